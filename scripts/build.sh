@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures (once) and builds the project into build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+GEN=()
+command -v ninja >/dev/null && GEN=(-G Ninja)
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+fi
+cmake --build build --parallel "$(nproc)"

@@ -1,0 +1,72 @@
+// One SQLite database file, spoken to in the Jet SQL dialect the program writes.
+#pragma once
+
+#include "Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <memory>
+
+struct sqlite3;
+
+// One column of a table as the catalogue describes it.
+struct ColumnInfo {
+    QString Name;
+    int Type = adVarWChar;   // ADO type code
+    int DefinedSize = 0;     // characters for text, bytes for numbers
+    bool AutoIncrement = false;
+    bool NotNull = false;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Creates an empty database file (it must not exist yet). The file is left closed.
+    static void CreateDatabase(const QString &path);
+
+    // Opens an existing file; a missing file raises (as Jet did). busyTimeoutSeconds governs
+    // how long a statement waits for another process's lock.
+    void Open(const QString &path, int busyTimeoutSeconds = 5);
+    void Close();                       // closing a closed connection is no error
+    bool IsOpen() const;
+    QString Path() const;
+
+    // The connection string kept for diagnostics (never logged).
+    void SetConnectionString(const QString &s);
+    QString ConnectionString() const;
+
+    // Runs one statement in the Jet dialect; returns the rows affected.
+    long Execute(const QString &sql);
+    // Runs a query in the Jet dialect and materialises its rows.
+    Recordset OpenRecordset(const QString &sql);
+    // Runs SQLite's own SQL (several statements) untranslated: installation scripts.
+    void ExecuteScript(const QString &sqliteSql);
+
+    // Transactions; nested BeginTrans become savepoints. Returns the new level (1 = outermost).
+    int BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int TransLevel() const;
+
+    // The row id of the last inserted row on this connection.
+    qint64 LastInsertId() const;
+
+    // Catalogue.
+    QStringList Tables() const;
+    bool TableExists(const QString &table) const;
+    QList<ColumnInfo> Columns(const QString &table) const;   // empty when the table is absent
+
+    // The SQLite text a Jet statement becomes (cached per text).
+    QString Translate(const QString &jetSql);
+
+    sqlite3 *Handle() const;
+
+    struct Impl;
+private:
+    std::unique_ptr<Impl> p;
+};

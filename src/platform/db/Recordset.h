@@ -1,0 +1,136 @@
+// Materialised rows of a query, or an in-memory record set built field by field.
+// A Recordset is a handle: copies share one set of rows and one cursor, as record set
+// objects passed between a screen and its opener did.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+// ADO data type codes, as the catalogue and the in-memory record sets use them.
+enum AdoType : int {
+    adEmpty = 0,
+    adSmallInt = 2,
+    adInteger = 3,
+    adSingle = 4,
+    adDouble = 5,
+    adCurrency = 6,
+    adDate = 7,
+    adBoolean = 11,
+    adVariant = 12,
+    adDecimal = 14,
+    adTinyInt = 16,
+    adUnsignedTinyInt = 17,
+    adBigInt = 20,
+    adNumeric = 131,
+    adVarChar = 200,
+    adLongVarChar = 201,
+    adVarWChar = 202,
+    adLongVarWChar = 203,
+};
+
+// Record set states.
+enum : int { adStateClosed = 0, adStateOpen = 1 };
+
+// One column of a record set: its name, ADO type and defined size.
+struct FieldInfo {
+    QString Name;
+    int Type = adVarWChar;
+    int DefinedSize = 0;
+};
+
+// One cell value: null, or text as the platform's CStr would give it.
+struct FieldValue {
+    bool Null = true;
+    QString Text;
+    static FieldValue FromText(const QString &t) { return FieldValue{false, t}; }
+};
+
+class Recordset;
+
+// A field of the current row (what rs.Fields("name") gave).
+class Field {
+public:
+    const QString &Name() const;
+    int Type() const;
+    int DefinedSize() const;
+    bool IsNull() const;
+    // The value as text; the empty text for null.
+    QString Value() const;
+    // Sets the value of the current row (in-memory record sets, between AddNew and Update or on
+    // an existing row). Raises when the text is longer than a text field's size.
+    void SetValue(const QString &value) const;
+    void SetNull() const;
+
+private:
+    friend class Recordset;
+    Field(const Recordset *rs, int index) : m_rs(rs), m_index(index) {}
+    const Recordset *m_rs;
+    int m_index;
+};
+
+class Recordset {
+public:
+    // A new, closed in-memory record set without fields.
+    Recordset();
+
+    // --- building an in-memory record set ---
+    void AppendField(const QString &name, int type, int definedSize = 0);
+    void Open();                 // opens an in-memory set after its fields are appended
+    void AddNew();               // appends an empty row and makes it current
+    void Update();               // ends an AddNew (kept for the callers' rhythm; values are set at once)
+
+    // --- state ---
+    int State() const;
+    void Close();
+    bool IsOpen() const { return State() == adStateOpen; }
+
+    // --- fields ---
+    int FieldCount() const;
+    const FieldInfo &FieldAt(int index) const;
+    int FieldIndex(const QString &name) const;   // -1 when absent
+    bool HasField(const QString &name) const { return FieldIndex(name) >= 0; }
+    // The field of the current row; an unknown name raises error 3265.
+    Field Fields(const QString &name) const;
+    Field Fields(int index) const;
+    // Shortcuts for Fields(x).Value() and Fields(x).IsNull().
+    QString Value(const QString &name) const { return Fields(name).Value(); }
+    QString Value(int index) const { return Fields(index).Value(); }
+    bool IsNull(const QString &name) const { return Fields(name).IsNull(); }
+
+    // --- cursor ---
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    int RecordCount() const;     // -1 when closed
+    int AbsolutePosition() const; // 0-based row index, -1 at BOF or EOF
+    void SetAbsolutePosition(int row);
+
+    // Sorts the rows by "col [ASC|DESC], ..." (numbers by value, other text in code-point
+    // order, nulls first) and moves to the first row. An empty text restores the stored order.
+    void Sort(const QString &spec);
+    QString SortSpec() const;
+    // Keeps only the rows for which the predicate answers true (empty predicate: all rows).
+    void Filter(const std::function<bool(const Recordset &)> &keep);
+
+    // --- raw access (record sets as tables) ---
+    const FieldValue &Cell(int row, int column) const;
+    void SetCell(int row, int column, const FieldValue &value);
+    void AppendRow(const QVector<FieldValue> &row);
+
+    // Same underlying object?
+    bool operator==(const Recordset &o) const { return d == o.d; }
+    bool IsSameAs(const Recordset &o) const { return d == o.d; }
+
+    struct Data;
+private:
+    friend class Field;
+    friend class Connection;
+    std::shared_ptr<Data> d;
+};

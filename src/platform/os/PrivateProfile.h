@@ -1,0 +1,32 @@
+// Settings files in the Windows initialisation format, read and written with the semantics of
+// the private-profile functions: "[section]" lines, "key=value" lines, names found without
+// regard to case, blanks around names and values trimmed, ";" comment lines kept.
+// Files are UTF-8 by default; a file in CP932 is read as such and written back in CP932.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace PrivateProfile {
+
+// The value of key in section, or def when the key or the section (or the file) is absent.
+// A key present with an empty value yields the empty text. The result (and a default) is cut
+// to at most maxBytes bytes of the file's encoding, never splitting a character.
+QString GetString(const QString &file, const QString &section, const QString &key,
+                  const QString &def, int maxBytes = 999);
+
+// Writes key=value into section, creating the file and the section as needed and replacing an
+// existing value. Returns false when the file cannot be written.
+bool WriteString(const QString &file, const QString &section, const QString &key, const QString &value);
+
+// Removes one key (missing: no error).
+bool DeleteKey(const QString &file, const QString &section, const QString &key);
+
+// Removes the whole section with its keys (missing: no error).
+bool DeleteSection(const QString &file, const QString &section);
+
+// Section names in file order; key names of one section in file order.
+QStringList SectionNames(const QString &file);
+QStringList KeyNames(const QString &file, const QString &section);
+
+} // namespace PrivateProfile

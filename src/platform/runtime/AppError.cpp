@@ -1,0 +1,46 @@
+#include "AppError.h"
+
+AppError::AppError(long number, QString description, QString source)
+    : m_number(number), m_description(std::move(description)), m_source(std::move(source))
+{
+    m_what = m_description.toStdString();
+    if (!m_source.isEmpty())
+        m_what += " (" + m_source.toStdString() + ")";
+}
+
+void AppError::Raise(long number, const QString &description, const QString &source)
+{
+    throw AppError(number, description.isEmpty() ? PlatformDescription(number) : description, source);
+}
+
+void AppError::RaiseApp(const QString &description, const QString &source)
+{
+    throw AppError(ERR_APP, description, source);
+}
+
+void AppError::RaiseTypeMismatch(const QString &source)
+{
+    throw AppError(ERR_TYPE_MISMATCH, PlatformDescription(ERR_TYPE_MISMATCH), source);
+}
+
+void AppError::RaiseOverflow(const QString &source)
+{
+    throw AppError(ERR_OVERFLOW, PlatformDescription(ERR_OVERFLOW), source);
+}
+
+QString AppError::PlatformDescription(long number)
+{
+    switch (number) {
+    case ERR_TYPE_MISMATCH: return QStringLiteral("型が一致しません。");
+    case ERR_OVERFLOW: return QStringLiteral("オーバーフローしました。");
+    case ERR_CANCEL: return QStringLiteral("[キャンセル] が選択されました。");
+    case ERR_ITEM_NOT_FOUND: return QStringLiteral("要求された名前、または序数に対応する項目がコレクションに見つかりません。");
+    case 5: return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
+    case 9: return QStringLiteral("インデックスが有効範囲にありません。");
+    case 11: return QStringLiteral("0 で除算しました。");
+    case 53: return QStringLiteral("ファイルが見つかりません。");
+    case 75: return QStringLiteral("パス名が無効です。");
+    case 76: return QStringLiteral("パスが見つかりません。");
+    default: return QString();
+    }
+}

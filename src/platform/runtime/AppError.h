@@ -1,0 +1,46 @@
+// The one error type of the program: a number, a description and a source, as the
+// platform's run-time errors carried them.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+// Error numbers the program relies on.
+constexpr long ERR_APP = static_cast<long>(0x80040201u) - 0x100000000L; // the program's own (vbObjectError + 513)
+constexpr long ERR_APP_UNSIGNED = 0x80040201L;                           // same number read as unsigned
+constexpr long ERR_TYPE_MISMATCH = 13;   // "型が一致しません。"
+constexpr long ERR_OVERFLOW = 6;         // "オーバーフローしました。"
+constexpr long ERR_CANCEL = 32755;       // a common dialog cancelled by the user
+constexpr long ERR_ITEM_NOT_FOUND = 3265; // a field name a record set does not have
+constexpr long ERR_DB = -2147467259;     // 0x80004005: a database engine failure
+
+class AppError : public std::exception {
+public:
+    AppError(long number, QString description, QString source = QString());
+
+    long Number() const { return m_number; }
+    const QString &Description() const { return m_description; }
+    const QString &Source() const { return m_source; }
+    void SetSource(const QString &source) { m_source = source; }
+
+    // The program's own error (0x80040201).
+    bool IsAppError() const { return m_number == ERR_APP; }
+
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+    // Raise helpers.
+    [[noreturn]] static void Raise(long number, const QString &description, const QString &source = QString());
+    [[noreturn]] static void RaiseApp(const QString &description, const QString &source = QString());
+    [[noreturn]] static void RaiseTypeMismatch(const QString &source = QString());
+    [[noreturn]] static void RaiseOverflow(const QString &source = QString());
+
+    // The platform's description of its own error numbers (13, 6, 32755, ...); empty when unknown.
+    static QString PlatformDescription(long number);
+
+private:
+    long m_number;
+    QString m_description;
+    QString m_source;
+    std::string m_what;
+};

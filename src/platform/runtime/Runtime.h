@@ -1,0 +1,101 @@
+// The run-time semantics of numbers, texts and dates that the program's routines rely on:
+// conversions, rounding, formatting and width conversion as the Windows runtime gave them.
+// Values travel as text; these functions convert at the edges.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+// ---- numbers from text ----
+// Leading number of a text: blanks skipped, digits with one "." and an exponent, "&H"/"&O"
+// prefixes; stops at the first other character (a comma ends it). "" gives 0.
+double Val(const QString &s);
+// A text that converts to a number: digits with optional sign, thousands commas, one ".",
+// exponent, surrounding blanks, currency sign "\" or "¥". Empty text is not numeric.
+bool IsNumeric(const QString &s);
+// Conversions raising ERR_TYPE_MISMATCH for a non-numeric text and ERR_OVERFLOW out of range.
+// Rounding to an integer takes a half to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double CDbl(const QString &s);
+int32_t CLng(const QString &s);
+int32_t CLng(double v);
+int16_t CInt(const QString &s);
+int16_t CInt(double v);
+// Currency: four decimals, half to even at the fifth, range +-922337203685477.5807.
+double CCur(const QString &s);
+double CCur(double v);
+// Integer part toward minus infinity (Int) and toward zero (Fix).
+double Int(double v);
+double Fix(double v);
+// a Mod b and a \ b: both operands rounded half to even to 32-bit first; b = 0 raises 11.
+// Mod takes the dividend's sign; \ truncates toward zero.
+int32_t Mod(double a, double b);
+int32_t IntDiv(double a, double b);
+// Floor division of integers (toward minus infinity).
+int64_t FloorDiv(int64_t a, int64_t b);
+// Round half to the even neighbour at the given number of decimals (VB Round).
+double RoundHalfEven(double v, int decimals = 0);
+// Round half away from zero at the given number of decimals (what Format does).
+double RoundHalfAway(double v, int decimals = 0);
+
+// ---- text from values ----
+// Number as CStr writes it: up to 15 significant digits, no trailing zeros, no exponent for
+// ordinary magnitudes ("12500", "0.5", "-3.25", "1E+16").
+QString CStr(double v);
+QString CStr(int64_t v);
+QString CStr(int32_t v);
+// Date as the program stores it: "yyyy/mm/dd", or "yyyy/mm/dd hh:nn:ss" when it has a time.
+QString CStr(const QDateTime &v);
+QString CStr(const QDate &v);
+
+// ---- dates ----
+// A text that converts to a date: "yyyy/m/d", "yyyy-m-d", "yyyy年m月d日", each optionally
+// followed by " h:n[:s]"; "yyyymmdd" is not a date (use NormalizeDateStr for that).
+bool IsDate(const QString &s);
+// Converts or raises ERR_TYPE_MISMATCH.
+QDateTime CDate(const QString &s);
+// Date arithmetic. interval: "yyyy" years, "q" quarters, "m" months, "d"/"y"/"w" days,
+// "ww" weeks, "h", "n", "s". Adding years or months clamps the day to the month's end
+// (2024/02/29 + 3 years = 2027/02/28).
+QDateTime DateAdd(const QString &interval, double number, const QDateTime &date);
+QDate DateAdd(const QString &interval, double number, const QDate &date);
+// Count of interval boundaries crossed from d1 to d2 (VB DateDiff).
+int64_t DateDiff(const QString &interval, const QDateTime &d1, const QDateTime &d2);
+int64_t DateDiff(const QString &interval, const QDate &d1, const QDate &d2);
+// DateSerial with VB's rolling of month and day overflow (month 13 = January next year).
+QDate DateSerial(int year, int month, int day);
+
+// ---- Format ----
+// The patterns the program uses: "#,##0", "#,###", "#,##0.00", "\#,##0" (yen sign), "0", "000",
+// "####0", "#", "0.0", date patterns "yyyy/mm/dd", "yyyy/mm/dd hh:nn:ss", "yyyymmdd",
+// "yyyymmddhhnnss", "yyyy年m月d日", "hh:nn:ss", "mm", "dd", "m", "d", "yyyy", and named forms.
+// A value that is numeric text is formatted as a number; a value that is a date text is
+// formatted as a date by a date pattern; any other text passes unchanged; "" prints "".
+// Numbers round half away from zero to the pattern's decimals.
+QString Format(const QString &value, const QString &pattern);
+QString Format(double value, const QString &pattern);
+QString Format(const QDateTime &value, const QString &pattern);
+QString Format(const QDate &value, const QString &pattern);
+
+// ---- text ----
+// Trim the half-width space only (the full-width space "　" is an ordinary character).
+QString Trim(const QString &s);
+QString LTrim(const QString &s);
+QString RTrim(const QString &s);
+// StrConv vbWide / vbNarrow: ASCII, half-width katakana (with voiced marks combined) and the
+// space to and from their full-width forms.
+QString StrConvWide(const QString &s);
+QString StrConvNarrow(const QString &s);
+// StrConv vbKatakana / vbHiragana on full-width kana.
+QString StrConvKatakana(const QString &s);
+QString StrConvHiragana(const QString &s);
+// Length in bytes as counted in Shift JIS (CP932): one for ASCII and half-width katakana,
+// two for the rest.
+int LenB(const QString &s);
+// The leading characters of s that fit into the given number of CP932 bytes, never splitting
+// a character.
+QString LeftB(const QString &s, int bytes);
+// CP932 conversion through iconv; characters CP932 cannot hold become "?".
+QByteArray ToCp932(const QString &s);
+QString FromCp932(const QByteArray &b);
