@@ -10,6 +10,8 @@
 --   DOUBLE      floating-point number             CURRENCY  amount of money
 --   DATETIME    date ("yyyy/mm/dd") or date and time ("yyyy/mm/dd hh:nn:ss")
 --   INTEGER PRIMARY KEY AUTOINCREMENT             counter assigned on insert
+-- A whole-number key that the program chooses itself (法別No, 装具No, price IDs, ...) is a plain
+-- key of a WITHOUT ROWID table, so an insert without it is refused instead of numbered.
 -- Validity flags (有効Flg) are numbers: 0 valid, 1 withdrawn.
 -- Ordering stamps (順番) of the master tables hold "yyyymmddhhnnss"; lists show the highest first.
 
@@ -25,7 +27,7 @@ CREATE TABLE [システム設定] (
     [設定項目]  VARCHAR(50),
     [設定値]    VARCHAR(255),
     [備考]      VARCHAR(255)
-);
+) WITHOUT ROWID;
 
 -- Named number sequences. 年度 set: the sequence restarts when the working year changes.
 CREATE TABLE [採番] (
@@ -115,7 +117,7 @@ CREATE TABLE [法別] (
     [法別]      VARCHAR(40),
     [順番]      VARCHAR(14),
     [有効Flg]   SMALLINT DEFAULT 0
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_法別_法別] ON [法別] ([法別]);
 
 -- Billing parties of each insurance-law category.
@@ -132,7 +134,7 @@ CREATE TABLE [処理区分] (
     [処理区分番号]      INTEGER NOT NULL PRIMARY KEY,
     [処理区分]          VARCHAR(20),
     [処理区分統計用]    VARCHAR(20)
-);
+) WITHOUT ROWID;
 
 -- Code lists (分類): 1 採型採寸区分, 2 交付修理区分, 3 左右区分, 5 本人区分, 6 性別, 8 価格基準.
 CREATE TABLE [補助設定] (
@@ -161,7 +163,7 @@ CREATE TABLE [企業情報] (
     [当座名]    VARCHAR(30),
     [登録名称]  VARCHAR(40),
     [登録番号]  VARCHAR(40)
-);
+) WITHOUT ROWID;
 
 -- Prefecture and city pairs learned from typed addresses.
 CREATE TABLE [都道府県] (
@@ -192,7 +194,7 @@ CREATE TABLE [装具] (
     [装具]      VARCHAR(80),
     [順番]      VARCHAR(14),
     [有効Flg]   SMALLINT DEFAULT 0
-);
+) WITHOUT ROWID;
 
 -- ---------------------------------------------------------------------------------------
 -- Price tables of the price year in use. Official rows keep the IDs of the price files
@@ -211,7 +213,7 @@ CREATE TABLE [価格種目] (
     [更新日]    DATETIME,
     [編集者No]  INTEGER,
     [有効Flg]   SMALLINT DEFAULT 0
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_価格種目_種目] ON [価格種目] ([種目], [採型区分], [名称], [形式]);
 
 -- Base prices.
@@ -234,7 +236,7 @@ CREATE TABLE [価格基本] (
     [更新日]        DATETIME,
     [編集者No]      INTEGER,
     [有効Flg]       SMALLINT DEFAULT 0
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_価格基本_種目] ON [価格基本] ([種目], [採型区分], [名称], [形式]);
 
 -- Additions.
@@ -251,7 +253,7 @@ CREATE TABLE [価格加算] (
     [更新日]        DATETIME,
     [編集者No]      INTEGER,
     [有効Flg]       SMALLINT DEFAULT 0
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_価格加算_種目] ON [価格加算] ([種目], [採型区分], [加算要素]);
 
 -- Production elements.
@@ -272,7 +274,7 @@ CREATE TABLE [価格要素] (
     [更新日]    DATETIME,
     [編集者No]  INTEGER,
     [有効Flg]   SMALLINT DEFAULT 0
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_価格要素_種目] ON [価格要素] ([種目], [採型区分], [製作要素], [原材料]);
 
 -- Parts for completion. 部品コード is NULL for a part without a code.
@@ -293,7 +295,7 @@ CREATE TABLE [価格部品] (
     [更新日]            DATETIME,
     [編集者No]          INTEGER,
     [有効Flg]           SMALLINT DEFAULT 0
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_価格部品_種目] ON [価格部品] ([種目], [名称], [形式]);
 CREATE INDEX [IX_価格部品_部品コード] ON [価格部品] ([部品コード]);
 
@@ -304,7 +306,7 @@ CREATE TABLE [基本要素選択] (
     [採型区分]  VARCHAR(20),
     [製作要素]  VARCHAR(50),
     [原材料]    VARCHAR(100)
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_基本要素選択_種目] ON [基本要素選択] ([種目], [採型区分]);
 
 -- ---------------------------------------------------------------------------------------
