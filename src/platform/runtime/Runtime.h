@@ -15,6 +15,8 @@ double Val(const QString &s);
 // A text that converts to a number: digits with optional sign, thousands commas, one ".",
 // exponent, surrounding blanks, currency sign "\" or "¥". Empty text is not numeric.
 bool IsNumeric(const QString &s);
+// IsNumeric with the value: true and *out set when s is numeric.
+bool TryParseNumber(const QString &s, double *out);
 // Conversions raising ERR_TYPE_MISMATCH for a non-numeric text and ERR_OVERFLOW out of range.
 // Rounding to an integer takes a half to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double CDbl(const QString &s);
@@ -28,7 +30,8 @@ double CCur(double v);
 // Integer part toward minus infinity (Int) and toward zero (Fix).
 double Int(double v);
 double Fix(double v);
-// a Mod b and a \ b: both operands rounded half to even to 32-bit first; b = 0 raises 11.
+// a Mod b and a \ b: both operands rounded half to even to 32-bit first; b = 0 raises 11
+// ("0 で除算しました。").
 // Mod takes the dividend's sign; \ truncates toward zero.
 int32_t Mod(double a, double b);
 int32_t IntDiv(double a, double b);
@@ -99,3 +102,6 @@ QString LeftB(const QString &s, int bytes);
 // CP932 conversion through iconv; characters CP932 cannot hold become "?".
 QByteArray ToCp932(const QString &s);
 QString FromCp932(const QByteArray &b);
+// The same, telling whether every character converted (lossless) or every byte decoded (valid).
+QByteArray ToCp932(const QString &s, bool *lossless);
+QString FromCp932(const QByteArray &b, bool *valid);

@@ -1,0 +1,126 @@
+// Trimming, width and kana conversion, and byte lengths as counted in CP932.
+#include "platform/runtime/Runtime.h"
+#include "Printers.h"
+
+#include <gtest/gtest.h>
+
+TEST(Trim, HalfWidthSpaceOnly)
+{
+    struct Row { const char *in; const char *trim; const char *ltrim; const char *rtrim; };
+    const Row rows[] = {
+        {"  abc  ", "abc", "abc  ", "  abc"},
+        {"　abc　", "　abc　", "　abc　", "　abc　"},
+        {" 　a　 ", "　a　", "　a　 ", " 　a　"},
+        {"\tx\t", "\tx\t", "\tx\t", "\tx\t"},
+        {"   ", "", "", ""},
+        {"", "", "", ""},
+    };
+    for (const Row &r : rows) {
+        const QString s = QString::fromUtf8(r.in);
+        EXPECT_EQ(Trim(s), QString::fromUtf8(r.trim)) << r.in;
+        EXPECT_EQ(LTrim(s), QString::fromUtf8(r.ltrim)) << r.in;
+        EXPECT_EQ(RTrim(s), QString::fromUtf8(r.rtrim)) << r.in;
+    }
+}
+
+TEST(StrConv, WideAndNarrow)
+{
+    struct Row { const char *narrow; const char *wide; };
+    // Each row converts both ways.
+    const Row rows[] = {
+        {"ABC xyz 123", "ＡＢＣ　ｘｙｚ　１２３"},
+        {"!#$%&()*+,-./:;<=>?@[]^_`{|}", "！＃＄％＆（）＊＋，－．／：；＜＝＞？＠［］＾＿｀｛｜｝"},
+        {"\"'\\~", "”’￥～"},
+        {"ｱｲｳｴｵ", "アイウエオ"},
+        {"ｶﾞｷﾞｸﾞｹﾞｺﾞ", "ガギグゲゴ"},
+        {"ﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞ", "ダヂヅデド"},
+        {"ﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞ", "バビブベボ"},
+        {"ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ", "パピプペポ"},
+        {"ｳﾞ", "ヴ"},
+        {"ｷﾞｿｸｿｳｸﾞ", "ギソクソウグ"},
+        {"ｧｨｩｪｫｬｭｮｯｦﾝ", "ァィゥェォャュョッヲン"},
+        {"ｰ｢｣､｡･", "ー「」、。・"},
+        {"ﾞﾟ", "゛゜"},
+        {"ﾔﾏﾀﾞ ﾀﾛｳ", "ヤマダ　タロウ"},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(StrConvWide(QString::fromUtf8(r.narrow)), QString::fromUtf8(r.wide)) << r.narrow;
+        EXPECT_EQ(StrConvNarrow(QString::fromUtf8(r.wide)), QString::fromUtf8(r.narrow)) << r.wide;
+    }
+    // One way only.
+    EXPECT_EQ(StrConvWide(QStringLiteral("ｱﾞ")), QStringLiteral("ア゛"));   // no voiced form
+    EXPECT_EQ(StrConvWide(QStringLiteral("ﾏﾟ")), QStringLiteral("マ゜"));
+    EXPECT_EQ(StrConvWide(QStringLiteral("漢字ひらがな")), QStringLiteral("漢字ひらがな"));
+    EXPECT_EQ(StrConvNarrow(QStringLiteral("漢字ひらがなヵヶヮ")), QStringLiteral("漢字ひらがなヵヶヮ"));
+    EXPECT_EQ(StrConvNarrow(QStringLiteral("“Ｑ”")), QStringLiteral("\"Q\""));
+}
+
+TEST(StrConv, KatakanaAndHiragana)
+{
+    struct Row { const char *hira; const char *kata; };
+    const Row rows[] = {
+        {"やまだ たろう", "ヤマダ タロウ"},
+        {"ぁぃゔゎゐゑをん", "ァィヴヮヰヱヲン"},
+        {"ゝゞ", "ヽヾ"},
+        {"漢字ー", "漢字ー"},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(StrConvKatakana(QString::fromUtf8(r.hira)), QString::fromUtf8(r.kata)) << r.hira;
+        EXPECT_EQ(StrConvHiragana(QString::fromUtf8(r.kata)), QString::fromUtf8(r.hira)) << r.kata;
+    }
+    EXPECT_EQ(StrConvHiragana(QStringLiteral("ｱｲ")), QStringLiteral("ｱｲ"));
+}
+
+TEST(Cp932, ByteLengthsAndCutting)
+{
+    struct Row { const char *in; int lenB; int cut; const char *left; };
+    const Row rows[] = {
+        {"", 0, 3, ""},
+        {"abc", 3, 2, "ab"},
+        {"ｱｲｳ", 3, 2, "ｱｲ"},
+        {"山田", 4, 3, "山"},            // never half a character
+        {"山田", 4, 4, "山田"},
+        {"a山b", 4, 1, "a"},
+        {"ＡＢ", 4, 5, "ＡＢ"},
+        {"①髙", 4, 2, "①"},
+        {"x😀", 3, 2, "x"},              // outside CP932: counted as one double-byte character
+        {"abc", 3, 0, ""},
+    };
+    for (const Row &r : rows) {
+        const QString s = QString::fromUtf8(r.in);
+        EXPECT_EQ(LenB(s), r.lenB) << r.in;
+        EXPECT_EQ(LeftB(s, r.cut), QString::fromUtf8(r.left)) << r.in;
+    }
+}
+
+TEST(Cp932, ConversionBothWays)
+{
+    struct Row { const char *text; QByteArray bytes; };
+    const Row rows[] = {
+        {"abc", "abc"},
+        {"山田", "\x8E\x52\x93\x63"},
+        {"ｱ", "\xB1"},
+        {"①", "\x87\x40"},
+        {"髙", "\xFB\xFC"},
+        {"～", "\x81\x60"},
+        {"", ""},
+    };
+    for (const Row &r : rows) {
+        const QString s = QString::fromUtf8(r.text);
+        bool lossless = false;
+        EXPECT_EQ(ToCp932(s, &lossless), r.bytes) << r.text;
+        EXPECT_TRUE(lossless) << r.text;
+        bool valid = false;
+        EXPECT_EQ(FromCp932(r.bytes, &valid), s) << r.text;
+        EXPECT_TRUE(valid) << r.text;
+    }
+    // What CP932 cannot hold becomes "?", and a broken byte the replacement character.
+    bool lossless = true;
+    EXPECT_EQ(ToCp932(QStringLiteral("a😀b한"), &lossless), QByteArray("a?b?"));
+    EXPECT_FALSE(lossless);
+    bool valid = true;
+    EXPECT_EQ(FromCp932(QByteArray("a\x81"), &valid), QStringLiteral("a") + QChar(0xFFFD));
+    EXPECT_FALSE(valid);
+    // Wave dash and minus sign typed on Linux land on their CP932 codes.
+    EXPECT_EQ(ToCp932(QString(QChar(0x301C)) + QChar(0x2212)), QByteArray("\x81\x60\x81\x7C"));
+}
