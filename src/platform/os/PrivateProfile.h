@@ -16,7 +16,12 @@ QString GetString(const QString &file, const QString &section, const QString &ke
                   const QString &def, int maxBytes = 999);
 
 // Writes key=value into section, creating the file and the section as needed and replacing an
-// existing value. Returns false when the file cannot be written.
+// existing value (a new section goes at the end of the file, a new key after the last key of
+// its section). A line break in the value is written as a space. Returns false when the file
+// cannot be written or a name could not be read back (empty, a line break, "]" in a section
+// name, "=" in a key name). The file is replaced whole through a temporary file, so it is
+// never left half written; comment and other lines are kept; a CP932 file stays CP932 unless
+// the new text holds characters CP932 cannot, when the file is written as UTF-8 instead.
 bool WriteString(const QString &file, const QString &section, const QString &key, const QString &value);
 
 // Removes one key (missing: no error).

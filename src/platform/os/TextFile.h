@@ -1,0 +1,37 @@
+// Text files for other programs: exported files (CSV, tab-separated lists, the ledger file) are
+// written in CP932 with CR LF line ends, as spreadsheet programs on the workshop's computers
+// expect them. Characters CP932 cannot hold are written as "?".
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// Writes the lines, each followed by CR LF, replacing the file whole: the new content goes to a
+// temporary file in the same folder that is renamed into place, so an existing file is never
+// left half written. False when the file cannot be written (the old file then stays).
+bool WriteTextFileCp932(const QString &path, const QStringList &lines);
+
+// Line by line, for long exports and for files that grow (append).
+class Cp932TextWriter {
+public:
+    Cp932TextWriter() = default;
+    ~Cp932TextWriter();
+    Cp932TextWriter(const Cp932TextWriter &) = delete;
+    Cp932TextWriter &operator=(const Cp932TextWriter &) = delete;
+
+    // Opens the file, emptying it, or keeping its content and writing after it (append).
+    bool Open(const QString &path, bool append = false);
+    bool IsOpen() const { return m_file.isOpen(); }
+    // Writes the text and CR LF. False when the write fails (the writer then stays failed).
+    bool WriteLine(const QString &line);
+    // Writes the text as it is, without a line end.
+    bool Write(const QString &text);
+    // Flushes and closes; false when any write or the close failed.
+    bool Close();
+    QString ErrorString() const { return m_file.errorString(); }
+
+private:
+    QFile m_file;
+    bool m_failed = false;
+};

@@ -1,0 +1,188 @@
+// Settings files: reading with defaults and without regard to case, writing, deleting, and the
+// file's encoding and line ends kept.
+#include "platform/os/PrivateProfile.h"
+#include "platform/runtime/Runtime.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include "platform/runtime/Printers.h"
+#include <gtest/gtest.h>
+
+using namespace PrivateProfile;
+
+namespace {
+
+const QByteArray kSample =
+    "; installation settings\n"
+    "[DB]\n"
+    "Provider = SQLite \n"
+    "UserId=Admin\n"
+    "Path=data\n"
+    "\n"
+    "[Log]\n"
+    "Path=log\n"
+    "SaveDays=\n"
+    "; kept for the old version\n"
+    "junk line without equals\n"
+    "Quoted=\"C:\\Program Files\\\"\n"
+    "[Misc]\n"
+    "SYSDATE=2024/03/05\n";
+
+QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+TEST(PrivateProfile, ReadsValuesDefaultsAndEmptyValues)
+{
+    TempProgramFolder dir;
+    dir.WriteFile(QStringLiteral("K.ini"), kSample);
+    const QString f = dir.FilePath(QStringLiteral("K.ini"));
+    struct Row { const char *section, *key, *def, *expected; };
+    const Row rows[] = {
+        {"DB", "Provider", "", "SQLite"},         // blanks around the value trimmed
+        {"db", "PROVIDER", "", "SQLite"},         // names without regard to case
+        {" DB ", " UserId ", "x", "Admin"},
+        {"DB", "PassWd", "", ""},
+        {"DB", "Timeout", "5", "5"},              // absent key: the default
+        {"Nope", "Path", "dflt", "dflt"},         // absent section: the default
+        {"Log", "SaveDays", "0", ""},             // present but empty: the empty text
+        {"Log", "Path", "", "log"},               // the key of its own section only
+        {"Log", "Quoted", "", "C:\\Program Files\\"},
+        {"Log", "junk line without equals", "d", "d"},
+        {"Misc", "SYSDATE", "", "2024/03/05"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(GetString(f, S(r.section), S(r.key), S(r.def)), S(r.expected)) << r.section << "/" << r.key;
+    EXPECT_EQ(GetString(dir.FilePath(QStringLiteral("missing.ini")), S("DB"), S("UserId"), S("Admin")),
+              S("Admin"));
+    EXPECT_EQ(SectionNames(f), QStringList({S("DB"), S("Log"), S("Misc")}));
+    EXPECT_EQ(KeyNames(f, S("log")), QStringList({S("Path"), S("SaveDays"), S("Quoted")}));
+    EXPECT_FALSE(QFile::exists(dir.FilePath(QStringLiteral("missing.ini"))));
+}
+
+TEST(PrivateProfile, CutsLongValuesAtACharacterBoundary)
+{
+    TempProgramFolder dir;
+    const QString f = dir.FilePath(QStringLiteral("K.ini"));
+    const QString ascii(1200, QLatin1Char('a'));
+    const QString kanji = QString(998, QLatin1Char('x')) + S("山田");
+    ASSERT_TRUE(WriteString(f, S("S"), S("Long"), ascii));
+    ASSERT_TRUE(WriteString(f, S("S"), S("Kanji"), kanji));
+    EXPECT_EQ(GetString(f, S("S"), S("Long"), QString()), ascii.left(999));
+    // UTF-8: 998 bytes, then a three-byte character does not fit.
+    EXPECT_EQ(GetString(f, S("S"), S("Kanji"), QString()), kanji.left(998));
+    EXPECT_EQ(GetString(f, S("S"), S("None"), ascii), ascii.left(999));   // the default too
+    EXPECT_EQ(GetString(f, S("S"), S("Long"), QString(), 10), ascii.left(10));
+
+    // In a CP932 file a kanji counts two bytes.
+    dir.WriteFile(QStringLiteral("sj.ini"), "[S]\r\nK=" + QByteArray(997, 'x') + ToCp932(S("山田")) + "\r\n");
+    EXPECT_EQ(GetString(dir.FilePath(QStringLiteral("sj.ini")), S("S"), S("K"), QString()),
+              QString(997, QLatin1Char('x')) + S("山"));
+}
+
+TEST(PrivateProfile, WritesKeepCommentsOrderAndLineEnds)
+{
+    TempProgramFolder dir;
+    QByteArray crlf = kSample;
+    crlf.replace("\n", "\r\n");
+    dir.WriteFile(QStringLiteral("K.ini"), crlf);
+    const QString f = dir.FilePath(QStringLiteral("K.ini"));
+
+    ASSERT_TRUE(WriteString(f, S("log"), S("savedays"), S("30")));        // replaces, keeps the name
+    ASSERT_TRUE(WriteString(f, S("DB"), S("ConnectionTimeout"), S("10"))); // new key: end of section
+    ASSERT_TRUE(WriteString(f, S("frmMenu"), S("Top"), S("1200")));        // new section: end of file
+    ASSERT_TRUE(WriteString(f, S("FRMMENU"), S("Left"), S("300")));
+
+    const QByteArray expected =
+        "; installation settings\r\n"
+        "[DB]\r\n"
+        "Provider = SQLite \r\n"
+        "UserId=Admin\r\n"
+        "Path=data\r\n"
+        "ConnectionTimeout=10\r\n"
+        "\r\n"
+        "[Log]\r\n"
+        "Path=log\r\n"
+        "SaveDays=30\r\n"
+        "; kept for the old version\r\n"
+        "junk line without equals\r\n"
+        "Quoted=\"C:\\Program Files\\\"\r\n"
+        "[Misc]\r\n"
+        "SYSDATE=2024/03/05\r\n"
+        "[frmMenu]\r\n"
+        "Top=1200\r\n"
+        "Left=300\r\n";
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("K.ini")), expected);
+    EXPECT_EQ(GetString(f, S("frmmenu"), S("top"), QString()), S("1200"));
+}
+
+TEST(PrivateProfile, CreatesTheFileAndDeletesKeysAndSections)
+{
+    TempProgramFolder dir;
+    const QString f = dir.FilePath(QStringLiteral("new.ini"));
+    ASSERT_TRUE(WriteString(f, S("Backup"), S("Path"), S("/srv/バックアップ")));
+    ASSERT_TRUE(WriteString(f, S("SaveFile"), S("EstCsvPath"), S("/home/a")));
+    ASSERT_TRUE(WriteString(f, S("SaveFile"), S("EstCsvFile"), S("見積.csv")));
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("new.ini")),
+              QByteArray("[Backup]\nPath=/srv/バックアップ\n[SaveFile]\nEstCsvPath=/home/a\nEstCsvFile=見積.csv\n"));
+
+    ASSERT_TRUE(DeleteKey(f, S("savefile"), S("estcsvpath")));
+    ASSERT_TRUE(DeleteKey(f, S("SaveFile"), S("NoSuchKey")));
+    ASSERT_TRUE(DeleteSection(f, S("BACKUP")));
+    ASSERT_TRUE(DeleteSection(f, S("NoSuchSection")));
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("new.ini")), QByteArray("[SaveFile]\nEstCsvFile=見積.csv\n"));
+    EXPECT_EQ(GetString(f, S("Backup"), S("Path"), S("dflt")), S("dflt"));
+
+    // Deleting from a missing file creates nothing.
+    const QString none = dir.FilePath(QStringLiteral("none.ini"));
+    EXPECT_TRUE(DeleteSection(none, S("A")));
+    EXPECT_TRUE(DeleteKey(none, S("A"), S("B")));
+    EXPECT_FALSE(QFile::exists(none));
+    // No temporary files stay behind.
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList({S("new.ini")}));
+}
+
+TEST(PrivateProfile, KeepsTheFilesEncoding)
+{
+    TempProgramFolder dir;
+    const QString f = dir.FilePath(QStringLiteral("sj.ini"));
+    dir.WriteFile(QStringLiteral("sj.ini"), "[Text]\r\nPath=" + ToCp932(S("テキスト")) + "\r\n");
+    EXPECT_EQ(GetString(f, S("Text"), S("Path"), QString()), S("テキスト"));
+    ASSERT_TRUE(WriteString(f, S("Image"), S("Path"), S("画像")));
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("sj.ini")),
+              "[Text]\r\nPath=" + ToCp932(S("テキスト")) + "\r\n[Image]\r\nPath=" + ToCp932(S("画像")) + "\r\n");
+
+    // A value CP932 cannot hold is not lost: the file turns UTF-8 and still reads back.
+    ASSERT_TRUE(WriteString(f, S("Image"), S("Type"), S("한글")));
+    EXPECT_EQ(GetString(f, S("Text"), S("Path"), QString()), S("テキスト"));
+    EXPECT_EQ(GetString(f, S("Image"), S("Type"), QString()), S("한글"));
+
+    // A UTF-8 file with a byte order mark keeps it.
+    const QString b = dir.FilePath(QStringLiteral("bom.ini"));
+    dir.WriteFile(QStringLiteral("bom.ini"), "\xEF\xBB\xBF[A]\nK=値\n");
+    EXPECT_EQ(GetString(b, S("A"), S("K"), QString()), S("値"));
+    ASSERT_TRUE(WriteString(b, S("A"), S("K"), S("新")));
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("bom.ini")), QByteArray("\xEF\xBB\xBF[A]\nK=新\n"));
+}
+
+TEST(PrivateProfile, RefusesWhatWouldNotReadBack)
+{
+    TempProgramFolder dir;
+    const QString f = dir.FilePath(QStringLiteral("K.ini"));
+    ASSERT_TRUE(WriteString(f, S("A"), S("K"), S("1")));
+    // A line break in a value cannot start a new key or section.
+    ASSERT_TRUE(WriteString(f, S("A"), S("Note"), S("x\r\n[DB]\nPath=/evil")));
+    EXPECT_EQ(GetString(f, S("A"), S("Note"), QString()), S("x [DB] Path=/evil"));
+    EXPECT_EQ(SectionNames(f), QStringList({S("A")}));
+    struct Row { const char *section, *key; };
+    const Row bad[] = {{"", "K"}, {"A", ""}, {"A]", "K"}, {"A", "K=1"}, {"A", "a\nb"}, {"A\n", "K"}, {"A", ";K"}};
+    for (const Row &r : bad)
+        EXPECT_FALSE(WriteString(f, S(r.section), S(r.key), S("v"))) << r.section << "/" << r.key;
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("K.ini")), QByteArray("[A]\nK=1\nNote=x [DB] Path=/evil\n"));
+    // A folder that does not exist cannot take the file.
+    EXPECT_FALSE(WriteString(dir.FilePath(QStringLiteral("no/such/K.ini")), S("A"), S("K"), S("1")));
+}

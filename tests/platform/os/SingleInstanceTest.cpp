@@ -1,0 +1,84 @@
+// One copy per user: the second lock on the same key fails until the first is released.
+#include "platform/os/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include "platform/runtime/Printers.h"
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+QString TestKey(const char *name)
+{
+    return QStringLiteral("KelmoraTest-%1-%2").arg(QLatin1String(name)).arg(QCoreApplication::applicationPid());
+}
+} // namespace
+
+TEST(SingleInstance, SecondHolderIsRefusedUntilRelease)
+{
+    const QString key = TestKey("a");
+    SingleInstance first(key);
+    SingleInstance second(key);
+    EXPECT_EQ(first.LockFilePath(), second.LockFilePath());
+    EXPECT_FALSE(first.IsHeld());
+
+    ASSERT_TRUE(first.TryAcquire());
+    EXPECT_TRUE(first.IsHeld());
+    EXPECT_TRUE(first.TryAcquire());   // holding it already
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_FALSE(second.IsHeld());
+
+    first.Release();
+    EXPECT_FALSE(first.IsHeld());
+    EXPECT_TRUE(second.TryAcquire());
+    EXPECT_FALSE(first.TryAcquire());
+}
+
+TEST(SingleInstance, DestructionReleasesAndKeysAreApart)
+{
+    const QString key = TestKey("b");
+    {
+        SingleInstance held(key);
+        ASSERT_TRUE(held.TryAcquire());
+        SingleInstance other(TestKey("c"));
+        EXPECT_TRUE(other.TryAcquire());
+        // Keys that differ only in characters a file name cannot hold stay apart.
+        SingleInstance slash(key + QStringLiteral("/x"));
+        SingleInstance colon(key + QStringLiteral(":x"));
+        EXPECT_NE(slash.LockFilePath(), colon.LockFilePath());
+        EXPECT_EQ(QFileInfo(slash.LockFilePath()).absolutePath(), QFileInfo(held.LockFilePath()).absolutePath());
+    }
+    SingleInstance again(key);
+    EXPECT_TRUE(again.TryAcquire());
+}
+
+TEST(SingleInstance, ALockHeldByAnotherProcessRefusesAndGoesWithIt)
+{
+    const QString key = TestKey("d");
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        SingleInstance child(key);
+        const char ok = child.TryAcquire() ? '1' : '0';
+        (void)!write(toParent[1], &ok, 1);
+        char c;
+        (void)!read(toChild[0], &c, 1);   // hold until told, then die without releasing
+        _exit(0);
+    }
+    char got = 0;
+    ASSERT_EQ(read(toParent[0], &got, 1), 1);
+    EXPECT_EQ(got, '1');
+    SingleInstance mine(key);
+    EXPECT_FALSE(mine.TryAcquire());
+    (void)!write(toChild[1], "x", 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(mine.TryAcquire());
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        close(fd);
+}

@@ -1,0 +1,50 @@
+// Exported text files: CP932 with CR LF.
+#include "platform/os/TextFile.h"
+#include "platform/runtime/Runtime.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include "platform/runtime/Printers.h"
+#include <gtest/gtest.h>
+
+TEST(TextFile, WholeFileInCp932WithCrLf)
+{
+    TempProgramFolder dir;
+    const QString f = dir.FilePath(QStringLiteral("list.csv"));
+    dir.WriteFile(QStringLiteral("list.csv"), "old content that is longer than the new one\n");
+    ASSERT_TRUE(WriteTextFileCp932(f, {QStringLiteral("\"顧客\",\"金額\""), QStringLiteral("ﾔﾏﾀﾞ,12500"),
+                                       QStringLiteral("😀")}));
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("list.csv")),
+              ToCp932(QStringLiteral("\"顧客\",\"金額\"")) + "\r\n" + QByteArray("\xD4\xCF\xC0\xDE,12500\r\n?\r\n"));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList({QStringLiteral("list.csv")}));
+    EXPECT_FALSE(WriteTextFileCp932(dir.FilePath(QStringLiteral("no/such/x.csv")), {QStringLiteral("a")}));
+    ASSERT_TRUE(WriteTextFileCp932(f, {}));
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("list.csv")), QByteArray());
+}
+
+TEST(TextFile, WriterTruncatesOrAppends)
+{
+    TempProgramFolder dir;
+    const QString f = dir.FilePath(QStringLiteral("ledger.txt"));
+    {
+        Cp932TextWriter w;
+        ASSERT_TRUE(w.Open(f));
+        EXPECT_TRUE(w.WriteLine(QStringLiteral("一")));
+        EXPECT_TRUE(w.Write(QStringLiteral("a\tb")));
+        EXPECT_TRUE(w.WriteLine(QString()));
+        EXPECT_TRUE(w.Close());
+    }
+    {
+        Cp932TextWriter w;
+        ASSERT_TRUE(w.Open(f, true));
+        EXPECT_TRUE(w.WriteLine(QStringLiteral("二")));
+    } // closed by destruction
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("ledger.txt")),
+              ToCp932(QStringLiteral("一")) + "\r\na\tb\r\n" + ToCp932(QStringLiteral("二")) + "\r\n");
+    Cp932TextWriter w;
+    ASSERT_TRUE(w.Open(f));
+    w.Close();
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("ledger.txt")), QByteArray());
+    EXPECT_FALSE(w.WriteLine(QStringLiteral("closed")));
+    EXPECT_FALSE(w.Open(dir.FilePath(QStringLiteral("no/such/x.txt"))));
+}
