@@ -1094,6 +1094,11 @@ QString CStr(int32_t v)
     return QString::number(v);
 }
 
+QString CStr(bool v)
+{
+    return v ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 QString CStr(const QDateTime &v)
 {
     if (!v.isValid())

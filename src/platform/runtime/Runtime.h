@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <type_traits>
 
 // ---- numbers from text ----
 // Leading number of a text: blanks skipped, digits with one "." and an exponent, "&H"/"&O"
@@ -48,6 +49,15 @@ double RoundHalfAway(double v, int decimals = 0);
 QString CStr(double v);
 QString CStr(int64_t v);
 QString CStr(int32_t v);
+// Other integer types (qint64, unsigned, ...) as their digits; a truth value as "True"/"False".
+template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int32_t>
+             && !std::is_same_v<T, int64_t>)
+QString CStr(T v)
+{
+    return QString::number(v);
+}
+QString CStr(bool v);
 // Date as the program stores it: "yyyy/mm/dd", or "yyyy/mm/dd hh:nn:ss" when it has a time.
 QString CStr(const QDateTime &v);
 QString CStr(const QDate &v);
@@ -70,12 +80,24 @@ int64_t DateDiff(const QString &interval, const QDate &d1, const QDate &d2);
 QDate DateSerial(int year, int month, int day);
 
 // ---- Format ----
-// The patterns the program uses: "#,##0", "#,###", "#,##0.00", "\#,##0" (yen sign), "0", "000",
+// The patterns the program uses: "#,##0", "#,###", "#,##0.00", "\\#,##0" (yen sign), "0", "000",
 // "####0", "#", "0.0", date patterns "yyyy/mm/dd", "yyyy/mm/dd hh:nn:ss", "yyyymmdd",
 // "yyyymmddhhnnss", "yyyy年m月d日", "hh:nn:ss", "mm", "dd", "m", "d", "yyyy", and named forms.
 // A value that is numeric text is formatted as a number; a value that is a date text is
 // formatted as a date by a date pattern; any other text passes unchanged; "" prints "".
-// Numbers round half away from zero to the pattern's decimals.
+// Numbers round half away from zero to the pattern's decimals, on the value's 15-digit decimal
+// form (2.675 with "0.00" prints "2.68"); a negative value that rounds to zero prints without a
+// minus sign.
+// Number patterns: "0" and "#" digits, "." the decimal point, "," between digits groups
+// thousands, "%" multiplies by 100, "\x" and "..." are literal, other characters print as they
+// are ("000-0000" of 1234567 is "123-4567"); up to three sections "positive;negative;zero".
+// An escaped backslash prints the yen sign "¥"; so does a single backslash right before the
+// first digit ("\#,##0" written with one backslash), which is the same amount pattern.
+// Date patterns: yyyy yy m mm d dd (and "dddddd" for "yyyy年m月d日"), h hh, n nn, s ss ("m" after
+// an hour is the minute), aaa (weekday 月), the era g gg ggg (R 令 令和) and e ee (era year),
+// "..." literal; letters case-insensitive. Named: "Standard", "Fixed", "Percent", "Currency",
+// "General Number", "Short Date", "Long Date", "Short Time", "Long Time".
+// A number with a date pattern counts as a date serial (day 0 = 1899/12/30).
 QString Format(const QString &value, const QString &pattern);
 QString Format(double value, const QString &pattern);
 QString Format(const QDateTime &value, const QString &pattern);

@@ -312,4 +312,8 @@ TEST(CStr, NumbersInTheirShortestForm)
         EXPECT_EQ(CStr(r.in), QString::fromLatin1(r.expected)) << r.expected;
     EXPECT_EQ(CStr(int32_t(-42)), QStringLiteral("-42"));
     EXPECT_EQ(CStr(int64_t(9007199254740993LL)), QStringLiteral("9007199254740993"));
+    EXPECT_EQ(CStr(qint64(-9007199254740993LL)), QStringLiteral("-9007199254740993"));
+    EXPECT_EQ(CStr(4000000000u), QStringLiteral("4000000000"));
+    EXPECT_EQ(CStr(short(-3)), QStringLiteral("-3"));
+    EXPECT_EQ(CStr(true), QStringLiteral("True"));
 }
