@@ -3,6 +3,7 @@
 
 #include "Recordset.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -65,6 +66,13 @@ public:
     QString Translate(const QString &jetSql);
 
     sqlite3 *Handle() const;
+
+    // SQLite's extended result code of the last failed call on this connection (0: none).
+    int LastErrorCode() const;
+
+    // The clock that NOW(), DATE() and TIME() read in statements, for every connection; an
+    // invalid value (the default) means the machine's clock.
+    static void SetNow(const QDateTime &now);
 
     struct Impl;
 private:

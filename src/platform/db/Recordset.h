@@ -32,6 +32,12 @@ enum AdoType : int {
     adLongVarWChar = 203,
 };
 
+// Error numbers of the record set, as ADO numbered them.
+constexpr long ERR_NO_CURRENT_RECORD = 3021;      // BOF or EOF: no current row
+constexpr long ERR_OBJECT_CLOSED = 3704;          // the record set is closed
+constexpr long ERR_OBJECT_OPEN = 3705;            // the record set is open already
+constexpr long ERR_MULTIPLE_STEP = -2147217887;   // 0x80040E21: a value that does not fit its field
+
 // Record set states.
 enum : int { adStateClosed = 0, adStateOpen = 1 };
 

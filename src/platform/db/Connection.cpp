@@ -1,0 +1,825 @@
+#include "Connection.h"
+#include "JetFunctions.h"
+#include "JetTranslator.h"
+#include "RecordsetData.h"
+
+#include "../runtime/AppError.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <vector>
+
+namespace {
+
+// Prepared statements kept per statement text; beyond this many the cache starts afresh.
+constexpr int kCacheLimit = 500;
+
+QString Quote(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString SourceName(const char *member)
+{
+    return QStringLiteral("Connection.") + QLatin1String(member);
+}
+
+// A path as written in a statement or a settings file: a backslash counts as a separator.
+QString LocalPath(const QString &path)
+{
+    if (QFileInfo::exists(path) || !path.contains(u'\\'))
+        return path;
+    QString p = path;
+    p.replace(u'\\', u'/');
+    return p;
+}
+
+[[noreturn]] void MissingFile(const QString &path, const char *member)
+{
+    AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' が見つかりません。").arg(path), SourceName(member));
+}
+
+// Runs SQLite's own text (no rows expected) on a handle.
+int Exec(sqlite3 *db, const QString &sql)
+{
+    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+struct Stmt {
+    sqlite3_stmt *s = nullptr;
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+QString ColumnText(sqlite3_stmt *s, int c)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+}
+
+// ---- a small reader of SQLite's own CREATE TABLE text, for rebuilding a table
+
+struct SqlTok {
+    enum Kind { Word, Quoted, Open, Close, Comma, Other } kind;
+    int start, end;
+};
+
+std::vector<SqlTok> LexSqlite(const QString &s)
+{
+    std::vector<SqlTok> out;
+    int i = 0;
+    const int n = s.size();
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        SqlTok t{SqlTok::Other, i, i + 1};
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            int j = i + 1;
+            while (j < n) {
+                if (s[j] == close) {
+                    if (close != u']' && j + 1 < n && s[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            t.kind = SqlTok::Quoted;
+            t.end = std::min(j + 1, n);
+        } else if (c == u'(') {
+            t.kind = SqlTok::Open;
+        } else if (c == u')') {
+            t.kind = SqlTok::Close;
+        } else if (c == u',') {
+            t.kind = SqlTok::Comma;
+        } else if (c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80) {
+            int j = i + 1;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_' || s[j] == u'$' || (s[j].unicode() >= 0x80 && !s[j].isSpace())))
+                ++j;
+            t.kind = SqlTok::Word;
+            t.end = j;
+        }
+        i = t.end;
+        out.push_back(t);
+    }
+    return out;
+}
+
+QString Unquote(const QString &s, const SqlTok &t)
+{
+    QString v = s.mid(t.start, t.end - t.start);
+    if (t.kind != SqlTok::Quoted || v.size() < 2)
+        return v;
+    const QChar q = v[0];
+    v = v.mid(1, v.size() - 2);
+    if (q != u'[')
+        v.replace(QString(2, q), QString(q));
+    return v;
+}
+
+bool WordIs(const QString &s, const SqlTok &t, const char *w)
+{
+    return t.kind == SqlTok::Word && QStringView(s).mid(t.start, t.end - t.start).compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+struct CachedStatement {
+    JetStatement st;
+    sqlite3_stmt *stmt = nullptr;
+};
+
+struct Connection::Impl {
+    sqlite3 *db = nullptr;
+    QString path;
+    QString connectionString;
+    int busyMs = 5000;
+    int level = 0;
+    int lastError = 0;
+    QHash<QString, CachedStatement *> cache;
+
+    ~Impl() { ClearCache(); }
+
+    void ClearCache()
+    {
+        for (CachedStatement *c : std::as_const(cache)) {
+            sqlite3_finalize(c->stmt);
+            delete c;
+        }
+        cache.clear();
+    }
+
+    void RequireOpen(const char *member) const
+    {
+        if (!db)
+            AppError::Raise(ERR_DB, QStringLiteral("接続が閉じています。"), SourceName(member));
+    }
+
+    [[noreturn]] void Fail(const char *member, sqlite3 *handle = nullptr)
+    {
+        sqlite3 *h = handle ? handle : db;
+        lastError = sqlite3_extended_errcode(h);
+        AppError::Raise(ERR_DB, QString::fromUtf8(sqlite3_errmsg(h)), SourceName(member));
+    }
+
+    void Run(const QString &sql, const char *member)
+    {
+        if (Exec(db, sql) != SQLITE_OK)
+            Fail(member);
+    }
+
+    CachedStatement &Get(const QString &jet)
+    {
+        const auto it = cache.constFind(jet);
+        if (it != cache.constEnd())
+            return *it.value();
+        if (cache.size() >= kCacheLimit)
+            ClearCache();
+        auto *c = new CachedStatement;
+        try {
+            c->st = JetTranslator::Translate(jet);
+        } catch (...) {
+            delete c;
+            throw;
+        }
+        cache.insert(jet, c);
+        return *c;
+    }
+
+    sqlite3_stmt *Prepare(sqlite3 *handle, const QString &sql, const char *member)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt *s = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v3(handle, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &s, &tail) != SQLITE_OK)
+            Fail(member, handle);
+        const char *end = utf8.constData() + utf8.size();
+        while (tail && tail < end && (*tail == ' ' || *tail == '\t' || *tail == '\r' || *tail == '\n' || *tail == ';'))
+            ++tail;
+        if (!s || (tail && tail < end)) {
+            // One statement per call: what follows the first is never run.
+            sqlite3_finalize(s);
+            AppError::Raise(ERR_DB, s ? QStringLiteral("SQL ステートメントの後に文字が見つかりました。")
+                                      : QStringLiteral("SQL ステートメントが空です。"),
+                            SourceName(member));
+        }
+        return s;
+    }
+
+    sqlite3_stmt *Prepared(CachedStatement &c, const char *member)
+    {
+        if (!c.stmt)
+            c.stmt = Prepare(db, c.st.Sql, member);
+        return c.stmt;
+    }
+
+    long Step(sqlite3_stmt *s, bool countsRows, const char *member)
+    {
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            lastError = sqlite3_extended_errcode(db);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_reset(s);
+            AppError::Raise(ERR_DB, msg, SourceName(member));
+        }
+        sqlite3_reset(s);
+        return countsRows ? static_cast<long>(sqlite3_changes64(db)) : 0;
+    }
+
+    Recordset Materialise(sqlite3_stmt *s, const char *member);
+    long SelectInto(const JetStatement &st);
+    void AlterColumn(const JetStatement &st);
+    sqlite3 *OpenHandle(const QString &path, int flags, const char *member);
+};
+
+sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char *member)
+{
+    sqlite3 *h = nullptr;
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(h);
+        lastError = rc;
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を開けません。(%2)").arg(file, msg), SourceName(member));
+    }
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, busyMs);
+    JetFunctions::Register(h);
+    // A file that is no database fails here rather than at the first statement.
+    if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        lastError = sqlite3_extended_errcode(h);
+        sqlite3_close_v2(h);
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を開けません。(%2)").arg(file, msg), SourceName(member));
+    }
+    return h;
+}
+
+Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
+{
+    Recordset rs;
+    Recordset::Data &d = *rs.d;
+    const int cols = sqlite3_column_count(s);
+    d.fields.resize(cols);
+    std::vector<bool> known(cols, false);
+    QHash<QString, int> seen;
+    for (int c = 0; c < cols; ++c) {
+        FieldInfo &f = d.fields[c];
+        f.Name = QString::fromUtf8(sqlite3_column_name(s, c));
+        seen[f.Name]++;
+        if (const char *decl = sqlite3_column_decltype(s, c)) {
+            f.Type = JetTranslator::AdoTypeOf(QString::fromUtf8(decl), &f.DefinedSize);
+            known[c] = true;
+        }
+    }
+    // The same column name from two tables reads as table.column.
+    for (int c = 0; c < cols; ++c) {
+        FieldInfo &f = d.fields[c];
+        if (seen.value(f.Name) > 1) {
+            if (const char *table = sqlite3_column_table_name(s, c))
+                f.Name = QString::fromUtf8(table) + QLatin1Char('.') + f.Name;
+        }
+    }
+    int rc;
+    int rows = 0;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (int c = 0; c < cols; ++c) {
+            const int type = sqlite3_column_type(s, c);
+            switch (type) {
+            case SQLITE_NULL:
+                d.cells.append(FieldValue());
+                continue;
+            case SQLITE_INTEGER:
+                d.cells.append(FieldValue{false, QString::number(sqlite3_column_int64(s, c))});
+                break;
+            case SQLITE_FLOAT:
+                d.cells.append(FieldValue{false, DbNumberText(sqlite3_column_double(s, c))});
+                break;
+            default: {
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+                d.cells.append(FieldValue{false, QString::fromUtf8(text, sqlite3_column_bytes(s, c))});
+                break;
+            }
+            }
+            if (!known[c]) {
+                FieldInfo &f = d.fields[c];
+                if (type == SQLITE_INTEGER) {
+                    const qint64 v = sqlite3_column_int64(s, c);
+                    f.Type = (v >= INT32_MIN && v <= INT32_MAX) ? adInteger : adBigInt;
+                    f.DefinedSize = f.Type == adInteger ? 4 : 8;
+                } else if (type == SQLITE_FLOAT) {
+                    f.Type = adDouble;
+                    f.DefinedSize = 8;
+                } else {
+                    f.Type = adVarWChar;
+                    f.DefinedSize = 0;
+                }
+                known[c] = true;
+            }
+        }
+        ++rows;
+    }
+    if (rc != SQLITE_DONE) {
+        lastError = sqlite3_extended_errcode(db);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_reset(s);
+        AppError::Raise(ERR_DB, msg, SourceName(member));
+    }
+    sqlite3_reset(s);
+    for (int c = 0; c < cols; ++c)
+        if (!known[c]) {
+            d.fields[c].Type = adVarWChar;
+            d.fields[c].DefinedSize = 0;
+        }
+    d.rowCount = rows;
+    d.open = true;
+    d.pos = 0;
+    d.IndexNames();
+    return rs;
+}
+
+// SELECT ... INTO: a new table with the declared types of the selected columns, filled with the
+// selected rows, as one unit: on failure neither the table nor any row stays.
+long Connection::Impl::SelectInto(const JetStatement &st)
+{
+    const char *member = "Execute";
+    sqlite3 *src = db;
+    struct Owned {
+        sqlite3 *h = nullptr;
+        ~Owned() { sqlite3_close_v2(h); }
+    } other;
+    if (!st.SourceDatabase.isEmpty()) {
+        const QString file = LocalPath(st.SourceDatabase);
+        if (!QFileInfo(file).isFile())
+            MissingFile(st.SourceDatabase, member);
+        other.h = OpenHandle(file, SQLITE_OPEN_READONLY, member);
+        src = other.h;
+    }
+    Stmt select;
+    select.s = Prepare(src, st.Sql, member);
+    const int cols = sqlite3_column_count(select.s);
+    QStringList defs;
+    for (int c = 0; c < cols; ++c) {
+        const char *decl = sqlite3_column_decltype(select.s, c);
+        QString def = Quote(QString::fromUtf8(sqlite3_column_name(select.s, c)));
+        if (decl && *decl)
+            def += QLatin1Char(' ') + QString::fromUtf8(decl);
+        defs << def;
+    }
+    Run(QStringLiteral("SAVEPOINT jet_select_into"), member);
+    long rows = 0;
+    try {
+        Run(QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(st.Table), defs.join(QLatin1String(", "))), member);
+        if (src == db) {
+            Stmt insert;
+            insert.s = Prepare(db, QStringLiteral("INSERT INTO %1 %2").arg(Quote(st.Table), st.Sql), member);
+            rows = Step(insert.s, true, member);
+        } else {
+            QStringList marks;
+            for (int c = 0; c < cols; ++c)
+                marks << QStringLiteral("?");
+            Stmt insert;
+            insert.s = Prepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Quote(st.Table), marks.join(u',')), member);
+            int rc;
+            while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
+                for (int c = 0; c < cols; ++c)
+                    sqlite3_bind_value(insert.s, c + 1, sqlite3_column_value(select.s, c));
+                if (sqlite3_step(insert.s) != SQLITE_DONE)
+                    Fail(member);
+                sqlite3_reset(insert.s);
+                ++rows;
+            }
+            if (rc != SQLITE_DONE)
+                Fail(member, src);
+        }
+        Run(QStringLiteral("RELEASE jet_select_into"), member);
+    } catch (...) {
+        Exec(db, QStringLiteral("ROLLBACK TO jet_select_into"));
+        Exec(db, QStringLiteral("RELEASE jet_select_into"));
+        throw;
+    }
+    return rows;
+}
+
+// ALTER TABLE ... ALTER COLUMN: SQLite cannot change a column in place, so the table is built
+// anew with the changed column and every row, index, trigger and counter value carried over.
+void Connection::Impl::AlterColumn(const JetStatement &st)
+{
+    const char *member = "Execute";
+    QString createSql, table;
+    {
+        Stmt q;
+        q.s = Prepare(db, QStringLiteral("SELECT sql, name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"), member);
+        const QByteArray name = st.Table.toUtf8();
+        sqlite3_bind_text(q.s, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+        if (sqlite3_step(q.s) != SQLITE_ROW)
+            AppError::Raise(ERR_DB, QStringLiteral("テーブル '%1' が見つかりません。").arg(st.Table), SourceName(member));
+        createSql = ColumnText(q.s, 0);
+        table = ColumnText(q.s, 1);
+    }
+    // Find the column's definition.
+    const std::vector<SqlTok> toks = LexSqlite(createSql);
+    size_t open = 0;
+    while (open < toks.size() && toks[open].kind != SqlTok::Open)
+        ++open;
+    if (open >= toks.size())
+        AppError::Raise(ERR_DB, QStringLiteral("テーブル '%1' の定義を読めません。").arg(table), SourceName(member));
+    int defStart = -1, defEnd = -1;
+    size_t i = open + 1;
+    for (;;) {
+        size_t end = i;
+        int depth = 0;
+        while (end < toks.size()) {
+            if (toks[end].kind == SqlTok::Open)
+                ++depth;
+            else if (toks[end].kind == SqlTok::Close && depth-- == 0)
+                break;
+            else if (toks[end].kind == SqlTok::Comma && depth == 0)
+                break;
+            ++end;
+        }
+        if (i < end && (toks[i].kind == SqlTok::Word || toks[i].kind == SqlTok::Quoted)
+            && Unquote(createSql, toks[i]).compare(st.Column, Qt::CaseInsensitive) == 0) {
+            defStart = int(i);
+            defEnd = int(end);
+            break;
+        }
+        if (end >= toks.size() || toks[end].kind == SqlTok::Close)
+            break;
+        i = end + 1;
+    }
+    if (defStart < 0)
+        AppError::Raise(ERR_DB, QStringLiteral("列 '%1' がテーブル '%2' に見つかりません。").arg(st.Column, table), SourceName(member));
+    const QString columnName = Unquote(createSql, toks[defStart]);
+
+    // The new definition: name, new type, the old constraints except NULL / NOT NULL.
+    static const char *const constraintWords[] = {"CONSTRAINT", "PRIMARY", "NOT", "NULL", "UNIQUE", "CHECK",
+                                                  "DEFAULT", "COLLATE", "REFERENCES", "GENERATED", "AS"};
+    int k = defStart + 1;
+    auto isConstraint = [&](int at) {
+        for (const char *w : constraintWords)
+            if (WordIs(createSql, toks[at], w))
+                return true;
+        return false;
+    };
+    while (k < defEnd && !isConstraint(k)) {
+        if (toks[k].kind == SqlTok::Open) {
+            int depth = 0;
+            for (; k < defEnd; ++k) {
+                if (toks[k].kind == SqlTok::Open)
+                    ++depth;
+                else if (toks[k].kind == SqlTok::Close && --depth == 0)
+                    break;
+            }
+        }
+        ++k;
+    }
+    QString def = Quote(columnName) + QLatin1Char(' ') + st.ColumnType;
+    for (int j = k; j < defEnd; ++j) {
+        if (WordIs(createSql, toks[j], "NOT") && j + 1 < defEnd && WordIs(createSql, toks[j + 1], "NULL")) {
+            ++j;
+            continue;
+        }
+        if (WordIs(createSql, toks[j], "NULL") && !(j > k && WordIs(createSql, toks[j - 1], "DEFAULT")))
+            continue;
+        def += QLatin1Char(' ') + createSql.mid(toks[j].start, toks[j].end - toks[j].start);
+    }
+    if (st.NotNull)
+        def += QLatin1String(" NOT NULL");
+    const int cutFrom = toks[defStart].start;
+    const int cutTo = toks[defEnd - 1].end;
+    const QString work = table + QStringLiteral("_jet_rebuild");
+    QString newSql = QStringLiteral("CREATE TABLE ") + Quote(work) + QLatin1Char(' ')
+        + createSql.mid(toks[open].start, cutFrom - toks[open].start) + def + createSql.mid(cutTo);
+
+    // What belongs to the table and goes with it.
+    QStringList extras;
+    {
+        Stmt q;
+        q.s = Prepare(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type, name"), member);
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(q.s, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+        while (sqlite3_step(q.s) == SQLITE_ROW)
+            extras << ColumnText(q.s, 0);
+    }
+    qint64 sequence = -1;
+    {
+        Stmt q;
+        if (sqlite3_prepare_v2(db, "SELECT seq FROM sqlite_sequence WHERE name = ?1", -1, &q.s, nullptr) == SQLITE_OK) {
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(q.s, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(q.s) == SQLITE_ROW)
+                sequence = sqlite3_column_int64(q.s, 0);
+        }
+    }
+
+    const QString affinityType = st.ColumnType.toUpper();
+    const bool numeric = !(affinityType.contains(QLatin1String("CHAR")) || affinityType.contains(QLatin1String("TEXT"))
+                           || affinityType.contains(QLatin1String("CLOB")) || affinityType.contains(QLatin1String("BLOB"))
+                           || affinityType.isEmpty());
+    Run(QStringLiteral("SAVEPOINT jet_alter_column"), member);
+    Exec(db, QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    try {
+        Run(newSql, member);
+        Run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(Quote(work), Quote(table)), member);
+        if (numeric) {
+            // A value the new type cannot hold stops the change rather than staying as text.
+            Stmt q;
+            q.s = Prepare(db, QStringLiteral("SELECT count(*) FROM %1 WHERE typeof(%2) IN ('text', 'blob')").arg(Quote(work), Quote(columnName)), member);
+            if (sqlite3_step(q.s) == SQLITE_ROW && sqlite3_column_int64(q.s, 0) > 0)
+                AppError::Raise(ERR_DB, QStringLiteral("列 '%1' に新しいデータ型に変換できない値があります。").arg(columnName), SourceName(member));
+        }
+        Run(QStringLiteral("DROP TABLE %1").arg(Quote(table)), member);
+        Run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(work), Quote(table)), member);
+        for (const QString &sql : std::as_const(extras))
+            Run(sql, member);
+        if (sequence >= 0) {
+            Stmt q;
+            q.s = Prepare(db, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2"), member);
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_int64(q.s, 1, sequence);
+            sqlite3_bind_text(q.s, 2, name.constData(), name.size(), SQLITE_TRANSIENT);
+            Step(q.s, false, member);
+        }
+        Run(QStringLiteral("RELEASE jet_alter_column"), member);
+    } catch (...) {
+        Exec(db, QStringLiteral("ROLLBACK TO jet_alter_column"));
+        Exec(db, QStringLiteral("RELEASE jet_alter_column"));
+        Exec(db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        throw;
+    }
+    Exec(db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    ClearCache();
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection() : p(std::make_unique<Impl>()) {}
+
+Connection::~Connection()
+{
+    Close();
+}
+
+void Connection::CreateDatabase(const QString &path)
+{
+    const QString file = LocalPath(path);
+    if (QFileInfo::exists(file))
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' は既に存在します。").arg(path), SourceName("CreateDatabase"));
+    sqlite3 *h = nullptr;
+    int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "CREATE TABLE jet_new_file (x); DROP TABLE jet_new_file;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(h);
+        QFile::remove(file);
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。(%2)").arg(path, msg), SourceName("CreateDatabase"));
+    }
+    sqlite3_close_v2(h);
+}
+
+void Connection::Open(const QString &path, int busyTimeoutSeconds)
+{
+    Close();
+    const QString file = LocalPath(path);
+    if (!QFileInfo(file).isFile())
+        MissingFile(path, "Open");
+    p->busyMs = busyTimeoutSeconds > 0 ? busyTimeoutSeconds * 1000 : 0;
+    p->db = p->OpenHandle(file, SQLITE_OPEN_READWRITE, "Open");
+    p->path = path;
+    p->level = 0;
+    p->lastError = 0;
+}
+
+void Connection::Close()
+{
+    if (!p->db)
+        return;
+    p->ClearCache();
+    sqlite3_close_v2(p->db);   // an open transaction is rolled back
+    p->db = nullptr;
+    p->level = 0;
+}
+
+bool Connection::IsOpen() const
+{
+    return p->db != nullptr;
+}
+
+QString Connection::Path() const
+{
+    return p->path;
+}
+
+void Connection::SetConnectionString(const QString &s)
+{
+    p->connectionString = s;
+}
+
+QString Connection::ConnectionString() const
+{
+    return p->connectionString;
+}
+
+long Connection::Execute(const QString &sql)
+{
+    p->RequireOpen("Execute");
+    CachedStatement &c = p->Get(sql);
+    switch (c.st.Type) {
+    case JetStatement::SelectInto: {
+        const JetStatement st = c.st;   // the cache may start afresh below
+        const long rows = p->SelectInto(st);
+        p->ClearCache();
+        return rows;
+    }
+    case JetStatement::AlterColumn: {
+        const JetStatement st = c.st;
+        p->AlterColumn(st);
+        return 0;
+    }
+    default:
+        return p->Step(p->Prepared(c, "Execute"), c.st.CountsRows, "Execute");
+    }
+}
+
+Recordset Connection::OpenRecordset(const QString &sql)
+{
+    p->RequireOpen("OpenRecordset");
+    CachedStatement &c = p->Get(sql);
+    if (c.st.Type != JetStatement::Plain) {
+        Execute(sql);
+        return Recordset();   // an action query gives a closed record set
+    }
+    return p->Materialise(p->Prepared(c, "OpenRecordset"), "OpenRecordset");
+}
+
+void Connection::ExecuteScript(const QString &sqliteSql)
+{
+    p->RequireOpen("ExecuteScript");
+    char *err = nullptr;
+    if (sqlite3_exec(p->db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        p->lastError = sqlite3_extended_errcode(p->db);
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(p->db));
+        sqlite3_free(err);
+        AppError::Raise(ERR_DB, msg, SourceName("ExecuteScript"));
+    }
+    p->ClearCache();
+}
+
+int Connection::BeginTrans()
+{
+    p->RequireOpen("BeginTrans");
+    if (p->level == 0)
+        p->Run(QStringLiteral("BEGIN IMMEDIATE"), "BeginTrans");
+    else
+        p->Run(QStringLiteral("SAVEPOINT jet_level_%1").arg(p->level + 1), "BeginTrans");
+    return ++p->level;
+}
+
+void Connection::CommitTrans()
+{
+    p->RequireOpen("CommitTrans");
+    if (p->level == 0)
+        AppError::Raise(ERR_DB, QStringLiteral("トランザクションが開始されていません。"), SourceName("CommitTrans"));
+    if (p->level == 1) {
+        if (sqlite3_get_autocommit(p->db)) {
+            // SQLite ended the transaction itself after a severe error: nothing was kept.
+            p->level = 0;
+            AppError::Raise(ERR_DB, QStringLiteral("トランザクションは既に取り消されています。"), SourceName("CommitTrans"));
+        }
+        p->Run(QStringLiteral("COMMIT"), "CommitTrans");   // busy: the transaction stays open
+    } else {
+        p->Run(QStringLiteral("RELEASE jet_level_%1").arg(p->level), "CommitTrans");
+    }
+    --p->level;
+}
+
+void Connection::RollbackTrans()
+{
+    p->RequireOpen("RollbackTrans");
+    if (p->level == 0)
+        AppError::Raise(ERR_DB, QStringLiteral("トランザクションが開始されていません。"), SourceName("RollbackTrans"));
+    if (p->level == 1) {
+        p->level = 0;
+        if (!sqlite3_get_autocommit(p->db))
+            p->Run(QStringLiteral("ROLLBACK"), "RollbackTrans");
+    } else {
+        const QString name = QStringLiteral("jet_level_%1").arg(p->level);
+        --p->level;
+        p->Run(QStringLiteral("ROLLBACK TO ") + name, "RollbackTrans");
+        p->Run(QStringLiteral("RELEASE ") + name, "RollbackTrans");
+    }
+}
+
+int Connection::TransLevel() const
+{
+    return p->level;
+}
+
+qint64 Connection::LastInsertId() const
+{
+    return p->db ? sqlite3_last_insert_rowid(p->db) : 0;
+}
+
+QStringList Connection::Tables() const
+{
+    QStringList out;
+    if (!p->db)
+        return out;
+    Stmt q;
+    if (sqlite3_prepare_v2(p->db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &q.s, nullptr) != SQLITE_OK)
+        p->Fail("Tables");
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+        const QString name = ColumnText(q.s, 0);
+        if (!name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            out << name;
+    }
+    return out;
+}
+
+bool Connection::TableExists(const QString &table) const
+{
+    for (const QString &t : Tables())
+        if (t.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QList<ColumnInfo> Connection::Columns(const QString &table) const
+{
+    QList<ColumnInfo> out;
+    if (!p->db)
+        return out;
+    bool autoIncrement = false;
+    {
+        Stmt q;
+        if (sqlite3_prepare_v2(p->db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", -1, &q.s, nullptr) != SQLITE_OK)
+            p->Fail("Columns");
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(q.s, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+        if (sqlite3_step(q.s) != SQLITE_ROW)
+            return out;
+        autoIncrement = ColumnText(q.s, 0).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    }
+    Stmt q;
+    if (sqlite3_prepare_v2(p->db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", -1, &q.s, nullptr) != SQLITE_OK)
+        p->Fail("Columns");
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(q.s, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+    int keyColumns = 0;
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+        ColumnInfo c;
+        c.Name = ColumnText(q.s, 0);
+        const QString decl = ColumnText(q.s, 1);
+        c.Type = JetTranslator::AdoTypeOf(decl, &c.DefinedSize);
+        c.NotNull = sqlite3_column_int(q.s, 2) != 0;
+        const bool key = sqlite3_column_int(q.s, 3) != 0;
+        keyColumns += key ? 1 : 0;
+        // The counter: the table's INTEGER PRIMARY KEY with AUTOINCREMENT.
+        c.AutoIncrement = key && autoIncrement && decl.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        if (c.AutoIncrement) {
+            c.Type = adInteger;
+            c.DefinedSize = 4;
+            c.NotNull = true;
+        }
+        out << c;
+    }
+    if (keyColumns > 1)
+        for (ColumnInfo &c : out)
+            c.AutoIncrement = false;
+    return out;
+}
+
+QString Connection::Translate(const QString &jetSql)
+{
+    // Translation needs no open database; with one, the text joins the cache.
+    if (!p->db)
+        return JetTranslator::Translate(jetSql).Sql;
+    return p->Get(jetSql).st.Sql;
+}
+
+sqlite3 *Connection::Handle() const
+{
+    return p->db;
+}
+
+int Connection::LastErrorCode() const
+{
+    return p->lastError;
+}
+
+void Connection::SetNow(const QDateTime &now)
+{
+    JetFunctions::SetNow(now);
+}

@@ -1,0 +1,456 @@
+#include "Recordset.h"
+#include "RecordsetData.h"
+
+#include "../runtime/AppError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const QString kSource = QStringLiteral("Recordset");
+
+[[noreturn]] void NotFound()
+{
+    AppError::Raise(ERR_ITEM_NOT_FOUND,
+                    QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。"), kSource);
+}
+
+[[noreturn]] void NoCurrentRecord()
+{
+    AppError::Raise(ERR_NO_CURRENT_RECORD,
+                    QStringLiteral("BOF と EOF のいずれかが True になっているか、または現在のレコードが削除されています。"
+                                   "要求された操作には、現在のレコードが必要です。"),
+                    kSource);
+}
+
+[[noreturn]] void Closed()
+{
+    AppError::Raise(ERR_OBJECT_CLOSED, QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。"), kSource);
+}
+
+[[noreturn]] void AlreadyOpen()
+{
+    AppError::Raise(ERR_OBJECT_OPEN, QStringLiteral("オブジェクトが開いている場合は、操作は許可されません。"), kSource);
+}
+
+bool IsNumericType(int type)
+{
+    switch (type) {
+    case adSmallInt: case adInteger: case adSingle: case adDouble: case adCurrency: case adBoolean:
+    case adDecimal: case adTinyInt: case adUnsignedTinyInt: case adBigInt: case adNumeric:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Bytes of a text as counted in Shift JIS: one for ASCII and half-width katakana, two otherwise.
+int AnsiLength(const QString &s)
+{
+    int n = 0;
+    for (QChar c : s) {
+        const ushort u = c.unicode();
+        n += (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F)) ? 1 : 2;
+    }
+    return n;
+}
+
+} // namespace
+
+QString DbNumberText(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    if (std::isnan(v) || std::isinf(v))
+        return QString::number(v);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15G", v);
+    QString s = QString::fromLatin1(buf);
+    const int e = s.indexOf(u'E');
+    if (e < 0)
+        return s;
+    // 1.5E+16 as the runtime writes it: mantissa without trailing zeros, exponent of two digits
+    // at least, without leading zeros beyond that.
+    QString mant = s.left(e);
+    QString exp = s.mid(e + 1);
+    const QChar sign = exp[0];
+    exp = exp.mid(1);
+    while (exp.size() > 2 && exp.startsWith(u'0'))
+        exp.remove(0, 1);
+    return mant + QLatin1Char('E') + sign + exp;
+}
+
+// ---------------------------------------------------------------- Field
+
+const QString &Field::Name() const
+{
+    return m_rs->d->fields[m_index].Name;
+}
+
+int Field::Type() const
+{
+    return m_rs->d->fields[m_index].Type;
+}
+
+int Field::DefinedSize() const
+{
+    return m_rs->d->fields[m_index].DefinedSize;
+}
+
+namespace {
+const FieldValue &CurrentCell(const Recordset::Data &d, int column)
+{
+    if (!d.open)
+        Closed();
+    if (d.pos < 0 || d.pos >= d.Visible())
+        NoCurrentRecord();
+    return d.cells[d.Stored(d.pos) * d.Columns() + column];
+}
+} // namespace
+
+bool Field::IsNull() const
+{
+    return CurrentCell(*m_rs->d, m_index).Null;
+}
+
+QString Field::Value() const
+{
+    const FieldValue &v = CurrentCell(*m_rs->d, m_index);
+    return v.Null ? QString() : v.Text;
+}
+
+void Field::SetValue(const QString &value) const
+{
+    Recordset::Data &d = *m_rs->d;
+    CurrentCell(d, m_index);
+    const FieldInfo &f = d.fields[m_index];
+    if (f.DefinedSize > 0 && (f.Type == adVarWChar || f.Type == adVarChar)) {
+        const int len = f.Type == adVarChar ? AnsiLength(value) : value.size();
+        if (len > f.DefinedSize)
+            AppError::Raise(ERR_MULTIPLE_STEP,
+                            QStringLiteral("複数ステップの操作でエラーが発生しました。各状態の値を確認してください。"
+                                           "（フィールド '%1' の長さは %2 文字までです。）")
+                                .arg(f.Name)
+                                .arg(f.DefinedSize),
+                            kSource);
+    }
+    FieldValue &cell = d.cells[d.Stored(d.pos) * d.Columns() + m_index];
+    cell.Null = false;
+    cell.Text = value;
+}
+
+void Field::SetNull() const
+{
+    Recordset::Data &d = *m_rs->d;
+    CurrentCell(d, m_index);
+    FieldValue &cell = d.cells[d.Stored(d.pos) * d.Columns() + m_index];
+    cell.Null = true;
+    cell.Text.clear();
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset() : d(std::make_shared<Data>()) {}
+
+void Recordset::AppendField(const QString &name, int type, int definedSize)
+{
+    if (d->open)
+        AlreadyOpen();
+    d->fields.append(FieldInfo{name, type, definedSize});
+    if (!d->byName.contains(name))
+        d->byName.insert(name, d->fields.size() - 1);
+}
+
+void Recordset::Open()
+{
+    if (d->open)
+        AlreadyOpen();
+    d->open = true;
+    d->cells.clear();
+    d->rowCount = 0;
+    d->view.clear();
+    d->identity = true;
+    d->pos = 0;
+    d->sortSpec.clear();
+    d->filter = nullptr;
+}
+
+void Recordset::AddNew()
+{
+    if (!d->open)
+        Closed();
+    AppendRow({});
+    d->pos = d->Visible() - 1;
+}
+
+void Recordset::Update()
+{
+    if (!d->open)
+        Closed();
+}
+
+int Recordset::State() const
+{
+    return d->open ? adStateOpen : adStateClosed;
+}
+
+void Recordset::Close()
+{
+    if (!d->open)
+        Closed();
+    d->open = false;
+    d->cells.clear();
+    d->rowCount = 0;
+    d->view.clear();
+    d->identity = true;
+    d->pos = 0;
+    d->sortSpec.clear();
+    d->filter = nullptr;
+}
+
+int Recordset::FieldCount() const
+{
+    return d->fields.size();
+}
+
+const FieldInfo &Recordset::FieldAt(int index) const
+{
+    if (index < 0 || index >= d->fields.size())
+        NotFound();
+    return d->fields[index];
+}
+
+int Recordset::FieldIndex(const QString &name) const
+{
+    const auto it = d->byName.constFind(name);
+    if (it != d->byName.constEnd())
+        return it.value();
+    // Field names are matched without regard to case, as record set fields were.
+    for (int i = 0; i < d->fields.size(); ++i)
+        if (d->fields[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Field Recordset::Fields(const QString &name) const
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        NotFound();
+    return Field(this, i);
+}
+
+Field Recordset::Fields(int index) const
+{
+    if (index < 0 || index >= d->fields.size())
+        NotFound();
+    return Field(this, index);
+}
+
+bool Recordset::Eof() const
+{
+    if (!d->open)
+        Closed();
+    return d->pos >= d->Visible();
+}
+
+bool Recordset::Bof() const
+{
+    if (!d->open)
+        Closed();
+    return d->pos < 0 || d->Visible() == 0;
+}
+
+void Recordset::MoveFirst()
+{
+    if (!d->open)
+        Closed();
+    d->pos = 0;
+}
+
+void Recordset::MoveNext()
+{
+    if (!d->open)
+        Closed();
+    if (d->pos >= d->Visible())
+        NoCurrentRecord();
+    ++d->pos;
+}
+
+void Recordset::MovePrevious()
+{
+    if (!d->open)
+        Closed();
+    if (d->pos < 0 || d->Visible() == 0)
+        NoCurrentRecord();
+    --d->pos;
+}
+
+void Recordset::MoveLast()
+{
+    if (!d->open)
+        Closed();
+    d->pos = d->Visible() == 0 ? 0 : d->Visible() - 1;
+}
+
+int Recordset::RecordCount() const
+{
+    return d->open ? d->Visible() : -1;
+}
+
+int Recordset::AbsolutePosition() const
+{
+    if (!d->open)
+        Closed();
+    return (d->pos < 0 || d->pos >= d->Visible()) ? -1 : d->pos;
+}
+
+void Recordset::SetAbsolutePosition(int row)
+{
+    if (!d->open)
+        Closed();
+    if (row < 0 || row >= d->Visible())
+        NoCurrentRecord();
+    d->pos = row;
+}
+
+namespace {
+
+struct SortKey {
+    int column;
+    bool desc;
+    bool numeric;
+};
+
+int CompareCells(const FieldValue &a, const FieldValue &b, bool numeric)
+{
+    if (a.Null || b.Null)
+        return (a.Null ? 0 : 1) - (b.Null ? 0 : 1);
+    if (numeric) {
+        bool okA = false, okB = false;
+        const double x = a.Text.toDouble(&okA), y = b.Text.toDouble(&okB);
+        if (okA && okB)
+            return x < y ? -1 : (x > y ? 1 : 0);
+        if (okA != okB)
+            return okA ? -1 : 1;
+    }
+    const int c = a.Text.compare(b.Text, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+// The visible rows: all stored rows in the sort order, then those the filter keeps.
+static void Rebuild(Recordset &rs, Recordset::Data &d, const std::vector<SortKey> &keys)
+{
+    QVector<int> order(d.rowCount);
+    for (int i = 0; i < d.rowCount; ++i)
+        order[i] = i;
+    if (!keys.empty()) {
+        const int cols = d.Columns();
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (const SortKey &k : keys) {
+                int c = CompareCells(d.cells[a * cols + k.column], d.cells[b * cols + k.column], k.numeric);
+                if (c != 0)
+                    return k.desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    d.view = order;
+    d.identity = false;
+    if (d.filter) {
+        QVector<int> kept;
+        kept.reserve(order.size());
+        for (int i = 0; i < order.size(); ++i) {
+            d.pos = i;
+            if (d.filter(rs))
+                kept.append(order[i]);
+        }
+        d.view = kept;
+    }
+    if (keys.empty() && !d.filter) {
+        d.view.clear();
+        d.identity = true;
+    }
+    d.pos = 0;
+}
+
+static std::vector<SortKey> ParseSort(const Recordset &rs, const QString &spec)
+{
+    std::vector<SortKey> keys;
+    const QStringList parts = spec.split(u',', Qt::SkipEmptyParts);
+    for (QString part : parts) {
+        part = part.trimmed();
+        if (part.isEmpty())
+            continue;
+        bool desc = false;
+        const QString up = part.toUpper();
+        if (up.endsWith(QLatin1String(" DESC"))) {
+            desc = true;
+            part.chop(5);
+        } else if (up.endsWith(QLatin1String(" ASC"))) {
+            part.chop(4);
+        }
+        part = part.trimmed();
+        if (part.startsWith(u'[') && part.endsWith(u']'))
+            part = part.mid(1, part.size() - 2);
+        const int column = rs.FieldIndex(part);
+        if (column < 0)
+            NotFound();
+        keys.push_back(SortKey{column, desc, IsNumericType(rs.FieldAt(column).Type)});
+    }
+    return keys;
+}
+
+void Recordset::Sort(const QString &spec)
+{
+    if (!d->open)
+        Closed();
+    const std::vector<SortKey> keys = ParseSort(*this, spec);
+    d->sortSpec = spec.trimmed();
+    Rebuild(*this, *d, keys);
+}
+
+QString Recordset::SortSpec() const
+{
+    return d->sortSpec;
+}
+
+void Recordset::Filter(const std::function<bool(const Recordset &)> &keep)
+{
+    if (!d->open)
+        Closed();
+    d->filter = keep;
+    Rebuild(*this, *d, ParseSort(*this, d->sortSpec));
+}
+
+const FieldValue &Recordset::Cell(int row, int column) const
+{
+    if (column < 0 || column >= d->Columns())
+        NotFound();
+    if (row < 0 || row >= d->Visible())
+        NoCurrentRecord();
+    return d->cells[d->Stored(row) * d->Columns() + column];
+}
+
+void Recordset::SetCell(int row, int column, const FieldValue &value)
+{
+    if (column < 0 || column >= d->Columns())
+        NotFound();
+    if (row < 0 || row >= d->Visible())
+        NoCurrentRecord();
+    d->cells[d->Stored(row) * d->Columns() + column] = value;
+}
+
+void Recordset::AppendRow(const QVector<FieldValue> &row)
+{
+    const int cols = d->Columns();
+    for (int c = 0; c < cols; ++c)
+        d->cells.append(c < row.size() ? row[c] : FieldValue());
+    if (!d->identity)
+        d->view.append(d->rowCount);
+    ++d->rowCount;
+}
