@@ -1,0 +1,1106 @@
+#include "FlexGrid.h"
+
+#include "WidgetKit.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+
+namespace {
+
+struct FlexCell {
+    QString text;
+    QColor back;
+};
+
+struct FlexColumn {
+    QString format;
+    FlexComboList list;
+    Qt::Alignment align;
+    bool alignSet = false;
+    Qt::Alignment fixedAlign = Qt::AlignCenter;
+    bool check = false;
+    int widthTwips = 960;
+    bool hidden = false;
+};
+
+constexpr int kDefaultRowTwips = 270;
+
+bool IsTickText(const QString &t)
+{
+    return t == QLatin1String("-1") || t == QLatin1String("1") || t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// ---- the cell store ----
+
+class FlexGridModel : public QAbstractTableModel {
+public:
+    explicit FlexGridModel(FlexGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rows = 0, cols = 0, fr = 0, fc = 0;
+    QVector<QVector<FlexCell>> cells;
+    QVector<FlexColumn> colInfo;
+
+    void Resize(int newRows, int newCols)
+    {
+        newRows = std::max(0, newRows);
+        newCols = std::max(0, newCols);
+        cells.resize(newRows);
+        for (auto &row : cells)
+            row.resize(newCols);
+        colInfo.resize(newCols);
+        rows = newRows;
+        cols = newCols;
+    }
+
+    bool Valid(int r, int c) const { return r >= 0 && r < rows && c >= 0 && c < cols; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : std::max(0, rows - fr);
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : std::max(0, cols - fc);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const int r = index.row() + fr, c = index.column() + fc;
+        if (!Valid(r, c))
+            return {};
+        const FlexCell &cell = cells[r][c];
+        const FlexColumn &col = colInfo[c];
+        switch (role) {
+        case Qt::DisplayRole:
+            return col.check ? QVariant() : QVariant(m_grid->DisplayText(r, c));
+        case Qt::EditRole:
+            return cell.text;
+        case Qt::BackgroundRole:
+            return cell.back.isValid() ? QVariant(QBrush(cell.back)) : QVariant();
+        case Qt::TextAlignmentRole:
+            if (col.check)
+                return QVariant(Qt::AlignCenter);
+            if (col.alignSet)
+                return QVariant(col.align | Qt::AlignVCenter);
+            return QVariant((IsNumeric(cell.text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        case Qt::CheckStateRole:
+            return col.check ? QVariant(IsTickText(cell.text) ? Qt::Checked : Qt::Unchecked) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole)
+            return false;
+        const int r = index.row() + fr, c = index.column() + fc;
+        if (!Valid(r, c))
+            return false;
+        cells[r][c].text = value.toString();
+        emit dataChanged(index, index);
+        return true;
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal) {
+            const int c = section + fc;
+            if (fr == 0 || !Valid(0, c))
+                return {};
+            if (role == Qt::DisplayRole)
+                return cells[0][c].text;
+            if (role == Qt::TextAlignmentRole)
+                return QVariant(colInfo[c].fixedAlign | Qt::AlignVCenter);
+            if (role == Qt::BackgroundRole && cells[0][c].back.isValid())
+                return QBrush(cells[0][c].back);
+        } else {
+            const int r = section + fr;
+            if (fc == 0 || !Valid(r, 0))
+                return {};
+            if (role == Qt::DisplayRole)
+                return cells[r][0].text;
+            if (role == Qt::TextAlignmentRole)
+                return QVariant(colInfo[0].fixedAlign | Qt::AlignVCenter);
+        }
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (m_grid->Editable())
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    void BeginReset() { beginResetModel(); }
+    void EndReset() { endResetModel(); }
+    void BeginInsert(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
+    void EndInsert() { endInsertRows(); }
+    void BeginRemove(int first, int last) { beginRemoveRows(QModelIndex(), first, last); }
+    void EndRemove() { endRemoveRows(); }
+
+    void CellChanged(int r, int c)
+    {
+        if (r < fr) {
+            if (c >= fc)
+                emit headerDataChanged(Qt::Horizontal, c - fc, c - fc);
+            return;
+        }
+        if (c < fc) {
+            emit headerDataChanged(Qt::Vertical, r - fr, r - fr);
+            return;
+        }
+        const QModelIndex i = index(r - fr, c - fc);
+        emit dataChanged(i, i);
+    }
+    void AllChanged()
+    {
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        if (columnCount() > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        if (rowCount() > 0)
+            emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    }
+
+private:
+    FlexGrid *m_grid;
+};
+
+// ---- keys typed into the cell editor ----
+
+class FlexEditKeys : public QObject {
+public:
+    FlexEditKeys(FlexGrid *grid, QLineEdit *edit) : QObject(edit), m_grid(grid), m_edit(edit) {}
+
+    static int AsciiOf(const QKeyEvent *k)
+    {
+        const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        if (k->matches(QKeySequence::Paste) || (k->key() == Qt::Key_Insert && mods == Qt::ShiftModifier))
+            return 22;
+        if (k->matches(QKeySequence::Copy) || (k->key() == Qt::Key_Insert && mods == Qt::ControlModifier))
+            return 3;
+        if (k->matches(QKeySequence::Cut) || (k->key() == Qt::Key_Delete && mods == Qt::ShiftModifier))
+            return 24;
+        switch (k->key()) {
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Tab: return 9;
+        default: break;
+        }
+        if (mods & (Qt::ControlModifier | Qt::AltModifier))
+            return -1;
+        const QString t = k->text();
+        if (t.size() == 1 && t[0].unicode() >= 0x20 && t[0].unicode() != 0x7f)
+            return t[0].unicode();
+        return -1;
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonRelease || ev->type() == QEvent::MouseButtonPress) {
+            // The selection paste of the middle button would bypass the key check.
+            if (static_cast<QMouseEvent *>(ev)->button() == Qt::MiddleButton)
+                return true;
+            return false;
+        }
+        if (ev->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(ev);
+        const int ascii = AsciiOf(k);
+        if (ascii < 0)
+            return false;
+        int key = ascii;
+        emit m_grid->KeyPressEdit(m_grid->m_editRow, m_grid->m_editCol, &key);
+        if (key == ascii)
+            return false;
+        if (key == 0)
+            return true;
+        // Replaced by another key.
+        switch (key) {
+        case 8: m_edit->backspace(); return true;
+        case 3: m_edit->copy(); return true;
+        case 22: m_edit->paste(); return true;
+        case 24: m_edit->cut(); return true;
+        default: break;
+        }
+        if (key >= 0x20) {
+            m_edit->insert(QString(QChar(key)));
+            return true;
+        }
+        return true;
+    }
+
+private:
+    FlexGrid *m_grid;
+    QLineEdit *m_edit;
+};
+
+// ---- the cell editors ----
+
+class FlexGridDelegate : public QStyledItemDelegate {
+public:
+    explicit FlexGridDelegate(FlexGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const int c = index.column() + m_grid->FixedCols();
+        bool columnList = false;
+        const FlexComboList *list = m_grid->ListFor(c, &columnList);
+        QWidget *editor = nullptr;
+        QLineEdit *line = nullptr;
+        if (list && (!list->IsEmpty() || list->Editable())) {
+            auto *cb = new QComboBox(parent);
+            cb->setEditable(list->Editable());
+            cb->setInsertPolicy(QComboBox::NoInsert);
+            cb->setMaxVisibleItems(12);
+            const int ncol = list->ColumnCount();
+            auto *m = new QStandardItemModel(list->Entries().size(), ncol, cb);
+            for (int i = 0; i < list->Entries().size(); ++i)
+                for (int j = 0; j < ncol; ++j)
+                    m->setItem(i, j, new QStandardItem(list->Entries()[i].columns.value(j)));
+            if (ncol > 1) {
+                auto *view = new QTableView(cb);
+                view->horizontalHeader()->hide();
+                view->verticalHeader()->hide();
+                view->setSelectionBehavior(QAbstractItemView::SelectRows);
+                view->setShowGrid(false);
+                view->verticalHeader()->setDefaultSectionSize(WidgetKit::TwipsToPx(kDefaultRowTwips));
+                cb->setView(view);
+                cb->setModel(m);
+                view->resizeColumnsToContents();
+                int w = 0;
+                for (int j = 0; j < ncol; ++j)
+                    w += view->columnWidth(j);
+                view->setMinimumWidth(w + 24);
+            } else {
+                cb->setModel(m);
+            }
+            cb->setModelColumn(list->Entries().isEmpty() ? 0 : list->Entries().front().receivedColumn);
+            line = cb->lineEdit();
+            editor = cb;
+            QObject::connect(cb, &QComboBox::activated, m_grid, [this, cb] {
+                auto *self = const_cast<FlexGridDelegate *>(this);
+                emit self->commitData(cb);
+                emit self->closeEditor(cb, QAbstractItemDelegate::NoHint);
+            });
+        } else {
+            line = new QLineEdit(parent);
+            line->setFrame(false);
+            editor = line;
+        }
+        if (line) {
+            line->setMaxLength(m_grid->EditMaxLength() > 0 ? m_grid->EditMaxLength() : 32767);
+            line->setDragEnabled(false);
+            line->setAcceptDrops(false);
+            line->setContextMenuPolicy(Qt::NoContextMenu);
+            line->setInputMethodHints(m_grid->inputMethodHints());
+        }
+        editor->setInputMethodHints(m_grid->inputMethodHints());
+        editor->setContextMenuPolicy(Qt::NoContextMenu);
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString raw = index.data(Qt::EditRole).toString();
+        QLineEdit *line = qobject_cast<QLineEdit *>(editor);
+        if (auto *cb = qobject_cast<QComboBox *>(editor)) {
+            line = cb->lineEdit();
+            bool columnList = false;
+            const FlexComboList *list = m_grid->ListFor(index.column() + m_grid->FixedCols(), &columnList);
+            int i = -1;
+            if (list) {
+                if (columnList)
+                    i = list->FindData(raw);
+                if (i < 0)
+                    i = list->FindReceived(raw);
+            }
+            cb->setCurrentIndex(i);
+            if (i < 0 && cb->isEditable())
+                cb->setEditText(raw);
+        } else if (line) {
+            line->setText(raw);
+        }
+        if (line && !line->property("flexKeys").toBool()) {
+            line->setProperty("flexKeys", true);
+            line->installEventFilter(new FlexEditKeys(m_grid, line));
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        QString value;
+        m_grid->m_comboData.clear();
+        m_grid->m_comboIndex = -1;
+        if (auto *cb = qobject_cast<QComboBox *>(editor)) {
+            bool columnList = false;
+            const FlexComboList *list = m_grid->ListFor(index.column() + m_grid->FixedCols(), &columnList);
+            int pick = -1;
+            if (cb->isEditable()) {
+                const QString typed = cb->currentText();
+                const int i = cb->currentIndex();
+                if (list && i >= 0 && i < list->Entries().size() && list->Entries()[i].Received() == typed)
+                    pick = i;
+                else if (list)
+                    pick = list->FindReceived(typed);
+                if (pick < 0)
+                    value = typed;
+            } else {
+                pick = cb->currentIndex();
+                if (pick < 0)
+                    value = index.data(Qt::EditRole).toString();
+            }
+            if (list && pick >= 0 && pick < list->Entries().size()) {
+                value = list->CellValue(pick, columnList);
+                m_grid->m_comboData = list->Entries()[pick].hasData ? list->Entries()[pick].data : QString();
+                m_grid->m_comboIndex = pick;
+            }
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            value = line->text();
+        }
+        model->setData(index, value, Qt::EditRole);
+        m_grid->m_committed = true;
+    }
+
+private:
+    FlexGrid *m_grid;
+};
+
+// ---- the grid ----
+
+FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
+{
+    m_model = new FlexGridModel(this);
+    m_delegate = new FlexGridDelegate(this);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setFont(WidgetKit::ScreenFont());
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    for (QHeaderView *h : {horizontalHeader(), verticalHeader()}) {
+        h->setSectionResizeMode(QHeaderView::Fixed); // the user may not resize
+        h->setSectionsMovable(false);
+        h->setHighlightSections(false);
+        h->setSectionsClickable(true);
+        h->setMinimumSectionSize(1);
+    }
+    horizontalHeader()->setDefaultSectionSize(WidgetKit::TwipsToPx(960));
+    SetRowHeightTwips(kDefaultRowTwips);
+    // Header clicks sort or report a click; they do not select the column.
+    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &FlexGrid::OnHeaderClicked);
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, &FlexGrid::OnRowHeaderClicked);
+    connect(this, &QAbstractItemView::clicked, this, &FlexGrid::OnCellClicked);
+    connect(qApp, &QApplication::focusChanged, this, &FlexGrid::OnFocusChanged);
+    SetFixedRows(1);
+    SetFixedCols(1);
+    SetCols(2);
+    SetRows(2);
+}
+
+FlexGrid::~FlexGrid()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &FlexGrid::OnFocusChanged);
+}
+
+int FlexGrid::Rows() const { return m_model->rows; }
+int FlexGrid::Cols() const { return m_model->cols; }
+int FlexGrid::FixedRows() const { return m_model->fr; }
+int FlexGrid::FixedCols() const { return m_model->fc; }
+
+void FlexGrid::SetRows(int rows)
+{
+    rows = std::max(rows, m_model->fr);
+    if (rows == m_model->rows)
+        return;
+    FinishEdit(true);
+    const int oldData = m_model->rowCount();
+    const int newData = std::max(0, rows - m_model->fr);
+    if (newData > oldData) {
+        if (m_model->columnCount() > 0 || true) {
+            m_model->BeginInsert(oldData, newData - 1);
+            m_model->Resize(rows, m_model->cols);
+            m_model->EndInsert();
+        }
+    } else {
+        m_model->BeginRemove(newData, oldData - 1);
+        m_model->Resize(rows, m_model->cols);
+        m_model->EndRemove();
+    }
+}
+
+void FlexGrid::SetCols(int cols)
+{
+    cols = std::max(cols, m_model->fc);
+    if (cols == m_model->cols)
+        return;
+    FinishEdit(true);
+    const int r = Row(), c = Col();
+    m_model->BeginReset();
+    m_model->Resize(m_model->rows, cols);
+    m_model->EndReset();
+    ApplyGeometry();
+    if (r >= 0 && c >= 0 && c < cols)
+        SetCurrentCell(r, c);
+}
+
+void FlexGrid::SetFixedRows(int n)
+{
+    n = std::clamp(n, 0, 1);
+    FinishEdit(true);
+    m_model->BeginReset();
+    m_model->fr = n;
+    if (m_model->rows < n)
+        m_model->Resize(n, m_model->cols);
+    m_model->EndReset();
+    ApplyGeometry();
+}
+
+void FlexGrid::SetFixedCols(int n)
+{
+    n = std::clamp(n, 0, 1);
+    FinishEdit(true);
+    m_model->BeginReset();
+    m_model->fc = n;
+    if (m_model->cols < n)
+        m_model->Resize(m_model->rows, n);
+    m_model->EndReset();
+    ApplyGeometry();
+}
+
+void FlexGrid::ApplyGeometry()
+{
+    const int fc = m_model->fc;
+    horizontalHeader()->setVisible(m_model->fr > 0);
+    for (int c = 0; c < m_model->cols; ++c) {
+        const FlexColumn &col = m_model->colInfo[c];
+        const int px = WidgetKit::TwipsToPx(col.widthTwips);
+        if (c < fc) {
+            verticalHeader()->setFixedWidth(px);
+            verticalHeader()->setVisible(!col.hidden);
+        } else {
+            setColumnWidth(c - fc, px);
+            setColumnHidden(c - fc, col.hidden);
+        }
+    }
+    if (fc == 0)
+        verticalHeader()->setVisible(false);
+}
+
+QModelIndex FlexGrid::IndexOf(int row, int col) const
+{
+    if (!IsDataCell(row, col))
+        return QModelIndex();
+    return m_model->index(row - m_model->fr, col - m_model->fc);
+}
+
+bool FlexGrid::IsDataCell(int row, int col) const
+{
+    return row >= m_model->fr && row < m_model->rows && col >= m_model->fc && col < m_model->cols;
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    return m_model->Valid(row, col) ? m_model->cells[row][col].text : QString();
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const QString &text)
+{
+    if (!m_model->Valid(row, col))
+        return;
+    m_model->cells[row][col].text = text;
+    m_model->CellChanged(row, col);
+}
+
+QString FlexGrid::DisplayText(int row, int col) const
+{
+    if (!m_model->Valid(row, col))
+        return QString();
+    const QString raw = m_model->cells[row][col].text;
+    if (row < m_model->fr || col < m_model->fc)
+        return raw;
+    const FlexColumn &info = m_model->colInfo[col];
+    if (info.list.FindData(raw) >= 0)
+        return info.list.Translate(raw);
+    if (!info.format.isEmpty() && IsNumeric(raw))
+        return ::Format(raw, info.format);
+    return raw;
+}
+
+QColor FlexGrid::CellBackColor(int row, int col) const
+{
+    return m_model->Valid(row, col) ? m_model->cells[row][col].back : QColor();
+}
+
+void FlexGrid::SetCellBackColor(int row, int col, const QColor &color)
+{
+    if (!m_model->Valid(row, col))
+        return;
+    m_model->cells[row][col].back = color;
+    m_model->CellChanged(row, col);
+}
+
+void FlexGrid::SetColCheckBox(int col, bool on)
+{
+    if (col < 0 || col >= m_model->cols)
+        return;
+    m_model->colInfo[col].check = on;
+    m_model->AllChanged();
+}
+
+bool FlexGrid::ColCheckBox(int col) const
+{
+    return col >= 0 && col < m_model->cols && m_model->colInfo[col].check;
+}
+
+bool FlexGrid::Checked(int row, int col) const
+{
+    return IsTickText(TextMatrix(row, col));
+}
+
+void FlexGrid::SetChecked(int row, int col, bool on)
+{
+    SetTextMatrix(row, col, on ? QStringLiteral("-1") : QStringLiteral("0"));
+}
+
+void FlexGrid::SetColWidth(int col, int twips)
+{
+    if (col < 0 || col >= m_model->cols)
+        return;
+    m_model->colInfo[col].widthTwips = std::max(0, twips);
+    ApplyGeometry();
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    return (col >= 0 && col < m_model->cols) ? m_model->colInfo[col].widthTwips : 0;
+}
+
+void FlexGrid::SetColHidden(int col, bool hidden)
+{
+    if (col < 0 || col >= m_model->cols)
+        return;
+    m_model->colInfo[col].hidden = hidden;
+    ApplyGeometry();
+}
+
+bool FlexGrid::ColHidden(int col) const
+{
+    return col >= 0 && col < m_model->cols && m_model->colInfo[col].hidden;
+}
+
+void FlexGrid::SetColAlignment(int col, Qt::Alignment a)
+{
+    if (col < 0 || col >= m_model->cols)
+        return;
+    m_model->colInfo[col].align = a & Qt::AlignHorizontal_Mask;
+    m_model->colInfo[col].alignSet = true;
+    m_model->AllChanged();
+}
+
+void FlexGrid::SetFixedAlignment(int col, Qt::Alignment a)
+{
+    if (col < 0 || col >= m_model->cols)
+        return;
+    m_model->colInfo[col].fixedAlign = a & Qt::AlignHorizontal_Mask;
+    m_model->AllChanged();
+}
+
+void FlexGrid::SetColFormat(int col, const QString &format)
+{
+    if (col < 0 || col >= m_model->cols)
+        return;
+    m_model->colInfo[col].format = format;
+    m_model->AllChanged();
+}
+
+QString FlexGrid::ColFormat(int col) const
+{
+    return (col >= 0 && col < m_model->cols) ? m_model->colInfo[col].format : QString();
+}
+
+void FlexGrid::SetColComboList(int col, const QString &list)
+{
+    if (col < 0 || col >= m_model->cols)
+        return;
+    m_model->colInfo[col].list = FlexComboList(list);
+    m_model->AllChanged();
+}
+
+QString FlexGrid::ColComboList(int col) const
+{
+    return (col >= 0 && col < m_model->cols) ? m_model->colInfo[col].list.Text() : QString();
+}
+
+void FlexGrid::SetRowHeightTwips(int twips)
+{
+    const int px = WidgetKit::TwipsToPx(twips);
+    verticalHeader()->setDefaultSectionSize(px);
+    horizontalHeader()->setFixedHeight(px + 2);
+}
+
+const FlexComboList *FlexGrid::ListFor(int col, bool *columnList) const
+{
+    *columnList = false;
+    if (m_editListSet)
+        return &m_editList;
+    if (col >= 0 && col < m_model->cols && !m_model->colInfo[col].list.Text().isEmpty()) {
+        *columnList = true;
+        return &m_model->colInfo[col].list;
+    }
+    return nullptr;
+}
+
+// ---- current cell ----
+
+int FlexGrid::Row() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + m_model->fr : -1;
+}
+
+int FlexGrid::Col() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + m_model->fc : -1;
+}
+
+void FlexGrid::SetRow(int row)
+{
+    SetCurrentCell(row, Col() >= 0 ? Col() : m_model->fc);
+}
+
+void FlexGrid::SetCol(int col)
+{
+    SetCurrentCell(Row() >= 0 ? Row() : m_model->fr, col);
+}
+
+void FlexGrid::SetCurrentCell(int row, int col)
+{
+    const QModelIndex i = IndexOf(row, col);
+    if (!i.isValid()) {
+        if (row < m_model->fr || row >= m_model->rows)
+            setCurrentIndex(QModelIndex());
+        return;
+    }
+    setCurrentIndex(i);
+}
+
+void FlexGrid::ShowCell(int row, int col)
+{
+    const QModelIndex i = IndexOf(row, std::max(col, m_model->fc));
+    if (i.isValid())
+        scrollTo(i);
+}
+
+int FlexGrid::TopRow() const
+{
+    const int r = rowAt(0);
+    return r < 0 ? m_model->fr : r + m_model->fr;
+}
+
+void FlexGrid::SetTopRow(int row)
+{
+    verticalScrollBar()->setValue(std::max(0, row - m_model->fr));
+}
+
+void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    const int r = current.isValid() ? current.row() + m_model->fr : -1;
+    const int c = current.isValid() ? current.column() + m_model->fc : -1;
+    emit RowColChange(r, c);
+    if (current.row() != previous.row() || current.isValid() != previous.isValid())
+        emit CurrentRowChanged(r);
+}
+
+// ---- editing ----
+
+void FlexGrid::SetEditable(bool on)
+{
+    m_editable = on;
+    setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked)
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+void FlexGrid::SetSelectByRow(bool on)
+{
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void FlexGrid::SetComboList(const QString &list)
+{
+    m_editList = FlexComboList(list);
+    m_editListSet = !list.isEmpty();
+}
+
+bool FlexGrid::IsEditing() const
+{
+    return state() == QAbstractItemView::EditingState;
+}
+
+QWidget *FlexGrid::Editor() const
+{
+    if (!IsEditing())
+        return nullptr;
+    return indexWidget(currentIndex()) ? indexWidget(currentIndex()) : qobject_cast<QWidget *>(focusWidget());
+}
+
+bool FlexGrid::EditCell(int row, int col)
+{
+    const QModelIndex i = IndexOf(row, col);
+    if (!i.isValid())
+        return false;
+    setCurrentIndex(i);
+    return edit(i, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void FlexGrid::FinishEdit(bool keep)
+{
+    if (!IsEditing())
+        return;
+    QWidget *ed = QApplication::focusWidget();
+    while (ed && ed->parentWidget() != viewport())
+        ed = ed->parentWidget();
+    if (!ed) {
+        const auto kids = viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget *w : kids)
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
+                ed = w;
+    }
+    if (!ed)
+        return;
+    if (keep)
+        commitData(ed);
+    closeEditor(ed, keep ? QAbstractItemDelegate::SubmitModelCache : QAbstractItemDelegate::RevertModelCache);
+}
+
+bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!index.isValid())
+        return false;
+    if (state() == QAbstractItemView::EditingState)
+        return QTableView::edit(index, trigger, event);
+    const bool wanted = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+    if (!wanted)
+        return QTableView::edit(index, trigger, event);
+    if (!m_editable)
+        return false;
+    const int r = index.row() + m_model->fr, c = index.column() + m_model->fc;
+    if (m_model->colInfo[c].check)
+        return false;
+    m_editList = FlexComboList();
+    m_editListSet = false;
+    m_editMaxLength = 0;
+    m_comboData.clear();
+    m_comboIndex = -1;
+    bool cancel = false;
+    emit BeforeEdit(r, c, &cancel);
+    if (cancel)
+        return false;
+    m_editRow = r;
+    m_editCol = c;
+    m_committed = false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool committed = m_committed;
+    const int r = m_editRow, c = m_editCol;
+    m_committed = false;
+    QAbstractItemDelegate::EndEditHint base = hint;
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
+        base = QAbstractItemDelegate::NoHint;
+    QTableView::closeEditor(editor, base);
+    m_editListSet = false;
+    m_editList = FlexComboList();
+    if (committed) {
+        m_model->CellChanged(r, c);
+        emit AfterEdit(r, c);
+    }
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        const QModelIndex next = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (next.isValid()) {
+            setCurrentIndex(next);
+            edit(next, QAbstractItemView::AllEditTriggers, nullptr);
+        }
+    }
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent *e)
+{
+    const QModelIndex i = currentIndex();
+    if (i.isValid() && e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && !IsEditing()) {
+        const int c = i.column() + m_model->fc;
+        if (m_model->colInfo[c].check) {
+            ToggleCheck(i.row() + m_model->fr, c);
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid())
+        emit DblClick(i.row() + m_model->fr, i.column() + m_model->fc);
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+void FlexGrid::ToggleCheck(int row, int col)
+{
+    if (!m_editable)
+        return;
+    bool cancel = false;
+    m_comboData.clear();
+    m_comboIndex = -1;
+    emit BeforeEdit(row, col, &cancel);
+    if (cancel)
+        return;
+    SetChecked(row, col, !Checked(row, col));
+    emit AfterEdit(row, col);
+}
+
+void FlexGrid::OnCellClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const int r = index.row() + m_model->fr, c = index.column() + m_model->fc;
+    if (m_model->colInfo[c].check)
+        ToggleCheck(r, c);
+    emit CellClick(r, c);
+}
+
+void FlexGrid::OnRowHeaderClicked(int section)
+{
+    emit CellClick(section + m_model->fr, 0);
+}
+
+void FlexGrid::OnHeaderClicked(int section)
+{
+    const int col = section + m_model->fc;
+    if (m_headerSort && m_model->rows > m_model->fr) {
+        FinishEdit(true);
+        const int order = (col == m_sortedCol && m_sortOrder == SortAscending) ? SortDescending : SortAscending;
+        SetRedraw(false);
+        Sort(col, order);
+        MarkSortedHeader(col, order);
+        Renumber();
+        SetRedraw(true);
+        emit AfterSort(col, order);
+    }
+    emit CellClick(0, col);
+}
+
+// ---- focus into and out of the grid as a whole ----
+
+bool FlexGrid::Inside(const QWidget *w) const
+{
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (p == this)
+            return true;
+    return false;
+}
+
+void FlexGrid::OnFocusChanged(QWidget *old, QWidget *now)
+{
+    Q_UNUSED(old);
+    if (!now)
+        return; // the window lost the focus, not the grid
+    const bool inside = Inside(now);
+    if (inside && !m_focusInside) {
+        m_focusInside = true;
+        emit EnterGrid();
+    } else if (!inside && m_focusInside) {
+        m_focusInside = false;
+        emit LeaveGrid();
+    }
+}
+
+// ---- sorting ----
+
+void FlexGrid::Sort(int col, int order)
+{
+    if (col < 0 || col >= m_model->cols)
+        return;
+    FinishEdit(true);
+    const int fr = m_model->fr;
+    if (m_model->rows - fr < 2) {
+        m_sortedCol = col;
+        m_sortOrder = order;
+        return;
+    }
+    const QModelIndex cur = currentIndex();
+    auto less = [col](const QVector<FlexCell> &a, const QVector<FlexCell> &b) {
+        const QString &x = a[col].text;
+        const QString &y = b[col].text;
+        if (IsNumeric(x) && IsNumeric(y))
+            return CDbl(x) < CDbl(y);
+        return x < y;
+    };
+    auto first = m_model->cells.begin() + fr;
+    if (order == SortDescending)
+        std::stable_sort(first, m_model->cells.end(), [&](const auto &a, const auto &b) { return less(b, a); });
+    else
+        std::stable_sort(first, m_model->cells.end(), less);
+    // The row-number column stays with its row position.
+    m_sortedCol = col;
+    m_sortOrder = order;
+    m_model->AllChanged();
+    if (cur.isValid())
+        setCurrentIndex(cur);
+}
+
+void FlexGrid::MarkSortedHeader(int col, int order)
+{
+    if (m_model->fr == 0)
+        return;
+    static const QString up = QStringLiteral("▲"), down = QStringLiteral("▼");
+    for (int c = m_model->fc; c < m_model->cols; ++c) {
+        QString t = m_model->cells[0][c].text;
+        int at = t.indexOf(up);
+        if (at < 0)
+            at = t.indexOf(down);
+        if (at >= 0) {
+            t = t.left(at);
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            m_model->cells[0][c].text = t;
+            break;
+        }
+    }
+    if (col >= m_model->fc && col < m_model->cols)
+        m_model->cells[0][col].text += QLatin1Char(' ') + (order == SortAscending ? up : down);
+    m_model->AllChanged();
+}
+
+void FlexGrid::Renumber()
+{
+    if (m_model->fc == 0)
+        return;
+    for (int r = m_model->fr; r < m_model->rows; ++r)
+        m_model->cells[r][0].text = QString::number(r - m_model->fr + 1);
+    m_model->AllChanged();
+}
+
+// ---- bulk ----
+
+void FlexGrid::SetRedraw(bool on)
+{
+    m_redraw = on;
+    viewport()->setUpdatesEnabled(on);
+    horizontalHeader()->viewport()->setUpdatesEnabled(on);
+    verticalHeader()->viewport()->setUpdatesEnabled(on);
+    if (on) {
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+        verticalHeader()->viewport()->update();
+    }
+}
+
+void FlexGrid::SwapRows(int r1, int r2)
+{
+    if (!IsDataCell(r1, m_model->fc) || !IsDataCell(r2, m_model->fc) || r1 == r2)
+        return;
+    FinishEdit(true);
+    for (int c = m_model->fc; c < m_model->cols; ++c)
+        std::swap(m_model->cells[r1][c].text, m_model->cells[r2][c].text);
+    m_model->AllChanged();
+}
+
+void FlexGrid::RemoveRowKeepCount(int row)
+{
+    if (row < m_model->fr || row >= m_model->rows)
+        return;
+    FinishEdit(true);
+    for (int r = row; r < m_model->rows - 1; ++r)
+        for (int c = m_model->fc; c < m_model->cols; ++c)
+            m_model->cells[r][c].text = m_model->cells[r + 1][c].text;
+    for (int c = m_model->fc; c < m_model->cols; ++c)
+        m_model->cells[m_model->rows - 1][c].text.clear();
+    m_model->AllChanged();
+}
+
+void FlexGrid::InsertRowKeepCount(int row)
+{
+    if (row < m_model->fr || row >= m_model->rows)
+        return;
+    FinishEdit(true);
+    for (int r = m_model->rows - 1; r > row; --r)
+        for (int c = m_model->fc; c < m_model->cols; ++c)
+            m_model->cells[r][c].text = m_model->cells[r - 1][c].text;
+    for (int c = m_model->fc; c < m_model->cols; ++c)
+        m_model->cells[row][c].text.clear();
+    m_model->AllChanged();
+}
+
+int FlexGrid::AddItem(const QString &tabText)
+{
+    SetRows(m_model->rows + 1);
+    const int row = m_model->rows - 1;
+    if (!tabText.isEmpty()) {
+        const QStringList parts = tabText.split(QLatin1Char('\t'));
+        for (int c = 0; c < parts.size() && c < m_model->cols; ++c)
+            m_model->cells[row][c].text = parts[c];
+        m_model->AllChanged();
+    }
+    return row;
+}
+
+void FlexGrid::RemoveItem(int row)
+{
+    if (row < m_model->fr || row >= m_model->rows)
+        return;
+    FinishEdit(true);
+    const int d = row - m_model->fr;
+    m_model->BeginRemove(d, d);
+    m_model->cells.remove(row);
+    m_model->rows -= 1;
+    m_model->EndRemove();
+}
+
+void FlexGrid::ClearCells(int row1, int col1, int row2, int col2)
+{
+    if (row1 > row2 || col1 > col2)
+        return;
+    row1 = std::max(row1, 0);
+    col1 = std::max(col1, 0);
+    row2 = std::min(row2, m_model->rows - 1);
+    col2 = std::min(col2, m_model->cols - 1);
+    for (int r = row1; r <= row2; ++r)
+        for (int c = col1; c <= col2; ++c)
+            m_model->cells[r][c].text.clear();
+    m_model->AllChanged();
+}
+
+void FlexGrid::ClearData()
+{
+    ClearCells(m_model->fr, m_model->fc, m_model->rows - 1, m_model->cols - 1);
+}

@@ -1,0 +1,186 @@
+// The editable grid of the list and editor screens. Every cell holds text. Rows and columns
+// count the fixed ones: row 0 is the header row when FixedRows is 1, column 0 the row-number
+// column when FixedCols is 1 (both stay in view while the rest scrolls). Cells can be shown
+// through a column format ("#,##0") or translated through a column's drop-down list, and
+// edited in place with a text box or a drop-down list; the screen steers each edit through
+// the signals below.
+#pragma once
+
+#include "FlexComboList.h"
+
+#include <QColor>
+#include <QTableView>
+#include <QVector>
+
+class FlexGridModel;
+class FlexGridDelegate;
+class FlexEditKeys;
+
+class FlexGrid : public QTableView {
+    Q_OBJECT
+public:
+    enum SortOrder { SortAscending = 1, SortDescending = 2 };
+
+    explicit FlexGrid(QWidget *parent = nullptr);
+    ~FlexGrid() override;
+
+    // ---- shape ----
+    int Rows() const;
+    void SetRows(int rows);
+    int Cols() const;
+    void SetCols(int cols);
+    int FixedRows() const;
+    void SetFixedRows(int n); // 0 or 1
+    int FixedCols() const;
+    void SetFixedCols(int n); // 0 or 1
+
+    // ---- cells ----
+    QString TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, const QString &text);
+    // The text the cell shows: translated through the column list, or formatted.
+    QString DisplayText(int row, int col) const;
+    QColor CellBackColor(int row, int col) const;
+    void SetCellBackColor(int row, int col, const QColor &color);
+    // Check-box columns: a cell is ticked when its text is "-1", "1" or "True".
+    void SetColCheckBox(int col, bool on);
+    bool ColCheckBox(int col) const;
+    bool Checked(int row, int col) const;
+    void SetChecked(int row, int col, bool on);
+
+    // ---- columns ----
+    void SetColWidth(int col, int twips);
+    int ColWidth(int col) const;
+    void SetColHidden(int col, bool hidden);
+    bool ColHidden(int col) const;
+    // Alignment of the data cells of a column (default: numbers right, other text left).
+    void SetColAlignment(int col, Qt::Alignment a);
+    // Alignment of the fixed (header) cell of a column (default centred).
+    void SetFixedAlignment(int col, Qt::Alignment a);
+    void SetColFormat(int col, const QString &format);
+    QString ColFormat(int col) const;
+    // A list for the whole column: used by every edit of the column and, where its entries
+    // carry data, to show stored values by their text.
+    void SetColComboList(int col, const QString &list);
+    QString ColComboList(int col) const;
+    void SetRowHeightTwips(int twips);
+
+    // ---- current cell ----
+    int Row() const; // -1 when no cell is current
+    int Col() const;
+    void SetRow(int row);
+    void SetCol(int col);
+    void SetCurrentCell(int row, int col);
+    void ShowCell(int row, int col);
+    int TopRow() const;
+    void SetTopRow(int row);
+
+    // ---- editing ----
+    void SetEditable(bool on);
+    bool Editable() const { return m_editable; }
+    void SetSelectByRow(bool on);
+    // The edit list and the editor's maximum length are set from BeforeEdit and serve
+    // that edit only (both start empty / unlimited at every edit).
+    void SetComboList(const QString &list);
+    QString ComboList() const { return m_editList.Text(); }
+    void SetEditMaxLength(int chars) { m_editMaxLength = chars; }
+    int EditMaxLength() const { return m_editMaxLength; }
+    // The data and index of the entry picked in the last edit ("" and -1 when the text was
+    // typed or the edit had no list).
+    QString ComboData() const { return m_comboData; }
+    int ComboIndex() const { return m_comboIndex; }
+    bool IsEditing() const;
+    // Opens the editor on a cell, as the user would (BeforeEdit is asked first).
+    bool EditCell(int row, int col);
+    // Ends the edit in progress, keeping (true) or dropping the typed text.
+    void FinishEdit(bool keep = true);
+    // The editor widget while an edit is open (a QLineEdit or a QComboBox).
+    QWidget *Editor() const;
+
+    // ---- sorting ----
+    // Header clicks sort the rows: ascending first, descending on a second click of the
+    // same column. Afterwards the row-number column is renumbered and the sorted column's
+    // header carries " ▲" or " ▼".
+    void SetHeaderSort(bool on) { m_headerSort = on; }
+    bool HeaderSort() const { return m_headerSort; }
+    void Sort(int col, int order);
+    int SortedCol() const { return m_sortedCol; }
+    int SortedOrder() const { return m_sortOrder; }
+
+    // ---- bulk ----
+    void SetRedraw(bool on);
+    bool Redraw() const { return m_redraw; }
+    // Swaps the texts of two rows (the row-number column stays).
+    void SwapRows(int r1, int r2);
+    // Removes the texts of a row, moving the rows below up; the last row becomes empty.
+    void RemoveRowKeepCount(int row);
+    // Inserts an empty row, moving the rows below down; the last row's texts drop out.
+    void InsertRowKeepCount(int row);
+    // Appends a row; the text's tab-separated parts fill its columns from column 0.
+    int AddItem(const QString &tabText = QString());
+    // Removes a row; the row count drops by one.
+    void RemoveItem(int row);
+    // Empties the texts of a rectangle (both ends included; an empty range changes nothing).
+    void ClearCells(int row1, int col1, int row2, int col2);
+    // Empties every data cell.
+    void ClearData();
+    // Writes 1, 2, ... into the row-number column of the data rows.
+    void Renumber();
+
+signals:
+    // Before an edit opens; set *cancel to refuse it. SetComboList/SetEditMaxLength here.
+    void BeforeEdit(int row, int col, bool *cancel);
+    // A key in the editor, as its character code (8 Backspace, 13 Enter, 27 Esc, 3/22/24
+    // Ctrl+C/V/X); set *keyAscii to 0 to swallow the key or to another code to replace it.
+    void KeyPressEdit(int row, int col, int *keyAscii);
+    void AfterEdit(int row, int col);
+    // Focus came into / left the grid as a whole (its own editor counts as the grid).
+    void EnterGrid();
+    void LeaveGrid();
+    void RowColChange(int row, int col);
+    void CurrentRowChanged(int row);
+    void DblClick(int row, int col);
+    // A click on a cell, a header cell (row 0) or a row number (column 0).
+    void CellClick(int row, int col);
+    void AfterSort(int col, int order);
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    friend class FlexGridDelegate;
+    friend class FlexGridModel;
+    friend class FlexEditKeys;
+    QModelIndex IndexOf(int row, int col) const;
+    bool IsDataCell(int row, int col) const;
+    void OnHeaderClicked(int section);
+    void OnRowHeaderClicked(int section);
+    void OnCellClicked(const QModelIndex &index);
+    void ToggleCheck(int row, int col);
+    void OnFocusChanged(QWidget *old, QWidget *now);
+    bool Inside(const QWidget *w) const;
+    void ApplyGeometry();
+    void MarkSortedHeader(int col, int order);
+    const FlexComboList *ListFor(int col, bool *columnList) const;
+
+    FlexGridModel *m_model;
+    FlexGridDelegate *m_delegate;
+    bool m_editable = false;
+    bool m_headerSort = false;
+    bool m_redraw = true;
+    int m_sortedCol = -1;
+    int m_sortOrder = 0;
+    FlexComboList m_editList;
+    bool m_editListSet = false;
+    int m_editMaxLength = 0;
+    QString m_comboData;
+    int m_comboIndex = -1;
+    bool m_committed = false;
+    int m_editRow = -1;
+    int m_editCol = -1;
+    bool m_focusInside = false;
+    QVector<int> m_colWidthTwips;
+};

@@ -1,0 +1,189 @@
+#include "ImText.h"
+
+#include "platform/runtime/Runtime.h"
+
+#include <QValidator>
+
+namespace {
+
+// Common prefix and suffix of two texts, not overlapping in either.
+void DiffBounds(const QString &a, const QString &b, int &prefix, int &suffix)
+{
+    prefix = 0;
+    const int n = std::min(a.size(), b.size());
+    while (prefix < n && a[prefix] == b[prefix])
+        ++prefix;
+    suffix = 0;
+    while (suffix < n - prefix && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+        ++suffix;
+}
+
+QString CutToLimits(const QString &kept, const QString &inserted, int maxChars, int maxBytes)
+{
+    QString ins = inserted;
+    if (maxChars > 0) {
+        const int room = std::max(0, maxChars - static_cast<int>(kept.size()));
+        if (ins.size() > room)
+            ins = ins.left(room);
+    }
+    if (maxBytes > 0) {
+        const int room = std::max(0, maxBytes - LenB(kept));
+        if (LenB(ins) > room)
+            ins = LeftB(ins, room);
+    }
+    // Never leave half of a surrogate pair behind.
+    if (!ins.isEmpty() && ins.back().isHighSurrogate())
+        ins.chop(1);
+    return ins;
+}
+
+class FitValidator : public QValidator {
+public:
+    FitValidator(ImText *owner, const bool *programmatic)
+        : QValidator(owner), m_owner(owner), m_programmatic(programmatic) {}
+    State validate(QString &input, int &pos) const override
+    {
+        if (*m_programmatic)
+            return Acceptable;
+        const QString fitted = m_owner->FitEdit(m_owner->text(), input);
+        if (fitted != input) {
+            pos = std::clamp(pos - static_cast<int>(input.size() - fitted.size()), 0, static_cast<int>(fitted.size()));
+            input = fitted;
+        }
+        return Acceptable;
+    }
+
+private:
+    ImText *m_owner;
+    const bool *m_programmatic;
+};
+
+} // namespace
+
+ImText::ImText(QWidget *parent) : QLineEdit(parent)
+{
+    setMaxLength(32767);
+    setValidator(new FitValidator(this, &m_programmatic));
+    connect(this, &QLineEdit::textChanged, this, &ImText::Change);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (!m_narrowKana)
+            return;
+        const QString narrow = StrConvNarrow(StrConvKatakana(t));
+        if (narrow != t) {
+            const int tail = t.size() - cursorPosition();
+            SetText(narrow);
+            setCursorPosition(std::max(0, static_cast<int>(narrow.size()) - tail));
+        }
+    });
+}
+
+void ImText::SetText(const QString &t)
+{
+    m_programmatic = true;
+    setText(CutToLimits(QString(), t, m_maxChars, m_maxBytes));
+    m_programmatic = false;
+}
+
+void ImText::SetMaxLength(int chars)
+{
+    m_maxChars = std::max(0, chars);
+    if (m_maxChars > 0 && text().size() > m_maxChars)
+        SetText(text());
+}
+
+void ImText::SetMaxLengthBytes(int cp932Bytes)
+{
+    m_maxBytes = std::max(0, cp932Bytes);
+    if (m_maxBytes > 0 && LenB(text()) > m_maxBytes)
+        SetText(text());
+}
+
+void ImText::SetFormat(const QString &classes)
+{
+    m_format = classes;
+}
+
+void ImText::SetAllowedChars(const QString &chars)
+{
+    m_extraChars = chars;
+}
+
+void ImText::SetImeMode(ImeMode mode)
+{
+    m_ime = mode;
+    ApplyImeMode(this, mode);
+}
+
+bool ImText::IsAllowedChar(QChar c) const
+{
+    if (m_format.isEmpty() && m_extraChars.isEmpty())
+        return true;
+    if (m_extraChars.contains(c))
+        return true;
+    const ushort u = c.unicode();
+    for (QChar k : m_format) {
+        switch (k.unicode()) {
+        case '9': if (u >= '0' && u <= '9') return true; break;
+        case '#': if ((u >= '0' && u <= '9') || u == '+' || u == '-' || u == ',' || u == '.') return true; break;
+        case 'A': if (u >= 'A' && u <= 'Z') return true; break;
+        case 'a': if (u >= 'a' && u <= 'z') return true; break;
+        case '@': if (u > 0x20 && u < 0x7f && !QChar(u).isLetterOrNumber()) return true; break;
+        case 'B': if (u == ' ') return true; break;
+        case 'X': if (u >= 0x20 && u < 0x7f) return true; break;
+        case 'K': if (u >= 0xFF61 && u <= 0xFF9F) return true; break;
+        case 'Z': return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+QString ImText::FitEdit(const QString &oldText, const QString &newText) const
+{
+    int prefix = 0, suffix = 0;
+    DiffBounds(oldText, newText, prefix, suffix);
+    QString inserted = newText.mid(prefix, newText.size() - prefix - suffix);
+    QString filtered;
+    filtered.reserve(inserted.size());
+    for (QChar c : inserted)
+        if (IsAllowedChar(c))
+            filtered.append(c);
+    const QString kept = newText.left(prefix) + newText.right(suffix);
+    filtered = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
+    return newText.left(prefix) + filtered + newText.right(suffix);
+}
+
+// ---- several lines ----
+
+ImTextArea::ImTextArea(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_fixing)
+            return;
+        const QString t = toPlainText();
+        const QString cut = Cut(t);
+        if (cut != t) {
+            m_fixing = true;
+            setPlainText(cut);
+            moveCursor(QTextCursor::End);
+            m_fixing = false;
+        }
+        emit Change();
+    });
+}
+
+QString ImTextArea::Cut(const QString &t) const
+{
+    return CutToLimits(QString(), t, m_maxChars, m_maxBytes);
+}
+
+void ImTextArea::SetText(const QString &t)
+{
+    setPlainText(Cut(t));
+}
+
+void ImTextArea::SetImeMode(ImeMode mode)
+{
+    ApplyImeMode(this, mode);
+}

@@ -1,0 +1,83 @@
+// Text input box: a one-line text with a maximum length in characters or in CP932 bytes,
+// a set of allowed characters and an input-method mode. Change fires for every change of
+// the text, typed or set by the program.
+#pragma once
+
+#include "ImeHints.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+class ImText : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ImText(QWidget *parent = nullptr);
+
+    QString Text() const { return text(); }
+    // Sets the text, cut to the length limits (the allowed characters are not checked: the
+    // program may set what it wants).
+    void SetText(const QString &t);
+
+    // 0 = no limit.
+    void SetMaxLength(int chars);
+    int MaxLength() const { return m_maxChars; }
+    void SetMaxLengthBytes(int cp932Bytes);
+    int MaxLengthBytes() const { return m_maxBytes; }
+
+    // Allowed characters by class letters: "9" ASCII digits, "#" digits with + - , . ,
+    // "A" upper-case letters, "a" lower-case letters, "@" ASCII symbols, "B" blank,
+    // "X" any half-width ASCII, "K" half-width katakana, "Z" any character (default "").
+    // An empty format allows everything.
+    void SetFormat(const QString &classes);
+    QString Format() const { return m_format; }
+    // An explicit list of allowed characters, added to the classes.
+    void SetAllowedChars(const QString &chars);
+
+    // Typed kana become half-width katakana (readings stored that way).
+    void SetNarrowKana(bool on) { m_narrowKana = on; }
+    bool NarrowKana() const { return m_narrowKana; }
+
+    void SetImeMode(ImeMode mode);
+    ImeMode GetImeMode() const { return m_ime; }
+
+    bool IsAllowedChar(QChar c) const;
+    // The text an edit may put into the box: disallowed characters of the inserted part
+    // dropped, the inserted part cut to the limits.
+    QString FitEdit(const QString &oldText, const QString &newText) const;
+
+signals:
+    void Change();
+
+private:
+    int m_maxChars = 0;
+    int m_maxBytes = 0;
+    QString m_format;
+    QString m_extraChars;
+    bool m_narrowKana = false;
+    ImeMode m_ime = ImeMode::NoControl;
+    bool m_programmatic = false;
+};
+
+// Several-line text box with the same limits and Change signal (memos, item texts).
+class ImTextArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit ImTextArea(QWidget *parent = nullptr);
+
+    QString Text() const { return toPlainText(); }
+    void SetText(const QString &t);
+    void SetMaxLength(int chars) { m_maxChars = chars; }
+    int MaxLength() const { return m_maxChars; }
+    void SetMaxLengthBytes(int cp932Bytes) { m_maxBytes = cp932Bytes; }
+    int MaxLengthBytes() const { return m_maxBytes; }
+    void SetImeMode(ImeMode mode);
+
+signals:
+    void Change();
+
+private:
+    QString Cut(const QString &t) const;
+    int m_maxChars = 0;
+    int m_maxBytes = 0;
+    bool m_fixing = false;
+};

@@ -1,0 +1,335 @@
+#include "ImValueBox.h"
+
+#include "platform/runtime/Runtime.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QValidator>
+
+namespace {
+
+// Lets through only texts made of the allowed characters that the check accepts.
+class CharValidator : public QValidator {
+public:
+    CharValidator(QObject *parent, QString allowed, std::function<bool(const QString &)> check)
+        : QValidator(parent), m_allowed(std::move(allowed)), m_check(std::move(check)) {}
+    State validate(QString &input, int &) const override
+    {
+        for (QChar c : input)
+            if (!m_allowed.contains(c))
+                return Invalid;
+        if (m_check && !m_check(input))
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    QString m_allowed;
+    std::function<bool(const QString &)> m_check;
+};
+
+} // namespace
+
+// ---- common ----
+
+ImValueBox::ImValueBox(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_internal)
+            emit Change();
+    });
+    // Dates and numbers take Latin input only.
+    ApplyImeMode(this, ImeMode::Off);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void ImValueBox::Refresh()
+{
+    m_internal = true;
+    setText(m_editing ? EditTextOfValue() : DisplayTextOfValue());
+    m_internal = false;
+}
+
+void ImValueBox::ValueChangedByProgram(bool changed)
+{
+    Refresh();
+    if (changed)
+        emit Change();
+}
+
+bool ImValueBox::CommitEdit()
+{
+    if (!m_editing)
+        return true;
+    const QString typed = text();
+    const bool ok = TakeText(typed);
+    if (!ok) {
+        QApplication::beep();
+        emit EditRefused(typed);
+    }
+    Refresh();
+    return ok;
+}
+
+void ImValueBox::focusInEvent(QFocusEvent *e)
+{
+    if (!m_editing) {
+        m_editing = true;
+        Refresh();
+    }
+    QLineEdit::focusInEvent(e);
+    if (!isReadOnly())
+        QMetaObject::invokeMethod(this, &QLineEdit::selectAll, Qt::QueuedConnection);
+}
+
+void ImValueBox::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (m_editing && e->reason() != Qt::PopupFocusReason) {
+        CommitEdit();
+        m_editing = false;
+        Refresh();
+    }
+}
+
+void ImValueBox::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        CommitEdit();
+    QLineEdit::keyPressEvent(e);
+}
+
+// ---- dates ----
+
+ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
+{
+    setValidator(new CharValidator(this, QStringLiteral("0123456789/"),
+                                   [](const QString &t) { return t.size() <= 10; }));
+    Refresh();
+}
+
+QDate ImDate::ParseDate(const QString &typed, bool *ok)
+{
+    const QString t = typed.trimmed();
+    *ok = true;
+    if (t.isEmpty())
+        return QDate();
+    static const QRegularExpression eight(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    static const QRegularExpression slashed(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    QRegularExpressionMatch m = eight.match(t);
+    if (!m.hasMatch())
+        m = slashed.match(t);
+    if (m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (d.isValid() && d.year() >= 1000)
+            return d;
+    }
+    *ok = false;
+    return QDate();
+}
+
+QDate ImDate::CurrentDate() const
+{
+    if (m_editing) {
+        bool ok = false;
+        const QDate d = ParseDate(text(), &ok);
+        if (ok)
+            return d;
+    }
+    return m_value;
+}
+
+QString ImDate::Value() const
+{
+    const QDate d = CurrentDate();
+    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+QDate ImDate::Date() const
+{
+    return CurrentDate();
+}
+
+bool ImDate::SetValue(const QString &v)
+{
+    bool ok = false;
+    QDate d = ParseDate(v, &ok);
+    if (!ok && IsDate(v)) {
+        d = CDate(v).date();
+        ok = d.isValid();
+    }
+    if (!ok)
+        return false;
+    SetDate(d);
+    return true;
+}
+
+void ImDate::SetDate(const QDate &d)
+{
+    const QDate nd = d.isValid() ? d : QDate();
+    const bool changed = nd != m_value;
+    m_value = nd;
+    ValueChangedByProgram(changed);
+}
+
+void ImDate::SetDisplayFormatter(std::function<QString(const QDate &)> f)
+{
+    m_formatter = std::move(f);
+    Refresh();
+}
+
+QString ImDate::EditTextOfValue() const
+{
+    return m_value.isValid() ? m_value.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+QString ImDate::DisplayTextOfValue() const
+{
+    if (!m_value.isValid())
+        return QString();
+    if (m_formatter)
+        return m_formatter(m_value);
+    return m_value.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+bool ImDate::TakeText(const QString &typed)
+{
+    bool ok = false;
+    const QDate d = ParseDate(typed, &ok);
+    if (ok)
+        m_value = d;
+    return ok;
+}
+
+// ---- numbers ----
+
+ImNumber::ImNumber(QWidget *parent) : ImValueBox(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new CharValidator(this, QStringLiteral("0123456789-+.,"), [this](const QString &t) {
+        const int dot = t.indexOf(QLatin1Char('.'));
+        if (dot >= 0 && (m_decimals == 0 || t.size() - dot - 1 > m_decimals || t.indexOf(QLatin1Char('.'), dot + 1) >= 0))
+            return false;
+        return t.size() <= 20;
+    }));
+    Refresh();
+}
+
+bool ImNumber::IsNull() const
+{
+    if (m_editing) {
+        bool empty = false;
+        double v = 0;
+        if (ParseTyped(text(), empty, v))
+            return empty;
+    }
+    return !m_has;
+}
+
+double ImNumber::Number() const
+{
+    if (m_editing) {
+        bool empty = false;
+        double v = 0;
+        if (ParseTyped(text(), empty, v))
+            return empty ? 0.0 : v;
+    }
+    return m_has ? m_value : 0.0;
+}
+
+QString ImNumber::Value() const
+{
+    return IsNull() ? QString() : CStr(Number());
+}
+
+void ImNumber::SetValue(double v)
+{
+    const bool changed = !m_has || m_value != v;
+    m_has = true;
+    m_value = v;
+    ValueChangedByProgram(changed);
+}
+
+bool ImNumber::SetValue(const QString &v)
+{
+    const QString t = Trim(v);
+    if (t.isEmpty()) {
+        Clear();
+        return true;
+    }
+    if (!IsNumeric(t))
+        return false;
+    SetValue(CDbl(t));
+    return true;
+}
+
+void ImNumber::Clear()
+{
+    const bool changed = m_has;
+    m_has = false;
+    m_value = 0;
+    ValueChangedByProgram(changed);
+}
+
+void ImNumber::SetFormat(const QString &displayFormat)
+{
+    m_format = displayFormat;
+    const int dot = displayFormat.indexOf(QLatin1Char('.'));
+    m_decimals = 0;
+    if (dot >= 0)
+        for (int i = dot + 1; i < displayFormat.size() && (displayFormat[i] == QLatin1Char('0') || displayFormat[i] == QLatin1Char('#')); ++i)
+            ++m_decimals;
+    Refresh();
+}
+
+void ImNumber::SetRange(double minValue, double maxValue)
+{
+    m_min = minValue;
+    m_max = maxValue;
+}
+
+QString ImNumber::EditTextOfValue() const
+{
+    return m_has ? CStr(m_value) : QString();
+}
+
+QString ImNumber::DisplayTextOfValue() const
+{
+    return m_has ? ::Format(m_value, m_format) : QString();
+}
+
+bool ImNumber::ParseTyped(const QString &typed, bool &empty, double &value) const
+{
+    QString t = typed;
+    t.remove(QLatin1Char(','));
+    t = t.trimmed();
+    empty = t.isEmpty();
+    if (empty) {
+        value = 0;
+        return true;
+    }
+    static const QRegularExpression num(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (!num.match(t).hasMatch())
+        return false;
+    value = RoundHalfAway(t.toDouble(), m_decimals);
+    return value >= m_min && value <= m_max;
+}
+
+bool ImNumber::TakeText(const QString &typed)
+{
+    bool empty = false;
+    double v = 0;
+    if (!ParseTyped(typed, empty, v))
+        return false;
+    if (empty && !m_allowEmpty) {
+        if (0 < m_min || 0 > m_max)
+            return false;
+        m_has = true;
+        m_value = 0;
+        return true;
+    }
+    m_has = !empty;
+    m_value = v;
+    return true;
+}

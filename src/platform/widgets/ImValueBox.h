@@ -1,0 +1,116 @@
+// Input boxes for typed values (dates, numbers). While the box has the focus it shows the
+// plain edit text; otherwise the formatted display text. The value is taken when the edit
+// ends (focus leaves, or Enter); a text that does not make a valid value is refused and the
+// box returns to its previous value. Change fires for every typed change and for every
+// change of the value made by the program.
+#pragma once
+
+#include "ImeHints.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <functional>
+
+class ImValueBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ImValueBox(QWidget *parent = nullptr);
+    // Takes the typed text now (as leaving the box would). False when it was refused.
+    bool CommitEdit();
+
+signals:
+    void Change();
+    // The typed text was refused and the box went back to its value.
+    void EditRefused(const QString &typed);
+
+protected:
+    virtual QString EditTextOfValue() const = 0;
+    virtual QString DisplayTextOfValue() const = 0;
+    // Parses the typed text; true and the value stored when valid.
+    virtual bool TakeText(const QString &typed) = 0;
+    // Shows the value as edit or display text without raising Change.
+    void Refresh();
+    void ValueChangedByProgram(bool changed);
+
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+    bool m_internal = false;
+    bool m_editing = false;
+};
+
+// Date box: typed as yyyy/mm/dd (or 8 digits, or yyyy/m/d); an empty value is allowed.
+class ImDate : public ImValueBox {
+    Q_OBJECT
+public:
+    explicit ImDate(QWidget *parent = nullptr);
+
+    // "yyyy/mm/dd", or "" when the box holds no date.
+    QString Value() const;
+    QDate Date() const;
+    bool IsNull() const { return !CurrentDate().isValid(); }
+    // Accepts "" (no date), a date text or 8 digits; anything else is refused (false) and
+    // the value stays.
+    bool SetValue(const QString &v);
+    void SetDate(const QDate &d);
+
+    // How the date shows while the box does not have the focus (for example in the
+    // Japanese era); the default is yyyy/mm/dd.
+    void SetDisplayFormatter(std::function<QString(const QDate &)> f);
+    QString DisplayText() const { return DisplayTextOfValue(); }
+
+    static QDate ParseDate(const QString &typed, bool *ok);
+
+protected:
+    QString EditTextOfValue() const override;
+    QString DisplayTextOfValue() const override;
+    bool TakeText(const QString &typed) override;
+
+private:
+    QDate CurrentDate() const;
+    QDate m_value;
+    std::function<QString(const QDate &)> m_formatter;
+};
+
+// Number box: display format ("#,##0", "#0.0", "####0"), minimum, maximum, an empty value.
+class ImNumber : public ImValueBox {
+    Q_OBJECT
+public:
+    explicit ImNumber(QWidget *parent = nullptr);
+
+    // The number as text ("1234", "12.5"), or "" when the box is empty.
+    QString Value() const;
+    // The number; 0 when empty.
+    double Number() const;
+    bool IsNull() const;
+    void SetValue(double v);
+    // "" empties the box; a numeric text sets the number; anything else is refused.
+    bool SetValue(const QString &v);
+    void Clear();
+
+    void SetFormat(const QString &displayFormat);
+    QString DisplayFormat() const { return m_format; }
+    int Decimals() const { return m_decimals; }
+    void SetRange(double minValue, double maxValue);
+    double MinValue() const { return m_min; }
+    double MaxValue() const { return m_max; }
+    // Whether the user may leave the box empty (else an empty edit gives 0).
+    void SetAllowEmpty(bool on) { m_allowEmpty = on; }
+    QString DisplayText() const { return DisplayTextOfValue(); }
+
+protected:
+    QString EditTextOfValue() const override;
+    QString DisplayTextOfValue() const override;
+    bool TakeText(const QString &typed) override;
+
+private:
+    bool ParseTyped(const QString &typed, bool &empty, double &value) const;
+    bool m_has = false;
+    double m_value = 0;
+    QString m_format = QStringLiteral("#,##0");
+    int m_decimals = 0;
+    double m_min = -999999999.0;
+    double m_max = 999999999.0;
+    bool m_allowEmpty = true;
+};

@@ -1,0 +1,29 @@
+// Tab strip: numbered tabs from 0, each with an optional page of controls. Click fires
+// when the user (or the program) changes the current tab, with the tab that was current.
+#pragma once
+
+#include <QTabWidget>
+
+class TabStrip : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TabStrip(QWidget *parent = nullptr);
+
+    // Adds a tab with an empty page and returns the page (controls go on it).
+    QWidget *AddTab(const QString &caption);
+    int Tabs() const { return count(); }
+    int Tab() const { return currentIndex(); }
+    void SetTab(int index);
+    QString Caption(int index) const { return tabText(index); }
+    QString SelectedCaption() const { return tabText(currentIndex()); }
+    void SetTabEnabled(int index, bool on) { setTabEnabled(index, on); }
+    bool TabEnabled(int index) const { return isTabEnabled(index); }
+    // A strip without pages (kana index tabs): only the tab row shows.
+    void SetTabsOnly(bool on);
+
+signals:
+    void Click(int previousTab);
+
+private:
+    int m_previous = -1;
+};

@@ -1,0 +1,64 @@
+#include "WidgetKit.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QFontDatabase>
+#include <QWidget>
+
+namespace WidgetKit {
+
+QFont ScreenFont()
+{
+    QFont f;
+    const QStringList families = QFontDatabase::families();
+    for (const QString &name : {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
+                                QStringLiteral("Noto Sans CJK JP")}) {
+        if (families.contains(name)) {
+            f.setFamily(name);
+            break;
+        }
+    }
+    f.setPointSize(9);
+    return f;
+}
+
+void InstallScreenFont()
+{
+    QApplication::setFont(ScreenFont());
+}
+
+void SetWaitCursor(bool on)
+{
+    if (on) {
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+bool WaitCursorShown()
+{
+    const QCursor *c = QApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
+
+bool OwnVisible(const QWidget *w)
+{
+    if (!w)
+        return false;
+    // Hidden only when the program hid it itself; a child that was never shown counts
+    // as visible, as it shows with its window.
+    return !(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden));
+}
+
+bool OwnEnabled(const QWidget *w)
+{
+    return w && !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+} // namespace WidgetKit

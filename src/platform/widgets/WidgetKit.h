@@ -1,0 +1,39 @@
+// Small shared pieces of the screen controls: twips, the Japanese screen font, the wait
+// cursor, the standard button captions and the controls' own visible/enabled flags.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class QFont;
+
+namespace WidgetKit {
+
+// Screen geometry is given in twips: 15 twips to a pixel at 96 dpi.
+constexpr int TwipsPerPixel = 15;
+inline int TwipsToPx(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+inline int PxToTwips(int px) { return px * TwipsPerPixel; }
+
+// The font every screen uses (IPA Gothic, 9 pt); InstallScreenFont makes it the
+// application's default font.
+QFont ScreenFont();
+void InstallScreenFont();
+
+// The hourglass over the whole application: true shows it, false returns to the normal
+// pointer however often true was called before.
+void SetWaitCursor(bool on);
+bool WaitCursorShown();
+
+// The control's own Visible and Enabled flags, apart from its parents' (a box on a
+// tab page that is not in front is still "visible"; one inside a disabled frame still
+// "enabled").
+bool OwnVisible(const QWidget *w);
+bool OwnEnabled(const QWidget *w);
+
+// Standard button captions.
+inline const QString CaptionUpdate = QStringLiteral("反映(&U)");
+inline const QString CaptionCancel = QStringLiteral("キャンセル(&E)");
+inline const QString CaptionDelete = QStringLiteral("削除(&D)");
+inline const QString CaptionClose = QStringLiteral("閉じる(&X)");
+
+} // namespace WidgetKit

@@ -1,0 +1,379 @@
+#include "platform/widgets/FlexGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FlexGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = new QWidget;
+        auto *lay = new QVBoxLayout(window);
+        grid = new FlexGrid(window);
+        grid->setObjectName(QStringLiteral("flxTest"));
+        other = new QLineEdit(window);
+        other->setObjectName(QStringLiteral("txtOther"));
+        lay->addWidget(grid);
+        lay->addWidget(other);
+        grid->SetCols(6);
+        grid->SetRows(4);
+        grid->SetTextMatrix(0, 1, QStringLiteral("コード"));
+        grid->SetTextMatrix(0, 2, QStringLiteral("名称"));
+        grid->SetTextMatrix(0, 3, QStringLiteral("区分"));
+        grid->SetTextMatrix(0, 4, QStringLiteral("支払"));
+        grid->SetTextMatrix(0, 5, QStringLiteral("数量"));
+        grid->Renumber();
+        grid->SetEditable(true);
+        window->resize(700, 300);
+        window->show();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void TearDown() override { delete window; }
+
+    QPoint CellCenter(int row, int col) const
+    {
+        return grid->visualRect(grid->model()->index(row - grid->FixedRows(), col - grid->FixedCols())).center();
+    }
+    void ClickCell(int row, int col) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(row, col)); }
+    // Types into whatever has the focus (the grid first, then its editor).
+    void Type(const QString &text)
+    {
+        for (QChar ch : text)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QApplication::processEvents();
+    }
+    // The item views commit an Enter through the event loop.
+    void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    }
+
+    QWidget *window = nullptr;
+    FlexGrid *grid = nullptr;
+    QLineEdit *other = nullptr;
+};
+
+TEST_F(FlexGridTest, TypedEditRespectsMaxLengthAndReportsAfterEdit)
+{
+    QList<QPair<int, int>> afterEdits;
+    QObject::connect(grid, &FlexGrid::BeforeEdit, [&](int, int col, bool *) {
+        if (col == 2)
+            grid->SetEditMaxLength(3);
+    });
+    QObject::connect(grid, &FlexGrid::AfterEdit, [&](int r, int c) { afterEdits.append({r, c}); });
+    grid->setFocus();
+    grid->SetCurrentCell(1, 2);
+    Type(QStringLiteral("abcd"));
+    EXPECT_TRUE(grid->IsEditing());
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("abc"));
+    ASSERT_EQ(afterEdits.size(), 1);
+    EXPECT_EQ(afterEdits[0], qMakePair(1, 2));
+
+    // The limit served that edit only.
+    grid->SetCurrentCell(2, 1);
+    Type(QStringLiteral("12345"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("12345"));
+}
+
+TEST_F(FlexGridTest, CancelledOrEscapedEditsChangeNothing)
+{
+    int afterEdits = 0;
+    QObject::connect(grid, &FlexGrid::BeforeEdit, [&](int, int col, bool *cancel) { *cancel = (col == 1); });
+    QObject::connect(grid, &FlexGrid::AfterEdit, [&](int, int) { ++afterEdits; });
+    grid->SetTextMatrix(1, 1, QStringLiteral("keep"));
+    grid->SetTextMatrix(1, 2, QStringLiteral("old"));
+    grid->setFocus();
+    grid->SetCurrentCell(1, 1);
+    Type(QStringLiteral("x"));
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("keep"));
+
+    grid->SetCurrentCell(1, 2);
+    Type(QStringLiteral("new"));
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("old"));
+    EXPECT_EQ(afterEdits, 0);
+}
+
+TEST_F(FlexGridTest, ColumnListStoresDataAndShowsText)
+{
+    grid->SetColComboList(3, QStringLiteral(" |#1;採型|#2;採寸"));
+    grid->SetTextMatrix(1, 3, QStringLiteral("2"));
+    EXPECT_EQ(grid->DisplayText(1, 3), QStringLiteral("採寸"));
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("採寸"));
+
+    int afterEdits = 0;
+    QObject::connect(grid, &FlexGrid::AfterEdit, [&](int, int) { ++afterEdits; });
+    grid->setFocus();
+    grid->SetCurrentCell(1, 3);
+    Key(Qt::Key_F2);
+    auto *cb = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->currentText(), QStringLiteral("採寸"));
+    EXPECT_FALSE(cb->isEditable());
+    Key(Qt::Key_Up); // picks 採型
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->TextMatrix(1, 3), QStringLiteral("1"));
+    EXPECT_EQ(grid->DisplayText(1, 3), QStringLiteral("採型"));
+    EXPECT_EQ(grid->ComboData(), QStringLiteral("1"));
+    EXPECT_EQ(afterEdits, 1);
+}
+
+TEST_F(FlexGridTest, EditListGivesTheTextToTheCellAndTheDataToAfterEdit)
+{
+    QString dataSeen;
+    QObject::connect(grid, &FlexGrid::BeforeEdit, [&](int, int col, bool *) {
+        if (col == 4)
+            grid->SetComboList(QStringLiteral("#;|#1;振込|#2;現金"));
+    });
+    QObject::connect(grid, &FlexGrid::AfterEdit, [&](int, int) { dataSeen = grid->ComboData(); });
+    grid->setFocus();
+    grid->SetCurrentCell(1, 4);
+    Key(Qt::Key_F2); // an empty cell stands on the empty entry
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->TextMatrix(1, 4), QStringLiteral("振込"));
+    EXPECT_EQ(dataSeen, QStringLiteral("1"));
+    EXPECT_EQ(grid->ComboIndex(), 1);
+    Key(Qt::Key_F2);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(grid->TextMatrix(1, 4), QString());
+    EXPECT_EQ(dataSeen, QString());
+
+    // The edit list served that edit only: column 2 gets a plain text editor.
+    grid->SetCurrentCell(1, 2);
+    Key(Qt::Key_F2);
+    EXPECT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr);
+    Key(Qt::Key_Escape);
+}
+
+TEST_F(FlexGridTest, EditableTwoColumnListMatchesTypedCodes)
+{
+    QObject::connect(grid, &FlexGrid::BeforeEdit, [&](int, int, bool *) {
+        grid->SetComboList(QStringLiteral("|#;|#12*1;C001\t東京支店|#13*1;C002\t大阪支店"));
+        grid->SetEditMaxLength(10);
+    });
+    grid->setFocus();
+    grid->SetCurrentCell(1, 2);
+    Type(QStringLiteral("C002"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("C002"));
+    EXPECT_EQ(grid->ComboData(), QStringLiteral("13"));
+
+    grid->SetCurrentCell(2, 2);
+    Type(QStringLiteral("X9"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("X9"));
+    EXPECT_EQ(grid->ComboData(), QString());
+    EXPECT_EQ(grid->ComboIndex(), -1);
+}
+
+// A number column as the screens filter it: digits only, and a paste only when the
+// clipboard holds nothing else. A refused paste leaves the clipboard alone.
+TEST_F(FlexGridTest, KeyFilterSwallowsKeysAndRefusedPasteKeepsClipboard)
+{
+    const QString digits = QStringLiteral("0123456789");
+    QObject::connect(grid, &FlexGrid::KeyPressEdit, [&](int, int col, int *key) {
+        if (col != 5 || *key == 8 || *key == 13 || *key == 27)
+            return;
+        if (*key == 22) {
+            for (QChar c : QApplication::clipboard()->text())
+                if (!digits.contains(c))
+                    *key = 0;
+            return;
+        }
+        if (*key < '0' || *key > '9')
+            *key = 0;
+    });
+    grid->setFocus();
+    grid->SetCurrentCell(1, 5);
+    Type(QStringLiteral("1a2"));
+    QApplication::clipboard()->setText(QStringLiteral("3.5\n"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 5), QStringLiteral("12"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("3.5\n"));
+
+    QApplication::clipboard()->setText(QStringLiteral("345"));
+    grid->SetCurrentCell(2, 5);
+    Type(QStringLiteral("9"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(2, 5), QStringLiteral("9345"));
+
+    // A replaced key: the handler turns "a" into "7" in column 2.
+    QObject::connect(grid, &FlexGrid::KeyPressEdit, [&](int, int col, int *key) {
+        if (col == 2 && *key == 'a')
+            *key = '7';
+    });
+    grid->SetCurrentCell(3, 2);
+    Type(QStringLiteral("ab"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("7b"));
+}
+
+TEST_F(FlexGridTest, HeaderClickSortsMarksAndRenumbers)
+{
+    grid->SetHeaderSort(true);
+    grid->SetColHidden(1, true);
+    const QStringList qty = {QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("100")};
+    const QStringList names = {QStringLiteral("い"), QStringLiteral("あ"), QStringLiteral("う")};
+    for (int r = 1; r <= 3; ++r) {
+        grid->SetTextMatrix(r, 1, QString::number(r)); // hidden key
+        grid->SetTextMatrix(r, 2, names[r - 1]);
+        grid->SetTextMatrix(r, 5, qty[r - 1]);
+        grid->SetTextMatrix(r, 0, QStringLiteral("x"));
+    }
+    QList<QPair<int, int>> sorts;
+    QObject::connect(grid, &FlexGrid::AfterSort, [&](int c, int o) { sorts.append({c, o}); });
+    QHeaderView *h = grid->horizontalHeader();
+    auto clickHeader = [&](int col) {
+        const int section = col - grid->FixedCols();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(section) + 5, h->height() / 2));
+    };
+    clickHeader(5);
+    EXPECT_EQ(grid->TextMatrix(1, 5), QStringLiteral("9")); // numeric, not text order
+    EXPECT_EQ(grid->TextMatrix(2, 5), QStringLiteral("10"));
+    EXPECT_EQ(grid->TextMatrix(3, 5), QStringLiteral("100"));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("2")); // the hidden column moved along
+    EXPECT_EQ(grid->TextMatrix(0, 5), QStringLiteral("数量 ▲"));
+    EXPECT_EQ(grid->TextMatrix(3, 0), QStringLiteral("3"));
+
+    clickHeader(5);
+    EXPECT_EQ(grid->TextMatrix(1, 5), QStringLiteral("100"));
+    EXPECT_EQ(grid->TextMatrix(0, 5), QStringLiteral("数量 ▼"));
+
+    clickHeader(2);
+    EXPECT_EQ(grid->TextMatrix(0, 5), QStringLiteral("数量"));
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("名称 ▲"));
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("あ"));
+    ASSERT_EQ(sorts.size(), 3);
+    EXPECT_EQ(sorts[1], qMakePair(5, 2));
+    EXPECT_EQ(sorts[2], qMakePair(2, 1));
+
+    // The user may not resize.
+    EXPECT_EQ(h->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_EQ(grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+TEST_F(FlexGridTest, RowOperationsKeepTheRowCount)
+{
+    grid->SetCellBackColor(3, 5, QColor(0xE0, 0xE0, 0xE0));
+    for (int r = 1; r <= 3; ++r)
+        grid->SetTextMatrix(r, 2, QStringLiteral("r%1").arg(r));
+    grid->SwapRows(1, 3);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("r3"));
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("1")); // row numbers stay
+
+    grid->InsertRowKeepCount(1); // r3 drops out at the bottom
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QString());
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("r3"));
+    EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("r2"));
+    EXPECT_EQ(grid->CellBackColor(3, 5), QColor(0xE0, 0xE0, 0xE0)); // colours stay in place
+
+    grid->RemoveRowKeepCount(1);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("r3"));
+    EXPECT_EQ(grid->TextMatrix(3, 2), QString());
+
+    grid->SetTextMatrix(3, 3, QStringLiteral("z"));
+    grid->ClearCells(2, 3, 1, 3); // empty range
+    EXPECT_EQ(grid->TextMatrix(3, 3), QStringLiteral("z"));
+    grid->ClearCells(1, 1, 3, 5);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QString());
+    EXPECT_EQ(grid->TextMatrix(3, 3), QString());
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("名称"));
+
+    const int added = grid->AddItem(QStringLiteral("4\tA01\t義足"));
+    EXPECT_EQ(added, 4);
+    EXPECT_EQ(grid->TextMatrix(4, 2), QStringLiteral("義足"));
+    grid->RemoveItem(1);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("A01"));
+}
+
+TEST_F(FlexGridTest, FocusEventsCountTheGridAsAWhole)
+{
+    int enters = 0, leaves = 0;
+    QObject::connect(grid, &FlexGrid::EnterGrid, [&] { ++enters; });
+    QObject::connect(grid, &FlexGrid::LeaveGrid, [&] { ++leaves; });
+    other->setFocus();
+    QApplication::processEvents();
+    enters = leaves = 0;
+    grid->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(enters, 1);
+    grid->SetCurrentCell(1, 2);
+    Type(QStringLiteral("ab")); // the editor takes the focus: still inside
+    Key(Qt::Key_Return);
+    EXPECT_EQ(leaves, 0);
+    QTest::mouseClick(other, Qt::LeftButton);
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(enters, 1);
+}
+
+TEST_F(FlexGridTest, ClicksDoubleClicksAndCheckBoxes)
+{
+    grid->SetColCheckBox(4, true);
+    QList<int> rows;
+    QList<QPair<int, int>> dbl;
+    QObject::connect(grid, &FlexGrid::CurrentRowChanged, [&](int r) { rows.append(r); });
+    QObject::connect(grid, &FlexGrid::DblClick, [&](int r, int c) { dbl.append({r, c}); });
+    bool refuse = false;
+    QObject::connect(grid, &FlexGrid::BeforeEdit, [&](int, int, bool *cancel) { *cancel = refuse; });
+    ClickCell(2, 4);
+    EXPECT_TRUE(grid->Checked(2, 4));
+    EXPECT_EQ(rows.value(0), 2);
+    refuse = true;
+    ClickCell(2, 4);
+    EXPECT_TRUE(grid->Checked(2, 4));
+    refuse = false;
+    ClickCell(2, 4);
+    EXPECT_FALSE(grid->Checked(2, 4));
+
+    grid->SetEditable(false);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(3, 2));
+    ASSERT_FALSE(dbl.isEmpty());
+    EXPECT_EQ(dbl.last(), qMakePair(3, 2));
+    EXPECT_EQ(grid->Row(), 3);
+}
+
+TEST_F(FlexGridTest, FormatsAndShapes)
+{
+    grid->SetColFormat(5, QStringLiteral("#,##0"));
+    grid->SetTextMatrix(1, 5, QStringLiteral("1234567"));
+    grid->SetTextMatrix(2, 5, QStringLiteral("abc"));
+    EXPECT_EQ(grid->DisplayText(1, 5), QStringLiteral("1,234,567"));
+    EXPECT_EQ(grid->TextMatrix(1, 5), QStringLiteral("1234567"));
+    EXPECT_EQ(grid->DisplayText(2, 5), QStringLiteral("abc"));
+
+    grid->SetColWidth(2, 1500);
+    EXPECT_EQ(grid->columnWidth(1), 100);
+    grid->SetRows(51);
+    EXPECT_EQ(grid->model()->rowCount(), 50);
+    grid->Renumber();
+    EXPECT_EQ(grid->TextMatrix(50, 0), QStringLiteral("50"));
+    grid->SetRows(1);
+    EXPECT_EQ(grid->Row(), -1);
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("名称"));
+}
+
+} // namespace
