@@ -1,0 +1,92 @@
+// The laid-out pages of a report run: every text, rule, box and picture with its place on the
+// sheet. Preview, printer and PDF paint from this model; nothing is measured again when painting.
+// Every position is in twips (1440 to the inch) from the top left corner of the sheet.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QLine>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <vector>
+
+// How one edge of a box or one rule is drawn.
+enum class BorderStyle { None = 0, Solid = 1, Dashed = 2, Dotted = 3, Thick = 5 };
+
+// Edges of a text box, in this order.
+enum BorderEdge { EdgeTop = 0, EdgeLeft = 1, EdgeBottom = 2, EdgeRight = 3 };
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct PageItem {
+    enum Kind { Text, Line, Box, Ellipse, Image };
+    Kind kind = Text;
+    QString name;          // the control that made it ("" for none)
+    QString section;       // the section it belongs to
+
+    // Text, Box, Ellipse, Image: the box. Line: unused.
+    QRect rect;
+    // Line: its end points as designed (also diagonal and reversed lines).
+    QLine line;
+
+    // Text
+    QString text;
+    QString face;          // the face as designed ("ＭＳ ゴシック", "@ＭＳ 明朝", ...)
+    QString family;        // the installed family it prints with ("IPAGothic", ...)
+    double size = 10;      // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool vertical = false; // top-to-bottom writing (the "@" faces)
+    bool wrap = false;
+    HAlign halign = HAlign::Left;
+    VAlign valign = VAlign::Top;
+    QColor color = Qt::black;
+    QColor backColor;      // invalid: transparent
+    // Per-edge borders of a text box (top, left, bottom, right).
+    std::array<BorderStyle, 4> border{BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None};
+    QColor borderColor = Qt::black;
+
+    // Line, Box, Ellipse
+    BorderStyle lineStyle = BorderStyle::Solid;
+    int lineWeight = 1;
+    QColor lineColor = Qt::black;
+
+    // Image
+    QImage image;
+};
+
+struct Page {
+    int number = 0;        // 1-based
+    int width = 0;         // twips
+    int height = 0;
+    std::vector<PageItem> items;
+
+    // Items made by one control on this page, in paint order.
+    std::vector<const PageItem *> ItemsOf(const QString &controlName) const
+    {
+        std::vector<const PageItem *> r;
+        for (const PageItem &i : items)
+            if (i.name == controlName)
+                r.push_back(&i);
+        return r;
+    }
+    // The text items of one control on this page, in paint order.
+    QStringList TextsOf(const QString &controlName) const
+    {
+        QStringList r;
+        for (const PageItem &i : items)
+            if (i.kind == PageItem::Text && i.name == controlName)
+                r << i.text;
+        return r;
+    }
+};
+
+struct PageModel {
+    QString documentName;
+    std::vector<Page> pages;
+    int PageCount() const { return static_cast<int>(pages.size()); }
+};

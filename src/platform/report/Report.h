@@ -1,0 +1,207 @@
+// The report engine. A report object is created from a layout file; a layout's own class derives
+// from Report and handles the events it needs (its constructor is the initialise event). Running
+// the report lays every page out into a page model; the preview, the printer and PDF files are
+// painted from that model.
+//
+// Order of a run: ReportStart, DataInitialize, then FetchData once per row until it leaves the
+// end flag set (or, with a bound record set, until the set's end). For each row the engine
+// prints the group footers and headers whose key changed, then the detail. Every section raises
+// SectionFormat and, when it prints, SectionBeforePrint just before it is painted; height-0
+// sections raise their events and print nothing. After the last row come the last group
+// footers, the report footer, the last page footer and ReportEnd.
+//
+// Field values and control properties stay as a fetch left them until changed again. A group
+// footer prints with the fields and controls of its group's last row, a group header with
+// those of its first row.
+#pragma once
+
+#include "platform/db/Recordset.h"
+#include "platform/report/PageModel.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/runtime/AppError.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ReportPreview;
+class QPaintDevice;
+
+// The printer side of the page set-up. Sizes in twips; -1 unset.
+struct ReportPrinterSettings {
+    QString DeviceName;        // "" = the default printer
+    QString Port;
+    int PaperBin = 0;          // Windows tray codes; 0 = the printer's own
+    int Orientation = 1;       // 1 portrait, 2 landscape
+    int PaperSize = 9;         // Windows paper codes: 8 A3, 9 A4, 11 A5, 12 B4, 13 B5 (JIS), 256+ user size
+    double PaperWidth = -1;    // user sizes only
+    double PaperHeight = -1;
+    int Copies = 1;
+};
+
+// Page margins in twips.
+struct ReportPageSettings {
+    double TopMargin = 1440;
+    double BottomMargin = 1440;
+    double LeftMargin = 1440;
+    double RightMargin = 1440;
+};
+
+// One tool of the preview toolbar. A tool whose Id is changed from its built-in one no longer
+// runs its own action: a click raises ToolbarClick with the tool instead.
+struct ReportTool {
+    int Index = 0;
+    int Id = 0;
+    int BuiltinId = 0;
+    QString Caption;
+    bool Enabled = true;
+    bool Visible = true;
+};
+
+// Built-in tools, by their index in the toolbar (the print tool is index 2).
+enum ReportToolIndex {
+    ToolFitPage = 0,
+    ToolFitWidth = 1,
+    ToolPrint = 2,
+    ToolSavePdf = 3,
+    ToolZoomOut = 4,
+    ToolZoomIn = 5,
+    ToolFirstPage = 6,
+    ToolPreviousPage = 7,
+    ToolNextPage = 8,
+    ToolLastPage = 9,
+    ToolClose = 10,
+    ToolCount = 11,
+};
+
+// A report field: a named value that controls show through their DataField.
+class ReportField {
+public:
+    ReportField() = default;
+    explicit ReportField(const QString &name) : m_name(name) {}
+    const QString &Name() const { return m_name; }
+    bool IsNull() const { return m_value.Null; }
+    QString Value() const { return m_value.Text; }
+    void SetValue(const QString &v) { m_value = FieldValue::FromText(v); }
+    void SetNull() { m_value = FieldValue(); }
+    const FieldValue &Raw() const { return m_value; }
+    void SetRaw(const FieldValue &v) { m_value = v; }
+
+private:
+    QString m_name;
+    FieldValue m_value;
+};
+
+class Report {
+public:
+    // Loads the layout (a file or Qt resource path); raises AppError when it cannot be read.
+    explicit Report(const QString &layoutPath);
+    explicit Report(const ReportLayout &layout);
+    virtual ~Report();
+    Report(const Report &) = delete;
+    Report &operator=(const Report &) = delete;
+
+    const ReportLayout &Layout() const { return m_layout; }
+
+    // --- run-time properties ---
+    QString DocumentName;      // the print job's and the PDF's title
+    QString Caption;           // the preview window's caption
+    int WindowState = 0;       // 2: the preview opens maximised
+    ReportPrinterSettings Printer;
+    ReportPageSettings PageSettings;
+    int PrintWidth = 0;        // twips
+
+    // A bound record set: each row's columns fill the fields of the same names before FetchData.
+    void SetDataSource(const Recordset &rs);
+    bool HasDataSource() const { return m_bound; }
+
+    // --- fields ---
+    // Adds an empty field; adding a name twice raises ERR_APP.
+    void AddField(const QString &name);
+    bool HasField(const QString &name) const;
+    // The field of that name; an unknown name raises ERR_ITEM_NOT_FOUND.
+    ReportField &Fields(const QString &name);
+    QStringList FieldNames() const;
+
+    // --- controls, sections, tools (unknown names and indexes raise ERR_ITEM_NOT_FOUND) ---
+    ReportControl &Controls(const QString &name);
+    ReportSection &Sections(const QString &name);
+    ReportTool &Tools(int index);
+
+    // --- running ---
+    // Lays every page out (once; later calls return the first result). False after an error,
+    // which has been reported through the error handler; the report then has no pages.
+    bool Run();
+    bool HasRun() const { return m_ran; }
+    bool Failed() const { return m_failed; }
+    QString ErrorText() const { return m_errorText; }
+    const PageModel &Pages() const { return m_pages; }
+    // Page size of this run in twips (paper and orientation of the page set-up).
+    QSize PaperSizeTwips() const;
+
+    // --- output ---
+    // Runs the report and shows the preview: through the preview hook when one is set,
+    // otherwise as a modal window.
+    void Show();
+    // Prints every page on the configured printer, with the print dialog only when asked.
+    // No printer, a failed run or a cancelled dialog print nothing and answer false; errors are
+    // reported through the error handler.
+    bool PrintReport(bool showDialog = false);
+    // Writes every page to a PDF file (fonts embedded). False (and reported) on failure.
+    bool SavePdf(const QString &path);
+    // Closes the preview (when it is open).
+    void Unload();
+    // A click on a tool of the preview: the built-in action, or ToolbarClick for re-identified
+    // tools. Disabled tools do nothing.
+    void ClickTool(int index);
+
+    // --- hooks set by the application (and by tests) ---
+    // Shows the preview in place of the modal window.
+    static void SetPreviewHook(std::function<void(Report &)> hook);
+    // Receives the pages in place of the printer.
+    static void SetPrintHook(std::function<void(Report &, const PageModel &)> hook);
+    // Receives every error of a run, a print or a PDF; without one errors go to the debug log.
+    static void SetErrorHandler(std::function<void(const AppError &)> handler);
+
+protected:
+    // --- events; the defaults do nothing ---
+    virtual void ReportStart() {}
+    virtual void DataInitialize() {}
+    // Unbound: eof arrives true; leaving it true ends the report, clearing it supplies a row
+    // made of the fields' current values. Bound: arrives false with the row's columns in the
+    // fields; setting it ends the report without that row.
+    virtual void FetchData(bool &eof) { (void)eof; }
+    virtual void SectionFormat(ReportSection &section) { (void)section; }
+    virtual void SectionBeforePrint(ReportSection &section) { (void)section; }
+    virtual void ReportEnd() {}
+    virtual void ToolbarClick(ReportTool &tool) { (void)tool; }
+
+    // Reports an error as the engine does (the error handler), for the layouts' own traps.
+    static void ReportError(const AppError &e);
+
+private:
+    friend class ReportPreview;
+    friend class ReportRun;
+
+    struct State {
+        std::vector<ReportField> fields;
+        std::vector<ReportSection> sections;
+    };
+
+    void InitTools();
+    void Fail(const AppError &e);
+    int FieldIndex(const QString &name) const;
+
+    ReportLayout m_layout;
+    State m_live;
+    QHash<QString, int> m_fieldIndex;
+    std::vector<ReportTool> m_tools;
+    Recordset m_source;
+    bool m_bound = false;
+    bool m_ran = false;
+    bool m_failed = false;
+    QString m_errorText;
+    PageModel m_pages;
+    ReportPreview *m_preview = nullptr;
+};

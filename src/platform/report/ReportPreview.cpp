@@ -1,0 +1,194 @@
+#include "platform/report/ReportPreview.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportRenderer.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+// The sheet on screen, painted from the page model.
+class ReportPageView : public QWidget {
+public:
+    ReportPageView(Report &r, QWidget *parent) : QWidget(parent), m_report(r) {}
+    void SetPage(int page, double zoom)
+    {
+        m_page = page;
+        m_zoom = zoom;
+        const QSize tw = PageSize();
+        const double k = Scale();
+        setFixedSize(static_cast<int>(std::ceil(tw.width() * k)) + 2, static_cast<int>(std::ceil(tw.height() * k)) + 2);
+        update();
+    }
+    double Scale() const { return m_zoom * logicalDpiX() / 1440.0; }
+    QSize PageSize() const
+    {
+        const PageModel &m = m_report.Pages();
+        if (m_page >= 0 && m_page < m.PageCount())
+            return QSize(m.pages[static_cast<size_t>(m_page)].width, m.pages[static_cast<size_t>(m_page)].height);
+        return QSize(11906, 16838);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(Qt::gray);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        const PageModel &m = m_report.Pages();
+        if (m_page < 0 || m_page >= m.PageCount())
+            return;
+        p.translate(1, 1);
+        p.scale(Scale(), Scale());
+        ReportRenderer::PaintPage(p, m.pages[static_cast<size_t>(m_page)]);
+    }
+
+private:
+    Report &m_report;
+    int m_page = 0;
+    double m_zoom = 1.0;
+};
+
+ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent), m_report(report)
+{
+    m_report.Run();
+    m_report.m_preview = this;
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(m_report.Caption.isEmpty() ? m_report.DocumentName : m_report.Caption);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("tbrPreview"));
+    layout->addWidget(m_toolBar);
+    for (int i = 0; i < ToolCount; ++i) {
+        QAction *a = m_toolBar->addAction(m_report.Tools(i).Caption);
+        a->setObjectName(QStringLiteral("tool%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] {
+            m_report.ClickTool(i);
+            if (m_report.m_preview == this)
+                SyncTools();
+        });
+        m_actions << a;
+        if (i == ToolSavePdf || i == ToolZoomIn || i == ToolLastPage)
+            m_toolBar->addSeparator();
+    }
+    m_pageLabel = new QLabel(m_toolBar);
+    m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    m_toolBar->addWidget(m_pageLabel);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new ReportPageView(m_report, m_scroll);
+    m_scroll->setWidget(m_view);
+    layout->addWidget(m_scroll, 1);
+
+    resize(900, 700);
+    if (m_report.WindowState == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    SyncTools();
+    SetPage(0);
+}
+
+ReportPreview::~ReportPreview()
+{
+    if (m_report.m_preview == this)
+        m_report.m_preview = nullptr;
+}
+
+void ReportPreview::SyncTools()
+{
+    for (int i = 0; i < m_actions.size(); ++i) {
+        const ReportTool &t = m_report.Tools(i);
+        m_actions[i]->setText(t.Caption);
+        m_actions[i]->setEnabled(t.Enabled);
+        m_actions[i]->setVisible(t.Visible);
+    }
+}
+
+void ReportPreview::SetPage(int page)
+{
+    const int count = m_report.Pages().PageCount();
+    m_page = std::clamp(page, 0, std::max(count - 1, 0));
+    m_view->SetPage(m_page, m_zoom);
+    UpdatePageLabel();
+}
+
+void ReportPreview::SetZoom(double zoom)
+{
+    m_zoom = std::clamp(zoom, 0.1, 8.0);
+    m_view->SetPage(m_page, m_zoom);
+    UpdatePageLabel();
+}
+
+void ReportPreview::UpdatePageLabel()
+{
+    m_pageLabel->setText(QStringLiteral(" %1 / %2 ページ  %3%")
+                             .arg(m_page + 1)
+                             .arg(m_report.Pages().PageCount())
+                             .arg(static_cast<int>(std::lround(m_zoom * 100))));
+}
+
+void ReportPreview::FitPage()
+{
+    const QSize tw = m_view->PageSize();
+    const QSize area = m_scroll->viewport()->size();
+    const double k = logicalDpiX() / 1440.0;
+    SetZoom(std::min((area.width() - 4) / (tw.width() * k), (area.height() - 4) / (tw.height() * k)));
+}
+
+void ReportPreview::FitWidth()
+{
+    const QSize tw = m_view->PageSize();
+    const double k = logicalDpiX() / 1440.0;
+    SetZoom((m_scroll->viewport()->width() - 4) / (tw.width() * k));
+}
+
+void ReportPreview::SavePdfAs()
+{
+    QString name = m_report.DocumentName.isEmpty() ? QStringLiteral("report") : m_report.DocumentName;
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF保存"), name + QStringLiteral(".pdf"),
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty())
+        m_report.SavePdf(path);
+}
+
+void ReportPreview::RunBuiltin(int index)
+{
+    const int count = m_report.Pages().PageCount();
+    switch (index) {
+    case ToolFitPage: FitPage(); break;
+    case ToolFitWidth: FitWidth(); break;
+    case ToolPrint: m_report.PrintReport(true); break;
+    case ToolSavePdf: SavePdfAs(); break;
+    case ToolZoomOut: SetZoom(m_zoom / 1.25); break;
+    case ToolZoomIn: SetZoom(m_zoom * 1.25); break;
+    case ToolFirstPage: SetPage(0); break;
+    case ToolPreviousPage: SetPage(m_page - 1); break;
+    case ToolNextPage: SetPage(m_page + 1); break;
+    case ToolLastPage: SetPage(count - 1); break;
+    case ToolClose: CloseFromReport(); break;
+    default: break;
+    }
+}
+
+void ReportPreview::CloseFromReport()
+{
+    m_report.m_preview = nullptr;
+    if (isVisible())
+        done(QDialog::Accepted);
+    else
+        setResult(QDialog::Accepted);
+    m_closed = true;
+}

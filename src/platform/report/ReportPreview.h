@@ -1,0 +1,55 @@
+// The preview window of a report: its pages with page navigation and zoom, a toolbar whose tools
+// are the report's tools (the print tool is disabled until the run has ended), and PDF saving.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QAction;
+class QLabel;
+class QScrollArea;
+class QToolBar;
+class Report;
+class ReportPageView;
+
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    // Runs the report when it has not run yet. The caption is the report's; a report with
+    // WindowState 2 opens maximised.
+    explicit ReportPreview(Report &report, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    Report &TheReport() { return m_report; }
+    int CurrentPage() const { return m_page; }   // 0-based
+    double Zoom() const { return m_zoom; }       // 1.0 = actual size
+    void SetPage(int page);
+    void SetZoom(double zoom);
+    // The toolbar's actions, one per tool, by tool index.
+    QAction *ToolAction(int index) const { return m_actions.value(index); }
+
+    // Built-in actions of the tools (by tool index).
+    void RunBuiltin(int index);
+    // The report asks its preview to close (Unload).
+    void CloseFromReport();
+    // Refreshes the toolbar from the report's tools (captions, enabled, visible).
+    void SyncTools();
+    // True once the report has closed the window (its print tool, the close tool, Unload).
+    bool IsClosed() const { return m_closed; }
+
+private:
+    void UpdatePageLabel();
+    void FitPage();
+    void FitWidth();
+    void SavePdfAs();
+
+    Report &m_report;
+    QToolBar *m_toolBar = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    ReportPageView *m_view = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QList<QAction *> m_actions;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    bool m_closed = false;
+};

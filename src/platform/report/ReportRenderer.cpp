@@ -1,0 +1,255 @@
+#include "platform/report/ReportRenderer.h"
+
+#include "platform/report/Report.h"
+#include "platform/runtime/AppError.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextOption>
+#include <cmath>
+
+namespace {
+
+const QString kSource = QStringLiteral("ReportRenderer");
+
+// Width of a weight-1 rule in twips (about 0.18 mm).
+constexpr double kThin = 10.0;
+
+int MmToTwips(double mm)
+{
+    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
+}
+
+QPen PenFor(BorderStyle style, int weight, const QColor &color)
+{
+    double w = kThin * std::max(weight, 1);
+    Qt::PenStyle ps = Qt::SolidLine;
+    switch (style) {
+    case BorderStyle::None: return QPen(Qt::NoPen);
+    case BorderStyle::Solid: break;
+    case BorderStyle::Dashed: ps = Qt::DashLine; break;
+    case BorderStyle::Dotted: ps = Qt::DotLine; break;
+    case BorderStyle::Thick: w = kThin * std::max(weight, 3); break;
+    }
+    QPen pen(color, w, ps, Qt::FlatCap, Qt::MiterJoin);
+    return pen;
+}
+
+QFont FontFor(const PageItem &it)
+{
+    QFont f(it.family);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(it.size * 20.0)))); // twips
+    f.setBold(it.bold);
+    f.setItalic(it.italic);
+    f.setUnderline(it.underline);
+    f.setStyleStrategy(QFont::PreferOutline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+void PaintVertical(QPainter &p, const PageItem &it, const QFont &font)
+{
+    // One column of upright characters, top to bottom, centred across the box; the
+    // alignment runs along the column (left = top, centre = middle, right = bottom).
+    const QFontMetricsF fm(font);
+    const double em = font.pixelSize();
+    const int n = static_cast<int>(it.text.size());
+    const double total = em * n;
+    double y = it.rect.top();
+    if (it.halign == HAlign::Center)
+        y += (it.rect.height() - total) / 2.0;
+    else if (it.halign == HAlign::Right)
+        y += it.rect.height() - total;
+    const double cx = it.rect.left() + it.rect.width() / 2.0;
+    for (const QChar c : it.text) {
+        const QString s(c);
+        const double w = fm.horizontalAdvance(s);
+        p.drawText(QPointF(cx - w / 2.0, y + fm.ascent() + (em - fm.height()) / 2.0), s);
+        y += em;
+    }
+}
+
+void PaintText(QPainter &p, const PageItem &it)
+{
+    if (it.backColor.isValid())
+        p.fillRect(it.rect, it.backColor);
+    if (!it.text.isEmpty()) {
+        const QFont font = FontFor(it);
+        p.save();
+        p.setClipRect(it.rect.adjusted(-2, -2, 2, 2));
+        p.setFont(font);
+        p.setPen(it.color);
+        if (it.vertical) {
+            PaintVertical(p, it, font);
+        } else {
+            Qt::Alignment a;
+            a |= it.halign == HAlign::Left ? Qt::AlignLeft : it.halign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
+            a |= it.valign == VAlign::Top ? Qt::AlignTop : it.valign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
+            QTextOption opt(a);
+            opt.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+            p.drawText(QRectF(it.rect), it.text, opt);
+        }
+        p.restore();
+    }
+    const QRect &r = it.rect;
+    const QLine edges[4] = {
+        QLine(r.left(), r.top(), r.left() + r.width(), r.top()),                                // top
+        QLine(r.left(), r.top(), r.left(), r.top() + r.height()),                               // left
+        QLine(r.left(), r.top() + r.height(), r.left() + r.width(), r.top() + r.height()),      // bottom
+        QLine(r.left() + r.width(), r.top(), r.left() + r.width(), r.top() + r.height()),       // right
+    };
+    for (int e = 0; e < 4; ++e) {
+        if (it.border[static_cast<size_t>(e)] == BorderStyle::None)
+            continue;
+        p.setPen(PenFor(it.border[static_cast<size_t>(e)], 1, it.borderColor));
+        p.drawLine(edges[e]);
+    }
+}
+
+} // namespace
+
+namespace ReportRenderer {
+
+QSize PaperTwips(int code)
+{
+    const double in = 1440.0;
+    switch (code) {
+    case 1: case 2: return QSize(static_cast<int>(8.5 * in), static_cast<int>(11 * in));   // Letter
+    case 3: return QSize(static_cast<int>(11 * in), static_cast<int>(17 * in));            // Tabloid
+    case 4: return QSize(static_cast<int>(17 * in), static_cast<int>(11 * in));            // Ledger
+    case 5: return QSize(static_cast<int>(8.5 * in), static_cast<int>(14 * in));           // Legal
+    case 7: return QSize(static_cast<int>(7.25 * in), static_cast<int>(10.5 * in));        // Executive
+    case 8: return QSize(MmToTwips(297), MmToTwips(420));                                  // A3
+    case 9: case 10: return QSize(MmToTwips(210), MmToTwips(297));                         // A4
+    case 11: return QSize(MmToTwips(148), MmToTwips(210));                                 // A5
+    case 12: return QSize(MmToTwips(257), MmToTwips(364));                                 // B4 (JIS)
+    case 13: return QSize(MmToTwips(182), MmToTwips(257));                                 // B5 (JIS)
+    case 43: return QSize(MmToTwips(100), MmToTwips(148));                                 // postcard
+    default: return QSize();
+    }
+}
+
+void PaintPage(QPainter &p, const Page &page)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PageItem &it : page.items) {
+        switch (it.kind) {
+        case PageItem::Text:
+            PaintText(p, it);
+            break;
+        case PageItem::Line:
+            p.setPen(PenFor(it.lineStyle, it.lineWeight, it.lineColor));
+            p.drawLine(it.line);
+            break;
+        case PageItem::Box:
+        case PageItem::Ellipse:
+            p.setPen(PenFor(it.lineStyle, it.lineWeight, it.lineColor));
+            p.setBrush(it.backColor.isValid() ? QBrush(it.backColor) : QBrush(Qt::NoBrush));
+            if (it.kind == PageItem::Box)
+                p.drawRect(it.rect);
+            else
+                p.drawEllipse(it.rect);
+            p.setBrush(Qt::NoBrush);
+            break;
+        case PageItem::Image:
+            p.drawImage(QRectF(it.rect), it.image);
+            break;
+        }
+    }
+}
+
+void WritePdf(const PageModel &model, const QString &path)
+{
+    QPdfWriter w(path);
+    w.setResolution(1440); // one unit = one twip
+    w.setTitle(model.documentName);
+    w.setCreator(QStringLiteral("Kelmora"));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    auto pageSize = [](const Page &pg) {
+        return QPageSize(QSizeF(pg.width / 20.0, pg.height / 20.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    };
+    if (!model.pages.empty())
+        w.setPageSize(pageSize(model.pages.front()));
+    QPainter p;
+    if (!p.begin(&w))
+        AppError::RaiseApp(QStringLiteral("PDF ファイル %1 を書けません。").arg(path), kSource);
+    for (size_t i = 0; i < model.pages.size(); ++i) {
+        if (i > 0) {
+            w.setPageSize(pageSize(model.pages[i]));
+            w.newPage();
+        }
+        PaintPage(p, model.pages[i]);
+    }
+    p.end();
+    if (!QFile::exists(path))
+        AppError::RaiseApp(QStringLiteral("PDF ファイル %1 を書けません。").arg(path), kSource);
+}
+
+bool Print(Report &report, bool showDialog)
+{
+    const ReportPrinterSettings &ps = report.Printer;
+    QPrinterInfo info;
+    if (!ps.DeviceName.isEmpty()) {
+        info = QPrinterInfo::printerInfo(ps.DeviceName);
+        if (info.isNull())
+            AppError::RaiseApp(QStringLiteral("プリンタ %1 が見つかりません。").arg(ps.DeviceName), kSource);
+    } else {
+        info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+            if (all.isEmpty())
+                AppError::RaiseApp(QStringLiteral("プリンタがインストールされていません。"), kSource);
+            info = all.front();
+        }
+    }
+    const PageModel &model = report.Pages();
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(model.documentName);
+    printer.setFullPage(true);
+    printer.setCopyCount(std::max(1, ps.Copies));
+    if (ps.PaperBin > 0) {
+        static const QHash<int, QPrinter::PaperSource> bins{
+            {1, QPrinter::Upper}, {2, QPrinter::Lower}, {3, QPrinter::Middle}, {4, QPrinter::Manual},
+            {5, QPrinter::Envelope}, {6, QPrinter::EnvelopeManual}, {7, QPrinter::Auto}, {8, QPrinter::Tractor},
+            {9, QPrinter::SmallFormat}, {10, QPrinter::LargeFormat}, {11, QPrinter::LargeCapacity},
+            {14, QPrinter::Cassette}, {15, QPrinter::FormSource}};
+        if (bins.contains(ps.PaperBin))
+            printer.setPaperSource(bins.value(ps.PaperBin));
+    }
+    if (!model.pages.empty()) {
+        const Page &first = model.pages.front();
+        const bool landscape = first.width > first.height;
+        const QSizeF portrait = landscape ? QSizeF(first.height, first.width) : QSizeF(first.width, first.height);
+        printer.setPageSize(QPageSize(portrait / 20.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    }
+    if (showDialog) {
+        QPrintDialog dlg(&printer);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+    }
+    QPainter p;
+    if (!p.begin(&printer))
+        AppError::RaiseApp(QStringLiteral("プリンタ %1 に印刷できません。").arg(printer.printerName()), kSource);
+    const double scale = printer.resolution() / 1440.0;
+    for (size_t i = 0; i < model.pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        p.save();
+        p.scale(scale, scale);
+        PaintPage(p, model.pages[i]);
+        p.restore();
+    }
+    p.end();
+    return true;
+}
+
+} // namespace ReportRenderer

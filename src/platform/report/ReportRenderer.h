@@ -1,0 +1,27 @@
+// Painting the page model: onto any painter (preview, printer) and into PDF files.
+#pragma once
+
+#include "platform/report/PageModel.h"
+
+#include <QSize>
+#include <QString>
+
+class QPainter;
+class Report;
+
+namespace ReportRenderer {
+
+// Paper of a Windows paper code in twips, portrait; empty for an unknown code.
+QSize PaperTwips(int paperCode);
+
+// Paints one page. The painter's coordinates must be twips from the sheet's top left.
+void PaintPage(QPainter &painter, const Page &page);
+
+// Writes the pages to a PDF file with the fonts embedded. Raises AppError on failure.
+void WritePdf(const PageModel &model, const QString &path);
+
+// Prints the report's pages on its printer set-up. Raises AppError when there is no printer or
+// the named printer does not exist; answers false when the dialog was cancelled.
+bool Print(Report &report, bool showDialog);
+
+} // namespace ReportRenderer

@@ -1,0 +1,496 @@
+#include "ReportFixtures.h"
+
+#include "platform/report/ReportFonts.h"
+#include "platform/report/ReportFormat.h"
+#include "platform/report/ReportLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const PageItem *One(const Page &page, const QString &name)
+{
+    const auto items = page.ItemsOf(name);
+    return items.size() == 1 ? items.front() : nullptr;
+}
+
+QString Header(const QString &cols = QStringLiteral("| # | Name | Kind | DataField or caption | Left / X1 | Top / Y1 | Width / X2 | Height / Y2 | Size | Align | Bold | Format |"))
+{
+    const int n = static_cast<int>(cols.count(QLatin1Char('|'))) - 1;
+    QString sep = QStringLiteral("|");
+    for (int i = 0; i < n; ++i)
+        sep += QStringLiteral("---|");
+    return cols + QLatin1Char('\n') + sep + QLatin1Char('\n');
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Layout files
+
+TEST(ReportLayout, ReadsTheTablesAsWritten)
+{
+    const ReportLayout L = ReportLayout::Load(TestLayout(QStringLiteral("frame.layout")));
+    EXPECT_EQ(L.Name, QStringLiteral("repTestFrame"));
+    EXPECT_EQ(L.Caption, QStringLiteral("テスト見積書(ActiveReport)"));
+    EXPECT_EQ(L.DocumentName, QStringLiteral("テスト見積書"));
+    EXPECT_EQ(L.PrintWidth, 10485);
+    ASSERT_EQ(L.Sections.size(), 5u);
+    const ReportSection &gh = L.Sections[1];
+    EXPECT_EQ(gh.Kind, SectionKind::GroupHeader);
+    EXPECT_EQ(gh.GroupLevel, 1);
+    EXPECT_EQ(gh.DataField, QStringLiteral("GrpKey"));
+    EXPECT_EQ(gh.NewPage, NewPageMode::Before);
+    EXPECT_EQ(gh.Height, 2000);
+
+    int s = 0, c = 0;
+    ASSERT_TRUE(L.FindControl(QStringLiteral("txtEstSum"), s, c));
+    const ReportControl &sum = L.Sections[static_cast<size_t>(s)].Controls[static_cast<size_t>(c)];
+    EXPECT_EQ(sum.Kind, ControlKind::Field);
+    EXPECT_EQ(sum.DataField, QStringLiteral("PrtPrice"));
+    EXPECT_EQ(sum.OutputFormat, QStringLiteral("\\\\#,##0"));
+    EXPECT_EQ(sum.Alignment, HAlign::Right);
+    EXPECT_EQ(QRect(sum.Left, sum.Top, sum.Width, sum.Height), QRect(1140, 1500, 2800, 420));
+
+    ASSERT_TRUE(L.FindControl(QStringLiteral("lblIns"), s, c));
+    const ReportControl &ins = L.Sections[static_cast<size_t>(s)].Controls[static_cast<size_t>(c)];
+    EXPECT_EQ(ins.FontName, QStringLiteral("@ＭＳ ゴシック"));
+    EXPECT_EQ(ins.FontSize, 0); // the layout's size
+    EXPECT_EQ(ins.Caption, QStringLiteral("法　別"));
+
+    ASSERT_TRUE(L.FindControl(QStringLiteral("lblStamp"), s, c));
+    const ReportControl &stamp = L.Sections[static_cast<size_t>(s)].Controls[static_cast<size_t>(c)];
+    EXPECT_TRUE(stamp.WordWrap);
+    EXPECT_EQ(stamp.Border[EdgeLeft], BorderStyle::Dotted);
+    EXPECT_EQ(stamp.BorderColor, QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(stamp.FontSize, 11.5);
+
+    ASSERT_TRUE(L.FindControl(QStringLiteral("linNoUsed6"), s, c));
+    const ReportControl &lin = L.Sections[static_cast<size_t>(s)].Controls[static_cast<size_t>(c)];
+    EXPECT_EQ(QLine(lin.X1, lin.Y1, lin.X2, lin.Y2), QLine(0, 255, 0, 0));
+}
+
+TEST(ReportLayout, MillimetresAreConvertedOnceToTwips)
+{
+    const ReportLayout L = ReportLayout::Load(TestLayout(QStringLiteral("list.layout")));
+    EXPECT_EQ(L.PrintWidth, 10205);   // 180 mm
+    EXPECT_EQ(L.TopMargin, 567);      // 10 mm
+    EXPECT_EQ(L.Sections[static_cast<size_t>(L.SectionIndex(QStringLiteral("PageHeader")))].Height, 1134);
+    int s = 0, c = 0;
+    ASSERT_TRUE(L.FindControl(QStringLiteral("lblTitle"), s, c));
+    const ReportControl &t = L.Sections[static_cast<size_t>(s)].Controls[static_cast<size_t>(c)];
+    EXPECT_EQ(QRect(t.Left, t.Top, t.Width, t.Height), QRect(2835, 17, 4535, 340));
+    EXPECT_TRUE(t.FontBold);
+    ASSERT_TRUE(L.FindControl(QStringLiteral("txtPage"), s, c));
+    EXPECT_EQ(L.Sections[static_cast<size_t>(s)].Controls[static_cast<size_t>(c)].Summary, SummaryKind::PageNumber);
+}
+
+TEST(ReportLayout, FaultsNameTheFileAndLine)
+{
+    const QString head = QStringLiteral("report x\nsection Detail height=100\n") + Header();
+    struct Case {
+        QString text;
+        int line;
+        QString fragment;
+    } cases[] = {
+        {QStringLiteral("report x\nsection Detail height=abc\n"), 2, QStringLiteral("height")},
+        {QStringLiteral("report x\nsection Middle height=10\n"), 2, QStringLiteral("Middle")},
+        {QStringLiteral("report x\nsection Detail\n| a | b |\n|---|---|\n"), 3, QStringLiteral("a")},
+        {head + QStringLiteral("| 1 | `a` | button | | 0 | 0 | 10 | 10 | | | | |\n"), 5, QStringLiteral("button")},
+        {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | zero | 10 | 10 | | | | |\n"), 5, QStringLiteral("Top")},
+        {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | 0 | 10 |\n"), 5, QStringLiteral("列の数")},
+        {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | 0 | 10 | 10 | | middle | | |\n"), 5, QStringLiteral("middle")},
+        {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | 0 | 10 | 10 | | | | |\n| 2 | `a` | label | \"y\" | 0 | 0 | 10 | 10 | | | | |\n"), 6, QStringLiteral("重複")},
+        {QStringLiteral("report x\nsection GroupHeader1 key=K\nsection Detail\n"), 3, QStringLiteral("GroupFooter1")},
+        {QStringLiteral("report x\nsection PageHeader\n"), 2, QStringLiteral("Detail")},
+        {QStringLiteral("report x\nsection Detail\n") + Header(QStringLiteral("| Name | Kind | Left | Top | Width | Height | Props |")) + QStringLiteral("| `i` | image | 0 | 0 | 10 | 10 | picture=../../etc/passwd |\n"), 5, QStringLiteral("フォルダ")},
+    };
+    for (const Case &c : cases) {
+        try {
+            ReportLayout::Parse(c.text, QStringLiteral("bad.layout"));
+            ADD_FAILURE() << "accepted: " << c.text.toStdString();
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.Number(), ERR_APP);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("bad.layout の %1 行目").arg(c.line)))
+                << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(c.fragment)) << e.Description().toStdString();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Output formats and fonts
+
+TEST(ReportFormat, PatternsOfTheLayouts)
+{
+    struct Case {
+        const char *value;
+        bool null;
+        const char *pattern;
+        const char *expected;
+    } cases[] = {
+        {"123456", false, "\\\\#,##0", "¥123,456"},
+        {"0", false, "\\\\#,##0", "¥0"},
+        {"0", false, "#,###", ""},
+        {"1200", false, "#,###", "1,200"},
+        {"0", false, "#,##0", "0"},
+        {"1234.5", false, "#,##0.00", "1,234.50"},
+        {"10", false, "#,##0.00", "10.00"},
+        {"7", false, "000", "007"},
+        {"-1500", false, "\\\\#,##0;-\\\\#,##0", "-¥1,500"},
+        {"-1500", false, "\\\\#,##0", "-¥1,500"},
+        {"2500", false, "#,##0円", "2,500円"},
+        {"未入金", false, "#,##0", "未入金"},            // text passes a number format unchanged
+        {"", false, "#,##0", ""},
+        {"5", true, "#,##0", ""},                        // null prints nothing
+        {"abc", false, "", "abc"},
+        {"2004/01/05", false, "ge.mm.dd", "H16.01.05"},
+        {"2019/05/01", false, "ggge年m月d日", "令和1年5月1日"},
+        {"2019/04/30", false, "gge", "平31"},
+        {"1989/01/07", false, "ge.mm.dd", "S64.01.07"},
+        {"2004/12/01", false, "yy.mm.dd", "04.12.01"},
+        {"2004/12/01", false, "yyyy/mm/dd", "2004/12/01"},
+        {"未定", false, "yyyy/mm/dd", "未定"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReportFormat::Apply(QString::fromUtf8(c.value), c.null, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+            << c.value << " / " << c.pattern;
+}
+
+TEST(ReportFonts, WindowsFacesMapToIpaFonts)
+{
+    struct Case {
+        const char *face, *family;
+        bool vertical;
+    } cases[] = {
+        {"ＭＳ ゴシック", "IPAGothic", false}, {"ＭＳ Ｐゴシック", "IPAPGothic", false},
+        {"ＭＳ 明朝", "IPAMincho", false},     {"ＭＳ Ｐ明朝", "IPAPMincho", false},
+        {"@ＭＳ ゴシック", "IPAGothic", true}, {"@ＭＳ 明朝", "IPAMincho", true},
+        {"ＭＳ　ゴシック", "IPAGothic", false}, {"Arial", "Arial", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ReportFonts::Family(QString::fromUtf8(c.face)), QString::fromUtf8(c.family)) << c.face;
+        EXPECT_EQ(ReportFonts::IsVertical(QString::fromUtf8(c.face)), c.vertical) << c.face;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs fed from code: groups, snapshots, blank rows, per-row properties
+
+class DocRun : public ::testing::Test {
+protected:
+    // Claim 1 has four rows, claim 2 two; three rows per page.
+    std::vector<DocRow> rows{
+        {1, QStringLiteral("東京都労働局"), QStringLiteral("下腿義足"), QStringLiteral("1200"), QStringLiteral("1000"), QStringLiteral("山田")},
+        {1, QStringLiteral("東京都労働局"), QStringLiteral("ソケット"), QStringLiteral("0"), QStringLiteral("1100"), QStringLiteral("山田")},
+        {1, QStringLiteral("東京都労働局"), QStringLiteral("足部"), QStringLiteral("35000"), QStringLiteral("1200"), QStringLiteral("山田")},
+        {1, QStringLiteral("東京都労働局"), QStringLiteral("継手"), QStringLiteral("800"), QStringLiteral("1300"), QStringLiteral("山田")},
+        // a name of 15 full-width characters: 30 bytes
+        {2, QStringLiteral("あいうえおかきくけこさしすせそ"), QStringLiteral("義足"), QStringLiteral("500"), QStringLiteral("2000"), QString()},
+        {2, QStringLiteral("あいうえおかきくけこさしすせそ"), QStringLiteral("長い品名の部品です"), QStringLiteral("600"), QStringLiteral("2100"), QStringLiteral("佐藤")},
+    };
+};
+
+TEST_F(DocRun, OneGroupPerPageWithBlankRowsAndTheFrameInPlace)
+{
+    DocReport r(DocRows(rows), 3);
+    ASSERT_TRUE(r.Run()) << r.ErrorText().toStdString();
+    const PageModel &m = r.Pages();
+    ASSERT_EQ(m.PageCount(), 3);
+    EXPECT_EQ(m.documentName, QStringLiteral("テスト見積書"));
+    EXPECT_EQ(r.fetches, 10); // 6 records, 3 blank rows, and the fetch that ends the data
+
+    // A4 portrait, margins 720: the header's controls sit at margin + position.
+    const Page &p1 = m.pages[0];
+    EXPECT_EQ(QSize(p1.width, p1.height), QSize(11906, 16838));
+    const PageItem *title = One(p1, QStringLiteral("lblTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->rect, QRect(720 + 3446, 720 + 118, 3260, 567));
+    EXPECT_EQ(title->text, QStringLiteral("見　積　書"));
+    EXPECT_EQ(title->size, 28);
+    EXPECT_EQ(title->halign, HAlign::Center);
+    EXPECT_EQ(title->family, QStringLiteral("IPAGothic"));
+    EXPECT_TRUE(One(p1, QStringLiteral("lblNo"))->bold);
+    EXPECT_EQ(One(p1, QStringLiteral("txtEstSum"))->text, QStringLiteral("¥123,456"));
+
+    // Detail rows follow the header at 255 twips each, then the footer.
+    const auto items = p1.ItemsOf(QStringLiteral("txtItem"));
+    ASSERT_EQ(items.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(items[static_cast<size_t>(i)]->rect.top(), 720 + 2000 + i * 255);
+    EXPECT_EQ(One(p1, QStringLiteral("txtTotal"))->rect.top(), 720 + 2000 + 3 * 255 + 145);
+    EXPECT_EQ(p1.TextsOf(QStringLiteral("txtPrice")), (QStringList{QStringLiteral("1,200"), QString(), QStringLiteral("35,000")}));
+
+    // Page 2: the claim's fourth row and two blank rows; page 3: claim 2 and one blank row.
+    EXPECT_EQ(m.pages[1].TextsOf(QStringLiteral("txtItem")), (QStringList{QStringLiteral("継手"), QString(), QString()}));
+    EXPECT_EQ(m.pages[2].TextsOf(QStringLiteral("txtItem")),
+              (QStringList{QStringLiteral("義足"), QStringLiteral("長い品名の部品です"), QString()}));
+    // Blank rows keep the group's header and footer values.
+    EXPECT_EQ(One(m.pages[1], QStringLiteral("txtClaim"))->text, QStringLiteral("東京都労働局"));
+    EXPECT_EQ(One(m.pages[1], QStringLiteral("txtTaxRate"))->text, QStringLiteral("10.00"));
+}
+
+TEST_F(DocRun, HeaderShowsTheGroupsFirstRowAndFooterItsLastRow)
+{
+    DocReport r(DocRows(rows), 3);
+    ASSERT_TRUE(r.Run());
+    const PageModel &m = r.Pages();
+    // Footers: the total of the last record of each page (blank rows change no total).
+    EXPECT_EQ(One(m.pages[0], QStringLiteral("txtTotal"))->text, QStringLiteral("1,200"));
+    EXPECT_EQ(One(m.pages[1], QStringLiteral("txtTotal"))->text, QStringLiteral("1,300"));
+    EXPECT_EQ(One(m.pages[2], QStringLiteral("txtTotal"))->text, QStringLiteral("2,100"));
+    // Claim 2 opens with a row without a person in charge: its header hides the caption,
+    // although the next row of the page shows it again.
+    EXPECT_TRUE(One(m.pages[0], QStringLiteral("lblCharge")));
+    EXPECT_EQ(m.pages[2].ItemsOf(QStringLiteral("lblCharge")).size(), 0u);
+    // Font fit of the addressee: 18 pt for claim 1, 13 pt for the 30-byte name of claim 2.
+    EXPECT_EQ(One(m.pages[0], QStringLiteral("txtClaim"))->size, 18);
+    EXPECT_EQ(One(m.pages[2], QStringLiteral("txtClaim"))->size, 13);
+    EXPECT_EQ(One(m.pages[2], QStringLiteral("txtClaim"))->text, QStringLiteral("あいうえおかきくけこさしすせそ"));
+}
+
+TEST_F(DocRun, PropertiesSetPerRowStayUntilSetAgain)
+{
+    DocReport r(DocRows(rows), 3);
+    ASSERT_TRUE(r.Run());
+    const auto p3 = r.Pages().pages[2].ItemsOf(QStringLiteral("txtItem"));
+    ASSERT_EQ(p3.size(), 3u);
+    EXPECT_EQ(p3[0]->size, 8.5);
+    EXPECT_EQ(p3[1]->size, 7);
+    EXPECT_EQ(p3[2]->size, 7); // the blank row keeps the last record's size
+    // Border of the top edge: on for records, off for blank rows; the left edge stays.
+    EXPECT_EQ(p3[0]->border[EdgeTop], BorderStyle::Solid);
+    EXPECT_EQ(p3[2]->border[EdgeTop], BorderStyle::None);
+    EXPECT_EQ(p3[2]->border[EdgeLeft], BorderStyle::Solid);
+    EXPECT_EQ(p3[2]->border[EdgeBottom], BorderStyle::None);
+}
+
+TEST_F(DocRun, LinesShapesAndVerticalText)
+{
+    DocReport r(DocRows(rows), 3);
+    ASSERT_TRUE(r.Run());
+    const Page &p = r.Pages().pages[0];
+    const PageItem *title = One(p, QStringLiteral("linTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->kind, PageItem::Line);
+    EXPECT_EQ(title->line, QLine(720 + 3260, 720 + 709, 720 + 6945, 720 + 709));
+    EXPECT_EQ(title->lineWeight, 3);
+    const PageItem *diag = One(p, QStringLiteral("linDiag")); // diagonal, drawn right to left
+    EXPECT_EQ(diag->line, QLine(720 + 9000, 720 + 1900, 720 + 8000, 720 + 1500));
+    EXPECT_EQ(diag->lineStyle, BorderStyle::Dotted);
+    const PageItem *box = One(p, QStringLiteral("shpBox"));
+    EXPECT_EQ(box->kind, PageItem::Box);
+    EXPECT_EQ(box->rect, QRect(720 + 135, 720 + 1450, 4000, 500));
+    EXPECT_FALSE(box->backColor.isValid());
+    // Reversed vertical rule of the detail row: from its foot up to its top.
+    const auto rules = p.ItemsOf(QStringLiteral("linNoUsed6"));
+    ASSERT_EQ(rules.size(), 3u);
+    EXPECT_EQ(rules[1]->line, QLine(720, 720 + 2000 + 255 + 255, 720, 720 + 2000 + 255));
+    const PageItem *ins = One(p, QStringLiteral("lblIns"));
+    EXPECT_TRUE(ins->vertical);
+    EXPECT_EQ(ins->family, QStringLiteral("IPAGothic"));
+    EXPECT_EQ(ins->size, 10);
+    EXPECT_FALSE(p.ItemsOf(QStringLiteral("txtItem"))[0]->vertical);
+}
+
+TEST(ReportRun, ZeroHeightDetailStillFetchesEveryRow)
+{
+    const QString text = QStringLiteral("report z\nsection GroupHeader1 height=300\n") + Header()
+        + QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 2000 | 300 | 10 | left | | |\n"
+                         "section Detail height=0\n"
+                         "section GroupFooter1 height=300\n")
+        + Header() + QStringLiteral("| 1 | `txtLast` | field | `Name` | 0 | 0 | 2000 | 300 | 10 | left | | |\n");
+    class Z : public Report {
+    public:
+        using Report::Report;
+        int n = 0;
+        void DataInitialize() override { AddField(QStringLiteral("Name")); }
+        void FetchData(bool &eof) override
+        {
+            if (n == 3)
+                return;
+            Fields(QStringLiteral("Name")).SetValue(QStringLiteral("row%1").arg(++n));
+            eof = false;
+        }
+    } r(ReportLayout::Parse(text, QStringLiteral("z.layout")));
+    ASSERT_TRUE(r.Run());
+    EXPECT_EQ(r.n, 3);
+    ASSERT_EQ(r.Pages().PageCount(), 1);
+    const Page &p = r.Pages().pages[0];
+    EXPECT_EQ(p.TextsOf(QStringLiteral("txtName")), QStringList{QStringLiteral("row1")});
+    EXPECT_EQ(p.TextsOf(QStringLiteral("txtLast")), QStringList{QStringLiteral("row3")});
+    EXPECT_EQ(p.ItemsOf(QStringLiteral("txtLast"))[0]->rect.top(), 1440 + 300);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs bound to a record set: natural page breaks, groups without a page break, summaries
+
+TEST(ReportRun, BoundListPagesByHeightWithSubtotalsPageSumsAndLastPageTotals)
+{
+    std::vector<ListRow> rows;
+    for (int i = 0; i < 20; ++i)
+        rows.push_back({QStringLiteral("A病院"), QStringLiteral("2004/01/05"), QStringLiteral("1000")});
+    rows.push_back({QStringLiteral("B医院"), QString(), QStringLiteral("-1500"), true});
+    for (int i = 0; i < 9; ++i)
+        rows.push_back({QStringLiteral("B医院"), QStringLiteral("2019/05/01"), QStringLiteral("2000")});
+    ListReport r(ListRows(rows));
+    r.Order = QStringLiteral("（全て）");
+    ASSERT_TRUE(r.Run()) << r.ErrorText().toStdString();
+    EXPECT_EQ(r.fetches, 30);
+    const PageModel &m = r.Pages();
+    ASSERT_EQ(m.PageCount(), 2);
+    const Page &p1 = m.pages[0];
+    const Page &p2 = m.pages[1];
+
+    // Body: 297 mm less margins (10 + 10), header (20) and footer (14): 20 rows of A, the
+    // subtotal of A and 3 rows of B fit on page 1.
+    EXPECT_EQ(p1.ItemsOf(QStringLiteral("txtOrder")).size(), 23u);
+    EXPECT_EQ(p2.ItemsOf(QStringLiteral("txtOrder")).size(), 7u);
+    EXPECT_EQ(p1.TextsOf(QStringLiteral("txtPriceSum")), QStringList{QStringLiteral("¥20,000")});
+    EXPECT_EQ(p2.TextsOf(QStringLiteral("txtPriceSum")), QStringList{QStringLiteral("¥16,500")});
+    EXPECT_EQ(p1.TextsOf(QStringLiteral("txtPagePrice")), QStringList{QStringLiteral("¥22,500")});
+    EXPECT_EQ(p2.TextsOf(QStringLiteral("txtPagePrice")), QStringList{QStringLiteral("¥14,000")});
+    // Report totals only on the last page.
+    EXPECT_TRUE(p1.ItemsOf(QStringLiteral("txtPriceTL")).empty());
+    EXPECT_TRUE(p1.ItemsOf(QStringLiteral("lblTotalPrice")).empty());
+    EXPECT_EQ(p2.TextsOf(QStringLiteral("txtPriceTL")), QStringList{QStringLiteral("¥36,500")});
+    // Page footer at the foot of the printable area.
+    EXPECT_EQ(p1.ItemsOf(QStringLiteral("txtPagePrice"))[0]->rect.top(), 16838 - 567 - 794 + 57);
+    // Page numbers and the condition line of the page header.
+    EXPECT_EQ(p1.TextsOf(QStringLiteral("txtPage")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(p2.TextsOf(QStringLiteral("txtPage")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(p2.TextsOf(QStringLiteral("lblOrder")), QStringList{QStringLiteral("（全て）")});
+    // Formats of the detail: era dates, null dates, negative amounts.
+    const QStringList dates = p1.TextsOf(QStringLiteral("txtDate"));
+    EXPECT_EQ(dates.at(0), QStringLiteral("H16.01.05"));
+    EXPECT_EQ(dates.at(20), QString());
+    EXPECT_EQ(dates.at(21), QStringLiteral("R1.05.01"));
+    EXPECT_EQ(p1.TextsOf(QStringLiteral("txtPrice")).at(20), QStringLiteral("-¥1,500"));
+    // Borders by edge initials: top, left and bottom.
+    const PageItem *cell = p1.ItemsOf(QStringLiteral("txtOrder"))[0];
+    EXPECT_EQ(cell->border[EdgeTop], BorderStyle::Solid);
+    EXPECT_EQ(cell->border[EdgeBottom], BorderStyle::Solid);
+    EXPECT_EQ(cell->border[EdgeRight], BorderStyle::None);
+}
+
+TEST(ReportRun, EmptyRecordSetPrintsOnePageWithoutGroups)
+{
+    ListReport r(ListRows({}));
+    ASSERT_TRUE(r.Run());
+    ASSERT_EQ(r.Pages().PageCount(), 1);
+    const Page &p = r.Pages().pages[0];
+    EXPECT_TRUE(p.ItemsOf(QStringLiteral("txtOrder")).empty());
+    EXPECT_TRUE(p.ItemsOf(QStringLiteral("txtPriceSum")).empty());
+    EXPECT_EQ(p.TextsOf(QStringLiteral("txtPriceTL")), QStringList{QStringLiteral("¥0")});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Faults end the run: reported once, no pages, nothing printed
+
+class ReportFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Report::SetErrorHandler([this](const AppError &e) { errors << e.Description(); });
+        Report::SetPrintHook([this](Report &, const PageModel &) { ++printed; });
+    }
+    void TearDown() override
+    {
+        Report::SetErrorHandler(nullptr);
+        Report::SetPrintHook(nullptr);
+    }
+    QStringList errors;
+    int printed = 0;
+};
+
+TEST_F(ReportFaults, ErrorInAnEventEndsTheRunAndNothingIsPrinted)
+{
+    DocReport r(DocRows({{1, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("1"), QString()},
+                         {1, QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("1"), QString()},
+                         {1, QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("1"), QString()}}),
+                3);
+    r.failInFetch = true;
+    EXPECT_FALSE(r.Run());
+    EXPECT_TRUE(r.Failed());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("読めません")});
+    EXPECT_EQ(r.Pages().PageCount(), 0);
+    EXPECT_FALSE(r.PrintReport(false));
+    EXPECT_EQ(printed, 0);
+    EXPECT_FALSE(r.Tools(ToolPrint).Enabled);
+    EXPECT_EQ(errors.size(), 1); // printing after the failure reports nothing new
+}
+
+TEST_F(ReportFaults, SectionTallerThanThePageIsReported)
+{
+    const QString text = QStringLiteral("report t\nsection PageHeader height=1000\nsection Detail height=15000\n");
+    class T : public Report {
+    public:
+        using Report::Report;
+        bool done = false;
+        void FetchData(bool &eof) override { eof = done; done = true; }
+    } r(ReportLayout::Parse(text, QStringLiteral("t.layout")));
+    EXPECT_FALSE(r.Run());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Detail"))) << errors[0].toStdString();
+    EXPECT_EQ(r.Pages().PageCount(), 0);
+}
+
+TEST_F(ReportFaults, FieldBoundToAnUnregisteredNameIsReported)
+{
+    const QString text = QStringLiteral("report t\nsection Detail height=300\n") + Header()
+        + QStringLiteral("| 1 | `txtX` | field | `Missing` | 0 | 0 | 100 | 100 | | | | |\n");
+    class T : public Report {
+    public:
+        using Report::Report;
+        bool done = false;
+        void FetchData(bool &eof) override { eof = done; done = true; }
+    } r(ReportLayout::Parse(text, QStringLiteral("t.layout")));
+    EXPECT_FALSE(r.Run());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Missing")));
+}
+
+TEST(ReportRun, UnknownNamesRaiseItemNotFound)
+{
+    DocReport r(DocRows({}), 3);
+    for (const auto &call : std::vector<std::function<void()>>{
+             [&] { r.Controls(QStringLiteral("nope")); },
+             [&] { r.Sections(QStringLiteral("nope")); },
+             [&] { r.Fields(QStringLiteral("nope")); },
+             [&] { r.Tools(ToolCount); }}) {
+        try {
+            call();
+            ADD_FAILURE();
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.Number(), ERR_ITEM_NOT_FOUND);
+        }
+    }
+}
+
+TEST(ReportRun, PaperFromThePageSetUp)
+{
+    DocReport r(DocRows({}), 3);
+    struct Case {
+        int paper, orientation;
+        double w, h;
+        QSize expected;
+    } cases[] = {
+        {9, 1, -1, -1, QSize(11906, 16838)},   // A4
+        {13, 1, -1, -1, QSize(10318, 14570)},  // JIS B5 182 x 257 mm
+        {8, 2, -1, -1, QSize(23811, 16838)},   // A3 landscape
+        {11, 1, -1, -1, QSize(8391, 11906)},   // A5
+        {256, 1, 5669.3, 8390.6, QSize(5669, 8391)},
+    };
+    for (const Case &c : cases) {
+        r.Printer.PaperSize = c.paper;
+        r.Printer.Orientation = c.orientation;
+        r.Printer.PaperWidth = c.w;
+        r.Printer.PaperHeight = c.h;
+        EXPECT_EQ(r.PaperSizeTwips(), c.expected) << c.paper;
+    }
+    r.Printer.PaperSize = 256;
+    r.Printer.PaperWidth = -1;
+    EXPECT_THROW(r.PaperSizeTwips(), AppError);
+    r.Printer.PaperSize = 999;
+    EXPECT_THROW(r.PaperSizeTwips(), AppError);
+}
