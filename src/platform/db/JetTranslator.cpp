@@ -840,6 +840,10 @@ QString JetTranslator::StorageType(const QString &jetType)
     if (up == QLatin1String("MEMO") || up == QLatin1String("LONGTEXT") || up == QLatin1String("LONG TEXT")
         || up == QLatin1String("LONGCHAR") || up == QLatin1String("NOTE") || up == QLatin1String("NTEXT"))
         return QStringLiteral("LONGTEXT");
+    // Jet's INTEGER is a 32-bit number, never a row counter: SQLite would take a column declared
+    // exactly "INTEGER" with a primary key for its row id, which fills in a missing value itself.
+    if (up == QLatin1String("INTEGER"))
+        return QStringLiteral("INT");
     if (up == QLatin1String("ALPHANUMERIC") || up == QLatin1String("STRING"))
         return QStringLiteral("TEXT") + size;
     return type;

@@ -14,7 +14,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
 }
 
 class DbTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -46,6 +46,7 @@ protected:
     }
     QString Query(const QString &sql) { return Rows(db.OpenRecordset(sql)); }
 
+protected:
     QTemporaryDir dir;
     QString path;
     Connection db;

@@ -98,7 +98,7 @@ TEST(JetTranslatorText, AlterColumnIsReadIntoItsParts)
     EXPECT_EQ(st.Type, JetStatement::AlterColumn);
     EXPECT_EQ(st.Table, QStringLiteral("システム設定"));
     EXPECT_EQ(st.Column, QStringLiteral("No"));
-    EXPECT_EQ(st.ColumnType, QStringLiteral("INTEGER"));
+    EXPECT_EQ(st.ColumnType, QStringLiteral("INT"));
     EXPECT_TRUE(st.NotNull);
     const JetStatement memo = JetTranslator::Translate(QStringLiteral("ALTER TABLE t ALTER COLUMN c MEMO"));
     EXPECT_EQ(memo.ColumnType, QStringLiteral("LONGTEXT"));

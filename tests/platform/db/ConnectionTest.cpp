@@ -1,0 +1,304 @@
+// Opening files, statements, transactions, the catalogue and the table copies and rebuilds.
+#include "DbFixture.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace {
+
+TEST(ConnectionFile, MissingFileIsAnErrorNamingTheFile)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("none.mdb"));
+    Connection db;
+    const AppError e = Failure([&] { db.Open(missing); });
+    EXPECT_EQ(e.Number(), ERR_DB);
+    EXPECT_TRUE(e.Description().contains(missing));
+    EXPECT_TRUE(e.Description().contains(QStringLiteral("見つかりません")));
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_FALSE(QFile::exists(missing));   // never created by opening
+}
+
+TEST(ConnectionFile, CreateRefusesAnExistingFileAndOpenRefusesNonDatabases)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.mdb"));
+    Connection::CreateDatabase(path);
+    EXPECT_EQ(Failure([&] { Connection::CreateDatabase(path); }).Number(), ERR_DB);
+
+    const QString text = dir.filePath(QStringLiteral("notes.mdb"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Connection db;
+    const AppError e = Failure([&] { db.Open(text); });
+    EXPECT_EQ(e.Number(), ERR_DB);
+    EXPECT_TRUE(e.Description().contains(text));
+    EXPECT_FALSE(db.IsOpen());
+
+    db.Open(path);
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_EQ(db.Path(), path);
+    db.Close();
+    db.Close();   // closing twice is no error
+    EXPECT_FALSE(db.IsOpen());
+}
+
+TEST(ConnectionFile, RollbackJournalNotWal)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("j.mdb"));
+    Connection::CreateDatabase(path);
+    Connection db;
+    db.Open(path);
+    EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("PRAGMA journal_mode"))), QStringLiteral("delete"));
+}
+
+using ConnectionTest = DbTest;
+
+TEST_F(ConnectionTest, ExecuteAnswersRowsAffected)
+{
+    EXPECT_EQ(db.Execute(QStringLiteral("CREATE TABLE [t] ([ID] COUNTER, [a] TEXT(10))")), 0);
+    EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO [t] ([a]) VALUES ('x')")), 1);
+    EXPECT_EQ(db.LastInsertId(), 1);
+    db.Execute(QStringLiteral("INSERT INTO [t] ([a]) VALUES ('y')"));
+    EXPECT_EQ(db.LastInsertId(), 2);
+    EXPECT_EQ(db.Execute(QStringLiteral("UPDATE [t] SET [a] = 'z'")), 2);
+    EXPECT_EQ(db.Execute(QStringLiteral("UPDATE [t] SET [a] = 'z' WHERE [ID] = 99")), 0);
+    EXPECT_EQ(db.Execute(QStringLiteral("CREATE INDEX IDX_A ON t (a)")), 0);
+    EXPECT_EQ(db.Execute(QStringLiteral("DELETE * FROM [t]")), 2);
+}
+
+TEST_F(ConnectionTest, DatabaseErrorsCarrySqliteTextWithoutTheStatement)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([k] LONG PRIMARY KEY, [secret] TEXT(10))"));
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1, 'a')"));
+    const AppError dup = Failure([&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1, 'password123')")); });
+    EXPECT_EQ(dup.Number(), ERR_DB);
+    EXPECT_TRUE(dup.Description().contains(QStringLiteral("UNIQUE constraint failed")));
+    EXPECT_FALSE(dup.Description().contains(QStringLiteral("password123")));
+    EXPECT_EQ(db.LastErrorCode(), SQLITE_CONSTRAINT_PRIMARYKEY);
+
+    const AppError missing = Failure([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM [なし]")); });
+    EXPECT_EQ(missing.Description(), QStringLiteral("no such table: なし"));
+    // The failed statement leaves the cached statement usable.
+    EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO [t] VALUES (2, 'b')")), 1);
+}
+
+TEST_F(ConnectionTest, OnlyOneStatementRunsPerCall)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] TEXT(10))"));
+    // Text after the first statement is refused, never run.
+    const AppError e = Failure([&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('x'); DROP TABLE [t]")); });
+    EXPECT_EQ(e.Number(), ERR_DB);
+    EXPECT_TRUE(db.TableExists(QStringLiteral("t")));
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM [t]")), QStringLiteral("0"));
+    // An injected quote stays inside the literal once escaped by doubling.
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('x''); DROP TABLE [t]; --')"));
+    EXPECT_EQ(Query(QStringLiteral("SELECT [a] FROM [t]")), QStringLiteral("x'); DROP TABLE [t]; --"));
+}
+
+TEST_F(ConnectionTest, NestedTransactionsAreSavepoints)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
+    EXPECT_EQ(db.BeginTrans(), 1);
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1)"));
+    EXPECT_EQ(db.BeginTrans(), 2);
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES (2)"));
+    db.RollbackTrans();                        // only the inner insert goes
+    EXPECT_EQ(db.TransLevel(), 1);
+    EXPECT_EQ(db.BeginTrans(), 2);
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES (3)"));
+    db.CommitTrans();                          // kept inside the outer one
+    EXPECT_EQ(Query(QStringLiteral("SELECT [a] FROM [t] ORDER BY [a]")), QStringLiteral("1;3"));
+    db.RollbackTrans();                        // the outer rollback takes everything
+    EXPECT_EQ(db.TransLevel(), 0);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM [t]")), QStringLiteral("0"));
+
+    db.BeginTrans();
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES (4)"));
+    db.CommitTrans();
+    EXPECT_EQ(Query(QStringLiteral("SELECT [a] FROM [t]")), QStringLiteral("4"));
+
+    EXPECT_EQ(Failure([&] { db.CommitTrans(); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.RollbackTrans(); }).Number(), ERR_DB);
+}
+
+TEST_F(ConnectionTest, CommittedWorkIsSeenByAnotherConnectionAndLocksTimeOut)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
+    Connection other;
+    other.Open(path, 1);
+    db.BeginTrans();
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1)"));
+    EXPECT_EQ(DbTest::Rows(other.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [t]"))), QStringLiteral("0"));
+    // A second writer waits for the busy time-out, then fails; nothing of it is kept.
+    const AppError busy = Failure([&] { other.BeginTrans(); });
+    EXPECT_EQ(busy.Number(), ERR_DB);
+    EXPECT_EQ(other.TransLevel(), 0);
+    db.CommitTrans();
+    EXPECT_EQ(DbTest::Rows(other.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [t]"))), QStringLiteral("1"));
+}
+
+TEST_F(ConnectionTest, CatalogueGivesAdoTypesAndSizes)
+{
+    db.Execute(QStringLiteral(
+        "CREATE TABLE [全型] ([ID] COUNTER, [名称] TEXT(40) NOT NULL, [コード] VARCHAR(8), [数] LONG, [小] SMALLINT,"
+        " [実数] DOUBLE, [金額] CURRENCY, [日付] DATETIME, [備考] MEMO, [可否] YESNO, [旗] BIT, [整数] INTEGER)"));
+    struct Expect {
+        const char *name;
+        int type, size;
+    } expect[] = {
+        {"ID", adInteger, 4}, {"名称", adVarWChar, 40}, {"コード", adVarWChar, 8}, {"数", adInteger, 4},
+        {"小", adSmallInt, 2}, {"実数", adDouble, 8}, {"金額", adCurrency, 8}, {"日付", adDate, 8},
+        {"備考", adLongVarWChar, 536870910}, {"可否", adBoolean, 2}, {"旗", adBoolean, 2}, {"整数", adInteger, 4},
+    };
+    const QList<ColumnInfo> cols = db.Columns(QStringLiteral("全型"));
+    ASSERT_EQ(cols.size(), int(std::size(expect)));
+    for (int i = 0; i < cols.size(); ++i) {
+        SCOPED_TRACE(expect[i].name);
+        EXPECT_EQ(cols[i].Name, QString::fromUtf8(expect[i].name));
+        EXPECT_EQ(cols[i].Type, expect[i].type);
+        EXPECT_EQ(cols[i].DefinedSize, expect[i].size);
+    }
+    EXPECT_TRUE(cols[0].AutoIncrement);
+    EXPECT_FALSE(cols[11].AutoIncrement);
+    EXPECT_TRUE(cols[1].NotNull);
+    EXPECT_TRUE(db.TableExists(QStringLiteral("全型")));
+    EXPECT_FALSE(db.TableExists(QStringLiteral("なし")));
+    EXPECT_TRUE(db.Columns(QStringLiteral("なし")).isEmpty());
+    EXPECT_EQ(db.Tables(), QStringList{QStringLiteral("全型")});   // SQLite's own tables are not listed
+
+    // Text columns keep codes as written; number columns hold numbers.
+    db.Execute(QStringLiteral("INSERT INTO [全型] ([名称], [コード], [備考], [数], [金額]) VALUES ('a', '0012', '007', '0012', '1500.50')"));
+    EXPECT_EQ(Query(QStringLiteral("SELECT [コード], [備考], [数], [金額] FROM [全型]")), QStringLiteral("0012|007|12|1500.5"));
+}
+
+TEST_F(ConnectionTest, RecordsetFieldsTakeTypesFromDeclaredColumns)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([n] TEXT(12), [d] DATETIME, [c] CURRENCY)"));
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('x', #2024/02/29#, 5)"));
+    const Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [n], [d], [c], COUNT(*) AS k, 1.5 AS r, 'a' AS s, NULL AS z FROM [t]"));
+    const int types[] = {adVarWChar, adDate, adCurrency, adInteger, adDouble, adVarWChar, adVarWChar};
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        EXPECT_EQ(rs.FieldAt(i).Type, types[i]) << i;
+    EXPECT_EQ(rs.FieldAt(0).DefinedSize, 12);
+    EXPECT_EQ(rs.Value(QStringLiteral("d")), QStringLiteral("2024/02/29"));
+}
+
+TEST_F(ConnectionTest, DuplicateColumnNamesOfAJoinAreQualified)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [A] ([ID] LONG, [v] TEXT(5))"));
+    db.Execute(QStringLiteral("CREATE TABLE [B] ([ID] LONG, [w] TEXT(5))"));
+    db.Execute(QStringLiteral("INSERT INTO [A] VALUES (1, 'a')"));
+    db.Execute(QStringLiteral("INSERT INTO [B] VALUES (1, 'b')"));
+    const Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [A] INNER JOIN [B] ON [A].[ID] = [B].[ID]"));
+    EXPECT_EQ(Names(rs), QStringLiteral("A.ID|v|B.ID|w"));
+}
+
+// A second database file with a table of its own.
+QString MakeSource(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    Connection::CreateDatabase(path);
+    Connection src;
+    src.Open(path);
+    src.Execute(QStringLiteral("CREATE TABLE [郵便番号簿] ([郵便番号] TEXT(7), [都道府県名] TEXT(10), [番号] LONG, [更新] DATETIME)"));
+    src.Execute(QStringLiteral("INSERT INTO [郵便番号簿] VALUES ('0600000', '北海道', 1, #2024/01/01#)"));
+    src.Execute(QStringLiteral("INSERT INTO [郵便番号簿] VALUES ('1000001', '東京都', 9000001, NULL)"));
+    return path;
+}
+
+TEST_F(ConnectionTest, SelectIntoCopiesFromAnotherFileWithTypes)
+{
+    const QString source = MakeSource(dir, QStringLiteral("zip list's.mdb"));
+    db.BeginTrans();
+    const long n = db.Execute(QStringLiteral("SELECT * INTO [郵便番号簿] FROM [;database=") + source + QStringLiteral("].[郵便番号簿]"));
+    EXPECT_EQ(n, 2);
+    db.Execute(QStringLiteral("CREATE INDEX IDX_ZIPNO ON 郵便番号簿 (郵便番号)"));
+    db.CommitTrans();
+    EXPECT_EQ(Query(QStringLiteral("SELECT * FROM [郵便番号簿] ORDER BY [郵便番号]")),
+              QStringLiteral("0600000|北海道|1|2024/01/01;1000001|東京都|9000001|<null>"));
+    const QList<ColumnInfo> cols = db.Columns(QStringLiteral("郵便番号簿"));
+    ASSERT_EQ(cols.size(), 4);
+    EXPECT_EQ(cols[0].Type, adVarWChar);
+    EXPECT_EQ(cols[0].DefinedSize, 7);
+    EXPECT_EQ(cols[2].Type, adInteger);
+    EXPECT_EQ(cols[3].Type, adDate);
+
+    // With a condition, through IN '<file>', into a work table; an existing table is an error.
+    EXPECT_EQ(db.Execute(QStringLiteral("SELECT * INTO 郵便番号簿_個別 FROM 郵便番号簿 IN '") + QString(source).replace(u'\'', QLatin1String("''"))
+                         + QStringLiteral("' where 番号 >9000000")), 1);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("SELECT * INTO [郵便番号簿] FROM [;database=") + source + QStringLiteral("].[郵便番号簿]")); }).Number(), ERR_DB);
+    // A missing source file names the file and leaves no table behind.
+    const AppError missing = Failure([&] { db.Execute(QStringLiteral("SELECT * INTO [x] FROM [;database=/nowhere/z.mdb].[t]")); });
+    EXPECT_TRUE(missing.Description().contains(QStringLiteral("/nowhere/z.mdb")));
+    EXPECT_FALSE(db.TableExists(QStringLiteral("x")));
+}
+
+TEST_F(ConnectionTest, SelectIntoWithinThisDatabaseAndRolledBack)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [価格] ([ID] LONG, [名称] TEXT(20))"));
+    db.Execute(QStringLiteral("INSERT INTO [価格] VALUES (1, 'a')"));
+    db.Execute(QStringLiteral("INSERT INTO [価格] VALUES (9000001, 'b')"));
+    db.BeginTrans();
+    EXPECT_EQ(db.Execute(QStringLiteral("SELECT [名称], [ID] * 2 AS 倍 INTO [写し] FROM [価格] WHERE [ID] > 5")), 1);
+    EXPECT_EQ(Query(QStringLiteral("SELECT * FROM [写し]")), QStringLiteral("b|18000002"));
+    EXPECT_EQ(db.Columns(QStringLiteral("写し"))[0].DefinedSize, 20);
+    db.RollbackTrans();
+    EXPECT_FALSE(db.TableExists(QStringLiteral("写し")));
+}
+
+TEST_F(ConnectionTest, AlterColumnRebuildsKeepingRowsIndexesAndKey)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [システム設定] ([No] TEXT(10), [設定項目] TEXT(50), [設定値] TEXT(255), CONSTRAINT pk PRIMARY KEY ([No]))"));
+    db.Execute(QStringLiteral("CREATE INDEX IDX_ITEM ON [システム設定] ([設定項目])"));
+    db.Execute(QStringLiteral("INSERT INTO [システム設定] VALUES ('1', '年度初めの月', '4')"));
+    db.Execute(QStringLiteral("INSERT INTO [システム設定] VALUES ('99', 'ＤＢバージョン', '020104')"));
+    db.BeginTrans();
+    db.Execute(QStringLiteral(" ALTER TABLE [システム設定] ALTER COLUMN [No] INTEGER NOT NULL"));
+    db.CommitTrans();
+    const QList<ColumnInfo> cols = db.Columns(QStringLiteral("システム設定"));
+    ASSERT_EQ(cols.size(), 3);
+    EXPECT_EQ(cols[0].Type, adInteger);
+    EXPECT_TRUE(cols[0].NotNull);
+    EXPECT_EQ(cols[2].DefinedSize, 255);
+    // Rows kept, now numbers (so 99 sorts after 1 by value), index and key kept.
+    EXPECT_EQ(Query(QStringLiteral("SELECT [No], [設定値] FROM [システム設定] ORDER BY [No]")), QStringLiteral("1|4;99|020104"));
+    EXPECT_EQ(Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'システム設定' AND sql IS NOT NULL")), QStringLiteral("IDX_ITEM"));
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("INSERT INTO [システム設定] ([No]) VALUES (99)")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("INSERT INTO [システム設定] ([No]) VALUES (NULL)")); }).Number(), ERR_DB);
+}
+
+TEST_F(ConnectionTest, AlterColumnRefusesWhatWouldLoseData)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([ID] COUNTER, [a] TEXT(10), [b] TEXT(10))"));
+    db.Execute(QStringLiteral("INSERT INTO [t] ([a], [b]) VALUES ('abc', NULL)"));
+    db.Execute(QStringLiteral("INSERT INTO [t] ([a], [b]) VALUES ('2', 'x')"));
+    db.Execute(QStringLiteral("INSERT INTO [t] ([a], [b]) VALUES ('3', 'y')"));
+    db.Execute(QStringLiteral("DELETE FROM [t] WHERE [ID] = 3"));
+    // A text that is no number, and a NULL under NOT NULL: the change is refused, nothing lost.
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("ALTER TABLE [t] ALTER COLUMN [a] LONG")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("ALTER TABLE [t] ALTER COLUMN [b] TEXT(20) NOT NULL")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("ALTER TABLE [t] ALTER COLUMN [nope] LONG")); }).Number(), ERR_DB);
+    EXPECT_EQ(Query(QStringLiteral("SELECT [ID], [a], [b] FROM [t] ORDER BY [ID]")), QStringLiteral("1|abc|<null>;2|2|x"));
+    EXPECT_EQ(db.Columns(QStringLiteral("t"))[1].Type, adVarWChar);
+    // A change that fits keeps the counter going past the deleted row.
+    db.Execute(QStringLiteral("ALTER TABLE [t] ALTER COLUMN [b] MEMO"));
+    EXPECT_EQ(db.Columns(QStringLiteral("t"))[2].Type, adLongVarWChar);
+    EXPECT_TRUE(db.Columns(QStringLiteral("t"))[0].AutoIncrement);
+    db.Execute(QStringLiteral("INSERT INTO [t] ([a]) VALUES ('z')"));
+    EXPECT_EQ(db.LastInsertId(), 4);
+}
+
+TEST_F(ConnectionTest, TranslationIsCachedAndScriptsRunUntranslated)
+{
+    const QString jet = QStringLiteral("SELECT TOP 1 [a] FROM [t]");
+    EXPECT_EQ(db.Translate(jet), QStringLiteral("SELECT \"a\" FROM \"t\" LIMIT 1"));
+    db.ExecuteScript(QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x'); INSERT INTO t VALUES ('y');"));
+    EXPECT_EQ(Query(jet), QStringLiteral("x"));
+    EXPECT_EQ(Failure([&] { db.ExecuteScript(QStringLiteral("INSERT INTO nope VALUES (1)")); }).Number(), ERR_DB);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// Record sets: cursor, fields, sorting and filtering, and the in-memory sets reports build.
+#include "DbFixture.h"
+
+namespace {
+
+class RecordsetQuery : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db.Execute(QStringLiteral("CREATE TABLE [t] ([No] LONG, [名称] TEXT(20), [額] CURRENCY)"));
+        const char *rows[] = {"(10, 'b', 1.5)", "(8, 'a', NULL)", "(9, NULL, 100)", "(8, 'ｱ', -2)"};
+        for (const char *r : rows)
+            db.Execute(QStringLiteral("INSERT INTO [t] VALUES ") + QString::fromUtf8(r));
+    }
+    Recordset All() { return db.OpenRecordset(QStringLiteral("SELECT * FROM [t]")); }
+    static QString Column(Recordset rs, const QString &name)
+    {
+        QStringList out;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            out << (rs.IsNull(name) ? QStringLiteral("<null>") : rs.Value(name));
+        return out.join(u',');
+    }
+};
+
+TEST_F(RecordsetQuery, CursorWalksBothWaysAndStopsAtTheEnds)
+{
+    Recordset rs = All();
+    EXPECT_EQ(rs.State(), adStateOpen);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(rs.Value(QStringLiteral("No")), QStringLiteral("10"));
+    rs.MoveLast();
+    EXPECT_EQ(rs.AbsolutePosition(), 3);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(Failure([&] { rs.MoveNext(); }).Number(), ERR_NO_CURRENT_RECORD);
+    EXPECT_EQ(Failure([&] { rs.Value(0); }).Number(), ERR_NO_CURRENT_RECORD);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(Failure([&] { rs.MovePrevious(); }).Number(), ERR_NO_CURRENT_RECORD);
+    rs.SetAbsolutePosition(2);
+    EXPECT_EQ(rs.Value(0), QStringLiteral("9"));
+    EXPECT_TRUE(rs.IsNull(QStringLiteral("名称")));
+    EXPECT_EQ(rs.Value(QStringLiteral("名称")), QString());
+
+    // Copies are handles on one cursor.
+    Recordset same = rs;
+    same.MoveNext();
+    EXPECT_EQ(rs.Value(0), QStringLiteral("8"));
+    EXPECT_TRUE(rs.IsSameAs(same));
+
+    const Recordset empty = db.OpenRecordset(QStringLiteral("SELECT * FROM [t] WHERE [No] = 0"));
+    EXPECT_TRUE(empty.Bof());
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_EQ(empty.RecordCount(), 0);
+    EXPECT_EQ(empty.FieldCount(), 3);   // the fields are there without rows
+
+    rs.Close();
+    EXPECT_EQ(rs.State(), adStateClosed);
+    EXPECT_EQ(rs.RecordCount(), -1);
+    EXPECT_EQ(Failure([&] { rs.Eof(); }).Number(), ERR_OBJECT_CLOSED);
+}
+
+TEST_F(RecordsetQuery, FieldsByNameAndIndex)
+{
+    const Recordset rs = All();
+    const Field f = rs.Fields(QStringLiteral("額"));
+    EXPECT_EQ(f.Name(), QStringLiteral("額"));
+    EXPECT_EQ(f.Type(), adCurrency);
+    EXPECT_EQ(f.Value(), QStringLiteral("1.5"));
+    EXPECT_EQ(rs.Fields(1).Name(), QStringLiteral("名称"));
+    EXPECT_EQ(rs.Fields(1).DefinedSize(), 20);
+    EXPECT_EQ(rs.Value(QStringLiteral("no")), QStringLiteral("10"));   // without regard to case
+    for (const auto &bad : {QStringLiteral("番号"), QStringLiteral("No "), QString()}) {
+        const AppError e = Failure([&] { rs.Fields(bad); });
+        EXPECT_EQ(e.Number(), ERR_ITEM_NOT_FOUND);
+        EXPECT_FALSE(e.Description().isEmpty());
+    }
+    EXPECT_EQ(Failure([&] { rs.Fields(3); }).Number(), ERR_ITEM_NOT_FOUND);
+    EXPECT_EQ(Failure([&] { rs.Fields(-1); }).Number(), ERR_ITEM_NOT_FOUND);
+}
+
+TEST_F(RecordsetQuery, SortNumbersByValueTextByCodePointNullsFirst)
+{
+    Recordset rs = All();
+    rs.Sort(QStringLiteral("[No] DESC, 名称"));
+    EXPECT_EQ(Column(rs, QStringLiteral("No")), QStringLiteral("10,9,8,8"));
+    EXPECT_EQ(Column(rs, QStringLiteral("名称")), QStringLiteral("b,<null>,a,ｱ"));
+    rs.Sort(QStringLiteral("額"));
+    EXPECT_EQ(Column(rs, QStringLiteral("額")), QStringLiteral("<null>,-2,1.5,100"));
+    EXPECT_EQ(rs.SortSpec(), QStringLiteral("額"));
+    rs.Sort(QString());
+    EXPECT_EQ(Column(rs, QStringLiteral("No")), QStringLiteral("10,8,9,8"));
+    EXPECT_EQ(Failure([&] { rs.Sort(QStringLiteral("なし ASC")); }).Number(), ERR_ITEM_NOT_FOUND);
+}
+
+TEST_F(RecordsetQuery, FilterKeepsRowsAndWorksWithSort)
+{
+    Recordset rs = All();
+    rs.Sort(QStringLiteral("No"));
+    rs.Filter([](const Recordset &r) { return r.Value(QStringLiteral("No")) != QStringLiteral("9"); });
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(Column(rs, QStringLiteral("No")), QStringLiteral("8,8,10"));
+    rs.Sort(QStringLiteral("No DESC"));   // the filter stays
+    EXPECT_EQ(Column(rs, QStringLiteral("No")), QStringLiteral("10,8,8"));
+    rs.Filter(nullptr);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.Filter([](const Recordset &) { return false; });
+    EXPECT_TRUE(rs.Eof() && rs.Bof());
+}
+
+TEST(RecordsetMemory, BuiltFieldByFieldAndRowByRow)
+{
+    Recordset rs;
+    EXPECT_EQ(rs.State(), adStateClosed);
+    rs.AppendField(QStringLiteral("品名"), adVarWChar, 4);
+    rs.AppendField(QStringLiteral("金額"), adCurrency);
+    rs.AppendField(QStringLiteral("備考"), adLongVarWChar);
+    rs.AppendField(QStringLiteral("略"), adVarChar, 4);
+    rs.Open();
+    EXPECT_TRUE(rs.Bof() && rs.Eof());
+    EXPECT_EQ(Failure([&] { rs.AppendField(QStringLiteral("x"), adInteger); }).Number(), ERR_OBJECT_OPEN);
+
+    rs.AddNew();
+    rs.Fields(QStringLiteral("品名")).SetValue(QStringLiteral("義足ソ"));
+    rs.Fields(QStringLiteral("金額")).SetValue(QStringLiteral("12500"));
+    rs.Fields(QStringLiteral("備考")).SetValue(QString(1000, u'長'));
+    rs.Update();
+    EXPECT_TRUE(rs.IsNull(QStringLiteral("略")));
+
+    // A text longer than its field is refused and the old value stays.
+    const AppError tooLong = Failure([&] { rs.Fields(QStringLiteral("品名")).SetValue(QStringLiteral("義足ソケ1")); });
+    EXPECT_EQ(tooLong.Number(), ERR_MULTIPLE_STEP);
+    EXPECT_EQ(rs.Value(QStringLiteral("品名")), QStringLiteral("義足ソ"));
+    rs.Fields(QStringLiteral("品名")).SetValue(QStringLiteral("義足ソケ"));   // exactly the size fits
+    // A narrow-text field counts Shift JIS bytes: two per full-width character.
+    rs.Fields(QStringLiteral("略")).SetValue(QStringLiteral("ｱｲｳｴ"));
+    EXPECT_EQ(Failure([&] { rs.Fields(QStringLiteral("略")).SetValue(QStringLiteral("あいう")); }).Number(), ERR_MULTIPLE_STEP);
+
+    rs.AddNew();
+    rs.Fields(1).SetValue(QStringLiteral("300"));
+    rs.AppendRow({FieldValue::FromText(QStringLiteral("c")), FieldValue::FromText(QStringLiteral("-5"))});
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.AbsolutePosition(), 1);   // AddNew made the new row current
+    EXPECT_EQ(rs.Cell(2, 0).Text, QStringLiteral("c"));
+    EXPECT_TRUE(rs.Cell(2, 2).Null);
+    rs.SetCell(2, 2, FieldValue::FromText(QStringLiteral("x")));
+    rs.Sort(QStringLiteral("金額"));
+    EXPECT_EQ(rs.Value(QStringLiteral("金額")), QStringLiteral("-5"));
+    rs.MoveLast();
+    EXPECT_EQ(rs.Value(QStringLiteral("金額")), QStringLiteral("12500"));
+    rs.Fields(QStringLiteral("金額")).SetNull();
+    EXPECT_TRUE(rs.IsNull(QStringLiteral("金額")));
+
+    rs.Close();
+    EXPECT_EQ(rs.FieldCount(), 4);   // fields stay for a new Open
+    rs.Open();
+    EXPECT_EQ(rs.RecordCount(), 0);
+}
+
+} // namespace
