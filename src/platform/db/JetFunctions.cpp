@@ -2,6 +2,9 @@
 #include "JetTranslator.h"
 #include "RecordsetData.h"
 
+#include "../runtime/AppError.h"
+#include "../runtime/Runtime.h"
+
 #include <sqlite3.h>
 
 #include <QDate>
@@ -233,11 +236,16 @@ bool NumberOf(sqlite3_value *v, double *out)
     }
 }
 
-double HalfEven(double v, int decimals)
+// Runs a conversion of the runtime; its error becomes the statement's error.
+template <typename F>
+void Guard(sqlite3_context *ctx, F &&f)
 {
-    const double scale = std::pow(10.0, decimals);
-    const double x = v * scale;
-    return std::nearbyint(x) / scale;   // the default rounding mode takes a half to even
+    try {
+        f();
+    } catch (const AppError &e) {
+        const QByteArray msg = e.Description().toUtf8();
+        sqlite3_result_error(ctx, msg.constData(), msg.size());
+    }
 }
 
 // ------------------------------------------------------------------ functions
@@ -411,38 +419,14 @@ void FnInStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, int(s.indexOf(f, start - 1)) + 1);
 }
 
-// Val: the leading number of a text; blanks are skipped, anything else ends it.
+// Val: the leading number of a text.
 void FnVal(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return TypeMismatch(ctx);
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
         return sqlite3_result_value(ctx, argv[0]);
-    const QString s = QTextOf(argv[0]);
-    std::string digits;
-    bool dot = false, exp = false, any = false;
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u' ' || c == u'\t')
-            continue;
-        if ((c == u'-' || c == u'+') && (digits.empty() || (exp && (digits.back() == 'E')))) {
-            digits += char(c.unicode());
-        } else if (c >= u'0' && c <= u'9') {
-            digits += char(c.unicode());
-            any = true;
-        } else if (c == u'.' && !dot && !exp) {
-            digits += '.';
-            dot = true;
-        } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && any && !exp) {
-            digits += 'E';
-            exp = true;
-        } else {
-            break;
-        }
-    }
-    while (!digits.empty() && (digits.back() == 'E' || digits.back() == '-' || digits.back() == '+'))
-        digits.pop_back();
-    ResultNumber(ctx, any ? std::strtod(digits.c_str(), nullptr) : 0.0);
+    ResultNumber(ctx, Val(QTextOf(argv[0])));
 }
 
 void FnCStr(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -452,34 +436,38 @@ void FnCStr(sqlite3_context *ctx, int, sqlite3_value **argv)
     ResultText(ctx, QTextOf(argv[0]));
 }
 
-void ToInteger(sqlite3_context *ctx, sqlite3_value *v, double lo, double hi)
+void FnCLng(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    double d;
-    if (!NumberOf(v, &d))
-        return TypeMismatch(ctx);
-    d = HalfEven(d, 0);
-    if (d < lo || d > hi)
-        return sqlite3_result_error(ctx, "オーバーフローしました。", -1);
-    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(d));
+    Guard(ctx, [&] {
+        const int type = sqlite3_value_type(argv[0]);
+        const int32_t v = (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? CLng(sqlite3_value_double(argv[0])) : CLng(QTextOf(argv[0]));
+        sqlite3_result_int(ctx, v);
+    });
 }
 
-void FnCLng(sqlite3_context *ctx, int, sqlite3_value **argv) { ToInteger(ctx, argv[0], -2147483648.0, 2147483647.0); }
-void FnCInt(sqlite3_context *ctx, int, sqlite3_value **argv) { ToInteger(ctx, argv[0], -32768.0, 32767.0); }
+void FnCInt(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    Guard(ctx, [&] {
+        const int type = sqlite3_value_type(argv[0]);
+        const int16_t v = (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? CInt(sqlite3_value_double(argv[0])) : CInt(QTextOf(argv[0]));
+        sqlite3_result_int(ctx, v);
+    });
+}
 
 void FnCDbl(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    double d;
-    if (!NumberOf(argv[0], &d))
-        return TypeMismatch(ctx);
-    sqlite3_result_double(ctx, d);
+    Guard(ctx, [&] {
+        const int type = sqlite3_value_type(argv[0]);
+        sqlite3_result_double(ctx, (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? sqlite3_value_double(argv[0]) : CDbl(QTextOf(argv[0])));
+    });
 }
 
 void FnCCur(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    double d;
-    if (!NumberOf(argv[0], &d))
-        return TypeMismatch(ctx);
-    ResultNumber(ctx, HalfEven(d, 4));
+    Guard(ctx, [&] {
+        const int type = sqlite3_value_type(argv[0]);
+        ResultNumber(ctx, (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? CCur(sqlite3_value_double(argv[0])) : CCur(QTextOf(argv[0])));
+    });
 }
 
 void FnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -489,7 +477,42 @@ void FnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     double d;
     if (!NumberOf(argv[0], &d))
         return TypeMismatch(ctx);
-    ResultNumber(ctx, HalfEven(d, argc > 1 ? sqlite3_value_int(argv[1]) : 0));
+    ResultNumber(ctx, RoundHalfEven(d, argc > 1 ? sqlite3_value_int(argv[1]) : 0));
+}
+
+// Format(value, pattern) as the runtime formats; a number by its value, a text as text.
+void FnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? QTextOf(argv[1]) : QString();
+    Guard(ctx, [&] {
+        const int type = sqlite3_value_type(argv[0]);
+        if (pattern.isEmpty())
+            ResultText(ctx, QTextOf(argv[0]));
+        else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            ResultText(ctx, Format(sqlite3_value_double(argv[0]), pattern));
+        else
+            ResultText(ctx, Format(QTextOf(argv[0]), pattern));
+    });
+}
+
+// StrConv(text, mode): 4 full width, 8 half width, 16 katakana, 32 hiragana.
+void FnStrConv(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const int mode = sqlite3_value_int(argv[1]);
+    QString s = QTextOf(argv[0]);
+    if (mode & 16)
+        s = StrConvKatakana(s);
+    if (mode & 32)
+        s = StrConvHiragana(s);
+    if (mode & 4)
+        s = StrConvWide(s);
+    if (mode & 8)
+        s = StrConvNarrow(s);
+    ResultText(ctx, s);
 }
 
 void FnInt(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -664,6 +687,9 @@ int Register(sqlite3 *db)
         {"jet_month", 1, FnMonth, true},
         {"jet_day", 1, FnDay, true},
         {"jet_cdate", 1, FnCDate, true},
+        {"jet_format", 1, FnFormat, true},
+        {"jet_format", 2, FnFormat, true},
+        {"jet_strconv", 2, FnStrConv, true},
     };
     for (const Def &d : defs) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0) | SQLITE_INNOCUOUS;

@@ -2,10 +2,9 @@
 #include "RecordsetData.h"
 
 #include "../runtime/AppError.h"
+#include "../runtime/Runtime.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -61,25 +60,7 @@ int AnsiLength(const QString &s)
 
 QString DbNumberText(double v)
 {
-    if (v == 0)
-        return QStringLiteral("0");
-    if (std::isnan(v) || std::isinf(v))
-        return QString::number(v);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", v);
-    QString s = QString::fromLatin1(buf);
-    const int e = s.indexOf(u'E');
-    if (e < 0)
-        return s;
-    // 1.5E+16 as the runtime writes it: mantissa without trailing zeros, exponent of two digits
-    // at least, without leading zeros beyond that.
-    QString mant = s.left(e);
-    QString exp = s.mid(e + 1);
-    const QChar sign = exp[0];
-    exp = exp.mid(1);
-    while (exp.size() > 2 && exp.startsWith(u'0'))
-        exp.remove(0, 1);
-    return mant + QLatin1Char('E') + sign + exp;
+    return CStr(v);
 }
 
 // ---------------------------------------------------------------- Field

@@ -130,6 +130,8 @@ const RunCase kRunCases[] = {
     {"Int, Fix, Round, Mod", {}, "SELECT Int(-2.5), Fix(-2.5), Round(2.5), Round(0.125, 2), 7 Mod 3", "-3|-2|2|0.12|1"},
     {"CStr, CDbl, CCur", {}, "SELECT CStr(1.50), CDbl('2.25'), CCur(0.03125)", "1.5|2.25|0.0312"},
     {"UCase, LCase", {}, "SELECT UCase('abcａ'), LCase('ABC')", "ABCＡ|abc"},
+    {"Format and StrConv", {}, "SELECT Format([価格], '#,##0'), Format(#2024/03/05#, 'yyyymmdd'), StrConv('ｱｲｳabc', 4), StrConv('ＡＢ１', 8) FROM [部品] WHERE [ID] = 2",
+     "2,000|20240305|アイウａｂｃ|AB1"},
 };
 
 TEST_F(JetSqlRun, EachRuleRunsOnSqlite)
@@ -159,7 +161,7 @@ TEST_F(JetSqlRun, FunctionErrorsReachTheCaller)
         "SELECT [ID] FROM [部品] WHERE [名称] LIKE '[abc'",   // open class
         "SELECT CLng('abc')",                               // type mismatch
         "SELECT CInt(40000)",                               // overflow
-        "SELECT Format([価格], '#,##0') FROM [部品]",         // a function the layer does not give
+        "SELECT DateAdd('d', 1, [価格]) FROM [部品]",        // a function the layer does not give
     };
     for (const char *sql : bad) {
         SCOPED_TRACE(sql);
