@@ -1,0 +1,75 @@
+#include "masters/clsStaffManager.h"
+
+#include "masters/MasterRowHelpers.h"
+
+void clsStaffManager::Prepare(Connection *Conn) { m_conn = Conn; }
+
+static clsStaff FillStaff(const Recordset &rs)
+{
+    clsStaff s;
+    s.StaffNo = rs.Value(QStringLiteral("スタッフNo"));
+    s.StaffCd = rs.Value(QStringLiteral("スタッフコード"));
+    s.StaffNm = rs.Value(QStringLiteral("従業員"));
+    return s;
+}
+
+void clsStaffManager::GetList(QList<clsStaff> &Staffs, const QString &WhereString, const QString &OrderString)
+{
+    Staffs = QList<clsStaff>();
+    const QString sql = QStringLiteral("SELECT * FROM [スタッフ]") + MasterRows::WhereClause(WhereString)
+                        + QStringLiteral(" ORDER BY ") + RTrim(OrderString);
+    Recordset rs = MasterRows::Open(m_conn, sql);
+    while (!rs.Eof()) {
+        Staffs.append(FillStaff(rs));
+        rs.MoveNext();
+    }
+}
+
+bool clsStaffManager::GetData(int32_t Key, clsStaff &Staff)
+{
+    Staff = clsStaff();
+    Recordset rs = MasterRows::Open(m_conn, QStringLiteral("SELECT * FROM [スタッフ] WHERE [スタッフNo] = ")
+                                                + QString::number(Key));
+    if (rs.Eof())
+        return false;
+    Staff = FillStaff(rs);
+    return true;
+}
+
+void clsStaffManager::DeleteData(int32_t Key)
+{
+    MasterRows::Run(m_conn, QStringLiteral("DELETE FROM [スタッフ] ") + QStringLiteral(" WHERE [スタッフNo] = ")
+                                + QString::number(Key));
+}
+
+void clsStaffManager::SaveData(int32_t Key, const clsStaff &Staff)
+{
+    bool inTrans = false;
+    try {
+        m_conn->BeginTrans();
+        inTrans = true;
+        QString sql;
+        if (Key > 0) {
+            sql = QStringLiteral("UPDATE スタッフ SET スタッフコード = '") + EscapeSql(Staff.StaffCd)
+                  + QStringLiteral("' , 従業員 = '") + EscapeSql(Staff.StaffNm) + QStringLiteral("' WHERE スタッフNo = ")
+                  + QString::number(Key) + QStringLiteral(";");
+        } else {
+            sql = QStringLiteral("INSERT INTO スタッフ ( スタッフコード , 従業員 ) VALUES ( '") + EscapeSql(Staff.StaffCd)
+                  + QStringLiteral("' , '") + EscapeSql(Staff.StaffNm) + QStringLiteral("' ) ;");
+        }
+        MasterRows::Run(m_conn, sql);
+        m_conn->CommitTrans();
+        inTrans = false;
+    } catch (const std::exception &e) {
+        const QString description = dynamic_cast<const AppError *>(&e)
+                                        ? static_cast<const AppError &>(e).Description()
+                                        : QString::fromUtf8(e.what());
+        if (inTrans) {
+            try {
+                m_conn->RollbackTrans();
+            } catch (...) {
+            }
+        }
+        MasterRows::RaiseError(description);
+    }
+}
