@@ -10,8 +10,10 @@
 namespace PrivateProfile {
 
 // The value of key in section, or def when the key or the section (or the file) is absent.
-// A key present with an empty value yields the empty text. The result (and a default) is cut
-// to at most maxBytes bytes of the file's encoding, never splitting a character.
+// A key present with an empty value yields the empty text; a value in one pair of matching
+// quotes ("..." or '...') reads without them; the first section and key of a name count.
+// The result (and a default) is cut to at most maxBytes bytes of the file's encoding, never
+// splitting a character.
 QString GetString(const QString &file, const QString &section, const QString &key,
                   const QString &def, int maxBytes = 999);
 
