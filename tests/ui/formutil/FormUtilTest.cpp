@@ -1,0 +1,216 @@
+#include "support/app/AppFixture.h"
+#include "core/basMessage.h"
+#include "platform/os/PrivateProfile.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/WidgetKit.h"
+#include "ui/basFormUtil.h"
+#include "ui/clsCtlComboBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A small data-entry screen: boxes on a frame and on a tab page, trackers attached the way
+// the editors attach them, and the close question when something was edited.
+class frmSample : public QDialog {
+public:
+    frmSample()
+    {
+        setObjectName(QStringLiteral("frmSample"));
+        auto *lay = new QVBoxLayout(this);
+        auto *fra = new QGroupBox(QStringLiteral("顧客情報"), this);
+        auto *fraLay = new QVBoxLayout(fra);
+        txtName1 = new ImText(fra);
+        txtName1->setObjectName(QStringLiteral("txtName1"));
+        txtMemo = new ImText(fra);
+        txtMemo->setObjectName(QStringLiteral("txtMemo"));
+        idtBirth = new ImDate(fra);
+        idtBirth->setObjectName(QStringLiteral("idtBirth"));
+        fraLay->addWidget(txtName1);
+        fraLay->addWidget(txtMemo);
+        fraLay->addWidget(idtBirth);
+        tab = new TabStrip(this);
+        QWidget *page0 = tab->AddTab(QStringLiteral("基本"));
+        QWidget *page1 = tab->AddTab(QStringLiteral("請求"));
+        auto *p0 = new QVBoxLayout(page0);
+        numPrice = new ImNumber(page0);
+        numPrice->setObjectName(QStringLiteral("numPrice"));
+        p0->addWidget(numPrice);
+        auto *p1 = new QVBoxLayout(page1);
+        cboSex = new QComboBox(page1);
+        cboSex->setObjectName(QStringLiteral("cboSex"));
+        cboSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
+        cboCity = new QComboBox(page1);
+        cboCity->setObjectName(QStringLiteral("cboCity"));
+        cboCity->setEditable(true);
+        cboCity->addItems({QStringLiteral("札幌市"), QStringLiteral("函館市")});
+        lblAge = new QLabel(QStringLiteral("45"), page1);
+        lblAge->setObjectName(QStringLiteral("lblAge"));
+        lblAge->setFrameShape(QFrame::Panel);
+        lblAge->setFrameShadow(QFrame::Sunken);
+        lblCaption = new QLabel(QStringLiteral("氏名："), page1);
+        lblCaption->setObjectName(QStringLiteral("lblCaption"));
+        p1->addWidget(cboSex);
+        p1->addWidget(cboCity);
+        p1->addWidget(lblAge);
+        p1->addWidget(lblCaption);
+        lay->addWidget(fra);
+        lay->addWidget(tab);
+
+        AttachCtlImText(this, trackers);
+        AttachCtlImDate(this, trackers);
+        AttachCtlImNumber(this, trackers);
+        AttachCtlComboBox(this, trackers);
+    }
+
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (AnyEdited(trackers)) {
+            const int answer = ShowMsg(201, QStringLiteral("顧客情報"));
+            if (answer == vbCancel) {
+                e->ignore();
+                return;
+            }
+        }
+        e->accept();
+    }
+
+    ImText *txtName1, *txtMemo;
+    ImDate *idtBirth;
+    ImNumber *numPrice;
+    TabStrip *tab;
+    QComboBox *cboSex, *cboCity;
+    QLabel *lblAge, *lblCaption;
+    QList<clsCtlTracker *> trackers;
+};
+
+class FormUtilTest : public AppFixture {};
+
+TEST_F(FormUtilTest, TrackersCountOnlyChangesOfOpenControls)
+{
+    frmSample f;
+    ASSERT_EQ(f.trackers.size(), 6); // two texts, a date, a number, two combos
+    f.show();
+    QApplication::setActiveWindow(&f);
+    SetEditedAll(f.trackers, false);
+
+    // Read-only, disabled and hidden boxes changed by the program do not count.
+    f.txtMemo->setReadOnly(true);
+    f.txtMemo->SetText(QStringLiteral("メモ"));
+    f.txtName1->setEnabled(false);
+    f.txtName1->SetText(QStringLiteral("山田"));
+    f.idtBirth->hide();
+    f.idtBirth->SetValue(QStringLiteral("1980/05/06"));
+    EXPECT_FALSE(AnyEdited(f.trackers));
+
+    // A box on the tab page that is not in front still counts (it is visible to the screen).
+    f.numPrice->SetValue(1200.0);
+    EXPECT_TRUE(f.trackers[3]->Edited());
+    SetEditedAll(f.trackers, false);
+
+    // Typing into a writable box counts; a write of false clears; the next change sets again.
+    f.txtName1->setEnabled(true);
+    f.txtName1->setFocus();
+    QTest::keyClicks(f.txtName1, QStringLiteral("x"));
+    EXPECT_TRUE(f.trackers[0]->Edited());
+    f.trackers[0]->SetEdited(false);
+    QTest::keyClick(f.txtName1, Qt::Key_Backspace);
+    EXPECT_TRUE(f.trackers[0]->Edited());
+
+    // Choosing an entry of a drop-down list counts (Click).
+    f.tab->SetTab(1);
+    f.cboSex->setFocus();
+    QTest::keyClick(f.cboSex, Qt::Key_Down);
+    EXPECT_TRUE(f.trackers[4]->Edited());
+    // A disabled combo does not.
+    f.cboCity->setEnabled(false);
+    f.cboCity->setCurrentIndex(1);
+    EXPECT_FALSE(f.trackers[5]->Edited());
+}
+
+TEST_F(FormUtilTest, ClosingAnEditedScreenAsksMessage201)
+{
+    frmSample f;
+    f.show();
+    SetEditedAll(f.trackers, false);
+    EXPECT_TRUE(f.close()); // nothing edited: no question
+
+    f.show();
+    f.txtName1->setFocus();
+    QTest::keyClicks(f.txtName1, QStringLiteral("abc"));
+    Msgs().ExpectMsg(201, QStringLiteral("顧客情報は変更されています。保存しますか？"), vbCancel);
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    Msgs().ExpectMsg(201, QString(), vbNo);
+    EXPECT_TRUE(f.close());
+}
+
+TEST_F(FormUtilTest, ClearControlsEmptiesInputsButNotListsOrCaptions)
+{
+    frmSample f;
+    f.txtName1->SetText(QStringLiteral("山田"));
+    f.idtBirth->SetValue(QStringLiteral("2000/01/02"));
+    f.numPrice->SetValue(5000.0);
+    f.cboSex->setCurrentIndex(1);
+    f.cboCity->setCurrentIndex(1);
+    ClearControls(&f);
+    EXPECT_EQ(f.txtName1->Text(), QString());
+    EXPECT_EQ(f.idtBirth->Value(), QString());
+    EXPECT_EQ(f.numPrice->Value(), QStringLiteral("0")); // 0, not empty
+    EXPECT_EQ(f.cboSex->currentIndex(), 1);              // a drop-down list keeps its choice
+    EXPECT_EQ(f.cboCity->currentText(), QString());
+    EXPECT_EQ(f.cboCity->count(), 2);
+    EXPECT_EQ(f.lblAge->text(), QString());
+    EXPECT_EQ(f.lblCaption->text(), QStringLiteral("氏名："));
+}
+
+TEST_F(FormUtilTest, WindowPositionIsKeptInTwips)
+{
+    {
+        frmSample f;
+        f.move(40, 30);
+        LoadFormPos(&f); // nothing stored: stays
+        EXPECT_EQ(f.pos(), QPoint(40, 30));
+        f.move(100, 60);
+        SaveFormPos(&f);
+    }
+    EXPECT_EQ(PrivateProfile::GetString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Top"), {}), QStringLiteral("900"));
+    EXPECT_EQ(PrivateProfile::GetString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Left"), {}), QStringLiteral("1500"));
+    {
+        frmSample f;
+        f.move(0, 0);
+        LoadFormPos(&f);
+        EXPECT_EQ(f.pos(), QPoint(100, 60));
+        // Closed while maximized: the stored position stays.
+        f.showMaximized();
+        SaveFormPos(&f);
+    }
+    EXPECT_EQ(PrivateProfile::GetString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Top"), {}), QStringLiteral("900"));
+
+    // A Top that is not a number leaves the top; Left still applies.
+    PrivateProfile::WriteString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Top"), QStringLiteral("abc"));
+    frmSample f;
+    f.move(5, 7);
+    LoadFormPos(&f);
+    EXPECT_EQ(f.pos(), QPoint(100, 7));
+}
+
+TEST_F(FormUtilTest, WaitCursorOnAndOff)
+{
+    SetWaitCursor(true);
+    SetWaitCursor(true);
+    EXPECT_TRUE(WidgetKit::WaitCursorShown());
+    SetWaitCursor(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
