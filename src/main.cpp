@@ -1,11 +1,15 @@
+#include "core/MainWindow.h"
+#include "core/basMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Kelmora"));
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("Kelmora"));
+    Main();
+    // A refused start or a failed one leaves no window open: the program ends here.
+    if (!MainWindow())
+        return 0;
     return app.exec();
 }

@@ -3,19 +3,19 @@
 // Each data-access class joins the start-up by un-commenting its include and its two lines
 // below (creation order and shutdown order).
 //#include "customers/clsCustomerManager.h"
-//#include "masters/clsPrefectureManager.h"
-//#include "masters/clsAssistManager.h"
-//#include "core/clsAutoIdsManager.h"
-//#include "masters/clsProducerManager.h"
-//#include "masters/clsStaffManager.h"
+#include "masters/clsPrefectureManager.h"
+#include "masters/clsAssistManager.h"
+#include "core/clsAutoIdsManager.h"
+#include "masters/clsProducerManager.h"
+#include "masters/clsStaffManager.h"
 //#include "customers/clsChartManager.h"
-//#include "masters/clsOrderManager.h"
-//#include "masters/clsDoctorManager.h"
-//#include "masters/clsZipManager.h"
+#include "masters/clsOrderManager.h"
+#include "masters/clsDoctorManager.h"
+#include "masters/clsZipManager.h"
 //#include "estimates/clsCsInsManager.h"
-//#include "masters/clsInsClaimManager.h"
-//#include "masters/clsInsManager.h"
-//#include "masters/clsClaimManager.h"
+#include "masters/clsInsClaimManager.h"
+#include "masters/clsInsManager.h"
+#include "masters/clsClaimManager.h"
 //#include "prices/clsPriceAddManager.h"
 //#include "prices/clsPriceBaseManager.h"
 //#include "prices/clsPriceElmtManager.h"
@@ -30,12 +30,12 @@
 //#include "estimates/clsCsCmpltElmtManager.h"
 //#include "templates/clsMstCmpltElmtManager.h"
 //#include "estimates/clsCsEstAskManager.h"
-//#include "masters/clsProcKbnManager.h"
-//#include "core/clsSysSettingManager.h"
+#include "masters/clsProcKbnManager.h"
+#include "core/clsSysSettingManager.h"
 //#include "prices/clsBaseElmtSelectManager.h"
 //#include "prices/clsKDBManager.h"
-//#include "masters/clsOfficeManager.h"
-//#include "masters/clsEquipmentManager.h"
+#include "masters/clsOfficeManager.h"
+#include "masters/clsEquipmentManager.h"
 
 namespace {
 template <class T>
@@ -56,21 +56,20 @@ void ReleaseOne() noexcept
 
 void PrepareSharedInstances(Connection *conn)
 {
-    (void)conn;
     //PrepareOne<clsCustomerManager>(conn);
-    //PrepareOne<clsPrefectureManager>(conn);
-    //PrepareOne<clsAssistManager>(conn);
-    //PrepareOne<clsAutoIdsManager>(conn);
-    //PrepareOne<clsProducerManager>(conn);
-    //PrepareOne<clsStaffManager>(conn);
+    PrepareOne<clsPrefectureManager>(conn);
+    PrepareOne<clsAssistManager>(conn);
+    PrepareOne<clsAutoIdsManager>(conn);
+    PrepareOne<clsProducerManager>(conn);
+    PrepareOne<clsStaffManager>(conn);
     //PrepareOne<clsChartManager>(conn);
-    //PrepareOne<clsOrderManager>(conn);
-    //PrepareOne<clsDoctorManager>(conn);
-    //PrepareOne<clsZipManager>(conn);
+    PrepareOne<clsOrderManager>(conn);
+    PrepareOne<clsDoctorManager>(conn);
+    PrepareOne<clsZipManager>(conn);
     //PrepareOne<clsCsInsManager>(conn);
-    //PrepareOne<clsInsClaimManager>(conn);
-    //PrepareOne<clsInsManager>(conn);
-    //PrepareOne<clsClaimManager>(conn);
+    PrepareOne<clsInsClaimManager>(conn);
+    PrepareOne<clsInsManager>(conn);
+    PrepareOne<clsClaimManager>(conn);
     //PrepareOne<clsPriceAddManager>(conn);
     //PrepareOne<clsPriceBaseManager>(conn);
     //PrepareOne<clsPriceElmtManager>(conn);
@@ -85,12 +84,12 @@ void PrepareSharedInstances(Connection *conn)
     //PrepareOne<clsCsCmpltElmtManager>(conn);
     //PrepareOne<clsMstCmpltElmtManager>(conn);
     //PrepareOne<clsCsEstAskManager>(conn);
-    //PrepareOne<clsProcKbnManager>(conn);
-    //PrepareOne<clsSysSettingManager>(conn);
+    PrepareOne<clsProcKbnManager>(conn);
+    PrepareOne<clsSysSettingManager>(conn);
     //PrepareOne<clsBaseElmtSelectManager>(conn);
     //PrepareOne<clsKDBManager>(conn);
-    //PrepareOne<clsOfficeManager>(conn);
-    //PrepareOne<clsEquipmentManager>(conn);
+    PrepareOne<clsOfficeManager>(conn);
+    PrepareOne<clsEquipmentManager>(conn);
 }
 
 void ReleaseSharedInstances()
@@ -98,19 +97,19 @@ void ReleaseSharedInstances()
     // The shutdown order is the creation order, except that the staff list goes before the
     // production staff.
     //ReleaseOne<clsCustomerManager>();
-    //ReleaseOne<clsPrefectureManager>();
-    //ReleaseOne<clsAssistManager>();
-    //ReleaseOne<clsAutoIdsManager>();
-    //ReleaseOne<clsStaffManager>();
-    //ReleaseOne<clsProducerManager>();
+    ReleaseOne<clsPrefectureManager>();
+    ReleaseOne<clsAssistManager>();
+    ReleaseOne<clsAutoIdsManager>();
+    ReleaseOne<clsStaffManager>();
+    ReleaseOne<clsProducerManager>();
     //ReleaseOne<clsChartManager>();
-    //ReleaseOne<clsOrderManager>();
-    //ReleaseOne<clsDoctorManager>();
-    //ReleaseOne<clsZipManager>();
+    ReleaseOne<clsOrderManager>();
+    ReleaseOne<clsDoctorManager>();
+    ReleaseOne<clsZipManager>();
     //ReleaseOne<clsCsInsManager>();
-    //ReleaseOne<clsInsClaimManager>();
-    //ReleaseOne<clsInsManager>();
-    //ReleaseOne<clsClaimManager>();
+    ReleaseOne<clsInsClaimManager>();
+    ReleaseOne<clsInsManager>();
+    ReleaseOne<clsClaimManager>();
     //ReleaseOne<clsPriceAddManager>();
     //ReleaseOne<clsPriceBaseManager>();
     //ReleaseOne<clsPriceElmtManager>();
@@ -125,10 +124,10 @@ void ReleaseSharedInstances()
     //ReleaseOne<clsCsCmpltElmtManager>();
     //ReleaseOne<clsMstCmpltElmtManager>();
     //ReleaseOne<clsCsEstAskManager>();
-    //ReleaseOne<clsProcKbnManager>();
-    //ReleaseOne<clsSysSettingManager>();
+    ReleaseOne<clsProcKbnManager>();
+    ReleaseOne<clsSysSettingManager>();
     //ReleaseOne<clsBaseElmtSelectManager>();
     //ReleaseOne<clsKDBManager>();
-    //ReleaseOne<clsOfficeManager>();
-    //ReleaseOne<clsEquipmentManager>();
+    ReleaseOne<clsOfficeManager>();
+    ReleaseOne<clsEquipmentManager>();
 }

@@ -1,0 +1,15 @@
+// The program's main window. Until the main menu takes its place, a plain window with the
+// program's title and version stands here; closing it shuts the program down (EndApp).
+#pragma once
+
+class QMainWindow;
+
+// Loads the main window and shows it modeless. Returns false when it could not be loaded; the
+// window has then been unloaded (which runs EndApp) and none stays open.
+bool OpenMainWindow();
+
+// The open main window, nullptr when none is open.
+QMainWindow *MainWindow();
+
+// Closes the main window (the same as the user closing it).
+void CloseMainWindow();

@@ -1,0 +1,215 @@
+#include "ModalHost.h"
+
+#include "platform/os/AppInfo.h"
+#include "platform/runtime/AppError.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+MsgBoxHook &msgHook()
+{
+    static MsgBoxHook h;
+    return h;
+}
+ModalHook &modalHook()
+{
+    static ModalHook h;
+    return h;
+}
+FileDialogHook &fileHook()
+{
+    static FileDialogHook h;
+    return h;
+}
+DesktopOpenHook &openHook()
+{
+    static DesktopOpenHook h;
+    return h;
+}
+
+// The answers of each button set, in button order.
+QList<int> AnswersOf(int buttons)
+{
+    switch (buttons) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+QString ButtonText(int answer)
+{
+    switch (answer) {
+    case vbOK: return QStringLiteral("OK");
+    case vbCancel: return QStringLiteral("キャンセル");
+    case vbAbort: return QStringLiteral("中止(&A)");
+    case vbRetry: return QStringLiteral("再試行(&R)");
+    case vbIgnore: return QStringLiteral("無視(&I)");
+    case vbYes: return QStringLiteral("はい(&Y)");
+    case vbNo: return QStringLiteral("いいえ(&N)");
+    }
+    return QString();
+}
+
+QMessageBox::ButtonRole RoleOf(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::AcceptRole;
+    case vbYes: return QMessageBox::YesRole;
+    case vbNo: return QMessageBox::NoRole;
+    case vbRetry: return QMessageBox::AcceptRole;
+    case vbIgnore: return QMessageBox::AcceptRole;
+    default: return QMessageBox::RejectRole;
+    }
+}
+
+// "a|*.a|b|*.b|" -> ["a (*.a)" ...]; entries whose text already names the pattern keep it.
+QStringList QtFilters(const QString &filter)
+{
+    QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString text = parts[i];
+        QString pattern = parts[i + 1];
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << (text + QStringLiteral(" (") + pattern + QStringLiteral(")"));
+    }
+    return out;
+}
+} // namespace
+
+int MsgBoxRequest::DefaultAnswer() const
+{
+    const QList<int> answers = AnswersOf(Buttons());
+    int index = DefaultButton() / 256;
+    if (index < 0 || index >= answers.size())
+        index = 0;
+    return answers[index];
+}
+
+int MsgBox(const QString &prompt, int style, const QString &title)
+{
+    MsgBoxRequest r;
+    r.Prompt = prompt;
+    r.Style = style;
+    r.Title = title;
+    return MsgBox(r);
+}
+
+int MsgBox(const MsgBoxRequest &request)
+{
+    MsgBoxRequest r = request;
+    if (r.Title.isEmpty())
+        r.Title = AppInfo::Title();
+    if (msgHook())
+        return msgHook()(r);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(r.Title);
+    box.setText(QString(r.Prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    switch (r.Icon()) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const QList<int> answers = AnswersOf(r.Buttons());
+    QList<QPushButton *> buttons;
+    for (int a : answers)
+        buttons << box.addButton(ButtonText(a), RoleOf(a));
+    const int def = answers.indexOf(r.DefaultAnswer());
+    box.setDefaultButton(buttons.value(def, buttons.first()));
+    // Escape answers Cancel where there is one, else the only button.
+    const int cancel = answers.indexOf(vbCancel);
+    if (cancel >= 0)
+        box.setEscapeButton(buttons[cancel]);
+    else if (answers.size() == 1)
+        box.setEscapeButton(buttons.first());
+    box.exec();
+    const int pressed = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
+    if (pressed < 0)
+        return cancel >= 0 ? vbCancel : answers.first();
+    return answers[pressed];
+}
+
+int ShowModal(QDialog *dialog)
+{
+    if (modalHook())
+        return modalHook()(dialog);
+    return dialog->exec();
+}
+
+namespace {
+QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
+{
+    if (fileHook())
+        return fileHook()(request);
+
+    QFileDialog dlg(parent ? parent : QApplication::activeWindow(), request.Title);
+    dlg.setAcceptMode(request.DialogMode == FileDialogRequest::Save ? QFileDialog::AcceptSave
+                                                                   : QFileDialog::AcceptOpen);
+    dlg.setFileMode(request.DialogMode == FileDialogRequest::Save ? QFileDialog::AnyFile
+                                                                 : QFileDialog::ExistingFile);
+    if (!request.ConfirmOverwrite)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = QtFilters(request.Filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(request.FilterIndex - 1, filters.first()));
+    }
+    if (!request.Folder.isEmpty())
+        dlg.setDirectory(request.Folder);
+    if (!request.FileName.isEmpty())
+        dlg.selectFile(request.FileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().first();
+}
+} // namespace
+
+QString ShowFileDialog(const FileDialogRequest &request, QWidget *parent)
+{
+    const QString chosen = RunFileDialog(request, parent);
+    if (chosen.isEmpty() && request.CancelError)
+        AppError::Raise(ERR_CANCEL, AppError::PlatformDescription(ERR_CANCEL));
+    return chosen;
+}
+
+void DesktopOpen(const QString &path)
+{
+    if (openHook()) {
+        openHook()(path);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+MsgBoxHook SetMsgBoxHook(MsgBoxHook hook)
+{
+    return std::exchange(msgHook(), std::move(hook));
+}
+
+ModalHook SetModalHook(ModalHook hook)
+{
+    return std::exchange(modalHook(), std::move(hook));
+}
+
+FileDialogHook SetFileDialogHook(FileDialogHook hook)
+{
+    return std::exchange(fileHook(), std::move(hook));
+}
+
+DesktopOpenHook SetDesktopOpenHook(DesktopOpenHook hook)
+{
+    return std::exchange(openHook(), std::move(hook));
+}

@@ -1,0 +1,22 @@
+// The message catalogue: every catalogued message box of the program goes through ShowMsg.
+// 1xx validation messages, 201-205 and 302 confirmations, 301 a warning, 901 an error text,
+// 902 information, 904/905/908/909/992 free questions, 991 the current error.
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The message of the code: the subject followed by the code's wording, the subject alone for
+// the free texts, "未定義ｴﾗｰ" for a code outside the catalogue. Shows nothing.
+QString GetMsgText(int code, const QString &subject = QString());
+
+// The message-box style of the code (icon + buttons + default button).
+int GetMsgStyle(int code);
+
+// Shows the message in a modal box titled with the program's title. Returns the answer
+// (Yes 6, No 7, Cancel 2, Retry 4) for the questions and 0 for the boxes with OK only.
+int ShowMsg(int code, const QString &subject = QString());
+
+// The error that the caller's handler is handling (inside a catch block): its description and
+// number; "" and 0 when there is none. Code 991 shows it.
+void CurrentErrorInfo(QString &description, long &number);

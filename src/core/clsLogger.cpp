@@ -1,0 +1,88 @@
+#include "clsLogger.h"
+
+#include "core/SystemClock.h"
+#include "core/clsProfile.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+clsLogger::clsLogger()
+{
+    {
+        clsProfile profile;
+        m_folder = profile.GetPath(QStringLiteral("Log"), QStringLiteral("Path"), QString());
+        m_saveDays = CInt(profile.GetValue(QStringLiteral("Log"), QStringLiteral("SaveDays"), QStringLiteral("0")));
+    }
+    if (!m_folder.isEmpty() && !m_folder.endsWith(QLatin1Char('/')))
+        m_folder += QLatin1Char('/');
+    m_fileName = m_folder + QStringLiteral("Log") + SystemClock::Today().toString(QStringLiteral("yyyyMMdd"))
+        + QStringLiteral(".txt");
+    if (m_saveDays > 0)
+        PurgeOldFiles();
+}
+
+clsLogger::~clsLogger()
+{
+    CloseLogFile();
+}
+
+void clsLogger::PurgeOldFiles()
+{
+    const QString limit = SystemClock::Today().addDays(-m_saveDays).toString(QStringLiteral("yyyyMMdd"));
+    QDir dir(m_folder.isEmpty() ? QDir::currentPath() : m_folder);
+    if (!dir.exists())
+        return;
+    const QStringList names = dir.entryList({QStringLiteral("Log*.txt")}, QDir::Files | QDir::Hidden,
+                                            QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names) {
+        // The eight characters after "Log", compared as text: a date before the limit, or a
+        // name that does not continue with a date and sorts before it, goes.
+        if (name.mid(3, 8) < limit) {
+            // A file that cannot be deleted (in use, no permission) stays; the log goes on.
+            QFile::remove(dir.filePath(name));
+        }
+    }
+}
+
+void clsLogger::WriteLog(const QString &Message)
+{
+    try {
+        if (OpenLogFile()) {
+            const QString line = QLatin1Char('"') + GetTimeStamp() + QStringLiteral("\",\"") + Message
+                + QStringLiteral("\"\r\n");
+            m_file->write(line.toUtf8());
+        }
+    } catch (...) {
+    }
+    CloseLogFile();
+}
+
+void clsLogger::RemoveFile()
+{
+    CloseLogFile();
+}
+
+bool clsLogger::OpenLogFile()
+{
+    if (m_file)
+        return true;
+    auto f = std::make_unique<QFile>(m_fileName);
+    if (!f->open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    m_file = std::move(f);
+    return true;
+}
+
+void clsLogger::CloseLogFile()
+{
+    if (m_file) {
+        m_file->close();
+        m_file.reset();
+    }
+}
+
+QString clsLogger::GetTimeStamp()
+{
+    return SystemClock::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}

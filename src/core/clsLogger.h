@@ -1,0 +1,36 @@
+// The daily log: one text file per day, "Log" + yyyymmdd + ".txt" in the folder of Log/Path.
+// Each line is "time stamp","message" (UTF-8, CR LF). The file is opened and closed for every
+// line. Creating the logger deletes the log files older than Log/SaveDays days.
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <memory>
+
+class clsLogger {
+public:
+    // Reads Log/Path and Log/SaveDays and purges old files. Raises when the settings file is
+    // missing or SaveDays is not a 16-bit number.
+    clsLogger();
+    ~clsLogger();
+    clsLogger(const clsLogger &) = delete;
+    clsLogger &operator=(const clsLogger &) = delete;
+
+    // The full name of the log file, fixed at creation.
+    QString FileNm() const { return m_fileName; }
+    // Appends one line; a line that cannot be written is lost without a message.
+    void WriteLog(const QString &Message);
+    // Closes the log file if it is open.
+    void RemoveFile();
+
+private:
+    bool OpenLogFile();
+    void CloseLogFile();
+    static QString GetTimeStamp();
+    void PurgeOldFiles();
+
+    QString m_folder;      // "" or ending in a separator
+    QString m_fileName;
+    int16_t m_saveDays = 0;
+    std::unique_ptr<QFile> m_file;
+};

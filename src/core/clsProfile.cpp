@@ -1,0 +1,42 @@
+#include "clsProfile.h"
+
+#include "core/basCommon.h"
+#include "platform/os/AppInfo.h"
+#include "platform/os/PrivateProfile.h"
+#include "platform/runtime/AppError.h"
+
+#include <QFileInfo>
+
+clsProfile::clsProfile()
+{
+    m_appPath = AppInfo::Path();
+    if (!m_appPath.isEmpty() && !m_appPath.endsWith(QLatin1Char('/')) && !m_appPath.endsWith(QLatin1Char('\\')))
+        m_appPath += QLatin1Char('/');
+    if (!QFileInfo(Path()).isFile())
+        AppError::RaiseApp(QStringLiteral("INIﾌｧｲﾙが見つかりません。"));
+}
+
+QString clsProfile::Path() const
+{
+    return m_appPath + FileName();
+}
+
+void clsProfile::DeleteSection(const QString &PSection)
+{
+    PrivateProfile::DeleteSection(Path(), PSection);
+}
+
+void clsProfile::SaveValue(const QString &PSection, const QString &PKey, const QString &PSetting)
+{
+    PrivateProfile::WriteString(Path(), PSection, PKey, PSetting);
+}
+
+QString clsProfile::GetValue(const QString &PSection, const QString &PKey, const QString &PDefault) const
+{
+    return PrivateProfile::GetString(Path(), PSection, PKey, PDefault, MaxValueBytes);
+}
+
+QString clsProfile::GetPath(const QString &PSection, const QString &PKey, const QString &PDefault) const
+{
+    return GetFullPath(GetValue(PSection, PKey, PDefault));
+}
