@@ -4,6 +4,7 @@
 
 #include "core/SharedInstances.h"
 #include "core/SystemClock.h"
+#include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/DatabaseInstaller.h"
 #include "core/clsAutoIdsManager.h"

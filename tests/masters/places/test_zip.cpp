@@ -1,0 +1,263 @@
+// The postal-code dictionary: replacing it from a source file, and looking codes up by code and
+// by address.
+#include "../Masters2Fixture.h"
+
+#include "masters/clsZipManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+
+namespace {
+
+struct ZipRow {
+    const char *zip, *pref, *city, *town;
+};
+
+const ZipRow kRows[] = {
+    {"0600000", "北海道", "札幌市中央区", "以下に掲載がない場合"},
+    {"0600001", "北海道", "札幌市中央区", "北一条西"},
+    {"0600042", "北海道", "札幌市中央区", "大通西"},
+    {"0640941", "北海道", "札幌市中央区", "旭ケ丘"},
+    {"0700000", "北海道", "旭川市", "以下に掲載がない場合"},
+    {"1000001", "東京都", "千代田区", "千代田"},
+    {"1000005", "東京都", "千代田区", "丸の内"},
+    {"1050011", "東京都", "港区", "芝公園"},
+    {"1500000", "東京都", "渋谷区", "O'Town"},
+    {"1500001", "東京都", "渋谷区", "神宮前"},
+    {"1500002", "東京都", "渋谷区", "渋谷50%ビル"},
+    {"1500003", "東京都", "渋谷区", "渋谷500"},
+    {"1500004", "東京都", "渋谷区", "[特]地区"},
+    {"1500005", "東京都", "渋谷区", "ABCタワー"},
+    {"1500006", "東京都", "渋谷区", "渋谷_1"},
+};
+constexpr int kRowCount = int(sizeof(kRows) / sizeof(kRows[0]));
+
+class ZipTest : public Masters2Test {
+protected:
+    clsZipManager &zips() { return Shared<clsZipManager>(); }
+
+    // A source database file as the dictionary update receives it; createSql makes its table.
+    QString MakeSource(const QString &relPath, const QString &createSql, bool withRows = true)
+    {
+        const QString path = Folder().FilePath(relPath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        Connection::CreateDatabase(path);
+        Connection src;
+        src.Open(path);
+        if (!createSql.isEmpty())
+            src.Execute(createSql);
+        if (withRows) {
+            src.BeginTrans();
+            for (const ZipRow &r : kRows)
+                src.Execute(QStringLiteral("INSERT INTO [郵便番号簿] ([団体コード], [郵便番号], [都道府県名], [市区町村名], [町域名]) "
+                                           "VALUES ('01101', '%1', '%2', '%3', '%4')")
+                                .arg(QString::fromUtf8(r.zip), QString::fromUtf8(r.pref), QString::fromUtf8(r.city),
+                                     EscapeSql(QString::fromUtf8(r.town))));
+            src.CommitTrans();
+        }
+        src.Close();
+        return path;
+    }
+    QString GoodSource(const QString &relPath = QStringLiteral("zip/ziplist.mdb"))
+    {
+        return MakeSource(relPath, QStringLiteral("CREATE TABLE [郵便番号簿] ([団体コード] TEXT(5), [郵便番号] TEXT(7), "
+                                                  "[都道府県名] TEXT(10), [市区町村名] TEXT(50), [町域名] TEXT(100))"));
+    }
+    void ImportGood()
+    {
+        Conn()->BeginTrans();
+        zips().ImportCsv(GoodSource());
+        Conn()->CommitTrans();
+    }
+
+    static QStringList Codes(Recordset rs)
+    {
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Value(QStringLiteral("郵便番号"));
+        return out;
+    }
+    QStringList Indexes()
+    {
+        return Column("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '郵便番号簿' ORDER BY name");
+    }
+};
+
+TEST_F(ZipTest, ImportCopiesTheSourceWholeAndRebuildsTheIndexes)
+{
+    EXPECT_EQ(zips().GetCount(), 0);
+    const QStringList installed = Indexes();
+
+    // The source lies in a folder whose name holds a quote and a space: the path is data only.
+    Conn()->BeginTrans();
+    zips().ImportCsv(GoodSource(QStringLiteral("it's here/ziplist.mdb")));
+    Conn()->CommitTrans();
+    EXPECT_EQ(zips().GetCount(), kRowCount);
+    EXPECT_EQ(One("SELECT [団体コード] FROM [郵便番号簿] WHERE [郵便番号] = '0600001'"), "01101");   // every column
+    EXPECT_EQ(Indexes(), installed);
+    EXPECT_TRUE(Indexes().contains("IDX_ZIPNO") && Indexes().contains("IDX_ALL"));
+
+    // A second import replaces the rows; without a current table the import makes it.
+    ImportGood();
+    EXPECT_EQ(zips().GetCount(), kRowCount);
+    Conn()->Execute("DROP TABLE [郵便番号簿]");
+    zips().ImportCsv(Folder().FilePath(QStringLiteral("zip/ziplist.mdb")));   // no caller's transaction
+    EXPECT_EQ(zips().GetCount(), kRowCount);
+    EXPECT_EQ(Conn()->TransLevel(), 0);
+}
+
+TEST_F(ZipTest, AFailedImportLeavesTheDictionaryAsItWas)
+{
+    ImportGood();
+    const QString before = Snapshot("郵便番号簿");
+    const QStringList indexes = Indexes();
+
+    Folder().WriteFile("bad/notadb.mdb", "this is no database file at all, just text");
+    const struct {
+        const char *what;
+        QString path;
+    } cases[] = {
+        {"missing file", Folder().FilePath("nowhere/ziplist.mdb")},
+        {"no dictionary table", MakeSource("bad/other.mdb", "CREATE TABLE [住所] ([郵便番号] TEXT(7))", false)},
+        {"no town column", MakeSource("bad/short.mdb", "CREATE TABLE [郵便番号簿] ([郵便番号] TEXT(7), [都道府県名] TEXT(10), "
+                                                      "[市区町村名] TEXT(50))", false)},
+        {"not a database", Folder().FilePath("bad/notadb.mdb")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Inside the caller's transaction, which stays open and usable.
+        Conn()->BeginTrans();
+        EXPECT_NE(ErrorOf([&] { zips().ImportCsv(c.path); }), 0);
+        EXPECT_EQ(Conn()->TransLevel(), 1);
+        EXPECT_EQ(Snapshot("郵便番号簿"), before);
+        Conn()->CommitTrans();
+        EXPECT_EQ(Snapshot("郵便番号簿"), before);
+        EXPECT_EQ(Indexes(), indexes);
+        // And on its own.
+        EXPECT_NE(ErrorOf([&] { zips().ImportCsv(c.path); }), 0);
+        EXPECT_EQ(Conn()->TransLevel(), 0);
+        EXPECT_EQ(zips().GetCount(), kRowCount);
+    }
+}
+
+TEST_F(ZipTest, LookupByCodeAndByContainedNames)
+{
+    ImportGood();
+    const struct {
+        QString zip, pref, city, town;
+        QString found;   // the code of the row found, "" for none
+    } cases[] = {
+        {"1000005", "", "", "", "1000005"},
+        {"100-0005", "", "", "", ""},                   // callers remove the hyphen first
+        {"", "", "", "", "0600000"},                    // no condition: the first row
+        {"", "京", "", "", "1000001"},                  // contained in the prefecture's name
+        {"", "東京都", "渋谷", "神宮", "1500001"},
+        {"1500000", "", "", "O'T", "1500000"},          // quotes are plain characters
+        {"1500001", "北海道", "", "", ""},
+    };
+    for (const auto &c : cases) {
+        clsZip z;
+        z.Zip7 = "old";
+        const bool found = zips().GetZipData(c.zip, c.pref, c.city, c.town, z);
+        EXPECT_EQ(found, !c.found.isEmpty()) << c.zip.toStdString() << c.pref.toStdString();
+        EXPECT_EQ(z.Zip7, c.found);
+    }
+    clsZip z;
+    ASSERT_TRUE(zips().GetZipData("0600001", "", "", "", z));
+    EXPECT_EQ(z.PrefNm + z.CityNm + z.TownNm, "北海道札幌市中央区北一条西");
+
+    // The pick list from a typed prefix, with the pick-list columns.
+    Recordset rs = zips().GetSelectListFromZip("[郵便番号] LIKE '060%'  ", "[郵便番号]");
+    ASSERT_EQ(rs.FieldCount(), 4);
+    EXPECT_EQ(rs.FieldAt(3).Name, "住所");
+    EXPECT_EQ(Codes(rs), QStringList({"0600000", "0600001", "0600042"}));
+    EXPECT_TRUE(Codes(zips().GetSelectListFromZip("[郵便番号] LIKE '999%'", "[郵便番号]")).isEmpty());
+
+    QList<clsZip> list;
+    zips().GetList(list, "[都道府県名] = '北海道'", "[郵便番号] DESC");
+    ASSERT_EQ(list.size(), 5);
+    EXPECT_EQ(list.first().Zip7, "0700000");
+}
+
+TEST_F(ZipTest, AddressSearchWidensUntilSomethingMatches)
+{
+    ImportGood();
+    const struct {
+        QString pref, address;
+        QStringList codes;
+    } cases[] = {
+        // The whole address matches: no widening.
+        {"北海道", "札幌市中央区北一条西", {"0600001"}},
+        // Town details typed beyond what the dictionary holds: cut back until the town matches.
+        {"北海道", "札幌市中央区大通西１０丁目", {"0600042"}},
+        {"北海道", "札幌市中央区xyz", {"0600000", "0600001", "0600042", "0640941"}},
+        // Nothing of the address matches in the prefecture: all its codes.
+        {"北海道", "千代田区", {"0600000", "0600001", "0600042", "0640941", "0700000"}},
+        // Without a prefecture the whole dictionary is searched.
+        {"", "港区芝公園４丁目", {"1050011"}},
+        // A quote kept after the cut matches itself; a cut right after a quote is no error.
+        {"東京都", "渋谷区O'Town 1-2", {"1500000"}},
+        {"東京都", "渋谷区O'", {"1500000"}},
+        // %, _ and [ typed match themselves only.
+        {"東京都", "渋谷区渋谷50%", {"1500002"}},
+        {"東京都", "渋谷区渋谷_", {"1500006"}},
+        {"東京都", "渋谷区[特]", {"1500004"}},
+        // ASCII letters match without regard to case, as LIKE does.
+        {"東京都", "渋谷区abcタ", {"1500005"}},
+        // Trailing blanks of the typed texts are ignored.
+        {"東京都  ", "千代田区丸の内  ", {"1000005"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Codes(zips().GetSelectListFromAddr(c.pref, c.address, "[郵便番号]")), c.codes)
+            << c.pref.toStdString() << " " << c.address.toStdString();
+    EXPECT_TRUE(Msgs().Shown().isEmpty());
+
+    Recordset rs = zips().GetSelectListFromAddr("東京都", "港区", "[郵便番号]");
+    EXPECT_EQ(rs.Value("住所"), "芝公園");
+    EXPECT_EQ(rs.Value("都道府県名"), "東京都");
+}
+
+TEST_F(ZipTest, AddressSearchWithoutAnyCodeShowsTheMessageOnce)
+{
+    ImportGood();
+    Msgs().ExpectMsg(902);
+    Recordset rs = zips().GetSelectListFromAddr("沖縄県", "那覇市", "[郵便番号]");
+    EXPECT_TRUE(rs.IsOpen());
+    EXPECT_TRUE(rs.Eof());
+    ASSERT_EQ(Msgs().Shown().size(), 1);
+    EXPECT_TRUE(Msgs().Shown().first().Prompt.contains("該当する郵便番号情報は登録されていません。"));
+
+    // The quote in the prefecture is a plain character too.
+    Msgs().ExpectMsg(902);
+    EXPECT_TRUE(zips().GetSelectListFromAddr("O'Pref", "", "[郵便番号]").Eof());
+}
+
+TEST_F(ZipTest, AddressSearchSeeksInTheAddressIndexes)
+{
+    ImportGood();
+    auto plan = [&](const QString &jet) {
+        const QByteArray sql = ("EXPLAIN QUERY PLAN " + Conn()->Translate(jet)).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(Conn()->Handle(), sql.constData(), -1, &st, nullptr), SQLITE_OK) << sql.constData();
+        QString out;
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            out += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) + ";";
+        sqlite3_finalize(st);
+        return out;
+    };
+    // The statements the searches run, as the SQL trace records them.
+    SetSqlTraceEnabled(true);
+    zips().GetSelectListFromAddr("北海道", "札幌市中央区大通西", "[郵便番号]");
+    zips().GetSelectListFromAddr("", "札幌市中央区大通西", "[郵便番号]");
+    SetSqlTraceEnabled(false);
+    QStringList searches;
+    for (const QString &line : LogMessages())
+        if (line.contains("LIKE") && line.contains("郵便番号簿"))
+            searches << line;
+    ASSERT_EQ(searches.size(), 2);
+    EXPECT_TRUE(plan(searches[0]).contains("IDX_PREF_ADDR")) << plan(searches[0]).toStdString();
+    EXPECT_TRUE(plan(searches[1]).contains("IDX_ADDR")) << plan(searches[1]).toStdString();
+}
+
+} // namespace
