@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,6 +137,7 @@ bool WordIs(const QString &s, const SqlTok &t, const char *w)
 struct CachedStatement {
     JetStatement st;
     sqlite3_stmt *stmt = nullptr;
+    int uses = 0;
 };
 
 struct Connection::Impl {
@@ -216,9 +219,19 @@ struct Connection::Impl {
 
     sqlite3_stmt *Prepared(CachedStatement &c, const char *member)
     {
+        ++c.uses;
         if (!c.stmt)
             c.stmt = Prepare(db, c.st.Sql, member);
         return c.stmt;
+    }
+    // A statement run once so far is not kept prepared: most texts with values in them are
+    // never seen again, and a kept statement holds memory the next one could reuse.
+    void Done(CachedStatement &c)
+    {
+        if (c.uses < 2) {
+            sqlite3_finalize(c.stmt);
+            c.stmt = nullptr;
+        }
     }
 
     long Step(sqlite3_stmt *s, bool countsRows, const char *member)
@@ -290,31 +303,62 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
                 f.Name = QString::fromUtf8(table) + QLatin1Char('.') + f.Name;
         }
     }
+    // Values equal to the same column's value in the row before share its text: flags, dates
+    // and codes repeat down a column, and a shared text costs no allocation.
+    struct Last {
+        int type = SQLITE_NULL;
+        qint64 i = 0;
+        double f = 0;
+        std::string bytes;
+        QString text;
+    };
+    std::vector<Last> last(cols);
     int rc;
     int rows = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (d.cells.capacity() < d.cells.size() + cols)
+            d.cells.reserve(std::max<qsizetype>(d.cells.size() * 2, 64 * cols));
         for (int c = 0; c < cols; ++c) {
             const int type = sqlite3_column_type(s, c);
+            Last &l = last[c];
             switch (type) {
             case SQLITE_NULL:
                 d.cells.append(FieldValue());
                 continue;
-            case SQLITE_INTEGER:
-                d.cells.append(FieldValue{false, QString::number(sqlite3_column_int64(s, c))});
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(s, c);
+                if (l.type != SQLITE_INTEGER || l.i != v) {
+                    l.type = SQLITE_INTEGER;
+                    l.i = v;
+                    l.text = QString::number(v);
+                }
                 break;
-            case SQLITE_FLOAT:
-                d.cells.append(FieldValue{false, DbNumberText(sqlite3_column_double(s, c))});
+            }
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(s, c);
+                if (l.type != SQLITE_FLOAT || l.f != v) {
+                    l.type = SQLITE_FLOAT;
+                    l.f = v;
+                    l.text = DbNumberText(v);
+                }
                 break;
+            }
             default: {
                 const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
-                d.cells.append(FieldValue{false, QString::fromUtf8(text, sqlite3_column_bytes(s, c))});
+                const int n = sqlite3_column_bytes(s, c);
+                if (l.type != SQLITE_TEXT || l.bytes.size() != size_t(n) || std::memcmp(l.bytes.data(), text, size_t(n)) != 0) {
+                    l.type = SQLITE_TEXT;
+                    l.bytes.assign(text, size_t(n));
+                    l.text = QString::fromUtf8(text, n);
+                }
                 break;
             }
             }
+            d.cells.append(FieldValue{false, l.text});
             if (!known[c]) {
                 FieldInfo &f = d.fields[c];
                 if (type == SQLITE_INTEGER) {
-                    const qint64 v = sqlite3_column_int64(s, c);
+                    const qint64 v = l.i;
                     f.Type = (v >= INT32_MIN && v <= INT32_MAX) ? adInteger : adBigInt;
                     f.DefinedSize = f.Type == adInteger ? 4 : 8;
                 } else if (type == SQLITE_FLOAT) {
@@ -648,8 +692,14 @@ long Connection::Execute(const QString &sql)
         p->AlterColumn(st);
         return 0;
     }
-    default:
+    default: {
+        struct Finish {
+            Impl *p;
+            CachedStatement &c;
+            ~Finish() { p->Done(c); }
+        } finish{p.get(), c};
         return p->Step(p->Prepared(c, "Execute"), c.st.CountsRows, "Execute");
+    }
     }
 }
 
@@ -661,6 +711,11 @@ Recordset Connection::OpenRecordset(const QString &sql)
         Execute(sql);
         return Recordset();   // an action query gives a closed record set
     }
+    struct Finish {
+        Impl *p;
+        CachedStatement &c;
+        ~Finish() { p->Done(c); }
+    } finish{p.get(), c};
     return p->Materialise(p->Prepared(c, "OpenRecordset"), "OpenRecordset");
 }
 

@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QMutex>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -317,7 +319,19 @@ QDateTime gNow;
 
 void FnNow(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    ResultText(ctx, JetFunctions::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    {
+        QMutexLocker lock(&gNowMutex);
+        if (gNow.isValid())
+            return ResultText(ctx, gNow.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    }
+    // The machine's local time, read the cheap way: statements may call this per row.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    sqlite3_result_text(ctx, buf, n, SQLITE_TRANSIENT);
 }
 
 void FnDate(sqlite3_context *ctx, int, sqlite3_value **)

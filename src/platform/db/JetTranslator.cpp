@@ -5,9 +5,9 @@
 #include "Recordset.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -46,12 +46,13 @@ struct Tok {
 
 class Translator {
 public:
-    explicit Translator(const QString &src) : m_src(src) {}
+    Translator(const QString &src, std::vector<Tok> &buffer) : m_src(src), t(buffer) { t.clear(); }
     JetStatement Run();
 
 private:
     const QString &m_src;
-    std::vector<Tok> t;
+    std::vector<Tok> &t;   // kept between statements: no allocation per statement
+    bool m_hasSelect = false, m_hasAmp = false;
 
     void Tokenize();
     QStringView View(const Tok &x) const
@@ -60,8 +61,23 @@ private:
     }
     bool Is(size_t i, const char *kw) const
     {
-        return i < t.size() && t[i].k == K::Ident
-            && View(t[i]).compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+        return i < t.size() && t[i].k == K::Ident && EqualsWord(View(t[i]), kw);
+    }
+    // An ASCII keyword without regard to case (keywords are ASCII; names may not be).
+    static bool EqualsWord(QStringView v, const char *kw)
+    {
+        qsizetype n = 0;
+        for (; kw[n]; ++n) {
+            if (n >= v.size())
+                return false;
+            char16_t c = v[n].unicode();
+            if (c >= u'a' && c <= u'z')
+                c -= 32;
+            const char k = kw[n];
+            if (c != char16_t((k >= 'a' && k <= 'z') ? k - 32 : k))
+                return false;
+        }
+        return n == v.size();
     }
     bool IsOp(size_t i, const char *op) const
     {
@@ -116,7 +132,6 @@ void Translator::Tokenize()
 {
     const QString &s = m_src;
     const int len = s.size();
-    t.reserve(len / 4 + 4);
     bool sp = false;
     int i = 0;
     while (i < len) {
@@ -236,6 +251,10 @@ void Translator::Tokenize()
             }
             i += x.n;
         }
+        if (x.k == K::Ident && x.n == 6 && EqualsWord(QStringView(s).mid(x.s, 6), "SELECT"))
+            m_hasSelect = true;
+        else if (x.k == K::Op && s[x.s] == u'&')
+            m_hasAmp = true;
         t.push_back(std::move(x));
     }
 }
@@ -804,23 +823,22 @@ JetStatement Translator::Run()
         }
     }
     Generic();
-    Top();
-    NameExpressions();
-    Concatenation();
+    if (m_hasSelect) {
+        Top();
+        NameExpressions();
+    }
+    if (m_hasAmp)
+        Concatenation();
     st.Sql = Emit();
     return st;
-}
-
-int ToInt(const QString &s, bool *ok)
-{
-    return s.toInt(ok);
 }
 
 } // namespace
 
 JetStatement JetTranslator::Translate(const QString &jetSql)
 {
-    Translator tr(jetSql);
+    thread_local std::vector<Tok> buffer;
+    Translator tr(jetSql, buffer);
     return tr.Run();
 }
 
@@ -929,70 +947,104 @@ int JetTranslator::AdoTypeOf(const QString &declaredType, int *definedSize)
     return type;
 }
 
+namespace {
+
+// Reads digits at i; answers the number and how many digits there were.
+int ReadNumber(QStringView s, qsizetype &i, int *digits)
+{
+    int v = 0, n = 0;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && n < 9) {
+        v = v * 10 + (s[i].unicode() - u'0');
+        ++i;
+        ++n;
+    }
+    *digits = n;
+    return v;
+}
+
+void SkipBlanks(QStringView s, qsizetype &i)
+{
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+}
+
+} // namespace
+
 QString JetTranslator::DateLiteralText(const QString &content)
 {
-    QString s = content.trimmed();
+    const QStringView s = QStringView(content).trimmed();
     if (s.isEmpty())
         return QString();
-    QString datePart, timePart;
-    const int blank = s.indexOf(u' ');
-    if (blank >= 0) {
-        datePart = s.left(blank);
-        timePart = s.mid(blank + 1).trimmed();
-    } else if (s.contains(u':')) {
-        timePart = s;
-    } else {
-        datePart = s;
-    }
-    QDate date(1899, 12, 30);
-    if (!datePart.isEmpty()) {
-        const QStringList p = datePart.split(QRegularExpression(QStringLiteral("[/\\-]")));
-        if (p.size() != 3)
-            return QString();
-        bool ok1 = false, ok2 = false, ok3 = false;
-        int a = ToInt(p[0], &ok1), b = ToInt(p[1], &ok2), c = ToInt(p[2], &ok3);
-        if (!ok1 || !ok2 || !ok3)
-            return QString();
-        int y, m, d;
-        if (p[0].size() == 4) {
-            y = a; m = b; d = c;                 // yyyy/m/d
-        } else {
-            m = a; d = b; y = c;                 // m/d/yyyy, as Jet reads a literal
-            if (p[2].size() <= 2)
-                y += (y < 30) ? 2000 : 1900;
-        }
-        date = QDate(y, m, d);
-        if (!date.isValid())
-            return QString();
-    }
-    QTime time(0, 0, 0);
-    if (!timePart.isEmpty()) {
-        QString tp = timePart.toUpper();
-        int add = -1;
-        if (tp.endsWith(QLatin1String("AM")) || tp.endsWith(QLatin1String("PM"))) {
-            add = tp.endsWith(QLatin1String("PM")) ? 12 : 0;
-            tp = tp.left(tp.size() - 2).trimmed();
-        }
-        const QStringList p = tp.split(u':');
-        if (p.size() < 2 || p.size() > 3)
-            return QString();
-        bool ok = true, okk = false;
-        int h = p[0].toInt(&okk); ok &= okk;
-        int mi = p[1].toInt(&okk); ok &= okk;
-        int se = p.size() == 3 ? p[2].toInt(&okk) : 0; ok &= okk || p.size() == 2;
-        if (!ok)
-            return QString();
-        if (add >= 0) {
-            if (h < 1 || h > 12)
+    qsizetype i = 0;
+    int year = 1899, month = 12, day = 30;
+    bool hasDate = false;
+    // A date part: three numbers separated by '/' or '-'.
+    {
+        qsizetype j = 0;
+        int d1 = 0;
+        ReadNumber(s, j, &d1);
+        if (d1 > 0 && j < s.size() && (s[j] == u'/' || s[j] == u'-')) {
+            int n[3], digits[3];
+            for (int k = 0; k < 3; ++k) {
+                if (k > 0) {
+                    if (i >= s.size() || (s[i] != u'/' && s[i] != u'-'))
+                        return QString();
+                    ++i;
+                }
+                n[k] = ReadNumber(s, i, &digits[k]);
+                if (digits[k] == 0)
+                    return QString();
+            }
+            if (digits[0] == 4) {
+                year = n[0]; month = n[1]; day = n[2];   // yyyy/m/d
+            } else {
+                month = n[0]; day = n[1]; year = n[2];   // m/d/yyyy, as Jet reads a literal
+                if (digits[2] <= 2)
+                    year += (year < 30) ? 2000 : 1900;
+                else if (digits[2] != 4)
+                    return QString();
+            }
+            if (!QDate::isValid(year, month, day))
                 return QString();
-            h = (h % 12) + add;
+            hasDate = true;
+            SkipBlanks(s, i);
         }
-        time = QTime(h, mi, se);
-        if (!time.isValid())
-            return QString();
     }
-    QString out = date.toString(QStringLiteral("yyyy/MM/dd"));
-    if (time != QTime(0, 0, 0))
-        out += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
-    return out;
+    int hour = 0, minute = 0, second = 0;
+    if (i < s.size()) {
+        int digits = 0;
+        hour = ReadNumber(s, i, &digits);
+        if (digits == 0 || i >= s.size() || s[i] != u':')
+            return QString();
+        ++i;
+        minute = ReadNumber(s, i, &digits);
+        if (digits == 0)
+            return QString();
+        if (i < s.size() && s[i] == u':') {
+            ++i;
+            second = ReadNumber(s, i, &digits);
+            if (digits == 0)
+                return QString();
+        }
+        SkipBlanks(s, i);
+        if (i < s.size()) {
+            const QStringView rest = s.mid(i);
+            const bool am = rest.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0;
+            const bool pm = rest.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0;
+            if ((!am && !pm) || hour < 1 || hour > 12)
+                return QString();
+            hour = (hour % 12) + (pm ? 12 : 0);
+        }
+        if (!QTime::isValid(hour, minute, second))
+            return QString();
+    } else if (!hasDate) {
+        return QString();
+    }
+    char buf[32];
+    int n;
+    if (hour == 0 && minute == 0 && second == 0)
+        n = std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", year, month, day);
+    else
+        n = std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    return QString::fromLatin1(buf, n);
 }

@@ -54,6 +54,7 @@ struct FieldValue {
     QString Text;
     static FieldValue FromText(const QString &t) { return FieldValue{false, t}; }
 };
+Q_DECLARE_TYPEINFO(FieldValue, Q_RELOCATABLE_TYPE);
 
 class Recordset;
 
