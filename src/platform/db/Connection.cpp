@@ -316,14 +316,12 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
     int rc;
     int rows = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        if (d.cells.capacity() < d.cells.size() + cols)
-            d.cells.reserve(std::max<qsizetype>(d.cells.size() * 2, 64 * cols));
         for (int c = 0; c < cols; ++c) {
             const int type = sqlite3_column_type(s, c);
             Last &l = last[c];
             switch (type) {
             case SQLITE_NULL:
-                d.cells.append(FieldValue());
+                d.cells.emplace_back();
                 continue;
             case SQLITE_INTEGER: {
                 const qint64 v = sqlite3_column_int64(s, c);
@@ -354,7 +352,7 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
                 break;
             }
             }
-            d.cells.append(FieldValue{false, l.text});
+            d.cells.push_back(FieldValue{false, l.text});
             if (!known[c]) {
                 FieldInfo &f = d.fields[c];
                 if (type == SQLITE_INTEGER) {

@@ -87,7 +87,7 @@ const FieldValue &CurrentCell(const Recordset::Data &d, int column)
         Closed();
     if (d.pos < 0 || d.pos >= d.Visible())
         NoCurrentRecord();
-    return d.cells[d.Stored(d.pos) * d.Columns() + column];
+    return d.cells[size_t(d.Stored(d.pos)) * d.Columns() + column];
 }
 } // namespace
 
@@ -430,7 +430,7 @@ void Recordset::AppendRow(const QVector<FieldValue> &row)
 {
     const int cols = d->Columns();
     for (int c = 0; c < cols; ++c)
-        d->cells.append(c < row.size() ? row[c] : FieldValue());
+        d->cells.push_back(c < row.size() ? row[c] : FieldValue());
     if (!d->identity)
         d->view.append(d->rowCount);
     ++d->rowCount;

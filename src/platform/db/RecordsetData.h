@@ -4,11 +4,12 @@
 #include "Recordset.h"
 
 #include <QHash>
+#include <vector>
 
 struct Recordset::Data {
     QVector<FieldInfo> fields;
     QHash<QString, int> byName;          // exact field name -> first index
-    QVector<FieldValue> cells;           // row-major, in stored order
+    std::vector<FieldValue> cells;       // row-major, in stored order
     int rowCount = 0;                    // stored rows
     // The visible rows (stored indices) after sorting and filtering; empty with `identity`.
     QVector<int> view;
