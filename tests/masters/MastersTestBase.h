@@ -1,13 +1,11 @@
-// A fresh database from the installed script, the master classes' shared instances prepared on
-// it, a fixed computer clock for the 順番 stamps and the message boxes answered by the test.
+// The application started on a fresh database from the installed script (the shared instances
+// prepared by start-up), a computer clock that stands still until the test moves it, so that the
+// 順番 stamps can be compared, and the message boxes answered by the test.
 #pragma once
 
 #include "core/SharedInstances.h"
 #include "core/SystemClock.h"
 #include "core/basCommon.h"
-#include "core/basMain.h"
-#include "core/DatabaseInstaller.h"
-#include "core/clsAutoIdsManager.h"
 #include "masters/clsClaimManager.h"
 #include "masters/clsDoctorManager.h"
 #include "masters/clsInsClaimManager.h"
@@ -17,54 +15,22 @@
 #include "masters/clsStaffManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
-#include "support/TempProgramFolder.h"
-#include "support/app/MessageExpectations.h"
+#include "support/app/AppFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QStringList>
-#include <memory>
 
-class MastersTest : public ::testing::Test {
+class MastersTest : public AppFixture {
 protected:
     void SetUp() override
     {
-        folder = std::make_unique<TempProgramFolder>();
-        const QString path = folder->FilePath(QStringLiteral("Kelmora.mdb"));
-        DatabaseInstaller::CreateDatabase(path);
-        conn = std::make_unique<Connection>();
-        conn->Open(path);
-        gYYYY = QStringLiteral("2026");
-        clock = QDateTime(QDate(2026, 4, 1), QTime(9, 0, 0));
+        AppFixture::SetUp();
+        conn = Conn();
+        msgs = &Msgs();
+        clock = ClockStart();
         SystemClock::SetNow([this] { return clock; });
-        msgs = std::make_unique<MessageExpectations>();
-        Shared<clsAutoIdsManager>().Prepare(conn.get());
-        Shared<clsClaimManager>().Prepare(conn.get());
-        Shared<clsOrderManager>().Prepare(conn.get());
-        Shared<clsDoctorManager>().Prepare(conn.get());
-        Shared<clsProducerManager>().Prepare(conn.get());
-        Shared<clsStaffManager>().Prepare(conn.get());
-        Shared<clsInsManager>().Prepare(conn.get());
-        Shared<clsInsClaimManager>().Prepare(conn.get());
-    }
-
-    void TearDown() override
-    {
-        msgs->Verify();
-        msgs.reset();
-        ReleaseShared<clsAutoIdsManager>();
-        ReleaseShared<clsClaimManager>();
-        ReleaseShared<clsOrderManager>();
-        ReleaseShared<clsDoctorManager>();
-        ReleaseShared<clsProducerManager>();
-        ReleaseShared<clsStaffManager>();
-        ReleaseShared<clsInsManager>();
-        ReleaseShared<clsInsClaimManager>();
-        SystemClock::SetNow({});
-        conn->Close();
-        conn.reset();
-        folder.reset();
     }
 
     // The stamp the clock gives now, and moving the clock on.
@@ -124,8 +90,7 @@ protected:
     clsInsManager &inss() { return Shared<clsInsManager>(); }
     clsInsClaimManager &insClaims() { return Shared<clsInsClaimManager>(); }
 
-    std::unique_ptr<TempProgramFolder> folder;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<MessageExpectations> msgs;
+    Connection *conn = nullptr;
+    MessageExpectations *msgs = nullptr;
     QDateTime clock;
 };
