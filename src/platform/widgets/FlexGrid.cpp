@@ -93,7 +93,7 @@ public:
                 return QVariant(Qt::AlignCenter);
             if (col.alignSet)
                 return QVariant(col.align | Qt::AlignVCenter);
-            return QVariant((IsNumeric(cell.text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            return QVariant((IsNumeric(m_grid->DisplayText(r, c)) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         case Qt::CheckStateRole:
             return col.check ? QVariant(IsTickText(cell.text) ? Qt::Checked : Qt::Unchecked) : QVariant();
         default:

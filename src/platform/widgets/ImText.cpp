@@ -45,7 +45,7 @@ public:
     {
         if (*m_programmatic)
             return Acceptable;
-        const QString fitted = m_owner->FitEdit(m_owner->text(), input);
+        const QString fitted = m_owner->FitEdit(m_owner->AcceptedText(), input);
         if (fitted != input) {
             pos = std::clamp(pos - static_cast<int>(input.size() - fitted.size()), 0, static_cast<int>(fitted.size()));
             input = fitted;
@@ -64,7 +64,10 @@ ImText::ImText(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(32767);
     setValidator(new FitValidator(this, &m_programmatic));
-    connect(this, &QLineEdit::textChanged, this, &ImText::Change);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
+        m_accepted = t;
+        emit Change();
+    });
     connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (!m_narrowKana)
             return;

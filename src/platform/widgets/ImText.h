@@ -56,6 +56,10 @@ private:
     bool m_narrowKana = false;
     ImeMode m_ime = ImeMode::NoControl;
     bool m_programmatic = false;
+    QString m_accepted; // the text before the edit being checked
+public:
+    // The text before the edit being checked.
+    const QString &AcceptedText() const { return m_accepted; }
 };
 
 // Several-line text box with the same limits and Change signal (memos, item texts).

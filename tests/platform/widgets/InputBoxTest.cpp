@@ -1,0 +1,193 @@
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/ImValueBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class InputBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = new QWidget;
+        lay = new QVBoxLayout(window);
+        other = new QLineEdit(window);
+        other->setObjectName(QStringLiteral("txtOther"));
+        lay->addWidget(other);
+    }
+    void Show()
+    {
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    template <class T> T *Add(const char *name)
+    {
+        auto *w = new T(window);
+        w->setObjectName(QString::fromLatin1(name));
+        lay->addWidget(w);
+        return w;
+    }
+    // Key presses with any characters (QTest::keyClicks takes Latin-1 only).
+    static void Type(QWidget *box, const QString &text)
+    {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    // Types into the box, then moves the focus away (the edit ends).
+    void TypeAndLeave(QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        Type(box, text);
+        other->setFocus();
+    }
+    void TearDown() override { delete window; }
+    QWidget *window = nullptr;
+    QVBoxLayout *lay = nullptr;
+    QLineEdit *other = nullptr;
+};
+
+TEST_F(InputBoxTest, TextLimitsInCharactersBytesAndAllowedCharacters)
+{
+    auto *txtName = Add<ImText>("txtName");
+    auto *txtKana = Add<ImText>("txtKana");
+    auto *txtZip = Add<ImText>("txtZip");
+    Show();
+    txtName->SetMaxLength(4);
+    TypeAndLeave(txtName, QStringLiteral("義肢装具製作所"));
+    EXPECT_EQ(txtName->Text(), QStringLiteral("義肢装具"));
+
+    // Bytes as counted in Shift JIS: a full-width character takes two.
+    txtKana->SetMaxLengthBytes(5);
+    TypeAndLeave(txtKana, QStringLiteral("ｱｲあいう"));
+    EXPECT_EQ(txtKana->Text(), QStringLiteral("ｱｲあ"));
+    // A paste is cut to the room that is left, in the middle of the text too.
+    txtKana->SetText(QStringLiteral("ab"));
+    QApplication::clipboard()->setText(QStringLiteral("XYZW"));
+    txtKana->setFocus();
+    txtKana->setCursorPosition(1);
+    QTest::keyClick(txtKana, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(txtKana->Text(), QStringLiteral("aXYZb"));
+
+    txtZip->SetFormat(QStringLiteral("9"));
+    txtZip->SetAllowedChars(QStringLiteral("-"));
+    TypeAndLeave(txtZip, QStringLiteral("060-00a01"));
+    EXPECT_EQ(txtZip->Text(), QStringLiteral("060-0001"));
+    // The program may set what it wants, within the length.
+    txtZip->SetText(QStringLiteral("abc"));
+    EXPECT_EQ(txtZip->Text(), QStringLiteral("abc"));
+}
+
+TEST_F(InputBoxTest, ChangeFiresForTypedAndProgramChanges)
+{
+    auto *txt = Add<ImText>("txtMemo");
+    auto *dt = Add<ImDate>("idtBirth");
+    auto *num = Add<ImNumber>("numPrice");
+    Show();
+    QSignalSpy t(txt, &ImText::Change), d(dt, &ImDate::Change), n(num, &ImNumber::Change);
+    txt->SetText(QStringLiteral("a"));
+    dt->SetValue(QStringLiteral("2026/04/01"));
+    num->SetValue(5.0);
+    EXPECT_EQ(t.count(), 1);
+    EXPECT_EQ(d.count(), 1);
+    EXPECT_EQ(n.count(), 1);
+    num->SetValue(5.0); // no change, no event
+    EXPECT_EQ(n.count(), 1);
+    dt->setFocus();
+    QTest::keyClick(dt, Qt::Key_Backspace);
+    EXPECT_EQ(d.count(), 2);
+}
+
+TEST_F(InputBoxTest, DatesAreTypedAsSlashedOrEightDigitsAndMayBeEmpty)
+{
+    auto *dt = Add<ImDate>("idtPickPtnDate");
+    Show();
+    struct Case { const char *typed; const char *value; } cases[] = {
+        {"20240229", "2024/02/29"},
+        {"2024/3/5", "2024/03/05"},
+        {"", ""},
+        {"20230229", "2024/01/31"}, // no such day: refused, the value stays
+        {"2024/13/01", "2024/01/31"},
+        {"12ab", "2024/01/31"},      // letters cannot be typed: "12" is refused
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dt->SetValue(QStringLiteral("2024/01/31"));
+        dt->setFocus();
+        QTest::keyClick(dt, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(dt, Qt::Key_Delete);
+        Type(dt, QString::fromLatin1(c.typed));
+        other->setFocus();
+        EXPECT_EQ(dt->Value(), QString::fromLatin1(c.value));
+    }
+    EXPECT_FALSE(dt->SetValue(QStringLiteral("abc")));
+    EXPECT_TRUE(dt->SetValue(QString()));
+    EXPECT_TRUE(dt->IsNull());
+
+    // The display form is the screen's choice (the era form, for one).
+    dt->SetDisplayFormatter([](const QDate &d) { return QStringLiteral("令和%1年").arg(d.year() - 2018); });
+    dt->SetValue(QStringLiteral("2026/04/01"));
+    EXPECT_EQ(dt->text(), QStringLiteral("令和8年"));
+    dt->setFocus();
+    EXPECT_EQ(dt->text(), QStringLiteral("2026/04/01"));
+    other->setFocus();
+    EXPECT_EQ(dt->DisplayText(), QStringLiteral("令和8年"));
+}
+
+TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
+{
+    auto *num = Add<ImNumber>("numPercent");
+    auto *tax = Add<ImNumber>("numTax");
+    Show();
+    num->SetFormat(QStringLiteral("####0"));
+    num->SetRange(0, 100);
+    tax->SetFormat(QStringLiteral("#0.0"));
+    tax->SetRange(0, 100);
+    struct Case { ImNumber *box; const char *typed; const char *value; } cases[] = {
+        {num, "85", "85"},
+        {num, "101", "50"},   // above the maximum: refused
+        {num, "-1", "50"},    // below the minimum
+        {num, "", ""},        // empty is allowed
+        {num, "1.5", "15"},   // no decimals: the point cannot be typed
+        {tax, "8.25", "8.2"}, // one decimal: the second cannot be typed
+        {tax, "10", "10"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->SetValue(50.0);
+        c.box->setFocus();
+        QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c.box, Qt::Key_Delete);
+        Type(c.box, QString::fromLatin1(c.typed));
+        other->setFocus();
+        EXPECT_EQ(c.box->Value(), QString::fromLatin1(c.value));
+    }
+    auto *price = Add<ImNumber>("numAskPrice");
+    price->SetValue(QStringLiteral("1234567"));
+    EXPECT_EQ(price->text(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(price->Number(), 1234567.0);
+    price->Clear();
+    EXPECT_TRUE(price->IsNull());
+    EXPECT_EQ(price->Number(), 0.0);
+    EXPECT_FALSE(price->SetValue(QStringLiteral("12円")));
+}
+
+TEST_F(InputBoxTest, TypedKanaBecomeHalfWidthKatakanaForReadings)
+{
+    auto *txtKana = Add<ImText>("txtKana1");
+    Show();
+    txtKana->SetNarrowKana(true);
+    txtKana->setFocus();
+    // What an input method commits arrives as one text.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("やまだ　タロウ"));
+    QApplication::sendEvent(txtKana, &commit);
+    EXPECT_EQ(txtKana->Text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+}
+
+} // namespace
