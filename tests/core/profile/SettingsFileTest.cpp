@@ -1,0 +1,89 @@
+// The settings-file reader and writer.
+#include "core/clsProfile.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+#include "support/app/AppFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class SettingsFileTest : public AppFolderFixture {};
+
+TEST_F(SettingsFileTest, MissingFileFailsAndCreatesNothing)
+{
+    QFile::remove(IniPath());
+    try {
+        clsProfile p;
+        ADD_FAILURE() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.Number(), ERR_APP);
+        EXPECT_EQ(e.Description(), QStringLiteral("INIﾌｧｲﾙが見つかりません。"));
+        EXPECT_TRUE(e.Source().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(IniPath()));
+}
+
+TEST_F(SettingsFileTest, ReadsDefaultsEmptyValuesAndAnyLetterCase)
+{
+    WriteIni(DefaultIniText() + "[Extra]\nEmpty=\nSpaced =  value  \n");
+    clsProfile p;
+    EXPECT_EQ(p.Path(), Folder().Path() + QStringLiteral("/Kelmora.ini"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("DB"), QStringLiteral("UserId"), QStringLiteral("x")), QStringLiteral("Admin"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("db"), QStringLiteral("provider"), QString()), QStringLiteral("SQLite"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("Extra"), QStringLiteral("Empty"), QStringLiteral("0")), QString());
+    EXPECT_EQ(p.GetValue(QStringLiteral("Extra"), QStringLiteral("Missing"), QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("Nowhere"), QStringLiteral("Key"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("Extra"), QStringLiteral("Spaced"), QString()), QStringLiteral("value"));
+}
+
+TEST_F(SettingsFileTest, WritesAreSeenByTheNextReader)
+{
+    clsProfile().SaveValue(QStringLiteral("frmCustomer"), QStringLiteral("Top"), QStringLiteral("1200"));
+    clsProfile().SaveValue(QStringLiteral("FRMCUSTOMER"), QStringLiteral("top"), QStringLiteral("1500"));
+    clsProfile().SaveValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QStringLiteral("一覧.csv"));
+    clsProfile p;
+    EXPECT_EQ(p.GetValue(QStringLiteral("frmCustomer"), QStringLiteral("Top"), QString()), QStringLiteral("1500"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()), QStringLiteral("一覧.csv"));
+    p.DeleteSection(QStringLiteral("frmcustomer"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("frmCustomer"), QStringLiteral("Top"), QStringLiteral("gone")), QStringLiteral("gone"));
+    p.DeleteSection(QStringLiteral("NoSuchSection"));
+    // the rest of the file is untouched
+    EXPECT_EQ(p.GetValue(QStringLiteral("Misc"), QStringLiteral("SYSDATE"), QString()), QStringLiteral("2026/04/01"));
+}
+
+TEST_F(SettingsFileTest, LongValuesAreCutTo999BytesWithoutSplittingACharacter)
+{
+    const QString ascii(1200, QLatin1Char('a'));
+    const QString kana = QStringLiteral("a") + QString(400, QChar(0x3042)); // "a" + 400 x あ
+    clsProfile p;
+    p.SaveValue(QStringLiteral("Long"), QStringLiteral("Ascii"), ascii);
+    p.SaveValue(QStringLiteral("Long"), QStringLiteral("Kana"), kana);
+    EXPECT_EQ(p.GetValue(QStringLiteral("Long"), QStringLiteral("Ascii"), QString()), ascii.left(999));
+    const QString cut = p.GetValue(QStringLiteral("Long"), QStringLiteral("Kana"), QString());
+    EXPECT_TRUE(kana.startsWith(cut));
+    EXPECT_LE(cut.toUtf8().size(), 999);
+    EXPECT_GT(cut.toUtf8().size(), 996);
+    // a long default is cut the same way
+    EXPECT_EQ(p.GetValue(QStringLiteral("Long"), QStringLiteral("None"), ascii), ascii.left(999));
+
+    // a Shift JIS file counts its own bytes: two per kana
+    const QString kana600 = QStringLiteral("a") + QString(600, QChar(0x3042));
+    QFile::remove(IniPath());
+    Folder().WriteFile(QStringLiteral("Kelmora.ini"), ToCp932(QStringLiteral("[Long]\nKana=") + kana600 + QStringLiteral("\n")));
+    const QString sjis = clsProfile().GetValue(QStringLiteral("Long"), QStringLiteral("Kana"), QString());
+    EXPECT_EQ(sjis, kana600.left(1 + 499));
+}
+
+TEST_F(SettingsFileTest, PathsAreMadeAbsolute)
+{
+    WriteIni(DefaultIniText() + "[Image]\nPath=/srv/images\n[Text]\nPath=  \n");
+    clsProfile p;
+    EXPECT_EQ(p.GetPath(QStringLiteral("Log"), QStringLiteral("Path"), QString()), Folder().Path() + QStringLiteral("/log"));
+    EXPECT_EQ(p.GetPath(QStringLiteral("Image"), QStringLiteral("Path"), QString()), QStringLiteral("/srv/images"));
+    EXPECT_EQ(p.GetPath(QStringLiteral("Text"), QStringLiteral("Path"), QString()), QString());
+    EXPECT_EQ(p.GetPath(QStringLiteral("Nowhere"), QStringLiteral("Path"), QString()), QString());
+}
+
+} // namespace
