@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -297,10 +298,18 @@ public:
             cb->setModelColumn(list->Entries().isEmpty() ? 0 : list->Entries().front().receivedColumn);
             line = cb->lineEdit();
             editor = cb;
-            QObject::connect(cb, &QComboBox::activated, m_grid, [this, cb] {
-                auto *self = const_cast<FlexGridDelegate *>(this);
-                emit self->commitData(cb);
-                emit self->closeEditor(cb, QAbstractItemDelegate::NoHint);
+            // A pick from the list ends the edit. Enter in a typed list ends it through the
+            // view already, so this runs after the view's own handling and only when the
+            // editor is still open.
+            QPointer<QComboBox> guard(cb);
+            QObject::connect(cb, &QComboBox::activated, m_grid, [this, guard] {
+                QMetaObject::invokeMethod(m_grid, [this, guard] {
+                    if (!guard || guard != m_grid->m_activeEditor)
+                        return;
+                    auto *self = const_cast<FlexGridDelegate *>(this);
+                    emit self->commitData(guard);
+                    emit self->closeEditor(guard, QAbstractItemDelegate::NoHint);
+                }, Qt::QueuedConnection);
             });
         } else {
             line = new QLineEdit(parent);
@@ -316,6 +325,7 @@ public:
         }
         editor->setInputMethodHints(m_grid->inputMethodHints());
         editor->setContextMenuPolicy(Qt::NoContextMenu);
+        m_grid->m_activeEditor = editor;
         return editor;
     }
 
@@ -834,6 +844,8 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     const bool committed = m_committed;
     const int r = m_editRow, c = m_editCol;
     m_committed = false;
+    if (editor == m_activeEditor)
+        m_activeEditor = nullptr;
     QAbstractItemDelegate::EndEditHint base = hint;
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
         base = QAbstractItemDelegate::NoHint;

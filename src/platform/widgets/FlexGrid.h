@@ -182,5 +182,6 @@ private:
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_focusInside = false;
+    QWidget *m_activeEditor = nullptr;
     QVector<int> m_colWidthTwips;
 };
