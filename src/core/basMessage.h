@@ -3,6 +3,8 @@
 // 902 information, 904/905/908/909/992 free questions, 991 the current error.
 #pragma once
 
+#include "core/ModalHost.h" // the answers vbYes, vbNo, vbCancel, vbRetry and the style numbers
+
 #include <QString>
 #include <exception>
 
