@@ -1,6 +1,8 @@
 #include "WidgetKit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QCursor>
 #include <QFont>
 #include <QFontDatabase>
@@ -59,6 +61,18 @@ bool OwnVisible(const QWidget *w)
 bool OwnEnabled(const QWidget *w)
 {
     return w && !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+bool ClipboardTextConsistsOf(const QString &allowedChars)
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return true;
+    const QString text = data->text();
+    for (QChar c : text)
+        if (!allowedChars.contains(c))
+            return false;
+    return true;
 }
 
 } // namespace WidgetKit

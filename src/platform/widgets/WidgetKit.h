@@ -30,6 +30,12 @@ bool WaitCursorShown();
 bool OwnVisible(const QWidget *w);
 bool OwnEnabled(const QWidget *w);
 
+// Whether a paste of the clipboard's text would bring only the allowed characters (true when
+// the clipboard holds no text). The clipboard is only read: a refused paste is cancelled by
+// the caller (a grid's key handler answers 0 for Ctrl+V), never by emptying the user's
+// clipboard.
+bool ClipboardTextConsistsOf(const QString &allowedChars);
+
 // Standard button captions.
 inline const QString CaptionUpdate = QStringLiteral("反映(&U)");
 inline const QString CaptionCancel = QStringLiteral("キャンセル(&E)");

@@ -1,4 +1,5 @@
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/WidgetKit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -192,9 +193,8 @@ TEST_F(FlexGridTest, KeyFilterSwallowsKeysAndRefusedPasteKeepsClipboard)
         if (col != 5 || *key == 8 || *key == 13 || *key == 27)
             return;
         if (*key == 22) {
-            for (QChar c : QApplication::clipboard()->text())
-                if (!digits.contains(c))
-                    *key = 0;
+            if (!WidgetKit::ClipboardTextConsistsOf(digits))
+                *key = 0;
             return;
         }
         if (*key < '0' || *key > '9')
