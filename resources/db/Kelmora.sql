@@ -175,7 +175,7 @@ CREATE TABLE [都道府県] (
 CREATE INDEX [IX_都道府県_都道府県] ON [都道府県] ([都道府県], [市区郡]);
 
 -- Postal-code dictionary (replaced whole by the dictionary update, which rebuilds the
--- same five indexes).
+-- same indexes).
 CREATE TABLE [郵便番号簿] (
     [郵便番号]      VARCHAR(7),
     [都道府県名]    VARCHAR(10),
@@ -187,6 +187,10 @@ CREATE INDEX IDX_PREF ON [郵便番号簿] ([都道府県名]);
 CREATE INDEX IDX_CITY ON [郵便番号簿] ([市区町村名]);
 CREATE INDEX IDX_TOWN ON [郵便番号簿] ([町域名]);
 CREATE INDEX IDX_ALL ON [郵便番号簿] ([都道府県名], [市区町村名], [町域名]);
+-- The address search compares the city followed by the town (jet_concat is the "&" of the
+-- program's statements), with and without a prefecture.
+CREATE INDEX IDX_ADDR ON [郵便番号簿] (jet_concat([市区町村名], [町域名]));
+CREATE INDEX IDX_PREF_ADDR ON [郵便番号簿] ([都道府県名], jet_concat([市区町村名], [町域名]));
 
 -- Device names of the receivables ledger.
 CREATE TABLE [装具] (

@@ -2,6 +2,7 @@
 // by address.
 #include "../Masters2Fixture.h"
 
+#include "core/basCommon.h"
 #include "masters/clsZipManager.h"
 
 #include <QDir>

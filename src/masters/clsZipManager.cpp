@@ -1,0 +1,173 @@
+#include "masters/clsZipManager.h"
+
+#include "core/basMessage.h"
+#include "masters/MasterRowHelpers.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kTable = QStringLiteral("郵便番号簿");
+
+clsZip FillZip(const Recordset &rs)
+{
+    clsZip z;
+    z.Zip7 = rs.Value(QStringLiteral("郵便番号"));
+    z.PrefNm = rs.Value(QStringLiteral("都道府県名"));
+    z.CityNm = rs.Value(QStringLiteral("市区町村名"));
+    z.TownNm = rs.Value(QStringLiteral("町域名"));
+    return z;
+}
+
+// The columns of the pick lists.
+QString PickSelect()
+{
+    return QStringLiteral("SELECT ") + QStringLiteral("   [郵便番号] ,") + QStringLiteral("   [都道府県名] , ")
+           + QStringLiteral("   [市区町村名] ,") + QStringLiteral("   [町域名] AS 住所 ") + QStringLiteral("FROM ")
+           + QStringLiteral("   [郵便番号簿] ");
+}
+
+// The text the address search compares: the city followed by the town.
+const QString kAddrExpr = QStringLiteral("([市区町村名] & [町域名])");
+
+// A range of city-and-town texts that holds every text beginning with the prefix as LIKE
+// matches it (ASCII letters without regard to case), so the search can seek in the address
+// index instead of reading the whole dictionary.
+QString PrefixRange(const QString &prefix)
+{
+    QString lo = prefix;
+    QString hi = prefix;
+    for (int i = 0; i < prefix.size(); ++i) {
+        const char16_t c = prefix.at(i).unicode();
+        if (c >= u'a' && c <= u'z')
+            lo[i] = QChar(c - 32);
+        else if (c >= u'A' && c <= u'Z')
+            hi[i] = QChar(c + 32);
+    }
+    hi += QChar(0xDBFF);   // U+10FFFF, above every character of a real address
+    hi += QChar(0xDFFF);
+    return QStringLiteral(" AND ") + kAddrExpr + QStringLiteral(" >= '") + EscapeSql(lo) + QStringLiteral("' AND ")
+           + kAddrExpr + QStringLiteral(" < '") + EscapeSql(hi) + QStringLiteral("'");
+}
+
+// The indexes of the dictionary: the five of every import, and the two of the address search
+// (on the city followed by the town, as the search's comparisons compute it).
+const char *const kIndexes[] = {
+    "CREATE INDEX IDX_ZIPNO ON 郵便番号簿 (郵便番号)",
+    "CREATE INDEX IDX_PREF  ON 郵便番号簿 (都道府県名)",
+    "CREATE INDEX IDX_CITY  ON 郵便番号簿 (市区町村名)",
+    "CREATE INDEX IDX_TOWN  ON 郵便番号簿 (町域名)",
+    "CREATE INDEX IDX_ALL   ON 郵便番号簿 (都道府県名,市区町村名,町域名)",
+};
+const char *const kAddressIndexes =
+    "CREATE INDEX IDX_ADDR ON \"郵便番号簿\" (jet_concat(\"市区町村名\", \"町域名\"));\n"
+    "CREATE INDEX IDX_PREF_ADDR ON \"郵便番号簿\" (\"都道府県名\", jet_concat(\"市区町村名\", \"町域名\"));";
+
+} // namespace
+
+void clsZipManager::Prepare(Connection *Conn) { m_conn = Conn; }
+
+int32_t clsZipManager::GetCount()
+{
+    Recordset rs = MasterRows::Open(m_conn, QStringLiteral("SELECT count(*) AS CNT FROM [郵便番号簿] ;"));
+    if (rs.Eof())
+        return 0;
+    return rs.Value(QStringLiteral("CNT")).toInt();
+}
+
+void clsZipManager::GetList(QList<clsZip> &Zips, const QString &WhereString, const QString &OrderString)
+{
+    Zips = QList<clsZip>();
+    const QString sql = QStringLiteral("SELECT * FROM [郵便番号簿]") + MasterRows::WhereClause(WhereString)
+                        + QStringLiteral(" ORDER BY ") + RTrim(OrderString) + QStringLiteral(" ;");
+    for (Recordset rs = MasterRows::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
+        Zips.append(FillZip(rs));
+}
+
+bool clsZipManager::GetZipData(const QString &ZipNo, const QString &PrefNm, const QString &CityNm,
+                               const QString &TownNm, clsZip &Zip)
+{
+    Zip = clsZip();
+    QStringList conds;
+    if (!ZipNo.isEmpty())
+        conds << QStringLiteral("[郵便番号] = '") + EscapeSql(ZipNo) + QStringLiteral("'");
+    if (!PrefNm.isEmpty())
+        conds << QStringLiteral("[都道府県名] LIKE '%") + EscapeSql(PrefNm) + QStringLiteral("%'");
+    if (!CityNm.isEmpty())
+        conds << QStringLiteral("[市区町村名] LIKE '%") + EscapeSql(CityNm) + QStringLiteral("%'");
+    if (!TownNm.isEmpty())
+        conds << QStringLiteral("[町域名] LIKE '%") + EscapeSql(TownNm) + QStringLiteral("%'");
+    QString sql = QStringLiteral("SELECT * FROM [郵便番号簿] ");
+    if (!conds.isEmpty())
+        sql += QStringLiteral("WHERE ") + conds.join(QStringLiteral(" and "));
+    sql += QStringLiteral(";");
+    Recordset rs = MasterRows::Open(m_conn, sql);
+    if (rs.Eof())
+        return false;
+    Zip = FillZip(rs);
+    return true;
+}
+
+Recordset clsZipManager::GetSelectListFromAddr(const QString &PrefNm, const QString &Address,
+                                               const QString &OrderString)
+{
+    const QString pref = RTrim(EscapeSql(PrefNm));
+    // The typed address is cut first and escaped afterwards, so a cut never splits an escape.
+    const QString address = RTrim(Address);
+    const QString order = RTrim(OrderString);
+    Recordset rs;
+    for (int n = 0;; ++n) {
+        QString cond;
+        if (!pref.isEmpty())
+            cond = QStringLiteral("[都道府県名] = '") + pref + QStringLiteral("'");
+        if (n > address.size()) {
+            ShowMsg(902, QStringLiteral("該当する郵便番号情報は登録されていません。"));
+            return rs;
+        }
+        if (!cond.isEmpty())
+            cond += QStringLiteral(" AND ");
+        const QString prefix = address.left(address.size() - n);
+        cond += kAddrExpr + QStringLiteral(" LIKE '") + EscapeSql(prefix, true) + QStringLiteral("%'");
+        if (!prefix.isEmpty())
+            cond += PrefixRange(prefix);
+        const QString sql =
+            PickSelect() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ") + order + QStringLiteral(";");
+        rs = MasterRows::Open(m_conn, sql);
+        if (!rs.Eof())
+            return rs;
+    }
+}
+
+Recordset clsZipManager::GetSelectListFromZip(const QString &WhereString, const QString &OrderString)
+{
+    const QString sql = PickSelect() + MasterRows::WhereClause(WhereString) + QStringLiteral(" ORDER BY ")
+                        + RTrim(OrderString) + QStringLiteral(";");
+    return MasterRows::Open(m_conn, sql);
+}
+
+void clsZipManager::ImportCsv(const QString &FilePath)
+{
+    // One level of its own inside the caller's transaction: the drop, the copy and the indexes
+    // stand or fall together.
+    m_conn->BeginTrans();
+    try {
+        if (m_conn->TableExists(kTable))
+            MasterRows::Run(m_conn, QStringLiteral("DROP TABLE [郵便番号簿]"));
+        // The source file is named as a quoted literal, so no character of its path can change
+        // the statement.
+        MasterRows::Run(m_conn, QStringLiteral("SELECT * INTO [郵便番号簿] FROM [郵便番号簿] IN '") + EscapeSql(FilePath)
+                                    + QStringLiteral("'"));
+        for (const char *sql : kIndexes)
+            MasterRows::Run(m_conn, QString::fromUtf8(sql));
+        const QString addressIndexes = QString::fromUtf8(kAddressIndexes);
+        WriteSqlLog(addressIndexes);
+        m_conn->ExecuteScript(addressIndexes);
+        m_conn->CommitTrans();
+    } catch (...) {
+        try {
+            m_conn->RollbackTrans();
+        } catch (...) {
+        }
+        throw;
+    }
+}
