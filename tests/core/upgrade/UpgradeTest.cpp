@@ -1,0 +1,178 @@
+// The schema upgrade the menu runs at every start, on real databases made from the installed
+// script and turned into older ones.
+#include "core/basMain.h"
+#include "core/basSchemaUpgrade.h"
+#include "core/MainWindow.h"
+#include "core/ModalHost.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+#include "support/app/AppFixture.h"
+
+#include <QMainWindow>
+#include <optional>
+
+namespace {
+
+const QString Start = QStringLiteral("テーブルメンテナンスの開始");
+const QString End = QStringLiteral("テーブルメンテナンスの終了");
+
+class UpgradeTest : public AppFixture {
+protected:
+    // The table as versions before 2.1.5 had it: [No] a 16-bit number that may be empty, no
+    // key, and neither row 44 nor row 99.
+    void MakeOldTable()
+    {
+        Conn()->ExecuteScript(QStringLiteral(
+            "ALTER TABLE [システム設定] RENAME TO [旧設定];"
+            "CREATE TABLE [システム設定] ([No] SMALLINT, [設定項目] VARCHAR(50), [設定値] VARCHAR(255), [備考] VARCHAR(255));"
+            "INSERT INTO [システム設定] SELECT * FROM [旧設定] WHERE [No] NOT IN (44, 99);"
+            "DROP TABLE [旧設定];"));
+    }
+    // Stores row 99 with the value (nullopt: NULL).
+    void PutVersion(const std::optional<QString> &value)
+    {
+        Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = 99"));
+        Conn()->Execute(QStringLiteral("INSERT INTO [システム設定] ([No], [設定項目], [設定値], [備考]) VALUES (99, 'ＤＢバージョン', ")
+                        + (value ? QStringLiteral("'") + *value + QStringLiteral("'") : QStringLiteral("NULL"))
+                        + QStringLiteral(", 'ＤＢのバージョン番号')"));
+    }
+    int Count(int no)
+    {
+        return Conn()->OpenRecordset(QStringLiteral("SELECT * FROM [システム設定] WHERE [No] = ") + QString::number(no)).RecordCount();
+    }
+    QString Value(int no)
+    {
+        Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [設定値] FROM [システム設定] WHERE [No] = ") + QString::number(no));
+        return rs.Eof() ? QStringLiteral("<none>") : rs.Value(0);
+    }
+    ColumnInfo NoColumn()
+    {
+        for (const ColumnInfo &c : Conn()->Columns(QStringLiteral("システム設定")))
+            if (c.Name == QStringLiteral("No"))
+                return c;
+        return {};
+    }
+    QString Dump()
+    {
+        Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT * FROM [システム設定] ORDER BY [No]"));
+        QStringList rows;
+        for (; !rs.Eof(); rs.MoveNext())
+            rows << rs.Value(0) + QLatin1Char('|') + rs.Value(1) + QLatin1Char('|') + rs.Value(2) + QLatin1Char('|') + rs.Value(3);
+        return rows.join(QLatin1Char('\n'));
+    }
+    QStringList UpgradeLines()
+    {
+        QStringList out;
+        for (const QString &l : LogMessages())
+            if (l == Start || l == End)
+                out << l;
+        return out;
+    }
+};
+
+TEST(ProgramVersionText, TwoDigitsPerPart)
+{
+    EXPECT_EQ(ProgramVersionText(), QStringLiteral("020206"));
+}
+
+TEST_F(UpgradeTest, OlderDatabasesAreBroughtToTheProgramVersion)
+{
+    const struct {
+        const char *name;
+        bool oldTable;
+        bool hasRow99;
+        std::optional<QString> stored;
+        bool altered;
+    } cases[] = {
+        // before versions were recorded: row 99 inserted, column altered, row 44 added, raised
+        {"no row 99", true, false, std::nullopt, true},
+        {"020104", true, true, QStringLiteral("020104"), true},
+        {"020105 needs no alteration", true, true, QStringLiteral("020105"), false},
+        // a row left by an earlier run that failed after inserting it, and rows without a value:
+        // each reads as no version and is updated in place, never inserted a second time
+        {"000000 left by a failed run", true, true, QStringLiteral("000000"), true},
+        {"NULL value", true, true, std::nullopt, true},
+        {"empty value", true, true, QString(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EndApp();
+        CopyInstalledDatabase();
+        InitApp();
+        MakeOldTable();
+        if (c.hasRow99)
+            PutVersion(c.stored);
+        ASSERT_EQ(NoColumn().Type, adSmallInt);
+
+        UpgradeDatabaseSchema();
+
+        EXPECT_EQ(Count(99), 1);
+        EXPECT_EQ(Value(99), QStringLiteral("020206"));
+        EXPECT_EQ(Count(44), 1);
+        EXPECT_EQ(Value(44), QStringLiteral("0"));
+        Recordset r44 = Conn()->OpenRecordset(QStringLiteral("SELECT * FROM [システム設定] WHERE [No] = 44"));
+        EXPECT_EQ(r44.Value(QStringLiteral("設定項目")), QStringLiteral("マスタ見積名称利用"));
+        EXPECT_EQ(r44.Value(QStringLiteral("備考")), QStringLiteral("0：なし、1：あり"));
+        EXPECT_EQ(NoColumn().Type, c.altered ? adInteger : adSmallInt);
+        if (c.altered)
+            EXPECT_TRUE(NoColumn().NotNull);
+        // the other rows survive the alteration
+        EXPECT_EQ(Value(20), QStringLiteral("2024"));
+        EXPECT_EQ(UpgradeLines().mid(UpgradeLines().size() - 2), (QStringList{Start, End}));
+        EXPECT_TRUE(Msgs().Shown().isEmpty());
+    }
+}
+
+TEST_F(UpgradeTest, NoRow99InsertsItWithTheProgramVersionAndKeepsTheKey)
+{
+    // the installed table (a key on [No]) without row 99
+    Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = 99"));
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Count(99), 1);
+    EXPECT_EQ(Value(99), QStringLiteral("020206"));
+    Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT * FROM [システム設定] WHERE [No] = 99"));
+    EXPECT_EQ(rs.Value(QStringLiteral("設定項目")), QStringLiteral("ＤＢバージョン"));
+    EXPECT_EQ(rs.Value(QStringLiteral("備考")), QStringLiteral("ＤＢのバージョン番号"));
+    // a second row 99 is still refused by the table
+    EXPECT_THROW(Conn()->Execute(QStringLiteral("INSERT INTO [システム設定] ([No]) VALUES (99)")), AppError);
+}
+
+TEST_F(UpgradeTest, NewerDatabaseAndRow44AreLeftAlone)
+{
+    PutVersion(QStringLiteral("030001"));
+    Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '1' WHERE [No] = 44"));
+    const QString before = Dump();
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Value(99), QStringLiteral("030001"));
+    EXPECT_EQ(Value(44), QStringLiteral("1"));
+}
+
+TEST_F(UpgradeTest, SecondRunChangesNothingButTheLog)
+{
+    Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] IN (44, 99)"));
+    UpgradeDatabaseSchema();
+    const QString after = Dump();
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Dump(), after);
+    EXPECT_EQ(UpgradeLines(), (QStringList{Start, End, Start, End}));
+}
+
+TEST_F(UpgradeTest, MissingTableShowsTheCriticalBoxAndTheMenuStillOpens)
+{
+    Conn()->Execute(QStringLiteral("DROP TABLE [システム設定]"));
+    Msgs().ExpectMsg(-1);
+    ASSERT_TRUE(OpenMainWindow());
+    ASSERT_EQ(Msgs().Shown().size(), 1);
+    const MsgBoxRequest box = Msgs().Shown().first();
+    EXPECT_FALSE(box.Prompt.isEmpty());
+    EXPECT_NE(box.Prompt.indexOf(QStringLiteral("システム設定")), -1) << box.Prompt.toStdString();
+    EXPECT_EQ(box.Icon(), vbCritical);
+    EXPECT_EQ(box.Buttons(), vbOKOnly);
+    EXPECT_EQ(box.Title, QStringLiteral("Kelmora"));
+    EXPECT_EQ(UpgradeLines(), (QStringList{Start, End}));
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_TRUE(MainWindow()->isVisible());
+}
+
+} // namespace
