@@ -3,6 +3,7 @@
 #include "core/basMessage.h"
 #include "masters/MasterRowHelpers.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -30,10 +31,11 @@ QString PickSelect()
 // The text the address search compares: the city followed by the town.
 const QString kAddrExpr = QStringLiteral("([市区町村名] & [町域名])");
 
-// A range of city-and-town texts that holds every text beginning with the prefix as LIKE
-// matches it (ASCII letters without regard to case), so the search can seek in the address
-// index instead of reading the whole dictionary.
-QString PrefixRange(const QString &prefix)
+// A range of texts of the column expression that holds every text beginning with the prefix
+// as LIKE matches it (ASCII letters without regard to case). Added beside a prefix LIKE, it lets
+// the database seek in an index instead of reading the whole dictionary; the rows found are the
+// same.
+QString PrefixRange(const QString &column, const QString &prefix)
 {
     QString lo = prefix;
     QString hi = prefix;
@@ -46,8 +48,17 @@ QString PrefixRange(const QString &prefix)
     }
     hi += QChar(0xDBFF);   // U+10FFFF, above every character of a real address
     hi += QChar(0xDFFF);
-    return QStringLiteral(" AND ") + kAddrExpr + QStringLiteral(" >= '") + EscapeSql(lo) + QStringLiteral("' AND ")
-           + kAddrExpr + QStringLiteral(" < '") + EscapeSql(hi) + QStringLiteral("'");
+    return QStringLiteral(" AND ") + column + QStringLiteral(" >= '") + EscapeSql(lo) + QStringLiteral("' AND ")
+           + column + QStringLiteral(" < '") + EscapeSql(hi) + QStringLiteral("'");
+}
+
+// The editors' pick list by a typed code: "[郵便番号] LIKE '<code>%'" with a plain prefix.
+QString CodePrefixOf(const QString &where)
+{
+    static const QRegularExpression re(QStringLiteral("^\\[郵便番号\\] LIKE '([^'%_\\[]+)%'$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(where);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 // The indexes of the dictionary: the five of every import, and the two of the address search
@@ -129,7 +140,7 @@ Recordset clsZipManager::GetSelectListFromAddr(const QString &PrefNm, const QStr
         const QString prefix = address.left(address.size() - n);
         cond += kAddrExpr + QStringLiteral(" LIKE '") + EscapeSql(prefix, true) + QStringLiteral("%'");
         if (!prefix.isEmpty())
-            cond += PrefixRange(prefix);
+            cond += PrefixRange(kAddrExpr, prefix);
         const QString sql =
             PickSelect() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ") + order + QStringLiteral(";");
         rs = MasterRows::Open(m_conn, sql);
@@ -140,8 +151,11 @@ Recordset clsZipManager::GetSelectListFromAddr(const QString &PrefNm, const QStr
 
 Recordset clsZipManager::GetSelectListFromZip(const QString &WhereString, const QString &OrderString)
 {
-    const QString sql = PickSelect() + MasterRows::WhereClause(WhereString) + QStringLiteral(" ORDER BY ")
-                        + RTrim(OrderString) + QStringLiteral(";");
+    QString where = MasterRows::WhereClause(WhereString);
+    const QString codePrefix = CodePrefixOf(RTrim(WhereString));
+    if (!codePrefix.isEmpty())
+        where += PrefixRange(QStringLiteral("[郵便番号]"), codePrefix);
+    const QString sql = PickSelect() + where + QStringLiteral(" ORDER BY ") + RTrim(OrderString) + QStringLiteral(";");
     return MasterRows::Open(m_conn, sql);
 }
 

@@ -31,7 +31,8 @@ public:
     // even the bare beginning finds nothing, message 902 is shown and an empty set returned.
     Recordset GetSelectListFromAddr(const QString &PrefNm, const QString &Address, const QString &OrderString);
     // The pick list (same columns) of the caller's condition, ordered by the order text
-    // (required); the set may be empty.
+    // (required); the set may be empty. The editors' condition "[郵便番号] LIKE '<code>%'"
+    // seeks in the code index.
     Recordset GetSelectListFromZip(const QString &WhereString, const QString &OrderString);
     // Replaces the dictionary by the table 郵便番号簿 of the source database file and rebuilds
     // its indexes, as one unit inside the caller's transaction (a level of its own): when the

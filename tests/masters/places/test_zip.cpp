@@ -174,6 +174,9 @@ TEST_F(ZipTest, LookupByCodeAndByContainedNames)
     EXPECT_EQ(rs.FieldAt(3).Name, "住所");
     EXPECT_EQ(Codes(rs), QStringList({"0600000", "0600001", "0600042"}));
     EXPECT_TRUE(Codes(zips().GetSelectListFromZip("[郵便番号] LIKE '999%'", "[郵便番号]")).isEmpty());
+    EXPECT_EQ(Codes(zips().GetSelectListFromZip("[郵便番号] LIKE '1500005%'", "[郵便番号]")), QStringList({"1500005"}));
+    EXPECT_EQ(Codes(zips().GetSelectListFromZip("[郵便番号] LIKE '10%' OR [郵便番号] LIKE '07%'", "[郵便番号]")),
+              QStringList({"0700000", "1000001", "1000005", "1050011"}));
 
     QList<clsZip> list;
     zips().GetList(list, "[都道府県名] = '北海道'", "[郵便番号] DESC");
@@ -251,14 +254,16 @@ TEST_F(ZipTest, AddressSearchSeeksInTheAddressIndexes)
     SetSqlTraceEnabled(true);
     zips().GetSelectListFromAddr("北海道", "札幌市中央区大通西", "[郵便番号]");
     zips().GetSelectListFromAddr("", "札幌市中央区大通西", "[郵便番号]");
+    zips().GetSelectListFromZip("[郵便番号] LIKE '06%'", "[郵便番号]");
     SetSqlTraceEnabled(false);
     QStringList searches;
     for (const QString &line : LogMessages())
         if (line.contains("LIKE") && line.contains("郵便番号簿"))
             searches << line;
-    ASSERT_EQ(searches.size(), 2);
+    ASSERT_EQ(searches.size(), 3);
     EXPECT_TRUE(plan(searches[0]).contains("IDX_PREF_ADDR")) << plan(searches[0]).toStdString();
     EXPECT_TRUE(plan(searches[1]).contains("IDX_ADDR")) << plan(searches[1]).toStdString();
+    EXPECT_TRUE(plan(searches[2]).contains("IDX_ZIPNO")) << plan(searches[2]).toStdString();
 }
 
 } // namespace
