@@ -1,0 +1,156 @@
+// The daily log: file name, line layout and the purge of old files.
+#include "core/SystemClock.h"
+#include "core/clsLogger.h"
+#include "platform/runtime/AppError.h"
+#include "support/app/AppFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+class DailyLogTest : public AppFolderFixture {
+protected:
+    void SetRetention(const QByteArray &saveDays)
+    {
+        WriteIni(DefaultIniText().replace("SaveDays=60", saveDays));
+    }
+    void Touch(const QString &name) { Folder().WriteFile(QStringLiteral("log/") + name, "x"); }
+    QStringList Files() const
+    {
+        QStringList l = QDir(LogFolder()).entryList(QDir::Files);
+        l.sort();
+        return l;
+    }
+};
+
+TEST_F(DailyLogTest, FileNameAndLineLayout)
+{
+    SystemClock::SetNow([] { return QDateTime(QDate(2026, 4, 1), QTime(9, 5, 7, 800)); });
+    clsLogger log;
+    EXPECT_EQ(log.FileNm(), LogFolder() + QStringLiteral("/Log20260401.txt"));
+    log.WriteLog(QStringLiteral("顧客登録 顧客ID－枝番：1 - 0"));
+    log.WriteLog(QStringLiteral("say \"hi\""));
+    const QByteArray text = Folder().ReadFile(QStringLiteral("log/Log20260401.txt"));
+    EXPECT_EQ(QString::fromUtf8(text), QStringLiteral("\"2026/04/01 09:05:07\",\"顧客登録 顧客ID－枝番：1 - 0\"\r\n"
+                                                      "\"2026/04/01 09:05:07\",\"say \"hi\"\"\r\n"));
+}
+
+TEST_F(DailyLogTest, LinesOfTheSameSecondKeepTheirOrder)
+{
+    SystemClock::SetNow([] { return QDateTime(QDate(2026, 4, 1), QTime(23, 59, 59)); });
+    clsLogger log;
+    log.WriteLog(QStringLiteral("a"));
+    log.WriteLog(QStringLiteral("b"));
+    EXPECT_EQ(LogMessages(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST_F(DailyLogTest, PurgeKeepsTheRetentionDays)
+{
+    SystemClock::SetNow([] { return QDateTime(QDate(2020, 3, 22), QTime(10, 0)); });
+    const QStringList all = {QStringLiteral("Log.txt"),         QStringLiteral("Log20200320.txt"),
+                             QStringLiteral("Log20200321.txt"), QStringLiteral("Log20200322.txt"),
+                             QStringLiteral("LogABC.txt"),      QStringLiteral("log20200101.TXT"),
+                             QStringLiteral("Other.txt"),       QStringLiteral("Log20200101.log")};
+    const struct {
+        const char *saveDays;
+        QStringList kept;
+    } cases[] = {
+        {"SaveDays=1",
+         {QStringLiteral("Log20200321.txt"), QStringLiteral("Log20200322.txt"), QStringLiteral("LogABC.txt"),
+          QStringLiteral("Log20200101.log"), QStringLiteral("Other.txt")}},
+        {"SaveDays=0", all},
+        {"SaveDays=-3", all},
+        {"Dummy=1", all}, // absent
+    };
+    for (const auto &c : cases) {
+        for (const QString &f : all)
+            Touch(f);
+        SetRetention(c.saveDays);
+        clsLogger log;
+        QStringList kept = c.kept;
+        kept.sort();
+        EXPECT_EQ(Files(), kept) << c.saveDays;
+        for (const QString &f : Files())
+            QFile::remove(QDir(LogFolder()).filePath(f));
+    }
+}
+
+TEST_F(DailyLogTest, FileThatCannotBeDeletedIsSkipped)
+{
+    SystemClock::SetNow([] { return QDateTime(QDate(2020, 3, 22), QTime(10, 0)); });
+    Touch(QStringLiteral("Log20200101.txt"));
+    Touch(QStringLiteral("Log20200102.txt"));
+    const QByteArray locked = QFile::encodeName(QDir(LogFolder()).filePath(QStringLiteral("Log20200101.txt")));
+    // an immutable file cannot be deleted, not even by the superuser
+    const int fd = ::open(locked.constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const bool lockedOk = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (!lockedOk) {
+        ::close(fd);
+        GTEST_SKIP() << "the file system cannot make a file undeletable here";
+    }
+    SetRetention("SaveDays=30");
+    EXPECT_NO_THROW({
+        clsLogger log;
+        log.WriteLog(QStringLiteral("goes on"));
+    });
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    ::close(fd);
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("Log20200101.txt"), QStringLiteral("Log20200322.txt")}));
+}
+
+TEST_F(DailyLogTest, RetentionMustBeA16BitNumber)
+{
+    const struct {
+        const char *saveDays;
+        long error;
+    } cases[] = {{"SaveDays=abc", ERR_TYPE_MISMATCH}, {"SaveDays=", ERR_TYPE_MISMATCH}, {"SaveDays=40000", ERR_OVERFLOW}};
+    for (const auto &c : cases) {
+        SetRetention(c.saveDays);
+        try {
+            clsLogger log;
+            ADD_FAILURE() << "no error for " << c.saveDays;
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.Number(), c.error) << c.saveDays;
+        }
+    }
+}
+
+TEST_F(DailyLogTest, MissingFolderLosesLinesSilently)
+{
+    WriteIni(DefaultIniText().replace("Path=log", "Path=nowhere/deeper"));
+    clsLogger log;
+    EXPECT_NO_THROW(log.WriteLog(QStringLiteral("lost")));
+    EXPECT_FALSE(QFile::exists(Folder().FilePath(QStringLiteral("nowhere"))));
+}
+
+TEST_F(DailyLogTest, NoFolderWritesToTheCurrentFolder)
+{
+    WriteIni(DefaultIniText().replace("Path=log\n", ""));
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(Folder().Path());
+    {
+        clsLogger log;
+        EXPECT_EQ(log.FileNm(), QStringLiteral("Log20260401.txt"));
+        log.WriteLog(QStringLiteral("here"));
+    }
+    QDir::setCurrent(old);
+    EXPECT_TRUE(QFile::exists(Folder().FilePath(QStringLiteral("Log20260401.txt"))));
+}
+
+TEST_F(DailyLogTest, MissingSettingsFileFailsCreation)
+{
+    QFile::remove(IniPath());
+    EXPECT_THROW(clsLogger(), AppError);
+}
+
+} // namespace
