@@ -1,0 +1,253 @@
+// What the data-access classes of the price tables share: running a statement through the SQL
+// trace, the WHERE and ORDER BY pieces of their lists, the group lists, the numbering rows of
+// 採番, the deletes and the numbered insert of SaveData.
+#pragma once
+
+#include "core/basCommon.h"
+#include "core/clsSQLMaker.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QList>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace PriceRows {
+
+// Error number of a NULL where a value is needed ("Null の使い方が不正です。").
+constexpr long ERR_INVALID_USE_OF_NULL = 94;
+
+inline Connection *Require(Connection *conn)
+{
+    if (!conn)
+        AppError::Raise(3704, QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。"));
+    return conn;
+}
+
+inline clsSQLMaker &Require(const std::unique_ptr<clsSQLMaker> &maker)
+{
+    if (!maker)
+        AppError::Raise(3704, QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。"));
+    return *maker;
+}
+
+// Every statement is handed to the SQL trace before it runs.
+inline Recordset Open(Connection *conn, const QString &sql)
+{
+    WriteSqlLog(sql);
+    return Require(conn)->OpenRecordset(sql);
+}
+
+inline long Run(Connection *conn, const QString &sql)
+{
+    WriteSqlLog(sql);
+    return Require(conn)->Execute(sql);
+}
+
+// " WHERE " and the right-trimmed condition, nothing for an empty or blank one.
+inline QString WhereClause(const QString &where)
+{
+    const QString w = RTrim(where);
+    return w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w;
+}
+
+// The list statement of a table: every column, the caller's condition and always its order.
+inline QString ListSql(const QString &table, const QString &where, const QString &order)
+{
+    return QStringLiteral("SELECT * FROM [") + table + QStringLiteral("]") + WhereClause(where)
+           + QStringLiteral(" ORDER BY ") + RTrim(order);
+}
+
+// "SELECT count(*) AS CNT FROM [table] ;" as a number, 0 when no row comes back.
+inline int32_t Count(Connection *conn, const QString &table)
+{
+    Recordset rs = Open(conn, QStringLiteral("SELECT count(*) AS CNT FROM [") + table + QStringLiteral("] ;"));
+    if (rs.Eof())
+        return 0;
+    return CLng(rs.Value(QStringLiteral("CNT")));
+}
+
+// A group list: the statement start, the condition when given, the grouping and the order; one
+// record per row, filled by fill. The caller's order text is not used.
+template <class Rec, class Fill>
+void GroupList(Connection *conn, QList<Rec> &out, const QString &start, const QString &where,
+               const QString &grouping, const QString &order, Fill fill)
+{
+    out = QList<Rec>();
+    Recordset rs = Open(conn, start + WhereClause(where) + grouping + order);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Rec r;
+        fill(r, rs);
+        out.append(r);
+    }
+}
+
+// The next ID of a price table: 最終値 of its 採番 row plus 1, as digits. A missing row fails
+// with the record set's "no current record" error, a NULL 最終値 with error 94.
+inline QString NextId(Connection *conn, const QString &itemName)
+{
+    Recordset rs = Open(conn, QStringLiteral("SELECT 最終値 FROM [採番] WHERE 項目名='") + EscapeSql(itemName)
+                                  + QStringLiteral("'"));
+    if (!rs.Eof() && rs.IsNull(QStringLiteral("最終値")))
+        AppError::Raise(ERR_INVALID_USE_OF_NULL, QStringLiteral("Null の使い方が不正です。"));
+    // An empty result has no current record: reading it raises.
+    return CStr(Val(rs.Value(QStringLiteral("最終値"))) + 1.0);
+}
+
+// Writes the ID as 最終値 of the table's 採番 row, as a quoted text.
+inline void WriteLastId(Connection *conn, const QString &itemName, const QString &lastId)
+{
+    Run(conn, QStringLiteral("UPDATE [採番] set 最終値 = '") + EscapeSql(lastId) + QStringLiteral("' WHERE 項目名='")
+                  + EscapeSql(itemName) + QStringLiteral("'"));
+}
+
+// A whole number written bare into a statement: half-width digits with an optional minus sign,
+// surrounding half-width spaces allowed.
+inline bool IsWholeNumber(const QString &text)
+{
+    const QString t = Trim(text);
+    int i = (!t.isEmpty() && t.at(0) == QLatin1Char('-')) ? 1 : 0;
+    if (i >= t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Deletes the row of one ID. An empty ID deletes nothing (emptying a table is DeleteAll); an ID
+// that is not a whole number is refused.
+inline long DeleteRow(Connection *conn, const QString &table, const QString &id)
+{
+    if (id.isEmpty())
+        return 0;
+    if (!IsWholeNumber(id))
+        AppError::RaiseApp(QStringLiteral("IDが正しくありません。(") + id + QStringLiteral(")"));
+    return Run(conn, QStringLiteral("DELETE FROM [") + table + QStringLiteral("] WHERE [ID] = ") + Trim(id));
+}
+
+inline long DeleteAll(Connection *conn, const QString &table)
+{
+    return Run(conn, QStringLiteral("DELETE FROM [") + table + QStringLiteral("]"));
+}
+
+// The description a failure carries.
+inline QString DescriptionOf(const std::exception &e)
+{
+    if (const auto *app = dynamic_cast<const AppError *>(&e))
+        return app->Description();
+    return QString::fromUtf8(e.what());
+}
+
+// The writing members' trap: every failure comes out as error 0x80040201 with its own
+// description and no source.
+[[noreturn]] inline void RaiseError(const QString &description)
+{
+    AppError::RaiseApp(description);
+}
+
+template <class F>
+void Guarded(F &&body)
+{
+    try {
+        body();
+    } catch (const std::exception &e) {
+        RaiseError(DescriptionOf(e));
+    }
+}
+
+// SaveData of a price row. A record with an ID updates its row. A record with an empty ID is
+// new: drawing the next ID, the INSERT and the write-back of 最終値 run in one transaction (a
+// savepoint inside the caller's), so they succeed or fail together; on failure the record's ID
+// is empty again and nothing is left written. Failures are raised as error 0x80040201.
+inline void SaveNumbered(Connection *conn, QString &id, const std::function<void(QString &)> &getLastId,
+                         const std::function<void(const QString &)> &updateId, const std::function<QString()> &insertSql,
+                         const std::function<QString()> &updateSql)
+{
+    if (!id.isEmpty()) {
+        Guarded([&] { Run(conn, updateSql()); });
+        return;
+    }
+    bool open = false;
+    try {
+        Require(conn)->BeginTrans();
+        open = true;
+        QString newId;
+        getLastId(newId);
+        id = newId;
+        Run(conn, insertSql());
+        updateId(newId);
+        conn->CommitTrans();
+        open = false;
+    } catch (const std::exception &e) {
+        id.clear();
+        if (open) {
+            try {
+                conn->RollbackTrans();
+            } catch (...) {
+            }
+        }
+        RaiseError(DescriptionOf(e));
+    }
+}
+
+// One column of a table and the record field that carries it.
+template <class Rec>
+struct Column {
+    const char16_t *Name;
+    QString Rec::*Field;
+};
+
+// A record from the current row: every listed field from its column, read by name.
+template <class Rec, std::size_t N>
+Rec ReadRecord(const Recordset &rs, const Column<Rec> (&columns)[N])
+{
+    Rec r;
+    for (const Column<Rec> &c : columns)
+        r.*(c.Field) = rs.Value(QString::fromUtf16(c.Name));
+    return r;
+}
+
+// Gives the builder the record's columns in the listed order: all of them as data, or (keyed)
+// ID as the key and the others as data.
+template <class Rec, std::size_t N>
+void AddColumns(clsSQLMaker &maker, const Rec &rec, const Column<Rec> (&columns)[N], bool keyed)
+{
+    maker.RemoveAll();
+    for (const Column<Rec> &c : columns) {
+        const QString name = QString::fromUtf16(c.Name);
+        if (keyed && name == QStringLiteral("ID"))
+            maker.AddKey(name, rec.*(c.Field));
+        else
+            maker.AddData(name, rec.*(c.Field));
+    }
+}
+
+// The rows of a list statement, one record each.
+template <class Rec, std::size_t N>
+void ReadList(Connection *conn, QList<Rec> &out, const QString &sql, const Column<Rec> (&columns)[N])
+{
+    out = QList<Rec>();
+    Recordset rs = Open(conn, sql);
+    for (; !rs.Eof(); rs.MoveNext())
+        out.append(ReadRecord(rs, columns));
+}
+
+// The one row of a GetData statement; the record is replaced, empty when there is none.
+template <class Rec, std::size_t N>
+bool ReadOne(Connection *conn, Rec &rec, const QString &sql, const Column<Rec> (&columns)[N])
+{
+    rec = Rec();
+    Recordset rs = Open(conn, sql);
+    if (rs.Eof())
+        return false;
+    rec = ReadRecord(rs, columns);
+    return true;
+}
+
+} // namespace PriceRows
