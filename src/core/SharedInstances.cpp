@@ -16,11 +16,11 @@
 #include "masters/clsInsClaimManager.h"
 #include "masters/clsInsManager.h"
 #include "masters/clsClaimManager.h"
-//#include "prices/clsPriceAddManager.h"
-//#include "prices/clsPriceBaseManager.h"
-//#include "prices/clsPriceElmtManager.h"
-//#include "prices/clsPriceItemManager.h"
-//#include "prices/clsPricePartsManager.h"
+#include "prices/clsPriceAddManager.h"
+#include "prices/clsPriceBaseManager.h"
+#include "prices/clsPriceElmtManager.h"
+#include "prices/clsPriceItemManager.h"
+#include "prices/clsPricePartsManager.h"
 //#include "estimates/clsCsEstimateManager.h"
 //#include "templates/clsMstEstimateManager.h"
 //#include "estimates/clsCsItemManager.h"
@@ -32,7 +32,7 @@
 //#include "estimates/clsCsEstAskManager.h"
 #include "masters/clsProcKbnManager.h"
 #include "core/clsSysSettingManager.h"
-//#include "prices/clsBaseElmtSelectManager.h"
+#include "prices/clsBaseElmtSelectManager.h"
 //#include "prices/clsKDBManager.h"
 #include "masters/clsOfficeManager.h"
 #include "masters/clsEquipmentManager.h"
@@ -70,11 +70,11 @@ void PrepareSharedInstances(Connection *conn)
     PrepareOne<clsInsClaimManager>(conn);
     PrepareOne<clsInsManager>(conn);
     PrepareOne<clsClaimManager>(conn);
-    //PrepareOne<clsPriceAddManager>(conn);
-    //PrepareOne<clsPriceBaseManager>(conn);
-    //PrepareOne<clsPriceElmtManager>(conn);
-    //PrepareOne<clsPriceItemManager>(conn);
-    //PrepareOne<clsPricePartsManager>(conn);
+    PrepareOne<clsPriceAddManager>(conn);
+    PrepareOne<clsPriceBaseManager>(conn);
+    PrepareOne<clsPriceElmtManager>(conn);
+    PrepareOne<clsPriceItemManager>(conn);
+    PrepareOne<clsPricePartsManager>(conn);
     //PrepareOne<clsCsEstimateManager>(conn);
     //PrepareOne<clsMstEstimateManager>(conn);
     //PrepareOne<clsCsItemManager>(conn);
@@ -86,7 +86,7 @@ void PrepareSharedInstances(Connection *conn)
     //PrepareOne<clsCsEstAskManager>(conn);
     PrepareOne<clsProcKbnManager>(conn);
     PrepareOne<clsSysSettingManager>(conn);
-    //PrepareOne<clsBaseElmtSelectManager>(conn);
+    PrepareOne<clsBaseElmtSelectManager>(conn);
     //PrepareOne<clsKDBManager>(conn);
     PrepareOne<clsOfficeManager>(conn);
     PrepareOne<clsEquipmentManager>(conn);
@@ -110,11 +110,11 @@ void ReleaseSharedInstances()
     ReleaseOne<clsInsClaimManager>();
     ReleaseOne<clsInsManager>();
     ReleaseOne<clsClaimManager>();
-    //ReleaseOne<clsPriceAddManager>();
-    //ReleaseOne<clsPriceBaseManager>();
-    //ReleaseOne<clsPriceElmtManager>();
-    //ReleaseOne<clsPriceItemManager>();
-    //ReleaseOne<clsPricePartsManager>();
+    ReleaseOne<clsPriceAddManager>();
+    ReleaseOne<clsPriceBaseManager>();
+    ReleaseOne<clsPriceElmtManager>();
+    ReleaseOne<clsPriceItemManager>();
+    ReleaseOne<clsPricePartsManager>();
     //ReleaseOne<clsCsEstimateManager>();
     //ReleaseOne<clsMstEstimateManager>();
     //ReleaseOne<clsCsItemManager>();
@@ -126,7 +126,7 @@ void ReleaseSharedInstances()
     //ReleaseOne<clsCsEstAskManager>();
     ReleaseOne<clsProcKbnManager>();
     ReleaseOne<clsSysSettingManager>();
-    //ReleaseOne<clsBaseElmtSelectManager>();
+    ReleaseOne<clsBaseElmtSelectManager>();
     //ReleaseOne<clsKDBManager>();
     ReleaseOne<clsOfficeManager>();
     ReleaseOne<clsEquipmentManager>();
