@@ -2,17 +2,17 @@
 
 // Each data-access class joins the start-up by un-commenting its include and its two lines
 // below (creation order and shutdown order).
-//#include "customers/clsCustomerManager.h"
+#include "customers/clsCustomerManager.h"
 #include "masters/clsPrefectureManager.h"
 #include "masters/clsAssistManager.h"
 #include "core/clsAutoIdsManager.h"
 #include "masters/clsProducerManager.h"
 #include "masters/clsStaffManager.h"
-//#include "customers/clsChartManager.h"
+#include "customers/clsChartManager.h"
 #include "masters/clsOrderManager.h"
 #include "masters/clsDoctorManager.h"
 #include "masters/clsZipManager.h"
-//#include "estimates/clsCsInsManager.h"
+#include "estimates/clsCsInsManager.h"
 #include "masters/clsInsClaimManager.h"
 #include "masters/clsInsManager.h"
 #include "masters/clsClaimManager.h"
@@ -56,17 +56,17 @@ void ReleaseOne() noexcept
 
 void PrepareSharedInstances(Connection *conn)
 {
-    //PrepareOne<clsCustomerManager>(conn);
+    PrepareOne<clsCustomerManager>(conn);
     PrepareOne<clsPrefectureManager>(conn);
     PrepareOne<clsAssistManager>(conn);
     PrepareOne<clsAutoIdsManager>(conn);
     PrepareOne<clsProducerManager>(conn);
     PrepareOne<clsStaffManager>(conn);
-    //PrepareOne<clsChartManager>(conn);
+    PrepareOne<clsChartManager>(conn);
     PrepareOne<clsOrderManager>(conn);
     PrepareOne<clsDoctorManager>(conn);
     PrepareOne<clsZipManager>(conn);
-    //PrepareOne<clsCsInsManager>(conn);
+    PrepareOne<clsCsInsManager>(conn);
     PrepareOne<clsInsClaimManager>(conn);
     PrepareOne<clsInsManager>(conn);
     PrepareOne<clsClaimManager>(conn);
@@ -96,17 +96,17 @@ void ReleaseSharedInstances()
 {
     // The shutdown order is the creation order, except that the staff list goes before the
     // production staff.
-    //ReleaseOne<clsCustomerManager>();
+    ReleaseOne<clsCustomerManager>();
     ReleaseOne<clsPrefectureManager>();
     ReleaseOne<clsAssistManager>();
     ReleaseOne<clsAutoIdsManager>();
     ReleaseOne<clsStaffManager>();
     ReleaseOne<clsProducerManager>();
-    //ReleaseOne<clsChartManager>();
+    ReleaseOne<clsChartManager>();
     ReleaseOne<clsOrderManager>();
     ReleaseOne<clsDoctorManager>();
     ReleaseOne<clsZipManager>();
-    //ReleaseOne<clsCsInsManager>();
+    ReleaseOne<clsCsInsManager>();
     ReleaseOne<clsInsClaimManager>();
     ReleaseOne<clsInsManager>();
     ReleaseOne<clsClaimManager>();
