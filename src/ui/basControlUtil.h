@@ -1,0 +1,168 @@
+// Shared routines of the screens around their list and combo boxes, grids, number and date
+// cells, option-button groups, kana index tabs and the record picker. None keeps state between
+// calls; the fillers read through the shared data-access instances.
+//
+// List and combo boxes: a QListWidget or a QComboBox. Each row carries a display text and a
+// signed 32-bit row value (its ItemData), which the screens use as the row's key. Handed any
+// other kind of widget, a filler or setter does nothing and a getter answers its value for that
+// case. Fillers with the two flags All and None first add "（全て）" (All set) or "（なし）"
+// (only None set) with the row value -1. A filler reads its list before it clears the control,
+// so a failed read leaves the old rows; no filler selects a row.
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <cstdint>
+
+class QAbstractButton;
+class QWidget;
+class FlexGrid;
+class TabStrip;
+
+// ---- list and combo box basics ----
+bool IsListControl(const QWidget *ctl);
+void ListClear(QWidget *ctl);
+// Appends a row and answers its index (NewIndex); -1 for another kind of control.
+int ListAddItem(QWidget *ctl, const QString &text);
+int ListCount(const QWidget *ctl);
+QString ListText(const QWidget *ctl, int index);
+int32_t ListItemData(const QWidget *ctl, int index);
+void ListSetItemData(QWidget *ctl, int index, int32_t value);
+int ListIndex(const QWidget *ctl);
+void ListSetIndex(QWidget *ctl, int index);
+
+// ---- master and code-list fillers ----
+// Prefectures / the cities of a prefecture (all cities when it is empty), most recently used
+// first; row value the group's largest 管理No (0 when empty).
+void SetCboPref(QWidget *ctl, bool All, bool None);
+void SetCboCity(QWidget *ctl, bool All, bool None, const QString &Pref);
+// Attending doctors and production staff meeting the condition, those in use first.
+void SetCboDoctor(QWidget *ctl, const QString &WhereString);
+void SetCboProducer(QWidget *ctl, const QString &WhereString);
+// Process stages, in the caller's order.
+void SetCboProcKbn(QWidget *ctl, bool All, bool None, const QString &WhereString, const QString &OrderString);
+// Insurance-law categories by number.
+void SetCboIns(QWidget *ctl, bool All, bool None, const QString &WhereString);
+// Code lists 1 採型採寸区分 and 2 交付修理区分: the row value is the stored code itself.
+void SetCboPickStyle(QWidget *ctl, bool All, bool None);
+void SetCboGrantRepair(QWidget *ctl, bool All, bool None);
+// Any code list: the row value is the row's 管理No; read and select the stored value through
+// GetCboAsstData / SetCboAsstData.
+void SetCboAsst(QWidget *ctl, bool All, bool None, int32_t AsstGr);
+// The two consumption-tax rates (settings No 2 and 3), row value the setting's No.
+void SetCboTax(QWidget *ctl);
+
+// ---- price-table fillers: the distinct values of one column, each once and sorted, narrowed
+// by the values chosen before it (containment, empty texts do not narrow); row value the
+// group's largest ID ----
+void SetCboPrcItemItem(QWidget *ctl, bool All, bool None);
+void SetCboPrcBaseItem(QWidget *ctl, bool All, bool None);
+void SetCboPrcAddItem(QWidget *ctl, bool All, bool None);
+void SetCboPrcElmtItem(QWidget *ctl, bool All, bool None);
+void SetCboPrcPartsItem(QWidget *ctl, bool All, bool None);
+void SetCboPrcItemPickKbn(QWidget *ctl, bool All, bool None, const QString &Item);
+void SetCboPrcBasePickKbn(QWidget *ctl, bool All, bool None, const QString &Item);
+void SetCboPrcAddPickKbn(QWidget *ctl, bool All, bool None, const QString &Item);
+void SetCboPrcElmtPickKbn(QWidget *ctl, bool All, bool None, const QString &Item);
+void SetCboPrcItemName(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn);
+void SetCboPrcBaseName(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn);
+void SetCboPrcAddAddElmt(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn);
+void SetCboPrcElmtMakeElmt(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn);
+void SetCboPrcPartsName(QWidget *ctl, bool All, bool None, const QString &Item);
+void SetCboPrcItemForm(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn,
+                       const QString &Name);
+void SetCboPrcBaseForm(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn,
+                       const QString &Name);
+void SetCboPrcElmtMaterials(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn,
+                            const QString &MakeElmt);
+void SetCboPrcPartsForm(QWidget *ctl, bool All, bool None, const QString &Item, const QString &Name);
+void SetCboPrcPartsMakerNm(QWidget *ctl, bool All, bool None, const QString &Item, const QString &Name,
+                           const QString &Form);
+void SetCboPrcPartsPartsCd(QWidget *ctl, bool All, bool None, const QString &Item, const QString &Name,
+                           const QString &Form, const QString &MakerNm);
+// The condition the price fillers ask with: "[col]  LIKE '%text%'" per non-empty filter, joined
+// with " AND ", the text escaped in LIKE mode.
+QString PriceFilterWhere(const QList<std::pair<QString, QString>> &filters);
+
+// ---- other fillers ----
+// One row per element of a comma-separated text, taken as it is; an empty text adds none.
+void SetCboList(QWidget *ctl, const QString &List);
+// The price archives of a folder: files whose names end in "mdb" (lower case), except
+// Kakaku_Org.mdb and Kbetu.mdb, without their extension; row values 0, 1, 2, ...
+void SetCboKDBFile(QWidget *ctl, const QString &Path);
+// Every file a path names (a folder, or a folder and a name pattern such as "*.mdb"), without
+// its last four characters; row values 0, 1, 2, ...
+void SetCboFile(QWidget *ctl, const QString &Path);
+
+// ---- selection ----
+// The selected row's value; -1 with no row selected, 0 for another kind of control.
+int32_t GetCboItemData(const QWidget *ctl);
+// Selects the first row with the value, none when no row has it.
+void SetCboItemData(QWidget *ctl, int32_t Value);
+// The stored value 設定値 of the code-list row selected in a control filled by SetCboAsst
+// ("" for none, for the first row "（全て）"/"（なし）" and for another kind of control).
+QString GetCboAsstData(const QWidget *ctl);
+// Selects the first row whose code-list row has the stored value; none when no row matches.
+void SetCboAsstData(QWidget *ctl, const QString &Value);
+
+// ---- kana index tabs ----
+// The condition on a half-width katakana reading column for the selected tab of the customer
+// list's kana tabs ("全", "あ" ... "わ", "他"); "" for "全" and unknown captions. The "他"
+// condition comes in parentheses, so it can follow an AND.
+QString GetKanaWhere(const TabStrip *tabs, const QString &Column);
+QString GetKanaWhere(const QString &caption, const QString &Column);
+
+// ---- record picker ----
+// Lets the user pick one record of the record set in the picker frmSelectList, or takes the
+// only record directly unless AlwaysShow is set. Answers false (Cancel true, Values and EstId
+// untouched) when there is nothing to pick. Otherwise answers true: with Cancel false, Values
+// holds the picked record (the picker's texts, or the single record's stored values); with
+// Cancel true nothing was picked, and EstId holds the 見積ID the user chose through the
+// picker's 見積詳細 instead ("" otherwise). CustName1 and CustName2 are the names the
+// customer pick of the estimate editor passes on for 見積詳細.
+bool ShowSelectList(const QString &TblName, const Recordset &rs, QStringList &Values, bool &Cancel, QString &EstId,
+                    int32_t HideCols = 0, bool AlwaysShow = false, const QString &CustName1 = QString(),
+                    const QString &CustName2 = QString());
+
+// ---- grids ----
+// One more than the greatest whole number in the column's data cells; 0 without any. Empty and
+// non-numeric cells are skipped. 0 for a widget that is not a grid.
+int32_t GetGridNextNo(const QWidget *grid, int32_t Col);
+// Moves the header's sort mark " ▲" (order 1) or " ▼" (other orders) to the column; column -1
+// only removes it.
+void SetGridSortMark(FlexGrid *grid, int32_t Col, int32_t SortOrder);
+// A list screen's sort history: slots of {grid column, order code} as decimal texts, the
+// filled ones at the front, oldest first; "" marks a free slot. The screen chooses the size.
+using SortHistory = QVector<std::array<QString, 2>>;
+SortHistory NewSortHistory(int SlotCount);
+// Records a sort: a column sorted before moves to the end with its new order; when every slot
+// holds another column nothing is recorded.
+void AddSortCol(SortHistory &History, int32_t Col, int16_t SortOrder);
+// Empties the cells of the rectangle, both ends included; an empty range changes nothing.
+void ClearGridCells(FlexGrid *grid, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2);
+
+// ---- number and date cells ----
+// The key code when it may go into a number cell ("0"-"9", "+", "-", ",", Backspace, Ctrl+C,
+// Ctrl+V, Ctrl+X), else 0.
+int16_t FilterKeyNum(int16_t KeyAscii);
+// The same for a date cell ("0"-"9", "/").
+int16_t FilterKeyDate(int16_t KeyAscii);
+// Empties the clipboard's text unless every character may go into a number / date cell.
+void CheckClipNum();
+void CheckClipDate();
+
+// ---- option-button groups ----
+// The group's buttons; each button's index is its property "Index" (its place in the list
+// when it has none).
+void SetOptIndex(const QList<QAbstractButton *> &Group, int32_t Index);
+int32_t GetOptIndex(const QList<QAbstractButton *> &Group, int32_t Default);
+
+// ---- disease names ----
+// Puts the side word (左, 右, 両; "なし" for none) in place of the name's side word, or in
+// front of a name without one.
+QString ReplaceLR(const QString &Name, const QString &Side);
