@@ -1,0 +1,125 @@
+#include "templates/clsMstEstimateManager.h"
+
+#include "core/SharedInstances.h"
+#include "core/basMain.h"
+#include "core/clsAutoIdsManager.h"
+#include "templates/TemplateStoreUtil.h"
+
+using namespace TemplateStore;
+
+namespace {
+
+const QString kTable = QStringLiteral("マスタ見積情報");
+
+clsMstEstimate ReadRow(const Recordset &rs)
+{
+    clsMstEstimate r;
+    r.ProductId = Text(rs, QStringLiteral("製品ID"));
+    r.ProductCd = Text(rs, QStringLiteral("製品コード"));
+    r.ProductNm = Text(rs, QStringLiteral("製品名称"));
+    r.PriceSedYear = Text(rs, QStringLiteral("価格設定年度"));
+    r.PriceSmall = Text(rs, QStringLiteral("小人価格"));
+    r.PriceMiddle = Text(rs, QStringLiteral("中人価格"));
+    r.PriceBig = Text(rs, QStringLiteral("大人価格"));
+    r.AddDate = Text(rs, QStringLiteral("登録日"));
+    r.UpdDate = Text(rs, QStringLiteral("更新日"));
+    r.UpdUserNo = Text(rs, QStringLiteral("編集者No"));
+    r.Memo = Text(rs, QStringLiteral("備考"));
+    return r;
+}
+
+} // namespace
+
+void clsMstEstimateManager::Prepare(Connection *Conn)
+{
+    m_conn = Conn;
+    m_sqlMaker = clsSQLMaker();
+    m_sqlMaker.Prepare(Conn, kTable);
+}
+
+void clsMstEstimateManager::GetList(QList<clsMstEstimate> &MstEsts, const QString &WhereString,
+                                    const QString &OrderString)
+{
+    MstEsts = QList<clsMstEstimate>();
+    const QString sql = QStringLiteral(" SELECT [マスタ見積情報].* FROM [マスタ見積情報]") + Where(WhereString)
+        + OrderBy(OrderString) + QStringLiteral(" ;");
+    Recordset rs = Open(m_conn, sql);
+    while (!rs.Eof()) {
+        MstEsts.append(ReadRow(rs));
+        rs.MoveNext();
+    }
+}
+
+bool clsMstEstimateManager::GetData(const QString &MstEstId, clsMstEstimate &MstEst)
+{
+    MstEst = clsMstEstimate();
+    const QString sql = QStringLiteral("SELECT * FROM [マスタ見積情報] WHERE [製品ID] = '") + EscapeSql(MstEstId)
+        + QStringLiteral("'");
+    Recordset rs = Open(m_conn, sql);
+    if (rs.Eof())
+        return false;
+    MstEst = ReadRow(rs);
+    return true;
+}
+
+Recordset clsMstEstimateManager::GetSelectList(const QString &WhereString, const QString &OrderString)
+{
+    const QString sql = QStringLiteral("SELECT [製品ID], [製品コード], [製品名称], [小人価格], [中人価格], [大人価格] "
+                                       "FROM [マスタ見積情報]")
+        + Where(WhereString) + OrderBy(OrderString) + QStringLiteral(";");
+    return Open(m_conn, sql);
+}
+
+void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
+{
+    Guarded([&] {
+        // The code is typed by the user: it goes into the condition escaped.
+        QList<clsMstEstimate> same;
+        GetList(same, QStringLiteral("製品コード = '") + EscapeSql(MstEst.ProductCd) + QStringLiteral("'"),
+                QStringLiteral("[製品コード]"));
+        if (!same.isEmpty())
+            MstEst.ProductId = same.first().ProductId;
+
+        QString sql;
+        m_sqlMaker.RemoveAll();
+        if (RTrim(MstEst.ProductId).isEmpty()) {
+            const QString newId = Shared<clsAutoIdsManager>().GetNewId(QStringLiteral("製品ID"));
+            // Without a number the header would be stored without its key and its lines with
+            // an empty 製品ID: refuse the save instead.
+            if (RTrim(newId).isEmpty())
+                RaiseError(QStringLiteral("製品IDを採番できませんでした。"));
+            MstEst.ProductId = newId;
+            m_sqlMaker.AddData(QStringLiteral("製品ID"), MstEst.ProductId);
+            m_sqlMaker.AddData(QStringLiteral("製品コード"), MstEst.ProductCd);
+            m_sqlMaker.AddData(QStringLiteral("製品名称"), MstEst.ProductNm);
+            m_sqlMaker.AddData(QStringLiteral("価格設定年度"), MstEst.PriceSedYear);
+            m_sqlMaker.AddData(QStringLiteral("小人価格"), MstEst.PriceSmall);
+            m_sqlMaker.AddData(QStringLiteral("中人価格"), MstEst.PriceMiddle);
+            m_sqlMaker.AddData(QStringLiteral("大人価格"), MstEst.PriceBig);
+            m_sqlMaker.AddData(QStringLiteral("編集者No"), MstEst.UpdUserNo);
+            m_sqlMaker.AddData(QStringLiteral("備考"), MstEst.Memo);
+            sql = m_sqlMaker.GetSqlForInsert();
+        } else {
+            m_sqlMaker.AddKey(QStringLiteral("製品ID"), MstEst.ProductId);
+            m_sqlMaker.AddData(QStringLiteral("製品コード"), MstEst.ProductCd);
+            m_sqlMaker.AddData(QStringLiteral("製品名称"), MstEst.ProductNm);
+            m_sqlMaker.AddData(QStringLiteral("価格設定年度"), MstEst.PriceSedYear);
+            m_sqlMaker.AddData(QStringLiteral("小人価格"), MstEst.PriceSmall);
+            m_sqlMaker.AddData(QStringLiteral("中人価格"), MstEst.PriceMiddle);
+            m_sqlMaker.AddData(QStringLiteral("大人価格"), MstEst.PriceBig);
+            m_sqlMaker.AddData(QStringLiteral("編集者No"), MstEst.UpdUserNo);
+            m_sqlMaker.AddData(QStringLiteral("備考"), MstEst.Memo);
+            sql = m_sqlMaker.GetSqlForUpdate();
+        }
+        Run(m_conn, sql);
+    });
+}
+
+void clsMstEstimateManager::DeleteData(const QString &ProductId)
+{
+    Guarded([&] {
+        m_sqlMaker.RemoveAll();
+        m_sqlMaker.AddKey(QStringLiteral("製品ID"), ProductId);
+        Run(m_conn, m_sqlMaker.GetSqlForDelete());
+    });
+}

@@ -1,0 +1,47 @@
+// The template estimate headers (table マスタ見積情報). A header is found by its 製品ID and, on
+// saving, by its 製品コード: a save under a code that a stored template already has overwrites
+// that template. The items and lines of a template have stores of their own; the callers write
+// header and lines inside one transaction of theirs on the shared connection.
+#pragma once
+
+#include "core/clsSQLMaker.h"
+#include "platform/db/Recordset.h"
+#include "templates/clsMstEstimate.h"
+
+#include <QList>
+#include <QString>
+
+class Connection;
+
+class clsMstEstimateManager {
+public:
+    // Keeps the connection and binds the SQL builder to マスタ見積情報.
+    void Prepare(Connection *Conn);
+
+    // Replaces MstEsts by the headers that meet WhereString (all when it is blank), in the order
+    // of OrderString (required: the statement always ends in ORDER BY). Database errors pass.
+    void GetList(QList<clsMstEstimate> &MstEsts, const QString &WhereString = QString(),
+                 const QString &OrderString = QString());
+
+    // Replaces MstEst by the header of that 製品ID; false (and an empty record) when none.
+    bool GetData(const QString &MstEstId, clsMstEstimate &MstEst);
+
+    // 製品ID, 製品コード, 製品名称, 小人価格, 中人価格 and 大人価格 of the headers that meet the
+    // condition, for the record picker.
+    Recordset GetSelectList(const QString &WhereString = QString(), const QString &OrderString = QString());
+
+    // Inserts or updates one header. A stored header with the record's 製品コード wins: its
+    // 製品ID goes into the record and that row is updated. A record still without 製品ID gets
+    // the next number of the sequence "製品ID" and is inserted; when no number can be drawn the
+    // save fails and nothing is written. On return MstEst.ProductId holds the key written.
+    // Any failure is raised as error 0x80040201 with its description.
+    void SaveData(clsMstEstimate &MstEst);
+
+    // Deletes the header of that 製品ID (its items and lines stay for their own stores).
+    // Failures are raised as error 0x80040201.
+    void DeleteData(const QString &ProductId);
+
+private:
+    Connection *m_conn = nullptr;
+    clsSQLMaker m_sqlMaker;
+};
