@@ -22,13 +22,13 @@
 #include "prices/clsPriceItemManager.h"
 #include "prices/clsPricePartsManager.h"
 //#include "estimates/clsCsEstimateManager.h"
-//#include "templates/clsMstEstimateManager.h"
+#include "templates/clsMstEstimateManager.h"
 //#include "estimates/clsCsItemManager.h"
-//#include "templates/clsMstItemManager.h"
+#include "templates/clsMstItemManager.h"
 //#include "estimates/clsCsMakeElmtManager.h"
-//#include "templates/clsMstMakeElmtManager.h"
+#include "templates/clsMstMakeElmtManager.h"
 //#include "estimates/clsCsCmpltElmtManager.h"
-//#include "templates/clsMstCmpltElmtManager.h"
+#include "templates/clsMstCmpltElmtManager.h"
 //#include "estimates/clsCsEstAskManager.h"
 #include "masters/clsProcKbnManager.h"
 #include "core/clsSysSettingManager.h"
@@ -76,13 +76,13 @@ void PrepareSharedInstances(Connection *conn)
     PrepareOne<clsPriceItemManager>(conn);
     PrepareOne<clsPricePartsManager>(conn);
     //PrepareOne<clsCsEstimateManager>(conn);
-    //PrepareOne<clsMstEstimateManager>(conn);
+    PrepareOne<clsMstEstimateManager>(conn);
     //PrepareOne<clsCsItemManager>(conn);
-    //PrepareOne<clsMstItemManager>(conn);
+    PrepareOne<clsMstItemManager>(conn);
     //PrepareOne<clsCsMakeElmtManager>(conn);
-    //PrepareOne<clsMstMakeElmtManager>(conn);
+    PrepareOne<clsMstMakeElmtManager>(conn);
     //PrepareOne<clsCsCmpltElmtManager>(conn);
-    //PrepareOne<clsMstCmpltElmtManager>(conn);
+    PrepareOne<clsMstCmpltElmtManager>(conn);
     //PrepareOne<clsCsEstAskManager>(conn);
     PrepareOne<clsProcKbnManager>(conn);
     PrepareOne<clsSysSettingManager>(conn);
@@ -116,13 +116,13 @@ void ReleaseSharedInstances()
     ReleaseOne<clsPriceItemManager>();
     ReleaseOne<clsPricePartsManager>();
     //ReleaseOne<clsCsEstimateManager>();
-    //ReleaseOne<clsMstEstimateManager>();
+    ReleaseOne<clsMstEstimateManager>();
     //ReleaseOne<clsCsItemManager>();
-    //ReleaseOne<clsMstItemManager>();
+    ReleaseOne<clsMstItemManager>();
     //ReleaseOne<clsCsMakeElmtManager>();
-    //ReleaseOne<clsMstMakeElmtManager>();
+    ReleaseOne<clsMstMakeElmtManager>();
     //ReleaseOne<clsCsCmpltElmtManager>();
-    //ReleaseOne<clsMstCmpltElmtManager>();
+    ReleaseOne<clsMstCmpltElmtManager>();
     //ReleaseOne<clsCsEstAskManager>();
     ReleaseOne<clsProcKbnManager>();
     ReleaseOne<clsSysSettingManager>();
