@@ -218,7 +218,8 @@ CREATE TABLE [価格種目] (
     [編集者No]  INTEGER,
     [有効Flg]   SMALLINT DEFAULT 0
 ) WITHOUT ROWID;
-CREATE INDEX [IX_価格種目_種目] ON [価格種目] ([種目], [採型区分], [名称], [形式]);
+-- The item cascades narrow valid rows (有効Flg 0) by 種目, 採型区分 and 名称 in turn.
+CREATE INDEX [IX_価格種目_種目] ON [価格種目] ([種目], [有効Flg], [採型区分], [名称], [形式]);
 
 -- Base prices.
 CREATE TABLE [価格基本] (
@@ -242,6 +243,8 @@ CREATE TABLE [価格基本] (
     [有効Flg]       SMALLINT DEFAULT 0
 ) WITHOUT ROWID;
 CREATE INDEX [IX_価格基本_種目] ON [価格基本] ([種目], [採型区分], [名称], [形式]);
+-- Wheelchair base prices are looked up by 種目, 名称, 形式 (and 適用).
+CREATE INDEX [IX_価格基本_名称] ON [価格基本] ([種目], [名称], [形式]);
 
 -- Additions.
 CREATE TABLE [価格加算] (
