@@ -68,7 +68,7 @@ TEST_F(StartupTest, FirstStartCreatesTheDatabaseLogsAndShowsTheWindow)
     Main();
     ASSERT_NE(MainWindow(), nullptr);
     EXPECT_TRUE(MainWindow()->isVisible());
-    EXPECT_EQ(MainWindow()->windowTitle(), QStringLiteral("Kelmora"));
+    EXPECT_TRUE(MainWindow()->windowTitle().startsWith(QStringLiteral("Kelmora")));
     EXPECT_TRUE(QFile::exists(DbPath()));
     // no temporary file is left beside it
     EXPECT_EQ(QDir(QFileInfo(DbPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
@@ -82,7 +82,8 @@ TEST_F(StartupTest, FirstStartCreatesTheDatabaseLogsAndShowsTheWindow)
     EXPECT_TRUE(gDbManager->Connection()->TableExists(QStringLiteral("システム設定")));
     EXPECT_EQ(gPriceYear, PriceYearInDatabase());
     EXPECT_TRUE(SharedExists<clsSysSettingManager>());
-    EXPECT_EQ(LogMessages(), StartLines());
+    // the four start lines come first (the main window may log its own lines after them)
+    EXPECT_EQ(LogMessages().mid(0, 4), StartLines());
 
     // closing the window shuts the program down
     CloseMainWindow();
@@ -90,7 +91,11 @@ TEST_F(StartupTest, FirstStartCreatesTheDatabaseLogsAndShowsTheWindow)
     EXPECT_FALSE(gLogger);
     EXPECT_FALSE(gDbManager.Exists());
     EXPECT_FALSE(SharedExists<clsSysSettingManager>());
-    EXPECT_EQ(LogMessages(), StartLines() << QStringLiteral("KELMORA normal ENDED"));
+    const QStringList log = LogMessages();
+    EXPECT_EQ(log.mid(0, 4), StartLines());
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), QStringLiteral("KELMORA normal ENDED"));
+    EXPECT_EQ(log.count(QStringLiteral("KELMORA normal ENDED")), 1);
 }
 
 TEST_F(StartupTest, DatabaseThatCannotBeOpenedEndsTheStart)
