@@ -1,0 +1,1471 @@
+#include "templates/frmMsEstimate.h"
+
+#include "core/SharedInstances.h"
+#include "core/basCommon.h"
+#include "core/basMain.h"
+#include "core/basMessage.h"
+#include "core/clsDbManager.h"
+#include "core/clsProfile.h"
+#include "core/clsSysSettingManager.h"
+#include "masters/clsAssistManager.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/WidgetKit.h"
+#include "prices/basTessavik.h"
+#include "prices/clsBaseElmtSelectManager.h"
+#include "prices/clsPriceItemManager.h"
+#include "prices/clsPricePartsManager.h"
+#include "templates/clsMstCmpltElmtManager.h"
+#include "templates/clsMstEstimateManager.h"
+#include "templates/clsMstItemManager.h"
+#include "templates/clsMstMakeElmtManager.h"
+#include "ui/basControlUtil.h"
+#include "ui/basFormUtil.h"
+#include "ui/clsCtlTracker.h"
+#include "ui/clsIME.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+using WidgetKit::TwipsToPx;
+
+namespace {
+
+const QString kSubject = QStringLiteral("マスタ見積");
+const QColor kGrey(0xE0, 0xE0, 0xE0); // &HE0E0E0
+const QChar kTab = QLatin1Char('\t');
+
+// Item grid columns.
+enum { IcSel = 1, IcItem = 2, IcPickKbn = 3, IcName = 4, IcForm = 5, IcPickStyle = 6, IcGrantRepair = 7 };
+// Element grid columns.
+enum { McSel = 1, McMakeElmt = 2, McMaterials = 3, McSuryo = 4, McUnitSmall = 5, McSmall = 6, McUnitMiddle = 7,
+       McMiddle = 8, McUnitBig = 9, McPrice = 10 };
+// Parts grid columns.
+enum { CcSel = 1, CcPartsNm = 2, CcForm = 3, CcPartsCd = 4, CcMaker = 5, CcSuryo = 6, CcUnit = 7, CcPrice = 8 };
+
+frmMsEstimate::PrintHandler &PrintHook()
+{
+    static frmMsEstimate::PrintHandler handler;
+    return handler;
+}
+
+QLabel *ValueLabel(QWidget *parent, const QString &name, int widthTwips, Qt::Alignment align = Qt::AlignRight)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(align | Qt::AlignVCenter);
+    l->setMinimumWidth(TwipsToPx(widthTwips));
+    l->setMinimumHeight(TwipsToPx(300));
+    return l;
+}
+
+QLabel *Caption(QWidget *parent, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+template <class W>
+W *Indexed(W *w, const QString &name, int index)
+{
+    w->setObjectName(name);
+    w->setProperty("Index", index);
+    return w;
+}
+
+FlexGrid *MakeGrid(QWidget *parent, const QString &name, int dataRows, const QStringList &headers,
+                   const QList<int> &widths)
+{
+    auto *g = new FlexGrid(parent);
+    g->setObjectName(name);
+    g->SetCols(headers.size());
+    g->SetRows(dataRows + 1);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    g->SetRowHeightTwips(285);
+    for (int c = 0; c < headers.size(); ++c) {
+        g->SetTextMatrix(0, c, headers[c]);
+        g->SetColWidth(c, widths[c]);
+    }
+    for (int r = 1; r <= dataRows; ++r)
+        g->SetTextMatrix(r, 0, QString::number(r));
+    g->SetEditable(true);
+    return g;
+}
+
+// The whole number a save writes for a sum; beyond 32 bits is an overflow.
+int32_t Fit32(int64_t v)
+{
+    if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min())
+        AppError::RaiseOverflow();
+    return static_cast<int32_t>(v);
+}
+
+QString Amount(int64_t v) { return Format(static_cast<double>(v), QStringLiteral("#,##0")); }
+
+} // namespace
+
+void frmMsEstimate::SetPrintHandler(PrintHandler handler) { PrintHook() = std::move(handler); }
+
+frmMsEstimate::frmMsEstimate(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmMsEstimate"));
+    setWindowTitle(QStringLiteral("マスタ見積作成"));
+    setFont(WidgetKit::ScreenFont());
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    BuildControls();
+}
+
+frmMsEstimate::~frmMsEstimate() = default;
+
+void frmMsEstimate::BuildControls()
+{
+    // Title.
+    lblTitle = new QLabel(QStringLiteral("マ　ス　タ　見　積　作　成"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    QFont tf = lblTitle->font();
+    tf.setPointSize(14);
+    tf.setBold(true);
+    lblTitle->setFont(tf);
+    lblTitle->setAlignment(Qt::AlignCenter);
+    lblTitle->setFrameShape(QFrame::Panel);
+    lblTitle->setFrameShadow(QFrame::Raised);
+    lblTitle->setMinimumHeight(TwipsToPx(480));
+    lblModeTitle = new QLabel(this);
+    lblModeTitle->setObjectName(QStringLiteral("lblModeTitle"));
+    lblModeTitle->setFont(tf);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(lblTitle, 1);
+    titleRow->addWidget(lblModeTitle);
+
+    // Header boxes and totals.
+    fraHeader = new QGroupBox(this);
+    fraHeader->setObjectName(QStringLiteral("fraHeader"));
+    txtProductCd = new ImText(fraHeader);
+    txtProductCd->setObjectName(QStringLiteral("txtProductCd"));
+    txtProductCd->SetMaxLength(12);
+    txtProductCd->SetImeMode(ImeMode::Off);
+    txtProductCd->setFixedWidth(TwipsToPx(1800));
+    txtProductNm = new ImText(fraHeader);
+    txtProductNm->setObjectName(QStringLiteral("txtProductNm"));
+    txtProductNm->SetMaxLength(50);
+    txtProductNm->SetImeMode(ImeMode::Hiragana);
+    txtProductNm->setMinimumWidth(TwipsToPx(5200));
+    cmdAutoName = new QPushButton(QStringLiteral("自動"), fraHeader);
+    cmdAutoName->setObjectName(QStringLiteral("cmdAutoName"));
+    cmdAutoName->setAutoDefault(false);
+    txtMemo = new ImText(fraHeader);
+    txtMemo->setObjectName(QStringLiteral("txtMemo"));
+    txtMemo->SetMaxLength(255);
+    txtMemo->SetImeMode(ImeMode::Hiragana);
+    lblPriceBase = ValueLabel(fraHeader, QStringLiteral("lblPriceBase"), 900, Qt::AlignCenter);
+
+    auto *hg = new QGridLayout;
+    hg->setHorizontalSpacing(TwipsToPx(90));
+    hg->setVerticalSpacing(TwipsToPx(90));
+    hg->addWidget(Caption(fraHeader, QStringLiteral("製品コード：")), 0, 0);
+    auto *cdRow = new QHBoxLayout;
+    cdRow->addWidget(txtProductCd);
+    cdRow->addSpacing(TwipsToPx(240));
+    cdRow->addWidget(Caption(fraHeader, QStringLiteral("価格設定年度：")));
+    cdRow->addWidget(lblPriceBase);
+    cdRow->addStretch();
+    hg->addLayout(cdRow, 0, 1);
+    hg->addWidget(Caption(fraHeader, QStringLiteral("製品名称：")), 1, 0);
+    auto *nmRow = new QHBoxLayout;
+    nmRow->addWidget(txtProductNm, 1);
+    nmRow->addWidget(cmdAutoName);
+    hg->addLayout(nmRow, 1, 1);
+    hg->addWidget(Caption(fraHeader, QStringLiteral("備考：")), 2, 0);
+    hg->addWidget(txtMemo, 2, 1);
+
+    lblSubtotal1 = ValueLabel(fraHeader, QStringLiteral("lblSubtotal1"), 1300);
+    lblSubtotal2 = ValueLabel(fraHeader, QStringLiteral("lblSubtotal2"), 1300);
+    lblTaxTotal = ValueLabel(fraHeader, QStringLiteral("lblTaxTotal"), 1300);
+    lblPriceSmall = ValueLabel(fraHeader, QStringLiteral("lblPriceSmall"), 1300);
+    lblPriceMiddle = ValueLabel(fraHeader, QStringLiteral("lblPriceMiddle"), 1300);
+    lblPriceBig = ValueLabel(fraHeader, QStringLiteral("lblPriceBig"), 1300);
+    auto *tg = new QGridLayout;
+    tg->setHorizontalSpacing(TwipsToPx(60));
+    tg->setVerticalSpacing(TwipsToPx(60));
+    const std::pair<const char16_t *, QLabel *> totals[] = {
+        {u"基本製作要素小計：", lblSubtotal1}, {u"小人合計：", lblPriceSmall},
+        {u"完成要素小計：", lblSubtotal2},     {u"中人合計：", lblPriceMiddle},
+        {u"消費税相当額：", lblTaxTotal},      {u"大人合計：", lblPriceBig},
+    };
+    for (int i = 0; i < 6; ++i) {
+        tg->addWidget(Caption(fraHeader, QString::fromUtf16(totals[i].first)), i / 2, (i % 2) * 2);
+        tg->addWidget(totals[i].second, i / 2, (i % 2) * 2 + 1);
+    }
+    auto *headerRow = new QHBoxLayout(fraHeader);
+    headerRow->addLayout(hg, 1);
+    headerRow->addSpacing(TwipsToPx(240));
+    headerRow->addLayout(tg);
+
+    // Tab strip with the three pages.
+    tabMstEst = new TabStrip(this);
+    tabMstEst->setObjectName(QStringLiteral("tabMstEst"));
+    const QString pageCaptions[3] = {QStringLiteral("種目"), QStringLiteral("基本・製作要素"), QStringLiteral("完成要素")};
+    for (int p = 0; p < 3; ++p) {
+        QWidget *page = tabMstEst->AddTab(pageCaptions[p]);
+        fraData[p] = Indexed(new QFrame(page), QStringLiteral("fraData"), p);
+        auto *pl = new QVBoxLayout(page);
+        pl->setContentsMargins(TwipsToPx(60), TwipsToPx(60), TwipsToPx(60), TwipsToPx(60));
+        pl->addWidget(fraData[p]);
+
+        cmdUp[p] = Indexed(new QPushButton(QStringLiteral("▲"), fraData[p]), QStringLiteral("cmdUp"), p);
+        cmdDown[p] = Indexed(new QPushButton(QStringLiteral("▼"), fraData[p]), QStringLiteral("cmdDown"), p);
+        cmdAdd[p] = Indexed(new QPushButton(QStringLiteral("行挿入"), fraData[p]), QStringLiteral("cmdAdd"), p);
+        cmdCopy[p] = Indexed(new QPushButton(QStringLiteral("行複写"), fraData[p]), QStringLiteral("cmdCopy"), p);
+        cmdLineDel[p] = Indexed(new QPushButton(QStringLiteral("行削除"), fraData[p]), QStringLiteral("cmdLineDel"), p);
+        cmdAllDel[p] = Indexed(new QPushButton(QStringLiteral("全行削除"), fraData[p]), QStringLiteral("cmdAllDel"), p);
+    }
+
+    // Page 0: the items, with the picture and the text of the current item.
+    flxItem = MakeGrid(fraData[0], QStringLiteral("flxItem"), ItemRows,
+                       {QString(), QStringLiteral("一括選択"), QStringLiteral("種目"), QStringLiteral("採型区分"),
+                        QStringLiteral("名称"), QStringLiteral("型式"), QStringLiteral("採型/採寸"),
+                        QStringLiteral("交付/修理")},
+                       {400, 1000, 1800, 1800, 3000, 3000, 1000, 1000});
+    imgItem = new QLabel(fraData[0]);
+    imgItem->setObjectName(QStringLiteral("imgItem"));
+    imgItem->setFrameShape(QFrame::Box);
+    imgItem->setAlignment(Qt::AlignCenter);
+    imgItem->setFixedSize(TwipsToPx(3600), TwipsToPx(2700));
+    imtHosoku = new ImTextArea(fraData[0]);
+    imtHosoku->setObjectName(QStringLiteral("imtHosoku"));
+    imtHosoku->setReadOnly(true);
+    imtHosoku->setProperty("Tag", QStringLiteral("Attached")); // shows a file; no tracker
+
+    // Pages 1 and 2: the lines of one item.
+    flxMkElm = MakeGrid(fraData[1], QStringLiteral("flxMkElm"), LineRows,
+                        {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"), QStringLiteral("原材料等"),
+                         QStringLiteral("数量"), QStringLiteral("小人ﾏｽﾀ価格"), QStringLiteral("小人価格"),
+                         QStringLiteral("中人ﾏｽﾀ価格"), QStringLiteral("中人価格"), QStringLiteral("大人ﾏｽﾀ価格"),
+                         QStringLiteral("価格")},
+                        {500, 900, 3600, 5800, 700, 1200, 1200, 1200, 1200, 1200, 1300});
+    for (int c : {McUnitSmall, McSmall, McUnitMiddle, McMiddle, McUnitBig})
+        flxMkElm->SetColHidden(c, true);
+    for (int c : {McSuryo, McPrice}) {
+        flxMkElm->SetColFormat(c, QStringLiteral("#,##0"));
+        flxMkElm->SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    flxCpElm = MakeGrid(fraData[2], QStringLiteral("flxCpElm"), LineRows,
+                        {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"), QStringLiteral("部品型式"),
+                         QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"), QStringLiteral("数量"),
+                         QStringLiteral("マスタ価格"), QStringLiteral("価格")},
+                        {500, 900, 3400, 2800, 1300, 2000, 700, 1200, 1300});
+    flxCpElm->SetColHidden(CcUnit, true);
+    for (int c : {CcSuryo, CcPrice}) {
+        flxCpElm->SetColFormat(c, QStringLiteral("#,##0"));
+        flxCpElm->SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    for (int p = 0; p < 3; ++p) {
+        auto *buttons = new QVBoxLayout;
+        for (QPushButton *b : {cmdUp[p], cmdDown[p], cmdAdd[p], cmdCopy[p], cmdLineDel[p], cmdAllDel[p]}) {
+            b->setAutoDefault(false);
+            b->setFixedWidth(TwipsToPx(1000));
+            buttons->addWidget(b);
+        }
+        buttons->addStretch();
+        auto *fl = new QVBoxLayout(fraData[p]);
+        fl->setContentsMargins(0, 0, 0, 0);
+        FlexGrid *grid = p == 0 ? flxItem : p == 1 ? flxMkElm : flxCpElm;
+        if (p > 0) {
+            cboSelectItem[p] = Indexed(new QComboBox(fraData[p]), QStringLiteral("cboSelectItem"), p);
+            cboSelectItem[p]->setFixedWidth(TwipsToPx(800));
+            lblItemIdx[p] = Indexed(ValueLabel(fraData[p], QStringLiteral("lblItemIdx"), 400, Qt::AlignCenter),
+                                    QStringLiteral("lblItemIdx"), p);
+            lblItemName[p] = Indexed(ValueLabel(fraData[p], QStringLiteral("lblItemName"), 6000, Qt::AlignLeft),
+                                     QStringLiteral("lblItemName"), p);
+            lblItem[p] = Indexed(new QLabel(fraData[p]), QStringLiteral("lblItem"), p);
+            lblPickKbn[p] = Indexed(new QLabel(fraData[p]), QStringLiteral("lblPickKbn"), p);
+            // 種目 and 採型区分 of the item on view: kept for the page's lists, shown in lblItemName.
+            lblItem[p]->setVisible(false);
+            lblPickKbn[p]->setVisible(false);
+            lblSumPrice[p] = Indexed(ValueLabel(fraData[p], QStringLiteral("lblSumPrice"), 1500),
+                                     QStringLiteral("lblSumPrice"), p);
+            auto *top = new QHBoxLayout;
+            top->addWidget(new QLabel(QStringLiteral("種目切替："), fraData[p]));
+            top->addWidget(cboSelectItem[p]);
+            top->addWidget(lblItemIdx[p]);
+            top->addWidget(lblItemName[p], 1);
+            fl->addLayout(top);
+        }
+        auto *mid = new QHBoxLayout;
+        mid->addWidget(grid, 1);
+        mid->addLayout(buttons);
+        fl->addLayout(mid, p == 0 ? 0 : 1);
+        if (p == 0) {
+            auto *info = new QHBoxLayout;
+            info->addWidget(imgItem, 0, Qt::AlignTop);
+            info->addWidget(imtHosoku, 1);
+            fl->addLayout(info, 1);
+        } else {
+            auto *sum = new QHBoxLayout;
+            sum->addStretch();
+            sum->addWidget(new QLabel(p == 1 ? QStringLiteral("種目別製作要素合計：") : QStringLiteral("種目別完成要素合計："),
+                                      fraData[p]));
+            sum->addWidget(lblSumPrice[p]);
+            sum->addSpacing(TwipsToPx(1000));
+            fl->addLayout(sum);
+        }
+    }
+    flxItem->setFixedHeight(TwipsToPx(285 * 6) + 2 * flxItem->frameWidth() + 4);
+
+    // Printing and the action buttons.
+    fraPrint = new QGroupBox(QStringLiteral("見積書印刷"), this);
+    fraPrint->setObjectName(QStringLiteral("fraPrint"));
+    cmdPrt[0] = Indexed(new QPushButton(QStringLiteral("プレビュー(&I)"), fraPrint), QStringLiteral("cmdPrt"), 0);
+    cmdPrt[1] = Indexed(new QPushButton(QStringLiteral("印刷(&P)"), fraPrint), QStringLiteral("cmdPrt"), 1);
+    auto *pl = new QHBoxLayout(fraPrint);
+    for (QPushButton *b : cmdPrt) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(TwipsToPx(1335), TwipsToPx(420));
+        pl->addWidget(b);
+    }
+    cmdExec = new QPushButton(WidgetKit::CaptionUpdate, this);
+    cmdExec->setObjectName(QStringLiteral("cmdExec"));
+    cmdCancel = new QPushButton(WidgetKit::CaptionCancel, this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdDel = new QPushButton(WidgetKit::CaptionDelete, this);
+    cmdDel->setObjectName(QStringLiteral("cmdDel"));
+    cmdClose = new QPushButton(WidgetKit::CaptionClose, this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(fraPrint);
+    bottom->addStretch();
+    for (QPushButton *b : {cmdExec, cmdCancel, cmdDel, cmdClose}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(TwipsToPx(1335), TwipsToPx(420));
+        bottom->addWidget(b, 0, Qt::AlignBottom);
+    }
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(120));
+    root->addLayout(titleRow);
+    root->addWidget(fraHeader);
+    root->addWidget(tabMstEst, 1);
+    root->addLayout(bottom);
+    resize(TwipsToPx(15600), TwipsToPx(11400));
+
+    // The row buttons belong to the grids' own editing and stay off until it is wired.
+    for (int p = 0; p < 3; ++p)
+        for (QPushButton *b : {cmdUp[p], cmdDown[p], cmdAdd[p], cmdCopy[p], cmdLineDel[p], cmdAllDel[p]})
+            b->setEnabled(false);
+
+    connect(tabMstEst, &TabStrip::Click, this, [this](int prev) { tabMstEst_Click(prev); });
+    for (int p : {1, 2})
+        connect(cboSelectItem[p], qOverload<int>(&QComboBox::activated), this, [this, p](int) { cboSelectItem_Click(p); });
+    for (FlexGrid *g : {flxItem, flxMkElm, flxCpElm}) {
+        connect(g, &FlexGrid::BeforeEdit, this, [this, g](int r, int c, bool *cancel) { flx_BeforeEdit(g, r, c, cancel); });
+        connect(g, &FlexGrid::AfterEdit, this, [this, g](int r, int c) { flx_AfterEdit(g, r, c); });
+    }
+    connect(flxItem, &FlexGrid::EnterGrid, this, [this] {
+        if (m_ime)
+            m_ime->SetTarget(flxItem);
+        ShowItemInfo(true);
+    });
+    connect(flxItem, &FlexGrid::RowColChange, this, [this](int r, int c) { flxItem_RowColChange(r, c); });
+    connect(cmdAutoName, &QPushButton::clicked, this, [this] { ComposeProductName(); });
+    connect(cmdExec, &QPushButton::clicked, this, [this] { cmdExec_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
+    for (int i = 0; i < 2; ++i)
+        connect(cmdPrt[i], &QPushButton::clicked, this, [this, i] { cmdPrt_Click(i); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading and state
+// ---------------------------------------------------------------------------------------
+
+bool frmMsEstimate::Loaded()
+{
+    m_switching = true;
+    bool ok = false;
+    try {
+        if ((m_editMode == 1 || m_editMode == 2 || m_editMode == 5) && RTrim(m_productId).isEmpty()) {
+            ShowMsg(111, QStringLiteral("製品ID"));
+            m_switching = false;
+            return false;
+        }
+        if (m_editMode == 0)
+            m_productId.clear();
+        SetWaitCursor(true);
+        LoadFormPos(this);
+        m_mkElms.clear();
+        m_cpElms.clear();
+        m_ime = std::make_unique<clsIME>();
+        tabMstEst->SetTab(PageItem);
+        fraData[PageItem]->setEnabled(true);
+        AttachCtlImText(this, m_trackers);
+        m_taxRate = ReadTaxRate();
+        if (InitScreen() && RefreshScreen() && SetModeControls()) {
+            ReadItemInfoFolders();
+            m_updated = false;
+            m_loaded = true;
+            ok = true;
+        }
+    } catch (...) {
+        ShowError();
+    }
+    m_switching = false;
+    SetWaitCursor(false);
+    return ok;
+}
+
+QString frmMsEstimate::ReadTaxRate() const
+{
+    clsSysSetting s;
+    if (!Shared<clsSysSettingManager>().GetData(2, s) || !IsNumeric(s.SetValue))
+        return QStringLiteral("0");
+    return CStr(CDbl(s.SetValue));
+}
+
+void frmMsEstimate::ReadItemInfoFolders()
+{
+    clsProfile profile;
+    auto folder = [&](const QString &section) {
+        QString path = profile.GetPath(section, QStringLiteral("Path"), QString());
+        if (!path.isEmpty() && !path.endsWith(QLatin1Char('\\')) && !path.endsWith(QLatin1Char('/')))
+            path += QLatin1Char('/');
+        return path;
+    };
+    m_imagePath = folder(QStringLiteral("Image"));
+    m_imageType = profile.GetValue(QStringLiteral("Image"), QStringLiteral("Type"), QString());
+    m_textPath = folder(QStringLiteral("Text"));
+    m_textType = profile.GetValue(QStringLiteral("Text"), QStringLiteral("Type"), QString());
+}
+
+void frmMsEstimate::SetCaption()
+{
+    QString suffix;
+    switch (m_editMode) {
+    case 0:
+    case 5:
+        suffix = QStringLiteral("（追加）");
+        break;
+    case 1:
+        suffix = QStringLiteral("（編集）");
+        break;
+    case 2:
+        suffix = QStringLiteral("（削除）");
+        break;
+    default:
+        break;
+    }
+    setWindowTitle(QStringLiteral("マスタ見積作成") + suffix);
+    lblModeTitle->setText(suffix);
+}
+
+bool frmMsEstimate::InitScreen()
+{
+    SetCaption();
+    SetItemLists();
+    for (int r = 1; r <= LineRows; ++r) {
+        flxMkElm->SetCellBackColor(r, McPrice, kGrey);
+        flxCpElm->SetCellBackColor(r, CcMaker, kGrey);
+        flxCpElm->SetCellBackColor(r, CcPrice, kGrey);
+    }
+    return true;
+}
+
+bool frmMsEstimate::RefreshScreen()
+{
+    ClearControls(this);
+    flxItem->ClearData();
+    flxMkElm->ClearData();
+    flxCpElm->ClearData();
+    for (QLabel *l : {lblSumPrice[1], lblSumPrice[2], lblSubtotal1, lblSubtotal2, lblPriceSmall, lblPriceMiddle,
+                      lblPriceBig, lblTaxTotal})
+        l->setText(QStringLiteral("0"));
+    lblPriceBase->setText(gPriceYear);
+    if (!RTrim(m_productId).isEmpty()) {
+        if (!LoadMstEstimate())
+            return false;
+    } else {
+        m_mkElms.clear();
+        m_cpElms.clear();
+        // Nothing of the previous template stays on the line pages either.
+        ResetLinePages();
+    }
+    SetEdited(false);
+    return true;
+}
+
+// The line pages after the stores were refilled: the current one shows its item, the other
+// has no item on view.
+void frmMsEstimate::ResetLinePages()
+{
+    m_mkOverflow.clear();
+    m_cpOverflow.clear();
+    if (tabMstEst->Tab() == PageMkElm) {
+        SetMkElmItemList(m_mkElms);
+    } else {
+        cboSelectItem[1]->clear();
+        lblItemIdx[1]->setText(QString());
+    }
+    if (tabMstEst->Tab() == PageCpElm) {
+        SetCpElmItemList(m_cpElms);
+    } else {
+        cboSelectItem[2]->clear();
+        lblItemIdx[2]->setText(QString());
+    }
+}
+
+bool frmMsEstimate::LoadMstEstimate()
+{
+    clsMstEstimate h;
+    if (!Shared<clsMstEstimateManager>().GetData(m_productId, h)) {
+        ShowMsg(121, kSubject);
+        return false;
+    }
+    const QString where = QStringLiteral("[製品ID] = '") + EscapeSql(m_productId) + QStringLiteral("'");
+    QList<clsMstItem> items;
+    Shared<clsMstItemManager>().GetList(items, where, QStringLiteral("[製品ID],[製品種目No]"));
+    Shared<clsMstMakeElmtManager>().GetList(m_mkElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
+    Shared<clsMstCmpltElmtManager>().GetList(m_cpElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
+    ShowHeader(h);
+    ShowItems(items);
+    ResetLinePages();
+    CalcTotal();
+    return true;
+}
+
+void frmMsEstimate::ShowHeader(const clsMstEstimate &h)
+{
+    if (m_editMode != 5)
+        txtProductCd->SetText(h.ProductCd);
+    txtProductNm->SetText(h.ProductNm);
+    lblPriceBase->setText(h.PriceSedYear);
+    txtMemo->SetText(h.Memo);
+}
+
+bool frmMsEstimate::SetModeControls()
+{
+    const bool editable = m_editMode != 2;
+    for (int p = 0; p < 3; ++p)
+        fraData[p]->setEnabled(editable && p == tabMstEst->Tab());
+    fraHeader->setEnabled(editable);
+    cmdExec->setEnabled(editable);
+    cmdCancel->setEnabled(editable);
+    fraPrint->setVisible(editable);
+    const bool canPrint = static_cast<bool>(PrintHook());
+    cmdPrt[0]->setEnabled(canPrint);
+    cmdPrt[1]->setEnabled(canPrint);
+    cmdDel->setEnabled(m_editMode == 2);
+    cmdClose->setEnabled(true);
+    return true;
+}
+
+bool frmMsEstimate::IsEdited() const { return m_rowsChanged || AnyEdited(m_trackers); }
+
+void frmMsEstimate::SetEdited(bool value)
+{
+    m_rowsChanged = value;
+    SetEditedAll(m_trackers, value);
+}
+
+// ---------------------------------------------------------------------------------------
+// Item page
+// ---------------------------------------------------------------------------------------
+
+void frmMsEstimate::SetItemLists()
+{
+    QString sel = QStringLiteral("| ");
+    QList<clsPriceItem> rows;
+    Shared<clsPriceItemManager>().GetList(rows, QStringLiteral("[有効Flg] = 0"), QStringLiteral("[ID]"));
+    for (const clsPriceItem &r : rows)
+        sel += QLatin1Char('|') + r.ID + kTab + r.Item + kTab + r.PickKbn + kTab + r.Name + kTab + r.Form;
+    flxItem->SetColComboList(IcSel, sel);
+
+    QString kinds = QStringLiteral(" ");
+    Shared<clsPriceItemManager>().GetListSumItem(rows, QStringLiteral("[有効Flg] = 0"));
+    for (const clsPriceItem &r : rows)
+        kinds += QLatin1Char('|') + r.Item;
+    flxItem->SetColComboList(IcItem, kinds);
+
+    for (int gr : {1, 2}) {
+        QList<clsAssist> codes;
+        Shared<clsAssistManager>().GetList(codes, QStringLiteral("[分類] = ") + QString::number(gr),
+                                           QStringLiteral("[管理No]"));
+        QString list = QStringLiteral(" ");
+        for (const clsAssist &a : codes)
+            list += QStringLiteral("|#") + a.AsstData + QLatin1Char(';') + a.AsstView;
+        flxItem->SetColComboList(gr == 1 ? IcPickStyle : IcGrantRepair, list);
+    }
+}
+
+void frmMsEstimate::ShowItems(const QList<clsMstItem> &items)
+{
+    flxItem->SetRedraw(false);
+    flxItem->ClearData();
+    for (int i = 0; i < items.size() && i < ItemRows; ++i) {
+        const clsMstItem &it = items.at(i);
+        const int r = i + 1;
+        flxItem->SetTextMatrix(r, IcItem, it.Item);
+        flxItem->SetTextMatrix(r, IcPickKbn, it.PickKbn);
+        flxItem->SetTextMatrix(r, IcName, it.Name);
+        flxItem->SetTextMatrix(r, IcForm, it.Form);
+        flxItem->SetTextMatrix(r, IcPickStyle, it.PickStyle);
+        flxItem->SetTextMatrix(r, IcGrantRepair, it.GrantRepair);
+    }
+    flxItem->SetRow(1);
+    flxItem->SetRedraw(true);
+}
+
+bool frmMsEstimate::IsItemRow(int row) const
+{
+    return row >= 1 && row <= ItemRows && !RTrim(flxItem->TextMatrix(row, IcItem)).isEmpty()
+        && !RTrim(flxItem->TextMatrix(row, IcPickKbn)).isEmpty();
+}
+
+void frmMsEstimate::flxItem_RowColChange(int row, int col)
+{
+    ShowItemInfo(row >= 1 && col >= 0);
+}
+
+void frmMsEstimate::ShowItemInfo(bool show)
+{
+    try {
+        imgItem->clear();
+        imtHosoku->SetText(QString());
+        if (!show)
+            return;
+        const int row = flxItem->Row();
+        if (row < 1)
+            return;
+        const QString kind = flxItem->TextMatrix(row, IcItem);
+        if (kind.isEmpty())
+            return;
+        const QString imageFile = m_imagePath + kind + QLatin1Char('.') + m_imageType;
+        if (!QFileInfo(imageFile).isFile())
+            return;
+        QPixmap pm(imageFile);
+        if (!pm.isNull())
+            imgItem->setPixmap(pm.scaled(imgItem->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const QString textFile = m_textPath + kind + QLatin1Char('.') + m_textType;
+        QFile f(textFile);
+        if (!f.exists() || !f.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = f.readAll();
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (utf8.hasError())
+            text = FromCp932(bytes);
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.constLast().isEmpty())
+            lines.removeLast();
+        QString shown;
+        for (const QString &line : std::as_const(lines)) {
+            QString l = line;
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+            shown += l + QStringLiteral("\r\n");
+        }
+        imtHosoku->SetText(shown);
+    } catch (...) {
+        // A picture or text that cannot be read stays empty.
+    }
+}
+
+// The product name composed from the item rows: prostheses by structure, name and type,
+// orthoses and seating devices by name and 採型/採寸, other kinds by name, type and kind.
+void frmMsEstimate::ComposeProductName()
+{
+    auto taken = [](const QString &v) {
+        return !v.isEmpty() && StrConvNarrow(v.left(1)) != QStringLiteral("*");
+    };
+    QStringList entries;
+    for (int r = 1; r <= ItemRows; ++r) {
+        const QString kind = RTrim(flxItem->TextMatrix(r, IcItem));
+        if (kind.isEmpty() || StrConvNarrow(kind) == QStringLiteral("*"))
+            continue;
+        const QString name = RTrim(flxItem->TextMatrix(r, IcName));
+        const QString form = RTrim(flxItem->TextMatrix(r, IcForm));
+        const QString style = RTrim(flxItem->DisplayText(r, IcPickStyle));
+        QString entry;
+        bool prosthesis = false, orthosis = false;
+        if (kind.startsWith(QStringLiteral("殻"))) {
+            entry += QStringLiteral("殻構造");
+            prosthesis = true;
+        } else if (kind.startsWith(QStringLiteral("骨"))) {
+            entry += QStringLiteral("骨格構造");
+            prosthesis = true;
+        }
+        if (kind == QStringLiteral("下肢装具") || kind == QStringLiteral("上肢装具") || kind == QStringLiteral("体幹装具")) {
+            if (taken(name))
+                entry += name;
+            orthosis = true;
+        } else if (kind == QStringLiteral("靴型装具")) {
+            if (taken(name))
+                entry += name;
+            entry += QStringLiteral("靴型装具");
+            orthosis = true;
+        } else if (kind == QStringLiteral("座位保持装置")) {
+            if (taken(name))
+                entry += name;
+            entry += kind;
+            orthosis = true;
+        }
+        if (prosthesis) {
+            if (taken(name))
+                entry += name;
+            if (taken(form))
+                entry += form;
+        }
+        if (!prosthesis && !orthosis) {
+            if (taken(name))
+                entry += name;
+            if (taken(form))
+                entry += form;
+            if (taken(kind))
+                entry += kind;
+        }
+        if (orthosis && taken(style))
+            entry += style;
+        entries << entry;
+    }
+    txtProductNm->SetText(entries.join(QStringLiteral("および")));
+}
+
+// ---------------------------------------------------------------------------------------
+// Line pages
+// ---------------------------------------------------------------------------------------
+
+void frmMsEstimate::FillItemChooser(int page)
+{
+    QComboBox *cbo = cboSelectItem[page];
+    const int p = static_cast<int>(Val(cbo->currentText()));
+    bool listed = false;
+    cbo->clear();
+    for (int i = 1; i <= ItemRows; ++i) {
+        if (!IsItemRow(i))
+            continue;
+        cbo->addItem(QString::number(i));
+        if (i == p)
+            listed = true;
+    }
+    if (cbo->count() > 0) {
+        cbo->setCurrentIndex(0);
+        if (listed)
+            cbo->setCurrentIndex(cbo->findText(QString::number(p)));
+    }
+}
+
+QString frmMsEstimate::ItemDescription(int row) const
+{
+    const QString sep = QStringLiteral(" / ");
+    return RTrim(flxItem->TextMatrix(row, IcItem)) + sep + RTrim(flxItem->TextMatrix(row, IcPickKbn)) + sep
+        + RTrim(flxItem->TextMatrix(row, IcName)) + sep + RTrim(flxItem->TextMatrix(row, IcForm)) + sep
+        + RTrim(flxItem->DisplayText(row, IcPickStyle)) + sep + RTrim(flxItem->DisplayText(row, IcGrantRepair));
+}
+
+void frmMsEstimate::SetMkElmItemList(QList<clsMstMakeElmt> &store)
+{
+    FillItemChooser(PageMkElm);
+    ShowMkElms(store);
+}
+
+void frmMsEstimate::SetCpElmItemList(QList<clsMstCmpltElmt> &store)
+{
+    FillItemChooser(PageCpElm);
+    ShowCpElms(store);
+}
+
+void frmMsEstimate::SetMkElmSelList(const QString &item, const QString &pickKbn)
+{
+    QString list = QStringLiteral("| ");
+    if (!item.isEmpty() || !pickKbn.isEmpty()) {
+        QList<clsBaseElmtSelect> rows;
+        Shared<clsBaseElmtSelectManager>().GetList(
+            rows,
+            QStringLiteral("[種目] = '") + EscapeSql(item) + QStringLiteral("' AND [採型区分] = '") + EscapeSql(pickKbn)
+                + QStringLiteral("'"),
+            QStringLiteral("[ID]"));
+        for (const clsBaseElmtSelect &r : rows)
+            list += QLatin1Char('|') + r.ID + kTab + r.MakeElmt + kTab + r.Materials;
+    }
+    flxMkElm->SetColComboList(McSel, list);
+}
+
+void frmMsEstimate::SetMkElmMakeElmtList(const QString &item, const QString &pickKbn)
+{
+    QString list = QStringLiteral(" ");
+    if (!item.isEmpty() || !pickKbn.isEmpty()) {
+        QList<clsBaseElmtSelect> rows;
+        Shared<clsBaseElmtSelectManager>().GetListSumMakeElmt(rows, item, pickKbn);
+        for (const clsBaseElmtSelect &r : rows)
+            list += QLatin1Char('|') + r.MakeElmt;
+    }
+    flxMkElm->SetColComboList(McMakeElmt, list);
+}
+
+void frmMsEstimate::SetCpElmSelList(const QString &item)
+{
+    QString list = QStringLiteral("| ");
+    if (!item.isEmpty()) {
+        QList<clsPriceParts> rows;
+        Shared<clsPricePartsManager>().GetList(
+            rows, QStringLiteral("[種目] = '") + EscapeSql(item) + QStringLiteral("' AND [使用設定] = 1 AND [有効Flg] = 0"),
+            QStringLiteral("[ID]"));
+        for (const clsPriceParts &r : rows)
+            list += QLatin1Char('|') + r.ID + kTab + r.Name + kTab + r.Form + kTab + r.PartsCd + kTab + r.MakerNm + kTab
+                + r.Memo;
+    }
+    flxCpElm->SetColComboList(CcSel, list);
+}
+
+void frmMsEstimate::SetCpElmPartsNmList(const QString &item)
+{
+    QString list = QStringLiteral(" ");
+    if (!item.isEmpty()) {
+        QList<clsPriceParts> rows;
+        Shared<clsPricePartsManager>().GetListSumPartsNm(rows, item);
+        for (const clsPriceParts &r : rows)
+            list += QLatin1Char('|') + r.Name;
+    }
+    flxCpElm->SetColComboList(CcPartsNm, list);
+}
+
+void frmMsEstimate::ShowMkElms(QList<clsMstMakeElmt> &store)
+{
+    flxMkElm->ClearData();
+    lblItemName[1]->setText(QString());
+    lblItemIdx[1]->setText(QString());
+    lblItem[1]->setText(QString());
+    lblPickKbn[1]->setText(QString());
+    lblSumPrice[1]->setText(QStringLiteral("0"));
+    m_mkOverflow.clear();
+    const int n = static_cast<int>(Val(cboSelectItem[1]->currentText()));
+    if (n <= 0 || n > ItemRows)
+        return;
+    const QString item = RTrim(flxItem->TextMatrix(n, IcItem));
+    const QString pickKbn = RTrim(flxItem->TextMatrix(n, IcPickKbn));
+    const QString name = RTrim(flxItem->TextMatrix(n, IcName));
+    const QString form = RTrim(flxItem->TextMatrix(n, IcForm));
+    const QString style = RTrim(flxItem->TextMatrix(n, IcPickStyle));
+    lblItemName[1]->setText(ItemDescription(n));
+    lblItemIdx[1]->setText(QString::number(n));
+    lblItem[1]->setText(item);
+    lblPickKbn[1]->setText(pickKbn);
+    SetMkElmSelList(item, pickKbn);
+    SetMkElmMakeElmtList(item, pickKbn);
+
+    flxMkElm->SetRedraw(false);
+    double sum = 0;
+    int row = 0;
+    const QString classes[3] = {QStringLiteral("小人"), QStringLiteral("中人"), QStringLiteral("大人")};
+    for (const clsMstMakeElmt &m : std::as_const(store)) {
+        if (static_cast<int>(Val(m.ProductItemNo)) != n)
+            continue;
+        if (row == LineRows) {
+            m_mkOverflow.append(m); // kept aside, saved with the item
+            continue;
+        }
+        ++row;
+        flxMkElm->SetTextMatrix(row, McMakeElmt, m.MakeElmt);
+        flxMkElm->SetTextMatrix(row, McMaterials, m.Materials);
+        flxMkElm->SetTextMatrix(row, McSuryo, m.Suryo);
+        flxMkElm->SetTextMatrix(row, McSmall, m.PriceSmall);
+        flxMkElm->SetTextMatrix(row, McMiddle, m.PriceMiddle);
+        flxMkElm->SetTextMatrix(row, McPrice, m.PriceBig);
+        const int unitCols[3] = {McUnitSmall, McUnitMiddle, McUnitBig};
+        for (int k = 0; k < 3; ++k) {
+            int16_t status = 0;
+            const double price = GetKakakuPrice(item, pickKbn, name, form, style, m.MakeElmt, m.Materials, classes[k], status);
+            flxMkElm->SetTextMatrix(row, unitCols[k], CStr(price));
+        }
+        sum += CCur(Val(m.PriceBig));
+    }
+    flxMkElm->SetRedraw(true);
+    lblSumPrice[1]->setText(Format(sum, QStringLiteral("#,###0")));
+    for (qsizetype i = store.size() - 1; i >= 0; --i)
+        if (Val(store.at(i).ProductItemNo) == n)
+            store.removeAt(i);
+}
+
+void frmMsEstimate::KeepMkElms(QList<clsMstMakeElmt> &lines)
+{
+    const QString k = RTrim(lblItemIdx[1]->text());
+    if (k.isEmpty())
+        return;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (lines.at(i).ProductItemNo == k)
+            lines.removeAt(i);
+    if (!IsItemRow(static_cast<int>(Val(k))))
+        return;
+    for (int r = 1; r <= LineRows; ++r) {
+        if (RTrim(flxMkElm->TextMatrix(r, McMakeElmt)).isEmpty() || RTrim(flxMkElm->TextMatrix(r, McPrice)).isEmpty())
+            continue;
+        clsMstMakeElmt m;
+        m.ProductItemNo = k;
+        m.MakeElmt = RTrim(flxMkElm->TextMatrix(r, McMakeElmt));
+        m.Materials = RTrim(flxMkElm->TextMatrix(r, McMaterials));
+        m.Suryo = RTrim(flxMkElm->TextMatrix(r, McSuryo));
+        m.PriceSmall = RTrim(flxMkElm->TextMatrix(r, McSmall));
+        m.PriceMiddle = RTrim(flxMkElm->TextMatrix(r, McMiddle));
+        m.PriceBig = RTrim(flxMkElm->TextMatrix(r, McPrice));
+        lines.append(m);
+    }
+    for (clsMstMakeElmt m : std::as_const(m_mkOverflow)) {
+        m.ProductItemNo = k;
+        lines.append(m);
+    }
+}
+
+void frmMsEstimate::ShowCpElms(QList<clsMstCmpltElmt> &store)
+{
+    flxCpElm->ClearData();
+    lblItemName[2]->setText(QString());
+    lblItemIdx[2]->setText(QString());
+    lblItem[2]->setText(QString());
+    lblPickKbn[2]->setText(QString());
+    lblSumPrice[2]->setText(QStringLiteral("0"));
+    m_cpOverflow.clear();
+    const int n = static_cast<int>(Val(cboSelectItem[2]->currentText()));
+    if (n <= 0 || n > ItemRows)
+        return;
+    const QString item = RTrim(flxItem->TextMatrix(n, IcItem));
+    lblItemName[2]->setText(ItemDescription(n));
+    lblItemIdx[2]->setText(QString::number(n));
+    lblItem[2]->setText(item);
+    lblPickKbn[2]->setText(RTrim(flxItem->TextMatrix(n, IcPickKbn)));
+    SetCpElmSelList(item);
+    SetCpElmPartsNmList(item);
+
+    flxCpElm->SetRedraw(false);
+    double sum = 0;
+    int row = 0;
+    for (const clsMstCmpltElmt &c : std::as_const(store)) {
+        if (static_cast<int>(Val(c.ProductItemNo)) != n)
+            continue;
+        if (row == LineRows) {
+            m_cpOverflow.append(c);
+            continue;
+        }
+        ++row;
+        flxCpElm->SetTextMatrix(row, CcPartsNm, c.PartsNm);
+        flxCpElm->SetTextMatrix(row, CcForm, c.Form);
+        flxCpElm->SetTextMatrix(row, CcPartsCd, c.PartsCd);
+        flxCpElm->SetTextMatrix(row, CcMaker, c.MakerNm);
+        flxCpElm->SetTextMatrix(row, CcSuryo, c.Suryo);
+        flxCpElm->SetTextMatrix(row, CcPrice, c.Price);
+        int16_t status = 0;
+        flxCpElm->SetTextMatrix(row, CcUnit, CStr(GetPartsPrice(item, c.PartsNm, c.Form, c.PartsCd, status)));
+        sum += CCur(Val(c.Price));
+    }
+    flxCpElm->SetRedraw(true);
+    lblSumPrice[2]->setText(Format(sum, QStringLiteral("#,##0")));
+    for (qsizetype i = store.size() - 1; i >= 0; --i)
+        if (Val(store.at(i).ProductItemNo) == n)
+            store.removeAt(i);
+}
+
+void frmMsEstimate::KeepCpElms(QList<clsMstCmpltElmt> &lines)
+{
+    const QString k = RTrim(lblItemIdx[2]->text());
+    if (k.isEmpty())
+        return;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (lines.at(i).ProductItemNo == k)
+            lines.removeAt(i);
+    if (!IsItemRow(static_cast<int>(Val(k))))
+        return;
+    for (int r = 1; r <= LineRows; ++r) {
+        if (RTrim(flxCpElm->TextMatrix(r, CcPartsNm)).isEmpty() || RTrim(flxCpElm->TextMatrix(r, CcPrice)).isEmpty())
+            continue;
+        clsMstCmpltElmt c;
+        c.ProductItemNo = k;
+        c.PartsNm = RTrim(flxCpElm->TextMatrix(r, CcPartsNm));
+        c.Form = RTrim(flxCpElm->TextMatrix(r, CcForm));
+        c.PartsCd = RTrim(flxCpElm->TextMatrix(r, CcPartsCd));
+        c.MakerNm = RTrim(flxCpElm->TextMatrix(r, CcMaker));
+        c.Suryo = RTrim(flxCpElm->TextMatrix(r, CcSuryo));
+        c.Price = RTrim(flxCpElm->TextMatrix(r, CcPrice));
+        lines.append(c);
+    }
+    for (clsMstCmpltElmt c : std::as_const(m_cpOverflow)) {
+        c.ProductItemNo = k;
+        lines.append(c);
+    }
+}
+
+void frmMsEstimate::ShowPageSum(int page)
+{
+    FlexGrid *g = page == PageMkElm ? flxMkElm : flxCpElm;
+    const int col = page == PageMkElm ? McPrice : CcPrice;
+    double sum = 0;
+    for (int r = 1; r <= LineRows; ++r)
+        sum += CCur(Val(g->TextMatrix(r, col)));
+    lblSumPrice[page]->setText(Format(sum, QStringLiteral("#,##0")));
+}
+
+// ---------------------------------------------------------------------------------------
+// Money
+// ---------------------------------------------------------------------------------------
+
+void frmMsEstimate::GetAllMkElms(QList<clsMstMakeElmt> &lines)
+{
+    lines = m_mkElms;
+    KeepMkElms(lines);
+}
+
+void frmMsEstimate::GetAllCpElms(QList<clsMstCmpltElmt> &lines)
+{
+    lines = m_cpElms;
+    KeepCpElms(lines);
+}
+
+int32_t frmMsEstimate::CalcTax(const QString &amount) const
+{
+    const double x = Val(amount) * Val(m_taxRate);
+    const int32_t rounded = CLng(x);
+    return static_cast<int32_t>(FloorDiv(rounded, 100));
+}
+
+bool frmMsEstimate::CalcTotal()
+{
+    for (QLabel *l : {lblSubtotal1, lblSubtotal2, lblTaxTotal, lblPriceSmall, lblPriceMiddle, lblPriceBig})
+        l->setText(QStringLiteral("0"));
+    try {
+        QList<clsMstMakeElmt> mks;
+        QList<clsMstCmpltElmt> cps;
+        GetAllMkElms(mks);
+        GetAllCpElms(cps);
+        int32_t s = 0, m = 0, b = 0, p = 0;
+        for (const clsMstMakeElmt &e : std::as_const(mks)) {
+            s = CLng(s + Val(e.PriceSmall));
+            m = CLng(m + Val(e.PriceMiddle));
+            b = CLng(b + Val(e.PriceBig));
+        }
+        for (const clsMstCmpltElmt &c : std::as_const(cps))
+            p = CLng(p + Val(c.Price));
+        const int32_t bp = Fit32(int64_t(b) + p);
+        const int32_t tax = CalcTax(CStr(bp));
+        const int32_t totalSmall = Fit32(int64_t(s) + p + tax);
+        const int32_t totalMiddle = Fit32(int64_t(m) + p + tax);
+        const int32_t totalBig = Fit32(int64_t(bp) + tax);
+        const int32_t sp = Fit32(int64_t(s) + p), mp = Fit32(int64_t(m) + p);
+        lblSubtotal1->setText(Amount(b));
+        lblSubtotal2->setText(Amount(p));
+        lblPriceSmall->setText(Amount(totalSmall));
+        lblPriceMiddle->setText(Amount(totalMiddle));
+        lblPriceBig->setText(Amount(totalBig));
+        lblTaxTotal->setText(Amount(tax));
+        // The stored class prices are these sums, not the labels read back.
+        m_sumSmall = sp;
+        m_sumMiddle = mp;
+        m_sumBig = bp;
+        m_sumParts = p;
+        return true;
+    } catch (...) {
+        ShowError();
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Check and save
+// ---------------------------------------------------------------------------------------
+
+bool frmMsEstimate::CheckInput()
+{
+    const QString code = RTrim(txtProductCd->Text());
+    const QString name = RTrim(txtProductNm->Text());
+    if (code.isEmpty()) {
+        ShowMsg(101, QStringLiteral("製品コード"));
+        txtProductCd->setFocus();
+        return false;
+    }
+    if (name.isEmpty()) {
+        ShowMsg(101, QStringLiteral("製品名称"));
+        txtProductNm->setFocus();
+        return false;
+    }
+    QString storedCd;
+    const QString id = m_editMode == 1 ? m_productId : QString();
+    if (m_editMode == 1) {
+        clsMstEstimate h;
+        if (Shared<clsMstEstimateManager>().GetData(m_productId, h))
+            storedCd = h.ProductCd;
+    }
+    if (code != storedCd) {
+        QList<clsMstEstimate> same;
+        Shared<clsMstEstimateManager>().GetList(same,
+                                                QStringLiteral("[製品コード] = '") + EscapeSql(code)
+                                                    + QStringLiteral("' and [製品ID] <>'") + EscapeSql(id)
+                                                    + QStringLiteral("'"),
+                                                QStringLiteral("[製品コード]"));
+        if (!same.isEmpty()) {
+            ShowMsg(112, QStringLiteral("製品コード"));
+            txtProductCd->setFocus();
+            return false;
+        }
+        // The customer estimates that carry the old code keep it; the user decides whether the
+        // template's code changes all the same.
+        const QString sql = QStringLiteral("SELECT COUNT(*) AS [件数] FROM [顧客見積情報] WHERE [製品コード] = '")
+            + EscapeSql(storedCd) + QStringLiteral("' ");
+        WriteSqlLog(sql);
+        const Recordset rs = gDbManager->Connection()->OpenRecordset(sql);
+        if (Val(rs.Value(QStringLiteral("件数"))) > 0
+            && ShowMsg(992, QStringLiteral("変更前の製品コードは顧客見積に登録されています。変更を反映しますか？")) != vbYes)
+            return false;
+    }
+    return true;
+}
+
+bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
+{
+    QList<clsMstMakeElmt> mks;
+    QList<clsMstCmpltElmt> cps;
+    GetAllMkElms(mks);
+    GetAllCpElms(cps);
+
+    // Items are the rows with 種目 and 採型区分, numbered 1, 2, 3... in row order; their lines
+    // follow them. Lines of a row that is no item have nothing to belong to and are left out.
+    QList<clsMstItem> items;
+    QHash<QString, QString> itemNo; // row number -> stored item number
+    for (int r = 1; r <= ItemRows; ++r) {
+        if (!IsItemRow(r))
+            continue;
+        clsMstItem it;
+        it.ProductItemNo = QString::number(items.size() + 1);
+        it.Item = RTrim(flxItem->TextMatrix(r, IcItem));
+        it.PickKbn = RTrim(flxItem->TextMatrix(r, IcPickKbn));
+        it.Name = RTrim(flxItem->TextMatrix(r, IcName));
+        it.Form = RTrim(flxItem->TextMatrix(r, IcForm));
+        it.PickStyle = RTrim(flxItem->TextMatrix(r, IcPickStyle));
+        it.GrantRepair = RTrim(flxItem->TextMatrix(r, IcGrantRepair));
+        itemNo.insert(QString::number(r), it.ProductItemNo);
+        items.append(it);
+    }
+    auto renumber = [&](auto &lines) {
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            const QString row = QString::number(static_cast<int>(Val(lines[i].ProductItemNo)));
+            if (!itemNo.contains(row))
+                lines.removeAt(i);
+            else
+                lines[i].ProductItemNo = itemNo.value(row);
+        }
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const auto &a, const auto &b) { return Val(a.ProductItemNo) < Val(b.ProductItemNo); });
+        QString prevItem;
+        int no = 0;
+        for (auto &l : lines) {
+            no = (l.ProductItemNo == prevItem) ? no + 1 : 1;
+            prevItem = l.ProductItemNo;
+            l.ElmtNo = QString::number(no);
+        }
+    };
+    renumber(mks);
+    renumber(cps);
+
+    if (mks.isEmpty() && cps.isEmpty()) {
+        ShowMsg(124, QStringLiteral("見積明細(基本・製作要素／完成要素)"));
+        return false;
+    }
+    if (!CalcTotal())
+        return false;
+
+    clsMstEstimate h;
+    h.ProductId = m_editMode == 1 ? m_productId : QString();
+    h.ProductCd = RTrim(txtProductCd->Text());
+    h.ProductNm = RTrim(txtProductNm->Text());
+    h.Memo = RTrim(txtMemo->Text());
+    h.PriceSedYear = lblPriceBase->text();
+    h.PriceSmall = CStr(m_sumSmall);
+    h.PriceMiddle = CStr(m_sumMiddle);
+    h.PriceBig = CStr(m_sumBig);
+    h.UpdUserNo = CStr(gEditorNo);
+
+    Connection *conn = gDbManager->Connection();
+    conn->BeginTrans();
+    try {
+        Shared<clsMstEstimateManager>().SaveData(h);
+        const QString id = h.ProductId;
+        for (auto &it : items)
+            it.ProductId = id;
+        for (auto &l : mks)
+            l.ProductId = id;
+        for (auto &l : cps)
+            l.ProductId = id;
+        if (items.isEmpty())
+            Shared<clsMstItemManager>().DeleteData(id);
+        else
+            Shared<clsMstItemManager>().SaveData(items);
+        if (mks.isEmpty())
+            Shared<clsMstMakeElmtManager>().DeleteData(id);
+        else
+            Shared<clsMstMakeElmtManager>().SaveData(mks);
+        if (cps.isEmpty())
+            Shared<clsMstCmpltElmtManager>().DeleteData(id);
+        else
+            Shared<clsMstCmpltElmtManager>().SaveData(cps);
+        conn->CommitTrans();
+        m_productId = id;
+        savedCd = h.ProductCd;
+        return true;
+    } catch (...) {
+        try {
+            conn->RollbackTrans();
+        } catch (...) {
+        }
+        ShowError();
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Handlers
+// ---------------------------------------------------------------------------------------
+
+void frmMsEstimate::tabMstEst_Click(int previousTab)
+{
+    const int now = tabMstEst->Tab();
+    if (m_switching || now == previousTab)
+        return;
+    SetWaitCursor(true);
+    m_switching = true;
+    try {
+        for (int p = 0; p < 3; ++p)
+            fraData[p]->setEnabled(p == now && m_editMode != 2);
+        cboSelectItem[1]->setEnabled(now == PageMkElm);
+        cboSelectItem[2]->setEnabled(now == PageCpElm);
+        if (previousTab == PageMkElm)
+            KeepMkElms(m_mkElms);
+        if (previousTab == PageCpElm)
+            KeepCpElms(m_cpElms);
+        if (now == PageMkElm)
+            SetMkElmItemList(m_mkElms);
+        if (now == PageCpElm)
+            SetCpElmItemList(m_cpElms);
+    } catch (...) {
+        ShowError();
+    }
+    m_switching = false;
+    SetWaitCursor(false);
+}
+
+void frmMsEstimate::cboSelectItem_Click(int index)
+{
+    if (m_switching || cboSelectItem[index]->currentText() == lblItemIdx[index]->text())
+        return;
+    SetWaitCursor(true);
+    m_switching = true;
+    try {
+        if (index == PageMkElm) {
+            KeepMkElms(m_mkElms);
+            ShowMkElms(m_mkElms);
+        } else {
+            KeepCpElms(m_cpElms);
+            ShowCpElms(m_cpElms);
+        }
+    } catch (...) {
+        ShowError();
+    }
+    m_switching = false;
+    SetWaitCursor(false);
+}
+
+// Cell edits: every edit notes the cell's text as it began. What each column offers and does
+// after an edit belongs to the grids' own handlers; until they are wired the cells are shown
+// read-only.
+void frmMsEstimate::flx_BeforeEdit(FlexGrid *grid, int row, int col, bool *cancel)
+{
+    m_editStartText = RTrim(grid->TextMatrix(row, col));
+    grid->SetComboList(QString());
+    if (m_ime)
+        m_ime->SetIMEOpen(false);
+    *cancel = true;
+}
+
+void frmMsEstimate::flx_AfterEdit(FlexGrid *grid, int row, int col)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(col);
+    if (grid != flxItem) {
+        ShowPageSum(grid == flxMkElm ? PageMkElm : PageCpElm);
+        CalcTotal();
+    }
+    m_rowsChanged = true;
+}
+
+void frmMsEstimate::cmdExec_Click()
+{
+    SetWaitCursor(true);
+    try {
+        if (!CheckInput()) {
+            SetWaitCursor(false);
+            return;
+        }
+        m_switching = true;
+        QString code;
+        if (SaveMstEstimate(code)) {
+            // The template is stored: the opener must refresh whatever follows.
+            m_updated = true;
+            if (m_editMode == 0 || m_editMode == 5) {
+                ShowMsg(902, QStringLiteral("製品コード:") + code + QStringLiteral(" で新規登録しました。"));
+                m_editMode = 1;
+                SetCaption();
+            } else {
+                ShowMsg(902, QStringLiteral("保存しました。"));
+            }
+            if (RefreshScreen())
+                ShowItemInfo(false);
+        }
+    } catch (...) {
+        ShowError();
+    }
+    m_switching = false;
+    SetWaitCursor(false);
+}
+
+void frmMsEstimate::cmdCancel_Click()
+{
+    if (ShowMsg(302, kSubject) != vbYes)
+        return;
+    SetWaitCursor(true);
+    m_switching = true;
+    try {
+        if (RefreshScreen())
+            ShowItemInfo(false);
+    } catch (...) {
+        ShowError();
+    }
+    m_switching = false;
+    SetWaitCursor(false);
+}
+
+void frmMsEstimate::cmdDel_Click()
+{
+    if (ShowMsg(202, kSubject) != vbYes)
+        return;
+    SetWaitCursor(true);
+    Connection *conn = gDbManager->Connection();
+    try {
+        conn->BeginTrans();
+        try {
+            Shared<clsMstMakeElmtManager>().DeleteData(m_productId);
+            Shared<clsMstCmpltElmtManager>().DeleteData(m_productId);
+            Shared<clsMstItemManager>().DeleteData(m_productId);
+            Shared<clsMstEstimateManager>().DeleteData(m_productId);
+            conn->CommitTrans();
+        } catch (...) {
+            try {
+                conn->RollbackTrans();
+            } catch (...) {
+            }
+            throw;
+        }
+        SetWaitCursor(false);
+        ShowMsg(902, QStringLiteral("削除しました。"));
+        m_updated = true;
+        m_closing = true;
+        Form_Unload();
+        QDialog::accept();
+    } catch (...) {
+        SetWaitCursor(false);
+        ShowError();
+    }
+}
+
+void frmMsEstimate::cmdPrt_Click(int index)
+{
+    if (IsEdited() || RTrim(m_productId).isEmpty()) {
+        ShowMsg(301, kSubject);
+        return;
+    }
+    if (index == 1 && ShowMsg(203) != vbYes)
+        return;
+    if (PrintHook()) {
+        try {
+            PrintHook()(m_productId, index == 0);
+        } catch (...) {
+            SetWaitCursor(false);
+            ShowError();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Closing
+// ---------------------------------------------------------------------------------------
+
+bool frmMsEstimate::QueryUnload()
+{
+    if (!m_loaded || m_editMode == 2 || !IsEdited())
+        return true;
+    switch (ShowMsg(201, kSubject)) {
+    case vbYes:
+        try {
+            if (!CheckInput())
+                return false;
+            QString code;
+            if (!SaveMstEstimate(code))
+                return false;
+            m_updated = true;
+            return true;
+        } catch (...) {
+            ShowError();
+            return false;
+        }
+    case vbNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmMsEstimate::Form_Unload()
+{
+    if (m_loaded)
+        SaveFormPos(this);
+    m_trackers.clear();
+    m_ime.reset();
+}
+
+void frmMsEstimate::reject()
+{
+    if (!m_closing) {
+        if (!QueryUnload())
+            return;
+        Form_Unload();
+        m_closing = true;
+    }
+    QDialog::reject();
+}
+
+void frmMsEstimate::closeEvent(QCloseEvent *e)
+{
+    if (!m_closing) {
+        if (!QueryUnload()) {
+            e->ignore();
+            return;
+        }
+        Form_Unload();
+        m_closing = true;
+    }
+    QDialog::closeEvent(e);
+}

@@ -1,0 +1,199 @@
+// マスタ見積作成: composes one template estimate — a header (製品コード, 製品名称, 備考, price
+// year and the three class prices), up to five items on the item page, and per item its
+// production-element lines and completion-part lines on the two line pages.
+//
+// The opener sets EditMode (0 add, 1 edit, 2 delete, 5 copy as a new template) and, except in
+// add mode, ProductId; asks Loaded(); shows the screen modally (ShowModal) when true; then reads
+// Updated() and ProductId(). Nothing reaches the database before 反映 (or Yes to the question
+// on closing); then header, items and lines are written in one transaction.
+//
+// The lines of the items that are not on view wait in two in-memory line stores; the lines of
+// the item on view on a line page stand in that page's grid instead. The switching guard keeps
+// the page and item switch handlers quiet while the screen refills its own controls.
+#pragma once
+
+#include "templates/clsMstCmpltElmt.h"
+#include "templates/clsMstItem.h"
+#include "templates/clsMstMakeElmt.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class FlexGrid;
+class ImText;
+class ImTextArea;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TabStrip;
+class clsCtlTracker;
+class clsIME;
+class clsMstEstimate;
+
+class frmMsEstimate : public QDialog {
+    Q_OBJECT
+public:
+    // Pages of tabMstEst and the index of their control arrays.
+    enum Page : int { PageItem = 0, PageMkElm = 1, PageCpElm = 2 };
+    static constexpr int ItemRows = 5;   // data rows of flxItem
+    static constexpr int LineRows = 50;  // data rows of flxMkElm and flxCpElm
+
+    explicit frmMsEstimate(QWidget *parent = nullptr);
+    ~frmMsEstimate() override;
+
+    // ---- the opener's protocol ----
+    bool Loaded();
+    bool Updated() const { return m_updated; }
+    QString ProductId() const { return m_productId; }
+    void SetProductId(const QString &value) { m_productId = value; }
+    int32_t EditMode() const { return m_editMode; }
+    void SetEditMode(int32_t value) { m_editMode = value; }
+
+    // True when a grid row changed or any tracked text box was edited.
+    bool IsEdited() const;
+
+    // Printing is wired by the template printout: the handler builds the document of the
+    // stored template and previews it (preview true) or prints it without a dialog. Without a
+    // handler the print buttons stay disabled.
+    using PrintHandler = std::function<void(const QString &productId, bool preview)>;
+    static void SetPrintHandler(PrintHandler handler);
+
+    // ---- controls ----
+    QLabel *lblTitle = nullptr;
+    QLabel *lblModeTitle = nullptr;
+    QGroupBox *fraHeader = nullptr;
+    ImText *txtProductCd = nullptr;
+    ImText *txtProductNm = nullptr;
+    QPushButton *cmdAutoName = nullptr;
+    ImText *txtMemo = nullptr;
+    QLabel *lblPriceBase = nullptr;
+    QLabel *lblSubtotal1 = nullptr;
+    QLabel *lblSubtotal2 = nullptr;
+    QLabel *lblTaxTotal = nullptr;
+    QLabel *lblPriceSmall = nullptr;
+    QLabel *lblPriceMiddle = nullptr;
+    QLabel *lblPriceBig = nullptr;
+    TabStrip *tabMstEst = nullptr;
+    // Control arrays by page (objectName the array's name, property "Index" the page); the
+    // item page has no chooser and no item labels.
+    QFrame *fraData[3] = {};
+    QComboBox *cboSelectItem[3] = {};
+    QLabel *lblItemIdx[3] = {};
+    QLabel *lblItemName[3] = {};
+    QLabel *lblItem[3] = {};
+    QLabel *lblPickKbn[3] = {};
+    QLabel *lblSumPrice[3] = {};
+    QPushButton *cmdUp[3] = {};
+    QPushButton *cmdDown[3] = {};
+    QPushButton *cmdAdd[3] = {};
+    QPushButton *cmdCopy[3] = {};
+    QPushButton *cmdLineDel[3] = {};
+    QPushButton *cmdAllDel[3] = {};
+    FlexGrid *flxItem = nullptr;
+    QLabel *imgItem = nullptr;
+    ImTextArea *imtHosoku = nullptr;
+    FlexGrid *flxMkElm = nullptr;
+    FlexGrid *flxCpElm = nullptr;
+    QGroupBox *fraPrint = nullptr;
+    QPushButton *cmdPrt[2] = {};
+    QPushButton *cmdExec = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdDel = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    // The line stores as they stand (the lines of the item on view are not in them).
+    const QList<clsMstMakeElmt> &MkElmStore() const { return m_mkElms; }
+    const QList<clsMstCmpltElmt> &CpElmStore() const { return m_cpElms; }
+    // The edit-start text of the last grid edit.
+    const QString &EditStartText() const { return m_editStartText; }
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void reject() override;
+
+private:
+    // Screen set-up and state.
+    void BuildControls();
+    void SetCaption();
+    bool InitScreen();
+    bool RefreshScreen();
+    bool LoadMstEstimate();
+    void ShowHeader(const clsMstEstimate &h);
+    bool SetModeControls();
+    void ResetLinePages();
+    void SetEdited(bool value);
+    bool QueryUnload();
+    void Form_Unload();
+    QString ReadTaxRate() const;
+    void ReadItemInfoFolders();
+
+    // Item page.
+    void SetItemLists();
+    void ShowItems(const QList<clsMstItem> &items);
+    bool IsItemRow(int row) const;
+    void ShowItemInfo(bool show);
+    void ComposeProductName();
+
+    // Line pages.
+    void SetMkElmItemList(QList<clsMstMakeElmt> &store);
+    void ShowMkElms(QList<clsMstMakeElmt> &store);
+    void KeepMkElms(QList<clsMstMakeElmt> &lines);
+    void SetMkElmSelList(const QString &item, const QString &pickKbn);
+    void SetMkElmMakeElmtList(const QString &item, const QString &pickKbn);
+    void SetCpElmItemList(QList<clsMstCmpltElmt> &store);
+    void ShowCpElms(QList<clsMstCmpltElmt> &store);
+    void KeepCpElms(QList<clsMstCmpltElmt> &lines);
+    void SetCpElmSelList(const QString &item);
+    void SetCpElmPartsNmList(const QString &item);
+    void FillItemChooser(int page);
+    QString ItemDescription(int row) const;
+    void ShowPageSum(int page);
+
+    // Money.
+    bool CalcTotal();
+    int32_t CalcTax(const QString &amount) const;
+    void GetAllMkElms(QList<clsMstMakeElmt> &lines);
+    void GetAllCpElms(QList<clsMstCmpltElmt> &lines);
+
+    // Save, delete.
+    bool CheckInput();
+    bool SaveMstEstimate(QString &savedCd);
+
+    // Handlers.
+    void tabMstEst_Click(int previousTab);
+    void cboSelectItem_Click(int index);
+    void flx_BeforeEdit(FlexGrid *grid, int row, int col, bool *cancel);
+    void flx_AfterEdit(FlexGrid *grid, int row, int col);
+    void flxItem_RowColChange(int row, int col);
+    void cmdExec_Click();
+    void cmdCancel_Click();
+    void cmdDel_Click();
+    void cmdPrt_Click(int index);
+
+    bool m_loaded = false;
+    bool m_updated = false;
+    bool m_closing = false;
+    int32_t m_editMode = 0;
+    QString m_productId;
+    QList<clsMstMakeElmt> m_mkElms;
+    QList<clsMstCmpltElmt> m_cpElms;
+    // Lines of the item on view beyond the grid's rows: kept aside, never lost.
+    QList<clsMstMakeElmt> m_mkOverflow;
+    QList<clsMstCmpltElmt> m_cpOverflow;
+    bool m_rowsChanged = false;
+    bool m_switching = false;
+    QString m_editStartText;
+    std::unique_ptr<clsIME> m_ime;
+    QList<clsCtlTracker *> m_trackers;
+    QString m_taxRate = QStringLiteral("0");
+    QString m_imagePath, m_imageType, m_textPath, m_textType;
+    // The class sums of the last CalcTotal (before tax): S, M, B over the element lines, P
+    // over the part lines.
+    int64_t m_sumSmall = 0, m_sumMiddle = 0, m_sumBig = 0, m_sumParts = 0;
+};
