@@ -1,5 +1,7 @@
 #include "core/MainWindow.h"
 #include "core/basMain.h"
+#include "core/basReportUtil.h"
+#include "platform/widgets/WidgetKit.h"
 
 #include <QApplication>
 
@@ -7,6 +9,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelmora"));
+    // Every screen in the Japanese screen font; report previews and report errors through the
+    // program's own modal and error paths.
+    WidgetKit::InstallScreenFont();
+    InstallReportHooks();
     Main();
     // A refused start or a failed one leaves no window open: the program ends here.
     if (!MainWindow())
