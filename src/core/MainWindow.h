@@ -1,5 +1,5 @@
-// The program's main window. Until the main menu takes its place, a plain window with the
-// program's title and version stands here; closing it shuts the program down (EndApp).
+// The program's main window: the main menu (frmMenu, which implements these functions). Closing
+// it shuts the program down (EndApp).
 #pragma once
 
 class QMainWindow;
