@@ -169,6 +169,25 @@ TEST_F(PickerTest, TemplateListShowsTheAdultPriceWithTax)
     EXPECT_FALSE(other.flxData->ColHidden(4));
 }
 
+TEST_F(PickerTest, LoadingFailureIsReportedAndNothingShows)
+{
+    Conn()->Execute(QStringLiteral("DROP TABLE [システム設定]"));
+    Msgs().ExpectMsg(901);
+    frmSelectList f;
+    f.SetTblName(QStringLiteral("製作マスタ"));
+    f.SetRecordset(MasterSet(QStringLiteral("95")));
+    f.Load();
+    EXPECT_FALSE(f.Loaded());
+    // ShowSelectList shows nothing then and reports nothing picked
+    Msgs().ExpectMsg(901);
+    QStringList values;
+    bool cancel = false;
+    QString estId;
+    EXPECT_TRUE(ShowSelectList(QStringLiteral("製作マスタ"), MasterSet(QStringLiteral("95")), values, cancel, estId, 1));
+    EXPECT_TRUE(cancel);
+    EXPECT_TRUE(values.isEmpty());
+}
+
 TEST_F(PickerTest, ConfirmingSortingAndHiddenColumns)
 {
     frmSelectList f;
