@@ -16,6 +16,9 @@ clsLogger::clsLogger()
     }
     if (!m_folder.isEmpty() && !m_folder.endsWith(QLatin1Char('/')))
         m_folder += QLatin1Char('/');
+    // A log folder that does not exist yet is made, so the first start already logs.
+    if (!m_folder.isEmpty())
+        QDir().mkpath(m_folder);
     m_fileName = m_folder + QStringLiteral("Log") + SystemClock::Today().toString(QStringLiteral("yyyyMMdd"))
         + QStringLiteral(".txt");
     if (m_saveDays > 0)

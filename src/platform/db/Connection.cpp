@@ -267,6 +267,9 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
     }
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, busyMs);
+    // A bracketed name that is no column must fail, never fall back to a text literal.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     JetFunctions::Register(h);
     // A file that is no database fails here rather than at the first statement.
     if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {

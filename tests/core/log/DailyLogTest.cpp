@@ -125,12 +125,15 @@ TEST_F(DailyLogTest, RetentionMustBeA16BitNumber)
     }
 }
 
-TEST_F(DailyLogTest, MissingFolderLosesLinesSilently)
+TEST_F(DailyLogTest, MissingFolderIsMadeSoNoLineIsLost)
 {
     WriteIni(DefaultIniText().replace("Path=log", "Path=nowhere/deeper"));
     clsLogger log;
-    EXPECT_NO_THROW(log.WriteLog(QStringLiteral("lost")));
-    EXPECT_FALSE(QFile::exists(Folder().FilePath(QStringLiteral("nowhere"))));
+    EXPECT_NO_THROW(log.WriteLog(QStringLiteral("kept")));
+    QFile f(log.FileNm());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("kept")));
+    EXPECT_TRUE(log.FileNm().contains(QStringLiteral("nowhere/deeper/Log")));
 }
 
 TEST_F(DailyLogTest, NoFolderWritesToTheCurrentFolder)

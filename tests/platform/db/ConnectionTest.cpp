@@ -70,6 +70,15 @@ TEST_F(ConnectionTest, ExecuteAnswersRowsAffected)
     EXPECT_EQ(db.Execute(QStringLiteral("DELETE * FROM [t]")), 2);
 }
 
+TEST_F(ConnectionTest, UnknownBracketedColumnIsAnErrorNotAText)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([k] LONG PRIMARY KEY, [a] TEXT(10))"));
+    db.Execute(QStringLiteral("INSERT INTO [t] ([k], [a]) VALUES (1, 'x')"));
+    EXPECT_EQ(Failure([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM [t] WHERE [無い列] = 1")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("UPDATE [t] SET [a] = 'y' WHERE [無い列] = 1")); }).Number(), ERR_DB);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT * FROM [t] WHERE [a] = 'x'")).RecordCount(), 1);
+}
+
 TEST_F(ConnectionTest, DatabaseErrorsCarrySqliteTextWithoutTheStatement)
 {
     db.Execute(QStringLiteral("CREATE TABLE [t] ([k] LONG PRIMARY KEY, [secret] TEXT(10))"));
