@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 GEN=()
 command -v ninja >/dev/null && GEN=(-G Ninja)
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S . -B build "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release "$@"
 fi
 cmake --build build --parallel "$(nproc)"
