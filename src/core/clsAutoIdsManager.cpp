@@ -1,6 +1,7 @@
 #include "clsAutoIdsManager.h"
 
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
@@ -15,23 +16,6 @@ namespace {
 const QString kTable = QStringLiteral("採番");
 const QString kLastValue = QStringLiteral("最終値");
 
-bool IsNumericColumn(int type)
-{
-    switch (type) {
-    case adSmallInt:
-    case adInteger:
-    case adSingle:
-    case adDouble:
-    case adCurrency:
-    case adTinyInt:
-    case adUnsignedTinyInt:
-    case adBigInt:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The condition that 最終値 still holds the value read, written as its column needs it.
 QString LastValueUnchanged(Connection *conn, const Recordset &rs)
 {
@@ -44,7 +28,7 @@ QString LastValueUnchanged(Connection *conn, const Recordset &rs)
             type = c.Type;
     }
     static const QRegularExpression plainNumber(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    if (IsNumericColumn(type) && plainNumber.match(read).hasMatch())
+    if (IsBareNumberType(type) && plainNumber.match(read).hasMatch())
         return QStringLiteral("[最終値] = ") + read;
     return QStringLiteral("[最終値] = '") + EscapeSql(read) + QStringLiteral("'");
 }
@@ -60,8 +44,7 @@ QString clsAutoIdsManager::GetNewId(const QString &IDName)
 {
     const QString select =
         QStringLiteral("SELECT * FROM [採番] WHERE [項目名] = ") + QStringLiteral("'") + EscapeSql(IDName) + QStringLiteral("'");
-    WriteSqlLog(select);
-    Recordset rs = m_conn->OpenRecordset(select);
+    Recordset rs = DataAccess::Open(m_conn, select);
     if (rs.Eof())
         return QString();   // no such sequence: nothing is written
 
@@ -88,12 +71,10 @@ QString clsAutoIdsManager::GetNewId(const QString &IDName)
     update += QStringLiteral("  WHERE [項目名] = ") + QStringLiteral("'") + EscapeSql(IDName) + QStringLiteral("'");
     // Only where no other writer has drawn a number since the row was read.
     update += QStringLiteral(" AND ") + LastValueUnchanged(m_conn, rs);
-    WriteSqlLog(update);
-    if (m_conn->Execute(update) != 1)
+    if (DataAccess::Run(m_conn, update) != 1)
         return QString();
 
-    WriteSqlLog(select);
-    Recordset check = m_conn->OpenRecordset(select);
+    Recordset check = DataAccess::Open(m_conn, select);
     if (!check.Eof() && check.Value(kLastValue) != newId)
         return QString();
     return newId;

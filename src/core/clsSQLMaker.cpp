@@ -17,21 +17,9 @@ enum class Rendering { Bare, Date, Quoted };
 
 Rendering RenderingOf(int type)
 {
-    switch (type) {
-    case adSmallInt:
-    case adInteger:
-    case adSingle:
-    case adDouble:
-    case adCurrency:
-    case adTinyInt:
-    case adUnsignedTinyInt:
-    case adBigInt:
+    if (IsBareNumberType(type))
         return Rendering::Bare;
-    case adDate:
-        return Rendering::Date;
-    default:
-        return Rendering::Quoted;
-    }
+    return type == adDate ? Rendering::Date : Rendering::Quoted;
 }
 
 bool IsBlank(const QString &value)

@@ -1,9 +1,8 @@
 #include "clsSysSettingManager.h"
 
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "platform/db/Connection.h"
-#include "platform/os/AppInfo.h"
-#include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
 namespace {
@@ -32,16 +31,9 @@ void clsSysSettingManager::GetList(QList<clsSysSetting> &SysSets, const QString 
                                    const QString &OrderString)
 {
     SysSets = QList<clsSysSetting>();
-    const QString where = RTrim(WhereString);
-    const QString order = RTrim(OrderString);
-
-    QString sql = QStringLiteral("SELECT * FROM [システム設定]");
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" ;");
-
-    WriteSqlLog(sql);
-    Recordset rs = m_conn->OpenRecordset(sql);
+    const QString sql = QStringLiteral("SELECT * FROM [システム設定]") + DataAccess::WhereClause(WhereString)
+                        + DataAccess::OrderBy(OrderString) + QStringLiteral(" ;");
+    Recordset rs = DataAccess::Open(m_conn, sql);
     QList<clsSysSetting> list;
     while (!rs.Eof()) {
         list.append(ReadRow(rs));
@@ -54,8 +46,7 @@ bool clsSysSettingManager::GetData(int32_t No, clsSysSetting &SysSet)
 {
     SysSet = clsSysSetting();
     const QString sql = QStringLiteral("SELECT * FROM [システム設定] WHERE [No] = ") + QString::number(No);
-    WriteSqlLog(sql);
-    Recordset rs = m_conn->OpenRecordset(sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     if (rs.Eof())
         return false;
     SysSet = ReadRow(rs);
@@ -64,18 +55,12 @@ bool clsSysSettingManager::GetData(int32_t No, clsSysSetting &SysSet)
 
 void clsSysSettingManager::SaveData(const clsSysSetting &objSysSet)
 {
-    try {
+    DataAccess::Guarded([&] {
         m_sqlMaker.RemoveAll();
         m_sqlMaker.AddKey(QStringLiteral("No"), objSysSet.No);
         m_sqlMaker.AddData(QStringLiteral("設定値"), objSysSet.SetValue);
-        const QString sql = m_sqlMaker.GetSqlForUpdate();
-        WriteSqlLog(sql);
-        m_conn->Execute(sql);
-    } catch (const AppError &e) {
-        AppError::RaiseApp(e.Description(), AppInfo::Title());
-    } catch (const std::exception &e) {
-        AppError::RaiseApp(QString::fromUtf8(e.what()), AppInfo::Title());
-    }
+        DataAccess::Run(m_conn, m_sqlMaker.GetSqlForUpdate());
+    });
 }
 
 void clsSysSettingManager::SaveDataS(const QList<clsSysSetting> &SysSets)

@@ -3,12 +3,12 @@
 #include "core/basCommon.h"
 #include "core/basMessage.h"
 #include "core/clsSQLMaker.h"
-#include "customers/CustomerStoreUtil.h"
+#include "core/basDataAccess.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
-using namespace CustomerStore;
+using namespace DataAccess;
 
 namespace {
 
@@ -61,7 +61,7 @@ void clsChartManager::GetList(QList<clsChart> &charts, const QString &WhereStrin
 {
     charts = QList<clsChart>();
     const QString sql = QStringLiteral("SELECT * FROM [顧客カルテ]") + WhereClause(WhereString)
-                        + QStringLiteral(" ORDER BY ") + RTrim(OrderString);
+                        + OrderBy(OrderString);
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         charts.append(Fill(rs));
 }
@@ -120,11 +120,11 @@ Recordset clsChartManager::GetSelectList(const QString &WhereString, const QStri
 {
     const QString sql = QStringLiteral("SELECT [顧客ID], [顧客枝番], [カルテNo], [カルテ番号], [病名原因], [受注先] "
                                        "FROM [顧客カルテ]")
-                        + WhereClause(WhereString) + QStringLiteral(" ORDER BY ") + RTrim(OrderString);
+                        + WhereClause(WhereString) + OrderBy(OrderString);
     return Open(m_conn, sql);
 }
 
-void clsChartManager::RaiseError(const QString &description) const { CustomerStore::RaiseError(description); }
+void clsChartManager::RaiseError(const QString &description) const { DataAccess::RaiseError(description); }
 
 void clsChartManager::WriteRow(const clsChart &c, bool update)
 {

@@ -7,13 +7,13 @@
 #include "core/basMessage.h"
 #include "core/clsAutoIdsManager.h"
 #include "core/clsSQLMaker.h"
-#include "customers/CustomerStoreUtil.h"
+#include "core/basDataAccess.h"
 #include "estimates/frmCsUpdConf.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
-using namespace CustomerStore;
+using namespace DataAccess;
 
 namespace {
 
@@ -71,7 +71,7 @@ void clsCustomerManager::GetList(QList<clsCustomer> &Customers, const QString &W
 {
     Customers = QList<clsCustomer>();
     const QString sql = QStringLiteral("SELECT * FROM [顧客情報]") + WhereClause(WhereString)
-                        + QStringLiteral(" ORDER BY ") + RTrim(OrderString);
+                        + OrderBy(OrderString);
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         Customers.append(Fill(rs));
 }
@@ -104,8 +104,8 @@ Recordset clsCustomerManager::GetSelectList(const QString &WhereString, const QS
                         + QStringLiteral("   [名前1] & '　' & [名前2] AS 顧客名 , ")
                         + QStringLiteral("   [都道府県] & [市区郡] & [住所1] & [住所2] AS 住所 , ")
                         + QStringLiteral("   [電話], ") + QStringLiteral("   [生年月日] ") + QStringLiteral("FROM ")
-                        + QStringLiteral("   [顧客情報] ") + WhereClause(WhereString) + QStringLiteral(" ORDER BY ")
-                        + RTrim(OrderString) + QStringLiteral(";");
+                        + QStringLiteral("   [顧客情報] ") + WhereClause(WhereString) + OrderBy(OrderString)
+                        + QStringLiteral(";");
     return Open(m_conn, sql);
 }
 
@@ -132,7 +132,7 @@ void clsCustomerManager::GetListWithEst(QList<clsCustomer> &Customers, const QSt
                          "[顧客カルテ].[カルテNo]))")
         + QStringLiteral("      LEFT JOIN [製作担当者] ON [顧客見積情報].[製作担当者No] = "
                          "[製作担当者].[製作担当者No] ")
-        + WhereClause(WhereString) + QStringLiteral(" ORDER BY ") + RTrim(OrderString);
+        + WhereClause(WhereString) + OrderBy(OrderString);
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
         clsCustomer c;
         c.CustId = rs.Value(QStringLiteral("顧客ID"));
@@ -151,7 +151,7 @@ void clsCustomerManager::GetListWithEst(QList<clsCustomer> &Customers, const QSt
 
 // ---- saving ----
 
-void clsCustomerManager::RaiseError(const QString &description) const { CustomerStore::RaiseError(description); }
+void clsCustomerManager::RaiseError(const QString &description) const { DataAccess::RaiseError(description); }
 
 int16_t clsCustomerManager::GetNewSubId(const QString &CustId)
 {

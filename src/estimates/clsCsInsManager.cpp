@@ -2,12 +2,12 @@
 
 #include "core/basCommon.h"
 #include "core/clsSQLMaker.h"
-#include "customers/CustomerStoreUtil.h"
+#include "core/basDataAccess.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
-using namespace CustomerStore;
+using namespace DataAccess;
 
 namespace {
 
@@ -39,7 +39,7 @@ void clsCsInsManager::GetList(QList<clsCsIns> &CsInss, const QString &WhereStrin
 {
     CsInss = QList<clsCsIns>();
     const QString sql = QStringLiteral("SELECT * FROM [顧客保険]") + WhereClause(WhereString)
-                        + QStringLiteral(" ORDER BY ") + RTrim(OrderString);
+                        + OrderBy(OrderString);
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         CsInss.append(Fill(rs));
 }
@@ -95,7 +95,7 @@ bool clsCsInsManager::CheckExistData(const QString &ID, int16_t SubId, int16_t D
     return !rs.Eof() && Val(rs.Value(QStringLiteral("RECCNT"))) > 0;
 }
 
-void clsCsInsManager::RaiseError(const QString &description) const { CustomerStore::RaiseError(description); }
+void clsCsInsManager::RaiseError(const QString &description) const { DataAccess::RaiseError(description); }
 
 void clsCsInsManager::Insert(const clsCsIns &CsIns)
 {

@@ -40,8 +40,8 @@ public:
     {
         list = QList<Rec>();
         const QString sql = QStringLiteral("SELECT * FROM [") + s.Table + QStringLiteral("]")
-                            + MasterRows::WhereClause(where) + MasterRows::OrderClause(order, orderType);
-        Recordset rs = MasterRows::Open(m_conn, sql);
+                            + DataAccess::WhereClause(where) + MasterRows::OrderClause(order, orderType);
+        Recordset rs = DataAccess::Open(m_conn, sql);
         while (!rs.Eof()) {
             list.append(Fill(rs));
             rs.MoveNext();
@@ -63,7 +63,7 @@ public:
     void DeleteData(const QString &no)
     {
         MasterRows::RequireKeyNumber(no, s.KeyCol);
-        MasterRows::Run(m_conn, QStringLiteral("DELETE FROM [") + s.Table + QStringLiteral("]")
+        DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [") + s.Table + QStringLiteral("]")
                                     + QStringLiteral(" WHERE [") + s.KeyCol + QStringLiteral("] = ") + Trim(no));
     }
 
@@ -72,20 +72,20 @@ public:
         const QString sql = QStringLiteral("SELECT ") + QStringLiteral("   [") + s.KeyCol + QStringLiteral("] ,")
                             + QStringLiteral("   [") + s.CodeCol + QStringLiteral("] , ") + QStringLiteral("   [")
                             + s.NameCol + QStringLiteral("] ") + QStringLiteral("FROM ") + QStringLiteral("   [")
-                            + s.Table + QStringLiteral("] ") + MasterRows::WhereClause(where)
-                            + QStringLiteral(" ORDER BY ") + RTrim(order) + QStringLiteral(" DESC ;");
-        return MasterRows::Open(m_conn, sql);
+                            + s.Table + QStringLiteral("] ") + DataAccess::WhereClause(where)
+                            + DataAccess::OrderBy(order) + QStringLiteral(" DESC ;");
+        return DataAccess::Open(m_conn, sql);
     }
 
     void SaveData(Rec &rec, int16_t mode)
     {
-        MasterRows::Guarded([&] {
+        DataAccess::Guarded([&] {
             const QString seq = MasterRows::SeqForMode(rec.Seq, mode);
             m_sql->RemoveAll();
             const bool insert = (rec.*s.No).isEmpty();
             if (!insert) {
                 if (mode != 1 && mode != 2)
-                    MasterRows::RaiseError(QStringLiteral("保存の指定が正しくありません。"));
+                    DataAccess::RaiseError(QStringLiteral("保存の指定が正しくありません。"));
                 m_sql->AddKey(s.KeyCol, rec.*s.No);
             }
             if (insert || mode == 1) {
@@ -106,7 +106,7 @@ public:
                 m_sql->AddData(QStringLiteral("順番"), seq);
             }
             const QString sql = insert ? m_sql->GetSqlForInsert() : m_sql->GetSqlForUpdate();
-            MasterRows::Run(m_conn, sql);
+            DataAccess::Run(m_conn, sql);
             // The new row's key comes from the engine; an updated row keeps its own.
             if (insert)
                 rec.*s.No = QString::number(m_conn->LastInsertId());
@@ -115,7 +115,7 @@ public:
 
     int32_t CheckExistData(const QString &cd, const QString &nm)
     {
-        Recordset rs = MasterRows::Open(
+        Recordset rs = DataAccess::Open(
             m_conn, QStringLiteral("SELECT [") + s.KeyCol + QStringLiteral("] FROM [") + s.Table + QStringLiteral("] ")
                         + QStringLiteral(" WHERE [") + s.CodeCol + QStringLiteral("] = '") + EscapeSql(cd)
                         + QStringLiteral("'") + QStringLiteral(" AND [") + s.NameCol + QStringLiteral("] = '")
@@ -129,7 +129,7 @@ public:
     // question about a differing name.
     bool AutoSave(Rec &rec)
     {
-        return MasterRows::Guarded([&]() -> bool {
+        return DataAccess::Guarded([&]() -> bool {
             const QString cd = rec.*s.Cd;
             if (cd.isEmpty()) {
                 rec.*s.No = QString();
@@ -169,13 +169,13 @@ public:
                     m_sql->AddData(s.NameCol, rec.*s.Nm);
                 m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
                 m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
-                MasterRows::Run(m_conn, m_sql->GetSqlForUpdate());
+                DataAccess::Run(m_conn, m_sql->GetSqlForUpdate());
             } else {
                 m_sql->AddData(s.CodeCol, cd);
                 m_sql->AddData(s.NameCol, rec.*s.Nm);
                 m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
                 m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
-                MasterRows::Run(m_conn, m_sql->GetSqlForInsert());
+                DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
                 rec.*s.No = QString::number(m_conn->LastInsertId());
             }
             return true;
@@ -189,7 +189,7 @@ private:
         const QString sql = QStringLiteral("         SELECT ") + QStringLiteral("       * ") + QStringLiteral("FROM ")
                             + QStringLiteral("       [") + s.Table + QStringLiteral("] ") + QStringLiteral("WHERE ")
                             + condition + QStringLiteral(";");
-        Recordset rs = MasterRows::Open(m_conn, sql);
+        Recordset rs = DataAccess::Open(m_conn, sql);
         if (rs.Eof())
             return false;
         rec = Fill(rs);

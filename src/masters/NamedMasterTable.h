@@ -46,8 +46,8 @@ public:
     {
         list = QList<Rec>();
         const QString sql = QStringLiteral("SELECT * FROM [") + s.Table + QStringLiteral("]")
-                            + MasterRows::WhereClause(where) + MasterRows::OrderClause(order, orderType);
-        Recordset rs = MasterRows::Open(m_conn, sql);
+                            + DataAccess::WhereClause(where) + MasterRows::OrderClause(order, orderType);
+        Recordset rs = DataAccess::Open(m_conn, sql);
         while (!rs.Eof()) {
             Rec r = Fill(rs);
             r.Cancel = rs.Value(QStringLiteral("有効Flg"));
@@ -72,27 +72,27 @@ public:
     {
         const QString sql = QStringLiteral("SELECT [") + s.KeyCol + QStringLiteral("], [") + s.CodeCol
                             + QStringLiteral("], [") + s.NameCol + QStringLiteral("] FROM [") + s.Table
-                            + QStringLiteral("]") + MasterRows::WhereClause(where) + QStringLiteral(" ORDER BY ")
+                            + QStringLiteral("]") + DataAccess::WhereClause(where) + QStringLiteral(" ORDER BY ")
                             + RTrim(order) + QStringLiteral(" DESC ;");
-        return MasterRows::Open(m_conn, sql);
+        return DataAccess::Open(m_conn, sql);
     }
 
     void DeleteData(const QString &no)
     {
         MasterRows::RequireKeyNumber(no, s.KeyCol);
-        MasterRows::Run(m_conn, QStringLiteral("DELETE FROM [") + s.Table + QStringLiteral("] WHERE [") + s.KeyCol
+        DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [") + s.Table + QStringLiteral("] WHERE [") + s.KeyCol
                                     + QStringLiteral("] = ") + Trim(no));
     }
 
     void SaveData(Rec &rec, int16_t mode)
     {
-        MasterRows::Guarded([&] {
+        DataAccess::Guarded([&] {
             const QString seq = MasterRows::SeqForMode(rec.Seq, mode);
             m_sql->RemoveAll();
             const bool insert = (rec.*s.No).isEmpty();
             if (!insert) {
                 if (mode != 1 && mode != 2)
-                    MasterRows::RaiseError(QStringLiteral("保存の指定が正しくありません。"));
+                    DataAccess::RaiseError(QStringLiteral("保存の指定が正しくありません。"));
                 m_sql->AddKey(s.KeyCol, rec.*s.No);
             }
             if (insert || mode == 1) {
@@ -105,7 +105,7 @@ public:
             } else {
                 m_sql->AddData(QStringLiteral("順番"), seq);
             }
-            MasterRows::Run(m_conn, insert ? m_sql->GetSqlForInsert() : m_sql->GetSqlForUpdate());
+            DataAccess::Run(m_conn, insert ? m_sql->GetSqlForInsert() : m_sql->GetSqlForUpdate());
             // The new row's key comes from the engine; an updated row keeps its own.
             if (insert)
                 rec.*s.No = QString::number(m_conn->LastInsertId());
@@ -114,7 +114,7 @@ public:
 
     int32_t CheckExistData(const QString &cd, const QString &nm)
     {
-        Recordset rs = MasterRows::Open(
+        Recordset rs = DataAccess::Open(
             m_conn, QStringLiteral("SELECT [") + s.KeyCol + QStringLiteral("] FROM [") + s.Table
                         + QStringLiteral("] WHERE [") + s.CodeCol + QStringLiteral("] = '") + EscapeSql(cd)
                         + QStringLiteral("' AND [") + s.NameCol + QStringLiteral("] = '") + EscapeSql(nm)
@@ -128,7 +128,7 @@ public:
     // refreshed; a new one is inserted with the next free code of the numbering table.
     void AutoSave(Rec &rec)
     {
-        MasterRows::Guarded([&] {
+        DataAccess::Guarded([&] {
             if ((rec.*s.Nm).isEmpty())
                 return;
             QList<Rec> found;
@@ -140,7 +140,7 @@ public:
                 m_sql->AddKey(s.KeyCol, rec.*s.No);
                 m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
                 m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
-                MasterRows::Run(m_conn, m_sql->GetSqlForUpdate());
+                DataAccess::Run(m_conn, m_sql->GetSqlForUpdate());
                 return;
             }
             rec.*s.No = QString();
@@ -151,7 +151,7 @@ public:
                     const QString text = s.CodeCol + QStringLiteral("を自動的に取得できませんでした。\r\n")
                                          + QStringLiteral("手動で設定して下さい。");
                     ShowMsg(902, text);
-                    MasterRows::RaiseError(s.CodeCol + QStringLiteral("を自動的に取得できませんでした。"));
+                    DataAccess::RaiseError(s.CodeCol + QStringLiteral("を自動的に取得できませんでした。"));
                 }
                 QList<Rec> used;
                 GetList(used, s.CodeCol + QStringLiteral(" = '") + EscapeSql(rec.*s.Cd) + QStringLiteral("'"),
@@ -165,7 +165,7 @@ public:
                 m_sql->AddData(s.ExtraCol, rec.*s.Extra);
             m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
             m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
-            MasterRows::Run(m_conn, m_sql->GetSqlForInsert());
+            DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
             rec.*s.No = QString::number(m_conn->LastInsertId());
         });
     }
@@ -174,7 +174,7 @@ private:
     bool ReadOne(const QString &condition, Rec &rec)
     {
         rec = Rec();
-        Recordset rs = MasterRows::Open(m_conn, QStringLiteral("SELECT * FROM [") + s.Table + QStringLiteral("] WHERE ")
+        Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT * FROM [") + s.Table + QStringLiteral("] WHERE ")
                                                     + condition + QStringLiteral(";"));
         if (rs.Eof())
             return false;

@@ -31,9 +31,9 @@ void clsAssistManager::Prepare(Connection *Conn) { m_conn = Conn; }
 void clsAssistManager::GetList(QList<clsAssist> &Assists, const QString &WhereString, const QString &OrderString)
 {
     Assists = QList<clsAssist>();
-    const QString sql = QStringLiteral("SELECT * FROM [補助設定]") + MasterRows::WhereClause(WhereString)
-                        + QStringLiteral(" ORDER BY ") + RTrim(OrderString);
-    for (Recordset rs = MasterRows::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
+    const QString sql = QStringLiteral("SELECT * FROM [補助設定]") + DataAccess::WhereClause(WhereString)
+                        + DataAccess::OrderBy(OrderString);
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         Assists.append(FillAssist(rs));
 }
 
@@ -41,7 +41,7 @@ bool clsAssistManager::GetData(int32_t Key, clsAssist &Assist)
 {
     Assist = clsAssist();
     Recordset rs =
-        MasterRows::Open(m_conn, QStringLiteral("SELECT * FROM [補助設定] WHERE [管理No] = ") + QString::number(Key));
+        DataAccess::Open(m_conn, QStringLiteral("SELECT * FROM [補助設定] WHERE [管理No] = ") + QString::number(Key));
     if (rs.Eof())
         return false;
     Assist = FillAssist(rs);
@@ -50,7 +50,7 @@ bool clsAssistManager::GetData(int32_t Key, clsAssist &Assist)
 
 void clsAssistManager::DeleteData(int32_t Key)
 {
-    MasterRows::Run(m_conn, QStringLiteral("DELETE FROM [補助設定] ") + QStringLiteral(" WHERE [管理No] = ")
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [補助設定] ") + QStringLiteral(" WHERE [管理No] = ")
                                 + QString::number(Key));
 }
 
@@ -62,17 +62,17 @@ void clsAssistManager::SaveData(int32_t Key, clsAssist &Assist)
         inTrans = true;
         const QString group = GroupLiteral(Assist.AsstGr);
         if (Key > 0) {
-            MasterRows::Run(m_conn, QStringLiteral("UPDATE 補助設定 SET 分類 = ") + group + QStringLiteral(" , 設定値 = '")
+            DataAccess::Run(m_conn, QStringLiteral("UPDATE 補助設定 SET 分類 = ") + group + QStringLiteral(" , 設定値 = '")
                                         + EscapeSql(Assist.AsstData) + QStringLiteral("' , 表示名 = '")
                                         + EscapeSql(Assist.AsstView) + QStringLiteral("' , 説明 = '")
                                         + EscapeSql(Assist.AsstMemo) + QStringLiteral("' WHERE 管理No = ")
                                         + QString::number(Key) + QStringLiteral(";"));
         } else {
-            MasterRows::Run(m_conn, QStringLiteral("INSERT INTO 補助設定 ( 分類 , 設定値 , 表示名 , 説明 ) VALUES ( ")
+            DataAccess::Run(m_conn, QStringLiteral("INSERT INTO 補助設定 ( 分類 , 設定値 , 表示名 , 説明 ) VALUES ( ")
                                         + group + QStringLiteral(" , '") + EscapeSql(Assist.AsstData)
                                         + QStringLiteral("' , '") + EscapeSql(Assist.AsstView) + QStringLiteral("' , '")
                                         + EscapeSql(Assist.AsstMemo) + QStringLiteral("' ) ;"));
-            Recordset rs = MasterRows::Open(m_conn, QStringLiteral("SELECT MAX([管理No]) FROM [補助設定]"));
+            Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT MAX([管理No]) FROM [補助設定]"));
             if (!rs.Eof())
                 Assist.AsstNo = rs.Value(0);
         }
@@ -91,4 +91,4 @@ void clsAssistManager::SaveData(int32_t Key, clsAssist &Assist)
     }
 }
 
-void clsAssistManager::RaiseError(const QString &description) { MasterRows::RaiseError(description); }
+void clsAssistManager::RaiseError(const QString &description) { DataAccess::RaiseError(description); }

@@ -17,9 +17,9 @@ void clsEquipmentManager::GetList(QList<clsEquip> &Equips, const QString &WhereS
                                   int32_t OrderType)
 {
     Equips = QList<clsEquip>();
-    const QString sql = QStringLiteral("SELECT * FROM [装具]") + MasterRows::WhereClause(WhereString)
+    const QString sql = QStringLiteral("SELECT * FROM [装具]") + DataAccess::WhereClause(WhereString)
                         + MasterRows::OrderClause(OrderString, OrderType);
-    for (Recordset rs = MasterRows::Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
         clsEquip e;
         e.EquipNo = rs.Value(QStringLiteral("装具No"));
         e.EquipNm = rs.Value(QStringLiteral("装具"));
@@ -33,7 +33,7 @@ bool clsEquipmentManager::GetData(int32_t EquipNo, clsEquip &Equip)
 {
     Equip = clsEquip();
     Recordset rs =
-        MasterRows::Open(m_conn, QStringLiteral("SELECT * FROM [装具] WHERE [装具No] = ") + QString::number(EquipNo));
+        DataAccess::Open(m_conn, QStringLiteral("SELECT * FROM [装具] WHERE [装具No] = ") + QString::number(EquipNo));
     if (rs.Eof())
         return false;
     Equip.EquipNo = rs.Value(QStringLiteral("装具No"));
@@ -43,18 +43,18 @@ bool clsEquipmentManager::GetData(int32_t EquipNo, clsEquip &Equip)
 
 void clsEquipmentManager::DeleteData(int32_t EquipNo)
 {
-    MasterRows::Run(m_conn, QStringLiteral("DELETE FROM [装具]") + QStringLiteral(" WHERE [装具No] = ")
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [装具]") + QStringLiteral(" WHERE [装具No] = ")
                                 + QString::number(EquipNo));
 }
 
 void clsEquipmentManager::SaveData(clsEquip &Equip, int16_t intMode)
 {
-    MasterRows::Guarded([&] {
+    DataAccess::Guarded([&] {
         const QString seq = MasterRows::SeqForMode(Equip.Seq, intMode);
         const bool insert = Equip.EquipNo.isEmpty();
         QString number = Equip.EquipNo;
         if (insert) {
-            Recordset rs = MasterRows::Open(m_conn, QStringLiteral("SELECT 装具.装具No FROM 装具 ORDER BY 装具.装具No DESC;"));
+            Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT 装具.装具No FROM 装具 ORDER BY 装具.装具No DESC;"));
             number = rs.Eof() ? QStringLiteral("1") : QString::number(rs.Value(0).toLongLong() + 1);
         }
         m_sql->RemoveAll();
@@ -78,7 +78,7 @@ void clsEquipmentManager::SaveData(clsEquip &Equip, int16_t intMode)
         } else {
             RaiseError(QStringLiteral("保存の指定が正しくありません。"));
         }
-        const long rows = MasterRows::Run(m_conn, sql);
+        const long rows = DataAccess::Run(m_conn, sql);
         if (!insert && intMode == 1 && rows == 0)
             RaiseError(QStringLiteral("装具No ") + Trim(number) + QStringLiteral(" の装具が見つかりません。"));
         // The row's number is the one just given (or the key updated): the stored name may
@@ -89,4 +89,4 @@ void clsEquipmentManager::SaveData(clsEquip &Equip, int16_t intMode)
     });
 }
 
-void clsEquipmentManager::RaiseError(const QString &description) { MasterRows::RaiseError(description); }
+void clsEquipmentManager::RaiseError(const QString &description) { DataAccess::RaiseError(description); }

@@ -48,8 +48,8 @@ void clsInsClaimManager::GetList(QList<clsInsClaim> &InsClaims, const QString &W
                                  const QString &OrderString)
 {
     InsClaims = QList<clsInsClaim>();
-    Recordset rs = MasterRows::Open(m_conn, SelectColumns(true) + MasterRows::WhereClause(WhereString)
-                                                + QStringLiteral(" ORDER BY ") + RTrim(OrderString));
+    Recordset rs = DataAccess::Open(m_conn, SelectColumns(true) + DataAccess::WhereClause(WhereString)
+                                                + DataAccess::OrderBy(OrderString));
     while (!rs.Eof()) {
         InsClaims.append(FillPair(rs, true));
         rs.MoveNext();
@@ -69,7 +69,7 @@ bool clsInsClaimManager::GetData(int32_t No, int32_t InsNo, int32_t ClaimNo, cls
     QString sql = SelectColumns(false);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    Recordset rs = MasterRows::Open(m_conn, sql + QStringLiteral(";"));
+    Recordset rs = DataAccess::Open(m_conn, sql + QStringLiteral(";"));
     if (rs.Eof())
         return false;
     InsClaim = FillPair(rs, false);
@@ -79,19 +79,19 @@ bool clsInsClaimManager::GetData(int32_t No, int32_t InsNo, int32_t ClaimNo, cls
 void clsInsClaimManager::DeleteData(const QString &No)
 {
     MasterRows::RequireKeyNumber(No, QStringLiteral("法別請求先No"));
-    MasterRows::Run(m_conn, QStringLiteral("DELETE FROM [法別請求対応]") + QStringLiteral(" WHERE [法別請求先No] = ")
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [法別請求対応]") + QStringLiteral(" WHERE [法別請求先No] = ")
                                 + Trim(No));
 }
 
 void clsInsClaimManager::SaveData(clsInsClaim &InsClaim, int16_t intMode)
 {
-    MasterRows::Guarded([&] {
+    DataAccess::Guarded([&] {
         const QString seq = MasterRows::SeqForMode(InsClaim.Seq, intMode);
         m_sql->RemoveAll();
         const bool insert = InsClaim.InsClaimNo.isEmpty();
         if (!insert) {
             if (intMode != 1 && intMode != 2)
-                MasterRows::RaiseError(QStringLiteral("保存の指定が正しくありません。"));
+                DataAccess::RaiseError(QStringLiteral("保存の指定が正しくありません。"));
             m_sql->AddKey(QStringLiteral("法別請求先No"), InsClaim.InsClaimNo);
         }
         if (insert || intMode == 1) {
@@ -99,7 +99,7 @@ void clsInsClaimManager::SaveData(clsInsClaim &InsClaim, int16_t intMode)
             m_sql->AddData(QStringLiteral("請求先No"), InsClaim.ClaimNo);
         }
         m_sql->AddData(QStringLiteral("順番"), seq);
-        MasterRows::Run(m_conn, insert ? m_sql->GetSqlForInsert() : m_sql->GetSqlForUpdate());
+        DataAccess::Run(m_conn, insert ? m_sql->GetSqlForInsert() : m_sql->GetSqlForUpdate());
         // The new pair's number comes from the engine; an updated pair keeps its own.
         if (insert)
             InsClaim.InsClaimNo = QString::number(m_conn->LastInsertId());
@@ -108,7 +108,7 @@ void clsInsClaimManager::SaveData(clsInsClaim &InsClaim, int16_t intMode)
 
 int32_t clsInsClaimManager::CheckExistData(int32_t InsNo, int32_t ClaimNo)
 {
-    Recordset rs = MasterRows::Open(m_conn, QStringLiteral("SELECT [法別請求先No] FROM [法別請求対応] ")
+    Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT [法別請求先No] FROM [法別請求対応] ")
                                                 + QStringLiteral(" WHERE [法別No] = ") + QString::number(InsNo)
                                                 + QStringLiteral(" AND [請求先No] = ") + QString::number(ClaimNo));
     if (rs.Eof())
@@ -118,7 +118,7 @@ int32_t clsInsClaimManager::CheckExistData(int32_t InsNo, int32_t ClaimNo)
 
 void clsInsClaimManager::AutoSave(clsInsClaim &InsClaim)
 {
-    MasterRows::Guarded([&] {
+    DataAccess::Guarded([&] {
         if (InsClaim.InsNo.isEmpty() || InsClaim.ClaimNo.isEmpty() || InsClaim.InsNo == QStringLiteral("0")
             || InsClaim.ClaimNo == QStringLiteral("0")) {
             InsClaim.InsClaimNo = QString();
@@ -137,13 +137,13 @@ void clsInsClaimManager::AutoSave(clsInsClaim &InsClaim)
             InsClaim.InsClaimNo = found.first().InsClaimNo;
             m_sql->AddKey(QStringLiteral("法別請求先No"), InsClaim.InsClaimNo);
             m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
-            MasterRows::Run(m_conn, m_sql->GetSqlForUpdate());
+            DataAccess::Run(m_conn, m_sql->GetSqlForUpdate());
             return;
         }
         m_sql->AddData(QStringLiteral("法別No"), InsClaim.InsNo);
         m_sql->AddData(QStringLiteral("請求先No"), InsClaim.ClaimNo);
         m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
-        MasterRows::Run(m_conn, m_sql->GetSqlForInsert());
+        DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
         InsClaim.InsClaimNo = QString::number(m_conn->LastInsertId());
     });
 }

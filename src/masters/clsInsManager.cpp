@@ -22,7 +22,7 @@ void clsInsManager::GetList(QList<clsIns> &Inss, const QString &WhereString, con
                             int32_t OrderType)
 {
     Inss = QList<clsIns>();
-    Recordset rs = MasterRows::Open(m_conn, kSelectAll + MasterRows::WhereClause(WhereString)
+    Recordset rs = DataAccess::Open(m_conn, kSelectAll + DataAccess::WhereClause(WhereString)
                                                 + MasterRows::OrderClause(OrderString, OrderType));
     while (!rs.Eof()) {
         clsIns r;
@@ -38,7 +38,7 @@ void clsInsManager::GetList(QList<clsIns> &Inss, const QString &WhereString, con
 bool clsInsManager::GetData(int32_t InsNo, clsIns &Ins)
 {
     Ins = clsIns();
-    Recordset rs = MasterRows::Open(m_conn, kSelectAll + QStringLiteral("WHERE ") + QStringLiteral("       [法別No] = ")
+    Recordset rs = DataAccess::Open(m_conn, kSelectAll + QStringLiteral("WHERE ") + QStringLiteral("       [法別No] = ")
                                                 + QString::number(InsNo) + QStringLiteral(";"));
     if (rs.Eof())
         return false;
@@ -49,7 +49,7 @@ bool clsInsManager::GetData(int32_t InsNo, clsIns &Ins)
 
 void clsInsManager::DeleteData(int32_t InsNo)
 {
-    MasterRows::Run(m_conn, QStringLiteral("DELETE FROM [法別]") + QStringLiteral(" WHERE [法別No] = ")
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [法別]") + QStringLiteral(" WHERE [法別No] = ")
                                 + QString::number(InsNo));
 }
 
@@ -58,7 +58,7 @@ QString clsInsManager::NewInsNo()
     // Ordinary categories are numbered 1 to 98; 99 is reserved.
     constexpr int kLowest = 1;
     constexpr int kHighest = 98;
-    Recordset rs = MasterRows::Open(
+    Recordset rs = DataAccess::Open(
         m_conn, QStringLiteral("SELECT 法別.法別No FROM 法別 WHERE 法別No<>") + QStringLiteral("99")
                     + QStringLiteral(" ORDER BY 法別.法別No DESC;"));
     QSet<int> taken;
@@ -83,12 +83,12 @@ QString clsInsManager::NewInsNo()
         if (!taken.contains(n))
             return QString::number(n);
     }
-    MasterRows::RaiseError(QStringLiteral("法別Noに空きがないため、法別を登録できません。"));
+    DataAccess::RaiseError(QStringLiteral("法別Noに空きがないため、法別を登録できません。"));
 }
 
 void clsInsManager::SaveData(clsIns &Ins, int16_t intMode)
 {
-    MasterRows::Guarded([&] {
+    DataAccess::Guarded([&] {
         const QString seq = MasterRows::SeqForMode(Ins.Seq, intMode);
         QString sql;
         if (Ins.InsNo.isEmpty()) {
@@ -98,12 +98,12 @@ void clsInsManager::SaveData(clsIns &Ins, int16_t intMode)
             m_sql->AddData(QStringLiteral("法別"), Ins.InsNm);
             m_sql->AddData(QStringLiteral("順番"), seq);
             m_sql->AddData(QStringLiteral("有効Flg"), Ins.Cancel);
-            MasterRows::Run(m_conn, m_sql->GetSqlForInsert());
+            DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
             Ins.InsNo = no;
             return;
         }
         if (intMode != 1 && intMode != 2)
-            MasterRows::RaiseError(QStringLiteral("保存の指定が正しくありません。"));
+            DataAccess::RaiseError(QStringLiteral("保存の指定が正しくありません。"));
         m_sql->RemoveAll();
         m_sql->AddKey(QStringLiteral("法別No"), Ins.InsNo);
         if (intMode == 1) {
@@ -113,7 +113,7 @@ void clsInsManager::SaveData(clsIns &Ins, int16_t intMode)
         } else {
             m_sql->AddData(QStringLiteral("順番"), seq);
         }
-        MasterRows::Run(m_conn, m_sql->GetSqlForUpdate());
+        DataAccess::Run(m_conn, m_sql->GetSqlForUpdate());
     });
 }
 
@@ -137,7 +137,7 @@ void clsInsManager::SaveData2(int32_t InsNo, const clsIns &Ins)
                   + QStringLiteral("( ") + NewInsNo() + QStringLiteral(", '") + EscapeSql(Ins.InsNm)
                   + QStringLiteral("'  ") + QStringLiteral(") ") + QStringLiteral(";");
         }
-        MasterRows::Run(m_conn, sql);
+        DataAccess::Run(m_conn, sql);
         m_conn->CommitTrans();
         inTrans = false;
     } catch (const std::exception &e) {
@@ -149,6 +149,6 @@ void clsInsManager::SaveData2(int32_t InsNo, const clsIns &Ins)
             } catch (...) {
             }
         }
-        MasterRows::RaiseError(description);
+        DataAccess::RaiseError(description);
     }
 }

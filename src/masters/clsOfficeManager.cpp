@@ -1,7 +1,7 @@
 #include "masters/clsOfficeManager.h"
 
+#include "core/basDataAccess.h"
 #include "core/clsSQLMaker.h"
-#include "masters/MasterRowHelpers.h"
 
 namespace {
 
@@ -41,9 +41,9 @@ void clsOfficeManager::Prepare(Connection *Conn)
 void clsOfficeManager::GetList(QList<clsOffice> &Offices, const QString &WhereString, const QString &OrderString)
 {
     Offices = QList<clsOffice>();
-    const QString sql = QStringLiteral("SELECT * FROM [企業情報]") + MasterRows::WhereClause(WhereString)
-                        + QStringLiteral(" ORDER BY ") + RTrim(OrderString);
-    for (Recordset rs = MasterRows::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
+    const QString sql = QStringLiteral("SELECT * FROM [企業情報]") + DataAccess::WhereClause(WhereString)
+                        + DataAccess::OrderBy(OrderString);
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         Offices.append(FillOffice(rs));
 }
 
@@ -51,7 +51,7 @@ bool clsOfficeManager::GetData(int32_t No, clsOffice &Office)
 {
     Office = clsOffice();
     Recordset rs =
-        MasterRows::Open(m_conn, QStringLiteral(" SELECT * FROM [企業情報] WHERE [番号] = ") + QString::number(No));
+        DataAccess::Open(m_conn, QStringLiteral(" SELECT * FROM [企業情報] WHERE [番号] = ") + QString::number(No));
     if (rs.Eof())
         return false;
     Office = FillOffice(rs);
@@ -76,21 +76,21 @@ void clsOfficeManager::AddColumns(const clsOffice &Office)
 
 void clsOfficeManager::SaveData(clsOffice &Office)
 {
-    MasterRows::Guarded([&] {
+    DataAccess::Guarded([&] {
         // The company record is row 1; a record read from a database without it carries no No.
         const QString no = Trim(Office.No).isEmpty() ? kCompanyRow : Office.No;
         m_sql->RemoveAll();
         m_sql->AddKey(QStringLiteral("番号"), no);
         AddColumns(Office);
-        if (MasterRows::Run(m_conn, m_sql->GetSqlForUpdate()) > 0 || Trim(no) != kCompanyRow)
+        if (DataAccess::Run(m_conn, m_sql->GetSqlForUpdate()) > 0 || Trim(no) != kCompanyRow)
             return;
         // Row 1 is missing (a damaged or hand-made database): it is made again from the record.
         m_sql->RemoveAll();
         m_sql->AddData(QStringLiteral("番号"), kCompanyRow);
         AddColumns(Office);
-        MasterRows::Run(m_conn, m_sql->GetSqlForInsert());
+        DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
         Office.No = kCompanyRow;
     });
 }
 
-void clsOfficeManager::RaiseError(const QString &description) { MasterRows::RaiseError(description); }
+void clsOfficeManager::RaiseError(const QString &description) { DataAccess::RaiseError(description); }

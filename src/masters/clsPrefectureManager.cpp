@@ -18,14 +18,14 @@ void clsPrefectureManager::GetList(QList<clsPrefecture> &Prefs, const QString &W
 {
     Prefs = QList<clsPrefecture>();
     const QString order = RTrim(OrderString);
-    QString sql = QStringLiteral("SELECT * FROM [都道府県]") + MasterRows::WhereClause(WhereString);
+    QString sql = QStringLiteral("SELECT * FROM [都道府県]") + DataAccess::WhereClause(WhereString);
     if (order == QStringLiteral("[順番]")) {
         if (OrderType == 1)
             sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" DESC ;");
         else if (OrderType == 2)
             sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" ASC ;");
     }
-    for (Recordset rs = MasterRows::Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
         clsPrefecture p;
         p.PrefNo = rs.Value(QStringLiteral("管理No"));
         p.Pref = rs.Value(QStringLiteral("都道府県"));
@@ -40,9 +40,9 @@ void clsPrefectureManager::GroupList(QList<clsPrefecture> &Prefs, const QString 
 {
     Prefs = QList<clsPrefecture>();
     const QString sql = QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([管理No]) AS 項番 , MAX([順番]) FROM [都道府県]")
-                        + MasterRows::WhereClause(WhereString) + QStringLiteral(" GROUP BY [") + column
+                        + DataAccess::WhereClause(WhereString) + QStringLiteral(" GROUP BY [") + column
                         + QStringLiteral("] ") + QStringLiteral(" ORDER BY MAX([順番]) DESC");
-    for (Recordset rs = MasterRows::Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
         clsPrefecture p;
         p.PrefNo = rs.Value(QStringLiteral("項番"));
         if (city)
@@ -69,7 +69,7 @@ void clsPrefectureManager::GetCityGrpList(QList<clsPrefecture> &Prefs, const QSt
 
 void clsPrefectureManager::SaveData(clsPrefecture &Pref, int16_t intMode)
 {
-    MasterRows::Guarded([&] {
+    DataAccess::Guarded([&] {
         const QString seq = (Pref.PrefNo.isEmpty() || Pref.Seq.isEmpty()) ? MasterRows::SeqStamp() : Pref.Seq;
         if (Pref.PrefNo.isEmpty() || Pref.PrefNo == QStringLiteral("0"))
             Pref.PrefNo = QString::number(CheckExistData(Pref.Pref, Pref.City));
@@ -93,7 +93,7 @@ void clsPrefectureManager::SaveData(clsPrefecture &Pref, int16_t intMode)
         } else {
             RaiseError(QStringLiteral("保存の指定が正しくありません。"));
         }
-        MasterRows::Run(m_conn, sql);
+        DataAccess::Run(m_conn, sql);
     });
 }
 
@@ -104,7 +104,7 @@ int32_t clsPrefectureManager::CheckExistData(const QString &Pref, const QString 
                           : QStringLiteral(" WHERE [都道府県] = '") + EscapeSql(Pref) + QStringLiteral("'");
     sql += City.isEmpty() ? QStringLiteral(" AND [市区郡] IS NULL")
                           : QStringLiteral(" AND [市区郡] = '") + EscapeSql(City) + QStringLiteral("'");
-    Recordset rs = MasterRows::Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     if (rs.Eof())
         return 0;
     return rs.Value(0).toInt();
@@ -113,7 +113,7 @@ int32_t clsPrefectureManager::CheckExistData(const QString &Pref, const QString 
 void clsPrefectureManager::DeleteData(const QString &PrefNo)
 {
     MasterRows::RequireKeyNumber(PrefNo, QStringLiteral("管理No"));
-    MasterRows::Run(m_conn, QStringLiteral("DELETE FROM [都道府県]") + QStringLiteral(" WHERE [管理No] = ") + Trim(PrefNo));
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [都道府県]") + QStringLiteral(" WHERE [管理No] = ") + Trim(PrefNo));
 }
 
-void clsPrefectureManager::RaiseError(const QString &description) { MasterRows::RaiseError(description); }
+void clsPrefectureManager::RaiseError(const QString &description) { DataAccess::RaiseError(description); }

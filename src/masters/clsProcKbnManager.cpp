@@ -1,6 +1,6 @@
 #include "masters/clsProcKbnManager.h"
 
-#include "masters/MasterRowHelpers.h"
+#include "core/basDataAccess.h"
 
 namespace {
 
@@ -20,16 +20,16 @@ void clsProcKbnManager::Prepare(Connection *Conn) { m_conn = Conn; }
 void clsProcKbnManager::GetList(QList<clsProcKbn> &ProcKbns, const QString &WhereString, const QString &OrderString)
 {
     ProcKbns = QList<clsProcKbn>();
-    const QString sql = QStringLiteral("SELECT * FROM [処理区分]") + MasterRows::WhereClause(WhereString)
-                        + QStringLiteral(" ORDER BY ") + RTrim(OrderString);
-    for (Recordset rs = MasterRows::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
+    const QString sql = QStringLiteral("SELECT * FROM [処理区分]") + DataAccess::WhereClause(WhereString)
+                        + DataAccess::OrderBy(OrderString);
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         ProcKbns.append(FillProcKbn(rs));
 }
 
 bool clsProcKbnManager::GetData(int32_t Key, clsProcKbn &ProcKbn)
 {
     ProcKbn = clsProcKbn();
-    Recordset rs = MasterRows::Open(m_conn, QStringLiteral("SELECT * FROM [処理区分] WHERE [処理区分番号] = ")
+    Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT * FROM [処理区分] WHERE [処理区分番号] = ")
                                                 + QString::number(Key));
     if (rs.Eof())
         return false;

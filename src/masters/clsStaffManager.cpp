@@ -1,6 +1,6 @@
 #include "masters/clsStaffManager.h"
 
-#include "masters/MasterRowHelpers.h"
+#include "core/basDataAccess.h"
 
 void clsStaffManager::Prepare(Connection *Conn) { m_conn = Conn; }
 
@@ -16,9 +16,9 @@ static clsStaff FillStaff(const Recordset &rs)
 void clsStaffManager::GetList(QList<clsStaff> &Staffs, const QString &WhereString, const QString &OrderString)
 {
     Staffs = QList<clsStaff>();
-    const QString sql = QStringLiteral("SELECT * FROM [スタッフ]") + MasterRows::WhereClause(WhereString)
-                        + QStringLiteral(" ORDER BY ") + RTrim(OrderString);
-    Recordset rs = MasterRows::Open(m_conn, sql);
+    const QString sql = QStringLiteral("SELECT * FROM [スタッフ]") + DataAccess::WhereClause(WhereString)
+                        + DataAccess::OrderBy(OrderString);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     while (!rs.Eof()) {
         Staffs.append(FillStaff(rs));
         rs.MoveNext();
@@ -28,7 +28,7 @@ void clsStaffManager::GetList(QList<clsStaff> &Staffs, const QString &WhereStrin
 bool clsStaffManager::GetData(int32_t Key, clsStaff &Staff)
 {
     Staff = clsStaff();
-    Recordset rs = MasterRows::Open(m_conn, QStringLiteral("SELECT * FROM [スタッフ] WHERE [スタッフNo] = ")
+    Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT * FROM [スタッフ] WHERE [スタッフNo] = ")
                                                 + QString::number(Key));
     if (rs.Eof())
         return false;
@@ -38,7 +38,7 @@ bool clsStaffManager::GetData(int32_t Key, clsStaff &Staff)
 
 void clsStaffManager::DeleteData(int32_t Key)
 {
-    MasterRows::Run(m_conn, QStringLiteral("DELETE FROM [スタッフ] ") + QStringLiteral(" WHERE [スタッフNo] = ")
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [スタッフ] ") + QStringLiteral(" WHERE [スタッフNo] = ")
                                 + QString::number(Key));
 }
 
@@ -57,7 +57,7 @@ void clsStaffManager::SaveData(int32_t Key, const clsStaff &Staff)
             sql = QStringLiteral("INSERT INTO スタッフ ( スタッフコード , 従業員 ) VALUES ( '") + EscapeSql(Staff.StaffCd)
                   + QStringLiteral("' , '") + EscapeSql(Staff.StaffNm) + QStringLiteral("' ) ;");
         }
-        MasterRows::Run(m_conn, sql);
+        DataAccess::Run(m_conn, sql);
         m_conn->CommitTrans();
         inTrans = false;
     } catch (const std::exception &e) {
@@ -70,6 +70,6 @@ void clsStaffManager::SaveData(int32_t Key, const clsStaff &Staff)
             } catch (...) {
             }
         }
-        MasterRows::RaiseError(description);
+        DataAccess::RaiseError(description);
     }
 }

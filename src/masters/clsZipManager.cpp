@@ -1,7 +1,7 @@
 #include "masters/clsZipManager.h"
 
+#include "core/basDataAccess.h"
 #include "core/basMessage.h"
-#include "masters/MasterRowHelpers.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -80,7 +80,7 @@ void clsZipManager::Prepare(Connection *Conn) { m_conn = Conn; }
 
 int32_t clsZipManager::GetCount()
 {
-    Recordset rs = MasterRows::Open(m_conn, QStringLiteral("SELECT count(*) AS CNT FROM [郵便番号簿] ;"));
+    Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT count(*) AS CNT FROM [郵便番号簿] ;"));
     if (rs.Eof())
         return 0;
     return rs.Value(QStringLiteral("CNT")).toInt();
@@ -89,9 +89,9 @@ int32_t clsZipManager::GetCount()
 void clsZipManager::GetList(QList<clsZip> &Zips, const QString &WhereString, const QString &OrderString)
 {
     Zips = QList<clsZip>();
-    const QString sql = QStringLiteral("SELECT * FROM [郵便番号簿]") + MasterRows::WhereClause(WhereString)
-                        + QStringLiteral(" ORDER BY ") + RTrim(OrderString) + QStringLiteral(" ;");
-    for (Recordset rs = MasterRows::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
+    const QString sql = QStringLiteral("SELECT * FROM [郵便番号簿]") + DataAccess::WhereClause(WhereString)
+                        + DataAccess::OrderBy(OrderString) + QStringLiteral(" ;");
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         Zips.append(FillZip(rs));
 }
 
@@ -112,7 +112,7 @@ bool clsZipManager::GetZipData(const QString &ZipNo, const QString &PrefNm, cons
     if (!conds.isEmpty())
         sql += QStringLiteral("WHERE ") + conds.join(QStringLiteral(" and "));
     sql += QStringLiteral(";");
-    Recordset rs = MasterRows::Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     if (rs.Eof())
         return false;
     Zip = FillZip(rs);
@@ -143,7 +143,7 @@ Recordset clsZipManager::GetSelectListFromAddr(const QString &PrefNm, const QStr
             cond += PrefixRange(kAddrExpr, prefix);
         const QString sql =
             PickSelect() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ") + order + QStringLiteral(";");
-        rs = MasterRows::Open(m_conn, sql);
+        rs = DataAccess::Open(m_conn, sql);
         if (!rs.Eof())
             return rs;
     }
@@ -151,12 +151,12 @@ Recordset clsZipManager::GetSelectListFromAddr(const QString &PrefNm, const QStr
 
 Recordset clsZipManager::GetSelectListFromZip(const QString &WhereString, const QString &OrderString)
 {
-    QString where = MasterRows::WhereClause(WhereString);
+    QString where = DataAccess::WhereClause(WhereString);
     const QString codePrefix = CodePrefixOf(RTrim(WhereString));
     if (!codePrefix.isEmpty())
         where += PrefixRange(QStringLiteral("[郵便番号]"), codePrefix);
-    const QString sql = PickSelect() + where + QStringLiteral(" ORDER BY ") + RTrim(OrderString) + QStringLiteral(";");
-    return MasterRows::Open(m_conn, sql);
+    const QString sql = PickSelect() + where + DataAccess::OrderBy(OrderString) + QStringLiteral(";");
+    return DataAccess::Open(m_conn, sql);
 }
 
 void clsZipManager::ImportCsv(const QString &FilePath)
@@ -166,13 +166,13 @@ void clsZipManager::ImportCsv(const QString &FilePath)
     m_conn->BeginTrans();
     try {
         if (m_conn->TableExists(kTable))
-            MasterRows::Run(m_conn, QStringLiteral("DROP TABLE [郵便番号簿]"));
+            DataAccess::Run(m_conn, QStringLiteral("DROP TABLE [郵便番号簿]"));
         // The source file is named as a quoted literal, so no character of its path can change
         // the statement.
-        MasterRows::Run(m_conn, QStringLiteral("SELECT * INTO [郵便番号簿] FROM [郵便番号簿] IN '") + EscapeSql(FilePath)
+        DataAccess::Run(m_conn, QStringLiteral("SELECT * INTO [郵便番号簿] FROM [郵便番号簿] IN '") + EscapeSql(FilePath)
                                     + QStringLiteral("'"));
         for (const char *sql : kIndexes)
-            MasterRows::Run(m_conn, QString::fromUtf8(sql));
+            DataAccess::Run(m_conn, QString::fromUtf8(sql));
         const QString addressIndexes = QString::fromUtf8(kAddressIndexes);
         WriteSqlLog(addressIndexes);
         m_conn->ExecuteScript(addressIndexes);

@@ -1,9 +1,10 @@
 // What the data-access classes of the price tables share: running a statement through the SQL
-// trace, the WHERE and ORDER BY pieces of their lists, the group lists, the numbering rows of
-// 採番, the deletes and the numbered insert of SaveData.
+// trace on a connection that must be open, the list statement, the group lists, the numbering
+// rows of 採番, the deletes and the numbered insert of SaveData. Their failures carry no source.
 #pragma once
 
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/clsSQLMaker.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
@@ -49,18 +50,11 @@ inline long Run(Connection *conn, const QString &sql)
     return Require(conn)->Execute(sql);
 }
 
-// " WHERE " and the right-trimmed condition, nothing for an empty or blank one.
-inline QString WhereClause(const QString &where)
-{
-    const QString w = RTrim(where);
-    return w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w;
-}
-
 // The list statement of a table: every column, the caller's condition and always its order.
 inline QString ListSql(const QString &table, const QString &where, const QString &order)
 {
-    return QStringLiteral("SELECT * FROM [") + table + QStringLiteral("]") + WhereClause(where)
-           + QStringLiteral(" ORDER BY ") + RTrim(order);
+    return QStringLiteral("SELECT * FROM [") + table + QStringLiteral("]") + DataAccess::WhereClause(where)
+           + DataAccess::OrderBy(order);
 }
 
 // "SELECT count(*) AS CNT FROM [table] ;" as a number, 0 when no row comes back.
@@ -79,7 +73,7 @@ void GroupList(Connection *conn, QList<Rec> &out, const QString &start, const QS
                const QString &grouping, const QString &order, Fill fill)
 {
     out = QList<Rec>();
-    Recordset rs = Open(conn, start + WhereClause(where) + grouping + order);
+    Recordset rs = Open(conn, start + DataAccess::WhereClause(where) + grouping + order);
     for (; !rs.Eof(); rs.MoveNext()) {
         Rec r;
         fill(r, rs);
@@ -106,27 +100,13 @@ inline void WriteLastId(Connection *conn, const QString &itemName, const QString
                   + EscapeSql(itemName) + QStringLiteral("'"));
 }
 
-// A whole number written bare into a statement: half-width digits with an optional minus sign,
-// surrounding half-width spaces allowed.
-inline bool IsWholeNumber(const QString &text)
-{
-    const QString t = Trim(text);
-    int i = (!t.isEmpty() && t.at(0) == QLatin1Char('-')) ? 1 : 0;
-    if (i >= t.size())
-        return false;
-    for (; i < t.size(); ++i)
-        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // Deletes the row of one ID. An empty ID deletes nothing (emptying a table is DeleteAll); an ID
 // that is not a whole number is refused.
 inline long DeleteRow(Connection *conn, const QString &table, const QString &id)
 {
     if (id.isEmpty())
         return 0;
-    if (!IsWholeNumber(id))
+    if (!DataAccess::IsWholeNumber(id))
         AppError::RaiseApp(QStringLiteral("IDが正しくありません。(") + id + QStringLiteral(")"));
     return Run(conn, QStringLiteral("DELETE FROM [") + table + QStringLiteral("] WHERE [ID] = ") + Trim(id));
 }
@@ -144,23 +124,6 @@ inline QString DescriptionOf(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// The writing members' trap: every failure comes out as error 0x80040201 with its own
-// description and no source.
-[[noreturn]] inline void RaiseError(const QString &description)
-{
-    AppError::RaiseApp(description);
-}
-
-template <class F>
-void Guarded(F &&body)
-{
-    try {
-        body();
-    } catch (const std::exception &e) {
-        RaiseError(DescriptionOf(e));
-    }
-}
-
 // SaveData of a price row. A record with an ID updates its row. A record with an empty ID is
 // new: drawing the next ID, the INSERT and the write-back of 最終値 run in one transaction (a
 // savepoint inside the caller's), so they succeed or fail together; on failure the record's ID
@@ -170,7 +133,7 @@ inline void SaveNumbered(Connection *conn, QString &id, const std::function<void
                          const std::function<QString()> &updateSql)
 {
     if (!id.isEmpty()) {
-        Guarded([&] { Run(conn, updateSql()); });
+        DataAccess::Guarded([&] { Run(conn, updateSql()); }, DataAccess::kNoSource);
         return;
     }
     bool open = false;
@@ -192,7 +155,7 @@ inline void SaveNumbered(Connection *conn, QString &id, const std::function<void
             } catch (...) {
             }
         }
-        RaiseError(DescriptionOf(e));
+        DataAccess::RaiseError(DescriptionOf(e), DataAccess::kNoSource);
     }
 }
 

@@ -85,5 +85,5 @@ void clsBaseElmtSelectManager::SaveInit(clsBaseElmtSelect &BaseElmt)
 
 void clsBaseElmtSelectManager::RaiseError(const QString &description)
 {
-    PriceRows::RaiseError(description);
+    DataAccess::RaiseError(description, DataAccess::kNoSource);
 }

@@ -138,5 +138,5 @@ void clsPriceAddManager::SaveInit(clsPriceAdd &PriceAdd)
 
 void clsPriceAddManager::RaiseError(const QString &description)
 {
-    PriceRows::RaiseError(description);
+    DataAccess::RaiseError(description, DataAccess::kNoSource);
 }

@@ -153,5 +153,5 @@ void clsPriceBaseManager::SaveInit(clsPriceBase &PriceBase)
 
 void clsPriceBaseManager::RaiseError(const QString &description)
 {
-    PriceRows::RaiseError(description);
+    DataAccess::RaiseError(description, DataAccess::kNoSource);
 }

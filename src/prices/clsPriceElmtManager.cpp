@@ -148,5 +148,5 @@ void clsPriceElmtManager::SaveInit(clsPriceElmt &PriceElmt)
 
 void clsPriceElmtManager::RaiseError(const QString &description)
 {
-    PriceRows::RaiseError(description);
+    DataAccess::RaiseError(description, DataAccess::kNoSource);
 }

@@ -206,5 +206,5 @@ void clsPriceItemManager::SaveInit(clsPriceItem &PriceItem)
 
 void clsPriceItemManager::RaiseError(const QString &description)
 {
-    PriceRows::RaiseError(description);
+    DataAccess::RaiseError(description, DataAccess::kNoSource);
 }

@@ -169,5 +169,5 @@ void clsPricePartsManager::SaveInit(clsPriceParts &PriceParts)
 
 void clsPricePartsManager::RaiseError(const QString &description)
 {
-    PriceRows::RaiseError(description);
+    DataAccess::RaiseError(description, DataAccess::kNoSource);
 }

@@ -4,8 +4,8 @@
 // lines of a template replaced at once, and all lines of a template deleted.
 #pragma once
 
+#include "core/basDataAccess.h"
 #include "core/clsSQLMaker.h"
-#include "templates/TemplateStoreUtil.h"
 
 #include <QList>
 #include <QString>
@@ -37,8 +37,8 @@ public:
     {
         recs = QList<Rec>();
         const QString sql = QStringLiteral("SELECT * FROM [") + m_table + QStringLiteral("]")
-            + TemplateStore::Where(where) + TemplateStore::OrderBy(order);
-        Recordset rs = TemplateStore::Open(m_conn, sql);
+            + DataAccess::WhereClause(where) + DataAccess::OrderBy(order);
+        Recordset rs = DataAccess::Open(m_conn, sql);
         while (!rs.Eof()) {
             recs.append(ReadRow(rs));
             rs.MoveNext();
@@ -54,7 +54,7 @@ public:
         for (int i = 0; i < numbers.size(); ++i)
             sql += QStringLiteral(" AND [") + m_columns[i + 1].Name + QStringLiteral("] = ")
                 + QString::number(numbers[i]);
-        Recordset rs = TemplateStore::Open(m_conn, sql);
+        Recordset rs = DataAccess::Open(m_conn, sql);
         if (rs.Eof())
             return false;
         rec = ReadRow(rs);
@@ -64,7 +64,7 @@ public:
     // Replaces every line of the first record's template; an empty list changes nothing.
     void SaveData(const QList<Rec> &recs)
     {
-        TemplateStore::Guarded([&] {
+        DataAccess::Guarded([&] {
             const qsizetype count = recs.size();
             for (qsizetype i = 0; i < count; ++i) {
                 const Rec &rec = recs.at(i);
@@ -73,28 +73,28 @@ public:
                 m_sqlMaker.RemoveAll();
                 for (const Column &c : m_columns)
                     m_sqlMaker.AddData(c.Name, rec.*(c.Field));
-                TemplateStore::Run(m_conn, m_sqlMaker.GetSqlForInsert());
+                DataAccess::Run(m_conn, m_sqlMaker.GetSqlForInsert());
             }
-        });
+        }, DataAccess::kNoSource);
     }
 
     // Rewrites the given columns of the one line with the record's key.
     void SaveData2(const Rec &rec, const QStringList &priceColumns)
     {
-        TemplateStore::Guarded([&] {
+        DataAccess::Guarded([&] {
             m_sqlMaker.RemoveAll();
             for (int i = 0; i <= m_keyCount; ++i)
                 m_sqlMaker.AddKey(m_columns[i].Name, rec.*(m_columns[i].Field));
             for (const Column &c : m_columns)
                 if (priceColumns.contains(c.Name))
                     m_sqlMaker.AddData(c.Name, rec.*(c.Field));
-            TemplateStore::Run(m_conn, m_sqlMaker.GetSqlForUpdate());
-        });
+            DataAccess::Run(m_conn, m_sqlMaker.GetSqlForUpdate());
+        }, DataAccess::kNoSource);
     }
 
     void DeleteData(const QString &productId)
     {
-        TemplateStore::Guarded([&] { DeleteRows(productId); });
+        DataAccess::Guarded([&] { DeleteRows(productId); }, DataAccess::kNoSource);
     }
 
 private:
@@ -102,14 +102,14 @@ private:
     {
         m_sqlMaker.RemoveAll();
         m_sqlMaker.AddKey(QStringLiteral("製品ID"), productId);
-        TemplateStore::Run(m_conn, m_sqlMaker.GetSqlForDelete());
+        DataAccess::Run(m_conn, m_sqlMaker.GetSqlForDelete());
     }
 
     Rec ReadRow(const Recordset &rs) const
     {
         Rec r;
         for (const Column &c : m_columns)
-            r.*(c.Field) = TemplateStore::Text(rs, c.Name);
+            r.*(c.Field) = rs.Value(c.Name);
         return r;
     }
 

@@ -3,9 +3,9 @@
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
 #include "core/clsAutoIdsManager.h"
-#include "templates/TemplateStoreUtil.h"
+#include "core/basDataAccess.h"
 
-using namespace TemplateStore;
+using namespace DataAccess;
 
 namespace {
 
@@ -14,17 +14,17 @@ const QString kTable = QStringLiteral("マスタ見積情報");
 clsMstEstimate ReadRow(const Recordset &rs)
 {
     clsMstEstimate r;
-    r.ProductId = Text(rs, QStringLiteral("製品ID"));
-    r.ProductCd = Text(rs, QStringLiteral("製品コード"));
-    r.ProductNm = Text(rs, QStringLiteral("製品名称"));
-    r.PriceSedYear = Text(rs, QStringLiteral("価格設定年度"));
-    r.PriceSmall = Text(rs, QStringLiteral("小人価格"));
-    r.PriceMiddle = Text(rs, QStringLiteral("中人価格"));
-    r.PriceBig = Text(rs, QStringLiteral("大人価格"));
-    r.AddDate = Text(rs, QStringLiteral("登録日"));
-    r.UpdDate = Text(rs, QStringLiteral("更新日"));
-    r.UpdUserNo = Text(rs, QStringLiteral("編集者No"));
-    r.Memo = Text(rs, QStringLiteral("備考"));
+    r.ProductId = rs.Value(QStringLiteral("製品ID"));
+    r.ProductCd = rs.Value(QStringLiteral("製品コード"));
+    r.ProductNm = rs.Value(QStringLiteral("製品名称"));
+    r.PriceSedYear = rs.Value(QStringLiteral("価格設定年度"));
+    r.PriceSmall = rs.Value(QStringLiteral("小人価格"));
+    r.PriceMiddle = rs.Value(QStringLiteral("中人価格"));
+    r.PriceBig = rs.Value(QStringLiteral("大人価格"));
+    r.AddDate = rs.Value(QStringLiteral("登録日"));
+    r.UpdDate = rs.Value(QStringLiteral("更新日"));
+    r.UpdUserNo = rs.Value(QStringLiteral("編集者No"));
+    r.Memo = rs.Value(QStringLiteral("備考"));
     return r;
 }
 
@@ -41,7 +41,7 @@ void clsMstEstimateManager::GetList(QList<clsMstEstimate> &MstEsts, const QStrin
                                     const QString &OrderString)
 {
     MstEsts = QList<clsMstEstimate>();
-    const QString sql = QStringLiteral(" SELECT [マスタ見積情報].* FROM [マスタ見積情報]") + Where(WhereString)
+    const QString sql = QStringLiteral(" SELECT [マスタ見積情報].* FROM [マスタ見積情報]") + WhereClause(WhereString)
         + OrderBy(OrderString) + QStringLiteral(" ;");
     Recordset rs = Open(m_conn, sql);
     while (!rs.Eof()) {
@@ -66,7 +66,7 @@ Recordset clsMstEstimateManager::GetSelectList(const QString &WhereString, const
 {
     const QString sql = QStringLiteral("SELECT [製品ID], [製品コード], [製品名称], [小人価格], [中人価格], [大人価格] "
                                        "FROM [マスタ見積情報]")
-        + Where(WhereString) + OrderBy(OrderString) + QStringLiteral(";");
+        + WhereClause(WhereString) + OrderBy(OrderString) + QStringLiteral(";");
     return Open(m_conn, sql);
 }
 
@@ -112,7 +112,7 @@ void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
             sql = m_sqlMaker.GetSqlForUpdate();
         }
         Run(m_conn, sql);
-    });
+    }, kNoSource);
 }
 
 void clsMstEstimateManager::DeleteData(const QString &ProductId)
@@ -121,5 +121,5 @@ void clsMstEstimateManager::DeleteData(const QString &ProductId)
         m_sqlMaker.RemoveAll();
         m_sqlMaker.AddKey(QStringLiteral("製品ID"), ProductId);
         Run(m_conn, m_sqlMaker.GetSqlForDelete());
-    });
+    }, kNoSource);
 }

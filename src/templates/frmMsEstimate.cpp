@@ -2,6 +2,7 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
@@ -1127,8 +1128,7 @@ bool frmMsEstimate::CheckInput()
         // template's code changes all the same.
         const QString sql = QStringLiteral("SELECT COUNT(*) AS [件数] FROM [顧客見積情報] WHERE [製品コード] = '")
             + EscapeSql(storedCd) + QStringLiteral("' ");
-        WriteSqlLog(sql);
-        const Recordset rs = gDbManager->Connection()->OpenRecordset(sql);
+        const Recordset rs = DataAccess::Open(gDbManager->Connection(), sql);
         if (Val(rs.Value(QStringLiteral("件数"))) > 0
             && ShowMsg(992, QStringLiteral("変更前の製品コードは顧客見積に登録されています。変更を反映しますか？")) != vbYes)
             return false;

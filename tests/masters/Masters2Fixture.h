@@ -4,10 +4,11 @@
 #pragma once
 
 #include "core/SharedInstances.h"
-#include "core/SystemClock.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"
+#include "support/app/ClockControl.h"
+#include "support/app/StoreChecks.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -17,12 +18,11 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        clock = QDateTime(QDate(2026, 4, 1), QTime(9, 0, 0));
-        SystemClock::SetNow([this] { return clock; });
+        clock.Freeze(QDateTime(QDate(2026, 4, 1), QTime(9, 0, 0)));
     }
 
-    QString Stamp() const { return clock.toString(QStringLiteral("yyyyMMddHHmmss")); }
-    void Tick(int seconds = 1) { clock = clock.addSecs(seconds); }
+    QString Stamp() const { return clock.Stamp(); }
+    void Tick(int seconds = 1) { clock.Tick(seconds); }
 
     // One column of the rows of a query (the first, or the named one), NULL as "<null>".
     QStringList Column(const QString &sql, const QString &column = QString())
@@ -42,29 +42,14 @@ protected:
     int Count(const QString &table) { return One(QStringLiteral("SELECT COUNT(*) FROM [") + table + "]").toInt(); }
 
     // Every row of a table as text, to compare a table before and after.
-    QString Snapshot(const QString &table)
-    {
-        QString out;
-        for (Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT * FROM [") + table + "]"); !rs.Eof();
-             rs.MoveNext()) {
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                out += (rs.Fields(i).IsNull() ? QStringLiteral("<null>") : rs.Value(i)) + "|";
-            out += "\n";
-        }
-        return out;
-    }
+    QString Snapshot(const QString &table) { return TableRowsText(Conn(), table); }
 
     // The error number that body raises (0 when none).
     template <class F>
     static long ErrorOf(F &&body)
     {
-        try {
-            body();
-        } catch (const AppError &e) {
-            return e.Number();
-        }
-        return 0;
+        return RaisedNumber(std::forward<F>(body));
     }
 
-    QDateTime clock;
+    FrozenClock clock;
 };

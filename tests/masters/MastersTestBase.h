@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/SharedInstances.h"
-#include "core/SystemClock.h"
 #include "core/basCommon.h"
 #include "masters/clsClaimManager.h"
 #include "masters/clsDoctorManager.h"
@@ -16,6 +15,8 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"
+#include "support/app/ClockControl.h"
+#include "support/app/StoreChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,12 @@ protected:
         AppFixture::SetUp();
         conn = Conn();
         msgs = &Msgs();
-        clock = ClockStart();
-        SystemClock::SetNow([this] { return clock; });
+        clock.Freeze(ClockStart());
     }
 
     // The stamp the clock gives now, and moving the clock on.
-    QString Stamp() const { return clock.toString(QStringLiteral("yyyyMMddHHmmss")); }
-    void Tick(int seconds = 1) { clock = clock.addSecs(seconds); }
+    QString Stamp() const { return clock.Stamp(); }
+    void Tick(int seconds = 1) { clock.Tick(seconds); }
 
     // One column of the rows of a query, NULL as "<null>".
     QStringList Column(const QString &sql, const QString &column = QString())
@@ -58,15 +58,8 @@ protected:
     QString Snapshot(const QStringList &tables)
     {
         QString out;
-        for (const QString &t : tables) {
-            Recordset rs = conn->OpenRecordset(QStringLiteral("SELECT * FROM [") + t + "]");
-            out += t + ":\n";
-            for (; !rs.Eof(); rs.MoveNext()) {
-                for (int i = 0; i < rs.FieldCount(); ++i)
-                    out += (rs.Fields(i).IsNull() ? QStringLiteral("<null>") : rs.Value(i)) + "|";
-                out += "\n";
-            }
-        }
+        for (const QString &t : tables)
+            out += t + ":\n" + TableRowsText(conn, t);
         return out;
     }
 
@@ -74,12 +67,7 @@ protected:
     template <class F>
     static long ErrorOf(F &&body)
     {
-        try {
-            body();
-        } catch (const AppError &e) {
-            return e.Number();
-        }
-        return 0;
+        return RaisedNumber(std::forward<F>(body));
     }
 
     clsClaimManager &claims() { return Shared<clsClaimManager>(); }
@@ -92,5 +80,5 @@ protected:
 
     Connection *conn = nullptr;
     MessageExpectations *msgs = nullptr;
-    QDateTime clock;
+    FrozenClock clock;
 };

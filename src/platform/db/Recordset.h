@@ -32,6 +32,24 @@ enum AdoType : int {
     adLongVarWChar = 203,
 };
 
+// The number types whose values go bare into a statement.
+inline bool IsBareNumberType(int type)
+{
+    switch (type) {
+    case adSmallInt:
+    case adInteger:
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adBigInt:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Error numbers of the record set, as ADO numbered them.
 constexpr long ERR_NO_CURRENT_RECORD = 3021;      // BOF or EOF: no current row
 constexpr long ERR_OBJECT_CLOSED = 3704;          // the record set is closed

@@ -1,10 +1,10 @@
 #include "PrivateProfile.h"
 
+#include "platform/os/TextFile.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace PrivateProfile {
@@ -98,15 +98,7 @@ bool Save(const QString &path, const IniText &ini)
         if (ini.bom)
             bytes.prepend("\xEF\xBB\xBF");
     }
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return WriteFileWhole(path, bytes);
 }
 
 bool SectionHeader(const QString &line, QString *name)

@@ -11,7 +11,11 @@ bool WriteTextFileCp932(const QString &path, const QStringList &lines)
         text += l;
         text += QLatin1String("\r\n");
     }
-    const QByteArray bytes = ToCp932(text);
+    return WriteFileWhole(path, ToCp932(text));
+}
+
+bool WriteFileWhole(const QString &path, const QByteArray &bytes)
+{
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     if (!f.open(QIODevice::WriteOnly))

@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+// Replaces the file whole with the bytes: they go to a temporary file in the same folder that is
+// renamed into place, so an existing file is never left half written. False when the file
+// cannot be written (the old file then stays).
+bool WriteFileWhole(const QString &path, const QByteArray &bytes);
+
 // Writes the lines, each followed by CR LF, replacing the file whole: the new content goes to a
 // temporary file in the same folder that is renamed into place, so an existing file is never
 // left half written. False when the file cannot be written (the old file then stays).

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"
+#include "support/app/StoreChecks.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -41,27 +42,12 @@ protected:
         return c.isEmpty() ? QStringLiteral("<none>") : c.first();
     }
     // Every row of a table as "a|b|c|" lines, NULL as "<null>": compares before and after.
-    QString Snapshot(const QString &table)
-    {
-        QString out;
-        for (Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT * FROM [") + table + "]"); !rs.Eof();
-             rs.MoveNext()) {
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                out += (rs.Fields(i).IsNull() ? QStringLiteral("<null>") : rs.Value(i)) + "|";
-            out += "\n";
-        }
-        return out;
-    }
+    QString Snapshot(const QString &table) { return TableRowsText(Conn(), table); }
 
     // The error the body raised: number and description (0 / "" when none).
     template <class F>
     static AppError ErrorOf(F &&body)
     {
-        try {
-            body();
-        } catch (const AppError &e) {
-            return e;
-        }
-        return AppError(0, QString());
+        return RaisedError(std::forward<F>(body));
     }
 };

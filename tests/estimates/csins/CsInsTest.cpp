@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"
+#include "support/app/StoreChecks.h"
 
 #include <QStringList>
 
@@ -34,12 +35,7 @@ protected:
     template <class F>
     static long ErrorOf(F &&body)
     {
-        try {
-            body();
-        } catch (const AppError &e) {
-            return e.Number();
-        }
-        return 0;
+        return RaisedNumber(std::forward<F>(body));
     }
 };
 

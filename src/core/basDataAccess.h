@@ -1,0 +1,91 @@
+// The small pieces every data-access class shares: running a statement through the SQL trace,
+// the optional WHERE and the ORDER BY of a list, key checks, whole numbers placed bare into SQL
+// text, and turning a failure of a writing member into the program's own error.
+#pragma once
+
+#include "core/basCommon.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/AppInfo.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QString>
+#include <exception>
+
+namespace DataAccess {
+
+// Every statement is handed to the SQL trace just before it runs.
+inline long Run(Connection *conn, const QString &sql)
+{
+    WriteSqlLog(sql);
+    return conn->Execute(sql);
+}
+
+inline Recordset Open(Connection *conn, const QString &sql)
+{
+    WriteSqlLog(sql);
+    return conn->OpenRecordset(sql);
+}
+
+// " WHERE " and the condition, nothing for an empty or blank condition (the text is
+// right-trimmed).
+inline QString WhereClause(const QString &where)
+{
+    const QString w = RTrim(where);
+    return w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w;
+}
+
+// " ORDER BY " and the right-trimmed order, always: every caller gives an order.
+inline QString OrderBy(const QString &order)
+{
+    return QStringLiteral(" ORDER BY ") + RTrim(order);
+}
+
+// A key text counts as given when anything but half-width blanks is left.
+inline bool IsBlank(const QString &text) { return Trim(text).isEmpty(); }
+
+// A key given as text is written bare into a statement only when it is a whole number:
+// half-width digits with an optional minus sign, surrounding half-width spaces allowed.
+inline bool IsWholeNumber(const QString &text)
+{
+    const QString t = Trim(text);
+    int i = (!t.isEmpty() && t.at(0) == QLatin1Char('-')) ? 1 : 0;
+    if (i >= t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// A number from a record's text, as the decimal digits written bare into a statement. A text
+// that is not a number raises the type error (13), one out of the 32-bit range the overflow (6),
+// so nothing but digits ever reaches the statement.
+inline QString LongText(const QString &value) { return QString::number(CLng(value)); }
+
+// The source of the errors of the stores whose failures have always carried none.
+inline const QString kNoSource;
+
+// The writing members turn every failure into the program's own error (0x80040201) with the
+// failure's description; the program's name stands as the source unless another is given.
+[[noreturn]] inline void RaiseError(const QString &description, const QString &source = AppInfo::Title())
+{
+    AppError::RaiseApp(description, source);
+}
+
+// Runs a writing member's body; any failure comes out through RaiseError with its own
+// description and the given source.
+template <class F>
+auto Guarded(F &&body, const QString &source = AppInfo::Title()) -> decltype(body())
+{
+    try {
+        return body();
+    } catch (const AppError &e) {
+        RaiseError(e.Description(), source);
+    } catch (const std::exception &e) {
+        RaiseError(QString::fromUtf8(e.what()), source);
+    }
+}
+
+} // namespace DataAccess
