@@ -1,4 +1,5 @@
-// Precompiled header shared by every target: the standard library and Qt headers used everywhere.
+// Precompiled header shared by every target: the standard library and the Qt headers that most
+// sources use. Kept to common headers: a whole-module include makes every compile slower.
 #pragma once
 #ifdef __cplusplus
 #include <algorithm>
@@ -11,7 +12,31 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QApplication>
+#include <QWidget>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QComboBox>
+#include <QTableView>
 #endif

@@ -13,6 +13,7 @@
 #include "templates/frmMsEstimate.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
