@@ -39,9 +39,7 @@ public:
     void GetList(QList<Rec> &list, const QString &where, const QString &order, int32_t orderType)
     {
         list = QList<Rec>();
-        const QString sql = QStringLiteral("SELECT * FROM [") + s.Table + QStringLiteral("]")
-                            + DataAccess::WhereClause(where) + MasterRows::OrderClause(order, orderType);
-        Recordset rs = DataAccess::Open(m_conn, sql);
+        Recordset rs = MasterRows::OpenOrderedList(m_conn, s.Table, where, order, orderType);
         while (!rs.Eof()) {
             list.append(Fill(rs));
             rs.MoveNext();

@@ -48,6 +48,14 @@ inline QString OrderClause(const QString &order, int32_t orderType)
     return QStringLiteral(" ORDER BY ") + o + direction;
 }
 
+// Every column of the rows of an ordered master table that meet the condition, in list order.
+inline Recordset OpenOrderedList(Connection *conn, const QString &table, const QString &where, const QString &order,
+                                 int32_t orderType)
+{
+    return DataAccess::Open(conn, QStringLiteral("SELECT * FROM [") + table + QStringLiteral("]")
+                                      + DataAccess::WhereClause(where) + OrderClause(order, orderType));
+}
+
 // Raises the program's error unless the key is a whole number.
 inline void RequireKeyNumber(const QString &key, const QString &column)
 {

@@ -17,9 +17,8 @@ void clsEquipmentManager::GetList(QList<clsEquip> &Equips, const QString &WhereS
                                   int32_t OrderType)
 {
     Equips = QList<clsEquip>();
-    const QString sql = QStringLiteral("SELECT * FROM [装具]") + DataAccess::WhereClause(WhereString)
-                        + MasterRows::OrderClause(OrderString, OrderType);
-    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
+    for (Recordset rs = MasterRows::OpenOrderedList(m_conn, QStringLiteral("装具"), WhereString, OrderString, OrderType);
+         !rs.Eof(); rs.MoveNext()) {
         clsEquip e;
         e.EquipNo = rs.Value(QStringLiteral("装具No"));
         e.EquipNm = rs.Value(QStringLiteral("装具"));
