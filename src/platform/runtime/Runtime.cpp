@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iconv.h>
 #include <limits>
 #include <optional>
@@ -1440,60 +1441,74 @@ QString LeftB(const QString &s, int bytes)
     return s.left(i);
 }
 
+namespace {
+// Runs iconv over the whole input, growing the output as needed. At a sequence the converter
+// cannot take, `skip` answers how many input bytes to pass over and `replacement` is written in
+// their place; `clean` is cleared.
+QByteArray RunIconv(iconv_t cd, QByteArray in, size_t initialSize, const std::function<size_t(unsigned char)> &skip,
+                    const QByteArray &replacement, bool *clean)
+{
+    QByteArray out;
+    out.resize(qsizetype(initialSize));
+    char *src = in.data();
+    size_t srcLeft = in.size();
+    char *dst = out.data();
+    size_t dstLeft = out.size();
+    auto reserve = [&](size_t need) {
+        while (dstLeft < need) {
+            const ptrdiff_t used = dst - out.data();
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            dstLeft = out.size() - used;
+        }
+    };
+    while (srcLeft > 0) {
+        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        if (r != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            reserve(dstLeft + 1);
+            continue;
+        }
+        if (clean)
+            *clean = false;
+        const size_t len = std::min(skip(static_cast<unsigned char>(*src)), srcLeft);
+        src += len;
+        srcLeft -= len;
+        reserve(size_t(replacement.size()));
+        std::memcpy(dst, replacement.constData(), size_t(replacement.size()));
+        dst += replacement.size();
+        dstLeft -= size_t(replacement.size());
+    }
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    iconv_close(cd);
+    out.resize(dst - out.data());
+    return out;
+}
+} // namespace
+
 QByteArray ToCp932(const QString &s, bool *lossless)
 {
     if (lossless)
         *lossless = true;
     QByteArray in = s.toUtf8();
-    QByteArray out;
     if (in.isEmpty())
-        return out;
+        return QByteArray();
     iconv_t cd = OpenIconv("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // Without the converter only ASCII can be written as it is.
+        QByteArray out;
         for (QChar c : s)
             out.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
         if (lossless)
             *lossless = false;
         return out;
     }
-    out.resize(in.size() * 2 + 16);
-    char *src = in.data();
-    size_t srcLeft = in.size();
-    char *dst = out.data();
-    size_t dstLeft = out.size();
-    while (srcLeft > 0) {
-        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        if (r != static_cast<size_t>(-1))
-            break;
-        if (errno == E2BIG) {
-            const ptrdiff_t used = dst - out.data();
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            dstLeft = out.size() - used;
-            continue;
-        }
-        // A character CP932 cannot hold (or a broken sequence): one "?" for it.
-        if (lossless)
-            *lossless = false;
-        unsigned char lead = static_cast<unsigned char>(*src);
-        size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        len = std::min(len, srcLeft);
-        src += len;
-        srcLeft -= len;
-        if (dstLeft < 1) {
-            const ptrdiff_t used = dst - out.data();
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            dstLeft = out.size() - used;
-        }
-        *dst++ = '?';
-        --dstLeft;
-    }
-    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
-    iconv_close(cd);
-    out.resize(dst - out.data());
-    return out;
+    // A character CP932 cannot hold (or a broken sequence): one "?" for the whole UTF-8 character.
+    const auto utf8Length = [](unsigned char lead) -> size_t {
+        return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    };
+    return RunIconv(cd, in, size_t(in.size()) * 2 + 16, utf8Length, QByteArrayLiteral("?"), lossless);
 }
 
 QByteArray ToCp932(const QString &s)
@@ -1513,42 +1528,9 @@ QString FromCp932(const QByteArray &b, bool *valid)
             *valid = false;
         return QString::fromLatin1(b);
     }
-    QByteArray in = b;
-    QByteArray out;
-    out.resize(in.size() * 3 + 16);
-    char *src = in.data();
-    size_t srcLeft = in.size();
-    char *dst = out.data();
-    size_t dstLeft = out.size();
-    while (srcLeft > 0) {
-        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        if (r != static_cast<size_t>(-1))
-            break;
-        if (errno == E2BIG) {
-            const ptrdiff_t used = dst - out.data();
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            dstLeft = out.size() - used;
-            continue;
-        }
-        // An undecodable byte: the replacement character, then go on after it.
-        if (valid)
-            *valid = false;
-        ++src;
-        --srcLeft;
-        static const char repl[] = "\xEF\xBF\xBD";
-        if (dstLeft < 3) {
-            const ptrdiff_t used = dst - out.data();
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            dstLeft = out.size() - used;
-        }
-        std::memcpy(dst, repl, 3);
-        dst += 3;
-        dstLeft -= 3;
-    }
-    iconv_close(cd);
-    out.resize(dst - out.data());
+    // An undecodable byte: the replacement character, then go on after it.
+    const QByteArray out = RunIconv(cd, b, size_t(b.size()) * 3 + 16, [](unsigned char) -> size_t { return 1; },
+                                    QByteArrayLiteral("\xEF\xBF\xBD"), valid);
     return QString::fromUtf8(out);
 }
 
