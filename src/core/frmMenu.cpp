@@ -4,6 +4,7 @@
 #include "core/ModalHost.h"
 #include "core/basMain.h"
 #include "core/basSchemaUpgrade.h"
+#include "customers/frmCustomerList.h"
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basFormUtil.h"
@@ -67,7 +68,7 @@ const MenuButton Buttons[] = {
     {u"cbBackup", u"バックアップ", 3, nullptr},               // frmCsBackup
     {u"cbRestore", u"リストア", 3, nullptr},                  // frmCsRestore
     {u"cbSearchAbnormal", u"見積金額チェック", 3, nullptr},   // clsSearchAbnormal
-    {u"cbCustomerList", u"顧客管理", 4, nullptr},             // frmCustomerList
+    {u"cbCustomerList", u"顧客管理", 4, [](frmMenu &m) { OpenMenuScreen<frmCustomerList>(&m); }},
 };
 
 const MenuButton *FindButton(const QString &name)

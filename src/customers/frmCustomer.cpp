@@ -1,0 +1,875 @@
+#include "customers/frmCustomer.h"
+
+#include "core/SharedInstances.h"
+#include "core/basCommon.h"
+#include "core/basMain.h"
+#include "core/basMessage.h"
+#include "core/clsDbManager.h"
+#include "core/clsLogger.h"
+#include "customers/clsChart.h"
+#include "customers/clsChartManager.h"
+#include "customers/clsCustomer.h"
+#include "customers/clsCustomerManager.h"
+#include "customers/frmCustomerChart.h"
+#include "estimates/clsCsIns.h"
+#include "estimates/clsCsInsManager.h"
+#include "masters/clsDoctor.h"
+#include "masters/clsDoctorManager.h"
+#include "masters/clsIns.h"
+#include "masters/clsInsManager.h"
+#include "masters/clsOrder.h"
+#include "masters/clsOrderManager.h"
+#include "masters/clsPrefecture.h"
+#include "masters/clsPrefectureManager.h"
+#include "masters/clsZipManager.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/WidgetKit.h"
+#include "ui/basControlUtil.h"
+#include "ui/basFocusEvents.h"
+#include "ui/basFormUtil.h"
+#include "ui/clsCtlTracker.h"
+#include "ui/clsIME.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using WidgetKit::TwipsToPx;
+
+namespace {
+
+const QString kSubject = QStringLiteral("顧客情報");
+const QString kAutoNumber = QStringLiteral("(自動採番)");
+const QString kAddRowCd = QStringLiteral("(追加)");
+constexpr int kPrefBytes = 8;
+constexpr int kCityBytes = 12;
+constexpr int kSexGroup = 6;
+constexpr int kFamilyGroup = 5;
+constexpr int kSelfPayInsNo = 99;
+
+// Insurance grid columns.
+enum { IcInsNo = 1, IcInsNm = 2 };
+// Chart grid columns.
+enum { CcChartNo = 1, CcChartCd = 2, CcDisease = 3, CcHospDate = 4, CcLR = 5, CcOrderCd = 6, CcOrderNm = 7,
+       CcDoctorNm = 8, CcMemo = 9 };
+
+FlexGrid *MakeGrid(QWidget *parent, const QString &name, const QStringList &headers, const QList<int> &widths)
+{
+    auto *g = new FlexGrid(parent);
+    g->setObjectName(name);
+    g->SetCols(headers.size());
+    g->SetRows(2);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    g->SetRowHeightTwips(285);
+    for (int c = 0; c < headers.size(); ++c) {
+        g->SetTextMatrix(0, c, headers[c]);
+        g->SetColWidth(c, widths[c]);
+    }
+    return g;
+}
+
+QString SysDateText() { return gSysDate.toString(QStringLiteral("yyyy/MM/dd")); }
+
+void WriteLog(const QString &text)
+{
+    if (gLogger)
+        gLogger->WriteLog(text);
+}
+
+// Rolls back the open transaction; a failure of the rollback itself changes nothing more.
+void Rollback(Connection *conn)
+{
+    try {
+        conn->RollbackTrans();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+frmCustomer::frmCustomer(QWidget *parent) : QueryUnloadDialog(parent)
+{
+    InitScreen(this, QStringLiteral("frmCustomer"), kSubject);
+    BuildControls();
+}
+
+frmCustomer::~frmCustomer() = default;
+
+void frmCustomer::BuildControls()
+{
+    QHBoxLayout *titleRow = MakeTitleRow(this, QStringLiteral("顧　客　情　報"), lblTitle, lblModeTitle);
+
+    const QString frameCaptions[2] = {QStringLiteral("個人情報"), QStringLiteral("カルテ情報")};
+    for (int i = 0; i < 2; ++i) {
+        fraData[i] = new QGroupBox(frameCaptions[i], this);
+        fraData[i]->setObjectName(QStringLiteral("fraData"));
+        fraData[i]->setProperty("Index", i);
+    }
+    QGroupBox *fp = fraData[0];
+
+    // Personal data, left half.
+    txtCsNo = MakeImText(fp, QStringLiteral("txtCsNo"), 12, ImeMode::Off, 1700);
+    txtCsNo->setReadOnly(true);
+    txtCsNo->setFocusPolicy(Qt::NoFocus);
+    txtCsNo->setStyleSheet(QStringLiteral("background: #ececec;"));
+    lblPriceKbn = MakeDisplayLabel(fp, QStringLiteral("lblPriceKbn"), 800, Qt::AlignCenter);
+    txtName1 = MakeImText(fp, QStringLiteral("txtName1"), 30, ImeMode::Hiragana, 1800);
+    txtName2 = MakeImText(fp, QStringLiteral("txtName2"), 30, ImeMode::Hiragana, 1800);
+    txtKana1 = MakeImText(fp, QStringLiteral("txtKana1"), 50, ImeMode::KatakanaHalf, 1800);
+    txtKana2 = MakeImText(fp, QStringLiteral("txtKana2"), 50, ImeMode::KatakanaHalf, 1800);
+    txtKana1->SetNarrowKana(true);
+    txtKana2->SetNarrowKana(true);
+    idtBirth = new ImDate(fp);
+    idtBirth->setObjectName(QStringLiteral("idtBirth"));
+    idtBirth->setFixedWidth(TwipsToPx(1400));
+    lblAge = MakeDisplayLabel(fp, QStringLiteral("lblAge"), 500, Qt::AlignRight);
+    lblAge->setFixedWidth(TwipsToPx(500));
+    cboSex = new QComboBox(fp);
+    cboSex->setObjectName(QStringLiteral("cboSex"));
+    cboSex->setFixedWidth(TwipsToPx(900));
+    cboFamilyType = new QComboBox(fp);
+    cboFamilyType->setObjectName(QStringLiteral("cboFamilyType"));
+    cboFamilyType->setFixedWidth(TwipsToPx(900));
+    txtZip = MakeImText(fp, QStringLiteral("txtZip"), 8, ImeMode::Off, 1100);
+    txtZip->SetFormat(QStringLiteral("9"));
+    txtZip->SetAllowedChars(QStringLiteral("-"));
+    cmdSetZip = new QPushButton(QStringLiteral("〒"), fp);
+    cmdSetZip->setObjectName(QStringLiteral("cmdSetZip"));
+    cmdSetZip->setAutoDefault(false);
+    cmdSetZip->setFixedWidth(TwipsToPx(450));
+    cboPref = MakeTextCombo(fp, QStringLiteral("cboPref"), kPrefBytes);
+    cboPref->setFixedWidth(TwipsToPx(1300));
+    cboCity = MakeTextCombo(fp, QStringLiteral("cboCity"), kCityBytes);
+    cboCity->setFixedWidth(TwipsToPx(1800));
+    txtAddr1 = MakeImText(fp, QStringLiteral("txtAddr1"), 100, ImeMode::Hiragana);
+    txtAddr2 = MakeImText(fp, QStringLiteral("txtAddr2"), 100, ImeMode::Hiragana);
+    txtTelNo = MakeImText(fp, QStringLiteral("txtTelNo"), 30, ImeMode::Off, 1800);
+    txtFax = MakeImText(fp, QStringLiteral("txtFax"), 30, ImeMode::Off, 1800);
+    txtEmail = MakeImText(fp, QStringLiteral("txtEmail"), 128, ImeMode::Off);
+
+    auto *left = new QGridLayout;
+    left->setHorizontalSpacing(TwipsToPx(90));
+    left->setVerticalSpacing(TwipsToPx(90));
+    int row = 0;
+    auto line = [&](const QString &caption, std::initializer_list<QWidget *> widgets, bool stretch = true) {
+        if (!caption.isEmpty())
+            left->addWidget(MakeCaption(fp, caption), row, 0);
+        auto *h = new QHBoxLayout;
+        h->setSpacing(TwipsToPx(90));
+        for (QWidget *w : widgets)
+            h->addWidget(w);
+        if (stretch)
+            h->addStretch();
+        left->addLayout(h, row, 1);
+        ++row;
+    };
+    line(QStringLiteral("顧客番号："), {txtCsNo});
+    line(QStringLiteral("氏名："), {txtName1, txtName2});
+    line(QStringLiteral("ﾌﾘｶﾞﾅ："), {txtKana1, txtKana2});
+    line(QStringLiteral("生年月日："), {idtBirth, lblAge, new QLabel(QStringLiteral("歳"), fp)});
+    line(QStringLiteral("性別："),
+         {cboSex, MakeCaption(fp, QStringLiteral("本人区分：")), cboFamilyType,
+          MakeCaption(fp, QStringLiteral("価格区分：")), lblPriceKbn});
+    line(QStringLiteral("郵便番号："), {txtZip, cmdSetZip});
+    line(QStringLiteral("住所："), {cboPref, cboCity});
+    line(QString(), {txtAddr1}, false);
+    line(QString(), {txtAddr2}, false);
+    line(QStringLiteral("電話番号："), {txtTelNo});
+    line(QStringLiteral("FAX番号："), {txtFax});
+    line(QStringLiteral("E-MAIL："), {txtEmail}, false);
+    left->setColumnStretch(1, 1);
+
+    // Personal data, right half: the insured person, the insurance laws and the remarks.
+    optIns[0] = new QRadioButton(QStringLiteral("記入"), fp);
+    optIns[1] = new QRadioButton(QStringLiteral("氏名に同じ"), fp);
+    for (int i = 0; i < 2; ++i) {
+        optIns[i]->setObjectName(QStringLiteral("optIns"));
+        optIns[i]->setProperty("Index", i);
+    }
+    txtInsured = MakeImText(fp, QStringLiteral("txtInsured"), 50, ImeMode::Hiragana);
+    flxIns = MakeGrid(fp, QStringLiteral("flxIns"), {QString(), QStringLiteral("法別No"), QStringLiteral("保険名")},
+                      {450, 800, 3150});
+    flxIns->SetColHidden(IcInsNo, true);
+    flxIns->SetEditable(true);
+    flxIns->horizontalHeader()->setStretchLastSection(true);
+    flxIns->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    flxIns->setFixedWidth(TwipsToPx(3600) + 2 * flxIns->frameWidth());
+    flxIns->setFixedHeight(TwipsToPx(285 * (InsRows + 1)) + 2 * flxIns->frameWidth() + 4);
+    txtCsMemo = MakeImText(fp, QStringLiteral("txtCsMemo"), 255, ImeMode::Hiragana);
+
+    auto *right = new QGridLayout;
+    right->setHorizontalSpacing(TwipsToPx(90));
+    right->setVerticalSpacing(TwipsToPx(90));
+    right->addWidget(MakeCaption(fp, QStringLiteral("被保険者名：")), 0, 0);
+    auto *opts = new QHBoxLayout;
+    opts->addWidget(optIns[0]);
+    opts->addWidget(optIns[1]);
+    opts->addStretch();
+    right->addLayout(opts, 0, 1);
+    right->addWidget(txtInsured, 1, 1);
+    right->addWidget(MakeCaption(fp, QStringLiteral("保険（法別）：")), 2, 0, Qt::AlignRight | Qt::AlignTop);
+    right->addWidget(flxIns, 2, 1, Qt::AlignLeft);
+    right->addWidget(MakeCaption(fp, QStringLiteral("備考：")), 3, 0);
+    right->addWidget(txtCsMemo, 3, 1);
+    right->setRowStretch(4, 1);
+    right->setColumnStretch(1, 1);
+
+    auto *personal = new QHBoxLayout(fp);
+    personal->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
+    personal->addLayout(left, 1);
+    personal->addSpacing(TwipsToPx(300));
+    personal->addLayout(right);
+
+    // Charts.
+    QGroupBox *fc = fraData[1];
+    flxChart = MakeGrid(fc, QStringLiteral("flxChart"),
+                        {QString(), QStringLiteral("カルテNo"), QStringLiteral("ｶﾙﾃ番号"), QStringLiteral("病名原因"),
+                         QStringLiteral("入通院開始日"), QStringLiteral("左右"), QStringLiteral("受注先ｺｰﾄﾞ"),
+                         QStringLiteral("受注先"), QStringLiteral("主治医"), QStringLiteral("備考")},
+                        {450, 800, 1200, 2900, 1300, 500, 1000, 2500, 1300, 1900});
+    flxChart->SetColHidden(CcChartNo, true);
+    flxChart->SetColHidden(CcOrderCd, true);
+    flxChart->SetColAlignment(CcLR, Qt::AlignCenter);
+    flxChart->SetSelectByRow(true);
+    flxChart->horizontalHeader()->setStretchLastSection(true);
+    flxChart->setMinimumHeight(TwipsToPx(285 * 6) + 2 * flxChart->frameWidth() + 4);
+    cmdViewChart = MakeButton(fc, QStringLiteral("cmdViewChart"), QStringLiteral("詳細..."));
+    cmdDelChart = MakeButton(fc, QStringLiteral("cmdDelChart"), QStringLiteral("削除..."));
+    auto *chartButtons = new QVBoxLayout;
+    chartButtons->addWidget(cmdViewChart);
+    chartButtons->addWidget(cmdDelChart);
+    chartButtons->addStretch();
+    auto *charts = new QHBoxLayout(fc);
+    charts->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
+    charts->addWidget(flxChart, 1);
+    charts->addLayout(chartButtons);
+
+    cmdExec[0] = MakeButton(this, QStringLiteral("cmdExec"), WidgetKit::CaptionUpdate);
+    cmdExec[1] = MakeButton(this, QStringLiteral("cmdExec"), QStringLiteral("枝番登録(&I)"));
+    for (int i = 0; i < 2; ++i)
+        cmdExec[i]->setProperty("Index", i);
+    cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), WidgetKit::CaptionCancel);
+    cmdDel = MakeButton(this, QStringLiteral("cmdDel"), WidgetKit::CaptionDelete);
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
+    QHBoxLayout *buttons = MakeButtonRow({cmdExec[0], cmdExec[1], cmdCancel, cmdDel, cmdClose});
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
+    root->setSpacing(TwipsToPx(120));
+    root->addLayout(titleRow);
+    root->addWidget(fraData[0]);
+    root->addWidget(fraData[1], 1);
+    root->addLayout(buttons);
+    resize(TwipsToPx(14400), TwipsToPx(10200));
+
+    connect(flxIns, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool *cancel) { flxIns_BeforeEdit(r, c, cancel); });
+    connect(flxIns, &FlexGrid::AfterEdit, this, [this](int r, int c) { flxIns_AfterEdit(r, c); });
+    connect(flxChart, &FlexGrid::DblClick, this, [this](int r, int) {
+        if (r >= 1)
+            cmdViewChart_Click();
+    });
+    connect(cmdViewChart, &QPushButton::clicked, this, [this] { cmdViewChart_Click(); });
+    connect(cmdDelChart, &QPushButton::clicked, this, [this] { cmdDelChart_Click(); });
+    connect(cmdSetZip, &QPushButton::clicked, this, [this] { cmdSetZip_Click(); });
+    OnGotFocus(txtZip, [this] { m_prevZip = RTrim(txtZip->Text()); });
+    OnLostFocus(txtZip, [this] { txtZip_LostFocus(); });
+    OnGotFocus(cboPref, [this] { m_prevPref = RTrim(cboPref->currentText()); });
+    OnLostFocus(cboPref, [this] { cboPref_LostFocus(); });
+    connect(idtBirth, &ImDate::Change, this, [this] { idtBirth_Change(); });
+    for (int i = 0; i < 2; ++i)
+        connect(optIns[i], &QRadioButton::clicked, this, [this, i] { optIns_Click(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(cmdExec[i], &QPushButton::clicked, this, [this, i] { cmdExec_Click(i); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading and state
+// ---------------------------------------------------------------------------------------
+
+bool frmCustomer::Loaded()
+{
+    if (m_loadTried)
+        return m_loaded;
+    m_loadTried = true;
+    if (m_editMode == 0) {
+        m_custId.clear();
+    } else if (RTrim(m_custId).isEmpty()) {
+        ShowMsg(111, QStringLiteral("顧客Id"));
+        return false;
+    }
+    RunWithWaitCursor([this] {
+        LoadFormPos(this);
+        SetModeCaption(this, kSubject, m_editMode, lblModeTitle);
+        AttachEditTrackers(this, m_trackers);
+        m_ime = std::make_unique<clsIME>();
+        m_ime->SetTarget(flxIns);
+        if (RefreshScreen()) {
+            SetEdited(false);
+            m_updated = false;
+            m_loaded = true;
+        }
+    });
+    return m_loaded;
+}
+
+bool frmCustomer::RefreshScreen()
+{
+    SetComboMaxBytes(cboPref, kPrefBytes);
+    SetComboMaxBytes(cboCity, kCityBytes);
+    ClearControls(this);
+    SetCboAsst(cboSex, false, false, kSexGroup);
+    SetCboAsst(cboFamilyType, false, false, kFamilyGroup);
+    SetCboPref(cboPref, false, false);
+    SetCboCity(cboCity, false, false, QString());
+    for (QComboBox *c : {cboSex, cboFamilyType, cboPref, cboCity})
+        c->setCurrentIndex(-1);
+    cboPref->setEditText(QString());
+    cboCity->setEditText(QString());
+    optIns[0]->setChecked(true);
+    optIns_Click(0);
+    lblAge->clear();
+    flxIns->SetRows(InsRows + 1);
+    flxIns->ClearCells(1, IcInsNo, InsRows, IcInsNm);
+    flxIns->Renumber();
+
+    if (!m_custId.isEmpty()) {
+        clsCustomer c;
+        if (!Shared<clsCustomerManager>().GetData(m_custId, m_custSubId, c)) {
+            ShowMsg(121, QStringLiteral("顧客"));
+            return false;
+        }
+        ShowCustomer(c);
+        LoadInsRows();
+    } else {
+        txtCsNo->SetText(kAutoNumber);
+    }
+    LoadChartRows();
+
+    SetModeControls(m_editMode, {fraData[0], fraData[1]}, {cmdExec[0], cmdCancel}, cmdDel, cmdClose);
+    cmdExec[1]->setVisible(m_editMode == 1);
+    return true;
+}
+
+void frmCustomer::ShowCustomer(const clsCustomer &c)
+{
+    txtCsNo->SetText(c.CustNo);
+    txtName1->SetText(c.CustNm1);
+    txtName2->SetText(c.CustNm2);
+    txtKana1->SetText(c.CustKn1);
+    txtKana2->SetText(c.CustKn2);
+    SetCboAsstData(cboSex, c.Sex);
+    idtBirth->SetValue(c.Birth);
+    txtZip->SetText(c.Zip);
+    SetCboCity(cboCity, false, false, c.Pref);
+    cboPref->setCurrentIndex(-1);
+    cboPref->setEditText(c.Pref);
+    cboCity->setCurrentIndex(-1);
+    cboCity->setEditText(c.City);
+    txtAddr1->SetText(c.Addr1);
+    txtAddr2->SetText(c.Addr2);
+    txtTelNo->SetText(c.Tel);
+    txtFax->SetText(c.Fax);
+    txtEmail->SetText(c.mail);
+    lblPriceKbn->setText(c.PriceType);
+    txtInsured->SetText(c.Insured);
+    SetCboAsstData(cboFamilyType, c.FamilyType);
+    txtCsMemo->SetText(c.Memo);
+    if (!c.Birth.isEmpty())
+        lblAge->setText(QString::number(GetAge(c.Birth, SysDateText())));
+}
+
+// The customer's insurance rows in 項番 order. The grid offers four rows; a customer with more
+// stored rows (the estimate editor adds rows without a limit) gets a row for each of them.
+void frmCustomer::LoadInsRows()
+{
+    QList<clsCsIns> rows;
+    Shared<clsCsInsManager>().GetList(rows,
+                                      QStringLiteral("[顧客ID] = '") + EscapeSql(m_custId)
+                                          + QStringLiteral("' and [顧客枝番] = ") + QString::number(m_custSubId),
+                                      QStringLiteral("[顧客ID],[顧客枝番],[項番]"));
+    flxIns->SetRedraw(false);
+    flxIns->SetRows(std::max<int>(InsRows, rows.size()) + 1);
+    flxIns->ClearCells(1, IcInsNo, flxIns->Rows() - 1, IcInsNm);
+    flxIns->Renumber();
+    for (int i = 0; i < rows.size(); ++i) {
+        clsIns ins;
+        Shared<clsInsManager>().GetData(static_cast<int32_t>(Val(rows[i].InsNo)), ins);
+        flxIns->SetTextMatrix(i + 1, IcInsNo, rows[i].InsNo);
+        flxIns->SetTextMatrix(i + 1, IcInsNm, ins.InsNm);
+    }
+    flxIns->SetRow(1);
+    flxIns->SetRedraw(true);
+}
+
+void frmCustomer::LoadChartRows()
+{
+    QList<clsChart> charts;
+    Shared<clsChartManager>().GetList(charts,
+                                      QStringLiteral("[顧客ID] = '") + EscapeSql(m_custId)
+                                          + QStringLiteral("' and [顧客枝番] = ") + QString::number(m_custSubId),
+                                      QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
+    flxChart->SetRedraw(false);
+    flxChart->SetRows(charts.size() + 2);
+    for (int i = 0; i < charts.size(); ++i) {
+        clsOrder order;
+        const QString &orderNo = charts[i].OrderNo;
+        if (!orderNo.isEmpty() && orderNo != QStringLiteral("0"))
+            Shared<clsOrderManager>().GetData(static_cast<int32_t>(Val(orderNo)), order);
+        SetChartRow(i + 1, charts[i], order);
+    }
+    SetAddRow(charts.size() + 1);
+    flxChart->SetRow(1);
+    flxChart->SetRedraw(true);
+}
+
+bool frmCustomer::IsEdited() const { return m_rowsChanged || AnyEdited(m_trackers); }
+
+void frmCustomer::SetEdited(bool value)
+{
+    m_rowsChanged = value;
+    SetEditedAll(m_trackers, value);
+}
+
+// ---------------------------------------------------------------------------------------
+// Insurance grid
+// ---------------------------------------------------------------------------------------
+
+QString frmCustomer::GetInsComboList(int row)
+{
+    QString where = QStringLiteral("[有効Flg] = 0");
+    if (row == SelfPayRow)
+        where += QStringLiteral(" AND [法別No] = ") + QString::number(kSelfPayInsNo);
+    QList<clsIns> list;
+    Shared<clsInsManager>().GetList(list, where, QStringLiteral("[法別No]"), 2);
+    QString text = QStringLiteral("#;");
+    for (const clsIns &ins : list)
+        text += QStringLiteral("|#") + ins.InsNo + QLatin1Char(';') + ins.InsNm;
+    return text;
+}
+
+void frmCustomer::flxIns_BeforeEdit(int row, int col, bool *cancel)
+{
+    flxIns->SetComboList(QString());
+    if (m_ime)
+        m_ime->SetIMEOpen(false);
+    if (col != IcInsNm) {
+        *cancel = true;
+        return;
+    }
+    try {
+        flxIns->SetComboList(GetInsComboList(row));
+    } catch (...) {
+        *cancel = true;
+        ShowError();
+    }
+}
+
+void frmCustomer::flxIns_AfterEdit(int row, int col)
+{
+    if (col == IcInsNm)
+        flxIns->SetTextMatrix(row, IcInsNo, flxIns->ComboData());
+    m_rowsChanged = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Chart grid
+// ---------------------------------------------------------------------------------------
+
+void frmCustomer::GetChartRow(int row, clsChart &chart, clsOrder &order, clsDoctor &doctor) const
+{
+    chart = clsChart();
+    order = clsOrder();
+    doctor = clsDoctor();
+    chart.CustId = m_custId;
+    chart.CustSubId = QString::number(m_custSubId);
+    chart.ChartNo = RTrim(flxChart->TextMatrix(row, CcChartNo));
+    chart.ChartCd = RTrim(flxChart->TextMatrix(row, CcChartCd));
+    chart.DiseaseNm = RTrim(flxChart->TextMatrix(row, CcDisease));
+    chart.HospDate = RTrim(flxChart->TextMatrix(row, CcHospDate));
+    chart.LR = RTrim(flxChart->TextMatrix(row, CcLR));
+    chart.OrderNm = RTrim(flxChart->TextMatrix(row, CcOrderNm));
+    chart.DoctorNm = RTrim(flxChart->TextMatrix(row, CcDoctorNm));
+    chart.Memo = RTrim(flxChart->TextMatrix(row, CcMemo));
+    chart.UpdUserNo = QString::number(gEditorNo);
+    order.OrderCd = RTrim(flxChart->TextMatrix(row, CcOrderCd));
+    order.OrderNm = chart.OrderNm;
+    doctor.DoctorNm = chart.DoctorNm;
+}
+
+void frmCustomer::SetChartRow(int row, const clsChart &chart, const clsOrder &order)
+{
+    flxChart->SetTextMatrix(row, 0, QString::number(row));
+    flxChart->SetTextMatrix(row, CcChartNo, chart.ChartNo);
+    flxChart->SetTextMatrix(row, CcChartCd, chart.ChartCd);
+    flxChart->SetTextMatrix(row, CcDisease, chart.DiseaseNm);
+    flxChart->SetTextMatrix(row, CcHospDate, chart.HospDate);
+    flxChart->SetTextMatrix(row, CcLR, chart.LR);
+    flxChart->SetTextMatrix(row, CcOrderCd, order.OrderCd);
+    flxChart->SetTextMatrix(row, CcOrderNm, chart.OrderNm);
+    flxChart->SetTextMatrix(row, CcDoctorNm, chart.DoctorNm);
+    flxChart->SetTextMatrix(row, CcMemo, chart.Memo);
+}
+
+// The last row stands for a chart still to be created.
+void frmCustomer::SetAddRow(int row)
+{
+    clsChart add;
+    add.ChartNo = QStringLiteral("0");
+    add.ChartCd = kAddRowCd;
+    SetChartRow(row, add, clsOrder());
+    m_addRow = row;
+}
+
+bool frmCustomer::OpenChartEditor(int32_t mode, clsChart &chart, clsOrder &order, clsDoctor &doctor)
+{
+    frmCustomerChart editor(this);
+    editor.SetEditMode(mode);
+    editor.SetChart(&chart);
+    editor.SetOrder(&order);
+    editor.SetDoctor(&doctor);
+    if (!editor.Loaded())
+        return false;
+    ShowModal(&editor);
+    return editor.Updated();
+}
+
+void frmCustomer::cmdViewChart_Click()
+{
+    try {
+        const int row = flxChart->Row();
+        if (row < 1)
+            return;
+        clsChart chart;
+        clsOrder order;
+        clsDoctor doctor;
+        GetChartRow(row, chart, order, doctor);
+        const bool adding = chart.ChartNo.isEmpty() || chart.ChartNo == QStringLiteral("0");
+        if (adding)
+            chart.ChartNo = QString::number(GetGridNextNo(flxChart, CcChartNo));
+        if (OpenChartEditor(adding ? 0 : 1, chart, order, doctor)) {
+            SetChartRow(row, chart, order);
+            if (adding)
+                SetAddRow(flxChart->AddItem());
+            m_rowsChanged = true;
+        }
+    } catch (...) {
+        ShowError();
+    }
+    flxChart->setFocus();
+}
+
+void frmCustomer::cmdDelChart_Click()
+{
+    try {
+        const int row = flxChart->Row();
+        if (row < 1 || row >= m_addRow)
+            return;
+        clsChart chart;
+        clsOrder order;
+        clsDoctor doctor;
+        GetChartRow(row, chart, order, doctor);
+        if (!chart.ChartNo.isEmpty() && OpenChartEditor(2, chart, order, doctor)) {
+            flxChart->RemoveItem(row);
+            for (int r = row; r < flxChart->Rows(); ++r)
+                flxChart->SetTextMatrix(r, 0, QString::number(r));
+            --m_addRow;
+            m_rowsChanged = true;
+        }
+    } catch (...) {
+        ShowError();
+    }
+    flxChart->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------
+// Address, birth date, insured person
+// ---------------------------------------------------------------------------------------
+
+// Offers the postal codes of the set (the only one is taken at once) and puts the chosen one
+// into the address. A code without a city fills only the code and the prefecture when
+// stopWithoutCity is set.
+void frmCustomer::TakeZip(const Recordset &rs, bool stopWithoutCity)
+{
+    QStringList v;
+    bool cancel = true;
+    QString estId;
+    if (!ShowSelectList(QStringLiteral("郵便番号"), rs, v, cancel, estId) || cancel || v.size() < 4)
+        return;
+    txtZip->SetText(FormatZip(v.at(0)));
+    m_prevZip = RTrim(txtZip->Text());
+    cboPref->setEditText(v.at(1));
+    if (stopWithoutCity && v.at(2).isEmpty())
+        return;
+    cboCity->setEditText(v.at(2));
+    txtAddr1->SetText(v.at(3));
+    txtAddr2->SetText(QString());
+}
+
+void frmCustomer::cmdSetZip_Click()
+{
+    const QString pref = RTrim(cboPref->currentText());
+    const QString address = RTrim(cboCity->currentText()) + RTrim(txtAddr1->Text()) + RTrim(txtAddr2->Text());
+    if (pref.isEmpty() && address.isEmpty())
+        return;
+    RunWithWaitCursor([&] {
+        TakeZip(Shared<clsZipManager>().GetSelectListFromAddr(pref, address, QStringLiteral("[郵便番号]")), true);
+    });
+}
+
+void frmCustomer::txtZip_LostFocus()
+{
+    const QString typed = RTrim(txtZip->Text());
+    if (typed.isEmpty() || typed == m_prevZip)
+        return;
+    m_prevZip = typed;
+    QString code = typed;
+    code.remove(QLatin1Char('-'));
+    RunWithWaitCursor([&] {
+        TakeZip(Shared<clsZipManager>().GetSelectListFromZip(
+                    QStringLiteral("[郵便番号] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'"),
+                    QStringLiteral("[郵便番号]")),
+                false);
+    });
+}
+
+// Another prefecture empties the city and both address lines and offers its cities.
+void frmCustomer::cboPref_LostFocus()
+{
+    const QString pref = RTrim(cboPref->currentText());
+    if (pref == m_prevPref)
+        return;
+    m_prevPref = pref;
+    try {
+        SetCboCity(cboCity, false, false, pref);
+        cboCity->setCurrentIndex(-1);
+        cboCity->setEditText(QString());
+        txtAddr1->SetText(QString());
+        txtAddr2->SetText(QString());
+    } catch (...) {
+        ShowError();
+    }
+}
+
+// A date shows its age on the working date; an emptied box leaves the age shown.
+void frmCustomer::idtBirth_Change()
+{
+    if (!idtBirth->IsNull())
+        lblAge->setText(QString::number(GetAge(idtBirth->Value(), SysDateText())));
+}
+
+void frmCustomer::optIns_Click(int index)
+{
+    if (index == 1) {
+        txtInsured->SetText(JoinName(txtName1->Text(), txtName2->Text()));
+        txtInsured->setEnabled(false);
+    } else {
+        txtInsured->setEnabled(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving, deleting, closing
+// ---------------------------------------------------------------------------------------
+
+// Index 0 saves the customer shown (a new one in add mode), 1 saves it as a new branch.
+// The key and number of the stored row become the screen's only after the commit, so a save
+// that failed half-way leaves the screen on the key it had.
+bool frmCustomer::SaveCustomer(int index, QString &custNo)
+{
+    if (RTrim(txtName1->Text()).isEmpty() && RTrim(txtName2->Text()).isEmpty()) {
+        ShowMsg(902, QStringLiteral("氏名を入力してください。"));
+        txtName1->setFocus();
+        return false;
+    }
+    Connection *conn = gDbManager->Connection();
+    QString custId;
+    int16_t custSubId = 0;
+    bool cancelled = false;
+    try {
+        conn->BeginTrans();
+        try {
+            WriteCustomer(index, custId, custSubId, custNo, cancelled);
+            if (cancelled) {
+                Rollback(conn);
+                return false;
+            }
+            conn->CommitTrans();
+        } catch (...) {
+            Rollback(conn);
+            throw;
+        }
+    } catch (...) {
+        ShowError();
+        return false;
+    }
+    m_custId = custId;
+    m_custSubId = custSubId;
+    WriteLog((m_editMode == 0 ? QStringLiteral("顧客登録 顧客ID－枝番：") : QStringLiteral("顧客更新 顧客ID－枝番："))
+             + m_custId + QStringLiteral(" - ") + QString::number(m_custSubId));
+    return true;
+}
+
+// The writes of one save inside its transaction; cancelled when the user stopped it at one of
+// the questions of the customer or institution registration.
+void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, QString &custNo, bool &cancelled)
+{
+    clsCustomer c;
+    c.CustId = m_custId;
+    c.CustSubId = index == 1 ? QString() : QString::number(m_custSubId);
+    c.CustNo = RTrim(txtCsNo->Text());
+    c.CustNm1 = RTrim(txtName1->Text());
+    c.CustNm2 = RTrim(txtName2->Text());
+    c.CustKn1 = RTrim(txtKana1->Text());
+    c.CustKn2 = RTrim(txtKana2->Text());
+    c.Sex = GetCboAsstData(cboSex);
+    c.Birth = idtBirth->Value();
+    c.Zip = RTrim(txtZip->Text());
+    c.Pref = RTrim(cboPref->currentText());
+    c.City = RTrim(cboCity->currentText());
+    c.Addr1 = RTrim(txtAddr1->Text());
+    c.Addr2 = RTrim(txtAddr2->Text());
+    c.Tel = RTrim(txtTelNo->Text());
+    c.Fax = RTrim(txtFax->Text());
+    c.mail = RTrim(txtEmail->Text());
+    c.PriceType = lblPriceKbn->text();
+    c.Insured = RTrim(txtInsured->Text());
+    c.FamilyType = GetCboAsstData(cboFamilyType);
+    c.Memo = RTrim(txtCsMemo->Text());
+    c.UpdUserNo = QString::number(gEditorNo);
+    if (!Shared<clsCustomerManager>().SaveData(c)) {
+        cancelled = true;
+        return;
+    }
+    custId = c.CustId;
+    custSubId = CInt(c.CustSubId);
+    custNo = c.CustNo;
+    const QString subText = QString::number(custSubId);
+
+    if (!c.Pref.isEmpty() || !c.City.isEmpty()) {
+        clsPrefecture pair;
+        pair.Pref = c.Pref;
+        pair.City = c.City;
+        Shared<clsPrefectureManager>().SaveData(pair, 1);
+    }
+
+    // Every row of the key is written anew, so a new customer or branch takes the rows shown.
+    Shared<clsCsInsManager>().DeleteData(custId, custSubId, 0);
+    for (int r = 1; r < flxIns->Rows(); ++r) {
+        if (RTrim(flxIns->TextMatrix(r, IcInsNm)).isEmpty())
+            continue;
+        clsCsIns ins;
+        ins.CustId = custId;
+        ins.CustSubId = subText;
+        ins.InsNo = RTrim(flxIns->TextMatrix(r, IcInsNo));
+        Shared<clsCsInsManager>().SaveData(ins);
+    }
+
+    Shared<clsChartManager>().DeleteData(custId, custSubId, 0);
+    for (int r = 1; r < m_addRow; ++r) {
+        clsChart chart;
+        clsOrder order;
+        clsDoctor doctor;
+        GetChartRow(r, chart, order, doctor);
+        chart.CustId = custId;
+        chart.CustSubId = subText;
+        if (!Shared<clsOrderManager>().AutoSave(order)) {
+            cancelled = true;
+            return;
+        }
+        chart.OrderNo = order.OrderNo;
+        chart.OrderNm = order.OrderNm;
+        doctor.OrderNo = order.OrderNo;
+        Shared<clsDoctorManager>().AutoSave(doctor);
+        chart.DoctorNo = doctor.DoctorNo;
+        Shared<clsChartManager>().SaveData(chart);
+    }
+}
+
+void frmCustomer::cmdExec_Click(int index)
+{
+    try {
+        QString custNo;
+        if (!SaveCustomer(index, custNo))
+            return;
+        if (m_editMode == 0)
+            ShowMsg(902, QStringLiteral("顧客番号:") + custNo + QStringLiteral(" で新規登録しました。"));
+        else
+            ShowMsg(902, QStringLiteral("保存しました。"));
+        if (index == 1)
+            m_editMode = 0;
+        m_updated = true;
+        SetEdited(false);
+        CloseScreen(QDialog::Accepted);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCustomer::cmdCancel_Click()
+{
+    if (ShowMsg(302, kSubject) != vbYes)
+        return;
+    RunWithWaitCursor([this] {
+        RefreshScreen();
+        SetEdited(false);
+    });
+}
+
+void frmCustomer::cmdDel_Click()
+{
+    if (ShowMsg(202, QStringLiteral("顧客")) != vbYes)
+        return;
+    Connection *conn = gDbManager->Connection();
+    try {
+        conn->BeginTrans();
+        try {
+            Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId);
+            conn->CommitTrans();
+        } catch (...) {
+            Rollback(conn);
+            throw;
+        }
+        WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ")
+                 + QString::number(m_custSubId));
+        ShowMsg(902, QStringLiteral("削除しました。"));
+        m_updated = true;
+        CloseScreen(QDialog::Accepted);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+bool frmCustomer::QueryUnload()
+{
+    if (!m_loaded || m_editMode == 2 || !IsEdited())
+        return true;
+    return AskToSave(kSubject, [this] {
+        QString custNo;
+        if (!SaveCustomer(0, custNo))
+            return false;
+        m_updated = true;
+        return true;
+    });
+}
+
+void frmCustomer::Form_Unload()
+{
+    if (m_loaded)
+        SaveFormPos(this);
+    m_trackers.clear();
+    m_ime.reset();
+}

@@ -1,0 +1,232 @@
+#include "ui/basScreenKit.h"
+
+#include "core/basMain.h"
+#include "core/basMessage.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/WidgetKit.h"
+#include "ui/basFormUtil.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using WidgetKit::TwipsToPx;
+
+void InitScreen(QDialog *screen, const QString &name, const QString &caption)
+{
+    screen->setObjectName(name);
+    screen->setWindowTitle(caption);
+    screen->setFont(WidgetKit::ScreenFont());
+    screen->setWindowFlags((screen->windowFlags() | Qt::MSWindowsFixedSizeDialogHint)
+                           & ~Qt::WindowContextHelpButtonHint);
+}
+
+QLabel *MakeTitleLabel(QWidget *parent, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("lblTitle"));
+    QFont f = l->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Raised);
+    l->setMinimumHeight(TwipsToPx(480));
+    return l;
+}
+
+QLabel *MakeModeLabel(QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("lblModeTitle"));
+    QFont f = l->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    l->setFont(f);
+    l->setMinimumWidth(TwipsToPx(1500));
+    return l;
+}
+
+QString ModeSuffix(int editMode)
+{
+    switch (editMode) {
+    case 0:
+        return QStringLiteral("（追加）");
+    case 1:
+        return QStringLiteral("（編集）");
+    case 2:
+        return QStringLiteral("（削除）");
+    default:
+        return QString();
+    }
+}
+
+QHBoxLayout *MakeTitleRow(QWidget *parent, const QString &text, QLabel *&title, QLabel *&modeTitle)
+{
+    title = MakeTitleLabel(parent, text);
+    modeTitle = MakeModeLabel(parent);
+    auto *row = new QHBoxLayout;
+    row->addWidget(title, 1);
+    row->addWidget(modeTitle);
+    return row;
+}
+
+void SetModeCaption(QWidget *screen, const QString &caption, int editMode, QLabel *modeTitle)
+{
+    const QString suffix = ModeSuffix(editMode);
+    screen->setWindowTitle(caption + suffix);
+    if (modeTitle)
+        modeTitle->setText(suffix);
+}
+
+void SetModeControls(int editMode, std::initializer_list<QWidget *> frames,
+                     std::initializer_list<QPushButton *> saving, QPushButton *del, QPushButton *close)
+{
+    const bool editable = editMode != 2;
+    for (QWidget *f : frames)
+        f->setEnabled(editable);
+    for (QPushButton *b : saving)
+        b->setVisible(editable);
+    del->setVisible(!editable);
+    close->setVisible(true);
+}
+
+void AttachEditTrackers(QWidget *form, QList<clsCtlTracker *> &trackers)
+{
+    AttachCtlImText(form, trackers);
+    AttachCtlImDate(form, trackers);
+    AttachCtlComboBox(form, trackers);
+}
+
+QHBoxLayout *MakeButtonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+void RunWithWaitCursor(const std::function<void()> &action)
+{
+    WidgetKit::SetWaitCursor(true);
+    try {
+        action();
+    } catch (...) {
+        WidgetKit::SetWaitCursor(false);
+        ShowError();
+    }
+    WidgetKit::SetWaitCursor(false);
+}
+
+QLabel *MakeCaption(QWidget *parent, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel *MakeDisplayLabel(QWidget *parent, const QString &name, int widthTwips, Qt::Alignment align)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(align | Qt::AlignVCenter);
+    l->setMinimumWidth(TwipsToPx(widthTwips));
+    l->setMinimumHeight(TwipsToPx(300));
+    return l;
+}
+
+ImText *MakeImText(QWidget *parent, const QString &name, int maxChars, ImeMode ime, int widthTwips)
+{
+    auto *t = new ImText(parent);
+    t->setObjectName(name);
+    t->SetMaxLength(maxChars);
+    t->SetImeMode(ime);
+    if (widthTwips > 0)
+        t->setFixedWidth(TwipsToPx(widthTwips));
+    return t;
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumSize(TwipsToPx(1335), TwipsToPx(420));
+    return b;
+}
+
+QComboBox *MakeTextCombo(QWidget *parent, const QString &name, int maxBytes)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    auto *edit = new ImText(c);
+    edit->setProperty("Tag", QStringLiteral("Attached")); // the combo's own tracker counts
+    c->setLineEdit(edit);
+    c->setCompleter(nullptr);
+    SetComboMaxBytes(c, maxBytes);
+    return c;
+}
+
+void SetComboMaxBytes(QComboBox *combo, int maxBytes)
+{
+    if (auto *edit = qobject_cast<ImText *>(combo ? combo->lineEdit() : nullptr))
+        edit->SetMaxLengthBytes(maxBytes);
+}
+
+void QueryUnloadDialog::CloseScreen(int result)
+{
+    if (!m_closing) {
+        m_closing = true;
+        Form_Unload();
+    }
+    done(result);
+}
+
+bool QueryUnloadDialog::AskToSave(const QString &subject, const std::function<bool()> &save)
+{
+    switch (ShowMsg(201, subject)) {
+    case vbYes:
+        try {
+            return save();
+        } catch (...) {
+            ShowError();
+            return false;
+        }
+    case vbNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void QueryUnloadDialog::reject()
+{
+    if (!m_closing) {
+        if (!QueryUnload())
+            return;
+        m_closing = true;
+        Form_Unload();
+    }
+    QDialog::reject();
+}
+
+void QueryUnloadDialog::closeEvent(QCloseEvent *e)
+{
+    if (!m_closing) {
+        if (!QueryUnload()) {
+            e->ignore();
+            return;
+        }
+        m_closing = true;
+        Form_Unload();
+    }
+    QDialog::closeEvent(e);
+}

@@ -1,0 +1,511 @@
+// The customer editor driven through its controls: adding a customer with insurance rows and
+// charts, editing, saving as a new branch, deleting, キャンセル, the close question, the grids'
+// rules (the self-paying row, more than four insurance rows, the chart add row), the address
+// helpers, and saves that fail or are cancelled half-way.
+#include "customers/CustomerScreenFixture.h"
+
+#include "core/ModalHost.h"
+#include "customers/clsChart.h"
+#include "customers/frmCustomer.h"
+#include "customers/frmCustomerChart.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/ImValueBox.h"
+#include "ui/frmSelectList.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString kId = QStringLiteral("00000007");
+
+class CustomerEditorTest : public CustomerScreenFixture {
+protected:
+    std::unique_ptr<frmCustomer> Open(int mode, const QString &id = QString(), int sub = 1, bool loaded = true)
+    {
+        auto f = std::make_unique<frmCustomer>();
+        f->SetEditMode(mode);
+        f->SetCustId(id);
+        f->SetCustSubId(static_cast<int16_t>(sub));
+        EXPECT_EQ(f->Loaded(), loaded);
+        if (loaded)
+            Activate(f.get());
+        return f;
+    }
+
+    // The stored customer 00000007-1 with three insurance rows and two charts.
+    void StoreKitamura()
+    {
+        StoreCustomer(kId, 1, "202500012", "北村", "誠司", "ｷﾀﾑﾗ", "ｾｲｼﾞ");
+        Exec("INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES "
+             "('00000007',1,1,2),('00000007',1,2,11),('00000007',1,3,99)");
+        Exec("INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[カルテ番号],[病名原因],[左右区分],[入通院開始日],"
+             "[受注先No],[受注先],[主治医No],[主治医],[編集者No],[備考]) VALUES "
+             "('00000007',1,1,'K-2025-310','左大腿骨頸部骨折','左',#2025/11/04#,1,'北斗総合病院',1,'佐藤 健一',1,NULL),"
+             "('00000007',1,3,'S-88','右アキレス腱断裂','右',#2026/02/16#,2,'桜ヶ丘整形外科クリニック',2,'高橋 美咲',1,'再診')");
+    }
+
+    // Opens the chart editor on the current chart row and lets the body fill it; 反映 closes it.
+    template <class F>
+    void EditChart(frmCustomer &f, int row, int expectedMode, F &&fill)
+    {
+        f.flxChart->SetRow(row);
+        Msgs().ExpectModal("frmCustomerChart", [&](QDialog *d) {
+            auto *c = static_cast<frmCustomerChart *>(d);
+            EXPECT_EQ(c->EditMode(), expectedMode);
+            Activate(c);
+            fill(*c);
+            c->cmdExec->click();
+            return c->result();
+        });
+        f.cmdViewChart->click();
+        Msgs().Verify();
+        Activate(&f);
+    }
+    // Removes a chart row through the chart editor's delete mode.
+    void DeleteChart(frmCustomer &f, int row)
+    {
+        f.flxChart->SetRow(row);
+        Msgs().ExpectModal("frmCustomerChart", [&](QDialog *d) {
+            auto *c = static_cast<frmCustomerChart *>(d);
+            EXPECT_EQ(c->EditMode(), 2);
+            Msgs().ExpectMsg(202, "顧客カルテを削除しますか？", vbYes);
+            c->cmdDel->click();
+            return c->result();
+        });
+        f.cmdDelChart->click();
+        Msgs().Verify();
+    }
+    static QStringList GridColumn(FlexGrid *g, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < g->Rows(); ++r)
+            out << g->TextMatrix(r, col);
+        return out;
+    }
+    QStringList InsRows(const QString &id, int sub)
+    {
+        return Column(QStringLiteral("SELECT [項番] & ':' & [法別No] FROM [顧客保険] WHERE [顧客ID] = '%1' AND [顧客枝番] = %2 "
+                                     "ORDER BY [項番]")
+                          .arg(id)
+                          .arg(sub));
+    }
+    QStringList ChartRows(const QString &id, int sub)
+    {
+        return Column(QStringLiteral("SELECT [カルテNo] & ':' & [カルテ番号] & ':' & [病名原因] & ':' & Nz([受注先No],'') & ':' & "
+                                     "[受注先] & ':' & Nz([主治医No],'') & ':' & [主治医] FROM [顧客カルテ] "
+                                     "WHERE [顧客ID] = '%1' AND [顧客枝番] = %2 ORDER BY [カルテNo]")
+                          .arg(id)
+                          .arg(sub));
+    }
+    // The stored fields of one branch of 00000007.
+    QString Branch(int sub)
+    {
+        return One(QStringLiteral("SELECT [顧客番号] & '|' & [名前1] & [名前2] & '|' & [住所1] & '|' & [電話] & '|' & "
+                                  "[登録日] & '|' & [更新日] FROM [顧客情報] WHERE [顧客ID] = '00000007' AND [顧客枝番] = %1")
+                       .arg(sub));
+    }
+    // The customer tables and the masters a save registers, to compare before and after.
+    QString CustomerTables()
+    {
+        return Snapshot("顧客情報") + Snapshot("顧客保険") + Snapshot("顧客カルテ") + Snapshot("受注先")
+            + Snapshot("主治医");
+    }
+};
+
+// A new customer: the automatic number, the postal-code look-up, the insured person, three
+// insurance rows (the fourth offering only the self-paying party) and two charts, one of them
+// with an institution and a doctor that are registered by the save.
+TEST_F(CustomerEditorTest, AddCustomerWithInsuranceAndTwoCharts)
+{
+    auto f = Open(0);
+    EXPECT_EQ(f->windowTitle(), "顧客情報（追加）");
+    EXPECT_EQ(f->lblTitle->text(), "顧　客　情　報");
+    EXPECT_EQ(f->txtCsNo->Text(), "(自動採番)");
+    EXPECT_EQ(f->flxIns->Rows(), 5);
+    EXPECT_EQ(f->flxChart->Rows(), 2);
+    EXPECT_EQ(f->flxChart->TextMatrix(1, 2), "(追加)");
+    EXPECT_EQ(f->flxChart->TextMatrix(1, 1), "0");
+    EXPECT_TRUE(f->cmdExec[0]->isVisible());
+    EXPECT_FALSE(f->cmdExec[1]->isVisible());
+    EXPECT_FALSE(f->cmdDel->isVisible());
+
+    f->txtName1->SetText("北村");
+    f->txtName2->SetText("誠司");
+    f->txtKana1->SetText("ｷﾀﾑﾗ");
+    f->txtKana2->SetText("ｾｲｼﾞ");
+    f->idtBirth->SetValue("1958/07/21");
+    EXPECT_EQ(f->lblAge->text(), "67"); // the birthday of 2026 is still to come
+    f->cboSex->setCurrentIndex(f->cboSex->findText("男"));
+    f->cboFamilyType->setCurrentIndex(f->cboFamilyType->findText("本人"));
+    Visit(f->txtZip, f->txtAddr2, [&] { f->txtZip->SetText("060-0042"); }); // one code: taken at once
+    EXPECT_EQ(f->txtZip->Text(), "060-0042");
+    EXPECT_EQ(f->cboPref->currentText(), "北海道");
+    EXPECT_EQ(f->cboCity->currentText(), "札幌市中央区");
+    EXPECT_EQ(f->txtAddr1->Text(), "大通西");
+    f->txtAddr2->SetText("10丁目 3-5 大通ハイツ 402");
+    f->txtTelNo->SetText("011-231-4455");
+    f->txtFax->SetText("011-231-4456");
+    f->txtEmail->SetText("kitamura.seiji@example.jp");
+    f->optIns[1]->click();
+    EXPECT_EQ(f->txtInsured->Text(), "北村　誠司");
+    EXPECT_FALSE(f->txtInsured->isEnabled());
+    f->txtCsMemo->SetText("右膝に金属プレートあり");
+
+    EXPECT_TRUE(ChooseInCell(f->flxIns, 1, 2, "国保"));
+    EXPECT_EQ(f->flxIns->TextMatrix(1, 1), "2");
+    EXPECT_TRUE(ChooseInCell(f->flxIns, 2, 2, "身体障害者"));
+    EXPECT_EQ(CellChoices(f->flxIns, 4, 2), (QStringList{"", "自己負担"}));
+    EXPECT_EQ(CellChoices(f->flxIns, 3, 2).size(), 16); // the empty entry and every category
+    EXPECT_TRUE(ChooseInCell(f->flxIns, 4, 2, "自己負担"));
+    EXPECT_FALSE(f->flxIns->EditCell(1, 0)); // only the name column is edited
+    f->flxChart->SetRow(1);
+    f->cmdDelChart->click(); // the add row cannot be deleted: no chart editor opens
+
+    EditChart(*f, 1, 0, [](frmCustomerChart &c) {
+        EXPECT_EQ(c.txtChartNo->Text(), "1");
+        EXPECT_EQ(c.txtChartCd->Text(), "");
+        c.txtChartCd->SetText("K-2026-041");
+        c.txtDiseaseNm->SetText("左変形性膝関節症");
+        c.cboLR->setCurrentIndex(c.cboLR->findText("左"));
+        c.idtHospDate->SetValue("2026/03/09");
+        c.txtOrderCd->SetText("H001");
+        c.txtOrderNm->SetText("北斗総合病院");
+        c.cboDoctor->setEditText("佐藤 健一");
+    });
+    ASSERT_EQ(f->flxChart->Rows(), 3);
+    EXPECT_EQ(f->flxChart->TextMatrix(2, 2), "(追加)");
+    EditChart(*f, 2, 0, [](frmCustomerChart &c) {
+        EXPECT_EQ(c.txtChartNo->Text(), "2");
+        c.txtChartCd->SetText("R-55");
+        c.txtDiseaseNm->SetText("脳梗塞後遺症による右片麻痺");
+        c.txtOrderCd->SetText("H050");
+        c.txtOrderNm->SetText("北斗第二クリニック");
+        c.cboDoctor->setEditText("鈴木 一郎");
+        c.txtMemo->SetText("短下肢装具の作り替え");
+    });
+    EXPECT_EQ(GridColumn(f->flxChart, 0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(GridColumn(f->flxChart, 2), (QStringList{"K-2026-041", "R-55", "(追加)"}));
+    EXPECT_TRUE(f->IsEdited());
+    EXPECT_TRUE(f->grab().save(ArtifactPath("frmCustomer.png")));
+
+    Msgs().ExpectMsg(902, "顧客番号:202600001 で新規登録しました。");
+    f->cmdExec[0]->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(f->Updated());
+    EXPECT_EQ(f->EditMode(), 0);
+    EXPECT_EQ(f->CustId(), "00000001");
+    EXPECT_EQ(f->CustSubId(), 1);
+
+    EXPECT_EQ(One("SELECT [顧客番号] & '|' & [名前1] & '|' & [名前2] & '|' & [フリガナ1] & '|' & [性別] & '|' & [生年月日] & '|' & "
+                  "[郵便番号] & '|' & [都道府県] & [市区郡] & [住所1] & '|' & [住所2] & '|' & [被保険者名] & '|' & [本人区分] & '|' & "
+                  "[EMAIL] & '|' & Nz([価格区分],'') & '|' & [編集者No] FROM [顧客情報]"),
+              "202600001|北村|誠司|ｷﾀﾑﾗ|男|1958/07/21|060-0042|北海道札幌市中央区大通西|10丁目 3-5 大通ハイツ 402|北村　誠司|"
+              "本人|kitamura.seiji@example.jp||1");
+    EXPECT_EQ(InsRows("00000001", 1), (QStringList{"1:2", "2:11", "3:99"}));
+    EXPECT_EQ(ChartRows("00000001", 1),
+              (QStringList{"1:K-2026-041:左変形性膝関節症:1:北斗総合病院:1:佐藤 健一",
+                           "2:R-55:脳梗塞後遺症による右片麻痺:4:北斗第二クリニック:3:鈴木 一郎"}));
+    EXPECT_EQ(One("SELECT [受注先コード] FROM [受注先] WHERE [受注先No] = 4"), "H050");
+    EXPECT_EQ(One("SELECT [主治医コード] & ':' & [受注先No] FROM [主治医] WHERE [主治医No] = 3"), "00003:4");
+    EXPECT_TRUE(LogMessages().contains("顧客登録 顧客ID－枝番：00000001 - 1"));
+}
+
+// Edit shows the stored customer and saves over it; 枝番登録 stores a second branch with the
+// same number and copies of the insurance rows and charts, leaves the first branch alone, and
+// tells the opener through EditMode 0.
+TEST_F(CustomerEditorTest, EditSavesAndBranchSaveMakesANewBranch)
+{
+    StoreKitamura();
+    auto f = Open(1, kId);
+    EXPECT_EQ(f->windowTitle(), "顧客情報（編集）");
+    EXPECT_EQ(f->txtCsNo->Text(), "202500012");
+    EXPECT_EQ(f->cboSex->currentText(), "男");
+    EXPECT_EQ(f->cboFamilyType->currentText(), "本人");
+    EXPECT_EQ(f->lblPriceKbn->text(), "大人");
+    EXPECT_EQ(f->lblAge->text(), "67");
+    EXPECT_EQ(GridColumn(f->flxIns, 2), (QStringList{"国保", "身体障害者", "自己負担", ""}));
+    EXPECT_EQ(GridColumn(f->flxChart, 1), (QStringList{"1", "3", "0"}));
+    EXPECT_EQ(f->flxChart->TextMatrix(2, 7), "桜ヶ丘整形外科クリニック");
+    EXPECT_EQ(f->flxChart->TextMatrix(2, 6), "H002");
+    EXPECT_TRUE(f->cmdExec[1]->isVisible());
+    EXPECT_FALSE(f->IsEdited());
+
+    f->txtTelNo->SetText("090-1234-5678");
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    EXPECT_TRUE(f->Updated());
+    EXPECT_EQ(f->EditMode(), 1);
+    EXPECT_EQ(One("SELECT [電話] FROM [顧客情報] WHERE [顧客ID] = '00000007'"), "090-1234-5678");
+    EXPECT_EQ(InsRows(kId, 1), (QStringList{"1:2", "2:11", "3:99"}));
+    EXPECT_EQ(ChartRows(kId, 1).size(), 2);
+    EXPECT_TRUE(LogMessages().contains("顧客更新 顧客ID－枝番：00000007 - 1"));
+
+    const QString first = Branch(1) + ChartRows(kId, 1).join(",") + InsRows(kId, 1).join(",");
+    auto g = Open(1, kId);
+    g->txtAddr1->SetText("北一条西3丁目");
+    Msgs().ExpectMsg(902, "保存しました。");
+    g->cmdExec[1]->click();
+    EXPECT_TRUE(g->Updated());
+    EXPECT_EQ(g->EditMode(), 0);
+    EXPECT_EQ(g->CustId(), kId);
+    EXPECT_EQ(g->CustSubId(), 2);
+    EXPECT_EQ(One("SELECT [顧客番号] & ':' & [住所1] FROM [顧客情報] WHERE [顧客枝番] = 2"), "202500012:北一条西3丁目");
+    EXPECT_EQ(One("SELECT [住所1] FROM [顧客情報] WHERE [顧客枝番] = 1"), "大通西10丁目");
+    EXPECT_EQ(InsRows(kId, 2), (QStringList{"1:2", "2:11", "3:99"}));
+    EXPECT_EQ(ChartRows(kId, 2), ChartRows(kId, 1)); // same カルテNo 1 and 3
+    EXPECT_EQ(Branch(1) + ChartRows(kId, 1).join(",") + InsRows(kId, 1).join(","), first);
+    EXPECT_TRUE(LogMessages().contains("顧客更新 顧客ID－枝番：00000007 - 2"));
+}
+
+// Delete mode: read-only, only 削除 and 閉じる, no question on closing; the delete removes the
+// customer row only.
+TEST_F(CustomerEditorTest, DeleteRemovesTheCustomerRowOnly)
+{
+    StoreKitamura();
+    auto f = Open(2, kId);
+    EXPECT_EQ(f->windowTitle(), "顧客情報（削除）");
+    EXPECT_FALSE(f->fraData[0]->isEnabled());
+    EXPECT_FALSE(f->fraData[1]->isEnabled());
+    EXPECT_FALSE(f->cmdExec[0]->isVisible());
+    EXPECT_FALSE(f->cmdCancel->isVisible());
+    EXPECT_TRUE(f->cmdDel->isVisible());
+    EXPECT_TRUE(f->cmdClose->isVisible());
+
+    Msgs().ExpectMsg(202, "顧客を削除しますか？", vbNo);
+    f->cmdDel->click();
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客情報]"), "1");
+
+    Msgs().ExpectMsg(202, QString(), vbYes);
+    Msgs().ExpectMsg(902, "削除しました。");
+    f->cmdDel->click();
+    EXPECT_TRUE(f->Updated());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客情報]"), "0");
+    EXPECT_EQ(InsRows(kId, 1).size(), 3);
+    EXPECT_EQ(ChartRows(kId, 1).size(), 2);
+    EXPECT_TRUE(LogMessages().contains("顧客削除 顧客ID－枝番：00000007 - 1"));
+
+    StoreCustomer(kId, 1, "202500012", "北村", "誠司", "ｷﾀﾑﾗ", "ｾｲｼﾞ");
+    auto g = Open(2, kId);
+    EXPECT_TRUE(g->close()); // never asks
+}
+
+// キャンセル throws away typed fields, insurance rows and chart changes and shows the stored
+// customer again; the grids hold only the stored rows.
+TEST_F(CustomerEditorTest, CancelReloadsTheStoredCustomer)
+{
+    StoreKitamura();
+    auto f = Open(1, kId);
+    f->txtName1->SetText("喜多村");
+    EXPECT_TRUE(ChooseInCell(f->flxIns, 4, 2, ""));
+    DeleteChart(*f, 1);
+    EXPECT_EQ(GridColumn(f->flxChart, 1), (QStringList{"3", "0"}));
+    EXPECT_EQ(GridColumn(f->flxChart, 0), (QStringList{"1", "2"}));
+
+    Msgs().ExpectMsg(302, "顧客情報の編集を取り消します。よろしいですか？", vbNo);
+    f->cmdCancel->click();
+    EXPECT_EQ(f->txtName1->Text(), "喜多村");
+
+    Msgs().ExpectMsg(302, QString(), vbYes);
+    f->cmdCancel->click();
+    EXPECT_EQ(f->txtName1->Text(), "北村");
+    EXPECT_EQ(GridColumn(f->flxIns, 2), (QStringList{"国保", "身体障害者", "自己負担", ""}));
+    EXPECT_EQ(GridColumn(f->flxChart, 1), (QStringList{"1", "3", "0"}));
+    EXPECT_FALSE(f->IsEdited());
+    EXPECT_TRUE(f->close());
+
+    // In add mode the form is emptied again.
+    auto g = Open(0);
+    g->txtName1->SetText("山本");
+    EXPECT_TRUE(ChooseInCell(g->flxIns, 1, 2, "社保"));
+    Msgs().ExpectMsg(302, QString(), vbYes);
+    g->cmdCancel->click();
+    EXPECT_EQ(g->txtName1->Text(), "");
+    EXPECT_EQ(g->txtCsNo->Text(), "(自動採番)");
+    EXPECT_EQ(g->flxIns->TextMatrix(1, 2), "");
+}
+
+// Closing an edited customer asks 201: Cancel stays, No closes without saving (a chart removed
+// from the grid stays stored), Yes saves; Yes with both names blank shows the name message and
+// stays open.
+TEST_F(CustomerEditorTest, CloseAsks201WithItsThreeAnswers)
+{
+    StoreKitamura();
+    const QString before = CustomerTables();
+    auto f = Open(1, kId);
+    DeleteChart(*f, 2);
+    EXPECT_TRUE(f->IsEdited());
+    Msgs().ExpectMsg(201, "顧客情報は変更されています。保存しますか？", vbCancel);
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(f->isVisible());
+    Msgs().ExpectMsg(201, QString(), vbNo);
+    EXPECT_TRUE(f->close());
+    EXPECT_FALSE(f->Updated());
+    EXPECT_EQ(CustomerTables(), before);
+
+    auto g = Open(1, kId);
+    g->txtName1->SetText("  ");
+    g->txtName2->SetText("");
+    Msgs().ExpectMsg(201, QString(), vbYes);
+    Msgs().ExpectMsg(902, "氏名を入力してください。");
+    EXPECT_FALSE(g->close());
+    EXPECT_FALSE(g->Updated());
+    EXPECT_TRUE(g->txtName1->hasFocus());
+    g->txtName1->SetText("北村");
+    g->txtCsMemo->SetText("閉じる前に保存");
+    Msgs().ExpectMsg(201, QString(), vbYes);
+    EXPECT_TRUE(g->close());
+    EXPECT_TRUE(g->Updated());
+    EXPECT_EQ(One("SELECT [備考] FROM [顧客情報]"), "閉じる前に保存");
+}
+
+// A customer with more stored insurance rows than the grid's four keeps every one of them: the
+// grid grows, only row 4 is limited to the self-paying party, and the save writes them all. A
+// row whose category was withdrawn from 法別 shows no name and is left out.
+TEST_F(CustomerEditorTest, MoreThanFourInsuranceRowsAreShownAndSaved)
+{
+    StoreKitamura();
+    Exec("DELETE FROM [顧客保険]");
+    Exec("INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES ('00000007',1,1,1),('00000007',1,2,2),"
+         "('00000007',1,3,50),('00000007',1,4,99),('00000007',1,5,9),('00000007',1,6,14)");
+    auto f = Open(1, kId);
+    EXPECT_EQ(f->flxIns->Rows(), 7);
+    EXPECT_EQ(GridColumn(f->flxIns, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(GridColumn(f->flxIns, 2), (QStringList{"社保", "国保", "", "自己負担", "交通事故", "労災"}));
+    EXPECT_EQ(CellChoices(f->flxIns, 4, 2), (QStringList{"", "自己負担"}));
+    EXPECT_EQ(CellChoices(f->flxIns, 6, 2).size(), 16);
+
+    EXPECT_TRUE(ChooseInCell(f->flxIns, 2, 2, ""));
+    EXPECT_TRUE(ChooseInCell(f->flxIns, 6, 2, "生活保護"));
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    EXPECT_EQ(InsRows(kId, 1), (QStringList{"1:1", "2:99", "3:9", "4:10"}));
+
+    // The estimate editor may have added more again; a plain save keeps all of them.
+    Exec("INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES ('00000007',1,5,14),('00000007',1,6,2)");
+    auto g = Open(1, kId);
+    g->txtCsMemo->SetText("x");
+    Msgs().ExpectMsg(902, "保存しました。");
+    g->cmdExec[0]->click();
+    EXPECT_EQ(InsRows(kId, 1), (QStringList{"1:1", "2:99", "3:9", "4:10", "5:14", "6:2"}));
+}
+
+// A save that fails on the way is rolled back before the error is shown, and the screen stays
+// on the key it had: the next 反映 stores the customer afresh instead of updating a row that
+// does not exist. A cancelled institution question rolls everything back the same way.
+TEST_F(CustomerEditorTest, FailedOrCancelledSaveRollsBackAndKeepsTheScreen)
+{
+    auto f = Open(0);
+    f->txtName1->SetText("北村");
+    f->txtKana1->SetText("ｷﾀﾑﾗ");
+    EXPECT_TRUE(ChooseInCell(f->flxIns, 1, 2, "国保"));
+    Exec("ALTER TABLE [顧客保険] RENAME TO [顧客保険_休止]");
+
+    QString customersWhenShown = "<not shown>";
+    MsgBoxHook answers = SetMsgBoxHook({});
+    SetMsgBoxHook([&](const MsgBoxRequest &r) {
+        if (r.MsgCode == 901)
+            customersWhenShown = One("SELECT COUNT(*) FROM [顧客情報]");
+        return answers(r);
+    });
+    Msgs().ExpectMsg(901);
+    f->cmdExec[0]->click();
+    SetMsgBoxHook(answers);
+    Msgs().Verify();
+    EXPECT_EQ(customersWhenShown, "0");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->Updated());
+    EXPECT_EQ(f->CustId(), "");
+    EXPECT_EQ(f->txtCsNo->Text(), "(自動採番)");
+
+    Exec("ALTER TABLE [顧客保険_休止] RENAME TO [顧客保険]");
+    // A chart whose institution code is stored under another name: question 909, Cancel.
+    EditChart(*f, 1, 0, [](frmCustomerChart &c) {
+        c.txtOrderCd->SetText("H777");
+        c.txtOrderNm->SetText("北斗東病院");
+    });
+    Exec("INSERT INTO [受注先] ([受注先No],[受注先コード],[受注先],[順番],[有効Flg]) VALUES "
+         "(9,'H777','北斗東総合病院','20250105000000',0)");
+    const QString before = CustomerTables() + Snapshot("都道府県") + Snapshot("採番");
+    Msgs().ExpectMsg(909, QString(), vbCancel);
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(CustomerTables() + Snapshot("都道府県") + Snapshot("採番"), before);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->CustId(), "");
+
+    Msgs().ExpectMsg(909, QString(), vbYes); // take the master's name
+    Msgs().ExpectMsg(902, "顧客番号:202600001 で新規登録しました。");
+    f->cmdExec[0]->click();
+    EXPECT_EQ(f->CustId(), "00000001");
+    EXPECT_EQ(Column("SELECT [顧客ID] & '-' & [顧客枝番] FROM [顧客情報]"), QStringList{"00000001-1"});
+    EXPECT_EQ(InsRows("00000001", 1), QStringList{"1:2"});
+    EXPECT_EQ(ChartRows("00000001", 1), QStringList{"1:::9:北斗東総合病院::"});
+}
+
+// The address helpers: 〒 finds the code from the address (picker when several match), a typed
+// code fills the address (searched without "-", an unchanged or empty code searches nothing), a
+// new prefecture empties city and address lines, and a cleared birth date keeps the age.
+TEST_F(CustomerEditorTest, AddressHelpersAndAge)
+{
+    auto f = Open(0);
+    f->cboPref->setEditText("北海道");
+    f->cboCity->setEditText("札幌市中央区");
+    Msgs().ExpectModal("frmSelectList", [](QDialog *d) {
+        auto *p = static_cast<frmSelectList *>(d);
+        EXPECT_EQ(p->flxData->Rows(), 3);
+        EXPECT_EQ(p->flxData->TextMatrix(2, 4), "大通西");
+        p->flxData->SetRow(2);
+        p->cbSelect->click();
+        return int(QDialog::Accepted);
+    });
+    f->cmdSetZip->click();
+    Msgs().Verify();
+    EXPECT_EQ(f->txtZip->Text(), "060-0042");
+    EXPECT_EQ(f->txtAddr1->Text(), "大通西");
+
+    Visit(f->txtZip, f->txtTelNo, [] {});                                   // unchanged
+    Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText(""); });        // empty
+    Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText("070-0031"); }); // searched as 0700031
+    EXPECT_EQ(f->cboCity->currentText(), "旭川市");
+    EXPECT_EQ(f->txtAddr1->Text(), "一条通");
+    Msgs().ExpectMsg(902, "該当する郵便番号情報は登録されていません。");
+    f->cboPref->setEditText("沖縄県");
+    f->cboCity->setEditText("");
+    f->txtAddr1->SetText("");
+    f->cmdSetZip->click(); // no code anywhere in 沖縄県
+    Msgs().Verify();
+    EXPECT_EQ(f->txtZip->Text(), "070-0031");
+
+    f->cboPref->setEditText("北海道");
+    f->cboCity->setEditText("旭川市");
+    f->txtAddr1->SetText("一条通");
+    f->txtAddr2->SetText("8丁目");
+    Visit(f->cboPref, f->txtTelNo, [] {}); // unchanged
+    EXPECT_EQ(f->txtAddr2->Text(), "8丁目");
+    Visit(f->cboPref, f->txtTelNo, [&] { f->cboPref->setEditText("東京都"); });
+    EXPECT_EQ(f->cboCity->currentText(), "");
+    EXPECT_EQ(f->txtAddr1->Text(), "");
+    EXPECT_EQ(f->txtAddr2->Text(), "");
+    EXPECT_EQ(f->cboCity->count(), 1); // the cities of 東京都
+    EXPECT_EQ(f->cboCity->itemText(0), "千代田区");
+
+    f->idtBirth->SetValue("2020/04/01");
+    EXPECT_EQ(f->lblAge->text(), "6"); // the birthday itself counts
+    f->idtBirth->SetValue("");
+    EXPECT_EQ(f->lblAge->text(), "6");
+}
+
+// Edit and delete need a key; a key without a row is not found.
+TEST_F(CustomerEditorTest, LoadRefusesMissingKeyOrCustomer)
+{
+    Msgs().ExpectMsg(111, "顧客Idが無効です。");
+    Open(1, "", 1, false);
+    Msgs().ExpectMsg(121, "顧客が見つかりません。");
+    Open(2, "00000099", 1, false);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// What a screen test does with the real widgets: shows a screen as the active window (so that
+// focus moves as the user makes them), enters and leaves a box, and chooses an entry of a grid
+// cell's drop-down list.
+#pragma once
+
+#include "platform/widgets/FlexGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace ScreenDriving {
+
+// Shows the screen as the active window.
+inline void Activate(QWidget *w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// Enters a box, lets the body type, then leaves the box for another control.
+template <class F>
+void Visit(QWidget *box, QWidget *next, F &&type)
+{
+    box->setFocus();
+    EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
+    type();
+    next->setFocus();
+}
+
+// Edits a drop-down cell by choosing the entry with the text ("" the empty entry); false when
+// the edit did not open or the entry is not offered (the edit is then dropped).
+inline bool ChooseInCell(FlexGrid *grid, int row, int col, const QString &text)
+{
+    if (!grid->EditCell(row, col))
+        return false;
+    auto *cb = qobject_cast<QComboBox *>(grid->Editor());
+    const int i = cb ? cb->findText(text) : -1;
+    if (i < 0) {
+        grid->FinishEdit(false);
+        return false;
+    }
+    cb->setCurrentIndex(i);
+    grid->FinishEdit(true);
+    return true;
+}
+
+// The entries a drop-down cell offers, without changing the cell.
+inline QStringList CellChoices(FlexGrid *grid, int row, int col)
+{
+    QStringList out;
+    if (!grid->EditCell(row, col))
+        return out;
+    if (auto *cb = qobject_cast<QComboBox *>(grid->Editor()))
+        for (int i = 0; i < cb->count(); ++i)
+            out << cb->itemText(i);
+    grid->FinishEdit(false);
+    return out;
+}
+
+} // namespace ScreenDriving
