@@ -13,6 +13,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
+#include "templates/basMstEstPrint.h"
 
 #include <QApplication>
 
@@ -110,6 +111,9 @@ void InitApp()
     clsSysSetting setting;
     Shared<clsSysSettingManager>().GetData(20, setting);
     gPriceYear = setting.SetValue;
+
+    // The template editor prints its stored template through the template printout.
+    InstallMstEstimatePrint();
 }
 
 void EndApp() noexcept

@@ -7,6 +7,7 @@
 #include "customers/frmCustomerList.h"
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/WidgetKit.h"
+#include "templates/frmMsEstimateList.h"
 #include "ui/basFormUtil.h"
 
 #include <QCloseEvent>
@@ -49,7 +50,7 @@ const MenuButton Buttons[] = {
     {u"cmdEquip", u"装具登録", -1, nullptr},                  // frmCsEquipment
     {u"cbCsEstimateList", u"顧客見積管理", 0, nullptr},       // frmCsEstimateList: OpenMode 1
     {u"cbCsPayment", u"一括入金処理", 0, nullptr},            // frmCsPaySearch
-    {u"cbMsEstimateList", u"マスタ見積管理", 0, nullptr},     // frmMsEstimateList
+    {u"cbMsEstimateList", u"マスタ見積管理", 0, [](frmMenu &m) { OpenMenuScreen<frmMsEstimateList>(&m); }},
     {u"cbPaidSearch", u"入金ファイル出力", 0, nullptr},       // frmCsPaidSearch
     {u"cbPrefecture", u"都道府県", 1, nullptr},               // frmPrefectureData
     {u"cbKakaku", u"価格", 1, nullptr},                       // frmKakakuList

@@ -1,0 +1,39 @@
+#include "reports/ReportLayoutBase.h"
+
+#include "core/basReportUtil.h"
+
+namespace {
+constexpr int kPrintToolId = 999;
+}
+
+ReportLayoutBase::ReportLayoutBase(const QString &layoutPath, const QString &layoutName) : Report(layoutPath)
+{
+    WindowState = 2;
+    SetRepSetting(*this, RepSettingSection(layoutName));
+}
+
+void ReportLayoutBase::SetRecordset(const Recordset &rs)
+{
+    m_rs = rs;
+    m_hasRs = true;
+    if (m_rs.IsOpen() && m_rs.RecordCount() > 0)
+        m_rs.MoveFirst();
+}
+
+void ReportLayoutBase::ReportStart()
+{
+    Tools(ToolPrint).Id = kPrintToolId;
+}
+
+void ReportLayoutBase::ToolbarClick(ReportTool &tool)
+{
+    if (tool.Id == kPrintToolId) {
+        PrintReport(false);
+        Unload();
+    }
+}
+
+void ReportLayoutBase::ReportEnd()
+{
+    Tools(ToolPrint).Enabled = true;
+}

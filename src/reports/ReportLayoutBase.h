@@ -1,0 +1,30 @@
+// What every printed layout of the program shares: it opens its preview maximised, takes the
+// page set-up of its settings-file section, is fed one record set (Recordset), and its print
+// tool (ID 999) prints without a printer dialog and closes the preview. A layout class derives
+// from it and adds only its own events.
+#pragma once
+
+#include "platform/db/Recordset.h"
+#include "platform/report/Report.h"
+
+class ReportLayoutBase : public Report {
+public:
+    // layoutPath: the layout file; the page set-up comes from the section of layoutName.
+    ReportLayoutBase(const QString &layoutPath, const QString &layoutName);
+
+    // Keeps the record set and moves it to its first row unless it is empty. Set once, before
+    // the report runs.
+    void SetRecordset(const Recordset &rs);
+
+protected:
+    // The record set, or null before SetRecordset (and when it is closed).
+    Recordset *Source() { return m_hasRs && m_rs.IsOpen() ? &m_rs : nullptr; }
+
+    void ReportStart() override;
+    void ToolbarClick(ReportTool &tool) override;
+    void ReportEnd() override;
+
+private:
+    Recordset m_rs;
+    bool m_hasRs = false;
+};

@@ -1,0 +1,105 @@
+// The report data builder: turns what a screen prints into the in-memory record set a report
+// layout reads, one row per printed line, with columns the member defines itself.
+//
+// A printing screen creates one instance per print, hands it the connection (Prepare) when the
+// member it calls runs queries of its own (the lists and statistics), calls one data member and
+// gives the record set to the layout. The document members read through the shared data-access
+// instances and need no Prepare.
+//
+// Every data member runs under one error trap (Trapped): whatever fails inside it reaches the
+// caller as error 0x80040201 with the member's name as the source and the first error's
+// description; the record set then holds the rows built so far. A new document member defines
+// its columns as a table of Column, builds its set with NewRecordset and writes its values with
+// SetField, which converts each value to its column's type as the record set would.
+#pragma once
+
+#include "platform/db/Recordset.h"
+#include "platform/runtime/AppError.h"
+
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+
+class Connection;
+class clsMstEstimate;
+
+class clsReportManager {
+public:
+    // Keeps the connection for the members that query the database themselves.
+    void Prepare(Connection *Conn);
+
+    // The template estimate document (repMstEstimate): per template, a row per production-element
+    // line, the element subtotal, the heading "完成用部品", a row per part line, the parts
+    // subtotal, the consumption tax and the grand total. Where selects the templates on
+    // [マスタ見積情報] (all when empty); OrderString orders them ("[製品コード]" when empty).
+    void GetMstEstimateData(const QString &Where, Recordset &rs, const QString &OrderString = QString());
+
+    // The template estimate list (repMstEstList): a row per template with its code, its name and
+    // its three class prices, each raised by the tax of the adult price.
+    void GetMstEstListData(const QString &Where, Recordset &rs, const QString &OrderString = QString());
+
+protected:
+    // One column of a record set the builder defines: name, ADO type and, for texts, the size
+    // in characters.
+    struct Column {
+        const char16_t *Name;
+        int Type;
+        int Size;
+    };
+
+    // A new open in-memory record set with the columns in this order, without rows.
+    static Recordset NewRecordset(std::initializer_list<Column> columns);
+    // Writes a value of the current row as its column's type takes it: a whole number for
+    // adInteger (half to even), an amount for adCurrency, the text itself otherwise. A value
+    // that does not convert raises type mismatch (13), one too long for a text column the
+    // record set's own error.
+    static void SetField(Recordset &rs, const QString &name, const QString &value);
+
+    // Raises error 0x80040201 with the source and description.
+    [[noreturn]] static void RaiseError(const QString &Source, const QString &Description);
+    // Runs a data member's body under its trap: every failure leaves as RaiseError(Source, its
+    // description).
+    template <class F>
+    static void Trapped(const QString &Source, F &&body);
+
+    // A date of the estimate documents in era form, in full-width characters, one-digit values
+    // right-aligned in two places. Mode 1 the whole date, 2 without the day, 3 the year only,
+    // any other the era alone with blank year, month and day. A text that is no date gives ""
+    // or, with BlankEra, the era of today with blank year, month and day.
+    static QString FormatEraDate(const QString &DateText, int32_t Mode, bool BlankEra);
+
+    // The print options of a document kind (1 見積書 ... 5 領収書) from the system settings: the
+    // date mode of the issue date (No 22, 24, 26, 28, 30 by kind), sex (7), birth date mode (8),
+    // insured person (9), address (10), telephone (11). A missing setting counts as 1.
+    static void GetPrintOptions(int32_t Kind, int32_t &DateMode, int32_t &ShowSex, int32_t &BirthMode,
+                                int32_t &ShowInsured, int32_t &ShowAddress, int32_t &ShowTel);
+
+    // The consumption tax of an amount at a rate in percent: the product rounded half to even,
+    // divided by 100 and rounded down. Texts without a leading number count 0.
+    static int32_t CalcTax(const QString &Amount, const QString &Rate);
+
+    Connection *m_conn = nullptr;
+
+private:
+    // Begins a row of the template document with the template's columns; its three class
+    // totals raised by Addend.
+    static void AddMstEstRow(Recordset &rs, const clsMstEstimate &MstEst, int32_t Addend);
+    // A subtotal, tax or total row: its title and amount.
+    static void AddMstEstSumRow(Recordset &rs, const clsMstEstimate &MstEst, int32_t Addend, const QString &title,
+                                int32_t amount);
+    // The amounts of an element or part line (price, quantity, unit price); its price joins
+    // the sum.
+    static void SetMstEstAmounts(Recordset &rs, const QString &price, const QString &suryo, int32_t &sum);
+};
+
+template <class F>
+void clsReportManager::Trapped(const QString &Source, F &&body)
+{
+    try {
+        body();
+    } catch (const AppError &e) {
+        RaiseError(Source, e.Description());
+    } catch (const std::exception &e) {
+        RaiseError(Source, QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,309 @@
+// The report data builder's frame (errors, era dates, print options, tax) and its two template
+// members: the document rows of a template and the rows of the template list.
+#include "support/app/PriceFixture.h"
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+#include "reports/clsReportManager.h"
+#include "support/app/StoreChecks.h"
+#include "templates/TemplateSeed.h"
+
+namespace {
+
+using namespace TemplateSeed;
+
+// The builder's shared private routines, opened for the tests.
+class Probe : public clsReportManager {
+public:
+    using clsReportManager::CalcTax;
+    using clsReportManager::FormatEraDate;
+    using clsReportManager::GetPrintOptions;
+};
+
+const QStringList kDocColumns{"ProductId", "ProductCd", "ProductNm", "Elmt", "Item", "PickKbn", "Name",
+                              "PickStyle", "Materials", "PartsForm", "MakerNm", "PartsCd", "SumTitle", "Suryo",
+                              "Unit", "Price", "PriceSmall", "PriceMiddle", "PriceBig"};
+
+class TemplateRowsTest : public PriceFixture {
+protected:
+    void SetUp() override
+    {
+        PriceFixture::SetUp();
+        SetSetting(2, "8");
+    }
+    void SetSetting(int no, const QString &value)
+    {
+        Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = %2").arg(value).arg(no));
+    }
+    // Every row of the set from the first, each as its columns' texts.
+    static QList<QStringList> Rows(Recordset rs, const QStringList &columns)
+    {
+        QList<QStringList> out;
+        if (rs.RecordCount() > 0)
+            rs.MoveFirst();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList r;
+            for (const QString &c : columns)
+                r << rs.Value(c);
+            out << r;
+        }
+        return out;
+    }
+    QList<QStringList> DocRows(const QString &where, const QStringList &columns = kDocColumns,
+                               const QString &order = QString())
+    {
+        Recordset rs;
+        clsReportManager().GetMstEstimateData(where, rs, order);
+        return Rows(rs, columns);
+    }
+};
+
+// One row of the document: the template's three columns, then the line columns.
+QStringList Doc(const QStringList &line, const QStringList &totals = {"377500", "384800", "389000"})
+{
+    return QStringList{"00000001", "L-100", "長下肢装具・大腿義足セット"} + line + totals;
+}
+
+TEST_F(TemplateRowsTest, DocumentRowsOfATwoItemTemplateColumnByColumn)
+{
+    ProductTemplate(Conn());
+    const QString e;
+    //                 Elmt        Item        PickKbn       Name          Style   Materials  Form   Maker  Code  SumTitle  Suryo Unit Price
+    const QList<QStringList> expected{
+        Doc({"基本価格", "下肢装具", "長下肢装具", "長下肢装具", "採型", e, e, e, e, e, "1", "60000", "60000"}),
+        Doc({"加算", e, e, e, e, "膝継手（遊動式）", e, e, e, e, "1", "12000", "12000"}),
+        Doc({"支柱", e, e, e, e, "両側金属支柱", e, e, e, e, "2", "20000", "40000"}),
+        Doc({"半月", e, e, e, e, "金属", e, e, e, e, "1", "5000", "5000"}),
+        Doc({"基本価格", "殻構造義足", "大腿義足", "大腿義足", e, e, e, e, e, e, "1", "150000", "150000"}),
+        Doc({"ソケット", e, e, e, e, "熱硬化性樹脂", e, e, e, e, "1", "40000", "40000"}),
+        Doc({e, e, e, e, e, e, e, e, e, "小　　　計", "0", "0", "307000"}),
+        Doc({"完成用部品", e, e, e, e, e, e, e, e, e, "0", "0", "0"}),
+        Doc({"足継手", e, e, e, e, e, "遊動", "サンプル製作所", "A-1", e, "2", "6000", "12000"}),
+        Doc({"膝継手", e, e, e, e, e, "単軸", "架空工業", "K-100", e, "1", "50000", "50000"}),
+        Doc({"足部", e, e, e, e, e, "SACH足", "サンプル製作所", e, e, "1", "20000", "20000"}),
+        Doc({e, e, e, e, e, e, e, e, e, "小　　　計", "0", "0", "82000"}),
+        // Tax of 389000 at 8 %; the grand total raises all three class totals by it.
+        Doc({e, e, e, e, e, e, e, e, e, "消費税相当額", "0", "0", "31120"}),
+        Doc({e, e, e, e, e, e, e, e, e, "合　　　計", "0", "0", "420120"}, {"408620", "415920", "420120"}),
+    };
+    const QList<QStringList> rows = DocRows("[製品ID] = '00000001'");
+    ASSERT_EQ(rows.size(), expected.size());
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], expected[i]) << "row " << i + 1;
+
+    // The set comes back on its last row, with the columns' types and sizes.
+    Recordset rs;
+    clsReportManager().GetMstEstimateData(QString(), rs);
+    EXPECT_EQ(rs.AbsolutePosition(), rs.RecordCount() - 1);
+    ASSERT_EQ(rs.FieldCount(), kDocColumns.size());
+    const int sizes[] = {12, 12, 50, 20, 18, 12, 20, 4, 50, 17, 16, 16, 10};
+    for (int c = 0; c < rs.FieldCount(); ++c) {
+        EXPECT_EQ(rs.FieldAt(c).Name, kDocColumns[c]);
+        if (c < 13) {
+            EXPECT_EQ(rs.FieldAt(c).Type, adVarWChar);
+            EXPECT_EQ(rs.FieldAt(c).DefinedSize, sizes[c]);
+        } else {
+            EXPECT_EQ(rs.FieldAt(c).Type, c == 13 ? adInteger : adCurrency) << c;
+        }
+    }
+}
+
+TEST_F(TemplateRowsTest, LineKindsAndTheirEdgeCases)
+{
+    Connection *c = Conn();
+    // A wheelchair, an orthosis with a lone full-width asterisk as 名称 and a 採型採寸 code no
+    // code list has, and one whose 名称 only contains an asterisk.
+    Header(c, "00000002", "W-1", "車椅子", "100", "100", "100");
+    Item(c, "00000002", 1, "車椅子", "普通型", "普通型", "標準", "1");
+    Item(c, "00000002", 2, "下肢装具", "＊", "＊", "両側支柱", "9");
+    Item(c, "00000002", 3, "下肢装具", "短下肢装具", "短下肢*装具", "*", "2");
+    Mk(c, "00000002", 1, 1, "基本価格", "レディメイド", "1", "72000", "80000", "80000");
+    Mk(c, "00000002", 2, 1, "基本価格", "", "2", "1001", "1001", "1001");
+    Mk(c, "00000002", 2, 2, "支柱", "両側金属支柱", "3", "1000", "1000", "1000");
+    Mk(c, "00000002", 3, 1, "基本価格", "", "0", "0", "0", "0");
+    Cp(c, "00000002", 1, 1, "ブレーキ", "＊", "見本機器", "B-1", "0", "0");
+    const QStringList cols{"Elmt", "Item", "PickKbn", "Name", "PickStyle", "Materials", "PartsForm", "Suryo", "Unit"};
+    const QString e;
+    EXPECT_EQ(DocRows("[製品ID] = '00000002'", cols),
+              (QList<QStringList>{
+                  // the wheelchair's base price names its material under 採型区分, nothing more
+                  {"基本価格", "車椅子", "レディメイド", e, e, e, e, "1", "80000"},
+                  // asterisks alone print nothing; a code without a code-list row no 採型採寸;
+                  // 1001 / 2 = 500.5 goes to the even 500
+                  {"基本価格", "下肢装具", e, e, e, e, e, "2", "500"},
+                  // an element other than the base price never names its item
+                  {"支柱", e, e, e, e, "両側金属支柱", e, "3", "333"},
+                  {"基本価格", "下肢装具", "短下肢装具", "短下肢*装具", "採寸", e, e, "0", "0"},
+                  {e, e, e, e, e, e, e, "0", "0"},
+                  {"完成用部品", e, e, e, e, e, e, "0", "0"},
+                  {"ブレーキ", e, e, e, e, e, e, "0", "0"},
+                  {e, e, e, e, e, e, e, "0", "0"},
+                  {e, e, e, e, e, e, e, "0", "0"},
+                  {e, e, e, e, e, e, e, "0", "0"},
+              }));
+}
+
+TEST_F(TemplateRowsTest, SumsTaxAndTemplatesWithoutLinesOfAKind)
+{
+    Connection *c = Conn();
+    // Elements 10,000 and parts 2,345 at 8 %: tax 987, total 13,332.
+    Header(c, "00000003", "A-2", "部品あり", "12000", "12200", "12345");
+    Mk(c, "00000003", 1, 1, "ソケット", "熱可塑性樹脂", "1", "9000", "9500", "10000");
+    Cp(c, "00000003", 1, 1, "足部", "SACH足", "サンプル製作所", "", "1", "2345");
+    // No element lines; then no part lines.
+    Header(c, "00000004", "A-1", "部品だけ", "500", "500", "500");
+    Cp(c, "00000004", 1, 1, "足部", "SACH足", "サンプル製作所", "", "1", "500");
+    Header(c, "00000005", "A-3", "要素だけ", "700", "700", "700");
+    Mk(c, "00000005", 1, 1, "ソケット", "熱可塑性樹脂", "1", "700", "700", "700");
+
+    const QStringList cols{"ProductCd", "Elmt", "SumTitle", "Price", "PriceBig"};
+    const QString e;
+    EXPECT_EQ(DocRows(QString(), cols),
+              (QList<QStringList>{
+                  {"A-1", e, "小　　　計", "0", "500"},
+                  {"A-1", "完成用部品", e, "0", "500"},
+                  {"A-1", "足部", e, "500", "500"},
+                  {"A-1", e, "小　　　計", "500", "500"},
+                  {"A-1", e, "消費税相当額", "40", "500"},
+                  {"A-1", e, "合　　　計", "540", "540"},
+                  {"A-2", "ソケット", e, "10000", "12345"},
+                  {"A-2", e, "小　　　計", "10000", "12345"},
+                  {"A-2", "完成用部品", e, "0", "12345"},
+                  {"A-2", "足部", e, "2345", "12345"},
+                  {"A-2", e, "小　　　計", "2345", "12345"},
+                  {"A-2", e, "消費税相当額", "987", "12345"},
+                  {"A-2", e, "合　　　計", "13332", "13332"},
+                  {"A-3", "ソケット", e, "700", "700"},
+                  {"A-3", e, "小　　　計", "700", "700"},
+                  {"A-3", "完成用部品", e, "0", "700"},
+                  {"A-3", e, "小　　　計", "0", "700"},
+                  {"A-3", e, "消費税相当額", "56", "700"},
+                  {"A-3", e, "合　　　計", "756", "756"},
+              }));
+
+    // The order text decides the order of the templates; a missing rate is no tax at all.
+    Conn()->Execute("DELETE FROM [システム設定] WHERE [No] = 2");
+    const QList<QStringList> byName = DocRows(QString(), {"ProductCd", "SumTitle", "Price"}, "[製品名称] DESC");
+    EXPECT_EQ(byName.first().first(), "A-1");
+    EXPECT_EQ(byName.last(), (QStringList{"A-3", "合　　　計", "700"}));
+    // A condition that selects nothing gives an open, empty set.
+    Recordset none;
+    clsReportManager().GetMstEstimateData("[製品コード] = 'none'", none);
+    EXPECT_TRUE(none.IsOpen());
+    EXPECT_EQ(none.RecordCount(), 0);
+}
+
+TEST_F(TemplateRowsTest, ListRowsAddTheTaxOfTheAdultPriceToAllThree)
+{
+    Connection *c = Conn();
+    Header(c, "00000001", "B", "二番", "300", "400", "500");
+    Header(c, "00000002", "A", "一番", "12000", "12200", "12345");
+    Header(c, "00000003", "C", "三番", "0", "0", "0");
+    const QStringList cols{"ProductCd", "ProductNm", "PriceBig", "PriceMiddle", "PriceSmall"};
+    Recordset rs;
+    clsReportManager().GetMstEstListData(QString(), rs);
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    EXPECT_EQ(Rows(rs, cols), (QList<QStringList>{{"A", "一番", "13332", "13187", "12987"},
+                                                  {"B", "二番", "540", "440", "340"},
+                                                  {"C", "三番", "0", "0", "0"}}));
+    // The caller's order, and a rate of 5 that leaves 1 yen untaxed.
+    SetSetting(2, "5");
+    Conn()->Execute("UPDATE [マスタ見積情報] SET [大人価格] = 1 WHERE [製品コード] = 'B'");
+    clsReportManager().GetMstEstListData("[製品コード] <> 'C'", rs, "[マスタ見積情報].[製品名称] DESC");
+    EXPECT_EQ(Rows(rs, cols), (QList<QStringList>{{"B", "二番", "1", "400", "300"},
+                                                  {"A", "一番", "12962", "12817", "12617"}}));
+}
+
+TEST_F(TemplateRowsTest, FailuresReachTheCallerAsTheProgramsErrorWithTheMembersName)
+{
+    Connection *c = Conn();
+    Header(c, "00000001", "A", "正常", "100", "100", "100");
+    Header(c, "00000002", "B", "価格なし", "", "100", "100");
+    Mk(c, "00000002", 1, 1, "ソケット", "熱可塑性樹脂", "1", "100", "100", "100");
+
+    struct Case {
+        const char *what;
+        std::function<void(Recordset &)> call;
+        QString source;
+        int rowsKept;
+    } cases[] = {
+        {"document: a header price that is no number",
+         [](Recordset &rs) { clsReportManager().GetMstEstimateData(QString(), rs); }, "GetMstEstimateData", 6},
+        {"list: an empty price",
+         [](Recordset &rs) { clsReportManager().GetMstEstListData(QString(), rs); }, "GetMstEstListData", 2},
+        {"document: a malformed condition",
+         [](Recordset &rs) { clsReportManager().GetMstEstimateData("[製品コード] =", rs); }, "GetMstEstimateData", 0},
+    };
+    for (const Case &k : cases) {
+        Recordset rs;
+        const AppError err = RaisedError([&] { k.call(rs); });
+        EXPECT_EQ(err.Number(), ERR_APP) << k.what;
+        EXPECT_EQ(err.Source(), k.source) << k.what;
+        EXPECT_FALSE(err.Description().isEmpty()) << k.what;
+        // What was built before the failure stays in the set, the row begun when it failed too.
+        EXPECT_EQ(rs.RecordCount(), k.rowsKept) << k.what;
+    }
+    EXPECT_EQ(RaisedError([&] {
+                  Recordset rs;
+                  clsReportManager().GetMstEstListData(QString(), rs);
+              }).Description(),
+              AppError::PlatformDescription(ERR_TYPE_MISMATCH));
+}
+
+TEST_F(TemplateRowsTest, EraDatesOfTheDocuments)
+{
+    // Today is 2026/04/01 (the fixture's clock): a blank date shows the era of today.
+    struct Case {
+        QString date;
+        int mode;
+        bool blankEra;
+        QString expected;
+    } cases[] = {
+        {"2020/03/05", 1, false, "令和　２年　３月　５日"},
+        {"2020/03/05", 2, false, "令和　２年　３月　　日"},
+        {"2020/03/05", 3, false, "令和　２年　　月　　日"},
+        {"2020/03/05", 0, false, "令和　　年　　月　　日"},
+        {"2020/03/05", 4, true, "令和　　年　　月　　日"},
+        {"2018/12/25", 1, false, "平成３０年１２月２５日"},
+        {"2019/05/01", 1, false, "令和　１年　５月　１日"},
+        {"2019/04/30", 1, false, "平成３１年　４月３０日"},
+        {"", 1, true, "令和　　年　　月　　日"},
+        {"", 1, false, ""},
+        {"2020/13/01", 1, false, ""},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(Probe::FormatEraDate(k.date, k.mode, k.blankEra), k.expected) << k.date.toStdString() << " " << k.mode;
+}
+
+TEST_F(TemplateRowsTest, PrintOptionsReadTheirSettingsAndCountAMissingOneAsOne)
+{
+    SetSetting(24, "3");
+    SetSetting(7, "2");
+    SetSetting(8, "2.6");
+    int32_t date = 0, sex = 0, birth = 0, insured = 0, address = 0, tel = 0;
+    Probe::GetPrintOptions(2, date, sex, birth, insured, address, tel);
+    EXPECT_EQ((std::vector<int32_t>{date, sex, birth, insured, address, tel}), (std::vector<int32_t>{3, 2, 3, 1, 1, 1}));
+
+    Conn()->Execute("DELETE FROM [システム設定] WHERE [No] IN (7, 8, 9, 10, 11, 28)");
+    Probe::GetPrintOptions(4, date, sex, birth, insured, address, tel);
+    EXPECT_EQ((std::vector<int32_t>{date, sex, birth, insured, address, tel}), (std::vector<int32_t>{1, 1, 1, 1, 1, 1}));
+    // A kind outside 1 to 5 has no date setting.
+    SetSetting(22, "4");
+    Probe::GetPrintOptions(9, date, sex, birth, insured, address, tel);
+    EXPECT_EQ(date, 1);
+    Probe::GetPrintOptions(1, date, sex, birth, insured, address, tel);
+    EXPECT_EQ(date, 4);
+}
+
+TEST_F(TemplateRowsTest, TaxIsRoundedToEvenThenCutToWholeYen)
+{
+    EXPECT_EQ(Probe::CalcTax("123456", "8"), 9876);
+    EXPECT_EQ(Probe::CalcTax("10001", "8"), 800);
+    EXPECT_EQ(Probe::CalcTax("12345", "8"), 987);
+    EXPECT_EQ(Probe::CalcTax("1", "5"), 0);
+    // The leading numbers of the texts count; none counts 0.
+    EXPECT_EQ(Probe::CalcTax("62.5", "8"), 5);
+    EXPECT_EQ(Probe::CalcTax("abc", "8"), 0);
+}
+
+} // namespace
