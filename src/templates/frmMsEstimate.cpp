@@ -8,7 +8,6 @@
 #include "core/clsDbManager.h"
 #include "core/clsProfile.h"
 #include "core/clsSysSettingManager.h"
-#include "masters/clsAssistManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
@@ -16,30 +15,24 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/WidgetKit.h"
-#include "prices/basTessavik.h"
-#include "prices/clsBaseElmtSelectManager.h"
-#include "prices/clsPriceItemManager.h"
-#include "prices/clsPricePartsManager.h"
 #include "templates/clsMstCmpltElmtManager.h"
 #include "templates/clsMstEstimateManager.h"
 #include "templates/clsMstItemManager.h"
 #include "templates/clsMstMakeElmtManager.h"
+#include "templates/basGridRows.h"
 #include "ui/basControlUtil.h"
 #include "ui/basFormUtil.h"
+#include "ui/basScreenKit.h"
 #include "ui/clsCtlTracker.h"
 #include "ui/clsIME.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -49,16 +42,9 @@ using WidgetKit::TwipsToPx;
 namespace {
 
 const QString kSubject = QStringLiteral("マスタ見積");
-const QColor kGrey(0xE0, 0xE0, 0xE0); // &HE0E0E0
-const QChar kTab = QLatin1Char('\t');
 
-// Item grid columns.
-enum { IcSel = 1, IcItem = 2, IcPickKbn = 3, IcName = 4, IcForm = 5, IcPickStyle = 6, IcGrantRepair = 7 };
-// Element grid columns.
-enum { McSel = 1, McMakeElmt = 2, McMaterials = 3, McSuryo = 4, McUnitSmall = 5, McSmall = 6, McUnitMiddle = 7,
-       McMiddle = 8, McUnitBig = 9, McPrice = 10 };
-// Parts grid columns.
-enum { CcSel = 1, CcPartsNm = 2, CcForm = 3, CcPartsCd = 4, CcMaker = 5, CcSuryo = 6, CcUnit = 7, CcPrice = 8 };
+// The row buttons of each page, in their order beside the grid.
+enum RowOp { OpUp, OpDown, OpAdd, OpCopy, OpLineDel, OpAllDel };
 
 frmMsEstimate::PrintHandler &PrintHook()
 {
@@ -66,23 +52,10 @@ frmMsEstimate::PrintHandler &PrintHook()
     return handler;
 }
 
+// A sunken label showing an amount (right-aligned) or another value.
 QLabel *ValueLabel(QWidget *parent, const QString &name, int widthTwips, Qt::Alignment align = Qt::AlignRight)
 {
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(align | Qt::AlignVCenter);
-    l->setMinimumWidth(TwipsToPx(widthTwips));
-    l->setMinimumHeight(TwipsToPx(300));
-    return l;
-}
-
-QLabel *Caption(QWidget *parent, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
+    return MakeDisplayLabel(parent, name, widthTwips, align);
 }
 
 template <class W>
@@ -127,12 +100,9 @@ QString Amount(int64_t v) { return Format(static_cast<double>(v), QStringLiteral
 
 void frmMsEstimate::SetPrintHandler(PrintHandler handler) { PrintHook() = std::move(handler); }
 
-frmMsEstimate::frmMsEstimate(QWidget *parent) : QDialog(parent)
+frmMsEstimate::frmMsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
 {
-    setObjectName(QStringLiteral("frmMsEstimate"));
-    setWindowTitle(QStringLiteral("マスタ見積作成"));
-    setFont(WidgetKit::ScreenFont());
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    ::InitScreen(this, QStringLiteral("frmMsEstimate"), QStringLiteral("マスタ見積作成"));
     BuildControls();
 }
 
@@ -141,19 +111,8 @@ frmMsEstimate::~frmMsEstimate() = default;
 void frmMsEstimate::BuildControls()
 {
     // Title.
-    lblTitle = new QLabel(QStringLiteral("マ　ス　タ　見　積　作　成"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont tf = lblTitle->font();
-    tf.setPointSize(14);
-    tf.setBold(true);
-    lblTitle->setFont(tf);
-    lblTitle->setAlignment(Qt::AlignCenter);
-    lblTitle->setFrameShape(QFrame::Panel);
-    lblTitle->setFrameShadow(QFrame::Raised);
-    lblTitle->setMinimumHeight(TwipsToPx(480));
-    lblModeTitle = new QLabel(this);
-    lblModeTitle->setObjectName(QStringLiteral("lblModeTitle"));
-    lblModeTitle->setFont(tf);
+    lblTitle = MakeTitleLabel(this, QStringLiteral("マ　ス　タ　見　積　作　成"));
+    lblModeTitle = MakeModeLabel(this);
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(lblTitle, 1);
     titleRow->addWidget(lblModeTitle);
@@ -161,42 +120,32 @@ void frmMsEstimate::BuildControls()
     // Header boxes and totals.
     fraHeader = new QGroupBox(this);
     fraHeader->setObjectName(QStringLiteral("fraHeader"));
-    txtProductCd = new ImText(fraHeader);
-    txtProductCd->setObjectName(QStringLiteral("txtProductCd"));
-    txtProductCd->SetMaxLength(12);
-    txtProductCd->SetImeMode(ImeMode::Off);
-    txtProductCd->setFixedWidth(TwipsToPx(1800));
-    txtProductNm = new ImText(fraHeader);
-    txtProductNm->setObjectName(QStringLiteral("txtProductNm"));
-    txtProductNm->SetMaxLength(50);
-    txtProductNm->SetImeMode(ImeMode::Hiragana);
+    txtProductCd = MakeImText(fraHeader, QStringLiteral("txtProductCd"), 12, ImeMode::Off, 1800);
+    txtProductNm = MakeImText(fraHeader, QStringLiteral("txtProductNm"), 50, ImeMode::Hiragana);
     txtProductNm->setMinimumWidth(TwipsToPx(5200));
     cmdAutoName = new QPushButton(QStringLiteral("自動"), fraHeader);
     cmdAutoName->setObjectName(QStringLiteral("cmdAutoName"));
     cmdAutoName->setAutoDefault(false);
-    txtMemo = new ImText(fraHeader);
-    txtMemo->setObjectName(QStringLiteral("txtMemo"));
-    txtMemo->SetMaxLength(255);
-    txtMemo->SetImeMode(ImeMode::Hiragana);
+    txtMemo = MakeImText(fraHeader, QStringLiteral("txtMemo"), 255, ImeMode::Hiragana);
     lblPriceBase = ValueLabel(fraHeader, QStringLiteral("lblPriceBase"), 900, Qt::AlignCenter);
 
     auto *hg = new QGridLayout;
     hg->setHorizontalSpacing(TwipsToPx(90));
     hg->setVerticalSpacing(TwipsToPx(90));
-    hg->addWidget(Caption(fraHeader, QStringLiteral("製品コード：")), 0, 0);
+    hg->addWidget(MakeCaption(fraHeader, QStringLiteral("製品コード：")), 0, 0);
     auto *cdRow = new QHBoxLayout;
     cdRow->addWidget(txtProductCd);
     cdRow->addSpacing(TwipsToPx(240));
-    cdRow->addWidget(Caption(fraHeader, QStringLiteral("価格設定年度：")));
+    cdRow->addWidget(MakeCaption(fraHeader, QStringLiteral("価格設定年度：")));
     cdRow->addWidget(lblPriceBase);
     cdRow->addStretch();
     hg->addLayout(cdRow, 0, 1);
-    hg->addWidget(Caption(fraHeader, QStringLiteral("製品名称：")), 1, 0);
+    hg->addWidget(MakeCaption(fraHeader, QStringLiteral("製品名称：")), 1, 0);
     auto *nmRow = new QHBoxLayout;
     nmRow->addWidget(txtProductNm, 1);
     nmRow->addWidget(cmdAutoName);
     hg->addLayout(nmRow, 1, 1);
-    hg->addWidget(Caption(fraHeader, QStringLiteral("備考：")), 2, 0);
+    hg->addWidget(MakeCaption(fraHeader, QStringLiteral("備考：")), 2, 0);
     hg->addWidget(txtMemo, 2, 1);
 
     lblSubtotal1 = ValueLabel(fraHeader, QStringLiteral("lblSubtotal1"), 1300);
@@ -214,7 +163,7 @@ void frmMsEstimate::BuildControls()
         {u"消費税相当額：", lblTaxTotal},      {u"大人合計：", lblPriceBig},
     };
     for (int i = 0; i < 6; ++i) {
-        tg->addWidget(Caption(fraHeader, QString::fromUtf16(totals[i].first)), i / 2, (i % 2) * 2);
+        tg->addWidget(MakeCaption(fraHeader, QString::fromUtf16(totals[i].first)), i / 2, (i % 2) * 2);
         tg->addWidget(totals[i].second, i / 2, (i % 2) * 2 + 1);
     }
     auto *headerRow = new QHBoxLayout(fraHeader);
@@ -246,7 +195,7 @@ void frmMsEstimate::BuildControls()
                        {QString(), QStringLiteral("一括選択"), QStringLiteral("種目"), QStringLiteral("採型区分"),
                         QStringLiteral("名称"), QStringLiteral("型式"), QStringLiteral("採型/採寸"),
                         QStringLiteral("交付/修理")},
-                       {400, 1000, 1800, 1800, 3000, 3000, 1000, 1000});
+                       {400, 1000, 1800, 1800, 3300, 3300, 1000, 1000});
     imgItem = new QLabel(fraData[0]);
     imgItem->setObjectName(QStringLiteral("imgItem"));
     imgItem->setFrameShape(QFrame::Box);
@@ -263,7 +212,7 @@ void frmMsEstimate::BuildControls()
                          QStringLiteral("数量"), QStringLiteral("小人ﾏｽﾀ価格"), QStringLiteral("小人価格"),
                          QStringLiteral("中人ﾏｽﾀ価格"), QStringLiteral("中人価格"), QStringLiteral("大人ﾏｽﾀ価格"),
                          QStringLiteral("価格")},
-                        {500, 900, 3600, 5800, 700, 1200, 1200, 1200, 1200, 1200, 1300});
+                        {500, 900, 3600, 6600, 700, 1200, 1200, 1200, 1200, 1200, 1300});
     for (int c : {McUnitSmall, McSmall, McUnitMiddle, McMiddle, McUnitBig})
         flxMkElm->SetColHidden(c, true);
     for (int c : {McSuryo, McPrice}) {
@@ -274,7 +223,7 @@ void frmMsEstimate::BuildControls()
                         {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"), QStringLiteral("部品型式"),
                          QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"), QStringLiteral("数量"),
                          QStringLiteral("マスタ価格"), QStringLiteral("価格")},
-                        {500, 900, 3400, 2800, 1300, 2000, 700, 1200, 1300});
+                        {500, 900, 3700, 3100, 1300, 2000, 700, 1200, 1300});
     flxCpElm->SetColHidden(CcUnit, true);
     for (int c : {CcSuryo, CcPrice}) {
         flxCpElm->SetColFormat(c, QStringLiteral("#,##0"));
@@ -332,35 +281,29 @@ void frmMsEstimate::BuildControls()
             fl->addLayout(sum);
         }
     }
-    flxItem->setFixedHeight(TwipsToPx(285 * 6) + 2 * flxItem->frameWidth() + 4);
+    // The five item rows show whole, without scroll bars.
+    flxItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    flxItem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    flxItem->setFixedHeight(flxItem->horizontalHeader()->height() + ItemRows * flxItem->verticalHeader()->defaultSectionSize()
+                            + 2 * flxItem->frameWidth() + 2);
 
     // Printing and the action buttons.
     fraPrint = new QGroupBox(QStringLiteral("見積書印刷"), this);
     fraPrint->setObjectName(QStringLiteral("fraPrint"));
-    cmdPrt[0] = Indexed(new QPushButton(QStringLiteral("プレビュー(&I)"), fraPrint), QStringLiteral("cmdPrt"), 0);
-    cmdPrt[1] = Indexed(new QPushButton(QStringLiteral("印刷(&P)"), fraPrint), QStringLiteral("cmdPrt"), 1);
+    cmdPrt[0] = Indexed(MakeButton(fraPrint, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrt"), 0);
+    cmdPrt[1] = Indexed(MakeButton(fraPrint, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdPrt"), 1);
     auto *pl = new QHBoxLayout(fraPrint);
-    for (QPushButton *b : cmdPrt) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(TwipsToPx(1335), TwipsToPx(420));
+    for (QPushButton *b : cmdPrt)
         pl->addWidget(b);
-    }
-    cmdExec = new QPushButton(WidgetKit::CaptionUpdate, this);
-    cmdExec->setObjectName(QStringLiteral("cmdExec"));
-    cmdCancel = new QPushButton(WidgetKit::CaptionCancel, this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdDel = new QPushButton(WidgetKit::CaptionDelete, this);
-    cmdDel->setObjectName(QStringLiteral("cmdDel"));
-    cmdClose = new QPushButton(WidgetKit::CaptionClose, this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdExec = MakeButton(this, QStringLiteral("cmdExec"), WidgetKit::CaptionUpdate);
+    cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), WidgetKit::CaptionCancel);
+    cmdDel = MakeButton(this, QStringLiteral("cmdDel"), WidgetKit::CaptionDelete);
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(fraPrint);
     bottom->addStretch();
-    for (QPushButton *b : {cmdExec, cmdCancel, cmdDel, cmdClose}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(TwipsToPx(1335), TwipsToPx(420));
+    for (QPushButton *b : {cmdExec, cmdCancel, cmdDel, cmdClose})
         bottom->addWidget(b, 0, Qt::AlignBottom);
-    }
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(120));
@@ -370,10 +313,11 @@ void frmMsEstimate::BuildControls()
     root->addLayout(bottom);
     resize(TwipsToPx(15600), TwipsToPx(11400));
 
-    // The row buttons belong to the grids' own editing and stay off until it is wired.
-    for (int p = 0; p < 3; ++p)
-        for (QPushButton *b : {cmdUp[p], cmdDown[p], cmdAdd[p], cmdCopy[p], cmdLineDel[p], cmdAllDel[p]})
-            b->setEnabled(false);
+    for (int p = 0; p < 3; ++p) {
+        QPushButton *const buttons[] = {cmdUp[p], cmdDown[p], cmdAdd[p], cmdCopy[p], cmdLineDel[p], cmdAllDel[p]};
+        for (int op = OpUp; op <= OpAllDel; ++op)
+            connect(buttons[op], &QPushButton::clicked, this, [this, p, op] { cmdRow_Click(p, op); });
+    }
 
     connect(tabMstEst, &TabStrip::Click, this, [this](int prev) { tabMstEst_Click(prev); });
     for (int p : {1, 2})
@@ -388,6 +332,22 @@ void frmMsEstimate::BuildControls()
         ShowItemInfo(true);
     });
     connect(flxItem, &FlexGrid::RowColChange, this, [this](int r, int c) { flxItem_RowColChange(r, c); });
+    connect(flxItem, &FlexGrid::LeaveGrid, this, [this] {
+        try {
+            DropOrphanLines();
+        } catch (...) {
+            ShowError();
+        }
+    });
+    connect(flxMkElm, &FlexGrid::KeyPressEdit, this,
+            [this](int, int c, int *key) { flxLine_KeyPressEdit(c, McSuryo, McPrice, key); });
+    connect(flxCpElm, &FlexGrid::KeyPressEdit, this,
+            [this](int, int c, int *key) { flxLine_KeyPressEdit(c, CcSuryo, CcPrice, key); });
+    for (FlexGrid *g : {flxMkElm, flxCpElm})
+        connect(g, &FlexGrid::EnterGrid, this, [this, g] {
+            if (m_ime)
+                m_ime->SetTarget(g);
+        });
     connect(cmdAutoName, &QPushButton::clicked, this, [this] { ComposeProductName(); });
     connect(cmdExec, &QPushButton::clicked, this, [this] { cmdExec_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -461,21 +421,8 @@ void frmMsEstimate::ReadItemInfoFolders()
 
 void frmMsEstimate::SetCaption()
 {
-    QString suffix;
-    switch (m_editMode) {
-    case 0:
-    case 5:
-        suffix = QStringLiteral("（追加）");
-        break;
-    case 1:
-        suffix = QStringLiteral("（編集）");
-        break;
-    case 2:
-        suffix = QStringLiteral("（削除）");
-        break;
-    default:
-        break;
-    }
+    // A copy is a new template: it is added.
+    const QString suffix = ModeSuffix(m_editMode == 5 ? 0 : m_editMode);
     setWindowTitle(QStringLiteral("マスタ見積作成") + suffix);
     lblModeTitle->setText(suffix);
 }
@@ -484,11 +431,8 @@ bool frmMsEstimate::InitScreen()
 {
     SetCaption();
     SetItemLists();
-    for (int r = 1; r <= LineRows; ++r) {
-        flxMkElm->SetCellBackColor(r, McPrice, kGrey);
-        flxCpElm->SetCellBackColor(r, CcMaker, kGrey);
-        flxCpElm->SetCellBackColor(r, CcPrice, kGrey);
-    }
+    SizeLineGrid(PageMkElm, LineRows);
+    SizeLineGrid(PageCpElm, LineRows);
     return true;
 }
 
@@ -519,19 +463,19 @@ bool frmMsEstimate::RefreshScreen()
 // has no item on view.
 void frmMsEstimate::ResetLinePages()
 {
-    m_mkOverflow.clear();
-    m_cpOverflow.clear();
     if (tabMstEst->Tab() == PageMkElm) {
         SetMkElmItemList(m_mkElms);
     } else {
         cboSelectItem[1]->clear();
         lblItemIdx[1]->setText(QString());
+        SizeLineGrid(PageMkElm, LineRows);
     }
     if (tabMstEst->Tab() == PageCpElm) {
         SetCpElmItemList(m_cpElms);
     } else {
         cboSelectItem[2]->clear();
         lblItemIdx[2]->setText(QString());
+        SizeLineGrid(PageCpElm, LineRows);
     }
 }
 
@@ -547,6 +491,19 @@ bool frmMsEstimate::LoadMstEstimate()
     Shared<clsMstItemManager>().GetList(items, where, QStringLiteral("[製品ID],[製品種目No]"));
     Shared<clsMstMakeElmtManager>().GetList(m_mkElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
     Shared<clsMstCmpltElmtManager>().GetList(m_cpElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
+    // Item i shows in row i; its lines follow it there, whatever number it was stored under.
+    QHash<int, int> rowOf;
+    for (int i = 0; i < items.size() && i < ItemRows; ++i)
+        rowOf.insert(static_cast<int>(Val(items[i].ProductItemNo)), i + 1);
+    auto toRows = [&](auto &lines) {
+        for (auto &l : lines) {
+            const int no = static_cast<int>(Val(l.ProductItemNo));
+            if (rowOf.contains(no) && rowOf.value(no) != no)
+                l.ProductItemNo = QString::number(rowOf.value(no));
+        }
+    };
+    toRows(m_mkElms);
+    toRows(m_cpElms);
     ShowHeader(h);
     ShowItems(items);
     ResetLinePages();
@@ -586,441 +543,6 @@ void frmMsEstimate::SetEdited(bool value)
 {
     m_rowsChanged = value;
     SetEditedAll(m_trackers, value);
-}
-
-// ---------------------------------------------------------------------------------------
-// Item page
-// ---------------------------------------------------------------------------------------
-
-void frmMsEstimate::SetItemLists()
-{
-    QString sel = QStringLiteral("| ");
-    QList<clsPriceItem> rows;
-    Shared<clsPriceItemManager>().GetList(rows, QStringLiteral("[有効Flg] = 0"), QStringLiteral("[ID]"));
-    for (const clsPriceItem &r : rows)
-        sel += QLatin1Char('|') + r.ID + kTab + r.Item + kTab + r.PickKbn + kTab + r.Name + kTab + r.Form;
-    flxItem->SetColComboList(IcSel, sel);
-
-    QString kinds = QStringLiteral(" ");
-    Shared<clsPriceItemManager>().GetListSumItem(rows, QStringLiteral("[有効Flg] = 0"));
-    for (const clsPriceItem &r : rows)
-        kinds += QLatin1Char('|') + r.Item;
-    flxItem->SetColComboList(IcItem, kinds);
-
-    for (int gr : {1, 2}) {
-        QList<clsAssist> codes;
-        Shared<clsAssistManager>().GetList(codes, QStringLiteral("[分類] = ") + QString::number(gr),
-                                           QStringLiteral("[管理No]"));
-        QString list = QStringLiteral(" ");
-        for (const clsAssist &a : codes)
-            list += QStringLiteral("|#") + a.AsstData + QLatin1Char(';') + a.AsstView;
-        flxItem->SetColComboList(gr == 1 ? IcPickStyle : IcGrantRepair, list);
-    }
-}
-
-void frmMsEstimate::ShowItems(const QList<clsMstItem> &items)
-{
-    flxItem->SetRedraw(false);
-    flxItem->ClearData();
-    for (int i = 0; i < items.size() && i < ItemRows; ++i) {
-        const clsMstItem &it = items.at(i);
-        const int r = i + 1;
-        flxItem->SetTextMatrix(r, IcItem, it.Item);
-        flxItem->SetTextMatrix(r, IcPickKbn, it.PickKbn);
-        flxItem->SetTextMatrix(r, IcName, it.Name);
-        flxItem->SetTextMatrix(r, IcForm, it.Form);
-        flxItem->SetTextMatrix(r, IcPickStyle, it.PickStyle);
-        flxItem->SetTextMatrix(r, IcGrantRepair, it.GrantRepair);
-    }
-    flxItem->SetRow(1);
-    flxItem->SetRedraw(true);
-}
-
-bool frmMsEstimate::IsItemRow(int row) const
-{
-    return row >= 1 && row <= ItemRows && !RTrim(flxItem->TextMatrix(row, IcItem)).isEmpty()
-        && !RTrim(flxItem->TextMatrix(row, IcPickKbn)).isEmpty();
-}
-
-void frmMsEstimate::flxItem_RowColChange(int row, int col)
-{
-    ShowItemInfo(row >= 1 && col >= 0);
-}
-
-void frmMsEstimate::ShowItemInfo(bool show)
-{
-    try {
-        imgItem->clear();
-        imtHosoku->SetText(QString());
-        if (!show)
-            return;
-        const int row = flxItem->Row();
-        if (row < 1)
-            return;
-        const QString kind = flxItem->TextMatrix(row, IcItem);
-        if (kind.isEmpty())
-            return;
-        const QString imageFile = m_imagePath + kind + QLatin1Char('.') + m_imageType;
-        if (!QFileInfo(imageFile).isFile())
-            return;
-        QPixmap pm(imageFile);
-        if (!pm.isNull())
-            imgItem->setPixmap(pm.scaled(imgItem->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        const QString textFile = m_textPath + kind + QLatin1Char('.') + m_textType;
-        QFile f(textFile);
-        if (!f.exists() || !f.open(QIODevice::ReadOnly))
-            return;
-        const QByteArray bytes = f.readAll();
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8.decode(bytes);
-        if (utf8.hasError())
-            text = FromCp932(bytes);
-        QStringList lines = text.split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.constLast().isEmpty())
-            lines.removeLast();
-        QString shown;
-        for (const QString &line : std::as_const(lines)) {
-            QString l = line;
-            if (l.endsWith(QLatin1Char('\r')))
-                l.chop(1);
-            shown += l + QStringLiteral("\r\n");
-        }
-        imtHosoku->SetText(shown);
-    } catch (...) {
-        // A picture or text that cannot be read stays empty.
-    }
-}
-
-// The product name composed from the item rows: prostheses by structure, name and type,
-// orthoses and seating devices by name and 採型/採寸, other kinds by name, type and kind.
-void frmMsEstimate::ComposeProductName()
-{
-    auto taken = [](const QString &v) {
-        return !v.isEmpty() && StrConvNarrow(v.left(1)) != QStringLiteral("*");
-    };
-    QStringList entries;
-    for (int r = 1; r <= ItemRows; ++r) {
-        const QString kind = RTrim(flxItem->TextMatrix(r, IcItem));
-        if (kind.isEmpty() || StrConvNarrow(kind) == QStringLiteral("*"))
-            continue;
-        const QString name = RTrim(flxItem->TextMatrix(r, IcName));
-        const QString form = RTrim(flxItem->TextMatrix(r, IcForm));
-        const QString style = RTrim(flxItem->DisplayText(r, IcPickStyle));
-        QString entry;
-        bool prosthesis = false, orthosis = false;
-        if (kind.startsWith(QStringLiteral("殻"))) {
-            entry += QStringLiteral("殻構造");
-            prosthesis = true;
-        } else if (kind.startsWith(QStringLiteral("骨"))) {
-            entry += QStringLiteral("骨格構造");
-            prosthesis = true;
-        }
-        if (kind == QStringLiteral("下肢装具") || kind == QStringLiteral("上肢装具") || kind == QStringLiteral("体幹装具")) {
-            if (taken(name))
-                entry += name;
-            orthosis = true;
-        } else if (kind == QStringLiteral("靴型装具")) {
-            if (taken(name))
-                entry += name;
-            entry += QStringLiteral("靴型装具");
-            orthosis = true;
-        } else if (kind == QStringLiteral("座位保持装置")) {
-            if (taken(name))
-                entry += name;
-            entry += kind;
-            orthosis = true;
-        }
-        if (prosthesis) {
-            if (taken(name))
-                entry += name;
-            if (taken(form))
-                entry += form;
-        }
-        if (!prosthesis && !orthosis) {
-            if (taken(name))
-                entry += name;
-            if (taken(form))
-                entry += form;
-            if (taken(kind))
-                entry += kind;
-        }
-        if (orthosis && taken(style))
-            entry += style;
-        entries << entry;
-    }
-    txtProductNm->SetText(entries.join(QStringLiteral("および")));
-}
-
-// ---------------------------------------------------------------------------------------
-// Line pages
-// ---------------------------------------------------------------------------------------
-
-void frmMsEstimate::FillItemChooser(int page)
-{
-    QComboBox *cbo = cboSelectItem[page];
-    const int p = static_cast<int>(Val(cbo->currentText()));
-    bool listed = false;
-    cbo->clear();
-    for (int i = 1; i <= ItemRows; ++i) {
-        if (!IsItemRow(i))
-            continue;
-        cbo->addItem(QString::number(i));
-        if (i == p)
-            listed = true;
-    }
-    if (cbo->count() > 0) {
-        cbo->setCurrentIndex(0);
-        if (listed)
-            cbo->setCurrentIndex(cbo->findText(QString::number(p)));
-    }
-}
-
-QString frmMsEstimate::ItemDescription(int row) const
-{
-    const QString sep = QStringLiteral(" / ");
-    return RTrim(flxItem->TextMatrix(row, IcItem)) + sep + RTrim(flxItem->TextMatrix(row, IcPickKbn)) + sep
-        + RTrim(flxItem->TextMatrix(row, IcName)) + sep + RTrim(flxItem->TextMatrix(row, IcForm)) + sep
-        + RTrim(flxItem->DisplayText(row, IcPickStyle)) + sep + RTrim(flxItem->DisplayText(row, IcGrantRepair));
-}
-
-void frmMsEstimate::SetMkElmItemList(QList<clsMstMakeElmt> &store)
-{
-    FillItemChooser(PageMkElm);
-    ShowMkElms(store);
-}
-
-void frmMsEstimate::SetCpElmItemList(QList<clsMstCmpltElmt> &store)
-{
-    FillItemChooser(PageCpElm);
-    ShowCpElms(store);
-}
-
-void frmMsEstimate::SetMkElmSelList(const QString &item, const QString &pickKbn)
-{
-    QString list = QStringLiteral("| ");
-    if (!item.isEmpty() || !pickKbn.isEmpty()) {
-        QList<clsBaseElmtSelect> rows;
-        Shared<clsBaseElmtSelectManager>().GetList(
-            rows,
-            QStringLiteral("[種目] = '") + EscapeSql(item) + QStringLiteral("' AND [採型区分] = '") + EscapeSql(pickKbn)
-                + QStringLiteral("'"),
-            QStringLiteral("[ID]"));
-        for (const clsBaseElmtSelect &r : rows)
-            list += QLatin1Char('|') + r.ID + kTab + r.MakeElmt + kTab + r.Materials;
-    }
-    flxMkElm->SetColComboList(McSel, list);
-}
-
-void frmMsEstimate::SetMkElmMakeElmtList(const QString &item, const QString &pickKbn)
-{
-    QString list = QStringLiteral(" ");
-    if (!item.isEmpty() || !pickKbn.isEmpty()) {
-        QList<clsBaseElmtSelect> rows;
-        Shared<clsBaseElmtSelectManager>().GetListSumMakeElmt(rows, item, pickKbn);
-        for (const clsBaseElmtSelect &r : rows)
-            list += QLatin1Char('|') + r.MakeElmt;
-    }
-    flxMkElm->SetColComboList(McMakeElmt, list);
-}
-
-void frmMsEstimate::SetCpElmSelList(const QString &item)
-{
-    QString list = QStringLiteral("| ");
-    if (!item.isEmpty()) {
-        QList<clsPriceParts> rows;
-        Shared<clsPricePartsManager>().GetList(
-            rows, QStringLiteral("[種目] = '") + EscapeSql(item) + QStringLiteral("' AND [使用設定] = 1 AND [有効Flg] = 0"),
-            QStringLiteral("[ID]"));
-        for (const clsPriceParts &r : rows)
-            list += QLatin1Char('|') + r.ID + kTab + r.Name + kTab + r.Form + kTab + r.PartsCd + kTab + r.MakerNm + kTab
-                + r.Memo;
-    }
-    flxCpElm->SetColComboList(CcSel, list);
-}
-
-void frmMsEstimate::SetCpElmPartsNmList(const QString &item)
-{
-    QString list = QStringLiteral(" ");
-    if (!item.isEmpty()) {
-        QList<clsPriceParts> rows;
-        Shared<clsPricePartsManager>().GetListSumPartsNm(rows, item);
-        for (const clsPriceParts &r : rows)
-            list += QLatin1Char('|') + r.Name;
-    }
-    flxCpElm->SetColComboList(CcPartsNm, list);
-}
-
-void frmMsEstimate::ShowMkElms(QList<clsMstMakeElmt> &store)
-{
-    flxMkElm->ClearData();
-    lblItemName[1]->setText(QString());
-    lblItemIdx[1]->setText(QString());
-    lblItem[1]->setText(QString());
-    lblPickKbn[1]->setText(QString());
-    lblSumPrice[1]->setText(QStringLiteral("0"));
-    m_mkOverflow.clear();
-    const int n = static_cast<int>(Val(cboSelectItem[1]->currentText()));
-    if (n <= 0 || n > ItemRows)
-        return;
-    const QString item = RTrim(flxItem->TextMatrix(n, IcItem));
-    const QString pickKbn = RTrim(flxItem->TextMatrix(n, IcPickKbn));
-    const QString name = RTrim(flxItem->TextMatrix(n, IcName));
-    const QString form = RTrim(flxItem->TextMatrix(n, IcForm));
-    const QString style = RTrim(flxItem->TextMatrix(n, IcPickStyle));
-    lblItemName[1]->setText(ItemDescription(n));
-    lblItemIdx[1]->setText(QString::number(n));
-    lblItem[1]->setText(item);
-    lblPickKbn[1]->setText(pickKbn);
-    SetMkElmSelList(item, pickKbn);
-    SetMkElmMakeElmtList(item, pickKbn);
-
-    flxMkElm->SetRedraw(false);
-    double sum = 0;
-    int row = 0;
-    const QString classes[3] = {QStringLiteral("小人"), QStringLiteral("中人"), QStringLiteral("大人")};
-    for (const clsMstMakeElmt &m : std::as_const(store)) {
-        if (static_cast<int>(Val(m.ProductItemNo)) != n)
-            continue;
-        if (row == LineRows) {
-            m_mkOverflow.append(m); // kept aside, saved with the item
-            continue;
-        }
-        ++row;
-        flxMkElm->SetTextMatrix(row, McMakeElmt, m.MakeElmt);
-        flxMkElm->SetTextMatrix(row, McMaterials, m.Materials);
-        flxMkElm->SetTextMatrix(row, McSuryo, m.Suryo);
-        flxMkElm->SetTextMatrix(row, McSmall, m.PriceSmall);
-        flxMkElm->SetTextMatrix(row, McMiddle, m.PriceMiddle);
-        flxMkElm->SetTextMatrix(row, McPrice, m.PriceBig);
-        const int unitCols[3] = {McUnitSmall, McUnitMiddle, McUnitBig};
-        for (int k = 0; k < 3; ++k) {
-            int16_t status = 0;
-            const double price = GetKakakuPrice(item, pickKbn, name, form, style, m.MakeElmt, m.Materials, classes[k], status);
-            flxMkElm->SetTextMatrix(row, unitCols[k], CStr(price));
-        }
-        sum += CCur(Val(m.PriceBig));
-    }
-    flxMkElm->SetRedraw(true);
-    lblSumPrice[1]->setText(Format(sum, QStringLiteral("#,###0")));
-    for (qsizetype i = store.size() - 1; i >= 0; --i)
-        if (Val(store.at(i).ProductItemNo) == n)
-            store.removeAt(i);
-}
-
-void frmMsEstimate::KeepMkElms(QList<clsMstMakeElmt> &lines)
-{
-    const QString k = RTrim(lblItemIdx[1]->text());
-    if (k.isEmpty())
-        return;
-    for (qsizetype i = lines.size() - 1; i >= 0; --i)
-        if (lines.at(i).ProductItemNo == k)
-            lines.removeAt(i);
-    if (!IsItemRow(static_cast<int>(Val(k))))
-        return;
-    for (int r = 1; r <= LineRows; ++r) {
-        if (RTrim(flxMkElm->TextMatrix(r, McMakeElmt)).isEmpty() || RTrim(flxMkElm->TextMatrix(r, McPrice)).isEmpty())
-            continue;
-        clsMstMakeElmt m;
-        m.ProductItemNo = k;
-        m.MakeElmt = RTrim(flxMkElm->TextMatrix(r, McMakeElmt));
-        m.Materials = RTrim(flxMkElm->TextMatrix(r, McMaterials));
-        m.Suryo = RTrim(flxMkElm->TextMatrix(r, McSuryo));
-        m.PriceSmall = RTrim(flxMkElm->TextMatrix(r, McSmall));
-        m.PriceMiddle = RTrim(flxMkElm->TextMatrix(r, McMiddle));
-        m.PriceBig = RTrim(flxMkElm->TextMatrix(r, McPrice));
-        lines.append(m);
-    }
-    for (clsMstMakeElmt m : std::as_const(m_mkOverflow)) {
-        m.ProductItemNo = k;
-        lines.append(m);
-    }
-}
-
-void frmMsEstimate::ShowCpElms(QList<clsMstCmpltElmt> &store)
-{
-    flxCpElm->ClearData();
-    lblItemName[2]->setText(QString());
-    lblItemIdx[2]->setText(QString());
-    lblItem[2]->setText(QString());
-    lblPickKbn[2]->setText(QString());
-    lblSumPrice[2]->setText(QStringLiteral("0"));
-    m_cpOverflow.clear();
-    const int n = static_cast<int>(Val(cboSelectItem[2]->currentText()));
-    if (n <= 0 || n > ItemRows)
-        return;
-    const QString item = RTrim(flxItem->TextMatrix(n, IcItem));
-    lblItemName[2]->setText(ItemDescription(n));
-    lblItemIdx[2]->setText(QString::number(n));
-    lblItem[2]->setText(item);
-    lblPickKbn[2]->setText(RTrim(flxItem->TextMatrix(n, IcPickKbn)));
-    SetCpElmSelList(item);
-    SetCpElmPartsNmList(item);
-
-    flxCpElm->SetRedraw(false);
-    double sum = 0;
-    int row = 0;
-    for (const clsMstCmpltElmt &c : std::as_const(store)) {
-        if (static_cast<int>(Val(c.ProductItemNo)) != n)
-            continue;
-        if (row == LineRows) {
-            m_cpOverflow.append(c);
-            continue;
-        }
-        ++row;
-        flxCpElm->SetTextMatrix(row, CcPartsNm, c.PartsNm);
-        flxCpElm->SetTextMatrix(row, CcForm, c.Form);
-        flxCpElm->SetTextMatrix(row, CcPartsCd, c.PartsCd);
-        flxCpElm->SetTextMatrix(row, CcMaker, c.MakerNm);
-        flxCpElm->SetTextMatrix(row, CcSuryo, c.Suryo);
-        flxCpElm->SetTextMatrix(row, CcPrice, c.Price);
-        int16_t status = 0;
-        flxCpElm->SetTextMatrix(row, CcUnit, CStr(GetPartsPrice(item, c.PartsNm, c.Form, c.PartsCd, status)));
-        sum += CCur(Val(c.Price));
-    }
-    flxCpElm->SetRedraw(true);
-    lblSumPrice[2]->setText(Format(sum, QStringLiteral("#,##0")));
-    for (qsizetype i = store.size() - 1; i >= 0; --i)
-        if (Val(store.at(i).ProductItemNo) == n)
-            store.removeAt(i);
-}
-
-void frmMsEstimate::KeepCpElms(QList<clsMstCmpltElmt> &lines)
-{
-    const QString k = RTrim(lblItemIdx[2]->text());
-    if (k.isEmpty())
-        return;
-    for (qsizetype i = lines.size() - 1; i >= 0; --i)
-        if (lines.at(i).ProductItemNo == k)
-            lines.removeAt(i);
-    if (!IsItemRow(static_cast<int>(Val(k))))
-        return;
-    for (int r = 1; r <= LineRows; ++r) {
-        if (RTrim(flxCpElm->TextMatrix(r, CcPartsNm)).isEmpty() || RTrim(flxCpElm->TextMatrix(r, CcPrice)).isEmpty())
-            continue;
-        clsMstCmpltElmt c;
-        c.ProductItemNo = k;
-        c.PartsNm = RTrim(flxCpElm->TextMatrix(r, CcPartsNm));
-        c.Form = RTrim(flxCpElm->TextMatrix(r, CcForm));
-        c.PartsCd = RTrim(flxCpElm->TextMatrix(r, CcPartsCd));
-        c.MakerNm = RTrim(flxCpElm->TextMatrix(r, CcMaker));
-        c.Suryo = RTrim(flxCpElm->TextMatrix(r, CcSuryo));
-        c.Price = RTrim(flxCpElm->TextMatrix(r, CcPrice));
-        lines.append(c);
-    }
-    for (clsMstCmpltElmt c : std::as_const(m_cpOverflow)) {
-        c.ProductItemNo = k;
-        lines.append(c);
-    }
-}
-
-void frmMsEstimate::ShowPageSum(int page)
-{
-    FlexGrid *g = page == PageMkElm ? flxMkElm : flxCpElm;
-    const int col = page == PageMkElm ? McPrice : CcPrice;
-    double sum = 0;
-    for (int r = 1; r <= LineRows; ++r)
-        sum += CCur(Val(g->TextMatrix(r, col)));
-    lblSumPrice[page]->setText(Format(sum, QStringLiteral("#,##0")));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1253,10 +775,10 @@ void frmMsEstimate::tabMstEst_Click(int previousTab)
             fraData[p]->setEnabled(p == now && m_editMode != 2);
         cboSelectItem[1]->setEnabled(now == PageMkElm);
         cboSelectItem[2]->setEnabled(now == PageCpElm);
-        if (previousTab == PageMkElm)
-            KeepMkElms(m_mkElms);
-        if (previousTab == PageCpElm)
-            KeepCpElms(m_cpElms);
+        // The lines of the page left go back to their store; that page then shows none
+        // (stale rows left there could otherwise come back under an item refilled later).
+        if (previousTab == PageMkElm || previousTab == PageCpElm)
+            ParkLinePage(previousTab);
         if (now == PageMkElm)
             SetMkElmItemList(m_mkElms);
         if (now == PageCpElm)
@@ -1289,27 +811,101 @@ void frmMsEstimate::cboSelectItem_Click(int index)
     SetWaitCursor(false);
 }
 
-// Cell edits: every edit notes the cell's text as it began. What each column offers and does
-// after an edit belongs to the grids' own handlers; until they are wired the cells are shown
-// read-only.
+// Cell edits: every edit notes the cell's text as it began, offers its own list and closes the
+// input method; what an edit does afterwards belongs to each grid. Errors of either step are
+// reported and end the step; the cells keep what was written before.
 void frmMsEstimate::flx_BeforeEdit(FlexGrid *grid, int row, int col, bool *cancel)
 {
     m_editStartText = RTrim(grid->TextMatrix(row, col));
     grid->SetComboList(QString());
     if (m_ime)
         m_ime->SetIMEOpen(false);
-    *cancel = true;
+    try {
+        if (grid == flxItem)
+            flxItem_BeforeEdit(row, col, cancel);
+        else if (grid == flxMkElm)
+            flxMkElm_BeforeEdit(row, col, cancel);
+        else
+            flxCpElm_BeforeEdit(row, col, cancel);
+    } catch (...) {
+        *cancel = true;
+        ShowError();
+    }
 }
 
 void frmMsEstimate::flx_AfterEdit(FlexGrid *grid, int row, int col)
 {
-    Q_UNUSED(row);
-    Q_UNUSED(col);
+    try {
+        if (grid == flxItem)
+            flxItem_AfterEdit(row, col);
+        else if (grid == flxMkElm)
+            flxMkElm_AfterEdit(row, col);
+        else
+            flxCpElm_AfterEdit(row, col);
+    } catch (...) {
+        ShowError();
+    }
     if (grid != flxItem) {
         ShowPageSum(grid == flxMkElm ? PageMkElm : PageCpElm);
         CalcTotal();
     }
     m_rowsChanged = true;
+}
+
+// The row buttons. On the line pages they move the grid's rows; on the item page the lines of
+// each item follow their row, and a copied item row starts without lines.
+void frmMsEstimate::cmdRow_Click(int page, int op)
+{
+    FlexGrid *grid = page == PageItem ? flxItem : page == PageMkElm ? flxMkElm : flxCpElm;
+    const int c = grid->Row();
+    const int last = grid->Rows() - 1;
+    try {
+        bool changed = false;
+        std::function<int(int)> map;
+        switch (op) {
+        case OpUp:
+        case OpDown: {
+            const int step = op == OpUp ? -1 : 1;
+            changed = MoveGridRow(grid, step);
+            map = [c, t = c + step](int n) { return n == c ? t : n == t ? c : n; };
+            break;
+        }
+        case OpAdd:
+            changed = InsertGridRow(grid);
+            map = [c, last](int n) { return n < c ? n : n + 1 > last ? 0 : n + 1; };
+            break;
+        case OpCopy: {
+            int t = 0;
+            changed = CopyGridRow(grid, &t);
+            map = [t](int n) { return n == t ? 0 : n; };
+            break;
+        }
+        case OpLineDel:
+            changed = DeleteGridRow(grid);
+            map = [c](int n) { return n < c ? n : n == c ? 0 : n - 1; };
+            break;
+        case OpAllDel:
+            changed = ClearGridRows(grid);
+            map = [](int) { return 0; };
+            break;
+        default:
+            break;
+        }
+        // "▼" marks the template changed even when nothing moved.
+        if (changed || op == OpDown)
+            m_rowsChanged = true;
+        if (page == PageItem) {
+            if (changed)
+                RemapItemLines(map);
+        } else if (op >= OpCopy) {
+            ShowPageSum(page);
+        }
+        grid->setFocus();
+        if (op >= OpCopy && page != PageItem)
+            CalcTotal();
+    } catch (...) {
+        ShowError();
+    }
 }
 
 void frmMsEstimate::cmdExec_Click()
@@ -1382,9 +978,7 @@ void frmMsEstimate::cmdDel_Click()
         SetWaitCursor(false);
         ShowMsg(902, QStringLiteral("削除しました。"));
         m_updated = true;
-        m_closing = true;
-        Form_Unload();
-        QDialog::accept();
+        CloseScreen(QDialog::Accepted);
     } catch (...) {
         SetWaitCursor(false);
         ShowError();
@@ -1417,25 +1011,13 @@ bool frmMsEstimate::QueryUnload()
 {
     if (!m_loaded || m_editMode == 2 || !IsEdited())
         return true;
-    switch (ShowMsg(201, kSubject)) {
-    case vbYes:
-        try {
-            if (!CheckInput())
-                return false;
-            QString code;
-            if (!SaveMstEstimate(code))
-                return false;
-            m_updated = true;
-            return true;
-        } catch (...) {
-            ShowError();
+    return AskToSave(kSubject, [this] {
+        QString code;
+        if (!CheckInput() || !SaveMstEstimate(code))
             return false;
-        }
-    case vbNo:
+        m_updated = true;
         return true;
-    default:
-        return false;
-    }
+    });
 }
 
 void frmMsEstimate::Form_Unload()
@@ -1444,28 +1026,4 @@ void frmMsEstimate::Form_Unload()
         SaveFormPos(this);
     m_trackers.clear();
     m_ime.reset();
-}
-
-void frmMsEstimate::reject()
-{
-    if (!m_closing) {
-        if (!QueryUnload())
-            return;
-        Form_Unload();
-        m_closing = true;
-    }
-    QDialog::reject();
-}
-
-void frmMsEstimate::closeEvent(QCloseEvent *e)
-{
-    if (!m_closing) {
-        if (!QueryUnload()) {
-            e->ignore();
-            return;
-        }
-        Form_Unload();
-        m_closing = true;
-    }
-    QDialog::closeEvent(e);
 }

@@ -8,15 +8,22 @@
 // on closing); then header, items and lines are written in one transaction.
 //
 // The lines of the items that are not on view wait in two in-memory line stores; the lines of
-// the item on view on a line page stand in that page's grid instead. The switching guard keeps
+// the item on view on the current line page stand in that page's grid instead (a page that is
+// left gives them back to its store). Lines belong to their item's row: when item rows move,
+// are inserted or deleted, the lines follow them or go with them. The switching guard keeps
 // the page and item switch handlers quiet while the screen refills its own controls.
+//
+// The frame, save and money are in frmMsEstimate.cpp, the item page in frmMsEstimateItems.cpp
+// and the two line pages in frmMsEstimateLines.cpp.
 #pragma once
 
+#include "prices/clsPriceItem.h"
+#include "prices/clsPriceParts.h"
 #include "templates/clsMstCmpltElmt.h"
 #include "templates/clsMstItem.h"
 #include "templates/clsMstMakeElmt.h"
+#include "ui/basScreenKit.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -36,13 +43,21 @@ class clsCtlTracker;
 class clsIME;
 class clsMstEstimate;
 
-class frmMsEstimate : public QDialog {
+class frmMsEstimate : public QueryUnloadDialog {
     Q_OBJECT
 public:
     // Pages of tabMstEst and the index of their control arrays.
     enum Page : int { PageItem = 0, PageMkElm = 1, PageCpElm = 2 };
     static constexpr int ItemRows = 5;   // data rows of flxItem
-    static constexpr int LineRows = 50;  // data rows of flxMkElm and flxCpElm
+    static constexpr int LineRows = 50;  // data rows of flxMkElm and flxCpElm (more while an
+                                         // item with more stored lines is on view)
+    // Columns of flxItem.
+    enum ItemCol : int { IcSel = 1, IcItem, IcPickKbn, IcName, IcForm, IcPickStyle, IcGrantRepair };
+    // Columns of flxMkElm: unit prices (ﾏｽﾀ価格) and amounts per class; only 価格 (adult) shows.
+    enum MkElmCol : int { McSel = 1, McMakeElmt, McMaterials, McSuryo, McUnitSmall, McSmall, McUnitMiddle, McMiddle,
+                          McUnitBig, McPrice };
+    // Columns of flxCpElm.
+    enum CpElmCol : int { CcSel = 1, CcPartsNm, CcForm, CcPartsCd, CcMaker, CcSuryo, CcUnit, CcPrice };
 
     explicit frmMsEstimate(QWidget *parent = nullptr);
     ~frmMsEstimate() override;
@@ -114,8 +129,8 @@ public:
     const QString &EditStartText() const { return m_editStartText; }
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
-    void reject() override;
+    bool QueryUnload() override;
+    void Form_Unload() override;
 
 private:
     // Screen set-up and state.
@@ -128,8 +143,6 @@ private:
     bool SetModeControls();
     void ResetLinePages();
     void SetEdited(bool value);
-    bool QueryUnload();
-    void Form_Unload();
     QString ReadTaxRate() const;
     void ReadItemInfoFolders();
 
@@ -139,6 +152,20 @@ private:
     bool IsItemRow(int row) const;
     void ShowItemInfo(bool show);
     void ComposeProductName();
+    void flxItem_BeforeEdit(int row, int col, bool *cancel);
+    void flxItem_AfterEdit(int row, int col);
+    QString ItemListOf(const QList<clsPriceItem> &rows, QString clsPriceItem::*field) const;
+    void SetItemPickKbn(int row);
+    void SetItemName(int row);
+    void SetItemForm(int row);
+    void SetItemPickStyle(int row);
+    // Empties 一括選択 of the row unless its ID still names a valid 価格種目 row that matches
+    // the conditions.
+    void CheckItemSel(int row, const QString &conditions);
+    void DropOrphanLines();
+    // The lines of every item follow a change of the item rows: map gives each old item number
+    // its new one, or 0 when the item's lines go.
+    void RemapItemLines(const std::function<int(int)> &map);
 
     // Line pages.
     void SetMkElmItemList(QList<clsMstMakeElmt> &store);
@@ -146,20 +173,48 @@ private:
     void KeepMkElms(QList<clsMstMakeElmt> &lines);
     void SetMkElmSelList(const QString &item, const QString &pickKbn);
     void SetMkElmMakeElmtList(const QString &item, const QString &pickKbn);
+    void SetMkElmMaterialsList(const QString &item, const QString &pickKbn, const QString &makeElmt);
+    void SetMkElmMaterials(int row);
+    void SetMkElmPrice(int row);
+    void flxMkElm_BeforeEdit(int row, int col, bool *cancel);
+    void flxMkElm_AfterEdit(int row, int col);
     void SetCpElmItemList(QList<clsMstCmpltElmt> &store);
     void ShowCpElms(QList<clsMstCmpltElmt> &store);
     void KeepCpElms(QList<clsMstCmpltElmt> &lines);
     void SetCpElmSelList(const QString &item);
     void SetCpElmPartsNmList(const QString &item);
+    void SetCpElmFormList(const QString &item, const QString &partsNm);
+    void SetCpElmPartsCdList(const QString &item, const QString &partsNm, const QString &form);
+    void SetCpElmForm(int row);
+    void SetCpElmPartsCd(int row);
+    void SetCpElmPrice(int row);
+    QList<clsPriceParts> UsableParts(int row, bool withCode) const;
+    void flxCpElm_BeforeEdit(int row, int col, bool *cancel);
+    void flxCpElm_AfterEdit(int row, int col);
+    void flxLine_KeyPressEdit(int col, int numCol1, int numCol2, int *keyAscii);
+    // Empties 一括選択 of a parts row unless its ID names a usable 価格部品 row of the item's
+    // 種目 that matches the conditions.
+    void CheckCpElmSel(int row, const QString &conditions);
     void FillItemChooser(int page);
     QString ItemDescription(int row) const;
     void ShowPageSum(int page);
+    // The page emptied for the item chosen in its chooser: that item's number with its labels
+    // filled, or 0 when no item is chosen.
+    int BeginShowLines(int page);
+    // Gives a line grid its data rows (at least LineRows), row numbers and grey columns.
+    void SizeLineGrid(int page, int dataRows);
+    // The lines on view of a page that is left go back to their store; the page then holds
+    // no item's lines.
+    void ParkLinePage(int page);
 
     // Money.
     bool CalcTotal();
     int32_t CalcTax(const QString &amount) const;
     void GetAllMkElms(QList<clsMstMakeElmt> &lines);
     void GetAllCpElms(QList<clsMstCmpltElmt> &lines);
+
+    // Row buttons of page i.
+    void cmdRow_Click(int page, int op);
 
     // Save, delete.
     bool CheckInput();
@@ -178,14 +233,10 @@ private:
 
     bool m_loaded = false;
     bool m_updated = false;
-    bool m_closing = false;
     int32_t m_editMode = 0;
     QString m_productId;
     QList<clsMstMakeElmt> m_mkElms;
     QList<clsMstCmpltElmt> m_cpElms;
-    // Lines of the item on view beyond the grid's rows: kept aside, never lost.
-    QList<clsMstMakeElmt> m_mkOverflow;
-    QList<clsMstCmpltElmt> m_cpOverflow;
     bool m_rowsChanged = false;
     bool m_switching = false;
     QString m_editStartText;

@@ -1,60 +1,28 @@
 // The template estimate editor frame over the price fixture: add, edit, copy and delete,
 // the checks before a save, the numbering of items and lines at save, the stored class
 // prices, and the close and print questions.
-#include "support/app/PriceFixture.h"
+#include "MsEstimateFixture.h"
 
 #include "core/SharedInstances.h"
 #include "core/clsSysSettingManager.h"
-#include "platform/db/Connection.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "templates/clsMstEstimateManager.h"
-#include "templates/frmMsEstimate.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
-class MsEstimateEditorTest : public PriceFixture {
+class MsEstimateEditorTest : public MsEstimateFixture {
 protected:
-    void SetUp() override
-    {
-        PriceFixture::SetUp();
-        Conn()->Execute("UPDATE [システム設定] SET [設定値] = '8' WHERE [No] = 2");
-    }
-    void TearDown() override
-    {
-        frmMsEstimate::SetPrintHandler({});
-        PriceFixture::TearDown();
-    }
-
-    std::unique_ptr<frmMsEstimate> Open(int mode, const QString &id = QString(), bool expectLoaded = true)
-    {
-        auto f = std::make_unique<frmMsEstimate>();
-        f->SetEditMode(mode);
-        f->SetProductId(id);
-        EXPECT_EQ(f->Loaded(), expectLoaded);
-        if (expectLoaded)
-            f->show();
-        return f;
-    }
     static void SetItem(frmMsEstimate &f, int row, const QString &item, const QString &kbn, const QString &name,
                         const QString &form, const QString &style)
     {
         const QString v[] = {item, kbn, name, form, style, "1"};
         for (int c = 0; c < 6; ++c)
             f.flxItem->SetTextMatrix(row, c + 2, v[c]);
-    }
-    static void Choose(frmMsEstimate &f, int page, const QString &itemNo)
-    {
-        QComboBox *cbo = f.cboSelectItem[page];
-        cbo->setCurrentIndex(cbo->findText(itemNo));
-        emit cbo->activated(cbo->currentIndex());
     }
     static void SetMk(frmMsEstimate &f, int row, const QString &elmt, const QString &mat, const QString &s,
                       const QString &m, const QString &b)
@@ -69,23 +37,6 @@ protected:
         for (int c = 0; c < 7; ++c)
             f.flxCpElm->SetTextMatrix(row, c + 2, v[c]);
     }
-    QList<QStringList> Rows(const QString &sql, const QStringList &cols)
-    {
-        QList<QStringList> out;
-        Recordset rs = Conn()->OpenRecordset(sql);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (const QString &c : cols)
-                r << rs.Value(c);
-            out << r;
-        }
-        return out;
-    }
-    int Count(const QString &table)
-    {
-        return Conn()->OpenRecordset("SELECT COUNT(*) AS N FROM [" + table + "]").Value("N").toInt();
-    }
-
     // A new template: items in rows 1 and 3 (row 2 empty), two element lines of item 1 and one
     // of item 3 (on view when saved), one part line of item 1. Returns its 製品ID.
     QString AddTemplate(const QString &code)
@@ -98,7 +49,7 @@ protected:
         EXPECT_EQ(f->lblItemIdx[1]->text(), "1");
         SetMk(*f, 1, "支柱", "両側金属支柱", "18000", "19000", "20000");
         SetMk(*f, 2, "半月", "金属", "4500", "4800", "5000");
-        Choose(*f, frmMsEstimate::PageMkElm, "3");
+        ChooseItem(*f, frmMsEstimate::PageMkElm, "3");
         EXPECT_EQ(f->MkElmStore().size(), 2);
         SetMk(*f, 1, "ソケット", "熱硬化性樹脂", "38000", "40000", "40000");
         f->tabMstEst->SetTab(frmMsEstimate::PageCpElm);
