@@ -74,6 +74,40 @@ inline const QString kNoSource;
     AppError::RaiseApp(description, source);
 }
 
+// The description a failure carries.
+inline QString DescriptionOf(const std::exception &e)
+{
+    if (const auto *app = dynamic_cast<const AppError *>(&e))
+        return app->Description();
+    return QString::fromUtf8(e.what());
+}
+
+// Rolls back the open transaction; a rollback that fails itself changes nothing more, so the
+// failure that led to it is the one reported.
+inline void RollbackQuietly(Connection *conn) noexcept
+{
+    try {
+        conn->RollbackTrans();
+    } catch (...) {
+    }
+}
+
+// Runs body in a transaction of its own (a savepoint inside the caller's): committed when the
+// body ends, rolled back when it fails, the failure going on unchanged. A BeginTrans that fails
+// leaves nothing to roll back.
+template <class F>
+void InTransaction(Connection *conn, F &&body)
+{
+    conn->BeginTrans();
+    try {
+        body();
+        conn->CommitTrans();
+    } catch (...) {
+        RollbackQuietly(conn);
+        throw;
+    }
+}
+
 // Runs a writing member's body; any failure comes out through RaiseError with its own
 // description and the given source.
 template <class F>
@@ -81,10 +115,8 @@ auto Guarded(F &&body, const QString &source = AppInfo::Title()) -> decltype(bod
 {
     try {
         return body();
-    } catch (const AppError &e) {
-        RaiseError(e.Description(), source);
     } catch (const std::exception &e) {
-        RaiseError(QString::fromUtf8(e.what()), source);
+        RaiseError(DescriptionOf(e), source);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
@@ -85,15 +86,6 @@ void WriteLog(const QString &text)
 {
     if (gLogger)
         gLogger->WriteLog(text);
-}
-
-// Rolls back the open transaction; a failure of the rollback itself changes nothing more.
-void Rollback(Connection *conn)
-{
-    try {
-        conn->RollbackTrans();
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -704,12 +696,12 @@ bool frmCustomer::SaveCustomer(int index, QString &custNo)
         try {
             WriteCustomer(index, custId, custSubId, custNo, cancelled);
             if (cancelled) {
-                Rollback(conn);
+                DataAccess::RollbackQuietly(conn);
                 return false;
             }
             conn->CommitTrans();
         } catch (...) {
-            Rollback(conn);
+            DataAccess::RollbackQuietly(conn);
             throw;
         }
     } catch (...) {
@@ -835,14 +827,7 @@ void frmCustomer::cmdDel_Click()
         return;
     Connection *conn = gDbManager->Connection();
     try {
-        conn->BeginTrans();
-        try {
-            Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId);
-            conn->CommitTrans();
-        } catch (...) {
-            Rollback(conn);
-            throw;
-        }
+        DataAccess::InTransaction(conn, [&] { Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId); });
         WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ")
                  + QString::number(m_custSubId));
         ShowMsg(902, QStringLiteral("削除しました。"));

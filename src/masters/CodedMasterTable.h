@@ -77,37 +77,20 @@ public:
 
     void SaveData(Rec &rec, int16_t mode)
     {
-        DataAccess::Guarded([&] {
-            const QString seq = MasterRows::SeqForMode(rec.Seq, mode);
-            m_sql->RemoveAll();
-            const bool insert = (rec.*s.No).isEmpty();
-            if (!insert) {
-                if (mode != 1 && mode != 2)
-                    DataAccess::RaiseError(QStringLiteral("保存の指定が正しくありません。"));
-                m_sql->AddKey(s.KeyCol, rec.*s.No);
-            }
-            if (insert || mode == 1) {
-                m_sql->AddData(s.CodeCol, rec.*s.Cd);
-                m_sql->AddData(s.NameCol, rec.*s.Nm);
-                m_sql->AddData(QStringLiteral("順番"), seq);
-                m_sql->AddData(QStringLiteral("郵便番号"), rec.Zip);
-                m_sql->AddData(QStringLiteral("住所１"), rec.Addr1);
-                m_sql->AddData(QStringLiteral("住所２"), rec.Addr2);
-                m_sql->AddData(QStringLiteral("代表者氏名"), rec.MasterNm);
-                m_sql->AddData(QStringLiteral("担当者氏名"), rec.ChargeNm);
-                m_sql->AddData(QStringLiteral("電話"), rec.Tel);
-                m_sql->AddData(QStringLiteral("FAX"), rec.Fax);
-                m_sql->AddData(QStringLiteral("EMAIL"), rec.Email);
-                m_sql->AddData(QStringLiteral("URL"), rec.URL);
-                m_sql->AddData(QStringLiteral("有効Flg"), rec.Cancel);
-            } else {
-                m_sql->AddData(QStringLiteral("順番"), seq);
-            }
-            const QString sql = insert ? m_sql->GetSqlForInsert() : m_sql->GetSqlForUpdate();
-            DataAccess::Run(m_conn, sql);
-            // The new row's key comes from the engine; an updated row keeps its own.
-            if (insert)
-                rec.*s.No = QString::number(m_conn->LastInsertId());
+        MasterRows::SaveRow(m_conn, *m_sql, s.KeyCol, rec.*s.No, rec.Seq, mode, [&](const QString &seq) {
+            m_sql->AddData(s.CodeCol, rec.*s.Cd);
+            m_sql->AddData(s.NameCol, rec.*s.Nm);
+            m_sql->AddData(QStringLiteral("順番"), seq);
+            m_sql->AddData(QStringLiteral("郵便番号"), rec.Zip);
+            m_sql->AddData(QStringLiteral("住所１"), rec.Addr1);
+            m_sql->AddData(QStringLiteral("住所２"), rec.Addr2);
+            m_sql->AddData(QStringLiteral("代表者氏名"), rec.MasterNm);
+            m_sql->AddData(QStringLiteral("担当者氏名"), rec.ChargeNm);
+            m_sql->AddData(QStringLiteral("電話"), rec.Tel);
+            m_sql->AddData(QStringLiteral("FAX"), rec.Fax);
+            m_sql->AddData(QStringLiteral("EMAIL"), rec.Email);
+            m_sql->AddData(QStringLiteral("URL"), rec.URL);
+            m_sql->AddData(QStringLiteral("有効Flg"), rec.Cancel);
         });
     }
 

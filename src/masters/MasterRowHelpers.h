@@ -6,6 +6,7 @@
 #include "core/SystemClock.h"
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
+#include "core/clsSQLMaker.h"
 #include "platform/os/AppInfo.h"
 #include "platform/runtime/AppError.h"
 
@@ -62,6 +63,34 @@ inline void RequireKeyNumber(const QString &key, const QString &column)
     if (!DataAccess::IsWholeNumber(key))
         AppError::RaiseApp(column + QStringLiteral("が正しくありません。(") + key + QStringLiteral(")"),
                            AppInfo::Title());
+}
+
+// SaveData of an ordered master row whose key the engine gives. A row without a key is inserted
+// with every column (addColumns(seq) adds them, 順番 among them) and gets its new key; a row with
+// a key is updated in every column in mode 1 and in 順番 alone in mode 2; any other mode is
+// refused. Failures are raised as error 0x80040201.
+template <class AddColumns>
+void SaveRow(Connection *conn, clsSQLMaker &sql, const QString &keyCol, QString &key, const QString &recSeq,
+             int16_t mode, AddColumns addColumns)
+{
+    DataAccess::Guarded([&] {
+        const QString seq = SeqForMode(recSeq, mode);
+        sql.RemoveAll();
+        const bool insert = key.isEmpty();
+        if (!insert) {
+            if (mode != 1 && mode != 2)
+                DataAccess::RaiseError(QStringLiteral("保存の指定が正しくありません。"));
+            sql.AddKey(keyCol, key);
+        }
+        if (insert || mode == 1)
+            addColumns(seq);
+        else
+            sql.AddData(QStringLiteral("順番"), seq);
+        DataAccess::Run(conn, insert ? sql.GetSqlForInsert() : sql.GetSqlForUpdate());
+        // The new row's key comes from the engine; an updated row keeps its own.
+        if (insert)
+            key = QString::number(conn->LastInsertId());
+    });
 }
 
 } // namespace MasterRows

@@ -56,39 +56,25 @@ void clsAssistManager::DeleteData(int32_t Key)
 
 void clsAssistManager::SaveData(int32_t Key, clsAssist &Assist)
 {
-    bool inTrans = false;
-    try {
-        m_conn->BeginTrans();
-        inTrans = true;
-        const QString group = GroupLiteral(Assist.AsstGr);
-        if (Key > 0) {
-            DataAccess::Run(m_conn, QStringLiteral("UPDATE 補助設定 SET 分類 = ") + group + QStringLiteral(" , 設定値 = '")
-                                        + EscapeSql(Assist.AsstData) + QStringLiteral("' , 表示名 = '")
-                                        + EscapeSql(Assist.AsstView) + QStringLiteral("' , 説明 = '")
-                                        + EscapeSql(Assist.AsstMemo) + QStringLiteral("' WHERE 管理No = ")
-                                        + QString::number(Key) + QStringLiteral(";"));
-        } else {
-            DataAccess::Run(m_conn, QStringLiteral("INSERT INTO 補助設定 ( 分類 , 設定値 , 表示名 , 説明 ) VALUES ( ")
-                                        + group + QStringLiteral(" , '") + EscapeSql(Assist.AsstData)
-                                        + QStringLiteral("' , '") + EscapeSql(Assist.AsstView) + QStringLiteral("' , '")
-                                        + EscapeSql(Assist.AsstMemo) + QStringLiteral("' ) ;"));
-            Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT MAX([管理No]) FROM [補助設定]"));
-            if (!rs.Eof())
-                Assist.AsstNo = rs.Value(0);
-        }
-        m_conn->CommitTrans();
-        inTrans = false;
-    } catch (const std::exception &e) {
-        const auto *app = dynamic_cast<const AppError *>(&e);
-        const QString description = app ? app->Description() : QString::fromUtf8(e.what());
-        if (inTrans) {
-            try {
-                m_conn->RollbackTrans();
-            } catch (...) {
+    DataAccess::Guarded([&] {
+        DataAccess::InTransaction(m_conn, [&] {
+            const QString group = GroupLiteral(Assist.AsstGr);
+            if (Key > 0) {
+                DataAccess::Run(m_conn, QStringLiteral("UPDATE 補助設定 SET 分類 = ") + group + QStringLiteral(" , 設定値 = '")
+                                            + EscapeSql(Assist.AsstData) + QStringLiteral("' , 表示名 = '")
+                                            + EscapeSql(Assist.AsstView) + QStringLiteral("' , 説明 = '")
+                                            + EscapeSql(Assist.AsstMemo) + QStringLiteral("' WHERE 管理No = ")
+                                            + QString::number(Key) + QStringLiteral(";"));
+            } else {
+                DataAccess::Run(m_conn, QStringLiteral("INSERT INTO 補助設定 ( 分類 , 設定値 , 表示名 , 説明 ) VALUES ( ")
+                                            + group + QStringLiteral(" , '") + EscapeSql(Assist.AsstData)
+                                            + QStringLiteral("' , '") + EscapeSql(Assist.AsstView) + QStringLiteral("' , '")
+                                            + EscapeSql(Assist.AsstMemo) + QStringLiteral("' ) ;"));
+                Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT MAX([管理No]) FROM [補助設定]"));
+                if (!rs.Eof())
+                    Assist.AsstNo = rs.Value(0);
             }
-        }
-        RaiseError(description);
-    }
+        });
+    });
 }
 
-void clsAssistManager::RaiseError(const QString &description) { DataAccess::RaiseError(description); }

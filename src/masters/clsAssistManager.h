@@ -29,7 +29,5 @@ public:
     void SaveData(int32_t Key, clsAssist &Assist);
 
 private:
-    [[noreturn]] void RaiseError(const QString &description);
-
     Connection *m_conn = nullptr;
 };

@@ -119,36 +119,23 @@ void clsInsManager::SaveData(clsIns &Ins, int16_t intMode)
 
 void clsInsManager::SaveData2(int32_t InsNo, const clsIns &Ins)
 {
-    bool inTrans = false;
-    try {
-        m_conn->BeginTrans();
-        inTrans = true;
-        QString sql;
-        if (InsNo != 0) {
-            MasterRows::RequireKeyNumber(Ins.InsNo, QStringLiteral("法別No"));
-            sql = QStringLiteral("         UPDATE ") + QStringLiteral("    法別 ") + QStringLiteral("SET ")
-                  + QStringLiteral("    法別   = '") + EscapeSql(Ins.InsNm) + QStringLiteral("' ")
-                  + QStringLiteral("WHERE ") + QStringLiteral("    法別No  = ") + Trim(Ins.InsNo) + QStringLiteral(" ")
-                  + QStringLiteral(";");
-        } else {
-            // The number is not given by the database: choose it as SaveData does.
-            sql = QStringLiteral("         INSERT INTO ") + QStringLiteral("    法別 ") + QStringLiteral("( ")
-                  + QStringLiteral("    法別No, 法別     ") + QStringLiteral(") ") + QStringLiteral("VALUES ")
-                  + QStringLiteral("( ") + NewInsNo() + QStringLiteral(", '") + EscapeSql(Ins.InsNm)
-                  + QStringLiteral("'  ") + QStringLiteral(") ") + QStringLiteral(";");
-        }
-        DataAccess::Run(m_conn, sql);
-        m_conn->CommitTrans();
-        inTrans = false;
-    } catch (const std::exception &e) {
-        const auto *app = dynamic_cast<const AppError *>(&e);
-        const QString description = app ? app->Description() : QString::fromUtf8(e.what());
-        if (inTrans) {
-            try {
-                m_conn->RollbackTrans();
-            } catch (...) {
+    DataAccess::Guarded([&] {
+        DataAccess::InTransaction(m_conn, [&] {
+            QString sql;
+            if (InsNo != 0) {
+                MasterRows::RequireKeyNumber(Ins.InsNo, QStringLiteral("法別No"));
+                sql = QStringLiteral("         UPDATE ") + QStringLiteral("    法別 ") + QStringLiteral("SET ")
+                      + QStringLiteral("    法別   = '") + EscapeSql(Ins.InsNm) + QStringLiteral("' ")
+                      + QStringLiteral("WHERE ") + QStringLiteral("    法別No  = ") + Trim(Ins.InsNo) + QStringLiteral(" ")
+                      + QStringLiteral(";");
+            } else {
+                // The number is not given by the database: choose it as SaveData does.
+                sql = QStringLiteral("         INSERT INTO ") + QStringLiteral("    法別 ") + QStringLiteral("( ")
+                      + QStringLiteral("    法別No, 法別     ") + QStringLiteral(") ") + QStringLiteral("VALUES ")
+                      + QStringLiteral("( ") + NewInsNo() + QStringLiteral(", '") + EscapeSql(Ins.InsNm)
+                      + QStringLiteral("'  ") + QStringLiteral(") ") + QStringLiteral(";");
             }
-        }
-        DataAccess::RaiseError(description);
-    }
+            DataAccess::Run(m_conn, sql);
+        });
+    });
 }

@@ -44,32 +44,18 @@ void clsStaffManager::DeleteData(int32_t Key)
 
 void clsStaffManager::SaveData(int32_t Key, const clsStaff &Staff)
 {
-    bool inTrans = false;
-    try {
-        m_conn->BeginTrans();
-        inTrans = true;
-        QString sql;
-        if (Key > 0) {
-            sql = QStringLiteral("UPDATE スタッフ SET スタッフコード = '") + EscapeSql(Staff.StaffCd)
-                  + QStringLiteral("' , 従業員 = '") + EscapeSql(Staff.StaffNm) + QStringLiteral("' WHERE スタッフNo = ")
-                  + QString::number(Key) + QStringLiteral(";");
-        } else {
-            sql = QStringLiteral("INSERT INTO スタッフ ( スタッフコード , 従業員 ) VALUES ( '") + EscapeSql(Staff.StaffCd)
-                  + QStringLiteral("' , '") + EscapeSql(Staff.StaffNm) + QStringLiteral("' ) ;");
-        }
-        DataAccess::Run(m_conn, sql);
-        m_conn->CommitTrans();
-        inTrans = false;
-    } catch (const std::exception &e) {
-        const QString description = dynamic_cast<const AppError *>(&e)
-                                        ? static_cast<const AppError &>(e).Description()
-                                        : QString::fromUtf8(e.what());
-        if (inTrans) {
-            try {
-                m_conn->RollbackTrans();
-            } catch (...) {
+    DataAccess::Guarded([&] {
+        DataAccess::InTransaction(m_conn, [&] {
+            QString sql;
+            if (Key > 0) {
+                sql = QStringLiteral("UPDATE スタッフ SET スタッフコード = '") + EscapeSql(Staff.StaffCd)
+                      + QStringLiteral("' , 従業員 = '") + EscapeSql(Staff.StaffNm) + QStringLiteral("' WHERE スタッフNo = ")
+                      + QString::number(Key) + QStringLiteral(";");
+            } else {
+                sql = QStringLiteral("INSERT INTO スタッフ ( スタッフコード , 従業員 ) VALUES ( '") + EscapeSql(Staff.StaffCd)
+                      + QStringLiteral("' , '") + EscapeSql(Staff.StaffNm) + QStringLiteral("' ) ;");
             }
-        }
-        DataAccess::RaiseError(description);
-    }
+            DataAccess::Run(m_conn, sql);
+        });
+    });
 }

@@ -163,8 +163,7 @@ void clsZipManager::ImportCsv(const QString &FilePath)
 {
     // One level of its own inside the caller's transaction: the drop, the copy and the indexes
     // stand or fall together.
-    m_conn->BeginTrans();
-    try {
+    DataAccess::InTransaction(m_conn, [&] {
         if (m_conn->TableExists(kTable))
             DataAccess::Run(m_conn, QStringLiteral("DROP TABLE [郵便番号簿]"));
         // The source file is named as a quoted literal, so no character of its path can change
@@ -176,12 +175,5 @@ void clsZipManager::ImportCsv(const QString &FilePath)
         const QString addressIndexes = QString::fromUtf8(kAddressIndexes);
         WriteSqlLog(addressIndexes);
         m_conn->ExecuteScript(addressIndexes);
-        m_conn->CommitTrans();
-    } catch (...) {
-        try {
-            m_conn->RollbackTrans();
-        } catch (...) {
-        }
-        throw;
-    }
+    });
 }

@@ -116,13 +116,7 @@ inline long DeleteAll(Connection *conn, const QString &table)
     return Run(conn, QStringLiteral("DELETE FROM [") + table + QStringLiteral("]"));
 }
 
-// The description a failure carries.
-inline QString DescriptionOf(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppError *>(&e))
-        return app->Description();
-    return QString::fromUtf8(e.what());
-}
+using DataAccess::DescriptionOf;
 
 // SaveData of a price row. A record with an ID updates its row. A record with an empty ID is
 // new: drawing the next ID, the INSERT and the write-back of 最終値 run in one transaction (a
@@ -149,12 +143,8 @@ inline void SaveNumbered(Connection *conn, QString &id, const std::function<void
         open = false;
     } catch (const std::exception &e) {
         id.clear();
-        if (open) {
-            try {
-                conn->RollbackTrans();
-            } catch (...) {
-            }
-        }
+        if (open)
+            DataAccess::RollbackQuietly(conn);
         DataAccess::RaiseError(DescriptionOf(e), DataAccess::kNoSource);
     }
 }

@@ -20,6 +20,33 @@ const PriceRows::Column<clsPriceItem> kColumns[] = {
     {u"編集者No", &clsPriceItem::UpdUserNo},
 };
 
+// One step of the item cascade: the distinct values of a column over the valid rows that match
+// every filter (a filter with an empty value matches any row), each with the lowest ID of its
+// rows, in the order of that ID.
+struct CascadeFilter {
+    const char16_t *Column;
+    const QString &Value;
+};
+
+void CascadeStep(Connection *conn, QList<clsPriceItem> &out, const QString &column, QString clsPriceItem::*field,
+                 std::initializer_list<CascadeFilter> filters)
+{
+    QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(Id) AS Id,") + QStringLiteral("       ") + column
+                  + QStringLiteral(" FROM") + QStringLiteral("       価格種目") + QStringLiteral(" WHERE")
+                  + QStringLiteral("       有効Flg = 0");
+    for (const CascadeFilter &f : filters) {
+        if (!f.Value.isEmpty())
+            sql += QStringLiteral(" AND ") + QString::fromUtf16(f.Column) + QStringLiteral(" = '") + EscapeSql(f.Value)
+                   + QStringLiteral("'");
+    }
+    sql += QStringLiteral(" GROUP BY") + QStringLiteral("       ") + column + QStringLiteral(" ORDER BY")
+           + QStringLiteral("       MIN(ID)");
+    PriceRows::GroupList(conn, out, sql, QString(), QString(), QString(), [&](clsPriceItem &r, const Recordset &rs) {
+        r.ID = rs.Value(QStringLiteral("Id"));
+        r.*field = rs.Value(column);
+    });
+}
+
 // A single-column group list: the value and 項番 (the highest ID) as ID.
 [[maybe_unused]] void SingleGroup(Connection *conn, QList<clsPriceItem> &out, const QString &column,
                                   QString clsPriceItem::*field, const QString &where)
@@ -108,56 +135,19 @@ void clsPriceItemManager::GetListSumItem(QList<clsPriceItem> &PrcItms, const QSt
 
 void clsPriceItemManager::GetListSumPickPtnKbn(QList<clsPriceItem> &PrcItms, const QString &Item)
 {
-    QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(Id) AS Id,") + QStringLiteral("       採型区分")
-                  + QStringLiteral(" FROM") + QStringLiteral("       価格種目") + QStringLiteral(" WHERE")
-                  + QStringLiteral("       有効Flg = 0");
-    if (!Item.isEmpty())
-        sql += QStringLiteral(" AND 種目 = '") + EscapeSql(Item) + QStringLiteral("'");
-    sql += QStringLiteral(" GROUP BY") + QStringLiteral("       採型区分") + QStringLiteral(" ORDER BY")
-           + QStringLiteral("       MIN(ID)");
-    PriceRows::GroupList(m_conn, PrcItms, sql, QString(), QString(), QString(),
-                         [](clsPriceItem &r, const Recordset &rs) {
-                             r.ID = rs.Value(QStringLiteral("Id"));
-                             r.PickKbn = rs.Value(QStringLiteral("採型区分"));
-                         });
+    CascadeStep(m_conn, PrcItms, QStringLiteral("採型区分"), &clsPriceItem::PickKbn, {{u"種目", Item}});
 }
 
 void clsPriceItemManager::GetListSumName(QList<clsPriceItem> &PrcItms, const QString &Item, const QString &PickPtnKbn)
 {
-    QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(Id) AS Id,") + QStringLiteral("       名称")
-                  + QStringLiteral(" FROM") + QStringLiteral("       価格種目") + QStringLiteral(" WHERE")
-                  + QStringLiteral("       有効Flg = 0");
-    if (!Item.isEmpty())
-        sql += QStringLiteral(" AND 種目 = '") + EscapeSql(Item) + QStringLiteral("'");
-    if (!PickPtnKbn.isEmpty())
-        sql += QStringLiteral(" AND 採型区分 = '") + EscapeSql(PickPtnKbn) + QStringLiteral("'");
-    sql += QStringLiteral(" GROUP BY") + QStringLiteral("       名称") + QStringLiteral(" ORDER BY")
-           + QStringLiteral("       MIN(ID)");
-    PriceRows::GroupList(m_conn, PrcItms, sql, QString(), QString(), QString(),
-                         [](clsPriceItem &r, const Recordset &rs) {
-                             r.ID = rs.Value(QStringLiteral("Id"));
-                             r.Name = rs.Value(QStringLiteral("名称"));
-                         });
+    CascadeStep(m_conn, PrcItms, QStringLiteral("名称"), &clsPriceItem::Name,
+                {{u"種目", Item}, {u"採型区分", PickPtnKbn}});
 }
 
 void clsPriceItemManager::GetListSumForm(QList<clsPriceItem> &PrcItms, const QString &Item, const QString &PickPtnKbn, const QString &Name)
 {
-    QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(Id) AS Id,") + QStringLiteral("       形式")
-                  + QStringLiteral(" FROM") + QStringLiteral("       価格種目") + QStringLiteral(" WHERE")
-                  + QStringLiteral("       有効Flg = 0");
-    if (!Item.isEmpty())
-        sql += QStringLiteral(" AND 種目 = '") + EscapeSql(Item) + QStringLiteral("'");
-    if (!PickPtnKbn.isEmpty())
-        sql += QStringLiteral(" AND 採型区分 = '") + EscapeSql(PickPtnKbn) + QStringLiteral("'");
-    if (!Name.isEmpty())
-        sql += QStringLiteral(" AND 名称 = '") + EscapeSql(Name) + QStringLiteral("'");
-    sql += QStringLiteral(" GROUP BY") + QStringLiteral("       形式") + QStringLiteral(" ORDER BY")
-           + QStringLiteral("       MIN(ID)");
-    PriceRows::GroupList(m_conn, PrcItms, sql, QString(), QString(), QString(),
-                         [](clsPriceItem &r, const Recordset &rs) {
-                             r.ID = rs.Value(QStringLiteral("Id"));
-                             r.Form = rs.Value(QStringLiteral("形式"));
-                         });
+    CascadeStep(m_conn, PrcItms, QStringLiteral("形式"), &clsPriceItem::Form,
+                {{u"種目", Item}, {u"採型区分", PickPtnKbn}, {u"名称", Name}});
 }
 
 void clsPriceItemManager::SaveData(clsPriceItem &PriceItem)

@@ -82,6 +82,17 @@ void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
 
         QString sql;
         m_sqlMaker.RemoveAll();
+        // Every column but the key, in the order both statements write them.
+        const auto AddColumns = [&] {
+            m_sqlMaker.AddData(QStringLiteral("製品コード"), MstEst.ProductCd);
+            m_sqlMaker.AddData(QStringLiteral("製品名称"), MstEst.ProductNm);
+            m_sqlMaker.AddData(QStringLiteral("価格設定年度"), MstEst.PriceSedYear);
+            m_sqlMaker.AddData(QStringLiteral("小人価格"), MstEst.PriceSmall);
+            m_sqlMaker.AddData(QStringLiteral("中人価格"), MstEst.PriceMiddle);
+            m_sqlMaker.AddData(QStringLiteral("大人価格"), MstEst.PriceBig);
+            m_sqlMaker.AddData(QStringLiteral("編集者No"), MstEst.UpdUserNo);
+            m_sqlMaker.AddData(QStringLiteral("備考"), MstEst.Memo);
+        };
         if (RTrim(MstEst.ProductId).isEmpty()) {
             const QString newId = Shared<clsAutoIdsManager>().GetNewId(QStringLiteral("製品ID"));
             // Without a number the header would be stored without its key and its lines with
@@ -90,25 +101,11 @@ void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
                 RaiseError(QStringLiteral("製品IDを採番できませんでした。"));
             MstEst.ProductId = newId;
             m_sqlMaker.AddData(QStringLiteral("製品ID"), MstEst.ProductId);
-            m_sqlMaker.AddData(QStringLiteral("製品コード"), MstEst.ProductCd);
-            m_sqlMaker.AddData(QStringLiteral("製品名称"), MstEst.ProductNm);
-            m_sqlMaker.AddData(QStringLiteral("価格設定年度"), MstEst.PriceSedYear);
-            m_sqlMaker.AddData(QStringLiteral("小人価格"), MstEst.PriceSmall);
-            m_sqlMaker.AddData(QStringLiteral("中人価格"), MstEst.PriceMiddle);
-            m_sqlMaker.AddData(QStringLiteral("大人価格"), MstEst.PriceBig);
-            m_sqlMaker.AddData(QStringLiteral("編集者No"), MstEst.UpdUserNo);
-            m_sqlMaker.AddData(QStringLiteral("備考"), MstEst.Memo);
+            AddColumns();
             sql = m_sqlMaker.GetSqlForInsert();
         } else {
             m_sqlMaker.AddKey(QStringLiteral("製品ID"), MstEst.ProductId);
-            m_sqlMaker.AddData(QStringLiteral("製品コード"), MstEst.ProductCd);
-            m_sqlMaker.AddData(QStringLiteral("製品名称"), MstEst.ProductNm);
-            m_sqlMaker.AddData(QStringLiteral("価格設定年度"), MstEst.PriceSedYear);
-            m_sqlMaker.AddData(QStringLiteral("小人価格"), MstEst.PriceSmall);
-            m_sqlMaker.AddData(QStringLiteral("中人価格"), MstEst.PriceMiddle);
-            m_sqlMaker.AddData(QStringLiteral("大人価格"), MstEst.PriceBig);
-            m_sqlMaker.AddData(QStringLiteral("編集者No"), MstEst.UpdUserNo);
-            m_sqlMaker.AddData(QStringLiteral("備考"), MstEst.Memo);
+            AddColumns();
             sql = m_sqlMaker.GetSqlForUpdate();
         }
         Run(m_conn, sql);

@@ -750,10 +750,7 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
         savedCd = h.ProductCd;
         return true;
     } catch (...) {
-        try {
-            conn->RollbackTrans();
-        } catch (...) {
-        }
+        DataAccess::RollbackQuietly(conn);
         ShowError();
         return false;
     }
@@ -961,20 +958,12 @@ void frmMsEstimate::cmdDel_Click()
     SetWaitCursor(true);
     Connection *conn = gDbManager->Connection();
     try {
-        conn->BeginTrans();
-        try {
+        DataAccess::InTransaction(conn, [&] {
             Shared<clsMstMakeElmtManager>().DeleteData(m_productId);
             Shared<clsMstCmpltElmtManager>().DeleteData(m_productId);
             Shared<clsMstItemManager>().DeleteData(m_productId);
             Shared<clsMstEstimateManager>().DeleteData(m_productId);
-            conn->CommitTrans();
-        } catch (...) {
-            try {
-                conn->RollbackTrans();
-            } catch (...) {
-            }
-            throw;
-        }
+        });
         SetWaitCursor(false);
         ShowMsg(902, QStringLiteral("削除しました。"));
         m_updated = true;
