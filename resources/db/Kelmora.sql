@@ -445,7 +445,9 @@ CREATE TABLE [マスタ見積完成要素] (
 -- ---------------------------------------------------------------------------------------
 
 -- Estimate header. 処理区分 is the stage number; 品名 to 売掛区分 belong to the
--- receivables ledger.
+-- receivables ledger. 見積番号 is the working year followed by the sequence "見積番号".
+-- 見積名称 holds the automatic name of up to five items, so it is as wide as a text goes.
+-- Discounts and the tax rate are percentages ("100", "95", "10"); amounts whole yen.
 CREATE TABLE [顧客見積情報] (
     [見積ID]            VARCHAR(12) NOT NULL PRIMARY KEY,
     [顧客ID]            VARCHAR(12),
@@ -453,7 +455,7 @@ CREATE TABLE [顧客見積情報] (
     [カルテNo]          INTEGER,
     [交付券番号]        VARCHAR(30),
     [見積番号]          VARCHAR(12),
-    [見積名称]          VARCHAR(100),
+    [見積名称]          VARCHAR(255),
     [処理区分]          INTEGER,
     [自費請求先]        VARCHAR(80),
     [受付日]            DATETIME,
