@@ -187,10 +187,11 @@ CREATE INDEX IDX_PREF ON [郵便番号簿] ([都道府県名]);
 CREATE INDEX IDX_CITY ON [郵便番号簿] ([市区町村名]);
 CREATE INDEX IDX_TOWN ON [郵便番号簿] ([町域名]);
 CREATE INDEX IDX_ALL ON [郵便番号簿] ([都道府県名], [市区町村名], [町域名]);
--- The address search compares the city followed by the town (jet_concat is the "&" of the
--- program's statements), with and without a prefecture.
-CREATE INDEX IDX_ADDR ON [郵便番号簿] (jet_concat([市区町村名], [町域名]));
-CREATE INDEX IDX_PREF_ADDR ON [郵便番号簿] ([都道府県名], jet_concat([市区町村名], [町域名]));
+-- The address search compares the city followed by the town, with and without a prefecture:
+-- the text the program's "[市区町村名] & [町域名]" gives (a missing part counts as empty, both
+-- missing give NULL), written with SQLite's own functions.
+CREATE INDEX IDX_ADDR ON [郵便番号簿] (ifnull([市区町村名] || ifnull([町域名], ''), [町域名]));
+CREATE INDEX IDX_PREF_ADDR ON [郵便番号簿] ([都道府県名], ifnull([市区町村名] || ifnull([町域名], ''), [町域名]));
 
 -- Device names of the receivables ledger.
 CREATE TABLE [装具] (
