@@ -1,8 +1,9 @@
 -- Kelmora: the workshop database as it is installed.
 --
 -- Every table of the program with its columns, keys and indexes, and the rows a new
--- database starts with. Start-up creates a missing database file from this script; the
--- program itself creates no tables.
+-- database starts with. Start-up creates a missing (or empty) database file from this script,
+-- run inside one transaction; the program itself creates no tables. Only SQLite's own
+-- functions appear in it, so every SQLite tool can read and write the database.
 --
 -- Declared types, as the database layer reports them to the program:
 --   VARCHAR(n)  text of at most n characters      INTEGER   32-bit whole number
@@ -14,8 +15,6 @@
 -- key of a WITHOUT ROWID table, so an insert without it is refused instead of numbered.
 -- Validity flags (有効Flg) are numbers: 0 valid, 1 withdrawn.
 -- Ordering stamps (順番) of the master tables hold "yyyymmddhhnnss"; lists show the highest first.
-
-BEGIN TRANSACTION;
 
 -- ---------------------------------------------------------------------------------------
 -- Application core
@@ -693,5 +692,3 @@ INSERT INTO [補助設定] ([分類], [設定値], [表示名], [説明]) VALUES
 -- every saved row.
 INSERT INTO [企業情報] ([番号]) VALUES (1);
 INSERT INTO [スタッフ] ([スタッフNo], [スタッフコード], [従業員]) VALUES (1, '0001', '管理者');
-
-COMMIT;

@@ -50,24 +50,25 @@ void ReleaseInstanceLock()
     InstanceLock().reset();
 }
 
-void Main()
+int Main()
 {
     try {
         if (!AcquireInstanceLock()) {
             ShowMsg(902, AppInfo::Title() + QStringLiteral("は既に起動されています！"));
             EndApp();
-            return;
+            return kExitAlreadyRunning;
         }
 
         SetWorkingDate();
         InitApp();
 
-        OpenMainWindow();
-        return;
+        // A menu that cannot load has reported its error and shut down already.
+        return OpenMainWindow() ? 0 : kExitStartFailed;
     } catch (...) {
         ShowError();
     }
     EndApp();
+    return kExitStartFailed;
 }
 
 void InitApp()

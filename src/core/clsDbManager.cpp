@@ -4,6 +4,7 @@
 #include "core/basCommon.h"
 #include "core/clsProfile.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
 clsDbManager::clsDbManager() = default;
@@ -49,6 +50,12 @@ void clsDbManager::DBOpen()
         userId = profile.GetValue(QStringLiteral("DB"), QStringLiteral("UserId"), QStringLiteral("Admin"));
         password = profile.GetValue(QStringLiteral("DB"), QStringLiteral("PassWd"), QString());
         timeout = CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
+        // An empty, garbled or incomplete settings file names no database: say so, rather than
+        // failing later on an empty path.
+        if (Trim(profile.GetValue(QStringLiteral("DB"), QStringLiteral("Database"), QString())).isEmpty())
+            AppError::RaiseApp(QStringLiteral("設定ファイル '%1' の [DB] にデータベースのファイル名 (Database) がありません。")
+                                   .arg(profile.Path()),
+                               QStringLiteral("clsDbManager"));
     }
     const QString path = GetDBFilePath();
 
@@ -56,6 +63,13 @@ void clsDbManager::DBOpen()
     m_conn->SetConnectionString(BuildConnectionString(provider, path, userId, password));
     DatabaseInstaller::EnsureDatabase(path);
     m_conn->Open(path, timeout);
+    try {
+        DatabaseInstaller::CheckOpened(*m_conn, path);
+    } catch (...) {
+        // A file that is not the program's database is left alone from here on.
+        m_conn->Close();
+        throw;
+    }
 }
 
 void clsDbManager::DBClose()
