@@ -21,21 +21,11 @@ QByteArray Native(const QString &path)
     return QFile::encodeName(path);
 }
 
-// The lock that marks a temporary file as in use: one byte at the start, a lock of the open file
-// description (so no other descriptor of this process releases it). SQLite locks bytes far
-// beyond it, so the two never meet.
+// The lock that marks a temporary file as in use: its first byte. SQLite locks bytes far beyond
+// it, so the two never meet.
 bool LockByte(int fd, short type)
 {
-    struct flock lk {};
-    lk.l_type = type;
-    lk.l_whence = SEEK_SET;
-    lk.l_start = 0;
-    lk.l_len = 1;
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &lk);
-    } while (rc < 0 && errno == EINTR);
-    return rc == 0;
+    return TryLockRange(fd, type, 0, 1);
 }
 
 QString TempPrefix(const QString &target)
@@ -56,6 +46,20 @@ QString RandomSuffix()
 const QString kJournal = QStringLiteral("-journal");
 
 } // namespace
+
+bool TryLockRange(int fd, short type, qint64 start, qint64 len)
+{
+    struct flock lk {};
+    lk.l_type = type;
+    lk.l_whence = SEEK_SET;
+    lk.l_start = start;
+    lk.l_len = len;
+    int rc;
+    do {
+        rc = ::fcntl(fd, F_OFD_SETLK, &lk);
+    } while (rc < 0 && errno == EINTR);
+    return rc == 0;
+}
 
 QString ErrorText(int err)
 {

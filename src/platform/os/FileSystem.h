@@ -19,6 +19,11 @@ bool MakeFolders(const QString &folder, int *err);
 // file system mounted read-only counts as refusing). False with the errno in *err.
 bool CanCreateFilesIn(const QString &folder, int *err);
 
+// Takes a lock of the open file description (F_OFD_SETLK: not released by closing another
+// descriptor of the file, and exclusive between two descriptors of one process) on the byte
+// range; len 0 runs to the end of the file. type is F_RDLCK or F_WRLCK. Does not wait.
+bool TryLockRange(int fd, short type, qint64 start, qint64 len);
+
 // A temporary file of the program's own beside a target file: ".<target name>.XXXXXX" in the
 // target's folder (so a rename moves it into place on the same file system). It is held locked
 // while the object lives, so that a later start can tell a file abandoned by a killed process

@@ -179,11 +179,13 @@ TEST_F(StartupTest, EachStartFailureNamesTheFileAndWhatIsWrong)
         EXPECT_EQ(MainWindow(), nullptr);
         EXPECT_FALSE(gDbManager.Exists());
         Msgs().Verify();
-        if (!before.isEmpty())
+        if (!before.isEmpty()) {
             EXPECT_EQ(Folder().ReadFile(QStringLiteral("data/Kelmora.mdb")), before);
+        }
         // Nothing of ours is left beside the database.
-        if (QFileInfo(folder).isDir())
+        if (QFileInfo(folder).isDir()) {
             EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".Kelmora")).isEmpty());
+        }
     }
     QDir::setCurrent(oldCwd);
 }

@@ -58,15 +58,23 @@ TEST(ConnectionFile, RollbackJournalNotWal)
     EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("PRAGMA journal_mode"))), QStringLiteral("delete"));
 }
 
-// A file or folder the program could not write is reported when it opens the database, not at
-// the first save.
-TEST(ConnectionFile, ReadOnlyFileOrFolderIsRefusedAtOpen)
-{
+// A database file in a folder of its own, for making the one or the other read-only.
+class DatabaseFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Connection::CreateDatabase(path);
+    }
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("data"));
-    ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/a.mdb");
-    Connection::CreateDatabase(path);
+};
+
+// A file or folder the program could not write is reported when it opens the database, not at
+// the first save.
+TEST_F(DatabaseFolderTest, ReadOnlyFileOrFolderIsRefusedAtOpen)
+{
     {
         ReadOnlyPath readOnly(path);
         if (!readOnly.Holds())
@@ -90,13 +98,8 @@ TEST(ConnectionFile, ReadOnlyFileOrFolderIsRefusedAtOpen)
 }
 
 // A write the file system refuses while the program runs reads in Japanese and names the file.
-TEST(ConnectionFile, WriteRefusedByTheFileSystemNamesTheFile)
+TEST_F(DatabaseFolderTest, WriteRefusedByTheFileSystemNamesTheFile)
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("data"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/a.mdb");
-    Connection::CreateDatabase(path);
     Connection db;
     db.Open(path);
     db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
