@@ -1,7 +1,8 @@
-#include "frmMenu.h"
+#include "app/frmMenu.h"
 
-#include "core/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/ModalHost.h"
+#include "app/basStartup.h"
 #include "core/basMain.h"
 #include "core/basSchemaUpgrade.h"
 #include "customers/frmCustomerList.h"
