@@ -4,6 +4,8 @@
 #include "customers/store/CustomerTestBase.h"
 
 #include "admin/frmSystem.h"
+#include "app/MainWindow.h"
+#include "app/frmMenu.h"
 #include "core/ModalHost.h"
 #include "masters/clsOffice.h"
 #include "masters/clsOfficeManager.h"
@@ -16,6 +18,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -477,6 +480,28 @@ TEST_F(SystemDialogTest, PostalCodeFillsTheFirstAddressLine)
         f->cmdClose->click();
         Msgs().Verify();
     }
+}
+
+// The menu's システム情報 button opens the dialog.
+TEST_F(SystemDialogTest, MenuButtonOpensTheDialog)
+{
+    ASSERT_TRUE(OpenMainWindow());
+    auto *menu = qobject_cast<frmMenu *>(MainWindow());
+    ASSERT_NE(menu, nullptr);
+    auto *button = menu->findChild<QPushButton *>("cbSystem");
+    ASSERT_NE(button, nullptr);
+    menu->cbSelectMenu[3]->click();
+    EXPECT_TRUE(button->isEnabled());
+    bool shown = false;
+    Msgs().ExpectModal("frmSystem", [&](QDialog *d) {
+        auto *f = static_cast<frmSystem *>(d);
+        EXPECT_TRUE(f->Loaded());
+        EXPECT_EQ(f->cboYstartm->currentText(), "4");
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    button->click();
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
