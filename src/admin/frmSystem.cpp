@@ -104,7 +104,8 @@ void AddRow(QGridLayout *grid, QWidget *parent, const QString &caption, QWidget 
     AddRow(grid, parent, caption, WithUnit(box, parent, unit));
 }
 
-// The stored text of a whole number of a button's Index; false when the text names none.
+// The button Index a stored value names: its number (an empty text counts as 0); false when that
+// is no whole number.
 bool OptionIndexOf(const QString &value, int32_t &index)
 {
     const double v = Val(value);
@@ -251,6 +252,7 @@ void frmSystem::BuildDefaultsTab(QFrame *frame)
     for (ImNumber *n : {numSupptax, numTax}) {
         n->SetFormat(QStringLiteral("#0.0"));
         n->SetRange(0.0, 100.0);
+        n->SetAllowEmpty(false);
         n->setFixedWidth(TwipsToPx(800));
     }
     cboPrcBaseNo = new QComboBox(fraGeneral);
@@ -322,7 +324,7 @@ void frmSystem::BuildDefaultsTab(QFrame *frame)
                  else if (IsNumeric(v) && CDbl(v) >= n->MinValue() && CDbl(v) <= n->MaxValue())
                      n->SetValue(CDbl(v));
              },
-             [n] { return n->Value(); });
+             [n] { return CStr(n->Number()); });
     }
     // The price standard's name (No 4) goes with its code (No 5), which the list shows.
     Bind(NoPriceStdName, {}, [this] { return cboPrcBaseNo->currentText(); }, NoPriceStd);
@@ -441,8 +443,6 @@ void frmSystem::Bind(int no, std::function<void(const QString &)> load, std::fun
 {
     m_bindings.append(Binding{no, partner, std::move(load), std::move(collect)});
 }
-
-QList<QAbstractButton *> frmSystem::OptionGroup(const QString &name) const { return m_options.value(name); }
 
 // ---------------------------------------------------------------------------------------
 // Opening, loading and collecting

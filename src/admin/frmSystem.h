@@ -46,9 +46,6 @@ public:
     // The option-changed flag or any tracked box edited.
     bool IsEdited() const;
 
-    // The buttons of an option group ("optPrtSex", ...), each carrying its "Index".
-    QList<QAbstractButton *> OptionGroup(const QString &name) const;
-
     // ---- controls ----
     QLabel *lblTitle = nullptr;
     TabStrip *tabSystem = nullptr;

@@ -104,10 +104,7 @@ protected:
             out << no.toInt();
         return out;
     }
-    QString Company()
-    {
-        return Snapshot("企業情報");
-    }
+    QString Company() { return Snapshot("企業情報"); }
 
     std::unique_ptr<frmSystem> Open(bool loaded = true)
     {
