@@ -38,18 +38,23 @@ QString clsDbManager::BuildConnectionString(const QString &provider, const QStri
         + QStringLiteral(";");
 }
 
+int32_t clsDbManager::ConnectionTimeout()
+{
+    clsProfile profile;
+    return CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
+}
+
 void clsDbManager::DBOpen()
 {
     QString provider, userId, password;
-    int32_t timeout = 5;
     {
         clsProfile profile;
         // The provider is the Windows driver's name; it is read and has no effect here.
         provider = profile.GetValue(QStringLiteral("DB"), QStringLiteral("Provider"), QString());
         userId = profile.GetValue(QStringLiteral("DB"), QStringLiteral("UserId"), QStringLiteral("Admin"));
         password = profile.GetValue(QStringLiteral("DB"), QStringLiteral("PassWd"), QString());
-        timeout = CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
     }
+    const int32_t timeout = ConnectionTimeout();
     const QString path = GetDBFilePath();
 
     m_conn = std::make_unique<::Connection>();
