@@ -78,6 +78,19 @@ protected:
         return box;
     }
     ImNumber *PriceBox(QString Rec::*field, const QString &name) { return NumberBox(field, MakePriceBox(name)); }
+    // The six prices of a table priced per age band (新価格１ to 旧価格３ in numNewKakaku1 to
+    // numOldKakaku3), laid out in their bands at this place of the form.
+    void AddBandPrices(ImNumber *&new1, ImNumber *&new2, ImNumber *&new3, ImNumber *&old1, ImNumber *&old2,
+                       ImNumber *&old3)
+    {
+        new1 = PriceBox(&Rec::NewPrice1, QStringLiteral("numNewKakaku1"));
+        new2 = PriceBox(&Rec::NewPrice2, QStringLiteral("numNewKakaku2"));
+        new3 = PriceBox(&Rec::NewPrice3, QStringLiteral("numNewKakaku3"));
+        old1 = PriceBox(&Rec::OldPrice1, QStringLiteral("numOldKakaku1"));
+        old2 = PriceBox(&Rec::OldPrice2, QStringLiteral("numOldKakaku2"));
+        old3 = PriceBox(&Rec::OldPrice3, QStringLiteral("numOldKakaku3"));
+        AddPriceBands({new1, new2, new3}, {old1, old2, old3});
+    }
 
     // Sets the 無効 box for a shown row and answers the 有効Flg the baseline takes: "1" ticks,
     // "0" and "" clear, any other value leaves the box.

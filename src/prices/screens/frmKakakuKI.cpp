@@ -27,12 +27,6 @@ frmKakakuKI::frmKakakuKI(QWidget *parent)
     txApply = NumberBox(&clsPriceBase::Apply, apply);
     cboPickStyle = CodedCombo(&clsPriceBase::PickStyle, QStringLiteral("cboPickStyle"), 1800, 1, QStringLiteral("0"),
                               [](QWidget *c) { SetCboPickStyle(c, false, false); });
-    numNewKakaku1 = PriceBox(&clsPriceBase::NewPrice1, QStringLiteral("numNewKakaku1"));
-    numNewKakaku2 = PriceBox(&clsPriceBase::NewPrice2, QStringLiteral("numNewKakaku2"));
-    numNewKakaku3 = PriceBox(&clsPriceBase::NewPrice3, QStringLiteral("numNewKakaku3"));
-    numOldKakaku1 = PriceBox(&clsPriceBase::OldPrice1, QStringLiteral("numOldKakaku1"));
-    numOldKakaku2 = PriceBox(&clsPriceBase::OldPrice2, QStringLiteral("numOldKakaku2"));
-    numOldKakaku3 = PriceBox(&clsPriceBase::OldPrice3, QStringLiteral("numOldKakaku3"));
     txStaffNo = m_staffNo;
     txStaffName = m_staffName;
 
@@ -45,6 +39,6 @@ frmKakakuKI::frmKakakuKI(QWidget *parent)
     AddRow(QStringLiteral("適用："), {txApply});
     AddRow(QStringLiteral("採型採寸区分："), {cboPickStyle});
     AddUseFlgRow();
-    AddPriceBands({numNewKakaku1, numNewKakaku2, numNewKakaku3}, {numOldKakaku1, numOldKakaku2, numOldKakaku3});
+    AddBandPrices(numNewKakaku1, numNewKakaku2, numNewKakaku3, numOldKakaku1, numOldKakaku2, numOldKakaku3);
     FinishLayout(7200);
 }

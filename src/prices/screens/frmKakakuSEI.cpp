@@ -16,12 +16,6 @@ frmKakakuSEI::frmKakakuSEI(QWidget *parent)
     cboMaterials = KeyCombo(&clsPriceElmt::Materials, QStringLiteral("cboMaterials"), 48, 4800, [](QWidget *c) {
         SetCboPrcElmtMaterials(c, false, false, QString(), QString(), QString());
     });
-    numNewKakaku1 = PriceBox(&clsPriceElmt::NewPrice1, QStringLiteral("numNewKakaku1"));
-    numNewKakaku2 = PriceBox(&clsPriceElmt::NewPrice2, QStringLiteral("numNewKakaku2"));
-    numNewKakaku3 = PriceBox(&clsPriceElmt::NewPrice3, QStringLiteral("numNewKakaku3"));
-    numOldKakaku1 = PriceBox(&clsPriceElmt::OldPrice1, QStringLiteral("numOldKakaku1"));
-    numOldKakaku2 = PriceBox(&clsPriceElmt::OldPrice2, QStringLiteral("numOldKakaku2"));
-    numOldKakaku3 = PriceBox(&clsPriceElmt::OldPrice3, QStringLiteral("numOldKakaku3"));
     txStaffNo = m_staffNo;
     txtStaffName = m_staffName;
 
@@ -32,6 +26,6 @@ frmKakakuSEI::frmKakakuSEI(QWidget *parent)
     AddRow(QStringLiteral("製作要素："), {cboMakeElmt});
     AddRow(QStringLiteral("原材料："), {cboMaterials});
     AddUseFlgRow();
-    AddPriceBands({numNewKakaku1, numNewKakaku2, numNewKakaku3}, {numOldKakaku1, numOldKakaku2, numOldKakaku3});
+    AddBandPrices(numNewKakaku1, numNewKakaku2, numNewKakaku3, numOldKakaku1, numOldKakaku2, numOldKakaku3);
     FinishLayout(7800);
 }

@@ -46,6 +46,15 @@ protected:
         Type(box, text);
         other->setFocus();
     }
+    // Replaces the box's text by typing, then leaves the box.
+    void Retype(QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        Type(box, text);
+        other->setFocus();
+    }
     void TearDown() override { delete window; }
     QWidget *window = nullptr;
     QVBoxLayout *lay = nullptr;
@@ -118,11 +127,7 @@ TEST_F(InputBoxTest, DatesAreTypedAsSlashedOrEightDigitsAndMayBeEmpty)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         dt->SetValue(QStringLiteral("2024/01/31"));
-        dt->setFocus();
-        QTest::keyClick(dt, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(dt, Qt::Key_Delete);
-        Type(dt, QString::fromLatin1(c.typed));
-        other->setFocus();
+        Retype(dt, QString::fromLatin1(c.typed));
         EXPECT_EQ(dt->Value(), QString::fromLatin1(c.value));
     }
     EXPECT_FALSE(dt->SetValue(QStringLiteral("abc")));
@@ -160,11 +165,7 @@ TEST_F(InputBoxTest, DateBoxWithTimeKeepsTheTimeOfDay)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         dt->SetValue(QStringLiteral("2024/01/31 08:00:00"));
-        dt->setFocus();
-        QTest::keyClick(dt, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(dt, Qt::Key_Delete);
-        Type(dt, QString::fromLatin1(c.typed));
-        other->setFocus();
+        Retype(dt, QString::fromLatin1(c.typed));
         EXPECT_EQ(dt->Value(), QString::fromLatin1(c.value));
     }
     // Without the time part a date text's time is dropped.
@@ -194,11 +195,7 @@ TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         c.box->SetValue(50.0);
-        c.box->setFocus();
-        QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(c.box, Qt::Key_Delete);
-        Type(c.box, QString::fromLatin1(c.typed));
-        other->setFocus();
+        Retype(c.box, QString::fromLatin1(c.typed));
         EXPECT_EQ(c.box->Value(), QString::fromLatin1(c.value));
     }
     auto *price = Add<ImNumber>("numAskPrice");
