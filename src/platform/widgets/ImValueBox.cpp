@@ -102,6 +102,17 @@ void ImValueBox::keyPressEvent(QKeyEvent *e)
 
 // ---- dates ----
 
+namespace {
+
+// A date and time of day as the box keeps them: without a time zone, so that no local clock
+// change can move or refuse a time.
+QDateTime At(const QDate &d, const QTime &t)
+{
+    return d.isValid() ? QDateTime(d, t, Qt::UTC) : QDateTime();
+}
+
+} // namespace
+
 ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
 {
     setValidator(new CharValidator(this, QStringLiteral("0123456789/ :"), [this](const QString &t) {
@@ -150,7 +161,7 @@ bool ImDate::ParseTyped(const QString &typed, QDateTime &value) const
         if (!time.isValid())
             return false;
     }
-    value = d.isValid() ? QDateTime(d, time) : QDateTime();
+    value = At(d, time);
     return true;
 }
 
@@ -182,9 +193,8 @@ bool ImDate::SetValue(const QString &v)
     if (!ParseTyped(v, value)) {
         if (!IsDate(v))
             return false;
-        value = CDate(v);
-        if (!m_withTime)
-            value.setTime(QTime(0, 0));
+        const QDateTime converted = CDate(v);
+        value = At(converted.date(), m_withTime ? converted.time() : QTime(0, 0));
     }
     const QDateTime nv = value.isValid() ? value : QDateTime();
     const bool changed = nv != m_value;
@@ -195,7 +205,7 @@ bool ImDate::SetValue(const QString &v)
 
 void ImDate::SetDate(const QDate &d)
 {
-    const QDateTime nv = d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    const QDateTime nv = At(d, QTime(0, 0));
     const bool changed = nv != m_value;
     m_value = nv;
     ValueChangedByProgram(changed);
@@ -204,8 +214,8 @@ void ImDate::SetDate(const QDate &d)
 void ImDate::SetWithTime(bool on)
 {
     m_withTime = on;
-    if (!on && m_value.isValid())
-        m_value.setTime(QTime(0, 0));
+    if (!on)
+        m_value = At(m_value.date(), QTime(0, 0));
     Refresh();
 }
 
