@@ -1,0 +1,266 @@
+// Start-up and shutdown over real files: the settings file, the single-instance lock, the
+// database made from the installed script, the daily log and re-initialisation.
+#include "core/DatabaseInstaller.h"
+#include "app/MainWindow.h"
+#include "core/SharedInstances.h"
+#include "app/basStartup.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
+#include "core/clsLogger.h"
+#include "core/clsSysSettingManager.h"
+#include "platform/db/Connection.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/runtime/AppError.h"
+#include "support/app/AppFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+
+namespace {
+
+// The four lines every start writes.
+QStringList StartLinesFor(const QString &programFolder)
+{
+    return {QStringLiteral("Kelmora 起動"), QStringLiteral("Path:") + programFolder, QStringLiteral("ExeName:Kelmora"),
+            QStringLiteral("Version:2.2.6")};
+}
+
+class StartupTest : public AppFolderFixture {
+protected:
+    QStringList StartLines() { return StartLinesFor(Folder().Path()); }
+    QString PriceYearInDatabase()
+    {
+        Connection c;
+        c.Open(DbPath());
+        Recordset rs = c.OpenRecordset(QStringLiteral("SELECT [設定値] FROM [システム設定] WHERE [No] = 20"));
+        return rs.Eof() ? QString() : rs.Value(0);
+    }
+};
+
+TEST_F(StartupTest, MissingSettingsFileShowsMessageAndCreatesNoLog)
+{
+    QFile::remove(IniPath());
+    Msgs().ExpectMsg(901, QStringLiteral("INIﾌｧｲﾙが見つかりません。"));
+    Main();
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_FALSE(gLogger);
+    EXPECT_TRUE(QDir(LogFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(DbPath()));
+}
+
+TEST_F(StartupTest, SecondCopyIsRefusedWithoutTouchingAnything)
+{
+    SingleInstance first(QStringLiteral("KelmoraTest-") + Folder().Path());
+    ASSERT_TRUE(first.TryAcquire());
+    Msgs().ExpectMsg(902, QStringLiteral("Kelmoraは既に起動されています！"));
+    Main();
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_TRUE(QDir(LogFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(DbPath()));
+    ASSERT_FALSE(Msgs().Shown().isEmpty());
+    EXPECT_EQ(Msgs().Shown().first().Style, 64);
+    EXPECT_TRUE(first.IsHeld());
+}
+
+TEST_F(StartupTest, FirstStartCreatesTheDatabaseLogsAndShowsTheWindow)
+{
+    ASSERT_FALSE(QFile::exists(DbPath()));
+    Main();
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_TRUE(MainWindow()->isVisible());
+    EXPECT_TRUE(MainWindow()->windowTitle().startsWith(QStringLiteral("Kelmora")));
+    EXPECT_TRUE(QFile::exists(DbPath()));
+    // no temporary file is left beside it
+    EXPECT_EQ(QDir(QFileInfo(DbPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Kelmora.mdb")});
+
+    EXPECT_EQ(gSysDate, QDate(2026, 4, 1));
+    EXPECT_EQ(gYYYY, QStringLiteral("2026"));
+    EXPECT_EQ(gEditorNo, 1);
+    ASSERT_NE(gDbManager->Connection(), nullptr);
+    EXPECT_TRUE(gDbManager->Connection()->IsOpen());
+    EXPECT_TRUE(gDbManager->Connection()->TableExists(QStringLiteral("システム設定")));
+    EXPECT_EQ(gPriceYear, PriceYearInDatabase());
+    EXPECT_TRUE(SharedExists<clsSysSettingManager>());
+    // the four start lines come first (the main window may log its own lines after them)
+    EXPECT_EQ(LogMessages().mid(0, 4), StartLines());
+
+    // closing the window shuts the program down
+    CloseMainWindow();
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_FALSE(gLogger);
+    EXPECT_FALSE(gDbManager.Exists());
+    EXPECT_FALSE(SharedExists<clsSysSettingManager>());
+    const QStringList log = LogMessages();
+    EXPECT_EQ(log.mid(0, 4), StartLines());
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), QStringLiteral("KELMORA normal ENDED"));
+    EXPECT_EQ(log.count(QStringLiteral("KELMORA normal ENDED")), 1);
+}
+
+TEST_F(StartupTest, DatabaseThatCannotBeOpenedEndsTheStart)
+{
+    // a file that is not a database
+    Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), QByteArray("this is not a database file at all"));
+    Msgs().ExpectMsg(901);
+    Main();
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_FALSE(gLogger);
+    ASSERT_EQ(Msgs().Shown().size(), 1);
+    const QString description = Msgs().Shown().first().Prompt;
+    EXPECT_FALSE(description.isEmpty());
+    const QStringList log = LogMessages();
+    ASSERT_EQ(log.size(), 6) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(log.mid(0, 4), StartLines());
+    EXPECT_TRUE(log[4].startsWith(description + QStringLiteral(" ("))) << log[4].toStdString();
+    EXPECT_TRUE(log[4].endsWith(QLatin1Char(')')));
+    EXPECT_EQ(log[5], QStringLiteral("KELMORA normal ENDED"));
+}
+
+TEST_F(StartupTest, BadLogRetentionFailsBeforeAnyLogLine)
+{
+    WriteIni(DefaultIniText().replace("SaveDays=60", "SaveDays=abc"));
+    Msgs().ExpectMsg(901, QStringLiteral("型が一致しません。"));
+    Main();
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_TRUE(QDir(LogFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(StartupTest, WorkingDateFromTheSettingsFile)
+{
+    const struct {
+        const char *line;
+        QDate expected;
+    } cases[] = {
+        {"SYSDATE=2020/03/31", QDate(2020, 3, 31)},
+        {"SYSDATE=2020/3/5", QDate(2020, 3, 5)},
+        {"SYSDATE=", ClockStart().date()},
+        {"SYSDATE=2020/02/30", ClockStart().date()},
+        {"SYSDATE=tomorrow", ClockStart().date()},
+        {"", ClockStart().date()},
+    };
+    for (const auto &c : cases) {
+        WriteIni(DefaultIniText().replace("SYSDATE=2026/04/01", c.line));
+        gEditorNo = 0;
+        SetWorkingDate();
+        EXPECT_EQ(gSysDate, c.expected) << c.line;
+        EXPECT_EQ(gYYYY, c.expected.toString(QStringLiteral("yyyy"))) << c.line;
+        EXPECT_EQ(gEditorNo, 1);
+    }
+}
+
+TEST_F(StartupTest, ErrorReportLogsDescriptionAndSource)
+{
+    // without a logger only the message shows
+    Msgs().ExpectMsg(901, QStringLiteral("最初"));
+    ShowError(AppError(ERR_APP, QStringLiteral("最初"), QStringLiteral("Src")));
+
+    gLogger = std::make_unique<clsLogger>();
+    Msgs().ExpectMsg(901, QStringLiteral("二番目")).ExpectMsg(901, QStringLiteral("三番目"));
+    try {
+        AppError::RaiseApp(QStringLiteral("二番目"), QStringLiteral("clsX.SaveData"));
+    } catch (...) {
+        ShowError();
+    }
+    // an error without a source of its own carries the program's name
+    try {
+        AppError::RaiseApp(QStringLiteral("三番目"));
+    } catch (...) {
+        ShowError();
+    }
+    EXPECT_EQ(LogMessages(), (QStringList{QStringLiteral("二番目 (clsX.SaveData)"), QStringLiteral("三番目 (Kelmora)")}));
+}
+
+// ---- the connection ----
+
+TEST_F(StartupTest, ConnectionStringFromTheSettings)
+{
+    WriteIni(DefaultIniText().replace("UserId=Admin\n", "").replace("PassWd=\n", "PassWd=pw\n"));
+    clsDbManager db;
+    db.DBOpen();
+    ASSERT_NE(db.Connection(), nullptr);
+    EXPECT_EQ(db.Connection()->ConnectionString(),
+              QStringLiteral("Provider=SQLite;Data Source=") + DbPath()
+                  + QStringLiteral(";User ID=Admin;Password=pw;Mode=Share Deny None;Extended Properties='';"
+                                   "Jet OLEDB:System database='';Jet OLEDB:Registry Path='';"
+                                   "Jet OLEDB:Database Password='';Jet OLEDB:Engine Type=5;"
+                                   "Jet OLEDB:Database Locking Mode=0;Jet OLEDB:Global Partial Bulk Ops=2;"
+                                   "Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New Database Password='';"
+                                   "Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt Database=False;"
+                                   "Jet OLEDB:Don't Copy Locale on Compact=False;"
+                                   "Jet OLEDB:Compact Without Replica Repair=False;Jet OLEDB:SFP=False;"));
+    EXPECT_TRUE(db.Connection()->IsOpen());
+    db.DBClose();
+    EXPECT_EQ(db.Connection(), nullptr);
+    db.DBClose(); // twice: nothing happens
+
+    clsDbManager never;
+    never.DBClose();
+    EXPECT_EQ(never.Connection(), nullptr);
+}
+
+TEST_F(StartupTest, ConnectionTimeoutMustBeANumber)
+{
+    WriteIni(DefaultIniText().replace("ConnectionTimeout=5", "ConnectionTimeout=abc"));
+    clsDbManager db;
+    try {
+        db.DBOpen();
+        FAIL() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.Number(), ERR_TYPE_MISMATCH);
+    }
+    EXPECT_FALSE(QFile::exists(DbPath()));
+}
+
+TEST_F(StartupTest, FailingScriptLeavesNoDatabaseFile)
+{
+    DatabaseInstaller::SetScriptOverride(QStringLiteral("CREATE TABLE [ok] (a INTEGER); CREATE TABLE broken ("));
+    EXPECT_THROW(DatabaseInstaller::EnsureDatabase(DbPath()), AppError);
+    DatabaseInstaller::SetScriptOverride(QString());
+    EXPECT_TRUE(QDir(QFileInfo(DbPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // an existing file is never replaced
+    Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), QByteArray("mine"));
+    EXPECT_FALSE(DatabaseInstaller::EnsureDatabase(DbPath()));
+    EXPECT_EQ(Folder().ReadFile(QStringLiteral("data/Kelmora.mdb")), QByteArray("mine"));
+}
+
+// ---- re-initialisation ----
+
+class ReinitTest : public AppFixture {};
+
+TEST_F(ReinitTest, EndAppThenInitAppRestoresTheRunningState)
+{
+    ASSERT_NE(Conn(), nullptr);
+    Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '2099' WHERE [No] = 20"));
+
+    EndApp();
+    EXPECT_FALSE(gLogger);
+    EXPECT_FALSE(gDbManager.Exists());
+    EXPECT_FALSE(SharedExists<clsSysSettingManager>());
+    EndApp(); // a second run does nothing visible
+
+    InitApp();
+    ASSERT_NE(Conn(), nullptr);
+    EXPECT_TRUE(Conn()->IsOpen());
+    EXPECT_EQ(gPriceYear, QStringLiteral("2099"));
+    // the fresh shared instances work on the new connection
+    clsSysSetting s;
+    EXPECT_TRUE(Shared<clsSysSettingManager>().GetData(20, s));
+    EXPECT_EQ(s.SetValue, QStringLiteral("2099"));
+
+    QStringList expected = StartLinesFor(Folder().Path());
+    expected << QStringLiteral("KELMORA normal ENDED") << StartLinesFor(Folder().Path());
+    EXPECT_EQ(LogMessages(), expected);
+}
+
+TEST_F(ReinitTest, MissingPriceYearRowGivesEmptyText)
+{
+    Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = 20"));
+    EndApp();
+    InitApp();
+    EXPECT_EQ(gPriceYear, QString());
+}
+
+} // namespace

@@ -1,0 +1,402 @@
+// The two template printouts laid out from the data builder's rows: the template document
+// (40 lines a page, a template per page group, blank fill, font fit, totals in every footer)
+// and the template list; their page models, the print tool and the PDFs people look at; and
+// both printed on paper through a real print queue.
+#include "support/app/PriceFixture.h"
+
+#include "core/basReportUtil.h"
+#include "core/clsProfile.h"
+#include "platform/db/Connection.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportRenderer.h"
+#include "reports/clsReportManager.h"
+#include "support/TempProgramFolder.h"
+#include "support/app/RealPrint.h"
+#include "templates/TemplateSeed.h"
+#include "reports/templates/basMstEstPrint.h"
+#include "reports/templates/repMstEstList.h"
+#include "reports/templates/repMstEstimate.h"
+
+#include <QAction>
+
+namespace {
+
+using namespace TemplateSeed;
+
+constexpr int kLeftEst = 748;  // left margin of repMstEstimate
+constexpr int kLeftList = 808; // left margin of repMstEstList
+
+// The document, keeping the group key of every line it delivers.
+class EstimateProbe : public repMstEstimate {
+public:
+    QStringList keys;
+
+protected:
+    void FetchData(bool &eof) override
+    {
+        repMstEstimate::FetchData(eof);
+        if (!eof)
+            keys << Fields("GrpKey").Value();
+    }
+};
+
+class PrintoutsTest : public PriceFixture {
+protected:
+    void SetUp() override
+    {
+        PriceFixture::SetUp();
+        Conn()->Execute("UPDATE [システム設定] SET [設定値] = '8' WHERE [No] = 2");
+        Report::SetErrorHandler([this](const AppError &e) { errors << e.Description(); });
+    }
+    void TearDown() override
+    {
+        Report::SetErrorHandler(nullptr);
+        Report::SetPrintHook(nullptr);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        PriceFixture::TearDown();
+    }
+    // A template of n element lines (110 yen each, quantity 1) and, with a part form, one part
+    // line: n + 5 lines, one more with the part.
+    void Lines(const QString &id, const QString &cd, int n, const QString &partsForm = QString())
+    {
+        Header(Conn(), id, cd, "行数" + QString::number(n), "1000", "2000", QString::number(110 * n));
+        for (int i = 1; i <= n; ++i)
+            Mk(Conn(), id, 1, i, "要素" + QString::number(i), "材料", "1", "100", "100", "110");
+        if (!partsForm.isEmpty())
+            Cp(Conn(), id, 1, 1, "部品", partsForm, "メーカー", "P-1", "1", "0");
+    }
+    Recordset EstimateRows(const QString &where = QString())
+    {
+        Recordset rs;
+        clsReportManager().GetMstEstimateData(where, rs);
+        return rs;
+    }
+    Recordset ListRows()
+    {
+        Recordset rs;
+        clsReportManager().GetMstEstListData(QString(), rs);
+        return rs;
+    }
+    // The texts of a control on a page, blank lines left out.
+    static QStringList Filled(const Page &p, const QString &control)
+    {
+        QStringList out;
+        for (const QString &t : p.TextsOf(control))
+            if (!t.isEmpty())
+                out << t;
+        return out;
+    }
+    static const PageItem *First(const Page &p, const QString &control)
+    {
+        const auto items = p.ItemsOf(control);
+        return items.empty() ? nullptr : items.front();
+    }
+    QStringList errors;
+};
+
+TEST_F(PrintoutsTest, DocumentOfATwoItemTemplate)
+{
+    ProductTemplate(Conn());
+    repMstEstimate rep;
+    rep.SetRecordset(EstimateRows());
+    ASSERT_TRUE(rep.Run());
+    EXPECT_EQ(rep.Caption, "見積マスタ");
+    EXPECT_EQ(rep.WindowState, 2);
+    ASSERT_EQ(rep.Pages().PageCount(), 1);
+    const Page &p = rep.Pages().pages[0];
+
+    // Heading: title, working date, code and name, column heads.
+    EXPECT_EQ(p.TextsOf("lblTitle"), QStringList{"マスタ見積"});
+    EXPECT_EQ(p.TextsOf("lblPrtDate"), QStringList{"2026年 4 月 1 日"});
+    EXPECT_EQ(p.TextsOf("txtProductCd"), QStringList{"L-100"});
+    EXPECT_EQ(p.TextsOf("txtProductNm"), QStringList{"長下肢装具・大腿義足セット"});
+    EXPECT_EQ(p.TextsOf("lblFixed7"), QStringList{"１５歳以上の金額"});
+
+    // Forty detail lines: fourteen of the template, the rest blank.
+    EXPECT_EQ(p.TextsOf("txtPrice").size(), 40);
+    EXPECT_EQ(Filled(p, "txtElmt"),
+              (QStringList{"基本価格", "加算", "支柱", "半月", "基本価格", "ソケット", "完成用部品", "足継手", "膝継手", "足部"}));
+    EXPECT_EQ(Filled(p, "txtItem"), (QStringList{"下肢装具", "殻構造義足"}));
+    EXPECT_EQ(Filled(p, "txtPickStyle"), QStringList{"採型"});
+    EXPECT_EQ(Filled(p, "txtMaterials"), (QStringList{"膝継手（遊動式）", "両側金属支柱", "金属", "熱硬化性樹脂"}));
+    EXPECT_EQ(Filled(p, "txtPartsForm"), (QStringList{"遊動", "単軸", "SACH足"}));
+    EXPECT_EQ(Filled(p, "txtSumTitle"), (QStringList{"小　　　計", "小　　　計", "消費税相当額", "合　　　計"}));
+    // Zeros print nothing: the sum lines have no quantity and no unit price.
+    EXPECT_EQ(Filled(p, "txtSuryo"), (QStringList{"1", "1", "2", "1", "1", "1", "2", "1", "1"}));
+    EXPECT_EQ(Filled(p, "txtUnit").mid(0, 3), (QStringList{"60,000", "12,000", "20,000"}));
+    EXPECT_EQ(Filled(p, "txtPrice"),
+              (QStringList{"60,000", "12,000", "40,000", "5,000", "150,000", "40,000", "307,000", "12,000", "50,000",
+                           "20,000", "82,000", "31,120", "420,120"}));
+    // Footer: the three totals with tax.
+    EXPECT_EQ(p.TextsOf("txtPriceSmall"), QStringList{"408,620"});
+    EXPECT_EQ(p.TextsOf("txtPriceMiddle"), QStringList{"415,920"});
+    EXPECT_EQ(p.TextsOf("txtPriceBig"), QStringList{"420,120"});
+    EXPECT_EQ(p.TextsOf("lblFixed11"), QStringList{"総  合  計"});
+
+    // Places as designed: the columns from the left margin, one line every 285 twips.
+    struct At {
+        const char *control;
+        int left;
+    } columns[] = {{"txtElmt", 0}, {"txtItem", 1800}, {"txtPickKbn", 3420}, {"txtName", 4530}, {"txtPickStyle", 6270},
+                   {"txtPartsForm", 1800}, {"txtMakerNm", 4575}, {"txtPartsCd", 5820}, {"txtSuryo", 7340},
+                   {"txtUnit", 7945}, {"txtPrice", 9155}, {"lblFixed3", 0}, {"lblFixed4", 7365}, {"lblFixed7", 7965},
+                   {"lblFixed5", 7970}, {"lblFixed6", 9180}, {"txtPriceBig", 9220}};
+    for (const At &a : columns) {
+        const PageItem *it = First(p, a.control);
+        ASSERT_NE(it, nullptr) << a.control;
+        EXPECT_EQ(it->rect.left(), kLeftEst + a.left) << a.control;
+        EXPECT_EQ(it->family, "IPAGothic") << a.control;
+    }
+    const auto prices = p.ItemsOf("txtPrice");
+    EXPECT_EQ(prices[1]->rect.top() - prices[0]->rect.top(), 285);
+    // The footer stands below the fortieth line.
+    EXPECT_GE(First(p, "txtPriceBig")->rect.top(), prices.back()->rect.bottom());
+
+    EXPECT_TRUE(rep.SavePdf(ArtifactPath("repMstEstimate.pdf")));
+}
+
+TEST_F(PrintoutsTest, FortyLinesAPageEachTemplateOnItsOwnPages)
+{
+    Lines("00000123", "A", 35);                    // 40 lines: one full page
+    Lines("00000124", "B", 35, "ABCDEFGHIJKLMNO"); // 41 lines: two pages
+    Lines("00000125", "C", 1, "両側支柱型式名");   // 7 lines
+    EstimateProbe rep;
+    rep.SetRecordset(EstimateRows());
+    ASSERT_TRUE(rep.Run());
+    const PageModel &m = rep.Pages();
+    ASSERT_EQ(m.PageCount(), 4);
+    const QStringList heads{"A", "B", "B", "C"};
+    const int filled[] = {40, 40, 1, 7};
+    for (int i = 0; i < 4; ++i) {
+        const Page &p = m.pages[static_cast<size_t>(i)];
+        EXPECT_EQ(p.TextsOf("txtProductCd"), QStringList{heads[i]}) << i;
+        EXPECT_EQ(p.TextsOf("txtPrice").size(), 40) << i;
+        // Every real line names an element or a sum.
+        EXPECT_EQ(Filled(p, "txtElmt").size() + Filled(p, "txtSumTitle").size(), filled[i]) << i;
+    }
+    // B's second page holds its grand total alone; both pages show the totals with tax.
+    EXPECT_EQ(m.pages[1].TextsOf("txtPriceBig"), m.pages[2].TextsOf("txtPriceBig"));
+    EXPECT_EQ(m.pages[1].TextsOf("txtPriceSmall"), QStringList{"1,308"});
+    EXPECT_EQ(m.pages[2].TextsOf("txtPriceBig"), QStringList{"4,158"});
+
+    // Group keys: the 製品ID as a number and the page in three digits; blank lines keep the
+    // key of the last real line.
+    ASSERT_EQ(rep.keys.size(), 160);
+    EXPECT_EQ(rep.keys[0], "123001");
+    EXPECT_EQ(rep.keys[39], "123001");
+    EXPECT_EQ(rep.keys[40], "124002");
+    EXPECT_EQ(rep.keys[80], "124003");
+    EXPECT_EQ(rep.keys[81], "124003");
+    EXPECT_EQ(rep.keys[119], "124003");
+    EXPECT_EQ(rep.keys[120], "125004");
+    EXPECT_EQ(rep.PageCnt(), 5);
+
+    // Part forms of more than 14 bytes print at 7 points, others at 8.
+    auto partSize = [&](int page) {
+        for (const PageItem *it : m.pages[static_cast<size_t>(page)].ItemsOf("txtPartsForm"))
+            if (!it->text.isEmpty())
+                return it->size;
+        return 0.0;
+    };
+    EXPECT_EQ(partSize(1), 7.0);
+    EXPECT_EQ(partSize(3), 8.0);
+}
+
+TEST_F(PrintoutsTest, EmptyRecordSetPrintsNoLine)
+{
+    repMstEstimate est;
+    est.SetRecordset(EstimateRows());
+    ASSERT_TRUE(est.Run());
+    for (const Page &p : est.Pages().pages)
+        EXPECT_TRUE(p.TextsOf("txtPrice").isEmpty());
+    repMstEstList list;
+    list.SetRecordset(ListRows());
+    ASSERT_TRUE(list.Run());
+    for (const Page &p : list.Pages().pages)
+        EXPECT_TRUE(p.TextsOf("txtProductCd").isEmpty());
+}
+
+TEST_F(PrintoutsTest, ListInTheOrderOfItsRecordSet)
+{
+    ProductTemplate(Conn());
+    Header(Conn(), "00000002", "A-9", "価格ゼロ", "0", "0", "0");
+    Header(Conn(), "00000003", "Z-1", "短下肢装具 片側支柱", "30000", "31000", "32000");
+    Recordset rs;
+    clsReportManager().GetMstEstListData(QString(), rs, "[製品コード] DESC");
+    repMstEstList rep;
+    rep.SetRecordset(rs);
+    ASSERT_TRUE(rep.Run());
+    EXPECT_EQ(rep.Caption, "見積マスタ一覧");
+    ASSERT_EQ(rep.Pages().PageCount(), 1);
+    const Page &p = rep.Pages().pages[0];
+    EXPECT_EQ(p.TextsOf("lblTitle"), QStringList{"マスタ見積一覧"});
+    EXPECT_EQ(p.TextsOf("lblDate"), QStringList{"2026年4月1日　作成"});
+    EXPECT_EQ(p.TextsOf("txtPage"), QStringList{"1"});
+    EXPECT_EQ(p.TextsOf("txtProductCd"), (QStringList{"Z-1", "L-100", "A-9"}));
+    EXPECT_EQ(p.TextsOf("txtProductNm"), (QStringList{"短下肢装具 片側支柱", "長下肢装具・大腿義足セット", "価格ゼロ"}));
+    // The adult price's tax on all three; a zero prints as the yen mark and 0.
+    EXPECT_EQ(p.TextsOf("txtPriceBig"), (QStringList{"¥34,560", "¥420,120", "¥0"}));
+    EXPECT_EQ(p.TextsOf("txtPriceMiddle"), (QStringList{"¥33,560", "¥415,920", "¥0"}));
+    EXPECT_EQ(p.TextsOf("txtPriceSmall"), (QStringList{"¥32,560", "¥408,620", "¥0"}));
+    struct At {
+        const char *control;
+        int left;
+    } columns[] = {{"txtProductCd", 0}, {"txtProductNm", 1155}, {"txtPriceBig", 6510}, {"txtPriceMiddle", 7740},
+                   {"txtPriceSmall", 8985}, {"lblFixed3", 1155}, {"lblFixed6", 8985}};
+    for (const At &a : columns)
+        EXPECT_EQ(First(p, a.control)->rect.left(), kLeftList + a.left) << a.control;
+    const auto codes = p.ItemsOf("txtProductCd");
+    EXPECT_EQ(codes[1]->rect.top() - codes[0]->rect.top(), 300);
+
+    EXPECT_TRUE(rep.SavePdf(ArtifactPath("repMstEstList.pdf")));
+}
+
+TEST_F(PrintoutsTest, PrintToolPrintsWithoutADialogAndPageSetUpComesFromTheSettingsFile)
+{
+    WriteIni(DefaultIniText() + "\n[repMstEstList]\nPageLeftMargin=10mm\nOrientation=2\n");
+    ProductTemplate(Conn());
+    int printed = 0;
+    Report::SetPrintHook([&](Report &, const PageModel &m) { printed += m.PageCount(); });
+
+    repMstEstList rep;
+    rep.SetRecordset(ListRows());
+    EXPECT_NEAR(rep.PageSettings.LeftMargin, 567, 1);
+    EXPECT_EQ(rep.Printer.Orientation, 2);
+    ASSERT_TRUE(rep.Run());
+    EXPECT_EQ(rep.Tools(ToolPrint).Id, 999);
+    EXPECT_TRUE(rep.Tools(ToolPrint).Enabled);
+    rep.ClickTool(ToolPrint);
+    EXPECT_EQ(printed, 1);
+
+    repMstEstimate est;
+    est.SetRecordset(EstimateRows());
+    ASSERT_TRUE(est.Run());
+    est.ClickTool(ToolPrint);
+    EXPECT_EQ(printed, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The printouts on paper: through the private print queue, with the page set-up of the
+// settings file, previews and errors going the program's own way.
+class RealPrintTest : public PrintoutsTest {
+protected:
+    void SetUp() override
+    {
+        PrintoutsTest::SetUp();
+        InstallReportHooks();
+        ProductTemplate(Conn());
+    }
+    void TearDown() override
+    {
+        Report::SetPreviewHook(nullptr);
+        PrintoutsTest::TearDown();
+    }
+    // The product template's document, printed as the template editor's print buttons do.
+    static PrintedPdf PrintTemplate(bool preview)
+    {
+        return PrintQueue::Capture([&] { PrintMstEstimate(QStringLiteral("[製品ID] = '00000001'"), QString(), preview); });
+    }
+    // The document laid out as it prints with the current page set-up.
+    std::unique_ptr<repMstEstimate> Laid()
+    {
+        auto report = std::make_unique<repMstEstimate>();
+        report->SetRecordset(EstimateRows());
+        EXPECT_TRUE(report->Run());
+        return report;
+    }
+    // The product code and the totals with tax.
+    const QStringList kTexts{"L-100", "408,620", "415,920", "420,120"};
+};
+
+TEST_F(RealPrintTest, TemplateDocumentPrintedAtOnceOnA4Portrait)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    UsePrintQueue("repMstEstimate");
+    const PrintedPdf pdf = PrintTemplate(false);
+    ASSERT_TRUE(pdf.Printed());
+    ASSERT_EQ(pdf.pages.size(), 1);
+    EXPECT_EQ(pdf.pages[0].sheet, QSizeF(595, 842));
+    EXPECT_FALSE(pdf.pages[0].turned);
+    ExpectPaperMatches(pdf, *Laid(), kTexts);
+}
+
+TEST_F(RealPrintTest, PreviewsPrintToolPrintsTheSameAndClosesThePreview)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    UsePrintQueue("repMstEstimate");
+    const PrintedPdf atOnce = PrintTemplate(false);
+    bool closed = false;
+    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
+        auto *preview = static_cast<ReportPreview *>(d);
+        preview->ToolAction(ToolPrint)->trigger();
+        closed = preview->IsClosed();
+        return int(QDialog::Accepted);
+    });
+    const PrintedPdf viaPreview = PrintTemplate(true);
+    EXPECT_TRUE(closed);
+    ASSERT_TRUE(viaPreview.Printed());
+    ASSERT_EQ(viaPreview.pages.size(), 1);
+    EXPECT_EQ(viaPreview.pages[0].sheet, QSizeF(595, 842));
+    EXPECT_EQ(viaPreview.Text(), atOnce.Text());
+    EXPECT_TRUE(viaPreview.unembedded.isEmpty());
+}
+
+TEST_F(RealPrintTest, PaperOrientationTrayAndCopiesComeFromTheSettingsFile)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    struct Case {
+        const char *name;
+        QStringList keys;
+        QSizeF asRead; // points, as the text reads
+        bool turned;   // landscape goes on an upright sheet, its text running up
+        int pages;
+    } cases[] = {
+        // JIS B5 (182 x 257 mm), the B5 of Japanese paper; ISO B5 would be 498 x 708. The
+        // A4 layout's right-hand columns fall off this narrower sheet.
+        {"B5 from the upper tray", {"PageSize=13", "PaperBin=1"}, {516, 729}, false, 2},
+        {"A4 landscape", {"Orientation=2"}, {842, 595}, true, 2},
+        {"two copies", {"Copies=2"}, {595, 842}, false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UsePrintQueue("repMstEstimate", c.keys);
+        const auto report = Laid();
+        const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(report->PrintReport(false)); });
+        ExpectPaperMatches(pdf, *report, {"L-100"});
+        ASSERT_EQ(pdf.pages.size(), c.pages);
+        for (const PrintedPage &page : pdf.pages) {
+            EXPECT_NEAR(page.AsRead().width(), c.asRead.width(), 3);
+            EXPECT_NEAR(page.AsRead().height(), c.asRead.height(), 3);
+            EXPECT_EQ(page.turned, c.turned);
+        }
+    }
+}
+
+TEST_F(RealPrintTest, ADeviceThatNamesNoPrinterIsReportedAndNothingPrints)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    UsePrintQueue("repMstEstimate");
+    clsProfile().SaveValue("Printer1", "Device", "経理室のプリンタ");
+    const QString message = "プリンタ 経理室のプリンタ が見つかりません。";
+
+    Msgs().ExpectMsg(901, message);
+    EXPECT_FALSE(PrintTemplate(false).Printed());
+
+    // From the preview: the print tool reports it too, and the preview closes.
+    Msgs().ExpectModal("ReportPreview", [](QDialog *d) {
+        static_cast<ReportPreview *>(d)->ToolAction(ToolPrint)->trigger();
+        return int(QDialog::Accepted);
+    });
+    Msgs().ExpectMsg(901, message);
+    EXPECT_FALSE(PrintTemplate(true).Printed());
+}
+
+TEST_F(RealPrintTest, TemplateListOnPaper)
+{
+    ExpectPrintsOnPaper<repMstEstList>(ListRows(), {"L-100", "¥420,120"});
+}
+
+} // namespace
