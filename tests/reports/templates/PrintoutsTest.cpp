@@ -275,10 +275,6 @@ TEST_F(PrintoutsTest, PrintToolPrintsWithoutADialogAndPageSetUpComesFromTheSetti
     EXPECT_EQ(printed, 2);
 }
 
-} // namespace
-
-namespace {
-
 // The printouts on paper: through the private print queue, with the page set-up of the
 // settings file, previews and errors going the program's own way.
 class RealPrintTest : public PrintoutsTest {

@@ -31,12 +31,12 @@ void ExpectAllOnPaper(const Report &report);
 // The one-line print test of a layout: its section sends it to the test queue, the layout gets
 // the rows and prints at once; its pages fit their paper and what the queue wrote matches them
 // (ExpectAllOnPaper, ExpectPaperMatches). Skips the test when there is no print system.
-template <class Layout>
+template <class LayoutClass>
 void ExpectPrintsOnPaper(const Recordset &rows, const QStringList &texts = {})
 {
     SKIP_WITHOUT_PRINT_QUEUE();
-    UsePrintQueue(RepSettingSection(Layout().Layout().Name));
-    Layout report;
+    UsePrintQueue(RepSettingSection(LayoutClass().Layout().Name));
+    LayoutClass report;
     report.SetRecordset(rows);
     const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(report.PrintReport(false)); });
     ExpectAllOnPaper(report);
