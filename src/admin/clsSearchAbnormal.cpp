@@ -20,14 +20,18 @@ namespace {
 const QString kSource = QStringLiteral("clsSearchAbnormal");
 const QChar kTab = QLatin1Char('\t');
 
-// The query of every section; the section adds its HAVING clause before the ORDER BY.
+// The query of every section; the section adds its HAVING clause before the ORDER BY. Each
+// estimate meets the sum of its production-element lines and the sum of its part lines (each
+// under its table's name), never its lines themselves: joined line by line, every line of one
+// kind met every line of the other, which multiplied the rows to group by the lines' product
+// (and a sum by the other kind's count).
 QString CheckQuery(const QString &having)
 {
     return QStringLiteral(" SELECT 顧客見積情報.見積番号, 顧客情報.顧客番号, 顧客情報.名前1, 顧客情報.名前2")
            + QStringLiteral(" , 顧客見積情報.登録日, 顧客見積情報.合計, Sum(顧客見積基本製作要素.価格) AS 基本製作要素価格")
            + QStringLiteral(" , Sum(顧客見積完成要素.価格) AS 完成要素価格,顧客見積情報.価格設定年度")
-           + QStringLiteral(" FROM 顧客情報 INNER JOIN ((顧客見積情報 LEFT JOIN 顧客見積基本製作要素 ON 顧客見積情報.見積ID = 顧客見積基本製作要素.見積ID)")
-           + QStringLiteral(" LEFT JOIN 顧客見積完成要素 ON 顧客見積情報.見積ID = 顧客見積完成要素.見積ID) ON (顧客見積情報.顧客枝番 = 顧客情報.顧客枝番)")
+           + QStringLiteral(" FROM 顧客情報 INNER JOIN ((顧客見積情報 LEFT JOIN (SELECT 見積ID, Sum(価格) AS 価格 FROM 顧客見積基本製作要素 GROUP BY 見積ID) AS 顧客見積基本製作要素 ON 顧客見積情報.見積ID = 顧客見積基本製作要素.見積ID)")
+           + QStringLiteral(" LEFT JOIN (SELECT 見積ID, Sum(価格) AS 価格 FROM 顧客見積完成要素 GROUP BY 見積ID) AS 顧客見積完成要素 ON 顧客見積情報.見積ID = 顧客見積完成要素.見積ID) ON (顧客見積情報.顧客枝番 = 顧客情報.顧客枝番)")
            + QStringLiteral("   AND (顧客情報.顧客ID = 顧客見積情報.顧客ID)")
            + QStringLiteral(" GROUP BY 顧客見積情報.価格設定年度,顧客見積情報.見積番号, 顧客情報.顧客番号, 顧客情報.名前1, 顧客情報.名前2, 顧客見積情報.登録日, 顧客見積情報.合計")
            + having

@@ -123,13 +123,20 @@ TEST_F(AmountCheckTest, ListsEachEstimateWhoseTotalDiffersFromItsLines)
     Estimate("E07", "C001", 2, "2024", "2024-0007", "2024/06/05 10:00:00", "5000", {}, {});               // no customer row
     Estimate("E08", "C001", 0, "2025", "2025-0001", "2025/01/10 10:00:00", "12345678", {}, {});
     Estimate("E09", "C001", 0, "2023", "2023-0001", "2023/12/24 10:00:00", "", {700}, {});                 // 合計 NULL
+    // Part lines without a price: the part sum stays empty, and the production-element sum counts
+    // each line once, however many part lines there are.
+    Estimate("E10", "C001", 0, "2024", "2024-0010", "2024/05/03 10:00:00", "5000", {1000, 2000}, {});
+    for (int no : {1, 2})
+        Conn()->Execute(QString("INSERT INTO [顧客見積完成要素] ([見積ID], [見積種目No], [要素No], [価格]) VALUES ('E10', 1, %1, NULL)").arg(no));
 
     const QStringList expected =
         Section(kKanseiTitle,
                 {Row("2023", "2023-0001     ", "山田 太郎           ", "2023年12月24日   ", "        0円", "      700円",
                      "        0円", "   -700円"),
                  Row("2024", "2024-0001     ", "山田 太郎           ", "2024年5月1日     ", "   60,000円", "   50,000円",
-                     "        0円", " 10,000円")})
+                     "        0円", " 10,000円"),
+                 Row("2024", "2024-0010     ", "山田 太郎           ", "2024年5月3日     ", "    5,000円", "    3,000円",
+                     "        0円", "  2,000円")})
         + Section(kKihonTitle, {Row("2024", "2024-0005     ", "山田 太郎           ", "2024年6月3日     ", "    1,500円",
                                     "        0円", "    2,000円", "   -500円")})
         + Section(kBothTitle,
