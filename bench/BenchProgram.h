@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/DatabaseInstaller.h"
+#include "app/basStartup.h"
 #include "core/ModalHost.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
