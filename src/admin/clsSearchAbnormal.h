@@ -42,8 +42,6 @@ public:
     // reach the caller.
     void WriteCheckFile(const QString &title, const QString &sql);
 
-    // The report's full name.
-    QString FileNm() const { return m_fileName; }
     // The end of a finished check: closes the report, says where it is and opens it with the
     // desktop's program for text files.
     void Terminate();

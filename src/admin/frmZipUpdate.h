@@ -33,10 +33,6 @@ public:
     // all the same.
     void Load();
     bool Loaded() const { return m_loaded; }
-    // Kept for the screen protocol; they stay false.
-    bool OpenMode() const { return false; }
-    bool Updated() const { return false; }
-    bool EditMode() const { return false; }
 
     // The drive lookup of the drive options (GetDriveByType unless replaced).
     void SetDriveLookup(std::function<QString(int)> lookup) { m_driveByType = std::move(lookup); }
