@@ -636,12 +636,22 @@ void Connection::CreateDatabase(const QString &path)
 
 void Connection::Open(const QString &path, int busyTimeoutSeconds)
 {
+    OpenWith(path, busyTimeoutSeconds, SQLITE_OPEN_READWRITE, "Open");
+}
+
+void Connection::OpenReadOnly(const QString &path)
+{
+    OpenWith(path, 5, SQLITE_OPEN_READONLY, "OpenReadOnly");
+}
+
+void Connection::OpenWith(const QString &path, int busyTimeoutSeconds, int flags, const char *member)
+{
     Close();
     const QString file = LocalPath(path);
     if (!QFileInfo(file).isFile())
-        MissingFile(path, "Open");
+        MissingFile(path, member);
     p->busyMs = busyTimeoutSeconds > 0 ? busyTimeoutSeconds * 1000 : 0;
-    p->db = p->OpenHandle(file, SQLITE_OPEN_READWRITE, "Open");
+    p->db = p->OpenHandle(file, flags, member);
     p->path = path;
     p->level = 0;
     p->lastError = 0;

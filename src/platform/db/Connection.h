@@ -33,6 +33,9 @@ public:
     // Opens an existing file; a missing file raises (as Jet did). busyTimeoutSeconds governs
     // how long a statement waits for another process's lock.
     void Open(const QString &path, int busyTimeoutSeconds = 5);
+    // Opens an existing file for reading only: nothing done on this connection can change the
+    // file (a source another program or a medium provides).
+    void OpenReadOnly(const QString &path);
     void Close();                       // closing a closed connection is no error
     bool IsOpen() const;
     QString Path() const;
@@ -76,5 +79,6 @@ public:
 
     struct Impl;
 private:
+    void OpenWith(const QString &path, int busyTimeoutSeconds, int flags, const char *member);
     std::unique_ptr<Impl> p;
 };

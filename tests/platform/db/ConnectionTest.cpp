@@ -55,6 +55,46 @@ TEST(ConnectionFile, RollbackJournalNotWal)
     EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("PRAGMA journal_mode"))), QStringLiteral("delete"));
 }
 
+// A read-only connection reads the file as it is and can change nothing in it; it refuses
+// missing files and non-databases as Open does.
+TEST(ConnectionFile, ReadOnlyReadsButNeverWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("src.mdb"));
+    Connection::CreateDatabase(path);
+    {
+        Connection w;
+        w.Open(path);
+        w.Execute(QStringLiteral("CREATE TABLE [t] ([a] TEXT(5))"));
+        w.Execute(QStringLiteral("INSERT INTO [t] VALUES ('x')"));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    Connection db;
+    db.OpenReadOnly(path);
+    EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("SELECT [a] FROM [t]"))), QStringLiteral("x"));
+    EXPECT_EQ(db.Columns(QStringLiteral("t")).size(), 1);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('y')")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("DROP TABLE [t]")); }).Number(), ERR_DB);
+    db.Close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    EXPECT_EQ(Failure([&] { db.OpenReadOnly(dir.filePath(QStringLiteral("none.mdb"))); }).Number(), ERR_DB);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.mdb"))));
+    const QString text = dir.filePath(QStringLiteral("notes.mdb"));
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(QByteArray(4096, 'x'));
+    t.close();
+    EXPECT_EQ(Failure([&] { db.OpenReadOnly(text); }).Number(), ERR_DB);
+    EXPECT_FALSE(db.IsOpen());
+}
+
 using ConnectionTest = DbTest;
 
 TEST_F(ConnectionTest, ExecuteAnswersRowsAffected)
