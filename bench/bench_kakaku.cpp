@@ -4,6 +4,7 @@
 // tables as a revision does, a progress display that runs the event loop after every line, and
 // the archive put in place at the end. Prints the time of each step and of the whole; the target
 // for the whole is under 3 s (the price revision as a whole has 10 s).
+#include "app/basStartup.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
@@ -100,7 +101,6 @@ int main(int argc, char **argv)
     Connection *work = gDbManager->Connection();
     work->Execute("INSERT INTO [価格種目] ([ID], [種目]) VALUES (9000001, '自作義足')");
     clsKDBManager &kdb = Shared<clsKDBManager>();
-    kdb.Prepare(work);
     EventLoopProgress progress;
     clsKakakuImport import(progress);
     import.ReadFileNames();

@@ -65,9 +65,10 @@ protected:
         return AllTables(&c);
     }
     // The catalogue entries of the price tables and their indexes.
-    QString PriceSchema()
+    QString PriceSchema() { return PriceSchema(Conn()); }
+    static QString PriceSchema(Connection *conn)
     {
-        return ColumnOf(Conn(), "SELECT [type] & ' ' & [name] & ' ' & [sql] FROM sqlite_master WHERE [tbl_name] IN"
+        return ColumnOf(conn, "SELECT [type] & ' ' & [name] & ' ' & [sql] FROM sqlite_master WHERE [tbl_name] IN"
                                 " ('価格種目', '価格基本', '価格加算', '価格要素', '価格部品') ORDER BY [name]")
             .join("\n");
     }

@@ -7,6 +7,20 @@ namespace {
 
 using ArchiveTest = RevisionTest;
 
+TEST_F(ArchiveTest, TheInstalledTemplateHoldsTheWorkingDatabasesFivePriceTablesEmpty)
+{
+    Connection org;
+    org.Open(BuiltKakakuOrgPath());
+    QStringList tables = org.Tables();
+    tables.sort();
+    QStringList expected = kPriceTables;
+    expected.sort();
+    EXPECT_EQ(tables, expected);
+    EXPECT_EQ(PriceSchema(&org), PriceSchema());
+    for (const QString &t : kPriceTables)
+        EXPECT_EQ(Ids(&org, t), QStringList()) << t.toStdString();
+}
+
 TEST_F(ArchiveTest, OwnRowsAreThoseAboveNineMillionAndReplaceTheArchivesOldOnes)
 {
     Conn()->ExecuteScript(kOwnRowsSql);

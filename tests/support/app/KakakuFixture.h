@@ -43,9 +43,8 @@ public:
     int Yields = 0;
 };
 
-// A price fixture (PriceFixture or one derived from it) with the kakaku folder installed and the
-// archive manager prepared on the working database; the run's archive copies are discarded at
-// the end.
+// A price fixture (PriceFixture or one derived from it) with the kakaku folder installed (the
+// archive manager is prepared by start-up); the run's archive copies are discarded at the end.
 template <class Base = PriceFixture>
 class KakakuFixture : public Base {
 protected:
@@ -55,7 +54,6 @@ protected:
         if (::testing::Test::HasFatalFailure())
             return;
         InstallKakakuOrg(KakakuDir());
-        Kdb().Prepare(this->Conn());
     }
     void TearDown() override
     {
