@@ -3,7 +3,6 @@
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
 #include "core/clsDbManager.h"
-#include "core/clsProfile.h"
 #include "platform/db/Connection.h"
 #include "platform/os/AppInfo.h"
 #include "platform/runtime/AppError.h"
@@ -59,6 +58,16 @@ void ReplaceRows(Connection *to, Connection *from, const QString &table, const Q
     to->InsertFrom(*from, select, table);
 }
 
+// The five tables of `to`, in one transaction of it, filled with the rows of `from` that meet the
+// condition.
+void ReplaceTables(Connection *to, Connection *from, const QString &condition)
+{
+    DataAccess::InTransaction(to, [&] {
+        for (const QString &t : kTables)
+            ReplaceRows(to, from, t, condition);
+    });
+}
+
 } // namespace
 
 clsKDBManager::clsKDBManager() = default;
@@ -80,20 +89,11 @@ void clsKDBManager::Prepare(::Connection *Conn)
 
 void clsKDBManager::KDBOpen(const QString &kdbPath, const QString &kdbName)
 {
-    QString provider, userId, password;
-    int32_t timeout = 5;
-    {
-        clsProfile profile;
-        // Read as for the working database; none of them changes how an SQLite file opens.
-        provider = profile.GetValue(QStringLiteral("DB"), QStringLiteral("Provider"), QString());
-        userId = profile.GetValue(QStringLiteral("DB"), QStringLiteral("UserId"), QStringLiteral("Admin"));
-        password = profile.GetValue(QStringLiteral("DB"), QStringLiteral("PassWd"), QString());
-        timeout = CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
-    }
     const QString file = DataSource(kdbPath, kdbName);
+    int32_t timeout = 5;
+    std::unique_ptr<::Connection> conn = clsDbManager::NewConnection(file, timeout);
     KDBClose();
-    m_archive = std::make_unique<::Connection>();
-    m_archive->SetConnectionString(clsDbManager::BuildConnectionString(provider, file, userId, password));
+    m_archive = std::move(conn);
     const Staged *staged = FindStaged(file);
     if (!staged) {
         if (!QFileInfo(file).isFile())
@@ -116,32 +116,17 @@ void clsKDBManager::KDBClose() noexcept
 
 void clsKDBManager::BackupKTable()
 {
-    ::Connection *archive = RequireArchive();
-    ::Connection *work = RequireWorking();
-    DataAccess::InTransaction(archive, [&] {
-        for (const QString &t : kTables)
-            ReplaceRows(archive, work, t, QString());
-    });
+    ReplaceTables(RequireArchive(), RequireWorking(), QString());
 }
 
 void clsKDBManager::BackupKbtuTable()
 {
-    ::Connection *archive = RequireArchive();
-    ::Connection *work = RequireWorking();
-    DataAccess::InTransaction(archive, [&] {
-        for (const QString &t : kTables)
-            ReplaceRows(archive, work, t, kOwnRows);
-    });
+    ReplaceTables(RequireArchive(), RequireWorking(), kOwnRows);
 }
 
 void clsKDBManager::CopyKTable()
 {
-    ::Connection *archive = RequireArchive();
-    ::Connection *work = RequireWorking();
-    DataAccess::InTransaction(work, [&] {
-        for (const QString &t : kTables)
-            ReplaceRows(work, archive, t, QString());
-    });
+    ReplaceTables(RequireWorking(), RequireArchive(), QString());
 }
 
 void clsKDBManager::CopyKbtuTable()
