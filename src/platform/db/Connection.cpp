@@ -743,6 +743,48 @@ void Connection::ExecuteScript(const QString &sqliteSql)
     p->ClearCache();
 }
 
+long Connection::InsertFrom(Connection &source, const QString &jetSelect, const QString &table)
+{
+    const char *member = "InsertFrom";
+    p->RequireOpen(member);
+    source.p->RequireOpen(member);
+    const JetStatement st = JetTranslator::Translate(jetSelect);
+    if (st.Type != JetStatement::Plain)
+        AppError::Raise(ERR_DB, QStringLiteral("SELECT ステートメントが必要です。"), SourceName(member));
+    Stmt select;
+    select.s = p->Prepare(source.p->db, st.Sql, member);
+    const int cols = sqlite3_column_count(select.s);
+    QStringList names, marks;
+    for (int c = 0; c < cols; ++c) {
+        names << Quote(QString::fromUtf8(sqlite3_column_name(select.s, c)));
+        marks << QStringLiteral("?%1").arg(c + 1);
+    }
+    p->Run(QStringLiteral("SAVEPOINT jet_insert_from"), member);
+    long rows = 0;
+    try {
+        Stmt insert;
+        insert.s = p->Prepare(p->db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(Quote(table), names.join(u','), marks.join(u',')), member);
+        int rc;
+        while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
+            for (int c = 0; c < cols; ++c)
+                sqlite3_bind_value(insert.s, c + 1, sqlite3_column_value(select.s, c));
+            if (sqlite3_step(insert.s) != SQLITE_DONE)
+                p->Fail(member);
+            sqlite3_reset(insert.s);
+            ++rows;
+        }
+        if (rc != SQLITE_DONE)
+            p->Fail(member, source.p->db);
+        p->Run(QStringLiteral("RELEASE jet_insert_from"), member);
+    } catch (...) {
+        Exec(p->db, QStringLiteral("ROLLBACK TO jet_insert_from"));
+        Exec(p->db, QStringLiteral("RELEASE jet_insert_from"));
+        throw;
+    }
+    return rows;
+}
+
 int Connection::BeginTrans()
 {
     p->RequireOpen("BeginTrans");

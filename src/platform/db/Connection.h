@@ -50,6 +50,11 @@ public:
     Recordset OpenRecordset(const QString &sql);
     // Runs SQLite's own SQL (several statements) untranslated: installation scripts.
     void ExecuteScript(const QString &sqliteSql);
+    // Appends the rows of a query run on another open connection (another file) to a table of
+    // this one: each column of the query fills the table's column of the same name, so no path
+    // ever goes into a statement. All rows or none (a savepoint inside any open transaction).
+    // Returns the number of rows appended.
+    long InsertFrom(Connection &source, const QString &jetSelect, const QString &table);
 
     // Transactions; nested BeginTrans become savepoints. Returns the new level (1 = outermost).
     int BeginTrans();

@@ -286,6 +286,28 @@ TEST_F(ConnectionTest, SelectIntoCopiesFromAnotherFileWithTypes)
     EXPECT_FALSE(db.TableExists(QStringLiteral("x")));
 }
 
+TEST_F(ConnectionTest, InsertFromAnotherConnectionByColumnNameAllRowsOrNone)
+{
+    // The other file's name would break a statement it was pasted into; it never is.
+    const QString source = MakeSource(dir, QStringLiteral("a]b's.mdb"));
+    Connection src;
+    src.Open(source);
+    db.Execute(QStringLiteral("CREATE TABLE [郵便番号簿] ([番号] LONG PRIMARY KEY, [更新] DATETIME, [郵便番号] TEXT(7), [都道府県名] TEXT(10))"));
+    db.BeginTrans();
+    EXPECT_EQ(db.InsertFrom(src, QStringLiteral("SELECT * FROM [郵便番号簿] WHERE [番号] < 9000000"), QStringLiteral("郵便番号簿")), 1);
+    EXPECT_EQ(Query(QStringLiteral("SELECT * FROM [郵便番号簿]")), QStringLiteral("1|2024/01/01|0600000|北海道"));
+    // A row the table refuses (the key again) takes the whole copy back, not the caller's work.
+    const AppError dup = Failure([&] { db.InsertFrom(src, QStringLiteral("SELECT * FROM [郵便番号簿] ORDER BY [番号] DESC"), QStringLiteral("郵便番号簿")); });
+    EXPECT_EQ(dup.Number(), ERR_DB);
+    EXPECT_EQ(db.TransLevel(), 1);
+    db.CommitTrans();
+    EXPECT_EQ(Query(QStringLiteral("SELECT [番号] FROM [郵便番号簿]")), QStringLiteral("1"));
+    // A column the table does not have, and an action query, are refused.
+    EXPECT_EQ(Failure([&] { db.InsertFrom(src, QStringLiteral("SELECT [番号] AS [無い列] FROM [郵便番号簿]"), QStringLiteral("郵便番号簿")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.InsertFrom(src, QStringLiteral("DELETE FROM [郵便番号簿]"), QStringLiteral("郵便番号簿")); }).Number(), ERR_DB);
+    EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM [郵便番号簿]")), QStringLiteral("1"));
+}
+
 TEST_F(ConnectionTest, SelectIntoWithinThisDatabaseAndRolledBack)
 {
     db.Execute(QStringLiteral("CREATE TABLE [価格] ([ID] LONG, [名称] TEXT(20))"));
