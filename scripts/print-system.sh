@@ -11,7 +11,8 @@
 # ends, and the command's exit status is returned. Where the scheduler cannot start (no root,
 # packages missing), the command runs all the same with KELMORA_PRINT_SKIP giving the reason,
 # and the print tests report themselves skipped; with KELMORA_PRINT_REQUIRED=1 (CI) that is an
-# error instead.
+# error instead, unless the machine cannot host a private scheduler at all (no root, no mount
+# namespace).
 #
 # The cups-pdf backend reads its settings (output folder, logs) only from
 # /etc/cups/cups-pdf.conf (cups-pdf-NAME.conf for a queue whose device is cups-pdf:/NAME). The
@@ -24,6 +25,12 @@ BUILD="$ROOT/build"
 BASE="$BUILD/print-system"
 OUT="$BUILD/artifacts/printed"
 SOCKET="$BASE/cups.sock"
+SOCKET_DIR=""
+# A socket path has at most about 100 bytes: a deep checkout puts it in a private folder in /tmp.
+if [ ${#SOCKET} -ge 100 ]; then
+  SOCKET_DIR="$(mktemp -d /tmp/kelmora-cups.XXXXXX)"
+  SOCKET="$SOCKET_DIR/cups.sock"
+fi
 QUEUE="KelmoraPDF"
 PDF_CONF=/etc/cups/cups-pdf.conf
 
@@ -42,6 +49,7 @@ stop_scheduler() {
     wait "$PID" 2>/dev/null || true
   fi
   PID=""
+  if [ -n "$SOCKET_DIR" ]; then rm -rf "$SOCKET_DIR"; fi
 }
 trap stop_scheduler EXIT
 trap 'exit 130' INT TERM
@@ -130,19 +138,22 @@ GSCall %s -q -dCompatibilityLevel=%s -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite
 EOF
 }
 
-# Starts the scheduler and adds the queue; fails with the reason in REASON when it cannot.
+# Starts the scheduler and adds the queue; fails with the reason in REASON when it cannot, and
+# sets HOST_LIMIT when the reason is the machine's (no root, no mount namespace) and not ours.
 REASON=""
+HOST_LIMIT=""
 scheduler_answers() { [ -S "$SOCKET" ] && LC_ALL=C lpstat -r 2>/dev/null | grep -q "is running"; }
 start_scheduler() {
-  if [ "$(id -u)" -ne 0 ]; then REASON="it needs root"; return 1; fi
+  if [ "$(id -u)" -ne 0 ]; then REASON="it needs root"; HOST_LIMIT=1; return 1; fi
   for tool in cupsd lpadmin lpstat unshare mount; do
     if ! command -v "$tool" >/dev/null; then REASON="$tool is not installed"; return 1; fi
   done
   if [ ! -x /usr/lib/cups/backend/cups-pdf ] || [ ! -f "$PDF_CONF" ]; then
     REASON="the cups-pdf backend is not installed"; return 1
   fi
-  if [ ${#SOCKET} -ge 100 ]; then REASON="the socket path $SOCKET is too long"; return 1; fi
-  if ! unshare --mount true 2>/dev/null; then REASON="no mount namespace can be made here"; return 1; fi
+  if ! unshare --mount true 2>/dev/null; then
+    REASON="no mount namespace can be made here"; HOST_LIMIT=1; return 1
+  fi
   # A scheduler that an interrupted run of this build folder left behind goes first.
   local old
   old="$(cat "$BASE/cupsd.pid" 2>/dev/null || true)"
@@ -178,7 +189,9 @@ if start_scheduler; then
   echo "Private print system: queue $QUEUE on $SOCKET, output in $OUT"
 else
   stop_scheduler
-  if [ "${KELMORA_PRINT_REQUIRED:-}" = 1 ]; then
+  # Required (CI): a print system of ours that fails to start fails the run; a machine that
+  # cannot host one (no root, no mount namespace) only skips the print tests, with the reason.
+  if [ "${KELMORA_PRINT_REQUIRED:-}" = 1 ] && [ -z "$HOST_LIMIT" ]; then
     echo "The private print system cannot start: $REASON" >&2
     exit 1
   fi
