@@ -1046,6 +1046,17 @@ void FlexGrid::inputMethodEvent(QInputMethodEvent *e)
     QTableView::inputMethodEvent(e);
 }
 
+void FlexGrid::mousePressEvent(QMouseEvent *e)
+{
+    QTableView::mousePressEvent(e);
+    // A handler of the move may have sent the cursor back: the selection follows the cursor.
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && !selectionModel()->isSelected(cur))
+        selectionModel()->select(cur, QItemSelectionModel::ClearAndSelect
+                                          | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                                               : QItemSelectionModel::NoUpdate));
+}
+
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent *e)
 {
     const QModelIndex i = indexAt(e->position().toPoint());
@@ -1076,7 +1087,8 @@ void FlexGrid::OnCellClicked(const QModelIndex &index)
     if (!index.isValid())
         return;
     const int r = index.row() + m_model->fr, c = index.column() + m_model->fc;
-    if (HasCheckBox(r, c))
+    // Only a box the cursor stands on flips: a handler may have kept the cursor elsewhere.
+    if (HasCheckBox(r, c) && index == currentIndex())
         ToggleCheck(r, c);
     emit CellClick(r, c);
 }
