@@ -1,11 +1,10 @@
 // The shared instances of the data-access classes: one per class and process, created on first
-// use, prepared with the connection at start-up and released at shutdown. Screens and classes
-// use them through Shared<clsXxxManager>() and never create their own.
+// use, prepared with the connection at start-up and released at shutdown (app/SharedInstanceOrder
+// holds the order). Screens and classes use them through Shared<clsXxxManager>() and never
+// create their own.
 #pragma once
 
 #include <memory>
-
-class Connection;
 
 namespace shared_detail {
 template <class T>
@@ -40,9 +39,3 @@ void ReleaseShared()
     shared_detail::Slot<T>().reset();
 }
 
-// Creates (when missing) and prepares every shared instance with the connection, in the fixed
-// start-up order. A failing Prepare raises to the caller.
-void PrepareSharedInstances(Connection *conn);
-
-// Releases every shared instance in the shutdown order; failures are ignored.
-void ReleaseSharedInstances();

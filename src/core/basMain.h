@@ -1,4 +1,5 @@
-// The program's entry and end, its error report and its program-wide state.
+// The program-wide state and the error report every screen and class uses. Start-up and
+// shutdown (Main, InitApp, EndApp) are the application layer's (app/basStartup.h).
 #pragma once
 
 #include <QDate>
@@ -43,22 +44,9 @@ extern int32_t gEditorNo;
 // The price year in use: 設定値 of system setting No 20 ("" when the row is missing).
 extern QString gPriceYear;
 
-// The process entry: refuses a second copy, fixes the working date, runs InitApp and shows the
-// main window modeless. On failure reports the error and shuts down. When it returns with no
-// window open (MainWindow() is nullptr), the program ends.
-void Main();
-
 // Sets the working date from Misc/SYSDATE (the current date when it holds no date), its year
 // text and the editor number. Raises when the settings file is missing.
 void SetWorkingDate();
-
-// Creates the logger, opens the database, prepares the shared instances, reads the price year.
-// Raises what fails inside it.
-void InitApp();
-
-// Closes the database, releases the shared instances and the logger. Never fails; running it
-// again does nothing visible.
-void EndApp() noexcept;
 
 // Reports an error: default mouse pointer, a log line "description (source)" when a logger
 // exists, and message 901 with the description. The no-argument form reports the exception
@@ -66,7 +54,3 @@ void EndApp() noexcept;
 void ShowError();
 void ShowError(const AppError &error);
 void ShowError(const QString &description, const QString &source);
-
-// The lock that keeps a second copy from starting (tests use their own name and release it).
-void SetInstanceLockKey(const QString &key);
-void ReleaseInstanceLock();

@@ -8,7 +8,7 @@
 #include "core/clsAutoIdsManager.h"
 #include "core/clsSQLMaker.h"
 #include "core/basDataAccess.h"
-#include "estimates/frmCsUpdConf.h"
+#include "customers/frmCsUpdConf.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"

@@ -13,7 +13,6 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/WidgetKit.h"
 #include "prices/clsPriceItemManager.h"
-#include "templates/basMstEstPrint.h"
 #include "templates/clsMstEstimateManager.h"
 #include "templates/frmMsEstimate.h"
 #include "ui/basFocusEvents.h"
@@ -34,6 +33,17 @@ using WidgetKit::TwipsToPx;
 namespace {
 
 const QString kCodeOrder = QStringLiteral("[製品コード]");
+
+struct PrintHandlers {
+    frmMsEstimateList::EstimatePrinter estimates;
+    frmMsEstimateList::EstimatePrinter list;
+};
+
+PrintHandlers &PrintHooks()
+{
+    static PrintHandlers hooks;
+    return hooks;
+}
 
 // The item condition of each tab (on a row of [マスタ見積種目]).
 QString TabCondition(int tab)
@@ -69,6 +79,11 @@ QString GetSortField(int col)
 }
 
 } // namespace
+
+void frmMsEstimateList::SetPrintHandlers(EstimatePrinter estimates, EstimatePrinter list)
+{
+    PrintHooks() = {std::move(estimates), std::move(list)};
+}
 
 frmMsEstimateList::frmMsEstimateList(QWidget *parent) : QueryUnloadDialog(parent)
 {
@@ -562,17 +577,14 @@ void frmMsEstimateList::PrintList(bool estimates)
             ShowMsg(122, QStringLiteral("印刷対象データ"));
             return;
         }
-        if (ShowMsg(904, QStringLiteral("プレビュー & 印刷を開始します。")) != vbYes)
+        const EstimatePrinter &print = estimates ? PrintHooks().estimates : PrintHooks().list;
+        if (!print || ShowMsg(904, QStringLiteral("プレビュー & 印刷を開始します。")) != vbYes)
             return;
         SetWaitCursor(true);
         QString order = PrintOrderString();
-        if (estimates) {
-            PrintMstEstimate(MakeWhereString(), order, true);
-        } else {
-            if (!order.isEmpty())
-                order += QStringLiteral(",[製品コード] ASC");
-            PrintMstEstList(MakeWhereString(), order);
-        }
+        if (!estimates && !order.isEmpty())
+            order += QStringLiteral(",[製品コード] ASC");
+        print(MakeWhereString(), order);
     } catch (...) {
         ShowError();
     }

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class FlexGrid;
 class ImText;
@@ -35,6 +36,11 @@ public:
                      ColPriceMiddle = 5, ColPriceBig = 6 };
     // Tabs of tabEstList.
     enum Tab : int { TabProsthesis = 0, TabOrthosis = 1, TabSeating = 2, TabOther = 3, TabAll = 4 };
+
+    // The two printouts are report layouts above this screen; start-up installs them here. The
+    // document previews the templates meeting `where` in `order`; the list previews their list.
+    using EstimatePrinter = std::function<void(const QString &where, const QString &order)>;
+    static void SetPrintHandlers(EstimatePrinter estimates, EstimatePrinter list);
 
     explicit frmMsEstimateList(QWidget *parent = nullptr);
     ~frmMsEstimateList() override;

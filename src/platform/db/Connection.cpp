@@ -3,7 +3,7 @@
 #include "JetTranslator.h"
 #include "RecordsetData.h"
 
-#include "../runtime/AppError.h"
+#include "platform/runtime/AppError.h"
 
 #include <sqlite3.h>
 

@@ -2,8 +2,8 @@
 #include "JetTranslator.h"
 #include "RecordsetData.h"
 
-#include "../runtime/AppError.h"
-#include "../runtime/Runtime.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
 
 #include <sqlite3.h>
 

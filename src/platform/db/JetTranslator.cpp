@@ -1,6 +1,6 @@
 #include "JetTranslator.h"
 
-#include "../runtime/AppError.h"
+#include "platform/runtime/AppError.h"
 
 #include "Recordset.h"
 

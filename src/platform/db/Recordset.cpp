@@ -1,8 +1,8 @@
 #include "Recordset.h"
 #include "RecordsetData.h"
 
-#include "../runtime/AppError.h"
-#include "../runtime/Runtime.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 

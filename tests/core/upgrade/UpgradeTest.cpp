@@ -1,8 +1,9 @@
 // The schema upgrade the menu runs at every start, on real databases made from the installed
 // script and turned into older ones.
+#include "app/basStartup.h"
 #include "core/basMain.h"
 #include "core/basSchemaUpgrade.h"
-#include "core/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/ModalHost.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"

@@ -3,8 +3,8 @@
 // stored as a new branch, deleted) without querying again; and the menu's button that opens it.
 #include "customers/CustomerScreenFixture.h"
 
-#include "core/MainWindow.h"
-#include "core/frmMenu.h"
+#include "app/MainWindow.h"
+#include "app/frmMenu.h"
 #include "customers/frmCustomer.h"
 #include "customers/frmCustomerList.h"
 #include "platform/widgets/ImText.h"

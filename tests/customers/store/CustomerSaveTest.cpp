@@ -6,7 +6,7 @@
 #include "core/ModalHost.h"
 #include "core/clsAutoIdsManager.h"
 #include "customers/clsCustomerManager.h"
-#include "estimates/frmCsUpdConf.h"
+#include "customers/frmCsUpdConf.h"
 #include "platform/widgets/FlexGrid.h"
 #include "support/TempProgramFolder.h"
 

@@ -16,6 +16,8 @@ protected:
     {
         clsOffice o;
         o.No = "1";
+        o.TradeNm = "株式会社ケルモラ義肢製作所";
+        o.TradeNo = "T1234567890123";
         o.Zip = "0600001";
         o.Addr1 = "北海道札幌市中央区北一条西";
         o.Addr2 = "";
@@ -32,7 +34,7 @@ protected:
     }
     static QString Fields(const clsOffice &o)
     {
-        return QStringList({o.No, o.Zip, o.Addr1, o.Addr2, o.office, o.UserNm, o.Tel, o.Fax, o.Email, o.URL, o.Bank,
+        return QStringList({o.No, o.TradeNm, o.TradeNo, o.Zip, o.Addr1, o.Addr2, o.office, o.UserNm, o.Tel, o.Fax, o.Email, o.URL, o.Bank,
                             o.AcntNo, o.ChkAcnt})
             .join("|");
     }

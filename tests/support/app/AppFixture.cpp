@@ -1,8 +1,9 @@
 #include "support/app/AppFixture.h"
 
 #include "core/DatabaseInstaller.h"
-#include "core/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/SystemClock.h"
+#include "app/basStartup.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 

@@ -4,8 +4,8 @@
 // print button.
 #include "support/app/PriceFixture.h"
 
-#include "core/MainWindow.h"
-#include "core/frmMenu.h"
+#include "app/MainWindow.h"
+#include "app/frmMenu.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
 #include "platform/widgets/FlexGrid.h"

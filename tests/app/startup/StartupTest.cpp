@@ -1,8 +1,9 @@
 // Start-up and shutdown over real files: the settings file, the single-instance lock, the
 // database made from the installed script, the daily log and re-initialisation.
 #include "core/DatabaseInstaller.h"
-#include "core/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/SharedInstances.h"
+#include "app/basStartup.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "core/clsLogger.h"

@@ -1,7 +1,7 @@
 // Customer insurance store: numbering of 項番, save, delete, and the registration of the
 // categories of an estimate's claims.
 #include "core/SharedInstances.h"
-#include "estimates/clsCsInsManager.h"
+#include "customers/clsCsInsManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"

@@ -8,8 +8,8 @@
 #include "reports/clsReportManager.h"
 #include "support/TempProgramFolder.h"
 #include "templates/TemplateSeed.h"
-#include "templates/repMstEstList.h"
-#include "templates/repMstEstimate.h"
+#include "reports/templates/repMstEstList.h"
+#include "reports/templates/repMstEstimate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "estimates/clsCsInsManager.h"
+#include "customers/clsCsInsManager.h"
 
 #include "core/basCommon.h"
 #include "core/clsSQLMaker.h"

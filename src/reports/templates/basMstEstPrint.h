@@ -11,5 +11,5 @@ void PrintMstEstimate(const QString &where, const QString &order, bool preview);
 // The template estimate list (repMstEstList), previewed.
 void PrintMstEstList(const QString &where, const QString &order);
 
-// Lets the template editor preview and print its stored template. Called at start-up.
+// Lets the template editor and the template list preview and print. Called at start-up.
 void InstallMstEstimatePrint();

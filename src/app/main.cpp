@@ -1,5 +1,5 @@
-#include "core/MainWindow.h"
-#include "core/basMain.h"
+#include "app/MainWindow.h"
+#include "app/basStartup.h"
 #include "core/basReportUtil.h"
 #include "platform/widgets/WidgetKit.h"
 

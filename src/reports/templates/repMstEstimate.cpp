@@ -1,4 +1,4 @@
-#include "templates/repMstEstimate.h"
+#include "reports/templates/repMstEstimate.h"
 
 #include "core/basMain.h"
 #include "platform/runtime/Runtime.h"

@@ -1,4 +1,4 @@
-#include "estimates/frmCsUpdConf.h"
+#include "customers/frmCsUpdConf.h"
 
 #include "core/basMain.h"
 #include "platform/runtime/AppError.h"

@@ -1,7 +1,9 @@
-#include "frmMenu.h"
+#include "app/frmMenu.h"
 
-#include "core/MainWindow.h"
+#include "admin/frmSystem.h"
+#include "app/MainWindow.h"
 #include "core/ModalHost.h"
+#include "app/basStartup.h"
 #include "core/basMain.h"
 #include "core/basSchemaUpgrade.h"
 #include "customers/frmCustomerList.h"
@@ -63,7 +65,7 @@ const MenuButton Buttons[] = {
     {u"cbStWorkPlan", u"予定表作成", 2, nullptr},             // frmStWorkPlan
     {u"cbStOrderSales", u"受注先別売上", 2, nullptr},         // frmStOrderSales
     {u"cbStNyukin", u"入金済み一覧", 2, nullptr},             // frmStMoneyEndSearch
-    {u"cbSystem", u"システム情報", 3, nullptr},               // frmSystem
+    {u"cbSystem", u"システム情報", 3, [](frmMenu &m) { OpenMenuScreen<frmSystem>(&m); }},
     {u"cbMsKakaku", u"価格データ改訂", 3, nullptr},           // frmKakakuUpdate
     {u"cbZipUpdate", u"郵便番号簿改訂", 3, nullptr},          // frmZipUpdate
     {u"cbBackup", u"バックアップ", 3, nullptr},               // frmCsBackup

@@ -1,9 +1,10 @@
 // The main menu: loading, groups, access keys, the screen protocol, the amount-check questions
 // and closing.
-#include "core/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/ModalHost.h"
+#include "app/basStartup.h"
 #include "core/basMain.h"
-#include "core/frmMenu.h"
+#include "app/frmMenu.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"

@@ -1,11 +1,12 @@
-#include "templates/basMstEstPrint.h"
+#include "reports/templates/basMstEstPrint.h"
 
 #include "core/basCommon.h"
 #include "platform/db/Recordset.h"
 #include "reports/clsReportManager.h"
 #include "templates/frmMsEstimate.h"
-#include "templates/repMstEstList.h"
-#include "templates/repMstEstimate.h"
+#include "templates/frmMsEstimateList.h"
+#include "reports/templates/repMstEstList.h"
+#include "reports/templates/repMstEstimate.h"
 #include "ui/basFormUtil.h"
 
 namespace {
@@ -49,4 +50,7 @@ void InstallMstEstimatePrint()
     frmMsEstimate::SetPrintHandler([](const QString &productId, bool preview) {
         PrintMstEstimate(QStringLiteral("[製品ID] = '") + EscapeSql(productId) + QStringLiteral("'"), QString(), preview);
     });
+    frmMsEstimateList::SetPrintHandlers(
+        [](const QString &where, const QString &order) { PrintMstEstimate(where, order, true); },
+        [](const QString &where, const QString &order) { PrintMstEstList(where, order); });
 }

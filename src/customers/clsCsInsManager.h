@@ -5,7 +5,7 @@
 // Nothing here opens a transaction: the callers bracket their writes.
 #pragma once
 
-#include "estimates/clsCsIns.h"
+#include "customers/clsCsIns.h"
 
 #include <QList>
 #include <QString>

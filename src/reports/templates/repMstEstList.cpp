@@ -1,4 +1,4 @@
-#include "templates/repMstEstList.h"
+#include "reports/templates/repMstEstList.h"
 
 #include "core/basMain.h"
 #include "platform/runtime/Runtime.h"

@@ -1,7 +1,6 @@
-#include "SharedInstances.h"
+#include "app/SharedInstanceOrder.h"
+#include "core/SharedInstances.h"
 
-// Each data-access class joins the start-up by un-commenting its include and its two lines
-// below (creation order and shutdown order).
 #include "customers/clsCustomerManager.h"
 #include "masters/clsPrefectureManager.h"
 #include "masters/clsAssistManager.h"
@@ -12,7 +11,7 @@
 #include "masters/clsOrderManager.h"
 #include "masters/clsDoctorManager.h"
 #include "masters/clsZipManager.h"
-#include "estimates/clsCsInsManager.h"
+#include "customers/clsCsInsManager.h"
 #include "masters/clsInsClaimManager.h"
 #include "masters/clsInsManager.h"
 #include "masters/clsClaimManager.h"
@@ -21,19 +20,13 @@
 #include "prices/clsPriceElmtManager.h"
 #include "prices/clsPriceItemManager.h"
 #include "prices/clsPricePartsManager.h"
-//#include "estimates/clsCsEstimateManager.h"
 #include "templates/clsMstEstimateManager.h"
-//#include "estimates/clsCsItemManager.h"
 #include "templates/clsMstItemManager.h"
-//#include "estimates/clsCsMakeElmtManager.h"
 #include "templates/clsMstMakeElmtManager.h"
-//#include "estimates/clsCsCmpltElmtManager.h"
 #include "templates/clsMstCmpltElmtManager.h"
-//#include "estimates/clsCsEstAskManager.h"
 #include "masters/clsProcKbnManager.h"
 #include "core/clsSysSettingManager.h"
 #include "prices/clsBaseElmtSelectManager.h"
-//#include "prices/clsKDBManager.h"
 #include "masters/clsOfficeManager.h"
 #include "masters/clsEquipmentManager.h"
 
@@ -75,19 +68,13 @@ void PrepareSharedInstances(Connection *conn)
     PrepareOne<clsPriceElmtManager>(conn);
     PrepareOne<clsPriceItemManager>(conn);
     PrepareOne<clsPricePartsManager>(conn);
-    //PrepareOne<clsCsEstimateManager>(conn);
     PrepareOne<clsMstEstimateManager>(conn);
-    //PrepareOne<clsCsItemManager>(conn);
     PrepareOne<clsMstItemManager>(conn);
-    //PrepareOne<clsCsMakeElmtManager>(conn);
     PrepareOne<clsMstMakeElmtManager>(conn);
-    //PrepareOne<clsCsCmpltElmtManager>(conn);
     PrepareOne<clsMstCmpltElmtManager>(conn);
-    //PrepareOne<clsCsEstAskManager>(conn);
     PrepareOne<clsProcKbnManager>(conn);
     PrepareOne<clsSysSettingManager>(conn);
     PrepareOne<clsBaseElmtSelectManager>(conn);
-    //PrepareOne<clsKDBManager>(conn);
     PrepareOne<clsOfficeManager>(conn);
     PrepareOne<clsEquipmentManager>(conn);
 }
@@ -115,19 +102,13 @@ void ReleaseSharedInstances()
     ReleaseOne<clsPriceElmtManager>();
     ReleaseOne<clsPriceItemManager>();
     ReleaseOne<clsPricePartsManager>();
-    //ReleaseOne<clsCsEstimateManager>();
     ReleaseOne<clsMstEstimateManager>();
-    //ReleaseOne<clsCsItemManager>();
     ReleaseOne<clsMstItemManager>();
-    //ReleaseOne<clsCsMakeElmtManager>();
     ReleaseOne<clsMstMakeElmtManager>();
-    //ReleaseOne<clsCsCmpltElmtManager>();
     ReleaseOne<clsMstCmpltElmtManager>();
-    //ReleaseOne<clsCsEstAskManager>();
     ReleaseOne<clsProcKbnManager>();
     ReleaseOne<clsSysSettingManager>();
     ReleaseOne<clsBaseElmtSelectManager>();
-    //ReleaseOne<clsKDBManager>();
     ReleaseOne<clsOfficeManager>();
     ReleaseOne<clsEquipmentManager>();
 }

@@ -1,0 +1,27 @@
+# The layers of the source tree, lowest first. A folder under src/ includes only headers of its
+# own layer and of the layers before it in this list; nothing includes app/. A folder that is not
+# listed belongs to the nearest listed folder above it (reports/estimates to reports).
+# The build makes one library per layer that has sources, each linking the one below it, and the
+# test command checks every include against this list (cmake/CheckLayers.cmake).
+set(KELMORA_PLATFORM_LAYERS
+  platform/runtime
+  platform/os
+  platform/db
+  platform/report
+  platform/widgets)
+set(KELMORA_APP_LAYERS
+  core
+  masters
+  prices
+  ui
+  customers
+  templates
+  estimates
+  reports
+  masters/screens
+  prices/screens
+  billing
+  statistics
+  admin
+  app)
+set(KELMORA_LAYERS ${KELMORA_PLATFORM_LAYERS} ${KELMORA_APP_LAYERS})

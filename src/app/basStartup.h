@@ -1,0 +1,22 @@
+// The program's start-up and shutdown: the process entry, the connection-and-instances part of
+// start-up and its counterpart.
+#pragma once
+
+class QString;
+
+// The process entry: refuses a second copy, fixes the working date, runs InitApp and shows the
+// main window modeless. On failure reports the error and shuts down. When it returns with no
+// window open (MainWindow() is nullptr), the program ends.
+void Main();
+
+// Creates the logger, opens the database, prepares the shared instances, reads the price year
+// and installs the print handlers of the screens. Raises what fails inside it.
+void InitApp();
+
+// Closes the database, releases the shared instances and the logger. Never fails; running it
+// again does nothing visible.
+void EndApp() noexcept;
+
+// The lock that keeps a second copy from starting (tests use their own name and release it).
+void SetInstanceLockKey(const QString &key);
+void ReleaseInstanceLock();
