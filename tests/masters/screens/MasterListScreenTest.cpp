@@ -5,6 +5,7 @@
 
 #include "masters/screens/frmCsEquipment.h"
 #include "masters/screens/frmIns.h"
+#include "ui/clsIME.h"
 
 #include <QHeaderView>
 #include <functional>
@@ -219,6 +220,53 @@ TEST_P(MasterListScreenTest, TheInvalidTick)
     Named(*f, "cbExec")->click();
     EXPECT_EQ(Stored(), QStringList({"1|" + T().names[1] + "|20250101000001|0", "2|" + T().names[1] + "|20250101000002|1",
                                      "3|" + T().names[2] + "|20250101000003|1"}));
+}
+
+// A ticked row is not held to the length check and is written with its name cut to it; an
+// emptied name is refused even on a ticked row. A new row emptied again loses its "○" and is
+// not written, and the rows after it are still checked. 反映 without changes shows nothing.
+TEST_P(MasterListScreenTest, TickedLongNamesEmptiedRowsAndNothingToWrite)
+{
+    Seed();
+    auto f = OpenIt();
+    FlexGrid *g = GridOf(*f);
+    const QString longName = QString(T().checkLimit, QChar(u'長')) + "すぎ";
+    ASSERT_TRUE(Type(g, 1, 3, longName));
+    clsIME ime;
+    ime.SetTarget(g);
+    EXPECT_TRUE(ime.IMEOpen()); // the name's editor opened it in full-width hiragana
+    EXPECT_EQ(ime.IMEMode(), 1);
+    Go(g, 1, 4);
+    Space(g);
+    Go(g, 4, 3); // the new-entry row
+    EXPECT_EQ(g->TextMatrix(1, 5), "6");
+    ASSERT_TRUE(Type(g, 4, 3, "仮"));
+    Go(g, 5, 3);
+    ASSERT_TRUE(Type(g, 4, 3, ""));
+    Go(g, 5, 3);
+    EXPECT_EQ(g->TextMatrix(4, 0), "4");
+    EXPECT_EQ(g->TextMatrix(4, 5), "");
+    ASSERT_TRUE(Type(g, 5, 3, "新しい行"));
+    ASSERT_TRUE(Type(g, 2, 3, ""));
+    Go(g, 2, 4);
+    Space(g);
+    Msgs().ExpectMsg(901, T().finding1);
+    Named(*f, "cbExec")->click();
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 4);
+
+    EXPECT_FALSE(Type(g, 2, 3, T().names[1])); // not on a ticked row
+    Go(g, 2, 4);
+    Space(g);
+    ASSERT_TRUE(Type(g, 2, 3, T().names[1]));
+    Named(*f, "cbExec")->click();
+    EXPECT_EQ(Stored(), QStringList({"1|" + longName.left(T().checkLimit) + "|20250101000001|1",
+                                     "2|" + T().names[1] + "|20250101000002|0", "3|" + T().names[2] + "|20250101000003|1",
+                                     "4|新しい行|20260401090000|0"}));
+    Go(g, 2, 3);
+    Named(*f, "cbExec")->click(); // nothing to write: no message, the cell stays
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 3);
 }
 
 // A header click sorts in the grid (the new-entry row stays last) unless a row is marked; the
