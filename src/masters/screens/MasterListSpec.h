@@ -94,21 +94,3 @@ struct MasterListSpec {
     // Deletes the row of the key (screens whose tick is 削除).
     std::function<void(const QString &key)> remove;
 };
-
-// The seven columns of a screen with one text column (a name): row mark, ID, 表示順, the name,
-// 無効, row state and stored validity. The editor takes twice the check limit; the input
-// method opens in full-width hiragana; a record carries the name cut to the check limit.
-inline QVector<MasterListColumn> OneTextColumns(const QString &header, int widthTwips, int editLimit)
-{
-    using R = MasterListColumn::Role;
-    MasterListColumn mark{QString(), 900, false, R::Mark};
-    MasterListColumn key{QStringLiteral("ID"), 900, true, R::Key};
-    key.left = true;
-    MasterListColumn seq{QStringLiteral("表示順"), 900, true, R::Seq};
-    seq.left = true;
-    MasterListColumn name{header, widthTwips, false, R::Text, editLimit, ImeMode::Hiragana, editLimit / 2, 3, true, true};
-    MasterListColumn tick{QStringLiteral("無効"), 495, false, R::Tick};
-    MasterListColumn state{QStringLiteral("フラグ"), 900, true, R::State};
-    MasterListColumn stored{QStringLiteral("有効Flg"), 900, true, R::Stored};
-    return {mark, key, seq, name, tick, state, stored};
-}
