@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/SharedInstances.h"
-#include "masters/screens/MasterListSpec.h"
+#include "masters/screens/MasterListDescription.h"
 
 #include <cstdint>
 
@@ -12,8 +12,8 @@
 // hiragana, an empty name refused also on a ticked row, and the rows read and written through
 // the shared instance of Manager. A record carries the name cut to the check limit.
 template <class Manager, class Rec>
-void DescribeOneTextTable(MasterListSpec &s, const QString &header, int widthTwips, int editLimit, QString Rec::*no,
-                          QString Rec::*name)
+void DescribeOneTextTable(MasterListDescription &s, const QString &header, int widthTwips, int editLimit,
+                          QString Rec::*no, QString Rec::*name)
 {
     using R = MasterListColumn::Role;
     MasterListColumn key{QStringLiteral("ID"), 900, true, R::Key};

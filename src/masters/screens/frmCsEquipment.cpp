@@ -3,11 +3,11 @@
 #include "masters/clsEquipmentManager.h"
 #include "masters/screens/basMasterList.h"
 
-frmCsEquipment::frmCsEquipment(QWidget *parent) : frmMasterList(Description(), parent) {}
+frmCsEquipment::frmCsEquipment(QWidget *parent) : frmMasterList(Describe(), parent) {}
 
-MasterListSpec frmCsEquipment::Description()
+MasterListDescription frmCsEquipment::Describe()
 {
-    MasterListSpec s;
+    MasterListDescription s;
     s.formName = QStringLiteral("frmCsEquipment");
     s.caption = QStringLiteral("装具名一覧");
     s.title = QStringLiteral("装具情報一覧");

@@ -7,5 +7,5 @@
 class frmCsEquipment : public frmMasterList {
 public:
     explicit frmCsEquipment(QWidget *parent = nullptr);
-    static MasterListSpec Description();
+    static MasterListDescription Describe();
 };

@@ -3,11 +3,11 @@
 #include "masters/clsInsManager.h"
 #include "masters/screens/basMasterList.h"
 
-frmIns::frmIns(QWidget *parent) : frmMasterList(Description(), parent) {}
+frmIns::frmIns(QWidget *parent) : frmMasterList(Describe(), parent) {}
 
-MasterListSpec frmIns::Description()
+MasterListDescription frmIns::Describe()
 {
-    MasterListSpec s;
+    MasterListDescription s;
     s.formName = QStringLiteral("frmIns");
     s.caption = QStringLiteral("法別一覧");
     s.title = QStringLiteral("法別情報一覧");

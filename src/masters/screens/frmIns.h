@@ -7,5 +7,5 @@
 class frmIns : public frmMasterList {
 public:
     explicit frmIns(QWidget *parent = nullptr);
-    static MasterListSpec Description();
+    static MasterListDescription Describe();
 };

@@ -28,10 +28,10 @@ const QString &frmMasterList::RefusedSortText()
     return text;
 }
 
-frmMasterList::frmMasterList(MasterListSpec spec, QWidget *parent) : QueryUnloadDialog(parent), m_spec(std::move(spec))
+frmMasterList::frmMasterList(MasterListDescription description, QWidget *parent) : QueryUnloadDialog(parent), m_desc(std::move(description))
 {
-    for (int c = 0; c < m_spec.columns.size(); ++c) {
-        switch (m_spec.columns[c].role) {
+    for (int c = 0; c < m_desc.columns.size(); ++c) {
+        switch (m_desc.columns[c].role) {
         case Role::Key: m_keyCol = c; break;
         case Role::Seq: m_seqCol = c; break;
         case Role::Tick: m_tickCol = c; break;
@@ -42,12 +42,12 @@ frmMasterList::frmMasterList(MasterListSpec spec, QWidget *parent) : QueryUnload
         }
     }
     const QVector<int> first = {m_textCols.value(0, -1)};
-    m_required = m_spec.requiredCols.isEmpty() ? first : m_spec.requiredCols;
-    m_duplicate = m_spec.duplicateCols.isEmpty() ? first : m_spec.duplicateCols;
-    m_blank = m_spec.blankCols.isEmpty() ? m_textCols : m_spec.blankCols;
-    m_colour = m_spec.colourCols.isEmpty() ? m_textCols : m_spec.colourCols;
-    m_sortKey = m_spec.initialSortKey;
-    InitScreen(this, m_spec.formName, m_spec.caption);
+    m_required = m_desc.requiredCols.isEmpty() ? first : m_desc.requiredCols;
+    m_duplicate = m_desc.duplicateCols.isEmpty() ? first : m_desc.duplicateCols;
+    m_blank = m_desc.blankCols.isEmpty() ? m_textCols : m_desc.blankCols;
+    m_colour = m_desc.colourCols.isEmpty() ? m_textCols : m_desc.colourCols;
+    m_sortKey = m_desc.initialSortKey;
+    InitScreen(this, m_desc.formName, m_desc.caption);
     BuildControls();
 }
 
@@ -66,7 +66,7 @@ void frmMasterList::BuildControls()
     const int gridTop = 1080;
     const int gridHeight = 5895;
     int gridWidth = 360; // frame and scroll bar
-    for (const MasterListColumn &c : m_spec.columns)
+    for (const MasterListColumn &c : m_desc.columns)
         gridWidth += c.hidden ? 0 : c.widthTwips;
     const int sideLeft = margin + gridWidth + 240;
     const int sideWidth = 1500;
@@ -89,7 +89,7 @@ void frmMasterList::BuildControls()
     place(bottom, 0, bottomTop, formWidth, bandHeight);
     bottom->setStyleSheet(QStringLiteral("background-color: #dde6ee;"));
     QLabel *title = makeLabel(6);
-    title->setText(m_spec.title);
+    title->setText(m_desc.title);
     place(title, margin, 0, formWidth - 2 * margin, bandHeight);
     QFont big = WidgetKit::ScreenFont();
     big.setPointSize(14);
@@ -99,15 +99,15 @@ void frmMasterList::BuildControls()
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
     grid = new FlexGrid(this);
-    grid->setObjectName(m_spec.gridName);
+    grid->setObjectName(m_desc.gridName);
     place(grid, margin, gridTop, gridWidth, gridHeight);
-    const int cols = static_cast<int>(m_spec.columns.size());
+    const int cols = static_cast<int>(m_desc.columns.size());
     grid->SetCols(cols);
     grid->SetRows(1);
     grid->SetFixedRows(1);
     grid->SetFixedCols(1);
     for (int c = 0; c < cols; ++c) {
-        const MasterListColumn &mc = m_spec.columns[c];
+        const MasterListColumn &mc = m_desc.columns[c];
         grid->SetTextMatrix(0, c, mc.header);
         grid->SetColWidth(c, mc.widthTwips);
         grid->SetColHidden(c, mc.hidden);
@@ -124,7 +124,7 @@ void frmMasterList::BuildControls()
     lblUpDown->setAlignment(Qt::AlignCenter);
     place(lblUpDown, sideLeft, gridTop, sideWidth, 300);
     for (int i = 0; i < 2; ++i) {
-        cmdUpDown[i] = MakeButton(this, m_spec.upDownName, i == 0 ? QStringLiteral("▲") : QStringLiteral("▼"));
+        cmdUpDown[i] = MakeButton(this, m_desc.upDownName, i == 0 ? QStringLiteral("▲") : QStringLiteral("▼"));
         cmdUpDown[i]->setProperty("Index", i);
         place(cmdUpDown[i], sideLeft, gridTop + 360 + i * 540, sideWidth, 480);
         connect(cmdUpDown[i], &QPushButton::clicked, this, [this, i] { cmdUpDown_Click(i); });
@@ -150,7 +150,7 @@ void frmMasterList::BuildControls()
 
     // Tab order: the grid first (last where 反映 takes the focus at opening).
     QList<QWidget *> order = {cbExec, cbEsc, cbDel, cbClose, cmdUpDown[0], cmdUpDown[1], cmdSort, cmdBottom};
-    if (m_spec.execFocusFirst)
+    if (m_desc.execFocusFirst)
         order.append(grid);
     else
         order.prepend(grid);
@@ -180,14 +180,6 @@ void frmMasterList::BuildControls()
 // ---------------------------------------------------------------------------------------------
 // The row model
 
-int frmMasterList::Col(Role role) const
-{
-    for (int c = 0; c < m_spec.columns.size(); ++c)
-        if (m_spec.columns[c].role == role)
-            return c;
-    return -1;
-}
-
 bool frmMasterList::IsText(int col) const { return m_textCols.contains(col); }
 
 bool frmMasterList::HasKey(int row) const { return !grid->TextMatrix(row, m_keyCol).isEmpty(); }
@@ -201,7 +193,7 @@ void frmMasterList::SetState(int row, const QString &state) { grid->SetTextMatri
 bool frmMasterList::IsNewOrChanged(int row) const
 {
     const QString s = State(row);
-    return s == m_spec.newState || s == m_spec.changedState;
+    return s == m_desc.newState || s == m_desc.changedState;
 }
 
 bool frmMasterList::AllEmpty(int row, const QVector<int> &cols) const
@@ -220,14 +212,24 @@ bool frmMasterList::SameCells(int a, int b, const QVector<int> &cols) const
     return true;
 }
 
+int frmMasterList::LengthFinding(int row) const
+{
+    for (int c : m_textCols) {
+        const MasterListColumn &mc = m_desc.columns[c];
+        if (mc.checkLimit > 0 && grid->TextMatrix(row, c).size() > mc.checkLimit)
+            return mc.lengthFinding;
+    }
+    return 0;
+}
+
 void frmMasterList::RefreshMark(int row)
 {
     QString mark = grid->TextMatrix(row, 0);
     if (mark.startsWith(QStringLiteral("○")) || mark.startsWith(QStringLiteral("×")))
         mark.remove(0, 1);
-    if (m_spec.tick == MasterListSpec::Delete && Ticked(row))
+    if (m_desc.tick == MasterListDescription::Delete && Ticked(row))
         mark.prepend(QStringLiteral("×"));
-    else if (State(row) == m_spec.newState)
+    else if (State(row) == m_desc.newState)
         mark.prepend(QStringLiteral("○"));
     grid->SetTextMatrix(row, 0, mark);
 }
@@ -279,13 +281,13 @@ void frmMasterList::ShowFinding(int finding)
 {
     QString text;
     if (finding == 1)
-        text = m_spec.emptyText;
+        text = m_desc.emptyText;
     else if (finding == 2)
-        text = m_spec.duplicateText;
+        text = m_desc.duplicateText;
     else
         for (int c : m_textCols)
-            if (m_spec.columns[c].checkLimit > 0 && m_spec.columns[c].lengthFinding == finding)
-                text = QStringLiteral("入力できる最大数(") + QString::number(m_spec.columns[c].checkLimit)
+            if (m_desc.columns[c].checkLimit > 0 && m_desc.columns[c].lengthFinding == finding)
+                text = QStringLiteral("入力できる最大数(") + QString::number(m_desc.columns[c].checkLimit)
                        + QStringLiteral(")を超えています。");
     if (!text.isEmpty())
         ShowMsg(901, text);
@@ -304,8 +306,8 @@ void frmMasterList::SelectCell(int row, int col)
 QStringList frmMasterList::RowCells(int row) const
 {
     QStringList cells;
-    for (int c = 0; c < m_spec.columns.size(); ++c) {
-        const MasterListColumn &mc = m_spec.columns[c];
+    for (int c = 0; c < m_desc.columns.size(); ++c) {
+        const MasterListColumn &mc = m_desc.columns[c];
         QString t = grid->TextMatrix(row, c);
         if (mc.cutOnSave && mc.checkLimit > 0)
             t = t.left(mc.checkLimit);
@@ -332,7 +334,7 @@ void frmMasterList::Load()
         LoadFormPos(this);
         m_ime.SetTarget(grid);
         ResetOrder();
-        if (m_spec.execFocusFirst)
+        if (m_desc.execFocusFirst)
             cbExec->setFocus();
         else
             grid->setFocus();
@@ -346,7 +348,7 @@ void frmMasterList::Load()
 void frmMasterList::ResetOrder()
 {
     m_busy = true;
-    m_sortKey = m_spec.initialSortKey;
+    m_sortKey = m_desc.initialSortKey;
     m_sortDir = 2;
     cmdSort->setText(QStringLiteral("表示順"));
     LoadList();
@@ -355,19 +357,19 @@ void frmMasterList::ResetOrder()
 
 void frmMasterList::LoadList()
 {
-    const bool display = m_sortKey == m_spec.displaySortKey;
+    const bool display = m_sortKey == m_desc.displaySortKey;
     try {
         ClearControls(this);
         m_trackRow = 1;
         m_trackCol = 1;
         m_pending = 0;
         m_entryText.clear();
-        if (display || m_sortKey == m_spec.initialSortKey) {
+        if (display || m_sortKey == m_desc.initialSortKey) {
             lblUpDown->setVisible(display);
             cmdUpDown[0]->setVisible(display);
             cmdUpDown[1]->setVisible(display);
         }
-        const QList<QStringList> rows = m_spec.load(m_sortKey, m_spec.passDirection ? m_sortDir : 2);
+        const QList<QStringList> rows = m_desc.load(m_sortKey, m_desc.passDirection ? m_sortDir : 2);
         grid->SetRedraw(false);
         grid->SetRows(1); // fresh cells: no texts, colours or boxes are left over
         grid->SetRows(1 + static_cast<int>(rows.size()));
@@ -375,12 +377,12 @@ void frmMasterList::LoadList()
             const QStringList &cells = rows[i - 1];
             grid->SetCellCheckState(i, m_tickCol, FlexGrid::CellUnchecked);
             grid->SetTextMatrix(i, 0, QString::number(i));
-            for (int c = 1; c < m_spec.columns.size(); ++c) {
-                const Role role = m_spec.columns[c].role;
+            for (int c = 1; c < m_desc.columns.size(); ++c) {
+                const Role role = m_desc.columns[c].role;
                 if (role != Role::Tick && role != Role::State)
                     grid->SetTextMatrix(i, c, cells.value(c));
             }
-            if (m_spec.tick == MasterListSpec::Invalid) {
+            if (m_desc.tick == MasterListDescription::Invalid) {
                 const bool invalid = cells.value(m_storedCol) == QStringLiteral("1");
                 if (invalid)
                     grid->SetCellCheckState(i, m_tickCol, FlexGrid::CellChecked);
@@ -455,7 +457,7 @@ void frmMasterList::cmdSort_Click()
         ShowMsg(901, RefusedSortText());
         return;
     }
-    m_sortKey = m_spec.displaySortKey;
+    m_sortKey = m_desc.displaySortKey;
     m_sortDir = 1;
     cmdSort->setText(QStringLiteral("表示順▼"));
     m_busy = true;
@@ -491,7 +493,7 @@ void frmMasterList::ExchangeRows(int a, int b)
         grid->SetCellForeColor(r2, c, fore);
         grid->SetCellBackColor(r2, c, back);
     };
-    for (int c = 1; c < m_spec.columns.size(); ++c) {
+    for (int c = 1; c < m_desc.columns.size(); ++c) {
         if (c == m_seqCol)
             continue; // the display order stays with the position
         swapCell(c, a, b, c != m_tickCol);
@@ -522,18 +524,18 @@ void frmMasterList::cmdUpDown_Click(int index)
         // takes the next free one in ascending display order, the upper one in descending.
         const QString same = grid->TextMatrix(t, m_seqCol);
         if (!same.isEmpty() && same == grid->TextMatrix(c, m_seqCol)) {
-            const bool descending = m_spec.passDirection && m_sortDir == 1;
+            const bool descending = m_desc.passDirection && m_sortDir == 1;
             const int later = descending ? std::min(c, t) : std::max(c, t);
             grid->SetTextMatrix(later, m_seqCol,
-                                MasterRows::FreeSeq(gDbManager->Connection(), m_spec.table, MasterRows::NextSeq(same)));
+                                MasterRows::FreeSeq(gDbManager->Connection(), m_desc.table, MasterRows::NextSeq(same)));
         }
         grid->SetRedraw(false);
         ExchangeRows(c, t);
         const QStringList moved = RowCells(t), other = RowCells(c);
         const bool movedTicked = Ticked(t), otherTicked = Ticked(c);
         DataAccess::InTransaction(gDbManager->Connection(), [&] {
-            m_spec.save(moved, movedTicked, 2);
-            m_spec.save(other, otherTicked, 2);
+            m_desc.save(moved, movedTicked, 2);
+            m_desc.save(other, otherTicked, 2);
         });
         grid->SetCurrentCell(t, col);
         grid->ShowCell(t, col);
@@ -558,11 +560,9 @@ void frmMasterList::cmdBottom_Click()
 
 void frmMasterList::cbEsc_Click()
 {
-    if (ShowMsg(302, m_spec.subject) != vbYes)
+    if (ShowMsg(302, m_desc.subject) != vbYes)
         return;
-    m_busy = true;
     ResetOrder();
-    m_busy = false;
     TrackCurrentCell();
 }
 
@@ -583,7 +583,7 @@ void frmMasterList::grid_BeforeEdit(int row, int col, bool *cancel)
         return;
     }
     if (IsText(col)) {
-        const MasterListColumn &mc = m_spec.columns[col];
+        const MasterListColumn &mc = m_desc.columns[col];
         grid->SetEditMaxLength(mc.editLimit);
         if (ImeModeAllowsJapanese(mc.ime)) {
             m_ime.SetIMEOpen(true);
@@ -619,11 +619,11 @@ void frmMasterList::grid_Click()
 
 void frmMasterList::ApplyTickRule(int row)
 {
-    if (m_spec.tick != MasterListSpec::Invalid || row < 1 || row >= grid->Rows())
+    if (m_desc.tick != MasterListDescription::Invalid || row < 1 || row >= grid->Rows())
         return;
     const bool storedInvalid = grid->TextMatrix(row, m_storedCol).toInt() == 1;
     if (storedInvalid != Ticked(row))
-        SetState(row, m_spec.changedState);
+        SetState(row, m_desc.changedState);
 }
 
 void frmMasterList::grid_BeforeRowColChange(int oldRow, int oldCol, int newRow, int newCol)
@@ -642,12 +642,12 @@ void frmMasterList::grid_BeforeRowColChange(int oldRow, int oldCol, int newRow, 
         const bool changed = leftText != m_entryText;
         if (changed) {
             if (HasKey(left)) {
-                SetState(left, m_spec.changedState);
+                SetState(left, m_desc.changedState);
                 PaintContent(left);
                 grid->SetCellBackColor(left, m_tickCol, White);
                 grid->SetCellForeColor(left, m_tickCol, Black);
             } else {
-                SetState(left, m_spec.newState);
+                SetState(left, m_desc.newState);
                 if (oldRow == m_newRow) {
                     grid->SetTextMatrix(m_newRow, 0, QString::number(m_newRow));
                     AppendNewEntryRow();
@@ -675,14 +675,10 @@ int frmMasterList::CheckLeftRow(int row)
         return 0;
     }
     const bool ticked = Ticked(row);
-    if (AllEmpty(row, m_required) && row != m_newRow && (m_spec.requiredWhenTicked || !ticked))
+    if (AllEmpty(row, m_required) && row != m_newRow && (m_desc.requiredWhenTicked || !ticked))
         return 1;
-    if (!ticked)
-        for (int c : m_textCols) {
-            const MasterListColumn &mc = m_spec.columns[c];
-            if (mc.checkLimit > 0 && grid->TextMatrix(row, c).size() > mc.checkLimit)
-                return mc.lengthFinding;
-        }
+    if (const int tooLong = ticked ? 0 : LengthFinding(row))
+        return tooLong;
     if (AllEmpty(row, m_duplicate) || ticked)
         return 0;
     for (int k = 1; k <= m_newRow; ++k)
@@ -718,11 +714,11 @@ void frmMasterList::TakeInPendingEdit(bool closing)
         return;
     if (grid->TextMatrix(row, col) != m_entryText) {
         if (HasKey(row))
-            SetState(row, m_spec.changedState);
-        else if (!closing && m_spec.execTakesInAnyRow)
-            SetState(row, m_spec.newState);
+            SetState(row, m_desc.changedState);
+        else if (!closing && m_desc.execTakesInAnyRow)
+            SetState(row, m_desc.newState);
         else if (!AllEmpty(row, closing ? m_required : m_textCols))
-            SetState(row, m_spec.newState);
+            SetState(row, m_desc.newState);
         else if (AllEmpty(row, m_textCols))
             SetState(row, QString());
     }
@@ -741,18 +737,12 @@ int frmMasterList::PreSaveCheck()
         }
         const bool ticked = Ticked(i);
         int finding = 0;
-        if (IsNewOrChanged(i) && AllEmpty(i, m_required) && (m_spec.requiredWhenTicked || !ticked))
+        if (IsNewOrChanged(i) && AllEmpty(i, m_required) && (m_desc.requiredWhenTicked || !ticked))
             finding = 1;
         else if (compare && i != tracked && !ticked && SameCells(i, tracked, m_duplicate))
             finding = 2;
         if (finding == 0 && !ticked)
-            for (int c : m_textCols) {
-                const MasterListColumn &mc = m_spec.columns[c];
-                if (mc.checkLimit > 0 && grid->TextMatrix(i, c).size() > mc.checkLimit) {
-                    finding = mc.lengthFinding;
-                    break;
-                }
-            }
+            finding = LengthFinding(i);
         if (finding == 0 && !State(i).isEmpty() && !IsNewOrChanged(i))
             finding = State(i).toInt();
         if (finding != 0) {
@@ -769,7 +759,7 @@ int frmMasterList::PreSaveCheck()
 int frmMasterList::ChangeScan()
 {
     for (int r = 1; r < grid->Rows(); ++r) {
-        if (IsNewOrChanged(r) || (m_spec.tick == MasterListSpec::Delete && Ticked(r)))
+        if (IsNewOrChanged(r) || (m_desc.tick == MasterListDescription::Delete && Ticked(r)))
             return 1;
         if (!State(r).isEmpty())
             return State(r).toInt();
@@ -781,11 +771,11 @@ bool frmMasterList::WriteRows()
 {
     try {
         for (int r = 1; r < grid->Rows(); ++r) {
-            if (m_spec.tick == MasterListSpec::Delete && Ticked(r)) {
-                m_spec.remove(grid->TextMatrix(r, m_keyCol));
+            if (m_desc.tick == MasterListDescription::Delete && Ticked(r)) {
+                m_desc.remove(grid->TextMatrix(r, m_keyCol));
                 SetState(r, QString());
             } else if (IsNewOrChanged(r)) {
-                m_spec.save(RowCells(r), Ticked(r), 1);
+                m_desc.save(RowCells(r), Ticked(r), 1);
                 SetState(r, QString());
             }
         }
@@ -793,9 +783,7 @@ bool frmMasterList::WriteRows()
         ShowError();
         return false;
     }
-    m_busy = true;
     ResetOrder();
-    m_busy = false;
     return true;
 }
 
@@ -838,7 +826,7 @@ bool frmMasterList::QueryUnload()
         grid->setFocus();
         SelectCell(row, col);
     };
-    switch (ShowMsg(201, m_spec.subject)) {
+    switch (ShowMsg(201, m_desc.subject)) {
     case vbYes:
         if (const int finding = PreSaveCheck()) {
             ShowFinding(finding);

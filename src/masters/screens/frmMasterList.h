@@ -3,12 +3,12 @@
 // ticked invalid (or for deletion), each row is checked when the cursor leaves it, 表示順 shows
 // the display order and ▲/▼ move rows at once, 反映 checks and writes the new and changed
 // rows, and closing with unsaved rows asks whether to save them. What differs per table comes
-// from its MasterListSpec; screens with rules of their own override the steps below.
+// from its MasterListDescription; screens with rules of their own override the steps below.
 //
 // The menu creates the screen, calls Load(), asks Loaded() and shows it modally when true.
 #pragma once
 
-#include "masters/screens/MasterListSpec.h"
+#include "masters/screens/MasterListDescription.h"
 #include "ui/basScreenKit.h"
 #include "ui/clsIME.h"
 
@@ -24,13 +24,13 @@ class QPushButton;
 class frmMasterList : public QueryUnloadDialog {
     Q_OBJECT
 public:
-    frmMasterList(MasterListSpec spec, QWidget *parent = nullptr);
+    frmMasterList(MasterListDescription description, QWidget *parent = nullptr);
     ~frmMasterList() override;
 
     void Load();
     bool Loaded() const { return m_loaded; }
 
-    const MasterListSpec &Spec() const { return m_spec; }
+    const MasterListDescription &Description() const { return m_desc; }
     // The text of message 901 that refuses a sort (and a move of a row not saved yet).
     static const QString &RefusedSortText();
 
@@ -40,7 +40,7 @@ public:
     std::array<QLabel *, 7> Label_top{};
     FlexGrid *grid = nullptr;
     QLabel *lblUpDown = nullptr;
-    std::array<QPushButton *, 2> cmdUpDown{}; // ▲, ▼ (named as the spec names them)
+    std::array<QPushButton *, 2> cmdUpDown{}; // ▲, ▼ (named cmdUpDown, or cbUpDown where the description says so)
     QPushButton *cmdSort = nullptr;
     QPushButton *cmdBottom = nullptr;
     QPushButton *cbExec = nullptr;
@@ -75,7 +75,6 @@ protected:
     virtual void PaintLeftCell(int row, int col);
 
     // ---- the row model ----
-    int Col(MasterListColumn::Role role) const;
     bool IsText(int col) const;
     bool HasKey(int row) const;
     bool Ticked(int row) const;
@@ -84,6 +83,8 @@ protected:
     bool IsNewOrChanged(int row) const;
     bool AllEmpty(int row, const QVector<int> &cols) const;
     bool SameCells(int a, int b, const QVector<int> &cols) const;
+    // The finding of the first text longer than its check limit (0: none).
+    int LengthFinding(int row) const;
     // Puts "×" (ticked for deletion) or "○" (new) in front of the row's number.
     void RefreshMark(int row);
     void ResetBlankRow(int row);
@@ -98,7 +99,7 @@ protected:
 
     static const QColor Blue, White, Black, Grey;
 
-    MasterListSpec m_spec;
+    MasterListDescription m_desc;
     QVector<int> m_textCols, m_required, m_duplicate, m_blank, m_colour;
     int m_keyCol = -1, m_seqCol = -1, m_tickCol = -1, m_stateCol = -1, m_storedCol = -1;
 

@@ -1051,10 +1051,12 @@ void FlexGrid::mousePressEvent(QMouseEvent *e)
     QTableView::mousePressEvent(e);
     // A handler of the move may have sent the cursor back: the selection follows the cursor.
     const QModelIndex cur = currentIndex();
-    if (cur.isValid() && !selectionModel()->isSelected(cur))
-        selectionModel()->select(cur, QItemSelectionModel::ClearAndSelect
-                                          | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
-                                                                               : QItemSelectionModel::NoUpdate));
+    if (cur.isValid() && !selectionModel()->isSelected(cur)) {
+        QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == SelectRows)
+            how |= QItemSelectionModel::Rows;
+        selectionModel()->select(cur, how);
+    }
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent *e)

@@ -43,7 +43,7 @@ protected:
         return f;
     }
 
-    static FlexGrid *GridOf(frmMasterList &f) { return f.findChild<FlexGrid *>(f.Spec().gridName); }
+    static FlexGrid *GridOf(frmMasterList &f) { return f.findChild<FlexGrid *>(f.Description().gridName); }
     template <class W = QPushButton>
     static W *Named(QWidget &f, const QString &name)
     {
@@ -53,7 +53,7 @@ protected:
     }
     static QPushButton *UpDown(frmMasterList &f, int index)
     {
-        for (QPushButton *b : f.findChildren<QPushButton *>(f.Spec().upDownName))
+        for (QPushButton *b : f.findChildren<QPushButton *>(f.Description().upDownName))
             if (b->property("Index").toInt() == index)
                 return b;
         return nullptr;

@@ -38,7 +38,7 @@ struct MasterListColumn {
     bool left = false;
 };
 
-struct MasterListSpec {
+struct MasterListDescription {
     enum TickKind { Invalid, Delete };
 
     // ---- names and texts ----
