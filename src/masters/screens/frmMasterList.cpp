@@ -847,7 +847,8 @@ void frmMasterList::Form_Unload()
 {
     try {
         m_ime = clsIME();
-        SaveFormPos(this);
+        if (m_loaded) // a window that never opened keeps the stored position
+            SaveFormPos(this);
     } catch (...) {
     }
 }

@@ -44,6 +44,16 @@ TEST_F(MasterListTablesTest, NewDevicesFollowTheHighestNumber)
               QStringList({"3|下肢装具", "7|義足", "8|座位保持装置"}));
 }
 
+// A list that cannot be read is reported; the window still opens, with nothing to edit.
+TEST_F(MasterListTablesTest, AListThatCannotBeReadIsReported)
+{
+    Exec("DROP TABLE [装具]");
+    Msgs().ExpectMsg(901);
+    auto f = Open<frmCsEquipment>();
+    EXPECT_EQ(GridOf(*f)->Rows(), 1);
+    f->close();
+}
+
 // Both screens in display order with realistic data, one row invalid and one just edited; and
 // each reopens where it was closed.
 TEST_F(MasterListTablesTest, ScreensInDisplayOrderAndTheirPlace)
