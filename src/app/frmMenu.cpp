@@ -1,11 +1,14 @@
 #include "app/frmMenu.h"
 
+#include "admin/clsSearchAbnormal.h"
 #include "admin/frmSystem.h"
+#include "admin/frmZipUpdate.h"
 #include "app/MainWindow.h"
 #include "core/ModalHost.h"
 #include "app/basStartup.h"
 #include "core/basMain.h"
 #include "core/basSchemaUpgrade.h"
+#include "core/clsDbManager.h"
 #include "customers/frmCustomerList.h"
 #include "masters/screens/frmCsEquipment.h"
 #include "masters/screens/frmIns.h"
@@ -45,9 +48,6 @@ struct MenuButton {
 //     [](frmMenu &m) { OpenMenuScreen<frmCustomerList>(&m); }
 // or, with properties set before loading,
 //     [](frmMenu &m) { OpenMenuScreen<frmCsEstimate>(&m, [](frmCsEstimate &s) { s.SetEditMode(0); s.SetEstId(""); }); }
-// The estimate-amount check runs, when the checker exists,
-//     if (frmMenu::ConfirmAmountCheck()) { create clsSearchAbnormal, Prepare(gDbManager->Connection()),
-//     WriteKanseiLost, WriteKihonLost, WriteBothLost, release it } reporting a failure through ShowError.
 const MenuButton Buttons[] = {
     {u"cbCsEstimate", u"顧客見積 の 新規作成", -1, nullptr},  // frmCsEstimate: EditMode 0, EstId ""
     {u"cmdUrikake", u"売掛台帳管理", -1, nullptr},            // frmCsUrikakeSystem
@@ -69,10 +69,14 @@ const MenuButton Buttons[] = {
     {u"cbStNyukin", u"入金済み一覧", 2, nullptr},             // frmStMoneyEndSearch
     {u"cbSystem", u"システム情報", 3, [](frmMenu &m) { OpenMenuScreen<frmSystem>(&m); }},
     {u"cbMsKakaku", u"価格データ改訂", 3, nullptr},           // frmKakakuUpdate
-    {u"cbZipUpdate", u"郵便番号簿改訂", 3, nullptr},          // frmZipUpdate
+    {u"cbZipUpdate", u"郵便番号簿改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmZipUpdate>(&m); }},
     {u"cbBackup", u"バックアップ", 3, nullptr},               // frmCsBackup
     {u"cbRestore", u"リストア", 3, nullptr},                  // frmCsRestore
-    {u"cbSearchAbnormal", u"見積金額チェック", 3, nullptr},   // clsSearchAbnormal
+    {u"cbSearchAbnormal", u"見積金額チェック", 3,
+     [](frmMenu &) {
+         if (frmMenu::ConfirmAmountCheck())
+             RunAmountCheck(gDbManager->Connection());
+     }},
     {u"cbCustomerList", u"顧客管理", 4, [](frmMenu &m) { OpenMenuScreen<frmCustomerList>(&m); }},
 };
 

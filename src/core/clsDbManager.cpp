@@ -38,22 +38,27 @@ QString clsDbManager::BuildConnectionString(const QString &provider, const QStri
         + QStringLiteral(";");
 }
 
-void clsDbManager::DBOpen()
+std::unique_ptr<::Connection> clsDbManager::NewConnection(const QString &dataSource, int32_t &timeoutSeconds)
 {
     QString provider, userId, password;
-    int32_t timeout = 5;
     {
         clsProfile profile;
         // The provider is the Windows driver's name; it is read and has no effect here.
         provider = profile.GetValue(QStringLiteral("DB"), QStringLiteral("Provider"), QString());
         userId = profile.GetValue(QStringLiteral("DB"), QStringLiteral("UserId"), QStringLiteral("Admin"));
         password = profile.GetValue(QStringLiteral("DB"), QStringLiteral("PassWd"), QString());
-        timeout = CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
+        timeoutSeconds = CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
     }
-    const QString path = GetDBFilePath();
+    auto conn = std::make_unique<::Connection>();
+    conn->SetConnectionString(BuildConnectionString(provider, dataSource, userId, password));
+    return conn;
+}
 
-    m_conn = std::make_unique<::Connection>();
-    m_conn->SetConnectionString(BuildConnectionString(provider, path, userId, password));
+void clsDbManager::DBOpen()
+{
+    const QString path = GetDBFilePath();
+    int32_t timeout = 5;
+    m_conn = NewConnection(path, timeout);
     DatabaseInstaller::EnsureDatabase(path);
     m_conn->Open(path, timeout);
 }
