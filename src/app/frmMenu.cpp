@@ -10,6 +10,8 @@
 #include "core/basSchemaUpgrade.h"
 #include "core/clsDbManager.h"
 #include "customers/frmCustomerList.h"
+#include "masters/screens/frmCsEquipment.h"
+#include "masters/screens/frmIns.h"
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/WidgetKit.h"
 #include "templates/frmMsEstimateList.h"
@@ -49,7 +51,7 @@ struct MenuButton {
 const MenuButton Buttons[] = {
     {u"cbCsEstimate", u"顧客見積 の 新規作成", -1, nullptr},  // frmCsEstimate: EditMode 0, EstId ""
     {u"cmdUrikake", u"売掛台帳管理", -1, nullptr},            // frmCsUrikakeSystem
-    {u"cmdEquip", u"装具登録", -1, nullptr},                  // frmCsEquipment
+    {u"cmdEquip", u"装具登録", -1, [](frmMenu &m) { OpenMenuScreen<frmCsEquipment>(&m); }},
     {u"cbCsEstimateList", u"顧客見積管理", 0, nullptr},       // frmCsEstimateList: OpenMode 1
     {u"cbCsPayment", u"一括入金処理", 0, nullptr},            // frmCsPaySearch
     {u"cbMsEstimateList", u"マスタ見積管理", 0, [](frmMenu &m) { OpenMenuScreen<frmMsEstimateList>(&m); }},
@@ -59,7 +61,7 @@ const MenuButton Buttons[] = {
     {u"cbOrder", u"受注先", 1, nullptr},                      // frmOrderData
     {u"cbDoctor", u"主治医", 1, nullptr},                     // frmDoctorData
     {u"cbClaim", u"請求先", 1, nullptr},                      // frmClaimData
-    {u"cbIns", u"法別", 1, nullptr},                          // frmIns
+    {u"cbIns", u"法別", 1, [](frmMenu &m) { OpenMenuScreen<frmIns>(&m); }},
     {u"cbInsurance", u"法別－請求先", 1, nullptr},            // frmInsuranceData
     {u"cbCharge", u"製作担当者", 1, nullptr},                 // frmChargeData
     {u"cbStWorkPlan", u"予定表作成", 2, nullptr},             // frmStWorkPlan
