@@ -5,6 +5,8 @@
 //
 // The database is generated once under the build folder (bench/backup-bench/data) and reused;
 // the backup folder is emptied at every run. Targets: each under 5 s.
+#include "BenchProgram.h"
+
 #include "admin/frmCsBackup.h"
 #include "admin/frmCsRestore.h"
 #include "app/basStartup.h"
@@ -49,12 +51,6 @@ void Generate(const QString &path)
             "1, 2000 + i % 40000 FROM n;"
             "COMMIT;").replace(QStringLiteral("@from"), from));
     }
-}
-
-void Report(const char *what, double seconds, qint64 bytes)
-{
-    std::printf("%s of %.0f MB: %.2f s (target %.0f s)%s\n", what, bytes / 1048576.0, seconds, kTargetSeconds,
-                seconds > kTargetSeconds ? " ABOVE TARGET" : "");
 }
 
 } // namespace
@@ -102,7 +98,7 @@ int main(int argc, char **argv)
         backup.Load();
         t.start();
         backup.cmdSearch->click();
-        Report("backup", t.nsecsElapsed() / 1e9, bytes);
+        PrintFigure(qPrintable(QStringLiteral("backup of %1 MB").arg(bytes >> 20)), t.nsecsElapsed() / 1e9, kTargetSeconds);
     }
     {
         frmCsRestore restore;
@@ -110,7 +106,7 @@ int main(int argc, char **argv)
         restore.lstBackupdata->setCurrentRow(0);
         t.restart();
         restore.cmdSearch[0]->click();
-        Report("restore", t.nsecsElapsed() / 1e9, bytes);
+        PrintFigure(qPrintable(QStringLiteral("restore of %1 MB").arg(bytes >> 20)), t.nsecsElapsed() / 1e9, kTargetSeconds);
     }
     EndApp();
     QDir(folder + QStringLiteral("/backup")).removeRecursively();

@@ -44,7 +44,7 @@ int32_t clsDbManager::ConnectionTimeout()
     return CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
 }
 
-void clsDbManager::DBOpen()
+std::unique_ptr<::Connection> clsDbManager::NewConnection(const QString &dataSource, int32_t &timeoutSeconds)
 {
     QString provider, userId, password;
     {
@@ -54,11 +54,17 @@ void clsDbManager::DBOpen()
         userId = profile.GetValue(QStringLiteral("DB"), QStringLiteral("UserId"), QStringLiteral("Admin"));
         password = profile.GetValue(QStringLiteral("DB"), QStringLiteral("PassWd"), QString());
     }
-    const int32_t timeout = ConnectionTimeout();
-    const QString path = GetDBFilePath();
+    timeoutSeconds = ConnectionTimeout();
+    auto conn = std::make_unique<::Connection>();
+    conn->SetConnectionString(BuildConnectionString(provider, dataSource, userId, password));
+    return conn;
+}
 
-    m_conn = std::make_unique<::Connection>();
-    m_conn->SetConnectionString(BuildConnectionString(provider, path, userId, password));
+void clsDbManager::DBOpen()
+{
+    const QString path = GetDBFilePath();
+    int32_t timeout = 5;
+    m_conn = NewConnection(path, timeout);
     DatabaseInstaller::EnsureDatabase(path);
     m_conn->Open(path, timeout);
 }

@@ -31,6 +31,10 @@ public:
     // never logged). Provider, user and password have no effect on the SQLite file.
     static QString BuildConnectionString(const QString &provider, const QString &dataSource,
                                          const QString &userId, const QString &password);
+    // A new, closed connection to the data source as section DB of the settings file describes
+    // it: the connection string (as above) and the busy time-out in seconds (ConnectionTimeout,
+    // default 5). The working database and the price archives are opened this way.
+    static std::unique_ptr<::Connection> NewConnection(const QString &dataSource, int32_t &timeoutSeconds);
 
 private:
     std::unique_ptr<::Connection> m_conn;
