@@ -14,11 +14,14 @@
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basScreenKit.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace BackupSet {
 
@@ -47,22 +50,40 @@ QString Lines(const QString &first, const QString &second)
     return first + QStringLiteral("\r\n") + second;
 }
 
-QHBoxLayout *MakeFolderRow(QWidget *parent, QLabel *&caption, ImText *&box, QPushButton *&browse)
+QHBoxLayout *LayOutScreen(QDialog *screen, const QString &title, QLabel *&lblTitle, QLabel *&folderCaption,
+                          ImText *&txtDir, QPushButton *&cbShowFiler, QGroupBox *&fraNoUsed,
+                          std::initializer_list<QPushButton *> buttons)
 {
-    caption = new QLabel(QStringLiteral("バックアップ先："), parent);
-    caption->setObjectName(QStringLiteral("lblFixed"));
-    caption->setProperty("Index", 3);
-    box = MakeImText(parent, QStringLiteral("txtDir"), 0, ImeMode::NoControl);
-    box->setMinimumWidth(WidgetKit::TwipsToPx(5400));
-    browse = new QPushButton(QStringLiteral(". . ."), parent);
-    browse->setObjectName(QStringLiteral("cbShowFiler"));
-    browse->setAutoDefault(false);
-    browse->setFixedWidth(WidgetKit::TwipsToPx(500));
-    auto *row = new QHBoxLayout;
-    row->addWidget(caption);
-    row->addWidget(box, 1);
-    row->addWidget(browse);
-    return row;
+    using WidgetKit::TwipsToPx;
+    lblTitle = MakeTitleLabel(screen, title);
+    folderCaption = new QLabel(QStringLiteral("バックアップ先："), screen);
+    folderCaption->setObjectName(QStringLiteral("lblFixed"));
+    folderCaption->setProperty("Index", 3);
+    txtDir = MakeImText(screen, QStringLiteral("txtDir"), 0, ImeMode::NoControl);
+    txtDir->setMinimumWidth(TwipsToPx(5400));
+    cbShowFiler = new QPushButton(QStringLiteral(". . ."), screen);
+    cbShowFiler->setObjectName(QStringLiteral("cbShowFiler"));
+    cbShowFiler->setAutoDefault(false);
+    cbShowFiler->setFixedWidth(TwipsToPx(500));
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(folderCaption);
+    folderRow->addWidget(txtDir, 1);
+    folderRow->addWidget(cbShowFiler);
+
+    fraNoUsed = new QGroupBox(QStringLiteral("処理内容"), screen);
+    fraNoUsed->setObjectName(QStringLiteral("fraNoUsed"));
+    auto *inside = new QHBoxLayout(fraNoUsed);
+    inside->setContentsMargins(TwipsToPx(240), TwipsToPx(240), TwipsToPx(240), TwipsToPx(240));
+    inside->setSpacing(TwipsToPx(120));
+
+    auto *root = new QVBoxLayout(screen);
+    root->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
+    root->setSpacing(TwipsToPx(150));
+    root->addWidget(lblTitle);
+    root->addLayout(folderRow);
+    root->addWidget(fraNoUsed, 1);
+    root->addLayout(MakeButtonRow(buttons));
+    return inside;
 }
 
 QString BrowseFolder(QWidget *parent, const QString &start)

@@ -10,8 +10,11 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 
 class ImText;
+class QDialog;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -30,9 +33,13 @@ void Inform(const QString &text);
 // Two texts on two lines of a box.
 QString Lines(const QString &first, const QString &second);
 
-// The row of the backup folder: the caption "バックアップ先：" (lblFixed index 3), the folder box
-// txtDir and the browse button cbShowFiler.
-QHBoxLayout *MakeFolderRow(QWidget *parent, QLabel *&caption, ImText *&box, QPushButton *&browse);
+// Builds what both screens show and lays it out: the title band lblTitle, the row of the backup
+// folder (the caption "バックアップ先：" as lblFixed index 3, the box txtDir and the browse button
+// cbShowFiler), the frame "処理内容" fraNoUsed and, under it, the buttons. Answers the frame's row,
+// which the screen fills.
+QHBoxLayout *LayOutScreen(QDialog *screen, const QString &title, QLabel *&lblTitle, QLabel *&folderCaption,
+                          ImText *&txtDir, QPushButton *&cbShowFiler, QGroupBox *&fraNoUsed,
+                          std::initializer_list<QPushButton *> buttons);
 
 // The folder browser ("バックアップ先を選択してください。"), opened on start: the chosen
 // folder's full path, "" when the user cancels.

@@ -14,10 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace BackupSet;
-using WidgetKit::TwipsToPx;
 
 frmCsBackup::frmCsBackup(QWidget *parent) : QDialog(parent)
 {
@@ -29,11 +27,10 @@ frmCsBackup::~frmCsBackup() = default;
 
 void frmCsBackup::BuildControls()
 {
-    lblTitle = MakeTitleLabel(this, QStringLiteral("データバックアップ"));
-    QHBoxLayout *folderRow = MakeFolderRow(this, lblFixed[3], txtDir, cbShowFiler);
-
-    fraNoUsed = new QGroupBox(QStringLiteral("処理内容"), this);
-    fraNoUsed->setObjectName(QStringLiteral("fraNoUsed"));
+    cmdSearch = MakeButton(this, QStringLiteral("cmdSearch"), QStringLiteral("実行(&S)"));
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
+    QHBoxLayout *text = LayOutScreen(this, QStringLiteral("データバックアップ"), lblTitle, lblFixed[3], txtDir, cbShowFiler,
+                                     fraNoUsed, {cmdSearch, cmdClose});
     lblFixed[0] = new QLabel(fraNoUsed);
     lblFixed[2] = new QLabel(QStringLiteral("時点のデータのバックアップを行います。"), fraNoUsed);
     for (int i : {0, 2}) {
@@ -43,22 +40,9 @@ void frmCsBackup::BuildControls()
     QFont moment = lblFixed[0]->font();
     moment.setBold(true);
     lblFixed[0]->setFont(moment);
-    auto *text = new QHBoxLayout(fraNoUsed);
-    text->setContentsMargins(TwipsToPx(240), TwipsToPx(240), TwipsToPx(240), TwipsToPx(240));
     text->addWidget(lblFixed[0]);
     text->addWidget(lblFixed[2]);
     text->addStretch();
-
-    cmdSearch = MakeButton(this, QStringLiteral("cmdSearch"), QStringLiteral("実行(&S)"));
-    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
-
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
-    root->setSpacing(TwipsToPx(150));
-    root->addWidget(lblTitle);
-    root->addLayout(folderRow);
-    root->addWidget(fraNoUsed);
-    root->addLayout(MakeButtonRow({cmdSearch, cmdClose}));
 
     connect(cbShowFiler, &QPushButton::clicked, this, [this] { cbShowFiler_Click(); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 using namespace BackupSet;
@@ -64,11 +63,15 @@ frmCsRestore::~frmCsRestore() = default;
 
 void frmCsRestore::BuildControls()
 {
-    lblTitle = MakeTitleLabel(this, QStringLiteral("データリストア"));
-    QHBoxLayout *folderRow = MakeFolderRow(this, lblFixed[3], txtDir, cbShowFiler);
-
-    fraNoUsed = new QGroupBox(QStringLiteral("処理内容"), this);
-    fraNoUsed->setObjectName(QStringLiteral("fraNoUsed"));
+    cmdSearch[0] = MakeButton(this, QStringLiteral("cmdSearch"), QStringLiteral("実行(&S)"));
+    cmdSearch[1] = MakeButton(this, QStringLiteral("cmdSearch"), WidgetKit::CaptionDelete);
+    for (int i = 0; i < 2; ++i) {
+        cmdSearch[i]->setProperty("Index", i);
+        connect(cmdSearch[i], &QPushButton::clicked, this, [this, i] { cmdSearch_Click(i); });
+    }
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
+    QHBoxLayout *inside = LayOutScreen(this, QStringLiteral("データリストア"), lblTitle, lblFixed[3], txtDir, cbShowFiler,
+                                       fraNoUsed, {cmdSearch[0], cmdSearch[1], cmdClose});
     lstBackupdata = new QListWidget(fraNoUsed);
     lstBackupdata->setObjectName(QStringLiteral("lstBackupdata"));
     lstBackupdata->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -77,27 +80,8 @@ void frmCsRestore::BuildControls()
     lblFixed[2]->setObjectName(QStringLiteral("lblFixed"));
     lblFixed[2]->setProperty("Index", 2);
     lblFixed[2]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *inside = new QHBoxLayout(fraNoUsed);
-    inside->setContentsMargins(TwipsToPx(240), TwipsToPx(240), TwipsToPx(240), TwipsToPx(240));
-    inside->setSpacing(TwipsToPx(120));
     inside->addWidget(lstBackupdata);
     inside->addWidget(lblFixed[2], 1);
-
-    cmdSearch[0] = MakeButton(this, QStringLiteral("cmdSearch"), QStringLiteral("実行(&S)"));
-    cmdSearch[1] = MakeButton(this, QStringLiteral("cmdSearch"), WidgetKit::CaptionDelete);
-    for (int i = 0; i < 2; ++i) {
-        cmdSearch[i]->setProperty("Index", i);
-        connect(cmdSearch[i], &QPushButton::clicked, this, [this, i] { cmdSearch_Click(i); });
-    }
-    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
-
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
-    root->setSpacing(TwipsToPx(150));
-    root->addWidget(lblTitle);
-    root->addLayout(folderRow);
-    root->addWidget(fraNoUsed, 1);
-    root->addLayout(MakeButtonRow({cmdSearch[0], cmdSearch[1], cmdClose}));
 
     connect(cbShowFiler, &QPushButton::clicked, this, [this] { cbShowFiler_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
