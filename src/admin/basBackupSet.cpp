@@ -111,42 +111,38 @@ void CopySettings(const QString &copy)
         AppError::RaiseApp(QStringLiteral("ファイル '%1' に書き込めません。").arg(copy), QStringLiteral("CopySettings"));
 }
 
-ClosedSession WithSessionClosed(const std::function<void()> &work, const std::function<void()> &recover)
+bool WithSessionClosed(QDialog *screen, const std::function<void()> &work, const std::function<void()> &recover)
 {
-    ClosedSession result;
-    auto attempt = [&result](const std::function<void()> &step) {
+    std::exception_ptr failure;
+    auto attempt = [&failure](const std::function<void()> &step) {
         try {
             step();
             return true;
         } catch (...) {
-            result.failure = std::current_exception();
+            failure = std::current_exception();
             return false;
         }
     };
     EndDatabaseSession();
     attempt(work);
-    result.open = attempt(StartDatabaseSession);
-    if (!result.open && recover) {
+    bool open = attempt(StartDatabaseSession);
+    if (!open && recover) {
         EndDatabaseSession();
         attempt(recover);
-        result.open = attempt(StartDatabaseSession);
+        open = attempt(StartDatabaseSession);
     }
-    return result;
-}
-
-void Report(const std::exception_ptr &failure)
-{
+    if (!failure)
+        return true;
     try {
         std::rethrow_exception(failure);
     } catch (...) {
         ShowError();
     }
-}
-
-void ReportAndEndSession(const std::exception_ptr &failure)
-{
-    Report(failure);
-    EndDatabaseSession();
+    if (!open) {
+        EndDatabaseSession();
+        screen->done(QDialog::Rejected);
+    }
+    return false;
 }
 
 } // namespace BackupSet

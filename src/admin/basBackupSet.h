@@ -8,7 +8,6 @@
 #pragma once
 
 #include <QString>
-#include <exception>
 #include <functional>
 #include <initializer_list>
 
@@ -53,19 +52,10 @@ void CopySettings(const QString &copy);
 
 // Closes the database session, runs work on the closed file and opens the session again, also
 // when the work failed. When the opening fails and recover is given, recover runs on the closed
-// file and the opening is tried once more. Failures are held back: the answer carries the last
-// one (null when all went well) and whether the session is open again.
-struct ClosedSession {
-    std::exception_ptr failure;
-    bool open = false;
-};
-ClosedSession WithSessionClosed(const std::function<void()> &work, const std::function<void()> &recover = {});
-
-// Reports a failure held back (ShowError).
-void Report(const std::exception_ptr &failure);
-// After a session that could not be opened again: reports the failure and closes whatever the
-// failed opening left open. The screen then closes, and the main menu, finding no database,
-// ends the program.
-void ReportAndEndSession(const std::exception_ptr &failure);
+// file and the opening is tried once more. True when the work went well and the session is open.
+// Otherwise the last failure has been reported (ShowError); when the session could not be opened
+// at all, what the failed opening left is closed and so is the screen, and the main menu, finding
+// no database, ends the program.
+bool WithSessionClosed(QDialog *screen, const std::function<void()> &work, const std::function<void()> &recover = {});
 
 } // namespace BackupSet

@@ -108,16 +108,8 @@ void frmCsBackup::RunBackup()
     }
 
     WidgetKit::SetWaitCursor(true);
-    const ClosedSession session = WithSessionClosed([&] { CopyDatabase(dbFile, dbCopy); });
-    if (!session.open) {
-        ReportAndEndSession(session.failure);
-        done(QDialog::Rejected);
+    if (!WithSessionClosed(this, [&] { CopyDatabase(dbFile, dbCopy); }))
         return;
-    }
-    if (session.failure) {
-        Report(session.failure);
-        return;
-    }
     SaveBackupPath(folder);
     CopySettings(settingsCopy);
     WidgetKit::SetWaitCursor(false);

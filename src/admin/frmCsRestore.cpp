@@ -240,17 +240,10 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     CopySettings(BuildPath(safetyFolder, FileName(stamp, QStringLiteral(".ini"))));
 
     const int timeout = clsDbManager::ConnectionTimeout();
-    const ClosedSession session = WithSessionClosed([&] { DatabaseFile::RestoreInto(dbCopy, dbFile, timeout); },
-                                                    [&] { DatabaseFile::RestoreInto(safetyCopy, dbFile, timeout); });
-    if (!session.open) {
-        ReportAndEndSession(session.failure);
-        done(QDialog::Rejected);
+    if (!WithSessionClosed(
+            this, [&] { DatabaseFile::RestoreInto(dbCopy, dbFile, timeout); },
+            [&] { DatabaseFile::RestoreInto(safetyCopy, dbFile, timeout); }))
         return;
-    }
-    if (session.failure) {
-        Report(session.failure);
-        return;
-    }
     // A copy made by an older program gets this program's schema before anything uses it.
     UpgradeDatabaseSchema();
     WidgetKit::SetWaitCursor(false);
