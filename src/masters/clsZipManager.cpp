@@ -2,6 +2,8 @@
 
 #include "core/basDataAccess.h"
 #include "core/basMessage.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -179,4 +181,23 @@ void clsZipManager::ImportCsv(const QString &FilePath)
         WriteSqlLog(addressIndexes);
         m_conn->ExecuteScript(addressIndexes);
     });
+}
+
+bool clsZipManager::IsZipSource(const QString &FilePath)
+{
+    try {
+        Connection src;
+        src.OpenReadOnly(FilePath);
+        QStringList columns;
+        for (const ColumnInfo &c : src.Columns(kTable))
+            columns << c.Name;
+        for (const char *need : {"郵便番号", "都道府県名", "市区町村名", "町域名"})
+            if (!columns.contains(QString::fromUtf8(need)))
+                return false;
+        // A truncated file fails to open; counting walks the pages of the table.
+        Recordset rs = src.OpenRecordset(QStringLiteral("SELECT count(*) AS CNT FROM [郵便番号簿] ;"));
+        return !rs.Eof() && rs.Value(QStringLiteral("CNT")).toLongLong() > 0;
+    } catch (const AppError &) {
+        return false;
+    }
 }

@@ -753,28 +753,40 @@ void Connection::CreateDatabase(const QString &path)
 
 void Connection::Open(const QString &path, int busyTimeoutSeconds)
 {
+    OpenWith(path, busyTimeoutSeconds, SQLITE_OPEN_READWRITE, "Open");
+}
+
+void Connection::OpenReadOnly(const QString &path)
+{
+    OpenWith(path, 5, SQLITE_OPEN_READONLY, "OpenReadOnly");
+}
+
+void Connection::OpenWith(const QString &path, int busyTimeoutSeconds, int flags, const char *member)
+{
     Close();
     const QString file = LocalPath(path);
     if (!QFileInfo(file).isFile())
-        MissingFile(path, "Open");
+        MissingFile(path, member);
     p->busy.ms = busyTimeoutSeconds > 0 ? busyTimeoutSeconds * 1000 : 0;
-    sqlite3 *h = p->OpenHandle(file, SQLITE_OPEN_READWRITE, "Open", &p->busy);
-    // The program writes its database: a file or folder that refuses writes is reported now,
-    // not at the first save.
-    if (sqlite3_db_readonly(h, "main") == 1) {
-        sqlite3_close_v2(h);
-        AppError::Raise(ERR_DB, QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(path),
-                        SourceName("Open"));
-    }
-    const QString folder = QFileInfo(file).absolutePath();
-    int err = 0;
-    if (!FileSystem::CanCreateFilesIn(folder, &err)) {
-        sqlite3_close_v2(h);
-        AppError::Raise(ERR_DB,
-                        QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。%2"
-                                       "更新中の内容を守るための作業用ファイルをこのフォルダに作るため、書き込みの許可が必要です。")
-                            .arg(folder, FileSystem::ErrorText(err)),
-                        SourceName("Open"));
+    sqlite3 *h = p->OpenHandle(file, flags, member, &p->busy);
+    if (flags & SQLITE_OPEN_READWRITE) {
+        // The program writes its database: a file or folder that refuses writes is reported
+        // now, not at the first save.
+        if (sqlite3_db_readonly(h, "main") == 1) {
+            sqlite3_close_v2(h);
+            AppError::Raise(ERR_DB, QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(path),
+                            SourceName(member));
+        }
+        const QString folder = QFileInfo(file).absolutePath();
+        int err = 0;
+        if (!FileSystem::CanCreateFilesIn(folder, &err)) {
+            sqlite3_close_v2(h);
+            AppError::Raise(ERR_DB,
+                            QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。%2"
+                                           "更新中の内容を守るための作業用ファイルをこのフォルダに作るため、書き込みの許可が必要です。")
+                                .arg(folder, FileSystem::ErrorText(err)),
+                            SourceName(member));
+        }
     }
     p->db = h;
     p->path = path;
@@ -869,6 +881,49 @@ void Connection::ExecuteScript(const QString &sqliteSql)
         AppError::Raise(ERR_DB, msg, SourceName("ExecuteScript"));
     }
     p->ClearCache();
+}
+
+long Connection::InsertFrom(Connection &source, const QString &jetSelect, const QString &table)
+{
+    const char *member = "InsertFrom";
+    p->RequireOpen(member);
+    source.p->RequireOpen(member);
+    RefuseNul(jetSelect, member);
+    const JetStatement st = JetTranslator::Translate(jetSelect);
+    if (st.Type != JetStatement::Plain)
+        AppError::Raise(ERR_DB, QStringLiteral("SELECT ステートメントが必要です。"), SourceName(member));
+    Stmt select;
+    select.s = p->Prepare(source.p->db, st.Sql, member);
+    const int cols = sqlite3_column_count(select.s);
+    QStringList names, marks;
+    for (int c = 0; c < cols; ++c) {
+        names << Quote(QString::fromUtf8(sqlite3_column_name(select.s, c)));
+        marks << QStringLiteral("?%1").arg(c + 1);
+    }
+    p->Run(QStringLiteral("SAVEPOINT jet_insert_from"), member);
+    long rows = 0;
+    try {
+        Stmt insert;
+        insert.s = p->Prepare(p->db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(Quote(table), names.join(u','), marks.join(u',')), member);
+        int rc;
+        while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
+            for (int c = 0; c < cols; ++c)
+                sqlite3_bind_value(insert.s, c + 1, sqlite3_column_value(select.s, c));
+            if (sqlite3_step(insert.s) != SQLITE_DONE)
+                p->Fail(member);
+            sqlite3_reset(insert.s);
+            ++rows;
+        }
+        if (rc != SQLITE_DONE)
+            p->Fail(member, source.p->db);
+        p->Run(QStringLiteral("RELEASE jet_insert_from"), member);
+    } catch (...) {
+        Exec(p->db, QStringLiteral("ROLLBACK TO jet_insert_from"));
+        Exec(p->db, QStringLiteral("RELEASE jet_insert_from"));
+        throw;
+    }
+    return rows;
 }
 
 int Connection::BeginTrans()

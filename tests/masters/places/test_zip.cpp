@@ -5,6 +5,7 @@
 #include "core/basCommon.h"
 #include "masters/clsZipManager.h"
 #include "support/app/SqliteShell.h"
+#include "support/app/ZipSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,29 +43,16 @@ protected:
     // A source database file as the dictionary update receives it; createSql makes its table.
     QString MakeSource(const QString &relPath, const QString &createSql, bool withRows = true)
     {
-        const QString path = Folder().FilePath(relPath);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        Connection::CreateDatabase(path);
-        Connection src;
-        src.Open(path);
-        if (!createSql.isEmpty())
-            src.Execute(createSql);
-        if (withRows) {
-            src.BeginTrans();
+        QList<ZipSourceRow> rows;
+        if (withRows)
             for (const ZipRow &r : kRows)
-                src.Execute(QStringLiteral("INSERT INTO [郵便番号簿] ([団体コード], [郵便番号], [都道府県名], [市区町村名], [町域名]) "
-                                           "VALUES ('01101', '%1', '%2', '%3', '%4')")
-                                .arg(QString::fromUtf8(r.zip), QString::fromUtf8(r.pref), QString::fromUtf8(r.city),
-                                     EscapeSql(QString::fromUtf8(r.town))));
-            src.CommitTrans();
-        }
-        src.Close();
-        return path;
+                rows.append({QString::fromUtf8(r.zip), QString::fromUtf8(r.pref), QString::fromUtf8(r.city),
+                             QString::fromUtf8(r.town)});
+        return MakeZipSource(Folder().FilePath(relPath), createSql, rows);
     }
     QString GoodSource(const QString &relPath = QStringLiteral("zip/ziplist.mdb"))
     {
-        return MakeSource(relPath, QStringLiteral("CREATE TABLE [郵便番号簿] ([団体コード] TEXT(5), [郵便番号] TEXT(7), "
-                                                  "[都道府県名] TEXT(10), [市区町村名] TEXT(50), [町域名] TEXT(100))"));
+        return MakeSource(relPath, ZipSourceTableSql());
     }
     void ImportGood()
     {

@@ -112,6 +112,46 @@ TEST_F(DatabaseFolderTest, WriteRefusedByTheFileSystemNamesTheFile)
     EXPECT_EQ(db.LastErrorCode(), SQLITE_READONLY_DIRECTORY);
 }
 
+// A read-only connection reads the file as it is and can change nothing in it; it refuses
+// missing files and non-databases as Open does.
+TEST(ConnectionFile, ReadOnlyReadsButNeverWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("src.mdb"));
+    Connection::CreateDatabase(path);
+    {
+        Connection w;
+        w.Open(path);
+        w.Execute(QStringLiteral("CREATE TABLE [t] ([a] TEXT(5))"));
+        w.Execute(QStringLiteral("INSERT INTO [t] VALUES ('x')"));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    Connection db;
+    db.OpenReadOnly(path);
+    EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("SELECT [a] FROM [t]"))), QStringLiteral("x"));
+    EXPECT_EQ(db.Columns(QStringLiteral("t")).size(), 1);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('y')")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("DROP TABLE [t]")); }).Number(), ERR_DB);
+    db.Close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    EXPECT_EQ(Failure([&] { db.OpenReadOnly(dir.filePath(QStringLiteral("none.mdb"))); }).Number(), ERR_DB);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.mdb"))));
+    const QString text = dir.filePath(QStringLiteral("notes.mdb"));
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(QByteArray(4096, 'x'));
+    t.close();
+    EXPECT_EQ(Failure([&] { db.OpenReadOnly(text); }).Number(), ERR_DB);
+    EXPECT_FALSE(db.IsOpen());
+}
+
 using ConnectionTest = DbTest;
 
 TEST_F(ConnectionTest, ExecuteAnswersRowsAffected)
@@ -356,6 +396,28 @@ TEST_F(ConnectionTest, SelectIntoCopiesFromAnotherFileWithTypes)
     const AppError missing = Failure([&] { db.Execute(QStringLiteral("SELECT * INTO [x] FROM [;database=/nowhere/z.mdb].[t]")); });
     EXPECT_TRUE(missing.Description().contains(QStringLiteral("/nowhere/z.mdb")));
     EXPECT_FALSE(db.TableExists(QStringLiteral("x")));
+}
+
+TEST_F(ConnectionTest, InsertFromAnotherConnectionByColumnNameAllRowsOrNone)
+{
+    // The other file's name would break a statement it was pasted into; it never is.
+    const QString source = MakeSource(dir, QStringLiteral("a]b's.mdb"));
+    Connection src;
+    src.Open(source);
+    db.Execute(QStringLiteral("CREATE TABLE [郵便番号簿] ([番号] LONG PRIMARY KEY, [更新] DATETIME, [郵便番号] TEXT(7), [都道府県名] TEXT(10))"));
+    db.BeginTrans();
+    EXPECT_EQ(db.InsertFrom(src, QStringLiteral("SELECT * FROM [郵便番号簿] WHERE [番号] < 9000000"), QStringLiteral("郵便番号簿")), 1);
+    EXPECT_EQ(Query(QStringLiteral("SELECT * FROM [郵便番号簿]")), QStringLiteral("1|2024/01/01|0600000|北海道"));
+    // A row the table refuses (the key again) takes the whole copy back, not the caller's work.
+    const AppError dup = Failure([&] { db.InsertFrom(src, QStringLiteral("SELECT * FROM [郵便番号簿] ORDER BY [番号] DESC"), QStringLiteral("郵便番号簿")); });
+    EXPECT_EQ(dup.Number(), ERR_DB);
+    EXPECT_EQ(db.TransLevel(), 1);
+    db.CommitTrans();
+    EXPECT_EQ(Query(QStringLiteral("SELECT [番号] FROM [郵便番号簿]")), QStringLiteral("1"));
+    // A column the table does not have, and an action query, are refused.
+    EXPECT_EQ(Failure([&] { db.InsertFrom(src, QStringLiteral("SELECT [番号] AS [無い列] FROM [郵便番号簿]"), QStringLiteral("郵便番号簿")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.InsertFrom(src, QStringLiteral("DELETE FROM [郵便番号簿]"), QStringLiteral("郵便番号簿")); }).Number(), ERR_DB);
+    EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM [郵便番号簿]")), QStringLiteral("1"));
 }
 
 TEST_F(ConnectionTest, SelectIntoWithinThisDatabaseAndRolledBack)
