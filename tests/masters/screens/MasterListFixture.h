@@ -15,6 +15,7 @@
 #include "support/app/StoreChecks.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,8 @@ protected:
         if (!g->EditCell(row, col))
             return false;
         auto *edit = qobject_cast<QLineEdit *>(g->Editor());
+        if (auto *cb = qobject_cast<QComboBox *>(g->Editor()))
+            edit = cb->lineEdit(); // a drop-down cell that takes typed text
         if (!edit) {
             g->FinishEdit(false);
             return false;
