@@ -4,6 +4,7 @@
 #include "MasterListFixture.h"
 
 #include "masters/screens/frmDoctorData.h"
+#include "ui/clsIME.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -99,7 +100,7 @@ TEST_F(DoctorScreenTest, TypedInstitutionCodes)
 
 // Choosing the empty entry removes a doctor's institution, choosing an invalid one sets it; the
 // name cell looks like the code cell left; a doctor whose institution is gone is written
-// without one. The institution code cell takes at most 20 characters.
+// without one. The institution code cell takes at most 20 characters, the input method closed.
 TEST_F(DoctorScreenTest, InstitutionChangesAreStored)
 {
     auto f = Open<frmDoctorData>();
@@ -119,9 +120,12 @@ TEST_F(DoctorScreenTest, InstitutionChangesAreStored)
     EXPECT_EQ(g->CellForeColor(3, Nm), Blue);
     EXPECT_TRUE(g->CellFontBold(3, Nm));
 
-    ASSERT_TRUE(Type(g, 2, 4, "渡辺 由美子"));
+    ASSERT_TRUE(Type(g, 2, 4, "渡辺 由美子")); // the name's editor opens the input method
     ASSERT_TRUE(g->EditCell(2, Cd));
     EXPECT_EQ(qobject_cast<QComboBox *>(g->Editor())->lineEdit()->maxLength(), 20);
+    clsIME ime;
+    ime.SetTarget(g);
+    EXPECT_FALSE(ime.IMEOpen());
     g->FinishEdit(false);
     Named(*f, "cbExec")->click();
     EXPECT_EQ(StoredInstitutions(), QStringList({"1|", "2|", "3|3", "4|3"}));
