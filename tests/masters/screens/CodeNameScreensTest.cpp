@@ -73,22 +73,8 @@ protected:
                      .arg(kCodes[i], T().names[i])
                      .arg(i == 2 ? 1 : 0));
     }
-    std::unique_ptr<frmMasterList> OpenIt()
-    {
-        auto f = T().make();
-        f->Load();
-        EXPECT_TRUE(f->Loaded());
-        ScreenDriving::Activate(f.get());
-        return f;
-    }
-    QPushButton *UpDownNamed(frmMasterList &f, int index)
-    {
-        for (QPushButton *b : f.findChildren<QPushButton *>(T().upDown))
-            if (b->property("Index").toInt() == index)
-                return b;
-        ADD_FAILURE() << T().upDown.toStdString() << index;
-        return nullptr;
-    }
+    std::unique_ptr<frmMasterList> OpenIt() { return Opened(T().make()); }
+    QPushButton *UpDownNamed(frmMasterList &f, int index) { return UpDown(f, index, T().upDown); }
     // Key, code, name, 順番 and 有効Flg by key.
     QStringList Stored()
     {
