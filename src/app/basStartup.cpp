@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SharedInstanceOrder.h"
+#include "billing/frmCsEstimateList.h"
 #include "core/DatabaseSession.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
@@ -15,6 +16,7 @@
 #include "platform/os/SingleInstance.h"
 #include "reports/templates/basMstEstPrint.h"
 #include "templates/frmMsEstimate.h"
+#include "ui/frmSelectList.h"
 
 namespace {
 QString &LockKey()
@@ -38,6 +40,12 @@ void InstallCustomerEstimateCounter()
         Shared<clsCsEstimateManager>().GetList(ests, where, order);
         return ests.size();
     });
+}
+
+// The record picker's 見積詳細 opens the estimate list in detail mode for the customer's names.
+void InstallEstimateListOpeners()
+{
+    frmSelectList::SetEstimateDetailOpener(&frmCsEstimateList::OpenForDetail);
 }
 
 bool AcquireInstanceLock()
@@ -111,6 +119,7 @@ void InitApp()
     // The template editor prints its stored template through the template printout.
     InstallMstEstimatePrint();
     InstallCustomerEstimateCounter();
+    InstallEstimateListOpeners();
 }
 
 void EndApp() noexcept

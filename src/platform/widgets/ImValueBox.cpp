@@ -182,6 +182,11 @@ QString ImDate::TextOf(const QDateTime &v) const
     return v.toString(m_withTime ? QStringLiteral("yyyy/MM/dd HH:mm:ss") : QStringLiteral("yyyy/MM/dd"));
 }
 
+QDate ImDate::Date() const
+{
+    return CurrentDate();
+}
+
 QString ImDate::Value() const
 {
     return TextOf(CurrentValue());
