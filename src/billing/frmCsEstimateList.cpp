@@ -76,10 +76,10 @@ void SetupGrid(FlexGrid *g, const QString &name, const std::initializer_list<Col
     g->SetHeaderSort(true);
 }
 
-// Empties a list grid and gives it n data rows.
+// Empties a list grid (ticks included) and gives it n data rows.
 void ResetRows(FlexGrid *g, int n)
 {
-    g->SetRows(1);
+    g->ClearData();
     g->SetRows(n + 1);
 }
 
@@ -93,6 +93,18 @@ void EndFill(FlexGrid *g, int n)
 }
 
 QString JoinHalf(const QString &a, const QString &b) { return a + QLatin1Char(' ') + b; }
+
+// A date as "YY/MM/DD". Stored dates read as "yyyy/mm/dd" (with the time after a blank where
+// one was stored), whose short form is their middle; any other text takes the full Format.
+QString ShortDate(const QString &date)
+{
+    const auto digit = [&date](int i) { return date.at(i) >= QLatin1Char('0') && date.at(i) <= QLatin1Char('9'); };
+    if (date.size() >= 10 && date.at(4) == QLatin1Char('/') && date.at(7) == QLatin1Char('/') && digit(0) && digit(1)
+        && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)
+        && (date.size() == 10 || date.at(10) == QLatin1Char(' ')))
+        return date.mid(2, 8);
+    return Format(date, QStringLiteral("YY/MM/DD"));
+}
 
 } // namespace
 
@@ -431,8 +443,8 @@ void frmCsEstimateList::SetEstRow(int row, const clsCsEstimate &est, const clsCu
     g->SetTextMatrix(row, EcCustNo, cust.CustNo);
     g->SetTextMatrix(row, EcName, JoinHalf(cust.CustNm1, cust.CustNm2));
     g->SetTextMatrix(row, EcEstNo, est.EstNo);
-    g->SetTextMatrix(row, EcPickPtnDate, Format(est.PickPtnDate, QStringLiteral("YY/MM/DD")));
-    g->SetTextMatrix(row, EcDelvFinDate, Format(est.DelvFinDate, QStringLiteral("YY/MM/DD")));
+    g->SetTextMatrix(row, EcPickPtnDate, ShortDate(est.PickPtnDate));
+    g->SetTextMatrix(row, EcDelvFinDate, ShortDate(est.DelvFinDate));
     g->SetTextMatrix(row, EcProductCd, est.ProductCd);
     g->SetTextMatrix(row, EcEstNm, est.EstNm);
     g->SetTextMatrix(row, EcEstSum, est.EstSum);

@@ -383,6 +383,9 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
     // A bracketed name that is no column must fail, never fall back to a text literal.
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // Pages read stay in memory up to 64 MiB (taken as they are read), so that searching a list
+    // of thousands of rows again does not read its pages from the file again.
+    sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     JetFunctions::Register(h);
     // A file that is no database fails here rather than at the first statement.
     if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -172,8 +172,16 @@ public:
     void BeginRemove(int first, int last) { beginRemoveRows(QModelIndex(), first, last); }
     void EndRemove() { endRemoveRows(); }
 
+    // While the grid does not redraw, changed cells are told to the view once, when it redraws
+    // again: a list of many rows is filled without a notice per cell.
+    bool changesPending = false;
+
     void CellChanged(int r, int c)
     {
+        if (!m_grid->Redraw()) {
+            changesPending = true;
+            return;
+        }
         if (r < fr) {
             if (c >= fc)
                 emit headerDataChanged(Qt::Horizontal, c - fc, c - fc);
@@ -1219,6 +1227,10 @@ void FlexGrid::Renumber()
 void FlexGrid::SetRedraw(bool on)
 {
     m_redraw = on;
+    if (on && m_model->changesPending) {
+        m_model->changesPending = false;
+        m_model->AllChanged();
+    }
     viewport()->setUpdatesEnabled(on);
     horizontalHeader()->viewport()->setUpdatesEnabled(on);
     verticalHeader()->viewport()->setUpdatesEnabled(on);
