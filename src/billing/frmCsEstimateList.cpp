@@ -462,19 +462,13 @@ void frmCsEstimateList::SetEstRow(int row, const clsCsEstimate &est, const clsCu
 
 void frmCsEstimateList::flxCustList_AfterSort(int col, int order)
 {
-    flxCustList->SetRedraw(false);
-    SetGridSortMark(flxCustList, col, order);
-    flxCustList->Renumber();
-    flxCustList->SetRedraw(true);
+    ShowGridSorted(flxCustList, col, order);
 }
 
 void frmCsEstimateList::flxEstList_AfterSort(int col, int order)
 {
-    flxEstList->SetRedraw(false);
-    SetGridSortMark(flxEstList, col, order);
-    flxEstList->Renumber();
+    ShowGridSorted(flxEstList, col, order);
     m_sortHistory.Add(col, order);
-    flxEstList->SetRedraw(true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -223,13 +223,7 @@ void frmCsEstimateList::FillConditions()
 
 void frmCsEstimateList::RefillDoctors(const QString &orderCd)
 {
-    RunWithWaitCursor([&] {
-        const QString typed = cboDoctor->currentText();
-        SetCboDoctor(cboDoctor, QStringLiteral("[受注先No] IN (SELECT [受注先No] FROM [受注先] WHERE [受注先コード] LIKE '")
-                                    + EscapeSql(orderCd, true) + QStringLiteral("%') AND [有効Flg] = 0"));
-        cboDoctor->setCurrentIndex(-1);
-        cboDoctor->setEditText(typed);
-    });
+    RunWithWaitCursor([&] { SetCboDoctorOfOrder(cboDoctor, orderCd); });
 }
 
 void frmCsEstimateList::cboPref_LostFocus()
