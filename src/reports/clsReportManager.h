@@ -18,7 +18,7 @@
 
 #include <QString>
 #include <cstdint>
-#include <initializer_list>
+#include <vector>
 
 class Connection;
 class clsMstEstimate;
@@ -48,7 +48,7 @@ protected:
     };
 
     // A new open in-memory record set with the columns in this order, without rows.
-    static Recordset NewRecordset(std::initializer_list<Column> columns);
+    static Recordset NewRecordset(const std::vector<Column> &columns);
     // Writes a value of the current row as its column's type takes it: a whole number for
     // adInteger (half to even), an amount for adCurrency, the text itself otherwise. A value
     // that does not convert raises type mismatch (13), one too long for a text column the
@@ -78,6 +78,25 @@ protected:
     // divided by 100 and rounded down. Texts without a leading number count 0.
     static int32_t CalcTax(const QString &Amount, const QString &Rate);
 
+    // The line columns the template and estimate documents share.
+    // The text columns of a line, Elmt to SumTitle in this order, each as wide as the stored
+    // texts that fill it.
+    static std::vector<Column> LineTextColumns();
+    // "*" alone (half- or full-width) stands for "nothing" in item and part texts.
+    static bool IsAsterisk(const QString &text);
+    // The item columns of a base-price line (基本価格): Item; for a wheelchair (車椅子, 車いす)
+    // the line's material under PickKbn and nothing more; otherwise PickKbn and Name unless
+    // "*", and for orthoses and seating devices PickStyle, the name of the item's 採型採寸 code
+    // (left empty when the code list has no such code).
+    static void SetBasePriceItem(Recordset &rs, const QString &Item, const QString &PickKbn, const QString &Name,
+                                 const QString &PickStyle, const QString &Materials);
+    // Price, Suryo and Unit of an element or part line: the unit price is the price divided by
+    // the quantity, rounded half to even, 0 for a quantity of 0. An empty quantity (the editor
+    // keeps lines by name and price alone) prints as 0; one that is no number fails.
+    static void SetLineAmounts(Recordset &rs, const QString &price, const QString &suryo);
+    // A line's quantity as its number column takes it: "0" for an empty one.
+    static QString LineQuantity(const QString &suryo);
+
     Connection *m_conn = nullptr;
 
 private:
@@ -87,8 +106,7 @@ private:
     // A subtotal, tax or total row: its title and amount.
     static void AddMstEstSumRow(Recordset &rs, const clsMstEstimate &MstEst, int32_t Addend, const QString &title,
                                 int32_t amount);
-    // The amounts of an element or part line (price, quantity, unit price); its price joins
-    // the sum.
+    // The amounts of an element or part line (SetLineAmounts); its price joins the sum.
     static void SetMstEstAmounts(Recordset &rs, const QString &price, const QString &suryo, int32_t &sum);
 };
 

@@ -96,7 +96,8 @@ TEST_F(TemplateRowsTest, DocumentRowsOfATwoItemTemplateColumnByColumn)
     clsReportManager().GetMstEstimateData(QString(), rs);
     EXPECT_EQ(rs.AbsolutePosition(), rs.RecordCount() - 1);
     ASSERT_EQ(rs.FieldCount(), kDocColumns.size());
-    const int sizes[] = {12, 12, 50, 20, 18, 12, 20, 4, 50, 17, 16, 16, 10};
+    // Texts as wide as the stored columns that fill them.
+    const int sizes[] = {12, 12, 50, 100, 40, 100, 100, 50, 100, 100, 50, 30, 10};
     for (int c = 0; c < rs.FieldCount(); ++c) {
         EXPECT_EQ(rs.FieldAt(c).Name, kDocColumns[c]);
         if (c < 13) {
@@ -191,6 +192,49 @@ TEST_F(TemplateRowsTest, SumsTaxAndTemplatesWithoutLinesOfAKind)
     clsReportManager().GetMstEstimateData("[製品コード] = 'none'", none);
     EXPECT_TRUE(none.IsOpen());
     EXPECT_EQ(none.RecordCount(), 0);
+}
+
+TEST_F(TemplateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
+{
+    // Every text of a template at the full width of its stored column: a maker name longer
+    // than 16 characters or a 名称 longer than 20 once stopped the whole print.
+    Connection *c = Conn();
+    auto wide = [&](const QString &table, const QString &column) {
+        for (const ColumnInfo &info : c->Columns(table))
+            if (info.Name == column)
+                return QString(info.DefinedSize, QChar(u'幅'));
+        ADD_FAILURE() << column.toStdString();
+        return QString();
+    };
+    const QString head = "マスタ見積情報", item = "マスタ見積種目", mk = "マスタ見積基本製作要素", cp = "マスタ見積完成要素";
+    c->Execute(QStringLiteral("INSERT INTO [補助設定] ([分類], [設定値], [表示名]) VALUES (1, '7', '%1')")
+                   .arg(wide("補助設定", "表示名")));
+    Header(c, wide(head, "製品ID"), wide(head, "製品コード"), wide(head, "製品名称"), "100", "100", "100");
+    const QString id = wide(head, "製品ID");
+    Item(c, id, 1, "下肢装具", wide(item, "採型区分"), wide(item, "名称"), wide(item, "形式"), "7");
+    Item(c, id, 2, "車椅子", "普通型", "自走式", "", "1");
+    Item(c, id, 3, wide(item, "種目"), "採型区分", "名称", "", "1");
+    Mk(c, id, 1, 1, "基本価格", "", "1", "100", "100", "100");
+    Mk(c, id, 1, 2, wide(mk, "製作要素"), wide(mk, "原材料等"), "1", "100", "100", "100");
+    Mk(c, id, 2, 1, "基本価格", wide(mk, "原材料等"), "1", "100", "100", "100");
+    Mk(c, id, 3, 1, "基本価格", "", "1", "100", "100", "100");
+    Cp(c, id, 1, 1, wide(cp, "部品名称"), wide(cp, "形式等"), wide(cp, "メーカー名"), wide(cp, "部品コード"), "1", "100");
+
+    const QList<QStringList> rows = DocRows(QString());
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[0].mid(0, 3), (QStringList{id, wide(head, "製品コード"), wide(head, "製品名称")}));
+    EXPECT_EQ(rows[0].mid(5, 3), (QStringList{wide(item, "採型区分"), wide(item, "名称"), wide("補助設定", "表示名")}));
+    EXPECT_EQ(rows[1][3], wide(mk, "製作要素"));
+    EXPECT_EQ(rows[1][8], wide(mk, "原材料等"));
+    EXPECT_EQ(rows[2][5], wide(mk, "原材料等"));
+    EXPECT_EQ(rows[3][4], wide(item, "種目"));
+    EXPECT_EQ(rows[6].mid(9, 3), (QStringList{wide(cp, "形式等"), wide(cp, "メーカー名"), wide(cp, "部品コード")}));
+    EXPECT_EQ(rows[6][3], wide(cp, "部品名称"));
+
+    Recordset list;
+    clsReportManager().GetMstEstListData(QString(), list);
+    EXPECT_EQ(Rows(list, {"ProductCd", "ProductNm"}),
+              (QList<QStringList>{{wide(head, "製品コード"), wide(head, "製品名称")}}));
 }
 
 TEST_F(TemplateRowsTest, ListRowsAddTheTaxOfTheAdultPriceToAllThree)
