@@ -16,11 +16,18 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/AppError.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 class Connection;
+class clsCsEstAsk;
+class clsCsEstimate;
+class clsCsCmpltElmt;
+class clsCsItem;
+class clsCsMakeElmt;
+class clsCustomer;
 class clsMstEstimate;
 
 class clsReportManager {
@@ -98,6 +105,39 @@ protected:
     static QString LineQuantity(const QString &suryo);
 
     Connection *m_conn = nullptr;
+
+    // ---- Customer estimate documents (clsReportManagerEstimate.cpp) ----------------------------
+public:
+    // The rows of one customer estimate document: PrtMode 1 見積書, 2 内訳書, 3 明細書, 4 請求書,
+    // 5 領収書. For each copy (1 to CopyCnt) and within it each claim whose 請求No is listed in
+    // AskNo, a block of rows: the element lines of all items, the element subtotal and discount
+    // rows when a basic discount is set (else a blank separator before the parts), the heading
+    // "完成用部品" and the part lines when there are any, the parts subtotal and discount rows
+    // when the parts discount is set. Every row carries the estimate, the customer, its claim
+    // and the four payers. blnSimpleFlg makes a receipt's amount the estimate's total. Reads
+    // the records only; looks up 法別 names, 採型採寸 names, the print options and, for claims,
+    // the settings-file key Ins/InsDisp. Failures leave as error 0x80040201, source
+    // "GetCsEstA4Data", with the rows built so far in rs.
+    void GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                           const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                           const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                           const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs, bool blnSimpleFlg = false);
+
+protected:
+    // Columns 1 to 46 of the estimate documents' rows (AskNo to AskPrice4), shared with the
+    // workers' accident sheets; GetCsEstimateData appends Kazu, Charge1Nm and the four era
+    // columns. Text columns are as wide as what fills them.
+    static std::vector<Column> CsEstColumns();
+
+private:
+    // What every row of one estimate document shares: the kind and its date mode, the patient
+    // texts and the payer slots (1 to 3 insurers, 4 自己負担).
+    struct CsEstPrint;
+    // Begins a row of the block of one claim and copy, with every header column filled and the
+    // line columns empty (0 for the amounts, Kazu untouched). insNm is the claim's 法別 name.
+    static void AddCsEstRow(Recordset &rs, const CsEstPrint &print, const clsCsEstAsk &ask, const QString &insNm,
+                            int32_t copy);
+    // ---- end of the customer estimate documents ------------------------------------------------
 
 private:
     // Begins a row of the template document with the template's columns; its three class
