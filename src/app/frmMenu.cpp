@@ -12,6 +12,7 @@
 #include "customers/frmCustomerList.h"
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/WidgetKit.h"
+#include "prices/screens/frmKakakuUpdate.h"
 #include "templates/frmMsEstimateList.h"
 #include "ui/basFormUtil.h"
 
@@ -66,7 +67,7 @@ const MenuButton Buttons[] = {
     {u"cbStOrderSales", u"受注先別売上", 2, nullptr},         // frmStOrderSales
     {u"cbStNyukin", u"入金済み一覧", 2, nullptr},             // frmStMoneyEndSearch
     {u"cbSystem", u"システム情報", 3, [](frmMenu &m) { OpenMenuScreen<frmSystem>(&m); }},
-    {u"cbMsKakaku", u"価格データ改訂", 3, nullptr},           // frmKakakuUpdate
+    {u"cbMsKakaku", u"価格データ改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmKakakuUpdate>(&m); }},
     {u"cbZipUpdate", u"郵便番号簿改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmZipUpdate>(&m); }},
     {u"cbBackup", u"バックアップ", 3, nullptr},               // frmCsBackup
     {u"cbRestore", u"リストア", 3, nullptr},                  // frmCsRestore

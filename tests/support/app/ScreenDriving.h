@@ -1,12 +1,13 @@
 // What a screen test does with the real widgets: shows a screen as the active window (so that
 // focus moves as the user makes them), enters and leaves a box, and chooses an entry of a grid
-// cell's drop-down list.
+// cell's drop-down list or types into a cell.
 #pragma once
 
 #include "platform/widgets/FlexGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -46,6 +47,28 @@ inline bool ChooseInCell(FlexGrid *grid, int row, int col, const QString &text)
         return false;
     }
     cb->setCurrentIndex(i);
+    grid->FinishEdit(true);
+    return true;
+}
+
+// Edits a cell as the user does: the entry of the drop-down list that shows text is chosen
+// (" " is the empty entry), otherwise text is typed. False when the edit is refused, or when
+// a list that takes no typing does not offer text.
+inline bool EditCell(FlexGrid *grid, int row, int col, const QString &text)
+{
+    if (ChooseInCell(grid, row, col, text))
+        return true;
+    if (!grid->EditCell(row, col))
+        return false;
+    QWidget *ed = grid->Editor();
+    if (auto *cb = qobject_cast<QComboBox *>(ed); cb && cb->isEditable()) {
+        cb->setEditText(text);
+    } else if (auto *le = qobject_cast<QLineEdit *>(ed)) {
+        le->setText(text);
+    } else {
+        grid->FinishEdit(false);
+        return false;
+    }
     grid->FinishEdit(true);
     return true;
 }
