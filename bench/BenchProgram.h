@@ -17,13 +17,15 @@
 
 class BenchProgram {
 public:
-    BenchProgram()
+    // extraIni: sections added to the settings file.
+    explicit BenchProgram(const QByteArray &extraIni = QByteArray())
     {
         AppInfo::SetPath(m_dir.path());
         QFile ini(m_dir.filePath(QStringLiteral("Kelmora.ini")));
         ini.open(QIODevice::WriteOnly);
         ini.write("[DB]\nProvider=SQLite\nConnectionTimeout=5\nPath=data\nDatabase=Kelmora.mdb\n\n"
                   "[Log]\nPath=log\nSaveDays=60\n\n[Misc]\nSYSDATE=2026/04/01\n");
+        ini.write(extraIni);
         ini.close();
         QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
         DatabaseInstaller::CreateDatabase(m_dir.filePath(QStringLiteral("data/Kelmora.mdb")));
