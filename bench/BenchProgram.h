@@ -9,11 +9,13 @@
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 class BenchProgram {
 public:
@@ -44,6 +46,17 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A generated text file of lines first..last (each the text line(i)), CP932 with CR LF, as
+// revision and import files are.
+inline void WriteGeneratedLines(const QString &path, int first, int last, const std::function<QString(int)> &line)
+{
+    QStringList text;
+    for (int i = first; i <= last; ++i)
+        text << line(i);
+    if (!WriteTextFileCp932(path, text))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
 
 // Prints a figure beside its target; "ABOVE TARGET" when it misses.
 inline void PrintFigure(const char *what, double seconds, double targetSeconds)

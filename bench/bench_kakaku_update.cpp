@@ -36,26 +36,16 @@ constexpr int kKinds = 1000;   // 採型区分 of the orthoses the templates use
 const QByteArray kKakakuSection = "\n[Kakaku]\nItem=価格種目.csv\nBase=価格基本.csv\nAdd=価格加算.csv\n"
                                   "Element=価格要素.csv\nParts=価格部品.csv\n";
 
-void WriteFile(const QString &path, int lines, const std::function<QString(int)> &line)
-{
-    QByteArray bytes;
-    for (int i = 0; i < lines; ++i)
-        bytes += ToCp932(line(i)) + "\r\n";
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-}
-
 // Orthoses 下肢装具 of 1,000 採型区分 (区分0 ...), each with base prices for 採型 and 採寸, three
 // additions, six elements and three parts; prostheses fill the rest of the base prices.
 void WriteSource(const QString &folder)
 {
     QDir().mkpath(folder);
-    WriteFile(folder + "/価格種目.csv", 3000, [](int i) {
+    WriteGeneratedLines(folder + "/価格種目.csv", 0, 2999, [](int i) {
         const int k = i % kKinds;
         return QString("%1,下肢装具,区分%2,名称%2,形式%3").arg(i + 1).arg(k).arg(i / kKinds);
     });
-    WriteFile(folder + "/価格基本.csv", 5000, [](int i) {
+    WriteGeneratedLines(folder + "/価格基本.csv", 0, 4999, [](int i) {
         if (i < 2 * kKinds) {
             const int k = i / 2;
             return QString("%1,%1,下肢装具,区分%2,名称%2,形式0,,%3,%4,%5,%6,0,0,0")
@@ -63,14 +53,14 @@ void WriteSource(const QString &folder)
         }
         return QString("%1,%1,殻構造義足,大腿%2,大腿%2,形式%3,,,%4,%4,%4,0,0,0").arg(10001 + i).arg(i % 97).arg(i).arg(150000 + i);
     });
-    WriteFile(folder + "/価格加算.csv", 3000, [](int i) {
+    WriteGeneratedLines(folder + "/価格加算.csv", 0, 2999, [](int i) {
         return QString("%1,%1,下肢装具,区分%2,加算%3,1,%4,0").arg(20001 + i).arg(i / 3).arg(i % 3).arg(1000 + i);
     });
-    WriteFile(folder + "/価格要素.csv", 6000, [](int i) {
+    WriteGeneratedLines(folder + "/価格要素.csv", 0, 5999, [](int i) {
         return QString("%1,%1,下肢装具,区分%2,支柱,材料%3,%4,%5,%6,0,0,0")
             .arg(30001 + i).arg(i / 6).arg(i % 6).arg(5000 + i).arg(4800 + i).arg(4600 + i);
     });
-    WriteFile(folder + "/価格部品.csv", 3000, [](int i) {
+    WriteGeneratedLines(folder + "/価格部品.csv", 0, 2999, [](int i) {
         return QString("%1,下肢装具,部品%2,形式%3,架空工業,P-%1,1,使用,,,%4,0").arg(40001 + i).arg(i / 3).arg(i % 3).arg(2000 + i);
     });
 }

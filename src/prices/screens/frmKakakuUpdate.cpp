@@ -169,11 +169,6 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
 
 frmKakakuUpdate::~frmKakakuUpdate() = default;
 
-void frmKakakuUpdate::SetDriveLookup(std::function<QString(int)> lookup)
-{
-    Source->SetDriveLookup(std::move(lookup));
-}
-
 void frmKakakuUpdate::Load()
 {
     try {

@@ -21,7 +21,6 @@
 #include <QDialog>
 #include <QString>
 #include <array>
-#include <functional>
 
 class DataSourceChooser;
 class FractionBar;
@@ -56,12 +55,10 @@ public:
     // Whether a run is going.
     bool Busy() const { return m_busy; }
 
-    // The drive lookup of the drive options (GetDriveByType unless replaced).
-    void SetDriveLookup(std::function<QString(int)> lookup);
-
     // ---- controls ----
     QLabel *Label_top = nullptr;            // element 6 of its array
-    DataSourceChooser *Source = nullptr;    // fraNoUsed(0) with opData(0..4), txtDir, cbShowFiler, txtUrl
+    // fraNoUsed(0) with opData(0..4), txtDir, cbShowFiler, txtUrl and the drive lookup.
+    DataSourceChooser *Source = nullptr;
     QGroupBox *fraSource = nullptr;         // fraNoUsed(0)
     QRadioButton *opSwitch = nullptr;       // opData(4)
     ImText *txtDir = nullptr;

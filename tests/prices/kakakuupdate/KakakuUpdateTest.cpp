@@ -297,7 +297,7 @@ TEST_F(KakakuUpdateTest, ChecksBeforeTheChange)
     QFile::remove(Folder().FilePath("noparts/価格部品.csv"));
     Folder().WriteFile("plainfile", "not a folder");
     QList<int> asked;
-    dlg->SetDriveLookup([&](int type) {
+    dlg->Source->SetDriveLookup([&](int type) {
         asked << type;
         return QString();
     });
