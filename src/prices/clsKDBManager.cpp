@@ -221,10 +221,10 @@ void clsKDBManager::KDBPutInPlace()
             failed << s.File;
     }
     m_staged.clear();
-    // A copy left under its temporary name is put in place at the next start.
+    // A copy left under its temporary name is put in place at the next start (RecoverRun).
     if (failed.isEmpty())
         QFile::remove(RunNotePath());
-    if (!failed.isEmpty())
+    else
         AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を置き換えられません。").arg(failed.join(QStringLiteral("', '"))),
                         SourceOf("KDBPutInPlace"));
 }

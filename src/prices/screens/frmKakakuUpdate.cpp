@@ -346,40 +346,37 @@ void frmKakakuUpdate::Run()
     clsKDBManager &kdb = Shared<clsKDBManager>();
     m_madeFolder = false;
     bool inTrans = false;
-    bool committed = false;
+    // A run that stops before its commit leaves nothing behind.
+    auto abandon = [&] {
+        if (inTrans)
+            DataAccess::RollbackQuietly(conn);
+        kdb.KDBDiscard();
+        if (m_madeFolder)
+            QDir().rmdir(kakaku);
+    };
     try {
         conn->BeginTrans();
         inTrans = true;
         QString year;
-        if (Change(source, isSwitch, import, year)) {
-            kdb.KDBNoteRun(gPriceYear, year);
-            conn->CommitTrans();
-            inTrans = false;
-            committed = true;
-            gPriceYear = year;
-            kdb.KDBPutInPlace();
-            SetWaitCursor(false);
-            ShowMsg(902, QStringLiteral("価格改訂が完了しました。"));
+        if (!Change(source, isSwitch, import, year)) {
+            // The step that stopped the run has shown its message.
+            abandon();
             return;
         }
+        kdb.KDBNoteRun(gPriceYear, year);
+        conn->CommitTrans();
+        inTrans = false;
+        // From here the new year is in use; archives that cannot be put in place now are put
+        // in place at the next start.
+        gPriceYear = year;
+        kdb.KDBPutInPlace();
+        SetWaitCursor(false);
+        ShowMsg(902, QStringLiteral("価格改訂が完了しました。"));
     } catch (...) {
         if (inTrans)
-            DataAccess::RollbackQuietly(conn);
-        inTrans = false;
-        if (!committed) {
-            kdb.KDBDiscard();
-            if (m_madeFolder)
-                QDir().rmdir(kakaku);
-        }
+            abandon();
         ShowError();
-        return;
     }
-    // A step stopped the run after showing its message.
-    if (inTrans)
-        DataAccess::RollbackQuietly(conn);
-    kdb.KDBDiscard();
-    if (m_madeFolder)
-        QDir().rmdir(kakaku);
 }
 
 bool frmKakakuUpdate::Change(const QString &source, bool isSwitch, clsKakakuImport &import, QString &year)

@@ -320,6 +320,9 @@ TEST_F(KakakuUpdateTest, ChecksBeforeTheChange)
         {"no year", [&] { Revise(source, ""); }, 901, "価格改訂データの[年度]を指定してください。", 0},
         {"904 answered No", [&] { Revise(source, "2025"); }, 904, "2025.mdbは既に存在しています。上書きしてよろしいですか？",
          vbNo},
+        // The year in use: its archive, just saved by this run, is the one asked about.
+        {"the year in use, 904 answered No", [&] { Revise(source, "2024"); }, 904,
+         "2024.mdbは既に存在しています。上書きしてよろしいですか？", vbNo},
         {"no removable drive", [&] { Option(0)->click(); ClickKakaku(); }, 0, QString(), 0},
         {"no CD-ROM drive", [&] { Option(1)->click(); ClickKakaku(); }, 0, QString(), 0},
         {"no saved year chosen",
