@@ -266,7 +266,12 @@ void frmKakakuUpdate::ShowBar(Row row, double fraction)
 
 void frmKakakuUpdate::Yield()
 {
+    // The screen repaints and answers about fifty times a second: running the message loop
+    // after each of tens of thousands of rows would only slow the run down.
+    if (m_sinceYield.isValid() && m_sinceYield.elapsed() < 20)
+        return;
     QApplication::processEvents();
+    m_sinceYield.start();
 }
 
 // ---- the run ----
@@ -299,7 +304,8 @@ void frmKakakuUpdate::cbKakaku_Click()
         Counts[r][1]->setText(QStringLiteral("0"));
     }
     SetRunning(true);
-    Yield();
+    QApplication::processEvents();
+    m_sinceYield.start();
     try {
         Run();
     } catch (...) {

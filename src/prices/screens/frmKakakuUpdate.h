@@ -19,6 +19,7 @@
 #include "prices/clsPriceProgress.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <array>
 
@@ -110,4 +111,5 @@ private:
     bool m_loaded = false;
     bool m_busy = false;
     bool m_madeFolder = false;
+    QElapsedTimer m_sinceYield;   // since the message loop last ran during a run
 };
