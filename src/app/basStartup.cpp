@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SharedInstanceOrder.h"
+#include "core/DatabaseSession.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
@@ -50,8 +51,14 @@ void ReleaseInstanceLock()
     InstanceLock().reset();
 }
 
+void InstallDatabaseSession()
+{
+    SetDatabaseSessionHooks({[] { EndApp(); }, [] { InitApp(); }});
+}
+
 void Main()
 {
+    InstallDatabaseSession();
     try {
         if (!AcquireInstanceLock()) {
             ShowMsg(902, AppInfo::Title() + QStringLiteral("は既に起動されています！"));

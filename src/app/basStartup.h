@@ -17,6 +17,10 @@ void InitApp();
 // again does nothing visible.
 void EndApp() noexcept;
 
+// Makes EndApp and InitApp the database session's shutdown and start-up, so that the screens
+// that work on the database file (backup, restore) can close and reopen it. Main runs it first.
+void InstallDatabaseSession();
+
 // The lock that keeps a second copy from starting (tests use their own name and release it).
 void SetInstanceLockKey(const QString &key);
 void ReleaseInstanceLock();

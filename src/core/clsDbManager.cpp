@@ -38,6 +38,12 @@ QString clsDbManager::BuildConnectionString(const QString &provider, const QStri
         + QStringLiteral(";");
 }
 
+int32_t clsDbManager::ConnectionTimeout()
+{
+    clsProfile profile;
+    return CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
+}
+
 std::unique_ptr<::Connection> clsDbManager::NewConnection(const QString &dataSource, int32_t &timeoutSeconds)
 {
     QString provider, userId, password;
@@ -47,8 +53,8 @@ std::unique_ptr<::Connection> clsDbManager::NewConnection(const QString &dataSou
         provider = profile.GetValue(QStringLiteral("DB"), QStringLiteral("Provider"), QString());
         userId = profile.GetValue(QStringLiteral("DB"), QStringLiteral("UserId"), QStringLiteral("Admin"));
         password = profile.GetValue(QStringLiteral("DB"), QStringLiteral("PassWd"), QString());
-        timeoutSeconds = CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
     }
+    timeoutSeconds = ConnectionTimeout();
     auto conn = std::make_unique<::Connection>();
     conn->SetConnectionString(BuildConnectionString(provider, dataSource, userId, password));
     return conn;

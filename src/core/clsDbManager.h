@@ -23,6 +23,10 @@ public:
     // The kept connection, shared by reference; nullptr before DBOpen and after DBClose.
     ::Connection *Connection() const { return m_conn.get(); }
 
+    // How long a statement waits for another program's lock on the database file, in seconds:
+    // ConnectionTimeout of section DB (5 when absent).
+    static int32_t ConnectionTimeout();
+
     // The connection string as the settings give it (kept on the connection for diagnostics;
     // never logged). Provider, user and password have no effect on the SQLite file.
     static QString BuildConnectionString(const QString &provider, const QString &dataSource,

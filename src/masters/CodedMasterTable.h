@@ -148,13 +148,13 @@ public:
                 m_sql->AddKey(s.KeyCol, rec.*s.No);
                 if (writeName)
                     m_sql->AddData(s.NameCol, rec.*s.Nm);
-                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
+                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp(m_conn, s.Table));
                 m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
                 DataAccess::Run(m_conn, m_sql->GetSqlForUpdate());
             } else {
                 m_sql->AddData(s.CodeCol, cd);
                 m_sql->AddData(s.NameCol, rec.*s.Nm);
-                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
+                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp(m_conn, s.Table));
                 m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
                 DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
                 rec.*s.No = QString::number(m_conn->LastInsertId());

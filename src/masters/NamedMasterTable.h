@@ -120,7 +120,7 @@ public:
             if (!found.isEmpty()) {
                 rec.*s.No = found.first().*s.No;
                 m_sql->AddKey(s.KeyCol, rec.*s.No);
-                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
+                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp(m_conn, s.Table));
                 m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
                 DataAccess::Run(m_conn, m_sql->GetSqlForUpdate());
                 return;
@@ -145,7 +145,7 @@ public:
             m_sql->AddData(s.NameCol, rec.*s.Nm);
             if (s.Extra)
                 m_sql->AddData(s.ExtraCol, rec.*s.Extra);
-            m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
+            m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp(m_conn, s.Table));
             m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
             DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
             rec.*s.No = QString::number(m_conn->LastInsertId());

@@ -1,6 +1,7 @@
 // Start-up and shutdown over real files: the settings file, the single-instance lock, the
 // database made from the installed script, the daily log and re-initialisation.
 #include "core/DatabaseInstaller.h"
+#include "core/DatabaseSession.h"
 #include "app/MainWindow.h"
 #include "core/SharedInstances.h"
 #include "app/basStartup.h"
@@ -12,6 +13,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"
+#include "support/app/StoreChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,6 +255,26 @@ TEST_F(ReinitTest, EndAppThenInitAppRestoresTheRunningState)
     QStringList expected = StartLinesFor(Folder().Path());
     expected << QStringLiteral("KELMORA normal ENDED") << StartLinesFor(Folder().Path());
     EXPECT_EQ(LogMessages(), expected);
+}
+
+// Start-up makes EndApp and InitApp the database session's shutdown and start-up, which the
+// screens working on the database file run; with none installed a start is refused.
+TEST_F(StartupTest, MainInstallsTheDatabaseSession)
+{
+    SetDatabaseSessionHooks({});
+    const AppError none = RaisedError([] { StartDatabaseSession(); });
+    EXPECT_EQ(none.Number(), ERR_APP);
+    EndDatabaseSession(); // nothing installed: nothing happens
+
+    Main();
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_TRUE(DatabaseSessionOpen());
+    EndDatabaseSession();
+    EXPECT_FALSE(DatabaseSessionOpen());
+    EXPECT_FALSE(gLogger);
+    StartDatabaseSession();
+    EXPECT_TRUE(DatabaseSessionOpen());
+    EXPECT_EQ(LogMessages().count(QStringLiteral("Kelmora 起動")), 2);
 }
 
 TEST_F(ReinitTest, MissingPriceYearRowGivesEmptyText)
