@@ -16,6 +16,7 @@
 #include <QList>
 #include <array>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,9 +48,9 @@ constexpr int kUpdDateWidth = 2100;
 template <class Rec, class Manager>
 class PriceGridOf final : public PriceGrid {
 public:
-    PriceGridOf(const char16_t *name, const char16_t *table, std::initializer_list<Column<Rec>> columns,
+    PriceGridOf(const char16_t *name, const char16_t *table, std::vector<Column<Rec>> columns,
                 std::array<const char16_t *, Filters> filters)
-        : m_name(QString::fromUtf16(name)), m_table(QString::fromUtf16(table)), m_columns(columns)
+        : m_name(QString::fromUtf16(name)), m_table(QString::fromUtf16(table)), m_columns(std::move(columns))
     {
         for (int i = 0; i < Filters; ++i)
             m_filters[i] = filters[i] ? QString::fromUtf16(filters[i]) : QString();
@@ -165,21 +166,47 @@ constexpr Shown Y = Shown::Yes;
 constexpr Shown N = Shown::No;
 constexpr Qt::Alignment HeaderGeneral = Qt::AlignLeft;
 
+// Every grid's columns: the hidden ID, the table's own columns, then 登録日 (hidden), 有効/無効
+// and 更新日.
+template <class P>
+std::vector<Column<P>> Columns(std::initializer_list<Column<P>> own, const std::vector<Column<P>> &prices = {})
+{
+    std::vector<Column<P>> all{{u"ID", &P::ID, 570, L, N}};
+    all.insert(all.end(), own);
+    all.insert(all.end(), prices.begin(), prices.end());
+    all.insert(all.end(), {
+                              {u"登録日", &P::AddDate, 900, L, N},
+                              {u"有効/無効", &P::UseFlg, 900, G, Y, Kind::UseFlg, HeaderGeneral},
+                              {u"更新日", &P::UpdDate, kUpdDateWidth, L, Y},
+                          });
+    return all;
+}
+
+// The new and old prices of the three age bands; the adult's new price alone shows.
+template <class P>
+std::vector<Column<P>> AgeBandPrices()
+{
+    return {
+        {u"新価格1", &P::NewPrice1, 900, R, Y, Kind::Price},
+        {u"新価格2", &P::NewPrice2, 900, R, N},
+        {u"新価格3", &P::NewPrice3, 900, R, N},
+        {u"旧価格1", &P::OldPrice1, 900, R, N},
+        {u"旧価格2", &P::OldPrice2, 900, R, N},
+        {u"旧価格3", &P::OldPrice3, 900, R, N},
+    };
+}
+
 const PriceGridOf<clsPriceItem, clsPriceItemManager> &ItemGrid()
 {
     using P = clsPriceItem;
     static const PriceGridOf<P, clsPriceItemManager> grid(
         u"flxItem", u"価格種目",
-        {
-            {u"ID", &P::ID, 570, L, N},
+        Columns<P>({
             {u"種目", &P::Item, 1605, L, Y},
             {u"採型区分", &P::PickKbn, 1200, L, Y},
             {u"名称", &P::Name, 3030, L, Y},
             {u"型式", &P::Form, 2505, L, Y},
-            {u"登録日", &P::AddDate, 900, L, N},
-            {u"有効/無効", &P::UseFlg, 900, G, Y, Kind::UseFlg, HeaderGeneral},
-            {u"更新日", &P::UpdDate, kUpdDateWidth, L, Y},
-        },
+        }),
         {u"種目", u"採型区分", u"名称", u"形式", nullptr});
     return grid;
 }
@@ -189,25 +216,17 @@ const PriceGridOf<clsPriceBase, clsPriceBaseManager> &BaseGrid()
     using P = clsPriceBase;
     static const PriceGridOf<P, clsPriceBaseManager> grid(
         u"flxBase", u"価格基本",
-        {
-            {u"ID", &P::ID, 570, L, N},
-            {u"順番", &P::Seq, 510, L, N},
-            {u"種目", &P::Item, 1605, L, Y},
-            {u"採型区分", &P::PickKbn, 1200, L, Y},
-            {u"名称", &P::Name, 2235, L, Y},
-            {u"型式", &P::Form, 2385, L, Y},
-            {u"適用", &P::Apply, 570, R, N},
-            {u"採型採寸区分", &P::PickStyle, 705, R, N},
-            {u"新価格1", &P::NewPrice1, 900, R, Y, Kind::Price},
-            {u"新価格2", &P::NewPrice2, 900, R, N},
-            {u"新価格3", &P::NewPrice3, 900, R, N},
-            {u"旧価格1", &P::OldPrice1, 900, R, N},
-            {u"旧価格2", &P::OldPrice2, 900, R, N},
-            {u"旧価格3", &P::OldPrice3, 900, R, N},
-            {u"登録日", &P::AddDate, 900, L, N},
-            {u"有効/無効", &P::UseFlg, 900, G, Y, Kind::UseFlg, HeaderGeneral},
-            {u"更新日", &P::UpdDate, kUpdDateWidth, L, Y},
-        },
+        Columns<P>(
+            {
+                {u"順番", &P::Seq, 510, L, N},
+                {u"種目", &P::Item, 1605, L, Y},
+                {u"採型区分", &P::PickKbn, 1200, L, Y},
+                {u"名称", &P::Name, 2235, L, Y},
+                {u"型式", &P::Form, 2385, L, Y},
+                {u"適用", &P::Apply, 570, R, N},
+                {u"採型採寸区分", &P::PickStyle, 705, R, N},
+            },
+            AgeBandPrices<P>()),
         {u"種目", u"採型区分", u"名称", u"形式", nullptr});
     return grid;
 }
@@ -217,8 +236,7 @@ const PriceGridOf<clsPriceAdd, clsPriceAddManager> &AddGrid()
     using P = clsPriceAdd;
     static const PriceGridOf<P, clsPriceAddManager> grid(
         u"flxAdd", u"価格加算",
-        {
-            {u"ID", &P::ID, 570, L, N},
+        Columns<P>({
             {u"順番", &P::Seq, 1050, L, N},
             {u"種目", &P::Item, 1605, L, Y},
             {u"採型区分", &P::PickKbn, 1200, L, Y},
@@ -226,10 +244,7 @@ const PriceGridOf<clsPriceAdd, clsPriceAddManager> &AddGrid()
             {u"交付修理区分", &P::GrantRepair, 840, R, N},
             {u"新価格", &P::NewPrice, 900, R, Y, Kind::Price},
             {u"旧価格", &P::OldPrice, 900, R, N},
-            {u"登録日", &P::AddDate, 900, L, N},
-            {u"有効/無効", &P::UseFlg, 900, G, Y, Kind::UseFlg, HeaderGeneral},
-            {u"更新日", &P::UpdDate, kUpdDateWidth, L, Y},
-        },
+        }),
         {u"種目", u"採型区分", u"加算要素", nullptr, nullptr});
     return grid;
 }
@@ -239,23 +254,15 @@ const PriceGridOf<clsPriceElmt, clsPriceElmtManager> &ElmtGrid()
     using P = clsPriceElmt;
     static const PriceGridOf<P, clsPriceElmtManager> grid(
         u"flxElmt", u"価格要素",
-        {
-            {u"ID", &P::ID, 570, L, N},
-            {u"順番", &P::Seq, 1050, L, N},
-            {u"種目", &P::Item, 1605, L, Y},
-            {u"採型区分", &P::PickKbn, 1200, L, Y},
-            {u"製作要素", &P::MakeElmt, 1905, L, Y},
-            {u"原材料", &P::Materials, 4005, L, Y},
-            {u"新価格1", &P::NewPrice1, 900, R, Y, Kind::Price},
-            {u"新価格2", &P::NewPrice2, 900, R, N},
-            {u"新価格3", &P::NewPrice3, 900, R, N},
-            {u"旧価格1", &P::OldPrice1, 900, R, N},
-            {u"旧価格2", &P::OldPrice2, 900, R, N},
-            {u"旧価格3", &P::OldPrice3, 900, R, N},
-            {u"登録日", &P::AddDate, 900, L, N},
-            {u"有効/無効", &P::UseFlg, 900, G, Y, Kind::UseFlg, HeaderGeneral},
-            {u"更新日", &P::UpdDate, kUpdDateWidth, L, Y},
-        },
+        Columns<P>(
+            {
+                {u"順番", &P::Seq, 1050, L, N},
+                {u"種目", &P::Item, 1605, L, Y},
+                {u"採型区分", &P::PickKbn, 1200, L, Y},
+                {u"製作要素", &P::MakeElmt, 1905, L, Y},
+                {u"原材料", &P::Materials, 4005, L, Y},
+            },
+            AgeBandPrices<P>()),
         {u"種目", u"採型区分", u"製作要素", u"原材料", nullptr});
     return grid;
 }
@@ -265,8 +272,7 @@ const PriceGridOf<clsPriceParts, clsPricePartsManager> &PartsGrid()
     using P = clsPriceParts;
     static const PriceGridOf<P, clsPricePartsManager> grid(
         u"flxParts", u"価格部品",
-        {
-            {u"ID", &P::ID, 570, L, N},
+        Columns<P>({
             {u"種目", &P::Item, 1605, L, Y},
             {u"名称", &P::Name, 1995, L, Y},
             {u"型式", &P::Form, 3000, L, Y},
@@ -278,10 +284,7 @@ const PriceGridOf<clsPriceParts, clsPricePartsManager> &PartsGrid()
             {u"備考", &P::Memo, 3285, L, N},
             {u"新価格", &P::NewPrice, 900, R, Y, Kind::Price},
             {u"旧価格", &P::OldPrice, 900, R, N},
-            {u"登録日", &P::AddDate, 900, L, N},
-            {u"有効/無効", &P::UseFlg, 900, G, Y, Kind::UseFlg, HeaderGeneral},
-            {u"更新日", &P::UpdDate, kUpdDateWidth, L, Y},
-        },
+        }),
         {u"種目", u"名称", u"形式", u"メーカ名", u"部品コード"});
     return grid;
 }
