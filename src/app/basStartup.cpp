@@ -56,25 +56,26 @@ void InstallDatabaseSession()
     SetDatabaseSessionHooks({[] { EndApp(); }, [] { InitApp(); }});
 }
 
-void Main()
+int Main()
 {
     InstallDatabaseSession();
     try {
         if (!AcquireInstanceLock()) {
             ShowMsg(902, AppInfo::Title() + QStringLiteral("は既に起動されています！"));
             EndApp();
-            return;
+            return kExitAlreadyRunning;
         }
 
         SetWorkingDate();
         InitApp();
 
-        OpenMainWindow();
-        return;
+        // A menu that cannot load has reported its error and shut down already.
+        return OpenMainWindow() ? 0 : kExitStartFailed;
     } catch (...) {
         ShowError();
     }
     EndApp();
+    return kExitStartFailed;
 }
 
 void InitApp()

@@ -15,7 +15,8 @@ public:
     clsDbManager &operator=(const clsDbManager &) = delete;
 
     // Builds a new connection from the settings file and opens it, creating the database file
-    // from the installed script when it does not exist yet. Raises on failure; the new (closed)
+    // from the installed script when it does not exist yet (or is empty). Raises on failure,
+    // naming the settings file or the database file and what is wrong; the new (closed)
     // connection object stays kept then.
     void DBOpen();
     // Closes and drops the kept connection. Never fails.
