@@ -21,6 +21,7 @@
 #include "masters/screens/frmOrderData.h"
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/WidgetKit.h"
+#include "prices/screens/frmKakakuList.h"
 #include "templates/frmMsEstimateList.h"
 #include "ui/basFormUtil.h"
 
@@ -64,7 +65,7 @@ const MenuButton Buttons[] = {
     {u"cbMsEstimateList", u"マスタ見積管理", 0, [](frmMenu &m) { OpenMenuScreen<frmMsEstimateList>(&m); }},
     {u"cbPaidSearch", u"入金ファイル出力", 0, nullptr},       // frmCsPaidSearch
     {u"cbPrefecture", u"都道府県", 1, nullptr},               // frmPrefectureData
-    {u"cbKakaku", u"価格", 1, nullptr},                       // frmKakakuList
+    {u"cbKakaku", u"価格", 1, [](frmMenu &m) { OpenMenuScreen<frmKakakuList>(&m); }},
     {u"cbOrder", u"受注先", 1, [](frmMenu &m) { OpenMenuScreen<frmOrderData>(&m); }},
     {u"cbDoctor", u"主治医", 1, [](frmMenu &m) { OpenMenuScreen<frmDoctorData>(&m); }},
     {u"cbClaim", u"請求先", 1, [](frmMenu &m) { OpenMenuScreen<frmClaimData>(&m); }},
