@@ -99,6 +99,8 @@ protected:
     // Puts "×" (ticked for deletion) or "○" (new) in front of the row's number.
     void RefreshMark(int row);
     void ResetBlankRow(int row);
+    // Adds a new-entry row ("*") at the end.
+    void AppendNewEntryRow();
     void PaintContent(int row);
     void SelectCell(int row, int col);
     void TakeInPendingEdit(bool closing);
@@ -127,7 +129,6 @@ protected:
 private:
     void BuildControls();
     void ApplyTickRule(int row);
-    void AppendNewEntryRow();
     void ExchangeRows(int a, int b);
     QStringList RowCells(int row) const;
     void TrackCurrentCell();
