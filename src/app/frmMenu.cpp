@@ -12,6 +12,8 @@
 #include "customers/frmCustomerList.h"
 #include "masters/screens/frmCsEquipment.h"
 #include "masters/screens/frmIns.h"
+#include "masters/screens/frmInsuranceData.h"
+#include "masters/screens/frmPrefectureData.h"
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/WidgetKit.h"
 #include "templates/frmMsEstimateList.h"
@@ -56,13 +58,13 @@ const MenuButton Buttons[] = {
     {u"cbCsPayment", u"一括入金処理", 0, nullptr},            // frmCsPaySearch
     {u"cbMsEstimateList", u"マスタ見積管理", 0, [](frmMenu &m) { OpenMenuScreen<frmMsEstimateList>(&m); }},
     {u"cbPaidSearch", u"入金ファイル出力", 0, nullptr},       // frmCsPaidSearch
-    {u"cbPrefecture", u"都道府県", 1, nullptr},               // frmPrefectureData
+    {u"cbPrefecture", u"都道府県", 1, [](frmMenu &m) { OpenMenuScreen<frmPrefectureData>(&m); }},
     {u"cbKakaku", u"価格", 1, nullptr},                       // frmKakakuList
     {u"cbOrder", u"受注先", 1, nullptr},                      // frmOrderData
     {u"cbDoctor", u"主治医", 1, nullptr},                     // frmDoctorData
     {u"cbClaim", u"請求先", 1, nullptr},                      // frmClaimData
     {u"cbIns", u"法別", 1, [](frmMenu &m) { OpenMenuScreen<frmIns>(&m); }},
-    {u"cbInsurance", u"法別－請求先", 1, nullptr},            // frmInsuranceData
+    {u"cbInsurance", u"法別－請求先", 1, [](frmMenu &m) { OpenMenuScreen<frmInsuranceData>(&m); }},
     {u"cbCharge", u"製作担当者", 1, nullptr},                 // frmChargeData
     {u"cbStWorkPlan", u"予定表作成", 2, nullptr},             // frmStWorkPlan
     {u"cbStOrderSales", u"受注先別売上", 2, nullptr},         // frmStOrderSales

@@ -85,7 +85,7 @@ TEST_F(PrefectureTest, PairsAreStoredOnceAndListedMostRecentFirst)
         return out;
     };
     EXPECT_EQ(prefsOf("[都道府県] ", 2), QStringList({"北海道", "北海道", "東京都", "東京都"}));
-    EXPECT_EQ(prefsOf("[都道府県], [市区郡]", 1), QStringList({"東京都", "東京都", "北海道", "北海道"}));
+    EXPECT_EQ(prefsOf("[都道府県]", 1), QStringList({"東京都", "東京都", "北海道", "北海道"}));
     EXPECT_EQ(prefsOf("[都道府県]", 0).size(), 4); // another type: no ordering, no failure
 }
 
