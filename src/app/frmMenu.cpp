@@ -1,11 +1,14 @@
 #include "app/frmMenu.h"
 
 #include "admin/clsSearchAbnormal.h"
+#include "admin/frmCsBackup.h"
+#include "admin/frmCsRestore.h"
 #include "admin/frmSystem.h"
 #include "admin/frmZipUpdate.h"
 #include "app/MainWindow.h"
 #include "core/ModalHost.h"
 #include "app/basStartup.h"
+#include "core/DatabaseSession.h"
 #include "core/basMain.h"
 #include "core/basSchemaUpgrade.h"
 #include "core/clsDbManager.h"
@@ -72,8 +75,8 @@ const MenuButton Buttons[] = {
     {u"cbSystem", u"システム情報", 3, [](frmMenu &m) { OpenMenuScreen<frmSystem>(&m); }},
     {u"cbMsKakaku", u"価格データ改訂", 3, nullptr},           // frmKakakuUpdate
     {u"cbZipUpdate", u"郵便番号簿改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmZipUpdate>(&m); }},
-    {u"cbBackup", u"バックアップ", 3, nullptr},               // frmCsBackup
-    {u"cbRestore", u"リストア", 3, nullptr},                  // frmCsRestore
+    {u"cbBackup", u"バックアップ", 3, [](frmMenu &m) { OpenMenuScreen<frmCsBackup>(&m); }},
+    {u"cbRestore", u"リストア", 3, [](frmMenu &m) { OpenMenuScreen<frmCsRestore>(&m); }},
     {u"cbSearchAbnormal", u"見積金額チェック", 3,
      [](frmMenu &) {
          if (frmMenu::ConfirmAmountCheck())
@@ -399,8 +402,13 @@ bool frmMenu::HasAction(const QString &buttonName)
 void frmMenu::OnButton(const QString &name)
 {
     const MenuButton *b = FindButton(name);
-    if (b && b->action)
-        b->action(*this);
+    if (!b || !b->action)
+        return;
+    b->action(*this);
+    // A screen that had to give up the database (a backup or restore after which it could not
+    // be opened again) has reported why; the program ends rather than run without it.
+    if (!DatabaseSessionOpen())
+        close();
 }
 
 bool frmMenu::ConfirmAmountCheck()

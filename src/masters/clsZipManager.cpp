@@ -32,6 +32,9 @@ QString PickSelect()
 
 // The text the address search compares: the city followed by the town.
 const QString kAddrExpr = QStringLiteral("([市区町村名] & [町域名])");
+// The same text written with SQLite's own functions, as the two address indexes are built on it
+// (so that every SQLite tool can maintain them): the range conditions that seek in them use it.
+const QString kAddrIndexExpr = QStringLiteral("ifnull([市区町村名] || ifnull([町域名], ''), [町域名])");
 
 // A range of texts of the column expression that holds every text beginning with the prefix
 // as LIKE matches it (ASCII letters without regard to case). Added beside a prefix LIKE, it lets
@@ -73,8 +76,8 @@ const char *const kIndexes[] = {
     "CREATE INDEX IDX_ALL   ON 郵便番号簿 (都道府県名,市区町村名,町域名)",
 };
 const char *const kAddressIndexes =
-    "CREATE INDEX IDX_ADDR ON \"郵便番号簿\" (jet_concat(\"市区町村名\", \"町域名\"));\n"
-    "CREATE INDEX IDX_PREF_ADDR ON \"郵便番号簿\" (\"都道府県名\", jet_concat(\"市区町村名\", \"町域名\"));";
+    "CREATE INDEX IDX_ADDR ON \"郵便番号簿\" (ifnull(\"市区町村名\" || ifnull(\"町域名\", ''), \"町域名\"));\n"
+    "CREATE INDEX IDX_PREF_ADDR ON \"郵便番号簿\" (\"都道府県名\", ifnull(\"市区町村名\" || ifnull(\"町域名\", ''), \"町域名\"));";
 
 } // namespace
 
@@ -142,7 +145,7 @@ Recordset clsZipManager::GetSelectListFromAddr(const QString &PrefNm, const QStr
         const QString prefix = address.left(address.size() - n);
         cond += kAddrExpr + QStringLiteral(" LIKE '") + EscapeSql(prefix, true) + QStringLiteral("%'");
         if (!prefix.isEmpty())
-            cond += PrefixRange(kAddrExpr, prefix);
+            cond += PrefixRange(kAddrIndexExpr, prefix);
         const QString sql =
             PickSelect() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ") + order + QStringLiteral(";");
         rs = DataAccess::Open(m_conn, sql);

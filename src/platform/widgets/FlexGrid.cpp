@@ -1,5 +1,6 @@
 #include "FlexGrid.h"
 
+#include "ImText.h"
 #include "WidgetKit.h"
 #include "platform/runtime/Runtime.h"
 
@@ -355,6 +356,7 @@ public:
             line->setAcceptDrops(false);
             line->setContextMenuPolicy(Qt::NoContextMenu);
             line->setInputMethodHints(m_grid->inputMethodHints());
+            RefuseControlChars(line);
         }
         editor->setInputMethodHints(m_grid->inputMethodHints());
         editor->setContextMenuPolicy(Qt::NoContextMenu);

@@ -4,6 +4,7 @@
 
 #include "core/basCommon.h"
 #include "masters/clsZipManager.h"
+#include "support/app/SqliteShell.h"
 #include "support/app/ZipSource.h"
 
 #include <QDir>
@@ -94,6 +95,23 @@ TEST_F(ZipTest, ImportCopiesTheSourceWholeAndRebuildsTheIndexes)
     zips().ImportCsv(Folder().FilePath(QStringLiteral("zip/ziplist.mdb")));   // no caller's transaction
     EXPECT_EQ(zips().GetCount(), kRowCount);
     EXPECT_EQ(Conn()->TransLevel(), 0);
+}
+
+// The dictionary's indexes use SQLite's own functions only: the sqlite3 shell checks the file and
+// adds a row, and the program's address search finds that row through its index.
+TEST_F(ZipTest, OtherSqliteToolsCheckAndWriteTheImportedDictionary)
+{
+    ImportGood();
+    const SqliteShellResult check = RunSqliteShell(DbPath(), QStringLiteral("PRAGMA integrity_check"));
+    EXPECT_EQ(check.Out, QStringLiteral("ok"));
+    EXPECT_EQ(check.ExitCode, 0);
+    const SqliteShellResult insert = RunSqliteShell(
+        DbPath(), QStringLiteral("INSERT INTO 郵便番号簿 (郵便番号, 都道府県名, 市区町村名, 町域名) "
+                                 "VALUES ('9000001', '沖縄県', '那覇市', '泉崎'), ('9000002', '沖縄県', NULL, '無名'); "
+                                 "PRAGMA integrity_check;"));
+    EXPECT_EQ(insert.Out, QStringLiteral("ok"));
+    EXPECT_EQ(Codes(zips().GetSelectListFromAddr("沖縄県", "那覇市泉崎１丁目", "[郵便番号]")), QStringList({"9000001"}));
+    EXPECT_EQ(Codes(zips().GetSelectListFromAddr("沖縄県", "無名", "[郵便番号]")), QStringList({"9000002"}));
 }
 
 TEST_F(ZipTest, AFailedImportLeavesTheDictionaryAsItWas)

@@ -1,8 +1,11 @@
 // Opening files, statements, transactions, the catalogue and the table copies and rebuilds.
 #include "DbFixture.h"
+#include "support/ReadOnlyPath.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -53,6 +56,60 @@ TEST(ConnectionFile, RollbackJournalNotWal)
     Connection db;
     db.Open(path);
     EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("PRAGMA journal_mode"))), QStringLiteral("delete"));
+}
+
+// A database file in a folder of its own, for making the one or the other read-only.
+class DatabaseFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Connection::CreateDatabase(path);
+    }
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    const QString path = folder + QStringLiteral("/a.mdb");
+};
+
+// A file or folder the program could not write is reported when it opens the database, not at
+// the first save.
+TEST_F(DatabaseFolderTest, ReadOnlyFileOrFolderIsRefusedAtOpen)
+{
+    {
+        ReadOnlyPath readOnly(path);
+        if (!readOnly.Holds())
+            GTEST_SKIP() << "cannot make a file read-only here";
+        Connection db;
+        const AppError e = Failure([&] { db.Open(path); });
+        EXPECT_EQ(e.Description(), QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(path));
+        EXPECT_FALSE(db.IsOpen());
+    }
+    {
+        ReadOnlyPath readOnly(folder);
+        ASSERT_TRUE(readOnly.Holds());
+        Connection db;
+        const AppError e = Failure([&] { db.Open(path); });
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。アクセスが許可されていません。").arg(folder)))
+            << e.Description().toStdString();
+    }
+    Connection db;
+    db.Open(path);
+    EXPECT_TRUE(db.IsOpen());
+}
+
+// A write the file system refuses while the program runs reads in Japanese and names the file.
+TEST_F(DatabaseFolderTest, WriteRefusedByTheFileSystemNamesTheFile)
+{
+    Connection db;
+    db.Open(path);
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
+    ReadOnlyPath readOnly(folder);   // the journal can no longer be made beside the file
+    ASSERT_TRUE(readOnly.Holds());
+    const AppError e = Failure([&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1)")); });
+    EXPECT_EQ(e.Number(), ERR_DB);
+    EXPECT_EQ(e.Description(), QStringLiteral("データベース '%1' に書き込めません。そのフォルダが読み取り専用で、作業用のファイル (ジャーナル) を作成できません。")
+                                   .arg(QFileInfo(path).canonicalFilePath()));
+    EXPECT_EQ(db.LastErrorCode(), SQLITE_READONLY_DIRECTORY);
 }
 
 // A read-only connection reads the file as it is and can change nothing in it; it refuses
@@ -188,6 +245,61 @@ TEST_F(ConnectionTest, CommittedWorkIsSeenByAnotherConnectionAndLocksTimeOut)
     EXPECT_EQ(other.TransLevel(), 0);
     db.CommitTrans();
     EXPECT_EQ(DbTest::Rows(other.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [t]"))), QStringLiteral("1"));
+}
+
+// SQLite would stop reading a statement at a NUL: the statement is refused whole instead, so a
+// half-read text never runs (a save with a cut literal, a list filter that keeps old rows).
+TEST_F(ConnectionTest, StatementWithNulIsRefusedWhole)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] TEXT(10))"));
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('a')"));
+    const QString nul(QChar(0));
+    const QString expected = QStringLiteral("SQL ステートメントに使用できない制御文字 NUL (文字コード 0) が含まれています。"
+                                            "入力した値に制御文字が含まれていないか確かめてください。");
+    const std::function<void()> calls[] = {
+        [&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('a") + nul + QStringLiteral("b')")); },
+        [&] { db.OpenRecordset(QStringLiteral("SELECT * FROM [t] WHERE [a] = 'a") + nul + QStringLiteral("x'")); },
+        [&] { db.ExecuteScript(QStringLiteral("DELETE FROM t") + nul + QStringLiteral(" WHERE 0;")); },
+        [&] { db.Translate(QStringLiteral("SELECT '") + nul + QStringLiteral("'")); },
+    };
+    for (const auto &call : calls) {
+        const AppError e = Failure(call);
+        EXPECT_EQ(e.Number(), ERR_DB);
+        EXPECT_EQ(e.Description(), expected);
+    }
+    EXPECT_EQ(Query(QStringLiteral("SELECT [a] FROM [t]")), QStringLiteral("a"));
+}
+
+// A waiter keeps its place while the other writer keeps committing, however long that takes in
+// all; only a lock held without progress for the whole time-out ends the wait.
+TEST_F(ConnectionTest, WaiterOutlastsTheTimeOutWhileOthersCommit)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
+    db.Close();
+    std::atomic<bool> holding{false};
+    std::thread writer([&] {
+        Connection w;
+        w.Open(path);
+        // Four transactions of 400 ms, one right after the other.
+        for (int i = 0; i < 4; ++i) {
+            w.BeginTrans();
+            holding = true;
+            w.Execute(QStringLiteral("INSERT INTO [t] VALUES (%1)").arg(i));
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            w.CommitTrans();
+        }
+    });
+    while (!holding)
+        std::this_thread::yield();
+    Connection waiter;
+    waiter.Open(path, 1);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_NO_THROW(waiter.BeginTrans());
+    EXPECT_GT(t.elapsed(), 1000);
+    if (waiter.TransLevel() > 0)
+        waiter.CommitTrans();
+    writer.join();
 }
 
 TEST_F(ConnectionTest, CatalogueGivesAdoTypesAndSizes)

@@ -228,6 +228,17 @@ TEST_F(FlexGridTest, KeyFilterSwallowsKeysAndRefusedPasteKeepsClipboard)
     EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("7b"));
 }
 
+TEST_F(FlexGridTest, CellEditorDropsControlCharacters)
+{
+    grid->setFocus();
+    grid->SetCurrentCell(1, 2);
+    Type(QStringLiteral("a"));
+    QApplication::clipboard()->setText(QStringLiteral("b") + QChar(0) + QStringLiteral("c\td\n"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("abcd"));
+}
+
 TEST_F(FlexGridTest, HeaderClickSortsMarksAndRenumbers)
 {
     grid->SetHeaderSort(true);

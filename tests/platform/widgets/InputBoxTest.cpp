@@ -92,6 +92,33 @@ TEST_F(InputBoxTest, TextLimitsInCharactersBytesAndAllowedCharacters)
     EXPECT_EQ(txtZip->Text(), QStringLiteral("abc"));
 }
 
+// Control characters never enter a text box: a NUL pasted with a name would cut the statement
+// that saves it. Tabs and line breaks stay only where the box has lines.
+TEST_F(InputBoxTest, PastedControlCharactersAreDropped)
+{
+    auto *txtName = Add<ImText>("txtName");
+    auto *txtMemo = Add<ImTextArea>("txtMemo");
+    Show();
+    const QString pasted = QStringLiteral("山田") + QChar(0) + QStringLiteral("\t太\r\n郎") + QChar(0x1B) + QChar(0x7F)
+                           + QChar(0x85) + QStringLiteral("様");
+    QApplication::clipboard()->setText(pasted);
+
+    txtName->SetMaxLengthBytes(10);
+    txtName->SetText(QStringLiteral("ab"));
+    txtName->setFocus();
+    txtName->setCursorPosition(1);
+    QTest::keyClick(txtName, Qt::Key_V, Qt::ControlModifier);
+    // The limit counts what is kept: five characters of ten bytes fill it exactly.
+    EXPECT_EQ(txtName->Text(), QStringLiteral("a山田太郎b"));
+    EXPECT_EQ(txtName->cursorPosition(), 5);
+
+    txtMemo->setFocus();
+    QTest::keyClick(txtMemo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(txtMemo->Text(), QStringLiteral("山田\t太\n郎様"));
+    // The clipboard is only read.
+    EXPECT_EQ(QApplication::clipboard()->text(), pasted);
+}
+
 TEST_F(InputBoxTest, ChangeFiresForTypedAndProgramChanges)
 {
     auto *txt = Add<ImText>("txtMemo");
