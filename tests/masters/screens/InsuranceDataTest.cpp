@@ -4,10 +4,7 @@
 // with ▲/▼. And the menu's buttons of both screens of this kind.
 #include "MasterListFixture.h"
 
-#include "app/MainWindow.h"
-#include "app/frmMenu.h"
 #include "masters/screens/frmInsuranceData.h"
-#include "masters/screens/frmPrefectureData.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -369,24 +366,8 @@ TEST_F(InsuranceDataTest, ScreenWithRealisticPairs)
 // The menu's 都道府県 and 法別－請求先 buttons open their screens through the screen protocol.
 TEST_F(InsuranceDataTest, MenuButtonsOpenTheScreens)
 {
-    ASSERT_TRUE(OpenMainWindow());
-    auto *menu = qobject_cast<frmMenu *>(MainWindow());
-    ASSERT_NE(menu, nullptr);
-    QStringList shown;
-    auto answer = [&](QDialog *d) {
-        auto *f = static_cast<frmMasterList *>(d);
-        EXPECT_TRUE(f->Loaded());
-        shown << f->objectName() + ":" + QString::number(GridOf(*f)->Rows());
-        return int(QDialog::Rejected);
-    };
-    Msgs().ExpectModal("frmPrefectureData", answer).ExpectModal("frmInsuranceData", answer);
-    menu->cbSelectMenu[1]->click();
-    for (const char *name : {"cbPrefecture", "cbInsurance"}) {
-        QPushButton *b = Named(*menu, name);
-        EXPECT_TRUE(b->isEnabled());
-        b->click();
-    }
-    EXPECT_EQ(shown, QStringList({"frmPrefectureData:2", "frmInsuranceData:5"}));
+    EXPECT_EQ(OpenedFromMenu({{1, "cbPrefecture"}, {1, "cbInsurance"}}),
+              QStringList({"frmPrefectureData:2", "frmInsuranceData:5"}));
 }
 
 } // namespace
