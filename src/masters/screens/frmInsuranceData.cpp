@@ -169,16 +169,7 @@ void frmInsuranceData::EndEdit(int row, int col)
                 TakeClaim(row, grid->TextMatrix(row, col));
             const QString text = grid->TextMatrix(row, col);
             if (text != m_oldText) {
-                if (HasKey(row)) {
-                    SetState(row, m_desc.changedState);
-                } else {
-                    SetState(row, m_desc.newState);
-                    if (row == m_newRow) {
-                        grid->SetTextMatrix(row, 0, QString::number(row));
-                        AppendNewEntryRow();
-                    }
-                    RefreshMark(row);
-                }
+                MarkChanged(row);
                 if (!Trim(text).isEmpty()) {
                     grid->SetCellBackColor(row, col, White);
                     grid->SetCellForeColor(row, col, Blue);

@@ -234,6 +234,20 @@ void frmMasterList::RefreshMark(int row)
     grid->SetTextMatrix(row, 0, mark);
 }
 
+void frmMasterList::MarkChanged(int row)
+{
+    if (HasKey(row)) {
+        SetState(row, m_desc.changedState);
+        return;
+    }
+    SetState(row, m_desc.newState);
+    if (row == m_newRow) {
+        grid->SetTextMatrix(row, 0, QString::number(row));
+        AppendNewEntryRow();
+    }
+    RefreshMark(row);
+}
+
 void frmMasterList::ResetBlankRow(int row)
 {
     SetState(row, QString());
@@ -658,18 +672,12 @@ int frmMasterList::LeaveCell(int left, int oldRow, int oldCol, int newRow, int)
         leftText = grid->TextMatrix(oldRow, oldCol);
     const bool changed = leftText != m_entryText;
     if (changed) {
+        MarkChanged(left);
         if (HasKey(left)) {
-            SetState(left, m_desc.changedState);
             PaintContent(left);
             grid->SetCellBackColor(left, m_tickCol, White);
             grid->SetCellForeColor(left, m_tickCol, Black);
         } else {
-            SetState(left, m_desc.newState);
-            if (oldRow == m_newRow) {
-                grid->SetTextMatrix(m_newRow, 0, QString::number(m_newRow));
-                AppendNewEntryRow();
-            }
-            RefreshMark(left);
             for (int c : m_colour)
                 grid->SetCellBackColor(left, c, White);
             grid->SetCellBackColor(left, m_tickCol, White);

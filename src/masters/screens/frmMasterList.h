@@ -98,9 +98,10 @@ protected:
     int LengthFinding(int row) const;
     // Puts "×" (ticked for deletion) or "○" (new) in front of the row's number.
     void RefreshMark(int row);
+    // A changed row: a saved one gets the changed state, one without a key the new state and its
+    // "○" (the new-entry row is numbered and a fresh new-entry row added below it).
+    void MarkChanged(int row);
     void ResetBlankRow(int row);
-    // Adds a new-entry row ("*") at the end.
-    void AppendNewEntryRow();
     void PaintContent(int row);
     void SelectCell(int row, int col);
     void TakeInPendingEdit(bool closing);
@@ -129,6 +130,7 @@ protected:
 private:
     void BuildControls();
     void ApplyTickRule(int row);
+    void AppendNewEntryRow();
     void ExchangeRows(int a, int b);
     QStringList RowCells(int row) const;
     void TrackCurrentCell();
