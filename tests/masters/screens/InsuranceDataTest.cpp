@@ -224,6 +224,20 @@ TEST_F(InsuranceDataTest, ChecksWhenARowIsLeft)
                                          "社会保険診療報酬支払基金", ""}));
 }
 
+// A lookup or a list that cannot be read is reported: the cell keeps its text, or the edit does
+// not open.
+TEST_F(InsuranceDataTest, LookupsAndListsThatFail)
+{
+    auto f = OpenIt();
+    Msgs().ExpectMsg(901);
+    ASSERT_TRUE(Choose(1, 4, "社保", [&] { Exec("DROP TABLE [法別]"); }));
+    EXPECT_EQ(RowText(1), QStringList({"14", "労災", "3", "R13", "東京労働局"}));
+    EXPECT_EQ(g->TextMatrix(1, 9), "");
+    Exec("DROP TABLE [請求先]");
+    Msgs().ExpectMsg(901);
+    EXPECT_FALSE(g->EditCell(1, 6));
+}
+
 // 反映 stores no half pair: a new row still holding the cursor with only its 法別 (or only its
 // 請求先) is refused with code 2 (or 1), and nothing is written.
 TEST_F(InsuranceDataTest, 反映StoresNoHalfPair)

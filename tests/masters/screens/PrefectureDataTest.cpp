@@ -189,6 +189,23 @@ TEST_F(PrefectureDataTest, WritingPairs)
     EXPECT_EQ(Column(g, 6), QStringList(8, QString()));
 }
 
+// An empty table: only the new-entry row, no current cell; 反映 and closing find nothing to do,
+// and a pair typed into the new-entry row is stored by 反映.
+TEST_F(PrefectureDataTest, AnEmptyTable)
+{
+    Exec("DELETE FROM [都道府県]");
+    auto f = OpenIt();
+    EXPECT_EQ(Column(g, 0), QStringList({"*"}));
+    EXPECT_EQ(g->Row(), -1);
+    Named(*f, "cbExec")->click();
+    TypePair(1, "沖縄県", "那覇市");
+    Named(*f, "cbExec")->click();
+    EXPECT_EQ(Stored(), QStringList({"5|沖縄県|那覇市|" + clock.Stamp()}));
+    EXPECT_EQ(Column(g, 0), QStringList({"1", "*"}));
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+}
+
 // The checks of 反映 run over every unticked row also while the cursor stands on a ticked row:
 // a row left for a ticked one (and so not checked then) is refused on 反映, and nothing is
 // written.
