@@ -111,7 +111,9 @@ public:
     bool AutoSave(Rec &rec)
     {
         return DataAccess::Guarded([&]() -> bool {
-            const QString cd = rec.*s.Cd;
+            // Looked up as it will be stored (cut to the column, trailing blanks dropped), so a
+            // code typed with a trailing blank finds its row instead of registering it again.
+            const QString cd = m_sql->StoredText(s.CodeCol, rec.*s.Cd);
             if (cd.isEmpty()) {
                 rec.*s.No = QString();
                 return true;
@@ -125,7 +127,7 @@ public:
             } else {
                 const Rec &row = found.first();
                 rec.*s.No = row.*s.No;
-                if (row.*s.Nm != rec.*s.Nm) {
+                if (row.*s.Nm != m_sql->StoredText(s.NameCol, rec.*s.Nm)) {
                     const QString crlf = QStringLiteral("\r\n");
                     const QString text = QStringLiteral("入力された") + s.NameCol
                                          + QStringLiteral("はマスタ登録内容と異なります。") + crlf

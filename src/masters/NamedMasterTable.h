@@ -111,10 +111,12 @@ public:
     void AutoSave(Rec &rec)
     {
         DataAccess::Guarded([&] {
-            if ((rec.*s.Nm).isEmpty())
+            // Looked up as it will be stored (cut to the column, trailing blanks dropped).
+            const QString nm = m_sql->StoredText(s.NameCol, rec.*s.Nm);
+            if (nm.isEmpty())
                 return;
             QList<Rec> found;
-            GetList(found, s.NameCol + QStringLiteral(" = '") + EscapeSql(rec.*s.Nm) + QStringLiteral("'"),
+            GetList(found, s.NameCol + QStringLiteral(" = '") + EscapeSql(nm) + QStringLiteral("'"),
                     QStringLiteral("[順番]"), 1);
             m_sql->RemoveAll();
             if (!found.isEmpty()) {

@@ -65,7 +65,8 @@ struct MasterListDescription {
     // Empty lists mean the first text column.
     QVector<int> requiredCols;
     QVector<int> duplicateCols;
-    // A keyless row whose cells here are all empty is blank (empty list: the text columns).
+    // A keyless row whose cells here are all empty is blank, one with any of them filled is new
+    // (empty list: the text columns).
     QVector<int> blankCols;
     // The cells coloured by their content while editing (empty list: the text columns).
     QVector<int> colourCols;
@@ -73,8 +74,6 @@ struct MasterListDescription {
     // ---- rules in which the screens differ ----
     // An empty required text is refused also on a ticked row (screens with one text column).
     bool requiredWhenTicked = false;
-    // 反映 takes a changed keyless row in as new whatever its cells hold.
-    bool execTakesInAnyRow = false;
     // 反映 has the focus at opening instead of the grid.
     bool execFocusFirst = false;
     // 反映 and the closing check run also while the header row is current (else they do

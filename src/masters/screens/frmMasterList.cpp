@@ -734,15 +734,13 @@ void frmMasterList::TakeInPendingEdit(bool closing)
     const int col = closing ? grid->Col() : m_trackCol;
     if (row < 1 || row >= grid->Rows())
         return;
+    // A keyless row with any filled cell is new, on 反映 and on closing alike, so that typed
+    // text is never dropped without the closing question.
     if (grid->TextMatrix(row, col) != m_entryText) {
         if (HasKey(row))
             SetState(row, m_desc.changedState);
-        else if (!closing && m_desc.execTakesInAnyRow)
-            SetState(row, m_desc.newState);
-        else if (!AllEmpty(row, closing ? m_required : m_textCols))
-            SetState(row, m_desc.newState);
-        else if (AllEmpty(row, m_textCols))
-            SetState(row, QString());
+        else
+            SetState(row, AllEmpty(row, m_blank) ? QString() : m_desc.newState);
     }
     ApplyTickRule(m_trackRow);
 }

@@ -35,19 +35,6 @@ protected:
     }
     QStringList Stored() { return Rows("SELECT [法別請求先No], [法別No], [請求先No], [順番] FROM [法別請求対応] ORDER BY [法別請求先No]"); }
 
-    // Types into a cell whose editor is a list that takes typing.
-    bool TypeIn(int row, int col, const QString &text)
-    {
-        if (!g->EditCell(row, col))
-            return false;
-        auto *cb = qobject_cast<QComboBox *>(g->Editor());
-        EXPECT_NE(cb, nullptr);
-        if (!cb)
-            return false;
-        cb->setEditText(text);
-        g->FinishEdit(true);
-        return true;
-    }
     // Chooses the list entry showing text (meanwhile runs while the list is open); the list text
     // of that edit is kept in lastList.
     bool Choose(int row, int col, const QString &text, const std::function<void()> &meanwhile = {})
@@ -109,7 +96,7 @@ TEST_F(InsuranceDataTest, The法別TypedOrChosen)
         {"14", "14", "労災"}, {" 2", "2", "国保"},  {"2号", "2", "国保"}, {"abc", "", ""},
         {"50", "", ""},       {"3.5", "", ""},     {"", "", ""},
     };
-    ASSERT_TRUE(TypeIn(4, 4, "99"));
+    ASSERT_TRUE(Type(g, 4, 4, "99"));
     EXPECT_EQ(g->TextMatrix(4, 4), "自己負担");
     EXPECT_EQ(g->TextMatrix(4, 0), "○4"); // a new row, with a new "*" row below
     EXPECT_EQ(g->TextMatrix(4, 9), "4");
@@ -118,7 +105,7 @@ TEST_F(InsuranceDataTest, The法別TypedOrChosen)
     EXPECT_EQ(g->CellForeColor(4, 4), QColor(0, 0, 255));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        ASSERT_TRUE(TypeIn(4, 4, c.typed));
+        ASSERT_TRUE(Type(g, 4, 4, c.typed));
         EXPECT_EQ(g->TextMatrix(4, 3), c.no);
         EXPECT_EQ(g->TextMatrix(4, 4), c.name);
     }
@@ -157,14 +144,14 @@ TEST_F(InsuranceDataTest, The請求先TypedOrChosen)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        ASSERT_TRUE(TypeIn(4, 6, c.typed));
+        ASSERT_TRUE(Type(g, 4, 6, c.typed));
         EXPECT_EQ(RowText(4).mid(2), c.claim);
     }
     ASSERT_TRUE(Choose(4, 6, "S01"));
     EXPECT_EQ(RowText(4), QStringList({"1", "社保", "1", "S01", "社会保険診療報酬支払基金"}));
     EXPECT_EQ(lastList, "| |O'1\t共済組合連合会|R13\t東京労働局|K13\t東京都国民健康保険団体連合会"
                         "|S01\t社会保険診療報酬支払基金|X99\t旧請求先");
-    ASSERT_TRUE(TypeIn(4, 6, "ZZZ"));
+    ASSERT_TRUE(Type(g, 4, 6, "ZZZ"));
     Msgs().ExpectMsg(901, kClaimMissing);
     Go(g, 1, 7);
     EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(4, 4));
@@ -180,35 +167,35 @@ TEST_F(InsuranceDataTest, The請求先TypedOrChosen)
 TEST_F(InsuranceDataTest, ChecksWhenARowIsLeft)
 {
     auto f = OpenIt();
-    ASSERT_TRUE(TypeIn(4, 6, "R13"));
+    ASSERT_TRUE(Type(g, 4, 6, "R13"));
     Msgs().ExpectMsg(901, kInsMissing);
     Go(g, 2, 6);
     EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(4, 4));
     EXPECT_EQ(g->TextMatrix(4, 9), "1");
 
-    ASSERT_TRUE(TypeIn(4, 4, "14"));
+    ASSERT_TRUE(Type(g, 4, 4, "14"));
     Msgs().ExpectMsg(901, kDuplicate);
     Go(g, 2, 6);
     EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(4, 4));
     EXPECT_EQ(g->TextMatrix(4, 9), "3");
     Msgs().ExpectMsg(901, kDuplicate);
     Named(*f, "cbExec")->click();
-    ASSERT_TRUE(TypeIn(4, 6, "R13")); // typed again the same: nothing changes
+    ASSERT_TRUE(Type(g, 4, 6, "R13")); // typed again the same: nothing changes
     EXPECT_EQ(g->TextMatrix(4, 9), "3");
-    ASSERT_TRUE(TypeIn(4, 6, "K13"));
+    ASSERT_TRUE(Type(g, 4, 6, "K13"));
     EXPECT_EQ(g->TextMatrix(4, 9), "4");
     Go(g, 2, 4);
 
     g->setFocus();
     Go(g, 1, 8);
     Space(g); // 労災/R13 ticked
-    ASSERT_TRUE(TypeIn(5, 4, "14"));
-    ASSERT_TRUE(TypeIn(5, 6, "R13"));
+    ASSERT_TRUE(Type(g, 5, 4, "14"));
+    ASSERT_TRUE(Type(g, 5, 6, "R13"));
     Go(g, 2, 4);
     EXPECT_EQ(g->TextMatrix(5, 9), "4");
 
-    ASSERT_TRUE(TypeIn(6, 4, "1"));
-    ASSERT_TRUE(TypeIn(6, 4, ""));
+    ASSERT_TRUE(Type(g, 6, 4, "1"));
+    ASSERT_TRUE(Type(g, 6, 4, ""));
     EXPECT_EQ(g->TextMatrix(6, 0), "○6");
     Go(g, 2, 4);
     EXPECT_EQ(g->TextMatrix(6, 0), "6");
@@ -250,7 +237,7 @@ TEST_F(InsuranceDataTest, 反映StoresNoHalfPair)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         auto f = OpenIt();
-        ASSERT_TRUE(TypeIn(4, c.col, c.typed));
+        ASSERT_TRUE(Type(g, 4, c.col, c.typed));
         Msgs().ExpectMsg(901, c.message);
         Named(*f, "cbExec")->click();
         EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(4, c.col));
@@ -290,7 +277,7 @@ TEST_F(InsuranceDataTest, APairWhose請求先WasDeleted)
     Go(g, 3, 4);
     EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(2, 4));
     EXPECT_EQ(g->TextMatrix(2, 9), "2");
-    ASSERT_TRUE(TypeIn(2, 6, "R13"));
+    ASSERT_TRUE(Type(g, 2, 6, "R13"));
     EXPECT_EQ(g->TextMatrix(2, 9), "5");
     EXPECT_EQ(g->TextMatrix(2, 0), "2"); // a changed stored row has no mark
     Named(*f, "cbExec")->click();
@@ -320,7 +307,7 @@ TEST_F(InsuranceDataTest, TickedRows)
         EXPECT_EQ(g->CellBackColor(2, c), QColor(230, 230, 230)) << c;
     for (int col : {4, 6}) {
         Msgs().ExpectMsg(901, "削除されるデータのため編集することができません。");
-        ASSERT_TRUE(TypeIn(2, col, "1"));
+        ASSERT_TRUE(Type(g, 2, col, "1"));
     }
     EXPECT_EQ(RowText(2), QStringList({"14", "労災", "3", "R13", "東京労働局"}));
     EXPECT_EQ(g->TextMatrix(2, 9), "");
@@ -343,7 +330,7 @@ TEST_F(InsuranceDataTest, MovesLeaveTheBoldFaceInPlace)
 {
     auto f = OpenIt();
     Named(*f, "cmdSort")->click();
-    ASSERT_TRUE(TypeIn(1, 6, "O'1"));
+    ASSERT_TRUE(Type(g, 1, 6, "O'1"));
     EXPECT_TRUE(g->CellFontBold(1, 6));
     UpDown(*f, 1)->click();
     EXPECT_EQ(g->Row(), 2);
@@ -370,7 +357,7 @@ TEST_F(InsuranceDataTest, ScreenWithRealisticPairs)
     auto f = OpenIt();
     Click(g, 3, 8);
     ASSERT_TRUE(Choose(10, 4, "後期高齢"));
-    ASSERT_TRUE(TypeIn(10, 6, "K14"));
+    ASSERT_TRUE(Type(g, 10, 6, "K14"));
     Go(g, 5, 4);
     EXPECT_TRUE(f->grab().save(ArtifactPath("frmInsuranceData.png")));
     Msgs().ExpectMsg(201, QString(), vbNo);

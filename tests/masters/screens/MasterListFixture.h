@@ -17,6 +17,7 @@
 #include "support/app/StoreChecks.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +39,12 @@ protected:
     template <class Screen>
     std::unique_ptr<Screen> Open()
     {
-        auto f = std::make_unique<Screen>();
+        return Opened(std::make_unique<Screen>());
+    }
+    // Loads a screen as the menu does and shows it as the active window.
+    template <class Screen>
+    static std::unique_ptr<Screen> Opened(std::unique_ptr<Screen> f)
+    {
         f->Load();
         EXPECT_TRUE(f->Loaded());
         ScreenDriving::Activate(f.get());
@@ -53,11 +59,15 @@ protected:
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
-    static QPushButton *UpDown(frmMasterList &f, int index)
+    // ▲ (0) or ▼ (1), by the name the screen gives them (by default the description's).
+    static QPushButton *UpDown(frmMasterList &f, int index, QString name = QString())
     {
-        for (QPushButton *b : f.findChildren<QPushButton *>(f.Description().upDownName))
+        if (name.isEmpty())
+            name = f.Description().upDownName;
+        for (QPushButton *b : f.findChildren<QPushButton *>(name))
             if (b->property("Index").toInt() == index)
                 return b;
+        ADD_FAILURE() << name.toStdString() << " " << index;
         return nullptr;
     }
 
@@ -68,6 +78,8 @@ protected:
         if (!g->EditCell(row, col))
             return false;
         auto *edit = qobject_cast<QLineEdit *>(g->Editor());
+        if (auto *cb = qobject_cast<QComboBox *>(g->Editor()))
+            edit = cb->lineEdit(); // a drop-down cell that takes typed text
         if (!edit) {
             g->FinishEdit(false);
             return false;

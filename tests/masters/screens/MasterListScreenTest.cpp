@@ -46,14 +46,7 @@ protected:
                      .arg(T().names[i])
                      .arg(i == 2 ? 1 : 0));
     }
-    std::unique_ptr<frmMasterList> OpenIt()
-    {
-        auto f = T().make();
-        f->Load();
-        EXPECT_TRUE(f->Loaded());
-        ScreenDriving::Activate(f.get());
-        return f;
-    }
+    std::unique_ptr<frmMasterList> OpenIt() { return Opened(T().make()); }
     QStringList Stored()
     {
         return Rows(QString("SELECT [%1], [%2], [順番], [有効Flg] FROM [%3] ORDER BY [%1]").arg(T().key, T().name, T().table));
