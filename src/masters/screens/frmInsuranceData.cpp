@@ -6,6 +6,7 @@
 #include "masters/clsClaimManager.h"
 #include "masters/clsInsClaimManager.h"
 #include "masters/clsInsManager.h"
+#include "masters/screens/basMasterList.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 
@@ -48,7 +49,6 @@ frmInsuranceData::frmInsuranceData(QWidget *parent) : frmMasterList(Describe(), 
 
 MasterListDescription frmInsuranceData::Describe()
 {
-    using R = MasterListColumn::Role;
     MasterListDescription s;
     s.formName = QStringLiteral("frmInsuranceData");
     s.caption = QStringLiteral("法別-請求先対応一覧");
@@ -59,21 +59,16 @@ MasterListDescription frmInsuranceData::Describe()
     s.duplicateText = QStringLiteral("既に同じ法別、請求先が存在しています｡");
     s.table = QStringLiteral("法別請求対応");
 
-    const auto column = [](const char *header, int width, bool hidden, R role, bool left) {
-        MasterListColumn c{QString::fromUtf8(header), width, hidden, role};
-        c.left = left;
-        return c;
-    };
-    s.columns = {column("", 900, false, R::Mark, false),
-                 column("ID", 900, true, R::Key, true),
-                 column("表示順", 900, true, R::Seq, true),
-                 column("法別No", 900, true, R::Other, false),
-                 column("法別", 1500, false, R::Text, true),
-                 column("請求先No", 900, true, R::Other, false),
-                 column("請求先コード", 1500, false, R::Text, true),
-                 column("請求先", 3705, false, R::Other, true),
-                 column("削除", 495, false, R::Tick, false),
-                 column("フラグ", 900, true, R::State, false)};
+    using namespace MasterListColumns;
+    const auto shown = [](const QString &header, int width) { return Text(header, width, 0, ImeMode::Off, 0, 0, false); };
+    s.columns = Leading() << MasterListColumn{QStringLiteral("法別No"), 900, true, R::Other}
+                          << shown(QStringLiteral("法別"), 1500)
+                          << MasterListColumn{QStringLiteral("請求先No"), 900, true, R::Other}
+                          << shown(QStringLiteral("請求先コード"), 1500);
+    MasterListColumn name{QStringLiteral("請求先"), 3705, false, R::Other};
+    name.left = true;
+    s.columns << name << MasterListColumn{QStringLiteral("削除"), 495, false, R::Tick}
+              << MasterListColumn{QStringLiteral("フラグ"), 900, true, R::State};
     s.tick = MasterListDescription::Delete;
     s.newState = QStringLiteral("4");
     s.changedState = QStringLiteral("5");

@@ -2,13 +2,13 @@
 
 #include "core/SharedInstances.h"
 #include "masters/clsPrefectureManager.h"
+#include "masters/screens/basMasterList.h"
 #include "platform/widgets/FlexGrid.h"
 
 frmPrefectureData::frmPrefectureData(QWidget *parent) : frmMasterList(Describe(), parent) {}
 
 MasterListDescription frmPrefectureData::Describe()
 {
-    using R = MasterListColumn::Role;
     MasterListDescription s;
     s.formName = QStringLiteral("frmPrefectureData");
     s.caption = QStringLiteral("都道府県一覧");
@@ -19,22 +19,13 @@ MasterListDescription frmPrefectureData::Describe()
     s.duplicateText = QStringLiteral("既に同じ都道府県と市区郡が存在しています｡");
     s.table = QStringLiteral("都道府県");
 
-    MasterListColumn key{QStringLiteral("ID"), 900, true, R::Key};
-    key.left = true;
-    MasterListColumn seq{QStringLiteral("表示順"), 900, true, R::Seq};
-    seq.left = true;
-    const MasterListColumn pref{QStringLiteral("都道府県"), 1995, false, R::Text, 16, ImeMode::Hiragana, 8, 3, false, true};
-    const MasterListColumn city{QStringLiteral("市区郡"), 4800, false, R::Text, 24, ImeMode::Hiragana, 12, 4, false, true};
+    using namespace MasterListColumns;
     MasterListColumn tick{QStringLiteral("削除"), 495, false, R::Tick};
     tick.ime = ImeMode::Hiragana;
-    s.columns = {MasterListColumn{QString(), 900, false, R::Mark},
-                 key,
-                 seq,
-                 pref,
-                 city,
-                 tick,
-                 MasterListColumn{QStringLiteral("フラグ"), 900, true, R::State},
-                 MasterListColumn{QStringLiteral("有効Flg"), 900, true, R::Other}};
+    s.columns = Leading() << Text(QStringLiteral("都道府県"), 1995, 16, ImeMode::Hiragana, 8, 3, false)
+                          << Text(QStringLiteral("市区郡"), 4800, 24, ImeMode::Hiragana, 12, 4, false) << tick
+                          << MasterListColumn{QStringLiteral("フラグ"), 900, true, R::State}
+                          << MasterListColumn{QStringLiteral("有効Flg"), 900, true, R::Other};
     s.tick = MasterListDescription::Delete;
     s.newState = QStringLiteral("4");
     s.changedState = QStringLiteral("5");
