@@ -51,26 +51,30 @@ inline bool ChooseInCell(FlexGrid *grid, int row, int col, const QString &text)
     return true;
 }
 
+// Types a text into a cell as the user does (a drop-down cell that takes typed text included; the
+// editor keeps to its limit); false when the edit is refused or the cell takes no typing.
+inline bool TypeInCell(FlexGrid *grid, int row, int col, const QString &text)
+{
+    if (!grid->EditCell(row, col))
+        return false;
+    auto *edit = qobject_cast<QLineEdit *>(grid->Editor());
+    if (auto *cb = qobject_cast<QComboBox *>(grid->Editor()))
+        edit = cb->lineEdit();
+    if (!edit) {
+        grid->FinishEdit(false);
+        return false;
+    }
+    edit->setText(text);
+    grid->FinishEdit(true);
+    return true;
+}
+
 // Edits a cell as the user does: the entry of the drop-down list that shows text is chosen
 // (" " is the empty entry), otherwise text is typed. False when the edit is refused, or when
 // a list that takes no typing does not offer text.
 inline bool EditCell(FlexGrid *grid, int row, int col, const QString &text)
 {
-    if (ChooseInCell(grid, row, col, text))
-        return true;
-    if (!grid->EditCell(row, col))
-        return false;
-    QWidget *ed = grid->Editor();
-    if (auto *cb = qobject_cast<QComboBox *>(ed); cb && cb->isEditable()) {
-        cb->setEditText(text);
-    } else if (auto *le = qobject_cast<QLineEdit *>(ed)) {
-        le->setText(text);
-    } else {
-        grid->FinishEdit(false);
-        return false;
-    }
-    grid->FinishEdit(true);
-    return true;
+    return ChooseInCell(grid, row, col, text) || TypeInCell(grid, row, col, text);
 }
 
 // The entries a drop-down cell offers, without changing the cell.
