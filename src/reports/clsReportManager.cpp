@@ -57,6 +57,14 @@ void clsReportManager::RaiseError(const QString &Source, const QString &Descript
     AppError::Raise(ERR_APP, Description, Source);
 }
 
+std::vector<clsReportManager::Column> clsReportManager::JoinColumns(std::initializer_list<std::vector<Column>> parts)
+{
+    std::vector<Column> columns;
+    for (const std::vector<Column> &part : parts)
+        columns.insert(columns.end(), part.begin(), part.end());
+    return columns;
+}
+
 Recordset clsReportManager::NewRecordset(const std::vector<Column> &columns)
 {
     Recordset rs;
@@ -234,22 +242,22 @@ void clsReportManager::SetMstEstAmounts(Recordset &rs, const QString &price, con
 
 void clsReportManager::GetMstEstimateData(const QString &Where, Recordset &rs, const QString &OrderString)
 {
-    std::vector<Column> columns{
-        {u"ProductId", adVarWChar, 12},
-        {u"ProductCd", adVarWChar, 12},
-        {u"ProductNm", adVarWChar, 50},
-    };
-    const std::vector<Column> lineTexts = LineTextColumns();
-    columns.insert(columns.end(), lineTexts.begin(), lineTexts.end());
-    columns.insert(columns.end(), {
-                                      {u"Suryo", adInteger, 0},
-                                      {u"Unit", adCurrency, 0},
-                                      {u"Price", adCurrency, 0},
-                                      {u"PriceSmall", adCurrency, 0},
-                                      {u"PriceMiddle", adCurrency, 0},
-                                      {u"PriceBig", adCurrency, 0},
-                                  });
-    rs = NewRecordset(columns);
+    rs = NewRecordset(JoinColumns({
+        {
+            {u"ProductId", adVarWChar, 12},
+            {u"ProductCd", adVarWChar, 12},
+            {u"ProductNm", adVarWChar, 50},
+        },
+        LineTextColumns(),
+        {
+            {u"Suryo", adInteger, 0},
+            {u"Unit", adCurrency, 0},
+            {u"Price", adCurrency, 0},
+            {u"PriceSmall", adCurrency, 0},
+            {u"PriceMiddle", adCurrency, 0},
+            {u"PriceBig", adCurrency, 0},
+        },
+    }));
     Trapped(QStringLiteral("GetMstEstimateData"), [&] {
         const QString subtotal = QStringLiteral("小　　　計");
         for (const clsMstEstimate &h : Templates(Where, OrderString)) {

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class Connection;
@@ -56,6 +57,8 @@ protected:
 
     // A new open in-memory record set with the columns in this order, without rows.
     static Recordset NewRecordset(const std::vector<Column> &columns);
+    // The columns of the parts one after another.
+    static std::vector<Column> JoinColumns(std::initializer_list<std::vector<Column>> parts);
     // Writes a value of the current row as its column's type takes it: a whole number for
     // adInteger (half to even), an amount for adCurrency, the text itself otherwise. A value
     // that does not convert raises type mismatch (13), one too long for a text column the

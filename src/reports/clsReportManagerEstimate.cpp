@@ -77,49 +77,49 @@ std::vector<clsReportManager::Column> clsReportManager::CsEstColumns()
     // the caption put before it ("電話番号：" and 電話 30 = 35 under Tel; "-" and a 法別 name
     // under EstNoExt; 名前1, a full-width space and 名前2 under CustNm). SumCal holds a formula
     // with both basic discounts as stored numbers.
-    std::vector<Column> columns{
-        {u"AskNo", adInteger, 0},
-        {u"Copy", adInteger, 0},
-        {u"EstNo", adVarWChar, 12},
-        {u"EstNoExt", adVarWChar, 41},
-        {u"PrtDate", adVarWChar, 30},
-        {u"PrtPrice", adCurrency, 0},
-        {u"ClaimNm", adVarWChar, 80},
-        {u"EstName", adVarWChar, 255},
-        {u"CustNm", adVarWChar, 61},
-        {u"CustNo", adVarWChar, 12},
-        {u"Zip", adVarWChar, 15},
-        {u"Pref", adVarWChar, 20},
-        {u"City", adVarWChar, 40},
-        {u"Addr1", adVarWChar, 100},
-        {u"Addr2", adVarWChar, 100},
-        {u"Tel", adVarWChar, 35},
-        {u"Sex", adVarWChar, 13},
-        {u"Birthday", adVarWChar, 30},
-        {u"FamilyType", adVarWChar, 15},
-        {u"Insured", adVarWChar, 56},
-        {u"Total", adCurrency, 0},
-        {u"TaxRate", adDouble, 0},
-        {u"Tax", adCurrency, 0},
-        {u"EstSum", adCurrency, 0},
-    };
-    const std::vector<Column> lineTexts = LineTextColumns();
-    columns.insert(columns.end(), lineTexts.begin(), lineTexts.end());
-    columns.insert(columns.end(), {
-                                      {u"SumCal", adVarWChar, 64},
-                                      {u"Suryo", adInteger, 0},
-                                      {u"Unit", adCurrency, 0},
-                                      {u"Price", adCurrency, 0},
-                                      {u"Ins1", adVarWChar, 40},
-                                      {u"Ins2", adVarWChar, 40},
-                                      {u"Ins3", adVarWChar, 40},
-                                      {u"Ins4", adVarWChar, 40},
-                                      {u"AskPrice1", adCurrency, 0},
-                                      {u"AskPrice2", adCurrency, 0},
-                                      {u"AskPrice3", adCurrency, 0},
-                                      {u"AskPrice4", adCurrency, 0},
-                                  });
-    return columns;
+    return JoinColumns({
+        {
+            {u"AskNo", adInteger, 0},
+            {u"Copy", adInteger, 0},
+            {u"EstNo", adVarWChar, 12},
+            {u"EstNoExt", adVarWChar, 41},
+            {u"PrtDate", adVarWChar, 30},
+            {u"PrtPrice", adCurrency, 0},
+            {u"ClaimNm", adVarWChar, 80},
+            {u"EstName", adVarWChar, 255},
+            {u"CustNm", adVarWChar, 61},
+            {u"CustNo", adVarWChar, 12},
+            {u"Zip", adVarWChar, 15},
+            {u"Pref", adVarWChar, 20},
+            {u"City", adVarWChar, 40},
+            {u"Addr1", adVarWChar, 100},
+            {u"Addr2", adVarWChar, 100},
+            {u"Tel", adVarWChar, 35},
+            {u"Sex", adVarWChar, 13},
+            {u"Birthday", adVarWChar, 30},
+            {u"FamilyType", adVarWChar, 15},
+            {u"Insured", adVarWChar, 56},
+            {u"Total", adCurrency, 0},
+            {u"TaxRate", adDouble, 0},
+            {u"Tax", adCurrency, 0},
+            {u"EstSum", adCurrency, 0},
+        },
+        LineTextColumns(),
+        {
+            {u"SumCal", adVarWChar, 64},
+            {u"Suryo", adInteger, 0},
+            {u"Unit", adCurrency, 0},
+            {u"Price", adCurrency, 0},
+            {u"Ins1", adVarWChar, 40},
+            {u"Ins2", adVarWChar, 40},
+            {u"Ins3", adVarWChar, 40},
+            {u"Ins4", adVarWChar, 40},
+            {u"AskPrice1", adCurrency, 0},
+            {u"AskPrice2", adCurrency, 0},
+            {u"AskPrice3", adCurrency, 0},
+            {u"AskPrice4", adCurrency, 0},
+        },
+    });
 }
 
 void clsReportManager::AddCsEstRow(Recordset &rs, const CsEstPrint &print, const clsCsEstAsk &ask,
@@ -169,16 +169,17 @@ void clsReportManager::GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const
                                          const QList<clsCsCmpltElmt> &CsCpElms, const QList<clsCsEstAsk> &CsEstAsks,
                                          Recordset &rs, bool blnSimpleFlg)
 {
-    std::vector<Column> columns = CsEstColumns();
-    columns.insert(columns.end(), {
-                                      {u"Kazu", adInteger, 0},
-                                      {u"Charge1Nm", adVarWChar, 50},
-                                      {u"JuryoEra", adVarWChar, 10},
-                                      {u"IninEra", adVarWChar, 10},
-                                      {u"SeikyuEra", adVarWChar, 10},
-                                      {u"MitumoriEra", adVarWChar, 10},
-                                  });
-    rs = NewRecordset(columns);
+    rs = NewRecordset(JoinColumns({
+        CsEstColumns(),
+        {
+            {u"Kazu", adInteger, 0},
+            {u"Charge1Nm", adVarWChar, 50},
+            {u"JuryoEra", adVarWChar, 10},
+            {u"IninEra", adVarWChar, 10},
+            {u"SeikyuEra", adVarWChar, 10},
+            {u"MitumoriEra", adVarWChar, 10},
+        },
+    }));
     Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
         CsEstPrint print(CsEst, Cust);
         print.Kind = PrtMode;
@@ -262,7 +263,9 @@ void clsReportManager::GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const
             return std::pair{x, y};
         };
         // A running subtotal in 32 bits, each addition rounded half to even.
-        auto addToSubtotal = [](int32_t &sum, const QString &price) { sum = CLng(static_cast<double>(sum) + CDbl(price)); };
+        auto addToSubtotal = [](int32_t &sum, const QString &price) {
+            sum = CLng(static_cast<double>(sum) + CDbl(price));
+        };
         bool kazuWritten = false;
         for (int32_t copy = 1; copy <= CopyCnt; ++copy) {
             for (int i = 0; i < CsEstAsks.size(); ++i) {

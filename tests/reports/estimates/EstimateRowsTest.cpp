@@ -36,18 +36,9 @@ protected:
         return rs;
     }
     // Every row from the first, each as its columns' texts ("<null>" for Null).
-    static QList<QStringList> Rows(Recordset rs, const QStringList &columns)
+    static QList<QStringList> Rows(const Recordset &rs, const QStringList &columns)
     {
-        QList<QStringList> out;
-        if (rs.RecordCount() > 0)
-            rs.MoveFirst();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (const QString &c : columns)
-                r << (rs.IsNull(c) ? N : rs.Value(c));
-            out << r;
-        }
-        return out;
+        return RecordsetRows(rs, columns, N);
     }
     // The one value a column holds on every row ("<differs>" when rows disagree, "<none>"
     // without rows).
@@ -74,31 +65,17 @@ protected:
     }
 };
 
-// A claim of the given 法別No and amounts.
-clsCsEstAsk Claim(const QString &no, const QString &insNo, const QString &askPrice, const QString &payPrice = "0")
-{
-    clsCsEstAsk a;
-    a.AskNo = no;
-    a.InsNo = insNo;
-    a.ClaimNo = no;
-    a.ClaimNm = "請求先" + no;
-    a.AskPrice = askPrice;
-    a.AskPrtDate = "2026/03/10";
-    a.PayPrice = payPrice;
-    return a;
-}
-
 const QStringList kAllColumns{
-    "AskNo",     "Copy",     "EstNo",     "EstNoExt",  "PrtDate",   "PrtPrice",    "ClaimNm", "EstName",  "CustNm",
-    "CustNo",    "Zip",      "Pref",      "City",      "Addr1",     "Addr2",       "Tel",     "Sex",      "Birthday",
-    "FamilyType", "Insured", "Total",     "TaxRate",   "Tax",       "EstSum",      "Elmt",    "Item",     "PickKbn",
-    "Name",      "PickStyle", "Materials", "PartsForm", "MakerNm",  "PartsCd",     "SumTitle", "SumCal",  "Suryo",
-    "Unit",      "Price",    "Ins1",      "Ins2",      "Ins3",      "Ins4",        "AskPrice1", "AskPrice2", "AskPrice3",
-    "AskPrice4", "Kazu",     "Charge1Nm", "JuryoEra",  "IninEra",   "SeikyuEra",   "MitumoriEra"};
+    "AskNo", "Copy", "EstNo", "EstNoExt", "PrtDate", "PrtPrice", "ClaimNm", "EstName", "CustNm", "CustNo",
+    "Zip", "Pref", "City", "Addr1", "Addr2", "Tel", "Sex", "Birthday", "FamilyType", "Insured",
+    "Total", "TaxRate", "Tax", "EstSum", "Elmt", "Item", "PickKbn", "Name", "PickStyle", "Materials",
+    "PartsForm", "MakerNm", "PartsCd", "SumTitle", "SumCal", "Suryo", "Unit", "Price", "Ins1", "Ins2",
+    "Ins3", "Ins4", "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4", "Kazu", "Charge1Nm", "JuryoEra", "IninEra",
+    "SeikyuEra", "MitumoriEra"};
 
 // The line columns of a row.
-const QStringList kLine{"Elmt",     "Item",     "PickKbn", "Name",   "PickStyle", "Materials", "PartsForm", "MakerNm",
-                        "PartsCd",  "SumTitle", "SumCal",  "Suryo",  "Unit",      "Price",     "Kazu"};
+const QStringList kLine{"Elmt",    "Item",     "PickKbn", "Name",  "PickStyle", "Materials", "PartsForm", "MakerNm",
+                        "PartsCd", "SumTitle", "SumCal",  "Suryo", "Unit",      "Price",     "Kazu"};
 
 TEST_F(EstimateRowsTest, ColumnsInTheirOrderWithTypes)
 {
@@ -125,7 +102,8 @@ TEST_F(EstimateRowsTest, EveryKindColumnByColumn)
     // The lines of the sample estimate with a parts discount of 90 %, the same in every kind:
     // twelve element lines, the element subtotal and its 95 % discount, the parts heading, three
     // part lines, the parts subtotal and its discount. Kazu on the very first row only.
-    //          Elmt        Item        PickKbn     Name        Style  Materials        Form    Maker  Code  SumTitle SumCal Suryo Unit Price Kazu
+    // Columns as kLine: Elmt, Item, PickKbn, Name, PickStyle, Materials, PartsForm, MakerNm,
+    // PartsCd, SumTitle, SumCal, Suryo, Unit, Price, Kazu.
     const QList<QStringList> lines{
         {"基本価格", "殻構造義足", "大腿義足", "大腿義足", e, e, e, e, e, e, e, "1", "150000", "150000", "1"},
         {"ソケット", e, e, e, e, "熱硬化性樹脂", e, e, e, e, e, "1", "40000", "40000", N},
@@ -230,7 +208,8 @@ TEST_F(EstimateRowsTest, AStoredEstimateReadBackPrintsTheSameRows)
     EXPECT_EQ(read.MkElms.size(), 12);
     EXPECT_EQ(read.CpElms.size(), 3);
     for (int kind = 1; kind <= 5; ++kind)
-        EXPECT_EQ(Rows(Build(kind, {1, 2, 3}, read, 2), kAllColumns), Rows(Build(kind, {1, 2, 3}, made, 2), kAllColumns))
+        EXPECT_EQ(Rows(Build(kind, {1, 2, 3}, read, 2), kAllColumns),
+                  Rows(Build(kind, {1, 2, 3}, made, 2), kAllColumns))
             << kind;
 
     // The company row the documents print in their heads.
@@ -243,7 +222,8 @@ TEST_F(EstimateRowsTest, AStoredEstimateReadBackPrintsTheSameRows)
 
 TEST_F(EstimateRowsTest, PatientTextsFollowTheirSettings)
 {
-    const QStringList columns{"Zip", "Pref", "City", "Addr1", "Addr2", "Tel", "Sex", "Birthday", "FamilyType", "Insured"};
+    const QStringList columns{"Zip", "Pref", "City",     "Addr1",      "Addr2",
+                              "Tel", "Sex",  "Birthday", "FamilyType", "Insured"};
     const QStringList all{"〒123-4567",      "東京都",   "架空区",          "見本町1丁目2番3号",
                           "サンプルハイツ101", "電話番号：03-1234-5678", "性別：男", "生年月日：昭和 33 年 7 月 15 日",
                           "本人区分：家族",   "被保険者名：見本 一郎"};
@@ -310,7 +290,10 @@ TEST_F(EstimateRowsTest, IssueDateInTheModeOfItsKind)
         {4, 28, "2", true, "令和　　年　　月　　日"},
     };
     for (const Case &k : cases) {
-        SCOPED_TRACE(QStringLiteral("kind %1 mode '%2'%3").arg(k.kind).arg(k.mode, k.emptyDate ? " empty" : "").toStdString());
+        SCOPED_TRACE(QStringLiteral("kind %1 mode '%2'%3")
+                         .arg(k.kind)
+                         .arg(k.mode, k.emptyDate ? " empty" : "")
+                         .toStdString());
         k.mode.isEmpty() ? DeleteSetting(k.setting) : SetSetting(k.setting, k.mode);
         SampleEstimate s = MakeSampleEstimate();
         if (k.emptyDate) {
@@ -336,22 +319,38 @@ TEST_F(EstimateRowsTest, PayerSlots)
         {"the filter is read for claims only", 1, "off", {}, {"社保", "生活保護", e, "自己負担"},
          {"335990", "95997", "0", "47998"}},
         {"filter off lists 児童福祉 and the self-paying party beside it", 4, "off",
-         {Claim("1", "13", "1000"), Claim("2", "99", "200")}, {"児童福祉", e, e, "自己負担"}, {"1000", "0", "0", "200"}},
-        {"filter off, in any case, without 児童福祉 or 身体障害者 lists nobody", 4, "OFF",
-         {Claim("1", "10", "1000"), Claim("2", "99", "200")}, {e, e, e, e}, {"0", "0", "0", "0"}},
-        {"filter off drops the other insurers", 4, "off",
-         {Claim("1", "1", "500"), Claim("2", "11", "1000"), Claim("3", "99", "200")}, {"身体障害者", e, e, "自己負担"},
+         {SampleClaim("1", "13", "請求先1", "1000"), SampleClaim("2", "99", "請求先2", "200")},
+         {"児童福祉", e, e, "自己負担"},
          {"1000", "0", "0", "200"}},
-        {"filter off without a self-paying claim leaves slot 4 empty", 4, "off", {Claim("1", "11", "1000")},
-         {"身体障害者", e, e, e}, {"1000", "0", "0", "0"}},
+        {"filter off, in any case, without 児童福祉 or 身体障害者 lists nobody", 4, "OFF",
+         {SampleClaim("1", "10", "請求先1", "1000"), SampleClaim("2", "99", "請求先2", "200")},
+         {e, e, e, e},
+         {"0", "0", "0", "0"}},
+        {"filter off drops the other insurers", 4, "off",
+         {SampleClaim("1", "1", "請求先1", "500"), SampleClaim("2", "11", "請求先2", "1000"),
+          SampleClaim("3", "99", "請求先3", "200")},
+         {"身体障害者", e, e, "自己負担"},
+         {"1000", "0", "0", "200"}},
+        {"filter off without a self-paying claim leaves slot 4 empty", 4, "off",
+         {SampleClaim("1", "11", "請求先1", "1000")},
+         {"身体障害者", e, e, e},
+         {"1000", "0", "0", "0"}},
         {"a fourth insurer finds no slot", 4, "on",
-         {Claim("1", "1", "100"), Claim("2", "2", "200"), Claim("3", "3", "300"), Claim("4", "4", "400")},
-         {"社保", "国保", "共済", "自己負担"}, {"100", "200", "300", "0"}},
+         {SampleClaim("1", "1", "請求先1", "100"), SampleClaim("2", "2", "請求先2", "200"),
+          SampleClaim("3", "3", "請求先3", "300"), SampleClaim("4", "4", "請求先4", "400")},
+         {"社保", "国保", "共済", "自己負担"},
+         {"100", "200", "300", "0"}},
         {"a claim without its 法別 row takes a slot with an empty name", 1, "",
-         {Claim("1", "50", "700"), Claim("2", "1", "300")}, {e, "社保", e, "自己負担"}, {"700", "300", "0", "0"}},
-        {"... and is not listed with the filter off", 4, "off", {Claim("1", "50", "700"), Claim("2", "13", "300")},
-         {"児童福祉", e, e, e}, {"300", "0", "0", "0"}},
-        {"self-paying claims add up", 5, "", {Claim("1", "99", "700"), Claim("2", "99", "300")}, {e, e, e, "自己負担"},
+         {SampleClaim("1", "50", "請求先1", "700"), SampleClaim("2", "1", "請求先2", "300")},
+         {e, "社保", e, "自己負担"},
+         {"700", "300", "0", "0"}},
+        {"... and is not listed with the filter off", 4, "off",
+         {SampleClaim("1", "50", "請求先1", "700"), SampleClaim("2", "13", "請求先2", "300")},
+         {"児童福祉", e, e, e},
+         {"300", "0", "0", "0"}},
+        {"self-paying claims add up", 5, "",
+         {SampleClaim("1", "99", "請求先1", "700"), SampleClaim("2", "99", "請求先2", "300")},
+         {e, e, e, "自己負担"},
          {"0", "0", "0", "1000"}},
     };
     for (const Case &k : cases) {
@@ -506,53 +505,28 @@ TEST_F(EstimateRowsTest, BlocksAndTheirRowKinds)
 TEST_F(EstimateRowsTest, LineDetails)
 {
     SampleEstimate s = MakeSampleEstimate({.Discount1 = "100"});
-    auto item = [](const QString &no, const QString &kind, const QString &kbn, const QString &name,
-                   const QString &style) {
-        clsCsItem i;
-        i.EstItemNo = no;
-        i.Item = kind;
-        i.PickKbn = kbn;
-        i.Name = name;
-        i.PickStyle = style;
-        return i;
-    };
-    auto line = [](const QString &item, const QString &elmt, const QString &materials, const QString &suryo,
-                   const QString &price) {
-        clsCsMakeElmt l;
-        l.EstItemNo = item;
-        l.MakeElmt = elmt;
-        l.Materials = materials;
-        l.Suryo = suryo;
-        l.Price = price;
-        return l;
-    };
-    auto part = [](const QString &form, const QString &suryo, const QString &price) {
-        clsCsCmpltElmt p;
-        p.EstItemNo = "1";
-        p.PartsNm = "部品";
-        p.Form = form;
-        p.Suryo = suryo;
-        p.Price = price;
-        return p;
-    };
     s.Items = {
-        item("1", "車椅子", "普通型", "自走式", "1"),
-        item("2", "車いす", "普通型", "自走式", "1"),
-        item("3", "電動車いす", "普通型", "標準形", "1"),
-        item("4", "下肢装具", "*", "＊", "2"),
-        item("5", "座位保持装置", "モールド型", "短*下肢", "9"),
-        item("6", "体幹装具", "軟性", "腰椎", "1' OR '1'='1"),
+        SampleItem("1", "車椅子", "普通型", "自走式", QString(), "1"),
+        SampleItem("2", "車いす", "普通型", "自走式", QString(), "1"),
+        SampleItem("3", "電動車いす", "普通型", "標準形", QString(), "1"),
+        SampleItem("4", "下肢装具", "*", "＊", QString(), "2"),
+        SampleItem("5", "座位保持装置", "モールド型", "短*下肢", QString(), "9"),
+        SampleItem("6", "体幹装具", "軟性", "腰椎", QString(), "1' OR '1'='1"),
     };
     s.MkElms = {
-        line("1", "基本価格", "レディメイド", "1", "80000"),
-        line("2", "基本価格", "オーダーメイド", "1", "90000"),
-        line("3", "基本価格", "標準", "1", "300000"),
-        line("4", "基本価格", "", "2", "1001"),
-        line("5", "基本価格", "", "3", "1000"),
-        line("6", "基本価格", "", "0", "0"),
-        line("6", "支柱", "両側金属支柱", "", "3000"),
+        SampleElement("1", "1", "基本価格", "レディメイド", "1", "80000"),
+        SampleElement("2", "1", "基本価格", "オーダーメイド", "1", "90000"),
+        SampleElement("3", "1", "基本価格", "標準", "1", "300000"),
+        SampleElement("4", "1", "基本価格", "", "2", "1001"),
+        SampleElement("5", "1", "基本価格", "", "3", "1000"),
+        SampleElement("6", "1", "基本価格", "", "0", "0"),
+        SampleElement("6", "1", "支柱", "両側金属支柱", "", "3000"),
     };
-    s.CpElms = {part("*", "1", "100"), part("＊", "1", "100"), part("A*B", "1", "100")};
+    s.CpElms = {
+        SamplePart("1", "1", "部品", "*", QString(), QString(), "1", "100"),
+        SamplePart("1", "2", "部品", "＊", QString(), QString(), "1", "100"),
+        SamplePart("1", "3", "部品", "A*B", QString(), QString(), "1", "100"),
+    };
     const QStringList cols{"Elmt", "Item", "PickKbn", "Name", "PickStyle", "Materials", "PartsForm", "Suryo", "Unit"};
     const QList<QStringList> rows = Rows(Build(1, {1}, s), cols);
     ASSERT_EQ(rows.size(), 12);

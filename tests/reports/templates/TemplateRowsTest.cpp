@@ -35,26 +35,12 @@ protected:
     {
         Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = %2").arg(value).arg(no));
     }
-    // Every row of the set from the first, each as its columns' texts.
-    static QList<QStringList> Rows(Recordset rs, const QStringList &columns)
-    {
-        QList<QStringList> out;
-        if (rs.RecordCount() > 0)
-            rs.MoveFirst();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (const QString &c : columns)
-                r << rs.Value(c);
-            out << r;
-        }
-        return out;
-    }
     QList<QStringList> DocRows(const QString &where, const QStringList &columns = kDocColumns,
                                const QString &order = QString())
     {
         Recordset rs;
         clsReportManager().GetMstEstimateData(where, rs, order);
-        return Rows(rs, columns);
+        return RecordsetRows(rs, columns);
     }
 };
 
@@ -122,6 +108,7 @@ TEST_F(TemplateRowsTest, LineKindsAndTheirEdgeCases)
     Mk(c, "00000002", 2, 1, "基本価格", "", "2", "1001", "1001", "1001");
     Mk(c, "00000002", 2, 2, "支柱", "両側金属支柱", "3", "1000", "1000", "1000");
     Mk(c, "00000002", 3, 1, "基本価格", "", "0", "0", "0", "0");
+    Mk(c, "00000002", 3, 2, "足部", "足部覆い", "", "500", "500", "500");
     Cp(c, "00000002", 1, 1, "ブレーキ", "＊", "見本機器", "B-1", "0", "0");
     const QStringList cols{"Elmt", "Item", "PickKbn", "Name", "PickStyle", "Materials", "PartsForm", "Suryo", "Unit"};
     const QString e;
@@ -135,6 +122,8 @@ TEST_F(TemplateRowsTest, LineKindsAndTheirEdgeCases)
                   // an element other than the base price never names its item
                   {"支柱", e, e, e, e, "両側金属支柱", e, "3", "333"},
                   {"基本価格", "下肢装具", "短下肢装具", "短下肢*装具", "採寸", e, e, "0", "0"},
+                  // a line stored without a quantity prints 0 and no unit price
+                  {"足部", e, e, e, e, "足部覆い", e, "0", "0"},
                   {e, e, e, e, e, e, e, "0", "0"},
                   {"完成用部品", e, e, e, e, e, e, "0", "0"},
                   {"ブレーキ", e, e, e, e, e, e, "0", "0"},
@@ -233,7 +222,7 @@ TEST_F(TemplateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
 
     Recordset list;
     clsReportManager().GetMstEstListData(QString(), list);
-    EXPECT_EQ(Rows(list, {"ProductCd", "ProductNm"}),
+    EXPECT_EQ(RecordsetRows(list, {"ProductCd", "ProductNm"}),
               (QList<QStringList>{{wide(head, "製品コード"), wide(head, "製品名称")}}));
 }
 
@@ -247,14 +236,14 @@ TEST_F(TemplateRowsTest, ListRowsAddTheTaxOfTheAdultPriceToAllThree)
     Recordset rs;
     clsReportManager().GetMstEstListData(QString(), rs);
     EXPECT_EQ(rs.AbsolutePosition(), 2);
-    EXPECT_EQ(Rows(rs, cols), (QList<QStringList>{{"A", "一番", "13332", "13187", "12987"},
+    EXPECT_EQ(RecordsetRows(rs, cols), (QList<QStringList>{{"A", "一番", "13332", "13187", "12987"},
                                                   {"B", "二番", "540", "440", "340"},
                                                   {"C", "三番", "0", "0", "0"}}));
     // The caller's order, and a rate of 5 that leaves 1 yen untaxed.
     SetSetting(2, "5");
     Conn()->Execute("UPDATE [マスタ見積情報] SET [大人価格] = 1 WHERE [製品コード] = 'B'");
     clsReportManager().GetMstEstListData("[製品コード] <> 'C'", rs, "[マスタ見積情報].[製品名称] DESC");
-    EXPECT_EQ(Rows(rs, cols), (QList<QStringList>{{"B", "二番", "1", "400", "300"},
+    EXPECT_EQ(RecordsetRows(rs, cols), (QList<QStringList>{{"B", "二番", "1", "400", "300"},
                                                   {"A", "一番", "12962", "12817", "12617"}}));
 }
 

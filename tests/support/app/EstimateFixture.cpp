@@ -16,12 +16,9 @@
 #include "platform/runtime/Runtime.h"
 #include "prices/basTessavik.h"
 
-#include <cmath>
 
-namespace {
-
-clsCsItem Item(const QString &no, const QString &item, const QString &kbn, const QString &name, const QString &form,
-               const QString &style)
+clsCsItem SampleItem(const QString &no, const QString &item, const QString &kbn, const QString &name,
+                     const QString &form, const QString &style)
 {
     clsCsItem i;
     i.EstItemNo = no;
@@ -36,8 +33,8 @@ clsCsItem Item(const QString &no, const QString &item, const QString &kbn, const
     return i;
 }
 
-clsCsMakeElmt Mk(const QString &item, const QString &no, const QString &elmt, const QString &materials,
-                 const QString &suryo, const QString &price)
+clsCsMakeElmt SampleElement(const QString &item, const QString &no, const QString &elmt, const QString &materials,
+                            const QString &suryo, const QString &price)
 {
     clsCsMakeElmt e;
     e.EstItemNo = item;
@@ -49,8 +46,8 @@ clsCsMakeElmt Mk(const QString &item, const QString &no, const QString &elmt, co
     return e;
 }
 
-clsCsCmpltElmt Cp(const QString &item, const QString &no, const QString &name, const QString &form,
-                  const QString &maker, const QString &code, const QString &suryo, const QString &price)
+clsCsCmpltElmt SamplePart(const QString &item, const QString &no, const QString &name, const QString &form,
+                          const QString &maker, const QString &code, const QString &suryo, const QString &price)
 {
     clsCsCmpltElmt p;
     p.EstItemNo = item;
@@ -64,24 +61,22 @@ clsCsCmpltElmt Cp(const QString &item, const QString &no, const QString &name, c
     return p;
 }
 
-clsCsEstAsk Ask(const QString &no, const QString &insNo, const QString &claimNo, const QString &claimNm,
-                int64_t askPrice, const QString &askPrtDate, bool paid, const QString &payDate)
+clsCsEstAsk SampleClaim(const QString &no, const QString &insNo, const QString &claimNm, const QString &askPrice,
+                        const QString &askPrtDate, const QString &payPrice, const QString &payDate)
 {
     clsCsEstAsk a;
     a.AskNo = no;
     a.InsNo = insNo;
-    a.ClaimNo = claimNo;
+    a.ClaimNo = no;
     a.ClaimNm = claimNm;
-    a.AskPrice = QString::number(askPrice);
+    a.AskPrice = askPrice;
     a.AskPrtDate = askPrtDate;
     a.AskDate = askPrtDate;
-    a.PayPrice = paid ? a.AskPrice : QStringLiteral("0");
-    a.PayPrtDate = paid ? payDate : QString();
-    a.PayDate = paid ? payDate : QString();
+    a.PayPrice = payPrice;
+    a.PayPrtDate = payDate;
+    a.PayDate = payDate;
     return a;
 }
-
-} // namespace
 
 QList<int32_t> SampleEstimate::AskNos() const
 {
@@ -124,32 +119,32 @@ SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &o)
     k.UpdUserNo = QStringLiteral("1");
 
     s.Items = {
-        Item(QStringLiteral("1"), QStringLiteral("殻構造義足"), QStringLiteral("大腿義足"), QStringLiteral("大腿義足"),
+        SampleItem(QStringLiteral("1"), QStringLiteral("殻構造義足"), QStringLiteral("大腿義足"), QStringLiteral("大腿義足"),
              QStringLiteral("差込式"), QStringLiteral("1")),
-        Item(QStringLiteral("2"), QStringLiteral("下肢装具"), QStringLiteral("長下肢装具"), QStringLiteral("長下肢装具"),
+        SampleItem(QStringLiteral("2"), QStringLiteral("下肢装具"), QStringLiteral("長下肢装具"), QStringLiteral("長下肢装具"),
              QStringLiteral("両側支柱"), QStringLiteral("1")),
     };
     if (o.ElementLines) {
         s.MkElms = {
-            Mk("1", "1", "基本価格", "", "1", "150000"),
-            Mk("1", "2", "ソケット", "熱硬化性樹脂", "1", "40000"),
-            Mk("1", "3", "懸垂装置", "シレジアバンド", "1", "8000"),
-            Mk("1", "4", "膝継手", "単軸遊動", "1", "30000"),
-            Mk("1", "5", "足部", "木製", "1", "6000"),
-            Mk("1", "6", "仕上げ", "外装（発泡）", "1", "7000"),
-            Mk("2", "1", "基本価格", "", "1", "60000"),
-            Mk("2", "2", "加算", "膝継手（遊動式）", "1", "12000"),
-            Mk("2", "3", "支柱", "両側金属支柱", "2", "40000"),
-            Mk("2", "4", "半月", "金属", "2", "10000"),
-            Mk("2", "5", "足部", "足部覆い", "1", "5500"),
-            Mk("2", "6", "ベルト", "膝当て", "3", "4500"),
+            SampleElement("1", "1", "基本価格", "", "1", "150000"),
+            SampleElement("1", "2", "ソケット", "熱硬化性樹脂", "1", "40000"),
+            SampleElement("1", "3", "懸垂装置", "シレジアバンド", "1", "8000"),
+            SampleElement("1", "4", "膝継手", "単軸遊動", "1", "30000"),
+            SampleElement("1", "5", "足部", "木製", "1", "6000"),
+            SampleElement("1", "6", "仕上げ", "外装（発泡）", "1", "7000"),
+            SampleElement("2", "1", "基本価格", "", "1", "60000"),
+            SampleElement("2", "2", "加算", "膝継手（遊動式）", "1", "12000"),
+            SampleElement("2", "3", "支柱", "両側金属支柱", "2", "40000"),
+            SampleElement("2", "4", "半月", "金属", "2", "10000"),
+            SampleElement("2", "5", "足部", "足部覆い", "1", "5500"),
+            SampleElement("2", "6", "ベルト", "膝当て", "3", "4500"),
         };
     }
     if (o.PartLines) {
         s.CpElms = {
-            Cp("1", "1", "膝継手", "単軸", "架空工業", "K-100", "1", "50000"),
-            Cp("1", "2", "足部", "SACH足", "サンプル製作所", "F-20", "1", "20000"),
-            Cp("2", "1", "足継手", "遊動", "サンプル製作所", "A-1", "2", "12000"),
+            SamplePart("1", "1", "膝継手", "単軸", "架空工業", "K-100", "1", "50000"),
+            SamplePart("1", "2", "足部", "SACH足", "サンプル製作所", "F-20", "1", "20000"),
+            SamplePart("2", "1", "足継手", "遊動", "サンプル製作所", "A-1", "2", "12000"),
         };
     }
 
@@ -199,12 +194,13 @@ SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &o)
     h.Memo = QStringLiteral("右大腿切断、左下肢麻痺");
 
     // The split: a tenth self-paid, a fifth by 生活保護, the rest by 社保.
-    const int64_t self = total / 10;
-    const int64_t welfare = total / 5;
+    const QString self = QString::number(total / 10);
+    const QString welfare = QString::number(total / 5);
+    const QString social = QString::number(total - total / 10 - total / 5);
     s.Asks = {
-        Ask("1", "1", "1", "架空市社会保険事務所", total - self - welfare, "2026/03/10", true, "2026/03/25"),
-        Ask("2", "10", "2", "架空市福祉事務所", welfare, "2026/03/11", false, QString()),
-        Ask("3", "99", "3", "見本 太郎", self, "2026/03/12", true, "2026/03/13"),
+        SampleClaim("1", "1", "架空市社会保険事務所", social, "2026/03/10", social, "2026/03/25"),
+        SampleClaim("2", "10", "架空市福祉事務所", welfare, "2026/03/11"),
+        SampleClaim("3", "99", "見本 太郎", self, "2026/03/12", self, "2026/03/13"),
     };
     return s;
 }

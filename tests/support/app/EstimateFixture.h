@@ -55,6 +55,18 @@ struct SampleEstimate {
     QList<int32_t> AskNos() const;
 };
 
+// Records for the variants a test makes; the keys (見積ID) stay empty.
+clsCsItem SampleItem(const QString &no, const QString &item, const QString &kbn, const QString &name,
+                     const QString &form = QString(), const QString &style = QString());
+clsCsMakeElmt SampleElement(const QString &item, const QString &no, const QString &elmt, const QString &materials,
+                            const QString &suryo, const QString &price);
+clsCsCmpltElmt SamplePart(const QString &item, const QString &no, const QString &name, const QString &form,
+                          const QString &maker, const QString &code, const QString &suryo, const QString &price);
+// A claim (請求先No = 請求No); 請求日 is the claim's print date, 入金日 the receipt's.
+clsCsEstAsk SampleClaim(const QString &no, const QString &insNo, const QString &claimNm, const QString &askPrice,
+                        const QString &askPrtDate = QString(), const QString &payPrice = QStringLiteral("0"),
+                        const QString &payDate = QString());
+
 // The records of the estimate, without database keys (見積ID, 顧客ID empty; 見積番号 and
 // 顧客番号 as if stored).
 SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &options = {});
