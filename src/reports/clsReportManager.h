@@ -60,9 +60,9 @@ protected:
     // The columns of the parts one after another.
     static std::vector<Column> JoinColumns(std::initializer_list<std::vector<Column>> parts);
     // Writes a value of the current row as its column's type takes it: a whole number for
-    // adInteger (half to even), an amount for adCurrency, the text itself otherwise. A value
-    // that does not convert raises type mismatch (13), one too long for a text column the
-    // record set's own error.
+    // adInteger (half to even), an amount for adCurrency, a number for adDouble, the text
+    // itself otherwise. A value that does not convert raises type mismatch (13), one too long
+    // for a text column the record set's own error.
     static void SetField(Recordset &rs, const QString &name, const QString &value);
 
     // Raises error 0x80040201 with the source and description.
