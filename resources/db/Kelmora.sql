@@ -442,10 +442,15 @@ CREATE TABLE [マスタ見積完成要素] (
 
 -- ---------------------------------------------------------------------------------------
 -- Customer estimates (header, items, lines, claims; keyed by 見積ID)
+-- The small child rows are kept in the order of their keys (WITHOUT ROWID), so the items, lines
+-- and claims of one estimate lie together and are read with one search; the wide header rows
+-- stay in a table of their own order, found through the narrow index of their key.
 -- ---------------------------------------------------------------------------------------
 
 -- Estimate header. 処理区分 is the stage number; 品名 to 売掛区分 belong to the
--- receivables ledger.
+-- receivables ledger. 見積番号 is the working year followed by the sequence "見積番号".
+-- 見積名称 holds the automatic name of up to five items, so it is as wide as a text goes.
+-- Discounts and the tax rate are percentages ("100", "95", "10"); amounts whole yen.
 CREATE TABLE [顧客見積情報] (
     [見積ID]            VARCHAR(12) NOT NULL PRIMARY KEY,
     [顧客ID]            VARCHAR(12),
@@ -453,7 +458,7 @@ CREATE TABLE [顧客見積情報] (
     [カルテNo]          INTEGER,
     [交付券番号]        VARCHAR(30),
     [見積番号]          VARCHAR(12),
-    [見積名称]          VARCHAR(100),
+    [見積名称]          VARCHAR(255),
     [処理区分]          INTEGER,
     [自費請求先]        VARCHAR(80),
     [受付日]            DATETIME,
@@ -522,7 +527,7 @@ CREATE TABLE [顧客見積種目] (
     [製作要素小計]  CURRENCY,
     [完成要素小計]  CURRENCY,
     PRIMARY KEY ([見積ID], [見積種目No])
-);
+) WITHOUT ROWID;
 
 CREATE TABLE [顧客見積基本製作要素] (
     [見積ID]        VARCHAR(12) NOT NULL,
@@ -533,7 +538,7 @@ CREATE TABLE [顧客見積基本製作要素] (
     [数量]          INTEGER,
     [価格]          CURRENCY,
     PRIMARY KEY ([見積ID], [見積種目No], [要素No])
-);
+) WITHOUT ROWID;
 
 CREATE TABLE [顧客見積完成要素] (
     [見積ID]        VARCHAR(12) NOT NULL,
@@ -546,7 +551,7 @@ CREATE TABLE [顧客見積完成要素] (
     [数量]          INTEGER,
     [価格]          CURRENCY,
     PRIMARY KEY ([見積ID], [見積種目No], [要素No])
-);
+) WITHOUT ROWID;
 
 -- Claims of an estimate (請求No 1..n); 入金日 stays NULL while unpaid.
 CREATE TABLE [顧客見積請求] (
@@ -564,7 +569,7 @@ CREATE TABLE [顧客見積請求] (
     [登録日]        DATETIME,
     [更新日]        DATETIME,
     PRIMARY KEY ([見積ID], [請求No])
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_顧客見積請求_入金日] ON [顧客見積請求] ([入金日]);
 CREATE INDEX [IX_顧客見積請求_法別No] ON [顧客見積請求] ([法別No]);
 

@@ -20,6 +20,11 @@
 #include "prices/clsPriceElmtManager.h"
 #include "prices/clsPriceItemManager.h"
 #include "prices/clsPricePartsManager.h"
+#include "estimates/clsCsEstimateManager.h"
+#include "estimates/clsCsItemManager.h"
+#include "estimates/clsCsMakeElmtManager.h"
+#include "estimates/clsCsCmpltElmtManager.h"
+#include "estimates/clsCsEstAskManager.h"
 #include "templates/clsMstEstimateManager.h"
 #include "templates/clsMstItemManager.h"
 #include "templates/clsMstMakeElmtManager.h"
@@ -69,10 +74,15 @@ void PrepareSharedInstances(Connection *conn)
     PrepareOne<clsPriceElmtManager>(conn);
     PrepareOne<clsPriceItemManager>(conn);
     PrepareOne<clsPricePartsManager>(conn);
+    PrepareOne<clsCsEstimateManager>(conn);
     PrepareOne<clsMstEstimateManager>(conn);
+    PrepareOne<clsCsItemManager>(conn);
     PrepareOne<clsMstItemManager>(conn);
+    PrepareOne<clsCsMakeElmtManager>(conn);
     PrepareOne<clsMstMakeElmtManager>(conn);
+    PrepareOne<clsCsCmpltElmtManager>(conn);
     PrepareOne<clsMstCmpltElmtManager>(conn);
+    PrepareOne<clsCsEstAskManager>(conn);
     PrepareOne<clsProcKbnManager>(conn);
     PrepareOne<clsSysSettingManager>(conn);
     PrepareOne<clsBaseElmtSelectManager>(conn);
@@ -104,10 +114,15 @@ void ReleaseSharedInstances()
     ReleaseOne<clsPriceElmtManager>();
     ReleaseOne<clsPriceItemManager>();
     ReleaseOne<clsPricePartsManager>();
+    ReleaseOne<clsCsEstimateManager>();
     ReleaseOne<clsMstEstimateManager>();
+    ReleaseOne<clsCsItemManager>();
     ReleaseOne<clsMstItemManager>();
+    ReleaseOne<clsCsMakeElmtManager>();
     ReleaseOne<clsMstMakeElmtManager>();
+    ReleaseOne<clsCsCmpltElmtManager>();
     ReleaseOne<clsMstCmpltElmtManager>();
+    ReleaseOne<clsCsEstAskManager>();
     ReleaseOne<clsProcKbnManager>();
     ReleaseOne<clsSysSettingManager>();
     ReleaseOne<clsBaseElmtSelectManager>();

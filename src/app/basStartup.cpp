@@ -10,10 +10,12 @@
 #include "core/clsLogger.h"
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
+#include "estimates/clsCsEstimateManager.h"
 #include "platform/os/AppInfo.h"
 #include "platform/os/SingleInstance.h"
 #include "prices/clsKDBManager.h"
 #include "reports/templates/basMstEstPrint.h"
+#include "templates/frmMsEstimate.h"
 
 namespace {
 QString &LockKey()
@@ -26,6 +28,17 @@ std::unique_ptr<SingleInstance> &InstanceLock()
 {
     static std::unique_ptr<SingleInstance> lock;
     return lock;
+}
+
+// The template editor asks, before a template's code changes, for the customer estimates that
+// still carry the old code; they are listed by the customer estimate store.
+void InstallCustomerEstimateCounter()
+{
+    frmMsEstimate::SetCustomerEstimateCounter([](const QString &where, const QString &order) {
+        QList<clsCsEstimate> ests;
+        Shared<clsCsEstimateManager>().GetList(ests, where, order);
+        return ests.size();
+    });
 }
 
 bool AcquireInstanceLock()
@@ -101,6 +114,7 @@ void InitApp()
 
     // The template editor prints its stored template through the template printout.
     InstallMstEstimatePrint();
+    InstallCustomerEstimateCounter();
 }
 
 void EndApp() noexcept

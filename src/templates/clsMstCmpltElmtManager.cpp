@@ -1,11 +1,11 @@
 #include "templates/clsMstCmpltElmtManager.h"
 
-#include "templates/TemplateLineTable.h"
+#include "core/ChildRowTable.h"
 
 clsMstCmpltElmtManager::clsMstCmpltElmtManager()
-    : m(std::make_unique<TemplateLineTable<clsMstCmpltElmt>>(
+    : m(std::make_unique<ChildRowTable<clsMstCmpltElmt>>(
           QStringLiteral("マスタ見積完成要素"),
-          std::vector<TemplateLineTable<clsMstCmpltElmt>::Column>{
+          std::vector<ChildRowTable<clsMstCmpltElmt>::Column>{
               {QStringLiteral("製品ID"), &clsMstCmpltElmt::ProductId},
               {QStringLiteral("製品種目No"), &clsMstCmpltElmt::ProductItemNo},
               {QStringLiteral("要素No"), &clsMstCmpltElmt::ElmtNo},

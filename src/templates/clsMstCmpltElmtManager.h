@@ -10,7 +10,7 @@
 #include <memory>
 
 class Connection;
-template <class Rec> class TemplateLineTable;
+template <class Rec> class ChildRowTable;
 
 class clsMstCmpltElmtManager {
 public:
@@ -34,5 +34,5 @@ public:
     void DeleteData(const QString &ProductId);
 
 private:
-    std::unique_ptr<TemplateLineTable<clsMstCmpltElmt>> m;
+    std::unique_ptr<ChildRowTable<clsMstCmpltElmt>> m;
 };

@@ -1,11 +1,11 @@
 #include "templates/clsMstItemManager.h"
 
-#include "templates/TemplateLineTable.h"
+#include "core/ChildRowTable.h"
 
 clsMstItemManager::clsMstItemManager()
-    : m(std::make_unique<TemplateLineTable<clsMstItem>>(
+    : m(std::make_unique<ChildRowTable<clsMstItem>>(
           QStringLiteral("マスタ見積種目"),
-          std::vector<TemplateLineTable<clsMstItem>::Column>{
+          std::vector<ChildRowTable<clsMstItem>::Column>{
               {QStringLiteral("製品ID"), &clsMstItem::ProductId},
               {QStringLiteral("製品種目No"), &clsMstItem::ProductItemNo},
               {QStringLiteral("種目"), &clsMstItem::Item},

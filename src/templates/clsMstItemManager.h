@@ -9,7 +9,7 @@
 #include <memory>
 
 class Connection;
-template <class Rec> class TemplateLineTable;
+template <class Rec> class ChildRowTable;
 
 class clsMstItemManager {
 public:
@@ -30,5 +30,5 @@ public:
     void DeleteData(const QString &ProductId);
 
 private:
-    std::unique_ptr<TemplateLineTable<clsMstItem>> m;
+    std::unique_ptr<ChildRowTable<clsMstItem>> m;
 };

@@ -1,11 +1,11 @@
 #include "templates/clsMstMakeElmtManager.h"
 
-#include "templates/TemplateLineTable.h"
+#include "core/ChildRowTable.h"
 
 clsMstMakeElmtManager::clsMstMakeElmtManager()
-    : m(std::make_unique<TemplateLineTable<clsMstMakeElmt>>(
+    : m(std::make_unique<ChildRowTable<clsMstMakeElmt>>(
           QStringLiteral("マスタ見積基本製作要素"),
-          std::vector<TemplateLineTable<clsMstMakeElmt>::Column>{
+          std::vector<ChildRowTable<clsMstMakeElmt>::Column>{
               {QStringLiteral("製品ID"), &clsMstMakeElmt::ProductId},
               {QStringLiteral("製品種目No"), &clsMstMakeElmt::ProductItemNo},
               {QStringLiteral("要素No"), &clsMstMakeElmt::ElmtNo},

@@ -52,6 +52,12 @@ frmMsEstimate::PrintHandler &PrintHook()
     return handler;
 }
 
+frmMsEstimate::CustomerEstimateCounter &CustomerEstimateHook()
+{
+    static frmMsEstimate::CustomerEstimateCounter counter;
+    return counter;
+}
+
 // A sunken label showing an amount (right-aligned) or another value.
 QLabel *ValueLabel(QWidget *parent, const QString &name, int widthTwips, Qt::Alignment align = Qt::AlignRight)
 {
@@ -99,6 +105,11 @@ QString Amount(int64_t v) { return Format(static_cast<double>(v), QStringLiteral
 } // namespace
 
 void frmMsEstimate::SetPrintHandler(PrintHandler handler) { PrintHook() = std::move(handler); }
+
+void frmMsEstimate::SetCustomerEstimateCounter(CustomerEstimateCounter counter)
+{
+    CustomerEstimateHook() = std::move(counter);
+}
 
 frmMsEstimate::frmMsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
 {
@@ -648,10 +659,11 @@ bool frmMsEstimate::CheckInput()
         }
         // The customer estimates that carry the old code keep it; the user decides whether the
         // template's code changes all the same.
-        const QString sql = QStringLiteral("SELECT COUNT(*) AS [件数] FROM [顧客見積情報] WHERE [製品コード] = '")
-            + EscapeSql(storedCd) + QStringLiteral("' ");
-        const Recordset rs = DataAccess::Open(gDbManager->Connection(), sql);
-        if (Val(rs.Value(QStringLiteral("件数"))) > 0
+        const auto &counter = CustomerEstimateHook();
+        const qsizetype used = counter ? counter(QStringLiteral("[製品コード] = '") + EscapeSql(storedCd) + QStringLiteral("' "),
+                                                 QStringLiteral("[見積ID]"))
+                                       : 0;
+        if (used > 0
             && ShowMsg(992, QStringLiteral("変更前の製品コードは顧客見積に登録されています。変更を反映しますか？")) != vbYes)
             return false;
     }

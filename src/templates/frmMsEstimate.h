@@ -79,6 +79,13 @@ public:
     using PrintHandler = std::function<void(const QString &productId, bool preview)>;
     static void SetPrintHandler(PrintHandler handler);
 
+    // The customer estimates are kept above the templates: start-up installs the counter that
+    // answers how many customer estimates meet a condition (listed in the order given). The
+    // save asks it for the template's old code before the code changes; without a counter no
+    // customer estimate is found.
+    using CustomerEstimateCounter = std::function<qsizetype(const QString &where, const QString &order)>;
+    static void SetCustomerEstimateCounter(CustomerEstimateCounter counter);
+
     // ---- controls ----
     QLabel *lblTitle = nullptr;
     QLabel *lblModeTitle = nullptr;

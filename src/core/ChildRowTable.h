@@ -1,0 +1,139 @@
+// The one design of the stores that keep the child rows of a parent record: the items, element
+// lines and part lines of the template estimates (parent key 製品ID) and of the customer
+// estimates (見積ID), and the claims of a customer estimate. The table's columns are the
+// record's fields in declaration order, keyed by the parent's key column and one or two numbers.
+// Rows are read by the caller's condition and order, one row by its full key, all rows of a
+// parent replaced at once, and all rows of a parent deleted. Nothing here opens a transaction:
+// the callers bracket their writes.
+#pragma once
+
+#include "core/basDataAccess.h"
+#include "core/clsSQLMaker.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+template <class Rec>
+class ChildRowTable {
+public:
+    struct Column {
+        QString Name;
+        QString Rec::*Field;
+    };
+
+    // columns: in table order, the parent key first, then the keyCount key numbers.
+    // positionColumn: the index of a column that a save fills with the record's position in the
+    // list (1, 2, ...) instead of its field; -1 when every column comes from its field.
+    ChildRowTable(QString table, std::vector<Column> columns, int keyCount, int positionColumn = -1)
+        : m_table(std::move(table)), m_columns(std::move(columns)), m_keyCount(keyCount),
+          m_positionColumn(positionColumn)
+    {
+    }
+
+    void Prepare(Connection *conn)
+    {
+        m_conn = conn;
+        m_sqlMaker = clsSQLMaker();
+        m_sqlMaker.Prepare(conn, m_table);
+    }
+
+    // The rows that meet where (all when blank), ORDER BY order (required). Database errors
+    // pass unchanged; the list is then a new, empty one.
+    void GetList(QList<Rec> &recs, const QString &where, const QString &order)
+    {
+        recs = QList<Rec>();
+        const QString sql = QStringLiteral("SELECT * FROM [") + m_table + QStringLiteral("]")
+            + DataAccess::WhereClause(where) + DataAccess::OrderBy(order);
+        Recordset rs = DataAccess::Open(m_conn, sql);
+        while (!rs.Eof()) {
+            recs.append(ReadRow(rs));
+            rs.MoveNext();
+        }
+    }
+
+    // The row of the parent key and the key numbers; false (and an empty record) when none. The
+    // parent key is escaped; the numbers go in bare.
+    bool GetData(const QString &parentKey, const QList<int32_t> &numbers, Rec &rec)
+    {
+        rec = Rec();
+        QString sql = QStringLiteral("SELECT * FROM [") + m_table + QStringLiteral("] WHERE [") + m_columns[0].Name
+            + QStringLiteral("] = '") + EscapeSql(parentKey) + QStringLiteral("'");
+        for (int i = 0; i < numbers.size(); ++i)
+            sql += QStringLiteral(" AND [") + m_columns[i + 1].Name + QStringLiteral("] = ")
+                + QString::number(numbers[i]);
+        Recordset rs = DataAccess::Open(m_conn, sql);
+        if (rs.Eof())
+            return false;
+        rec = ReadRow(rs);
+        return true;
+    }
+
+    // Replaces every row of the first record's parent by the records, in list order; an empty
+    // list changes nothing. Failures are raised as error 0x80040201 without a source.
+    void SaveData(const QList<Rec> &recs)
+    {
+        DataAccess::Guarded([&] {
+            const qsizetype count = recs.size();
+            for (qsizetype i = 0; i < count; ++i) {
+                const Rec &rec = recs.at(i);
+                if (i == 0)
+                    DeleteRows(rec.*(m_columns[0].Field));
+                m_sqlMaker.RemoveAll();
+                for (int c = 0; c < int(m_columns.size()); ++c)
+                    m_sqlMaker.AddData(m_columns[c].Name,
+                                       c == m_positionColumn ? QString::number(i + 1) : rec.*(m_columns[c].Field));
+                DataAccess::Run(m_conn, m_sqlMaker.GetSqlForInsert());
+            }
+        }, DataAccess::kNoSource);
+    }
+
+    // Rewrites the given columns of the one row with the record's key.
+    void SaveData2(const Rec &rec, const QStringList &valueColumns)
+    {
+        DataAccess::Guarded([&] {
+            m_sqlMaker.RemoveAll();
+            for (int i = 0; i <= m_keyCount; ++i)
+                m_sqlMaker.AddKey(m_columns[i].Name, rec.*(m_columns[i].Field));
+            for (const Column &c : m_columns)
+                if (valueColumns.contains(c.Name))
+                    m_sqlMaker.AddData(c.Name, rec.*(c.Field));
+            DataAccess::Run(m_conn, m_sqlMaker.GetSqlForUpdate());
+        }, DataAccess::kNoSource);
+    }
+
+    // Deletes every row of the parent (an empty key matches no row).
+    void DeleteData(const QString &parentKey)
+    {
+        DataAccess::Guarded([&] { DeleteRows(parentKey); }, DataAccess::kNoSource);
+    }
+
+    // The connection and the builder bound to the table, for the writes a store adds of its own.
+    Connection *Conn() const { return m_conn; }
+    clsSQLMaker &SqlMaker() { return m_sqlMaker; }
+
+private:
+    void DeleteRows(const QString &parentKey)
+    {
+        m_sqlMaker.RemoveAll();
+        m_sqlMaker.AddKey(m_columns[0].Name, parentKey);
+        DataAccess::Run(m_conn, m_sqlMaker.GetSqlForDelete());
+    }
+
+    Rec ReadRow(const Recordset &rs) const
+    {
+        Rec r;
+        for (const Column &c : m_columns)
+            r.*(c.Field) = rs.Value(c.Name);
+        return r;
+    }
+
+    QString m_table;
+    std::vector<Column> m_columns; // in table order; the first 1 + keyCount are the key
+    int m_keyCount;                // key numbers after the parent key
+    int m_positionColumn;          // written as the position in the list; -1: none
+    Connection *m_conn = nullptr;
+    clsSQLMaker m_sqlMaker;
+};

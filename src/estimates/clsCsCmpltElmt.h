@@ -1,0 +1,18 @@
+// One part line of a customer estimate's item, a row of 顧客見積完成要素 (key 見積ID,
+// 見積種目No, 要素No). Every field is text; NULL reads as "".
+#pragma once
+
+#include <QString>
+
+class clsCsCmpltElmt {
+public:
+    QString EstId;      // 見積ID
+    QString EstItemNo;  // 見積種目No: the item the line belongs to
+    QString ElmtNo;     // 要素No: the line's number within its item, from 1
+    QString PartsNm;    // 部品名称
+    QString Form;       // 形式等
+    QString MakerNm;    // メーカー名
+    QString PartsCd;    // 部品コード
+    QString Suryo;      // 数量
+    QString Price;      // 価格
+};

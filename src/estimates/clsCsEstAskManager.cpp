@@ -1,0 +1,68 @@
+#include "estimates/clsCsEstAskManager.h"
+
+#include "core/ChildRowTable.h"
+
+using namespace DataAccess;
+
+clsCsEstAskManager::clsCsEstAskManager()
+    : m(std::make_unique<ChildRowTable<clsCsEstAsk>>(
+          QStringLiteral("顧客見積請求"),
+          std::vector<ChildRowTable<clsCsEstAsk>::Column>{
+              {QStringLiteral("見積ID"), &clsCsEstAsk::EstId},
+              {QStringLiteral("請求No"), &clsCsEstAsk::AskNo},
+              {QStringLiteral("法別No"), &clsCsEstAsk::InsNo},
+              {QStringLiteral("請求先No"), &clsCsEstAsk::ClaimNo},
+              {QStringLiteral("請求先"), &clsCsEstAsk::ClaimNm},
+              {QStringLiteral("請求日"), &clsCsEstAsk::AskDate},
+              {QStringLiteral("請求金額"), &clsCsEstAsk::AskPrice},
+              {QStringLiteral("請求書発行日"), &clsCsEstAsk::AskPrtDate},
+              {QStringLiteral("入金日"), &clsCsEstAsk::PayDate},
+              {QStringLiteral("領収金額"), &clsCsEstAsk::PayPrice},
+              {QStringLiteral("領収書発行日"), &clsCsEstAsk::PayPrtDate},
+          },
+          1, 1))   // 請求No is the claim's position
+{
+}
+
+clsCsEstAskManager::~clsCsEstAskManager() = default;
+
+void clsCsEstAskManager::Prepare(Connection *Conn) { m->Prepare(Conn); }
+
+void clsCsEstAskManager::GetList(QList<clsCsEstAsk> &CsEstAsks, const QString &WhereString,
+                                 const QString &OrderString)
+{
+    m->GetList(CsEstAsks, WhereString, OrderString);
+}
+
+bool clsCsEstAskManager::GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk)
+{
+    return m->GetData(EstId, {AskNo}, CsEstAsk);
+}
+
+void clsCsEstAskManager::SaveData(const QList<clsCsEstAsk> &CsEstAsks) { m->SaveData(CsEstAsks); }
+
+void clsCsEstAskManager::DeleteData(const QString &EstId) { m->DeleteData(EstId); }
+
+void clsCsEstAskManager::UpdPayDate(const QString &EstId, const QString &PayDate)
+{
+    Guarded([&] {
+        clsSQLMaker &sql = m->SqlMaker();
+        sql.RemoveAll();
+        sql.AddKey(QStringLiteral("見積ID"), EstId);
+        // An empty key value is the condition [入金日] IS NULL: a date already there stays.
+        sql.AddKey(QStringLiteral("入金日"), QString());
+        sql.AddData(QStringLiteral("入金日"), PayDate);
+        Run(m->Conn(), sql.GetSqlForUpdate());
+    }, kNoSource);
+}
+
+void clsCsEstAskManager::UpdPayDate2(const QString &EstId, const QString &EstSum)
+{
+    Guarded([&] {
+        clsSQLMaker &sql = m->SqlMaker();
+        sql.RemoveAll();
+        sql.AddKey(QStringLiteral("見積ID"), EstId);
+        sql.AddData(QStringLiteral("領収金額"), EstSum);
+        Run(m->Conn(), sql.GetSqlForUpdate() + QStringLiteral(" AND [請求No]=1"));
+    }, kNoSource);
+}

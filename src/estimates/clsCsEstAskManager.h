@@ -1,0 +1,43 @@
+// The claims of the customer estimates (table 顧客見積請求, key 見積ID and 請求No): up to four
+// per estimate, numbered 1, 2, ... by their position when saved, with the payment updates of the
+// bulk payment entry. Nothing here opens a transaction: the callers bracket their writes.
+#pragma once
+
+#include "estimates/clsCsEstAsk.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class Connection;
+template <class Rec> class ChildRowTable;
+
+class clsCsEstAskManager {
+public:
+    clsCsEstAskManager();
+    ~clsCsEstAskManager();
+
+    // Keeps the connection and binds the SQL builder to 顧客見積請求.
+    void Prepare(Connection *Conn);
+    // Replaces CsEstAsks by the rows that meet WhereString (all when blank), ORDER BY
+    // OrderString (required). Database errors pass unchanged.
+    void GetList(QList<clsCsEstAsk> &CsEstAsks, const QString &WhereString, const QString &OrderString);
+    // Replaces CsEstAsk by the claim of that key; false (and an empty record) when none.
+    bool GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk);
+    // Deletes every claim of the first record's 見積ID, then inserts the records in list order
+    // as 請求No 1, 2, ... (their AskNo is not read); an empty list changes nothing. Failures are
+    // raised as error 0x80040201.
+    void SaveData(const QList<clsCsEstAsk> &CsEstAsks);
+    // Deletes every claim of the estimate. Failures are raised as error 0x80040201.
+    void DeleteData(const QString &EstId);
+    // Sets 入金日 to PayDate on every claim of the estimate that has none yet. Failures are
+    // raised as error 0x80040201.
+    void UpdPayDate(const QString &EstId, const QString &PayDate);
+    // Sets 領収金額 of claim 1 of the estimate to EstSum (NULL when empty), whatever it held.
+    // Failures are raised as error 0x80040201.
+    void UpdPayDate2(const QString &EstId, const QString &EstSum);
+
+private:
+    std::unique_ptr<ChildRowTable<clsCsEstAsk>> m;
+};

@@ -1,0 +1,306 @@
+#include "estimates/clsCsEstimateManager.h"
+
+#include "core/SharedInstances.h"
+#include "core/basDataAccess.h"
+#include "core/basMain.h"
+#include "core/clsAutoIdsManager.h"
+
+#include <array>
+
+using namespace DataAccess;
+
+namespace {
+
+const QString kTable = QStringLiteral("顧客見積情報");
+
+struct Column {
+    QString Name;
+    QString clsCsEstimate::*Field;
+};
+
+// Every column of 顧客見積情報 in the order of the record's fields.
+const std::array<Column, 52> &Columns()
+{
+    static const std::array<Column, 52> columns{{
+        {QStringLiteral("見積ID"), &clsCsEstimate::EstId},
+        {QStringLiteral("顧客ID"), &clsCsEstimate::CustId},
+        {QStringLiteral("顧客枝番"), &clsCsEstimate::CustSubId},
+        {QStringLiteral("カルテNo"), &clsCsEstimate::ChartNo},
+        {QStringLiteral("交付券番号"), &clsCsEstimate::GrantNo},
+        {QStringLiteral("見積番号"), &clsCsEstimate::EstNo},
+        {QStringLiteral("見積名称"), &clsCsEstimate::EstNm},
+        {QStringLiteral("処理区分"), &clsCsEstimate::ProcKbnNo},
+        {QStringLiteral("自費請求先"), &clsCsEstimate::Claim},
+        {QStringLiteral("受付日"), &clsCsEstimate::RecvDate},
+        {QStringLiteral("見積作成日"), &clsCsEstimate::EstDate},
+        {QStringLiteral("製品コード"), &clsCsEstimate::ProductCd},
+        {QStringLiteral("製作担当者No"), &clsCsEstimate::ProducerNo},
+        {QStringLiteral("製作担当者"), &clsCsEstimate::ProducerNm},
+        {QStringLiteral("耐用年数"), &clsCsEstimate::LifeYear},
+        {QStringLiteral("耐用完了日"), &clsCsEstimate::LifeEnd},
+        {QStringLiteral("価格設定年度"), &clsCsEstimate::PriceSedYear},
+        {QStringLiteral("基本割引1"), &clsCsEstimate::Discount1},
+        {QStringLiteral("基本割引2"), &clsCsEstimate::Discount2},
+        {QStringLiteral("部品割引"), &clsCsEstimate::Discount3},
+        {QStringLiteral("合計加算"), &clsCsEstimate::Tax},
+        {QStringLiteral("合計"), &clsCsEstimate::Total},
+        {QStringLiteral("見積総合計"), &clsCsEstimate::EstSum},
+        {QStringLiteral("部類識別"), &clsCsEstimate::Category},
+        {QStringLiteral("骨格殻別"), &clsCsEstimate::Frame},
+        {QStringLiteral("券受日"), &clsCsEstimate::TickRsvDate},
+        {QStringLiteral("採型日"), &clsCsEstimate::PickPtnDate},
+        {QStringLiteral("仮合予定日"), &clsCsEstimate::TmpSetPlnDate},
+        {QStringLiteral("仮合実績日"), &clsCsEstimate::TmpSetFinDate},
+        {QStringLiteral("完成予定日"), &clsCsEstimate::CmpltPlnDate},
+        {QStringLiteral("完成実績日"), &clsCsEstimate::CmpltFinDate},
+        {QStringLiteral("納品予定日"), &clsCsEstimate::DelvPlnDate},
+        {QStringLiteral("納品実績日"), &clsCsEstimate::DelvFinDate},
+        {QStringLiteral("請求予定日"), &clsCsEstimate::AskPlnDate},
+        {QStringLiteral("請求完了日"), &clsCsEstimate::AskFinDate},
+        {QStringLiteral("入金予定日"), &clsCsEstimate::PayInPlnDate},
+        {QStringLiteral("入金完了日"), &clsCsEstimate::PayInFinDate},
+        {QStringLiteral("見積書発行日"), &clsCsEstimate::EstPrtDate},
+        {QStringLiteral("内訳書発行日"), &clsCsEstimate::ItmPrtDate},
+        {QStringLiteral("明細書発行日"), &clsCsEstimate::DtlPrtDate},
+        {QStringLiteral("意見書発行日"), &clsCsEstimate::OpnPrtDate},
+        {QStringLiteral("登録日"), &clsCsEstimate::AddDate},
+        {QStringLiteral("更新日"), &clsCsEstimate::UpdDate},
+        {QStringLiteral("編集者No"), &clsCsEstimate::UpdUserNo},
+        {QStringLiteral("備考"), &clsCsEstimate::Memo},
+        {QStringLiteral("品名"), &clsCsEstimate::Articles},
+        {QStringLiteral("装具名"), &clsCsEstimate::EquipMent},
+        {QStringLiteral("支払法名"), &clsCsEstimate::Payment},
+        {QStringLiteral("値引額"), &clsCsEstimate::Discount},
+        {QStringLiteral("売掛区分"), &clsCsEstimate::Urikake},
+        {QStringLiteral("担当義肢装具士No"), &clsCsEstimate::Charge1No},
+        {QStringLiteral("担当義肢装具士名"), &clsCsEstimate::Charge1Nm},
+    }};
+    return columns;
+}
+
+// Positions in Columns() (0-based).
+constexpr int kListed = 45;            // fields 1 to 45: what GetList reads
+constexpr int kAddDate = 41, kUpdDate = 42;
+constexpr int kCharge1No = 50, kCharge1Nm = 51;
+
+// The columns SaveData writes, in order: fields 1 to 41, 44, 45, 51 and 52. 登録日 and 更新日
+// are the builder's; the receivables columns (46 to 50) belong to UpUrikake.
+bool Written(int i) { return i < kListed ? (i != kAddDate && i != kUpdDate) : (i == kCharge1No || i == kCharge1Nm); }
+
+clsCsEstimate ReadRow(const Recordset &rs, bool withCharge)
+{
+    clsCsEstimate r;
+    const auto &cols = Columns();
+    for (int i = 0; i < kListed; ++i)
+        r.*(cols[i].Field) = rs.Value(cols[i].Name);
+    if (withCharge) {
+        r.Charge1No = rs.Value(cols[kCharge1No].Name);
+        r.Charge1Nm = rs.Value(cols[kCharge1Nm].Name);
+    }
+    return r;
+}
+
+// The joined list: the estimate with its customer branch and its chart (with the chart's
+// ordering institution), and the production staff, so that a where text can test any of them.
+// The institution is joined after the chart rather than inside a group of its own: the result is
+// the same (an institution only ever comes with its chart), and the database then finds the
+// chart by its key instead of building the whole group of charts for every query.
+const QString kJoinedSelect = QStringLiteral(
+    " SELECT "
+    "[顧客見積情報].[見積ID] AS 見積ID, [顧客見積情報].[顧客ID] AS 顧客ID, [顧客見積情報].[顧客枝番] AS 顧客枝番, "
+    "[顧客見積情報].[見積番号] AS 見積番号, [顧客見積情報].[見積名称] AS 見積名称, "
+    "[顧客見積情報].[見積総合計] AS 見積総合計, [顧客見積情報].[処理区分] AS 処理区分, "
+    "[顧客見積情報].[採型日] AS 採型日, [顧客見積情報].[納品実績日] AS 納品実績日, "
+    "[顧客見積情報].[製品コード] AS 製品コード, "
+    "[顧客情報].[顧客番号] AS 顧客番号, [顧客情報].[名前1] AS 名前1, [顧客情報].[名前2] AS 名前2, "
+    "[顧客情報].[フリガナ1] AS フリガナ1, [顧客情報].[フリガナ2] AS フリガナ2, "
+    "[顧客情報].[郵便番号] AS 郵便番号, [顧客情報].[都道府県] AS 都道府県, [顧客情報].[市区郡] AS 市区郡, "
+    "[顧客情報].[住所1] AS 住所1, [顧客情報].[住所2] AS 住所2, [顧客情報].[電話] AS 電話, "
+    "[顧客情報].[性別] AS 性別, [顧客情報].[生年月日] AS 生年月日, "
+    "[顧客カルテ].[受注先] AS 受注先 "
+    "FROM "
+    "((([顧客見積情報] LEFT JOIN [顧客情報] ON [顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
+    "AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]) "
+    "LEFT JOIN [顧客カルテ] ON [顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] "
+    "AND [顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]) "
+    "LEFT JOIN [受注先] ON [顧客カルテ].[受注先No] = [受注先].[受注先No]) "
+    "LEFT JOIN [製作担当者] ON [顧客見積情報].[製作担当者No] = [製作担当者].[製作担当者No]");
+
+} // namespace
+
+void clsCsEstimateManager::Prepare(Connection *Conn)
+{
+    m_conn = Conn;
+    m_sqlMaker = clsSQLMaker();
+    m_sqlMaker.Prepare(Conn, kTable);
+}
+
+void clsCsEstimateManager::GetList(QList<clsCsEstimate> &CsEsts, const QString &WhereString,
+                                   const QString &OrderString)
+{
+    CsEsts = QList<clsCsEstimate>();
+    const QString sql = QStringLiteral("SELECT * FROM [顧客見積情報]") + WhereClause(WhereString) + OrderBy(OrderString);
+    for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
+        CsEsts.append(ReadRow(rs, false));
+}
+
+bool clsCsEstimateManager::GetData(const QString &EstId, clsCsEstimate &CsEst)
+{
+    CsEst = clsCsEstimate();
+    const QString sql = QStringLiteral("SELECT * FROM [顧客見積情報] WHERE [見積ID] = '") + EscapeSql(EstId)
+        + QStringLiteral("'");
+    Recordset rs = Open(m_conn, sql);
+    if (rs.Eof())
+        return false;
+    CsEst = ReadRow(rs, true);
+    return true;
+}
+
+void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
+{
+    const QString givenId = CsEst.EstId, givenNo = CsEst.EstNo;
+    try {
+        const auto &cols = Columns();
+        m_sqlMaker.RemoveAll();
+        const bool isNew = RTrim(CsEst.EstId).isEmpty();
+        if (isNew) {
+            // Without a number the header would be stored with an empty key, or under a number
+            // that is the year alone: refuse the save instead.
+            const QString estId = Shared<clsAutoIdsManager>().GetNewId(QStringLiteral("見積ID"));
+            if (RTrim(estId).isEmpty())
+                RaiseError(QStringLiteral("見積IDを採番できませんでした。"));
+            const QString estNo = Shared<clsAutoIdsManager>().GetNewId(QStringLiteral("見積番号"));
+            if (RTrim(estNo).isEmpty())
+                RaiseError(QStringLiteral("見積番号を採番できませんでした。"));
+            CsEst.EstId = estId;
+            CsEst.EstNo = gYYYY + estNo;
+        } else {
+            m_sqlMaker.AddKey(cols[0].Name, CsEst.EstId);
+        }
+        for (int i = isNew ? 0 : 1; i < int(cols.size()); ++i)
+            if (Written(i))
+                m_sqlMaker.AddData(cols[i].Name, CsEst.*(cols[i].Field));
+        const long changed = Run(m_conn, isNew ? m_sqlMaker.GetSqlForInsert() : m_sqlMaker.GetSqlForUpdate());
+        // A stored estimate whose row has gone (deleted meanwhile): the caller must not go on to
+        // store items, lines and claims without their header.
+        if (!isNew && changed == 0)
+            RaiseError(QStringLiteral("保存する顧客見積（見積ID：") + CsEst.EstId + QStringLiteral("）が見つかりません。"));
+    } catch (const std::exception &e) {
+        // Nothing was stored: the record keeps the key and number it came with.
+        CsEst.EstId = givenId;
+        CsEst.EstNo = givenNo;
+        RaiseError(DescriptionOf(e));
+    }
+}
+
+void clsCsEstimateManager::DeleteData(const QString &EstId)
+{
+    Guarded([&] {
+        m_sqlMaker.RemoveAll();
+        m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
+        Run(m_conn, m_sqlMaker.GetSqlForDelete());
+    }, kNoSource);
+}
+
+void clsCsEstimateManager::GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs,
+                                          QList<clsChart> &Chart, const QString &WhereString,
+                                          const QString &OrderString)
+{
+    CsEsts = QList<clsCsEstimate>();
+    Custs = QList<clsCustomer>();
+    Chart = QList<clsChart>();
+    const QString sql = kJoinedSelect + WhereClause(WhereString) + OrderBy(OrderString);
+    for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
+        clsCsEstimate e;
+        e.EstId = rs.Value(QStringLiteral("見積ID"));
+        e.CustId = rs.Value(QStringLiteral("顧客ID"));
+        e.CustSubId = rs.Value(QStringLiteral("顧客枝番"));
+        e.EstNo = rs.Value(QStringLiteral("見積番号"));
+        e.EstNm = rs.Value(QStringLiteral("見積名称"));
+        e.EstSum = rs.Value(QStringLiteral("見積総合計"));
+        e.ProcKbnNo = rs.Value(QStringLiteral("処理区分"));
+        e.PickPtnDate = rs.Value(QStringLiteral("採型日"));
+        e.DelvFinDate = rs.Value(QStringLiteral("納品実績日"));
+        e.ProductCd = rs.Value(QStringLiteral("製品コード"));
+        CsEsts.append(e);
+
+        clsCustomer c;
+        c.CustNo = rs.Value(QStringLiteral("顧客番号"));
+        c.CustNm1 = rs.Value(QStringLiteral("名前1"));
+        c.CustNm2 = rs.Value(QStringLiteral("名前2"));
+        c.CustKn1 = rs.Value(QStringLiteral("フリガナ1"));
+        c.CustKn2 = rs.Value(QStringLiteral("フリガナ2"));
+        c.Zip = rs.Value(QStringLiteral("郵便番号"));
+        c.Pref = rs.Value(QStringLiteral("都道府県"));
+        c.City = rs.Value(QStringLiteral("市区郡"));
+        c.Addr1 = rs.Value(QStringLiteral("住所1"));
+        c.Addr2 = rs.Value(QStringLiteral("住所2"));
+        c.Tel = rs.Value(QStringLiteral("電話"));
+        c.Sex = rs.Value(QStringLiteral("性別"));
+        c.Birth = rs.Value(QStringLiteral("生年月日"));
+        Custs.append(c);
+
+        clsChart ch;
+        ch.OrderNm = rs.Value(QStringLiteral("受注先"));
+        Chart.append(ch);
+    }
+}
+
+void clsCsEstimateManager::UpdPayDate(const QString &EstId, const QString &PayDate, const QString &StaffNo, bool PayNo)
+{
+    Guarded([&] {
+        m_sqlMaker.RemoveAll();
+        m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
+        if (!PayDate.isEmpty()) {
+            m_sqlMaker.AddData(QStringLiteral("処理区分"), QStringLiteral("1"));     // 入金済
+            m_sqlMaker.AddData(QStringLiteral("入金完了日"), PayDate);
+        } else if (PayNo) {
+            m_sqlMaker.AddData(QStringLiteral("処理区分"), QStringLiteral("99"));    // 未回収
+            m_sqlMaker.AddData(QStringLiteral("入金完了日"), QString());
+        } else {
+            m_sqlMaker.AddData(QStringLiteral("入金完了日"), QString());
+        }
+        m_sqlMaker.AddData(QStringLiteral("編集者No"), StaffNo);
+        Run(m_conn, m_sqlMaker.GetSqlForUpdate());
+    }, kNoSource);
+}
+
+void clsCsEstimateManager::UpUrikake(const QString &EstId, const QString &strEquip, const QString &strArticles,
+                                     const QString &strPayment, const QString &strDiscount, const QString &strUrikake)
+{
+    Guarded([&] {
+        m_sqlMaker.RemoveAll();
+        m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
+        m_sqlMaker.AddData(QStringLiteral("品名"), strArticles);
+        m_sqlMaker.AddData(QStringLiteral("装具名"), strEquip);
+        m_sqlMaker.AddData(QStringLiteral("支払法名"), strPayment);
+        m_sqlMaker.AddData(QStringLiteral("値引額"), strDiscount);
+        m_sqlMaker.AddData(QStringLiteral("売掛区分"), strUrikake);
+        Run(m_conn, m_sqlMaker.GetSqlForUpdate());
+    }, kNoSource);
+}
+
+bool clsCsEstimateManager::GetInsData(const QString &strEstId, QString &strIns, const QString &strExcInsList)
+{
+    bool excluded = false;
+    const QString sql = QStringLiteral(" SELECT ") + QStringLiteral("    [法別].[法別]       AS 法別 ")
+        + QStringLiteral("FROM ")
+        + QStringLiteral("    (顧客見積情報 INNER JOIN 顧客見積請求 ON 顧客見積情報.見積ID = 顧客見積請求.見積ID) "
+                         "INNER JOIN 法別 ON 顧客見積請求.法別No = 法別.法別No  ")
+        + QStringLiteral(" WHERE [顧客見積情報].[見積ID]='") + EscapeSql(strEstId) + QStringLiteral("'")
+        + QStringLiteral(" ORDER BY [法別].[法別No];");
+    for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
+        const QString name = rs.Value(QStringLiteral("法別"));
+        const QString piece = name.size() > 2 ? name.left(2) : name;
+        strIns = strIns.isEmpty() ? piece : strIns + QLatin1Char(',') + piece;
+        // An empty name would be found in every text: it never matches.
+        if (!name.isEmpty() && strExcInsList.contains(name))
+            excluded = true;
+    }
+    return excluded;
+}
+
+void clsCsEstimateManager::RaiseError(const QString &description) const
+{
+    DataAccess::RaiseError(description, kNoSource);
+}

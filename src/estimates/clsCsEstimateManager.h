@@ -1,0 +1,71 @@
+// The customer estimate headers (table 顧客見積情報, key 見積ID), with the joined list of the
+// estimate list, the payment and receivables updates and the insurance-law names of an
+// estimate's claims. The items, lines and claims have stores of their own; the callers write
+// header and children inside one transaction of theirs on the shared connection.
+#pragma once
+
+#include "core/clsSQLMaker.h"
+#include "customers/clsChart.h"
+#include "customers/clsCustomer.h"
+#include "estimates/clsCsEstimate.h"
+
+#include <QList>
+#include <QString>
+
+class Connection;
+
+class clsCsEstimateManager {
+public:
+    // Keeps the connection and binds the SQL builder to 顧客見積情報.
+    void Prepare(Connection *Conn);
+
+    // Replaces CsEsts by the headers that meet WhereString (all when blank), in the order of
+    // OrderString (required: the statement always ends in ORDER BY). Fields 1 to 45 are read;
+    // the receivables fields and 担当義肢装具士 stay empty. Database errors pass unchanged.
+    void GetList(QList<clsCsEstimate> &CsEsts, const QString &WhereString = QString(),
+                 const QString &OrderString = QString());
+
+    // Replaces CsEst by the header of that 見積ID (fields 1 to 45, 担当義肢装具士No and 名);
+    // false (and an empty record) when none.
+    bool GetData(const QString &EstId, clsCsEstimate &CsEst);
+
+    // Inserts the header when its EstId is blank, with a new 見積ID and a 見積番号 of the
+    // working year and the next number (both put into the record); updates the stored row
+    // otherwise, keeping its 見積番号 as the record holds it and its 登録日. The receivables
+    // columns are never written here. When no number can be drawn, or the stored row is gone,
+    // nothing is written. Failures are raised as error 0x80040201.
+    void SaveData(clsCsEstimate &CsEst);
+
+    // Deletes the header of that 見積ID and nothing else. Failures are raised as error
+    // 0x80040201.
+    void DeleteData(const QString &EstId);
+
+    // The estimates with their customer and chart, one joined query; item n of each list comes
+    // from row n. Only the listed columns are filled (see the select list). The where text may
+    // test any column of 顧客見積情報, 顧客情報, 顧客カルテ, 受注先 and 製作担当者. An estimate
+    // whose customer or chart is gone is listed with empty customer or 受注先 fields.
+    void GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
+                        const QString &WhereString = QString(), const QString &OrderString = QString());
+
+    // The payment state of one estimate: with a date, 処理区分 1 and 入金完了日; without one
+    // (only the empty text counts), 入金完了日 cleared and, when PayNo, 処理区分 99. 編集者No
+    // from StaffNo. Failures are raised as error 0x80040201.
+    void UpdPayDate(const QString &EstId, const QString &PayDate, const QString &StaffNo, bool PayNo);
+
+    // The five receivables columns of one estimate; note that strEquip goes to 装具名 and
+    // strArticles to 品名. An empty text clears its column. Failures are raised as error
+    // 0x80040201.
+    void UpUrikake(const QString &EstId, const QString &strEquip, const QString &strArticles,
+                   const QString &strPayment, const QString &strDiscount, const QString &strUrikake);
+
+    // Appends to strIns the 法別 names of the estimate's claims (first two characters of a longer
+    // name), comma-separated, in 法別No order; true when a full name occurs anywhere in
+    // strExcInsList. Database errors pass unchanged.
+    bool GetInsData(const QString &strEstId, QString &strIns, const QString &strExcInsList);
+
+private:
+    [[noreturn]] void RaiseError(const QString &description) const;
+
+    Connection *m_conn = nullptr;
+    clsSQLMaker m_sqlMaker;
+};

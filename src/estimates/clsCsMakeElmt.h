@@ -1,0 +1,16 @@
+// One production-element line of a customer estimate's item, a row of 顧客見積基本製作要素
+// (key 見積ID, 見積種目No, 要素No). Every field is text; NULL reads as "".
+#pragma once
+
+#include <QString>
+
+class clsCsMakeElmt {
+public:
+    QString EstId;      // 見積ID
+    QString EstItemNo;  // 見積種目No: the item the line belongs to
+    QString ElmtNo;     // 要素No: the line's number within its item, from 1
+    QString MakeElmt;   // 製作要素
+    QString Materials;  // 原材料等
+    QString Suryo;      // 数量
+    QString Price;      // 価格: for the customer's price class
+};
