@@ -27,10 +27,10 @@ void ReportLayoutBase::ReportStart()
 
 void ReportLayoutBase::ToolbarClick(ReportTool &tool)
 {
-    if (tool.Id == kPrintToolId) {
-        PrintReport(false);
+    // A print that fails has been reported (message 901); the preview stays open, so the
+    // user can try again or close it.
+    if (tool.Id == kPrintToolId && PrintReport(false))
         Unload();
-    }
 }
 
 void ReportLayoutBase::ReportEnd()

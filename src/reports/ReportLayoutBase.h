@@ -1,7 +1,8 @@
 // What every printed layout of the program shares: it opens its preview maximised, takes the
 // page set-up of its settings-file section, is fed one record set (Recordset), and its print
-// tool (ID 999) prints without a printer dialog and closes the preview. A layout class derives
-// from it and adds only its own events.
+// tool (ID 999) prints without a printer dialog and closes the preview (a print that fails is
+// reported and leaves the preview open). A layout class derives from it and adds only its own
+// events.
 #pragma once
 
 #include "platform/db/Recordset.h"
