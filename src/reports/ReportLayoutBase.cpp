@@ -1,5 +1,6 @@
 #include "reports/ReportLayoutBase.h"
 
+#include "core/basMain.h"
 #include "core/basReportUtil.h"
 
 namespace {
@@ -36,4 +37,34 @@ void ReportLayoutBase::ToolbarClick(ReportTool &tool)
 void ReportLayoutBase::ReportEnd()
 {
     Tools(ToolPrint).Enabled = true;
+}
+
+void ReportLayoutBase::DataInitialize()
+{
+    try {
+        for (const QString &name : m_copied)
+            AddField(name);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void ReportLayoutBase::FetchData(bool &eof)
+{
+    try {
+        Recordset *rs = Source();
+        if (!rs || rs->Eof())
+            return;
+        CopyRow(*rs);
+        rs->MoveNext();
+        eof = false;
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void ReportLayoutBase::CopyRow(const Recordset &rs)
+{
+    for (const QString &name : m_copied)
+        Fields(name).SetValue(rs.Value(name));
 }

@@ -8,6 +8,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
 
+#include <vector>
+
 class ReportLayoutBase : public Report {
 public:
     // layoutPath: the layout file; the page set-up comes from the section of layoutName.
@@ -25,7 +27,19 @@ protected:
     void ToolbarClick(ReportTool &tool) override;
     void ReportEnd() override;
 
+    // A layout that prints the record set's columns under their own names gives their names
+    // here (in its constructor): DataInitialize then adds those report fields, and each
+    // FetchData delivers the current row through CopyRow and moves on; without a record set or
+    // at its end it delivers nothing, which ends the report. Both report their errors through
+    // ShowError (message 901); a row whose copy failed is not printed.
+    void SetCopiedFields(std::vector<QString> names) { m_copied = std::move(names); }
+    void DataInitialize() override;
+    void FetchData(bool &eof) override;
+    // Fills the copied fields from the current row, each from the column of its name, as it is.
+    virtual void CopyRow(const Recordset &rs);
+
 private:
     Recordset m_rs;
     bool m_hasRs = false;
+    std::vector<QString> m_copied;
 };

@@ -1,6 +1,5 @@
 #include "reports/opinions/repCsEstOpinionFrame.h"
 
-#include "core/basMain.h"
 #include "platform/runtime/Runtime.h"
 
 namespace {
@@ -13,8 +12,9 @@ constexpr HAlign kLeft = HAlign::Left;
 repCsEstOpinionFrame::repCsEstOpinionFrame(const QString &layoutName, std::vector<QString> fields,
                                            std::vector<FontFit> fits)
     : ReportLayoutBase(QStringLiteral(":/reports/") + layoutName + QStringLiteral(".layout"), layoutName),
-      m_fields(std::move(fields)), m_fits(std::move(fits))
+      m_fits(std::move(fits))
 {
+    SetCopiedFields(std::move(fields));
 }
 
 const repCsEstOpinionFrame::FitRow &repCsEstOpinionFrame::FitFor(const std::vector<FitRow> &rows, const QString &text)
@@ -47,36 +47,6 @@ std::vector<repCsEstOpinionFrame::FontFit> repCsEstOpinionFrame::Type1Fits(bool 
              {{14, 32, kCentre}, {12, 40, kCentre}, {10, 48, kCentre}, {9, 54, kCentre}, {8, kLonger, kLeft}}},
             {disease, diseaseBox,
              {{14, 28, kCentre}, {12, 34, kCentre}, {10, 40, kCentre}, {9, 46, kCentre}, {8, kLonger, kLeft}}}};
-}
-
-void repCsEstOpinionFrame::DataInitialize()
-{
-    try {
-        for (const QString &name : m_fields)
-            AddField(name);
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void repCsEstOpinionFrame::FetchData(bool &eof)
-{
-    try {
-        Recordset *rs = Source();
-        if (!rs || rs->Eof())
-            return;
-        CopyRow(*rs);
-        rs->MoveNext();
-        eof = false;
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void repCsEstOpinionFrame::CopyRow(const Recordset &rs)
-{
-    for (const QString &name : m_fields)
-        Fields(name).SetValue(rs.Value(name));
 }
 
 void repCsEstOpinionFrame::SectionBeforePrint(ReportSection &section)

@@ -1,8 +1,9 @@
 // What the opinion and fitting-certificate layouts (意見書) share: one page, one Detail section
 // printed once for the one row of clsReportManager::GetCsEstOpinionData. A layout names its
-// report fields (each copied from the record set's column of the same name), and its font-fit
-// tables for the boxes that take long names; the layout file holds everything else. The page
-// set-up comes from the section of the layout's name, or of its sibling (RepSettingSection).
+// report fields (each copied from the record set's column of the same name; a layout that
+// fills one otherwise overrides CopyRow), and its font-fit tables for the boxes that take long
+// names; the layout file holds everything else. The page set-up comes from the section of the
+// layout's name, or of its sibling (RepSettingSection).
 #pragma once
 
 #include "reports/ReportLayoutBase.h"
@@ -42,21 +43,13 @@ public:
 
 protected:
     // layoutName: the layout file resources/reports/<layoutName>.layout and the name whose
-    // settings-file section holds the page set-up.
+    // settings-file section holds the page set-up. fields: the report fields, copied from the
+    // columns of the same names (SetCopiedFields); fits: the font fits of the Detail section.
     repCsEstOpinionFrame(const QString &layoutName, std::vector<QString> fields, std::vector<FontFit> fits);
 
-    // Adds the report fields in order.
-    void DataInitialize() override;
-    // Delivers the current row (CopyRow) and moves on; without a record set or at its end it
-    // delivers nothing and the report ends.
-    void FetchData(bool &eof) override;
     // The Detail section takes its font fits.
     void SectionBeforePrint(ReportSection &section) override;
 
-    // Fills the report fields from the current row: each from the column of its name, as it is.
-    virtual void CopyRow(const Recordset &rs);
-
 private:
-    std::vector<QString> m_fields;
     std::vector<FontFit> m_fits;
 };
