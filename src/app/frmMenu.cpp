@@ -24,6 +24,7 @@
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/WidgetKit.h"
 #include "prices/screens/frmKakakuList.h"
+#include "prices/screens/frmKakakuUpdate.h"
 #include "templates/frmMsEstimateList.h"
 #include "ui/basFormUtil.h"
 
@@ -78,7 +79,7 @@ const MenuButton Buttons[] = {
     {u"cbStOrderSales", u"受注先別売上", 2, nullptr},         // frmStOrderSales
     {u"cbStNyukin", u"入金済み一覧", 2, nullptr},             // frmStMoneyEndSearch
     {u"cbSystem", u"システム情報", 3, [](frmMenu &m) { OpenMenuScreen<frmSystem>(&m); }},
-    {u"cbMsKakaku", u"価格データ改訂", 3, nullptr},           // frmKakakuUpdate
+    {u"cbMsKakaku", u"価格データ改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmKakakuUpdate>(&m); }},
     {u"cbZipUpdate", u"郵便番号簿改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmZipUpdate>(&m); }},
     {u"cbBackup", u"バックアップ", 3, [](frmMenu &m) { OpenMenuScreen<frmCsBackup>(&m); }},
     {u"cbRestore", u"リストア", 3, [](frmMenu &m) { OpenMenuScreen<frmCsRestore>(&m); }},

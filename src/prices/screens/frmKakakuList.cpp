@@ -7,6 +7,7 @@
 #include "core/clsDbManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/FractionBar.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/WidgetKit.h"
 #include "prices/basKakakuSelect.h"
@@ -26,7 +27,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
@@ -114,18 +114,15 @@ constexpr int kComboWidth = 2655;
 // here.
 class BarProgress final : public clsPriceProgress {
 public:
-    explicit BarProgress(QProgressBar *bar) : m_bar(bar) {}
+    explicit BarProgress(FractionBar *bar) : m_bar(bar) {}
     void ShowTotal(Row, long) override {}
     void ShowCount(Row, long) override {}
-    void ShowBar(Row, double fraction) override { m_bar->setValue(qRound(fraction * m_bar->maximum())); }
+    void ShowBar(Row, double fraction) override { m_bar->SetValue(fraction); }
     void Yield() override { QCoreApplication::processEvents(); }
 
 private:
-    QProgressBar *m_bar;
+    FractionBar *m_bar;
 };
-
-// The bar runs from 0 to 1 in thousandths.
-constexpr int kBarSteps = 1000;
 
 } // namespace
 
@@ -214,11 +211,8 @@ void frmKakakuList::BuildControls()
     cmdUpdate = MakeButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("選択ﾘｽﾄ更新(&U)"));
     cbClose = MakeButton(this, QStringLiteral("cbClose"), WidgetKit::CaptionClose);
     cmdUpdate->setMinimumWidth(TwipsToPx(1800));
-    prgBsElm = new QProgressBar(this);
+    prgBsElm = new FractionBar(this);
     prgBsElm->setObjectName(QStringLiteral("prgBsElm"));
-    prgBsElm->setRange(0, kBarSteps);
-    prgBsElm->setValue(0);
-    prgBsElm->setTextVisible(false);
     prgBsElm->setFixedWidth(TwipsToPx(3600));
     prgBsElm->setVisible(false);
     auto *buttons = new QHBoxLayout;
@@ -446,7 +440,7 @@ void frmKakakuList::SetBusy(bool busy)
                        static_cast<QWidget *>(cmdUpdate)})
         w->setEnabled(!busy);
     if (busy)
-        prgBsElm->setValue(0);
+        prgBsElm->SetValue(0);
     prgBsElm->setVisible(busy);
 }
 

@@ -16,10 +16,10 @@
 #include <cstdint>
 
 class FlexGrid;
+class FractionBar;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class TabStrip;
 
@@ -62,7 +62,7 @@ public:
     QPushButton *cbCopy = nullptr;
     QPushButton *cbEdit = nullptr;
     QPushButton *cmdUpdate = nullptr;
-    QProgressBar *prgBsElm = nullptr;
+    FractionBar *prgBsElm = nullptr;
     QPushButton *cbClose = nullptr;
 
 protected:

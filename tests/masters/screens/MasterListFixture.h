@@ -71,22 +71,10 @@ protected:
         return nullptr;
     }
 
-    // Types a text into a cell as the user does (the editor keeps to its limit); false when the
-    // edit is refused.
+    // Types a text into a cell as the user does (ScreenDriving::TypeInCell).
     static bool Type(FlexGrid *g, int row, int col, const QString &text)
     {
-        if (!g->EditCell(row, col))
-            return false;
-        auto *edit = qobject_cast<QLineEdit *>(g->Editor());
-        if (auto *cb = qobject_cast<QComboBox *>(g->Editor()))
-            edit = cb->lineEdit(); // a drop-down cell that takes typed text
-        if (!edit) {
-            g->FinishEdit(false);
-            return false;
-        }
-        edit->setText(text);
-        g->FinishEdit(true);
-        return true;
+        return ScreenDriving::TypeInCell(g, row, col, text);
     }
     static void Go(FlexGrid *g, int row, int col) { g->SetCurrentCell(row, col); }
     static void Space(FlexGrid *g) { QTest::keyClick(g, Qt::Key_Space); }

@@ -8,6 +8,7 @@
 #include "app/frmMenu.h"
 #include "core/basCommon.h"
 #include "platform/os/PrivateProfile.h"
+#include "platform/widgets/FractionBar.h"
 #include "platform/widgets/WidgetKit.h"
 #include "support/TempProgramFolder.h"
 
@@ -292,7 +293,7 @@ TEST_F(PriceBrowserTest, RebuildsThePickListWhileTheWindowIsBusy)
     EXPECT_EQ(One("SELECT [原材料] FROM [基本要素選択] WHERE [ID] = 1"), "オーダーメイド");
     EXPECT_FALSE(f->Busy());
     EXPECT_FALSE(f->prgBsElm->isVisible());
-    EXPECT_EQ(f->prgBsElm->value(), f->prgBsElm->maximum());
+    EXPECT_EQ(f->prgBsElm->Value(), 1.0);
     for (QWidget *w : {static_cast<QWidget *>(f->cbAdd), static_cast<QWidget *>(f->cmdUpdate),
                        static_cast<QWidget *>(f->cbClose), static_cast<QWidget *>(f->stPrice),
                        static_cast<QWidget *>(f->cboItem)})
