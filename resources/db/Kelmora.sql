@@ -442,6 +442,9 @@ CREATE TABLE [マスタ見積完成要素] (
 
 -- ---------------------------------------------------------------------------------------
 -- Customer estimates (header, items, lines, claims; keyed by 見積ID)
+-- The small child rows are kept in the order of their keys (WITHOUT ROWID), so the items, lines
+-- and claims of one estimate lie together and are read with one search; the wide header rows
+-- stay in a table of their own order, found through the narrow index of their key.
 -- ---------------------------------------------------------------------------------------
 
 -- Estimate header. 処理区分 is the stage number; 品名 to 売掛区分 belong to the
@@ -524,7 +527,7 @@ CREATE TABLE [顧客見積種目] (
     [製作要素小計]  CURRENCY,
     [完成要素小計]  CURRENCY,
     PRIMARY KEY ([見積ID], [見積種目No])
-);
+) WITHOUT ROWID;
 
 CREATE TABLE [顧客見積基本製作要素] (
     [見積ID]        VARCHAR(12) NOT NULL,
@@ -535,7 +538,7 @@ CREATE TABLE [顧客見積基本製作要素] (
     [数量]          INTEGER,
     [価格]          CURRENCY,
     PRIMARY KEY ([見積ID], [見積種目No], [要素No])
-);
+) WITHOUT ROWID;
 
 CREATE TABLE [顧客見積完成要素] (
     [見積ID]        VARCHAR(12) NOT NULL,
@@ -548,7 +551,7 @@ CREATE TABLE [顧客見積完成要素] (
     [数量]          INTEGER,
     [価格]          CURRENCY,
     PRIMARY KEY ([見積ID], [見積種目No], [要素No])
-);
+) WITHOUT ROWID;
 
 -- Claims of an estimate (請求No 1..n); 入金日 stays NULL while unpaid.
 CREATE TABLE [顧客見積請求] (
@@ -566,7 +569,7 @@ CREATE TABLE [顧客見積請求] (
     [登録日]        DATETIME,
     [更新日]        DATETIME,
     PRIMARY KEY ([見積ID], [請求No])
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_顧客見積請求_入金日] ON [顧客見積請求] ([入金日]);
 CREATE INDEX [IX_顧客見積請求_法別No] ON [顧客見積請求] ([法別No]);
 
