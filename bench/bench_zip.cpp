@@ -3,13 +3,21 @@
 //  (b) 1,000 look-ups by postal code (GetZipData, and the editors' pick list by code prefix),
 //  (c) 1,000 address searches by prefecture and address (GetSelectListFromAddr), each typed
 //      with house numbers the dictionary does not hold, so the search widens a few times,
-//      and 1,000 without a prefecture.
-// Prints each time; the targets are an import under 3 s and a look-up under 2 ms on average.
+//      and 1,000 without a prefecture,
+//  (d) the dictionary update screen's whole import of the same source from its default folder
+//      (the source checked, the transaction, the copy with its indexes, the count).
+// Prints each time; the targets are an import under 3 s, a look-up under 2 ms on average and
+// the screen's update under 3 s.
+#include "BenchProgram.h"
+
+#include "admin/frmZipUpdate.h"
 #include "core/DatabaseInstaller.h"
 #include "masters/clsZipManager.h"
 #include "platform/db/Connection.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -74,7 +82,8 @@ QString MakeSource(const QString &path, const std::vector<Area> &areas)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString dbPath = dir.filePath(QStringLiteral("Kelmora.mdb"));
     DatabaseInstaller::CreateDatabase(dbPath);
@@ -132,5 +141,18 @@ int main(int argc, char **argv)
                     .RecordCount();
     std::printf("GetSelectListFromAddr without prefecture: %.3f ms per search (%ld rows)\n",
                 t.nsecsElapsed() / 1e6 / kLookups, rows);
-    return 0;
+
+    // The screen, in a started program, with the source in its default folder.
+    BenchProgram program;
+    QDir().mkpath(program.FilePath(QStringLiteral("Ziplist")));
+    QFile::copy(source, program.FilePath(QStringLiteral("Ziplist/ziplist.mdb")));
+    frmZipUpdate screen;
+    screen.Load();
+    t.restart();
+    screen.cbZipData->click();
+    const double screenSeconds = t.nsecsElapsed() / 1e9;
+    std::printf("screen update: counts %s / %s\n", qPrintable(screen.lblCount->text()),
+                qPrintable(screen.lblTotalCount->text()));
+    PrintFigure("dictionary update screen, 124,000 rows", screenSeconds, 3);
+    return screen.lblTotalCount->text() == QString::number(kRows) ? 0 : 1;
 }

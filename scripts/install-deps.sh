@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   poppler-utils
+  # The tests' private print system: a CUPS scheduler with a PDF printer queue.
+  cups printer-driver-cups-pdf
 )
 
 missing=()

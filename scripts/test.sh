@@ -6,4 +6,5 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure --parallel "$(nproc)"
+# The print tests print through a private print system that lives as long as the run.
+bash ../scripts/print-system.sh ctest --output-on-failure --parallel "$(nproc)"

@@ -1,8 +1,9 @@
 -- Kelmora: the workshop database as it is installed.
 --
 -- Every table of the program with its columns, keys and indexes, and the rows a new
--- database starts with. Start-up creates a missing database file from this script; the
--- program itself creates no tables.
+-- database starts with. Start-up creates a missing (or empty) database file from this script,
+-- run inside one transaction; the program itself creates no tables. Only SQLite's own
+-- functions appear in it, so every SQLite tool can read and write the database.
 --
 -- Declared types, as the database layer reports them to the program:
 --   VARCHAR(n)  text of at most n characters      INTEGER   32-bit whole number
@@ -14,8 +15,6 @@
 -- key of a WITHOUT ROWID table, so an insert without it is refused instead of numbered.
 -- Validity flags (有効Flg) are numbers: 0 valid, 1 withdrawn.
 -- Ordering stamps (順番) of the master tables hold "yyyymmddhhnnss"; lists show the highest first.
-
-BEGIN TRANSACTION;
 
 -- ---------------------------------------------------------------------------------------
 -- Application core
@@ -187,10 +186,11 @@ CREATE INDEX IDX_PREF ON [郵便番号簿] ([都道府県名]);
 CREATE INDEX IDX_CITY ON [郵便番号簿] ([市区町村名]);
 CREATE INDEX IDX_TOWN ON [郵便番号簿] ([町域名]);
 CREATE INDEX IDX_ALL ON [郵便番号簿] ([都道府県名], [市区町村名], [町域名]);
--- The address search compares the city followed by the town (jet_concat is the "&" of the
--- program's statements), with and without a prefecture.
-CREATE INDEX IDX_ADDR ON [郵便番号簿] (jet_concat([市区町村名], [町域名]));
-CREATE INDEX IDX_PREF_ADDR ON [郵便番号簿] ([都道府県名], jet_concat([市区町村名], [町域名]));
+-- The address search compares the city followed by the town, with and without a prefecture:
+-- the text the program's "[市区町村名] & [町域名]" gives (a missing part counts as empty, both
+-- missing give NULL), written with SQLite's own functions.
+CREATE INDEX IDX_ADDR ON [郵便番号簿] (ifnull([市区町村名] || ifnull([町域名], ''), [町域名]));
+CREATE INDEX IDX_PREF_ADDR ON [郵便番号簿] ([都道府県名], ifnull([市区町村名] || ifnull([町域名], ''), [町域名]));
 
 -- Device names of the receivables ledger.
 CREATE TABLE [装具] (
@@ -694,5 +694,3 @@ INSERT INTO [補助設定] ([分類], [設定値], [表示名], [説明]) VALUES
 -- every saved row.
 INSERT INTO [企業情報] ([番号]) VALUES (1);
 INSERT INTO [スタッフ] ([スタッフNo], [スタッフコード], [従業員]) VALUES (1, '0001', '管理者');
-
-COMMIT;

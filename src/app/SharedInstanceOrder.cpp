@@ -32,6 +32,7 @@
 #include "masters/clsProcKbnManager.h"
 #include "core/clsSysSettingManager.h"
 #include "prices/clsBaseElmtSelectManager.h"
+#include "prices/clsKDBManager.h"
 #include "masters/clsOfficeManager.h"
 #include "masters/clsEquipmentManager.h"
 
@@ -85,6 +86,7 @@ void PrepareSharedInstances(Connection *conn)
     PrepareOne<clsProcKbnManager>(conn);
     PrepareOne<clsSysSettingManager>(conn);
     PrepareOne<clsBaseElmtSelectManager>(conn);
+    PrepareOne<clsKDBManager>(conn);
     PrepareOne<clsOfficeManager>(conn);
     PrepareOne<clsEquipmentManager>(conn);
 }
@@ -124,6 +126,7 @@ void ReleaseSharedInstances()
     ReleaseOne<clsProcKbnManager>();
     ReleaseOne<clsSysSettingManager>();
     ReleaseOne<clsBaseElmtSelectManager>();
+    ReleaseOne<clsKDBManager>();
     ReleaseOne<clsOfficeManager>();
     ReleaseOne<clsEquipmentManager>();
 }

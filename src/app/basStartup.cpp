@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SharedInstanceOrder.h"
+#include "core/DatabaseSession.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
@@ -63,24 +64,31 @@ void ReleaseInstanceLock()
     InstanceLock().reset();
 }
 
-void Main()
+void InstallDatabaseSession()
 {
+    SetDatabaseSessionHooks({[] { EndApp(); }, [] { InitApp(); }});
+}
+
+int Main()
+{
+    InstallDatabaseSession();
     try {
         if (!AcquireInstanceLock()) {
             ShowMsg(902, AppInfo::Title() + QStringLiteral("は既に起動されています！"));
             EndApp();
-            return;
+            return kExitAlreadyRunning;
         }
 
         SetWorkingDate();
         InitApp();
 
-        OpenMainWindow();
-        return;
+        // A menu that cannot load has reported its error and shut down already.
+        return OpenMainWindow() ? 0 : kExitStartFailed;
     } catch (...) {
         ShowError();
     }
     EndApp();
+    return kExitStartFailed;
 }
 
 void InitApp()

@@ -1,11 +1,24 @@
 #include "app/frmMenu.h"
 
+#include "admin/clsSearchAbnormal.h"
+#include "admin/frmCsBackup.h"
+#include "admin/frmCsRestore.h"
+#include "admin/frmSystem.h"
+#include "admin/frmZipUpdate.h"
 #include "app/MainWindow.h"
 #include "core/ModalHost.h"
 #include "app/basStartup.h"
+#include "core/DatabaseSession.h"
 #include "core/basMain.h"
 #include "core/basSchemaUpgrade.h"
+#include "core/clsDbManager.h"
 #include "customers/frmCustomerList.h"
+#include "masters/screens/frmChargeData.h"
+#include "masters/screens/frmClaimData.h"
+#include "masters/screens/frmCsEquipment.h"
+#include "masters/screens/frmDoctorData.h"
+#include "masters/screens/frmIns.h"
+#include "masters/screens/frmOrderData.h"
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/WidgetKit.h"
 #include "templates/frmMsEstimateList.h"
@@ -42,34 +55,35 @@ struct MenuButton {
 //     [](frmMenu &m) { OpenMenuScreen<frmCustomerList>(&m); }
 // or, with properties set before loading,
 //     [](frmMenu &m) { OpenMenuScreen<frmCsEstimate>(&m, [](frmCsEstimate &s) { s.SetEditMode(0); s.SetEstId(""); }); }
-// The estimate-amount check runs, when the checker exists,
-//     if (frmMenu::ConfirmAmountCheck()) { create clsSearchAbnormal, Prepare(gDbManager->Connection()),
-//     WriteKanseiLost, WriteKihonLost, WriteBothLost, release it } reporting a failure through ShowError.
 const MenuButton Buttons[] = {
     {u"cbCsEstimate", u"顧客見積 の 新規作成", -1, nullptr},  // frmCsEstimate: EditMode 0, EstId ""
     {u"cmdUrikake", u"売掛台帳管理", -1, nullptr},            // frmCsUrikakeSystem
-    {u"cmdEquip", u"装具登録", -1, nullptr},                  // frmCsEquipment
+    {u"cmdEquip", u"装具登録", -1, [](frmMenu &m) { OpenMenuScreen<frmCsEquipment>(&m); }},
     {u"cbCsEstimateList", u"顧客見積管理", 0, nullptr},       // frmCsEstimateList: OpenMode 1
     {u"cbCsPayment", u"一括入金処理", 0, nullptr},            // frmCsPaySearch
     {u"cbMsEstimateList", u"マスタ見積管理", 0, [](frmMenu &m) { OpenMenuScreen<frmMsEstimateList>(&m); }},
     {u"cbPaidSearch", u"入金ファイル出力", 0, nullptr},       // frmCsPaidSearch
     {u"cbPrefecture", u"都道府県", 1, nullptr},               // frmPrefectureData
     {u"cbKakaku", u"価格", 1, nullptr},                       // frmKakakuList
-    {u"cbOrder", u"受注先", 1, nullptr},                      // frmOrderData
-    {u"cbDoctor", u"主治医", 1, nullptr},                     // frmDoctorData
-    {u"cbClaim", u"請求先", 1, nullptr},                      // frmClaimData
-    {u"cbIns", u"法別", 1, nullptr},                          // frmIns
+    {u"cbOrder", u"受注先", 1, [](frmMenu &m) { OpenMenuScreen<frmOrderData>(&m); }},
+    {u"cbDoctor", u"主治医", 1, [](frmMenu &m) { OpenMenuScreen<frmDoctorData>(&m); }},
+    {u"cbClaim", u"請求先", 1, [](frmMenu &m) { OpenMenuScreen<frmClaimData>(&m); }},
+    {u"cbIns", u"法別", 1, [](frmMenu &m) { OpenMenuScreen<frmIns>(&m); }},
     {u"cbInsurance", u"法別－請求先", 1, nullptr},            // frmInsuranceData
-    {u"cbCharge", u"製作担当者", 1, nullptr},                 // frmChargeData
+    {u"cbCharge", u"製作担当者", 1, [](frmMenu &m) { OpenMenuScreen<frmChargeData>(&m); }},
     {u"cbStWorkPlan", u"予定表作成", 2, nullptr},             // frmStWorkPlan
     {u"cbStOrderSales", u"受注先別売上", 2, nullptr},         // frmStOrderSales
     {u"cbStNyukin", u"入金済み一覧", 2, nullptr},             // frmStMoneyEndSearch
-    {u"cbSystem", u"システム情報", 3, nullptr},               // frmSystem
+    {u"cbSystem", u"システム情報", 3, [](frmMenu &m) { OpenMenuScreen<frmSystem>(&m); }},
     {u"cbMsKakaku", u"価格データ改訂", 3, nullptr},           // frmKakakuUpdate
-    {u"cbZipUpdate", u"郵便番号簿改訂", 3, nullptr},          // frmZipUpdate
-    {u"cbBackup", u"バックアップ", 3, nullptr},               // frmCsBackup
-    {u"cbRestore", u"リストア", 3, nullptr},                  // frmCsRestore
-    {u"cbSearchAbnormal", u"見積金額チェック", 3, nullptr},   // clsSearchAbnormal
+    {u"cbZipUpdate", u"郵便番号簿改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmZipUpdate>(&m); }},
+    {u"cbBackup", u"バックアップ", 3, [](frmMenu &m) { OpenMenuScreen<frmCsBackup>(&m); }},
+    {u"cbRestore", u"リストア", 3, [](frmMenu &m) { OpenMenuScreen<frmCsRestore>(&m); }},
+    {u"cbSearchAbnormal", u"見積金額チェック", 3,
+     [](frmMenu &) {
+         if (frmMenu::ConfirmAmountCheck())
+             RunAmountCheck(gDbManager->Connection());
+     }},
     {u"cbCustomerList", u"顧客管理", 4, [](frmMenu &m) { OpenMenuScreen<frmCustomerList>(&m); }},
 };
 
@@ -390,8 +404,13 @@ bool frmMenu::HasAction(const QString &buttonName)
 void frmMenu::OnButton(const QString &name)
 {
     const MenuButton *b = FindButton(name);
-    if (b && b->action)
-        b->action(*this);
+    if (!b || !b->action)
+        return;
+    b->action(*this);
+    // A screen that had to give up the database (a backup or restore after which it could not
+    // be opened again) has reported why; the program ends rather than run without it.
+    if (!DatabaseSessionOpen())
+        close();
 }
 
 bool frmMenu::ConfirmAmountCheck()

@@ -13,9 +13,10 @@ int main(int argc, char *argv[])
     // program's own modal and error paths.
     WidgetKit::InstallScreenFont();
     InstallReportHooks();
-    Main();
-    // A refused start or a failed one leaves no window open: the program ends here.
+    const int status = Main();
+    // A refused start or a failed one leaves no window open: the program ends here, with a
+    // status that tells a calling script it did not run.
     if (!MainWindow())
-        return 0;
+        return status;
     return app.exec();
 }

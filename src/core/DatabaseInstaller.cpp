@@ -1,19 +1,105 @@
 #include "DatabaseInstaller.h"
 
 #include "platform/db/Connection.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRegularExpression>
 
 namespace {
+
+const QString kSource = QStringLiteral("DatabaseInstaller");
+
+// Tables every database of the program has had from the first version on.
+const QStringList kProgramTables = {QStringLiteral("システム設定"), QStringLiteral("採番")};
+
 QString &Override()
 {
     static QString s;
     return s;
 }
+
+[[noreturn]] void CannotCreate(const QString &path, const QString &why)
+{
+    AppError::RaiseApp(QStringLiteral("データベース '%1' を作成できません。%2").arg(path, why), kSource);
+}
+
+qint64 PageCount(Connection &conn)
+{
+    Recordset rs = conn.OpenRecordset(QStringLiteral("PRAGMA page_count"));
+    return rs.Eof() ? 0 : rs.Value(0).toLongLong();
+}
+
+void RollbackQuietly(Connection &conn)
+{
+    try {
+        if (conn.TransLevel() > 0)
+            conn.RollbackTrans();
+    } catch (const AppError &) {
+    }
+}
+
+// Runs the script into an empty database, in one transaction that takes the write lock first,
+// so that of two starts filling the same empty file one installs and the other finds it done.
+void Install(Connection &conn, const QString &path)
+{
+    const QString script = DatabaseInstaller::InstalledScript();
+    if (script.isEmpty())
+        AppError::RaiseApp(QStringLiteral("データベースの作成スクリプトが見つかりません。"), kSource);
+    try {
+        conn.BeginTrans();
+        // (Taking the lock gives an empty file its first page: whether another start filled it
+        // meanwhile shows in its tables.)
+        if (conn.Tables().isEmpty())
+            conn.ExecuteScript(script);
+        conn.CommitTrans();
+    } catch (const AppError &e) {
+        RollbackQuietly(conn);
+        CannotCreate(path, QStringLiteral("(%1)").arg(e.Description()));
+    }
+}
+
+// The CREATE INDEX statement of the script for the index of that name ("" when it has none).
+QString ScriptIndex(const QString &script, const QString &name)
+{
+    const QRegularExpression re(QStringLiteral("CREATE\\s+INDEX\\s+\\[?") + QRegularExpression::escape(name)
+                                    + QStringLiteral("\\]?\\s+ON\\s[^;]*;"),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(script).captured(0);
+}
+
+// Indexes on the program's own SQL functions (jet_...) cannot be read or written by other
+// SQLite tools; an earlier version built the address indexes of the postal-code dictionary so.
+void RebuildProgramOnlyIndexes(Connection &conn)
+{
+    QStringList names;
+    for (Recordset rs = conn.OpenRecordset(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'"));
+         !rs.Eof(); rs.MoveNext()) {
+        if (rs.Value(1).contains(QLatin1String("jet_"), Qt::CaseInsensitive))
+            names << rs.Value(0);
+    }
+    if (names.isEmpty())
+        return;
+    const QString script = DatabaseInstaller::InstalledScript();
+    conn.BeginTrans();
+    try {
+        for (const QString &name : std::as_const(names)) {
+            const QString create = ScriptIndex(script, name);
+            if (create.isEmpty())
+                continue;
+            QString quoted = name;
+            quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            conn.ExecuteScript(QStringLiteral("DROP INDEX \"%1\";\n").arg(quoted) + create);
+        }
+        conn.CommitTrans();
+    } catch (...) {
+        RollbackQuietly(conn);
+        throw;
+    }
+}
+
 } // namespace
 
 namespace DatabaseInstaller {
@@ -35,53 +121,51 @@ void SetScriptOverride(const QString &sqliteSql)
 
 void CreateDatabase(const QString &path)
 {
-    const QString script = InstalledScript();
-    if (script.isEmpty())
-        AppError::RaiseApp(QStringLiteral("データベースの作成スクリプトが見つかりません。"),
-                           QStringLiteral("DatabaseInstaller"));
-
     const QFileInfo target(path);
-    if (!QDir().mkpath(target.absolutePath()))
-        AppError::RaiseApp(QStringLiteral("データベースのフォルダを作成できません。") + target.absolutePath(),
-                           QStringLiteral("DatabaseInstaller"));
+    int err = 0;
+    if (!FileSystem::MakeFolders(target.absolutePath(), &err))
+        AppError::RaiseApp(QStringLiteral("データベースのフォルダ '%1' を作成できません。%2")
+                               .arg(target.absolutePath(), FileSystem::ErrorText(err)),
+                           kSource);
 
-    // A unique temporary name beside the target, so the rename stays on one file system.
-    QString tempPath;
+    // A temporary file of our own beside the target, so the rename stays on one file system.
+    FileSystem::OwnTempFile temp;
+    if (!temp.Create(path))
+        CannotCreate(path, FileSystem::ErrorText(temp.Error()));
     {
-        QTemporaryFile probe(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        if (!probe.open())
-            AppError::RaiseApp(QStringLiteral("データベースを作成できません。") + path, QStringLiteral("DatabaseInstaller"));
-        tempPath = probe.fileName();
-    } // the probe removes its file here; SQLite creates it afresh
-    QFile::remove(tempPath);
-
-    try {
-        Connection::CreateDatabase(tempPath);
         Connection conn;
-        conn.Open(tempPath);
-        conn.ExecuteScript(script);
+        conn.Open(temp.Path());
+        Install(conn, path);
         conn.Close();
-    } catch (...) {
-        QFile::remove(tempPath);
-        QFile::remove(tempPath + QStringLiteral("-journal"));
-        throw;
     }
-    QFile::remove(tempPath + QStringLiteral("-journal"));
-
-    // rename() does not replace an existing file: a database that appeared meanwhile wins.
-    if (!QFile::rename(tempPath, path)) {
-        QFile::remove(tempPath);
-        if (!QFileInfo::exists(path))
-            AppError::RaiseApp(QStringLiteral("データベースを作成できません。") + path, QStringLiteral("DatabaseInstaller"));
-    }
+    // The rename never replaces a file: a database that appeared meanwhile wins, and ours goes.
+    if (!temp.RenameTo(path) && !QFileInfo::exists(path))
+        CannotCreate(path, FileSystem::ErrorText(temp.Error()));
 }
 
 bool EnsureDatabase(const QString &path)
 {
+    FileSystem::OwnTempFile::RemoveAbandoned(path);
     if (QFileInfo::exists(path))
         return false;
     CreateDatabase(path);
     return true;
+}
+
+void CheckOpened(Connection &conn, const QString &path)
+{
+    if (PageCount(conn) == 0) {
+        Install(conn, path);
+        return;
+    }
+    for (const QString &table : kProgramTables) {
+        if (!conn.TableExists(table))
+            AppError::RaiseApp(QStringLiteral("ファイル '%1' はこのプログラムのデータベースではありません (テーブル「%2」がありません)。"
+                                              "ファイルは変更していません。")
+                                   .arg(path, table),
+                               kSource);
+    }
+    RebuildProgramOnlyIndexes(conn);
 }
 
 } // namespace DatabaseInstaller

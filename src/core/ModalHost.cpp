@@ -158,8 +158,14 @@ QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
     QFileDialog dlg(parent ? parent : QApplication::activeWindow(), request.Title);
     dlg.setAcceptMode(request.DialogMode == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                                    : QFileDialog::AcceptOpen);
-    dlg.setFileMode(request.DialogMode == FileDialogRequest::Save ? QFileDialog::AnyFile
-                                                                 : QFileDialog::ExistingFile);
+    switch (request.DialogMode) {
+    case FileDialogRequest::Save: dlg.setFileMode(QFileDialog::AnyFile); break;
+    case FileDialogRequest::Open: dlg.setFileMode(QFileDialog::ExistingFile); break;
+    case FileDialogRequest::Directory:
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
     if (!request.ConfirmOverwrite)
         dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList filters = QtFilters(request.Filter);

@@ -53,8 +53,9 @@ int MsgBox(const MsgBoxRequest &request);
 int ShowModal(QDialog *dialog);
 
 // A file dialog. Filter in the Windows form "text|pattern|text|pattern"; FilterIndex from 1.
+// Directory chooses an existing folder (Title is its prompt; Filter and FileName play no part).
 struct FileDialogRequest {
-    enum Mode { Save, Open };
+    enum Mode { Save, Open, Directory };
     Mode DialogMode = Save;
     QString Title;
     QString Folder;
@@ -65,7 +66,7 @@ struct FileDialogRequest {
     // A cancel raises AppError 32755 instead of answering "".
     bool CancelError = false;
 };
-// The chosen file's full path; "" when the user cancelled (or AppError 32755 with CancelError).
+// The chosen file's (or folder's) full path; "" when the user cancelled (or AppError 32755 with CancelError).
 // A hook answers the path, "" for a cancel.
 QString ShowFileDialog(const FileDialogRequest &request, QWidget *parent = nullptr);
 

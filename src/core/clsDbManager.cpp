@@ -4,6 +4,7 @@
 #include "core/basCommon.h"
 #include "core/clsProfile.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
 clsDbManager::clsDbManager() = default;
@@ -38,24 +39,51 @@ QString clsDbManager::BuildConnectionString(const QString &provider, const QStri
         + QStringLiteral(";");
 }
 
-void clsDbManager::DBOpen()
+int32_t clsDbManager::ConnectionTimeout()
+{
+    clsProfile profile;
+    return CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
+}
+
+std::unique_ptr<::Connection> clsDbManager::NewConnection(const QString &dataSource, int32_t &timeoutSeconds)
 {
     QString provider, userId, password;
-    int32_t timeout = 5;
     {
         clsProfile profile;
         // The provider is the Windows driver's name; it is read and has no effect here.
         provider = profile.GetValue(QStringLiteral("DB"), QStringLiteral("Provider"), QString());
         userId = profile.GetValue(QStringLiteral("DB"), QStringLiteral("UserId"), QStringLiteral("Admin"));
         password = profile.GetValue(QStringLiteral("DB"), QStringLiteral("PassWd"), QString());
-        timeout = CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
+    }
+    timeoutSeconds = ConnectionTimeout();
+    auto conn = std::make_unique<::Connection>();
+    conn->SetConnectionString(BuildConnectionString(provider, dataSource, userId, password));
+    return conn;
+}
+
+void clsDbManager::DBOpen()
+{
+    {
+        // An empty, garbled or incomplete settings file names no database: say so, rather than
+        // failing later on an empty path.
+        clsProfile profile;
+        if (Trim(profile.GetValue(QStringLiteral("DB"), QStringLiteral("Database"), QString())).isEmpty())
+            AppError::RaiseApp(QStringLiteral("設定ファイル '%1' の [DB] にデータベースのファイル名 (Database) がありません。")
+                                   .arg(profile.Path()),
+                               QStringLiteral("clsDbManager"));
     }
     const QString path = GetDBFilePath();
-
-    m_conn = std::make_unique<::Connection>();
-    m_conn->SetConnectionString(BuildConnectionString(provider, path, userId, password));
+    int32_t timeout = 5;
+    m_conn = NewConnection(path, timeout);
     DatabaseInstaller::EnsureDatabase(path);
     m_conn->Open(path, timeout);
+    try {
+        DatabaseInstaller::CheckOpened(*m_conn, path);
+    } catch (...) {
+        // A file that is not the program's database is left alone from here on.
+        m_conn->Close();
+        throw;
+    }
 }
 
 void clsDbManager::DBClose()

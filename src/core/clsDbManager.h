@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 class Connection;
@@ -14,7 +15,8 @@ public:
     clsDbManager &operator=(const clsDbManager &) = delete;
 
     // Builds a new connection from the settings file and opens it, creating the database file
-    // from the installed script when it does not exist yet. Raises on failure; the new (closed)
+    // from the installed script when it does not exist yet (or is empty). Raises on failure,
+    // naming the settings file or the database file and what is wrong; the new (closed)
     // connection object stays kept then.
     void DBOpen();
     // Closes and drops the kept connection. Never fails.
@@ -22,10 +24,18 @@ public:
     // The kept connection, shared by reference; nullptr before DBOpen and after DBClose.
     ::Connection *Connection() const { return m_conn.get(); }
 
+    // How long a statement waits for another program's lock on the database file, in seconds:
+    // ConnectionTimeout of section DB (5 when absent).
+    static int32_t ConnectionTimeout();
+
     // The connection string as the settings give it (kept on the connection for diagnostics;
     // never logged). Provider, user and password have no effect on the SQLite file.
     static QString BuildConnectionString(const QString &provider, const QString &dataSource,
                                          const QString &userId, const QString &password);
+    // A new, closed connection to the data source as section DB of the settings file describes
+    // it: the connection string (as above) and the busy time-out in seconds (ConnectionTimeout,
+    // default 5). The working database and the price archives are opened this way.
+    static std::unique_ptr<::Connection> NewConnection(const QString &dataSource, int32_t &timeoutSeconds);
 
 private:
     std::unique_ptr<::Connection> m_conn;

@@ -7,18 +7,21 @@
 #include <QDir>
 #include <QFileInfo>
 
+QString clsLogger::LogFolder()
+{
+    QString folder = clsProfile().GetPath(QStringLiteral("Log"), QStringLiteral("Path"), QString());
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    // A log folder that does not exist yet is made, so the first start already logs.
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    return folder;
+}
+
 clsLogger::clsLogger()
 {
-    {
-        clsProfile profile;
-        m_folder = profile.GetPath(QStringLiteral("Log"), QStringLiteral("Path"), QString());
-        m_saveDays = CInt(profile.GetValue(QStringLiteral("Log"), QStringLiteral("SaveDays"), QStringLiteral("0")));
-    }
-    if (!m_folder.isEmpty() && !m_folder.endsWith(QLatin1Char('/')))
-        m_folder += QLatin1Char('/');
-    // A log folder that does not exist yet is made, so the first start already logs.
-    if (!m_folder.isEmpty())
-        QDir().mkpath(m_folder);
+    m_folder = LogFolder();
+    m_saveDays = CInt(clsProfile().GetValue(QStringLiteral("Log"), QStringLiteral("SaveDays"), QStringLiteral("0")));
     m_fileName = m_folder + QStringLiteral("Log") + SystemClock::Today().toString(QStringLiteral("yyyyMMdd"))
         + QStringLiteral(".txt");
     if (m_saveDays > 0)

@@ -16,17 +16,22 @@ public:
     clsLogger(const clsLogger &) = delete;
     clsLogger &operator=(const clsLogger &) = delete;
 
+    // The log folder of the settings file (Log/Path made absolute), ending in a separator and
+    // made when missing; "" when the setting is blank (the current folder). Raises when the
+    // settings file is missing.
+    static QString LogFolder();
     // The full name of the log file, fixed at creation.
     QString FileNm() const { return m_fileName; }
     // Appends one line; a line that cannot be written is lost without a message.
     void WriteLog(const QString &Message);
     // Closes the log file if it is open.
     void RemoveFile();
+    // The computer's time as a log line shows it, "yyyy/mm/dd hh:nn:ss".
+    static QString GetTimeStamp();
 
 private:
     bool OpenLogFile();
     void CloseLogFile();
-    static QString GetTimeStamp();
     void PurgeOldFiles();
 
     QString m_folder;      // "" or ending in a separator

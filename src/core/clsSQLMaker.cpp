@@ -96,13 +96,24 @@ int clsSQLMaker::ColumnType(const QString &name) const
     return it == m_columns.constEnd() ? 0 : it->Type;
 }
 
-void clsSQLMaker::AddData(const QString &DataName, const QString &DataValue)
+QString clsSQLMaker::CutToColumn(const QString &DataName, const QString &DataValue) const
 {
     const auto it = m_columns.constFind(DataName);
-    const int type = it == m_columns.constEnd() ? 0 : it->Type;
-    QString value = DataValue;
-    if ((type == adVarChar || type == adVarWChar) && !value.isNull())
-        value = CutToSize(value, it->DefinedSize);
+    if (it == m_columns.constEnd() || DataValue.isNull() || (it->Type != adVarChar && it->Type != adVarWChar))
+        return DataValue;
+    return CutToSize(DataValue, it->DefinedSize);
+}
+
+QString clsSQLMaker::StoredText(const QString &DataName, const QString &DataValue) const
+{
+    const QString value = CutToColumn(DataName, DataValue);
+    return IsBlank(value) ? QString() : RTrim(value);
+}
+
+void clsSQLMaker::AddData(const QString &DataName, const QString &DataValue)
+{
+    const int type = ColumnType(DataName);
+    const QString value = CutToColumn(DataName, DataValue);
     m_values.append(Entry{DataName, value, type});
     if (DataName == kRegistered)
         m_registeredGiven = true;

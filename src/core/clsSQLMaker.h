@@ -34,6 +34,11 @@ public:
     // column with a defined size is cut to that many characters.
     void AddData(const QString &DataName, const QString &DataValue);
 
+    // The text a value of the column is stored as: cut to the column's size like AddData, then
+    // without its trailing half-width blanks (empty for a blank value, which is stored NULL).
+    // A store that looks a row up by a typed value looks up this text, as the row will hold it.
+    QString StoredText(const QString &DataName, const QString &DataValue) const;
+
     // A key condition of the WHERE clause of UPDATE, SELECT and DELETE. Never cut.
     void AddKey(const QString &KeyName, const QString &KeyValue);
 
@@ -59,6 +64,7 @@ private:
     };
 
     int ColumnType(const QString &name) const;
+    QString CutToColumn(const QString &name, const QString &value) const;
     void AddAutoStamp(const QString &name, bool &given);
     QString RenderValue(const Entry &e) const;
     QString RenderKey(const Entry &e) const;

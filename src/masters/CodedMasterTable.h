@@ -111,7 +111,9 @@ public:
     bool AutoSave(Rec &rec)
     {
         return DataAccess::Guarded([&]() -> bool {
-            const QString cd = rec.*s.Cd;
+            // Looked up as it will be stored (cut to the column, trailing blanks dropped), so a
+            // code typed with a trailing blank finds its row instead of registering it again.
+            const QString cd = m_sql->StoredText(s.CodeCol, rec.*s.Cd);
             if (cd.isEmpty()) {
                 rec.*s.No = QString();
                 return true;
@@ -125,7 +127,7 @@ public:
             } else {
                 const Rec &row = found.first();
                 rec.*s.No = row.*s.No;
-                if (row.*s.Nm != rec.*s.Nm) {
+                if (row.*s.Nm != m_sql->StoredText(s.NameCol, rec.*s.Nm)) {
                     const QString crlf = QStringLiteral("\r\n");
                     const QString text = QStringLiteral("入力された") + s.NameCol
                                          + QStringLiteral("はマスタ登録内容と異なります。") + crlf
@@ -148,13 +150,13 @@ public:
                 m_sql->AddKey(s.KeyCol, rec.*s.No);
                 if (writeName)
                     m_sql->AddData(s.NameCol, rec.*s.Nm);
-                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
+                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp(m_conn, s.Table));
                 m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
                 DataAccess::Run(m_conn, m_sql->GetSqlForUpdate());
             } else {
                 m_sql->AddData(s.CodeCol, cd);
                 m_sql->AddData(s.NameCol, rec.*s.Nm);
-                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
+                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp(m_conn, s.Table));
                 m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
                 DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
                 rec.*s.No = QString::number(m_conn->LastInsertId());

@@ -11,24 +11,53 @@
 #include "platform/runtime/AppError.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
 namespace MasterRows {
 
-// The current local date and time of the computer's clock (not the working date) as the
-// 14-digit "yyyymmddhhnnss" that 順番 holds.
-inline QString SeqStamp()
+// The 順番 after a value: one second later for a "yyyymmddhhnnss" date and time, else the
+// number one higher in as many digits (a value that is no number counts as 0).
+inline QString NextSeq(const QString &seq)
 {
-    return SystemClock::Now().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QDateTime at = QDateTime::fromString(seq, QStringLiteral("yyyyMMddHHmmss"));
+    if (seq.size() == 14 && at.isValid())
+        return at.addSecs(1).toString(QStringLiteral("yyyyMMddHHmmss"));
+    bool ok = false;
+    const qulonglong n = seq.toULongLong(&ok);
+    return QStringLiteral("%1").arg(ok ? n + 1 : 1, static_cast<int>(seq.size()), 10, QLatin1Char('0'));
 }
 
-// The 順番 a save writes: the record's own value in modes 1 and 2 (the current stamp when it is
+// The first 順番 from the value on (stepping as NextSeq does) that no row of the table holds, so
+// that rows stamped within one second still keep the order they were written in.
+inline QString FreeSeq(Connection *conn, const QString &table, const QString &from)
+{
+    QSet<QString> taken;
+    for (Recordset rs = DataAccess::Open(conn, QStringLiteral("SELECT [順番] FROM [") + table
+                                                   + QStringLiteral("] WHERE [順番] >= '") + EscapeSql(from)
+                                                   + QStringLiteral("'"));
+         !rs.Eof(); rs.MoveNext())
+        taken.insert(rs.Value(0));
+    QString seq = from;
+    while (taken.contains(seq))
+        seq = NextSeq(seq);
+    return seq;
+}
+
+// The stamp of a row written now: the computer's clock (not the working date) as the 14-digit
+// "yyyymmddhhnnss" that 順番 holds, or the next one that no other row of the table holds.
+inline QString SeqStamp(Connection *conn, const QString &table)
+{
+    return FreeSeq(conn, table, SystemClock::Now().toString(QStringLiteral("yyyyMMddHHmmss")));
+}
+
+// The 順番 a save writes: the record's own value in modes 1 and 2 (a free stamp when it is
 // empty), nothing (NULL) in any other mode.
-inline QString SeqForMode(const QString &seq, int16_t mode)
+inline QString SeqForMode(Connection *conn, const QString &table, const QString &seq, int16_t mode)
 {
     if (mode == 1 || mode == 2)
-        return seq.isEmpty() ? SeqStamp() : seq;
+        return seq.isEmpty() ? SeqStamp(conn, table) : seq;
     return QString();
 }
 
@@ -74,7 +103,7 @@ void SaveRow(Connection *conn, clsSQLMaker &sql, const QString &keyCol, QString 
              int16_t mode, AddColumns addColumns)
 {
     DataAccess::Guarded([&] {
-        const QString seq = SeqForMode(recSeq, mode);
+        const QString seq = SeqForMode(conn, sql.TableName(), recSeq, mode);
         sql.RemoveAll();
         const bool insert = key.isEmpty();
         if (!insert) {

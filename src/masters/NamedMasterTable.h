@@ -111,16 +111,18 @@ public:
     void AutoSave(Rec &rec)
     {
         DataAccess::Guarded([&] {
-            if ((rec.*s.Nm).isEmpty())
+            // Looked up as it will be stored (cut to the column, trailing blanks dropped).
+            const QString nm = m_sql->StoredText(s.NameCol, rec.*s.Nm);
+            if (nm.isEmpty())
                 return;
             QList<Rec> found;
-            GetList(found, s.NameCol + QStringLiteral(" = '") + EscapeSql(rec.*s.Nm) + QStringLiteral("'"),
+            GetList(found, s.NameCol + QStringLiteral(" = '") + EscapeSql(nm) + QStringLiteral("'"),
                     QStringLiteral("[順番]"), 1);
             m_sql->RemoveAll();
             if (!found.isEmpty()) {
                 rec.*s.No = found.first().*s.No;
                 m_sql->AddKey(s.KeyCol, rec.*s.No);
-                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
+                m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp(m_conn, s.Table));
                 m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
                 DataAccess::Run(m_conn, m_sql->GetSqlForUpdate());
                 return;
@@ -145,7 +147,7 @@ public:
             m_sql->AddData(s.NameCol, rec.*s.Nm);
             if (s.Extra)
                 m_sql->AddData(s.ExtraCol, rec.*s.Extra);
-            m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
+            m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp(m_conn, s.Table));
             m_sql->AddData(QStringLiteral("有効Flg"), QStringLiteral("0"));
             DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
             rec.*s.No = QString::number(m_conn->LastInsertId());

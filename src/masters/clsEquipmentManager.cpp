@@ -49,7 +49,7 @@ void clsEquipmentManager::DeleteData(int32_t EquipNo)
 void clsEquipmentManager::SaveData(clsEquip &Equip, int16_t intMode)
 {
     DataAccess::Guarded([&] {
-        const QString seq = MasterRows::SeqForMode(Equip.Seq, intMode);
+        const QString seq = MasterRows::SeqForMode(m_conn, QStringLiteral("装具"), Equip.Seq, intMode);
         const bool insert = Equip.EquipNo.isEmpty();
         QString number = Equip.EquipNo;
         if (insert) {

@@ -86,7 +86,7 @@ void clsInsClaimManager::DeleteData(const QString &No)
 void clsInsClaimManager::SaveData(clsInsClaim &InsClaim, int16_t intMode)
 {
     DataAccess::Guarded([&] {
-        const QString seq = MasterRows::SeqForMode(InsClaim.Seq, intMode);
+        const QString seq = MasterRows::SeqForMode(m_conn, QStringLiteral("法別請求対応"), InsClaim.Seq, intMode);
         m_sql->RemoveAll();
         const bool insert = InsClaim.InsClaimNo.isEmpty();
         if (!insert) {
@@ -136,13 +136,13 @@ void clsInsClaimManager::AutoSave(clsInsClaim &InsClaim)
         if (!found.isEmpty()) {
             InsClaim.InsClaimNo = found.first().InsClaimNo;
             m_sql->AddKey(QStringLiteral("法別請求先No"), InsClaim.InsClaimNo);
-            m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
+            m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp(m_conn, QStringLiteral("法別請求対応")));
             DataAccess::Run(m_conn, m_sql->GetSqlForUpdate());
             return;
         }
         m_sql->AddData(QStringLiteral("法別No"), InsClaim.InsNo);
         m_sql->AddData(QStringLiteral("請求先No"), InsClaim.ClaimNo);
-        m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp());
+        m_sql->AddData(QStringLiteral("順番"), MasterRows::SeqStamp(m_conn, QStringLiteral("法別請求対応")));
         DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
         InsClaim.InsClaimNo = QString::number(m_conn->LastInsertId());
     });

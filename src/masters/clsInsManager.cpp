@@ -89,7 +89,7 @@ QString clsInsManager::NewInsNo()
 void clsInsManager::SaveData(clsIns &Ins, int16_t intMode)
 {
     DataAccess::Guarded([&] {
-        const QString seq = MasterRows::SeqForMode(Ins.Seq, intMode);
+        const QString seq = MasterRows::SeqForMode(m_conn, QStringLiteral("法別"), Ins.Seq, intMode);
         QString sql;
         if (Ins.InsNo.isEmpty()) {
             const QString no = NewInsNo();

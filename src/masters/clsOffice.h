@@ -7,6 +7,8 @@
 class clsOffice {
 public:
     QString No;        // 番号: the row number, always 1
+    QString TradeNm;   // 登録名称: the registered name printed above the company name
+    QString TradeNo;   // 登録番号: the registration number printed under it
     QString Zip;       // 郵便番号
     QString Addr1;     // 住所１: printed as the company address
     QString Addr2;     // 住所２

@@ -9,6 +9,8 @@ clsOffice FillOffice(const Recordset &rs)
 {
     clsOffice o;
     o.No = rs.Value(QStringLiteral("番号"));
+    o.TradeNm = rs.Value(QStringLiteral("登録名称"));
+    o.TradeNo = rs.Value(QStringLiteral("登録番号"));
     o.Zip = rs.Value(QStringLiteral("郵便番号"));
     o.Addr1 = rs.Value(QStringLiteral("住所１"));
     o.Addr2 = rs.Value(QStringLiteral("住所２"));
@@ -72,6 +74,8 @@ void clsOfficeManager::AddColumns(const clsOffice &Office)
     m_sql->AddData(QStringLiteral("振込先1"), Office.Bank);
     m_sql->AddData(QStringLiteral("振込先2"), Office.AcntNo);
     m_sql->AddData(QStringLiteral("当座名"), Office.ChkAcnt);
+    m_sql->AddData(QStringLiteral("登録名称"), Office.TradeNm);
+    m_sql->AddData(QStringLiteral("登録番号"), Office.TradeNo);
 }
 
 void clsOfficeManager::SaveData(clsOffice &Office)

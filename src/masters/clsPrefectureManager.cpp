@@ -70,7 +70,9 @@ void clsPrefectureManager::GetCityGrpList(QList<clsPrefecture> &Prefs, const QSt
 void clsPrefectureManager::SaveData(clsPrefecture &Pref, int16_t intMode)
 {
     DataAccess::Guarded([&] {
-        const QString seq = (Pref.PrefNo.isEmpty() || Pref.Seq.isEmpty()) ? MasterRows::SeqStamp() : Pref.Seq;
+        const QString seq = (Pref.PrefNo.isEmpty() || Pref.Seq.isEmpty())
+                                ? MasterRows::SeqStamp(m_conn, QStringLiteral("都道府県"))
+                                : Pref.Seq;
         if (Pref.PrefNo.isEmpty() || Pref.PrefNo == QStringLiteral("0"))
             Pref.PrefNo = QString::number(CheckExistData(Pref.Pref, Pref.City));
         m_sql->RemoveAll();

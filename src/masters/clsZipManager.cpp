@@ -2,6 +2,8 @@
 
 #include "core/basDataAccess.h"
 #include "core/basMessage.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -30,6 +32,9 @@ QString PickSelect()
 
 // The text the address search compares: the city followed by the town.
 const QString kAddrExpr = QStringLiteral("([市区町村名] & [町域名])");
+// The same text written with SQLite's own functions, as the two address indexes are built on it
+// (so that every SQLite tool can maintain them): the range conditions that seek in them use it.
+const QString kAddrIndexExpr = QStringLiteral("ifnull([市区町村名] || ifnull([町域名], ''), [町域名])");
 
 // A range of texts of the column expression that holds every text beginning with the prefix
 // as LIKE matches it (ASCII letters without regard to case). Added beside a prefix LIKE, it lets
@@ -71,8 +76,8 @@ const char *const kIndexes[] = {
     "CREATE INDEX IDX_ALL   ON 郵便番号簿 (都道府県名,市区町村名,町域名)",
 };
 const char *const kAddressIndexes =
-    "CREATE INDEX IDX_ADDR ON \"郵便番号簿\" (jet_concat(\"市区町村名\", \"町域名\"));\n"
-    "CREATE INDEX IDX_PREF_ADDR ON \"郵便番号簿\" (\"都道府県名\", jet_concat(\"市区町村名\", \"町域名\"));";
+    "CREATE INDEX IDX_ADDR ON \"郵便番号簿\" (ifnull(\"市区町村名\" || ifnull(\"町域名\", ''), \"町域名\"));\n"
+    "CREATE INDEX IDX_PREF_ADDR ON \"郵便番号簿\" (\"都道府県名\", ifnull(\"市区町村名\" || ifnull(\"町域名\", ''), \"町域名\"));";
 
 } // namespace
 
@@ -140,7 +145,7 @@ Recordset clsZipManager::GetSelectListFromAddr(const QString &PrefNm, const QStr
         const QString prefix = address.left(address.size() - n);
         cond += kAddrExpr + QStringLiteral(" LIKE '") + EscapeSql(prefix, true) + QStringLiteral("%'");
         if (!prefix.isEmpty())
-            cond += PrefixRange(kAddrExpr, prefix);
+            cond += PrefixRange(kAddrIndexExpr, prefix);
         const QString sql =
             PickSelect() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ") + order + QStringLiteral(";");
         rs = DataAccess::Open(m_conn, sql);
@@ -176,4 +181,23 @@ void clsZipManager::ImportCsv(const QString &FilePath)
         WriteSqlLog(addressIndexes);
         m_conn->ExecuteScript(addressIndexes);
     });
+}
+
+bool clsZipManager::IsZipSource(const QString &FilePath)
+{
+    try {
+        Connection src;
+        src.OpenReadOnly(FilePath);
+        QStringList columns;
+        for (const ColumnInfo &c : src.Columns(kTable))
+            columns << c.Name;
+        for (const char *need : {"郵便番号", "都道府県名", "市区町村名", "町域名"})
+            if (!columns.contains(QString::fromUtf8(need)))
+                return false;
+        // A truncated file fails to open; counting walks the pages of the table.
+        Recordset rs = src.OpenRecordset(QStringLiteral("SELECT count(*) AS CNT FROM [郵便番号簿] ;"));
+        return !rs.Eof() && rs.Value(QStringLiteral("CNT")).toLongLong() > 0;
+    } catch (const AppError &) {
+        return false;
+    }
 }

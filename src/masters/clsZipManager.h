@@ -39,6 +39,10 @@ public:
     // source is missing or unusable, the error reaches the caller and the old dictionary is
     // left as it was.
     void ImportCsv(const QString &FilePath);
+    // Whether the file can serve as the source of ImportCsv: a database file whose table
+    // 郵便番号簿 has the columns 郵便番号, 都道府県名, 市区町村名 and 町域名 and at least one row.
+    // The file is only read. Any failure to read it answers false.
+    static bool IsZipSource(const QString &FilePath);
 
 private:
     Connection *m_conn = nullptr;

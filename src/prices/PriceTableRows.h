@@ -122,13 +122,15 @@ using DataAccess::DescriptionOf;
 // new: drawing the next ID, the INSERT and the write-back of 最終値 run in one transaction (a
 // savepoint inside the caller's), so they succeed or fail together; on failure the record's ID
 // is empty again and nothing is left written. Failures are raised as error 0x80040201.
-inline void SaveNumbered(Connection *conn, QString &id, const std::function<void(QString &)> &getLastId,
+// Answers whether a row was written: false when the update found no row of its ID.
+inline bool SaveNumbered(Connection *conn, QString &id, const std::function<void(QString &)> &getLastId,
                          const std::function<void(const QString &)> &updateId, const std::function<QString()> &insertSql,
                          const std::function<QString()> &updateSql)
 {
     if (!id.isEmpty()) {
-        DataAccess::Guarded([&] { Run(conn, updateSql()); }, DataAccess::kNoSource);
-        return;
+        long written = 0;
+        DataAccess::Guarded([&] { written = Run(conn, updateSql()); }, DataAccess::kNoSource);
+        return written > 0;
     }
     bool open = false;
     try {
@@ -147,6 +149,7 @@ inline void SaveNumbered(Connection *conn, QString &id, const std::function<void
             DataAccess::RollbackQuietly(conn);
         DataAccess::RaiseError(DescriptionOf(e), DataAccess::kNoSource);
     }
+    return true;
 }
 
 // One column of a table and the record field that carries it.

@@ -92,9 +92,9 @@ void clsPriceAddManager::GetItemPickKbnAddElmtGrpList(QList<clsPriceAdd> &PrcItm
                          });
 }
 
-void clsPriceAddManager::SaveData(clsPriceAdd &PriceAdd)
+bool clsPriceAddManager::SaveData(clsPriceAdd &PriceAdd)
 {
-    PriceRows::SaveNumbered(
+    return PriceRows::SaveNumbered(
         m_conn, PriceAdd.ID, [this](QString &id) { GetLastID(id); }, [this](const QString &id) { UpdateID(id); },
         [&] {
             PriceRows::AddColumns(PriceRows::Require(m_maker), PriceAdd, kColumns, false);

@@ -107,9 +107,9 @@ bool clsPriceBaseManager::GetData(int32_t ID, clsPriceBase &PriceBase)
                               QStringLiteral("SELECT * FROM [価格基本] WHERE [ID] = ") + QString::number(ID), kColumns);
 }
 
-void clsPriceBaseManager::SaveData(clsPriceBase &PriceBase)
+bool clsPriceBaseManager::SaveData(clsPriceBase &PriceBase)
 {
-    PriceRows::SaveNumbered(
+    return PriceRows::SaveNumbered(
         m_conn, PriceBase.ID, [this](QString &id) { GetLastID(id); }, [this](const QString &id) { UpdateID(id); },
         [&] {
             PriceRows::AddColumns(PriceRows::Require(m_maker), PriceBase, kColumns, false);

@@ -49,8 +49,9 @@ public:
     bool GetData(int32_t ID, clsPriceBase &PriceBase);
     // Updates the row of PriceBase.ID, or, when ID is empty, inserts the record under the next
     // number of 採番 and leaves that number in PriceBase.ID. Numbering, insert and write-back
-    // succeed or fail together; after a failure the ID is empty again.
-    void SaveData(clsPriceBase &PriceBase);
+    // succeed or fail together; after a failure the ID is empty again. False when the update
+    // found no row of the ID.
+    bool SaveData(clsPriceBase &PriceBase);
     // Writes the ID as 最終値 of the table's 採番 row.
     void UpdateID(const QString &strLastID);
     // The next ID: 最終値 + 1, as digits.

@@ -102,9 +102,9 @@ void clsPriceElmtManager::GetItemPickKbnMakeElmtMaterialsGrpList(QList<clsPriceE
                          });
 }
 
-void clsPriceElmtManager::SaveData(clsPriceElmt &PriceElmt)
+bool clsPriceElmtManager::SaveData(clsPriceElmt &PriceElmt)
 {
-    PriceRows::SaveNumbered(
+    return PriceRows::SaveNumbered(
         m_conn, PriceElmt.ID, [this](QString &id) { GetLastID(id); }, [this](const QString &id) { UpdateID(id); },
         [&] {
             PriceRows::AddColumns(PriceRows::Require(m_maker), PriceElmt, kColumns, false);

@@ -150,9 +150,9 @@ void clsPriceItemManager::GetListSumForm(QList<clsPriceItem> &PrcItms, const QSt
                 {{u"種目", Item}, {u"採型区分", PickPtnKbn}, {u"名称", Name}});
 }
 
-void clsPriceItemManager::SaveData(clsPriceItem &PriceItem)
+bool clsPriceItemManager::SaveData(clsPriceItem &PriceItem)
 {
-    PriceRows::SaveNumbered(
+    return PriceRows::SaveNumbered(
         m_conn, PriceItem.ID, [this](QString &id) { GetLastID(id); }, [this](const QString &id) { UpdateID(id); },
         [&] {
             PriceRows::AddColumns(PriceRows::Require(m_maker), PriceItem, kColumns, false);

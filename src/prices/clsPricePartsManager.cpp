@@ -123,9 +123,9 @@ void clsPricePartsManager::GetPartsCdGrpList(QList<clsPriceParts> &PrcItms, cons
     SingleGroup(m_conn, PrcItms, QStringLiteral("部品コード"), &clsPriceParts::PartsCd, WhereString);
 }
 
-void clsPricePartsManager::SaveData(clsPriceParts &PriceParts)
+bool clsPricePartsManager::SaveData(clsPriceParts &PriceParts)
 {
-    PriceRows::SaveNumbered(
+    return PriceRows::SaveNumbered(
         m_conn, PriceParts.ID, [this](QString &id) { GetLastID(id); }, [this](const QString &id) { UpdateID(id); },
         [&] {
             PriceRows::AddColumns(PriceRows::Require(m_maker), PriceParts, kColumns, false);

@@ -46,8 +46,8 @@ public:
 
     // Updates the row of its ID, or inserts a record with an empty ID under the next number of
     // 採番 (left in its ID); numbering, insert and write-back succeed or fail together, and
-    // after a failure the ID is empty again.
-    void SaveData(clsPriceParts &PriceParts);
+    // after a failure the ID is empty again. False when the update found no row of the ID.
+    bool SaveData(clsPriceParts &PriceParts);
     void UpdateID(const QString &strLastID);
     void GetLastID(QString &LastID);
     // Deletes the row of the ID; an empty ID deletes nothing.

@@ -73,9 +73,12 @@ Recordset clsMstEstimateManager::GetSelectList(const QString &WhereString, const
 void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
 {
     Guarded([&] {
-        // The code is typed by the user: it goes into the condition escaped.
+        // The code is looked up as it will be stored (without trailing blanks, cut to its column),
+        // so "trail " finds the template stored as "trail". Typed by the user, it goes into the
+        // condition escaped.
         QList<clsMstEstimate> same;
-        GetList(same, QStringLiteral("製品コード = '") + EscapeSql(MstEst.ProductCd) + QStringLiteral("'"),
+        const QString code = m_sqlMaker.StoredText(QStringLiteral("製品コード"), MstEst.ProductCd);
+        GetList(same, QStringLiteral("製品コード = '") + EscapeSql(code) + QStringLiteral("'"),
                 QStringLiteral("[製品コード]"));
         if (!same.isEmpty())
             MstEst.ProductId = same.first().ProductId;

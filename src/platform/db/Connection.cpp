@@ -3,6 +3,7 @@
 #include "JetTranslator.h"
 #include "RecordsetData.h"
 
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 
 #include <sqlite3.h>
@@ -10,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,6 +48,109 @@ QString LocalPath(const QString &path)
 {
     AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' が見つかりません。").arg(path), SourceName(member));
 }
+
+// SQLite stops reading a statement at a NUL character, so the rest of it would be lost without
+// a word (half a text literal, half a condition): such a statement is refused whole.
+void RefuseNul(const QString &sql, const char *member)
+{
+    if (sql.contains(QChar(u'\0')))
+        AppError::Raise(ERR_DB,
+                        QStringLiteral("SQL ステートメントに使用できない制御文字 NUL (文字コード 0) が含まれています。"
+                                       "入力した値に制御文字が含まれていないか確かめてください。"),
+                        SourceName(member));
+}
+
+// The file behind a handle, as SQLite resolved it.
+QString FileOf(sqlite3 *h)
+{
+    const char *name = h ? sqlite3_db_filename(h, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+// What the file system refused (a read-only file or folder, a full disk, a failed read or
+// write), a file that is no database and a lock held too long, in Japanese and naming the file;
+// empty for the statement's own errors (syntax, constraints).
+QString FileProblem(sqlite3 *h, int code, const QString &file)
+{
+    const QString reason = FileSystem::ErrorText(h ? sqlite3_system_errno(h) : 0);
+    switch (code) {
+    case SQLITE_READONLY_DBMOVED:
+        return QStringLiteral("データベース '%1' は開いている間に移動または削除されました。").arg(file);
+    case SQLITE_READONLY_DIRECTORY:
+        return QStringLiteral("データベース '%1' に書き込めません。そのフォルダが読み取り専用で、作業用のファイル (ジャーナル) を作成できません。")
+            .arg(file);
+    default:
+        break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("データベース '%1' に書き込めません。ファイルまたはフォルダが読み取り専用です。").arg(file);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("データベース '%1' を開けないか、そのフォルダに作業用のファイル (ジャーナル) を作成できません。%2")
+            .arg(file, reason);
+    case SQLITE_PERM:
+        return QStringLiteral("データベース '%1' へのアクセスが許可されていません。").arg(file);
+    case SQLITE_FULL:
+        return QStringLiteral("データベース '%1' に書き込めません。ディスクの空き容量が足りません。").arg(file);
+    case SQLITE_IOERR:
+        return QStringLiteral("データベース '%1' の読み書きに失敗しました。%2").arg(file, reason);
+    case SQLITE_NOTADB:
+        return QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。").arg(file);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("データベース '%1' は壊れています。").arg(file);
+    case SQLITE_BUSY:
+        return QStringLiteral("データベース '%1' は他のプログラムが更新中です。しばらくしてからやり直してください。").arg(file);
+    default:
+        return QString();
+    }
+}
+
+// The description of a failure: the file system's refusal in Japanese, else SQLite's own text.
+QString Describe(sqlite3 *h, int code, const QString &file)
+{
+    const QString problem = FileProblem(h, code, file);
+    return problem.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(h)) : problem;
+}
+
+// Waiting for another process's lock. The time-out counts from the last time another writer was
+// seen to commit (the database header's change counter moved), not from the first try: while the
+// others keep committing, a waiter keeps its place however long the queue, and only a lock held
+// without progress for the whole time-out ends the wait. Short sleeps, so that a waiter is there
+// when the lock comes free.
+struct BusyWait {
+    int ms = 5000;
+    sqlite3_file *file = nullptr;
+    quint32 counter = 0;
+    int idle = 0;
+    std::chrono::steady_clock::time_point since;
+
+    quint32 ChangeCounter() const
+    {
+        unsigned char b[4] = {0, 0, 0, 0};
+        if (file && file->pMethods && file->pMethods->xRead(file, b, 4, 24) != SQLITE_OK)
+            return counter;
+        return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    }
+
+    static int Handler(void *arg, int count)
+    {
+        auto *w = static_cast<BusyWait *>(arg);
+        if (w->ms <= 0)
+            return 0;
+        const auto now = std::chrono::steady_clock::now();
+        const quint32 c = w->ChangeCounter();
+        if (count == 0 || c != w->counter) {
+            w->counter = c;
+            w->since = now;
+            w->idle = 0;
+        } else if (now - w->since >= std::chrono::milliseconds(w->ms)) {
+            return 0;
+        }
+        ++w->idle;
+        std::this_thread::sleep_for(std::chrono::milliseconds(w->idle < 50 ? 1 : 5));
+        return 1;
+    }
+};
 
 // Runs SQLite's own text (no rows expected) on a handle.
 int Exec(sqlite3 *db, const QString &sql)
@@ -144,7 +250,7 @@ struct Connection::Impl {
     sqlite3 *db = nullptr;
     QString path;
     QString connectionString;
-    int busyMs = 5000;
+    BusyWait busy;
     int level = 0;
     int lastError = 0;
     QHash<QString, CachedStatement *> cache;
@@ -170,7 +276,7 @@ struct Connection::Impl {
     {
         sqlite3 *h = handle ? handle : db;
         lastError = sqlite3_extended_errcode(h);
-        AppError::Raise(ERR_DB, QString::fromUtf8(sqlite3_errmsg(h)), SourceName(member));
+        AppError::Raise(ERR_DB, Describe(h, lastError, FileOf(h)), SourceName(member));
     }
 
     void Run(const QString &sql, const char *member)
@@ -179,8 +285,9 @@ struct Connection::Impl {
             Fail(member);
     }
 
-    CachedStatement &Get(const QString &jet)
+    CachedStatement &Get(const QString &jet, const char *member)
     {
+        RefuseNul(jet, member);
         const auto it = cache.constFind(jet);
         if (it != cache.constEnd())
             return *it.value();
@@ -241,7 +348,7 @@ struct Connection::Impl {
         }
         if (rc != SQLITE_DONE) {
             lastError = sqlite3_extended_errcode(db);
-            const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+            const QString msg = Describe(db, lastError, FileOf(db));
             sqlite3_reset(s);
             AppError::Raise(ERR_DB, msg, SourceName(member));
         }
@@ -252,31 +359,39 @@ struct Connection::Impl {
     Recordset Materialise(sqlite3_stmt *s, const char *member);
     long SelectInto(const JetStatement &st);
     void AlterColumn(const JetStatement &st);
-    sqlite3 *OpenHandle(const QString &path, int flags, const char *member);
+    sqlite3 *OpenHandle(const QString &path, int flags, const char *member, BusyWait *wait = nullptr);
 };
 
-sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char *member)
+sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char *member, BusyWait *wait)
 {
     sqlite3 *h = nullptr;
     const int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString reason = FileSystem::ErrorText(h ? sqlite3_system_errno(h) : 0);
         sqlite3_close_v2(h);
         lastError = rc;
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を開けません。(%2)").arg(file, msg), SourceName(member));
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を開けません。%2").arg(file, reason), SourceName(member));
     }
     sqlite3_extended_result_codes(h, 1);
-    sqlite3_busy_timeout(h, busyMs);
+    if (wait) {
+        wait->file = nullptr;
+        sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &wait->file);
+        sqlite3_busy_handler(h, &BusyWait::Handler, wait);
+    } else {
+        sqlite3_busy_timeout(h, busy.ms);
+    }
     // A bracketed name that is no column must fail, never fall back to a text literal.
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     JetFunctions::Register(h);
     // A file that is no database fails here rather than at the first statement.
     if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
         lastError = sqlite3_extended_errcode(h);
+        QString msg = FileProblem(h, lastError, file);
+        if (msg.isEmpty())
+            msg = QStringLiteral("ファイル '%1' を開けません。(%2)").arg(file, QString::fromUtf8(sqlite3_errmsg(h)));
         sqlite3_close_v2(h);
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を開けません。(%2)").arg(file, msg), SourceName(member));
+        AppError::Raise(ERR_DB, msg, SourceName(member));
     }
     return h;
 }
@@ -626,22 +741,54 @@ void Connection::CreateDatabase(const QString &path)
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, "CREATE TABLE jet_new_file (x); DROP TABLE jet_new_file;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        QString msg = FileSystem::ErrorText(h ? sqlite3_system_errno(h) : 0);
+        if (msg.isEmpty())
+            msg = QStringLiteral("(%1)").arg(h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(h);
         QFile::remove(file);
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。(%2)").arg(path, msg), SourceName("CreateDatabase"));
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。%2").arg(path, msg), SourceName("CreateDatabase"));
     }
     sqlite3_close_v2(h);
 }
 
 void Connection::Open(const QString &path, int busyTimeoutSeconds)
 {
+    OpenWith(path, busyTimeoutSeconds, SQLITE_OPEN_READWRITE, "Open");
+}
+
+void Connection::OpenReadOnly(const QString &path)
+{
+    OpenWith(path, 5, SQLITE_OPEN_READONLY, "OpenReadOnly");
+}
+
+void Connection::OpenWith(const QString &path, int busyTimeoutSeconds, int flags, const char *member)
+{
     Close();
     const QString file = LocalPath(path);
     if (!QFileInfo(file).isFile())
-        MissingFile(path, "Open");
-    p->busyMs = busyTimeoutSeconds > 0 ? busyTimeoutSeconds * 1000 : 0;
-    p->db = p->OpenHandle(file, SQLITE_OPEN_READWRITE, "Open");
+        MissingFile(path, member);
+    p->busy.ms = busyTimeoutSeconds > 0 ? busyTimeoutSeconds * 1000 : 0;
+    sqlite3 *h = p->OpenHandle(file, flags, member, &p->busy);
+    if (flags & SQLITE_OPEN_READWRITE) {
+        // The program writes its database: a file or folder that refuses writes is reported
+        // now, not at the first save.
+        if (sqlite3_db_readonly(h, "main") == 1) {
+            sqlite3_close_v2(h);
+            AppError::Raise(ERR_DB, QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(path),
+                            SourceName(member));
+        }
+        const QString folder = QFileInfo(file).absolutePath();
+        int err = 0;
+        if (!FileSystem::CanCreateFilesIn(folder, &err)) {
+            sqlite3_close_v2(h);
+            AppError::Raise(ERR_DB,
+                            QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。%2"
+                                           "更新中の内容を守るための作業用ファイルをこのフォルダに作るため、書き込みの許可が必要です。")
+                                .arg(folder, FileSystem::ErrorText(err)),
+                            SourceName(member));
+        }
+    }
+    p->db = h;
     p->path = path;
     p->level = 0;
     p->lastError = 0;
@@ -680,7 +827,7 @@ QString Connection::ConnectionString() const
 long Connection::Execute(const QString &sql)
 {
     p->RequireOpen("Execute");
-    CachedStatement &c = p->Get(sql);
+    CachedStatement &c = p->Get(sql, "Execute");
     switch (c.st.Type) {
     case JetStatement::SelectInto: {
         const JetStatement st = c.st;   // the cache may start afresh below
@@ -707,7 +854,7 @@ long Connection::Execute(const QString &sql)
 Recordset Connection::OpenRecordset(const QString &sql)
 {
     p->RequireOpen("OpenRecordset");
-    CachedStatement &c = p->Get(sql);
+    CachedStatement &c = p->Get(sql, "OpenRecordset");
     if (c.st.Type != JetStatement::Plain) {
         Execute(sql);
         return Recordset();   // an action query gives a closed record set
@@ -723,14 +870,60 @@ Recordset Connection::OpenRecordset(const QString &sql)
 void Connection::ExecuteScript(const QString &sqliteSql)
 {
     p->RequireOpen("ExecuteScript");
+    RefuseNul(sqliteSql, "ExecuteScript");
     char *err = nullptr;
     if (sqlite3_exec(p->db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         p->lastError = sqlite3_extended_errcode(p->db);
-        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(p->db));
+        QString msg = FileProblem(p->db, p->lastError, FileOf(p->db));
+        if (msg.isEmpty())
+            msg = QString::fromUtf8(err ? err : sqlite3_errmsg(p->db));
         sqlite3_free(err);
         AppError::Raise(ERR_DB, msg, SourceName("ExecuteScript"));
     }
     p->ClearCache();
+}
+
+long Connection::InsertFrom(Connection &source, const QString &jetSelect, const QString &table)
+{
+    const char *member = "InsertFrom";
+    p->RequireOpen(member);
+    source.p->RequireOpen(member);
+    RefuseNul(jetSelect, member);
+    const JetStatement st = JetTranslator::Translate(jetSelect);
+    if (st.Type != JetStatement::Plain)
+        AppError::Raise(ERR_DB, QStringLiteral("SELECT ステートメントが必要です。"), SourceName(member));
+    Stmt select;
+    select.s = p->Prepare(source.p->db, st.Sql, member);
+    const int cols = sqlite3_column_count(select.s);
+    QStringList names, marks;
+    for (int c = 0; c < cols; ++c) {
+        names << Quote(QString::fromUtf8(sqlite3_column_name(select.s, c)));
+        marks << QStringLiteral("?%1").arg(c + 1);
+    }
+    p->Run(QStringLiteral("SAVEPOINT jet_insert_from"), member);
+    long rows = 0;
+    try {
+        Stmt insert;
+        insert.s = p->Prepare(p->db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(Quote(table), names.join(u','), marks.join(u',')), member);
+        int rc;
+        while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
+            for (int c = 0; c < cols; ++c)
+                sqlite3_bind_value(insert.s, c + 1, sqlite3_column_value(select.s, c));
+            if (sqlite3_step(insert.s) != SQLITE_DONE)
+                p->Fail(member);
+            sqlite3_reset(insert.s);
+            ++rows;
+        }
+        if (rc != SQLITE_DONE)
+            p->Fail(member, source.p->db);
+        p->Run(QStringLiteral("RELEASE jet_insert_from"), member);
+    } catch (...) {
+        Exec(p->db, QStringLiteral("ROLLBACK TO jet_insert_from"));
+        Exec(p->db, QStringLiteral("RELEASE jet_insert_from"));
+        throw;
+    }
+    return rows;
 }
 
 int Connection::BeginTrans()
@@ -860,9 +1053,11 @@ QList<ColumnInfo> Connection::Columns(const QString &table) const
 QString Connection::Translate(const QString &jetSql)
 {
     // Translation needs no open database; with one, the text joins the cache.
-    if (!p->db)
+    if (!p->db) {
+        RefuseNul(jetSql, "Translate");
         return JetTranslator::Translate(jetSql).Sql;
-    return p->Get(jetSql).st.Sql;
+    }
+    return p->Get(jetSql, "Translate").st.Sql;
 }
 
 sqlite3 *Connection::Handle() const

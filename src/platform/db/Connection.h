@@ -33,6 +33,9 @@ public:
     // Opens an existing file; a missing file raises (as Jet did). busyTimeoutSeconds governs
     // how long a statement waits for another process's lock.
     void Open(const QString &path, int busyTimeoutSeconds = 5);
+    // Opens an existing file for reading only: nothing done on this connection can change the
+    // file (a source another program or a medium provides).
+    void OpenReadOnly(const QString &path);
     void Close();                       // closing a closed connection is no error
     bool IsOpen() const;
     QString Path() const;
@@ -47,6 +50,11 @@ public:
     Recordset OpenRecordset(const QString &sql);
     // Runs SQLite's own SQL (several statements) untranslated: installation scripts.
     void ExecuteScript(const QString &sqliteSql);
+    // Appends the rows of a query run on another open connection (another file) to a table of
+    // this one: each column of the query fills the table's column of the same name, so no path
+    // ever goes into a statement. All rows or none (a savepoint inside any open transaction).
+    // Returns the number of rows appended.
+    long InsertFrom(Connection &source, const QString &jetSelect, const QString &table);
 
     // Transactions; nested BeginTrans become savepoints. Returns the new level (1 = outermost).
     int BeginTrans();
@@ -76,5 +84,6 @@ public:
 
     struct Impl;
 private:
+    void OpenWith(const QString &path, int busyTimeoutSeconds, int flags, const char *member);
     std::unique_ptr<Impl> p;
 };

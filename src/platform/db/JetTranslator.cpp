@@ -247,6 +247,11 @@ void Translator::Tokenize()
                 if (i + 1 < len && s[i + 1] == u'=')
                     x.n = 2;
                 break;
+            case '|':
+                // SQLite's own concatenation passes through (Jet has no such operator).
+                if (i + 1 < len && s[i + 1] == u'|')
+                    x.n = 2;
+                break;
             default: break;
             }
             i += x.n;

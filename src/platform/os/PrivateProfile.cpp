@@ -12,12 +12,23 @@ namespace {
 
 enum class Encoding { Utf8, Cp932 };
 
-// One settings file in memory: its lines without line ends, and how it was stored.
-struct IniText {
+// One line as the file holds it: its bytes and line end untouched, and its text. Each line is
+// read on its own: a line that is valid UTF-8 is UTF-8, any other is CP932, so one stray byte
+// or one CP932 comment never changes how the other lines read.
+struct IniLine {
+    QByteArray raw;   // without the line end
+    QByteArray eol;   // "\n", "\r\n", or empty for a last line without one
+    QString text;
     Encoding encoding = Encoding::Utf8;
+};
+
+// One settings file in memory. Lines the program does not change are written back byte for
+// byte; a line it writes is in the file's encoding (the one most of its non-ASCII lines are in).
+struct IniText {
     bool bom = false;
-    QString eol = QStringLiteral("\n");
-    QStringList lines;
+    Encoding encoding = Encoding::Utf8;
+    QByteArray eol = "\n";
+    QList<IniLine> lines;
 };
 
 bool IsBlank(QChar c)
@@ -33,6 +44,14 @@ QString TrimBlanks(const QString &s)
     while (e > b && IsBlank(s.at(e - 1)))
         --e;
     return s.mid(b, e - b);
+}
+
+bool IsAscii(const QByteArray &b)
+{
+    for (char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 // Reads the file. A missing file gives an empty text and `exists` false; false when the file
@@ -53,50 +72,85 @@ bool Load(const QString &path, IniText &ini, bool *exists = nullptr)
     QByteArray bytes = f.readAll();
     f.close();
 
-    QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         ini.bom = true;
         bytes.remove(0, 3);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = utf8(bytes);
-    if (utf8.hasError() && !ini.bom) {
-        ini.encoding = Encoding::Cp932;
-        text = FromCp932(bytes);
+    int utf8Lines = 0, cp932Lines = 0;
+    bool eolSeen = false;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        IniLine line;
+        const qsizetype nl = bytes.indexOf('\n', at);
+        const qsizetype end = nl < 0 ? bytes.size() : nl;
+        line.raw = bytes.mid(at, end - at);
+        if (nl >= 0) {
+            line.eol = "\n";
+            if (line.raw.endsWith('\r')) {
+                line.raw.chop(1);
+                line.eol = "\r\n";
+            }
+            if (!eolSeen) {
+                ini.eol = line.eol;
+                eolSeen = true;
+            }
+        }
+        at = nl < 0 ? bytes.size() : nl + 1;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        line.text = utf8(line.raw);
+        if (utf8.hasError()) {
+            line.encoding = Encoding::Cp932;
+            line.text = FromCp932(line.raw);
+            ++cp932Lines;
+        } else if (!IsAscii(line.raw)) {
+            ++utf8Lines;
+        }
+        ini.lines.append(line);
     }
-    if (text.contains(QLatin1String("\r\n")))
-        ini.eol = QStringLiteral("\r\n");
-    if (text.isEmpty())
-        return true;
-    ini.lines = text.split(QLatin1Char('\n'));
-    if (ini.lines.last().isEmpty())
-        ini.lines.removeLast();
-    for (QString &l : ini.lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    ini.encoding = !ini.bom && cp932Lines > utf8Lines ? Encoding::Cp932 : Encoding::Utf8;
     return true;
 }
 
-// Writes the whole file through a temporary file renamed into place, in the encoding it came
-// in. Text that CP932 cannot hold is written as UTF-8 rather than lost.
+// A line as the program writes it: in the file's encoding, or UTF-8 when CP932 cannot hold the
+// text (each line reads back in its own encoding, so nothing is lost).
+IniLine Encode(const IniText &ini, const QString &text, const QByteArray &eol)
+{
+    IniLine line;
+    line.text = text;
+    line.eol = eol;
+    bool lossless = false;
+    if (ini.encoding == Encoding::Cp932)
+        line.raw = ToCp932(text, &lossless);
+    line.encoding = lossless ? Encoding::Cp932 : Encoding::Utf8;
+    if (!lossless)
+        line.raw = text.toUtf8();
+    return line;
+}
+
+// Replaces the text of one line, keeping its line end.
+void SetLine(IniText &ini, int i, const QString &text)
+{
+    ini.lines[i] = Encode(ini, text, ini.lines.at(i).eol);
+}
+
+// Inserts a new line before line i (at the end when i is the line count).
+void InsertLine(IniText &ini, int i, const QString &text)
+{
+    // A last line without a line end gets one, or the new line would join it.
+    if (i > 0 && ini.lines.at(i - 1).eol.isEmpty())
+        ini.lines[i - 1].eol = ini.eol;
+    ini.lines.insert(i, Encode(ini, text, ini.eol));
+}
+
+// Writes the whole file through a temporary file renamed into place.
 bool Save(const QString &path, const IniText &ini)
 {
-    QString text;
-    for (const QString &l : ini.lines) {
-        text += l;
-        text += ini.eol;
-    }
     QByteArray bytes;
-    bool cp932 = ini.encoding == Encoding::Cp932;
-    if (cp932) {
-        bool lossless = true;
-        bytes = ToCp932(text, &lossless);
-        cp932 = lossless;
-    }
-    if (!cp932) {
-        bytes = text.toUtf8();
-        if (ini.bom)
-            bytes.prepend("\xEF\xBB\xBF");
+    if (ini.bom)
+        bytes = "\xEF\xBB\xBF";
+    for (const IniLine &l : ini.lines) {
+        bytes += l.raw;
+        bytes += l.eol;
     }
     return WriteFileWhole(path, bytes);
 }
@@ -150,9 +204,9 @@ bool FindSection(const IniText &ini, const QString &section, int *header, int *e
     const QString wanted = TrimBlanks(section);
     for (int i = 0; i < ini.lines.size(); ++i) {
         QString name;
-        if (SectionHeader(ini.lines.at(i), &name) && SameName(name, wanted)) {
+        if (SectionHeader(ini.lines.at(i).text, &name) && SameName(name, wanted)) {
             int j = i + 1;
-            while (j < ini.lines.size() && !SectionHeader(ini.lines.at(j), nullptr))
+            while (j < ini.lines.size() && !SectionHeader(ini.lines.at(j).text, nullptr))
                 ++j;
             *header = i;
             *end = j;
@@ -167,7 +221,7 @@ int FindKey(const IniText &ini, int header, int end, const QString &key, QString
     const QString wanted = TrimBlanks(key);
     for (int i = header + 1; i < end; ++i) {
         QString k;
-        if (KeyLine(ini.lines.at(i), &k, value) && SameName(k, wanted))
+        if (KeyLine(ini.lines.at(i).text, &k, value) && SameName(k, wanted))
             return i;
     }
     return -1;
@@ -223,8 +277,11 @@ QString GetString(const QString &file, const QString &section, const QString &ke
         return CutToBytes(def, maxBytes, Encoding::Utf8);
     int header, end;
     QString value;
-    if (FindSection(ini, section, &header, &end) && FindKey(ini, header, end, key, &value) >= 0)
-        return CutToBytes(value, maxBytes, ini.encoding);
+    if (FindSection(ini, section, &header, &end)) {
+        const int at = FindKey(ini, header, end, key, &value);
+        if (at >= 0)
+            return CutToBytes(value, maxBytes, ini.lines.at(at).encoding);
+    }
     return CutToBytes(def, maxBytes, ini.encoding);
 }
 
@@ -243,23 +300,23 @@ bool WriteString(const QString &file, const QString &section, const QString &key
 
     int header, end;
     if (!FindSection(ini, section, &header, &end)) {
-        ini.lines << QLatin1Char('[') + TrimBlanks(section) + QLatin1Char(']');
-        ini.lines << TrimBlanks(key) + QLatin1Char('=') + v;
+        InsertLine(ini, int(ini.lines.size()), QLatin1Char('[') + TrimBlanks(section) + QLatin1Char(']'));
+        InsertLine(ini, int(ini.lines.size()), TrimBlanks(key) + QLatin1Char('=') + v);
         return Save(file, ini);
     }
     const int at = FindKey(ini, header, end, key);
     if (at >= 0) {
         QString existing;
-        KeyLine(ini.lines.at(at), &existing, nullptr);
-        ini.lines[at] = existing + QLatin1Char('=') + v;
+        KeyLine(ini.lines.at(at).text, &existing, nullptr);
+        SetLine(ini, at, existing + QLatin1Char('=') + v);
         return Save(file, ini);
     }
     // A new key goes after the section's last key (or right after its header).
     int insertAt = header + 1;
     for (int i = header + 1; i < end; ++i)
-        if (KeyLine(ini.lines.at(i), nullptr, nullptr))
+        if (KeyLine(ini.lines.at(i).text, nullptr, nullptr))
             insertAt = i + 1;
-    ini.lines.insert(insertAt, TrimBlanks(key) + QLatin1Char('=') + v);
+    InsertLine(ini, insertAt, TrimBlanks(key) + QLatin1Char('=') + v);
     return Save(file, ini);
 }
 
@@ -298,9 +355,9 @@ QStringList SectionNames(const QString &file)
     QStringList out;
     if (!Load(file, ini))
         return out;
-    for (const QString &l : std::as_const(ini.lines)) {
+    for (const IniLine &l : std::as_const(ini.lines)) {
         QString name;
-        if (SectionHeader(l, &name) && !out.contains(name, Qt::CaseInsensitive))
+        if (SectionHeader(l.text, &name) && !out.contains(name, Qt::CaseInsensitive))
             out << name;
     }
     return out;
@@ -315,7 +372,7 @@ QStringList KeyNames(const QString &file, const QString &section)
         return out;
     for (int i = header + 1; i < end; ++i) {
         QString k;
-        if (KeyLine(ini.lines.at(i), &k, nullptr) && !out.contains(k, Qt::CaseInsensitive))
+        if (KeyLine(ini.lines.at(i).text, &k, nullptr) && !out.contains(k, Qt::CaseInsensitive))
             out << k;
     }
     return out;

@@ -1,7 +1,10 @@
 // Settings files in the Windows initialisation format, read and written with the semantics of
 // the private-profile functions: "[section]" lines, "key=value" lines, names found without
 // regard to case, blanks around names and values trimmed, ";" comment lines kept.
-// Files are UTF-8 by default; a file in CP932 is read as such and written back in CP932.
+// Each line is read in its own encoding: a line that is valid UTF-8 is UTF-8, any other is CP932
+// (so one stray byte or one CP932 comment never garbles the rest). A write changes only the
+// lines it writes: every other byte of the file stays as it was. Written lines are in the
+// encoding most of the file's non-ASCII lines are in (UTF-8 for a new file).
 #pragma once
 
 #include <QString>
@@ -22,8 +25,9 @@ QString GetString(const QString &file, const QString &section, const QString &ke
 // its section). A line break in the value is written as a space. Returns false when the file
 // cannot be written or a name could not be read back (empty, a line break, "]" in a section
 // name, "=" in a key name). The file is replaced whole through a temporary file, so it is
-// never left half written; comment and other lines are kept; a CP932 file stays CP932 unless
-// the new text holds characters CP932 cannot, when the file is written as UTF-8 instead.
+// never left half written; only the key's line changes (or is added), every other line is
+// kept byte for byte. In a CP932 file a line with characters CP932 cannot hold is written in
+// UTF-8, which still reads back.
 bool WriteString(const QString &file, const QString &section, const QString &key, const QString &value);
 
 // Removes one key (missing: no error).

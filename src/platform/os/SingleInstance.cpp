@@ -1,11 +1,12 @@
 #include "SingleInstance.h"
 
+#include "FileSystem.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,16 +69,7 @@ bool SingleInstance::TryAcquire()
         return false;
     // A lock of the open file description: two objects in one process exclude each other too,
     // and the lock goes when the descriptor closes or the process ends.
-    struct flock lk {};
-    lk.l_type = F_WRLCK;
-    lk.l_whence = SEEK_SET;
-    lk.l_start = 0;
-    lk.l_len = 0;
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &lk);
-    } while (rc < 0 && errno == EINTR);
-    if (rc < 0) {
+    if (!FileSystem::TryLockRange(fd, F_WRLCK, 0, 0)) {
         ::close(fd);
         return false;
     }

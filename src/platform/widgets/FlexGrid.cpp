@@ -1,5 +1,6 @@
 #include "FlexGrid.h"
 
+#include "ImText.h"
 #include "WidgetKit.h"
 #include "platform/runtime/Runtime.h"
 
@@ -20,6 +21,9 @@ namespace {
 struct FlexCell {
     QString text;
     QColor back;
+    QColor fore;
+    bool bold = false;
+    int check = 0; // FlexGrid::CellCheck
 };
 
 struct FlexColumn {
@@ -84,19 +88,32 @@ public:
         const FlexColumn &col = colInfo[c];
         switch (role) {
         case Qt::DisplayRole:
-            return col.check ? QVariant() : QVariant(m_grid->DisplayText(r, c));
+            return (col.check || cell.check) ? QVariant() : QVariant(m_grid->DisplayText(r, c));
         case Qt::EditRole:
             return cell.text;
         case Qt::BackgroundRole:
             return cell.back.isValid() ? QVariant(QBrush(cell.back)) : QVariant();
+        case Qt::ForegroundRole:
+            return cell.fore.isValid() ? QVariant(QBrush(cell.fore)) : QVariant();
+        case Qt::FontRole: {
+            if (!cell.bold)
+                return {};
+            QFont f = m_grid->font();
+            f.setBold(true);
+            return f;
+        }
         case Qt::TextAlignmentRole:
-            if (col.check)
+            if (col.check || cell.check)
                 return QVariant(Qt::AlignCenter);
             if (col.alignSet)
                 return QVariant(col.align | Qt::AlignVCenter);
             return QVariant((IsNumeric(m_grid->DisplayText(r, c)) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         case Qt::CheckStateRole:
-            return col.check ? QVariant(IsTickText(cell.text) ? Qt::Checked : Qt::Unchecked) : QVariant();
+            if (col.check)
+                return QVariant(IsTickText(cell.text) ? Qt::Checked : Qt::Unchecked);
+            if (cell.check)
+                return QVariant(cell.check == FlexGrid::CellChecked ? Qt::Checked : Qt::Unchecked);
+            return {};
         default:
             return {};
         }
@@ -177,6 +194,23 @@ public:
             emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
         if (rowCount() > 0)
             emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    }
+
+private:
+    FlexGrid *m_grid;
+};
+
+// ---- the current cell: asks before it moves ----
+
+class FlexSelectionModel : public QItemSelectionModel {
+public:
+    FlexSelectionModel(QAbstractItemModel *model, FlexGrid *grid) : QItemSelectionModel(model, grid), m_grid(grid) {}
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (!m_grid->AllowMove(currentIndex(), index))
+            return;
+        QItemSelectionModel::setCurrentIndex(index, command);
     }
 
 private:
@@ -322,6 +356,7 @@ public:
             line->setAcceptDrops(false);
             line->setContextMenuPolicy(Qt::NoContextMenu);
             line->setInputMethodHints(m_grid->inputMethodHints());
+            RefuseControlChars(line);
         }
         editor->setInputMethodHints(m_grid->inputMethodHints());
         editor->setContextMenuPolicy(Qt::NoContextMenu);
@@ -402,6 +437,9 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
     m_model = new FlexGridModel(this);
     m_delegate = new FlexGridDelegate(this);
     setModel(m_model);
+    QItemSelectionModel *plain = selectionModel();
+    setSelectionModel(new FlexSelectionModel(m_model, this));
+    delete plain;
     setItemDelegate(m_delegate);
     setFont(WidgetKit::ScreenFont());
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -597,6 +635,50 @@ void FlexGrid::SetChecked(int row, int col, bool on)
     SetTextMatrix(row, col, on ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
+QColor FlexGrid::CellForeColor(int row, int col) const
+{
+    return m_model->Valid(row, col) ? m_model->cells[row][col].fore : QColor();
+}
+
+void FlexGrid::SetCellForeColor(int row, int col, const QColor &color)
+{
+    if (!m_model->Valid(row, col))
+        return;
+    m_model->cells[row][col].fore = color;
+    m_model->CellChanged(row, col);
+}
+
+bool FlexGrid::CellFontBold(int row, int col) const
+{
+    return m_model->Valid(row, col) && m_model->cells[row][col].bold;
+}
+
+void FlexGrid::SetCellFontBold(int row, int col, bool bold)
+{
+    if (!m_model->Valid(row, col))
+        return;
+    m_model->cells[row][col].bold = bold;
+    m_model->CellChanged(row, col);
+}
+
+int FlexGrid::CellCheckState(int row, int col) const
+{
+    return m_model->Valid(row, col) ? m_model->cells[row][col].check : NoCheckbox;
+}
+
+void FlexGrid::SetCellCheckState(int row, int col, int state)
+{
+    if (!m_model->Valid(row, col))
+        return;
+    m_model->cells[row][col].check = (state == CellChecked || state == CellUnchecked) ? state : NoCheckbox;
+    m_model->CellChanged(row, col);
+}
+
+bool FlexGrid::HasCheckBox(int row, int col) const
+{
+    return m_model->Valid(row, col) && (m_model->colInfo[col].check || m_model->cells[row][col].check != NoCheckbox);
+}
+
 void FlexGrid::SetColWidth(int col, int twips)
 {
     if (col < 0 || col >= m_model->cols)
@@ -738,6 +820,21 @@ void FlexGrid::SetTopRow(int row)
     verticalScrollBar()->setValue(std::max(0, row - m_model->fr));
 }
 
+bool FlexGrid::AllowMove(const QModelIndex &from, const QModelIndex &to)
+{
+    if (from == to || m_askingMove)
+        return true;
+    m_askingMove = true;
+    // The edit of the cell being left ends first, as when the user leaves it.
+    FinishEdit(true);
+    bool cancel = false;
+    const int fr = m_model->fr, fc = m_model->fc;
+    emit BeforeRowColChange(from.isValid() ? from.row() + fr : -1, from.isValid() ? from.column() + fc : -1,
+                            to.isValid() ? to.row() + fr : -1, to.isValid() ? to.column() + fc : -1, &cancel);
+    m_askingMove = false;
+    return !cancel;
+}
+
 void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
@@ -746,6 +843,9 @@ void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     emit RowColChange(r, c);
     if (current.row() != previous.row() || current.isValid() != previous.isValid())
         emit CurrentRowChanged(r);
+    const int pr = previous.isValid() ? previous.row() + m_model->fr : -1;
+    const int pc = previous.isValid() ? previous.column() + m_model->fc : -1;
+    emit AfterRowColChange(pr, pc, r, c);
 }
 
 // ---- editing ----
@@ -822,7 +922,7 @@ bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     if (!m_editable)
         return false;
     const int r = index.row() + m_model->fr, c = index.column() + m_model->fc;
-    if (m_model->colInfo[c].check)
+    if (HasCheckBox(r, c))
         return false;
     m_editList = FlexComboList();
     m_editListSet = false;
@@ -865,17 +965,100 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     }
 }
 
+namespace {
+
+// The virtual-key number of a key; 0 for keys without one.
+int VirtualKeyOf(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z) || k == Qt::Key_Space)
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+int ShiftOf(Qt::KeyboardModifiers m)
+{
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+} // namespace
+
 void FlexGrid::keyPressEvent(QKeyEvent *e)
 {
+    if (!IsEditing()) {
+        if (int key = VirtualKeyOf(e); key != 0) {
+            emit KeyDown(&key, ShiftOf(e->modifiers()));
+            if (key == 0) {
+                e->accept();
+                return;
+            }
+        }
+    }
     const QModelIndex i = currentIndex();
     if (i.isValid() && e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && !IsEditing()) {
-        const int c = i.column() + m_model->fc;
-        if (m_model->colInfo[c].check) {
-            ToggleCheck(i.row() + m_model->fr, c);
+        const int r = i.row() + m_model->fr, c = i.column() + m_model->fc;
+        if (HasCheckBox(r, c)) {
+            ToggleCheck(r, c);
             return;
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+// While the grid has no editor, an input method delivers keys as text. A space it delivers
+// (the processing key) flips a check box as Space does.
+void FlexGrid::inputMethodEvent(QInputMethodEvent *e)
+{
+    const QModelIndex i = currentIndex();
+    if (!IsEditing() && i.isValid() && !e->commitString().isEmpty()) {
+        int key = KeyProcess;
+        emit KeyDown(&key, 0);
+        if (key == 0) {
+            e->accept();
+            return;
+        }
+        const int r = i.row() + m_model->fr, c = i.column() + m_model->fc;
+        const QString t = e->commitString();
+        if (HasCheckBox(r, c) && (t == QStringLiteral(" ") || t == QStringLiteral("　"))) {
+            ToggleCheck(r, c);
+            e->accept();
+            return;
+        }
+    }
+    QTableView::inputMethodEvent(e);
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent *e)
+{
+    QTableView::mousePressEvent(e);
+    // A handler of the move may have sent the cursor back: the selection follows the cursor.
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && !selectionModel()->isSelected(cur)) {
+        QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == SelectRows)
+            how |= QItemSelectionModel::Rows;
+        selectionModel()->select(cur, how);
+    }
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent *e)
@@ -896,7 +1079,10 @@ void FlexGrid::ToggleCheck(int row, int col)
     emit BeforeEdit(row, col, &cancel);
     if (cancel)
         return;
-    SetChecked(row, col, !Checked(row, col));
+    if (m_model->colInfo[col].check)
+        SetChecked(row, col, !Checked(row, col));
+    else
+        SetCellCheckState(row, col, CellCheckState(row, col) == CellChecked ? CellUnchecked : CellChecked);
     emit AfterEdit(row, col);
 }
 
@@ -905,7 +1091,8 @@ void FlexGrid::OnCellClicked(const QModelIndex &index)
     if (!index.isValid())
         return;
     const int r = index.row() + m_model->fr, c = index.column() + m_model->fc;
-    if (m_model->colInfo[c].check)
+    // Only a box the cursor stands on flips: a handler may have kept the cursor elsewhere.
+    if (HasCheckBox(r, c) && index == currentIndex())
         ToggleCheck(r, c);
     emit CellClick(r, c);
 }
@@ -920,7 +1107,12 @@ void FlexGrid::OnHeaderClicked(int section)
     const int col = section + m_model->fc;
     if (m_headerSort && m_model->rows > m_model->fr) {
         FinishEdit(true);
-        const int order = (col == m_sortedCol && m_sortOrder == SortAscending) ? SortDescending : SortAscending;
+        int order = (col == m_sortedCol && m_sortOrder == SortAscending) ? SortDescending : SortAscending;
+        emit BeforeSort(col, &order);
+        if (order != SortAscending && order != SortDescending) {
+            emit CellClick(0, col);
+            return;
+        }
         SetRedraw(false);
         Sort(col, order);
         MarkSortedHeader(col, order);

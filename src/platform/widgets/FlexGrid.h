@@ -20,6 +20,8 @@ class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     enum SortOrder { SortAscending = 1, SortDescending = 2 };
+    // The key number of a text delivered by the input method (its "processing key").
+    static constexpr int KeyProcess = 229;
 
     explicit FlexGrid(QWidget *parent = nullptr);
     ~FlexGrid() override;
@@ -46,6 +48,17 @@ public:
     bool ColCheckBox(int col) const;
     bool Checked(int row, int col) const;
     void SetChecked(int row, int col, bool on);
+    // Text colour and bold face of one cell (an invalid colour: the grid's own).
+    QColor CellForeColor(int row, int col) const;
+    void SetCellForeColor(int row, int col, const QColor &color);
+    bool CellFontBold(int row, int col) const;
+    void SetCellFontBold(int row, int col, bool bold);
+    // A check box of one cell, in a column without a column-wide one: NoCheckbox, CellChecked
+    // or CellUnchecked. A cell with a box shows no text, opens no editor, and Space, the input
+    // method's processing key or a click flip it (BeforeEdit may refuse, AfterEdit follows).
+    enum CellCheck { NoCheckbox = 0, CellChecked = 1, CellUnchecked = 2 };
+    int CellCheckState(int row, int col) const;
+    void SetCellCheckState(int row, int col, int state);
 
     // ---- columns ----
     void SetColWidth(int col, int twips);
@@ -141,25 +154,45 @@ signals:
     void DblClick(int row, int col);
     // A click on a cell, a header cell (row 0) or a row number (column 0).
     void CellClick(int row, int col);
+    // Before a header click sorts: *order is the order about to be applied; set it to 0 to
+    // refuse the sort (nothing is sorted, marked or renumbered, and AfterSort does not follow).
+    void BeforeSort(int col, int *order);
     void AfterSort(int col, int order);
+    // Before the current cell moves, by the user or by the program, once an open edit was
+    // ended (AfterEdit comes first). -1 stands for "no cell". Set *cancel to keep the cell.
+    void BeforeRowColChange(int oldRow, int oldCol, int newRow, int newCol, bool *cancel);
+    // After the current cell has moved (also when rows were removed under it).
+    void AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+    // A key pressed on the grid outside an editor, before the grid handles it (moving, opening
+    // an editor, flipping a check box). keyCode is the key's virtual-key number (Space 32,
+    // letters and digits their upper-case character, Enter 13, Esc 27, arrows 37 to 40, F2 113),
+    // KeyProcess for a text the input method delivers while the grid has no editor; shift is
+    // 1 Shift, 2 Ctrl, 4 Alt. Set *keyCode to 0 to swallow the key.
+    void KeyDown(int *keyCode, int shift);
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
     friend class FlexGridDelegate;
     friend class FlexGridModel;
     friend class FlexEditKeys;
+    friend class FlexSelectionModel;
     QModelIndex IndexOf(int row, int col) const;
     bool IsDataCell(int row, int col) const;
     void OnHeaderClicked(int section);
     void OnRowHeaderClicked(int section);
     void OnCellClicked(const QModelIndex &index);
     void ToggleCheck(int row, int col);
+    bool HasCheckBox(int row, int col) const;
+    // Ends an open edit and asks BeforeRowColChange; true when the move may go on.
+    bool AllowMove(const QModelIndex &from, const QModelIndex &to);
     void OnFocusChanged(QWidget *old, QWidget *now);
     bool Inside(const QWidget *w) const;
     void ApplyGeometry();
@@ -182,6 +215,7 @@ private:
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_focusInside = false;
+    bool m_askingMove = false;
     QWidget *m_activeEditor = nullptr;
     QVector<int> m_colWidthTwips;
 };

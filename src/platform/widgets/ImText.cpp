@@ -58,7 +58,39 @@ private:
     const bool *m_programmatic;
 };
 
+// Drops the control characters of whatever an edit brings into a plain line edit.
+class ControlCharValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        const QString clean = DropControlChars(input);
+        if (clean != input) {
+            pos = std::clamp(pos - static_cast<int>(input.size() - clean.size()), 0, static_cast<int>(clean.size()));
+            input = clean;
+        }
+        return Acceptable;
+    }
+};
+
 } // namespace
+
+QString DropControlChars(const QString &text, bool keepTabsAndLineBreaks)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control
+            && !(keepTabsAndLineBreaks && (c == QLatin1Char('\t') || c == QLatin1Char('\n'))))
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+void RefuseControlChars(QLineEdit *edit)
+{
+    edit->setValidator(new ControlCharValidator(edit));
+}
 
 ImText::ImText(QWidget *parent) : QLineEdit(parent)
 {
@@ -149,7 +181,7 @@ QString ImText::FitEdit(const QString &oldText, const QString &newText) const
     QString filtered;
     filtered.reserve(inserted.size());
     for (QChar c : inserted)
-        if (IsAllowedChar(c))
+        if (c.category() != QChar::Other_Control && IsAllowedChar(c))
             filtered.append(c);
     const QString kept = newText.left(prefix) + newText.right(suffix);
     filtered = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
@@ -178,7 +210,7 @@ ImTextArea::ImTextArea(QWidget *parent) : QPlainTextEdit(parent)
 
 QString ImTextArea::Cut(const QString &t) const
 {
-    return CutToLimits(QString(), t, m_maxChars, m_maxBytes);
+    return CutToLimits(QString(), DropControlChars(t, true), m_maxChars, m_maxBytes);
 }
 
 void ImTextArea::SetText(const QString &t)

@@ -8,6 +8,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+// Control characters (C0, DEL and C1) never enter a text box, typed, pasted or dropped: a NUL
+// or an escape pasted with a name is dropped. A several-line box keeps tabs and line breaks.
+QString DropControlChars(const QString &text, bool keepTabsAndLineBreaks = false);
+
+// Gives a plain line edit (a grid's cell editor) the same rule.
+void RefuseControlChars(QLineEdit *edit);
+
 class ImText : public QLineEdit {
     Q_OBJECT
 public:
@@ -41,8 +48,8 @@ public:
     ImeMode GetImeMode() const { return m_ime; }
 
     bool IsAllowedChar(QChar c) const;
-    // The text an edit may put into the box: disallowed characters of the inserted part
-    // dropped, the inserted part cut to the limits.
+    // The text an edit may put into the box: control and disallowed characters of the inserted
+    // part dropped, the inserted part cut to the limits.
     QString FitEdit(const QString &oldText, const QString &newText) const;
 
 signals:

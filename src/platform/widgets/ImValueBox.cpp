@@ -102,10 +102,24 @@ void ImValueBox::keyPressEvent(QKeyEvent *e)
 
 // ---- dates ----
 
+namespace {
+
+// A date and time of day as the box keeps them: without a time zone, so that no local clock
+// change can move or refuse a time.
+QDateTime At(const QDate &d, const QTime &t)
+{
+    return d.isValid() ? QDateTime(d, t, Qt::UTC) : QDateTime();
+}
+
+} // namespace
+
 ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
 {
-    setValidator(new CharValidator(this, QStringLiteral("0123456789/"),
-                                   [](const QString &t) { return t.size() <= 10; }));
+    setValidator(new CharValidator(this, QStringLiteral("0123456789/ :"), [this](const QString &t) {
+        if (m_withTime)
+            return t.size() <= 19;
+        return t.size() <= 10 && !t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char(':'));
+    }));
     Refresh();
 }
 
@@ -129,48 +143,80 @@ QDate ImDate::ParseDate(const QString &typed, bool *ok)
     return QDate();
 }
 
-QDate ImDate::CurrentDate() const
+bool ImDate::ParseTyped(const QString &typed, QDateTime &value) const
+{
+    const QString t = typed.trimmed();
+    const int blank = m_withTime ? t.indexOf(QLatin1Char(' ')) : -1;
+    bool ok = false;
+    const QDate d = ParseDate(blank < 0 ? t : t.left(blank), &ok);
+    if (!ok)
+        return false;
+    QTime time(0, 0);
+    if (blank >= 0) {
+        static const QRegularExpression hms(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+        const QRegularExpressionMatch m = hms.match(t.mid(blank + 1).trimmed());
+        if (!m.hasMatch())
+            return false;
+        time = QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!time.isValid())
+            return false;
+    }
+    value = At(d, time);
+    return true;
+}
+
+QDateTime ImDate::CurrentValue() const
 {
     if (m_editing) {
-        bool ok = false;
-        const QDate d = ParseDate(text(), &ok);
-        if (ok)
-            return d;
+        QDateTime v;
+        if (ParseTyped(text(), v))
+            return v;
     }
     return m_value;
 }
 
-QString ImDate::Value() const
+QString ImDate::TextOf(const QDateTime &v) const
 {
-    const QDate d = CurrentDate();
-    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+    if (!v.isValid())
+        return QString();
+    return v.toString(m_withTime ? QStringLiteral("yyyy/MM/dd HH:mm:ss") : QStringLiteral("yyyy/MM/dd"));
 }
 
-QDate ImDate::Date() const
+QString ImDate::Value() const
 {
-    return CurrentDate();
+    return TextOf(CurrentValue());
 }
 
 bool ImDate::SetValue(const QString &v)
 {
-    bool ok = false;
-    QDate d = ParseDate(v, &ok);
-    if (!ok && IsDate(v)) {
-        d = CDate(v).date();
-        ok = d.isValid();
+    QDateTime value;
+    if (!ParseTyped(v, value)) {
+        if (!IsDate(v))
+            return false;
+        const QDateTime converted = CDate(v);
+        value = At(converted.date(), m_withTime ? converted.time() : QTime(0, 0));
     }
-    if (!ok)
-        return false;
-    SetDate(d);
+    const QDateTime nv = value.isValid() ? value : QDateTime();
+    const bool changed = nv != m_value;
+    m_value = nv;
+    ValueChangedByProgram(changed);
     return true;
 }
 
 void ImDate::SetDate(const QDate &d)
 {
-    const QDate nd = d.isValid() ? d : QDate();
-    const bool changed = nd != m_value;
-    m_value = nd;
+    const QDateTime nv = At(d, QTime(0, 0));
+    const bool changed = nv != m_value;
+    m_value = nv;
     ValueChangedByProgram(changed);
+}
+
+void ImDate::SetWithTime(bool on)
+{
+    m_withTime = on;
+    if (!on)
+        m_value = At(m_value.date(), QTime(0, 0));
+    Refresh();
 }
 
 void ImDate::SetDisplayFormatter(std::function<QString(const QDate &)> f)
@@ -181,7 +227,7 @@ void ImDate::SetDisplayFormatter(std::function<QString(const QDate &)> f)
 
 QString ImDate::EditTextOfValue() const
 {
-    return m_value.isValid() ? m_value.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+    return TextOf(m_value);
 }
 
 QString ImDate::DisplayTextOfValue() const
@@ -189,16 +235,16 @@ QString ImDate::DisplayTextOfValue() const
     if (!m_value.isValid())
         return QString();
     if (m_formatter)
-        return m_formatter(m_value);
-    return m_value.toString(QStringLiteral("yyyy/MM/dd"));
+        return m_formatter(m_value.date());
+    return TextOf(m_value);
 }
 
 bool ImDate::TakeText(const QString &typed)
 {
-    bool ok = false;
-    const QDate d = ParseDate(typed, &ok);
+    QDateTime v;
+    const bool ok = ParseTyped(typed, v);
     if (ok)
-        m_value = d;
+        m_value = v;
     return ok;
 }
 

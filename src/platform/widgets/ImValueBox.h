@@ -8,6 +8,7 @@
 #include "ImeHints.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLineEdit>
 #include <functional>
 
@@ -40,20 +41,25 @@ protected:
     bool m_editing = false;
 };
 
-// Date box: typed as yyyy/mm/dd (or 8 digits, or yyyy/m/d); an empty value is allowed.
+// Date box: typed as yyyy/mm/dd (or 8 digits, or yyyy/m/d); an empty value is allowed. A box
+// with the time part (SetWithTime) holds a date and a time of day and takes and shows them as
+// "yyyy/mm/dd hh:nn:ss" (a typed date without a time is midnight).
 class ImDate : public ImValueBox {
     Q_OBJECT
 public:
     explicit ImDate(QWidget *parent = nullptr);
 
-    // "yyyy/mm/dd", or "" when the box holds no date.
+    // "yyyy/mm/dd" ("yyyy/mm/dd hh:nn:ss" with the time part), or "" when the box holds no date.
     QString Value() const;
     QDate Date() const;
     bool IsNull() const { return !CurrentDate().isValid(); }
     // Accepts "" (no date), a date text or 8 digits; anything else is refused (false) and
-    // the value stays.
+    // the value stays. With the time part a date text's time is kept (midnight when it has none).
     bool SetValue(const QString &v);
     void SetDate(const QDate &d);
+
+    void SetWithTime(bool on);
+    bool WithTime() const { return m_withTime; }
 
     // How the date shows while the box does not have the focus (for example in the
     // Japanese era); the default is yyyy/mm/dd.
@@ -68,8 +74,13 @@ protected:
     bool TakeText(const QString &typed) override;
 
 private:
-    QDate CurrentDate() const;
-    QDate m_value;
+    QDateTime CurrentValue() const;
+    QDate CurrentDate() const { return CurrentValue().date(); }
+    // The typed text as a date (and time); false when it is none. "" is a valid empty value.
+    bool ParseTyped(const QString &typed, QDateTime &value) const;
+    QString TextOf(const QDateTime &v) const;
+    QDateTime m_value;
+    bool m_withTime = false;
     std::function<QString(const QDate &)> m_formatter;
 };
 

@@ -4,6 +4,7 @@
 #include "core/ModalHost.h"
 #include "app/basStartup.h"
 #include "core/basMain.h"
+#include "admin/frmZipUpdate.h"
 #include "app/frmMenu.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/runtime/AppError.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -180,6 +182,43 @@ TEST_F(MenuTest, AmountCheckQuestions)
     ASSERT_EQ(Msgs().Shown().size(), 3);
     EXPECT_EQ(Msgs().Shown()[2].Icon(), vbExclamation);
     EXPECT_EQ(Msgs().Shown()[2].Buttons(), vbOKOnly);
+}
+
+// 郵便番号簿改訂 opens the dictionary update loaded; 見積金額チェック runs the check only after Yes,
+// and announces and opens its report.
+TEST_F(MenuTest, DictionaryUpdateAndAmountCheckButtons)
+{
+    frmMenu *m = Open();
+    m->cbSelectMenu[3]->click();
+    auto *zip = m->findChild<QPushButton *>(QStringLiteral("cbZipUpdate"));
+    auto *check = m->findChild<QPushButton *>(QStringLiteral("cbSearchAbnormal"));
+    ASSERT_TRUE(zip && check);
+    EXPECT_TRUE(zip->isEnabled());
+    EXPECT_TRUE(check->isEnabled());
+
+    Msgs().ExpectModal(QStringLiteral("frmZipUpdate"), [](QDialog *d) {
+        EXPECT_TRUE(static_cast<frmZipUpdate *>(d)->Loaded());
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("郵便番号簿改訂"));
+        return int(QDialog::Rejected);
+    });
+    zip->click();
+    Msgs().Verify();
+
+    const QString question = QStringLiteral("顧客見積金額チェックには数分かかります。。\r\n実行しますか?");
+    Msgs().ExpectBox(question, vbNo);
+    check->click();
+    Msgs().Verify();
+    EXPECT_TRUE(Msgs().OpenedFiles().isEmpty());
+
+    const QString report = LogFolder() + QStringLiteral("/見積明細チェック") + ClockStart().toString("yyyyMMdd-HH-mm")
+                           + QStringLiteral(".txt");
+    Msgs().ExpectBox(question, vbYes);
+    Msgs().ExpectBox(QStringLiteral("チェックを開始します。\r\nOKボタンを押して完了メッセージがでるまでお待ちください。"));
+    Msgs().ExpectBox(QStringLiteral("見積金額チェックが完了しました。\r\n") + report + QStringLiteral("に結果が出力されました。"));
+    check->click();
+    Msgs().Verify();
+    EXPECT_EQ(Msgs().OpenedFiles(), QStringList{report});
+    EXPECT_TRUE(QFile::exists(report));
 }
 
 TEST_F(MenuTest, PositionIsRestoredAndClosingEndsTheProgram)

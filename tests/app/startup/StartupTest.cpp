@@ -1,6 +1,7 @@
 // Start-up and shutdown over real files: the settings file, the single-instance lock, the
 // database made from the installed script, the daily log and re-initialisation.
 #include "core/DatabaseInstaller.h"
+#include "core/DatabaseSession.h"
 #include "app/MainWindow.h"
 #include "core/SharedInstances.h"
 #include "app/basStartup.h"
@@ -10,12 +11,18 @@
 #include "core/clsSysSettingManager.h"
 #include "platform/db/Connection.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+#include "support/ReadOnlyPath.h"
 #include "support/app/AppFixture.h"
+#include "support/app/SqliteShell.h"
+#include "support/app/StoreChecks.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <functional>
 
 namespace {
 
@@ -42,7 +49,7 @@ TEST_F(StartupTest, MissingSettingsFileShowsMessageAndCreatesNoLog)
 {
     QFile::remove(IniPath());
     Msgs().ExpectMsg(901, QStringLiteral("INIﾌｧｲﾙが見つかりません。"));
-    Main();
+    EXPECT_EQ(Main(), kExitStartFailed);
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_FALSE(gLogger);
     EXPECT_TRUE(QDir(LogFolder()).entryList(QDir::Files).isEmpty());
@@ -54,7 +61,7 @@ TEST_F(StartupTest, SecondCopyIsRefusedWithoutTouchingAnything)
     SingleInstance first(QStringLiteral("KelmoraTest-") + Folder().Path());
     ASSERT_TRUE(first.TryAcquire());
     Msgs().ExpectMsg(902, QStringLiteral("Kelmoraは既に起動されています！"));
-    Main();
+    EXPECT_EQ(Main(), kExitAlreadyRunning);
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_TRUE(QDir(LogFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(QFile::exists(DbPath()));
@@ -66,7 +73,7 @@ TEST_F(StartupTest, SecondCopyIsRefusedWithoutTouchingAnything)
 TEST_F(StartupTest, FirstStartCreatesTheDatabaseLogsAndShowsTheWindow)
 {
     ASSERT_FALSE(QFile::exists(DbPath()));
-    Main();
+    EXPECT_EQ(Main(), 0);
     ASSERT_NE(MainWindow(), nullptr);
     EXPECT_TRUE(MainWindow()->isVisible());
     EXPECT_TRUE(MainWindow()->windowTitle().startsWith(QStringLiteral("Kelmora")));
@@ -116,6 +123,173 @@ TEST_F(StartupTest, DatabaseThatCannotBeOpenedEndsTheStart)
     EXPECT_TRUE(log[4].startsWith(description + QStringLiteral(" ("))) << log[4].toStdString();
     EXPECT_TRUE(log[4].endsWith(QLatin1Char(')')));
     EXPECT_EQ(log[5], QStringLiteral("KELMORA normal ENDED"));
+}
+
+// Every start-up failure says which file is wrong and how, and the process ends with a status
+// that tells a calling script the program did not run. A file that is not the program's own is
+// left exactly as it was.
+TEST_F(StartupTest, EachStartFailureNamesTheFileAndWhatIsWrong)
+{
+    // Without a log folder in the settings the log goes to the current folder: keep it here.
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(Folder().Path());
+    const QString folder = QFileInfo(DbPath()).absolutePath();
+    const QString noDatabase = QStringLiteral("設定ファイル '%1' の [DB] にデータベースのファイル名 (Database) がありません。").arg(IniPath());
+    const QByteArray longName = QByteArray(300, 'k') + ".mdb";
+    const QString longPath = Folder().FilePath(QStringLiteral("data/") + QString::fromLatin1(longName));
+    const QByteArray otherProgram = [&] {
+        const QString p = Folder().FilePath(QStringLiteral("other.db"));
+        Connection::CreateDatabase(p);
+        Connection c;
+        c.Open(p);
+        c.Execute(QStringLiteral("CREATE TABLE [notes] ([text] TEXT(20))"));
+        c.Execute(QStringLiteral("INSERT INTO [notes] VALUES ('keep me')"));
+        c.Close();
+        return Folder().ReadFile(QStringLiteral("other.db"));
+    }();
+    const struct {
+        const char *what;
+        std::function<void()> arrange;
+        QString message;
+    } cases[] = {
+        {"empty settings file", [&] { WriteIni(""); }, noDatabase},
+        {"garbage settings file", [&] { WriteIni(QByteArray("\x00\xFF\xFE\x89PNG\r\n\x1A\n\x00\x00", 12)); }, noDatabase},
+        {"settings without [DB]", [&] { WriteIni("[Log]\nPath=log\n[Misc]\nSYSDATE=2026/04/01\n"); }, noDatabase},
+        {"another program's database",
+         [&] { Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), otherProgram); },
+         QStringLiteral("ファイル '%1' はこのプログラムのデータベースではありません (テーブル「システム設定」がありません)。"
+                        "ファイルは変更していません。").arg(DbPath())},
+        {"a file that is no database",
+         [&] { Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), QByteArray(4096, 'x')); },
+         QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。").arg(DbPath())},
+        {"over-long database name",
+         [&] { WriteIni(DefaultIniText().replace("Database=Kelmora.mdb", "Database=" + longName)); },
+         QStringLiteral("データベース '%1' を作成できません。ファイル名が長すぎます。").arg(longPath)},
+        {"database folder is a file",
+         [&] { Folder().WriteFile(QStringLiteral("data"), "a file"); },
+         QStringLiteral("データベースのフォルダ '%1' を作成できません。パスの途中にフォルダではないファイルがあります。").arg(folder)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        WriteIni(DefaultIniText());
+        c.arrange();
+        const QByteArray before = QFile::exists(DbPath()) ? Folder().ReadFile(QStringLiteral("data/Kelmora.mdb")) : QByteArray();
+        Msgs().ExpectMsg(901, c.message);
+        EXPECT_EQ(Main(), kExitStartFailed);
+        EXPECT_EQ(MainWindow(), nullptr);
+        EXPECT_FALSE(gDbManager.Exists());
+        Msgs().Verify();
+        if (!before.isEmpty()) {
+            EXPECT_EQ(Folder().ReadFile(QStringLiteral("data/Kelmora.mdb")), before);
+        }
+        // Nothing of ours is left beside the database.
+        if (QFileInfo(folder).isDir()) {
+            EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".Kelmora")).isEmpty());
+        }
+    }
+    QDir::setCurrent(oldCwd);
+}
+
+// A database file or folder the program may not write is reported at start-up, before any
+// screen could fail to save.
+TEST_F(StartupTest, ReadOnlyDatabaseOrFolderIsReportedAtStartUp)
+{
+    CopyInstalledDatabase();
+    const QString folder = QFileInfo(DbPath()).absolutePath();
+    {
+        ReadOnlyPath readOnly(DbPath());
+        if (!readOnly.Holds())
+            GTEST_SKIP() << "cannot make a file read-only here";
+        Msgs().ExpectMsg(901, QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(DbPath()));
+        EXPECT_EQ(Main(), kExitStartFailed);
+        EXPECT_EQ(MainWindow(), nullptr);
+    }
+    {
+        ReadOnlyPath readOnly(folder);
+        ASSERT_TRUE(readOnly.Holds());
+        Msgs().ExpectMsg(901, QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。アクセスが許可されていません。"
+                                             "更新中の内容を守るための作業用ファイルをこのフォルダに作るため、書き込みの許可が必要です。")
+                                  .arg(folder));
+        EXPECT_EQ(Main(), kExitStartFailed);
+        EXPECT_EQ(MainWindow(), nullptr);
+    }
+    // A database still to be made cannot be made there either.
+    QFile::remove(DbPath());
+    ReadOnlyPath readOnly(folder);
+    Msgs().ExpectMsg(901, QStringLiteral("データベース '%1' を作成できません。アクセスが許可されていません。").arg(DbPath()));
+    EXPECT_EQ(Main(), kExitStartFailed);
+    EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// An empty file (another tool's "new database", an interrupted copy) is a new database: the
+// program installs its tables into it and starts.
+TEST_F(StartupTest, EmptyDatabaseFileIsInstalled)
+{
+    Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), QByteArray());
+    EXPECT_EQ(Main(), 0);
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_TRUE(gDbManager->Connection()->TableExists(QStringLiteral("採番")));
+    EXPECT_EQ(gPriceYear, PriceYearInDatabase());
+}
+
+// A start that was killed while it made the database leaves its temporary file; the next start
+// removes it (and its journal), but never one another start is still filling.
+TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
+{
+    const QString folder = QFileInfo(DbPath()).absolutePath();
+    Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.Ab12Cd"), QByteArray("half made"));
+    Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.Ab12Cd-journal"), QByteArray("journal"));
+    Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.Zz99zz-journal"), QByteArray("orphan journal"));
+    Folder().WriteFile(QStringLiteral("data/.Kelmora.mdb.notours"), QByteArray("other"));
+    Folder().WriteFile(QStringLiteral("data/.Other.mdb.Ab12Cd"), QByteArray("other"));
+    FileSystem::OwnTempFile inUse;
+    ASSERT_TRUE(inUse.Create(DbPath()));
+
+    EXPECT_EQ(Main(), 0);
+    ASSERT_NE(MainWindow(), nullptr);
+    QStringList expected{QStringLiteral(".Kelmora.mdb.notours"), QFileInfo(inUse.Path()).fileName(),
+                         QStringLiteral(".Other.mdb.Ab12Cd"), QStringLiteral("Kelmora.mdb")};
+    expected.sort();
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left.join(u'|').toStdString(), expected.join(u'|').toStdString());
+}
+
+// A settings file with a stray byte and a CP932 comment keeps every byte of its other lines when
+// the main window stores its position on closing.
+TEST_F(StartupTest, ClosingTheWindowKeepsTheOtherLinesOfTheSettingsFile)
+{
+    const QByteArray original = DefaultIniText() + "; " + ToCp932(QStringLiteral("振込先は経理に確認")) + "\r\n"
+                                "[PayBank]\n"
+                                "Bank1=みずほ銀行 本店\n"
+                                "Bank2=ゆうちょ\xFF銀行\n";
+    WriteIni(original);
+    EXPECT_EQ(Main(), 0);
+    CloseMainWindow();
+    const QByteArray after = Folder().ReadFile(QStringLiteral("Kelmora.ini"));
+    EXPECT_TRUE(after.startsWith(original)) << after.toStdString();
+    EXPECT_TRUE(after.mid(original.size()).startsWith("[frmMenu]\n")) << after.mid(original.size()).toStdString();
+}
+
+// A database made by an earlier version, whose postal-code address indexes used the program's
+// own SQL function, is an ordinary SQLite file again after one start.
+TEST_F(StartupTest, IndexesOnTheProgramsOwnFunctionsAreRebuilt)
+{
+    CopyInstalledDatabase();
+    {
+        Connection c;
+        c.Open(DbPath());
+        c.ExecuteScript(QStringLiteral("DROP INDEX IDX_ADDR; CREATE INDEX IDX_ADDR ON \"郵便番号簿\" "
+                                       "(jet_concat(\"市区町村名\", \"町域名\"));"));
+    }
+    EXPECT_NE(RunSqliteShell(DbPath(), QStringLiteral("PRAGMA integrity_check")).Out, QStringLiteral("ok"));
+    EXPECT_EQ(Main(), 0);
+    CloseMainWindow();
+    const SqliteShellResult check = RunSqliteShell(DbPath(), QStringLiteral("PRAGMA integrity_check"));
+    EXPECT_EQ(check.Out, QStringLiteral("ok"));
+    EXPECT_EQ(check.ExitCode, 0);
 }
 
 TEST_F(StartupTest, BadLogRetentionFailsBeforeAnyLogLine)
@@ -253,6 +427,26 @@ TEST_F(ReinitTest, EndAppThenInitAppRestoresTheRunningState)
     QStringList expected = StartLinesFor(Folder().Path());
     expected << QStringLiteral("KELMORA normal ENDED") << StartLinesFor(Folder().Path());
     EXPECT_EQ(LogMessages(), expected);
+}
+
+// Start-up makes EndApp and InitApp the database session's shutdown and start-up, which the
+// screens working on the database file run; with none installed a start is refused.
+TEST_F(StartupTest, MainInstallsTheDatabaseSession)
+{
+    SetDatabaseSessionHooks({});
+    const AppError none = RaisedError([] { StartDatabaseSession(); });
+    EXPECT_EQ(none.Number(), ERR_APP);
+    EndDatabaseSession(); // nothing installed: nothing happens
+
+    Main();
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_TRUE(DatabaseSessionOpen());
+    EndDatabaseSession();
+    EXPECT_FALSE(DatabaseSessionOpen());
+    EXPECT_FALSE(gLogger);
+    StartDatabaseSession();
+    EXPECT_TRUE(DatabaseSessionOpen());
+    EXPECT_EQ(LogMessages().count(QStringLiteral("Kelmora 起動")), 2);
 }
 
 TEST_F(ReinitTest, MissingPriceYearRowGivesEmptyText)

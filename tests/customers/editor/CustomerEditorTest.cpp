@@ -12,6 +12,8 @@
 #include "platform/widgets/ImValueBox.h"
 #include "ui/frmSelectList.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -211,6 +213,20 @@ TEST_F(CustomerEditorTest, AddCustomerWithInsuranceAndTwoCharts)
     EXPECT_EQ(One("SELECT [受注先コード] FROM [受注先] WHERE [受注先No] = 4"), "H050");
     EXPECT_EQ(One("SELECT [主治医コード] & ':' & [受注先No] FROM [主治医] WHERE [主治医No] = 3"), "00003:4");
     EXPECT_TRUE(LogMessages().contains("顧客登録 顧客ID－枝番：00000001 - 1"));
+}
+
+// A name pasted with a NUL (copied from another program's field) is saved without it: the NUL
+// never reaches the statement, which SQLite would have read only up to it.
+TEST_F(CustomerEditorTest, NameOfAPasteWithNulIsSavedWhole)
+{
+    auto f = Open(0);
+    QApplication::clipboard()->setText(QStringLiteral("北") + QChar(0) + QStringLiteral("村"));
+    Visit(f->txtName1, f->txtName2, [&] { QTest::keyClick(f->txtName1, Qt::Key_V, Qt::ControlModifier); });
+    f->txtName2->SetText("誠司");
+    EXPECT_EQ(f->txtName1->Text(), "北村");
+    Msgs().ExpectMsg(902, "顧客番号:202600001 で新規登録しました。");
+    f->cmdExec[0]->click();
+    EXPECT_EQ(One("SELECT [名前1] & '|' & [名前2] FROM [顧客情報]"), "北村|誠司");
 }
 
 // Edit shows the stored customer and saves over it; 枝番登録 stores a second branch with the

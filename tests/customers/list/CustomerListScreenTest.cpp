@@ -10,6 +10,8 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -154,6 +156,18 @@ TEST_F(CustomerListScreenTest, FiltersAndTheTypedReading)
 }
 
 // A header click sorts, renumbers and marks the header; the next query removes the mark.
+// A city pasted with a NUL filters the list by the city: the list never keeps the rows of the
+// filter before.
+TEST_F(CustomerListScreenTest, FilterPastedWithNulFiltersByTheText)
+{
+    auto f = Open();
+    f->stKana->SetTab(frmCustomerList::TabAll);
+    QApplication::clipboard()->setText(QStringLiteral("旭川") + QChar(0) + QStringLiteral("市"));
+    Visit(f->cboCity, f->flxData, [&] { QTest::keyClick(f->cboCity->lineEdit(), Qt::Key_V, Qt::ControlModifier); });
+    EXPECT_EQ(f->cboCity->currentText(), "旭川市");
+    EXPECT_EQ(Col(*f, 1), (QStringList{"00000003", "00000006"}));
+}
+
 TEST_F(CustomerListScreenTest, HeaderSortMarksTheColumn)
 {
     auto f = Open();

@@ -235,6 +235,27 @@ TEST_F(ClaimTest, AutoSaveRegistersNewCodesAndRefreshesKnownOnes)
     EXPECT_EQ(Count("請求先"), 1);
 }
 
+TEST_F(ClaimTest, AutoSaveFindsACodeAsItWillBeStored)
+{
+    // Stored cut to the column's 20 characters and without trailing blanks: typed again with a
+    // trailing blank, or longer than the column, the code finds its row without a question.
+    const QString longCd = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (const QString &typed : {QStringLiteral("K1 "), longCd}) {
+        clsClaim first = NewClaim(typed, "病院 ");
+        EXPECT_TRUE(claims().AutoSave(first));
+        clsClaim again = NewClaim(typed, "病院");
+        EXPECT_TRUE(claims().AutoSave(again));
+        EXPECT_EQ(again.ClaimNo, first.ClaimNo);
+    }
+    EXPECT_EQ(Count("請求先"), 2);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [請求先] WHERE [請求先コード] = 'ABCDEFGHIJKLMNOPQRST'"), "1");
+    // Blanks alone are no code: nothing registered.
+    clsClaim blanks = NewClaim("   ", "名前");
+    EXPECT_TRUE(claims().AutoSave(blanks));
+    EXPECT_TRUE(blanks.ClaimNo.isEmpty());
+    EXPECT_EQ(Count("請求先"), 2);
+}
+
 TEST_F(ClaimTest, AutoSaveAsksWhenTheTypedNameDiffersAndFollowsTheAnswer)
 {
     clsClaim stored = NewClaim("C1", "正式名", "20250101000000");

@@ -1,7 +1,9 @@
 // The company record and the device names over the installed database.
 #include "../Masters2Fixture.h"
 
+#include "masters/MasterRowHelpers.h"
 #include "masters/clsEquipmentManager.h"
+#include "masters/clsInsManager.h"
 #include "masters/clsOfficeManager.h"
 
 namespace {
@@ -14,6 +16,8 @@ protected:
     {
         clsOffice o;
         o.No = "1";
+        o.TradeNm = "株式会社ケルモラ義肢製作所";
+        o.TradeNo = "T1234567890123";
         o.Zip = "0600001";
         o.Addr1 = "北海道札幌市中央区北一条西";
         o.Addr2 = "";
@@ -30,7 +34,7 @@ protected:
     }
     static QString Fields(const clsOffice &o)
     {
-        return QStringList({o.No, o.Zip, o.Addr1, o.Addr2, o.office, o.UserNm, o.Tel, o.Fax, o.Email, o.URL, o.Bank,
+        return QStringList({o.No, o.TradeNm, o.TradeNo, o.Zip, o.Addr1, o.Addr2, o.office, o.UserNm, o.Tel, o.Fax, o.Email, o.URL, o.Bank,
                             o.AcntNo, o.ChkAcnt})
             .join("|");
     }
@@ -199,6 +203,33 @@ TEST_F(DeviceTest, OrderValidityAndModes)
     EXPECT_EQ(ErrorOf([&] { devices().SaveData(gone, 1); }), ERR_APP);
     EXPECT_EQ(Snapshot("装具"), before);
     (void)b;
+}
+
+// Rows written within one second still get distinct 順番 stamps, in the order written: a new
+// row takes the next stamp no row of its table holds, also when a row of another table or a
+// stamp given by hand stands in the way.
+TEST_F(DeviceTest, RowsSavedInOneSecondGetTheNextFreeStamps)
+{
+    const QString now = Stamp();
+    Conn()->Execute("INSERT INTO [装具] ([装具No], [装具], [順番], [有効Flg]) VALUES (5, '手書き', '"
+                    + MasterRows::NextSeq(now) + "', 0)");
+    Save("A");
+    Save("B");
+    clsIns ins;
+    ins.InsNm = "労災特別";
+    Shared<clsInsManager>().SaveData(ins, 1); // another table: its own stamps
+    EXPECT_EQ(Column("SELECT [装具] & ':' & [順番] FROM [装具] ORDER BY [順番]"),
+              QStringList({"A:" + now, "手書き:20260401090001", "B:20260401090002"}));
+    EXPECT_EQ(One("SELECT [順番] FROM [法別] WHERE [法別] = '労災特別'"), now);
+    EXPECT_EQ(Stamp(), now); // the clock stood still
+
+    const std::pair<QString, QString> steps[] = {
+        {"20260401095959", "20260401100000"}, {"20261231235959", "20270101000000"},
+        {"20000101000099", "20000101000100"}, // no date and time: the next number
+        {"0009", "0010"}, {"5", "6"}, {"", "1"}, {"x", "1"},
+    };
+    for (const auto &[from, next] : steps)
+        EXPECT_EQ(MasterRows::NextSeq(from), next) << from.toStdString();
 }
 
 } // namespace

@@ -74,6 +74,20 @@ TEST_F(PeopleTest, DoctorAutoSaveFindsAKnownNameAndRefreshesOnlyItsOrderAndValid
     EXPECT_EQ(Count("主治医"), 3);
 }
 
+TEST_F(PeopleTest, DoctorAutoSaveFindsANameAsItWillBeStored)
+{
+    // A name typed again with a trailing blank is the stored row, not a second doctor.
+    clsDoctor first = Doctor("田中 ", "1");
+    doctors().AutoSave(first);
+    clsDoctor again = Doctor("田中　 ", "1");
+    doctors().AutoSave(again);
+    clsDoctor same = Doctor("田中 ", "1");
+    doctors().AutoSave(same);
+    EXPECT_EQ(same.DoctorNo, first.DoctorNo);
+    EXPECT_EQ(DoctorRow(first.DoctorNo, "主治医"), "田中");
+    EXPECT_EQ(Count("主治医"), 2);   // "田中　" with its full-width blank is another name
+}
+
 TEST_F(PeopleTest, DoctorAutoSaveWithoutACodeRegistersNothing)
 {
     conn->Execute("DELETE FROM [採番] WHERE [項目名] = '主治医コード'");

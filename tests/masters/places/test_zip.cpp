@@ -4,6 +4,8 @@
 
 #include "core/basCommon.h"
 #include "masters/clsZipManager.h"
+#include "support/app/SqliteShell.h"
+#include "support/app/ZipSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,29 +43,16 @@ protected:
     // A source database file as the dictionary update receives it; createSql makes its table.
     QString MakeSource(const QString &relPath, const QString &createSql, bool withRows = true)
     {
-        const QString path = Folder().FilePath(relPath);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        Connection::CreateDatabase(path);
-        Connection src;
-        src.Open(path);
-        if (!createSql.isEmpty())
-            src.Execute(createSql);
-        if (withRows) {
-            src.BeginTrans();
+        QList<ZipSourceRow> rows;
+        if (withRows)
             for (const ZipRow &r : kRows)
-                src.Execute(QStringLiteral("INSERT INTO [郵便番号簿] ([団体コード], [郵便番号], [都道府県名], [市区町村名], [町域名]) "
-                                           "VALUES ('01101', '%1', '%2', '%3', '%4')")
-                                .arg(QString::fromUtf8(r.zip), QString::fromUtf8(r.pref), QString::fromUtf8(r.city),
-                                     EscapeSql(QString::fromUtf8(r.town))));
-            src.CommitTrans();
-        }
-        src.Close();
-        return path;
+                rows.append({QString::fromUtf8(r.zip), QString::fromUtf8(r.pref), QString::fromUtf8(r.city),
+                             QString::fromUtf8(r.town)});
+        return MakeZipSource(Folder().FilePath(relPath), createSql, rows);
     }
     QString GoodSource(const QString &relPath = QStringLiteral("zip/ziplist.mdb"))
     {
-        return MakeSource(relPath, QStringLiteral("CREATE TABLE [郵便番号簿] ([団体コード] TEXT(5), [郵便番号] TEXT(7), "
-                                                  "[都道府県名] TEXT(10), [市区町村名] TEXT(50), [町域名] TEXT(100))"));
+        return MakeSource(relPath, ZipSourceTableSql());
     }
     void ImportGood()
     {
@@ -106,6 +95,23 @@ TEST_F(ZipTest, ImportCopiesTheSourceWholeAndRebuildsTheIndexes)
     zips().ImportCsv(Folder().FilePath(QStringLiteral("zip/ziplist.mdb")));   // no caller's transaction
     EXPECT_EQ(zips().GetCount(), kRowCount);
     EXPECT_EQ(Conn()->TransLevel(), 0);
+}
+
+// The dictionary's indexes use SQLite's own functions only: the sqlite3 shell checks the file and
+// adds a row, and the program's address search finds that row through its index.
+TEST_F(ZipTest, OtherSqliteToolsCheckAndWriteTheImportedDictionary)
+{
+    ImportGood();
+    const SqliteShellResult check = RunSqliteShell(DbPath(), QStringLiteral("PRAGMA integrity_check"));
+    EXPECT_EQ(check.Out, QStringLiteral("ok"));
+    EXPECT_EQ(check.ExitCode, 0);
+    const SqliteShellResult insert = RunSqliteShell(
+        DbPath(), QStringLiteral("INSERT INTO 郵便番号簿 (郵便番号, 都道府県名, 市区町村名, 町域名) "
+                                 "VALUES ('9000001', '沖縄県', '那覇市', '泉崎'), ('9000002', '沖縄県', NULL, '無名'); "
+                                 "PRAGMA integrity_check;"));
+    EXPECT_EQ(insert.Out, QStringLiteral("ok"));
+    EXPECT_EQ(Codes(zips().GetSelectListFromAddr("沖縄県", "那覇市泉崎１丁目", "[郵便番号]")), QStringList({"9000001"}));
+    EXPECT_EQ(Codes(zips().GetSelectListFromAddr("沖縄県", "無名", "[郵便番号]")), QStringList({"9000002"}));
 }
 
 TEST_F(ZipTest, AFailedImportLeavesTheDictionaryAsItWas)

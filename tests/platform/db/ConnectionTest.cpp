@@ -1,8 +1,11 @@
 // Opening files, statements, transactions, the catalogue and the table copies and rebuilds.
 #include "DbFixture.h"
+#include "support/ReadOnlyPath.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -53,6 +56,100 @@ TEST(ConnectionFile, RollbackJournalNotWal)
     Connection db;
     db.Open(path);
     EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("PRAGMA journal_mode"))), QStringLiteral("delete"));
+}
+
+// A database file in a folder of its own, for making the one or the other read-only.
+class DatabaseFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Connection::CreateDatabase(path);
+    }
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    const QString path = folder + QStringLiteral("/a.mdb");
+};
+
+// A file or folder the program could not write is reported when it opens the database, not at
+// the first save.
+TEST_F(DatabaseFolderTest, ReadOnlyFileOrFolderIsRefusedAtOpen)
+{
+    {
+        ReadOnlyPath readOnly(path);
+        if (!readOnly.Holds())
+            GTEST_SKIP() << "cannot make a file read-only here";
+        Connection db;
+        const AppError e = Failure([&] { db.Open(path); });
+        EXPECT_EQ(e.Description(), QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(path));
+        EXPECT_FALSE(db.IsOpen());
+    }
+    {
+        ReadOnlyPath readOnly(folder);
+        ASSERT_TRUE(readOnly.Holds());
+        Connection db;
+        const AppError e = Failure([&] { db.Open(path); });
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。アクセスが許可されていません。").arg(folder)))
+            << e.Description().toStdString();
+    }
+    Connection db;
+    db.Open(path);
+    EXPECT_TRUE(db.IsOpen());
+}
+
+// A write the file system refuses while the program runs reads in Japanese and names the file.
+TEST_F(DatabaseFolderTest, WriteRefusedByTheFileSystemNamesTheFile)
+{
+    Connection db;
+    db.Open(path);
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
+    ReadOnlyPath readOnly(folder);   // the journal can no longer be made beside the file
+    ASSERT_TRUE(readOnly.Holds());
+    const AppError e = Failure([&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1)")); });
+    EXPECT_EQ(e.Number(), ERR_DB);
+    EXPECT_EQ(e.Description(), QStringLiteral("データベース '%1' に書き込めません。そのフォルダが読み取り専用で、作業用のファイル (ジャーナル) を作成できません。")
+                                   .arg(QFileInfo(path).canonicalFilePath()));
+    EXPECT_EQ(db.LastErrorCode(), SQLITE_READONLY_DIRECTORY);
+}
+
+// A read-only connection reads the file as it is and can change nothing in it; it refuses
+// missing files and non-databases as Open does.
+TEST(ConnectionFile, ReadOnlyReadsButNeverWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("src.mdb"));
+    Connection::CreateDatabase(path);
+    {
+        Connection w;
+        w.Open(path);
+        w.Execute(QStringLiteral("CREATE TABLE [t] ([a] TEXT(5))"));
+        w.Execute(QStringLiteral("INSERT INTO [t] VALUES ('x')"));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    Connection db;
+    db.OpenReadOnly(path);
+    EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("SELECT [a] FROM [t]"))), QStringLiteral("x"));
+    EXPECT_EQ(db.Columns(QStringLiteral("t")).size(), 1);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('y')")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("DROP TABLE [t]")); }).Number(), ERR_DB);
+    db.Close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    EXPECT_EQ(Failure([&] { db.OpenReadOnly(dir.filePath(QStringLiteral("none.mdb"))); }).Number(), ERR_DB);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.mdb"))));
+    const QString text = dir.filePath(QStringLiteral("notes.mdb"));
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(QByteArray(4096, 'x'));
+    t.close();
+    EXPECT_EQ(Failure([&] { db.OpenReadOnly(text); }).Number(), ERR_DB);
+    EXPECT_FALSE(db.IsOpen());
 }
 
 using ConnectionTest = DbTest;
@@ -150,6 +247,61 @@ TEST_F(ConnectionTest, CommittedWorkIsSeenByAnotherConnectionAndLocksTimeOut)
     EXPECT_EQ(DbTest::Rows(other.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [t]"))), QStringLiteral("1"));
 }
 
+// SQLite would stop reading a statement at a NUL: the statement is refused whole instead, so a
+// half-read text never runs (a save with a cut literal, a list filter that keeps old rows).
+TEST_F(ConnectionTest, StatementWithNulIsRefusedWhole)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] TEXT(10))"));
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('a')"));
+    const QString nul(QChar(0));
+    const QString expected = QStringLiteral("SQL ステートメントに使用できない制御文字 NUL (文字コード 0) が含まれています。"
+                                            "入力した値に制御文字が含まれていないか確かめてください。");
+    const std::function<void()> calls[] = {
+        [&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('a") + nul + QStringLiteral("b')")); },
+        [&] { db.OpenRecordset(QStringLiteral("SELECT * FROM [t] WHERE [a] = 'a") + nul + QStringLiteral("x'")); },
+        [&] { db.ExecuteScript(QStringLiteral("DELETE FROM t") + nul + QStringLiteral(" WHERE 0;")); },
+        [&] { db.Translate(QStringLiteral("SELECT '") + nul + QStringLiteral("'")); },
+    };
+    for (const auto &call : calls) {
+        const AppError e = Failure(call);
+        EXPECT_EQ(e.Number(), ERR_DB);
+        EXPECT_EQ(e.Description(), expected);
+    }
+    EXPECT_EQ(Query(QStringLiteral("SELECT [a] FROM [t]")), QStringLiteral("a"));
+}
+
+// A waiter keeps its place while the other writer keeps committing, however long that takes in
+// all; only a lock held without progress for the whole time-out ends the wait.
+TEST_F(ConnectionTest, WaiterOutlastsTheTimeOutWhileOthersCommit)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
+    db.Close();
+    std::atomic<bool> holding{false};
+    std::thread writer([&] {
+        Connection w;
+        w.Open(path);
+        // Four transactions of 400 ms, one right after the other.
+        for (int i = 0; i < 4; ++i) {
+            w.BeginTrans();
+            holding = true;
+            w.Execute(QStringLiteral("INSERT INTO [t] VALUES (%1)").arg(i));
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            w.CommitTrans();
+        }
+    });
+    while (!holding)
+        std::this_thread::yield();
+    Connection waiter;
+    waiter.Open(path, 1);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_NO_THROW(waiter.BeginTrans());
+    EXPECT_GT(t.elapsed(), 1000);
+    if (waiter.TransLevel() > 0)
+        waiter.CommitTrans();
+    writer.join();
+}
+
 TEST_F(ConnectionTest, CatalogueGivesAdoTypesAndSizes)
 {
     db.Execute(QStringLiteral(
@@ -244,6 +396,28 @@ TEST_F(ConnectionTest, SelectIntoCopiesFromAnotherFileWithTypes)
     const AppError missing = Failure([&] { db.Execute(QStringLiteral("SELECT * INTO [x] FROM [;database=/nowhere/z.mdb].[t]")); });
     EXPECT_TRUE(missing.Description().contains(QStringLiteral("/nowhere/z.mdb")));
     EXPECT_FALSE(db.TableExists(QStringLiteral("x")));
+}
+
+TEST_F(ConnectionTest, InsertFromAnotherConnectionByColumnNameAllRowsOrNone)
+{
+    // The other file's name would break a statement it was pasted into; it never is.
+    const QString source = MakeSource(dir, QStringLiteral("a]b's.mdb"));
+    Connection src;
+    src.Open(source);
+    db.Execute(QStringLiteral("CREATE TABLE [郵便番号簿] ([番号] LONG PRIMARY KEY, [更新] DATETIME, [郵便番号] TEXT(7), [都道府県名] TEXT(10))"));
+    db.BeginTrans();
+    EXPECT_EQ(db.InsertFrom(src, QStringLiteral("SELECT * FROM [郵便番号簿] WHERE [番号] < 9000000"), QStringLiteral("郵便番号簿")), 1);
+    EXPECT_EQ(Query(QStringLiteral("SELECT * FROM [郵便番号簿]")), QStringLiteral("1|2024/01/01|0600000|北海道"));
+    // A row the table refuses (the key again) takes the whole copy back, not the caller's work.
+    const AppError dup = Failure([&] { db.InsertFrom(src, QStringLiteral("SELECT * FROM [郵便番号簿] ORDER BY [番号] DESC"), QStringLiteral("郵便番号簿")); });
+    EXPECT_EQ(dup.Number(), ERR_DB);
+    EXPECT_EQ(db.TransLevel(), 1);
+    db.CommitTrans();
+    EXPECT_EQ(Query(QStringLiteral("SELECT [番号] FROM [郵便番号簿]")), QStringLiteral("1"));
+    // A column the table does not have, and an action query, are refused.
+    EXPECT_EQ(Failure([&] { db.InsertFrom(src, QStringLiteral("SELECT [番号] AS [無い列] FROM [郵便番号簿]"), QStringLiteral("郵便番号簿")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.InsertFrom(src, QStringLiteral("DELETE FROM [郵便番号簿]"), QStringLiteral("郵便番号簿")); }).Number(), ERR_DB);
+    EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM [郵便番号簿]")), QStringLiteral("1"));
 }
 
 TEST_F(ConnectionTest, SelectIntoWithinThisDatabaseAndRolledBack)

@@ -26,6 +26,9 @@ const TextCase kTextCases[] = {
      "SELECT jet_concat(\"a\", \"b\", \"c\") AS x, jet_concat(\"d\" + 1, 'y') AS \"Expr1001\" FROM t WHERE jet_concat(\"n\", \"m\") LIKE 'a%'"},
     {"SELECT * FROM t WHERE ([n] & Left([m], 2)) LIKE 'a%'",
      "SELECT * FROM t WHERE (jet_concat(\"n\", jet_left(\"m\", 2))) LIKE 'a%'"},
+    // SQLite's own concatenation and functions the dialect does not know pass through
+    {"SELECT * FROM t WHERE ifnull([n] || ifnull([m], ''), [m]) >= 'a'",
+     "SELECT * FROM t WHERE ifnull(\"n\" || ifnull(\"m\", ''), \"m\") >= 'a'"},
     // functions
     {"SELECT IIF(ISNULL([c]), '', [c]) AS v, Nz([c], 0) AS w FROM t",
      "SELECT iif(jet_isnull(\"c\"), '', \"c\") AS v, jet_nz(\"c\", 0) AS w FROM t"},

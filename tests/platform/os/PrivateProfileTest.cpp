@@ -186,3 +186,53 @@ TEST(PrivateProfile, RefusesWhatWouldNotReadBack)
     // A folder that does not exist cannot take the file.
     EXPECT_FALSE(WriteString(dir.FilePath(QStringLiteral("no/such/K.ini")), S("A"), S("K"), S("1")));
 }
+
+TEST(PrivateProfile, ReadsEachLineInItsOwnEncodingAndWritesOnlyTheKeysLine)
+{
+    TempProgramFolder dir;
+    const QString f = dir.FilePath(QStringLiteral("K.ini"));
+    // A UTF-8 file with one stray byte in a value, a CP932 comment and a CP932 value, mixed line
+    // ends and no line end after the last line.
+    const QByteArray original = "; 振込先の設定\n"
+                                "; " + ToCp932(S("旧版で書いた行")) + "\r\n"
+                                "[PayBank]\n"
+                                "Bank1=みずほ銀行 本店\n"
+                                "ChkAcnt1=普通 1234567 ヤマダ\n"
+                                "Bank2=ゆうちょ\xFF銀行\n"
+                                "Bank3=" + ToCp932(S("三菱ＵＦＪ銀行")) + "\n"
+                                "[Image]\n"
+                                "Path=画像\n"
+                                "[frmMenu]\n"
+                                "Top=100\n"
+                                "Left=200";
+    dir.WriteFile(QStringLiteral("K.ini"), original);
+    EXPECT_EQ(GetString(f, S("PayBank"), S("Bank1"), QString()), S("みずほ銀行 本店"));
+    EXPECT_EQ(GetString(f, S("PayBank"), S("ChkAcnt1"), QString()), S("普通 1234567 ヤマダ"));
+    EXPECT_EQ(GetString(f, S("PayBank"), S("Bank3"), QString()), S("三菱ＵＦＪ銀行"));
+
+    // A screen saving its position changes its own line and nothing else.
+    ASSERT_TRUE(WriteString(f, S("frmMenu"), S("Top"), S("300")));
+    QByteArray expected = original;
+    expected.replace("Top=100", "Top=300");
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("K.ini")), expected);
+
+    // A new key after the last line gives that line its line end; a rewritten value is UTF-8, as
+    // most of the file's Japanese lines are; a deleted key takes only its line.
+    ASSERT_TRUE(WriteString(f, S("frmMenu"), S("Width"), S("5")));
+    ASSERT_TRUE(WriteString(f, S("PayBank"), S("Bank1"), S("りそな銀行")));
+    ASSERT_TRUE(DeleteKey(f, S("PayBank"), S("Bank2")));
+    expected.replace("Left=200", "Left=200\nWidth=5\n");
+    expected.replace("Bank1=みずほ銀行 本店", "Bank1=りそな銀行");
+    expected.replace("Bank2=ゆうちょ\xFF銀行\n", "");
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("K.ini")), expected);
+
+    // In a CP932 file a CP932 section reads as Japanese, and a line that happens to be valid
+    // UTF-8 too ("ﾃｽ") does not turn the lines written into it to UTF-8.
+    const QString sj = dir.FilePath(QStringLiteral("sj.ini"));
+    dir.WriteFile(QStringLiteral("sj.ini"), "[" + ToCp932(S("画像")) + "]\r\nPath=" + ToCp932(S("写真")) + "\r\nKana="
+                                                + ToCp932(S("ﾃｽ")) + "\r\n");
+    EXPECT_EQ(SectionNames(sj), QStringList({S("画像")}));
+    ASSERT_TRUE(WriteString(sj, S("画像"), S("Type"), S("図")));
+    EXPECT_TRUE(dir.ReadFile(QStringLiteral("sj.ini")).endsWith("Type=" + ToCp932(S("図")) + "\r\n"));
+    EXPECT_EQ(GetString(sj, S("画像"), S("Path"), QString()), S("写真"));
+}

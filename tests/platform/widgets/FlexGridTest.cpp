@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -227,6 +228,17 @@ TEST_F(FlexGridTest, KeyFilterSwallowsKeysAndRefusedPasteKeepsClipboard)
     EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("7b"));
 }
 
+TEST_F(FlexGridTest, CellEditorDropsControlCharacters)
+{
+    grid->setFocus();
+    grid->SetCurrentCell(1, 2);
+    Type(QStringLiteral("a"));
+    QApplication::clipboard()->setText(QStringLiteral("b") + QChar(0) + QStringLiteral("c\td\n"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("abcd"));
+}
+
 TEST_F(FlexGridTest, HeaderClickSortsMarksAndRenumbers)
 {
     grid->SetHeaderSort(true);
@@ -374,6 +386,159 @@ TEST_F(FlexGridTest, FormatsAndShapes)
     grid->SetRows(1);
     EXPECT_EQ(grid->Row(), -1);
     EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("名称"));
+}
+
+// The hook before a header sort sees the column and the order about to be applied; order 0
+// refuses the sort (no sort, no mark, no renumbering, no AfterSort). A hook may take a row
+// out before the sort runs.
+TEST_F(FlexGridTest, BeforeSortCanRefuseOrTakeRowsOut)
+{
+    grid->SetHeaderSort(true);
+    const QStringList names = {QStringLiteral("う"), QStringLiteral("あ"), QStringLiteral("*")};
+    for (int r = 1; r <= 3; ++r) {
+        grid->SetTextMatrix(r, 2, names[r - 1]);
+        grid->SetTextMatrix(r, 0, QStringLiteral("○%1").arg(r));
+    }
+    QHeaderView *h = grid->horizontalHeader();
+    auto clickHeader = [&](int col) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col - grid->FixedCols()) + 5, h->height() / 2));
+    };
+    QList<QPair<int, int>> asked;
+    int afterSorts = 0;
+    bool refuse = true;
+    QObject::connect(grid, &FlexGrid::AfterSort, [&](int, int) { ++afterSorts; });
+    QObject::connect(grid, &FlexGrid::BeforeSort, [&](int col, int *order) {
+        asked.append({col, *order});
+        if (refuse)
+            *order = 0;
+        else
+            grid->RemoveItem(grid->Rows() - 1); // the "*" row stays out of the sort
+    });
+    clickHeader(2);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("う"));
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("名称"));
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("○1"));
+    EXPECT_EQ(afterSorts, 0);
+
+    refuse = false;
+    clickHeader(2);
+    ASSERT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("あ"));
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("う"));
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("名称 ▲"));
+    EXPECT_EQ(afterSorts, 1);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], qMakePair(2, int(FlexGrid::SortAscending)));
+    EXPECT_EQ(asked[1], qMakePair(2, int(FlexGrid::SortAscending))); // the refused sort did not count
+}
+
+// Every move of the current cell, by keys, mouse or program, is announced before it happens,
+// after the edit of the cell being left has ended; a refusal keeps the cell. The move is
+// reported afterwards with both cells.
+TEST_F(FlexGridTest, CellMovesAreAnnouncedBeforeAndAfter)
+{
+    QStringList events;
+    bool refuse = false;
+    QObject::connect(grid, &FlexGrid::AfterEdit, [&](int r, int c) {
+        events << QStringLiteral("edit %1,%2 %3").arg(r).arg(c).arg(grid->TextMatrix(r, c));
+    });
+    QObject::connect(grid, &FlexGrid::BeforeRowColChange, [&](int r0, int c0, int r1, int c1, bool *cancel) {
+        events << QStringLiteral("before %1,%2>%3,%4 now %5").arg(r0).arg(c0).arg(r1).arg(c1).arg(grid->Row());
+        *cancel = refuse;
+    });
+    QObject::connect(grid, &FlexGrid::AfterRowColChange, [&](int r0, int c0, int r1, int c1) {
+        events << QStringLiteral("after %1,%2>%3,%4").arg(r0).arg(c0).arg(r1).arg(c1);
+    });
+    grid->setFocus();
+    grid->SetCurrentCell(1, 1);
+    events.clear();
+    grid->SetCurrentCell(1, 2);
+    Type(QStringLiteral("ab"));
+    ClickCell(3, 3);
+    EXPECT_EQ(events.join(" | ").toStdString(),
+              "before 1,1>1,2 now 1 | after 1,1>1,2 | edit 1,2 ab | before 1,2>3,3 now 1 | after 1,2>3,3");
+    events.clear();
+    Key(Qt::Key_Up);
+    EXPECT_EQ(events.join(" | ").toStdString(), "before 3,3>2,3 now 3 | after 3,3>2,3");
+
+    events.clear();
+    refuse = true;
+    Key(Qt::Key_Up);
+    ClickCell(3, 1);
+    grid->SetCurrentCell(3, 4);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(events.size(), 3);
+    EXPECT_TRUE(events.filter("after").isEmpty());
+}
+
+// Check boxes of single cells: Space, a space from the input method (key 229) or a click flip
+// them once; KeyDown comes before the flip and may swallow the key; BeforeEdit may refuse;
+// cells without a box neither flip nor, when refused, open an editor. Colours and bold are
+// kept per cell.
+TEST_F(FlexGridTest, CellCheckBoxesKeyDownAndCellLooks)
+{
+    grid->SetCellCheckState(1, 4, FlexGrid::CellUnchecked);
+    grid->SetCellCheckState(2, 4, FlexGrid::CellChecked);
+    EXPECT_EQ(grid->model()->index(1, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_FALSE(grid->model()->index(2, 3).data(Qt::CheckStateRole).isValid()); // row 3 has no box
+
+    QList<QPair<int, int>> keys; // key code, state of the box when the key came
+    bool swallow = false;
+    QObject::connect(grid, &FlexGrid::KeyDown, [&](int *key, int) {
+        keys.append({*key, grid->CellCheckState(grid->Row(), grid->Col())});
+        if (swallow)
+            *key = 0;
+    });
+    int afterEdits = 0, clicks = 0;
+    QObject::connect(grid, &FlexGrid::AfterEdit, [&](int, int) { ++afterEdits; });
+    QObject::connect(grid, &FlexGrid::CellClick, [&](int, int) {
+        ++clicks;
+        EXPECT_EQ(grid->CellCheckState(1, 4), int(FlexGrid::CellChecked)); // reported after the flip
+    });
+    grid->setFocus();
+    grid->SetCurrentCell(1, 4);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(grid->CellCheckState(1, 4), int(FlexGrid::CellChecked));
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(keys[0], qMakePair(32, int(FlexGrid::CellUnchecked)));
+
+    QInputMethodEvent ime;
+    ime.setCommitString(QStringLiteral("　"));
+    QApplication::sendEvent(grid, &ime);
+    EXPECT_EQ(grid->CellCheckState(1, 4), int(FlexGrid::CellUnchecked));
+    EXPECT_EQ(keys.value(1), qMakePair(int(FlexGrid::KeyProcess), int(FlexGrid::CellChecked)));
+
+    swallow = true;
+    Key(Qt::Key_Space);
+    EXPECT_EQ(grid->CellCheckState(1, 4), int(FlexGrid::CellUnchecked));
+    swallow = false;
+
+    ClickCell(1, 4);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(grid->CellCheckState(1, 4), int(FlexGrid::CellChecked));
+    EXPECT_EQ(afterEdits, 3);
+
+    // A box cell opens no editor; a cell without one does not flip (and its edit may be refused).
+    QObject::connect(grid, &FlexGrid::BeforeEdit, [&](int r, int, bool *cancel) { *cancel = (r == 3); });
+    grid->SetCurrentCell(2, 4);
+    Type(QStringLiteral("x"));
+    EXPECT_FALSE(grid->IsEditing());
+    grid->SetCurrentCell(3, 4);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(grid->CellCheckState(3, 4), int(FlexGrid::NoCheckbox));
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->TextMatrix(3, 4), QString());
+
+    grid->SetTextMatrix(1, 2, QStringLiteral("義足"));
+    grid->SetCellForeColor(1, 2, QColor(0, 0, 255));
+    grid->SetCellFontBold(1, 2, true);
+    const QModelIndex i = grid->model()->index(0, 1);
+    EXPECT_EQ(i.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+    EXPECT_TRUE(i.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(grid->CellFontBold(1, 2));
+    EXPECT_FALSE(grid->model()->index(0, 2).data(Qt::FontRole).isValid());
 }
 
 } // namespace

@@ -46,6 +46,15 @@ protected:
         Type(box, text);
         other->setFocus();
     }
+    // Replaces the box's text by typing, then leaves the box.
+    void Retype(QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        Type(box, text);
+        other->setFocus();
+    }
     void TearDown() override { delete window; }
     QWidget *window = nullptr;
     QVBoxLayout *lay = nullptr;
@@ -83,6 +92,33 @@ TEST_F(InputBoxTest, TextLimitsInCharactersBytesAndAllowedCharacters)
     EXPECT_EQ(txtZip->Text(), QStringLiteral("abc"));
 }
 
+// Control characters never enter a text box: a NUL pasted with a name would cut the statement
+// that saves it. Tabs and line breaks stay only where the box has lines.
+TEST_F(InputBoxTest, PastedControlCharactersAreDropped)
+{
+    auto *txtName = Add<ImText>("txtName");
+    auto *txtMemo = Add<ImTextArea>("txtMemo");
+    Show();
+    const QString pasted = QStringLiteral("山田") + QChar(0) + QStringLiteral("\t太\r\n郎") + QChar(0x1B) + QChar(0x7F)
+                           + QChar(0x85) + QStringLiteral("様");
+    QApplication::clipboard()->setText(pasted);
+
+    txtName->SetMaxLengthBytes(10);
+    txtName->SetText(QStringLiteral("ab"));
+    txtName->setFocus();
+    txtName->setCursorPosition(1);
+    QTest::keyClick(txtName, Qt::Key_V, Qt::ControlModifier);
+    // The limit counts what is kept: five characters of ten bytes fill it exactly.
+    EXPECT_EQ(txtName->Text(), QStringLiteral("a山田太郎b"));
+    EXPECT_EQ(txtName->cursorPosition(), 5);
+
+    txtMemo->setFocus();
+    QTest::keyClick(txtMemo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(txtMemo->Text(), QStringLiteral("山田\t太\n郎様"));
+    // The clipboard is only read.
+    EXPECT_EQ(QApplication::clipboard()->text(), pasted);
+}
+
 TEST_F(InputBoxTest, ChangeFiresForTypedAndProgramChanges)
 {
     auto *txt = Add<ImText>("txtMemo");
@@ -118,11 +154,7 @@ TEST_F(InputBoxTest, DatesAreTypedAsSlashedOrEightDigitsAndMayBeEmpty)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         dt->SetValue(QStringLiteral("2024/01/31"));
-        dt->setFocus();
-        QTest::keyClick(dt, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(dt, Qt::Key_Delete);
-        Type(dt, QString::fromLatin1(c.typed));
-        other->setFocus();
+        Retype(dt, QString::fromLatin1(c.typed));
         EXPECT_EQ(dt->Value(), QString::fromLatin1(c.value));
     }
     EXPECT_FALSE(dt->SetValue(QStringLiteral("abc")));
@@ -137,6 +169,36 @@ TEST_F(InputBoxTest, DatesAreTypedAsSlashedOrEightDigitsAndMayBeEmpty)
     EXPECT_EQ(dt->text(), QStringLiteral("2026/04/01"));
     other->setFocus();
     EXPECT_EQ(dt->DisplayText(), QStringLiteral("令和8年"));
+}
+
+// A date box with the time part keeps and shows the time of day; a typed date alone is
+// midnight, a time that does not exist is refused.
+TEST_F(InputBoxTest, DateBoxWithTimeKeepsTheTimeOfDay)
+{
+    auto *dt = Add<ImDate>("dtAddDate");
+    Show();
+    dt->SetWithTime(true);
+    EXPECT_TRUE(dt->SetValue(QStringLiteral("2024/04/01 13:05:09")));
+    EXPECT_EQ(dt->Value(), QStringLiteral("2024/04/01 13:05:09"));
+    EXPECT_EQ(dt->text(), QStringLiteral("2024/04/01 13:05:09"));
+    EXPECT_TRUE(dt->SetValue(QStringLiteral("2024/04/02")));
+    EXPECT_EQ(dt->Value(), QStringLiteral("2024/04/02 00:00:00"));
+    struct Case { const char *typed; const char *value; } cases[] = {
+        {"2024/3/5 9:05", "2024/03/05 09:05:00"},
+        {"20240306", "2024/03/06 00:00:00"},
+        {"2024/03/07 25:00", "2024/01/31 08:00:00"}, // no such hour: refused
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dt->SetValue(QStringLiteral("2024/01/31 08:00:00"));
+        Retype(dt, QString::fromLatin1(c.typed));
+        EXPECT_EQ(dt->Value(), QString::fromLatin1(c.value));
+    }
+    // Without the time part a date text's time is dropped.
+    dt->SetWithTime(false);
+    EXPECT_TRUE(dt->SetValue(QStringLiteral("2024/04/01 13:05:09")));
+    EXPECT_EQ(dt->Value(), QStringLiteral("2024/04/01"));
 }
 
 TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
@@ -160,11 +222,7 @@ TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         c.box->SetValue(50.0);
-        c.box->setFocus();
-        QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(c.box, Qt::Key_Delete);
-        Type(c.box, QString::fromLatin1(c.typed));
-        other->setFocus();
+        Retype(c.box, QString::fromLatin1(c.typed));
         EXPECT_EQ(c.box->Value(), QString::fromLatin1(c.value));
     }
     auto *price = Add<ImNumber>("numAskPrice");

@@ -1,15 +1,23 @@
 // The two template printouts laid out from the data builder's rows: the template document
 // (40 lines a page, a template per page group, blank fill, font fit, totals in every footer)
-// and the template list; their page models, the print tool and the PDFs people look at.
+// and the template list; their page models, the print tool and the PDFs people look at; and
+// both printed on paper through a real print queue.
 #include "support/app/PriceFixture.h"
 
+#include "core/basReportUtil.h"
+#include "core/clsProfile.h"
 #include "platform/db/Connection.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/clsReportManager.h"
 #include "support/TempProgramFolder.h"
+#include "support/app/RealPrint.h"
 #include "templates/TemplateSeed.h"
+#include "reports/templates/basMstEstPrint.h"
 #include "reports/templates/repMstEstList.h"
 #include "reports/templates/repMstEstimate.h"
+
+#include <QAction>
 
 namespace {
 
@@ -265,6 +273,126 @@ TEST_F(PrintoutsTest, PrintToolPrintsWithoutADialogAndPageSetUpComesFromTheSetti
     ASSERT_TRUE(est.Run());
     est.ClickTool(ToolPrint);
     EXPECT_EQ(printed, 2);
+}
+
+// The printouts on paper: through the private print queue, with the page set-up of the
+// settings file, previews and errors going the program's own way.
+class RealPrintTest : public PrintoutsTest {
+protected:
+    void SetUp() override
+    {
+        PrintoutsTest::SetUp();
+        InstallReportHooks();
+        ProductTemplate(Conn());
+    }
+    void TearDown() override
+    {
+        Report::SetPreviewHook(nullptr);
+        PrintoutsTest::TearDown();
+    }
+    // The product template's document, printed as the template editor's print buttons do.
+    static PrintedPdf PrintTemplate(bool preview)
+    {
+        return PrintQueue::Capture([&] { PrintMstEstimate(QStringLiteral("[製品ID] = '00000001'"), QString(), preview); });
+    }
+    // The document laid out as it prints with the current page set-up.
+    std::unique_ptr<repMstEstimate> Laid()
+    {
+        auto report = std::make_unique<repMstEstimate>();
+        report->SetRecordset(EstimateRows());
+        EXPECT_TRUE(report->Run());
+        return report;
+    }
+    // The product code and the totals with tax.
+    const QStringList kTexts{"L-100", "408,620", "415,920", "420,120"};
+};
+
+TEST_F(RealPrintTest, TemplateDocumentPrintedAtOnceOnA4Portrait)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    UsePrintQueue("repMstEstimate");
+    const PrintedPdf pdf = PrintTemplate(false);
+    ASSERT_TRUE(pdf.Printed());
+    ASSERT_EQ(pdf.pages.size(), 1);
+    EXPECT_EQ(pdf.pages[0].sheet, QSizeF(595, 842));
+    EXPECT_FALSE(pdf.pages[0].turned);
+    ExpectPaperMatches(pdf, *Laid(), kTexts);
+}
+
+TEST_F(RealPrintTest, PreviewsPrintToolPrintsTheSameAndClosesThePreview)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    UsePrintQueue("repMstEstimate");
+    const PrintedPdf atOnce = PrintTemplate(false);
+    bool closed = false;
+    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
+        auto *preview = static_cast<ReportPreview *>(d);
+        preview->ToolAction(ToolPrint)->trigger();
+        closed = preview->IsClosed();
+        return int(QDialog::Accepted);
+    });
+    const PrintedPdf viaPreview = PrintTemplate(true);
+    EXPECT_TRUE(closed);
+    ASSERT_TRUE(viaPreview.Printed());
+    ASSERT_EQ(viaPreview.pages.size(), 1);
+    EXPECT_EQ(viaPreview.pages[0].sheet, QSizeF(595, 842));
+    EXPECT_EQ(viaPreview.Text(), atOnce.Text());
+    EXPECT_TRUE(viaPreview.unembedded.isEmpty());
+}
+
+TEST_F(RealPrintTest, PaperOrientationTrayAndCopiesComeFromTheSettingsFile)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    struct Case {
+        const char *name;
+        QStringList keys;
+        QSizeF asRead; // points, as the text reads
+        bool turned;   // landscape goes on an upright sheet, its text running up
+        int pages;
+    } cases[] = {
+        // JIS B5 (182 x 257 mm), the B5 of Japanese paper; ISO B5 would be 498 x 708. The
+        // A4 layout's right-hand columns fall off this narrower sheet.
+        {"B5 from the upper tray", {"PageSize=13", "PaperBin=1"}, {516, 729}, false, 2},
+        {"A4 landscape", {"Orientation=2"}, {842, 595}, true, 2},
+        {"two copies", {"Copies=2"}, {595, 842}, false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UsePrintQueue("repMstEstimate", c.keys);
+        const auto report = Laid();
+        const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(report->PrintReport(false)); });
+        ExpectPaperMatches(pdf, *report, {"L-100"});
+        ASSERT_EQ(pdf.pages.size(), c.pages);
+        for (const PrintedPage &page : pdf.pages) {
+            EXPECT_NEAR(page.AsRead().width(), c.asRead.width(), 3);
+            EXPECT_NEAR(page.AsRead().height(), c.asRead.height(), 3);
+            EXPECT_EQ(page.turned, c.turned);
+        }
+    }
+}
+
+TEST_F(RealPrintTest, ADeviceThatNamesNoPrinterIsReportedAndNothingPrints)
+{
+    SKIP_WITHOUT_PRINT_QUEUE();
+    UsePrintQueue("repMstEstimate");
+    clsProfile().SaveValue("Printer1", "Device", "経理室のプリンタ");
+    const QString message = "プリンタ 経理室のプリンタ が見つかりません。";
+
+    Msgs().ExpectMsg(901, message);
+    EXPECT_FALSE(PrintTemplate(false).Printed());
+
+    // From the preview: the print tool reports it too, and the preview closes.
+    Msgs().ExpectModal("ReportPreview", [](QDialog *d) {
+        static_cast<ReportPreview *>(d)->ToolAction(ToolPrint)->trigger();
+        return int(QDialog::Accepted);
+    });
+    Msgs().ExpectMsg(901, message);
+    EXPECT_FALSE(PrintTemplate(true).Printed());
+}
+
+TEST_F(RealPrintTest, TemplateListOnPaper)
+{
+    ExpectPrintsOnPaper<repMstEstList>(ListRows(), {"L-100", "¥420,120"});
 }
 
 } // namespace

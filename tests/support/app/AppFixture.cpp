@@ -53,6 +53,7 @@ void AppFolderFixture::SetUp()
     auto ticks = std::make_shared<qint64>(0);
     SystemClock::SetNow([ticks]() { return ClockStart().addSecs((*ticks)++); });
     SetInstanceLockKey(QStringLiteral("KelmoraTest-") + m_folder->Path());
+    InstallDatabaseSession();
     WriteIni(IniText());
     QDir().mkpath(LogFolder());
     m_msgs = std::make_unique<MessageExpectations>();

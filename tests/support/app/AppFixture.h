@@ -4,7 +4,8 @@
 // data/Kelmora.mdb, log folder log, SaveDays 60, SYSDATE 2026/04/01), a computer clock fixed at
 // 2026/04/01 09:00:00 that moves on one second per reading (so rows stamped one after another
 // keep their order), a single-instance lock of the test's own, and every message box, modal
-// screen and file dialog answered through Msgs(). Nothing is started: start-up tests call Main
+// screen and file dialog answered through Msgs(), and EndApp/InitApp installed as the database
+// session's shutdown and start-up, as Main does. Nothing is started: start-up tests call Main
 // or InitApp themselves.
 //
 // AppFixture: the same, plus a database made from the installed script, the working date set

@@ -178,19 +178,33 @@ TEST_F(TemplateStoresTest, SaveFindsTheRowByCode)
     EXPECT_EQ(Count("マスタ見積情報"), 2);
 }
 
-// A code with a quote is looked up escaped, so the second save finds the first row.
-TEST_F(TemplateStoresTest, CodeWithQuoteIsEscaped)
+// The second save looks the code up as the first one stored it (escaped, without trailing
+// blanks, cut to the column's 12 characters), so it finds that row instead of adding another.
+TEST_F(TemplateStoresTest, CodeIsLookedUpAsItIsStored)
 {
-    clsMstEstimate h = Header("O'Neil", "quoted");
-    headers().SaveData(h);
-    clsMstEstimate again = Header("O'Neil", "quoted again");
-    headers().SaveData(again);
-    EXPECT_EQ(again.ProductId, h.ProductId);
-    EXPECT_EQ(Count("マスタ見積情報"), 1);
-    QList<clsMstEstimate> list;
-    headers().GetList(list, "[製品コード] = 'O''Neil'", "[製品コード]");
-    ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list[0].ProductNm, "quoted again");
+    const struct {
+        const char *first, *second, *stored;
+    } cases[] = {
+        {"O'Neil", "O'Neil", "O'Neil"},
+        {"trail ", "trail ", "trail"},
+        {"trail", "trail   ", "trail"},
+        {"ABCDEFGHIJKLMN", "ABCDEFGHIJKLXY", "ABCDEFGHIJKL"},
+        {"ABCDEFGHIJK  X", "ABCDEFGHIJK", "ABCDEFGHIJK"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        Conn()->Execute("DELETE FROM [マスタ見積情報]");
+        clsMstEstimate h = Header(c.first, "first");
+        headers().SaveData(h);
+        clsMstEstimate again = Header(c.second, "again");
+        headers().SaveData(again);
+        EXPECT_EQ(again.ProductId, h.ProductId);
+        EXPECT_EQ(Count("マスタ見積情報"), 1);
+        QList<clsMstEstimate> list;
+        headers().GetList(list, "[製品コード] = '" + QString(c.stored).replace("'", "''") + "'", "[製品コード]");
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list[0].ProductNm, "again");
+    }
 }
 
 // Without a number from the sequence the save fails and writes nothing.

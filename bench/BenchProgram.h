@@ -1,0 +1,51 @@
+// The program started in a temporary program folder for a benchmark: a settings file, a database
+// made from the installed script, InitApp run. Every message box gets its default answer and no
+// file is handed to the desktop. Create it after the QApplication.
+#pragma once
+
+#include "core/DatabaseInstaller.h"
+#include "app/basStartup.h"
+#include "core/ModalHost.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
+#include "platform/os/AppInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+class BenchProgram {
+public:
+    BenchProgram()
+    {
+        AppInfo::SetPath(m_dir.path());
+        QFile ini(m_dir.filePath(QStringLiteral("Kelmora.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[DB]\nProvider=SQLite\nConnectionTimeout=5\nPath=data\nDatabase=Kelmora.mdb\n\n"
+                  "[Log]\nPath=log\nSaveDays=60\n\n[Misc]\nSYSDATE=2026/04/01\n");
+        ini.close();
+        QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
+        DatabaseInstaller::CreateDatabase(m_dir.filePath(QStringLiteral("data/Kelmora.mdb")));
+        SetMsgBoxHook([](const MsgBoxRequest &r) { return r.DefaultAnswer(); });
+        SetDesktopOpenHook([](const QString &) {});
+        SetWorkingDate();
+        InitApp();
+    }
+    ~BenchProgram() { EndApp(); }
+    BenchProgram(const BenchProgram &) = delete;
+    BenchProgram &operator=(const BenchProgram &) = delete;
+
+    QString FilePath(const QString &name) const { return m_dir.filePath(name); }
+    ::Connection *Conn() const { return gDbManager->Connection(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Prints a figure beside its target; "ABOVE TARGET" when it misses.
+inline void PrintFigure(const char *what, double seconds, double targetSeconds)
+{
+    std::printf("%s: %.2f s (target %.0f s)%s\n", what, seconds, targetSeconds,
+                seconds > targetSeconds ? "  ABOVE TARGET" : "");
+}

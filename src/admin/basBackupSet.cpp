@@ -1,0 +1,148 @@
+#include "admin/basBackupSet.h"
+
+#include "core/DatabaseSession.h"
+#include "core/ModalHost.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
+#include "core/clsProfile.h"
+#include "platform/db/DatabaseFile.h"
+#include "platform/os/AppInfo.h"
+#include "platform/os/TextFile.h"
+#include "platform/runtime/AppError.h"
+
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/WidgetKit.h"
+#include "ui/basScreenKit.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace BackupSet {
+
+QString FileName(const QString &stamp, const QString &extension)
+{
+    return QStringLiteral("Kelmora") + stamp + extension;
+}
+
+void Warn(const QString &text)
+{
+    MsgBox(text, vbOKOnly | vbExclamation, AppInfo::Title());
+}
+
+bool Ask(const QString &text)
+{
+    return MsgBox(text, vbOKCancel | vbQuestion, AppInfo::Title()) == vbOK;
+}
+
+void Inform(const QString &text)
+{
+    MsgBox(text, vbOKOnly | vbInformation, AppInfo::Title());
+}
+
+QString Lines(const QString &first, const QString &second)
+{
+    return first + QStringLiteral("\r\n") + second;
+}
+
+QHBoxLayout *LayOutScreen(QDialog *screen, const QString &title, QLabel *&lblTitle, QLabel *&folderCaption,
+                          ImText *&txtDir, QPushButton *&cbShowFiler, QGroupBox *&fraNoUsed,
+                          std::initializer_list<QPushButton *> buttons)
+{
+    using WidgetKit::TwipsToPx;
+    lblTitle = MakeTitleLabel(screen, title);
+    folderCaption = new QLabel(QStringLiteral("バックアップ先："), screen);
+    folderCaption->setObjectName(QStringLiteral("lblFixed"));
+    folderCaption->setProperty("Index", 3);
+    txtDir = MakeImText(screen, QStringLiteral("txtDir"), 0, ImeMode::NoControl);
+    txtDir->setMinimumWidth(TwipsToPx(5400));
+    cbShowFiler = new QPushButton(QStringLiteral(". . ."), screen);
+    cbShowFiler->setObjectName(QStringLiteral("cbShowFiler"));
+    cbShowFiler->setAutoDefault(false);
+    cbShowFiler->setFixedWidth(TwipsToPx(500));
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(folderCaption);
+    folderRow->addWidget(txtDir, 1);
+    folderRow->addWidget(cbShowFiler);
+
+    fraNoUsed = new QGroupBox(QStringLiteral("処理内容"), screen);
+    fraNoUsed->setObjectName(QStringLiteral("fraNoUsed"));
+    auto *inside = new QHBoxLayout(fraNoUsed);
+    inside->setContentsMargins(TwipsToPx(240), TwipsToPx(240), TwipsToPx(240), TwipsToPx(240));
+    inside->setSpacing(TwipsToPx(120));
+
+    auto *root = new QVBoxLayout(screen);
+    root->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
+    root->setSpacing(TwipsToPx(150));
+    root->addWidget(lblTitle);
+    root->addLayout(folderRow);
+    root->addWidget(fraNoUsed, 1);
+    root->addLayout(MakeButtonRow(buttons));
+    return inside;
+}
+
+QString BrowseFolder(QWidget *parent, const QString &start)
+{
+    FileDialogRequest request;
+    request.DialogMode = FileDialogRequest::Directory;
+    request.Title = QStringLiteral("バックアップ先を選択してください。");
+    request.Folder = start;
+    const QString chosen = ShowFileDialog(request, parent);
+    return chosen.isEmpty() ? QString() : QDir::cleanPath(QDir(chosen).absolutePath());
+}
+
+void CopyDatabase(const QString &dbFile, const QString &copy)
+{
+    DatabaseFile::BackupTo(dbFile, copy, clsDbManager::ConnectionTimeout());
+}
+
+void CopySettings(const QString &copy)
+{
+    const QString settings = clsProfile().Path();
+    QFile in(settings);
+    if (!in.open(QIODevice::ReadOnly))
+        AppError::RaiseApp(QStringLiteral("ファイル '%1' を読み込めません。").arg(settings), QStringLiteral("CopySettings"));
+    if (!WriteFileWhole(copy, in.readAll()))
+        AppError::RaiseApp(QStringLiteral("ファイル '%1' に書き込めません。").arg(copy), QStringLiteral("CopySettings"));
+}
+
+bool WithSessionClosed(QDialog *screen, const std::function<void()> &work, const std::function<void()> &recover)
+{
+    std::exception_ptr failure;
+    auto attempt = [&failure](const std::function<void()> &step) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
+    };
+    EndDatabaseSession();
+    attempt(work);
+    bool open = attempt(StartDatabaseSession);
+    if (!open && recover) {
+        EndDatabaseSession();
+        attempt(recover);
+        open = attempt(StartDatabaseSession);
+    }
+    if (!failure)
+        return true;
+    try {
+        std::rethrow_exception(failure);
+    } catch (...) {
+        ShowError();
+    }
+    if (!open) {
+        EndDatabaseSession();
+        screen->done(QDialog::Rejected);
+    }
+    return false;
+}
+
+} // namespace BackupSet

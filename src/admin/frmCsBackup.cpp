@@ -1,0 +1,118 @@
+#include "admin/frmCsBackup.h"
+
+#include "admin/basBackupSet.h"
+#include "core/SystemClock.h"
+#include "core/basCommon.h"
+#include "core/basMain.h"
+#include "core/clsProfile.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/WidgetKit.h"
+#include "ui/basScreenKit.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace BackupSet;
+
+frmCsBackup::frmCsBackup(QWidget *parent) : QDialog(parent)
+{
+    InitScreen(this, QStringLiteral("frmCsBackup"), QStringLiteral("バックアップ"));
+    BuildControls();
+}
+
+frmCsBackup::~frmCsBackup() = default;
+
+void frmCsBackup::BuildControls()
+{
+    cmdSearch = MakeButton(this, QStringLiteral("cmdSearch"), QStringLiteral("実行(&S)"));
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
+    QHBoxLayout *text = LayOutScreen(this, QStringLiteral("データバックアップ"), lblTitle, lblFixed[3], txtDir, cbShowFiler,
+                                     fraNoUsed, {cmdSearch, cmdClose});
+    lblFixed[0] = new QLabel(fraNoUsed);
+    lblFixed[2] = new QLabel(QStringLiteral("時点のデータのバックアップを行います。"), fraNoUsed);
+    for (int i : {0, 2}) {
+        lblFixed[i]->setObjectName(QStringLiteral("lblFixed"));
+        lblFixed[i]->setProperty("Index", i);
+    }
+    QFont moment = lblFixed[0]->font();
+    moment.setBold(true);
+    lblFixed[0]->setFont(moment);
+    text->addWidget(lblFixed[0]);
+    text->addWidget(lblFixed[2]);
+    text->addStretch();
+
+    connect(cbShowFiler, &QPushButton::clicked, this, [this] { cbShowFiler_Click(); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void frmCsBackup::Load()
+{
+    m_loaded = false;
+    try {
+        // The set is stamped with this moment, however long the screen stays open.
+        lblFixed[0]->setText(SystemClock::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+        txtDir->SetText(GetBackupPath());
+        m_loaded = true;
+        WidgetKit::SetWaitCursor(false);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsBackup::cbShowFiler_Click()
+{
+    const QString chosen = BrowseFolder(this, GetFullPath(txtDir->Text()));
+    if (!chosen.isEmpty())
+        txtDir->SetText(chosen);
+}
+
+void frmCsBackup::cmdSearch_Click()
+{
+    try {
+        RunBackup();
+    } catch (...) {
+        ShowError();
+    }
+    WidgetKit::SetWaitCursor(false);
+}
+
+void frmCsBackup::RunBackup()
+{
+    const QString folder = GetFullPath(txtDir->Text());
+    if (!QFileInfo(folder).isDir()) {
+        Warn(Lines(QStringLiteral("バックアップ先のフォルダが存在しません。"), folder));
+        return;
+    }
+    const QString dbFile = GetDBFilePath();
+    if (!QFileInfo(dbFile).isFile()) {
+        Warn(Lines(QStringLiteral("データベースファイルが存在しません。"), dbFile));
+        return;
+    }
+    if (!Ask(Lines(QStringLiteral("バックアップには数分の時間がかかる場合があります。"),
+                   QStringLiteral("バックアップを行いますか？"))))
+        return;
+    clsProfile settings; // a missing settings file stops the backup here, before anything closes
+
+    const QString moment = lblFixed[0]->text();
+    const QString stamp = moment.mid(0, 4) + moment.mid(5, 2) + moment.mid(8, 2) + moment.mid(11, 2)
+        + moment.mid(14, 2) + moment.mid(17, 2);
+    const QString settingsCopy = BuildPath(folder, FileName(stamp, QStringLiteral(".ini")));
+    const QString dbCopy = BuildPath(folder, FileName(stamp, QStringLiteral(".mdb")));
+    if (QFileInfo::exists(dbCopy)) {
+        Warn(QStringLiteral("既に同じファイルが存在しています。"));
+        return;
+    }
+
+    WidgetKit::SetWaitCursor(true);
+    if (!WithSessionClosed(this, [&] { CopyDatabase(dbFile, dbCopy); }))
+        return;
+    SaveBackupPath(folder);
+    CopySettings(settingsCopy);
+    WidgetKit::SetWaitCursor(false);
+    Inform(Lines(QStringLiteral("バックアップしました。"), dbCopy));
+    accept();
+}

@@ -1,0 +1,251 @@
+#include "admin/frmCsRestore.h"
+
+#include "admin/basBackupSet.h"
+#include "core/SystemClock.h"
+#include "core/basCommon.h"
+#include "core/basMain.h"
+#include "core/basSchemaUpgrade.h"
+#include "core/clsDbManager.h"
+#include "platform/db/DatabaseFile.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/WidgetKit.h"
+#include "ui/basScreenKit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+using namespace BackupSet;
+using WidgetKit::TwipsToPx;
+
+namespace {
+
+const QString kPrefix = QStringLiteral("Kelmora");
+constexpr int kBaseLength = 21; // "KelmoraYYYYMMDDHHNNSS"
+
+// The settings copies of the set whose database copy is fileName: its name with ".ini", in any
+// letter case.
+QStringList SettingsCopiesOf(const QString &folder, const QString &fileName)
+{
+    const QString wanted = QFileInfo(fileName).completeBaseName() + QStringLiteral(".ini");
+    QStringList out;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            out << BuildPath(folder, name);
+    }
+    return out;
+}
+
+// Deletes the file (read-only or not: the folder decides); raises when it stays.
+void DeleteFile(const QString &path)
+{
+    if (!QFile::remove(path) && QFileInfo::exists(path))
+        AppError::RaiseApp(QStringLiteral("ファイル '%1' を削除できません。").arg(path), QStringLiteral("frmCsRestore"));
+}
+
+} // namespace
+
+frmCsRestore::frmCsRestore(QWidget *parent) : QDialog(parent)
+{
+    InitScreen(this, QStringLiteral("frmCsRestore"), QStringLiteral("リストア"));
+    BuildControls();
+}
+
+frmCsRestore::~frmCsRestore() = default;
+
+void frmCsRestore::BuildControls()
+{
+    cmdSearch[0] = MakeButton(this, QStringLiteral("cmdSearch"), QStringLiteral("実行(&S)"));
+    cmdSearch[1] = MakeButton(this, QStringLiteral("cmdSearch"), WidgetKit::CaptionDelete);
+    for (int i = 0; i < 2; ++i) {
+        cmdSearch[i]->setProperty("Index", i);
+        connect(cmdSearch[i], &QPushButton::clicked, this, [this, i] { cmdSearch_Click(i); });
+    }
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
+    QHBoxLayout *inside = LayOutScreen(this, QStringLiteral("データリストア"), lblTitle, lblFixed[3], txtDir, cbShowFiler,
+                                       fraNoUsed, {cmdSearch[0], cmdSearch[1], cmdClose});
+    lstBackupdata = new QListWidget(fraNoUsed);
+    lstBackupdata->setObjectName(QStringLiteral("lstBackupdata"));
+    lstBackupdata->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstBackupdata->setMinimumSize(TwipsToPx(3600), TwipsToPx(2400));
+    lblFixed[2] = new QLabel(fraNoUsed);
+    lblFixed[2]->setObjectName(QStringLiteral("lblFixed"));
+    lblFixed[2]->setProperty("Index", 2);
+    lblFixed[2]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    inside->addWidget(lstBackupdata);
+    inside->addWidget(lblFixed[2], 1);
+
+    connect(cbShowFiler, &QPushButton::clicked, this, [this] { cbShowFiler_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+QString frmCsRestore::GetBackupStamp(const QString &fileName)
+{
+    const QString base = QFileInfo(fileName).completeBaseName();
+    if (base.size() != kBaseLength || !base.startsWith(kPrefix, Qt::CaseInsensitive))
+        return QString();
+    const QString stamp = base.mid(kPrefix.size());
+    if (!std::all_of(stamp.begin(), stamp.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return QString();
+    auto part = [&stamp](int from, int length) { return stamp.mid(from, length).toInt(); };
+    const QDate date(part(0, 4), part(4, 2), part(6, 2));
+    if (!date.isValid() || !QTime::isValid(part(8, 2), part(10, 2), part(12, 2)))
+        return QString();
+    return stamp;
+}
+
+QString frmCsRestore::StampText(const QString &stamp)
+{
+    return stamp.mid(0, 4) + u'年' + stamp.mid(4, 2) + u'月' + stamp.mid(6, 2) + u'日' + u'　' + stamp.mid(8, 2) + u'時'
+        + stamp.mid(10, 2) + u'分' + stamp.mid(12, 2) + u'秒';
+}
+
+void frmCsRestore::Load()
+{
+    m_loaded = false;
+    try {
+        txtDir->SetText(GetBackupPath());
+        RefreshBackupList();
+        m_loaded = true;
+        WidgetKit::SetWaitCursor(false);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsRestore::RefreshBackupList()
+{
+    lstBackupdata->clear();
+    const QString folder = GetFullPath(txtDir->Text());
+    struct Entry {
+        QString stamp, fileName;
+    };
+    QList<Entry> sets;
+    if (QFileInfo(folder).isDir()) {
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::System)) {
+            if (file.suffix().compare(QStringLiteral("mdb"), Qt::CaseInsensitive) != 0)
+                continue;
+            const QString stamp = GetBackupStamp(file.fileName());
+            if (!stamp.isEmpty())
+                sets.append({stamp, file.fileName()});
+        }
+    }
+    // The newest set first.
+    std::sort(sets.begin(), sets.end(), [](const Entry &a, const Entry &b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.fileName < b.fileName;
+    });
+    for (const Entry &e : sets) {
+        auto *item = new QListWidgetItem(StampText(e.stamp), lstBackupdata);
+        item->setData(Qt::UserRole, e.fileName);
+    }
+    lblFixed[2]->setText(lstBackupdata->count() == 0 ? QStringLiteral("バックアップデータはありません")
+                                                     : QStringLiteral("のバックアップデータをリストアします。"));
+}
+
+void frmCsRestore::cbShowFiler_Click()
+{
+    try {
+        const QString chosen = BrowseFolder(this, GetFullPath(txtDir->Text()));
+        if (!chosen.isEmpty())
+            txtDir->SetText(chosen);
+        RefreshBackupList();
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsRestore::cmdSearch_Click(int index)
+{
+    try {
+        if (lstBackupdata->count() == 0) {
+            Warn(QStringLiteral("バックアップされているデータが存在しません。"));
+            return;
+        }
+        const QList<QListWidgetItem *> selected = lstBackupdata->selectedItems();
+        if (selected.isEmpty() || Trim(selected.first()->text()).isEmpty()) {
+            Warn(QStringLiteral("バックアップデータを選択してください。"));
+            return;
+        }
+        // The set's own file: on this file system a name in another letter case is another name.
+        const QString fileName = selected.first()->data(Qt::UserRole).toString();
+        // The folder as the box holds it now, which may differ from the listed one.
+        const QString folder = GetFullPath(txtDir->Text());
+        if (!QFileInfo(folder).isDir()) {
+            Warn(Lines(QStringLiteral("バックアップ先のフォルダが存在しません。"), folder));
+            return;
+        }
+        if (index == 1)
+            DeleteSet(folder, fileName);
+        else
+            RestoreSet(BuildPath(folder, fileName));
+    } catch (...) {
+        ShowError();
+    }
+    WidgetKit::SetWaitCursor(false);
+}
+
+void frmCsRestore::DeleteSet(const QString &folder, const QString &fileName)
+{
+    if (!Ask(Lines(QStringLiteral("バックアップデータを削除します。"), QStringLiteral("よろしいでしょうか？"))))
+        return;
+    for (const QString &settingsCopy : SettingsCopiesOf(folder, fileName))
+        DeleteFile(settingsCopy);
+    const QString dbCopy = BuildPath(folder, fileName);
+    if (QFileInfo::exists(dbCopy))
+        DeleteFile(dbCopy);
+    RefreshBackupList();
+}
+
+void frmCsRestore::RestoreSet(const QString &dbCopy)
+{
+    const QString dbFile = GetDBFilePath();
+    if (!QFileInfo(dbFile).isFile()) {
+        Warn(Lines(QStringLiteral("データベースファイルが存在しません。"), dbFile));
+        return;
+    }
+    if (!Ask(Lines(QStringLiteral("バックアップデータのリストアを行います。"), QStringLiteral("よろしいでしょうか？"))))
+        return;
+    if (!QFileInfo(dbCopy).isFile()) {
+        Warn(Lines(QStringLiteral("バックアップ先のファイルが存在しません。"), dbCopy));
+        return;
+    }
+
+    WidgetKit::SetWaitCursor(true);
+    // Only a sound database of this program is put in place of the one in use.
+    if (!DatabaseFile::Check(dbCopy, DatabaseFile::CheckLevel::Quick, {QStringLiteral("システム設定")}).isEmpty()) {
+        WidgetKit::SetWaitCursor(false);
+        Warn(Lines(QStringLiteral("バックアップデータが正しくないため、リストアできません。"), dbCopy));
+        return;
+    }
+
+    // A safety set of the database in use, as an ordinary set of the settings file's backup
+    // folder stamped now: without it nothing is replaced.
+    const QString safetyFolder = GetBackupPath();
+    const QString stamp = SystemClock::Now().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString safetyCopy = BuildPath(safetyFolder, FileName(stamp, QStringLiteral(".mdb")));
+    if (QFileInfo::exists(safetyCopy)) {
+        WidgetKit::SetWaitCursor(false);
+        Warn(QStringLiteral("既に同じファイルが存在しています。"));
+        return;
+    }
+    CopyDatabase(dbFile, safetyCopy);
+    CopySettings(BuildPath(safetyFolder, FileName(stamp, QStringLiteral(".ini"))));
+
+    const int timeout = clsDbManager::ConnectionTimeout();
+    if (!WithSessionClosed(
+            this, [&] { DatabaseFile::RestoreInto(dbCopy, dbFile, timeout); },
+            [&] { DatabaseFile::RestoreInto(safetyCopy, dbFile, timeout); }))
+        return;
+    // A copy made by an older program gets this program's schema before anything uses it.
+    UpgradeDatabaseSchema();
+    WidgetKit::SetWaitCursor(false);
+    Inform(Lines(QStringLiteral("リストアしました。"), dbCopy));
+}

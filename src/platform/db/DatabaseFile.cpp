@@ -1,0 +1,186 @@
+#include "DatabaseFile.h"
+
+#include "JetFunctions.h"
+
+#include "platform/runtime/AppError.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString SourceName(const char *member)
+{
+    return QStringLiteral("DatabaseFile.") + QLatin1String(member);
+}
+
+// One raw handle, closed on every way out.
+class Handle {
+public:
+    Handle(const QString &path, int flags, int busyTimeoutSeconds)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            m_error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+            Close();
+            return;
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, busyTimeoutSeconds > 0 ? busyTimeoutSeconds * 1000 : 0);
+    }
+    ~Handle() { Close(); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    sqlite3 *Db() const { return m_db; }
+    // Why the opening failed ("" when open).
+    const QString &OpenError() const { return m_error; }
+    QString Message() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : m_error; }
+    void Close()
+    {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_error;
+};
+
+// Copies every page of source's main database into destination's, in one step. Answers "" or
+// SQLite's description of the failure.
+QString CopyPages(const Handle &source, const Handle &destination)
+{
+    sqlite3_backup *b = sqlite3_backup_init(destination.Db(), "main", source.Db(), "main");
+    if (!b)
+        return destination.Message();
+    const int step = sqlite3_backup_step(b, -1);
+    const int finish = sqlite3_backup_finish(b);
+    if (step == SQLITE_DONE && finish == SQLITE_OK)
+        return QString();
+    // A lasting failure (the source no database, an I/O error) is kept on the destination's
+    // handle; a lock that was not granted is not.
+    return finish != SQLITE_OK ? destination.Message() : QString::fromUtf8(sqlite3_errstr(step));
+}
+
+// The rows of a pragma that answers rows of one text column; "" on success, else the error.
+QString PragmaRows(sqlite3 *db, const char *sql, QStringList &rows)
+{
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString();
+}
+
+void RemoveQuietly(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+} // namespace
+
+namespace DatabaseFile {
+
+QString Check(const QString &path, CheckLevel level, const QStringList &requiredTables)
+{
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("ファイル '%1' が見つかりません。").arg(path);
+    Handle h(path, SQLITE_OPEN_READONLY, 0);
+    if (!h.Db())
+        return h.OpenError();
+    // Indexes on the program's own functions are checked with them.
+    JetFunctions::Register(h.Db());
+    QStringList rows;
+    QString error = PragmaRows(h.Db(), level == CheckLevel::Quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rows);
+    if (!error.isEmpty())
+        return error;
+    if (rows != QStringList{QStringLiteral("ok")})
+        return rows.mid(0, 5).join(QLatin1Char('\n'));
+    QStringList tables;
+    error = PragmaRows(h.Db(), "SELECT name FROM sqlite_master WHERE type = 'table'", tables);
+    if (!error.isEmpty())
+        return error;
+    for (const QString &t : requiredTables) {
+        if (!tables.contains(t, Qt::CaseInsensitive))
+            return QStringLiteral("テーブル '%1' がありません。").arg(t);
+    }
+    return QString();
+}
+
+void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds)
+{
+    auto fail = [&](const QString &why) {
+        AppError::Raise(ERR_DB, QStringLiteral("データベース '%1' を '%2' にコピーできません。(%3)").arg(source, target, why),
+                        SourceName("BackupTo"));
+    };
+    if (!QFileInfo(source).isFile())
+        fail(QStringLiteral("ファイルが見つかりません。"));
+
+    // The copy grows under a unique name beside the target, so the rename stays on one file
+    // system; an empty file is an empty database to SQLite.
+    const QFileInfo to(target);
+    QString temp;
+    {
+        QTemporaryFile probe(to.absolutePath() + QStringLiteral("/.") + to.fileName() + QStringLiteral(".XXXXXX"));
+        probe.setAutoRemove(false);
+        if (!probe.open())
+            fail(probe.errorString());
+        temp = probe.fileName();
+    }
+
+    QString error;
+    {
+        Handle from(source, SQLITE_OPEN_READONLY, busyTimeoutSeconds);
+        Handle into(temp, SQLITE_OPEN_READWRITE, busyTimeoutSeconds);
+        if (!from.Db())
+            error = from.OpenError();
+        else if (!into.Db())
+            error = into.OpenError();
+        else
+            error = CopyPages(from, into);
+    }
+    if (error.isEmpty())
+        error = Check(temp, CheckLevel::Quick);
+    if (error.isEmpty() && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    if (!error.isEmpty()) {
+        RemoveQuietly(temp);
+        fail(error);
+    }
+    QFile::remove(temp + QStringLiteral("-journal"));
+}
+
+void RestoreInto(const QString &source, const QString &target, int busyTimeoutSeconds)
+{
+    auto fail = [&](const QString &why) {
+        AppError::Raise(ERR_DB, QStringLiteral("データベース '%1' に '%2' を書き込めません。(%3)").arg(target, source, why),
+                        SourceName("RestoreInto"));
+    };
+    if (!QFileInfo(source).isFile() || !QFileInfo(target).isFile())
+        fail(QStringLiteral("ファイルが見つかりません。"));
+    Handle from(source, SQLITE_OPEN_READONLY, busyTimeoutSeconds);
+    if (!from.Db())
+        fail(from.OpenError());
+    Handle into(target, SQLITE_OPEN_READWRITE, busyTimeoutSeconds);
+    if (!into.Db())
+        fail(into.OpenError());
+    const QString error = CopyPages(from, into);
+    if (!error.isEmpty())
+        fail(error);
+}
+
+} // namespace DatabaseFile

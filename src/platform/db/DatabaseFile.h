@@ -1,0 +1,29 @@
+// Whole database files: a copy through SQLite's online backup, writing one file's content into
+// another database file, and SQLite's own checks of a file. Every copy reads and writes pages
+// under SQLite's locks, never as a plain file copy.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace DatabaseFile {
+
+// Copies the database source to the file target. The copy is written to a temporary file in
+// target's folder, must pass SQLite's quick check and is then renamed to target (replacing a
+// file of that name). On failure neither the temporary file nor anything under target's name
+// is left, and a file that was there stays as it was. Raises AppError.
+void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds = 5);
+
+// Writes the content of the database source into the existing database file target, in one
+// transaction of target's own: while another connection holds target locked the write waits up
+// to the time-out and is then refused, and a failure at any point leaves target as it was. The
+// caller checks source first (Check). Raises AppError.
+void RestoreInto(const QString &source, const QString &target, int busyTimeoutSeconds = 5);
+
+enum class CheckLevel { Quick, Integrity };
+
+// Opens the file read-only and runs SQLite's quick check (or the full integrity check). Answers
+// "" when the file is a sound database holding every table named, else what is wrong with it.
+QString Check(const QString &path, CheckLevel level = CheckLevel::Quick, const QStringList &requiredTables = {});
+
+} // namespace DatabaseFile

@@ -1,0 +1,60 @@
+// File-system questions the program's messages must answer in the user's words: why a file or
+// folder could not be made or written, whether a folder takes new files, and the temporary
+// files the program makes beside a file it creates.
+#pragma once
+
+#include <QString>
+
+namespace FileSystem {
+
+// What an errno of a file operation means, as one Japanese sentence ("アクセスが許可されていま
+// せん。", "ファイル名が長すぎます。", ...). 0 gives the empty text.
+QString ErrorText(int err);
+
+// Makes the folder and the folders above it that are missing. False with the errno of the step
+// that failed in *err.
+bool MakeFolders(const QString &folder, int *err);
+
+// Whether this process may create and remove files in the folder (its effective rights, and a
+// file system mounted read-only counts as refusing). False with the errno in *err.
+bool CanCreateFilesIn(const QString &folder, int *err);
+
+// Takes a lock of the open file description (F_OFD_SETLK: not released by closing another
+// descriptor of the file, and exclusive between two descriptors of one process) on the byte
+// range; len 0 runs to the end of the file. type is F_RDLCK or F_WRLCK. Does not wait.
+bool TryLockRange(int fd, short type, qint64 start, qint64 len);
+
+// A temporary file of the program's own beside a target file: ".<target name>.XXXXXX" in the
+// target's folder (so a rename moves it into place on the same file system). It is held locked
+// while the object lives, so that a later start can tell a file abandoned by a killed process
+// (no lock) from one another process is still filling (locked): RemoveAbandoned removes only the
+// former. The destructor removes the file unless it was renamed into place.
+class OwnTempFile {
+public:
+    OwnTempFile() = default;
+    ~OwnTempFile();
+    OwnTempFile(const OwnTempFile &) = delete;
+    OwnTempFile &operator=(const OwnTempFile &) = delete;
+
+    // Creates a new, empty file beside target. False with the errno in Error().
+    bool Create(const QString &target);
+    QString Path() const { return m_path; }
+    int Error() const { return m_error; }
+
+    // Renames the file to target, which must not exist (an existing file is never replaced).
+    // False with the errno in Error(); the temporary file then stays until the destructor.
+    bool RenameTo(const QString &target);
+
+    // Removes the temporary files of the program's own beside target (".<name>.XXXXXX" and their
+    // "-journal") that no living process holds. Returns how many were removed.
+    static int RemoveAbandoned(const QString &target);
+
+private:
+    void Release();
+    QString m_path;
+    int m_fd = -1;
+    int m_error = 0;
+    bool m_renamed = false;
+};
+
+} // namespace FileSystem

@@ -1,0 +1,279 @@
+#include "prices/clsKDBManager.h"
+
+#include "core/basCommon.h"
+#include "core/basDataAccess.h"
+#include "core/clsDbManager.h"
+#include "platform/db/Connection.h"
+#include "platform/os/AppInfo.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace {
+
+// The five price tables, in the order every copy takes them.
+const QString kTables[] = {
+    QStringLiteral("価格種目"), QStringLiteral("価格基本"), QStringLiteral("価格加算"),
+    QStringLiteral("価格要素"), QStringLiteral("価格部品"),
+};
+// The suffix of the work tables that carry the own rows across a revision.
+const QString kWorkSuffix = QStringLiteral("_個別");
+// Own rows are numbered above this ID; the ID itself is an official row.
+const QString kOwnRows = QStringLiteral(" WHERE [ID] > 9000000");
+
+QString SourceOf(const char *member)
+{
+    return QStringLiteral("clsKDBManager.") + QLatin1String(member);
+}
+
+QString Bracketed(const QString &table)
+{
+    return QStringLiteral("[") + table + QStringLiteral("]");
+}
+
+// The archive's file: the folder and the name, or the name alone; made absolute as the process
+// sees it.
+QString DataSource(const QString &kdbPath, const QString &kdbName)
+{
+    const QString p = kdbPath.isEmpty() ? kdbName : BuildPath(kdbPath, kdbName);
+    return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+}
+
+[[noreturn]] void RaiseMissing(const QString &file, const char *member)
+{
+    AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' が見つかりません。").arg(file), SourceOf(member));
+}
+
+// Empties the table of `to` and fills it with the rows the query gives on `from`.
+void ReplaceRows(Connection *to, Connection *from, const QString &table, const QString &condition)
+{
+    DataAccess::Run(to, QStringLiteral("DELETE FROM ") + Bracketed(table));
+    const QString select = QStringLiteral("SELECT * FROM ") + Bracketed(table) + condition;
+    WriteSqlLog(select);
+    to->InsertFrom(*from, select, table);
+}
+
+// The five tables of `to`, in one transaction of it, filled with the rows of `from` that meet the
+// condition.
+void ReplaceTables(Connection *to, Connection *from, const QString &condition)
+{
+    DataAccess::InTransaction(to, [&] {
+        for (const QString &t : kTables)
+            ReplaceRows(to, from, t, condition);
+    });
+}
+
+} // namespace
+
+clsKDBManager::clsKDBManager() = default;
+
+clsKDBManager::~clsKDBManager()
+{
+    KDBDiscard();
+}
+
+QString clsKDBManager::KakakuFolder()
+{
+    return BuildPath(AppInfo::Path(), QStringLiteral("kakaku"));
+}
+
+void clsKDBManager::Prepare(::Connection *Conn)
+{
+    m_conn = Conn;
+}
+
+void clsKDBManager::KDBOpen(const QString &kdbPath, const QString &kdbName)
+{
+    const QString file = DataSource(kdbPath, kdbName);
+    int32_t timeout = 5;
+    std::unique_ptr<::Connection> conn = clsDbManager::NewConnection(file, timeout);
+    KDBClose();
+    m_archive = std::move(conn);
+    const Staged *staged = FindStaged(file);
+    if (!staged) {
+        if (!QFileInfo(file).isFile())
+            RaiseMissing(file, "KDBOpen");
+        m_staged.append(Staged{file, StageCopy(file, file)});
+        staged = &m_staged.last();
+    }
+    m_archive->Open(staged->Temp, timeout);
+}
+
+void clsKDBManager::KDBClose() noexcept
+{
+    try {
+        if (m_archive)
+            m_archive->Close();
+    } catch (...) {
+    }
+    m_archive.reset();
+}
+
+void clsKDBManager::BackupKTable()
+{
+    ReplaceTables(RequireArchive(), RequireWorking(), QString());
+}
+
+void clsKDBManager::BackupKbtuTable()
+{
+    ReplaceTables(RequireArchive(), RequireWorking(), kOwnRows);
+}
+
+void clsKDBManager::CopyKTable()
+{
+    ReplaceTables(RequireWorking(), RequireArchive(), QString());
+}
+
+void clsKDBManager::CopyKbtuTable()
+{
+    ::Connection *archive = RequireArchive();
+    ::Connection *work = RequireWorking();
+    DataAccess::InTransaction(work, [&] {
+        for (const QString &t : kTables) {
+            // The work table takes the price table's columns; it is not there before.
+            DataAccess::Run(work, QStringLiteral("SELECT * INTO ") + Bracketed(t + kWorkSuffix) + QStringLiteral(" FROM ")
+                                      + Bracketed(t) + QStringLiteral(" WHERE 1 = 0"));
+            const QString select = QStringLiteral("SELECT * FROM ") + Bracketed(t);
+            WriteSqlLog(select);
+            work->InsertFrom(*archive, select, t + kWorkSuffix);
+        }
+    });
+}
+
+void clsKDBManager::InsertKbtuTable()
+{
+    ::Connection *work = RequireWorking();
+    DataAccess::InTransaction(work, [&] {
+        for (const QString &t : kTables) {
+            DataAccess::Run(work, QStringLiteral("insert into ") + Bracketed(t) + QStringLiteral(" select * from ")
+                                      + Bracketed(t + kWorkSuffix));
+            DataAccess::Run(work, QStringLiteral("DROP TABLE ") + Bracketed(t + kWorkSuffix));
+        }
+    });
+}
+
+void clsKDBManager::TableCount(const QString &strTable, int32_t &Cnt)
+{
+    Recordset rs = DataAccess::Open(RequireWorking(), QStringLiteral("SELECT COUNT(*) AS CNT FROM ") + Bracketed(strTable));
+    if (!rs.Eof())
+        Cnt = CLng(rs.Value(QStringLiteral("CNT")));
+}
+
+void clsKDBManager::SetLastID()
+{
+    ::Connection *work = RequireWorking();
+    DataAccess::InTransaction(work, [&] {
+        for (const QString &t : kTables) {
+            Recordset rs = DataAccess::Open(work, QStringLiteral("SELECT MAX([ID]) FROM ") + Bracketed(t));
+            // An empty table has no highest ID: it reads as 0.
+            const double highest = rs.Eof() ? 0.0 : Val(rs.Value(0));
+            DataAccess::Run(work, QStringLiteral("UPDATE 採番 SET 最終値='") + CStr(highest + 1.0)
+                                      + QStringLiteral("' WHERE 項目名='") + EscapeSql(t + QStringLiteral("ID"))
+                                      + QStringLiteral("'"));
+        }
+    });
+}
+
+bool clsKDBManager::KDBExists(const QString &kdbPath, const QString &kdbName) const
+{
+    const QString file = DataSource(kdbPath, kdbName);
+    return FindStaged(file) || QFileInfo(file).isFile();
+}
+
+void clsKDBManager::KDBCreate(const QString &kdbPath, const QString &kdbName)
+{
+    const QString file = DataSource(kdbPath, kdbName);
+    const QString org = DataSource(QFileInfo(file).absolutePath(), OrgFileName());
+    if (!QFileInfo(org).isFile())
+        RaiseMissing(org, "KDBCreate");
+    const QString temp = StageCopy(file, org);
+    for (Staged &s : m_staged) {
+        if (s.File == file) {
+            // The archive connection may stand on the copy being replaced.
+            if (m_archive && m_archive->Path() == s.Temp)
+                KDBClose();
+            QFile::remove(s.Temp);
+            s.Temp = temp;
+            return;
+        }
+    }
+    m_staged.append(Staged{file, temp});
+}
+
+void clsKDBManager::KDBPutInPlace()
+{
+    KDBClose();
+    QStringList failed;
+    for (const Staged &s : std::as_const(m_staged)) {
+        // rename() replaces the file in one step: readers see the old archive or the new one.
+        if (std::rename(QFile::encodeName(s.Temp).constData(), QFile::encodeName(s.File).constData()) != 0)
+            failed << s.File;
+    }
+    m_staged.clear();
+    if (!failed.isEmpty())
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を置き換えられません。").arg(failed.join(QStringLiteral("', '"))),
+                        SourceOf("KDBPutInPlace"));
+}
+
+void clsKDBManager::KDBDiscard() noexcept
+{
+    KDBClose();
+    for (const Staged &s : std::as_const(m_staged))
+        QFile::remove(s.Temp);
+    m_staged.clear();
+}
+
+const clsKDBManager::Staged *clsKDBManager::FindStaged(const QString &file) const
+{
+    for (const Staged &s : m_staged)
+        if (s.File == file)
+            return &s;
+    return nullptr;
+}
+
+// A copy of `from` under a new temporary name beside `file` (ending in ".tmp", so that no list
+// of archives shows it), writable by the program.
+QString clsKDBManager::StageCopy(const QString &file, const QString &from)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        RaiseMissing(from, "KDBOpen");
+    const QFileInfo target(file);
+    QTemporaryFile copy(target.absolutePath() + QStringLiteral("/") + target.fileName() + QStringLiteral(".XXXXXX.tmp"));
+    copy.setAutoRemove(false);
+    bool ok = copy.open();
+    while (ok && !source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        ok = !chunk.isEmpty() && copy.write(chunk) == chunk.size();
+    }
+    ok = ok && copy.flush();
+    if (copy.isOpen())
+        copy.close();
+    if (!ok) {
+        const QString reason = copy.errorString();
+        if (!copy.fileName().isEmpty())
+            QFile::remove(copy.fileName());
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。(%2)").arg(file, reason), SourceOf("KDBOpen"));
+    }
+    copy.setPermissions(source.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy.fileName();
+}
+
+::Connection *clsKDBManager::RequireArchive() const
+{
+    if (!m_archive || !m_archive->IsOpen())
+        AppError::Raise(3704, QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。"));
+    return m_archive.get();
+}
+
+::Connection *clsKDBManager::RequireWorking() const
+{
+    if (!m_conn || !m_conn->IsOpen())
+        AppError::Raise(3704, QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。"));
+    return m_conn;
+}

@@ -1,0 +1,101 @@
+// The price archives: one database file per price year in the kakaku folder beside the program,
+// Kbetu.mdb with the workshop's own price rows (ID above 9000000), and the template
+// Kakaku_Org.mdb that the installation brings (the program never makes or opens it, it only
+// copies it). The class holds a second connection, to one archive at a time, and copies the five
+// price tables (価格種目, 価格基本, 価格加算, 価格要素, 価格部品, always in this order) between
+// that archive and the working database. It decides nothing: the price revision says which
+// archive is opened and which copies run.
+//
+// Every copy moves whole rows, column by column of the same name, between the two connections:
+// no path is ever put into a statement. A copy into a table empties that table and fills it
+// again, so the working database's price tables keep their key and indexes. Each copy is one
+// unit: it runs in a transaction of the connection it writes (a savepoint inside the caller's
+// transaction on the working database), all five tables or none.
+//
+// An archive a run writes is never written in place. The first KDBOpen of a file (or KDBCreate)
+// copies it to a temporary name in the same folder, and the archive connection works on that
+// copy for the rest of the run; KDBExists sees it. After the caller has committed its own
+// transaction, KDBPutInPlace renames every such copy over its file; after a failure KDBDiscard
+// deletes them, so the kakaku folder stays as it was.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class Connection;
+
+class clsKDBManager {
+public:
+    clsKDBManager();
+    ~clsKDBManager();
+    clsKDBManager(const clsKDBManager &) = delete;
+    clsKDBManager &operator=(const clsKDBManager &) = delete;
+
+    // The kakaku folder: the program folder's "kakaku" (no trailing separator).
+    static QString KakakuFolder();
+    // The template the installation brings and the archive of the workshop's own rows.
+    static QString OrgFileName() { return QStringLiteral("Kakaku_Org.mdb"); }
+    static QString KbetuFileName() { return QStringLiteral("Kbetu.mdb"); }
+
+    // Keeps the working-database connection for every later copy.
+    void Prepare(::Connection *Conn);
+
+    // Opens a new archive connection (replacing any held before) to kdbPath + "/" + kdbName, or
+    // to kdbName alone when kdbPath is empty, through this run's copy of that file (made now when
+    // the run has none). Section DB of the settings file gives the busy time-out
+    // (ConnectionTimeout, default 5 s); Provider, UserId and PassWd are read and have no effect.
+    // A missing file raises.
+    void KDBOpen(const QString &kdbPath, const QString &kdbName);
+    // Closes and releases the archive connection; never fails (also when none is open).
+    void KDBClose() noexcept;
+
+    // Working database -> open archive: the five tables, all rows / own rows only.
+    void BackupKTable();
+    void BackupKbtuTable();
+    // Open archive -> working database: the five price tables hold exactly the archive's rows.
+    void CopyKTable();
+    // Open archive -> new work tables 価格種目_個別 ... of the working database (an existing
+    // work table fails the copy).
+    void CopyKbtuTable();
+    // Appends the work tables' rows to the price tables of the working database and drops them.
+    void InsertKbtuTable();
+
+    // The open archive connection (nullptr when none is open): the revision-file import binds
+    // the price managers to it.
+    ::Connection *Connection() const { return m_archive.get(); }
+
+    // The rows of a table of the working database into Cnt; Cnt stays as it was when no row
+    // comes back. A missing table raises.
+    void TableCount(const QString &strTable, int32_t &Cnt);
+    // Sets 最終値 of each price table's numbering item (価格種目ID, ...) to its highest ID + 1.
+    void SetLastID();
+
+    // ---- the archive files of a run ----
+    // Whether the archive exists: this run's copy of it, or the file itself.
+    bool KDBExists(const QString &kdbPath, const QString &kdbName) const;
+    // Makes the archive anew for this run as a copy of Kakaku_Org.mdb of the same folder
+    // (replacing this run's earlier copy of it, if any). A missing template raises.
+    void KDBCreate(const QString &kdbPath, const QString &kdbName);
+    // After the caller's commit: closes the archive connection and renames every copy the run
+    // made over its file. A copy that cannot be renamed stays under its temporary name and the
+    // failure is raised once the others are in place.
+    void KDBPutInPlace();
+    // After a failure: closes the archive connection and deletes the run's copies. Never fails.
+    void KDBDiscard() noexcept;
+
+private:
+    struct Staged {
+        QString File;   // the archive's own name (absolute)
+        QString Temp;   // this run's copy
+    };
+    const Staged *FindStaged(const QString &file) const;
+    QString StageCopy(const QString &file, const QString &from);
+    ::Connection *RequireArchive() const;
+    ::Connection *RequireWorking() const;
+
+    ::Connection *m_conn = nullptr;
+    std::unique_ptr<::Connection> m_archive;
+    QList<Staged> m_staged;
+};

@@ -1,0 +1,245 @@
+// The backup screen over the installed database: the set it writes and the folder it stores,
+// its warnings, a failed copy, a database that cannot be opened again, and the menu's buttons.
+#include "BackupFixture.h"
+
+#include "admin/frmCsBackup.h"
+#include "admin/frmCsRestore.h"
+#include "app/MainWindow.h"
+#include "app/frmMenu.h"
+#include "platform/os/PrivateProfile.h"
+#include "platform/widgets/ImText.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace ScreenDriving;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("バックアップには数分の時間がかかる場合があります。\r\nバックアップを行いますか？");
+
+class BackupScreenTest : public BackupFixture {
+protected:
+    std::unique_ptr<frmCsBackup> Open()
+    {
+        auto f = std::make_unique<frmCsBackup>();
+        f->Load();
+        EXPECT_TRUE(f->Loaded());
+        f->show();
+        return f;
+    }
+    // The settings file's backup folder ("<none>" without a Backup section).
+    static QString StoredFolder(const QString &iniFile)
+    {
+        return PrivateProfile::GetString(iniFile, QStringLiteral("Backup"), QStringLiteral("Path"), QStringLiteral("<none>"));
+    }
+};
+
+// Each backup writes the database copy and the settings copy under the stamp of the screen's
+// opening. The copy is a sound database with every row; the settings copy already holds the
+// folder stored by this backup: a full path, or no Backup section for the default folder. The
+// database is closed and opened again around the copy, and the screen closes.
+TEST_F(BackupScreenTest, WritesTheSetAndStoresTheFolder)
+{
+    QTemporaryDir elsewhere;
+    QDir().mkpath(Folder().FilePath(QStringLiteral("bk")));
+    const QString bk = Folder().FilePath(QStringLiteral("bk"));
+    const struct {
+        QString typed; // null: the folder the screen shows
+        QString shown, folder, stored;
+    } cases[] = {
+        {QString(), DefaultFolder(), DefaultFolder(), QStringLiteral("<none>")},
+        {QStringLiteral("bk"), DefaultFolder(), bk, bk},
+        {elsewhere.path(), bk, elsewhere.path(), elsewhere.path()},
+        {DefaultFolder(), elsewhere.path(), DefaultFolder(), QStringLiteral("<none>")},
+    };
+    bool first = true;
+    for (const auto &c : cases) {
+        const std::string what = c.folder.toStdString();
+        SetSetting(12, QStringLiteral("控え ") + c.folder);
+        const QDateTime opened = clock.Now();
+        const QString stamp = clock.Stamp();
+        const int starts = Starts();
+        auto f = Open();
+        EXPECT_EQ(f->lblFixed[0]->text(), opened.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))) << what;
+        EXPECT_EQ(f->txtDir->Text(), c.shown) << what;
+        if (!c.typed.isNull())
+            f->txtDir->SetText(c.typed);
+        if (first) {
+            EXPECT_TRUE(f->grab().save(ArtifactPath(QStringLiteral("frmCsBackup.png"))));
+        }
+        clock.Tick(75 * 60); // pressed an hour and a quarter later: the stamp stays
+
+        const QString dbCopy = c.folder + QStringLiteral("/Kelmora") + stamp + QStringLiteral(".mdb");
+        const QString iniCopy = c.folder + QStringLiteral("/Kelmora") + stamp + QStringLiteral(".ini");
+        ExpectQuestion(kQuestion);
+        Msgs().ExpectBox(QStringLiteral("バックアップしました。\r\n") + dbCopy);
+        f->cmdSearch->click();
+        Msgs().Verify();
+
+        EXPECT_FALSE(f->isVisible()) << what;
+        EXPECT_EQ(f->result(), QDialog::Accepted) << what;
+        const QStringList files = FilesIn(c.folder);
+        EXPECT_TRUE(files.contains(QFileInfo(dbCopy).fileName()) && files.contains(QFileInfo(iniCopy).fileName())) << what;
+        EXPECT_FALSE(files.join(u'|').contains(QStringLiteral("|."))) << what; // no temporary file left
+        EXPECT_EQ(DatabaseFile::Check(dbCopy, DatabaseFile::CheckLevel::Integrity), QString()) << what;
+        EXPECT_EQ(RowCounts(dbCopy), RowCounts(DbPath())) << what;
+        EXPECT_EQ(SettingIn(dbCopy, 12), QStringLiteral("控え ") + c.folder) << what;
+        EXPECT_EQ(StoredFolder(IniPath()), c.stored) << what;
+        EXPECT_EQ(Bytes(iniCopy), Bytes(IniPath())) << what;
+        // closed and opened again: the shared instances work on the new connection
+        EXPECT_EQ(Starts(), starts + 1) << what;
+        EXPECT_TRUE(DatabaseSessionOpen());
+        EXPECT_EQ(Setting(12), QStringLiteral("控え ") + c.folder) << what;
+
+        if (first) {
+            const QList<MsgBoxRequest> &shown = Msgs().Shown();
+            ASSERT_GE(shown.size(), 2);
+            EXPECT_EQ(shown[shown.size() - 2].Style, vbOKCancel | vbQuestion);
+            EXPECT_EQ(shown.last().Style, vbOKOnly | vbInformation);
+            EXPECT_EQ(shown.last().Title, QStringLiteral("Kelmora"));
+        }
+        first = false;
+    }
+}
+
+// A missing folder or database file, a refused question and an existing copy of the stamp change
+// nothing: no file, no stored folder, no restart, and the screen stays open.
+TEST_F(BackupScreenTest, WarningsChangeNothing)
+{
+    const QString stamp = clock.Stamp();
+    auto f = Open();
+    auto press = [&] { f->cmdSearch->click(); };
+
+    f->txtDir->SetText(QString());
+    Msgs().ExpectBox(QStringLiteral("バックアップ先のフォルダが存在しません。\r\n"));
+    press();
+    f->txtDir->SetText(QStringLiteral("nowhere"));
+    Msgs().ExpectBox(QStringLiteral("バックアップ先のフォルダが存在しません。\r\n") + Folder().FilePath(QStringLiteral("nowhere")));
+    press();
+
+    f->txtDir->SetText(DefaultFolder());
+    const QByteArray ini = Bytes(IniPath());
+    WriteIni(QString::fromUtf8(ini).replace(QStringLiteral("Database=Kelmora.mdb"), QStringLiteral("Database=none.mdb")).toUtf8());
+    Msgs().ExpectBox(QStringLiteral("データベースファイルが存在しません。\r\n") + Folder().FilePath(QStringLiteral("data/none.mdb")));
+    press();
+    WriteIni(ini);
+
+    ExpectQuestion(kQuestion, vbCancel);
+    press();
+
+    // Only the database copy is looked for.
+    WriteBytes(DefaultFolder() + QStringLiteral("/Kelmora") + stamp + QStringLiteral(".mdb"), "an earlier copy");
+    ExpectQuestion(kQuestion);
+    Msgs().ExpectBox(QStringLiteral("既に同じファイルが存在しています。"));
+    press();
+    Msgs().Verify();
+
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(FilesIn(DefaultFolder()), QStringList{QStringLiteral("Kelmora") + stamp + QStringLiteral(".mdb")});
+    EXPECT_EQ(Bytes(IniPath()), ini);
+    EXPECT_EQ(Starts(), 1);
+}
+
+// A copy that fails (here the file under the closed database is no database for a moment) is
+// reported after the database was opened again and leaves no file, so pressing again in the same
+// opening makes the set under the same stamp.
+TEST_F(BackupScreenTest, FailedCopyLeavesNoFileAndCanBeRetried)
+{
+    const QString stamp = clock.Stamp();
+    const QByteArray ini = Bytes(IniPath());
+    auto original = std::make_shared<QByteArray>();
+    SetHooks({[this, original] {
+                  EndApp();
+                  *original = Bytes(DbPath());
+                  WriteBytes(DbPath(), QByteArray(8192, 'x'));
+              },
+              [this, original] {
+                  WriteBytes(DbPath(), *original);
+                  InitApp();
+              }});
+    auto f = Open();
+    ExpectQuestion(kQuestion);
+    Msgs().ExpectMsg(901);
+    f->cmdSearch->click();
+    Msgs().Verify();
+    EXPECT_TRUE(Msgs().Shown().last().Prompt.contains(QStringLiteral("コピーできません"))) << Msgs().Shown().last().Prompt.toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(FilesIn(DefaultFolder()).isEmpty());
+    EXPECT_EQ(Bytes(IniPath()), ini);
+    EXPECT_TRUE(DatabaseSessionOpen());
+    EXPECT_EQ(Starts(), 2);
+
+    InstallDatabaseSession();
+    ExpectQuestion(kQuestion);
+    Msgs().ExpectBox(QStringLiteral("バックアップしました。\r\n") + DefaultFolder() + QStringLiteral("/Kelmora") + stamp + QStringLiteral(".mdb"));
+    f->cmdSearch->click();
+    Msgs().Verify();
+    EXPECT_EQ(FilesIn(DefaultFolder()).size(), 2);
+}
+
+// When the database cannot be opened again, the error is shown, the screen closes and the menu
+// ends the program in order.
+TEST_F(BackupScreenTest, DatabaseThatCannotBeOpenedAgainEndsTheProgram)
+{
+    ASSERT_TRUE(OpenMainWindow());
+    auto *menu = qobject_cast<frmMenu *>(MainWindow());
+    ASSERT_NE(menu, nullptr);
+    menu->cbSelectMenu[3]->click();
+    FailStarts([](int) { return true; });
+    Msgs().ExpectModal(QStringLiteral("frmCsBackup"), [&](QDialog *d) {
+        auto *f = static_cast<frmCsBackup *>(d);
+        EXPECT_TRUE(f->Loaded());
+        ExpectQuestion(kQuestion);
+        Msgs().ExpectMsg(901, QStringLiteral("開き直しに失敗しました。"));
+        f->cmdSearch->click();
+        EXPECT_EQ(f->result(), QDialog::Rejected);
+        return f->result();
+    });
+    menu->findChild<QPushButton *>(QStringLiteral("cbBackup"))->click();
+    Msgs().Verify();
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_FALSE(DatabaseSessionOpen());
+    const QStringList log = LogMessages();
+    EXPECT_TRUE(log.contains(QStringLiteral("開き直しに失敗しました。 (Test)")));
+    EXPECT_EQ(log.last(), QStringLiteral("KELMORA normal ENDED"));
+    // The copy itself was made; the settings copy was not.
+    const QStringList files = FilesIn(DefaultFolder());
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().endsWith(QStringLiteral(".mdb")));
+}
+
+// Both buttons of the menu's システム管理 group open their screen, loaded.
+TEST_F(BackupScreenTest, MenuButtonsOpenBackupAndRestore)
+{
+    ASSERT_TRUE(OpenMainWindow());
+    auto *menu = qobject_cast<frmMenu *>(MainWindow());
+    ASSERT_NE(menu, nullptr);
+    menu->cbSelectMenu[3]->click();
+    for (const char *name : {"cbBackup", "cbRestore"}) {
+        auto *b = menu->findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isEnabled()) << name;
+    }
+    Msgs().ExpectModal(QStringLiteral("frmCsBackup"), [](QDialog *d) {
+        auto *f = static_cast<frmCsBackup *>(d);
+        EXPECT_TRUE(f->Loaded());
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("バックアップ"));
+        EXPECT_EQ(f->lblFixed[0]->text(), QStringLiteral("2026/04/01 09:30:15"));
+        return int(QDialog::Rejected);
+    });
+    menu->findChild<QPushButton *>(QStringLiteral("cbBackup"))->click();
+    Msgs().ExpectModal(QStringLiteral("frmCsRestore"), [](QDialog *d) {
+        auto *f = static_cast<frmCsRestore *>(d);
+        EXPECT_TRUE(f->Loaded());
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("リストア"));
+        return int(QDialog::Rejected);
+    });
+    menu->findChild<QPushButton *>(QStringLiteral("cbRestore"))->click();
+    Msgs().Verify();
+    EXPECT_EQ(MainWindow(), menu);
+    EXPECT_TRUE(DatabaseSessionOpen());
+}
+
+} // namespace

@@ -1,0 +1,389 @@
+// The restore screen over the installed database: which files are listed and how, deleting a
+// set, the warnings, a restore with its safety set and schema upgrade, the copies it refuses,
+// another process's lock, and a restored database that cannot be opened.
+#include "BackupFixture.h"
+
+#include "admin/frmCsRestore.h"
+#include "core/basSchemaUpgrade.h"
+#include "core/clsProfile.h"
+#include "platform/widgets/ImText.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+using namespace ScreenDriving;
+
+namespace {
+
+// Started as another process by the lock test: holds the write lock of the database file the
+// environment names until its input closes, then ends without running any test.
+[[maybe_unused]] const bool kLockHolder = [] {
+    const char *file = std::getenv("KELMORA_TEST_HOLD_LOCK");
+    if (!file)
+        return false;
+    sqlite3 *db = nullptr;
+    const bool locked = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::fputs(locked ? "locked\n" : "failed\n", stdout);
+    std::fflush(stdout);
+    char buffer[64];
+    while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
+    }
+    sqlite3_close_v2(db);
+    std::_Exit(0);
+}();
+
+const QString kRestoreQuestion = QStringLiteral("バックアップデータのリストアを行います。\r\nよろしいでしょうか？");
+const QString kDeleteQuestion = QStringLiteral("バックアップデータを削除します。\r\nよろしいでしょうか？");
+const QString kRefused = QStringLiteral("バックアップデータが正しくないため、リストアできません。\r\n");
+const QString kListed = QStringLiteral("のバックアップデータをリストアします。");
+const QString kNone = QStringLiteral("バックアップデータはありません");
+
+// Which names are sets, and the stamp each gives.
+TEST(BackupStamp, OnlyKelmoraAndAValidMomentQualify)
+{
+    const struct {
+        const char *name;
+        const char *stamp;
+    } cases[] = {
+        {"Kelmora20240501093015.mdb", "20240501093015"},
+        {"kelmora20240501093015.MDB", "20240501093015"},
+        {"KELMORA20241231235959.mdb", "20241231235959"},
+        {"Kelmora20240229000000.mdb", "20240229000000"},
+        {"Kelmora20241301093015.mdb", ""},   // month 13
+        {"Kelmora20230229000000.mdb", ""},   // no 29th of February
+        {"Kelmora20240501243015.mdb", ""},   // hour 24
+        {"Kelmora2024050109301.mdb", ""},    // 13 digits
+        {"Kelmora20240501093015x.mdb", ""},  // 22 characters
+        {"Kelmorb20240501093015.mdb", ""},
+        {"Kelmora2024-501093015.mdb", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(frmCsRestore::GetBackupStamp(QString::fromLatin1(c.name)), QString::fromLatin1(c.stamp)) << c.name;
+    EXPECT_EQ(frmCsRestore::StampText(QStringLiteral("20240501093015")), QStringLiteral("2024年05月01日　09時30分15秒"));
+}
+
+class RestoreScreenTest : public BackupFixture {
+protected:
+    std::unique_ptr<frmCsRestore> Open(const QString &folder = QString())
+    {
+        if (!folder.isEmpty())
+            PrivateProfileFolder(folder);
+        auto f = std::make_unique<frmCsRestore>();
+        f->Load();
+        EXPECT_TRUE(f->Loaded());
+        f->show();
+        return f;
+    }
+    void PrivateProfileFolder(const QString &folder)
+    {
+        clsProfile().SaveValue(QStringLiteral("Backup"), QStringLiteral("Path"), folder);
+    }
+    static QStringList Entries(frmCsRestore &f)
+    {
+        QStringList out;
+        for (int i = 0; i < f.lstBackupdata->count(); ++i)
+            out << f.lstBackupdata->item(i)->text();
+        return out;
+    }
+    static void Select(frmCsRestore &f, const QString &text)
+    {
+        const QList<QListWidgetItem *> found = f.lstBackupdata->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        f.lstBackupdata->setCurrentItem(found.first());
+    }
+    QString InDefault(const QString &name) { return DefaultFolder() + QLatin1Char('/') + name; }
+    // A copy of the database in use whose table no longer starts with a b-tree page.
+    void MakeDamagedCopy(const QString &path)
+    {
+        MakeCopy(path);
+        Connection c;
+        c.Open(path);
+        const int page = c.OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'システム設定'")).Value(0).toInt();
+        const int size = c.OpenRecordset(QStringLiteral("PRAGMA page_size")).Value(0).toInt();
+        c.Close();
+        QByteArray bytes = Bytes(path);
+        bytes[(page - 1) * size] = char(0x6b);
+        WriteBytes(path, bytes);
+    }
+};
+
+// The folder's sets, newest first, whatever the letter case of prefix and extension; files that
+// are no set stay out, a lone settings copy too. The folder browser fills the box and lists again,
+// also when cancelled.
+TEST_F(RestoreScreenTest, ListsTheSetsOfTheFolderNewestFirst)
+{
+    for (const char *name : {"Kelmora20240501093015.mdb", "Kelmora20240501093015.ini", "kelmora20251120174502.MDB",
+                             "Kelmora20260331180010.mdb", "Kelmora20260331180010.ini", "Kelmora20250815120000.ini",
+                             "Kelmora20241301093015.mdb", "Kelmora2024050109301.mdb", "Kelmora20240501093015x.mdb",
+                             "Kelmora20240501093015.txt", "Kelmora.mdb"})
+        WriteBytes(InDefault(QString::fromLatin1(name)), "x");
+    QDir().mkpath(InDefault(QStringLiteral("Kelmora20240101000000.mdb"))); // a folder
+    auto f = Open();
+    EXPECT_EQ(f->txtDir->Text(), DefaultFolder());
+    EXPECT_EQ(Entries(*f), (QStringList{QStringLiteral("2026年03月31日　18時00分10秒"), QStringLiteral("2025年11月20日　17時45分02秒"),
+                                        QStringLiteral("2024年05月01日　09時30分15秒")}));
+    EXPECT_EQ(f->lblFixed[2]->text(), kListed);
+    EXPECT_EQ(f->lblFixed[3]->text(), QStringLiteral("バックアップ先："));
+    EXPECT_EQ(f->lblTitle->text(), QStringLiteral("データリストア"));
+    Select(*f, QStringLiteral("2025年11月20日　17時45分02秒"));
+    EXPECT_TRUE(f->grab().save(ArtifactPath(QStringLiteral("frmCsRestore.png"))));
+
+    QTemporaryDir elsewhere;
+    Msgs().ExpectFileDialog(elsewhere.path(), [&](const FileDialogRequest &r) {
+        EXPECT_EQ(r.DialogMode, FileDialogRequest::Directory);
+        EXPECT_EQ(r.Title, QStringLiteral("バックアップ先を選択してください。"));
+        EXPECT_EQ(r.Folder, DefaultFolder());
+    });
+    f->cbShowFiler->click();
+    EXPECT_EQ(f->txtDir->Text(), elsewhere.path());
+    EXPECT_TRUE(Entries(*f).isEmpty());
+    EXPECT_EQ(f->lblFixed[2]->text(), kNone);
+
+    WriteBytes(elsewhere.filePath(QStringLiteral("Kelmora20260101080000.mdb")), "x");
+    Msgs().ExpectFileDialog(QString());
+    f->cbShowFiler->click();
+    Msgs().Verify();
+    EXPECT_EQ(f->txtDir->Text(), elsewhere.path());
+    EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2026年01月01日　08時00分00秒")});
+
+    // A folder that does not exist lists nothing and says nothing.
+    f->txtDir->SetText(QStringLiteral("nowhere"));
+    Msgs().ExpectFileDialog(QString());
+    f->cbShowFiler->click();
+    EXPECT_TRUE(Entries(*f).isEmpty());
+    EXPECT_EQ(f->lblFixed[2]->text(), kNone);
+}
+
+// Deleting removes the listed database copy under its own name and its settings copy in any
+// letter case, read-only or not, and lists again; a set without settings copy goes alike.
+TEST_F(RestoreScreenTest, DeleteRemovesBothFilesOfTheSet)
+{
+    const QString oldCopy = InDefault(QStringLiteral("kelmora20240501093015.MDB"));
+    const QString oldSettings = InDefault(QStringLiteral("KELMORA20240501093015.INI"));
+    WriteBytes(oldCopy, "x");
+    WriteBytes(oldSettings, "x");
+    for (const QString &file : {oldCopy, oldSettings})
+        QFile::setPermissions(file, QFileDevice::ReadOwner);
+    WriteBytes(InDefault(QStringLiteral("Kelmora20250101000000.mdb")), "x");
+    auto f = Open();
+    Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
+
+    Msgs().ExpectBox(kDeleteQuestion, vbCancel);
+    f->cmdSearch[1]->click();
+    EXPECT_EQ(FilesIn(DefaultFolder()).size(), 3);
+
+    Msgs().ExpectBox(kDeleteQuestion);
+    f->cmdSearch[1]->click();
+    EXPECT_EQ(FilesIn(DefaultFolder()), QStringList{QStringLiteral("Kelmora20250101000000.mdb")});
+    EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2025年01月01日　00時00分00秒")});
+    EXPECT_EQ(f->lblFixed[2]->text(), kListed);
+
+    Select(*f, QStringLiteral("2025年01月01日　00時00分00秒"));
+    Msgs().ExpectBox(kDeleteQuestion);
+    f->cmdSearch[1]->click();
+    Msgs().Verify();
+    EXPECT_TRUE(FilesIn(DefaultFolder()).isEmpty());
+    EXPECT_TRUE(Entries(*f).isEmpty());
+    EXPECT_EQ(f->lblFixed[2]->text(), kNone);
+    EXPECT_EQ(Starts(), 1);
+}
+
+// The warnings of both buttons change nothing: an empty list (asked before anything else), no
+// selection, a typed folder that is missing, a missing database file, a refused question, and a
+// copy gone since the list was filled.
+TEST_F(RestoreScreenTest, WarningsChangeNothing)
+{
+    const QByteArray database = Bytes(DbPath());
+    {
+        auto empty = Open(Folder().FilePath(QStringLiteral("nowhere")));
+        EXPECT_EQ(empty->lblFixed[2]->text(), kNone);
+        for (QPushButton *b : empty->cmdSearch) {
+            Msgs().ExpectBox(QStringLiteral("バックアップされているデータが存在しません。"));
+            b->click();
+        }
+    }
+    const QString copy = InDefault(QStringLiteral("Kelmora20240501093015.mdb"));
+    MakeCopy(copy);
+    auto f = Open(DefaultFolder());
+    for (QPushButton *b : f->cmdSearch) {
+        Msgs().ExpectBox(QStringLiteral("バックアップデータを選択してください。"));
+        b->click();
+    }
+    Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
+
+    f->txtDir->SetText(QStringLiteral("gone"));
+    for (QPushButton *b : f->cmdSearch) {
+        Msgs().ExpectBox(QStringLiteral("バックアップ先のフォルダが存在しません。\r\n") + Folder().FilePath(QStringLiteral("gone")));
+        b->click();
+    }
+    f->txtDir->SetText(DefaultFolder());
+
+    const QByteArray ini = Bytes(IniPath());
+    WriteIni(QString::fromUtf8(ini).replace(QStringLiteral("Database=Kelmora.mdb"), QStringLiteral("Database=none.mdb")).toUtf8());
+    Msgs().ExpectBox(QStringLiteral("データベースファイルが存在しません。\r\n") + Folder().FilePath(QStringLiteral("data/none.mdb")));
+    f->cmdSearch[0]->click();
+    WriteIni(ini);
+
+    Msgs().ExpectBox(kRestoreQuestion, vbCancel);
+    f->cmdSearch[0]->click();
+
+    QFile::remove(copy);
+    Msgs().ExpectBox(kRestoreQuestion);
+    Msgs().ExpectBox(QStringLiteral("バックアップ先のファイルが存在しません。\r\n") + copy);
+    f->cmdSearch[0]->click();
+    Msgs().Verify();
+
+    EXPECT_TRUE(FilesIn(DefaultFolder()).isEmpty()); // no safety set either
+    EXPECT_EQ(Bytes(DbPath()), database);
+    EXPECT_EQ(Starts(), 1);
+}
+
+// A restore writes a safety set of the database in use, puts the listed copy (under its own name)
+// in its place and upgrades the schema of the older copy at once. The settings file stays as it
+// was, the price year comes from the restored database, the screen stays open and the list is
+// not filled again.
+TEST_F(RestoreScreenTest, RestoreReplacesTheDataAfterASafetySet)
+{
+    SetSetting(12, QStringLiteral("リストア前"));
+    const QString copy = InDefault(QStringLiteral("kelmora20240501093015.MDB"));
+    MakeCopy(copy, {QStringLiteral("UPDATE [システム設定] SET [設定値] = 'バックアップ時' WHERE [No] = 12"),
+                    QStringLiteral("UPDATE [システム設定] SET [設定値] = '2024' WHERE [No] = 20"),
+                    QStringLiteral("UPDATE [システム設定] SET [設定値] = '020105' WHERE [No] = 99"),
+                    QStringLiteral("DELETE FROM [システム設定] WHERE [No] = 44")});
+    WriteBytes(InDefault(QStringLiteral("Kelmora20240501093015.ini")), "[DB]\nDatabase=other.mdb\n");
+    const QByteArray ini = Bytes(IniPath());
+    auto f = Open();
+    Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
+
+    Msgs().ExpectBox(kRestoreQuestion);
+    Msgs().ExpectBox(QStringLiteral("リストアしました。\r\n") + copy);
+    f->cmdSearch[0]->click();
+    Msgs().Verify();
+
+    EXPECT_EQ(Setting(12), QStringLiteral("バックアップ時"));
+    EXPECT_EQ(gPriceYear, QStringLiteral("2024"));
+    EXPECT_EQ(Setting(99), ProgramVersionText());
+    EXPECT_EQ(Setting(44), QStringLiteral("0"));
+    EXPECT_EQ(DatabaseFile::Check(DbPath(), DatabaseFile::CheckLevel::Integrity), QString());
+    EXPECT_EQ(Bytes(IniPath()), ini);
+
+    const QString safety = InDefault(QStringLiteral("Kelmora20260401093015.mdb"));
+    EXPECT_EQ(SettingIn(safety, 12), QStringLiteral("リストア前"));
+    EXPECT_EQ(Bytes(InDefault(QStringLiteral("Kelmora20260401093015.ini"))), ini);
+
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2024年05月01日　09時30分15秒")});
+    EXPECT_EQ(Starts(), 2);
+    const QStringList log = LogMessages();
+    EXPECT_EQ(log.mid(log.lastIndexOf(QStringLiteral("Kelmora 起動")) + 4, 2),
+              (QStringList{QStringLiteral("テーブルメンテナンスの開始"), QStringLiteral("テーブルメンテナンスの終了")}));
+}
+
+// A file that is no database, a damaged copy and a database of another program are refused
+// before anything is written: the database keeps every byte and no safety set appears.
+TEST_F(RestoreScreenTest, RefusesACopyThatIsNoSoundDatabaseOfThisProgram)
+{
+    WriteBytes(InDefault(QStringLiteral("Kelmora20240101000000.mdb")), QByteArray(8192, 'x'));
+    MakeDamagedCopy(InDefault(QStringLiteral("Kelmora20240102000000.mdb")));
+    Connection::CreateDatabase(InDefault(QStringLiteral("Kelmora20240103000000.mdb")));
+    {
+        Connection other;
+        other.Open(InDefault(QStringLiteral("Kelmora20240103000000.mdb")));
+        other.Execute(QStringLiteral("CREATE TABLE [住所録] ([名前] TEXT(20))"));
+    }
+    const QByteArray database = Bytes(DbPath());
+    const QStringList files = FilesIn(DefaultFolder());
+    auto f = Open();
+    for (int day = 1; day <= 3; ++day) {
+        Select(*f, QStringLiteral("2024年01月0%1日　00時00分00秒").arg(day));
+        Msgs().ExpectBox(kRestoreQuestion);
+        Msgs().ExpectBox(kRefused + InDefault(QStringLiteral("Kelmora2024010%10000000.mdb").arg(day)));
+        f->cmdSearch[0]->click();
+        Msgs().Verify();
+    }
+    EXPECT_EQ(Bytes(DbPath()), database);
+    EXPECT_EQ(FilesIn(DefaultFolder()), files);
+    EXPECT_EQ(Starts(), 1);
+}
+
+// While another process holds the database's write lock, the restore waits for the time-out of
+// the settings file and is refused with SQLite's reason: the database keeps every byte and the
+// program goes on with it.
+TEST_F(RestoreScreenTest, RefusedWhileAnotherProcessHoldsTheDatabase)
+{
+    WriteIni(QString::fromUtf8(DefaultIniText()).replace(QStringLiteral("ConnectionTimeout=5"), QStringLiteral("ConnectionTimeout=1")).toUtf8());
+    const QString copy = InDefault(QStringLiteral("Kelmora20240501093015.mdb"));
+    MakeCopy(copy, {QStringLiteral("UPDATE [システム設定] SET [設定値] = 'バックアップ時' WHERE [No] = 12")});
+    auto f = Open();
+    Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
+
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELMORA_TEST_HOLD_LOCK"), DbPath());
+    holder.setProcessEnvironment(env);
+    holder.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readAll(), QByteArray("locked\n"));
+    const QByteArray database = Bytes(DbPath());
+
+    Msgs().ExpectBox(kRestoreQuestion);
+    Msgs().ExpectMsg(901);
+    f->cmdSearch[0]->click();
+    Msgs().Verify();
+    EXPECT_TRUE(Msgs().Shown().last().Prompt.contains(QStringLiteral("database is locked")))
+        << Msgs().Shown().last().Prompt.toStdString();
+    EXPECT_EQ(Bytes(DbPath()), database);
+    holder.closeWriteChannel();
+    EXPECT_TRUE(holder.waitForFinished(10000));
+
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(DatabaseSessionOpen());
+    EXPECT_NE(Setting(12), QStringLiteral("バックアップ時"));
+    EXPECT_TRUE(QFile::exists(InDefault(QStringLiteral("Kelmora20260401093015.mdb")))); // the safety set
+}
+
+// A restored database the program cannot open is replaced by the safety set, which is opened
+// instead; the error is shown and the program goes on. When even that cannot be opened, the
+// error is shown, the screen closes and the program is left without database, for the menu to end.
+TEST_F(RestoreScreenTest, DatabaseThatCannotBeOpenedGivesWayToTheSafetySet)
+{
+    SetSetting(12, QStringLiteral("リストア前"));
+    const QString copy = InDefault(QStringLiteral("Kelmora20240501093015.mdb"));
+    MakeCopy(copy, {QStringLiteral("UPDATE [システム設定] SET [設定値] = 'バックアップ時' WHERE [No] = 12")});
+    {
+        Connection c;
+        c.Open(copy);
+        c.ExecuteScript(QStringLiteral("ALTER TABLE [システム設定] RENAME COLUMN [設定値] TO [値];"));
+    }
+    auto f = Open();
+    Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
+    Msgs().ExpectBox(kRestoreQuestion);
+    Msgs().ExpectMsg(901);
+    f->cmdSearch[0]->click();
+    Msgs().Verify();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(DatabaseSessionOpen());
+    EXPECT_EQ(Setting(12), QStringLiteral("リストア前"));
+    EXPECT_EQ(Starts(), 3);
+
+    clock.Tick();
+    FailStarts([](int) { return true; });
+    Msgs().ExpectBox(kRestoreQuestion);
+    Msgs().ExpectMsg(901, QStringLiteral("開き直しに失敗しました。"));
+    f->cmdSearch[0]->click();
+    Msgs().Verify();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->result(), QDialog::Rejected);
+    EXPECT_FALSE(DatabaseSessionOpen());
+    EXPECT_EQ(LogMessages().last(), QStringLiteral("KELMORA normal ENDED"));
+    EXPECT_EQ(SettingIn(DbPath(), 12), QStringLiteral("リストア前"));
+}
+
+} // namespace

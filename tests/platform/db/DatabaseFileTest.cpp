@@ -1,0 +1,182 @@
+// Whole database files: the checked copy to a new file, writing a copy back into a database file
+// in use, and SQLite's checks.
+#include "DbFixture.h"
+
+#include "platform/db/DatabaseFile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Every file of a folder, hidden ones included.
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+class DatabaseFileTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        // Enough rows for several pages of table and index.
+        db.ExecuteScript(QStringLiteral("CREATE TABLE [顧客] ([ID] INTEGER PRIMARY KEY, [名前] TEXT);"
+                                        "CREATE INDEX [名前順] ON [顧客] ([名前]);"
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                        "INSERT INTO [顧客] SELECT i, '顧客' || i || printf('%.40c', '*') FROM n;"));
+        db.Close();
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bk"))));
+    }
+    QString Backup(const QString &name) { return dir.filePath(QStringLiteral("bk/") + name); }
+    static QString Count(const QString &file)
+    {
+        Connection c;
+        c.Open(file);
+        return Rows(c.OpenRecordset(QStringLiteral("SELECT COUNT(*), MAX([名前]) FROM [顧客]")));
+    }
+    // A copy of the test database whose table's first page no longer holds a b-tree page.
+    QString Damaged()
+    {
+        const QString damaged = Backup(QStringLiteral("damaged.mdb"));
+        QFile::copy(path, damaged);
+        Connection c;
+        c.Open(damaged);
+        const int page = Rows(c.OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '顧客'"))).toInt();
+        const int size = Rows(c.OpenRecordset(QStringLiteral("PRAGMA page_size"))).toInt();
+        c.Close();
+        QByteArray bytes = Bytes(damaged);
+        bytes[(page - 1) * size] = char(0x6b);
+        WriteBytes(damaged, bytes);
+        return damaged;
+    }
+};
+
+// The copy holds every row, passes the full check and leaves nothing else behind; an existing
+// file of the target's name is replaced.
+TEST_F(DatabaseFileTest, BackupWritesACheckedCopyUnderTheTargetName)
+{
+    const QString target = Backup(QStringLiteral("Kelmora20240501093015.mdb"));
+    WriteBytes(target, "an older file");
+    DatabaseFile::BackupTo(path, target);
+    EXPECT_EQ(DatabaseFile::Check(target, DatabaseFile::CheckLevel::Integrity), QString());
+    EXPECT_EQ(Count(target), Count(path));
+    EXPECT_EQ(FilesIn(dir.filePath(QStringLiteral("bk"))), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
+}
+
+// A copy that cannot be made or fails its check leaves no file under either name, and a file
+// already under the target's name stays as it was.
+TEST_F(DatabaseFileTest, FailedBackupLeavesNoFile)
+{
+    const QString notDb = Backup(QStringLiteral("notes.txt"));
+    WriteBytes(notDb, QByteArray(8192, 'x'));
+    const QString damaged = Damaged();
+    const QString kept = Backup(QStringLiteral("kept.mdb"));
+    WriteBytes(kept, "keep me");
+    const struct {
+        const char *what;
+        QString source, target;
+    } cases[] = {
+        {"source is no database", notDb, Backup(QStringLiteral("a.mdb"))},
+        {"source is damaged", damaged, Backup(QStringLiteral("b.mdb"))},
+        {"source is missing", dir.filePath(QStringLiteral("none.mdb")), Backup(QStringLiteral("c.mdb"))},
+        {"folder is missing", path, dir.filePath(QStringLiteral("nowhere/d.mdb"))},
+        {"existing target", notDb, kept},
+    };
+    const QStringList before = FilesIn(dir.filePath(QStringLiteral("bk")));
+    for (const auto &c : cases) {
+        const AppError e = Failure([&] { DatabaseFile::BackupTo(c.source, c.target); });
+        EXPECT_EQ(e.Number(), ERR_DB) << c.what;
+        EXPECT_TRUE(e.Description().contains(c.target)) << c.what;
+        EXPECT_EQ(FilesIn(dir.filePath(QStringLiteral("bk"))), before) << c.what;
+    }
+    EXPECT_EQ(Bytes(kept), QByteArray("keep me"));
+}
+
+// Restoring writes the copy's content into the file, also when the copy is smaller.
+TEST_F(DatabaseFileTest, RestoreReplacesTheContent)
+{
+    const QString copy = Backup(QStringLiteral("small.mdb"));
+    Connection::CreateDatabase(copy);
+    {
+        Connection c;
+        c.Open(copy);
+        c.ExecuteScript(QStringLiteral("CREATE TABLE [顧客] ([ID] INTEGER PRIMARY KEY, [名前] TEXT);"
+                                       "INSERT INTO [顧客] VALUES (1, '北村');"));
+    }
+    DatabaseFile::RestoreInto(copy, path);
+    EXPECT_EQ(Count(path), QStringLiteral("1|北村"));
+    EXPECT_LT(QFileInfo(path).size(), 4 * 4096);
+    EXPECT_EQ(DatabaseFile::Check(path, DatabaseFile::CheckLevel::Integrity), QString());
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+}
+
+// While another connection holds the file locked for writing, the restore is refused with
+// SQLite's reason and the file keeps every byte; once the lock is gone it goes through.
+TEST_F(DatabaseFileTest, RestoreIsRefusedWhileTheFileIsLocked)
+{
+    const QString copy = Backup(QStringLiteral("copy.mdb"));
+    DatabaseFile::BackupTo(path, copy);
+    {
+        Connection c;
+        c.Open(copy);
+        c.Execute(QStringLiteral("DELETE FROM [顧客] WHERE [ID] > 10"));
+    }
+    const QByteArray before = Bytes(path);
+    Connection other;
+    other.Open(path, 0);
+    other.BeginTrans();
+    const AppError e = Failure([&] { DatabaseFile::RestoreInto(copy, path, 0); });
+    EXPECT_EQ(e.Number(), ERR_DB);
+    EXPECT_TRUE(e.Description().contains(QStringLiteral("database is locked"))) << e.Description().toStdString();
+    EXPECT_EQ(Bytes(path), before);
+    other.RollbackTrans();
+    other.Close();
+
+    DatabaseFile::RestoreInto(copy, path, 0);
+    EXPECT_EQ(Count(path).section(u'|', 0, 0), QStringLiteral("10"));
+}
+
+// The check answers "" only for a sound database holding the tables asked for.
+TEST_F(DatabaseFileTest, CheckNamesWhatIsWrong)
+{
+    const QString notDb = Backup(QStringLiteral("notes.mdb"));
+    WriteBytes(notDb, QByteArray(8192, 'x'));
+    const QString damaged = Damaged();
+    const struct {
+        QString file;
+        QStringList tables;
+        const char *answer; // "" sound, else a part of the answer
+    } cases[] = {
+        {path, {}, ""},
+        {path, {QStringLiteral("顧客")}, ""},
+        {path, {QStringLiteral("顧客"), QStringLiteral("システム設定")}, "システム設定"},
+        {notDb, {}, "not a database"},
+        {damaged, {}, "malformed"},
+        {dir.filePath(QStringLiteral("none.mdb")), {}, "見つかりません"},
+    };
+    for (const auto &c : cases) {
+        for (auto level : {DatabaseFile::CheckLevel::Quick, DatabaseFile::CheckLevel::Integrity}) {
+            const QString answer = DatabaseFile::Check(c.file, level, c.tables);
+            if (*c.answer == 0)
+                EXPECT_EQ(answer, QString()) << c.file.toStdString();
+            else
+                EXPECT_TRUE(answer.contains(QString::fromUtf8(c.answer))) << c.file.toStdString() << ": " << answer.toStdString();
+        }
+    }
+}
+
+} // namespace

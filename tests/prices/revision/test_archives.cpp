@@ -1,0 +1,204 @@
+// The price archives: the table copies between the working database and an archive, the work
+// tables of the own rows, the counts and the numbering, and the archive files of a run, which
+// reach the kakaku folder only when they are put in place.
+#include "RevisionTestBase.h"
+
+namespace {
+
+using ArchiveTest = RevisionTest;
+
+TEST_F(ArchiveTest, TheInstalledTemplateHoldsTheWorkingDatabasesFivePriceTablesEmpty)
+{
+    Connection org;
+    org.Open(BuiltKakakuOrgPath());
+    QStringList tables = org.Tables();
+    tables.sort();
+    QStringList expected = kPriceTables;
+    expected.sort();
+    EXPECT_EQ(tables, expected);
+    EXPECT_EQ(PriceSchema(&org), PriceSchema());
+    for (const QString &t : kPriceTables)
+        EXPECT_EQ(Ids(&org, t), QStringList()) << t.toStdString();
+}
+
+TEST_F(ArchiveTest, OwnRowsAreThoseAboveNineMillionAndReplaceTheArchivesOldOnes)
+{
+    Conn()->ExecuteScript(kOwnRowsSql);
+    // Kbetu.mdb still holds an own row that the workshop has since deleted.
+    MakeArchive(KakakuDir(), "Kbetu.mdb", "INSERT INTO [価格加算] ([ID], [加算要素]) VALUES (9000009, '削除済み');");
+
+    Kdb().KDBOpen(KakakuDir(), "Kbetu.mdb");
+    Kdb().BackupKbtuTable();
+    Kdb().KDBClose();
+    Kdb().KDBPutInPlace();
+
+    const QString kbetu = KakakuFile("Kbetu.mdb");
+    EXPECT_EQ(ArchiveIds(kbetu, "価格種目"), QStringList({"9000001"}));   // 9000000 is official
+    EXPECT_EQ(ArchiveIds(kbetu, "価格部品"), QStringList({"9000002"}));
+    for (const QString t : {"価格基本", "価格加算", "価格要素"})
+        EXPECT_EQ(ArchiveIds(kbetu, t), QStringList()) << t.toStdString();
+    // Whole rows, every column as it stands in the working database.
+    Connection c;
+    c.Open(kbetu);
+    EXPECT_EQ(ColumnOf(&c, "SELECT [種目] & '/' & [名称] & '/' & [新価格] & '/' & [有効Flg] FROM [価格部品]"),
+              QStringList({"自作義足/自作部品/1200/0"}));
+}
+
+TEST_F(ArchiveTest, SwitchingToAnArchiveAndBackKeepsRowsKeysAndIndexesEvenWithQuotesAndBracketsInThePath)
+{
+    // A kakaku folder whose path would break any statement it was pasted into.
+    const QString folder = Folder().FilePath("価格]デ'ータ");
+    MakeArchive(folder, "2023.mdb",
+                "INSERT INTO [価格種目] ([ID], [種目], [採型区分], [名称], [形式], [登録日], [有効Flg]) VALUES"
+                " (1, '旧義足', '大腿', '旧式', '差込', '2023/04/01 00:00:00', 0), (9000003, '自作', NULL, NULL, NULL, NULL, 1);"
+                "INSERT INTO [価格基本] ([ID], [種目], [新価格１]) VALUES (101, '旧義足', 99000);");
+    MakeArchive(folder, "2024.mdb");
+    const QString schema = PriceSchema();
+    const QString fixture = AllTables(Conn());
+
+    // The tables in use go into 2024.mdb; 2023.mdb replaces them.
+    Kdb().KDBOpen(folder, "2024.mdb");
+    Kdb().BackupKTable();
+    Kdb().KDBOpen(folder, "2023.mdb");   // replaces the connection to 2024.mdb
+    Kdb().CopyKTable();
+    Kdb().KDBClose();
+    Kdb().KDBPutInPlace();
+
+    EXPECT_EQ(AllTables(Conn()), AllTables(QDir(folder).filePath("2023.mdb")));
+    EXPECT_EQ(Ids(Conn(), "価格種目"), QStringList({"1", "9000003"}));
+    EXPECT_EQ(AllTables(QDir(folder).filePath("2024.mdb")), fixture);
+    EXPECT_EQ(PriceSchema(), schema);
+    EXPECT_TRUE(schema.contains("PRIMARY KEY") && schema.contains("IX_価格部品_部品コード"));
+
+    // And back: the working database is the fixture again.
+    Kdb().KDBOpen(folder, "2024.mdb");
+    Kdb().CopyKTable();
+    Kdb().KDBClose();
+    EXPECT_EQ(AllTables(Conn()), fixture);
+    EXPECT_EQ(PriceSchema(), schema);
+}
+
+TEST_F(ArchiveTest, WorkTablesCarryTheOwnRowsAcrossTheReplacementAndTheCallersRollbackUndoesEverything)
+{
+    MakeArchive(KakakuDir(), "Kbetu.mdb",
+                "INSERT INTO [価格種目] ([ID], [種目], [名称]) VALUES (9000001, '自作義足', '自作');");
+    MakeArchive(KakakuDir(), "2025.mdb", "INSERT INTO [価格種目] ([ID], [種目], [名称]) VALUES (5, '新義足', '新式');");
+    const QString before = AllTables(Conn());
+
+    Conn()->BeginTrans();
+    Kdb().KDBOpen(KakakuDir(), "Kbetu.mdb");
+    Kdb().CopyKbtuTable();
+    int32_t count = 99;
+    Kdb().TableCount("価格種目_個別", count);
+    EXPECT_EQ(count, 1);
+    Kdb().TableCount("価格基本_個別", count);
+    EXPECT_EQ(count, 0);
+    // A second copy finds the work tables there: it fails whole and leaves them as they were.
+    EXPECT_EQ(RaisedNumber([&] { Kdb().CopyKbtuTable(); }), ERR_DB);
+    Kdb().TableCount("価格種目_個別", count);
+    EXPECT_EQ(count, 1);
+    Kdb().KDBClose();
+
+    Kdb().KDBOpen(KakakuDir(), "2025.mdb");
+    Kdb().CopyKTable();
+    Kdb().KDBClose();
+    Kdb().InsertKbtuTable();
+    EXPECT_EQ(Ids(Conn(), "価格種目"), QStringList({"5", "9000001"}));
+    EXPECT_EQ(Ids(Conn(), "価格基本"), QStringList());
+    for (const QString &t : kPriceTables)
+        EXPECT_FALSE(Conn()->TableExists(t + "_個別")) << t.toStdString();
+    EXPECT_EQ(RaisedNumber([&] { Kdb().TableCount("価格種目_個別", count); }), ERR_DB);
+
+    Conn()->RollbackTrans();
+    EXPECT_EQ(AllTables(Conn()), before);
+    EXPECT_FALSE(Conn()->TableExists("価格種目_個別"));
+}
+
+TEST_F(ArchiveTest, ArchivesOfARunReachTheFolderOnlyWhenPutInPlace)
+{
+    MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+    const QString file2024 = KakakuFile("2024.mdb");
+    const QString before = AllTables(file2024);
+    const QStringList folderBefore = KakakuFiles();
+
+    // A failed run: nothing of it stays.
+    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+    Kdb().BackupKTable();
+    EXPECT_EQ(AllTables(file2024), before);
+    Kdb().KDBCreate(KakakuDir(), "2025.mdb");
+    EXPECT_TRUE(Kdb().KDBExists(KakakuDir(), "2025.mdb"));
+    EXPECT_FALSE(QFile::exists(KakakuFile("2025.mdb")));
+    // The run's copy of an archive is what it reads again.
+    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+    EXPECT_EQ(AllTables(Kdb().Connection()), AllTables(Conn()));
+    Kdb().KDBDiscard();
+    EXPECT_EQ(KakakuFiles(), folderBefore);
+    EXPECT_EQ(AllTables(file2024), before);
+    EXPECT_FALSE(Kdb().KDBExists(KakakuDir(), "2025.mdb"));
+
+    // A run that succeeds.
+    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+    Kdb().BackupKTable();
+    Kdb().KDBCreate(KakakuDir(), "2025.mdb");
+    Kdb().KDBOpen(KakakuDir(), "2025.mdb");
+    Kdb().KDBPutInPlace();
+    EXPECT_EQ(Kdb().Connection(), nullptr);
+    EXPECT_EQ(KakakuFiles(), QStringList({"2024.mdb", "2025.mdb", "Kakaku_Org.mdb"}));
+    EXPECT_EQ(AllTables(file2024), AllTables(Conn()));
+    EXPECT_EQ(ArchiveIds(KakakuFile("2025.mdb"), "価格種目"), QStringList());
+
+    // Making an archive anew replaces the run's copy of it, even the open one.
+    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+    Kdb().KDBCreate(KakakuDir(), "2024.mdb");
+    Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+    EXPECT_EQ(Ids(Kdb().Connection(), "価格種目"), QStringList());
+    Kdb().KDBDiscard();
+
+    // Without the template nothing can be made.
+    QFile::remove(KakakuFile("Kakaku_Org.mdb"));
+    const AppError missing = RaisedError([&] { Kdb().KDBCreate(KakakuDir(), "2026.mdb"); });
+    EXPECT_TRUE(missing.Description().contains("Kakaku_Org.mdb")) << missing.Description().toStdString();
+    EXPECT_EQ(KakakuFiles(), QStringList({"2024.mdb", "2025.mdb"}));
+}
+
+TEST_F(ArchiveTest, OpeningAndClosingArchives)
+{
+    // Closing what was never opened, and twice.
+    EXPECT_NO_THROW(Kdb().KDBClose());
+    EXPECT_NO_THROW(Kdb().KDBClose());
+    EXPECT_EQ(RaisedNumber([&] { Kdb().BackupKTable(); }), 3704);
+
+    // An empty folder: the name alone is the data source. Section DB gives the connection
+    // string (kept for diagnostics).
+    MakeArchive(KakakuDir(), "2024.mdb");
+    Kdb().KDBOpen("", KakakuFile("2024.mdb"));
+    ASSERT_NE(Kdb().Connection(), nullptr);
+    EXPECT_TRUE(Kdb().Connection()->IsOpen());
+    EXPECT_TRUE(Kdb().Connection()->ConnectionString().startsWith(
+        "Provider=SQLite;Data Source=" + KakakuFile("2024.mdb") + ";User ID=Admin;Password=;Mode=Share Deny None;"));
+    Kdb().KDBClose();
+    Kdb().KDBClose();
+    EXPECT_EQ(Kdb().Connection(), nullptr);
+
+    // A missing archive names its file; the run has no copy of it.
+    const AppError missing = RaisedError([&] { Kdb().KDBOpen(KakakuDir(), "1999.mdb"); });
+    EXPECT_EQ(missing.Number(), ERR_DB);
+    EXPECT_TRUE(missing.Description().contains(KakakuFile("1999.mdb"))) << missing.Description().toStdString();
+    EXPECT_EQ(RaisedNumber([&] { Kdb().CopyKTable(); }), 3704);
+    EXPECT_EQ(KakakuFiles().filter("1999"), QStringList());
+    EXPECT_FALSE(Kdb().KDBExists(KakakuDir(), "1999.mdb"));
+}
+
+TEST_F(ArchiveTest, SetLastIdGivesEachTableItsHighestIdPlusOne)
+{
+    Conn()->ExecuteScript(kOwnRowsSql);
+    Conn()->Execute("DELETE FROM [価格加算]");
+    Kdb().SetLastID();
+    EXPECT_EQ(LastValue("価格種目ID"), "9000002");
+    EXPECT_EQ(LastValue("価格基本ID"), "403");
+    EXPECT_EQ(LastValue("価格加算ID"), "1");
+    EXPECT_EQ(LastValue("価格要素ID"), "605");
+    EXPECT_EQ(LastValue("価格部品ID"), "9000003");
+}
+
+} // namespace
