@@ -442,6 +442,8 @@ CREATE TABLE [マスタ見積完成要素] (
 
 -- ---------------------------------------------------------------------------------------
 -- Customer estimates (header, items, lines, claims; keyed by 見積ID)
+-- The rows are kept in the order of their keys (WITHOUT ROWID): the items, lines and claims of
+-- one estimate lie together, and an estimate is read with one search of its key.
 -- ---------------------------------------------------------------------------------------
 
 -- Estimate header. 処理区分 is the stage number; 品名 to 売掛区分 belong to the
@@ -501,7 +503,7 @@ CREATE TABLE [顧客見積情報] (
     [売掛区分]          VARCHAR(2),
     [担当義肢装具士No]  INTEGER,
     [担当義肢装具士名]  VARCHAR(50)
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_顧客見積情報_顧客] ON [顧客見積情報] ([顧客ID], [顧客枝番], [カルテNo]);
 CREATE INDEX [IX_顧客見積情報_見積番号] ON [顧客見積情報] ([見積番号]);
 CREATE INDEX [IX_顧客見積情報_製品コード] ON [顧客見積情報] ([製品コード]);
@@ -524,7 +526,7 @@ CREATE TABLE [顧客見積種目] (
     [製作要素小計]  CURRENCY,
     [完成要素小計]  CURRENCY,
     PRIMARY KEY ([見積ID], [見積種目No])
-);
+) WITHOUT ROWID;
 
 CREATE TABLE [顧客見積基本製作要素] (
     [見積ID]        VARCHAR(12) NOT NULL,
@@ -535,7 +537,7 @@ CREATE TABLE [顧客見積基本製作要素] (
     [数量]          INTEGER,
     [価格]          CURRENCY,
     PRIMARY KEY ([見積ID], [見積種目No], [要素No])
-);
+) WITHOUT ROWID;
 
 CREATE TABLE [顧客見積完成要素] (
     [見積ID]        VARCHAR(12) NOT NULL,
@@ -548,7 +550,7 @@ CREATE TABLE [顧客見積完成要素] (
     [数量]          INTEGER,
     [価格]          CURRENCY,
     PRIMARY KEY ([見積ID], [見積種目No], [要素No])
-);
+) WITHOUT ROWID;
 
 -- Claims of an estimate (請求No 1..n); 入金日 stays NULL while unpaid.
 CREATE TABLE [顧客見積請求] (
@@ -566,7 +568,7 @@ CREATE TABLE [顧客見積請求] (
     [登録日]        DATETIME,
     [更新日]        DATETIME,
     PRIMARY KEY ([見積ID], [請求No])
-);
+) WITHOUT ROWID;
 CREATE INDEX [IX_顧客見積請求_入金日] ON [顧客見積請求] ([入金日]);
 CREATE INDEX [IX_顧客見積請求_法別No] ON [顧客見積請求] ([法別No]);
 

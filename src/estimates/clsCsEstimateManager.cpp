@@ -102,6 +102,9 @@ clsCsEstimate ReadRow(const Recordset &rs, bool withCharge)
 
 // The joined list: the estimate with its customer branch and its chart (with the chart's
 // ordering institution), and the production staff, so that a where text can test any of them.
+// The institution is joined after the chart rather than inside a group of its own: the result is
+// the same (an institution only ever comes with its chart), and the database then finds the
+// chart by its key instead of building the whole group of charts for every query.
 const QString kJoinedSelect = QStringLiteral(
     " SELECT "
     "[顧客見積情報].[見積ID] AS 見積ID, [顧客見積情報].[顧客ID] AS 顧客ID, [顧客見積情報].[顧客枝番] AS 顧客枝番, "
@@ -116,11 +119,11 @@ const QString kJoinedSelect = QStringLiteral(
     "[顧客情報].[性別] AS 性別, [顧客情報].[生年月日] AS 生年月日, "
     "[顧客カルテ].[受注先] AS 受注先 "
     "FROM "
-    "(([顧客見積情報] LEFT JOIN [顧客情報] ON [顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
+    "((([顧客見積情報] LEFT JOIN [顧客情報] ON [顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
     "AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]) "
-    "LEFT JOIN ([顧客カルテ] LEFT JOIN [受注先] ON [顧客カルテ].[受注先No] = [受注先].[受注先No]) "
-    "ON [顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND [顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] "
-    "AND [顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]) "
+    "LEFT JOIN [顧客カルテ] ON [顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] "
+    "AND [顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]) "
+    "LEFT JOIN [受注先] ON [顧客カルテ].[受注先No] = [受注先].[受注先No]) "
     "LEFT JOIN [製作担当者] ON [顧客見積情報].[製作担当者No] = [製作担当者].[製作担当者No]");
 
 } // namespace

@@ -1,0 +1,271 @@
+// The customer estimate stores against the generated workshop databases of 1,000 and 100,000
+// estimates (bench/support/EstimateBenchDb: 3 items, 20 element and part lines and 2 claims per
+// estimate; 30,000 customers with charts). For estimates picked at random it times:
+//  - the header (GetData), its items, element lines, part lines and claims (GetList),
+//  - the joined list of one 見積番号 and of one customer (GetListWithMst, the conditions the
+//    estimate list writes for a key), and the 法別 names of its claims (GetInsData).
+// Each figure is the median of 5 rounds of 400 calls after a warm-up; the target is under 2 ms
+// and, at 100,000 estimates, within 1.5 times the figure at 1,000. The list's prefix searches
+// (LIKE) are shown for information, without a target, from one round of 20 calls.
+#include "support/EstimateBenchDb.h"
+
+#include "core/SharedInstances.h"
+#include "estimates/clsCsCmpltElmtManager.h"
+#include "estimates/clsCsEstAskManager.h"
+#include "estimates/clsCsEstimateManager.h"
+#include "estimates/clsCsItemManager.h"
+#include "estimates/clsCsMakeElmtManager.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kCalls = 400;
+constexpr size_t kInfoCalls = 20;
+constexpr double kTargetMs = 2.0;
+constexpr double kTargetRatio = 1.5;
+
+struct Sample {
+    QString estId, estNo, custId, custSubId, custNo;
+    QString soleCustId, soleCustSubId;
+};
+
+struct Operation {
+    const char *label;
+    bool hasTarget;
+    std::function<size_t(const Sample &)> call;   // returns the rows read, so nothing is optimised away
+};
+
+// The estimates of one customer branch, with the condition the estimate list writes.
+size_t CustomerList(const QString &custId, const QString &custSubId)
+{
+    QList<clsCsEstimate> e;
+    QList<clsCustomer> c;
+    QList<clsChart> ch;
+    Shared<clsCsEstimateManager>().GetListWithMst(
+        e, c, ch,
+        QStringLiteral("([顧客情報].[顧客ID] = '") + custId + QStringLiteral("' AND [顧客情報].[顧客枝番] = ") + custSubId
+            + QStringLiteral(")"),
+        QStringLiteral("[顧客見積情報].[見積番号]"));
+    return size_t(e.size());
+}
+
+std::vector<Operation> Operations()
+{
+    const QString lineOrder = QStringLiteral("[見積ID],[見積種目No],[要素No]");
+    const auto byEst = [](const Sample &s) { return QStringLiteral("[見積ID] = '") + s.estId + QStringLiteral("'"); };
+    return {
+        {"header (GetData)", true,
+         [](const Sample &s) {
+             clsCsEstimate e;
+             return size_t(Shared<clsCsEstimateManager>().GetData(s.estId, e));
+         }},
+        {"items of one estimate", true,
+         [=](const Sample &s) {
+             QList<clsCsItem> l;
+             Shared<clsCsItemManager>().GetList(l, byEst(s), QStringLiteral("[見積ID],[見積種目No]"));
+             return size_t(l.size());
+         }},
+        {"element lines of one estimate", true,
+         [=](const Sample &s) {
+             QList<clsCsMakeElmt> l;
+             Shared<clsCsMakeElmtManager>().GetList(l, byEst(s), lineOrder);
+             return size_t(l.size());
+         }},
+        {"part lines of one estimate", true,
+         [=](const Sample &s) {
+             QList<clsCsCmpltElmt> l;
+             Shared<clsCsCmpltElmtManager>().GetList(l, byEst(s), lineOrder);
+             return size_t(l.size());
+         }},
+        {"claims of one estimate", true,
+         [=](const Sample &s) {
+             QList<clsCsEstAsk> l;
+             Shared<clsCsEstAskManager>().GetList(l, byEst(s), QStringLiteral("[見積ID],[請求No]"));
+             return size_t(l.size());
+         }},
+        {"joined list, one 見積番号", true,
+         [](const Sample &s) {
+             QList<clsCsEstimate> e;
+             QList<clsCustomer> c;
+             QList<clsChart> ch;
+             Shared<clsCsEstimateManager>().GetListWithMst(
+                 e, c, ch, QStringLiteral("[顧客見積情報].[見積番号] = '") + s.estNo + QStringLiteral("'"),
+                 QStringLiteral("[顧客見積情報].[見積番号]"));
+             return size_t(e.size());
+         }},
+        {"joined list, one customer (1 estimate)", true,
+         [](const Sample &s) { return CustomerList(s.soleCustId, s.soleCustSubId); }},
+        {"法別 names of the claims", true,
+         [](const Sample &s) {
+             QString names;
+             Shared<clsCsEstimateManager>().GetInsData(s.estId, names, QStringLiteral("労災"));
+             return size_t(names.size());
+         }},
+        {"joined list, customer of a drawn estimate", false,
+         [](const Sample &s) { return CustomerList(s.custId, s.custSubId); }},
+        {"joined list, 見積番号 LIKE prefix", false,
+         [](const Sample &s) {
+             QList<clsCsEstimate> e;
+             QList<clsCustomer> c;
+             QList<clsChart> ch;
+             Shared<clsCsEstimateManager>().GetListWithMst(
+                 e, c, ch, QStringLiteral(" [顧客見積情報].[見積番号] LIKE '") + s.estNo + QStringLiteral("%'"),
+                 QStringLiteral("[顧客見積情報].[見積番号]"));
+             return size_t(e.size());
+         }},
+        {"joined list, 顧客番号 LIKE prefix", false,
+         [](const Sample &s) {
+             QList<clsCsEstimate> e;
+             QList<clsCustomer> c;
+             QList<clsChart> ch;
+             Shared<clsCsEstimateManager>().GetListWithMst(
+                 e, c, ch, QStringLiteral(" [顧客情報].[顧客番号] LIKE '") + s.custNo + QStringLiteral("%'"),
+                 QStringLiteral("[顧客見積情報].[見積番号]"));
+             return size_t(e.size());
+         }},
+    };
+}
+
+void PrepareStores(Connection *conn)
+{
+    Shared<clsCsEstimateManager>().Prepare(conn);
+    Shared<clsCsItemManager>().Prepare(conn);
+    Shared<clsCsMakeElmtManager>().Prepare(conn);
+    Shared<clsCsCmpltElmtManager>().Prepare(conn);
+    Shared<clsCsEstAskManager>().Prepare(conn);
+}
+
+// Estimates picked at random with their keys; soleCustId/soleCustSubId name a customer branch
+// that has exactly one estimate, so that both databases read the same number of rows for it.
+std::vector<Sample> Samples(Connection &conn, int estimates)
+{
+    std::mt19937 gen(4711);
+    std::uniform_int_distribution<int> pick(1, estimates);
+    std::vector<Sample> out;
+    for (int i = 0; i < kCalls; ++i) {
+        Recordset rs = conn.OpenRecordset(
+            QStringLiteral("SELECT [見積ID],[見積番号],[顧客見積情報].[顧客ID],[顧客見積情報].[顧客枝番],[顧客番号] "
+                           "FROM [顧客見積情報] INNER JOIN [顧客情報] ON [顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
+                           "AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番] WHERE [見積ID] = '")
+            + EstimateBenchDb::EstId(pick(gen)) + QStringLiteral("'"));
+        out.push_back({rs.Value(0), rs.Value(1), rs.Value(2), rs.Value(3), rs.Value(4)});
+    }
+    Recordset sole = conn.OpenRecordset(QStringLiteral(
+        "SELECT [顧客ID],[顧客枝番] FROM [顧客見積情報] GROUP BY [顧客ID],[顧客枝番] HAVING COUNT(*) = 1"));
+    std::vector<std::pair<QString, QString>> soles;
+    for (; !sole.Eof(); sole.MoveNext())
+        soles.emplace_back(sole.Value(0), sole.Value(1));
+    std::shuffle(soles.begin(), soles.end(), gen);
+    for (size_t i = 0; i < out.size(); ++i)
+        std::tie(out[i].soleCustId, out[i].soleCustSubId) = soles[i % soles.size()];
+    return out;
+}
+
+struct Database {
+    int estimates = 0;
+    std::unique_ptr<Connection> conn;
+    std::vector<Sample> samples;
+};
+
+// The mean time of one call over the samples, in milliseconds.
+double Round(const Operation &op, const std::vector<Sample> &samples, size_t calls, size_t &rows)
+{
+    QElapsedTimer t;
+    t.start();
+    for (size_t i = 0; i < calls; ++i)
+        rows += op.call(samples[i]);
+    return double(t.nsecsElapsed()) / 1e6 / double(calls);
+}
+
+// Per database, the median over the rounds of the mean time of one call. The databases take
+// turns round by round, so that the machine's other work weighs on both alike. The searches
+// shown for information only scan the table: one round of a few calls tells enough.
+std::vector<double> Time(const Operation &op, std::vector<Database> &dbs, size_t &rows)
+{
+    const size_t calls = op.hasTarget ? size_t(kCalls) : kInfoCalls;
+    const int rounds = op.hasTarget ? kRounds : 1;
+    std::vector<std::vector<double>> means(dbs.size());
+    for (int r = -1; r < rounds; ++r) {   // round -1 warms up
+        for (size_t d = 0; d < dbs.size(); ++d) {
+            PrepareStores(dbs[d].conn.get());
+            const double ms = Round(op, dbs[d].samples, r < 0 ? calls / 4 : calls, rows);
+            if (r >= 0)
+                means[d].push_back(ms);
+        }
+    }
+    std::vector<double> out;
+    for (auto &m : means) {
+        std::sort(m.begin(), m.end());
+        out.push_back(m[m.size() / 2]);
+    }
+    return out;
+}
+
+// The label followed by blanks up to the column's width, a full-width character counting two.
+std::string Padded(const char *label, int width)
+{
+    const QString text = QString::fromUtf8(label);
+    int used = 0;
+    for (QChar c : text)
+        used += c.unicode() < 0x80 ? 1 : 2;
+    return (text + QString(std::max(0, width - used), QLatin1Char(' '))).toStdString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::vector<Operation> ops = Operations();
+    std::vector<Database> dbs;
+    size_t rows = 0;
+    std::vector<std::vector<double>> ms;
+    try {
+        for (int size : {1000, 100000}) {
+            QElapsedTimer made;
+            made.start();
+            const QString path = EstimateBenchDb::Ensure(size);
+            std::printf("database of %d estimates: %s (ready in %.1f s)\n", size, qPrintable(path),
+                        double(made.elapsed()) / 1000.0);
+            Database db;
+            db.estimates = size;
+            db.conn = std::make_unique<Connection>();
+            db.conn->Open(path);
+            db.samples = Samples(*db.conn, size);
+            dbs.push_back(std::move(db));
+        }
+        for (const Operation &op : ops)
+            ms.push_back(Time(op, dbs, rows));
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
+        return 1;
+    }
+
+    std::printf("\nmean time of one call (ms), median of %d rounds of %d calls:\n", kRounds, kCalls);
+    std::printf("  %s %9s %9s %7s\n", Padded("", 40).c_str(), "1,000", "100,000", "ratio");
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const double small = ms[i][0], large = ms[i][1], ratio = large / small;
+        const bool miss = ops[i].hasTarget && (small >= kTargetMs || large >= kTargetMs || ratio > kTargetRatio);
+        std::printf("  %s %9.3f %9.3f %7.2f  %s\n", Padded(ops[i].label, 40).c_str(), small, large, ratio,
+                    !ops[i].hasTarget ? "(no target)"
+                    : miss            ? "ABOVE TARGET (under 2 ms, ratio at most 1.5)"
+                                      : "(target under 2 ms, ratio at most 1.5)");
+    }
+    std::printf("  (rows read: %zu)\n", rows);
+    for (Database &db : dbs)
+        db.conn->Close();
+    return 0;
+}
