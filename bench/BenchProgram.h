@@ -9,21 +9,25 @@
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 class BenchProgram {
 public:
-    BenchProgram()
+    // extraIni: sections added to the settings file.
+    explicit BenchProgram(const QByteArray &extraIni = QByteArray())
     {
         AppInfo::SetPath(m_dir.path());
         QFile ini(m_dir.filePath(QStringLiteral("Kelmora.ini")));
         ini.open(QIODevice::WriteOnly);
         ini.write("[DB]\nProvider=SQLite\nConnectionTimeout=5\nPath=data\nDatabase=Kelmora.mdb\n\n"
                   "[Log]\nPath=log\nSaveDays=60\n\n[Misc]\nSYSDATE=2026/04/01\n");
+        ini.write(extraIni);
         ini.close();
         QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
         DatabaseInstaller::CreateDatabase(m_dir.filePath(QStringLiteral("data/Kelmora.mdb")));
@@ -42,6 +46,17 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A generated text file of lines first..last (each the text line(i)), CP932 with CR LF, as
+// revision and import files are.
+inline void WriteGeneratedLines(const QString &path, int first, int last, const std::function<QString(int)> &line)
+{
+    QStringList text;
+    for (int i = first; i <= last; ++i)
+        text << line(i);
+    if (!WriteTextFileCp932(path, text))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
 
 // Prints a figure beside its target; "ABOVE TARGET" when it misses.
 inline void PrintFigure(const char *what, double seconds, double targetSeconds)

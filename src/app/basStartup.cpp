@@ -13,6 +13,7 @@
 #include "estimates/clsCsEstimateManager.h"
 #include "platform/os/AppInfo.h"
 #include "platform/os/SingleInstance.h"
+#include "prices/clsKDBManager.h"
 #include "reports/templates/basMstEstPrint.h"
 #include "templates/frmMsEstimate.h"
 
@@ -107,6 +108,9 @@ void InitApp()
     clsSysSetting setting;
     Shared<clsSysSettingManager>().GetData(20, setting);
     gPriceYear = setting.SetValue;
+    // A change of price year cut off by a crash after its commit is finished; copies of runs
+    // that never committed are dropped.
+    clsKDBManager::RecoverRun(gPriceYear);
 
     // The template editor prints its stored template through the template printout.
     InstallMstEstimatePrint();

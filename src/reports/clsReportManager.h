@@ -21,12 +21,27 @@
 #include <initializer_list>
 
 class Connection;
+class clsChart;
+class clsCsEstimate;
+class clsCustomer;
 class clsMstEstimate;
 
 class clsReportManager {
 public:
     // Keeps the connection for the members that query the database themselves.
     void Prepare(Connection *Conn);
+
+    // --- The opinion and fitting certificate (clsReportManagerOpinion.cpp) ---
+    // The one row the opinion layouts print, from the estimate header, the customer and the
+    // chart as the caller hands them (no table is read, no Prepare needed): the address with
+    // and without the postal code, the joined name, the era birth date ending in "日生" and the
+    // age on the working date, the disease and device names, and the treatment start date
+    // (half-width digits), the casting date and the delivery date (actual, else planned; both
+    // full-width), each split into era name, era year, month and day. An empty casting or
+    // delivery date leaves the working date's era name alone. Failures leave with the source
+    // "GetCsEstOpinionData"; a text longer than its column is refused, never cut.
+    void GetCsEstOpinionData(const clsCsEstimate &CsEst, const clsCustomer &Cust, const clsChart &Chart,
+                             Recordset &rs);
 
     // The template estimate document (repMstEstimate): per template, a row per production-element
     // line, the element subtotal, the heading "完成用部品", a row per part line, the parts

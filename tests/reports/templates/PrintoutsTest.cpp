@@ -381,13 +381,17 @@ TEST_F(RealPrintTest, ADeviceThatNamesNoPrinterIsReportedAndNothingPrints)
     Msgs().ExpectMsg(901, message);
     EXPECT_FALSE(PrintTemplate(false).Printed());
 
-    // From the preview: the print tool reports it too, and the preview closes.
-    Msgs().ExpectModal("ReportPreview", [](QDialog *d) {
-        static_cast<ReportPreview *>(d)->ToolAction(ToolPrint)->trigger();
+    // From the preview: the print tool reports it too, and the preview stays open.
+    bool closed = true;
+    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
+        auto *preview = static_cast<ReportPreview *>(d);
+        preview->ToolAction(ToolPrint)->trigger();
+        closed = preview->IsClosed();
         return int(QDialog::Accepted);
     });
     Msgs().ExpectMsg(901, message);
     EXPECT_FALSE(PrintTemplate(true).Printed());
+    EXPECT_FALSE(closed);
 }
 
 TEST_F(RealPrintTest, TemplateListOnPaper)
