@@ -129,6 +129,22 @@ QGroupBox *MakeGroup(QWidget *parent, const QString &name, const QString &title)
     return g;
 }
 
+// Puts a frame's fields into it, inside the usual margins (twips).
+void Contain(QWidget *box, QLayout *fields, int side = 120, int top = 60, int bottom = 90)
+{
+    auto *l = new QVBoxLayout(box);
+    l->setContentsMargins(TwipsToPx(side), TwipsToPx(top), TwipsToPx(side), TwipsToPx(bottom));
+    l->addLayout(fields);
+}
+
+// A button that keeps its place while hidden in a mode, so that nothing beside it moves.
+void KeepPlaceWhenHidden(QWidget *w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
 // A grid that shows all its rows without scrolling.
 void FitRows(FlexGrid *g, int dataRows)
 {
@@ -233,9 +249,7 @@ QWidget *frmCsEstimate::BuildHeader()
     name->addWidget(cmdAutoName);
     g->addLayout(name, 2, 1);
     g->setColumnStretch(1, 1);
-    auto *hl = new QVBoxLayout(h);
-    hl->setContentsMargins(TwipsToPx(120), TwipsToPx(90), TwipsToPx(120), TwipsToPx(90));
-    hl->addLayout(g);
+    Contain(h, g, 120, 90, 90);
 
     cmdPrivateClear = MakeButton(area, QStringLiteral("cmdPrivateClear"), QStringLiteral("個人クリア(&F)"));
     cmdNew = MakeButton(area, QStringLiteral("cmdNew"), QStringLiteral("全クリア(&Ｎ)"));
@@ -248,10 +262,7 @@ QWidget *frmCsEstimate::BuildHeader()
     QPushButton *const order[6] = {cmdPrivateClear, cmdNew, cmdEstList, cmdNewPrice, cmdClear, cmdReCome};
     for (int i = 0; i < 6; ++i) {
         order[i]->setMinimumWidth(TwipsToPx(1700));
-        // A button hidden in the current mode keeps its place, so the header does not move.
-        QSizePolicy p = order[i]->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        order[i]->setSizePolicy(p);
+        KeepPlaceWhenHidden(order[i]);
         commands->addWidget(order[i], i / 3, i % 3);
     }
 
@@ -358,9 +369,7 @@ void frmCsEstimate::BuildBasicTab(QFrame *frame)
     line(QStringLiteral("主治医："), Row({cboDoctor}));
     cg->setColumnStretch(1, 1);
     cg->setRowStretch(r, 1);
-    auto *cl = new QVBoxLayout(c);
-    cl->setContentsMargins(TwipsToPx(120), TwipsToPx(60), TwipsToPx(120), TwipsToPx(90));
-    cl->addLayout(cg);
+    Contain(c, cg);
 
     // Billing parties.
     flxIns = MakeEditGrid(frame, QStringLiteral("flxIns"), InsRows,
@@ -409,9 +418,7 @@ void frmCsEstimate::BuildBasicTab(QFrame *frame)
     pg->addWidget(lblPartialPayment, 4, 0);
     pg->addLayout(Row({numPartialPayment, Caption(p, QStringLiteral("合計金額：")), lblEstTotal[0]}), 4, 1);
     pg->setColumnStretch(1, 1);
-    auto *plo = new QVBoxLayout(p);
-    plo->setContentsMargins(TwipsToPx(120), TwipsToPx(60), TwipsToPx(120), TwipsToPx(90));
-    plo->addLayout(pg);
+    Contain(p, pg);
 
     // Simple printing.
     fraPrint = MakeGroup(frame, QStringLiteral("fraPrint"), QStringLiteral("簡易帳票印刷"));
@@ -431,9 +438,7 @@ void frmCsEstimate::BuildBasicTab(QFrame *frame)
     sg->addLayout(Row({cboCharge1}), 2, 1);
     sg->addLayout(Row({cmdEtcPrt[2], cmdOpnPrt[2]}), 3, 1);
     sg->setColumnStretch(1, 1);
-    auto *slo = new QVBoxLayout(s);
-    slo->setContentsMargins(TwipsToPx(120), TwipsToPx(60), TwipsToPx(120), TwipsToPx(90));
-    slo->addLayout(sg);
+    Contain(s, sg);
 
     auto *right = new QVBoxLayout;
     right->setSpacing(TwipsToPx(90));
@@ -638,9 +643,7 @@ void frmCsEstimate::BuildScheduleTab(QFrame *frame)
         dg->addWidget(done, r, 2);
         ++r;
     }
-    auto *dl = new QVBoxLayout(dates);
-    dl->setContentsMargins(TwipsToPx(240), TwipsToPx(120), TwipsToPx(240), TwipsToPx(120));
-    dl->addLayout(dg);
+    Contain(dates, dg, 240, 120, 120);
 
     fraCalc = MakeGroup(frame, QStringLiteral("fraCalc"), QStringLiteral("見積金額計算式："));
     QGroupBox *k = fraCalc;
@@ -655,9 +658,7 @@ void frmCsEstimate::BuildScheduleTab(QFrame *frame)
                   0, 0);
     kg->addLayout(Row({Text(k, QStringLiteral("完成用部品×")), cboDiscount3, Text(k, QStringLiteral("％"))}), 1, 0);
     kg->addLayout(Row({Text(k, QStringLiteral("消費税相当額")), cboTax, Text(k, QStringLiteral("％"))}), 2, 0);
-    auto *kl = new QVBoxLayout(k);
-    kl->setContentsMargins(TwipsToPx(240), TwipsToPx(120), TwipsToPx(240), TwipsToPx(120));
-    kl->addLayout(kg);
+    Contain(k, kg, 240, 120, 120);
 
     txtEstMemo = MakeImText(frame, QStringLiteral("txtEstMemo"), 255, ImeMode::Hiragana);
     auto *memo = new QHBoxLayout;
@@ -742,9 +743,7 @@ void frmCsEstimate::BuildPrintTab(QFrame *frame)
     cg->addWidget(Caption(claims, QStringLiteral("見積 - 領収：")), 6, 3);
     cg->addWidget(lblPayDiff, 6, 4);
     cg->setColumnStretch(8, 1);
-    auto *cl = new QVBoxLayout(claims);
-    cl->setContentsMargins(TwipsToPx(120), TwipsToPx(60), TwipsToPx(120), TwipsToPx(90));
-    cl->addLayout(cg);
+    Contain(claims, cg);
 
     // Issue dates and the opinion.
     idtEstPrtDate = MakeDate(frame, QStringLiteral("idtEstPrtDate"));
@@ -755,11 +754,8 @@ void frmCsEstimate::BuildPrintTab(QFrame *frame)
     cmdOpnPrt[1] = MakeIndexed(MakeButton(opinion, QString(), QStringLiteral("印刷(&Q)")), QStringLiteral("cmdOpnPrt"), 1);
     lblOpnDate1 = MakeDisplayLabel(opinion, QStringLiteral("lblOpnDate1"), 1700, Qt::AlignCenter);
     lblOpnDate2 = MakeDisplayLabel(opinion, QStringLiteral("lblOpnDate2"), 1700, Qt::AlignCenter);
-    for (QPushButton *b : {cmdEtcPrt[0], cmdEtcPrt[1], cmdOpnPrt[0], cmdOpnPrt[1]}) {
-        QSizePolicy p = b->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        b->setSizePolicy(p);
-    }
+    for (QPushButton *b : {cmdEtcPrt[0], cmdEtcPrt[1], cmdOpnPrt[0], cmdOpnPrt[1]})
+        KeepPlaceWhenHidden(b);
 
     auto *left = new QVBoxLayout;
     left->setSpacing(TwipsToPx(90));
@@ -793,9 +789,7 @@ void frmCsEstimate::BuildPrintTab(QFrame *frame)
     og->addLayout(Row({lblOpnDate2, Text(opinion, QStringLiteral("【納品実績日】"))}), 2, 1);
     og->addWidget(Text(opinion, QStringLiteral("※未入力の場合は納品予定日")), 3, 1);
     og->setColumnStretch(1, 1);
-    auto *ol = new QVBoxLayout(opinion);
-    ol->setContentsMargins(TwipsToPx(120), TwipsToPx(90), TwipsToPx(120), TwipsToPx(90));
-    ol->addLayout(og);
+    Contain(opinion, og, 120, 90, 90);
     auto *right = new QVBoxLayout;
     right->setSpacing(TwipsToPx(120));
     right->addLayout(issue);
