@@ -80,8 +80,9 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
 {
     ::InitScreen(this, QStringLiteral("frmCsEstimate"), QStringLiteral("顧客見積作成"));
     BuildControls();
-    // Each area connects the handlers of its own controls here.
+    // Each area connects the handlers of its own controls.
     ConnectFrameHandlers();
+    ConnectCustomerHandlers();
 }
 
 frmCsEstimate::~frmCsEstimate() = default;
@@ -97,8 +98,7 @@ void frmCsEstimate::ConnectFrameHandlers()
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
     OnLostFocus(cboLR, [this] { cboLR_LostFocus(); });
     OnLostFocus(cboProducer, [this] { cboProducer_LostFocus(); });
-    OnLostFocus(idtBirth, [this] { idtBirth_LostFocus(); });
-    // The estimate list joins the program later; until then its button cannot be used.
+    // Without the estimate list's opener the button cannot be used.
     cmdEstList->setEnabled(HasEstimateListOpener());
 }
 
@@ -127,7 +127,6 @@ bool frmCsEstimate::Loaded()
         if (SetModeTitle() && SetLifeYearVisible() && SetRcvMarkVisible() && InitComboBoxes() && InitEstimate()
             && SetControlsByMode()) {
             m_itemFolders = ItemInfoFolders::Read();
-            txtEra->SetText(kEraExample);
             idtBirth_LostFocus();
             m_updated = false;
             m_loaded = true;
@@ -374,11 +373,10 @@ void frmCsEstimate::cmdNew_Click()
         m_editMode = 0;
         tabCsEst->SetTab(TabBasic);
         fraData[TabBasic]->setEnabled(true);
+        // The screen is cleared with the era text, and the era box shows its hint again.
         if (SetModeTitle() && InitEstimate() && SetControlsByMode()) {
             ShowItemImage(false);
             m_updated = false;
-            lblEra->clear();
-            txtEra->SetText(kEraExample);
         }
     } catch (...) {
         ShowError();

@@ -345,6 +345,7 @@ private:
     void ShadeCmpltElmtGrid();
 
     // ======== Customer, chart, billing parties, stage and dates (frmCsEstimateCustomer.cpp) ========
+    void ConnectCustomerHandlers();
     // Sets the stage number (lblStNo) and shows its name in lblStatus.
     void SetStageNo(const QString &StageNo);
     // The age and era text of the birth date shown (both empty without one).

@@ -8,8 +8,14 @@
 #include "masters/clsProcKbnManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImValueBox.h"
+#include "ui/basFocusEvents.h"
 
 #include <QLabel>
+
+void frmCsEstimate::ConnectCustomerHandlers()
+{
+    OnLostFocus(idtBirth, [this] { idtBirth_LostFocus(); });
+}
 
 // The stage name follows the stage number; a number without a 処理区分 row shows no name. A
 // failed read leaves the name shown.

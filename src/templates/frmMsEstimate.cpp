@@ -174,10 +174,10 @@ void frmMsEstimate::BuildControls()
 
     // Page 0: the items, with the picture and the text of the current item.
     flxItem = MakeEditGrid(fraData[0], QStringLiteral("flxItem"), ItemRows,
-                       {QString(), QStringLiteral("一括選択"), QStringLiteral("種目"), QStringLiteral("採型区分"),
-                        QStringLiteral("名称"), QStringLiteral("型式"), QStringLiteral("採型/採寸"),
-                        QStringLiteral("交付/修理")},
-                       {400, 1000, 1800, 1800, 3300, 3300, 1000, 1000});
+                           {QString(), QStringLiteral("一括選択"), QStringLiteral("種目"), QStringLiteral("採型区分"),
+                            QStringLiteral("名称"), QStringLiteral("型式"), QStringLiteral("採型/採寸"),
+                            QStringLiteral("交付/修理")},
+                           {400, 1000, 1800, 1800, 3300, 3300, 1000, 1000});
     imgItem = new QLabel(fraData[0]);
     imgItem->setObjectName(QStringLiteral("imgItem"));
     imgItem->setFrameShape(QFrame::Box);
@@ -190,11 +190,11 @@ void frmMsEstimate::BuildControls()
 
     // Pages 1 and 2: the lines of one item.
     flxMkElm = MakeEditGrid(fraData[1], QStringLiteral("flxMkElm"), LineRows,
-                        {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"), QStringLiteral("原材料等"),
-                         QStringLiteral("数量"), QStringLiteral("小人ﾏｽﾀ価格"), QStringLiteral("小人価格"),
-                         QStringLiteral("中人ﾏｽﾀ価格"), QStringLiteral("中人価格"), QStringLiteral("大人ﾏｽﾀ価格"),
-                         QStringLiteral("価格")},
-                        {500, 900, 3600, 6600, 700, 1200, 1200, 1200, 1200, 1200, 1300});
+                            {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"), QStringLiteral("原材料等"),
+                             QStringLiteral("数量"), QStringLiteral("小人ﾏｽﾀ価格"), QStringLiteral("小人価格"),
+                             QStringLiteral("中人ﾏｽﾀ価格"), QStringLiteral("中人価格"), QStringLiteral("大人ﾏｽﾀ価格"),
+                             QStringLiteral("価格")},
+                            {500, 900, 3600, 6600, 700, 1200, 1200, 1200, 1200, 1200, 1300});
     for (int c : {McUnitSmall, McSmall, McUnitMiddle, McMiddle, McUnitBig})
         flxMkElm->SetColHidden(c, true);
     for (int c : {McSuryo, McPrice}) {
@@ -202,10 +202,10 @@ void frmMsEstimate::BuildControls()
         flxMkElm->SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
     flxCpElm = MakeEditGrid(fraData[2], QStringLiteral("flxCpElm"), LineRows,
-                        {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"), QStringLiteral("部品型式"),
-                         QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"), QStringLiteral("数量"),
-                         QStringLiteral("マスタ価格"), QStringLiteral("価格")},
-                        {500, 900, 3700, 3100, 1300, 2000, 700, 1200, 1300});
+                            {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"), QStringLiteral("部品型式"),
+                             QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"), QStringLiteral("数量"),
+                             QStringLiteral("マスタ価格"), QStringLiteral("価格")},
+                            {500, 900, 3700, 3100, 1300, 2000, 700, 1200, 1300});
     flxCpElm->SetColHidden(CcUnit, true);
     for (int c : {CcSuryo, CcPrice}) {
         flxCpElm->SetColFormat(c, QStringLiteral("#,##0"));
@@ -227,16 +227,16 @@ void frmMsEstimate::BuildControls()
             cboSelectItem[p] = MakeIndexed(new QComboBox(fraData[p]), QStringLiteral("cboSelectItem"), p);
             cboSelectItem[p]->setFixedWidth(TwipsToPx(800));
             lblItemIdx[p] = MakeIndexed(ValueLabel(fraData[p], QStringLiteral("lblItemIdx"), 400, Qt::AlignCenter),
-                                    QStringLiteral("lblItemIdx"), p);
+                                        QStringLiteral("lblItemIdx"), p);
             lblItemName[p] = MakeIndexed(ValueLabel(fraData[p], QStringLiteral("lblItemName"), 6000, Qt::AlignLeft),
-                                     QStringLiteral("lblItemName"), p);
+                                         QStringLiteral("lblItemName"), p);
             lblItem[p] = MakeIndexed(new QLabel(fraData[p]), QStringLiteral("lblItem"), p);
             lblPickKbn[p] = MakeIndexed(new QLabel(fraData[p]), QStringLiteral("lblPickKbn"), p);
             // 種目 and 採型区分 of the item on view: kept for the page's lists, shown in lblItemName.
             lblItem[p]->setVisible(false);
             lblPickKbn[p]->setVisible(false);
             lblSumPrice[p] = MakeIndexed(ValueLabel(fraData[p], QStringLiteral("lblSumPrice"), 1500),
-                                     QStringLiteral("lblSumPrice"), p);
+                                         QStringLiteral("lblSumPrice"), p);
             auto *top = new QHBoxLayout;
             top->addWidget(new QLabel(QStringLiteral("種目切替："), fraData[p]));
             top->addWidget(cboSelectItem[p]);

@@ -19,9 +19,9 @@
 
 #include "prices/clsPriceItem.h"
 #include "prices/clsPriceParts.h"
+#include "templates/basItemGrid.h"
 #include "templates/clsMstCmpltElmt.h"
 #include "templates/clsMstItem.h"
-#include "templates/basItemGrid.h"
 #include "templates/clsMstMakeElmt.h"
 #include "ui/basScreenKit.h"
 

@@ -283,6 +283,18 @@ TEST_F(CsEstimateCommandsTest, LeavingSideAndTechnicianBoxes)
     EXPECT_EQ(f->cboCharge1->currentText(), QStringLiteral("新人 三郎"));
 }
 
+// Leaving the birth date shows the age on the working date and the era date; emptied, neither.
+TEST_F(CsEstimateCommandsTest, LeavingTheBirthDateShowsAgeAndEra)
+{
+    auto f = Open(0);
+    ScreenDriving::Visit(f->idtBirth, f->txtZip, [&] { f->idtBirth->SetValue(QStringLiteral("1958/07/23")); });
+    EXPECT_EQ(f->lblAge->text(), QStringLiteral("67"));
+    EXPECT_EQ(f->lblEra->text(), QStringLiteral("昭和33年07月23日"));
+    ScreenDriving::Visit(f->idtBirth, f->txtZip, [&] { f->idtBirth->SetValue(QString()); });
+    EXPECT_TRUE(f->lblAge->text().isEmpty());
+    EXPECT_TRUE(f->lblEra->text().isEmpty());
+}
+
 // 顧客見積検索 waits for the estimate list; the estimate it returns replaces the screen in edit
 // mode, and unsaved changes are not lost without asking.
 TEST_F(CsEstimateCommandsTest, EstimateSearchOpensTheChosenEstimate)
