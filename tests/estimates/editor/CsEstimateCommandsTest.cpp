@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kStored = QStringLiteral("0000000001");
 const QString kClearQuestion = QStringLiteral("顧客見積情報をクリアします。よろしいですか？");
 const QString kSaveQuestion = QStringLiteral("見積は変更されています。保存しますか？");
 
@@ -115,8 +114,8 @@ TEST_F(CsEstimateCommandsTest, FailedClosingSaveKeepsTheScreenUntilClearAll)
 // 全クリア turns an opened estimate into an empty new one.
 TEST_F(CsEstimateCommandsTest, ClearAllMakesANewEstimate)
 {
-    StoreHeader(kStored);
-    auto f = Open(1, kStored);
+    const QString stored = StoreEstimate();
+    auto f = Open(1, stored);
     FillEstimate(*f);
     f->lblEra->setText(QStringLiteral("昭和33年07月23日"));
     Msgs().ExpectMsg(904, kClearQuestion, vbYes);
@@ -141,9 +140,9 @@ TEST_F(CsEstimateCommandsTest, ClearAllMakesANewEstimate)
 // the mode stays, and the next save makes a new estimate.
 TEST_F(CsEstimateCommandsTest, ClearEstimateEmptiesTheEstimateOnly)
 {
-    StoreHeader(kStored);
-    auto f = Open(1, kStored);
-    f->lblEstId->setText(kStored);
+    const QString stored = StoreEstimate();
+    auto f = Open(1, stored);
+    f->lblEstId->setText(stored);
     f->lblEstNo->setText(QStringLiteral("2026-00001"));
     f->lblPriceBase->setText(QStringLiteral("2023"));
     FillEstimate(*f);
@@ -228,8 +227,8 @@ TEST_F(CsEstimateCommandsTest, PayNoMarksTheEstimateUncollectedOnce)
 
 TEST_F(CsEstimateCommandsTest, CancelReturnsToTheStoredOrEmptyEstimate)
 {
-    StoreHeader(kStored);
-    for (const QString &id : {QString(), kStored}) {
+    const QString stored = StoreEstimate();
+    for (const QString &id : {QString(), stored}) {
         SCOPED_TRACE(id.toStdString());
         auto f = Open(id.isEmpty() ? 0 : 1, id);
         Type(f->txtEstName, QStringLiteral("x"));
@@ -253,10 +252,10 @@ TEST_F(CsEstimateCommandsTest, CancelReturnsToTheStoredOrEmptyEstimate)
 // chosen. The item switches take clicks only on their own tab.
 TEST_F(CsEstimateCommandsTest, TabChangeEnablesTheFrameInFront)
 {
-    StoreHeader(kStored);
+    const QString stored = StoreEstimate();
     for (int mode : {0, 2}) {
         SCOPED_TRACE(mode);
-        auto f = Open(mode, mode == 0 ? QString() : kStored);
+        auto f = Open(mode, mode == 0 ? QString() : stored);
         for (int t : {3, 5, 2, 0, 4, 1}) {
             f->tabCsEst->SetTab(t);
             for (int i = 0; i < frmCsEstimate::TabCount; ++i)
@@ -299,7 +298,7 @@ TEST_F(CsEstimateCommandsTest, LeavingTheBirthDateShowsAgeAndEra)
 // mode, and unsaved changes are not lost without asking.
 TEST_F(CsEstimateCommandsTest, EstimateSearchOpensTheChosenEstimate)
 {
-    StoreHeader(kStored);
+    const QString stored = StoreEstimate();
     {
         auto f = Open(0);
         EXPECT_FALSE(f->cmdEstList->isEnabled());
@@ -321,7 +320,7 @@ TEST_F(CsEstimateCommandsTest, EstimateSearchOpensTheChosenEstimate)
     EXPECT_EQ(f->txtEstName->Text(), QStringLiteral("x"));
 
     // Unsaved changes: Cancel keeps the screen as it is.
-    answer = kStored;
+    answer = stored;
     Msgs().ExpectMsg(201, kSaveQuestion, vbCancel);
     f->cmdEstList->click();
     Msgs().Verify();
@@ -334,7 +333,7 @@ TEST_F(CsEstimateCommandsTest, EstimateSearchOpensTheChosenEstimate)
     f->cmdEstList->click();
     Msgs().Verify();
     EXPECT_EQ(f->EditMode(), 1);
-    EXPECT_EQ(f->EstId(), kStored);
+    EXPECT_EQ(f->EstId(), stored);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("顧客見積作成（編集）"));
     EXPECT_TRUE(Shown(f->cmdNewPrice));
     EXPECT_TRUE(f->txtEstName->Text().isEmpty());

@@ -1,10 +1,11 @@
 // The estimate screen's world: the installed database with the working date 2026/04/01, the
 // price year 2024 and tax rates 10 (No 2) and 8 (No 3), three production staff (one withdrawn),
-// stored estimate headers written straight into the table, and the screen opened and closed as
-// its openers and users do.
+// the shared sample estimate stored, and the screen opened and closed as its openers and users
+// do.
 #pragma once
 
 #include "support/app/AppFixture.h"
+#include "support/app/EstimateFixture.h"
 #include "support/app/ScreenDriving.h"
 
 #include "estimates/frmCsEstimate.h"
@@ -42,12 +43,12 @@ protected:
         return f;
     }
 
-    // A stored header of the minimal kind.
-    void StoreHeader(const QString &estId)
+    // Stores the sample estimate and answers its 見積ID.
+    static QString StoreEstimate()
     {
-        Conn()->Execute(QStringLiteral("INSERT INTO [顧客見積情報] ([見積ID],[見積番号],[見積名称],[処理区分]) "
-                                       "VALUES ('%1','2026-00001','長下肢装具',2)")
-                            .arg(estId));
+        SampleEstimate e = MakeSampleEstimate();
+        StoreSampleEstimate(e);
+        return e.Est.EstId;
     }
 
     void SetSetting(int no, const QString &value)

@@ -118,7 +118,7 @@ TEST_F(CsEstimateSetupTest, FixedListsAndShading)
 // Closing after an edit asks to save in modes 0 and 1, never in delete mode.
 TEST_F(CsEstimateSetupTest, ModesSetFramesAndButtons)
 {
-    StoreHeader(QStringLiteral("0000000001"));
+    const QString stored = StoreEstimate();
     const struct {
         int mode;
         const char *suffix;
@@ -126,7 +126,7 @@ TEST_F(CsEstimateSetupTest, ModesSetFramesAndButtons)
     } modes[] = {{0, "（追加）", true, false, false}, {1, "（編集）", true, true, false}, {2, "（削除）", false, false, true}};
     for (const auto &m : modes) {
         SCOPED_TRACE(m.mode);
-        auto f = Open(m.mode, m.mode == 0 ? QString() : QStringLiteral("0000000001"));
+        auto f = Open(m.mode, m.mode == 0 ? QString() : stored);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("顧客見積作成") + QString::fromUtf8(m.suffix));
         EXPECT_EQ(f->fraHeader->isEnabled(), m.editable);
         for (QFrame *fr : f->fraData)
@@ -270,8 +270,7 @@ TEST_F(CsEstimateSetupTest, PicturesOfEveryTab)
         EXPECT_TRUE(f->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_tab%1_%2.png").arg(t).arg(names[t]))));
     }
 
-    StoreHeader(QStringLiteral("0000000001"));
-    auto d = Open(2, QStringLiteral("0000000001"));
+    auto d = Open(2, StoreEstimate());
     QApplication::processEvents();
     EXPECT_TRUE(d->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_delete.png"))));
 }
