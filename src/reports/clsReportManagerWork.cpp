@@ -15,7 +15,6 @@
 #include "platform/runtime/Runtime.h"
 #include "prices/basTessavik.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -42,14 +41,6 @@ QString PickStyleName(const QString &code)
         if (s.AsstData == code)
             return s.AsstView;
     return QString();
-}
-
-// What a part line prints as its description: its name, a blank and its 形式等; a 形式等 that
-// is only "*" leads, so the name still prints.
-QString PartDescription(const clsCsCmpltElmt &p)
-{
-    return StrConvNarrow(p.Form) == QStringLiteral("*") ? p.Form + QStringLiteral(" ") + p.PartsNm
-                                                          : p.PartsNm + QStringLiteral(" ") + p.Form;
 }
 
 // A sheet's running sum of line prices: each price's leading number added (none counts 0),
@@ -246,7 +237,10 @@ void clsReportManager::BuildWorkSheet(const WorkSheet &sheet, const QList<int32_
         };
         for (const clsCsCmpltElmt &p : CsCpElms) {
             partsRow(sheet.PartsTitle);
-            SetField(rs, QStringLiteral("Materials"), PartDescription(p));
+            // Its name, a blank and its 形式等; a 形式等 that is only "*" leads, so the name
+            // still prints.
+            SetField(rs, QStringLiteral("Materials"), IsAsterisk(p.Form) ? p.Form + QStringLiteral(" ") + p.PartsNm
+                                                                         : p.PartsNm + QStringLiteral(" ") + p.Form);
             SetField(rs, QStringLiteral("PartsCd"), p.PartsCd);
             SetLineAmounts(rs, p.Price, p.Suryo);
             SetField(rs, QStringLiteral("MakerNm"), p.MakerNm);
