@@ -1,10 +1,8 @@
 // The four type-1 opinion forms laid out from the opinion's row: their pages, the font fit of
 // the device and disease names, the shared page set-up, the print tool, and the forms on
 // paper through a real print queue.
-#include "support/app/AppFixture.h"
+#include "reports/opinions/OpinionFormFixture.h"
 
-#include "core/basMain.h"
-#include "core/basReportUtil.h"
 #include "core/clsProfile.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
@@ -15,16 +13,9 @@
 
 #include <QAction>
 #include <QFile>
-#include <cmath>
 #include <functional>
-#include <memory>
 
 namespace {
-
-int Tw(double mm)
-{
-    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
-}
 
 // One of the four forms: how to make it, its paper and whether it lacks the treatment line.
 struct Form {
@@ -34,12 +25,6 @@ struct Form {
     bool t141;
 };
 
-template <class T>
-std::unique_ptr<Report> Make()
-{
-    return std::make_unique<T>();
-}
-
 const Form kForms[] = {
     {"repCsEstOpinionA4T1", Make<repCsEstOpinionA4T1>, false, false},
     {"repCsEstOpinionA4T141", Make<repCsEstOpinionA4T141>, false, true},
@@ -47,36 +32,10 @@ const Form kForms[] = {
     {"repCsEstOpinionB5T141", Make<repCsEstOpinionB5T141>, true, true},
 };
 
-class OpinionFormsTest : public AppFixture {
+class OpinionFormsTest : public OpinionFormFixture {
 protected:
-    // The B5 forms' section as the shipped settings file has it.
-    QByteArray IniText() const override { return DefaultIniText() + "\n[repCsEstOpinionB5T1]\nPageSize=13\n"; }
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        gSysDate = QDate(2020, 9, 1);
-        InstallReportHooks();
-    }
-    void TearDown() override
-    {
-        Report::SetPreviewHook(nullptr);
-        Report::SetPrintHook(nullptr);
-        Report::SetErrorHandler(nullptr);
-        AppFixture::TearDown();
-    }
-    // A form given the row and laid out.
-    static std::unique_ptr<Report> Laid(const Form &form, const Recordset &rows)
-    {
-        auto rep = form.make();
-        static_cast<ReportLayoutBase &>(*rep).SetRecordset(rows);
-        EXPECT_TRUE(rep->Run());
-        return rep;
-    }
-    static const PageItem *First(const Page &p, const QString &control)
-    {
-        const auto items = p.ItemsOf(control);
-        return items.empty() ? nullptr : items.front();
-    }
+    using OpinionFormFixture::Laid;
+    static std::unique_ptr<Report> Laid(const Form &form, const Recordset &rows) { return Laid(form.make(), rows); }
 };
 
 TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
