@@ -16,13 +16,19 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/AppError.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class Connection;
 class clsChart;
+class clsCsEstAsk;
 class clsCsEstimate;
+class clsCsCmpltElmt;
+class clsCsItem;
+class clsCsMakeElmt;
 class clsCustomer;
 class clsMstEstimate;
 
@@ -63,11 +69,13 @@ protected:
     };
 
     // A new open in-memory record set with the columns in this order, without rows.
-    static Recordset NewRecordset(std::initializer_list<Column> columns);
+    static Recordset NewRecordset(const std::vector<Column> &columns);
+    // The columns of the parts one after another.
+    static std::vector<Column> JoinColumns(std::initializer_list<std::vector<Column>> parts);
     // Writes a value of the current row as its column's type takes it: a whole number for
-    // adInteger (half to even), an amount for adCurrency, the text itself otherwise. A value
-    // that does not convert raises type mismatch (13), one too long for a text column the
-    // record set's own error.
+    // adInteger (half to even), an amount for adCurrency, a number for adDouble, the text
+    // itself otherwise. A value that does not convert raises type mismatch (13), one too long
+    // for a text column the record set's own error.
     static void SetField(Recordset &rs, const QString &name, const QString &value);
 
     // Raises error 0x80040201 with the source and description.
@@ -93,7 +101,59 @@ protected:
     // divided by 100 and rounded down. Texts without a leading number count 0.
     static int32_t CalcTax(const QString &Amount, const QString &Rate);
 
+    // The line columns the template and estimate documents share.
+    // The text columns of a line, Elmt to SumTitle in this order, each as wide as the stored
+    // texts that fill it.
+    static std::vector<Column> LineTextColumns();
+    // "*" alone (half- or full-width) stands for "nothing" in item and part texts.
+    static bool IsAsterisk(const QString &text);
+    // The item columns of a base-price line (基本価格): Item; for a wheelchair (車椅子, 車いす)
+    // the line's material under PickKbn and nothing more; otherwise PickKbn and Name unless
+    // "*", and for orthoses and seating devices PickStyle, the name of the item's 採型採寸 code
+    // (left empty when the code list has no such code).
+    static void SetBasePriceItem(Recordset &rs, const QString &Item, const QString &PickKbn, const QString &Name,
+                                 const QString &PickStyle, const QString &Materials);
+    // Price, Suryo and Unit of an element or part line: the unit price is the price divided by
+    // the quantity, rounded half to even, 0 for a quantity of 0. An empty quantity (the editor
+    // keeps lines by name and price alone) prints as 0; one that is no number fails.
+    static void SetLineAmounts(Recordset &rs, const QString &price, const QString &suryo);
+    // A line's quantity as its number column takes it: "0" for an empty one.
+    static QString LineQuantity(const QString &suryo);
+
     Connection *m_conn = nullptr;
+
+    // ---- Customer estimate documents (clsReportManagerEstimate.cpp) ----------------------------
+public:
+    // The rows of one customer estimate document: PrtMode 1 見積書, 2 内訳書, 3 明細書, 4 請求書,
+    // 5 領収書. For each copy (1 to CopyCnt) and within it each claim whose 請求No is listed in
+    // AskNo, a block of rows: the element lines of all items, the element subtotal and discount
+    // rows when a basic discount is set (else a blank separator before the parts), the heading
+    // "完成用部品" and the part lines when there are any, the parts subtotal and discount rows
+    // when the parts discount is set. Every row carries the estimate, the customer, its claim
+    // and the four payers. blnSimpleFlg makes a receipt's amount the estimate's total. Reads
+    // the records only; looks up 法別 names, 採型採寸 names, the print options and, for claims,
+    // the settings-file key Ins/InsDisp. Failures leave as error 0x80040201, source
+    // "GetCsEstA4Data", with the rows built so far in rs.
+    void GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                           const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                           const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                           const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs, bool blnSimpleFlg = false);
+
+protected:
+    // Columns 1 to 46 of the estimate documents' rows (AskNo to AskPrice4), shared with the
+    // workers' accident sheets; GetCsEstimateData appends Kazu, Charge1Nm and the four era
+    // columns. Text columns are as wide as what fills them.
+    static std::vector<Column> CsEstColumns();
+
+private:
+    // What every row of one estimate document shares: the kind and its date mode, the patient
+    // texts and the payer slots (1 to 3 insurers, 4 自己負担).
+    struct CsEstPrint;
+    // Begins a row of the block of one claim and copy, with every header column filled and the
+    // line columns empty (0 for the amounts, Kazu untouched). insNm is the claim's 法別 name.
+    static void AddCsEstRow(Recordset &rs, const CsEstPrint &print, const clsCsEstAsk &ask, const QString &insNm,
+                            int32_t copy);
+    // ---- end of the customer estimate documents ------------------------------------------------
 
 private:
     // Begins a row of the template document with the template's columns; its three class
@@ -102,8 +162,7 @@ private:
     // A subtotal, tax or total row: its title and amount.
     static void AddMstEstSumRow(Recordset &rs, const clsMstEstimate &MstEst, int32_t Addend, const QString &title,
                                 int32_t amount);
-    // The amounts of an element or part line (price, quantity, unit price); its price joins
-    // the sum.
+    // The amounts of an element or part line (SetLineAmounts); its price joins the sum.
     static void SetMstEstAmounts(Recordset &rs, const QString &price, const QString &suryo, int32_t &sum);
 };
 
