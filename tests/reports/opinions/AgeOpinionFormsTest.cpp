@@ -68,33 +68,6 @@ protected:
     using OpinionFormFixture::Laid;
     static std::unique_ptr<Report> Laid(const Form &form, const Recordset &rows) { return Laid(form.make(), rows); }
 
-    // Checks places (millimetres from the Detail section's top left) and font sizes.
-    struct Place {
-        QString control;
-        double left, top;
-        double size; // 0: not checked
-    };
-    static void ExpectPlaces(const Report &rep, const std::vector<Place> &places)
-    {
-        const Page &p = rep.Pages().pages.at(0);
-        const int ox = static_cast<int>(std::lround(rep.PageSettings.LeftMargin));
-        const int oy = static_cast<int>(std::lround(rep.PageSettings.TopMargin));
-        for (const Place &at : places) {
-            const PageItem *it = First(p, at.control);
-            ASSERT_NE(it, nullptr) << at.control.toStdString();
-            EXPECT_NEAR(it->rect.left(), ox + Tw(at.left), 1) << at.control.toStdString();
-            EXPECT_NEAR(it->rect.top(), oy + Tw(at.top), 1) << at.control.toStdString();
-            if (at.size > 0) {
-                EXPECT_EQ(it->size, at.size) << at.control.toStdString();
-                EXPECT_EQ(it->family, "IPAGothic") << at.control.toStdString();
-            }
-        }
-    }
-    static void ExpectTexts(const Page &p, const std::vector<std::pair<QString, QString>> &texts)
-    {
-        for (const auto &[control, text] : texts)
-            EXPECT_EQ(p.TextsOf(control), QStringList{text}) << control.toStdString();
-    }
     // One page of the form's paper, everything in the Detail section, nothing of the birth
     // date (type 2) or of the treatment start date (both kinds).
     static void ExpectOnePage(const Report &rep, bool b5, bool birthPrints)
@@ -181,8 +154,7 @@ TEST_F(AgeOpinionFormsTest, TypeTwoFormWithTheAge)
             {"lblPlace2", P(21.7, 14.3), P(194.7, 163.8), P(12, 10)},
             {"lblDoctor2", P(21.7, 14.3), P(210.9, 178.0), P(12, 10)},
         });
-        const int ox = static_cast<int>(std::lround(rep->PageSettings.LeftMargin));
-        const int oy = static_cast<int>(std::lround(rep->PageSettings.TopMargin));
+        const int ox = Origin(*rep).x(), oy = Origin(*rep).y();
 
         // The opinion title is regular on A4 and bold on B5; the certificate title bold on both.
         EXPECT_EQ(First(p, "lblTitle")->bold, b5);
@@ -315,7 +287,7 @@ TEST_F(AgeOpinionFormsTest, TherapeuticFormWithTheCompanyAtTheFoot)
             {"lblSeal", P(152.5, 119.3), P(214.2, 184.0), P(16, 12)},
             {"lblOffice", P(123.5, 98.8), P(231.1, 198.4), P(12, 10)},
         });
-        const int ox = static_cast<int>(std::lround(rep->PageSettings.LeftMargin));
+        const int ox = Origin(*rep).x();
         EXPECT_NEAR(First(p, "shpFrame")->rect.width(), Tw(P(180.0, 153.5)), 1);
         EXPECT_NEAR(First(p, "shpFrame")->rect.height(), Tw(P(207.5, 180.5)), 1);
 

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // Millimetres in twips, as the layouts round them.
 inline int Tw(double mm)
@@ -56,5 +58,39 @@ protected:
     {
         const auto items = p.ItemsOf(control);
         return items.empty() ? nullptr : items.front();
+    }
+    // The sheet's origin of the Detail section (the page's left and top margins), in twips.
+    static QPoint Origin(const Report &rep)
+    {
+        return QPoint(static_cast<int>(std::lround(rep.PageSettings.LeftMargin)),
+                      static_cast<int>(std::lround(rep.PageSettings.TopMargin)));
+    }
+    // Where a control prints on the first page: millimetres from the Detail section's top left,
+    // and its size in points in the Gothic face (size 0: a box or rule, not checked).
+    struct Place {
+        QString control;
+        double left, top;
+        double size;
+    };
+    static void ExpectPlaces(const Report &rep, const std::vector<Place> &places)
+    {
+        const Page &p = rep.Pages().pages.at(0);
+        const QPoint o = Origin(rep);
+        for (const Place &at : places) {
+            const PageItem *it = First(p, at.control);
+            ASSERT_NE(it, nullptr) << at.control.toStdString();
+            EXPECT_NEAR(it->rect.left(), o.x() + Tw(at.left), 1) << at.control.toStdString();
+            EXPECT_NEAR(it->rect.top(), o.y() + Tw(at.top), 1) << at.control.toStdString();
+            if (at.size > 0) {
+                EXPECT_EQ(it->size, at.size) << at.control.toStdString();
+                EXPECT_EQ(it->family, "IPAGothic") << at.control.toStdString();
+            }
+        }
+    }
+    // What each control prints on the page: one text.
+    static void ExpectTexts(const Page &p, const std::vector<std::pair<QString, QString>> &texts)
+    {
+        for (const auto &[control, text] : texts)
+            EXPECT_EQ(p.TextsOf(control), QStringList{text}) << control.toStdString();
     }
 };

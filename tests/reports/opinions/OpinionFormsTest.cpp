@@ -52,15 +52,11 @@ TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
         ASSERT_EQ(rep->Pages().PageCount(), 1);
         const Page &p = rep->Pages().pages[0];
         EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(b5 ? 13 : 9));
-        const int ox = static_cast<int>(std::lround(rep->PageSettings.LeftMargin));
-        const int oy = static_cast<int>(std::lround(rep->PageSettings.TopMargin));
+        const int ox = Origin(*rep).x(), oy = Origin(*rep).y();
         const QString birthBox = b5 ? "txtCustAge" : "txtBirth";
 
         // What prints, as the row holds it.
-        const struct {
-            QString control;
-            QString text;
-        } texts[] = {
+        ExpectTexts(p, {
             {"lblTitle", "証   明   書"},
             {"lblCertTitle", "装具装着証明書"},
             {"lblDisease", b5 ? "病　　　　　　　　名" : "病　　　　　　　　　名"},
@@ -77,9 +73,7 @@ TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
             {"lblCertStatement", "上記診断に依る装具を装着し適合した事を証明します。"},
             {"lblCertKind", "入院・外来・他科入院加療中"},
             {"lblHosp2", "名　 　称"},
-        };
-        for (const auto &t : texts)
-            EXPECT_EQ(p.TextsOf(t.control), QStringList{t.text}) << t.control.toStdString();
+        });
 
         // The treatment line: on the T1 forms only, though the row always carries the date.
         const QStringList hosp{"txtHospGG", "txtHospYY", "txtHospMM", "txtHospDD", "lblKara"};
@@ -95,11 +89,7 @@ TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
         }
 
         // Places as the form's structure has them (millimetres from the section's top left).
-        const struct {
-            QString control;
-            double left, top;
-            double size; // 0: not checked
-        } places[] = {
+        ExpectPlaces(*rep, {
             {"lblTitle", P(67.2, 52.7), P(10.1, 5.3), P(22, 18)},
             {"txtCustAddr", P(42.3, 28.0), P(29.9, 21.4), P(12, 11.5)},
             {"txtCustNm", P(42.3, 28.0), P(40.5, 30.7), P(18, 14.5)},
@@ -110,17 +100,7 @@ TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
             {"lblCertTitle", P(61.9, 47.4), P(150.5, 124.9), P(22, 18)},
             {"txtDelvGG", P(59.5, 52.1), P(189.4, 166.2), P(12, 10)},
             {"shpFrame", 0, P(2.4, 0), 0},
-        };
-        for (const auto &at : places) {
-            const PageItem *it = First(p, at.control);
-            ASSERT_NE(it, nullptr) << at.control.toStdString();
-            EXPECT_NEAR(it->rect.left(), ox + Tw(at.left), 1) << at.control.toStdString();
-            EXPECT_NEAR(it->rect.top(), oy + Tw(at.top), 1) << at.control.toStdString();
-            if (at.size > 0) {
-                EXPECT_EQ(it->size, at.size) << at.control.toStdString();
-                EXPECT_EQ(it->family, "IPAGothic") << at.control.toStdString();
-            }
-        }
+        });
         EXPECT_TRUE(First(p, "lblTitle")->bold);
         EXPECT_TRUE(First(p, "lblCertTitle")->bold);
         EXPECT_NEAR(First(p, "shpFrame")->rect.width(), Tw(P(180.4, 153.5)), 1);
