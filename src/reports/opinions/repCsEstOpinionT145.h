@@ -11,8 +11,7 @@
 // there leaves the constructor and reaches the caller's error path (ShowError); a missing row
 // or an empty name leaves the foot blank.
 //
-// The estimate editor prints these forms, or the type-2 ones (repCsEstOpinionT2.h), when
-// system setting 32 is 2, as it prints the type-1 forms.
+// The estimate editor prints these forms when system setting 32 is 2 (basCsEstOpinionPrint.h).
 #pragma once
 
 #include "masters/clsOffice.h"

@@ -6,10 +6,9 @@
 // the format "#", so an age of 0 leaves it blank; the disease box keeps its centring at every
 // size and never goes below 10 pt.
 //
-// The estimate editor prints these forms, or the therapeutic ones (repCsEstOpinionT145.h),
-// when system setting 32 is 2: it builds the row with clsReportManager::GetCsEstOpinionData,
-// creates the layout of the paper of system setting 31 (2: B5), gives it the row
-// (SetRecordset) and calls Show() or PrintReport(false).
+// The estimate editor prints the therapeutic forms (repCsEstOpinionT145.h) for document type 2,
+// not these; they print like every opinion form: the row of
+// clsReportManager::GetCsEstOpinionData, SetRecordset, then Show() or PrintReport(false).
 #pragma once
 
 #include "reports/opinions/repCsEstOpinionFrame.h"
