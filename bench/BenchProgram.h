@@ -10,16 +10,20 @@
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 class BenchProgram {
 public:
-    explicit BenchProgram(const QString &database = QString())
+    // extraIni: sections added to the settings file; database: a database file to use where it
+    // lies instead of a new one.
+    explicit BenchProgram(const QByteArray &extraIni = QByteArray(), const QString &database = QString())
     {
         AppInfo::SetPath(m_dir.path());
         const QFileInfo db(database);
@@ -31,6 +35,7 @@ public:
                                  "[Log]\nPath=log\nSaveDays=60\n\n[Misc]\nSYSDATE=2026/04/01\n")
                       .arg(folder, name)
                       .toUtf8());
+        ini.write(extraIni);
         ini.close();
         if (database.isEmpty()) {
             QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
@@ -51,6 +56,17 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A generated text file of lines first..last (each the text line(i)), CP932 with CR LF, as
+// revision and import files are.
+inline void WriteGeneratedLines(const QString &path, int first, int last, const std::function<QString(int)> &line)
+{
+    QStringList text;
+    for (int i = first; i <= last; ++i)
+        text << line(i);
+    if (!WriteTextFileCp932(path, text))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
 
 // Prints a figure beside its target; "ABOVE TARGET" when it misses.
 inline void PrintFigure(const char *what, double seconds, double targetSeconds)

@@ -76,7 +76,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
         return 1;
     }
-    BenchProgram program(path);
+    BenchProgram program(QByteArray(), path);
     frmCsEstimateList list;
     list.SetOpenMode(1);
     list.Load();

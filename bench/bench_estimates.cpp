@@ -48,18 +48,21 @@ struct Operation {
     std::function<size_t(const Sample &)> call;   // returns the rows read, so nothing is optimised away
 };
 
-// The estimates of one customer branch, with the condition the estimate list writes.
-size_t CustomerList(const QString &custId, const QString &custSubId)
+// The joined estimate list under a condition, as the estimate list reads it.
+size_t JoinedList(const QString &where)
 {
     QList<clsCsEstimate> e;
     QList<clsCustomer> c;
     QList<clsChart> ch;
-    Shared<clsCsEstimateManager>().GetListWithMst(
-        e, c, ch,
-        QStringLiteral("([顧客情報].[顧客ID] = '") + custId + QStringLiteral("' AND [顧客情報].[顧客枝番] = ") + custSubId
-            + QStringLiteral(")"),
-        QStringLiteral("[顧客見積情報].[見積番号]"));
+    Shared<clsCsEstimateManager>().GetListWithMst(e, c, ch, where, QStringLiteral("[顧客見積情報].[見積番号]"));
     return size_t(e.size());
+}
+
+// The estimates of one customer branch, with the condition the estimate list writes.
+size_t CustomerList(const QString &custId, const QString &custSubId)
+{
+    return JoinedList(QStringLiteral("([顧客情報].[顧客ID] = '") + custId + QStringLiteral("' AND [顧客情報].[顧客枝番] = ")
+                      + custSubId + QStringLiteral(")"));
 }
 
 std::vector<Operation> Operations()
@@ -97,15 +100,7 @@ std::vector<Operation> Operations()
              return size_t(l.size());
          }},
         {"joined list, one 見積番号", true,
-         [](const Sample &s) {
-             QList<clsCsEstimate> e;
-             QList<clsCustomer> c;
-             QList<clsChart> ch;
-             Shared<clsCsEstimateManager>().GetListWithMst(
-                 e, c, ch, QStringLiteral("[顧客見積情報].[見積番号] = '") + s.estNo + QStringLiteral("'"),
-                 QStringLiteral("[顧客見積情報].[見積番号]"));
-             return size_t(e.size());
-         }},
+         [](const Sample &s) { return JoinedList(QStringLiteral("[顧客見積情報].[見積番号] = '") + s.estNo + QStringLiteral("'")); }},
         {"joined list, one customer (1 estimate)", true,
          [](const Sample &s) { return CustomerList(s.soleCustId, s.soleCustSubId); }},
         {"法別 names of the claims", true,
@@ -117,25 +112,9 @@ std::vector<Operation> Operations()
         {"joined list, customer of a drawn estimate", false,
          [](const Sample &s) { return CustomerList(s.custId, s.custSubId); }},
         {"joined list, 見積番号 LIKE prefix", false,
-         [](const Sample &s) {
-             QList<clsCsEstimate> e;
-             QList<clsCustomer> c;
-             QList<clsChart> ch;
-             Shared<clsCsEstimateManager>().GetListWithMst(
-                 e, c, ch, QStringLiteral(" [顧客見積情報].[見積番号] LIKE '") + s.estNo + QStringLiteral("%'"),
-                 QStringLiteral("[顧客見積情報].[見積番号]"));
-             return size_t(e.size());
-         }},
+         [](const Sample &s) { return JoinedList(QStringLiteral(" [顧客見積情報].[見積番号] LIKE '") + s.estNo + QStringLiteral("%'")); }},
         {"joined list, 顧客番号 LIKE prefix", false,
-         [](const Sample &s) {
-             QList<clsCsEstimate> e;
-             QList<clsCustomer> c;
-             QList<clsChart> ch;
-             Shared<clsCsEstimateManager>().GetListWithMst(
-                 e, c, ch, QStringLiteral(" [顧客情報].[顧客番号] LIKE '") + s.custNo + QStringLiteral("%'"),
-                 QStringLiteral("[顧客見積情報].[見積番号]"));
-             return size_t(e.size());
-         }},
+         [](const Sample &s) { return JoinedList(QStringLiteral(" [顧客情報].[顧客番号] LIKE '") + s.custNo + QStringLiteral("%'")); }},
     };
 }
 

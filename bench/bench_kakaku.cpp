@@ -4,6 +4,8 @@
 // tables as a revision does, a progress display that runs the event loop after every line, and
 // the archive put in place at the end. Prints the time of each step and of the whole; the target
 // for the whole is under 3 s (the price revision as a whole has 10 s).
+#include "BenchProgram.h"
+
 #include "app/basStartup.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
@@ -36,36 +38,26 @@ public:
     void Yield() override { QCoreApplication::processEvents(); }
 };
 
-void WriteFile(const QString &path, int lines, const std::function<QString(int)> &line)
-{
-    QByteArray bytes;
-    for (int i = 1; i <= lines; ++i)
-        bytes += ToCp932(line(i)) + "\r\n";
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-}
-
 void WriteSource(const QString &folder)
 {
     QDir().mkpath(folder);
     const QString items[] = {"殻構造義足", "骨格構造義足", "下肢装具", "体幹装具", "車椅子", "電動車椅子"};
     auto item = [&](int i) { return items[i % 6]; };
-    WriteFile(folder + "/価格種目.csv", 3000, [&](int i) {
+    WriteGeneratedLines(folder + "/価格種目.csv", 1, 3000, [&](int i) {
         return QString("%1,%2,区分%3,名称%4,形式%5").arg(i).arg(item(i)).arg(i % 8).arg(i % 97).arg(i);
     });
-    WriteFile(folder + "/価格基本.csv", 5000, [&](int i) {
+    WriteGeneratedLines(folder + "/価格基本.csv", 1, 5000, [&](int i) {
         return QString("\"%1\",%2,%3,区分%4,名称%5,形式%6,%7,%8,%9,%9,%9,%9,%9,%9")
             .arg(10000 + i).arg(i).arg(item(i)).arg(i % 8).arg(i % 97).arg(i).arg(i % 4 + 1).arg(i % 2 + 1).arg(10000 + i * 7);
     });
-    WriteFile(folder + "/価格加算.csv", 3000, [&](int i) {
+    WriteGeneratedLines(folder + "/価格加算.csv", 1, 3000, [&](int i) {
         return QString("%1,%2,%3,区分%4,加算要素%5,%6,%7,%7").arg(20000 + i).arg(i).arg(item(i)).arg(i % 8).arg(i % 211).arg(i % 2 + 1).arg(500 + i);
     });
-    WriteFile(folder + "/価格要素.csv", 6000, [&](int i) {
+    WriteGeneratedLines(folder + "/価格要素.csv", 1, 6000, [&](int i) {
         return QString("%1,%2,%3,区分%4,製作要素%5,原材料%6,%7,%7,%7,%7,%7,%7")
             .arg(30000 + i).arg(i).arg(item(i)).arg(i % 8).arg(i % 37).arg(i % 53).arg(1000 + i);
     });
-    WriteFile(folder + "/価格部品.csv", 3000, [&](int i) {
+    WriteGeneratedLines(folder + "/価格部品.csv", 1, 3000, [&](int i) {
         return QString("%1,%2,部品%3,形式%4,架空工業,P-%5,1,使用,,,%6,%6").arg(40000 + i).arg(item(i)).arg(i % 113).arg(i % 7).arg(i).arg(2000 + i);
     });
 }

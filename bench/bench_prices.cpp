@@ -5,6 +5,7 @@
 //  - 1,000 fillings of the item cascade (種目, 採型区分, 名称, 形式 lists in turn),
 //  - 1,000 fillings of the parts cascade (名称, then 形式) and of the element pick list,
 // and prints the average time of one look-up and of one filling.
+#include "PriceTableGenerator.h"
 #include "core/DatabaseInstaller.h"
 #include "core/SharedInstances.h"
 #include "platform/db/Connection.h"
@@ -28,24 +29,10 @@
 
 namespace {
 
+using namespace PriceBench;
+
 constexpr int kLookups = 10000;
 constexpr int kFillings = 1000;
-
-const QStringList kItems = {
-    "殻構造義手", "殻構造義足", "骨格構造義手", "骨格構造義足",                  // prostheses
-    "下肢装具", "靴型装具", "体幹装具", "上肢装具", "座位保持装置",              // orthoses and seating
-    "車椅子", "車いす", "電動車椅子", "電動車いす",                              // wheelchairs
-    "義眼", "歩行補助つえ",                                                      // others
-};
-constexpr int kItemCount = 15;
-constexpr int kKbnCount = 8;
-
-bool IsOrthosis(int t) { return t >= 4 && t <= 8; }
-bool IsWheelchair(int t) { return t >= 9 && t <= 12; }
-
-QString Kbn(int k) { return QStringLiteral("区分%1").arg(k); }
-QString Name(int n) { return QStringLiteral("名称%1").arg(n); }
-QString Form(int f) { return QStringLiteral("形式%1").arg(f); }
 
 struct Lookup {
     enum Kind { Kakaku, Parts } kind;
@@ -77,93 +64,14 @@ void Fill()
     Shared<clsPricePartsManager>().Prepare(&conn);
     Shared<clsBaseElmtSelectManager>().Prepare(&conn);
 
-    const QString stamp = QStringLiteral("2024/04/01 00:00:00");
-    conn.BeginTrans();
-    // Items: every 種目 × 8 採型区分 × 5 名称 × 5 形式.
-    for (int i = 0; i < 3000; ++i) {
-        clsPriceItem r;
-        r.ID = QString::number(i + 1);
-        r.Item = kItems[i % kItemCount];
-        r.PickKbn = Kbn(i / kItemCount % kKbnCount);
-        r.Name = Name(i / 120 % 5);
-        r.Form = Form(i / 600);
-        r.AddDate = r.UpdDate = stamp;
-        r.UpdUserNo = "1";
-        r.UseFlg = (i % 50 == 49) ? "1" : "0";
-        Shared<clsPriceItemManager>().SaveInit(r);
-    }
-    // Base prices: the same combinations with up to nine forms; wheelchairs by 適用, orthoses by
-    // 採型採寸区分.
-    for (int i = 0; i < 5000; ++i) {
-        const int t = i % kItemCount, k = i / kItemCount % kKbnCount, n = i / 120 % 5, f = i / 600;
-        clsPriceBase r;
-        r.ID = QString::number(100000 + i);
-        r.Seq = QString::number(i + 1);
-        r.Item = kItems[t];
-        r.PickKbn = Kbn(k);
-        r.Name = Name(n);
-        r.Form = IsWheelchair(t) ? Form(f / 4) : Form(f);
-        if (IsWheelchair(t))
-            r.Apply = QString::number(f % 4 + 1);
-        if (IsOrthosis(t))
-            r.PickStyle = QString::number(n * 10 + f + 1);
-        r.NewPrice1 = QString::number(10000 + i * 7);
-        r.NewPrice2 = QString::number(9000 + i * 7);
-        r.NewPrice3 = QString::number(8000 + i * 7);
-        r.AddDate = r.UpdDate = stamp;
-        r.UpdUserNo = "1";
-        r.UseFlg = "0";
-        Shared<clsPriceBaseManager>().SaveInit(r);
-    }
-    for (int i = 0; i < 3000; ++i) {
-        clsPriceAdd r;
-        r.ID = QString::number(200000 + i);
-        r.Item = kItems[i % kItemCount];
-        r.PickKbn = Kbn(i / kItemCount % kKbnCount);
-        r.AddElmt = QStringLiteral("加算%1").arg(i / 120);
-        r.GrantRepair = "1";
-        r.NewPrice = QString::number(1000 + i);
-        r.AddDate = r.UpdDate = stamp;
-        r.UseFlg = "0";
-        Shared<clsPriceAddManager>().SaveInit(r);
-    }
-    for (int i = 0; i < 6000; ++i) {
-        clsPriceElmt r;
-        r.ID = QString::number(300000 + i);
-        r.Item = kItems[i % kItemCount];
-        r.PickKbn = Kbn(i / kItemCount % kKbnCount);
-        r.MakeElmt = QStringLiteral("要素%1").arg(i / 120 % 10);
-        r.Materials = QStringLiteral("材料%1").arg(i / 1200);
-        r.NewPrice1 = QString::number(5000 + i);
-        r.NewPrice2 = QString::number(4800 + i);
-        r.NewPrice3 = QString::number(4500 + i);
-        r.AddDate = r.UpdDate = stamp;
-        r.UseFlg = "0";
-        Shared<clsPriceElmtManager>().SaveInit(r);
-    }
-    for (int i = 0; i < 3000; ++i) {
-        clsPriceParts r;
-        r.ID = QString::number(400000 + i);
-        r.Item = kItems[i % kItemCount];
-        r.Name = QStringLiteral("部品%1").arg(i / kItemCount % 40);
-        r.Form = QStringLiteral("型%1").arg(i / 600);
-        r.MakerNm = QStringLiteral("メーカ%1").arg(i % 7);
-        if (i % 10 != 0)
-            r.PartsCd = QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0'));
-        r.UseSet = (i % 20 == 19) ? "0" : "1";
-        r.NewPrice = QString::number(2000 + i);
-        r.AddDate = r.UpdDate = stamp;
-        r.UseFlg = "0";
-        Shared<clsPricePartsManager>().SaveInit(r);
-    }
-    conn.CommitTrans();
+    PriceBench::Fill(conn);
 
     // The look-ups, spread over every kind of line.
     for (int i = 0; i < kLookups; ++i) {
         const int row = (i * 7919) % 5000;
         const int t = row % kItemCount, k = row / kItemCount % kKbnCount, n = row / 120 % 5, f = row / 600;
         const QString cls = QStringList({"大人", "中人", "小人"})[i % 3];
-        Lookup l{Lookup::Kakaku, kItems[t], Kbn(k), Name(n), Form(f), "", "基本価格", "", cls};
+        Lookup l{Lookup::Kakaku, Items()[t], Kbn(k), Name(n), Form(f), "", "基本価格", "", cls};
         switch (i % 5) {
         case 0:   // base price of the row's group
         case 1:
@@ -176,7 +84,7 @@ void Fill()
             break;
         case 2: {   // addition
             const int a = (i * 104729) % 3000;
-            l.item = kItems[a % kItemCount];
+            l.item = Items()[a % kItemCount];
             l.pickKbn = Kbn(a / kItemCount % kKbnCount);
             l.makeElmt = "加算";
             l.materials = QStringLiteral("加算%1").arg(a / 120);
@@ -184,7 +92,7 @@ void Fill()
         }
         case 3: {   // element
             const int e = (i * 15485863) % 6000;
-            l.item = kItems[e % kItemCount];
+            l.item = Items()[e % kItemCount];
             l.pickKbn = Kbn(e / kItemCount % kKbnCount);
             l.makeElmt = QStringLiteral("要素%1").arg(e / 120 % 10);
             l.materials = QStringLiteral("材料%1").arg(e / 1200);
@@ -193,10 +101,10 @@ void Fill()
         default: {   // part
             const int p = (i * 32452843) % 3000;
             l.kind = Lookup::Parts;
-            l.item = kItems[p % kItemCount];
-            l.name = QStringLiteral("部品%1").arg(p / kItemCount % 40);
-            l.form = QStringLiteral("型%1").arg(p / 600);
-            l.materials = (p % 10 != 0) ? QStringLiteral("C%1").arg(p, 5, 10, QLatin1Char('0')) : QString();
+            l.item = Items()[p % kItemCount];
+            l.name = PartName(p);
+            l.form = PartForm(p);
+            l.materials = PartCode(p);
             break;
         }
         }
@@ -245,7 +153,7 @@ void BM_PartsCascade(benchmark::State &state)
     int i = 0;
     QList<clsPriceParts> list;
     for (auto _ : state) {
-        const QString item = kItems[i % kItemCount];
+        const QString item = Items()[i % kItemCount];
         Shared<clsPricePartsManager>().GetListSumPartsNm(list, item);
         const QString name = list[i % list.size()].Name;
         Shared<clsPricePartsManager>().GetListSumForm(list, item, name);
@@ -259,7 +167,7 @@ void BM_ElementPickList(benchmark::State &state)
     int i = 0;
     QList<clsBaseElmtSelect> list;
     for (auto _ : state) {
-        Shared<clsBaseElmtSelectManager>().GetListSumMakeElmt(list, kItems[i % kItemCount], Kbn(i % kKbnCount));
+        Shared<clsBaseElmtSelectManager>().GetListSumMakeElmt(list, Items()[i % kItemCount], Kbn(i % kKbnCount));
         benchmark::DoNotOptimize(list.size());
         ++i;
     }

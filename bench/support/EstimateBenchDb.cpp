@@ -23,7 +23,7 @@
 namespace EstimateBenchDb {
 namespace {
 
-// Bump when the generated content changes: older files are then left alone and new ones made.
+// Bump when the generated content changes: new files are then made in place of the older ones.
 constexpr int kVersion = 1;
 
 const QDate kFirstDay(2019, 4, 1);
@@ -268,7 +268,7 @@ void Generate(sqlite3 *db, int estimates)
 
     // Customers, their insurance rows and charts.
     std::vector<Branch> branches;
-    std::vector<int> orderOfChart;   // per branch and chart: the ordering institution
+    std::vector<int> perYear(12, 0);   // customers registered per year, 2015 to 2026
     {
         Insert cust(db, QStringLiteral("顧客情報"),
                     {"顧客ID", "顧客枝番", "顧客番号", "名前1", "名前2", "フリガナ1", "フリガナ2", "性別", "生年月日",
@@ -278,7 +278,6 @@ void Generate(sqlite3 *db, int estimates)
         Insert chart(db, QStringLiteral("顧客カルテ"),
                      {"顧客ID", "顧客枝番", "カルテNo", "カルテ番号", "病名原因", "左右区分", "入通院開始日", "受注先No",
                       "受注先", "主治医No", "主治医", "登録日", "更新日", "編集者No"});
-        std::vector<int> perYear(30, 0);
         for (int c = 1; c <= kCustomers; ++c) {
             const QString id = Padded(c, 8);
             const int year = 2015 + (c - 1) * 12 / kCustomers;   // registered 2015 to 2026
@@ -321,7 +320,6 @@ void Generate(sqlite3 *db, int estimates)
                           << doc << QString::fromUtf8(rng.Pick(kFamilyNames).kanji) + QStringLiteral(" 医師") << stamp
                           << stamp << 1;
                     chart.Run();
-                    orderOfChart.push_back(o);
                 }
                 branches.push_back(b);
             }
@@ -489,6 +487,10 @@ void Generate(sqlite3 *db, int estimates)
                      .arg(Padded(numberInYear, 5))
                      .arg(year));
         Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '顧客ID'").arg(Padded(kCustomers, 8)));
+        Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '%1', [年度] = '2026' WHERE [項目名] = '顧客番号'")
+                     .arg(Padded(perYear.back(), 5)));
+        Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '主治医コード'").arg(Padded(kOrders * 3, 5)));
+        Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '00020' WHERE [項目名] = '製作担当者コード'"));
     }
     Exec(db, QStringLiteral("COMMIT"));
 }
@@ -528,6 +530,12 @@ QString Ensure(int estimates)
     sqlite3_close(db);
     if (!QFile::rename(temp, path))
         AppError::RaiseApp(QStringLiteral("ベンチマーク用データベースを置けません: ") + path);
+    // The files of the same size made by an earlier generator or script are of no use now.
+    const QStringList older =
+        QDir(dir).entryList({QStringLiteral("estimates-%1-v*.mdb").arg(estimates)}, QDir::Files);
+    for (const QString &name : older)
+        if (QDir(dir).filePath(name) != path)
+            QFile::remove(QDir(dir).filePath(name));
     return path;
 }
 

@@ -23,9 +23,10 @@ namespace EstimateBenchDb {
 constexpr int kCustomers = 30000;
 constexpr int kOrders = 1000;
 
-// The database of that many estimates: generated on first use (about a minute for 100,000) into
-// the build folder's bench-data, and reused afterwards. A new version of the generator or of the
-// installed database script makes new files. Raises AppError when the file cannot be made.
+// The database of that many estimates: generated on first use (about 10 s for 100,000) into
+// build/bench/bench-data, and reused afterwards. A new version of the generator or of the
+// installed database script makes a new file in place of the older one. Raises AppError when
+// the file cannot be made.
 QString Ensure(int estimates);
 
 // The 見積ID of the i-th estimate (from 1).

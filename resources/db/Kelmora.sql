@@ -442,8 +442,9 @@ CREATE TABLE [マスタ見積完成要素] (
 
 -- ---------------------------------------------------------------------------------------
 -- Customer estimates (header, items, lines, claims; keyed by 見積ID)
--- The rows are kept in the order of their keys (WITHOUT ROWID): the items, lines and claims of
--- one estimate lie together, and an estimate is read with one search of its key.
+-- The small child rows are kept in the order of their keys (WITHOUT ROWID), so the items, lines
+-- and claims of one estimate lie together and are read with one search; the wide header rows
+-- stay in a table of their own order, found through the narrow index of their key.
 -- ---------------------------------------------------------------------------------------
 
 -- Estimate header. 処理区分 is the stage number; 品名 to 売掛区分 belong to the
@@ -503,7 +504,7 @@ CREATE TABLE [顧客見積情報] (
     [売掛区分]          VARCHAR(2),
     [担当義肢装具士No]  INTEGER,
     [担当義肢装具士名]  VARCHAR(50)
-) WITHOUT ROWID;
+);
 CREATE INDEX [IX_顧客見積情報_顧客] ON [顧客見積情報] ([顧客ID], [顧客枝番], [カルテNo]);
 CREATE INDEX [IX_顧客見積情報_見積番号] ON [顧客見積情報] ([見積番号]);
 CREATE INDEX [IX_顧客見積情報_製品コード] ON [顧客見積情報] ([製品コード]);

@@ -7,24 +7,18 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
 #include <QString>
-#include <array>
 #include <functional>
 
+class DataSourceChooser;
 class ImText;
-class QAbstractButton;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 
 class frmZipUpdate : public QDialog {
     Q_OBJECT
 public:
-    // The places of opData.
-    enum : int { OptRemovable = 0, OptCdRom = 1, OptFolder = 2, OptInternet = 3 };
-
     explicit frmZipUpdate(QWidget *parent = nullptr);
     ~frmZipUpdate() override;
 
@@ -35,13 +29,12 @@ public:
     bool Loaded() const { return m_loaded; }
 
     // The drive lookup of the drive options (GetDriveByType unless replaced).
-    void SetDriveLookup(std::function<QString(int)> lookup) { m_driveByType = std::move(lookup); }
+    void SetDriveLookup(std::function<QString(int)> lookup);
 
     // ---- controls ----
     QLabel *lblTitle = nullptr;
-    // The option array opData(0..3); each button's objectName is "opData", its "Index" property
-    // its index.
-    std::array<QRadioButton *, 4> opData{};
+    // The source options opData(0..3) with txtDir, cbShowFiler and txtUrl.
+    DataSourceChooser *Source = nullptr;
     ImText *txtDir = nullptr;
     QPushButton *cbShowFiler = nullptr;
     ImText *txtUrl = nullptr;
@@ -55,14 +48,7 @@ protected:
     void done(int result) override;
 
 private:
-    void opData_Click(int index);
-    void cbShowFiler_Click();
     void cbZipData_Click();
-    // The folder the source file is looked for in ("" when there is none to look in).
-    QString SourceFolder();
-    QList<QAbstractButton *> OptionGroup() const;
 
     bool m_loaded = false;
-    QString m_pickerPath;   // the folder picker's folder: its start, then the last one chosen
-    std::function<QString(int)> m_driveByType;
 };

@@ -12,8 +12,10 @@
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
 #include "estimates/clsCsEstimateManager.h"
+#include "estimates/frmCsEstimate.h"
 #include "platform/os/AppInfo.h"
 #include "platform/os/SingleInstance.h"
+#include "prices/clsKDBManager.h"
 #include "reports/templates/basMstEstPrint.h"
 #include "templates/frmMsEstimate.h"
 #include "ui/frmSelectList.h"
@@ -42,10 +44,12 @@ void InstallCustomerEstimateCounter()
     });
 }
 
-// The record picker's 見積詳細 opens the estimate list in detail mode for the customer's names.
+// The record picker's 見積詳細 opens the estimate list in detail mode for the customer's names;
+// the estimate editor's 顧客見積検索 in selection mode.
 void InstallEstimateListOpeners()
 {
     frmSelectList::SetEstimateDetailOpener(&frmCsEstimateList::OpenForDetail);
+    frmCsEstimate::SetEstimateListOpener(&frmCsEstimateList::OpenForSelection);
 }
 
 bool AcquireInstanceLock()
@@ -115,6 +119,9 @@ void InitApp()
     clsSysSetting setting;
     Shared<clsSysSettingManager>().GetData(20, setting);
     gPriceYear = setting.SetValue;
+    // A change of price year cut off by a crash after its commit is finished; copies of runs
+    // that never committed are dropped.
+    clsKDBManager::RecoverRun(gPriceYear);
 
     // The template editor prints its stored template through the template printout.
     InstallMstEstimatePrint();

@@ -14,14 +14,19 @@
 #include "core/basSchemaUpgrade.h"
 #include "core/clsDbManager.h"
 #include "customers/frmCustomerList.h"
+#include "estimates/frmCsEstimate.h"
 #include "masters/screens/frmChargeData.h"
 #include "masters/screens/frmClaimData.h"
 #include "masters/screens/frmCsEquipment.h"
 #include "masters/screens/frmDoctorData.h"
 #include "masters/screens/frmIns.h"
+#include "masters/screens/frmInsuranceData.h"
 #include "masters/screens/frmOrderData.h"
+#include "masters/screens/frmPrefectureData.h"
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/WidgetKit.h"
+#include "prices/screens/frmKakakuList.h"
+#include "prices/screens/frmKakakuUpdate.h"
 #include "templates/frmMsEstimateList.h"
 #include "ui/basFormUtil.h"
 
@@ -57,7 +62,13 @@ struct MenuButton {
 // or, with properties set before loading,
 //     [](frmMenu &m) { OpenMenuScreen<frmCsEstimate>(&m, [](frmCsEstimate &s) { s.SetEditMode(0); s.SetEstId(""); }); }
 const MenuButton Buttons[] = {
-    {u"cbCsEstimate", u"顧客見積 の 新規作成", -1, nullptr},  // frmCsEstimate: EditMode 0, EstId ""
+    {u"cbCsEstimate", u"顧客見積 の 新規作成", -1,
+     [](frmMenu &m) {
+         OpenMenuScreen<frmCsEstimate>(&m, [](frmCsEstimate &s) {
+             s.SetEditMode(0);
+             s.SetEstId(QString());
+         });
+     }},
     {u"cmdUrikake", u"売掛台帳管理", -1, nullptr},            // frmCsUrikakeSystem
     {u"cmdEquip", u"装具登録", -1, [](frmMenu &m) { OpenMenuScreen<frmCsEquipment>(&m); }},
     {u"cbCsEstimateList", u"顧客見積管理", 0,
@@ -65,19 +76,19 @@ const MenuButton Buttons[] = {
     {u"cbCsPayment", u"一括入金処理", 0, nullptr},            // frmCsPaySearch
     {u"cbMsEstimateList", u"マスタ見積管理", 0, [](frmMenu &m) { OpenMenuScreen<frmMsEstimateList>(&m); }},
     {u"cbPaidSearch", u"入金ファイル出力", 0, nullptr},       // frmCsPaidSearch
-    {u"cbPrefecture", u"都道府県", 1, nullptr},               // frmPrefectureData
-    {u"cbKakaku", u"価格", 1, nullptr},                       // frmKakakuList
+    {u"cbPrefecture", u"都道府県", 1, [](frmMenu &m) { OpenMenuScreen<frmPrefectureData>(&m); }},
+    {u"cbKakaku", u"価格", 1, [](frmMenu &m) { OpenMenuScreen<frmKakakuList>(&m); }},
     {u"cbOrder", u"受注先", 1, [](frmMenu &m) { OpenMenuScreen<frmOrderData>(&m); }},
     {u"cbDoctor", u"主治医", 1, [](frmMenu &m) { OpenMenuScreen<frmDoctorData>(&m); }},
     {u"cbClaim", u"請求先", 1, [](frmMenu &m) { OpenMenuScreen<frmClaimData>(&m); }},
     {u"cbIns", u"法別", 1, [](frmMenu &m) { OpenMenuScreen<frmIns>(&m); }},
-    {u"cbInsurance", u"法別－請求先", 1, nullptr},            // frmInsuranceData
+    {u"cbInsurance", u"法別－請求先", 1, [](frmMenu &m) { OpenMenuScreen<frmInsuranceData>(&m); }},
     {u"cbCharge", u"製作担当者", 1, [](frmMenu &m) { OpenMenuScreen<frmChargeData>(&m); }},
     {u"cbStWorkPlan", u"予定表作成", 2, nullptr},             // frmStWorkPlan
     {u"cbStOrderSales", u"受注先別売上", 2, nullptr},         // frmStOrderSales
     {u"cbStNyukin", u"入金済み一覧", 2, nullptr},             // frmStMoneyEndSearch
     {u"cbSystem", u"システム情報", 3, [](frmMenu &m) { OpenMenuScreen<frmSystem>(&m); }},
-    {u"cbMsKakaku", u"価格データ改訂", 3, nullptr},           // frmKakakuUpdate
+    {u"cbMsKakaku", u"価格データ改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmKakakuUpdate>(&m); }},
     {u"cbZipUpdate", u"郵便番号簿改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmZipUpdate>(&m); }},
     {u"cbBackup", u"バックアップ", 3, [](frmMenu &m) { OpenMenuScreen<frmCsBackup>(&m); }},
     {u"cbRestore", u"リストア", 3, [](frmMenu &m) { OpenMenuScreen<frmCsRestore>(&m); }},

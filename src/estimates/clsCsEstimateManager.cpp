@@ -159,7 +159,7 @@ bool clsCsEstimateManager::GetData(const QString &EstId, clsCsEstimate &CsEst)
 
 void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
 {
-    const clsCsEstimate before = CsEst;
+    const QString givenId = CsEst.EstId, givenNo = CsEst.EstNo;
     try {
         const auto &cols = Columns();
         m_sqlMaker.RemoveAll();
@@ -188,8 +188,8 @@ void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
             RaiseError(QStringLiteral("保存する顧客見積（見積ID：") + CsEst.EstId + QStringLiteral("）が見つかりません。"));
     } catch (const std::exception &e) {
         // Nothing was stored: the record keeps the key and number it came with.
-        CsEst.EstId = before.EstId;
-        CsEst.EstNo = before.EstNo;
+        CsEst.EstId = givenId;
+        CsEst.EstNo = givenNo;
         RaiseError(DescriptionOf(e));
     }
 }

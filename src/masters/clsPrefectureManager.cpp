@@ -19,7 +19,7 @@ void clsPrefectureManager::GetList(QList<clsPrefecture> &Prefs, const QString &W
     Prefs = QList<clsPrefecture>();
     const QString order = RTrim(OrderString);
     QString sql = QStringLiteral("SELECT * FROM [都道府県]") + DataAccess::WhereClause(WhereString);
-    if (order == QStringLiteral("[順番]")) {
+    if (!order.isEmpty()) {
         if (OrderType == 1)
             sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" DESC ;");
         else if (OrderType == 2)

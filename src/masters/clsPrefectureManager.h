@@ -20,8 +20,8 @@ public:
 
     // Keeps the connection and binds its SQL builder to 都道府県.
     void Prepare(Connection *Conn);
-    // A new list of the selected rows (PrefNo, Pref, City, Seq). Rows are sorted only when the
-    // order text is "[順番]": type 1 newest first, type 2 oldest first; otherwise unsorted.
+    // A new list of the selected rows (PrefNo, Pref, City, Seq), ordered by the order text: type
+    // 1 descending, type 2 ascending; no order text or another type leaves them unsorted.
     void GetList(QList<clsPrefecture> &Prefs, const QString &WhereString = QString(),
                  const QString &OrderString = QString(), int16_t OrderType = 0);
     // One record per distinct prefecture (PrefNo = the group's highest 管理No, Pref), the most

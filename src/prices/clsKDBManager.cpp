@@ -5,6 +5,7 @@
 #include "core/clsDbManager.h"
 #include "platform/db/Connection.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/TextFile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
@@ -42,6 +43,12 @@ QString DataSource(const QString &kdbPath, const QString &kdbName)
 {
     const QString p = kdbPath.isEmpty() ? kdbName : BuildPath(kdbPath, kdbName);
     return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+}
+
+// rename() replaces the file in one step: readers see the old archive or the new one.
+bool RenameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 [[noreturn]] void RaiseMissing(const QString &file, const char *member)
@@ -210,12 +217,14 @@ void clsKDBManager::KDBPutInPlace()
     KDBClose();
     QStringList failed;
     for (const Staged &s : std::as_const(m_staged)) {
-        // rename() replaces the file in one step: readers see the old archive or the new one.
-        if (std::rename(QFile::encodeName(s.Temp).constData(), QFile::encodeName(s.File).constData()) != 0)
+        if (!RenameOver(s.Temp, s.File))
             failed << s.File;
     }
     m_staged.clear();
-    if (!failed.isEmpty())
+    // A copy left under its temporary name is put in place at the next start (RecoverRun).
+    if (failed.isEmpty())
+        QFile::remove(RunNotePath());
+    else
         AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を置き換えられません。").arg(failed.join(QStringLiteral("', '"))),
                         SourceOf("KDBPutInPlace"));
 }
@@ -225,7 +234,68 @@ void clsKDBManager::KDBDiscard() noexcept
     KDBClose();
     for (const Staged &s : std::as_const(m_staged))
         QFile::remove(s.Temp);
+    if (!m_staged.isEmpty())
+        QFile::remove(RunNotePath());
     m_staged.clear();
+}
+
+void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
+{
+    // One line each: the two years (without line breaks), then every copy and its archive.
+    auto oneLine = [](QString text) { return text.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')); };
+    QStringList lines{QStringLiteral("From=") + oneLine(fromYear), QStringLiteral("To=") + oneLine(toYear)};
+    for (const Staged &s : std::as_const(m_staged))
+        lines << QStringLiteral("Copy=") + s.Temp + QLatin1Char('\t') + s.File;
+    if (!WriteFileWhole(RunNotePath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n'))
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。").arg(RunNotePath()), SourceOf("KDBNoteRun"));
+}
+
+void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
+{
+    try {
+        const QDir folder(KakakuFolder());
+        QFile note(RunNotePath());
+        if (note.open(QIODevice::ReadOnly)) {
+            QString from, to;
+            QList<Staged> copies;
+            for (const QString &line : QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'))) {
+                if (line.startsWith(QStringLiteral("From=")))
+                    from = line.mid(5);
+                else if (line.startsWith(QStringLiteral("To=")))
+                    to = line.mid(3);
+                else if (line.startsWith(QStringLiteral("Copy="))) {
+                    const QStringList pair = line.mid(5).split(QLatin1Char('\t'));
+                    if (pair.size() == 2)
+                        copies.append(Staged{pair[1], pair[0]});
+                }
+            }
+            note.close();
+            const bool committed = !to.isEmpty() && to == priceYear && to != from;
+            bool placed = true;
+            for (const Staged &s : std::as_const(copies)) {
+                if (committed && QFileInfo(s.Temp).isFile())
+                    placed = RenameOver(s.Temp, s.File) && placed;
+                else
+                    QFile::remove(s.Temp);
+            }
+            if (placed)
+                QFile::remove(RunNotePath());
+            else
+                return;   // tried again at the next start
+        }
+        // Copies of runs that never reached their commit.
+        for (const QString &name : folder.entryList({QStringLiteral("*.??????.tmp")}, QDir::Files | QDir::Hidden)) {
+            const QString archive = name.left(name.size() - 11);
+            if (archive.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
+                QFile::remove(folder.filePath(name));
+        }
+    } catch (...) {
+    }
+}
+
+QString clsKDBManager::RunNotePath()
+{
+    return BuildPath(KakakuFolder(), RunNoteName());
 }
 
 const clsKDBManager::Staged *clsKDBManager::FindStaged(const QString &file) const

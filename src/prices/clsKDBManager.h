@@ -16,7 +16,9 @@
 // copies it to a temporary name in the same folder, and the archive connection works on that
 // copy for the rest of the run; KDBExists sees it. After the caller has committed its own
 // transaction, KDBPutInPlace renames every such copy over its file; after a failure KDBDiscard
-// deletes them, so the kakaku folder stays as it was.
+// deletes them, so the kakaku folder stays as it was. Just before its commit the caller notes the
+// run (KDBNoteRun): a start after a crash between the commit and KDBPutInPlace finds the note and
+// finishes the run, or drops the copies of a run that never committed (RecoverRun).
 #pragma once
 
 #include <QList>
@@ -82,10 +84,24 @@ public:
     // made over its file. A copy that cannot be renamed stays under its temporary name and the
     // failure is raised once the others are in place.
     void KDBPutInPlace();
-    // After a failure: closes the archive connection and deletes the run's copies. Never fails.
+    // After a failure: closes the archive connection and deletes the run's copies (and the
+    // run's note). Never fails.
     void KDBDiscard() noexcept;
+    // Just before the caller's commit: writes the note of the run into the kakaku folder: the
+    // copies it made and the price year before and after it. A note that cannot be written
+    // raises (the caller then rolls back).
+    void KDBNoteRun(const QString &fromYear, const QString &toYear);
+    // At start-up, with the price year the working database holds. A noted run whose commit
+    // happened (the price year is its new year, which differs from its old one) has its copies
+    // put in place; any other copy a run left in the kakaku folder is deleted: that run never
+    // committed, or changed nothing the archives would miss (a run to the year in use saves the
+    // tables in use into the year's archive again the next time). Never fails.
+    static void RecoverRun(const QString &priceYear) noexcept;
+    // The note's name in the kakaku folder.
+    static QString RunNoteName() { return QStringLiteral("Kakaku_Run.tmp"); }
 
 private:
+    static QString RunNotePath();
     struct Staged {
         QString File;   // the archive's own name (absolute)
         QString Temp;   // this run's copy

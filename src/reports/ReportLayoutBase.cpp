@@ -1,5 +1,6 @@
 #include "reports/ReportLayoutBase.h"
 
+#include "core/basMain.h"
 #include "core/basReportUtil.h"
 
 namespace {
@@ -27,13 +28,43 @@ void ReportLayoutBase::ReportStart()
 
 void ReportLayoutBase::ToolbarClick(ReportTool &tool)
 {
-    if (tool.Id == kPrintToolId) {
-        PrintReport(false);
+    // A print that fails has been reported (message 901); the preview stays open, so the
+    // user can try again or close it.
+    if (tool.Id == kPrintToolId && PrintReport(false))
         Unload();
-    }
 }
 
 void ReportLayoutBase::ReportEnd()
 {
     Tools(ToolPrint).Enabled = true;
+}
+
+void ReportLayoutBase::DataInitialize()
+{
+    try {
+        for (const QString &name : m_copied)
+            AddField(name);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void ReportLayoutBase::FetchData(bool &eof)
+{
+    try {
+        Recordset *rs = Source();
+        if (!rs || rs->Eof())
+            return;
+        CopyRow(*rs);
+        rs->MoveNext();
+        eof = false;
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void ReportLayoutBase::CopyRow(const Recordset &rs)
+{
+    for (const QString &name : m_copied)
+        Fields(name).SetValue(rs.Value(name));
 }

@@ -1,11 +1,14 @@
 // What every printed layout of the program shares: it opens its preview maximised, takes the
 // page set-up of its settings-file section, is fed one record set (Recordset), and its print
-// tool (ID 999) prints without a printer dialog and closes the preview. A layout class derives
-// from it and adds only its own events.
+// tool (ID 999) prints without a printer dialog and closes the preview (a print that fails is
+// reported and leaves the preview open). A layout class derives from it and adds only its own
+// events.
 #pragma once
 
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
+
+#include <vector>
 
 class ReportLayoutBase : public Report {
 public:
@@ -24,7 +27,20 @@ protected:
     void ToolbarClick(ReportTool &tool) override;
     void ReportEnd() override;
 
+    // A layout that prints the record set's columns under their own names gives their names
+    // here (in its constructor): DataInitialize then adds those report fields, and each
+    // FetchData delivers the current row through CopyRow and moves on; without a record set or
+    // at its end it delivers nothing, which ends the report. Both report their errors through
+    // ShowError (message 901); a row whose copy failed is not printed.
+    void SetCopiedFields(std::vector<QString> names) { m_copied = std::move(names); }
+    const std::vector<QString> &CopiedFields() const { return m_copied; }
+    void DataInitialize() override;
+    void FetchData(bool &eof) override;
+    // Fills the copied fields from the current row, each from the column of its name, as it is.
+    virtual void CopyRow(const Recordset &rs);
+
 private:
     Recordset m_rs;
     bool m_hasRs = false;
+    std::vector<QString> m_copied;
 };

@@ -35,21 +35,6 @@ QList<clsMstEstimate> Templates(const QString &where, const QString &order)
     return list;
 }
 
-// "*" alone (half- or full-width) stands for "nothing" in the template's item and part texts.
-bool IsAsterisk(const QString &text)
-{
-    return StrConvNarrow(text) == QStringLiteral("*");
-}
-
-// The unit price of a line: its price divided by its quantity, rounded half to even; 0 for a
-// quantity of 0.
-QString UnitPrice(const QString &price, const QString &suryo)
-{
-    if (Val(suryo) == 0)
-        return QStringLiteral("0");
-    return CStr(RoundHalfEven(CDbl(price) / CDbl(suryo)));
-}
-
 // A running sum of line prices (each its leading number rounded half to even) in 32 bits.
 int32_t AddToSum(int32_t sum, const QString &price)
 {
@@ -72,7 +57,15 @@ void clsReportManager::RaiseError(const QString &Source, const QString &Descript
     AppError::Raise(ERR_APP, Description, Source);
 }
 
-Recordset clsReportManager::NewRecordset(std::initializer_list<Column> columns)
+std::vector<clsReportManager::Column> clsReportManager::JoinColumns(std::initializer_list<std::vector<Column>> parts)
+{
+    std::vector<Column> columns;
+    for (const std::vector<Column> &part : parts)
+        columns.insert(columns.end(), part.begin(), part.end());
+    return columns;
+}
+
+Recordset clsReportManager::NewRecordset(const std::vector<Column> &columns)
 {
     Recordset rs;
     for (const Column &c : columns)
@@ -90,6 +83,9 @@ void clsReportManager::SetField(Recordset &rs, const QString &name, const QStrin
         break;
     case adCurrency:
         f.SetValue(CStr(CCur(value)));
+        break;
+    case adDouble:
+        f.SetValue(CStr(CDbl(value)));
         break;
     default:
         f.SetValue(value);
@@ -150,6 +146,73 @@ int32_t clsReportManager::CalcTax(const QString &Amount, const QString &Rate)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Line columns of the template and estimate documents
+// ---------------------------------------------------------------------------------------------
+
+std::vector<clsReportManager::Column> clsReportManager::LineTextColumns()
+{
+    // As wide as the stored texts that fill them: 部品名称 (100) or 製作要素 (50) under Elmt,
+    // 種目 (40), 採型区分 (20) or a wheelchair's 原材料等 (100) under PickKbn, 名称 (100), the
+    // 表示名 of a 採型採寸 code (50), 原材料等 (100), 形式等 (100), メーカー名 (50), 部品コード
+    // (30). The layouts clip at their boxes.
+    return {
+        {u"Elmt", adVarWChar, 100},     {u"Item", adVarWChar, 40},      {u"PickKbn", adVarWChar, 100},
+        {u"Name", adVarWChar, 100},     {u"PickStyle", adVarWChar, 50}, {u"Materials", adVarWChar, 100},
+        {u"PartsForm", adVarWChar, 100}, {u"MakerNm", adVarWChar, 50},  {u"PartsCd", adVarWChar, 30},
+        {u"SumTitle", adVarWChar, 10},
+    };
+}
+
+bool clsReportManager::IsAsterisk(const QString &text)
+{
+    return StrConvNarrow(text) == QStringLiteral("*");
+}
+
+void clsReportManager::SetBasePriceItem(Recordset &rs, const QString &Item, const QString &PickKbn,
+                                        const QString &Name, const QString &PickStyle, const QString &Materials)
+{
+    SetField(rs, QStringLiteral("Item"), Item);
+    SetBasePriceNames(rs, Item, PickKbn, Name, PickStyle, Materials);
+}
+
+void clsReportManager::SetBasePriceNames(Recordset &rs, const QString &Item, const QString &PickKbn,
+                                         const QString &Name, const QString &PickStyle, const QString &Materials)
+{
+    if (Item == QStringLiteral("車いす") || Item == QStringLiteral("車椅子")) {
+        SetField(rs, QStringLiteral("PickKbn"), Materials);
+        return;
+    }
+    if (!IsAsterisk(PickKbn))
+        SetField(rs, QStringLiteral("PickKbn"), PickKbn);
+    if (!IsAsterisk(Name))
+        SetField(rs, QStringLiteral("Name"), Name);
+    static const QStringList styled{QStringLiteral("座位保持装置"), QStringLiteral("上肢装具"), QStringLiteral("体幹装具"),
+                                    QStringLiteral("靴型装具"), QStringLiteral("下肢装具")};
+    if (!styled.contains(Item))
+        return;
+    QList<clsAssist> styles;
+    Shared<clsAssistManager>().GetList(styles,
+                                       QStringLiteral("[分類] = 1 AND [設定値] = '") + EscapeSql(PickStyle)
+                                           + QStringLiteral("'"),
+                                       QStringLiteral("[管理No]"));
+    if (!styles.isEmpty())
+        SetField(rs, QStringLiteral("PickStyle"), styles.first().AsstView);
+}
+
+QString clsReportManager::LineQuantity(const QString &suryo)
+{
+    return Trim(suryo).isEmpty() ? QStringLiteral("0") : suryo;
+}
+
+void clsReportManager::SetLineAmounts(Recordset &rs, const QString &price, const QString &suryo)
+{
+    SetField(rs, QStringLiteral("Price"), price);
+    SetField(rs, QStringLiteral("Suryo"), LineQuantity(suryo));
+    SetField(rs, QStringLiteral("Unit"),
+             Val(suryo) == 0 ? QStringLiteral("0") : CStr(RoundHalfEven(CDbl(price) / CDbl(suryo))));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Template estimates
 // ---------------------------------------------------------------------------------------------
 
@@ -179,35 +242,28 @@ void clsReportManager::AddMstEstSumRow(Recordset &rs, const clsMstEstimate &MstE
 
 void clsReportManager::SetMstEstAmounts(Recordset &rs, const QString &price, const QString &suryo, int32_t &sum)
 {
-    SetField(rs, QStringLiteral("Price"), price);
-    SetField(rs, QStringLiteral("Suryo"), suryo);
-    SetField(rs, QStringLiteral("Unit"), UnitPrice(price, suryo));
+    SetLineAmounts(rs, price, suryo);
     sum = AddToSum(sum, price);
 }
 
 void clsReportManager::GetMstEstimateData(const QString &Where, Recordset &rs, const QString &OrderString)
 {
-    rs = NewRecordset({
-        {u"ProductId", adVarWChar, 12},
-        {u"ProductCd", adVarWChar, 12},
-        {u"ProductNm", adVarWChar, 50},
-        {u"Elmt", adVarWChar, 20},
-        {u"Item", adVarWChar, 18},
-        {u"PickKbn", adVarWChar, 12},
-        {u"Name", adVarWChar, 20},
-        {u"PickStyle", adVarWChar, 4},
-        {u"Materials", adVarWChar, 50},
-        {u"PartsForm", adVarWChar, 17},
-        {u"MakerNm", adVarWChar, 16},
-        {u"PartsCd", adVarWChar, 16},
-        {u"SumTitle", adVarWChar, 10},
-        {u"Suryo", adInteger, 0},
-        {u"Unit", adCurrency, 0},
-        {u"Price", adCurrency, 0},
-        {u"PriceSmall", adCurrency, 0},
-        {u"PriceMiddle", adCurrency, 0},
-        {u"PriceBig", adCurrency, 0},
-    });
+    rs = NewRecordset(JoinColumns({
+        {
+            {u"ProductId", adVarWChar, 12},
+            {u"ProductCd", adVarWChar, 12},
+            {u"ProductNm", adVarWChar, 50},
+        },
+        LineTextColumns(),
+        {
+            {u"Suryo", adInteger, 0},
+            {u"Unit", adCurrency, 0},
+            {u"Price", adCurrency, 0},
+            {u"PriceSmall", adCurrency, 0},
+            {u"PriceMiddle", adCurrency, 0},
+            {u"PriceBig", adCurrency, 0},
+        },
+    }));
     Trapped(QStringLiteral("GetMstEstimateData"), [&] {
         const QString subtotal = QStringLiteral("小　　　計");
         for (const clsMstEstimate &h : Templates(Where, OrderString)) {
@@ -227,31 +283,9 @@ void clsReportManager::GetMstEstimateData(const QString &Where, Recordset &rs, c
                 SetField(rs, QStringLiteral("Elmt"), e.MakeElmt);
                 if (e.MakeElmt == QStringLiteral("基本価格")) {
                     // The base-price line names its item.
-                    for (const clsMstItem &i : items) {
-                        if (i.ProductItemNo != e.ProductItemNo)
-                            continue;
-                        SetField(rs, QStringLiteral("Item"), i.Item);
-                        if (i.Item == QStringLiteral("車いす") || i.Item == QStringLiteral("車椅子")) {
-                            SetField(rs, QStringLiteral("PickKbn"), e.Materials);
-                            continue;
-                        }
-                        if (!IsAsterisk(i.PickKbn))
-                            SetField(rs, QStringLiteral("PickKbn"), i.PickKbn);
-                        if (!IsAsterisk(i.Name))
-                            SetField(rs, QStringLiteral("Name"), i.Name);
-                        static const QStringList styled{QStringLiteral("座位保持装置"), QStringLiteral("上肢装具"),
-                                                        QStringLiteral("体幹装具"), QStringLiteral("靴型装具"),
-                                                        QStringLiteral("下肢装具")};
-                        if (styled.contains(i.Item)) {
-                            QList<clsAssist> styles;
-                            Shared<clsAssistManager>().GetList(styles,
-                                                               QStringLiteral("[分類] = 1 AND [設定値] = '")
-                                                                   + EscapeSql(i.PickStyle) + QStringLiteral("'"),
-                                                               QStringLiteral("[管理No]"));
-                            if (!styles.isEmpty())
-                                SetField(rs, QStringLiteral("PickStyle"), styles.first().AsstView);
-                        }
-                    }
+                    for (const clsMstItem &i : items)
+                        if (i.ProductItemNo == e.ProductItemNo)
+                            SetBasePriceItem(rs, i.Item, i.PickKbn, i.Name, i.PickStyle, e.Materials);
                 } else {
                     SetField(rs, QStringLiteral("Materials"), e.Materials);
                 }

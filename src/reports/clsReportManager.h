@@ -16,17 +16,38 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/AppError.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class Connection;
+class clsChart;
+class clsCsEstAsk;
+class clsCsEstimate;
+class clsCsCmpltElmt;
+class clsCsItem;
+class clsCsMakeElmt;
+class clsCustomer;
 class clsMstEstimate;
 
 class clsReportManager {
 public:
     // Keeps the connection for the members that query the database themselves.
     void Prepare(Connection *Conn);
+
+    // --- The opinion and fitting certificate (clsReportManagerOpinion.cpp) ---
+    // The one row the opinion layouts print, from the estimate header, the customer and the
+    // chart as the caller hands them (no table is read, no Prepare needed): the address with
+    // and without the postal code, the joined name, the era birth date ending in "日生" and the
+    // age on the working date, the disease and device names, and the treatment start date
+    // (half-width digits), the casting date and the delivery date (actual, else planned; both
+    // full-width), each split into era name, era year, month and day. An empty casting or
+    // delivery date leaves the working date's era name alone. Failures leave with the source
+    // "GetCsEstOpinionData"; a text longer than its column is refused, never cut.
+    void GetCsEstOpinionData(const clsCsEstimate &CsEst, const clsCustomer &Cust, const clsChart &Chart,
+                             Recordset &rs);
 
     // The template estimate document (repMstEstimate): per template, a row per production-element
     // line, the element subtotal, the heading "完成用部品", a row per part line, the parts
@@ -48,11 +69,13 @@ protected:
     };
 
     // A new open in-memory record set with the columns in this order, without rows.
-    static Recordset NewRecordset(std::initializer_list<Column> columns);
+    static Recordset NewRecordset(const std::vector<Column> &columns);
+    // The columns of the parts one after another.
+    static std::vector<Column> JoinColumns(std::initializer_list<std::vector<Column>> parts);
     // Writes a value of the current row as its column's type takes it: a whole number for
-    // adInteger (half to even), an amount for adCurrency, the text itself otherwise. A value
-    // that does not convert raises type mismatch (13), one too long for a text column the
-    // record set's own error.
+    // adInteger (half to even), an amount for adCurrency, a number for adDouble, the text
+    // itself otherwise. A value that does not convert raises type mismatch (13), one too long
+    // for a text column the record set's own error.
     static void SetField(Recordset &rs, const QString &name, const QString &value);
 
     // Raises error 0x80040201 with the source and description.
@@ -78,7 +101,128 @@ protected:
     // divided by 100 and rounded down. Texts without a leading number count 0.
     static int32_t CalcTax(const QString &Amount, const QString &Rate);
 
+    // The line columns the template and estimate documents share.
+    // The text columns of a line, Elmt to SumTitle in this order, each as wide as the stored
+    // texts that fill it.
+    static std::vector<Column> LineTextColumns();
+    // "*" alone (half- or full-width) stands for "nothing" in item and part texts.
+    static bool IsAsterisk(const QString &text);
+    // The item columns of a base-price line (基本価格): Item; for a wheelchair (車椅子, 車いす)
+    // the line's material under PickKbn and nothing more; otherwise PickKbn and Name unless
+    // "*", and for orthoses and seating devices PickStyle, the name of the item's 採型採寸 code
+    // (left empty when the code list has no such code).
+    static void SetBasePriceItem(Recordset &rs, const QString &Item, const QString &PickKbn, const QString &Name,
+                                 const QString &PickStyle, const QString &Materials);
+    // The same columns but Item, which the workers' accident sheets leave empty.
+    static void SetBasePriceNames(Recordset &rs, const QString &Item, const QString &PickKbn, const QString &Name,
+                                  const QString &PickStyle, const QString &Materials);
+    // Price, Suryo and Unit of an element or part line: the unit price is the price divided by
+    // the quantity, rounded half to even, 0 for a quantity of 0. An empty quantity (the editor
+    // keeps lines by name and price alone) prints as 0; one that is no number fails.
+    static void SetLineAmounts(Recordset &rs, const QString &price, const QString &suryo);
+    // A line's quantity as its number column takes it: "0" for an empty one.
+    static QString LineQuantity(const QString &suryo);
+
     Connection *m_conn = nullptr;
+
+    // ---- Customer estimate documents (clsReportManagerEstimate.cpp) ----------------------------
+public:
+    // The rows of one customer estimate document: PrtMode 1 見積書, 2 内訳書, 3 明細書, 4 請求書,
+    // 5 領収書. For each copy (1 to CopyCnt) and within it each claim whose 請求No is listed in
+    // AskNo, a block of rows: the element lines of all items, the element subtotal and discount
+    // rows when a basic discount is set (else a blank separator before the parts), the heading
+    // "完成用部品" and the part lines when there are any, the parts subtotal and discount rows
+    // when the parts discount is set. Every row carries the estimate, the customer, its claim
+    // and the four payers. blnSimpleFlg makes a receipt's amount the estimate's total. Reads
+    // the records only; looks up 法別 names, 採型採寸 names, the print options and, for claims,
+    // the settings-file key Ins/InsDisp. Failures leave as error 0x80040201, source
+    // "GetCsEstA4Data", with the rows built so far in rs.
+    void GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                           const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                           const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                           const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs, bool blnSimpleFlg = false);
+
+protected:
+    // Columns 1 to 46 of the estimate documents' rows (AskNo to AskPrice4), shared with the
+    // workers' accident sheets; GetCsEstimateData appends Kazu, Charge1Nm and the four era
+    // columns. Text columns are as wide as what fills them.
+    static std::vector<Column> CsEstColumns();
+
+private:
+    // What every row of one estimate document shares: the kind and its date mode, the patient
+    // texts and the payer slots (1 to 3 insurers, 4 自己負担).
+    struct CsEstPrint;
+    // Begins a row of the block of one claim and copy, with every header column filled and the
+    // line columns empty (0 for the amounts, Kazu untouched). insNm is the claim's 法別 name.
+    static void AddCsEstRow(Recordset &rs, const CsEstPrint &print, const clsCsEstAsk &ask, const QString &insNm,
+                            int32_t copy);
+    // ---- end of the customer estimate documents ------------------------------------------------
+
+    // ---- Workers' accident breakdown sheets (clsReportManagerWork.cpp) -------------------------
+public:
+    // The rows of one breakdown sheet of a prosthesis (殻構造/骨格構造 義手・義足): the element
+    // lines under the sheet's lettered sections, ニ．基本価格 down to リ．外装, every section
+    // printed with at least three rows; then ヌ．完成用部品 with the part lines and the element
+    // lines that fit no section. Every row carries the customer's name, the estimate's name and
+    // stored 合計, and the first item's 採型区分 and 形式; the last row carries the tax rate and
+    // the tax and total worked out from the sheet's lines: the lines of the sections with the
+    // basic discounts, the parts and the lines of no section with the parts discount (all three
+    // Null when neither sum reaches 1).
+    // PrtMode and CopyCnt are not read; the first entry of AskNo must give the position (from 1)
+    // of a claim, of which nothing is printed; CsItems must hold an item. AskNo and Copy stay
+    // Null on every row, and so does every column the sheet does not print. Failures leave as
+    // error 0x80040201, source "GetCsEstA4Data", with the rows built so far in rs.
+    void GetCsEstWorkData(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                          const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                          const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                          const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+    // The same for an orthosis (下肢装具, 靴型装具, 体幹装具, 上肢装具): sections ニ．基本価格 down
+    // to 付属品等の加算要素, parts under チ．完成用部品, and on every row the name of the first
+    // item's 採型採寸 code.
+    void GetCsEstWorkEquip(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                           const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                           const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                           const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+    // The orthosis sheet in a plainer form: titles without letters on every row of their
+    // section, the block ending with the last line (no block without lines), every part row
+    // under 完成用部品 and every line of no section under its own name (no parts section
+    // without them).
+    void GetCsEstWorkWheelchair(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo,
+                                const clsCsEstimate &CsEst, const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                                const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                                const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+
+protected:
+    // The claim at the position (from 1) the first chosen number gives; no first number or a
+    // position outside the claims raises the run time's "out of range" error (9).
+    static const clsCsEstAsk &ChosenClaim(const QList<int32_t> &AskNo, const QList<clsCsEstAsk> &CsEstAsks);
+
+    // The section of an element line by its name (製作要素), matched exactly by substrings, the
+    // first rule that matches deciding. Prosthesis: 6 基本価格 (複製, or 基本 without ハーネス
+    // or 懸垂用部品), 1 外装, 2 ハーネス/懸垂用部品, 3 支持部, 4 ソフトインサート, 5 ソケット.
+    // Orthosis: 5 基本/複製, 2 その他の加算要素, 3 支持部, 4 継手, 1 付属品等の加算要素. 7 is no
+    // section.
+    static int16_t GetWorkDataSection(const QString &MakeElmt);
+    static int16_t GetWorkEquipSection(const QString &MakeElmt);
+    // The lines of sections 6 down to 1 by Kind's rules (1 prosthesis, 2 orthosis), equal
+    // sections in input order; the lines themselves, not copies.
+    static QList<const clsCsMakeElmt *> SortWorkElmts(const QList<clsCsMakeElmt> &Elmts, int16_t Kind);
+    // The lines of no section (7), in input order.
+    static QList<const clsCsMakeElmt *> GetUnsortedWorkElmts(const QList<clsCsMakeElmt> &Elmts, int16_t Kind);
+
+private:
+    // The titles and form of one kind of breakdown sheet.
+    struct WorkSheet;
+    // Builds the rows of a breakdown sheet (the three members differ only in their sheet).
+    static void BuildWorkSheet(const WorkSheet &sheet, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                               const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                               const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                               const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+    // Begins a row of a breakdown sheet: the customer's and the estimate's names, the stored
+    // 合計, the item texts given, Elmt and Item empty, the amounts 0; every other column Null.
+    static void AddWorkRow(Recordset &rs, const clsCsEstimate &CsEst, const clsCustomer &Cust, const QString &PickKbn,
+                           const QString &Form, const QString &PickStyle);
+    // ---- end of the workers' accident breakdown sheets -----------------------------------------
 
 private:
     // Begins a row of the template document with the template's columns; its three class
@@ -87,8 +231,7 @@ private:
     // A subtotal, tax or total row: its title and amount.
     static void AddMstEstSumRow(Recordset &rs, const clsMstEstimate &MstEst, int32_t Addend, const QString &title,
                                 int32_t amount);
-    // The amounts of an element or part line (price, quantity, unit price); its price joins
-    // the sum.
+    // The amounts of an element or part line (SetLineAmounts); its price joins the sum.
     static void SetMstEstAmounts(Recordset &rs, const QString &price, const QString &suryo, int32_t &sum);
 };
 

@@ -279,7 +279,7 @@ void SetCboTax(QWidget *ctl)
 // ---------------------------------------------------------------------------------------------
 // price-table fillers
 
-QString PriceFilterWhere(const QList<std::pair<QString, QString>> &filters)
+QString PriceFilterWhere(const QList<std::pair<QString, QString>> &filters, const QString &like)
 {
     QString where;
     for (const auto &f : filters) {
@@ -287,7 +287,7 @@ QString PriceFilterWhere(const QList<std::pair<QString, QString>> &filters)
             continue;
         if (!where.isEmpty())
             where += QStringLiteral(" AND ");
-        where += QStringLiteral("[") + f.first + QStringLiteral("]  LIKE '%") + EscapeSql(f.second, true)
+        where += QStringLiteral("[") + f.first + QStringLiteral("]") + like + EscapeSql(f.second, true)
             + QStringLiteral("%'");
     }
     return where;

@@ -90,8 +90,10 @@ void SetCboPrcPartsMakerNm(QWidget *ctl, bool All, bool None, const QString &Ite
 void SetCboPrcPartsPartsCd(QWidget *ctl, bool All, bool None, const QString &Item, const QString &Name,
                            const QString &Form, const QString &MakerNm);
 // The condition the price fillers ask with: "[col]  LIKE '%text%'" per non-empty filter, joined
-// with " AND ", the text escaped in LIKE mode.
-QString PriceFilterWhere(const QList<std::pair<QString, QString>> &filters);
+// with " AND ", the text escaped in LIKE mode. The price browser's grids ask with one blank
+// before LIKE (like: " LIKE '%").
+QString PriceFilterWhere(const QList<std::pair<QString, QString>> &filters,
+                         const QString &like = QStringLiteral("  LIKE '%"));
 
 // ---- other fillers ----
 // One row per element of a comma-separated text, taken as it is; an empty text adds none.

@@ -26,8 +26,9 @@ struct MasterListColumn {
     int widthTwips = 900;
     bool hidden = false;
     Role role = Other;
-    // Text columns: the editor's limit (characters), the input method while editing, and the
-    // length check: longer texts give the finding lengthFinding (checkLimit 0: no check).
+    // Text columns: the editor's limit (characters) and the length check: longer texts give the
+    // finding lengthFinding (checkLimit 0: no check). Any column: the input method of an edit
+    // that is not refused (also a flip of the tick).
     int editLimit = 0;
     ImeMode ime = ImeMode::Off;
     int checkLimit = 0;
@@ -75,6 +76,11 @@ struct MasterListDescription {
     bool requiredWhenTicked = false;
     // 反映 has the focus at opening instead of the grid.
     bool execFocusFirst = false;
+    // 反映 and the closing check run also while the header row is current (else they do
+    // nothing there and the window closes).
+    bool execFromHeaderRow = false;
+    // ▲/▼ leave the bold face with the grid position instead of moving it with the row.
+    bool moveKeepsBold = false;
 
     // ---- order ----
     QString initialSortKey;

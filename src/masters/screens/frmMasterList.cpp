@@ -158,7 +158,7 @@ void frmMasterList::BuildControls()
         setTabOrder(order[i - 1], order[i]);
 
     connect(grid, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool *cancel) { grid_BeforeEdit(r, c, cancel); });
-    connect(grid, &FlexGrid::AfterEdit, this, [this](int r, int c) { EndEdit(r, c); });
+    connect(grid, &FlexGrid::AfterEdit, this, [this](int r, int c) { grid_AfterEdit(r, c); });
     connect(grid, &FlexGrid::KeyDown, this, [this](int *key, int) { grid_KeyDown(key); });
     connect(grid, &FlexGrid::CellClick, this, [this](int r, int) {
         if (r > 0)
@@ -232,6 +232,20 @@ void frmMasterList::RefreshMark(int row)
     else if (State(row) == m_desc.newState)
         mark.prepend(QStringLiteral("○"));
     grid->SetTextMatrix(row, 0, mark);
+}
+
+void frmMasterList::MarkChanged(int row)
+{
+    if (HasKey(row)) {
+        SetState(row, m_desc.changedState);
+        return;
+    }
+    SetState(row, m_desc.newState);
+    if (row == m_newRow) {
+        grid->SetTextMatrix(row, 0, QString::number(row));
+        AppendNewEntryRow();
+    }
+    RefreshMark(row);
 }
 
 void frmMasterList::ResetBlankRow(int row)
@@ -479,9 +493,11 @@ void frmMasterList::ExchangeRows(int a, int b)
             const QString t = grid->TextMatrix(r1, c);
             grid->SetTextMatrix(r1, c, grid->TextMatrix(r2, c));
             grid->SetTextMatrix(r2, c, t);
-            const bool bold = grid->CellFontBold(r1, c);
-            grid->SetCellFontBold(r1, c, grid->CellFontBold(r2, c));
-            grid->SetCellFontBold(r2, c, bold);
+            if (!m_desc.moveKeepsBold) {
+                const bool bold = grid->CellFontBold(r1, c);
+                grid->SetCellFontBold(r1, c, grid->CellFontBold(r2, c));
+                grid->SetCellFontBold(r2, c, bold);
+            }
         } else {
             const int check = grid->CellCheckState(r1, c);
             grid->SetCellCheckState(r1, c, grid->CellCheckState(r2, c));
@@ -582,22 +598,29 @@ void frmMasterList::grid_BeforeEdit(int row, int col, bool *cancel)
         *cancel = true;
         return;
     }
-    if (IsText(col)) {
-        const MasterListColumn &mc = m_desc.columns[col];
-        grid->SetEditMaxLength(mc.editLimit);
-        if (ImeModeAllowsJapanese(mc.ime)) {
-            m_ime.SetIMEOpen(true);
-            m_ime.SetIMEMode(static_cast<int>(mc.ime));
-        }
+    if (IsText(col))
+        grid->SetEditMaxLength(m_desc.columns[col].editLimit);
+    else if (col != m_tickCol && !StartOtherEdit(row, col)) {
+        *cancel = true;
         return;
     }
-    if (col != m_tickCol && !StartOtherEdit(row, col))
-        *cancel = true;
+    if (const ImeMode ime = m_desc.columns[col].ime; ImeModeAllowsJapanese(ime)) {
+        m_ime.SetIMEOpen(true);
+        m_ime.SetIMEMode(static_cast<int>(ime));
+    }
 }
 
 bool frmMasterList::StartOtherEdit(int, int) { return false; }
 
 void frmMasterList::EndEdit(int, int) {}
+
+void frmMasterList::grid_AfterEdit(int row, int col)
+{
+    // A flip of the 削除 tick puts "×" in front of the number or takes it away.
+    if (col == m_tickCol && m_desc.tick == MasterListDescription::Delete && row >= 1)
+        RefreshMark(row);
+    EndEdit(row, col);
+}
 
 // Space or the input method's key on the tick cell of a saved row: the colours follow the tick
 // the grid is about to flip.
@@ -634,38 +657,36 @@ void frmMasterList::grid_BeforeRowColChange(int oldRow, int oldCol, int newRow, 
     if (grid->Row() < 1 || m_busy)
         return;
     try {
-        QString leftText;
-        if (oldCol == m_tickCol)
-            ApplyTickRule(oldRow);
-        else
-            leftText = grid->TextMatrix(oldRow, oldCol);
-        const bool changed = leftText != m_entryText;
-        if (changed) {
-            if (HasKey(left)) {
-                SetState(left, m_desc.changedState);
-                PaintContent(left);
-                grid->SetCellBackColor(left, m_tickCol, White);
-                grid->SetCellForeColor(left, m_tickCol, Black);
-            } else {
-                SetState(left, m_desc.newState);
-                if (oldRow == m_newRow) {
-                    grid->SetTextMatrix(m_newRow, 0, QString::number(m_newRow));
-                    AppendNewEntryRow();
-                }
-                RefreshMark(left);
-                for (int c : m_colour)
-                    grid->SetCellBackColor(left, c, White);
-                grid->SetCellBackColor(left, m_tickCol, White);
-            }
-            PaintLeftCell(oldRow, oldCol);
-        }
-        if (newRow != left && (!State(left).isEmpty() || changed))
-            m_pending = CheckLeftRow(left);
-        else
-            m_pending = 0;
+        m_pending = LeaveCell(left, oldRow, oldCol, newRow, newCol);
     } catch (...) {
         ShowError();
     }
+}
+
+int frmMasterList::LeaveCell(int left, int oldRow, int oldCol, int newRow, int)
+{
+    QString leftText;
+    if (oldCol == m_tickCol)
+        ApplyTickRule(oldRow);
+    else
+        leftText = grid->TextMatrix(oldRow, oldCol);
+    const bool changed = leftText != m_entryText;
+    if (changed) {
+        MarkChanged(left);
+        if (HasKey(left)) {
+            PaintContent(left);
+            grid->SetCellBackColor(left, m_tickCol, White);
+            grid->SetCellForeColor(left, m_tickCol, Black);
+        } else {
+            for (int c : m_colour)
+                grid->SetCellBackColor(left, c, White);
+            grid->SetCellBackColor(left, m_tickCol, White);
+        }
+        PaintLeftCell(oldRow, oldCol);
+    }
+    if (newRow != left && (!State(left).isEmpty() || changed))
+        return CheckLeftRow(left);
+    return 0;
 }
 
 int frmMasterList::CheckLeftRow(int row)
@@ -697,9 +718,10 @@ void frmMasterList::grid_AfterRowColChange(int oldRow, int oldCol, int newRow, i
     m_busy = true;
     ShowFinding(finding);
     SetState(oldRow, QString::number(finding));
-    grid->SetCurrentCell(oldRow, oldCol);
-    grid->ShowCell(oldRow, oldCol);
-    m_entryText = grid->TextMatrix(oldRow, oldCol);
+    const int col = FindingColumn(oldCol);
+    grid->SetCurrentCell(oldRow, col);
+    grid->ShowCell(oldRow, col);
+    m_entryText = grid->TextMatrix(oldRow, col);
     m_busy = false;
 }
 
@@ -787,7 +809,7 @@ bool frmMasterList::WriteRows()
 
 void frmMasterList::cbExec_Click()
 {
-    if (grid->Row() < 1)
+    if (grid->Row() < 1 && !m_desc.execFromHeaderRow)
         return;
     const int row = grid->Row(), col = grid->Col();
     grid->FinishEdit(true);
@@ -813,7 +835,7 @@ void frmMasterList::cbExec_Click()
 
 bool frmMasterList::QueryUnload()
 {
-    if (grid->Row() < 1)
+    if (grid->Row() < 1 && !m_desc.execFromHeaderRow)
         return true;
     const int row = grid->Row(), col = grid->Col();
     grid->FinishEdit(true);

@@ -61,8 +61,19 @@ protected:
     void Form_Unload() override;
 
     // ---- steps a screen with rules of its own may replace ----
+    // Before an edit starts in a cell (also before a flip of the tick); *cancel refuses it.
+    virtual void grid_BeforeEdit(int row, int col, bool *cancel);
+    // A cell of row `left` is left for (newRow, newCol): marks a changed row and returns the
+    // finding to report once the cursor has moved (0: none).
+    virtual int LeaveCell(int left, int oldRow, int oldCol, int newRow, int newCol);
     // The finding of the row the cursor leaves for another row (0: none).
     virtual int CheckLeftRow(int row);
+    // The column the cursor goes back to in a row left with a finding.
+    virtual int FindingColumn(int leftCol) const { return leftCol; }
+    // Shows the message of a finding (none for 0 and unknown findings).
+    virtual void ShowFinding(int finding);
+    // The colours of a row whose tick is (about to be) set or cleared.
+    virtual void PaintTick(int row, bool ticked);
     // The first finding among the rows before writing (0: none); selects the faulty cell.
     virtual int PreSaveCheck();
     // 1 when a row is new, changed (or ticked for deletion); a finding left on a row; 0.
@@ -87,9 +98,11 @@ protected:
     int LengthFinding(int row) const;
     // Puts "×" (ticked for deletion) or "○" (new) in front of the row's number.
     void RefreshMark(int row);
+    // A changed row: a saved one gets the changed state, one without a key the new state and its
+    // "○" (the new-entry row is numbered and a fresh new-entry row added below it).
+    void MarkChanged(int row);
     void ResetBlankRow(int row);
     void PaintContent(int row);
-    void ShowFinding(int finding);
     void SelectCell(int row, int col);
     void TakeInPendingEdit(bool closing);
     void LoadList();
@@ -117,13 +130,12 @@ protected:
 private:
     void BuildControls();
     void ApplyTickRule(int row);
-    void PaintTick(int row, bool ticked);
     void AppendNewEntryRow();
     void ExchangeRows(int a, int b);
     QStringList RowCells(int row) const;
     void TrackCurrentCell();
 
-    void grid_BeforeEdit(int row, int col, bool *cancel);
+    void grid_AfterEdit(int row, int col);
     void grid_KeyDown(int *keyCode);
     void grid_Click();
     void grid_BeforeRowColChange(int oldRow, int oldCol, int newRow, int newCol);

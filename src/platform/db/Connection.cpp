@@ -387,6 +387,9 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
     // of thousands of rows again does not read its pages from the file again.
     sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     JetFunctions::Register(h);
+    // 32 MB of page cache (SQLite's default is 2 MB): look-ups in a large database keep their
+    // index pages in memory.
+    sqlite3_exec(h, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     // A file that is no database fails here rather than at the first statement.
     if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         lastError = sqlite3_extended_errcode(h);

@@ -1124,7 +1124,8 @@ void FlexGrid::OnHeaderClicked(int section)
         SetRedraw(false);
         Sort(col, order);
         MarkSortedHeader(col, order);
-        Renumber();
+        if (m_renumberAfterSort)
+            Renumber();
         SetRedraw(true);
         emit AfterSort(col, order);
     }
@@ -1182,7 +1183,8 @@ void FlexGrid::Sort(int col, int order)
         std::stable_sort(first, m_model->cells.end(), [&](const auto &a, const auto &b) { return less(b, a); });
     else
         std::stable_sort(first, m_model->cells.end(), less);
-    // The row-number column stays with its row position.
+    // Whole rows move, the row-number cell included; a header sort renumbers afterwards
+    // unless switched off.
     m_sortedCol = col;
     m_sortOrder = order;
     m_model->AllChanged();

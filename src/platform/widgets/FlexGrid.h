@@ -115,6 +115,10 @@ public:
     // header carries " ▲" or " ▼".
     void SetHeaderSort(bool on) { m_headerSort = on; }
     bool HeaderSort() const { return m_headerSort; }
+    // Switched off, a header sort leaves the row-number column alone: each row keeps the
+    // number it was written with and takes it along to its new place. On by default.
+    void SetRenumberAfterSort(bool on) { m_renumberAfterSort = on; }
+    bool RenumberAfterSort() const { return m_renumberAfterSort; }
     void Sort(int col, int order);
     int SortedCol() const { return m_sortedCol; }
     int SortedOrder() const { return m_sortOrder; }
@@ -203,6 +207,7 @@ private:
     FlexGridDelegate *m_delegate;
     bool m_editable = false;
     bool m_headerSort = false;
+    bool m_renumberAfterSort = true;
     bool m_redraw = true;
     int m_sortedCol = -1;
     int m_sortOrder = 0;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QValidator>
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +117,9 @@ QDateTime At(const QDate &d, const QTime &t)
 ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
 {
     setValidator(new CharValidator(this, QStringLiteral("0123456789/ :"), [this](const QString &t) {
+        if (m_yearOnly)
+            return t.size() <= 4 && !t.contains(QLatin1Char('/')) && !t.contains(QLatin1Char(' '))
+                   && !t.contains(QLatin1Char(':'));
         if (m_withTime)
             return t.size() <= 19;
         return t.size() <= 10 && !t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char(':'));
@@ -146,6 +150,16 @@ QDate ImDate::ParseDate(const QString &typed, bool *ok)
 bool ImDate::ParseTyped(const QString &typed, QDateTime &value) const
 {
     const QString t = typed.trimmed();
+    if (m_yearOnly && !t.isEmpty() && !t.contains(QLatin1Char('/'))) {
+        static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
+        if (!year.match(t).hasMatch() || t.toInt() < 1000)
+            return false;
+        const QDate held = m_value.date();
+        QDate d(t.toInt(), held.isValid() ? held.month() : 1, 1);
+        d = d.addDays((held.isValid() ? std::min(held.day(), d.daysInMonth()) : 1) - 1);
+        value = At(d, QTime(0, 0));
+        return true;
+    }
     const int blank = m_withTime ? t.indexOf(QLatin1Char(' ')) : -1;
     bool ok = false;
     const QDate d = ParseDate(blank < 0 ? t : t.left(blank), &ok);
@@ -179,17 +193,19 @@ QString ImDate::TextOf(const QDateTime &v) const
 {
     if (!v.isValid())
         return QString();
+    if (m_yearOnly)
+        return v.toString(QStringLiteral("yyyy"));
     return v.toString(m_withTime ? QStringLiteral("yyyy/MM/dd HH:mm:ss") : QStringLiteral("yyyy/MM/dd"));
-}
-
-QDate ImDate::Date() const
-{
-    return CurrentDate();
 }
 
 QString ImDate::Value() const
 {
     return TextOf(CurrentValue());
+}
+
+QDate ImDate::Date() const
+{
+    return CurrentDate();
 }
 
 bool ImDate::SetValue(const QString &v)
@@ -221,6 +237,14 @@ void ImDate::SetWithTime(bool on)
     m_withTime = on;
     if (!on)
         m_value = At(m_value.date(), QTime(0, 0));
+    Refresh();
+}
+
+void ImDate::SetYearOnly(bool on)
+{
+    m_yearOnly = on;
+    if (on)
+        SetWithTime(false);
     Refresh();
 }
 

@@ -43,13 +43,16 @@ protected:
 
 // Date box: typed as yyyy/mm/dd (or 8 digits, or yyyy/m/d); an empty value is allowed. A box
 // with the time part (SetWithTime) holds a date and a time of day and takes and shows them as
-// "yyyy/mm/dd hh:nn:ss" (a typed date without a time is midnight).
+// "yyyy/mm/dd hh:nn:ss" (a typed date without a time is midnight). A year box (SetYearOnly)
+// shows and takes the year alone ("yyyy"): a typed year keeps the month and day the box held
+// (1 January when it held none).
 class ImDate : public ImValueBox {
     Q_OBJECT
 public:
     explicit ImDate(QWidget *parent = nullptr);
 
-    // "yyyy/mm/dd" ("yyyy/mm/dd hh:nn:ss" with the time part), or "" when the box holds no date.
+    // "yyyy/mm/dd" ("yyyy/mm/dd hh:nn:ss" with the time part, "yyyy" in a year box), or "" when
+    // the box holds no date.
     QString Value() const;
     QDate Date() const;
     bool IsNull() const { return !CurrentDate().isValid(); }
@@ -60,6 +63,8 @@ public:
 
     void SetWithTime(bool on);
     bool WithTime() const { return m_withTime; }
+    void SetYearOnly(bool on);
+    bool YearOnly() const { return m_yearOnly; }
 
     // How the date shows while the box does not have the focus (for example in the
     // Japanese era); the default is yyyy/mm/dd.
@@ -81,6 +86,7 @@ private:
     QString TextOf(const QDateTime &v) const;
     QDateTime m_value;
     bool m_withTime = false;
+    bool m_yearOnly = false;
     std::function<QString(const QDate &)> m_formatter;
 };
 

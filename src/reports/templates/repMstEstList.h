@@ -8,8 +8,4 @@ class repMstEstList : public ReportLayoutBase {
 public:
     // Shows the working date in the page header; fed by clsReportManager::GetMstEstListData.
     repMstEstList();
-
-protected:
-    void DataInitialize() override;
-    void FetchData(bool &eof) override;
 };

@@ -67,7 +67,7 @@ TEST_F(PrefectureTest, PairsAreStoredOnceAndListedMostRecentFirst)
     EXPECT_EQ(CityGroups("[都道府県] = '北海道'"), QStringList({"札幌市", "旭川市"}));
     EXPECT_EQ(CityGroups(), QStringList({"札幌市", "港区", "旭川市", "千代田区"}));
 
-    // The maintenance screen's lists: by 順番 both ways; any other order leaves rows unsorted.
+    // The maintenance screen's lists: by 順番 both ways, or by any other order text given.
     QList<clsPrefecture> list;
     prefs().GetList(list, "", "[順番] ", 1);
     ASSERT_EQ(list.size(), 4);
@@ -77,6 +77,16 @@ TEST_F(PrefectureTest, PairsAreStoredOnceAndListedMostRecentFirst)
     EXPECT_EQ(list.first().City, "千代田区");
     prefs().GetList(list, "[都道府県] = '東京都'  ", "[都道府県]", 2);
     EXPECT_EQ(list.size(), 2);
+    const auto prefsOf = [&](const QString &order, int16_t type) {
+        prefs().GetList(list, "", order, type);
+        QStringList out;
+        for (const clsPrefecture &p : list)
+            out << p.Pref;
+        return out;
+    };
+    EXPECT_EQ(prefsOf("[都道府県] ", 2), QStringList({"北海道", "北海道", "東京都", "東京都"}));
+    EXPECT_EQ(prefsOf("[都道府県]", 1), QStringList({"東京都", "東京都", "北海道", "北海道"}));
+    EXPECT_EQ(prefsOf("[都道府県]", 0).size(), 4); // another type: no ordering, no failure
 }
 
 TEST_F(PrefectureTest, EmptyNamesMatchNullAndQuotesAreLiteral)

@@ -3,8 +3,6 @@
 // of all four code-and-name screens.
 #include "MasterListFixture.h"
 
-#include "app/MainWindow.h"
-#include "app/frmMenu.h"
 #include "masters/screens/frmChargeData.h"
 #include "masters/screens/frmClaimData.h"
 #include "masters/screens/frmOrderData.h"
@@ -88,26 +86,8 @@ TEST_F(CodeNameTablesTest, ScreensWithRealisticData)
 // The menu's 製作担当者, 請求先, 受注先 and 主治医 buttons open their screens.
 TEST_F(CodeNameTablesTest, MenuButtonsOpenTheScreens)
 {
-    ASSERT_TRUE(OpenMainWindow());
-    auto *menu = qobject_cast<frmMenu *>(MainWindow());
-    ASSERT_NE(menu, nullptr);
-    QStringList shown;
-    auto answer = [&](QDialog *d) {
-        auto *f = static_cast<frmMasterList *>(d);
-        EXPECT_TRUE(f->Loaded());
-        shown << f->objectName();
-        return int(QDialog::Rejected);
-    };
-    menu->cbSelectMenu[1]->click();
-    const QStringList buttons = {"cbCharge", "cbClaim", "cbOrder", "cbDoctor"};
-    const QStringList forms = {"frmChargeData", "frmClaimData", "frmOrderData", "frmDoctorData"};
-    for (int i = 0; i < buttons.size(); ++i) {
-        Msgs().ExpectModal(forms[i], answer);
-        QPushButton *b = Named(*menu, buttons[i]);
-        EXPECT_TRUE(b->isEnabled());
-        b->click();
-    }
-    EXPECT_EQ(shown, forms);
+    EXPECT_EQ(OpenedFromMenu({{1, "cbCharge"}, {1, "cbClaim"}, {1, "cbOrder"}, {1, "cbDoctor"}}),
+              QStringList({"frmChargeData:2", "frmClaimData:2", "frmOrderData:2", "frmDoctorData:2"}));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // Space, the input method's key and clicks on the tick cell.
 #pragma once
 
+#include "app/MainWindow.h"
+#include "app/frmMenu.h"
 #include "masters/screens/frmMasterList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -69,22 +71,10 @@ protected:
         return nullptr;
     }
 
-    // Types a text into a cell as the user does (the editor keeps to its limit); false when the
-    // edit is refused.
+    // Types a text into a cell as the user does (ScreenDriving::TypeInCell).
     static bool Type(FlexGrid *g, int row, int col, const QString &text)
     {
-        if (!g->EditCell(row, col))
-            return false;
-        auto *edit = qobject_cast<QLineEdit *>(g->Editor());
-        if (auto *cb = qobject_cast<QComboBox *>(g->Editor()))
-            edit = cb->lineEdit(); // a drop-down cell that takes typed text
-        if (!edit) {
-            g->FinishEdit(false);
-            return false;
-        }
-        edit->setText(text);
-        g->FinishEdit(true);
-        return true;
+        return ScreenDriving::TypeInCell(g, row, col, text);
     }
     static void Go(FlexGrid *g, int row, int col) { g->SetCurrentCell(row, col); }
     static void Space(FlexGrid *g) { QTest::keyClick(g, Qt::Key_Space); }
@@ -107,6 +97,34 @@ protected:
         for (int r = 1; r < g->Rows(); ++r)
             out << g->TextMatrix(r, col);
         return out;
+    }
+
+    // Opens the main menu and presses each button (on the menu page given with it), answering
+    // the screen it opens modally; gives "objectName:grid rows" of each screen that opened, loaded.
+    QStringList OpenedFromMenu(const QList<std::pair<int, QString>> &pageAndButton)
+    {
+        QStringList shown;
+        if (!OpenMainWindow())
+            return shown;
+        auto *menu = qobject_cast<frmMenu *>(MainWindow());
+        if (!menu)
+            return shown;
+        const auto answer = [&](QDialog *d) {
+            auto *f = static_cast<frmMasterList *>(d);
+            if (f->Loaded())
+                shown << f->objectName() + ":" + QString::number(GridOf(*f)->Rows());
+            return int(QDialog::Rejected);
+        };
+        for (const auto &[page, button] : pageAndButton) {
+            Msgs().ExpectModal(QString(), answer);
+            if (page >= 0)
+                menu->cbSelectMenu[page]->click();
+            QPushButton *b = Named(*menu, button);
+            EXPECT_TRUE(b && b->isEnabled()) << button.toStdString();
+            if (b)
+                b->click();
+        }
+        return shown;
     }
 
     void Exec(const QString &sql) { Conn()->Execute(sql); }

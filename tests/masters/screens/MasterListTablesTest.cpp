@@ -2,8 +2,6 @@
 // captions, its look with realistic data in display order (PNGs), and its window position.
 #include "MasterListFixture.h"
 
-#include "app/MainWindow.h"
-#include "app/frmMenu.h"
 #include "masters/screens/frmCsEquipment.h"
 #include "masters/screens/frmIns.h"
 
@@ -94,23 +92,7 @@ TEST_F(MasterListTablesTest, ScreensInDisplayOrderAndTheirPlace)
 // The menu's 装具登録 and 法別 buttons open their screens through the screen protocol.
 TEST_F(MasterListTablesTest, MenuButtonsOpenTheScreens)
 {
-    ASSERT_TRUE(OpenMainWindow());
-    auto *menu = qobject_cast<frmMenu *>(MainWindow());
-    ASSERT_NE(menu, nullptr);
-    QStringList shown;
-    auto answer = [&](QDialog *d) {
-        auto *f = static_cast<frmMasterList *>(d);
-        EXPECT_TRUE(f->Loaded());
-        shown << f->objectName() + ":" + QString::number(GridOf(*f)->Rows());
-        return int(QDialog::Rejected);
-    };
-    Msgs().ExpectModal("frmCsEquipment", answer).ExpectModal("frmIns", answer);
-    Named(*menu, "cmdEquip")->click();
-    menu->cbSelectMenu[1]->click();
-    QPushButton *ins = Named(*menu, "cbIns");
-    EXPECT_TRUE(ins->isEnabled());
-    ins->click();
-    EXPECT_EQ(shown, QStringList({"frmCsEquipment:2", "frmIns:17"}));
+    EXPECT_EQ(OpenedFromMenu({{-1, "cmdEquip"}, {1, "cbIns"}}), QStringList({"frmCsEquipment:2", "frmIns:17"}));
 }
 
 } // namespace

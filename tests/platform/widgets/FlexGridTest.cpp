@@ -283,6 +283,31 @@ TEST_F(FlexGridTest, HeaderClickSortsMarksAndRenumbers)
     EXPECT_EQ(grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
 }
 
+// Switched off, the row-number column travels with its row: each row keeps the number it was
+// written with, through any number of sorts.
+TEST_F(FlexGridTest, HeaderSortCanKeepTheRowNumbers)
+{
+    grid->SetHeaderSort(true);
+    grid->SetRenumberAfterSort(false);
+    const QStringList names = {QStringLiteral("う"), QStringLiteral("あ"), QStringLiteral("い")};
+    for (int r = 1; r <= 3; ++r)
+        grid->SetTextMatrix(r, 2, names[r - 1]);
+    auto column = [&](int col) {
+        QStringList out;
+        for (int r = 1; r < grid->Rows(); ++r)
+            out << grid->TextMatrix(r, col);
+        return out;
+    };
+    QHeaderView *h = grid->horizontalHeader();
+    const QPoint at(h->sectionViewportPosition(2 - grid->FixedCols()) + 5, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(column(2), (QStringList{"あ", "い", "う"}));
+    EXPECT_EQ(column(0), (QStringList{"2", "3", "1"}));
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("名称 ▲"));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(column(0), (QStringList{"1", "3", "2"}));
+}
+
 TEST_F(FlexGridTest, RowOperationsKeepTheRowCount)
 {
     grid->SetCellBackColor(3, 5, QColor(0xE0, 0xE0, 0xE0));

@@ -201,6 +201,36 @@ TEST_F(InputBoxTest, DateBoxWithTimeKeepsTheTimeOfDay)
     EXPECT_EQ(dt->Value(), QStringLiteral("2024/04/01"));
 }
 
+// A year box shows and takes four digits; the typed year keeps the month and day it held (the
+// 29th of February moves to the 28th in a common year), or takes 1 January when it held none.
+TEST_F(InputBoxTest, YearBoxTakesFourDigits)
+{
+    auto *dt = Add<ImDate>("idtSelYear");
+    Show();
+    dt->SetYearOnly(true);
+    struct Case { const char *typed; const char *value; } cases[] = {
+        {"2025", "2025"},
+        {"0999", "2024"},   // no such year: refused
+        {"202", "2024"},
+        {"20251", "2025"},  // a fifth digit cannot be typed
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(dt->SetValue(QStringLiteral("2024/02/29")));
+        EXPECT_EQ(dt->text(), QStringLiteral("2024"));
+        Retype(dt, QString::fromLatin1(c.typed));
+        EXPECT_EQ(dt->Value(), QString::fromLatin1(c.value));
+        EXPECT_EQ(dt->text(), QString::fromLatin1(c.value));
+    }
+    dt->SetValue(QStringLiteral("2024/02/29"));
+    Retype(dt, QStringLiteral("2025"));
+    EXPECT_EQ(dt->Date(), QDate(2025, 2, 28));
+    dt->SetValue(QString());
+    Retype(dt, QStringLiteral("2030"));
+    EXPECT_EQ(dt->Date(), QDate(2030, 1, 1));
+}
+
 TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
 {
     auto *num = Add<ImNumber>("numPercent");

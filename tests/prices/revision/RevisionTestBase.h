@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <ostream>
 
 inline void PrintTo(const QString &s, std::ostream *os)

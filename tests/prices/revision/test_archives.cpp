@@ -3,6 +3,9 @@
 // reach the kakaku folder only when they are put in place.
 #include "RevisionTestBase.h"
 
+#include "app/basStartup.h"
+#include "core/basMain.h"
+
 namespace {
 
 using ArchiveTest = RevisionTest;
@@ -159,6 +162,61 @@ TEST_F(ArchiveTest, ArchivesOfARunReachTheFolderOnlyWhenPutInPlace)
     const AppError missing = RaisedError([&] { Kdb().KDBCreate(KakakuDir(), "2026.mdb"); });
     EXPECT_TRUE(missing.Description().contains("Kakaku_Org.mdb")) << missing.Description().toStdString();
     EXPECT_EQ(KakakuFiles(), QStringList({"2024.mdb", "2025.mdb"}));
+}
+
+// A program that stops between its commit and putting the archives in place (the run's copies
+// and its note stay behind): the next start puts them in place when the commit happened (the
+// price year is the run's new one), and drops them otherwise. Copies of runs that never wrote
+// their note go as well; other files stay.
+TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
+{
+    MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+    const QString old2024 = AllTables(KakakuFile("2024.mdb"));
+    const struct {
+        const char *what;
+        const char *from, *to, *stored;   // the years of the run and the price year stored
+        bool placed;
+    } cases[] = {
+        {"committed", "2024", "2025", "2025", true},
+        {"not committed", "2024", "2025", "2024", false},
+        {"to the year in use", "2024", "2024", "2024", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Kdb().KDBOpen(KakakuDir(), "2024.mdb");
+        Kdb().BackupKTable();
+        Kdb().KDBCreate(KakakuDir(), "2025.mdb");
+        Kdb().KDBClose();
+        Kdb().KDBNoteRun(c.from, c.to);
+        Conn()->Execute(QString("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = 20").arg(c.stored));
+        // What a crash leaves: the copies and the note (shutdown would drop them).
+        QMap<QString, QByteArray> left;
+        for (const QString &name : KakakuFiles()) {
+            QFile f(KakakuFile(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            left.insert(name, f.readAll());
+        }
+        EXPECT_TRUE(left.contains(clsKDBManager::RunNoteName()));
+        Folder().WriteFile("kakaku/2023.mdb.Ab12Cd.tmp", "a copy of a run that never committed");
+        Folder().WriteFile("kakaku/memo.Ab12Cd.tmp", "not an archive's copy");
+        EndApp();
+        for (auto it = left.cbegin(); it != left.cend(); ++it)
+            Folder().WriteFile("kakaku/" + it.key(), it.value());
+
+        InitApp();
+        EXPECT_EQ(gPriceYear, c.stored);
+        if (c.placed) {
+            EXPECT_EQ(KakakuFiles(), (QStringList{"2024.mdb", "2025.mdb", "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"}));
+            EXPECT_EQ(AllTables(KakakuFile("2024.mdb")), AllTables(Conn()));
+        } else {
+            EXPECT_EQ(KakakuFiles(), (QStringList{"2024.mdb", "Kakaku_Org.mdb", "memo.Ab12Cd.tmp"}));
+            EXPECT_EQ(AllTables(KakakuFile("2024.mdb")), old2024);
+        }
+        // Back to the folder the next case starts from.
+        QFile::remove(KakakuFile("2025.mdb"));
+        QFile::remove(KakakuFile("memo.Ab12Cd.tmp"));
+        MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
+    }
 }
 
 TEST_F(ArchiveTest, OpeningAndClosingArchives)

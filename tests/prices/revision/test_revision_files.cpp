@@ -7,17 +7,8 @@
 
 namespace {
 
-const QByteArray kKakakuSection = "[Kakaku]\n"
-                                  "Item=価格種目.csv\n"
-                                  "Base=価格基本.csv\n"
-                                  "Add=価格加算.csv\n"
-                                  "Element=価格要素.csv\n"
-                                  "Parts=価格部品.csv\n";
-
 class RevisionFileTest : public RevisionTest {
 protected:
-    QByteArray IniText() const override { return DefaultIniText() + "\n" + kKakakuSection; }
-
     void SetUp() override
     {
         RevisionTest::SetUp();

@@ -155,6 +155,42 @@ TEST_F(PrintoutsTest, DocumentOfATwoItemTemplate)
     EXPECT_TRUE(rep.SavePdf(ArtifactPath("repMstEstimate.pdf")));
 }
 
+TEST_F(PrintoutsTest, LongTextsPrintClippedAtTheirBoxes)
+{
+    // Beside an ordinary template, one whose texts outgrow their boxes: a 名称 of more than 20
+    // characters, a maker name of more than 16, a long part name and form. The whole list prints
+    // and every text stays in its own box.
+    ProductTemplate(Conn());
+    const QString name = "長下肢装具（両側金属支柱・膝継手リングロック・足継手ダブルクレンザック）";
+    const QString maker = "架空医療機器工業株式会社 義肢装具事業部 東日本営業所";
+    const QString part = "足継手ダブルクレンザック（調整式・ステンレス製・左右一組）";
+    const QString form = "DK-2000R ステンレス 左右一組 調整ねじ付き 補修部品共";
+    Header(Conn(), "00000002", "L-200", "長下肢装具 両側支柱 膝継手リングロック 足継手ダブルクレンザック 左右", "90000",
+           "90000", "90000");
+    Item(Conn(), "00000002", 1, "下肢装具", "長下肢装具（両側支柱・リングロック）", name, "両側支柱", "1");
+    Mk(Conn(), "00000002", 1, 1, "基本価格", QString(), "1", "60000", "60000", "60000");
+    Cp(Conn(), "00000002", 1, 1, part, form, maker, "DK-2000R-STAINLESS-PAIR-01", "1", "30000");
+
+    repMstEstimate rep;
+    rep.SetRecordset(EstimateRows());
+    ASSERT_TRUE(rep.Run());
+    ASSERT_EQ(rep.Pages().PageCount(), 2);
+    const Page &ordinary = rep.Pages().pages[0];
+    const Page &longer = rep.Pages().pages[1];
+    EXPECT_EQ(Filled(longer, "txtName"), QStringList{name});
+    EXPECT_EQ(Filled(longer, "txtMakerNm"), QStringList{maker});
+    EXPECT_EQ(Filled(longer, "txtElmt"), (QStringList{"基本価格", "完成用部品", part}));
+    EXPECT_EQ(Filled(longer, "txtPartsForm"), QStringList{form});
+    for (const char *control : {"txtName", "txtMakerNm", "txtElmt", "txtPartsForm", "txtPartsCd", "txtPickKbn"})
+        EXPECT_EQ(First(longer, control)->rect, First(ordinary, control)->rect) << control;
+    EXPECT_TRUE(rep.SavePdf(ArtifactPath("repMstEstimate_long_texts.pdf")));
+
+    repMstEstList list;
+    list.SetRecordset(ListRows());
+    ASSERT_TRUE(list.Run());
+    EXPECT_EQ(list.Pages().pages[0].TextsOf("txtProductCd"), (QStringList{"L-100", "L-200"}));
+}
+
 TEST_F(PrintoutsTest, FortyLinesAPageEachTemplateOnItsOwnPages)
 {
     Lines("00000123", "A", 35);                    // 40 lines: one full page
@@ -381,13 +417,17 @@ TEST_F(RealPrintTest, ADeviceThatNamesNoPrinterIsReportedAndNothingPrints)
     Msgs().ExpectMsg(901, message);
     EXPECT_FALSE(PrintTemplate(false).Printed());
 
-    // From the preview: the print tool reports it too, and the preview closes.
-    Msgs().ExpectModal("ReportPreview", [](QDialog *d) {
-        static_cast<ReportPreview *>(d)->ToolAction(ToolPrint)->trigger();
+    // From the preview: the print tool reports it too, and the preview stays open.
+    bool closed = true;
+    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
+        auto *preview = static_cast<ReportPreview *>(d);
+        preview->ToolAction(ToolPrint)->trigger();
+        closed = preview->IsClosed();
         return int(QDialog::Accepted);
     });
     Msgs().ExpectMsg(901, message);
     EXPECT_FALSE(PrintTemplate(true).Printed());
+    EXPECT_FALSE(closed);
 }
 
 TEST_F(RealPrintTest, TemplateListOnPaper)

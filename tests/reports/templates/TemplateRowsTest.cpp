@@ -35,26 +35,12 @@ protected:
     {
         Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = %2").arg(value).arg(no));
     }
-    // Every row of the set from the first, each as its columns' texts.
-    static QList<QStringList> Rows(Recordset rs, const QStringList &columns)
-    {
-        QList<QStringList> out;
-        if (rs.RecordCount() > 0)
-            rs.MoveFirst();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (const QString &c : columns)
-                r << rs.Value(c);
-            out << r;
-        }
-        return out;
-    }
     QList<QStringList> DocRows(const QString &where, const QStringList &columns = kDocColumns,
                                const QString &order = QString())
     {
         Recordset rs;
         clsReportManager().GetMstEstimateData(where, rs, order);
-        return Rows(rs, columns);
+        return RecordsetRows(rs, columns);
     }
 };
 
@@ -96,7 +82,8 @@ TEST_F(TemplateRowsTest, DocumentRowsOfATwoItemTemplateColumnByColumn)
     clsReportManager().GetMstEstimateData(QString(), rs);
     EXPECT_EQ(rs.AbsolutePosition(), rs.RecordCount() - 1);
     ASSERT_EQ(rs.FieldCount(), kDocColumns.size());
-    const int sizes[] = {12, 12, 50, 20, 18, 12, 20, 4, 50, 17, 16, 16, 10};
+    // Texts as wide as the stored columns that fill them.
+    const int sizes[] = {12, 12, 50, 100, 40, 100, 100, 50, 100, 100, 50, 30, 10};
     for (int c = 0; c < rs.FieldCount(); ++c) {
         EXPECT_EQ(rs.FieldAt(c).Name, kDocColumns[c]);
         if (c < 13) {
@@ -121,6 +108,7 @@ TEST_F(TemplateRowsTest, LineKindsAndTheirEdgeCases)
     Mk(c, "00000002", 2, 1, "基本価格", "", "2", "1001", "1001", "1001");
     Mk(c, "00000002", 2, 2, "支柱", "両側金属支柱", "3", "1000", "1000", "1000");
     Mk(c, "00000002", 3, 1, "基本価格", "", "0", "0", "0", "0");
+    Mk(c, "00000002", 3, 2, "足部", "足部覆い", "", "500", "500", "500");
     Cp(c, "00000002", 1, 1, "ブレーキ", "＊", "見本機器", "B-1", "0", "0");
     const QStringList cols{"Elmt", "Item", "PickKbn", "Name", "PickStyle", "Materials", "PartsForm", "Suryo", "Unit"};
     const QString e;
@@ -134,6 +122,8 @@ TEST_F(TemplateRowsTest, LineKindsAndTheirEdgeCases)
                   // an element other than the base price never names its item
                   {"支柱", e, e, e, e, "両側金属支柱", e, "3", "333"},
                   {"基本価格", "下肢装具", "短下肢装具", "短下肢*装具", "採寸", e, e, "0", "0"},
+                  // a line stored without a quantity prints 0 and no unit price
+                  {"足部", e, e, e, e, "足部覆い", e, "0", "0"},
                   {e, e, e, e, e, e, e, "0", "0"},
                   {"完成用部品", e, e, e, e, e, e, "0", "0"},
                   {"ブレーキ", e, e, e, e, e, e, "0", "0"},
@@ -193,6 +183,49 @@ TEST_F(TemplateRowsTest, SumsTaxAndTemplatesWithoutLinesOfAKind)
     EXPECT_EQ(none.RecordCount(), 0);
 }
 
+TEST_F(TemplateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
+{
+    // Every text of a template at the full width of its stored column: a maker name longer
+    // than 16 characters or a 名称 longer than 20 once stopped the whole print.
+    Connection *c = Conn();
+    auto wide = [&](const QString &table, const QString &column) {
+        for (const ColumnInfo &info : c->Columns(table))
+            if (info.Name == column)
+                return QString(info.DefinedSize, QChar(u'幅'));
+        ADD_FAILURE() << column.toStdString();
+        return QString();
+    };
+    const QString head = "マスタ見積情報", item = "マスタ見積種目", mk = "マスタ見積基本製作要素", cp = "マスタ見積完成要素";
+    c->Execute(QStringLiteral("INSERT INTO [補助設定] ([分類], [設定値], [表示名]) VALUES (1, '7', '%1')")
+                   .arg(wide("補助設定", "表示名")));
+    Header(c, wide(head, "製品ID"), wide(head, "製品コード"), wide(head, "製品名称"), "100", "100", "100");
+    const QString id = wide(head, "製品ID");
+    Item(c, id, 1, "下肢装具", wide(item, "採型区分"), wide(item, "名称"), wide(item, "形式"), "7");
+    Item(c, id, 2, "車椅子", "普通型", "自走式", "", "1");
+    Item(c, id, 3, wide(item, "種目"), "採型区分", "名称", "", "1");
+    Mk(c, id, 1, 1, "基本価格", "", "1", "100", "100", "100");
+    Mk(c, id, 1, 2, wide(mk, "製作要素"), wide(mk, "原材料等"), "1", "100", "100", "100");
+    Mk(c, id, 2, 1, "基本価格", wide(mk, "原材料等"), "1", "100", "100", "100");
+    Mk(c, id, 3, 1, "基本価格", "", "1", "100", "100", "100");
+    Cp(c, id, 1, 1, wide(cp, "部品名称"), wide(cp, "形式等"), wide(cp, "メーカー名"), wide(cp, "部品コード"), "1", "100");
+
+    const QList<QStringList> rows = DocRows(QString());
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[0].mid(0, 3), (QStringList{id, wide(head, "製品コード"), wide(head, "製品名称")}));
+    EXPECT_EQ(rows[0].mid(5, 3), (QStringList{wide(item, "採型区分"), wide(item, "名称"), wide("補助設定", "表示名")}));
+    EXPECT_EQ(rows[1][3], wide(mk, "製作要素"));
+    EXPECT_EQ(rows[1][8], wide(mk, "原材料等"));
+    EXPECT_EQ(rows[2][5], wide(mk, "原材料等"));
+    EXPECT_EQ(rows[3][4], wide(item, "種目"));
+    EXPECT_EQ(rows[6].mid(9, 3), (QStringList{wide(cp, "形式等"), wide(cp, "メーカー名"), wide(cp, "部品コード")}));
+    EXPECT_EQ(rows[6][3], wide(cp, "部品名称"));
+
+    Recordset list;
+    clsReportManager().GetMstEstListData(QString(), list);
+    EXPECT_EQ(RecordsetRows(list, {"ProductCd", "ProductNm"}),
+              (QList<QStringList>{{wide(head, "製品コード"), wide(head, "製品名称")}}));
+}
+
 TEST_F(TemplateRowsTest, ListRowsAddTheTaxOfTheAdultPriceToAllThree)
 {
     Connection *c = Conn();
@@ -203,14 +236,14 @@ TEST_F(TemplateRowsTest, ListRowsAddTheTaxOfTheAdultPriceToAllThree)
     Recordset rs;
     clsReportManager().GetMstEstListData(QString(), rs);
     EXPECT_EQ(rs.AbsolutePosition(), 2);
-    EXPECT_EQ(Rows(rs, cols), (QList<QStringList>{{"A", "一番", "13332", "13187", "12987"},
+    EXPECT_EQ(RecordsetRows(rs, cols), (QList<QStringList>{{"A", "一番", "13332", "13187", "12987"},
                                                   {"B", "二番", "540", "440", "340"},
                                                   {"C", "三番", "0", "0", "0"}}));
     // The caller's order, and a rate of 5 that leaves 1 yen untaxed.
     SetSetting(2, "5");
     Conn()->Execute("UPDATE [マスタ見積情報] SET [大人価格] = 1 WHERE [製品コード] = 'B'");
     clsReportManager().GetMstEstListData("[製品コード] <> 'C'", rs, "[マスタ見積情報].[製品名称] DESC");
-    EXPECT_EQ(Rows(rs, cols), (QList<QStringList>{{"B", "二番", "1", "400", "300"},
+    EXPECT_EQ(RecordsetRows(rs, cols), (QList<QStringList>{{"B", "二番", "1", "400", "300"},
                                                   {"A", "一番", "12962", "12817", "12617"}}));
 }
 

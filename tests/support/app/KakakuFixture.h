@@ -7,11 +7,20 @@
 #include "prices/clsPriceProgress.h"
 #include "support/app/PriceFixture.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <map>
 
+
+// Section Kakaku of the installed settings file: the names of the five revision files.
+inline const QByteArray kKakakuSection = "[Kakaku]\n"
+                                         "Item=価格種目.csv\n"
+                                         "Base=価格基本.csv\n"
+                                         "Add=価格加算.csv\n"
+                                         "Element=価格要素.csv\n"
+                                         "Parts=価格部品.csv\n";
 
 // The template the build installs beside the executable.
 QString BuiltKakakuOrgPath();
@@ -44,10 +53,13 @@ public:
 };
 
 // A price fixture (PriceFixture or one derived from it) with the kakaku folder installed (the
-// archive manager is prepared by start-up); the run's archive copies are discarded at the end.
+// archive manager is prepared by start-up) and the revision files named in the settings file;
+// the run's archive copies are discarded at the end.
 template <class Base = PriceFixture>
 class KakakuFixture : public Base {
 protected:
+    QByteArray IniText() const override { return Base::IniText() + "\n" + kKakakuSection; }
+
     void SetUp() override
     {
         Base::SetUp();

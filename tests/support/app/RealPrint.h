@@ -30,12 +30,13 @@ void ExpectAllOnPaper(const Report &report);
 
 // The one-line print test of a layout: its section sends it to the test queue, the layout gets
 // the rows and prints at once; its pages fit their paper and what the queue wrote matches them
-// (ExpectAllOnPaper, ExpectPaperMatches). Skips the test when there is no print system.
+// (ExpectAllOnPaper, ExpectPaperMatches). keys: further keys of the section, as UsePrintQueue
+// takes them (a B5 form's "PageSize=13"). Skips the test when there is no print system.
 template <class LayoutClass>
-void ExpectPrintsOnPaper(const Recordset &rows, const QStringList &texts = {})
+void ExpectPrintsOnPaper(const Recordset &rows, const QStringList &texts = {}, const QStringList &keys = {})
 {
     SKIP_WITHOUT_PRINT_QUEUE();
-    UsePrintQueue(RepSettingSection(LayoutClass().Layout().Name));
+    UsePrintQueue(RepSettingSection(LayoutClass().Layout().Name), keys);
     LayoutClass report;
     report.SetRecordset(rows);
     const PrintedPdf pdf = PrintQueue::Capture([&] { EXPECT_TRUE(report.PrintReport(false)); });

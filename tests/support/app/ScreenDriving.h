@@ -1,12 +1,13 @@
 // What a screen test does with the real widgets: shows a screen as the active window (so that
 // focus moves as the user makes them), enters and leaves a box, and chooses an entry of a grid
-// cell's drop-down list.
+// cell's drop-down list or types into a cell.
 #pragma once
 
 #include "platform/widgets/FlexGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -48,6 +49,32 @@ inline bool ChooseInCell(FlexGrid *grid, int row, int col, const QString &text)
     cb->setCurrentIndex(i);
     grid->FinishEdit(true);
     return true;
+}
+
+// Types a text into a cell as the user does (a drop-down cell that takes typed text included; the
+// editor keeps to its limit); false when the edit is refused or the cell takes no typing.
+inline bool TypeInCell(FlexGrid *grid, int row, int col, const QString &text)
+{
+    if (!grid->EditCell(row, col))
+        return false;
+    auto *edit = qobject_cast<QLineEdit *>(grid->Editor());
+    if (auto *cb = qobject_cast<QComboBox *>(grid->Editor()))
+        edit = cb->lineEdit();
+    if (!edit) {
+        grid->FinishEdit(false);
+        return false;
+    }
+    edit->setText(text);
+    grid->FinishEdit(true);
+    return true;
+}
+
+// Edits a cell as the user does: the entry of the drop-down list that shows text is chosen
+// (" " is the empty entry), otherwise text is typed. False when the edit is refused, or when
+// a list that takes no typing does not offer text.
+inline bool EditCell(FlexGrid *grid, int row, int col, const QString &text)
+{
+    return ChooseInCell(grid, row, col, text) || TypeInCell(grid, row, col, text);
 }
 
 // The entries a drop-down cell offers, without changing the cell.

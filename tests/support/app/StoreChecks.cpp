@@ -13,3 +13,17 @@ QString TableRowsText(Connection *conn, const QString &table)
     }
     return out;
 }
+
+QList<QStringList> RecordsetRows(Recordset rs, const QStringList &columns, const QString &null)
+{
+    QList<QStringList> out;
+    if (rs.RecordCount() > 0)
+        rs.MoveFirst();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList r;
+        for (const QString &c : columns)
+            r << (rs.IsNull(c) ? null : rs.Value(c));
+        out << r;
+    }
+    return out;
+}

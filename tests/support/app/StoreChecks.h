@@ -2,15 +2,22 @@
 // to compare a table before and after, and the error a body raised.
 #pragma once
 
+#include "platform/db/Recordset.h"
 #include "platform/runtime/AppError.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 class Connection;
 
 // Every row of the table as "a|b|c|" lines, NULL as "<null>".
 QString TableRowsText(Connection *conn, const QString &table);
+
+// Every row of a record set from its first, each as the texts of the given columns (Null as
+// the text given). The record set's cursor is left at its end.
+QList<QStringList> RecordsetRows(Recordset rs, const QStringList &columns, const QString &null = QString());
 
 // The error the body raised: number and description (0 and "" when none). Anything else than
 // the program's error goes on up.

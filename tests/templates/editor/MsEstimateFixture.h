@@ -47,26 +47,10 @@ protected:
             f->show();
         return f;
     }
-    // Edits a cell as the user does: the entry of the drop-down list that shows text is chosen
-    // (" " is the empty entry), otherwise text is typed. False when the edit is refused, or when
-    // a list that takes no typing does not offer text.
+    // Edits a cell as the user does (ScreenDriving::EditCell).
     static bool Edit(FlexGrid *grid, int row, int col, const QString &text)
     {
-        if (ScreenDriving::ChooseInCell(grid, row, col, text))
-            return true;
-        if (!grid->EditCell(row, col))
-            return false;
-        QWidget *ed = grid->Editor();
-        if (auto *cb = qobject_cast<QComboBox *>(ed); cb && cb->isEditable()) {
-            cb->setEditText(text);
-        } else if (auto *le = qobject_cast<QLineEdit *>(ed)) {
-            le->setText(text);
-        } else {
-            grid->FinishEdit(false);
-            return false;
-        }
-        grid->FinishEdit(true);
-        return true;
+        return ScreenDriving::EditCell(grid, row, col, text);
     }
     // Chooses an item number in the chooser of a line page.
     static void ChooseItem(frmMsEstimate &f, int page, const QString &itemNo)

@@ -1,0 +1,25 @@
+// The re-pricing of every template estimate after a change of price year: each production-element
+// line gets new prices for the three classes and each part line a new price from the price tables
+// now in use, and each template its new totals and the new price year (価格設定年度).
+#pragma once
+
+#include <QString>
+
+class clsPriceProgress;
+
+// Re-prices every template, in 製品コード order, inside the caller's transaction on the working
+// database; the counts and the bar go to the progress row KakakuUp, which repaints after every
+// template. A line takes the item of its template with the same 製品種目No. The line amounts
+// are unit price × 数量 (a 数量 that is empty or no number counts 0, as the template editor
+// counts it); a part's amount counts in all three totals.
+//
+// Problems are logged one line each and do not stop the run: a price found nowhere (the line's
+// prices become 0), found more than once with differing prices (the lowest ID's price is
+// taken), or a line with no item of its number (priced 0, logged as found nowhere). When there
+// was any, message 902 asks the user to look at the log, which is opened once.
+//
+// Log: "価格更新の開始" first and "価格更新の終了： n件" at the end. Any other failure (a
+// refused write, a price the tables cannot give) is reported (log and message 901) and stops
+// the run, which then answers false; lines and templates stored before stay in the caller's
+// transaction for it to roll back. True when every template was re-priced.
+bool UpdateMstPrice(const QString &PriceYear, clsPriceProgress &progress);
