@@ -383,13 +383,11 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
     // A bracketed name that is no column must fail, never fall back to a text literal.
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    // Pages read stay in memory up to 64 MiB (taken as they are read), so that searching a list
-    // of thousands of rows again does not read its pages from the file again.
-    sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     JetFunctions::Register(h);
-    // 32 MB of page cache (SQLite's default is 2 MB): look-ups in a large database keep their
-    // index pages in memory.
-    sqlite3_exec(h, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    // 64 MB of page cache at most (SQLite's default is 2 MB; pages are taken as they are read):
+    // look-ups in a large database keep their index pages in memory, and a list of thousands of
+    // estimates searched again is not read from the file again.
+    sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     // A file that is no database fails here rather than at the first statement.
     if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         lastError = sqlite3_extended_errcode(h);
