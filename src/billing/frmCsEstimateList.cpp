@@ -76,10 +76,24 @@ void SetupGrid(FlexGrid *g, const QString &name, const std::initializer_list<Col
     g->SetHeaderSort(true);
 }
 
-// Empties a list grid (ticks included) and gives it n data rows.
-void ResetRows(FlexGrid *g, int n)
+// The count box text of n rows: "1,234件".
+QString CountText(int n)
 {
-    g->ClearData();
+    return Format(QString::number(n), QStringLiteral("#,##0")) + QStringLiteral("件");
+}
+
+// Empties a list grid (ticks included) and its count before the new rows are read: the memory of
+// the old rows then serves the new ones, and a search that fails shows no rows of the last one.
+void EmptyList(FlexGrid *g, QLabel *count)
+{
+    g->SetRows(1);
+    count->setText(CountText(0));
+}
+
+// The start of a fill: n empty data rows, the grid not drawn until EndFill.
+void BeginFill(FlexGrid *g, int n)
+{
+    g->SetRedraw(false);
     g->SetRows(n + 1);
 }
 
@@ -124,11 +138,6 @@ clsSortHistory frmCsEstimateList::NewEstSortHistory()
 }
 
 frmCsEstimateList::~frmCsEstimateList() = default;
-
-QString frmCsEstimateList::CountText(int n)
-{
-    return Format(QString::number(n), QStringLiteral("#,##0")) + QStringLiteral("件");
-}
 
 // ---------------------------------------------------------------------------------------------
 // Controls
@@ -397,11 +406,11 @@ QString frmCsEstimateList::MakeWhereCust() const
 
 void frmCsEstimateList::SetCustList()
 {
+    FlexGrid *g = flxCustList;
+    EmptyList(g, txtCustCnt);
     QList<clsCustomer> customers;
     Shared<clsCustomerManager>().GetListWithEst(customers, MakeWhere(), QStringLiteral("[顧客情報].[顧客番号]"));
-    FlexGrid *g = flxCustList;
-    g->SetRedraw(false);
-    ResetRows(g, int(customers.size()));
+    BeginFill(g, int(customers.size()));
     for (int i = 0; i < customers.size(); ++i) {
         const clsCustomer &c = customers[i];
         const int r = i + 1;
@@ -421,14 +430,14 @@ void frmCsEstimateList::SetCustList()
 
 void frmCsEstimateList::SetEstList()
 {
+    FlexGrid *g = flxEstList;
+    EmptyList(g, txtEstCnt);
     QList<clsCsEstimate> ests;
     QList<clsCustomer> custs;
     QList<clsChart> charts;
     Shared<clsCsEstimateManager>().GetListWithMst(ests, custs, charts, MakeWhereCust(),
                                                   QStringLiteral("[顧客見積情報].[見積ID]"));
-    FlexGrid *g = flxEstList;
-    g->SetRedraw(false);
-    ResetRows(g, int(ests.size()));
+    BeginFill(g, int(ests.size()));
     for (int i = 0; i < ests.size(); ++i)
         SetEstRow(i + 1, ests[i], custs[i], charts[i]);
     EndFill(g, int(ests.size()));

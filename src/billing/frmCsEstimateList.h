@@ -174,8 +174,6 @@ private:
     void OpenEst(int32_t mode);
     void cmdSelect_Click();
     void cmdClose_Click();
-    // The count box text of n rows: "1,234件".
-    static QString CountText(int n);
 
     bool m_loaded = false;
     int32_t m_openMode = 0;
