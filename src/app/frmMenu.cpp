@@ -13,6 +13,7 @@
 #include "core/basSchemaUpgrade.h"
 #include "core/clsDbManager.h"
 #include "customers/frmCustomerList.h"
+#include "estimates/frmCsEstimate.h"
 #include "masters/screens/frmChargeData.h"
 #include "masters/screens/frmClaimData.h"
 #include "masters/screens/frmCsEquipment.h"
@@ -60,7 +61,13 @@ struct MenuButton {
 // or, with properties set before loading,
 //     [](frmMenu &m) { OpenMenuScreen<frmCsEstimate>(&m, [](frmCsEstimate &s) { s.SetEditMode(0); s.SetEstId(""); }); }
 const MenuButton Buttons[] = {
-    {u"cbCsEstimate", u"顧客見積 の 新規作成", -1, nullptr},  // frmCsEstimate: EditMode 0, EstId ""
+    {u"cbCsEstimate", u"顧客見積 の 新規作成", -1,
+     [](frmMenu &m) {
+         OpenMenuScreen<frmCsEstimate>(&m, [](frmCsEstimate &s) {
+             s.SetEditMode(0);
+             s.SetEstId(QString());
+         });
+     }},
     {u"cmdUrikake", u"売掛台帳管理", -1, nullptr},            // frmCsUrikakeSystem
     {u"cmdEquip", u"装具登録", -1, [](frmMenu &m) { OpenMenuScreen<frmCsEquipment>(&m); }},
     {u"cbCsEstimateList", u"顧客見積管理", 0, nullptr},       // frmCsEstimateList: OpenMode 1

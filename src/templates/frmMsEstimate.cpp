@@ -6,7 +6,6 @@
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
-#include "core/clsProfile.h"
 #include "core/clsSysSettingManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
@@ -62,34 +61,6 @@ frmMsEstimate::CustomerEstimateCounter &CustomerEstimateHook()
 QLabel *ValueLabel(QWidget *parent, const QString &name, int widthTwips, Qt::Alignment align = Qt::AlignRight)
 {
     return MakeDisplayLabel(parent, name, widthTwips, align);
-}
-
-template <class W>
-W *Indexed(W *w, const QString &name, int index)
-{
-    w->setObjectName(name);
-    w->setProperty("Index", index);
-    return w;
-}
-
-FlexGrid *MakeGrid(QWidget *parent, const QString &name, int dataRows, const QStringList &headers,
-                   const QList<int> &widths)
-{
-    auto *g = new FlexGrid(parent);
-    g->setObjectName(name);
-    g->SetCols(headers.size());
-    g->SetRows(dataRows + 1);
-    g->SetFixedRows(1);
-    g->SetFixedCols(1);
-    g->SetRowHeightTwips(285);
-    for (int c = 0; c < headers.size(); ++c) {
-        g->SetTextMatrix(0, c, headers[c]);
-        g->SetColWidth(c, widths[c]);
-    }
-    for (int r = 1; r <= dataRows; ++r)
-        g->SetTextMatrix(r, 0, QString::number(r));
-    g->SetEditable(true);
-    return g;
 }
 
 // The whole number a save writes for a sum; beyond 32 bits is an overflow.
@@ -188,25 +159,25 @@ void frmMsEstimate::BuildControls()
     const QString pageCaptions[3] = {QStringLiteral("種目"), QStringLiteral("基本・製作要素"), QStringLiteral("完成要素")};
     for (int p = 0; p < 3; ++p) {
         QWidget *page = tabMstEst->AddTab(pageCaptions[p]);
-        fraData[p] = Indexed(new QFrame(page), QStringLiteral("fraData"), p);
+        fraData[p] = MakeIndexed(new QFrame(page), QStringLiteral("fraData"), p);
         auto *pl = new QVBoxLayout(page);
         pl->setContentsMargins(TwipsToPx(60), TwipsToPx(60), TwipsToPx(60), TwipsToPx(60));
         pl->addWidget(fraData[p]);
 
-        cmdUp[p] = Indexed(new QPushButton(QStringLiteral("▲"), fraData[p]), QStringLiteral("cmdUp"), p);
-        cmdDown[p] = Indexed(new QPushButton(QStringLiteral("▼"), fraData[p]), QStringLiteral("cmdDown"), p);
-        cmdAdd[p] = Indexed(new QPushButton(QStringLiteral("行挿入"), fraData[p]), QStringLiteral("cmdAdd"), p);
-        cmdCopy[p] = Indexed(new QPushButton(QStringLiteral("行複写"), fraData[p]), QStringLiteral("cmdCopy"), p);
-        cmdLineDel[p] = Indexed(new QPushButton(QStringLiteral("行削除"), fraData[p]), QStringLiteral("cmdLineDel"), p);
-        cmdAllDel[p] = Indexed(new QPushButton(QStringLiteral("全行削除"), fraData[p]), QStringLiteral("cmdAllDel"), p);
+        cmdUp[p] = MakeIndexed(new QPushButton(QStringLiteral("▲"), fraData[p]), QStringLiteral("cmdUp"), p);
+        cmdDown[p] = MakeIndexed(new QPushButton(QStringLiteral("▼"), fraData[p]), QStringLiteral("cmdDown"), p);
+        cmdAdd[p] = MakeIndexed(new QPushButton(QStringLiteral("行挿入"), fraData[p]), QStringLiteral("cmdAdd"), p);
+        cmdCopy[p] = MakeIndexed(new QPushButton(QStringLiteral("行複写"), fraData[p]), QStringLiteral("cmdCopy"), p);
+        cmdLineDel[p] = MakeIndexed(new QPushButton(QStringLiteral("行削除"), fraData[p]), QStringLiteral("cmdLineDel"), p);
+        cmdAllDel[p] = MakeIndexed(new QPushButton(QStringLiteral("全行削除"), fraData[p]), QStringLiteral("cmdAllDel"), p);
     }
 
     // Page 0: the items, with the picture and the text of the current item.
-    flxItem = MakeGrid(fraData[0], QStringLiteral("flxItem"), ItemRows,
-                       {QString(), QStringLiteral("一括選択"), QStringLiteral("種目"), QStringLiteral("採型区分"),
-                        QStringLiteral("名称"), QStringLiteral("型式"), QStringLiteral("採型/採寸"),
-                        QStringLiteral("交付/修理")},
-                       {400, 1000, 1800, 1800, 3300, 3300, 1000, 1000});
+    flxItem = MakeEditGrid(fraData[0], QStringLiteral("flxItem"), ItemRows,
+                           {QString(), QStringLiteral("一括選択"), QStringLiteral("種目"), QStringLiteral("採型区分"),
+                            QStringLiteral("名称"), QStringLiteral("型式"), QStringLiteral("採型/採寸"),
+                            QStringLiteral("交付/修理")},
+                           {400, 1000, 1800, 1800, 3300, 3300, 1000, 1000});
     imgItem = new QLabel(fraData[0]);
     imgItem->setObjectName(QStringLiteral("imgItem"));
     imgItem->setFrameShape(QFrame::Box);
@@ -218,23 +189,23 @@ void frmMsEstimate::BuildControls()
     imtHosoku->setProperty("Tag", QStringLiteral("Attached")); // shows a file; no tracker
 
     // Pages 1 and 2: the lines of one item.
-    flxMkElm = MakeGrid(fraData[1], QStringLiteral("flxMkElm"), LineRows,
-                        {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"), QStringLiteral("原材料等"),
-                         QStringLiteral("数量"), QStringLiteral("小人ﾏｽﾀ価格"), QStringLiteral("小人価格"),
-                         QStringLiteral("中人ﾏｽﾀ価格"), QStringLiteral("中人価格"), QStringLiteral("大人ﾏｽﾀ価格"),
-                         QStringLiteral("価格")},
-                        {500, 900, 3600, 6600, 700, 1200, 1200, 1200, 1200, 1200, 1300});
+    flxMkElm = MakeEditGrid(fraData[1], QStringLiteral("flxMkElm"), LineRows,
+                            {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"), QStringLiteral("原材料等"),
+                             QStringLiteral("数量"), QStringLiteral("小人ﾏｽﾀ価格"), QStringLiteral("小人価格"),
+                             QStringLiteral("中人ﾏｽﾀ価格"), QStringLiteral("中人価格"), QStringLiteral("大人ﾏｽﾀ価格"),
+                             QStringLiteral("価格")},
+                            {500, 900, 3600, 6600, 700, 1200, 1200, 1200, 1200, 1200, 1300});
     for (int c : {McUnitSmall, McSmall, McUnitMiddle, McMiddle, McUnitBig})
         flxMkElm->SetColHidden(c, true);
     for (int c : {McSuryo, McPrice}) {
         flxMkElm->SetColFormat(c, QStringLiteral("#,##0"));
         flxMkElm->SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-    flxCpElm = MakeGrid(fraData[2], QStringLiteral("flxCpElm"), LineRows,
-                        {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"), QStringLiteral("部品型式"),
-                         QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"), QStringLiteral("数量"),
-                         QStringLiteral("マスタ価格"), QStringLiteral("価格")},
-                        {500, 900, 3700, 3100, 1300, 2000, 700, 1200, 1300});
+    flxCpElm = MakeEditGrid(fraData[2], QStringLiteral("flxCpElm"), LineRows,
+                            {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"), QStringLiteral("部品型式"),
+                             QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"), QStringLiteral("数量"),
+                             QStringLiteral("マスタ価格"), QStringLiteral("価格")},
+                            {500, 900, 3700, 3100, 1300, 2000, 700, 1200, 1300});
     flxCpElm->SetColHidden(CcUnit, true);
     for (int c : {CcSuryo, CcPrice}) {
         flxCpElm->SetColFormat(c, QStringLiteral("#,##0"));
@@ -253,19 +224,19 @@ void frmMsEstimate::BuildControls()
         fl->setContentsMargins(0, 0, 0, 0);
         FlexGrid *grid = p == 0 ? flxItem : p == 1 ? flxMkElm : flxCpElm;
         if (p > 0) {
-            cboSelectItem[p] = Indexed(new QComboBox(fraData[p]), QStringLiteral("cboSelectItem"), p);
+            cboSelectItem[p] = MakeIndexed(new QComboBox(fraData[p]), QStringLiteral("cboSelectItem"), p);
             cboSelectItem[p]->setFixedWidth(TwipsToPx(800));
-            lblItemIdx[p] = Indexed(ValueLabel(fraData[p], QStringLiteral("lblItemIdx"), 400, Qt::AlignCenter),
-                                    QStringLiteral("lblItemIdx"), p);
-            lblItemName[p] = Indexed(ValueLabel(fraData[p], QStringLiteral("lblItemName"), 6000, Qt::AlignLeft),
-                                     QStringLiteral("lblItemName"), p);
-            lblItem[p] = Indexed(new QLabel(fraData[p]), QStringLiteral("lblItem"), p);
-            lblPickKbn[p] = Indexed(new QLabel(fraData[p]), QStringLiteral("lblPickKbn"), p);
+            lblItemIdx[p] = MakeIndexed(ValueLabel(fraData[p], QStringLiteral("lblItemIdx"), 400, Qt::AlignCenter),
+                                        QStringLiteral("lblItemIdx"), p);
+            lblItemName[p] = MakeIndexed(ValueLabel(fraData[p], QStringLiteral("lblItemName"), 6000, Qt::AlignLeft),
+                                         QStringLiteral("lblItemName"), p);
+            lblItem[p] = MakeIndexed(new QLabel(fraData[p]), QStringLiteral("lblItem"), p);
+            lblPickKbn[p] = MakeIndexed(new QLabel(fraData[p]), QStringLiteral("lblPickKbn"), p);
             // 種目 and 採型区分 of the item on view: kept for the page's lists, shown in lblItemName.
             lblItem[p]->setVisible(false);
             lblPickKbn[p]->setVisible(false);
-            lblSumPrice[p] = Indexed(ValueLabel(fraData[p], QStringLiteral("lblSumPrice"), 1500),
-                                     QStringLiteral("lblSumPrice"), p);
+            lblSumPrice[p] = MakeIndexed(ValueLabel(fraData[p], QStringLiteral("lblSumPrice"), 1500),
+                                         QStringLiteral("lblSumPrice"), p);
             auto *top = new QHBoxLayout;
             top->addWidget(new QLabel(QStringLiteral("種目切替："), fraData[p]));
             top->addWidget(cboSelectItem[p]);
@@ -301,8 +272,8 @@ void frmMsEstimate::BuildControls()
     // Printing and the action buttons.
     fraPrint = new QGroupBox(QStringLiteral("見積書印刷"), this);
     fraPrint->setObjectName(QStringLiteral("fraPrint"));
-    cmdPrt[0] = Indexed(MakeButton(fraPrint, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrt"), 0);
-    cmdPrt[1] = Indexed(MakeButton(fraPrint, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdPrt"), 1);
+    cmdPrt[0] = MakeIndexed(MakeButton(fraPrint, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrt"), 0);
+    cmdPrt[1] = MakeIndexed(MakeButton(fraPrint, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdPrt"), 1);
     auto *pl = new QHBoxLayout(fraPrint);
     for (QPushButton *b : cmdPrt)
         pl->addWidget(b);
@@ -394,7 +365,7 @@ bool frmMsEstimate::Loaded()
         AttachCtlImText(this, m_trackers);
         m_taxRate = ReadTaxRate();
         if (InitScreen() && RefreshScreen() && SetModeControls()) {
-            ReadItemInfoFolders();
+            m_folders = ItemInfoFolders::Read();
             m_updated = false;
             m_loaded = true;
             ok = true;
@@ -413,21 +384,6 @@ QString frmMsEstimate::ReadTaxRate() const
     if (!Shared<clsSysSettingManager>().GetData(2, s) || !IsNumeric(s.SetValue))
         return QStringLiteral("0");
     return CStr(CDbl(s.SetValue));
-}
-
-void frmMsEstimate::ReadItemInfoFolders()
-{
-    clsProfile profile;
-    auto folder = [&](const QString &section) {
-        QString path = profile.GetPath(section, QStringLiteral("Path"), QString());
-        if (!path.isEmpty() && !path.endsWith(QLatin1Char('\\')) && !path.endsWith(QLatin1Char('/')))
-            path += QLatin1Char('/');
-        return path;
-    };
-    m_imagePath = folder(QStringLiteral("Image"));
-    m_imageType = profile.GetValue(QStringLiteral("Image"), QStringLiteral("Type"), QString());
-    m_textPath = folder(QStringLiteral("Text"));
-    m_textType = profile.GetValue(QStringLiteral("Text"), QStringLiteral("Type"), QString());
 }
 
 void frmMsEstimate::SetCaption()

@@ -19,6 +19,7 @@
 
 #include "prices/clsPriceItem.h"
 #include "prices/clsPriceParts.h"
+#include "templates/basItemGrid.h"
 #include "templates/clsMstCmpltElmt.h"
 #include "templates/clsMstItem.h"
 #include "templates/clsMstMakeElmt.h"
@@ -151,7 +152,6 @@ private:
     void ResetLinePages();
     void SetEdited(bool value);
     QString ReadTaxRate() const;
-    void ReadItemInfoFolders();
 
     // Item page.
     void SetItemLists();
@@ -250,7 +250,7 @@ private:
     std::unique_ptr<clsIME> m_ime;
     QList<clsCtlTracker *> m_trackers;
     QString m_taxRate = QStringLiteral("0");
-    QString m_imagePath, m_imageType, m_textPath, m_textType;
+    ItemInfoFolders m_folders;
     // The class sums of the last CalcTotal (before tax): S, M, B over the element lines, P
     // over the part lines.
     int64_t m_sumSmall = 0, m_sumMiddle = 0, m_sumBig = 0, m_sumParts = 0;

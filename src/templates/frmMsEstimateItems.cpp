@@ -6,13 +6,13 @@
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basMain.h"
-#include "masters/clsAssistManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "prices/clsPriceItemManager.h"
 #include "templates/basGridCascade.h"
+#include "templates/basItemGrid.h"
 #include "ui/basControlUtil.h"
 #include "ui/clsIME.h"
 
@@ -24,8 +24,6 @@
 #include <QStringDecoder>
 
 namespace {
-
-const QChar kTab = QLatin1Char('\t');
 
 // The item kinds whose 採型/採寸 the user chooses (1 採型 or 2 採寸); every other kind carries 0.
 bool ChoosesPickStyle(const QString &kind)
@@ -42,31 +40,7 @@ QString NumberText(const QString &text) { return CStr(Val(text)); }
 
 } // namespace
 
-void frmMsEstimate::SetItemLists()
-{
-    QString sel = QStringLiteral("| ");
-    QList<clsPriceItem> rows;
-    Shared<clsPriceItemManager>().GetList(rows, QStringLiteral("[有効Flg] = 0"), QStringLiteral("[ID]"));
-    for (const clsPriceItem &r : rows)
-        sel += QLatin1Char('|') + r.ID + kTab + r.Item + kTab + r.PickKbn + kTab + r.Name + kTab + r.Form;
-    flxItem->SetColComboList(IcSel, sel);
-
-    QString kinds = QStringLiteral(" ");
-    Shared<clsPriceItemManager>().GetListSumItem(rows, QStringLiteral("[有効Flg] = 0"));
-    for (const clsPriceItem &r : rows)
-        kinds += QLatin1Char('|') + r.Item;
-    flxItem->SetColComboList(IcItem, kinds);
-
-    for (int gr : {1, 2}) {
-        QList<clsAssist> codes;
-        Shared<clsAssistManager>().GetList(codes, QStringLiteral("[分類] = ") + QString::number(gr),
-                                           QStringLiteral("[管理No]"));
-        QString list = QStringLiteral(" ");
-        for (const clsAssist &a : codes)
-            list += QStringLiteral("|#") + a.AsstData + QLatin1Char(';') + a.AsstView;
-        flxItem->SetColComboList(gr == 1 ? IcPickStyle : IcGrantRepair, list);
-    }
-}
+void frmMsEstimate::SetItemLists() { SetupItemGridLists(flxItem, false); }
 
 void frmMsEstimate::ShowItems(const QList<clsMstItem> &items)
 {
@@ -110,13 +84,13 @@ void frmMsEstimate::ShowItemInfo(bool show)
         const QString kind = flxItem->TextMatrix(row, IcItem);
         if (kind.isEmpty())
             return;
-        const QString imageFile = m_imagePath + kind + QLatin1Char('.') + m_imageType;
+        const QString imageFile = m_folders.ImagePath + kind + QLatin1Char('.') + m_folders.ImageType;
         if (!QFileInfo(imageFile).isFile())
             return;
         QPixmap pm(imageFile);
         if (!pm.isNull())
             imgItem->setPixmap(pm.scaled(imgItem->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        const QString textFile = m_textPath + kind + QLatin1Char('.') + m_textType;
+        const QString textFile = m_folders.TextPath + kind + QLatin1Char('.') + m_folders.TextType;
         QFile f(textFile);
         if (!f.exists() || !f.open(QIODevice::ReadOnly))
             return;

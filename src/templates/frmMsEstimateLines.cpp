@@ -22,7 +22,6 @@
 namespace {
 
 const QChar kTab = QLatin1Char('\t');
-const QColor kGrey(0xE0, 0xE0, 0xE0); // &HE0E0E0
 const QString kClasses[3] = {QStringLiteral("小人"), QStringLiteral("中人"), QStringLiteral("大人")};
 
 QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
@@ -131,18 +130,16 @@ void frmMsEstimate::SizeLineGrid(int page, int dataRows)
 {
     FlexGrid *g = page == PageMkElm ? flxMkElm : flxCpElm;
     dataRows = std::max(dataRows, static_cast<int>(LineRows));
-    if (g->Rows() == dataRows + 1 && g->CellBackColor(dataRows, page == PageMkElm ? int(McPrice) : int(CcPrice)) == kGrey)
+    if (g->Rows() == dataRows + 1
+        && g->CellBackColor(dataRows, page == PageMkElm ? int(McPrice) : int(CcPrice)) == kShadedCellColor)
         return;
     g->SetRows(dataRows + 1);
-    for (int r = 1; r <= dataRows; ++r) {
+    for (int r = 1; r <= dataRows; ++r)
         g->SetTextMatrix(r, 0, QString::number(r));
-        if (page == PageMkElm) {
-            g->SetCellBackColor(r, McPrice, kGrey);
-        } else {
-            g->SetCellBackColor(r, CcMaker, kGrey);
-            g->SetCellBackColor(r, CcPrice, kGrey);
-        }
-    }
+    if (page == PageMkElm)
+        ShadeGridColumns(g, {McPrice});
+    else
+        ShadeGridColumns(g, {CcMaker, CcPrice});
 }
 
 void frmMsEstimate::ParkLinePage(int page)

@@ -2,6 +2,7 @@
 
 #include "core/basMain.h"
 #include "core/basMessage.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basFormUtil.h"
@@ -179,6 +180,33 @@ void SetComboMaxBytes(QComboBox *combo, int maxBytes)
 {
     if (auto *edit = qobject_cast<ImText *>(combo ? combo->lineEdit() : nullptr))
         edit->SetMaxLengthBytes(maxBytes);
+}
+
+FlexGrid *MakeEditGrid(QWidget *parent, const QString &name, int dataRows, const QStringList &headers,
+                       const QList<int> &widthsTwips)
+{
+    auto *g = new FlexGrid(parent);
+    g->setObjectName(name);
+    g->SetCols(headers.size());
+    g->SetRows(dataRows + 1);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    g->SetRowHeightTwips(285);
+    for (int c = 0; c < headers.size(); ++c) {
+        g->SetTextMatrix(0, c, headers[c]);
+        g->SetColWidth(c, widthsTwips.value(c));
+    }
+    for (int r = 1; r <= dataRows; ++r)
+        g->SetTextMatrix(r, 0, QString::number(r));
+    g->SetEditable(true);
+    return g;
+}
+
+void ShadeGridColumns(FlexGrid *grid, std::initializer_list<int> cols)
+{
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        for (int c : cols)
+            grid->SetCellBackColor(r, c, kShadedCellColor);
 }
 
 void QueryUnloadDialog::CloseScreen(int result)

@@ -5,12 +5,15 @@
 
 #include "platform/widgets/ImeHints.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 
+class FlexGrid;
 class ImText;
 class QComboBox;
 class QHBoxLayout;
@@ -58,6 +61,23 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
 QComboBox *MakeTextCombo(QWidget *parent, const QString &name, int maxBytes);
 // Sets the byte limit of a combo made by MakeTextCombo.
 void SetComboMaxBytes(QComboBox *combo, int maxBytes);
+
+// A member of a control array: the array's name as objectName and its index as property "Index".
+template <class W>
+W *MakeIndexed(W *w, const QString &name, int index)
+{
+    w->setObjectName(name);
+    w->setProperty("Index", index);
+    return w;
+}
+// An editable grid of an editor: one caption row, the row numbers 1 to dataRows in column 0,
+// the captions and widths (twips) of the columns, rows 285 twips high.
+FlexGrid *MakeEditGrid(QWidget *parent, const QString &name, int dataRows, const QStringList &headers,
+                       const QList<int> &widthsTwips);
+// The light grey (&HE0E0E0) of the grid columns that stand apart from what the user types.
+inline const QColor kShadedCellColor{0xE0, 0xE0, 0xE0};
+// Gives the columns of every data row that grey.
+void ShadeGridColumns(FlexGrid *grid, std::initializer_list<int> cols);
 
 // A modal screen that asks QueryUnload before any closing (閉じる, Esc, the window's close
 // box) and runs Form_Unload once when it closes. CloseScreen closes it after a finished

@@ -6,6 +6,7 @@
 #include "core/basMain.h"
 #include "admin/frmZipUpdate.h"
 #include "app/frmMenu.h"
+#include "estimates/frmCsEstimate.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"
@@ -219,6 +220,25 @@ TEST_F(MenuTest, DictionaryUpdateAndAmountCheckButtons)
     Msgs().Verify();
     EXPECT_EQ(Msgs().OpenedFiles(), QStringList{report});
     EXPECT_TRUE(QFile::exists(report));
+}
+
+// 顧客見積 の 新規作成 opens the estimate screen on a new estimate.
+TEST_F(MenuTest, NewEstimateButtonOpensTheEstimateScreen)
+{
+    frmMenu *m = Open();
+    ASSERT_TRUE(m->cbCsEstimate->isEnabled());
+    Msgs().ExpectModal(QStringLiteral("frmCsEstimate"), [](QDialog *d) {
+        auto *f = static_cast<frmCsEstimate *>(d);
+        EXPECT_TRUE(f->Loaded());
+        EXPECT_EQ(f->EditMode(), 0);
+        EXPECT_TRUE(f->EstId().isEmpty());
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("顧客見積作成（追加）"));
+        EXPECT_EQ(f->lblEstNo->text(), QStringLiteral("(自動採番)"));
+        return int(QDialog::Rejected);
+    });
+    m->cbCsEstimate->click();
+    Msgs().Verify();
+    EXPECT_TRUE(m->isVisible());
 }
 
 TEST_F(MenuTest, PositionIsRestoredAndClosingEndsTheProgram)

@@ -1,0 +1,385 @@
+// 顧客見積作成: the six-tab screen on which one customer estimate is created, edited, re-priced,
+// saved, deleted and printed.
+//
+// The opener sets EditMode (0 add, 1 edit, 2 delete) and EstId (the 見積ID to open; "" for a new
+// estimate), asks Loaded() (which loads the screen), shows it modally only when true, and
+// afterwards reads Updated() (and EstId()). The menu opens it with 0 and "", the estimate list
+// with 1 or 2 and the chosen 見積ID.
+//
+// Above the tabs stand the header (見積名称, 顧客番号, 氏名, 見積番号, 作業状況 and 価格設定年度)
+// and the six command buttons; below them 反映, キャンセル, 削除 and 閉じる. Each tab i holds
+// the frame fraData(i): 0 basic information (customer and chart, billing parties, product,
+// simple printing), 1 items, 2 production elements, 3 parts, 4 schedule and amounts, 5 document
+// printing. Controls repeated on several tabs are control arrays whose index is the tab.
+//
+// The implementation is split by area, one source file each, and this header groups the
+// private members the same way:
+//   frmCsEstimate.cpp          frame: loading, modes, set-up, the clearing commands, tab change,
+//                              edited state, closing
+//   frmCsEstimateLayout.cpp    the controls of the header and the six tabs
+//   frmCsEstimateLoad.cpp      a stored estimate on the screen, the totals
+//   frmCsEstimateSave.cpp      saving and deleting
+//   frmCsEstimateItems.cpp     the item grid, its lists, the estimate name, the item picture
+//   frmCsEstimateLines.cpp     the element and parts grids, the row buttons
+//   frmCsEstimateCustomer.cpp  customer and chart, billing parties, stage and dates
+//   frmCsEstimateTemplate.cpp  template pick and registration, re-pricing
+//   frmCsEstimatePrint.cpp     the print tab, printing, the partial-amount dialog
+#pragma once
+
+#include "estimates/clsCsCmpltElmt.h"
+#include "estimates/clsCsMakeElmt.h"
+#include "templates/basItemGrid.h"
+#include "ui/basScreenKit.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class FlexGrid;
+class ImDate;
+class ImNumber;
+class ImText;
+class ImTextArea;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class TabStrip;
+class clsCtlTracker;
+class clsIME;
+
+class frmCsEstimate : public QueryUnloadDialog {
+    Q_OBJECT
+public:
+    // The tabs of tabCsEst, which are also the indices of the control arrays on them.
+    enum Tab : int { TabBasic = 0, TabItem, TabMkElm, TabCpElm, TabSchedule, TabPrint };
+    static constexpr int TabCount = 6;
+    static constexpr int InsRows = 4;    // data rows of flxIns (billing parties)
+    static constexpr int ItemRows = 5;   // data rows of flxItem
+    static constexpr int LineRows = 50;  // data rows of flxMkElm and flxCpElm
+    static constexpr int PrintRows = 4;  // data rows of flxPrint, one per billing row
+    // Columns of flxIns.
+    enum InsCol : int { BcInsNo = 1, BcInsNm, BcClaimNo, BcClaimCd, BcClaimNm };
+    // Columns of flxItem.
+    enum ItemCol : int { IcSel = 1, IcItem, IcPickKbn, IcName, IcForm, IcPickStyle, IcGrantRepair };
+    // Columns of flxMkElm.
+    enum MkElmCol : int { McSel = 1, McMakeElmt, McMaterials, McSuryo, McMstPrice, McPrice };
+    // Columns of flxCpElm.
+    enum CpElmCol : int { CcSel = 1, CcPartsNm, CcForm, CcPartsCd, CcMaker, CcSuryo, CcMstPrice, CcPrice };
+    // Columns of flxPrint: the five documents' ticks, then the billing row.
+    enum PrintCol : int { PcEst = 1, PcItm, PcDtl, PcAsk, PcPay, PcInsNo, PcClaimNm };
+
+    explicit frmCsEstimate(QWidget *parent = nullptr);
+    ~frmCsEstimate() override;
+
+    // ---- the opener's protocol ----
+    // Loads the screen on the first call; true once loading has finished.
+    bool Loaded();
+    // True when the screen saved or deleted an estimate (全クリア sets it back to false).
+    bool Updated() const { return m_updated; }
+    QString EstId() const { return m_estId; }
+    void SetEstId(const QString &value) { m_estId = value; }
+    int32_t EditMode() const { return m_editMode; }
+    void SetEditMode(int32_t value) { m_editMode = value; }
+
+    // True when the screen's own change flag or any change tracker is raised.
+    bool IsEdited() const;
+
+    // The estimate list in selection mode, installed by the program at start-up: it loads the
+    // list (OpenMode 0), shows it modally when it loaded (clearing the hourglass the caller set
+    // first) and answers the 見積ID of the estimate chosen, "" when none was. While none is
+    // installed, 顧客見積検索 shows disabled.
+    using EstimateListOpener = std::function<QString(QWidget *parent)>;
+    static void SetEstimateListOpener(EstimateListOpener opener);
+    static bool HasEstimateListOpener();
+
+    // ---- controls: title, commands and header ----
+    QLabel *lblTitle = nullptr;
+    QLabel *lblModeTitle = nullptr;
+    QPushButton *cmdPrivateClear = nullptr;
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdEstList = nullptr;
+    QPushButton *cmdNewPrice = nullptr;
+    QPushButton *cmdClear = nullptr;
+    QPushButton *cmdReCome = nullptr;
+    QGroupBox *fraHeader = nullptr;
+    ImText *txtEstName = nullptr;
+    QPushButton *cmdAutoName = nullptr;
+    QLabel *lblCsNo = nullptr;
+    QLabel *lblName = nullptr;
+    QLabel *lblEstNo = nullptr;
+    QLabel *lblStatus = nullptr;
+    QPushButton *cmdPayNo = nullptr;
+    QLabel *lblPriceBase = nullptr;
+    // Keys of what is shown; never visible.
+    QLabel *lblCsId = nullptr;
+    QLabel *lblCsSubId = nullptr;
+    QLabel *lblEstId = nullptr;
+    QLabel *lblStNo = nullptr;
+    TabStrip *tabCsEst = nullptr;
+    QFrame *fraData[TabCount] = {};
+    QPushButton *cmdExec = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdDel = nullptr;
+    QPushButton *cmdClose = nullptr;
+    // The totals: lblEstTotal(0) in the product frame of tab 0; the four labels of index 1 to 4
+    // on the item, element, parts and schedule tabs.
+    QLabel *lblSubtotal1[5] = {};
+    QLabel *lblSubtotal2[5] = {};
+    QLabel *lblTax[5] = {};
+    QLabel *lblEstTotal[5] = {};
+
+    // ---- controls: tab 0, basic information ----
+    QGroupBox *fraCust = nullptr;
+    QPushButton *cmdCustSelect = nullptr;
+    ImText *txtName1 = nullptr;
+    ImText *txtName2 = nullptr;
+    ImText *txtKana1 = nullptr;
+    ImText *txtKana2 = nullptr;
+    ImDate *idtBirth = nullptr;
+    ImText *txtEra = nullptr;
+    QLabel *lblEra = nullptr;
+    QLabel *lblAge = nullptr;
+    QComboBox *cboSex = nullptr;
+    QComboBox *cboFamilyType = nullptr;
+    QRadioButton *optIns[2] = {};
+    ImText *txtInsured = nullptr;
+    QLabel *lblPriceKbn = nullptr;
+    ImText *txtZip = nullptr;
+    QPushButton *cmdSetZip = nullptr;
+    QComboBox *cboPref = nullptr;
+    QComboBox *cboCity = nullptr;
+    ImText *txtAddr1 = nullptr;
+    ImText *txtAddr2 = nullptr;
+    ImText *txtTelNo = nullptr;
+    ImText *txtFax = nullptr;
+    QLabel *lblEmail = nullptr;
+    ImText *txtCsMemo = nullptr;
+    ImText *txtChartCd = nullptr;
+    QPushButton *cmdChartSelect = nullptr;
+    ImText *txtDiseaseNm = nullptr;
+    QComboBox *cboLR = nullptr;
+    ImDate *idtHospDate = nullptr;
+    ImText *txtOrderCd = nullptr;
+    ImText *txtOrderNm = nullptr;
+    QPushButton *cmdOrderSelect = nullptr;
+    QComboBox *cboDoctor = nullptr;
+    ImText *txtGrantNo = nullptr;
+    QLabel *lblChartNo = nullptr;
+    QLabel *lblChartMemo = nullptr;
+    FlexGrid *flxIns = nullptr;
+    QGroupBox *fraProduct = nullptr;
+    QComboBox *cboProducer = nullptr;
+    ImText *txtProductCd = nullptr;
+    QPushButton *cmdProductSelect = nullptr;
+    QLabel *lblProductNm = nullptr;
+    QLabel *lblLifeYear = nullptr;
+    ImNumber *numLifeYear = nullptr;
+    QLabel *lblLifeYearUnit = nullptr;
+    QLabel *lblLifeEnd = nullptr;
+    ImDate *idtLifeEnd = nullptr;
+    QLabel *lblCategory = nullptr;
+    QLabel *lblFrame = nullptr;
+    QLabel *lblPartialPayment = nullptr;
+    ImNumber *numPartialPayment = nullptr;
+    QGroupBox *fraPrint = nullptr;
+    ImDate *idtPickPtnDate2 = nullptr;
+    ImDate *idtDelvFinDate2 = nullptr;
+    ImDate *idtPayPrtDate2 = nullptr;
+    QComboBox *cboCharge1 = nullptr;
+
+    // ---- controls: tabs 1 to 3, items and lines (arrays by tab) ----
+    FlexGrid *flxItem = nullptr;
+    QLabel *imgItem = nullptr;
+    QGroupBox *fraText = nullptr;
+    ImTextArea *imtHosoku = nullptr;
+    QPushButton *cmdInsEstMst = nullptr;
+    QComboBox *cboSelectItem[4] = {};
+    QLabel *lblItemName[4] = {};
+    QLabel *lblItemIdx[4] = {};
+    QLabel *lblItem[4] = {};
+    QLabel *lblPickKbn[4] = {};
+    QLabel *lblSumPrice[4] = {};
+    FlexGrid *flxMkElm = nullptr;
+    FlexGrid *flxCpElm = nullptr;
+    QPushButton *cmdUp[4] = {};
+    QPushButton *cmdDown[4] = {};
+    QPushButton *cmdAdd[4] = {};
+    QPushButton *cmdCopy[4] = {};
+    QPushButton *cmdLineDel[4] = {};
+    QPushButton *cmdAllDel[4] = {};
+
+    // ---- controls: tab 4, schedule and amounts ----
+    ImDate *idtRecvDate = nullptr;
+    ImDate *idtEstDate = nullptr;
+    ImDate *idtTickRsvDate = nullptr;
+    ImDate *idtPickPtnDate = nullptr;
+    ImDate *idtTmpSetPlnDate = nullptr;
+    ImDate *idtTmpSetFinDate = nullptr;
+    ImDate *idtCmpltPlnDate = nullptr;
+    ImDate *idtCmpltFinDate = nullptr;
+    ImDate *idtDelvPlnDate = nullptr;
+    ImDate *idtDelvFinDate = nullptr;
+    ImDate *idtAskPlnDate = nullptr;
+    ImDate *idtAskFinDate = nullptr;
+    ImDate *idtPayInPlnDate = nullptr;
+    ImDate *idtPayInFinDate = nullptr;
+    QGroupBox *fraCalc = nullptr;
+    QComboBox *cboDiscount1 = nullptr;
+    QComboBox *cboDiscount2 = nullptr;
+    QComboBox *cboDiscount3 = nullptr;
+    QComboBox *cboTax = nullptr;
+    ImText *txtEstMemo = nullptr;
+
+    // ---- controls: tab 5, document printing (claim arrays by billing row 0 to 3) ----
+    FlexGrid *flxPrint = nullptr;
+    // Index 0 ﾌﾟﾚﾋﾞｭｰ and 1 印刷 on tab 5; 2 the button of the simple print frame on tab 0.
+    QPushButton *cmdEtcPrt[3] = {};
+    QPushButton *cmdOpnPrt[3] = {};
+    QGroupBox *fraRcvMark = nullptr;
+    QRadioButton *optRcvMark[2] = {};
+    QLabel *lblClaim[4] = {};
+    ImNumber *numAskPrice[4] = {};
+    QPushButton *cmdCalcPrice[4] = {};
+    ImDate *idtAskPrtDate[4] = {};
+    ImNumber *numPayPrice[4] = {};
+    QPushButton *cmdMovePrice[4] = {};
+    ImDate *idtPayPrtDate[4] = {};
+    ImDate *idtPayDate[4] = {};
+    QLabel *lblAskPrice = nullptr;
+    QLabel *lblAskDiff = nullptr;
+    QLabel *lblPayPrice = nullptr;
+    QLabel *lblPayDiff = nullptr;
+    ImDate *idtEstPrtDate = nullptr;
+    ImDate *idtItmPrtDate = nullptr;
+    ImDate *idtDtlPrtDate = nullptr;
+    QLabel *lblOpnDate1 = nullptr;
+    QLabel *lblOpnDate2 = nullptr;
+
+protected:
+    bool QueryUnload() override;
+    void Form_Unload() override;
+
+private:
+    // ======== Frame (frmCsEstimate.cpp) ========
+    // Sets InProcess and the hourglass for a handler that rebuilds the screen and clears both
+    // when it ends, however it ends.
+    class BusyScope {
+    public:
+        explicit BusyScope(frmCsEstimate *screen);
+        ~BusyScope();
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+
+    private:
+        frmCsEstimate *m_screen;
+    };
+
+    // Set-up by mode; each true on success (an error is reported and answers false).
+    bool SetModeTitle();
+    bool SetLifeYearVisible();
+    bool SetRcvMarkVisible();
+    bool InitComboBoxes();
+    bool InitEstimate();
+    bool SetControlsByMode();
+    // Clears part of the estimate: 0 all estimate data (見積クリア), 1 what a template pick
+    // replaces, 2 only the stage, dates and claims (再来受付). Errors go to the caller.
+    void ClearEstimatePart(int ClearKind);
+    void SetEdited(bool Flag);
+    // Selects the tax rate of system setting No 2 in cboTax.
+    void SelectDefaultTax();
+    // The header of an estimate not stored yet: no 見積ID, "(自動採番)" as 見積番号 and the
+    // current price year.
+    void ShowUnnumberedEstimate();
+    // Replaces the screen by the stored estimate estId in edit mode; with unsaved changes the
+    // user is asked first (201 "見積": Yes saves, and a failed save keeps the screen; Cancel
+    // keeps it). Answers whether the estimate was opened.
+    bool OpenChosenEstimate(const QString &estId);
+    void ConnectFrameHandlers();
+    void tabCsEst_Click(int previousTab);
+    void cmdNew_Click();
+    void cmdEstList_Click();
+    void cmdClear_Click();
+    void cmdPayNo_Click();
+    void cmdCancel_Click();
+    void cboLR_LostFocus();
+    void cboProducer_LostFocus();
+
+    // ======== Layout (frmCsEstimateLayout.cpp) ========
+    void BuildControls();
+    QWidget *BuildHeader();
+    void BuildBasicTab(QFrame *frame);
+    void BuildItemTab(QFrame *frame);
+    void BuildLineTab(QFrame *frame, int index);
+    void BuildScheduleTab(QFrame *frame);
+    void BuildPrintTab(QFrame *frame);
+    // The four total labels of tab index with their captions, as one row.
+    QWidget *BuildTotals(QWidget *parent, int index);
+    // The six row buttons under the grid of tab index.
+    QWidget *BuildRowButtons(QWidget *parent, int index);
+
+    // ======== A stored estimate on the screen, totals (frmCsEstimateLoad.cpp) ========
+    // Reads and shows the estimate of EstId; 121 "見積" and false when it is not stored.
+    bool LoadEstimate();
+    // Shows the four amounts, formatted "#,##0", on every group of total labels.
+    void SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, double TaxAmt, double TotalAmt);
+
+    // ======== Saving and deleting (frmCsEstimateSave.cpp) ========
+    // Stores the estimate shown in one transaction; true when committed, EstNo then holding
+    // the stored 見積番号.
+    bool SaveEstimate(QString &EstNo);
+
+    // ======== Item grid, estimate name, item picture (frmCsEstimateItems.cpp) ========
+    // The fixed lists of the item grid's columns 一括選択, 種目, 採型/採寸 and 交付/修理.
+    void SetupItemGridLists();
+    // The picture and text of the current item beside the item grid; false empties both.
+    void ShowItemImage(bool Show);
+
+    // ======== Element and parts grids, row buttons (frmCsEstimateLines.cpp) ========
+    // The grey columns of the two line grids: 価格 of flxMkElm, ﾒｰｶｰ名 and 価格 of flxCpElm.
+    void ShadeMakeElmtGrid();
+    void ShadeCmpltElmtGrid();
+
+    // ======== Customer, chart, billing parties, stage and dates (frmCsEstimateCustomer.cpp) ========
+    void ConnectCustomerHandlers();
+    // Sets the stage number (lblStNo) and shows its name in lblStatus.
+    void SetStageNo(const QString &StageNo);
+    // The age and era text of the birth date shown (both empty without one).
+    void idtBirth_LostFocus();
+
+    // ======== Template pick and registration, re-pricing (frmCsEstimateTemplate.cpp) ========
+
+    // ======== Print tab, printing, partial-amount dialog (frmCsEstimatePrint.cpp) ========
+    // The insurance-law names of column 保険名 of flxPrint and its two grey columns.
+    void SetupPrintGrid();
+
+    // ======== State shared by every area ========
+    bool m_loaded = false;
+    bool m_loadTried = false;
+    bool m_updated = false;
+    int32_t m_editMode = 0;
+    QString m_estId;
+    // The production-element and part lines of every item but the one on view in its grid.
+    QList<clsCsMakeElmt> CsMkElms;
+    QList<clsCsCmpltElmt> CsCpElms;
+    // The screen's own change flag, for what no change tracker sees.
+    bool ScreenEdited = false;
+    // Set while a handler rebuilds the screen: the handlers that would react do nothing.
+    bool InProcess = false;
+    // The text of a field (or grid cell) when it received the focus (its editing began).
+    QString FocusText;
+    // 顧客ID, 顧客枝番 and カルテNo as the last save registered them.
+    QString SavedCustId;
+    int32_t SavedCustSubId = 0;
+    int32_t SavedChartNo = 0;
+    std::unique_ptr<clsIME> Ime;
+    ItemInfoFolders m_itemFolders;
+    QList<clsCtlTracker *> TextTrackers;
+    QList<clsCtlTracker *> DateTrackers;
+    QList<clsCtlTracker *> NumberTrackers;
+    QList<clsCtlTracker *> ComboTrackers;
+};

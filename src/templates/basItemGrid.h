@@ -1,0 +1,25 @@
+// What the two estimate editors share about their item grids: the fixed column lists of the
+// five-row item grid (一括選択, 種目, 採型/採寸, 交付/修理 in columns 1, 2, 6 and 7), and the
+// folders and file types of the pictures and texts shown beside it for an item's 種目.
+#pragma once
+
+#include <QString>
+
+class FlexGrid;
+
+// The lists of columns 1, 2, 6 and 7: every valid 価格種目 row by ID (showing ID, 種目, 採型区分,
+// 名称 and 形式, the ID going into the cell), the distinct valid 種目, and the codes of 補助設定
+// 分類 1 and 2 (the cell stores the 設定値 and shows the 表示名). The 種目 list takes typing
+// besides choosing when typedKinds is set; the other lists are as each editor needs them.
+void SetupItemGridLists(FlexGrid *grid, bool typedKinds);
+
+// The picture folder and type (settings-file section Image) and the text folder and type
+// (section Text), each "" when missing; a folder that is not empty ends in a separator.
+struct ItemInfoFolders {
+    QString ImagePath;
+    QString ImageType;
+    QString TextPath;
+    QString TextType;
+
+    static ItemInfoFolders Read();
+};

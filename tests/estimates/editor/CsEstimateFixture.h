@@ -1,0 +1,76 @@
+// The estimate screen's world: the installed database with the working date 2026/04/01, the
+// price year 2024 and tax rates 10 (No 2) and 8 (No 3), three production staff (one withdrawn),
+// the shared sample estimate stored, and the screen opened and closed as its openers and users
+// do.
+#pragma once
+
+#include "support/app/AppFixture.h"
+#include "support/app/EstimateFixture.h"
+#include "support/app/ScreenDriving.h"
+
+#include "estimates/frmCsEstimate.h"
+#include "platform/db/Connection.h"
+#include "platform/widgets/WidgetKit.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+class CsEstimateFixture : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        Conn()->Execute(QStringLiteral("INSERT INTO [製作担当者] ([製作担当者コード],[製作担当者],[順番],[有効Flg]) VALUES "
+                                       "('00001','製作 一郎','20260101000003',0),('00002','装具 花子','20260101000002',0),"
+                                       "('00003','退職 次郎','20260101000001',1)"));
+    }
+    void TearDown() override
+    {
+        frmCsEstimate::SetEstimateListOpener({});
+        AppFixture::TearDown();
+    }
+
+    // The screen as an opener loads it; shown as the active window when it loaded.
+    std::unique_ptr<frmCsEstimate> Open(int mode, const QString &estId = QString(), bool expectLoaded = true)
+    {
+        auto f = std::make_unique<frmCsEstimate>();
+        f->SetEditMode(mode);
+        f->SetEstId(estId);
+        EXPECT_EQ(f->Loaded(), expectLoaded);
+        if (expectLoaded)
+            ScreenDriving::Activate(f.get());
+        return f;
+    }
+
+    // Stores the sample estimate and answers its 見積ID.
+    static QString StoreEstimate()
+    {
+        SampleEstimate e = MakeSampleEstimate();
+        StoreSampleEstimate(e);
+        return e.Est.EstId;
+    }
+
+    void SetSetting(int no, const QString &value)
+    {
+        Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = %2").arg(value).arg(no));
+    }
+
+    // Closes the screen by its window's close box; true when it closed.
+    static bool TryClose(frmCsEstimate &f)
+    {
+        f.close();
+        return !f.isVisible();
+    }
+
+    static bool Shown(const QWidget *w) { return WidgetKit::OwnVisible(w); }
+
+    // Types into a box as the user does (the box takes the focus first); any characters.
+    static void Type(QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    static QLineEdit *EditOf(QComboBox *combo) { return combo->lineEdit(); }
+};
