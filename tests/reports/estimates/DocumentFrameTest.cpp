@@ -4,7 +4,6 @@
 // rows that do not fit the paper.
 #include "reports/estimates/DocumentRows.h"
 
-#include "core/basReportUtil.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/estimates/repCsEstimateA4.h"
@@ -55,21 +54,8 @@ Recordset Claims(const std::vector<std::pair<int, int>> &claims)
     return DocumentRows(lines);
 }
 
-class DocumentFrameTest : public EstimateFixture {
+class DocumentFrameTest : public DocumentTest {
 protected:
-    void SetUp() override
-    {
-        EstimateFixture::SetUp();
-        InstallReportHooks();
-        Report::SetPrintHook([this](Report &, const PageModel &m) { printed += m.PageCount(); });
-    }
-    void TearDown() override
-    {
-        Report::SetPrintHook(nullptr);
-        Report::SetPreviewHook(nullptr);
-        Report::SetErrorHandler(nullptr);
-        EstimateFixture::TearDown();
-    }
     // Setting 13 (rows per page); a null text removes the row.
     void SetRowsPerPage(const QString &value)
     {
@@ -77,7 +63,6 @@ protected:
         if (!value.isNull())
             Conn()->Execute(QStringLiteral("INSERT INTO [システム設定] ([No], [設定値]) VALUES (13, '%1')").arg(value));
     }
-    int printed = 0;
 };
 
 TEST_F(DocumentFrameTest, RowsPerPageClaimsOnTheirOwnPagesAndTheGroupKey)

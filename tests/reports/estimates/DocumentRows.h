@@ -1,10 +1,13 @@
 // Print rows of the estimate documents for the layout tests: the sample estimate's rows as the
 // report data builder makes them, and rows of the builder's columns with claims and lines of a
-// test's choosing (every header column as on the sample estimate's first row).
+// test's choosing (every header column as on the sample estimate's first row); and the fixture
+// of the document tests.
 #pragma once
 
 #include "support/app/EstimateFixture.h"
 
+#include "core/basReportUtil.h"
+#include "platform/report/Report.h"
 #include "reports/clsReportManager.h"
 
 #include <QMap>
@@ -70,3 +73,31 @@ inline Recordset ClaimLines(const std::vector<std::pair<int, int>> &claims)
             lines.push_back({askNo});
     return DocumentRows(lines);
 }
+
+// EstimateFixture with the report engine connected as at start-up (previews through the modal
+// road, errors as message 901) and the pages that reach the printer counted in place of a
+// printer.
+class DocumentTest : public EstimateFixture {
+protected:
+    void SetUp() override
+    {
+        EstimateFixture::SetUp();
+        InstallReportHooks();
+        Report::SetPrintHook([this](Report &, const PageModel &m) { printed += m.PageCount(); });
+    }
+    void TearDown() override
+    {
+        Report::SetPrintHook(nullptr);
+        Report::SetPreviewHook(nullptr);
+        Report::SetErrorHandler(nullptr);
+        EstimateFixture::TearDown();
+    }
+    // The first item a control made on the page, or null.
+    static const PageItem *First(const Page &p, const QString &control)
+    {
+        const auto items = p.ItemsOf(control);
+        return items.empty() ? nullptr : items.front();
+    }
+
+    int printed = 0; // pages printed
+};

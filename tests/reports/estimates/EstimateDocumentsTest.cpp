@@ -3,7 +3,6 @@
 // set-up of each layout's own section, the print tool, and both on paper.
 #include "reports/estimates/DocumentRows.h"
 
-#include "core/basReportUtil.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/estimates/repCsEstimateA4.h"
@@ -38,20 +37,8 @@ constexpr int kLeft = 710, kTop = 567;
 // Tops of the sections on every page: header, the first detail row, footer (20 rows a page).
 constexpr int kHeader = kTop, kDetail = kTop + 5325, kFooter = kTop + 5325 + 20 * 255;
 
-class EstimateDocumentsTest : public EstimateFixture {
+class EstimateDocumentsTest : public DocumentTest {
 protected:
-    void SetUp() override
-    {
-        EstimateFixture::SetUp();
-        InstallReportHooks();
-    }
-    void TearDown() override
-    {
-        Report::SetPrintHook(nullptr);
-        Report::SetPreviewHook(nullptr);
-        Report::SetErrorHandler(nullptr);
-        EstimateFixture::TearDown();
-    }
     static std::unique_ptr<CsDocumentFrame> Laid(const Layout &layout, const Recordset &rows)
     {
         auto r = layout.make();
@@ -59,11 +46,6 @@ protected:
         EXPECT_TRUE(r->Run());
         EXPECT_FALSE(r->EndedByReportedError());
         return r;
-    }
-    static const PageItem *First(const Page &p, const QString &control)
-    {
-        const auto items = p.ItemsOf(control);
-        return items.empty() ? nullptr : items.front();
     }
 };
 
@@ -322,8 +304,6 @@ TEST_F(EstimateDocumentsTest, EachLayoutFollowsThePageSetUpOfItsOwnSection)
 
 TEST_F(EstimateDocumentsTest, PrintToolPrintsWithoutDialogAndClosesThePreview)
 {
-    int printed = 0;
-    Report::SetPrintHook([&](Report &, const PageModel &m) { printed += m.PageCount(); });
     bool closed = false;
     Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
         auto *pv = static_cast<ReportPreview *>(d);
@@ -341,6 +321,7 @@ TEST_F(EstimateDocumentsTest, PrintToolPrintsWithoutDialogAndClosesThePreview)
 
 TEST_F(EstimateDocumentsTest, BothLayoutsOnPaper)
 {
+    Report::SetPrintHook(nullptr); // the real queue
     const SampleEstimate s = MakeSampleEstimate();
     const QStringList texts{"架空市社会保険事務所", "479,985", "T1234567890123", "担当義肢装具士"};
     ExpectPrintsOnPaper<repCsEstimateA4>(BuiltRows(s, {1, 2}), texts);
