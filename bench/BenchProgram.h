@@ -13,24 +13,31 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
 class BenchProgram {
 public:
-    // extraIni: sections added to the settings file.
-    explicit BenchProgram(const QByteArray &extraIni = QByteArray())
+    // extraIni: sections added to the settings file. database: an existing database file the
+    // program opens in place of a new one made from the script.
+    explicit BenchProgram(const QByteArray &extraIni = QByteArray(), const QString &database = QString())
     {
         AppInfo::SetPath(m_dir.path());
+        const QFileInfo db(database);
         QFile ini(m_dir.filePath(QStringLiteral("Kelmora.ini")));
         ini.open(QIODevice::WriteOnly);
-        ini.write("[DB]\nProvider=SQLite\nConnectionTimeout=5\nPath=data\nDatabase=Kelmora.mdb\n\n"
-                  "[Log]\nPath=log\nSaveDays=60\n\n[Misc]\nSYSDATE=2026/04/01\n");
+        ini.write("[DB]\nProvider=SQLite\nConnectionTimeout=5\n");
+        ini.write(database.isEmpty() ? QByteArray("Path=data\nDatabase=Kelmora.mdb\n")
+                                     : "Path=" + db.absolutePath().toUtf8() + "\nDatabase=" + db.fileName().toUtf8() + "\n");
+        ini.write("\n[Log]\nPath=log\nSaveDays=60\n\n[Misc]\nSYSDATE=2026/04/01\n");
         ini.write(extraIni);
         ini.close();
-        QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
-        DatabaseInstaller::CreateDatabase(m_dir.filePath(QStringLiteral("data/Kelmora.mdb")));
+        if (database.isEmpty()) {
+            QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
+            DatabaseInstaller::CreateDatabase(m_dir.filePath(QStringLiteral("data/Kelmora.mdb")));
+        }
         SetMsgBoxHook([](const MsgBoxRequest &r) { return r.DefaultAnswer(); });
         SetDesktopOpenHook([](const QString &) {});
         SetWorkingDate();

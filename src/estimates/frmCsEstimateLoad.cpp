@@ -84,8 +84,10 @@ bool frmCsEstimate::LoadEstimate()
     clsCustomer cust;
     clsChart chart;
     if (!header.CustId.isEmpty()) {
-        Shared<clsCustomerManager>().GetData(header.CustId, CInt(header.CustSubId), cust);
-        Shared<clsChartManager>().GetData(header.CustId, CInt(header.CustSubId), CInt(header.ChartNo), chart);
+        // Keys read as numbers: an estimate stored without a chart (カルテNo empty) finds none.
+        const int16_t subId = CInt(Val(header.CustSubId));
+        Shared<clsCustomerManager>().GetData(header.CustId, subId, cust);
+        Shared<clsChartManager>().GetData(header.CustId, subId, CInt(Val(header.ChartNo)), chart);
     }
     const QString where = QStringLiteral("[見積ID] = ") + Quoted(estId);
     QList<clsCsItem> items;

@@ -218,7 +218,7 @@ TEST_F(CsEstimateLoadTest, StoredEstimateFillsTheScreen)
 // The edges of showing: a product code naming no template leaves the product name; a chart
 // without an ordering institution leaves no doctor list but the doctor's name; a customer
 // without birth date leaves the age; 内金額 follows the billing rows and claim 1's 領収金額 (also
-// 0); more claims than rows show the first four.
+// 0); more claims than rows show the first four; an estimate without a chart opens.
 TEST_F(CsEstimateLoadTest, ShowingEdges)
 {
     const SampleEstimate e = Stored([](SampleEstimate &s) {
@@ -266,6 +266,14 @@ TEST_F(CsEstimateLoadTest, ShowingEdges)
     for (int k = 0; k < 4; ++k)
         EXPECT_FALSE(Shown(f->lblClaim[k])) << k;
     EXPECT_EQ(f->lblAskPrice->text(), QStringLiteral("0"));
+
+    // An estimate stored without a chart shows the customer and no chart.
+    Conn()->Execute(QStringLiteral("UPDATE [顧客見積情報] SET [カルテNo] = NULL"));
+    ASSERT_TRUE(P::LoadEstimate(*f));
+    EXPECT_EQ(f->txtName1->Text(), QStringLiteral("見本"));
+    EXPECT_TRUE(f->lblChartNo->text().isEmpty());
+    EXPECT_TRUE(f->txtChartCd->Text().isEmpty());
+    EXPECT_TRUE(f->cboDoctor->currentText().isEmpty());
 }
 
 // The customer shown reads back as it was; the chart's shown fields read back with 入通院開始日
