@@ -41,6 +41,11 @@
 namespace {
 
 const QString kAutoNumber = QStringLiteral("(自動採番)");
+
+// The grids are laid out as the shared line pages read them.
+static_assert(int(frmCsEstimate::IcItem) == IgItem && int(frmCsEstimate::IcGrantRepair) == IgGrantRepair);
+static_assert(int(frmCsEstimate::McSel) == 1 && int(frmCsEstimate::McMakeElmt) == 2);
+static_assert(int(frmCsEstimate::CcPartsNm) == PgPartsNm && int(frmCsEstimate::CcPrice) == PgPrice);
 const QString kAmount = QStringLiteral("#,##0");
 
 QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
@@ -97,11 +102,8 @@ bool frmCsEstimate::LoadEstimate()
     Shared<clsCsCmpltElmtManager>().GetList(CsCpElms, where, QStringLiteral("[見積ID],[見積種目No],[要素No]"));
     Shared<clsCsEstAskManager>().GetList(claims, where, QStringLiteral("[見積ID],[請求No]"));
     // Item i shows in row i; its lines follow it there, whatever number it was stored under.
-    QStringList itemNos;
-    for (const clsCsItem &i : std::as_const(items))
-        itemNos << i.EstItemNo;
-    LinesFollowItemRows(itemNos, CsMkElms, &clsCsMakeElmt::EstItemNo);
-    LinesFollowItemRows(itemNos, CsCpElms, &clsCsCmpltElmt::EstItemNo);
+    LinesFollowItemRows(items, &clsCsItem::EstItemNo, CsMkElms, &clsCsMakeElmt::EstItemNo);
+    LinesFollowItemRows(items, &clsCsItem::EstItemNo, CsCpElms, &clsCsCmpltElmt::EstItemNo);
 
     ShowCustomer(cust);
     ShowChart(chart);
@@ -418,16 +420,10 @@ void frmCsEstimate::RefreshCmpltElmtSwitch(QList<clsCsCmpltElmt> &Lines)
 void frmCsEstimate::ShowMakeElmtLines(QList<clsCsMakeElmt> &Lines)
 {
     const LinePage page = LineTab(TabMkElm);
-    const int n = BeginShowLines(page);
+    ItemRowTexts it;
+    const int n = BeginShowElementLines(page, true, it);
     if (n == 0)
         return;
-    const QString item = RTrim(flxItem->TextMatrix(n, IcItem));
-    const QString pickKbn = RTrim(flxItem->TextMatrix(n, IcPickKbn));
-    const QString name = RTrim(flxItem->TextMatrix(n, IcName));
-    const QString form = RTrim(flxItem->TextMatrix(n, IcForm));
-    const QString style = RTrim(flxItem->TextMatrix(n, IcPickStyle));
-    flxMkElm->SetColComboList(McSel, MakeElmtBulkList(item, pickKbn));
-    flxMkElm->SetColComboList(McMakeElmt, MakeElmtNameList(item, pickKbn, true));
     const QString priceClass = lblPriceKbn->text();
     MoveLinesToGrid(page, Lines, &clsCsMakeElmt::EstItemNo, n, [&](int row, const clsCsMakeElmt &m) {
         flxMkElm->SetTextMatrix(row, McMakeElmt, m.MakeElmt);
@@ -436,31 +432,15 @@ void frmCsEstimate::ShowMakeElmtLines(QList<clsCsMakeElmt> &Lines)
         flxMkElm->SetTextMatrix(row, McPrice, m.Price);
         int16_t status = 0;
         flxMkElm->SetTextMatrix(row, McMstPrice,
-                                CStr(GetKakakuPrice(item, pickKbn, name, form, style, m.MakeElmt, m.Materials, priceClass, status)));
-        return Val(m.Price);
+                                CStr(GetKakakuPrice(it.Item, it.PickKbn, it.Name, it.Form, it.PickStyle, m.MakeElmt,
+                                                    m.Materials, priceClass, status)));
+        return CCur(Val(m.Price));
     });
 }
 
 void frmCsEstimate::ShowCmpltElmtLines(QList<clsCsCmpltElmt> &Lines)
 {
-    const LinePage page = LineTab(TabCpElm);
-    const int n = BeginShowLines(page);
-    if (n == 0)
-        return;
-    const QString item = RTrim(flxItem->TextMatrix(n, IcItem));
-    flxCpElm->SetColComboList(CcSel, PartsBulkList(item));
-    flxCpElm->SetColComboList(CcPartsNm, PartsNameList(item, true));
-    MoveLinesToGrid(page, Lines, &clsCsCmpltElmt::EstItemNo, n, [&](int row, const clsCsCmpltElmt &c) {
-        flxCpElm->SetTextMatrix(row, CcPartsNm, c.PartsNm);
-        flxCpElm->SetTextMatrix(row, CcForm, c.Form);
-        flxCpElm->SetTextMatrix(row, CcPartsCd, c.PartsCd);
-        flxCpElm->SetTextMatrix(row, CcMaker, c.MakerNm);
-        flxCpElm->SetTextMatrix(row, CcSuryo, c.Suryo);
-        flxCpElm->SetTextMatrix(row, CcPrice, c.Price);
-        int16_t status = 0;
-        flxCpElm->SetTextMatrix(row, CcMstPrice, CStr(GetPartsPrice(item, c.PartsNm, c.Form, c.PartsCd, status)));
-        return Val(c.Price);
-    });
+    ShowPartLines(LineTab(TabCpElm), Lines, &clsCsCmpltElmt::EstItemNo, true);
 }
 
 clsCsMakeElmt frmCsEstimate::MakeElmtOfRow(int Row) const
@@ -474,18 +454,7 @@ clsCsMakeElmt frmCsEstimate::MakeElmtOfRow(int Row) const
     return m;
 }
 
-clsCsCmpltElmt frmCsEstimate::CmpltElmtOfRow(int Row) const
-{
-    auto text = [&](int c) { return RTrim(flxCpElm->TextMatrix(Row, c)); };
-    clsCsCmpltElmt p;
-    p.PartsNm = text(CcPartsNm);
-    p.Form = text(CcForm);
-    p.PartsCd = text(CcPartsCd);
-    p.MakerNm = text(CcMaker);
-    p.Suryo = text(CcSuryo);
-    p.Price = text(CcPrice);
-    return p;
-}
+clsCsCmpltElmt frmCsEstimate::CmpltElmtOfRow(int Row) const { return PartOfRow<clsCsCmpltElmt>(flxCpElm, Row); }
 
 void frmCsEstimate::StoreMakeElmtLines(QList<clsCsMakeElmt> &Lines) const
 {

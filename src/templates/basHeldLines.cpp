@@ -51,6 +51,18 @@ int BeginShowLines(const LinePage &page)
     return n;
 }
 
+int BeginShowElementLines(const LinePage &page, bool typedNames, ItemRowTexts &item)
+{
+    const int n = BeginShowLines(page);
+    if (n == 0)
+        return 0;
+    item = ItemRowOf(page.Items, n);
+    // The element grids' first two columns: 一括選択 and 製作要素.
+    page.Grid->SetColComboList(1, MakeElmtBulkList(item.Item, item.PickKbn));
+    page.Grid->SetColComboList(2, MakeElmtNameList(item.Item, item.PickKbn, typedNames));
+    return n;
+}
+
 void EmptyLinePage(const LinePage &page)
 {
     page.Grid->ClearData();

@@ -5,20 +5,21 @@
 // them in again. An item with more lines than the grid's usual rows makes the grid grow while it
 // is on view, so no line is ever left behind.
 //
-// Also here: the sum of line amounts as the estimate totals take it (running sum rounded after
-// each addition), and the renumbering of loaded lines that follows their items into the rows
-// the items are shown in.
+// Also here: the parts page, alike in both editors; the sum of line amounts as the estimate
+// totals take it (running sum rounded after each addition); and the renumbering of loaded lines
+// that follows their items into the rows the items are shown in.
 #pragma once
 
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
+#include "prices/basTessavik.h"
 #include "templates/basItemGrid.h"
+#include "templates/basLineLists.h"
 
 #include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <algorithm>
 #include <cstdint>
 
@@ -51,6 +52,10 @@ void SizeLineGrid(const LinePage &page, int dataRows);
 // sum ("0"). Answers that item's number with its labels filled, or 0 when no item is chosen (the
 // grid then back at its usual rows).
 int BeginShowLines(const LinePage &page);
+
+// BeginShowLines on an element page, with the page's lists for the item (its elements typed
+// besides chosen when typedNames); item receives the texts of the item's row.
+int BeginShowElementLines(const LinePage &page, bool typedNames, ItemRowTexts &item);
 
 // The page with no item on view: no cells, the usual rows, empty labels and the sum "0".
 void EmptyLinePage(const LinePage &page);
@@ -117,6 +122,50 @@ void ParkLinePage(const LinePage &page, QList<Line> &held, QString Line::*itemNo
     EmptyLinePage(page);
 }
 
+// The columns of the parts grid of both editors; PgUnit is the hidden unit price of 価格部品.
+enum PartsGridCol : int { PgSel = 1, PgPartsNm, PgForm, PgPartsCd, PgMaker, PgSuryo, PgUnit, PgPrice };
+
+// Puts the item chosen on a parts page on view: the page's lists for the item's 種目 (the names
+// typed besides chosen when typedNames) and its held part lines with the unit price of 価格部品
+// in use (0 for a part it does not list).
+template <class Part>
+void ShowPartLines(const LinePage &page, QList<Part> &held, QString Part::*itemNo, bool typedNames)
+{
+    const int n = BeginShowLines(page);
+    if (n == 0)
+        return;
+    FlexGrid *g = page.Grid;
+    const QString item = ItemRowOf(page.Items, n).Item;
+    g->SetColComboList(PgSel, PartsBulkList(item));
+    g->SetColComboList(PgPartsNm, PartsNameList(item, typedNames));
+    MoveLinesToGrid(page, held, itemNo, n, [&](int row, const Part &p) {
+        g->SetTextMatrix(row, PgPartsNm, p.PartsNm);
+        g->SetTextMatrix(row, PgForm, p.Form);
+        g->SetTextMatrix(row, PgPartsCd, p.PartsCd);
+        g->SetTextMatrix(row, PgMaker, p.MakerNm);
+        g->SetTextMatrix(row, PgSuryo, p.Suryo);
+        g->SetTextMatrix(row, PgPrice, p.Price);
+        int16_t status = 0;
+        g->SetTextMatrix(row, PgUnit, CStr(GetPartsPrice(item, p.PartsNm, p.Form, p.PartsCd, status)));
+        return CCur(Val(p.Price));
+    });
+}
+
+// The part line of a parts grid row (texts right-trimmed; no keys).
+template <class Part>
+Part PartOfRow(const FlexGrid *grid, int row)
+{
+    auto text = [&](int c) { return RTrim(grid->TextMatrix(row, c)); };
+    Part p;
+    p.PartsNm = text(PgPartsNm);
+    p.Form = text(PgForm);
+    p.PartsCd = text(PgPartsCd);
+    p.MakerNm = text(PgMaker);
+    p.Suryo = text(PgSuryo);
+    p.Price = text(PgPrice);
+    return p;
+}
+
 // The sum of the lines' amounts as the estimate totals take it: each amount (the leading number
 // of its text; an empty text counts 0) is added in turn, and after each addition the running sum
 // becomes the nearest whole number (a half to the even one). A running sum beyond 32 bits raises
@@ -131,16 +180,16 @@ int32_t SumLinePrices(const QList<Line> &lines, QString Line::*price)
 }
 
 // Stored items show in rows 1 to n in their order, whatever numbers they were stored under
-// (itemNos, in that order); their lines follow them to those rows, never under another item.
-template <class Line>
-void LinesFollowItemRows(const QStringList &itemNos, QList<Line> &lines, QString Line::*itemNo)
+// (their field itemNo); their lines follow them to those rows, never under another item.
+template <class Item, class Line>
+void LinesFollowItemRows(const QList<Item> &items, QString Item::*itemNo, QList<Line> &lines, QString Line::*lineItemNo)
 {
     QHash<int, int> rowOf;
-    for (int i = 0; i < itemNos.size() && i < ItemGridRows; ++i)
-        rowOf.insert(static_cast<int>(Val(itemNos[i])), i + 1);
+    for (int i = 0; i < items.size() && i < ItemGridRows; ++i)
+        rowOf.insert(static_cast<int>(Val(items[i].*itemNo)), i + 1);
     for (Line &l : lines) {
-        const int no = LineItemOf(l, itemNo);
+        const int no = LineItemOf(l, lineItemNo);
         if (rowOf.contains(no) && rowOf.value(no) != no)
-            l.*itemNo = QString::number(rowOf.value(no));
+            l.*lineItemNo = QString::number(rowOf.value(no));
     }
 }

@@ -45,6 +45,12 @@ bool IsItemRow(const FlexGrid *items, int row)
         && !RTrim(items->TextMatrix(row, IgPickKbn)).isEmpty();
 }
 
+ItemRowTexts ItemRowOf(const FlexGrid *items, int row)
+{
+    auto text = [&](int c) { return RTrim(items->TextMatrix(row, c)); };
+    return {text(IgItem), text(IgPickKbn), text(IgName), text(IgForm), text(IgPickStyle)};
+}
+
 QString ItemDescription(const FlexGrid *items, int row)
 {
     const QString sep = QStringLiteral(" / ");

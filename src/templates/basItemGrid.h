@@ -13,6 +13,11 @@ constexpr int ItemGridRows = 5;
 
 // Whether data row row is an item: its 種目 and 採型区分 (right-trimmed) both hold text.
 bool IsItemRow(const FlexGrid *items, int row);
+// The texts of an item row, right-trimmed; PickStyle is the stored 採型/採寸 code.
+struct ItemRowTexts {
+    QString Item, PickKbn, Name, Form, PickStyle;
+};
+ItemRowTexts ItemRowOf(const FlexGrid *items, int row);
 // The item of that row as the line pages name it: 種目, 採型区分, 名称, 形式 and the shown names
 // of 採型/採寸 and 交付/修理, joined by " / ".
 QString ItemDescription(const FlexGrid *items, int row);

@@ -459,11 +459,8 @@ bool frmMsEstimate::LoadMstEstimate()
     Shared<clsMstMakeElmtManager>().GetList(m_mkElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
     Shared<clsMstCmpltElmtManager>().GetList(m_cpElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
     // Item i shows in row i; its lines follow it there, whatever number it was stored under.
-    QStringList itemNos;
-    for (const clsMstItem &i : std::as_const(items))
-        itemNos << i.ProductItemNo;
-    LinesFollowItemRows(itemNos, m_mkElms, &clsMstMakeElmt::ProductItemNo);
-    LinesFollowItemRows(itemNos, m_cpElms, &clsMstCmpltElmt::ProductItemNo);
+    LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_mkElms, &clsMstMakeElmt::ProductItemNo);
+    LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_cpElms, &clsMstCmpltElmt::ProductItemNo);
     ShowHeader(h);
     ShowItems(items);
     ResetLinePages();

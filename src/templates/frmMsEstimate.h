@@ -188,7 +188,6 @@ private:
     void SetCpElmItemList(QList<clsMstCmpltElmt> &store);
     void ShowCpElms(QList<clsMstCmpltElmt> &store);
     void KeepCpElms(QList<clsMstCmpltElmt> &lines);
-    clsMstCmpltElmt CpElmOfRow(int row) const;
     void SetCpElmFormList(const QString &item, const QString &partsNm);
     void SetCpElmPartsCdList(const QString &item, const QString &partsNm, const QString &form);
     void SetCpElmForm(int row);

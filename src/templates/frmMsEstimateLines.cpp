@@ -23,6 +23,11 @@
 namespace {
 
 const QChar kTab = QLatin1Char('\t');
+
+// The grids are laid out as the shared line pages read them.
+static_assert(int(frmMsEstimate::IcItem) == IgItem && int(frmMsEstimate::IcGrantRepair) == IgGrantRepair);
+static_assert(int(frmMsEstimate::McSel) == 1 && int(frmMsEstimate::McMakeElmt) == 2);
+static_assert(int(frmMsEstimate::CcPartsNm) == PgPartsNm && int(frmMsEstimate::CcPrice) == PgPrice);
 const QString kClasses[3] = {QStringLiteral("小人"), QStringLiteral("中人"), QStringLiteral("大人")};
 
 QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
@@ -74,7 +79,8 @@ void frmMsEstimate::ParkLinePage(int page)
     if (page == PageMkElm)
         ::ParkLinePage(Page(page), m_mkElms, &clsMstMakeElmt::ProductItemNo, [this](int r) { return MkElmOfRow(r); });
     else
-        ::ParkLinePage(Page(page), m_cpElms, &clsMstCmpltElmt::ProductItemNo, [this](int r) { return CpElmOfRow(r); });
+        ::ParkLinePage(Page(page), m_cpElms, &clsMstCmpltElmt::ProductItemNo,
+                       [this](int r) { return PartOfRow<clsMstCmpltElmt>(flxCpElm, r); });
 }
 
 // Number cells take digits, signs and commas only; a paste of anything else pastes nothing.
@@ -116,16 +122,10 @@ void frmMsEstimate::SetMkElmMaterialsList(const QString &item, const QString &pi
 void frmMsEstimate::ShowMkElms(QList<clsMstMakeElmt> &store)
 {
     const LinePage page = Page(PageMkElm);
-    const int n = BeginShowLines(page);
+    ItemRowTexts it;
+    const int n = BeginShowElementLines(page, false, it);
     if (n == 0)
         return;
-    const QString item = RTrim(flxItem->TextMatrix(n, IcItem));
-    const QString pickKbn = RTrim(flxItem->TextMatrix(n, IcPickKbn));
-    const QString name = RTrim(flxItem->TextMatrix(n, IcName));
-    const QString form = RTrim(flxItem->TextMatrix(n, IcForm));
-    const QString style = RTrim(flxItem->TextMatrix(n, IcPickStyle));
-    flxMkElm->SetColComboList(McSel, MakeElmtBulkList(item, pickKbn));
-    flxMkElm->SetColComboList(McMakeElmt, MakeElmtNameList(item, pickKbn, false));
     // A shown line keeps its stored amounts; its unit prices are those of the tables in use.
     MoveLinesToGrid(page, store, &clsMstMakeElmt::ProductItemNo, n, [&](int row, const clsMstMakeElmt &m) {
         flxMkElm->SetTextMatrix(row, McMakeElmt, m.MakeElmt);
@@ -138,8 +138,8 @@ void frmMsEstimate::ShowMkElms(QList<clsMstMakeElmt> &store)
         for (int k = 0; k < 3; ++k) {
             int16_t status = 0;
             flxMkElm->SetTextMatrix(row, unitCols[k],
-                                    CStr(GetKakakuPrice(item, pickKbn, name, form, style, m.MakeElmt, m.Materials,
-                                                        kClasses[k], status)));
+                                    CStr(GetKakakuPrice(it.Item, it.PickKbn, it.Name, it.Form, it.PickStyle, m.MakeElmt,
+                                                        m.Materials, kClasses[k], status)));
         }
         return CCur(Val(m.PriceBig));
     });
@@ -332,42 +332,13 @@ void frmMsEstimate::SetCpElmPartsCdList(const QString &item, const QString &part
 
 void frmMsEstimate::ShowCpElms(QList<clsMstCmpltElmt> &store)
 {
-    const LinePage page = Page(PageCpElm);
-    const int n = BeginShowLines(page);
-    if (n == 0)
-        return;
-    const QString item = RTrim(flxItem->TextMatrix(n, IcItem));
-    flxCpElm->SetColComboList(CcSel, PartsBulkList(item));
-    flxCpElm->SetColComboList(CcPartsNm, PartsNameList(item, false));
-    MoveLinesToGrid(page, store, &clsMstCmpltElmt::ProductItemNo, n, [&](int row, const clsMstCmpltElmt &c) {
-        flxCpElm->SetTextMatrix(row, CcPartsNm, c.PartsNm);
-        flxCpElm->SetTextMatrix(row, CcForm, c.Form);
-        flxCpElm->SetTextMatrix(row, CcPartsCd, c.PartsCd);
-        flxCpElm->SetTextMatrix(row, CcMaker, c.MakerNm);
-        flxCpElm->SetTextMatrix(row, CcSuryo, c.Suryo);
-        flxCpElm->SetTextMatrix(row, CcPrice, c.Price);
-        int16_t status = 0;
-        flxCpElm->SetTextMatrix(row, CcUnit, CStr(GetPartsPrice(item, c.PartsNm, c.Form, c.PartsCd, status)));
-        return CCur(Val(c.Price));
-    });
-}
-
-clsMstCmpltElmt frmMsEstimate::CpElmOfRow(int r) const
-{
-    auto text = [&](int c) { return RTrim(flxCpElm->TextMatrix(r, c)); };
-    clsMstCmpltElmt c;
-    c.PartsNm = text(CcPartsNm);
-    c.Form = text(CcForm);
-    c.PartsCd = text(CcPartsCd);
-    c.MakerNm = text(CcMaker);
-    c.Suryo = text(CcSuryo);
-    c.Price = text(CcPrice);
-    return c;
+    ShowPartLines(Page(PageCpElm), store, &clsMstCmpltElmt::ProductItemNo, false);
 }
 
 void frmMsEstimate::KeepCpElms(QList<clsMstCmpltElmt> &lines)
 {
-    KeepGridLines(Page(PageCpElm), lines, &clsMstCmpltElmt::ProductItemNo, [this](int r) { return CpElmOfRow(r); });
+    KeepGridLines(Page(PageCpElm), lines, &clsMstCmpltElmt::ProductItemNo,
+                  [this](int r) { return PartOfRow<clsMstCmpltElmt>(flxCpElm, r); });
 }
 
 void frmMsEstimate::flxCpElm_BeforeEdit(int row, int col, bool *cancel)
