@@ -1,6 +1,5 @@
 #include "reports/opinions/repCsEstOpinionFrame.h"
 
-#include "platform/runtime/Runtime.h"
 
 namespace {
 
@@ -17,15 +16,6 @@ repCsEstOpinionFrame::repCsEstOpinionFrame(const QString &layoutName, std::vecto
     SetCopiedFields(std::move(fields));
 }
 
-const repCsEstOpinionFrame::FitRow &repCsEstOpinionFrame::FitFor(const std::vector<FitRow> &rows, const QString &text)
-{
-    const int n = LenB(text);
-    for (const FitRow &row : rows)
-        if (n <= row.MaxBytes)
-            return row;
-    return rows.back();
-}
-
 std::vector<QString> repCsEstOpinionFrame::Type1Fields()
 {
     return {QStringLiteral("CustAddr"), QStringLiteral("CustNm"),    QStringLiteral("Birth"),
@@ -36,15 +26,21 @@ std::vector<QString> repCsEstOpinionFrame::Type1Fields()
             QStringLiteral("DelvMM"),   QStringLiteral("DelvDD")};
 }
 
-std::vector<repCsEstOpinionFrame::FontFit> repCsEstOpinionFrame::Type1Fits(bool b5)
+repCsEstOpinionFrame::FontFit repCsEstOpinionFrame::DeviceFit(bool b5)
 {
     const QString estNm = QStringLiteral("EstNm"), estBox = QStringLiteral("txtEstNm");
+    if (b5)
+        return {estNm, estBox, {{12, 38, kCentre}, {10, 46, kCentre}, {9, 50, kCentre}, {8, kLonger, kLeft}}};
+    return {estNm, estBox, {{14, 32, kCentre}, {12, 40, kCentre}, {10, 48, kCentre}, {9, 54, kCentre}, {8, kLonger, kLeft}}};
+}
+
+std::vector<repCsEstOpinionFrame::FontFit> repCsEstOpinionFrame::Type1Fits(bool b5)
+{
     const QString disease = QStringLiteral("DiseaseNm"), diseaseBox = QStringLiteral("txtDiseaseNm");
     if (b5)
-        return {{estNm, estBox, {{12, 38, kCentre}, {10, 46, kCentre}, {9, 50, kCentre}, {8, kLonger, kLeft}}},
+        return {DeviceFit(true),
                 {disease, diseaseBox, {{12, 32, kCentre}, {10, 38, kCentre}, {9, 42, kCentre}, {8, kLonger, kLeft}}}};
-    return {{estNm, estBox,
-             {{14, 32, kCentre}, {12, 40, kCentre}, {10, 48, kCentre}, {9, 54, kCentre}, {8, kLonger, kLeft}}},
+    return {DeviceFit(false),
             {disease, diseaseBox,
              {{14, 28, kCentre}, {12, 34, kCentre}, {10, 40, kCentre}, {9, 46, kCentre}, {8, kLonger, kLeft}}}};
 }
@@ -53,11 +49,6 @@ void repCsEstOpinionFrame::SectionBeforePrint(ReportSection &section)
 {
     if (section.Kind != SectionKind::Detail)
         return;
-    for (const FontFit &fit : m_fits) {
-        const FitRow &row = FitFor(fit.Rows, Fields(fit.Field).Value());
-        ReportControl &box = Controls(fit.Box);
-        box.FontSize = row.Size;
-        if (row.Align)
-            box.Alignment = *row.Align;
-    }
+    for (const FontFit &fit : m_fits)
+        ReportFontFit::Apply(*this, fit);
 }

@@ -26,6 +26,28 @@ QString Squeezed(QString text)
     return text;
 }
 
+// Whether a text printed. A bold text in a face without a bold style is drawn twice, a fraction
+// of a point apart, and pdftotext may interleave the two copies ("医師が医師が証明する証明する欄欄"):
+// such a text counts as printed when its characters follow in order within three times its
+// length.
+bool Printed(const QString &printed, const QString &text, bool bold)
+{
+    if (printed.contains(text))
+        return true;
+    if (!bold || text.isEmpty())
+        return false;
+    for (qsizetype start = printed.indexOf(text.front()); start >= 0; start = printed.indexOf(text.front(), start + 1)) {
+        const qsizetype end = std::min(printed.size(), start + 3 * text.size());
+        qsizetype matched = 0;
+        for (qsizetype i = start; i < end && matched < text.size(); ++i)
+            if (printed[i] == text[matched])
+                ++matched;
+        if (matched == text.size())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void UsePrintQueue(const QString &section, const QStringList &keys)
@@ -52,14 +74,18 @@ void ExpectPaperMatches(const PrintedPdf &pdf, const Report &report, const QStri
         EXPECT_LE(std::abs(read.height() - paper.height()), kPaperSlack) << "page " << i + 1;
         // Each page carries the texts of its page of the report that lie on the sheet (texts in
         // one line; pdftotext lays wrapped and vertical ones out by the sheet, not by the box).
+        // The words of a text spaced apart are looked for one by one: pdftotext may put a word
+        // on the line of a taller neighbour.
+        static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
         const QString printed = Squeezed(pdf.pages[i].text);
         const Page &page = model.pages[static_cast<size_t>(i % model.PageCount())];
         for (const PageItem &it : page.items) {
             if (it.kind != PageItem::Text || it.wrap || it.vertical || Squeezed(it.text).isEmpty()
                 || !Sheet(page).contains(it.rect))
                 continue;
-            EXPECT_TRUE(printed.contains(Squeezed(it.text)))
-                << "page " << i + 1 << ": " << it.name.toStdString() << " \"" << it.text.toStdString() << "\" not printed";
+            for (const QString &word : it.text.split(space, Qt::SkipEmptyParts))
+                EXPECT_TRUE(Printed(printed, word, it.bold)) << "page " << i + 1 << ": " << it.name.toStdString()
+                                                             << " \"" << it.text.toStdString() << "\" not printed";
         }
     }
     EXPECT_FALSE(pdf.fonts.isEmpty());
