@@ -209,8 +209,9 @@ bool frmCsEstimate::InitEstimate()
         ClearControls(this);
         for (FlexGrid *g : {flxIns, flxItem, flxPrint})
             g->ClearData();
-        EmptyLineTab(TabMkElm);
-        EmptyLineTab(TabCpElm);
+        // No item on view; the item switches keep their lists until a line tab is entered.
+        EmptyLinePage(LineTab(TabMkElm));
+        EmptyLinePage(LineTab(TabCpElm));
         CsMkElms.clear();
         CsCpElms.clear();
         for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3})

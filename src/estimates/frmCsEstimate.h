@@ -17,7 +17,8 @@
 //   frmCsEstimate.cpp          frame: loading, modes, set-up, the clearing commands, tab change,
 //                              edited state, closing
 //   frmCsEstimateLayout.cpp    the controls of the header and the six tabs
-//   frmCsEstimateLoad.cpp      a stored estimate on the screen, the totals
+//   frmCsEstimateLoad.cpp      a stored estimate on the screen, the lines of the item on view,
+//                              the totals
 //   frmCsEstimateSave.cpp      saving and deleting
 //   frmCsEstimateItems.cpp     the item grid, its lists, the estimate name, the item picture
 //   frmCsEstimateLines.cpp     the element and parts grids, the row buttons

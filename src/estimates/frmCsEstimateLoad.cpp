@@ -29,7 +29,6 @@
 #include "templates/basLineLists.h"
 #include "templates/clsMstEstimateManager.h"
 #include "ui/basControlUtil.h"
-#include "ui/basFocusEvents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,12 +40,12 @@
 namespace {
 
 const QString kAutoNumber = QStringLiteral("(自動採番)");
+const QString kAmount = QStringLiteral("#,##0");
 
 // The grids are laid out as the shared line pages read them.
 static_assert(int(frmCsEstimate::IcItem) == IgItem && int(frmCsEstimate::IcGrantRepair) == IgGrantRepair);
 static_assert(int(frmCsEstimate::McSel) == 1 && int(frmCsEstimate::McMakeElmt) == 2);
 static_assert(int(frmCsEstimate::CcPartsNm) == PgPartsNm && int(frmCsEstimate::CcPrice) == PgPrice);
-const QString kAmount = QStringLiteral("#,##0");
 
 QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
 

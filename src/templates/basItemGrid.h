@@ -1,6 +1,7 @@
-// What the two estimate editors share about their item grids: the fixed column lists of the
-// five-row item grid (一括選択, 種目, 採型/採寸, 交付/修理 in columns 1, 2, 6 and 7), and the
-// folders and file types of the pictures and texts shown beside it for an item's 種目.
+// What the two estimate editors share about their item grids: the columns, which rows are items
+// and how an item is named on the line pages, the fixed column lists of the five-row item grid
+// (一括選択, 種目, 採型/採寸, 交付/修理 in columns 1, 2, 6 and 7), and the folders and file types of
+// the pictures and texts shown beside it for an item's 種目.
 #pragma once
 
 #include <QString>

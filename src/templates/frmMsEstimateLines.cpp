@@ -17,17 +17,15 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <algorithm>
-#include <functional>
 
 namespace {
-
-const QChar kTab = QLatin1Char('\t');
 
 // The grids are laid out as the shared line pages read them.
 static_assert(int(frmMsEstimate::IcItem) == IgItem && int(frmMsEstimate::IcGrantRepair) == IgGrantRepair);
 static_assert(int(frmMsEstimate::McSel) == 1 && int(frmMsEstimate::McMakeElmt) == 2);
 static_assert(int(frmMsEstimate::CcPartsNm) == PgPartsNm && int(frmMsEstimate::CcPrice) == PgPrice);
+
+const QChar kTab = QLatin1Char('\t');
 const QString kClasses[3] = {QStringLiteral("小人"), QStringLiteral("中人"), QStringLiteral("大人")};
 
 QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }

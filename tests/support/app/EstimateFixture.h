@@ -17,7 +17,8 @@
 // The chart names its ordering institution 架空中央病院 (code H0042, with the doctors 模擬 医師 and
 // 試験 花子); 社保 and 生活保護 bill the billing parties 架空市社会保険事務所 (S0001) and
 // 架空市福祉事務所 (F0001), 自己負担 the customer by name (請求先No 0). StoreSampleEstimate stores
-// them too. The items and lines are those of the price fixture (PriceFixture).
+// them too. The items are rows of the price fixture (PriceFixture), which prices some of their
+// lines (基本価格, ソケット, 支柱, 半月, 加算 and the parts K-100 and A-1) and not the others.
 // The options change the discounts and the tax rate (totals and claims follow), leave out one
 // kind of line, add a third item (骨格構造義足 下腿義足 PTB式, 採型採寸 "0", two element lines
 // 235,000 yen, no parts) or bill two parties only (社保 the rest and 自己負担 a tenth).
