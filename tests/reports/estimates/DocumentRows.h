@@ -13,11 +13,12 @@
 #include <QMap>
 #include <vector>
 
-// The rows of a document of the estimate (kind 1 the 見積書) for the chosen claims, one copy.
-inline Recordset BuiltRows(const SampleEstimate &s, const QList<int32_t> &claims, int kind = 1)
+// The rows of a document of the estimate (kind 1 the 見積書, 4 the 請求書) for the chosen claims,
+// in so many copies.
+inline Recordset BuiltRows(const SampleEstimate &s, const QList<int32_t> &claims, int kind = 1, int copies = 1)
 {
     Recordset rs;
-    clsReportManager().GetCsEstimateData(kind, 1, claims, s.Est, s.Cust, s.Items, s.MkElms, s.CpElms, s.Asks, rs);
+    clsReportManager().GetCsEstimateData(kind, copies, claims, s.Est, s.Cust, s.Items, s.MkElms, s.CpElms, s.Asks, rs);
     rs.MoveFirst();
     return rs;
 }
@@ -72,6 +73,20 @@ inline Recordset ClaimLines(const std::vector<std::pair<int, int>> &claims)
         for (int i = 0; i < count; ++i)
             lines.push_back({askNo});
     return DocumentRows(lines);
+}
+
+// Runs of equal values: {"1001", "1001", "2003"} gives {"1001×2", "2003×1"}.
+inline QStringList Runs(const QStringList &values)
+{
+    QStringList runs;
+    for (int i = 0; i < values.size();) {
+        int j = i;
+        while (j < values.size() && values[j] == values[i])
+            ++j;
+        runs << QStringLiteral("%1×%2").arg(values[i]).arg(j - i);
+        i = j;
+    }
+    return runs;
 }
 
 // EstimateFixture with the report engine connected as at start-up (previews through the modal
