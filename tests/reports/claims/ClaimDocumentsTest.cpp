@@ -5,7 +5,6 @@
 #include "reports/estimates/DocumentRows.h"
 
 #include "core/basMain.h"
-#include "platform/db/Connection.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/claims/repCsEstAskA4.h"
@@ -64,33 +63,11 @@ Recordset Blocks(const std::vector<Block> &blocks)
     return DocumentRows(lines);
 }
 
-// Text of n bytes: full-width characters, and a half-width one for an odd count.
-QString Bytes(int n)
-{
-    return QString(n / 2, QChar(u'膝')) + (n % 2 ? QStringLiteral("A") : QString());
-}
-
 const QString kClaim = QStringLiteral("請　求　書");
 const QString kCopy = QStringLiteral("請求書(控)");
 
 class ClaimDocumentsTest : public DocumentTest {
 protected:
-    // A system setting; a null text removes the row.
-    void SetSetting(int no, const QString &value)
-    {
-        Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = %1").arg(no));
-        if (!value.isNull())
-            Conn()->Execute(
-                QStringLiteral("INSERT INTO [システム設定] ([No], [設定値]) VALUES (%1, '%2')").arg(no).arg(value));
-    }
-    static std::unique_ptr<CsDocumentFrame> Laid(const Layout &layout, const Recordset &rows)
-    {
-        auto r = layout.make();
-        r->SetRecordset(rows);
-        EXPECT_TRUE(r->Run());
-        EXPECT_FALSE(r->EndedByReportedError());
-        return r;
-    }
     static QStringList Titles(const Report &r)
     {
         QStringList t;

@@ -43,12 +43,7 @@ Recordset Claims(const std::vector<std::pair<int, int>> &claims)
 class DocumentFrameTest : public DocumentTest {
 protected:
     // Setting 13 (rows per page); a null text removes the row.
-    void SetRowsPerPage(const QString &value)
-    {
-        Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = 13"));
-        if (!value.isNull())
-            Conn()->Execute(QStringLiteral("INSERT INTO [システム設定] ([No], [設定値]) VALUES (13, '%1')").arg(value));
-    }
+    void SetRowsPerPage(const QString &value) { SetSetting(13, value); }
 };
 
 TEST_F(DocumentFrameTest, RowsPerPageClaimsOnTheirOwnPagesAndTheGroupKey)
