@@ -13,6 +13,7 @@
 #include "reports/clsReportManager.h"
 
 #include <QMap>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,12 @@ inline Recordset ClaimLines(const std::vector<std::pair<int, int>> &claims)
 inline QString Bytes(int n)
 {
     return QString(n / 2, QChar(u'膝')) + (n % 2 ? QStringLiteral("A") : QString());
+}
+
+// Millimetres in twips, as the layout reader and the page set-up convert them.
+inline int Tw(double mm)
+{
+    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
 }
 
 // Runs of equal values: {"1001", "1001", "2003"} gives {"1001×2", "2003×1"}.
