@@ -6,6 +6,7 @@
 #include "reports/claims/CopyDocuments.h"
 
 #include "platform/report/ReportPreview.h"
+#include "reports/claims/repCsEstAskA4.h"
 #include "reports/claims/repCsEstPayA4.h"
 #include "support/app/RealPrint.h"
 
@@ -231,7 +232,7 @@ TEST_F(ReceiptDocumentsTest, ReceiptNumberAndAmountTexts)
 // (8 pt up to 18 bytes, 6 pt and condensed from 19; a shorter one after it keeps condensing)
 // and the person in charge (10 pt up to 19 bytes, 8 pt from 20), each from its own row on and
 // kept by the blank rows; the caption 担当義肢装具士 only with a person in charge, shown again
-// on a later receipt that has one.
+// on a later receipt that has one. The A4 claim with three accounts uses the same tables.
 TEST_F(ReceiptDocumentsTest, FontFitsOfLinesAndPersonInCharge)
 {
     SetSetting(13, "20");
@@ -262,7 +263,9 @@ TEST_F(ReceiptDocumentsTest, FontFitsOfLinesAndPersonInCharge)
     for (size_t i = 1; i < std::size(charges); ++i)
         rows.push_back({static_cast<int>(i + 1), {{"Charge1Nm", charges[i].name}}});
 
-    for (const Layout &layout : kLayouts) {
+    const Layout layouts[] = {kLayouts[0], kLayouts[1],
+                              {"repCsEstAskA4NoM2", [] { return std::make_unique<repCsEstAskA4NoM2>(); }, false}};
+    for (const Layout &layout : layouts) {
         SCOPED_TRACE(layout.name);
         const auto r = Laid(layout, DocumentRows(rows));
         ASSERT_EQ(r->Pages().PageCount(), 4);
