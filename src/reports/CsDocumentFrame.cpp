@@ -36,6 +36,19 @@ int32_t RowsPerPageOf(const QString &setting)
 
 } // namespace
 
+QString CsDocumentFrame::AmountText(const QString &value)
+{
+    return Format(value, QStringLiteral("#,##0")) + QStringLiteral("円");
+}
+
+QString CsDocumentFrame::LineAmountText(const QString &value)
+{
+    // Compared with 0 as a number: a text that is not one fails the row (type mismatch).
+    if (value.isEmpty() || CDbl(value) == 0)
+        return QString();
+    return Format(value, QStringLiteral("#,###"));
+}
+
 CsDocumentFrame::CsDocumentFrame(Options options)
     : ReportLayoutBase(QStringLiteral(":/reports/") + options.LayoutName + QStringLiteral(".layout"), options.LayoutName),
       m_options(std::move(options))
@@ -91,22 +104,32 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
     Fields(kGrpKey).SetValue(CStr(m_askNo) + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
     for (const FieldRule &rule : m_options.Fields) {
         const QString column = rule.Column.isEmpty() ? rule.Field : rule.Column;
-        switch (rule.How) {
-        case Fill::Copy: {
-            const Field f = rs.Fields(column);
-            Fields(rule.Field).SetRaw(f.IsNull() ? FieldValue() : FieldValue::FromText(f.Value()));
-            break;
-        }
-        case Fill::Prefixed:
-            Fields(rule.Field).SetValue(rule.Prefix + rs.Value(column));
-            break;
-        case Fill::Own:
-            FillField(rule, rs);
-            break;
+        if (rule.Optional && !rs.HasField(column)) {
+            Fields(rule.Field).SetValue(QString());
+        } else {
+            switch (rule.How) {
+            case Fill::Copy: {
+                const Field f = rs.Fields(column);
+                Fields(rule.Field).SetRaw(f.IsNull() ? FieldValue() : FieldValue::FromText(f.Value()));
+                break;
+            }
+            case Fill::Prefixed:
+                Fields(rule.Field).SetValue(rule.Prefix + rs.Value(column));
+                break;
+            case Fill::Own:
+                FillField(rule, rs);
+                break;
+            case Fill::Amount:
+                Fields(rule.Field).SetValue(AmountText(rs.Value(column)));
+                break;
+            case Fill::LineAmount:
+                Fields(rule.Field).SetValue(LineAmountText(rs.Value(column)));
+                break;
+            }
         }
         const QString text = Fields(rule.Field).Value();
         for (const LabelShownWith &l : m_options.Labels)
-            if (l.Field == rule.Field)
+            if (l.Field == rule.Field && (text.isEmpty() || !l.HideOnly))
                 Controls(l.Label).Visible = !text.isEmpty();
         for (const ReportFontFit::Fit &fit : m_options.Fits)
             if (fit.Field == rule.Field)

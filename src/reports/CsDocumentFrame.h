@@ -33,7 +33,7 @@
 //
 // Later layouts add what they need as further Options members, each off by default so that the
 // layouts built before are unchanged (a claim or receipt breaking on the column Copy as well as
-// AskNo, another GrpKey form, title by copy, rows per page less n, a column that may be missing).
+// AskNo, another GrpKey form, title by copy, rows per page less n).
 // They are never a copy of this frame.
 #pragma once
 
@@ -52,19 +52,27 @@ public:
                   // the control's output format, Null stays Null (prints nothing)
         Prefixed, // Prefix followed by the column's text ("見" + 見積番号)
         Own,      // the layout computes it (FillField)
+        Amount,   // a total as text: "#,##0" followed by "円" (0 gives "0円", -500 "-500円")
+        LineAmount, // a line's quantity or amount as text: "#,###" (-1234 gives "-1,234"), the
+                    // empty text for 0 or Null
     };
     // One report field and how it is filled; Column empty: the column of the field's name.
+    // Optional: a record set without the column fills the empty text (otherwise a missing
+    // column fails the fetch).
     struct FieldRule {
         QString Field;
         QString Column = QString();
         Fill How = Fill::Copy;
         QString Prefix = QString();
+        bool Optional = false;
     };
     // A label that shows on the rows whose field holds a text and hides where it is empty (it
-    // stays so for the blank rows after).
+    // stays so for the blank rows after). HideOnly: an empty field hides it, and no later row
+    // shows it again during the print.
     struct LabelShownWith {
         QString Label;
         QString Field;
+        bool HideOnly = false;
     };
     struct Options {
         // The layout file resources/reports/<LayoutName>.layout and the page set-up's section.
@@ -88,6 +96,10 @@ public:
     int32_t RowsPerPage() const { return m_rowsPerPage; }
     // The company record of the page headers (empty fields without row 1).
     const clsOffice &Office() const { return m_office; }
+
+    // The texts of Fill::Amount and Fill::LineAmount for a column's value ("" for Null).
+    static QString AmountText(const QString &value);
+    static QString LineAmountText(const QString &value);
 
 protected:
     // Reads the company record and the rows per page, applies the page set-up.

@@ -242,4 +242,24 @@ TEST_F(DocumentFrameTest, CompanyBlockFromRowOneOrEmptyWithoutIt)
     }
 }
 
+// The totals and line amounts that layouts print as texts (Fill::Amount, Fill::LineAmount).
+TEST_F(DocumentFrameTest, AmountAndLineAmountTexts)
+{
+    const struct {
+        QString value, amount, line;
+    } cases[] = {
+        {"0", "0円", ""},
+        {"1", "1円", "1"},
+        {"1234567", "1,234,567円", "1,234,567"},
+        {"-500", "-500円", "-500"},
+        {"-1234", "-1,234円", "-1,234"},
+        {"", "円", ""}, // Null
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        EXPECT_EQ(CsDocumentFrame::AmountText(c.value), c.amount);
+        EXPECT_EQ(CsDocumentFrame::LineAmountText(c.value), c.line);
+    }
+}
+
 } // namespace
