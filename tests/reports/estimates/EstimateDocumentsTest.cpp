@@ -54,7 +54,6 @@ protected:
 TEST_F(EstimateDocumentsTest, EveryPageCarriesTheHeaderLinesAndTotalsOfItsClaim)
 {
     const SampleEstimate s = MakeSampleEstimate();
-    const clsOffice company = SampleCompany();
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         const auto r = Laid(layout, BuiltRows(s, {1, 2}));
@@ -69,76 +68,36 @@ TEST_F(EstimateDocumentsTest, EveryPageCarriesTheHeaderLinesAndTotalsOfItsClaim)
             const Page &p = r->Pages().pages[static_cast<size_t>(page)];
             EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
 
-            const struct {
-                const char *control;
-                QString text;
-            } texts[] = {
-                {"lblTitle", "見　積　書"},
-                {"lblFixed1", "Ｎｏ．"}, {"txtEstNo", "見2026000042"},
-                {"txtClaim", claims[page]}, {"lblFixed2", "様"},
-                {"lblFixed3", "下記のとおり見積もりいたしました。"},
-                {"lblFixed4", "品名"}, {"txtEstName", "大腿義足・長下肢装具"},
-                {"lblFixed5", "金額"}, {"txtEstSum", "¥479,985"}, {"lblFixed17", "－"},
-                {"lblCharge", "担当義肢装具士"}, {"txtCharge", "装具 花子"},
-                {"lblFixed6", "氏名"}, {"txtCustNm", "見本　太郎"}, {"lblFixed18", "様分"},
-                {"lblFixed19", "No."}, {"txtCustNo", "2026000017"},
-                {"lblFixed7", "住所"}, {"txtZip", "〒123-4567"}, {"txtPref", "東京都"}, {"txtCity", "架空区"},
-                {"txtAddr1", "見本町1丁目2番3号"}, {"txtAddr2", "サンプルハイツ101"},
-                {"txtTel", "電話番号：03-1234-5678"}, {"txtSex", "性別：男"},
-                {"txtBirthday", "生年月日：昭和 33 年 7 月 15 日"}, {"txtFamilyType", "本人区分：家族"},
-                {"txtInsured", "被保険者名：見本 一郎"},
-                {"txtPrtDate", "令和　８年　１月１５日"},
-                {"lblTradeNm", company.TradeNm}, {"lblTradeNo", company.TradeNo},
-                {"lblOffice", company.office}, {"lblUserNm", company.UserNm},
-                {"lblOfficeAddr1", company.Addr1}, {"lblOfficeAddr2", company.Addr2},
-                {"lblFixed15", "ＴＥＬ"}, {"lblOfficeTel", company.Tel},
-                {"lblFixed16", "ＦＡＸ"}, {"lblOfficeFax", company.Fax},
-                {"lblFixed8", "品　名　・　仕　様"}, {"lblFixed9", "数量(個)"},
-                {"lblFixed10", "単価(円)"}, {"lblFixed11", "価格(円)"},
-                {"lblFixed12", "合　　　　計"}, {"txtTotal", "436,350"}, {"lblFixed20", "円"},
-                {"txtTaxRate", "10.00"}, {"lblFixed13", "％調整額"}, {"txtTax", "43,635"}, {"lblFixed21", "円"},
-                {"lblFixed14", "総   合   計"}, {"txtTotalPrice", "479,985"}, {"lblFixed22", ""},
-            };
-            for (const auto &t : texts)
-                EXPECT_EQ(p.TextsOf(t.control), QStringList{t.text}) << t.control;
-
-            // The 20 rows: 18 lines of the estimate, then two blank rows. Zero quantities, unit
-            // prices and prices leave their cells empty.
-            const QString b;
-            const struct {
-                const char *control;
-                QStringList cells;
-            } lines[] = {
-                {"txtElmt", {"基本価格", "ソケット", "懸垂装置", "膝継手", "足部", "仕上げ", "基本価格", "加算", "支柱", "半月",
-                             "足部", "ベルト", b, b, "完成用部品", "膝継手", "足部", "足継手", b, b}},
-                {"txtItem", {"殻構造義足", b, b, b, b, b, "下肢装具", b, b, b, b, b, b, b, b, b, b, b, b, b}},
-                {"txtPickStyle", {b, b, b, b, b, b, "採型", b, b, b, b, b, b, b, b, b, b, b, b, b}},
-                {"txtMaterials", {b, "熱硬化性樹脂", "シレジアバンド", "単軸遊動", "木製", "外装（発泡）", b, "膝継手（遊動式）",
-                                  "両側金属支柱", "金属", "足部覆い", "膝当て", b, b, b, b, b, b, b, b}},
-                {"txtSumTitle", {b, b, b, b, b, b, b, b, b, b, b, b, "小　　　計", b, b, b, b, b, b, b}},
-                {"txtSumCal", {b, b, b, b, b, b, b, b, b, b, b, b, b, "( 小計 × 95/100 )", b, b, b, b, b, b}},
-                {"txtPartsForm", {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, "単軸", "SACH足", "遊動", b, b}},
-                {"txtMakerNm", {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, "架空工業", "サンプル製作所", "サンプル製作所", b, b}},
-                {"txtPartsCd", {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, "K-100", "F-20", "A-1", b, b}},
-                {"txtSuryo", {"1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "1", "3", b, b, b, "1", "1", "2", b, b}},
-                {"txtUnit", {"150,000", "40,000", "8,000", "30,000", "6,000", "7,000", "60,000", "12,000", "20,000", "5,000",
-                             "5,500", "1,500", b, b, b, "50,000", "20,000", "6,000", b, b}},
-                {"txtPrice", {"150,000", "40,000", "8,000", "30,000", "6,000", "7,000", "60,000", "12,000", "40,000", "10,000",
-                              "5,500", "4,500", "373,000", "354,350", b, "50,000", "20,000", "12,000", b, b}},
-            };
-            for (const auto &l : lines)
-                EXPECT_EQ(p.TextsOf(l.control), l.cells) << l.control;
+            ExpectTexts(p, {
+                {"lblTitle", {"見　積　書"}},
+                {"lblFixed1", {"Ｎｏ．"}}, {"txtEstNo", {"見2026000042"}},
+                {"txtClaim", {claims[page]}}, {"lblFixed2", {"様"}},
+                {"lblFixed3", {"下記のとおり見積もりいたしました。"}},
+                {"lblFixed4", {"品名"}}, {"txtEstName", {"大腿義足・長下肢装具"}},
+                {"lblFixed5", {"金額"}}, {"txtEstSum", {"¥479,985"}}, {"lblFixed17", {"－"}},
+                {"lblCharge", {"担当義肢装具士"}}, {"txtCharge", {"装具 花子"}},
+                {"lblFixed6", {"氏名"}}, {"txtCustNm", {"見本　太郎"}}, {"lblFixed18", {"様分"}},
+                {"lblFixed19", {"No."}}, {"txtCustNo", {"2026000017"}},
+                {"lblFixed7", {"住所"}}, {"txtZip", {"〒123-4567"}}, {"txtPref", {"東京都"}}, {"txtCity", {"架空区"}},
+                {"txtAddr1", {"見本町1丁目2番3号"}}, {"txtAddr2", {"サンプルハイツ101"}},
+                {"txtTel", {"電話番号：03-1234-5678"}}, {"txtSex", {"性別：男"}},
+                {"txtBirthday", {"生年月日：昭和 33 年 7 月 15 日"}}, {"txtFamilyType", {"本人区分：家族"}},
+                {"txtInsured", {"被保険者名：見本 一郎"}},
+                {"txtPrtDate", {"令和　８年　１月１５日"}},
+                {"lblFixed8", {"品　名　・　仕　様"}}, {"lblFixed9", {"数量(個)"}},
+                {"lblFixed10", {"単価(円)"}}, {"lblFixed11", {"価格(円)"}},
+                {"lblFixed12", {"合　　　　計"}}, {"txtTotal", {"436,350"}}, {"lblFixed20", {"円"}},
+                {"txtTaxRate", {"10.00"}}, {"lblFixed13", {"％調整額"}}, {"txtTax", {"43,635"}}, {"lblFixed21", {"円"}},
+                {"lblFixed14", {"総   合   計"}}, {"txtTotalPrice", {"479,985"}}, {"lblFixed22", {""}},
+            });
+            ExpectTexts(p, SampleCompanyTexts());
+            // The 20 rows: 18 lines of the estimate, then two blank rows.
+            ExpectTexts(p, SampleLineCells());
         }
 
         // Places, sizes, alignment and weight as the layout has them.
         const Page &p = r->Pages().pages[0];
-        const struct {
-            const char *control;
-            int left, top, width, height;
-            double size;
-            HAlign align;
-            bool bold;
-        } places[] = {
+        ExpectPlaces(p, kLeft, {
             {"lblTitle", 3446, kHeader + 118, 3260, 567, 28, HAlign::Center, false},
             {"lblFixed1", 210, kHeader + 283, 795, 284, 12, HAlign::Left, true},
             {"txtEstNo", 992, kHeader + 283, 1984, 284, 12, HAlign::Left, true},
@@ -162,16 +121,7 @@ TEST_F(EstimateDocumentsTest, EveryPageCarriesTheHeaderLinesAndTotalsOfItsClaim)
             {"txtTaxRate", 6765, kFooter + 475, 750, 330, 10, HAlign::Right, false},
             {"lblFixed14", 6765, kFooter + 805, 1590, 330, 10, HAlign::Center, false},
             {"txtTotalPrice", 8415, kFooter + 805, 1560, 330, 10, HAlign::Right, false},
-        };
-        for (const auto &at : places) {
-            const PageItem *it = First(p, at.control);
-            ASSERT_NE(it, nullptr) << at.control;
-            EXPECT_EQ(it->rect, QRect(kLeft + at.left, at.top, at.width, at.height)) << at.control;
-            EXPECT_EQ(it->size, at.size) << at.control;
-            EXPECT_EQ(it->halign, at.align) << at.control;
-            EXPECT_EQ(it->bold, at.bold) << at.control;
-            EXPECT_EQ(it->family, "IPAGothic") << at.control;
-        }
+        });
         // The second detail row and the footer's rules.
         EXPECT_EQ(p.ItemsOf("txtPrice").at(1)->rect.top(), kDetail + 255);
         EXPECT_EQ(First(p, "linNoUsed13")->line, QLine(kLeft + 6795, kFooter + 455, kLeft + 10350, kFooter + 455));
@@ -187,12 +137,6 @@ TEST_F(EstimateDocumentsTest, EveryPageCarriesTheHeaderLinesAndTotalsOfItsClaim)
 
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(layout.name) + ".pdf")));
     }
-}
-
-// Text of n bytes: full-width characters, and a half-width one for an odd count.
-QString Bytes(int n)
-{
-    return QString(n / 2, QChar(u'膝')) + (n % 2 ? QStringLiteral("A") : QString());
 }
 
 // Each fit at its limits; a size stays for the rows after it until a fit sets it again.
