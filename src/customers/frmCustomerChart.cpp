@@ -188,17 +188,6 @@ void frmCustomerChart::cboLR_LostFocus()
     txtDiseaseNm->SetText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
 }
 
-// The valid doctors of every institution whose code begins with the code, most recently used
-// first; the doctor's name typed so far stays.
-void frmCustomerChart::RefillDoctors(const QString &code)
-{
-    const QString typed = cboDoctor->currentText();
-    SetCboDoctor(cboDoctor, QStringLiteral("[受注先No] IN (SELECT [受注先No] FROM [受注先] WHERE [受注先コード] LIKE '")
-                                + EscapeSql(code, true) + QStringLiteral("%') AND [有効Flg] = 0"));
-    cboDoctor->setCurrentIndex(-1);
-    cboDoctor->setEditText(typed);
-}
-
 void frmCustomerChart::txtOrderCd_LostFocus()
 {
     const QString code = RTrim(txtOrderCd->Text());
@@ -206,7 +195,7 @@ void frmCustomerChart::txtOrderCd_LostFocus()
         return;
     m_prevOrderCd = code;
     try {
-        RefillDoctors(code);
+        SetCboDoctorOfOrder(cboDoctor, code);
     } catch (...) {
         ShowError();
         return;
@@ -230,7 +219,7 @@ void frmCustomerChart::cmdOrderSelect_Click()
             txtOrderCd->SetText(values.at(1));
             txtOrderNm->SetText(values.at(2));
             m_prevOrderCd = RTrim(values.at(1));
-            RefillDoctors(RTrim(values.at(1)));
+            SetCboDoctorOfOrder(cboDoctor, RTrim(values.at(1)));
         }
     });
 }
