@@ -38,4 +38,15 @@ ReportFontFit::Fit ChargeFit()
     return {QStringLiteral("ChargeNm"), QStringLiteral("txtCharge"), {{10, 9}, {8, kLonger}}, Measure::HalfBytes, true};
 }
 
+void AddA4Fits(CsDocumentFrame::Options &options, bool fitClaim)
+{
+    if (fitClaim)
+        options.Fits.push_back(ClaimFit(18, 14, 13));
+    // The long part form and maker name condense as well (second setting 1).
+    options.Fits.push_back(PartsFormFit(14, 7));
+    options.Fits.push_back(MakerFit());
+    options.Fits.push_back(ChargeFit());
+    options.Labels.push_back({QStringLiteral("lblCharge"), QStringLiteral("ChargeNm")});
+}
+
 } // namespace CsEstimateTables

@@ -3,6 +3,7 @@
 // maker name and the person in charge.
 #pragma once
 
+#include "reports/CsDocumentFrame.h"
 #include "reports/ReportFontFit.h"
 
 #include <QString>
@@ -25,5 +26,9 @@ ReportFontFit::Fit MakerFit();
 // The person in charge on A4 (txtCharge): 10 pt up to 9 half bytes, 8 pt above; an empty name
 // leaves the box as it is.
 ReportFontFit::Fit ChargeFit();
+
+// The A4 documents' fits (the addressee's only when fitClaim) and their person in charge: the
+// caption lblCharge with a name, hidden without one.
+void AddA4Fits(CsDocumentFrame::Options &options, bool fitClaim);
 
 } // namespace CsEstimateTables

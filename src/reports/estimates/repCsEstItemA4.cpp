@@ -50,12 +50,7 @@ CsDocumentFrame::Options ItemA4Options()
     // The workers' accident other-items rows have no person in charge.
     o.Fields.push_back({QStringLiteral("ChargeNm"), QStringLiteral("Charge1Nm"), Fill::Copy, QString(), true});
     o.BlankFields = LineFields();
-
-    o.Fits.push_back(ClaimFit(18, 14, 13));
-    o.Fits.push_back(PartsFormFit(14, 7));
-    o.Fits.push_back(MakerFit());
-    o.Fits.push_back(ChargeFit());
-    o.Labels.push_back({QStringLiteral("lblCharge"), QStringLiteral("ChargeNm")});
+    AddA4Fits(o, true);
     return o;
 }
 

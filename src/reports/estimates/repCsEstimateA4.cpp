@@ -24,14 +24,7 @@ CsDocumentFrame::Options repCsEstimateA4::EstimateOptions(const QString &layoutN
         o.Fields.push_back({QString::fromUtf16(name)});
     o.Fields.push_back({QStringLiteral("ChargeNm"), QStringLiteral("Charge1Nm")});
     o.BlankFields = LineFields();
-
-    if (fitClaim)
-        o.Fits.push_back(ClaimFit(18, 14, 13));
-    // The long part form and maker name condense as well (second setting 1).
-    o.Fits.push_back(PartsFormFit(14, 7));
-    o.Fits.push_back(MakerFit());
-    o.Fits.push_back(ChargeFit());
-    o.Labels.push_back({QStringLiteral("lblCharge"), QStringLiteral("ChargeNm")});
+    AddA4Fits(o, fitClaim);
     return o;
 }
 

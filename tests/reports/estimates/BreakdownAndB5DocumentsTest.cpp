@@ -322,10 +322,6 @@ TEST_F(BreakdownAndB5DocumentsTest, B5AddressWithoutPostalCodeOrTurnedOff)
 // charge, whose caption an estimate without one hides for good.
 TEST_F(BreakdownAndB5DocumentsTest, FontFitsAndThePersonInCharge)
 {
-    struct Cell {
-        double size;
-        int code;
-    };
     const struct {
         const char *name;
         Make make;
@@ -341,60 +337,31 @@ TEST_F(BreakdownAndB5DocumentsTest, FontFitsAndThePersonInCharge)
     };
     for (const auto &layout : layouts) {
         SCOPED_TRACE(layout.name);
-        auto line = [](int ask, const QString &claim, const QString &charge, const QString &form = QString(),
-                       const QString &maker = QString()) {
-            return DocLine{ask, {{"ClaimNm", claim}, {"Charge1Nm", charge}, {"PartsForm", form}, {"MakerNm", maker}}};
-        };
         // Claim 1: the short addressee, a person in charge of 19 bytes; its lines fit the part
         // form (short, long, short again) and the maker name (18, 19, 20, 18 bytes).
         // Claim 2: the long addressee, 20 bytes in charge. Claim 3: nobody in charge. Claim 4:
         // 19 bytes again.
         const QString shortClaim = Bytes(layout.claimShort);
         const auto r = Laid(layout.make, DocumentRows({
-            line(1, shortClaim, Bytes(19), Bytes(layout.formShort), Bytes(18)),
-            line(1, shortClaim, Bytes(19), Bytes(layout.formLong), Bytes(19)),
-            line(1, shortClaim, Bytes(19), Bytes(layout.formShort - 1), Bytes(20)),
-            line(1, shortClaim, Bytes(19), QString(), Bytes(18)),
-            line(2, Bytes(layout.claimLong), Bytes(20)),
-            line(3, QStringLiteral("見本 太郎"), QString()),
-            line(4, QStringLiteral("見本 太郎"), Bytes(19)),
+            FitLine(1, shortClaim, Bytes(19), Bytes(layout.formShort), Bytes(18)),
+            FitLine(1, shortClaim, Bytes(19), Bytes(layout.formLong), Bytes(19)),
+            FitLine(1, shortClaim, Bytes(19), Bytes(layout.formShort - 1), Bytes(20)),
+            FitLine(1, shortClaim, Bytes(19), QString(), Bytes(18)),
+            FitLine(2, Bytes(layout.claimLong), Bytes(20)),
+            FitLine(3, QStringLiteral("見本 太郎"), QString()),
+            FitLine(4, QStringLiteral("見本 太郎"), Bytes(19)),
         }));
         ASSERT_EQ(r->Pages().PageCount(), 4);
         // Rows 1 to 4 of page 1, then a blank row (which keeps the last row's settings).
-        const Cell partForm[] = {{8, 2}, {layout.formSmall, 1}, {8, 2}, {8, 2}, {8, 2}};
-        const Cell maker[] = {{8, 2}, {6, 1}, {6, 1}, {8, 1}, {8, 1}};
-        const Page &p1 = r->Pages().pages[0];
-        for (size_t i = 0; i < std::size(partForm); ++i) {
-            SCOPED_TRACE(i + 1);
-            const PageItem *form = p1.ItemsOf("txtPartsForm").at(i);
-            const PageItem *name = p1.ItemsOf("txtMakerNm").at(i);
-            EXPECT_EQ(form->size, partForm[i].size);
-            EXPECT_EQ(form->alignmentCode, partForm[i].code);
-            EXPECT_EQ(name->size, maker[i].size);
-            EXPECT_EQ(name->alignmentCode, maker[i].code);
-        }
-
-        const double claim[] = {layout.claimNormal, layout.claimSmall, layout.claimNormal, layout.claimNormal};
-        // A4: 10 pt up to 19 bytes, 8 pt from 20, the caption with a name only. B5: 8.5 pt always;
-        // the caption hidden from claim 3 on.
-        const struct {
-            bool shown;
-            double size;
-            QString text;
-        } charge[] = {
-            {true, layout.a4 ? 10 : 8.5, Bytes(19)},
-            {true, layout.a4 ? 8 : 8.5, Bytes(20)},
-            {false, layout.a4 ? 8 : 8.5, ""},
-            {layout.a4, layout.a4 ? 10 : 8.5, Bytes(19)},
-        };
-        for (int page = 0; page < 4; ++page) {
-            SCOPED_TRACE(page + 1);
-            const Page &p = r->Pages().pages[static_cast<size_t>(page)];
-            EXPECT_EQ(First(p, "txtClaim")->size, claim[page]);
-            EXPECT_EQ(p.ItemsOf("lblCharge").size(), charge[page].shown ? 1u : 0u);
-            EXPECT_EQ(First(p, "txtCharge")->size, charge[page].size);
-            EXPECT_EQ(First(p, "txtCharge")->text, charge[page].text);
-        }
+        ExpectLineFits(r->Pages().pages[0], {{8, 2}, {layout.formSmall, 1}, {8, 2}, {8, 2}, {8, 2}},
+                       {{8, 2}, {6, 1}, {6, 1}, {8, 1}, {8, 1}});
+        // The person in charge: A4 10 pt up to 19 bytes, 8 pt from 20, the caption with a name
+        // only; B5 8.5 pt always, the caption hidden from claim 3 on.
+        const double normal = layout.claimNormal, small = layout.claimSmall;
+        ExpectHeaderFits(r->Pages(), {{normal, true, layout.a4 ? 10 : 8.5, Bytes(19)},
+                                      {small, true, layout.a4 ? 8 : 8.5, Bytes(20)},
+                                      {normal, false, layout.a4 ? 8 : 8.5, ""},
+                                      {normal, layout.a4, layout.a4 ? 10 : 8.5, Bytes(19)}});
     }
 }
 

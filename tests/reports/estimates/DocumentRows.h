@@ -147,6 +147,55 @@ inline void ExpectPlaces(const Page &p, int pageLeft, const std::vector<Place> &
     }
 }
 
+// A line of the fit tests: claim, addressee, person in charge, part form and maker name.
+inline DocLine FitLine(int ask, const QString &claim, const QString &charge, const QString &form = QString(),
+                       const QString &maker = QString())
+{
+    return DocLine{ask, {{"ClaimNm", claim}, {"Charge1Nm", charge}, {"PartsForm", form}, {"MakerNm", maker}}};
+}
+
+// A fitted box as a row printed it: font size and second setting.
+struct FitCell {
+    double size;
+    int code;
+};
+
+// The part form and the maker name of the first rows of a page, row by row.
+inline void ExpectLineFits(const Page &p, const std::vector<FitCell> &partForm, const std::vector<FitCell> &maker)
+{
+    for (size_t i = 0; i < partForm.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const PageItem *form = p.ItemsOf("txtPartsForm").at(i);
+        const PageItem *name = p.ItemsOf("txtMakerNm").at(i);
+        EXPECT_EQ(form->size, partForm[i].size);
+        EXPECT_EQ(form->alignmentCode, partForm[i].code);
+        EXPECT_EQ(name->size, maker.at(i).size);
+        EXPECT_EQ(name->alignmentCode, maker.at(i).code);
+    }
+}
+
+// A page's addressee size and its person in charge: caption shown or not, the name's size and text.
+struct HeaderFit {
+    double claim;
+    bool chargeShown;
+    double chargeSize;
+    QString chargeText;
+};
+
+inline void ExpectHeaderFits(const PageModel &pages, const std::vector<HeaderFit> &expected)
+{
+    ASSERT_EQ(pages.PageCount(), static_cast<int>(expected.size()));
+    for (size_t page = 0; page < expected.size(); ++page) {
+        SCOPED_TRACE(page + 1);
+        const Page &p = pages.pages[page];
+        const HeaderFit &e = expected[page];
+        EXPECT_EQ(p.ItemsOf("txtClaim").at(0)->size, e.claim);
+        EXPECT_EQ(p.ItemsOf("lblCharge").size(), e.chargeShown ? 1u : 0u);
+        EXPECT_EQ(p.ItemsOf("txtCharge").at(0)->size, e.chargeSize);
+        EXPECT_EQ(p.ItemsOf("txtCharge").at(0)->text, e.chargeText);
+    }
+}
+
 // Text of n bytes in the documents' code page: full-width characters, and a half-width one for
 // an odd count.
 inline QString Bytes(int n)

@@ -142,62 +142,33 @@ TEST_F(EstimateDocumentsTest, EveryPageCarriesTheHeaderLinesAndTotalsOfItsClaim)
 // Each fit at its limits; a size stays for the rows after it until a fit sets it again.
 TEST_F(EstimateDocumentsTest, FontFitsOfAddresseePartFormMakerAndPersonInCharge)
 {
-    auto line = [](int ask, const QString &claim, const QString &charge, const QString &form = QString(),
-                   const QString &maker = QString()) {
-        return DocLine{ask, {{"ClaimNm", claim}, {"Charge1Nm", charge}, {"PartsForm", form}, {"MakerNm", maker}}};
-    };
     // Claim 1: addressee of 29 bytes, person in charge of 9 full-width characters; its lines
     // fit the part form (14, 15 full-width characters) and the maker name (18, 19, 20 bytes).
     // Claim 2: 30 bytes, 10 characters. Claim 3: no person in charge. Claim 4: 9 characters.
     Recordset rows = DocumentRows({
-        line(1, Bytes(29), Bytes(18), Bytes(28), Bytes(18)),
-        line(1, Bytes(29), Bytes(18), Bytes(30), Bytes(19)),
-        line(1, Bytes(29), Bytes(18), Bytes(28), Bytes(20)),
-        line(1, Bytes(29), Bytes(18), QString(), Bytes(18)),
-        line(2, Bytes(30), Bytes(20)),
-        line(3, QStringLiteral("見本 太郎"), QString()),
-        line(4, QStringLiteral("見本 太郎"), Bytes(18)),
+        FitLine(1, Bytes(29), Bytes(18), Bytes(28), Bytes(18)),
+        FitLine(1, Bytes(29), Bytes(18), Bytes(30), Bytes(19)),
+        FitLine(1, Bytes(29), Bytes(18), Bytes(28), Bytes(20)),
+        FitLine(1, Bytes(29), Bytes(18), QString(), Bytes(18)),
+        FitLine(2, Bytes(30), Bytes(20)),
+        FitLine(3, QStringLiteral("見本 太郎"), QString()),
+        FitLine(4, QStringLiteral("見本 太郎"), Bytes(18)),
     });
-    struct Cell {
-        double size;
-        int code;
-    };
-    // Rows 1 to 4 of page 1, then a blank row (which keeps the last row's settings).
-    const Cell partForm[] = {{8, 2}, {7, 1}, {8, 2}, {8, 2}, {8, 2}};
-    const Cell maker[] = {{8, 2}, {6, 1}, {6, 1}, {8, 1}, {8, 1}};
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         rows.MoveFirst();
         const auto r = Laid(layout, rows);
         ASSERT_EQ(r->Pages().PageCount(), 4);
-        const Page &p1 = r->Pages().pages[0];
-        for (size_t i = 0; i < std::size(partForm); ++i) {
-            SCOPED_TRACE(i + 1);
-            const PageItem *form = p1.ItemsOf("txtPartsForm").at(i);
-            const PageItem *name = p1.ItemsOf("txtMakerNm").at(i);
-            EXPECT_EQ(form->size, partForm[i].size);
-            EXPECT_EQ(form->alignmentCode, partForm[i].code);
-            EXPECT_EQ(name->size, maker[i].size);
-            EXPECT_EQ(name->alignmentCode, maker[i].code);
-        }
-
-        // The addressee: 18 pt up to 29 bytes; 30 bytes 13 pt on the first layout only.
-        const double claim[] = {18, layout.second ? 18.0 : 13.0, 18, 18};
-        // The person in charge: 10 pt up to 9 full-width characters, 8 pt from 10; without one
+        // Rows 1 to 4 of page 1, then a blank row (which keeps the last row's settings).
+        ExpectLineFits(r->Pages().pages[0], {{8, 2}, {7, 1}, {8, 2}, {8, 2}, {8, 2}},
+                       {{8, 2}, {6, 1}, {6, 1}, {8, 1}, {8, 1}});
+        // The addressee: 18 pt up to 29 bytes; 30 bytes 13 pt on the first layout only. The
+        // person in charge: 10 pt up to 9 full-width characters, 8 pt from 10; without one
         // neither the caption nor a name prints and the box keeps its size.
-        const struct {
-            bool shown;
-            double size;
-            QString text;
-        } charge[] = {{true, 10, Bytes(18)}, {true, 8, Bytes(20)}, {false, 8, ""}, {true, 10, Bytes(18)}};
-        for (int page = 0; page < 4; ++page) {
-            SCOPED_TRACE(page + 1);
-            const Page &p = r->Pages().pages[static_cast<size_t>(page)];
-            EXPECT_EQ(First(p, "txtClaim")->size, claim[page]);
-            EXPECT_EQ(p.ItemsOf("lblCharge").size(), charge[page].shown ? 1u : 0u);
-            EXPECT_EQ(First(p, "txtCharge")->size, charge[page].size);
-            EXPECT_EQ(First(p, "txtCharge")->text, charge[page].text);
-        }
+        ExpectHeaderFits(r->Pages(), {{18, true, 10, Bytes(18)},
+                                      {layout.second ? 18.0 : 13.0, true, 8, Bytes(20)},
+                                      {18, false, 8, ""},
+                                      {18, true, 10, Bytes(18)}});
     }
 }
 
