@@ -182,6 +182,12 @@ void SetComboMaxBytes(QComboBox *combo, int maxBytes)
         edit->SetMaxLengthBytes(maxBytes);
 }
 
+void SetComboText(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text));
+    combo->setEditText(text);
+}
+
 FlexGrid *MakeEditGrid(QWidget *parent, const QString &name, int dataRows, const QStringList &headers,
                        const QList<int> &widthsTwips)
 {

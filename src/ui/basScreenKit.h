@@ -61,6 +61,9 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
 QComboBox *MakeTextCombo(QWidget *parent, const QString &name, int maxBytes);
 // Sets the byte limit of a combo made by MakeTextCombo.
 void SetComboMaxBytes(QComboBox *combo, int maxBytes);
+// Shows a text in a typed combo: the entry of that text selected when there is one, else the
+// text alone.
+void SetComboText(QComboBox *combo, const QString &text);
 
 // A member of a control array: the array's name as objectName and its index as property "Index".
 template <class W>
