@@ -26,8 +26,13 @@
 //   frmCsEstimatePrint.cpp     the print tab, printing, the partial-amount dialog
 #pragma once
 
+#include "customers/clsChart.h"
+#include "customers/clsCustomer.h"
 #include "estimates/clsCsCmpltElmt.h"
+#include "estimates/clsCsEstAsk.h"
 #include "estimates/clsCsMakeElmt.h"
+#include "masters/clsClaim.h"
+#include "masters/clsIns.h"
 #include "templates/basItemGrid.h"
 #include "ui/basScreenKit.h"
 
@@ -327,6 +332,10 @@ private:
     bool LoadEstimate();
     // Shows the four amounts, formatted "#,##0", on every group of total labels.
     void SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, double TaxAmt, double TotalAmt);
+    // A customer, a chart and claims on the screen.
+    void ShowCustomer(const clsCustomer &Cust);
+    void ShowChart(const clsChart &Chart);
+    void ShowClaims(const QList<clsCsEstAsk> &CsEstAsks);
 
     // ======== Saving and deleting (frmCsEstimateSave.cpp) ========
     // Stores the estimate shown in one transaction; true when committed, EstNo then holding
@@ -350,14 +359,68 @@ private:
     void SetStageNo(const QString &StageNo);
     // The age and era text of the birth date shown (both empty without one).
     void idtBirth_LostFocus();
+    // The customer picker (every customer whose names begin with the typed ones, always as a
+    // list): the chosen customer with its insurance rows as billing rows and its only chart, or
+    // the estimate chosen through 見積詳細 in place of the screen's.
+    void cmdCustSelect_Click();
+    // The charts of the customer shown (none without a stored customer).
+    void cmdChartSelect_Click();
+    // The era box: a date typed as letter and six digits (h010203) becomes the birth date.
+    void txtEra_GotFocus();
+    void txtEra_LostFocus();
+    // A changed name: the joined name in the header (and the insured name when it follows the
+    // name), then the customer search.
+    void txtName_LostFocus(ImText *box);
+    // Both names typed on a screen without a numbered customer press the customer picker.
+    void SearchCustomerByName();
+    // A typed 製品コード presses the template picker; a typed 受注先コード the institution picker.
+    void SearchProductByCode();
+    void SearchOrderByCode();
+    void txtZip_LostFocus();
+    void cmdSetZip_Click();
+    void cboPref_LostFocus();
+    void txtOrderCd_LostFocus();
+    void cmdOrderSelect_Click();
+    void txtProductCd_LostFocus();
+    // The life end date: the working date plus the life years.
+    void numLifeYear_Change();
+    // The attending doctors of the institutions whose code begins with the code, keeping the
+    // doctor text shown.
+    void SetDoctorList(const QString &OrderCd);
+    // Billing grid: its lists and the completion of a row.
+    void flxIns_BeforeEdit(int Row, int Col, bool *Cancel);
+    void flxIns_AfterEdit(int Row, int Col);
+    void flxIns_LostFocus();
+    void optIns_Click(int Index);
+    // The drop-down lists of the billing grid: the 法別 meeting the condition, the parties of a
+    // 法別, every valid party, and the self-pay choices.
+    QString GetInsComboList(const QString &WhereString);
+    QString GetInsClaimComboList(const QString &InsNo);
+    QString GetClaimComboList();
+    QString GetSelfPayComboList();
+    // The billing rows of flxIns (rows with a 法別No), top to bottom, as two parallel lists.
+    void GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims);
+    // 内金額 open for typing only while the estimate has a billing row; its value stays.
+    void SetPartialPaymentEnabled(bool Enabled);
+    // Schedule: planned dates from 採型日 and the copies of 採型日 and the delivery dates.
+    void idtPickPtnDate_LostFocus();
+    void idtPickPtnDate_Change();
+    void idtDelvFinDate_Change();
+    void idtDelvPlnDate_Change();
 
     // ======== Template pick and registration, re-pricing (frmCsEstimateTemplate.cpp) ========
 
     // ======== Print tab, printing, partial-amount dialog (frmCsEstimatePrint.cpp) ========
     // The insurance-law names of column 保険名 of flxPrint and its two grey columns.
     void SetupPrintGrid();
+    // Rebuilds the print lines and claim rows from the billing rows of flxIns.
+    void RefreshPrintTab();
 
     // ======== State shared by every area ========
+    // The number labels' text for a number not assigned yet, and the hint the era box shows
+    // while it does not have the focus.
+    static inline const QString AutoNumber = QStringLiteral("(自動採番)");
+    static inline const QString EraExample = QStringLiteral("和暦入力_例_h010401");
     bool m_loaded = false;
     bool m_loadTried = false;
     bool m_updated = false;
