@@ -33,6 +33,7 @@ protected:
     // at its end it delivers nothing, which ends the report. Both report their errors through
     // ShowError (message 901); a row whose copy failed is not printed.
     void SetCopiedFields(std::vector<QString> names) { m_copied = std::move(names); }
+    const std::vector<QString> &CopiedFields() const { return m_copied; }
     void DataInitialize() override;
     void FetchData(bool &eof) override;
     // Fills the copied fields from the current row, each from the column of its name, as it is.

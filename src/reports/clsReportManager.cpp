@@ -172,6 +172,12 @@ void clsReportManager::SetBasePriceItem(Recordset &rs, const QString &Item, cons
                                         const QString &Name, const QString &PickStyle, const QString &Materials)
 {
     SetField(rs, QStringLiteral("Item"), Item);
+    SetBasePriceNames(rs, Item, PickKbn, Name, PickStyle, Materials);
+}
+
+void clsReportManager::SetBasePriceNames(Recordset &rs, const QString &Item, const QString &PickKbn,
+                                         const QString &Name, const QString &PickStyle, const QString &Materials)
+{
     if (Item == QStringLiteral("車いす") || Item == QStringLiteral("車椅子")) {
         SetField(rs, QStringLiteral("PickKbn"), Materials);
         return;

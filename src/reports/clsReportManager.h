@@ -113,6 +113,9 @@ protected:
     // (left empty when the code list has no such code).
     static void SetBasePriceItem(Recordset &rs, const QString &Item, const QString &PickKbn, const QString &Name,
                                  const QString &PickStyle, const QString &Materials);
+    // The same columns but Item, which the workers' accident sheets leave empty.
+    static void SetBasePriceNames(Recordset &rs, const QString &Item, const QString &PickKbn, const QString &Name,
+                                  const QString &PickStyle, const QString &Materials);
     // Price, Suryo and Unit of an element or part line: the unit price is the price divided by
     // the quantity, rounded half to even, 0 for a quantity of 0. An empty quantity (the editor
     // keeps lines by name and price alone) prints as 0; one that is no number fails.
@@ -154,6 +157,72 @@ private:
     static void AddCsEstRow(Recordset &rs, const CsEstPrint &print, const clsCsEstAsk &ask, const QString &insNm,
                             int32_t copy);
     // ---- end of the customer estimate documents ------------------------------------------------
+
+    // ---- Workers' accident breakdown sheets (clsReportManagerWork.cpp) -------------------------
+public:
+    // The rows of one breakdown sheet of a prosthesis (殻構造/骨格構造 義手・義足): the element
+    // lines under the sheet's lettered sections, ニ．基本価格 down to リ．外装, every section
+    // printed with at least three rows; then ヌ．完成用部品 with the part lines and the element
+    // lines that fit no section. Every row carries the customer's name, the estimate's name and
+    // stored 合計, and the first item's 採型区分 and 形式; the last row carries the tax rate and
+    // the tax and total worked out from the sheet's lines: the lines of the sections with the
+    // basic discounts, the parts and the lines of no section with the parts discount (all three
+    // Null when neither sum reaches 1).
+    // PrtMode and CopyCnt are not read; the first entry of AskNo must give the position (from 1)
+    // of a claim, of which nothing is printed; CsItems must hold an item. AskNo and Copy stay
+    // Null on every row, and so does every column the sheet does not print. Failures leave as
+    // error 0x80040201, source "GetCsEstA4Data", with the rows built so far in rs.
+    void GetCsEstWorkData(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                          const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                          const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                          const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+    // The same for an orthosis (下肢装具, 靴型装具, 体幹装具, 上肢装具): sections ニ．基本価格 down
+    // to 付属品等の加算要素, parts under チ．完成用部品, and on every row the name of the first
+    // item's 採型採寸 code.
+    void GetCsEstWorkEquip(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                           const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                           const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                           const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+    // The orthosis sheet in a plainer form: titles without letters on every row of their
+    // section, the block ending with the last line (no block without lines), every part row
+    // under 完成用部品 and every line of no section under its own name (no parts section
+    // without them).
+    void GetCsEstWorkWheelchair(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo,
+                                const clsCsEstimate &CsEst, const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                                const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                                const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+
+protected:
+    // The claim at the position (from 1) the first chosen number gives; no first number or a
+    // position outside the claims raises the run time's "out of range" error (9).
+    static const clsCsEstAsk &ChosenClaim(const QList<int32_t> &AskNo, const QList<clsCsEstAsk> &CsEstAsks);
+
+    // The section of an element line by its name (製作要素), matched exactly by substrings, the
+    // first rule that matches deciding. Prosthesis: 6 基本価格 (複製, or 基本 without ハーネス
+    // or 懸垂用部品), 1 外装, 2 ハーネス/懸垂用部品, 3 支持部, 4 ソフトインサート, 5 ソケット.
+    // Orthosis: 5 基本/複製, 2 その他の加算要素, 3 支持部, 4 継手, 1 付属品等の加算要素. 7 is no
+    // section.
+    static int16_t GetWorkDataSection(const QString &MakeElmt);
+    static int16_t GetWorkEquipSection(const QString &MakeElmt);
+    // The lines of sections 6 down to 1 by Kind's rules (1 prosthesis, 2 orthosis), equal
+    // sections in input order; the lines themselves, not copies.
+    static QList<const clsCsMakeElmt *> SortWorkElmts(const QList<clsCsMakeElmt> &Elmts, int16_t Kind);
+    // The lines of no section (7), in input order.
+    static QList<const clsCsMakeElmt *> GetUnsortedWorkElmts(const QList<clsCsMakeElmt> &Elmts, int16_t Kind);
+
+private:
+    // The titles and form of one kind of breakdown sheet.
+    struct WorkSheet;
+    // Builds the rows of a breakdown sheet (the three members differ only in their sheet).
+    static void BuildWorkSheet(const WorkSheet &sheet, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                               const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                               const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                               const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+    // Begins a row of a breakdown sheet: the customer's and the estimate's names, the stored
+    // 合計, the item texts given, Elmt and Item empty, the amounts 0; every other column Null.
+    static void AddWorkRow(Recordset &rs, const clsCsEstimate &CsEst, const clsCustomer &Cust, const QString &PickKbn,
+                           const QString &Form, const QString &PickStyle);
+    // ---- end of the workers' accident breakdown sheets -----------------------------------------
 
 private:
     // Begins a row of the template document with the template's columns; its three class

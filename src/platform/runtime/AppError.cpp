@@ -36,7 +36,7 @@ QString AppError::PlatformDescription(long number)
     case ERR_CANCEL: return QStringLiteral("[キャンセル] が選択されました。");
     case ERR_ITEM_NOT_FOUND: return QStringLiteral("要求された名前、または序数に対応する項目がコレクションに見つかりません。");
     case 5: return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
-    case 9: return QStringLiteral("インデックスが有効範囲にありません。");
+    case ERR_OUT_OF_RANGE: return QStringLiteral("インデックスが有効範囲にありません。");
     case 11: return QStringLiteral("0 で除算しました。");
     case 53: return QStringLiteral("ファイルが見つかりません。");
     case 75: return QStringLiteral("パス名が無効です。");

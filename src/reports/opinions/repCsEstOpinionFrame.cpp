@@ -36,15 +36,21 @@ std::vector<QString> repCsEstOpinionFrame::Type1Fields()
             QStringLiteral("DelvMM"),   QStringLiteral("DelvDD")};
 }
 
-std::vector<repCsEstOpinionFrame::FontFit> repCsEstOpinionFrame::Type1Fits(bool b5)
+repCsEstOpinionFrame::FontFit repCsEstOpinionFrame::DeviceFit(bool b5)
 {
     const QString estNm = QStringLiteral("EstNm"), estBox = QStringLiteral("txtEstNm");
+    if (b5)
+        return {estNm, estBox, {{12, 38, kCentre}, {10, 46, kCentre}, {9, 50, kCentre}, {8, kLonger, kLeft}}};
+    return {estNm, estBox, {{14, 32, kCentre}, {12, 40, kCentre}, {10, 48, kCentre}, {9, 54, kCentre}, {8, kLonger, kLeft}}};
+}
+
+std::vector<repCsEstOpinionFrame::FontFit> repCsEstOpinionFrame::Type1Fits(bool b5)
+{
     const QString disease = QStringLiteral("DiseaseNm"), diseaseBox = QStringLiteral("txtDiseaseNm");
     if (b5)
-        return {{estNm, estBox, {{12, 38, kCentre}, {10, 46, kCentre}, {9, 50, kCentre}, {8, kLonger, kLeft}}},
+        return {DeviceFit(true),
                 {disease, diseaseBox, {{12, 32, kCentre}, {10, 38, kCentre}, {9, 42, kCentre}, {8, kLonger, kLeft}}}};
-    return {{estNm, estBox,
-             {{14, 32, kCentre}, {12, 40, kCentre}, {10, 48, kCentre}, {9, 54, kCentre}, {8, kLonger, kLeft}}},
+    return {DeviceFit(false),
             {disease, diseaseBox,
              {{14, 28, kCentre}, {12, 34, kCentre}, {10, 40, kCentre}, {9, 46, kCentre}, {8, kLonger, kLeft}}}};
 }

@@ -40,6 +40,9 @@ public:
     // The type-1 font fits of the device name (txtEstNm) and the disease (txtDiseaseNm), for
     // A4 or B5 paper.
     static std::vector<FontFit> Type1Fits(bool b5);
+    // The type-1 font fit of the device name alone (centred, left at 8 pt), which the forms
+    // that print the age keep.
+    static FontFit DeviceFit(bool b5);
 
 protected:
     // layoutName: the layout file resources/reports/<layoutName>.layout and the name whose

@@ -1,10 +1,8 @@
 // The four type-1 opinion forms laid out from the opinion's row: their pages, the font fit of
 // the device and disease names, the shared page set-up, the print tool, and the forms on
 // paper through a real print queue.
-#include "support/app/AppFixture.h"
+#include "reports/opinions/OpinionFormFixture.h"
 
-#include "core/basMain.h"
-#include "core/basReportUtil.h"
 #include "core/clsProfile.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
@@ -15,16 +13,9 @@
 
 #include <QAction>
 #include <QFile>
-#include <cmath>
 #include <functional>
-#include <memory>
 
 namespace {
-
-int Tw(double mm)
-{
-    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
-}
 
 // One of the four forms: how to make it, its paper and whether it lacks the treatment line.
 struct Form {
@@ -34,12 +25,6 @@ struct Form {
     bool t141;
 };
 
-template <class T>
-std::unique_ptr<Report> Make()
-{
-    return std::make_unique<T>();
-}
-
 const Form kForms[] = {
     {"repCsEstOpinionA4T1", Make<repCsEstOpinionA4T1>, false, false},
     {"repCsEstOpinionA4T141", Make<repCsEstOpinionA4T141>, false, true},
@@ -47,36 +32,10 @@ const Form kForms[] = {
     {"repCsEstOpinionB5T141", Make<repCsEstOpinionB5T141>, true, true},
 };
 
-class OpinionFormsTest : public AppFixture {
+class OpinionFormsTest : public OpinionFormFixture {
 protected:
-    // The B5 forms' section as the shipped settings file has it.
-    QByteArray IniText() const override { return DefaultIniText() + "\n[repCsEstOpinionB5T1]\nPageSize=13\n"; }
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        gSysDate = QDate(2020, 9, 1);
-        InstallReportHooks();
-    }
-    void TearDown() override
-    {
-        Report::SetPreviewHook(nullptr);
-        Report::SetPrintHook(nullptr);
-        Report::SetErrorHandler(nullptr);
-        AppFixture::TearDown();
-    }
-    // A form given the row and laid out.
-    static std::unique_ptr<Report> Laid(const Form &form, const Recordset &rows)
-    {
-        auto rep = form.make();
-        static_cast<ReportLayoutBase &>(*rep).SetRecordset(rows);
-        EXPECT_TRUE(rep->Run());
-        return rep;
-    }
-    static const PageItem *First(const Page &p, const QString &control)
-    {
-        const auto items = p.ItemsOf(control);
-        return items.empty() ? nullptr : items.front();
-    }
+    using OpinionFormFixture::Laid;
+    static std::unique_ptr<Report> Laid(const Form &form, const Recordset &rows) { return Laid(form.make(), rows); }
 };
 
 TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
@@ -93,15 +52,11 @@ TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
         ASSERT_EQ(rep->Pages().PageCount(), 1);
         const Page &p = rep->Pages().pages[0];
         EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(b5 ? 13 : 9));
-        const int ox = static_cast<int>(std::lround(rep->PageSettings.LeftMargin));
-        const int oy = static_cast<int>(std::lround(rep->PageSettings.TopMargin));
+        const int ox = Origin(*rep).x(), oy = Origin(*rep).y();
         const QString birthBox = b5 ? "txtCustAge" : "txtBirth";
 
         // What prints, as the row holds it.
-        const struct {
-            QString control;
-            QString text;
-        } texts[] = {
+        ExpectTexts(p, {
             {"lblTitle", "証   明   書"},
             {"lblCertTitle", "装具装着証明書"},
             {"lblDisease", b5 ? "病　　　　　　　　名" : "病　　　　　　　　　名"},
@@ -118,9 +73,7 @@ TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
             {"lblCertStatement", "上記診断に依る装具を装着し適合した事を証明します。"},
             {"lblCertKind", "入院・外来・他科入院加療中"},
             {"lblHosp2", "名　 　称"},
-        };
-        for (const auto &t : texts)
-            EXPECT_EQ(p.TextsOf(t.control), QStringList{t.text}) << t.control.toStdString();
+        });
 
         // The treatment line: on the T1 forms only, though the row always carries the date.
         const QStringList hosp{"txtHospGG", "txtHospYY", "txtHospMM", "txtHospDD", "lblKara"};
@@ -136,11 +89,7 @@ TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
         }
 
         // Places as the form's structure has them (millimetres from the section's top left).
-        const struct {
-            QString control;
-            double left, top;
-            double size; // 0: not checked
-        } places[] = {
+        ExpectPlaces(*rep, {
             {"lblTitle", P(67.2, 52.7), P(10.1, 5.3), P(22, 18)},
             {"txtCustAddr", P(42.3, 28.0), P(29.9, 21.4), P(12, 11.5)},
             {"txtCustNm", P(42.3, 28.0), P(40.5, 30.7), P(18, 14.5)},
@@ -151,17 +100,7 @@ TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
             {"lblCertTitle", P(61.9, 47.4), P(150.5, 124.9), P(22, 18)},
             {"txtDelvGG", P(59.5, 52.1), P(189.4, 166.2), P(12, 10)},
             {"shpFrame", 0, P(2.4, 0), 0},
-        };
-        for (const auto &at : places) {
-            const PageItem *it = First(p, at.control);
-            ASSERT_NE(it, nullptr) << at.control.toStdString();
-            EXPECT_NEAR(it->rect.left(), ox + Tw(at.left), 1) << at.control.toStdString();
-            EXPECT_NEAR(it->rect.top(), oy + Tw(at.top), 1) << at.control.toStdString();
-            if (at.size > 0) {
-                EXPECT_EQ(it->size, at.size) << at.control.toStdString();
-                EXPECT_EQ(it->family, "IPAGothic") << at.control.toStdString();
-            }
-        }
+        });
         EXPECT_TRUE(First(p, "lblTitle")->bold);
         EXPECT_TRUE(First(p, "lblCertTitle")->bold);
         EXPECT_NEAR(First(p, "shpFrame")->rect.width(), Tw(P(180.4, 153.5)), 1);

@@ -26,6 +26,28 @@ QString Squeezed(QString text)
     return text;
 }
 
+// Whether a text printed. A bold text in a face without a bold style is drawn twice, a fraction
+// of a point apart, and pdftotext may interleave the two copies ("医師が医師が証明する証明する欄欄"):
+// such a text counts as printed when its characters follow in order within three times its
+// length.
+bool Printed(const QString &printed, const QString &text, bool bold)
+{
+    if (printed.contains(text))
+        return true;
+    if (!bold || text.isEmpty())
+        return false;
+    for (qsizetype start = printed.indexOf(text.front()); start >= 0; start = printed.indexOf(text.front(), start + 1)) {
+        const qsizetype end = std::min(printed.size(), start + 3 * text.size());
+        qsizetype matched = 0;
+        for (qsizetype i = start; i < end && matched < text.size(); ++i)
+            if (printed[i] == text[matched])
+                ++matched;
+        if (matched == text.size())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void UsePrintQueue(const QString &section, const QStringList &keys)
@@ -58,7 +80,7 @@ void ExpectPaperMatches(const PrintedPdf &pdf, const Report &report, const QStri
             if (it.kind != PageItem::Text || it.wrap || it.vertical || Squeezed(it.text).isEmpty()
                 || !Sheet(page).contains(it.rect))
                 continue;
-            EXPECT_TRUE(printed.contains(Squeezed(it.text)))
+            EXPECT_TRUE(Printed(printed, Squeezed(it.text), it.bold))
                 << "page " << i + 1 << ": " << it.name.toStdString() << " \"" << it.text.toStdString() << "\" not printed";
         }
     }
