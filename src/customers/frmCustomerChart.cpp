@@ -4,6 +4,7 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
+#include "customers/basCustomerFields.h"
 #include "customers/clsChart.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
@@ -188,17 +189,6 @@ void frmCustomerChart::cboLR_LostFocus()
     txtDiseaseNm->SetText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
 }
 
-// The valid doctors of every institution whose code begins with the code, most recently used
-// first; the doctor's name typed so far stays.
-void frmCustomerChart::RefillDoctors(const QString &code)
-{
-    const QString typed = cboDoctor->currentText();
-    SetCboDoctor(cboDoctor, QStringLiteral("[受注先No] IN (SELECT [受注先No] FROM [受注先] WHERE [受注先コード] LIKE '")
-                                + EscapeSql(code, true) + QStringLiteral("%') AND [有効Flg] = 0"));
-    cboDoctor->setCurrentIndex(-1);
-    cboDoctor->setEditText(typed);
-}
-
 void frmCustomerChart::txtOrderCd_LostFocus()
 {
     const QString code = RTrim(txtOrderCd->Text());
@@ -206,7 +196,7 @@ void frmCustomerChart::txtOrderCd_LostFocus()
         return;
     m_prevOrderCd = code;
     try {
-        RefillDoctors(code);
+        RefillDoctors(cboDoctor, code);
     } catch (...) {
         ShowError();
         return;
@@ -218,20 +208,8 @@ void frmCustomerChart::txtOrderCd_LostFocus()
 void frmCustomerChart::cmdOrderSelect_Click()
 {
     RunWithWaitCursor([this] {
-        const QString code = RTrim(txtOrderCd->Text());
-        QString where = QStringLiteral("[有効Flg] = 0");
-        if (!code.isEmpty())
-            where += QStringLiteral(" AND [受注先コード] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");
-        const Recordset rs = Shared<clsOrderManager>().GetSelectList(where, QStringLiteral("[順番]"));
-        QStringList values;
-        bool cancel = true;
-        QString estId;
-        if (ShowSelectList(QStringLiteral("受注先"), rs, values, cancel, estId, 1) && !cancel && values.size() >= 3) {
-            txtOrderCd->SetText(values.at(1));
-            txtOrderNm->SetText(values.at(2));
-            m_prevOrderCd = RTrim(values.at(1));
-            RefillDoctors(RTrim(values.at(1)));
-        }
+        if (PickOrder(txtOrderCd, txtOrderNm, cboDoctor))
+            m_prevOrderCd = RTrim(txtOrderCd->Text());
     });
 }
 

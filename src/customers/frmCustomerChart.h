@@ -73,7 +73,6 @@ private:
     void ShowChart();
     void SetEdited(bool value);
     bool AcceptChart();
-    void RefillDoctors(const QString &code);
 
     void cboLR_LostFocus();
     void txtOrderCd_LostFocus();

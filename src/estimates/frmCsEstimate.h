@@ -384,9 +384,6 @@ private:
     void txtProductCd_LostFocus();
     // The life end date: the working date plus the life years.
     void numLifeYear_Change();
-    // The attending doctors of the institutions whose code begins with the code, keeping the
-    // doctor text shown.
-    void SetDoctorList(const QString &OrderCd);
     // Billing grid: its lists and the completion of a row.
     void flxIns_BeforeEdit(int Row, int Col, bool *Cancel);
     void flxIns_AfterEdit(int Row, int Col);

@@ -7,14 +7,13 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/clsSysSettingManager.h"
-#include "customers/basAddressLookup.h"
+#include "customers/basCustomerFields.h"
 #include "customers/clsChartManager.h"
 #include "customers/clsCsInsManager.h"
 #include "customers/clsCustomerManager.h"
 #include "masters/clsClaimManager.h"
 #include "masters/clsInsClaimManager.h"
 #include "masters/clsInsManager.h"
-#include "masters/clsOrderManager.h"
 #include "masters/clsProcKbnManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
@@ -333,45 +332,23 @@ void frmCsEstimate::cboPref_LostFocus()
     }
 }
 
-void frmCsEstimate::SetDoctorList(const QString &OrderCd)
-{
-    const QString doctor = cboDoctor->currentText();
-    SetCboDoctor(cboDoctor, QStringLiteral("[受注先No] IN (SELECT [受注先No] FROM [受注先] WHERE [受注先コード] LIKE '")
-                                + EscapeSql(OrderCd, true) + QStringLiteral("%') AND [有効Flg] = 0"));
-    SetComboText(cboDoctor, doctor);
-}
-
 void frmCsEstimate::txtOrderCd_LostFocus()
 {
     const QString code = RTrim(txtOrderCd->Text());
     if (code == FocusText)
         return;
     try {
-        SetDoctorList(code);
+        RefillDoctors(cboDoctor, code);
     } catch (...) {
         ShowError();
     }
     SearchOrderByCode();
 }
 
+// The doctor shown stays, whether or not the chosen institution has that doctor.
 void frmCsEstimate::cmdOrderSelect_Click()
 {
-    RunWithWaitCursor([this] {
-        const QString code = RTrim(txtOrderCd->Text());
-        QString where = QStringLiteral("[有効Flg] = 0");
-        if (!code.isEmpty())
-            where += QStringLiteral(" AND [受注先コード] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");
-        const Recordset rs = Shared<clsOrderManager>().GetSelectList(where, QStringLiteral("[順番]"));
-        QStringList v;
-        bool cancel = true;
-        QString estId;
-        if (!ShowSelectList(QStringLiteral("受注先"), rs, v, cancel, estId, 1) || cancel)
-            return;
-        txtOrderCd->SetText(v.value(1));
-        txtOrderNm->SetText(v.value(2));
-        // The doctor shown stays, whether or not the institution has that doctor.
-        SetDoctorList(v.value(1));
-    });
+    RunWithWaitCursor([this] { PickOrder(txtOrderCd, txtOrderNm, cboDoctor); });
 }
 
 void frmCsEstimate::txtProductCd_LostFocus()
