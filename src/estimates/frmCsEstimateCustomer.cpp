@@ -412,7 +412,10 @@ QString frmCsEstimate::GetClaimComboList()
     return text;
 }
 
-QString frmCsEstimate::GetSelfPayComboList() { return QLatin1Char('|') + kByName + QLatin1Char('|') + kByInsured + QLatin1Char('|') + kTyped; }
+QString frmCsEstimate::GetSelfPayComboList()
+{
+    return QLatin1Char('|') + kByName + QLatin1Char('|') + kByInsured + QLatin1Char('|') + kTyped;
+}
 
 void frmCsEstimate::flxIns_BeforeEdit(int Row, int Col, bool *Cancel)
 {
