@@ -332,7 +332,8 @@ private:
     bool LoadEstimate();
     // Shows the four amounts, formatted "#,##0", on every group of total labels.
     void SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, double TaxAmt, double TotalAmt);
-    // A customer, a chart and claims on the screen.
+    // A customer, a chart and claims on the screen (their bodies are interim until a stored
+    // estimate is shown whole).
     void ShowCustomer(const clsCustomer &Cust);
     void ShowChart(const clsChart &Chart);
     void ShowClaims(const QList<clsCsEstAsk> &CsEstAsks);
@@ -410,7 +411,8 @@ private:
     // ======== Print tab, printing, partial-amount dialog (frmCsEstimatePrint.cpp) ========
     // The insurance-law names of column 保険名 of flxPrint and its two grey columns.
     void SetupPrintGrid();
-    // Rebuilds the print lines and claim rows from the billing rows of flxIns.
+    // Rebuilds the print lines and claim rows from the billing rows of flxIns (an interim body
+    // that changes nothing until the print tab is built).
     void RefreshPrintTab();
 
     // ======== State shared by every area ========
