@@ -1,5 +1,6 @@
 // The program started in a temporary program folder for a benchmark: a settings file, a database
-// made from the installed script, InitApp run. Every message box gets its default answer and no
+// made from the installed script (or a database file given, such as the generated workshop
+// database, used where it lies), InitApp run. Every message box gets its default answer and no
 // file is handed to the desktop. Create it after the QApplication.
 #pragma once
 
@@ -13,24 +14,33 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
 class BenchProgram {
 public:
-    // extraIni: sections added to the settings file.
-    explicit BenchProgram(const QByteArray &extraIni = QByteArray())
+    // extraIni: sections added to the settings file; database: a database file to use where it
+    // lies instead of a new one.
+    explicit BenchProgram(const QByteArray &extraIni = QByteArray(), const QString &database = QString())
     {
         AppInfo::SetPath(m_dir.path());
+        const QFileInfo db(database);
+        const QString folder = database.isEmpty() ? QStringLiteral("data") : db.absolutePath();
+        const QString name = database.isEmpty() ? QStringLiteral("Kelmora.mdb") : db.fileName();
         QFile ini(m_dir.filePath(QStringLiteral("Kelmora.ini")));
         ini.open(QIODevice::WriteOnly);
-        ini.write("[DB]\nProvider=SQLite\nConnectionTimeout=5\nPath=data\nDatabase=Kelmora.mdb\n\n"
-                  "[Log]\nPath=log\nSaveDays=60\n\n[Misc]\nSYSDATE=2026/04/01\n");
+        ini.write(QStringLiteral("[DB]\nProvider=SQLite\nConnectionTimeout=5\nPath=%1\nDatabase=%2\n\n"
+                                 "[Log]\nPath=log\nSaveDays=60\n\n[Misc]\nSYSDATE=2026/04/01\n")
+                      .arg(folder, name)
+                      .toUtf8());
         ini.write(extraIni);
         ini.close();
-        QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
-        DatabaseInstaller::CreateDatabase(m_dir.filePath(QStringLiteral("data/Kelmora.mdb")));
+        if (database.isEmpty()) {
+            QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
+            DatabaseInstaller::CreateDatabase(m_dir.filePath(QStringLiteral("data/Kelmora.mdb")));
+        }
         SetMsgBoxHook([](const MsgBoxRequest &r) { return r.DefaultAnswer(); });
         SetDesktopOpenHook([](const QString &) {});
         SetWorkingDate();

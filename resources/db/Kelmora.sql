@@ -513,6 +513,7 @@ CREATE INDEX [IX_顧客見積情報_受付日] ON [顧客見積情報] ([受付�
 CREATE INDEX [IX_顧客見積情報_見積作成日] ON [顧客見積情報] ([見積作成日]);
 CREATE INDEX [IX_顧客見積情報_完成実績日] ON [顧客見積情報] ([完成実績日]);
 CREATE INDEX [IX_顧客見積情報_納品予定日] ON [顧客見積情報] ([納品予定日]);
+CREATE INDEX [IX_顧客見積情報_納品実績日] ON [顧客見積情報] ([納品実績日]);
 CREATE INDEX [IX_顧客見積情報_入金完了日] ON [顧客見積情報] ([入金完了日]);
 
 CREATE TABLE [顧客見積種目] (

@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SharedInstanceOrder.h"
+#include "billing/frmCsEstimateList.h"
 #include "core/DatabaseSession.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
@@ -11,11 +12,13 @@
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
 #include "estimates/clsCsEstimateManager.h"
+#include "estimates/frmCsEstimate.h"
 #include "platform/os/AppInfo.h"
 #include "platform/os/SingleInstance.h"
 #include "prices/clsKDBManager.h"
 #include "reports/templates/basMstEstPrint.h"
 #include "templates/frmMsEstimate.h"
+#include "ui/frmSelectList.h"
 
 namespace {
 QString &LockKey()
@@ -39,6 +42,14 @@ void InstallCustomerEstimateCounter()
         Shared<clsCsEstimateManager>().GetList(ests, where, order);
         return ests.size();
     });
+}
+
+// The record picker's 見積詳細 opens the estimate list in detail mode for the customer's names;
+// the estimate editor's 顧客見積検索 in selection mode.
+void InstallEstimateListOpeners()
+{
+    frmSelectList::SetEstimateDetailOpener(&frmCsEstimateList::OpenForDetail);
+    frmCsEstimate::SetEstimateListOpener(&frmCsEstimateList::OpenForSelection);
 }
 
 bool AcquireInstanceLock()
@@ -115,6 +126,7 @@ void InitApp()
     // The template editor prints its stored template through the template printout.
     InstallMstEstimatePrint();
     InstallCustomerEstimateCounter();
+    InstallEstimateListOpeners();
 }
 
 void EndApp() noexcept

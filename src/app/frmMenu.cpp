@@ -6,6 +6,7 @@
 #include "admin/frmSystem.h"
 #include "admin/frmZipUpdate.h"
 #include "app/MainWindow.h"
+#include "billing/frmCsEstimateList.h"
 #include "core/ModalHost.h"
 #include "app/basStartup.h"
 #include "core/DatabaseSession.h"
@@ -70,7 +71,8 @@ const MenuButton Buttons[] = {
      }},
     {u"cmdUrikake", u"売掛台帳管理", -1, nullptr},            // frmCsUrikakeSystem
     {u"cmdEquip", u"装具登録", -1, [](frmMenu &m) { OpenMenuScreen<frmCsEquipment>(&m); }},
-    {u"cbCsEstimateList", u"顧客見積管理", 0, nullptr},       // frmCsEstimateList: OpenMode 1
+    {u"cbCsEstimateList", u"顧客見積管理", 0,
+     [](frmMenu &m) { OpenMenuScreen<frmCsEstimateList>(&m, [](frmCsEstimateList &s) { s.SetOpenMode(1); }); }},
     {u"cbCsPayment", u"一括入金処理", 0, nullptr},            // frmCsPaySearch
     {u"cbMsEstimateList", u"マスタ見積管理", 0, [](frmMenu &m) { OpenMenuScreen<frmMsEstimateList>(&m); }},
     {u"cbPaidSearch", u"入金ファイル出力", 0, nullptr},       // frmCsPaidSearch

@@ -124,12 +124,16 @@ void clsCustomerManager::GetListWithEst(QList<clsCustomer> &Customers, const QSt
         + QStringLiteral("    [顧客情報].[電話]      AS 電話 ,")
         + QStringLiteral("    [顧客情報].[都道府県]  AS 都道府県 ,")
         + QStringLiteral("    [顧客情報].[市区郡]    AS 市区郡 ") + QStringLiteral("FROM ")
-        + QStringLiteral("    (([顧客見積情報] INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
+        // The institution is joined after the chart rather than in a group of its own: the result
+        // is the same (an institution only ever comes with its chart), and a condition on the
+        // chart or the institution then finds each estimate's chart by its key instead of
+        // building the group of every chart first.
+        + QStringLiteral("    ((([顧客見積情報] INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
                          "AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]))")
-        + QStringLiteral("      LEFT JOIN ([顧客カルテ] LEFT JOIN [受注先] ON([顧客カルテ].[受注先No] = "
-                         "[受注先].[受注先No])) ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
+        + QStringLiteral("      LEFT JOIN [顧客カルテ] ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
                          "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = "
                          "[顧客カルテ].[カルテNo]))")
+        + QStringLiteral("      LEFT JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No]))")
         + QStringLiteral("      LEFT JOIN [製作担当者] ON [顧客見積情報].[製作担当者No] = "
                          "[製作担当者].[製作担当者No] ")
         + WhereClause(WhereString) + OrderBy(OrderString);

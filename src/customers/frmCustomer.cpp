@@ -7,7 +7,7 @@
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
 #include "core/clsLogger.h"
-#include "customers/basCustomerFields.h"
+#include "customers/basAddressLookup.h"
 #include "customers/clsChart.h"
 #include "customers/clsChartManager.h"
 #include "customers/clsCustomer.h"

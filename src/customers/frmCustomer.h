@@ -13,7 +13,7 @@
 // charts are written in one transaction.
 #pragma once
 
-#include "customers/basCustomerFields.h"
+#include "customers/basAddressLookup.h"
 #include "ui/basScreenKit.h"
 
 #include <QList>

@@ -4,7 +4,6 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
-#include "customers/basCustomerFields.h"
 #include "customers/clsChart.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
@@ -17,6 +16,7 @@
 #include "ui/basFocusEvents.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
+#include "ui/clsCodePicker.h"
 #include "ui/clsCtlTracker.h"
 
 #include <QComboBox>
@@ -196,7 +196,7 @@ void frmCustomerChart::txtOrderCd_LostFocus()
         return;
     m_prevOrderCd = code;
     try {
-        RefillDoctors(cboDoctor, code);
+        SetCboDoctorOfOrder(cboDoctor, code);
     } catch (...) {
         ShowError();
         return;
@@ -208,8 +208,10 @@ void frmCustomerChart::txtOrderCd_LostFocus()
 void frmCustomerChart::cmdOrderSelect_Click()
 {
     RunWithWaitCursor([this] {
-        if (PickOrder(txtOrderCd, txtOrderNm, cboDoctor))
-            m_prevOrderCd = RTrim(txtOrderCd->Text());
+        if (!clsCodePicker::Pick(OrderSource(), txtOrderCd, txtOrderNm))
+            return;
+        m_prevOrderCd = RTrim(txtOrderCd->Text());
+        SetCboDoctorOfOrder(cboDoctor, m_prevOrderCd);
     });
 }
 

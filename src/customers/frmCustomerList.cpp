@@ -249,10 +249,7 @@ void frmCustomerList::ShowCount() { txtCount->setText(QString::number(flxData->R
 
 void frmCustomerList::flxData_AfterSort(int col, int order)
 {
-    flxData->SetRedraw(false);
-    flxData->Renumber();
-    SetGridSortMark(flxData, col, order);
-    flxData->SetRedraw(true);
+    ShowGridSorted(flxData, col, order);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/clsAutoIdsManager.h"
 
 #include <array>
+#include <vector>
 
 using namespace DataAccess;
 
@@ -210,39 +211,57 @@ void clsCsEstimateManager::GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<cl
     Custs = QList<clsCustomer>();
     Chart = QList<clsChart>();
     const QString sql = kJoinedSelect + WhereClause(WhereString) + OrderBy(OrderString);
-    for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
+    Recordset rs = Open(m_conn, sql);
+    // The columns are found once; a list of many estimates then reads them by position.
+    enum : int {
+        EstId, CustId, CustSubId, EstNo, EstNm, EstSum, ProcKbnNo, PickPtnDate, DelvFinDate, ProductCd, CustNo, CustNm1,
+        CustNm2, CustKn1, CustKn2, Zip, Pref, City, Addr1, Addr2, Tel, Sex, Birth, OrderNm, Count
+    };
+    static const char16_t *const names[Count] = {
+        u"見積ID", u"顧客ID", u"顧客枝番", u"見積番号", u"見積名称", u"見積総合計", u"処理区分", u"採型日", u"納品実績日",
+        u"製品コード", u"顧客番号", u"名前1", u"名前2", u"フリガナ1", u"フリガナ2", u"郵便番号", u"都道府県", u"市区郡",
+        u"住所1", u"住所2", u"電話", u"性別", u"生年月日", u"受注先"};
+    std::vector<Field> f;
+    f.reserve(Count);
+    for (const char16_t *name : names)
+        f.push_back(rs.Fields(QString::fromUtf16(name)));
+    const qsizetype n = rs.RecordCount();
+    CsEsts.reserve(n);
+    Custs.reserve(n);
+    Chart.reserve(n);
+    for (; !rs.Eof(); rs.MoveNext()) {
         clsCsEstimate e;
-        e.EstId = rs.Value(QStringLiteral("見積ID"));
-        e.CustId = rs.Value(QStringLiteral("顧客ID"));
-        e.CustSubId = rs.Value(QStringLiteral("顧客枝番"));
-        e.EstNo = rs.Value(QStringLiteral("見積番号"));
-        e.EstNm = rs.Value(QStringLiteral("見積名称"));
-        e.EstSum = rs.Value(QStringLiteral("見積総合計"));
-        e.ProcKbnNo = rs.Value(QStringLiteral("処理区分"));
-        e.PickPtnDate = rs.Value(QStringLiteral("採型日"));
-        e.DelvFinDate = rs.Value(QStringLiteral("納品実績日"));
-        e.ProductCd = rs.Value(QStringLiteral("製品コード"));
-        CsEsts.append(e);
+        e.EstId = f[EstId].Value();
+        e.CustId = f[CustId].Value();
+        e.CustSubId = f[CustSubId].Value();
+        e.EstNo = f[EstNo].Value();
+        e.EstNm = f[EstNm].Value();
+        e.EstSum = f[EstSum].Value();
+        e.ProcKbnNo = f[ProcKbnNo].Value();
+        e.PickPtnDate = f[PickPtnDate].Value();
+        e.DelvFinDate = f[DelvFinDate].Value();
+        e.ProductCd = f[ProductCd].Value();
+        CsEsts.append(std::move(e));
 
         clsCustomer c;
-        c.CustNo = rs.Value(QStringLiteral("顧客番号"));
-        c.CustNm1 = rs.Value(QStringLiteral("名前1"));
-        c.CustNm2 = rs.Value(QStringLiteral("名前2"));
-        c.CustKn1 = rs.Value(QStringLiteral("フリガナ1"));
-        c.CustKn2 = rs.Value(QStringLiteral("フリガナ2"));
-        c.Zip = rs.Value(QStringLiteral("郵便番号"));
-        c.Pref = rs.Value(QStringLiteral("都道府県"));
-        c.City = rs.Value(QStringLiteral("市区郡"));
-        c.Addr1 = rs.Value(QStringLiteral("住所1"));
-        c.Addr2 = rs.Value(QStringLiteral("住所2"));
-        c.Tel = rs.Value(QStringLiteral("電話"));
-        c.Sex = rs.Value(QStringLiteral("性別"));
-        c.Birth = rs.Value(QStringLiteral("生年月日"));
-        Custs.append(c);
+        c.CustNo = f[CustNo].Value();
+        c.CustNm1 = f[CustNm1].Value();
+        c.CustNm2 = f[CustNm2].Value();
+        c.CustKn1 = f[CustKn1].Value();
+        c.CustKn2 = f[CustKn2].Value();
+        c.Zip = f[Zip].Value();
+        c.Pref = f[Pref].Value();
+        c.City = f[City].Value();
+        c.Addr1 = f[Addr1].Value();
+        c.Addr2 = f[Addr2].Value();
+        c.Tel = f[Tel].Value();
+        c.Sex = f[Sex].Value();
+        c.Birth = f[Birth].Value();
+        Custs.append(std::move(c));
 
         clsChart ch;
-        ch.OrderNm = rs.Value(QStringLiteral("受注先"));
-        Chart.append(ch);
+        ch.OrderNm = f[OrderNm].Value();
+        Chart.append(std::move(ch));
     }
 }
 

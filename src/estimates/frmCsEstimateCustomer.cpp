@@ -7,7 +7,7 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/clsSysSettingManager.h"
-#include "customers/basCustomerFields.h"
+#include "customers/basAddressLookup.h"
 #include "customers/clsChartManager.h"
 #include "customers/clsCsInsManager.h"
 #include "customers/clsCustomerManager.h"
@@ -21,6 +21,7 @@
 #include "platform/widgets/ImValueBox.h"
 #include "ui/basControlUtil.h"
 #include "ui/basFocusEvents.h"
+#include "ui/clsCodePicker.h"
 #include "ui/clsIME.h"
 
 #include <QApplication>
@@ -338,7 +339,7 @@ void frmCsEstimate::txtOrderCd_LostFocus()
     if (code == FocusText)
         return;
     try {
-        RefillDoctors(cboDoctor, code);
+        SetCboDoctorOfOrder(cboDoctor, code);
     } catch (...) {
         ShowError();
     }
@@ -348,7 +349,10 @@ void frmCsEstimate::txtOrderCd_LostFocus()
 // The doctor shown stays, whether or not the chosen institution has that doctor.
 void frmCsEstimate::cmdOrderSelect_Click()
 {
-    RunWithWaitCursor([this] { PickOrder(txtOrderCd, txtOrderNm, cboDoctor); });
+    RunWithWaitCursor([this] {
+        if (clsCodePicker::Pick(OrderSource(), txtOrderCd, txtOrderNm))
+            SetCboDoctorOfOrder(cboDoctor, RTrim(txtOrderCd->Text()));
+    });
 }
 
 void frmCsEstimate::txtProductCd_LostFocus()

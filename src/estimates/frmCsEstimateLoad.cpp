@@ -5,7 +5,6 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
-#include "customers/basCustomerFields.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "masters/clsClaimManager.h"
 #include "masters/clsInsManager.h"
@@ -85,7 +84,7 @@ void frmCsEstimate::ShowChart(const clsChart &Chart)
     clsOrder order;
     if (Val(Chart.OrderNo) > 0 && Shared<clsOrderManager>().GetData(CLng(Val(Chart.OrderNo)), order)) {
         txtOrderCd->SetText(order.OrderCd);
-        RefillDoctors(cboDoctor, order.OrderCd);
+        SetCboDoctorOfOrder(cboDoctor, order.OrderCd);
     } else {
         txtOrderCd->SetText(QString());
         cboDoctor->clear();

@@ -39,28 +39,30 @@ void ReportLayoutBase::ReportEnd()
     Tools(ToolPrint).Enabled = true;
 }
 
+void ReportLayoutBase::ReportTrappedError()
+{
+    ShowError();
+    MarkEndedByReportedError();
+}
+
 void ReportLayoutBase::DataInitialize()
 {
-    try {
+    Trapped([&] {
         for (const QString &name : m_copied)
             AddField(name);
-    } catch (...) {
-        ShowError();
-    }
+    });
 }
 
 void ReportLayoutBase::FetchData(bool &eof)
 {
-    try {
+    Trapped([&] {
         Recordset *rs = Source();
         if (!rs || rs->Eof())
             return;
         CopyRow(*rs);
         rs->MoveNext();
         eof = false;
-    } catch (...) {
-        ShowError();
-    }
+    });
 }
 
 void ReportLayoutBase::CopyRow(const Recordset &rs)

@@ -27,11 +27,27 @@ protected:
     void ToolbarClick(ReportTool &tool) override;
     void ReportEnd() override;
 
+    // The trap of the data-initialisation and fetch events: whatever fails in the body is
+    // reported through ShowError (message 901) and marks the run (EndedByReportedError), so
+    // that nothing of it is printed; the preview shows the pages made before, its print tool
+    // off. The event then returns (a fetch with its end flag still set ends the report).
+    template <class F>
+    void Trapped(F &&body)
+    {
+        try {
+            body();
+        } catch (...) {
+            ReportTrappedError();
+        }
+    }
+    // Reports the error being handled and marks the run, as Trapped does.
+    void ReportTrappedError();
+
     // A layout that prints the record set's columns under their own names gives their names
     // here (in its constructor): DataInitialize then adds those report fields, and each
     // FetchData delivers the current row through CopyRow and moves on; without a record set or
-    // at its end it delivers nothing, which ends the report. Both report their errors through
-    // ShowError (message 901); a row whose copy failed is not printed.
+    // at its end it delivers nothing, which ends the report. Both run under Trapped; a row
+    // whose copy failed is not printed.
     void SetCopiedFields(std::vector<QString> names) { m_copied = std::move(names); }
     const std::vector<QString> &CopiedFields() const { return m_copied; }
     void DataInitialize() override;

@@ -85,13 +85,12 @@ void frmMsEstimateList::SetPrintHandlers(EstimatePrinter estimates, EstimatePrin
     PrintHooks() = {std::move(estimates), std::move(list)};
 }
 
-frmMsEstimateList::frmMsEstimateList(QWidget *parent) : QueryUnloadDialog(parent)
+frmMsEstimateList::frmMsEstimateList(QWidget *parent) : QueryUnloadDialog(parent), m_sortHistory(6, GetSortField)
 {
     setObjectName(QStringLiteral("frmMsEstimateList"));
     setWindowTitle(QStringLiteral("マスタ見積一覧"));
     setFont(WidgetKit::ScreenFont());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_sortHistory = NewSortHistory(6);
     BuildControls();
 }
 
@@ -283,8 +282,7 @@ void frmMsEstimateList::Load()
         tabEstList->SetTab(TabProsthesis);
         ShowEstList();
         m_loaded = true;
-        m_sortCol = 0;
-        m_sortHistory = NewSortHistory(6);
+        m_sortHistory.Clear();
     } catch (...) {
         flxEstList->SetRedraw(true);
         ShowError();
@@ -462,8 +460,7 @@ void frmMsEstimateList::tabEstList_Click(int previousTab)
     try {
         SetWaitCursor(true);
         ShowEstList();
-        m_sortCol = 0;
-        m_sortHistory = NewSortHistory(6);
+        m_sortHistory.Clear();
     } catch (...) {
         flxEstList->SetRedraw(true);
         ShowError();
@@ -477,13 +474,8 @@ void frmMsEstimateList::tabEstList_Click(int previousTab)
 
 void frmMsEstimateList::flxEstList_AfterSort(int col, int order)
 {
-    FlexGrid *g = flxEstList;
-    g->SetRedraw(false);
-    SetGridSortMark(g, col, order);
-    g->Renumber();
-    m_sortCol = col;
-    AddSortCol(m_sortHistory, col, static_cast<int16_t>(order));
-    g->SetRedraw(true);
+    ShowGridSorted(flxEstList, col, order);
+    m_sortHistory.Add(col, order);
 }
 
 void frmMsEstimateList::flxEstList_DblClick(int row, int col)
@@ -556,18 +548,7 @@ void frmMsEstimateList::ShowMsEstimate(int32_t mode)
 
 QString frmMsEstimateList::PrintOrderString() const
 {
-    if (m_sortCol == 0)
-        return QString();
-    QStringList keys;
-    for (int i = static_cast<int>(m_sortHistory.size()) - 1; i >= 0; --i) {
-        const auto &entry = m_sortHistory[i];
-        if (entry[0].isEmpty())
-            continue;
-        const QString field = GetSortField(entry[0].toInt());
-        if (!field.isEmpty())
-            keys << field + (entry[1] == QStringLiteral("1") ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-    }
-    return keys.join(QLatin1Char(','));
+    return m_sortHistory.OrderText();
 }
 
 void frmMsEstimateList::PrintList(bool estimates)

@@ -13,6 +13,7 @@
 
 #include "ui/basControlUtil.h"
 #include "ui/basScreenKit.h"
+#include "ui/clsSortHistory.h"
 
 #include <QDialog>
 #include <QString>
@@ -106,6 +107,5 @@ private:
     bool m_loading = false;
     QString m_entryText;
     QString m_taxRate = QStringLiteral("0");
-    int32_t m_sortCol = 0;
-    SortHistory m_sortHistory;
+    clsSortHistory m_sortHistory;
 };

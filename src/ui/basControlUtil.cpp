@@ -191,6 +191,15 @@ void SetCboDoctor(QWidget *ctl, const QString &WhereString)
              [](const clsDoctor &r) { return RowValue(r.DoctorNo); });
 }
 
+void SetCboDoctorOfOrder(QComboBox *cbo, const QString &OrderCd)
+{
+    const QString typed = cbo->currentText();
+    SetCboDoctor(cbo, QStringLiteral("[受注先No] IN (SELECT [受注先No] FROM [受注先] WHERE [受注先コード] LIKE '")
+                          + EscapeSql(OrderCd, true) + QStringLiteral("%') AND [有効Flg] = 0"));
+    cbo->setCurrentIndex(-1);
+    cbo->setEditText(typed);
+}
+
 void SetCboProducer(QWidget *ctl, const QString &WhereString)
 {
     if (!IsListControl(ctl))
@@ -676,6 +685,14 @@ void SetGridSortMark(FlexGrid *grid, int32_t Col, int32_t SortOrder)
     if (Col < 0 || Col >= grid->Cols())
         return;
     grid->SetTextMatrix(0, Col, grid->TextMatrix(0, Col) + QLatin1Char(' ') + (SortOrder == 1 ? up : down));
+}
+
+void ShowGridSorted(FlexGrid *grid, int32_t Col, int32_t SortOrder)
+{
+    grid->SetRedraw(false);
+    SetGridSortMark(grid, Col, SortOrder);
+    grid->Renumber();
+    grid->SetRedraw(true);
 }
 
 SortHistory NewSortHistory(int SlotCount)

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 class QAbstractButton;
+class QComboBox;
 class QWidget;
 class FlexGrid;
 class TabStrip;
@@ -43,6 +44,9 @@ void SetCboPref(QWidget *ctl, bool All, bool None);
 void SetCboCity(QWidget *ctl, bool All, bool None, const QString &Pref);
 // Attending doctors and production staff meeting the condition, those in use first.
 void SetCboDoctor(QWidget *ctl, const QString &WhereString);
+// The valid doctors of every ordering institution whose code begins with the code (all with an
+// empty code) into an editable combo box; the text typed in the box stays.
+void SetCboDoctorOfOrder(QComboBox *cbo, const QString &OrderCd);
 void SetCboProducer(QWidget *ctl, const QString &WhereString);
 // Process stages, in the caller's order.
 void SetCboProcKbn(QWidget *ctl, bool All, bool None, const QString &WhereString, const QString &OrderString);
@@ -138,6 +142,9 @@ int32_t GetGridNextNo(const QWidget *grid, int32_t Col);
 // Moves the header's sort mark " ▲" (order 1) or " ▼" (other orders) to the column; column -1
 // only removes it.
 void SetGridSortMark(FlexGrid *grid, int32_t Col, int32_t SortOrder);
+// What a list grid shows after a header sort: the sort mark on the sorted column and the data
+// rows numbered 1, 2, ... again, drawn once.
+void ShowGridSorted(FlexGrid *grid, int32_t Col, int32_t SortOrder);
 // A list screen's sort history: slots of {grid column, order code} as decimal texts, the
 // filled ones at the front, oldest first; "" marks a free slot. The screen chooses the size.
 using SortHistory = QVector<std::array<QString, 2>>;

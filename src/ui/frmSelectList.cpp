@@ -383,11 +383,7 @@ void frmSelectList::reject()
 
 void frmSelectList::flxData_AfterSort(int col, int order)
 {
-    flxData->SetRedraw(false);
-    for (int r = 1; r < flxData->Rows(); ++r)
-        flxData->SetTextMatrix(r, 0, QString::number(r));
-    SetGridSortMark(flxData, col, order);
-    flxData->SetRedraw(true);
+    ShowGridSorted(flxData, col, order);
 }
 
 void frmSelectList::cbEstDetail_Click()

@@ -42,6 +42,10 @@ struct PageItem {
     bool underline = false;
     bool vertical = false; // top-to-bottom writing (the "@" faces)
     bool wrap = false;
+    int alignmentCode = 2; // the control's second setting when the row printed (1 condenses)
+    // Horizontal scale the text prints with: below 1 when code 1 squeezed a text wider than its
+    // box into it, 1 otherwise.
+    double condense = 1.0;
     HAlign halign = HAlign::Left;
     VAlign valign = VAlign::Top;
     QColor color = Qt::black;

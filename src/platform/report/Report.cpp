@@ -301,6 +301,12 @@ void ReportRun::Paint(const ReportSection &s, int top)
             it.italic = c.FontItalic;
             it.underline = c.FontUnderline;
             it.wrap = c.WordWrap;
+            it.alignmentCode = c.AlignmentCode;
+            if (c.AlignmentCode == 1 && !it.vertical && !it.wrap && !it.text.isEmpty() && it.rect.width() > 0) {
+                const double width = ReportRenderer::TextWidth(it);
+                if (width > it.rect.width())
+                    it.condense = it.rect.width() / width;
+            }
             it.halign = c.Alignment;
             it.valign = c.VerticalAlignment;
             it.color = c.ForeColor;
@@ -561,6 +567,8 @@ bool Report::Run()
         m_pages.documentName = DocumentName;
         m_tools[ToolPrint].Enabled = true;
         ReportEnd();
+        if (m_endedByReportedError)
+            m_tools[ToolPrint].Enabled = false;
     } catch (const AppError &e) {
         Fail(e);
     } catch (const std::exception &e) {
@@ -583,7 +591,7 @@ void Report::Show()
 
 bool Report::PrintReport(bool showDialog)
 {
-    if (!Run())
+    if (!Run() || m_endedByReportedError)
         return false;
     try {
         if (PrintHook()) {

@@ -135,6 +135,10 @@ public:
     bool Run();
     bool HasRun() const { return m_ran; }
     bool Failed() const { return m_failed; }
+    // The layout ended the run on an error of its own that it trapped and reported (a fetch
+    // that failed): the run keeps the pages made so far for the preview, but nothing of it
+    // reaches the printer and the preview's print tool stays off.
+    bool EndedByReportedError() const { return m_endedByReportedError; }
     QString ErrorText() const { return m_errorText; }
     const PageModel &Pages() const { return m_pages; }
     // Page size of this run in twips (paper and orientation of the page set-up).
@@ -145,8 +149,8 @@ public:
     // otherwise as a modal window.
     void Show();
     // Prints every page on the configured printer, with the print dialog only when asked.
-    // No printer, a failed run or a cancelled dialog print nothing and answer false; errors are
-    // reported through the error handler.
+    // No printer, a failed run, a run ended by the layout's reported error or a cancelled
+    // dialog print nothing and answer false; errors are reported through the error handler.
     bool PrintReport(bool showDialog = false);
     // Writes every page to a PDF file (fonts embedded). False (and reported) on failure.
     bool SavePdf(const QString &path);
@@ -179,6 +183,8 @@ protected:
 
     // Reports an error as the engine does (the error handler), for the layouts' own traps.
     static void ReportError(const AppError &e);
+    // A layout's trap marks the run after it has reported the error itself (EndedByReportedError).
+    void MarkEndedByReportedError() { m_endedByReportedError = true; }
 
 private:
     friend class ReportPreview;
@@ -201,6 +207,7 @@ private:
     bool m_bound = false;
     bool m_ran = false;
     bool m_failed = false;
+    bool m_endedByReportedError = false;
     QString m_errorText;
     PageModel m_pages;
     ReportPreview *m_preview = nullptr;

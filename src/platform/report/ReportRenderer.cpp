@@ -93,7 +93,15 @@ void PaintText(QPainter &p, const PageItem &it)
             a |= it.valign == VAlign::Top ? Qt::AlignTop : it.valign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
             QTextOption opt(a);
             opt.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-            p.drawText(QRectF(it.rect), it.text, opt);
+            QRectF box(it.rect);
+            if (it.condense < 1.0) {
+                // Squeezed across: the text is laid out in a box widened by the inverse of the
+                // scale, which the scale brings back to the control's own width.
+                p.translate(box.left(), 0);
+                p.scale(it.condense, 1.0);
+                box = QRectF(0, box.top(), box.width() / it.condense, box.height());
+            }
+            p.drawText(box, it.text, opt);
         }
         p.restore();
     }
@@ -115,6 +123,11 @@ void PaintText(QPainter &p, const PageItem &it)
 } // namespace
 
 namespace ReportRenderer {
+
+double TextWidth(const PageItem &item)
+{
+    return QFontMetricsF(FontFor(item)).horizontalAdvance(item.text);
+}
 
 QSize PaperTwips(int code)
 {

@@ -14,6 +14,9 @@ namespace ReportRenderer {
 // Paper of a Windows paper code in twips, portrait; empty for an unknown code.
 QSize PaperTwips(int paperCode);
 
+// Width in twips of a text item's text printed in its font, on one line.
+double TextWidth(const PageItem &item);
+
 // Paints one page. The painter's coordinates must be twips from the sheet's top left.
 void PaintPage(QPainter &painter, const Page &page);
 

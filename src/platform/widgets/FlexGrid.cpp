@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
@@ -172,8 +175,16 @@ public:
     void BeginRemove(int first, int last) { beginRemoveRows(QModelIndex(), first, last); }
     void EndRemove() { endRemoveRows(); }
 
+    // While the grid does not redraw, changed cells are told to the view once, when it redraws
+    // again: a list of many rows is filled without a notice per cell.
+    bool changesPending = false;
+
     void CellChanged(int r, int c)
     {
+        if (!m_grid->Redraw()) {
+            changesPending = true;
+            return;
+        }
         if (r < fr) {
             if (c >= fc)
                 emit headerDataChanged(Qt::Horizontal, c - fc, c - fc);
@@ -294,6 +305,23 @@ private:
 class FlexGridDelegate : public QStyledItemDelegate {
 public:
     explicit FlexGridDelegate(FlexGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    // A text wider than its cell shows whole in a tool tip while the pointer rests on it.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event && event->type() == QEvent::ToolTip && index.isValid()) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const int room = option.rect.width() - 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            if (!text.isEmpty() && QFontMetrics(option.font).horizontalAdvance(text) > room) {
+                QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+                return true;
+            }
+            QToolTip::hideText();
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -1221,6 +1249,10 @@ void FlexGrid::Renumber()
 void FlexGrid::SetRedraw(bool on)
 {
     m_redraw = on;
+    if (on && m_model->changesPending) {
+        m_model->changesPending = false;
+        m_model->AllChanged();
+    }
     viewport()->setUpdatesEnabled(on);
     horizontalHeader()->viewport()->setUpdatesEnabled(on);
     verticalHeader()->viewport()->setUpdatesEnabled(on);

@@ -1,6 +1,5 @@
 #include "reports/opinions/repCsEstOpinionFrame.h"
 
-#include "platform/runtime/Runtime.h"
 
 namespace {
 
@@ -15,15 +14,6 @@ repCsEstOpinionFrame::repCsEstOpinionFrame(const QString &layoutName, std::vecto
       m_fits(std::move(fits))
 {
     SetCopiedFields(std::move(fields));
-}
-
-const repCsEstOpinionFrame::FitRow &repCsEstOpinionFrame::FitFor(const std::vector<FitRow> &rows, const QString &text)
-{
-    const int n = LenB(text);
-    for (const FitRow &row : rows)
-        if (n <= row.MaxBytes)
-            return row;
-    return rows.back();
 }
 
 std::vector<QString> repCsEstOpinionFrame::Type1Fields()
@@ -59,11 +49,6 @@ void repCsEstOpinionFrame::SectionBeforePrint(ReportSection &section)
 {
     if (section.Kind != SectionKind::Detail)
         return;
-    for (const FontFit &fit : m_fits) {
-        const FitRow &row = FitFor(fit.Rows, Fields(fit.Field).Value());
-        ReportControl &box = Controls(fit.Box);
-        box.FontSize = row.Size;
-        if (row.Align)
-            box.Alignment = *row.Align;
-    }
+    for (const FontFit &fit : m_fits)
+        ReportFontFit::Apply(*this, fit);
 }

@@ -6,34 +6,17 @@
 // layout's name, or of its sibling (RepSettingSection).
 #pragma once
 
+#include "reports/ReportFontFit.h"
 #include "reports/ReportLayoutBase.h"
 
-#include <climits>
-#include <optional>
 #include <vector>
 
 class repCsEstOpinionFrame : public ReportLayoutBase {
 public:
-    // One row of a font-fit table: a text of at most MaxBytes bytes in Shift JIS (full-width 2,
-    // half-width 1) prints at Size, aligned as Align says (none: the box keeps its alignment).
-    struct FitRow {
-        double Size;
-        int MaxBytes;
-        std::optional<HAlign> Align;
-    };
-    // The last row of a table takes every longer text.
-    static constexpr int kLonger = INT_MAX;
-
-    // The font fit of one box: the report field whose text it measures, the box, the rows
-    // from the largest size down.
-    struct FontFit {
-        QString Field;
-        QString Box;
-        std::vector<FitRow> Rows;
-    };
-
-    // The row for a text: the first whose limit the text's byte length does not exceed.
-    static const FitRow &FitFor(const std::vector<FitRow> &rows, const QString &text);
+    // The font fits of the boxes (ReportFontFit), measured in bytes.
+    using FitRow = ReportFontFit::Row;
+    using FontFit = ReportFontFit::Fit;
+    static constexpr int kLonger = ReportFontFit::kLonger;
 
     // The 17 report fields of the type-1 forms, in their order.
     static std::vector<QString> Type1Fields();

@@ -24,15 +24,13 @@ repMstEstimate::repMstEstimate()
 
 void repMstEstimate::DataInitialize()
 {
-    try {
+    Trapped([&] {
         AddField(QStringLiteral("GrpKey"));
         for (const char16_t *name : kCopied)
             AddField(QString::fromUtf16(name));
         for (const char16_t *name : kTotals)
             AddField(QString::fromUtf16(name));
-    } catch (...) {
-        ShowError();
-    }
+    });
 }
 
 void repMstEstimate::BlankLine()
@@ -58,7 +56,7 @@ void repMstEstimate::KeepTemplateTotals(Recordset &rs)
 
 void repMstEstimate::FetchData(bool &eof)
 {
-    try {
+    Trapped([&] {
         Recordset *rs = Source();
         if (!rs)
             return;
@@ -90,7 +88,5 @@ void repMstEstimate::FetchData(bool &eof)
         }
         ++m_rowsFetched;
         eof = false;
-    } catch (...) {
-        ShowError();
-    }
+    });
 }

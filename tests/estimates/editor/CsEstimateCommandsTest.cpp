@@ -299,6 +299,9 @@ TEST_F(CsEstimateCommandsTest, LeavingTheBirthDateShowsAgeAndEra)
 TEST_F(CsEstimateCommandsTest, EstimateSearchOpensTheChosenEstimate)
 {
     const QString stored = StoreEstimate();
+    // Start-up installs the estimate list's opener; without one the button cannot be used.
+    EXPECT_TRUE(frmCsEstimate::HasEstimateListOpener());
+    frmCsEstimate::SetEstimateListOpener({});
     {
         auto f = Open(0);
         EXPECT_FALSE(f->cmdEstList->isEnabled());

@@ -3,6 +3,7 @@
 #include "platform/report/ReportFonts.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,59 @@ TEST(ReportRun, ZeroHeightDetailStillFetchesEveryRow)
     EXPECT_EQ(p.ItemsOf(QStringLiteral("txtLast"))[0]->rect.top(), 1440 + 300);
 }
 
+// The second setting of a text (AlignmentCode), set per row like the font size: 1 squeezes a
+// text wider than its box into it, 2 prints it as it is (clipped at the box).
+TEST(ReportRun, AlignmentCodeOneCondensesATextWiderThanItsBox)
+{
+    const QString text = QStringLiteral("report c\nsection Detail height=300\n") + Header()
+        + QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 1000 | 300 | 10 | right | | |\n");
+    struct Row {
+        QString name;
+        int code; // 0: the row leaves the setting as it was
+    };
+    const QString five = QStringLiteral("あいうえお");          // 5 × 200 twips: fits the box exactly
+    const QString ten = QStringLiteral("あいうえおかきくけこ"); // twice the box
+    class C : public Report {
+    public:
+        C(const QString &layout, std::vector<Row> rows)
+            : Report(ReportLayout::Parse(layout, QStringLiteral("c.layout"))), m_rows(std::move(rows))
+        {
+        }
+        void DataInitialize() override { AddField(QStringLiteral("Name")); }
+        void FetchData(bool &eof) override
+        {
+            if (m_next == m_rows.size())
+                return;
+            const Row &r = m_rows[m_next++];
+            Fields(QStringLiteral("Name")).SetValue(r.name);
+            if (r.code != 0)
+                Controls(QStringLiteral("txtName")).AlignmentCode = r.code;
+            eof = false;
+        }
+
+    private:
+        std::vector<Row> m_rows;
+        size_t m_next = 0;
+    } r(text, {{ten, 0}, {five, 1}, {ten, 1}, {ten + ten, 0}, {ten, 2}});
+    EXPECT_EQ(r.Controls(QStringLiteral("txtName")).AlignmentCode, 2);
+    ASSERT_TRUE(r.Run());
+    const auto items = r.Pages().pages.at(0).ItemsOf(QStringLiteral("txtName"));
+    ASSERT_EQ(items.size(), 5u);
+    const struct {
+        int code;
+        double condense;
+    } expected[] = {{2, 1.0}, {1, 1.0}, {1, 0.5}, {1, 0.25}, {2, 1.0}};
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->alignmentCode, expected[i].code);
+        EXPECT_NEAR(items[i]->condense, expected[i].condense, 0.01);
+        // Squeezed, the text spans the box.
+        if (expected[i].condense < 1) {
+            EXPECT_NEAR(ReportRenderer::TextWidth(*items[i]) * items[i]->condense, 1000, 1);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Runs bound to a record set: natural page breaks, groups without a page break, summaries
 
@@ -418,6 +472,29 @@ TEST_F(ReportFaults, ErrorInAnEventEndsTheRunAndNothingIsPrinted)
     EXPECT_EQ(printed, 0);
     EXPECT_FALSE(r.Tools(ToolPrint).Enabled);
     EXPECT_EQ(errors.size(), 1); // printing after the failure reports nothing new
+}
+
+TEST_F(ReportFaults, RunEndedOnTheLayoutsReportedErrorKeepsItsPagesButNeverPrints)
+{
+    DocReport r(DocRows({{1, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("1"), QString()},
+                         {1, QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("1"), QString()},
+                         {1, QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("1"), QString()}}),
+                3);
+    r.trapInFetch = true;
+    EXPECT_TRUE(r.Run());
+    EXPECT_FALSE(r.Failed());
+    EXPECT_TRUE(r.EndedByReportedError());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("読めません")});
+    // The pages made before the error stay for the preview ...
+    ASSERT_EQ(r.Pages().PageCount(), 1);
+    EXPECT_EQ(r.Pages().pages[0].TextsOf(QStringLiteral("txtItem")), (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    // ... whose print tool stays off, and nothing reaches the printer.
+    EXPECT_FALSE(r.Tools(ToolPrint).Enabled);
+    r.ClickTool(ToolPrint);
+    EXPECT_EQ(r.toolClicks, 0);
+    EXPECT_FALSE(r.PrintReport(false));
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(errors.size(), 1);
 }
 
 TEST_F(ReportFaults, SectionTallerThanThePageIsReported)

@@ -54,6 +54,8 @@ public:
     int fetches = 0;
     int toolClicks = 0;
     bool failInFetch = false;
+    // The layout traps the error of its third fetch, reports it and ends the run.
+    bool trapInFetch = false;
 
 protected:
     void ReportStart() override { Tools(ToolPrint).Id = 999; }
@@ -67,6 +69,11 @@ protected:
         ++fetches;
         if (failInFetch && m_cnt == 2)
             AppError::RaiseApp(QStringLiteral("読めません"), QStringLiteral("DocReport"));
+        if (trapInFetch && m_cnt == 2) {
+            ReportError(AppError(ERR_APP, QStringLiteral("読めません"), QStringLiteral("DocReport")));
+            MarkEndedByReportedError();
+            return;
+        }
         if (m_rs.Eof()) {
             if (m_cnt % m_rows != 0)
                 Blank(eof);

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -564,6 +566,46 @@ TEST_F(FlexGridTest, CellCheckBoxesKeyDownAndCellLooks)
     EXPECT_TRUE(i.data(Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(grid->CellFontBold(1, 2));
     EXPECT_FALSE(grid->model()->index(0, 2).data(Qt::FontRole).isValid());
+}
+
+} // namespace
+
+namespace {
+
+// Cells written while the grid does not redraw are told to the view once, when it redraws.
+TEST_F(FlexGridTest, CellsWrittenWithoutRedrawAreToldOnceAfterwards)
+{
+    QSignalSpy changed(grid->model(), &QAbstractItemModel::dataChanged);
+    grid->SetRedraw(false);
+    for (int r = 1; r < grid->Rows(); ++r)
+        for (int c = 1; c < grid->Cols(); ++c)
+            grid->SetTextMatrix(r, c, QStringLiteral("%1-%2").arg(r).arg(c));
+    EXPECT_EQ(changed.count(), 0);
+    grid->SetRedraw(true);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), grid->model()->index(0, 0));
+    EXPECT_EQ(grid->model()->index(2, 3).data().toString(), QStringLiteral("3-4"));
+    grid->SetTextMatrix(1, 1, QStringLiteral("x"));
+    EXPECT_EQ(changed.count(), 2);
+    grid->SetRedraw(false);
+    grid->SetRedraw(true); // nothing written: nothing told
+    EXPECT_EQ(changed.count(), 2);
+}
+
+// A text wider than its cell shows whole in a tool tip; one that fits shows none.
+TEST_F(FlexGridTest, ClippedTextShowsWholeInAToolTip)
+{
+    grid->SetColWidth(2, 600);
+    grid->SetTextMatrix(1, 2, QStringLiteral("北斗リハビリテーション病院"));
+    grid->SetTextMatrix(2, 2, QStringLiteral("北斗"));
+    const auto tipAt = [this](int row) {
+        QCursor::setPos(grid->viewport()->mapToGlobal(CellCenter(row, 2)));
+        QHelpEvent e(QEvent::ToolTip, CellCenter(row, 2), grid->viewport()->mapToGlobal(CellCenter(row, 2)));
+        QApplication::sendEvent(grid->viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(2), QString());
+    EXPECT_EQ(tipAt(1), QStringLiteral("北斗リハビリテーション病院"));
 }
 
 } // namespace

@@ -74,14 +74,18 @@ void ExpectPaperMatches(const PrintedPdf &pdf, const Report &report, const QStri
         EXPECT_LE(std::abs(read.height() - paper.height()), kPaperSlack) << "page " << i + 1;
         // Each page carries the texts of its page of the report that lie on the sheet (texts in
         // one line; pdftotext lays wrapped and vertical ones out by the sheet, not by the box).
+        // The words of a text spaced apart are looked for one by one: pdftotext may put a word
+        // on the line of a taller neighbour.
+        static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
         const QString printed = Squeezed(pdf.pages[i].text);
         const Page &page = model.pages[static_cast<size_t>(i % model.PageCount())];
         for (const PageItem &it : page.items) {
             if (it.kind != PageItem::Text || it.wrap || it.vertical || Squeezed(it.text).isEmpty()
                 || !Sheet(page).contains(it.rect))
                 continue;
-            EXPECT_TRUE(Printed(printed, Squeezed(it.text), it.bold))
-                << "page " << i + 1 << ": " << it.name.toStdString() << " \"" << it.text.toStdString() << "\" not printed";
+            for (const QString &word : it.text.split(space, Qt::SkipEmptyParts))
+                EXPECT_TRUE(Printed(printed, word, it.bold)) << "page " << i + 1 << ": " << it.name.toStdString()
+                                                             << " \"" << it.text.toStdString() << "\" not printed";
         }
     }
     EXPECT_FALSE(pdf.fonts.isEmpty());

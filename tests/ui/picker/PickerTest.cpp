@@ -123,6 +123,9 @@ TEST_F(PickerTest, ListsEveryRecordWithCountNumbersAndEraDates)
     EXPECT_EQ(f.flxData->ColWidth(2), 2400); // size 50 x 100 twips, capped
     EXPECT_FALSE(f.cbEstDetail->isVisibleTo(&f));
 
+    // Start-up installs the estimate list's opener; without one 見積詳細 cannot be pressed.
+    EXPECT_TRUE(frmSelectList::HasEstimateDetailOpener());
+    frmSelectList::SetEstimateDetailOpener({});
     frmSelectList c;
     c.SetTblName(QStringLiteral("顧客"));
     c.SetRecordset(CustomerSet());
@@ -134,7 +137,6 @@ TEST_F(PickerTest, ListsEveryRecordWithCountNumbersAndEraDates)
     EXPECT_TRUE(c.flxData->TextMatrix(3, 5).startsWith(QStringLiteral("令和"))) << c.flxData->TextMatrix(3, 5).toStdString();
     EXPECT_GE(c.flxData->ColWidth(3), 1200); // size 12 gives at least 1200 twips
     EXPECT_TRUE(c.cbEstDetail->isVisibleTo(&c));
-    // without the estimate list in the program, 見積詳細 cannot be pressed
     EXPECT_FALSE(c.cbEstDetail->isEnabled());
 }
 

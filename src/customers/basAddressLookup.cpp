@@ -1,13 +1,11 @@
-#include "customers/basCustomerFields.h"
+#include "customers/basAddressLookup.h"
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
-#include "masters/clsOrderManager.h"
 #include "masters/clsZipManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "ui/basControlUtil.h"
-#include "ui/basScreenKit.h"
 
 #include <QComboBox>
 
@@ -62,30 +60,4 @@ void ResetCityForPref(const AddressFields &f, const QString &pref)
     f.City->setEditText(QString());
     f.Addr1->SetText(QString());
     f.Addr2->SetText(QString());
-}
-
-void RefillDoctors(QComboBox *doctor, const QString &orderCd)
-{
-    const QString typed = doctor->currentText();
-    SetCboDoctor(doctor, QStringLiteral("[受注先No] IN (SELECT [受注先No] FROM [受注先] WHERE [受注先コード] LIKE '")
-                             + EscapeSql(orderCd, true) + QStringLiteral("%') AND [有効Flg] = 0"));
-    SetComboText(doctor, typed);
-}
-
-bool PickOrder(ImText *orderCd, ImText *orderNm, QComboBox *doctor)
-{
-    const QString code = RTrim(orderCd->Text());
-    QString where = QStringLiteral("[有効Flg] = 0");
-    if (!code.isEmpty())
-        where += QStringLiteral(" AND [受注先コード] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");
-    const Recordset rs = Shared<clsOrderManager>().GetSelectList(where, QStringLiteral("[順番]"));
-    QStringList v;
-    bool cancel = true;
-    QString estId;
-    if (!ShowSelectList(QStringLiteral("受注先"), rs, v, cancel, estId, 1) || cancel || v.size() < 3)
-        return false;
-    orderCd->SetText(v.at(1));
-    orderNm->SetText(v.at(2));
-    RefillDoctors(doctor, RTrim(v.at(1)));
-    return true;
 }

@@ -1,9 +1,7 @@
-// The look-ups behind the customer and chart fields that the customer editor, the chart editor
-// and the estimate editor share. Errors go to the caller.
-//
-// Address: postal code, prefecture and city (typed combos) and two address lines. The look-ups
-// between a postal code and an address go through the postal-code dictionary and the record
-// picker ("郵便番号", no hidden column, a single match taken without the list).
+// The address fields of a customer as the customer editor and the estimate editor show them:
+// postal code, prefecture and city (typed combos) and two address lines. The look-ups between
+// a postal code and an address go through the postal-code dictionary and the record picker
+// ("郵便番号", no hidden column, a single match taken without the list). Errors go to the caller.
 #pragma once
 
 #include <QString>
@@ -33,12 +31,3 @@ bool FillZipFromAddress(const AddressFields &f);
 // Another prefecture: the city and both lines are emptied and the city list offers the cities
 // of the prefecture.
 void ResetCityForPref(const AddressFields &f, const QString &pref);
-
-// Ordering institution and attending doctor.
-// The valid doctors of every institution whose code begins with the code, most recently used
-// first; the doctor text shown stays, whether or not the list has it.
-void RefillDoctors(QComboBox *doctor, const QString &orderCd);
-// The institution picker ("受注先", one hidden key column, a single match taken without the
-// list): the valid institutions whose code begins with the typed code (matched literally). The
-// chosen one fills code and name and refills the doctors. True when one was chosen.
-bool PickOrder(ImText *orderCd, ImText *orderNm, QComboBox *doctor);

@@ -1,0 +1,113 @@
+// The frame of the customer estimate documents (見積書, 内訳書/明細書, 請求書, 領収書 and the
+// workers' accident forms): one layout prints the rows of clsReportManager::GetCsEstimateData,
+// one report field per name of its table, fed one row per fetch, and decides the pages itself:
+//
+// - every page holds exactly RowsPerPage() detail rows (system setting 13), blank rows included;
+// - each claim (AskNo) begins on a new page: a claim that ends in mid-page, and the last one,
+//   fill their page with blank rows, which empty the layout's line fields and keep everything
+//   else (the header, the totals, GrpKey, font sizes) as the claim's last row left it;
+// - GrpKey, the group key of GroupHeader1 (new page before each group), is the claim number
+//   followed by the page number as "000" (claim 2 on page 3: "2003"), so every page is one
+//   group and the header and the totals print on every page, with that page's claim;
+// - GroupHeader1 prints the company block of 企業情報 row 1 (lblTradeNm, lblTradeNo, lblOffice,
+//   lblUserNm, lblOfficeAddr1, lblOfficeAddr2, lblOfficeTel, lblOfficeFax, captions as stored;
+//   a layout without one of these labels simply has no such line);
+// - the preview opens maximised, its print tool prints without a dialog and closes it, the page
+//   set-up is the settings-file section of the layout's name (ReportLayoutBase).
+//
+// Before the first row the frame checks that the group header, RowsPerPage() detail rows and
+// the group footer fit the printable height of the page set-up; when they do not, message 901
+// says how many rows the layout takes and nothing prints. Rows per page 0 (setting 13 missing,
+// empty, not a number or below 1) fails every fetch with "0 で除算しました。". Every error of data
+// initialisation or a fetch is reported as message 901 and ends the report at that fetch;
+// nothing of that run reaches the printer (the preview shows the pages made so far, its print
+// tool off).
+//
+// A layout class holds only its tables and its events: it hands the frame its Options (layout
+// name, field rules, blank list, font fits, labels shown with a field) and overrides FillField
+// for the fields it computes (Fill::Own).
+//
+// The caller (the estimate editor's print tab): builds the rows with GetCsEstimateData, creates
+// the layout, SetRecordset(rows), then Show() (modal preview) or PrintReport(false), and lets
+// the layout go. A layout object serves one print: create a new one for the next.
+//
+// Later layouts add what they need as further Options members, each off by default so that the
+// layouts built before are unchanged (a claim or receipt breaking on the column Copy as well as
+// AskNo, another GrpKey form, title by copy, rows per page less n, a column that may be missing).
+// They are never a copy of this frame.
+#pragma once
+
+#include "masters/clsOffice.h"
+#include "reports/ReportFontFit.h"
+#include "reports/ReportLayoutBase.h"
+
+#include <cstdint>
+#include <vector>
+
+class CsDocumentFrame : public ReportLayoutBase {
+public:
+    // How a record row fills a report field.
+    enum class Fill {
+        Copy,     // the column's value as it is: a text stays text, a number stays a number for
+                  // the control's output format, Null stays Null (prints nothing)
+        Prefixed, // Prefix followed by the column's text ("見" + 見積番号)
+        Own,      // the layout computes it (FillField)
+    };
+    // One report field and how it is filled; Column empty: the column of the field's name.
+    struct FieldRule {
+        QString Field;
+        QString Column = QString();
+        Fill How = Fill::Copy;
+        QString Prefix = QString();
+    };
+    // A label that shows on the rows whose field holds a text and hides where it is empty (it
+    // stays so for the blank rows after).
+    struct LabelShownWith {
+        QString Label;
+        QString Field;
+    };
+    struct Options {
+        // The layout file resources/reports/<LayoutName>.layout and the page set-up's section.
+        QString LayoutName;
+        // The report fields after GrpKey (which the frame adds first and fills), in the order in
+        // which data initialisation adds them and a record row fills them.
+        std::vector<FieldRule> Fields;
+        // The line fields a blank row empties.
+        std::vector<QString> BlankFields;
+        // Font fits, each run right after its field is filled on a record row (never on a blank
+        // row): a size stays in force for the following rows until a fit sets it again.
+        std::vector<ReportFontFit::Fit> Fits;
+        std::vector<LabelShownWith> Labels;
+    };
+
+    // The page of the row about to be supplied: rows supplied so far \ rows per page + 1.
+    // Raises division by zero (11) when the rows per page are 0.
+    int32_t PageCnt() const;
+    // Detail rows on each page: system setting 13 as a whole number (half to even), 0 when the
+    // setting is missing, empty, not a number or below 1.
+    int32_t RowsPerPage() const { return m_rowsPerPage; }
+    // The company record of the page headers (empty fields without row 1).
+    const clsOffice &Office() const { return m_office; }
+
+protected:
+    // Reads the company record and the rows per page, applies the page set-up.
+    explicit CsDocumentFrame(Options options);
+
+    void DataInitialize() override;
+    void FetchData(bool &eof) override;
+    // GroupHeader1: the company block.
+    void SectionBeforePrint(ReportSection &section) override;
+    // Fills a field of Fill::Own from the current row; the frame's own raises.
+    virtual void FillField(const FieldRule &rule, const Recordset &rs);
+
+private:
+    void SupplyRecord(Recordset &rs);
+    void SupplyBlank();
+    void CheckRowsFitPage();
+
+    Options m_options;
+    clsOffice m_office;
+    int32_t m_rowsPerPage = 0;
+    int32_t m_rowCount = 0;
+    int32_t m_askNo = 0;
+};
