@@ -7,9 +7,17 @@
 // Each figure is the median of 5 rounds of 400 calls after a warm-up; the target is under 2 ms
 // and, at 100,000 estimates, within 1.5 times the figure at 1,000. The list's prefix searches
 // (LIKE) are shown for information, without a target, from one round of 20 calls.
+//
+// Then the estimate screen as the estimate list opens it on the 100,000-estimate database: from
+// setting EstId (edit mode) to Loaded, then tab 2 and tab 3 entered, each showing the first
+// item's lines. The figure is the median over 40 estimates picked at random after 5 warm-ups;
+// the target is under 0.2 s. Making the screen's controls (before EstId is set) is shown
+// beside it for information.
+#include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 
 #include "core/SharedInstances.h"
+#include "estimates/frmCsEstimate.h"
 #include "estimates/clsCsCmpltElmtManager.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimateManager.h"
@@ -17,9 +25,12 @@
 #include "estimates/clsCsMakeElmtManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/TabStrip.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -36,6 +47,9 @@ constexpr int kCalls = 400;
 constexpr size_t kInfoCalls = 20;
 constexpr double kTargetMs = 2.0;
 constexpr double kTargetRatio = 1.5;
+constexpr int kScreenWarmUps = 5;
+constexpr int kScreenOpens = 40;
+constexpr double kScreenTargetMs = 200.0;
 
 struct Sample {
     QString estId, estNo, custId, custSubId, custNo;
@@ -203,11 +217,66 @@ std::string Padded(const char *label, int width)
     return (text + QString(std::max(0, width - used), QLatin1Char(' '))).toStdString();
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Opens the estimate screen on estimates picked at random, as the estimate list does, and
+// prints the median time from EstId to the first item's lines on tabs 2 and 3.
+int TimeScreen(const QString &database, int estimates)
+{
+    BenchProgram program(QByteArray(), database);
+    std::mt19937 gen(815);
+    std::uniform_int_distribution<int> pick(1, estimates);
+    std::vector<double> opening, making;
+    int failed = 0;
+    for (int i = -kScreenWarmUps; i < kScreenOpens; ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto f = std::make_unique<frmCsEstimate>();
+        const double made = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        f->SetEditMode(1);
+        const QString estId = EstimateBenchDb::EstId(pick(gen));
+        f->SetEstId(estId);
+        const bool loaded = f->Loaded();
+        f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
+        const bool elements = f->lblItemIdx[frmCsEstimate::TabMkElm]->text() == QStringLiteral("1")
+            && !f->flxMkElm->TextMatrix(1, frmCsEstimate::McMakeElmt).isEmpty();
+        f->tabCsEst->SetTab(frmCsEstimate::TabCpElm);
+        const bool parts = f->lblItemIdx[frmCsEstimate::TabCpElm]->text() == QStringLiteral("1");
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (!loaded || !elements || !parts) {
+            std::printf("  見積ID %s: %s\n", qPrintable(estId),
+                        !loaded ? "not loaded" : !elements ? "no element lines of item 1" : "no part lines of item 1");
+            ++failed;
+        }
+        if (i >= 0) {
+            opening.push_back(ms);
+            making.push_back(made);
+        }
+    }
+    const double median = Median(opening);
+    std::printf("\nestimate screen on the database of %d estimates, %d estimates opened:\n", estimates, kScreenOpens);
+    std::printf("  EstId to Loaded, then item 1 on tabs 2 and 3: median %.1f ms, slowest %.1f ms (target under %.0f ms)%s\n",
+                median, *std::max_element(opening.begin(), opening.end()), kScreenTargetMs,
+                median >= kScreenTargetMs ? "  ABOVE TARGET" : "");
+    std::printf("  making the screen's controls before: median %.1f ms (no target)\n", Median(making));
+    if (failed > 0)
+        std::printf("  %d estimates did not show their first item's lines: FAILED\n", failed);
+    return failed > 0 ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The estimate screen needs widgets; they are never shown.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const std::vector<Operation> ops = Operations();
     std::vector<Database> dbs;
     size_t rows = 0;
@@ -246,5 +315,10 @@ int main(int argc, char **argv)
     std::printf("  (rows read: %zu)\n", rows);
     for (Database &db : dbs)
         db.conn->Close();
-    return 0;
+    try {
+        return TimeScreen(EstimateBenchDb::Ensure(100000), 100000);
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
+        return 1;
+    }
 }

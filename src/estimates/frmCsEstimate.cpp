@@ -72,6 +72,7 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     BuildControls();
     // Each area connects the handlers of its own controls.
     ConnectFrameHandlers();
+    ConnectLoadHandlers();
     ConnectCustomerHandlers();
 }
 
@@ -203,8 +204,11 @@ bool frmCsEstimate::InitEstimate()
         optIns[0]->setChecked(true);
         optRcvMark[0]->setChecked(true);
         ClearControls(this);
-        for (FlexGrid *g : {flxIns, flxItem, flxMkElm, flxCpElm, flxPrint})
+        for (FlexGrid *g : {flxIns, flxItem, flxPrint})
             g->ClearData();
+        // No item on view; the item switches keep their lists until a line tab is entered.
+        EmptyLinePage(LineTab(TabMkElm));
+        EmptyLinePage(LineTab(TabCpElm));
         CsMkElms.clear();
         CsCpElms.clear();
         for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3})
@@ -279,13 +283,8 @@ void frmCsEstimate::ClearEstimatePart(int ClearKind)
         lblProductNm->clear();
         numPartialPayment->SetValue(0.0);
         flxItem->ClearData();
-        for (int i : {TabMkElm, TabCpElm}) {
-            cboSelectItem[i]->clear();
-            for (QLabel *l : {lblItemName[i], lblItemIdx[i], lblItem[i], lblPickKbn[i]})
-                l->clear();
-        }
-        flxMkElm->ClearData();
-        flxCpElm->ClearData();
+        EmptyLineTab(TabMkElm);
+        EmptyLineTab(TabCpElm);
         CsMkElms.clear();
         CsCpElms.clear();
     }
@@ -348,6 +347,7 @@ void frmCsEstimate::tabCsEst_Click(int previousTab)
             fraData[i]->setEnabled(i == now && m_editMode != 2);
         cboSelectItem[TabMkElm]->setEnabled(now == TabMkElm);
         cboSelectItem[TabCpElm]->setEnabled(now == TabCpElm);
+        LineTabsFollow(previousTab, now);
     } catch (...) {
         ShowError();
     }

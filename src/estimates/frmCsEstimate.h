@@ -17,7 +17,8 @@
 //   frmCsEstimate.cpp          frame: loading, modes, set-up, the clearing commands, tab change,
 //                              edited state, closing
 //   frmCsEstimateLayout.cpp    the controls of the header and the six tabs
-//   frmCsEstimateLoad.cpp      a stored estimate on the screen, the totals
+//   frmCsEstimateLoad.cpp      a stored estimate on the screen, the lines of the item on view,
+//                              the totals
 //   frmCsEstimateSave.cpp      saving and deleting
 //   frmCsEstimateItems.cpp     the item grid, its lists, the estimate name, the item picture
 //   frmCsEstimateLines.cpp     the element and parts grids, the row buttons
@@ -33,6 +34,7 @@
 #include "estimates/clsCsMakeElmt.h"
 #include "masters/clsClaim.h"
 #include "masters/clsIns.h"
+#include "templates/basHeldLines.h"
 #include "templates/basItemGrid.h"
 #include "ui/basScreenKit.h"
 
@@ -54,8 +56,17 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TabStrip;
+class clsChart;
+class clsClaim;
+class clsCsEstAsk;
+class clsCsEstimate;
+class clsCsItem;
 class clsCtlTracker;
+class clsCustomer;
+class clsDoctor;
 class clsIME;
+class clsIns;
+class clsOrder;
 
 class frmCsEstimate : public QueryUnloadDialog {
     Q_OBJECT
@@ -270,6 +281,9 @@ protected:
     void Form_Unload() override;
 
 private:
+    // The tests reach the screen's private operations through it.
+    friend struct CsEstimateProbe;
+
     // ======== Frame (frmCsEstimate.cpp) ========
     // Sets InProcess and the hourglass for a handler that rebuilds the screen and clears both
     // when it ends, however it ends.
@@ -327,16 +341,72 @@ private:
     // The six row buttons under the grid of tab index.
     QWidget *BuildRowButtons(QWidget *parent, int index);
 
-    // ======== A stored estimate on the screen, totals (frmCsEstimateLoad.cpp) ========
-    // Reads and shows the estimate of EstId; 121 "見積" and false when it is not stored.
+    // ======== A stored estimate on the screen, line pages, totals (frmCsEstimateLoad.cpp) ========
+    // The line pages of tabs 2 and 3 hold the lines of one item at a time (basHeldLines): the
+    // item on view stands in flxMkElm / flxCpElm (its number in lblItemIdx(2) / (3)), every other
+    // item's lines in CsMkElms / CsCpElms, never both. A line tab that is left gives its lines
+    // back and shows no item until it is entered again.
+    void ConnectLoadHandlers();
+    // Reads and shows the estimate of EstId with its customer, chart, claims, items and lines,
+    // then the totals; 121 "見積" and false when it is not stored. Database errors go to the
+    // caller.
     bool LoadEstimate();
+    void ShowCustomer(const clsCustomer &Cust);
+    // The chart's fields, its ordering institution's code and the doctors of the institutions
+    // whose code begins with it.
+    void ShowChart(const clsChart &Chart);
+    // Header, product, dates, discounts and tax rate, notes, and 内金額 (claim 1's 領収金額).
+    void ShowEstimateHeader(const clsCsEstimate &CsEst, const QList<clsCsEstAsk> &CsEstAsks);
+    // New records from the screen, as the save stores them.
+    void ReadCustomer(clsCustomer &Cust) const;
+    void ReadChart(clsChart &Chart, clsOrder &Order, clsDoctor &Doctor) const;
+    // Stored items into rows 1 to 5 of flxItem.
+    void ShowItems(const QList<clsCsItem> &Items);
+    // Claims into the billing rows of flxIns and the claim rows of the print tab (the first
+    // four; further claims have no row).
+    void ShowClaims(const QList<clsCsEstAsk> &Claims);
+    // The claim row of index 0 to 3 on the print tab: its inputs enabled or not, and shown or
+    // hidden with its caption.
+    void SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag);
+    // The billing rows of flxIns (rows with a 法別No), top to bottom: 法別No, and 請求先No,
+    // 請求先コード and 請求先.
+    void GetBillingRows(QList<clsIns> &Inss, QList<clsClaim> &Claims) const;
+    // 内金額 enabled (window colour) while there is a billing row, else disabled (button face);
+    // its value stays.
+    void SetPartialPaymentState();
+    // The controls of the line page of tab TabMkElm or TabCpElm.
+    LinePage LineTab(int Tab) const;
+    // The item switch rebuilt from the item rows and the chosen item's lines put on view.
+    void RefreshMakeElmtSwitch(QList<clsCsMakeElmt> &Lines);
+    void RefreshCmpltElmtSwitch(QList<clsCsCmpltElmt> &Lines);
+    // Puts the item chosen in the tab's item switch on view: its lines move from Lines into
+    // the grid, ﾏｽﾀ価格 priced from the tables in use.
+    void ShowMakeElmtLines(QList<clsCsMakeElmt> &Lines);
+    void ShowCmpltElmtLines(QList<clsCsCmpltElmt> &Lines);
+    // Writes the grid's lines of the item on view into Lines, in place of that item's lines
+    // there (none when its item row is no item any more). The grid keeps showing them.
+    void StoreMakeElmtLines(QList<clsCsMakeElmt> &Lines) const;
+    void StoreCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const;
+    clsCsMakeElmt MakeElmtOfRow(int Row) const;
+    clsCsCmpltElmt CmpltElmtOfRow(int Row) const;
+    // A line tab that is left: its lines back into the held lines, no item on view.
+    void ParkLineTab(int Tab);
+    // A line tab with no item on view and an empty item switch.
+    void EmptyLineTab(int Tab);
+    // The line steps of a tab change: the tab left gives its lines back, the tab entered
+    // shows its item.
+    void LineTabsFollow(int PreviousTab, int Tab);
+    void cboSelectItem_Click(int Index);
+    // Every line of the estimate: the held lines followed by those of the item on view.
+    void GetMakeElmtLines(QList<clsCsMakeElmt> &Lines) const;
+    void GetCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const;
+    // Drops the held lines of rows that are no items, then the totals.
+    void PurgeItemLines();
+    // Computes the four amounts from every line, the discounts and the tax rate and shows them;
+    // false after an overflow (123 "見積金額") or another failure (901), all amounts then 0.
+    bool RecalcTotals();
     // Shows the four amounts, formatted "#,##0", on every group of total labels.
     void SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, double TaxAmt, double TotalAmt);
-    // A customer, a chart and claims on the screen (their bodies are interim until a stored
-    // estimate is shown whole).
-    void ShowCustomer(const clsCustomer &Cust);
-    void ShowChart(const clsChart &Chart);
-    void ShowClaims(const QList<clsCsEstAsk> &CsEstAsks);
 
     // ======== Saving and deleting (frmCsEstimateSave.cpp) ========
     // Stores the estimate shown in one transaction; true when committed, EstNo then holding
@@ -396,10 +466,6 @@ private:
     QString GetInsClaimComboList(const QString &InsNo);
     QString GetClaimComboList();
     QString GetSelfPayComboList();
-    // The billing rows of flxIns (rows with a 法別No), top to bottom, as two parallel lists.
-    void GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims);
-    // 内金額 open for typing only while the estimate has a billing row; its value stays.
-    void SetPartialPaymentEnabled(bool Enabled);
     // Schedule: planned dates from 採型日 and the copies of 採型日 and the delivery dates.
     void idtPickPtnDate_LostFocus();
     void idtPickPtnDate_Change();

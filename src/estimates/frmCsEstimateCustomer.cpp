@@ -170,10 +170,7 @@ void frmCsEstimate::cmdCustSelect_Click()
             claims.append(claim);
         }
         ShowClaims(claims);
-        QList<clsIns> inss;
-        QList<clsClaim> parties;
-        GetInsClaimInput(inss, parties);
-        SetPartialPaymentEnabled(!inss.isEmpty());
+        SetPartialPaymentState();
 
         // Only a customer's one chart is taken without asking.
         QList<clsChart> charts;
@@ -516,10 +513,7 @@ void frmCsEstimate::flxIns_LostFocus()
 {
     try {
         RefreshPrintTab();
-        QList<clsIns> inss;
-        QList<clsClaim> claims;
-        GetInsClaimInput(inss, claims);
-        SetPartialPaymentEnabled(!inss.isEmpty());
+        SetPartialPaymentState();
     } catch (...) {
         ShowError();
     }
@@ -533,33 +527,6 @@ void frmCsEstimate::optIns_Click(int Index)
     } else {
         txtInsured->setEnabled(true);
     }
-}
-
-void frmCsEstimate::GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims)
-{
-    Inss = QList<clsIns>();
-    Claims = QList<clsClaim>();
-    for (int r = 1; r < flxIns->Rows(); ++r) {
-        const QString insNo = RTrim(flxIns->TextMatrix(r, BcInsNo));
-        if (insNo.isEmpty())
-            continue;
-        clsIns ins;
-        ins.InsNo = insNo;
-        Inss.append(ins);
-        clsClaim claim;
-        claim.ClaimNo = RTrim(flxIns->TextMatrix(r, BcClaimNo));
-        claim.ClaimCd = RTrim(flxIns->TextMatrix(r, BcClaimCd));
-        claim.ClaimNm = RTrim(flxIns->TextMatrix(r, BcClaimNm));
-        Claims.append(claim);
-    }
-}
-
-void frmCsEstimate::SetPartialPaymentEnabled(bool Enabled)
-{
-    numPartialPayment->setEnabled(Enabled);
-    QPalette look = numPartialPayment->palette();
-    look.setColor(QPalette::Base, QApplication::palette().color(Enabled ? QPalette::Base : QPalette::Button));
-    numPartialPayment->setPalette(look);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/clsProfile.h"
 #include "masters/clsAssistManager.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/runtime/Runtime.h"
 #include "prices/clsPriceItemManager.h"
 
 namespace {
@@ -19,13 +20,13 @@ void SetupItemGridLists(FlexGrid *grid, bool typedKinds)
     Shared<clsPriceItemManager>().GetList(rows, QStringLiteral("[有効Flg] = 0"), QStringLiteral("[ID]"));
     for (const clsPriceItem &r : rows)
         sel += QLatin1Char('|') + r.ID + kTab + r.Item + kTab + r.PickKbn + kTab + r.Name + kTab + r.Form;
-    grid->SetColComboList(1, sel);
+    grid->SetColComboList(IgSel, sel);
 
     QString kinds = typedKinds ? QStringLiteral("| ") : QStringLiteral(" ");
     Shared<clsPriceItemManager>().GetListSumItem(rows, QStringLiteral("[有効Flg] = 0"));
     for (const clsPriceItem &r : rows)
         kinds += QLatin1Char('|') + r.Item;
-    grid->SetColComboList(2, kinds);
+    grid->SetColComboList(IgItem, kinds);
 
     for (int gr : {1, 2}) {
         QList<clsAssist> codes;
@@ -34,8 +35,28 @@ void SetupItemGridLists(FlexGrid *grid, bool typedKinds)
         QString list = QStringLiteral(" ");
         for (const clsAssist &a : codes)
             list += QStringLiteral("|#") + a.AsstData + QLatin1Char(';') + a.AsstView;
-        grid->SetColComboList(gr == 1 ? 6 : 7, list);
+        grid->SetColComboList(gr == 1 ? IgPickStyle : IgGrantRepair, list);
     }
+}
+
+bool IsItemRow(const FlexGrid *items, int row)
+{
+    return row >= 1 && row <= ItemGridRows && row < items->Rows() && !RTrim(items->TextMatrix(row, IgItem)).isEmpty()
+        && !RTrim(items->TextMatrix(row, IgPickKbn)).isEmpty();
+}
+
+ItemRowTexts ItemRowOf(const FlexGrid *items, int row)
+{
+    auto text = [&](int c) { return RTrim(items->TextMatrix(row, c)); };
+    return {text(IgItem), text(IgPickKbn), text(IgName), text(IgForm), text(IgPickStyle)};
+}
+
+QString ItemDescription(const FlexGrid *items, int row)
+{
+    const QString sep = QStringLiteral(" / ");
+    return RTrim(items->TextMatrix(row, IgItem)) + sep + RTrim(items->TextMatrix(row, IgPickKbn)) + sep
+        + RTrim(items->TextMatrix(row, IgName)) + sep + RTrim(items->TextMatrix(row, IgForm)) + sep
+        + RTrim(items->DisplayText(row, IgPickStyle)) + sep + RTrim(items->DisplayText(row, IgGrantRepair));
 }
 
 ItemInfoFolders ItemInfoFolders::Read()

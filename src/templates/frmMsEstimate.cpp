@@ -398,8 +398,8 @@ bool frmMsEstimate::InitScreen()
 {
     SetCaption();
     SetItemLists();
-    SizeLineGrid(PageMkElm, LineRows);
-    SizeLineGrid(PageCpElm, LineRows);
+    SizeLineGrid(Page(PageMkElm), LineRows);
+    SizeLineGrid(Page(PageCpElm), LineRows);
     return true;
 }
 
@@ -435,14 +435,14 @@ void frmMsEstimate::ResetLinePages()
     } else {
         cboSelectItem[1]->clear();
         lblItemIdx[1]->setText(QString());
-        SizeLineGrid(PageMkElm, LineRows);
+        SizeLineGrid(Page(PageMkElm), LineRows);
     }
     if (tabMstEst->Tab() == PageCpElm) {
         SetCpElmItemList(m_cpElms);
     } else {
         cboSelectItem[2]->clear();
         lblItemIdx[2]->setText(QString());
-        SizeLineGrid(PageCpElm, LineRows);
+        SizeLineGrid(Page(PageCpElm), LineRows);
     }
 }
 
@@ -459,18 +459,8 @@ bool frmMsEstimate::LoadMstEstimate()
     Shared<clsMstMakeElmtManager>().GetList(m_mkElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
     Shared<clsMstCmpltElmtManager>().GetList(m_cpElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
     // Item i shows in row i; its lines follow it there, whatever number it was stored under.
-    QHash<int, int> rowOf;
-    for (int i = 0; i < items.size() && i < ItemRows; ++i)
-        rowOf.insert(static_cast<int>(Val(items[i].ProductItemNo)), i + 1);
-    auto toRows = [&](auto &lines) {
-        for (auto &l : lines) {
-            const int no = static_cast<int>(Val(l.ProductItemNo));
-            if (rowOf.contains(no) && rowOf.value(no) != no)
-                l.ProductItemNo = QString::number(rowOf.value(no));
-        }
-    };
-    toRows(m_mkElms);
-    toRows(m_cpElms);
+    LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_mkElms, &clsMstMakeElmt::ProductItemNo);
+    LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_cpElms, &clsMstCmpltElmt::ProductItemNo);
     ShowHeader(h);
     ShowItems(items);
     ResetLinePages();
@@ -544,14 +534,10 @@ bool frmMsEstimate::CalcTotal()
         QList<clsMstCmpltElmt> cps;
         GetAllMkElms(mks);
         GetAllCpElms(cps);
-        int32_t s = 0, m = 0, b = 0, p = 0;
-        for (const clsMstMakeElmt &e : std::as_const(mks)) {
-            s = CLng(s + Val(e.PriceSmall));
-            m = CLng(m + Val(e.PriceMiddle));
-            b = CLng(b + Val(e.PriceBig));
-        }
-        for (const clsMstCmpltElmt &c : std::as_const(cps))
-            p = CLng(p + Val(c.Price));
+        const int32_t s = SumLinePrices(mks, &clsMstMakeElmt::PriceSmall);
+        const int32_t m = SumLinePrices(mks, &clsMstMakeElmt::PriceMiddle);
+        const int32_t b = SumLinePrices(mks, &clsMstMakeElmt::PriceBig);
+        const int32_t p = SumLinePrices(cps, &clsMstCmpltElmt::Price);
         const int32_t bp = Fit32(int64_t(b) + p);
         const int32_t tax = CalcTax(CStr(bp));
         const int32_t totalSmall = Fit32(int64_t(s) + p + tax);
@@ -811,7 +797,7 @@ void frmMsEstimate::flx_AfterEdit(FlexGrid *grid, int row, int col)
         ShowError();
     }
     if (grid != flxItem) {
-        ShowPageSum(grid == flxMkElm ? PageMkElm : PageCpElm);
+        ShowLinePageSum(Page(grid == flxMkElm ? PageMkElm : PageCpElm));
         CalcTotal();
     }
     m_rowsChanged = true;
@@ -863,7 +849,7 @@ void frmMsEstimate::cmdRow_Click(int page, int op)
             if (changed)
                 RemapItemLines(map);
         } else if (op >= OpCopy) {
-            ShowPageSum(page);
+            ShowLinePageSum(Page(page));
         }
         grid->setFocus();
         if (op >= OpCopy && page != PageItem)

@@ -19,6 +19,7 @@
 
 #include "prices/clsPriceItem.h"
 #include "prices/clsPriceParts.h"
+#include "templates/basHeldLines.h"
 #include "templates/basItemGrid.h"
 #include "templates/clsMstCmpltElmt.h"
 #include "templates/clsMstItem.h"
@@ -156,7 +157,7 @@ private:
     // Item page.
     void SetItemLists();
     void ShowItems(const QList<clsMstItem> &items);
-    bool IsItemRow(int row) const;
+    bool IsItemRow(int row) const { return ::IsItemRow(flxItem, row); }
     void ShowItemInfo(bool show);
     void ComposeProductName();
     void flxItem_BeforeEdit(int row, int col, bool *cancel);
@@ -178,8 +179,7 @@ private:
     void SetMkElmItemList(QList<clsMstMakeElmt> &store);
     void ShowMkElms(QList<clsMstMakeElmt> &store);
     void KeepMkElms(QList<clsMstMakeElmt> &lines);
-    void SetMkElmSelList(const QString &item, const QString &pickKbn);
-    void SetMkElmMakeElmtList(const QString &item, const QString &pickKbn);
+    clsMstMakeElmt MkElmOfRow(int row) const;
     void SetMkElmMaterialsList(const QString &item, const QString &pickKbn, const QString &makeElmt);
     void SetMkElmMaterials(int row);
     void SetMkElmPrice(int row);
@@ -188,8 +188,6 @@ private:
     void SetCpElmItemList(QList<clsMstCmpltElmt> &store);
     void ShowCpElms(QList<clsMstCmpltElmt> &store);
     void KeepCpElms(QList<clsMstCmpltElmt> &lines);
-    void SetCpElmSelList(const QString &item);
-    void SetCpElmPartsNmList(const QString &item);
     void SetCpElmFormList(const QString &item, const QString &partsNm);
     void SetCpElmPartsCdList(const QString &item, const QString &partsNm, const QString &form);
     void SetCpElmForm(int row);
@@ -202,14 +200,8 @@ private:
     // Empties 一括選択 of a parts row unless its ID names a usable 価格部品 row of the item's
     // 種目 that matches the conditions.
     void CheckCpElmSel(int row, const QString &conditions);
-    void FillItemChooser(int page);
-    QString ItemDescription(int row) const;
-    void ShowPageSum(int page);
-    // The page emptied for the item chosen in its chooser: that item's number with its labels
-    // filled, or 0 when no item is chosen.
-    int BeginShowLines(int page);
-    // Gives a line grid its data rows (at least LineRows), row numbers and grey columns.
-    void SizeLineGrid(int page, int dataRows);
+    // The controls of line page page (PageMkElm or PageCpElm).
+    LinePage Page(int page) const;
     // The lines on view of a page that is left go back to their store; the page then holds
     // no item's lines.
     void ParkLinePage(int page);

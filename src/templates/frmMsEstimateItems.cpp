@@ -60,12 +60,6 @@ void frmMsEstimate::ShowItems(const QList<clsMstItem> &items)
     flxItem->SetRedraw(true);
 }
 
-bool frmMsEstimate::IsItemRow(int row) const
-{
-    return row >= 1 && row <= ItemRows && !RTrim(flxItem->TextMatrix(row, IcItem)).isEmpty()
-        && !RTrim(flxItem->TextMatrix(row, IcPickKbn)).isEmpty();
-}
-
 void frmMsEstimate::flxItem_RowColChange(int row, int col)
 {
     ShowItemInfo(row >= 1 && col >= 0);

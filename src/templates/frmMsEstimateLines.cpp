@@ -1,7 +1,7 @@
 // The two line pages of the template editor: the production-element lines (flxMkElm, from the
 // basic-element pick list, priced for the three classes) and the completion-part lines
 // (flxCpElm, through the parts cascade), one item at a time. The lines of the other items wait
-// in the line stores; the lines of the item on view stand in the page's grid.
+// in the line stores; the lines of the item on view stand in the page's grid (basHeldLines).
 #include "templates/frmMsEstimate.h"
 
 #include "core/SharedInstances.h"
@@ -12,14 +12,18 @@
 #include "prices/clsBaseElmtSelectManager.h"
 #include "prices/clsPricePartsManager.h"
 #include "templates/basGridCascade.h"
+#include "templates/basLineLists.h"
 #include "ui/basControlUtil.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <algorithm>
-#include <functional>
 
 namespace {
+
+// The grids are laid out as the shared line pages read them.
+static_assert(int(frmMsEstimate::IcItem) == IgItem && int(frmMsEstimate::IcGrantRepair) == IgGrantRepair);
+static_assert(int(frmMsEstimate::McSel) == 1 && int(frmMsEstimate::McMakeElmt) == 2);
+static_assert(int(frmMsEstimate::CcPartsNm) == PgPartsNm && int(frmMsEstimate::CcPrice) == PgPrice);
 
 const QChar kTab = QLatin1Char('\t');
 const QString kClasses[3] = {QStringLiteral("小人"), QStringLiteral("中人"), QStringLiteral("大人")};
@@ -44,146 +48,37 @@ QString NumberText(const QString &text) { return CStr(Val(text)); }
 // Amount = unit price × quantity, in doubles, as the plain text of the number.
 QString Times(const QString &unit, const QString &qty) { return CStr(Val(unit) * Val(qty)); }
 
-template <class Line>
-int ItemOf(const Line &line)
-{
-    return static_cast<int>(Val(line.ProductItemNo));
-}
-
-// Writes the lines of item n from the store into the grid from row 1 (fill writes one line and
-// answers its amount), takes them out of the store and shows the sum of their amounts. The
-// grid is first sized for them: a stored item may hold more lines than the usual rows, and
-// none of them is left behind.
-template <class Line, class Fill>
-void MoveLinesToGrid(FlexGrid *grid, QLabel *sumLabel, QList<Line> &store, int n,
-                     const std::function<void(int)> &sizeGrid, Fill fill)
-{
-    const auto count = std::count_if(store.cbegin(), store.cend(), [n](const Line &l) { return ItemOf(l) == n; });
-    grid->SetRedraw(false);
-    sizeGrid(static_cast<int>(count));
-    double sum = 0;
-    int row = 0;
-    for (const Line &l : std::as_const(store))
-        if (ItemOf(l) == n)
-            sum += fill(++row, l);
-    grid->SetRedraw(true);
-    sumLabel->setText(Format(sum, QStringLiteral("#,##0")));
-    store.removeIf([n](const Line &l) { return ItemOf(l) == n; });
-}
-
-// Puts the rows of the grid back into lines as the lines of item k, in place of the lines
-// lines held for it: only rows with both a name and an amount, and none when the row of item k
-// is no item any more.
-template <class Line, class Make>
-void KeepGridLines(const QString &k, bool isItem, const FlexGrid *grid, int nameCol, int priceCol, QList<Line> &lines,
-                   Make make)
-{
-    if (k.isEmpty())
-        return;
-    lines.removeIf([&](const Line &l) { return l.ProductItemNo == k; });
-    if (!isItem)
-        return;
-    for (int r = 1; r < grid->Rows(); ++r) {
-        if (RTrim(grid->TextMatrix(r, nameCol)).isEmpty() || RTrim(grid->TextMatrix(r, priceCol)).isEmpty())
-            continue;
-        Line line = make(r);
-        line.ProductItemNo = k;
-        lines.append(line);
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
 // Both pages
 // ---------------------------------------------------------------------------------------
 
-void frmMsEstimate::FillItemChooser(int page)
+LinePage frmMsEstimate::Page(int page) const
 {
-    QComboBox *cbo = cboSelectItem[page];
-    const int p = static_cast<int>(Val(cbo->currentText()));
-    bool listed = false;
-    cbo->clear();
-    for (int i = 1; i <= ItemRows; ++i) {
-        if (!IsItemRow(i))
-            continue;
-        cbo->addItem(QString::number(i));
-        if (i == p)
-            listed = true;
-    }
-    if (cbo->count() > 0) {
-        cbo->setCurrentIndex(0);
-        if (listed)
-            cbo->setCurrentIndex(cbo->findText(QString::number(p)));
-    }
-}
-
-QString frmMsEstimate::ItemDescription(int row) const
-{
-    const QString sep = QStringLiteral(" / ");
-    return RTrim(flxItem->TextMatrix(row, IcItem)) + sep + RTrim(flxItem->TextMatrix(row, IcPickKbn)) + sep
-        + RTrim(flxItem->TextMatrix(row, IcName)) + sep + RTrim(flxItem->TextMatrix(row, IcForm)) + sep
-        + RTrim(flxItem->DisplayText(row, IcPickStyle)) + sep + RTrim(flxItem->DisplayText(row, IcGrantRepair));
-}
-
-void frmMsEstimate::SizeLineGrid(int page, int dataRows)
-{
-    FlexGrid *g = page == PageMkElm ? flxMkElm : flxCpElm;
-    dataRows = std::max(dataRows, static_cast<int>(LineRows));
-    if (g->Rows() == dataRows + 1
-        && g->CellBackColor(dataRows, page == PageMkElm ? int(McPrice) : int(CcPrice)) == kShadedCellColor)
-        return;
-    g->SetRows(dataRows + 1);
-    for (int r = 1; r <= dataRows; ++r)
-        g->SetTextMatrix(r, 0, QString::number(r));
-    if (page == PageMkElm)
-        ShadeGridColumns(g, {McPrice});
-    else
-        ShadeGridColumns(g, {CcMaker, CcPrice});
+    LinePage p;
+    p.Items = flxItem;
+    p.Grid = page == PageMkElm ? flxMkElm : flxCpElm;
+    p.ItemSwitch = cboSelectItem[page];
+    p.ItemIdx = lblItemIdx[page];
+    p.ItemName = lblItemName[page];
+    p.Item = lblItem[page];
+    p.PickKbn = lblPickKbn[page];
+    p.Sum = lblSumPrice[page];
+    p.NameCol = page == PageMkElm ? int(McMakeElmt) : int(CcPartsNm);
+    p.PriceCol = page == PageMkElm ? int(McPrice) : int(CcPrice);
+    p.ShadedCols = page == PageMkElm ? QList<int>{McPrice} : QList<int>{CcMaker, CcPrice};
+    p.MinRows = LineRows;
+    return p;
 }
 
 void frmMsEstimate::ParkLinePage(int page)
 {
-    if (RTrim(lblItemIdx[page]->text()).isEmpty())
-        return;
     if (page == PageMkElm)
-        KeepMkElms(m_mkElms);
+        ::ParkLinePage(Page(page), m_mkElms, &clsMstMakeElmt::ProductItemNo, [this](int r) { return MkElmOfRow(r); });
     else
-        KeepCpElms(m_cpElms);
-    FlexGrid *g = page == PageMkElm ? flxMkElm : flxCpElm;
-    g->ClearData();
-    SizeLineGrid(page, LineRows);
-    for (QLabel *l : {lblItemIdx[page], lblItemName[page], lblItem[page], lblPickKbn[page]})
-        l->setText(QString());
-    lblSumPrice[page]->setText(QStringLiteral("0"));
-}
-
-int frmMsEstimate::BeginShowLines(int page)
-{
-    (page == PageMkElm ? flxMkElm : flxCpElm)->ClearData();
-    for (QLabel *l : {lblItemName[page], lblItemIdx[page], lblItem[page], lblPickKbn[page]})
-        l->setText(QString());
-    lblSumPrice[page]->setText(QStringLiteral("0"));
-    const int n = static_cast<int>(Val(cboSelectItem[page]->currentText()));
-    if (n <= 0 || n > ItemRows) {
-        SizeLineGrid(page, LineRows);
-        return 0;
-    }
-    lblItemName[page]->setText(ItemDescription(n));
-    lblItemIdx[page]->setText(QString::number(n));
-    lblItem[page]->setText(RTrim(flxItem->TextMatrix(n, IcItem)));
-    lblPickKbn[page]->setText(RTrim(flxItem->TextMatrix(n, IcPickKbn)));
-    return n;
-}
-
-void frmMsEstimate::ShowPageSum(int page)
-{
-    FlexGrid *g = page == PageMkElm ? flxMkElm : flxCpElm;
-    const int col = page == PageMkElm ? int(McPrice) : int(CcPrice);
-    double sum = 0;
-    for (int r = 1; r < g->Rows(); ++r)
-        sum += CCur(Val(g->TextMatrix(r, col)));
-    lblSumPrice[page]->setText(Format(sum, QStringLiteral("#,##0")));
+        ::ParkLinePage(Page(page), m_cpElms, &clsMstCmpltElmt::ProductItemNo,
+                       [this](int r) { return PartOfRow<clsMstCmpltElmt>(flxCpElm, r); });
 }
 
 // Number cells take digits, signs and commas only; a paste of anything else pastes nothing.
@@ -204,33 +99,8 @@ void frmMsEstimate::flxLine_KeyPressEdit(int col, int numCol1, int numCol2, int 
 
 void frmMsEstimate::SetMkElmItemList(QList<clsMstMakeElmt> &store)
 {
-    FillItemChooser(PageMkElm);
+    RefillItemSwitch(Page(PageMkElm));
     ShowMkElms(store);
-}
-
-void frmMsEstimate::SetMkElmSelList(const QString &item, const QString &pickKbn)
-{
-    QString list = QStringLiteral("| ");
-    if (!item.isEmpty() || !pickKbn.isEmpty()) {
-        QList<clsBaseElmtSelect> rows;
-        Shared<clsBaseElmtSelectManager>().GetList(
-            rows, Equal({{QStringLiteral("[種目]"), item}, {QStringLiteral("[採型区分]"), pickKbn}}), QStringLiteral("[ID]"));
-        for (const clsBaseElmtSelect &r : rows)
-            list += QLatin1Char('|') + r.ID + kTab + r.MakeElmt + kTab + r.Materials;
-    }
-    flxMkElm->SetColComboList(McSel, list);
-}
-
-void frmMsEstimate::SetMkElmMakeElmtList(const QString &item, const QString &pickKbn)
-{
-    QString list = QStringLiteral(" ");
-    if (!item.isEmpty() || !pickKbn.isEmpty()) {
-        QList<clsBaseElmtSelect> rows;
-        Shared<clsBaseElmtSelectManager>().GetListSumMakeElmt(rows, item, pickKbn);
-        for (const clsBaseElmtSelect &r : rows)
-            list += QLatin1Char('|') + r.MakeElmt;
-    }
-    flxMkElm->SetColComboList(McMakeElmt, list);
 }
 
 void frmMsEstimate::SetMkElmMaterialsList(const QString &item, const QString &pickKbn, const QString &makeElmt)
@@ -249,50 +119,46 @@ void frmMsEstimate::SetMkElmMaterialsList(const QString &item, const QString &pi
 
 void frmMsEstimate::ShowMkElms(QList<clsMstMakeElmt> &store)
 {
-    const int n = BeginShowLines(PageMkElm);
+    const LinePage page = Page(PageMkElm);
+    ItemRowTexts it;
+    const int n = BeginShowElementLines(page, false, it);
     if (n == 0)
         return;
-    const QString item = RTrim(flxItem->TextMatrix(n, IcItem));
-    const QString pickKbn = RTrim(flxItem->TextMatrix(n, IcPickKbn));
-    const QString name = RTrim(flxItem->TextMatrix(n, IcName));
-    const QString form = RTrim(flxItem->TextMatrix(n, IcForm));
-    const QString style = RTrim(flxItem->TextMatrix(n, IcPickStyle));
-    SetMkElmSelList(item, pickKbn);
-    SetMkElmMakeElmtList(item, pickKbn);
     // A shown line keeps its stored amounts; its unit prices are those of the tables in use.
-    MoveLinesToGrid(flxMkElm, lblSumPrice[1], store, n, [this](int rows) { SizeLineGrid(PageMkElm, rows); },
-                    [&](int row, const clsMstMakeElmt &m) {
-                        flxMkElm->SetTextMatrix(row, McMakeElmt, m.MakeElmt);
-                        flxMkElm->SetTextMatrix(row, McMaterials, m.Materials);
-                        flxMkElm->SetTextMatrix(row, McSuryo, m.Suryo);
-                        flxMkElm->SetTextMatrix(row, McSmall, m.PriceSmall);
-                        flxMkElm->SetTextMatrix(row, McMiddle, m.PriceMiddle);
-                        flxMkElm->SetTextMatrix(row, McPrice, m.PriceBig);
-                        const int unitCols[3] = {McUnitSmall, McUnitMiddle, McUnitBig};
-                        for (int k = 0; k < 3; ++k) {
-                            int16_t status = 0;
-                            flxMkElm->SetTextMatrix(row, unitCols[k],
-                                                    CStr(GetKakakuPrice(item, pickKbn, name, form, style, m.MakeElmt,
-                                                                        m.Materials, kClasses[k], status)));
-                        }
-                        return CCur(Val(m.PriceBig));
-                    });
+    MoveLinesToGrid(page, store, &clsMstMakeElmt::ProductItemNo, n, [&](int row, const clsMstMakeElmt &m) {
+        flxMkElm->SetTextMatrix(row, McMakeElmt, m.MakeElmt);
+        flxMkElm->SetTextMatrix(row, McMaterials, m.Materials);
+        flxMkElm->SetTextMatrix(row, McSuryo, m.Suryo);
+        flxMkElm->SetTextMatrix(row, McSmall, m.PriceSmall);
+        flxMkElm->SetTextMatrix(row, McMiddle, m.PriceMiddle);
+        flxMkElm->SetTextMatrix(row, McPrice, m.PriceBig);
+        const int unitCols[3] = {McUnitSmall, McUnitMiddle, McUnitBig};
+        for (int k = 0; k < 3; ++k) {
+            int16_t status = 0;
+            flxMkElm->SetTextMatrix(row, unitCols[k],
+                                    CStr(GetKakakuPrice(it.Item, it.PickKbn, it.Name, it.Form, it.PickStyle, m.MakeElmt,
+                                                        m.Materials, kClasses[k], status)));
+        }
+        return CCur(Val(m.PriceBig));
+    });
+}
+
+clsMstMakeElmt frmMsEstimate::MkElmOfRow(int r) const
+{
+    auto text = [&](int c) { return RTrim(flxMkElm->TextMatrix(r, c)); };
+    clsMstMakeElmt m;
+    m.MakeElmt = text(McMakeElmt);
+    m.Materials = text(McMaterials);
+    m.Suryo = text(McSuryo);
+    m.PriceSmall = text(McSmall);
+    m.PriceMiddle = text(McMiddle);
+    m.PriceBig = text(McPrice);
+    return m;
 }
 
 void frmMsEstimate::KeepMkElms(QList<clsMstMakeElmt> &lines)
 {
-    const QString k = RTrim(lblItemIdx[1]->text());
-    KeepGridLines(k, IsItemRow(static_cast<int>(Val(k))), flxMkElm, McMakeElmt, McPrice, lines, [this](int r) {
-        auto text = [&](int c) { return RTrim(flxMkElm->TextMatrix(r, c)); };
-        clsMstMakeElmt m;
-        m.MakeElmt = text(McMakeElmt);
-        m.Materials = text(McMaterials);
-        m.Suryo = text(McSuryo);
-        m.PriceSmall = text(McSmall);
-        m.PriceMiddle = text(McMiddle);
-        m.PriceBig = text(McPrice);
-        return m;
-    });
+    KeepGridLines(Page(PageMkElm), lines, &clsMstMakeElmt::ProductItemNo, [this](int r) { return MkElmOfRow(r); });
 }
 
 void frmMsEstimate::flxMkElm_BeforeEdit(int row, int col, bool *cancel)
@@ -431,34 +297,8 @@ void frmMsEstimate::SetMkElmPrice(int row)
 
 void frmMsEstimate::SetCpElmItemList(QList<clsMstCmpltElmt> &store)
 {
-    FillItemChooser(PageCpElm);
+    RefillItemSwitch(Page(PageCpElm));
     ShowCpElms(store);
-}
-
-void frmMsEstimate::SetCpElmSelList(const QString &item)
-{
-    QString list = QStringLiteral("| ");
-    if (!item.isEmpty()) {
-        QList<clsPriceParts> rows;
-        Shared<clsPricePartsManager>().GetList(rows, Equal({{QStringLiteral("[種目]"), item}}) + kUsable,
-                                               QStringLiteral("[ID]"));
-        for (const clsPriceParts &r : rows)
-            list += QLatin1Char('|') + r.ID + kTab + r.Name + kTab + r.Form + kTab + r.PartsCd + kTab + r.MakerNm + kTab
-                + r.Memo;
-    }
-    flxCpElm->SetColComboList(CcSel, list);
-}
-
-void frmMsEstimate::SetCpElmPartsNmList(const QString &item)
-{
-    QString list = QStringLiteral(" ");
-    if (!item.isEmpty()) {
-        QList<clsPriceParts> rows;
-        Shared<clsPricePartsManager>().GetListSumPartsNm(rows, item);
-        for (const clsPriceParts &r : rows)
-            list += QLatin1Char('|') + r.Name;
-    }
-    flxCpElm->SetColComboList(CcPartsNm, list);
 }
 
 void frmMsEstimate::SetCpElmFormList(const QString &item, const QString &partsNm)
@@ -490,41 +330,13 @@ void frmMsEstimate::SetCpElmPartsCdList(const QString &item, const QString &part
 
 void frmMsEstimate::ShowCpElms(QList<clsMstCmpltElmt> &store)
 {
-    const int n = BeginShowLines(PageCpElm);
-    if (n == 0)
-        return;
-    const QString item = RTrim(flxItem->TextMatrix(n, IcItem));
-    SetCpElmSelList(item);
-    SetCpElmPartsNmList(item);
-    MoveLinesToGrid(flxCpElm, lblSumPrice[2], store, n, [this](int rows) { SizeLineGrid(PageCpElm, rows); },
-                    [&](int row, const clsMstCmpltElmt &c) {
-                        flxCpElm->SetTextMatrix(row, CcPartsNm, c.PartsNm);
-                        flxCpElm->SetTextMatrix(row, CcForm, c.Form);
-                        flxCpElm->SetTextMatrix(row, CcPartsCd, c.PartsCd);
-                        flxCpElm->SetTextMatrix(row, CcMaker, c.MakerNm);
-                        flxCpElm->SetTextMatrix(row, CcSuryo, c.Suryo);
-                        flxCpElm->SetTextMatrix(row, CcPrice, c.Price);
-                        int16_t status = 0;
-                        flxCpElm->SetTextMatrix(row, CcUnit,
-                                                CStr(GetPartsPrice(item, c.PartsNm, c.Form, c.PartsCd, status)));
-                        return CCur(Val(c.Price));
-                    });
+    ShowPartLines(Page(PageCpElm), store, &clsMstCmpltElmt::ProductItemNo, false);
 }
 
 void frmMsEstimate::KeepCpElms(QList<clsMstCmpltElmt> &lines)
 {
-    const QString k = RTrim(lblItemIdx[2]->text());
-    KeepGridLines(k, IsItemRow(static_cast<int>(Val(k))), flxCpElm, CcPartsNm, CcPrice, lines, [this](int r) {
-        auto text = [&](int c) { return RTrim(flxCpElm->TextMatrix(r, c)); };
-        clsMstCmpltElmt c;
-        c.PartsNm = text(CcPartsNm);
-        c.Form = text(CcForm);
-        c.PartsCd = text(CcPartsCd);
-        c.MakerNm = text(CcMaker);
-        c.Suryo = text(CcSuryo);
-        c.Price = text(CcPrice);
-        return c;
-    });
+    KeepGridLines(Page(PageCpElm), lines, &clsMstCmpltElmt::ProductItemNo,
+                  [this](int r) { return PartOfRow<clsMstCmpltElmt>(flxCpElm, r); });
 }
 
 void frmMsEstimate::flxCpElm_BeforeEdit(int row, int col, bool *cancel)

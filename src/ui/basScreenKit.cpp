@@ -208,7 +208,7 @@ FlexGrid *MakeEditGrid(QWidget *parent, const QString &name, int dataRows, const
     return g;
 }
 
-void ShadeGridColumns(FlexGrid *grid, std::initializer_list<int> cols)
+void ShadeGridColumns(FlexGrid *grid, const QList<int> &cols)
 {
     for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
         for (int c : cols)

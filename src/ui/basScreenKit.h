@@ -61,8 +61,8 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
 QComboBox *MakeTextCombo(QWidget *parent, const QString &name, int maxBytes);
 // Sets the byte limit of a combo made by MakeTextCombo.
 void SetComboMaxBytes(QComboBox *combo, int maxBytes);
-// Shows a text in a typed combo: the entry of that text selected when there is one, else the
-// text alone.
+// Shows a text in a typed combo: the entry of that text chosen when there is one, else the text
+// alone.
 void SetComboText(QComboBox *combo, const QString &text);
 
 // A member of a control array: the array's name as objectName and its index as property "Index".
@@ -80,7 +80,7 @@ FlexGrid *MakeEditGrid(QWidget *parent, const QString &name, int dataRows, const
 // The light grey (&HE0E0E0) of the grid columns that stand apart from what the user types.
 inline const QColor kShadedCellColor{0xE0, 0xE0, 0xE0};
 // Gives the columns of every data row that grey.
-void ShadeGridColumns(FlexGrid *grid, std::initializer_list<int> cols);
+void ShadeGridColumns(FlexGrid *grid, const QList<int> &cols);
 
 // A modal screen that asks QueryUnload before any closing (閉じる, Esc, the window's close
 // box) and runs Form_Unload once when it closes. CloseScreen closes it after a finished

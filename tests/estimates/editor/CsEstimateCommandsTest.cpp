@@ -231,16 +231,19 @@ TEST_F(CsEstimateCommandsTest, CancelReturnsToTheStoredOrEmptyEstimate)
     for (const QString &id : {QString(), stored}) {
         SCOPED_TRACE(id.toStdString());
         auto f = Open(id.isEmpty() ? 0 : 1, id);
+        // The stored estimate's name, or none on a new estimate.
+        const QString shown = f->txtEstName->Text();
+        EXPECT_EQ(shown, id.isEmpty() ? QString() : QStringLiteral("大腿義足・長下肢装具"));
         Type(f->txtEstName, QStringLiteral("x"));
         Msgs().ExpectMsg(302, QStringLiteral("顧客見積の編集を取り消します。よろしいですか？"), vbNo);
         f->cmdCancel->click();
         Msgs().Verify();
-        EXPECT_EQ(f->txtEstName->Text(), QStringLiteral("x"));
+        EXPECT_EQ(f->txtEstName->Text(), shown + QStringLiteral("x"));
 
         Msgs().ExpectMsg(302, QString(), vbYes);
         f->cmdCancel->click();
         Msgs().Verify();
-        EXPECT_TRUE(f->txtEstName->Text().isEmpty());
+        EXPECT_EQ(f->txtEstName->Text(), shown);
         EXPECT_EQ(f->EditMode(), id.isEmpty() ? 0 : 1);
         EXPECT_EQ(f->windowTitle(), id.isEmpty() ? QStringLiteral("顧客見積作成（追加）") : QStringLiteral("顧客見積作成（編集）"));
         EXPECT_EQ(f->txtEra->Text(), QStringLiteral("和暦入力_例_h010401"));
@@ -339,7 +342,8 @@ TEST_F(CsEstimateCommandsTest, EstimateSearchOpensTheChosenEstimate)
     EXPECT_EQ(f->EstId(), stored);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("顧客見積作成（編集）"));
     EXPECT_TRUE(Shown(f->cmdNewPrice));
-    EXPECT_TRUE(f->txtEstName->Text().isEmpty());
+    EXPECT_EQ(f->txtEstName->Text(), QStringLiteral("大腿義足・長下肢装具"));
+    EXPECT_EQ(f->lblEstId->text(), stored);
 
     // Without changes the estimate is replaced without a question, and the screen is unchanged.
     f->cmdEstList->click();

@@ -1,20 +1,56 @@
 // The estimate screen's world: the installed database with the working date 2026/04/01, the
 // price year 2024 and tax rates 10 (No 2) and 8 (No 3), three production staff (one withdrawn),
 // the shared sample estimate stored, and the screen opened and closed as its openers and users
-// do.
+// do. CsEstimateProbe reaches the screen's private operations.
 #pragma once
 
 #include "support/app/AppFixture.h"
 #include "support/app/EstimateFixture.h"
 #include "support/app/ScreenDriving.h"
 
+#include "customers/clsChart.h"
+#include "customers/clsCustomer.h"
 #include "estimates/frmCsEstimate.h"
+#include "masters/clsDoctor.h"
+#include "masters/clsOrder.h"
 #include "platform/db/Connection.h"
 #include "platform/widgets/WidgetKit.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+
+// The private operations of the estimate screen that the tests call directly.
+struct CsEstimateProbe {
+    static QList<clsCsMakeElmt> &HeldMakeElmts(frmCsEstimate &f) { return f.CsMkElms; }
+    static QList<clsCsCmpltElmt> &HeldCmpltElmts(frmCsEstimate &f) { return f.CsCpElms; }
+    static bool LoadEstimate(frmCsEstimate &f) { return f.LoadEstimate(); }
+    static void ShowCustomer(frmCsEstimate &f, const clsCustomer &c) { f.ShowCustomer(c); }
+    static clsCustomer ReadCustomer(const frmCsEstimate &f)
+    {
+        clsCustomer c;
+        f.ReadCustomer(c);
+        return c;
+    }
+    static void ReadChart(const frmCsEstimate &f, clsChart &chart, clsOrder &order, clsDoctor &doctor)
+    {
+        f.ReadChart(chart, order, doctor);
+    }
+    static QList<clsCsMakeElmt> MakeElmtLines(const frmCsEstimate &f)
+    {
+        QList<clsCsMakeElmt> l;
+        f.GetMakeElmtLines(l);
+        return l;
+    }
+    static QList<clsCsCmpltElmt> CmpltElmtLines(const frmCsEstimate &f)
+    {
+        QList<clsCsCmpltElmt> l;
+        f.GetCmpltElmtLines(l);
+        return l;
+    }
+    static bool RecalcTotals(frmCsEstimate &f) { return f.RecalcTotals(); }
+};
 
 class CsEstimateFixture : public AppFixture {
 protected:
@@ -44,11 +80,19 @@ protected:
     }
 
     // Stores the sample estimate and answers its 見積ID.
-    static QString StoreEstimate()
+    static QString StoreEstimate(const SampleEstimateOptions &options = {})
     {
-        SampleEstimate e = MakeSampleEstimate();
+        SampleEstimate e = MakeSampleEstimate(options);
         StoreSampleEstimate(e);
         return e.Est.EstId;
+    }
+
+    // Chooses an item in the item switch of tab 2 or 3 as the user does.
+    static void ChooseItem(frmCsEstimate &f, int tab, const QString &item)
+    {
+        QComboBox *cbo = f.cboSelectItem[tab];
+        cbo->setCurrentIndex(cbo->findText(item));
+        emit cbo->activated(cbo->currentIndex());
     }
 
     void SetSetting(int no, const QString &value)

@@ -98,4 +98,15 @@ TEST_F(CsEstimateScheduleTest, CopiesFollowTheirSources)
     EXPECT_EQ(f->idtPickPtnDate2->Value(), QStringLiteral("2024/04/15"));
 }
 
+// A stored estimate shows its delivery date as the fitting certificate's date and in the simple
+// print frame: the copies follow while the screen is being filled too.
+TEST_F(CsEstimateScheduleTest, AStoredEstimateShowsItsCopies)
+{
+    auto f = Open(1, StoreEstimate());
+    EXPECT_EQ(f->idtDelvFinDate->Value(), QStringLiteral("2026/03/05"));
+    EXPECT_EQ(f->lblOpnDate2->text(), QStringLiteral("2026/03/05"));
+    EXPECT_EQ(f->idtDelvFinDate2->Value(), QStringLiteral("2026/03/05"));
+    EXPECT_FALSE(f->IsEdited());
+}
+
 } // namespace

@@ -248,15 +248,9 @@ TEST_F(CsEstimateSetupTest, PicturesOfEveryTab)
     const QStringList item = {"", "", "下肢装具", "採型区分A", "長下肢装具", "両側支柱", "1", "1"};
     for (int c = 1; c < item.size(); ++c)
         f->flxItem->SetTextMatrix(1, c, item[c]);
-    f->cboSelectItem[2]->addItem(QStringLiteral("1"));
-    f->lblItemIdx[2]->setText(QStringLiteral("1"));
-    f->lblItemName[2]->setText(QStringLiteral("下肢装具 / 採型区分A / 長下肢装具 / 両側支柱 / 採型 / 交付"));
-    const QStringList mk = {"", "", "基本価格", "採型", "1", "72000", "72000"};
-    for (int c = 1; c < mk.size(); ++c)
-        f->flxMkElm->SetTextMatrix(1, c, mk[c]);
-    const QStringList cp = {"", "", "足継手", "ダブルクレンザック", "AJ-200", "義肢装具工業", "2", "18500", "37000"};
-    for (int c = 1; c < cp.size(); ++c)
-        f->flxCpElm->SetTextMatrix(1, c, cp[c]);
+    // The lines wait for their item; the line tabs put them on view.
+    CsEstimateProbe::HeldMakeElmts(*f) << SampleElement("1", "1", "基本価格", "採型", "1", "72000");
+    CsEstimateProbe::HeldCmpltElmts(*f) << SamplePart("1", "1", "足継手", "ダブルクレンザック", "義肢装具工業", "AJ-200", "2", "37000");
     f->flxPrint->SetTextMatrix(1, frmCsEstimate::PcInsNo, QStringLiteral("2"));
     f->flxPrint->SetTextMatrix(1, frmCsEstimate::PcClaimNm, QStringLiteral("中井町役場 福祉課"));
     f->flxPrint->SetChecked(1, frmCsEstimate::PcEst, true);

@@ -12,10 +12,12 @@
 #include "estimates/clsCsEstimateManager.h"
 #include "estimates/clsCsItemManager.h"
 #include "estimates/clsCsMakeElmtManager.h"
+#include "masters/clsClaimManager.h"
+#include "masters/clsDoctorManager.h"
 #include "masters/clsOfficeManager.h"
+#include "masters/clsOrderManager.h"
 #include "platform/runtime/Runtime.h"
 #include "prices/basTessavik.h"
-
 
 clsCsItem SampleItem(const QString &no, const QString &item, const QString &kbn, const QString &name,
                      const QString &form, const QString &style)
@@ -140,6 +142,13 @@ SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &o)
             SampleElement("2", "6", "ベルト", "膝当て", "3", "4500"),
         };
     }
+    if (o.ThirdItem) {
+        s.Items << SampleItem(QStringLiteral("3"), QStringLiteral("骨格構造義足"), QStringLiteral("下腿義足"),
+                              QStringLiteral("下腿義足"), QStringLiteral("PTB式"), QStringLiteral("0"));
+        if (o.ElementLines)
+            s.MkElms << SampleElement("3", "1", "基本価格", "", "1", "200000")
+                     << SampleElement("3", "2", "ソケット", "熱可塑性樹脂", "1", "35000");
+    }
     if (o.PartLines) {
         s.CpElms = {
             SamplePart("1", "1", "膝継手", "単軸", "架空工業", "K-100", "1", "50000"),
@@ -193,15 +202,35 @@ SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &o)
     h.UpdUserNo = QStringLiteral("1");
     h.Memo = QStringLiteral("右大腿切断、左下肢麻痺");
 
-    // The split: a tenth self-paid, a fifth by 生活保護, the rest by 社保.
+    // The split: a tenth self-paid, a fifth by 生活保護 (unless two claims only), the rest by 社保.
+    const int32_t welfareShare = o.TwoClaims ? 0 : total / 5;
     const QString self = QString::number(total / 10);
-    const QString welfare = QString::number(total / 5);
-    const QString social = QString::number(total - total / 10 - total / 5);
-    s.Asks = {
-        SampleClaim("1", "1", "架空市社会保険事務所", social, "2026/03/10", social, "2026/03/25"),
-        SampleClaim("2", "10", "架空市福祉事務所", welfare, "2026/03/11"),
-        SampleClaim("3", "99", "見本 太郎", self, "2026/03/12", self, "2026/03/13"),
-    };
+    const QString welfare = QString::number(welfareShare);
+    const QString social = QString::number(total - total / 10 - welfareShare);
+    s.Asks << SampleClaim("1", "1", "架空市社会保険事務所", social, "2026/03/10", social, "2026/03/25");
+    if (!o.TwoClaims)
+        s.Asks << SampleClaim("2", "10", "架空市福祉事務所", welfare, "2026/03/11");
+    s.Asks << SampleClaim(QString::number(s.Asks.size() + 1), "99", "見本 太郎", self, "2026/03/12", self, "2026/03/13");
+    // The customer is billed by name: no billing party.
+    s.Asks.back().ClaimNo = QStringLiteral("0");
+
+    s.Order.OrderCd = QStringLiteral("H0042");
+    s.Order.OrderNm = k.OrderNm;
+    s.Order.Cancel = QStringLiteral("0");
+    for (const auto &[code, name] : {std::pair{"D0001", "模擬 医師"}, std::pair{"D0002", "試験 花子"}}) {
+        clsDoctor d;
+        d.DoctorCd = QString::fromUtf8(code);
+        d.DoctorNm = QString::fromUtf8(name);
+        d.Cancel = QStringLiteral("0");
+        s.Doctors << d;
+    }
+    for (const auto &[code, name] : {std::pair{"S0001", "架空市社会保険事務所"}, std::pair{"F0001", "架空市福祉事務所"}}) {
+        clsClaim c;
+        c.ClaimCd = QString::fromUtf8(code);
+        c.ClaimNm = QString::fromUtf8(name);
+        c.Cancel = QStringLiteral("0");
+        s.Parties << c;
+    }
     return s;
 }
 
@@ -209,6 +238,26 @@ void StoreSampleEstimate(SampleEstimate &s)
 {
     Connection *conn = gDbManager->Connection();
     DataAccess::InTransaction(conn, [&] {
+        if (s.Order.OrderNo.isEmpty())
+            Shared<clsOrderManager>().SaveData(s.Order, 1);
+        for (clsDoctor &d : s.Doctors) {
+            if (!d.DoctorNo.isEmpty())
+                continue;
+            d.OrderNo = s.Order.OrderNo;
+            Shared<clsDoctorManager>().SaveData(d, 1);
+        }
+        for (clsClaim &c : s.Parties)
+            if (c.ClaimNo.isEmpty())
+                Shared<clsClaimManager>().SaveData(c, 1);
+        for (clsCsEstAsk &a : s.Asks)
+            for (const clsClaim &c : std::as_const(s.Parties))
+                if (a.ClaimNm == c.ClaimNm)
+                    a.ClaimNo = c.ClaimNo;
+        s.Chart.OrderNo = s.Order.OrderNo;
+        for (const clsDoctor &d : std::as_const(s.Doctors))
+            if (d.DoctorNm == s.Chart.DoctorNm)
+                s.Chart.DoctorNo = d.DoctorNo;
+
         Shared<clsCustomerManager>().SaveData(s.Cust);
         s.Chart.CustId = s.Cust.CustId;
         s.Chart.CustSubId = s.Cust.CustSubId;

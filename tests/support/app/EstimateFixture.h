@@ -14,8 +14,14 @@
 // 2 生活保護 95,997 and 3 自己負担 47,998 (a tenth, 生活保護 a fifth, 社保 the rest), each with
 // its issue dates; 社保 and 自己負担 received in full, 生活保護 not yet. Printed 2026/01/15
 // (見積書), 2026/01/16 (内訳書), 2026/01/19 (明細書); delivered 2026/03/05.
-// The options change the discounts and the tax rate (totals and claims follow) or leave out
-// one kind of line.
+// The chart names its ordering institution 架空中央病院 (code H0042, with the doctors 模擬 医師 and
+// 試験 花子); 社保 and 生活保護 bill the billing parties 架空市社会保険事務所 (S0001) and
+// 架空市福祉事務所 (F0001), 自己負担 the customer by name (請求先No 0). StoreSampleEstimate stores
+// them too. The items are rows of the price fixture (PriceFixture), which prices some of their
+// lines (基本価格, ソケット, 支柱, 半月, 加算 and the parts K-100 and A-1) and not the others.
+// The options change the discounts and the tax rate (totals and claims follow), leave out one
+// kind of line, add a third item (骨格構造義足 下腿義足 PTB式, 採型採寸 "0", two element lines
+// 235,000 yen, no parts) or bill two parties only (社保 the rest and 自己負担 a tenth).
 #pragma once
 
 #include "support/app/AppFixture.h"
@@ -27,7 +33,10 @@
 #include "estimates/clsCsEstimate.h"
 #include "estimates/clsCsItem.h"
 #include "estimates/clsCsMakeElmt.h"
+#include "masters/clsClaim.h"
+#include "masters/clsDoctor.h"
 #include "masters/clsOffice.h"
+#include "masters/clsOrder.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +49,8 @@ struct SampleEstimateOptions {
     QString TaxRate = QStringLiteral("10");
     bool ElementLines = true;
     bool PartLines = true;
+    bool ThirdItem = false;
+    bool TwoClaims = false;
 };
 
 struct SampleEstimate {
@@ -50,6 +61,11 @@ struct SampleEstimate {
     QList<clsCsMakeElmt> MkElms;
     QList<clsCsCmpltElmt> CpElms;
     QList<clsCsEstAsk> Asks;
+    // The chart's ordering institution with its doctors, and the billing parties of the claims
+    // (matched by name when stored).
+    clsOrder Order;
+    QList<clsDoctor> Doctors;
+    QList<clsClaim> Parties;
 
     // The 請求No of every claim, as the print tab passes the chosen ones.
     QList<int32_t> AskNos() const;
@@ -71,11 +87,13 @@ clsCsEstAsk SampleClaim(const QString &no, const QString &insNo, const QString &
 // 顧客番号 as if stored).
 SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &options = {});
 
-// Stores the customer (a new one), its chart and insurance rows, the estimate with its items,
-// lines and claims through the stores, in one transaction; the records receive the keys and
-// numbers the stores gave. Needs a started application (AppFixture). A second estimate of the
-// same customer: give it the first one's Cust (with its keys), since a second new customer
-// equal to a stored one asks message 909.
+// Stores the ordering institution with its doctors, the billing parties, the customer (a new
+// one), its chart and insurance rows, the estimate with its items, lines and claims through the
+// stores, in one transaction; the records receive the keys and numbers the stores gave (the
+// chart its 受注先No and 主治医No, each claim of a party its 請求先No). Needs a started
+// application (AppFixture). Masters that already have their key are not stored again. A second
+// estimate of the same customer: give it the first one's Cust, Order, Doctors and Parties (with
+// their keys), since a second new customer equal to a stored one asks message 909.
 void StoreSampleEstimate(SampleEstimate &estimate);
 
 // The company row the documents print: 架空義肢製作所 with its address, telephone, bank and

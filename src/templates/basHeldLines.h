@@ -1,0 +1,195 @@
+// The line pages of the two estimate editors (template and customer estimate): a line grid shows
+// the lines of one item at a time, the item chosen in the page's item switch, and the lines of
+// every other item wait in the editor's held collection. A line is never in both: putting an
+// item on view moves its lines out of the collection into the grid, writing the grid back moves
+// them in again. An item with more lines than the grid's usual rows makes the grid grow while it
+// is on view, so no line is ever left behind.
+//
+// Also here: the parts page, alike in both editors; the sum of line amounts as the estimate
+// totals take it (running sum rounded after each addition); and the renumbering of loaded lines
+// that follows their items into the rows the items are shown in.
+#pragma once
+
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/FlexGrid.h"
+#include "prices/basTessavik.h"
+#include "templates/basItemGrid.h"
+#include "templates/basLineLists.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+
+class QComboBox;
+
+// The controls of one line page.
+struct LinePage {
+    const FlexGrid *Items = nullptr;  // the item grid
+    FlexGrid *Grid = nullptr;         // the page's line grid
+    QComboBox *ItemSwitch = nullptr;  // the numbers of the item rows to choose from
+    QLabel *ItemIdx = nullptr;        // the number of the item on view; empty while none is
+    QLabel *ItemName = nullptr;       // its description (ItemDescription)
+    QLabel *Item = nullptr;           // its 種目
+    QLabel *PickKbn = nullptr;        // its 採型区分
+    QLabel *Sum = nullptr;            // the sum of the page's amounts, "#,##0"
+    int NameCol = 0;                  // a grid row is a line when this column
+    int PriceCol = 0;                 // and this one both hold text
+    QList<int> ShadedCols;            // the grey columns of every data row
+    int MinRows = 50;                 // data rows the grid never goes below
+};
+
+// Fills the item switch with the numbers of the item rows (as texts "1" .. "5", in row order) and
+// chooses the first, or the number chosen before when it is still an item.
+void RefillItemSwitch(const LinePage &page);
+
+// Gives the grid dataRows data rows (at least MinRows), their row numbers and grey columns.
+void SizeLineGrid(const LinePage &page, int dataRows);
+
+// Empties the page for the item chosen in the item switch: its cells, the item labels and the
+// sum ("0"). Answers that item's number with its labels filled, or 0 when no item is chosen (the
+// grid then back at its usual rows).
+int BeginShowLines(const LinePage &page);
+
+// BeginShowLines on an element page, with the page's lists for the item (its elements typed
+// besides chosen when typedNames); item receives the texts of the item's row.
+int BeginShowElementLines(const LinePage &page, bool typedNames, ItemRowTexts &item);
+
+// The page with no item on view: no cells, the usual rows, empty labels and the sum "0".
+void EmptyLinePage(const LinePage &page);
+
+// The sum of the amounts in the page's grid, shown in its sum label.
+void ShowLinePageSum(const LinePage &page);
+
+// The number of a line's item: its item field read as a whole number.
+template <class Line>
+int LineItemOf(const Line &line, QString Line::*itemNo)
+{
+    return static_cast<int>(Val(line.*itemNo));
+}
+
+// Moves the held lines of item n into the grid from row 1, in their order (fill writes one line
+// into a row and answers its amount), shows the sum of their amounts and takes them out of held.
+template <class Line, class Fill>
+void MoveLinesToGrid(const LinePage &page, QList<Line> &held, QString Line::*itemNo, int n, Fill fill)
+{
+    const auto ofItem = [&](const Line &l) { return LineItemOf(l, itemNo) == n; };
+    const auto count = std::count_if(held.cbegin(), held.cend(), ofItem);
+    page.Grid->SetRedraw(false);
+    SizeLineGrid(page, static_cast<int>(count));
+    double sum = 0;
+    int row = 0;
+    for (const Line &l : std::as_const(held))
+        if (ofItem(l))
+            sum += fill(++row, l);
+    page.Grid->SetRedraw(true);
+    page.Sum->setText(Format(sum, QStringLiteral("#,##0")));
+    held.removeIf(ofItem);
+}
+
+// Writes the grid's lines of the item on view into lines, in place of the lines lines holds for
+// that item: every row whose NameCol and PriceCol hold text, in grid order (make builds a line
+// from a row), and none when the item's row of the item grid is no item any more. Nothing
+// changes while no item is on view.
+template <class Line, class Make>
+void KeepGridLines(const LinePage &page, QList<Line> &lines, QString Line::*itemNo, Make make)
+{
+    const QString k = RTrim(page.ItemIdx->text());
+    if (k.isEmpty())
+        return;
+    lines.removeIf([&](const Line &l) { return l.*itemNo == k; });
+    if (!IsItemRow(page.Items, static_cast<int>(Val(k))))
+        return;
+    for (int r = 1; r < page.Grid->Rows(); ++r) {
+        if (RTrim(page.Grid->TextMatrix(r, page.NameCol)).isEmpty() || RTrim(page.Grid->TextMatrix(r, page.PriceCol)).isEmpty())
+            continue;
+        Line line = make(r);
+        line.*itemNo = k;
+        lines.append(line);
+    }
+}
+
+// A page that is left gives its lines back to held and then shows none, so that rows of an item
+// emptied and refilled meanwhile cannot come back under it.
+template <class Line, class Make>
+void ParkLinePage(const LinePage &page, QList<Line> &held, QString Line::*itemNo, Make make)
+{
+    if (RTrim(page.ItemIdx->text()).isEmpty())
+        return;
+    KeepGridLines(page, held, itemNo, make);
+    EmptyLinePage(page);
+}
+
+// The columns of the parts grid of both editors; PgUnit is the hidden unit price of 価格部品.
+enum PartsGridCol : int { PgSel = 1, PgPartsNm, PgForm, PgPartsCd, PgMaker, PgSuryo, PgUnit, PgPrice };
+
+// Puts the item chosen on a parts page on view: the page's lists for the item's 種目 (the names
+// typed besides chosen when typedNames) and its held part lines with the unit price of 価格部品
+// in use (0 for a part it does not list).
+template <class Part>
+void ShowPartLines(const LinePage &page, QList<Part> &held, QString Part::*itemNo, bool typedNames)
+{
+    const int n = BeginShowLines(page);
+    if (n == 0)
+        return;
+    FlexGrid *g = page.Grid;
+    const QString item = ItemRowOf(page.Items, n).Item;
+    g->SetColComboList(PgSel, PartsBulkList(item));
+    g->SetColComboList(PgPartsNm, PartsNameList(item, typedNames));
+    MoveLinesToGrid(page, held, itemNo, n, [&](int row, const Part &p) {
+        g->SetTextMatrix(row, PgPartsNm, p.PartsNm);
+        g->SetTextMatrix(row, PgForm, p.Form);
+        g->SetTextMatrix(row, PgPartsCd, p.PartsCd);
+        g->SetTextMatrix(row, PgMaker, p.MakerNm);
+        g->SetTextMatrix(row, PgSuryo, p.Suryo);
+        g->SetTextMatrix(row, PgPrice, p.Price);
+        int16_t status = 0;
+        g->SetTextMatrix(row, PgUnit, CStr(GetPartsPrice(item, p.PartsNm, p.Form, p.PartsCd, status)));
+        return CCur(Val(p.Price));
+    });
+}
+
+// The part line of a parts grid row (texts right-trimmed; no keys).
+template <class Part>
+Part PartOfRow(const FlexGrid *grid, int row)
+{
+    auto text = [&](int c) { return RTrim(grid->TextMatrix(row, c)); };
+    Part p;
+    p.PartsNm = text(PgPartsNm);
+    p.Form = text(PgForm);
+    p.PartsCd = text(PgPartsCd);
+    p.MakerNm = text(PgMaker);
+    p.Suryo = text(PgSuryo);
+    p.Price = text(PgPrice);
+    return p;
+}
+
+// The sum of the lines' amounts as the estimate totals take it: each amount (the leading number
+// of its text; an empty text counts 0) is added in turn, and after each addition the running sum
+// becomes the nearest whole number (a half to the even one). A running sum beyond 32 bits raises
+// the overflow error (6).
+template <class Line>
+int32_t SumLinePrices(const QList<Line> &lines, QString Line::*price)
+{
+    int32_t sum = 0;
+    for (const Line &l : lines)
+        sum = CLng(sum + Val(l.*price));
+    return sum;
+}
+
+// Stored items show in rows 1 to n in their order, whatever numbers they were stored under
+// (their field itemNo); their lines follow them to those rows, never under another item.
+template <class Item, class Line>
+void LinesFollowItemRows(const QList<Item> &items, QString Item::*itemNo, QList<Line> &lines, QString Line::*lineItemNo)
+{
+    QHash<int, int> rowOf;
+    for (int i = 0; i < items.size() && i < ItemGridRows; ++i)
+        rowOf.insert(static_cast<int>(Val(items[i].*itemNo)), i + 1);
+    for (Line &l : lines) {
+        const int no = LineItemOf(l, lineItemNo);
+        if (rowOf.contains(no) && rowOf.value(no) != no)
+            l.*lineItemNo = QString::number(rowOf.value(no));
+    }
+}

@@ -1,0 +1,70 @@
+#include "templates/basLineLists.h"
+
+#include "core/SharedInstances.h"
+#include "core/basCommon.h"
+#include "prices/clsBaseElmtSelectManager.h"
+#include "prices/clsPricePartsManager.h"
+
+#include <QList>
+
+namespace {
+
+const QChar kTab = QLatin1Char('\t');
+
+QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
+
+QString Blank(bool typed) { return typed ? QStringLiteral("| ") : QStringLiteral(" "); }
+
+} // namespace
+
+QString MakeElmtBulkList(const QString &item, const QString &pickKbn)
+{
+    QString list = QStringLiteral("| ");
+    if (item.isEmpty() && pickKbn.isEmpty())
+        return list;
+    QList<clsBaseElmtSelect> rows;
+    Shared<clsBaseElmtSelectManager>().GetList(
+        rows, QStringLiteral("[種目] = ") + Quoted(item) + QStringLiteral(" AND [採型区分] = ") + Quoted(pickKbn),
+        QStringLiteral("[ID]"));
+    for (const clsBaseElmtSelect &r : rows)
+        list += QLatin1Char('|') + r.ID + kTab + r.MakeElmt + kTab + r.Materials;
+    return list;
+}
+
+QString MakeElmtNameList(const QString &item, const QString &pickKbn, bool typed)
+{
+    QString list = Blank(typed);
+    if (item.isEmpty() && pickKbn.isEmpty())
+        return list;
+    QList<clsBaseElmtSelect> rows;
+    Shared<clsBaseElmtSelectManager>().GetListSumMakeElmt(rows, item, pickKbn);
+    for (const clsBaseElmtSelect &r : rows)
+        list += QLatin1Char('|') + r.MakeElmt;
+    return list;
+}
+
+QString PartsBulkList(const QString &item)
+{
+    QString list = QStringLiteral("| ");
+    if (item.isEmpty())
+        return list;
+    QList<clsPriceParts> rows;
+    Shared<clsPricePartsManager>().GetList(
+        rows, QStringLiteral("[種目] = ") + Quoted(item) + QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
+        QStringLiteral("[ID]"));
+    for (const clsPriceParts &r : rows)
+        list += QLatin1Char('|') + r.ID + kTab + r.Name + kTab + r.Form + kTab + r.PartsCd + kTab + r.MakerNm + kTab + r.Memo;
+    return list;
+}
+
+QString PartsNameList(const QString &item, bool typed)
+{
+    QString list = Blank(typed);
+    if (item.isEmpty())
+        return list;
+    QList<clsPriceParts> rows;
+    Shared<clsPricePartsManager>().GetListSumPartsNm(rows, item);
+    for (const clsPriceParts &r : rows)
+        list += QLatin1Char('|') + r.Name;
+    return list;
+}
