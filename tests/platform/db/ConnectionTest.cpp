@@ -276,30 +276,37 @@ TEST_F(ConnectionTest, WaiterOutlastsTheTimeOutWhileOthersCommit)
 {
     db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
     db.Close();
-    std::atomic<bool> holding{false};
-    std::thread writer([&] {
-        Connection w;
-        w.Open(path);
-        // Four transactions of 400 ms, one right after the other.
-        for (int i = 0; i < 4; ++i) {
-            w.BeginTrans();
-            holding = true;
-            w.Execute(QStringLiteral("INSERT INTO [t] VALUES (%1)").arg(i));
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            w.CommitTrans();
-        }
-    });
-    while (!holding)
-        std::this_thread::yield();
-    Connection waiter;
-    waiter.Open(path, 1);
-    QElapsedTimer t;
-    t.start();
-    EXPECT_NO_THROW(waiter.BeginTrans());
-    EXPECT_GT(t.elapsed(), 1000);
-    if (waiter.TransLevel() > 0)
-        waiter.CommitTrans();
-    writer.join();
+    // A waiter with a time-out of 1 s against four writes of 400 ms, one right after the other:
+    // it waits through them all and never fails. On a loaded machine the waiter may slip in
+    // between two writes before its time-out has passed; that run proves nothing, so the
+    // scenario runs again (a few times at most) until the waiter did outlast its time-out.
+    bool outlasted = false;
+    for (int attempt = 0; attempt < 5 && !outlasted; ++attempt) {
+        std::atomic<bool> holding{false};
+        std::thread writer([&] {
+            Connection w;
+            w.Open(path);
+            for (int i = 0; i < 4; ++i) {
+                w.BeginTrans();
+                holding = true;
+                w.Execute(QStringLiteral("INSERT INTO [t] VALUES (%1)").arg(i));
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                w.CommitTrans();
+            }
+        });
+        while (!holding)
+            std::this_thread::yield();
+        Connection waiter;
+        waiter.Open(path, 1);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_NO_THROW(waiter.BeginTrans());
+        outlasted = t.elapsed() > 1000;
+        if (waiter.TransLevel() > 0)
+            waiter.CommitTrans();
+        writer.join();
+    }
+    EXPECT_TRUE(outlasted);
 }
 
 TEST_F(ConnectionTest, CatalogueGivesAdoTypesAndSizes)

@@ -37,17 +37,7 @@ constexpr int kLeft = 710, kTop = 567;
 // Tops of the sections on every page: header, the first detail row, footer (20 rows a page).
 constexpr int kHeader = kTop, kDetail = kTop + 5325, kFooter = kTop + 5325 + 20 * 255;
 
-class EstimateDocumentsTest : public DocumentTest {
-protected:
-    static std::unique_ptr<CsDocumentFrame> Laid(const Layout &layout, const Recordset &rows)
-    {
-        auto r = layout.make();
-        r->SetRecordset(rows);
-        EXPECT_TRUE(r->Run());
-        EXPECT_FALSE(r->EndedByReportedError());
-        return r;
-    }
-};
+class EstimateDocumentsTest : public DocumentTest {};
 
 // The sample estimate for its first two claims: one page each, addressed to the claim's party,
 // with the same lines and totals.
@@ -187,12 +177,6 @@ TEST_F(EstimateDocumentsTest, EveryPageCarriesTheHeaderLinesAndTotalsOfItsClaim)
 
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(layout.name) + ".pdf")));
     }
-}
-
-// Text of n bytes: full-width characters, and a half-width one for an odd count.
-QString Bytes(int n)
-{
-    return QString(n / 2, QChar(u'膝')) + (n % 2 ? QStringLiteral("A") : QString());
 }
 
 // Each fit at its limits; a size stays for the rows after it until a fit sets it again.
