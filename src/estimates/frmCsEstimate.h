@@ -27,13 +27,8 @@
 //   frmCsEstimatePrint.cpp     the print tab, printing, the partial-amount dialog
 #pragma once
 
-#include "customers/clsChart.h"
-#include "customers/clsCustomer.h"
 #include "estimates/clsCsCmpltElmt.h"
-#include "estimates/clsCsEstAsk.h"
 #include "estimates/clsCsMakeElmt.h"
-#include "masters/clsClaim.h"
-#include "masters/clsIns.h"
 #include "templates/basHeldLines.h"
 #include "templates/basItemGrid.h"
 #include "ui/basScreenKit.h"
