@@ -11,24 +11,23 @@
 namespace {
 
 const QString kGrpKey = QStringLiteral("GrpKey");
+const QString kCopy = QStringLiteral("Copy");
 
 // The company block: label and the company record's field it shows.
-struct CompanyLine {
-    const char16_t *Label;
-    QString clsOffice::*Value;
-};
-const CompanyLine kCompanyBlock[] = {
-    {u"lblTradeNm", &clsOffice::TradeNm}, {u"lblTradeNo", &clsOffice::TradeNo},
-    {u"lblOffice", &clsOffice::office},   {u"lblUserNm", &clsOffice::UserNm},
-    {u"lblOfficeAddr1", &clsOffice::Addr1}, {u"lblOfficeAddr2", &clsOffice::Addr2},
-    {u"lblOfficeTel", &clsOffice::Tel},   {u"lblOfficeFax", &clsOffice::Fax},
+const CsDocumentFrame::CompanyLabel kCompanyBlock[] = {
+    {QStringLiteral("lblTradeNm"), &clsOffice::TradeNm}, {QStringLiteral("lblTradeNo"), &clsOffice::TradeNo},
+    {QStringLiteral("lblOffice"), &clsOffice::office},   {QStringLiteral("lblUserNm"), &clsOffice::UserNm},
+    {QStringLiteral("lblOfficeAddr1"), &clsOffice::Addr1}, {QStringLiteral("lblOfficeAddr2"), &clsOffice::Addr2},
+    {QStringLiteral("lblOfficeTel"), &clsOffice::Tel},   {QStringLiteral("lblOfficeFax"), &clsOffice::Fax},
 };
 
-// Setting 13 as rows per page: Val, rounded half to even; below 1 counts 0 (every fetch then
-// fails on the division by zero), beyond the range of a Long the largest.
-int32_t RowsPerPageOf(const QString &setting)
+// A numeric system setting as a whole number: Val, rounded half to even; below 1 counts 0 (rows
+// per page 0 fail every fetch on the division by zero), beyond the range of a Long the largest.
+int32_t WholeSettingOf(int32_t no)
 {
-    const double v = RoundHalfEven(Val(setting));
+    clsSysSetting setting;
+    Shared<clsSysSettingManager>().GetData(no, setting);
+    const double v = RoundHalfEven(Val(setting.SetValue));
     if (!(v >= 1))
         return 0;
     return v >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(v);
@@ -36,28 +35,18 @@ int32_t RowsPerPageOf(const QString &setting)
 
 } // namespace
 
-QString CsDocumentFrame::AmountText(const QString &value)
-{
-    return Format(value, QStringLiteral("#,##0")) + QStringLiteral("円");
-}
-
-QString CsDocumentFrame::LineAmountText(const QString &value)
-{
-    // Compared with 0 as a number: a text that is not one fails the row (type mismatch).
-    if (value.isEmpty() || CDbl(value) == 0)
-        return QString();
-    return Format(value, QStringLiteral("#,###"));
-}
-
 CsDocumentFrame::CsDocumentFrame(Options options)
     : ReportLayoutBase(QStringLiteral(":/reports/") + options.LayoutName + QStringLiteral(".layout"), options.LayoutName),
       m_options(std::move(options))
 {
     Shared<clsOfficeManager>().GetData(1, m_office);
-    clsSysSetting setting;
-    Shared<clsSysSettingManager>().GetData(13, setting);
-    m_rowsPerPage = RowsPerPageOf(setting.SetValue);
+    m_rowsPerPage = WholeSettingOf(13);
+    if (m_rowsPerPage > m_options.RowsPerPageLess)
+        m_rowsPerPage -= m_options.RowsPerPageLess;
+    if (!m_options.AccountTypeLabel.isEmpty())
+        m_accountType = WholeSettingOf(42);
     m_askNo = 0;
+    m_copy = 0;
 }
 
 int32_t CsDocumentFrame::PageCnt() const
@@ -69,6 +58,8 @@ void CsDocumentFrame::DataInitialize()
 {
     Trapped([&] {
         AddField(kGrpKey);
+        if (m_options.ByCopy)
+            AddField(kCopy);
         for (const FieldRule &rule : m_options.Fields)
             AddField(rule.Field);
     });
@@ -88,8 +79,8 @@ void CsDocumentFrame::FetchData(bool &eof)
             if (onPage == 0)
                 return;
             SupplyBlank();
-        } else if (m_askNo != 0 && CLng(rs->Value(QStringLiteral("AskNo"))) != m_askNo && onPage != 0) {
-            // A new claim: the rest of the page stays blank; the row is read again next time.
+        } else if (m_askNo != 0 && IsNewBlock(*rs) && onPage != 0) {
+            // A new claim or copy: the rest of the page stays blank; the row is read again next time.
             SupplyBlank();
         } else {
             SupplyRecord(*rs);
@@ -98,10 +89,20 @@ void CsDocumentFrame::FetchData(bool &eof)
     });
 }
 
+bool CsDocumentFrame::IsNewBlock(const Recordset &rs) const
+{
+    return CLng(rs.Value(QStringLiteral("AskNo"))) != m_askNo
+           || (m_options.ByCopy && CLng(rs.Value(kCopy)) != m_copy);
+}
+
 void CsDocumentFrame::SupplyRecord(Recordset &rs)
 {
     m_askNo = CLng(rs.Value(QStringLiteral("AskNo")));
+    if (m_options.ByCopy)
+        m_copy = CLng(rs.Value(kCopy));
     Fields(kGrpKey).SetValue(CStr(m_askNo) + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
+    if (m_options.ByCopy)
+        Fields(kCopy).SetValue(CStr(m_copy));
     for (const FieldRule &rule : m_options.Fields) {
         const QString column = rule.Column.isEmpty() ? rule.Field : rule.Column;
         if (rule.Optional && !rs.HasField(column)) {
@@ -119,12 +120,14 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
             case Fill::Own:
                 FillField(rule, rs);
                 break;
-            case Fill::Amount:
-                Fields(rule.Field).SetValue(AmountText(rs.Value(column)));
+            case Fill::Yen:
+                Fields(rule.Field).SetValue(Format(rs.Value(column), QStringLiteral("#,##0")) + QStringLiteral("円"));
                 break;
-            case Fill::LineAmount:
-                Fields(rule.Field).SetValue(LineAmountText(rs.Value(column)));
+            case Fill::NonZero: {
+                const QString amount = rs.Value(column);
+                Fields(rule.Field).SetValue(Val(amount) != 0 ? Format(amount, QStringLiteral("#,###")) : QString());
                 break;
+            }
             }
         }
         const QString text = Fields(rule.Field).Value();
@@ -162,7 +165,10 @@ void CsDocumentFrame::CheckRowsFitPage()
                               - std::lround(PageSettings.BottomMargin) - height("PageHeader") - height("PageFooter");
     if (header + static_cast<int64_t>(m_rowsPerPage) * detail + footer <= printable)
         return;
-    const int64_t fits = detail > 0 ? std::max<int64_t>(0, (printable - header - footer) / detail) : 0;
+    int64_t fits = detail > 0 ? std::max<int64_t>(0, (printable - header - footer) / detail) : 0;
+    // Said as the setting's value: a layout that prints fewer rows than the setting takes more.
+    if (fits > 0)
+        fits += m_options.RowsPerPageLess;
     AppError::RaiseApp(QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。").arg(fits),
                        Layout().Name);
 }
@@ -171,10 +177,19 @@ void CsDocumentFrame::SectionBeforePrint(ReportSection &section)
 {
     if (section.Name != QLatin1String("GroupHeader1"))
         return;
+    if (m_options.ByCopy && !m_options.Titles.First.isEmpty())
+        Controls(QStringLiteral("lblTitle")).Caption =
+            Val(Fields(kCopy).Value()) == 1 ? m_options.Titles.First : m_options.Titles.Other;
     int s = 0, c = 0;
-    for (const CompanyLine &line : kCompanyBlock) {
-        const QString label = QString::fromUtf16(line.Label);
-        if (Layout().FindControl(label, s, c))
-            Controls(label).Caption = m_office.*line.Value;
-    }
+    for (const CompanyLabel &line : kCompanyBlock)
+        if (Layout().FindControl(line.Label, s, c))
+            Controls(line.Label).Caption = m_office.*line.Value;
+    for (const CompanyLabel &line : m_options.CompanyLabels)
+        Controls(line.Label).Caption = m_office.*line.Value;
+    for (const ReportFontFit::Fit &fit : m_options.HeaderFits)
+        ReportFontFit::Apply(*this, fit);
+    if (!m_options.AccountTypeLabel.isEmpty())
+        Controls(m_options.AccountTypeLabel).Caption = m_accountType == 1   ? QStringLiteral("当座")
+                                                       : m_accountType == 2 ? QStringLiteral("普通")
+                                                                            : QString();
 }

@@ -31,9 +31,13 @@
 // the layout, SetRecordset(rows), then Show() (modal preview) or PrintReport(false), and lets
 // the layout go. A layout object serves one print: create a new one for the next.
 //
+// Claims and receipts print every claim once more as its 控 copy (column Copy 2): with ByCopy
+// the copy is a report field after GrpKey, a change of copy begins a new page as a change of
+// claim does, and lblTitle reads by copy. Their transfer block (further company labels, a fit
+// on a label's caption, the account type of system setting 42) is a table of Options too.
+//
 // Later layouts add what they need as further Options members, each off by default so that the
-// layouts built before are unchanged (a claim or receipt breaking on the column Copy as well as
-// AskNo, another GrpKey form, title by copy, rows per page less n).
+// layouts built before are unchanged (another GrpKey form).
 // They are never a copy of this frame.
 #pragma once
 
@@ -52,9 +56,8 @@ public:
                   // the control's output format, Null stays Null (prints nothing)
         Prefixed, // Prefix followed by the column's text ("見" + 見積番号)
         Own,      // the layout computes it (FillField)
-        Amount,   // a total as text: "#,##0" followed by "円" (0 gives "0円", -500 "-500円")
-        LineAmount, // a line's quantity or amount as text: "#,###" (-1234 gives "-1,234"), the
-                    // empty text for 0 or Null
+        Yen,      // the amount as text, "#,##0" followed by "円" (0 gives "0円")
+        NonZero,  // the amount as text, "#,###", empty for 0 or no value
     };
     // One report field and how it is filled; Column empty: the column of the field's name.
     // Optional: a record set without the column fills the empty text (otherwise a missing
@@ -74,6 +77,16 @@ public:
         QString Field;
         bool HideOnly = false;
     };
+    // A label of the group header that shows a field of the company record, as stored.
+    struct CompanyLabel {
+        QString Label;
+        QString clsOffice::*Value;
+    };
+    // lblTitle by copy: First on the pages of copy 1, Other on those of any other copy.
+    struct CopyTitles {
+        QString First;
+        QString Other;
+    };
     struct Options {
         // The layout file resources/reports/<LayoutName>.layout and the page set-up's section.
         QString LayoutName;
@@ -86,20 +99,31 @@ public:
         // row): a size stays in force for the following rows until a fit sets it again.
         std::vector<ReportFontFit::Fit> Fits;
         std::vector<LabelShownWith> Labels;
+
+        // The column Copy (1 the document, 2 its 控 copy) as the report field Copy, right after
+        // GrpKey, and a change of copy begins a new page as a change of claim does.
+        bool ByCopy = false;
+        // First set (ByCopy): the group header titles each page by its copy.
+        CopyTitles Titles;
+        // Rows per page are system setting 13 less this when the setting is above it.
+        int32_t RowsPerPageLess = 0;
+        // Labels of the group header filled from the company record after the company block.
+        std::vector<CompanyLabel> CompanyLabels;
+        // Fits of group header labels on their new caption (Fit::Field empty), after the labels.
+        std::vector<ReportFontFit::Fit> HeaderFits;
+        // Set: the label of the transfer account's type, from system setting 42 read when the
+        // layout is made: 1 "当座", 2 "普通", any other value (or none) nothing.
+        QString AccountTypeLabel;
     };
 
     // The page of the row about to be supplied: rows supplied so far \ rows per page + 1.
     // Raises division by zero (11) when the rows per page are 0.
     int32_t PageCnt() const;
     // Detail rows on each page: system setting 13 as a whole number (half to even), 0 when the
-    // setting is missing, empty, not a number or below 1.
+    // setting is missing, empty, not a number or below 1; less RowsPerPageLess when above it.
     int32_t RowsPerPage() const { return m_rowsPerPage; }
     // The company record of the page headers (empty fields without row 1).
     const clsOffice &Office() const { return m_office; }
-
-    // The texts of Fill::Amount and Fill::LineAmount for a column's value ("" for Null).
-    static QString AmountText(const QString &value);
-    static QString LineAmountText(const QString &value);
 
 protected:
     // Reads the company record and the rows per page, applies the page set-up.
@@ -107,12 +131,15 @@ protected:
 
     void DataInitialize() override;
     void FetchData(bool &eof) override;
-    // GroupHeader1: the company block.
+    // GroupHeader1: the title by copy, the company block, the further company labels with their
+    // fits, the account type.
     void SectionBeforePrint(ReportSection &section) override;
     // Fills a field of Fill::Own from the current row; the frame's own raises.
     virtual void FillField(const FieldRule &rule, const Recordset &rs);
 
 private:
+    // The row begins another claim, or (ByCopy) another copy, than the last record supplied.
+    bool IsNewBlock(const Recordset &rs) const;
     void SupplyRecord(Recordset &rs);
     void SupplyBlank();
     void CheckRowsFitPage();
@@ -122,4 +149,6 @@ private:
     int32_t m_rowsPerPage = 0;
     int32_t m_rowCount = 0;
     int32_t m_askNo = 0;
+    int32_t m_copy = 0;
+    int32_t m_accountType = 0;
 };

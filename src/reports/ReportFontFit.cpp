@@ -7,6 +7,8 @@ namespace ReportFontFit {
 
 int MeasureOf(Measure by, const QString &text)
 {
+    if (by == Measure::Chars)
+        return static_cast<int>(text.toUcs4().size());
     const int bytes = LenB(text);
     return by == Measure::HalfBytes ? bytes / 2 : bytes;
 }
@@ -22,11 +24,11 @@ const Row &RowFor(const std::vector<Row> &rows, Measure by, const QString &text)
 
 void Apply(Report &report, const Fit &fit)
 {
-    const QString text = report.Fields(fit.Field).Value();
+    ReportControl &box = report.Controls(fit.Box);
+    const QString text = fit.Field.isEmpty() ? box.Caption : report.Fields(fit.Field).Value();
     if (fit.SkipEmpty && text.isEmpty())
         return;
     const Row &row = RowFor(fit.Rows, fit.By, text);
-    ReportControl &box = report.Controls(fit.Box);
     box.FontSize = row.Size;
     if (row.Align)
         box.Alignment = *row.Align;

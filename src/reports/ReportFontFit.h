@@ -15,9 +15,9 @@ class Report;
 
 namespace ReportFontFit {
 
-// The measure a fit compares: the byte length, or the byte length halved and rounded down (29
-// bytes give 14, 30 give 15).
-enum class Measure { Bytes, HalfBytes };
+// The measure a fit compares: the byte length, the byte length halved and rounded down (29
+// bytes give 14, 30 give 15), or the number of characters (full- and half-width alike).
+enum class Measure { Bytes, HalfBytes, Chars };
 
 // One row of a fit table: a text whose measure is at most Max prints at Size; Align and Code,
 // when given, set the box's alignment and second setting (AlignmentCode) too, and stay as an
@@ -31,8 +31,9 @@ struct Row {
 // The last row of a table takes every longer text.
 constexpr int kLonger = INT_MAX;
 
-// The fit of one box: the report field whose text it measures, the box, the rows from the
-// shortest texts on and the measure. SkipEmpty: an empty text leaves the box as it is.
+// The fit of one box: the report field whose text it measures (none: the box's own caption, for
+// a label set at run time), the box, the rows from the shortest texts on and the measure.
+// SkipEmpty: an empty text leaves the box as it is.
 struct Fit {
     QString Field;
     QString Box;
@@ -44,7 +45,7 @@ struct Fit {
 int MeasureOf(Measure by, const QString &text);
 // The row for a text: the first whose Max the text's measure does not exceed.
 const Row &RowFor(const std::vector<Row> &rows, Measure by, const QString &text);
-// Measures the fit's field as it stands in the report and sets its box.
+// Measures the fit's field (or the box's caption) as it stands in the report and sets its box.
 void Apply(Report &report, const Fit &fit);
 
 } // namespace ReportFontFit

@@ -13,11 +13,11 @@ const struct {
 } kFields[] = {
     {u"PrtDate", Fill::Copy},    {u"PrtPrice", Fill::Copy},   {u"ClaimNm", Fill::Copy},    {u"EstName", Fill::Copy},
     {u"CustNm", Fill::Copy},     {u"Zip", Fill::Copy},        {u"Pref", Fill::Copy},       {u"City", Fill::Copy},
-    {u"Addr1", Fill::Copy},      {u"Addr2", Fill::Copy},      {u"Total", Fill::Amount},    {u"Tax", Fill::Amount},
-    {u"EstSum", Fill::Amount},   {u"Elmt", Fill::Copy},       {u"Item", Fill::Copy},       {u"PickKbn", Fill::Copy},
+    {u"Addr1", Fill::Copy},      {u"Addr2", Fill::Copy},      {u"Total", Fill::Yen},    {u"Tax", Fill::Yen},
+    {u"EstSum", Fill::Yen},   {u"Elmt", Fill::Copy},       {u"Item", Fill::Copy},       {u"PickKbn", Fill::Copy},
     {u"Name", Fill::Copy},       {u"PickStyle", Fill::Copy},  {u"Materials", Fill::Copy},  {u"PartsForm", Fill::Copy},
     {u"MakerNm", Fill::Copy},    {u"PartsCd", Fill::Copy},    {u"SumTitle", Fill::Copy},   {u"SumCal", Fill::Copy},
-    {u"Suryo", Fill::LineAmount}, {u"Unit", Fill::LineAmount}, {u"Price", Fill::LineAmount}, {u"TaxRate", Fill::Copy},
+    {u"Suryo", Fill::NonZero}, {u"Unit", Fill::NonZero}, {u"Price", Fill::NonZero}, {u"TaxRate", Fill::Copy},
 };
 
 } // namespace

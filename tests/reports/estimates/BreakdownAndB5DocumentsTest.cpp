@@ -54,29 +54,22 @@ const struct B5Layout {
     {"repCsEstItemB5", Maker<ItemB5Meisai>(), 3, "明　細　書", "明2026000042", "令和　８年　１月１９日"},
 };
 
+// The A4 breakdown as 内訳書.
+const struct {
+    Make make;
+} kItemA4{Maker<ItemA4Uchiwake>()};
+
 // Tops of the sections on every page with the default 10 mm top margin, 20 rows a page.
 constexpr int kTop = 567;
 
 class BreakdownAndB5DocumentsTest : public DocumentTest {
 protected:
-    static std::unique_ptr<CsDocumentFrame> Laid(const Make &make, const Recordset &rows)
-    {
-        auto r = make();
-        r->SetRecordset(rows);
-        EXPECT_TRUE(r->Run());
-        EXPECT_FALSE(r->EndedByReportedError());
-        return r;
-    }
     // The settings file as installed: the B5 layouts' sections name JIS B5.
     void UseShippedSettings()
     {
         QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
         WriteIni(shipped.readAll());
-    }
-    void SetSystemSetting(int no, const QString &value)
-    {
-        Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = %2").arg(value).arg(no));
     }
 };
 
@@ -120,6 +113,39 @@ TEST_F(BreakdownAndB5DocumentsTest, SheetTypeSetsTitleNumberPreviewCaptionAndDoc
     }
 }
 
+// The fetch makes the totals texts ending in 円 and the line amounts texts without a zero; the
+// tax rate prints with two decimals.
+TEST_F(BreakdownAndB5DocumentsTest, AmountTexts)
+{
+    const QMap<QString, QString> totals{{"Total", "0"}, {"Tax", "-500"}, {"EstSum", "1234567"}, {"TaxRate", "10"}};
+    auto line = [&](const QString &suryo, const QString &unit, const QString &price) {
+        QMap<QString, QString> values = totals;
+        values.insert({{"Suryo", suryo}, {"Unit", unit}, {"Price", price}});
+        return DocLine{1, values};
+    };
+    const Recordset rows = DocumentRows({line("0", "1", "-1234"), line("<null>", "12345", "0")});
+    const struct {
+        const char *name;
+        Make make;
+    } layouts[] = {
+        {"repCsEstItemA4", Maker<ItemA4Uchiwake>()},
+        {"repCsEstimateB5", Maker<repCsEstimateB5>()},
+        {"repCsEstItemB5", Maker<ItemB5Meisai>()},
+    };
+    for (const auto &layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        Recordset copy = rows;
+        copy.MoveFirst();
+        const auto r = Laid(layout, copy);
+        const Page &p = r->Pages().pages.at(0);
+        ExpectTexts(p, {{"txtTotal", {"0円"}}, {"txtTax", {"-500円"}}, {"txtTotalPrice", {"1,234,567円"}},
+                        {"txtTaxRate", {"10.00"}}});
+        EXPECT_EQ(p.TextsOf("txtSuryo").mid(0, 2), (QStringList{"", ""}));
+        EXPECT_EQ(p.TextsOf("txtUnit").mid(0, 2), (QStringList{"1", "12,345"}));
+        EXPECT_EQ(p.TextsOf("txtPrice").mid(0, 2), (QStringList{"-1,234", ""}));
+    }
+}
+
 // The A4 breakdown of the sample estimate for its first two claims, as 内訳書 and as 明細書: one
 // page each, addressed to the claim's party, with the same lines and totals; the totals end in
 // 円 and the zero amounts of the lines leave their cells empty.
@@ -138,7 +164,7 @@ TEST_F(BreakdownAndB5DocumentsTest, A4BreakdownPagesOfTheSampleEstimate)
     };
     for (const auto &sheet : sheets) {
         SCOPED_TRACE(sheet.artifact);
-        const auto r = Laid(sheet.make, BuiltRows(s, {1, 2}, sheet.kind));
+        const auto r = Laid(sheet, BuiltRows(s, {1, 2}, sheet.kind));
         EXPECT_EQ(r->WindowState, 2);
         ASSERT_EQ(r->Pages().PageCount(), 2);
         const QString claims[] = {"架空市社会保険事務所", "架空市福祉事務所"};
@@ -208,7 +234,7 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PagesOfTheSampleEstimate)
         const bool item = layout.kind != 1;
         const int left = item ? 651 : 659;
         const int detail = kTop + 4725, footer = detail + 20 * 240;
-        const auto r = Laid(layout.make, BuiltRows(s, {1, 2}, layout.kind));
+        const auto r = Laid(layout, BuiltRows(s, {1, 2}, layout.kind));
         ASSERT_EQ(r->Pages().PageCount(), 2);
         const QString claims[] = {"架空市社会保険事務所", "架空市福祉事務所"};
         for (int page = 0; page < 2; ++page) {
@@ -304,10 +330,10 @@ TEST_F(BreakdownAndB5DocumentsTest, B5AddressWithoutPostalCodeOrTurnedOff)
         {"setting 10 off", "2", {""}, {""}, {""}},
     };
     for (const auto &c : cases) {
-        SetSystemSetting(10, c.setting10);
+        SetSetting(10, c.setting10);
         for (const B5Layout &layout : kB5) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.name, layout.name).toStdString());
-            const auto r = Laid(layout.make, BuiltRows(s, {1}, layout.kind));
+            const auto r = Laid(layout, BuiltRows(s, {1}, layout.kind));
             const Page &p = r->Pages().pages.at(0);
             ExpectTexts(p, {{"txtZip", c.zip}, {"txtPref", c.pref}, {"txtAddr2", c.addr2},
                             {"txtCustNm", {"見本　太郎"}}, {"lblFixed8", {"品　名　・　仕　様"}}});
@@ -342,7 +368,7 @@ TEST_F(BreakdownAndB5DocumentsTest, FontFitsAndThePersonInCharge)
         // Claim 2: the long addressee, 20 bytes in charge. Claim 3: nobody in charge. Claim 4:
         // 19 bytes again.
         const QString shortClaim = Bytes(layout.claimShort);
-        const auto r = Laid(layout.make, DocumentRows({
+        const auto r = Laid(layout, DocumentRows({
             FitLine(1, shortClaim, Bytes(19), Bytes(layout.formShort), Bytes(18)),
             FitLine(1, shortClaim, Bytes(19), Bytes(layout.formLong), Bytes(19)),
             FitLine(1, shortClaim, Bytes(19), Bytes(layout.formShort - 1), Bytes(20)),
@@ -373,7 +399,7 @@ TEST_F(BreakdownAndB5DocumentsTest, RecordSetsWithoutSomeColumns)
 {
     {
         SCOPED_TRACE("A4 without Charge1Nm");
-        const auto r = Laid(Maker<ItemA4Uchiwake>(), DocumentRows({{1}, {2}}, {"Charge1Nm"}));
+        const auto r = Laid(kItemA4, DocumentRows({{1}, {2}}, {"Charge1Nm"}));
         ASSERT_EQ(r->Pages().PageCount(), 2);
         for (const Page &p : r->Pages().pages) {
             EXPECT_TRUE(p.ItemsOf("lblCharge").empty());
@@ -387,7 +413,7 @@ TEST_F(BreakdownAndB5DocumentsTest, RecordSetsWithoutSomeColumns)
     {
         SCOPED_TRACE("B5 without the patient details");
         for (const B5Layout &layout : kB5) {
-            const auto r = Laid(layout.make, DocumentRows({{1}}, {"CustNo", "Tel", "Sex", "Birthday", "FamilyType", "Insured"}));
+            const auto r = Laid(layout, DocumentRows({{1}}, {"CustNo", "Tel", "Sex", "Birthday", "FamilyType", "Insured"}));
             EXPECT_EQ(r->Pages().pages.at(0).TextsOf("txtCustNm"), QStringList{"見本　太郎"});
         }
     }
@@ -424,12 +450,12 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PaperFromTheShippedSettings)
         SCOPED_TRACE(layout.name);
         const int width = layout.kind == 1 ? 9000 : 9015;
         WriteIni(IniText());
-        const auto a4 = Laid(layout.make, BuiltRows(s, {1}, layout.kind));
+        const auto a4 = Laid(layout, BuiltRows(s, {1}, layout.kind));
         EXPECT_EQ(a4->Printer.PaperSize, 9);
         EXPECT_EQ(QSize(a4->Pages().pages.at(0).width, a4->Pages().pages.at(0).height), ReportRenderer::PaperTwips(9));
 
         UseShippedSettings();
-        const auto r = Laid(layout.make, BuiltRows(s, {1}, layout.kind));
+        const auto r = Laid(layout, BuiltRows(s, {1}, layout.kind));
         EXPECT_EQ(r->Printer.PaperSize, 13);
         const Page &p = r->Pages().pages.at(0);
         EXPECT_EQ(QSize(p.width, p.height), QSize(Tw(182), Tw(257)));
@@ -439,7 +465,7 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PaperFromTheShippedSettings)
 
         for (const auto &[rows, fits] : {std::pair{"32", true}, std::pair{"33", false}}) {
             SCOPED_TRACE(rows);
-            SetSystemSetting(13, rows);
+            SetSetting(13, rows);
             if (!fits)
                 Msgs().ExpectMsg(901, "明細行数（システム設定13）が用紙に収まりません。この帳票は 32 行までです。");
             auto b5 = layout.make();
@@ -447,7 +473,7 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PaperFromTheShippedSettings)
             EXPECT_EQ(b5->PrintReport(false), fits);
             Msgs().Verify();
         }
-        SetSystemSetting(13, "20");
+        SetSetting(13, "20");
     }
 }
 

@@ -30,20 +30,6 @@ protected:
     }
 };
 
-// Runs of equal values: {"1001", "1001", "2003"} gives {"1001×2", "2003×1"}.
-QStringList Runs(const QStringList &values)
-{
-    QStringList runs;
-    for (int i = 0; i < values.size();) {
-        int j = i;
-        while (j < values.size() && values[j] == values[i])
-            ++j;
-        runs << QStringLiteral("%1×%2").arg(values[i]).arg(j - i);
-        i = j;
-    }
-    return runs;
-}
-
 // Claims of so many lines, each claim addressed to "請求先<n>".
 Recordset Claims(const std::vector<std::pair<int, int>> &claims)
 {
@@ -57,12 +43,7 @@ Recordset Claims(const std::vector<std::pair<int, int>> &claims)
 class DocumentFrameTest : public DocumentTest {
 protected:
     // Setting 13 (rows per page); a null text removes the row.
-    void SetRowsPerPage(const QString &value)
-    {
-        Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = 13"));
-        if (!value.isNull())
-            Conn()->Execute(QStringLiteral("INSERT INTO [システム設定] ([No], [設定値]) VALUES (13, '%1')").arg(value));
-    }
+    void SetRowsPerPage(const QString &value) { SetSetting(13, value); }
 };
 
 TEST_F(DocumentFrameTest, RowsPerPageClaimsOnTheirOwnPagesAndTheGroupKey)
@@ -239,26 +220,6 @@ TEST_F(DocumentFrameTest, CompanyBlockFromRowOneOrEmptyWithoutIt)
         for (const Page &p : r.Pages().pages)
             for (const auto &line : block)
                 EXPECT_EQ(p.TextsOf(line.label), QStringList{stored ? line.text : QString()}) << line.label;
-    }
-}
-
-// The totals and line amounts that layouts print as texts (Fill::Amount, Fill::LineAmount).
-TEST_F(DocumentFrameTest, AmountAndLineAmountTexts)
-{
-    const struct {
-        QString value, amount, line;
-    } cases[] = {
-        {"0", "0円", ""},
-        {"1", "1円", "1"},
-        {"1234567", "1,234,567円", "1,234,567"},
-        {"-500", "-500円", "-500"},
-        {"-1234", "-1,234円", "-1,234"},
-        {"", "円", ""}, // Null
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.value.toStdString());
-        EXPECT_EQ(CsDocumentFrame::AmountText(c.value), c.amount);
-        EXPECT_EQ(CsDocumentFrame::LineAmountText(c.value), c.line);
     }
 }
 

@@ -7,17 +7,21 @@
 #include "support/app/EstimateFixture.h"
 
 #include "core/basReportUtil.h"
+#include "platform/db/Connection.h"
 #include "platform/report/Report.h"
+#include "reports/CsDocumentFrame.h"
 #include "reports/clsReportManager.h"
 
 #include <QMap>
+#include <memory>
 #include <vector>
 
-// The rows of a document of the estimate (kind 1 the 見積書) for the chosen claims, one copy.
-inline Recordset BuiltRows(const SampleEstimate &s, const QList<int32_t> &claims, int kind = 1)
+// The rows of a document of the estimate (kind 1 the 見積書, 4 the 請求書) for the chosen claims,
+// in so many copies.
+inline Recordset BuiltRows(const SampleEstimate &s, const QList<int32_t> &claims, int kind = 1, int copies = 1)
 {
     Recordset rs;
-    clsReportManager().GetCsEstimateData(kind, 1, claims, s.Est, s.Cust, s.Items, s.MkElms, s.CpElms, s.Asks, rs);
+    clsReportManager().GetCsEstimateData(kind, copies, claims, s.Est, s.Cust, s.Items, s.MkElms, s.CpElms, s.Asks, rs);
     rs.MoveFirst();
     return rs;
 }
@@ -196,11 +200,24 @@ inline void ExpectHeaderFits(const PageModel &pages, const std::vector<HeaderFit
     }
 }
 
-// Text of n bytes in the documents' code page: full-width characters, and a half-width one for
-// an odd count.
+// Text of n bytes: full-width characters, and a half-width one for an odd count.
 inline QString Bytes(int n)
 {
     return QString(n / 2, QChar(u'膝')) + (n % 2 ? QStringLiteral("A") : QString());
+}
+
+// Runs of equal values: {"1001", "1001", "2003"} gives {"1001×2", "2003×1"}.
+inline QStringList Runs(const QStringList &values)
+{
+    QStringList runs;
+    for (int i = 0; i < values.size();) {
+        int j = i;
+        while (j < values.size() && values[j] == values[i])
+            ++j;
+        runs << QStringLiteral("%1×%2").arg(values[i]).arg(j - i);
+        i = j;
+    }
+    return runs;
 }
 
 // EstimateFixture with the report engine connected as at start-up (previews through the modal
@@ -220,6 +237,25 @@ protected:
         Report::SetPreviewHook(nullptr);
         Report::SetErrorHandler(nullptr);
         EstimateFixture::TearDown();
+    }
+    // A system setting's value; a null text removes the row.
+    void SetSetting(int no, const QString &value)
+    {
+        Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = %1").arg(no));
+        if (!value.isNull())
+            Conn()->Execute(
+                QStringLiteral("INSERT INTO [システム設定] ([No], [設定値]) VALUES (%1, '%2')").arg(no).arg(value));
+    }
+    // The layout of a test's table of layouts (its member make() creates one) run on the rows,
+    // which must end without an error of the layout's own.
+    template <class Layout>
+    static std::unique_ptr<CsDocumentFrame> Laid(const Layout &layout, const Recordset &rows)
+    {
+        auto r = layout.make();
+        r->SetRecordset(rows);
+        EXPECT_TRUE(r->Run());
+        EXPECT_FALSE(r->EndedByReportedError());
+        return r;
     }
     // The first item a control made on the page, or null.
     static const PageItem *First(const Page &p, const QString &control)

@@ -37,17 +37,7 @@ constexpr int kLeft = 710, kTop = 567;
 // Tops of the sections on every page: header, the first detail row, footer (20 rows a page).
 constexpr int kHeader = kTop, kDetail = kTop + 5325, kFooter = kTop + 5325 + 20 * 255;
 
-class EstimateDocumentsTest : public DocumentTest {
-protected:
-    static std::unique_ptr<CsDocumentFrame> Laid(const Layout &layout, const Recordset &rows)
-    {
-        auto r = layout.make();
-        r->SetRecordset(rows);
-        EXPECT_TRUE(r->Run());
-        EXPECT_FALSE(r->EndedByReportedError());
-        return r;
-    }
-};
+class EstimateDocumentsTest : public DocumentTest {};
 
 // The sample estimate for its first two claims: one page each, addressed to the claim's party,
 // with the same lines and totals.

@@ -304,7 +304,7 @@ clsOffice SampleCompany()
     o.Fax = QStringLiteral("03-9876-5433");
     o.Email = QStringLiteral("info@kakuu-gishi.example");
     o.URL = QStringLiteral("https://kakuu-gishi.example");
-    o.Bank = QStringLiteral("見本銀行 架空支店 普通");
+    o.Bank = QStringLiteral("見本銀行 架空支店");
     o.AcntNo = QStringLiteral("カ）カクウギシセイサクシヨ");
     o.ChkAcnt = QStringLiteral("1234567");
     return o;

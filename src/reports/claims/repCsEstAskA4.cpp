@@ -1,0 +1,107 @@
+#include "reports/claims/repCsEstAskA4.h"
+
+#include "core/basCommon.h"
+#include "core/basMain.h"
+#include "core/basReportUtil.h"
+#include "reports/estimates/repCsEstimateA4.h"
+
+#include <algorithm>
+
+namespace {
+
+using ReportFontFit::kLonger;
+using ReportFontFit::Measure;
+
+// The fields after GrpKey and Copy (and the estimate number) in the order of the report's
+// fields, and how each is filled. Ins5 to Ins7 show Ins1 to Ins3 (FillField).
+struct ClaimField {
+    const char16_t *Field;
+    CsDocumentFrame::Fill How = CsDocumentFrame::Fill::Copy;
+};
+using F = CsDocumentFrame::Fill;
+const ClaimField kFields[] = {
+    {u"PrtDate"},   {u"PrtPrice"},   {u"ClaimNm"},    {u"EstName"},      {u"CustNm"},     {u"CustNo"},
+    {u"Zip"},       {u"Pref"},       {u"City"},       {u"Addr1"},        {u"Addr2"},      {u"Tel"},
+    {u"Sex"},       {u"Birthday"},   {u"FamilyType"}, {u"Insured"},      {u"Total", F::Yen}, {u"TaxRate"},
+    {u"Tax", F::Yen}, {u"EstSum", F::Yen}, {u"Ins1"}, {u"Ins2"},         {u"Ins3"},       {u"Ins4"},
+    {u"Ins5", F::Own}, {u"Ins6", F::Own}, {u"Ins7", F::Own}, {u"AskPrice1"}, {u"AskPrice2"}, {u"AskPrice3"},
+    {u"AskPrice4"}, {u"Elmt"},       {u"Item"},       {u"PickKbn"},      {u"Name"},       {u"PickStyle"},
+    {u"Materials"}, {u"PartsForm"},  {u"MakerNm"},    {u"PartsCd"},      {u"SumTitle"},   {u"SumCal"},
+    {u"Suryo", F::NonZero}, {u"Unit", F::NonZero}, {u"Price", F::NonZero},
+};
+
+// The 法別 list field and the payer column it shows.
+QString InsListColumn(const QString &field)
+{
+    return QStringLiteral("Ins") + QString::number(field.mid(3).toInt() - 4);
+}
+
+} // namespace
+
+CsDocumentFrame::Options repCsEstAskA4NoM::ClaimOptions(const QString &layoutName, bool estNo)
+{
+    // The line fields of a blank row, the fits of the addressee, part form, maker name and
+    // person in charge, and lblCharge shown with a person in charge are the A4 estimate's.
+    const Options estimate = repCsEstimateA4::EstimateOptions(layoutName, true);
+    Options o;
+    o.LayoutName = layoutName;
+    if (estNo)
+        o.Fields.push_back({QStringLiteral("EstNo"), QString(), Fill::Prefixed, QStringLiteral("請")});
+    for (const ClaimField &f : kFields)
+        o.Fields.push_back({QString::fromUtf16(f.Field), QString(), f.How});
+    o.Fields.push_back({QStringLiteral("ChargeNm"), QStringLiteral("Charge1Nm")});
+    o.BlankFields = estimate.BlankFields;
+    o.Fits = estimate.Fits;
+    o.Labels = estimate.Labels;
+
+    o.ByCopy = true;
+    o.Titles = {QStringLiteral("請　求　書"), QStringLiteral("請求書(控)")};
+    // 振込先1 the bank, 当座名 the account number, 振込先2 the account holder.
+    o.CompanyLabels = {{QStringLiteral("lblBank"), &clsOffice::Bank},
+                       {QStringLiteral("lblChkAcnt"), &clsOffice::ChkAcnt},
+                       {QStringLiteral("lblAcntNo"), &clsOffice::AcntNo}};
+    o.HeaderFits = {{QString(), QStringLiteral("lblAcntNo"), {{10, 14}, {8, kLonger}}, Measure::HalfBytes}};
+    o.AccountTypeLabel = QStringLiteral("lblFixed25");
+    return o;
+}
+
+repCsEstAskA4NoM::repCsEstAskA4NoM() : repCsEstAskA4NoM(ClaimOptions(QStringLiteral("repCsEstAskA4NoM"), true)) {}
+
+repCsEstAskA4NoM::repCsEstAskA4NoM(Options options) : CsDocumentFrame(std::move(options)) {}
+
+void repCsEstAskA4NoM::FillField(const FieldRule &rule, const Recordset &rs)
+{
+    if (rule.Field == QLatin1String("Ins5"))
+        m_insList = GetIniValue(QStringLiteral("Ins"), QStringLiteral("InsDisp"), QString()).toLower()
+                    != QLatin1String("off");
+    else if (rule.Field != QLatin1String("Ins6") && rule.Field != QLatin1String("Ins7"))
+        return CsDocumentFrame::FillField(rule, rs);
+    if (m_insList)
+        Fields(rule.Field).SetValue(rs.Value(InsListColumn(rule.Field)));
+}
+
+namespace {
+
+// The stamp-box claim: no estimate number, the addressee by its number of characters, the
+// account holder smaller from 26 bytes, three rows fewer a page.
+CsDocumentFrame::Options StampBoxOptions()
+{
+    CsDocumentFrame::Options o = repCsEstAskA4NoM::ClaimOptions(QStringLiteral("repCsEstAskA4OnM"), false);
+    const auto claim = std::find_if(o.Fits.begin(), o.Fits.end(),
+                                    [](const ReportFontFit::Fit &f) { return f.Box == QLatin1String("txtClaim"); });
+    *claim = {QStringLiteral("ClaimNm"), QStringLiteral("txtClaim"), {{18, 10}, {13.5, 14}, {9.5, kLonger}}, Measure::Chars};
+    o.HeaderFits.front().Rows = {{10, 12}, {8, kLonger}};
+    o.RowsPerPageLess = 3;
+    return o;
+}
+
+} // namespace
+
+repCsEstAskA4OnM::repCsEstAskA4OnM() : repCsEstAskA4NoM(StampBoxOptions()) {}
+
+void repCsEstAskA4OnM::SectionBeforePrint(ReportSection &section)
+{
+    repCsEstAskA4NoM::SectionBeforePrint(section);
+    if (section.Name == QLatin1String("GroupFooter1"))
+        Controls(QStringLiteral("lblBikoDate")).Caption = FormatWareki(gSysDate, QStringLiteral("ggg　　年　　月　　日"));
+}
