@@ -5,7 +5,6 @@
 #include "reports/estimates/DocumentRows.h"
 
 #include "platform/db/Connection.h"
-#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/estimates/repCsEstItemA4.h"
 #include "reports/estimates/repCsEstItemB5.h"
@@ -13,7 +12,6 @@
 #include "support/TempProgramFolder.h"
 #include "support/app/RealPrint.h"
 
-#include <QAction>
 #include <QFile>
 #include <cmath>
 #include <functional>
@@ -479,19 +477,10 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PaperFromTheShippedSettings)
 
 TEST_F(BreakdownAndB5DocumentsTest, PrintToolPrintsWithoutDialogAndClosesThePreview)
 {
-    bool closed = false;
-    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-        auto *pv = static_cast<ReportPreview *>(d);
-        EXPECT_EQ(pv->windowTitle(), "明細書");
-        pv->ToolAction(ToolPrint)->trigger();
-        closed = pv->IsClosed();
-        return int(QDialog::Accepted);
-    });
     ItemA4Meisai r;
     r.SetRecordset(BuiltRows(MakeSampleEstimate(), {1, 2, 3}, 3));
-    r.Show();
+    PreviewAndPressPrint(r, "明細書");
     EXPECT_EQ(printed, 3);
-    EXPECT_TRUE(closed);
 }
 
 TEST_F(BreakdownAndB5DocumentsTest, AllThreeOnPaper)

@@ -9,9 +9,11 @@
 #include "core/basReportUtil.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "reports/CsDocumentFrame.h"
 #include "reports/clsReportManager.h"
 
+#include <QAction>
 #include <QMap>
 #include <memory>
 #include <vector>
@@ -256,6 +258,21 @@ protected:
         EXPECT_TRUE(r->Run());
         EXPECT_FALSE(r->EndedByReportedError());
         return r;
+    }
+    // Shows the layout's preview (its window titled `caption`) and presses its print tool, which
+    // must print without a dialog and close the preview.
+    void PreviewAndPressPrint(Report &report, const QString &caption)
+    {
+        bool closed = false;
+        Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
+            auto *pv = static_cast<ReportPreview *>(d);
+            EXPECT_EQ(pv->windowTitle(), caption);
+            pv->ToolAction(ToolPrint)->trigger();
+            closed = pv->IsClosed();
+            return int(QDialog::Accepted);
+        });
+        report.Show();
+        EXPECT_TRUE(closed);
     }
     // The first item a control made on the page, or null.
     static const PageItem *First(const Page &p, const QString &control)

@@ -3,13 +3,11 @@
 // set-up of each layout's own section, the print tool, and both on paper.
 #include "reports/estimates/DocumentRows.h"
 
-#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/estimates/repCsEstimateA4.h"
 #include "support/TempProgramFolder.h"
 #include "support/app/RealPrint.h"
 
-#include <QAction>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -209,19 +207,10 @@ TEST_F(EstimateDocumentsTest, EachLayoutFollowsThePageSetUpOfItsOwnSection)
 
 TEST_F(EstimateDocumentsTest, PrintToolPrintsWithoutDialogAndClosesThePreview)
 {
-    bool closed = false;
-    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-        auto *pv = static_cast<ReportPreview *>(d);
-        EXPECT_EQ(pv->windowTitle(), "見積書");
-        pv->ToolAction(ToolPrint)->trigger();
-        closed = pv->IsClosed();
-        return int(QDialog::Accepted);
-    });
     repCsEstimate2A4 r;
     r.SetRecordset(BuiltRows(MakeSampleEstimate(), {1, 2, 3}));
-    r.Show();
+    PreviewAndPressPrint(r, "見積書");
     EXPECT_EQ(printed, 3);
-    EXPECT_TRUE(closed);
 }
 
 TEST_F(EstimateDocumentsTest, BothLayoutsOnPaper)
