@@ -4,7 +4,6 @@
 // the shipped page set-up, and all three on paper.
 #include "reports/estimates/DocumentRows.h"
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/estimates/repCsEstItemA4.h"
 #include "reports/estimates/repCsEstItemB5.h"
