@@ -1,6 +1,6 @@
 #include "reports/claims/repCsEstPayA4.h"
 
-#include "reports/estimates/repCsEstimateA4.h"
+#include "reports/estimates/CsEstimateTables.h"
 
 namespace {
 
@@ -21,18 +21,17 @@ const ReceiptField kFields[] = {
 
 CsDocumentFrame::Options repCsEstPayA4::ReceiptOptions(const QString &layoutName)
 {
-    // The line fields of a blank row, the fits of the part form, maker name and person in
-    // charge, and lblCharge shown with a person in charge are the A4 estimate's.
-    const Options estimate = repCsEstimateA4::EstimateOptions(layoutName, false);
     Options o;
     o.LayoutName = layoutName;
-    o.Fields.push_back({QStringLiteral("EstNo"), QString(), Fill::Prefixed, QStringLiteral("領"), QStringLiteral("EstNoExt")});
+    o.Fields.push_back({.Field = QStringLiteral("EstNo"), .How = Fill::Prefixed, .Prefix = QStringLiteral("領"),
+                        .Suffix = QStringLiteral("EstNoExt")});
     for (const ReceiptField &f : kFields)
         o.Fields.push_back({QString::fromUtf16(f.Field), QString(), f.How});
     o.Fields.push_back({QStringLiteral("ChargeNm"), QStringLiteral("Charge1Nm")});
-    o.BlankFields = estimate.BlankFields;
-    o.Fits = estimate.Fits;
-    o.Labels = estimate.Labels;
+    // The line fields of a blank row, the fits of the part form, maker name and person in
+    // charge, and lblCharge shown with a person in charge are the A4 estimate's.
+    o.BlankFields = CsEstimateTables::LineFields();
+    CsEstimateTables::AddA4Fits(o, false);
 
     o.ByCopy = true;
     o.CopyInGroupKey = true;

@@ -1,6 +1,6 @@
 // Helpers of the tests of the documents printed with their 控 copy (claims and receipts): a
 // layout that notes what each fetch supplied, rows of claims and copies, the titles of the
-// pages, and the place of a control of a layout drawn in millimetres.
+// pages, and the places of the controls of a layout drawn in millimetres.
 #pragma once
 
 #include "reports/estimates/DocumentRows.h"
@@ -51,9 +51,11 @@ inline QStringList Titles(const Report &r)
     return t;
 }
 
-// A box of a layout drawn in millimetres, on the page: its section's top at `top` and the page's
-// left margin at `left` (twips).
-inline QRect MmBox(int left, int top, double x, double y, double w, double h)
+// Where a control of a layout drawn in millimetres prints (ExpectPlaces): its box in the
+// layout's millimetres from the top left of its section, which starts `top` twips from the top
+// of the page.
+inline Place MmPlace(const char *control, int top, double x, double y, double w, double h, double size,
+                     HAlign align = HAlign::Left, bool bold = false)
 {
-    return QRect(left + Tw(x), top + Tw(y), Tw(w), Tw(h));
+    return {control, Tw(x), top + Tw(y), Tw(w), Tw(h), size, align, bold};
 }

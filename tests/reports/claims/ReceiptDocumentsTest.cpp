@@ -5,12 +5,10 @@
 // and both on paper.
 #include "reports/claims/CopyDocuments.h"
 
-#include "platform/report/ReportPreview.h"
-#include "reports/claims/repCsEstAskA4.h"
+#include "platform/report/ReportRenderer.h"
 #include "reports/claims/repCsEstPayA4.h"
 #include "support/app/RealPrint.h"
 
-#include <QAction>
 #include <functional>
 #include <memory>
 
@@ -92,13 +90,12 @@ TEST_F(ReceiptDocumentsTest, PagesKeyedByClaimCopyAndPageTitledByCopy)
     }
 }
 
-// The sample's two paid receipts with their copies: every text of the header and the totals,
-// the lines, and the places of the controls, among them those the second layout moves.
-TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderAndTotals)
+// The sample's two paid receipts with their copies: every text of the header, the lines and
+// the totals, and the places of the controls, among them those the second layout moves.
+TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderLinesAndTotals)
 {
     SetSetting(13, "20");
     const SampleEstimate s = MakeSampleEstimate();
-    const clsOffice company = SampleCompany();
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         const auto r = Laid(layout, BuiltRows(s, {1, 3}, 5, 2));
@@ -119,77 +116,63 @@ TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderAndTotals)
         for (int page = 0; page < 4; ++page) {
             SCOPED_TRACE(page + 1);
             const Page &p = r->Pages().pages[static_cast<size_t>(page)];
-            const struct {
-                const char *control;
-                QString text;
-            } texts[] = {
-                {"lblTitle", page < 2 ? kReceipt : kCopy},
-                {"lblFixed1", "Ｎｏ．"}, {"txtEstNo", numbers[page % 2]},
-                {"txtPrtDate", dates[page % 2]},
-                {"txtCustNm", "見本　太郎"}, {"lblFixed2", "様"},
-                {"lblTradeNm", company.TradeNm}, {"lblTradeNo", company.TradeNo},
-                {"lblOffice", company.office}, {"lblUserNm", company.UserNm},
-                {"lblOfficeAddr1", company.Addr1}, {"lblOfficeAddr2", company.Addr2},
-                {"lblFixed6", "収入印紙"},
-                {"lblFixed15", "ＴＥＬ"}, {"lblOfficeTel", company.Tel},
-                {"lblFixed16", "ＦＡＸ"}, {"lblOfficeFax", company.Fax},
-                {"lblFixed4", "品名"}, {"txtEstName", "大腿義足・長下肢装具"},
-                {"lblFixed5", "金額"}, {"txtEstSum", amounts[page % 2]}, {"lblFixed17", "－"},
-                {"lblCharge", "担当義肢装具士"}, {"txtCharge", "装具 花子"},
-                {"lblFixed3", "上記金額を領収いたしました。"},
-                {"lblFixed8", "品　名　・　仕　様"}, {"lblFixed9", "数量(個)"},
-                {"lblFixed10", "単価(円)"}, {"lblFixed11", "価格(円)"},
-                {"lblFixed12", "合　　　　計"}, {"txtTotal", "436,350円"},
-                {"txtTaxRate", "10.00"}, {"lblFixed13", "％調整額"}, {"txtTax", "43,635円"},
-                {"lblFixed14", "総   合   計"}, {"txtTotalPrice", "479,985円"},
-            };
-            for (const auto &t : texts)
-                EXPECT_EQ(p.TextsOf(t.control), QStringList{t.text}) << t.control;
-            EXPECT_EQ(p.TextsOf("Label1"), layout.seal ? QStringList{kSeal} : QStringList{});
-
-            // The 18 lines, then blank rows; zero amounts leave their cells empty.
-            const QStringList price = p.TextsOf("txtPrice");
-            ASSERT_EQ(price.size(), 20);
-            EXPECT_EQ(price.mid(0, 2), (QStringList{"150,000", "40,000"}));
-            EXPECT_EQ(p.TextsOf("txtSuryo").at(12), ""); // the subtotal row
-            EXPECT_EQ(price.mid(18), (QStringList{"", ""}));
+            EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
+            ExpectTexts(p, {
+                {"lblTitle", {page < 2 ? kReceipt : kCopy}},
+                {"lblFixed1", {"Ｎｏ．"}}, {"txtEstNo", {numbers[page % 2]}},
+                {"txtPrtDate", {dates[page % 2]}},
+                {"txtCustNm", {"見本　太郎"}}, {"lblFixed2", {"様"}},
+                {"lblFixed6", {"収入印紙"}},
+                {"lblFixed4", {"品名"}}, {"txtEstName", {"大腿義足・長下肢装具"}},
+                {"lblFixed5", {"金額"}}, {"txtEstSum", {amounts[page % 2]}}, {"lblFixed17", {"－"}},
+                {"lblCharge", {"担当義肢装具士"}}, {"txtCharge", {"装具 花子"}},
+                {"lblFixed3", {"上記金額を領収いたしました。"}},
+                {"lblFixed8", {"品　名　・　仕　様"}}, {"lblFixed9", {"数量(個)"}},
+                {"lblFixed10", {"単価(円)"}}, {"lblFixed11", {"価格(円)"}},
+                {"lblFixed12", {"合　　　　計"}}, {"txtTotal", {"436,350円"}},
+                {"txtTaxRate", {"10.00"}}, {"lblFixed13", {"％調整額"}}, {"txtTax", {"43,635円"}},
+                {"lblFixed14", {"総   合   計"}}, {"txtTotalPrice", {"479,985円"}},
+                {"Label1", layout.seal ? QStringList{kSeal} : QStringList{}},
+            });
+            ExpectTexts(p, SampleCompanyTexts());
+            // The 20 rows: 18 lines of the estimate, then two blank rows.
+            ExpectTexts(p, SampleLineCells());
         }
 
-        // Places, in the millimetres of the layout; the second layout moves four of them.
+        // Places, sizes, alignment and weight in the millimetres of the layout; the second
+        // layout moves four of them.
         const Page &p = r->Pages().pages[0];
-        const int footer = kTop + kHeader + 20 * kRow;
-        const struct {
-            const char *control;
-            int top; // the section's
-            QRect rect;
-        } places[] = {
-            {"lblTitle", kTop, MmBox(kLeft, 0, 57.4, 1.9, 64.6, 10.1)},
-            {"txtEstNo", kTop, MmBox(kLeft, 0, 14.0, 5.0, 42.9, 5.0)},
-            {"txtCustNm", kTop, MmBox(kLeft, 0, 1.8, 13.5, 93.2, layout.seal ? 8.8 : 6.2)},
-            {"lblFixed2", kTop, MmBox(kLeft, 0, 95.5, layout.seal ? 15.0 : 13.5, 7.4, 6.2)},
-            {"lblFixed6", kTop, MmBox(kLeft, 0, 96.0, 34.9, 19.8, 4.5)},
-            {"shpStamp", kTop, MmBox(kLeft, 0, 95.8, 26.5, 20.6, 25.9)},
-            {"txtEstSum", kTop, MmBox(kLeft, 0, 20.1, 47.1, 49.4, 7.4)},
-            {"lblCharge", kTop, MmBox(kLeft, 0, layout.seal ? 120.0 : 119.1, 50.0, 27.5, 5.0)},
-            {"txtCharge", kTop, MmBox(kLeft, 0, 145.2, 50.0, 34.7, 5.0)},
-            {"lblFixed11", kTop, MmBox(kLeft, 0, 161.9, 65.1, 21.2, 5.0)},
-            {"txtPrice", kTop + kHeader, MmBox(kLeft, 0, 161.1, 0.0, 21.2, 4.5)},
-            {"txtPartsCd", kTop + kHeader, MmBox(kLeft, 0, 111.1, 0.0, 19.4, 4.5)},
-            {"shpTotals", footer, MmBox(kLeft, 0, 119.9, 2.1, 62.7, 17.7)},
-            {"txtTotalPrice", footer, MmBox(kLeft, 0, 148.4, 14.2, 32.8, 5.8)},
+        const int detail = kTop + kHeader, footer = detail + 20 * kRow;
+        std::vector<Place> places{
+            MmPlace("lblTradeNm", kTop, 130.0, 0.0, 50.0, 4.4, 8.5, HAlign::Right),
+            MmPlace("lblTitle", kTop, 57.4, 1.9, 64.6, 10.1, 28, HAlign::Center, true),
+            MmPlace("lblFixed1", kTop, 1.6, 5.0, 14.3, 5.0, 12, HAlign::Left, true),
+            MmPlace("txtEstNo", kTop, 14.0, 5.0, 42.9, 5.0, 12, HAlign::Left, true),
+            MmPlace("txtPrtDate", kTop, 130.0, 8.8, 50.0, 6.2, 10, HAlign::Right),
+            MmPlace("txtCustNm", kTop, 1.8, 13.5, 93.2, layout.seal ? 8.8 : 6.2, 18),
+            MmPlace("lblFixed2", kTop, 95.5, layout.seal ? 15.0 : 13.5, 7.4, 6.2, 14.5),
+            MmPlace("lblOfficeAddr1", kTop, 84.9, 29.3, 95.0, 4.6, 11.5, HAlign::Right),
+            MmPlace("lblFixed6", kTop, 96.0, 34.9, 19.8, 4.5, 8.5, HAlign::Center),
+            MmPlace("lblFixed15", kTop, 118.0, 38.5, 12.4, 4.6, 10, HAlign::Right),
+            MmPlace("txtEstSum", kTop, 20.1, 47.1, 49.4, 7.4, 18, HAlign::Right),
+            MmPlace("lblCharge", kTop, layout.seal ? 120.0 : 119.1, 50.0, 27.5, 5.0, 10),
+            MmPlace("txtCharge", kTop, 145.2, 50.0, 34.7, 5.0, 10, HAlign::Right),
+            MmPlace("lblFixed11", kTop, 161.9, 65.1, 21.2, 5.0, 9, HAlign::Center),
+            MmPlace("txtSumCal", detail, 0.0, 0.0, 127.3, 4.5, 8.5, HAlign::Right),
+            MmPlace("txtPartsCd", detail, 111.1, 0.0, 19.4, 4.5, 8.5),
+            MmPlace("txtPrice", detail, 161.1, 0.0, 21.2, 4.5, 10, HAlign::Right),
+            MmPlace("txtTaxRate", footer, 119.3, 8.4, 13.2, 5.8, 10, HAlign::Right),
+            MmPlace("txtTotalPrice", footer, 148.4, 14.2, 32.8, 5.8, 10, HAlign::Right),
         };
-        for (const auto &pl : places)
-            EXPECT_EQ(DocumentTest::First(p, pl.control)->rect, pl.rect.translated(0, pl.top)) << pl.control;
-        const PageItem *rule = DocumentTest::First(p, "linCustNm");
-        EXPECT_EQ(rule->line.y1(), kTop + Tw(layout.seal ? 20.8 : 19.3));
-        EXPECT_EQ(DocumentTest::First(p, "lblTitle")->size, 28);
-        EXPECT_TRUE(DocumentTest::First(p, "lblTitle")->bold);
-        EXPECT_EQ(DocumentTest::First(p, "txtEstSum")->halign, HAlign::Right);
-        if (layout.seal) {
-            const PageItem *note = DocumentTest::First(p, "Label1");
-            EXPECT_EQ(note->rect, MmBox(kLeft, footer, 105.8, 44.1, 74.1, 4.4));
-            EXPECT_EQ(note->size, 9);
-        }
+        if (layout.seal)
+            places.push_back(MmPlace("Label1", footer, 105.8, 44.1, 74.1, 4.4, 9));
+        ExpectPlaces(p, kLeft, places);
+        // The second row, the revenue-stamp box, the rule under the name, the totals box.
+        EXPECT_EQ(p.ItemsOf("txtPrice").at(1)->rect.top(), detail + kRow);
+        EXPECT_EQ(First(p, "shpStamp")->rect, QRect(kLeft + Tw(95.8), kTop + Tw(26.5), Tw(20.6), Tw(25.9)));
+        const int nameRule = kTop + Tw(layout.seal ? 20.8 : 19.3);
+        EXPECT_EQ(First(p, "linCustNm")->line, QLine(kLeft + Tw(0.8), nameRule, kLeft + Tw(102.7), nameRule));
+        EXPECT_EQ(First(p, "shpTotals")->rect, QRect(kLeft + Tw(119.9), footer + Tw(2.1), Tw(62.7), Tw(17.7)));
 
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(layout.name) + ".pdf")));
     }
@@ -232,63 +215,39 @@ TEST_F(ReceiptDocumentsTest, ReceiptNumberAndAmountTexts)
 // (8 pt up to 18 bytes, 6 pt and condensed from 19; a shorter one after it keeps condensing)
 // and the person in charge (10 pt up to 19 bytes, 8 pt from 20), each from its own row on and
 // kept by the blank rows; the caption 担当義肢装具士 only with a person in charge, shown again
-// on a later receipt that has one. The A4 claim with three accounts uses the same tables.
+// on a later receipt that has one.
 TEST_F(ReceiptDocumentsTest, FontFitsOfLinesAndPersonInCharge)
 {
     SetSetting(13, "20");
-    struct Line {
-        QString form, maker;
-        double formSize;
-        int formCode;
-        double makerSize;
-        int makerCode;
-    };
-    const Line lines[] = {
-        {Bytes(29), Bytes(18), 8, 2, 8, 2},
-        {Bytes(30), Bytes(20), 7, 1, 6, 1},
-        {QString(29, QLatin1Char('F')), Bytes(18), 8, 2, 8, 1},
-        {Bytes(30), Bytes(19), 7, 1, 6, 1},
-        {QString(), QString(), 8, 2, 8, 1},
-        {QString(), Bytes(20), 8, 2, 6, 1}, // the last line: blank rows keep its sizes
-    };
-    std::vector<DocLine> rows;
-    for (const Line &l : lines)
-        rows.push_back({1, {{"PartsForm", l.form}, {"MakerNm", l.maker}, {"Charge1Nm", Bytes(19)}}});
-    struct Charge {
-        QString name;
-        bool caption;
+    Recordset rows = DocumentRows({
+        FitLine(1, QString(), Bytes(19), Bytes(29), Bytes(18)),
+        FitLine(1, QString(), Bytes(19), Bytes(30), Bytes(20)),
+        FitLine(1, QString(), Bytes(19), QString(29, QLatin1Char('F')), Bytes(18)),
+        FitLine(1, QString(), Bytes(19), Bytes(30), Bytes(19)),
+        FitLine(1, QString(), Bytes(19), QString(), QString()),
+        FitLine(2, QString(), Bytes(20)),
+        FitLine(3, QString(), QString()),
+        FitLine(4, QString(), QStringLiteral("装具 花子")),
+    });
+    const struct {
+        bool shown;
         double size;
-    };
-    const Charge charges[] = {{Bytes(19), true, 10}, {Bytes(20), true, 8}, {QString(), false, 8}, {"装具 花子", true, 10}};
-    for (size_t i = 1; i < std::size(charges); ++i)
-        rows.push_back({static_cast<int>(i + 1), {{"Charge1Nm", charges[i].name}}});
-
-    const Layout layouts[] = {kLayouts[0], kLayouts[1],
-                              {"repCsEstAskA4NoM2", [] { return std::make_unique<repCsEstAskA4NoM2>(); }, false}};
-    for (const Layout &layout : layouts) {
+        QString text;
+    } charges[] = {{true, 10, Bytes(19)}, {true, 8, Bytes(20)}, {false, 8, ""}, {true, 10, "装具 花子"}};
+    for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
-        const auto r = Laid(layout, DocumentRows(rows));
+        rows.MoveFirst();
+        const auto r = Laid(layout, rows);
         ASSERT_EQ(r->Pages().PageCount(), 4);
-        const Page &p = r->Pages().pages[0];
-        const auto form = p.ItemsOf("txtPartsForm"), maker = p.ItemsOf("txtMakerNm");
-        ASSERT_EQ(form.size(), 20u);
-        for (size_t i = 0; i < 20; ++i) {
-            SCOPED_TRACE(i);
-            const Line &l = lines[std::min(i, std::size(lines) - 1)];
-            EXPECT_EQ(form[i]->text, i < std::size(lines) ? l.form : QString());
-            EXPECT_EQ(form[i]->size, l.formSize);
-            EXPECT_EQ(form[i]->alignmentCode, l.formCode);
-            EXPECT_EQ(maker[i]->size, l.makerSize);
-            EXPECT_EQ(maker[i]->alignmentCode, l.makerCode);
-        }
-        for (size_t i = 0; i < std::size(charges); ++i) {
-            SCOPED_TRACE(i);
-            const Page &page = r->Pages().pages[i];
-            EXPECT_EQ(page.TextsOf("txtCharge"), QStringList{charges[i].name});
-            EXPECT_EQ(page.TextsOf("lblCharge"), charges[i].caption ? QStringList{"担当義肢装具士"} : QStringList{});
-            if (charges[i].caption) {
-                EXPECT_EQ(DocumentTest::First(page, "txtCharge")->size, charges[i].size);
-            }
+        // Rows 1 to 5 of page 1, then a blank row.
+        ExpectLineFits(r->Pages().pages[0], {{8, 2}, {7, 1}, {8, 2}, {7, 1}, {8, 2}, {8, 2}},
+                       {{8, 2}, {6, 1}, {8, 1}, {6, 1}, {8, 1}, {8, 1}});
+        for (size_t page = 0; page < std::size(charges); ++page) {
+            SCOPED_TRACE(page + 1);
+            const Page &p = r->Pages().pages[page];
+            EXPECT_EQ(p.ItemsOf("lblCharge").size(), charges[page].shown ? 1u : 0u);
+            EXPECT_EQ(First(p, "txtCharge")->size, charges[page].size);
+            EXPECT_EQ(First(p, "txtCharge")->text, charges[page].text);
         }
     }
 }
@@ -344,7 +303,7 @@ TEST_F(ReceiptDocumentsTest, EachLayoutFollowsThePageSetUpOfItsOwnSection)
         for (const Layout &layout : kLayouts) {
             const auto r = Laid(layout, Blocks({{1, 1, 3}}));
             const bool own = &layout == &changed;
-            EXPECT_EQ(DocumentTest::First(r->Pages().pages.at(0), "lblTitle")->rect.topLeft(),
+            EXPECT_EQ(First(r->Pages().pages.at(0), "lblTitle")->rect.topLeft(),
                       QPoint((own ? Tw(20) : kLeft) + Tw(57.4), (own ? Tw(30) : kTop) + Tw(1.9)))
                 << layout.name;
         }
@@ -356,19 +315,10 @@ TEST_F(ReceiptDocumentsTest, PreviewCaptionAndPrintTool)
     SetSetting(13, "20");
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
-        bool closed = false;
-        Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-            auto *pv = static_cast<ReportPreview *>(d);
-            EXPECT_EQ(pv->windowTitle(), "領収書");
-            pv->ToolAction(ToolPrint)->trigger();
-            closed = pv->IsClosed();
-            return int(QDialog::Accepted);
-        });
         auto r = layout.make();
         r->SetRecordset(BuiltRows(MakeSampleEstimate(), {1, 3}, 5, 2));
-        r->Show();
+        PreviewAndPressPrint(*r, "領収書");
         EXPECT_EQ(printed, 4);
-        EXPECT_TRUE(closed);
         printed = 0;
         Msgs().Verify();
     }

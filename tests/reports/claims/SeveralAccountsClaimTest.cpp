@@ -1,14 +1,13 @@
 // The A4 claim with up to three transfer accounts (請求書 and its 控 copy): what each page
 // prints and where, the accounts read from the settings file for every page, a settings file
-// gone missing, the 法別 list switch, the fit of the addressee, the rows that fit the paper,
+// gone missing, the 法別 list switch, the font fits, the rows that fit the paper,
 // the preview and the claim on paper.
 #include "reports/claims/CopyDocuments.h"
 
-#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportRenderer.h"
 #include "reports/claims/repCsEstAskA4.h"
 #include "support/app/RealPrint.h"
 
-#include <QAction>
 #include <QFile>
 #include <functional>
 
@@ -71,7 +70,6 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
     SetSetting(42, "2"); // the account type of the one-account claims: not printed here
     WriteIni(IniText() + kThreeAccounts);
     const SampleEstimate s = MakeSampleEstimate();
-    const clsOffice company = SampleCompany();
     const auto r = Claim(BuiltRows(s, {1, 2}, 4, 2));
     EXPECT_EQ(r->Caption, "請求書");
     EXPECT_EQ(r->DocumentName, "請求書");
@@ -89,81 +87,83 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(page + 1);
         const Page &p = r->Pages().pages[static_cast<size_t>(page)];
-        const struct {
-            const char *control;
-            QString text;
-        } texts[] = {
-            {"lblTitle", page < 2 ? kClaim : kCopy},
-            {"lblFixed1", "Ｎｏ．"}, {"txtEstNo", "請2026000042"},
-            {"txtClaim", claims[page % 2]}, {"lblFixed2", "様"},
-            {"lblTradeNm", company.TradeNm}, {"lblTradeNo", company.TradeNo},
-            {"lblOffice", company.office}, {"lblUserNm", company.UserNm},
-            {"lblOfficeAddr1", company.Addr1}, {"lblOfficeAddr2", company.Addr2},
-            {"lblFixed15", "ＴＥＬ"}, {"lblOfficeTel", company.Tel},
-            {"lblFixed16", "ＦＡＸ"}, {"lblOfficeFax", company.Fax},
-            {"lblFixed24", "振込先1"}, {"lblFixed25", "振込先2"}, {"lblFixed26", "振込先3"},
-            {"lblFixed4", "品名"}, {"txtEstName", "大腿義足・長下肢装具"},
-            {"lblFixed5", "金額"}, {"txtEstSum", amounts[page % 2]}, {"lblFixed17", "－"},
-            {"lblFixed3", "上記金額を請求いたします。"},
-            {"lblFixed6", "氏名"}, {"txtCustNm", "見本　太郎"}, {"lblFixed18", "様分"},
-            {"lblFixed19", "No."}, {"txtCustNo", "2026000017"},
-            {"lblCharge", "担当義肢装具士"}, {"txtCharge", "装具 花子"},
-            {"lblFixed7", "住所"},
-            {"lblFixed27", "法　別"}, {"txtInsList1", "社保"}, {"txtInsList2", "生活保護"}, {"txtInsList3", ""},
-            {"lblFixed8", "品　名　・　仕　様"}, {"lblFixed9", "数量(個)"},
-            {"lblFixed10", "単価(円)"}, {"lblFixed11", "価格(円)"},
-            {"txtIns1", "社保"}, {"txtAskPrice1", "335,990"},
-            {"txtIns2", "生活保護"}, {"txtAskPrice2", "95,997"},
-            {"txtIns3", ""}, {"txtAskPrice3", ""},
-            {"txtIns4", "自己負担"}, {"txtAskPrice4", "47,998"},
-            {"lblFixed12", "合　　　　計"}, {"txtTotal", "436,350円"},
-            {"txtTaxRate", "10.00"}, {"lblFixed13", "％調整額"}, {"txtTax", "43,635円"},
-            {"lblFixed14", "総   合   計"}, {"txtTotalPrice", "479,985円"},
-        };
-        for (const auto &t : texts)
-            EXPECT_EQ(p.TextsOf(t.control), QStringList{t.text}) << t.control;
+        EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
+        ExpectTexts(p, {
+            {"lblTitle", {page < 2 ? kClaim : kCopy}},
+            {"lblFixed1", {"Ｎｏ．"}}, {"txtEstNo", {"請2026000042"}},
+            {"txtClaim", {claims[page % 2]}}, {"lblFixed2", {"様"}},
+            {"lblFixed24", {"振込先1"}}, {"lblFixed25", {"振込先2"}}, {"lblFixed26", {"振込先3"}},
+            {"lblFixed4", {"品名"}}, {"txtEstName", {"大腿義足・長下肢装具"}},
+            {"lblFixed5", {"金額"}}, {"txtEstSum", {amounts[page % 2]}}, {"lblFixed17", {"－"}},
+            {"lblFixed3", {"上記金額を請求いたします。"}},
+            {"lblFixed6", {"氏名"}}, {"txtCustNm", {"見本　太郎"}}, {"lblFixed18", {"様分"}},
+            {"lblFixed19", {"No."}}, {"txtCustNo", {"2026000017"}},
+            {"lblCharge", {"担当義肢装具士"}}, {"txtCharge", {"装具 花子"}},
+            {"lblFixed7", {"住所"}}, {"txtZip", {"〒123-4567"}}, {"txtAddr2", {"サンプルハイツ101"}},
+            {"txtTel", {"電話番号：03-1234-5678"}}, {"txtInsured", {"被保険者名：見本 一郎"}},
+            {"lblFixed27", {"法　別"}}, {"txtInsList1", {"社保"}}, {"txtInsList2", {"生活保護"}}, {"txtInsList3", {""}},
+            {"lblFixed8", {"品　名　・　仕　様"}}, {"lblFixed9", {"数量(個)"}},
+            {"lblFixed10", {"単価(円)"}}, {"lblFixed11", {"価格(円)"}},
+            // The payers: the third slot is empty and its amount of 0 prints nothing.
+            {"txtIns1", {"社保"}}, {"txtAskPrice1", {"335,990"}},
+            {"txtIns2", {"生活保護"}}, {"txtAskPrice2", {"95,997"}},
+            {"txtIns3", {""}}, {"txtAskPrice3", {""}},
+            {"txtIns4", {"自己負担"}}, {"txtAskPrice4", {"47,998"}},
+            {"lblFixed12", {"合　　　　計"}}, {"txtTotal", {"436,350円"}},
+            {"txtTaxRate", {"10.00"}}, {"lblFixed13", {"％調整額"}}, {"txtTax", {"43,635円"}},
+            {"lblFixed14", {"総   合   計"}}, {"txtTotalPrice", {"479,985円"}},
+            // The company record's account holder has no place here.
+            {"lblAcntNo", {}},
+        });
+        ExpectTexts(p, SampleCompanyTexts());
+        ExpectTexts(p, SampleLineCells());
         EXPECT_EQ(Accounts(p), (QStringList{"見本銀行 架空支店", "普通 1234567 カ）カクウギシ", "架空信用金庫 本店",
                                             "当座 7654321", "ゆうちょ銀行", "記号 10000 番号 12345671"}));
-        // The company record's account holder has no place here.
-        EXPECT_TRUE(p.ItemsOf("lblAcntNo").empty());
-        const QStringList price = p.TextsOf("txtPrice");
-        ASSERT_EQ(price.size(), 20);
-        EXPECT_EQ(price.mid(0, 2), (QStringList{"150,000", "40,000"}));
-        EXPECT_EQ(price.mid(18), (QStringList{"", ""}));
     }
 
-    // Places in the millimetres of the layout.
+    // Places, sizes, alignment and weight in the millimetres of the layout.
     const Page &p = r->Pages().pages[0];
     const int detail = kTop + kHeader, footer = detail + 20 * kRow;
-    const struct {
-        const char *control;
-        int top; // the section's
-        double x, y, w, h;
-    } places[] = {
-        {"lblTradeNm", kTop, 130.0, 0.0, 50.0, 4.4},     {"lblTitle", kTop, 60.8, 2.1, 57.5, 10.0},
-        {"txtEstNo", kTop, 17.5, 5.0, 35.0, 5.0},        {"txtClaim", kTop, 2.4, 16.9, 92.9, 8.8},
-        {"lblOfficeFax", kTop, 129.9, 41.8, 50.0, 4.4},  {"lblFixed24", kTop, 118.0, 45.1, 12.4, 4.6},
-        {"lblBank", kTop, 129.9, 45.1, 50.0, 4.4},       {"lblChkAcnt", kTop, 118.0, 48.5, 62.2, 4.4},
-        {"lblBank2", kTop, 129.9, 51.9, 50.0, 4.6},      {"lblChkAcnt2", kTop, 118.0, 55.2, 62.2, 4.6},
-        {"lblFixed26", kTop, 118.0, 58.6, 12.4, 4.6},    {"lblChkAcnt3", kTop, 118.0, 61.9, 62.2, 4.6},
-        {"txtEstSum", kTop, 20.0, 52.5, 50.0, 7.5},      {"txtCharge", kTop, 145.0, 67.5, 35.0, 5.0},
-        {"lblFixed27", kTop, 155.0, 75.0, 5.0, 17.5},    {"txtInsList2", kTop, 162.5, 82.5, 17.5, 2.5},
-        {"txtInsured", kTop, 102.5, 87.5, 52.5, 5.0},    {"shpPatient", kTop, 2.5, 75.0, 177.5, 17.5},
-        {"shpName", kTop, 2.5, 67.5, 115.0, 7.5},        {"lblFixed11", kTop, 162.5, 97.5, 20.0, 5.0},
-        {"txtSumCal", detail, 0.0, 0.0, 127.2, 4.6},     {"txtMakerNm", detail, 78.9, 0.0, 30.0, 4.5},
-        {"txtPrice", detail, 161.6, 0.0, 21.2, 4.6},     {"txtAskPrice4", footer, 74.6, 20.0, 33.2, 5.8},
-        {"shpPayers", footer, 46.0, 2.1, 62.7, 23.8},    {"txtTotalPrice", footer, 148.4, 14.2, 33.2, 5.8},
-        {"shpTotals", footer, 119.8, 2.1, 62.7, 17.7},
-    };
-    for (const auto &pl : places)
-        EXPECT_EQ(DocumentTest::First(p, pl.control)->rect, MmBox(kLeft, pl.top, pl.x, pl.y, pl.w, pl.h)) << pl.control;
-    const PageItem *ins = DocumentTest::First(p, "lblFixed27");
+    ExpectPlaces(p, kLeft, {
+        MmPlace("lblTradeNm", kTop, 130.0, 0.0, 50.0, 4.4, 8.5, HAlign::Right),
+        MmPlace("lblTitle", kTop, 60.8, 2.1, 57.5, 10.0, 28, HAlign::Center, true),
+        MmPlace("txtEstNo", kTop, 17.5, 5.0, 35.0, 5.0, 12, HAlign::Left, true),
+        MmPlace("txtClaim", kTop, 2.4, 16.9, 92.9, 8.8, 18),
+        MmPlace("lblOfficeAddr2", kTop, 84.9, 33.9, 95.0, 4.6, 10, HAlign::Right),
+        MmPlace("lblFixed15", kTop, 118.0, 38.4, 12.4, 4.4, 9),
+        MmPlace("lblOfficeFax", kTop, 129.9, 41.8, 50.0, 4.4, 9, HAlign::Right),
+        MmPlace("lblFixed24", kTop, 118.0, 45.1, 12.4, 4.6, 9),
+        MmPlace("lblBank", kTop, 129.9, 45.1, 50.0, 4.4, 9, HAlign::Right),
+        MmPlace("lblChkAcnt", kTop, 118.0, 48.5, 62.2, 4.4, 9, HAlign::Right),
+        MmPlace("lblFixed25", kTop, 118.0, 51.9, 12.4, 4.6, 9),
+        MmPlace("lblBank2", kTop, 129.9, 51.9, 50.0, 4.6, 9, HAlign::Right),
+        MmPlace("lblChkAcnt2", kTop, 118.0, 55.2, 62.2, 4.6, 9, HAlign::Right),
+        MmPlace("lblFixed26", kTop, 118.0, 58.6, 12.4, 4.6, 9),
+        MmPlace("lblBank3", kTop, 129.9, 58.6, 50.0, 4.6, 9, HAlign::Right),
+        MmPlace("lblChkAcnt3", kTop, 118.0, 61.9, 62.2, 4.6, 9, HAlign::Right),
+        MmPlace("txtEstSum", kTop, 20.0, 52.5, 50.0, 7.5, 18, HAlign::Right),
+        MmPlace("lblFixed18", kTop, 72.5, 67.5, 12.5, 7.5, 14.5),
+        MmPlace("txtCharge", kTop, 145.0, 67.5, 35.0, 5.0, 10, HAlign::Right),
+        MmPlace("txtInsList2", kTop, 162.5, 82.5, 17.5, 2.5, 10),
+        MmPlace("txtInsured", kTop, 102.5, 87.5, 52.5, 5.0, 10),
+        MmPlace("lblFixed11", kTop, 162.5, 97.5, 20.0, 5.0, 9, HAlign::Center),
+        MmPlace("txtSumCal", detail, 0.0, 0.0, 127.2, 4.6, 8.5, HAlign::Right),
+        MmPlace("txtMakerNm", detail, 78.9, 0.0, 30.0, 4.5, 8), // set by the first row from 8.5
+        MmPlace("txtPrice", detail, 161.6, 0.0, 21.2, 4.6, 10, HAlign::Right),
+        MmPlace("txtIns4", footer, 46.8, 20.0, 25.9, 5.8, 10),
+        MmPlace("txtAskPrice4", footer, 74.6, 20.0, 33.2, 5.8, 10, HAlign::Right),
+        MmPlace("txtTotalPrice", footer, 148.4, 14.2, 33.2, 5.8, 10, HAlign::Right),
+    });
+    // "法　別" written top to bottom in its narrow cell; the boxes and a rule.
+    const PageItem *ins = First(p, "lblFixed27");
     EXPECT_TRUE(ins->vertical);
     EXPECT_EQ(ins->face, "@ＭＳ ゴシック");
-    EXPECT_EQ(DocumentTest::First(p, "lblChkAcnt")->halign, HAlign::Right);
-    EXPECT_EQ(DocumentTest::First(p, "lblBank")->size, 9);
-    EXPECT_EQ(DocumentTest::First(p, "lblTitle")->size, 28);
-    EXPECT_EQ(DocumentTest::First(p, "linPayersAmount")->line,
+    EXPECT_EQ(ins->rect, QRect(kLeft + Tw(155.0), kTop + Tw(75.0), Tw(5.0), Tw(17.5)));
+    EXPECT_EQ(First(p, "shpName")->rect, QRect(kLeft + Tw(2.5), kTop + Tw(67.5), Tw(115.0), Tw(7.5)));
+    EXPECT_EQ(First(p, "shpPatient")->rect, QRect(kLeft + Tw(2.5), kTop + Tw(75.0), Tw(177.5), Tw(17.5)));
+    EXPECT_EQ(First(p, "shpPayers")->rect, QRect(kLeft + Tw(46.0), footer + Tw(2.1), Tw(62.7), Tw(23.8)));
+    EXPECT_EQ(First(p, "shpTotals")->rect, QRect(kLeft + Tw(119.8), footer + Tw(2.1), Tw(62.7), Tw(17.7)));
+    EXPECT_EQ(First(p, "linPayersAmount")->line,
               QLine(kLeft + Tw(73.8), footer + Tw(2.4), kLeft + Tw(73.8), footer + Tw(25.7)));
 
     EXPECT_TRUE(r->SavePdf(ArtifactPath("repCsEstAskA4NoM2.pdf")));
@@ -254,21 +254,24 @@ TEST_F(SeveralAccountsClaimTest, InsDispOffLeavesTheInsuranceLawListEmpty)
     }
 }
 
-// The addressee: 18 pt up to 29 bytes, 13 pt from 30 (15 full-width characters).
-TEST_F(SeveralAccountsClaimTest, AddresseeFit)
+// The fits of the addressee (18 pt up to 29 bytes, 13 pt from 30), the part form, the maker
+// name and the person in charge, whose caption shows again on a later claim that has one.
+TEST_F(SeveralAccountsClaimTest, FontFitsOfAddresseeLinesAndPersonInCharge)
 {
     SetSetting(13, "20");
-    const std::pair<QString, double> names[] = {
-        {QString(14, QChar(u'福')), 18}, {QString(15, QChar(u'福')), 13}, {Bytes(29), 18}, {QString(), 18}};
-    std::vector<DocLine> lines;
-    for (size_t i = 0; i < std::size(names); ++i)
-        lines.push_back({static_cast<int>(i + 1), {{"ClaimNm", names[i].first}}});
-    const auto r = Claim(DocumentRows(lines));
-    ASSERT_EQ(r->Pages().PageCount(), static_cast<int>(std::size(names)));
-    for (size_t i = 0; i < std::size(names); ++i) {
-        EXPECT_EQ(r->Pages().pages[i].TextsOf("txtClaim"), QStringList{names[i].first}) << i;
-        EXPECT_EQ(DocumentTest::First(r->Pages().pages[i], "txtClaim")->size, names[i].second) << i;
-    }
+    const auto r = Claim(DocumentRows({
+        FitLine(1, QString(14, QChar(u'福')), Bytes(19), Bytes(29), Bytes(18)),
+        FitLine(1, QString(14, QChar(u'福')), Bytes(19), Bytes(30), Bytes(20)),
+        FitLine(1, QString(14, QChar(u'福')), Bytes(19), Bytes(29), Bytes(18)),
+        FitLine(2, QString(15, QChar(u'福')), Bytes(20)),
+        FitLine(3, Bytes(29), QString()),
+        FitLine(4, QString(), QStringLiteral("装具 花子")),
+    }));
+    ExpectLineFits(r->Pages().pages[0], {{8, 2}, {7, 1}, {8, 2}, {8, 2}}, {{8, 2}, {6, 1}, {8, 1}, {8, 1}});
+    ExpectHeaderFits(r->Pages(), {{18, true, 10, Bytes(19)},
+                                  {13, true, 8, Bytes(20)},
+                                  {18, false, 8, ""},
+                                  {18, true, 10, "装具 花子"}});
 }
 
 // Header, rows and footer must fit the paper: 102.4 + 25.9 mm of header and footer leave 33
@@ -292,19 +295,10 @@ TEST_F(SeveralAccountsClaimTest, RowsThatDoNotFitThePaperAreRefused)
 TEST_F(SeveralAccountsClaimTest, PreviewCaptionAndPrintTool)
 {
     SetSetting(13, "20");
-    bool closed = false;
-    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-        auto *pv = static_cast<ReportPreview *>(d);
-        EXPECT_EQ(pv->windowTitle(), "請求書");
-        pv->ToolAction(ToolPrint)->trigger();
-        closed = pv->IsClosed();
-        return int(QDialog::Accepted);
-    });
     repCsEstAskA4NoM2 r;
     r.SetRecordset(BuiltRows(MakeSampleEstimate(), {1, 2}, 4, 2));
-    r.Show();
+    PreviewAndPressPrint(r, "請求書");
     EXPECT_EQ(printed, 4);
-    EXPECT_TRUE(closed);
 }
 
 TEST_F(SeveralAccountsClaimTest, OnPaper)
