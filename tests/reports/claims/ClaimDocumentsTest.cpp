@@ -113,24 +113,11 @@ TEST_F(ClaimDocumentsTest, StampBoxLayoutPrintsThreeRowsFewerAboveThree)
 // setting 13 of 34 gives; the message names the setting's largest value.
 TEST_F(ClaimDocumentsTest, RowsThatDoNotFitThePaperAreRefused)
 {
-    const QString refused = QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。");
-    struct Case {
-        size_t layout;
-        QString setting;
-        int fits; // 0: the rows fit
-    };
-    for (const Case &c : {Case{0, "33", 0}, Case{0, "34", 33}, Case{1, "34", 0}, Case{1, "35", 34}}) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(kLayouts[c.layout].name, c.setting).toStdString());
-        SetSetting(13, c.setting);
-        if (c.fits)
-            Msgs().ExpectMsg(901, refused.arg(c.fits));
-        auto r = kLayouts[c.layout].make();
-        r->SetRecordset(Blocks({{1, 1, 3}}));
-        EXPECT_EQ(r->PrintReport(false), c.fits == 0);
-        EXPECT_EQ(printed, c.fits == 0 ? 1 : 0);
-        printed = 0;
-        Msgs().Verify();
-    }
+    const Recordset rows = Blocks({{1, 1, 3}});
+    ExpectRowsFitPaper(kLayouts[0].make, rows, "33", 0);
+    ExpectRowsFitPaper(kLayouts[0].make, rows, "34", 33);
+    ExpectRowsFitPaper(kLayouts[1].make, rows, "34", 0);
+    ExpectRowsFitPaper(kLayouts[1].make, rows, "35", 34);
 }
 
 // The sample estimate's claims 1 and 2 with their copies: every text of the header, the payer

@@ -273,24 +273,11 @@ TEST_F(ReceiptDocumentsTest, SealNoteOnEveryPageOfTheSecondLayout)
 // taller.
 TEST_F(ReceiptDocumentsTest, RowsThatDoNotFitThePaperAreRefused)
 {
-    const QString refused = QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。");
-    struct Case {
-        size_t layout;
-        QString setting;
-        int fits; // 0: the rows fit
-    };
-    for (const Case &c : {Case{0, "41", 0}, Case{0, "42", 41}, Case{1, "35", 0}, Case{1, "36", 35}}) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(kLayouts[c.layout].name, c.setting).toStdString());
-        SetSetting(13, c.setting);
-        if (c.fits)
-            Msgs().ExpectMsg(901, refused.arg(c.fits));
-        auto r = kLayouts[c.layout].make();
-        r->SetRecordset(Blocks({{1, 1, 3}}));
-        EXPECT_EQ(r->PrintReport(false), c.fits == 0);
-        EXPECT_EQ(printed, c.fits == 0 ? 1 : 0);
-        printed = 0;
-        Msgs().Verify();
-    }
+    const Recordset rows = Blocks({{1, 1, 3}});
+    ExpectRowsFitPaper(kLayouts[0].make, rows, "41", 0);
+    ExpectRowsFitPaper(kLayouts[0].make, rows, "42", 41);
+    ExpectRowsFitPaper(kLayouts[1].make, rows, "35", 0);
+    ExpectRowsFitPaper(kLayouts[1].make, rows, "36", 35);
 }
 
 // Each receipt layout takes its page set-up from the section of its own name only.

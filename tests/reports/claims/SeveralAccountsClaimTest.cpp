@@ -278,18 +278,9 @@ TEST_F(SeveralAccountsClaimTest, FontFitsOfAddresseeLinesAndPersonInCharge)
 // rows on A4 with 10 mm margins.
 TEST_F(SeveralAccountsClaimTest, RowsThatDoNotFitThePaperAreRefused)
 {
-    SetSetting(13, "33");
-    repCsEstAskA4NoM2 fits;
-    fits.SetRecordset(Blocks({{1, 1, 3}}));
-    EXPECT_TRUE(fits.PrintReport(false));
-    EXPECT_EQ(printed, 1);
-
-    SetSetting(13, "34");
-    Msgs().ExpectMsg(901, "明細行数（システム設定13）が用紙に収まりません。この帳票は 33 行までです。");
-    repCsEstAskA4NoM2 refused;
-    refused.SetRecordset(Blocks({{1, 1, 3}}));
-    EXPECT_FALSE(refused.PrintReport(false));
-    EXPECT_EQ(printed, 1);
+    const auto make = [] { return std::make_unique<repCsEstAskA4NoM2>(); };
+    ExpectRowsFitPaper(make, Blocks({{1, 1, 3}}), "33", 0);
+    ExpectRowsFitPaper(make, Blocks({{1, 1, 3}}), "34", 33);
 }
 
 TEST_F(SeveralAccountsClaimTest, PreviewCaptionAndPrintTool)
