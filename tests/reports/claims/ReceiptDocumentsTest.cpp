@@ -72,7 +72,7 @@ TEST_F(ReceiptDocumentsTest, PagesKeyedByClaimCopyAndPageTitledByCopy)
          {"101001×10", "101002×10", "301003×10", "301004×10", "102005×10", "102006×10", "302007×10", "302008×10"},
          {"r×18", "b×2", "r×18", "b×2", "r×18", "b×2", "r×18", "b×2"},
          {kReceipt, kReceipt, kReceipt, kReceipt, kCopy, kCopy, kCopy, kCopy}},
-        {"an empty record set", [] { return Blocks({}); }, {}, {}, {kReceipt}},
+        {"an empty record set: no row", [] { return Blocks({}); }, {}, {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +80,7 @@ TEST_F(ReceiptDocumentsTest, PagesKeyedByClaimCopyAndPageTitledByCopy)
             SCOPED_TRACE(noted.name.toStdString());
             EXPECT_EQ(Runs(noted.keys), c.keys);
             EXPECT_EQ(Runs(noted.kinds), c.kinds);
-            if (!c.keys.isEmpty()) {
+            if (!c.keys.isEmpty()) { // (the engine's one empty sheet of an empty set has no receipt)
                 EXPECT_EQ(noted.titles, c.titles);
             }
             // Blank rows keep the copy of the page they fill.
