@@ -90,4 +90,13 @@ inline QStringList CellChoices(FlexGrid *grid, int row, int col)
     return out;
 }
 
+// The texts of columns from..to of a grid row.
+inline QStringList RowTexts(const FlexGrid *grid, int row, int from, int to)
+{
+    QStringList out;
+    for (int c = from; c <= to; ++c)
+        out << grid->TextMatrix(row, c);
+    return out;
+}
+
 } // namespace ScreenDriving
