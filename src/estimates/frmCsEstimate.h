@@ -436,14 +436,62 @@ private:
     void SetStageNo(const QString &StageNo);
     // The age and era text of the birth date shown (both empty without one).
     void idtBirth_LostFocus();
+    // The customer picker (every customer whose names begin with the typed ones, always as a
+    // list): the chosen customer with its insurance rows as billing rows and its only chart, or
+    // the estimate chosen through 見積詳細 in place of the screen's.
+    void cmdCustSelect_Click();
+    // The charts of the customer shown (none without a stored customer).
+    void cmdChartSelect_Click();
+    // The era box: a date typed as letter and six digits (h010203) becomes the birth date.
+    void txtEra_GotFocus();
+    void txtEra_LostFocus();
+    // A changed name: the joined name in the header (and the insured name when it follows the
+    // name), then the customer search.
+    void txtName_LostFocus(ImText *box);
+    // Both names typed on a screen without a numbered customer press the customer picker.
+    void SearchCustomerByName();
+    // A typed 製品コード presses the template picker; a typed 受注先コード the institution picker.
+    void SearchProductByCode();
+    void SearchOrderByCode();
+    void txtZip_LostFocus();
+    void cmdSetZip_Click();
+    void cboPref_LostFocus();
+    void txtOrderCd_LostFocus();
+    void cmdOrderSelect_Click();
+    void txtProductCd_LostFocus();
+    // The life end date: the working date plus the life years.
+    void numLifeYear_Change();
+    // Billing grid: its lists and the completion of a row.
+    void flxIns_BeforeEdit(int Row, int Col, bool *Cancel);
+    void flxIns_AfterEdit(int Row, int Col);
+    void flxIns_LostFocus();
+    void optIns_Click(int Index);
+    // The drop-down lists of the billing grid: the 法別 meeting the condition, the parties of a
+    // 法別, every valid party, and the self-pay choices.
+    QString GetInsComboList(const QString &WhereString);
+    QString GetInsClaimComboList(const QString &InsNo);
+    QString GetClaimComboList();
+    QString GetSelfPayComboList();
+    // Schedule: planned dates from 採型日 and the copies of 採型日 and the delivery dates.
+    void idtPickPtnDate_LostFocus();
+    void idtPickPtnDate_Change();
+    void idtDelvFinDate_Change();
+    void idtDelvPlnDate_Change();
 
     // ======== Template pick and registration, re-pricing (frmCsEstimateTemplate.cpp) ========
 
     // ======== Print tab, printing, partial-amount dialog (frmCsEstimatePrint.cpp) ========
     // The insurance-law names of column 保険名 of flxPrint and its two grey columns.
     void SetupPrintGrid();
+    // Rebuilds the print lines and claim rows from the billing rows of flxIns (an interim body
+    // that changes nothing until the print tab is built).
+    void RefreshPrintTab();
 
     // ======== State shared by every area ========
+    // The number labels' text for a number not assigned yet, and the hint the era box shows
+    // while it does not have the focus.
+    static inline const QString AutoNumber = QStringLiteral("(自動採番)");
+    static inline const QString EraExample = QStringLiteral("和暦入力_例_h010401");
     bool m_loaded = false;
     bool m_loadTried = false;
     bool m_updated = false;
