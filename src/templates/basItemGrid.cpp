@@ -43,30 +43,35 @@ QString CascadeList(const QList<clsPriceItem> &rows, QString clsPriceItem::*fiel
     return list;
 }
 
-// The cascade steps: a value the price table leaves no choice for is filled in (and the next
-// step follows), one it does not list is emptied with everything to its right.
-void SettleForm(FlexGrid *grid, int row)
+// The values the price table offers for column col (採型区分, 名称 or 型式) under the row's
+// values to its left, and the field of the item row that holds them.
+QList<clsPriceItem> OfferedValues(const FlexGrid *grid, int row, int col)
 {
     QList<clsPriceItem> rows;
-    Shared<clsPriceItemManager>().GetListSumForm(rows, CellText(grid, row, IgItem), CellText(grid, row, IgPickKbn),
-                                                 CellText(grid, row, IgName));
-    SettleGridColumn(grid, row, IgForm, IgForm, rows, &clsPriceItem::Form);
+    auto &store = Shared<clsPriceItemManager>();
+    const QString item = CellText(grid, row, IgItem);
+    if (col == IgPickKbn)
+        store.GetListSumPickPtnKbn(rows, item);
+    else if (col == IgName)
+        store.GetListSumName(rows, item, CellText(grid, row, IgPickKbn));
+    else
+        store.GetListSumForm(rows, item, CellText(grid, row, IgPickKbn), CellText(grid, row, IgName));
+    return rows;
 }
 
-void SettleName(FlexGrid *grid, int row)
+QString clsPriceItem::*OfferedField(int col)
 {
-    QList<clsPriceItem> rows;
-    Shared<clsPriceItemManager>().GetListSumName(rows, CellText(grid, row, IgItem), CellText(grid, row, IgPickKbn));
-    if (SettleGridColumn(grid, row, IgName, IgForm, rows, &clsPriceItem::Name))
-        SettleForm(grid, row);
+    return col == IgPickKbn ? &clsPriceItem::PickKbn : col == IgName ? &clsPriceItem::Name : &clsPriceItem::Form;
 }
 
-void SettlePickKbn(FlexGrid *grid, int row)
+// The cascade from column col (採型区分, 名称 or 型式) on: a value the price table leaves no
+// choice for is filled in and the next column follows; one it does not list is emptied with
+// everything to its right.
+void Settle(FlexGrid *grid, int row, int col)
 {
-    QList<clsPriceItem> rows;
-    Shared<clsPriceItemManager>().GetListSumPickPtnKbn(rows, CellText(grid, row, IgItem));
-    if (SettleGridColumn(grid, row, IgPickKbn, IgForm, rows, &clsPriceItem::PickKbn))
-        SettleName(grid, row);
+    for (; col <= IgForm; ++col)
+        if (!SettleGridColumn(grid, row, col, IgForm, OfferedValues(grid, row, col), OfferedField(col)))
+            return;
 }
 
 // 採型/採寸 as the row's 種目 wants it; nothing without a 種目.
@@ -167,11 +172,6 @@ ItemInfoFolders ItemInfoFolders::Read()
 
 void ItemGridBeforeEdit(FlexGrid *grid, int row, int col, bool typed, bool *cancel)
 {
-    const QString item = CellText(grid, row, IgItem);
-    const QString pickKbn = CellText(grid, row, IgPickKbn);
-    const QString name = CellText(grid, row, IgName);
-    QList<clsPriceItem> rows;
-    auto &store = Shared<clsPriceItemManager>();
     switch (col) {
     case IgSel:
         grid->SetEditMaxLength(5);
@@ -180,32 +180,18 @@ void ItemGridBeforeEdit(FlexGrid *grid, int row, int col, bool typed, bool *canc
         grid->SetEditMaxLength(36);
         break;
     case IgPickKbn:
-        if (!item.isEmpty()) {
-            store.GetListSumPickPtnKbn(rows, item);
-            grid->SetComboList(CascadeList(rows, &clsPriceItem::PickKbn, typed));
-        } else if (!typed) {
-            grid->SetComboList(QStringLiteral(" "));
-        }
-        grid->SetEditMaxLength(12);
-        break;
     case IgName:
-        if (!item.isEmpty() && !pickKbn.isEmpty()) {
-            store.GetListSumName(rows, item, pickKbn);
-            grid->SetComboList(CascadeList(rows, &clsPriceItem::Name, typed));
-        } else if (!typed) {
+    case IgForm: {
+        bool leftFilled = true;
+        for (int c = IgItem; c < col; ++c)
+            leftFilled = leftFilled && !CellText(grid, row, c).isEmpty();
+        if (leftFilled)
+            grid->SetComboList(CascadeList(OfferedValues(grid, row, col), OfferedField(col), typed));
+        else if (!typed)
             grid->SetComboList(QStringLiteral(" "));
-        }
-        grid->SetEditMaxLength(20);
+        grid->SetEditMaxLength(col == IgPickKbn ? 12 : 20);
         break;
-    case IgForm:
-        if (!item.isEmpty() && !pickKbn.isEmpty() && !name.isEmpty()) {
-            store.GetListSumForm(rows, item, pickKbn, name);
-            grid->SetComboList(CascadeList(rows, &clsPriceItem::Form, typed));
-        } else if (!typed) {
-            grid->SetComboList(QStringLiteral(" "));
-        }
-        grid->SetEditMaxLength(20);
-        break;
+    }
     case IgPickStyle:
     case IgGrantRepair:
         break; // the column list
@@ -242,31 +228,23 @@ bool ItemGridAfterEdit(FlexGrid *grid, int row, int col, const QString &startTex
     case IgItem:
         if (!v.isEmpty()) {
             CheckPick(grid, row, IgItem, v);
-            SettlePickKbn(grid, row);
+            Settle(grid, row, IgPickKbn);
             SettlePickStyle(grid, row);
         } else {
             ClearGridCells(grid, row, IgItem, row, IgGrantRepair);
         }
         break;
     case IgPickKbn:
-        if (!v.isEmpty()) {
-            CheckPick(grid, row, IgPickKbn, v);
-            SettleName(grid, row);
-        } else {
-            ClearGridCells(grid, row, IgName, row, IgForm);
-        }
-        break;
     case IgName:
-        if (!v.isEmpty()) {
-            CheckPick(grid, row, IgName, v);
-            SettleForm(grid, row);
-        } else {
-            ClearGridCells(grid, row, IgForm, row, IgForm);
-        }
-        break;
     case IgForm:
-        if (!v.isEmpty())
-            CheckPick(grid, row, IgForm, v);
+        // A value checks the pick and settles the columns to its right; an emptied one empties them.
+        if (!v.isEmpty()) {
+            CheckPick(grid, row, col, v);
+            if (col < IgForm)
+                Settle(grid, row, col + 1);
+        } else if (col < IgForm) {
+            ClearGridCells(grid, row, col + 1, row, IgForm);
+        }
         break;
     default:
         break;

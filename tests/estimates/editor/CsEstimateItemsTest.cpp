@@ -9,7 +9,6 @@
 #include "support/app/PriceFixture.h"
 #include "ui/basScreenKit.h"
 
-#include <QAbstractItemView>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -287,17 +286,7 @@ TEST_F(CsEstimateItemsTest, ItemTabPicture)
     ASSERT_NE(cb, nullptr);
     EXPECT_EQ(f->imtHosoku->Text(), "両側支柱付きの長下肢装具です。\n採型または採寸を選んでください。\n膝継手は別途、製作要素で加算します。\n");
     EXPECT_FALSE(f->imgItem->pixmap().isNull());
-    cb->showPopup();
-    QApplication::processEvents();
-    QWidget *popup = cb->view()->window();
-    ASSERT_TRUE(popup->isVisible());
-    QPixmap shot = f->grab();
-    {
-        QPainter p(&shot);
-        p.drawPixmap(f->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
-    }
-    EXPECT_TRUE(shot.save(ArtifactPath("frmCsEstimate_items_picture.png")));
-    cb->hidePopup();
+    EXPECT_TRUE(ScreenDriving::GrabWithOpenList(f.get(), cb).save(ArtifactPath("frmCsEstimate_items_picture.png")));
     it->FinishEdit(false);
 }
 
