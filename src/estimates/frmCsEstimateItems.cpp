@@ -12,7 +12,6 @@
 #include "ui/clsIME.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QPushButton>
 
 namespace {
