@@ -50,6 +50,7 @@ struct CsEstimateProbe {
         return l;
     }
     static bool RecalcTotals(frmCsEstimate &f) { return f.RecalcTotals(); }
+    static void SetEdited(frmCsEstimate &f, bool flag) { f.SetEdited(flag); }
 };
 
 class CsEstimateFixture : public AppFixture {
