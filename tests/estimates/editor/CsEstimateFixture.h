@@ -10,9 +10,14 @@
 
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
+#include "estimates/clsCsEstAsk.h"
+#include "estimates/clsCsEstimate.h"
 #include "estimates/frmCsEstimate.h"
+#include "masters/clsClaim.h"
 #include "masters/clsDoctor.h"
+#include "masters/clsIns.h"
 #include "masters/clsOrder.h"
+#include "masters/clsProducer.h"
 #include "platform/db/Connection.h"
 #include "platform/widgets/WidgetKit.h"
 
@@ -20,6 +25,10 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <ostream>
+
+// Failed comparisons of texts and text lists print the texts.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 // The private operations of the estimate screen that the tests call directly.
 struct CsEstimateProbe {
@@ -50,6 +59,32 @@ struct CsEstimateProbe {
         return l;
     }
     static bool RecalcTotals(frmCsEstimate &f) { return f.RecalcTotals(); }
+    static bool SaveEstimate(frmCsEstimate &f, QString &estNo) { return f.SaveEstimate(estNo); }
+    static clsCsEstimate EstimateInput(const frmCsEstimate &f)
+    {
+        clsCsEstimate e;
+        clsProducer p;
+        f.GetCsEstimateInput(e, p);
+        return e;
+    }
+    static int32_t ProcKbnNo(const frmCsEstimate &f) { return f.GetProcKbnNo(); }
+    // The claims of the billing rows with their keys, amounts and dates, as saving builds them.
+    static QList<clsCsEstAsk> ClaimInput(const frmCsEstimate &f)
+    {
+        QList<clsIns> inss;
+        QList<clsClaim> parties;
+        f.GetInsClaimInput(inss, parties);
+        QList<clsCsEstAsk> asks;
+        for (qsizetype k = 0; k < inss.size(); ++k) {
+            clsCsEstAsk a;
+            a.InsNo = inss[k].InsNo;
+            a.ClaimNo = parties[k].ClaimNo;
+            a.ClaimNm = parties[k].ClaimNm;
+            asks << a;
+        }
+        f.SetCsEstAskInput(asks);
+        return asks;
+    }
 };
 
 class CsEstimateFixture : public AppFixture {
