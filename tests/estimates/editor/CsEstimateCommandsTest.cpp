@@ -357,14 +357,7 @@ TEST_F(CsEstimateCommandsTest, EstimateSearchOpensTheChosenEstimate)
 // screen; one that goes through stores the changes, and the chosen estimate replaces them.
 TEST_F(CsEstimateCommandsTest, EstimateSearchSavesFirstOnYes)
 {
-    SampleEstimate first = MakeSampleEstimate();
-    StoreSampleEstimate(first);
-    SampleEstimate second = MakeSampleEstimate({.ThirdItem = true});
-    second.Cust = first.Cust;
-    second.Order = first.Order;
-    second.Doctors = first.Doctors;
-    second.Parties = first.Parties;
-    StoreSampleEstimate(second);
+    const auto [first, second] = StoreTwoEstimates();
     frmCsEstimate::SetEstimateListOpener([&](QWidget *) { return second.Est.EstId; });
 
     {

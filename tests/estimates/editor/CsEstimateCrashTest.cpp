@@ -9,10 +9,8 @@
 #include "customers/frmCsUpdConf.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
-#include "support/app/StoreChecks.h"
 
 #include <QElapsedTimer>
-#include <QMap>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <csignal>
@@ -23,8 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-using Tables = QMap<QString, QString>;
 
 // Where in its statements a child's save wrote first and committed (counted from 1).
 struct StatementMarks {
@@ -66,14 +62,6 @@ bool CopyDatabase(sqlite3 *from, sqlite3 *to)
 
 class CsEstimateCrashTest : public CsEstimateFixture {
 protected:
-    Tables Snapshot()
-    {
-        Tables t;
-        for (const QString &name : Conn()->Tables())
-            t.insert(name, TableRowsText(Conn(), name));
-        return t;
-    }
-
     // A child that presses 反映 on the screen; killAt as in StatementCounter. A child whose save
     // went through writes its marks into the pipe and ends with 0.
     pid_t SaveInChild(frmCsEstimate &f, int killAt, int reportFd)

@@ -7,6 +7,7 @@
 #include "support/app/AppFixture.h"
 #include "support/app/EstimateFixture.h"
 #include "support/app/ScreenDriving.h"
+#include "support/app/StoreChecks.h"
 
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
@@ -23,8 +24,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
 #include <memory>
+#include <utility>
 #include <ostream>
 
 // Failed comparisons of texts and text lists print the texts.
@@ -120,6 +123,30 @@ protected:
         SampleEstimate e = MakeSampleEstimate(options);
         StoreSampleEstimate(e);
         return e.Est.EstId;
+    }
+
+    // The sample estimate stored twice for one customer (the second with the third item).
+    static std::pair<SampleEstimate, SampleEstimate> StoreTwoEstimates()
+    {
+        SampleEstimate first = MakeSampleEstimate();
+        StoreSampleEstimate(first);
+        SampleEstimate second = MakeSampleEstimate({.ThirdItem = true});
+        second.Cust = first.Cust;
+        second.Order = first.Order;
+        second.Doctors = first.Doctors;
+        second.Parties = first.Parties;
+        StoreSampleEstimate(second);
+        return {first, second};
+    }
+
+    // Every table of the database as its rows' text.
+    using Tables = QMap<QString, QString>;
+    Tables Snapshot() const
+    {
+        Tables t;
+        for (const QString &name : Conn()->Tables())
+            t.insert(name, TableRowsText(Conn(), name));
+        return t;
     }
 
     // Chooses an item in the item switch of tab 2 or 3 as the user does.

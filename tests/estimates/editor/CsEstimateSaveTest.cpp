@@ -17,11 +17,9 @@
 #include "platform/widgets/ImValueBox.h"
 #include "prices/basTessavik.h"
 #include "support/TempProgramFolder.h"
-#include "support/app/StoreChecks.h"
 #include "ui/basControlUtil.h"
 
 #include <QLabel>
-#include <QMap>
 #include <QPushButton>
 
 namespace {
@@ -29,9 +27,6 @@ namespace {
 const QString kTaxQuestion = QStringLiteral("消費税相当額がシステム設定の値と異なります。\r\nこのまま登録しますか？\r\n\r\n"
                                             "消費税相当額：8\r\nシステム設定：10");
 const QString kNoLines = QStringLiteral("見積明細(基本・製作要素／完成要素)が設定されていません。");
-
-// Every table of the database as its rows' text.
-using Tables = QMap<QString, QString>;
 
 // The transaction level whenever a message box comes up, the box then answered as before.
 class TransLevelAtMessages {
@@ -52,13 +47,6 @@ private:
 
 class CsEstimateSaveTest : public CsEstimateFixture {
 protected:
-    Tables Snapshot()
-    {
-        Tables t;
-        for (const QString &name : Conn()->Tables())
-            t.insert(name, TableRowsText(Conn(), name));
-        return t;
-    }
     QString One(const QString &sql)
     {
         Recordset rs = Conn()->OpenRecordset(sql);
@@ -639,14 +627,7 @@ TEST_F(CsEstimateSaveTest, RecordsReadFromTheScreen)
 // 削除 removes the estimate's header, items, lines and claims, and nothing else.
 TEST_F(CsEstimateSaveTest, DeleteRemovesTheEstimateOnly)
 {
-    SampleEstimate first = MakeSampleEstimate();
-    StoreSampleEstimate(first);
-    SampleEstimate second = MakeSampleEstimate({.ThirdItem = true});
-    second.Cust = first.Cust;
-    second.Order = first.Order;
-    second.Doctors = first.Doctors;
-    second.Parties = first.Parties;
-    StoreSampleEstimate(second);
+    const auto [first, second] = StoreTwoEstimates();
     const QString estTables[] = {"顧客見積情報", "顧客見積種目", "顧客見積基本製作要素", "顧客見積完成要素", "顧客見積請求"};
     auto othersOf = [&](const Tables &t) {
         Tables rest = t;
