@@ -438,7 +438,7 @@ void frmCsEstimate::GetCsEstimateInput(clsCsEstimate &CsEst, clsProducer &Produc
     CsEst.EstPrtDate = DateOf(idtEstPrtDate);
     CsEst.ItmPrtDate = DateOf(idtItmPrtDate);
     CsEst.DtlPrtDate = DateOf(idtDtlPrtDate);
-    CsEst.UpdUserNo = Trim(QString::number(gEditorNo));
+    CsEst.UpdUserNo = QString::number(gEditorNo);
     Producer.ProducerNm = CsEst.ProducerNm;
 }
 
