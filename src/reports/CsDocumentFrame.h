@@ -37,7 +37,7 @@
 // on a label's caption, the account type of system setting 42) is a table of Options too.
 //
 // Later layouts add what they need as further Options members, each off by default so that the
-// layouts built before are unchanged (another GrpKey form, a column that may be missing).
+// layouts built before are unchanged (another GrpKey form).
 // They are never a copy of this frame.
 #pragma once
 
@@ -60,17 +60,22 @@ public:
         NonZero,  // the amount as text, "#,###", empty for 0 or no value
     };
     // One report field and how it is filled; Column empty: the column of the field's name.
+    // Optional: a record set without the column fills the empty text (otherwise a missing
+    // column fails the fetch).
     struct FieldRule {
         QString Field;
         QString Column = QString();
         Fill How = Fill::Copy;
         QString Prefix = QString();
+        bool Optional = false;
     };
     // A label that shows on the rows whose field holds a text and hides where it is empty (it
-    // stays so for the blank rows after).
+    // stays so for the blank rows after). HideOnly: an empty field hides it, and no later row
+    // shows it again during the print.
     struct LabelShownWith {
         QString Label;
         QString Field;
+        bool HideOnly = false;
     };
     // A label of the group header that shows a field of the company record, as stored.
     struct CompanyLabel {

@@ -5,12 +5,10 @@
 #include "reports/estimates/DocumentRows.h"
 
 #include "core/basMain.h"
-#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/claims/repCsEstAskA4.h"
 #include "support/app/RealPrint.h"
 
-#include <QAction>
 #include <functional>
 #include <memory>
 
@@ -485,19 +483,10 @@ TEST_F(ClaimDocumentsTest, PreviewCaptionAndPrintTool)
     SetSetting(13, "20");
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
-        bool closed = false;
-        Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-            auto *pv = static_cast<ReportPreview *>(d);
-            EXPECT_EQ(pv->windowTitle(), "請求書");
-            pv->ToolAction(ToolPrint)->trigger();
-            closed = pv->IsClosed();
-            return int(QDialog::Accepted);
-        });
         auto r = layout.make();
         r->SetRecordset(BuiltRows(MakeSampleEstimate(), {1, 2}, 4, 2));
-        r->Show();
+        PreviewAndPressPrint(*r, "請求書");
         EXPECT_EQ(printed, layout.stampBox ? 8 : 4);
-        EXPECT_TRUE(closed);
         printed = 0;
         Msgs().Verify();
     }
