@@ -337,6 +337,19 @@ TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
     EXPECT_EQ(f->lblStatus->text(), QStringLiteral("未回収"));
 }
 
+// Yes to the question on closing saves (without a word) and closes the screen.
+TEST_F(CsEstimateSaveTest, YesOnClosingSavesAndCloses)
+{
+    const QString estId = StoreEstimate();
+    auto f = Open(1, estId);
+    Type(f->txtEstMemo, QStringLiteral("追記"));
+    Msgs().ExpectMsg(201, QStringLiteral("見積は変更されています。保存しますか？"), vbYes);
+    EXPECT_TRUE(TryClose(*f));
+    Msgs().Verify();
+    EXPECT_TRUE(f->Updated());
+    EXPECT_TRUE(StoredHeader(estId).Memo.endsWith(QStringLiteral("追記")));
+}
+
 // Each refusal rolls the save back: every table as before, the screen as it was (its 見積ID, its
 // item rows and the lines' row numbers), nothing said after the question.
 TEST_F(CsEstimateSaveTest, RefusalsLeaveEveryTableAsItWas)
