@@ -73,6 +73,7 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     // Each area connects the handlers of its own controls.
     ConnectFrameHandlers();
     ConnectLoadHandlers();
+    ConnectItemHandlers();
     ConnectCustomerHandlers();
     ConnectSaveHandlers();
 }

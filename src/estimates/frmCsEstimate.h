@@ -443,10 +443,21 @@ private:
     QString GetLastPayDate() const;
 
     // ======== Item grid, estimate name, item picture (frmCsEstimateItems.cpp) ========
+    // The item grid composes items through the price-table cascade (templates/basItemGrid, which
+    // the template editor shares); every committed cell edit names the estimate anew and marks
+    // it changed. Leaving the grid drops the lines of rows that are no items (PurgeItemLines).
+    void ConnectItemHandlers();
     // The fixed lists of the item grid's columns 一括選択, 種目, 採型/採寸 and 交付/修理.
     void SetupItemGridLists();
     // The picture and text of the current item beside the item grid; false empties both.
     void ShowItemImage(bool Show);
+    void flxItem_GotFocus();
+    void flxItem_BeforeEdit(int Row, int Col, bool *Cancel);
+    void flxItem_AfterEdit(int Row, int Col);
+    void flxItem_RowColChange(int Row, int Col);
+    // 自動: the estimate name built from the item rows, the side of the chart (setting No 17),
+    // the 交付/修理 mark (No 18) and 採型/採寸 (No 19), into txtEstName.
+    void cmdAutoName_Click();
 
     // ======== Element and parts grids, row buttons (frmCsEstimateLines.cpp) ========
     // The grey columns of the two line grids: 価格 of flxMkElm, ﾒｰｶｰ名 and 価格 of flxCpElm.

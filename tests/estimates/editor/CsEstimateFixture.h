@@ -62,7 +62,6 @@ struct CsEstimateProbe {
         return l;
     }
     static bool RecalcTotals(frmCsEstimate &f) { return f.RecalcTotals(); }
-    static bool SaveEstimate(frmCsEstimate &f, QString &estNo) { return f.SaveEstimate(estNo); }
     static clsCsEstimate EstimateInput(const frmCsEstimate &f)
     {
         clsCsEstimate e;
@@ -88,6 +87,7 @@ struct CsEstimateProbe {
         f.SetCsEstAskInput(asks);
         return asks;
     }
+    static void SetEdited(frmCsEstimate &f, bool flag) { f.SetEdited(flag); }
 };
 
 class CsEstimateFixture : public AppFixture {
