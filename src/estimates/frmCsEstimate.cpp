@@ -40,14 +40,6 @@ frmCsEstimate::EstimateListOpener &EstimateListHook()
 
 QString WorkDateText() { return gSysDate.toString(QStringLiteral("yyyy/MM/dd")); }
 
-// The numeric value of a system setting; a missing row or an empty value counts as 0.
-double SettingValue(int32_t no)
-{
-    clsSysSetting s;
-    Shared<clsSysSettingManager>().GetData(no, s);
-    return Val(s.SetValue);
-}
-
 } // namespace
 
 frmCsEstimate::BusyScope::BusyScope(frmCsEstimate *screen) : m_screen(screen)
@@ -76,6 +68,7 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     ConnectItemHandlers();
     ConnectCustomerHandlers();
     ConnectSaveHandlers();
+    ConnectPrintHandlers();
 }
 
 frmCsEstimate::~frmCsEstimate() = default;
@@ -143,7 +136,7 @@ bool frmCsEstimate::SetModeTitle()
 bool frmCsEstimate::SetLifeYearVisible()
 {
     try {
-        const bool shown = SettingValue(38) != 2;
+        const bool shown = SystemSetting(38) != 2;
         for (QWidget *w : std::initializer_list<QWidget *>{lblLifeYear, numLifeYear, lblLifeYearUnit, lblLifeEnd, idtLifeEnd})
             w->setVisible(shown);
         fraPrint->setVisible(true);
@@ -157,7 +150,7 @@ bool frmCsEstimate::SetLifeYearVisible()
 bool frmCsEstimate::SetRcvMarkVisible()
 {
     try {
-        if (SettingValue(27) == 2)
+        if (SystemSetting(27) == 2)
             fraRcvMark->setVisible(false);
         return true;
     } catch (...) {
@@ -305,10 +298,20 @@ void frmCsEstimate::ClearEstimatePart(int ClearKind)
         idtPayDate[i]->SetValue(QString());
     }
     lblAskPrice->setText(QStringLiteral("0"));
+    lblAskPrice_Change();
     lblPayPrice->setText(QStringLiteral("0"));
+    lblPayPrice_Change();
+    RefreshPrintTab();
 }
 
 void frmCsEstimate::SelectDefaultTax() { SetCboItemData(cboTax, 2); }
+
+double frmCsEstimate::SystemSetting(int32_t No)
+{
+    clsSysSetting s;
+    Shared<clsSysSettingManager>().GetData(No, s);
+    return Val(s.SetValue);
+}
 
 void frmCsEstimate::ShowUnnumberedEstimate()
 {
@@ -350,6 +353,8 @@ void frmCsEstimate::tabCsEst_Click(int previousTab)
         cboSelectItem[TabMkElm]->setEnabled(now == TabMkElm);
         cboSelectItem[TabCpElm]->setEnabled(now == TabCpElm);
         LineTabsFollow(previousTab, now);
+        if (now == TabPrint)
+            RefreshPrintTab();
     } catch (...) {
         ShowError();
     }
