@@ -2,10 +2,13 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "platform/runtime/Runtime.h"
 #include "prices/clsBaseElmtSelectManager.h"
 #include "prices/clsPricePartsManager.h"
 
 #include <QList>
+#include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -14,6 +17,15 @@ const QChar kTab = QLatin1Char('\t');
 QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
 
 QString Blank(bool typed) { return typed ? QStringLiteral("| ") : QStringLiteral(" "); }
+
+// "[種目] = '...' AND [名称] = '...'" from column/value pairs, values escaped.
+QString Equal(const QList<std::pair<QString, QString>> &terms)
+{
+    QStringList parts;
+    for (const auto &[col, value] : terms)
+        parts << col + QStringLiteral(" = ") + Quoted(value);
+    return parts.join(QStringLiteral(" AND "));
+}
 
 } // namespace
 
@@ -66,5 +78,45 @@ QString PartsNameList(const QString &item, bool typed)
     Shared<clsPricePartsManager>().GetListSumPartsNm(rows, item);
     for (const clsPriceParts &r : rows)
         list += QLatin1Char('|') + r.Name;
+    return list;
+}
+
+QString MaterialsList(const QString &item, const QString &pickKbn, const QString &makeElmt, bool typed)
+{
+    QList<clsBaseElmtSelect> rows;
+    Shared<clsBaseElmtSelectManager>().GetList(rows,
+                                               Equal({{QStringLiteral("[種目]"), item},
+                                                      {QStringLiteral("[採型区分]"), pickKbn},
+                                                      {QStringLiteral("[製作要素]"), makeElmt}}),
+                                               QStringLiteral("[ID]"));
+    QString list = Blank(typed);
+    for (const clsBaseElmtSelect &r : rows)
+        list += QLatin1Char('|') + r.Materials;
+    return list;
+}
+
+QString PartsFormList(const QString &item, const QString &partsNm, bool typed)
+{
+    QList<clsPriceParts> rows;
+    Shared<clsPricePartsManager>().GetListSumForm(rows, item, partsNm);
+    QString list = Blank(typed);
+    for (const clsPriceParts &r : rows)
+        list += QLatin1Char('|') + r.Form;
+    return list;
+}
+
+QString PartsCodeList(const QString &item, const QString &partsNm, const QString &form, bool typed)
+{
+    QList<clsPriceParts> rows;
+    Shared<clsPricePartsManager>().GetList(rows,
+                                           Equal({{QStringLiteral("[種目]"), item},
+                                                  {QStringLiteral("[名称]"), partsNm},
+                                                  {QStringLiteral("[形式]"), form}})
+                                               + QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
+                                           QStringLiteral("[部品コード],[メーカ名] DESC"));
+    QString list = Blank(typed);
+    for (const clsPriceParts &r : rows)
+        list += QLatin1Char('|') + r.PartsCd + kTab + r.MakerNm + kTab + QChar(0x00A5)
+            + Format(Val(r.NewPrice), QStringLiteral("#,##0")) + kTab + r.Memo;
     return list;
 }
