@@ -26,7 +26,7 @@
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
 #include "prices/basTessavik.h"
-#include "templates/basLineLists.h"
+#include "templates/basLineGrids.h"
 #include "templates/clsMstEstimateManager.h"
 #include "ui/basControlUtil.h"
 
@@ -397,6 +397,7 @@ LinePage frmCsEstimate::LineTab(int Tab) const
     p.Sum = lblSumPrice[Tab];
     p.NameCol = mk ? int(McMakeElmt) : int(CcPartsNm);
     p.PriceCol = mk ? int(McPrice) : int(CcPrice);
+    p.QtyCol = mk ? int(McSuryo) : int(CcSuryo);
     p.ShadedCols = mk ? QList<int>{McPrice} : QList<int>{CcMaker, CcPrice};
     p.MinRows = LineRows;
     return p;
@@ -427,10 +428,7 @@ void frmCsEstimate::ShowMakeElmtLines(QList<clsCsMakeElmt> &Lines)
         flxMkElm->SetTextMatrix(row, McMaterials, m.Materials);
         flxMkElm->SetTextMatrix(row, McSuryo, m.Suryo);
         flxMkElm->SetTextMatrix(row, McPrice, m.Price);
-        int16_t status = 0;
-        flxMkElm->SetTextMatrix(row, McMstPrice,
-                                CStr(GetKakakuPrice(it.Item, it.PickKbn, it.Name, it.Form, it.PickStyle, m.MakeElmt,
-                                                    m.Materials, priceClass, status)));
+        ShowElementUnitPrices(page, it, {{priceClass, McMstPrice, McPrice}}, row);
         return CCur(Val(m.Price));
     });
 }
