@@ -76,6 +76,7 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     ConnectItemHandlers();
     ConnectLinesHandlers();
     ConnectCustomerHandlers();
+    ConnectSaveHandlers();
 }
 
 frmCsEstimate::~frmCsEstimate() = default;

@@ -100,7 +100,9 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
     m_askNo = CLng(rs.Value(QStringLiteral("AskNo")));
     if (m_options.ByCopy)
         m_copy = CLng(rs.Value(kCopy));
-    Fields(kGrpKey).SetValue(CStr(m_askNo) + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
+    Fields(kGrpKey).SetValue(CStr(m_askNo)
+                             + (m_options.CopyInGroupKey ? Format(static_cast<double>(m_copy), QStringLiteral("00")) : QString())
+                             + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
     if (m_options.ByCopy)
         Fields(kCopy).SetValue(CStr(m_copy));
     for (const FieldRule &rule : m_options.Fields) {
@@ -115,7 +117,8 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
                 break;
             }
             case Fill::Prefixed:
-                Fields(rule.Field).SetValue(rule.Prefix + rs.Value(column));
+                Fields(rule.Field).SetValue(rule.Prefix + rs.Value(column)
+                                            + (rule.Suffix.isEmpty() ? QString() : rs.Value(rule.Suffix)));
                 break;
             case Fill::Own:
                 FillField(rule, rs);

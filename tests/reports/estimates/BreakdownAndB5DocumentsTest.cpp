@@ -12,16 +12,10 @@
 #include "support/app/RealPrint.h"
 
 #include <QFile>
-#include <cmath>
 #include <functional>
 #include <memory>
 
 namespace {
-
-int Tw(double mm)
-{
-    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
-}
 
 // A breakdown layout of a sheet type, as the print tab makes it.
 template <class Layout, int Type>
@@ -460,16 +454,8 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PaperFromTheShippedSettings)
         EXPECT_EQ(First(p, "shpNoUsed2")->rect.left(), (p.width - width) / 2);
         EXPECT_EQ(First(p, "lblTitle")->rect.top(), kTop + (layout.kind == 1 ? 5 : 0));
 
-        for (const auto &[rows, fits] : {std::pair{"32", true}, std::pair{"33", false}}) {
-            SCOPED_TRACE(rows);
-            SetSetting(13, rows);
-            if (!fits)
-                Msgs().ExpectMsg(901, "明細行数（システム設定13）が用紙に収まりません。この帳票は 32 行までです。");
-            auto b5 = layout.make();
-            b5->SetRecordset(BuiltRows(s, {1}, layout.kind));
-            EXPECT_EQ(b5->PrintReport(false), fits);
-            Msgs().Verify();
-        }
+        ExpectRowsFitPaper(layout.make, BuiltRows(s, {1}, layout.kind), "32", 0);
+        ExpectRowsFitPaper(layout.make, BuiltRows(s, {1}, layout.kind), "33", 32);
         SetSetting(13, "20");
     }
 }

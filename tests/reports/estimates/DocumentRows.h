@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QMap>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -208,6 +209,12 @@ inline QString Bytes(int n)
     return QString(n / 2, QChar(u'膝')) + (n % 2 ? QStringLiteral("A") : QString());
 }
 
+// Millimetres in twips, as the layout reader and the page set-up convert them.
+inline int Tw(double mm)
+{
+    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
+}
+
 // Runs of equal values: {"1001", "1001", "2003"} gives {"1001×2", "2003×1"}.
 inline QStringList Runs(const QStringList &values)
 {
@@ -273,6 +280,24 @@ protected:
         });
         report.Show();
         EXPECT_TRUE(closed);
+    }
+    // With setting 13 at `setting`, a layout that make() creates prints the rows at once when
+    // its header, the rows and its footer fit the paper (fits 0); otherwise message 901 names
+    // the `fits` rows it takes and nothing is printed.
+    template <class Make>
+    void ExpectRowsFitPaper(Make make, const Recordset &rows, const QString &setting, int fits)
+    {
+        SCOPED_TRACE(QStringLiteral("setting 13 = %1").arg(setting).toStdString());
+        SetSetting(13, setting);
+        if (fits)
+            Msgs().ExpectMsg(
+                901, QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。").arg(fits));
+        auto r = make();
+        r->SetRecordset(rows);
+        const int before = printed;
+        EXPECT_EQ(r->PrintReport(false), fits == 0);
+        EXPECT_EQ(printed > before, fits == 0);
+        Msgs().Verify();
     }
     // The first item a control made on the page, or null.
     static const PageItem *First(const Page &p, const QString &control)

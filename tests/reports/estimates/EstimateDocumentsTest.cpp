@@ -8,16 +8,10 @@
 #include "support/TempProgramFolder.h"
 #include "support/app/RealPrint.h"
 
-#include <cmath>
 #include <functional>
 #include <memory>
 
 namespace {
-
-int Tw(double mm)
-{
-    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
-}
 
 struct Layout {
     const char *name;
