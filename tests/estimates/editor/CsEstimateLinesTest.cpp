@@ -4,6 +4,10 @@
 // an estimate composed from the price tables line by line, and pictures of both tabs.
 #include "CsEstimateFixture.h"
 
+#include "core/SharedInstances.h"
+#include "estimates/clsCsCmpltElmtManager.h"
+#include "estimates/clsCsItemManager.h"
+#include "estimates/clsCsMakeElmtManager.h"
 #include "platform/widgets/TabStrip.h"
 #include "support/app/PriceFixture.h"
 #include "ui/basControlUtil.h"
@@ -333,15 +337,46 @@ TEST_F(CsEstimateLinesTest, RowButtonsOfTheThreeGrids)
     }
 }
 
+// "row:kind=..." items numbered 1 to n in their order.
+QString Compacted(const QString &layout)
+{
+    QStringList out;
+    for (const QString &item : layout.split(' ', Qt::SkipEmptyParts))
+        out << QString::number(out.size() + 1) + item.mid(item.indexOf(':'));
+    return out.join(' ');
+}
+
+// The stored items of an estimate, each with the sums of its stored element and part lines.
+QString Stored(const QString &estId)
+{
+    const QString where = "[見積ID] = '" + estId + "'";
+    QList<clsCsItem> items;
+    QList<clsCsMakeElmt> mk;
+    QList<clsCsCmpltElmt> cp;
+    Shared<clsCsItemManager>().GetList(items, where, "[見積種目No]");
+    Shared<clsCsMakeElmtManager>().GetList(mk, where, "[見積種目No],[要素No]");
+    Shared<clsCsCmpltElmtManager>().GetList(cp, where, "[見積種目No],[要素No]");
+    QStringList out;
+    for (const clsCsItem &i : items) {
+        double e = 0, p = 0;
+        for (const clsCsMakeElmt &m : mk)
+            e += m.EstItemNo == i.EstItemNo ? m.Price.toDouble() : 0;
+        for (const clsCsCmpltElmt &c : cp)
+            p += c.EstItemNo == i.EstItemNo ? c.Price.toDouble() : 0;
+        out << i.EstItemNo + ":" + i.Item + "=" + QString::number(e, 'f', 0) + "/" + QString::number(p, 'f', 0);
+    }
+    return out.join(' ');
+}
+
 // The lines follow their item through every row button of the item grid, those held and those
 // of the item last on view on each line tab; the collected lines (as the save takes them) and
-// the totals follow. Items: 1 殻構造義足 (elements 241,000, parts 70,000), 2 下肢装具 (132,000 and
+// the totals follow, and they are saved so. Items: 1 殻構造義足 (elements 241,000, parts 70,000), 2 下肢装具 (132,000 and
 // 12,000), 3 骨格構造義足 (235,000, no parts); discount 95 %.
 TEST_F(CsEstimateLinesTest, LinesFollowTheirItems)
 {
-    SampleEstimateOptions o;
-    o.ThirdItem = true;
-    const QString estId = StoreEstimate(o);
+    SampleEstimate s = MakeSampleEstimate({.ThirdItem = true});
+    StoreSampleEstimate(s);
+    const QString estId = s.Est.EstId;
     const QString before = "1:殻構造義足=241000/70000 2:下肢装具=132000/12000 3:骨格構造義足=235000/0";
     struct Op {
         const char *what;
@@ -364,6 +399,10 @@ TEST_F(CsEstimateLinesTest, LinesFollowTheirItems)
     };
     for (const Op &op : ops) {
         SCOPED_TRACE(op.what);
+        // The stored items and lines as they were before the last op saved.
+        Shared<clsCsItemManager>().SaveData(s.Items);
+        Shared<clsCsMakeElmtManager>().SaveData(s.MkElms, estId);
+        Shared<clsCsCmpltElmtManager>().SaveData(s.CpElms, estId);
         auto f = Open(1, estId);
         auto layout = [&] {
             QStringList out;
@@ -405,6 +444,14 @@ TEST_F(CsEstimateLinesTest, LinesFollowTheirItems)
             EXPECT_EQ(f->lblSumPrice[F::TabMkElm]->text(), "132,000");
         }
         EXPECT_EQ(layout(), op.layout);
+
+        // Saved, the items are numbered 1 to n in their order and their lines stay with them.
+        if (op.layout.isEmpty())
+            continue;
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(Stored(estId), Compacted(op.layout));
     }
 }
 
