@@ -4,6 +4,7 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "customers/clsChart.h"
@@ -39,14 +40,14 @@
 
 namespace {
 
+using DataAccess::Quoted;
+
 const QString kAmount = QStringLiteral("#,##0");
 
 // The grids are laid out as the shared line pages read them.
 static_assert(int(frmCsEstimate::IcItem) == IgItem && int(frmCsEstimate::IcGrantRepair) == IgGrantRepair);
 static_assert(int(frmCsEstimate::McSel) == 1 && int(frmCsEstimate::McMakeElmt) == 2);
 static_assert(int(frmCsEstimate::CcPartsNm) == PgPartsNm && int(frmCsEstimate::CcPrice) == PgPrice);
-
-QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
 
 } // namespace
 

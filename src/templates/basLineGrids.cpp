@@ -2,31 +2,22 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "prices/clsBaseElmtSelectManager.h"
 #include "prices/clsPricePartsManager.h"
 #include "templates/basGridCascade.h"
 #include "ui/basControlUtil.h"
 
 #include <QComboBox>
-#include <QStringList>
-#include <utility>
 
 namespace {
+
+using DataAccess::Equalities;
+using DataAccess::Quoted;
 
 const QString kPartCdExpr = QStringLiteral("IIF(ISNULL([部品コード]), '', [部品コード])");
 const QString kUsable = QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0");
 const QString kAnd = QStringLiteral(" AND ");
-
-QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
-
-// "[種目] = '...' AND [名称] = '...'" from column/value pairs, values escaped.
-QString Equal(const QList<std::pair<QString, QString>> &terms)
-{
-    QStringList parts;
-    for (const auto &[col, value] : terms)
-        parts << col + QStringLiteral(" = ") + Quoted(value);
-    return parts.join(kAnd);
-}
 
 QString Text(const FlexGrid *g, int row, int col) { return RTrim(g->TextMatrix(row, col)); }
 
@@ -49,7 +40,7 @@ void CheckElementPick(const LinePage &page, int row, QList<std::pair<QString, QS
     terms.prepend({QStringLiteral("[採型区分]"), RTrim(page.PickKbn->text())});
     terms.prepend({QStringLiteral("[種目]"), RTrim(page.Item->text())});
     CheckGridPick<clsBaseElmtSelect>(page.Grid, row, EgSel, Shared<clsBaseElmtSelectManager>(), QStringLiteral("[ID] = "),
-                                     kAnd + Equal(terms));
+                                     kAnd + Equalities(terms));
 }
 
 // After 製作要素 changed: its only material fills 原材料等; a material that is none of its
@@ -58,7 +49,7 @@ void SettleMaterials(const LinePage &page, int row)
 {
     QList<clsBaseElmtSelect> rows;
     Shared<clsBaseElmtSelectManager>().GetList(rows,
-                                               Equal({{QStringLiteral("[種目]"), RTrim(page.Item->text())},
+                                               Equalities({{QStringLiteral("[種目]"), RTrim(page.Item->text())},
                                                       {QStringLiteral("[採型区分]"), RTrim(page.PickKbn->text())},
                                                       {QStringLiteral("[製作要素]"), Text(page.Grid, row, EgMakeElmt)}}),
                                                QStringLiteral("[ID]"));
@@ -97,7 +88,7 @@ void PriceElementLine(const LinePage &page, const QList<ElementPrice> &prices, i
 void CheckPartPick(const LinePage &page, int row, const QString &conditions)
 {
     CheckGridPick<clsPriceParts>(page.Grid, row, PgSel, Shared<clsPricePartsManager>(), QStringLiteral("[ID] = "),
-                                 kAnd + Equal({{QStringLiteral("[種目]"), RTrim(page.Item->text())}}) + conditions + kUsable);
+                                 kAnd + Equalities({{QStringLiteral("[種目]"), RTrim(page.Item->text())}}) + conditions + kUsable);
 }
 
 // The usable 価格部品 rows of the item's 種目 with the line's name and form and, when asked, code.
@@ -109,7 +100,7 @@ QList<clsPriceParts> UsableParts(const LinePage &page, int row, bool withCode)
     if (withCode)
         terms.append({kPartCdExpr, Text(page.Grid, row, PgPartsCd)});
     QList<clsPriceParts> rows;
-    Shared<clsPricePartsManager>().GetList(rows, Equal(terms) + kUsable, QStringLiteral("[ID]"));
+    Shared<clsPricePartsManager>().GetList(rows, Equalities(terms) + kUsable, QStringLiteral("[ID]"));
     return rows;
 }
 
@@ -324,7 +315,7 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
         if (v.isEmpty()) {
             ClearGridCells(g, row, PgPartsNm, row, PgPrice);
         } else {
-            CheckPartPick(page, row, kAnd + Equal({{QStringLiteral("[名称]"), v}}));
+            CheckPartPick(page, row, kAnd + Equalities({{QStringLiteral("[名称]"), v}}));
             SettlePartForm(page, row);
             quantityOne();
         }
@@ -333,14 +324,14 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
         if (v.isEmpty()) {
             ClearGridCells(g, row, PgForm, row, PgPrice);
         } else {
-            CheckPartPick(page, row, kAnd + Equal({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)}, {QStringLiteral("[形式]"), v}}));
+            CheckPartPick(page, row, kAnd + Equalities({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)}, {QStringLiteral("[形式]"), v}}));
             SettlePartCode(page, row);
             quantityOne();
         }
         break;
     case PgPartsCd:
         CheckPartPick(page, row,
-                      kAnd + Equal({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)}, {QStringLiteral("[形式]"), Text(g, row, PgForm)}})
+                      kAnd + Equalities({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)}, {QStringLiteral("[形式]"), Text(g, row, PgForm)}})
                           + kAnd + kPartCdExpr + QStringLiteral(" = ") + Quoted(v));
         SettlePartMaker(page, row);
         quantityOne();

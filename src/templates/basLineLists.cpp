@@ -2,30 +2,21 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "platform/runtime/Runtime.h"
 #include "prices/clsBaseElmtSelectManager.h"
 #include "prices/clsPricePartsManager.h"
 
 #include <QList>
-#include <QStringList>
-#include <utility>
 
 namespace {
 
+using DataAccess::Equalities;
+using DataAccess::Quoted;
+
 const QChar kTab = QLatin1Char('\t');
 
-QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
-
 QString Blank(bool typed) { return typed ? QStringLiteral("| ") : QStringLiteral(" "); }
-
-// "[種目] = '...' AND [名称] = '...'" from column/value pairs, values escaped.
-QString Equal(const QList<std::pair<QString, QString>> &terms)
-{
-    QStringList parts;
-    for (const auto &[col, value] : terms)
-        parts << col + QStringLiteral(" = ") + Quoted(value);
-    return parts.join(QStringLiteral(" AND "));
-}
 
 } // namespace
 
@@ -85,7 +76,7 @@ QString MaterialsList(const QString &item, const QString &pickKbn, const QString
 {
     QList<clsBaseElmtSelect> rows;
     Shared<clsBaseElmtSelectManager>().GetList(rows,
-                                               Equal({{QStringLiteral("[種目]"), item},
+                                               Equalities({{QStringLiteral("[種目]"), item},
                                                       {QStringLiteral("[採型区分]"), pickKbn},
                                                       {QStringLiteral("[製作要素]"), makeElmt}}),
                                                QStringLiteral("[ID]"));
@@ -109,7 +100,7 @@ QString PartsCodeList(const QString &item, const QString &partsNm, const QString
 {
     QList<clsPriceParts> rows;
     Shared<clsPricePartsManager>().GetList(rows,
-                                           Equal({{QStringLiteral("[種目]"), item},
+                                           Equalities({{QStringLiteral("[種目]"), item},
                                                   {QStringLiteral("[名称]"), partsNm},
                                                   {QStringLiteral("[形式]"), form}})
                                                + QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),

@@ -9,7 +9,6 @@
 #include "estimates/clsCsItemManager.h"
 #include "estimates/clsCsMakeElmtManager.h"
 #include "platform/widgets/TabStrip.h"
-#include "support/app/PriceFixture.h"
 #include "ui/basControlUtil.h"
 
 #include <QApplication>
@@ -25,17 +24,8 @@ using ScreenDriving::RowTexts;
 
 const QColor kGrey(0xE0, 0xE0, 0xE0);
 
-class CsEstimateLinesTest : public CsEstimateFixture {
+class CsEstimateLinesTest : public CsEstimatePriceFixture {
 protected:
-    void SetUp() override
-    {
-        CsEstimateFixture::SetUp();
-        LoadPriceFixture(Conn());
-    }
-    static bool Edit(FlexGrid *grid, int row, int col, const QString &text)
-    {
-        return ScreenDriving::EditCell(grid, row, col, text);
-    }
     // Writes an item row: 種目, 採型区分, 名称, 形式 and the 採型/採寸 code.
     static void SetItem(frmCsEstimate &f, int row, const QStringList &values)
     {
