@@ -141,13 +141,15 @@ void frmCsEstimate::cmdRow_Click(int Index, GridRowOp Op)
 
 void frmCsEstimate::ItemLinesFollow(const std::function<int(int)> &Moved)
 {
-    // A line tab that is not in front gives back any lines it still shows, so that they move too.
+    // A line tab that is not in front gives back any lines it still shows, so that they move too,
+    // and comes back to the item it showed.
     const int front = tabCsEst->Tab();
     for (int t : {TabMkElm, TabCpElm})
         if (t != front)
             ParkLineTab(t);
-    if (front != TabMkElm)
-        LinesFollowItemMoves(LineTab(TabMkElm), CsMkElms, &clsCsMakeElmt::EstItemNo, Moved);
-    if (front != TabCpElm)
-        LinesFollowItemMoves(LineTab(TabCpElm), CsCpElms, &clsCsCmpltElmt::EstItemNo, Moved);
+    HeldLinesFollowItemMoves(CsMkElms, &clsCsMakeElmt::EstItemNo, Moved);
+    HeldLinesFollowItemMoves(CsCpElms, &clsCsCmpltElmt::EstItemNo, Moved);
+    for (int t : {TabMkElm, TabCpElm})
+        if (t != front)
+            SwitchFollowsItemMoves(LineTab(t), Moved);
 }

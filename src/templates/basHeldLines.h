@@ -47,7 +47,8 @@ struct LinePage {
 // chooses the first, or the number chosen before when it is still an item.
 void RefillItemSwitch(const LinePage &page);
 
-// The page's item switch after the item rows moved (see LinesFollowItemMoves).
+// The page's item switch after the item rows moved (see HeldLinesFollowItemMoves): it comes back
+// to the item it showed, and is emptied when that item is gone.
 void SwitchFollowsItemMoves(const LinePage &page, const std::function<int(int)> &moved);
 
 // Gives the grid dataRows data rows (at least MinRows), their row numbers and grey columns.
@@ -127,12 +128,12 @@ void ParkLinePage(const LinePage &page, QList<Line> &held, QString Line::*itemNo
     EmptyLinePage(page);
 }
 
-// After a row operation on the item grid the lines follow their items: moved gives each old item
-// number the row the item stands in now (0 when it is gone). The held lines of a moved item are
-// renumbered, those of a gone item dropped, and the page's item switch comes back to the item it
-// showed (empty when that is gone). The page must have no item on view (parked).
+// After a row operation on the item grid the held lines follow their items: moved gives each old
+// item number the row the item stands in now (0 when it is gone). The lines of a moved item are
+// renumbered, those of a gone item dropped. (A page's item switch follows with
+// SwitchFollowsItemMoves; a page with an item on view gives its lines back first.)
 template <class Line>
-void LinesFollowItemMoves(const LinePage &page, QList<Line> &held, QString Line::*itemNo, const std::function<int(int)> &moved)
+void HeldLinesFollowItemMoves(QList<Line> &held, QString Line::*itemNo, const std::function<int(int)> &moved)
 {
     for (qsizetype i = held.size() - 1; i >= 0; --i) {
         const int to = moved(LineItemOf(held[i], itemNo));
@@ -141,7 +142,6 @@ void LinesFollowItemMoves(const LinePage &page, QList<Line> &held, QString Line:
         else
             held[i].*itemNo = QString::number(to);
     }
-    SwitchFollowsItemMoves(page, moved);
 }
 
 // The columns of the parts grid of both editors; PgUnit is the hidden unit price of 価格部品.

@@ -76,10 +76,11 @@ void frmMsEstimate::RemapItemLines(const std::function<int(int)> &map)
     for (int p : {PageMkElm, PageCpElm})
         if (p != current)
             ParkLinePage(p);
+    HeldLinesFollowItemMoves(m_mkElms, &clsMstMakeElmt::ProductItemNo, map);
+    HeldLinesFollowItemMoves(m_cpElms, &clsMstCmpltElmt::ProductItemNo, map);
     // The line pages come back to the item they showed, wherever it went.
-    if (current != PageMkElm)
-        LinesFollowItemMoves(Page(PageMkElm), m_mkElms, &clsMstMakeElmt::ProductItemNo, map);
-    if (current != PageCpElm)
-        LinesFollowItemMoves(Page(PageCpElm), m_cpElms, &clsMstCmpltElmt::ProductItemNo, map);
+    for (int p : {PageMkElm, PageCpElm})
+        if (p != current)
+            SwitchFollowsItemMoves(Page(p), map);
     CalcTotal();
 }

@@ -17,6 +17,7 @@ namespace {
 static_assert(int(frmMsEstimate::IcItem) == IgItem && int(frmMsEstimate::IcGrantRepair) == IgGrantRepair);
 static_assert(int(frmMsEstimate::McSel) == 1 && int(frmMsEstimate::McMakeElmt) == 2);
 static_assert(int(frmMsEstimate::CcPartsNm) == PgPartsNm && int(frmMsEstimate::CcPrice) == PgPrice);
+static_assert(int(frmMsEstimate::McSuryo) == EgSuryo && int(frmMsEstimate::CcUnit) == PgUnit);
 
 // The element lines are priced for the three classes; 価格 shows the adult amount.
 const QList<ElementPrice> kClassPrices = {{QStringLiteral("小人"), frmMsEstimate::McUnitSmall, frmMsEstimate::McSmall},
