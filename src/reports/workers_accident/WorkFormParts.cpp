@@ -49,8 +49,8 @@ QString SpreadName(const QString &name)
     if (chars.size() > 10)
         return name;
     QStringList parts;
-    for (const uint c : chars)
-        parts << QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+    for (const char32_t c : chars)
+        parts << QString::fromUcs4(&c, 1);
     return parts.join(QStringLiteral("  "));
 }
 
