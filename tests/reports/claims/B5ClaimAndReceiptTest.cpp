@@ -33,7 +33,14 @@ const int kTop = Tw(10), kRow = Tw(4.2);
 const int kClaimLeft = Tw(11.6), kReceiptLeft = Tw(11.35);
 const int kClaimDetail = kTop + Tw(85.1), kReceiptDetail = kTop + Tw(71.9);
 
-class B5ClaimAndReceiptTest : public DocumentTest {};
+class B5ClaimAndReceiptTest : public DocumentTest {
+protected:
+    // The layout run on the shipped page set-up, 20 rows a page, over two documents of the
+    // sample estimate with their copies: its caption, document name, preview state and report
+    // fields; four B5 pages titled by copy, each with what both layouts print alike.
+    std::unique_ptr<CsDocumentFrame> LaidSample(const Layout &layout, const Recordset &rows, const QString &caption,
+                                                const QString &fields);
+};
 
 // What a run supplied, fetch by fetch (Recorded), and the pages it made.
 struct Fetches {
@@ -119,25 +126,39 @@ void ExpectSampleBody(const Page &p)
             EXPECT_FALSE(it.text.contains(QString::fromUtf8(caption))) << it.name.toStdString();
 }
 
+std::unique_ptr<CsDocumentFrame> B5ClaimAndReceiptTest::LaidSample(const Layout &layout, const Recordset &rows,
+                                                                   const QString &caption, const QString &fields)
+{
+    UseShippedSettings();
+    SetSetting(13, "20");
+    auto r = Laid(layout, rows);
+    EXPECT_EQ(r->Caption, caption);
+    EXPECT_EQ(r->DocumentName, caption);
+    EXPECT_EQ(r->WindowState, 2);
+    EXPECT_EQ(r->FieldNames(), fields.split(QLatin1Char(' ')));
+    EXPECT_EQ(r->Pages().PageCount(), 4);
+    for (size_t page = 0; page < r->Pages().pages.size(); ++page) {
+        SCOPED_TRACE(page + 1);
+        const Page &p = r->Pages().pages[page];
+        EXPECT_EQ(QSize(p.width, p.height), QSize(Tw(182), Tw(257)));
+        EXPECT_EQ(p.TextsOf("lblTitle"), QStringList{page < 2 ? layout.first : layout.other});
+        ExpectSampleBody(p);
+    }
+    return r;
+}
+
 // The sample's claims 1 and 2 with their copies on the shipped page set-up (B5): the claim
 // number "請" + 見積番号 on the claim and its copy alike, the billing party with 様, the patient
 // with 様分 and the address in three lines, the transfer account with the type of setting 42,
 // and every control in its place.
 TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
 {
-    UseShippedSettings();
-    SetSetting(13, "20");
     SetSetting(42, "2");
     const clsOffice company = SampleCompany();
-    const auto r = Laid(kClaim, BuiltRows(MakeSampleEstimate(), {1, 2}, 4, 2));
-    EXPECT_EQ(r->Caption, "請求書");
-    EXPECT_EQ(r->DocumentName, "請求書");
-    EXPECT_EQ(r->WindowState, 2);
-    EXPECT_EQ(r->FieldNames(), QStringLiteral("GrpKey Copy EstNo PrtDate PrtPrice ClaimNm EstName CustNm Zip Pref "
-                                              "City Addr1 Addr2 Total Tax EstSum Elmt Item PickKbn Name PickStyle "
-                                              "Materials PartsForm MakerNm PartsCd SumTitle SumCal Suryo Unit Price "
-                                              "TaxRate ChargeNm")
-                                   .split(QLatin1Char(' ')));
+    const auto r = LaidSample(kClaim, BuiltRows(MakeSampleEstimate(), {1, 2}, 4, 2), "請求書",
+                              "GrpKey Copy EstNo PrtDate PrtPrice ClaimNm EstName CustNm Zip Pref City Addr1 Addr2 "
+                              "Total Tax EstSum Elmt Item PickKbn Name PickStyle Materials PartsForm MakerNm PartsCd "
+                              "SumTitle SumCal Suryo Unit Price TaxRate ChargeNm");
     ASSERT_EQ(r->Pages().PageCount(), 4);
     const QString claims[] = {"架空市社会保険事務所", "架空市福祉事務所"};
     const QString amounts[] = {"¥335,990", "¥95,997"};
@@ -145,9 +166,7 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(page + 1);
         const Page &p = r->Pages().pages[static_cast<size_t>(page)];
-        EXPECT_EQ(QSize(p.width, p.height), QSize(Tw(182), Tw(257)));
         ExpectTexts(p, {
-            {"lblTitle", {page < 2 ? kClaim.first : kClaim.other}},
             {"txtEstNo", {"請2026000042"}}, {"txtPrtDate", {dates[page % 2]}},
             {"txtClaim", {claims[page % 2]}}, {"lblFixed2", {"様"}},
             {"txtEstSum", {amounts[page % 2]}}, {"lblFixed3", {"上記金額を請求いたします。"}},
@@ -158,7 +177,6 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
             {"lblChkAcnt", {company.ChkAcnt}}, {"lblAcntNo", {company.AcntNo}},
             {"lblFixed13", {"（円未満は切り捨て）"}},
         });
-        ExpectSampleBody(p);
     }
 
     const Page &p = r->Pages().pages[0];
@@ -228,16 +246,10 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
 // note under the lines, and every control in its place.
 TEST_F(B5ClaimAndReceiptTest, ReceiptPagesOfTheSampleEstimate)
 {
-    UseShippedSettings();
-    SetSetting(13, "20");
-    const auto r = Laid(kReceipt, BuiltRows(MakeSampleEstimate(), {1, 3}, 5, 2));
-    EXPECT_EQ(r->Caption, "領収書");
-    EXPECT_EQ(r->DocumentName, "領収書");
-    EXPECT_EQ(r->WindowState, 2);
-    EXPECT_EQ(r->FieldNames(), QStringLiteral("GrpKey Copy EstNo PrtDate PrtPrice EstName CustNm Total Tax EstSum "
-                                              "Elmt Item PickKbn Name PickStyle Materials PartsForm MakerNm PartsCd "
-                                              "SumTitle SumCal Suryo Unit Price TaxRate ChargeNm")
-                                   .split(QLatin1Char(' ')));
+    const auto r = LaidSample(kReceipt, BuiltRows(MakeSampleEstimate(), {1, 3}, 5, 2), "領収書",
+                              "GrpKey Copy EstNo PrtDate PrtPrice EstName CustNm Total Tax EstSum Elmt Item PickKbn "
+                              "Name PickStyle Materials PartsForm MakerNm PartsCd SumTitle SumCal Suryo Unit Price "
+                              "TaxRate ChargeNm");
     ASSERT_EQ(r->Pages().PageCount(), 4);
     const QString numbers[] = {"領2026000042-社保", "領2026000042-自費"};
     const QString amounts[] = {"¥335,990", "¥47,998"};
@@ -245,9 +257,7 @@ TEST_F(B5ClaimAndReceiptTest, ReceiptPagesOfTheSampleEstimate)
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(page + 1);
         const Page &p = r->Pages().pages[static_cast<size_t>(page)];
-        EXPECT_EQ(QSize(p.width, p.height), QSize(Tw(182), Tw(257)));
         ExpectTexts(p, {
-            {"lblTitle", {page < 2 ? kReceipt.first : kReceipt.other}},
             {"txtEstNo", {numbers[page % 2]}}, {"txtPrtDate", {dates[page % 2]}},
             {"txtCustNm", {"見本　太郎"}}, {"lblFixed2", {"様"}},
             {"lblFixed3", {"収入印紙"}}, {"txtEstSum", {amounts[page % 2]}},
@@ -255,7 +265,6 @@ TEST_F(B5ClaimAndReceiptTest, ReceiptPagesOfTheSampleEstimate)
             {"Label2", {"※領収書の再発行は致しません"}},
             {"txtClaim", {}}, {"lblBank", {}}, {"txtZip", {}},
         });
-        ExpectSampleBody(p);
     }
 
     const Page &p = r->Pages().pages[0];
