@@ -66,6 +66,7 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     ConnectFrameHandlers();
     ConnectLoadHandlers();
     ConnectItemHandlers();
+    ConnectLinesHandlers();
     ConnectCustomerHandlers();
     ConnectSaveHandlers();
     ConnectPrintHandlers();
