@@ -2,7 +2,9 @@
 
 #include "platform/runtime/AppError.h"
 #include "reports/claims/repCsEstAskA4.h"
+#include "reports/claims/repCsEstAskB5.h"
 #include "reports/claims/repCsEstPayA4.h"
+#include "reports/claims/repCsEstPayB5.h"
 #include "reports/clsReportManager.h"
 #include "reports/estimates/repCsEstItemA4.h"
 #include "reports/estimates/repCsEstItemB5.h"
@@ -10,6 +12,7 @@
 #include "reports/estimates/repCsEstimateB5.h"
 #include "reports/opinions/repCsEstOpinionT1.h"
 #include "reports/opinions/repCsEstOpinionT145.h"
+#include "reports/workers_accident/repCsEstWorkimateA4.h"
 
 namespace {
 
@@ -57,7 +60,11 @@ void RegisterCsDocuments()
     RegisterCsPrintRoutine(QStringLiteral("repCsEstAskA4OnM"), CsDocumentRoutine<repCsEstAskA4OnM>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstAskA4NoM"), CsDocumentRoutine<repCsEstAskA4NoM>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstAskA4NoM2"), CsDocumentRoutine<repCsEstAskA4NoM2>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstAskB5"), CsDocumentRoutine<repCsEstAskB5>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstPay2A4"), CsDocumentRoutine<repCsEstPay2A4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstPayB5"), CsDocumentRoutine<repCsEstPayB5>());
+    // The workers' accident forms.
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkimateA4"), CsDocumentRoutine<repCsEstWorkimateA4>());
     // Opinions and fitting certificates.
     RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionA4T141"), CsDocumentRoutine<repCsEstOpinionA4T141>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionB5T141"), CsDocumentRoutine<repCsEstOpinionB5T141>());

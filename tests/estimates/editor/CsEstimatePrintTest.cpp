@@ -323,8 +323,9 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
     Report::SetPrintHook([&](Report &r, const PageModel &pages) {
         printed << QStringLiteral("%1 %2").arg(r.Layout().Name).arg(pages.PageCount());
     });
-    const QByteArray b5Paper = "[repCsEstimateB5]\nPageSize=13\n[repCsEstItemB5]\nPageSize=13\n"
-                               "[repCsEstOpinionB5T1]\nPageSize=13\n";
+    QByteArray b5Paper;
+    for (const char *section : {"repCsEstimateB5", "repCsEstItemB5", "repCsEstAskB5", "repCsEstPayB5", "repCsEstOpinionB5T1"})
+        b5Paper += QByteArray("[") + section + "]\nPageSize=13\n";
     const struct {
         const char *pass;
         std::vector<std::pair<int, const char *>> settings;
@@ -344,8 +345,18 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
          }, 0, {"repCsEstAskA4NoM 2"}},
         {"NoM2", {}, "[PayBank]\nPlural=true\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567\nBank2=架空信用金庫 本店\nChkAcnt2=当座 7654321\n",
          [](F &f) { Tick(f, 1, {F::PcAsk}); }, 0, {"repCsEstAskA4NoM2 2"}},
-        {"B5", {{21, "2"}, {23, "2"}, {25, "2"}}, "", [](F &f) { Tick(f, 1, {F::PcEst, F::PcItm, F::PcDtl}); }, 0,
-         {"repCsEstimateB5 1", "repCsEstItemB5 1", "repCsEstItemB5 1"}},
+        {"B5", {{21, "2"}, {23, "2"}, {25, "2"}, {27, "2"}, {29, "2"}}, "",
+         [](F &f) { Tick(f, 1, {F::PcEst, F::PcItm, F::PcDtl, F::PcAsk, F::PcPay}); }, 0,
+         {"repCsEstimateB5 1", "repCsEstItemB5 1", "repCsEstItemB5 1", "repCsEstAskB5 2", "repCsEstPayB5 2"}},
+        {"work", {{41, "2"}}, "", [](F &f) {
+             f.flxIns->SetTextMatrix(1, F::BcInsNo, QStringLiteral("14"));
+             f.flxIns->SetTextMatrix(1, F::BcInsNm, QStringLiteral("労災"));
+             f.flxIns->SetTextMatrix(1, F::BcClaimNo, QString());
+             f.flxIns->SetTextMatrix(1, F::BcClaimCd, QString());
+             f.flxIns->SetTextMatrix(1, F::BcClaimNm, QStringLiteral("神奈川労働局"));
+             P::RefreshPrintTab(f);
+             Tick(f, 1, {F::PcEst});
+         }, 0, {"repCsEstWorkimateA4 1"}},
         {"simple", {}, "", [](F &) {}, 2, {"repCsEstPay2A4 2"}},
         {"opinionA4", {{31, "1"}, {32, "1"}}, "", [](F &) {}, 10, {"repCsEstOpinionA4T141 1"}},
         {"opinionB5", {{31, "2"}, {32, "1"}}, "", [](F &) {}, 10, {"repCsEstOpinionB5T141 1"}},
@@ -356,7 +367,7 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
         SCOPED_TRACE(p.pass);
         pass = QString::fromLatin1(p.pass);
         previewed.clear();
-        for (int no : {21, 23, 25, 31, 32})
+        for (int no : {21, 23, 25, 27, 29, 31, 32, 41})
             SetSetting(no, QStringLiteral("1"));
         for (const auto &[no, value] : p.settings)
             SetSetting(no, QString::fromLatin1(value));
