@@ -299,9 +299,9 @@ void frmCsEstimate::ClearEstimatePart(int ClearKind)
         idtPayDate[i]->SetValue(QString());
     }
     lblAskPrice->setText(QStringLiteral("0"));
-    lblAskPrice_Change();
+    ClaimSumChanged(lblAskPrice);
     lblPayPrice->setText(QStringLiteral("0"));
-    lblPayPrice_Change();
+    ClaimSumChanged(lblPayPrice);
     RefreshPrintTab();
 }
 

@@ -565,15 +565,16 @@ private:
     void flxPrint_Click(int Row, int Col);
     // Only the ticks of billing lines can be changed.
     void flxPrint_BeforeEdit(int Row, int Col, bool *Cancel);
-    // The sums of the claimed (received) amounts, not while InProcess; they mark the screen
-    // changed.
-    void SumAskPrice();
-    void SumPayPrice();
-    // The captions of the estimate total and of the two sums changed: the differences follow
-    // (our labels raise no event of their own, so whoever sets those captions calls these).
-    void lblEstTotal_Change(int Index);
-    void lblAskPrice_Change();
-    void lblPayPrice_Change();
+    // The sum of the claimed (Boxes numAskPrice, Sum lblAskPrice) or received amounts (numPayPrice,
+    // lblPayPrice), not while InProcess; it marks the screen changed.
+    void SumClaimAmounts(ImNumber *const Boxes[4], QLabel *Sum);
+    // The same sum shown, with its difference, and no flag.
+    void ShowClaimSum(ImNumber *const Boxes[4], QLabel *Sum);
+    // The caption of a sum (lblAskPrice, lblPayPrice) changed: its difference from the estimate
+    // total follows. The estimate total (lblEstTotal(0)) changed: both follow. Our labels raise no
+    // event of their own, so whoever sets those captions calls these.
+    void ClaimSumChanged(QLabel *Sum);
+    void EstTotalChanged();
     void idtPayPrtDate_Change(int Index);
     // ＊: the claimed amount as the received amount.
     void cmdMovePrice_Click(int Index);

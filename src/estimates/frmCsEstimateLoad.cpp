@@ -336,9 +336,9 @@ void frmCsEstimate::ShowClaims(const QList<clsCsEstAsk> &Claims)
     for (int k = count; k < PrintRows; ++k)
         SetClaimRowState(k, false, false);
     lblAskPrice->setText(Format(asked, kAmount));
-    lblAskPrice_Change();
+    ClaimSumChanged(lblAskPrice);
     lblPayPrice->setText(Format(paid, kAmount));
-    lblPayPrice_Change();
+    ClaimSumChanged(lblPayPrice);
 }
 
 void frmCsEstimate::SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag)
@@ -559,5 +559,5 @@ void frmCsEstimate::SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, dou
         lblTax[k]->setText(Format(TaxAmt, kAmount));
         lblEstTotal[k]->setText(Format(TotalAmt, kAmount));
     }
-    lblEstTotal_Change(0);
+    EstTotalChanged();
 }

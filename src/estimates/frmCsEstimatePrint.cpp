@@ -50,15 +50,6 @@ enum Doc : int { DocEst = 0, DocItm, DocDtl, DocAsk, DocPay };
 // An amount label's caption read back as a number ("1,234,567" gives 1234567, "" gives 0).
 double AmountOfCaption(const QLabel *label) { return Val(Format(label->text(), QStringLiteral("0"))); }
 
-// The sum of the four amount boxes, an empty one counting 0.
-double SumOf(ImNumber *const boxes[4])
-{
-    double sum = 0;
-    for (int i = 0; i < 4; ++i)
-        sum += CCur(boxes[i]->Number());
-    return sum;
-}
-
 // Copies one box's value into another that is to show the same, only when they differ (so a
 // copy back never rewrites what is being typed).
 void Mirror(ImNumber *from, ImNumber *to)
@@ -105,8 +96,8 @@ void frmCsEstimate::ConnectPrintHandlers()
         connect(idtAskPrtDate[i], &ImDate::Change, this, [this] { ScreenEdited = true; });
         connect(idtPayDate[i], &ImDate::Change, this, [this] { ScreenEdited = true; });
         connect(idtPayPrtDate[i], &ImDate::Change, this, [this, i] { idtPayPrtDate_Change(i); });
-        OnLostFocus(numAskPrice[i], [this] { SumAskPrice(); });
-        OnLostFocus(numPayPrice[i], [this] { SumPayPrice(); });
+        OnLostFocus(numAskPrice[i], [this] { SumClaimAmounts(numAskPrice, lblAskPrice); });
+        OnLostFocus(numPayPrice[i], [this] { SumClaimAmounts(numPayPrice, lblPayPrice); });
         connect(cmdMovePrice[i], &QPushButton::clicked, this, [this, i] { cmdMovePrice_Click(i); });
         connect(cmdCalcPrice[i], &QPushButton::clicked, this, [this, i] { cmdCalcPrice_Click(i); });
     }
@@ -219,10 +210,8 @@ void frmCsEstimate::RefreshPrintTab()
     }
     flxPrint->SetRedraw(true);
     // The sums follow the amounts that moved or went.
-    lblAskPrice->setText(Format(SumOf(numAskPrice), kAmount));
-    lblAskPrice_Change();
-    lblPayPrice->setText(Format(SumOf(numPayPrice), kAmount));
-    lblPayPrice_Change();
+    ShowClaimSum(numAskPrice, lblAskPrice);
+    ShowClaimSum(numPayPrice, lblPayPrice);
     SetEdited(edited);
 }
 
@@ -267,48 +256,37 @@ void frmCsEstimate::flxPrint_BeforeEdit(int Row, int Col, bool *Cancel)
 // Claim amounts, sums and dates
 // ---------------------------------------------------------------------------------------
 
-void frmCsEstimate::SumAskPrice()
+void frmCsEstimate::SumClaimAmounts(ImNumber *const Boxes[4], QLabel *Sum)
 {
     if (InProcess)
         return;
     try {
-        lblAskPrice->setText(Format(SumOf(numAskPrice), kAmount));
-        lblAskPrice_Change();
+        ShowClaimSum(Boxes, Sum);
         ScreenEdited = true;
     } catch (...) {
         ShowError();
     }
 }
 
-void frmCsEstimate::SumPayPrice()
+void frmCsEstimate::ShowClaimSum(ImNumber *const Boxes[4], QLabel *Sum)
 {
-    if (InProcess)
-        return;
-    try {
-        lblPayPrice->setText(Format(SumOf(numPayPrice), kAmount));
-        lblPayPrice_Change();
-        ScreenEdited = true;
-    } catch (...) {
-        ShowError();
-    }
+    double sum = 0;
+    for (int i = 0; i < PrintRows; ++i)
+        sum += CCur(Boxes[i]->Number());
+    Sum->setText(Format(sum, kAmount));
+    ClaimSumChanged(Sum);
 }
 
-void frmCsEstimate::lblEstTotal_Change(int Index)
+void frmCsEstimate::ClaimSumChanged(QLabel *Sum)
 {
-    if (Index != 0)
-        return;
-    lblAskPrice_Change();
-    lblPayPrice_Change();
+    QLabel *diff = Sum == lblAskPrice ? lblAskDiff : lblPayDiff;
+    diff->setText(Format(AmountOfCaption(lblEstTotal[0]) - AmountOfCaption(Sum), kAmount));
 }
 
-void frmCsEstimate::lblAskPrice_Change()
+void frmCsEstimate::EstTotalChanged()
 {
-    lblAskDiff->setText(Format(AmountOfCaption(lblEstTotal[0]) - AmountOfCaption(lblAskPrice), kAmount));
-}
-
-void frmCsEstimate::lblPayPrice_Change()
-{
-    lblPayDiff->setText(Format(AmountOfCaption(lblEstTotal[0]) - AmountOfCaption(lblPayPrice), kAmount));
+    ClaimSumChanged(lblAskPrice);
+    ClaimSumChanged(lblPayPrice);
 }
 
 void frmCsEstimate::idtPayPrtDate_Change(int Index)
@@ -326,7 +304,7 @@ void frmCsEstimate::cmdMovePrice_Click(int Index)
 {
     try {
         numPayPrice[Index]->SetValue(numAskPrice[Index]->Value());
-        SumPayPrice();
+        SumClaimAmounts(numPayPrice, lblPayPrice);
     } catch (...) {
         ShowError();
     }
@@ -348,7 +326,7 @@ void frmCsEstimate::cmdCalcPrice_Click(int Index)
         if (!dlg.Edited())
             return;
         numAskPrice[Index]->SetValue(dlg.AskPrice());
-        SumAskPrice();
+        SumClaimAmounts(numAskPrice, lblAskPrice);
     } catch (...) {
         ShowError();
     }
@@ -471,7 +449,7 @@ void frmCsEstimate::cmdEtcPrt_Click(int Index)
                         if (!RTrim(lblEstId->text()).isEmpty() && !IsEdited())
                             ShowMsg(902, QStringLiteral("領収金額を自動設定しました。") + kCrLf + kSaveAfter);
                         numPayPrice[0]->SetValue(static_cast<double>(amount));
-                        SumPayPrice();
+                        SumClaimAmounts(numPayPrice, lblPayPrice);
                         warn = false;
                     }
                 }
