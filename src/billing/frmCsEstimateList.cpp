@@ -6,6 +6,7 @@
 #include "core/basMain.h"
 #include "core/basReportUtil.h"
 #include "customers/clsChart.h"
+#include "customers/clsChartManager.h"
 #include "customers/clsCustomer.h"
 #include "customers/clsCustomerManager.h"
 #include "estimates/clsCsEstimate.h"
@@ -244,6 +245,11 @@ QWidget *frmCsEstimateList::BuildEstimateList(QWidget *page)
     }
     cmdCsv = MakeButton(frame, QStringLiteral("cmdCsv"), QStringLiteral("CSV出力(&C)"));
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { OpenEst(1); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { OpenEst(2); });
+    for (int i = 0; i < 4; ++i)
+        connect(cmdPrint[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdPrint_Click(i); });
+    connect(cmdCsv, &QPushButton::clicked, this, [this] { cmdCsv_Click(); });
 
     auto *count = new QHBoxLayout;
     count->addWidget(new QLabel(QStringLiteral("件数："), frame));
@@ -469,6 +475,31 @@ void frmCsEstimateList::SetEstRow(int row, const clsCsEstimate &est, const clsCu
     g->SetTextMatrix(row, EcStage, stage);
 }
 
+void frmCsEstimateList::RewriteEstRow(int row, const QString &estId)
+{
+    clsCsEstimate est;
+    if (!Shared<clsCsEstimateManager>().GetData(estId, est))
+        return; // nothing stored under the key: the row stays as it was
+    clsCustomer cust;
+    clsChart chart;
+    if (!est.CustId.isEmpty()) {
+        // Keys read as numbers: an estimate stored without a chart (カルテNo empty) finds none.
+        const int16_t subId = CInt(Val(est.CustSubId));
+        Shared<clsCustomerManager>().GetData(est.CustId, subId, cust);
+        Shared<clsChartManager>().GetData(est.CustId, subId, CInt(Val(est.ChartNo)), chart);
+    }
+    SetEstRow(row, est, cust, chart);
+}
+
+void frmCsEstimateList::RemoveEstRow(int row)
+{
+    FlexGrid *g = flxEstList;
+    g->RemoveItem(row);
+    for (int r = row; r < g->Rows(); ++r)
+        g->SetTextMatrix(r, 0, QString::number(r));
+    txtEstCnt->setText(CountText(g->Rows() - 1));
+}
+
 void frmCsEstimateList::flxCustList_AfterSort(int col, int order)
 {
     ShowGridSorted(flxCustList, col, order);
@@ -497,7 +528,16 @@ void frmCsEstimateList::OpenEst(int32_t mode)
         m_editMode = mode;
         m_cancel = false;
         accept();
+        return;
     }
+    RunWithWaitCursor([&] {
+        const EditorAnswer answer = RunEstimateEditor(mode, estId);
+        if (answer.Updated && mode == 1)
+            RewriteEstRow(row, answer.EstId);
+        else if (answer.Updated && mode == 2)
+            RemoveEstRow(row);
+    });
+    flxEstList->setFocus();
 }
 
 void frmCsEstimateList::cmdSelect_Click()
