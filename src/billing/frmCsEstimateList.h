@@ -16,6 +16,7 @@
 // estimate matching the conditions, in 見積ID order.
 #pragma once
 
+#include "estimates/clsCsEstimateManager.h"
 #include "ui/clsSortHistory.h"
 
 #include <QDialog>
@@ -97,10 +98,10 @@ public:
     QString ExclusionText() const { return m_exclusion; }
     // Writes one data row of flxEstList.
     void SetEstRow(int row, const clsCsEstimate &est, const clsCustomer &cust, const clsChart &chart);
-    // Writes the file EstListCsv: a header line and a line per estimate (with its customer, empty
-    // fields when it has none). A failure is reported (message 901) and answers false; an earlier
-    // file of that name then stays as it was.
-    bool WriteEstListCsv(const QString &path, const QList<clsCsEstimate> &ests, const QList<clsCustomer> &custs);
+    // Writes the file EstListCsv: a header line and a line per estimate of the joined list not
+    // read yet (with its customer, empty fields when it has none). A failure is
+    // reported (message 901) and answers false; an earlier file of that name then stays as it was.
+    bool WriteEstListCsv(const QString &path, clsCsEstimateManager::ListWithMst &rows);
 
     // ---- controls ----
     QLabel *lblTitle = nullptr;

@@ -71,32 +71,31 @@ void frmCsEstimateList::cmdCsv_Click()
 {
     try {
         SetWaitCursor(true);
-        QList<clsCsEstimate> ests;
-        QList<clsCustomer> custs;
-        QList<clsChart> charts;
-        Shared<clsCsEstimateManager>().GetListWithMst(ests, custs, charts, MakeWhereCust(),
-                                                      QStringLiteral("[顧客見積情報].[見積ID]"));
+        clsCsEstimateManager::ListWithMst rows =
+            Shared<clsCsEstimateManager>().OpenListWithMst(MakeWhereCust(), QStringLiteral("[顧客見積情報].[見積ID]"));
         SetWaitCursor(false);
-        ExportListFile(this, ests.size(), [&](const QString &path) { return WriteEstListCsv(path, ests, custs); });
+        ExportListFile(this, rows.Count(), [&](const QString &path) { return WriteEstListCsv(path, rows); });
     } catch (...) {
         ShowError();
     }
     SetWaitCursor(false);
 }
 
-bool frmCsEstimateList::WriteEstListCsv(const QString &path, const QList<clsCsEstimate> &ests,
-                                        const QList<clsCustomer> &custs)
+bool frmCsEstimateList::WriteEstListCsv(const QString &path, clsCsEstimateManager::ListWithMst &rows)
 {
     try {
-        ListFileWriter file(path, ests.size() + 1, this);
+        ListFileWriter file(path, rows.Count() + 1, this);
         file.WriteRecord({QStringLiteral("見積番号"), QStringLiteral("見積名称"), QStringLiteral("顧客番号"),
                           QStringLiteral("名前1"), QStringLiteral("名前2"), QStringLiteral("フリガナ1"),
                           QStringLiteral("フリガナ2"), QStringLiteral("郵便番号"), QStringLiteral("都道府県"),
                           QStringLiteral("市区郡"), QStringLiteral("住所1"), QStringLiteral("住所2"), QStringLiteral("電話"),
                           QStringLiteral("性別"), QStringLiteral("生年月日"), QStringLiteral("金額")});
-        for (qsizetype i = 0; i < ests.size(); ++i) {
-            const clsCsEstimate &e = ests[i];
-            const clsCustomer &c = custs[i];
+        // One set of records serves every row.
+        clsCsEstimate e;
+        clsCustomer c;
+        clsChart k;
+        while (rows.Next()) {
+            rows.Read(e, c, k);
             file.WriteRecord({e.EstNo, e.EstNm, c.CustNo, c.CustNm1, c.CustNm2, c.CustKn1, c.CustKn2, c.Zip, c.Pref, c.City,
                               c.Addr1, c.Addr2, c.Tel, c.Sex, c.Birth, e.EstSum});
         }
