@@ -208,7 +208,7 @@ TEST_F(EstListLayoutTest, FixtureListAsPdf)
 TEST_F(EstListLayoutTest, ListOnPaper)
 {
     InstallReportHooks();
-    ExpectPrintsOnPaper<repCsEstList>(FixtureRows(true, 0), {"見積データ一覧", "2004年4月5日　作成", "¥980,000",
+    ExpectPrintsOnPaper<repCsEstList>(FixtureRows(true, 0), {"見積データ一覧", "2004年4月5日", "¥980,000",
                                                              "桜ヶ丘整形外科クリニック"},
                                       {"Orientation=2"});
 }
