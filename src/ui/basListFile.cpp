@@ -17,22 +17,28 @@ constexpr qsizetype kBufferChars = 1 << 16;
 // Records between two updates of the progress window.
 constexpr qsizetype kProgressStep = 500;
 
+// Appends one record to the text, without the line end.
+void AppendCsvRecord(QString &text, const QString *fields, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QLatin1Char('"');
+        const QString &f = fields[i];
+        if (f.contains(QLatin1Char('"')))
+            text += QString(f).replace(QLatin1Char('"'), QLatin1String("\"\""));
+        else
+            text += f;
+        text += QLatin1Char('"');
+    }
+}
+
 } // namespace
 
 QString CsvRecord(const QStringList &fields)
 {
     QString line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += QLatin1Char(',');
-        line += QLatin1Char('"');
-        const QString &f = fields[i];
-        if (f.contains(QLatin1Char('"')))
-            line += QString(f).replace(QLatin1Char('"'), QLatin1String("\"\""));
-        else
-            line += f;
-        line += QLatin1Char('"');
-    }
+    AppendCsvRecord(line, fields.constData(), fields.size());
     return line;
 }
 
@@ -69,15 +75,26 @@ void ListFileWriter::Flush()
     m_buffer.clear();
 }
 
-void ListFileWriter::WriteRecord(const QStringList &fields)
+template <class Fields>
+void ListFileWriter::Append(const Fields &fields)
 {
-    m_buffer += CsvRecord(fields);
+    AppendCsvRecord(m_buffer, std::data(fields), qsizetype(std::size(fields)));
     m_buffer += QLatin1String("\r\n");
     ++m_count;
     if (m_buffer.size() >= kBufferChars)
         Flush();
     if (m_progress && m_count % kProgressStep == 0)
         m_progress->setValue(int(std::min<qsizetype>(m_count, m_progress->maximum())));
+}
+
+void ListFileWriter::WriteRecord(std::initializer_list<QString> fields)
+{
+    Append(fields);
+}
+
+void ListFileWriter::WriteRecord(const QStringList &fields)
+{
+    Append(fields);
 }
 
 void ListFileWriter::Finish()

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QProgressDialog;
@@ -36,6 +37,7 @@ public:
     ListFileWriter &operator=(const ListFileWriter &) = delete;
 
     // Writes one record; raises AppError when the write fails.
+    void WriteRecord(std::initializer_list<QString> fields);
     void WriteRecord(const QStringList &fields);
     // Puts the file in place; raises AppError when that fails (an earlier file then stays).
     void Finish();
@@ -43,6 +45,8 @@ public:
     qsizetype Count() const { return m_count; }
 
 private:
+    template <class Fields>
+    void Append(const Fields &fields);
     void Flush();
     [[noreturn]] void Fail() const;
 
