@@ -100,35 +100,42 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
     m_askNo = CLng(rs.Value(QStringLiteral("AskNo")));
     if (m_options.ByCopy)
         m_copy = CLng(rs.Value(kCopy));
-    Fields(kGrpKey).SetValue(CStr(m_askNo) + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
+    Fields(kGrpKey).SetValue(CStr(m_askNo)
+                             + (m_options.CopyInGroupKey ? Format(static_cast<double>(m_copy), QStringLiteral("00")) : QString())
+                             + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
     if (m_options.ByCopy)
         Fields(kCopy).SetValue(CStr(m_copy));
     for (const FieldRule &rule : m_options.Fields) {
         const QString column = rule.Column.isEmpty() ? rule.Field : rule.Column;
-        switch (rule.How) {
-        case Fill::Copy: {
-            const Field f = rs.Fields(column);
-            Fields(rule.Field).SetRaw(f.IsNull() ? FieldValue() : FieldValue::FromText(f.Value()));
-            break;
-        }
-        case Fill::Prefixed:
-            Fields(rule.Field).SetValue(rule.Prefix + rs.Value(column));
-            break;
-        case Fill::Own:
-            FillField(rule, rs);
-            break;
-        case Fill::Yen:
-            Fields(rule.Field).SetValue(Format(rs.Value(column), QStringLiteral("#,##0")) + QStringLiteral("円"));
-            break;
-        case Fill::NonZero: {
-            const QString amount = rs.Value(column);
-            Fields(rule.Field).SetValue(Val(amount) != 0 ? Format(amount, QStringLiteral("#,###")) : QString());
-            break;
-        }
+        if (rule.Optional && !rs.HasField(column)) {
+            Fields(rule.Field).SetValue(QString());
+        } else {
+            switch (rule.How) {
+            case Fill::Copy: {
+                const Field f = rs.Fields(column);
+                Fields(rule.Field).SetRaw(f.IsNull() ? FieldValue() : FieldValue::FromText(f.Value()));
+                break;
+            }
+            case Fill::Prefixed:
+                Fields(rule.Field).SetValue(rule.Prefix + rs.Value(column)
+                                            + (rule.Suffix.isEmpty() ? QString() : rs.Value(rule.Suffix)));
+                break;
+            case Fill::Own:
+                FillField(rule, rs);
+                break;
+            case Fill::Yen:
+                Fields(rule.Field).SetValue(Format(rs.Value(column), QStringLiteral("#,##0")) + QStringLiteral("円"));
+                break;
+            case Fill::NonZero: {
+                const QString amount = rs.Value(column);
+                Fields(rule.Field).SetValue(Val(amount) != 0 ? Format(amount, QStringLiteral("#,###")) : QString());
+                break;
+            }
+            }
         }
         const QString text = Fields(rule.Field).Value();
         for (const LabelShownWith &l : m_options.Labels)
-            if (l.Field == rule.Field)
+            if (l.Field == rule.Field && (text.isEmpty() || !l.HideOnly))
                 Controls(l.Label).Visible = !text.isEmpty();
         for (const ReportFontFit::Fit &fit : m_options.Fits)
             if (fit.Field == rule.Field)
