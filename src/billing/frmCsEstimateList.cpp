@@ -6,7 +6,6 @@
 #include "core/basMain.h"
 #include "core/basReportUtil.h"
 #include "customers/clsChart.h"
-#include "customers/clsChartManager.h"
 #include "customers/clsCustomer.h"
 #include "customers/clsCustomerManager.h"
 #include "estimates/clsCsEstimate.h"
@@ -482,12 +481,7 @@ void frmCsEstimateList::RewriteEstRow(int row, const QString &estId)
         return; // nothing stored under the key: the row stays as it was
     clsCustomer cust;
     clsChart chart;
-    if (!est.CustId.isEmpty()) {
-        // Keys read as numbers: an estimate stored without a chart (カルテNo empty) finds none.
-        const int16_t subId = CInt(Val(est.CustSubId));
-        Shared<clsCustomerManager>().GetData(est.CustId, subId, cust);
-        Shared<clsChartManager>().GetData(est.CustId, subId, CInt(Val(est.ChartNo)), chart);
-    }
+    clsCsEstimateManager::GetCustomerAndChart(est, cust, chart);
     SetEstRow(row, est, cust, chart);
 }
 

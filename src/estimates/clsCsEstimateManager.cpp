@@ -4,6 +4,9 @@
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/clsAutoIdsManager.h"
+#include "customers/clsChartManager.h"
+#include "customers/clsCustomerManager.h"
+#include "platform/runtime/Runtime.h"
 
 #include <array>
 #include <vector>
@@ -257,6 +260,17 @@ void clsCsEstimateManager::ListWithMst::Read(clsCsEstimate &e, clsCustomer &c, c
     c.Birth = v(LcBirth);
 
     ch.OrderNm = v(LcOrderNm);
+}
+
+void clsCsEstimateManager::GetCustomerAndChart(const clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart)
+{
+    Cust = clsCustomer();
+    Chart = clsChart();
+    if (CsEst.CustId.isEmpty())
+        return;
+    const int16_t subId = CInt(Val(CsEst.CustSubId));
+    Shared<clsCustomerManager>().GetData(CsEst.CustId, subId, Cust);
+    Shared<clsChartManager>().GetData(CsEst.CustId, subId, CInt(Val(CsEst.ChartNo)), Chart);
 }
 
 clsCsEstimateManager::ListWithMst clsCsEstimateManager::OpenListWithMst(const QString &WhereString,

@@ -31,6 +31,11 @@ public:
     // false (and an empty record) when none.
     bool GetData(const QString &EstId, clsCsEstimate &CsEst);
 
+    // The customer and the chart the header names, through their stores; empty records when it
+    // names none or they are gone. The keys are read as numbers, so an estimate stored without a
+    // chart (カルテNo empty) finds none.
+    static void GetCustomerAndChart(const clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart);
+
     // Inserts the header when its EstId is blank, with a new 見積ID and a 見積番号 of the
     // working year and the next number (both put into the record); updates the stored row
     // otherwise, keeping its 見積番号 as the record holds it and its 登録日. The receivables

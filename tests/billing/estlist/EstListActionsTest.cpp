@@ -60,15 +60,19 @@ protected:
         return f;
     }
     static int RowOf(frmCsEstimateList &f, const QString &estNo) { return int(ListedEstNos(f).indexOf(estNo)) + 1; }
-    // The preview the next print button opens: its pages.
-    void ExpectPreview(PageModel &pages)
+    // The pages of the preview a print button opens.
+    PageModel Previewed(frmCsEstimateList &f, int button)
     {
+        PageModel pages;
         Msgs().ExpectModal("ReportPreview", [&pages](QDialog *d) {
             auto *preview = static_cast<ReportPreview *>(d);
             EXPECT_EQ(preview->windowTitle(), "見積データ一覧");
             pages = preview->TheReport().Pages();
             return int(QDialog::Accepted);
         });
+        f.cmdPrint[size_t(button)]->click();
+        Msgs().Verify();
+        return pages;
     }
     // A control's texts over every page.
     static QStringList Texts(const PageModel &m, const QString &control)
@@ -100,12 +104,9 @@ TEST_F(EstListActionsTest, EditRewritesTheRowInPlace)
     ClickHeader(g, L::EcEstSum);
     const int row = RowOf(*f, "12"); // 980,000: the last row
     ASSERT_EQ(row, 19);
-    const QStringList before = [&] {
-        QStringList r;
-        for (int c = 0; c < L::EcCount; ++c)
-            r << g->TextMatrix(row, c);
-        return r;
-    }();
+    QStringList before;
+    for (int c = 0; c < L::EcCount; ++c)
+        before << g->TextMatrix(row, c);
 
     // Closed without saving, though the stored estimate changed meanwhile.
     Conn()->Execute("UPDATE [顧客見積情報] SET [見積総合計] = 1000, [見積名称] = '大腿義足（吸着式） 再製作', "
@@ -183,7 +184,7 @@ TEST_F(EstListActionsTest, DeleteRemovesTheRow)
 }
 
 // The real editor, through the screen protocol: it gets the mode and the 見積ID, is loaded and shown
-// modally; closed without deleting, the list stays as it was.
+// modally; closed without deleting, the list stays as it was; once it deleted, the row goes.
 TEST_F(EstListActionsTest, TheEstimateEditorOpensThroughTheScreenProtocol)
 {
     auto f = Open(1);
@@ -200,6 +201,22 @@ TEST_F(EstListActionsTest, TheEstimateEditorOpensThroughTheScreenProtocol)
     Msgs().Verify();
     EXPECT_EQ(f->flxEstList->Rows(), 20);
     EXPECT_EQ(f->txtEstCnt->text(), "19件");
+
+    // Deleted in the editor: the row goes.
+    Msgs().ExpectModal("frmCsEstimate", [this](QDialog *d) {
+        auto *e = static_cast<frmCsEstimate *>(d);
+        Msgs().ExpectMsg(202, QString(), vbYes);
+        Msgs().ExpectMsg(902, "削除しました。");
+        e->cmdDel->click();
+        EXPECT_TRUE(e->Updated());
+        return int(QDialog::Accepted);
+    });
+    f->cmdDelete->click();
+    Msgs().Verify();
+    EXPECT_EQ(f->flxEstList->Rows(), 19);
+    EXPECT_EQ(f->txtEstCnt->text(), "18件");
+    EXPECT_EQ(RowOf(*f, "5"), 0);
+    EXPECT_EQ(EstNos("[顧客見積情報].[見積ID] = '0000000005'"), QStringList());
 }
 
 // 印刷 and 無し印刷 ask 203 and print at once; プレビュー and 無しプレビュー preview without asking;
@@ -207,10 +224,7 @@ TEST_F(EstListActionsTest, TheEstimateEditorOpensThroughTheScreenProtocol)
 TEST_F(EstListActionsTest, FourPrintButtons)
 {
     auto f = OnList();
-    PageModel preview;
-    ExpectPreview(preview);
-    f->cmdPrint[0]->click();
-    Msgs().Verify();
+    const PageModel preview = Previewed(*f, 0);
     EXPECT_EQ(Texts(preview, "txtEstName").size(), 19);
     EXPECT_TRUE(Texts(preview, "Field3").contains("¥980,000"));
 
@@ -227,10 +241,7 @@ TEST_F(EstListActionsTest, FourPrintButtons)
     EXPECT_EQ(Texts(printed[1], "txtEstName"), Texts(preview, "txtEstName"));
     EXPECT_EQ(Texts(printed[1], "Field3"), QStringList(19, QString()));
 
-    PageModel without;
-    ExpectPreview(without);
-    f->cmdPrint[3]->click();
-    Msgs().Verify();
+    const PageModel without = Previewed(*f, 3);
     EXPECT_EQ(Texts(without, "Field3"), QStringList(19, QString()));
     EXPECT_EQ(Texts(without, "txtAddr"), Texts(preview, "txtAddr"));
 
@@ -264,15 +275,9 @@ TEST_F(EstListActionsTest, PrintFollowsTheSortsAndTheExclusion)
 {
     auto f = OnList();
     ClickHeader(f->flxEstList, L::EcOrder);
-    PageModel byOrder;
-    ExpectPreview(byOrder);
-    f->cmdPrint[0]->click();
-    Msgs().Verify();
+    const PageModel byOrder = Previewed(*f, 0);
     const QStringList orders = Texts(byOrder, "txtOrder");
-    EXPECT_EQ(orders, [&] {
-        QStringList sorted = Col(f->flxEstList, L::EcOrder);
-        return sorted;
-    }());
+    EXPECT_EQ(orders, Col(f->flxEstList, L::EcOrder)); // the grid's order
     const std::vector<BorderStyle> rules = TopRules(byOrder);
     ASSERT_EQ(rules.size(), 19u);
     for (int i = 0; i < 19; ++i)
@@ -280,10 +285,7 @@ TEST_F(EstListActionsTest, PrintFollowsTheSortsAndTheExclusion)
             << i << " " << orders[i].toStdString();
 
     ClickHeader(f->flxEstList, L::EcEstSum);
-    PageModel bySum;
-    ExpectPreview(bySum);
-    f->cmdPrint[3]->click();
-    Msgs().Verify();
+    const PageModel bySum = Previewed(*f, 3);
     for (BorderStyle b : TopRules(bySum))
         EXPECT_EQ(b, BorderStyle::Dashed);
 
@@ -291,10 +293,7 @@ TEST_F(EstListActionsTest, PrintFollowsTheSortsAndTheExclusion)
     clsProfile().SaveValue("EstExclusion", "InsName", "労災");
     auto g = OnList();
     EXPECT_EQ(g->txtEstCnt->text(), "19件");
-    PageModel excluded;
-    ExpectPreview(excluded);
-    g->cmdPrint[0]->click();
-    Msgs().Verify();
+    const PageModel excluded = Previewed(*g, 0);
     EXPECT_EQ(Texts(excluded, "txtEstName").size(), 17);
     EXPECT_FALSE(Texts(excluded, "txtEstName").contains("足底装具"));
 
@@ -302,10 +301,7 @@ TEST_F(EstListActionsTest, PrintFollowsTheSortsAndTheExclusion)
     g->tabEstList->SetTab(L::TabConditions);
     g->tabEstList->SetTab(L::TabEstimates);
     ASSERT_EQ(g->txtEstCnt->text(), "1件");
-    PageModel none;
-    ExpectPreview(none);
-    g->cmdPrint[0]->click();
-    Msgs().Verify();
+    const PageModel none = Previewed(*g, 0);
     ASSERT_EQ(none.PageCount(), 1);
     EXPECT_TRUE(Texts(none, "txtOrder").isEmpty());
     EXPECT_EQ(Texts(none, "lblTitle"), QStringList{"見積データ一覧"});
