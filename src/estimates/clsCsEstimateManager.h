@@ -14,7 +14,6 @@
 #include <QString>
 #include <vector>
 
-class Connection;
 
 class clsCsEstimateManager {
 public:
