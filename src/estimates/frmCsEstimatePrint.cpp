@@ -518,17 +518,8 @@ void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bo
     // or its print.
     const auto print = [&](const QString &layout, CsRowBuilder rows, int32_t kind, int32_t copies,
                            const QList<int32_t> &claims, int32_t prtType = 0, bool simple = false) {
-        CsPrintJob job;
-        job.Layout = layout;
-        job.Rows = rows;
-        job.Kind = kind;
-        job.Copies = copies;
-        job.AskNo = claims;
-        job.PrtType = prtType;
-        job.Simple = simple;
-        job.Preview = Preview;
         SetWaitCursor(true);
-        RunCsPrintRoutine(job, rec);
+        RunCsPrintRoutine(CsPrintJob{layout, rows, kind, copies, claims, prtType, simple, Preview}, rec);
         QApplication::processEvents();
     };
     const auto paper = [](int32_t settingNo, const char *b5, const char *a4) {
