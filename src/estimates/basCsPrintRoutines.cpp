@@ -24,8 +24,6 @@ void RegisterCsPrintRoutine(const QString &LayoutName, CsPrintRoutine Routine)
 
 void ClearCsPrintRoutines() { Routines().clear(); }
 
-bool HasCsPrintRoutine(const QString &LayoutName) { return Routines().contains(LayoutName); }
-
 void RunCsPrintRoutine(const CsPrintJob &Job, const CsPrintRecords &Records)
 {
     const auto it = Routines().constFind(Job.Layout);

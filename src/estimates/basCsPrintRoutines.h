@@ -65,8 +65,6 @@ using CsPrintRoutine = std::function<void(const CsPrintJob &Job, const CsPrintRe
 void RegisterCsPrintRoutine(const QString &LayoutName, CsPrintRoutine Routine);
 // Empties the table.
 void ClearCsPrintRoutines();
-// Whether a routine is registered for the layout.
-bool HasCsPrintRoutine(const QString &LayoutName);
 // Runs the routine of Job.Layout. A layout without a routine raises error 0x80040201 whose
 // description names it; a routine's own errors pass through.
 void RunCsPrintRoutine(const CsPrintJob &Job, const CsPrintRecords &Records);

@@ -299,9 +299,8 @@ void frmCsEstimate::ClearEstimatePart(int ClearKind)
         idtPayDate[i]->SetValue(QString());
     }
     lblAskPrice->setText(QStringLiteral("0"));
-    ClaimSumChanged(lblAskPrice);
     lblPayPrice->setText(QStringLiteral("0"));
-    ClaimSumChanged(lblPayPrice);
+    // The print lines again from the billing rows (the sums and their differences with them).
     RefreshPrintTab();
 }
 

@@ -24,7 +24,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImValueBox.h"
-#include "platform/widgets/TabStrip.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basFocusEvents.h"
 #include "ui/basFormUtil.h"
