@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +21,8 @@ const QString kSource = QStringLiteral("ReportRenderer");
 
 // Width of a weight-1 rule in twips (about 0.18 mm).
 constexpr double kThin = 10.0;
+// The gap between a bordered box's sides and its text, in twips (two points, about 0.7 mm).
+constexpr int kBorderGap = 40;
 
 int MmToTwips(double mm)
 {
@@ -93,7 +96,7 @@ void PaintText(QPainter &p, const PageItem &it)
             a |= it.valign == VAlign::Top ? Qt::AlignTop : it.valign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
             QTextOption opt(a);
             opt.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-            QRectF box(it.rect);
+            QRectF box(ReportRenderer::TextBox(it));
             if (it.condense < 1.0) {
                 // Squeezed across: the text is laid out in a box widened by the inverse of the
                 // scale, which the scale brings back to the control's own width.
@@ -127,6 +130,15 @@ namespace ReportRenderer {
 double TextWidth(const PageItem &item)
 {
     return QFontMetricsF(FontFor(item)).horizontalAdvance(item.text);
+}
+
+QRect TextBox(const PageItem &item)
+{
+    const bool bordered = std::any_of(item.border.begin(), item.border.end(),
+                                      [](BorderStyle b) { return b != BorderStyle::None; });
+    if (!bordered || item.rect.width() <= 2 * kBorderGap)
+        return item.rect;
+    return item.rect.adjusted(kBorderGap, 0, -kBorderGap, 0);
 }
 
 QSize PaperTwips(int code)
