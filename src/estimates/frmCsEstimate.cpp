@@ -75,6 +75,7 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     ConnectLoadHandlers();
     ConnectItemHandlers();
     ConnectCustomerHandlers();
+    ConnectSaveHandlers();
 }
 
 frmCsEstimate::~frmCsEstimate() = default;

@@ -19,7 +19,7 @@
 //   frmCsEstimateLayout.cpp    the controls of the header and the six tabs
 //   frmCsEstimateLoad.cpp      a stored estimate on the screen, the lines of the item on view,
 //                              the totals
-//   frmCsEstimateSave.cpp      saving and deleting
+//   frmCsEstimateSave.cpp      saving and deleting, the estimate's records from the screen
 //   frmCsEstimateItems.cpp     the item grid, its lists, the estimate name, the item picture
 //   frmCsEstimateLines.cpp     the element and parts grids, the row buttons
 //   frmCsEstimateCustomer.cpp  customer and chart, billing parties, stage and dates
@@ -62,6 +62,7 @@ class clsDoctor;
 class clsIME;
 class clsIns;
 class clsOrder;
+class clsProducer;
 
 class frmCsEstimate : public QueryUnloadDialog {
     Q_OBJECT
@@ -363,9 +364,6 @@ private:
     // The claim row of index 0 to 3 on the print tab: its inputs enabled or not, and shown or
     // hidden with its caption.
     void SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag);
-    // The billing rows of flxIns (rows with a 法別No), top to bottom: 法別No, and 請求先No,
-    // 請求先コード and 請求先.
-    void GetBillingRows(QList<clsIns> &Inss, QList<clsClaim> &Claims) const;
     // 内金額 enabled (window colour) while there is a billing row, else disabled (button face);
     // its value stays.
     void SetPartialPaymentState();
@@ -395,18 +393,54 @@ private:
     // Every line of the estimate: the held lines followed by those of the item on view.
     void GetMakeElmtLines(QList<clsCsMakeElmt> &Lines) const;
     void GetCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const;
-    // Drops the held lines of rows that are no items, then the totals.
-    void PurgeItemLines();
+    // Drops the held lines of rows that are no items, then the totals (false when they could not
+    // be computed).
+    bool PurgeItemLines();
     // Computes the four amounts from every line, the discounts and the tax rate and shows them;
     // false after an overflow (123 "見積金額") or another failure (901), all amounts then 0.
     bool RecalcTotals();
     // Shows the four amounts, formatted "#,##0", on every group of total labels.
     void SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, double TaxAmt, double TotalAmt);
 
-    // ======== Saving and deleting (frmCsEstimateSave.cpp) ========
-    // Stores the estimate shown in one transaction; true when committed, EstNo then holding
-    // the stored 見積番号.
+    // ======== Saving and deleting; the estimate's records (frmCsEstimateSave.cpp) ========
+    void ConnectSaveHandlers();
+    // Stores the estimate shown in one transaction: first the customer, address, billing
+    // parties, ordering institution, doctor, chart and staff are registered (asking where a
+    // typed value differs from the stored one), then the header, items, lines and claims are
+    // written. True when committed, EstNo then holding the stored 見積番号. A refusal or a
+    // failure rolls everything back before any message and leaves the screen as it was.
     bool SaveEstimate(QString &EstNo);
+    // 反映: saves, then shows the estimate as stored (a new one in edit mode).
+    void cmdExec_Click();
+    // 削除: deletes the estimate's claims, lines, items and header, then closes the screen.
+    void cmdDel_Click();
+
+    // The screen as the records of the estimate (for saving, printing and registering as a
+    // template). They only read the screen; errors go to the caller.
+    // The header with the stage and the completion dates it derives, and the production staff
+    // typed. The customer and chart keys are those shown.
+    void GetCsEstimateInput(clsCsEstimate &CsEst, clsProducer &Producer) const;
+    // The billing rows of flxIns (rows with a 法別No), top to bottom: 法別No, and 請求先No,
+    // 請求先コード and 請求先. The k-th row's claim stands in slot k - 1 of the print tab.
+    void GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const;
+    // The item rows in use (種目 and 採型区分 given), numbered 1 to n in row order. The lines
+    // given (as GetCsMkElmInput / GetCsCpElmInput collected them) follow their items to the new
+    // numbers, item by item; lines of rows not in use are left out. The screen's own lines keep
+    // their row numbers.
+    void GetCsItemInput(QList<clsCsItem> &CsItems, QList<clsCsMakeElmt> &CsMkElms,
+                        QList<clsCsCmpltElmt> &CsCpElms) const;
+    // Every production-element (part) line, the item on view's taken from its grid.
+    void GetCsMkElmInput(QList<clsCsMakeElmt> &CsMkElms) const;
+    void GetCsCpElmInput(QList<clsCsCmpltElmt> &CsCpElms) const;
+    // The amounts and dates of the print tab's claim slots into the claims (one per billing row,
+    // in order); 内金額 becomes claim 1's 領収金額.
+    void SetCsEstAskInput(QList<clsCsEstAsk> &CsEstAsks) const;
+    // The stage the dates give (9 to 2), 1 when every billing row has its 入金日.
+    int32_t GetProcKbnNo() const;
+    // The latest 請求書発行日 (入金日) of the billing rows' claims as "yyyy/mm/dd"; "" when
+    // there is no billing row or one of them has none.
+    QString GetLastAskPrtDate() const;
+    QString GetLastPayDate() const;
 
     // ======== Item grid, estimate name, item picture (frmCsEstimateItems.cpp) ========
     // The item grid composes items through the price-table cascade (templates/basItemGrid, which

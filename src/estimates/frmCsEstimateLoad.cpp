@@ -348,30 +348,11 @@ void frmCsEstimate::SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFla
     lblClaim[RowIndex]->setVisible(ShowFlag);
 }
 
-void frmCsEstimate::GetBillingRows(QList<clsIns> &Inss, QList<clsClaim> &Claims) const
-{
-    Inss.clear();
-    Claims.clear();
-    for (int r = 1; r <= InsRows; ++r) {
-        const QString insNo = RTrim(flxIns->TextMatrix(r, BcInsNo));
-        if (insNo.isEmpty())
-            continue;
-        clsIns ins;
-        ins.InsNo = insNo;
-        clsClaim claim;
-        claim.ClaimNo = flxIns->TextMatrix(r, BcClaimNo);
-        claim.ClaimCd = flxIns->TextMatrix(r, BcClaimCd);
-        claim.ClaimNm = flxIns->TextMatrix(r, BcClaimNm);
-        Inss << ins;
-        Claims << claim;
-    }
-}
-
 void frmCsEstimate::SetPartialPaymentState()
 {
     QList<clsIns> inss;
     QList<clsClaim> claims;
-    GetBillingRows(inss, claims);
+    GetInsClaimInput(inss, claims);
     const bool any = !inss.isEmpty();
     numPartialPayment->setEnabled(any);
     QPalette pal = numPartialPayment->palette();
@@ -517,7 +498,7 @@ void frmCsEstimate::GetCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const
     StoreCmpltElmtLines(Lines);
 }
 
-void frmCsEstimate::PurgeItemLines()
+bool frmCsEstimate::PurgeItemLines()
 {
     QStringList items;
     for (int r = 1; r < flxItem->Rows(); ++r)
@@ -525,7 +506,7 @@ void frmCsEstimate::PurgeItemLines()
             items << QString::number(r);
     CsMkElms.removeIf([&](const clsCsMakeElmt &l) { return !items.contains(l.EstItemNo); });
     CsCpElms.removeIf([&](const clsCsCmpltElmt &l) { return !items.contains(l.EstItemNo); });
-    RecalcTotals();
+    return RecalcTotals();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -49,4 +49,11 @@ void AddA4Fits(CsDocumentFrame::Options &options, bool fitClaim)
     options.Labels.push_back({QStringLiteral("lblCharge"), QStringLiteral("ChargeNm")});
 }
 
+void AddB5Fits(CsDocumentFrame::Options &options)
+{
+    options.Fits.push_back(PartsFormFit(13, 6));
+    options.Fits.push_back(MakerFit());
+    options.Labels.push_back({QStringLiteral("lblCharge"), QStringLiteral("ChargeNm"), true});
+}
+
 } // namespace CsEstimateTables

@@ -1,6 +1,6 @@
-// What the estimate and breakdown layouts (見積書, 内訳書/明細書, A4 and B5) share of their tables:
-// the line fields a blank row empties and the font fits of the addressee, the part form, the
-// maker name and the person in charge.
+// What the estimate and breakdown layouts (見積書, 内訳書/明細書, A4 and B5) share of their tables,
+// and with them the claims and receipts of the same paper: the line fields a blank row empties
+// and the font fits of the addressee, the part form, the maker name and the person in charge.
 #pragma once
 
 #include "reports/CsDocumentFrame.h"
@@ -30,5 +30,9 @@ ReportFontFit::Fit ChargeFit();
 // The A4 documents' fits (the addressee's only when fitClaim) and their person in charge: the
 // caption lblCharge with a name, hidden without one.
 void AddA4Fits(CsDocumentFrame::Options &options, bool fitClaim);
+// The B5 documents' line fits (part form 6 pt above 13 half bytes, maker name) and their person
+// in charge: the name at its design size whatever its length, the caption lblCharge hidden for
+// the rest of the print by a row without one.
+void AddB5Fits(CsDocumentFrame::Options &options);
 
 } // namespace CsEstimateTables

@@ -34,9 +34,7 @@ CsDocumentFrame::Options repCsEstimateB5::B5Options(const QString &layoutName, c
     o.BlankFields = LineFields();
 
     o.Fits.push_back(ClaimFit(14, 15, 10.5));
-    o.Fits.push_back(PartsFormFit(13, 6));
-    o.Fits.push_back(MakerFit());
-    o.Labels.push_back({QStringLiteral("lblCharge"), QStringLiteral("ChargeNm"), true});
+    AddB5Fits(o);
     return o;
 }
 

@@ -11,7 +11,6 @@
 #include "support/TempProgramFolder.h"
 #include "support/app/RealPrint.h"
 
-#include <QFile>
 #include <functional>
 #include <memory>
 
@@ -53,16 +52,7 @@ const struct {
 // Tops of the sections on every page with the default 10 mm top margin, 20 rows a page.
 constexpr int kTop = 567;
 
-class BreakdownAndB5DocumentsTest : public DocumentTest {
-protected:
-    // The settings file as installed: the B5 layouts' sections name JIS B5.
-    void UseShippedSettings()
-    {
-        QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        WriteIni(shipped.readAll());
-    }
-};
+class BreakdownAndB5DocumentsTest : public DocumentTest {};
 
 TEST_F(BreakdownAndB5DocumentsTest, SheetTypeSetsTitleNumberPreviewCaptionAndDocumentName)
 {

@@ -14,6 +14,7 @@
 #include "reports/clsReportManager.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMap>
 #include <cmath>
 #include <memory>
@@ -246,6 +247,13 @@ protected:
         Report::SetPreviewHook(nullptr);
         Report::SetErrorHandler(nullptr);
         EstimateFixture::TearDown();
+    }
+    // The settings file as installed: the B5 layouts' sections name JIS B5.
+    void UseShippedSettings()
+    {
+        QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        WriteIni(shipped.readAll());
     }
     // A system setting's value; a null text removes the row.
     void SetSetting(int no, const QString &value)
