@@ -1,17 +1,11 @@
 // The workers' accident breakdown pair of a long prosthesis estimate: 120 lines (100 production
-// elements spread over the sections, 20 parts), so about 120 rows a sheet on 7 pages of 20 rows.
+// elements spread over the sections, 20 parts), so 120 rows a sheet on 6 pages of 20 rows.
 // Timed: the rows of both sheets from the report data builder (GetCsEstWorkData, once per sheet)
 // and both sheets laid out (the page model: fetches, blank rows, the materials fit, the rules
 // above rows), for the exoskeletal pair and the endoskeletal pair; target under 100 ms a pair.
 // Each figure is the median of 7 runs after a warm-up.
 #include "BenchProgram.h"
 
-#include "customers/clsCustomer.h"
-#include "estimates/clsCsCmpltElmt.h"
-#include "estimates/clsCsEstAsk.h"
-#include "estimates/clsCsEstimate.h"
-#include "estimates/clsCsItem.h"
-#include "estimates/clsCsMakeElmt.h"
 #include "reports/clsReportManager.h"
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
 
@@ -28,14 +22,7 @@ constexpr int kElementLines = 100;
 constexpr int kPartLines = 20;
 constexpr int kRuns = 7;
 
-struct Estimate {
-    clsCsEstimate est;
-    clsCustomer cust;
-    QList<clsCsItem> items;
-    QList<clsCsMakeElmt> elements;
-    QList<clsCsCmpltElmt> parts;
-    QList<clsCsEstAsk> asks;
-};
+using Estimate = BenchEstimateRecords;
 
 Estimate MakeEstimate(const QString &kind)
 {
@@ -96,12 +83,6 @@ Estimate MakeEstimate(const QString &kind)
     a.AskPrice = e.est.EstSum;
     e.asks << a;
     return e;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Rows and both sheets of a pair laid out; the seconds taken, or -1 when a sheet failed.
