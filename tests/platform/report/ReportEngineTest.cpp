@@ -24,6 +24,18 @@ QString Header(const QString &cols = QStringLiteral("| # | Name | Kind | DataFie
     return cols + QLatin1Char('\n') + sep + QLatin1Char('\n');
 }
 
+// A report of a layout text whose fetch supplies one row.
+class OneRow : public Report {
+public:
+    explicit OneRow(const QString &layout) : Report(ReportLayout::Parse(layout, QStringLiteral("one.layout"))) {}
+
+protected:
+    void FetchData(bool &eof) override { eof = m_done++ > 0; }
+
+private:
+    int m_done = 0;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -184,14 +196,7 @@ TEST(ReportFonts, BackslashPrintsAsYenInTheJapaneseFaces)
                          + QStringLiteral("| `lblYen` | label | \"\\\" | 0 | 0 | 300 | 300 | |\n"
                                           "| `lblMincho` | label | \"a\\b\" | 0 | 0 | 300 | 300 | face=\"@ＭＳ 明朝\" |\n"
                                           "| `lblArial` | label | \"\\\" | 0 | 0 | 300 | 300 | face=Arial |\n");
-    class Y : public Report {
-    public:
-        explicit Y(const QString &layout) : Report(ReportLayout::Parse(layout, QStringLiteral("y.layout"))) {}
-        void FetchData(bool &eof) override { eof = m_done++ > 0; }
-
-    private:
-        int m_done = 0;
-    } r(text);
+    OneRow r(text);
     ASSERT_TRUE(r.Run());
     const Page &p = r.Pages().pages.at(0);
     EXPECT_EQ(r.Controls(QStringLiteral("lblYen")).Caption, QStringLiteral("\\")); // stored as written
@@ -423,14 +428,7 @@ TEST(ReportRun, BorderedBoxesKeepTheirTextOffTheRules)
                          + Header(QStringLiteral("| Name | Kind | DataField or caption | Left | Top | Width | Height | Props |"))
                          + QStringLiteral("| `lblRuled` | label | \"あいうえおかきくけこ\" | 0 | 0 | 1000 | 300 | condense border=l:solid |\n"
                                           "| `lblPlain` | label | \"あいうえおかきくけこ\" | 0 | 0 | 1000 | 300 | condense |\n");
-    class B : public Report {
-    public:
-        explicit B(const QString &layout) : Report(ReportLayout::Parse(layout, QStringLiteral("b.layout"))) {}
-        void FetchData(bool &eof) override { eof = m_done++ > 0; }
-
-    private:
-        int m_done = 0;
-    } r(text);
+    OneRow r(text);
     ASSERT_TRUE(r.Run());
     const Page &p = r.Pages().pages.at(0);
     const PageItem *inRuled = One(p, QStringLiteral("lblRuled")), *inPlain = One(p, QStringLiteral("lblPlain"));

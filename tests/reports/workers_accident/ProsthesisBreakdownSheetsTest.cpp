@@ -499,17 +499,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, RowsThatDoNotFitThePaperAndTrappedErrorsPr
 TEST_F(ProsthesisBreakdownSheetsTest, EachSheetFollowsThePageSetUpOfItsOwnSection)
 {
     SetSetting(13, "20");
-    for (const Sheet &changed : kSheets) {
-        SCOPED_TRACE(changed.name);
-        WriteIni(IniText() + "\n[" + changed.name + "]\nPageLeftMargin=20mm\nPageTopMargin=30mm\n");
-        for (const Sheet &sheet : kSheets) {
-            const auto r = Laid(sheet, SheetRows(NoLines()));
-            const bool own = &sheet == &changed;
-            EXPECT_EQ(First(r->Pages().pages.at(0), "Label6")->rect.topLeft(),
-                      QPoint(own ? Tw(20) : kLeft, (own ? Tw(30) : kTop) + Tw(58.2)))
-                << sheet.name;
-        }
-    }
+    ExpectOwnPageSetUp(kSheets, [] { return SheetRows(NoLines()); }, "Label6", 0.0, 58.2, kLeft, kTop);
 }
 
 TEST_F(ProsthesisBreakdownSheetsTest, PreviewCaptionAndPrintTool)
