@@ -14,13 +14,14 @@
 // - GroupHeader1 prints the company block of 企業情報 row 1 (lblTradeNm, lblTradeNo, lblOffice,
 //   lblUserNm, lblOfficeAddr1, lblOfficeAddr2, lblOfficeTel, lblOfficeFax, captions as stored;
 //   a layout without one of these labels simply has no such line), unless the layout turns
-//   the frame's group-header event off;
+//   the frame's company block off;
 // - the preview opens maximised, its print tool prints without a dialog and closes it, the page
 //   set-up is the settings-file section of the layout's name (ReportLayoutBase).
 //
 // Before the first row the frame checks that the group header, RowsPerPage() detail rows and
 // the group footer fit the printable height of the page set-up; when they do not, message 901
-// says how many rows the layout takes and nothing prints. Rows per page 0 (setting 13 missing,
+// says how many rows the layout takes (or, when not even one row fits, that the margins leave
+// too little of the paper) and nothing prints. Rows per page 0 (setting 13 missing,
 // empty, not a number or below 1) fails every fetch with "0 で除算しました。". Every error of data
 // initialisation or a fetch is reported as message 901 and ends the report at that fetch;
 // nothing of that run reaches the printer (the preview shows the pages made so far, its print
@@ -39,8 +40,11 @@
 // claim does, and lblTitle reads by copy. Their transfer block (further company labels, a fit
 // on a label's caption, the account type of system setting 42) is a table of Options too.
 //
+// A form printed once for a whole run (the workers' accident estimate) has no group key: GrpKey
+// stays unset, and the run is one group on one page however many rows it counts.
+//
 // Later layouts add what they need as further Options members, each off by default so that the
-// layouts built before are unchanged (another GrpKey form).
+// layouts built before are unchanged.
 // They are never a copy of this frame.
 #pragma once
 
@@ -62,8 +66,7 @@ public:
         Own,      // the layout computes it (FillField)
         Yen,      // the amount as text, "#,##0" followed by "円" (0 gives "0円")
         NonZero,  // the amount as text, "#,###", empty for 0 or no value
-        None,     // registered only: a record row leaves it as it stands (the layout has no
-                  // control for it, or a blank row empties it)
+        None,     // registered only: no record row gives it a value
     };
     // One report field and how it is filled; Column empty: the column of the field's name.
     // Optional: a record set without the column fills the empty text (otherwise a missing
@@ -134,9 +137,11 @@ public:
         // Set: the label of the transfer account's type, from system setting 42 read when the
         // layout is made: 1 "当座", 2 "普通", any other value (or none) nothing.
         QString AccountTypeLabel;
-        // False: nothing of the frame runs before GroupHeader1 prints (no title, no company
-        // block, though the company record is read); the layout's header shows fields only.
-        bool GroupHeaderEvent = true;
+        // GrpKey is registered but never set: for a layout whose GroupHeader1 has no key, so
+        // that the whole run is one group (header once at the start, footer once at the end).
+        bool NoGroupKey = false;
+        // Off: the group header fills no company block of the frame's; the layout fills its own.
+        bool CompanyBlock = true;
         // Set (Field not empty): the rule above each detail row.
         RowRule Rule;
     };
@@ -161,6 +166,9 @@ protected:
     void SectionBeforePrint(ReportSection &section) override;
     // Fills a field of Fill::Own from the current row; the frame's own raises.
     virtual void FillField(const FieldRule &rule, const Recordset &rs);
+    // After the fields of a record row (never a blank row), still on that row: what the layout
+    // writes into its controls from them. The frame's own does nothing.
+    virtual void RecordFilled(const Recordset &rs) { (void)rs; }
 
 private:
     // The row begins another claim, or (ByCopy) another copy, than the last record supplied.

@@ -53,7 +53,7 @@ CsDocumentFrame::Options repCsEstWorkProsthesis::SheetOptions(const QString &lay
     o.Rule.Unruled = {QStringLiteral("　　び義足懸垂用部品")};
     for (const char16_t *box : kDetailBoxes)
         o.Rule.Boxes.push_back(QString::fromUtf16(box));
-    o.GroupHeaderEvent = false;
+    o.CompanyBlock = false;
     return o;
 }
 
