@@ -294,7 +294,6 @@ void ReportRun::Paint(const ReportSection &s, int top)
             it.rect = QRect(ox + c.Left, top + c.Top, c.Width, c.Height);
             it.text = c.Kind == ControlKind::Label ? c.Caption : FieldText(s, c);
             it.face = c.FontName.isEmpty() ? defFace : c.FontName;
-            it.text = ReportFonts::PrintedText(it.face, it.text);
             it.family = ReportFonts::Family(it.face);
             it.vertical = ReportFonts::IsVertical(it.face);
             it.size = c.FontSize > 0 ? c.FontSize : defSize;

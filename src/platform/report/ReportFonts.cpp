@@ -22,21 +22,6 @@ const QHash<QString, QString> &Table()
     return t;
 }
 
-// The face without a leading "@" (a vertical face maps like its horizontal twin).
-QString Horizontal(const QString &face)
-{
-    QString f = face.trimmed();
-    if (f.startsWith(QLatin1Char('@')))
-        f.remove(0, 1);
-    return f;
-}
-
-// The table's spelling of a face: a full-width space between the words as a half-width one.
-QString Key(QString face)
-{
-    return face.replace(QChar(0x3000), QLatin1Char(' '));
-}
-
 } // namespace
 
 namespace ReportFonts {
@@ -48,17 +33,14 @@ bool IsVertical(const QString &face)
 
 QString Family(const QString &face)
 {
-    const QString f = Horizontal(face);
-    const auto it = Table().find(Key(f));
+    QString f = face.trimmed();
+    if (IsVertical(f))
+        f.remove(0, 1);
+    // A full-width space between the words is spelled as a half-width one in the table.
+    QString key = f;
+    key.replace(QChar(0x3000), QLatin1Char(' '));
+    const auto it = Table().find(key);
     return it == Table().end() ? f : *it;
-}
-
-QString PrintedText(const QString &face, const QString &text)
-{
-    if (!text.contains(QLatin1Char('\\')) || !Table().contains(Key(Horizontal(face))))
-        return text;
-    QString printed = text;
-    return printed.replace(QLatin1Char('\\'), QChar(0x00A5));
 }
 
 } // namespace ReportFonts

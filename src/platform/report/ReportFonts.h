@@ -13,8 +13,4 @@ QString Family(const QString &face);
 // True for the vertical-writing faces (a leading "@").
 bool IsVertical(const QString &face);
 
-// The text as the face prints it: the Japanese Windows faces of the table show the backslash
-// (U+005C) as the yen sign, so a layout's "\" prints as "¥" with their substitutes too.
-QString PrintedText(const QString &face, const QString &text);
-
 } // namespace ReportFonts

@@ -187,24 +187,6 @@ TEST(ReportFonts, WindowsFacesMapToIpaFonts)
     }
 }
 
-// The Japanese Windows faces show the backslash as the yen sign: a layout's "\\" label prints
-// "¥" in them (and in their vertical twins), a backslash elsewhere stays one.
-TEST(ReportFonts, BackslashPrintsAsYenInTheJapaneseFaces)
-{
-    const QString text = QStringLiteral("report y\nfont ＭＳ ゴシック\nsection Detail height=300\n")
-                         + Header(QStringLiteral("| Name | Kind | DataField or caption | Left | Top | Width | Height | Props |"))
-                         + QStringLiteral("| `lblYen` | label | \"\\\" | 0 | 0 | 300 | 300 | |\n"
-                                          "| `lblMincho` | label | \"a\\b\" | 0 | 0 | 300 | 300 | face=\"@ＭＳ 明朝\" |\n"
-                                          "| `lblArial` | label | \"\\\" | 0 | 0 | 300 | 300 | face=Arial |\n");
-    OneRow r(text);
-    ASSERT_TRUE(r.Run());
-    const Page &p = r.Pages().pages.at(0);
-    EXPECT_EQ(r.Controls(QStringLiteral("lblYen")).Caption, QStringLiteral("\\")); // stored as written
-    EXPECT_EQ(p.TextsOf(QStringLiteral("lblYen")), QStringList{QStringLiteral("¥")});
-    EXPECT_EQ(p.TextsOf(QStringLiteral("lblMincho")), QStringList{QStringLiteral("a¥b")});
-    EXPECT_EQ(p.TextsOf(QStringLiteral("lblArial")), QStringList{QStringLiteral("\\")});
-}
-
 // ---------------------------------------------------------------------------------------------
 // Runs fed from code: groups, snapshots, blank rows, per-row properties
 

@@ -250,7 +250,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, OneClaimPagedWithItsTotalsOnTheLastPage)
                 {"txtEstName", {"大腿義足・長下肢装具"}}, {"txtForm", {"PTB式"}}, {"txtPickKbn", {"下腿義足"}},
                 {"txtCustNm", {"見本　太郎様分"}}, {"Label6", {"価　格　内　訳"}},
                 {"txtTaxRate", {last ? "10.00" : ""}}, {"Label22", {"％加算額"}},
-                {"txtTax", {last ? "20,200円" : ""}}, {"Label18", {"¥"}},
+                {"txtTax", {last ? "20,200円" : ""}}, {"Label18", {"\\"}},
                 {"txtEstSum", {last ? "222,200円" : ""}}, {"Label13", {"合　　計　　金　　額"}},
             });
             EXPECT_EQ(p.ItemsOf("txtElmt").size(), 30u);
@@ -364,7 +364,8 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
                 {"Label16", {"②"}}, {"Label6", {"価　格　内　訳"}}, {"Label7", {t.materials}},
                 {"Label8", {t.product}}, {"lblFixed9", {"数量"}}, {"lblFixed10", {"単価(円)"}},
                 {"lblFixed11", {"金額(円)"}}, {"Label12", {"備　考"}},
-                {"Label22", {"％加算額"}}, {"Label18", {"¥"}}, {"Label17", {"③"}},
+                // The yen mark as stored, a backslash, which the gothic face draws as ¥.
+                {"Label22", {"％加算額"}}, {"Label18", {"\\"}}, {"Label17", {"③"}},
                 {"Label13", {"合　　計　　金　　額"}}, {"Label19", {"注)"}},
                 {"txtMsg", {t.note1}}, {"Field1", {t.note2}}, {"Field2", {t.note3}}, {"Field3", {note4}},
                 {"Label20", opt(t.article != nullptr, t.article)},
