@@ -302,18 +302,18 @@ void ReportRun::Paint(const ReportSection &s, int top)
             it.underline = c.FontUnderline;
             it.wrap = c.WordWrap;
             it.alignmentCode = c.AlignmentCode;
+            it.padding = c.Padding;
+            if (c.AlignmentCode == 1 && !it.vertical && !it.wrap && !it.text.isEmpty() && it.TextRect().width() > 0) {
+                const double width = ReportRenderer::TextWidth(it);
+                if (width > it.TextRect().width())
+                    it.condense = it.TextRect().width() / width;
+            }
             it.halign = c.Alignment;
             it.valign = c.VerticalAlignment;
             it.color = c.ForeColor;
             it.backColor = c.BackColor;
             it.border = c.Border;
             it.borderColor = c.BorderColor;
-            if (c.AlignmentCode == 1 && !it.vertical && !it.wrap && !it.text.isEmpty()) {
-                const int room = ReportRenderer::TextBox(it).width();
-                const double width = ReportRenderer::TextWidth(it);
-                if (room > 0 && width > room)
-                    it.condense = room / width;
-            }
             break;
         }
         case ControlKind::Line:

@@ -17,11 +17,6 @@ QSize PaperTwips(int paperCode);
 // Width in twips of a text item's text printed in its font, on one line.
 double TextWidth(const PageItem &item);
 
-// The box a text item's text is laid out in: its own box, narrowed by a small gap at the left
-// and the right when the box draws any border, so that the text never touches a rule of the
-// table the bordered boxes make.
-QRect TextBox(const PageItem &item);
-
 // Paints one page. The painter's coordinates must be twips from the sheet's top left.
 void PaintPage(QPainter &painter, const Page &page);
 

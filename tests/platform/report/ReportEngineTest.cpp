@@ -24,18 +24,6 @@ QString Header(const QString &cols = QStringLiteral("| # | Name | Kind | DataFie
     return cols + QLatin1Char('\n') + sep + QLatin1Char('\n');
 }
 
-// A report of a layout text whose fetch supplies one row.
-class OneRow : public Report {
-public:
-    explicit OneRow(const QString &layout) : Report(ReportLayout::Parse(layout, QStringLiteral("one.layout"))) {}
-
-protected:
-    void FetchData(bool &eof) override { eof = m_done++ > 0; }
-
-private:
-    int m_done = 0;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -392,31 +380,6 @@ TEST(ReportRun, AlignmentCodeOneCondensesATextWiderThanItsBox)
             EXPECT_NEAR(ReportRenderer::TextWidth(*items[i]) * items[i]->condense, 1000, 1);
         }
     }
-}
-
-// A box that draws a border keeps its text two points off its left and right sides, so that a text
-// never touches the rules the bordered boxes of a table make; condensing (code 1) fits the text
-// into that narrower room. Boxes without a border use their whole width.
-TEST(ReportRun, BorderedBoxesKeepTheirTextOffTheRules)
-{
-    PageItem plain;
-    plain.rect = QRect(100, 0, 1000, 300);
-    EXPECT_EQ(ReportRenderer::TextBox(plain), plain.rect);
-    PageItem ruled = plain;
-    ruled.border[EdgeTop] = BorderStyle::Solid;
-    EXPECT_EQ(ReportRenderer::TextBox(ruled), QRect(140, 0, 920, 300));
-
-    const QString text = QStringLiteral("report b\nsection Detail height=300\n")
-                         + Header(QStringLiteral("| Name | Kind | DataField or caption | Left | Top | Width | Height | Props |"))
-                         + QStringLiteral("| `lblRuled` | label | \"あいうえおかきくけこ\" | 0 | 0 | 1000 | 300 | condense border=l:solid |\n"
-                                          "| `lblPlain` | label | \"あいうえおかきくけこ\" | 0 | 0 | 1000 | 300 | condense |\n");
-    OneRow r(text);
-    ASSERT_TRUE(r.Run());
-    const Page &p = r.Pages().pages.at(0);
-    const PageItem *inRuled = One(p, QStringLiteral("lblRuled")), *inPlain = One(p, QStringLiteral("lblPlain"));
-    ASSERT_TRUE(inRuled && inPlain);
-    EXPECT_NEAR(ReportRenderer::TextWidth(*inRuled) * inRuled->condense, 920, 1);
-    EXPECT_NEAR(ReportRenderer::TextWidth(*inPlain) * inPlain->condense, 1000, 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -199,8 +199,8 @@ TEST_F(ProsthesisBreakdownSheetsTest, MaterialsFitAndTheRuleAboveRows)
         // A long text stays inside its column, off its rules.
         const PageItem *longest = p.ItemsOf("txtMaterials").at(8);
         EXPECT_LT(longest->condense, 1.0);
-        EXPECT_NEAR(ReportRenderer::TextWidth(*longest) * longest->condense, ReportRenderer::TextBox(*longest).width(), 1);
-        EXPECT_LT(ReportRenderer::TextBox(*longest).width(), Tw(52.9));
+        EXPECT_NEAR(ReportRenderer::TextWidth(*longest) * longest->condense, longest->TextRect().width(), 1);
+        EXPECT_LT(longest->TextRect().width(), Tw(52.9));
     }
 }
 
@@ -405,7 +405,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
         // No text runs past its box, the long notes included.
         for (const PageItem &it : p.items) {
             if (it.kind == PageItem::Text && !it.wrap) {
-                EXPECT_LE(ReportRenderer::TextWidth(it) * it.condense, ReportRenderer::TextBox(it).width() + 1)
+                EXPECT_LE(ReportRenderer::TextWidth(it) * it.condense, it.TextRect().width() + 1)
                     << it.name.toStdString();
             }
         }
@@ -416,6 +416,9 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
         EXPECT_EQ(First(p, "txtPickKbn")->border, (std::array{B::Solid, B::None, B::None, B::Solid}));
         EXPECT_EQ(First(p, "Label7")->border, (std::array{B::Solid, B::Solid, B::Solid, B::None}));
         EXPECT_EQ(First(p, "Label12")->border, (std::array{B::Solid, B::Solid, B::Solid, B::Solid}));
+        // Their texts clear of the rules.
+        EXPECT_EQ(First(p, "Label2")->padding, Tw(0.7));
+        EXPECT_EQ(First(p, "txtPrice")->padding, Tw(0.7));
         // The box of the tax line and the total.
         EXPECT_EQ(First(p, "Line2")->line, QLine(kLeft, footer + Tw(17.6), kLeft + Tw(179.9), footer + Tw(17.6)));
         EXPECT_EQ(First(p, "Line4")->line, QLine(kLeft + Tw(97.0), footer + Tw(13.2), kLeft + Tw(149.9), footer + Tw(13.2)));
