@@ -12,6 +12,7 @@
 #include "reports/estimates/repCsEstimateB5.h"
 #include "reports/opinions/repCsEstOpinionT1.h"
 #include "reports/opinions/repCsEstOpinionT145.h"
+#include "reports/workers_accident/repCsEstWorkProsthesis.h"
 #include "reports/workers_accident/repCsEstWorkimateA4.h"
 
 namespace {
@@ -65,6 +66,10 @@ void RegisterCsDocuments()
     RegisterCsPrintRoutine(QStringLiteral("repCsEstPayB5"), CsDocumentRoutine<repCsEstPayB5>());
     // The workers' accident forms.
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkimateA4"), CsDocumentRoutine<repCsEstWorkimateA4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkKara1"), CsDocumentRoutine<repCsEstWorkKara1>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkKara2"), CsDocumentRoutine<repCsEstWorkKara2>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame1"), CsDocumentRoutine<repCsEstWorkFrame1>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame2"), CsDocumentRoutine<repCsEstWorkFrame2>());
     // Opinions and fitting certificates.
     RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionA4T141"), CsDocumentRoutine<repCsEstOpinionA4T141>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionB5T141"), CsDocumentRoutine<repCsEstOpinionB5T141>());

@@ -215,7 +215,13 @@ TEST_F(CsEstimatePrintTest, DocumentsOfARun)
         {"労災 breakdown of 殻構造義足", {{41, "2"}}, "", firstItem("殻構造義足"), 0, {},
          L{"repCsEstWorkKara1 WorkData 2x1 [1] P1 preview", "repCsEstWorkKara2 WorkData 2x1 [1] P1 preview",
            "repCsEstItemA4 Est 2x1 [0,2] P1 preview"}},
+        {"労災 breakdown of 殻構造義手", {{41, "2"}}, "", firstItem("殻構造義手"), 0, {},
+         L{"repCsEstWorkKara1 WorkData 2x1 [1] P1 preview", "repCsEstWorkKara2 WorkData 2x1 [1] P1 preview",
+           "repCsEstItemA4 Est 2x1 [0,2] P1 preview"}},
         {"労災 breakdown of 骨格構造義手", {{41, "2"}}, "", firstItem("骨格構造義手"), 0, {},
+         L{"repCsEstWorkFrame1 WorkData 2x1 [1] P1 preview", "repCsEstWorkFrame2 WorkData 2x1 [1] P1 preview",
+           "repCsEstItemA4 Est 2x1 [0,2] P1 preview"}},
+        {"労災 breakdown of 骨格構造義足", {{41, "2"}}, "", firstItem("骨格構造義足"), 0, {},
          L{"repCsEstWorkFrame1 WorkData 2x1 [1] P1 preview", "repCsEstWorkFrame2 WorkData 2x1 [1] P1 preview",
            "repCsEstItemA4 Est 2x1 [0,2] P1 preview"}},
         {"労災 breakdown of 靴型装具", {{41, "2"}}, "", firstItem("靴型装具"), 0, {},
@@ -355,8 +361,8 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
              f.flxIns->SetTextMatrix(1, F::BcClaimCd, QString());
              f.flxIns->SetTextMatrix(1, F::BcClaimNm, QStringLiteral("神奈川労働局"));
              P::RefreshPrintTab(f);
-             Tick(f, 1, {F::PcEst});
-         }, 0, {"repCsEstWorkimateA4 1"}},
+             Tick(f, 1, {F::PcEst, F::PcItm});
+         }, 0, {"repCsEstWorkimateA4 1", "repCsEstWorkKara1 2", "repCsEstWorkKara2 2"}},
         {"simple", {}, "", [](F &) {}, 2, {"repCsEstPay2A4 2"}},
         {"opinionA4", {{31, "1"}, {32, "1"}}, "", [](F &) {}, 10, {"repCsEstOpinionA4T141 1"}},
         {"opinionB5", {{31, "2"}, {32, "1"}}, "", [](F &) {}, 10, {"repCsEstOpinionB5T141 1"}},
