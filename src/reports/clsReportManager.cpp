@@ -87,6 +87,12 @@ void clsReportManager::SetField(Recordset &rs, const QString &name, const QStrin
     case adDouble:
         f.SetValue(CStr(CDbl(value)));
         break;
+    case adDBTimeStamp:
+        if (value.isEmpty())
+            f.SetNull();
+        else
+            f.SetValue(CStr(CDate(value)));
+        break;
     default:
         f.SetValue(value);
         break;

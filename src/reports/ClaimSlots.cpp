@@ -1,0 +1,76 @@
+#include "reports/ClaimSlots.h"
+
+#include "core/SharedInstances.h"
+#include "estimates/clsCsEstAskManager.h"
+#include "masters/clsIns.h"
+#include "masters/clsInsManager.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+
+constexpr int32_t kSelfPayNo = 99;
+
+// The 法別 number a claim's 法別No names: the whole number of its numeric value.
+int32_t InsNumber(const QString &insNo)
+{
+    return CLng(Val(insNo));
+}
+
+} // namespace
+
+const QString ClaimSlotFiller::kUnpaid = QStringLiteral("未入金");
+
+double ClaimSlot::AskAmount() const
+{
+    return Val(Ask.AskPrice);
+}
+
+double ClaimSlot::PayAmount() const
+{
+    return Val(Ask.PayPrice);
+}
+
+bool ClaimSlot::Unpaid() const
+{
+    return Ask.PayDate.isEmpty() && AskAmount() != 0;
+}
+
+ClaimSlotFiller::ClaimSlotFiller()
+{
+    QList<clsIns> rows;
+    Shared<clsInsManager>().GetList(rows);
+    for (const clsIns &ins : rows)
+        m_insNames.insert(InsNumber(ins.InsNo), ins.InsNm);
+}
+
+QList<ClaimSlot> ClaimSlotFiller::Fill(const QList<clsCsEstAsk> &claims) const
+{
+    QList<ClaimSlot> filled;
+    for (const clsCsEstAsk &ask : claims) {
+        if (filled.size() == kSlots)
+            break;
+        if (ask.InsNo.isEmpty())
+            continue;
+        const int32_t no = InsNumber(ask.InsNo);
+        const auto row = m_insNames.constFind(no);
+        if (row == m_insNames.constEnd())
+            continue;
+        filled.append(ClaimSlot{ask, row.value(), no == kSelfPayNo});
+    }
+    return filled;
+}
+
+ClaimsByEstimate::ClaimsByEstimate(const QString &where)
+{
+    QList<clsCsEstAsk> claims;
+    Shared<clsCsEstAskManager>().GetList(claims, where, QStringLiteral("[見積ID],[請求No]"));
+    for (clsCsEstAsk &ask : claims)
+        m_claims[ask.EstId].append(std::move(ask));
+}
+
+const QList<clsCsEstAsk> &ClaimsByEstimate::Of(const QString &estId) const
+{
+    static const QList<clsCsEstAsk> none;
+    const auto it = m_claims.constFind(estId);
+    return it == m_claims.constEnd() ? none : it.value();
+}
