@@ -78,6 +78,9 @@ protected:
     // not convert raises type mismatch (13), one too long for a text column the record set's
     // own error.
     static void SetField(Recordset &rs, const QString &name, const QString &value);
+    // The same for the column at that position (0 for the first): for members that find their
+    // columns once and write many rows.
+    static void SetField(Recordset &rs, int index, const QString &value);
 
     // Raises error 0x80040201 with the source and description.
     [[noreturn]] static void RaiseError(const QString &Source, const QString &Description);

@@ -109,6 +109,7 @@ public:
     void AppendField(const QString &name, int type, int definedSize = 0);
     void Open();                 // opens an in-memory set after its fields are appended
     void AddNew();               // appends an empty row and makes it current
+    void Reserve(int rows);      // room for that many rows in all (a builder that knows its count)
     void Update();               // ends an AddNew (kept for the callers' rhythm; values are set at once)
 
     // --- state ---
