@@ -20,21 +20,6 @@ int32_t InsNumber(const QString &insNo)
 
 const QString ClaimSlotFiller::kUnpaid = QStringLiteral("未入金");
 
-double ClaimSlot::AskAmount() const
-{
-    return Val(Ask.AskPrice);
-}
-
-double ClaimSlot::PayAmount() const
-{
-    return Val(Ask.PayPrice);
-}
-
-bool ClaimSlot::Unpaid() const
-{
-    return Ask.PayDate.isEmpty() && AskAmount() != 0;
-}
-
 ClaimSlotFiller::ClaimSlotFiller()
 {
     QList<clsIns> rows;
@@ -55,7 +40,7 @@ QList<ClaimSlot> ClaimSlotFiller::Fill(const QList<clsCsEstAsk> &claims) const
         const auto row = m_insNames.constFind(no);
         if (row == m_insNames.constEnd())
             continue;
-        filled.append(ClaimSlot{ask, row.value(), no == kSelfPayNo});
+        filled.append(ClaimSlot{ask, row.value(), no == kSelfPayNo, Val(ask.AskPrice), Val(ask.PayPrice)});
     }
     return filled;
 }
@@ -63,7 +48,7 @@ QList<ClaimSlot> ClaimSlotFiller::Fill(const QList<clsCsEstAsk> &claims) const
 ClaimsByEstimate::ClaimsByEstimate(const QString &where)
 {
     QList<clsCsEstAsk> claims;
-    Shared<clsCsEstAskManager>().GetList(claims, where, QStringLiteral("[見積ID],[請求No]"));
+    Shared<clsCsEstAskManager>().GetPaymentList(claims, where, QStringLiteral("[見積ID],[請求No]"));
     for (clsCsEstAsk &ask : claims)
         m_claims[ask.EstId].append(std::move(ask));
 }

@@ -24,16 +24,15 @@ struct ClaimSlot {
     clsCsEstAsk Ask;      // the claim
     QString InsNm;        // the name of its 法別 row
     bool SelfPay = false; // 法別No 99
+    double Asked = 0;     // 請求金額 as a number
+    double Received = 0;  // 領収金額 as a number
 
     // The category column: the 法別 name, empty for the self-paying party.
     QString Ins() const { return SelfPay ? QString() : InsNm; }
     // The billing party: the claim's 請求先, for the self-paying party the 法別 name.
     QString Claim() const { return SelfPay ? InsNm : Ask.ClaimNm; }
-    // 請求金額 and 領収金額 as numbers.
-    double AskAmount() const;
-    double PayAmount() const;
     // "未入金": an amount claimed and no payment date.
-    bool Unpaid() const;
+    bool Unpaid() const { return Ask.PayDate.isEmpty() && Asked != 0; }
 };
 
 class ClaimSlotFiller {

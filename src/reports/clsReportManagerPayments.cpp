@@ -14,6 +14,10 @@
 #include "platform/runtime/Runtime.h"
 #include "reports/ClaimSlots.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -21,18 +25,20 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 
 // A list query in its parts: the column list, FROM, WHERE (empty or beginning with its own
-// WHERE) and ORDER BY.
+// WHERE) and ORDER BY; and a WHERE on [顧客見積情報] alone that every listed estimate meets.
 struct ListQuery {
     QString Columns;
     QString From;
     QString Where;
     QString Order;
+    QString EstimateWhere;
 
     QString Text() const { return QStringLiteral(" SELECT ") + Columns + From + Where + Order; }
-    // The condition on [顧客見積請求] that selects the claims of the listed estimates.
+    // The condition on [顧客見積請求] that selects the claims of the listed estimates (and of the
+    // few estimates the list leaves out for their customer, chart, institution or insurance).
     QString ClaimsOfListed() const
     {
-        return QStringLiteral("[見積ID] IN (SELECT [顧客見積情報].[見積ID]") + From + Where + QStringLiteral(")");
+        return QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報]") + EstimateWhere + QStringLiteral(")");
     }
 };
 
@@ -151,37 +157,51 @@ QString OrderClause(const QString &orderString, const QString &dateColumn)
 
 const QString kCompleted = QStringLiteral("完成実績日");
 const QString kPaidOn = QStringLiteral("入金完了日");
-const QString kStagePaid = QStringLiteral(" WHERE ") + QStringLiteral("           [顧客見積情報].[処理区分] = 1");
+const QString kWhere = QStringLiteral(" WHERE ");
+const QString kStagePaid = QStringLiteral("           [顧客見積情報].[処理区分] = 1");
+
+// The estimates a payment list's claims are read for: those of its dates when it has any (their
+// index narrows the most), else those of its stages.
+QString EstimateWhere(const QString &stages, const QString &dateBounds)
+{
+    static const qsizetype kAnd = QStringLiteral("   AND ").size();
+    return kWhere + (dateBounds.isEmpty() ? stages : dateBounds.mid(kAnd));
+}
 
 ListQuery NoPayQuery(const QString &procKbn, const QString &dateFrom, const QString &dateTo, const QString &orderCd,
                      const QString &orderNm, bool insWork, bool insLife, bool insAccident, bool insDisability,
                      const QString &orderString)
 {
-    QString where = QStringLiteral(" WHERE ") + QStringLiteral("           [顧客見積情報].[処理区分] <> 1");
+    QString stages = QStringLiteral("           [顧客見積情報].[処理区分] <> 1");
     if (procKbn == QStringLiteral("99"))
-        where += QStringLiteral("       AND [顧客見積情報].[処理区分] = ") + procKbn;
+        stages += QStringLiteral("       AND [顧客見積情報].[処理区分] = ") + procKbn;
     else
-        where += QStringLiteral("       AND [顧客見積情報].[処理区分] <>") + QStringLiteral("99")
+        stages += QStringLiteral("       AND [顧客見積情報].[処理区分] <>") + QStringLiteral("99")
             + QStringLiteral("       AND [顧客見積情報].[処理区分] <= ") + procKbn;
-    where += DateBounds(kCompleted, dateFrom, dateTo) + OrderConditions(orderCd, orderNm)
+    const QString dates = DateBounds(kCompleted, dateFrom, dateTo);
+    const QString where = kWhere + stages + dates + OrderConditions(orderCd, orderNm)
         + Exclusion(QStringLiteral("   AND [顧客見積情報].[顧客ID] NOT in ( SELECT [顧客保険].[顧客ID] from [顧客保険] where  "),
                     insWork, insLife, insAccident, insDisability);
-    return {PaymentColumnList(false), FromClause(false), where, OrderClause(orderString, kCompleted)};
+    return {PaymentColumnList(false), FromClause(false), where, OrderClause(orderString, kCompleted),
+            EstimateWhere(stages, dates)};
 }
 
 ListQuery PayQuery(const QString &dateFrom, const QString &dateTo, const QString &orderString)
 {
-    return {PaymentColumnList(false), FromClause(false), kStagePaid + DateBounds(kPaidOn, dateFrom, dateTo),
-            OrderClause(orderString, kPaidOn)};
+    const QString dates = DateBounds(kPaidOn, dateFrom, dateTo);
+    return {PaymentColumnList(false), FromClause(false), kWhere + kStagePaid + dates, OrderClause(orderString, kPaidOn),
+            EstimateWhere(kStagePaid, dates)};
 }
 
 ListQuery PaidQuery(const QString &dateFrom, const QString &dateTo, const QString &orderCd, const QString &orderNm,
                     bool insWork, bool insLife, bool insAccident, bool insDisability, const QString &orderString)
 {
-    const QString where = kStagePaid + DateBounds(kPaidOn, dateFrom, dateTo) + OrderConditions(orderCd, orderNm)
+    const QString dates = DateBounds(kPaidOn, dateFrom, dateTo);
+    const QString where = kWhere + kStagePaid + dates + OrderConditions(orderCd, orderNm)
         + Exclusion(QStringLiteral("   AND [顧客見積情報].[顧客ID]  NOT in ( SELECT [顧客保険].[顧客ID] from [顧客保険] where  "),
                     insWork, insLife, insAccident, insDisability);
-    return {PaymentColumnList(true), FromClause(false), where, OrderClause(orderString, kPaidOn)};
+    return {PaymentColumnList(true), FromClause(false), where, OrderClause(orderString, kPaidOn),
+            EstimateWhere(kStagePaid, dates)};
 }
 
 ListQuery UriKakeQuery(int16_t searchDateMode, const QString &dateFrom, const QString &dateTo, int16_t ledgerMode,
@@ -221,79 +241,100 @@ using Estimates = QList<clsCsEstimate>;
 using Customers = QList<clsCustomer>;
 using Charts = QList<clsChart>;
 
-// The records of the current row of a payment query: the estimate, its customer and the
-// chart's 受注先.
-void AddPaymentRecords(const Recordset &q, Estimates &CsEsts, Customers &Custs, Charts &Chart)
+// Where a column of the query stands in its rows (a column it lacks raises "not found").
+int ColumnOf(const Recordset &q, const QString &name)
 {
-    clsCsEstimate est;
-    est.EstId = q.Value(QStringLiteral("見積ID"));
-    est.CmpltFinDate = q.Value(QStringLiteral("完成実績日"));
-    est.ProcKbnNo = q.Value(QStringLiteral("処理区分"));
-    est.EstNo = q.Value(QStringLiteral("見積番号"));
-    est.EstNm = q.Value(QStringLiteral("見積名称"));
-    est.ProducerNm = q.Value(QStringLiteral("製作担当者"));
-    est.EstSum = q.Value(QStringLiteral("見積総合計"));
-    est.PayInFinDate = q.Value(QStringLiteral("入金完了日"));
-    clsCustomer cust;
-    cust.CustNo = q.Value(QStringLiteral("顧客番号"));
-    cust.CustNm1 = q.Value(QStringLiteral("名前1"));
-    cust.CustNm2 = q.Value(QStringLiteral("名前2"));
-    clsChart chart;
-    chart.OrderNm = q.Value(QStringLiteral("受注先"));
-    CsEsts.append(est);
-    Custs.append(cust);
-    Chart.append(chart);
+    const int i = q.FieldIndex(name);
+    if (i < 0)
+        q.Fields(name);
+    return i;
 }
 
-// The records of the current row of a ledger query: the estimate with its receivables fields,
-// its customer and the chart's 受注先 and 主治医.
-void AddLedgerRecords(const Recordset &q, Estimates &CsEsts, Customers &Custs, Charts &Chart)
+// Which query column fills which field of each of the three records.
+template <class Rec>
+using FieldColumns = std::vector<std::pair<const char16_t *, QString Rec::*>>;
+struct RecordColumns {
+    FieldColumns<clsCsEstimate> estimate;
+    FieldColumns<clsCustomer> customer;
+    FieldColumns<clsChart> chart;
+};
+
+// A payment query's row: the estimate, its customer and the chart's 受注先 (the stage name in
+// ProcKbnNo).
+const RecordColumns kPaymentRecords{
+    {{u"見積ID", &clsCsEstimate::EstId},
+     {u"完成実績日", &clsCsEstimate::CmpltFinDate},
+     {u"処理区分", &clsCsEstimate::ProcKbnNo},
+     {u"見積番号", &clsCsEstimate::EstNo},
+     {u"見積名称", &clsCsEstimate::EstNm},
+     {u"製作担当者", &clsCsEstimate::ProducerNm},
+     {u"見積総合計", &clsCsEstimate::EstSum},
+     {u"入金完了日", &clsCsEstimate::PayInFinDate}},
+    {{u"顧客番号", &clsCustomer::CustNo}, {u"名前1", &clsCustomer::CustNm1}, {u"名前2", &clsCustomer::CustNm2}},
+    {{u"受注先", &clsChart::OrderNm}},
+};
+
+// A ledger query's row: the estimate with its dates and receivables fields, its customer and
+// the chart's 受注先 and 主治医 (its stage name is not copied).
+const RecordColumns kLedgerRecords{
+    {{u"見積ID", &clsCsEstimate::EstId},
+     {u"見積番号", &clsCsEstimate::EstNo},
+     {u"見積名称", &clsCsEstimate::EstNm},
+     {u"受付日", &clsCsEstimate::RecvDate},
+     {u"仮合予定日", &clsCsEstimate::TmpSetPlnDate},
+     {u"納品予定日", &clsCsEstimate::DelvPlnDate},
+     {u"券受日", &clsCsEstimate::TickRsvDate},
+     {u"納品実績日", &clsCsEstimate::DelvFinDate},
+     {u"製作担当者", &clsCsEstimate::ProducerNm},
+     {u"見積総合計", &clsCsEstimate::EstSum},
+     {u"入金完了日", &clsCsEstimate::PayInFinDate},
+     {u"請求完了日", &clsCsEstimate::AskFinDate},
+     {u"品名", &clsCsEstimate::Articles},
+     {u"装具名", &clsCsEstimate::EquipMent},
+     {u"支払法名", &clsCsEstimate::Payment},
+     {u"値引額", &clsCsEstimate::Discount},
+     {u"売掛区分", &clsCsEstimate::Urikake}},
+    {{u"顧客番号", &clsCustomer::CustNo}, {u"名前1", &clsCustomer::CustNm1}, {u"名前2", &clsCustomer::CustNm2}},
+    {{u"受注先", &clsChart::OrderNm}, {u"主治医", &clsChart::DoctorNm}},
+};
+
+// Where the columns of a record's fields stand in the query's rows.
+template <class Rec>
+std::vector<int> Positions(const Recordset &q, const FieldColumns<Rec> &fields)
 {
-    clsCsEstimate est;
-    est.EstId = q.Value(QStringLiteral("見積ID"));
-    est.EstNo = q.Value(QStringLiteral("見積番号"));
-    est.EstNm = q.Value(QStringLiteral("見積名称"));
-    est.RecvDate = q.Value(QStringLiteral("受付日"));
-    est.TmpSetPlnDate = q.Value(QStringLiteral("仮合予定日"));
-    est.DelvPlnDate = q.Value(QStringLiteral("納品予定日"));
-    est.TickRsvDate = q.Value(QStringLiteral("券受日"));
-    est.DelvFinDate = q.Value(QStringLiteral("納品実績日"));
-    est.ProducerNm = q.Value(QStringLiteral("製作担当者"));
-    est.EstSum = q.Value(QStringLiteral("見積総合計"));
-    est.PayInFinDate = q.Value(QStringLiteral("入金完了日"));
-    est.AskFinDate = q.Value(QStringLiteral("請求完了日"));
-    est.Articles = q.Value(QStringLiteral("品名"));
-    est.EquipMent = q.Value(QStringLiteral("装具名"));
-    est.Payment = q.Value(QStringLiteral("支払法名"));
-    est.Discount = q.Value(QStringLiteral("値引額"));
-    est.Urikake = q.Value(QStringLiteral("売掛区分"));
-    clsCustomer cust;
-    cust.CustNo = q.Value(QStringLiteral("顧客番号"));
-    cust.CustNm1 = q.Value(QStringLiteral("名前1"));
-    cust.CustNm2 = q.Value(QStringLiteral("名前2"));
-    clsChart chart;
-    chart.OrderNm = q.Value(QStringLiteral("受注先"));
-    chart.DoctorNm = q.Value(QStringLiteral("主治医"));
-    CsEsts.append(est);
-    Custs.append(cust);
-    Chart.append(chart);
+    std::vector<int> at;
+    for (const auto &f : fields)
+        at.push_back(ColumnOf(q, QString::fromUtf16(f.first)));
+    return at;
+}
+// A record with its fields filled from the current row.
+template <class Rec>
+Rec RecordOf(const Recordset &q, const FieldColumns<Rec> &fields, const std::vector<int> &at)
+{
+    Rec r;
+    for (size_t i = 0; i < fields.size(); ++i)
+        r.*(fields[i].second) = q.Value(at[i]);
+    return r;
 }
 
-using AddRecords = void (*)(const Recordset &, Estimates &, Customers &, Charts &);
-
-// Runs the query, then adds the records of each of its rows to the collections, emptied first
-// when replace is set.
-void ReadRecords(Connection *conn, const QString &sql, AddRecords add, bool replace, Estimates &CsEsts,
-                 Customers &Custs, Charts &Chart)
+// Runs the query, then adds the three records of each of its rows to the collections, emptied
+// first when replace is set.
+void ReadRecords(Connection *conn, const QString &sql, const RecordColumns &columns, bool replace,
+                 Estimates &CsEsts, Customers &Custs, Charts &Chart)
 {
     Recordset q = DataAccess::Open(conn, sql);
+    const std::vector<int> est = Positions(q, columns.estimate), cust = Positions(q, columns.customer),
+                           chart = Positions(q, columns.chart);
     if (replace) {
         CsEsts = Estimates();
         Custs = Customers();
         Chart = Charts();
     }
-    for (; !q.Eof(); q.MoveNext())
-        add(q, CsEsts, Custs, Chart);
+    for (; !q.Eof(); q.MoveNext()) {
+        CsEsts.append(RecordOf(q, columns.estimate, est));
+        Custs.append(RecordOf(q, columns.customer, cust));
+        Chart.append(RecordOf(q, columns.chart, chart));
+    }
 }
 
 } // namespace
@@ -376,63 +417,83 @@ std::vector<clsReportManager::Column> clsReportManager::PaymentColumns(PaymentRo
 void clsReportManager::AddPaymentRows(PaymentRows kind, const QString &sql, const QString &claimsWhere,
                                       int32_t &RecordCount, Recordset &rs)
 {
-    // The field of slot n (1 to 4) of a column.
-    static const auto slotColumn = [](const char *name, int n) {
-        return QLatin1String(name) + QString::number(n);
-    };
-
     Recordset q = DataAccess::Open(m_conn, sql);
     const ClaimSlotFiller filler;
     const ClaimsByEstimate claims(claimsWhere);
+    rs.Reserve(rs.RecordCount() + q.RecordCount());
+
+    // The columns of the query and of the record set, found once.
+    const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
+    const auto out = [&rs](const QString &name) { return rs.FieldIndex(name); };
+    const int estId = in(u"見積ID"), name1 = in(u"名前1"), name2 = in(u"名前2"), total = in(u"見積総合計"),
+              paidOn = in(u"入金完了日");
+    // The columns copied as they are read.
+    std::vector<std::pair<int, int>> copied{
+        {in(u"完成実績日"), out(QStringLiteral("CmpltDate"))}, {in(u"処理区分"), out(QStringLiteral("ProcKbn"))},
+        {in(u"顧客番号"), out(QStringLiteral("CustNo"))},     {in(u"見積番号"), out(QStringLiteral("EstNo"))},
+        {in(u"見積名称"), out(QStringLiteral("EstNm"))},      {in(u"受注先"), out(QStringLiteral("Order"))},
+        {in(u"製作担当者"), out(QStringLiteral("Producer"))},
+    };
+    if (kind == PaymentRows::PaidExport)
+        copied.emplace_back(in(u"納品実績日"), out(QStringLiteral("DeliveryDate")));
+    struct SlotColumns {
+        int ins, claim, ask, pay, date, biko;
+    };
+    std::array<SlotColumns, ClaimSlotFiller::kSlots> slotAt;
+    for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
+        const QString k = QString::number(n + 1);
+        slotAt[n] = {out(QStringLiteral("Ins") + k),      out(QStringLiteral("Claim") + k),
+                     out(QStringLiteral("AskPrice") + k), out(QStringLiteral("PayPrice") + k),
+                     out(QStringLiteral("PayDate") + k),  out(QStringLiteral("Biko") + k)};
+    }
+    const int outEstId = out(QStringLiteral("EstId")), outName = out(QStringLiteral("CustNm")),
+              outPrice = out(QStringLiteral("EstPrice")), outPaidOn = out(QStringLiteral("PayDate")),
+              outAsked = out(QStringLiteral("AskPrice")), outReceived = out(QStringLiteral("PayPrice"));
+
     for (; !q.Eof(); q.MoveNext()) {
         ++RecordCount;
         rs.AddNew();
-        const QString estId = q.Value(QStringLiteral("見積ID"));
-        SetField(rs, QStringLiteral("EstId"), estId);
-        SetField(rs, QStringLiteral("CmpltDate"), q.Value(QStringLiteral("完成実績日")));
-        SetField(rs, QStringLiteral("ProcKbn"), q.Value(QStringLiteral("処理区分")));
-        SetField(rs, QStringLiteral("CustNo"), q.Value(QStringLiteral("顧客番号")));
-        SetField(rs, QStringLiteral("CustNm"), JoinName(q.Value(QStringLiteral("名前1")), q.Value(QStringLiteral("名前2"))));
-        SetField(rs, QStringLiteral("EstNo"), q.Value(QStringLiteral("見積番号")));
-        SetField(rs, QStringLiteral("EstNm"), q.Value(QStringLiteral("見積名称")));
-        SetField(rs, QStringLiteral("Order"), q.Value(QStringLiteral("受注先")));
-        SetField(rs, QStringLiteral("Producer"), q.Value(QStringLiteral("製作担当者")));
+        const QString id = q.Value(estId);
+        SetField(rs, outEstId, id);
+        for (const auto &[from, to] : copied)
+            SetField(rs, to, q.Value(from));
+        SetField(rs, outName, JoinName(q.Value(name1), q.Value(name2)));
         // An empty (NULL) total counts 0, here and in the amounts below.
-        const double total = Val(q.Value(QStringLiteral("見積総合計")));
-        SetField(rs, QStringLiteral("EstPrice"), CStr(total));
-        SetField(rs, QStringLiteral("PayDate"), Format(q.Value(QStringLiteral("入金完了日")), QStringLiteral("yyyy/mm/dd")));
-        if (kind == PaymentRows::PaidExport)
-            SetField(rs, QStringLiteral("DeliveryDate"), q.Value(QStringLiteral("納品実績日")));
-        // A new row holds no values: a slot without a claim stays so.
+        const double estTotal = Val(q.Value(total));
+        SetField(rs, outPrice, CStr(estTotal));
+        const QString paid = q.Value(paidOn);
+        SetField(rs, outPaidOn,
+                 DataAccess::IsStoredDate(paid) ? paid.left(10) : Format(paid, QStringLiteral("yyyy/mm/dd")));
 
-        const QList<clsCsEstAsk> &asks = claims.Of(estId);
+        // A new row holds no values: a slot without a claim stays so.
+        const QList<clsCsEstAsk> &asks = claims.Of(id);
         double asked = 0;
         double received = 0;
         int n = 0;
         for (const ClaimSlot &slot : filler.Fill(asks)) {
-            ++n;
+            const SlotColumns &at = slotAt[n++];
             if (!slot.SelfPay)
-                SetField(rs, slotColumn("Ins", n), slot.Ins());
-            SetField(rs, slotColumn("Claim", n), slot.Claim());
-            if (slot.AskAmount() != 0)
-                SetField(rs, slotColumn("AskPrice", n), slot.Ask.AskPrice);
-            if (slot.PayAmount() != 0)
-                SetField(rs, slotColumn("PayPrice", n), slot.Ask.PayPrice);
-            SetField(rs, slotColumn("PayDate", n), slot.Ask.PayDate);
+                SetField(rs, at.ins, slot.Ins());
+            SetField(rs, at.claim, slot.Claim());
+            if (slot.Asked != 0)
+                SetField(rs, at.ask, CStr(slot.Asked));
+            if (slot.Received != 0)
+                SetField(rs, at.pay, CStr(slot.Received));
+            SetField(rs, at.date, slot.Ask.PayDate);
             if (slot.Unpaid())
-                SetField(rs, slotColumn("Biko", n), ClaimSlotFiller::kUnpaid);
-            asked = CCur(asked + slot.AskAmount());
-            received = CCur(received + slot.PayAmount());
+                SetField(rs, at.biko, ClaimSlotFiller::kUnpaid);
+            asked = CCur(asked + slot.Asked);
+            received = CCur(received + slot.Received);
         }
-        SetField(rs, QStringLiteral("AskPrice"), CStr(asked));
-        SetField(rs, QStringLiteral("PayPrice"), CStr(received));
+        SetField(rs, outAsked, CStr(asked));
+        SetField(rs, outReceived, CStr(received));
 
         if (kind == PaymentRows::Unpaid) {
             // The amount received so far counts every claim, whether it took a slot or not.
             double utikin = 0;
             for (const clsCsEstAsk &ask : asks)
                 utikin = RoundHalfEven(utikin + Val(ask.PayPrice));
-            const double whole = RoundHalfEven(total);
+            const double whole = RoundHalfEven(estTotal);
             SetField(rs, QStringLiteral("Utikin"), CStr(utikin));
             SetField(rs, QStringLiteral("EstBalance"), CStr(whole - utikin));
             SetField(rs, QStringLiteral("AllUtikinTotal"), CStr(utikin));
@@ -474,7 +535,7 @@ void clsReportManager::GetStPaymentDataSearch(const QString &OrderCd, const QStr
                                               bool InsLife, bool InsAccident, bool InsDisability,
                                               int32_t &RecordCount, Recordset &rs, const QString &OrderString)
 {
-    Q_UNUSED(ProcKbn);
+    Q_UNUSED(ProcKbn); // the export lists paid estimates, stage 1
     RecordCount = 0;
     rs = NewRecordset(PaymentColumns(PaymentRows::PaidExport));
     Trapped(QStringLiteral("GetStNoPaymentData"), [&] {
@@ -496,7 +557,7 @@ void clsReportManager::GetNoPayList(QList<clsCsEstimate> &CsEsts, QList<clsCusto
     QString sql;
     MakeSQLNoPayList(ProcKbn, DateFrom, DateTo, OrderCd, OrderNm, InsWork, InsLife, InsAccident, InsDisability, sql,
                      OrderString);
-    ReadRecords(m_conn, sql, AddPaymentRecords, true, CsEsts, Custs, Chart);
+    ReadRecords(m_conn, sql, kPaymentRecords, true, CsEsts, Custs, Chart);
 }
 
 void clsReportManager::GetPayList(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
@@ -504,7 +565,7 @@ void clsReportManager::GetPayList(QList<clsCsEstimate> &CsEsts, QList<clsCustome
 {
     QString sql;
     MakeSQLPayList(DateFrom, DateTo, sql, OrderString);
-    ReadRecords(m_conn, sql, AddPaymentRecords, true, CsEsts, Custs, Chart);
+    ReadRecords(m_conn, sql, kPaymentRecords, true, CsEsts, Custs, Chart);
 }
 
 void clsReportManager::GetUrikakeList(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
@@ -513,7 +574,7 @@ void clsReportManager::GetUrikakeList(QList<clsCsEstimate> &CsEsts, QList<clsCus
 {
     QString sql;
     MakeSQLUriKake(SearchDateMode, DateFrom, DateTo, LedgerMode, BalanceMode, QString(), sql, OrderString);
-    ReadRecords(m_conn, sql, AddLedgerRecords, true, CsEsts, Custs, Chart);
+    ReadRecords(m_conn, sql, kLedgerRecords, true, CsEsts, Custs, Chart);
 }
 
 void clsReportManager::GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs,
@@ -539,7 +600,7 @@ void clsReportManager::GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCu
         if (ask.EstId != previous) {
             QString sql;
             MakeSQLUriKake(SearchDateMode, DateFrom, DateTo, LedgerMode, BalanceMode, ask.EstId, sql, OrderString);
-            ReadRecords(m_conn, sql, AddLedgerRecords, false, CsEsts, Custs, Chart);
+            ReadRecords(m_conn, sql, kLedgerRecords, false, CsEsts, Custs, Chart);
         }
         previous = ask.EstId;
     }

@@ -3,8 +3,11 @@
 #include "support/app/ListFixture.h"
 
 #include "core/SharedInstances.h"
+#include "core/basCommon.h"
 #include "platform/db/Connection.h"
 #include "reports/clsReportManager.h"
+
+#include <functional>
 
 namespace {
 
@@ -221,6 +224,68 @@ TEST_F(PaymentQueriesTest, LedgerTexts)
             EXPECT_EQ(ids, k.selects) << k.what;
         else // every estimate with customer and chart, 名前1 descending first
             EXPECT_EQ(ids.size(), 23) << k.what;
+    }
+}
+
+TEST_F(PaymentQueriesTest, ListsAndTheirClaimsFindTheirRowsThroughIndexes)
+{
+    // The statements the record sets run, from the SQL trace: the list, the 法別 rows, the claims.
+    clsReportManager rm;
+    rm.Prepare(Conn());
+    auto statements = [&](const std::function<void(int32_t &, Recordset &)> &body) {
+        const int before = LogMessages().size();
+        SetSqlTraceEnabled(true);
+        int32_t count = 0;
+        Recordset rs;
+        body(count, rs);
+        SetSqlTraceEnabled(false);
+        return LogMessages().mid(before);
+    };
+    auto plan = [&](const QString &jet) {
+        QStringList steps;
+        for (Recordset rs = Conn()->OpenRecordset("EXPLAIN QUERY PLAN " + jet); !rs.Eof(); rs.MoveNext())
+            steps << rs.Value("detail");
+        return steps.join('\n');
+    };
+    // Per list: the index of its estimates, the index its claims are found by the estimates of,
+    // and what else its plan uses.
+    const struct {
+        const char *what;
+        std::function<void(int32_t &, Recordset &)> run;
+        QString index;
+        QString also;
+    } cases[] = {
+        {"unpaid, every open stage",
+         [&](int32_t &n, Recordset &rs) { rm.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, n, rs); },
+         "IX_顧客見積情報_処理区分", ""},
+        {"unpaid, a quarter of completion dates",
+         [&](int32_t &n, Recordset &rs) {
+             rm.GetStNoPaymentData("", "", "2026/01/01", "2026/03/31", "2", false, false, false, false, n, rs);
+         },
+         "IX_顧客見積情報_完成実績日", ""},
+        {"paid, every paid estimate", [&](int32_t &n, Recordset &rs) { rm.GetStPaymentData("", "", n, rs); },
+         "IX_顧客見積情報_処理区分", ""},
+        {"paid, a month", [&](int32_t &n, Recordset &rs) { rm.GetStPaymentData("2025/07/01", "2025/07/31", n, rs); },
+         "IX_顧客見積情報_入金完了日", ""},
+        {"paid export, a month without four kinds",
+         [&](int32_t &n, Recordset &rs) {
+             rm.GetStPaymentDataSearch("", "", "2025/07/01", "2025/07/31", "1", true, true, true, true, n, rs);
+         },
+         "IX_顧客見積情報_入金完了日", "IX_顧客保険_法別No"},
+    };
+    for (const auto &k : cases) {
+        const QStringList run = statements(k.run);
+        ASSERT_EQ(run.size(), 3) << k.what;
+        const QString list = plan(run[0]);
+        EXPECT_TRUE(list.contains("SEARCH 顧客見積情報 USING INDEX " + k.index)) << k.what << "\n" << list.toStdString();
+        EXPECT_TRUE(list.contains(k.also)) << k.what << "\n" << list.toStdString();
+        // The claims of all listed estimates in one query, by the claims' key, never by reading
+        // every claim.
+        const QString claims = plan(run[2]);
+        EXPECT_TRUE(run[2].contains("FROM [顧客見積請求]")) << run[2].toStdString();
+        EXPECT_TRUE(claims.contains("SEARCH 顧客見積情報 USING INDEX " + k.index)) << k.what << "\n" << claims.toStdString();
+        EXPECT_TRUE(claims.contains("SEARCH 顧客見積請求 USING PRIMARY KEY (見積ID=?)")) << claims.toStdString();
+        EXPECT_FALSE(claims.contains("SCAN 顧客見積請求")) << claims.toStdString();
     }
 }
 
