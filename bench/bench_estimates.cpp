@@ -13,10 +13,19 @@
 // item's lines. The figure is the median over 40 estimates picked at random after 5 warm-ups;
 // the target is under 0.2 s. Making the screen's controls (before EstId is set) is shown
 // beside it for information.
+//
+// Last, saving an edited estimate through the screen (反映) on a copy of the 100,000-estimate
+// database: an estimate picked at random is opened, its memo, a discount and a line's price
+// changed, and 反映 pressed; timed are the save with every registration (customer, address,
+// billing parties and their 法別, institution, doctor, chart, staff), the header, items, lines
+// and claims written, and the estimate shown again. The figure is the median over 40 estimates
+// after 5 warm-ups; the target is under 0.2 s.
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 
+#include "core/ModalHost.h"
 #include "core/SharedInstances.h"
+#include "customers/frmCsUpdConf.h"
 #include "estimates/frmCsEstimate.h"
 #include "estimates/clsCsCmpltElmtManager.h"
 #include "estimates/clsCsEstAskManager.h"
@@ -26,11 +35,17 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -269,6 +284,70 @@ int TimeScreen(const QString &database, int estimates)
     return failed > 0 ? 1 : 0;
 }
 
+// Saves estimates picked at random through the screen on a copy of the database, and prints
+// the median time of 反映 (the save and the estimate shown again).
+int TimeSave(const QString &database, int estimates)
+{
+    QTemporaryDir copyDir;
+    const QString copy = copyDir.filePath(QStringLiteral("Kelmora.mdb"));
+    if (!QFile::copy(database, copy)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(database));
+        return 1;
+    }
+    BenchProgram program(QByteArray(), copy);
+    // A customer the screen shows otherwise than stored (a generated city longer than the
+    // screen's 12 bytes) asks the changed-customer dialog: counted, and answered by overwriting.
+    int dialogs = 0;
+    SetModalHook([&](QDialog *d) {
+        ++dialogs;
+        if (auto *c = qobject_cast<frmCsUpdConf *>(d))
+            c->cmdUpdMode[frmCsUpdConf::SelUpdate]->click();
+        return int(QDialog::Accepted);
+    });
+    std::mt19937 gen(2323);
+    std::uniform_int_distribution<int> pick(1, estimates);
+    std::vector<double> saving;
+    int failed = 0;
+    for (int i = -kScreenWarmUps; i < kScreenOpens; ++i) {
+        auto f = std::make_unique<frmCsEstimate>();
+        f->SetEditMode(1);
+        const QString estId = EstimateBenchDb::EstId(pick(gen));
+        f->SetEstId(estId);
+        if (!f->Loaded()) {
+            std::printf("  見積ID %s: not loaded\n", qPrintable(estId));
+            ++failed;
+            continue;
+        }
+        f->txtEstMemo->SetText(QStringLiteral("保存計測 %1").arg(i));
+        f->cboDiscount1->setEditText(i % 2 ? QStringLiteral("95") : QStringLiteral("100"));
+        f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
+        f->flxMkElm->SetTextMatrix(1, frmCsEstimate::McPrice, QString::number(10000 + i));
+        QElapsedTimer t;
+        t.start();
+        f->cmdExec->click();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (!f->Updated() || f->IsEdited()) {
+            std::printf("  見積ID %s: not saved\n", qPrintable(estId));
+            ++failed;
+        }
+        if (i >= 0)
+            saving.push_back(ms);
+    }
+    SetModalHook({});
+    const double median = Median(saving);
+    std::printf("\nsaving an edited estimate on the database of %d estimates, %d estimates saved:\n", estimates,
+                kScreenOpens);
+    std::printf("  反映 (registrations, header, items, lines, claims, shown again): median %.1f ms, slowest %.1f ms "
+                "(target under %.0f ms)%s\n",
+                median, *std::max_element(saving.begin(), saving.end()), kScreenTargetMs,
+                median >= kScreenTargetMs ? "  ABOVE TARGET" : "");
+    if (dialogs > 0)
+        std::printf("  the changed-customer dialog came up %d times\n", dialogs);
+    if (failed > 0)
+        std::printf("  %d estimates were not saved: FAILED\n", failed);
+    return failed > 0 ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -316,7 +395,9 @@ int main(int argc, char **argv)
     for (Database &db : dbs)
         db.conn->Close();
     try {
-        return TimeScreen(EstimateBenchDb::Ensure(100000), 100000);
+        const QString large = EstimateBenchDb::Ensure(100000);
+        const int screen = TimeScreen(large, 100000);
+        return TimeSave(large, 100000) | screen;
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
         return 1;

@@ -3,8 +3,6 @@
 #include "core/SharedInstances.h"
 #include "core/basReportUtil.h"
 #include "core/clsProfile.h"
-#include "masters/clsClaimManager.h"
-#include "masters/clsOrderManager.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"
@@ -28,20 +26,6 @@ const QString kPayChkIns = QStringLiteral("PayChkIns");
 } // namespace
 
 const std::array<InsKind, 4> kInsKinds = {{{u"労災", 14}, {u"生保", 10}, {u"交事", 9}, {u"身障", 11}}};
-
-clsCodePicker::Source OrderSource()
-{
-    return {QStringLiteral("受注先"), QStringLiteral("[受注先コード]"), QStringLiteral("[有効Flg] = 0"),
-            QStringLiteral("[順番]"),
-            [](const QString &where, const QString &order) { return Shared<clsOrderManager>().GetSelectList(where, order); }};
-}
-
-clsCodePicker::Source ClaimSource()
-{
-    return {QStringLiteral("請求先"), QStringLiteral("[請求先コード]"), QStringLiteral("[有効Flg] = 0"),
-            QStringLiteral("[順番]"),
-            [](const QString &where, const QString &order) { return Shared<clsClaimManager>().GetSelectList(where, order); }};
-}
 
 clsCodePicker::Source ProductSource()
 {

@@ -23,11 +23,8 @@ class QPushButton;
 class QWidget;
 
 // ---- code boxes ----
-// What the three pickers list: the valid ordering institutions and billing parties in
-// descending display order (titles "受注先" and "請求先"), the template estimates by code
-// (title "製作マスタ").
-clsCodePicker::Source OrderSource();
-clsCodePicker::Source ClaimSource();
+// What the product picker lists: the template estimates by code (title "製作マスタ"). The
+// 受注先 and 請求先 sources are the shared picker's (OrderSource, ClaimSource).
 clsCodePicker::Source ProductSource();
 
 // A code box (Latin input), its name box (Japanese input; null when nameName is empty) and the

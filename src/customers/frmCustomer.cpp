@@ -7,6 +7,7 @@
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
 #include "core/clsLogger.h"
+#include "customers/basAddressLookup.h"
 #include "customers/clsChart.h"
 #include "customers/clsChartManager.h"
 #include "customers/clsCustomer.h"
@@ -22,7 +23,6 @@
 #include "masters/clsOrderManager.h"
 #include "masters/clsPrefecture.h"
 #include "masters/clsPrefectureManager.h"
-#include "masters/clsZipManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
@@ -591,34 +591,13 @@ void frmCustomer::cmdDelChart_Click()
 // Address, birth date, insured person
 // ---------------------------------------------------------------------------------------
 
-// Offers the postal codes of the set (the only one is taken at once) and puts the chosen one
-// into the address. A code without a city fills only the code and the prefecture when
-// stopWithoutCity is set.
-void frmCustomer::TakeZip(const Recordset &rs, bool stopWithoutCity)
-{
-    QStringList v;
-    bool cancel = true;
-    QString estId;
-    if (!ShowSelectList(QStringLiteral("郵便番号"), rs, v, cancel, estId) || cancel || v.size() < 4)
-        return;
-    txtZip->SetText(FormatZip(v.at(0)));
-    m_prevZip = RTrim(txtZip->Text());
-    cboPref->setEditText(v.at(1));
-    if (stopWithoutCity && v.at(2).isEmpty())
-        return;
-    cboCity->setEditText(v.at(2));
-    txtAddr1->SetText(v.at(3));
-    txtAddr2->SetText(QString());
-}
+AddressFields frmCustomer::Address() const { return {txtZip, cboPref, cboCity, txtAddr1, txtAddr2}; }
 
 void frmCustomer::cmdSetZip_Click()
 {
-    const QString pref = RTrim(cboPref->currentText());
-    const QString address = RTrim(cboCity->currentText()) + RTrim(txtAddr1->Text()) + RTrim(txtAddr2->Text());
-    if (pref.isEmpty() && address.isEmpty())
-        return;
     RunWithWaitCursor([&] {
-        TakeZip(Shared<clsZipManager>().GetSelectListFromAddr(pref, address, QStringLiteral("[郵便番号]")), true);
+        if (FillZipFromAddress(Address()))
+            m_prevZip = RTrim(txtZip->Text());
     });
 }
 
@@ -628,13 +607,9 @@ void frmCustomer::txtZip_LostFocus()
     if (typed.isEmpty() || typed == m_prevZip)
         return;
     m_prevZip = typed;
-    QString code = typed;
-    code.remove(QLatin1Char('-'));
     RunWithWaitCursor([&] {
-        TakeZip(Shared<clsZipManager>().GetSelectListFromZip(
-                    QStringLiteral("[郵便番号] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'"),
-                    QStringLiteral("[郵便番号]")),
-                false);
+        if (FillAddressFromZip(Address(), typed))
+            m_prevZip = RTrim(txtZip->Text());
     });
 }
 
@@ -646,11 +621,7 @@ void frmCustomer::cboPref_LostFocus()
         return;
     m_prevPref = pref;
     try {
-        SetCboCity(cboCity, false, false, pref);
-        cboCity->setCurrentIndex(-1);
-        cboCity->setEditText(QString());
-        txtAddr1->SetText(QString());
-        txtAddr2->SetText(QString());
+        ResetCityForPref(Address(), pref);
     } catch (...) {
         ShowError();
     }

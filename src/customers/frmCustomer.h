@@ -13,7 +13,7 @@
 // charts are written in one transaction.
 #pragma once
 
-#include "platform/db/Recordset.h"
+#include "customers/basAddressLookup.h"
 #include "ui/basScreenKit.h"
 
 #include <QList>
@@ -125,7 +125,7 @@ private:
     void flxIns_AfterEdit(int row, int col);
     void cmdViewChart_Click();
     void cmdDelChart_Click();
-    void TakeZip(const Recordset &rs, bool stopWithoutCity);
+    AddressFields Address() const;
     void cmdSetZip_Click();
     void txtZip_LostFocus();
     void cboPref_LostFocus();

@@ -16,6 +16,7 @@
 #include "ui/basFocusEvents.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
+#include "ui/clsCodePicker.h"
 #include "ui/clsCtlTracker.h"
 
 #include <QComboBox>
@@ -207,20 +208,10 @@ void frmCustomerChart::txtOrderCd_LostFocus()
 void frmCustomerChart::cmdOrderSelect_Click()
 {
     RunWithWaitCursor([this] {
-        const QString code = RTrim(txtOrderCd->Text());
-        QString where = QStringLiteral("[有効Flg] = 0");
-        if (!code.isEmpty())
-            where += QStringLiteral(" AND [受注先コード] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");
-        const Recordset rs = Shared<clsOrderManager>().GetSelectList(where, QStringLiteral("[順番]"));
-        QStringList values;
-        bool cancel = true;
-        QString estId;
-        if (ShowSelectList(QStringLiteral("受注先"), rs, values, cancel, estId, 1) && !cancel && values.size() >= 3) {
-            txtOrderCd->SetText(values.at(1));
-            txtOrderNm->SetText(values.at(2));
-            m_prevOrderCd = RTrim(values.at(1));
-            SetCboDoctorOfOrder(cboDoctor, RTrim(values.at(1)));
-        }
+        if (!clsCodePicker::Pick(OrderSource(), txtOrderCd, txtOrderNm))
+            return;
+        m_prevOrderCd = RTrim(txtOrderCd->Text());
+        SetCboDoctorOfOrder(cboDoctor, m_prevOrderCd);
     });
 }
 

@@ -27,10 +27,7 @@
 namespace {
 
 const QString kSubject = QStringLiteral("見積");
-const QString kAutoNumber = QStringLiteral("(自動採番)");
 const QString kUncollected = QStringLiteral("未回収");
-// The hint the era box shows while it does not have the focus.
-const QString kEraExample = QStringLiteral("和暦入力_例_h010401");
 constexpr int kSexGroup = 6;
 constexpr int kFamilyGroup = 5;
 constexpr int kSideGroup = 3;
@@ -76,7 +73,9 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     // Each area connects the handlers of its own controls.
     ConnectFrameHandlers();
     ConnectLoadHandlers();
+    ConnectItemHandlers();
     ConnectCustomerHandlers();
+    ConnectSaveHandlers();
 }
 
 frmCsEstimate::~frmCsEstimate() = default;
@@ -229,15 +228,15 @@ bool frmCsEstimate::InitEstimate()
             if (!LoadEstimate())
                 return false;
         } else {
-            lblCsNo->setText(kAutoNumber);
-            lblEstNo->setText(kAutoNumber);
+            lblCsNo->setText(AutoNumber);
+            lblEstNo->setText(AutoNumber);
             SetStageNo(QStringLiteral("9"));
             for (ImDate *d : {idtEstPrtDate, idtItmPrtDate, idtDtlPrtDate})
                 d->SetValue(WorkDateText());
             lblPriceBase->setText(gPriceYear);
         }
         // The era box holds no data: it shows its hint again.
-        txtEra->SetText(kEraExample);
+        txtEra->SetText(EraExample);
         SetEdited(false);
         return true;
     } catch (...) {
@@ -314,7 +313,7 @@ void frmCsEstimate::SelectDefaultTax() { SetCboItemData(cboTax, 2); }
 void frmCsEstimate::ShowUnnumberedEstimate()
 {
     lblEstId->clear();
-    lblEstNo->setText(kAutoNumber);
+    lblEstNo->setText(AutoNumber);
     lblPriceBase->setText(gPriceYear);
 }
 

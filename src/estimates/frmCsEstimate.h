@@ -19,7 +19,7 @@
 //   frmCsEstimateLayout.cpp    the controls of the header and the six tabs
 //   frmCsEstimateLoad.cpp      a stored estimate on the screen, the lines of the item on view,
 //                              the totals
-//   frmCsEstimateSave.cpp      saving and deleting
+//   frmCsEstimateSave.cpp      saving and deleting, the estimate's records from the screen
 //   frmCsEstimateItems.cpp     the item grid, its lists, the estimate name, the item picture
 //   frmCsEstimateLines.cpp     the element and parts grids, the row buttons
 //   frmCsEstimateCustomer.cpp  customer and chart, billing parties, stage and dates
@@ -62,6 +62,7 @@ class clsDoctor;
 class clsIME;
 class clsIns;
 class clsOrder;
+class clsProducer;
 
 class frmCsEstimate : public QueryUnloadDialog {
     Q_OBJECT
@@ -363,9 +364,6 @@ private:
     // The claim row of index 0 to 3 on the print tab: its inputs enabled or not, and shown or
     // hidden with its caption.
     void SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag);
-    // The billing rows of flxIns (rows with a 法別No), top to bottom: 法別No, and 請求先No,
-    // 請求先コード and 請求先.
-    void GetBillingRows(QList<clsIns> &Inss, QList<clsClaim> &Claims) const;
     // 内金額 enabled (window colour) while there is a billing row, else disabled (button face);
     // its value stays.
     void SetPartialPaymentState();
@@ -395,24 +393,71 @@ private:
     // Every line of the estimate: the held lines followed by those of the item on view.
     void GetMakeElmtLines(QList<clsCsMakeElmt> &Lines) const;
     void GetCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const;
-    // Drops the held lines of rows that are no items, then the totals.
-    void PurgeItemLines();
+    // Drops the held lines of rows that are no items, then the totals (false when they could not
+    // be computed).
+    bool PurgeItemLines();
     // Computes the four amounts from every line, the discounts and the tax rate and shows them;
     // false after an overflow (123 "見積金額") or another failure (901), all amounts then 0.
     bool RecalcTotals();
     // Shows the four amounts, formatted "#,##0", on every group of total labels.
     void SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, double TaxAmt, double TotalAmt);
 
-    // ======== Saving and deleting (frmCsEstimateSave.cpp) ========
-    // Stores the estimate shown in one transaction; true when committed, EstNo then holding
-    // the stored 見積番号.
+    // ======== Saving and deleting; the estimate's records (frmCsEstimateSave.cpp) ========
+    void ConnectSaveHandlers();
+    // Stores the estimate shown in one transaction: first the customer, address, billing
+    // parties, ordering institution, doctor, chart and staff are registered (asking where a
+    // typed value differs from the stored one), then the header, items, lines and claims are
+    // written. True when committed, EstNo then holding the stored 見積番号. A refusal or a
+    // failure rolls everything back before any message and leaves the screen as it was.
     bool SaveEstimate(QString &EstNo);
+    // 反映: saves, then shows the estimate as stored (a new one in edit mode).
+    void cmdExec_Click();
+    // 削除: deletes the estimate's claims, lines, items and header, then closes the screen.
+    void cmdDel_Click();
+
+    // The screen as the records of the estimate (for saving, printing and registering as a
+    // template). They only read the screen; errors go to the caller.
+    // The header with the stage and the completion dates it derives, and the production staff
+    // typed. The customer and chart keys are those shown.
+    void GetCsEstimateInput(clsCsEstimate &CsEst, clsProducer &Producer) const;
+    // The billing rows of flxIns (rows with a 法別No), top to bottom: 法別No, and 請求先No,
+    // 請求先コード and 請求先. The k-th row's claim stands in slot k - 1 of the print tab.
+    void GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const;
+    // The item rows in use (種目 and 採型区分 given), numbered 1 to n in row order. The lines
+    // given (as GetCsMkElmInput / GetCsCpElmInput collected them) follow their items to the new
+    // numbers, item by item; lines of rows not in use are left out. The screen's own lines keep
+    // their row numbers.
+    void GetCsItemInput(QList<clsCsItem> &CsItems, QList<clsCsMakeElmt> &CsMkElms,
+                        QList<clsCsCmpltElmt> &CsCpElms) const;
+    // Every production-element (part) line, the item on view's taken from its grid.
+    void GetCsMkElmInput(QList<clsCsMakeElmt> &CsMkElms) const;
+    void GetCsCpElmInput(QList<clsCsCmpltElmt> &CsCpElms) const;
+    // The amounts and dates of the print tab's claim slots into the claims (one per billing row,
+    // in order); 内金額 becomes claim 1's 領収金額.
+    void SetCsEstAskInput(QList<clsCsEstAsk> &CsEstAsks) const;
+    // The stage the dates give (9 to 2), 1 when every billing row has its 入金日.
+    int32_t GetProcKbnNo() const;
+    // The latest 請求書発行日 (入金日) of the billing rows' claims as "yyyy/mm/dd"; "" when
+    // there is no billing row or one of them has none.
+    QString GetLastAskPrtDate() const;
+    QString GetLastPayDate() const;
 
     // ======== Item grid, estimate name, item picture (frmCsEstimateItems.cpp) ========
+    // The item grid composes items through the price-table cascade (templates/basItemGrid, which
+    // the template editor shares); every committed cell edit names the estimate anew and marks
+    // it changed. Leaving the grid drops the lines of rows that are no items (PurgeItemLines).
+    void ConnectItemHandlers();
     // The fixed lists of the item grid's columns 一括選択, 種目, 採型/採寸 and 交付/修理.
     void SetupItemGridLists();
     // The picture and text of the current item beside the item grid; false empties both.
     void ShowItemImage(bool Show);
+    void flxItem_GotFocus();
+    void flxItem_BeforeEdit(int Row, int Col, bool *Cancel);
+    void flxItem_AfterEdit(int Row, int Col);
+    void flxItem_RowColChange(int Row, int Col);
+    // 自動: the estimate name built from the item rows, the side of the chart (setting No 17),
+    // the 交付/修理 mark (No 18) and 採型/採寸 (No 19), into txtEstName.
+    void cmdAutoName_Click();
 
     // ======== Element and parts grids, row buttons (frmCsEstimateLines.cpp) ========
     // The grey columns of the two line grids: 価格 of flxMkElm, ﾒｰｶｰ名 and 価格 of flxCpElm.
@@ -425,14 +470,62 @@ private:
     void SetStageNo(const QString &StageNo);
     // The age and era text of the birth date shown (both empty without one).
     void idtBirth_LostFocus();
+    // The customer picker (every customer whose names begin with the typed ones, always as a
+    // list): the chosen customer with its insurance rows as billing rows and its only chart, or
+    // the estimate chosen through 見積詳細 in place of the screen's.
+    void cmdCustSelect_Click();
+    // The charts of the customer shown (none without a stored customer).
+    void cmdChartSelect_Click();
+    // The era box: a date typed as letter and six digits (h010203) becomes the birth date.
+    void txtEra_GotFocus();
+    void txtEra_LostFocus();
+    // A changed name: the joined name in the header (and the insured name when it follows the
+    // name), then the customer search.
+    void txtName_LostFocus(ImText *box);
+    // Both names typed on a screen without a numbered customer press the customer picker.
+    void SearchCustomerByName();
+    // A typed 製品コード presses the template picker; a typed 受注先コード the institution picker.
+    void SearchProductByCode();
+    void SearchOrderByCode();
+    void txtZip_LostFocus();
+    void cmdSetZip_Click();
+    void cboPref_LostFocus();
+    void txtOrderCd_LostFocus();
+    void cmdOrderSelect_Click();
+    void txtProductCd_LostFocus();
+    // The life end date: the working date plus the life years.
+    void numLifeYear_Change();
+    // Billing grid: its lists and the completion of a row.
+    void flxIns_BeforeEdit(int Row, int Col, bool *Cancel);
+    void flxIns_AfterEdit(int Row, int Col);
+    void flxIns_LostFocus();
+    void optIns_Click(int Index);
+    // The drop-down lists of the billing grid: the 法別 meeting the condition, the parties of a
+    // 法別, every valid party, and the self-pay choices.
+    QString GetInsComboList(const QString &WhereString);
+    QString GetInsClaimComboList(const QString &InsNo);
+    QString GetClaimComboList();
+    QString GetSelfPayComboList();
+    // Schedule: planned dates from 採型日 and the copies of 採型日 and the delivery dates.
+    void idtPickPtnDate_LostFocus();
+    void idtPickPtnDate_Change();
+    void idtDelvFinDate_Change();
+    void idtDelvPlnDate_Change();
 
     // ======== Template pick and registration, re-pricing (frmCsEstimateTemplate.cpp) ========
 
     // ======== Print tab, printing, partial-amount dialog (frmCsEstimatePrint.cpp) ========
     // The insurance-law names of column 保険名 of flxPrint and its two grey columns.
     void SetupPrintGrid();
+    // Rebuilds the print lines and claim rows from the billing rows of flxIns (an interim body
+    // that changes nothing until the print tab is built).
+    void RefreshPrintTab();
 
     // ======== State shared by every area ========
+    // The number labels' text for a number not assigned yet, and the hint the era box shows
+    // while it does not have the focus.
+    static inline const QString AutoNumber = QStringLiteral("(自動採番)");
+    static inline const QString EraExample = QStringLiteral("和暦入力_例_h010401");
     bool m_loaded = false;
     bool m_loadTried = false;
     bool m_updated = false;

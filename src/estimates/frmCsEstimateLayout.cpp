@@ -382,6 +382,9 @@ void frmCsEstimate::BuildBasicTab(QFrame *frame)
         flxIns->SetColAlignment(col, Qt::AlignLeft | Qt::AlignVCenter);
     FitRows(flxIns, InsRows);
     FitColumns(flxIns);
+    // 請求先 takes the width the column beside the customer leaves, so party names show whole.
+    flxIns->setMaximumWidth(QWIDGETSIZE_MAX);
+    flxIns->horizontalHeader()->setStretchLastSection(true);
 
     // Product.
     fraProduct = MakeGroup(frame, QStringLiteral("fraProduct"), QStringLiteral("製品情報"));

@@ -39,7 +39,6 @@
 
 namespace {
 
-const QString kAutoNumber = QStringLiteral("(自動採番)");
 const QString kAmount = QStringLiteral("#,##0");
 
 // The grids are laid out as the shared line pages read them.
@@ -166,8 +165,7 @@ void frmCsEstimate::ShowChart(const clsChart &Chart)
         Shared<clsOrderManager>().GetData(CLng(Chart.OrderNo), order);
         txtOrderCd->SetText(order.OrderCd);
         // The valid doctors of every institution whose code begins with this one.
-        SetCboDoctor(cboDoctor, QStringLiteral("[受注先No] IN (SELECT [受注先No] FROM [受注先] WHERE [受注先コード] LIKE '")
-                                    + EscapeSql(order.OrderCd, true) + QStringLiteral("%') AND [有効Flg] = 0"));
+        SetCboDoctorOfOrder(cboDoctor, order.OrderCd);
     } else {
         txtOrderCd->SetText(QString());
         cboDoctor->clear();
@@ -231,7 +229,7 @@ void frmCsEstimate::ReadCustomer(clsCustomer &Cust) const
     Cust.CustId = RTrim(lblCsId->text());
     Cust.CustSubId = RTrim(lblCsSubId->text());
     const QString no = RTrim(lblCsNo->text());
-    Cust.CustNo = no == kAutoNumber ? QString() : no;
+    Cust.CustNo = no == AutoNumber ? QString() : no;
     Cust.CustNm1 = RTrim(txtName1->Text());
     Cust.CustNm2 = RTrim(txtName2->Text());
     Cust.CustKn1 = RTrim(txtKana1->Text());
@@ -350,30 +348,11 @@ void frmCsEstimate::SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFla
     lblClaim[RowIndex]->setVisible(ShowFlag);
 }
 
-void frmCsEstimate::GetBillingRows(QList<clsIns> &Inss, QList<clsClaim> &Claims) const
-{
-    Inss.clear();
-    Claims.clear();
-    for (int r = 1; r <= InsRows; ++r) {
-        const QString insNo = RTrim(flxIns->TextMatrix(r, BcInsNo));
-        if (insNo.isEmpty())
-            continue;
-        clsIns ins;
-        ins.InsNo = insNo;
-        clsClaim claim;
-        claim.ClaimNo = flxIns->TextMatrix(r, BcClaimNo);
-        claim.ClaimCd = flxIns->TextMatrix(r, BcClaimCd);
-        claim.ClaimNm = flxIns->TextMatrix(r, BcClaimNm);
-        Inss << ins;
-        Claims << claim;
-    }
-}
-
 void frmCsEstimate::SetPartialPaymentState()
 {
     QList<clsIns> inss;
     QList<clsClaim> claims;
-    GetBillingRows(inss, claims);
+    GetInsClaimInput(inss, claims);
     const bool any = !inss.isEmpty();
     numPartialPayment->setEnabled(any);
     QPalette pal = numPartialPayment->palette();
@@ -519,7 +498,7 @@ void frmCsEstimate::GetCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const
     StoreCmpltElmtLines(Lines);
 }
 
-void frmCsEstimate::PurgeItemLines()
+bool frmCsEstimate::PurgeItemLines()
 {
     QStringList items;
     for (int r = 1; r < flxItem->Rows(); ++r)
@@ -527,7 +506,7 @@ void frmCsEstimate::PurgeItemLines()
             items << QString::number(r);
     CsMkElms.removeIf([&](const clsCsMakeElmt &l) { return !items.contains(l.EstItemNo); });
     CsCpElms.removeIf([&](const clsCsCmpltElmt &l) { return !items.contains(l.EstItemNo); });
-    RecalcTotals();
+    return RecalcTotals();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -16,3 +16,6 @@ void frmCsEstimate::SetupPrintGrid()
     flxPrint->SetColComboList(PcInsNo, names);
     ShadeGridColumns(flxPrint, {PcInsNo, PcClaimNm});
 }
+
+// Interim until the print tab is built: the print lines stay as they are.
+void frmCsEstimate::RefreshPrintTab() {}

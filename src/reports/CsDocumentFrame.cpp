@@ -100,40 +100,51 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
     m_askNo = CLng(rs.Value(QStringLiteral("AskNo")));
     if (m_options.ByCopy)
         m_copy = CLng(rs.Value(kCopy));
-    Fields(kGrpKey).SetValue(CStr(m_askNo) + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
+    if (!m_options.NoGroupKey)
+        Fields(kGrpKey).SetValue(
+            CStr(m_askNo) + (m_options.CopyInGroupKey ? Format(static_cast<double>(m_copy), QStringLiteral("00")) : QString())
+            + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
     if (m_options.ByCopy)
         Fields(kCopy).SetValue(CStr(m_copy));
     for (const FieldRule &rule : m_options.Fields) {
         const QString column = rule.Column.isEmpty() ? rule.Field : rule.Column;
-        switch (rule.How) {
-        case Fill::Copy: {
-            const Field f = rs.Fields(column);
-            Fields(rule.Field).SetRaw(f.IsNull() ? FieldValue() : FieldValue::FromText(f.Value()));
-            break;
-        }
-        case Fill::Prefixed:
-            Fields(rule.Field).SetValue(rule.Prefix + rs.Value(column));
-            break;
-        case Fill::Own:
-            FillField(rule, rs);
-            break;
-        case Fill::Yen:
-            Fields(rule.Field).SetValue(Format(rs.Value(column), QStringLiteral("#,##0")) + QStringLiteral("円"));
-            break;
-        case Fill::NonZero: {
-            const QString amount = rs.Value(column);
-            Fields(rule.Field).SetValue(Val(amount) != 0 ? Format(amount, QStringLiteral("#,###")) : QString());
-            break;
-        }
+        if (rule.Optional && !rs.HasField(column)) {
+            Fields(rule.Field).SetValue(QString());
+        } else {
+            switch (rule.How) {
+            case Fill::Copy: {
+                const Field f = rs.Fields(column);
+                Fields(rule.Field).SetRaw(f.IsNull() ? FieldValue() : FieldValue::FromText(f.Value()));
+                break;
+            }
+            case Fill::Prefixed:
+                Fields(rule.Field).SetValue(rule.Prefix + rs.Value(column)
+                                            + (rule.Suffix.isEmpty() ? QString() : rs.Value(rule.Suffix)));
+                break;
+            case Fill::Own:
+                FillField(rule, rs);
+                break;
+            case Fill::Yen:
+                Fields(rule.Field).SetValue(Format(rs.Value(column), QStringLiteral("#,##0")) + QStringLiteral("円"));
+                break;
+            case Fill::NonZero: {
+                const QString amount = rs.Value(column);
+                Fields(rule.Field).SetValue(Val(amount) != 0 ? Format(amount, QStringLiteral("#,###")) : QString());
+                break;
+            }
+            case Fill::None:
+                break;
+            }
         }
         const QString text = Fields(rule.Field).Value();
         for (const LabelShownWith &l : m_options.Labels)
-            if (l.Field == rule.Field)
+            if (l.Field == rule.Field && (text.isEmpty() || !l.HideOnly))
                 Controls(l.Label).Visible = !text.isEmpty();
         for (const ReportFontFit::Fit &fit : m_options.Fits)
             if (fit.Field == rule.Field)
                 ReportFontFit::Apply(*this, fit);
     }
+    RecordFilled(rs);
     rs.MoveNext();
     ++m_rowCount;
 }
@@ -161,10 +172,16 @@ void CsDocumentFrame::CheckRowsFitPage()
                               - std::lround(PageSettings.BottomMargin) - height("PageHeader") - height("PageFooter");
     if (header + static_cast<int64_t>(m_rowsPerPage) * detail + footer <= printable)
         return;
-    int64_t fits = detail > 0 ? std::max<int64_t>(0, (printable - header - footer) / detail) : 0;
-    // Said as the setting's value: a layout that prints fewer rows than the setting takes more.
-    if (fits > 0)
-        fits += m_options.RowsPerPageLess;
+    // Not even one row: the margins leave too little of the paper, whatever setting 13 says.
+    if (header + detail + footer > printable) {
+        auto mm = [](int64_t twips) { return Format(twips * 25.4 / 1440.0, QStringLiteral("0.0")); };
+        AppError::RaiseApp(QStringLiteral("帳票（%1 mm）が用紙の上下の余白の内側（%2 mm）に収まりません。ページ設定の余白を確かめてください。")
+                               .arg(mm(header + footer + detail), mm(printable)),
+                           Layout().Name);
+    }
+    // One row fits (so the rows take room): said as the setting's value, since a layout that
+    // prints fewer rows than the setting takes more.
+    const int64_t fits = (printable - header - footer) / detail + m_options.RowsPerPageLess;
     AppError::RaiseApp(QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。").arg(fits),
                        Layout().Name);
 }
@@ -177,9 +194,10 @@ void CsDocumentFrame::SectionBeforePrint(ReportSection &section)
         Controls(QStringLiteral("lblTitle")).Caption =
             Val(Fields(kCopy).Value()) == 1 ? m_options.Titles.First : m_options.Titles.Other;
     int s = 0, c = 0;
-    for (const CompanyLabel &line : kCompanyBlock)
-        if (Layout().FindControl(line.Label, s, c))
-            Controls(line.Label).Caption = m_office.*line.Value;
+    if (m_options.CompanyBlock)
+        for (const CompanyLabel &line : kCompanyBlock)
+            if (Layout().FindControl(line.Label, s, c))
+                Controls(line.Label).Caption = m_office.*line.Value;
     for (const CompanyLabel &line : m_options.CompanyLabels)
         Controls(line.Label).Caption = m_office.*line.Value;
     for (const ReportFontFit::Fit &fit : m_options.HeaderFits)

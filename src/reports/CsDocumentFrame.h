@@ -7,8 +7,9 @@
 //   fill their page with blank rows, which empty the layout's line fields and keep everything
 //   else (the header, the totals, GrpKey, font sizes) as the claim's last row left it;
 // - GrpKey, the group key of GroupHeader1 (new page before each group), is the claim number
-//   followed by the page number as "000" (claim 2 on page 3: "2003"), so every page is one
-//   group and the header and the totals print on every page, with that page's claim;
+//   followed by the page number as "000" (claim 2 on page 3: "2003"; receipts put the copy as
+//   "00" between them), so every page is one group and the header and the totals print on
+//   every page, with that page's claim;
 // - GroupHeader1 prints the company block of 企業情報 row 1 (lblTradeNm, lblTradeNo, lblOffice,
 //   lblUserNm, lblOfficeAddr1, lblOfficeAddr2, lblOfficeTel, lblOfficeFax, captions as stored;
 //   a layout without one of these labels simply has no such line);
@@ -17,7 +18,8 @@
 //
 // Before the first row the frame checks that the group header, RowsPerPage() detail rows and
 // the group footer fit the printable height of the page set-up; when they do not, message 901
-// says how many rows the layout takes and nothing prints. Rows per page 0 (setting 13 missing,
+// says how many rows the layout takes (or, when not even one row fits, that the margins leave
+// too little of the paper) and nothing prints. Rows per page 0 (setting 13 missing,
 // empty, not a number or below 1) fails every fetch with "0 で除算しました。". Every error of data
 // initialisation or a fetch is reported as message 901 and ends the report at that fetch;
 // nothing of that run reaches the printer (the preview shows the pages made so far, its print
@@ -36,8 +38,11 @@
 // claim does, and lblTitle reads by copy. Their transfer block (further company labels, a fit
 // on a label's caption, the account type of system setting 42) is a table of Options too.
 //
+// A form printed once for a whole run (the workers' accident estimate) has no group key: GrpKey
+// stays unset, and the run is one group on one page however many rows it counts.
+//
 // Later layouts add what they need as further Options members, each off by default so that the
-// layouts built before are unchanged (another GrpKey form, a column that may be missing).
+// layouts built before are unchanged.
 // They are never a copy of this frame.
 #pragma once
 
@@ -54,23 +59,31 @@ public:
     enum class Fill {
         Copy,     // the column's value as it is: a text stays text, a number stays a number for
                   // the control's output format, Null stays Null (prints nothing)
-        Prefixed, // Prefix followed by the column's text ("見" + 見積番号)
+        Prefixed, // Prefix followed by the column's text ("見" + 見積番号), then the text of the
+                  // column Suffix when one is named ("領" + 見積番号 + its 法別 suffix)
         Own,      // the layout computes it (FillField)
         Yen,      // the amount as text, "#,##0" followed by "円" (0 gives "0円")
         NonZero,  // the amount as text, "#,###", empty for 0 or no value
+        None,     // registered only: no record row gives it a value
     };
     // One report field and how it is filled; Column empty: the column of the field's name.
+    // Optional: a record set without the column fills the empty text (otherwise a missing
+    // column fails the fetch).
     struct FieldRule {
         QString Field;
         QString Column = QString();
         Fill How = Fill::Copy;
         QString Prefix = QString();
+        bool Optional = false;
+        QString Suffix = QString();
     };
     // A label that shows on the rows whose field holds a text and hides where it is empty (it
-    // stays so for the blank rows after).
+    // stays so for the blank rows after). HideOnly: an empty field hides it, and no later row
+    // shows it again during the print.
     struct LabelShownWith {
         QString Label;
         QString Field;
+        bool HideOnly = false;
     };
     // A label of the group header that shows a field of the company record, as stored.
     struct CompanyLabel {
@@ -100,6 +113,9 @@ public:
         bool ByCopy = false;
         // First set (ByCopy): the group header titles each page by its copy.
         CopyTitles Titles;
+        // With ByCopy: GrpKey holds the copy as "00" between the claim and the page (receipts:
+        // claim 1, copy 2, page 3 gives "102003"); without it the claim and the page only.
+        bool CopyInGroupKey = false;
         // Rows per page are system setting 13 less this when the setting is above it.
         int32_t RowsPerPageLess = 0;
         // Labels of the group header filled from the company record after the company block.
@@ -109,6 +125,11 @@ public:
         // Set: the label of the transfer account's type, from system setting 42 read when the
         // layout is made: 1 "当座", 2 "普通", any other value (or none) nothing.
         QString AccountTypeLabel;
+        // GrpKey is registered but never set: for a layout whose GroupHeader1 has no key, so
+        // that the whole run is one group (header once at the start, footer once at the end).
+        bool NoGroupKey = false;
+        // Off: the group header fills no company block of the frame's; the layout fills its own.
+        bool CompanyBlock = true;
     };
 
     // The page of the row about to be supplied: rows supplied so far \ rows per page + 1.
@@ -131,6 +152,9 @@ protected:
     void SectionBeforePrint(ReportSection &section) override;
     // Fills a field of Fill::Own from the current row; the frame's own raises.
     virtual void FillField(const FieldRule &rule, const Recordset &rs);
+    // After the fields of a record row (never a blank row), still on that row: what the layout
+    // writes into its controls from them. The frame's own does nothing.
+    virtual void RecordFilled(const Recordset &rs) { (void)rs; }
 
 private:
     // The row begins another claim, or (ByCopy) another copy, than the last record supplied.

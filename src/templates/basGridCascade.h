@@ -1,6 +1,7 @@
-// The cascading choices on the template editor's grids: after a value to the left changed, the
+// The cascading choices on the estimate editors' grids: after a value to the left changed, the
 // rows the price tables still offer settle the next column of a grid row, and a row picked as a
-// whole (一括選択) is forgotten once the line's values are no longer its own.
+// whole (一括選択) is forgotten once the line's values are no longer its own; moving down into
+// 一括選択 offers the ID of the row above.
 #pragma once
 
 #include "platform/runtime/Runtime.h"
@@ -41,4 +42,16 @@ void CheckGridPick(FlexGrid *grid, int row, int selCol, Store &store, const QStr
     store.GetList(rows, idTerm + CStr(Val(s)) + conditions, QStringLiteral("[ID]"));
     if (rows.isEmpty())
         grid->SetTextMatrix(row, selCol, QString());
+}
+
+// The current cell moved to (row, col): when that is the 一括選択 cell selCol of data row 2 or
+// below and the row above holds an ID there, the ID is copied over the cell's text. Nothing is
+// looked up until the user edits the cell.
+inline void CopyPickFromRowAbove(FlexGrid *grid, int row, int col, int selCol)
+{
+    if (col != selCol || row < grid->FixedRows() + 1 || row >= grid->Rows())
+        return;
+    const QString above = grid->TextMatrix(row - 1, selCol);
+    if (!above.isEmpty())
+        grid->SetTextMatrix(row, selCol, above);
 }

@@ -1,12 +1,15 @@
 // What the two estimate editors share about their item grids: the columns, which rows are items
 // and how an item is named on the line pages, the fixed column lists of the five-row item grid
-// (一括選択, 種目, 採型/採寸, 交付/修理 in columns 1, 2, 6 and 7), and the folders and file types of
-// the pictures and texts shown beside it for an item's 種目.
+// (一括選択, 種目, 採型/採寸, 交付/修理 in columns 1, 2, 6 and 7), the cascade of its cells over the
+// item price table, the name composed from its rows, and the picture and text shown beside it
+// for the 種目 of the current row.
 #pragma once
 
 #include <QString>
 
 class FlexGrid;
+class ImTextArea;
+class QLabel;
 
 // The columns of the item grid; its data rows 1 to ItemGridRows are the item numbers.
 enum ItemGridCol : int { IgSel = 1, IgItem, IgPickKbn, IgName, IgForm, IgPickStyle, IgGrantRepair };
@@ -29,6 +32,43 @@ QString ItemDescription(const FlexGrid *items, int row);
 // besides choosing when typedKinds is set; the other lists are as each editor needs them.
 void SetupItemGridLists(FlexGrid *grid, bool typedKinds);
 
+// ---- the cascade over 価格種目 ----
+// The start of a cell edit: 一括選択 takes at most 5 characters, 種目 36, 採型区分 12, 名称 and 型式
+// 20. 採型区分, 名称 and 型式 get a list of what the price table offers under the values to their
+// left while those are filled; 一括選択, 種目, 採型/採寸 and 交付/修理 keep their column lists; any
+// other column is refused (*cancel). typed: the lists take typing besides choosing, and a cell
+// whose values to the left are missing gets no list at all; otherwise they are choose-only and
+// such a cell offers only the blank entry.
+void ItemGridBeforeEdit(FlexGrid *grid, int row, int col, bool typed, bool *cancel);
+// After a committed cell edit; startText is the cell's right-trimmed text when the edit began.
+// When the text changed: an ID in 一括選択 fills 種目 to 型式 from its valid row (empties them when
+// it names none; an emptied ID empties the row); a value fills the columns to its right that the
+// price table leaves one choice for and empties those it no longer lists; 一括選択 is emptied once
+// the row's values are no longer the picked row's; 採型/採寸 follows the 種目 (1 or 2 kept for the
+// five orthosis and seating 種目, "0" for the others). Answers whether the text changed.
+bool ItemGridAfterEdit(FlexGrid *grid, int row, int col, const QString &startText);
+
+// ---- the name composed from the item rows ----
+// How the phrases are dressed. The template editor's product name takes the defaults; the
+// customer estimate's name follows its system settings.
+struct ItemNameStyle {
+    enum class Repair { None, Always, RepairOnly };
+    // The side, after the structure of a prosthesis, before the name of an orthosis (not of
+    // 体幹装具 and 座位保持装置) and at the end of other 種目; empty puts none.
+    QString Side;
+    // The shown 交付/修理 in parentheses in front: for every row, or only where it is 修理.
+    Repair RepairMark = Repair::None;
+    // Orthosis and seating phrases end with the shown 採型/採寸.
+    bool PickStyle = true;
+    // An estimate holding both a 下肢装具 and a 靴型装具 joins its first two phrases with 付き.
+    bool JoinWithTsuki = false;
+};
+// One phrase per row with a 種目 other than "*" (or "＊"), joined by および: prostheses by
+// structure (殻構造 / 骨格構造), name and form; the orthosis and seating 種目 by name (靴型装具 and
+// 座位保持装置 adding their 種目); other 種目 by name, form and 種目. A value starting with "*" or
+// "＊" is left out. "" without such a row.
+QString ComposeItemName(const FlexGrid *items, const ItemNameStyle &style);
+
 // The picture folder and type (settings-file section Image) and the text folder and type
 // (section Text), each "" when missing; a folder that is not empty ends in a separator.
 struct ItemInfoFolders {
@@ -39,3 +79,10 @@ struct ItemInfoFolders {
 
     static ItemInfoFolders Read();
 };
+
+// ---- picture and text of the current item ----
+// Empties the picture and the text; with show, and when the current row of the item grid holds
+// a 種目 that names a file inside the folders (no "/", "\" or ".."), shows the picture file of
+// the 種目 and, only when that exists, its text file (UTF-8 or Shift JIS), every line followed by
+// a line break. Files that cannot be read leave the picture or the text empty.
+void ShowItemInfo(const FlexGrid *items, const ItemInfoFolders &folders, QLabel *picture, ImTextArea *text, bool show);

@@ -162,14 +162,6 @@ private:
     void ComposeProductName();
     void flxItem_BeforeEdit(int row, int col, bool *cancel);
     void flxItem_AfterEdit(int row, int col);
-    QString ItemListOf(const QList<clsPriceItem> &rows, QString clsPriceItem::*field) const;
-    void SetItemPickKbn(int row);
-    void SetItemName(int row);
-    void SetItemForm(int row);
-    void SetItemPickStyle(int row);
-    // Empties 一括選択 of the row unless its ID still names a valid 価格種目 row that matches
-    // the conditions.
-    void CheckItemSel(int row, const QString &conditions);
     void DropOrphanLines();
     // The lines of every item follow a change of the item rows: map gives each old item number
     // its new one, or 0 when the item's lines go.

@@ -178,8 +178,11 @@ QComboBox *MakeTextCombo(QWidget *parent, const QString &name, int maxBytes)
 
 void SetComboMaxBytes(QComboBox *combo, int maxBytes)
 {
-    if (auto *edit = qobject_cast<ImText *>(combo ? combo->lineEdit() : nullptr))
+    if (auto *edit = qobject_cast<ImText *>(combo ? combo->lineEdit() : nullptr)) {
+        // A combo's list and the program's look-ups may hold longer texts: those stay whole.
+        edit->SetLimitsForTypingOnly(true);
         edit->SetMaxLengthBytes(maxBytes);
+    }
 }
 
 void SetComboText(QComboBox *combo, const QString &text)

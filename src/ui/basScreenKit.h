@@ -59,7 +59,8 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
 // An editable combo box whose text is limited to a number of bytes as counted in Shift JIS
 // (0: no limit). Its line edit is an ImText that carries no change tracker of its own.
 QComboBox *MakeTextCombo(QWidget *parent, const QString &name, int maxBytes);
-// Sets the byte limit of a combo made by MakeTextCombo.
+// Sets the byte limit of what the user types into a combo made by MakeTextCombo; a text the
+// program sets (from the list or a look-up) stays whole.
 void SetComboMaxBytes(QComboBox *combo, int maxBytes);
 // Shows a text in a typed combo: the entry of that text chosen when there is one, else the text
 // alone.

@@ -1,6 +1,9 @@
 #include "ui/clsCodePicker.h"
 
+#include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "masters/clsClaimManager.h"
+#include "masters/clsOrderManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "ui/basControlUtil.h"
@@ -8,6 +11,22 @@
 #include "ui/basScreenKit.h"
 
 #include <QPushButton>
+
+namespace {
+
+// The source's base condition and the code's prefix, escaped.
+QString SourceWhere(const clsCodePicker::Source &source, const QString &code)
+{
+    QString where = source.BaseWhere;
+    if (!code.isEmpty()) {
+        if (!where.isEmpty())
+            where += QStringLiteral(" AND ");
+        where += source.CodeField + QStringLiteral(" LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");
+    }
+    return where;
+}
+
+} // namespace
 
 clsCodePicker::clsCodePicker(ImText *code, ImText *name, QPushButton *button, Source source,
                              std::shared_ptr<QString> entryText)
@@ -20,16 +39,7 @@ clsCodePicker::clsCodePicker(ImText *code, ImText *name, QPushButton *button, So
     OnLostFocus(code, [this] { LostFocus(); });
 }
 
-QString clsCodePicker::WhereFor(const QString &code) const
-{
-    QString where = m_source.BaseWhere;
-    if (!code.isEmpty()) {
-        if (!where.isEmpty())
-            where += QStringLiteral(" AND ");
-        where += m_source.CodeField + QStringLiteral(" LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");
-    }
-    return where;
-}
+QString clsCodePicker::WhereFor(const QString &code) const { return SourceWhere(m_source, code); }
 
 void clsCodePicker::LostFocus()
 {
@@ -41,22 +51,43 @@ void clsCodePicker::LostFocus()
         Select();
 }
 
+bool clsCodePicker::Pick(const Source &source, ImText *code, ImText *name)
+{
+    const Recordset rs = source.Read(SourceWhere(source, RTrim(code->Text())), source.Order);
+    QStringList values;
+    bool cancel = true;
+    QString estId;
+    if (!ShowSelectList(source.Title, rs, values, cancel, estId, 1) || cancel || values.size() < 2)
+        return false;
+    code->SetText(values.at(1));
+    if (name && values.size() > 2)
+        name->SetText(values.at(2));
+    return true;
+}
+
 bool clsCodePicker::Select()
 {
     bool taken = false;
     RunWithWaitCursor([&] {
-        const Recordset rs = m_source.Read(WhereFor(RTrim(m_code->Text())), m_source.Order);
-        QStringList values;
-        bool cancel = true;
-        QString estId;
-        if (!ShowSelectList(m_source.Title, rs, values, cancel, estId, 1) || cancel || values.size() < 2)
+        if (!Pick(m_source, m_code, m_name))
             return;
-        m_code->SetText(values.at(1));
-        if (m_name && values.size() > 2)
-            m_name->SetText(values.at(2));
         *m_entry = RTrim(m_code->Text());
         taken = true;
         emit Picked(*m_entry);
     });
     return taken;
+}
+
+clsCodePicker::Source OrderSource()
+{
+    return {QStringLiteral("受注先"), QStringLiteral("[受注先コード]"), QStringLiteral("[有効Flg] = 0"),
+            QStringLiteral("[順番]"),
+            [](const QString &where, const QString &order) { return Shared<clsOrderManager>().GetSelectList(where, order); }};
+}
+
+clsCodePicker::Source ClaimSource()
+{
+    return {QStringLiteral("請求先"), QStringLiteral("[請求先コード]"), QStringLiteral("[有効Flg] = 0"),
+            QStringLiteral("[順番]"),
+            [](const QString &where, const QString &order) { return Shared<clsClaimManager>().GetSelectList(where, order); }};
 }

@@ -39,6 +39,9 @@ public:
 
     // The button's action; errors are reported (ShowError). True when a row was taken.
     bool Select();
+    // The same listing and taking for boxes that no picker object watches (screens that handle
+    // the leave of the code box themselves): name may be null; errors go to the caller.
+    static bool Pick(const Source &source, ImText *code, ImText *name);
     // The condition of the list for the code: the base condition and the code's prefix, escaped.
     QString WhereFor(const QString &code) const;
 
@@ -56,3 +59,8 @@ private:
     Source m_source;
     std::shared_ptr<QString> m_entry;
 };
+
+// What the pickers of the two coded master tables list: the valid ordering institutions and
+// billing parties in descending display order (titles "受注先" and "請求先").
+clsCodePicker::Source OrderSource();
+clsCodePicker::Source ClaimSource();

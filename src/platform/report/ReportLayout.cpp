@@ -19,8 +19,8 @@
 // columns (the header row is followed by a "|---|" row). The columns mirror the tables in
 // which layouts are described: #, Name, Kind, DataField or caption, Left / X1, Top / Y1,
 // Width / X2, Height / Y2, Size, Align, Bold, Format, and a free "Props" column of key=value
-// settings (face="...", valign=, wrap, hidden, border=, weight=, style=, color=, backcolor=,
-// shape=, summary=, picture=).
+// settings (face="...", valign=, wrap, condense (second setting 1 from the start), hidden,
+// border=, weight=, style=, color=, backcolor=, shape=, summary=, picture=).
 
 namespace {
 
@@ -216,6 +216,8 @@ void ApplyProps(const Ctx &ctx, ReportControl &c, const QString &text, const QSt
                 c.VerticalAlignment = VAlign::Bottom;
             else
                 ctx.Fail(QStringLiteral("縦位置 %1 は使えません").arg(v));
+        } else if (k == QLatin1String("condense")) {
+            c.AlignmentCode = 1;
         } else if (k == QLatin1String("wrap")) {
             c.WordWrap = v.isEmpty() || v == QLatin1String("1");
         } else if (k == QLatin1String("hidden")) {

@@ -2,6 +2,10 @@
 
 #include "platform/runtime/Runtime.h"
 
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QValidator>
 
 namespace {
@@ -115,21 +119,21 @@ ImText::ImText(QWidget *parent) : QLineEdit(parent)
 void ImText::SetText(const QString &t)
 {
     m_programmatic = true;
-    setText(CutToLimits(QString(), t, m_maxChars, m_maxBytes));
+    setText(m_typingOnly ? t : CutToLimits(QString(), t, m_maxChars, m_maxBytes));
     m_programmatic = false;
 }
 
 void ImText::SetMaxLength(int chars)
 {
     m_maxChars = std::max(0, chars);
-    if (m_maxChars > 0 && text().size() > m_maxChars)
+    if (m_maxChars > 0 && text().size() > m_maxChars && !m_typingOnly)
         SetText(text());
 }
 
 void ImText::SetMaxLengthBytes(int cp932Bytes)
 {
     m_maxBytes = std::max(0, cp932Bytes);
-    if (m_maxBytes > 0 && LenB(text()) > m_maxBytes)
+    if (m_maxBytes > 0 && LenB(text()) > m_maxBytes && !m_typingOnly)
         SetText(text());
 }
 
@@ -184,8 +188,30 @@ QString ImText::FitEdit(const QString &oldText, const QString &newText) const
         if (c.category() != QChar::Other_Control && IsAllowedChar(c))
             filtered.append(c);
     const QString kept = newText.left(prefix) + newText.right(suffix);
-    filtered = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
+    if (!m_typingOnly || m_userEdit)
+        filtered = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
     return newText.left(prefix) + filtered + newText.right(suffix);
+}
+
+void ImText::keyPressEvent(QKeyEvent *e)
+{
+    AsUserEdit([&] { QLineEdit::keyPressEvent(e); });
+}
+
+void ImText::inputMethodEvent(QInputMethodEvent *e)
+{
+    AsUserEdit([&] { QLineEdit::inputMethodEvent(e); });
+}
+
+void ImText::contextMenuEvent(QContextMenuEvent *e)
+{
+    // The menu's paste is the user's.
+    AsUserEdit([&] { QLineEdit::contextMenuEvent(e); });
+}
+
+void ImText::dropEvent(QDropEvent *e)
+{
+    AsUserEdit([&] { QLineEdit::dropEvent(e); });
 }
 
 // ---- several lines ----

@@ -47,15 +47,38 @@ public:
     void SetImeMode(ImeMode mode);
     ImeMode GetImeMode() const { return m_ime; }
 
+    // The limits bind only what the user types, pastes or drops, never a text the program sets
+    // (the edit box of a combo, whose list or look-ups may hold longer texts than a user may
+    // type: a stored city or one from the postal-code dictionary is kept whole).
+    void SetLimitsForTypingOnly(bool on) { m_typingOnly = on; }
+
     bool IsAllowedChar(QChar c) const;
     // The text an edit may put into the box: control and disallowed characters of the inserted
-    // part dropped, the inserted part cut to the limits.
+    // part dropped, the inserted part cut to the limits (unless the limits bind typing only and
+    // the change is not the user's).
     QString FitEdit(const QString &oldText, const QString &newText) const;
 
 signals:
     void Change();
 
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
 private:
+    // Runs a user's edit with m_userEdit set.
+    template <class F>
+    void AsUserEdit(F &&f)
+    {
+        const bool was = m_userEdit;
+        m_userEdit = true;
+        f();
+        m_userEdit = was;
+    }
+    bool m_typingOnly = false;
+    bool m_userEdit = false;
     int m_maxChars = 0;
     int m_maxBytes = 0;
     QString m_format;

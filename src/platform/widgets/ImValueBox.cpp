@@ -261,11 +261,12 @@ QString ImDate::EditTextOfValue() const
 
 QString ImDate::DisplayTextOfValue() const
 {
-    if (!m_value.isValid())
+    const QDateTime v = CurrentValue();
+    if (!v.isValid())
         return QString();
     if (m_formatter)
-        return m_formatter(m_value.date());
-    return TextOf(m_value);
+        return m_formatter(v.date());
+    return TextOf(v);
 }
 
 bool ImDate::TakeText(const QString &typed)

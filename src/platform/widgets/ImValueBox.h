@@ -69,6 +69,8 @@ public:
     // How the date shows while the box does not have the focus (for example in the
     // Japanese era); the default is yyyy/mm/dd.
     void SetDisplayFormatter(std::function<QString(const QDate &)> f);
+    // The value as the box shows it away from the focus (while it is being typed: the typed
+    // date once it is one).
     QString DisplayText() const { return DisplayTextOfValue(); }
 
     static QDate ParseDate(const QString &typed, bool *ok);

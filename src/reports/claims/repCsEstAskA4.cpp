@@ -105,3 +105,43 @@ void repCsEstAskA4OnM::SectionBeforePrint(ReportSection &section)
     if (section.Name == QLatin1String("GroupFooter1"))
         Controls(QStringLiteral("lblBikoDate")).Caption = FormatWareki(gSysDate, QStringLiteral("ggg　　年　　月　　日"));
 }
+
+namespace {
+
+// The claim with three accounts: the header prints the settings file's accounts and none of the
+// company record's transfer block.
+CsDocumentFrame::Options SeveralAccountsOptions()
+{
+    CsDocumentFrame::Options o = repCsEstAskA4NoM::ClaimOptions(QStringLiteral("repCsEstAskA4NoM2"), true);
+    o.CompanyLabels.clear();
+    o.HeaderFits.clear();
+    o.AccountTypeLabel.clear();
+    return o;
+}
+
+// Each account: the bank line's label and key, the account line's label and key.
+struct PayBankAccount {
+    const char16_t *BankLabel, *BankKey, *AccountLabel, *AccountKey;
+};
+const PayBankAccount kAccounts[] = {
+    {u"lblBank", u"Bank1", u"lblChkAcnt", u"ChkAcnt1"},
+    {u"lblBank2", u"Bank2", u"lblChkAcnt2", u"ChkAcnt2"},
+    {u"lblBank3", u"Bank3", u"lblChkAcnt3", u"ChkAcnt3"},
+};
+
+} // namespace
+
+repCsEstAskA4NoM2::repCsEstAskA4NoM2() : repCsEstAskA4NoM(SeveralAccountsOptions()) {}
+
+void repCsEstAskA4NoM2::SectionBeforePrint(ReportSection &section)
+{
+    repCsEstAskA4NoM::SectionBeforePrint(section);
+    if (section.Name != QLatin1String("GroupHeader1"))
+        return;
+    const QString payBank = QStringLiteral("PayBank");
+    for (const PayBankAccount &a : kAccounts) {
+        Controls(QString::fromUtf16(a.BankLabel)).Caption = GetIniValue(payBank, QString::fromUtf16(a.BankKey), QString());
+        Controls(QString::fromUtf16(a.AccountLabel)).Caption =
+            GetIniValue(payBank, QString::fromUtf16(a.AccountKey), QString());
+    }
+}

@@ -1,5 +1,5 @@
-// 請求書 on A4 (layouts resources/reports/repCsEstAskA4NoM.layout and repCsEstAskA4OnM.layout):
-// one claim per chosen billing party on the document frame, fed by
+// 請求書 on A4 (layouts resources/reports/repCsEstAskA4NoM.layout, repCsEstAskA4OnM.layout and
+// repCsEstAskA4NoM2.layout): one claim per chosen billing party on the document frame, fed by
 // clsReportManager::GetCsEstimateData with kind 4, copy by copy (every chosen claim as 請求書,
 // then every one again as its 請求書(控) copy), each claim and each copy on pages of its own.
 // The header carries the company's transfer account (bank, account type of system setting 42
@@ -11,8 +11,13 @@
 // the inspection box (検査(確認)済み, the era of the working date before blank year, month and
 // day); it prints no estimate number, and three line rows fewer a page when setting 13 is above 3.
 //
+// repCsEstAskA4NoM2 is the claim with up to three transfer accounts in place of the company's
+// one: 振込先1 to 振込先3, each a bank line and an account line ([PayBank] Bank1/ChkAcnt1 to
+// Bank3/ChkAcnt3 of the settings file, read afresh for every page and printed as they stand;
+// a caption stands over an empty line when its account is not set), and no account type.
+//
 // The estimate editor's claim print: system setting 27 = 2 the B5 claim; else [PayBank] Plural
-// "true" the claim with several accounts; else 受領印 " あ り" (optRcvMark(0)) repCsEstAskA4OnM,
+// "true" (lower-cased) repCsEstAskA4NoM2; else 受領印 " あ り" (optRcvMark(0)) repCsEstAskA4OnM,
 // otherwise repCsEstAskA4NoM. Copies: 1 when system setting 39 is 2, else 2.
 //     Recordset rows;
 //     clsReportManager().GetCsEstimateData(4, copies, chosenClaims, est, cust, items, mkElms, cpElms, asks, rows);
@@ -49,5 +54,15 @@ public:
 
 protected:
     // GroupFooter1: lblBikoDate, the era of the working date before "　　年　　月　　日".
+    void SectionBeforePrint(ReportSection &section) override;
+};
+
+class repCsEstAskA4NoM2 : public repCsEstAskA4NoM {
+public:
+    repCsEstAskA4NoM2();
+
+protected:
+    // GroupHeader1: after the title and the company block, the three accounts of [PayBank]. A
+    // settings file gone missing ends the run there (message 901, nothing printed).
     void SectionBeforePrint(ReportSection &section) override;
 };

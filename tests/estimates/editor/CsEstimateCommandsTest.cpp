@@ -89,7 +89,9 @@ TEST_F(CsEstimateCommandsTest, FailedClosingSaveKeepsTheScreenUntilClearAll)
     f->tabCsEst->SetTab(frmCsEstimate::TabCpElm);
     f->txtEstMemo->SetText(QStringLiteral("至急"));
     Msgs().ExpectMsg(201, kSaveQuestion, vbYes);
+    Msgs().ExpectMsg(124, QStringLiteral("見積明細(基本・製作要素／完成要素)が設定されていません。"));
     EXPECT_FALSE(TryClose(*f));
+    Msgs().Verify();
     EXPECT_TRUE(f->Updated());
 
     // No leaves everything as it is.
@@ -349,6 +351,40 @@ TEST_F(CsEstimateCommandsTest, EstimateSearchOpensTheChosenEstimate)
     f->cmdEstList->click();
     EXPECT_EQ(opened, 4);
     EXPECT_TRUE(TryClose(*f));
+}
+
+// Yes to the question saves the estimate on the screen first: a save that is refused keeps the
+// screen; one that goes through stores the changes, and the chosen estimate replaces them.
+TEST_F(CsEstimateCommandsTest, EstimateSearchSavesFirstOnYes)
+{
+    const auto [first, second] = StoreTwoEstimates();
+    frmCsEstimate::SetEstimateListOpener([&](QWidget *) { return second.Est.EstId; });
+
+    {
+        auto f = Open(0);
+        Type(f->txtEstName, QStringLiteral("x"));
+        Msgs().ExpectMsg(201, kSaveQuestion, vbYes);
+        Msgs().ExpectMsg(124);
+        f->cmdEstList->click();
+        Msgs().Verify();
+        EXPECT_EQ(f->EditMode(), 0);
+        EXPECT_TRUE(f->EstId().isEmpty());
+        EXPECT_EQ(f->txtEstName->Text(), QStringLiteral("x"));
+        EXPECT_FALSE(f->Updated());
+    }
+
+    auto f = Open(1, first.Est.EstId);
+    Type(f->txtEstMemo, QStringLiteral("追記"));
+    Msgs().ExpectMsg(201, kSaveQuestion, vbYes);
+    f->cmdEstList->click();
+    Msgs().Verify();
+    EXPECT_EQ(f->EstId(), second.Est.EstId);
+    EXPECT_EQ(f->lblEstId->text(), second.Est.EstId);
+    EXPECT_TRUE(f->Updated());
+    EXPECT_FALSE(f->IsEdited());
+    Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [備考] FROM [顧客見積情報] WHERE [見積ID] = '") + first.Est.EstId
+                                         + QStringLiteral("'"));
+    EXPECT_EQ(rs.Value(0), first.Est.Memo + QStringLiteral("追記"));
 }
 
 } // namespace

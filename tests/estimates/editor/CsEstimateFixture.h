@@ -7,19 +7,31 @@
 #include "support/app/AppFixture.h"
 #include "support/app/EstimateFixture.h"
 #include "support/app/ScreenDriving.h"
+#include "support/app/StoreChecks.h"
 
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
+#include "estimates/clsCsEstAsk.h"
+#include "estimates/clsCsEstimate.h"
 #include "estimates/frmCsEstimate.h"
+#include "masters/clsClaim.h"
 #include "masters/clsDoctor.h"
+#include "masters/clsIns.h"
 #include "masters/clsOrder.h"
+#include "masters/clsProducer.h"
 #include "platform/db/Connection.h"
 #include "platform/widgets/WidgetKit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
 #include <memory>
+#include <utility>
+#include <ostream>
+
+// Failed comparisons of texts and text lists print the texts.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 // The private operations of the estimate screen that the tests call directly.
 struct CsEstimateProbe {
@@ -50,6 +62,32 @@ struct CsEstimateProbe {
         return l;
     }
     static bool RecalcTotals(frmCsEstimate &f) { return f.RecalcTotals(); }
+    static clsCsEstimate EstimateInput(const frmCsEstimate &f)
+    {
+        clsCsEstimate e;
+        clsProducer p;
+        f.GetCsEstimateInput(e, p);
+        return e;
+    }
+    static int32_t ProcKbnNo(const frmCsEstimate &f) { return f.GetProcKbnNo(); }
+    // The claims of the billing rows with their keys, amounts and dates, as saving builds them.
+    static QList<clsCsEstAsk> ClaimInput(const frmCsEstimate &f)
+    {
+        QList<clsIns> inss;
+        QList<clsClaim> parties;
+        f.GetInsClaimInput(inss, parties);
+        QList<clsCsEstAsk> asks;
+        for (qsizetype k = 0; k < inss.size(); ++k) {
+            clsCsEstAsk a;
+            a.InsNo = inss[k].InsNo;
+            a.ClaimNo = parties[k].ClaimNo;
+            a.ClaimNm = parties[k].ClaimNm;
+            asks << a;
+        }
+        f.SetCsEstAskInput(asks);
+        return asks;
+    }
+    static void SetEdited(frmCsEstimate &f, bool flag) { f.SetEdited(flag); }
 };
 
 class CsEstimateFixture : public AppFixture {
@@ -85,6 +123,30 @@ protected:
         SampleEstimate e = MakeSampleEstimate(options);
         StoreSampleEstimate(e);
         return e.Est.EstId;
+    }
+
+    // The sample estimate stored twice for one customer (the second with the third item).
+    static std::pair<SampleEstimate, SampleEstimate> StoreTwoEstimates()
+    {
+        SampleEstimate first = MakeSampleEstimate();
+        StoreSampleEstimate(first);
+        SampleEstimate second = MakeSampleEstimate({.ThirdItem = true});
+        second.Cust = first.Cust;
+        second.Order = first.Order;
+        second.Doctors = first.Doctors;
+        second.Parties = first.Parties;
+        StoreSampleEstimate(second);
+        return {first, second};
+    }
+
+    // Every table of the database as its rows' text.
+    using Tables = QMap<QString, QString>;
+    Tables Snapshot() const
+    {
+        Tables t;
+        for (const QString &name : Conn()->Tables())
+            t.insert(name, TableRowsText(Conn(), name));
+        return t;
     }
 
     // Chooses an item in the item switch of tab 2 or 3 as the user does.

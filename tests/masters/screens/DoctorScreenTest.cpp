@@ -6,9 +6,6 @@
 #include "masters/screens/frmDoctorData.h"
 #include "ui/clsIME.h"
 
-#include <QAbstractItemView>
-#include <QPainter>
-
 namespace {
 
 constexpr int No = frmDoctorData::ColOrderNo, Cd = frmDoctorData::ColOrderCd, Nm = frmDoctorData::ColOrderNm;
@@ -211,17 +208,7 @@ TEST_F(DoctorScreenTest, ScreenWithTheInstitutionListOpen)
     ASSERT_TRUE(g->EditCell(9, Cd));
     auto *cb = qobject_cast<QComboBox *>(g->Editor());
     ASSERT_NE(cb, nullptr);
-    cb->showPopup();
-    QApplication::processEvents();
-    QWidget *popup = cb->view()->window();
-    ASSERT_TRUE(popup->isVisible());
-    QPixmap shot = f->grab();
-    {
-        QPainter p(&shot);
-        p.drawPixmap(f->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
-    }
-    EXPECT_TRUE(shot.save(ArtifactPath("frmDoctorData.png")));
-    cb->hidePopup();
+    EXPECT_TRUE(ScreenDriving::GrabWithOpenList(f.get(), cb).save(ArtifactPath("frmDoctorData.png")));
     g->FinishEdit(false);
     Msgs().ExpectMsg(201, QString(), vbNo);
     f->close();

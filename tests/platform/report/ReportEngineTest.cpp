@@ -358,6 +358,12 @@ TEST(ReportRun, AlignmentCodeOneCondensesATextWiderThanItsBox)
         size_t m_next = 0;
     } r(text, {{ten, 0}, {five, 1}, {ten, 1}, {ten + ten, 0}, {ten, 2}});
     EXPECT_EQ(r.Controls(QStringLiteral("txtName")).AlignmentCode, 2);
+    // A layout may set it from the start.
+    const ReportLayout condensed = ReportLayout::Parse(
+        QStringLiteral("report c\nsection Detail height=300\n") + Header(QStringLiteral("| Name | Kind | Left | Top | Width | Height | Props |"))
+            + QStringLiteral("| `lblName` | label | 0 | 0 | 1000 | 300 | condense |\n"),
+        QStringLiteral("c.layout"));
+    EXPECT_EQ(condensed.Sections.at(0).Controls.at(0).AlignmentCode, 1);
     ASSERT_TRUE(r.Run());
     const auto items = r.Pages().pages.at(0).ItemsOf(QStringLiteral("txtName"));
     ASSERT_EQ(items.size(), 5u);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -90,6 +91,37 @@ TEST_F(InputBoxTest, TextLimitsInCharactersBytesAndAllowedCharacters)
     // The program may set what it wants, within the length.
     txtZip->SetText(QStringLiteral("abc"));
     EXPECT_EQ(txtZip->Text(), QStringLiteral("abc"));
+}
+
+// A combo's edit box limits what the user types; a text the program puts there (a stored city,
+// one from the postal-code dictionary or the combo's own list) is never cut.
+TEST_F(InputBoxTest, LimitsForTypingOnlyKeepTheProgramsTexts)
+{
+    auto *cbo = Add<QComboBox>("cboCity");
+    auto *edit = new ImText(cbo);
+    cbo->setEditable(true);
+    cbo->setLineEdit(edit);
+    const QString longCity = QStringLiteral("西多摩郡日の出町");   // 16 bytes
+    cbo->addItem(longCity);
+    cbo->setEditText(longCity);
+    edit->SetLimitsForTypingOnly(true);
+    edit->SetMaxLengthBytes(12);
+    Show();
+    EXPECT_EQ(cbo->currentText(), longCity);
+    cbo->setEditText(QString());
+    cbo->setCurrentIndex(0);
+    EXPECT_EQ(cbo->currentText(), longCity);
+    edit->SetText(longCity + QStringLiteral("平井"));
+    EXPECT_EQ(cbo->currentText(), longCity + QStringLiteral("平井"));
+    // Typing and pasting stay within the twelve bytes.
+    edit->SetText(QString());
+    TypeAndLeave(edit, longCity);
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("西多摩郡日の"));
+    QApplication::clipboard()->setText(QStringLiteral("あいうえおかきく"));
+    edit->SetText(QStringLiteral("ab"));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("abあいうえお"));
 }
 
 // Control characters never enter a text box: a NUL pasted with a name would cut the statement

@@ -2,41 +2,17 @@
 // rows per page of the stamp-box layout, what each page prints and where, the transfer block
 // with the account type, the 法別 list switch, the era line of the inspection box, the font
 // fits of the addressee and the account holder, the preview and both on paper.
-#include "reports/estimates/DocumentRows.h"
+#include "reports/claims/CopyDocuments.h"
 
 #include "core/basMain.h"
-#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/claims/repCsEstAskA4.h"
 #include "support/app/RealPrint.h"
 
-#include <QAction>
 #include <functional>
 #include <memory>
 
 namespace {
-
-// A claim layout noting what each fetch supplied: the group key, the copy and whether it was a
-// record ("r") or a blank row ("b").
-template <class L>
-class Recorded : public L {
-public:
-    QStringList keys, copies, rows;
-
-protected:
-    void FetchData(bool &eof) override
-    {
-        Recordset *rs = this->Source();
-        const int before = rs && !rs->Eof() ? rs->AbsolutePosition() : -2;
-        L::FetchData(eof);
-        if (eof)
-            return;
-        const int after = rs->Eof() ? -1 : rs->AbsolutePosition();
-        keys << this->Fields(QStringLiteral("GrpKey")).Value();
-        copies << this->Fields(QStringLiteral("Copy")).Value();
-        rows << (before >= 0 && after != before ? QStringLiteral("r") : QStringLiteral("b"));
-    }
-};
 
 struct Layout {
     const char *name;
@@ -49,33 +25,10 @@ const Layout kLayouts[] = {
     {"repCsEstAskA4OnM", [] { return std::make_unique<repCsEstAskA4OnM>(); }, true},
 };
 
-// Lines of claims and copies: {claim, copy, lines}, in the builder's order.
-struct Block {
-    int askNo, copy, lines;
-};
-Recordset Blocks(const std::vector<Block> &blocks)
-{
-    std::vector<DocLine> lines;
-    for (const Block &b : blocks)
-        for (int i = 0; i < b.lines; ++i)
-            lines.push_back({b.askNo, {{QStringLiteral("Copy"), QString::number(b.copy)},
-                                       {QStringLiteral("ClaimNm"), QStringLiteral("請求先%1").arg(b.askNo)}}});
-    return DocumentRows(lines);
-}
-
 const QString kClaim = QStringLiteral("請　求　書");
 const QString kCopy = QStringLiteral("請求書(控)");
 
-class ClaimDocumentsTest : public DocumentTest {
-protected:
-    static QStringList Titles(const Report &r)
-    {
-        QStringList t;
-        for (const Page &p : r.Pages().pages)
-            t << p.TextsOf(QStringLiteral("lblTitle")).join(QLatin1Char('|'));
-        return t;
-    }
-};
+class ClaimDocumentsTest : public DocumentTest {};
 
 // Every claim and every copy on pages of its own: the claims' copy 1 first, then their 控
 // copies; the same claim breaks the page where its copy changes.
@@ -160,24 +113,11 @@ TEST_F(ClaimDocumentsTest, StampBoxLayoutPrintsThreeRowsFewerAboveThree)
 // setting 13 of 34 gives; the message names the setting's largest value.
 TEST_F(ClaimDocumentsTest, RowsThatDoNotFitThePaperAreRefused)
 {
-    const QString refused = QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。");
-    struct Case {
-        size_t layout;
-        QString setting;
-        int fits; // 0: the rows fit
-    };
-    for (const Case &c : {Case{0, "33", 0}, Case{0, "34", 33}, Case{1, "34", 0}, Case{1, "35", 34}}) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(kLayouts[c.layout].name, c.setting).toStdString());
-        SetSetting(13, c.setting);
-        if (c.fits)
-            Msgs().ExpectMsg(901, refused.arg(c.fits));
-        auto r = kLayouts[c.layout].make();
-        r->SetRecordset(Blocks({{1, 1, 3}}));
-        EXPECT_EQ(r->PrintReport(false), c.fits == 0);
-        EXPECT_EQ(printed, c.fits == 0 ? 1 : 0);
-        printed = 0;
-        Msgs().Verify();
-    }
+    const Recordset rows = Blocks({{1, 1, 3}});
+    ExpectRowsFitPaper(kLayouts[0].make, rows, "33", 0);
+    ExpectRowsFitPaper(kLayouts[0].make, rows, "34", 33);
+    ExpectRowsFitPaper(kLayouts[1].make, rows, "34", 0);
+    ExpectRowsFitPaper(kLayouts[1].make, rows, "35", 34);
 }
 
 // The sample estimate's claims 1 and 2 with their copies: every text of the header, the payer
@@ -485,19 +425,10 @@ TEST_F(ClaimDocumentsTest, PreviewCaptionAndPrintTool)
     SetSetting(13, "20");
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
-        bool closed = false;
-        Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-            auto *pv = static_cast<ReportPreview *>(d);
-            EXPECT_EQ(pv->windowTitle(), "請求書");
-            pv->ToolAction(ToolPrint)->trigger();
-            closed = pv->IsClosed();
-            return int(QDialog::Accepted);
-        });
         auto r = layout.make();
         r->SetRecordset(BuiltRows(MakeSampleEstimate(), {1, 2}, 4, 2));
-        r->Show();
+        PreviewAndPressPrint(*r, "請求書");
         EXPECT_EQ(printed, layout.stampBox ? 8 : 4);
-        EXPECT_TRUE(closed);
         printed = 0;
         Msgs().Verify();
     }

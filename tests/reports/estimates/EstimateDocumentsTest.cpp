@@ -3,23 +3,15 @@
 // set-up of each layout's own section, the print tool, and both on paper.
 #include "reports/estimates/DocumentRows.h"
 
-#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/estimates/repCsEstimateA4.h"
 #include "support/TempProgramFolder.h"
 #include "support/app/RealPrint.h"
 
-#include <QAction>
-#include <cmath>
 #include <functional>
 #include <memory>
 
 namespace {
-
-int Tw(double mm)
-{
-    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
-}
 
 struct Layout {
     const char *name;
@@ -44,7 +36,6 @@ class EstimateDocumentsTest : public DocumentTest {};
 TEST_F(EstimateDocumentsTest, EveryPageCarriesTheHeaderLinesAndTotalsOfItsClaim)
 {
     const SampleEstimate s = MakeSampleEstimate();
-    const clsOffice company = SampleCompany();
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         const auto r = Laid(layout, BuiltRows(s, {1, 2}));
@@ -59,76 +50,36 @@ TEST_F(EstimateDocumentsTest, EveryPageCarriesTheHeaderLinesAndTotalsOfItsClaim)
             const Page &p = r->Pages().pages[static_cast<size_t>(page)];
             EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
 
-            const struct {
-                const char *control;
-                QString text;
-            } texts[] = {
-                {"lblTitle", "見　積　書"},
-                {"lblFixed1", "Ｎｏ．"}, {"txtEstNo", "見2026000042"},
-                {"txtClaim", claims[page]}, {"lblFixed2", "様"},
-                {"lblFixed3", "下記のとおり見積もりいたしました。"},
-                {"lblFixed4", "品名"}, {"txtEstName", "大腿義足・長下肢装具"},
-                {"lblFixed5", "金額"}, {"txtEstSum", "¥479,985"}, {"lblFixed17", "－"},
-                {"lblCharge", "担当義肢装具士"}, {"txtCharge", "装具 花子"},
-                {"lblFixed6", "氏名"}, {"txtCustNm", "見本　太郎"}, {"lblFixed18", "様分"},
-                {"lblFixed19", "No."}, {"txtCustNo", "2026000017"},
-                {"lblFixed7", "住所"}, {"txtZip", "〒123-4567"}, {"txtPref", "東京都"}, {"txtCity", "架空区"},
-                {"txtAddr1", "見本町1丁目2番3号"}, {"txtAddr2", "サンプルハイツ101"},
-                {"txtTel", "電話番号：03-1234-5678"}, {"txtSex", "性別：男"},
-                {"txtBirthday", "生年月日：昭和 33 年 7 月 15 日"}, {"txtFamilyType", "本人区分：家族"},
-                {"txtInsured", "被保険者名：見本 一郎"},
-                {"txtPrtDate", "令和　８年　１月１５日"},
-                {"lblTradeNm", company.TradeNm}, {"lblTradeNo", company.TradeNo},
-                {"lblOffice", company.office}, {"lblUserNm", company.UserNm},
-                {"lblOfficeAddr1", company.Addr1}, {"lblOfficeAddr2", company.Addr2},
-                {"lblFixed15", "ＴＥＬ"}, {"lblOfficeTel", company.Tel},
-                {"lblFixed16", "ＦＡＸ"}, {"lblOfficeFax", company.Fax},
-                {"lblFixed8", "品　名　・　仕　様"}, {"lblFixed9", "数量(個)"},
-                {"lblFixed10", "単価(円)"}, {"lblFixed11", "価格(円)"},
-                {"lblFixed12", "合　　　　計"}, {"txtTotal", "436,350"}, {"lblFixed20", "円"},
-                {"txtTaxRate", "10.00"}, {"lblFixed13", "％調整額"}, {"txtTax", "43,635"}, {"lblFixed21", "円"},
-                {"lblFixed14", "総   合   計"}, {"txtTotalPrice", "479,985"}, {"lblFixed22", ""},
-            };
-            for (const auto &t : texts)
-                EXPECT_EQ(p.TextsOf(t.control), QStringList{t.text}) << t.control;
-
-            // The 20 rows: 18 lines of the estimate, then two blank rows. Zero quantities, unit
-            // prices and prices leave their cells empty.
-            const QString b;
-            const struct {
-                const char *control;
-                QStringList cells;
-            } lines[] = {
-                {"txtElmt", {"基本価格", "ソケット", "懸垂装置", "膝継手", "足部", "仕上げ", "基本価格", "加算", "支柱", "半月",
-                             "足部", "ベルト", b, b, "完成用部品", "膝継手", "足部", "足継手", b, b}},
-                {"txtItem", {"殻構造義足", b, b, b, b, b, "下肢装具", b, b, b, b, b, b, b, b, b, b, b, b, b}},
-                {"txtPickStyle", {b, b, b, b, b, b, "採型", b, b, b, b, b, b, b, b, b, b, b, b, b}},
-                {"txtMaterials", {b, "熱硬化性樹脂", "シレジアバンド", "単軸遊動", "木製", "外装（発泡）", b, "膝継手（遊動式）",
-                                  "両側金属支柱", "金属", "足部覆い", "膝当て", b, b, b, b, b, b, b, b}},
-                {"txtSumTitle", {b, b, b, b, b, b, b, b, b, b, b, b, "小　　　計", b, b, b, b, b, b, b}},
-                {"txtSumCal", {b, b, b, b, b, b, b, b, b, b, b, b, b, "( 小計 × 95/100 )", b, b, b, b, b, b}},
-                {"txtPartsForm", {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, "単軸", "SACH足", "遊動", b, b}},
-                {"txtMakerNm", {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, "架空工業", "サンプル製作所", "サンプル製作所", b, b}},
-                {"txtPartsCd", {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, "K-100", "F-20", "A-1", b, b}},
-                {"txtSuryo", {"1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "1", "3", b, b, b, "1", "1", "2", b, b}},
-                {"txtUnit", {"150,000", "40,000", "8,000", "30,000", "6,000", "7,000", "60,000", "12,000", "20,000", "5,000",
-                             "5,500", "1,500", b, b, b, "50,000", "20,000", "6,000", b, b}},
-                {"txtPrice", {"150,000", "40,000", "8,000", "30,000", "6,000", "7,000", "60,000", "12,000", "40,000", "10,000",
-                              "5,500", "4,500", "373,000", "354,350", b, "50,000", "20,000", "12,000", b, b}},
-            };
-            for (const auto &l : lines)
-                EXPECT_EQ(p.TextsOf(l.control), l.cells) << l.control;
+            ExpectTexts(p, {
+                {"lblTitle", {"見　積　書"}},
+                {"lblFixed1", {"Ｎｏ．"}}, {"txtEstNo", {"見2026000042"}},
+                {"txtClaim", {claims[page]}}, {"lblFixed2", {"様"}},
+                {"lblFixed3", {"下記のとおり見積もりいたしました。"}},
+                {"lblFixed4", {"品名"}}, {"txtEstName", {"大腿義足・長下肢装具"}},
+                {"lblFixed5", {"金額"}}, {"txtEstSum", {"¥479,985"}}, {"lblFixed17", {"－"}},
+                {"lblCharge", {"担当義肢装具士"}}, {"txtCharge", {"装具 花子"}},
+                {"lblFixed6", {"氏名"}}, {"txtCustNm", {"見本　太郎"}}, {"lblFixed18", {"様分"}},
+                {"lblFixed19", {"No."}}, {"txtCustNo", {"2026000017"}},
+                {"lblFixed7", {"住所"}}, {"txtZip", {"〒123-4567"}}, {"txtPref", {"東京都"}}, {"txtCity", {"架空区"}},
+                {"txtAddr1", {"見本町1丁目2番3号"}}, {"txtAddr2", {"サンプルハイツ101"}},
+                {"txtTel", {"電話番号：03-1234-5678"}}, {"txtSex", {"性別：男"}},
+                {"txtBirthday", {"生年月日：昭和 33 年 7 月 15 日"}}, {"txtFamilyType", {"本人区分：家族"}},
+                {"txtInsured", {"被保険者名：見本 一郎"}},
+                {"txtPrtDate", {"令和　８年　１月１５日"}},
+                {"lblFixed8", {"品　名　・　仕　様"}}, {"lblFixed9", {"数量(個)"}},
+                {"lblFixed10", {"単価(円)"}}, {"lblFixed11", {"価格(円)"}},
+                {"lblFixed12", {"合　　　　計"}}, {"txtTotal", {"436,350"}}, {"lblFixed20", {"円"}},
+                {"txtTaxRate", {"10.00"}}, {"lblFixed13", {"％調整額"}}, {"txtTax", {"43,635"}}, {"lblFixed21", {"円"}},
+                {"lblFixed14", {"総   合   計"}}, {"txtTotalPrice", {"479,985"}}, {"lblFixed22", {""}},
+            });
+            ExpectTexts(p, SampleCompanyTexts());
+            // The 20 rows: 18 lines of the estimate, then two blank rows.
+            ExpectTexts(p, SampleLineCells());
         }
 
         // Places, sizes, alignment and weight as the layout has them.
         const Page &p = r->Pages().pages[0];
-        const struct {
-            const char *control;
-            int left, top, width, height;
-            double size;
-            HAlign align;
-            bool bold;
-        } places[] = {
+        ExpectPlaces(p, kLeft, {
             {"lblTitle", 3446, kHeader + 118, 3260, 567, 28, HAlign::Center, false},
             {"lblFixed1", 210, kHeader + 283, 795, 284, 12, HAlign::Left, true},
             {"txtEstNo", 992, kHeader + 283, 1984, 284, 12, HAlign::Left, true},
@@ -152,16 +103,7 @@ TEST_F(EstimateDocumentsTest, EveryPageCarriesTheHeaderLinesAndTotalsOfItsClaim)
             {"txtTaxRate", 6765, kFooter + 475, 750, 330, 10, HAlign::Right, false},
             {"lblFixed14", 6765, kFooter + 805, 1590, 330, 10, HAlign::Center, false},
             {"txtTotalPrice", 8415, kFooter + 805, 1560, 330, 10, HAlign::Right, false},
-        };
-        for (const auto &at : places) {
-            const PageItem *it = First(p, at.control);
-            ASSERT_NE(it, nullptr) << at.control;
-            EXPECT_EQ(it->rect, QRect(kLeft + at.left, at.top, at.width, at.height)) << at.control;
-            EXPECT_EQ(it->size, at.size) << at.control;
-            EXPECT_EQ(it->halign, at.align) << at.control;
-            EXPECT_EQ(it->bold, at.bold) << at.control;
-            EXPECT_EQ(it->family, "IPAGothic") << at.control;
-        }
+        });
         // The second detail row and the footer's rules.
         EXPECT_EQ(p.ItemsOf("txtPrice").at(1)->rect.top(), kDetail + 255);
         EXPECT_EQ(First(p, "linNoUsed13")->line, QLine(kLeft + 6795, kFooter + 455, kLeft + 10350, kFooter + 455));
@@ -182,62 +124,33 @@ TEST_F(EstimateDocumentsTest, EveryPageCarriesTheHeaderLinesAndTotalsOfItsClaim)
 // Each fit at its limits; a size stays for the rows after it until a fit sets it again.
 TEST_F(EstimateDocumentsTest, FontFitsOfAddresseePartFormMakerAndPersonInCharge)
 {
-    auto line = [](int ask, const QString &claim, const QString &charge, const QString &form = QString(),
-                   const QString &maker = QString()) {
-        return DocLine{ask, {{"ClaimNm", claim}, {"Charge1Nm", charge}, {"PartsForm", form}, {"MakerNm", maker}}};
-    };
     // Claim 1: addressee of 29 bytes, person in charge of 9 full-width characters; its lines
     // fit the part form (14, 15 full-width characters) and the maker name (18, 19, 20 bytes).
     // Claim 2: 30 bytes, 10 characters. Claim 3: no person in charge. Claim 4: 9 characters.
     Recordset rows = DocumentRows({
-        line(1, Bytes(29), Bytes(18), Bytes(28), Bytes(18)),
-        line(1, Bytes(29), Bytes(18), Bytes(30), Bytes(19)),
-        line(1, Bytes(29), Bytes(18), Bytes(28), Bytes(20)),
-        line(1, Bytes(29), Bytes(18), QString(), Bytes(18)),
-        line(2, Bytes(30), Bytes(20)),
-        line(3, QStringLiteral("見本 太郎"), QString()),
-        line(4, QStringLiteral("見本 太郎"), Bytes(18)),
+        FitLine(1, Bytes(29), Bytes(18), Bytes(28), Bytes(18)),
+        FitLine(1, Bytes(29), Bytes(18), Bytes(30), Bytes(19)),
+        FitLine(1, Bytes(29), Bytes(18), Bytes(28), Bytes(20)),
+        FitLine(1, Bytes(29), Bytes(18), QString(), Bytes(18)),
+        FitLine(2, Bytes(30), Bytes(20)),
+        FitLine(3, QStringLiteral("見本 太郎"), QString()),
+        FitLine(4, QStringLiteral("見本 太郎"), Bytes(18)),
     });
-    struct Cell {
-        double size;
-        int code;
-    };
-    // Rows 1 to 4 of page 1, then a blank row (which keeps the last row's settings).
-    const Cell partForm[] = {{8, 2}, {7, 1}, {8, 2}, {8, 2}, {8, 2}};
-    const Cell maker[] = {{8, 2}, {6, 1}, {6, 1}, {8, 1}, {8, 1}};
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         rows.MoveFirst();
         const auto r = Laid(layout, rows);
         ASSERT_EQ(r->Pages().PageCount(), 4);
-        const Page &p1 = r->Pages().pages[0];
-        for (size_t i = 0; i < std::size(partForm); ++i) {
-            SCOPED_TRACE(i + 1);
-            const PageItem *form = p1.ItemsOf("txtPartsForm").at(i);
-            const PageItem *name = p1.ItemsOf("txtMakerNm").at(i);
-            EXPECT_EQ(form->size, partForm[i].size);
-            EXPECT_EQ(form->alignmentCode, partForm[i].code);
-            EXPECT_EQ(name->size, maker[i].size);
-            EXPECT_EQ(name->alignmentCode, maker[i].code);
-        }
-
-        // The addressee: 18 pt up to 29 bytes; 30 bytes 13 pt on the first layout only.
-        const double claim[] = {18, layout.second ? 18.0 : 13.0, 18, 18};
-        // The person in charge: 10 pt up to 9 full-width characters, 8 pt from 10; without one
+        // Rows 1 to 4 of page 1, then a blank row (which keeps the last row's settings).
+        ExpectLineFits(r->Pages().pages[0], {{8, 2}, {7, 1}, {8, 2}, {8, 2}, {8, 2}},
+                       {{8, 2}, {6, 1}, {6, 1}, {8, 1}, {8, 1}});
+        // The addressee: 18 pt up to 29 bytes; 30 bytes 13 pt on the first layout only. The
+        // person in charge: 10 pt up to 9 full-width characters, 8 pt from 10; without one
         // neither the caption nor a name prints and the box keeps its size.
-        const struct {
-            bool shown;
-            double size;
-            QString text;
-        } charge[] = {{true, 10, Bytes(18)}, {true, 8, Bytes(20)}, {false, 8, ""}, {true, 10, Bytes(18)}};
-        for (int page = 0; page < 4; ++page) {
-            SCOPED_TRACE(page + 1);
-            const Page &p = r->Pages().pages[static_cast<size_t>(page)];
-            EXPECT_EQ(First(p, "txtClaim")->size, claim[page]);
-            EXPECT_EQ(p.ItemsOf("lblCharge").size(), charge[page].shown ? 1u : 0u);
-            EXPECT_EQ(First(p, "txtCharge")->size, charge[page].size);
-            EXPECT_EQ(First(p, "txtCharge")->text, charge[page].text);
-        }
+        ExpectHeaderFits(r->Pages(), {{18, true, 10, Bytes(18)},
+                                      {layout.second ? 18.0 : 13.0, true, 8, Bytes(20)},
+                                      {18, false, 8, ""},
+                                      {18, true, 10, Bytes(18)}});
     }
 }
 
@@ -288,19 +201,10 @@ TEST_F(EstimateDocumentsTest, EachLayoutFollowsThePageSetUpOfItsOwnSection)
 
 TEST_F(EstimateDocumentsTest, PrintToolPrintsWithoutDialogAndClosesThePreview)
 {
-    bool closed = false;
-    Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
-        auto *pv = static_cast<ReportPreview *>(d);
-        EXPECT_EQ(pv->windowTitle(), "見積書");
-        pv->ToolAction(ToolPrint)->trigger();
-        closed = pv->IsClosed();
-        return int(QDialog::Accepted);
-    });
     repCsEstimate2A4 r;
     r.SetRecordset(BuiltRows(MakeSampleEstimate(), {1, 2, 3}));
-    r.Show();
+    PreviewAndPressPrint(r, "見積書");
     EXPECT_EQ(printed, 3);
-    EXPECT_TRUE(closed);
 }
 
 TEST_F(EstimateDocumentsTest, BothLayoutsOnPaper)

@@ -5,9 +5,12 @@
 
 #include "platform/widgets/FlexGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -88,6 +91,32 @@ inline QStringList CellChoices(FlexGrid *grid, int row, int col)
             out << cb->itemText(i);
     grid->FinishEdit(false);
     return out;
+}
+
+// The texts of columns from..to of a grid row.
+inline QStringList RowTexts(const FlexGrid *grid, int row, int from, int to)
+{
+    QStringList out;
+    for (int c = from; c <= to; ++c)
+        out << grid->TextMatrix(row, c);
+    return out;
+}
+
+// The screen as it looks with the drop-down list of the combo open (the list is a window of its
+// own, painted in at its place); the list is closed again afterwards.
+inline QPixmap GrabWithOpenList(QWidget *screen, QComboBox *combo)
+{
+    combo->showPopup();
+    QApplication::processEvents();
+    QWidget *popup = combo->view()->window();
+    EXPECT_TRUE(popup->isVisible());
+    QPixmap shot = screen->grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(screen->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    combo->hidePopup();
+    return shot;
 }
 
 } // namespace ScreenDriving

@@ -62,10 +62,7 @@ protected:
     // The texts of columns from..to of a grid row.
     static QStringList RowTexts(const FlexGrid *g, int row, int from, int to)
     {
-        QStringList out;
-        for (int c = from; c <= to; ++c)
-            out << g->TextMatrix(row, c);
-        return out;
+        return ScreenDriving::RowTexts(g, row, from, to);
     }
     static QStringList Totals(const frmMsEstimate &f)
     {

@@ -1,0 +1,35 @@
+#include "reports/claims/repCsEstPayB5.h"
+
+#include "reports/claims/repCsEstPayA4.h"
+#include "reports/estimates/CsEstimateTables.h"
+
+#include <algorithm>
+
+namespace {
+
+using ReportFontFit::kLonger;
+using ReportFontFit::Measure;
+
+// The A4 receipt's fields with TaxRate after Price, and the B5 fits: the element name, the part
+// form and the maker name, and the person in charge of the B5 documents.
+CsDocumentFrame::Options ReceiptB5Options()
+{
+    CsDocumentFrame::Options o = repCsEstPayA4::ReceiptOptions(QStringLiteral("repCsEstPayB5"));
+    auto &fields = o.Fields;
+    const auto at = [&](const char *name) {
+        return std::find_if(fields.begin(), fields.end(),
+                            [&](const CsDocumentFrame::FieldRule &f) { return f.Field == QLatin1String(name); });
+    };
+    const CsDocumentFrame::FieldRule taxRate = *at("TaxRate");
+    fields.erase(at("TaxRate"));
+    fields.insert(at("Price") + 1, taxRate);
+
+    o.Fits = {{QStringLiteral("Elmt"), QStringLiteral("txtElmt"), {{8, 8}, {7, kLonger}}, Measure::HalfBytes}};
+    o.Labels.clear();
+    CsEstimateTables::AddB5Fits(o);
+    return o;
+}
+
+} // namespace
+
+repCsEstPayB5::repCsEstPayB5() : CsDocumentFrame(ReceiptB5Options()) {}

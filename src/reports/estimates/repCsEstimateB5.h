@@ -1,0 +1,31 @@
+// 見積書 on B5 (layout resources/reports/repCsEstimateB5.layout): the compact estimate, one per
+// chosen billing party on the document frame, fed by clsReportManager::GetCsEstimateData with
+// kind 1 and one copy. No patient details: the patient's name with 様分 and the postal address
+// in three lines under it; the totals are texts ending in 円 (小計, ％調整額 with the note
+// "（円未満は切り捨て）", 合計) and the line amounts texts without zeros. The label
+// "担当義肢装具士" is hidden by an estimate without a person in charge (and stays so); the
+// name prints at its design size whatever its length.
+//
+// The paper is the page set-up's: the settings-file section [repCsEstimateB5] ships with
+// PageSize=13 (JIS B5); without it the estimate prints on A4.
+//
+// The estimate editor prints it when system setting 21 is 2:
+//     Recordset rows;
+//     clsReportManager().GetCsEstimateData(1, 1, chosenClaims, est, cust, items, mkElms, cpElms, asks, rows);
+//     repCsEstimateB5 report;
+//     report.SetRecordset(rows);
+//     report.Show();                 // or report.PrintReport(false)
+#pragma once
+
+#include "reports/CsDocumentFrame.h"
+
+class repCsEstimateB5 : public CsDocumentFrame {
+public:
+    repCsEstimateB5();
+
+    // The tables of the B5 estimate and breakdown layouts: the 31 fields (estNo fills EstNo;
+    // the amounts as texts; ChargeNm from Charge1Nm), the 14 line fields of a blank row, the fits
+    // of the addressee, the part form and the maker name, and lblCharge hidden for good by a
+    // row without a person in charge.
+    static Options B5Options(const QString &layoutName, const FieldRule &estNo);
+};

@@ -1,0 +1,694 @@
+// Saving the estimate of the estimate screen (反映) with the automatic registration of the
+// customer, chart and masters in one transaction, the refusals and failures that leave every
+// table as it was, and deleting (削除).
+#include "estimates/editor/CsEstimateFixture.h"
+
+#include "core/ModalHost.h"
+#include "core/SharedInstances.h"
+#include "customers/clsChartManager.h"
+#include "customers/frmCsUpdConf.h"
+#include "estimates/clsCsCmpltElmtManager.h"
+#include "estimates/clsCsEstAskManager.h"
+#include "estimates/clsCsEstimateManager.h"
+#include "estimates/clsCsItemManager.h"
+#include "estimates/clsCsMakeElmtManager.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/ImValueBox.h"
+#include "prices/basTessavik.h"
+#include "support/TempProgramFolder.h"
+#include "ui/basControlUtil.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kTaxQuestion = QStringLiteral("消費税相当額がシステム設定の値と異なります。\r\nこのまま登録しますか？\r\n\r\n"
+                                            "消費税相当額：8\r\nシステム設定：10");
+const QString kNoLines = QStringLiteral("見積明細(基本・製作要素／完成要素)が設定されていません。");
+
+// The transaction level whenever a message box comes up, the box then answered as before.
+class TransLevelAtMessages {
+public:
+    explicit TransLevelAtMessages(Connection *conn)
+    {
+        m_prev = SetMsgBoxHook([this, conn](const MsgBoxRequest &r) {
+            Levels << conn->TransLevel();
+            return m_prev(r);
+        });
+    }
+    ~TransLevelAtMessages() { SetMsgBoxHook(m_prev); }
+    QList<int> Levels;
+
+private:
+    MsgBoxHook m_prev;
+};
+
+class CsEstimateSaveTest : public CsEstimateFixture {
+protected:
+    QString One(const QString &sql)
+    {
+        Recordset rs = Conn()->OpenRecordset(sql);
+        return rs.Eof() ? QStringLiteral("<none>") : rs.Value(0);
+    }
+    // The rows of a query as "a|b|..." lines.
+    QStringList Rows(const QString &sql, const QStringList &columns)
+    {
+        QStringList out;
+        for (const QStringList &r : RecordsetRows(Conn()->OpenRecordset(sql), columns, QStringLiteral("-")))
+            out << r.join(QLatin1Char('|'));
+        return out;
+    }
+
+    // The stored children of an estimate, one text per row.
+    static QStringList StoredItems(const QString &estId)
+    {
+        QList<clsCsItem> l;
+        Shared<clsCsItemManager>().GetList(l, "[見積ID] = '" + estId + "'", "[見積種目No]");
+        QStringList out;
+        for (const clsCsItem &i : l)
+            out << QStringList{i.EstItemNo, i.Item, i.PickKbn, i.Name, i.Form, i.PickStyle, i.GrantRepair}.join('|');
+        return out;
+    }
+    static QStringList StoredMakeElmts(const QString &estId)
+    {
+        QList<clsCsMakeElmt> l;
+        Shared<clsCsMakeElmtManager>().GetList(l, "[見積ID] = '" + estId + "'", "[見積種目No],[要素No]");
+        QStringList out;
+        for (const clsCsMakeElmt &m : l)
+            out << QStringList{m.EstItemNo + "-" + m.ElmtNo, m.MakeElmt, m.Materials, m.Suryo, m.Price}.join('|');
+        return out;
+    }
+    static QStringList StoredCmpltElmts(const QString &estId)
+    {
+        QList<clsCsCmpltElmt> l;
+        Shared<clsCsCmpltElmtManager>().GetList(l, "[見積ID] = '" + estId + "'", "[見積種目No],[要素No]");
+        QStringList out;
+        for (const clsCsCmpltElmt &p : l)
+            out << QStringList{p.EstItemNo + "-" + p.ElmtNo, p.PartsNm, p.Form, p.MakerNm, p.PartsCd, p.Suryo, p.Price}
+                       .join('|');
+        return out;
+    }
+    static QStringList StoredClaims(const QString &estId)
+    {
+        QList<clsCsEstAsk> l;
+        Shared<clsCsEstAskManager>().GetList(l, "[見積ID] = '" + estId + "'", "[請求No]");
+        QStringList out;
+        for (const clsCsEstAsk &a : l)
+            out << QStringList{a.AskNo,      a.InsNo,   a.ClaimNo,  a.ClaimNm,    a.AskPrice, a.AskPrtDate,
+                               a.AskDate,    a.PayDate, a.PayPrice, a.PayPrtDate}
+                       .join('|');
+        return out;
+    }
+    static clsCsEstimate StoredHeader(const QString &estId)
+    {
+        clsCsEstimate e;
+        Shared<clsCsEstimateManager>().GetData(estId, e);
+        return e;
+    }
+
+    // A new estimate typed from scratch: a new customer with a chart naming a new institution
+    // and doctor; billing rows 社保 with a typed new party, 自己負担 by name (請求先No 0) and
+    // 生活保護 with a typed name only; items in rows 1, 3 and 5 with their lines (row 4 holds a
+    // line but no item); a known technician and a new prosthetist.
+    static void FillNewEstimate(frmCsEstimate &f)
+    {
+        f.txtName1->SetText(QStringLiteral("北村"));
+        f.txtName2->SetText(QStringLiteral("健一"));
+        f.txtKana1->SetText(QStringLiteral("ｷﾀﾑﾗ"));
+        f.txtKana2->SetText(QStringLiteral("ｹﾝｲﾁ"));
+        f.idtBirth->SetValue(QStringLiteral("1958/07/21"));
+        f.txtZip->SetText(QStringLiteral("060-0042"));
+        SetComboText(f.cboPref, QStringLiteral("北海道"));
+        SetComboText(f.cboCity, QStringLiteral("札幌市中央区"));
+        f.txtAddr1->SetText(QStringLiteral("大通西10丁目"));
+        f.txtTelNo->SetText(QStringLiteral("011-231-4455"));
+        f.lblPriceKbn->setText(QStringLiteral("大人"));
+        f.txtChartCd->SetText(QStringLiteral("K-300"));
+        f.txtDiseaseNm->SetText(QStringLiteral("左大腿切断"));
+        f.txtOrderCd->SetText(QStringLiteral("H0099"));
+        f.txtOrderNm->SetText(QStringLiteral("北斗整形外科"));
+        SetComboText(f.cboDoctor, QStringLiteral("新規 医師"));
+
+        const QStringList rows[] = {{"1", "社保", "", "N0001", "北斗健康保険組合"},
+                                    {"99", "自己負担", "0", "", "北村 健一"},
+                                    {"10", "生活保護", "", "", "札幌市福祉課"}};
+        for (int r = 1; r <= 3; ++r)
+            for (int c = frmCsEstimate::BcInsNo; c <= frmCsEstimate::BcClaimNm; ++c)
+                f.flxIns->SetTextMatrix(r, c, rows[r - 1][c - frmCsEstimate::BcInsNo]);
+
+        const QStringList items[] = {{"1", "殻構造義足", "大腿義足", "大腿義足", "差込式", "1"},
+                                     {"3", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"},
+                                     {"5", "骨格構造義足", "下腿義足", "下腿義足", "PTB式", "0"}};
+        for (const QStringList &i : items)
+            for (int c = frmCsEstimate::IcItem; c <= frmCsEstimate::IcPickStyle; ++c)
+                f.flxItem->SetTextMatrix(i[0].toInt(), c, i[c - frmCsEstimate::IcItem + 1]);
+        for (int r : {1, 3, 5})
+            f.flxItem->SetTextMatrix(r, frmCsEstimate::IcGrantRepair, QStringLiteral("1"));
+        CsEstimateProbe::HeldMakeElmts(f) = {
+            SampleElement("1", "", "基本価格", "", "1", "150000"), SampleElement("1", "", "ソケット", "熱硬化性樹脂", "1", "40000"),
+            SampleElement("3", "", "基本価格", "", "1", "60000"),  SampleElement("4", "", "迷子", "", "1", "999"),
+            SampleElement("5", "", "基本価格", "", "1", "200000"), SampleElement("3", "", "支柱", "両側金属支柱", "2", "40000"),
+        };
+        CsEstimateProbe::HeldCmpltElmts(f) = {SamplePart("3", "", "足継手", "遊動", "サンプル製作所", "A-1", "2", "12000")};
+
+        SetComboText(f.cboProducer, QStringLiteral("製作 一郎"));
+        SetComboText(f.cboCharge1, QStringLiteral("新人 三郎"));
+        f.idtRecvDate->SetValue(QStringLiteral("2026/03/30"));
+        f.numAskPrice[0]->SetValue(400000.0);
+        f.idtAskPrtDate[0]->SetValue(QStringLiteral("2026/04/02"));
+        f.numAskPrice[1]->SetValue(50000.0);
+        f.numPayPrice[1]->SetValue(20000.0);
+        f.idtPayDate[1]->SetValue(QStringLiteral("2026/04/03"));
+        f.numAskPrice[2]->SetValue(52200.0);
+        f.numPartialPayment->SetValue(10000.0);
+    }
+};
+
+// 反映 on a new estimate: everything typed is registered, the estimate is stored with a new
+// 見積ID and 見積番号, and the screen shows it in edit mode.
+TEST_F(CsEstimateSaveTest, NewEstimateIsRegisteredAndStored)
+{
+    auto f = Open(0);
+    FillNewEstimate(*f);
+    Type(f->txtEstMemo, QStringLiteral("初回"));
+    ASSERT_TRUE(f->IsEdited());
+    Msgs().ExpectMsg(902);
+    f->cmdExec->click();
+    Msgs().Verify();
+
+    const QString estId = f->EstId();
+    ASSERT_FALSE(estId.isEmpty());
+    const clsCsEstimate h = StoredHeader(estId);
+    EXPECT_TRUE(h.EstNo.startsWith(QStringLiteral("2026"))) << h.EstNo.toStdString();
+    EXPECT_EQ(Msgs().Shown().last().Prompt, QStringLiteral("見積番号:") + h.EstNo + QStringLiteral(" で新規登録しました。"));
+    EXPECT_EQ(f->EditMode(), 1);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("顧客見積作成（編集）"));
+    EXPECT_TRUE(f->Updated());
+    EXPECT_FALSE(f->IsEdited());
+    EXPECT_EQ(f->lblEstId->text(), estId);
+    EXPECT_EQ(f->lblEstNo->text(), h.EstNo);
+    EXPECT_EQ(f->txtEstMemo->Text(), QStringLiteral("初回"));
+    EXPECT_TRUE(f->cmdNewPrice->isVisibleTo(f.get()));
+
+    // The customer, its 法別, the address pair and the chart.
+    const QString custId = h.CustId;
+    EXPECT_EQ(h.CustSubId, QStringLiteral("1"));
+    EXPECT_EQ(f->lblCsId->text(), custId);
+    EXPECT_EQ(Rows("SELECT * FROM [顧客情報]", {"顧客ID", "名前1", "名前2", "住所1", "価格区分"}),
+              QStringList{custId + "|北村|健一|大通西10丁目|大人"});
+    EXPECT_EQ(Rows("SELECT * FROM [顧客保険] ORDER BY [項番]", {"顧客ID", "項番", "法別No"}),
+              (QStringList{custId + "|1|1", custId + "|2|99", custId + "|3|10"}));
+    EXPECT_EQ(Rows("SELECT * FROM [都道府県]", {"都道府県", "市区郡"}), QStringList{"北海道|札幌市中央区"});
+    const QString orderNo = One("SELECT [受注先No] FROM [受注先] WHERE [受注先コード] = 'H0099' AND [受注先] = '北斗整形外科'");
+    const QString doctorNo = One("SELECT [主治医No] FROM [主治医] WHERE [主治医] = '新規 医師' AND [受注先No] = " + orderNo);
+    EXPECT_EQ(Rows("SELECT * FROM [顧客カルテ]", {"顧客ID", "顧客枝番", "カルテNo", "カルテ番号", "受注先No", "主治医No"}),
+              QStringList{custId + "|1|1|K-300|" + orderNo + "|" + doctorNo});
+    EXPECT_EQ(h.ChartNo, QStringLiteral("1"));
+
+    // The typed party is registered and linked to its 法別; the rows without a party link nothing.
+    const QString partyNo = One("SELECT [請求先No] FROM [請求先] WHERE [請求先コード] = 'N0001' AND [請求先] = '北斗健康保険組合'");
+    EXPECT_EQ(Rows("SELECT * FROM [法別請求対応]", {"法別No", "請求先No"}), QStringList{"1|" + partyNo});
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [請求先]"), QStringLiteral("1"));
+
+    // The staff: the known technician and the new prosthetist.
+    EXPECT_EQ(h.ProducerNm, QStringLiteral("製作 一郎"));
+    EXPECT_EQ(h.ProducerNo, One("SELECT [製作担当者No] FROM [製作担当者] WHERE [製作担当者] = '製作 一郎'"));
+    EXPECT_EQ(h.Charge1Nm, QStringLiteral("新人 三郎"));
+    EXPECT_EQ(h.Charge1No, One("SELECT [製作担当者No] FROM [製作担当者] WHERE [製作担当者] = '新人 三郎'"));
+
+    // Header: stage from the dates, totals of the lines of the items in use, the default rate.
+    EXPECT_EQ(h.ProcKbnNo, QStringLiteral("8"));
+    EXPECT_EQ(h.Tax, QStringLiteral("10"));
+    EXPECT_EQ(h.Total, QStringLiteral("502000"));   // 490,000 elements + 12,000 parts
+    EXPECT_EQ(h.EstSum, QStringLiteral("552200"));
+    EXPECT_EQ(h.PriceSedYear, QStringLiteral("2024"));
+    EXPECT_EQ(h.RecvDate, QStringLiteral("2026/03/30"));
+    EXPECT_EQ(h.EstPrtDate, QStringLiteral("2026/04/01"));
+
+    // Items of rows 1, 3 and 5 as 1, 2 and 3; their lines follow, 要素No from 1 per item; the line
+    // of row 4, which is no item, is left out.
+    EXPECT_EQ(StoredItems(estId), (QStringList{"1|殻構造義足|大腿義足|大腿義足|差込式|1|1", "2|下肢装具|長下肢装具|長下肢装具|両側支柱|1|1",
+                                               "3|骨格構造義足|下腿義足|下腿義足|PTB式|0|1"}));
+    EXPECT_EQ(StoredMakeElmts(estId),
+              (QStringList{"1-1|基本価格||1|150000", "1-2|ソケット|熱硬化性樹脂|1|40000", "2-1|基本価格||1|60000",
+                           "2-2|支柱|両側金属支柱|2|40000", "3-1|基本価格||1|200000"}));
+    EXPECT_EQ(StoredCmpltElmts(estId), QStringList{"2-1|足継手|遊動|サンプル製作所|A-1|2|12000"});
+
+    // Claims in billing-row order with the amounts of their slots; 内金額 is claim 1's 領収金額.
+    EXPECT_EQ(StoredClaims(estId), (QStringList{"1|1|" + partyNo + "|北斗健康保険組合|400000|2026/04/02|2026/04/02||10000|",
+                                                "2|99||北村 健一|50000|||2026/04/03|20000|",
+                                                "3|10||札幌市福祉課|52200||||0|"}));
+
+    // The screen shows the estimate as stored.
+    EXPECT_EQ(f->flxItem->TextMatrix(2, frmCsEstimate::IcItem), QStringLiteral("下肢装具"));
+    EXPECT_TRUE(f->flxItem->TextMatrix(5, frmCsEstimate::IcItem).isEmpty());
+    EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("552,200"));
+    EXPECT_TRUE(f->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_saved_new.png"))));
+}
+
+// 反映 on a stored estimate: "保存しました。", and each table holds what the screen showed with
+// the user's changes; the customer and chart, unchanged, are not written.
+TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
+{
+    SampleEstimate s = MakeSampleEstimate({.ThirdItem = true});
+    StoreSampleEstimate(s);
+    const QString estId = s.Est.EstId;
+    auto f = Open(1, estId);
+    const Tables before = Snapshot();
+
+    // A discount, a line's price, the memo; the unpaid claim is paid, so every claim is.
+    SetComboText(f->cboDiscount1, QStringLiteral("70"));
+    CsEstimateProbe::HeldMakeElmts(*f)[1].Price = QStringLiteral("45000");
+    f->txtEstMemo->SetText(QStringLiteral("再調整"));
+    f->idtPayDate[1]->SetValue(QStringLiteral("2026/04/10"));
+    f->numPayPrice[1]->SetValue(s.Asks[1].AskPrice);
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(f->EstId(), estId);
+    EXPECT_EQ(f->EditMode(), 1);
+    EXPECT_TRUE(f->Updated());
+
+    const Tables after = Snapshot();
+    for (const char *unchanged : {"顧客情報", "顧客カルテ", "顧客保険"})
+        EXPECT_EQ(after[unchanged], before[unchanged]) << unchanged;
+
+    int32_t elements = 0, parts = 0;
+    for (clsCsMakeElmt &m : s.MkElms)
+        elements += (m.EstItemNo == "1" && m.ElmtNo == "2") ? 45000 : m.Price.toInt();
+    for (const clsCsCmpltElmt &p : s.CpElms)
+        parts += p.Price.toInt();
+    int32_t sub1 = 0, sub2 = 0, tax = 0, total = 0;
+    CalcEstimateTotal(elements, parts, 70, 100, 100, QStringLiteral("10"), sub1, sub2, tax, total);
+
+    clsCsEstimate expected = s.Est;
+    expected.Discount1 = QStringLiteral("70");
+    expected.Memo = QStringLiteral("再調整");
+    expected.Total = QString::number(sub1 + sub2);
+    expected.EstSum = QString::number(total);
+    expected.ProcKbnNo = QStringLiteral("1");
+    expected.PayInFinDate = QStringLiteral("2026/04/10");   // the latest 入金日, all claims being paid
+    expected.ProducerNo = One("SELECT [製作担当者No] FROM [製作担当者] WHERE [製作担当者] = '製作 一郎'");
+    expected.Charge1No = One("SELECT [製作担当者No] FROM [製作担当者] WHERE [製作担当者] = '装具 花子'");
+    const clsCsEstimate h = StoredHeader(estId);
+    const auto fields = [](const clsCsEstimate &e) {
+        return QStringList{e.EstId,       e.CustId,      e.CustSubId,    e.ChartNo,      e.GrantNo,       e.EstNo,
+                           e.EstNm,       e.ProcKbnNo,   e.RecvDate,     e.EstDate,      e.ProductCd,     e.ProducerNo,
+                           e.ProducerNm,  e.LifeYear,    e.LifeEnd,      e.PriceSedYear, e.Discount1,     e.Discount2,
+                           e.Discount3,   e.Tax,         e.Total,        e.EstSum,       e.TickRsvDate,   e.PickPtnDate,
+                           e.TmpSetPlnDate, e.TmpSetFinDate, e.CmpltPlnDate, e.CmpltFinDate, e.DelvPlnDate, e.DelvFinDate,
+                           e.AskPlnDate,  e.AskFinDate,  e.PayInPlnDate, e.PayInFinDate, e.EstPrtDate,    e.ItmPrtDate,
+                           e.DtlPrtDate,  e.Memo,        e.Charge1No,    e.Charge1Nm};
+    };
+    EXPECT_EQ(fields(h), fields(expected));
+
+    QStringList items, mk, cp, claims;
+    for (const clsCsItem &i : s.Items)
+        items << QStringList{i.EstItemNo, i.Item, i.PickKbn, i.Name, i.Form, i.PickStyle, i.GrantRepair}.join('|');
+    for (const clsCsMakeElmt &m : s.MkElms)
+        mk << QStringList{m.EstItemNo + "-" + m.ElmtNo, m.MakeElmt, m.Materials, m.Suryo,
+                          (m.EstItemNo == "1" && m.ElmtNo == "2") ? QStringLiteral("45000") : m.Price}
+                  .join('|');
+    for (const clsCsCmpltElmt &p : s.CpElms)
+        cp << QStringList{p.EstItemNo + "-" + p.ElmtNo, p.PartsNm, p.Form, p.MakerNm, p.PartsCd, p.Suryo, p.Price}.join('|');
+    s.Asks[1].PayDate = QStringLiteral("2026/04/10");
+    s.Asks[1].PayPrice = s.Asks[1].AskPrice;
+    // The party billed by name keeps no 請求先No.
+    s.Asks[2].ClaimNo.clear();
+    for (const clsCsEstAsk &a : s.Asks)
+        claims << QStringList{a.AskNo, a.InsNo, a.ClaimNo, a.ClaimNm, a.AskPrice, a.AskPrtDate, a.AskDate, a.PayDate,
+                              a.PayPrice, a.PayPrtDate}
+                      .join('|');
+    EXPECT_EQ(StoredItems(estId), items);
+    EXPECT_EQ(StoredMakeElmts(estId), mk);
+    EXPECT_EQ(StoredCmpltElmts(estId), cp);
+    EXPECT_EQ(StoredClaims(estId), claims);
+    EXPECT_EQ(f->lblStatus->text(), QStringLiteral("入金済"));
+
+    // Marked 未払, it is stored as 未回収 whatever its dates say.
+    Msgs().ExpectMsg(904, QStringLiteral("作業状況を未回収に変更してよろしいでしょうか。"), vbYes);
+    f->cmdPayNo->click();
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredHeader(estId).ProcKbnNo, QStringLiteral("99"));
+    EXPECT_EQ(f->lblStatus->text(), QStringLiteral("未回収"));
+}
+
+// Yes to the question on closing saves (without a word) and closes the screen.
+TEST_F(CsEstimateSaveTest, YesOnClosingSavesAndCloses)
+{
+    const QString estId = StoreEstimate();
+    auto f = Open(1, estId);
+    Type(f->txtEstMemo, QStringLiteral("追記"));
+    Msgs().ExpectMsg(201, QStringLiteral("見積は変更されています。保存しますか？"), vbYes);
+    EXPECT_TRUE(TryClose(*f));
+    Msgs().Verify();
+    EXPECT_TRUE(f->Updated());
+    EXPECT_TRUE(StoredHeader(estId).Memo.endsWith(QStringLiteral("追記")));
+}
+
+// Each refusal rolls the save back: every table as before, the screen as it was (its 見積ID, its
+// item rows and the lines' row numbers), nothing said after the question.
+TEST_F(CsEstimateSaveTest, RefusalsLeaveEveryTableAsItWas)
+{
+    const struct {
+        const char *name;
+        std::function<void(MessageExpectations &, frmCsEstimate &)> change;
+    } cases[] = {
+        {"changed customer, dialog cancelled",
+         [](MessageExpectations &msgs, frmCsEstimate &f) {
+             f.txtAddr1->SetText(QStringLiteral("転居先1-1"));
+             msgs.ExpectModal("frmCsUpdConf", [](QDialog *d) {
+                 static_cast<frmCsUpdConf *>(d)->cmdUpdMode[frmCsUpdConf::SelCancel]->click();
+                 return int(QDialog::Rejected);
+             });
+         }},
+        {"party's name differs, 909 cancelled",
+         [](MessageExpectations &msgs, frmCsEstimate &f) {
+             f.flxIns->SetTextMatrix(1, frmCsEstimate::BcClaimNm, QStringLiteral("架空市社会保険事務所 分室"));
+             msgs.ExpectMsg(909, QString(), vbCancel);
+         }},
+        {"institution's name differs, 909 cancelled",
+         [](MessageExpectations &msgs, frmCsEstimate &f) {
+             f.txtOrderNm->SetText(QStringLiteral("架空中央病院 分院"));
+             msgs.ExpectMsg(909, QString(), vbCancel);
+         }},
+    };
+    const QString estId = StoreEstimate();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = Open(1, estId);
+        const Tables before = Snapshot();
+        c.change(Msgs(), *f);
+        f->txtEstMemo->SetText(QStringLiteral("変更"));
+        TransLevelAtMessages levels(Conn());
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Conn()->TransLevel(), 0);
+        EXPECT_EQ(f->lblEstId->text(), estId);
+        EXPECT_EQ(f->txtEstMemo->Text(), QStringLiteral("変更"));
+        EXPECT_FALSE(f->Updated());
+    }
+
+    // No to the tax question of a new estimate, asked after the customer and chart were
+    // registered: all of it is rolled back, and the screen keeps rows 1, 3, 5 and the lines'
+    // row numbers (the line of row 4, which is no item, went as the save began). Yes the next
+    // time stores it as a new estimate.
+    auto f = Open(0);
+    FillNewEstimate(*f);
+    SetCboItemData(f->cboTax, 3);
+    const Tables before = Snapshot();
+    Msgs().ExpectBox(kTaxQuestion, vbNo);
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Msgs().Shown().last().Style, vbYesNo | vbDefaultButton2);
+    EXPECT_TRUE(f->lblEstId->text().isEmpty());
+    EXPECT_EQ(f->EditMode(), 0);
+    EXPECT_EQ(f->flxItem->TextMatrix(5, frmCsEstimate::IcItem), QStringLiteral("骨格構造義足"));
+    QStringList rows;
+    for (const clsCsMakeElmt &m : CsEstimateProbe::HeldMakeElmts(*f))
+        rows << m.EstItemNo;
+    EXPECT_EQ(rows, (QStringList{"1", "1", "3", "5", "3"}));
+
+    Msgs().ExpectBox(kTaxQuestion, vbYes);
+    Msgs().ExpectMsg(902);
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredHeader(f->EstId()).Tax, QStringLiteral("8"));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("2"));
+}
+
+// A database failure after the header was written: rolled back before the error is shown, the
+// new estimate shows no 見積ID again, and the next save stores it as new.
+TEST_F(CsEstimateSaveTest, FailureAfterTheHeaderRollsBackBeforeTheMessage)
+{
+    Conn()->ExecuteScript(QStringLiteral("CREATE TRIGGER stop_claims BEFORE INSERT ON [顧客見積請求] "
+                                         "BEGIN SELECT RAISE(ABORT, '請求を書けません'); END;"));
+    auto f = Open(0);
+    FillNewEstimate(*f);
+    const Tables before = Snapshot();
+    {
+        TransLevelAtMessages levels(Conn());
+        Msgs().ExpectMsg(901);
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(levels.Levels, QList<int>{0});
+    }
+    EXPECT_TRUE(Msgs().Shown().last().Prompt.contains(QStringLiteral("請求を書けません")));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(f->lblEstId->text().isEmpty());
+    EXPECT_TRUE(f->EstId().isEmpty());
+    EXPECT_EQ(f->EditMode(), 0);
+    EXPECT_FALSE(f->Updated());
+
+    Conn()->ExecuteScript(QStringLiteral("DROP TRIGGER stop_claims;"));
+    Msgs().ExpectMsg(902);
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_FALSE(f->EstId().isEmpty());
+    EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("1"));
+    EXPECT_EQ(StoredClaims(f->EstId()).size(), 3);
+}
+
+// Without a line of an item in use nothing is registered and no transaction begins: 124.
+TEST_F(CsEstimateSaveTest, NoLineIsRefusedBeforeAnything)
+{
+    for (const bool strayLine : {false, true}) {
+        SCOPED_TRACE(strayLine ? "a line of a row without item" : "no line");
+        auto f = Open(0);
+        FillNewEstimate(*f);
+        CsEstimateProbe::HeldMakeElmts(*f).clear();
+        CsEstimateProbe::HeldCmpltElmts(*f).clear();
+        if (strayLine)
+            CsEstimateProbe::HeldMakeElmts(*f) << SampleElement("2", "", "基本価格", "", "1", "1000");
+        const Tables before = Snapshot();
+        TransLevelAtMessages levels(Conn());
+        Msgs().ExpectMsg(124, kNoLines);
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(levels.Levels, QList<int>{0});
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(f->EditMode(), 0);
+    }
+}
+
+// A changed customer stored as a new branch or a new customer takes copies of every chart of
+// the customer shown; the estimate's chart is then registered under the new key.
+TEST_F(CsEstimateSaveTest, NewBranchOrCustomerTakesTheCharts)
+{
+    SampleEstimate masters;
+    for (const int answer : {int(frmCsUpdConf::SelNewBranch), int(frmCsUpdConf::SelNewCustomer)}) {
+        SCOPED_TRACE(answer);
+        // A customer of its own each time, the masters of the first.
+        SampleEstimate s = MakeSampleEstimate();
+        s.Cust.CustNm2 += QString::number(answer);
+        if (answer == frmCsUpdConf::SelNewCustomer) {
+            s.Order = masters.Order;
+            s.Doctors = masters.Doctors;
+            s.Parties = masters.Parties;
+        }
+        StoreSampleEstimate(s);
+        masters = s;
+        clsChart other;
+        other.CustId = s.Cust.CustId;
+        other.CustSubId = s.Cust.CustSubId;
+        other.ChartCd = QStringLiteral("K-OLD");
+        other.DiseaseNm = QStringLiteral("旧病名");
+        Shared<clsChartManager>().SaveData(other);
+        const QString oldCharts = Rows("SELECT * FROM [顧客カルテ] WHERE [顧客ID] = '" + s.Cust.CustId + "' AND [顧客枝番] = 1",
+                                       {"カルテNo", "カルテ番号", "病名原因", "受注先No", "主治医No"})
+                                      .join('\n');
+
+        auto f = Open(1, s.Est.EstId);
+        f->txtAddr1->SetText(QStringLiteral("転居先2-2"));
+        Msgs().ExpectModal("frmCsUpdConf", [answer](QDialog *d) {
+            static_cast<frmCsUpdConf *>(d)->cmdUpdMode[answer]->click();
+            return int(QDialog::Accepted);
+        });
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        f->cmdExec->click();
+        Msgs().Verify();
+
+        const clsCsEstimate h = StoredHeader(s.Est.EstId);
+        if (answer == frmCsUpdConf::SelNewBranch) {
+            EXPECT_EQ(h.CustId, s.Cust.CustId);
+            EXPECT_EQ(h.CustSubId, QStringLiteral("2"));
+        } else {
+            EXPECT_NE(h.CustId, s.Cust.CustId);
+            EXPECT_EQ(h.CustSubId, QStringLiteral("1"));
+        }
+        EXPECT_EQ(h.ChartNo, s.Chart.ChartNo);
+        const QString where = "[顧客ID] = '" + h.CustId + "' AND [顧客枝番] = " + h.CustSubId;
+        EXPECT_EQ(Rows("SELECT * FROM [顧客カルテ] WHERE " + where, {"カルテNo", "カルテ番号", "病名原因", "受注先No", "主治医No"})
+                      .join('\n'),
+                  oldCharts);
+        EXPECT_EQ(One("SELECT [住所1] FROM [顧客情報] WHERE " + where), QStringLiteral("転居先2-2"));
+        EXPECT_EQ(Rows("SELECT * FROM [顧客保険] WHERE " + where + " ORDER BY [項番]", {"法別No"}),
+                  (QStringList{"1", "10", "99"}));
+        // The customer shown before keeps its row and charts.
+        EXPECT_EQ(One("SELECT [住所1] FROM [顧客情報] WHERE [顧客ID] = '" + s.Cust.CustId + "' AND [顧客枝番] = 1"),
+                  s.Cust.Addr1);
+        EXPECT_EQ(f->lblCsId->text(), h.CustId);
+        Conn()->Execute(QStringLiteral("DELETE FROM [顧客見積情報]"));
+    }
+}
+
+// The stage of the dates and payments (the last date given decides; 1 only when every billing
+// row has its 入金日, never without billing rows).
+TEST_F(CsEstimateSaveTest, StageFollowsTheDatesAndPayments)
+{
+    auto f = Open(0);
+    ImDate *const dates[] = {f->idtRecvDate,     f->idtEstDate,      f->idtTickRsvDate, f->idtPickPtnDate,
+                             f->idtTmpSetFinDate, f->idtCmpltFinDate, f->idtDelvFinDate};
+    const struct {
+        QList<int> filled;   // indices into dates
+        QList<int> billingRows;
+        QList<int> paidSlots;
+        int stage;
+    } cases[] = {
+        {{}, {}, {}, 9},
+        {{0}, {}, {}, 8},
+        {{0, 6}, {}, {}, 2},
+        {{0, 5}, {}, {}, 3},
+        {{0, 1, 2, 3, 4}, {}, {}, 4},
+        {{0, 6}, {1, 2}, {0}, 2},
+        {{0, 6}, {1, 2}, {0, 1}, 1},
+        {{}, {1, 3}, {0, 1}, 1},     // rows 1 and 3: slots 0 and 1
+        {{}, {1, 3}, {0, 2}, 9},     // slot 2 stands for no billing row
+        {{0}, {}, {0, 1, 2, 3}, 8},  // no billing row: never paid
+    };
+    for (const auto &c : cases) {
+        for (ImDate *d : dates)
+            d->SetValue(QString());
+        for (int k = 0; k < 4; ++k)
+            f->idtPayDate[k]->SetValue(QString());
+        f->flxIns->ClearData();
+        // The dates filled in reverse order of the stages: the order of the dates plays no part.
+        for (int i : c.filled)
+            dates[i]->SetValue(QDate(2026, 3, 20).addDays(-i).toString("yyyy/MM/dd"));
+        for (int r : c.billingRows)
+            f->flxIns->SetTextMatrix(r, frmCsEstimate::BcInsNo, QString::number(r));
+        for (int k : c.paidSlots)
+            f->idtPayDate[k]->SetValue(QStringLiteral("2026/03/25"));
+        EXPECT_EQ(CsEstimateProbe::ProcKbnNo(*f), c.stage) << c.filled.size() << " dates, rows " << c.billingRows.size();
+    }
+}
+
+// The header and claim records read from the screen: number texts, defaults, dates with and
+// without time, the completion dates following the claims, and the pairing of rows and slots.
+TEST_F(CsEstimateSaveTest, RecordsReadFromTheScreen)
+{
+    auto f = Open(0);
+    const struct {
+        const char *typed;
+        const char *discount;
+    } discounts[] = {{"", "100"}, {"abc", "100"}, {"95  ", "95"}, {" 95", "100"}, {"9.5", "9.5"}, {"９５", "100"}};
+    for (const auto &d : discounts) {
+        f->cboDiscount2->setEditText(QString::fromUtf8(d.typed));
+        EXPECT_EQ(CsEstimateProbe::EstimateInput(*f).Discount2, QString::fromUtf8(d.discount)) << d.typed;
+    }
+    f->cboTax->setEditText(QString());
+    clsCsEstimate e = CsEstimateProbe::EstimateInput(*f);
+    EXPECT_EQ(e.Tax, QStringLiteral("0"));
+    EXPECT_TRUE(e.EstId.isEmpty());
+    EXPECT_TRUE(e.EstNo.isEmpty());
+    EXPECT_EQ(e.ProcKbnNo, QStringLiteral("9"));
+
+    f->lblSubtotal1[4]->setText(QStringLiteral("354,350"));
+    f->lblSubtotal2[4]->setText(QStringLiteral("82,000"));
+    f->lblEstTotal[4]->setText(QStringLiteral("479,985"));
+    f->idtRecvDate->SetValue(QStringLiteral("2026/03/30"));
+    // Rows 1 and 3: two claims, the second from slot 1.
+    f->flxIns->SetTextMatrix(1, frmCsEstimate::BcInsNo, QStringLiteral("1"));
+    f->flxIns->SetTextMatrix(3, frmCsEstimate::BcInsNo, QStringLiteral("99"));
+    f->flxIns->SetTextMatrix(3, frmCsEstimate::BcClaimNm, QStringLiteral("見本 太郎 "));
+    f->idtAskPrtDate[0]->SetValue(QStringLiteral("2026/04/12"));
+    f->numPayPrice[0]->SetValue(5000.0);
+    f->numAskPrice[1]->SetValue(7000.0);
+    f->numPayPrice[1]->SetValue(3000.0);
+    f->idtPayDate[0]->SetValue(QStringLiteral("2026/04/20"));
+    f->numPartialPayment->SetValue(3000.0);
+    e = CsEstimateProbe::EstimateInput(*f);
+    EXPECT_EQ(e.Total, QStringLiteral("436350"));
+    EXPECT_EQ(e.EstSum, QStringLiteral("479985"));
+    EXPECT_EQ(e.RecvDate, QStringLiteral("2026/03/30 00:00:00"));
+    EXPECT_EQ(e.EstPrtDate, QStringLiteral("2026/04/01"));
+    // One claim lacks its print date and its 入金日: the completion dates stay empty.
+    EXPECT_TRUE(e.AskFinDate.isEmpty());
+    EXPECT_TRUE(e.PayInFinDate.isEmpty());
+    f->idtAskPrtDate[1]->SetValue(QStringLiteral("2026/04/05"));
+    f->idtPayDate[1]->SetValue(QStringLiteral("2026/04/25"));
+    e = CsEstimateProbe::EstimateInput(*f);
+    EXPECT_EQ(e.AskFinDate, QStringLiteral("2026/04/12"));
+    EXPECT_EQ(e.PayInFinDate, QStringLiteral("2026/04/25"));
+    EXPECT_EQ(e.ProcKbnNo, QStringLiteral("1"));
+    // A date the user typed wins, with its time part.
+    f->idtAskFinDate->SetValue(QStringLiteral("2026/04/30"));
+    EXPECT_EQ(CsEstimateProbe::EstimateInput(*f).AskFinDate, QStringLiteral("2026/04/30 00:00:00"));
+
+    QStringList claims;
+    for (const clsCsEstAsk &a : CsEstimateProbe::ClaimInput(*f))
+        claims << QStringList{a.InsNo, a.ClaimNm, a.AskPrice, a.AskPrtDate, a.AskDate, a.PayPrice, a.PayDate}.join('|');
+    EXPECT_EQ(claims, (QStringList{"1||0|2026/04/12|2026/04/12|3000|2026/04/20", "99|見本 太郎|7000|2026/04/05|2026/04/05|3000|2026/04/25"}));
+}
+
+// 削除 removes the estimate's header, items, lines and claims, and nothing else.
+TEST_F(CsEstimateSaveTest, DeleteRemovesTheEstimateOnly)
+{
+    const auto [first, second] = StoreTwoEstimates();
+    const QString estTables[] = {"顧客見積情報", "顧客見積種目", "顧客見積基本製作要素", "顧客見積完成要素", "顧客見積請求"};
+    auto othersOf = [&](const Tables &t) {
+        Tables rest = t;
+        for (const QString &n : estTables)
+            rest.remove(n);
+        return rest;
+    };
+    const Tables before = Snapshot();
+
+    auto f = Open(2, first.Est.EstId);
+    Msgs().ExpectMsg(202, QStringLiteral("見積を削除しますか？"), vbNo);
+    f->cmdDel->click();
+    Msgs().Verify();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(f->isVisible());
+
+    Msgs().ExpectMsg(202, QString(), vbYes);
+    Msgs().ExpectMsg(902, QStringLiteral("削除しました。"));
+    f->cmdDel->click();
+    Msgs().Verify();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(f->Updated());
+    const Tables after = Snapshot();
+    EXPECT_EQ(othersOf(after), othersOf(before));
+    for (const QString &n : estTables) {
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [" + n + "] WHERE [見積ID] = '" + first.Est.EstId + "'"), "0") << n.toStdString();
+        EXPECT_NE(One("SELECT COUNT(*) FROM [" + n + "] WHERE [見積ID] = '" + second.Est.EstId + "'"), "0") << n.toStdString();
+    }
+}
+
+// A delete that fails is rolled back before its error is shown; the screen stays open.
+TEST_F(CsEstimateSaveTest, FailedDeleteRollsBackBeforeTheMessage)
+{
+    const QString estId = StoreEstimate();
+    Conn()->ExecuteScript(QStringLiteral("CREATE TRIGGER keep_header BEFORE DELETE ON [顧客見積情報] "
+                                         "BEGIN SELECT RAISE(ABORT, '見積を消せません'); END;"));
+    auto f = Open(2, estId);
+    const Tables before = Snapshot();
+    TransLevelAtMessages levels(Conn());
+    Msgs().ExpectMsg(202, QString(), vbYes);
+    Msgs().ExpectMsg(901);
+    f->cmdDel->click();
+    Msgs().Verify();
+    EXPECT_EQ(levels.Levels, (QList<int>{0, 0}));
+    EXPECT_TRUE(Msgs().Shown().last().Prompt.contains(QStringLiteral("見積を消せません")));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->Updated());
+}
+
+} // namespace
