@@ -259,6 +259,10 @@ struct RecordColumns {
     FieldColumns<clsChart> chart;
 };
 
+// The customer of a list's row.
+const FieldColumns<clsCustomer> kCustomer{
+    {u"顧客番号", &clsCustomer::CustNo}, {u"名前1", &clsCustomer::CustNm1}, {u"名前2", &clsCustomer::CustNm2}};
+
 // A payment query's row: the estimate, its customer and the chart's 受注先 (the stage name in
 // ProcKbnNo).
 const RecordColumns kPaymentRecords{
@@ -270,7 +274,7 @@ const RecordColumns kPaymentRecords{
      {u"製作担当者", &clsCsEstimate::ProducerNm},
      {u"見積総合計", &clsCsEstimate::EstSum},
      {u"入金完了日", &clsCsEstimate::PayInFinDate}},
-    {{u"顧客番号", &clsCustomer::CustNo}, {u"名前1", &clsCustomer::CustNm1}, {u"名前2", &clsCustomer::CustNm2}},
+    kCustomer,
     {{u"受注先", &clsChart::OrderNm}},
 };
 
@@ -294,7 +298,7 @@ const RecordColumns kLedgerRecords{
      {u"支払法名", &clsCsEstimate::Payment},
      {u"値引額", &clsCsEstimate::Discount},
      {u"売掛区分", &clsCsEstimate::Urikake}},
-    {{u"顧客番号", &clsCustomer::CustNo}, {u"名前1", &clsCustomer::CustNm1}, {u"名前2", &clsCustomer::CustNm2}},
+    kCustomer,
     {{u"受注先", &clsChart::OrderNm}, {u"主治医", &clsChart::DoctorNm}},
 };
 

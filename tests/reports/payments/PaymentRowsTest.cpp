@@ -70,6 +70,18 @@ protected:
             rows.insert(r.first().toInt(), r.mid(1));
         return rows;
     }
+    // The three parallel collections, item by item: the 見積ID without leading zeros, a field of
+    // the customer and one of the chart.
+    static QStringList Lines(const QList<clsCsEstimate> &ests, const QList<clsCustomer> &custs,
+                             const QList<clsChart> &charts, QString clsCustomer::*cust, QString clsChart::*chart)
+    {
+        QStringList out;
+        EXPECT_EQ(custs.size(), ests.size());
+        EXPECT_EQ(charts.size(), ests.size());
+        for (int i = 0; i < ests.size() && i < custs.size() && i < charts.size(); ++i)
+            out << QString::number(ests[i].EstId.toInt()) + " " + custs[i].*cust + " " + charts[i].*chart;
+        return out;
+    }
     static QStringList Order(const Recordset &rs)
     {
         QStringList ids;
@@ -310,14 +322,7 @@ TEST_F(PaymentRowsTest, CollectionsOfTheListFiles)
     QList<clsCsEstimate> ests;
     QList<clsCustomer> custs;
     QList<clsChart> charts;
-    auto ids = [&] {
-        QStringList out;
-        EXPECT_EQ(custs.size(), ests.size());
-        EXPECT_EQ(charts.size(), ests.size());
-        for (int i = 0; i < ests.size(); ++i)
-            out << QString::number(ests[i].EstId.toInt()) + " " + custs[i].CustNo + " " + charts[i].OrderNm;
-        return out;
-    };
+    auto ids = [&] { return Lines(ests, custs, charts, &clsCustomer::CustNo, &clsChart::OrderNm); };
 
     // The unpaid list of stages 2 and 3, parallel and in the query's order; the stage name in
     // ProcKbnNo, nothing but the query's columns.
@@ -385,14 +390,7 @@ TEST_F(PaymentRowsTest, LedgerCollectionsByTheClaimsPaymentDate)
     QList<clsCsEstimate> ests;
     QList<clsCustomer> custs;
     QList<clsChart> charts;
-    auto ids = [&] {
-        QStringList out;
-        EXPECT_EQ(custs.size(), ests.size());
-        EXPECT_EQ(charts.size(), ests.size());
-        for (int i = 0; i < ests.size(); ++i)
-            out << QString::number(ests[i].EstId.toInt()) + " " + custs[i].CustNm1 + " " + charts[i].DoctorNm;
-        return out;
-    };
+    auto ids = [&] { return Lines(ests, custs, charts, &clsCustomer::CustNm1, &clsChart::DoctorNm); };
     rm.GetUrikakeList2(ests, custs, charts, "2026/01/01", "2026/01/31", 0, 0, 0, "[顧客情報].[名前1] DESC");
     EXPECT_EQ(ids(), (QStringList{"5 山田 伊藤 誠", "7 佐藤 小林 修"}));
     rm.GetUrikakeList2(ests, custs, charts, "", "2026/01/11", 0, 0, 0);
