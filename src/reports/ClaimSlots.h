@@ -8,8 +8,8 @@
 // as 0.
 //
 // A list reads the [法別] rows once (ClaimSlotFiller) and the claims of all its estimates in one
-// query (ClaimsByEstimate), instead of one query per estimate and per claim; the records are
-// those the claim store and the 法別 store give one at a time.
+// query (ClaimsByEstimate), instead of one query per estimate and per claim; what the slots read
+// of them is what the claim store and the 法別 store give one at a time.
 #pragma once
 
 #include "estimates/clsCsEstAsk.h"

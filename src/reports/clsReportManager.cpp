@@ -2,8 +2,8 @@
 
 #include "core/SharedInstances.h"
 #include "core/SystemClock.h"
-#include "core/basDataAccess.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
 #include "masters/clsAssistManager.h"
