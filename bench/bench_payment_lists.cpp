@@ -162,8 +162,9 @@ int main(int argc, char **argv)
             [&](Result &r) {
                 clsReportManager rm;
                 rm.Prepare(conn);
-                rm.GetStPaymentDataSearch(QString(), QString(), QStringLiteral("2025/04/01"), QStringLiteral("2025/04/30"),
-                                          QStringLiteral("1"), true, true, true, true, r.count, r.rs);
+                rm.GetStPaymentDataSearch(QString(), QString(), QStringLiteral("2025/04/01"),
+                                          QStringLiteral("2025/04/30"), QStringLiteral("1"), true, true, true, true,
+                                          r.count, r.rs);
             },
             rows, cpu);
         Print("paid export, a month, four kinds excluded", rows, s, cpu, 0);

@@ -50,8 +50,8 @@ public:
         for (const Column &c : m_columns)
             if (only.contains(c.Name))
                 read << QStringLiteral("[") + c.Name + QStringLiteral("]");
-        const QString sql = QStringLiteral("SELECT ") + (only.isEmpty() ? QStringLiteral("*") : read.join(QLatin1Char(',')))
-            + QStringLiteral(" FROM [") + m_table + QStringLiteral("]") + DataAccess::WhereClause(where)
+        const QString columns = only.isEmpty() ? QStringLiteral("*") : read.join(QLatin1Char(','));
+        const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") + m_table + QStringLiteral("]") + DataAccess::WhereClause(where)
             + DataAccess::OrderBy(order);
         Recordset rs = DataAccess::Open(m_conn, sql);
         const std::vector<int> at = Positions(rs, only);

@@ -28,7 +28,7 @@ ClaimSlotFiller::ClaimSlotFiller()
         m_insNames.insert(InsNumber(ins.InsNo), ins.InsNm);
 }
 
-QList<ClaimSlot> ClaimSlotFiller::Fill(const QList<clsCsEstAsk> &claims) const
+QList<ClaimSlot> ClaimSlotFiller::Fill(Claims claims) const
 {
     QList<ClaimSlot> filled;
     for (const clsCsEstAsk &ask : claims) {
@@ -40,22 +40,26 @@ QList<ClaimSlot> ClaimSlotFiller::Fill(const QList<clsCsEstAsk> &claims) const
         const auto row = m_insNames.constFind(no);
         if (row == m_insNames.constEnd())
             continue;
-        filled.append(ClaimSlot{ask, row.value(), no == kSelfPayNo, Val(ask.AskPrice), Val(ask.PayPrice)});
+        filled.append(ClaimSlot{&ask, row.value(), no == kSelfPayNo, Val(ask.AskPrice), Val(ask.PayPrice)});
     }
     return filled;
 }
 
 ClaimsByEstimate::ClaimsByEstimate(const QString &where)
 {
-    QList<clsCsEstAsk> claims;
-    Shared<clsCsEstAskManager>().GetPaymentList(claims, where, QStringLiteral("[見積ID],[請求No]"));
-    for (clsCsEstAsk &ask : claims)
-        m_claims[ask.EstId].append(std::move(ask));
+    Shared<clsCsEstAskManager>().GetPaymentList(m_claims, where, QStringLiteral("[見積ID],[請求No]"));
+    for (qsizetype i = 0; i < m_claims.size(); ++i) {
+        auto &at = m_at[m_claims.at(i).EstId];
+        if (at.second == 0)
+            at.first = i;
+        ++at.second;
+    }
 }
 
-const QList<clsCsEstAsk> &ClaimsByEstimate::Of(const QString &estId) const
+Claims ClaimsByEstimate::Of(const QString &estId) const
 {
-    static const QList<clsCsEstAsk> none;
-    const auto it = m_claims.constFind(estId);
-    return it == m_claims.constEnd() ? none : it.value();
+    const auto it = m_at.constFind(estId);
+    if (it == m_at.constEnd())
+        return {};
+    return Claims(m_claims.constData() + it->first, size_t(it->second));
 }

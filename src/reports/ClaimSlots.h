@@ -18,10 +18,15 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <span>
+#include <utility>
+
+// An estimate's claims in 請求No order, as a view of a list that outlives it.
+using Claims = std::span<const clsCsEstAsk>;
 
 // One filled slot.
 struct ClaimSlot {
-    clsCsEstAsk Ask;      // the claim
+    const clsCsEstAsk *Ask = nullptr; // the claim, in the list the slots were filled from
     QString InsNm;        // the name of its 法別 row
     bool SelfPay = false; // 法別No 99
     double Asked = 0;     // 請求金額 as a number
@@ -30,9 +35,9 @@ struct ClaimSlot {
     // The category column: the 法別 name, empty for the self-paying party.
     QString Ins() const { return SelfPay ? QString() : InsNm; }
     // The billing party: the claim's 請求先, for the self-paying party the 法別 name.
-    QString Claim() const { return SelfPay ? InsNm : Ask.ClaimNm; }
+    QString Claim() const { return SelfPay ? InsNm : Ask->ClaimNm; }
     // "未入金": an amount claimed and no payment date.
-    bool Unpaid() const { return Ask.PayDate.isEmpty() && Asked != 0; }
+    bool Unpaid() const { return Ask->PayDate.isEmpty() && Asked != 0; }
 };
 
 class ClaimSlotFiller {
@@ -42,22 +47,28 @@ public:
 
     // Reads the [法別] rows through the shared 法別 store.
     ClaimSlotFiller();
-    // The filled slots (at most four, in slot order) of one estimate's claims in 請求No order.
-    QList<ClaimSlot> Fill(const QList<clsCsEstAsk> &claims) const;
+    // The filled slots (at most four, in slot order) of one estimate's claims in 請求No order;
+    // they point into the claims, which must outlive them.
+    QList<ClaimSlot> Fill(Claims claims) const;
+    QList<ClaimSlot> Fill(const QList<clsCsEstAsk> &claims) const
+    {
+        return Fill(Claims(claims.constData(), size_t(claims.size())));
+    }
 
 private:
     QHash<int32_t, QString> m_insNames; // 法別No -> 法別
 };
 
-// The claims of many estimates, read through the shared claim store in one query and kept by
-// 見積ID, each estimate's in 請求No order.
+// The claims of many estimates, read through the shared claim store in one query, in 見積ID and
+// 請求No order, and found by 見積ID.
 class ClaimsByEstimate {
 public:
     // where: the condition on [顧客見積請求] that selects the claims.
     explicit ClaimsByEstimate(const QString &where);
-    // The claims of the estimate (none when it has none).
-    const QList<clsCsEstAsk> &Of(const QString &estId) const;
+    // The claims of the estimate (none when it has none), as long as this object lives.
+    Claims Of(const QString &estId) const;
 
 private:
-    QHash<QString, QList<clsCsEstAsk>> m_claims;
+    QList<clsCsEstAsk> m_claims;
+    QHash<QString, std::pair<qsizetype, qsizetype>> m_at; // 見積ID -> first claim, count
 };

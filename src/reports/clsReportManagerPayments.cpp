@@ -470,7 +470,7 @@ void clsReportManager::AddPaymentRows(PaymentRows kind, const QString &sql, cons
                  DataAccess::IsStoredDate(paid) ? paid.left(10) : Format(paid, QStringLiteral("yyyy/mm/dd")));
 
         // A new row holds no values: a slot without a claim stays so.
-        const QList<clsCsEstAsk> &asks = claims.Of(id);
+        const Claims asks = claims.Of(id);
         double asked = 0;
         double received = 0;
         int n = 0;
@@ -483,7 +483,7 @@ void clsReportManager::AddPaymentRows(PaymentRows kind, const QString &sql, cons
                 SetField(rs, at.ask, CStr(slot.Asked));
             if (slot.Received != 0)
                 SetField(rs, at.pay, CStr(slot.Received));
-            SetField(rs, at.date, slot.Ask.PayDate);
+            SetField(rs, at.date, slot.Ask->PayDate);
             if (slot.Unpaid())
                 SetField(rs, at.biko, ClaimSlotFiller::kUnpaid);
             asked = CCur(asked + slot.Asked);

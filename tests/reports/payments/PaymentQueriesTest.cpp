@@ -83,7 +83,8 @@ TEST_F(PaymentQueriesTest, UnpaidListTexts)
         // Stages 2 and 3 of estimates with customer and chart, by completion date.
         {"up to stage 3", NoPay("3", "", "", "", "", false, false, false, false),
          kPayCols + kFrom + kNoPayHead + kUpTo3 + kByCompletion, {"5", "6", "7", "8", "9"}},
-        {"completion dates, both bounds inclusive", NoPay("3", "2025/11/20", "2026/01/06", "", "", false, false, false, false),
+        {"completion dates, both bounds inclusive",
+         NoPay("3", "2025/11/20", "2026/01/06", "", "", false, false, false, false),
          kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [顧客見積情報].[完成実績日] >= #2025/11/20#"
              + "   AND [顧客見積情報].[完成実績日] <= #2026/01/06#" + kByCompletion,
          {"6", "7", "8"}},
@@ -256,7 +257,9 @@ TEST_F(PaymentQueriesTest, ListsAndTheirClaimsFindTheirRowsThroughIndexes)
         QString also;
     } cases[] = {
         {"unpaid, every open stage",
-         [&](int32_t &n, Recordset &rs) { rm.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, n, rs); },
+         [&](int32_t &n, Recordset &rs) {
+             rm.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, n, rs);
+         },
          "IX_顧客見積情報_処理区分", ""},
         {"unpaid, a quarter of completion dates",
          [&](int32_t &n, Recordset &rs) {

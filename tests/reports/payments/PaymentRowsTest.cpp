@@ -276,9 +276,17 @@ TEST_F(PaymentRowsTest, FailuresAndEmptyResults)
         std::function<void(int32_t &, Recordset &)> call;
         int columns;
     } empties[] = {
-        {"unpaid", [&](int32_t &n, Recordset &rs) { rm.GetStNoPaymentData("Z", "", "", "", "9", false, false, false, false, n, rs); }, 42},
+        {"unpaid",
+         [&](int32_t &n, Recordset &rs) {
+             rm.GetStNoPaymentData("Z", "", "", "", "9", false, false, false, false, n, rs);
+         },
+         42},
         {"paid", [&](int32_t &n, Recordset &rs) { rm.GetStPaymentData("2030/01/01", "", n, rs); }, 37},
-        {"export", [&](int32_t &n, Recordset &rs) { rm.GetStPaymentDataSearch("Z", "", "", "", "1", false, false, false, false, n, rs); }, 38},
+        {"export",
+         [&](int32_t &n, Recordset &rs) {
+             rm.GetStPaymentDataSearch("Z", "", "", "", "1", false, false, false, false, n, rs);
+         },
+         38},
     };
     for (const Empty &k : empties) {
         int32_t count = -1;
@@ -299,9 +307,17 @@ TEST_F(PaymentRowsTest, FailuresAndEmptyResults)
         std::function<void(int32_t &, Recordset &)> call;
         int rowsKept;
     } failing[] = {
-        {"unpaid: a malformed sort text", [&](int32_t &n, Recordset &rs) { rm.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, n, rs, "[見積名称"); }, 0},
+        {"unpaid: a malformed sort text",
+         [&](int32_t &n, Recordset &rs) {
+             rm.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, n, rs, "[見積名称");
+         },
+         0},
         {"paid: the third row", [&](int32_t &n, Recordset &rs) { rm.GetStPaymentData("", "", n, rs); }, 3},
-        {"export: the third row", [&](int32_t &n, Recordset &rs) { rm.GetStPaymentDataSearch("", "", "", "", "1", false, false, false, false, n, rs); }, 3},
+        {"export: the third row",
+         [&](int32_t &n, Recordset &rs) {
+             rm.GetStPaymentDataSearch("", "", "", "", "1", false, false, false, false, n, rs);
+         },
+         3},
     };
     for (const Failing &k : failing) {
         int32_t count = -1;
