@@ -644,13 +644,7 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
         }
         std::stable_sort(lines.begin(), lines.end(),
                          [](const auto &a, const auto &b) { return Val(a.ProductItemNo) < Val(b.ProductItemNo); });
-        QString prevItem;
-        int no = 0;
-        for (auto &l : lines) {
-            no = (l.ProductItemNo == prevItem) ? no + 1 : 1;
-            prevItem = l.ProductItemNo;
-            l.ElmtNo = QString::number(no);
-        }
+        NumberLinesWithinItems(lines, &std::remove_reference_t<decltype(lines.front())>::ProductItemNo);
     };
     renumber(mks);
     renumber(cps);
