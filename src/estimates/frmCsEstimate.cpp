@@ -77,6 +77,7 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     ConnectLinesHandlers();
     ConnectCustomerHandlers();
     ConnectSaveHandlers();
+    ConnectTemplateHandlers();
 }
 
 frmCsEstimate::~frmCsEstimate() = default;

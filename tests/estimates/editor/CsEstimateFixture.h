@@ -15,6 +15,7 @@
 #include "estimates/clsCsEstAsk.h"
 #include "estimates/clsCsEstimate.h"
 #include "estimates/frmCsEstimate.h"
+#include "core/ModalHost.h"
 #include "masters/clsClaim.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsIns.h"
@@ -33,6 +34,23 @@
 
 // Failed comparisons of texts and text lists print the texts.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+// The transaction level whenever a message box comes up, the box then answered as before.
+class TransLevelAtMessages {
+public:
+    explicit TransLevelAtMessages(Connection *conn)
+    {
+        m_prev = SetMsgBoxHook([this, conn](const MsgBoxRequest &r) {
+            Levels << conn->TransLevel();
+            return m_prev(r);
+        });
+    }
+    ~TransLevelAtMessages() { SetMsgBoxHook(m_prev); }
+    QList<int> Levels;
+
+private:
+    MsgBoxHook m_prev;
+};
 
 // The private operations of the estimate screen that the tests call directly.
 struct CsEstimateProbe {
@@ -89,6 +107,19 @@ struct CsEstimateProbe {
         return asks;
     }
     static void SetEdited(frmCsEstimate &f, bool flag) { f.SetEdited(flag); }
+    static void UpdKakakuPrice(frmCsEstimate &f) { f.UpdKakakuPrice(); }
+    // Puts an item on view in the grid of tab 2 or 3 whichever tab is in front, as choosing it in
+    // the tab's item switch does.
+    static void PutOnView(frmCsEstimate &f, int tab, const QString &item)
+    {
+        if (tab == frmCsEstimate::TabMkElm)
+            f.RefreshMakeElmtSwitch(f.CsMkElms);
+        else
+            f.RefreshCmpltElmtSwitch(f.CsCpElms);
+        QComboBox *cbo = f.cboSelectItem[tab];
+        cbo->setCurrentIndex(cbo->findText(item));
+        f.cboSelectItem_Click(tab);
+    }
 };
 
 class CsEstimateFixture : public AppFixture {
