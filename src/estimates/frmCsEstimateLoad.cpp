@@ -8,9 +8,7 @@
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "customers/clsChart.h"
-#include "customers/clsChartManager.h"
 #include "customers/clsCustomer.h"
-#include "customers/clsCustomerManager.h"
 #include "estimates/clsCsCmpltElmtManager.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimateManager.h"
@@ -87,12 +85,7 @@ bool frmCsEstimate::LoadEstimate()
     }
     clsCustomer cust;
     clsChart chart;
-    if (!header.CustId.isEmpty()) {
-        // Keys read as numbers: an estimate stored without a chart (カルテNo empty) finds none.
-        const int16_t subId = CInt(Val(header.CustSubId));
-        Shared<clsCustomerManager>().GetData(header.CustId, subId, cust);
-        Shared<clsChartManager>().GetData(header.CustId, subId, CInt(Val(header.ChartNo)), chart);
-    }
+    clsCsEstimateManager::GetCustomerAndChart(header, cust, chart);
     const QString where = QStringLiteral("[見積ID] = ") + Quoted(estId);
     QList<clsCsItem> items;
     QList<clsCsEstAsk> claims;
