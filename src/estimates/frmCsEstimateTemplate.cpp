@@ -21,6 +21,7 @@
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
 #include "prices/basTessavik.h"
+#include "templates/basMstContents.h"
 #include "templates/basMstPriceUpdate.h"
 #include "templates/clsMstCmpltElmtManager.h"
 #include "templates/clsMstEstimateManager.h"
@@ -188,14 +189,10 @@ void frmCsEstimate::FillFromTemplate(const QString &ProductId, const QString &Pr
     txtProductCd->SetText(ProductCd);
     lblProductNm->setText(ProductNm);
 
-    const QString where = QStringLiteral("[製品ID] = ") + DataAccess::Quoted(ProductId);
-    const QString lineOrder = QStringLiteral("[製品ID],[製品種目No],[要素No]");
     QList<clsMstItem> items;
     QList<clsMstMakeElmt> mkElms;
     QList<clsMstCmpltElmt> cpElms;
-    Shared<clsMstItemManager>().GetList(items, where, QStringLiteral("[製品ID],[製品種目No]"));
-    Shared<clsMstMakeElmtManager>().GetList(mkElms, where, lineOrder);
-    Shared<clsMstCmpltElmtManager>().GetList(cpElms, where, lineOrder);
+    ReadMstEstimateContents(ProductId, items, mkElms, cpElms);
     // Item i goes to row i, and its lines with it, whatever number it was stored under.
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, mkElms, &clsMstMakeElmt::ProductItemNo);
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, cpElms, &clsMstCmpltElmt::ProductItemNo);

@@ -8,6 +8,7 @@
 #include "platform/runtime/Runtime.h"
 #include "prices/basTessavik.h"
 #include "prices/clsPriceProgress.h"
+#include "templates/basMstContents.h"
 #include "templates/clsMstCmpltElmtManager.h"
 #include "templates/clsMstEstimateManager.h"
 #include "templates/clsMstItemManager.h"
@@ -55,13 +56,10 @@ QString PartsHead(const clsMstEstimate &est, const clsMstItem &item, const clsMs
 // Re-prices the lines of one template and stamps it; true when a line had a problem.
 bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
 {
-    const QString where = QStringLiteral("製品ID='") + EscapeSql(est.ProductId) + QStringLiteral("'");
     QList<clsMstMakeElmt> elmts;
     QList<clsMstItem> items;
     QList<clsMstCmpltElmt> parts;
-    Shared<clsMstMakeElmtManager>().GetList(elmts, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
-    Shared<clsMstItemManager>().GetList(items, where, QStringLiteral("[製品ID],[製品種目No]"));
-    Shared<clsMstCmpltElmtManager>().GetList(parts, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
+    ReadMstEstimateContents(est.ProductId, items, elmts, parts);
 
     // A line belongs to the item of the same number; a line without one is priced as found
     // nowhere, under an empty item.

@@ -19,6 +19,7 @@
 #include "templates/clsMstItemManager.h"
 #include "templates/clsMstMakeElmtManager.h"
 #include "templates/basLineGrids.h"
+#include "templates/basMstContents.h"
 #include "ui/basControlUtil.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
@@ -450,11 +451,8 @@ bool frmMsEstimate::LoadMstEstimate()
         ShowMsg(121, kSubject);
         return false;
     }
-    const QString where = QStringLiteral("[製品ID] = '") + EscapeSql(m_productId) + QStringLiteral("'");
     QList<clsMstItem> items;
-    Shared<clsMstItemManager>().GetList(items, where, QStringLiteral("[製品ID],[製品種目No]"));
-    Shared<clsMstMakeElmtManager>().GetList(m_mkElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
-    Shared<clsMstCmpltElmtManager>().GetList(m_cpElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
+    ReadMstEstimateContents(m_productId, items, m_mkElms, m_cpElms);
     // Item i shows in row i; its lines follow it there, whatever number it was stored under.
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_mkElms, &clsMstMakeElmt::ProductItemNo);
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_cpElms, &clsMstCmpltElmt::ProductItemNo);

@@ -23,6 +23,7 @@
 #include "masters/clsProducer.h"
 #include "platform/db/Connection.h"
 #include "platform/widgets/WidgetKit.h"
+#include "ui/frmSelectList.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -179,6 +180,27 @@ protected:
         for (const QString &name : Conn()->Tables())
             t.insert(name, TableRowsText(Conn(), name));
         return t;
+    }
+
+    // The record picker, expected once: checks its title and the texts of column col of its rows
+    // (column 0 numbers the rows, the record set's columns follow from 1, hidden ones included),
+    // then confirms the row whose text in column col is pick ("" closes it without a choice).
+    void ExpectPicker(const QString &title, const QStringList &rows, int col, const QString &pick)
+    {
+        Msgs().ExpectModal(QStringLiteral("frmSelectList"), [=](QDialog *d) {
+            auto *p = static_cast<frmSelectList *>(d);
+            EXPECT_EQ(p->TblName(), title);
+            QStringList shown;
+            for (int r = 1; r < p->flxData->Rows(); ++r)
+                shown << p->flxData->TextMatrix(r, col);
+            EXPECT_EQ(shown, rows) << title.toStdString();
+            const int r = shown.indexOf(pick);
+            if (r < 0)
+                return int(QDialog::Rejected);
+            p->flxData->SetRow(r + 1);
+            p->cbSelect->click();
+            return int(QDialog::Accepted);
+        });
     }
 
     // Chooses an item in the item switch of tab 2 or 3 as the user does.

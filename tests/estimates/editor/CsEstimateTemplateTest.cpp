@@ -15,7 +15,6 @@
 #include "templates/clsMstMakeElmtManager.h"
 #include "templates/frmMstEstimateDialog.h"
 #include "ui/basControlUtil.h"
-#include "ui/frmSelectList.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -97,24 +96,10 @@ protected:
         StoreTemplate({"EMPTY", "車椅子 普通型", {{"車椅子", "普通型", "普通型", "標準", "0", "1"}}, {}, {}});
     }
 
-    // The template picker, expected once: its title, the codes it lists, then the code chosen
-    // ("" closes it without a choice).
-    void ExpectPicker(const QStringList &codes, const QString &pick)
+    // The template picker, expected once, with the codes it lists (column 2) and the one chosen.
+    void ExpectTemplatePicker(const QStringList &codes, const QString &pick)
     {
-        Msgs().ExpectModal(QStringLiteral("frmSelectList"), [=](QDialog *d) {
-            auto *p = static_cast<frmSelectList *>(d);
-            EXPECT_EQ(p->TblName(), QStringLiteral("製作マスタ"));
-            QStringList shown;
-            for (int r = 1; r < p->flxData->Rows(); ++r)
-                shown << p->flxData->TextMatrix(r, 2);
-            EXPECT_EQ(shown, codes);
-            const int r = shown.indexOf(pick);
-            if (r < 0)
-                return int(QDialog::Rejected);
-            p->flxData->SetRow(r + 1);
-            p->cbSelect->click();
-            return int(QDialog::Accepted);
-        });
+        ExpectPicker(QStringLiteral("製作マスタ"), codes, 2, pick);
     }
 
     // Writes an item row: 種目, 採型区分, 名称, 形式 and the 採型/採寸 code.
@@ -185,7 +170,7 @@ TEST_F(CsEstimateTemplateTest, PickFindsTemplatesByTheTypedCode)
         f->txtProductCd->SetText(c.typed);
         f->txtEstName->SetText(QStringLiteral("手書きの名称"));
         if (!c.listed.isEmpty())
-            ExpectPicker(c.listed, c.pick);
+            ExpectTemplatePicker(c.listed, c.pick);
         f->cmdProductSelect->click();
         Msgs().Verify();
         EXPECT_EQ(f->txtProductCd->Text(), c.pick.isEmpty() ? c.typed : c.pick);
@@ -246,7 +231,7 @@ TEST_F(CsEstimateTemplateTest, PickReplacesTheEstimatePartOfTheScreen)
 
     // Leaving the box unchanged opens nothing.
     ScreenDriving::Visit(f->txtProductCd, f->txtTelNo, [] {});
-    ExpectPicker({"KA%1", "KAB2", "KAX1", "KA_2"}, QStringLiteral("KA%1"));
+    ExpectTemplatePicker({"KA%1", "KAB2", "KAX1", "KA_2"}, QStringLiteral("KA%1"));
     ScreenDriving::Visit(f->txtProductCd, f->txtTelNo, [&] { f->txtProductCd->SetText(QStringLiteral("KA")); });
     Msgs().Verify();
 
