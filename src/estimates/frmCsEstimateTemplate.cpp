@@ -265,7 +265,6 @@ void frmCsEstimate::FillFromTemplate(const QString &ProductId, const QString &Pr
 
 void frmCsEstimate::cmdInsEstMst_Click()
 {
-    clsMstEstimate header;
     try {
         // Copies of the items and lines, numbered as stored; the screen's lines stay under their
         // item rows.
@@ -289,6 +288,7 @@ void frmCsEstimate::cmdInsEstMst_Click()
             return;
 
         BusyScope busy(this);
+        clsMstEstimate header;
         header.ProductCd = dialog.ProductCd();
         header.ProductNm = dialog.ProductNm();
         header.PriceSedYear = gPriceYear;

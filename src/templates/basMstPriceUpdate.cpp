@@ -11,7 +11,6 @@
 #include "templates/basMstContents.h"
 #include "templates/clsMstCmpltElmtManager.h"
 #include "templates/clsMstEstimateManager.h"
-#include "templates/clsMstItemManager.h"
 #include "templates/clsMstMakeElmtManager.h"
 
 #include <QHash>
