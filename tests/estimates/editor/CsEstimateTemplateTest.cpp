@@ -277,8 +277,8 @@ TEST_F(CsEstimateTemplateTest, PickReplacesTheEstimatePartOfTheScreen)
 
 // Items in rows 1 and 3 become template items 1 and 2 with their lines numbered within each item
 // and priced anew from the tables for each class whatever the estimate shows (3 × 12,000 /
-// 10,000 / 9,000; a part 2 × 5,000 in every class total). The screen's lines stay under their
-// rows; only the product code and name change.
+// 10,000 / 9,000; a part 2 × 5,000 in every class total; a price found twice the first row's, one
+// not found 0). The screen's lines stay under their rows; only the product code and name change.
 TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
 {
     auto f = Open(0);
@@ -288,6 +288,8 @@ TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
     f->txtEstName->SetText(QStringLiteral("長下肢装具と大腿義足"));
     P::HeldMakeElmts(*f) << SampleElement("1", "", "特注支柱", "カーボン", "3", "1")
                          << SampleElement("1", "", "支柱", "両側金属支柱", "1", "99")
+                         << SampleElement("1", "", "二重", "部材", "1", "2")
+                         << SampleElement("1", "", "なし", "不明", "1", "3")
                          << SampleElement("3", "", "ソケット", "熱硬化性樹脂", "1", "5");
     P::HeldCmpltElmts(*f) << SamplePart("1", "", "足部", "型A", "架空工業", "P-5", "2", "7")
                           << SamplePart("3", "", "膝継手", "単軸", "架空工業", "K-100", "1", "8");
@@ -316,7 +318,7 @@ TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
 
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積情報]",
                    {"製品コード", "製品名称", "価格設定年度", "小人価格", "中人価格", "大人価格", "編集者No", "備考"}),
-              QStringList{"NEW-01|特注長下肢装具と大腿義足|2024|143000|149000|156000|1|-"});
+              QStringList{"NEW-01|特注長下肢装具と大腿義足|2024|145800|151900|159000|1|-"});
     const QString id = Rows("SELECT [製品ID] FROM [マスタ見積情報]", {"製品ID"}).value(0);
     EXPECT_FALSE(id.isEmpty());
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積種目] ORDER BY [製品種目No]",
@@ -325,7 +327,10 @@ TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積基本製作要素] ORDER BY [製品種目No],[要素No]",
                    {"製品ID", "製品種目No", "要素No", "製作要素", "原材料等", "数量", "小人価格", "中人価格", "大人価格"}),
               (QStringList{id + "|1|1|特注支柱|カーボン|3|27000|30000|36000", id + "|1|2|支柱|両側金属支柱|1|18000|19000|20000",
+                           id + "|1|3|二重|部材|1|2800|2900|3000", id + "|1|4|なし|不明|1|0|0|0",
                            id + "|2|1|ソケット|熱硬化性樹脂|1|38000|40000|40000"}));
+    // A price found twice takes the first row's, one not found is 0: nothing said, nothing logged.
+    EXPECT_TRUE(PriceLog().isEmpty());
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積完成要素] ORDER BY [製品種目No],[要素No]",
                    {"製品種目No", "要素No", "部品名称", "形式等", "メーカー名", "部品コード", "数量", "価格"}),
               (QStringList{"1|1|足部|型A|架空工業|P-5|2|10000", "2|1|膝継手|単軸|架空工業|K-100|1|50000"}));
