@@ -70,6 +70,7 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     ConnectCustomerHandlers();
     ConnectSaveHandlers();
     ConnectPrintHandlers();
+    ConnectTemplateHandlers();
 }
 
 frmCsEstimate::~frmCsEstimate() = default;

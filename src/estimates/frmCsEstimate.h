@@ -62,6 +62,9 @@ class clsCustomer;
 class clsDoctor;
 class clsIME;
 class clsIns;
+class clsMstCmpltElmt;
+class clsMstItem;
+class clsMstMakeElmt;
 class clsOrder;
 class clsProducer;
 
@@ -533,6 +536,42 @@ private:
     void idtDelvPlnDate_Change();
 
     // ======== Template pick and registration, re-pricing (frmCsEstimateTemplate.cpp) ========
+    void ConnectTemplateHandlers();
+    // ▼ beside 製品コード: the templates whose code begins with the typed one (one taken at once,
+    // several through the picker). The chosen template replaces the estimate part of the screen
+    // (ClearEstimatePart 1): its code and name, its items, and its lines at the template's prices
+    // for the customer's class; then the totals and the estimate name (the template's with
+    // setting No 44 "1", else the automatic one). Nothing found or chosen changes nothing.
+    void cmdProductSelect_Click();
+    // The chosen template (製品ID, 製品コード, 製品名称) on the screen.
+    void FillFromTemplate(const QString &ProductId, const QString &ProductCd, const QString &ProductNm);
+    // マスタ見積へ登録: the estimate's items and lines stored as a new template under the code and
+    // name the registration dialog accepts, every line priced anew from the tables for the three
+    // classes, in one transaction. The screen keeps its lines under their item rows; only the
+    // product code and name change.
+    void cmdInsEstMst_Click();
+    // The template's records from the estimate's (items numbered 1 to n and their lines as
+    // GetCsItemInput gives them): element lines priced for 大人, 中人 and 小人, part lines once,
+    // at the tables' current prices whatever the lines carry; a price not found counts 0, an
+    // ambiguous one the first row's, silently. No 製品ID, no 要素No yet.
+    static void GetMstItemInput(const QList<clsCsItem> &CsItems, const QList<clsCsMakeElmt> &CsMkElms,
+                                const QList<clsCsCmpltElmt> &CsCpElms, QList<clsMstItem> &MstItems,
+                                QList<clsMstMakeElmt> &MstMkElms, QList<clsMstCmpltElmt> &MstCpElms);
+    // Re-prices every line of every item in use from the tables, for the customer's class: the held
+    // lines and the lines on view in either grid (with their ﾏｽﾀ価格 and the page sum). A price not
+    // found (0) or found more than once (the first row's) is logged by each pass that prices it;
+    // after the run message 902 says so once and the day's log is opened. The totals are the
+    // caller's.
+    void UpdKakakuPrice();
+    // 個人クリア: the customer's personal data emptied (fax, insured name, e-mail, memo, class and
+    // chart stay), the lines re-priced and the estimate unnumbered, to be stored as new.
+    void cmdPrivateClear_Click();
+    void ClearPersonalInfo();
+    // 価格更新: the system's tax rate, the lines re-priced, the totals, the current price year.
+    void cmdNewPrice_Click();
+    // 再来受付: a new estimate for the returning customer: stage, dates and claims cleared, the
+    // lines re-priced, unnumbered, add mode. Customer, items and lines stay.
+    void cmdReCome_Click();
 
     // ======== Print tab, printing, partial-amount dialog (frmCsEstimatePrint.cpp) ========
     // Print line r (1 to 4) of flxPrint stands for the claim of the r-th billing row; its amounts

@@ -458,6 +458,10 @@ void frmCsEstimate::LineTabsFollow(int PreviousTab, int Tab)
 {
     if (PreviousTab == TabMkElm || PreviousTab == TabCpElm)
         ParkLineTab(PreviousTab);
+    // A tab entered shows no item as a rule; lines put on view there before the tab change was
+    // handled (a template picked as the code box was left for this tab) go back first.
+    if (Tab == TabMkElm || Tab == TabCpElm)
+        ParkLineTab(Tab);
     if (Tab == TabMkElm)
         RefreshMakeElmtSwitch(CsMkElms);
     else if (Tab == TabCpElm)

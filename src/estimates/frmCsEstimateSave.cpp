@@ -108,14 +108,9 @@ void FollowItems(QList<Line> &lines, const QHash<int, int> &numberOfRow)
 template <class Line>
 void NumberLines(QList<Line> &lines, const QString &estId)
 {
-    QString previous;
-    int no = 0;
-    for (Line &line : lines) {
-        no = (no == 0 || line.EstItemNo != previous) ? 1 : no + 1;
-        previous = line.EstItemNo;
+    for (Line &line : lines)
         line.EstId = estId;
-        line.ElmtNo = QString::number(no);
-    }
+    NumberLinesWithinItems(lines, &Line::EstItemNo);
 }
 
 // The latest date of the first count boxes as "yyyy/mm/dd"; "" when there are none or one is
