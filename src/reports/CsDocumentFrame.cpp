@@ -36,9 +36,13 @@ int32_t WholeSettingOf(int32_t no)
 } // namespace
 
 CsDocumentFrame::CsDocumentFrame(Options options)
-    : ReportLayoutBase(QStringLiteral(":/reports/") + options.LayoutName + QStringLiteral(".layout"), options.LayoutName),
+    : ReportLayoutBase(options.LayoutFile.isEmpty()
+                           ? QStringLiteral(":/reports/") + options.LayoutName + QStringLiteral(".layout")
+                           : options.LayoutFile,
+                       options.LayoutName),
       m_options(std::move(options))
 {
+    PageWithoutRows = !m_options.NoPageWhenEmpty;
     Shared<clsOfficeManager>().GetData(1, m_office);
     m_rowsPerPage = WholeSettingOf(13);
     if (m_rowsPerPage > m_options.RowsPerPageLess)
@@ -95,12 +99,21 @@ bool CsDocumentFrame::IsNewBlock(const Recordset &rs) const
            || (m_options.ByCopy && CLng(rs.Value(kCopy)) != m_copy);
 }
 
+void CsDocumentFrame::SetPrtType(int32_t value)
+{
+    m_prtType = value;
+    if (value >= 1 && value <= static_cast<int32_t>(m_options.PrtTypeNames.size()))
+        DocumentName = m_options.PrtTypeNames[static_cast<size_t>(value - 1)];
+}
+
 void CsDocumentFrame::SupplyRecord(Recordset &rs)
 {
-    m_askNo = CLng(rs.Value(QStringLiteral("AskNo")));
-    if (m_options.ByCopy)
-        m_copy = CLng(rs.Value(kCopy));
-    if (!m_options.NoGroupKey)
+    const int32_t askNo = CLng(rs.Value(QStringLiteral("AskNo")));
+    const int32_t copy = m_options.ByCopy ? CLng(rs.Value(kCopy)) : 0;
+    const bool startsBlock = m_rowCount == 0 || askNo != m_askNo || copy != m_copy;
+    m_askNo = askNo;
+    m_copy = copy;
+    if (!m_options.NoGroupKey && (startsBlock || !m_options.SheetPerBlock))
         Fields(kGrpKey).SetValue(
             CStr(m_askNo) + (m_options.CopyInGroupKey ? Format(static_cast<double>(m_copy), QStringLiteral("00")) : QString())
             + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
