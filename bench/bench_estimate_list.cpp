@@ -4,10 +4,13 @@
 // arrival on tab 1 (the customers having a matching estimate), also with a 受注先 code typed.
 // Each figure is the median of five arrivals after a warm-up; the target is 0.2 s. The list of
 // every estimate is timed for information, and the query plan of the opening search follows.
+// Last, the file EstListCsv of every estimate (CSV出力 from the click to the file in place, the
+// estimates read again and written): the median of three after a warm-up; the target is 2 s.
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 
 #include "billing/frmCsEstimateList.h"
+#include "core/ModalHost.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/widgets/ImText.h"
@@ -16,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QLabel>
 #include <algorithm>
 #include <string>
@@ -51,12 +56,14 @@ std::string Padded(const QString &text, int width)
     return (text + QString(std::max(0, width - used), QLatin1Char(' '))).toStdString();
 }
 
-void Print(const char *what, const QString &count, double seconds, bool target = true)
+// target: seconds, 0 for none.
+void Print(const char *what, const QString &count, double seconds, double target = kTarget)
 {
+    const QString limit = QString::number(target, 'g', 3) + QStringLiteral(" s");
     std::printf("%s %10s %6.3f s %s\n", Padded(QString::fromUtf8(what), 52).c_str(), qPrintable(count), seconds,
-                !target                ? "(no target)"
-                : seconds > kTarget    ? "ABOVE TARGET (0.2 s)"
-                                       : "(target 0.2 s)");
+                target <= 0        ? "(no target)"
+                : seconds > target ? qPrintable(QStringLiteral("ABOVE TARGET (") + limit + QStringLiteral(")"))
+                                   : qPrintable(QStringLiteral("(target ") + limit + QStringLiteral(")")));
 }
 
 } // namespace
@@ -105,7 +112,7 @@ int main(int argc, char **argv)
     for (auto &[stage, box] : list.chkProcKbn)
         box->setChecked(true);
     s = Arrive(list, frmCsEstimateList::TabEstimates, 1);
-    Print("estimate list, every stage", list.txtEstCnt->text(), s, false);
+    Print("estimate list, every stage", list.txtEstCnt->text(), s, 0);
 
     // The opening search as the joined list runs it (the joins of the estimate store).
     std::printf("plan of the opening search:\n");
@@ -119,6 +126,27 @@ int main(int argc, char **argv)
         + openWhere + QStringLiteral(" ORDER BY [顧客見積情報].[見積ID]"));
     for (; !plan.Eof(); plan.MoveNext())
         std::printf("    %s\n", qPrintable(plan.Value(QStringLiteral("detail"))));
+
+    // The file of every estimate (every stage still ticked).
+    const QString csv = program.FilePath(QStringLiteral("EstList.csv"));
+    SetFileDialogHook([&csv](const FileDialogRequest &) { return csv; });
+    QString told;
+    SetMsgBoxHook([&told](const MsgBoxRequest &r) {
+        told = r.Prompt;
+        return r.DefaultAnswer();
+    });
+    std::vector<double> times;
+    for (int i = -1; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        list.cmdCsv->click();
+        if (i >= 0)
+            times.push_back(double(t.nsecsElapsed()) / 1e9);
+    }
+    std::sort(times.begin(), times.end());
+    Print("EstListCsv, every estimate", QString::number(QFileInfo(csv).size() / 1024) + QStringLiteral(" KB"), times[1],
+          2.0);
+    std::printf("    %s\n", qPrintable(told));
     list.close();
     return 0;
 }

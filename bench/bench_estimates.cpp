@@ -232,12 +232,6 @@ std::string Padded(const char *label, int width)
     return (text + QString(std::max(0, width - used), QLatin1Char(' '))).toStdString();
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Opens the estimate screen on estimates picked at random, as the estimate list does, and
 // prints the median time from EstId to the first item's lines on tabs 2 and 3.
 int TimeScreen(const QString &database, int estimates)

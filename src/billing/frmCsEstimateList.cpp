@@ -244,6 +244,11 @@ QWidget *frmCsEstimateList::BuildEstimateList(QWidget *page)
     }
     cmdCsv = MakeButton(frame, QStringLiteral("cmdCsv"), QStringLiteral("CSV出力(&C)"));
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { OpenEst(1); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { OpenEst(2); });
+    for (int i = 0; i < 4; ++i)
+        connect(cmdPrint[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdPrint_Click(i); });
+    connect(cmdCsv, &QPushButton::clicked, this, [this] { cmdCsv_Click(); });
 
     auto *count = new QHBoxLayout;
     count->addWidget(new QLabel(QStringLiteral("件数："), frame));
@@ -469,6 +474,26 @@ void frmCsEstimateList::SetEstRow(int row, const clsCsEstimate &est, const clsCu
     g->SetTextMatrix(row, EcStage, stage);
 }
 
+void frmCsEstimateList::RewriteEstRow(int row, const QString &estId)
+{
+    clsCsEstimate est;
+    if (!Shared<clsCsEstimateManager>().GetData(estId, est))
+        return; // nothing stored under the key: the row stays as it was
+    clsCustomer cust;
+    clsChart chart;
+    clsCsEstimateManager::GetCustomerAndChart(est, cust, chart);
+    SetEstRow(row, est, cust, chart);
+}
+
+void frmCsEstimateList::RemoveEstRow(int row)
+{
+    FlexGrid *g = flxEstList;
+    g->RemoveItem(row);
+    for (int r = row; r < g->Rows(); ++r)
+        g->SetTextMatrix(r, 0, QString::number(r));
+    txtEstCnt->setText(CountText(g->Rows() - 1));
+}
+
 void frmCsEstimateList::flxCustList_AfterSort(int col, int order)
 {
     ShowGridSorted(flxCustList, col, order);
@@ -497,7 +522,16 @@ void frmCsEstimateList::OpenEst(int32_t mode)
         m_editMode = mode;
         m_cancel = false;
         accept();
+        return;
     }
+    RunWithWaitCursor([&] {
+        const EditorAnswer answer = RunEstimateEditor(mode, estId);
+        if (answer.Updated && mode == 1)
+            RewriteEstRow(row, answer.EstId);
+        else if (answer.Updated && mode == 2)
+            RemoveEstRow(row);
+    });
+    flxEstList->setFocus();
 }
 
 void frmCsEstimateList::cmdSelect_Click()

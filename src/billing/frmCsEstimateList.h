@@ -8,8 +8,15 @@
 //  - the record picker's 見積詳細: DetailMode 1 with the customer's two names, opened directly
 //    on tab 2 with every stage ticked; reads Cancel and, when false, EstId.
 // OpenForSelection and OpenForDetail run those two openings.
+//
+// In management mode the estimate list's actions (frmCsEstimateListActions.cpp) open the current
+// estimate in the estimate editor for editing or deleting and afterwards rewrite its row in place
+// or remove it; print or preview the list (repCsEstList) with or without amounts, reading the
+// estimates again in the order of the header sorts; and write the file EstListCsv of every
+// estimate matching the conditions, in 見積ID order.
 #pragma once
 
+#include "estimates/clsCsEstimateManager.h"
 #include "ui/clsSortHistory.h"
 
 #include <QDialog>
@@ -91,6 +98,10 @@ public:
     QString ExclusionText() const { return m_exclusion; }
     // Writes one data row of flxEstList.
     void SetEstRow(int row, const clsCsEstimate &est, const clsCustomer &cust, const clsChart &chart);
+    // Writes the file EstListCsv: a header line and a line per estimate of the joined list not
+    // read yet (with its customer, empty fields when it has none). A failure is
+    // reported (message 901) and answers false; an earlier file of that name then stays as it was.
+    bool WriteEstListCsv(const QString &path, clsCsEstimateManager::ListWithMst &rows);
 
     // ---- controls ----
     QLabel *lblTitle = nullptr;
@@ -153,6 +164,16 @@ public:
 protected:
     void done(int result) override;
 
+    // What the estimate editor answered once closed: whether it saved (or deleted) the estimate,
+    // and the 見積ID it showed last.
+    struct EditorAnswer {
+        bool Updated = false;
+        QString EstId;
+    };
+    // Opens the estimate editor (frmCsEstimate) with the mode (1 edit, 2 delete) and the 見積ID
+    // through the screen protocol and answers what it reported.
+    virtual EditorAnswer RunEstimateEditor(int32_t mode, const QString &estId);
+
 private:
     void BuildControls();
     QWidget *BuildConditions(QWidget *page);
@@ -170,10 +191,20 @@ private:
     void flxCustList_AfterSort(int col, int order);
     void flxEstList_AfterSort(int col, int order);
     void flxEstList_DblClick(int row, int col);
-    // Chooses the current estimate (selection and detail mode) with the mode given.
+    // Chooses the current estimate (selection and detail mode) with the mode given, or opens it in
+    // the estimate editor (management mode: 1 edit, 2 delete).
     void OpenEst(int32_t mode);
     void cmdSelect_Click();
     void cmdClose_Click();
+    // After the editor saved: the row written again from the stored estimate, in its place
+    // (the list is not sorted again).
+    void RewriteEstRow(int row, const QString &estId);
+    // After the editor deleted: the row removed, the rows below renumbered, the count shown.
+    void RemoveEstRow(int row);
+    // ---- the outputs of management mode (frmCsEstimateListActions.cpp) ----
+    // Print (index 1, 2) or preview (0, 3) the list; 2 and 3 without amounts.
+    void cmdPrint_Click(int index);
+    void cmdCsv_Click();
 
     bool m_loaded = false;
     int32_t m_openMode = 0;

@@ -10,8 +10,11 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <exception>
+#include <utility>
 
 namespace DataAccess {
 
@@ -63,6 +66,18 @@ inline bool IsWholeNumber(const QString &text)
 // that is not a number raises the type error (13), one out of the 32-bit range the overflow (6),
 // so nothing but digits ever reaches the statement.
 inline QString LongText(const QString &value) { return QString::number(CLng(value)); }
+
+// A typed text as a literal of a condition: escaped and between single quotes.
+inline QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
+
+// "[種目] = '...' AND [名称] = '...'": each column equal to its value (quoted), joined by AND.
+inline QString Equalities(const QList<std::pair<QString, QString>> &terms)
+{
+    QStringList parts;
+    for (const auto &[col, value] : terms)
+        parts << col + QStringLiteral(" = ") + Quoted(value);
+    return parts.join(QStringLiteral(" AND "));
+}
 
 // The source of the errors of the stores whose failures have always carried none.
 inline const QString kNoSource;

@@ -4,6 +4,9 @@
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/clsAutoIdsManager.h"
+#include "customers/clsChartManager.h"
+#include "customers/clsCustomerManager.h"
+#include "platform/runtime/Runtime.h"
 
 #include <array>
 #include <vector>
@@ -106,7 +109,7 @@ clsCsEstimate ReadRow(const Recordset &rs, bool withCharge)
 // The institution is joined after the chart rather than inside a group of its own: the result is
 // the same (an institution only ever comes with its chart), and the database then finds the
 // chart by its key instead of building the whole group of charts for every query.
-const QString kJoinedSelect = QStringLiteral(
+const QString kJoinedColumns = QStringLiteral(
     " SELECT "
     "[顧客見積情報].[見積ID] AS 見積ID, [顧客見積情報].[顧客ID] AS 顧客ID, [顧客見積情報].[顧客枝番] AS 顧客枝番, "
     "[顧客見積情報].[見積番号] AS 見積番号, [顧客見積情報].[見積名称] AS 見積名称, "
@@ -118,7 +121,8 @@ const QString kJoinedSelect = QStringLiteral(
     "[顧客情報].[郵便番号] AS 郵便番号, [顧客情報].[都道府県] AS 都道府県, [顧客情報].[市区郡] AS 市区郡, "
     "[顧客情報].[住所1] AS 住所1, [顧客情報].[住所2] AS 住所2, [顧客情報].[電話] AS 電話, "
     "[顧客情報].[性別] AS 性別, [顧客情報].[生年月日] AS 生年月日, "
-    "[顧客カルテ].[受注先] AS 受注先 "
+    "[顧客カルテ].[受注先] AS 受注先 ");
+const QString kJoinedFrom = QStringLiteral(
     "FROM "
     "((([顧客見積情報] LEFT JOIN [顧客情報] ON [顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
     "AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]) "
@@ -203,6 +207,81 @@ void clsCsEstimateManager::DeleteData(const QString &EstId)
     }, kNoSource);
 }
 
+namespace {
+
+// The columns of the joined list, by position.
+enum ListColumn : int {
+    LcEstId, LcCustId, LcCustSubId, LcEstNo, LcEstNm, LcEstSum, LcProcKbnNo, LcPickPtnDate, LcDelvFinDate, LcProductCd,
+    LcCustNo, LcCustNm1, LcCustNm2, LcCustKn1, LcCustKn2, LcZip, LcPref, LcCity, LcAddr1, LcAddr2, LcTel, LcSex, LcBirth,
+    LcOrderNm, LcCount
+};
+
+} // namespace
+
+clsCsEstimateManager::ListWithMst::ListWithMst(RowReader rows, qsizetype count)
+    : m_rows(std::move(rows)), m_count(count)
+{
+    // The columns are found once; a list of many estimates then reads them by position.
+    static const char16_t *const names[LcCount] = {
+        u"見積ID", u"顧客ID", u"顧客枝番", u"見積番号", u"見積名称", u"見積総合計", u"処理区分", u"採型日", u"納品実績日",
+        u"製品コード", u"顧客番号", u"名前1", u"名前2", u"フリガナ1", u"フリガナ2", u"郵便番号", u"都道府県", u"市区郡",
+        u"住所1", u"住所2", u"電話", u"性別", u"生年月日", u"受注先"};
+    m_columns.reserve(LcCount);
+    for (const char16_t *name : names)
+        m_columns.push_back(m_rows.FieldIndex(QString::fromUtf16(name)));
+}
+
+void clsCsEstimateManager::ListWithMst::Read(clsCsEstimate &e, clsCustomer &c, clsChart &ch) const
+{
+    const auto v = [this](ListColumn col) { return m_rows.Value(m_columns[col]); };
+    e.EstId = v(LcEstId);
+    e.CustId = v(LcCustId);
+    e.CustSubId = v(LcCustSubId);
+    e.EstNo = v(LcEstNo);
+    e.EstNm = v(LcEstNm);
+    e.EstSum = v(LcEstSum);
+    e.ProcKbnNo = v(LcProcKbnNo);
+    e.PickPtnDate = v(LcPickPtnDate);
+    e.DelvFinDate = v(LcDelvFinDate);
+    e.ProductCd = v(LcProductCd);
+
+    c.CustNo = v(LcCustNo);
+    c.CustNm1 = v(LcCustNm1);
+    c.CustNm2 = v(LcCustNm2);
+    c.CustKn1 = v(LcCustKn1);
+    c.CustKn2 = v(LcCustKn2);
+    c.Zip = v(LcZip);
+    c.Pref = v(LcPref);
+    c.City = v(LcCity);
+    c.Addr1 = v(LcAddr1);
+    c.Addr2 = v(LcAddr2);
+    c.Tel = v(LcTel);
+    c.Sex = v(LcSex);
+    c.Birth = v(LcBirth);
+
+    ch.OrderNm = v(LcOrderNm);
+}
+
+void clsCsEstimateManager::GetCustomerAndChart(const clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart)
+{
+    Cust = clsCustomer();
+    Chart = clsChart();
+    if (CsEst.CustId.isEmpty())
+        return;
+    const int16_t subId = CInt(Val(CsEst.CustSubId));
+    Shared<clsCustomerManager>().GetData(CsEst.CustId, subId, Cust);
+    Shared<clsChartManager>().GetData(CsEst.CustId, subId, CInt(Val(CsEst.ChartNo)), Chart);
+}
+
+clsCsEstimateManager::ListWithMst clsCsEstimateManager::OpenListWithMst(const QString &WhereString,
+                                                                      const QString &OrderString)
+{
+    const qsizetype count =
+        Open(m_conn, QStringLiteral(" SELECT COUNT(*) AS 件数 ") + kJoinedFrom + WhereClause(WhereString)).Value(0).toLongLong();
+    return ListWithMst(m_conn->OpenRowReader(kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)),
+                       count);
+}
+
 void clsCsEstimateManager::GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs,
                                           QList<clsChart> &Chart, const QString &WhereString,
                                           const QString &OrderString)
@@ -210,59 +289,10 @@ void clsCsEstimateManager::GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<cl
     CsEsts = QList<clsCsEstimate>();
     Custs = QList<clsCustomer>();
     Chart = QList<clsChart>();
-    const QString sql = kJoinedSelect + WhereClause(WhereString) + OrderBy(OrderString);
-    Recordset rs = Open(m_conn, sql);
-    // The columns are found once; a list of many estimates then reads them by position.
-    enum : int {
-        EstId, CustId, CustSubId, EstNo, EstNm, EstSum, ProcKbnNo, PickPtnDate, DelvFinDate, ProductCd, CustNo, CustNm1,
-        CustNm2, CustKn1, CustKn2, Zip, Pref, City, Addr1, Addr2, Tel, Sex, Birth, OrderNm, Count
-    };
-    static const char16_t *const names[Count] = {
-        u"見積ID", u"顧客ID", u"顧客枝番", u"見積番号", u"見積名称", u"見積総合計", u"処理区分", u"採型日", u"納品実績日",
-        u"製品コード", u"顧客番号", u"名前1", u"名前2", u"フリガナ1", u"フリガナ2", u"郵便番号", u"都道府県", u"市区郡",
-        u"住所1", u"住所2", u"電話", u"性別", u"生年月日", u"受注先"};
-    std::vector<Field> f;
-    f.reserve(Count);
-    for (const char16_t *name : names)
-        f.push_back(rs.Fields(QString::fromUtf16(name)));
-    const qsizetype n = rs.RecordCount();
-    CsEsts.reserve(n);
-    Custs.reserve(n);
-    Chart.reserve(n);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        clsCsEstimate e;
-        e.EstId = f[EstId].Value();
-        e.CustId = f[CustId].Value();
-        e.CustSubId = f[CustSubId].Value();
-        e.EstNo = f[EstNo].Value();
-        e.EstNm = f[EstNm].Value();
-        e.EstSum = f[EstSum].Value();
-        e.ProcKbnNo = f[ProcKbnNo].Value();
-        e.PickPtnDate = f[PickPtnDate].Value();
-        e.DelvFinDate = f[DelvFinDate].Value();
-        e.ProductCd = f[ProductCd].Value();
-        CsEsts.append(std::move(e));
-
-        clsCustomer c;
-        c.CustNo = f[CustNo].Value();
-        c.CustNm1 = f[CustNm1].Value();
-        c.CustNm2 = f[CustNm2].Value();
-        c.CustKn1 = f[CustKn1].Value();
-        c.CustKn2 = f[CustKn2].Value();
-        c.Zip = f[Zip].Value();
-        c.Pref = f[Pref].Value();
-        c.City = f[City].Value();
-        c.Addr1 = f[Addr1].Value();
-        c.Addr2 = f[Addr2].Value();
-        c.Tel = f[Tel].Value();
-        c.Sex = f[Sex].Value();
-        c.Birth = f[Birth].Value();
-        Custs.append(std::move(c));
-
-        clsChart ch;
-        ch.OrderNm = f[OrderNm].Value();
-        Chart.append(std::move(ch));
-    }
+    // Read in one pass, without counting first (the lists grow as the rows come).
+    ListWithMst rows(m_conn->OpenRowReader(kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)), 0);
+    while (rows.Next())
+        rows.Read(CsEsts.emplace_back(), Custs.emplace_back(), Chart.emplace_back());
 }
 
 void clsCsEstimateManager::UpdPayDate(const QString &EstId, const QString &PayDate, const QString &StaffNo, bool PayNo)

@@ -8,11 +8,12 @@
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstimate.h"
+#include "platform/db/Connection.h"
 
 #include <QList>
 #include <QString>
+#include <vector>
 
-class Connection;
 
 class clsCsEstimateManager {
 public:
@@ -28,6 +29,11 @@ public:
     // Replaces CsEst by the header of that 見積ID (fields 1 to 45, 担当義肢装具士No and 名);
     // false (and an empty record) when none.
     bool GetData(const QString &EstId, clsCsEstimate &CsEst);
+
+    // The customer and the chart the header names, through their stores; empty records when it
+    // names none or they are gone. The keys are read as numbers, so an estimate stored without a
+    // chart (カルテNo empty) finds none.
+    static void GetCustomerAndChart(const clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart);
 
     // Inserts the header when its EstId is blank, with a new 見積ID and a 見積番号 of the
     // working year and the next number (both put into the record); updates the stored row
@@ -46,6 +52,27 @@ public:
     // whose customer or chart is gone is listed with empty customer or 受注先 fields.
     void GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
                         const QString &WhereString = QString(), const QString &OrderString = QString());
+
+    // The rows of the same joined query, read one at a time from the database into records the
+    // caller keeps (a long list then needs neither a record per row nor the rows in memory):
+    // Count (the rows the query found when it was opened), Next (to the next row, the first at
+    // the first call; false after the last) and Read (the current row's fields as GetListWithMst
+    // fills them). It must go before the connection.
+    class ListWithMst {
+    public:
+        qsizetype Count() const { return m_count; }
+        bool Next() { return m_rows.Next(); }
+        void Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const;
+
+    private:
+        friend class clsCsEstimateManager;
+        ListWithMst(RowReader rows, qsizetype count);
+        RowReader m_rows;
+        qsizetype m_count = 0;
+        std::vector<int> m_columns;
+    };
+    // Counts the rows of the joined query and opens them; database errors pass unchanged.
+    ListWithMst OpenListWithMst(const QString &WhereString = QString(), const QString &OrderString = QString());
 
     // The payment state of one estimate: with a date, 処理区分 1 and 入金完了日; without one
     // (only the empty text counts), 入金完了日 cleared and, when PayNo, 処理区分 99. 編集者No

@@ -74,6 +74,7 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     ConnectFrameHandlers();
     ConnectLoadHandlers();
     ConnectItemHandlers();
+    ConnectLinesHandlers();
     ConnectCustomerHandlers();
     ConnectSaveHandlers();
 }

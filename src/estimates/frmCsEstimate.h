@@ -29,6 +29,7 @@
 
 #include "estimates/clsCsCmpltElmt.h"
 #include "estimates/clsCsMakeElmt.h"
+#include "templates/basGridRows.h"
 #include "templates/basHeldLines.h"
 #include "templates/basItemGrid.h"
 #include "ui/basScreenKit.h"
@@ -460,9 +461,26 @@ private:
     void cmdAutoName_Click();
 
     // ======== Element and parts grids, row buttons (frmCsEstimateLines.cpp) ========
+    // The lines of the item on view are edited through the line grids both estimate editors
+    // share (templates/basLineGrids): lists that also take typing, element lines priced for the
+    // customer's class in lblPriceKbn, part lines from 価格部品, 数量 and 価格 typed as numbers.
+    // Every committed edit, changed or not, shows the page sum anew, runs the totals and marks the
+    // estimate changed. The six row buttons under each grid (basGridRows) keep the grid's rows; on
+    // the item grid the lines of each item follow its row.
+    void ConnectLinesHandlers();
     // The grey columns of the two line grids: 価格 of flxMkElm, ﾒｰｶｰ名 and 価格 of flxCpElm.
     void ShadeMakeElmtGrid();
     void ShadeCmpltElmtGrid();
+    void flxLine_GotFocus(int Tab);
+    void flxLine_BeforeEdit(int Tab, int Row, int Col, bool *Cancel);
+    void flxLine_AfterEdit(int Tab, int Row, int Col);
+    void flxLine_RowColChange(int Tab, int Row, int Col);
+    void flxLine_KeyPressEdit(int Tab, int Col, int *KeyAscii);
+    // A row button under the grid of tab Index (TabItem, TabMkElm or TabCpElm).
+    void cmdRow_Click(int Index, GridRowOp Op);
+    // The lines of every item follow the item rows after a row operation on the item grid (Moved:
+    // old item number to new, 0 when gone), and so do the item switches.
+    void ItemLinesFollow(const std::function<int(int)> &Moved);
 
     // ======== Customer, chart, billing parties, stage and dates (frmCsEstimateCustomer.cpp) ========
     void ConnectCustomerHandlers();

@@ -4,12 +4,11 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "customers/clsChart.h"
-#include "customers/clsChartManager.h"
 #include "customers/clsCustomer.h"
-#include "customers/clsCustomerManager.h"
 #include "estimates/clsCsCmpltElmtManager.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimateManager.h"
@@ -26,7 +25,7 @@
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
 #include "prices/basTessavik.h"
-#include "templates/basLineLists.h"
+#include "templates/basLineGrids.h"
 #include "templates/clsMstEstimateManager.h"
 #include "ui/basControlUtil.h"
 
@@ -39,14 +38,14 @@
 
 namespace {
 
+using DataAccess::Quoted;
+
 const QString kAmount = QStringLiteral("#,##0");
 
 // The grids are laid out as the shared line pages read them.
 static_assert(int(frmCsEstimate::IcItem) == IgItem && int(frmCsEstimate::IcGrantRepair) == IgGrantRepair);
 static_assert(int(frmCsEstimate::McSel) == 1 && int(frmCsEstimate::McMakeElmt) == 2);
 static_assert(int(frmCsEstimate::CcPartsNm) == PgPartsNm && int(frmCsEstimate::CcPrice) == PgPrice);
-
-QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
 
 } // namespace
 
@@ -86,12 +85,7 @@ bool frmCsEstimate::LoadEstimate()
     }
     clsCustomer cust;
     clsChart chart;
-    if (!header.CustId.isEmpty()) {
-        // Keys read as numbers: an estimate stored without a chart (カルテNo empty) finds none.
-        const int16_t subId = CInt(Val(header.CustSubId));
-        Shared<clsCustomerManager>().GetData(header.CustId, subId, cust);
-        Shared<clsChartManager>().GetData(header.CustId, subId, CInt(Val(header.ChartNo)), chart);
-    }
+    clsCsEstimateManager::GetCustomerAndChart(header, cust, chart);
     const QString where = QStringLiteral("[見積ID] = ") + Quoted(estId);
     QList<clsCsItem> items;
     QList<clsCsEstAsk> claims;
@@ -378,6 +372,7 @@ LinePage frmCsEstimate::LineTab(int Tab) const
     p.Sum = lblSumPrice[Tab];
     p.NameCol = mk ? int(McMakeElmt) : int(CcPartsNm);
     p.PriceCol = mk ? int(McPrice) : int(CcPrice);
+    p.QtyCol = mk ? int(McSuryo) : int(CcSuryo);
     p.ShadedCols = mk ? QList<int>{McPrice} : QList<int>{CcMaker, CcPrice};
     p.MinRows = LineRows;
     return p;
@@ -408,10 +403,7 @@ void frmCsEstimate::ShowMakeElmtLines(QList<clsCsMakeElmt> &Lines)
         flxMkElm->SetTextMatrix(row, McMaterials, m.Materials);
         flxMkElm->SetTextMatrix(row, McSuryo, m.Suryo);
         flxMkElm->SetTextMatrix(row, McPrice, m.Price);
-        int16_t status = 0;
-        flxMkElm->SetTextMatrix(row, McMstPrice,
-                                CStr(GetKakakuPrice(it.Item, it.PickKbn, it.Name, it.Form, it.PickStyle, m.MakeElmt,
-                                                    m.Materials, priceClass, status)));
+        ShowElementUnitPrices(page, it, {{priceClass, McMstPrice, McPrice}}, row);
         return CCur(Val(m.Price));
     });
 }

@@ -5,6 +5,7 @@
 #include "masters/clsOfficeManager.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +32,22 @@ int32_t WholeSettingOf(int32_t no)
     if (!(v >= 1))
         return 0;
     return v >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(v);
+}
+
+// A whole number the row must carry: a Null fails ("Null の使い方が不正です。").
+int32_t WholeOf(const Recordset &rs, const QString &column)
+{
+    const Field f = rs.Fields(column);
+    if (f.IsNull())
+        AppError::Raise(ERR_INVALID_USE_OF_NULL, QString());
+    return CLng(f.Value());
+}
+
+// The row's claim. Rows without one (the breakdown sheets') count as claim 0; the rows of claims
+// and receipts (ByCopy), which always carry their claim and copy, fail on a Null.
+int32_t AskNoOf(const Recordset &rs, bool byCopy)
+{
+    return !byCopy && rs.Fields(QStringLiteral("AskNo")).IsNull() ? 0 : WholeOf(rs, QStringLiteral("AskNo"));
 }
 
 } // namespace
@@ -95,8 +112,7 @@ void CsDocumentFrame::FetchData(bool &eof)
 
 bool CsDocumentFrame::IsNewBlock(const Recordset &rs) const
 {
-    return CLng(rs.Value(QStringLiteral("AskNo"))) != m_askNo
-           || (m_options.ByCopy && CLng(rs.Value(kCopy)) != m_copy);
+    return AskNoOf(rs, m_options.ByCopy) != m_askNo || (m_options.ByCopy && WholeOf(rs, kCopy) != m_copy);
 }
 
 void CsDocumentFrame::SetPrtType(int32_t value)
@@ -108,8 +124,8 @@ void CsDocumentFrame::SetPrtType(int32_t value)
 
 void CsDocumentFrame::SupplyRecord(Recordset &rs)
 {
-    const int32_t askNo = CLng(rs.Value(QStringLiteral("AskNo")));
-    const int32_t copy = m_options.ByCopy ? CLng(rs.Value(kCopy)) : 0;
+    const int32_t askNo = AskNoOf(rs, m_options.ByCopy);
+    const int32_t copy = m_options.ByCopy ? WholeOf(rs, kCopy) : 0;
     const bool startsBlock = m_rowCount == 0 || askNo != m_askNo || copy != m_copy;
     m_askNo = askNo;
     m_copy = copy;
@@ -121,7 +137,7 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
         Fields(kCopy).SetValue(CStr(m_copy));
     for (const FieldRule &rule : m_options.Fields) {
         const QString column = rule.Column.isEmpty() ? rule.Field : rule.Column;
-        if (rule.Optional && !rs.HasField(column)) {
+        if ((rule.Optional && !rs.HasField(column)) || (rule.NullEmpty && rs.Fields(column).IsNull())) {
             Fields(rule.Field).SetValue(QString());
         } else {
             switch (rule.How) {
@@ -157,6 +173,11 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
             if (fit.Field == rule.Field)
                 ReportFontFit::Apply(*this, fit);
     }
+    if (!m_options.Rule.Field.isEmpty()) {
+        const QString text = Fields(m_options.Rule.Field).Value();
+        const auto &unruled = m_options.Rule.Unruled;
+        SetRowRule(!text.isEmpty() && std::find(unruled.begin(), unruled.end(), text) == unruled.end());
+    }
     RecordFilled(rs);
     rs.MoveNext();
     ++m_rowCount;
@@ -166,7 +187,14 @@ void CsDocumentFrame::SupplyBlank()
 {
     for (const QString &name : m_options.BlankFields)
         Fields(name).SetValue(QString());
+    SetRowRule(false);
     ++m_rowCount;
+}
+
+void CsDocumentFrame::SetRowRule(bool ruled)
+{
+    for (const QString &box : m_options.Rule.Boxes)
+        Controls(box).Border[EdgeTop] = ruled ? BorderStyle::Solid : BorderStyle::None;
 }
 
 void CsDocumentFrame::FillField(const FieldRule &rule, const Recordset &)

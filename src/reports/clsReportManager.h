@@ -224,6 +224,25 @@ private:
                            const QString &Form, const QString &PickStyle);
     // ---- end of the workers' accident breakdown sheets -----------------------------------------
 
+    // ---- Lists and statistics (clsReportManagerLists.cpp) --------------------------------------
+public:
+    // The printed estimate list (repCsEstList): a row per estimate of the estimate store's list
+    // (GetListWithMst) for WhereString in the order of OrderString ("[顧客見積情報].[見積ID]" when
+    // empty), read through the shared stores (no Prepare needed), with the three collections
+    // handed back whole. An estimate having a claim whose whole 法別 name occurs in strExcInsList
+    // gets no row. Columns: Order (the chart's 受注先), Addr (市区郡, 住所1 and 住所2 run
+    // together), CustNm (JoinName), EstName, ProductCd, EstSum (見積総合計 for intIndex 0 and 1,
+    // -1 for any other; no value for an estimate without a total), Ins (the claims' 法別 names,
+    // two characters each, joined by ","), PickPtnDate, DelvFinDate, and with blnSortFlg Sort:
+    // "1" where the 受注先 differs from the one remembered last, "0" where it equals it; the
+    // first estimate only remembers its 受注先 (an excluded one remembers nothing). The texts are
+    // as wide as the stored values that fill them. Failures leave as error 0x80040201, source
+    // "GetCsEstimateListData", with the rows built so far in rs.
+    void GetCsEstimateListData(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
+                               Recordset &rs, const QString &strExcInsList, bool blnSortFlg, int16_t intIndex,
+                               const QString &OrderString, const QString &WhereString = QString());
+    // ---- end of the lists and statistics -------------------------------------------------------
+
 private:
     // Begins a row of the template document with the template's columns; its three class
     // totals raised by Addend.

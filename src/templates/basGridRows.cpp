@@ -106,3 +106,42 @@ bool ClearGridRows(FlexGrid *grid)
     grid->ClearData();
     return true;
 }
+
+bool RunGridRowOp(FlexGrid *grid, GridRowOp op, std::function<int(int)> *moved)
+{
+    const int c = grid->Row();
+    const int last = LastRow(grid);
+    bool changed = false;
+    std::function<int(int)> map = [](int n) { return n; };
+    switch (op) {
+    case GridRowOp::Up:
+    case GridRowOp::Down: {
+        const int t = c + (op == GridRowOp::Up ? -1 : 1);
+        changed = MoveGridRow(grid, t - c);
+        map = [c, t](int n) { return n == c ? t : n == t ? c : n; };
+        break;
+    }
+    case GridRowOp::Insert:
+        changed = InsertGridRow(grid);
+        map = [c, last](int n) { return n < c ? n : n + 1 > last ? 0 : n + 1; };
+        break;
+    case GridRowOp::Copy: {
+        // The copy starts afresh: nothing that was filed under its row comes with it.
+        int t = 0;
+        changed = CopyGridRow(grid, &t);
+        map = [t](int n) { return n == t ? 0 : n; };
+        break;
+    }
+    case GridRowOp::Delete:
+        changed = DeleteGridRow(grid);
+        map = [c](int n) { return n < c ? n : n == c ? 0 : n - 1; };
+        break;
+    case GridRowOp::ClearAll:
+        changed = ClearGridRows(grid);
+        map = [](int) { return 0; };
+        break;
+    }
+    if (changed && moved)
+        *moved = std::move(map);
+    return changed;
+}

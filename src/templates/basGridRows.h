@@ -7,6 +7,8 @@
 // and answers whether it changed the grid; the questions and refusals go through ShowMsg.
 #pragma once
 
+#include <functional>
+
 class FlexGrid;
 
 // Swaps the current row with the one step rows away (1 or -1) and makes that row current.
@@ -31,3 +33,12 @@ bool ClearGridRows(FlexGrid *grid);
 
 // True when any data cell of the row is not blank.
 bool GridRowUsed(const FlexGrid *grid, int row);
+
+// The six row buttons.
+enum class GridRowOp { Up, Down, Insert, Copy, Delete, ClearAll };
+
+// Runs a row button's operation on the grid and answers whether the grid changed. When it did,
+// moved (when given) receives where the texts of each row stand now: the new row number of an old
+// one, or 0 for texts that are gone (a copy moves nothing; what was filed under the row it lands
+// in is gone).
+bool RunGridRowOp(FlexGrid *grid, GridRowOp op, std::function<int(int)> *moved = nullptr);

@@ -21,6 +21,18 @@ void RefillItemSwitch(const LinePage &page)
         cbo->setCurrentIndex(listed ? cbo->findText(QString::number(chosen)) : 0);
 }
 
+void SwitchFollowsItemMoves(const LinePage &page, const std::function<int(int)> &moved)
+{
+    QComboBox *cbo = page.ItemSwitch;
+    const int shown = static_cast<int>(Val(cbo->currentText()));
+    const int to = shown > 0 ? moved(shown) : 0;
+    if (to == shown)
+        return;
+    cbo->clear();
+    if (to > 0)
+        cbo->addItem(QString::number(to));
+}
+
 void SizeLineGrid(const LinePage &page, int dataRows)
 {
     FlexGrid *g = page.Grid;

@@ -22,6 +22,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 
@@ -36,7 +37,8 @@ struct LinePage {
     QLabel *PickKbn = nullptr;        // its 採型区分
     QLabel *Sum = nullptr;            // the sum of the page's amounts, "#,##0"
     int NameCol = 0;                  // a grid row is a line when this column
-    int PriceCol = 0;                 // and this one both hold text
+    int PriceCol = 0;                 // and this one (the amount shown) both hold text
+    int QtyCol = 0;                   // 数量
     QList<int> ShadedCols;            // the grey columns of every data row
     int MinRows = 50;                 // data rows the grid never goes below
 };
@@ -44,6 +46,10 @@ struct LinePage {
 // Fills the item switch with the numbers of the item rows (as texts "1" .. "5", in row order) and
 // chooses the first, or the number chosen before when it is still an item.
 void RefillItemSwitch(const LinePage &page);
+
+// The page's item switch after the item rows moved (see HeldLinesFollowItemMoves): it comes back
+// to the item it showed, and is emptied when that item is gone.
+void SwitchFollowsItemMoves(const LinePage &page, const std::function<int(int)> &moved);
 
 // Gives the grid dataRows data rows (at least MinRows), their row numbers and grey columns.
 void SizeLineGrid(const LinePage &page, int dataRows);
@@ -120,6 +126,22 @@ void ParkLinePage(const LinePage &page, QList<Line> &held, QString Line::*itemNo
         return;
     KeepGridLines(page, held, itemNo, make);
     EmptyLinePage(page);
+}
+
+// After a row operation on the item grid the held lines follow their items: moved gives each old
+// item number the row the item stands in now (0 when it is gone). The lines of a moved item are
+// renumbered, those of a gone item dropped. (A page's item switch follows with
+// SwitchFollowsItemMoves; a page with an item on view gives its lines back first.)
+template <class Line>
+void HeldLinesFollowItemMoves(QList<Line> &held, QString Line::*itemNo, const std::function<int(int)> &moved)
+{
+    for (qsizetype i = held.size() - 1; i >= 0; --i) {
+        const int to = moved(LineItemOf(held[i], itemNo));
+        if (to <= 0)
+            held.removeAt(i);
+        else
+            held[i].*itemNo = QString::number(to);
+    }
 }
 
 // The columns of the parts grid of both editors; PgUnit is the hidden unit price of 価格部品.

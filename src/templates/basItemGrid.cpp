@@ -2,6 +2,7 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/clsProfile.h"
 #include "masters/clsAssistManager.h"
 #include "platform/runtime/Runtime.h"
@@ -19,6 +20,8 @@
 
 namespace {
 
+using DataAccess::Quoted;
+
 const QChar kTab = QLatin1Char('\t');
 
 // The orthosis and seating 種目: the user chooses their 採型/採寸 (1 採型 or 2 採寸), which their
@@ -29,8 +32,6 @@ bool IsOrthosisKind(const QString &kind)
                                       QStringLiteral("靴型装具"), QStringLiteral("座位保持装置")};
     return kinds.contains(kind);
 }
-
-QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
 
 QString CellText(const FlexGrid *grid, int row, int col) { return RTrim(grid->TextMatrix(row, col)); }
 

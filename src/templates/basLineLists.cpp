@@ -2,6 +2,8 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
+#include "platform/runtime/Runtime.h"
 #include "prices/clsBaseElmtSelectManager.h"
 #include "prices/clsPricePartsManager.h"
 
@@ -9,9 +11,10 @@
 
 namespace {
 
-const QChar kTab = QLatin1Char('\t');
+using DataAccess::Equalities;
+using DataAccess::Quoted;
 
-QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
+const QChar kTab = QLatin1Char('\t');
 
 QString Blank(bool typed) { return typed ? QStringLiteral("| ") : QStringLiteral(" "); }
 
@@ -66,5 +69,45 @@ QString PartsNameList(const QString &item, bool typed)
     Shared<clsPricePartsManager>().GetListSumPartsNm(rows, item);
     for (const clsPriceParts &r : rows)
         list += QLatin1Char('|') + r.Name;
+    return list;
+}
+
+QString MaterialsList(const QString &item, const QString &pickKbn, const QString &makeElmt, bool typed)
+{
+    QList<clsBaseElmtSelect> rows;
+    Shared<clsBaseElmtSelectManager>().GetList(rows,
+                                               Equalities({{QStringLiteral("[種目]"), item},
+                                                      {QStringLiteral("[採型区分]"), pickKbn},
+                                                      {QStringLiteral("[製作要素]"), makeElmt}}),
+                                               QStringLiteral("[ID]"));
+    QString list = Blank(typed);
+    for (const clsBaseElmtSelect &r : rows)
+        list += QLatin1Char('|') + r.Materials;
+    return list;
+}
+
+QString PartsFormList(const QString &item, const QString &partsNm, bool typed)
+{
+    QList<clsPriceParts> rows;
+    Shared<clsPricePartsManager>().GetListSumForm(rows, item, partsNm);
+    QString list = Blank(typed);
+    for (const clsPriceParts &r : rows)
+        list += QLatin1Char('|') + r.Form;
+    return list;
+}
+
+QString PartsCodeList(const QString &item, const QString &partsNm, const QString &form, bool typed)
+{
+    QList<clsPriceParts> rows;
+    Shared<clsPricePartsManager>().GetList(rows,
+                                           Equalities({{QStringLiteral("[種目]"), item},
+                                                  {QStringLiteral("[名称]"), partsNm},
+                                                  {QStringLiteral("[形式]"), form}})
+                                               + QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
+                                           QStringLiteral("[部品コード],[メーカ名] DESC"));
+    QString list = Blank(typed);
+    for (const clsPriceParts &r : rows)
+        list += QLatin1Char('|') + r.PartsCd + kTab + r.MakerNm + kTab + QChar(0x00A5)
+            + Format(Val(r.NewPrice), QStringLiteral("#,##0")) + kTab + r.Memo;
     return list;
 }

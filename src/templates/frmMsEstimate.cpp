@@ -18,7 +18,7 @@
 #include "templates/clsMstEstimateManager.h"
 #include "templates/clsMstItemManager.h"
 #include "templates/clsMstMakeElmtManager.h"
-#include "templates/basGridRows.h"
+#include "templates/basLineGrids.h"
 #include "ui/basControlUtil.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
@@ -41,9 +41,6 @@ using WidgetKit::TwipsToPx;
 namespace {
 
 const QString kSubject = QStringLiteral("マスタ見積");
-
-// The row buttons of each page, in their order beside the grid.
-enum RowOp { OpUp, OpDown, OpAdd, OpCopy, OpLineDel, OpAllDel };
 
 frmMsEstimate::PrintHandler &PrintHook()
 {
@@ -296,9 +293,11 @@ void frmMsEstimate::BuildControls()
     resize(TwipsToPx(15600), TwipsToPx(11400));
 
     for (int p = 0; p < 3; ++p) {
-        QPushButton *const buttons[] = {cmdUp[p], cmdDown[p], cmdAdd[p], cmdCopy[p], cmdLineDel[p], cmdAllDel[p]};
-        for (int op = OpUp; op <= OpAllDel; ++op)
-            connect(buttons[op], &QPushButton::clicked, this, [this, p, op] { cmdRow_Click(p, op); });
+        const std::pair<QPushButton *, GridRowOp> buttons[] = {
+            {cmdUp[p], GridRowOp::Up},         {cmdDown[p], GridRowOp::Down},       {cmdAdd[p], GridRowOp::Insert},
+            {cmdCopy[p], GridRowOp::Copy},     {cmdLineDel[p], GridRowOp::Delete}, {cmdAllDel[p], GridRowOp::ClearAll}};
+        for (const auto &[button, op] : buttons)
+            connect(button, &QPushButton::clicked, this, [this, p, op] { cmdRow_Click(p, op); });
     }
 
     connect(tabMstEst, &TabStrip::Click, this, [this](int prev) { tabMstEst_Click(prev); });
@@ -321,10 +320,8 @@ void frmMsEstimate::BuildControls()
             ShowError();
         }
     });
-    connect(flxMkElm, &FlexGrid::KeyPressEdit, this,
-            [this](int, int c, int *key) { flxLine_KeyPressEdit(c, McSuryo, McPrice, key); });
-    connect(flxCpElm, &FlexGrid::KeyPressEdit, this,
-            [this](int, int c, int *key) { flxLine_KeyPressEdit(c, CcSuryo, CcPrice, key); });
+    for (int p : {PageMkElm, PageCpElm})
+        connect(Page(p).Grid, &FlexGrid::KeyPressEdit, this, [this, p](int, int c, int *key) { LineGridKeyPress(Page(p), c, key); });
     for (FlexGrid *g : {flxMkElm, flxCpElm})
         connect(g, &FlexGrid::EnterGrid, this, [this, g] {
             if (m_ime)
@@ -805,54 +802,24 @@ void frmMsEstimate::flx_AfterEdit(FlexGrid *grid, int row, int col)
 
 // The row buttons. On the line pages they move the grid's rows; on the item page the lines of
 // each item follow their row, and a copied item row starts without lines.
-void frmMsEstimate::cmdRow_Click(int page, int op)
+void frmMsEstimate::cmdRow_Click(int page, GridRowOp op)
 {
-    FlexGrid *grid = page == PageItem ? flxItem : page == PageMkElm ? flxMkElm : flxCpElm;
-    const int c = grid->Row();
-    const int last = grid->Rows() - 1;
+    FlexGrid *grid = page == PageItem ? flxItem : Page(page).Grid;
+    const bool amounts = op == GridRowOp::Copy || op == GridRowOp::Delete || op == GridRowOp::ClearAll;
     try {
-        bool changed = false;
-        std::function<int(int)> map;
-        switch (op) {
-        case OpUp:
-        case OpDown: {
-            const int step = op == OpUp ? -1 : 1;
-            changed = MoveGridRow(grid, step);
-            map = [c, t = c + step](int n) { return n == c ? t : n == t ? c : n; };
-            break;
-        }
-        case OpAdd:
-            changed = InsertGridRow(grid);
-            map = [c, last](int n) { return n < c ? n : n + 1 > last ? 0 : n + 1; };
-            break;
-        case OpCopy: {
-            int t = 0;
-            changed = CopyGridRow(grid, &t);
-            map = [t](int n) { return n == t ? 0 : n; };
-            break;
-        }
-        case OpLineDel:
-            changed = DeleteGridRow(grid);
-            map = [c](int n) { return n < c ? n : n == c ? 0 : n - 1; };
-            break;
-        case OpAllDel:
-            changed = ClearGridRows(grid);
-            map = [](int) { return 0; };
-            break;
-        default:
-            break;
-        }
+        std::function<int(int)> moved;
+        const bool changed = RunGridRowOp(grid, op, &moved);
         // "▼" marks the template changed even when nothing moved.
-        if (changed || op == OpDown)
+        if (changed || op == GridRowOp::Down)
             m_rowsChanged = true;
         if (page == PageItem) {
             if (changed)
-                RemapItemLines(map);
-        } else if (op >= OpCopy) {
+                RemapItemLines(moved);
+        } else if (amounts) {
             ShowLinePageSum(Page(page));
         }
         grid->setFocus();
-        if (op >= OpCopy && page != PageItem)
+        if (amounts && page != PageItem)
             CalcTotal();
     } catch (...) {
         ShowError();

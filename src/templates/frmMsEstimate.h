@@ -18,7 +18,7 @@
 #pragma once
 
 #include "prices/clsPriceItem.h"
-#include "prices/clsPriceParts.h"
+#include "templates/basGridRows.h"
 #include "templates/basHeldLines.h"
 #include "templates/basItemGrid.h"
 #include "templates/clsMstCmpltElmt.h"
@@ -172,26 +172,13 @@ private:
     void ShowMkElms(QList<clsMstMakeElmt> &store);
     void KeepMkElms(QList<clsMstMakeElmt> &lines);
     clsMstMakeElmt MkElmOfRow(int row) const;
-    void SetMkElmMaterialsList(const QString &item, const QString &pickKbn, const QString &makeElmt);
-    void SetMkElmMaterials(int row);
-    void SetMkElmPrice(int row);
     void flxMkElm_BeforeEdit(int row, int col, bool *cancel);
     void flxMkElm_AfterEdit(int row, int col);
     void SetCpElmItemList(QList<clsMstCmpltElmt> &store);
     void ShowCpElms(QList<clsMstCmpltElmt> &store);
     void KeepCpElms(QList<clsMstCmpltElmt> &lines);
-    void SetCpElmFormList(const QString &item, const QString &partsNm);
-    void SetCpElmPartsCdList(const QString &item, const QString &partsNm, const QString &form);
-    void SetCpElmForm(int row);
-    void SetCpElmPartsCd(int row);
-    void SetCpElmPrice(int row);
-    QList<clsPriceParts> UsableParts(int row, bool withCode) const;
     void flxCpElm_BeforeEdit(int row, int col, bool *cancel);
     void flxCpElm_AfterEdit(int row, int col);
-    void flxLine_KeyPressEdit(int col, int numCol1, int numCol2, int *keyAscii);
-    // Empties 一括選択 of a parts row unless its ID names a usable 価格部品 row of the item's
-    // 種目 that matches the conditions.
-    void CheckCpElmSel(int row, const QString &conditions);
     // The controls of line page page (PageMkElm or PageCpElm).
     LinePage Page(int page) const;
     // The lines on view of a page that is left go back to their store; the page then holds
@@ -205,7 +192,7 @@ private:
     void GetAllCpElms(QList<clsMstCmpltElmt> &lines);
 
     // Row buttons of page i.
-    void cmdRow_Click(int page, int op);
+    void cmdRow_Click(int page, GridRowOp op);
 
     // Save, delete.
     bool CheckInput();

@@ -76,29 +76,11 @@ void frmMsEstimate::RemapItemLines(const std::function<int(int)> &map)
     for (int p : {PageMkElm, PageCpElm})
         if (p != current)
             ParkLinePage(p);
-    auto remap = [&](auto &lines) {
-        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-            const int to = map(static_cast<int>(Val(lines[i].ProductItemNo)));
-            if (to <= 0)
-                lines.removeAt(i);
-            else
-                lines[i].ProductItemNo = QString::number(to);
-        }
-    };
-    remap(m_mkElms);
-    remap(m_cpElms);
+    HeldLinesFollowItemMoves(m_mkElms, &clsMstMakeElmt::ProductItemNo, map);
+    HeldLinesFollowItemMoves(m_cpElms, &clsMstCmpltElmt::ProductItemNo, map);
     // The line pages come back to the item they showed, wherever it went.
-    for (int p : {PageMkElm, PageCpElm}) {
-        if (p == current)
-            continue;
-        QComboBox *cbo = cboSelectItem[p];
-        const int shown = static_cast<int>(Val(cbo->currentText()));
-        const int to = shown > 0 ? map(shown) : 0;
-        if (to != shown) {
-            cbo->clear();
-            if (to > 0)
-                cbo->addItem(QString::number(to));
-        }
-    }
+    for (int p : {PageMkElm, PageCpElm})
+        if (p != current)
+            SwitchFollowsItemMoves(Page(p), map);
     CalcTotal();
 }

@@ -13,6 +13,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TabStrip.h"
+#include "platform/widgets/WidgetKit.h"
 #include "prices/clsPriceAddManager.h"
 #include "prices/clsPriceBaseManager.h"
 #include "prices/clsPriceElmtManager.h"
@@ -23,12 +24,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QMimeData>
 
 // ---------------------------------------------------------------------------------------------
 // list and combo box basics
@@ -739,27 +738,6 @@ bool IsPassingControl(int16_t k)
     return k == 8 || k == 3 || k == 22 || k == 24;
 }
 
-bool AllOf(const QString &text, const QString &allowed)
-{
-    for (QChar ch : text) {
-        if (!allowed.contains(ch))
-            return false;
-    }
-    return true;
-}
-
-void CheckClip(const QString &allowed)
-{
-    QClipboard *clip = QGuiApplication::clipboard();
-    if (!clip)
-        return;
-    const QMimeData *data = clip->mimeData();
-    if (!data || !data->hasText())
-        return;
-    if (!AllOf(clip->text(), allowed))
-        clip->setText(QString());
-}
-
 const QString NumChars = QStringLiteral("0123456789+-,");
 const QString DateChars = QStringLiteral("0123456789/");
 } // namespace
@@ -782,14 +760,24 @@ int16_t FilterKeyDate(int16_t KeyAscii)
     return 0;
 }
 
-void CheckClipNum()
+bool CheckClipNum()
 {
-    CheckClip(NumChars);
+    return WidgetKit::ClipboardTextConsistsOf(NumChars);
 }
 
-void CheckClipDate()
+bool CheckClipDate()
 {
-    CheckClip(DateChars);
+    return WidgetKit::ClipboardTextConsistsOf(DateChars);
+}
+
+int FilterNumCellKey(int KeyAscii)
+{
+    if (KeyAscii == 27 || KeyAscii == 13 || KeyAscii == 8)
+        return KeyAscii;
+    const int key = FilterKeyNum(static_cast<int16_t>(KeyAscii));
+    if (key == 22 && !CheckClipNum())
+        return 0;
+    return key;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -161,9 +161,15 @@ void ClearGridCells(FlexGrid *grid, int32_t Row1, int32_t Col1, int32_t Row2, in
 int16_t FilterKeyNum(int16_t KeyAscii);
 // The same for a date cell ("0"-"9", "/").
 int16_t FilterKeyDate(int16_t KeyAscii);
-// Empties the clipboard's text unless every character may go into a number / date cell.
-void CheckClipNum();
-void CheckClipDate();
+// Whether the clipboard's text may be pasted into a number / date cell: true when it holds no
+// text or only characters those cells take. The clipboard is never changed: the caller refuses a
+// paste that is answered false (the user's clipboard stays as it was).
+bool CheckClipNum();
+bool CheckClipDate();
+// A key typed into a number cell's editor, as the editor then takes it: Esc, Enter and Backspace
+// pass; any other key goes through FilterKeyNum; a paste (Ctrl+V) of a clipboard text that
+// CheckClipNum refuses becomes 0, like every swallowed key.
+int FilterNumCellKey(int KeyAscii);
 
 // ---- option-button groups ----
 // The group's buttons; each button's index is its property "Index" (its place in the list

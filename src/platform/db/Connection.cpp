@@ -168,6 +168,38 @@ QString ColumnText(sqlite3_stmt *s, int c)
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
 }
 
+// The names a query's columns go by in a record set: as the query names them, the same name
+// from two tables as table.column.
+QStringList ColumnNames(sqlite3_stmt *s)
+{
+    const int cols = sqlite3_column_count(s);
+    QStringList names;
+    QHash<QString, int> seen;
+    for (int c = 0; c < cols; ++c) {
+        names << QString::fromUtf8(sqlite3_column_name(s, c));
+        seen[names.back()]++;
+    }
+    for (int c = 0; c < cols; ++c) {
+        if (seen.value(names[c]) > 1) {
+            if (const char *table = sqlite3_column_table_name(s, c))
+                names[c] = QString::fromUtf8(table) + QLatin1Char('.') + names[c];
+        }
+    }
+    return names;
+}
+
+// A column of the current row as the record set's text: whole numbers as digits, other numbers
+// as the platform writes them, texts as stored, NULL as the empty text.
+QString CellText(sqlite3_stmt *s, int c)
+{
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_NULL: return QString();
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(s, c));
+    case SQLITE_FLOAT: return DbNumberText(sqlite3_column_double(s, c));
+    default: return ColumnText(s, c);
+    }
+}
+
 // ---- a small reader of SQLite's own CREATE TABLE text, for rebuilding a table
 
 struct SqlTok {
@@ -405,24 +437,15 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
     Recordset rs;
     Recordset::Data &d = *rs.d;
     const int cols = sqlite3_column_count(s);
+    const QStringList names = ColumnNames(s);
     d.fields.resize(cols);
     std::vector<bool> known(cols, false);
-    QHash<QString, int> seen;
     for (int c = 0; c < cols; ++c) {
         FieldInfo &f = d.fields[c];
-        f.Name = QString::fromUtf8(sqlite3_column_name(s, c));
-        seen[f.Name]++;
+        f.Name = names[c];
         if (const char *decl = sqlite3_column_decltype(s, c)) {
             f.Type = JetTranslator::AdoTypeOf(QString::fromUtf8(decl), &f.DefinedSize);
             known[c] = true;
-        }
-    }
-    // The same column name from two tables reads as table.column.
-    for (int c = 0; c < cols; ++c) {
-        FieldInfo &f = d.fields[c];
-        if (seen.value(f.Name) > 1) {
-            if (const char *table = sqlite3_column_table_name(s, c))
-                f.Name = QString::fromUtf8(table) + QLatin1Char('.') + f.Name;
         }
     }
     // Values equal to the same column's value in the row before share its text: flags, dates
@@ -869,6 +892,68 @@ Recordset Connection::OpenRecordset(const QString &sql)
         ~Finish() { p->Done(c); }
     } finish{p.get(), c};
     return p->Materialise(p->Prepared(c, "OpenRecordset"), "OpenRecordset");
+}
+
+struct RowReader::Data {
+    Connection::Impl *owner = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    QStringList names;
+    bool done = false;
+    ~Data() { sqlite3_finalize(stmt); }
+};
+
+RowReader::RowReader(std::unique_ptr<Data> data) : d(std::move(data)) {}
+RowReader::RowReader(RowReader &&other) noexcept = default;
+RowReader &RowReader::operator=(RowReader &&other) noexcept = default;
+RowReader::~RowReader() = default;
+
+bool RowReader::Next()
+{
+    if (d->done)
+        return false;
+    const int rc = sqlite3_step(d->stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    d->done = true;
+    sqlite3_reset(d->stmt); // the read lock goes with the last row
+    if (rc != SQLITE_DONE)
+        d->owner->Fail("RowReader");
+    return false;
+}
+
+int RowReader::FieldCount() const
+{
+    return int(d->names.size());
+}
+
+int RowReader::FieldIndex(const QString &name) const
+{
+    return int(d->names.indexOf(name));
+}
+
+QString RowReader::Value(int column) const
+{
+    return CellText(d->stmt, column);
+}
+
+bool RowReader::IsNull(int column) const
+{
+    return sqlite3_column_type(d->stmt, column) == SQLITE_NULL;
+}
+
+RowReader Connection::OpenRowReader(const QString &sql)
+{
+    p->RequireOpen("OpenRowReader");
+    const CachedStatement &c = p->Get(sql, "OpenRowReader");
+    auto data = std::make_unique<RowReader::Data>();
+    data->owner = p.get();
+    if (c.st.Type == JetStatement::Plain)
+        data->stmt = p->Prepare(p->db, c.st.Sql, "OpenRowReader");
+    // Only a query that changes nothing is read row by row.
+    if (!data->stmt || sqlite3_column_count(data->stmt) == 0 || !sqlite3_stmt_readonly(data->stmt))
+        AppError::Raise(ERR_DB, QStringLiteral("行を返すクエリではありません。"), SourceName("OpenRowReader"));
+    data->names = ColumnNames(data->stmt);
+    return RowReader(std::move(data));
 }
 
 void Connection::ExecuteScript(const QString &sqliteSql)

@@ -10,6 +10,33 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
+
+// A query's rows read one at a time from the database, none kept: for exports of long lists,
+// where a materialised record set would hold every row at once. Next moves to the next row
+// (the first at the first call) and answers false after the last; Value and IsNull read a column
+// of the current row as a record set's field gives it (numbers as their text, NULL as empty).
+// The reader holds a statement of its own, which keeps a read lock on the file while rows remain
+// to be read; it must go before its connection.
+class RowReader {
+public:
+    RowReader(RowReader &&other) noexcept;
+    RowReader &operator=(RowReader &&other) noexcept;
+    ~RowReader();
+
+    bool Next();
+    int FieldCount() const;
+    // The column of that name (as a record set names it); -1 when absent.
+    int FieldIndex(const QString &name) const;
+    QString Value(int column) const;
+    bool IsNull(int column) const;
+
+private:
+    friend class Connection;
+    struct Data;
+    explicit RowReader(std::unique_ptr<Data> data);
+    std::unique_ptr<Data> d;
+};
 
 // One column of a table as the catalogue describes it.
 struct ColumnInfo {
@@ -48,6 +75,8 @@ public:
     long Execute(const QString &sql);
     // Runs a query in the Jet dialect and materialises its rows.
     Recordset OpenRecordset(const QString &sql);
+    // Prepares a query in the Jet dialect whose rows are read one at a time (see RowReader).
+    RowReader OpenRowReader(const QString &sql);
     // Runs SQLite's own SQL (several statements) untranslated: installation scripts.
     void ExecuteScript(const QString &sqliteSql);
     // Appends the rows of a query run on another open connection (another file) to a table of

@@ -29,6 +29,9 @@ bool WriteFileWhole(const QString &path, const QByteArray &bytes)
 
 Cp932TextWriter::~Cp932TextWriter()
 {
+    // A replacing writer that was not closed ends unfinished: its file is never put in place.
+    if (m_replacing && m_file && m_file->isOpen())
+        static_cast<QSaveFile *>(m_file.get())->cancelWriting();
     Close();
 }
 
@@ -36,17 +39,34 @@ bool Cp932TextWriter::Open(const QString &path, bool append)
 {
     Close();
     m_failed = false;
-    m_file.setFileName(path);
-    return m_file.open(append ? QIODevice::WriteOnly | QIODevice::Append
-                              : QIODevice::WriteOnly | QIODevice::Truncate);
+    m_replacing = false;
+    auto file = std::make_unique<QFile>(path);
+    const bool ok = file->open(append ? QIODevice::WriteOnly | QIODevice::Append
+                                      : QIODevice::WriteOnly | QIODevice::Truncate);
+    m_file = std::move(file);
+    m_failed = !ok;
+    return ok;
+}
+
+bool Cp932TextWriter::OpenReplacing(const QString &path)
+{
+    Close();
+    m_failed = false;
+    m_replacing = true;
+    auto file = std::make_unique<QSaveFile>(path);
+    file->setDirectWriteFallback(false);
+    const bool ok = file->open(QIODevice::WriteOnly);
+    m_file = std::move(file);
+    m_failed = !ok;
+    return ok;
 }
 
 bool Cp932TextWriter::Write(const QString &text)
 {
-    if (!m_file.isOpen() || m_failed)
+    if (!IsOpen() || m_failed)
         return false;
     const QByteArray bytes = ToCp932(text);
-    if (m_file.write(bytes) != bytes.size())
+    if (m_file->write(bytes) != bytes.size())
         m_failed = true;
     return !m_failed;
 }
@@ -58,12 +78,21 @@ bool Cp932TextWriter::WriteLine(const QString &line)
 
 bool Cp932TextWriter::Close()
 {
-    if (!m_file.isOpen())
+    if (!IsOpen())
         return !m_failed;
-    if (!m_file.flush())
+    if (m_replacing) {
+        auto *save = static_cast<QSaveFile *>(m_file.get());
+        if (m_failed)
+            save->cancelWriting();
+        // commit() writes nothing after a cancel and then answers false.
+        if (!save->commit())
+            m_failed = true;
+        return !m_failed;
+    }
+    if (!m_file->flush())
         m_failed = true;
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
+    m_file->close();
+    if (m_file->error() != QFileDevice::NoError)
         m_failed = true;
     return !m_failed;
 }

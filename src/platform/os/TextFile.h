@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QFile>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // Replaces the file whole with the bytes: they go to a temporary file in the same folder that is
 // renamed into place, so an existing file is never left half written. False when the file
@@ -27,16 +29,23 @@ public:
 
     // Opens the file, emptying it, or keeping its content and writing after it (append).
     bool Open(const QString &path, bool append = false);
-    bool IsOpen() const { return m_file.isOpen(); }
+    // Opens the file for a new content that replaces it whole: the lines go to a temporary file
+    // in the same folder, which Close renames over the file only when every write succeeded. A
+    // writer that fails, or goes without Close, leaves an existing file as it was and no
+    // temporary file behind. False when the folder takes no file.
+    bool OpenReplacing(const QString &path);
+    bool IsOpen() const { return m_file && m_file->isOpen(); }
     // Writes the text and CR LF. False when the write fails (the writer then stays failed).
     bool WriteLine(const QString &line);
     // Writes the text as it is, without a line end.
     bool Write(const QString &text);
-    // Flushes and closes; false when any write or the close failed.
+    // Flushes and closes (a replacing writer renames its file into place); false when any write,
+    // the close or the rename failed.
     bool Close();
-    QString ErrorString() const { return m_file.errorString(); }
+    QString ErrorString() const { return m_file ? m_file->errorString() : QString(); }
 
 private:
-    QFile m_file;
+    std::unique_ptr<QFileDevice> m_file;
+    bool m_replacing = false;
     bool m_failed = false;
 };

@@ -12,8 +12,10 @@
 #include <array>
 #include <vector>
 
-// How one edge of a box or one rule is drawn.
-enum class BorderStyle { None = 0, Solid = 1, Dashed = 2, Dotted = 3, Thick = 5 };
+// How one edge of a box or one rule is drawn. Double is two thin strokes: on an edge of a box
+// the first lies on the edge and the second inside the box; on a line the second lies below it
+// (or to its right).
+enum class BorderStyle { None = 0, Solid = 1, Dashed = 2, Dotted = 3, Thick = 5, Double = 6 };
 
 // Edges of a text box, in this order.
 enum BorderEdge { EdgeTop = 0, EdgeLeft = 1, EdgeBottom = 2, EdgeRight = 3 };
@@ -53,6 +55,10 @@ struct PageItem {
     // Per-edge borders of a text box (top, left, bottom, right).
     std::array<BorderStyle, 4> border{BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None};
     QColor borderColor = Qt::black;
+    // Room kept clear left and right of the text inside the box (twips).
+    int padding = 0;
+    // The box the text is laid out in: the box less the padding on either side.
+    QRect TextRect() const { return rect.adjusted(padding, 0, -padding, 0); }
 
     // Line, Box, Ellipse
     BorderStyle lineStyle = BorderStyle::Solid;

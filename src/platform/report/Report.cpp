@@ -302,10 +302,11 @@ void ReportRun::Paint(const ReportSection &s, int top)
             it.underline = c.FontUnderline;
             it.wrap = c.WordWrap;
             it.alignmentCode = c.AlignmentCode;
-            if (c.AlignmentCode == 1 && !it.vertical && !it.wrap && !it.text.isEmpty() && it.rect.width() > 0) {
+            it.padding = c.Padding;
+            if (c.AlignmentCode == 1 && !it.vertical && !it.wrap && !it.text.isEmpty() && it.TextRect().width() > 0) {
                 const double width = ReportRenderer::TextWidth(it);
-                if (width > it.rect.width())
-                    it.condense = it.rect.width() / width;
+                if (width > it.TextRect().width())
+                    it.condense = it.TextRect().width() / width;
             }
             it.halign = c.Alignment;
             it.valign = c.VerticalAlignment;

@@ -108,6 +108,11 @@ public:
     QString DocumentName;      // the print job's and the PDF's title
     QString Caption;           // the preview window's caption
     int WindowState = 0;       // 2: the preview opens maximised
+    // The zoom the preview opens with: a percentage, or ZoomFitWidth (the page's width fills the
+    // window, and keeps filling it when the window changes size) or ZoomFitPage (the whole page).
+    static constexpr int ZoomFitWidth = -1;
+    static constexpr int ZoomFitPage = -2;
+    int Zoom = 100;
     ReportPrinterSettings Printer;
     ReportPageSettings PageSettings;
     int PrintWidth = 0;        // twips

@@ -20,7 +20,7 @@
 // which layouts are described: #, Name, Kind, DataField or caption, Left / X1, Top / Y1,
 // Width / X2, Height / Y2, Size, Align, Bold, Format, and a free "Props" column of key=value
 // settings (face="...", valign=, wrap, condense (second setting 1 from the start), hidden,
-// border=, weight=, style=, color=, backcolor=, shape=, summary=, picture=).
+// border=, padding=, weight=, style=, color=, backcolor=, shape=, summary=, picture=).
 
 namespace {
 
@@ -149,6 +149,8 @@ BorderStyle ParseStyle(const Ctx &ctx, const QString &s)
         return BorderStyle::Dotted;
     if (t == QLatin1String("thick") || t == QLatin1String("5"))
         return BorderStyle::Thick;
+    if (t == QLatin1String("double") || t == QLatin1String("6"))
+        return BorderStyle::Double;
     ctx.Fail(QStringLiteral("線の種類 %1 は使えません").arg(s));
 }
 
@@ -224,6 +226,8 @@ void ApplyProps(const Ctx &ctx, ReportControl &c, const QString &text, const QSt
             c.Visible = false;
         } else if (k == QLatin1String("visible")) {
             c.Visible = v != QLatin1String("0");
+        } else if (k == QLatin1String("padding")) {
+            c.Padding = ctx.Size(v, QStringLiteral("padding"));
         } else if (k == QLatin1String("border")) {
             ApplyBorder(ctx, c, v);
         } else if (k == QLatin1String("bordercolor")) {

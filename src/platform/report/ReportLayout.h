@@ -58,6 +58,9 @@ struct ReportControl {
     // Text boxes: border style per edge (EdgeTop, EdgeLeft, EdgeBottom, EdgeRight).
     std::array<BorderStyle, 4> Border{BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None};
     QColor BorderColor = Qt::black;
+    // Labels and fields: room kept clear left and right of the text inside the box (twips), so
+    // that a text does not touch the box's ruled edges.
+    int Padding = 0;
 
     // Lines and shapes.
     int LineWeight = 1;

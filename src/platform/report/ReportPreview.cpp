@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -96,8 +98,38 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     resize(900, 700);
     if (m_report.WindowState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
+    if (m_report.Zoom == Report::ZoomFitWidth)
+        m_fit = Fit::Width;
+    else if (m_report.Zoom == Report::ZoomFitPage)
+        m_fit = Fit::Page;
+    else if (m_report.Zoom > 0)
+        m_zoom = std::clamp(m_report.Zoom / 100.0, 0.1, 8.0);
     SyncTools();
     SetPage(0);
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ApplyFitLater();
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    ApplyFitLater();
+}
+
+void ReportPreview::ApplyFitLater()
+{
+    // Once the window's children have taken their new sizes.
+    if (m_fit != Fit::None)
+        QTimer::singleShot(0, this, [this] {
+            if (m_fit == Fit::Width)
+                FitWidth();
+            else if (m_fit == Fit::Page)
+                FitPage();
+        });
 }
 
 ReportPreview::~ReportPreview()
@@ -151,7 +183,12 @@ void ReportPreview::FitWidth()
 {
     const QSize tw = m_view->PageSize();
     const double k = logicalDpiX() / 1440.0;
-    SetZoom((m_scroll->viewport()->width() - 4) / (tw.width() * k));
+    const QSize area = m_scroll->viewport()->size();
+    double zoom = (area.width() - 4) / (tw.width() * k);
+    // A page taller than the window brings the vertical scroll bar, which takes its width.
+    if (!m_scroll->verticalScrollBar()->isVisible() && tw.height() * k * zoom + 2 > area.height())
+        zoom = (area.width() - 4 - style()->pixelMetric(QStyle::PM_ScrollBarExtent)) / (tw.width() * k);
+    SetZoom(zoom);
 }
 
 void ReportPreview::SavePdfAs()
@@ -168,12 +205,12 @@ void ReportPreview::RunBuiltin(int index)
 {
     const int count = m_report.Pages().PageCount();
     switch (index) {
-    case ToolFitPage: FitPage(); break;
-    case ToolFitWidth: FitWidth(); break;
+    case ToolFitPage: m_fit = Fit::Page; FitPage(); break;
+    case ToolFitWidth: m_fit = Fit::Width; FitWidth(); break;
     case ToolPrint: m_report.PrintReport(true); break;
     case ToolSavePdf: SavePdfAs(); break;
-    case ToolZoomOut: SetZoom(m_zoom / 1.25); break;
-    case ToolZoomIn: SetZoom(m_zoom * 1.25); break;
+    case ToolZoomOut: m_fit = Fit::None; SetZoom(m_zoom / 1.25); break;
+    case ToolZoomIn: m_fit = Fit::None; SetZoom(m_zoom * 1.25); break;
     case ToolFirstPage: SetPage(0); break;
     case ToolPreviousPage: SetPage(m_page - 1); break;
     case ToolNextPage: SetPage(m_page + 1); break;

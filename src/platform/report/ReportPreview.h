@@ -37,7 +37,15 @@ public:
     // True once the report has closed the window (its print tool, the close tool, Unload).
     bool IsClosed() const { return m_closed; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // How the zoom follows the window: not at all (a zoom set by the tools), or fitting the
+    // page's width or the whole page once the window has its size.
+    enum class Fit { None, Width, Page };
+    void ApplyFitLater();
     void UpdatePageLabel();
     void FitPage();
     void FitWidth();
@@ -51,5 +59,6 @@ private:
     QList<QAction *> m_actions;
     int m_page = 0;
     double m_zoom = 1.0;
+    Fit m_fit = Fit::None;
     bool m_closed = false;
 };

@@ -20,6 +20,9 @@ const QString kSource = QStringLiteral("ReportRenderer");
 
 // Width of a weight-1 rule in twips (about 0.18 mm).
 constexpr double kThin = 10.0;
+// Distance between the two strokes of a double rule in twips (about 0.5 mm), so that the
+// clear space between them stays visible on paper and at the preview's usual zooms.
+constexpr double kDoubleGap = 30.0;
 
 int MmToTwips(double mm)
 {
@@ -36,9 +39,33 @@ QPen PenFor(BorderStyle style, int weight, const QColor &color)
     case BorderStyle::Dashed: ps = Qt::DashLine; break;
     case BorderStyle::Dotted: ps = Qt::DotLine; break;
     case BorderStyle::Thick: w = kThin * std::max(weight, 3); break;
+    case BorderStyle::Double: w = kThin; break; // each of its two strokes
     }
     QPen pen(color, w, ps, Qt::FlatCap, Qt::MiterJoin);
     return pen;
+}
+
+// A rule from a to b. A double rule draws its second stroke kDoubleGap further along inward
+// (a unit vector).
+void DrawRule(QPainter &p, const QLineF &rule, BorderStyle style, int weight, const QColor &color, QPointF inward)
+{
+    p.setPen(PenFor(style, weight, color));
+    p.drawLine(rule);
+    if (style == BorderStyle::Double)
+        p.drawLine(rule.translated(inward * kDoubleGap));
+}
+
+// The side a line's second stroke goes to: below a horizontal line, right of a vertical one,
+// the same for slanted lines by their normal.
+QPointF BelowOrRight(const QLineF &line)
+{
+    const double len = line.length();
+    if (len <= 0)
+        return QPointF(0, 1);
+    QPointF n(-line.dy() / len, line.dx() / len);
+    if (n.y() < 0 || (n.y() == 0 && n.x() < 0))
+        n = -n;
+    return n;
 }
 
 QFont FontFor(const PageItem &it)
@@ -81,8 +108,9 @@ void PaintText(QPainter &p, const PageItem &it)
         p.fillRect(it.rect, it.backColor);
     if (!it.text.isEmpty()) {
         const QFont font = FontFor(it);
+        const QRect textRect = it.TextRect();
         p.save();
-        p.setClipRect(it.rect.adjusted(-2, -2, 2, 2));
+        p.setClipRect(textRect.adjusted(-2, -2, 2, 2));
         p.setFont(font);
         p.setPen(it.color);
         if (it.vertical) {
@@ -93,7 +121,7 @@ void PaintText(QPainter &p, const PageItem &it)
             a |= it.valign == VAlign::Top ? Qt::AlignTop : it.valign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
             QTextOption opt(a);
             opt.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-            QRectF box(it.rect);
+            QRectF box(textRect);
             if (it.condense < 1.0) {
                 // Squeezed across: the text is laid out in a box widened by the inverse of the
                 // scale, which the scale brings back to the control's own width.
@@ -106,17 +134,17 @@ void PaintText(QPainter &p, const PageItem &it)
         p.restore();
     }
     const QRect &r = it.rect;
-    const QLine edges[4] = {
-        QLine(r.left(), r.top(), r.left() + r.width(), r.top()),                                // top
-        QLine(r.left(), r.top(), r.left(), r.top() + r.height()),                               // left
-        QLine(r.left(), r.top() + r.height(), r.left() + r.width(), r.top() + r.height()),      // bottom
-        QLine(r.left() + r.width(), r.top(), r.left() + r.width(), r.top() + r.height()),       // right
+    const QLineF edges[4] = {
+        QLineF(r.left(), r.top(), r.left() + r.width(), r.top()),                                // top
+        QLineF(r.left(), r.top(), r.left(), r.top() + r.height()),                               // left
+        QLineF(r.left(), r.top() + r.height(), r.left() + r.width(), r.top() + r.height()),      // bottom
+        QLineF(r.left() + r.width(), r.top(), r.left() + r.width(), r.top() + r.height()),       // right
     };
+    const QPointF inward[4] = {QPointF(0, 1), QPointF(1, 0), QPointF(0, -1), QPointF(-1, 0)};
     for (int e = 0; e < 4; ++e) {
         if (it.border[static_cast<size_t>(e)] == BorderStyle::None)
             continue;
-        p.setPen(PenFor(it.border[static_cast<size_t>(e)], 1, it.borderColor));
-        p.drawLine(edges[e]);
+        DrawRule(p, edges[e], it.border[static_cast<size_t>(e)], 1, it.borderColor, inward[e]);
     }
 }
 
@@ -158,19 +186,25 @@ void PaintPage(QPainter &p, const Page &page)
             PaintText(p, it);
             break;
         case PageItem::Line:
-            p.setPen(PenFor(it.lineStyle, it.lineWeight, it.lineColor));
-            p.drawLine(it.line);
+            DrawRule(p, QLineF(it.line), it.lineStyle, it.lineWeight, it.lineColor, BelowOrRight(QLineF(it.line)));
             break;
         case PageItem::Box:
-        case PageItem::Ellipse:
+        case PageItem::Ellipse: {
             p.setPen(PenFor(it.lineStyle, it.lineWeight, it.lineColor));
             p.setBrush(it.backColor.isValid() ? QBrush(it.backColor) : QBrush(Qt::NoBrush));
-            if (it.kind == PageItem::Box)
-                p.drawRect(it.rect);
-            else
-                p.drawEllipse(it.rect);
+            // A double outline: the second stroke inside the first.
+            const int strokes = it.lineStyle == BorderStyle::Double ? 2 : 1;
+            for (int k = 0; k < strokes; ++k) {
+                const QRectF box = QRectF(it.rect).adjusted(k * kDoubleGap, k * kDoubleGap, -k * kDoubleGap, -k * kDoubleGap);
+                if (it.kind == PageItem::Box)
+                    p.drawRect(box);
+                else
+                    p.drawEllipse(box);
+                p.setBrush(Qt::NoBrush);
+            }
             p.setBrush(Qt::NoBrush);
             break;
+        }
         case PageItem::Image:
             p.drawImage(QRectF(it.rect), it.image);
             break;

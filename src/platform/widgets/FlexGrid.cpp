@@ -350,9 +350,12 @@ public:
                 cb->setView(view);
                 cb->setModel(m);
                 view->resizeColumnsToContents();
+                // A little room between the columns, so that they read as columns.
                 int w = 0;
-                for (int j = 0; j < ncol; ++j)
+                for (int j = 0; j < ncol; ++j) {
+                    view->setColumnWidth(j, view->columnWidth(j) + WidgetKit::TwipsToPx(150));
                     w += view->columnWidth(j);
+                }
                 view->setMinimumWidth(w + 24);
             } else {
                 cb->setModel(m);

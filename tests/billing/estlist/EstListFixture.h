@@ -23,9 +23,10 @@ using namespace ScreenDriving;
 class EstListFixture : public ListFixture {
 protected:
     // The screen loaded in the mode (1 management, 0 selection) and shown as the active window.
-    std::unique_ptr<frmCsEstimateList> Open(int openMode = 1)
+    template <class Screen = frmCsEstimateList>
+    std::unique_ptr<Screen> Open(int openMode = 1)
     {
-        auto f = std::make_unique<frmCsEstimateList>();
+        auto f = std::make_unique<Screen>();
         f->SetOpenMode(openMode);
         f->Load();
         EXPECT_TRUE(f->Loaded());

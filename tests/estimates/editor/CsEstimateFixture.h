@@ -6,6 +6,7 @@
 
 #include "support/app/AppFixture.h"
 #include "support/app/EstimateFixture.h"
+#include "support/app/PriceFixture.h"
 #include "support/app/ScreenDriving.h"
 #include "support/app/StoreChecks.h"
 
@@ -179,4 +180,18 @@ protected:
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     static QLineEdit *EditOf(QComboBox *combo) { return combo->lineEdit(); }
+};
+
+// The same world with the price tables of the price fixture; cells edited as the user does.
+class CsEstimatePriceFixture : public CsEstimateFixture {
+protected:
+    void SetUp() override
+    {
+        CsEstimateFixture::SetUp();
+        LoadPriceFixture(Conn());
+    }
+    static bool Edit(FlexGrid *grid, int row, int col, const QString &text)
+    {
+        return ScreenDriving::EditCell(grid, row, col, text);
+    }
 };

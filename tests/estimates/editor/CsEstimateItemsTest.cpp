@@ -6,7 +6,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
-#include "support/app/PriceFixture.h"
 #include "ui/basScreenKit.h"
 
 #include <QDir>
@@ -20,17 +19,8 @@ namespace {
 using F = frmCsEstimate;
 using ScreenDriving::RowTexts;
 
-class CsEstimateItemsTest : public CsEstimateFixture {
+class CsEstimateItemsTest : public CsEstimatePriceFixture {
 protected:
-    void SetUp() override
-    {
-        CsEstimateFixture::SetUp();
-        LoadPriceFixture(Conn());
-    }
-    static bool Edit(FlexGrid *grid, int row, int col, const QString &text)
-    {
-        return ScreenDriving::EditCell(grid, row, col, text);
-    }
     static QStringList Entries(const QComboBox *cbo)
     {
         QStringList out;

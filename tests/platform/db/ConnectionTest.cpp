@@ -492,3 +492,49 @@ TEST_F(ConnectionTest, TranslationIsCachedAndScriptsRunUntranslated)
 }
 
 } // namespace
+
+namespace {
+
+// A row reader gives a query's rows one at a time as the materialised record set gives them
+// (numbers, dates, texts, NULL, qualified names of a join), keeps no row, leaves the same
+// query's own runs alone, refuses a statement that returns no rows, and lets a writer in once
+// its last row is read.
+TEST_F(ConnectionTest, RowReaderGivesTheRowsOneAtATimeAsARecordSetWould)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [A] ([ID] LONG, [v] TEXT(5), [d] DATETIME, [c] CURRENCY, [r] DOUBLE)"));
+    db.Execute(QStringLiteral("CREATE TABLE [B] ([ID] LONG, [w] TEXT(5))"));
+    db.Execute(QStringLiteral("INSERT INTO [A] VALUES (1, '甲', #2024/02/29#, 1500.5, 0.1)"));
+    db.Execute(QStringLiteral("INSERT INTO [A] VALUES (2, NULL, NULL, 0, 2)"));
+    db.Execute(QStringLiteral("INSERT INTO [B] VALUES (1, 'b')"));
+    const QString sql = QStringLiteral("SELECT * FROM [A] LEFT JOIN [B] ON [A].[ID] = [B].[ID] ORDER BY [A].[ID]");
+    const QString expected = Query(sql);
+
+    RowReader rows = db.OpenRowReader(sql);
+    ASSERT_EQ(rows.FieldCount(), 7);
+    EXPECT_EQ(rows.FieldIndex(QStringLiteral("A.ID")), 0);
+    EXPECT_EQ(rows.FieldIndex(QStringLiteral("w")), 6);
+    EXPECT_EQ(rows.FieldIndex(QStringLiteral("x")), -1);
+    QStringList read;
+    while (rows.Next()) {
+        // The same query run meanwhile is not disturbed.
+        EXPECT_EQ(Query(sql), expected);
+        QStringList cells;
+        for (int c = 0; c < rows.FieldCount(); ++c)
+            cells << (rows.IsNull(c) ? QStringLiteral("<null>") : rows.Value(c));
+        read << cells.join(u'|');
+    }
+    EXPECT_EQ(read.join(u';'), expected);
+    EXPECT_EQ(expected, QStringLiteral("1|甲|2024/02/29|1500.5|0.1|1|b;2|<null>|<null>|0|2|<null>|<null>"));
+    EXPECT_FALSE(rows.Next());
+
+    // Read to its end, the reader keeps no lock: another connection writes at once.
+    Connection other;
+    other.Open(path, 1);
+    EXPECT_EQ(other.Execute(QStringLiteral("INSERT INTO [B] VALUES (2, 'c')")), 1);
+
+    EXPECT_EQ(Failure([&] { db.OpenRowReader(QStringLiteral("DELETE * FROM [B]")); }).Number(), ERR_DB);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM [B]")), QStringLiteral("2"));
+    EXPECT_EQ(Failure([&] { db.OpenRowReader(QStringLiteral("SELECT [nope] FROM [B]")); }).Number(), ERR_DB);
+}
+
+} // namespace

@@ -48,3 +48,34 @@ TEST(TextFile, WriterTruncatesOrAppends)
     EXPECT_FALSE(w.WriteLine(QStringLiteral("closed")));
     EXPECT_FALSE(w.Open(dir.FilePath(QStringLiteral("no/such/x.txt"))));
 }
+
+// A replacing writer puts its file in place only when closed after writes that all succeeded;
+// until then, after a failed write and when it goes unclosed, an earlier file stays as it was
+// and no temporary file is left in the folder.
+TEST(TextFile, ReplacingWriterPutsItsFileInPlaceOnlyWhenFinished)
+{
+    TempProgramFolder dir;
+    const QString f = dir.FilePath(QStringLiteral("EstList.csv"));
+    dir.WriteFile(QStringLiteral("EstList.csv"), "earlier\r\n");
+    const auto onlyTheFile = [&] { return QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden); };
+    {
+        Cp932TextWriter w;
+        ASSERT_TRUE(w.OpenReplacing(f));
+        EXPECT_TRUE(w.WriteLine(QStringLiteral("\"見積番号\"")));
+        EXPECT_EQ(dir.ReadFile(QStringLiteral("EstList.csv")), QByteArray("earlier\r\n"));
+    } // gone without Close: unfinished
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("EstList.csv")), QByteArray("earlier\r\n"));
+    EXPECT_EQ(onlyTheFile(), QStringList({QStringLiteral("EstList.csv")}));
+
+    Cp932TextWriter w;
+    ASSERT_TRUE(w.OpenReplacing(f));
+    EXPECT_TRUE(w.WriteLine(QStringLiteral("\"見積番号\"")));
+    EXPECT_TRUE(w.Close());
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("EstList.csv")), ToCp932(QStringLiteral("\"見積番号\"")) + "\r\n");
+    EXPECT_EQ(onlyTheFile(), QStringList({QStringLiteral("EstList.csv")}));
+    EXPECT_FALSE(w.WriteLine(QStringLiteral("closed")));
+
+    // A folder that does not exist takes no file.
+    EXPECT_FALSE(w.OpenReplacing(dir.FilePath(QStringLiteral("no/such/x.csv"))));
+    EXPECT_FALSE(w.Close());
+}

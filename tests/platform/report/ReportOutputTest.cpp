@@ -1,9 +1,14 @@
 #include "ReportFixtures.h"
 
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportRenderer.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -168,4 +173,132 @@ TEST_F(ReportOutput, PrintingWithoutAPrinterIsReported)
     EXPECT_FALSE(r.PrintReport(false));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("プリンタ")));
+}
+
+namespace {
+
+// The dark runs (strokes, glyphs) a straight scan from one point of the page to another meets
+// (twips, along x or along y), painted at a quarter pixel a twip.
+int RunsAlong(const Page &page, QPoint from, QPoint to)
+{
+    const double scale = 0.25;
+    QImage img(int(page.width * scale) + 1, int(page.height * scale) + 1, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.scale(scale, scale);
+        ReportRenderer::PaintPage(p, page);
+    }
+    int runs = 0;
+    bool dark = false;
+    const bool down = from.x() == to.x();
+    const int a = int((down ? from.y() : from.x()) * scale), b = int((down ? to.y() : to.x()) * scale);
+    for (int t = a; t <= b; ++t) {
+        const QRgb px = down ? img.pixel(int(from.x() * scale), t) : img.pixel(t, int(from.y() * scale));
+        const bool d = qGray(px) < 128;
+        if (d && !dark)
+            ++runs;
+        dark = d;
+    }
+    return runs;
+}
+int StrokesCrossed(const Page &page, int x, int fromY, int toY)
+{
+    return RunsAlong(page, QPoint(x, fromY), QPoint(x, toY));
+}
+
+} // namespace
+
+// Border style 6 (double): two thin strokes, the first on the edge and the second inside the box
+// (below a line); the other styles draw one. Written in a layout as "double" or "6". A box's
+// padding keeps its text clear of the ruled edges.
+TEST(ReportRender, DoubleRuleIsTwoStrokesOnTheEdgeAndInside)
+{
+    const ReportLayout L = ReportLayout::Parse(QStringLiteral(
+        "report repTestRules\nunits twips\nwidth 4000\n"
+        "section Detail height=2000\n\n"
+        "| # | Name | Kind | DataField or caption | Left | Top | Width | Height | Size | Align | Bold | Format | Props |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n"
+        "| 1 | `txtA` | label | \"田\" | 0 | 200 | 1000 | 300 | 10 | left |  |  | border=top:double,lb:solid padding=100 valign=middle |\n"
+        "| 2 | `txtB` | label | \"B\" | 1000 | 200 | 1000 | 300 |  |  |  |  | border=top:2,bottom:6 |\n"
+        "| 3 | `linC` | line |  | 2000 | 1000 | 4000 | 1000 |  |  |  |  | style=6 |\n"
+        "| 4 | `linD` | line |  | 2000 | 1500 | 4000 | 1500 |  |  |  |  | style=solid |\n"),
+        QStringLiteral("rules.layout"));
+    int s = 0, c = 0;
+    ASSERT_TRUE(L.FindControl(QStringLiteral("txtA"), s, c));
+    EXPECT_EQ(L.Sections[0].Controls[0].Border[EdgeTop], BorderStyle::Double);
+    EXPECT_EQ(L.Sections[0].Controls[1].Border[EdgeTop], BorderStyle::Dashed);
+    EXPECT_EQ(L.Sections[0].Controls[1].Border[EdgeBottom], BorderStyle::Double);
+    EXPECT_EQ(L.Sections[0].Controls[2].LineStyle, BorderStyle::Double);
+    EXPECT_EQ(int(BorderStyle::Double), 6);
+    EXPECT_EQ(L.Sections[0].Controls[0].Padding, 100);
+
+    Report r(L);
+    Recordset oneRow; // the detail prints once
+    oneRow.AppendField(QStringLiteral("X"), adVarWChar, 1);
+    oneRow.Open();
+    oneRow.AddNew();
+    oneRow.Update();
+    oneRow.MoveFirst();
+    r.SetDataSource(oneRow);
+    r.PageSettings.LeftMargin = 0;
+    r.PageSettings.TopMargin = 0;
+    ASSERT_TRUE(r.Run());
+    const Page &page = r.Pages().pages.front();
+    ASSERT_EQ(page.ItemsOf(QStringLiteral("txtA")).size(), 1u);
+    EXPECT_EQ(page.ItemsOf(QStringLiteral("txtA")).front()->border[EdgeTop], BorderStyle::Double);
+
+    // Box A: two strokes from just above its top edge down into the box, none above it.
+    EXPECT_EQ(StrokesCrossed(page, 500, 180, 260), 2);
+    EXPECT_EQ(StrokesCrossed(page, 500, 100, 185), 0);
+    // Its solid bottom edge: one stroke.
+    EXPECT_EQ(StrokesCrossed(page, 500, 460, 540), 1);
+    // Across its middle: the left edge, clear room, then the character.
+    EXPECT_EQ(RunsAlong(page, QPoint(0, 350), QPoint(20, 350)), 1);
+    EXPECT_EQ(RunsAlong(page, QPoint(20, 350), QPoint(95, 350)), 0);
+    EXPECT_GE(RunsAlong(page, QPoint(100, 350), QPoint(300, 350)), 1);
+    // Box B's double bottom edge rises into the box.
+    EXPECT_EQ(StrokesCrossed(page, 1500, 440, 520), 2);
+    EXPECT_EQ(StrokesCrossed(page, 1500, 515, 600), 0);
+    // The double line: its second stroke below it; the solid line one stroke.
+    EXPECT_EQ(StrokesCrossed(page, 3000, 980, 1060), 2);
+    EXPECT_EQ(StrokesCrossed(page, 3000, 1480, 1560), 1);
+}
+
+// The preview's first zoom: fitted to the page width (and again after the window changes size)
+// for ZoomFitWidth, the percentage otherwise; a zoom tool ends the fitting.
+TEST_F(ReportOutput, PreviewOpensFittedToThePageWidthWhenAsked)
+{
+    DocReport plain(DocRows(SomeRows()), 3);
+    ReportPreview actual(plain);
+    actual.show();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(actual.Zoom(), 1.0);
+
+    DocReport fitted(DocRows(SomeRows()), 3);
+    fitted.WindowState = 0;
+    fitted.Zoom = Report::ZoomFitWidth;
+    ReportPreview preview(fitted);
+    preview.resize(700, 500);
+    preview.show();
+    QCoreApplication::processEvents();
+    auto *scroll = preview.findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    const int sheet = scroll->widget()->width();
+    const int room = scroll->viewport()->width();
+    EXPECT_LE(sheet, room);
+    EXPECT_GE(sheet, room - 8);
+    EXPECT_LT(preview.Zoom(), 1.0);
+
+    preview.resize(1000, 600);
+    QCoreApplication::processEvents();
+    EXPECT_GE(scroll->widget()->width(), scroll->viewport()->width() - 8);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+
+    preview.ToolAction(ToolZoomIn)->trigger();
+    const double zoomed = preview.Zoom();
+    preview.resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(preview.Zoom(), zoomed);
+    EXPECT_TRUE(errors.isEmpty());
 }

@@ -183,9 +183,7 @@ TEST_F(WorkClaimFormsTest, NullsFailTheFetch)
             columns << "ClaimNm";
         for (const QString &column : columns) {
             SCOPED_TRACE(column.toStdString());
-            const bool number = column == "AskNo" || column == "Copy";
-            ExpectRefused(form, DocumentRows({{1}, {1, {{column, "<null>"}}}}),
-                          number ? "型が一致しません。" : "Null の使い方が不正です。");
+            ExpectRefused(form, DocumentRows({{1}, {1, {{column, "<null>"}}}}), "Null の使い方が不正です。");
         }
     }
 }

@@ -370,28 +370,40 @@ TEST(KeyFilterTest, NumberAndDateKeys)
         EXPECT_EQ(FilterKeyDate(k), 0) << k;
 }
 
-TEST(ClipboardCheckTest, OnlyAllowedCharactersStay)
+// A clipboard text with anything but the cell's characters is refused, and the user's
+// clipboard stays as it was either way; a number cell's key filter turns the refused paste
+// into a swallowed key.
+TEST(ClipboardCheckTest, RefusesOtherCharactersAndKeepsTheClipboard)
 {
     QClipboard *clip = QGuiApplication::clipboard();
     const struct {
         QString text;
         bool num;
-        QString after;
+        bool pastes;
     } cases[] = {
-        {QStringLiteral("1,234\n"), true, QString()},
-        {QStringLiteral("-1,234"), true, QStringLiteral("-1,234")},
-        {QStringLiteral("1.5"), true, QString()},
-        {QStringLiteral("１２"), true, QString()},
-        {QStringLiteral("2025/04/01"), false, QStringLiteral("2025/04/01")},
-        {QStringLiteral("2025-04-01"), false, QString()},
+        {QStringLiteral("1,234\n"), true, false},
+        {QStringLiteral("-1,234"), true, true},
+        {QStringLiteral("1.5"), true, false},
+        {QStringLiteral("１２"), true, false},
+        {QStringLiteral("2025/04/01"), false, true},
+        {QStringLiteral("2025-04-01"), false, false},
     };
     for (const auto &c : cases) {
         clip->setText(c.text);
         if (clip->text() != c.text)
             GTEST_SKIP() << "no clipboard on this platform";
-        c.num ? CheckClipNum() : CheckClipDate();
-        EXPECT_EQ(clip->text(), c.after) << c.text.toStdString();
+        EXPECT_EQ(c.num ? CheckClipNum() : CheckClipDate(), c.pastes) << c.text.toStdString();
+        EXPECT_EQ(clip->text(), c.text) << c.text.toStdString();
+        if (c.num) {
+            EXPECT_EQ(FilterNumCellKey(22), c.pastes ? 22 : 0) << c.text.toStdString();
+        }
     }
+    clip->clear();
+    EXPECT_TRUE(CheckClipNum()); // no text: nothing to refuse
+    for (int k : {27, 13, 8, int('5'), int(',')})
+        EXPECT_EQ(FilterNumCellKey(k), k) << k;
+    for (int k : {int('.'), int('a'), 9})
+        EXPECT_EQ(FilterNumCellKey(k), 0) << k;
 }
 
 TEST(OptionGroupTest, SetAndGetByIndex)

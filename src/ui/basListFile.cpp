@@ -1,0 +1,124 @@
+#include "ui/basListFile.h"
+
+#include "core/basCommon.h"
+#include "core/basMessage.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+#include "ui/basFormUtil.h"
+
+#include <QDir>
+#include <QProgressDialog>
+
+namespace {
+
+const QString kSource = QStringLiteral("ListFileWriter");
+// Records gathered before they are converted and written in one piece.
+constexpr qsizetype kBufferChars = 1 << 16;
+// Records between two updates of the progress window.
+constexpr qsizetype kProgressStep = 500;
+
+// Appends one record to the text, without the line end.
+void AppendCsvRecord(QString &text, const QString *fields, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QLatin1Char('"');
+        const QString &f = fields[i];
+        if (f.contains(QLatin1Char('"')))
+            text += QString(f).replace(QLatin1Char('"'), QLatin1String("\"\""));
+        else
+            text += f;
+        text += QLatin1Char('"');
+    }
+}
+
+} // namespace
+
+QString CsvRecord(const QStringList &fields)
+{
+    QString line;
+    AppendCsvRecord(line, fields.constData(), fields.size());
+    return line;
+}
+
+ListFileWriter::ListFileWriter(const QString &path, qsizetype rows, QWidget *parent) : m_path(path)
+{
+    if (!m_writer.OpenReplacing(path))
+        Fail();
+    m_buffer.reserve(kBufferChars + 1024);
+    if (parent && rows >= kProgressRows) {
+        m_progress = std::make_unique<QProgressDialog>(QStringLiteral("ファイルを出力しています..."), QString(), 0,
+                                                       int(std::min<qsizetype>(rows, INT_MAX)), parent);
+        m_progress->setObjectName(QStringLiteral("prgListFile"));
+        m_progress->setWindowTitle(parent->window()->windowTitle());
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setMinimumDuration(500);
+        m_progress->setAutoReset(false);
+        m_progress->setValue(0);
+    }
+}
+
+ListFileWriter::~ListFileWriter() = default;
+
+void ListFileWriter::Fail() const
+{
+    AppError::RaiseApp(QStringLiteral("ファイル '%1' に書き込めません。").arg(QDir::toNativeSeparators(m_path)), kSource);
+}
+
+void ListFileWriter::Flush()
+{
+    if (m_buffer.isEmpty())
+        return;
+    if (!m_writer.Write(m_buffer))
+        Fail();
+    m_buffer.clear();
+}
+
+template <class Fields>
+void ListFileWriter::Append(const Fields &fields)
+{
+    AppendCsvRecord(m_buffer, std::data(fields), qsizetype(std::size(fields)));
+    m_buffer += QLatin1String("\r\n");
+    ++m_count;
+    if (m_buffer.size() >= kBufferChars)
+        Flush();
+    if (m_progress && m_count % kProgressStep == 0)
+        m_progress->setValue(int(std::min<qsizetype>(m_count, m_progress->maximum())));
+}
+
+void ListFileWriter::WriteRecord(std::initializer_list<QString> fields)
+{
+    Append(fields);
+}
+
+void ListFileWriter::WriteRecord(const QStringList &fields)
+{
+    Append(fields);
+}
+
+void ListFileWriter::Finish()
+{
+    Flush();
+    m_progress.reset();
+    if (!m_writer.Close())
+        Fail();
+}
+
+bool ExportListFile(QWidget *parent, qsizetype count, const std::function<bool(const QString &path)> &write)
+{
+    if (count == 0) {
+        ShowMsg(122, QStringLiteral("出力データ"));
+        return false;
+    }
+    QString path;
+    if (!ShowCsvSaveDialog(path, parent))
+        return false;
+    SetWaitCursor(true);
+    const bool written = write(path);
+    SetWaitCursor(false);
+    if (!written)
+        return false;
+    ShowMsg(902, Format(QString::number(count), QStringLiteral("#,##0")) + QStringLiteral("件出力しました。"));
+    return true;
+}

@@ -1,0 +1,94 @@
+// The list files: records of quoted fields (a quote inside doubled) in CP932 with CR LF, written
+// under a temporary name and put in place only when finished, with a progress window over the
+// screen for long files.
+#include "support/TempProgramFolder.h"
+
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+#include "ui/basListFile.h"
+
+#include <QDir>
+#include <QProgressDialog>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ListFile, RecordsQuoteEveryFieldAndDoubleAQuoteInside)
+{
+    struct Case {
+        QStringList fields;
+        QString line;
+    } cases[] = {
+        {{"見積番号", "12500"}, R"("見積番号","12500")"},
+        {{"", ""}, R"("","")"},
+        {{R"(Mary "Molly")"}, R"("Mary ""Molly""")"},
+        {{R"(")"}, R"("""")"},
+        {{"O'Neil", "1,234", "a b"}, R"("O'Neil","1,234","a b")"},
+        {{}, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CsvRecord(c.fields), c.line) << c.line.toStdString();
+}
+
+TEST(ListFile, WrittenWholeInCp932OrNotAtAll)
+{
+    TempProgramFolder dir;
+    const QString path = dir.FilePath("EstList.csv");
+    dir.WriteFile("EstList.csv", "earlier\r\n");
+    const auto files = [&] { return QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden); };
+    {
+        ListFileWriter w(path, 2);
+        w.WriteRecord({"ﾔﾏﾀﾞ", R"(短下肢装具 "左")"});
+        // Gone before Finish (an error on the way): nothing in place, no temporary file left.
+    }
+    EXPECT_EQ(dir.ReadFile("EstList.csv"), QByteArray("earlier\r\n"));
+    EXPECT_EQ(files(), QStringList{"EstList.csv"});
+
+    ListFileWriter w(path, 2);
+    w.WriteRecord({"ﾔﾏﾀﾞ", R"(短下肢装具 "左")"});
+    w.WriteRecord({"", "98450"});
+    EXPECT_EQ(w.Count(), 2);
+    w.Finish();
+    EXPECT_EQ(dir.ReadFile("EstList.csv"),
+              ToCp932(R"("ﾔﾏﾀﾞ","短下肢装具 ""左""")" "\r\n" R"("","98450")" "\r\n"));
+    EXPECT_EQ(files(), QStringList{"EstList.csv"});
+
+    const QString missing = dir.FilePath("no/such/EstList.csv");
+    try {
+        ListFileWriter bad(missing);
+        FAIL() << "a folder that does not exist took the file";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.Description(), "ファイル '" + QDir::toNativeSeparators(missing) + "' に書き込めません。");
+    }
+}
+
+// A long file shows its progress over the screen while it is written; a short one, or one
+// without a screen, shows none.
+TEST(ListFile, LongFilesShowTheirProgressOverTheScreen)
+{
+    TempProgramFolder dir;
+    QWidget screen;
+    screen.setWindowTitle("顧客見積一覧");
+    const qsizetype rows = ListFileWriter::kProgressRows + 234;
+    {
+        ListFileWriter w(dir.FilePath("long.csv"), rows, &screen);
+        auto *progress = screen.findChild<QProgressDialog *>("prgListFile");
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(progress->maximum(), rows);
+        EXPECT_EQ(progress->windowTitle(), "顧客見積一覧");
+        for (qsizetype i = 0; i < rows; ++i)
+            w.WriteRecord({QString::number(i)});
+        EXPECT_EQ(progress->value(), 1000);
+        w.Finish();
+        EXPECT_EQ(screen.findChild<QProgressDialog *>("prgListFile"), nullptr);
+    }
+    EXPECT_EQ(dir.ReadFile("long.csv").count("\r\n"), rows);
+
+    ListFileWriter shortFile(dir.FilePath("short.csv"), ListFileWriter::kProgressRows - 1, &screen);
+    EXPECT_EQ(screen.findChild<QProgressDialog *>("prgListFile"), nullptr);
+    ListFileWriter noScreen(dir.FilePath("none.csv"), rows);
+    EXPECT_EQ(screen.findChild<QProgressDialog *>("prgListFile"), nullptr);
+}
+
+} // namespace
