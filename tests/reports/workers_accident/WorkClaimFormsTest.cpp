@@ -3,7 +3,7 @@
 // claim after claim and the amounts refused, the era lines, the fetches that fail, the company
 // labels, the own share and the patient's address, every text where the form has it, the
 // margins that leave the form on its sheet, the preview, the PDFs and the forms on paper.
-#include "reports/claims/CopyDocuments.h"
+#include "reports/workers_accident/WorkForms.h"
 
 #include "platform/report/ReportRenderer.h"
 #include "prices/basTessavik.h"
@@ -52,15 +52,6 @@ SampleEstimate LongLegBraceEstimate()
               SampleClaim("3", "99", "見本 太郎", "12000", "2026/03/12")};
     s.Asks.back().ClaimNo = QStringLiteral("0");
     return s;
-}
-
-// The texts of the seven boxes, txtEstSum0 to txtEstSum6.
-QStringList Boxes(const Page &p)
-{
-    QStringList t;
-    for (int i = 0; i < 7; ++i)
-        t << p.TextsOf(QStringLiteral("txtEstSum%1").arg(i)).value(0, QStringLiteral("<none>"));
-    return t;
 }
 
 // One text of a control on every sheet.
@@ -192,37 +183,11 @@ TEST_F(WorkClaimFormsTest, NullsFailTheFetch)
 // at 11 pt; 様式第８号(1): the company's name as supplier and as agent. No company row: empty.
 TEST_F(WorkClaimFormsTest, CompanyLabels)
 {
-    const clsOffice company = SampleCompany();
-    const struct {
-        const char *name;
-        QString addr2;
-        bool stored;
-        QString line1, line2;
-        double size;
-        int height;
-    } cases[] = {
-        {"two lines", company.Addr2, true, company.Addr1, company.Addr2, 10, 255},
-        {"one line", QString(), true, QString(), company.Addr1, 11, 300},
-        {"no company row", QString(), false, QString(), QString(), 11, 300},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        Conn()->Execute("DELETE FROM [企業情報]");
-        if (c.stored) {
-            StoreSampleCompany();
-            Conn()->Execute(QStringLiteral("UPDATE [企業情報] SET [住所２] = '%1'").arg(c.addr2));
-        }
-        const QString name = c.stored ? company.office : QString();
-        const auto ask = Run(kForms[0], DocumentRows({{1}}));
-        const Page &p = ask->Pages().pages.at(0);
-        ExpectTexts(p, {{"lblOfficeAddr1", {c.line1}}, {"lblOfficeAddr2", {c.line2}}, {"lblOffice", {name}},
-                        {"lblUserNm", {c.stored ? company.UserNm : QString()}},
-                        {"lblZip", {c.stored ? company.Zip : QString()}}});
-        EXPECT_EQ(First(p, "lblOfficeAddr2")->size, c.size);
-        EXPECT_EQ(First(p, "lblOfficeAddr2")->rect.height(), c.height);
+    ForEachCompanyAddress(*Conn(), [&](const CompanyAddress &c) {
+        ExpectWorkshopBlock(Run(kForms[0], DocumentRows({{1}}))->Pages().pages.at(0), c);
         const auto ask2 = Run(kForms[1], DocumentRows({{1}}));
-        ExpectTexts(ask2->Pages().pages.at(0), {{"lblOffice2", {name}}, {"lblOffice3", {name}}});
-    }
+        ExpectTexts(ask2->Pages().pages.at(0), {{"lblOffice2", {c.office}}, {"lblOffice3", {c.office}}});
+    });
 }
 
 // 様式第８号(1): the own share ("0" without one); setting 10 not 1 empties the patient's address
@@ -359,9 +324,7 @@ TEST_F(WorkClaimFormsTest, ClaimFormTextsAndPlaces)
     for (const char *line : {"Label29", "Label39", "Label46", "lblAddrCaption", "lblNameCaption"})
         EXPECT_EQ(First(p, line)->border, (Edges{N, N, S, N})) << line;
     auto rule = [&](const char *name, int at, double x1, double y1, double x2, double y2) {
-        const PageItem *it = First(p, name);
-        ASSERT_TRUE(it) << name;
-        EXPECT_EQ(it->line, QLine(left + Tw(x1), at + Tw(y1), left + Tw(x2), at + Tw(y2))) << name;
+        ExpectRule(p, name, left, at, x1, y1, x2, y2);
     };
     rule("linTitle", top, 49.4, 24.7, 141.1, 24.7);
     rule("linClaimNm", top, 35.3, 41.5, 88.2, 41.5);
@@ -461,9 +424,7 @@ TEST_F(WorkClaimFormsTest, ClaimFormWithPowerOfAttorneyTextsAndPlaces)
     });
     EXPECT_TRUE(First(p, "lblAttorney")->vertical);
     auto rule = [&](const char *name, int at, double x1, double y1, double x2, double y2) {
-        const PageItem *it = First(p, name);
-        ASSERT_TRUE(it) << name;
-        EXPECT_EQ(it->line, QLine(left + Tw(x1), at + Tw(y1), left + Tw(x2), at + Tw(y2))) << name;
+        ExpectRule(p, name, left, at, x1, y1, x2, y2);
     };
     rule("linTitle", top, 49.4, 24.7, 141.1, 24.7);
     rule("linBureau", top, 18.5, 34.0, 70.8, 34.0);
