@@ -37,10 +37,7 @@ int32_t WholeSettingOf(int32_t no)
 // A whole number the row must carry: a Null fails ("Null の使い方が不正です。").
 int32_t WholeOf(const Recordset &rs, const QString &column)
 {
-    const Field f = rs.Fields(column);
-    if (f.IsNull())
-        AppError::Raise(ERR_INVALID_USE_OF_NULL, QString());
-    return CLng(f.Value());
+    return CLng(rs.Fields(column).ValueNotNull());
 }
 
 // The row's claim. Rows without one (the breakdown sheets') count as claim 0; the rows of claims

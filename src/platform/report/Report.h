@@ -156,9 +156,10 @@ public:
     // Runs the report and shows the preview: through the preview hook when one is set,
     // otherwise as a modal window.
     void Show();
-    // Prints every page on the configured printer, with the print dialog only when asked. A
-    // run without pages prints nothing and answers true. No printer, a failed run, a run ended by the layout's reported error or a cancelled
-    // dialog print nothing and answer false; errors are reported through the error handler.
+    // Prints every page on the configured printer, with the print dialog only when asked; a run
+    // without pages prints nothing and answers true. No printer, a failed run, a run ended by
+    // the layout's reported error or a cancelled dialog print nothing and answer false; errors
+    // are reported through the error handler.
     bool PrintReport(bool showDialog = false);
     // Writes every page to a PDF file (fonts embedded). False (and reported) on failure.
     bool SavePdf(const QString &path);

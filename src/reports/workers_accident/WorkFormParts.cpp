@@ -1,7 +1,6 @@
 #include "reports/workers_accident/WorkFormParts.h"
 
 #include "masters/clsOffice.h"
-#include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
@@ -41,14 +40,6 @@ std::vector<CsDocumentFrame::FieldRule> FormFields()
     for (const auto &f : kFields)
         rules.push_back({QString::fromUtf16(f.Field), QString(), f.How});
     return rules;
-}
-
-QString NonNullText(const Recordset &rs, const QString &column)
-{
-    const Field f = rs.Fields(column);
-    if (f.IsNull())
-        AppError::Raise(ERR_INVALID_USE_OF_NULL, QString());
-    return f.Value();
 }
 
 void SetAmountBoxes(Report &report, const QString &amount)

@@ -12,7 +12,6 @@
 #include <vector>
 
 class Report;
-class Recordset;
 class clsOffice;
 
 namespace WorkFormParts {
@@ -22,10 +21,6 @@ namespace WorkFormParts {
 // Tax and EstSum, and ClaimNm is the layout's own (Fill::Own, spread out); the others never get
 // a value from a record.
 std::vector<CsDocumentFrame::FieldRule> FormFields();
-
-// The text of a column of the current row; a Null raises "Null の使い方が不正です。", which fails
-// the fetch of the claim forms.
-QString NonNullText(const Recordset &rs, const QString &column);
 
 // Empties the seven boxes and writes the amount into them from the right, one character a box,
 // the yen mark "\" (which the forms' fonts print as ¥) in the box left of the leading digit;

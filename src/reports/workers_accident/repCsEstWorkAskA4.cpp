@@ -51,12 +51,12 @@ WorkClaimForm::WorkClaimForm(Options options, std::vector<QString> receiptDates)
 
 void WorkClaimForm::RecordFilled(const Recordset &rs)
 {
-    WorkFormParts::SetAmountBoxes(*this, WorkFormParts::NonNullText(rs, QStringLiteral("PrtPrice")));
-    const QString receipt = WorkFormParts::EraDateLine(WorkFormParts::NonNullText(rs, QStringLiteral("JuryoEra")));
+    WorkFormParts::SetAmountBoxes(*this, rs.Fields(QStringLiteral("PrtPrice")).ValueNotNull());
+    const QString receipt = WorkFormParts::EraDateLine(rs.Fields(QStringLiteral("JuryoEra")).ValueNotNull());
     for (const QString &label : m_receiptDates)
         Controls(label).Caption = receipt;
     Controls(QStringLiteral("Label46")).Caption =
-        WorkFormParts::EraDateLine(WorkFormParts::NonNullText(rs, QStringLiteral("SeikyuEra")));
+        WorkFormParts::EraDateLine(rs.Fields(QStringLiteral("SeikyuEra")).ValueNotNull());
 }
 
 void WorkClaimForm::SectionBeforePrint(ReportSection &section)
@@ -77,7 +77,7 @@ repCsEstWorkAskA4::repCsEstWorkAskA4()
 void repCsEstWorkAskA4::FillField(const FieldRule &rule, const Recordset &rs)
 {
     if (rule.Field == QLatin1String("ClaimNm"))
-        Fields(rule.Field).SetValue(WorkFormParts::SpreadName(WorkFormParts::NonNullText(rs, rule.Field)));
+        Fields(rule.Field).SetValue(WorkFormParts::SpreadName(rs.Fields(rule.Field).ValueNotNull()));
     else
         WorkClaimForm::FillField(rule, rs);
 }
