@@ -356,11 +356,7 @@ int main(int argc, char **argv)
     std::vector<std::vector<double>> ms;
     try {
         for (int size : {1000, 100000}) {
-            QElapsedTimer made;
-            made.start();
-            const QString path = EstimateBenchDb::Ensure(size);
-            std::printf("database of %d estimates: %s (ready in %.1f s)\n", size, qPrintable(path),
-                        double(made.elapsed()) / 1000.0);
+            const QString path = EstimateBenchDb::Ready(size);
             Database db;
             db.estimates = size;
             db.conn = std::make_unique<Connection>();
