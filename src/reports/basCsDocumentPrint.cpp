@@ -12,6 +12,7 @@
 #include "reports/estimates/repCsEstimateB5.h"
 #include "reports/opinions/repCsEstOpinionT1.h"
 #include "reports/opinions/repCsEstOpinionT145.h"
+#include "reports/workers_accident/repCsEstWorkAskA4.h"
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
 #include "reports/workers_accident/repCsEstWorkimateA4.h"
 
@@ -70,6 +71,8 @@ void RegisterCsDocuments()
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkKara2"), CsDocumentRoutine<repCsEstWorkKara2>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame1"), CsDocumentRoutine<repCsEstWorkFrame1>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame2"), CsDocumentRoutine<repCsEstWorkFrame2>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkAskA4"), CsDocumentRoutine<repCsEstWorkAskA4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkAsk2A4"), CsDocumentRoutine<repCsEstWorkAsk2A4>());
     // Opinions and fitting certificates.
     RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionA4T141"), CsDocumentRoutine<repCsEstOpinionA4T141>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionB5T141"), CsDocumentRoutine<repCsEstOpinionB5T141>());

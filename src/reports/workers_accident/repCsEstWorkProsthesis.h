@@ -26,7 +26,7 @@ class repCsEstWorkProsthesis : public CsDocumentFrame {
 public:
     // The sheet type (PrtType): 1 names the print job "内訳書", 2 "明細書", any other value leaves
     // the name; nothing printed depends on it.
-    void SetPrtType(int32_t Types);
+    using CsDocumentFrame::SetPrtType;
 
     // The tables of the four sheets: the 27 fields (GrpKey first, no Copy), the record row's
     // texts (様分 after the name, 円 totals that stay empty without a value, line amounts empty
@@ -38,9 +38,6 @@ protected:
 
     // CustNm: the patient's name followed by 様分.
     void FillField(const FieldRule &rule, const Recordset &rs) override;
-
-private:
-    int32_t m_prtType = 0;
 };
 
 // 費用内訳書, 様式第８号(2), 殻構造義肢.

@@ -311,6 +311,17 @@ TEST_F(CsEstimatePrintTest, DocumentsOfARun)
     }
 }
 
+// The first billing row made the 労災 claim of 神奈川労働局.
+void WorkAccidentFirstRow(F &f)
+{
+    f.flxIns->SetTextMatrix(1, F::BcInsNo, QStringLiteral("14"));
+    f.flxIns->SetTextMatrix(1, F::BcInsNm, QStringLiteral("労災"));
+    f.flxIns->SetTextMatrix(1, F::BcClaimNo, QString());
+    f.flxIns->SetTextMatrix(1, F::BcClaimCd, QString());
+    f.flxIns->SetTextMatrix(1, F::BcClaimNm, QStringLiteral("神奈川労働局"));
+    P::RefreshPrintTab(f);
+}
+
 // Every document the program has, printed from the stored sample estimate through the screen and
 // the routines start-up registered: each preview is written as a PDF, and 印刷 prints at once.
 TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
@@ -354,15 +365,14 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
         {"B5", {{21, "2"}, {23, "2"}, {25, "2"}, {27, "2"}, {29, "2"}}, "",
          [](F &f) { Tick(f, 1, {F::PcEst, F::PcItm, F::PcDtl, F::PcAsk, F::PcPay}); }, 0,
          {"repCsEstimateB5 1", "repCsEstItemB5 1", "repCsEstItemB5 1", "repCsEstAskB5 2", "repCsEstPayB5 2"}},
-        {"work", {{41, "2"}}, "", [](F &f) {
-             f.flxIns->SetTextMatrix(1, F::BcInsNo, QStringLiteral("14"));
-             f.flxIns->SetTextMatrix(1, F::BcInsNm, QStringLiteral("労災"));
-             f.flxIns->SetTextMatrix(1, F::BcClaimNo, QString());
-             f.flxIns->SetTextMatrix(1, F::BcClaimCd, QString());
-             f.flxIns->SetTextMatrix(1, F::BcClaimNm, QStringLiteral("神奈川労働局"));
-             P::RefreshPrintTab(f);
-             Tick(f, 1, {F::PcEst, F::PcItm});
-         }, 0, {"repCsEstWorkimateA4 1", "repCsEstWorkKara1 2", "repCsEstWorkKara2 2"}},
+        {"work", {{41, "2"}, {43, "2"}}, "", [](F &f) {
+             WorkAccidentFirstRow(f);
+             Tick(f, 1, {F::PcEst, F::PcItm, F::PcAsk});
+         }, 0, {"repCsEstWorkimateA4 1", "repCsEstWorkKara1 2", "repCsEstWorkKara2 2", "repCsEstWorkAsk2A4 2"}},
+        {"workAsk", {}, "[WorkAsk]\nWorkOutPut=true\n", [](F &f) {
+             WorkAccidentFirstRow(f);
+             Tick(f, 1, {F::PcAsk});
+         }, 0, {"repCsEstWorkAskA4 2"}},
         {"simple", {}, "", [](F &) {}, 2, {"repCsEstPay2A4 2"}},
         {"opinionA4", {{31, "1"}, {32, "1"}}, "", [](F &) {}, 10, {"repCsEstOpinionA4T141 1"}},
         {"opinionB5", {{31, "2"}, {32, "1"}}, "", [](F &) {}, 10, {"repCsEstOpinionB5T141 1"}},
@@ -373,7 +383,7 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
         SCOPED_TRACE(p.pass);
         pass = QString::fromLatin1(p.pass);
         previewed.clear();
-        for (int no : {21, 23, 25, 27, 29, 31, 32, 41})
+        for (int no : {21, 23, 25, 27, 29, 31, 32, 41, 43})
             SetSetting(no, QStringLiteral("1"));
         for (const auto &[no, value] : p.settings)
             SetSetting(no, QString::fromLatin1(value));
