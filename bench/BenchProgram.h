@@ -12,12 +12,21 @@
 #include "platform/os/AppInfo.h"
 #include "platform/os/TextFile.h"
 
+#include "customers/clsCustomer.h"
+#include "estimates/clsCsCmpltElmt.h"
+#include "estimates/clsCsEstAsk.h"
+#include "estimates/clsCsEstimate.h"
+#include "estimates/clsCsItem.h"
+#include "estimates/clsCsMakeElmt.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 class BenchProgram {
 public:
@@ -74,3 +83,21 @@ inline void PrintFigure(const char *what, double seconds, double targetSeconds)
     std::printf("%s: %.2f s (target %.0f s)%s\n", what, seconds, targetSeconds,
                 seconds > targetSeconds ? "  ABOVE TARGET" : "");
 }
+
+// The middle of the figures of several runs.
+inline double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The records of a customer estimate as the estimate editor hands them to the report data
+// builder.
+struct BenchEstimateRecords {
+    clsCsEstimate est;
+    clsCustomer cust;
+    QList<clsCsItem> items;
+    QList<clsCsMakeElmt> elements;
+    QList<clsCsCmpltElmt> parts;
+    QList<clsCsEstAsk> asks;
+};

@@ -8,12 +8,6 @@
 #include "BenchProgram.h"
 
 #include "core/SharedInstances.h"
-#include "customers/clsCustomer.h"
-#include "estimates/clsCsCmpltElmt.h"
-#include "estimates/clsCsEstAsk.h"
-#include "estimates/clsCsEstimate.h"
-#include "estimates/clsCsItem.h"
-#include "estimates/clsCsMakeElmt.h"
 #include "masters/clsOfficeManager.h"
 #include "reports/clsReportManager.h"
 #include "reports/estimates/repCsEstimateA4.h"
@@ -30,14 +24,7 @@ constexpr int kElementLines = 100;
 constexpr int kPartLines = 20;
 constexpr int kRuns = 7;
 
-struct Estimate {
-    clsCsEstimate est;
-    clsCustomer cust;
-    QList<clsCsItem> items;
-    QList<clsCsMakeElmt> elements;
-    QList<clsCsCmpltElmt> parts;
-    QList<clsCsEstAsk> asks;
-};
+using Estimate = BenchEstimateRecords;
 
 Estimate MakeEstimate()
 {
@@ -116,12 +103,6 @@ Estimate MakeEstimate()
         e.asks << a;
     }
     return e;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

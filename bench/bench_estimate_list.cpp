@@ -74,11 +74,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QString path;
     try {
-        QElapsedTimer made;
-        made.start();
-        path = EstimateBenchDb::Ensure(kEstimates);
-        std::printf("database of %d estimates: %s (ready in %.1f s)\n", kEstimates, qPrintable(path),
-                    double(made.elapsed()) / 1000.0);
+        path = EstimateBenchDb::Ready(kEstimates);
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
         return 1;

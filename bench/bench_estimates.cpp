@@ -232,12 +232,6 @@ std::string Padded(const char *label, int width)
     return (text + QString(std::max(0, width - used), QLatin1Char(' '))).toStdString();
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Opens the estimate screen on estimates picked at random, as the estimate list does, and
 // prints the median time from EstId to the first item's lines on tabs 2 and 3.
 int TimeScreen(const QString &database, int estimates)
@@ -362,11 +356,7 @@ int main(int argc, char **argv)
     std::vector<std::vector<double>> ms;
     try {
         for (int size : {1000, 100000}) {
-            QElapsedTimer made;
-            made.start();
-            const QString path = EstimateBenchDb::Ensure(size);
-            std::printf("database of %d estimates: %s (ready in %.1f s)\n", size, qPrintable(path),
-                        double(made.elapsed()) / 1000.0);
+            const QString path = EstimateBenchDb::Ready(size);
             Database db;
             db.estimates = size;
             db.conn = std::make_unique<Connection>();

@@ -8,10 +8,12 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -536,6 +538,16 @@ QString Ensure(int estimates)
     for (const QString &name : older)
         if (QDir(dir).filePath(name) != path)
             QFile::remove(QDir(dir).filePath(name));
+    return path;
+}
+
+QString Ready(int estimates)
+{
+    QElapsedTimer made;
+    made.start();
+    const QString path = Ensure(estimates);
+    std::printf("database of %d estimates: %s (ready in %.1f s)\n", estimates, qPrintable(path),
+                double(made.elapsed()) / 1000.0);
     return path;
 }
 

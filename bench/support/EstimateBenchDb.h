@@ -29,6 +29,9 @@ constexpr int kOrders = 1000;
 // the file cannot be made.
 QString Ensure(int estimates);
 
+// Ensure, telling the file and how long it took to be ready on a line of the standard output.
+QString Ready(int estimates);
+
 // The 見積ID of the i-th estimate (from 1).
 QString EstId(int i);
 

@@ -700,3 +700,42 @@ INSERT INTO [補助設定] ([分類], [設定値], [表示名], [説明]) VALUES
 -- every saved row.
 INSERT INTO [企業情報] ([番号]) VALUES (1);
 INSERT INTO [スタッフ] ([スタッフNo], [スタッフコード], [従業員]) VALUES (1, '0001', '管理者');
+
+-- ---------------------------------------------------------------------------------------
+-- The query planner's picture of the estimate tables
+-- ---------------------------------------------------------------------------------------
+
+-- SQLite chooses an index by the statistics in sqlite_stat1, which only ANALYZE writes. These
+-- rows describe a workshop of about 100,000 estimates (dates spread over years, two claims per
+-- estimate), so that the lists find their estimates through the index that narrows them most,
+-- in a new database as in an old one: the stage for the open stages, the completion or payment
+-- date for a range of dates. The stages are lopsided (most estimates are paid, stage 1; a few
+-- hundred stand at each open stage) and the statistics can give only one number of rows per
+-- stage: 900, what a search of the open stages meets, which keeps both the estimate list's
+-- stage search (on the stage index, not the key) and a month of payment dates (on the date
+-- index, not the stage's) as they should be. A new index of these tables adds its row here.
+ANALYZE sqlite_master;
+INSERT INTO sqlite_stat1 ([tbl], [idx], [stat]) VALUES
+    ('顧客見積情報', 'sqlite_autoindex_顧客見積情報_1', '100000 1'),
+    ('顧客見積情報', 'IX_顧客見積情報_顧客', '100000 4 4 3'),
+    ('顧客見積情報', 'IX_顧客見積情報_見積番号', '100000 1'),
+    ('顧客見積情報', 'IX_顧客見積情報_製品コード', '100000 500'),
+    ('顧客見積情報', 'IX_顧客見積情報_処理区分', '100000 900'),
+    ('顧客見積情報', 'IX_顧客見積情報_受付日', '100000 40'),
+    ('顧客見積情報', 'IX_顧客見積情報_見積作成日', '100000 40'),
+    ('顧客見積情報', 'IX_顧客見積情報_完成実績日', '100000 40'),
+    ('顧客見積情報', 'IX_顧客見積情報_納品予定日', '100000 40'),
+    ('顧客見積情報', 'IX_顧客見積情報_納品実績日', '100000 40'),
+    ('顧客見積情報', 'IX_顧客見積情報_入金完了日', '100000 40'),
+    ('顧客見積請求', '顧客見積請求', '200000 2 1'),
+    ('顧客見積請求', 'IX_顧客見積請求_入金日', '200000 80'),
+    ('顧客見積請求', 'IX_顧客見積請求_法別No', '200000 20000'),
+    ('顧客情報', 'sqlite_autoindex_顧客情報_1', '33000 1 1'),
+    ('顧客情報', 'IX_顧客情報_顧客番号', '33000 1'),
+    ('顧客情報', 'IX_顧客情報_フリガナ', '33000 1000 70'),
+    ('顧客情報', 'IX_顧客情報_名前', '33000 1000 70'),
+    ('顧客カルテ', 'sqlite_autoindex_顧客カルテ_1', '41000 2 2 1'),
+    ('顧客カルテ', 'IX_顧客カルテ_受注先No', '41000 40'),
+    ('顧客保険', 'sqlite_autoindex_顧客保険_1', '66000 3 2 1'),
+    ('顧客保険', 'IX_顧客保険_法別No', '66000 7000 1');
+ANALYZE sqlite_master;

@@ -3,6 +3,7 @@
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/basReportUtil.h"
 #include "customers/clsChart.h"
@@ -112,10 +113,7 @@ QString JoinHalf(const QString &a, const QString &b) { return a + QLatin1Char(' 
 // one was stored), whose short form is their middle; any other text takes the full Format.
 QString ShortDate(const QString &date)
 {
-    const auto digit = [&date](int i) { return date.at(i) >= QLatin1Char('0') && date.at(i) <= QLatin1Char('9'); };
-    if (date.size() >= 10 && date.at(4) == QLatin1Char('/') && date.at(7) == QLatin1Char('/') && digit(0) && digit(1)
-        && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)
-        && (date.size() == 10 || date.at(10) == QLatin1Char(' ')))
+    if (DataAccess::IsStoredDate(date))
         return date.mid(2, 8);
     return Format(date, QStringLiteral("YY/MM/DD"));
 }

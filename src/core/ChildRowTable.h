@@ -41,15 +41,22 @@ public:
     }
 
     // The rows that meet where (all when blank), ORDER BY order (required). Database errors
-    // pass unchanged; the list is then a new, empty one.
-    void GetList(QList<Rec> &recs, const QString &where, const QString &order)
+    // pass unchanged; the list is then a new, empty one. With only, just those columns are read
+    // and the other fields stay empty (a list of many rows that needs a few of them).
+    void GetList(QList<Rec> &recs, const QString &where, const QString &order, const QStringList &only = {})
     {
         recs = QList<Rec>();
-        const QString sql = QStringLiteral("SELECT * FROM [") + m_table + QStringLiteral("]")
-            + DataAccess::WhereClause(where) + DataAccess::OrderBy(order);
+        QStringList read;
+        for (const Column &c : m_columns)
+            if (only.contains(c.Name))
+                read << QStringLiteral("[") + c.Name + QStringLiteral("]");
+        const QString columns = only.isEmpty() ? QStringLiteral("*") : read.join(QLatin1Char(','));
+        const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") + m_table + QStringLiteral("]") + DataAccess::WhereClause(where)
+            + DataAccess::OrderBy(order);
         Recordset rs = DataAccess::Open(m_conn, sql);
+        const std::vector<int> at = Positions(rs, only);
         while (!rs.Eof()) {
-            recs.append(ReadRow(rs));
+            recs.append(ReadRow(rs, at));
             rs.MoveNext();
         }
     }
@@ -67,7 +74,7 @@ public:
         Recordset rs = DataAccess::Open(m_conn, sql);
         if (rs.Eof())
             return false;
-        rec = ReadRow(rs);
+        rec = ReadRow(rs, Positions(rs));
         return true;
     }
 
@@ -122,11 +129,31 @@ private:
         DataAccess::Run(m_conn, m_sqlMaker.GetSqlForDelete());
     }
 
-    Rec ReadRow(const Recordset &rs) const
+    // Where the record's columns stand in the query's rows, found once per query (a column the
+    // rows lack raises the record set's "not found"); -1 for a column not among only.
+    std::vector<int> Positions(const Recordset &rs, const QStringList &only = {}) const
+    {
+        std::vector<int> at;
+        at.reserve(m_columns.size());
+        for (const Column &c : m_columns) {
+            if (!only.isEmpty() && !only.contains(c.Name)) {
+                at.push_back(-1);
+                continue;
+            }
+            const int i = rs.FieldIndex(c.Name);
+            if (i < 0)
+                rs.Fields(c.Name);
+            at.push_back(i);
+        }
+        return at;
+    }
+
+    Rec ReadRow(const Recordset &rs, const std::vector<int> &at) const
     {
         Rec r;
-        for (const Column &c : m_columns)
-            r.*(c.Field) = rs.Value(c.Name);
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            if (at[c] >= 0)
+                r.*(m_columns[c].Field) = rs.Value(at[c]);
         return r;
     }
 

@@ -62,6 +62,27 @@ inline bool IsWholeNumber(const QString &text)
     return true;
 }
 
+// A date as the database gives it back: "yyyy/mm/dd", followed by a blank and the time where
+// one was stored. Its day is its first ten characters, told without the run time's parsing.
+inline bool IsStoredDate(const QString &text)
+{
+    if (text.size() < 10 || text.at(4) != QLatin1Char('/') || text.at(7) != QLatin1Char('/')
+        || (text.size() > 10 && text.at(10) != QLatin1Char(' ')))
+        return false;
+    int value[3] = {0, 0, 0};
+    for (int i = 0, part = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            ++part;
+            continue;
+        }
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value[part] = value[part] * 10 + (c.unicode() - '0');
+    }
+    return QDate(value[0], value[1], value[2]).isValid();
+}
+
 // A number from a record's text, as the decimal digits written bare into a statement. A text
 // that is not a number raises the type error (13), one out of the 32-bit range the overflow (6),
 // so nothing but digits ever reaches the statement.

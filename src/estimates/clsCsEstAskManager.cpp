@@ -34,6 +34,15 @@ void clsCsEstAskManager::GetList(QList<clsCsEstAsk> &CsEstAsks, const QString &W
     m->GetList(CsEstAsks, WhereString, OrderString);
 }
 
+void clsCsEstAskManager::GetPaymentList(QList<clsCsEstAsk> &CsEstAsks, const QString &WhereString,
+                                        const QString &OrderString)
+{
+    static const QStringList read{QStringLiteral("見積ID"), QStringLiteral("請求No"), QStringLiteral("法別No"),
+                                  QStringLiteral("請求先"), QStringLiteral("請求金額"), QStringLiteral("入金日"),
+                                  QStringLiteral("領収金額")};
+    m->GetList(CsEstAsks, WhereString, OrderString, read);
+}
+
 bool clsCsEstAskManager::GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk)
 {
     return m->GetData(EstId, {AskNo}, CsEstAsk);

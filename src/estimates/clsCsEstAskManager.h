@@ -23,6 +23,9 @@ public:
     // Replaces CsEstAsks by the rows that meet WhereString (all when blank), ORDER BY
     // OrderString (required). Database errors pass unchanged.
     void GetList(QList<clsCsEstAsk> &CsEstAsks, const QString &WhereString, const QString &OrderString);
+    // The same with only what the payment lists read of a claim: 見積ID, 請求No, 法別No, 請求先,
+    // 請求金額, 入金日 and 領収金額 (the other fields empty), for lists of many estimates.
+    void GetPaymentList(QList<clsCsEstAsk> &CsEstAsks, const QString &WhereString, const QString &OrderString);
     // Replaces CsEstAsk by the claim of that key; false (and an empty record) when none.
     bool GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk);
     // Deletes every claim of the first record's 見積ID, then inserts the records in list order

@@ -5,6 +5,7 @@
 #include "masters/clsOfficeManager.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +32,13 @@ int32_t WholeSettingOf(int32_t no)
     if (!(v >= 1))
         return 0;
     return v >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(v);
+}
+
+// The row's claim; Null counts as claim 0.
+int32_t AskNoOf(const Recordset &rs)
+{
+    const Field f = rs.Fields(QStringLiteral("AskNo"));
+    return f.IsNull() ? 0 : CLng(f.Value());
 }
 
 } // namespace
@@ -91,13 +99,13 @@ void CsDocumentFrame::FetchData(bool &eof)
 
 bool CsDocumentFrame::IsNewBlock(const Recordset &rs) const
 {
-    return CLng(rs.Value(QStringLiteral("AskNo"))) != m_askNo
+    return AskNoOf(rs) != m_askNo
            || (m_options.ByCopy && CLng(rs.Value(kCopy)) != m_copy);
 }
 
 void CsDocumentFrame::SupplyRecord(Recordset &rs)
 {
-    m_askNo = CLng(rs.Value(QStringLiteral("AskNo")));
+    m_askNo = AskNoOf(rs);
     if (m_options.ByCopy)
         m_copy = CLng(rs.Value(kCopy));
     if (!m_options.NoGroupKey)
@@ -108,7 +116,7 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
         Fields(kCopy).SetValue(CStr(m_copy));
     for (const FieldRule &rule : m_options.Fields) {
         const QString column = rule.Column.isEmpty() ? rule.Field : rule.Column;
-        if (rule.Optional && !rs.HasField(column)) {
+        if ((rule.Optional && !rs.HasField(column)) || (rule.NullEmpty && rs.Fields(column).IsNull())) {
             Fields(rule.Field).SetValue(QString());
         } else {
             switch (rule.How) {
@@ -144,6 +152,11 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
             if (fit.Field == rule.Field)
                 ReportFontFit::Apply(*this, fit);
     }
+    if (!m_options.Rule.Field.isEmpty()) {
+        const QString text = Fields(m_options.Rule.Field).Value();
+        const auto &unruled = m_options.Rule.Unruled;
+        SetRowRule(!text.isEmpty() && std::find(unruled.begin(), unruled.end(), text) == unruled.end());
+    }
     RecordFilled(rs);
     rs.MoveNext();
     ++m_rowCount;
@@ -153,7 +166,14 @@ void CsDocumentFrame::SupplyBlank()
 {
     for (const QString &name : m_options.BlankFields)
         Fields(name).SetValue(QString());
+    SetRowRule(false);
     ++m_rowCount;
+}
+
+void CsDocumentFrame::SetRowRule(bool ruled)
+{
+    for (const QString &box : m_options.Rule.Boxes)
+        Controls(box).Border[EdgeTop] = ruled ? BorderStyle::Solid : BorderStyle::None;
 }
 
 void CsDocumentFrame::FillField(const FieldRule &rule, const Recordset &)

@@ -5,14 +5,16 @@
 // - every page holds exactly RowsPerPage() detail rows (system setting 13), blank rows included;
 // - each claim (AskNo) begins on a new page: a claim that ends in mid-page, and the last one,
 //   fill their page with blank rows, which empty the layout's line fields and keep everything
-//   else (the header, the totals, GrpKey, font sizes) as the claim's last row left it;
+//   else (the header, the totals, GrpKey, font sizes) as the claim's last row left it; a Null
+//   AskNo counts as claim 0 (rows without one print as one claim, keyed "0001", "0002", ...);
 // - GrpKey, the group key of GroupHeader1 (new page before each group), is the claim number
 //   followed by the page number as "000" (claim 2 on page 3: "2003"; receipts put the copy as
 //   "00" between them), so every page is one group and the header and the totals print on
 //   every page, with that page's claim;
 // - GroupHeader1 prints the company block of 企業情報 row 1 (lblTradeNm, lblTradeNo, lblOffice,
 //   lblUserNm, lblOfficeAddr1, lblOfficeAddr2, lblOfficeTel, lblOfficeFax, captions as stored;
-//   a layout without one of these labels simply has no such line);
+//   a layout without one of these labels simply has no such line), unless the layout turns
+//   the frame's company block off;
 // - the preview opens maximised, its print tool prints without a dialog and closes it, the page
 //   set-up is the settings-file section of the layout's name (ReportLayoutBase).
 //
@@ -68,7 +70,8 @@ public:
     };
     // One report field and how it is filled; Column empty: the column of the field's name.
     // Optional: a record set without the column fills the empty text (otherwise a missing
-    // column fails the fetch).
+    // column fails the fetch). NullEmpty: a Null value leaves the field empty whatever the fill
+    // (no lone "円" of Fill::Yen).
     struct FieldRule {
         QString Field;
         QString Column = QString();
@@ -76,6 +79,7 @@ public:
         QString Prefix = QString();
         bool Optional = false;
         QString Suffix = QString();
+        bool NullEmpty = false;
     };
     // A label that shows on the rows whose field holds a text and hides where it is empty (it
     // stays so for the blank rows after). HideOnly: an empty field hides it, and no later row
@@ -89,6 +93,14 @@ public:
     struct CompanyLabel {
         QString Label;
         QString clsOffice::*Value;
+    };
+    // A rule above a detail row, drawn by the top edges of its boxes: solid on a record row
+    // whose Field holds a text other than those of Unruled, none on the other record rows and
+    // on blank rows.
+    struct RowRule {
+        QString Field;
+        std::vector<QString> Unruled;
+        std::vector<QString> Boxes;
     };
     // lblTitle by copy: First on the pages of copy 1, Other on those of any other copy.
     struct CopyTitles {
@@ -130,6 +142,8 @@ public:
         bool NoGroupKey = false;
         // Off: the group header fills no company block of the frame's; the layout fills its own.
         bool CompanyBlock = true;
+        // Set (Field not empty): the rule above each detail row.
+        RowRule Rule;
     };
 
     // The page of the row about to be supplied: rows supplied so far \ rows per page + 1.
@@ -159,6 +173,8 @@ protected:
 private:
     // The row begins another claim, or (ByCopy) another copy, than the last record supplied.
     bool IsNewBlock(const Recordset &rs) const;
+    // Top edges of the rule's boxes.
+    void SetRowRule(bool ruled);
     void SupplyRecord(Recordset &rs);
     void SupplyBlank();
     void CheckRowsFitPage();

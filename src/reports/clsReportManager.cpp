@@ -3,6 +3,7 @@
 #include "core/SharedInstances.h"
 #include "core/SystemClock.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
 #include "masters/clsAssistManager.h"
@@ -33,6 +34,20 @@ QList<clsMstEstimate> Templates(const QString &where, const QString &order)
     QList<clsMstEstimate> list;
     Shared<clsMstEstimateManager>().GetList(list, where, RTrim(order).isEmpty() ? kDefaultTemplateOrder : order);
     return list;
+}
+
+// Decimal digits with an optional minus sign, no leading zero, at most 15 digits: the text CStr
+// gives for such an amount.
+bool IsPlainWholeNumber(const QString &text)
+{
+    const qsizetype sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype digits = text.size() - sign;
+    if (digits < 1 || digits > 15 || (text.at(sign) == QLatin1Char('0') && (digits > 1 || sign)))
+        return false;
+    for (qsizetype i = sign; i < text.size(); ++i)
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 // A running sum of line prices (each its leading number rounded half to even) in 32 bits.
@@ -76,16 +91,33 @@ Recordset clsReportManager::NewRecordset(const std::vector<Column> &columns)
 
 void clsReportManager::SetField(Recordset &rs, const QString &name, const QString &value)
 {
-    const Field f = rs.Fields(name);
+    const int index = rs.FieldIndex(name);
+    if (index < 0)
+        rs.Fields(name); // raises "not found"
+    SetField(rs, index, value);
+}
+
+void clsReportManager::SetField(Recordset &rs, int index, const QString &value)
+{
+    const Field f = rs.Fields(index);
     switch (f.Type()) {
     case adInteger:
         f.SetValue(CStr(CLng(value)));
         break;
     case adCurrency:
-        f.SetValue(CStr(CCur(value)));
+        // Stored amounts are whole yen: their digits are their own text.
+        f.SetValue(IsPlainWholeNumber(value) ? value : CStr(CCur(value)));
         break;
     case adDouble:
         f.SetValue(CStr(CDbl(value)));
+        break;
+    case adDBTimeStamp:
+        if (value.isEmpty())
+            f.SetNull();
+        else if (value.size() == 10 && DataAccess::IsStoredDate(value))
+            f.SetValue(value); // a stored day is its own text
+        else
+            f.SetValue(CStr(CDate(value)));
         break;
     default:
         f.SetValue(value);

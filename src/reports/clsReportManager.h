@@ -73,10 +73,14 @@ protected:
     // The columns of the parts one after another.
     static std::vector<Column> JoinColumns(std::initializer_list<std::vector<Column>> parts);
     // Writes a value of the current row as its column's type takes it: a whole number for
-    // adInteger (half to even), an amount for adCurrency, a number for adDouble, the text
-    // itself otherwise. A value that does not convert raises type mismatch (13), one too long
-    // for a text column the record set's own error.
+    // adInteger (half to even), an amount for adCurrency, a number for adDouble, a date for
+    // adDBTimeStamp (no value for the empty text), the text itself otherwise. A value that does
+    // not convert raises type mismatch (13), one too long for a text column the record set's
+    // own error.
     static void SetField(Recordset &rs, const QString &name, const QString &value);
+    // The same for the column at that position (0 for the first): for members that find their
+    // columns once and write many rows.
+    static void SetField(Recordset &rs, int index, const QString &value);
 
     // Raises error 0x80040201 with the source and description.
     [[noreturn]] static void RaiseError(const QString &Source, const QString &Description);
@@ -223,6 +227,94 @@ private:
     static void AddWorkRow(Recordset &rs, const clsCsEstimate &CsEst, const clsCustomer &Cust, const QString &PickKbn,
                            const QString &Form, const QString &PickStyle);
     // ---- end of the workers' accident breakdown sheets -----------------------------------------
+
+    // ---- Payment and receivables lists (clsReportManagerPayments.cpp) --------------------------
+    // The unpaid list, the paid list and its export, and the receivables ledger: their SELECT
+    // texts, their record sets and the collections behind their files. Each runs its query on
+    // the connection of Prepare and writes nothing.
+public:
+    // The SELECT texts. Dates are "yyyy/mm/dd" or empty (no bound), inserted between # marks;
+    // ProcKbn is a stage number; OrderCd must begin and OrderNm occur in the chart's ordering
+    // institution (both made literal for LIKE); a set flag drops every estimate of a customer
+    // holding 法別 14 (InsWork), 10 (InsLife), 9 (InsAccident) or 11 (InsDisability) on any
+    // branch. OrderString, when not empty, is put ahead of the list's own keys (its date, stage
+    // descending, 顧客番号, 顧客ID and branch descending).
+    // Unpaid estimates: with ProcKbn "99" the 未回収 ones, else those of stages 2 to ProcKbn; by
+    // 完成実績日.
+    static void MakeSQLNoPayList(const QString &ProcKbn, const QString &DateFrom, const QString &DateTo,
+                                 const QString &OrderCd, const QString &OrderNm, bool InsWork, bool InsLife,
+                                 bool InsAccident, bool InsDisability, QString &strSQL,
+                                 const QString &OrderString = QString());
+    // Paid estimates (stage 1) by 入金完了日.
+    static void MakeSQLPayList(const QString &DateFrom, const QString &DateTo, QString &strSQL,
+                               const QString &OrderString = QString());
+    // The paid estimates of the paid export: MakeSQLPayList narrowed like the unpaid list, with
+    // 納品実績日 as a thirteenth column. ProcKbn has no effect.
+    static void MakeSQLPaidList(const QString &ProcKbn, const QString &DateFrom, const QString &DateTo,
+                                const QString &OrderCd, const QString &OrderNm, bool InsWork, bool InsLife,
+                                bool InsAccident, bool InsDisability, QString &strSQL,
+                                const QString &OrderString = QString());
+    // The receivables ledger: SearchDateMode 0 the one estimate strEstId, 1 by 納品実績日, 2 by
+    // 請求完了日, 3 by 受付日 (another mode has no date column: a date then makes a text the
+    // database refuses); LedgerMode 1 only 売掛区分 Ⅰ, 2 only Ⅱ. BalanceMode has no effect.
+    static void MakeSQLUriKake(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,
+                               int16_t LedgerMode, int16_t BalanceMode, const QString &strEstId, QString &strSQL,
+                               const QString &OrderString = QString());
+
+    // The record sets: one row per estimate in query order with the estimate's columns and its
+    // four payer slots (ClaimSlots.h): Ins, Claim, AskPrice, PayPrice, PayDate and Biko 1 to 4,
+    // and the totals AskPrice and PayPrice over the filled slots. RecordCount counts the rows.
+    // Failures leave as error 0x80040201, source "GetStNoPaymentData", with the rows built so
+    // far in rs.
+    // The unpaid list (the query of MakeSQLNoPayList), also with the amount received so far
+    // over every claim (Utikin), the balance and the per-row amounts the layout adds up.
+    void GetStNoPaymentData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
+                            const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife,
+                            bool InsAccident, bool InsDisability, int32_t &RecordCount, Recordset &rs,
+                            const QString &OrderString = QString());
+    // The paid list (MakeSQLPayList).
+    void GetStPaymentData(const QString &DateFrom, const QString &DateTo, int32_t &RecordCount, Recordset &rs,
+                          const QString &OrderString = QString());
+    // The paid export (MakeSQLPaidList), also with the delivery date (DeliveryDate).
+    void GetStPaymentDataSearch(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
+                                const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife,
+                                bool InsAccident, bool InsDisability, int32_t &RecordCount, Recordset &rs,
+                                const QString &OrderString = QString());
+
+    // The collections behind the list files: per listed estimate, in query order, one estimate,
+    // one customer and one chart record, each holding only the columns of its query (NULL as
+    // ""); the stage name stands in ProcKbnNo. The three lists are replaced once the query has
+    // run. No trap: errors reach the caller unchanged.
+    // The unpaid list's estimates (MakeSQLNoPayList).
+    void GetNoPayList(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
+                      const QString &OrderCd, const QString &OrderNm, const QString &DateFrom, const QString &DateTo,
+                      const QString &ProcKbn, bool InsWork, bool InsLife, bool InsAccident, bool InsDisability,
+                      const QString &OrderString = QString());
+    // The paid estimates (MakeSQLPayList).
+    void GetPayList(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
+                    const QString &DateFrom, const QString &DateTo, const QString &OrderString = QString());
+    // The receivables ledger by one of the estimate's dates (SearchDateMode 1 to 3), with the
+    // ledger columns, the chart's 主治医 included.
+    void GetUrikakeList(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
+                        const QString &DateFrom, const QString &DateTo, int16_t LedgerMode, int16_t BalanceMode,
+                        int16_t SearchDateMode, const QString &OrderString = QString());
+    // The receivables ledger of the estimates with a claim paid (入金日) in the range: every
+    // claim when both dates are empty. Each estimate once, where its first claim stands in
+    // 見積ID, 請求No order, each read by its own ledger query (SearchDateMode as passed, 0).
+    void GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
+                         const QString &DateFrom, const QString &DateTo, int16_t LedgerMode, int16_t BalanceMode,
+                         int16_t SearchDateMode, const QString &OrderString = QString());
+
+private:
+    // Which list a payment record set is.
+    enum class PaymentRows { Unpaid, Paid, PaidExport };
+    // The columns of a payment record set.
+    static std::vector<Column> PaymentColumns(PaymentRows kind);
+    // Runs the list query sql and adds its rows with the payer slots, reading the claims that
+    // claimsWhere selects in one query.
+    void AddPaymentRows(PaymentRows kind, const QString &sql, const QString &claimsWhere, int32_t &RecordCount,
+                        Recordset &rs);
+    // ---- end of the payment and receivables lists ----------------------------------------------
 
     // ---- Lists and statistics (clsReportManagerLists.cpp) --------------------------------------
 public:

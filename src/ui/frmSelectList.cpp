@@ -25,9 +25,6 @@ namespace {
 constexpr int adUnsignedSmallInt = 18;
 constexpr int adUnsignedInt = 19;
 constexpr int adUnsignedBigInt = 21;
-constexpr int adDBDate = 133;
-constexpr int adDBTime = 134;
-constexpr int adDBTimeStamp = 135;
 
 bool IsNumberType(int t)
 {

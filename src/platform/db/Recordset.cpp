@@ -166,6 +166,12 @@ void Recordset::AddNew()
     d->pos = d->Visible() - 1;
 }
 
+void Recordset::Reserve(int rows)
+{
+    if (rows > 0)
+        d->cells.reserve(size_t(rows) * size_t(d->Columns()));
+}
+
 void Recordset::Update()
 {
     if (!d->open)

@@ -26,6 +26,9 @@ enum AdoType : int {
     adUnsignedTinyInt = 17,
     adBigInt = 20,
     adNumeric = 131,
+    adDBDate = 133,
+    adDBTime = 134,
+    adDBTimeStamp = 135,
     adVarChar = 200,
     adLongVarChar = 201,
     adVarWChar = 202,
@@ -106,6 +109,7 @@ public:
     void AppendField(const QString &name, int type, int definedSize = 0);
     void Open();                 // opens an in-memory set after its fields are appended
     void AddNew();               // appends an empty row and makes it current
+    void Reserve(int rows);      // room for that many rows in all (a builder that knows its count)
     void Update();               // ends an AddNew (kept for the callers' rhythm; values are set at once)
 
     // --- state ---

@@ -1059,6 +1059,9 @@ QString CStr(double v)
         return v < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
     if (v == 0)
         return QStringLiteral("0");
+    // A whole number of up to 15 digits prints as its digits (what "%.15G" gives, sooner).
+    if (std::fabs(v) < 1e15 && v == std::trunc(v))
+        return QString::number(static_cast<qint64>(v));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", v);
     QString s = QString::fromLatin1(buf);

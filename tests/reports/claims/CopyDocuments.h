@@ -6,8 +6,8 @@
 #include "reports/estimates/DocumentRows.h"
 
 
-// A layout noting what each fetch supplied: the group key, the copy and whether it was a
-// record ("r") or a blank row ("b").
+// A layout noting what each fetch supplied: the group key, the copy (empty for a layout without
+// copies) and whether it was a record ("r") or a blank row ("b").
 template <class L>
 class Recorded : public L {
 public:
@@ -23,7 +23,7 @@ protected:
             return;
         const int after = rs->Eof() ? -1 : rs->AbsolutePosition();
         keys << this->Fields(QStringLiteral("GrpKey")).Value();
-        copies << this->Fields(QStringLiteral("Copy")).Value();
+        copies << (this->HasField(QStringLiteral("Copy")) ? this->Fields(QStringLiteral("Copy")).Value() : QString());
         rows << (before >= 0 && after != before ? QStringLiteral("r") : QStringLiteral("b"));
     }
 };

@@ -284,17 +284,7 @@ TEST_F(ReceiptDocumentsTest, RowsThatDoNotFitThePaperAreRefused)
 TEST_F(ReceiptDocumentsTest, EachLayoutFollowsThePageSetUpOfItsOwnSection)
 {
     SetSetting(13, "20");
-    for (const Layout &changed : kLayouts) {
-        SCOPED_TRACE(changed.name);
-        WriteIni(IniText() + "\n[" + changed.name + "]\nPageLeftMargin=20mm\nPageTopMargin=30mm\n");
-        for (const Layout &layout : kLayouts) {
-            const auto r = Laid(layout, Blocks({{1, 1, 3}}));
-            const bool own = &layout == &changed;
-            EXPECT_EQ(First(r->Pages().pages.at(0), "lblTitle")->rect.topLeft(),
-                      QPoint((own ? Tw(20) : kLeft) + Tw(57.4), (own ? Tw(30) : kTop) + Tw(1.9)))
-                << layout.name;
-        }
-    }
+    ExpectOwnPageSetUp(kLayouts, [] { return Blocks({{1, 1, 3}}); }, "lblTitle", 57.4, 1.9, kLeft, kTop);
 }
 
 TEST_F(ReceiptDocumentsTest, PreviewCaptionAndPrintTool)

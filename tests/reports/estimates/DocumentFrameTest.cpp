@@ -121,9 +121,9 @@ TEST_F(DocumentFrameTest, RowsPerPageThatAreNoNumberFailEveryFetchAndNothingPrin
 TEST_F(DocumentFrameTest, FailingFetchEndsTheRunAndNothingOfItPrints)
 {
     SetRowsPerPage("2");
-    // The fifth row has no claim number.
+    // The fifth row's claim number is no number (a Null one counts as claim 0).
     const auto rows = [] {
-        return DocumentRows({{1}, {1}, {1}, {1}, {1, {{QStringLiteral("AskNo"), QStringLiteral("<null>")}}}, {1}});
+        return DocumentRows({{1}, {1}, {1}, {1}, {1, {{QStringLiteral("AskNo"), QStringLiteral("x")}}}, {1}});
     };
     Msgs().ExpectMsg(901, "型が一致しません。");
     Recorded direct;

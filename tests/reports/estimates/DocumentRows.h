@@ -274,6 +274,26 @@ protected:
         EXPECT_FALSE(r->EndedByReportedError());
         return r;
     }
+    // Each layout of a test's table of layouts (rows with a name and make()) takes its page
+    // set-up from the section of its own name only: a section giving 20 mm at the left and 30 mm
+    // at the top moves `control` (x, y millimetres from the top left of the group header) on
+    // that layout alone; the others keep the left and top (twips) of their own set-up. rows()
+    // gives the record set of each run.
+    template <class Layouts, class Rows>
+    void ExpectOwnPageSetUp(const Layouts &layouts, Rows rows, const char *control, double x, double y, int left, int top)
+    {
+        for (const auto &changed : layouts) {
+            SCOPED_TRACE(changed.name);
+            WriteIni(IniText() + "\n[" + changed.name + "]\nPageLeftMargin=20mm\nPageTopMargin=30mm\n");
+            for (const auto &layout : layouts) {
+                const auto r = Laid(layout, rows());
+                const bool own = &layout == &changed;
+                EXPECT_EQ(First(r->Pages().pages.at(0), control)->rect.topLeft(),
+                          QPoint((own ? Tw(20) : left) + Tw(x), (own ? Tw(30) : top) + Tw(y)))
+                    << layout.name;
+            }
+        }
+    }
     // Shows the layout's preview (its window titled `caption`) and presses its print tool, which
     // must print without a dialog and close the preview.
     void PreviewAndPressPrint(Report &report, const QString &caption)

@@ -1,0 +1,65 @@
+#include "reports/ClaimSlots.h"
+
+#include "core/SharedInstances.h"
+#include "estimates/clsCsEstAskManager.h"
+#include "masters/clsIns.h"
+#include "masters/clsInsManager.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+
+constexpr int32_t kSelfPayNo = 99;
+
+// The 法別 number a claim's 法別No names: the whole number of its numeric value.
+int32_t InsNumber(const QString &insNo)
+{
+    return CLng(Val(insNo));
+}
+
+} // namespace
+
+const QString ClaimSlotFiller::kUnpaid = QStringLiteral("未入金");
+
+ClaimSlotFiller::ClaimSlotFiller()
+{
+    QList<clsIns> rows;
+    Shared<clsInsManager>().GetList(rows);
+    for (const clsIns &ins : rows)
+        m_insNames.insert(InsNumber(ins.InsNo), ins.InsNm);
+}
+
+QList<ClaimSlot> ClaimSlotFiller::Fill(Claims claims) const
+{
+    QList<ClaimSlot> filled;
+    for (const clsCsEstAsk &ask : claims) {
+        if (filled.size() == kSlots)
+            break;
+        if (ask.InsNo.isEmpty())
+            continue;
+        const int32_t no = InsNumber(ask.InsNo);
+        const auto row = m_insNames.constFind(no);
+        if (row == m_insNames.constEnd())
+            continue;
+        filled.append(ClaimSlot{&ask, row.value(), no == kSelfPayNo, Val(ask.AskPrice), Val(ask.PayPrice)});
+    }
+    return filled;
+}
+
+ClaimsByEstimate::ClaimsByEstimate(const QString &where)
+{
+    Shared<clsCsEstAskManager>().GetPaymentList(m_claims, where, QStringLiteral("[見積ID],[請求No]"));
+    for (qsizetype i = 0; i < m_claims.size(); ++i) {
+        auto &at = m_at[m_claims.at(i).EstId];
+        if (at.second == 0)
+            at.first = i;
+        ++at.second;
+    }
+}
+
+Claims ClaimsByEstimate::Of(const QString &estId) const
+{
+    const auto it = m_at.constFind(estId);
+    if (it == m_at.constEnd())
+        return {};
+    return Claims(m_claims.constData() + it->first, size_t(it->second));
+}

@@ -1,0 +1,74 @@
+// The payer slots of the payment and receivables lists and files: an estimate's claims spread
+// over four numbered slots, one billing party to a slot.
+//
+// The claims come in 請求No order. A claim takes the next free slot when its 法別No is filled and
+// names a row of [法別]; any other claim takes none, and the claims after the fourth slot are
+// left out. The self-paying party (法別No 99) is billed under the name of its 法別 row and has no
+// category of its own. Amounts are read as the number their text begins with, the empty text
+// as 0.
+//
+// A list reads the [法別] rows once (ClaimSlotFiller) and the claims of all its estimates in one
+// query (ClaimsByEstimate), instead of one query per estimate and per claim; what the slots read
+// of them is what the claim store and the 法別 store give one at a time.
+#pragma once
+
+#include "estimates/clsCsEstAsk.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <utility>
+
+// An estimate's claims in 請求No order, as a view of a list that outlives it.
+using Claims = std::span<const clsCsEstAsk>;
+
+// One filled slot.
+struct ClaimSlot {
+    const clsCsEstAsk *Ask = nullptr; // the claim, in the list the slots were filled from
+    QString InsNm;        // the name of its 法別 row
+    bool SelfPay = false; // 法別No 99
+    double Asked = 0;     // 請求金額 as a number
+    double Received = 0;  // 領収金額 as a number
+
+    // The category column: the 法別 name, empty for the self-paying party.
+    QString Ins() const { return SelfPay ? QString() : InsNm; }
+    // The billing party: the claim's 請求先, for the self-paying party the 法別 name.
+    QString Claim() const { return SelfPay ? InsNm : Ask->ClaimNm; }
+    // "未入金": an amount claimed and no payment date.
+    bool Unpaid() const { return Ask->PayDate.isEmpty() && Asked != 0; }
+};
+
+class ClaimSlotFiller {
+public:
+    static constexpr int kSlots = 4;
+    static const QString kUnpaid; // "未入金"
+
+    // Reads the [法別] rows through the shared 法別 store.
+    ClaimSlotFiller();
+    // The filled slots (at most four, in slot order) of one estimate's claims in 請求No order;
+    // they point into the claims, which must outlive them.
+    QList<ClaimSlot> Fill(Claims claims) const;
+    QList<ClaimSlot> Fill(const QList<clsCsEstAsk> &claims) const
+    {
+        return Fill(Claims(claims.constData(), size_t(claims.size())));
+    }
+
+private:
+    QHash<int32_t, QString> m_insNames; // 法別No -> 法別
+};
+
+// The claims of many estimates, read through the shared claim store in one query, in 見積ID and
+// 請求No order, and found by 見積ID.
+class ClaimsByEstimate {
+public:
+    // where: the condition on [顧客見積請求] that selects the claims.
+    explicit ClaimsByEstimate(const QString &where);
+    // The claims of the estimate (none when it has none), as long as this object lives.
+    Claims Of(const QString &estId) const;
+
+private:
+    QList<clsCsEstAsk> m_claims;
+    QHash<QString, std::pair<qsizetype, qsizetype>> m_at; // 見積ID -> first claim, count
+};
