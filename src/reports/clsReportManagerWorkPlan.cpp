@@ -1,16 +1,11 @@
 // The rows of the work plan (予定表).
 #include "reports/clsReportManager.h"
 
-#include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
-#include "estimates/clsCsEstAskManager.h"
-#include "masters/clsIns.h"
-#include "masters/clsInsManager.h"
+#include "reports/ClaimSlots.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QHash>
-#include <QSet>
 #include <array>
 
 namespace {
@@ -26,8 +21,6 @@ QString RangeDate(const QString &value)
     return Format(CDate(value), QStringLiteral("yyyy/mm/dd"));
 }
 
-// What an estimate's claims give each of its rows: the names of up to three 法別 and the sum
-// received on all of them.
 struct ClaimSummary {
     std::array<QString, 3> Ins;
     int64_t Received = 0;
@@ -39,53 +32,20 @@ int64_t WholeYen(const QString &amount)
     return static_cast<int64_t>(RoundHalfEven(Val(amount)));
 }
 
-// The claims of the estimates, each read once through the claim store, in 請求No order per
-// estimate: the 法別 names of the first three whose 法別No is given, not 99 and names a 法別 row
-// with a name (each name looked up once), and the sum of every claim's 領収金額, rounded to whole
-// yen after each addition (an empty one counts 0). The estimates are asked for a few hundred at a
-// time. An estimate without claims has no entry.
-QHash<QString, ClaimSummary> ReadClaims(const QStringList &estIds)
+// What an estimate's claims (in 請求No order) give each of its rows: the 法別 names of the first
+// three whose 法別No names a 法別 row with a name and is not the self-paying party's 99, and the sum
+// of every claim's 領収金額, rounded to whole yen after each addition (an empty one counts 0).
+ClaimSummary Summarise(Claims claims, const ClaimSlotFiller &ins)
 {
-    constexpr qsizetype kBatch = 500;
-    QHash<int32_t, QString> insNames;
-    const auto insName = [&insNames](int32_t no) {
-        auto it = insNames.find(no);
-        if (it == insNames.end()) {
-            clsIns ins;
-            Shared<clsInsManager>().GetData(no, ins); // a missing row: an empty name
-            it = insNames.insert(no, ins.InsNm);
-        }
-        return *it;
-    };
-
-    QHash<QString, ClaimSummary> summaries;
-    summaries.reserve(estIds.size());
-    for (qsizetype from = 0; from < estIds.size(); from += kBatch) {
-        QStringList quoted;
-        for (const QString &id : estIds.mid(from, kBatch))
-            quoted << DataAccess::Quoted(id);
-        QList<clsCsEstAsk> asks;
-        Shared<clsCsEstAskManager>().GetList(asks, QStringLiteral("[見積ID] IN (") + quoted.join(QLatin1Char(','))
-                                                 + QStringLiteral(")"),
-                                             QStringLiteral("[見積ID],[請求No]"));
-        ClaimSummary *s = nullptr;
-        QString current;
-        size_t slot = 0;
-        for (const clsCsEstAsk &ask : asks) {
-            if (!s || ask.EstId != current) {
-                current = ask.EstId;
-                s = &summaries[current];
-                slot = 0;
-            }
-            if (slot < s->Ins.size() && !ask.InsNo.isEmpty() && CLng(ask.InsNo) != 99) {
-                const QString nm = insName(CLng(ask.InsNo));
-                if (!nm.isEmpty())
-                    s->Ins[slot++] = nm;
-            }
-            s->Received = static_cast<int64_t>(RoundHalfEven(static_cast<double>(s->Received) + Val(ask.PayPrice)));
-        }
+    ClaimSummary s;
+    size_t slot = 0;
+    for (const clsCsEstAsk &ask : claims) {
+        const QString *name = slot < s.Ins.size() ? ins.InsName(ask) : nullptr;
+        if (name && !name->isEmpty() && CLng(Val(ask.InsNo)) != 99)
+            s.Ins[slot++] = *name;
+        s.Received = static_cast<int64_t>(RoundHalfEven(static_cast<double>(s.Received) + Val(ask.PayPrice)));
     }
-    return summaries;
+    return s;
 }
 
 } // namespace
@@ -134,7 +94,7 @@ void clsReportManager::GetStWorkPlanData(int32_t PrtType, int32_t PricePrt, cons
     // space between them, a 法別 name (40), 見積名称 (255), the chart's 主治医 (50).
     rs = NewRecordset({
         {u"Order", adVarWChar, 80},
-        {u"PlanDate", adDate, 0},
+        {u"PlanDate", adDBTimeStamp, 0},
         {u"PlanCd", adInteger, 0},
         {u"PlanNm", adVarWChar, 4},
         {u"Producer", adVarWChar, 50},
@@ -160,11 +120,10 @@ void clsReportManager::GetStWorkPlanData(int32_t PrtType, int32_t PricePrt, cons
         // Each step's rows carry its code, so the three SELECTs never give the same row: UNION ALL
         // returns what UNION would, without the search for duplicates over the whole list.
         const QString order = PrtType == 0 ? QStringLiteral("[受注先], [日付]") : QStringLiteral("[日付], [受注先]");
-        const QString sql = select(u"1", u"仮合", u"仮合予定日") + QStringLiteral(" UNION ALL ")
-            + select(u"2", u"完成", u"完成予定日") + QStringLiteral(" UNION ALL ") + select(u"3", u"納品", u"納品予定日")
-            + QStringLiteral(" ORDER BY ") + order
-            + QStringLiteral(", [製作担当者], [名前1], [名前2], [見積ID], [予定コード]");
-        Recordset plan = DataAccess::Open(m_conn, sql);
+        const QString steps = select(u"1", u"仮合", u"仮合予定日") + QStringLiteral(" UNION ALL ")
+            + select(u"2", u"完成", u"完成予定日") + QStringLiteral(" UNION ALL ") + select(u"3", u"納品", u"納品予定日");
+        Recordset plan = DataAccess::Open(m_conn, steps + QStringLiteral(" ORDER BY ") + order
+                                                      + QStringLiteral(", [製作担当者], [名前1], [名前2], [見積ID], [予定コード]"));
 
         // The record set's columns by position, read and written once per row.
         enum In { EstId, Name1, Name2, OrderNm_, Date, Code, Name, Producer_, EstNm, Doctor, Amount };
@@ -173,22 +132,12 @@ void clsReportManager::GetStWorkPlanData(int32_t PrtType, int32_t PricePrt, cons
             oEstTotal, oEstBalance, oBiko, oUtikin, oAllEstBalanceTotal, oAllEstTotal, oAllUtikinTotal
         };
 
-        // An estimate listed under two or three steps has its claims read once.
-        QStringList estIds;
-        {
-            QSet<QString> seen;
-            for (; !plan.Eof(); plan.MoveNext()) {
-                const QString id = plan.Fields(EstId).Value();
-                if (!seen.contains(id)) {
-                    seen.insert(id);
-                    estIds << id;
-                }
-            }
-            if (!estIds.isEmpty())
-                plan.MoveFirst();
-        }
-        const QHash<QString, ClaimSummary> claimsOf = ReadClaims(estIds);
+        // The claims of every listed estimate in one reading, and the 法別 names once.
+        const ClaimsByEstimate claims(QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM (") + steps
+                                      + QStringLiteral("))"));
+        const ClaimSlotFiller ins;
 
+        rs.Reserve(plan.RecordCount());
         int64_t allEst = 0, allBalance = 0, allReceived = 0;
         for (; !plan.Eof(); plan.MoveNext()) {
             ++RecordCount;
@@ -205,24 +154,24 @@ void clsReportManager::GetStWorkPlanData(int32_t PrtType, int32_t PricePrt, cons
             out(oEstNm, in(EstNm));
             out(oDoctor, in(Doctor));
 
-            const ClaimSummary claims = claimsOf.value(in(EstId));
-            out(oIns1, claims.Ins[0]);
-            out(oIns2, claims.Ins[1]);
-            out(oIns3, claims.Ins[2]);
+            const ClaimSummary paid = Summarise(claims.Of(in(EstId)), ins);
+            out(oIns1, paid.Ins[0]);
+            out(oIns2, paid.Ins[1]);
+            out(oIns3, paid.Ins[2]);
 
             if (PricePrt == 0) {
                 // An estimate stored without a total counts 0.
                 const QString amount = in(Amount);
                 const int64_t total = WholeYen(amount);
-                const int64_t balance = total - claims.Received;
+                const int64_t balance = total - paid.Received;
                 out(oEstTotal, amount.isEmpty() ? QStringLiteral("0") : amount);
                 out(oEstBalance, CStr(balance));
                 allEst += total;
                 out(oAllEstTotal, CStr(allEst));
                 allBalance += balance;
                 out(oAllEstBalanceTotal, CStr(allBalance));
-                out(oUtikin, CStr(claims.Received));
-                allReceived += claims.Received;
+                out(oUtikin, CStr(paid.Received));
+                allReceived += paid.Received;
                 out(oAllUtikinTotal, CStr(allReceived));
             } else {
                 out(oEstTotal, QString());
