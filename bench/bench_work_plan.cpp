@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -41,8 +40,7 @@ Run Time(int32_t prtType, const QString &from, const QString &to, int rounds = 5
         if (i >= 0)
             times.push_back(double(t.nsecsElapsed()) / 1e9);
     }
-    std::sort(times.begin(), times.end());
-    r.seconds = times[times.size() / 2];
+    r.seconds = Median(times);
     return r;
 }
 
@@ -63,11 +61,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QString path;
     try {
-        QElapsedTimer made;
-        made.start();
-        path = EstimateBenchDb::Ensure(kEstimates);
-        std::printf("database of %d estimates: %s (ready in %.1f s)\n", kEstimates, qPrintable(path),
-                    double(made.elapsed()) / 1000.0);
+        path = EstimateBenchDb::Ready(kEstimates);
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
         return 1;
