@@ -21,6 +21,7 @@ QString RangeDate(const QString &value)
     return Format(CDate(value), QStringLiteral("yyyy/mm/dd"));
 }
 
+// What an estimate's claims give each of its rows (Summarise).
 struct ClaimSummary {
     std::array<QString, 3> Ins;
     int64_t Received = 0;

@@ -25,17 +25,17 @@ void WorkPlanLayout::CopyRow(const Recordset &rs)
 
 std::vector<QString> WorkPlanLayout::AmountLayoutFields()
 {
-    return {QStringLiteral("Order"),      QStringLiteral("PlanDate"), QStringLiteral("PlanNm"),
-            QStringLiteral("Producer"),   QStringLiteral("CustNm"),   QStringLiteral("Ins1"),
-            QStringLiteral("Ins2"),       QStringLiteral("Ins3"),     QStringLiteral("EstNm"),
-            QStringLiteral("Utikin"),     QStringLiteral("EstTotal"), QStringLiteral("EstBalance"),
-            QStringLiteral("Biko"),       QStringLiteral("AllEstBalanceTotal"), QStringLiteral("AllUtikinTotal"),
-            QStringLiteral("AllEstTotal")};
+    return {QStringLiteral("Order"),    QStringLiteral("PlanDate"),   QStringLiteral("PlanNm"),
+            QStringLiteral("Producer"), QStringLiteral("CustNm"),     QStringLiteral("Ins1"),
+            QStringLiteral("Ins2"),     QStringLiteral("Ins3"),       QStringLiteral("EstNm"),
+            QStringLiteral("Utikin"),   QStringLiteral("EstTotal"),   QStringLiteral("EstBalance"),
+            QStringLiteral("Biko"),     QStringLiteral("AllEstBalanceTotal"),
+            QStringLiteral("AllUtikinTotal"), QStringLiteral("AllEstTotal")};
 }
 
 QSet<QString> WorkPlanLayout::AmountLayoutAmounts()
 {
-    return {QStringLiteral("Utikin"),      QStringLiteral("EstTotal"),    QStringLiteral("EstBalance"),
+    return {QStringLiteral("Utikin"),         QStringLiteral("EstTotal"),    QStringLiteral("EstBalance"),
             QStringLiteral("AllEstBalanceTotal"), QStringLiteral("AllEstTotal"), QStringLiteral("AllUtikinTotal")};
 }
 
