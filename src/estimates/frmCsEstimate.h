@@ -308,6 +308,8 @@ private:
     void SetEdited(bool Flag);
     // Selects the tax rate of system setting No 2 in cboTax.
     void SelectDefaultTax();
+    // The numeric value of a system setting; a missing row or an empty value counts as 0.
+    static double SystemSetting(int32_t No);
     // The header of an estimate not stored yet: no 見積ID, "(自動採番)" as 見積番号 and the
     // current price year.
     void ShowUnnumberedEstimate();
@@ -533,11 +535,73 @@ private:
     // ======== Template pick and registration, re-pricing (frmCsEstimateTemplate.cpp) ========
 
     // ======== Print tab, printing, partial-amount dialog (frmCsEstimatePrint.cpp) ========
+    // Print line r (1 to 4) of flxPrint stands for the claim of the r-th billing row; its amounts
+    // and dates are the claim row of index r - 1. A print line as it stood before a rebuild:
+    // its five ticks, its billing row (法別No, 請求先) and its claim row's amounts and dates.
+    struct PrintLine {
+        QString Ticks[5];
+        QString InsNo;
+        QString ClaimNm;
+        QString AskPrice;
+        QString AskPrtDate;
+        QString PayPrice;
+        QString PayPrtDate;
+        QString PayDate;
+    };
+    void ConnectPrintHandlers();
     // The insurance-law names of column 保険名 of flxPrint and its two grey columns.
     void SetupPrintGrid();
-    // Rebuilds the print lines and claim rows from the billing rows of flxIns (an interim body
-    // that changes nothing until the print tab is built).
+    // The print lines from the first down, as long as their 保険名 is neither empty nor "0".
+    void GetPrintSettings(QList<PrintLine> &Settings) const;
+    // Rebuilds the print lines and claim rows from the billing rows of flxIns: each billing
+    // party takes its ticks, amounts and dates from its old line (法別No and 請求先 equal); a
+    // row without one keeps what its claim row holds unless that belonged to a party now in
+    // another row. Leaves the edited state as it was.
     void RefreshPrintTab();
+    // Whether print line Row has a billing row (a 保険名).
+    bool IsBillingLine(int Row) const;
+    // The tick shortcuts: the corner ticks every billing line, a row number its line, a column
+    // caption its column; nothing is ever cleared.
+    void flxPrint_Click(int Row, int Col);
+    // Only the ticks of billing lines can be changed.
+    void flxPrint_BeforeEdit(int Row, int Col, bool *Cancel);
+    // The sum of the claimed (Boxes numAskPrice, Sum lblAskPrice) or received amounts (numPayPrice,
+    // lblPayPrice), not while InProcess; it marks the screen changed.
+    void SumClaimAmounts(ImNumber *const Boxes[4], QLabel *Sum);
+    // The same sum shown, with its difference, and no flag.
+    void ShowClaimSum(ImNumber *const Boxes[4], QLabel *Sum);
+    // The caption of a sum (lblAskPrice, lblPayPrice) changed: its difference from the estimate
+    // total follows. The estimate total (lblEstTotal(0)) changed: both follow. Our labels raise no
+    // event of their own, so whoever sets those captions calls these.
+    void ClaimSumChanged(QLabel *Sum);
+    void EstTotalChanged();
+    void idtPayPrtDate_Change(int Index);
+    // ＊: the claimed amount as the received amount.
+    void cmdMovePrice_Click(int Index);
+    // ▼: the partial-amount dialog (frmCalcPrice) on what is still unclaimed.
+    void cmdCalcPrice_Click(int Index);
+    // The simple print frame's dates into the inputs they stand for.
+    void idtPickPtnDate2_Change();
+    void idtDelvFinDate2_LostFocus();
+    void idtPayPrtDate2_Change();
+    // The records a document print needs, from the screen: the totals recomputed, the header,
+    // the items and their lines, the customer, and one claim per billing row numbered 1 to n
+    // with its amounts and dates. False (nothing printed) when the totals fail, when there is
+    // no line (122) or on an error (reported).
+    bool GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList<clsCsItem> &CsItems,
+                       QList<clsCsMakeElmt> &CsMkElms, QList<clsCsCmpltElmt> &CsCpElms,
+                       QList<clsCsEstAsk> &CsEstAsks);
+    // The header, customer and chart the opinion prints from; false on an error (reported).
+    bool GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart);
+    // The documents: 0 previews and 1 prints those ticked; 2 (領収書印刷) previews the receipt of
+    // the first billing row.
+    void cmdEtcPrt_Click(int Index);
+    // The opinion and fitting certificate: 0 and 2 preview, 1 prints.
+    void cmdOpnPrt_Click(int Index);
+    // The documents of one run, kind by kind (見, 内, 明, 請, 領): the claims chosen for each kind,
+    // whether the estimate has no billing party (auto-print), whether the unsaved-data warning
+    // is still on, and whether the receipt prints the estimate's total.
+    void PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn, bool SimpleFlg);
 
     // ======== State shared by every area ========
     // The number labels' text for a number not assigned yet, and the hint the era box shows

@@ -299,6 +299,8 @@ void frmCsEstimate::ShowClaims(const QList<clsCsEstAsk> &Claims)
         if (Val(a.ClaimNo) > 0) {
             clsClaim claim;
             Shared<clsClaimManager>().GetData(CLng(a.ClaimNo), claim);
+            // The party's number too, so that a print of the estimate as loaded names it.
+            flxIns->SetTextMatrix(i, BcClaimNo, claim.ClaimNo);
             flxIns->SetTextMatrix(i, BcClaimCd, claim.ClaimCd);
         }
         flxIns->SetTextMatrix(i, BcClaimNm, a.ClaimNm);
@@ -327,7 +329,9 @@ void frmCsEstimate::ShowClaims(const QList<clsCsEstAsk> &Claims)
     for (int k = count; k < PrintRows; ++k)
         SetClaimRowState(k, false, false);
     lblAskPrice->setText(Format(asked, kAmount));
+    ClaimSumChanged(lblAskPrice);
     lblPayPrice->setText(Format(paid, kAmount));
+    ClaimSumChanged(lblPayPrice);
 }
 
 void frmCsEstimate::SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag)
@@ -548,4 +552,5 @@ void frmCsEstimate::SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, dou
         lblTax[k]->setText(Format(TaxAmt, kAmount));
         lblEstTotal[k]->setText(Format(TotalAmt, kAmount));
     }
+    EstTotalChanged();
 }

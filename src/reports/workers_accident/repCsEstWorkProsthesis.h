@@ -13,8 +13,9 @@
 // the last the tax line and the total stay empty. No company block, no title by copy.
 //
 // The estimate editor prints the pair when system setting 41 is 2, the breakdown tick (内) is
-// set on a billing row of 法別No "14" and the first item's 種目 chooses one
-// (PrintCsEstWorkProsthesis does the rest, basCsEstWorkPrint.h).
+// set on a billing row of 法別No "14" and the first item's 種目 chooses one, cost sheet first,
+// each with rows of its own from GetCsEstWorkData (kind 2, one copy) and PrtType 1, through its
+// print routine (reports/basCsDocumentPrint.h).
 #pragma once
 
 #include "reports/CsDocumentFrame.h"

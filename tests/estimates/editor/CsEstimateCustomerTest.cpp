@@ -423,16 +423,16 @@ TEST_F(CsEstimateCustomerTest, BillingGridListsAndParties)
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("20|自費|||北村 花子"));
 
     // 内金額 is open while a billing row is left behind; the empty 保険名 takes the rows out and
-    // leaves their party cells.
+    // leaves their party cells. 内金額 went with the first claim, whose 領収金額 it is.
     LeaveGrid(*f);
     EXPECT_TRUE(f->numPartialPayment->isEnabled());
+    f->numPartialPayment->SetValue(3000.0);
     ASSERT_TRUE(ChooseInCell(f->flxIns, 1, F::BcInsNm, QString()));
     ASSERT_TRUE(ChooseInCell(f->flxIns, 2, F::BcInsNm, QString()));
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("||||北村 花子"));
-    f->numPartialPayment->SetValue(3000.0);
     LeaveGrid(*f);
     EXPECT_FALSE(f->numPartialPayment->isEnabled());
-    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("3000"));
+    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("0"));
 
     // Grid edits are changes no tracker sees.
     Msgs().ExpectMsg(201, kSaveQuestion, vbNo);

@@ -13,6 +13,7 @@
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstAsk.h"
+#include "estimates/basCsPrintRoutines.h"
 #include "estimates/clsCsEstimate.h"
 #include "estimates/frmCsEstimate.h"
 #include "masters/clsClaim.h"
@@ -89,6 +90,14 @@ struct CsEstimateProbe {
         return asks;
     }
     static void SetEdited(frmCsEstimate &f, bool flag) { f.SetEdited(flag); }
+    static void SetInProcess(frmCsEstimate &f, bool flag) { f.InProcess = flag; }
+    static void RefreshPrintTab(frmCsEstimate &f) { f.RefreshPrintTab(); }
+    static void SetTotalLabels(frmCsEstimate &f, double total) { f.SetTotalLabels(total, 0, 0, total); }
+    // The records of a document print, as the print buttons gather them; false when refused.
+    static bool PrintInput(frmCsEstimate &f, CsPrintRecords &r)
+    {
+        return f.GetPrintInput(r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks);
+    }
 };
 
 class CsEstimateFixture : public AppFixture {
