@@ -14,7 +14,8 @@
 //   report <name> / caption <text> / document <text> / font <face> / fontsize <pt>
 //   width <size> / units twips|mm / paper <code> [<width> <height>] / orientation portrait|landscape
 //   margins <top> <bottom> <left> <right>
-//   section <Name> [height=<size>] [key=<field>] [newpage=before|after|both] [visible=0]
+//   section <Name> [height=<size>] [key=<field>] [newpage=before|after|both] [repeat=onpage]
+//           [visible=0]
 // Controls follow their section as table rows, "| a | b | ... |", under a header row naming the
 // columns (the header row is followed by a "|---|" row). The columns mirror the tables in
 // which layouts are described: #, Name, Kind, DataField or caption, Left / X1, Top / Y1,
@@ -603,6 +604,10 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
                     else if (v == QLatin1String("both")) s.NewPage = NewPageMode::BeforeAfter;
                     else if (v == QLatin1String("none")) s.NewPage = NewPageMode::None;
                     else ctx.Fail(QStringLiteral("newpage %1 は使えません").arg(v));
+                } else if (k == QLatin1String("repeat")) {
+                    if (v == QLatin1String("onpage")) s.Repeat = RepeatStyle::OnPage;
+                    else if (v == QLatin1String("none")) s.Repeat = RepeatStyle::None;
+                    else ctx.Fail(QStringLiteral("repeat %1 は使えません").arg(v));
                 } else if (k == QLatin1String("visible")) {
                     s.Visible = v != QLatin1String("0");
                 } else {
@@ -611,6 +616,8 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
             }
             if (!s.DataField.isEmpty() && s.Kind != SectionKind::GroupHeader)
                 ctx.Fail(QStringLiteral("key はグループヘッダーにだけ付けられます"));
+            if (s.Repeat != RepeatStyle::None && s.Kind != SectionKind::GroupHeader)
+                ctx.Fail(QStringLiteral("repeat はグループヘッダーにだけ付けられます"));
             L.Sections.push_back(s);
             section = &L.Sections.back();
             columns.clear();
