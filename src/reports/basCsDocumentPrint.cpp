@@ -13,6 +13,8 @@
 #include "reports/opinions/repCsEstOpinionT1.h"
 #include "reports/opinions/repCsEstOpinionT145.h"
 #include "reports/workers_accident/repCsEstWorkAskA4.h"
+#include "reports/workers_accident/repCsEstWorkEquip.h"
+#include "reports/workers_accident/repCsEstWorkWheelchair.h"
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
 #include "reports/workers_accident/repCsEstWorkimateA4.h"
 
@@ -47,7 +49,9 @@ void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, R
     case CsRowBuilder::ReceiptData:
         RaiseMissingBuilder(QStringLiteral("GetCsEstReceiptData"));
     case CsRowBuilder::WorkOther:
-        RaiseMissingBuilder(QStringLiteral("GetCsEstimateWorkOther"));
+        builder.GetCsEstimateWorkOther(Job.Kind, Job.Copies, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms,
+                                       r.Asks, rs);
+        return;
     }
 }
 
@@ -73,6 +77,10 @@ void RegisterCsDocuments()
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame2"), CsDocumentRoutine<repCsEstWorkFrame2>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkAskA4"), CsDocumentRoutine<repCsEstWorkAskA4>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkAsk2A4"), CsDocumentRoutine<repCsEstWorkAsk2A4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkEquip1"), CsDocumentRoutine<repCsEstWorkEquip1>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkEquip2"), CsDocumentRoutine<repCsEstWorkEquip2>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkWheelchair1"), CsDocumentRoutine<repCsEstWorkWheelchair1>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkWheelchair3"), CsDocumentRoutine<repCsEstWorkWheelchair3>());
     // Opinions and fitting certificates.
     RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionA4T141"), CsDocumentRoutine<repCsEstOpinionA4T141>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionB5T141"), CsDocumentRoutine<repCsEstOpinionB5T141>());
