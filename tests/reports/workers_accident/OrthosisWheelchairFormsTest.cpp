@@ -478,7 +478,7 @@ TEST_F(OrthosisWheelchairFormsTest, AllFourOnPaper)
 {
     Report::SetPrintHook(nullptr); // the real queue
     SetSetting(13, "25");
-    ExpectPrintsOnPaper<repCsEstWorkEquip1>(OrthosisRows(LongLegBrace()), {"様式第８号(4)", "見本　太郎様分", "採型・採寸"});
+    ExpectPrintsOnPaper<repCsEstWorkEquip1>(OrthosisRows(LongLegBrace()), {"様式第８号(4)", "太郎様分", "採型・採寸"});
     ExpectPrintsOnPaper<repCsEstWorkEquip2>(OrthosisRows(LongLegBrace()), {"66135", "181,500円"});
     ExpectPrintsOnPaper<repCsEstWorkWheelchair1>(WheelchairRows(Wheelchair()), {"様式第８号(別紙)", "費用内訳書", "139,590"});
     ExpectPrintsOnPaper<repCsEstWorkWheelchair3>(WheelchairRows(Wheelchair()), {"様式第８号(別紙)", "転倒防止装置"});

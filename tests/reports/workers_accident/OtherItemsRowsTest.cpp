@@ -43,15 +43,9 @@ protected:
     {
         return RecordsetRows(rs, columns, N);
     }
-    // The one value a column holds on every row ("<differs>" when rows disagree).
-    static QString Same(const Recordset &rs, const QString &column)
-    {
-        const QList<QStringList> rows = Rows(rs, {column});
-        for (const QStringList &r : rows)
-            if (r != rows.first())
-                return QStringLiteral("<differs>");
-        return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().first();
-    }
+    // The one value a column holds on every row ("<differs>" when rows disagree, "<none>"
+    // without rows).
+    static QString Same(const Recordset &rs, const QString &column) { return SameInEveryRow(rs, column, N); }
 };
 
 // The 47 columns with their types; a wheelchair's seven rows column by column: the base price

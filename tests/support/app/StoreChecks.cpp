@@ -27,3 +27,14 @@ QList<QStringList> RecordsetRows(Recordset rs, const QStringList &columns, const
     }
     return out;
 }
+
+QString SameInEveryRow(const Recordset &rs, const QString &column, const QString &null)
+{
+    const QList<QStringList> rows = RecordsetRows(rs, {column}, null);
+    if (rows.isEmpty())
+        return QStringLiteral("<none>");
+    for (const QStringList &r : rows)
+        if (r != rows.first())
+            return QStringLiteral("<differs>");
+    return rows.first().first();
+}
