@@ -91,13 +91,7 @@ TEST_F(ReceiptRowsTest, CustomerNameAndTextsAtTheirStoredWidth)
         s.Cust.CustNm2 = c.name2;
         EXPECT_EQ(RecordsetRows(ReceiptRows(s), {"CustNm"}), QList<QStringList>{{c.joined}});
     }
-    auto wide = [&](const QString &table, const QString &column) {
-        for (const ColumnInfo &c : Conn()->Columns(table))
-            if (c.Name == column)
-                return QString(c.DefinedSize, QChar(u'長'));
-        ADD_FAILURE() << column.toStdString();
-        return QString();
-    };
+    auto wide = [&](const QString &table, const QString &column) { return FullWidthText(Conn(), table, column); };
     SampleEstimate s = Sample();
     s.Est.EstNm = wide("顧客見積情報", "見積名称");
     s.Cust.CustNm1 = wide("顧客情報", "名前1");
