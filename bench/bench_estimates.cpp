@@ -20,16 +20,26 @@
 // billing parties and their 法別, institution, doctor, chart, staff), the header, items, lines
 // and claims written, and the estimate shown again. The figure is the median over 40 estimates
 // after 5 warm-ups; the target is under 0.2 s.
+//
+// Last, 価格更新 on the screen: a full estimate (5 items, each with 50 element and 50 part lines)
+// opened for editing over the generated price tables of the price benchmarks (20,000 rows,
+// bench/PriceTableGenerator.h), the element tab showing item 1; timed is the button answered Yes:
+// every line priced anew (the held ones and those in the grid), the prices the tables do not hold
+// or hold twice logged, and the totals. The figure is the median of 7 runs after 2 warm-ups; the
+// target is under 0.5 s.
 #include "BenchProgram.h"
+#include "PriceTableGenerator.h"
 #include "support/EstimateBenchDb.h"
 
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
+#include "core/clsLogger.h"
 #include "customers/frmCsUpdConf.h"
 #include "estimates/frmCsEstimate.h"
 #include "estimates/clsCsCmpltElmtManager.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimateManager.h"
+#include "estimates/clsCsItem.h"
 #include "estimates/clsCsItemManager.h"
 #include "estimates/clsCsMakeElmtManager.h"
 #include "platform/db/Connection.h"
@@ -342,6 +352,128 @@ int TimeSave(const QString &database, int estimates)
     return failed > 0 ? 1 : 0;
 }
 
+// A full estimate over the generated price tables: 5 items of other 種目 and 採型区分, each with
+// the 50 elements the tables hold for it and 50 of its parts (some not in use, some without a
+// code and so found more than once). Answers its 見積ID.
+QString StoreFullEstimate()
+{
+    using namespace PriceBench;
+    clsCsEstimate est;
+    est.EstNm = QStringLiteral("価格更新計測");
+    est.Discount1 = est.Discount2 = est.Discount3 = QStringLiteral("100");
+    est.Tax = QStringLiteral("10");
+    est.PriceSedYear = QStringLiteral("2024");
+    QList<clsCsItem> items;
+    QList<clsCsMakeElmt> mk;
+    QList<clsCsCmpltElmt> cp;
+    const std::pair<int, int> kinds[] = {{1, 0}, {3, 2}, {0, 5}, {2, 7}, {14, 3}};
+    Connection *conn = gDbManager->Connection();
+    conn->BeginTrans();
+    Shared<clsCsEstimateManager>().SaveData(est);
+    for (int n = 1; n <= 5; ++n) {
+        const auto [t, k] = kinds[n - 1];
+        clsCsItem item;
+        item.EstId = est.EstId;
+        item.EstItemNo = QString::number(n);
+        item.Item = Items()[t];
+        item.PickKbn = Kbn(k);
+        item.Name = Name(0);
+        item.Form = Form(0);
+        item.PickStyle = QStringLiteral("0");
+        item.GrantRepair = QStringLiteral("1");
+        item.MkElmTotal = item.CpElmTotal = QStringLiteral("0");
+        items << item;
+        for (int j = 0; j < 50; ++j) {
+            clsCsMakeElmt m;
+            m.EstId = est.EstId;
+            m.EstItemNo = item.EstItemNo;
+            m.ElmtNo = QString::number(j + 1);
+            m.MakeElmt = QStringLiteral("要素%1").arg(j % 10);
+            m.Materials = QStringLiteral("材料%1").arg(j / 10);
+            m.Suryo = QString::number(j % 3 + 1);
+            m.Price = QStringLiteral("1");
+            mk << m;
+            const int i = t + kItemCount * j;
+            clsCsCmpltElmt p;
+            p.EstId = est.EstId;
+            p.EstItemNo = item.EstItemNo;
+            p.ElmtNo = QString::number(j + 1);
+            p.PartsNm = PartName(i);
+            p.Form = PartForm(i);
+            p.PartsCd = PartCode(i);
+            p.MakerNm = QStringLiteral("メーカ%1").arg(i % 7);
+            p.Suryo = QStringLiteral("1");
+            p.Price = QStringLiteral("1");
+            cp << p;
+        }
+    }
+    Shared<clsCsItemManager>().SaveData(items);
+    Shared<clsCsMakeElmtManager>().SaveData(mk, est.EstId);
+    Shared<clsCsCmpltElmtManager>().SaveData(cp, est.EstId);
+    conn->CommitTrans();
+    return est.EstId;
+}
+
+// 価格更新 of the full estimate, timed run by run; prints the median beside its target.
+int TimePriceUpdate()
+{
+    constexpr int kWarmUps = 2, kRuns = 7;
+    constexpr double kTargetMs = 500.0;
+    BenchProgram program;
+    PriceBench::Fill(*program.Conn());
+    const QString estId = StoreFullEstimate();
+    // 205 answered Yes, the message after a run with problems OK.
+    int problems = 0;
+    SetMsgBoxHook([&](const MsgBoxRequest &r) {
+        if (r.MsgCode == 205)
+            return vbYes;
+        if (r.MsgCode == 902)
+            ++problems;
+        return r.DefaultAnswer();
+    });
+    auto f = std::make_unique<frmCsEstimate>();
+    f->SetEditMode(1);
+    f->SetEstId(estId);
+    if (!f->Loaded()) {
+        std::printf("  the full estimate was not loaded: FAILED\n");
+        return 1;
+    }
+    f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
+    std::vector<double> runs;
+    for (int i = -kWarmUps; i < kRuns; ++i) {
+        f->lblPriceKbn->setText(i % 2 ? QStringLiteral("中人") : QString());
+        QElapsedTimer t;
+        t.start();
+        f->cmdNewPrice->click();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (i >= 0)
+            runs.push_back(ms);
+    }
+    SetMsgBoxHook([](const MsgBoxRequest &r) { return r.DefaultAnswer(); });
+    const bool priced = f->flxMkElm->TextMatrix(1, frmCsEstimate::McPrice) != QStringLiteral("1")
+                        && f->lblEstTotal[0]->text() != QStringLiteral("0");
+    const double median = Median(runs);
+    std::printf("\n価格更新 of an estimate of 5 items with 50 element and 50 part lines each, over 20,000 price rows:\n");
+    std::printf("  median %.1f ms, slowest %.1f ms of %d runs (target under %.0f ms)%s\n", median,
+                *std::max_element(runs.begin(), runs.end()), kRuns, kTargetMs,
+                median >= kTargetMs ? "  ABOVE TARGET" : "");
+    // The problems each run logged.
+    int logged = 0;
+    QFile log(gLogger->FileNm());
+    if (log.open(QIODevice::ReadOnly))
+        logged = int(QString::fromUtf8(log.readAll()).count(QStringLiteral("価格マスタに")));
+    std::printf("  500 lines priced each run, %d of them logged as not found or found twice; total after the last "
+                "run %s\n",
+                logged / (kWarmUps + kRuns), qPrintable(f->lblEstTotal[0]->text()));
+    if (problems != kWarmUps + kRuns)
+        std::printf("  message 902 came %d times in %d runs\n", problems, kWarmUps + kRuns);
+    if (!priced) {
+        std::printf("  the lines were not priced: FAILED\n");
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -387,7 +519,8 @@ int main(int argc, char **argv)
     try {
         const QString large = EstimateBenchDb::Ensure(100000);
         const int screen = TimeScreen(large, 100000);
-        return TimeSave(large, 100000) | screen;
+        const int save = TimeSave(large, 100000);
+        return TimePriceUpdate() | save | screen;
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
         return 1;

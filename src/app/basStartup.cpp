@@ -16,6 +16,7 @@
 #include "platform/os/AppInfo.h"
 #include "platform/os/SingleInstance.h"
 #include "prices/clsKDBManager.h"
+#include "reports/basCsDocumentPrint.h"
 #include "reports/templates/basMstEstPrint.h"
 #include "templates/frmMsEstimate.h"
 #include "ui/frmSelectList.h"
@@ -125,6 +126,8 @@ void InitApp()
 
     // The template editor prints its stored template through the template printout.
     InstallMstEstimatePrint();
+    // The estimate editor prints its documents through the routines of the layouts there are.
+    RegisterCsDocuments();
     InstallCustomerEstimateCounter();
     InstallEstimateListOpeners();
 }

@@ -40,14 +40,6 @@ frmCsEstimate::EstimateListOpener &EstimateListHook()
 
 QString WorkDateText() { return gSysDate.toString(QStringLiteral("yyyy/MM/dd")); }
 
-// The numeric value of a system setting; a missing row or an empty value counts as 0.
-double SettingValue(int32_t no)
-{
-    clsSysSetting s;
-    Shared<clsSysSettingManager>().GetData(no, s);
-    return Val(s.SetValue);
-}
-
 } // namespace
 
 frmCsEstimate::BusyScope::BusyScope(frmCsEstimate *screen) : m_screen(screen)
@@ -77,6 +69,8 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     ConnectLinesHandlers();
     ConnectCustomerHandlers();
     ConnectSaveHandlers();
+    ConnectPrintHandlers();
+    ConnectTemplateHandlers();
 }
 
 frmCsEstimate::~frmCsEstimate() = default;
@@ -144,7 +138,7 @@ bool frmCsEstimate::SetModeTitle()
 bool frmCsEstimate::SetLifeYearVisible()
 {
     try {
-        const bool shown = SettingValue(38) != 2;
+        const bool shown = SystemSetting(38) != 2;
         for (QWidget *w : std::initializer_list<QWidget *>{lblLifeYear, numLifeYear, lblLifeYearUnit, lblLifeEnd, idtLifeEnd})
             w->setVisible(shown);
         fraPrint->setVisible(true);
@@ -158,7 +152,7 @@ bool frmCsEstimate::SetLifeYearVisible()
 bool frmCsEstimate::SetRcvMarkVisible()
 {
     try {
-        if (SettingValue(27) == 2)
+        if (SystemSetting(27) == 2)
             fraRcvMark->setVisible(false);
         return true;
     } catch (...) {
@@ -307,9 +301,18 @@ void frmCsEstimate::ClearEstimatePart(int ClearKind)
     }
     lblAskPrice->setText(QStringLiteral("0"));
     lblPayPrice->setText(QStringLiteral("0"));
+    // The print lines again from the billing rows (the sums and their differences with them).
+    RefreshPrintTab();
 }
 
 void frmCsEstimate::SelectDefaultTax() { SetCboItemData(cboTax, 2); }
+
+double frmCsEstimate::SystemSetting(int32_t No)
+{
+    clsSysSetting s;
+    Shared<clsSysSettingManager>().GetData(No, s);
+    return Val(s.SetValue);
+}
 
 void frmCsEstimate::ShowUnnumberedEstimate()
 {
@@ -351,6 +354,8 @@ void frmCsEstimate::tabCsEst_Click(int previousTab)
         cboSelectItem[TabMkElm]->setEnabled(now == TabMkElm);
         cboSelectItem[TabCpElm]->setEnabled(now == TabCpElm);
         LineTabsFollow(previousTab, now);
+        if (now == TabPrint)
+            RefreshPrintTab();
     } catch (...) {
         ShowError();
     }

@@ -62,6 +62,9 @@ class clsCustomer;
 class clsDoctor;
 class clsIME;
 class clsIns;
+class clsMstCmpltElmt;
+class clsMstItem;
+class clsMstMakeElmt;
 class clsOrder;
 class clsProducer;
 
@@ -308,6 +311,8 @@ private:
     void SetEdited(bool Flag);
     // Selects the tax rate of system setting No 2 in cboTax.
     void SelectDefaultTax();
+    // The numeric value of a system setting; a missing row or an empty value counts as 0.
+    static double SystemSetting(int32_t No);
     // The header of an estimate not stored yet: no 見積ID, "(自動採番)" as 見積番号 and the
     // current price year.
     void ShowUnnumberedEstimate();
@@ -531,13 +536,111 @@ private:
     void idtDelvPlnDate_Change();
 
     // ======== Template pick and registration, re-pricing (frmCsEstimateTemplate.cpp) ========
+    void ConnectTemplateHandlers();
+    // ▼ beside 製品コード: the templates whose code begins with the typed one (one taken at once,
+    // several through the picker). The chosen template replaces the estimate part of the screen
+    // (ClearEstimatePart 1): its code and name, its items, and its lines at the template's prices
+    // for the customer's class; then the totals and the estimate name (the template's with
+    // setting No 44 "1", else the automatic one). Nothing found or chosen changes nothing.
+    void cmdProductSelect_Click();
+    // The chosen template (製品ID, 製品コード, 製品名称) on the screen.
+    void FillFromTemplate(const QString &ProductId, const QString &ProductCd, const QString &ProductNm);
+    // マスタ見積へ登録: the estimate's items and lines stored as a new template under the code and
+    // name the registration dialog accepts, every line priced anew from the tables for the three
+    // classes, in one transaction. The screen keeps its lines under their item rows; only the
+    // product code and name change.
+    void cmdInsEstMst_Click();
+    // The template's records from the estimate's (items numbered 1 to n and their lines as
+    // GetCsItemInput gives them): element lines priced for 大人, 中人 and 小人, part lines once,
+    // at the tables' current prices whatever the lines carry; a price not found counts 0, an
+    // ambiguous one the first row's, silently. No 製品ID, no 要素No yet.
+    static void GetMstItemInput(const QList<clsCsItem> &CsItems, const QList<clsCsMakeElmt> &CsMkElms,
+                                const QList<clsCsCmpltElmt> &CsCpElms, QList<clsMstItem> &MstItems,
+                                QList<clsMstMakeElmt> &MstMkElms, QList<clsMstCmpltElmt> &MstCpElms);
+    // Re-prices every line of every item in use from the tables, for the customer's class: the held
+    // lines and the lines on view in either grid (with their ﾏｽﾀ価格 and the page sum). A price not
+    // found (0) or found more than once (the first row's) is logged by each pass that prices it;
+    // after the run message 902 says so once and the day's log is opened. The totals are the
+    // caller's.
+    void UpdKakakuPrice();
+    // 個人クリア: the customer's personal data emptied (fax, insured name, e-mail, memo, class and
+    // chart stay), the lines re-priced and the estimate unnumbered, to be stored as new.
+    void cmdPrivateClear_Click();
+    void ClearPersonalInfo();
+    // 価格更新: the system's tax rate, the lines re-priced, the totals, the current price year.
+    void cmdNewPrice_Click();
+    // 再来受付: a new estimate for the returning customer: stage, dates and claims cleared, the
+    // lines re-priced, unnumbered, add mode. Customer, items and lines stay.
+    void cmdReCome_Click();
 
     // ======== Print tab, printing, partial-amount dialog (frmCsEstimatePrint.cpp) ========
+    // Print line r (1 to 4) of flxPrint stands for the claim of the r-th billing row; its amounts
+    // and dates are the claim row of index r - 1. A print line as it stood before a rebuild:
+    // its five ticks, its billing row (法別No, 請求先) and its claim row's amounts and dates.
+    struct PrintLine {
+        QString Ticks[5];
+        QString InsNo;
+        QString ClaimNm;
+        QString AskPrice;
+        QString AskPrtDate;
+        QString PayPrice;
+        QString PayPrtDate;
+        QString PayDate;
+    };
+    void ConnectPrintHandlers();
     // The insurance-law names of column 保険名 of flxPrint and its two grey columns.
     void SetupPrintGrid();
-    // Rebuilds the print lines and claim rows from the billing rows of flxIns (an interim body
-    // that changes nothing until the print tab is built).
+    // The print lines from the first down, as long as their 保険名 is neither empty nor "0".
+    void GetPrintSettings(QList<PrintLine> &Settings) const;
+    // Rebuilds the print lines and claim rows from the billing rows of flxIns: each billing
+    // party takes its ticks, amounts and dates from its old line (法別No and 請求先 equal); a
+    // row without one keeps what its claim row holds unless that belonged to a party now in
+    // another row. Leaves the edited state as it was.
     void RefreshPrintTab();
+    // Whether print line Row has a billing row (a 保険名).
+    bool IsBillingLine(int Row) const;
+    // The tick shortcuts: the corner ticks every billing line, a row number its line, a column
+    // caption its column; nothing is ever cleared.
+    void flxPrint_Click(int Row, int Col);
+    // Only the ticks of billing lines can be changed.
+    void flxPrint_BeforeEdit(int Row, int Col, bool *Cancel);
+    // The sum of the claimed (Boxes numAskPrice, Sum lblAskPrice) or received amounts (numPayPrice,
+    // lblPayPrice), not while InProcess; it marks the screen changed.
+    void SumClaimAmounts(ImNumber *const Boxes[4], QLabel *Sum);
+    // The same sum shown, with its difference, and no flag.
+    void ShowClaimSum(ImNumber *const Boxes[4], QLabel *Sum);
+    // The caption of a sum (lblAskPrice, lblPayPrice) changed: its difference from the estimate
+    // total follows. The estimate total (lblEstTotal(0)) changed: both follow. Our labels raise no
+    // event of their own, so whoever sets those captions calls these.
+    void ClaimSumChanged(QLabel *Sum);
+    void EstTotalChanged();
+    void idtPayPrtDate_Change(int Index);
+    // ＊: the claimed amount as the received amount.
+    void cmdMovePrice_Click(int Index);
+    // ▼: the partial-amount dialog (frmCalcPrice) on what is still unclaimed.
+    void cmdCalcPrice_Click(int Index);
+    // The simple print frame's dates into the inputs they stand for.
+    void idtPickPtnDate2_Change();
+    void idtDelvFinDate2_LostFocus();
+    void idtPayPrtDate2_Change();
+    // The records a document print needs, from the screen: the totals recomputed, the header,
+    // the items and their lines, the customer, and one claim per billing row numbered 1 to n
+    // with its amounts and dates. False (nothing printed) when the totals fail, when there is
+    // no line (122) or on an error (reported).
+    bool GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList<clsCsItem> &CsItems,
+                       QList<clsCsMakeElmt> &CsMkElms, QList<clsCsCmpltElmt> &CsCpElms,
+                       QList<clsCsEstAsk> &CsEstAsks);
+    // The header, customer and chart the opinion prints from; false on an error (reported).
+    bool GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart);
+    // The documents: 0 previews and 1 prints those ticked; 2 (領収書印刷) previews the receipt of
+    // the first billing row.
+    void cmdEtcPrt_Click(int Index);
+    // The opinion and fitting certificate: 0 and 2 preview, 1 prints.
+    void cmdOpnPrt_Click(int Index);
+    // The documents of one run, kind by kind (見, 内, 明, 請, 領): the claims chosen for each kind,
+    // whether the estimate has no billing party (auto-print), whether the unsaved-data warning
+    // is still on, and whether the receipt prints the estimate's total.
+    void PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn, bool SimpleFlg);
 
     // ======== State shared by every area ========
     // The number labels' text for a number not assigned yet, and the hint the era box shows

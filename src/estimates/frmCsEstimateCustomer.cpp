@@ -587,7 +587,10 @@ void frmCsEstimate::idtPickPtnDate_Change()
 {
     try {
         lblOpnDate1->setText(Shown(idtPickPtnDate));
-        idtPickPtnDate2->SetValue(idtPickPtnDate->Value());
+        // Only a different date: the copy back from the simple print frame must not rewrite
+        // what is being typed there.
+        if (idtPickPtnDate2->Value() != idtPickPtnDate->Value())
+            idtPickPtnDate2->SetValue(idtPickPtnDate->Value());
     } catch (...) {
         ShowError();
     }
@@ -599,7 +602,8 @@ void frmCsEstimate::idtDelvFinDate_Change()
 {
     try {
         lblOpnDate2->setText(idtDelvFinDate->IsNull() ? Shown(idtDelvPlnDate) : Shown(idtDelvFinDate));
-        idtDelvFinDate2->SetValue(idtDelvFinDate->Value());
+        if (idtDelvFinDate2->Value() != idtDelvFinDate->Value())
+            idtDelvFinDate2->SetValue(idtDelvFinDate->Value());
     } catch (...) {
         ShowError();
     }

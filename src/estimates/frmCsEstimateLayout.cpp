@@ -746,6 +746,8 @@ void frmCsEstimate::BuildPrintTab(QFrame *frame)
     cg->addWidget(Caption(claims, QStringLiteral("見積 - 領収：")), 6, 3);
     cg->addWidget(lblPayDiff, 6, 4);
     cg->setColumnStretch(8, 1);
+    // Claim rows hidden for want of a billing party leave their room below the sums.
+    cg->setRowStretch(7, 1);
     Contain(claims, cg);
 
     // Issue dates and the opinion.

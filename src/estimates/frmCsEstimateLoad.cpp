@@ -299,6 +299,8 @@ void frmCsEstimate::ShowClaims(const QList<clsCsEstAsk> &Claims)
         if (Val(a.ClaimNo) > 0) {
             clsClaim claim;
             Shared<clsClaimManager>().GetData(CLng(a.ClaimNo), claim);
+            // The party's number too, so that a print of the estimate as loaded names it.
+            flxIns->SetTextMatrix(i, BcClaimNo, claim.ClaimNo);
             flxIns->SetTextMatrix(i, BcClaimCd, claim.ClaimCd);
         }
         flxIns->SetTextMatrix(i, BcClaimNm, a.ClaimNm);
@@ -327,7 +329,9 @@ void frmCsEstimate::ShowClaims(const QList<clsCsEstAsk> &Claims)
     for (int k = count; k < PrintRows; ++k)
         SetClaimRowState(k, false, false);
     lblAskPrice->setText(Format(asked, kAmount));
+    ClaimSumChanged(lblAskPrice);
     lblPayPrice->setText(Format(paid, kAmount));
+    ClaimSumChanged(lblPayPrice);
 }
 
 void frmCsEstimate::SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag)
@@ -454,6 +458,10 @@ void frmCsEstimate::LineTabsFollow(int PreviousTab, int Tab)
 {
     if (PreviousTab == TabMkElm || PreviousTab == TabCpElm)
         ParkLineTab(PreviousTab);
+    // A tab entered shows no item as a rule; lines put on view there before the tab change was
+    // handled (a template picked as the code box was left for this tab) go back first.
+    if (Tab == TabMkElm || Tab == TabCpElm)
+        ParkLineTab(Tab);
     if (Tab == TabMkElm)
         RefreshMakeElmtSwitch(CsMkElms);
     else if (Tab == TabCpElm)
@@ -548,4 +556,5 @@ void frmCsEstimate::SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, dou
         lblTax[k]->setText(Format(TaxAmt, kAmount));
         lblEstTotal[k]->setText(Format(TotalAmt, kAmount));
     }
+    EstTotalChanged();
 }

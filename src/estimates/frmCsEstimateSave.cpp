@@ -58,15 +58,6 @@ const QString kUncollected = QStringLiteral("未回収");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kDate = QStringLiteral("yyyy/MM/dd");
 
-// The hourglass while an action runs, gone however it ends.
-class Hourglass {
-public:
-    Hourglass() { SetWaitCursor(true); }
-    ~Hourglass() { SetWaitCursor(false); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
-
 // A date box as the header stores it: "yyyy/mm/dd 00:00:00", "" when empty.
 QString DateTimeOf(const ImDate *box)
 {
@@ -117,14 +108,9 @@ void FollowItems(QList<Line> &lines, const QHash<int, int> &numberOfRow)
 template <class Line>
 void NumberLines(QList<Line> &lines, const QString &estId)
 {
-    QString previous;
-    int no = 0;
-    for (Line &line : lines) {
-        no = (no == 0 || line.EstItemNo != previous) ? 1 : no + 1;
-        previous = line.EstItemNo;
+    for (Line &line : lines)
         line.EstId = estId;
-        line.ElmtNo = QString::number(no);
-    }
+    NumberLinesWithinItems(lines, &Line::EstItemNo);
 }
 
 // The latest date of the first count boxes as "yyyy/mm/dd"; "" when there are none or one is
@@ -187,7 +173,7 @@ bool frmCsEstimate::SaveEstimate(QString &EstNo)
         QList<clsClaim> parties;
         GetInsClaimInput(inss, parties);
 
-        Hourglass hourglass;
+        WaitCursorScope hourglass;
         conn->BeginTrans();
         inTransaction = true;
 
@@ -368,7 +354,7 @@ void frmCsEstimate::cmdDel_Click()
     const QString estId = RTrim(m_estId);
     try {
         {
-            Hourglass hourglass;
+            WaitCursorScope hourglass;
             // Rolled back before the error is reported.
             DataAccess::InTransaction(gDbManager->Connection(), [&] {
                 Shared<clsCsEstAskManager>().DeleteData(estId);

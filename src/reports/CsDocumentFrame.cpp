@@ -34,19 +34,29 @@ int32_t WholeSettingOf(int32_t no)
     return v >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(v);
 }
 
-// The row's claim; Null counts as claim 0.
-int32_t AskNoOf(const Recordset &rs)
+// A whole number the row must carry: a Null fails ("Null の使い方が不正です。").
+int32_t WholeOf(const Recordset &rs, const QString &column)
 {
-    const Field f = rs.Fields(QStringLiteral("AskNo"));
-    return f.IsNull() ? 0 : CLng(f.Value());
+    return CLng(rs.Fields(column).ValueNotNull());
+}
+
+// The row's claim. Rows without one (the breakdown sheets') count as claim 0; the rows of claims
+// and receipts (ByCopy), which always carry their claim and copy, fail on a Null.
+int32_t AskNoOf(const Recordset &rs, bool byCopy)
+{
+    return !byCopy && rs.Fields(QStringLiteral("AskNo")).IsNull() ? 0 : WholeOf(rs, QStringLiteral("AskNo"));
 }
 
 } // namespace
 
 CsDocumentFrame::CsDocumentFrame(Options options)
-    : ReportLayoutBase(QStringLiteral(":/reports/") + options.LayoutName + QStringLiteral(".layout"), options.LayoutName),
+    : ReportLayoutBase(options.LayoutFile.isEmpty()
+                           ? QStringLiteral(":/reports/") + options.LayoutName + QStringLiteral(".layout")
+                           : options.LayoutFile,
+                       options.LayoutName),
       m_options(std::move(options))
 {
+    PageWithoutRows = !m_options.NoPageWhenEmpty;
     Shared<clsOfficeManager>().GetData(1, m_office);
     m_rowsPerPage = WholeSettingOf(13);
     if (m_rowsPerPage > m_options.RowsPerPageLess)
@@ -99,16 +109,24 @@ void CsDocumentFrame::FetchData(bool &eof)
 
 bool CsDocumentFrame::IsNewBlock(const Recordset &rs) const
 {
-    return AskNoOf(rs) != m_askNo
-           || (m_options.ByCopy && CLng(rs.Value(kCopy)) != m_copy);
+    return AskNoOf(rs, m_options.ByCopy) != m_askNo || (m_options.ByCopy && WholeOf(rs, kCopy) != m_copy);
+}
+
+void CsDocumentFrame::SetPrtType(int32_t value)
+{
+    m_prtType = value;
+    if (value >= 1 && value <= static_cast<int32_t>(m_options.PrtTypeNames.size()))
+        DocumentName = m_options.PrtTypeNames[static_cast<size_t>(value - 1)];
 }
 
 void CsDocumentFrame::SupplyRecord(Recordset &rs)
 {
-    m_askNo = AskNoOf(rs);
-    if (m_options.ByCopy)
-        m_copy = CLng(rs.Value(kCopy));
-    if (!m_options.NoGroupKey)
+    const int32_t askNo = AskNoOf(rs, m_options.ByCopy);
+    const int32_t copy = m_options.ByCopy ? WholeOf(rs, kCopy) : 0;
+    const bool startsBlock = m_rowCount == 0 || askNo != m_askNo || copy != m_copy;
+    m_askNo = askNo;
+    m_copy = copy;
+    if (!m_options.NoGroupKey && (startsBlock || !m_options.SheetPerBlock))
         Fields(kGrpKey).SetValue(
             CStr(m_askNo) + (m_options.CopyInGroupKey ? Format(static_cast<double>(m_copy), QStringLiteral("00")) : QString())
             + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));

@@ -6,7 +6,8 @@
 // - each claim (AskNo) begins on a new page: a claim that ends in mid-page, and the last one,
 //   fill their page with blank rows, which empty the layout's line fields and keep everything
 //   else (the header, the totals, GrpKey, font sizes) as the claim's last row left it; a Null
-//   AskNo counts as claim 0 (rows without one print as one claim, keyed "0001", "0002", ...);
+//   AskNo counts as claim 0 (rows without one print as one claim, keyed "0001", "0002", ...),
+//   except on claims and receipts (ByCopy), whose rows fail the fetch on a Null AskNo or Copy;
 // - GrpKey, the group key of GroupHeader1 (new page before each group), is the claim number
 //   followed by the page number as "000" (claim 2 on page 3: "2003"; receipts put the copy as
 //   "00" between them), so every page is one group and the header and the totals print on
@@ -40,8 +41,10 @@
 // claim does, and lblTitle reads by copy. Their transfer block (further company labels, a fit
 // on a label's caption, the account type of system setting 42) is a table of Options too.
 //
-// A form printed once for a whole run (the workers' accident estimate) has no group key: GrpKey
-// stays unset, and the run is one group on one page however many rows it counts.
+// A form printed once for a whole run (the workers' accident estimate, the letter of
+// acceptance) has no group key: GrpKey stays unset, and the run is one group on one page however
+// many rows it counts. A form printed once per claim and copy (the workers' accident claims)
+// keeps the key of its claim's first page on the further pages of its rows.
 //
 // Later layouts add what they need as further Options members, each off by default so that the
 // layouts built before are unchanged.
@@ -144,6 +147,19 @@ public:
         bool CompanyBlock = true;
         // Set (Field not empty): the rule above each detail row.
         RowRule Rule;
+        // GrpKey is set at the first record of each claim (ByCopy: of each claim and copy) and
+        // kept on its further pages: a form printed whole by its group header and footer (a
+        // Detail that prints nothing) gives one sheet per claim and copy, however many pages of
+        // rows the claim counts.
+        bool SheetPerBlock = false;
+        // A record set without rows makes no page (nothing to preview or print) instead of one
+        // empty sheet.
+        bool NoPageWhenEmpty = false;
+        // Document names by the value given to SetPrtType, from 1 (the orthosis breakdowns:
+        // "内訳書", "明細書"); empty: the layout has no PrtType.
+        std::vector<QString> PrtTypeNames;
+        // A layout file kept outside the program's resources; empty: the file of LayoutName.
+        QString LayoutFile;
     };
 
     // The page of the row about to be supplied: rows supplied so far \ rows per page + 1.
@@ -164,6 +180,11 @@ protected:
     // GroupHeader1: the title by copy, the company block, the further company labels with their
     // fits, the account type.
     void SectionBeforePrint(ReportSection &section) override;
+    // PrtType, for the layouts with PrtTypeNames (which make it public): the value is kept, and
+    // 1, 2, ... name the print job by PrtTypeNames; any other value leaves the name as it is.
+    // The printed form does not change with it.
+    void SetPrtType(int32_t value);
+
     // Fills a field of Fill::Own from the current row; the frame's own raises.
     virtual void FillField(const FieldRule &rule, const Recordset &rs);
     // After the fields of a record row (never a blank row), still on that row: what the layout
@@ -186,4 +207,5 @@ private:
     int32_t m_askNo = 0;
     int32_t m_copy = 0;
     int32_t m_accountType = 0;
+    int32_t m_prtType = 0;
 };

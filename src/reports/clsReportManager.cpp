@@ -8,10 +8,8 @@
 #include "core/clsSysSettingManager.h"
 #include "masters/clsAssistManager.h"
 #include "platform/runtime/Runtime.h"
-#include "templates/clsMstCmpltElmtManager.h"
+#include "templates/basMstContents.h"
 #include "templates/clsMstEstimateManager.h"
-#include "templates/clsMstItemManager.h"
-#include "templates/clsMstMakeElmtManager.h"
 
 #include <cmath>
 
@@ -299,14 +297,10 @@ void clsReportManager::GetMstEstimateData(const QString &Where, Recordset &rs, c
     Trapped(QStringLiteral("GetMstEstimateData"), [&] {
         const QString subtotal = QStringLiteral("小　　　計");
         for (const clsMstEstimate &h : Templates(Where, OrderString)) {
-            const QString ofTemplate = QStringLiteral("[製品ID] = '") + EscapeSql(h.ProductId) + QStringLiteral("'");
-            const QString lineOrder = QStringLiteral("[製品ID],[製品種目No],[要素No]");
             QList<clsMstItem> items;
             QList<clsMstMakeElmt> mkElms;
             QList<clsMstCmpltElmt> cpElms;
-            Shared<clsMstItemManager>().GetList(items, ofTemplate, QStringLiteral("[製品ID],[製品種目No]"));
-            Shared<clsMstMakeElmtManager>().GetList(mkElms, ofTemplate, lineOrder);
-            Shared<clsMstCmpltElmtManager>().GetList(cpElms, ofTemplate, lineOrder);
+            ReadMstEstimateContents(h.ProductId, items, mkElms, cpElms);
 
             int32_t s1 = 0;
             int32_t s2 = 0;

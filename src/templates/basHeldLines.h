@@ -144,6 +144,20 @@ void HeldLinesFollowItemMoves(QList<Line> &held, QString Line::*itemNo, const st
     }
 }
 
+// 要素No from 1 within each run of lines of one item: a line whose item differs from the line
+// before it starts again at 1.
+template <class Line>
+void NumberLinesWithinItems(QList<Line> &lines, QString Line::*itemNo)
+{
+    const QString *previous = nullptr;
+    int no = 0;
+    for (Line &l : lines) {
+        no = (previous && l.*itemNo == *previous) ? no + 1 : 1;
+        previous = &(l.*itemNo);
+        l.ElmtNo = QString::number(no);
+    }
+}
+
 // The columns of the parts grid of both editors; PgUnit is the hidden unit price of 価格部品.
 enum PartsGridCol : int { PgSel = 1, PgPartsNm, PgForm, PgPartsCd, PgMaker, PgSuryo, PgUnit, PgPrice };
 

@@ -8,9 +8,9 @@
 #include "platform/runtime/Runtime.h"
 #include "prices/basTessavik.h"
 #include "prices/clsPriceProgress.h"
+#include "templates/basMstContents.h"
 #include "templates/clsMstCmpltElmtManager.h"
 #include "templates/clsMstEstimateManager.h"
-#include "templates/clsMstItemManager.h"
 #include "templates/clsMstMakeElmtManager.h"
 
 #include <QHash>
@@ -52,27 +52,13 @@ QString PartsHead(const clsMstEstimate &est, const clsMstItem &item, const clsMs
            + QStringLiteral("],[型式=") + line.Form + QStringLiteral("],[部品コード=") + line.PartsCd;
 }
 
-// The three class totals of a template, summed as currency.
-struct Totals {
-    double Small = 0, Middle = 0, Big = 0;
-    void Add(const QString &small, const QString &middle, const QString &big)
-    {
-        Small = CCur(Small + CCur(small));
-        Middle = CCur(Middle + CCur(middle));
-        Big = CCur(Big + CCur(big));
-    }
-};
-
 // Re-prices the lines of one template and stamps it; true when a line had a problem.
 bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
 {
-    const QString where = QStringLiteral("製品ID='") + EscapeSql(est.ProductId) + QStringLiteral("'");
     QList<clsMstMakeElmt> elmts;
     QList<clsMstItem> items;
     QList<clsMstCmpltElmt> parts;
-    Shared<clsMstMakeElmtManager>().GetList(elmts, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
-    Shared<clsMstItemManager>().GetList(items, where, QStringLiteral("[製品ID],[製品種目No]"));
-    Shared<clsMstCmpltElmtManager>().GetList(parts, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
+    ReadMstEstimateContents(est.ProductId, items, elmts, parts);
 
     // A line belongs to the item of the same number; a line without one is priced as found
     // nowhere, under an empty item.
@@ -82,7 +68,6 @@ bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
     const clsMstItem none;
 
     bool problem = false;
-    Totals totals;
     int16_t status = 0;
     for (clsMstMakeElmt &line : elmts) {
         const clsMstItem *found = itemOf.value(line.ProductItemNo);
@@ -111,7 +96,6 @@ bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
         line.PriceMiddle = Amount(middle, line.Suryo);
         line.PriceBig = Amount(big, line.Suryo);
         Shared<clsMstMakeElmtManager>().SaveData2(line);
-        totals.Add(line.PriceSmall, line.PriceMiddle, line.PriceBig);
         if (status != 0) {
             problem = true;
             status = 0;
@@ -133,22 +117,38 @@ bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
                 + QStringLiteral("[価格：") + CStr(unit) + QStringLiteral("]で更新します。"));
         line.Price = Amount(unit, line.Suryo);
         Shared<clsMstCmpltElmtManager>().SaveData2(line);
-        totals.Add(line.Price, line.Price, line.Price);
         if (status != 0) {
             problem = true;
             status = 0;
         }
     }
 
-    est.PriceSmall = CStr(totals.Small);
-    est.PriceMiddle = CStr(totals.Middle);
-    est.PriceBig = CStr(totals.Big);
+    SumMstClassTotals(elmts, parts, est);
     est.PriceSedYear = priceYear;
     Shared<clsMstEstimateManager>().SaveData(est);
     return problem;
 }
 
 } // namespace
+
+void SumMstClassTotals(const QList<clsMstMakeElmt> &MstMkElms, const QList<clsMstCmpltElmt> &MstCpElms,
+                       clsMstEstimate &MstEst)
+{
+    double small = 0, middle = 0, big = 0;
+    for (const clsMstMakeElmt &l : MstMkElms) {
+        small = CCur(small + CCur(l.PriceSmall));
+        middle = CCur(middle + CCur(l.PriceMiddle));
+        big = CCur(big + CCur(l.PriceBig));
+    }
+    for (const clsMstCmpltElmt &l : MstCpElms) {
+        small = CCur(small + CCur(l.Price));
+        middle = CCur(middle + CCur(l.Price));
+        big = CCur(big + CCur(l.Price));
+    }
+    MstEst.PriceSmall = CStr(small);
+    MstEst.PriceMiddle = CStr(middle);
+    MstEst.PriceBig = CStr(big);
+}
 
 bool UpdateMstPrice(const QString &PriceYear, clsPriceProgress &progress)
 {

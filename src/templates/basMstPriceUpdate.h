@@ -3,9 +3,19 @@
 // now in use, and each template its new totals and the new price year (価格設定年度).
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class clsMstCmpltElmt;
+class clsMstEstimate;
+class clsMstMakeElmt;
 class clsPriceProgress;
+
+// The three class totals of a template into its header (小人価格, 中人価格, 大人価格, as texts):
+// each class's element amounts plus every part amount, added in turn as currency amounts of the
+// texts; no discount, no tax. A sum beyond the currency range raises the overflow error (6).
+void SumMstClassTotals(const QList<clsMstMakeElmt> &MstMkElms, const QList<clsMstCmpltElmt> &MstCpElms,
+                       clsMstEstimate &MstEst);
 
 // Re-prices every template, in 製品コード order, inside the caller's transaction on the working
 // database; the counts and the bar go to the progress row KakakuUp, which repaints after every

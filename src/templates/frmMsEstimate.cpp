@@ -19,6 +19,7 @@
 #include "templates/clsMstItemManager.h"
 #include "templates/clsMstMakeElmtManager.h"
 #include "templates/basLineGrids.h"
+#include "templates/basMstContents.h"
 #include "ui/basControlUtil.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
@@ -450,11 +451,8 @@ bool frmMsEstimate::LoadMstEstimate()
         ShowMsg(121, kSubject);
         return false;
     }
-    const QString where = QStringLiteral("[製品ID] = '") + EscapeSql(m_productId) + QStringLiteral("'");
     QList<clsMstItem> items;
-    Shared<clsMstItemManager>().GetList(items, where, QStringLiteral("[製品ID],[製品種目No]"));
-    Shared<clsMstMakeElmtManager>().GetList(m_mkElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
-    Shared<clsMstCmpltElmtManager>().GetList(m_cpElms, where, QStringLiteral("[製品ID],[製品種目No],[要素No]"));
+    ReadMstEstimateContents(m_productId, items, m_mkElms, m_cpElms);
     // Item i shows in row i; its lines follow it there, whatever number it was stored under.
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_mkElms, &clsMstMakeElmt::ProductItemNo);
     LinesFollowItemRows(items, &clsMstItem::ProductItemNo, m_cpElms, &clsMstCmpltElmt::ProductItemNo);
@@ -644,13 +642,7 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
         }
         std::stable_sort(lines.begin(), lines.end(),
                          [](const auto &a, const auto &b) { return Val(a.ProductItemNo) < Val(b.ProductItemNo); });
-        QString prevItem;
-        int no = 0;
-        for (auto &l : lines) {
-            no = (l.ProductItemNo == prevItem) ? no + 1 : 1;
-            prevItem = l.ProductItemNo;
-            l.ElmtNo = QString::number(no);
-        }
+        NumberLinesWithinItems(lines, &std::remove_reference_t<decltype(lines.front())>::ProductItemNo);
     };
     renumber(mks);
     renumber(cps);

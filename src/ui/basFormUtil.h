@@ -25,6 +25,15 @@ void ClearControls(QWidget *form);
 // true: the hourglass over the whole program; false: the normal pointer.
 void SetWaitCursor(bool on);
 
+// The hourglass while an action runs, gone however it ends.
+class WaitCursorScope {
+public:
+    WaitCursorScope() { SetWaitCursor(true); }
+    ~WaitCursorScope() { SetWaitCursor(false); }
+    WaitCursorScope(const WaitCursorScope &) = delete;
+    WaitCursorScope &operator=(const WaitCursorScope &) = delete;
+};
+
 // Moves the window to the position stored in the settings-file section named after the
 // screen (keys Top and Left, twips). A missing or non-numeric value leaves that coordinate.
 void LoadFormPos(QWidget *form);

@@ -102,6 +102,14 @@ QString Field::Value() const
     return v.Null ? QString() : v.Text;
 }
 
+QString Field::ValueNotNull() const
+{
+    const FieldValue &v = CurrentCell(*m_rs->d, m_index);
+    if (v.Null)
+        AppError::Raise(ERR_INVALID_USE_OF_NULL, QString());
+    return v.Text;
+}
+
 void Field::SetValue(const QString &value) const
 {
     Recordset::Data &d = *m_rs->d;

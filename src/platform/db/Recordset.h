@@ -88,6 +88,8 @@ public:
     bool IsNull() const;
     // The value as text; the empty text for null.
     QString Value() const;
+    // The value as text where a value is needed: null raises "Null の使い方が不正です。" (94).
+    QString ValueNotNull() const;
     // Sets the value of the current row (in-memory record sets, between AddNew and Update or on
     // an existing row). Raises when the text is longer than a text field's size.
     void SetValue(const QString &value) const;

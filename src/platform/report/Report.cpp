@@ -397,6 +397,8 @@ void ReportRun::Execute()
         first = false;
     }
 
+    if (first && !R.PageWithoutRows)
+        return;
     // The last footers, the report footer and the last page footer show the last row (the
     // fetch that ended the data may have changed fields on its way out).
     if (!first) {
@@ -594,6 +596,8 @@ bool Report::PrintReport(bool showDialog)
 {
     if (!Run() || m_endedByReportedError)
         return false;
+    if (m_pages.pages.empty())
+        return true;
     try {
         if (PrintHook()) {
             PrintHook()(*this, m_pages);

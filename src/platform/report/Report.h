@@ -116,6 +116,9 @@ public:
     ReportPrinterSettings Printer;
     ReportPageSettings PageSettings;
     int PrintWidth = 0;        // twips
+    // A run that fetched no row still makes one page (its page and report bands); off, it makes
+    // none, and there is nothing to preview or print.
+    bool PageWithoutRows = true;
 
     // A bound record set: each row's columns fill the fields of the same names before FetchData.
     void SetDataSource(const Recordset &rs);
@@ -153,9 +156,10 @@ public:
     // Runs the report and shows the preview: through the preview hook when one is set,
     // otherwise as a modal window.
     void Show();
-    // Prints every page on the configured printer, with the print dialog only when asked.
-    // No printer, a failed run, a run ended by the layout's reported error or a cancelled
-    // dialog print nothing and answer false; errors are reported through the error handler.
+    // Prints every page on the configured printer, with the print dialog only when asked; a run
+    // without pages prints nothing and answers true. No printer, a failed run, a run ended by
+    // the layout's reported error or a cancelled dialog print nothing and answer false; errors
+    // are reported through the error handler.
     bool PrintReport(bool showDialog = false);
     // Writes every page to a PDF file (fonts embedded). False (and reported) on failure.
     bool SavePdf(const QString &path);

@@ -38,6 +38,7 @@ QString AppError::PlatformDescription(long number)
     case 5: return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
     case ERR_OUT_OF_RANGE: return QStringLiteral("インデックスが有効範囲にありません。");
     case 11: return QStringLiteral("0 で除算しました。");
+    case ERR_INVALID_USE_OF_NULL: return QStringLiteral("Null の使い方が不正です。");
     case 53: return QStringLiteral("ファイルが見つかりません。");
     case 75: return QStringLiteral("パス名が無効です。");
     case 76: return QStringLiteral("パスが見つかりません。");

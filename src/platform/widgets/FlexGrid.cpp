@@ -478,7 +478,12 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setWordWrap(false);
-    setCornerButtonEnabled(false);
+    // The corner cell selects nothing: a click on it is a click on cell (0, 0).
+    setCornerButtonEnabled(true);
+    if (auto *corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        disconnect(corner, nullptr, this, nullptr);
+        connect(corner, &QAbstractButton::clicked, this, [this] { emit CellClick(0, 0); });
+    }
     for (QHeaderView *h : {horizontalHeader(), verticalHeader()}) {
         h->setSectionResizeMode(QHeaderView::Fixed); // the user may not resize
         h->setSectionsMovable(false);

@@ -156,7 +156,7 @@ signals:
     void RowColChange(int row, int col);
     void CurrentRowChanged(int row);
     void DblClick(int row, int col);
-    // A click on a cell, a header cell (row 0) or a row number (column 0).
+    // A click on a cell, a header cell (row 0), a row number (column 0) or the corner (0, 0).
     void CellClick(int row, int col);
     // Before a header click sorts: *order is the order about to be applied; set it to 0 to
     // refuse the sort (nothing is sorted, marked or renumbered, and AfterSort does not follow).

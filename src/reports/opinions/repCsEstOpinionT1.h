@@ -5,9 +5,9 @@
 // and follow the page set-up of the T1 form of their paper.
 //
 // The estimate editor prints the T141 form of the paper of system setting 31 (2: B5) when
-// system setting 32 is not 2 (basCsEstOpinionPrint.h): it builds the row with
-// clsReportManager::GetCsEstOpinionData, creates the layout, gives it the row (SetRecordset) and
-// calls Show() or PrintReport(false).
+// system setting 32 is not 2, through its print routine (reports/basCsDocumentPrint.h): the row
+// of clsReportManager::GetCsEstOpinionData, the layout given the row (SetRecordset), then Show()
+// or PrintReport(false).
 #pragma once
 
 #include "reports/opinions/repCsEstOpinionFrame.h"

@@ -6,12 +6,21 @@
 // group-header events.
 #pragma once
 
+#include "reports/CsDocumentFrame.h"
+
 #include <QString>
+#include <vector>
 
 class Report;
 class clsOffice;
 
 namespace WorkFormParts {
+
+// The report fields after GrpKey (and Copy) that the estimate form and the claim form register,
+// in their order, EstNo to Price: a record row copies PrtPrice, EstName, CustNm, Total, TaxRate,
+// Tax and EstSum, and ClaimNm is the layout's own (Fill::Own, spread out); the others never get
+// a value from a record.
+std::vector<CsDocumentFrame::FieldRule> FormFields();
 
 // Empties the seven boxes and writes the amount into them from the right, one character a box,
 // the yen mark "\" (which the forms' fonts print as ¥) in the box left of the leading digit;

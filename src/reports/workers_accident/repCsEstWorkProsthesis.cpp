@@ -54,19 +54,11 @@ CsDocumentFrame::Options repCsEstWorkProsthesis::SheetOptions(const QString &lay
     for (const char16_t *box : kDetailBoxes)
         o.Rule.Boxes.push_back(QString::fromUtf16(box));
     o.CompanyBlock = false;
+    o.PrtTypeNames = {QStringLiteral("内訳書"), QStringLiteral("明細書")};
     return o;
 }
 
 repCsEstWorkProsthesis::repCsEstWorkProsthesis(const QString &layoutName) : CsDocumentFrame(SheetOptions(layoutName)) {}
-
-void repCsEstWorkProsthesis::SetPrtType(int32_t Types)
-{
-    m_prtType = Types;
-    if (Types == 1)
-        DocumentName = QStringLiteral("内訳書");
-    else if (Types == 2)
-        DocumentName = QStringLiteral("明細書");
-}
 
 void repCsEstWorkProsthesis::FillField(const FieldRule &rule, const Recordset &rs)
 {

@@ -13,8 +13,9 @@
 // the last the tax line and the total stay empty. No company block, no title by copy.
 //
 // The estimate editor prints the pair when system setting 41 is 2, the breakdown tick (内) is
-// set on a billing row of 法別No "14" and the first item's 種目 chooses one
-// (PrintCsEstWorkProsthesis does the rest, basCsEstWorkPrint.h).
+// set on a billing row of 法別No "14" and the first item's 種目 chooses one, cost sheet first,
+// each with rows of its own from GetCsEstWorkData (kind 2, one copy) and PrtType 1, through its
+// print routine (reports/basCsDocumentPrint.h).
 #pragma once
 
 #include "reports/CsDocumentFrame.h"
@@ -25,7 +26,7 @@ class repCsEstWorkProsthesis : public CsDocumentFrame {
 public:
     // The sheet type (PrtType): 1 names the print job "内訳書", 2 "明細書", any other value leaves
     // the name; nothing printed depends on it.
-    void SetPrtType(int32_t Types);
+    using CsDocumentFrame::SetPrtType;
 
     // The tables of the four sheets: the 27 fields (GrpKey first, no Copy), the record row's
     // texts (様分 after the name, 円 totals that stay empty without a value, line amounts empty
@@ -37,9 +38,6 @@ protected:
 
     // CustNm: the patient's name followed by 様分.
     void FillField(const FieldRule &rule, const Recordset &rs) override;
-
-private:
-    int32_t m_prtType = 0;
 };
 
 // 費用内訳書, 様式第８号(2), 殻構造義肢.

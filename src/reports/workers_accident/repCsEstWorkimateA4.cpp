@@ -5,31 +5,13 @@
 
 namespace {
 
-using F = CsDocumentFrame::Fill;
-
-// The 36 fields after GrpKey, in the order they are registered; those the form prints are
-// filled, the others stay without a value.
-struct WorkField {
-    const char16_t *Field;
-    F How = F::None;
-};
-const WorkField kFields[] = {
-    {u"EstNo"},      {u"PrtDate"},         {u"PrtPrice", F::Copy}, {u"ClaimNm", F::Own}, {u"EstName", F::Copy},
-    {u"CustNm", F::Copy}, {u"CustNo"},     {u"Zip"},               {u"Pref"},            {u"City"},
-    {u"Addr1"},      {u"Addr2"},           {u"Tel"},               {u"Sex"},             {u"Birthday"},
-    {u"FamilyType"}, {u"Insured"},         {u"Total", F::Copy},    {u"TaxRate", F::Copy}, {u"Tax", F::Copy},
-    {u"EstSum", F::Copy}, {u"Elmt"},        {u"Item"},              {u"PickKbn"},         {u"Name"},
-    {u"PickStyle"},  {u"Materials"},       {u"PartsForm"},         {u"MakerNm"},         {u"PartsCd"},
-    {u"SumTitle"},   {u"SumCal"},          {u"Suryo"},             {u"Unit"},            {u"Price"},
-    {u"Kazu", F::Own},
-};
-
 CsDocumentFrame::Options WorkEstimateOptions()
 {
     CsDocumentFrame::Options o;
     o.LayoutName = QStringLiteral("repCsEstWorkimateA4");
-    for (const WorkField &f : kFields)
-        o.Fields.push_back({QString::fromUtf16(f.Field), QString(), f.How});
+    // The form's fields, then the quantity.
+    o.Fields = WorkFormParts::FormFields();
+    o.Fields.push_back({QStringLiteral("Kazu"), QString(), CsDocumentFrame::Fill::Own});
     o.NoGroupKey = true;
     o.CompanyBlock = false;
     return o;

@@ -191,7 +191,9 @@ TEST_F(CsEstimateCommandsTest, ClearEstimateEmptiesTheEstimateOnly)
     EXPECT_TRUE(f->idtRecvDate->IsNull());
     EXPECT_TRUE(f->idtPayInFinDate->IsNull());
     EXPECT_EQ(f->idtEstPrtDate->Value(), QStringLiteral("2026/04/01"));
-    EXPECT_TRUE(f->flxPrint->TextMatrix(1, frmCsEstimate::PcInsNo).isEmpty());
+    // The print tab is rebuilt from the billing row that stays, without ticks or amounts.
+    EXPECT_EQ(f->flxPrint->TextMatrix(1, frmCsEstimate::PcInsNo), QStringLiteral("2"));
+    EXPECT_EQ(f->numAskPrice[0]->Number(), 0);
     EXPECT_EQ(f->numAskPrice[1]->Number(), 0);
     EXPECT_EQ(f->numPayPrice[3]->Number(), 0);
     EXPECT_TRUE(f->idtPayDate[0]->IsNull());

@@ -75,27 +75,6 @@ protected:
 
     void Exec(const char *sql) { Conn()->Execute(QString::fromUtf8(sql)); }
 
-    // The record picker, expected once: checks its title and rows (the visible columns from the
-    // first, as "a|b|..."), then confirms the row whose text in column col is pick ("" closes
-    // it without a choice).
-    void ExpectPicker(const QString &title, const QStringList &rows, int col, const QString &pick)
-    {
-        Msgs().ExpectModal(QStringLiteral("frmSelectList"), [=](QDialog *d) {
-            auto *p = static_cast<frmSelectList *>(d);
-            EXPECT_EQ(p->TblName(), title);
-            QStringList shown;
-            for (int r = 1; r < p->flxData->Rows(); ++r)
-                shown << p->flxData->TextMatrix(r, col);
-            EXPECT_EQ(shown, rows) << title.toStdString();
-            const int r = shown.indexOf(pick);
-            if (r < 0)
-                return int(QDialog::Rejected);
-            p->flxData->SetRow(r + 1);
-            p->cbSelect->click();
-            return int(QDialog::Accepted);
-        });
-    }
-
     static QString Cell(const frmCsEstimate &f, int row, int col) { return f.flxIns->TextMatrix(row, col); }
     // The billing row as 法別No|保険名|請求先No|請求先ｺｰﾄﾞ|請求先.
     static QString BillingRow(const frmCsEstimate &f, int row)
@@ -423,16 +402,16 @@ TEST_F(CsEstimateCustomerTest, BillingGridListsAndParties)
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("20|自費|||北村 花子"));
 
     // 内金額 is open while a billing row is left behind; the empty 保険名 takes the rows out and
-    // leaves their party cells.
+    // leaves their party cells. 内金額 went with the first claim, whose 領収金額 it is.
     LeaveGrid(*f);
     EXPECT_TRUE(f->numPartialPayment->isEnabled());
+    f->numPartialPayment->SetValue(3000.0);
     ASSERT_TRUE(ChooseInCell(f->flxIns, 1, F::BcInsNm, QString()));
     ASSERT_TRUE(ChooseInCell(f->flxIns, 2, F::BcInsNm, QString()));
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("||||北村 花子"));
-    f->numPartialPayment->SetValue(3000.0);
     LeaveGrid(*f);
     EXPECT_FALSE(f->numPartialPayment->isEnabled());
-    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("3000"));
+    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("0"));
 
     // Grid edits are changes no tracker sees.
     Msgs().ExpectMsg(201, kSaveQuestion, vbNo);

@@ -13,8 +13,10 @@
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstAsk.h"
+#include "estimates/basCsPrintRoutines.h"
 #include "estimates/clsCsEstimate.h"
 #include "estimates/frmCsEstimate.h"
+#include "core/ModalHost.h"
 #include "masters/clsClaim.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsIns.h"
@@ -22,6 +24,7 @@
 #include "masters/clsProducer.h"
 #include "platform/db/Connection.h"
 #include "platform/widgets/WidgetKit.h"
+#include "ui/frmSelectList.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,6 +36,23 @@
 
 // Failed comparisons of texts and text lists print the texts.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+// The transaction level whenever a message box comes up, the box then answered as before.
+class TransLevelAtMessages {
+public:
+    explicit TransLevelAtMessages(Connection *conn)
+    {
+        m_prev = SetMsgBoxHook([this, conn](const MsgBoxRequest &r) {
+            Levels << conn->TransLevel();
+            return m_prev(r);
+        });
+    }
+    ~TransLevelAtMessages() { SetMsgBoxHook(m_prev); }
+    QList<int> Levels;
+
+private:
+    MsgBoxHook m_prev;
+};
 
 // The private operations of the estimate screen that the tests call directly.
 struct CsEstimateProbe {
@@ -89,6 +109,27 @@ struct CsEstimateProbe {
         return asks;
     }
     static void SetEdited(frmCsEstimate &f, bool flag) { f.SetEdited(flag); }
+    static void SetInProcess(frmCsEstimate &f, bool flag) { f.InProcess = flag; }
+    static void RefreshPrintTab(frmCsEstimate &f) { f.RefreshPrintTab(); }
+    static void SetTotalLabels(frmCsEstimate &f, double total) { f.SetTotalLabels(total, 0, 0, total); }
+    // The records of a document print, as the print buttons gather them; false when refused.
+    static bool PrintInput(frmCsEstimate &f, CsPrintRecords &r)
+    {
+        return f.GetPrintInput(r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks);
+    }
+    static void UpdKakakuPrice(frmCsEstimate &f) { f.UpdKakakuPrice(); }
+    // Puts an item on view in the grid of tab 2 or 3 whichever tab is in front, as choosing it in
+    // the tab's item switch does.
+    static void PutOnView(frmCsEstimate &f, int tab, const QString &item)
+    {
+        if (tab == frmCsEstimate::TabMkElm)
+            f.RefreshMakeElmtSwitch(f.CsMkElms);
+        else
+            f.RefreshCmpltElmtSwitch(f.CsCpElms);
+        QComboBox *cbo = f.cboSelectItem[tab];
+        cbo->setCurrentIndex(cbo->findText(item));
+        f.cboSelectItem_Click(tab);
+    }
 };
 
 class CsEstimateFixture : public AppFixture {
@@ -148,6 +189,27 @@ protected:
         for (const QString &name : Conn()->Tables())
             t.insert(name, TableRowsText(Conn(), name));
         return t;
+    }
+
+    // The record picker, expected once: checks its title and the texts of column col of its rows
+    // (column 0 numbers the rows, the record set's columns follow from 1, hidden ones included),
+    // then confirms the row whose text in column col is pick ("" closes it without a choice).
+    void ExpectPicker(const QString &title, const QStringList &rows, int col, const QString &pick)
+    {
+        Msgs().ExpectModal(QStringLiteral("frmSelectList"), [=](QDialog *d) {
+            auto *p = static_cast<frmSelectList *>(d);
+            EXPECT_EQ(p->TblName(), title);
+            QStringList shown;
+            for (int r = 1; r < p->flxData->Rows(); ++r)
+                shown << p->flxData->TextMatrix(r, col);
+            EXPECT_EQ(shown, rows) << title.toStdString();
+            const int r = shown.indexOf(pick);
+            if (r < 0)
+                return int(QDialog::Rejected);
+            p->flxData->SetRow(r + 1);
+            p->cbSelect->click();
+            return int(QDialog::Accepted);
+        });
     }
 
     // Chooses an item in the item switch of tab 2 or 3 as the user does.

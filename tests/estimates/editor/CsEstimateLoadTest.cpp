@@ -189,9 +189,11 @@ TEST_F(CsEstimateLoadTest, StoredEstimateFillsTheScreen)
     doctors.sort();
     EXPECT_EQ(doctors, (QStringList{QStringLiteral("模擬 医師"), QStringLiteral("試験 花子")}));
     EXPECT_TRUE(f->numPartialPayment->isEnabled());
-    // Billing rows (法別 and party codes shown by name) and the print rows.
+    // Billing rows (法別 and party codes shown by name, a stored party's number kept for the
+    // print) and the print rows.
     EXPECT_EQ(GridRows(f->flxIns, frmCsEstimate::BcInsNo, frmCsEstimate::BcClaimNm),
-              (QList<QStringList>{{"1", "社保", "", "S0001", "架空市社会保険事務所"}, {"99", "自己負担", "", "", "見本 太郎"}}));
+              (QList<QStringList>{{"1", "社保", e.Asks[0].ClaimNo, "S0001", "架空市社会保険事務所"},
+                                  {"99", "自己負担", "", "", "見本 太郎"}}));
     EXPECT_EQ(GridRows(f->flxPrint, frmCsEstimate::PcInsNo, frmCsEstimate::PcClaimNm),
               (QList<QStringList>{{"社保", "架空市社会保険事務所"}, {"自己負担", "見本 太郎"}}));
     for (int k = 0; k < 4; ++k) {

@@ -28,23 +28,6 @@ const QString kTaxQuestion = QStringLiteral("消費税相当額がシステム�
                                             "消費税相当額：8\r\nシステム設定：10");
 const QString kNoLines = QStringLiteral("見積明細(基本・製作要素／完成要素)が設定されていません。");
 
-// The transaction level whenever a message box comes up, the box then answered as before.
-class TransLevelAtMessages {
-public:
-    explicit TransLevelAtMessages(Connection *conn)
-    {
-        m_prev = SetMsgBoxHook([this, conn](const MsgBoxRequest &r) {
-            Levels << conn->TransLevel();
-            return m_prev(r);
-        });
-    }
-    ~TransLevelAtMessages() { SetMsgBoxHook(m_prev); }
-    QList<int> Levels;
-
-private:
-    MsgBoxHook m_prev;
-};
-
 class CsEstimateSaveTest : public CsEstimateFixture {
 protected:
     QString One(const QString &sql)

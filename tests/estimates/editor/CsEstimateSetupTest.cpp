@@ -232,9 +232,11 @@ TEST_F(CsEstimateSetupTest, PicturesOfEveryTab)
     f->txtOrderCd->SetText(QStringLiteral("H001"));
     f->txtOrderNm->SetText(QStringLiteral("北斗総合病院"));
     f->cboDoctor->setEditText(QStringLiteral("佐藤 健一"));
+    f->flxIns->SetTextMatrix(1, frmCsEstimate::BcInsNo, QStringLiteral("2"));
     f->flxIns->SetTextMatrix(1, frmCsEstimate::BcInsNm, QStringLiteral("国保"));
     f->flxIns->SetTextMatrix(1, frmCsEstimate::BcClaimCd, QStringLiteral("C0012"));
     f->flxIns->SetTextMatrix(1, frmCsEstimate::BcClaimNm, QStringLiteral("中井町役場 福祉課"));
+    f->flxIns->SetTextMatrix(2, frmCsEstimate::BcInsNo, QStringLiteral("99"));
     f->flxIns->SetTextMatrix(2, frmCsEstimate::BcInsNm, QStringLiteral("自己負担"));
     f->flxIns->SetTextMatrix(2, frmCsEstimate::BcClaimCd, QStringLiteral("氏名"));
     f->flxIns->SetTextMatrix(2, frmCsEstimate::BcClaimNm, QStringLiteral("北村　誠司"));

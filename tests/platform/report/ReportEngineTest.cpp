@@ -510,6 +510,29 @@ TEST(ReportRun, EmptyRecordSetPrintsOnePageWithoutGroups)
     EXPECT_EQ(p.TextsOf(QStringLiteral("txtPriceTL")), QStringList{QStringLiteral("¥0")});
 }
 
+// Without a page for a run of no rows: no page at all, not even the report footer's, and
+// printing it sends nothing; a run with rows is unchanged.
+TEST(ReportRun, EmptyRunWithoutPageMakesNoneAndPrintsNothing)
+{
+    int printed = 0;
+    Report::SetPrintHook([&](Report &, const PageModel &) { ++printed; });
+    ListReport empty(ListRows({}));
+    empty.PageWithoutRows = false;
+    ASSERT_TRUE(empty.Run());
+    EXPECT_EQ(empty.Pages().PageCount(), 0);
+    EXPECT_TRUE(empty.PrintReport(false));
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(empty.Tools(ToolPrint).Enabled);
+
+    ListReport one(ListRows({{QStringLiteral("A病院"), QStringLiteral("2004/01/05"), QStringLiteral("1500")}}));
+    one.PageWithoutRows = false;
+    ASSERT_TRUE(one.Run());
+    EXPECT_EQ(one.Pages().PageCount(), 1);
+    EXPECT_TRUE(one.PrintReport(false));
+    EXPECT_EQ(printed, 1);
+    Report::SetPrintHook(nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Faults end the run: reported once, no pages, nothing printed
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/WidgetKit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -498,6 +499,21 @@ TEST_F(FlexGridTest, CellMovesAreAnnouncedBeforeAndAfter)
     EXPECT_EQ(grid->Col(), 3);
     EXPECT_EQ(events.size(), 3);
     EXPECT_TRUE(events.filter("after").isEmpty());
+}
+
+// A click on the corner, a column caption or a row number reports its cell with row or column
+// 0; the corner selects nothing.
+TEST_F(FlexGridTest, CornerCaptionAndRowNumberClicksReportTheirCell)
+{
+    QList<QPair<int, int>> clicks;
+    QObject::connect(grid, &FlexGrid::CellClick, [&](int r, int c) { clicks.append({r, c}); });
+    auto *corner = grid->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(corner, nullptr);
+    QTest::mouseClick(corner, Qt::LeftButton);
+    emit grid->horizontalHeader()->sectionClicked(1);
+    emit grid->verticalHeader()->sectionClicked(1);
+    EXPECT_EQ(clicks, (QList<QPair<int, int>>{{0, 0}, {0, 2}, {2, 0}}));
+    EXPECT_LE(grid->selectionModel()->selectedIndexes().size(), 1);
 }
 
 // Check boxes of single cells: Space, a space from the input method (key 229) or a click flip

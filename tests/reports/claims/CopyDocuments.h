@@ -11,6 +11,7 @@
 template <class L>
 class Recorded : public L {
 public:
+    using L::L;
     QStringList keys, copies, rows;
 
 protected:

@@ -1,51 +1,45 @@
-// The estimate's opinion print: which form system settings 31 and 32 choose, previewed or
-// printed at once, and a failure to make the form reaching the caller.
+// The estimate's opinion print through the routines the program registers: each of the four
+// forms the estimate screen chooses is made from the three records and previewed or printed at
+// once, and a failure to build the row or make the form reaches the caller.
 #include "reports/opinions/OpinionFormFixture.h"
 
 #include "platform/db/Connection.h"
+#include "reports/basCsDocumentPrint.h"
 #include "reports/opinions/OpinionSample.h"
-#include "reports/opinions/basCsEstOpinionPrint.h"
 
 namespace {
 
 class OpinionPrintTest : public OpinionFormFixture {
 protected:
-    // Sets a system setting, or deletes its row (nullptr); a deleted row stays deleted.
-    void SetSetting(int no, const char *value)
+    // Through the routine start-up registered for the layout.
+    static void Print(const QString &layout, const OpinionSample &sample, bool preview)
     {
-        if (value)
-            Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = %2").arg(value).arg(no));
-        else
-            Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = %1").arg(no));
+        CsPrintRecords records;
+        records.Est = sample.est;
+        records.Cust = sample.cust;
+        records.Chart = sample.chart;
+        CsPrintJob job;
+        job.Layout = layout;
+        job.Rows = CsRowBuilder::OpinionData;
+        job.Preview = preview;
+        RunCsPrintRoutine(job, records);
     }
 };
 
-TEST_F(OpinionPrintTest, SettingsChooseTheForm)
+TEST_F(OpinionPrintTest, EachFormPreviewsOrPrints)
 {
-    const struct {
-        const char *paper, *type; // nullptr: no row
-        const char *form;
-    } cases[] = {
-        {"1", "1", "repCsEstOpinionA4T141"},
-        {"2", "1", "repCsEstOpinionB5T141"},
-        {"1", "2", "repCsEstOpinionA4T145"},
-        {"2", "2", "repCsEstOpinionB5T145"},
-        {"3", "2", "repCsEstOpinionA4T145"},
-        {nullptr, nullptr, "repCsEstOpinionA4T141"},
-    };
     const OpinionSample sample;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.form);
-        SetSetting(31, c.paper);
-        SetSetting(32, c.type);
+    for (const char *form : {"repCsEstOpinionA4T141", "repCsEstOpinionB5T141", "repCsEstOpinionA4T145",
+                             "repCsEstOpinionB5T145"}) {
+        SCOPED_TRACE(form);
         QString previewed;
         int pages = 0;
         Report::SetPreviewHook([&](Report &r) {
             previewed = r.Layout().Name;
             pages = r.Run() ? r.Pages().PageCount() : 0;
         });
-        PrintCsEstOpinion(sample.est, sample.cust, sample.chart, true);
-        EXPECT_EQ(previewed, c.form);
+        Print(QString::fromLatin1(form), sample, true);
+        EXPECT_EQ(previewed, form);
         EXPECT_EQ(pages, 1);
     }
 
@@ -53,8 +47,7 @@ TEST_F(OpinionPrintTest, SettingsChooseTheForm)
     QString printed;
     Report::SetPreviewHook([](Report &) { ADD_FAILURE() << "previewed"; });
     Report::SetPrintHook([&](Report &r, const PageModel &) { printed = r.Layout().Name; });
-    SetSetting(31, nullptr);
-    PrintCsEstOpinion(sample.est, sample.cust, sample.chart, false);
+    Print(QStringLiteral("repCsEstOpinionA4T141"), sample, false);
     EXPECT_EQ(printed, "repCsEstOpinionA4T141");
 }
 
@@ -64,12 +57,11 @@ TEST_F(OpinionPrintTest, ErrorsGoBackToTheCaller)
     // A device name longer than its column: the rows are not built.
     OpinionSample sample;
     sample.est.EstNm = QString(256, QChar(u'装'));
-    EXPECT_THROW(PrintCsEstOpinion(sample.est, sample.cust, sample.chart, true), AppError);
+    EXPECT_THROW(Print(QStringLiteral("repCsEstOpinionA4T141"), sample, true), AppError);
     // The company record cannot be read: the therapeutic form is not made.
-    SetSetting(32, "2");
     Conn()->Execute(QStringLiteral("DROP TABLE [企業情報]"));
     const OpinionSample fine;
-    EXPECT_THROW(PrintCsEstOpinion(fine.est, fine.cust, fine.chart, true), AppError);
+    EXPECT_THROW(Print(QStringLiteral("repCsEstOpinionA4T145"), fine, true), AppError);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "reports/claims/CopyDocuments.h"
 
 #include "platform/report/ReportRenderer.h"
-#include "reports/workers_accident/basCsEstWorkPrint.h"
+#include "reports/basCsDocumentPrint.h"
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
 #include "support/app/RealPrint.h"
 
@@ -520,41 +520,25 @@ TEST_F(ProsthesisBreakdownSheetsTest, PreviewCaptionAndPrintTool)
     }
 }
 
-// The estimate editor's print of a pair: the first item's 種目 chooses it, the cost breakdown
-// prints first, each sheet with rows of its own and PrtType 1 (print job "内訳書"); an estimate
-// whose first item is no prosthesis of the two pairs prints nothing. The preview shows both.
-TEST_F(ProsthesisBreakdownSheetsTest, ThePairTheFirstItemChoosesPrintsCostSheetFirst)
+// The estimate screen's print of the sheets through the routines start-up registers (the screen
+// chooses the pair by the first item's 種目): each sheet gets rows of its own from the claims
+// chosen and PrtType 1 (print job "内訳書"), printed at once or shown as a preview.
+TEST_F(ProsthesisBreakdownSheetsTest, TheScreensPrintRoutinesOfTheFourSheets)
 {
     SetSetting(13, "20");
     QStringList jobs;
     Report::SetPrintHook([&](Report &r, const PageModel &m) {
         jobs << QStringLiteral("%1 %2 %3").arg(r.Layout().Name, r.DocumentName).arg(m.PageCount());
     });
-    const struct {
-        const char *kind;
-        QStringList jobs;
-    } cases[] = {
-        {"殻構造義手", {"repCsEstWorkKara1 内訳書 2", "repCsEstWorkKara2 内訳書 2"}},
-        {"殻構造義足", {"repCsEstWorkKara1 内訳書 2", "repCsEstWorkKara2 内訳書 2"}},
-        {"骨格構造義手", {"repCsEstWorkFrame1 内訳書 2", "repCsEstWorkFrame2 内訳書 2"}},
-        {"骨格構造義足", {"repCsEstWorkFrame1 内訳書 2", "repCsEstWorkFrame2 内訳書 2"}},
-        {"下肢装具", {}},
-        {"骨格構造義足 ", {}},
+    const auto print = [](const QString &layout, const SampleEstimate &s, bool preview) {
+        RunCsPrintRoutine(CsPrintJob{layout, CsRowBuilder::WorkData, 2, 1, {1}, 1, false, preview}, s);
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.kind);
-        SampleEstimate s = AboveKnee();
-        s.Items.first().Item = c.kind;
-        s.Items << SampleItem("2", "殻構造義足", "下腿義足", "下腿義足"); // only the first item counts
-        jobs.clear();
-        EXPECT_EQ(PrintCsEstWorkProsthesis({1}, s.Est, s.Cust, s.Items, s.MkElms, s.CpElms, s.Asks, false),
-                  !c.jobs.isEmpty());
-        EXPECT_EQ(jobs, c.jobs);
-    }
-    const SampleEstimate none = Estimate(SampleItem("1", "殻構造義足", "大腿義足", "大腿義足"), {}, {});
-    EXPECT_FALSE(PrintCsEstWorkProsthesis({1}, none.Est, none.Cust, {}, {}, {}, none.Asks, false));
+    for (const char *layout : {"repCsEstWorkKara1", "repCsEstWorkKara2", "repCsEstWorkFrame1", "repCsEstWorkFrame2"})
+        print(QString::fromLatin1(layout), AboveKnee(), false);
+    EXPECT_EQ(jobs, (QStringList{"repCsEstWorkKara1 内訳書 2", "repCsEstWorkKara2 内訳書 2", "repCsEstWorkFrame1 内訳書 2",
+                                 "repCsEstWorkFrame2 内訳書 2"}));
 
-    // From the preview button: both previews, in order.
+    // From the preview button: the preview of each, in order.
     QStringList titles;
     for (int i = 0; i < 2; ++i)
         Msgs().ExpectModal("ReportPreview", [&](QDialog *d) {
@@ -562,7 +546,8 @@ TEST_F(ProsthesisBreakdownSheetsTest, ThePairTheFirstItemChoosesPrintsCostSheetF
             return int(QDialog::Accepted);
         });
     const SampleEstimate s = UpperArm();
-    EXPECT_TRUE(PrintCsEstWorkProsthesis({1}, s.Est, s.Cust, s.Items, s.MkElms, s.CpElms, s.Asks, true));
+    print(QStringLiteral("repCsEstWorkKara1"), s, true);
+    print(QStringLiteral("repCsEstWorkKara2"), s, true);
     EXPECT_EQ(titles, (QStringList{"労災内訳書", "労災見積内訳書"}));
     Msgs().Verify();
 }

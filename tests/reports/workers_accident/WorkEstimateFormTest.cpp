@@ -2,7 +2,7 @@
 // refused, the spread addressee, the era date line, quantity and unit price, the workshop's
 // block, one sheet for a whole run, the runs that print nothing, the sample estimate's sheet at
 // the form's places, the preview and the form on paper.
-#include "reports/claims/CopyDocuments.h"
+#include "reports/workers_accident/WorkForms.h"
 
 #include "platform/report/ReportRenderer.h"
 #include "prices/basTessavik.h"
@@ -43,15 +43,6 @@ protected:
         return r->Pages().pages.at(0);
     }
 };
-
-// The texts of the seven boxes, txtEstSum0 to txtEstSum6.
-QStringList Boxes(const Page &p)
-{
-    QStringList t;
-    for (int i = 0; i < 7; ++i)
-        t << p.TextsOf(QStringLiteral("txtEstSum%1").arg(i)).value(0, QStringLiteral("<none>"));
-    return t;
-}
 
 // A 下腿義足 estimate billed in full to 労災 (法別No 14), addressed to 神奈川労働局.
 SampleEstimate LowerLegEstimate()
@@ -195,39 +186,12 @@ TEST_F(WorkEstimateFormTest, QuantityAndUnitPrice)
 // twips, two lines at 10 pt and 255 twips; no company row prints an empty block.
 TEST_F(WorkEstimateFormTest, WorkshopBlockWithOneOrTwoAddressLines)
 {
-    const clsOffice company = SampleCompany();
-    const struct {
-        const char *name;
-        QString addr2;
-        bool stored;
-        QString line1, line2;
-        double size;
-        int height;
-    } cases[] = {
-        {"two lines", company.Addr2, true, company.Addr1, company.Addr2, 10, 255},
-        {"one line", QString(), true, QString(), company.Addr1, 11, 300},
-        {"no company row", QString(), false, QString(), QString(), 11, 300},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        Conn()->Execute("DELETE FROM [企業情報]");
-        if (c.stored) {
-            StoreSampleCompany();
-            Conn()->Execute(QStringLiteral("UPDATE [企業情報] SET [住所２] = '%1'").arg(c.addr2));
-        }
+    ForEachCompanyAddress(*Conn(), [&](const CompanyAddress &c) {
         const Page p = Sheet({});
-        const PageItem *addr1 = First(p, "lblOfficeAddr1"), *addr2 = First(p, "lblOfficeAddr2");
-        ASSERT_TRUE(addr1 && addr2);
-        EXPECT_EQ(addr1->text, c.line1);
-        EXPECT_EQ(addr1->rect, QRect(kLeft + Tw(81.1), kFooter + Tw(55.6), Tw(97.0), 255));
-        EXPECT_EQ(addr1->size, 10);
-        EXPECT_EQ(addr2->text, c.line2);
-        EXPECT_EQ(addr2->rect, QRect(kLeft + Tw(81.1), kFooter + Tw(60.8), Tw(97.0), c.height));
-        EXPECT_EQ(addr2->size, c.size);
-        ExpectTexts(p, {{"lblZip", {c.stored ? company.Zip : QString()}},
-                        {"lblOffice", {c.stored ? company.office : QString()}},
-                        {"lblUserNm", {c.stored ? company.UserNm : QString()}}});
-    }
+        ExpectWorkshopBlock(p, c);
+        EXPECT_EQ(First(p, "lblOfficeAddr1")->rect, QRect(kLeft + Tw(81.1), kFooter + Tw(55.6), Tw(97.0), 255));
+        EXPECT_EQ(First(p, "lblOfficeAddr2")->rect, QRect(kLeft + Tw(81.1), kFooter + Tw(60.8), Tw(97.0), c.height));
+    });
 }
 
 // A run is one group: the header once with the first record row, the footer once at the end,
@@ -387,9 +351,7 @@ TEST_F(WorkEstimateFormTest, SampleEstimateSheet)
     // Rules: under the title (weight 3), the brackets' diagonal strokes, the double rule, the
     // columns that stop at the tax row and those that run to the bottom; the footer's rules.
     auto line = [&](const char *name, int top, double x1, double y1, double x2, double y2) {
-        const PageItem *it = First(p, name);
-        ASSERT_TRUE(it) << name;
-        EXPECT_EQ(it->line, QLine(kLeft + Tw(x1), top + Tw(y1), kLeft + Tw(x2), top + Tw(y2))) << name;
+        ExpectRule(p, name, kLeft, top, x1, y1, x2, y2);
     };
     line("linTitle", kTop, 57.5, 28.2, 135.8, 28.2);
     EXPECT_EQ(First(p, "linTitle")->lineWeight, 3);

@@ -27,6 +27,7 @@
 #include "support/app/AppFixture.h"
 
 #include "customers/clsChart.h"
+#include "estimates/basCsPrintRoutines.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsCmpltElmt.h"
 #include "estimates/clsCsEstAsk.h"
@@ -53,14 +54,9 @@ struct SampleEstimateOptions {
     bool TwoClaims = false;
 };
 
-struct SampleEstimate {
-    clsCsEstimate Est;
-    clsCustomer Cust;
-    clsChart Chart;
-    QList<clsCsItem> Items;
-    QList<clsCsMakeElmt> MkElms;
-    QList<clsCsCmpltElmt> CpElms;
-    QList<clsCsEstAsk> Asks;
+// The records the estimate screen prints from (Est, Cust, Chart, Items, MkElms, CpElms, Asks),
+// and the masters they name.
+struct SampleEstimate : CsPrintRecords {
     // The chart's ordering institution with its doctors, and the billing parties of the claims
     // (matched by name when stored).
     clsOrder Order;

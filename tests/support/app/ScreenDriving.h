@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -35,6 +37,15 @@ void Visit(QWidget *box, QWidget *next, F &&type)
     EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
     type();
     next->setFocus();
+}
+
+// Clicks the header of a tab with the mouse, as the user changes tabs (the focus leaves the box
+// it was in first).
+inline void ClickTab(QTabWidget *tabs, int index)
+{
+    QTabBar *bar = tabs->findChild<QTabBar *>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
 // Edits a drop-down cell by choosing the entry with the text ("" the empty entry); false when

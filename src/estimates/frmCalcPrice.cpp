@@ -1,0 +1,112 @@
+#include "estimates/frmCalcPrice.h"
+
+#include "core/ModalHost.h"
+#include "core/basMain.h"
+#include "platform/os/AppInfo.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/WidgetKit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using WidgetKit::TwipsToPx;
+
+frmCalcPrice::frmCalcPrice(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCalcPrice"));
+    setWindowTitle(QStringLiteral("金額計算"));
+    setFont(WidgetKit::ScreenFont());
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+
+    numPercent = new ImNumber(this);
+    numPercent->setObjectName(QStringLiteral("numPercent"));
+    numPercent->SetFormat(QStringLiteral("####0"));
+    numPercent->SetRange(0, 100);
+    numPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    numPercent->setFixedWidth(TwipsToPx(600));
+    lblPrice = new QLabel(QStringLiteral("0"), this);
+    lblPrice->setObjectName(QStringLiteral("lblPrice"));
+    lblPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPrice->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblPrice->setMinimumWidth(TwipsToPx(1400));
+    cmdExec = new QPushButton(QStringLiteral("反映"), this);
+    cmdExec->setObjectName(QStringLiteral("cmdExec"));
+    cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton *b : {cmdExec, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(TwipsToPx(1100));
+    }
+
+    auto *line = new QHBoxLayout;
+    line->setSpacing(TwipsToPx(60));
+    line->addWidget(new QLabel(QStringLiteral("残金の"), this));
+    line->addWidget(numPercent);
+    line->addWidget(new QLabel(QStringLiteral("％"), this));
+    line->addWidget(new QLabel(QStringLiteral("（"), this));
+    line->addWidget(lblPrice, 1);
+    line->addWidget(new QLabel(QStringLiteral("）"), this));
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(TwipsToPx(120));
+    buttons->addStretch();
+    buttons->addWidget(cmdExec);
+    buttons->addWidget(cmdCancel);
+    auto *root = new QVBoxLayout(this);
+    const int margin = TwipsToPx(180);
+    root->setContentsMargins(margin, margin, margin, margin);
+    root->setSpacing(TwipsToPx(180));
+    root->addLayout(line);
+    root->addLayout(buttons);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(numPercent, &ImNumber::Change, this, [this] { numPercent_Change(); });
+    connect(cmdExec, &QPushButton::clicked, this, [this] { cmdExec_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+frmCalcPrice::~frmCalcPrice() = default;
+
+bool frmCalcPrice::Loaded()
+{
+    try {
+        move(TwipsToPx(m_xpos), TwipsToPx(m_ypos));
+        lblPrice->setText(QStringLiteral("0"));
+        numPercent->SetValue(100.0);
+        m_edited = false;
+        m_loaded = true;
+    } catch (...) {
+        ShowError();
+    }
+    return m_loaded;
+}
+
+void frmCalcPrice::numPercent_Change()
+{
+    try {
+        // An empty percentage counts 0. The product of two whole numbers divided by 100 is
+        // exact to the half, which goes to the even neighbour.
+        const double amount = static_cast<double>(m_price) * numPercent->Number() / 100.0;
+        lblPrice->setText(Format(static_cast<double>(CLng(amount)), QStringLiteral("#,##0")));
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCalcPrice::cmdExec_Click()
+{
+    try {
+        m_price = CLng(Val(QString(lblPrice->text()).remove(QLatin1Char(','))));
+        m_edited = true;
+        if (m_price == 0
+            && MsgBox(QStringLiteral("金額 [　0] が設定されますがよろしいですか？"), vbYesNo | vbQuestion, AppInfo::Title())
+                   == vbNo)
+            m_edited = false;
+    } catch (...) {
+        m_edited = false;
+        ShowError();
+    }
+    accept();
+}

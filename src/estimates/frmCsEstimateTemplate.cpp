@@ -1,0 +1,493 @@
+// The estimate screen and the template estimates: an estimate filled from a template (▼ beside
+// 製品コード), an estimate registered as a new template (マスタ見積へ登録), and the commands that
+// price the estimate's lines anew from the tables in use: 価格更新, 個人クリア and 再来受付.
+#include "estimates/frmCsEstimate.h"
+
+#include "core/ModalHost.h"
+#include "core/SharedInstances.h"
+#include "core/basCommon.h"
+#include "core/basDataAccess.h"
+#include "core/basMain.h"
+#include "core/basMessage.h"
+#include "core/clsDbManager.h"
+#include "core/clsLogger.h"
+#include "core/clsSysSettingManager.h"
+#include "estimates/clsCsItem.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/TabStrip.h"
+#include "prices/basTessavik.h"
+#include "templates/basMstContents.h"
+#include "templates/basMstPriceUpdate.h"
+#include "templates/clsMstCmpltElmtManager.h"
+#include "templates/clsMstEstimateManager.h"
+#include "templates/clsMstItemManager.h"
+#include "templates/clsMstMakeElmtManager.h"
+#include "templates/frmMstEstimateDialog.h"
+#include "ui/basControlUtil.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kLinesSubject = QStringLiteral("見積明細(基本・製作要素／完成要素)");
+const QString kAdult = QStringLiteral("大人");
+const QString kMiddle = QStringLiteral("中人");
+const QString kChild = QStringLiteral("小人");
+// The half-width full stop that ends the first sentence of every price problem in the log.
+const QString kStop = QStringLiteral("\uFF61");
+constexpr int kSexGroup = 6;
+constexpr int kFamilyGroup = 5;
+
+// A line's amount: the unit price times the quantity (its leading number; empty or none counts
+// 0), as a whole number with halves away from zero.
+QString LineAmount(double unit, const QString &suryo) { return Format(unit * Val(suryo), QStringLiteral("0")); }
+
+// Prices the lines of one re-pricing run for one price class, writing each price the tables do
+// not hold, or hold more than once, to the day's log.
+class LinePricer {
+public:
+    explicit LinePricer(QString priceClass) : m_class(std::move(priceClass)) {}
+
+    // Whether any price was missing or ambiguous.
+    bool Problem() const { return m_problem; }
+
+    double Element(const ItemRowTexts &item, const QString &makeElmt, const QString &materials)
+    {
+        int16_t status = 0;
+        const double price = Kakaku(item, makeElmt, materials, m_class, status);
+        if (status == 0)
+            return price;
+        const QString head = QStringLiteral("価格マスタに[種目=") + item.Item + QStringLiteral("],[採型区分=") + item.PickKbn
+                             + QStringLiteral("],[名称=") + item.Name + QStringLiteral("],[型式=") + item.Form
+                             + QStringLiteral("],[採型採寸=") + item.PickStyle + QStringLiteral("],[製作要素=") + makeElmt
+                             + QStringLiteral("],[原材料等=") + materials;
+        if (status == 1) {
+            Log(head + QStringLiteral("]のデータは存在しません") + kStop);
+        } else {
+            // Each class's own price, so that the line shows what the tables offer every class.
+            int16_t ignored = 0;
+            const auto of = [&](const QString &cls) { return CStr(Kakaku(item, makeElmt, materials, cls, ignored)); };
+            Log(head + QStringLiteral("]のデータが複数存在します") + kStop + QStringLiteral("[大人価格：") + of(kAdult)
+                + QStringLiteral("],[中人価格：") + of(kMiddle) + QStringLiteral("],[小人価格：") + of(kChild)
+                + QStringLiteral("]で更新します。"));
+        }
+        m_problem = true;
+        return price;
+    }
+
+    double Part(const QString &item, const QString &partsNm, const QString &form, const QString &partsCd)
+    {
+        int16_t status = 0;
+        const double price = GetPartsPrice(item, partsNm, form, partsCd, status);
+        if (status == 0)
+            return price;
+        const QString head = QStringLiteral("価格マスタに[種目=") + item + QStringLiteral("],[部品名=") + partsNm
+                             + QStringLiteral("],[型式=") + form + QStringLiteral("],[部品コード=") + partsCd;
+        if (status == 1)
+            Log(head + QStringLiteral("]のデータが存在しません") + kStop);
+        else
+            Log(head + QStringLiteral("]のデータが複数存在します") + kStop + QStringLiteral("[価格：") + CStr(price)
+                + QStringLiteral("]で更新します。"));
+        m_problem = true;
+        return price;
+    }
+
+private:
+    static double Kakaku(const ItemRowTexts &item, const QString &makeElmt, const QString &materials,
+                         const QString &cls, int16_t &status)
+    {
+        return GetKakakuPrice(item.Item, item.PickKbn, item.Name, item.Form, item.PickStyle, makeElmt, materials, cls,
+                              status);
+    }
+    static void Log(const QString &text)
+    {
+        if (gLogger)
+            gLogger->WriteLog(text);
+    }
+
+    QString m_class;
+    bool m_problem = false;
+};
+
+// Re-prices the lines shown in a line grid, drawing suspended meanwhile: every row with a name
+// gets its unit price (unitOf, by row) in unitCol and its amount in the page's amount column; the
+// page sum becomes the sum of the unrounded amounts.
+template <class UnitOf>
+void RepriceGridLines(const LinePage &page, int unitCol, UnitOf unitOf)
+{
+    FlexGrid *g = page.Grid;
+    struct Redraw {
+        FlexGrid *grid;
+        ~Redraw() { grid->SetRedraw(true); }
+    } redraw{g};
+    g->SetRedraw(false);
+    double total = 0;
+    for (int r = 1; r < g->Rows(); ++r) {
+        if (RTrim(g->TextMatrix(r, page.NameCol)).isEmpty())
+            continue;
+        const double unit = unitOf(r);
+        const QString suryo = RTrim(g->TextMatrix(r, page.QtyCol));
+        g->SetTextMatrix(r, unitCol, CStr(unit));
+        g->SetTextMatrix(r, page.PriceCol, LineAmount(unit, suryo));
+        total += unit * Val(suryo);
+    }
+    page.Sum->setText(Format(total, QStringLiteral("#,##0")));
+}
+
+} // namespace
+
+void frmCsEstimate::ConnectTemplateHandlers()
+{
+    connect(cmdProductSelect, &QPushButton::clicked, this, [this] { cmdProductSelect_Click(); });
+    connect(cmdInsEstMst, &QPushButton::clicked, this, [this] { cmdInsEstMst_Click(); });
+    connect(cmdPrivateClear, &QPushButton::clicked, this, [this] { cmdPrivateClear_Click(); });
+    connect(cmdNewPrice, &QPushButton::clicked, this, [this] { cmdNewPrice_Click(); });
+    connect(cmdReCome, &QPushButton::clicked, this, [this] { cmdReCome_Click(); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Filling the estimate from a template
+// ---------------------------------------------------------------------------------------
+
+void frmCsEstimate::cmdProductSelect_Click()
+{
+    // Like every click handler, idle while the screen is being rebuilt.
+    if (InProcess)
+        return;
+    QStringList chosen;
+    bool taken = false;
+    RunWithWaitCursor([&] {
+        // A typed "%" or "_" is a character of the code, not a pattern.
+        const QString code = RTrim(txtProductCd->Text());
+        const QString where =
+            code.isEmpty() ? QString() : QStringLiteral("[製品コード] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");
+        const Recordset rs = Shared<clsMstEstimateManager>().GetSelectList(where, QStringLiteral("[製品コード]"));
+        bool cancel = true;
+        QString estId;
+        taken = ShowSelectList(QStringLiteral("製作マスタ"), rs, chosen, cancel, estId, 1) && !cancel;
+    });
+    if (!taken)
+        return;
+    BusyScope busy(this);
+    try {
+        FillFromTemplate(chosen.value(0), chosen.value(1), chosen.value(2));
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimate::FillFromTemplate(const QString &ProductId, const QString &ProductCd, const QString &ProductNm)
+{
+    ClearEstimatePart(1);
+    txtProductCd->SetText(ProductCd);
+    lblProductNm->setText(ProductNm);
+
+    QList<clsMstItem> items;
+    QList<clsMstMakeElmt> mkElms;
+    QList<clsMstCmpltElmt> cpElms;
+    ReadMstEstimateContents(ProductId, items, mkElms, cpElms);
+    // Item i goes to row i, and its lines with it, whatever number it was stored under.
+    LinesFollowItemRows(items, &clsMstItem::ProductItemNo, mkElms, &clsMstMakeElmt::ProductItemNo);
+    LinesFollowItemRows(items, &clsMstItem::ProductItemNo, cpElms, &clsMstCmpltElmt::ProductItemNo);
+    const int itemCount = static_cast<int>(std::min<qsizetype>(items.size(), ItemRows));
+
+    flxItem->SetRedraw(false);
+    for (int i = 1; i <= itemCount; ++i) {
+        const clsMstItem &it = items[i - 1];
+        const QString *const values[] = {&it.Item, &it.PickKbn, &it.Name, &it.Form, &it.PickStyle, &it.GrantRepair};
+        for (int c = IcItem; c <= IcGrantRepair; ++c)
+            flxItem->SetTextMatrix(i, c, *values[c - IcItem]);
+    }
+    flxItem->SetRedraw(true);
+
+    // The template's own prices, for the customer's class; a line of no item shown has no row to
+    // stand under.
+    const QString priceClass = lblPriceKbn->text();
+    QString clsMstMakeElmt::*const price = priceClass == kChild    ? &clsMstMakeElmt::PriceSmall
+                                           : priceClass == kMiddle ? &clsMstMakeElmt::PriceMiddle
+                                                                   : &clsMstMakeElmt::PriceBig;
+    const auto shown = [&](const QString &itemNo) {
+        const int n = static_cast<int>(Val(itemNo));
+        return n >= 1 && n <= itemCount;
+    };
+    for (const clsMstMakeElmt &m : std::as_const(mkElms)) {
+        if (!shown(m.ProductItemNo))
+            continue;
+        clsCsMakeElmt line;
+        line.EstItemNo = m.ProductItemNo;
+        line.ElmtNo = m.ElmtNo;
+        line.MakeElmt = m.MakeElmt;
+        line.Materials = m.Materials;
+        line.Suryo = m.Suryo;
+        line.Price = m.*price;
+        CsMkElms << line;
+    }
+    for (const clsMstCmpltElmt &p : std::as_const(cpElms)) {
+        if (!shown(p.ProductItemNo))
+            continue;
+        clsCsCmpltElmt line;
+        line.EstItemNo = p.ProductItemNo;
+        line.ElmtNo = p.ElmtNo;
+        line.PartsNm = p.PartsNm;
+        line.Form = p.Form;
+        line.MakerNm = p.MakerNm;
+        line.PartsCd = p.PartsCd;
+        line.Suryo = p.Suryo;
+        line.Price = p.Price;
+        CsCpElms << line;
+    }
+    if (tabCsEst->Tab() == TabMkElm)
+        RefreshMakeElmtSwitch(CsMkElms);
+    else if (tabCsEst->Tab() == TabCpElm)
+        RefreshCmpltElmtSwitch(CsCpElms);
+    // The items and lines changed where no change tracker looks.
+    ScreenEdited = true;
+    RecalcTotals();
+
+    clsSysSetting naming;
+    Shared<clsSysSettingManager>().GetData(44, naming);
+    if (naming.SetValue == QStringLiteral("1"))
+        txtEstName->SetText(lblProductNm->text());
+    else
+        cmdAutoName_Click();
+}
+
+// ---------------------------------------------------------------------------------------
+// Registering the estimate as a template
+// ---------------------------------------------------------------------------------------
+
+void frmCsEstimate::cmdInsEstMst_Click()
+{
+    try {
+        // Copies of the items and lines, numbered as stored; the screen's lines stay under their
+        // item rows.
+        QList<clsCsMakeElmt> mkElms;
+        QList<clsCsCmpltElmt> cpElms;
+        QList<clsCsItem> items;
+        GetCsMkElmInput(mkElms);
+        GetCsCpElmInput(cpElms);
+        GetCsItemInput(items, mkElms, cpElms);
+        if (mkElms.isEmpty() && cpElms.isEmpty()) {
+            ShowMsg(122, kLinesSubject);
+            return;
+        }
+
+        frmMstEstimateDialog dialog(this);
+        dialog.SetProductCd(RTrim(txtProductCd->Text()));
+        dialog.SetProductNm(RTrim(txtEstName->Text()));
+        if (dialog.Loaded())
+            ShowModal(&dialog);
+        if (!dialog.Updated())
+            return;
+
+        BusyScope busy(this);
+        clsMstEstimate header;
+        header.ProductCd = dialog.ProductCd();
+        header.ProductNm = dialog.ProductNm();
+        header.PriceSedYear = gPriceYear;
+        header.UpdUserNo = CStr(gEditorNo);
+        QList<clsMstItem> mstItems;
+        QList<clsMstMakeElmt> mstMkElms;
+        QList<clsMstCmpltElmt> mstCpElms;
+        GetMstItemInput(items, mkElms, cpElms, mstItems, mstMkElms, mstCpElms);
+        SumMstClassTotals(mstMkElms, mstCpElms, header);
+
+        // All four tables or none; a failure is rolled back before it is reported.
+        DataAccess::InTransaction(gDbManager->Connection(), [&] {
+            Shared<clsMstEstimateManager>().SaveData(header);
+            for (clsMstItem &it : mstItems)
+                it.ProductId = header.ProductId;
+            for (clsMstMakeElmt &l : mstMkElms)
+                l.ProductId = header.ProductId;
+            for (clsMstCmpltElmt &l : mstCpElms)
+                l.ProductId = header.ProductId;
+            NumberLinesWithinItems(mstMkElms, &clsMstMakeElmt::ProductItemNo);
+            NumberLinesWithinItems(mstCpElms, &clsMstCmpltElmt::ProductItemNo);
+            Shared<clsMstItemManager>().SaveData(mstItems);
+            Shared<clsMstMakeElmtManager>().SaveData(mstMkElms);
+            Shared<clsMstCmpltElmtManager>().SaveData(mstCpElms);
+        });
+        txtProductCd->SetText(header.ProductCd);
+        lblProductNm->setText(header.ProductNm);
+    } catch (const AppError &e) {
+        if (e.Number() == ERR_OVERFLOW)
+            ShowMsg(123, QStringLiteral("見積金額"));
+        else
+            ShowError(e);
+        return;
+    } catch (...) {
+        ShowError();
+        return;
+    }
+    ShowMsg(902, QStringLiteral("登録しました。"));
+}
+
+void frmCsEstimate::GetMstItemInput(const QList<clsCsItem> &CsItems, const QList<clsCsMakeElmt> &CsMkElms,
+                                    const QList<clsCsCmpltElmt> &CsCpElms, QList<clsMstItem> &MstItems,
+                                    QList<clsMstMakeElmt> &MstMkElms, QList<clsMstCmpltElmt> &MstCpElms)
+{
+    MstItems.clear();
+    MstMkElms.clear();
+    MstCpElms.clear();
+    for (const clsCsItem &item : CsItems) {
+        clsMstItem mi;
+        mi.ProductItemNo = item.EstItemNo;
+        mi.Item = item.Item;
+        mi.PickKbn = item.PickKbn;
+        mi.Name = item.Name;
+        mi.Form = item.Form;
+        mi.PickStyle = item.PickStyle;
+        mi.GrantRepair = item.GrantRepair;
+        MstItems << mi;
+
+        for (const clsCsMakeElmt &line : CsMkElms) {
+            if (line.EstItemNo != item.EstItemNo)
+                continue;
+            // What the lookups report is not looked at: a price not found is 0.
+            int16_t status = 0;
+            const auto amount = [&](const QString &cls) {
+                return LineAmount(GetKakakuPrice(item.Item, item.PickKbn, item.Name, item.Form, item.PickStyle,
+                                                 line.MakeElmt, line.Materials, cls, status),
+                                  line.Suryo);
+            };
+            clsMstMakeElmt m;
+            m.ProductItemNo = line.EstItemNo;
+            m.ElmtNo = line.ElmtNo;
+            m.MakeElmt = line.MakeElmt;
+            m.Materials = line.Materials;
+            m.Suryo = line.Suryo;
+            m.PriceBig = amount(kAdult);
+            m.PriceMiddle = amount(kMiddle);
+            m.PriceSmall = amount(kChild);
+            MstMkElms << m;
+        }
+        for (const clsCsCmpltElmt &line : CsCpElms) {
+            if (line.EstItemNo != item.EstItemNo)
+                continue;
+            int16_t status = 0;
+            clsMstCmpltElmt p;
+            p.ProductItemNo = line.EstItemNo;
+            p.ElmtNo = line.ElmtNo;
+            p.PartsNm = line.PartsNm;
+            p.Form = line.Form;
+            p.MakerNm = line.MakerNm;
+            p.PartsCd = line.PartsCd;
+            p.Suryo = line.Suryo;
+            p.Price = LineAmount(GetPartsPrice(item.Item, line.PartsNm, line.Form, line.PartsCd, status), line.Suryo);
+            MstCpElms << p;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Re-pricing the lines
+// ---------------------------------------------------------------------------------------
+
+void frmCsEstimate::UpdKakakuPrice()
+{
+    LinePricer pricer(lblPriceKbn->text());
+    for (int i = 1; i < flxItem->Rows(); ++i) {
+        if (!IsItemRow(flxItem, i))
+            continue;
+        const ItemRowTexts item = ItemRowOf(flxItem, i);
+        for (clsCsMakeElmt &line : CsMkElms)
+            if (LineItemOf(line, &clsCsMakeElmt::EstItemNo) == i)
+                line.Price = LineAmount(pricer.Element(item, line.MakeElmt, line.Materials), line.Suryo);
+        for (clsCsCmpltElmt &line : CsCpElms)
+            if (LineItemOf(line, &clsCsCmpltElmt::EstItemNo) == i)
+                line.Price = LineAmount(pricer.Part(item.Item, line.PartsNm, line.Form, line.PartsCd), line.Suryo);
+        // The grids choose their items apart: each is re-priced when it shows this one.
+        if (static_cast<int>(Val(lblItemIdx[TabMkElm]->text())) == i)
+            RepriceGridLines(LineTab(TabMkElm), McMstPrice, [&](int r) {
+                return pricer.Element(item, RTrim(flxMkElm->TextMatrix(r, McMakeElmt)),
+                                      RTrim(flxMkElm->TextMatrix(r, McMaterials)));
+            });
+        if (static_cast<int>(Val(lblItemIdx[TabCpElm]->text())) == i)
+            RepriceGridLines(LineTab(TabCpElm), CcMstPrice, [&](int r) {
+                return pricer.Part(item.Item, RTrim(flxCpElm->TextMatrix(r, CcPartsNm)),
+                                   RTrim(flxCpElm->TextMatrix(r, CcForm)), RTrim(flxCpElm->TextMatrix(r, CcPartsCd)));
+            });
+    }
+    if (pricer.Problem()) {
+        ShowMsg(902, QStringLiteral("更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内容をご確認ください。"));
+        if (gLogger)
+            ShellOpenFile(gLogger->FileNm());
+    }
+}
+
+void frmCsEstimate::cmdPrivateClear_Click()
+{
+    if (ShowMsg(204, QStringLiteral("個人情報")) != vbYes)
+        return;
+    BusyScope busy(this);
+    try {
+        ClearPersonalInfo();
+        SelectDefaultTax();
+        UpdKakakuPrice();
+        ScreenEdited = true;
+        RecalcTotals();
+        // The customer is registered anew with the next save, which stores a new estimate.
+        lblCsId->clear();
+        lblCsNo->setText(AutoNumber);
+        ShowUnnumberedEstimate();
+        lblEra->clear();
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimate::ClearPersonalInfo()
+{
+    for (ImText *box : {txtName1, txtName2, txtKana1, txtKana2, txtZip, txtAddr1, txtAddr2, txtTelNo})
+        box->SetText(QString());
+    idtBirth->SetValue(QString());
+    lblAge->clear();
+    lblName->clear();
+    SetCboAsst(cboSex, false, false, kSexGroup);
+    SetCboAsst(cboFamilyType, false, false, kFamilyGroup);
+    SetCboPref(cboPref, false, false);
+    SetCboCity(cboCity, false, false, QString());
+}
+
+void frmCsEstimate::cmdNewPrice_Click()
+{
+    if (ShowMsg(205, QStringLiteral("価格更新処理")) != vbYes)
+        return;
+    BusyScope busy(this);
+    try {
+        SelectDefaultTax();
+        UpdKakakuPrice();
+        ScreenEdited = true;
+        RecalcTotals();
+        lblPriceBase->setText(gPriceYear);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimate::cmdReCome_Click()
+{
+    if (ShowMsg(205, QStringLiteral("再来受付処理")) != vbYes)
+        return;
+    BusyScope busy(this);
+    try {
+        SelectDefaultTax();
+        ClearEstimatePart(2);
+        UpdKakakuPrice();
+        ScreenEdited = true;
+        RecalcTotals();
+        ShowUnnumberedEstimate();
+        m_editMode = 0;
+        if (SetModeTitle())
+            SetControlsByMode();
+    } catch (...) {
+        ShowError();
+    }
+}

@@ -1,0 +1,81 @@
+#include "reports/basCsDocumentPrint.h"
+
+#include "platform/runtime/AppError.h"
+#include "reports/claims/repCsEstAskA4.h"
+#include "reports/claims/repCsEstAskB5.h"
+#include "reports/claims/repCsEstPayA4.h"
+#include "reports/claims/repCsEstPayB5.h"
+#include "reports/clsReportManager.h"
+#include "reports/estimates/repCsEstItemA4.h"
+#include "reports/estimates/repCsEstItemB5.h"
+#include "reports/estimates/repCsEstimateA4.h"
+#include "reports/estimates/repCsEstimateB5.h"
+#include "reports/opinions/repCsEstOpinionT1.h"
+#include "reports/opinions/repCsEstOpinionT145.h"
+#include "reports/workers_accident/repCsEstWorkAskA4.h"
+#include "reports/workers_accident/repCsEstWorkProsthesis.h"
+#include "reports/workers_accident/repCsEstWorkimateA4.h"
+
+namespace {
+
+[[noreturn]] void RaiseMissingBuilder(const QString &member)
+{
+    AppError::RaiseApp(QStringLiteral("帳票データ「") + member + QStringLiteral("」はこのプログラムに組み込まれていません。"),
+                       QStringLiteral("frmCsEstimate"));
+}
+
+} // namespace
+
+void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, Recordset &rs)
+{
+    const CsPrintRecords &r = Records;
+    clsReportManager builder;
+    switch (Job.Rows) {
+    case CsRowBuilder::EstimateData:
+        builder.GetCsEstimateData(Job.Kind, Job.Copies, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks,
+                                  rs, Job.Simple);
+        return;
+    case CsRowBuilder::WorkData:
+        builder.GetCsEstWorkData(Job.Kind, Job.Copies, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks, rs);
+        return;
+    case CsRowBuilder::WorkEquip:
+        builder.GetCsEstWorkEquip(Job.Kind, Job.Copies, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks, rs);
+        return;
+    case CsRowBuilder::OpinionData:
+        builder.GetCsEstOpinionData(r.Est, r.Cust, r.Chart, rs);
+        return;
+    case CsRowBuilder::ReceiptData:
+        RaiseMissingBuilder(QStringLiteral("GetCsEstReceiptData"));
+    case CsRowBuilder::WorkOther:
+        RaiseMissingBuilder(QStringLiteral("GetCsEstimateWorkOther"));
+    }
+}
+
+void RegisterCsDocuments()
+{
+    // Estimates, breakdowns and details.
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstimate2A4"), CsDocumentRoutine<repCsEstimate2A4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstimateB5"), CsDocumentRoutine<repCsEstimateB5>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstItemA4"), CsDocumentRoutine<repCsEstItemA4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstItemB5"), CsDocumentRoutine<repCsEstItemB5>());
+    // Claims and receipts.
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstAskA4OnM"), CsDocumentRoutine<repCsEstAskA4OnM>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstAskA4NoM"), CsDocumentRoutine<repCsEstAskA4NoM>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstAskA4NoM2"), CsDocumentRoutine<repCsEstAskA4NoM2>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstAskB5"), CsDocumentRoutine<repCsEstAskB5>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstPay2A4"), CsDocumentRoutine<repCsEstPay2A4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstPayB5"), CsDocumentRoutine<repCsEstPayB5>());
+    // The workers' accident forms.
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkimateA4"), CsDocumentRoutine<repCsEstWorkimateA4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkKara1"), CsDocumentRoutine<repCsEstWorkKara1>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkKara2"), CsDocumentRoutine<repCsEstWorkKara2>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame1"), CsDocumentRoutine<repCsEstWorkFrame1>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame2"), CsDocumentRoutine<repCsEstWorkFrame2>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkAskA4"), CsDocumentRoutine<repCsEstWorkAskA4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkAsk2A4"), CsDocumentRoutine<repCsEstWorkAsk2A4>());
+    // Opinions and fitting certificates.
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionA4T141"), CsDocumentRoutine<repCsEstOpinionA4T141>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionB5T141"), CsDocumentRoutine<repCsEstOpinionB5T141>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionA4T145"), CsDocumentRoutine<repCsEstOpinionA4T145>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionB5T145"), CsDocumentRoutine<repCsEstOpinionB5T145>());
+}

@@ -1,0 +1,45 @@
+// The print routines of the estimate screen's documents (estimates/basCsPrintRoutines.h): for
+// each layout the program has, a routine that builds the rows with the report data builder
+// member the job names, makes the layout, clears the hourglass, gives it the rows (and PrtType
+// when the job sets one) and previews it modally or prints it without a printer dialog.
+//
+// A layout added later registers its routine in RegisterCsDocuments with one line:
+//     RegisterCsPrintRoutine(QStringLiteral("repXxx"), CsDocumentRoutine<repXxx>());
+// and a builder member not yet listed gets its case in BuildCsDocumentRows.
+#pragma once
+
+#include "estimates/basCsPrintRoutines.h"
+#include "platform/db/Recordset.h"
+#include "ui/basFormUtil.h"
+
+#include <cstdint>
+
+// The rows of the job's document from the records, by the builder member the job names; a
+// member the program does not have yet raises error 0x80040201 naming it. Builder errors pass
+// through.
+void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, Recordset &rs);
+
+// The routine of a layout class: rows, layout, hourglass off, rows (and PrtType) in, then
+// preview or print.
+template <class Layout>
+CsPrintRoutine CsDocumentRoutine()
+{
+    return [](const CsPrintJob &job, const CsPrintRecords &records) {
+        Recordset rs;
+        BuildCsDocumentRows(job, records, rs);
+        Layout report;
+        SetWaitCursor(false);
+        report.SetRecordset(rs);
+        if constexpr (requires(Layout &l) { l.SetPrtType(int32_t{1}); }) {
+            if (job.PrtType != 0)
+                report.SetPrtType(job.PrtType);
+        }
+        if (job.Preview)
+            report.Show();
+        else
+            report.PrintReport(false);
+    };
+}
+
+// Registers the routine of every estimate document the program has. Called at start-up.
+void RegisterCsDocuments();
