@@ -512,6 +512,8 @@ CREATE INDEX [IX_顧客見積情報_処理区分] ON [顧客見積情報] ([処�
 CREATE INDEX [IX_顧客見積情報_受付日] ON [顧客見積情報] ([受付日]);
 CREATE INDEX [IX_顧客見積情報_見積作成日] ON [顧客見積情報] ([見積作成日]);
 CREATE INDEX [IX_顧客見積情報_完成実績日] ON [顧客見積情報] ([完成実績日]);
+CREATE INDEX [IX_顧客見積情報_仮合予定日] ON [顧客見積情報] ([仮合予定日]);
+CREATE INDEX [IX_顧客見積情報_完成予定日] ON [顧客見積情報] ([完成予定日]);
 CREATE INDEX [IX_顧客見積情報_納品予定日] ON [顧客見積情報] ([納品予定日]);
 CREATE INDEX [IX_顧客見積情報_納品実績日] ON [顧客見積情報] ([納品実績日]);
 CREATE INDEX [IX_顧客見積情報_入金完了日] ON [顧客見積情報] ([入金完了日]);

@@ -28,19 +28,25 @@ ClaimSlotFiller::ClaimSlotFiller()
         m_insNames.insert(InsNumber(ins.InsNo), ins.InsNm);
 }
 
+const QString *ClaimSlotFiller::InsName(const clsCsEstAsk &ask) const
+{
+    if (ask.InsNo.isEmpty())
+        return nullptr;
+    const auto row = m_insNames.constFind(InsNumber(ask.InsNo));
+    return row == m_insNames.constEnd() ? nullptr : &row.value();
+}
+
 QList<ClaimSlot> ClaimSlotFiller::Fill(Claims claims) const
 {
     QList<ClaimSlot> filled;
     for (const clsCsEstAsk &ask : claims) {
         if (filled.size() == kSlots)
             break;
-        if (ask.InsNo.isEmpty())
+        const QString *name = InsName(ask);
+        if (!name)
             continue;
-        const int32_t no = InsNumber(ask.InsNo);
-        const auto row = m_insNames.constFind(no);
-        if (row == m_insNames.constEnd())
-            continue;
-        filled.append(ClaimSlot{&ask, row.value(), no == kSelfPayNo, Val(ask.AskPrice), Val(ask.PayPrice)});
+        filled.append(
+            ClaimSlot{&ask, *name, InsNumber(ask.InsNo) == kSelfPayNo, Val(ask.AskPrice), Val(ask.PayPrice)});
     }
     return filled;
 }

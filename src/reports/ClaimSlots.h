@@ -54,6 +54,9 @@ public:
     {
         return Fill(Claims(claims.constData(), size_t(claims.size())));
     }
+    // The name of the [法別] row the claim's 法別No names; null when the 法別No is empty or names
+    // no row.
+    const QString *InsName(const clsCsEstAsk &ask) const;
 
 private:
     QHash<int32_t, QString> m_insNames; // 法別No -> 法別

@@ -335,6 +335,36 @@ public:
                                const QString &OrderString, const QString &WhereString = QString());
     // ---- end of the lists and statistics -------------------------------------------------------
 
+    // ---- Work plan (clsReportManagerWorkPlan.cpp) ----------------------------------------------
+public:
+    // The rows of the work plan (予定表): one per planned step of an estimate with a customer and
+    // a chart, 仮合 (PlanCd 1, 仮合予定日), 完成 (2, 完成予定日) and 納品 (3, 納品予定日), from one
+    // UNION of a SELECT per step on the connection of Prepare; each estimate's claims are read once. Conditions, each only when given:
+    // the 受注先コード begins with OrderCd, the chart's 受注先 contains OrderNm, 製作担当者 contains
+    // Producer (all three escaped for LIKE), the step's own date lies from DateFrom to DateTo
+    // (inclusive; a text that is no date is refused). PrtType 0 orders by 受注先 then date, any
+    // other by date then 受注先; then 製作担当者, 名前1, 名前2, 見積ID and the step (no date and no
+    // 受注先 first). Columns: Order, PlanDate (no value without a date), PlanCd, PlanNm, Producer,
+    // CustNm (JoinName), Ins1-Ins3 (the 法別 names of the first three claims in 請求No order whose
+    // 法別No is given, not 99 and names a 法別 row with a name), EstNm, Doctor, EstTotal,
+    // EstBalance, Biko (always empty), Utikin (the sum of 領収金額 over all the claims, an empty
+    // one 0), and the running totals AllEstBalanceTotal, AllEstTotal, AllUtikinTotal over this
+    // row and those before it, in 64 bits. A 見積総合計 without a value counts 0. PricePrt other
+    // than 0 leaves the six amount columns empty. The texts are as wide as what fills them.
+    // RecordCount counts the rows. Failures leave as error 0x80040201, source
+    // "GetStWorkPlanData", with the rows built so far in rs.
+    void GetStWorkPlanData(int32_t PrtType, int32_t PricePrt, const QString &OrderCd, const QString &OrderNm,
+                           const QString &Producer, const QString &DateFrom, const QString &DateTo,
+                           int32_t &RecordCount, Recordset &rs);
+
+private:
+    // The SELECT of one kind of step: its code, its name and its planned-date column, with the
+    // conditions of GetStWorkPlanData.
+    static QString MakeSQLWorkPlan(const QString &PlanCd, const QString &PlanNm, const QString &DateColumn,
+                                   const QString &OrderCd, const QString &OrderNm, const QString &Producer,
+                                   const QString &DateFrom, const QString &DateTo);
+    // ---- end of the work plan ------------------------------------------------------------------
+
 private:
     // Begins a row of the template document with the template's columns; its three class
     // totals raised by Addend.

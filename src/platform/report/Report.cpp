@@ -73,7 +73,9 @@ private:
     QString GroupKey(int level);
     void OpenPage();
     void ClosePage();
-    void Place(int sectionIndex, bool isDetail = false);
+    // repeated: a group header printed again at the top of a page its group runs on to; like the
+    // page header it never starts a page itself.
+    void Place(int sectionIndex, bool isDetail = false, bool repeated = false);
     void Paint(const ReportSection &s, int top);
     QString FieldText(const ReportSection &s, const ReportControl &c);
     int PageFooterHeight();
@@ -92,6 +94,8 @@ private:
     bool m_newPagePending = false;
     bool m_inPageBand = false;
     std::vector<QString> m_keys;    // current key per group level (index 1..n)
+    // Per group level (index 1..n): its header has printed and its footer not yet begun.
+    std::vector<bool> m_groupOpen;
     // Summaries by control name.
     QHash<QString, double> m_pageSum, m_subSum, m_grandSum;
     QHash<QString, int> m_subLevel; // the group level whose footer ends a subtotal
@@ -165,6 +169,14 @@ void ReportRun::OpenPage()
     if (ph >= 0)
         Place(ph);
     m_inPageBand = false;
+    // The headers of the groups that run on from the page before, outermost first.
+    for (size_t g = 1; g < m_groupOpen.size(); ++g) {
+        if (!m_groupOpen[g])
+            continue;
+        const int gh = SectionIdx(SectionKind::GroupHeader, static_cast<int>(g));
+        if (R.m_live.sections[static_cast<size_t>(gh)].Repeat == RepeatStyle::OnPage)
+            Place(gh, false, true);
+    }
 }
 
 void ReportRun::ClosePage()
@@ -191,12 +203,14 @@ void ReportRun::ClosePage()
     m_newPagePending = false;
 }
 
-void ReportRun::Place(int sectionIndex, bool isDetail)
+void ReportRun::Place(int sectionIndex, bool isDetail, bool repeated)
 {
     ReportSection &s = R.m_live.sections[static_cast<size_t>(sectionIndex)];
     const bool pageBand = s.Kind == SectionKind::PageHeader || s.Kind == SectionKind::ReportHeader;
+    // Sections placed at the top of a page as it opens: they never break the page.
+    const bool opening = pageBand || repeated;
 
-    if (!pageBand) {
+    if (!opening) {
         const bool before = s.NewPage == NewPageMode::Before || s.NewPage == NewPageMode::BeforeAfter;
         if (m_page && (m_newPagePending || (before && m_bodyOnPage)))
             ClosePage();
@@ -210,7 +224,7 @@ void ReportRun::Place(int sectionIndex, bool isDetail)
     const bool prints = sec.Visible && sec.Height > 0;
     if (prints) {
         const int room = PrintableBottom() - PageFooterHeight();
-        if (!pageBand && m_y + sec.Height > room && m_bodyOnPage) {
+        if (!opening && m_y + sec.Height > room && m_bodyOnPage) {
             ClosePage();
             OpenPage();
         }
@@ -243,7 +257,7 @@ void ReportRun::Place(int sectionIndex, bool isDetail)
             m_y += sec.Height;
         }
     }
-    if (!pageBand) {
+    if (!opening) {
         m_bodyOnPage = m_bodyOnPage || prints;
         m_rowOnPage = true;
         if (s.NewPage == NewPageMode::After || s.NewPage == NewPageMode::BeforeAfter)
@@ -348,6 +362,7 @@ void ReportRun::Execute()
     m_paper = R.PaperSizeTwips();
     const int levels = R.m_layout.GroupLevels();
     m_keys.assign(static_cast<size_t>(levels) + 1, QString());
+    m_groupOpen.assign(static_cast<size_t>(levels) + 1, false);
 
     // Summary fields and the group that ends their subtotals.
     for (const ReportSection &s : R.m_layout.Sections)
@@ -379,6 +394,7 @@ void ReportRun::Execute()
             // Footers of the groups that end, with their last row.
             UsePrevious(true);
             for (int g = levels; g >= breakLevel; --g) {
+                m_groupOpen[static_cast<size_t>(g)] = false;
                 Place(SectionIdx(SectionKind::GroupFooter, g));
                 for (auto it = m_subLevel.begin(); it != m_subLevel.end(); ++it)
                     if (it.value() >= g)
@@ -390,8 +406,10 @@ void ReportRun::Execute()
         if (first && !m_page)
             OpenPage();
         if (breakLevel > 0)
-            for (int g = breakLevel; g <= levels; ++g)
+            for (int g = breakLevel; g <= levels; ++g) {
                 Place(SectionIdx(SectionKind::GroupHeader, g));
+                m_groupOpen[static_cast<size_t>(g)] = true;
+            }
         m_keys = keys;
         Place(detail, true);
         first = false;
@@ -404,8 +422,10 @@ void ReportRun::Execute()
     if (!first) {
         UsePrevious(true);
         m_rowOnPage = true;
-        for (int g = levels; g >= 1; --g)
+        for (int g = levels; g >= 1; --g) {
+            m_groupOpen[static_cast<size_t>(g)] = false;
             Place(SectionIdx(SectionKind::GroupFooter, g));
+        }
     }
     if (!m_page)
         OpenPage();

@@ -12,7 +12,8 @@
 //
 // Field values and control properties stay as a fetch left them until changed again. A group
 // footer prints with the fields and controls of its group's last row, a group header with
-// those of its first row.
+// those of its first row; a header repeated on a further page (RepeatStyle::OnPage) prints with
+// the row about to print there.
 #pragma once
 
 #include "platform/db/Recordset.h"

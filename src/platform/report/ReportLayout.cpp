@@ -14,7 +14,8 @@
 //   report <name> / caption <text> / document <text> / font <face> / fontsize <pt>
 //   width <size> / units twips|mm / paper <code> [<width> <height>] / orientation portrait|landscape
 //   margins <top> <bottom> <left> <right>
-//   section <Name> [height=<size>] [key=<field>] [newpage=before|after|both] [visible=0]
+//   section <Name> [height=<size>] [key=<field>] [newpage=before|after|both] [repeat=onpage]
+//           [visible=0]
 //   include <part> [<Name>=<value> ...]: the lines of the part (a file beside the layout) stand in
 //   place of this line, every {Name} in them replaced by its value; parts may include parts.
 //   Layouts that agree on a block keep it once, in a part.
@@ -664,6 +665,10 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
                     else if (v == QLatin1String("both")) s.NewPage = NewPageMode::BeforeAfter;
                     else if (v == QLatin1String("none")) s.NewPage = NewPageMode::None;
                     else ctx.Fail(QStringLiteral("newpage %1 は使えません").arg(v));
+                } else if (k == QLatin1String("repeat")) {
+                    if (v == QLatin1String("onpage")) s.Repeat = RepeatStyle::OnPage;
+                    else if (v == QLatin1String("none")) s.Repeat = RepeatStyle::None;
+                    else ctx.Fail(QStringLiteral("repeat %1 は使えません").arg(v));
                 } else if (k == QLatin1String("visible")) {
                     s.Visible = v != QLatin1String("0");
                 } else {
@@ -672,6 +677,8 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
             }
             if (!s.DataField.isEmpty() && s.Kind != SectionKind::GroupHeader)
                 ctx.Fail(QStringLiteral("key はグループヘッダーにだけ付けられます"));
+            if (s.Repeat != RepeatStyle::None && s.Kind != SectionKind::GroupHeader)
+                ctx.Fail(QStringLiteral("repeat はグループヘッダーにだけ付けられます"));
             L.Sections.push_back(s);
             section = &L.Sections.back();
             columns.clear();

@@ -14,6 +14,9 @@
 enum class ControlKind { Label, Field, Line, Shape, Image };
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
 enum class NewPageMode { None, Before, After, BeforeAfter };
+// Group headers: whether the header is printed again at the top of every further page over which
+// its group runs.
+enum class RepeatStyle { None, OnPage };
 // What a field sums instead of showing its own value.
 enum class SummaryKind {
     None,
@@ -84,6 +87,10 @@ struct ReportSection {
     int Height = 0;            // twips
     QString DataField;         // group headers: the group key field ("" for one group over the run)
     NewPageMode NewPage = NewPageMode::None;
+    // Group headers: OnPage prints the header again below the page header of each page the group
+    // continues on (pages holding only the group's footer excepted), with the row about to
+    // print there; its format events run again.
+    RepeatStyle Repeat = RepeatStyle::None;
     bool Visible = true;
     std::vector<ReportControl> Controls;
 };

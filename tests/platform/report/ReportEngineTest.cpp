@@ -107,6 +107,8 @@ TEST(ReportLayout, FaultsNameTheFileAndLine)
         {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | 0 | 10 | 10 | | | | |\n| 2 | `a` | label | \"y\" | 0 | 0 | 10 | 10 | | | | |\n"), 6, QStringLiteral("重複")},
         {QStringLiteral("report x\nsection GroupHeader1 key=K\nsection Detail\n"), 3, QStringLiteral("GroupFooter1")},
         {QStringLiteral("report x\nsection PageHeader\n"), 2, QStringLiteral("Detail")},
+        {QStringLiteral("report x\nsection Detail repeat=onpage\n"), 2, QStringLiteral("repeat")},
+        {QStringLiteral("report x\nsection GroupHeader1 key=K repeat=always\n"), 2, QStringLiteral("always")},
         {QStringLiteral("report x\nsection Detail\n") + Header(QStringLiteral("| Name | Kind | Left | Top | Width | Height | Props |")) + QStringLiteral("| `i` | image | 0 | 0 | 10 | 10 | picture=../../etc/passwd |\n"), 5, QStringLiteral("フォルダ")},
     };
     for (const Case &c : cases) {
@@ -497,6 +499,71 @@ TEST(ReportRun, BoundListPagesByHeightWithSubtotalsPageSumsAndLastPageTotals)
     EXPECT_EQ(cell->border[EdgeTop], BorderStyle::Solid);
     EXPECT_EQ(cell->border[EdgeBottom], BorderStyle::Solid);
     EXPECT_EQ(cell->border[EdgeRight], BorderStyle::None);
+}
+
+// A group header that repeats on the pages its group runs on to: below the page header, with the
+// row about to print there; not on a page that holds only the group's footer; once per group
+// that starts on a page of its own. Without the property it prints once per group.
+TEST(ReportRun, GroupHeaderRepeatsOnThePagesItsGroupRunsOnTo)
+{
+    // 60 mm to print on: page header 10, group header 8, then four rows of 10.
+    const QString text = QStringLiteral("report r\nunits mm\npaper 256 100 80\nmargins 10 10 10 10\n"
+                                        "section PageHeader height=10\n")
+        + Header()
+        + QStringLiteral("| 1 | `lblTitle` | label | \"一覧\" | 0 | 0 | 50 | 5 | 10 | left | | |\n"
+                         "section GroupHeader1 height=8 key=Order newpage=before repeat=onpage\n")
+        + Header()
+        + QStringLiteral("| 1 | `txtOrder` | field | `Order` | 0 | 0 | 40 | 5 | 10 | left | | |\n"
+                         "| 2 | `txtFrom` | field | `Name` | 40 | 0 | 40 | 5 | 10 | left | | |\n"
+                         "section Detail height=10\n")
+        + Header()
+        + QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 40 | 5 | 10 | left | | |\n"
+                         "section GroupFooter1 height=5\n")
+        + Header() + QStringLiteral("| 1 | `txtLast` | field | `Name` | 0 | 0 | 40 | 5 | 10 | left | | |\n");
+    const auto rows = [] {
+        Recordset rs;
+        rs.AppendField(QStringLiteral("Order"), adVarWChar, 10);
+        rs.AppendField(QStringLiteral("Name"), adVarWChar, 10);
+        rs.Open();
+        // A runs over two pages, B fits one, C fills its page so that its footer stands alone.
+        const std::pair<const char *, int> groups[] = {{"A", 6}, {"B", 2}, {"C", 4}};
+        for (const auto &[order, n] : groups)
+            for (int i = 1; i <= n; ++i) {
+                rs.AddNew();
+                rs.Fields(0).SetValue(QString::fromLatin1(order));
+                rs.Fields(1).SetValue(QString::fromLatin1(order).toLower() + QString::number(i));
+                rs.Update();
+            }
+        return rs;
+    };
+
+    Report r(ReportLayout::Parse(text, QStringLiteral("r.layout")));
+    r.SetDataSource(rows());
+    ASSERT_TRUE(r.Run()) << r.ErrorText().toStdString();
+    const PageModel &m = r.Pages();
+    ASSERT_EQ(m.PageCount(), 5);
+    const QStringList orders[] = {{"A"}, {"A"}, {"B"}, {"C"}, {}};
+    const QStringList from[] = {{"a1"}, {"a5"}, {"b1"}, {"c1"}, {}};
+    const QStringList names[] = {{"a1", "a2", "a3", "a4"}, {"a5", "a6"}, {"b1", "b2"}, {"c1", "c2", "c3", "c4"}, {}};
+    for (int p = 0; p < 5; ++p) {
+        EXPECT_EQ(m.pages[p].TextsOf(QStringLiteral("txtOrder")), orders[p]) << p;
+        EXPECT_EQ(m.pages[p].TextsOf(QStringLiteral("txtFrom")), from[p]) << p;
+        EXPECT_EQ(m.pages[p].TextsOf(QStringLiteral("txtName")), names[p]) << p;
+        EXPECT_EQ(m.pages[p].TextsOf(QStringLiteral("lblTitle")), QStringList{QStringLiteral("一覧")}) << p;
+    }
+    // Below the page header, and the rows below it.
+    EXPECT_EQ(One(m.pages[1], QStringLiteral("txtOrder"))->rect.top(), 567 + 567);
+    EXPECT_EQ(m.pages[1].ItemsOf(QStringLiteral("txtName"))[0]->rect.top(), 567 + 567 + 454);
+    EXPECT_EQ(m.pages[1].TextsOf(QStringLiteral("txtLast")), QStringList{QStringLiteral("a6")});
+    EXPECT_EQ(m.pages[4].TextsOf(QStringLiteral("txtLast")), QStringList{QStringLiteral("c4")});
+
+    Report once(ReportLayout::Parse(text, QStringLiteral("r.layout")));
+    once.Sections(QStringLiteral("GroupHeader1")).Repeat = RepeatStyle::None;
+    once.SetDataSource(rows());
+    ASSERT_TRUE(once.Run());
+    ASSERT_EQ(once.Pages().PageCount(), 5);
+    EXPECT_TRUE(once.Pages().pages[1].TextsOf(QStringLiteral("txtOrder")).isEmpty());
+    EXPECT_EQ(once.Pages().pages[1].ItemsOf(QStringLiteral("txtName"))[0]->rect.top(), 567 + 567);
 }
 
 TEST(ReportRun, EmptyRecordSetPrintsOnePageWithoutGroups)

@@ -1,0 +1,274 @@
+// The rows of the work plan (GetStWorkPlanData) on the shared list fixture: three rows per
+// estimate with a customer and a chart, their order by date or by 受注先, the conditions (each
+// step by its own date, the 受注先 code as a prefix, the names anywhere), the 法別 slots and the
+// received sum, the amounts with and without prices, and the running totals in 64 bits.
+//
+// In the fixture, estimates 1-15, 22 and 23 plan 仮合, 完成 and 納品 28, 35 and 38 days after
+// their 受付日; 16-21 plan nothing yet; 24 has no customer row and 25 no chart.
+#include "support/app/ListFixture.h"
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+#include "reports/clsReportManager.h"
+
+namespace {
+
+const QStringList kColumns = {"Order",  "PlanDate", "PlanCd", "PlanNm",     "Producer", "CustNm",
+                              "Ins1",   "Ins2",     "Ins3",   "EstNm",      "Doctor",   "EstTotal",
+                              "EstBalance", "Biko", "Utikin", "AllEstBalanceTotal", "AllEstTotal",
+                              "AllUtikinTotal"};
+
+struct Conditions {
+    int32_t prtType = 1;
+    int32_t pricePrt = 0;
+    QString orderCd, orderNm, producer, from, to;
+};
+
+class WorkPlanRowsTest : public ListFixture {
+protected:
+    Recordset Plan(const Conditions &c)
+    {
+        clsReportManager rm;
+        rm.Prepare(Conn());
+        int32_t count = -1;
+        Recordset rs;
+        rm.GetStWorkPlanData(c.prtType, c.pricePrt, c.orderCd, c.orderNm, c.producer, c.from, c.to, count, rs);
+        EXPECT_EQ(count, rs.RecordCount());
+        return rs;
+    }
+    // A column of every row, "null" where it holds no value.
+    static QStringList Column(Recordset &rs, const QString &name)
+    {
+        QStringList out;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            out << (rs.IsNull(name) ? QStringLiteral("null") : rs.Value(name));
+        return out;
+    }
+    // Every column of the current row in order, "null" where it holds no value.
+    static QStringList Row(const Recordset &rs)
+    {
+        QStringList out;
+        for (const QString &c : kColumns)
+            out << (rs.IsNull(c) ? QStringLiteral("null") : rs.Value(c));
+        return out;
+    }
+};
+
+// Without conditions, by date: the record set's columns, three rows per estimate with a customer
+// and a chart (none for 24 and 25), the 18 rows without a date first, ordered by 受注先 (none
+// first), 製作担当者 (none first), names, estimate and step; then the dated rows by date.
+TEST_F(WorkPlanRowsTest, WithoutConditionsThreeRowsPerEstimateDatelessFirst)
+{
+    Recordset rs = Plan({});
+    QStringList names;
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        names << rs.FieldAt(c).Name;
+    EXPECT_EQ(names, kColumns);
+    ASSERT_EQ(rs.RecordCount(), 23 * 3);
+    EXPECT_EQ(Column(rs, "PlanCd").count("1"), 23);
+    EXPECT_EQ(Column(rs, "PlanCd").count("2"), 23);
+    EXPECT_EQ(Column(rs, "PlanNm").count("納品"), 23);
+    EXPECT_FALSE(Column(rs, "EstNm").contains("足底装具")); // 25: no chart
+    EXPECT_FALSE(Column(rs, "EstNm").contains("短下肢装具")); // 24: no customer
+
+    const QStringList dates = Column(rs, "PlanDate");
+    const QStringList custs = Column(rs, "CustNm");
+    const QStringList codes = Column(rs, "PlanCd");
+    QStringList dateless, stepOrder;
+    for (int i = 0; i < 18; ++i) {
+        EXPECT_EQ(dates[i], "null") << i;
+        if (i % 3 == 0)
+            dateless << custs[i];
+        stepOrder << codes[i];
+    }
+    // 北斗総合病院: 20 (no staff), 16 木村, 19 清水; 桜ヶ丘 21; 港北 18; 港南 17.
+    EXPECT_EQ(dateless, (QStringList{"O'Neil　Mary", "高橋　誠", "山田　太郎", "山田　花子", "鈴木　美咲", "佐藤　健"}));
+    EXPECT_EQ(stepOrder.join(""), QString("123").repeated(6));
+    for (int i = 18; i < dates.size(); ++i) {
+        EXPECT_NE(dates[i], "null") << i;
+        if (i > 18)
+            EXPECT_LE(dates[i - 1], dates[i]) << i;
+    }
+    EXPECT_EQ(dates[18], "2025/05/08"); // estimate 1, 受付日 2025/04/10
+
+    // 21 has no 見積総合計: it counts 0.
+    const int walker = int(Column(rs, "EstNm").indexOf("歩行器"));
+    ASSERT_GE(walker, 0);
+    rs.SetAbsolutePosition(walker);
+    EXPECT_EQ(rs.Value("EstTotal"), "0");
+    EXPECT_EQ(rs.Value("EstBalance"), "0");
+    EXPECT_EQ(rs.Value("Utikin"), "0");
+}
+
+// By 受注先: the estimate whose chart names none first, its steps by date; then 受注先 by 受注先,
+// each by date with the dateless rows first.
+TEST_F(WorkPlanRowsTest, ByOrderingInstitutionThenDate)
+{
+    Recordset rs = Plan({0});
+    ASSERT_EQ(rs.RecordCount(), 69);
+    QStringList orders = Column(rs, "Order");
+    const QStringList dates = Column(rs, "PlanDate");
+    EXPECT_EQ(orders.mid(0, 3), (QStringList{"", "", ""}));
+    EXPECT_EQ(Column(rs, "EstNm").mid(0, 3), (QStringList{"膝装具（軟性）", "膝装具（軟性）", "膝装具（軟性）"}));
+    EXPECT_EQ(dates.mid(0, 3), (QStringList{"2026/02/05", "2026/02/12", "2026/02/15"}));
+    for (int i = 1; i < orders.size(); ++i) {
+        EXPECT_LE(orders[i - 1], orders[i]) << i;
+        if (orders[i - 1] == orders[i] && dates[i - 1] != "null")
+            EXPECT_LE(dates[i - 1], dates[i]) << i;
+    }
+    EXPECT_EQ(orders.removeDuplicates(), 69 - 6);
+    EXPECT_EQ(orders, (QStringList{"", "北斗リハビリテーション病院", "北斗総合病院", "桜ヶ丘整形外科クリニック",
+                                   "港北医療センター", "港南中央病院"}));
+}
+
+// Column by column: estimate 1's 仮合 alone in its one-day range (its own running totals), and
+// estimate 10, whose chart names no 受注先 and no doctor and which has no claim.
+TEST_F(WorkPlanRowsTest, EveryColumnOfARow)
+{
+    Recordset rs = Plan({1, 0, "", "", "", "2025/05/08", "2025/05/08"});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    rs.MoveFirst();
+    EXPECT_EQ(Row(rs), (QStringList{"北斗総合病院", "2025/05/08", "1", "仮合", "木村 技師", "山田　太郎", "身体障害者", "",
+                                    "", "短下肢装具（プラスチック）", "佐藤 健一", "98450", "0", "null", "98450", "0",
+                                    "98450", "98450"}));
+
+    rs = Plan({1, 0, "", "", "", "2026/02/05", "2026/02/05"});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    rs.MoveFirst();
+    EXPECT_EQ(Row(rs), (QStringList{"", "2026/02/05", "1", "仮合", "清水 技師", "山田　太郎", "", "", "",
+                                    "膝装具（軟性）", "", "68200", "68200", "null", "0", "68200", "68200", "0"}));
+}
+
+// The conditions: each step by its own date with both bounds inclusive, one bound alone (no
+// dateless rows then), the 受注先 code as a prefix with "_" taken literally, the 受注先 name and the
+// production staff anywhere, a quote typed into a name.
+TEST_F(WorkPlanRowsTest, ConditionsSelectTheSteps)
+{
+    const struct {
+        Conditions c;
+        int rows;
+        QStringList steps; // the steps of the rows, when few
+    } cases[] = {
+        // 12: 完成 03/09, 納品 03/12; 13: 仮合 03/10. The other steps of both lie outside.
+        {{1, 0, "", "", "", "2026/03/09", "2026/03/12"}, 3, {"完成", "仮合", "納品"}},
+        {{1, 0, "", "", "", "", "2025/05/18"}, 3, {"仮合", "完成", "納品"}},   // estimate 1 only
+        {{1, 0, "", "", "", "2026/04/01", ""}, 2, {"完成", "納品"}},           // 15: 04/01, 04/04
+        {{1, 0, "C_", "", "", "", ""}, 15, {}},                                // 港南 (C_01), not CX01
+        {{1, 0, "A10", "", "", "", ""}, 24, {}},                               // A100: 8 estimates
+        {{1, 0, "", "北斗", "", "", ""}, 30, {}},                              // A100 and A110
+        {{1, 0, "", "リハ", "", "", ""}, 6, {}},                               // 5 and 15
+        {{1, 0, "", "", "清水", "", ""}, 24, {}},                              // 8 estimates of 清水
+        {{1, 0, "", "", "技師", "", ""}, 63, {}},                              // all but 20, 21
+        {{1, 0, "", "北'", "", "", ""}, 0, {}},
+        {{1, 0, "", "", "%", "", ""}, 0, {}},
+        {{0, 0, "A1", "北斗総合", "木村", "2025/05/01", "2025/12/31"}, 3, {"仮合", "完成", "納品"}}, // estimate 1
+    };
+    for (const auto &k : cases) {
+        Recordset rs = Plan(k.c);
+        const std::string what = (k.c.orderCd + "|" + k.c.orderNm + "|" + k.c.producer + "|" + k.c.from + "|" + k.c.to).toStdString();
+        EXPECT_EQ(rs.RecordCount(), k.rows) << what;
+        if (!k.steps.isEmpty())
+            EXPECT_EQ(Column(rs, "PlanNm"), k.steps) << what;
+        if (!k.c.from.isEmpty() || !k.c.to.isEmpty())
+            EXPECT_FALSE(Column(rs, "PlanDate").contains("null")) << what;
+    }
+}
+
+// The 法別 slots and the received sum: a claim whose 法別No names no row or a row without a name
+// and the self-paying party (99) take no slot, a fourth public claim is not shown; every claim's
+// 領収金額 counts in Utikin (an empty one 0), the sum rounded to whole yen after each addition.
+// A self-pay claim alone leaves the slots empty but counts; paid beyond the total, the balance is
+// negative.
+TEST_F(WorkPlanRowsTest, InsuranceSlotsAndTheReceivedSum)
+{
+    Conn()->ExecuteScript(R"SQL(
+INSERT INTO [法別] ([法別No],[法別],[順番],[有効Flg]) VALUES (60,'','20000101000050',0);
+INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求金額],[領収金額]) VALUES
+ ('0000000012',1,77,1000,1000),('0000000012',2,1,100000,100.5),('0000000012',3,99,100000,100.5),
+ ('0000000012',4,2,100000,NULL),('0000000012',5,60,100000,0),('0000000012',6,3,100000,50),
+ ('0000000012',7,5,100000,NULL);
+UPDATE [顧客見積情報] SET [見積総合計] = 70000 WHERE [見積ID] = '0000000004';
+)SQL");
+    // 12's 仮合 (03/02) alone.
+    Recordset rs = Plan({1, 0, "", "", "", "2026/03/02", "2026/03/02"});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    rs.MoveFirst();
+    EXPECT_EQ((QStringList{rs.Value("Ins1"), rs.Value("Ins2"), rs.Value("Ins3")}), (QStringList{"社保", "国保", "共済"}));
+    EXPECT_EQ(rs.Value("Utikin"), "1250"); // 1000, 1100.5 -> 1100, 1200.5 -> 1200, 1200, 1200, 1250, 1250
+    EXPECT_EQ(rs.Value("EstTotal"), "980000");
+    EXPECT_EQ(rs.Value("EstBalance"), "978750");
+
+    // 4's 仮合 (2025/07/18): one self-pay claim of 72,600, paid.
+    rs = Plan({1, 0, "", "", "", "2025/07/18", "2025/07/18"});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    rs.MoveFirst();
+    EXPECT_EQ((QStringList{rs.Value("Ins1"), rs.Value("Ins2"), rs.Value("Ins3")}), (QStringList{"", "", ""}));
+    EXPECT_EQ(rs.Value("Utikin"), "72600");
+    EXPECT_EQ(rs.Value("EstBalance"), "-2600");
+    EXPECT_EQ(rs.Value("AllEstBalanceTotal"), "-2600");
+}
+
+// Running totals over the rows in their order, an estimate counted once per row; past 2^31 yen
+// they go on in 64 bits. Without amounts the six amount columns stay empty and the slots and
+// texts stay as they were.
+TEST_F(WorkPlanRowsTest, RunningTotalsAndTheListWithoutAmounts)
+{
+    Recordset rs = Plan({});
+    long long est = 0, paid = 0, balance = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        est += rs.Value("EstTotal").toLongLong();
+        paid += rs.Value("Utikin").toLongLong();
+        balance += rs.Value("EstBalance").toLongLong();
+        ASSERT_EQ(rs.Value("AllEstTotal").toLongLong(), est);
+        ASSERT_EQ(rs.Value("AllUtikinTotal").toLongLong(), paid);
+        ASSERT_EQ(rs.Value("AllEstBalanceTotal").toLongLong(), balance);
+    }
+    EXPECT_EQ(balance, est - paid);
+
+    // 12 (3,000,000,000) and 13 (900,000,000) three times each, 14's 仮合 (24,200).
+    Conn()->ExecuteScript("UPDATE [顧客見積情報] SET [見積総合計] = 3000000000 WHERE [見積ID] = '0000000012';"
+                          "UPDATE [顧客見積情報] SET [見積総合計] = 900000000 WHERE [見積ID] = '0000000013';");
+    rs = Plan({1, 0, "", "", "", "2026/03/02", "2026/03/20"});
+    ASSERT_EQ(rs.RecordCount(), 7);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Value("AllEstTotal"), "11700024200");
+    EXPECT_EQ(rs.Value("AllEstBalanceTotal"), "11700024200");
+    EXPECT_EQ(rs.Value("AllUtikinTotal"), "0");
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Value("EstBalance"), "3000000000");
+
+    Recordset without = Plan({1, 1});
+    Recordset with = Plan({1, 0});
+    ASSERT_EQ(without.RecordCount(), 69);
+    for (const char *c : {"EstTotal", "EstBalance", "Utikin"})
+        EXPECT_EQ(Column(without, c), QStringList(69, "")) << c;
+    for (const char *c : {"AllEstTotal", "AllEstBalanceTotal", "AllUtikinTotal"})
+        EXPECT_EQ(Column(without, c), QStringList(69, "null")) << c;
+    for (const char *c : {"Order", "PlanDate", "CustNm", "Ins1", "Ins2", "EstNm", "Doctor"})
+        EXPECT_EQ(Column(without, c), Column(with, c)) << c;
+}
+
+// A date of the range that is no date is refused before any statement runs, with the member's
+// source; the caller gets the empty record set with every column.
+TEST_F(WorkPlanRowsTest, ADateThatIsNoDateIsRefused)
+{
+    for (const QString &bad : {QStringLiteral("2024/13/45"), QStringLiteral("2024/01/01# OR 1=1 OR #2024/01/01")}) {
+        clsReportManager rm;
+        rm.Prepare(Conn());
+        int32_t count = -1;
+        Recordset rs;
+        try {
+            rm.GetStWorkPlanData(1, 0, QString(), QString(), QString(), QString(), bad, count, rs);
+            ADD_FAILURE() << bad.toStdString();
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.Number(), ERR_APP);
+            EXPECT_EQ(e.Source(), "GetStWorkPlanData");
+            EXPECT_TRUE(e.Description().contains(bad)) << e.Description().toStdString();
+        }
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(rs.FieldCount(), 18);
+        EXPECT_EQ(rs.RecordCount(), 0);
+    }
+}
+
+} // namespace
