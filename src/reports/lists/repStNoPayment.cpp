@@ -1,12 +1,10 @@
 #include "reports/lists/repStNoPayment.h"
 
-repStNoPayment::repStNoPayment()
-    : repStNoPayment(QStringLiteral(":/reports/repStNoPayment.layout"), QStringLiteral("repStNoPayment"))
-{
-}
+repStNoPayment::repStNoPayment() : repStNoPayment(QStringLiteral("repStNoPayment")) {}
 
-repStNoPayment::repStNoPayment(const QString &layoutPath, const QString &setupSection)
-    : ListLayoutBase(layoutPath, Frame{setupSection, DateLine::Standard, true, true})
+repStNoPayment::repStNoPayment(const QString &layoutName)
+    : ListLayoutBase(QStringLiteral(":/reports/%1.layout").arg(layoutName),
+                     Frame{layoutName, DateLine::Standard, true, true})
 {
     SetCopiedFields(PayerSlotFields());
 }

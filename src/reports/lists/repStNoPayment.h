@@ -21,6 +21,7 @@ public:
     static std::vector<QString> PayerSlotFields();
 
 protected:
-    // The paid list: the same fields, bands and fetch step in a layout of its own.
-    repStNoPayment(const QString &layoutPath, const QString &setupSection);
+    // The paid list: the same fields, bands and fetch step in a layout of its own
+    // (resources/reports/<layoutName>.layout).
+    explicit repStNoPayment(const QString &layoutName);
 };

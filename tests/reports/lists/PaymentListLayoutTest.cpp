@@ -3,7 +3,7 @@
 // columns page over three sheets with their page sums and last-page totals; the list fixture's
 // estimates through the data builder print their texts at their places; the page set-up of the
 // paid list is the unpaid list's section; PDFs for people to look at, and the lists on paper.
-#include "support/app/ListFixture.h"
+#include "ListLayoutFixture.h"
 #include "support/app/RealPrint.h"
 #include "support/TempProgramFolder.h"
 
@@ -13,7 +13,6 @@
 #include "reports/lists/repStNoPayment.h"
 #include "reports/lists/repStNoPayment2.h"
 
-#include <QFile>
 #include <QLocale>
 #include <cmath>
 #include <functional>
@@ -138,24 +137,13 @@ struct Place {
     double left, top;
 };
 
-class PaymentListLayoutTest : public ListFixture {
+class PaymentListLayoutTest : public ListLayoutFixture {
 protected:
     // A working date apart from the computer's clock (2026/04/01); the three lists' page set-up
     // as the installed settings file has it.
     QByteArray IniText() const override
     {
         return DefaultIniText("2026/03/31") + "\n[repStNoPayment2]\nOrientation=2\n[repStNoPayment]\nOrientation=2\n";
-    }
-    void SetUp() override
-    {
-        ListFixture::SetUp();
-        Report::SetErrorHandler([this](const AppError &e) { errors << e.Description(); });
-    }
-    void TearDown() override
-    {
-        Report::SetErrorHandler(nullptr);
-        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-        ListFixture::TearDown();
     }
 
     template <class Layout>
@@ -217,26 +205,20 @@ protected:
     // paid ones, through the data builder. Before that, estimate 7 is paid 1,500 above its total
     // (its claims received on 2026/03/01 and 03/02), estimate 8 claims nothing, and estimate 1
     // has its self-paid claim still open.
-    Recordset UnpaidRows()
+    Recordset UnpaidRows() { return BuiltRows(false); }
+    Recordset PaidRows() { return BuiltRows(true); }
+    Recordset BuiltRows(bool paid)
     {
         PrepareClaims();
         int32_t count = 0;
         Recordset rs;
         clsReportManager rm;
         rm.Prepare(Conn());
-        rm.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, count, rs);
-        EXPECT_EQ(count, 17);
-        return rs;
-    }
-    Recordset PaidRows()
-    {
-        PrepareClaims();
-        int32_t count = 0;
-        Recordset rs;
-        clsReportManager rm;
-        rm.Prepare(Conn());
-        rm.GetStPaymentData("", "", count, rs);
-        EXPECT_EQ(count, 4);
+        if (paid)
+            rm.GetStPaymentData("", "", count, rs);
+        else
+            rm.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, count, rs);
+        EXPECT_EQ(count, paid ? 4 : 17);
         return rs;
     }
     void PrepareClaims()
@@ -275,7 +257,6 @@ protected:
     }
 
     bool prepared = false;
-    QStringList errors;
 };
 
 // 30 estimates over three pages: each page sums the 内金, 金額 and 残高 of its own estimates (once
@@ -491,9 +472,7 @@ TEST_F(PaymentListLayoutTest, PaidListPrintsWithTheUnpaidListsPageSetUp)
 // installed settings file: A4 landscape, everything on the sheet.
 TEST_F(PaymentListLayoutTest, PrintoutsAsPdf)
 {
-    QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    WriteIni(shipped.readAll());
+    WriteIni(ShippedIniText());
     const auto conditions = [](ListLayoutBase &l) {
         l.SetDateFrom("2025/10/01");
         l.SetDateTo("2026/03/31");
