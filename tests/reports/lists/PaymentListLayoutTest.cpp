@@ -468,6 +468,21 @@ TEST_F(PaymentListLayoutTest, PaidListPrintsWithTheUnpaidListsPageSetUp)
     EXPECT_EQ(repStMoneyEnd().Printer.Orientation, 1);
 }
 
+// The unpaid list handed rows without its 内金 and 残高 columns (the paid list's) shows message
+// 901 at the first row and prints no block of it; nothing of the run reaches the printer.
+TEST_F(PaymentListLayoutTest, RowsWithoutTheBalanceColumnsAreReported)
+{
+    Msgs().ExpectMsg(901);
+    repStNoPayment2 r;
+    r.SetRecordset(PaidRows());
+    r.Run();
+    Msgs().Verify();
+    ASSERT_EQ(Msgs().Shown().size(), 1);
+    EXPECT_TRUE(Msgs().Shown()[0].Prompt.contains("項目がコレクションで見つかりません")) << Msgs().Shown()[0].Prompt.toStdString();
+    EXPECT_TRUE(r.EndedByReportedError());
+    EXPECT_TRUE(Texts(r, "txtEstNo").isEmpty());
+}
+
 // The three lists of the fixture's estimates as PDFs for people to look at, laid out with the
 // installed settings file: A4 landscape, everything on the sheet.
 TEST_F(PaymentListLayoutTest, PrintoutsAsPdf)
