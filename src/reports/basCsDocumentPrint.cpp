@@ -12,8 +12,8 @@
 #include "reports/estimates/repCsEstimateB5.h"
 #include "reports/opinions/repCsEstOpinionT1.h"
 #include "reports/opinions/repCsEstOpinionT145.h"
-#include "reports/workers_accident/repCsEstWorkAskA4.h"
 #include "reports/workers_accident/repCsEstReceipt.h"
+#include "reports/workers_accident/repCsEstWorkAskA4.h"
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
 #include "reports/workers_accident/repCsEstWorkimateA4.h"
 
