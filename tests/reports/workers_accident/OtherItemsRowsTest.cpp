@@ -313,29 +313,34 @@ TEST_F(OtherItemsRowsTest, ThePayerSlots)
 // base-price row, the material, the part's texts, the names of the header.
 TEST_F(OtherItemsRowsTest, TextsAtTheirStoredWidthsFit)
 {
+    auto wide = [&](const QString &table, const QString &column) { return FullWidthText(Conn(), table, column); };
     SampleEstimate s = Wheelchair(QStringLiteral("電動車椅子"));
-    const QString wide = QStringLiteral("幅");
-    s.Items[0].Item = wide.repeated(40);
-    s.Items[0].PickKbn = wide.repeated(20);
-    s.Items[0].Name = wide.repeated(100);
-    s.MkElms[1].MakeElmt = wide.repeated(50);
-    s.MkElms[1].Materials = wide.repeated(100);
-    s.CpElms[0].PartsNm = wide.repeated(100);
-    s.CpElms[0].Form = wide.repeated(100);
-    s.CpElms[0].MakerNm = wide.repeated(50);
-    s.CpElms[0].PartsCd = wide.repeated(30);
-    s.Est.EstNm = wide.repeated(255);
-    s.Est.Charge1Nm = wide.repeated(50);
-    s.Asks[0].ClaimNm = wide.repeated(80);
+    const QString item = wide("顧客見積種目", "種目"), kbn = wide("顧客見積種目", "採型区分"),
+                  name = wide("顧客見積種目", "名称"), materials = wide("顧客見積基本製作要素", "原材料等"),
+                  form = wide("顧客見積完成要素", "形式等"), maker = wide("顧客見積完成要素", "メーカー名"),
+                  code = wide("顧客見積完成要素", "部品コード");
+    ASSERT_GT(item.size(), 18);
+    s.Items[0].Item = item;
+    s.Items[0].PickKbn = kbn;
+    s.Items[0].Name = name;
+    s.MkElms[1].MakeElmt = wide("顧客見積基本製作要素", "製作要素");
+    s.MkElms[1].Materials = materials;
+    s.CpElms[0].PartsNm = wide("顧客見積完成要素", "部品名称");
+    s.CpElms[0].Form = form;
+    s.CpElms[0].MakerNm = maker;
+    s.CpElms[0].PartsCd = code;
+    s.Est.EstNm = wide("顧客見積情報", "見積名称");
+    s.Est.Charge1Nm = wide("顧客見積情報", "担当義肢装具士名");
+    s.Asks[0].ClaimNm = wide("顧客見積請求", "請求先");
     const Recordset rs = Build(s);
     ASSERT_EQ(rs.RecordCount(), 7);
     const QList<QStringList> rows = Rows(rs, {"Item", "PickKbn", "Name", "Materials", "PartsForm", "MakerNm", "PartsCd"});
-    EXPECT_EQ(rows[0].mid(0, 3), (QStringList{wide.repeated(40), wide.repeated(20), wide.repeated(100)}));
-    EXPECT_EQ(rows[1][3], wide.repeated(100));
-    EXPECT_EQ(rows[5].mid(4), (QStringList{wide.repeated(100), wide.repeated(50), wide.repeated(30)}));
-    EXPECT_EQ(Same(rs, "EstName"), wide.repeated(255));
-    EXPECT_EQ(Same(rs, "Charge1Nm"), wide.repeated(50));
-    EXPECT_EQ(Same(rs, "ClaimNm"), wide.repeated(80));
+    EXPECT_EQ(rows[0].mid(0, 3), (QStringList{item, kbn, name}));
+    EXPECT_EQ(rows[1][3], materials);
+    EXPECT_EQ(rows[5].mid(4), (QStringList{form, maker, code}));
+    EXPECT_EQ(Same(rs, "EstName"), s.Est.EstNm);
+    EXPECT_EQ(Same(rs, "Charge1Nm"), s.Est.Charge1Nm);
+    EXPECT_EQ(Same(rs, "ClaimNm"), s.Asks[0].ClaimNm);
 }
 
 // Failures leave as the program's error with the source GetCsEstA4Data and the first error's

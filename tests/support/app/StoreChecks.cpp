@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <gtest/gtest.h>
+
 QString TableRowsText(Connection *conn, const QString &table)
 {
     QString out;
@@ -37,4 +39,13 @@ QString SameInEveryRow(const Recordset &rs, const QString &column, const QString
         if (r != rows.first())
             return QStringLiteral("<differs>");
     return rows.first().first();
+}
+
+QString FullWidthText(Connection *conn, const QString &table, const QString &column)
+{
+    for (const ColumnInfo &c : conn->Columns(table))
+        if (c.Name == column)
+            return QString(c.DefinedSize, QChar(u'長'));
+    ADD_FAILURE() << "no column " << table.toStdString() << "." << column.toStdString();
+    return QString();
 }
