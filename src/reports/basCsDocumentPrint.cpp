@@ -1,6 +1,5 @@
 #include "reports/basCsDocumentPrint.h"
 
-#include "platform/runtime/AppError.h"
 #include "reports/claims/repCsEstAskA4.h"
 #include "reports/claims/repCsEstAskB5.h"
 #include "reports/claims/repCsEstPayA4.h"
@@ -15,19 +14,9 @@
 #include "reports/workers_accident/repCsEstReceipt.h"
 #include "reports/workers_accident/repCsEstWorkAskA4.h"
 #include "reports/workers_accident/repCsEstWorkEquip.h"
-#include "reports/workers_accident/repCsEstWorkWheelchair.h"
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
+#include "reports/workers_accident/repCsEstWorkWheelchair.h"
 #include "reports/workers_accident/repCsEstWorkimateA4.h"
-
-namespace {
-
-[[noreturn]] void RaiseMissingBuilder(const QString &member)
-{
-    AppError::RaiseApp(QStringLiteral("帳票データ「") + member + QStringLiteral("」はこのプログラムに組み込まれていません。"),
-                       QStringLiteral("frmCsEstimate"));
-}
-
-} // namespace
 
 void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, Recordset &rs)
 {

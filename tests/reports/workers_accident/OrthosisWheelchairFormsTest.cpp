@@ -83,6 +83,16 @@ QString OfBytes(int n)
     return QString(n / 2, QChar(u'幅')) + (n % 2 ? QStringLiteral("A") : QString());
 }
 
+// No text of the page runs past its box (condensed where the layout allows it).
+void ExpectTextsInsideTheirBoxes(const Page &p)
+{
+    for (const PageItem &it : p.items) {
+        if (it.kind == PageItem::Text && !it.wrap) {
+            EXPECT_LE(ReportRenderer::TextWidth(it) * it.condense, it.TextRect().width() + 1) << it.name.toStdString();
+        }
+    }
+}
+
 class OrthosisWheelchairFormsTest : public DocumentTest {};
 
 // The orthosis materials by half their byte length: 33 bytes 8 pt (code 2), 34 and 41 7 pt, 42
@@ -335,10 +345,7 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
         }
         ExpectPlaces(p, kLeft, places);
         ExpectRule(p, "Line4", kLeft, footer, 97.0, 13.2, 149.9, 13.2);
-        for (const PageItem &it : p.items) {
-            if (it.kind == PageItem::Text && !it.wrap)
-                EXPECT_LE(ReportRenderer::TextWidth(it) * it.condense, it.TextRect().width() + 1) << it.name.toStdString();
-        }
+        ExpectTextsInsideTheirBoxes(p);
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(form.name) + ".pdf")));
     }
 
@@ -398,10 +405,7 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
         ExpectPlaces(p, kLeft, places);
         ExpectRule(p, "Line4", kLeft, footer, 97.0, 13.2, 149.9, 13.2);
         ExpectRule(p, "linNoUsed", kLeft, footer, 0.0, 0.0, 179.9, 0.0);
-        for (const PageItem &it : p.items) {
-            if (it.kind == PageItem::Text && !it.wrap && !it.text.isEmpty())
-                EXPECT_LE(ReportRenderer::TextWidth(it) * it.condense, it.TextRect().width() + 1) << it.name.toStdString();
-        }
+        ExpectTextsInsideTheirBoxes(p);
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(form.name) + ".pdf")));
     }
 }
