@@ -20,6 +20,7 @@
 #include "reports/clsReportManager.h"
 #include "reports/lists/ListLayoutBase.h"
 #include "ui/basFormUtil.h"
+#include "ui/clsRowProgress.h"
 #include "ui/frmCalendar.h"
 
 #include <QApplication>
@@ -239,6 +240,10 @@ bool frmCsPayList::SavePayments()
         clsCsEstimateManager &estimates = Shared<clsCsEstimateManager>();
         clsCsEstAskManager &claims = Shared<clsCsEstAskManager>();
         const QString editor = QString::number(gEditorNo);
+        qsizetype ticked = 0, done = 0;
+        for (int row = 1; row < g->Rows(); ++row)
+            ticked += g->Checked(row, ColUpdate) ? 1 : 0;
+        clsRowProgress progress(this, QStringLiteral("prgSave"), QStringLiteral("入金情報を保存しています..."), ticked);
         clsCsEstimate est;
         for (int row = 1; row < g->Rows(); ++row) {
             if (!g->Checked(row, ColUpdate))
@@ -256,7 +261,9 @@ bool frmCsPayList::SavePayments()
             claims.UpdPayDate2(estId, est.EstSum);
             estimates.UpdPayDate(estId, date, editor, uncollected);
             claims.UpdPayDate(estId, date);
+            progress.SetDone(++done);
         }
+        progress.Close();
         conn->CommitTrans();
         return true;
     } catch (...) {
