@@ -19,6 +19,7 @@
 #include "platform/widgets/WidgetKit.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/ListLayoutBase.h"
+#include "reports/lists/repStNoPayment2.h"
 #include "ui/basFormUtil.h"
 #include "ui/clsRowProgress.h"
 #include "ui/frmCalendar.h"
@@ -154,7 +155,10 @@ void frmCsPayList::AfterEdit(int row, int col)
 {
     FlexGrid *g = flxEstList;
     cmdDate->hide();
-    if (col == ColUnpaid) {
+    if (col == ColUpdate) {
+        // A tick changed is an edit to keep, also on a row that came with its own date.
+        SetDataChanged(true);
+    } else if (col == ColUnpaid) {
         if (!g->Checked(row, ColUnpaid))
             return;
         const QString subject = QStringLiteral("顧客名称：【") + g->TextMatrix(row, ColCustNm)
@@ -316,7 +320,7 @@ void frmCsPayList::QueryAgain(clsReportManager &builder, const QString &order, i
 
 std::unique_ptr<ListLayoutBase> frmCsPayList::NewLayout()
 {
-    return nullptr;
+    return std::make_unique<repStNoPayment2>();
 }
 
 void frmCsPayList::SetLayoutConditions(ListLayoutBase &layout)
