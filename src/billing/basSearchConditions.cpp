@@ -48,6 +48,17 @@ CodeBoxes MakeCodeBoxes(QWidget *parent, const QString &codeName, int codeChars,
     return b;
 }
 
+QComboBox *MakeCharCombo(QWidget *parent, const QString &name, int maxChars, int widthTwips)
+{
+    QComboBox *c = MakeTextCombo(parent, name, 0);
+    if (auto *edit = qobject_cast<ImText *>(c->lineEdit())) {
+        edit->SetMaxLength(maxChars);
+        edit->SetImeMode(ImeMode::Hiragana);
+    }
+    c->setFixedWidth(TwipsToPx(widthTwips));
+    return c;
+}
+
 ImDate *MakeDateBox(QWidget *parent, const QString &name, int index)
 {
     auto *d = new ImDate(parent);

@@ -37,6 +37,11 @@ struct CodeBoxes {
 CodeBoxes MakeCodeBoxes(QWidget *parent, const QString &codeName, int codeChars, const QString &nameName,
                         int nameChars, const QString &buttonName);
 
+// ---- typed lists ----
+// An editable drop-down (the 製作担当者, 主治医, 都道府県 and 市区郡 conditions) whose typed text is
+// limited to a number of characters, Japanese input, of a fixed width.
+QComboBox *MakeCharCombo(QWidget *parent, const QString &name, int maxChars, int widthTwips);
+
 // ---- date pairs ----
 // A date box named as given; index >= 0 marks a member of a control array (property "Index").
 ImDate *MakeDateBox(QWidget *parent, const QString &name, int index = -1);

@@ -29,18 +29,6 @@ const std::pair<int, const char16_t *> kStages[] = {{99, u"未回収"}, {1, u"�
                                                     {4, u"仮合後"}, {5, u"採型後"}, {6, u"券受後"}, {7, u"見積後"},
                                                     {8, u"受付後"}, {9, u"受付前"}};
 
-// An editable combo whose typed text is limited to a number of characters.
-QComboBox *MakeCharCombo(QWidget *parent, const QString &name, int maxChars, int widthTwips)
-{
-    QComboBox *c = MakeTextCombo(parent, name, 0);
-    if (auto *edit = qobject_cast<ImText *>(c->lineEdit())) {
-        edit->SetMaxLength(maxChars);
-        edit->SetImeMode(ImeMode::Hiragana);
-    }
-    c->setFixedWidth(TwipsToPx(widthTwips));
-    return c;
-}
-
 // A row of a group frame: the caption and the controls side by side.
 void AddRow(QGridLayout *grid, const QString &caption, std::initializer_list<QWidget *> controls)
 {
