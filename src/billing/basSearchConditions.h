@@ -14,13 +14,25 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 class ImDate;
 class ImText;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
 class QPushButton;
 class QWidget;
+
+// ---- frames ----
+// A group frame of conditions, named and captioned, laid out as rows of a caption (right-aligned)
+// and the controls side by side (grid receives its layout).
+QGroupBox *MakeConditionFrame(QWidget *parent, const QString &name, const QString &caption, QGridLayout *&grid);
+void AddConditionRow(QGridLayout *grid, const QString &caption, std::initializer_list<QWidget *> controls);
+// The "～" between the boxes of a pair.
+QLabel *MakeTilde(QWidget *parent);
 
 // ---- code boxes ----
 // What the product picker lists: the template estimates by code (title "製作マスタ"). The

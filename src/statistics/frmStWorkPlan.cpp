@@ -69,8 +69,9 @@ void frmStWorkPlan::BuildControls()
     lblTitle = MakeTitleLabel(this, QStringLiteral("予定表一覧"));
 
     // 抽出条件: 受注先, 製作担当者, 日付範囲.
-    fraCondition = new QGroupBox(QStringLiteral("抽出条件"), this);
-    fraCondition->setObjectName(QStringLiteral("fraCondition"));
+    QGridLayout *grid = nullptr;
+    fraCondition = MakeConditionFrame(this, QStringLiteral("fraCondition"), QStringLiteral("抽出条件"), grid);
+    grid->setVerticalSpacing(TwipsToPx(90));
     QWidget *c = fraCondition;
     const CodeBoxes order = MakeCodeBoxes(c, QStringLiteral("txtOrderCd"), 20, QStringLiteral("txtOrderNm"), 80,
                                           QStringLiteral("cmdOrderSelect"));
@@ -82,25 +83,10 @@ void frmStWorkPlan::BuildControls()
     idtDateFrom = MakeDateBox(c, QStringLiteral("idtDateFrom"));
     idtDateTo = MakeDateBox(c, QStringLiteral("idtDateTo"));
     LinkDatePair(idtDateFrom, idtDateTo);
-
-    auto *grid = new QGridLayout(fraCondition);
-    grid->setHorizontalSpacing(TwipsToPx(90));
-    grid->setVerticalSpacing(TwipsToPx(90));
-    grid->setColumnStretch(1, 1);
-    const auto addRow = [grid, c](const QString &caption, std::initializer_list<QWidget *> controls) {
-        const int row = grid->rowCount();
-        grid->addWidget(MakeCaption(c, caption), row, 0);
-        auto *line = new QHBoxLayout;
-        line->setSpacing(TwipsToPx(60));
-        for (QWidget *w : controls)
-            line->addWidget(w);
-        line->addStretch();
-        grid->addLayout(line, row, 1);
-    };
-    addRow(QStringLiteral("受注先："), {txtOrderCd, txtOrderNm, cmdOrderSelect});
-    addRow(QStringLiteral("製作担当者："), {cboProducer});
-    addRow(QStringLiteral("日付範囲："), {idtDateFrom, new QLabel(QStringLiteral("～"), c), idtDateTo});
-    m_orderPicker = new clsCodePicker(txtOrderCd, txtOrderNm, cmdOrderSelect, OrderSource());
+    AddConditionRow(grid, QStringLiteral("受注先："), {txtOrderCd, txtOrderNm, cmdOrderSelect});
+    AddConditionRow(grid, QStringLiteral("製作担当者："), {cboProducer});
+    AddConditionRow(grid, QStringLiteral("日付範囲："), {idtDateFrom, MakeTilde(c), idtDateTo});
+    new clsCodePicker(txtOrderCd, txtOrderNm, cmdOrderSelect, OrderSource()); // owned by the code box
 
     // 出力帳票 and 金額の印字 side by side.
     const QString prtTypes[2] = {QStringLiteral("受注先別"), QStringLiteral("日付別")};

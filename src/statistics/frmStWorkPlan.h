@@ -24,7 +24,6 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class WorkPlanLayout;
-class clsCodePicker;
 
 class frmStWorkPlan : public QDialog {
     Q_OBJECT
@@ -69,5 +68,4 @@ private:
     static QList<QAbstractButton *> Group(const std::array<QRadioButton *, 2> &buttons);
 
     bool m_loaded = false;
-    clsCodePicker *m_orderPicker = nullptr;
 };
