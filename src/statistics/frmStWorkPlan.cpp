@@ -112,7 +112,7 @@ void frmStWorkPlan::BuildControls()
     root->addLayout(options);
     root->addStretch();
     root->addLayout(MakeButtonRow({cmdPrint[0], cmdPrint[1], cmdClose}));
-    setFixedSize(TwipsToPx(7800), TwipsToPx(4900));
+    setFixedSize(TwipsToPx(7800), TwipsToPx(4400));
 
     for (int i = 0; i < 2; ++i)
         connect(cmdPrint[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdPrint_Click(i); });
