@@ -1,10 +1,10 @@
 #include "statistics/frmStWorkPlan.h"
 
+#include "billing/basListSearch.h"
 #include "billing/basSearchConditions.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
-#include "core/clsDbManager.h"
 #include "core/clsSysSettingManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
@@ -174,41 +174,38 @@ std::unique_ptr<WorkPlanLayout> frmStWorkPlan::NewLayout(int32_t prtType, int32_
 
 void frmStWorkPlan::cmdPrint_Click(int index)
 {
+    const bool atOnce = index == 1;
     try {
-        if (index == 1 && ShowMsg(203) != vbYes)
+        if (atOnce && ShowMsg(203) != vbYes)
             return;
-        SetWaitCursor(true);
-        const int32_t prtType = GetOptIndex(Group(optPrtType), 0);
-        const int32_t pricePrt = GetOptIndex(Group(optPricePrt), 0);
-        clsReportManager builder;
-        builder.Prepare(gDbManager->Connection());
-        const QString orderNm = RTrim(txtOrderNm->Text());
-        const QString producer = RTrim(cboProducer->currentText());
-        const QString dateFrom = idtDateFrom->Value();
-        const QString dateTo = idtDateTo->Value();
-        int32_t count = 0;
-        Recordset rs;
-        builder.GetStWorkPlanData(prtType, pricePrt, RTrim(txtOrderCd->Text()), orderNm, producer, dateFrom, dateTo,
-                                  count, rs);
-        if (count == 0) {
-            SetWaitCursor(false);
-            ShowMsg(122, QStringLiteral("対象データ"));
-            return;
-        }
-        const std::unique_ptr<WorkPlanLayout> layout = NewLayout(prtType, WorkPlanPaper());
-        SetWaitCursor(false);
-        layout->SetRecordset(rs);
-        layout->SetOrder(orderNm);
-        layout->SetProducer(producer);
-        layout->SetDateFrom(dateFrom);
-        layout->SetDateTo(dateTo);
-        if (index == 1)
-            layout->PrintReport(false);
-        else
-            layout->Show();
     } catch (...) {
         ShowError();
+        return;
     }
-    SetWaitCursor(false);
+    const int32_t prtType = GetOptIndex(Group(optPrtType), 0);
+    const int32_t pricePrt = GetOptIndex(Group(optPricePrt), 0);
+    const QString orderCd = RTrim(txtOrderCd->Text());
+    const QString orderNm = RTrim(txtOrderNm->Text());
+    const QString producer = RTrim(cboProducer->currentText());
+    const QString dateFrom = idtDateFrom->Value();
+    const QString dateTo = idtDateTo->Value();
+    RunListSearch(
+        [&](clsReportManager &builder, Recordset &rs) {
+            int32_t count = 0;
+            builder.GetStWorkPlanData(prtType, pricePrt, orderCd, orderNm, producer, dateFrom, dateTo, count, rs);
+            return count;
+        },
+        [&](Recordset &rs) {
+            const std::unique_ptr<WorkPlanLayout> layout = NewLayout(prtType, WorkPlanPaper());
+            layout->SetRecordset(rs);
+            layout->SetOrder(orderNm);
+            layout->SetProducer(producer);
+            layout->SetDateFrom(dateFrom);
+            layout->SetDateTo(dateTo);
+            if (atOnce)
+                layout->PrintReport(false);
+            else
+                layout->Show();
+        });
     QCoreApplication::processEvents();
 }

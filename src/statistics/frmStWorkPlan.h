@@ -36,7 +36,9 @@ public:
     void Load();
     bool Loaded() const { return m_loaded; }
 
-    // The print step: index 0 previews, 1 prints at once after message 203.
+    // The print step: index 0 previews, 1 prints at once after message 203 (a No ends it before
+    // anything is read); the rows are read on the search road of the list searches (nothing
+    // found: message 122).
     void cmdPrint_Click(int index);
 
     // System setting No 40 as a whole number: 0 when the row is missing or holds no number.
