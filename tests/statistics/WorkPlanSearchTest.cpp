@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,12 +44,7 @@ QStringList Texts(const PageModel &m, const QString &control)
 
 class WorkPlanSearchTest : public ListFixture {
 protected:
-    QByteArray IniText() const override
-    {
-        QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
-        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
-        return shipped.readAll();
-    }
+    QByteArray IniText() const override { return ShippedIniText(); }
     void SetUp() override
     {
         ListFixture::SetUp();

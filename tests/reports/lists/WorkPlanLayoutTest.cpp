@@ -141,6 +141,17 @@ protected:
             out.push_back(it->rect.top());
         return out;
     }
+    // The four rows of FourRows on an A4 page by date: below the 27.3 mm page header, each date's
+    // rows together and the 4.8 mm gap after the last row of each date.
+    static void ExpectDateGaps(const std::vector<int> &tops)
+    {
+        ASSERT_EQ(tops.size(), 4u);
+        const int row = Twips(4.2), gap = Twips(4.8);
+        EXPECT_EQ(tops[0], 567 + Twips(27.3));
+        EXPECT_EQ(tops[1] - tops[0], row + gap);
+        EXPECT_EQ(tops[2] - tops[1], row);
+        EXPECT_EQ(tops[3] - tops[2], row + gap);
+    }
 };
 
 // By date on A4: the dates with four-digit year and kanji, the dateless row as a group of its
@@ -174,11 +185,7 @@ TEST_F(WorkPlanLayoutTest, ByDateOnA4)
 
     // A row, then the gap after its date; two rows of one date stand together.
     const std::vector<int> tops = Tops(p, "txtPlanDate");
-    const int row = Twips(4.2), gap = Twips(4.8);
-    EXPECT_EQ(tops[0], 567 + Twips(27.3));
-    EXPECT_EQ(tops[1] - tops[0], row + gap);
-    EXPECT_EQ(tops[2] - tops[1], row);
-    EXPECT_EQ(tops[3] - tops[2], row + gap);
+    ExpectDateGaps(tops);
 
     EXPECT_EQ(p.TextsOf("Label3"), QStringList{"合　計"});
     EXPECT_EQ(p.TextsOf("TotalUtikin"), QStringList{"309,767"});
@@ -269,12 +276,7 @@ TEST_F(WorkPlanLayoutTest, ByDateWithDoctorOnA4)
     EXPECT_EQ(p.ItemsOf("txtDoctor")[0]->rect.left() - left, Twips(209.9));
     EXPECT_EQ(p.ItemsOf("txtEstTotal")[0]->rect.left() - left, Twips(227.5));
 
-    const std::vector<int> tops = Tops(p, "txtPlanDate");
-    const int row = Twips(4.2), gap = Twips(4.8);
-    EXPECT_EQ(tops[0], 567 + Twips(27.3));
-    EXPECT_EQ(tops[1] - tops[0], row + gap);
-    EXPECT_EQ(tops[2] - tops[1], row);
-    EXPECT_EQ(tops[3] - tops[2], row + gap);
+    ExpectDateGaps(Tops(p, "txtPlanDate"));
 
     int s = 0, c = 0;
     for (const char *gone : {"txtUtikin", "Label3", "TotalUtikin", "EstTotal", "EstBalanceTotal"})
