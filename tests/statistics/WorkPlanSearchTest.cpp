@@ -172,7 +172,8 @@ TEST_F(WorkPlanSearchTest, NothingFound)
 }
 
 // The layout by output form and setting No 40: 2 the B5 layouts, anything else (no row, a text
-// that is no number, 0, the shipped 1, empty) the A4 layouts with amounts; 金額の印字 takes no part.
+// that is no number, 0, the shipped 1, empty, a number too large) the A4 layouts with amounts;
+// 金額の印字 takes no part.
 TEST_F(WorkPlanSearchTest, LayoutBySettingAndOutputForm)
 {
     struct Case {
@@ -187,6 +188,8 @@ TEST_F(WorkPlanSearchTest, LayoutBySettingAndOutputForm)
         {QString("0"), 0, "repStWorkPlanTO2", "repStWorkPlanTD2"},
         {QString("1"), 1, "repStWorkPlanTO2", "repStWorkPlanTD2"},
         {QString(""), 0, "repStWorkPlanTO2", "repStWorkPlanTD2"},
+        {QString(" 2 "), 2, "repStWorkPlanTOB5", "repStWorkPlanTDB5"},
+        {QString("99999999999"), 0, "repStWorkPlanTO2", "repStWorkPlanTD2"}, // beyond a whole number
     };
     auto f = Open();
     for (const Case &c : cases) {
