@@ -175,13 +175,8 @@ std::unique_ptr<WorkPlanLayout> frmStWorkPlan::NewLayout(int32_t prtType, int32_
 void frmStWorkPlan::cmdPrint_Click(int index)
 {
     const bool atOnce = index == 1;
-    try {
-        if (atOnce && ShowMsg(203) != vbYes)
-            return;
-    } catch (...) {
-        ShowError();
+    if (atOnce && ShowMsg(203) != vbYes)
         return;
-    }
     const int32_t prtType = GetOptIndex(Group(optPrtType), 0);
     const int32_t pricePrt = GetOptIndex(Group(optPricePrt), 0);
     const QString orderCd = RTrim(txtOrderCd->Text());
