@@ -70,6 +70,13 @@ void clsReportManager::RaiseError(const QString &Source, const QString &Descript
     AppError::Raise(ERR_APP, Description, Source);
 }
 
+QString clsReportManager::RangeDate(const QString &value, const QString &Source)
+{
+    if (!IsDate(value))
+        AppError::RaiseApp(QStringLiteral("日付範囲が日付ではありません。(") + value + QStringLiteral(")"), Source);
+    return Format(CDate(value), QStringLiteral("yyyy/mm/dd"));
+}
+
 std::vector<clsReportManager::Column> clsReportManager::JoinColumns(std::initializer_list<std::vector<Column>> parts)
 {
     std::vector<Column> columns;

@@ -12,15 +12,6 @@ namespace {
 
 const QString kSource = QStringLiteral("GetStWorkPlanData");
 
-// A date of the range as it goes between # signs; a text that is no date never reaches the
-// statement.
-QString RangeDate(const QString &value)
-{
-    if (!IsDate(value))
-        AppError::RaiseApp(QStringLiteral("日付範囲が日付ではありません。(") + value + QStringLiteral(")"), kSource);
-    return Format(CDate(value), QStringLiteral("yyyy/mm/dd"));
-}
-
 // What an estimate's claims give each of its rows (Summarise).
 struct ClaimSummary {
     std::array<QString, 3> Ins;
@@ -78,9 +69,9 @@ QString clsReportManager::MakeSQLWorkPlan(const QString &PlanCd, const QString &
     if (!Producer.isEmpty())
         where << QStringLiteral(" [顧客見積情報].[製作担当者] LIKE '%") + EscapeSql(Producer, true) + QStringLiteral("%'");
     if (!DateFrom.isEmpty())
-        where << QStringLiteral(" ") + date + QStringLiteral(" >= #") + RangeDate(DateFrom) + QStringLiteral("#");
+        where << QStringLiteral(" ") + date + QStringLiteral(" >= #") + RangeDate(DateFrom, kSource) + QStringLiteral("#");
     if (!DateTo.isEmpty())
-        where << QStringLiteral(" ") + date + QStringLiteral(" <= #") + RangeDate(DateTo) + QStringLiteral("#");
+        where << QStringLiteral(" ") + date + QStringLiteral(" <= #") + RangeDate(DateTo, kSource) + QStringLiteral("#");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return sql;
