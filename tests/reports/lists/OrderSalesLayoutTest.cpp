@@ -9,8 +9,6 @@
 #include "reports/clsReportManager.h"
 #include "reports/lists/repStOrderSales.h"
 
-#include <QFile>
-
 namespace {
 
 // An amount as the list prints it: "¥1,234", "-¥1,500".
@@ -21,25 +19,8 @@ QString Yen(long long v)
 
 const char *const kSums[] = {"MPayPrice", "PPayPrice", "DiffPrice", "SumPrice"};
 
-class OrderSalesLayoutTest : public ListFixture {
+class OrderSalesLayoutTest : public ListPrintFixture {
 protected:
-    QByteArray IniText() const override
-    {
-        QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
-        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
-        return shipped.readAll();
-    }
-    void SetUp() override
-    {
-        ListFixture::SetUp();
-        Report::SetErrorHandler([this](const AppError &e) { errors << e.Description(); });
-    }
-    void TearDown() override
-    {
-        Report::SetErrorHandler(nullptr);
-        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-        ListFixture::TearDown();
-    }
     Recordset Rows(const QString &name = {}, const QString &from = {}, const QString &to = {})
     {
         clsReportManager rm;
@@ -100,7 +81,6 @@ protected:
             EXPECT_EQ(Texts(r, QStringLiteral("txt%1TL").arg(kSums[i])), QStringList{Yen(all[i])}) << kSums[i];
         }
     }
-    QStringList errors;
 };
 
 // The list fixture without conditions: title, creation line and empty condition lines, A4

@@ -31,14 +31,6 @@ protected:
         EXPECT_EQ(count, rs.RecordCount());
         return rs;
     }
-    // A column of every row, "null" where it holds no value.
-    static QStringList Column(Recordset &rs, const QString &name)
-    {
-        QStringList out;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            out << (rs.IsNull(name) ? QStringLiteral("null") : rs.Value(name));
-        return out;
-    }
     // The estimates listed, as the numbers their 見積番号 ends in.
     static QStringList Listed(Recordset &rs)
     {

@@ -3,8 +3,11 @@
 #include "core/SharedInstances.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "platform/db/Connection.h"
+#include "platform/report/Report.h"
+#include "platform/runtime/AppError.h"
 
 #include <QDate>
+#include <QFile>
 
 namespace {
 
@@ -233,4 +236,32 @@ QStringList ListFixture::EstNos(const QString &where) const
     for (const clsCsEstimate &e : ests)
         out << QString::number(e.EstId.toLongLong());
     return out;
+}
+
+QStringList ListFixture::Column(Recordset &rs, const QString &name)
+{
+    QStringList out;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        out << (rs.IsNull(name) ? QStringLiteral("null") : rs.Value(name));
+    return out;
+}
+
+QByteArray ListPrintFixture::IniText() const
+{
+    QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
+    EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+    return shipped.readAll();
+}
+
+void ListPrintFixture::SetUp()
+{
+    ListFixture::SetUp();
+    Report::SetErrorHandler([this](const AppError &e) { errors << e.Description(); });
+}
+
+void ListPrintFixture::TearDown()
+{
+    Report::SetErrorHandler(nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    ListFixture::TearDown();
 }
