@@ -3,6 +3,7 @@
 
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
+#include "platform/db/Connection.h"
 #include "platform/runtime/Runtime.h"
 #include "reports/ClaimSlots.h"
 
@@ -58,31 +59,37 @@ void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString
                            "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND "
                            "[顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]))"
                            "LEFT  JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No])");
-        QString where = QStringLiteral(" WHERE [顧客見積情報].[処理区分] <= 3 AND NOT [顧客カルテ].[受注先] IS NULL");
+        const QString stages = QStringLiteral("[顧客見積情報].[処理区分] <= 3");
+        QString where = QStringLiteral(" WHERE ") + stages + QStringLiteral(" AND NOT [顧客カルテ].[受注先] IS NULL");
         if (!OrderCd.isEmpty())
             where += QStringLiteral(" AND [受注先].[受注先コード] LIKE '") + EscapeSql(OrderCd, true) + QStringLiteral("%'");
         if (!OrderNm.isEmpty())
             where += QStringLiteral(" AND [顧客カルテ].[受注先] LIKE '%") + EscapeSql(OrderNm, true) + QStringLiteral("%'");
+        QString dates;
         if (!DateFrom.isEmpty())
-            where += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") + RangeDate(DateFrom, kSource)
+            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") + RangeDate(DateFrom, kSource)
                 + QStringLiteral("#");
         if (!DateTo.isEmpty())
-            where += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") + RangeDate(DateTo, kSource)
+            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") + RangeDate(DateTo, kSource)
                 + QStringLiteral("#");
-        Recordset q = DataAccess::Open(
-            m_conn, QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客カルテ].[受注先] AS [受注先], "
-                                   "[顧客見積情報].[完成実績日] AS [完成実績日], [顧客情報].[顧客番号] AS [顧客番号], "
-                                   "[顧客情報].[名前1] AS [名前1], [顧客情報].[名前2] AS [名前2], "
-                                   "[顧客見積情報].[見積番号] AS [見積番号], [顧客見積情報].[見積名称] AS [見積名称], "
-                                   "[顧客カルテ].[主治医] AS [主治医], [顧客見積情報].[見積総合計] AS [見積金額]")
-                        + from + where
-                        + QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], "
-                                         "[顧客情報].[顧客番号], [顧客見積情報].[見積番号]"));
+        const QString sql =
+            QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客カルテ].[受注先] AS [受注先], "
+                           "[顧客見積情報].[完成実績日] AS [完成実績日], [顧客情報].[顧客番号] AS [顧客番号], "
+                           "[顧客情報].[名前1] AS [名前1], [顧客情報].[名前2] AS [名前2], "
+                           "[顧客見積情報].[見積番号] AS [見積番号], [顧客見積情報].[見積名称] AS [見積名称], "
+                           "[顧客カルテ].[主治医] AS [主治医], [顧客見積情報].[見積総合計] AS [見積金額]")
+            + from + where + dates
+            + QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], [顧客情報].[顧客番号], "
+                             "[顧客見積情報].[見積番号]");
+        // The rows are read one at a time as they are built, not held twice.
+        WriteSqlLog(sql);
+        RowReader q = m_conn->OpenRowReader(sql);
 
-        // The claims of every listed estimate in one reading (in 見積ID and 請求No order), the
-        // 法別 names once.
-        const ClaimsByEstimate claims(QStringLiteral("[見積ID] IN (SELECT [顧客見積情報].[見積ID]") + from + where
-                                      + QStringLiteral(")"));
+        // The claims of every listed estimate in one reading (in 見積ID and 請求No order): those of
+        // the estimates of the stages and dates (a few more than are listed), without the joins.
+        const ClaimsByEstimate claims(QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報] WHERE ") + stages
+                                      + dates + QStringLiteral(")"));
+        // The 法別 names once.
         const ClaimSlotFiller ins;
 
         enum In { EstId, OrderNm_, Cmplt, CustNo, Name1, Name2, EstNo, EstNm, Doctor, Amount };
@@ -104,8 +111,7 @@ void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString
                   outP = out(QStringLiteral("PPayPrice")), outDiff = out(QStringLiteral("DiffPrice")),
                   outSum = out(QStringLiteral("SumPrice"));
 
-        rs.Reserve(q.RecordCount());
-        for (; !q.Eof(); q.MoveNext()) {
+        while (q.Next()) {
             ++RecordCount;
             rs.AddNew();
             for (const auto &[from, to] : copied)
