@@ -2,7 +2,7 @@
 // record sets: the page header with its conditions, dates "yy.mm.dd" and yen amounts, empty cells
 // for slots without a value, one "小　計" line per ordering institution summing its rows (also
 // when it runs over a page) and one "合　計" line summing them all; the PDF of the list fixture.
-#include "support/app/ListFixture.h"
+#include "ListLayoutFixture.h"
 #include "support/app/RealPrint.h"
 
 #include "platform/runtime/Runtime.h"
@@ -19,8 +19,9 @@ QString Yen(long long v)
 
 const char *const kSums[] = {"MPayPrice", "PPayPrice", "DiffPrice", "SumPrice"};
 
-class OrderSalesLayoutTest : public ListPrintFixture {
+class OrderSalesLayoutTest : public ListLayoutFixture {
 protected:
+    QByteArray IniText() const override { return ShippedIniText(); }
     Recordset Rows(const QString &name = {}, const QString &from = {}, const QString &to = {})
     {
         clsReportManager rm;

@@ -4,7 +4,7 @@
 // Dates, the gap after each date, the amounts and the totals line, one 受注先 per page with its
 // header again on a continuation page; the PDFs of the list fixture for people to look at, and
 // the plans printed on paper.
-#include "support/app/ListFixture.h"
+#include "ListLayoutFixture.h"
 #include "support/app/RealPrint.h"
 #include "support/TempProgramFolder.h"
 
@@ -98,8 +98,11 @@ void AddGroup(std::vector<PlanRow> &rows, const QString &order, int n)
                         "木村 技師", QStringLiteral("顧客%1").arg(i), "労災", "", "", "整形靴", "", "10000", "0"});
 }
 
-class WorkPlanLayoutTest : public ListPrintFixture {
+class WorkPlanLayoutTest : public ListLayoutFixture {
 protected:
+    // The installed settings file, with its page set-up sections; the working date is the fixed
+    // clock's day, 2026/04/01.
+    QByteArray IniText() const override { return ShippedIniText(); }
     // The layout laid out from the rows, with the conditions of the page header.
     template <class Layout>
     std::unique_ptr<Layout> Laid(const Recordset &rs, const QString &order = QString(),

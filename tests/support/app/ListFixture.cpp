@@ -3,11 +3,8 @@
 #include "core/SharedInstances.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "platform/db/Connection.h"
-#include "platform/report/Report.h"
-#include "platform/runtime/AppError.h"
 
 #include <QDate>
-#include <QFile>
 
 namespace {
 
@@ -244,24 +241,4 @@ QStringList ListFixture::Column(Recordset &rs, const QString &name)
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         out << (rs.IsNull(name) ? QStringLiteral("null") : rs.Value(name));
     return out;
-}
-
-QByteArray ListPrintFixture::IniText() const
-{
-    QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
-    EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
-    return shipped.readAll();
-}
-
-void ListPrintFixture::SetUp()
-{
-    ListFixture::SetUp();
-    Report::SetErrorHandler([this](const AppError &e) { errors << e.Description(); });
-}
-
-void ListPrintFixture::TearDown()
-{
-    Report::SetErrorHandler(nullptr);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    ListFixture::TearDown();
 }

@@ -49,15 +49,3 @@ protected:
     // A column of every row of a record set, "null" where it holds no value.
     static QStringList Column(Recordset &rs, const QString &name);
 };
-
-// The list world for printed lists and their screens: the installed settings file (with its page
-// set-up sections; the working date the fixed clock's day, 2026/04/01), and every error a report
-// reports collected and failing the test at its end.
-class ListPrintFixture : public ListFixture {
-protected:
-    QByteArray IniText() const override;
-    void SetUp() override;
-    void TearDown() override;
-
-    QStringList errors; // the reports' errors so far
-};
