@@ -5,6 +5,7 @@
 #include "support/app/ScreenDriving.h"
 
 #include "core/basReportUtil.h"
+#include "platform/db/Connection.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/ImText.h"
@@ -67,7 +68,7 @@ protected:
     std::vector<PageModel> printed;
 };
 
-// The screen as it opens: captions, the note, every box empty; the window position remembered.
+// The screen as it opens: captions, the note, every box empty.
 TEST_F(OrderSalesScreenTest, OpensEmptyWithItsCaptions)
 {
     auto f = Open();
@@ -135,6 +136,18 @@ TEST_F(OrderSalesScreenTest, PrintAsksFirstAndNothingFoundSays122)
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(Texts(printed[0], "txtEstNo").size(), 9);
     EXPECT_EQ(Texts(printed[0], "lblOrder"), QStringList{""});
+}
+
+// A failure while reading (the claims table gone) is reported with 901; no report opens and the
+// screen stays usable.
+TEST_F(OrderSalesScreenTest, AReadingErrorIsReported)
+{
+    auto f = Open();
+    Conn()->ExecuteScript("DROP TABLE [顧客見積請求];");
+    Msgs().ExpectMsg(901);
+    f->cmdPrint[0]->click();
+    Msgs().Verify();
+    EXPECT_TRUE(f->cmdPrint[0]->isEnabled());
 }
 
 } // namespace
