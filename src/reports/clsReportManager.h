@@ -82,6 +82,9 @@ protected:
     // columns once and write many rows.
     static void SetField(Recordset &rs, int index, const QString &value);
 
+    // " FROM " the estimates with their customer (inner), their chart (inner) and the chart's
+    // ordering institution (left): the source of the statistics lists.
+    static QString EstimateChartFrom();
     // A date of a list's range as it goes between # signs, "yyyy/mm/dd"; a text that is no
     // date never reaches the statement: it is refused with "日付範囲が日付ではありません。(text)"
     // under the member's source.

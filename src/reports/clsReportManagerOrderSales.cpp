@@ -51,14 +51,6 @@ void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString
         {u"SumPrice", adCurrency, 0},
     });
     Trapped(kSource, [&] {
-        const QString from =
-            QStringLiteral(" FROM (([顧客見積情報] "
-                           "INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND "
-                           "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]))"
-                           "INNER JOIN [顧客カルテ] ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
-                           "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND "
-                           "[顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]))"
-                           "LEFT  JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No])");
         const QString stages = QStringLiteral("[顧客見積情報].[処理区分] <= 3");
         QString where = QStringLiteral(" WHERE ") + stages + QStringLiteral(" AND NOT [顧客カルテ].[受注先] IS NULL");
         if (!OrderCd.isEmpty())
@@ -78,7 +70,7 @@ void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString
                            "[顧客情報].[名前1] AS [名前1], [顧客情報].[名前2] AS [名前2], "
                            "[顧客見積情報].[見積番号] AS [見積番号], [顧客見積情報].[見積名称] AS [見積名称], "
                            "[顧客カルテ].[主治医] AS [主治医], [顧客見積情報].[見積総合計] AS [見積金額]")
-            + from + where + dates
+            + EstimateChartFrom() + where + dates
             + QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], [顧客情報].[顧客番号], "
                              "[顧客見積情報].[見積番号]");
         // The rows are read one at a time as they are built, not held twice.

@@ -52,14 +52,8 @@ QString clsReportManager::MakeSQLWorkPlan(const QString &PlanCd, const QString &
         + date + QStringLiteral(" AS [日付], ") + PlanCd + QStringLiteral(" AS [予定コード], '") + PlanNm
         + QStringLiteral("' AS [予定名称], [顧客見積情報].[製作担当者] AS [製作担当者], "
                          "[顧客見積情報].[見積名称] AS [見積名称], [顧客カルテ].[主治医] AS [主治医], "
-                         "[顧客見積情報].[見積総合計] AS [見積金額]"
-                         " FROM (([顧客見積情報] "
-                         "INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND "
-                         "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]))"
-                         "INNER JOIN [顧客カルテ] ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
-                         "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND "
-                         "[顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]))"
-                         "LEFT JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No])");
+                         "[顧客見積情報].[見積総合計] AS [見積金額]")
+        + EstimateChartFrom();
 
     QStringList where;
     if (!OrderCd.isEmpty())
