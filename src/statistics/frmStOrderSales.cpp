@@ -14,6 +14,7 @@
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -134,4 +135,6 @@ void frmStOrderSales::cmdPrint_Click(int index)
             else
                 report.Show();
         });
+    // The released preview's pending window messages are let through before the screen goes on.
+    QCoreApplication::processEvents();
 }
