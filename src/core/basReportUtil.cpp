@@ -65,6 +65,10 @@ void SetRepSetting(Report &report, const QString &section)
 {
     try {
         const RepSetting s = GetRepSetting(section);
+        // A settings file without the key (a workshop's file from before a layout was added)
+        // keeps the layout's designed orientation: GetRepSetting's default, portrait, would cut
+        // off the right-hand columns of a landscape list.
+        const bool orientationSet = !clsProfile().GetValue(section, QStringLiteral("Orientation"), QString()).isEmpty();
         ReportPrinterSettings &p = report.Printer;
         if (!s.Device.isEmpty())
             p.DeviceName = s.Device;
@@ -72,7 +76,7 @@ void SetRepSetting(Report &report, const QString &section)
             p.Port = s.Port;
         if (s.PaperBin > 0)
             p.PaperBin = s.PaperBin;
-        if (s.Orientation > 0) {
+        if (orientationSet && s.Orientation > 0) {
             if (s.Orientation != 1 && s.Orientation != 2)
                 AppError::RaiseApp(QStringLiteral("用紙の向き %1 は設定できません。").arg(s.Orientation), QStringLiteral("SetRepSetting"));
             p.Orientation = s.Orientation;

@@ -106,6 +106,28 @@ TEST_F(ReportSetup, ZeroOrientationAndCopiesKeepTheLayoutsOwn)
     EXPECT_EQ(r.Printer.PaperSize, 11);
 }
 
+TEST_F(ReportSetup, AMissingOrientationKeepsTheLayoutsDesignedOne)
+{
+    // A settings file from before a landscape layout was added: no section, or a section without
+    // the key, leaves the layout landscape (the paper still takes the file's default, A4).
+    const ReportLayout landscapeB5 = ReportLayout::Parse(
+        QStringLiteral("report repTest\npaper 13\norientation landscape\nsection Detail height=300\n"), QStringLiteral("test.layout"));
+    for (const QString &ini : {QString(), QStringLiteral("[repTest]\nCopies=2\n")}) {
+        SCOPED_TRACE(ini.toStdString());
+        WithSections(ini);
+        Report r(landscapeB5);
+        SetRepSetting(r, QStringLiteral("repTest"));
+        EXPECT_EQ(r.Printer.Orientation, 2);
+        EXPECT_EQ(r.Printer.PaperSize, 9);
+    }
+    // What the file says still rules.
+    WithSections(QStringLiteral("[repTest]\nOrientation=1\nPageSize=13\n"));
+    Report r(landscapeB5);
+    SetRepSetting(r, QStringLiteral("repTest"));
+    EXPECT_EQ(r.Printer.Orientation, 1);
+    EXPECT_EQ(r.Printer.PaperSize, 13);
+}
+
 TEST_F(ReportSetup, BadValuesAreReportedAndStopTheSetUp)
 {
     struct Case {

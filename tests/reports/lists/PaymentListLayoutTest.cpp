@@ -463,9 +463,10 @@ TEST_F(PaymentListLayoutTest, PaidListPrintsWithTheUnpaidListsPageSetUp)
     EXPECT_EQ(repStMoneyEnd().Printer.Orientation, 2);
     EXPECT_EQ(repStNoPayment2().Printer.PaperSize, 9);
 
-    WriteIni(DefaultIniText("2026/03/31") + "\n[repStMoneyEnd]\nPageSize=12\nOrientation=2\n");
+    // Without the key the layout keeps its designed landscape.
+    WriteIni(DefaultIniText("2026/03/31") + "\n[repStMoneyEnd]\nPageSize=12\nOrientation=1\n");
     EXPECT_EQ(repStMoneyEnd().Printer.PaperSize, 9);
-    EXPECT_EQ(repStMoneyEnd().Printer.Orientation, 1);
+    EXPECT_EQ(repStMoneyEnd().Printer.Orientation, 2);
 }
 
 // The unpaid list handed rows without its 内金 and 残高 columns (the paid list's) shows message
