@@ -129,6 +129,8 @@ bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, 
         ListFileWriter file(path, rs.RecordCount(), parent);
         QString clip;
         const QString sale = QStringLiteral("売上");
+        if (rs.RecordCount() > 0)
+            rs.MoveFirst();
         for (; !rs.Eof(); rs.MoveNext()) {
             const QStringList texts{rs.Value(cPayDate), sale, rs.Value(cOrder),
                                     rs.Value(cCustNm) + QStringLiteral(" 納品日「") + rs.Value(cDelivery) + QStringLiteral("」")};

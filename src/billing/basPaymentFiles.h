@@ -46,7 +46,7 @@ bool WriteNoPayListCsv(const QString &path, const QString &OrderNm, const QStrin
 bool WritePayListCsv(const QString &path, const QString &DateFrom, const QString &DateTo,
                      const PaymentListRecords &recs, QWidget *parent = nullptr);
 
-// The paid export of the record set of GetStPaymentDataSearch, from its current row to the end:
+// The paid export of the record set of GetStPaymentDataSearch, from its first row to the last:
 // per estimate 入金完了日, "売上", the chart's 受注先, the customer's name followed by
 // " 納品日「" 納品実績日 "」", and 見積総合計 as a bare number. The file quotes the texts; the
 // clipboard text (filled only when the whole file was written) joins the same values by TAB,
