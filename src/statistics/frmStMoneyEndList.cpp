@@ -4,7 +4,7 @@
 #include "reports/clsReportManager.h"
 
 #include <QHeaderView>
-#include "reports/lists/ListLayoutBase.h"
+#include "reports/lists/repStMoneyEnd.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void frmStMoneyEndList::QueryAgain(clsReportManager &builder, const QString &ord
 
 std::unique_ptr<ListLayoutBase> frmStMoneyEndList::NewLayout()
 {
-    return nullptr; // PRINTOUT-PENDING
+    return std::make_unique<repStMoneyEnd>();
 }
 
 void frmStMoneyEndList::SetLayoutConditions(ListLayoutBase &layout)

@@ -5,8 +5,12 @@
 #include "support/app/ListFixture.h"
 
 #include "billing/basPaymentFiles.h"
+#include "billing/frmCsPayList.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/runtime/Runtime.h"
 #include "reports/clsReportManager.h"
 #include "support/ReadOnlyPath.h"
@@ -14,8 +18,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
 
 namespace {
+
+// The cases of the unpaid list file: five counted claims on estimate 9 (self-paying 12000 unpaid
+// in slot 2, one without 法別No, 0 claimed, one paid, the fifth counted left out), a customer
+// without 名前2, a double quote in an estimate's name.
+const char *const kUnpaidCases =
+    "INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求先],[請求金額],[入金日],[領収金額]) VALUES"
+    " ('0000000009',2,99,'高橋　誠',12000,NULL,NULL),"
+    " ('0000000009',3,NULL,'宛先なし',5000,NULL,NULL),"
+    " ('0000000009',4,10,'世田谷区 生活福祉課',0,NULL,NULL),"
+    " ('0000000009',5,11,'世田谷区役所 障害福祉課',3000,'2026/01/10',3000),"
+    " ('0000000009',6,14,'渋谷労働基準監督署',7000,NULL,NULL);"
+    "UPDATE [顧客情報] SET [名前2] = NULL WHERE [顧客ID] = '00000007';"
+    "UPDATE [顧客見積情報] SET [見積名称] = 'コルセット \"特注\"' WHERE [見積ID] = '0000000008';";
 
 QByteArray Golden(const QString &name)
 {
@@ -92,15 +111,7 @@ TEST_F(PaymentFilesTest, ConditionLines)
 // double quote in a name doubled.
 TEST_F(PaymentFilesTest, NoPayListCsvEqualsTheGoldenFile)
 {
-    Conn()->ExecuteScript(
-        "INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求先],[請求金額],[入金日],[領収金額]) VALUES"
-        " ('0000000009',2,99,'高橋　誠',12000,NULL,NULL),"
-        " ('0000000009',3,NULL,'宛先なし',5000,NULL,NULL),"
-        " ('0000000009',4,10,'世田谷区 生活福祉課',0,NULL,NULL),"
-        " ('0000000009',5,11,'世田谷区役所 障害福祉課',3000,'2026/01/10',3000),"
-        " ('0000000009',6,14,'渋谷労働基準監督署',7000,NULL,NULL);"
-        "UPDATE [顧客情報] SET [名前2] = NULL WHERE [顧客ID] = '00000007';"
-        "UPDATE [顧客見積情報] SET [見積名称] = 'コルセット \"特注\"' WHERE [見積ID] = '0000000008';");
+    Conn()->ExecuteScript(kUnpaidCases);
     const PaymentListRecords recs = NoPay();
     ASSERT_EQ(recs.Count(), 17);
     const QString path = Folder().FilePath("out/未入金一覧.csv");
@@ -108,6 +119,40 @@ TEST_F(PaymentFilesTest, NoPayListCsvEqualsTheGoldenFile)
     ASSERT_TRUE(WriteNoPayListCsv(path, "", "", "", "9", recs));
     EXPECT_EQ(Folder().ReadFile("out/未入金一覧.csv"), Golden("NoPayListCsv.csv"));
     EXPECT_EQ(FilesIn("out"), QStringList{"未入金一覧.csv"});
+}
+
+// CSV出力 of the bulk payment list writes that file (the conditions of its search); sorted by
+// 顧客名称 descending, the lines follow 名前1 and then 名前2 descending.
+TEST_F(PaymentFilesTest, BulkPaymentListWritesTheUnpaidListFile)
+{
+    Conn()->ExecuteScript(kUnpaidCases);
+    clsReportManager builder;
+    builder.Prepare(gDbManager->Connection());
+    Recordset rs;
+    int32_t count = 0;
+    builder.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, count, rs);
+    frmCsPayList f;
+    f.SetRecordset(rs);
+    f.SetProcKbn("9");
+    f.Load();
+    ASSERT_TRUE(f.Loaded());
+    const QString path = Folder().FilePath("未入金.csv");
+    Msgs().ExpectFileDialog(path).ExpectMsg(902, "17件出力しました。");
+    f.cmdCsv->click();
+    Msgs().Verify();
+    EXPECT_EQ(Folder().ReadFile("未入金.csv"), Golden("NoPayListCsv.csv"));
+
+    emit f.flxEstList->horizontalHeader()->sectionClicked(frmCsPayList::ColCustNm - f.flxEstList->FixedCols());
+    if (!f.OrderText().contains("DESC"))
+        emit f.flxEstList->horizontalHeader()->sectionClicked(frmCsPayList::ColCustNm - f.flxEstList->FixedCols());
+    Msgs().ExpectFileDialog(path).ExpectMsg(902, "17件出力しました。");
+    f.cmdCsv->click();
+    Msgs().Verify();
+    QStringList names;
+    for (const QString &line : FromCp932(Folder().ReadFile("未入金.csv")).split("\r\n", Qt::SkipEmptyParts).mid(3))
+        names << line.section(',', 2, 2).remove('"');
+    names.removeDuplicates();
+    EXPECT_EQ(names, (QStringList{"高橋　", "鈴木　美咲", "山田　花子", "山田　太郎", "佐藤　健", "O'Neil　Mary"}));
 }
 
 // PayListCsv of a range: a claim without 法別No and one whose 法別No names no row take no slot

@@ -34,6 +34,27 @@ using L = frmStMoneyEndList;
 
 class MoneyEndTest : public ListFixture {
 protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        InstallReportHooks();
+        Report::SetPrintHook([this](Report &, const PageModel &m) { printed.push_back(m); });
+    }
+    void TearDown() override
+    {
+        Report::SetPrintHook(nullptr);
+        Report::SetPreviewHook(nullptr);
+        Report::SetErrorHandler(nullptr);
+        ListFixture::TearDown();
+    }
+    static QStringList Texts(const PageModel &m, const QString &control)
+    {
+        QStringList out;
+        for (const Page &p : m.pages)
+            out << p.TextsOf(control);
+        return out;
+    }
+    std::vector<PageModel> printed;
     static Recordset Search(const QString &from = QString(), const QString &to = QString())
     {
         clsReportManager builder;
@@ -148,6 +169,38 @@ TEST_F(MoneyEndTest, SortsOrderTheFile)
     Msgs().ExpectMsg(122, "出力データがありません。");
     f->cmdCsv->click();
     Msgs().Verify();
+}
+
+// 印刷 asks 203 and prints at once, プレビュー asks nothing; both read the rows again in the order
+// of the sorts, so a claim changed after the search prints as it is now.
+TEST_F(MoneyEndTest, PrintAndPreviewReadTheRowsAgain)
+{
+    auto f = Open();
+    ClickHeader(f->flxEstList, L::CcEstPrice);
+    Conn()->Execute("UPDATE [顧客見積請求] SET [請求金額] = 80000 WHERE [見積ID] = '0000000004'");
+
+    Msgs().ExpectMsg(203, "印刷を開始しますか？", 7);
+    f->cmdPrint[1]->click();
+    Msgs().Verify();
+    EXPECT_TRUE(printed.empty());
+
+    Msgs().ExpectMsg(203, "印刷を開始しますか？", 6);
+    f->cmdPrint[1]->click();
+    Msgs().Verify();
+    ASSERT_EQ(printed.size(), 1u);
+    const QStringList estNos = Texts(printed[0], "txtEstNo");
+    EXPECT_EQ(estNos, (QStringList{"202500004", "202500001", "202500002", "202500003"}));
+    EXPECT_EQ(Texts(printed[0], "txtAskPrice1").value(0), "¥80,000");
+    EXPECT_EQ(Texts(printed[0], "lblDateFromTo"), QStringList{""});
+
+    PageModel previewed;
+    Msgs().ExpectModal("ReportPreview", [&previewed](QDialog *d) {
+        previewed = static_cast<ReportPreview *>(d)->TheReport().Pages();
+        return int(QDialog::Accepted);
+    });
+    f->cmdPrint[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(Texts(previewed, "txtEstNo"), estNos);
 }
 
 // The menu's 入金済み一覧 opens the paid list search, 入金ファイル出力 the paid export.
