@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -111,6 +112,21 @@ inline QStringList RowTexts(const FlexGrid *grid, int row, int from, int to)
     for (int c = from; c <= to; ++c)
         out << grid->TextMatrix(row, c);
     return out;
+}
+
+// The texts of a column's data rows.
+inline QStringList ColumnTexts(const FlexGrid *grid, int col)
+{
+    QStringList out;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        out << grid->TextMatrix(r, col);
+    return out;
+}
+
+// A click on a column header, as the user makes it.
+inline void ClickHeader(FlexGrid *grid, int col)
+{
+    emit grid->horizontalHeader()->sectionClicked(col - grid->FixedCols());
 }
 
 // The screen as it looks with the drop-down list of the combo open (the list is a window of its
