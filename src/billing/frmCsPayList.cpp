@@ -19,7 +19,9 @@
 #include "platform/widgets/WidgetKit.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/ListLayoutBase.h"
+#include "reports/lists/repStNoPayment2.h"
 #include "ui/basFormUtil.h"
+#include "ui/clsRowProgress.h"
 #include "ui/frmCalendar.h"
 
 #include <QApplication>
@@ -153,7 +155,10 @@ void frmCsPayList::AfterEdit(int row, int col)
 {
     FlexGrid *g = flxEstList;
     cmdDate->hide();
-    if (col == ColUnpaid) {
+    if (col == ColUpdate) {
+        // A tick changed is an edit to keep, also on a row that came with its own date.
+        SetDataChanged(true);
+    } else if (col == ColUnpaid) {
         if (!g->Checked(row, ColUnpaid))
             return;
         const QString subject = QStringLiteral("顧客名称：【") + g->TextMatrix(row, ColCustNm)
@@ -239,6 +244,10 @@ bool frmCsPayList::SavePayments()
         clsCsEstimateManager &estimates = Shared<clsCsEstimateManager>();
         clsCsEstAskManager &claims = Shared<clsCsEstAskManager>();
         const QString editor = QString::number(gEditorNo);
+        qsizetype ticked = 0, done = 0;
+        for (int row = 1; row < g->Rows(); ++row)
+            ticked += g->Checked(row, ColUpdate) ? 1 : 0;
+        clsRowProgress progress(this, QStringLiteral("prgSave"), QStringLiteral("入金情報を保存しています..."), ticked);
         clsCsEstimate est;
         for (int row = 1; row < g->Rows(); ++row) {
             if (!g->Checked(row, ColUpdate))
@@ -256,7 +265,9 @@ bool frmCsPayList::SavePayments()
             claims.UpdPayDate2(estId, est.EstSum);
             estimates.UpdPayDate(estId, date, editor, uncollected);
             claims.UpdPayDate(estId, date);
+            progress.SetDone(++done);
         }
+        progress.Close();
         conn->CommitTrans();
         return true;
     } catch (...) {
@@ -309,7 +320,7 @@ void frmCsPayList::QueryAgain(clsReportManager &builder, const QString &order, i
 
 std::unique_ptr<ListLayoutBase> frmCsPayList::NewLayout()
 {
-    return nullptr;
+    return std::make_unique<repStNoPayment2>();
 }
 
 // ---------------------------------------------------------------------------------------------

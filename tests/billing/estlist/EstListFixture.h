@@ -33,8 +33,7 @@ protected:
         Activate(f.get());
         return f;
     }
-    // The texts of a column's data rows.
-    static QStringList Col(FlexGrid *g, int col) { return ColumnTexts(g, col); }
+    static QStringList Col(FlexGrid *g, int col) { return GridColumn(g, col); }
     // The 見積ID of the estimate list's rows as numbers ("1", "24").
     static QStringList ListedEstNos(frmCsEstimateList &f)
     {

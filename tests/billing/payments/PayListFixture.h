@@ -48,7 +48,7 @@ protected:
         Activate(f.get());
         return f;
     }
-    static QStringList Col(FlexGrid *g, int col) { return ColumnTexts(g, col); }
+    static QStringList Col(FlexGrid *g, int col) { return GridColumn(g, col); }
     // The grid's 見積ID as numbers ("5").
     static QStringList Ids(FlexGrid *g)
     {

@@ -6,6 +6,7 @@
 #include "masters/clsProcKbnManager.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/MonthCalendar.h"
+#include "support/TempProgramFolder.h"
 #include "ui/frmCalendar.h"
 
 #include <QApplication>
@@ -199,6 +200,8 @@ TEST_F(PayListTest, ExecStoresAndShowsTheNewStage)
     EXPECT_EQ(EstValue(7, "処理区分"), "99");
     EXPECT_EQ(EstValue(6, "処理区分"), "2");
     EXPECT_FALSE(f->DataChanged());
+    g->SetCurrentCell(2, P::ColEstNm);
+    EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsPayList_after_exec.png")));
     f->cmdClose->click();
     EXPECT_FALSE(f->isVisible());
 }
@@ -231,6 +234,18 @@ TEST_F(PayListTest, ClosingWithEditsAsks201)
         EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(EstValue(5, "処理区分"), "1");
         EXPECT_EQ(EstValue(5, "入金完了日").left(10), "2026/04/10");
+    }
+    {
+        // A row that came with its own date: ticking it is an edit too.
+        Conn()->Execute("UPDATE [顧客見積情報] SET [入金完了日] = #2026/03/31# WHERE [見積ID] = '0000000006'");
+        auto f = Open("2");
+        FlexGrid *g = f->flxEstList;
+        Flip(g, RowOf(g, 6), P::ColUpdate);
+        EXPECT_TRUE(g->Checked(RowOf(g, 6), P::ColUpdate));
+        Msgs().ExpectMsg(201, question, vbYes);
+        f->cmdClose->click();
+        Msgs().Verify();
+        EXPECT_EQ(EstValue(6, "処理区分"), "1");
     }
 }
 

@@ -78,7 +78,7 @@ protected:
     static QStringList Ids(FlexGrid *g)
     {
         QStringList out;
-        for (const QString &id : ColumnTexts(g, L::CcEstId))
+        for (const QString &id : GridColumn(g, L::CcEstId))
             out << QString::number(id.toLongLong());
         return out;
     }
@@ -136,13 +136,13 @@ TEST_F(MoneyEndTest, SortsOrderTheFile)
     auto f = Open("2025/07/01", "2025/09/30");
     FlexGrid *g = f->flxEstList;
     ClickHeader(g, L::CcEstPrice);
-    EXPECT_EQ(ColumnTexts(g, L::CcEstPrice), (QStringList{"72600", "98450", "352000", "640200"}));
+    EXPECT_EQ(GridColumn(g, L::CcEstPrice), (QStringList{"72600", "98450", "352000", "640200"}));
     ClickHeader(g, L::CcCustNm);
     ClickHeader(g, L::CcEstPrice);
     const QString order = f->OrderText();
     EXPECT_TRUE(order.startsWith("[顧客見積情報].[見積総合計] ")) << order.toStdString();
     EXPECT_TRUE(order.contains(",[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ")) << order.toStdString();
-    EXPECT_EQ(ColumnTexts(g, 0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(GridColumn(g, 0), (QStringList{"1", "2", "3", "4"}));
 
     Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '整形靴 再製作' WHERE [見積ID] = '0000000004'");
     const QString path = Folder().FilePath("入金済.csv");
@@ -155,7 +155,7 @@ TEST_F(MoneyEndTest, SortsOrderTheFile)
     const bool descending = order.startsWith("[顧客見積情報].[見積総合計] DESC");
     EXPECT_TRUE(lines[descending ? 1 : 4].contains("\"下腿義足（PTB式）\""));
     EXPECT_TRUE(lines[descending ? 4 : 1].contains("\"整形靴 再製作\""));
-    EXPECT_TRUE(ColumnTexts(g, L::CcEstNm).contains("整形靴"));
+    EXPECT_TRUE(GridColumn(g, L::CcEstNm).contains("整形靴"));
 
     Conn()->Execute("UPDATE [顧客見積情報] SET [処理区分] = 2");
     Msgs().ExpectMsg(122, "出力データがありません。");

@@ -49,6 +49,21 @@ inline void ClickTab(QTabWidget *tabs, int index)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
+// The texts of a grid column's data rows, top to bottom.
+inline QStringList GridColumn(const FlexGrid *grid, int col)
+{
+    QStringList out;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        out << grid->TextMatrix(r, col);
+    return out;
+}
+
+// A click on a column's header, as the user makes it.
+inline void ClickHeader(FlexGrid *grid, int col)
+{
+    emit grid->horizontalHeader()->sectionClicked(col - grid->FixedCols());
+}
+
 // Edits a drop-down cell by choosing the entry with the text ("" the empty entry); false when
 // the edit did not open or the entry is not offered (the edit is then dropped).
 inline bool ChooseInCell(FlexGrid *grid, int row, int col, const QString &text)
@@ -112,21 +127,6 @@ inline QStringList RowTexts(const FlexGrid *grid, int row, int from, int to)
     for (int c = from; c <= to; ++c)
         out << grid->TextMatrix(row, c);
     return out;
-}
-
-// The texts of a column's data rows.
-inline QStringList ColumnTexts(const FlexGrid *grid, int col)
-{
-    QStringList out;
-    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-        out << grid->TextMatrix(r, col);
-    return out;
-}
-
-// A click on a column header, as the user makes it.
-inline void ClickHeader(FlexGrid *grid, int col)
-{
-    emit grid->horizontalHeader()->sectionClicked(col - grid->FixedCols());
 }
 
 // The screen as it looks with the drop-down list of the combo open (the list is a window of its
