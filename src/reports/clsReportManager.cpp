@@ -229,6 +229,11 @@ void clsReportManager::SetBasePriceNames(Recordset &rs, const QString &Item, con
         SetField(rs, QStringLiteral("PickStyle"), styles.first().AsstView);
 }
 
+void clsReportManager::AddToSheetSum(int32_t &sum, const QString &price)
+{
+    sum = CLng(static_cast<double>(sum) + Val(price));
+}
+
 QString clsReportManager::LineQuantity(const QString &suryo)
 {
     return Trim(suryo).isEmpty() ? QStringLiteral("0") : suryo;

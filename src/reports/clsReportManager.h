@@ -126,6 +126,10 @@ protected:
     static void SetLineAmounts(Recordset &rs, const QString &price, const QString &suryo);
     // A line's quantity as its number column takes it: "0" for an empty one.
     static QString LineQuantity(const QString &suryo);
+    // A running sum of line prices worked out from the lines (the workers' accident sheets):
+    // each price's leading number added (none counts 0), the sum rounded to a whole number (half
+    // to even) after every addition.
+    static void AddToSheetSum(int32_t &sum, const QString &price);
 
     Connection *m_conn = nullptr;
 
@@ -146,6 +150,21 @@ public:
                            const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
                            const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs, bool blnSimpleFlg = false);
 
+    // The workers' accident (労災) breakdown of an estimate whose first item has no sheet of its
+    // own (wheelchairs and every item outside the prosthesis and orthosis kinds): the header,
+    // patient and payer columns of GetCsEstimateData's rows and Charge1Nm, for each claim whose
+    // 請求No is listed in AskNo once (Copy 0), the element lines, then, when there are parts, a
+    // blank separator, the heading "完成用部品" and the part lines; no subtotal or discount rows.
+    // Every claim of the estimate fills the payer slots (no InsDisp filter). Total is the sum of
+    // the lines' prices, undiscounted; Tax and EstSum (and PrtPrice, whatever the kind) are the
+    // tax and total CalcEstimateTotal gives for the element and part sums with the estimate's
+    // discounts. CopyCnt is not read; no chosen claim gives an empty set. Failures leave as
+    // error 0x80040201, source "GetCsEstA4Data", with the rows built so far in rs.
+    void GetCsEstimateWorkOther(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo,
+                                const clsCsEstimate &CsEst, const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                                const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                                const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+
 protected:
     // Columns 1 to 46 of the estimate documents' rows (AskNo to AskPrice4), shared with the
     // workers' accident sheets; GetCsEstimateData appends Kazu, Charge1Nm and the four era
@@ -160,6 +179,10 @@ private:
     // line columns empty (0 for the amounts, Kazu untouched). insNm is the claim's 法別 name.
     static void AddCsEstRow(Recordset &rs, const CsEstPrint &print, const clsCsEstAsk &ask, const QString &insNm,
                             int32_t copy);
+    // The line columns of an element line (the item's columns on a 基本価格 line, else the
+    // material) and of a part line, with their amounts, on the current row.
+    static void SetElementLine(Recordset &rs, const clsCsMakeElmt &e, const QList<clsCsItem> &CsItems);
+    static void SetPartLine(Recordset &rs, const clsCsCmpltElmt &p);
     // ---- end of the customer estimate documents ------------------------------------------------
 
     // ---- Workers' accident letter of acceptance (clsReportManagerReceipt.cpp) ------------------

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
+#include <QFile>
 
 namespace {
 
@@ -171,6 +172,13 @@ Dates DatesOf(const Estimate &e)
 const char *const kProducers[] = {"", "木村 技師", "清水 技師", "森 技師"};
 
 } // namespace
+
+QByteArray ListFixture::ShippedIniText()
+{
+    QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
+    EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+    return shipped.readAll();
+}
 
 void ListFixture::SetUp()
 {

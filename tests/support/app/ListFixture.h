@@ -31,12 +31,16 @@
 
 #include "support/app/AppFixture.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 class ListFixture : public AppFixture {
 protected:
     void SetUp() override;
+
+    // The settings file as the program installs it (with the page set-up of the lists).
+    static QByteArray ShippedIniText();
 
     // Writes the rows above into the database of the connection.
     static void SeedListData(Connection *conn);
