@@ -26,9 +26,8 @@ frmPaymentSearch::frmPaymentSearch(const Setup &setup, QWidget *parent) : QueryU
     lblTitle = MakeTitleLabel(this, setup.Title);
     top->addWidget(lblTitle);
 
-    auto *frame = new QGroupBox(QStringLiteral("検索条件"), this);
-    frame->setObjectName(QStringLiteral("fraCondition"));
-    auto *grid = new QGridLayout(frame);
+    QGridLayout *grid = nullptr;
+    QGroupBox *frame = MakeConditionFrame(this, QStringLiteral("fraCondition"), QStringLiteral("検索条件"), grid);
     const CodeBoxes order = MakeCodeBoxes(frame, QStringLiteral("txtOrderCd"), 20, QStringLiteral("txtOrderNm"), 80,
                                           QStringLiteral("cmdOrderSelect"));
     txtOrderCd = order.Code;
@@ -41,18 +40,9 @@ frmPaymentSearch::frmPaymentSearch(const Setup &setup, QWidget *parent) : QueryU
     cboStatus->setObjectName(QStringLiteral("cboStatus"));
     cboStatus->setFixedWidth(TwipsToPx(1800));
 
-    const auto addRow = [grid, frame](const QString &caption, std::initializer_list<QWidget *> widgets) {
-        const int row = grid->rowCount();
-        grid->addWidget(MakeCaption(frame, caption), row, 0);
-        auto *line = new QHBoxLayout;
-        for (QWidget *w : widgets)
-            line->addWidget(w);
-        line->addStretch();
-        grid->addLayout(line, row, 1);
-    };
-    addRow(QStringLiteral("受注先："), {txtOrderCd, txtOrderNm, cmdOrderSelect});
-    addRow(setup.DateCaption, {idtDateFrom, new QLabel(QStringLiteral("～"), frame), idtDateTo});
-    addRow(QStringLiteral("作業状況："), {cboStatus});
+    AddConditionRow(grid, QStringLiteral("受注先："), {txtOrderCd, txtOrderNm, cmdOrderSelect});
+    AddConditionRow(grid, setup.DateCaption, {idtDateFrom, MakeTilde(frame), idtDateTo});
+    AddConditionRow(grid, QStringLiteral("作業状況："), {cboStatus});
     grid->addWidget(MakeInsTicks(frame, chkIns), grid->rowCount(), 0, 1, 2);
     top->addWidget(frame);
 

@@ -10,8 +10,8 @@
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,22 +23,15 @@ frmStMoneyEndSearch::frmStMoneyEndSearch(QWidget *parent) : QDialog(parent)
     InitScreen(this, QStringLiteral("frmStMoneyEndSearch"), QStringLiteral("入金済み検索"));
     lblTitle = MakeTitleLabel(this, QStringLiteral("入金済み検索"));
 
-    auto *frame = new QGroupBox(QStringLiteral("検索条件"), this);
-    frame->setObjectName(QStringLiteral("fraCondition"));
+    QGridLayout *grid = nullptr;
+    QGroupBox *frame = MakeConditionFrame(this, QStringLiteral("fraCondition"), QStringLiteral("検索条件"), grid);
     idtDateFrom = MakeDateBox(frame, QStringLiteral("idtDateFrom"));
     idtDateTo = MakeDateBox(frame, QStringLiteral("idtDateTo"));
-    auto *row = new QHBoxLayout(frame);
-    row->setSpacing(TwipsToPx(60));
-    row->setContentsMargins(TwipsToPx(240), TwipsToPx(180), TwipsToPx(240), TwipsToPx(180));
-    row->addWidget(MakeCaption(frame, QStringLiteral("入金年月日：")));
-    row->addWidget(idtDateFrom);
-    row->addWidget(new QLabel(QStringLiteral("～"), frame));
-    row->addWidget(idtDateTo);
-    row->addStretch(1);
+    AddConditionRow(grid, QStringLiteral("入金年月日："), {idtDateFrom, MakeTilde(frame), idtDateTo});
     LinkDatePair(idtDateFrom, idtDateTo);
 
     cmdSearch = MakeButton(this, QStringLiteral("cmdSearch"), QStringLiteral("検索(&S)"));
-    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), QStringLiteral("閉じる(&X)"));
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
 

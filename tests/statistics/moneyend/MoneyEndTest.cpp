@@ -4,6 +4,7 @@
 #include "support/app/ListFixture.h"
 #include "support/app/ScreenDriving.h"
 #include "support/TempProgramFolder.h"
+#include "support/app/PrintCapture.h"
 
 #include "app/MainWindow.h"
 #include "app/frmMenu.h"
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 using namespace ScreenDriving;
 
@@ -37,24 +39,16 @@ protected:
     void SetUp() override
     {
         ListFixture::SetUp();
-        InstallReportHooks();
-        Report::SetPrintHook([this](Report &, const PageModel &m) { printed.push_back(m); });
+        m_prints.emplace();
     }
     void TearDown() override
     {
-        Report::SetPrintHook(nullptr);
-        Report::SetPreviewHook(nullptr);
-        Report::SetErrorHandler(nullptr);
+        m_prints.reset();
         ListFixture::TearDown();
     }
-    static QStringList Texts(const PageModel &m, const QString &control)
-    {
-        QStringList out;
-        for (const Page &p : m.pages)
-            out << p.TextsOf(control);
-        return out;
-    }
-    std::vector<PageModel> printed;
+    static QStringList Texts(const PageModel &m, const QString &control) { return PrintCapture::Texts(m, control); }
+    std::optional<PrintCapture> m_prints;
+    std::vector<PageModel> &printed() { return m_prints->printed; }
     static Recordset Search(const QString &from = QString(), const QString &to = QString())
     {
         clsReportManager builder;
@@ -174,16 +168,16 @@ TEST_F(MoneyEndTest, PrintAndPreviewReadTheRowsAgain)
     Msgs().ExpectMsg(203, "印刷を開始しますか？", 7);
     f->cmdPrint[1]->click();
     Msgs().Verify();
-    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(printed().empty());
 
     Msgs().ExpectMsg(203, "印刷を開始しますか？", 6);
     f->cmdPrint[1]->click();
     Msgs().Verify();
-    ASSERT_EQ(printed.size(), 1u);
-    const QStringList estNos = Texts(printed[0], "txtEstNo");
+    ASSERT_EQ(printed().size(), 1u);
+    const QStringList estNos = Texts(printed()[0], "txtEstNo");
     EXPECT_EQ(estNos, (QStringList{"202500004", "202500001", "202500002", "202500003"}));
-    EXPECT_EQ(Texts(printed[0], "txtAskPrice1").value(0), "¥80,000");
-    EXPECT_EQ(Texts(printed[0], "lblDateFromTo"), QStringList{""});
+    EXPECT_EQ(Texts(printed()[0], "txtAskPrice1").value(0), "¥80,000");
+    EXPECT_EQ(Texts(printed()[0], "lblDateFromTo"), QStringList{""});
 
     PageModel previewed;
     Msgs().ExpectModal("ReportPreview", [&previewed](QDialog *d) {
