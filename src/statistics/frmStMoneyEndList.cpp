@@ -2,17 +2,18 @@
 
 #include "platform/widgets/FlexGrid.h"
 #include "reports/clsReportManager.h"
+#include "reports/lists/repStMoneyEnd.h"
 
 #include <QHeaderView>
-#include "reports/lists/repStMoneyEnd.h"
 
 namespace {
 
-using C = frmRecordsetList::Column;
+using F = frmRecordsetList;
+using C = F::Column;
 
-frmRecordsetList::Design MoneyEndDesign()
+F::Design MoneyEndDesign()
 {
-    frmRecordsetList::Design d;
+    F::Design d;
     d.FormName = QStringLiteral("frmStMoneyEndList");
     d.Caption = QStringLiteral("入金済み一覧");
     d.Title = QStringLiteral("　入　金　済　み　一　覧");
@@ -20,16 +21,16 @@ frmRecordsetList::Design MoneyEndDesign()
     // 完成日 and 顧客名称 are wide enough for a whole date and a two-part name in the screen font.
     d.Columns = {
         C{u"", 645},
-        C{u"見積ID", 600, {}, frmRecordsetList::CellKind::Text, "EstId", nullptr, nullptr, false, true},
-        C{u"完成日", 1050, left, frmRecordsetList::CellKind::Text, "CmpltDate", u"yyyy.mm.dd", u"[顧客見積情報].[完成実績日]"},
-        C{u"状況", 705, Qt::AlignHCenter, frmRecordsetList::CellKind::Text, "ProcKbn", nullptr, u"[処理区分].[処理区分]"},
-        C{u"顧客名称", 1400, left, frmRecordsetList::CellKind::Text, "CustNm", nullptr, u"[顧客情報].[名前1]"},
-        C{u"見積番号", 1125, left, frmRecordsetList::CellKind::Text, "EstNo", nullptr, u"[顧客見積情報].[見積番号]"},
-        C{u"見積名称", 2250, left, frmRecordsetList::CellKind::Text, "EstNm", nullptr, u"[顧客見積情報].[見積名称]"},
-        C{u"受注先", 1995, left, frmRecordsetList::CellKind::Text, "Order", nullptr, u"[顧客カルテ].[受注先]"},
-        C{u"見積金額", 1020, Qt::AlignRight, frmRecordsetList::CellKind::Text, "EstPrice", u"#,##0",
+        C{u"見積ID", 600, {}, F::CellKind::Text, "EstId", nullptr, nullptr, false, true},
+        C{u"完成日", 1050, left, F::CellKind::Text, "CmpltDate", u"yyyy.mm.dd", u"[顧客見積情報].[完成実績日]"},
+        C{u"状況", 705, Qt::AlignHCenter, F::CellKind::Text, "ProcKbn", nullptr, u"[処理区分].[処理区分]"},
+        C{u"顧客名称", 1400, left, F::CellKind::Text, "CustNm", nullptr, u"[顧客情報].[名前1]"},
+        C{u"見積番号", 1125, left, F::CellKind::Text, "EstNo", nullptr, u"[顧客見積情報].[見積番号]"},
+        C{u"見積名称", 2250, left, F::CellKind::Text, "EstNm", nullptr, u"[顧客見積情報].[見積名称]"},
+        C{u"受注先", 1995, left, F::CellKind::Text, "Order", nullptr, u"[顧客カルテ].[受注先]"},
+        C{u"見積金額", 1020, Qt::AlignRight, F::CellKind::Text, "EstPrice", u"#,##0",
           u"[顧客見積情報].[見積総合計]"},
-        C{u"入金日", 1005, left, frmRecordsetList::CellKind::Date, "PayDate", u"yyyy/mm/dd", u"[顧客見積情報].[入金完了日]"},
+        C{u"入金日", 1005, left, F::CellKind::Date, "PayDate", u"yyyy/mm/dd", u"[顧客見積情報].[入金完了日]"},
     };
     d.NameColumn = frmStMoneyEndList::CcCustNm;
     d.Print = true;
