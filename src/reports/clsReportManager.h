@@ -82,6 +82,13 @@ protected:
     // columns once and write many rows.
     static void SetField(Recordset &rs, int index, const QString &value);
 
+    // " FROM " the estimates with their customer (inner), their chart (inner) and the chart's
+    // ordering institution (left): the source of the statistics lists.
+    static QString EstimateChartFrom();
+    // A date of a list's range as it goes between # signs, "yyyy/mm/dd"; a text that is no
+    // date never reaches the statement: it is refused with "日付範囲が日付ではありません。(text)"
+    // under the member's source.
+    static QString RangeDate(const QString &value, const QString &Source);
     // Raises error 0x80040201 with the source and description.
     [[noreturn]] static void RaiseError(const QString &Source, const QString &Description);
     // Runs a data member's body under its trap: every failure leaves as RaiseError(Source, its
@@ -407,6 +414,25 @@ private:
                                    const QString &OrderCd, const QString &OrderNm, const QString &Producer,
                                    const QString &DateFrom, const QString &DateTo);
     // ---- end of the work plan ------------------------------------------------------------------
+
+    // ---- Sales per ordering institution (clsReportManagerOrderSales.cpp) -----------------------
+public:
+    // The rows of the sales list per ordering institution (受注先別売上一覧): one per estimate in
+    // process stages 1 to 3 with a customer and a chart that names a 受注先, in the order 受注先,
+    // 完成実績日 (none first), 顧客番号, 見積番号. Conditions, each only when given: the 受注先コード
+    // begins with OrderCd, the chart's 受注先 contains OrderNm (both escaped for LIKE), 完成実績日
+    // from DateFrom to DateTo (inclusive; a text that is no date is refused). The estimate's
+    // claims in 請求No order fill two sets of four slots: self-pay (法別No 99: MPayDate, MPayPrice)
+    // and public (any other 法別No that names a 法別 row: PIns, PPayDate, PPayPrice), each numbered
+    // from 1; a claim with no 法別 row, or of a kind whose four slots are taken, counts nowhere.
+    // An amount of 0 leaves its slot's amount without a value. MPayPrice and PPayPrice sum the
+    // slotted amounts, SumPrice is 見積総合計 (0 when it has none), DiffPrice = PPayPrice +
+    // MPayPrice - SumPrice. The texts are as wide as what fills them. RecordCount counts the
+    // rows. Failures leave as error 0x80040201, source "GetStOrderSalesData", with the rows built
+    // so far in rs.
+    void GetStOrderSalesData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
+                             const QString &DateTo, int32_t &RecordCount, Recordset &rs);
+    // ---- end of the sales per ordering institution ---------------------------------------------
 
 private:
     // Begins a row of the template document with the template's columns; its three class

@@ -242,3 +242,11 @@ QStringList ListFixture::EstNos(const QString &where) const
         out << QString::number(e.EstId.toLongLong());
     return out;
 }
+
+QStringList ListFixture::Column(Recordset &rs, const QString &name)
+{
+    QStringList out;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        out << (rs.IsNull(name) ? QStringLiteral("null") : rs.Value(name));
+    return out;
+}

@@ -31,6 +31,8 @@
 
 #include "support/app/AppFixture.h"
 
+#include "platform/db/Recordset.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -48,4 +50,6 @@ protected:
     // The 見積ID of the estimates the joined estimate list reads for the condition, in 見積ID
     // order, as numbers without their leading zeros ("1", "24").
     QStringList EstNos(const QString &where) const;
+    // A column of every row of a record set, "null" where it holds no value.
+    static QStringList Column(Recordset &rs, const QString &name);
 };
