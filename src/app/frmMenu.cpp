@@ -7,6 +7,7 @@
 #include "admin/frmZipUpdate.h"
 #include "app/MainWindow.h"
 #include "billing/frmCsEstimateList.h"
+#include "billing/frmCsPaidSearch.h"
 #include "billing/frmCsPaySearch.h"
 #include "core/ModalHost.h"
 #include "app/basStartup.h"
@@ -28,6 +29,7 @@
 #include "platform/widgets/WidgetKit.h"
 #include "prices/screens/frmKakakuList.h"
 #include "prices/screens/frmKakakuUpdate.h"
+#include "statistics/frmStMoneyEndSearch.h"
 #include "statistics/frmStOrderSales.h"
 #include "statistics/frmStWorkPlan.h"
 #include "templates/frmMsEstimateList.h"
@@ -78,7 +80,7 @@ const MenuButton Buttons[] = {
      [](frmMenu &m) { OpenMenuScreen<frmCsEstimateList>(&m, [](frmCsEstimateList &s) { s.SetOpenMode(1); }); }},
     {u"cbCsPayment", u"一括入金処理", 0, [](frmMenu &m) { OpenMenuScreen<frmCsPaySearch>(&m); }},
     {u"cbMsEstimateList", u"マスタ見積管理", 0, [](frmMenu &m) { OpenMenuScreen<frmMsEstimateList>(&m); }},
-    {u"cbPaidSearch", u"入金ファイル出力", 0, nullptr},       // frmCsPaidSearch
+    {u"cbPaidSearch", u"入金ファイル出力", 0, [](frmMenu &m) { OpenMenuScreen<frmCsPaidSearch>(&m); }},
     {u"cbPrefecture", u"都道府県", 1, [](frmMenu &m) { OpenMenuScreen<frmPrefectureData>(&m); }},
     {u"cbKakaku", u"価格", 1, [](frmMenu &m) { OpenMenuScreen<frmKakakuList>(&m); }},
     {u"cbOrder", u"受注先", 1, [](frmMenu &m) { OpenMenuScreen<frmOrderData>(&m); }},
@@ -89,7 +91,7 @@ const MenuButton Buttons[] = {
     {u"cbCharge", u"製作担当者", 1, [](frmMenu &m) { OpenMenuScreen<frmChargeData>(&m); }},
     {u"cbStWorkPlan", u"予定表作成", 2, [](frmMenu &m) { OpenMenuScreen<frmStWorkPlan>(&m); }},
     {u"cbStOrderSales", u"受注先別売上", 2, [](frmMenu &m) { OpenMenuScreen<frmStOrderSales>(&m); }},
-    {u"cbStNyukin", u"入金済み一覧", 2, nullptr},             // frmStMoneyEndSearch
+    {u"cbStNyukin", u"入金済み一覧", 2, [](frmMenu &m) { OpenMenuScreen<frmStMoneyEndSearch>(&m); }},
     {u"cbSystem", u"システム情報", 3, [](frmMenu &m) { OpenMenuScreen<frmSystem>(&m); }},
     {u"cbMsKakaku", u"価格データ改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmKakakuUpdate>(&m); }},
     {u"cbZipUpdate", u"郵便番号簿改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmZipUpdate>(&m); }},

@@ -61,7 +61,7 @@ F::Design PayListDesign()
     };
     d.NameColumn = frmCsPayList::ColCustNm;
     d.Print = true;
-    d.Export = false; // the unpaid list file comes with its own writer
+    d.Export = true;
     d.Edits = true;
     d.Highlight = true;
     d.CloseSubject = QStringLiteral("入金情報");
@@ -321,6 +321,25 @@ void frmCsPayList::QueryAgain(clsReportManager &builder, const QString &order, i
 std::unique_ptr<ListLayoutBase> frmCsPayList::NewLayout()
 {
     return std::make_unique<repStNoPayment2>();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The unpaid list file (NoPayListCsv)
+// ---------------------------------------------------------------------------------------------
+
+qsizetype frmCsPayList::ReadListData(clsReportManager &builder, const QString &order)
+{
+    m_records = PaymentListRecords();
+    builder.GetNoPayList(m_records.Ests, m_records.Custs, m_records.Charts, m_orderCd, m_orderNm, m_dateFrom, m_dateTo,
+                         m_procKbn, m_insWork, m_insLife, m_insAccident, m_insDisability, order);
+    return m_records.Count();
+}
+
+bool frmCsPayList::WriteListFile(const QString &path)
+{
+    const bool written = WriteNoPayListCsv(path, m_orderNm, m_dateFrom, m_dateTo, m_procKbn, m_records, this);
+    m_records = PaymentListRecords();
+    return written;
 }
 
 void frmCsPayList::SetLayoutConditions(ListLayoutBase &layout)

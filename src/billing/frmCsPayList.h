@@ -7,6 +7,7 @@
 // the header sorts.
 #pragma once
 
+#include "billing/basPaymentFiles.h"
 #include "billing/frmRecordsetList.h"
 
 class ImDate;
@@ -50,6 +51,9 @@ protected:
     void QueryAgain(clsReportManager &builder, const QString &order, int32_t &count, Recordset &rs) override;
     std::unique_ptr<ListLayoutBase> NewLayout() override;
     void SetLayoutConditions(ListLayoutBase &layout) override;
+    // The unpaid list file: the list read again in the order of the header sorts.
+    qsizetype ReadListData(clsReportManager &builder, const QString &order) override;
+    bool WriteListFile(const QString &path) override;
 
 private:
     void ShowDateButton(int row);
@@ -57,4 +61,5 @@ private:
 
     QString m_orderCd, m_orderNm, m_dateFrom, m_dateTo, m_procKbn, m_procKbnNm;
     bool m_insWork = false, m_insLife = false, m_insAccident = false, m_insDisability = false;
+    PaymentListRecords m_records;
 };

@@ -4,48 +4,13 @@
 // screen stays open behind the list, so the user can search again after closing it.
 #pragma once
 
-#include "billing/basSearchConditions.h"
-#include "ui/basScreenKit.h"
+#include "billing/frmPaymentSearch.h"
 
-#include <QString>
-
-class ImDate;
-class QLabel;
-class ImText;
-class QComboBox;
-class QPushButton;
-class clsCodePicker;
-
-class frmCsPaySearch : public QueryUnloadDialog {
+class frmCsPaySearch : public frmPaymentSearch {
     Q_OBJECT
 public:
     explicit frmCsPaySearch(QWidget *parent = nullptr);
-    ~frmCsPaySearch() override;
-
-    // Fills the lists and restores the remembered ticks; an error is reported and leaves Loaded()
-    // false.
-    void Load();
-    bool Loaded() const { return m_loaded; }
-
-    // ---- controls ----
-    QLabel *lblTitle = nullptr;
-    ImText *txtOrderCd = nullptr;
-    ImText *txtOrderNm = nullptr;
-    QPushButton *cmdOrderSelect = nullptr;
-    ImDate *idtDateFrom = nullptr;
-    ImDate *idtDateTo = nullptr;
-    QComboBox *cboStatus = nullptr;
-    InsTicks chkIns{};
-    QPushButton *cmdSearch = nullptr;
-    QPushButton *cmdClose = nullptr;
 
 protected:
-    bool QueryUnload() override { return true; }
-    void Form_Unload() override;
-
-private:
-    void cmdSearch_Click();
-
-    clsCodePicker *m_orderPicker = nullptr;
-    bool m_loaded = false;
+    void cmdSearch_Click() override;
 };

@@ -67,6 +67,17 @@ template <class Fields>
 void ListFileWriter::Append(const Fields &fields)
 {
     AppendCsvRecord(m_buffer, std::data(fields), qsizetype(std::size(fields)));
+    EndLine();
+}
+
+void ListFileWriter::WriteLine(const QString &line)
+{
+    m_buffer += line;
+    EndLine();
+}
+
+void ListFileWriter::EndLine()
+{
     m_buffer += QLatin1String("\r\n");
     ++m_count;
     if (m_buffer.size() >= kBufferChars)

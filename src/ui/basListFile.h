@@ -39,6 +39,8 @@ public:
     // Writes one record; raises AppError when the write fails.
     void WriteRecord(std::initializer_list<QString> fields);
     void WriteRecord(const QStringList &fields);
+    // Writes one line formed by the caller (a file with unquoted numbers), without its line end.
+    void WriteLine(const QString &line);
     // Puts the file in place; raises AppError when that fails (an earlier file then stays).
     void Finish();
     // Records written so far.
@@ -47,6 +49,8 @@ public:
 private:
     template <class Fields>
     void Append(const Fields &fields);
+    // Ends the line just appended and counts it.
+    void EndLine();
     void Flush();
     [[noreturn]] void Fail() const;
 

@@ -7,8 +7,10 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "support/TempProgramFolder.h"
+#include "support/app/PrintCapture.h"
 
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
@@ -19,26 +21,18 @@ protected:
     void SetUp() override
     {
         PayListFixture::SetUp();
-        InstallReportHooks();
-        Report::SetPrintHook([this](Report &, const PageModel &m) { printed.push_back(m); });
+        m_prints.emplace();
     }
     void TearDown() override
     {
-        Report::SetPrintHook(nullptr);
-        Report::SetPreviewHook(nullptr);
-        Report::SetErrorHandler(nullptr);
+        m_prints.reset();
         PayListFixture::TearDown();
     }
-    static QStringList Texts(const PageModel &m, const QString &control)
-    {
-        QStringList out;
-        for (const Page &p : m.pages)
-            out << p.TextsOf(control);
-        return out;
-    }
+    static QStringList Texts(const PageModel &m, const QString &control) { return PrintCapture::Texts(m, control); }
     // The 見積番号 the grid shows, top to bottom.
     static QStringList EstNos(FlexGrid *g) { return Col(g, P::ColEstNo); }
-    std::vector<PageModel> printed;
+    std::optional<PrintCapture> m_prints;
+    std::vector<PageModel> &printed() { return m_prints->printed; }
 };
 
 // Two header sorts: the preview lists the estimates as the grid shows them, with the search's
@@ -71,7 +65,7 @@ TEST_F(PayPrintTest, PreviewFollowsTheHeaderSorts)
     EXPECT_EQ(Texts(pages, "lblProcKbn").first(), "完成後");
     EXPECT_EQ(Texts(pages, "lblDateFromTo").first(), "2025年10月01日から");
     EXPECT_TRUE(Texts(pages, "txtPayDate1").join("").isEmpty());
-    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 // 印刷 asks 203 first: No prints nothing, Yes prints at once in the order of the sorts.
@@ -83,13 +77,13 @@ TEST_F(PayPrintTest, PrintAsksFirst)
     Msgs().ExpectMsg(203, "印刷を開始しますか？", vbNo);
     f->cmdPrint[1]->click();
     Msgs().Verify();
-    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(printed().empty());
 
     Msgs().ExpectMsg(203, "印刷を開始しますか？", vbYes);
     f->cmdPrint[1]->click();
     Msgs().Verify();
-    ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(Texts(printed[0], "txtEstNo"), EstNos(g));
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(Texts(printed()[0], "txtEstNo"), EstNos(g));
     EXPECT_EQ(EstNos(g), (QStringList{"202500006", "202500005", "202500007"}));
 }
 

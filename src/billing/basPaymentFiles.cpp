@@ -1,0 +1,148 @@
+#include "billing/basPaymentFiles.h"
+
+#include "core/SharedInstances.h"
+#include "core/basCommon.h"
+#include "core/basMain.h"
+#include "masters/clsProcKbn.h"
+#include "masters/clsProcKbnManager.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Runtime.h"
+#include "reports/ClaimSlots.h"
+#include "reports/lists/ListLayoutBase.h"
+#include "ui/basFormUtil.h"
+#include "ui/basListFile.h"
+
+namespace {
+
+// Estimates whose claims are read in one query.
+constexpr qsizetype kClaimsChunk = 500;
+
+// The claims of the estimates first to first + count - 1 of the records.
+QString ClaimsWhere(const PaymentListRecords &recs, qsizetype first, qsizetype count)
+{
+    QString where = QStringLiteral("[見積ID] IN (");
+    for (qsizetype i = first; i < first + count; ++i) {
+        if (i > first)
+            where += QLatin1Char(',');
+        where += QLatin1Char('\'') + EscapeSql(recs.Ests.at(i).EstId) + QLatin1Char('\'');
+    }
+    return where + QLatin1Char(')');
+}
+
+// The 32 fields of an estimate line: the estimate's eight, then four payer slots of six
+// (category, billing party, amounts claimed and received, payment date, "未入金"), empty where
+// no claim filled the slot.
+QStringList EstimateLine(const clsCsEstimate &e, const clsCustomer &c, const clsChart &k, const QList<ClaimSlot> &filled)
+{
+    QStringList f;
+    f.reserve(8 + 6 * ClaimSlotFiller::kSlots);
+    f << e.CmpltFinDate << e.ProcKbnNo << c.CustNm1 + QStringLiteral("　") + c.CustNm2 << c.CustNo << e.EstNo << e.EstNm
+      << k.OrderNm << e.ProducerNm;
+    for (const ClaimSlot &s : filled)
+        f << s.Ins() << s.Claim() << s.Ask->AskPrice << s.Ask->PayPrice << s.Ask->PayDate
+          << (s.Unpaid() ? ClaimSlotFiller::kUnpaid : QString());
+    while (f.size() < 8 + 6 * ClaimSlotFiller::kSlots)
+        f << QString();
+    return f;
+}
+
+} // namespace
+
+QList<QStringList> NoPayListConditions(const QString &OrderNm, const QString &DateFrom, const QString &DateTo,
+                                       const QString &ProcKbn)
+{
+    const QString era = QStringLiteral("ggge年mm月dd日");
+    QString range;
+    if (!DateFrom.isEmpty())
+        range = FormatWareki(DateFrom, era) + QStringLiteral("から");
+    if (!DateTo.isEmpty())
+        range += FormatWareki(DateTo, era) + QStringLiteral("まで");
+    clsProcKbn stage;
+    Shared<clsProcKbnManager>().GetData(CLng(Val(ProcKbn)), stage);
+    return {{QStringLiteral("受 注 先："), OrderNm}, {QStringLiteral("完成年月日："), range},
+            {QStringLiteral("作業状況："), stage.ProcKbnNm1}};
+}
+
+QStringList PayListCondition(const QString &DateFrom, const QString &DateTo)
+{
+    return {QStringLiteral("入金年月日："), ListLayoutBase::DateRangeLine(DateFrom, DateTo)};
+}
+
+bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditions, const PaymentListRecords &recs,
+                         QWidget *parent)
+{
+    try {
+        ListFileWriter file(path, conditions.size() + recs.Count(), parent);
+        for (const QStringList &line : conditions)
+            file.WriteRecord(line);
+        const ClaimSlotFiller filler;
+        for (qsizetype first = 0; first < recs.Count(); first += kClaimsChunk) {
+            const qsizetype count = std::min(kClaimsChunk, recs.Count() - first);
+            const ClaimsByEstimate claims(ClaimsWhere(recs, first, count));
+            for (qsizetype i = first; i < first + count; ++i) {
+                const clsCsEstimate &e = recs.Ests.at(i);
+                file.WriteRecord(EstimateLine(e, recs.Custs.at(i), recs.Charts.at(i), filler.Fill(claims.Of(e.EstId))));
+            }
+        }
+        file.Finish();
+        return true;
+    } catch (...) {
+        ShowError();
+        return false;
+    }
+}
+
+bool WriteNoPayListCsv(const QString &path, const QString &OrderNm, const QString &DateFrom, const QString &DateTo,
+                       const QString &ProcKbn, const PaymentListRecords &recs, QWidget *parent)
+{
+    QList<QStringList> conditions;
+    try {
+        conditions = NoPayListConditions(OrderNm, DateFrom, DateTo, ProcKbn);
+    } catch (...) {
+        ShowError();
+        return false;
+    }
+    return WritePaymentListCsv(path, conditions, recs, parent);
+}
+
+bool WritePayListCsv(const QString &path, const QString &DateFrom, const QString &DateTo,
+                     const PaymentListRecords &recs, QWidget *parent)
+{
+    return WritePaymentListCsv(path, {PayListCondition(DateFrom, DateTo)}, recs, parent);
+}
+
+bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, QWidget *parent)
+{
+    try {
+        // Where the columns stand (a missing one raises "not found").
+        const auto column = [&rs](const QString &name) {
+            const int i = rs.FieldIndex(name);
+            if (i < 0)
+                rs.Fields(name);
+            return i;
+        };
+        const int cPayDate = column(QStringLiteral("PayDate"));
+        const int cOrder = column(QStringLiteral("Order"));
+        const int cCustNm = column(QStringLiteral("CustNm"));
+        const int cDelivery = column(QStringLiteral("DeliveryDate"));
+        const int cPrice = column(QStringLiteral("EstPrice"));
+        ListFileWriter file(path, rs.RecordCount(), parent);
+        QString clip;
+        const QString sale = QStringLiteral("売上");
+        if (rs.RecordCount() > 0)
+            rs.MoveFirst();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QStringList texts{rs.Value(cPayDate), sale, rs.Value(cOrder),
+                                    rs.Value(cCustNm) + QStringLiteral(" 納品日「") + rs.Value(cDelivery) + QStringLiteral("」")};
+            const QString amount = rs.Value(cPrice);
+            file.WriteLine(CsvRecord(texts) + QLatin1Char(',') + amount);
+            clip += texts.join(QLatin1Char('\t')) + QLatin1Char('\t') + amount + QStringLiteral("\r\n");
+        }
+        file.Finish();
+        clipText = clip;
+        return true;
+    } catch (...) {
+        ShowError();
+        return false;
+    }
+}

@@ -1,0 +1,54 @@
+// The files of the payment lists:
+//  - NoPayListCsv, the unpaid list of the bulk payment list, and PayListCsv, the paid list of the
+//    statistics: condition lines, then one line of 32 fields per estimate (the estimate, its
+//    customer and order data, and its claims in four payer slots of six fields);
+//  - PaidExportFile, the paid estimates of the paid export, five fields a line, with the same
+//    values TAB-joined for the clipboard (PaidExportClipText).
+// All of them go through the list-file machinery (ui/basListFile.h): CP932, CR LF, double quotes
+// doubled, written under a temporary name and put in place only when complete.
+#pragma once
+
+#include "customers/clsChart.h"
+#include "customers/clsCustomer.h"
+#include "estimates/clsCsEstimate.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Recordset;
+class QWidget;
+
+// The estimates of a list file, as the report data builder hands them over (GetNoPayList,
+// GetPayList): three lists of equal length, one entry per estimate in list order.
+struct PaymentListRecords {
+    QList<clsCsEstimate> Ests;
+    QList<clsCustomer> Custs;
+    QList<clsChart> Charts;
+    qsizetype Count() const { return Ests.size(); }
+};
+
+// The three condition lines of NoPayListCsv: "受 注 先：" with the name searched, "完成年月日："
+// with the era range ("ggge年mm月dd日" followed by "から" / "まで", each only when given) and
+// "作業状況：" with the name of the stage numbered ProcKbn.
+QList<QStringList> NoPayListConditions(const QString &OrderNm, const QString &DateFrom, const QString &DateTo,
+                                       const QString &ProcKbn);
+// The condition line of PayListCsv: "入金年月日：" with the Gregorian range.
+QStringList PayListCondition(const QString &DateFrom, const QString &DateTo);
+
+// Writes the condition lines and the estimate lines of the records to path. A failure is
+// reported (message 901) and answered false; the file is then not written and an earlier file
+// of that name stays. From a thousand estimates on, a progress window shows over parent.
+bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditions, const PaymentListRecords &recs,
+                         QWidget *parent = nullptr);
+bool WriteNoPayListCsv(const QString &path, const QString &OrderNm, const QString &DateFrom, const QString &DateTo,
+                       const QString &ProcKbn, const PaymentListRecords &recs, QWidget *parent = nullptr);
+bool WritePayListCsv(const QString &path, const QString &DateFrom, const QString &DateTo,
+                     const PaymentListRecords &recs, QWidget *parent = nullptr);
+
+// The paid export of the record set of GetStPaymentDataSearch, from its first row to the last:
+// per estimate 入金完了日, "売上", the chart's 受注先, the customer's name followed by
+// " 納品日「" 納品実績日 "」", and 見積総合計 as a bare number. The file quotes the texts; the
+// clipboard text (filled only when the whole file was written) joins the same values by TAB,
+// every line ending CR LF. A failure is reported (message 901) and answered false.
+bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, QWidget *parent = nullptr);

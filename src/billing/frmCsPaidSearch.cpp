@@ -1,0 +1,51 @@
+#include "billing/frmCsPaidSearch.h"
+
+#include "billing/basListSearch.h"
+#include "billing/basPaymentFiles.h"
+#include "core/basCommon.h"
+#include "core/basMessage.h"
+#include "platform/db/Recordset.h"
+#include "reports/clsReportManager.h"
+#include "ui/basFormUtil.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+frmCsPaidSearch::frmCsPaidSearch(QWidget *parent)
+    : frmPaymentSearch({QStringLiteral("frmCsPaidSearch"), QStringLiteral("入金ファイル出力"), QStringLiteral("入金日："),
+                        QStringLiteral("[処理区分番号] = 1"), 1},
+                       parent)
+{
+}
+
+void frmCsPaidSearch::cmdSearch_Click()
+{
+    const Conditions c = ReadConditions();
+    RunListSearch(
+        [&](clsReportManager &builder, Recordset &rs) {
+            int32_t count = 0;
+            builder.GetStPaymentDataSearch(c.OrderCd, c.OrderNm, c.DateFrom, c.DateTo, c.ProcKbn, c.InsWork,
+                                           c.InsLife, c.InsAccident, c.InsDisability, count, rs);
+            return count;
+        },
+        [this](Recordset &rs) { Export(rs); });
+}
+
+void frmCsPaidSearch::Export(Recordset &rs)
+{
+    QString path;
+    if (!ShowCsvSaveDialog(path, this))
+        return;
+    QString clip;
+    bool written = false;
+    {
+        WaitCursorScope wait;
+        written = WritePaidExportFile(path, rs, clip, this);
+    }
+    if (!written)
+        return;
+    QApplication::clipboard()->setText(clip);
+    if (ShowMsg(904, QString::number(rs.RecordCount()) + QStringLiteral("件データを出力しました。出力したファイルを開きますか？"))
+        == vbYes)
+        ShellOpenFile(path);
+}

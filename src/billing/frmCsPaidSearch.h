@@ -1,0 +1,22 @@
+// 入金ファイル出力: the paid estimates of a range of payment dates, narrowed to an ordering
+// institution and with chosen insurance kinds left out, written in one go to a file
+// (PaidExportFile) and, TAB-separated, to the clipboard; the file can then be opened with the
+// program the desktop associates with it. There is no list on screen.
+#pragma once
+
+#include "billing/frmPaymentSearch.h"
+
+class Recordset;
+
+class frmCsPaidSearch : public frmPaymentSearch {
+    Q_OBJECT
+public:
+    explicit frmCsPaidSearch(QWidget *parent = nullptr);
+
+protected:
+    void cmdSearch_Click() override;
+
+private:
+    // The file and the clipboard of the rows found, then the offer to open the file.
+    void Export(Recordset &rs);
+};

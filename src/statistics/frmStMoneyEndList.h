@@ -1,0 +1,31 @@
+// 入金済み一覧: the paid estimates of a range of payment dates, read-only on the record-set list
+// frame, sortable by any column; printed as repStMoneyEnd and written as PayListCsv, both read
+// again from the database in the order of the header sorts.
+#pragma once
+
+#include "billing/basPaymentFiles.h"
+#include "billing/frmRecordsetList.h"
+
+class frmStMoneyEndList : public frmRecordsetList {
+    Q_OBJECT
+public:
+    enum Col { CcEstId = 1, CcCmpltDate, CcProcKbn, CcCustNm, CcEstNo, CcEstNm, CcOrder, CcEstPrice, CcPayDate };
+
+    explicit frmStMoneyEndList(QWidget *parent = nullptr);
+
+    // The payment-date range searched: "yyyy/mm/dd" or empty.
+    void SetDateFrom(const QString &value) { m_dateFrom = value; }
+    void SetDateTo(const QString &value) { m_dateTo = value; }
+
+protected:
+    void QueryAgain(clsReportManager &builder, const QString &order, int32_t &count, Recordset &rs) override;
+    std::unique_ptr<ListLayoutBase> NewLayout() override;
+    void SetLayoutConditions(ListLayoutBase &layout) override;
+    qsizetype ReadListData(clsReportManager &builder, const QString &order) override;
+    bool WriteListFile(const QString &path) override;
+
+private:
+    QString m_dateFrom;
+    QString m_dateTo;
+    PaymentListRecords m_records;
+};
