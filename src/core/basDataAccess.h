@@ -83,6 +83,15 @@ inline bool IsStoredDate(const QString &text)
     return QDate(value[0], value[1], value[2]).isValid();
 }
 
+// A date of the database as "yyyy/mm/dd": a stored date's day as it stands, any other text
+// through Format; the empty text for none.
+inline QString StoredDay(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return IsStoredDate(text) ? text.left(10) : Format(text, QStringLiteral("yyyy/mm/dd"));
+}
+
 // A number from a record's text, as the decimal digits written bare into a statement. A text
 // that is not a number raises the type error (13), one out of the 32-bit range the overflow (6),
 // so nothing but digits ever reaches the statement.
