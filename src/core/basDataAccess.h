@@ -31,6 +31,13 @@ inline Recordset Open(Connection *conn, const QString &sql)
     return conn->OpenRecordset(sql);
 }
 
+// The rows of a query read one at a time (long lists: no row is kept).
+inline RowReader OpenRows(Connection *conn, const QString &sql)
+{
+    WriteSqlLog(sql);
+    return conn->OpenRowReader(sql);
+}
+
 // " WHERE " and the condition, nothing for an empty or blank condition (the text is
 // right-trimmed).
 inline QString WhereClause(const QString &where)

@@ -11,6 +11,8 @@
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimate.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "reports/ClaimSlots.h"
 
@@ -36,8 +38,11 @@ struct ListQuery {
     QString Text() const { return QStringLiteral(" SELECT ") + Columns + From + Where + Order; }
     // The condition on [顧客見積請求] that selects the claims of the listed estimates (and of the
     // few estimates the list leaves out for their customer, chart, institution or insurance).
+    // Every claim when no condition narrows the estimates.
     QString ClaimsOfListed() const
     {
+        if (EstimateWhere.isEmpty())
+            return QString();
         return QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報]") + EstimateWhere + QStringLiteral(")");
     }
 };
@@ -248,16 +253,29 @@ QString PaidInRange(const QString &dateFrom, const QString &dateTo)
 
 // The ledger of the estimates with a claim paid in the range (every estimate with a claim row
 // without dates), of the ledger class, in 見積ID order: one query where the ledger query of
-// each 見積ID met among the paid claims would give the same rows one by one.
+// each 見積ID met among the paid claims would give the same rows one by one. A range goes
+// through the claims' payment-date index; without dates each estimate looks for a claim of its
+// own (cheaper than gathering every claim's 見積ID).
 ListQuery UriKakePaidQuery(const QString &dateFrom, const QString &dateTo, int16_t ledgerMode)
 {
     const QString paidIn = PaidInRange(dateFrom, dateTo);
-    QString where = QStringLiteral(" WHERE  [顧客見積情報].[見積ID] IN (SELECT [見積ID] FROM [顧客見積請求]")
-        + (paidIn.isEmpty() ? QString() : QStringLiteral(" WHERE") + paidIn) + QStringLiteral(")");
-    if (ledgerMode == 1 || ledgerMode == 2)
-        where += QStringLiteral("   AND [顧客見積情報].[売掛区分]= '") + (ledgerMode == 1 ? QStringLiteral("Ⅰ") : QStringLiteral("Ⅱ"))
-            + QStringLiteral("'");
-    return {LedgerColumnList(), FromClause(true), where, QStringLiteral(" ORDER BY [顧客見積情報].[見積ID]"), where};
+    const QString ledger = ledgerMode == 1 || ledgerMode == 2
+        ? QStringLiteral("[顧客見積情報].[売掛区分]= '") + (ledgerMode == 1 ? QStringLiteral("Ⅰ") : QStringLiteral("Ⅱ"))
+            + QStringLiteral("'")
+        : QString();
+    const QString claimed = paidIn.isEmpty()
+        ? QStringLiteral("EXISTS (SELECT [見積ID] FROM [顧客見積請求] WHERE [顧客見積請求].[見積ID] = [顧客見積情報].[見積ID])")
+        : QStringLiteral("[顧客見積情報].[見積ID] IN (SELECT [見積ID] FROM [顧客見積請求] WHERE") + paidIn
+            + QStringLiteral(")");
+    const QString where = QStringLiteral(" WHERE  ") + claimed + (ledger.isEmpty() ? QString() : QStringLiteral("   AND ") + ledger);
+    // The claims of the listed estimates: an estimate without claims has none to read, so the
+    // claim condition only narrows when it names a range.
+    QString claimsOf;
+    if (!paidIn.isEmpty())
+        claimsOf = QStringLiteral(" WHERE  ") + claimed + (ledger.isEmpty() ? QString() : QStringLiteral("   AND ") + ledger);
+    else if (!ledger.isEmpty())
+        claimsOf = QStringLiteral(" WHERE  ") + ledger;
+    return {LedgerColumnList(), FromClause(true), where, QStringLiteral(" ORDER BY [顧客見積情報].[見積ID]"), claimsOf};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -274,6 +292,13 @@ int ColumnOf(const Recordset &q, const QString &name)
     const int i = q.FieldIndex(name);
     if (i < 0)
         q.Fields(name);
+    return i;
+}
+int ColumnOf(const RowReader &q, const QString &name)
+{
+    const int i = q.FieldIndex(name);
+    if (i < 0)
+        AppError::RaiseApp(QStringLiteral("項目 '%1' がありません。").arg(name));
     return i;
 }
 
@@ -331,7 +356,7 @@ const RecordColumns kLedgerRecords{
 
 // Where the columns of a record's fields stand in the query's rows.
 template <class Rec>
-std::vector<int> Positions(const Recordset &q, const FieldColumns<Rec> &fields)
+std::vector<int> Positions(const RowReader &q, const FieldColumns<Rec> &fields)
 {
     std::vector<int> at;
     for (const auto &f : fields)
@@ -340,7 +365,7 @@ std::vector<int> Positions(const Recordset &q, const FieldColumns<Rec> &fields)
 }
 // A record with its fields filled from the current row.
 template <class Rec>
-Rec RecordOf(const Recordset &q, const FieldColumns<Rec> &fields, const std::vector<int> &at)
+Rec RecordOf(const RowReader &q, const FieldColumns<Rec> &fields, const std::vector<int> &at)
 {
     Rec r;
     for (size_t i = 0; i < fields.size(); ++i)
@@ -348,24 +373,25 @@ Rec RecordOf(const Recordset &q, const FieldColumns<Rec> &fields, const std::vec
     return r;
 }
 
-// Runs the query, then adds the three records of each of its rows to the collections, emptied
-// first when replace is set.
-void ReadRecords(Connection *conn, const QString &sql, const RecordColumns &columns, bool replace,
-                 Estimates &CsEsts, Customers &Custs, Charts &Chart)
+// Runs the query and replaces the collections by the three records of each of its rows, read
+// one at a time; a query that fails leaves them as they were.
+void ReadRecords(Connection *conn, const QString &sql, const RecordColumns &columns, Estimates &CsEsts,
+                 Customers &Custs, Charts &Chart)
 {
-    Recordset q = DataAccess::Open(conn, sql);
+    RowReader q = DataAccess::OpenRows(conn, sql);
     const std::vector<int> est = Positions(q, columns.estimate), cust = Positions(q, columns.customer),
                            chart = Positions(q, columns.chart);
-    if (replace) {
-        CsEsts = Estimates();
-        Custs = Customers();
-        Chart = Charts();
+    Estimates ests;
+    Customers custs;
+    Charts charts;
+    while (q.Next()) {
+        ests.append(RecordOf(q, columns.estimate, est));
+        custs.append(RecordOf(q, columns.customer, cust));
+        charts.append(RecordOf(q, columns.chart, chart));
     }
-    for (; !q.Eof(); q.MoveNext()) {
-        CsEsts.append(RecordOf(q, columns.estimate, est));
-        Custs.append(RecordOf(q, columns.customer, cust));
-        Chart.append(RecordOf(q, columns.chart, chart));
-    }
+    CsEsts = std::move(ests);
+    Custs = std::move(custs);
+    Chart = std::move(charts);
 }
 
 } // namespace
@@ -587,7 +613,7 @@ void clsReportManager::GetNoPayList(QList<clsCsEstimate> &CsEsts, QList<clsCusto
     QString sql;
     MakeSQLNoPayList(ProcKbn, DateFrom, DateTo, OrderCd, OrderNm, InsWork, InsLife, InsAccident, InsDisability, sql,
                      OrderString);
-    ReadRecords(m_conn, sql, kPaymentRecords, true, CsEsts, Custs, Chart);
+    ReadRecords(m_conn, sql, kPaymentRecords, CsEsts, Custs, Chart);
 }
 
 void clsReportManager::GetPayList(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
@@ -595,7 +621,7 @@ void clsReportManager::GetPayList(QList<clsCsEstimate> &CsEsts, QList<clsCustome
 {
     QString sql;
     MakeSQLPayList(DateFrom, DateTo, sql, OrderString);
-    ReadRecords(m_conn, sql, kPaymentRecords, true, CsEsts, Custs, Chart);
+    ReadRecords(m_conn, sql, kPaymentRecords, CsEsts, Custs, Chart);
 }
 
 void clsReportManager::GetUrikakeList(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
@@ -604,7 +630,7 @@ void clsReportManager::GetUrikakeList(QList<clsCsEstimate> &CsEsts, QList<clsCus
 {
     QString sql;
     MakeSQLUriKake(SearchDateMode, DateFrom, DateTo, LedgerMode, BalanceMode, QString(), sql, OrderString);
-    ReadRecords(m_conn, sql, kLedgerRecords, true, CsEsts, Custs, Chart);
+    ReadRecords(m_conn, sql, kLedgerRecords, CsEsts, Custs, Chart);
 }
 
 void clsReportManager::GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs,
@@ -615,7 +641,7 @@ void clsReportManager::GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCu
     Q_UNUSED(BalanceMode);
     Q_UNUSED(SearchDateMode); // the paid claims select, whatever the date kind
     Q_UNUSED(OrderString);    // one estimate's keys: the estimates follow their 見積ID
-    ReadRecords(m_conn, UriKakePaidQuery(DateFrom, DateTo, LedgerMode).Text(), kLedgerRecords, true, CsEsts, Custs,
+    ReadRecords(m_conn, UriKakePaidQuery(DateFrom, DateTo, LedgerMode).Text(), kLedgerRecords, CsEsts, Custs,
                 Chart);
 }
 
@@ -665,9 +691,10 @@ bool clsReportManager::KeepsLedgerRow(int16_t BalanceMode, double allEstTotal, d
 void clsReportManager::AddLedgerRows(const QString &sql, const QString &claimsWhere, int16_t BalanceMode,
                                      int32_t &RecordCount, Recordset &rs)
 {
-    Recordset q = DataAccess::Open(m_conn, sql);
     const ClaimSlotFiller filler;
     const ClaimsByEstimate claims(claimsWhere);
+    // The rows are read one at a time: those the balance filter drops read two columns only.
+    RowReader q = DataAccess::OpenRows(m_conn, sql);
 
     const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
     const auto out = [&rs](const char *name) { return rs.FieldIndex(QString::fromLatin1(name)); };
@@ -696,7 +723,7 @@ void clsReportManager::AddLedgerRows(const QString &sql, const QString &claimsWh
               outWhole = out("AllEstTotal"), outIns = out("Ins");
     const QString zero = QStringLiteral("0");
 
-    for (; !q.Eof(); q.MoveNext()) {
+    while (q.Next()) {
         const QString id = q.Value(estId);
         const QList<ClaimSlot> filled = filler.Fill(claims.Of(id));
         double asked = 0;
