@@ -7,6 +7,7 @@
 #include "admin/frmZipUpdate.h"
 #include "app/MainWindow.h"
 #include "billing/frmCsEstimateList.h"
+#include "billing/frmCsPaySearch.h"
 #include "core/ModalHost.h"
 #include "app/basStartup.h"
 #include "core/DatabaseSession.h"
@@ -73,7 +74,7 @@ const MenuButton Buttons[] = {
     {u"cmdEquip", u"装具登録", -1, [](frmMenu &m) { OpenMenuScreen<frmCsEquipment>(&m); }},
     {u"cbCsEstimateList", u"顧客見積管理", 0,
      [](frmMenu &m) { OpenMenuScreen<frmCsEstimateList>(&m, [](frmCsEstimateList &s) { s.SetOpenMode(1); }); }},
-    {u"cbCsPayment", u"一括入金処理", 0, nullptr},            // frmCsPaySearch
+    {u"cbCsPayment", u"一括入金処理", 0, [](frmMenu &m) { OpenMenuScreen<frmCsPaySearch>(&m); }},
     {u"cbMsEstimateList", u"マスタ見積管理", 0, [](frmMenu &m) { OpenMenuScreen<frmMsEstimateList>(&m); }},
     {u"cbPaidSearch", u"入金ファイル出力", 0, nullptr},       // frmCsPaidSearch
     {u"cbPrefecture", u"都道府県", 1, [](frmMenu &m) { OpenMenuScreen<frmPrefectureData>(&m); }},

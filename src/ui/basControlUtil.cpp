@@ -780,6 +780,16 @@ int FilterNumCellKey(int KeyAscii)
     return key;
 }
 
+int FilterDateCellKey(int KeyAscii)
+{
+    if (KeyAscii == 27 || KeyAscii == 13 || KeyAscii == 8)
+        return KeyAscii;
+    const int key = FilterKeyDate(static_cast<int16_t>(KeyAscii));
+    if (key == 22 && !CheckClipDate())
+        return 0;
+    return key;
+}
+
 // ---------------------------------------------------------------------------------------------
 // option-button groups
 

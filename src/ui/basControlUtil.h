@@ -170,6 +170,8 @@ bool CheckClipDate();
 // pass; any other key goes through FilterKeyNum; a paste (Ctrl+V) of a clipboard text that
 // CheckClipNum refuses becomes 0, like every swallowed key.
 int FilterNumCellKey(int KeyAscii);
+// The same for a date cell's editor (FilterKeyDate, CheckClipDate).
+int FilterDateCellKey(int KeyAscii);
 
 // ---- option-button groups ----
 // The group's buttons; each button's index is its property "Index" (its place in the list

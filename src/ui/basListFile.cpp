@@ -7,15 +7,12 @@
 #include "ui/basFormUtil.h"
 
 #include <QDir>
-#include <QProgressDialog>
 
 namespace {
 
 const QString kSource = QStringLiteral("ListFileWriter");
 // Records gathered before they are converted and written in one piece.
 constexpr qsizetype kBufferChars = 1 << 16;
-// Records between two updates of the progress window.
-constexpr qsizetype kProgressStep = 500;
 
 // Appends one record to the text, without the line end; the fields whose bit is set in bare
 // are written without quotes.
@@ -47,21 +44,12 @@ QString CsvRecord(const QStringList &fields)
     return line;
 }
 
-ListFileWriter::ListFileWriter(const QString &path, qsizetype rows, QWidget *parent) : m_path(path)
+ListFileWriter::ListFileWriter(const QString &path, qsizetype rows, QWidget *parent)
+    : m_path(path), m_progress(parent, QStringLiteral("prgListFile"), QStringLiteral("ファイルを出力しています..."), rows)
 {
     if (!m_writer.OpenReplacing(path))
         Fail();
     m_buffer.reserve(kBufferChars + 1024);
-    if (parent && rows >= kProgressRows) {
-        m_progress = std::make_unique<QProgressDialog>(QStringLiteral("ファイルを出力しています..."), QString(), 0,
-                                                       int(std::min<qsizetype>(rows, INT_MAX)), parent);
-        m_progress->setObjectName(QStringLiteral("prgListFile"));
-        m_progress->setWindowTitle(parent->window()->windowTitle());
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setMinimumDuration(500);
-        m_progress->setAutoReset(false);
-        m_progress->setValue(0);
-    }
 }
 
 ListFileWriter::~ListFileWriter() = default;
@@ -88,8 +76,7 @@ void ListFileWriter::Append(const Fields &fields, uint64_t bare)
     ++m_count;
     if (m_buffer.size() >= kBufferChars)
         Flush();
-    if (m_progress && m_count % kProgressStep == 0)
-        m_progress->setValue(int(std::min<qsizetype>(m_count, m_progress->maximum())));
+    m_progress.SetDone(m_count);
 }
 
 void ListFileWriter::WriteRecord(std::initializer_list<QString> fields)
@@ -110,7 +97,7 @@ void ListFileWriter::WriteRecord(const QStringList &fields, uint64_t bare)
 void ListFileWriter::Finish()
 {
     Flush();
-    m_progress.reset();
+    m_progress.Close();
     if (!m_writer.Close())
         Fail();
 }

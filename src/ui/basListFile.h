@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/os/TextFile.h"
+#include "ui/clsRowProgress.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,6 @@
 #include <initializer_list>
 #include <memory>
 
-class QProgressDialog;
 class QWidget;
 
 // One record: the fields quoted and joined, without the line end.
@@ -26,7 +26,7 @@ QString CsvRecord(const QStringList &fields);
 class ListFileWriter {
 public:
     // From this many records on, a writer with a parent window shows how far it is.
-    static constexpr qsizetype kProgressRows = 1000;
+    static constexpr qsizetype kProgressRows = clsRowProgress::kMinRows;
 
     // Opens the file for about rows records. Raises AppError (ERR_APP) when the folder takes no
     // file. A parent and at least kProgressRows records bring a progress window over the parent
@@ -58,7 +58,7 @@ private:
     Cp932TextWriter m_writer;
     QString m_buffer;
     qsizetype m_count = 0;
-    std::unique_ptr<QProgressDialog> m_progress;
+    clsRowProgress m_progress;
 };
 
 // The road of a list file once its records are read: no record → message 122 "出力データ" and

@@ -2,7 +2,6 @@
 
 #include "platform/runtime/Runtime.h"
 
-#include <QDate>
 #include <QStringList>
 #include <cmath>
 
@@ -133,80 +132,9 @@ QString FormatNumber(double v, const QString &section, bool signFirst)
     return (negative && !allZero ? QStringLiteral("-") : QString()) + prefix + digits + suffix;
 }
 
-struct Era {
-    QDate start;
-    const char *letter;
-    const char *initial;
-    const char *name;
-};
-
-const Era *EraOf(const QDate &d)
-{
-    static const Era eras[] = {
-        {QDate(2019, 5, 1), "R", "令", "令和"},
-        {QDate(1989, 1, 8), "H", "平", "平成"},
-        {QDate(1926, 12, 25), "S", "昭", "昭和"},
-        {QDate(1912, 7, 30), "T", "大", "大正"},
-        {QDate(1868, 9, 8), "M", "明", "明治"},
-    };
-    for (const Era &e : eras)
-        if (d >= e.start)
-            return &e;
-    return &eras[4];
-}
-
-int RunLength(const QString &p, int i)
-{
-    int n = 1;
-    while (i + n < p.size() && p[i + n].toLower() == p[i].toLower())
-        ++n;
-    return n;
-}
-
 } // namespace
 
 namespace ReportFormat {
-
-QString EraDate(int year, int month, int day, const QString &pattern)
-{
-    const QDate d(year, month, day);
-    const Era *era = EraOf(d);
-    const int eraYear = year - era->start.year() + 1;
-    QString out;
-    for (const Piece &piece : Pieces(pattern)) {
-        if (piece.literal) {
-            out += piece.text;
-            continue;
-        }
-        const QString &p = piece.text;
-        for (int i = 0; i < p.size();) {
-            const QChar c = p[i].toLower();
-            const int n = RunLength(p, i);
-            switch (c.unicode()) {
-            case 'g':
-                out += QString::fromUtf8(n >= 3 ? era->name : n == 2 ? era->initial : era->letter);
-                break;
-            case 'e':
-                out += n >= 2 ? QStringLiteral("%1").arg(eraYear, 2, 10, QLatin1Char('0')) : QString::number(eraYear);
-                break;
-            case 'y':
-                out += n >= 3 ? QString::number(year) : QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0'));
-                break;
-            case 'm':
-                out += n >= 2 ? QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) : QString::number(month);
-                break;
-            case 'd':
-                out += n >= 2 ? QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')) : QString::number(day);
-                break;
-            default:
-                out += p.mid(i, n);
-                break;
-            }
-            i += n;
-        }
-    }
-    return out;
-}
 
 QString Apply(const QString &value, bool isNull, const QString &pattern)
 {
@@ -240,13 +168,9 @@ QString Apply(const QString &value, bool isNull, const QString &pattern)
     }
 
     if (HasPatternChar(pieces, IsDateChar)) {
+        // The era patterns ("ge.mm.dd") too: one date formatter serves the whole program.
         if (!IsDate(value))
             return value;
-        const bool era = HasPatternChar(pieces, [](QChar c) { return c == QLatin1Char('g') || c == QLatin1Char('e'); });
-        if (era) {
-            const QDate d = CDate(value).date();
-            return EraDate(d.year(), d.month(), d.day(), sections[0]);
-        }
         return Format(value, sections[0]);
     }
 

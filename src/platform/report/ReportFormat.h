@@ -11,12 +11,9 @@ namespace ReportFormat {
 // - a null or empty value prints nothing; an empty pattern prints the value as it is;
 // - a numeric text under a number pattern is formatted (through the runtime's Format), with the
 //   pattern's literal prefix and suffix around it; an escaped backslash prints as "¥";
-// - a date text under a date pattern is formatted as a date; "g"/"gg"/"ggg" and "e"/"ee" give
-//   the era (H, 平, 平成) and the year of the era;
+// - a date text under a date pattern is formatted as a date by the runtime's Format, where
+//   "g"/"gg"/"ggg" and "e"/"ee" give the era (H, 平, 平成) and the year of the era;
 // - any other text passes through unchanged.
 QString Apply(const QString &value, bool isNull, const QString &pattern);
-
-// The era form of a date under a pattern of g, e, yyyy, yy, mm, m, dd, d and literals.
-QString EraDate(int year, int month, int day, const QString &pattern);
 
 } // namespace ReportFormat

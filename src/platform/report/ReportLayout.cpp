@@ -16,6 +16,9 @@
 //   margins <top> <bottom> <left> <right>
 //   section <Name> [height=<size>] [key=<field>] [newpage=before|after|both] [repeat=onpage]
 //           [visible=0]
+//   include <part> [<Name>=<value> ...]: the lines of the part (a file beside the layout) stand in
+//   place of this line, every {Name} in them replaced by its value; parts may include parts.
+//   Layouts that agree on a block keep it once, in a part.
 // Controls follow their section as table rows, "| a | b | ... |", under a header row naming the
 // columns (the header row is followed by a "|---|" row). The columns mirror the tables in
 // which layouts are described: #, Name, Kind, DataField or caption, Left / X1, Top / Y1,
@@ -407,6 +410,65 @@ QString Rest(const QString &line)
     return r;
 }
 
+// One line of a layout, with the file and line it comes from (the lines of a part keep theirs).
+struct SourceLine {
+    QString text;
+    QString file;
+    int line = 0;
+};
+
+// The lines of a layout file with its include lines replaced by the lines of their parts.
+// params: the values of the {Name} marks of an included part (null for the layout itself).
+void ExpandIncludes(const QString &text, const QString &file, const QString &folder,
+                    const QHash<QString, QString> *params, int depth, std::vector<SourceLine> &out)
+{
+    static const QRegularExpression mark(QStringLiteral("\\{([A-Za-z][A-Za-z0-9_]*)\\}"));
+    Ctx ctx;
+    ctx.file = file;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        ctx.line = i + 1;
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString t = line.trimmed();
+        if (params && !t.startsWith(QLatin1Char('#'))) {
+            QString filled;
+            int from = 0;
+            for (auto it = mark.globalMatch(line); it.hasNext();) {
+                const auto m = it.next();
+                const auto value = params->constFind(m.captured(1).toLower());
+                if (value == params->constEnd())
+                    ctx.Fail(QStringLiteral("{%1} の値が include 行にありません").arg(m.captured(1)));
+                filled += line.mid(from, m.capturedStart() - from) + *value;
+                from = m.capturedEnd();
+            }
+            line = filled + line.mid(from);
+        }
+        const QString word = line.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+        if (word.compare(QLatin1String("include"), Qt::CaseInsensitive) != 0) {
+            out.push_back({line, file, i + 1});
+            continue;
+        }
+        const QString rest = Rest(line.trimmed());
+        const QString name = rest.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+        if (name.isEmpty())
+            ctx.Fail(QStringLiteral("include の部品名がありません"));
+        // Parts are found beside the layout file only, as pictures are.
+        if (QFileInfo(name).fileName() != name)
+            ctx.Fail(QStringLiteral("部品 %1 はレイアウトと同じフォルダに置きます").arg(name));
+        if (depth >= 8)
+            ctx.Fail(QStringLiteral("部品 %1 の include が深すぎます").arg(name));
+        QFile part(QDir(folder).filePath(name));
+        if (!part.open(QIODevice::ReadOnly))
+            ctx.Fail(QStringLiteral("部品 %1 を読めません").arg(name));
+        QHash<QString, QString> values; // by lower-case name, as Words gives them
+        for (const auto &[k, v] : Words(rest.mid(name.size())))
+            values.insert(k, v);
+        ExpandIncludes(QString::fromUtf8(part.readAll()), part.fileName(), folder, &values, depth + 1, out);
+    }
+}
+
 } // namespace
 
 ReportLayout ReportLayout::Load(const QString &path)
@@ -431,13 +493,12 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
     bool expectSeparator = false;
     QHash<QString, bool> names;
 
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        ctx.line = i + 1;
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QString t = line.trimmed();
+    std::vector<SourceLine> lines;
+    ExpandIncludes(text, fileName, folder, nullptr, 0, lines);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ctx.file = lines[i].file;
+        ctx.line = lines[i].line;
+        const QString t = lines[i].text.trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1Char('#')))
             continue;
 
@@ -450,7 +511,7 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
                 continue;
             }
             // A header row is a row followed by a separator row.
-            const bool isHeader = i + 1 < lines.size() && lines[i + 1].trimmed().startsWith(QLatin1String("|-"));
+            const bool isHeader = i + 1 < lines.size() && lines[i + 1].text.trimmed().startsWith(QLatin1String("|-"));
             if (isHeader) {
                 columns.clear();
                 for (const QString &h : cells)
@@ -627,9 +688,11 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
     }
 
     // Faults of the whole file are told at its last line.
+    ctx.file = fileName;
     ctx.line = 1;
-    for (int i = lines.size() - 1; i >= 0; --i)
-        if (!lines[i].trimmed().isEmpty()) {
+    const QStringList own = text.split(QLatin1Char('\n'));
+    for (int i = own.size() - 1; i >= 0; --i)
+        if (!own[i].trimmed().isEmpty()) {
             ctx.line = i + 1;
             break;
         }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +32,7 @@ struct FlexCell {
 
 struct FlexColumn {
     QString format;
+    bool dateFormat = false; // a date pattern ("mm/dd"): date texts show through it
     FlexComboList list;
     Qt::Alignment align;
     bool alignSet = false;
@@ -630,7 +632,9 @@ QString FlexGrid::DisplayText(int row, int col) const
     const FlexColumn &info = m_model->colInfo[col];
     if (info.list.FindData(raw) >= 0)
         return info.list.Translate(raw);
-    if (!info.format.isEmpty() && IsNumeric(raw))
+    // A number through a number pattern; a date text through a date pattern (the cell keeps the
+    // whole date, so sorting the column orders by it).
+    if (!info.format.isEmpty() && (info.dateFormat ? !raw.isEmpty() && !IsNumeric(raw) : IsNumeric(raw)))
         return ::Format(raw, info.format);
     return raw;
 }
@@ -763,6 +767,10 @@ void FlexGrid::SetColFormat(int col, const QString &format)
     if (col < 0 || col >= m_model->cols)
         return;
     m_model->colInfo[col].format = format;
+    // A date pattern has date letters and no digit placeholders.
+    static const QRegularExpression dateLetters(QStringLiteral("[ymd]"), QRegularExpression::CaseInsensitiveOption);
+    m_model->colInfo[col].dateFormat = !format.contains(QLatin1Char('#')) && !format.contains(QLatin1Char('0'))
+        && format.contains(dateLetters);
     m_model->AllChanged();
 }
 
@@ -992,6 +1000,7 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         m_model->CellChanged(r, c);
         emit AfterEdit(r, c);
     }
+    emit EditEnded(r, c);
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
         const QModelIndex next = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
         if (next.isValid()) {

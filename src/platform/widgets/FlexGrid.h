@@ -69,6 +69,8 @@ public:
     void SetColAlignment(int col, Qt::Alignment a);
     // Alignment of the fixed (header) cell of a column (default centred).
     void SetFixedAlignment(int col, Qt::Alignment a);
+    // A number pattern ("#,##0") shows the numeric cells through it; a date pattern ("mm/dd")
+    // shows the cells holding a date text through it, while the cell keeps the whole date.
     void SetColFormat(int col, const QString &format);
     QString ColFormat(int col) const;
     // A list for the whole column: used by every edit of the column and, where its entries
@@ -150,6 +152,8 @@ signals:
     // Ctrl+C/V/X); set *keyAscii to 0 to swallow the key or to another code to replace it.
     void KeyPressEdit(int row, int col, int *keyAscii);
     void AfterEdit(int row, int col);
+    // The editor has closed, whether its text was kept (after AfterEdit) or dropped.
+    void EditEnded(int row, int col);
     // Focus came into / left the grid as a whole (its own editor counts as the grid).
     void EnterGrid();
     void LeaveGrid();

@@ -5,6 +5,9 @@
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportRenderer.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +118,69 @@ TEST(ReportLayout, FaultsNameTheFileAndLine)
         } catch (const AppError &e) {
             EXPECT_EQ(e.Number(), ERR_APP);
             EXPECT_TRUE(e.Description().contains(QStringLiteral("bad.layout の %1 行目").arg(c.line)))
+                << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(c.fragment)) << e.Description().toStdString();
+        }
+    }
+}
+
+// Layouts that agree on a block keep it in a part beside them: its lines stand in place of the
+// include line, its {Name} marks filled from that line, a part including a part in turn.
+TEST(ReportLayout, PartsStandInPlaceOfTheirIncludeLines)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString &name, const QString &text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    const QString cols = QStringLiteral("| Name | Kind | DataField or caption | Left | Top | Width | Height | Format |\n"
+                                        "|---|---|---|---|---|---|---|---|\n");
+    write("lines.part", "section Detail height=12.7\n" + cols +
+                            "| `txtPayDate1` | field | `PayDate1` | 239.0 | 0.0 | 17.6 | 3.2 | \"{DateFormat}\" |\n");
+    write("columns.part", cols + "| `lblTitle` | label | \"{Title}\" | 95.5 | 0.3 | 86.5 | 5.3 | |\n"
+                                 "# {NotAMark} in a comment\n"
+                                 "include lines.part DateFormat=\"{DateFormat}\"\n" + cols +
+                                 "| `txtBiko1` | field | `Biko1` | 256.6 | 0.0 | 21.2 | 3.2 | |\n");
+    const QString head = QStringLiteral("report x\nunits mm\nsection PageHeader height=18.5\n");
+    write("paid.layout", head + "include columns.part Title=\"入　金　済　み　一　覧\" DateFormat=yyyy/mm/dd\n"
+                                "section PageFooter height=9\n");
+
+    const ReportLayout L = ReportLayout::Load(dir.filePath("paid.layout"));
+    ASSERT_EQ(L.Sections.size(), 3u);
+    EXPECT_EQ(L.Sections[0].Controls.size(), 1u);
+    EXPECT_EQ(L.Sections[0].Controls[0].Caption, QStringLiteral("入　金　済　み　一　覧"));
+    const ReportSection &detail = L.Sections[1];
+    EXPECT_EQ(detail.Height, 720);
+    ASSERT_EQ(detail.Controls.size(), 2u);
+    EXPECT_EQ(detail.Controls[0].OutputFormat, QStringLiteral("yyyy/mm/dd"));
+    EXPECT_EQ(detail.Controls[0].Left, 13550);
+    EXPECT_EQ(detail.Controls[1].Name, QStringLiteral("txtBiko1"));
+    EXPECT_EQ(L.Sections[2].Kind, SectionKind::PageFooter);
+
+    // Faults name the file and line where they stand.
+    write("self.part", "include self.part\n");
+    write("unfilled.part", cols + "| `a` | label | \"{Title}\" | 0 | 0 | 1 | 1 | |\n");
+    write("twice.part", cols + "| `lblTitle` | label | \"x\" | 0 | 0 | 1 | 1 | |\n");
+    const struct {
+        QString text, file;
+        int line;
+        QString fragment;
+    } faults[] = {
+        {head + "include missing.part\n", "bad.layout", 4, "missing.part を読めません"},
+        {head + "include ../paid.layout\n", "bad.layout", 4, "フォルダ"},
+        {head + "include\n", "bad.layout", 4, "部品名"},
+        {head + "include unfilled.part Other=1\n", "unfilled.part", 3, "{Title}"},
+        {head + "include self.part\n", "self.part", 1, "深すぎ"},
+        {head + "include columns.part Title=a DateFormat=b\ninclude twice.part\n", "twice.part", 3, "重複"},
+    };
+    for (const auto &c : faults) {
+        try {
+            ReportLayout::Parse(c.text + "section Detail\n", dir.filePath("bad.layout"));
+            ADD_FAILURE() << "accepted: " << c.text.toStdString();
+        } catch (const AppError &e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("%1 の %2 行目").arg(c.file).arg(c.line)))
                 << e.Description().toStdString();
             EXPECT_TRUE(e.Description().contains(c.fragment)) << e.Description().toStdString();
         }

@@ -119,3 +119,27 @@ TEST(Format, DatePatterns)
     EXPECT_EQ(Format(QDate(2024, 3, 5), QStringLiteral("yyyy/mm/dd")), QStringLiteral("2024/03/05"));
     EXPECT_EQ(Format(QDate(), QStringLiteral("yyyy/mm/dd")), QString());
 }
+
+// The era form "ge.mm.dd" of the payment dates: the era's initial from its first day, the year of
+// the era without a leading zero, the month and day with one.
+TEST(Format, EraInitialsAtEachEraChange)
+{
+    struct Row { const char *date; const char *expected; };
+    const Row rows[] = {
+        {"1912/07/29", "M45.07.29"},
+        {"1912/07/30", "T1.07.30"},
+        {"1926/12/24", "T15.12.24"},
+        {"1926/12/25", "S1.12.25"},
+        {"1989/01/07", "S64.01.07"},
+        {"1989/01/08", "H1.01.08"},
+        {"2004/01/05", "H16.01.05"},
+        {"2019/04/30", "H31.04.30"},
+        {"2019/05/01", "R1.05.01"},
+        {"2020/03/01", "R2.03.01"},
+        {"2029/12/31", "R11.12.31"},
+        {"", ""},
+        {"未定", "未定"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(Format(QString::fromUtf8(r.date), QStringLiteral("ge.mm.dd")), QString::fromUtf8(r.expected)) << r.date;
+}

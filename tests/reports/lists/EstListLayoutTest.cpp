@@ -2,7 +2,7 @@
 // columns: the creation line, the amounts with and without prices, the 保険 font by length, the
 // dates as MM/DD, the double rule above each further 受注先 of a list sorted by it, the paging;
 // the PDFs of the list fixture for people to look at, and the list printed on paper.
-#include "support/app/ListFixture.h"
+#include "ListLayoutFixture.h"
 #include "support/app/RealPrint.h"
 #include "support/TempProgramFolder.h"
 
@@ -12,7 +12,6 @@
 #include "reports/clsReportManager.h"
 #include "reports/lists/repCsEstList.h"
 
-#include <QFile>
 
 namespace {
 
@@ -45,24 +44,13 @@ Recordset ListRows(const std::vector<Row> &rows)
 const QStringList kCells = {"txtOrder", "txtAddr", "txtCustNm", "txtEstName", "txtProductCd", "txtTmp",
                             "txtTmp2", "Field4", "Field3", "txtIns", "txtPickPtnDate", "txtDelvFinDate"};
 
-class EstListLayoutTest : public ListFixture {
+class EstListLayoutTest : public ListLayoutFixture {
 protected:
     // A working date apart from the computer's clock (2026/04/01), the list's page set-up as
     // the installed settings file has it.
     QByteArray IniText() const override
     {
         return DefaultIniText("2004/04/05") + "\n[repCsEstList]\nOrientation=2\n";
-    }
-    void SetUp() override
-    {
-        ListFixture::SetUp();
-        Report::SetErrorHandler([this](const AppError &e) { errors << e.Description(); });
-    }
-    void TearDown() override
-    {
-        Report::SetErrorHandler(nullptr);
-        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-        ListFixture::TearDown();
     }
     // The report laid out from the rows.
     std::unique_ptr<repCsEstList> Laid(const Recordset &rs)
@@ -86,7 +74,6 @@ protected:
             sortedByOrder ? "[顧客カルテ].[受注先] ASC, [顧客見積情報].[見積ID] ASC" : QString());
         return rs;
     }
-    QStringList errors;
 };
 
 const std::vector<Row> kFiveRows = {
@@ -163,9 +150,7 @@ TEST_F(EstListLayoutTest, DoubleRuleAboveEachFurtherOrderingInstitution)
 // alone. Everything lies on the A4 landscape sheet, which the installed settings file gives.
 TEST_F(EstListLayoutTest, PagesAndTheEmptyList)
 {
-    QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    WriteIni(shipped.readAll());
+    WriteIni(ShippedIniText());
     std::vector<Row> many;
     for (int i = 1; i <= 40; ++i)
         many.push_back({"北斗総合病院", "世田谷区桜新町" + QString::number(i), "山田　太郎", "整形靴", "SHOE1",

@@ -4,7 +4,7 @@
 // Dates, the gap after each date, the amounts and the totals line, one 受注先 per page with its
 // header again on a continuation page; the PDFs of the list fixture for people to look at, and
 // the plans printed on paper.
-#include "support/app/ListFixture.h"
+#include "ListLayoutFixture.h"
 #include "support/app/RealPrint.h"
 #include "support/TempProgramFolder.h"
 
@@ -14,7 +14,6 @@
 #include "reports/lists/repStWorkPlanTO2.h"
 #include "reports/lists/repStWorkPlanTOB5.h"
 
-#include <QFile>
 #include <cmath>
 
 namespace {
@@ -99,27 +98,11 @@ void AddGroup(std::vector<PlanRow> &rows, const QString &order, int n)
                         "木村 技師", QStringLiteral("顧客%1").arg(i), "労災", "", "", "整形靴", "", "10000", "0"});
 }
 
-class WorkPlanLayoutTest : public ListFixture {
+class WorkPlanLayoutTest : public ListLayoutFixture {
 protected:
     // The installed settings file, with its page set-up sections; the working date is the fixed
     // clock's day, 2026/04/01.
-    QByteArray IniText() const override
-    {
-        QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
-        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
-        return shipped.readAll();
-    }
-    void SetUp() override
-    {
-        ListFixture::SetUp();
-        Report::SetErrorHandler([this](const AppError &e) { errors << e.Description(); });
-    }
-    void TearDown() override
-    {
-        Report::SetErrorHandler(nullptr);
-        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-        ListFixture::TearDown();
-    }
+    QByteArray IniText() const override { return ShippedIniText(); }
     // The layout laid out from the rows, with the conditions of the page header.
     template <class Layout>
     std::unique_ptr<Layout> Laid(const Recordset &rs, const QString &order = QString(),
@@ -154,7 +137,6 @@ protected:
             out.push_back(it->rect.top());
         return out;
     }
-    QStringList errors;
 };
 
 // By date on A4: the dates with four-digit year and kanji, the dateless row as a group of its

@@ -1,0 +1,332 @@
+#include "billing/frmCsPayList.h"
+
+#include "core/ModalHost.h"
+#include "core/SharedInstances.h"
+#include "core/basCommon.h"
+#include "core/basDataAccess.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
+#include "core/basMessage.h"
+#include "estimates/clsCsEstAskManager.h"
+#include "estimates/clsCsEstimate.h"
+#include "estimates/clsCsEstimateManager.h"
+#include "masters/clsProcKbn.h"
+#include "masters/clsProcKbnManager.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/WidgetKit.h"
+#include "reports/clsReportManager.h"
+#include "reports/lists/ListLayoutBase.h"
+#include "reports/lists/repStNoPayment2.h"
+#include "ui/basFormUtil.h"
+#include "ui/clsRowProgress.h"
+#include "ui/frmCalendar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using WidgetKit::TwipsToPx;
+using F = frmRecordsetList;
+
+namespace {
+
+const QString kUncollected = QStringLiteral("未回収");
+
+F::Design PayListDesign()
+{
+    F::Design d;
+    d.FormName = QStringLiteral("frmCsPayList");
+    d.Caption = QStringLiteral("一括入金処理");
+    d.Title = QStringLiteral("一　括　入　金　処　理");
+    const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
+    d.Columns = {
+        {u"", 645},
+        {u"見積ID", 600, {}, F::CellKind::Text, "EstId", nullptr, nullptr, false, true},
+        {u"更新", 495, centre, F::CellKind::Check},
+        // The whole date stays in the cell (shown "mm/dd"), so the column sorts across years as
+        // the printout does.
+        {u"完成日", 930, left, F::CellKind::Text, "CmpltDate", u"mm/dd", u"[顧客見積情報].[完成実績日]"},
+        {u"状況", 705, centre, F::CellKind::Text, "ProcKbn", nullptr, u"[処理区分].[処理区分]"},
+        {u"顧客名称", 1170, left, F::CellKind::Text, "CustNm", nullptr, u"[顧客情報].[名前1]"},
+        {u"見積番号", 1125, left, F::CellKind::Text, "EstNo", nullptr, u"[顧客見積情報].[見積番号]"},
+        {u"見積名称", 2040, left, F::CellKind::Text, "EstNm", nullptr, u"[顧客見積情報].[見積名称]"},
+        {u"受注先", 1605, left, F::CellKind::Text, "Order", nullptr, u"[顧客カルテ].[受注先]"},
+        {u"見積金額", 1020, right, F::CellKind::Text, "EstPrice", u"#,##0", u"[顧客見積情報].[見積総合計]"},
+        {u"未払", 495, centre, F::CellKind::Check},
+        {u"入金日", 1005, left, F::CellKind::Date, "PayDate", nullptr, u"[顧客見積情報].[入金完了日]", true},
+    };
+    d.NameColumn = frmCsPayList::ColCustNm;
+    d.Print = true;
+    d.Export = false; // the unpaid list file comes with its own writer
+    d.Edits = true;
+    d.Highlight = true;
+    d.CloseSubject = QStringLiteral("入金情報");
+    return d;
+}
+
+} // namespace
+
+frmCsPayList::frmCsPayList(QWidget *parent) : frmRecordsetList(PayListDesign(), parent)
+{
+    auto *caption = new QLabel(QStringLiteral("一括入金日"), this);
+    imBulkPayDate = new ImDate(this);
+    imBulkPayDate->setObjectName(QStringLiteral("imBulkPayDate"));
+    imBulkPayDate->setFixedWidth(TwipsToPx(1300));
+    auto *note = new QLabel(QStringLiteral("※入金日はYYYY/MM/DD形式で入力"), this);
+    ExtraRow()->addWidget(caption);
+    ExtraRow()->addWidget(imBulkPayDate);
+    ExtraRow()->addSpacing(TwipsToPx(200));
+    ExtraRow()->addWidget(note);
+    ExtraRow()->addStretch();
+
+    // The calendar button floats over the pay-date cell being edited.
+    cmdDate = new QPushButton(QStringLiteral("▼"), this);
+    cmdDate->setObjectName(QStringLiteral("cmdDate"));
+    cmdDate->setFocusPolicy(Qt::NoFocus);
+    cmdDate->setFixedWidth(TwipsToPx(255));
+    cmdDate->hide();
+    connect(cmdDate, &QPushButton::clicked, this, [this] { cmdDate_Click(); });
+
+    connect(flxEstList, &FlexGrid::KeyDown, this, [this](int *keyCode, int shift) {
+        // Alt+Down opens the calendar of a pay-date cell.
+        if (*keyCode == 40 && (shift & 4) && flxEstList->Col() == ColPayDate) {
+            *keyCode = 0;
+            cmdDate->click();
+        }
+    });
+    connect(flxEstList, &FlexGrid::EditEnded, cmdDate, &QWidget::hide);
+    connect(flxEstList, &FlexGrid::LeaveGrid, this, [this] {
+        if (QApplication::focusWidget() != cmdDate)
+            cmdDate->hide();
+    });
+}
+
+frmCsPayList::~frmCsPayList() = default;
+
+void frmCsPayList::FillRow(int row, const Recordset &rs)
+{
+    frmRecordsetList::FillRow(row, rs);
+    flxEstList->SetChecked(row, ColUnpaid, rs.Value(QStringLiteral("ProcKbn")) == kUncollected);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell edits
+// ---------------------------------------------------------------------------------------------
+
+void frmCsPayList::BeforeEdit(int row, int col, bool *cancel)
+{
+    FlexGrid *g = flxEstList;
+    IME().SetIMEOpen(false);
+    cmdDate->hide();
+    switch (col) {
+    case ColUpdate: {
+        const QString rowDate = NormalizeDateStr(g->TextMatrix(row, ColPayDate));
+        const QString bulkDate = imBulkPayDate->IsNull() ? QString() : NormalizeDateStr(imBulkPayDate->Value());
+        if (rowDate.isEmpty() && bulkDate.isEmpty()) {
+            *cancel = true;
+            return;
+        }
+        if (rowDate.isEmpty()) {
+            g->SetTextMatrix(row, ColPayDate, imBulkPayDate->Date().toString(QStringLiteral("yyyy/MM/dd")));
+            // A copied date pays the row as a typed one does: it is no longer 未回収.
+            g->SetChecked(row, ColUnpaid, false);
+            SetDataChanged(true);
+        }
+        return;
+    }
+    case ColUnpaid:
+        // 未回収 is only set here, never removed; a row with a pay date cannot be 未回収.
+        *cancel = g->Checked(row, ColUnpaid) || !g->TextMatrix(row, ColPayDate).isEmpty();
+        return;
+    case ColPayDate:
+        g->SetEditMaxLength(10);
+        ShowDateButton(row);
+        return;
+    default:
+        *cancel = true;
+    }
+}
+
+void frmCsPayList::AfterEdit(int row, int col)
+{
+    FlexGrid *g = flxEstList;
+    cmdDate->hide();
+    if (col == ColUpdate) {
+        // A tick changed is an edit to keep, also on a row that came with its own date.
+        SetDataChanged(true);
+    } else if (col == ColUnpaid) {
+        if (!g->Checked(row, ColUnpaid))
+            return;
+        const QString subject = QStringLiteral("顧客名称：【") + g->TextMatrix(row, ColCustNm)
+            + QStringLiteral("】,　見積番号：【") + g->TextMatrix(row, ColEstNo)
+            + QStringLiteral("】の作業状況を未回収に変更してよろしいでしょうか。");
+        if (ShowMsg(904, subject) == vbYes) {
+            g->SetChecked(row, ColUpdate, true);
+            SetDataChanged(true);
+        } else {
+            g->SetChecked(row, ColUnpaid, false);
+        }
+    } else if (col == ColPayDate) {
+        const QString date = NormalizeDateStr(g->TextMatrix(row, ColPayDate));
+        g->SetTextMatrix(row, ColPayDate, date);
+        if (date.isEmpty()) {
+            g->SetChecked(row, ColUpdate, false);
+            if (g->TextMatrix(row, ColProcKbn) == kUncollected)
+                g->SetChecked(row, ColUnpaid, true);
+        } else {
+            g->SetChecked(row, ColUpdate, true);
+            g->SetChecked(row, ColUnpaid, false);
+        }
+        SetDataChanged(true);
+    }
+}
+
+void frmCsPayList::ShowDateButton(int row)
+{
+    FlexGrid *g = flxEstList;
+    const QRect cell = g->visualRect(g->model()->index(row - g->FixedRows(), ColPayDate - g->FixedCols()));
+    if (!cell.isValid())
+        return;
+    const QPoint topLeft = g->viewport()->mapTo(this, cell.topLeft());
+    cmdDate->setGeometry(topLeft.x() + cell.width() - cmdDate->width(), topLeft.y() + 1, cmdDate->width(),
+                         std::max(cell.height() - 1, 1));
+    cmdDate->raise();
+    cmdDate->show();
+}
+
+void frmCsPayList::cmdDate_Click()
+{
+    try {
+        FlexGrid *g = flxEstList;
+        const int row = g->Row(), col = g->Col();
+        // The calendar fills pay-date cells only.
+        if (row < 1 || col != ColPayDate)
+            return;
+        g->FinishEdit(true);
+        g->setFocus();
+        frmCalendar calendar(this);
+        const QString current = NormalizeDateStr(g->TextMatrix(row, col));
+        if (!current.isEmpty())
+            calendar.SetDate(QDate::fromString(current.left(10), QStringLiteral("yyyy/M/d")));
+        calendar.Load();
+        // Under the cell, right-aligned with it.
+        const QRect cell = g->visualRect(g->model()->index(row - g->FixedRows(), col - g->FixedCols()));
+        const QPoint under = g->viewport()->mapToGlobal(cell.bottomRight());
+        calendar.adjustSize();
+        calendar.move(under.x() - calendar.width(), under.y() + 1);
+        ShowModal(&calendar);
+        if (calendar.Selected()) {
+            g->SetTextMatrix(row, col, calendar.GetDate().toString(QStringLiteral("yyyy/MM/dd")));
+            // The editor opens again on the cell: confirming it applies the date as typed.
+            g->EditCell(row, col);
+        }
+    } catch (...) {
+        ShowError();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 反映
+// ---------------------------------------------------------------------------------------------
+
+bool frmCsPayList::SavePayments()
+{
+    FlexGrid *g = flxEstList;
+    Connection *conn = gDbManager->Connection();
+    bool inTrans = false;
+    try {
+        conn->BeginTrans();
+        inTrans = true;
+        clsCsEstimateManager &estimates = Shared<clsCsEstimateManager>();
+        clsCsEstAskManager &claims = Shared<clsCsEstAskManager>();
+        const QString editor = QString::number(gEditorNo);
+        qsizetype ticked = 0, done = 0;
+        for (int row = 1; row < g->Rows(); ++row)
+            ticked += g->Checked(row, ColUpdate) ? 1 : 0;
+        clsRowProgress progress(this, QStringLiteral("prgSave"), QStringLiteral("入金情報を保存しています..."), ticked);
+        clsCsEstimate est;
+        for (int row = 1; row < g->Rows(); ++row) {
+            if (!g->Checked(row, ColUpdate))
+                continue;
+            const QString date = NormalizeDateStr(g->TextMatrix(row, ColPayDate));
+            g->SetTextMatrix(row, ColPayDate, date);
+            const bool uncollected = g->Checked(row, ColUnpaid);
+            const QString estId = g->TextMatrix(row, ColEstId);
+            // An estimate deleted since the search fails the whole save.
+            if (!estimates.GetData(estId, est))
+                throw AppError(ERR_APP,
+                               QStringLiteral("見積番号：【") + g->TextMatrix(row, ColEstNo)
+                                   + QStringLiteral("】の見積が見つかりません。"),
+                               QStringLiteral("SavePayments"));
+            claims.UpdPayDate2(estId, est.EstSum);
+            estimates.UpdPayDate(estId, date, editor, uncollected);
+            claims.UpdPayDate(estId, date);
+            progress.SetDone(++done);
+        }
+        progress.Close();
+        conn->CommitTrans();
+        return true;
+    } catch (...) {
+        if (inTrans)
+            DataAccess::RollbackQuietly(conn);
+        ShowError();
+        return false;
+    }
+}
+
+void frmCsPayList::cmdExec_Click()
+{
+    FlexGrid *g = flxEstList;
+    try {
+        SetWaitCursor(true);
+        if (!SavePayments()) {
+            SetWaitCursor(false);
+            return;
+        }
+        ShowMsg(902, QStringLiteral("保存しました。"));
+        clsProcKbn paid, uncollected;
+        Shared<clsProcKbnManager>().GetData(1, paid);
+        Shared<clsProcKbnManager>().GetData(99, uncollected);
+        g->SetRedraw(false);
+        for (int row = 1; row < g->Rows(); ++row) {
+            if (!g->Checked(row, ColUpdate))
+                continue;
+            g->SetChecked(row, ColUpdate, false);
+            g->SetTextMatrix(row, ColProcKbn,
+                             g->TextMatrix(row, ColPayDate).isEmpty() ? uncollected.ProcKbnNm1 : paid.ProcKbnNm1);
+        }
+        g->SetRedraw(true);
+        SetDataChanged(false);
+    } catch (...) {
+        g->SetRedraw(true);
+        ShowError();
+    }
+    SetWaitCursor(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The printed unpaid list
+// ---------------------------------------------------------------------------------------------
+
+void frmCsPayList::QueryAgain(clsReportManager &builder, const QString &order, int32_t &count, Recordset &rs)
+{
+    builder.GetStNoPaymentData(m_orderCd, m_orderNm, m_dateFrom, m_dateTo, m_procKbn, m_insWork, m_insLife,
+                               m_insAccident, m_insDisability, count, rs, order);
+}
+
+std::unique_ptr<ListLayoutBase> frmCsPayList::NewLayout()
+{
+    return std::make_unique<repStNoPayment2>();
+}
+
+void frmCsPayList::SetLayoutConditions(ListLayoutBase &layout)
+{
+    layout.SetOrder(m_orderNm);
+    layout.SetDateFrom(m_dateFrom);
+    layout.SetDateTo(m_dateTo);
+    layout.SetProcKbn(m_procKbnNm);
+}

@@ -1,0 +1,60 @@
+// 一括入金処理: the estimates the unpaid search found, one grid row each, on the record-set list
+// frame. The user records their payments in one go: a pay date per row (typed, picked in the
+// calendar or copied from the bulk pay date when 更新 is ticked) or the mark 未払 (未回収).
+// 反映 stores every ticked row in one transaction: claim 1's 領収金額 = 見積総合計, the estimate's
+// stage (1 入金済 with the date as 入金完了日, or 99 未回収 without one) and the claims' 入金日 where
+// they have none. The printed unpaid list (repStNoPayment2) repeats the search in the order of
+// the header sorts.
+#pragma once
+
+#include "billing/frmRecordsetList.h"
+
+class ImDate;
+
+class frmCsPayList : public frmRecordsetList {
+    Q_OBJECT
+public:
+    enum Col : int {
+        ColEstId = 1, ColUpdate, ColCmpltDate, ColProcKbn, ColCustNm, ColEstNo, ColEstNm, ColOrder, ColEstPrice,
+        ColUnpaid, ColPayDate, ColCount
+    };
+
+    explicit frmCsPayList(QWidget *parent = nullptr);
+    ~frmCsPayList() override;
+
+    // ---- the search values, kept for printing and export ----
+    void SetOrderCd(const QString &v) { m_orderCd = v; }
+    void SetOrderNm(const QString &v) { m_orderNm = v; }
+    void SetDateFrom(const QString &v) { m_dateFrom = v; }
+    void SetDateTo(const QString &v) { m_dateTo = v; }
+    void SetProcKbn(const QString &v) { m_procKbn = v; }
+    void SetInsWork(const QString &v) { m_insWork = v == QStringLiteral("1"); }
+    void SetInsLife(const QString &v) { m_insLife = v == QStringLiteral("1"); }
+    void SetInsAccident(const QString &v) { m_insAccident = v == QStringLiteral("1"); }
+    void SetInsDisability(const QString &v) { m_insDisability = v == QStringLiteral("1"); }
+    void SetProcKbnNm(const QString &v) { m_procKbnNm = v; }
+
+    // Stores every ticked row in one transaction; false (reported, rolled back) when a row fails.
+    bool SavePayments();
+
+    // ---- controls of its own ----
+    ImDate *imBulkPayDate = nullptr;
+    QPushButton *cmdDate = nullptr;
+
+protected:
+    void FillRow(int row, const Recordset &rs) override;
+    void BeforeEdit(int row, int col, bool *cancel) override;
+    void AfterEdit(int row, int col) override;
+    bool SaveChanges() override { return SavePayments(); }
+    void cmdExec_Click() override;
+    void QueryAgain(clsReportManager &builder, const QString &order, int32_t &count, Recordset &rs) override;
+    std::unique_ptr<ListLayoutBase> NewLayout() override;
+    void SetLayoutConditions(ListLayoutBase &layout) override;
+
+private:
+    void ShowDateButton(int row);
+    void cmdDate_Click();
+
+    QString m_orderCd, m_orderNm, m_dateFrom, m_dateTo, m_procKbn, m_procKbnNm;
+    bool m_insWork = false, m_insLife = false, m_insAccident = false, m_insDisability = false;
+};

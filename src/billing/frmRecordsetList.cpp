@@ -1,0 +1,377 @@
+#include "billing/frmRecordsetList.h"
+
+#include "core/ModalHost.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
+#include "core/basMessage.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/WidgetKit.h"
+#include "reports/clsReportManager.h"
+#include "reports/lists/ListLayoutBase.h"
+#include "ui/basControlUtil.h"
+#include "ui/basFormUtil.h"
+#include "ui/basListFile.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using WidgetKit::TwipsToPx;
+
+namespace {
+
+const QString kSecondName = QStringLiteral("[顧客情報].[名前2]");
+
+QString CountText(int n)
+{
+    return Format(QString::number(n), QStringLiteral("#,##0")) + QStringLiteral("件");
+}
+
+} // namespace
+
+frmRecordsetList::frmRecordsetList(const Design &design, QWidget *parent)
+    : QueryUnloadDialog(parent), m_design(design),
+      m_history(int(design.Columns.size()) - 1, [this](int col) {
+          const auto &cols = m_design.Columns;
+          return col >= 0 && col < int(cols.size()) && cols[size_t(col)].SortField
+              ? QString::fromUtf16(cols[size_t(col)].SortField)
+              : QString();
+      })
+{
+    m_history.SetNameColumn(design.NameColumn, kSecondName);
+    InitScreen(this, design.FormName, design.Caption);
+    BuildControls();
+}
+
+frmRecordsetList::~frmRecordsetList() = default;
+
+void frmRecordsetList::BuildControls()
+{
+    auto *top = new QVBoxLayout(this);
+    lblTitle = MakeTitleLabel(this, m_design.Title);
+    top->addWidget(lblTitle);
+
+    m_extraRow = new QHBoxLayout;
+    top->addLayout(m_extraRow);
+
+    flxEstList = new FlexGrid(this);
+    FlexGrid *g = flxEstList;
+    g->setObjectName(QStringLiteral("flxEstList"));
+    const int cols = int(m_design.Columns.size());
+    g->SetCols(cols);
+    g->SetRows(1);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    g->SetRowHeightTwips(285);
+    int width = 0;
+    for (int c = 0; c < cols; ++c) {
+        const Column &col = m_design.Columns[size_t(c)];
+        g->SetTextMatrix(0, c, col.Header ? QString::fromUtf16(col.Header) : QString());
+        g->SetColWidth(c, col.Width);
+        g->SetFixedAlignment(c, Qt::AlignCenter);
+        if (c > 0 && col.Align != Qt::Alignment())
+            g->SetColAlignment(c, col.Align | Qt::AlignVCenter);
+        if (col.Format)
+            g->SetColFormat(c, QString::fromUtf16(col.Format));
+        if (col.Kind == CellKind::Check)
+            g->SetColCheckBox(c, true);
+        g->SetColHidden(c, col.Hidden);
+        if (!col.Hidden)
+            width += col.Width;
+    }
+    g->SetHeaderSort(true);
+    g->SetEditable(m_design.Edits);
+    // Room for the columns and a vertical scroll bar.
+    g->setMinimumWidth(TwipsToPx(width) + 24);
+    g->setMinimumHeight(TwipsToPx(285) * 22);
+    top->addWidget(g, 1);
+
+    lblRecCnt = new QLabel(this);
+    lblRecCnt->setObjectName(QStringLiteral("lblRecCnt"));
+    lblRecCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblRecCnt->setFrameShape(QFrame::Panel);
+    lblRecCnt->setFrameShadow(QFrame::Sunken);
+    lblRecCnt->setFixedWidth(TwipsToPx(1200));
+    auto *countRow = new QHBoxLayout;
+    countRow->addStretch();
+    countRow->addWidget(lblRecCnt);
+    top->addLayout(countRow);
+
+    cmdExec = MakeButton(this, QStringLiteral("cmdExec"), WidgetKit::CaptionUpdate);
+    cmdPrint[0] = MakeIndexed(MakeButton(this, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrint"), 0);
+    cmdPrint[1] = MakeIndexed(MakeButton(this, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdPrint"), 1);
+    cmdCsv = MakeButton(this, QStringLiteral("cmdCsv"), QStringLiteral("CSV出力(&C)"));
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
+    cmdExec->setVisible(m_design.Edits);
+    cmdPrint[0]->setVisible(m_design.Print);
+    cmdPrint[1]->setVisible(m_design.Print);
+    cmdCsv->setVisible(m_design.Export);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdExec);
+    buttons->addStretch();
+    buttons->addWidget(cmdPrint[0]);
+    buttons->addWidget(cmdPrint[1]);
+    buttons->addWidget(cmdCsv);
+    buttons->addSpacing(TwipsToPx(600));
+    buttons->addWidget(cmdClose);
+    top->addLayout(buttons);
+
+    connect(cmdExec, &QPushButton::clicked, this, [this] { cmdExec_Click(); });
+    connect(cmdPrint[0], &QPushButton::clicked, this, [this] { cmdPrint_Click(0); });
+    connect(cmdPrint[1], &QPushButton::clicked, this, [this] { cmdPrint_Click(1); });
+    connect(cmdCsv, &QPushButton::clicked, this, [this] { cmdCsv_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
+
+    connect(g, &FlexGrid::BeforeEdit, this, [this](int row, int col, bool *cancel) { BeforeEdit(row, col, cancel); });
+    connect(g, &FlexGrid::AfterEdit, this, [this](int row, int col) { AfterEdit(row, col); });
+    connect(g, &FlexGrid::KeyPressEdit, this, [this](int, int col, int *key) { KeyPressEdit(col, key); });
+    connect(g, &FlexGrid::BeforeRowColChange, this,
+            [this](int oldRow, int, int newRow, int, bool *) { BeforeRowColChange(oldRow, newRow); });
+    connect(g, &FlexGrid::BeforeSort, this, [this](int, int *) { BeforeSort(); });
+    connect(g, &FlexGrid::AfterSort, this, [this](int col, int order) { AfterSort(col, order); });
+}
+
+void frmRecordsetList::SetRecordset(const Recordset &rs)
+{
+    m_rs = rs;
+    if (m_rs.IsOpen() && !m_rs.Eof())
+        m_rs.MoveFirst();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and the grid
+// ---------------------------------------------------------------------------------------------
+
+void frmRecordsetList::Load()
+{
+    m_loaded = false;
+    try {
+        SetWaitCursor(true);
+        LoadFormPos(this);
+        m_ime.SetTarget(flxEstList);
+        if (FillGrid()) {
+            m_history.Clear();
+            m_dataChanged = false;
+            m_loaded = true;
+        }
+    } catch (...) {
+        m_loaded = false;
+        ShowError();
+    }
+    SetWaitCursor(false);
+}
+
+bool frmRecordsetList::FillGrid()
+{
+    FlexGrid *g = flxEstList;
+    g->SetRedraw(false);
+    g->SetRows(1);
+    m_highlightRow = 0;
+    int n = 0;
+    if (m_rs.IsOpen() && !(m_rs.Bof() && m_rs.Eof())) {
+        g->SetRows(m_rs.RecordCount() + 1);
+        for (m_rs.MoveFirst(); !m_rs.Eof(); m_rs.MoveNext()) {
+            ++n;
+            if (n >= g->Rows())
+                g->SetRows(n + 1);
+            g->SetTextMatrix(n, 0, QString::number(n));
+            FillRow(n, m_rs);
+        }
+        g->SetRows(n + 1);
+        m_rs.MoveFirst();
+    }
+    g->SetRow(n > 0 ? 1 : 0);
+    g->SetTopRow(1);
+    for (int r = 1; r <= n; ++r)
+        PaintRow(r);
+    SetGridSortMark(g, -1, 0);
+    g->SetRedraw(true);
+    lblRecCnt->setText(CountText(n));
+    return true;
+}
+
+void frmRecordsetList::FillRow(int row, const Recordset &rs)
+{
+    const auto &cols = m_design.Columns;
+    for (size_t c = 1; c < cols.size(); ++c)
+        if (cols[c].Field)
+            flxEstList->SetTextMatrix(row, int(c), rs.Value(QString::fromLatin1(cols[c].Field)));
+}
+
+QColor frmRecordsetList::CellColor(int col) const
+{
+    const auto &cols = m_design.Columns;
+    return col >= 0 && col < int(cols.size()) && cols[size_t(col)].Editable ? kEditableColor : QColor(Qt::white);
+}
+
+void frmRecordsetList::PaintRow(int row)
+{
+    for (int c = 1; c < flxEstList->Cols(); ++c)
+        flxEstList->SetCellBackColor(row, c, CellColor(c));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Current row, sorting, date cells
+// ---------------------------------------------------------------------------------------------
+
+void frmRecordsetList::BeforeRowColChange(int oldRow, int newRow)
+{
+    if (!m_design.Highlight)
+        return;
+    if (m_skipRowChange) {
+        m_skipRowChange = false;
+        m_highlightRow = 0;
+        return;
+    }
+    if ((oldRow == newRow && m_highlightRow != 0) || oldRow <= 0 || newRow <= 0)
+        return;
+    FlexGrid *g = flxEstList;
+    g->SetRedraw(false);
+    if (m_highlightRow > 0 && m_highlightRow < g->Rows())
+        PaintRow(m_highlightRow);
+    for (int c = 1; c < g->Cols(); ++c)
+        g->SetCellBackColor(newRow, c, kHighlightColor);
+    m_highlightRow = newRow;
+    g->SetRedraw(true);
+}
+
+void frmRecordsetList::BeforeSort()
+{
+    if (!m_design.Highlight)
+        return;
+    if (m_highlightRow > 0 && m_highlightRow < flxEstList->Rows())
+        PaintRow(m_highlightRow);
+    m_skipRowChange = true;
+}
+
+void frmRecordsetList::AfterSort(int col, int order)
+{
+    // The grid has sorted on the cell texts, moved the mark and numbered the rows again.
+    m_history.Add(col, order);
+    // The grid keeps its current cell through a sort and reports no row change of its own: the
+    // change the flag stands for is the sort itself. The highlight is gone until the next move.
+    m_skipRowChange = false;
+    m_highlightRow = 0;
+}
+
+void frmRecordsetList::KeyPressEdit(int col, int *keyAscii)
+{
+    const auto &cols = m_design.Columns;
+    if (col >= 0 && col < int(cols.size()) && cols[size_t(col)].Kind == CellKind::Date)
+        *keyAscii = FilterDateCellKey(*keyAscii);
+}
+
+void frmRecordsetList::BeforeEdit(int, int, bool *cancel)
+{
+    *cancel = true;
+}
+
+void frmRecordsetList::AfterEdit(int, int) {}
+
+// ---------------------------------------------------------------------------------------------
+// Print and export: the search again, in the order of the header sorts
+// ---------------------------------------------------------------------------------------------
+
+void frmRecordsetList::QueryAgain(clsReportManager &, const QString &, int32_t &count, Recordset &)
+{
+    count = 0;
+}
+
+std::unique_ptr<ListLayoutBase> frmRecordsetList::NewLayout()
+{
+    return nullptr;
+}
+
+void frmRecordsetList::SetLayoutConditions(ListLayoutBase &) {}
+
+void frmRecordsetList::cmdPrint_Click(int index)
+{
+    try {
+        if (index == 1 && ShowMsg(203) != vbYes)
+            return;
+        SetWaitCursor(true);
+        const QString order = OrderText();
+        {
+            clsReportManager builder;
+            builder.Prepare(gDbManager->Connection());
+            Recordset rs;
+            int32_t count = 0;
+            QueryAgain(builder, order, count, rs);
+            if (count == 0) {
+                SetWaitCursor(false);
+                ShowMsg(122, QStringLiteral("対象データ"));
+                return;
+            }
+            std::unique_ptr<ListLayoutBase> layout = NewLayout();
+            SetWaitCursor(false);
+            if (layout) {
+                layout->SetRecordset(rs);
+                SetLayoutConditions(*layout);
+                if (index == 1)
+                    layout->PrintReport(false);
+                else
+                    layout->Show();
+            }
+        }
+        QCoreApplication::processEvents();
+    } catch (...) {
+        ShowError();
+    }
+    SetWaitCursor(false);
+}
+
+qsizetype frmRecordsetList::ReadListData(clsReportManager &, const QString &)
+{
+    return 0;
+}
+
+bool frmRecordsetList::WriteListFile(const QString &)
+{
+    return false;
+}
+
+void frmRecordsetList::cmdCsv_Click()
+{
+    try {
+        if (!MayExport())
+            return;
+        SetWaitCursor(true);
+        clsReportManager builder;
+        builder.Prepare(gDbManager->Connection());
+        const qsizetype count = ReadListData(builder, OrderText());
+        SetWaitCursor(false);
+        ExportListFile(this, count, [this](const QString &path) { return WriteListFile(path); });
+    } catch (...) {
+        ShowError();
+    }
+    SetWaitCursor(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+// ---------------------------------------------------------------------------------------------
+
+bool frmRecordsetList::QueryUnload()
+{
+    if (m_loaded && m_dataChanged && !m_design.CloseSubject.isEmpty())
+        return AskToSave(m_design.CloseSubject, [this] { return SaveChanges(); });
+    return true;
+}
+
+void frmRecordsetList::Form_Unload()
+{
+    SaveFormPos(this);
+}
+
+bool ShowListScreen(frmRecordsetList &list)
+{
+    list.Load();
+    if (!list.Loaded())
+        return false;
+    SetWaitCursor(false);
+    ShowModal(&list);
+    return true;
+}

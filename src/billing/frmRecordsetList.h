@@ -1,0 +1,174 @@
+// The frame of the list screens a search screen opens with the rows it found: the bulk payment
+// list (frmCsPayList), the paid list and the receivables ledger list. A screen describes itself
+// in a Design (its column table, flags, name column, closing subject) and adds what is its own
+// (edits of its cells, its printout, its file); the frame does the rest:
+//  - the grid flxEstList: column 0 the row numbers, column 1 the hidden 見積ID, one row per record
+//    in record-set order, each column filled from its record field through its display format;
+//    editable columns light cyan RGB(192, 255, 255); the count lblRecCnt "1,234件";
+//  - header clicks sort the grid on its cell texts (a date column through a date format keeps the
+//    whole date in its cells, so "mm/dd" sorts across years), move the mark ▲/▼, number the rows
+//    again and record the sort in the sort history (one slot per column but column 0);
+//  - the order text of print and export from the history, newest sort first, each column through
+//    its sort field, the name column followed by 名前2 in the same direction;
+//  - the current row shaded RGB(230, 230, 230) (screens with Highlight); after a sort the first
+//    row change paints nothing;
+//  - the date cells' editor keys: FilterKeyDate, and a paste refused by CheckClipDate pastes
+//    nothing (the user's clipboard stays);
+//  - 印刷 asks 203 first, preview asks nothing; both run the screen's query again with the order
+//    text (QueryAgain), show 122 "対象データ" when it finds nothing, else hand the rows to the
+//    screen's layout (NewLayout, SetLayoutConditions) and print it at once or preview it;
+//  - CSV出力 reads the screen's list again (ReadListData) and writes it through ExportListFile
+//    (122 "出力データ", the save dialog, 902 "n件出力しました。");
+//  - closing with unsaved edits asks 201 with the screen's subject (Yes saves and stays open when
+//    that fails; Cancel stays); the window position is kept per screen.
+// Opening (the search screen): SetRecordset and the search values, Load, and ShowListScreen.
+#pragma once
+
+#include "ui/basScreenKit.h"
+#include "ui/clsIME.h"
+#include "ui/clsSortHistory.h"
+
+#include "platform/db/Recordset.h"
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class FlexGrid;
+class ListLayoutBase;
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class clsReportManager;
+
+class frmRecordsetList : public QueryUnloadDialog {
+    Q_OBJECT
+public:
+    enum class CellKind { Text, Check, Date };
+    // One grid column. Texts are UTF-16 literals; a null pointer means none.
+    struct Column {
+        const char16_t *Header;
+        int Width;                               // twips
+        Qt::Alignment Align = {};                // {}: the grid's default (general)
+        CellKind Kind = CellKind::Text;
+        const char *Field = nullptr;             // the record-set field that fills it
+        const char16_t *Format = nullptr;        // display format: "#,##0", "mm/dd"
+        const char16_t *SortField = nullptr;     // ORDER BY expression of print and export
+        bool Editable = false;                   // light cyan; the screen's edits
+        bool Hidden = false;
+    };
+    struct Design {
+        QString FormName;            // the form's name: settings section of its position
+        QString Caption;             // window caption
+        QString Title;               // the big title label
+        std::vector<Column> Columns; // column 0 the row numbers, 1 the 見積ID
+        int NameColumn = -1;         // its sort adds [顧客情報].[名前2] in the same direction
+        bool Print = false;          // cmdPrint 0 "プレビュー(&I)" and 1 "印刷(&P)"
+        bool Export = true;          // cmdCsv "CSV出力(&C)"
+        bool Edits = false;          // cmdExec "反映(&U)" and cell edits
+        bool Highlight = false;      // the current row shaded
+        QString CloseSubject;        // message 201 on closing with edits; "" asks nothing
+    };
+
+    static inline const QColor kEditableColor{192, 255, 255};
+    static inline const QColor kHighlightColor{230, 230, 230};
+
+    frmRecordsetList(const Design &design, QWidget *parent = nullptr);
+    ~frmRecordsetList() override;
+
+    // ---- set by the opener before Load ----
+    // Keeps the rows (moved to the first one when there are any).
+    void SetRecordset(const Recordset &rs);
+
+    // Fills the screen; an error is reported and leaves Loaded() false.
+    void Load();
+    bool Loaded() const { return m_loaded; }
+    // Unsaved edits since loading or the last save.
+    bool DataChanged() const { return m_dataChanged; }
+
+    // The ORDER BY text of the header sorts ("" before any).
+    QString OrderText() const { return m_history.OrderText(); }
+    int SortedCol() const { return m_history.SortedCol(); }
+    const clsSortHistory &History() const { return m_history; }
+    // The row painted as the current one; 0 for none.
+    int HighlightedRow() const { return m_highlightRow; }
+
+    // ---- controls ----
+    QLabel *lblTitle = nullptr;
+    FlexGrid *flxEstList = nullptr;
+    QLabel *lblRecCnt = nullptr;
+    QPushButton *cmdExec = nullptr;
+    std::array<QPushButton *, 2> cmdPrint{};
+    QPushButton *cmdCsv = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+protected:
+    const Design &TheDesign() const { return m_design; }
+    const Recordset &Rows() const { return m_rs; }
+    void SetDataChanged(bool on) { m_dataChanged = on; }
+    clsIME &IME() { return m_ime; }
+    // Where a screen puts controls of its own: the row between the title and the grid.
+    QHBoxLayout *ExtraRow() const { return m_extraRow; }
+
+    // Writes one record into a grid row; the frame's own writes each column with a field (its
+    // text as the record set gives it). A screen adds what has no field of its own.
+    virtual void FillRow(int row, const Recordset &rs);
+    // The colour a data cell has when not highlighted: light cyan for editable columns, white.
+    QColor CellColor(int col) const;
+    // Repaints a row in its own colours (the highlight taken off).
+    void PaintRow(int row);
+
+    // ---- edits (screens with Edits) ----
+    // Before an edit (check boxes too); the frame refuses every edit.
+    virtual void BeforeEdit(int row, int col, bool *cancel);
+    virtual void AfterEdit(int row, int col);
+    // 反映; the closing question's Yes. False when storing failed (reported).
+    virtual bool SaveChanges() { return true; }
+    virtual void cmdExec_Click() {}
+
+    // ---- print (screens with Print) ----
+    // Runs the screen's data member again with its search values and the order text.
+    virtual void QueryAgain(clsReportManager &builder, const QString &order, int32_t &count, Recordset &rs);
+    virtual std::unique_ptr<ListLayoutBase> NewLayout();
+    // The conditions the layout prints (Order, DateFrom, DateTo, ProcKbn, ...).
+    virtual void SetLayoutConditions(ListLayoutBase &layout);
+
+    // ---- export ----
+    // Refuses the export with a message of its own (false), for example while edits are pending.
+    virtual bool MayExport() { return true; }
+    // Reads the screen's list again in the order text; answers the number of records.
+    virtual qsizetype ReadListData(clsReportManager &builder, const QString &order);
+    // Writes the records read into the file; reports its own failure and answers false.
+    virtual bool WriteListFile(const QString &path);
+
+    bool QueryUnload() override;
+    void Form_Unload() override;
+
+private:
+    void BuildControls();
+    bool FillGrid();
+    void BeforeRowColChange(int oldRow, int newRow);
+    void BeforeSort();
+    void AfterSort(int col, int order);
+    void KeyPressEdit(int col, int *keyAscii);
+    void cmdPrint_Click(int index);
+    void cmdCsv_Click();
+
+    Design m_design;
+    Recordset m_rs;
+    clsSortHistory m_history;
+    clsIME m_ime;
+    bool m_loaded = false;
+    bool m_dataChanged = false;
+    int m_highlightRow = 0;
+    bool m_skipRowChange = false;
+    QHBoxLayout *m_extraRow = nullptr;
+};
+
+// The opening protocol of a list screen: Load, then shown modally when Loaded. False when it did
+// not load (it is then not shown).
+bool ShowListScreen(frmRecordsetList &list);

@@ -1,0 +1,107 @@
+// The unpaid list printed from the bulk payment list: the search repeated in the order of the
+// header sorts with the search's conditions, preview and print at once, and nothing found.
+#include "PayListFixture.h"
+
+#include "core/ModalHost.h"
+#include "core/basReportUtil.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
+#include "support/TempProgramFolder.h"
+
+#include <QPushButton>
+
+namespace {
+
+class PayPrintTest : public PayListFixture {
+protected:
+    // The list's page set-up as the program ships it: A4 landscape.
+    QByteArray IniText() const override { return DefaultIniText() + "\n[repStNoPayment2]\nOrientation=2\n"; }
+    void SetUp() override
+    {
+        PayListFixture::SetUp();
+        InstallReportHooks();
+        Report::SetPrintHook([this](Report &, const PageModel &m) { printed.push_back(m); });
+    }
+    void TearDown() override
+    {
+        Report::SetPrintHook(nullptr);
+        Report::SetPreviewHook(nullptr);
+        Report::SetErrorHandler(nullptr);
+        PayListFixture::TearDown();
+    }
+    static QStringList Texts(const PageModel &m, const QString &control)
+    {
+        QStringList out;
+        for (const Page &p : m.pages)
+            out << p.TextsOf(control);
+        return out;
+    }
+    // The 見積番号 the grid shows, top to bottom.
+    static QStringList EstNos(FlexGrid *g) { return Col(g, P::ColEstNo); }
+    std::vector<PageModel> printed;
+};
+
+// Two header sorts: the preview lists the estimates as the grid shows them, with the search's
+// conditions, and without what the grid holds unsaved.
+TEST_F(PayPrintTest, PreviewFollowsTheHeaderSorts)
+{
+    auto f = Open("3");
+    f->SetOrderNm("");
+    f->SetDateFrom("2025/10/01");
+    f->SetProcKbnNm("完成後");
+    FlexGrid *g = f->flxEstList;
+    ClickHeader(g, P::ColCustNm);
+    ClickHeader(g, P::ColCmpltDate);
+    ClickHeader(g, P::ColCmpltDate);
+    EXPECT_EQ(f->OrderText(), "[顧客見積情報].[完成実績日] DESC,[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ");
+    ASSERT_TRUE(TypeInCell(g, 1, P::ColPayDate, "20260410")); // not stored: not printed
+
+    PageModel pages;
+    Msgs().ExpectModal("ReportPreview", [&pages](QDialog *d) {
+        auto *preview = static_cast<ReportPreview *>(d);
+        EXPECT_EQ(preview->windowTitle(), "未入金一覧");
+        pages = preview->TheReport().Pages();
+        EXPECT_GT(pages.pages.at(0).width, pages.pages.at(0).height);
+        EXPECT_TRUE(preview->TheReport().SavePdf(ArtifactPath("repStNoPayment2_frmCsPayList.pdf")));
+        return int(QDialog::Accepted);
+    });
+    f->cmdPrint[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(Texts(pages, "txtEstNo"), EstNos(g));
+    EXPECT_EQ(Texts(pages, "lblProcKbn").first(), "完成後");
+    EXPECT_EQ(Texts(pages, "lblDateFromTo").first(), "2025年10月01日から");
+    EXPECT_TRUE(Texts(pages, "txtPayDate1").join("").isEmpty());
+    EXPECT_TRUE(printed.empty());
+}
+
+// 印刷 asks 203 first: No prints nothing, Yes prints at once in the order of the sorts.
+TEST_F(PayPrintTest, PrintAsksFirst)
+{
+    auto f = Open("2");
+    FlexGrid *g = f->flxEstList;
+    ClickHeader(g, P::ColEstPrice);
+    Msgs().ExpectMsg(203, "印刷を開始しますか？", vbNo);
+    f->cmdPrint[1]->click();
+    Msgs().Verify();
+    EXPECT_TRUE(printed.empty());
+
+    Msgs().ExpectMsg(203, "印刷を開始しますか？", vbYes);
+    f->cmdPrint[1]->click();
+    Msgs().Verify();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(Texts(printed[0], "txtEstNo"), EstNos(g));
+    EXPECT_EQ(EstNos(g), (QStringList{"202500006", "202500005", "202500007"}));
+}
+
+// Printing repeats the search: when it finds nothing now, 122 "対象データ" and no preview.
+TEST_F(PayPrintTest, NothingFoundAnyMore)
+{
+    auto f = Open("99");
+    Conn()->Execute("UPDATE [顧客見積情報] SET [処理区分] = 1 WHERE [処理区分] = 99");
+    Msgs().ExpectMsg(122, "対象データがありません。");
+    f->cmdPrint[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(f->lblRecCnt->text(), "2件");
+}
+
+} // namespace
