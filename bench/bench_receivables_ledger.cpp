@@ -132,7 +132,9 @@ int main(int argc, char **argv)
         s = Median(
             [&] {
                 const UrikakeSearch search{3, QString(), QString(), 0, 0};
-                const UrikakeListData data = GetUrikakeListData(search, QString());
+                clsReportManager rm;
+                rm.Prepare(conn);
+                const UrikakeListData data = GetUrikakeListData(rm, search, QString());
                 return int(WriteUrikakeListCsv(file, search, data, &screen));
             },
             rows, cpu);

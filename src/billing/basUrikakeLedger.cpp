@@ -74,11 +74,9 @@ constexpr uint64_t kBareItems = (uint64_t(1) << 16) | (uint64_t(1) << 19) | (uin
 
 } // namespace
 
-UrikakeListData GetUrikakeListData(const UrikakeSearch &search, const QString &OrderString)
+UrikakeListData GetUrikakeListData(clsReportManager &rm, const UrikakeSearch &search, const QString &OrderString)
 {
     UrikakeListData data;
-    clsReportManager rm;
-    rm.Prepare(gDbManager->Connection());
     if (search.SearchDataMode == 0)
         rm.GetUrikakeList2(data.CsEsts, data.Custs, data.Charts, search.DateFrom, search.DateTo, search.LedgerMode,
                            search.BalanceMode, search.SearchDataMode, OrderString);

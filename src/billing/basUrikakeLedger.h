@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class QWidget;
+class clsReportManager;
 
 // The search a ledger was made from: the date kind (0 payment, 1 delivery, 2 claim, 3
 // reception), the range ("yyyy/mm/dd" or empty), the ledger class (0 all, 1 Ⅰ, 2 Ⅱ) and the
@@ -33,10 +34,11 @@ struct UrikakeListData {
     QList<clsChart> Charts;
 };
 
-// Reads the estimates of the search through the report data builder on the shared connection:
-// kinds 1-3 by their date in the order of OrderString (then the ledger's own keys), kind 0 in
-// 見積ID order. Errors pass unchanged.
-UrikakeListData GetUrikakeListData(const UrikakeSearch &search, const QString &OrderString);
+// Reads the estimates of the search through the report data builder (prepared on a
+// connection): kinds 1-3 by their date in the order of OrderString (then the ledger's own keys),
+// kind 0 in 見積ID order. Errors pass unchanged.
+UrikakeListData GetUrikakeListData(clsReportManager &builder, const UrikakeSearch &search,
+                                   const QString &OrderString);
 
 // Writes the file at path (CP932, CR LF; texts quoted with a double quote doubled, the four
 // amounts bare): the date line for kinds 0-2, the condition line, then the line of every

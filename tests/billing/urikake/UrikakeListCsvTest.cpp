@@ -5,6 +5,7 @@
 #include "billing/basUrikakeLedger.h"
 #include "platform/db/Connection.h"
 #include "platform/os/TextFile.h"
+#include "reports/clsReportManager.h"
 #include "support/app/ListClaims.h"
 
 #include <QDir>
@@ -43,7 +44,10 @@ protected:
     qsizetype Write(const UrikakeSearch &search, const QString &name, const QString &order = QString())
     {
         QDir().mkpath(Folder().FilePath("export"));
-        return WriteUrikakeListCsv(Folder().FilePath("export/" + name), search, GetUrikakeListData(search, order));
+        clsReportManager builder;
+        builder.Prepare(Conn());
+        return WriteUrikakeListCsv(Folder().FilePath("export/" + name), search,
+                                   GetUrikakeListData(builder, search, order));
     }
     QByteArray Written(const QString &name) { return Folder().ReadFile("export/" + name); }
     static QByteArray Golden(const QString &name)
