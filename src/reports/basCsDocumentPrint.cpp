@@ -12,6 +12,7 @@
 #include "reports/estimates/repCsEstimateB5.h"
 #include "reports/opinions/repCsEstOpinionT1.h"
 #include "reports/opinions/repCsEstOpinionT145.h"
+#include "reports/workers_accident/repCsEstReceipt.h"
 #include "reports/workers_accident/repCsEstWorkAskA4.h"
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
 #include "reports/workers_accident/repCsEstWorkimateA4.h"
@@ -45,7 +46,8 @@ void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, R
         builder.GetCsEstOpinionData(r.Est, r.Cust, r.Chart, rs);
         return;
     case CsRowBuilder::ReceiptData:
-        RaiseMissingBuilder(QStringLiteral("GetCsEstReceiptData"));
+        builder.GetCsEstReceiptData(Job.Kind, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks, rs);
+        return;
     case CsRowBuilder::WorkOther:
         RaiseMissingBuilder(QStringLiteral("GetCsEstimateWorkOther"));
     }
@@ -67,6 +69,7 @@ void RegisterCsDocuments()
     RegisterCsPrintRoutine(QStringLiteral("repCsEstPayB5"), CsDocumentRoutine<repCsEstPayB5>());
     // The workers' accident forms.
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkimateA4"), CsDocumentRoutine<repCsEstWorkimateA4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstReceipt"), CsDocumentRoutine<repCsEstReceipt>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkKara1"), CsDocumentRoutine<repCsEstWorkKara1>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkKara2"), CsDocumentRoutine<repCsEstWorkKara2>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame1"), CsDocumentRoutine<repCsEstWorkFrame1>());

@@ -162,6 +162,26 @@ private:
                             int32_t copy);
     // ---- end of the customer estimate documents ------------------------------------------------
 
+    // ---- Workers' accident letter of acceptance (clsReportManagerReceipt.cpp) ------------------
+public:
+    // The one row of the letter of acceptance (請書, repCsEstReceipt), positioned on it: AskNo
+    // the 請求No of the claim at the position (from 1) of the first entry of AskNo (later
+    // entries are not read), EstName, CustNm (JoinName), Total (合計), TaxRate (合計加算), Tax
+    // (見積総合計 − 合計) and EstSum (見積総合計). PrtMode and the line collections are not read;
+    // nothing is read from the database. No first entry, a position outside the claims, an
+    // amount or rate that is no number fail as error 0x80040201, source "GetCsEstA4Data",
+    // with rs as far as it was built.
+    void GetCsEstReceiptData(int32_t PrtMode, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                             const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                             const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                             const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+
+private:
+    // Adds the letter's row for the claim and fills its seven columns (PrtMode not read).
+    static void AddReceiptRow(Recordset &rs, const clsCsEstimate &CsEst, const clsCsEstAsk &Ask,
+                              const clsCustomer &Cust, int32_t PrtMode);
+    // ---- end of the workers' accident letter of acceptance -------------------------------------
+
     // ---- Workers' accident breakdown sheets (clsReportManagerWork.cpp) -------------------------
 public:
     // The rows of one breakdown sheet of a prosthesis (殻構造/骨格構造 義手・義足): the element

@@ -139,6 +139,20 @@ TEST_F(CsEstimatePrintTest, DocumentsOfARun)
             Tick(f, 2, {F::PcItm});
         };
     };
+    // The first part line of the first item dearer by add yen typed on its tab, then the first
+    // billing row billed to 労災 and ticked for 見.
+    const auto partsRaisedBy = [](int add) {
+        return [add](F &f) {
+            f.tabCsEst->SetTab(F::TabCpElm);
+            ChooseItem(f, F::TabCpElm, QStringLiteral("1"));
+            const int price = QString(f.flxCpElm->TextMatrix(1, F::CcPrice)).remove(QLatin1Char(',')).toInt();
+            ASSERT_GT(price, 0);
+            ASSERT_TRUE(ScreenDriving::EditCell(f.flxCpElm, 1, F::CcPrice, QString::number(price + add)));
+            f.tabCsEst->SetTab(F::TabPrint);
+            WorkClaimFirst(f);
+            Tick(f, 1, {F::PcEst});
+        };
+    };
     const Run runs[] = {
         {"auto-print without a billing party", {}, "", noBillingRows, 0, {},
          L{"repCsEstimate2A4 Est 1x1 [1] preview", "repCsEstItemA4 Est 2x1 [1] P1 preview",
@@ -206,6 +220,29 @@ TEST_F(CsEstimatePrintTest, DocumentsOfARun)
              WorkClaimFirst(f);
              Tick(f, 1, {A});
          }, 0, {}, L{"repCsEstWorkimateA4 Est 1x1 [1] preview"}},
+        // The default [Receipt] Price of 500,000 against a total of 500,000 and of 500,001 (a
+        // part line raised by 18,196 or 18,197 yen: 合計 454,546 or 454,547 and 10 % tax).
+        {"労災 estimate at 500,000: no 請書", {{41, "2"}}, "", partsRaisedBy(18196), 0, {},
+         L{"repCsEstWorkimateA4 Est 1x1 [1] preview"},
+         [](F &, const CsPrintRecords &r) { EXPECT_EQ(r.Est.EstSum, QStringLiteral("500000")); }},
+        {"労災 estimate at 500,001: the 請書 after it", {{41, "2"}}, "", partsRaisedBy(18197), 0, {},
+         L{"repCsEstWorkimateA4 Est 1x1 [1] preview", "repCsEstReceipt Receipt 1x1 [1] preview"},
+         [](F &, const CsPrintRecords &r) { EXPECT_EQ(r.Est.EstSum, QStringLiteral("500001")); }},
+        {"two 労災 claims: one 請書", {{41, "2"}}, "[Receipt]\nPrice=400000\n", [](F &f) {
+             WorkClaimFirst(f);
+             f.flxIns->SetTextMatrix(2, F::BcInsNo, QStringLiteral("14"));
+             f.flxIns->SetTextMatrix(2, F::BcInsNm, QStringLiteral("労災"));
+             P::RefreshPrintTab(f);
+             Tick(f, 1, {A});
+             Tick(f, 2, {A});
+         }, 0, {},
+         L{"repCsEstWorkimateA4 Est 1x1 [1,2] preview", "repCsEstReceipt Receipt 1x1 [1,2] preview"}},
+        {"[Receipt] Price no number: 901 after the 労災 estimate", {{41, "2"}}, "[Receipt]\nPrice=abc\n", [](F &f) {
+             WorkClaimFirst(f);
+             Tick(f, 1, {A});
+             Tick(f, 2, {A});
+         }, 0, {{901, AppError::PlatformDescription(ERR_TYPE_MISMATCH)}},
+         L{"repCsEstWorkimateA4 Est 1x1 [1] preview"}},
         {"労災 claim on the ordinary estimate without setting 41", {{41, "1"}}, "", [](F &f) {
              WorkClaimFirst(f);
              Tick(f, 1, {A, I, D});
@@ -365,10 +402,11 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
         {"B5", {{21, "2"}, {23, "2"}, {25, "2"}, {27, "2"}, {29, "2"}}, "",
          [](F &f) { Tick(f, 1, {F::PcEst, F::PcItm, F::PcDtl, F::PcAsk, F::PcPay}); }, 0,
          {"repCsEstimateB5 1", "repCsEstItemB5 1", "repCsEstItemB5 1", "repCsEstAskB5 2", "repCsEstPayB5 2"}},
-        {"work", {{41, "2"}, {43, "2"}}, "", [](F &f) {
+        {"work", {{41, "2"}, {43, "2"}}, "[Receipt]\nPrice=400000\n", [](F &f) {
              WorkAccidentFirstRow(f);
              Tick(f, 1, {F::PcEst, F::PcItm, F::PcAsk});
-         }, 0, {"repCsEstWorkimateA4 1", "repCsEstWorkKara1 2", "repCsEstWorkKara2 2", "repCsEstWorkAsk2A4 2"}},
+         }, 0, {"repCsEstWorkimateA4 1", "repCsEstReceipt 1", "repCsEstWorkKara1 2", "repCsEstWorkKara2 2",
+                "repCsEstWorkAsk2A4 2"}},
         {"workAsk", {}, "[WorkAsk]\nWorkOutPut=true\n", [](F &f) {
              WorkAccidentFirstRow(f);
              Tick(f, 1, {F::PcAsk});

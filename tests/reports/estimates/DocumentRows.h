@@ -140,8 +140,10 @@ struct Place {
     bool bold;
 };
 
-// The first item of each control on the page, at pageLeft + left, in the gothic face.
-inline void ExpectPlaces(const Page &p, int pageLeft, const std::vector<Place> &places)
+// The first item of each control on the page, at pageLeft + left, in the gothic face (or the
+// installed family given).
+inline void ExpectPlaces(const Page &p, int pageLeft, const std::vector<Place> &places,
+                         const QString &family = QStringLiteral("IPAGothic"))
 {
     for (const Place &at : places) {
         const auto items = p.ItemsOf(at.control);
@@ -151,7 +153,7 @@ inline void ExpectPlaces(const Page &p, int pageLeft, const std::vector<Place> &
         EXPECT_EQ(it->size, at.size) << at.control;
         EXPECT_EQ(it->halign, at.align) << at.control;
         EXPECT_EQ(it->bold, at.bold) << at.control;
-        EXPECT_EQ(it->family, "IPAGothic") << at.control;
+        EXPECT_EQ(it->family, family) << at.control;
     }
 }
 

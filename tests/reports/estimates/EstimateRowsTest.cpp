@@ -591,13 +591,7 @@ TEST_F(EstimateRowsTest, FailuresReachTheCallerAsTheProgramsErrorFromGetCsEstA4D
 TEST_F(EstimateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
 {
     // Every text at the full width of the column it is stored in.
-    auto wide = [&](const QString &table, const QString &column) {
-        for (const ColumnInfo &c : Conn()->Columns(table))
-            if (c.Name == column)
-                return QString(c.DefinedSize, QChar(u'長'));
-        ADD_FAILURE() << column.toStdString();
-        return QString();
-    };
+    auto wide = [&](const QString &table, const QString &column) { return FullWidthText(Conn(), table, column); };
     const QString est = "顧客見積情報", cust = "顧客情報", item = "顧客見積種目", mk = "顧客見積基本製作要素",
                   cp = "顧客見積完成要素", ask = "顧客見積請求";
     SampleEstimate s = MakeSampleEstimate();

@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <gtest/gtest.h>
+
 QString TableRowsText(Connection *conn, const QString &table)
 {
     QString out;
@@ -26,4 +28,13 @@ QList<QStringList> RecordsetRows(Recordset rs, const QStringList &columns, const
         out << r;
     }
     return out;
+}
+
+QString FullWidthText(Connection *conn, const QString &table, const QString &column)
+{
+    for (const ColumnInfo &c : conn->Columns(table))
+        if (c.Name == column)
+            return QString(c.DefinedSize, QChar(u'長'));
+    ADD_FAILURE() << "no column " << table.toStdString() << "." << column.toStdString();
+    return QString();
 }

@@ -15,6 +15,10 @@ class Connection;
 // Every row of the table as "a|b|c|" lines, NULL as "<null>".
 QString TableRowsText(Connection *conn, const QString &table);
 
+// A text as long as the table's column is defined (in characters), to show that what is
+// stored at full width goes through: that many 長. The test fails when there is no such column.
+QString FullWidthText(Connection *conn, const QString &table, const QString &column);
+
 // Every row of a record set from its first, each as the texts of the given columns (Null as
 // the text given). The record set's cursor is left at its end.
 QList<QStringList> RecordsetRows(Recordset rs, const QStringList &columns, const QString &null = QString());
