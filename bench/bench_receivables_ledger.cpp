@@ -134,8 +134,8 @@ int main(int argc, char **argv)
                 const UrikakeSearch search{3, QString(), QString(), 0, 0};
                 clsReportManager rm;
                 rm.Prepare(conn);
-                const UrikakeListData data = GetUrikakeListData(rm, search, QString());
-                return int(WriteUrikakeListCsv(file, search, data, &screen));
+                clsReportManager::UrikakeRows rows = OpenUrikakeListData(rm, search, QString());
+                return int(WriteUrikakeListCsv(file, search, rows, &screen));
             },
             rows, cpu);
         Print("ledger file of every estimate (reception date, no dates)", rows, s, cpu, 2.0);

@@ -74,25 +74,19 @@ constexpr uint64_t kBareItems = (uint64_t(1) << 16) | (uint64_t(1) << 19) | (uin
 
 } // namespace
 
-UrikakeListData GetUrikakeListData(clsReportManager &rm, const UrikakeSearch &search, const QString &OrderString)
+clsReportManager::UrikakeRows OpenUrikakeListData(clsReportManager &rm, const UrikakeSearch &search,
+                                                  const QString &OrderString)
 {
-    UrikakeListData data;
-    if (search.SearchDataMode == 0)
-        rm.GetUrikakeList2(data.CsEsts, data.Custs, data.Charts, search.DateFrom, search.DateTo, search.LedgerMode,
-                           search.BalanceMode, search.SearchDataMode, OrderString);
-    else
-        rm.GetUrikakeList(data.CsEsts, data.Custs, data.Charts, search.DateFrom, search.DateTo, search.LedgerMode,
-                          search.BalanceMode, search.SearchDataMode, OrderString);
-    return data;
+    return rm.OpenUrikakeList(search.DateFrom, search.DateTo, search.LedgerMode, search.SearchDataMode, OrderString);
 }
 
-qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, const UrikakeListData &data,
+qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, clsReportManager::UrikakeRows &rows,
                               QWidget *parent)
 {
     const ClaimSlotFiller filler;
     const ClaimsByEstimate claims(clsReportManager::UriKakeClaimsWhere(search.SearchDataMode, search.DateFrom,
                                                                        search.DateTo, search.LedgerMode));
-    ListFileWriter file(path, data.CsEsts.size() + 2, parent);
+    ListFileWriter file(path, rows.Count() + 2, parent);
     if (!DateLabel(search.SearchDataMode).isEmpty())
         file.WriteRecord({DateLabel(search.SearchDataMode), EraRange(search.DateFrom, search.DateTo)});
     file.WriteRecord({QStringLiteral("台帳：") + ModeName(search.LedgerMode),
@@ -100,8 +94,12 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
 
     qsizetype written = 0;
     QStringList items;
-    for (qsizetype i = 0; i < data.CsEsts.size(); ++i) {
-        const clsCsEstimate &e = data.CsEsts.at(i);
+    // One set of records serves every row.
+    clsCsEstimate e;
+    clsCustomer c;
+    clsChart k;
+    while (rows.Next()) {
+        rows.Read(e, c, k);
         const QList<ClaimSlot> filled = filler.Fill(claims.Of(e.EstId));
         QString ins;
         double asked = 0;
@@ -114,8 +112,6 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
         if (!Kept(search.BalanceMode, Val(e.EstSum), received))
             continue;
         const double discount = Val(e.Discount);
-        const clsCustomer &c = data.Custs.at(i);
-        const clsChart &k = data.Charts.at(i);
         items = {e.ProducerNm,
                  e.EstNo,
                  c.CustNm1 + QStringLiteral("　") + c.CustNm2,

@@ -8,13 +8,13 @@
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstimate.h"
+#include "reports/clsReportManager.h"
 
 #include <QList>
 #include <QString>
 #include <cstdint>
 
 class QWidget;
-class clsReportManager;
 
 // The search a ledger was made from: the date kind (0 payment, 1 delivery, 2 claim, 3
 // reception), the range ("yyyy/mm/dd" or empty), the ledger class (0 all, 1 Ⅰ, 2 Ⅱ) and the
@@ -27,18 +27,12 @@ struct UrikakeSearch {
     int16_t BalanceMode = 0;
 };
 
-// The estimates of a ledger file with their customers and charts, in the file's order.
-struct UrikakeListData {
-    QList<clsCsEstimate> CsEsts;
-    QList<clsCustomer> Custs;
-    QList<clsChart> Charts;
-};
-
-// Reads the estimates of the search through the report data builder (prepared on a
+// Counts and opens the estimates of the search through the report data builder (prepared on a
 // connection): kinds 1-3 by their date in the order of OrderString (then the ledger's own keys),
-// kind 0 in 見積ID order. Errors pass unchanged.
-UrikakeListData GetUrikakeListData(clsReportManager &builder, const UrikakeSearch &search,
-                                   const QString &OrderString);
+// kind 0 in 見積ID order; they are read one at a time as the file is written. Errors pass
+// unchanged.
+clsReportManager::UrikakeRows OpenUrikakeListData(clsReportManager &builder, const UrikakeSearch &search,
+                                                  const QString &OrderString);
 
 // Writes the file at path (CP932, CR LF; texts quoted with a double quote doubled, the four
 // amounts bare): the date line for kinds 0-2, the condition line, then the line of every
@@ -46,7 +40,7 @@ UrikakeListData GetUrikakeListData(clsReportManager &builder, const UrikakeSearc
 // discount plays no part). Answers the count of estimate lines. The file replaces an earlier
 // one only once it is whole; a failure raises AppError and leaves the earlier file. A parent
 // shows the progress of a long file over it.
-qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, const UrikakeListData &data,
+qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, clsReportManager::UrikakeRows &rows,
                               QWidget *parent = nullptr);
 
 // The receivables fields of one edited ledger row, as the list shows them.

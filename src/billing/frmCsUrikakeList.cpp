@@ -221,16 +221,19 @@ bool frmCsUrikakeList::MayExport()
 
 qsizetype frmCsUrikakeList::ReadListData(clsReportManager &builder, const QString &order)
 {
-    m_data = GetUrikakeListData(builder, m_search, order);
-    return m_data.CsEsts.size();
+    m_data.reset();
+    m_data.emplace(OpenUrikakeListData(builder, m_search, order));
+    return m_data->Count();
 }
 
 qsizetype frmCsUrikakeList::WriteListLines(const QString &path, qsizetype)
 {
+    qsizetype written = -1;
     try {
-        return WriteUrikakeListCsv(path, m_search, m_data, this);
+        written = WriteUrikakeListCsv(path, m_search, *m_data, this);
     } catch (...) {
         ShowError();
-        return -1;
     }
+    m_data.reset();
+    return written;
 }

@@ -10,6 +10,7 @@
 #include "billing/frmRecordsetList.h"
 
 #include <QString>
+#include <optional>
 #include <cstdint>
 
 class frmCsUrikakeList : public frmRecordsetList {
@@ -55,6 +56,6 @@ private:
     void ShowBalance(int row);
 
     UrikakeSearch m_search;
-    UrikakeListData m_data;
+    std::optional<clsReportManager::UrikakeRows> m_data; // the estimates of the file, read again
     QString m_beforeEdit; // the text of the cell being edited as it was before the edit
 };

@@ -20,6 +20,7 @@
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class Connection;
@@ -347,6 +348,29 @@ public:
     void GetUriKakeData2(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
                          int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
                          const QString &OrderString = QString());
+    // The estimates of GetUrikakeList (SearchDateMode 1-3) or GetUrikakeList2 (0) read one at a
+    // time for a long file: Count (the rows found when it was opened), Next (to the next row, the
+    // first at the first call; false after the last) and Read (the current row's fields as the
+    // collections hold them, into records the caller keeps). It must go before the connection.
+    class UrikakeRows {
+    public:
+        UrikakeRows(UrikakeRows &&) noexcept;
+        UrikakeRows &operator=(UrikakeRows &&) noexcept;
+        ~UrikakeRows();
+        qsizetype Count() const { return m_count; }
+        bool Next();
+        void Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const;
+
+    private:
+        friend class clsReportManager;
+        struct Reader;
+        UrikakeRows(std::unique_ptr<Reader> reader, qsizetype count);
+        std::unique_ptr<Reader> m_reader;
+        qsizetype m_count = 0;
+    };
+    // Counts the estimates of the search and opens them; errors pass unchanged.
+    UrikakeRows OpenUrikakeList(const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
+                                int16_t SearchDateMode, const QString &OrderString = QString());
     // The condition on [顧客見積情報] and [顧客見積請求] that selects the claims of the estimates
     // the ledger lists (GetUrikakeList, GetUrikakeList2 and the two members above with the same
     // search values), to read them all in one query.

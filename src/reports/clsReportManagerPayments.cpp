@@ -645,6 +645,51 @@ void clsReportManager::GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCu
                 Chart);
 }
 
+struct clsReportManager::UrikakeRows::Reader {
+    RowReader rows;
+    std::vector<int> est, cust, chart;
+};
+
+clsReportManager::UrikakeRows::UrikakeRows(std::unique_ptr<Reader> reader, qsizetype count)
+    : m_reader(std::move(reader)), m_count(count)
+{
+}
+clsReportManager::UrikakeRows::UrikakeRows(UrikakeRows &&) noexcept = default;
+clsReportManager::UrikakeRows &clsReportManager::UrikakeRows::operator=(UrikakeRows &&) noexcept = default;
+clsReportManager::UrikakeRows::~UrikakeRows() = default;
+
+bool clsReportManager::UrikakeRows::Next()
+{
+    return m_reader->rows.Next();
+}
+
+void clsReportManager::UrikakeRows::Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const
+{
+    const RowReader &q = m_reader->rows;
+    for (size_t i = 0; i < kLedgerRecords.estimate.size(); ++i)
+        CsEst.*(kLedgerRecords.estimate[i].second) = q.Value(m_reader->est[i]);
+    for (size_t i = 0; i < kLedgerRecords.customer.size(); ++i)
+        Cust.*(kLedgerRecords.customer[i].second) = q.Value(m_reader->cust[i]);
+    for (size_t i = 0; i < kLedgerRecords.chart.size(); ++i)
+        Chart.*(kLedgerRecords.chart[i].second) = q.Value(m_reader->chart[i]);
+}
+
+clsReportManager::UrikakeRows clsReportManager::OpenUrikakeList(const QString &DateFrom, const QString &DateTo,
+                                                                int16_t LedgerMode, int16_t SearchDateMode,
+                                                                const QString &OrderString)
+{
+    const ListQuery query = SearchDateMode == 0
+        ? UriKakePaidQuery(DateFrom, DateTo, LedgerMode)
+        : UriKakeQuery(SearchDateMode, DateFrom, DateTo, LedgerMode, QString(), OrderString);
+    Recordset counted = DataAccess::Open(m_conn, QStringLiteral(" SELECT COUNT(*) AS n") + query.From + query.Where);
+    const qsizetype count = counted.Value(0).toLongLong();
+    auto reader = std::make_unique<UrikakeRows::Reader>(UrikakeRows::Reader{DataAccess::OpenRows(m_conn, query.Text()), {}, {}, {}});
+    reader->est = Positions(reader->rows, kLedgerRecords.estimate);
+    reader->cust = Positions(reader->rows, kLedgerRecords.customer);
+    reader->chart = Positions(reader->rows, kLedgerRecords.chart);
+    return UrikakeRows(std::move(reader), count);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The receivables ledger
 // ---------------------------------------------------------------------------------------------

@@ -46,8 +46,8 @@ protected:
         QDir().mkpath(Folder().FilePath("export"));
         clsReportManager builder;
         builder.Prepare(Conn());
-        return WriteUrikakeListCsv(Folder().FilePath("export/" + name), search,
-                                   GetUrikakeListData(builder, search, order));
+        clsReportManager::UrikakeRows rows = OpenUrikakeListData(builder, search, order);
+        return WriteUrikakeListCsv(Folder().FilePath("export/" + name), search, rows);
     }
     QByteArray Written(const QString &name) { return Folder().ReadFile("export/" + name); }
     static QByteArray Golden(const QString &name)
