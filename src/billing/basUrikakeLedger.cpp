@@ -163,13 +163,10 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows)
         conn->CommitTrans();
         return true;
     } catch (...) {
+        // Rolled back before the message, so that no write lock waits on the user.
+        if (open)
+            DataAccess::RollbackQuietly(conn);
         ShowError();
-        if (open) {
-            try {
-                conn->RollbackTrans();
-            } catch (...) {
-            }
-        }
         return false;
     }
 }
