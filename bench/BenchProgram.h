@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/DatabaseInstaller.h"
+#include "core/basCommon.h"
 #include "app/basStartup.h"
 #include "core/ModalHost.h"
 #include "core/basMain.h"
@@ -61,6 +62,32 @@ public:
 
     QString FilePath(const QString &name) const { return m_dir.filePath(name); }
     ::Connection *Conn() const { return gDbManager->Connection(); }
+
+    // The statements a run hands to the SQL trace, read back from the day's log file.
+    QStringList Traced(const std::function<void()> &run) const
+    {
+        const QDir folder(FilePath(QStringLiteral("log")));
+        auto lines = [&folder] {
+            QStringList all;
+            for (const QString &name : folder.entryList({QStringLiteral("Log*.txt")}, QDir::Files, QDir::Name)) {
+                QFile f(folder.filePath(name));
+                if (f.open(QIODevice::ReadOnly))
+                    all += QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            }
+            return all;
+        };
+        const qsizetype before = lines().size();
+        SetSqlTraceEnabled(true);
+        run();
+        SetSqlTraceEnabled(false);
+        QStringList statements;
+        for (const QString &line : lines().mid(before)) {
+            // "time stamp","text"
+            const qsizetype at = line.indexOf(QStringLiteral("\",\""));
+            statements << line.mid(at + 3, line.size() - at - 4);
+        }
+        return statements;
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -35,13 +35,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QString source;
-    try {
-        source = EstimateBenchDb::Ready(kEstimates);
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
+    const QString source = EstimateBenchDb::ReadyOrReported(kEstimates);
+    if (source.isEmpty())
         return 1;
-    }
     // The run writes: it works on a copy, so the shared database stays as generated.
     QTemporaryDir copyDir;
     const QString path = copyDir.filePath(QStringLiteral("Kelmora.mdb"));

@@ -12,7 +12,6 @@
 #include "billing/frmCsEstimateList.h"
 #include "core/ModalHost.h"
 #include "platform/db/Connection.h"
-#include "platform/runtime/AppError.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 
@@ -72,13 +71,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QString path;
-    try {
-        path = EstimateBenchDb::Ready(kEstimates);
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
+    const QString path = EstimateBenchDb::ReadyOrReported(kEstimates);
+    if (path.isEmpty())
         return 1;
-    }
     BenchProgram program(QByteArray(), path);
     frmCsEstimateList list;
     list.SetOpenMode(1);

@@ -94,45 +94,15 @@ bool PrintPlan(Connection *conn, const char *what, const QString &jetSql)
     return !claimsScanned;
 }
 
-// The statements a run hands to the SQL trace, read back from the day's log file.
-QStringList Traced(const BenchProgram &program, const std::function<void()> &run)
-{
-    const QDir folder(program.FilePath(QStringLiteral("log")));
-    auto lines = [&folder] {
-        QStringList all;
-        for (const QString &name : folder.entryList({QStringLiteral("Log*.txt")}, QDir::Files, QDir::Name)) {
-            QFile f(folder.filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                all += QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        }
-        return all;
-    };
-    const qsizetype before = lines().size();
-    SetSqlTraceEnabled(true);
-    run();
-    SetSqlTraceEnabled(false);
-    QStringList statements;
-    for (const QString &line : lines().mid(before)) {
-        // "time stamp","text"
-        const qsizetype at = line.indexOf(QStringLiteral("\",\""));
-        statements << line.mid(at + 3, line.size() - at - 4);
-    }
-    return statements;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QString path;
-    try {
-        path = EstimateBenchDb::Ready(kEstimates);
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
+    const QString path = EstimateBenchDb::ReadyOrReported(kEstimates);
+    if (path.isEmpty())
         return 1;
-    }
     BenchProgram program(QByteArray(), path);
     Connection *conn = program.Conn();
 
@@ -217,7 +187,7 @@ int main(int argc, char **argv)
     };
     bool ok = true;
     for (const auto &list : lists) {
-        const QStringList statements = Traced(program, [&] {
+        const QStringList statements = program.Traced([&] {
             clsReportManager rm;
             rm.Prepare(conn);
             int32_t count = 0;

@@ -59,13 +59,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QString path;
-    try {
-        path = EstimateBenchDb::Ready(kEstimates);
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
+    const QString path = EstimateBenchDb::ReadyOrReported(kEstimates);
+    if (path.isEmpty())
         return 1;
-    }
     BenchProgram program(QByteArray(), path);
     try {
         Print("a month (2025/10), 日付別 with amounts", Time(1, "2025/10/01", "2025/10/31"));

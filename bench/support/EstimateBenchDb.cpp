@@ -551,4 +551,14 @@ QString Ready(int estimates)
     return path;
 }
 
+QString ReadyOrReported(int estimates)
+{
+    try {
+        return Ready(estimates);
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
+        return QString();
+    }
+}
+
 } // namespace EstimateBenchDb

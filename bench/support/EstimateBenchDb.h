@@ -32,6 +32,9 @@ QString Ensure(int estimates);
 // Ensure, telling the file and how long it took to be ready on a line of the standard output.
 QString Ready(int estimates);
 
+// Ready, a failure told on the standard error and answered with "" (a benchmark's start).
+QString ReadyOrReported(int estimates);
+
 // The 見積ID of the i-th estimate (from 1).
 QString EstId(int i);
 

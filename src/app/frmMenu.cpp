@@ -29,6 +29,8 @@
 #include "platform/widgets/WidgetKit.h"
 #include "prices/screens/frmKakakuList.h"
 #include "prices/screens/frmKakakuUpdate.h"
+#include "statistics/frmStOrderSales.h"
+#include "statistics/frmStWorkPlan.h"
 #include "templates/frmMsEstimateList.h"
 #include "ui/basFormUtil.h"
 
@@ -86,8 +88,8 @@ const MenuButton Buttons[] = {
     {u"cbIns", u"法別", 1, [](frmMenu &m) { OpenMenuScreen<frmIns>(&m); }},
     {u"cbInsurance", u"法別－請求先", 1, [](frmMenu &m) { OpenMenuScreen<frmInsuranceData>(&m); }},
     {u"cbCharge", u"製作担当者", 1, [](frmMenu &m) { OpenMenuScreen<frmChargeData>(&m); }},
-    {u"cbStWorkPlan", u"予定表作成", 2, nullptr},             // frmStWorkPlan
-    {u"cbStOrderSales", u"受注先別売上", 2, nullptr},         // frmStOrderSales
+    {u"cbStWorkPlan", u"予定表作成", 2, [](frmMenu &m) { OpenMenuScreen<frmStWorkPlan>(&m); }},
+    {u"cbStOrderSales", u"受注先別売上", 2, [](frmMenu &m) { OpenMenuScreen<frmStOrderSales>(&m); }},
     {u"cbStNyukin", u"入金済み一覧", 2, nullptr},             // frmStMoneyEndSearch
     {u"cbSystem", u"システム情報", 3, [](frmMenu &m) { OpenMenuScreen<frmSystem>(&m); }},
     {u"cbMsKakaku", u"価格データ改訂", 3, [](frmMenu &m) { OpenMenuScreen<frmKakakuUpdate>(&m); }},

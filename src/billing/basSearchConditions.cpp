@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,32 @@ const QString kPayChkIns = QStringLiteral("PayChkIns");
 } // namespace
 
 const std::array<InsKind, 4> kInsKinds = {{{u"労災", 14}, {u"生保", 10}, {u"交事", 9}, {u"身障", 11}}};
+
+QGroupBox *MakeConditionFrame(QWidget *parent, const QString &name, const QString &caption, QGridLayout *&grid)
+{
+    auto *g = new QGroupBox(caption, parent);
+    g->setObjectName(name);
+    grid = new QGridLayout(g);
+    grid->setHorizontalSpacing(TwipsToPx(90));
+    grid->setVerticalSpacing(TwipsToPx(75));
+    grid->setColumnStretch(1, 1);
+    return g;
+}
+
+void AddConditionRow(QGridLayout *grid, const QString &caption, std::initializer_list<QWidget *> controls)
+{
+    const int row = grid->rowCount();
+    QWidget *parent = grid->parentWidget();
+    grid->addWidget(MakeCaption(parent, caption), row, 0);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(TwipsToPx(60));
+    for (QWidget *w : controls)
+        line->addWidget(w);
+    line->addStretch();
+    grid->addLayout(line, row, 1);
+}
+
+QLabel *MakeTilde(QWidget *parent) { return new QLabel(QStringLiteral("～"), parent); }
 
 clsCodePicker::Source ProductSource()
 {
@@ -46,6 +73,17 @@ CodeBoxes MakeCodeBoxes(QWidget *parent, const QString &codeName, int codeChars,
     b.Button = MakeButton(parent, buttonName, QStringLiteral("▼"));
     b.Button->setFixedSize(TwipsToPx(300), b.Code->sizeHint().height());
     return b;
+}
+
+QComboBox *MakeCharCombo(QWidget *parent, const QString &name, int maxChars, int widthTwips)
+{
+    QComboBox *c = MakeTextCombo(parent, name, 0);
+    if (auto *edit = qobject_cast<ImText *>(c->lineEdit())) {
+        edit->SetMaxLength(maxChars);
+        edit->SetImeMode(ImeMode::Hiragana);
+    }
+    c->setFixedWidth(TwipsToPx(widthTwips));
+    return c;
 }
 
 ImDate *MakeDateBox(QWidget *parent, const QString &name, int index)

@@ -14,13 +14,25 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 class ImDate;
 class ImText;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
 class QPushButton;
 class QWidget;
+
+// ---- frames ----
+// A group frame of conditions, named and captioned, laid out as rows of a caption (right-aligned)
+// and the controls side by side (grid receives its layout).
+QGroupBox *MakeConditionFrame(QWidget *parent, const QString &name, const QString &caption, QGridLayout *&grid);
+void AddConditionRow(QGridLayout *grid, const QString &caption, std::initializer_list<QWidget *> controls);
+// The "～" between the boxes of a pair.
+QLabel *MakeTilde(QWidget *parent);
 
 // ---- code boxes ----
 // What the product picker lists: the template estimates by code (title "製作マスタ"). The
@@ -36,6 +48,11 @@ struct CodeBoxes {
 };
 CodeBoxes MakeCodeBoxes(QWidget *parent, const QString &codeName, int codeChars, const QString &nameName,
                         int nameChars, const QString &buttonName);
+
+// ---- typed lists ----
+// An editable drop-down (the 製作担当者, 主治医, 都道府県 and 市区郡 conditions) whose typed text is
+// limited to a number of characters, Japanese input, of a fixed width.
+QComboBox *MakeCharCombo(QWidget *parent, const QString &name, int maxChars, int widthTwips);
 
 // ---- date pairs ----
 // A date box named as given; index >= 0 marks a member of a control array (property "Index").

@@ -77,18 +77,12 @@ void SetupGrid(FlexGrid *g, const QString &name, const std::initializer_list<Col
     g->SetHeaderSort(true);
 }
 
-// The count box text of n rows: "1,234件".
-QString CountText(int n)
-{
-    return Format(QString::number(n), QStringLiteral("#,##0")) + QStringLiteral("件");
-}
-
 // Empties a list grid (ticks included) and its count before the new rows are read: the memory of
 // the old rows then serves the new ones, and a search that fails shows no rows of the last one.
 void EmptyList(FlexGrid *g, QLabel *count)
 {
     g->SetRows(1);
-    count->setText(CountText(0));
+    count->setText(RecCountText(0));
 }
 
 // The start of a fill: n empty data rows, the grid not drawn until EndFill.
@@ -428,7 +422,7 @@ void frmCsEstimateList::SetCustList()
         g->SetTextMatrix(r, CcCity, c.City);
     }
     EndFill(g, int(customers.size()));
-    txtCustCnt->setText(CountText(int(customers.size())));
+    txtCustCnt->setText(RecCountText(int(customers.size())));
 }
 
 void frmCsEstimateList::SetEstList()
@@ -444,7 +438,7 @@ void frmCsEstimateList::SetEstList()
     for (int i = 0; i < ests.size(); ++i)
         SetEstRow(i + 1, ests[i], custs[i], charts[i]);
     EndFill(g, int(ests.size()));
-    txtEstCnt->setText(CountText(int(ests.size())));
+    txtEstCnt->setText(RecCountText(int(ests.size())));
 }
 
 void frmCsEstimateList::SetEstRow(int row, const clsCsEstimate &est, const clsCustomer &cust, const clsChart &chart)
@@ -489,7 +483,7 @@ void frmCsEstimateList::RemoveEstRow(int row)
     g->RemoveItem(row);
     for (int r = row; r < g->Rows(); ++r)
         g->SetTextMatrix(r, 0, QString::number(r));
-    txtEstCnt->setText(CountText(g->Rows() - 1));
+    txtEstCnt->setText(RecCountText(g->Rows() - 1));
 }
 
 void frmCsEstimateList::flxCustList_AfterSort(int col, int order)

@@ -29,45 +29,6 @@ const std::pair<int, const char16_t *> kStages[] = {{99, u"未回収"}, {1, u"�
                                                     {4, u"仮合後"}, {5, u"採型後"}, {6, u"券受後"}, {7, u"見積後"},
                                                     {8, u"受付後"}, {9, u"受付前"}};
 
-// An editable combo whose typed text is limited to a number of characters.
-QComboBox *MakeCharCombo(QWidget *parent, const QString &name, int maxChars, int widthTwips)
-{
-    QComboBox *c = MakeTextCombo(parent, name, 0);
-    if (auto *edit = qobject_cast<ImText *>(c->lineEdit())) {
-        edit->SetMaxLength(maxChars);
-        edit->SetImeMode(ImeMode::Hiragana);
-    }
-    c->setFixedWidth(TwipsToPx(widthTwips));
-    return c;
-}
-
-// A row of a group frame: the caption and the controls side by side.
-void AddRow(QGridLayout *grid, const QString &caption, std::initializer_list<QWidget *> controls)
-{
-    const int row = grid->rowCount();
-    QWidget *parent = grid->parentWidget();
-    grid->addWidget(MakeCaption(parent, caption), row, 0);
-    auto *line = new QHBoxLayout;
-    line->setSpacing(TwipsToPx(60));
-    for (QWidget *w : controls)
-        line->addWidget(w);
-    line->addStretch();
-    grid->addLayout(line, row, 1);
-}
-
-QGroupBox *MakeGroup(QWidget *parent, const QString &name, const QString &caption, QGridLayout *&grid)
-{
-    auto *g = new QGroupBox(caption, parent);
-    g->setObjectName(name);
-    grid = new QGridLayout(g);
-    grid->setHorizontalSpacing(TwipsToPx(90));
-    grid->setVerticalSpacing(TwipsToPx(75));
-    grid->setColumnStretch(1, 1);
-    return g;
-}
-
-QLabel *Tilde(QWidget *parent) { return new QLabel(QStringLiteral("～"), parent); }
-
 } // namespace
 
 QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
@@ -76,7 +37,7 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     QGridLayout *grid = nullptr;
 
     // 個人情報
-    fraPersonal = MakeGroup(frame, QStringLiteral("fraPersonal"), QStringLiteral("個人情報"), grid);
+    fraPersonal = MakeConditionFrame(frame, QStringLiteral("fraPersonal"), QStringLiteral("個人情報"), grid);
     QWidget *p = fraPersonal;
     txtCsNo = MakeImText(p, QStringLiteral("txtCsNo"), 12, ImeMode::Off, 1300);
     cmdCustSelect = MakeButton(p, QStringLiteral("cmdCustSelect"), QStringLiteral("▼"));
@@ -103,19 +64,19 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     txtClaimNm = claim.Name;
     cmdClaimSelect = claim.Button;
     txtClaimNm->setFixedWidth(TwipsToPx(1900));
-    AddRow(grid, QStringLiteral("顧客番号："), {txtCsNo, cmdCustSelect});
-    AddRow(grid, QStringLiteral("氏名："), {txtName1, txtName2});
-    AddRow(grid, QStringLiteral("ﾌﾘｶﾞﾅ："), {txtKana1, txtKana2});
-    AddRow(grid, QStringLiteral("生年月日："), {idtBirth});
-    AddRow(grid, QStringLiteral("〒："), {txtZip});
-    AddRow(grid, QStringLiteral("住所："), {cboPref, cboCity});
-    AddRow(grid, QString(), {txtAddr});
-    AddRow(grid, QStringLiteral("電話番号："), {txtTelNo});
-    AddRow(grid, QStringLiteral("法別："), {cboIns});
-    AddRow(grid, QStringLiteral("請求先："), {txtClaimCd, txtClaimNm, cmdClaimSelect});
+    AddConditionRow(grid, QStringLiteral("顧客番号："), {txtCsNo, cmdCustSelect});
+    AddConditionRow(grid, QStringLiteral("氏名："), {txtName1, txtName2});
+    AddConditionRow(grid, QStringLiteral("ﾌﾘｶﾞﾅ："), {txtKana1, txtKana2});
+    AddConditionRow(grid, QStringLiteral("生年月日："), {idtBirth});
+    AddConditionRow(grid, QStringLiteral("〒："), {txtZip});
+    AddConditionRow(grid, QStringLiteral("住所："), {cboPref, cboCity});
+    AddConditionRow(grid, QString(), {txtAddr});
+    AddConditionRow(grid, QStringLiteral("電話番号："), {txtTelNo});
+    AddConditionRow(grid, QStringLiteral("法別："), {cboIns});
+    AddConditionRow(grid, QStringLiteral("請求先："), {txtClaimCd, txtClaimNm, cmdClaimSelect});
 
     // 基本情報
-    fraBasic = MakeGroup(frame, QStringLiteral("fraBasic"), QStringLiteral("基本情報"), grid);
+    fraBasic = MakeConditionFrame(frame, QStringLiteral("fraBasic"), QStringLiteral("基本情報"), grid);
     QWidget *b = fraBasic;
     txtEstNo = MakeImText(b, QStringLiteral("txtEstNo"), 12, ImeMode::Off, 1300);
     auto *ticks = new QWidget(b);
@@ -138,15 +99,15 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     cmdProductSelect = product.Button;
     txtProductNm = MakeImText(b, QStringLiteral("txtProductNm"), 100, ImeMode::Hiragana, 3600);
     cboProducer = MakeCharCombo(b, QStringLiteral("cboProducer"), 25, 2400);
-    AddRow(grid, QStringLiteral("見積番号："), {txtEstNo});
-    AddRow(grid, QStringLiteral("作業状況："), {ticks});
-    AddRow(grid, QStringLiteral("製品コード："), {txtProductCd, cmdProductSelect});
-    AddRow(grid, QStringLiteral("見積名称："), {txtProductNm});
-    AddRow(grid, QStringLiteral("製作担当者："), {cboProducer});
+    AddConditionRow(grid, QStringLiteral("見積番号："), {txtEstNo});
+    AddConditionRow(grid, QStringLiteral("作業状況："), {ticks});
+    AddConditionRow(grid, QStringLiteral("製品コード："), {txtProductCd, cmdProductSelect});
+    AddConditionRow(grid, QStringLiteral("見積名称："), {txtProductNm});
+    AddConditionRow(grid, QStringLiteral("製作担当者："), {cboProducer});
     grid->setRowStretch(grid->rowCount(), 1);
 
     // 期間情報
-    fraPeriod = MakeGroup(frame, QStringLiteral("fraPeriod"), QStringLiteral("期間情報"), grid);
+    fraPeriod = MakeConditionFrame(frame, QStringLiteral("fraPeriod"), QStringLiteral("期間情報"), grid);
     QWidget *d = fraPeriod;
     const std::pair<std::array<ImDate *, 2> *, const char16_t *> pairs[] = {
         {&idtRecvDate, u"idtRecvDate"}, {&idtPickPtnDate, u"idtPickPtnDate"},
@@ -154,16 +115,16 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     for (const auto &[boxes, name] : pairs)
         for (int i = 0; i < 2; ++i)
             (*boxes)[size_t(i)] = MakeDateBox(d, QString::fromUtf16(name), i);
-    AddRow(grid, QStringLiteral("受付日："), {idtRecvDate[0], Tilde(d), idtRecvDate[1]});
-    AddRow(grid, QStringLiteral("採型日："), {idtPickPtnDate[0], Tilde(d), idtPickPtnDate[1]});
-    AddRow(grid, QStringLiteral("納品日："), {idtDelvFinDate[0], Tilde(d), idtDelvFinDate[1]});
-    AddRow(grid, QStringLiteral("耐用完了日："), {idtLifeEnd[0], Tilde(d), idtLifeEnd[1]});
+    AddConditionRow(grid, QStringLiteral("受付日："), {idtRecvDate[0], MakeTilde(d), idtRecvDate[1]});
+    AddConditionRow(grid, QStringLiteral("採型日："), {idtPickPtnDate[0], MakeTilde(d), idtPickPtnDate[1]});
+    AddConditionRow(grid, QStringLiteral("納品日："), {idtDelvFinDate[0], MakeTilde(d), idtDelvFinDate[1]});
+    AddConditionRow(grid, QStringLiteral("耐用完了日："), {idtLifeEnd[0], MakeTilde(d), idtLifeEnd[1]});
     grid->setRowStretch(grid->rowCount(), 1);
     for (const auto &[boxes, name] : pairs)
         LinkDatePair((*boxes)[0], (*boxes)[1]);
 
     // カルテ情報
-    fraChart = MakeGroup(frame, QStringLiteral("fraChart"), QStringLiteral("カルテ情報"), grid);
+    fraChart = MakeConditionFrame(frame, QStringLiteral("fraChart"), QStringLiteral("カルテ情報"), grid);
     QWidget *k = fraChart;
     txtDiseaseNm = MakeImText(k, QStringLiteral("txtDiseaseNm"), 60, ImeMode::Hiragana, 3300);
     const CodeBoxes order = MakeCodeBoxes(k, QStringLiteral("txtOrderCd"), 20, QStringLiteral("txtOrderNm"), 80,
@@ -173,9 +134,9 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     cmdOrderSelect = order.Button;
     txtOrderNm->setFixedWidth(TwipsToPx(2300));
     cboDoctor = MakeCharCombo(k, QStringLiteral("cboDoctor"), 15, 2400);
-    AddRow(grid, QStringLiteral("病名原因："), {txtDiseaseNm});
-    AddRow(grid, QStringLiteral("受注先："), {txtOrderCd, txtOrderNm, cmdOrderSelect});
-    AddRow(grid, QStringLiteral("主治医："), {cboDoctor});
+    AddConditionRow(grid, QStringLiteral("病名原因："), {txtDiseaseNm});
+    AddConditionRow(grid, QStringLiteral("受注先："), {txtOrderCd, txtOrderNm, cmdOrderSelect});
+    AddConditionRow(grid, QStringLiteral("主治医："), {cboDoctor});
     grid->setRowStretch(grid->rowCount(), 1);
 
     // 個人情報 over カルテ情報 on the left, 基本情報 over 期間情報 on the right.

@@ -25,11 +25,6 @@ namespace {
 
 const QString kSecondName = QStringLiteral("[顧客情報].[名前2]");
 
-QString CountText(int n)
-{
-    return Format(QString::number(n), QStringLiteral("#,##0")) + QStringLiteral("件");
-}
-
 } // namespace
 
 frmRecordsetList::frmRecordsetList(const Design &design, QWidget *parent)
@@ -189,7 +184,7 @@ bool frmRecordsetList::FillGrid()
         PaintRow(r);
     SetGridSortMark(g, -1, 0);
     g->SetRedraw(true);
-    lblRecCnt->setText(CountText(n));
+    lblRecCnt->setText(RecCountText(n));
     return true;
 }
 

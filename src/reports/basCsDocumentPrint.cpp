@@ -1,6 +1,5 @@
 #include "reports/basCsDocumentPrint.h"
 
-#include "platform/runtime/AppError.h"
 #include "reports/claims/repCsEstAskA4.h"
 #include "reports/claims/repCsEstAskB5.h"
 #include "reports/claims/repCsEstPayA4.h"
@@ -14,18 +13,10 @@
 #include "reports/opinions/repCsEstOpinionT145.h"
 #include "reports/workers_accident/repCsEstReceipt.h"
 #include "reports/workers_accident/repCsEstWorkAskA4.h"
+#include "reports/workers_accident/repCsEstWorkEquip.h"
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
+#include "reports/workers_accident/repCsEstWorkWheelchair.h"
 #include "reports/workers_accident/repCsEstWorkimateA4.h"
-
-namespace {
-
-[[noreturn]] void RaiseMissingBuilder(const QString &member)
-{
-    AppError::RaiseApp(QStringLiteral("帳票データ「") + member + QStringLiteral("」はこのプログラムに組み込まれていません。"),
-                       QStringLiteral("frmCsEstimate"));
-}
-
-} // namespace
 
 void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, Recordset &rs)
 {
@@ -49,7 +40,9 @@ void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, R
         builder.GetCsEstReceiptData(Job.Kind, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks, rs);
         return;
     case CsRowBuilder::WorkOther:
-        RaiseMissingBuilder(QStringLiteral("GetCsEstimateWorkOther"));
+        builder.GetCsEstimateWorkOther(Job.Kind, Job.Copies, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms,
+                                       r.Asks, rs);
+        return;
     }
 }
 
@@ -76,6 +69,10 @@ void RegisterCsDocuments()
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame2"), CsDocumentRoutine<repCsEstWorkFrame2>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkAskA4"), CsDocumentRoutine<repCsEstWorkAskA4>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkAsk2A4"), CsDocumentRoutine<repCsEstWorkAsk2A4>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkEquip1"), CsDocumentRoutine<repCsEstWorkEquip1>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkEquip2"), CsDocumentRoutine<repCsEstWorkEquip2>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkWheelchair1"), CsDocumentRoutine<repCsEstWorkWheelchair1>());
+    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkWheelchair3"), CsDocumentRoutine<repCsEstWorkWheelchair3>());
     // Opinions and fitting certificates.
     RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionA4T141"), CsDocumentRoutine<repCsEstOpinionA4T141>());
     RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionB5T141"), CsDocumentRoutine<repCsEstOpinionB5T141>());

@@ -14,9 +14,8 @@
 
 #include <cstdint>
 
-// The rows of the job's document from the records, by the builder member the job names; a
-// member the program does not have yet raises error 0x80040201 naming it. Builder errors pass
-// through.
+// The rows of the job's document from the records, by the builder member the job names.
+// Builder errors pass through.
 void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, Recordset &rs);
 
 // The routine of a layout class: rows, layout, hourglass off, rows (and PrtType) in, then

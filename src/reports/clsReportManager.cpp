@@ -70,6 +70,24 @@ void clsReportManager::RaiseError(const QString &Source, const QString &Descript
     AppError::Raise(ERR_APP, Description, Source);
 }
 
+QString clsReportManager::EstimateChartFrom()
+{
+    return QStringLiteral(" FROM (([顧客見積情報] "
+                          "INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND "
+                          "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]))"
+                          "INNER JOIN [顧客カルテ] ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
+                          "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND "
+                          "[顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]))"
+                          "LEFT  JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No])");
+}
+
+QString clsReportManager::RangeDate(const QString &value, const QString &Source)
+{
+    if (!IsDate(value))
+        AppError::RaiseApp(QStringLiteral("日付範囲が日付ではありません。(") + value + QStringLiteral(")"), Source);
+    return Format(CDate(value), QStringLiteral("yyyy/mm/dd"));
+}
+
 std::vector<clsReportManager::Column> clsReportManager::JoinColumns(std::initializer_list<std::vector<Column>> parts)
 {
     std::vector<Column> columns;
@@ -227,6 +245,11 @@ void clsReportManager::SetBasePriceNames(Recordset &rs, const QString &Item, con
                                        QStringLiteral("[管理No]"));
     if (!styles.isEmpty())
         SetField(rs, QStringLiteral("PickStyle"), styles.first().AsstView);
+}
+
+void clsReportManager::AddToSheetSum(int32_t &sum, const QString &price)
+{
+    sum = CLng(static_cast<double>(sum) + Val(price));
 }
 
 QString clsReportManager::LineQuantity(const QString &suryo)

@@ -83,6 +83,13 @@ protected:
     // columns once and write many rows.
     static void SetField(Recordset &rs, int index, const QString &value);
 
+    // " FROM " the estimates with their customer (inner), their chart (inner) and the chart's
+    // ordering institution (left): the source of the statistics lists.
+    static QString EstimateChartFrom();
+    // A date of a list's range as it goes between # signs, "yyyy/mm/dd"; a text that is no
+    // date never reaches the statement: it is refused with "日付範囲が日付ではありません。(text)"
+    // under the member's source.
+    static QString RangeDate(const QString &value, const QString &Source);
     // Raises error 0x80040201 with the source and description.
     [[noreturn]] static void RaiseError(const QString &Source, const QString &Description);
     // Runs a data member's body under its trap: every failure leaves as RaiseError(Source, its
@@ -127,6 +134,10 @@ protected:
     static void SetLineAmounts(Recordset &rs, const QString &price, const QString &suryo);
     // A line's quantity as its number column takes it: "0" for an empty one.
     static QString LineQuantity(const QString &suryo);
+    // A running sum of line prices worked out from the lines (the workers' accident sheets):
+    // each price's leading number added (none counts 0), the sum rounded to a whole number (half
+    // to even) after every addition.
+    static void AddToSheetSum(int32_t &sum, const QString &price);
 
     Connection *m_conn = nullptr;
 
@@ -147,6 +158,21 @@ public:
                            const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
                            const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs, bool blnSimpleFlg = false);
 
+    // The workers' accident (労災) breakdown of an estimate whose first item has no sheet of its
+    // own (wheelchairs and every item outside the prosthesis and orthosis kinds): the header,
+    // patient and payer columns of GetCsEstimateData's rows and Charge1Nm, for each claim whose
+    // 請求No is listed in AskNo once (Copy 0), the element lines, then, when there are parts, a
+    // blank separator, the heading "完成用部品" and the part lines; no subtotal or discount rows.
+    // Every claim of the estimate fills the payer slots (no InsDisp filter). Total is the sum of
+    // the lines' prices, undiscounted; Tax and EstSum (and PrtPrice, whatever the kind) are the
+    // tax and total CalcEstimateTotal gives for the element and part sums with the estimate's
+    // discounts. CopyCnt is not read; no chosen claim gives an empty set. Failures leave as
+    // error 0x80040201, source "GetCsEstA4Data", with the rows built so far in rs.
+    void GetCsEstimateWorkOther(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo,
+                                const clsCsEstimate &CsEst, const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                                const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
+                                const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
+
 protected:
     // Columns 1 to 46 of the estimate documents' rows (AskNo to AskPrice4), shared with the
     // workers' accident sheets; GetCsEstimateData appends Kazu, Charge1Nm and the four era
@@ -161,6 +187,10 @@ private:
     // line columns empty (0 for the amounts, Kazu untouched). insNm is the claim's 法別 name.
     static void AddCsEstRow(Recordset &rs, const CsEstPrint &print, const clsCsEstAsk &ask, const QString &insNm,
                             int32_t copy);
+    // The line columns of an element line (the item's columns on a 基本価格 line, else the
+    // material) and of a part line, with their amounts, on the current row.
+    static void SetElementLine(Recordset &rs, const clsCsMakeElmt &e, const QList<clsCsItem> &CsItems);
+    static void SetPartLine(Recordset &rs, const clsCsCmpltElmt &p);
     // ---- end of the customer estimate documents ------------------------------------------------
 
     // ---- Workers' accident letter of acceptance (clsReportManagerReceipt.cpp) ------------------
@@ -451,6 +481,25 @@ private:
                                    const QString &OrderCd, const QString &OrderNm, const QString &Producer,
                                    const QString &DateFrom, const QString &DateTo);
     // ---- end of the work plan ------------------------------------------------------------------
+
+    // ---- Sales per ordering institution (clsReportManagerOrderSales.cpp) -----------------------
+public:
+    // The rows of the sales list per ordering institution (受注先別売上一覧): one per estimate in
+    // process stages 1 to 3 with a customer and a chart that names a 受注先, in the order 受注先,
+    // 完成実績日 (none first), 顧客番号, 見積番号. Conditions, each only when given: the 受注先コード
+    // begins with OrderCd, the chart's 受注先 contains OrderNm (both escaped for LIKE), 完成実績日
+    // from DateFrom to DateTo (inclusive; a text that is no date is refused). The estimate's
+    // claims in 請求No order fill two sets of four slots: self-pay (法別No 99: MPayDate, MPayPrice)
+    // and public (any other 法別No that names a 法別 row: PIns, PPayDate, PPayPrice), each numbered
+    // from 1; a claim with no 法別 row, or of a kind whose four slots are taken, counts nowhere.
+    // An amount of 0 leaves its slot's amount without a value. MPayPrice and PPayPrice sum the
+    // slotted amounts, SumPrice is 見積総合計 (0 when it has none), DiffPrice = PPayPrice +
+    // MPayPrice - SumPrice. The texts are as wide as what fills them. RecordCount counts the
+    // rows. Failures leave as error 0x80040201, source "GetStOrderSalesData", with the rows built
+    // so far in rs.
+    void GetStOrderSalesData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
+                             const QString &DateTo, int32_t &RecordCount, Recordset &rs);
+    // ---- end of the sales per ordering institution ---------------------------------------------
 
 private:
     // Begins a row of the template document with the template's columns; its three class

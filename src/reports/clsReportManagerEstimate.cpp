@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -69,7 +70,86 @@ struct clsReportManager::CsEstPrint {
     std::array<double, 4> PayerAmounts{};
     // Claims with a received amount; two or more number the receipts by payer.
     int32_t PaidCount = 0;
+    // The amounts the other-items rows work out from the lines (Total the lines' sum, Tax and
+    // EstSum, which PrtPrice repeats); such a set has no era columns. None: the amounts of the
+    // estimate header and the claim.
+    struct LineAmounts {
+        QString Total, Tax, EstSum;
+    };
+    std::optional<LineAmounts> Worked;
+
+    // The kind, its date mode and the patient texts by the print options of the kind.
+    void ReadOptions(int32_t kind)
+    {
+        Kind = kind;
+        int32_t showSex = 1, birthMode = 1, showInsured = 1, showAddress = 1, showTel = 1;
+        GetPrintOptions(kind, DateMode, showSex, birthMode, showInsured, showAddress, showTel);
+        QString birth;
+        if (!Cust.Birth.isEmpty()) {
+            if (birthMode == 1)
+                birth = QStringLiteral("生年月日：") + FormatWareki(Cust.Birth, QStringLiteral("ggg e 年 m 月 d 日"));
+            else if (birthMode == 2)
+                birth = QStringLiteral("生年：") + FormatWareki(Cust.Birth, QStringLiteral("ggg e 年"));
+        }
+        const bool address = showAddress == 1;
+        Patient = {{
+            {u"Zip", address ? QStringLiteral("〒") + Cust.Zip : QString()},
+            {u"Pref", address ? Cust.Pref : QString()},
+            {u"City", address ? Cust.City : QString()},
+            {u"Addr1", address ? Cust.Addr1 : QString()},
+            {u"Addr2", address ? Cust.Addr2 : QString()},
+            {u"Tel", showTel == 1 ? QStringLiteral("電話番号：") + Cust.Tel : QString()},
+            {u"Sex", showSex == 1 ? QStringLiteral("性別：") + Cust.Sex : QString()},
+            {u"Birthday", birth},
+            {u"FamilyType", Cust.FamilyType.isEmpty() ? QString() : QStringLiteral("本人区分：") + Cust.FamilyType},
+            {u"Insured", showInsured == 1 ? QStringLiteral("被保険者名：") + Cust.Insured : QString()},
+        }};
+    }
+
+    // A claim into the payer slots: the next of the three insurer slots while one is free (a
+    // fourth insurer finds none), the self-paying slot's sum by the 法別 name "自己負担"; counted
+    // as paid when its received amount is above 0.
+    void AddPayer(const clsCsEstAsk &ask, const QString &insNm)
+    {
+        if (insNm != kSelfPaying) {
+            if (insurers < 3) {
+                PayerNames[insurers] = insNm;
+                PayerAmounts[insurers] = CCur(ask.AskPrice);
+                ++insurers;
+            }
+        } else {
+            PayerAmounts[3] = CCur(PayerAmounts[3] + CCur(ask.AskPrice));
+        }
+        if (Val(ask.PayPrice) > 0)
+            ++PaidCount;
+    }
+
+private:
+    int insurers = 0;
 };
+
+namespace {
+
+// The 法別 row of every claim (a missing row gives an empty number and name).
+QList<clsIns> ClaimInsurers(const QList<clsCsEstAsk> &asks)
+{
+    QList<clsIns> insOf;
+    for (const clsCsEstAsk &ask : asks) {
+        clsIns ins;
+        Shared<clsInsManager>().GetData(CLng(ask.InsNo), ins);
+        insOf << ins;
+    }
+    return insOf;
+}
+
+// The claim's 請求No is one of the chosen numbers.
+bool IsChosen(const QList<int32_t> &AskNo, const clsCsEstAsk &ask)
+{
+    const double askNo = Val(ask.AskNo);
+    return std::any_of(AskNo.begin(), AskNo.end(), [&](int32_t n) { return n == askNo; });
+}
+
+} // namespace
 
 std::vector<clsReportManager::Column> clsReportManager::CsEstColumns()
 {
@@ -135,17 +215,18 @@ void clsReportManager::AddCsEstRow(Recordset &rs, const CsEstPrint &print, const
         ext = insNm != kSelfPaying ? QStringLiteral("-") + insNm : QStringLiteral("-自費");
     SetField(rs, QStringLiteral("EstNoExt"), ext);
     SetField(rs, QStringLiteral("PrtDate"), FormatEraDate(IssueDate(print.Kind, est, ask), print.DateMode, true));
-    SetField(rs, QStringLiteral("PrtPrice"), HeaderAmount(print.Kind, est, ask, print.Simple));
+    SetField(rs, QStringLiteral("PrtPrice"),
+             print.Worked ? print.Worked->EstSum : HeaderAmount(print.Kind, est, ask, print.Simple));
     SetField(rs, QStringLiteral("ClaimNm"), ask.ClaimNm);
     SetField(rs, QStringLiteral("EstName"), est.EstNm);
     SetField(rs, QStringLiteral("CustNm"), JoinName(print.Cust.CustNm1, print.Cust.CustNm2));
     SetField(rs, QStringLiteral("CustNo"), print.Cust.CustNo);
     for (const auto &[column, text] : print.Patient)
         SetField(rs, QString::fromUtf16(column), text);
-    SetField(rs, QStringLiteral("Total"), est.Total);
+    SetField(rs, QStringLiteral("Total"), print.Worked ? print.Worked->Total : est.Total);
     SetField(rs, QStringLiteral("TaxRate"), est.Tax);
-    SetField(rs, QStringLiteral("Tax"), CStr(CCur(est.EstSum) - CCur(est.Total)));
-    SetField(rs, QStringLiteral("EstSum"), est.EstSum);
+    SetField(rs, QStringLiteral("Tax"), print.Worked ? print.Worked->Tax : CStr(CCur(est.EstSum) - CCur(est.Total)));
+    SetField(rs, QStringLiteral("EstSum"), print.Worked ? print.Worked->EstSum : est.EstSum);
     for (int slot = 0; slot < 4; ++slot) {
         SetField(rs, QStringLiteral("Ins%1").arg(slot + 1), print.PayerNames[slot]);
         SetField(rs, QStringLiteral("AskPrice%1").arg(slot + 1), CStr(print.PayerAmounts[slot]));
@@ -156,11 +237,36 @@ void clsReportManager::AddCsEstRow(Recordset &rs, const CsEstPrint &print, const
     for (const char16_t *number : {u"Suryo", u"Unit", u"Price"})
         SetField(rs, QString::fromUtf16(number), QStringLiteral("0"));
     SetField(rs, QStringLiteral("Charge1Nm"), est.Charge1Nm);
+    if (print.Worked)
+        return;
     const QString era = QStringLiteral("ggg");
     SetField(rs, QStringLiteral("JuryoEra"), FormatWareki(est.DelvFinDate, era));
     SetField(rs, QStringLiteral("IninEra"), FormatWareki(est.DelvFinDate, era));
     SetField(rs, QStringLiteral("SeikyuEra"), FormatWareki(ask.AskPrtDate, era));
     SetField(rs, QStringLiteral("MitumoriEra"), FormatWareki(est.EstPrtDate, era));
+}
+
+void clsReportManager::SetElementLine(Recordset &rs, const clsCsMakeElmt &e, const QList<clsCsItem> &CsItems)
+{
+    SetField(rs, QStringLiteral("Elmt"), e.MakeElmt);
+    if (e.MakeElmt == QStringLiteral("基本価格")) {
+        for (const clsCsItem &item : CsItems)
+            if (item.EstItemNo == e.EstItemNo)
+                SetBasePriceItem(rs, item.Item, item.PickKbn, item.Name, item.PickStyle, e.Materials);
+    } else {
+        SetField(rs, QStringLiteral("Materials"), e.Materials);
+    }
+    SetLineAmounts(rs, e.Price, e.Suryo);
+}
+
+void clsReportManager::SetPartLine(Recordset &rs, const clsCsCmpltElmt &p)
+{
+    SetField(rs, QStringLiteral("Elmt"), p.PartsNm);
+    if (!IsAsterisk(p.Form))
+        SetField(rs, QStringLiteral("PartsForm"), p.Form);
+    SetField(rs, QStringLiteral("MakerNm"), p.MakerNm);
+    SetField(rs, QStringLiteral("PartsCd"), p.PartsCd);
+    SetLineAmounts(rs, p.Price, p.Suryo);
 }
 
 void clsReportManager::GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo,
@@ -182,32 +288,8 @@ void clsReportManager::GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const
     }));
     Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
         CsEstPrint print(CsEst, Cust);
-        print.Kind = PrtMode;
         print.Simple = blnSimpleFlg;
-        int32_t showSex = 1, birthMode = 1, showInsured = 1, showAddress = 1, showTel = 1;
-        GetPrintOptions(PrtMode, print.DateMode, showSex, birthMode, showInsured, showAddress, showTel);
-
-        // The patient texts.
-        QString birth;
-        if (!Cust.Birth.isEmpty()) {
-            if (birthMode == 1)
-                birth = QStringLiteral("生年月日：") + FormatWareki(Cust.Birth, QStringLiteral("ggg e 年 m 月 d 日"));
-            else if (birthMode == 2)
-                birth = QStringLiteral("生年：") + FormatWareki(Cust.Birth, QStringLiteral("ggg e 年"));
-        }
-        const bool address = showAddress == 1;
-        print.Patient = {{
-            {u"Zip", address ? QStringLiteral("〒") + Cust.Zip : QString()},
-            {u"Pref", address ? Cust.Pref : QString()},
-            {u"City", address ? Cust.City : QString()},
-            {u"Addr1", address ? Cust.Addr1 : QString()},
-            {u"Addr2", address ? Cust.Addr2 : QString()},
-            {u"Tel", showTel == 1 ? QStringLiteral("電話番号：") + Cust.Tel : QString()},
-            {u"Sex", showSex == 1 ? QStringLiteral("性別：") + Cust.Sex : QString()},
-            {u"Birthday", birth},
-            {u"FamilyType", Cust.FamilyType.isEmpty() ? QString() : QStringLiteral("本人区分：") + Cust.FamilyType},
-            {u"Insured", showInsured == 1 ? QStringLiteral("被保険者名：") + Cust.Insured : QString()},
-        }};
+        print.ReadOptions(PrtMode);
 
         // Claims print their payers through a filter of the settings file: "off" lists only
         // the 児童福祉 and 身体障害者 claims, and the self-paying one beside them.
@@ -215,39 +297,22 @@ void clsReportManager::GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const
             PrtMode == kClaim && GetIniValue(QStringLiteral("Ins"), QStringLiteral("InsDisp"), QString()).toLower()
                                      == QStringLiteral("off");
 
-        // The 法別 row of every claim (a missing row gives an empty number and name).
-        QList<clsIns> insOf;
-        bool welfare = false;
-        for (const clsCsEstAsk &ask : CsEstAsks) {
-            clsIns ins;
-            Shared<clsInsManager>().GetData(CLng(ask.InsNo), ins);
-            welfare = welfare || ins.InsNo == QStringLiteral("13") || ins.InsNo == QStringLiteral("11");
-            insOf << ins;
-        }
+        const QList<clsIns> insOf = ClaimInsurers(CsEstAsks);
+        const bool welfare = std::any_of(insOf.begin(), insOf.end(), [](const clsIns &ins) {
+            return ins.InsNo == QStringLiteral("13") || ins.InsNo == QStringLiteral("11");
+        });
 
         // The payer slots. A fourth insurer finds no slot but still prints its own block.
         print.PayerNames = {QString(), QString(), QString(), kSelfPaying};
-        int insurers = 0;
         bool selfPaying = false;
         for (int i = 0; i < CsEstAsks.size(); ++i) {
-            const clsCsEstAsk &ask = CsEstAsks[i];
             const QString &no = insOf[i].InsNo;
             const bool listed = !filterOff || no == QStringLiteral("13") || no == QStringLiteral("11")
                                 || (no == QStringLiteral("99") && welfare);
             if (!listed)
                 continue;
-            if (insOf[i].InsNm != kSelfPaying) {
-                if (insurers < 3) {
-                    print.PayerNames[insurers] = insOf[i].InsNm;
-                    print.PayerAmounts[insurers] = CCur(ask.AskPrice);
-                    ++insurers;
-                }
-            } else {
-                print.PayerAmounts[3] = CCur(print.PayerAmounts[3] + CCur(ask.AskPrice));
-                selfPaying = true;
-            }
-            if (Val(ask.PayPrice) > 0)
-                ++print.PaidCount;
+            print.AddPayer(CsEstAsks[i], insOf[i].InsNm);
+            selfPaying = selfPaying || insOf[i].InsNm == kSelfPaying;
         }
         if (filterOff && !selfPaying)
             print.PayerNames[3].clear();
@@ -270,27 +335,18 @@ void clsReportManager::GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const
         for (int32_t copy = 1; copy <= CopyCnt; ++copy) {
             for (int i = 0; i < CsEstAsks.size(); ++i) {
                 const clsCsEstAsk &ask = CsEstAsks[i];
-                const double askNo = Val(ask.AskNo);
-                if (std::none_of(AskNo.begin(), AskNo.end(), [&](int32_t n) { return n == askNo; }))
+                if (!IsChosen(AskNo, ask))
                     continue;
                 auto addRow = [&] { AddCsEstRow(rs, print, ask, insOf[i].InsNm, copy); };
 
                 int32_t subtotal = 0;
                 for (const clsCsMakeElmt &e : CsMkElms) {
                     addRow();
-                    SetField(rs, QStringLiteral("Elmt"), e.MakeElmt);
                     if (!kazuWritten) {
                         SetField(rs, QStringLiteral("Kazu"), LineQuantity(e.Suryo));
                         kazuWritten = true;
                     }
-                    if (e.MakeElmt == QStringLiteral("基本価格")) {
-                        for (const clsCsItem &item : CsItems)
-                            if (item.EstItemNo == e.EstItemNo)
-                                SetBasePriceItem(rs, item.Item, item.PickKbn, item.Name, item.PickStyle, e.Materials);
-                    } else {
-                        SetField(rs, QStringLiteral("Materials"), e.Materials);
-                    }
-                    SetLineAmounts(rs, e.Price, e.Suryo);
+                    SetElementLine(rs, e, CsItems);
                     addToSubtotal(subtotal, e.Price);
                 }
 
@@ -322,12 +378,7 @@ void clsReportManager::GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const
                 subtotal = 0;
                 for (const clsCsCmpltElmt &p : CsCpElms) {
                     addRow();
-                    SetField(rs, QStringLiteral("Elmt"), p.PartsNm);
-                    if (!IsAsterisk(p.Form))
-                        SetField(rs, QStringLiteral("PartsForm"), p.Form);
-                    SetField(rs, QStringLiteral("MakerNm"), p.MakerNm);
-                    SetField(rs, QStringLiteral("PartsCd"), p.PartsCd);
-                    SetLineAmounts(rs, p.Price, p.Suryo);
+                    SetPartLine(rs, p);
                     addToSubtotal(subtotal, p.Price);
                 }
 
@@ -340,6 +391,60 @@ void clsReportManager::GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const
                     SetField(rs, QStringLiteral("SumCal"), QStringLiteral("( 小計 × ") + d3 + QStringLiteral("/100 )"));
                     SetField(rs, QStringLiteral("Price"), CStr(amount));
                 }
+            }
+        }
+    });
+}
+
+void clsReportManager::GetCsEstimateWorkOther(int32_t PrtMode, int32_t CopyCnt, const QList<int32_t> &AskNo,
+                                              const clsCsEstimate &CsEst, const clsCustomer &Cust,
+                                              const QList<clsCsItem> &CsItems, const QList<clsCsMakeElmt> &CsMkElms,
+                                              const QList<clsCsCmpltElmt> &CsCpElms,
+                                              const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs)
+{
+    (void)CopyCnt; // the chosen claims print once
+    rs = NewRecordset(JoinColumns({CsEstColumns(), {{u"Charge1Nm", adVarWChar, 50}}}));
+    Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
+        if (AskNo.isEmpty())
+            return;
+        CsEstPrint print(CsEst, Cust);
+        print.ReadOptions(PrtMode);
+
+        // Every claim of the estimate takes its payer slot.
+        const QList<clsIns> insOf = ClaimInsurers(CsEstAsks);
+        print.PayerNames = {QString(), QString(), QString(), kSelfPaying};
+        for (int i = 0; i < CsEstAsks.size(); ++i)
+            print.AddPayer(CsEstAsks[i], insOf[i].InsNm);
+
+        // The amounts from the lines: the total undiscounted, the tax and the grand total with
+        // the estimate's discounts.
+        int32_t elmtSum = 0, partsSum = 0;
+        for (const clsCsMakeElmt &e : CsMkElms)
+            AddToSheetSum(elmtSum, e.Price);
+        for (const clsCsCmpltElmt &p : CsCpElms)
+            AddToSheetSum(partsSum, p.Price);
+        int32_t elmtNet = 0, partsNet = 0, tax = 0, total = 0;
+        CalcEstimateTotal(elmtSum, partsSum, CLng(CsEst.Discount1), CLng(CsEst.Discount2), CLng(CsEst.Discount3),
+                          CsEst.Tax, elmtNet, partsNet, tax, total);
+        print.Worked = CsEstPrint::LineAmounts{CStr(static_cast<double>(elmtSum) + partsSum), CStr(tax), CStr(total)};
+
+        for (int i = 0; i < CsEstAsks.size(); ++i) {
+            const clsCsEstAsk &ask = CsEstAsks[i];
+            if (!IsChosen(AskNo, ask))
+                continue;
+            auto addRow = [&] { AddCsEstRow(rs, print, ask, insOf[i].InsNm, 0); };
+            for (const clsCsMakeElmt &e : CsMkElms) {
+                addRow();
+                SetElementLine(rs, e, CsItems);
+            }
+            if (!CsCpElms.isEmpty()) {
+                addRow(); // a blank line before the parts
+                addRow();
+                SetField(rs, QStringLiteral("Elmt"), QStringLiteral("完成用部品"));
+            }
+            for (const clsCsCmpltElmt &p : CsCpElms) {
+                addRow();
+                SetPartLine(rs, p);
             }
         }
     });

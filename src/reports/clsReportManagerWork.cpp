@@ -43,13 +43,6 @@ QString PickStyleName(const QString &code)
     return QString();
 }
 
-// A sheet's running sum of line prices: each price's leading number added (none counts 0),
-// the sum rounded to a whole number (half to even) after every addition.
-void AddToSheetSum(int32_t &sum, const QString &price)
-{
-    sum = CLng(static_cast<double>(sum) + Val(price));
-}
-
 } // namespace
 
 // The titles and form of one kind of breakdown sheet.

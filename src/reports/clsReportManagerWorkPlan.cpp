@@ -12,15 +12,6 @@ namespace {
 
 const QString kSource = QStringLiteral("GetStWorkPlanData");
 
-// A date of the range as it goes between # signs; a text that is no date never reaches the
-// statement.
-QString RangeDate(const QString &value)
-{
-    if (!IsDate(value))
-        AppError::RaiseApp(QStringLiteral("日付範囲が日付ではありません。(") + value + QStringLiteral(")"), kSource);
-    return Format(CDate(value), QStringLiteral("yyyy/mm/dd"));
-}
-
 // What an estimate's claims give each of its rows (Summarise).
 struct ClaimSummary {
     std::array<QString, 3> Ins;
@@ -61,14 +52,8 @@ QString clsReportManager::MakeSQLWorkPlan(const QString &PlanCd, const QString &
         + date + QStringLiteral(" AS [日付], ") + PlanCd + QStringLiteral(" AS [予定コード], '") + PlanNm
         + QStringLiteral("' AS [予定名称], [顧客見積情報].[製作担当者] AS [製作担当者], "
                          "[顧客見積情報].[見積名称] AS [見積名称], [顧客カルテ].[主治医] AS [主治医], "
-                         "[顧客見積情報].[見積総合計] AS [見積金額]"
-                         " FROM (([顧客見積情報] "
-                         "INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND "
-                         "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]))"
-                         "INNER JOIN [顧客カルテ] ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
-                         "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND "
-                         "[顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]))"
-                         "LEFT JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No])");
+                         "[顧客見積情報].[見積総合計] AS [見積金額]")
+        + EstimateChartFrom();
 
     QStringList where;
     if (!OrderCd.isEmpty())
@@ -78,9 +63,9 @@ QString clsReportManager::MakeSQLWorkPlan(const QString &PlanCd, const QString &
     if (!Producer.isEmpty())
         where << QStringLiteral(" [顧客見積情報].[製作担当者] LIKE '%") + EscapeSql(Producer, true) + QStringLiteral("%'");
     if (!DateFrom.isEmpty())
-        where << QStringLiteral(" ") + date + QStringLiteral(" >= #") + RangeDate(DateFrom) + QStringLiteral("#");
+        where << QStringLiteral(" ") + date + QStringLiteral(" >= #") + RangeDate(DateFrom, kSource) + QStringLiteral("#");
     if (!DateTo.isEmpty())
-        where << QStringLiteral(" ") + date + QStringLiteral(" <= #") + RangeDate(DateTo) + QStringLiteral("#");
+        where << QStringLiteral(" ") + date + QStringLiteral(" <= #") + RangeDate(DateTo, kSource) + QStringLiteral("#");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return sql;

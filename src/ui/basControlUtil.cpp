@@ -720,6 +720,11 @@ void AddSortCol(SortHistory &History, int32_t Col, int16_t SortOrder)
     }
 }
 
+QString RecCountText(qsizetype rows)
+{
+    return Format(static_cast<double>(rows), QStringLiteral("#,##0")) + QStringLiteral("件");
+}
+
 void ClearGridCells(FlexGrid *grid, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2)
 {
     if (!grid)
@@ -770,24 +775,28 @@ bool CheckClipDate()
     return WidgetKit::ClipboardTextConsistsOf(DateChars);
 }
 
-int FilterNumCellKey(int KeyAscii)
+namespace {
+// Esc, Enter and Backspace pass; any other key goes through the cell's filter; a paste the
+// clipboard check refuses becomes 0.
+int FilterCellKey(int KeyAscii, int16_t (*filter)(int16_t), bool (*clipOk)())
 {
     if (KeyAscii == 27 || KeyAscii == 13 || KeyAscii == 8)
         return KeyAscii;
-    const int key = FilterKeyNum(static_cast<int16_t>(KeyAscii));
-    if (key == 22 && !CheckClipNum())
+    const int key = filter(static_cast<int16_t>(KeyAscii));
+    if (key == 22 && !clipOk())
         return 0;
     return key;
+}
+} // namespace
+
+int FilterNumCellKey(int KeyAscii)
+{
+    return FilterCellKey(KeyAscii, FilterKeyNum, CheckClipNum);
 }
 
 int FilterDateCellKey(int KeyAscii)
 {
-    if (KeyAscii == 27 || KeyAscii == 13 || KeyAscii == 8)
-        return KeyAscii;
-    const int key = FilterKeyDate(static_cast<int16_t>(KeyAscii));
-    if (key == 22 && !CheckClipDate())
-        return 0;
-    return key;
+    return FilterCellKey(KeyAscii, FilterKeyDate, CheckClipDate);
 }
 
 // ---------------------------------------------------------------------------------------------

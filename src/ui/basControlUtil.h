@@ -152,6 +152,8 @@ SortHistory NewSortHistory(int SlotCount);
 // Records a sort: a column sorted before moves to the end with its new order; when every slot
 // holds another column nothing is recorded.
 void AddSortCol(SortHistory &History, int32_t Col, int16_t SortOrder);
+// The count label of a list: the number of rows formatted "#,##0" followed by "件".
+QString RecCountText(qsizetype rows);
 // Empties the cells of the rectangle, both ends included; an empty range changes nothing.
 void ClearGridCells(FlexGrid *grid, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2);
 

@@ -238,7 +238,7 @@ void frmSelectList::FillGrid()
     g->SetRedraw(false);
     const int fields = m_rs.FieldCount();
     const int records = std::max(0, m_rs.RecordCount());
-    lblRecCnt->setText(Format(static_cast<double>(records), QStringLiteral("#,##0")) + QStringLiteral("件"));
+    lblRecCnt->setText(RecCountText(records));
 
     const bool master = m_tblName == TitleMaster;
     const QFontMetrics fm(g->font());

@@ -45,3 +45,16 @@ std::vector<QString> WorkPlanLayout::PlainLayoutFields()
             QStringLiteral("CustNm"), QStringLiteral("Ins1"),     QStringLiteral("Ins2"),   QStringLiteral("Ins3"),
             QStringLiteral("EstNm"),  QStringLiteral("Doctor"),   QStringLiteral("Biko")};
 }
+
+std::vector<QString> WorkPlanLayout::DoctorLayoutFields()
+{
+    return {QStringLiteral("Order"),  QStringLiteral("PlanDate"), QStringLiteral("PlanNm"),   QStringLiteral("Producer"),
+            QStringLiteral("CustNm"), QStringLiteral("Ins1"),     QStringLiteral("Ins2"),     QStringLiteral("Ins3"),
+            QStringLiteral("EstNm"),  QStringLiteral("Doctor"),   QStringLiteral("EstTotal"), QStringLiteral("EstBalance"),
+            QStringLiteral("Biko")};
+}
+
+QSet<QString> WorkPlanLayout::DoctorLayoutAmounts()
+{
+    return {QStringLiteral("EstTotal"), QStringLiteral("EstBalance")};
+}

@@ -23,6 +23,9 @@ protected:
     static std::vector<QString> AmountLayoutFields();
     static QSet<QString> AmountLayoutAmounts();
     static std::vector<QString> PlainLayoutFields();
+    // The fields of the A4 layouts with the 主治医 column in place of 内金 and no totals.
+    static std::vector<QString> DoctorLayoutFields();
+    static QSet<QString> DoctorLayoutAmounts();
 
 private:
     QSet<QString> m_amounts;

@@ -1,5 +1,7 @@
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
 
+#include <utility>
+
 namespace {
 
 using Fill = CsDocumentFrame::Fill;
@@ -59,6 +61,7 @@ CsDocumentFrame::Options repCsEstWorkProsthesis::SheetOptions(const QString &lay
 }
 
 repCsEstWorkProsthesis::repCsEstWorkProsthesis(const QString &layoutName) : CsDocumentFrame(SheetOptions(layoutName)) {}
+repCsEstWorkProsthesis::repCsEstWorkProsthesis(Options options) : CsDocumentFrame(std::move(options)) {}
 
 void repCsEstWorkProsthesis::FillField(const FieldRule &rule, const Recordset &rs)
 {

@@ -35,6 +35,8 @@ public:
 
 protected:
     explicit repCsEstWorkProsthesis(const QString &layoutName);
+    // The sheets that print these rows with options of their own (the orthosis sheets).
+    explicit repCsEstWorkProsthesis(Options options);
 
     // CustNm: the patient's name followed by 様分.
     void FillField(const FieldRule &rule, const Recordset &rs) override;

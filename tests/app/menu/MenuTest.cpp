@@ -9,6 +9,7 @@
 #include "estimates/frmCsEstimate.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/runtime/AppError.h"
+#include "statistics/frmStOrderSales.h"
 #include "support/app/AppFixture.h"
 
 #include <QApplication>
@@ -239,6 +240,24 @@ TEST_F(MenuTest, NewEstimateButtonOpensTheEstimateScreen)
     m->cbCsEstimate->click();
     Msgs().Verify();
     EXPECT_TRUE(m->isVisible());
+}
+
+// 受注先別売上 in the statistics group opens the sales per ordering institution, loaded and empty.
+TEST_F(MenuTest, OrderSalesButtonOpensItsScreen)
+{
+    frmMenu *m = Open();
+    m->cbSelectMenu[2]->click();
+    auto *button = m->findChild<QPushButton *>(QStringLiteral("cbStOrderSales"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    Msgs().ExpectModal(QStringLiteral("frmStOrderSales"), [](QDialog *d) {
+        auto *f = static_cast<frmStOrderSales *>(d);
+        EXPECT_TRUE(f->Loaded());
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("受注先別売上一覧"));
+        return int(QDialog::Rejected);
+    });
+    button->click();
+    Msgs().Verify();
 }
 
 TEST_F(MenuTest, PositionIsRestoredAndClosingEndsTheProgram)

@@ -33,14 +33,7 @@ protected:
         Activate(f.get());
         return f;
     }
-    // The texts of a column's data rows.
-    static QStringList Col(FlexGrid *g, int col)
-    {
-        QStringList out;
-        for (int r = 1; r < g->Rows(); ++r)
-            out << g->TextMatrix(r, col);
-        return out;
-    }
+    static QStringList Col(FlexGrid *g, int col) { return GridColumn(g, col); }
     // The 見積ID of the estimate list's rows as numbers ("1", "24").
     static QStringList ListedEstNos(frmCsEstimateList &f)
     {
@@ -49,8 +42,6 @@ protected:
             out << QString::number(id.toLongLong());
         return out;
     }
-    // A click on a column header, as the user makes it.
-    static void ClickHeader(FlexGrid *g, int col) { emit g->horizontalHeader()->sectionClicked(col - g->FixedCols()); }
     // Types a text into a box (a text box or an editable combo) and leaves it for next.
     static void Type(QWidget *box, QWidget *next, const QString &text)
     {

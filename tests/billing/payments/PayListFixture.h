@@ -48,13 +48,7 @@ protected:
         Activate(f.get());
         return f;
     }
-    static QStringList Col(FlexGrid *g, int col)
-    {
-        QStringList out;
-        for (int r = 1; r < g->Rows(); ++r)
-            out << g->TextMatrix(r, col);
-        return out;
-    }
+    static QStringList Col(FlexGrid *g, int col) { return GridColumn(g, col); }
     // The grid's 見積ID as numbers ("5").
     static QStringList Ids(FlexGrid *g)
     {
@@ -71,8 +65,6 @@ protected:
         return out;
     }
     static int RowOf(FlexGrid *g, int estNo) { return int(Ids(g).indexOf(QString::number(estNo))) + 1; }
-    // A click on a column header, as the user makes it.
-    static void ClickHeader(FlexGrid *g, int col) { emit g->horizontalHeader()->sectionClicked(col - g->FixedCols()); }
     // Space on a check-box cell, as the user flips it.
     static void Flip(FlexGrid *g, int row, int col)
     {

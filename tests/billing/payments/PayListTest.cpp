@@ -6,6 +6,7 @@
 #include "masters/clsProcKbnManager.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/MonthCalendar.h"
+#include "support/TempProgramFolder.h"
 #include "ui/frmCalendar.h"
 
 #include <QApplication>
@@ -199,6 +200,8 @@ TEST_F(PayListTest, ExecStoresAndShowsTheNewStage)
     EXPECT_EQ(EstValue(7, "処理区分"), "99");
     EXPECT_EQ(EstValue(6, "処理区分"), "2");
     EXPECT_FALSE(f->DataChanged());
+    g->SetCurrentCell(2, P::ColEstNm);
+    EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsPayList_after_exec.png")));
     f->cmdClose->click();
     EXPECT_FALSE(f->isVisible());
 }

@@ -42,16 +42,7 @@ protected:
     }
     // The one value a column holds on every row ("<differs>" when rows disagree, "<none>"
     // without rows).
-    static QString Same(const Recordset &rs, const QString &column)
-    {
-        const QList<QStringList> rows = Rows(rs, {column});
-        if (rows.isEmpty())
-            return QStringLiteral("<none>");
-        for (const QStringList &r : rows)
-            if (r != rows.first())
-                return QStringLiteral("<differs>");
-        return rows.first().first();
-    }
+    static QString Same(const Recordset &rs, const QString &column) { return SameInEveryRow(rs, column, N); }
     // Writes a setting, the row made when it is missing.
     void SetSetting(int no, const QString &value)
     {

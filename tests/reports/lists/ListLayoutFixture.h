@@ -1,13 +1,12 @@
 // The printed lists over the shared list fixture: the errors the reports hand to their error
-// handler are kept in `errors` (a test that leaves any there fails), and the installed settings
-// file is at hand for the lists printed with its page set-up.
+// handler are kept in `errors` (a test that leaves any there fails); the installed settings file
+// (ListFixture::ShippedIniText) is at hand for the lists printed with its page set-up.
 #pragma once
 
 #include "support/app/ListFixture.h"
 
 #include "platform/report/Report.h"
 
-#include <QFile>
 #include <QStringList>
 
 class ListLayoutFixture : public ListFixture {
@@ -22,14 +21,6 @@ protected:
         Report::SetErrorHandler(nullptr);
         EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
         ListFixture::TearDown();
-    }
-
-    // The settings file as the program installs it.
-    static QByteArray ShippedIniText()
-    {
-        QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
-        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
-        return shipped.readAll();
     }
 
     QStringList errors;

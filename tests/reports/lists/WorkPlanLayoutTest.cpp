@@ -1,6 +1,8 @@
 // The printed work plans laid out from record sets of the data builder's columns: the A4
-// layouts with amounts (repStWorkPlanTD2 by date, repStWorkPlanTO2 by 受注先) and the B5 layouts
-// (repStWorkPlanTDB5, repStWorkPlanTOB5), with the page set-up of the installed settings file.
+// layouts with amounts (repStWorkPlanTD2 by date, repStWorkPlanTO2 by 受注先), the A4 layouts
+// with the 主治医 column in place of 内金 and no totals (repStWorkPlanTD, repStWorkPlanTO) and the
+// B5 layouts (repStWorkPlanTDB5, repStWorkPlanTOB5), with the page set-up of the installed
+// settings file.
 // Dates, the gap after each date, the amounts and the totals line, one 受注先 per page with its
 // header again on a continuation page; the PDFs of the list fixture for people to look at, and
 // the plans printed on paper.
@@ -9,8 +11,10 @@
 #include "support/TempProgramFolder.h"
 
 #include "reports/clsReportManager.h"
+#include "reports/lists/repStWorkPlanTD.h"
 #include "reports/lists/repStWorkPlanTD2.h"
 #include "reports/lists/repStWorkPlanTDB5.h"
+#include "reports/lists/repStWorkPlanTO.h"
 #include "reports/lists/repStWorkPlanTO2.h"
 #include "reports/lists/repStWorkPlanTOB5.h"
 
@@ -137,6 +141,17 @@ protected:
             out.push_back(it->rect.top());
         return out;
     }
+    // The four rows of FourRows on an A4 page by date: below the 27.3 mm page header, each date's
+    // rows together and the 4.8 mm gap after the last row of each date.
+    static void ExpectDateGaps(const std::vector<int> &tops)
+    {
+        ASSERT_EQ(tops.size(), 4u);
+        const int row = Twips(4.2), gap = Twips(4.8);
+        EXPECT_EQ(tops[0], 567 + Twips(27.3));
+        EXPECT_EQ(tops[1] - tops[0], row + gap);
+        EXPECT_EQ(tops[2] - tops[1], row);
+        EXPECT_EQ(tops[3] - tops[2], row + gap);
+    }
 };
 
 // By date on A4: the dates with four-digit year and kanji, the dateless row as a group of its
@@ -170,11 +185,7 @@ TEST_F(WorkPlanLayoutTest, ByDateOnA4)
 
     // A row, then the gap after its date; two rows of one date stand together.
     const std::vector<int> tops = Tops(p, "txtPlanDate");
-    const int row = Twips(4.2), gap = Twips(4.8);
-    EXPECT_EQ(tops[0], 567 + Twips(27.3));
-    EXPECT_EQ(tops[1] - tops[0], row + gap);
-    EXPECT_EQ(tops[2] - tops[1], row);
-    EXPECT_EQ(tops[3] - tops[2], row + gap);
+    ExpectDateGaps(tops);
 
     EXPECT_EQ(p.TextsOf("Label3"), QStringList{"合　計"});
     EXPECT_EQ(p.TextsOf("TotalUtikin"), QStringList{"309,767"});
@@ -233,6 +244,92 @@ TEST_F(WorkPlanLayoutTest, ByOrderingInstitutionOnA4)
     EXPECT_EQ(pages[3].TextsOf("EstTotal"), QStringList{"490,000"});
     EXPECT_GT(pages[3].ItemsOf("Label3")[0]->rect.top(), Tops(pages[3], "txtCustNm").back());
     EXPECT_TRUE(r->SavePdf(ArtifactPath("repStWorkPlanTO2_continued.pdf")));
+}
+
+// By date on A4 with the 主治医 column: the doctor where TD2 has 内金, 金額 and 残高 as "#,##0"
+// (a negative balance, zeros), the gap after each date, no 内金 and no totals line; without
+// amounts the two amount columns blank under their headings.
+TEST_F(WorkPlanLayoutTest, ByDateWithDoctorOnA4)
+{
+    const auto r = Laid<repStWorkPlanTD>(PlanRows(FourRows(true)), "北斗", "木村", "", "2024/01/31");
+    ASSERT_EQ(r->Pages().PageCount(), 1);
+    const Page &p = r->Pages().pages[0];
+    EXPECT_EQ(QSize(p.width, p.height), QSize(16838, 11906));
+    EXPECT_EQ(r->Caption, "予定表(日付別)");
+    EXPECT_EQ(p.TextsOf("lblFixed1"), QStringList{"予　定　表 （ 日　付　別 ）"});
+    EXPECT_EQ(p.TextsOf("lblDate"), QStringList{"2026年04月01日 作成"});
+    EXPECT_EQ(p.TextsOf("lblOrder"), QStringList{"北斗"});
+    EXPECT_EQ(p.TextsOf("lblProducer"), QStringList{"木村"});
+    EXPECT_EQ(p.TextsOf("lblDateFromTo"), QStringList{"2024年01月31日まで"});
+
+    EXPECT_EQ(p.TextsOf("lblFixed14"), QStringList{"主 治 医"});
+    EXPECT_EQ(p.TextsOf("txtDoctor"), (QStringList{"高橋 美咲", "佐藤 健一", "小林 修", ""}));
+    EXPECT_EQ(p.ItemsOf("txtDoctor")[0]->halign, HAlign::Left);
+    EXPECT_EQ(p.TextsOf("txtPlanDate"), (QStringList{"", "2024年01月15日", "2024年01月15日", "2024年01月16日"}));
+    EXPECT_EQ(p.TextsOf("txtOrder"), (QStringList{"北斗総合病院", "北斗総合病院", "港南中央病院", ""}));
+    EXPECT_EQ(p.TextsOf("txtEstTotal"), (QStringList{"120,000", "1,234,567", "72,600", "0"}));
+    EXPECT_EQ(p.TextsOf("txtEstBalance"), (QStringList{"120,000", "1,000,000", "-2,600", "0"}));
+    EXPECT_EQ(p.ItemsOf("txtEstBalance")[0]->halign, HAlign::Right);
+    EXPECT_EQ(p.TextsOf("txtBiko"), (QStringList{"", "", "", ""}));
+    // The doctor's cell stands where TD2 has 内金, the amounts after it.
+    const int left = p.ItemsOf("txtPlanDate")[0]->rect.left();
+    EXPECT_EQ(p.ItemsOf("txtDoctor")[0]->rect.left() - left, Twips(209.9));
+    EXPECT_EQ(p.ItemsOf("txtEstTotal")[0]->rect.left() - left, Twips(227.5));
+
+    ExpectDateGaps(Tops(p, "txtPlanDate"));
+
+    int s = 0, c = 0;
+    for (const char *gone : {"txtUtikin", "Label3", "TotalUtikin", "EstTotal", "EstBalanceTotal"})
+        EXPECT_FALSE(r->Layout().FindControl(gone, s, c)) << gone;
+    EXPECT_TRUE(p.TextsOf("Label4").isEmpty());
+
+    const auto blank = Laid<repStWorkPlanTD>(PlanRows(FourRows(false)));
+    const Page &b = blank->Pages().pages[0];
+    for (const char *cell : {"txtEstTotal", "txtEstBalance"})
+        EXPECT_EQ(b.TextsOf(cell), (QStringList{"", "", "", ""})) << cell;
+    EXPECT_EQ(b.TextsOf("Label1"), QStringList{"金　額"});
+    EXPECT_EQ(b.TextsOf("Label2"), QStringList{"残　高"});
+    EXPECT_EQ(b.TextsOf("txtDoctor"), (QStringList{"高橋 美咲", "佐藤 健一", "小林 修", ""}));
+}
+
+// By 受注先 on A4 with the 主治医 column: each 受注先 from a page of its own, its header with the
+// column headings (at 6.4 mm) again on a continuation page, the rows below the 6.9 mm page footer
+// limit, the doctor in txtDoctor; no totals anywhere.
+TEST_F(WorkPlanLayoutTest, ByOrderingInstitutionWithDoctorOnA4)
+{
+    std::vector<PlanRow> rows;
+    AddGroup(rows, "北斗総合病院", 45);
+    AddGroup(rows, "港南中央病院", 2);
+    rows.back().doctor = QStringLiteral("小林 修");
+    const auto r = Laid<repStWorkPlanTO>(PlanRows(rows), "", "", "2024/02/01", "2024/02/29");
+    ASSERT_EQ(r->Pages().PageCount(), 3);
+    const auto &pages = r->Pages().pages;
+    EXPECT_EQ(r->Caption, "予定表(受注先別)");
+    EXPECT_EQ(pages[0].TextsOf("lblFixed1"), QStringList{"予　定　表 （ 受　注　先　別 ）"});
+    EXPECT_TRUE(pages[0].ItemsOf("lblFixed1")[0]->bold);
+    const QStringList orders[] = {{"北斗総合病院"}, {"北斗総合病院"}, {"港南中央病院"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(QSize(pages[i].width, pages[i].height), QSize(16838, 11906)) << i;
+        EXPECT_EQ(pages[i].TextsOf("txtOrder"), orders[i]) << i;
+        EXPECT_EQ(pages[i].TextsOf("lblFixed14"), QStringList{"主 治 医"}) << i;
+        EXPECT_EQ(pages[i].TextsOf("lblDateFromTo"), QStringList{"2024年02月01日から2024年02月29日まで"}) << i;
+        EXPECT_TRUE(pages[i].TextsOf("Label3").isEmpty()) << i;
+    }
+    const int headerTop = 567 + Twips(19.3);
+    EXPECT_EQ(pages[1].ItemsOf("txtOrder")[0]->rect.top(), headerTop + Twips(1.8));
+    EXPECT_EQ(pages[1].ItemsOf("lblFixed8")[0]->rect.top(), headerTop + Twips(6.4));
+    EXPECT_EQ(Tops(pages[1], "txtCustNm").front(), headerTop + Twips(10.6));
+    const QStringList first = pages[0].TextsOf("txtCustNm"), next = pages[1].TextsOf("txtCustNm");
+    EXPECT_EQ(first.size() + next.size(), 45);
+    EXPECT_EQ(next.front(), QStringLiteral("顧客%1").arg(first.size() + 1));
+    // The last row keeps clear of the page footer at the foot of the page.
+    EXPECT_LE(Tops(pages[0], "txtCustNm").back() + Twips(4.2), pages[0].height - 567 - Twips(6.9));
+    EXPECT_EQ(pages[2].TextsOf("txtDoctor"), (QStringList{"", "小林 修"}));
+    EXPECT_EQ(pages[2].TextsOf("txtEstTotal"), (QStringList{"10,000", "10,000"}));
+    EXPECT_EQ(pages[2].TextsOf("txtEstBalance"), (QStringList{"10,000", "10,000"}));
+    int s = 0, c = 0;
+    EXPECT_FALSE(r->Layout().FindControl("txtUtikin", s, c));
+    EXPECT_FALSE(r->Layout().FindControl("Label3", s, c));
 }
 
 // B5: the sheet JIS B5 landscape (257 x 182 mm), rows in 7 pt, dates "yy/mm/dd", the 法別 cells
@@ -300,6 +397,14 @@ TEST_F(WorkPlanLayoutTest, FixturePlansAsPdf)
 
     const auto tob5 = Laid<repStWorkPlanTOB5>(FixtureRows(0, 1, "2026/01/01", ""), QString(), QString(), "2026/01/01");
     EXPECT_TRUE(tob5->SavePdf(ArtifactPath("repStWorkPlanTOB5.pdf")));
+
+    // The layouts with the 主治医 column take the same record set.
+    const auto tdDoctor = Laid<repStWorkPlanTD>(FixtureRows(1, 0, "2025/04/01", "2026/03/31"), QString(), QString(),
+                                                "2025/04/01", "2026/03/31");
+    EXPECT_FALSE(tdDoctor->Pages().pages[0].TextsOf("txtDoctor").join("").isEmpty());
+    EXPECT_TRUE(tdDoctor->SavePdf(ArtifactPath("repStWorkPlanTD.pdf")));
+    const auto toDoctor = Laid<repStWorkPlanTO>(FixtureRows(0, 0), QString(), "技師");
+    EXPECT_TRUE(toDoctor->SavePdf(ArtifactPath("repStWorkPlanTO.pdf")));
 }
 
 TEST_F(WorkPlanLayoutTest, PlansOnPaper)

@@ -36,14 +36,6 @@ protected:
         EXPECT_EQ(count, rs.RecordCount());
         return rs;
     }
-    // A column of every row, "null" where it holds no value.
-    static QStringList Column(Recordset &rs, const QString &name)
-    {
-        QStringList out;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            out << (rs.IsNull(name) ? QStringLiteral("null") : rs.Value(name));
-        return out;
-    }
     // Every column of the current row in order, "null" where it holds no value.
     static QStringList Row(const Recordset &rs)
     {

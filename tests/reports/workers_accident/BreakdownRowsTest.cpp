@@ -70,15 +70,9 @@ protected:
             out << r.replaceInStrings(N, "~").join("|");
         return out;
     }
-    // The one value a column holds on every row ("<differs>" when rows disagree).
-    static QString Same(const Recordset &rs, const QString &column)
-    {
-        const QList<QStringList> rows = Rows(rs, {column});
-        for (const QStringList &r : rows)
-            if (r != rows.first())
-                return QStringLiteral("<differs>");
-        return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().first();
-    }
+    // The one value a column holds on every row ("<differs>" when rows disagree, "<none>"
+    // without rows).
+    static QString Same(const Recordset &rs, const QString &column) { return SameInEveryRow(rs, column, N); }
 };
 
 const clsCsItem kLeg = SampleItem("1", "殻構造義足", "大腿義足", "大腿義足", "差込式", "1");

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
+#include <QFile>
 
 namespace {
 
@@ -172,6 +173,13 @@ const char *const kProducers[] = {"", "木村 技師", "清水 技師", "森 技
 
 } // namespace
 
+QByteArray ListFixture::ShippedIniText()
+{
+    QFile shipped(QStringLiteral(KELMORA_SOURCE_DIR "/resources/Kelmora.ini"));
+    EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+    return shipped.readAll();
+}
+
 void ListFixture::SetUp()
 {
     AppFixture::SetUp();
@@ -232,5 +240,13 @@ QStringList ListFixture::EstNos(const QString &where) const
     QStringList out;
     for (const clsCsEstimate &e : ests)
         out << QString::number(e.EstId.toLongLong());
+    return out;
+}
+
+QStringList ListFixture::Column(Recordset &rs, const QString &name)
+{
+    QStringList out;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        out << (rs.IsNull(name) ? QStringLiteral("null") : rs.Value(name));
     return out;
 }

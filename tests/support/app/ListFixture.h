@@ -31,6 +31,9 @@
 
 #include "support/app/AppFixture.h"
 
+#include "platform/db/Recordset.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -38,10 +41,15 @@ class ListFixture : public AppFixture {
 protected:
     void SetUp() override;
 
+    // The settings file as the program installs it (with the page set-up of the lists).
+    static QByteArray ShippedIniText();
+
     // Writes the rows above into the database of the connection.
     static void SeedListData(Connection *conn);
 
     // The 見積ID of the estimates the joined estimate list reads for the condition, in 見積ID
     // order, as numbers without their leading zeros ("1", "24").
     QStringList EstNos(const QString &where) const;
+    // A column of every row of a record set, "null" where it holds no value.
+    static QStringList Column(Recordset &rs, const QString &name);
 };

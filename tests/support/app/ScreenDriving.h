@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -46,6 +47,21 @@ inline void ClickTab(QTabWidget *tabs, int index)
     QTabBar *bar = tabs->findChild<QTabBar *>();
     ASSERT_NE(bar, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+}
+
+// The texts of a grid column's data rows, top to bottom.
+inline QStringList GridColumn(const FlexGrid *grid, int col)
+{
+    QStringList out;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        out << grid->TextMatrix(r, col);
+    return out;
+}
+
+// A click on a column's header, as the user makes it.
+inline void ClickHeader(FlexGrid *grid, int col)
+{
+    emit grid->horizontalHeader()->sectionClicked(col - grid->FixedCols());
 }
 
 // Edits a drop-down cell by choosing the entry with the text ("" the empty entry); false when

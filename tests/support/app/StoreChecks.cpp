@@ -30,6 +30,17 @@ QList<QStringList> RecordsetRows(Recordset rs, const QStringList &columns, const
     return out;
 }
 
+QString SameInEveryRow(const Recordset &rs, const QString &column, const QString &null)
+{
+    const QList<QStringList> rows = RecordsetRows(rs, {column}, null);
+    if (rows.isEmpty())
+        return QStringLiteral("<none>");
+    for (const QStringList &r : rows)
+        if (r != rows.first())
+            return QStringLiteral("<differs>");
+    return rows.first().first();
+}
+
 QString FullWidthText(Connection *conn, const QString &table, const QString &column)
 {
     for (const ColumnInfo &c : conn->Columns(table))

@@ -22,6 +22,9 @@ QString FullWidthText(Connection *conn, const QString &table, const QString &col
 // Every row of a record set from its first, each as the texts of the given columns (Null as
 // the text given). The record set's cursor is left at its end.
 QList<QStringList> RecordsetRows(Recordset rs, const QStringList &columns, const QString &null = QString());
+// The one value a column holds on every row of a record set (Null as the text given):
+// "<differs>" when rows disagree, "<none>" without rows.
+QString SameInEveryRow(const Recordset &rs, const QString &column, const QString &null = QString());
 
 // The error the body raised: number and description (0 and "" when none). Anything else than
 // the program's error goes on up.

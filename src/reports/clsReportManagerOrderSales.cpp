@@ -1,0 +1,145 @@
+// The rows of the sales list per ordering institution (受注先別売上一覧).
+#include "reports/clsReportManager.h"
+
+#include "core/basCommon.h"
+#include "core/basDataAccess.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Runtime.h"
+#include "reports/ClaimSlots.h"
+
+#include <array>
+
+namespace {
+
+const QString kSource = QStringLiteral("GetStOrderSalesData");
+
+// The self-paying party's 法別No.
+constexpr int32_t kSelfPay = 99;
+
+// The columns of one kind's slots (self-pay M, public P) in the record set; the self-pay slots
+// have no category column (-1).
+struct SlotColumns {
+    int ins, date, price;
+};
+
+// One kind's slots being filled for a row: the next free slot and the sum of the slotted amounts.
+struct Kind {
+    std::array<SlotColumns, ClaimSlotFiller::kSlots> at{};
+    int next = 0;
+    double sum = 0;
+};
+
+} // namespace
+
+void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
+                                           const QString &DateTo, int32_t &RecordCount, Recordset &rs)
+{
+    RecordCount = 0;
+    // The texts are as wide as what fills them: the chart's 受注先 (80), 顧客番号 (12), two names
+    // of 30 and the space between them, 見積名称 (255), the chart's 主治医 (50), a 法別 name (40).
+    rs = NewRecordset({
+        {u"Order", adVarWChar, 80},       {u"CmpltDate", adDBTimeStamp, 0}, {u"CustNo", adVarWChar, 12},
+        {u"CustNm", adVarWChar, 61},      {u"EstNo", adVarWChar, 12},       {u"EstNm", adVarWChar, 255},
+        {u"Doctor", adVarWChar, 50},      {u"PIns1", adVarWChar, 40},       {u"PIns2", adVarWChar, 40},
+        {u"PIns3", adVarWChar, 40},       {u"PIns4", adVarWChar, 40},       {u"MPayDate1", adDBTimeStamp, 0},
+        {u"MPayDate2", adDBTimeStamp, 0}, {u"MPayDate3", adDBTimeStamp, 0}, {u"MPayDate4", adDBTimeStamp, 0},
+        {u"PPayDate1", adDBTimeStamp, 0}, {u"PPayDate2", adDBTimeStamp, 0}, {u"PPayDate3", adDBTimeStamp, 0},
+        {u"PPayDate4", adDBTimeStamp, 0}, {u"MPayPrice1", adCurrency, 0},   {u"MPayPrice2", adCurrency, 0},
+        {u"MPayPrice3", adCurrency, 0},   {u"MPayPrice4", adCurrency, 0},   {u"MPayPrice", adCurrency, 0},
+        {u"PPayPrice1", adCurrency, 0},   {u"PPayPrice2", adCurrency, 0},   {u"PPayPrice3", adCurrency, 0},
+        {u"PPayPrice4", adCurrency, 0},   {u"PPayPrice", adCurrency, 0},    {u"DiffPrice", adCurrency, 0},
+        {u"SumPrice", adCurrency, 0},
+    });
+    Trapped(kSource, [&] {
+        const QString stages = QStringLiteral("[顧客見積情報].[処理区分] <= 3");
+        QString where = QStringLiteral(" WHERE ") + stages + QStringLiteral(" AND NOT [顧客カルテ].[受注先] IS NULL");
+        if (!OrderCd.isEmpty())
+            where += QStringLiteral(" AND [受注先].[受注先コード] LIKE '") + EscapeSql(OrderCd, true) + QStringLiteral("%'");
+        if (!OrderNm.isEmpty())
+            where += QStringLiteral(" AND [顧客カルテ].[受注先] LIKE '%") + EscapeSql(OrderNm, true) + QStringLiteral("%'");
+        QString dates;
+        if (!DateFrom.isEmpty())
+            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") + RangeDate(DateFrom, kSource)
+                + QStringLiteral("#");
+        if (!DateTo.isEmpty())
+            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") + RangeDate(DateTo, kSource)
+                + QStringLiteral("#");
+        const QString sql =
+            QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客カルテ].[受注先] AS [受注先], "
+                           "[顧客見積情報].[完成実績日] AS [完成実績日], [顧客情報].[顧客番号] AS [顧客番号], "
+                           "[顧客情報].[名前1] AS [名前1], [顧客情報].[名前2] AS [名前2], "
+                           "[顧客見積情報].[見積番号] AS [見積番号], [顧客見積情報].[見積名称] AS [見積名称], "
+                           "[顧客カルテ].[主治医] AS [主治医], [顧客見積情報].[見積総合計] AS [見積金額]")
+            + EstimateChartFrom() + where + dates
+            + QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], [顧客情報].[顧客番号], "
+                             "[顧客見積情報].[見積番号]");
+        // The rows are read one at a time as they are built, not held twice.
+        WriteSqlLog(sql);
+        RowReader q = m_conn->OpenRowReader(sql);
+
+        // The claims of every listed estimate in one reading (in 見積ID and 請求No order): those of
+        // the estimates of the stages and dates (a few more than are listed), without the joins.
+        const ClaimsByEstimate claims(QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報] WHERE ") + stages
+                                      + dates + QStringLiteral(")"));
+        // The 法別 names once.
+        const ClaimSlotFiller ins;
+
+        enum In { EstId, OrderNm_, Cmplt, CustNo, Name1, Name2, EstNo, EstNm, Doctor, Amount };
+        const auto out = [&rs](const QString &name) { return rs.FieldIndex(name); };
+        const std::array<std::pair<int, int>, 6> copied{{{OrderNm_, out(QStringLiteral("Order"))},
+                                                         {Cmplt, out(QStringLiteral("CmpltDate"))},
+                                                         {CustNo, out(QStringLiteral("CustNo"))},
+                                                         {EstNo, out(QStringLiteral("EstNo"))},
+                                                         {EstNm, out(QStringLiteral("EstNm"))},
+                                                         {Doctor, out(QStringLiteral("Doctor"))}}};
+        Kind selfPay, pub;
+        for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
+            const QString k = QString::number(n + 1);
+            selfPay.at[n] = {-1, out(QStringLiteral("MPayDate") + k), out(QStringLiteral("MPayPrice") + k)};
+            pub.at[n] = {out(QStringLiteral("PIns") + k), out(QStringLiteral("PPayDate") + k),
+                         out(QStringLiteral("PPayPrice") + k)};
+        }
+        const int outName = out(QStringLiteral("CustNm")), outM = out(QStringLiteral("MPayPrice")),
+                  outP = out(QStringLiteral("PPayPrice")), outDiff = out(QStringLiteral("DiffPrice")),
+                  outSum = out(QStringLiteral("SumPrice"));
+
+        while (q.Next()) {
+            ++RecordCount;
+            rs.AddNew();
+            for (const auto &[from, to] : copied)
+                SetField(rs, to, q.Value(from));
+            SetField(rs, outName, JoinName(q.Value(Name1), q.Value(Name2)));
+            // An estimate stored without a total counts 0.
+            const double total = CCur(Val(q.Value(Amount)));
+
+            // A new row holds no values: the dates and amounts of a slot that no claim fills stay
+            // so; its category is the empty text.
+            for (const SlotColumns &at : pub.at)
+                SetField(rs, at.ins, QString());
+            selfPay.next = pub.next = 0;
+            selfPay.sum = pub.sum = 0;
+            for (const clsCsEstAsk &ask : claims.Of(q.Value(EstId))) {
+                const QString *name = ins.InsName(ask);
+                if (!name)
+                    continue;
+                const bool self = CLng(Val(ask.InsNo)) == kSelfPay;
+                Kind &kind = self ? selfPay : pub;
+                if (kind.next >= ClaimSlotFiller::kSlots)
+                    continue;
+                const SlotColumns &at = kind.at[kind.next++];
+                if (!self)
+                    SetField(rs, at.ins, *name);
+                SetField(rs, at.date, ask.PayDate);
+                const double paid = CCur(Val(ask.PayPrice));
+                if (paid != 0)
+                    SetField(rs, at.price, CStr(paid));
+                kind.sum = CCur(kind.sum + paid);
+            }
+            SetField(rs, outM, CStr(selfPay.sum));
+            SetField(rs, outP, CStr(pub.sum));
+            SetField(rs, outDiff, CStr(CCur(pub.sum + selfPay.sum - total)));
+            SetField(rs, outSum, CStr(total));
+            rs.Update();
+        }
+    });
+}
