@@ -9,6 +9,7 @@
 #include "billing/frmCsEstimateList.h"
 #include "billing/frmCsPaidSearch.h"
 #include "billing/frmCsPaySearch.h"
+#include "billing/frmCsUrikakeSystem.h"
 #include "core/ModalHost.h"
 #include "app/basStartup.h"
 #include "core/DatabaseSession.h"
@@ -74,7 +75,7 @@ const MenuButton Buttons[] = {
              s.SetEstId(QString());
          });
      }},
-    {u"cmdUrikake", u"売掛台帳管理", -1, nullptr},            // frmCsUrikakeSystem
+    {u"cmdUrikake", u"売掛台帳管理", -1, [](frmMenu &m) { OpenMenuScreen<frmCsUrikakeSystem>(&m); }},
     {u"cmdEquip", u"装具登録", -1, [](frmMenu &m) { OpenMenuScreen<frmCsEquipment>(&m); }},
     {u"cbCsEstimateList", u"顧客見積管理", 0,
      [](frmMenu &m) { OpenMenuScreen<frmCsEstimateList>(&m, [](frmCsEstimateList &s) { s.SetOpenMode(1); }); }},

@@ -135,7 +135,7 @@ bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, 
             const QStringList texts{rs.Value(cPayDate), sale, rs.Value(cOrder),
                                     rs.Value(cCustNm) + QStringLiteral(" 納品日「") + rs.Value(cDelivery) + QStringLiteral("」")};
             const QString amount = rs.Value(cPrice);
-            file.WriteLine(CsvRecord(texts) + QLatin1Char(',') + amount);
+            file.WriteRecord(texts + QStringList{amount}, uint64_t(1) << 4); // the bare amount
             clip += texts.join(QLatin1Char('\t')) + QLatin1Char('\t') + amount + QStringLiteral("\r\n");
         }
         file.Finish();

@@ -255,8 +255,12 @@ void frmRecordsetList::AfterSort(int col, int order)
 void frmRecordsetList::KeyPressEdit(int col, int *keyAscii)
 {
     const auto &cols = m_design.Columns;
-    if (col >= 0 && col < int(cols.size()) && cols[size_t(col)].Kind == CellKind::Date)
+    if (col < 0 || col >= int(cols.size()))
+        return;
+    if (cols[size_t(col)].Kind == CellKind::Date)
         *keyAscii = FilterDateCellKey(*keyAscii);
+    else if (cols[size_t(col)].Kind == CellKind::Number)
+        *keyAscii = FilterNumCellKey(*keyAscii);
 }
 
 void frmRecordsetList::BeforeEdit(int, int, bool *cancel)
@@ -338,7 +342,7 @@ void frmRecordsetList::cmdCsv_Click()
         builder.Prepare(gDbManager->Connection());
         const qsizetype count = ReadListData(builder, OrderText());
         SetWaitCursor(false);
-        ExportListFile(this, count, [this](const QString &path) { return WriteListFile(path); });
+        ExportCountedListFile(this, count, [this, count](const QString &path) { return WriteListLines(path, count); });
     } catch (...) {
         ShowError();
     }

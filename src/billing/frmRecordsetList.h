@@ -48,7 +48,8 @@ class clsReportManager;
 class frmRecordsetList : public QueryUnloadDialog {
     Q_OBJECT
 public:
-    enum class CellKind { Text, Check, Date };
+    // Number cells take the keys of a number (FilterNumCellKey) in their editor.
+    enum class CellKind { Text, Check, Date, Number };
     // One grid column. Texts are UTF-16 literals; a null pointer means none.
     struct Column {
         const char16_t *Header;
@@ -144,6 +145,12 @@ protected:
     virtual qsizetype ReadListData(clsReportManager &builder, const QString &order);
     // Writes the records read into the file; reports its own failure and answers false.
     virtual bool WriteListFile(const QString &path);
+    // The same for a file that writes fewer lines than it read records: answers the count the
+    // message 902 gives, -1 when it failed (reported). By default WriteListFile and every record.
+    virtual qsizetype WriteListLines(const QString &path, qsizetype records)
+    {
+        return WriteListFile(path) ? records : -1;
+    }
 
     bool QueryUnload() override;
     void Form_Unload() override;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <utility>
+#include <type_traits>
 #include <vector>
 
 template <class Rec>
@@ -53,6 +54,14 @@ public:
         const QString columns = only.isEmpty() ? QStringLiteral("*") : read.join(QLatin1Char(','));
         const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") + m_table + QStringLiteral("]") + DataAccess::WhereClause(where)
             + DataAccess::OrderBy(order);
+        if (!only.isEmpty()) {
+            // The columns asked for of a long list: read row by row, no record set kept.
+            RowReader rows = DataAccess::OpenRows(m_conn, sql);
+            const std::vector<int> at = Positions(rows, only);
+            while (rows.Next())
+                recs.append(ReadRow(rows, at));
+            return;
+        }
         Recordset rs = DataAccess::Open(m_conn, sql);
         const std::vector<int> at = Positions(rs, only);
         while (!rs.Eof()) {
@@ -131,7 +140,8 @@ private:
 
     // Where the record's columns stand in the query's rows, found once per query (a column the
     // rows lack raises the record set's "not found"); -1 for a column not among only.
-    std::vector<int> Positions(const Recordset &rs, const QStringList &only = {}) const
+    template <class Rows>
+    std::vector<int> Positions(const Rows &rs, const QStringList &only = {}) const
     {
         std::vector<int> at;
         at.reserve(m_columns.size());
@@ -141,14 +151,17 @@ private:
                 continue;
             }
             const int i = rs.FieldIndex(c.Name);
-            if (i < 0)
-                rs.Fields(c.Name);
+            if constexpr (std::is_same_v<Rows, Recordset>) {
+                if (i < 0)
+                    rs.Fields(c.Name); // raises "not found"
+            }
             at.push_back(i);
         }
         return at;
     }
 
-    Rec ReadRow(const Recordset &rs, const std::vector<int> &at) const
+    template <class Rows>
+    Rec ReadRow(const Rows &rs, const std::vector<int> &at) const
     {
         Rec r;
         for (size_t c = 0; c < m_columns.size(); ++c)

@@ -31,6 +31,13 @@ inline Recordset Open(Connection *conn, const QString &sql)
     return conn->OpenRecordset(sql);
 }
 
+// The rows of a query read one at a time (long lists: no row is kept).
+inline RowReader OpenRows(Connection *conn, const QString &sql)
+{
+    WriteSqlLog(sql);
+    return conn->OpenRowReader(sql);
+}
+
 // " WHERE " and the condition, nothing for an empty or blank condition (the text is
 // right-trimmed).
 inline QString WhereClause(const QString &where)
@@ -81,6 +88,15 @@ inline bool IsStoredDate(const QString &text)
         value[part] = value[part] * 10 + (c.unicode() - '0');
     }
     return QDate(value[0], value[1], value[2]).isValid();
+}
+
+// A date of the database as "yyyy/mm/dd": a stored date's day as it stands, any other text
+// through Format; the empty text for none.
+inline QString StoredDay(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return IsStoredDate(text) ? text.left(10) : Format(text, QStringLiteral("yyyy/mm/dd"));
 }
 
 // A number from a record's text, as the decimal digits written bare into a statement. A text

@@ -54,6 +54,7 @@ QList<ClaimSlot> ClaimSlotFiller::Fill(Claims claims) const
 ClaimsByEstimate::ClaimsByEstimate(const QString &where)
 {
     Shared<clsCsEstAskManager>().GetPaymentList(m_claims, where, QStringLiteral("[見積ID],[請求No]"));
+    m_at.reserve(m_claims.size());
     for (qsizetype i = 0; i < m_claims.size(); ++i) {
         auto &at = m_at[m_claims.at(i).EstId];
         if (at.second == 0)

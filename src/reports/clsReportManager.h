@@ -20,6 +20,7 @@
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class Connection;
@@ -349,11 +350,77 @@ public:
                         const QString &DateFrom, const QString &DateTo, int16_t LedgerMode, int16_t BalanceMode,
                         int16_t SearchDateMode, const QString &OrderString = QString());
     // The receivables ledger of the estimates with a claim paid (入金日) in the range: every
-    // claim when both dates are empty. Each estimate once, where its first claim stands in
-    // 見積ID, 請求No order, each read by its own ledger query (SearchDateMode as passed, 0).
+    // estimate with a claim row when both dates are empty. Each estimate once, in 見積ID order,
+    // read by one query (SearchDateMode and OrderString do not change it).
     void GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
                          const QString &DateFrom, const QString &DateTo, int16_t LedgerMode, int16_t BalanceMode,
                          int16_t SearchDateMode, const QString &OrderString = QString());
+
+    // The receivables ledger (売掛台帳): one row per estimate with its dates, its receivables
+    // fields (品名, 装具名, 支払法名, 値引額, 売掛区分), its four payer slots (PayPrice1-4 the
+    // received amount, 0 for a slot no claim fills or one without 領収金額; PayDate1-4
+    // "yyyy/mm/dd" or ""), Ins (the slots' 法別 names joined by "/"), AskPrice and PayPrice over
+    // the slots and AllEstTotal (見積総合計 rounded half to even, digits; a NULL total counts 0).
+    // Dates are "yyyy/mm/dd" texts, an empty date "", CmpltDate always Null; 34 columns, the texts
+    // as wide as what fills them. LedgerMode 1 keeps 売掛区分 Ⅰ, 2 Ⅱ, 0 all; BalanceMode 1 keeps
+    // the rows whose AllEstTotal less PayPrice is above 0, 2 the others, 0 all (the discount
+    // plays no part). RecordCount counts the rows kept. An estimate without its customer or
+    // chart is never listed. Failures leave as error 0x80040201 with the member's name as the
+    // source and the rows kept so far.
+    // By one of the estimate's dates: SearchDateMode 1 納品実績日, 2 請求完了日, 3 受付日; in
+    // the query's order (OrderString first, then 完成実績日 ...).
+    void GetUriKakeData(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
+                        int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
+                        const QString &OrderString = QString());
+    // The estimates with at least one claim paid (入金日) in the range, every estimate with a
+    // claim row when both dates are empty; each once, in 見積ID order, its slots filled from all
+    // its claims. SearchDateMode (0) and OrderString do not change the rows.
+    void GetUriKakeData2(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
+                         int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
+                         const QString &OrderString = QString());
+    // The estimates of GetUrikakeList (SearchDateMode 1-3) or GetUrikakeList2 (0) read one at a
+    // time for a long file: Count (the rows found when it was opened), Next (to the next row, the
+    // first at the first call; false after the last) and Read (the current row's fields as the
+    // collections hold them, into records the caller keeps). It must go before the connection.
+    class UrikakeRows {
+    public:
+        UrikakeRows(UrikakeRows &&) noexcept;
+        UrikakeRows &operator=(UrikakeRows &&) noexcept;
+        ~UrikakeRows();
+        qsizetype Count() const { return m_count; }
+        bool Next();
+        void Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const;
+
+    private:
+        friend class clsReportManager;
+        struct Reader;
+        UrikakeRows(std::unique_ptr<Reader> reader, qsizetype count);
+        std::unique_ptr<Reader> m_reader;
+        qsizetype m_count = 0;
+    };
+    // Counts the estimates of the search and opens them; errors pass unchanged.
+    UrikakeRows OpenUrikakeList(const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
+                                int16_t SearchDateMode, const QString &OrderString = QString());
+    // The condition on [顧客見積情報] and [顧客見積請求] that selects the claims of the estimates
+    // the ledger lists (GetUrikakeList, GetUrikakeList2 and the two members above with the same
+    // search values), to read them all in one query.
+    static QString UriKakeClaimsWhere(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,
+                                      int16_t LedgerMode);
+    // Copies the rows of a ledger record set (recADO2, from its first row) that BalanceMode keeps
+    // into rs through SetData, adding 1 to RecordCount for each (it is not reset first).
+    static void chkGetData(int16_t BalanceMode, Recordset &recADO2, int32_t &RecordCount, Recordset &rs);
+    // Adds to rs a copy of the current row of recADO2 (a ledger record set), CmpltDate left Null.
+    static void SetData(const Recordset &recADO2, Recordset &rs);
+
+private:
+    // The ledger's columns.
+    static std::vector<Column> LedgerColumns();
+    // Whether BalanceMode keeps a ledger row of that whole total and amount received.
+    static bool KeepsLedgerRow(int16_t BalanceMode, double allEstTotal, double received);
+    // Runs a ledger query and adds the rows BalanceMode keeps, reading the claims that claimsWhere
+    // selects in one query.
+    void AddLedgerRows(const QString &sql, const QString &claimsWhere, int16_t BalanceMode, int32_t &RecordCount,
+                       Recordset &rs);
 
 private:
     // Which list a payment record set is.

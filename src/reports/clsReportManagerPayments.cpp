@@ -11,6 +11,8 @@
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimate.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "reports/ClaimSlots.h"
 
@@ -36,8 +38,11 @@ struct ListQuery {
     QString Text() const { return QStringLiteral(" SELECT ") + Columns + From + Where + Order; }
     // The condition on [顧客見積請求] that selects the claims of the listed estimates (and of the
     // few estimates the list leaves out for their customer, chart, institution or insurance).
+    // Every claim when no condition narrows the estimates.
     QString ClaimsOfListed() const
     {
+        if (EstimateWhere.isEmpty())
+            return QString();
         return QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報]") + EstimateWhere + QStringLiteral(")");
     }
 };
@@ -230,7 +235,47 @@ ListQuery UriKakeQuery(int16_t searchDateMode, const QString &dateFrom, const QS
         where += (where.isEmpty() ? QStringLiteral("   WHERE  [顧客見積情報].[売掛区分]= '")
                                   : QStringLiteral("   AND [顧客見積情報].[売掛区分]= '"))
             + (ledgerMode == 1 ? QStringLiteral("Ⅰ") : QStringLiteral("Ⅱ")) + QStringLiteral("'");
-    return {LedgerColumnList(), FromClause(true), where, OrderClause(orderString, kCompleted)};
+    // Every condition is on [顧客見積情報]: the claims of the listed estimates are read by it.
+    return {LedgerColumnList(), FromClause(true), where, OrderClause(orderString, kCompleted), where};
+}
+
+// The claims paid in the range, by their 入金日: empty (every claim) without dates.
+QString PaidInRange(const QString &dateFrom, const QString &dateTo)
+{
+    QString paidIn;
+    if (!dateFrom.isEmpty())
+        paidIn = QStringLiteral(" [入金日]  >= #") + dateFrom + QStringLiteral("#");
+    if (!dateTo.isEmpty())
+        paidIn += (paidIn.isEmpty() ? QStringLiteral(" [入金日] <= #") : QStringLiteral("   AND [入金日] <= #")) + dateTo
+            + QStringLiteral("#");
+    return paidIn;
+}
+
+// The ledger of the estimates with a claim paid in the range (every estimate with a claim row
+// without dates), of the ledger class, in 見積ID order: one query where the ledger query of
+// each 見積ID met among the paid claims would give the same rows one by one. A range goes
+// through the claims' payment-date index; without dates each estimate looks for a claim of its
+// own (cheaper than gathering every claim's 見積ID).
+ListQuery UriKakePaidQuery(const QString &dateFrom, const QString &dateTo, int16_t ledgerMode)
+{
+    const QString paidIn = PaidInRange(dateFrom, dateTo);
+    const QString ledger = ledgerMode == 1 || ledgerMode == 2
+        ? QStringLiteral("[顧客見積情報].[売掛区分]= '") + (ledgerMode == 1 ? QStringLiteral("Ⅰ") : QStringLiteral("Ⅱ"))
+            + QStringLiteral("'")
+        : QString();
+    const QString claimed = paidIn.isEmpty()
+        ? QStringLiteral("EXISTS (SELECT [見積ID] FROM [顧客見積請求] WHERE [顧客見積請求].[見積ID] = [顧客見積情報].[見積ID])")
+        : QStringLiteral("[顧客見積情報].[見積ID] IN (SELECT [見積ID] FROM [顧客見積請求] WHERE") + paidIn
+            + QStringLiteral(")");
+    const QString where = QStringLiteral(" WHERE  ") + claimed + (ledger.isEmpty() ? QString() : QStringLiteral("   AND ") + ledger);
+    // The claims of the listed estimates: an estimate without claims has none to read, so the
+    // claim condition only narrows when it names a range.
+    QString claimsOf;
+    if (!paidIn.isEmpty())
+        claimsOf = QStringLiteral(" WHERE  ") + claimed + (ledger.isEmpty() ? QString() : QStringLiteral("   AND ") + ledger);
+    else if (!ledger.isEmpty())
+        claimsOf = QStringLiteral(" WHERE  ") + ledger;
+    return {LedgerColumnList(), FromClause(true), where, QStringLiteral(" ORDER BY [顧客見積情報].[見積ID]"), claimsOf};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -247,6 +292,13 @@ int ColumnOf(const Recordset &q, const QString &name)
     const int i = q.FieldIndex(name);
     if (i < 0)
         q.Fields(name);
+    return i;
+}
+int ColumnOf(const RowReader &q, const QString &name)
+{
+    const int i = q.FieldIndex(name);
+    if (i < 0)
+        AppError::RaiseApp(QStringLiteral("項目 '%1' がありません。").arg(name));
     return i;
 }
 
@@ -304,7 +356,7 @@ const RecordColumns kLedgerRecords{
 
 // Where the columns of a record's fields stand in the query's rows.
 template <class Rec>
-std::vector<int> Positions(const Recordset &q, const FieldColumns<Rec> &fields)
+std::vector<int> Positions(const RowReader &q, const FieldColumns<Rec> &fields)
 {
     std::vector<int> at;
     for (const auto &f : fields)
@@ -313,7 +365,7 @@ std::vector<int> Positions(const Recordset &q, const FieldColumns<Rec> &fields)
 }
 // A record with its fields filled from the current row.
 template <class Rec>
-Rec RecordOf(const Recordset &q, const FieldColumns<Rec> &fields, const std::vector<int> &at)
+Rec RecordOf(const RowReader &q, const FieldColumns<Rec> &fields, const std::vector<int> &at)
 {
     Rec r;
     for (size_t i = 0; i < fields.size(); ++i)
@@ -321,24 +373,25 @@ Rec RecordOf(const Recordset &q, const FieldColumns<Rec> &fields, const std::vec
     return r;
 }
 
-// Runs the query, then adds the three records of each of its rows to the collections, emptied
-// first when replace is set.
-void ReadRecords(Connection *conn, const QString &sql, const RecordColumns &columns, bool replace,
-                 Estimates &CsEsts, Customers &Custs, Charts &Chart)
+// Runs the query and replaces the collections by the three records of each of its rows, read
+// one at a time; a query that fails leaves them as they were.
+void ReadRecords(Connection *conn, const QString &sql, const RecordColumns &columns, Estimates &CsEsts,
+                 Customers &Custs, Charts &Chart)
 {
-    Recordset q = DataAccess::Open(conn, sql);
+    RowReader q = DataAccess::OpenRows(conn, sql);
     const std::vector<int> est = Positions(q, columns.estimate), cust = Positions(q, columns.customer),
                            chart = Positions(q, columns.chart);
-    if (replace) {
-        CsEsts = Estimates();
-        Custs = Customers();
-        Chart = Charts();
+    Estimates ests;
+    Customers custs;
+    Charts charts;
+    while (q.Next()) {
+        ests.append(RecordOf(q, columns.estimate, est));
+        custs.append(RecordOf(q, columns.customer, cust));
+        charts.append(RecordOf(q, columns.chart, chart));
     }
-    for (; !q.Eof(); q.MoveNext()) {
-        CsEsts.append(RecordOf(q, columns.estimate, est));
-        Custs.append(RecordOf(q, columns.customer, cust));
-        Chart.append(RecordOf(q, columns.chart, chart));
-    }
+    CsEsts = std::move(ests);
+    Custs = std::move(custs);
+    Chart = std::move(charts);
 }
 
 } // namespace
@@ -466,8 +519,7 @@ void clsReportManager::AddPaymentRows(PaymentRows kind, const QString &sql, cons
         const double estTotal = Val(q.Value(total));
         SetField(rs, outPrice, CStr(estTotal));
         const QString paid = q.Value(paidOn);
-        SetField(rs, outPaidOn,
-                 DataAccess::IsStoredDate(paid) ? paid.left(10) : Format(paid, QStringLiteral("yyyy/mm/dd")));
+        SetField(rs, outPaidOn, DataAccess::StoredDay(paid));
 
         // A new row holds no values: a slot without a claim stays so.
         const Claims asks = claims.Of(id);
@@ -561,7 +613,7 @@ void clsReportManager::GetNoPayList(QList<clsCsEstimate> &CsEsts, QList<clsCusto
     QString sql;
     MakeSQLNoPayList(ProcKbn, DateFrom, DateTo, OrderCd, OrderNm, InsWork, InsLife, InsAccident, InsDisability, sql,
                      OrderString);
-    ReadRecords(m_conn, sql, kPaymentRecords, true, CsEsts, Custs, Chart);
+    ReadRecords(m_conn, sql, kPaymentRecords, CsEsts, Custs, Chart);
 }
 
 void clsReportManager::GetPayList(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
@@ -569,7 +621,7 @@ void clsReportManager::GetPayList(QList<clsCsEstimate> &CsEsts, QList<clsCustome
 {
     QString sql;
     MakeSQLPayList(DateFrom, DateTo, sql, OrderString);
-    ReadRecords(m_conn, sql, kPaymentRecords, true, CsEsts, Custs, Chart);
+    ReadRecords(m_conn, sql, kPaymentRecords, CsEsts, Custs, Chart);
 }
 
 void clsReportManager::GetUrikakeList(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
@@ -578,7 +630,7 @@ void clsReportManager::GetUrikakeList(QList<clsCsEstimate> &CsEsts, QList<clsCus
 {
     QString sql;
     MakeSQLUriKake(SearchDateMode, DateFrom, DateTo, LedgerMode, BalanceMode, QString(), sql, OrderString);
-    ReadRecords(m_conn, sql, kLedgerRecords, true, CsEsts, Custs, Chart);
+    ReadRecords(m_conn, sql, kLedgerRecords, CsEsts, Custs, Chart);
 }
 
 void clsReportManager::GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs,
@@ -586,26 +638,234 @@ void clsReportManager::GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCu
                                        int16_t LedgerMode, int16_t BalanceMode, int16_t SearchDateMode,
                                        const QString &OrderString)
 {
-    // The claims paid in the range, by their 入金日.
-    QString paidIn;
-    if (!DateFrom.isEmpty())
-        paidIn = QStringLiteral(" [入金日]  >= #") + DateFrom + QStringLiteral("#");
-    if (!DateTo.isEmpty())
-        paidIn += (paidIn.isEmpty() ? QStringLiteral(" [入金日] <= #") : QStringLiteral("   AND [入金日] <= #")) + DateTo
-            + QStringLiteral("#");
-    QList<clsCsEstAsk> claims;
-    Shared<clsCsEstAskManager>().GetList(claims, paidIn, QStringLiteral("[見積ID],[請求No]"));
+    Q_UNUSED(BalanceMode);
+    Q_UNUSED(SearchDateMode); // the paid claims select, whatever the date kind
+    Q_UNUSED(OrderString);    // one estimate's keys: the estimates follow their 見積ID
+    ReadRecords(m_conn, UriKakePaidQuery(DateFrom, DateTo, LedgerMode).Text(), kLedgerRecords, CsEsts, Custs,
+                Chart);
+}
 
-    CsEsts = Estimates();
-    Custs = Customers();
-    Chart = Charts();
-    QString previous;
-    for (const clsCsEstAsk &ask : claims) {
-        if (ask.EstId != previous) {
-            QString sql;
-            MakeSQLUriKake(SearchDateMode, DateFrom, DateTo, LedgerMode, BalanceMode, ask.EstId, sql, OrderString);
-            ReadRecords(m_conn, sql, kLedgerRecords, false, CsEsts, Custs, Chart);
-        }
-        previous = ask.EstId;
+struct clsReportManager::UrikakeRows::Reader {
+    RowReader rows;
+    std::vector<int> est, cust, chart;
+};
+
+clsReportManager::UrikakeRows::UrikakeRows(std::unique_ptr<Reader> reader, qsizetype count)
+    : m_reader(std::move(reader)), m_count(count)
+{
+}
+clsReportManager::UrikakeRows::UrikakeRows(UrikakeRows &&) noexcept = default;
+clsReportManager::UrikakeRows &clsReportManager::UrikakeRows::operator=(UrikakeRows &&) noexcept = default;
+clsReportManager::UrikakeRows::~UrikakeRows() = default;
+
+bool clsReportManager::UrikakeRows::Next()
+{
+    return m_reader->rows.Next();
+}
+
+void clsReportManager::UrikakeRows::Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const
+{
+    const RowReader &q = m_reader->rows;
+    for (size_t i = 0; i < kLedgerRecords.estimate.size(); ++i)
+        CsEst.*(kLedgerRecords.estimate[i].second) = q.Value(m_reader->est[i]);
+    for (size_t i = 0; i < kLedgerRecords.customer.size(); ++i)
+        Cust.*(kLedgerRecords.customer[i].second) = q.Value(m_reader->cust[i]);
+    for (size_t i = 0; i < kLedgerRecords.chart.size(); ++i)
+        Chart.*(kLedgerRecords.chart[i].second) = q.Value(m_reader->chart[i]);
+}
+
+clsReportManager::UrikakeRows clsReportManager::OpenUrikakeList(const QString &DateFrom, const QString &DateTo,
+                                                                int16_t LedgerMode, int16_t SearchDateMode,
+                                                                const QString &OrderString)
+{
+    const ListQuery query = SearchDateMode == 0
+        ? UriKakePaidQuery(DateFrom, DateTo, LedgerMode)
+        : UriKakeQuery(SearchDateMode, DateFrom, DateTo, LedgerMode, QString(), OrderString);
+    Recordset counted = DataAccess::Open(m_conn, QStringLiteral(" SELECT COUNT(*) AS n") + query.From + query.Where);
+    const qsizetype count = counted.Value(0).toLongLong();
+    auto reader = std::make_unique<UrikakeRows::Reader>(UrikakeRows::Reader{DataAccess::OpenRows(m_conn, query.Text()), {}, {}, {}});
+    reader->est = Positions(reader->rows, kLedgerRecords.estimate);
+    reader->cust = Positions(reader->rows, kLedgerRecords.customer);
+    reader->chart = Positions(reader->rows, kLedgerRecords.chart);
+    return UrikakeRows(std::move(reader), count);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The receivables ledger
+// ---------------------------------------------------------------------------------------------
+
+std::vector<clsReportManager::Column> clsReportManager::LedgerColumns()
+{
+    // Texts as wide as what they copy: 顧客番号 (12), two names of 30 and the blank between them,
+    // 見積名称 (255), the chart's 受注先 (80), 品名 and 装具名 (80), and four 法別 names of 40
+    // with the three "/" between them.
+    return {
+        {u"EstId", adVarWChar, 12},       {u"CmpltDate", adDBTimeStamp, 0}, {u"CustNo", adVarWChar, 12},
+        {u"CustNm", adVarWChar, 61},      {u"EstNo", adVarWChar, 12},       {u"EstNm", adVarWChar, 255},
+        {u"Order", adVarWChar, 80},       {u"Producer", adVarWChar, 50},    {u"EstPrice", adCurrency, 0},
+        {u"PayDate", adVarWChar, 10},     {u"AskPrice", adCurrency, 0},     {u"PayPrice", adCurrency, 0},
+        {u"PayPrice1", adCurrency, 0},    {u"PayPrice2", adCurrency, 0},    {u"PayPrice3", adCurrency, 0},
+        {u"PayPrice4", adCurrency, 0},    {u"PayDate1", adVarWChar, 10},    {u"PayDate2", adVarWChar, 10},
+        {u"PayDate3", adVarWChar, 10},    {u"PayDate4", adVarWChar, 10},    {u"AllEstTotal", adVarWChar, 20},
+        {u"RecvDate", adVarWChar, 10},    {u"AskFinDate", adVarWChar, 10},  {u"TmpSetPlnDate", adVarWChar, 10},
+        {u"DelvPlnDate", adVarWChar, 10}, {u"TickRsvDate", adVarWChar, 10}, {u"DelvFinDate", adVarWChar, 10},
+        {u"DoctorNm", adVarWChar, 60},    {u"Articles", adVarWChar, 80},    {u"EquipMent", adVarWChar, 80},
+        {u"Payment", adVarWChar, 20},     {u"Discount", adCurrency, 0},     {u"Urikake", adVarWChar, 10},
+        {u"Ins", adVarWChar, 4 * 40 + 3},
+    };
+}
+
+QString clsReportManager::UriKakeClaimsWhere(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,
+                                             int16_t LedgerMode)
+{
+    return (SearchDateMode == 0 ? UriKakePaidQuery(DateFrom, DateTo, LedgerMode)
+                                : UriKakeQuery(SearchDateMode, DateFrom, DateTo, LedgerMode, QString(), QString()))
+        .ClaimsOfListed();
+}
+
+bool clsReportManager::KeepsLedgerRow(int16_t BalanceMode, double allEstTotal, double received)
+{
+    switch (BalanceMode) {
+    case 0: return true;
+    case 1: return allEstTotal - received > 0;
+    case 2: return allEstTotal - received <= 0;
+    default: return false;
     }
+}
+
+void clsReportManager::AddLedgerRows(const QString &sql, const QString &claimsWhere, int16_t BalanceMode,
+                                     int32_t &RecordCount, Recordset &rs)
+{
+    const ClaimSlotFiller filler;
+    const ClaimsByEstimate claims(claimsWhere);
+    // The rows are read one at a time: those the balance filter drops read two columns only.
+    RowReader q = DataAccess::OpenRows(m_conn, sql);
+
+    const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
+    const auto out = [&rs](const char *name) { return rs.FieldIndex(QString::fromLatin1(name)); };
+    const int estId = in(u"見積ID"), name1 = in(u"名前1"), name2 = in(u"名前2"), total = in(u"見積総合計"),
+              discount = in(u"値引額");
+    // The columns copied as texts and those copied as days.
+    const std::vector<std::pair<int, int>> texts{
+        {in(u"顧客番号"), out("CustNo")}, {in(u"見積番号"), out("EstNo")},   {in(u"見積名称"), out("EstNm")},
+        {in(u"受注先"), out("Order")},    {in(u"製作担当者"), out("Producer")}, {in(u"主治医"), out("DoctorNm")},
+        {in(u"品名"), out("Articles")},   {in(u"装具名"), out("EquipMent")}, {in(u"支払法名"), out("Payment")},
+        {in(u"売掛区分"), out("Urikake")},
+    };
+    const std::vector<std::pair<int, int>> days{
+        {in(u"入金完了日"), out("PayDate")},    {in(u"請求完了日"), out("AskFinDate")},
+        {in(u"受付日"), out("RecvDate")},       {in(u"仮合予定日"), out("TmpSetPlnDate")},
+        {in(u"納品予定日"), out("DelvPlnDate")}, {in(u"券受日"), out("TickRsvDate")},
+        {in(u"納品実績日"), out("DelvFinDate")},
+    };
+    std::array<std::pair<int, int>, ClaimSlotFiller::kSlots> slotAt; // PayPriceN, PayDateN
+    for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
+        const QString k = QString::number(n + 1);
+        slotAt[n] = {rs.FieldIndex(QStringLiteral("PayPrice") + k), rs.FieldIndex(QStringLiteral("PayDate") + k)};
+    }
+    const int outEstId = out("EstId"), outName = out("CustNm"), outPrice = out("EstPrice"),
+              outDiscount = out("Discount"), outAsked = out("AskPrice"), outReceived = out("PayPrice"),
+              outWhole = out("AllEstTotal"), outIns = out("Ins");
+    const QString zero = QStringLiteral("0");
+
+    while (q.Next()) {
+        const QString id = q.Value(estId);
+        const QList<ClaimSlot> filled = filler.Fill(claims.Of(id));
+        double asked = 0;
+        double received = 0;
+        for (const ClaimSlot &slot : filled) {
+            asked = CCur(asked + slot.Asked);
+            received = CCur(received + slot.Received);
+        }
+        // An empty (NULL) total counts 0.
+        const double estTotal = Val(q.Value(total));
+        const double whole = RoundHalfEven(estTotal);
+        // A row the balance filter drops is not built at all.
+        if (!KeepsLedgerRow(BalanceMode, whole, received))
+            continue;
+
+        ++RecordCount;
+        rs.AddNew();
+        SetField(rs, outEstId, id);
+        for (const auto &[from, to] : texts)
+            SetField(rs, to, q.Value(from));
+        for (const auto &[from, to] : days)
+            SetField(rs, to, DataAccess::StoredDay(q.Value(from)));
+        SetField(rs, outName, JoinName(q.Value(name1), q.Value(name2)));
+        SetField(rs, outPrice, CStr(estTotal));
+        SetField(rs, outDiscount, CStr(Val(q.Value(discount))));
+        QString ins;
+        for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
+            if (n < filled.size()) {
+                const ClaimSlot &slot = filled.at(n);
+                ins += (ins.isEmpty() ? QString() : QStringLiteral("/")) + slot.InsNm;
+                // A claim without 領収金額 shows 0 in its slot.
+                SetField(rs, slotAt[n].first, CStr(slot.Received));
+                SetField(rs, slotAt[n].second, DataAccess::StoredDay(slot.Ask->PayDate));
+            } else {
+                SetField(rs, slotAt[n].first, zero);
+                SetField(rs, slotAt[n].second, QString());
+            }
+        }
+        SetField(rs, outIns, ins);
+        SetField(rs, outAsked, CStr(asked));
+        SetField(rs, outReceived, CStr(received));
+        SetField(rs, outWhole, CStr(whole));
+        rs.Update();
+    }
+}
+
+void clsReportManager::GetUriKakeData(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,
+                                      int16_t LedgerMode, int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
+                                      const QString &OrderString)
+{
+    RecordCount = 0;
+    rs = NewRecordset(LedgerColumns());
+    Trapped(QStringLiteral("GetUriKakeData"), [&] {
+        const ListQuery query = UriKakeQuery(SearchDateMode, DateFrom, DateTo, LedgerMode, QString(), OrderString);
+        AddLedgerRows(query.Text(), query.ClaimsOfListed(), BalanceMode, RecordCount, rs);
+    });
+}
+
+void clsReportManager::GetUriKakeData2(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,
+                                       int16_t LedgerMode, int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
+                                       const QString &OrderString)
+{
+    Q_UNUSED(SearchDateMode); // the paid claims select, whatever the date kind
+    Q_UNUSED(OrderString);    // one estimate's keys: the estimates follow their 見積ID
+    RecordCount = 0;
+    rs = NewRecordset(LedgerColumns());
+    Trapped(QStringLiteral("GetUriKakeData2"), [&] {
+        const ListQuery query = UriKakePaidQuery(DateFrom, DateTo, LedgerMode);
+        AddLedgerRows(query.Text(), query.ClaimsOfListed(), BalanceMode, RecordCount, rs);
+    });
+}
+
+void clsReportManager::chkGetData(int16_t BalanceMode, Recordset &recADO2, int32_t &RecordCount, Recordset &rs)
+{
+    const int total = recADO2.FieldIndex(QStringLiteral("AllEstTotal"));
+    const int received = recADO2.FieldIndex(QStringLiteral("PayPrice"));
+    for (recADO2.MoveFirst(); !recADO2.Eof(); recADO2.MoveNext()) {
+        if (!KeepsLedgerRow(BalanceMode, Val(recADO2.Value(total)), Val(recADO2.Value(received))))
+            continue;
+        ++RecordCount;
+        SetData(recADO2, rs);
+    }
+}
+
+void clsReportManager::SetData(const Recordset &recADO2, Recordset &rs)
+{
+    rs.AddNew();
+    for (int i = 0; i < recADO2.FieldCount(); ++i) {
+        const QString &name = recADO2.FieldAt(i).Name;
+        if (name == QLatin1String("CmpltDate"))
+            continue;
+        const Field from = recADO2.Fields(i);
+        const Field to = rs.Fields(name);
+        if (from.IsNull())
+            to.SetNull();
+        else
+            to.SetValue(from.Value());
+    }
+    rs.Update();
 }

@@ -14,12 +14,17 @@ const QString kSource = QStringLiteral("ListFileWriter");
 // Records gathered before they are converted and written in one piece.
 constexpr qsizetype kBufferChars = 1 << 16;
 
-// Appends one record to the text, without the line end.
-void AppendCsvRecord(QString &text, const QString *fields, qsizetype count)
+// Appends one record to the text, without the line end; the fields whose bit is set in bare
+// are written without quotes.
+void AppendCsvRecord(QString &text, const QString *fields, qsizetype count, uint64_t bare = 0)
 {
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0)
             text += QLatin1Char(',');
+        if (i < 64 && (bare >> i & 1) != 0) {
+            text += fields[i];
+            continue;
+        }
         text += QLatin1Char('"');
         const QString &f = fields[i];
         if (f.contains(QLatin1Char('"')))
@@ -64,20 +69,9 @@ void ListFileWriter::Flush()
 }
 
 template <class Fields>
-void ListFileWriter::Append(const Fields &fields)
+void ListFileWriter::Append(const Fields &fields, uint64_t bare)
 {
-    AppendCsvRecord(m_buffer, std::data(fields), qsizetype(std::size(fields)));
-    EndLine();
-}
-
-void ListFileWriter::WriteLine(const QString &line)
-{
-    m_buffer += line;
-    EndLine();
-}
-
-void ListFileWriter::EndLine()
-{
+    AppendCsvRecord(m_buffer, std::data(fields), qsizetype(std::size(fields)), bare);
     m_buffer += QLatin1String("\r\n");
     ++m_count;
     if (m_buffer.size() >= kBufferChars)
@@ -95,6 +89,11 @@ void ListFileWriter::WriteRecord(const QStringList &fields)
     Append(fields);
 }
 
+void ListFileWriter::WriteRecord(const QStringList &fields, uint64_t bare)
+{
+    Append(fields, bare);
+}
+
 void ListFileWriter::Finish()
 {
     Flush();
@@ -105,7 +104,13 @@ void ListFileWriter::Finish()
 
 bool ExportListFile(QWidget *parent, qsizetype count, const std::function<bool(const QString &path)> &write)
 {
-    if (count == 0) {
+    return ExportCountedListFile(parent, count, [&](const QString &path) { return write(path) ? count : -1; });
+}
+
+bool ExportCountedListFile(QWidget *parent, qsizetype records,
+                           const std::function<qsizetype(const QString &path)> &write)
+{
+    if (records == 0) {
         ShowMsg(122, QStringLiteral("出力データ"));
         return false;
     }
@@ -113,10 +118,10 @@ bool ExportListFile(QWidget *parent, qsizetype count, const std::function<bool(c
     if (!ShowCsvSaveDialog(path, parent))
         return false;
     SetWaitCursor(true);
-    const bool written = write(path);
+    const qsizetype written = write(path);
     SetWaitCursor(false);
-    if (!written)
+    if (written < 0)
         return false;
-    ShowMsg(902, Format(QString::number(count), QStringLiteral("#,##0")) + QStringLiteral("件出力しました。"));
+    ShowMsg(902, Format(QString::number(written), QStringLiteral("#,##0")) + QStringLiteral("件出力しました。"));
     return true;
 }

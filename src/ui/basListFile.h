@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -39,8 +40,9 @@ public:
     // Writes one record; raises AppError when the write fails.
     void WriteRecord(std::initializer_list<QString> fields);
     void WriteRecord(const QStringList &fields);
-    // Writes one line formed by the caller (a file with unquoted numbers), without its line end.
-    void WriteLine(const QString &line);
+    // The same with the fields whose bit is set in bare (bit 0 the first field) written as they
+    // are, without quotes: the numbers of a file that tells numbers from texts.
+    void WriteRecord(const QStringList &fields, uint64_t bare);
     // Puts the file in place; raises AppError when that fails (an earlier file then stays).
     void Finish();
     // Records written so far.
@@ -48,9 +50,7 @@ public:
 
 private:
     template <class Fields>
-    void Append(const Fields &fields);
-    // Ends the line just appended and counts it.
-    void EndLine();
+    void Append(const Fields &fields, uint64_t bare = 0);
     void Flush();
     [[noreturn]] void Fail() const;
 
@@ -66,3 +66,8 @@ private:
 // which reports its own failure and answers false; then message 902 with the count formatted
 // "#,##0" followed by "件出力しました。" and true.
 bool ExportListFile(QWidget *parent, qsizetype count, const std::function<bool(const QString &path)> &write);
+// The same road for a file that writes fewer lines than it has records (a test drops some):
+// records (0 → message 122) decides whether there is anything to write, write(path) answers
+// the count of lines written for message 902, or -1 when it failed (and reported it).
+bool ExportCountedListFile(QWidget *parent, qsizetype records,
+                           const std::function<qsizetype(const QString &path)> &write);

@@ -7,6 +7,7 @@
 #include "estimates/clsCsEstimate.h"
 #include "platform/db/Connection.h"
 #include "reports/clsReportManager.h"
+#include "support/app/ListClaims.h"
 #include "support/app/StoreChecks.h"
 
 #include <QMap>
@@ -32,35 +33,12 @@ QStringList SlotColumns()
 const QStringList kTotals{"AskPrice", "PayPrice"};
 const QStringList kUnpaidAmounts{"Utikin", "EstBalance", "AllEstBalanceTotal", "AllEstTotal", "AllUtikinTotal"};
 
-// One claim row of [顧客見積請求]: 法別No (0: none), 請求先, 請求金額, 入金日, 領収金額 ("" NULL).
-struct Claim {
-    int ins;
-    QString claimNm;
-    QString amount;
-    QString payDate;
-    QString paid;
-};
+using Claim = ListClaim;
 
 class PaymentRowsTest : public ListFixture {
 protected:
     // Replaces the claims of the estimate (見積ID without its leading zeros).
-    void SetClaims(int est, const QList<Claim> &claims)
-    {
-        const QString id = QStringLiteral("%1").arg(est, 10, 10, QLatin1Char('0'));
-        Conn()->Execute("DELETE FROM [顧客見積請求] WHERE [見積ID] = '" + id + "'");
-        auto text = [](const QString &v) {
-            return v.isEmpty() ? QStringLiteral("NULL") : "'" + QString(v).replace("'", "''") + "'";
-        };
-        int no = 0;
-        for (const Claim &c : claims)
-            Conn()->Execute(QStringLiteral("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求先],[請求金額],[入金日],"
-                                           "[領収金額]) VALUES ('%1',%2,%3,%4,%5,%6,%7)")
-                                .arg(id)
-                                .arg(++no)
-                                .arg(c.ins ? QString::number(c.ins) : QStringLiteral("NULL"), text(c.claimNm),
-                                     c.amount.isEmpty() ? QStringLiteral("NULL") : c.amount, text(c.payDate),
-                                     c.paid.isEmpty() ? QStringLiteral("NULL") : c.paid));
-    }
+    void SetClaims(int est, const QList<Claim> &claims) { SetListClaims(Conn(), est, claims); }
 
     // Every row by its 見積ID (without leading zeros), the columns as text, Null as N.
     static QMap<int, QStringList> ById(const Recordset &rs, const QStringList &columns)

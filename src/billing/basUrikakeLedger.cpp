@@ -1,0 +1,172 @@
+#include "billing/basUrikakeLedger.h"
+
+#include "core/SharedInstances.h"
+#include "core/basCommon.h"
+#include "core/basDataAccess.h"
+#include "core/basMessage.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
+#include "platform/runtime/Runtime.h"
+#include "estimates/clsCsEstimateManager.h"
+#include "platform/db/Connection.h"
+#include "reports/ClaimSlots.h"
+#include "reports/clsReportManager.h"
+#include "ui/basListFile.h"
+
+namespace {
+
+// The label of the date line by date kind (none for the reception date).
+QString DateLabel(int16_t kind)
+{
+    switch (kind) {
+    case 0: return QStringLiteral("入　金　日：");
+    case 1: return QStringLiteral("納　品　日：");
+    case 2: return QStringLiteral("請　求　日：");
+    default: return QString();
+    }
+}
+
+// The range in era form: "…から" for the from date, "…まで" for the to date, each when given.
+QString EraRange(const QString &from, const QString &to)
+{
+    const QString form = QStringLiteral("ggge年mm月dd日");
+    QString range;
+    if (!from.isEmpty())
+        range += FormatWareki(from, form) + QStringLiteral("から");
+    if (!to.isEmpty())
+        range += FormatWareki(to, form) + QStringLiteral("まで");
+    return range;
+}
+
+QString ModeName(int16_t mode)
+{
+    switch (mode) {
+    case 0: return QStringLiteral("全部");
+    case 1: return QStringLiteral("Ⅰ");
+    case 2: return QStringLiteral("Ⅱ");
+    default: return QString();
+    }
+}
+
+QString BalanceName(int16_t mode)
+{
+    switch (mode) {
+    case 0: return QStringLiteral("全部");
+    case 1: return QStringLiteral("あり");
+    case 2: return QStringLiteral("なし");
+    default: return QString();
+    }
+}
+
+// Whether the balance filter keeps an estimate of that total and those receipts.
+bool Kept(int16_t balanceMode, double total, double received)
+{
+    switch (balanceMode) {
+    case 0: return true;
+    case 1: return total - received > 0;
+    case 2: return total - received <= 0;
+    default: return false;
+    }
+}
+
+// The items 17, 20, 21 and 22 (from 0: 16, 19, 20, 21) are numbers, written bare.
+constexpr uint64_t kBareItems = (uint64_t(1) << 16) | (uint64_t(1) << 19) | (uint64_t(1) << 20) | (uint64_t(1) << 21);
+
+} // namespace
+
+clsReportManager::UrikakeRows OpenUrikakeListData(clsReportManager &rm, const UrikakeSearch &search,
+                                                  const QString &OrderString)
+{
+    return rm.OpenUrikakeList(search.DateFrom, search.DateTo, search.LedgerMode, search.SearchDataMode, OrderString);
+}
+
+qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, clsReportManager::UrikakeRows &rows,
+                              QWidget *parent)
+{
+    const ClaimSlotFiller filler;
+    const ClaimsByEstimate claims(clsReportManager::UriKakeClaimsWhere(search.SearchDataMode, search.DateFrom,
+                                                                       search.DateTo, search.LedgerMode));
+    ListFileWriter file(path, rows.Count() + 2, parent);
+    if (!DateLabel(search.SearchDataMode).isEmpty())
+        file.WriteRecord({DateLabel(search.SearchDataMode), EraRange(search.DateFrom, search.DateTo)});
+    file.WriteRecord({QStringLiteral("台帳：") + ModeName(search.LedgerMode),
+                      QStringLiteral("残高：") + BalanceName(search.BalanceMode)});
+
+    qsizetype written = 0;
+    QStringList items;
+    // One set of records serves every row.
+    clsCsEstimate e;
+    clsCustomer c;
+    clsChart k;
+    while (rows.Next()) {
+        rows.Read(e, c, k);
+        const QList<ClaimSlot> filled = filler.Fill(claims.Of(e.EstId));
+        QString ins;
+        double asked = 0;
+        double received = 0;
+        for (const ClaimSlot &slot : filled) {
+            ins += (ins.isEmpty() ? QString() : QStringLiteral("/")) + slot.InsNm;
+            asked = RoundHalfEven(asked + slot.Asked);
+            received = RoundHalfEven(received + slot.Received);
+        }
+        if (!Kept(search.BalanceMode, Val(e.EstSum), received))
+            continue;
+        const double discount = Val(e.Discount);
+        items = {e.ProducerNm,
+                 e.EstNo,
+                 c.CustNm1 + QStringLiteral("　") + c.CustNm2,
+                 k.OrderNm,
+                 k.DoctorNm,
+                 e.EstNm,
+                 e.EquipMent,
+                 e.Articles,
+                 DataAccess::StoredDay(e.RecvDate),
+                 e.EstSum,
+                 ins,
+                 DataAccess::StoredDay(e.TmpSetPlnDate),
+                 DataAccess::StoredDay(e.DelvPlnDate),
+                 DataAccess::StoredDay(e.TickRsvDate),
+                 DataAccess::StoredDay(e.DelvFinDate),
+                 DataAccess::StoredDay(e.AskFinDate),
+                 CStr(asked),
+                 DataAccess::StoredDay(e.PayInFinDate),
+                 e.Payment,
+                 CStr(received),
+                 CStr(discount),
+                 CStr(asked - received - discount),
+                 e.Urikake};
+        for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
+            if (n < filled.size())
+                items << DataAccess::StoredDay(filled.at(n).Ask->PayDate) << filled.at(n).Ask->PayPrice;
+            else
+                items << QString() << QStringLiteral("0");
+        }
+        file.WriteRecord(items, kBareItems);
+        ++written;
+    }
+    file.Finish();
+    return written;
+}
+
+bool SaveUrikake(const QList<UrikakeEdit> &rows)
+{
+    Connection *conn = gDbManager->Connection();
+    bool open = false;
+    try {
+        conn->BeginTrans();
+        open = true;
+        for (const UrikakeEdit &r : rows) {
+            // The shown amount as a plain number: 1,234 → 1234, an empty cell 0.
+            const QString discount = CStr(Val(QString(r.Discount).remove(QLatin1Char(','))));
+            Shared<clsCsEstimateManager>().UpUrikake(r.EstId, r.EquipMent, r.Articles, r.Payment, discount, r.Urikake);
+        }
+        conn->CommitTrans();
+        return true;
+    } catch (...) {
+        // Rolled back before the message, so that no write lock waits on the user.
+        if (open)
+            DataAccess::RollbackQuietly(conn);
+        ShowError();
+        return false;
+    }
+}

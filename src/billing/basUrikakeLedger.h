@@ -1,0 +1,59 @@
+// The receivables ledger (売掛台帳) apart from its screens: storing the five receivables fields
+// of edited rows, and the ledger file (UrikakeListCsv): the search's date range and conditions,
+// then one line of 31 items per estimate with its receivables data and up to four payments. The
+// file is written from the stored values (the ledger list's conditions and sort order queried
+// again), never from a grid.
+#pragma once
+
+#include "customers/clsChart.h"
+#include "customers/clsCustomer.h"
+#include "estimates/clsCsEstimate.h"
+#include "reports/clsReportManager.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+// The search a ledger was made from: the date kind (0 payment, 1 delivery, 2 claim, 3
+// reception), the range ("yyyy/mm/dd" or empty), the ledger class (0 all, 1 Ⅰ, 2 Ⅱ) and the
+// balance filter (0 all, 1 with a balance, 2 without).
+struct UrikakeSearch {
+    int16_t SearchDataMode = 0;
+    QString DateFrom;
+    QString DateTo;
+    int16_t LedgerMode = 0;
+    int16_t BalanceMode = 0;
+};
+
+// Counts and opens the estimates of the search through the report data builder (prepared on a
+// connection): kinds 1-3 by their date in the order of OrderString (then the ledger's own keys),
+// kind 0 in 見積ID order; they are read one at a time as the file is written. Errors pass
+// unchanged.
+clsReportManager::UrikakeRows OpenUrikakeListData(clsReportManager &builder, const UrikakeSearch &search,
+                                                  const QString &OrderString);
+
+// Writes the file at path (CP932, CR LF; texts quoted with a double quote doubled, the four
+// amounts bare): the date line for kinds 0-2, the condition line, then the line of every
+// estimate the balance filter keeps (its 見積総合計 less the counted claims' receipts; the
+// discount plays no part). Answers the count of estimate lines. The file replaces an earlier
+// one only once it is whole; a failure raises AppError and leaves the earlier file. A parent
+// shows the progress of a long file over it.
+qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, clsReportManager::UrikakeRows &rows,
+                              QWidget *parent = nullptr);
+
+// The receivables fields of one edited ledger row, as the list shows them.
+struct UrikakeEdit {
+    QString EstId;
+    QString EquipMent; // 装具名, the device's name
+    QString Articles;  // 品名
+    QString Payment;   // 支払法名: "振込", "現金" or ""
+    QString Discount;  // 値引額 as shown ("1,234"; "" counts 0)
+    QString Urikake;   // 売掛区分: "Ⅰ", "Ⅱ" or ""
+};
+
+// Stores the rows through the estimate store in one transaction on the shared connection
+// (UpUrikake, 更新日 with them). On a failure shows it (message 901), rolls back and answers
+// false: nothing is stored.
+bool SaveUrikake(const QList<UrikakeEdit> &rows);

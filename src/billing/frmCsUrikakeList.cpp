@@ -1,0 +1,239 @@
+#include "billing/frmCsUrikakeList.h"
+
+#include "core/ModalHost.h"
+#include "core/SharedInstances.h"
+#include "core/basCommon.h"
+#include "core/basMain.h"
+#include "core/basMessage.h"
+#include "masters/clsEquip.h"
+#include "masters/clsEquipmentManager.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/WidgetKit.h"
+#include "ui/basFormUtil.h"
+
+#include <QRegularExpression>
+
+using F = frmRecordsetList;
+
+const QString frmCsUrikakeList::kPaymentList = QStringLiteral("#;|#1;振込|#2;現金");
+const QString frmCsUrikakeList::kUrikakeList = QStringLiteral("#;|#1;Ⅰ|#2;Ⅱ");
+
+namespace {
+
+const QColor kBalanceColor{255, 0, 0};
+
+F::Design UrikakeListDesign()
+{
+    F::Design d;
+    d.FormName = QStringLiteral("frmCsUrikakeList");
+    d.Caption = QStringLiteral("売掛台帳処理");
+    d.Title = QStringLiteral("売　掛　台　帳　処　理");
+    const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
+    const auto text = F::CellKind::Text;
+    d.Columns = {
+        {u"", 645},
+        {u"見積ID", 600, {}, text, "EstId", nullptr, nullptr, false, true},
+        {u"更新", 495, centre, F::CellKind::Check},
+        {u"営業名", 1200, left, text, "Producer", nullptr, u"[顧客見積情報].[製作担当者]"},
+        {u"発注コード", 1200, left, text, "EstNo", nullptr, u"[顧客見積情報].[見積番号]"},
+        {u"患者名", 1200, left, text, "CustNm", nullptr, u"[顧客情報].[名前1]"},
+        {u"受注場所名", 1500, left, text, "Order", nullptr, u"[顧客カルテ].[受注先]"},
+        {u"医師名", 1200, left, text, "DoctorNm", nullptr, u"[顧客カルテ].[主治医]"},
+        {u"見積名称", 2505, left, text, "EstNm", nullptr, u"[顧客見積情報].[見積名称]"},
+        {u"装具名", 1995, left, text, "EquipMent", nullptr, u"[顧客見積情報].[装具名]", true},
+        {u"品名", 1995, left, text, "Articles", nullptr, u"[顧客見積情報].[品名]", true},
+        {u"受注月日", 1200, left, text, "RecvDate", nullptr, u"[顧客見積情報].[受付日]"},
+        {u"受注額", 1005, right, text, "EstPrice", u"#,##0", u"[顧客見積情報].[見積総合計]"},
+        {u"保険種名", 1695, left, text, "Ins"},
+        {u"仮合予定日", 1200, right, text, "TmpSetPlnDate", nullptr, u"[顧客見積情報].[仮合予定日]"},
+        {u"納品予定日", 1200, right, text, "DelvPlnDate", nullptr, u"[顧客見積情報].[納品予定日]"},
+        {u"交付月日", 1200, right, text, "TickRsvDate", nullptr, u"[顧客見積情報].[券受日]"},
+        {u"納品月日", 1200, right, text, "DelvFinDate", nullptr, u"[顧客見積情報].[納品実績日]"},
+        {u"請求月日", 1200, right, text, "AskFinDate", nullptr, u"[顧客見積情報].[請求完了日]"},
+        {u"請求金額", 1200, right, text, "AskPrice", u"#,##0"},
+        {u"入金月日", 1200, right, text, "PayDate", nullptr, u"[顧客見積情報].[入金完了日]"},
+        {u"支払方法", 1200, left, text, "Payment", nullptr, u"[顧客見積情報].[支払法名]", true},
+        {u"入金額", 1005, right, text, "PayPrice", u"#,##0"},
+        // The cell holds the amount as shown ("1,000"), so that an edit compares what the user
+        // saw (FillRow writes it).
+        {u"値引額", 1005, right, F::CellKind::Number, nullptr, nullptr, u"[顧客見積情報].[値引額]", true},
+        {u"売掛額", 1005, right},
+        {u"売掛区分", 1200, centre, text, "Urikake", nullptr, u"[顧客見積情報].[売掛区分]", true},
+    };
+    for (int n = 1; n <= 4; ++n) {
+        static const char *const dates[] = {"PayDate1", "PayDate2", "PayDate3", "PayDate4"};
+        static const char *const prices[] = {"PayPrice1", "PayPrice2", "PayPrice3", "PayPrice4"};
+        static const char16_t *const dateHeads[] = {u"入金日1", u"入金日2", u"入金日3", u"入金日4"};
+        static const char16_t *const priceHeads[] = {u"領収金額1", u"領収金額2", u"領収金額3", u"領収金額4"};
+        d.Columns.push_back({dateHeads[n - 1], 1200, right, text, dates[n - 1]});
+        d.Columns.push_back({priceHeads[n - 1], 1200, right, text, prices[n - 1], u"#,##0"});
+    }
+    d.NameColumn = frmCsUrikakeList::ColCustNm;
+    d.Print = false;
+    d.Export = true;
+    d.Edits = true;
+    d.Highlight = false;
+    d.CloseSubject = QStringLiteral("売掛台帳処理");
+    return d;
+}
+
+// A shown amount ("1,234", "-500") as its number; "" counts 0.
+double ShownAmount(const QString &text)
+{
+    return Val(QString(text).remove(QLatin1Char(',')));
+}
+
+} // namespace
+
+frmCsUrikakeList::frmCsUrikakeList(QWidget *parent) : frmRecordsetList(UrikakeListDesign(), parent)
+{
+    // 34 columns are wider than a screen: the window takes a screen's width and the grid scrolls.
+    flxEstList->setMinimumWidth(WidgetKit::TwipsToPx(15000));
+    resize(WidgetKit::TwipsToPx(18000), WidgetKit::TwipsToPx(9000));
+}
+
+frmCsUrikakeList::~frmCsUrikakeList() = default;
+
+void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
+{
+    frmRecordsetList::FillRow(row, rs);
+    flxEstList->SetTextMatrix(row, ColDiscount,
+                              Format(rs.Value(QStringLiteral("Discount")), QStringLiteral("#,##0")));
+    ShowBalance(row);
+    flxEstList->SetCellForeColor(row, ColBalance, kBalanceColor);
+}
+
+void frmCsUrikakeList::ShowBalance(int row)
+{
+    FlexGrid *g = flxEstList;
+    const double balance = ShownAmount(g->TextMatrix(row, ColAskPrice)) - ShownAmount(g->TextMatrix(row, ColPayPrice))
+        - ShownAmount(g->TextMatrix(row, ColDiscount));
+    g->SetTextMatrix(row, ColBalance, Format(CStr(balance), QStringLiteral("#,##0")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell edits
+// ---------------------------------------------------------------------------------------------
+
+void frmCsUrikakeList::BeforeEdit(int row, int col, bool *cancel)
+{
+    FlexGrid *g = flxEstList;
+    IME().SetIMEOpen(false);
+    switch (col) {
+    case ColEquipMent: {
+        // The valid devices, rebuilt at every edit; the cell keeps the name.
+        QList<clsEquip> equips;
+        Shared<clsEquipmentManager>().GetList(equips, QStringLiteral("[有効Flg] = 0"), QStringLiteral("[装具No]"));
+        QString list = QStringLiteral("#;");
+        for (const clsEquip &e : equips)
+            list += QStringLiteral("|#") + e.EquipNo + QLatin1Char(';') + e.EquipNm;
+        g->SetComboList(list);
+        break;
+    }
+    case ColArticles:
+        g->SetEditMaxLength(80);
+        break;
+    case ColPayment:
+        g->SetComboList(kPaymentList);
+        break;
+    case ColDiscount:
+        g->SetEditMaxLength(10);
+        break;
+    case ColUrikake:
+        g->SetComboList(kUrikakeList);
+        break;
+    default:
+        *cancel = true;
+        return;
+    }
+    m_beforeEdit = g->TextMatrix(row, col);
+}
+
+void frmCsUrikakeList::AfterEdit(int row, int col)
+{
+    FlexGrid *g = flxEstList;
+    if (col == ColDiscount) {
+        // A whole number (sign, digits, thousands commas) shows as "#,##0", an empty cell 0;
+        // anything else the keys let through (such as 1-2) is no amount: the cell gets its
+        // text back.
+        const QString typed = Trim(g->TextMatrix(row, col));
+        static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9,]*[0-9][0-9,]*$"));
+        if (typed.isEmpty())
+            g->SetTextMatrix(row, col, QStringLiteral("0"));
+        else if (whole.match(typed).hasMatch())
+            g->SetTextMatrix(row, col, Format(CStr(ShownAmount(typed)), QStringLiteral("#,##0")));
+        else
+            g->SetTextMatrix(row, col, m_beforeEdit);
+        ShowBalance(row);
+    }
+    if (g->TextMatrix(row, col) != m_beforeEdit) {
+        g->SetChecked(row, ColUpdate, true);
+        SetDataChanged(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 反映
+// ---------------------------------------------------------------------------------------------
+
+bool frmCsUrikakeList::SaveUrikake()
+{
+    FlexGrid *g = flxEstList;
+    QList<UrikakeEdit> rows;
+    for (int row = 1; row < g->Rows(); ++row) {
+        if (!g->Checked(row, ColUpdate))
+            continue;
+        rows.append({g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColEquipMent), g->TextMatrix(row, ColArticles),
+                     g->TextMatrix(row, ColPayment), g->TextMatrix(row, ColDiscount), g->TextMatrix(row, ColUrikake)});
+    }
+    return ::SaveUrikake(rows);
+}
+
+void frmCsUrikakeList::cmdExec_Click()
+{
+    FlexGrid *g = flxEstList;
+    SetWaitCursor(true);
+    if (!SaveUrikake()) {
+        SetWaitCursor(false);
+        return;
+    }
+    ShowMsg(902, QStringLiteral("保存しました。"));
+    g->SetRedraw(false);
+    for (int row = 1; row < g->Rows(); ++row)
+        g->SetChecked(row, ColUpdate, false);
+    g->SetRedraw(true);
+    SetDataChanged(false);
+    SetWaitCursor(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ledger file
+// ---------------------------------------------------------------------------------------------
+
+bool frmCsUrikakeList::MayExport()
+{
+    if (!DataChanged())
+        return true;
+    MsgBox(QStringLiteral("編集中のデータがあります。反映させてからCSV出力を実行してください。"), vbOKOnly);
+    return false;
+}
+
+qsizetype frmCsUrikakeList::ReadListData(clsReportManager &builder, const QString &order)
+{
+    m_data.reset();
+    m_data.emplace(OpenUrikakeListData(builder, m_search, order));
+    return m_data->Count();
+}
+
+qsizetype frmCsUrikakeList::WriteListLines(const QString &path, qsizetype)
+{
+    qsizetype written = -1;
+    try {
+        written = WriteUrikakeListCsv(path, m_search, *m_data, this);
+    } catch (...) {
+        ShowError();
+    }
+    m_data.reset();
+    return written;
+}

@@ -1,0 +1,61 @@
+// 売掛台帳処理: the receivables ledger the ledger search found, one grid row per estimate, on the
+// record-set list frame: its dates, the claimed and received amounts, up to four payments, the
+// discount and the receivable left (売掛額 = 請求金額 − 入金額 − 値引額, in red). The user completes
+// five receivables fields per estimate (装具名, 品名, 支払方法, 値引額, 売掛区分); 反映 stores the
+// ticked rows in one transaction, CSV出力 writes the ledger file from the stored values in the
+// order of the header sorts (refused while edits wait to be stored).
+#pragma once
+
+#include "billing/basUrikakeLedger.h"
+#include "billing/frmRecordsetList.h"
+
+#include <QString>
+#include <optional>
+#include <cstdint>
+
+class frmCsUrikakeList : public frmRecordsetList {
+    Q_OBJECT
+public:
+    enum Col : int {
+        ColEstId = 1, ColUpdate, ColProducer, ColEstNo, ColCustNm, ColOrder, ColDoctor, ColEstNm, ColEquipMent,
+        ColArticles, ColRecvDate, ColEstPrice, ColIns, ColTmpSetPlnDate, ColDelvPlnDate, ColTickRsvDate,
+        ColDelvFinDate, ColAskFinDate, ColAskPrice, ColPayDate, ColPayment, ColPayPrice, ColDiscount, ColBalance,
+        ColUrikake, ColPayDate1, ColPayPrice1, ColCount = 34
+    };
+    // The grid's list syntax of the two fixed lists (the first entry empty).
+    static const QString kPaymentList; // "#;|#1;振込|#2;現金"
+    static const QString kUrikakeList; // "#;|#1;Ⅰ|#2;Ⅱ"
+
+    explicit frmCsUrikakeList(QWidget *parent = nullptr);
+    ~frmCsUrikakeList() override;
+
+    // ---- the search, set by the opener before loading (the file repeats it) ----
+    void SetDateFrom(const QString &v) { m_search.DateFrom = v; }
+    void SetDateTo(const QString &v) { m_search.DateTo = v; }
+    void SetLedgerMode(int16_t v) { m_search.LedgerMode = v; }
+    void SetBalanceMode(int16_t v) { m_search.BalanceMode = v; }
+    void SetSearchDataMode(int16_t v) { m_search.SearchDataMode = v; }
+    const UrikakeSearch &Search() const { return m_search; }
+
+    // Stores the five fields of every ticked row in one transaction; false (reported, rolled
+    // back, the ticks kept) when that fails.
+    bool SaveUrikake();
+
+protected:
+    void FillRow(int row, const Recordset &rs) override;
+    void BeforeEdit(int row, int col, bool *cancel) override;
+    void AfterEdit(int row, int col) override;
+    bool SaveChanges() override { return SaveUrikake(); }
+    void cmdExec_Click() override;
+    bool MayExport() override;
+    qsizetype ReadListData(clsReportManager &builder, const QString &order) override;
+    qsizetype WriteListLines(const QString &path, qsizetype records) override;
+
+private:
+    // 売掛額 of a row from its 請求金額, 入金額 and 値引額 cells.
+    void ShowBalance(int row);
+
+    UrikakeSearch m_search;
+    std::optional<clsReportManager::UrikakeRows> m_data; // the estimates of the file, read again
+    QString m_beforeEdit; // the text of the cell being edited as it was before the edit
+};

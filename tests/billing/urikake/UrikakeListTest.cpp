@@ -1,0 +1,326 @@
+// The receivables ledger's screens by control name: the search (its options, a typed date that
+// chooses its kind, message 122) opening the ledger list, the list's grid, its five editable
+// cells, 反映, the closing question and the ledger file, and the menu's 売掛台帳管理.
+#include "support/app/ListFixture.h"
+#include "support/app/ListClaims.h"
+#include "support/app/ScreenDriving.h"
+
+#include "app/MainWindow.h"
+#include "app/frmMenu.h"
+#include "billing/frmCsUrikakeList.h"
+#include "billing/frmCsUrikakeSystem.h"
+#include "core/ModalHost.h"
+#include "core/basMain.h"
+#include "core/basReportUtil.h"
+#include "core/clsDbManager.h"
+#include "platform/db/Connection.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImValueBox.h"
+#include "reports/clsReportManager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+using namespace ScreenDriving;
+
+namespace {
+
+using L = frmCsUrikakeList;
+
+class UrikakeListTest : public ListFixture {
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        Conn()->Execute("INSERT INTO [装具] ([装具No],[装具],[順番],[有効Flg]) VALUES (1,'短下肢装具','20250101000001',0),"
+                        "(2,'旧型装具','20250101000002',1),(3,'長下肢装具','20250101000003',0)");
+    }
+
+    // The list loaded on the ledger of a search by reception date (every class and balance),
+    // shown as the active window.
+    std::unique_ptr<L> Open(const QString &from = "2025/04/01", const QString &to = "2025/06/30")
+    {
+        clsReportManager builder;
+        builder.Prepare(gDbManager->Connection());
+        Recordset rs;
+        int32_t count = 0;
+        builder.GetUriKakeData(3, from, to, 0, 0, count, rs, QString());
+        auto f = std::make_unique<L>();
+        f->SetRecordset(rs);
+        f->SetSearchDataMode(3);
+        f->SetDateFrom(from);
+        f->SetDateTo(to);
+        f->Load();
+        EXPECT_TRUE(f->Loaded());
+        Activate(f.get());
+        return f;
+    }
+    static int RowOf(FlexGrid *g, int est)
+    {
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, L::ColEstId).toInt() == est)
+                return r;
+        return -1;
+    }
+    QString EstValue(int est, const QString &column) const
+    {
+        Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [%1] FROM [顧客見積情報] WHERE [見積ID] = '%2'")
+                                                 .arg(column)
+                                                 .arg(est, 10, 10, QLatin1Char('0')));
+        return rs.Value(0);
+    }
+    static void ClickHeader(FlexGrid *g, int col) { emit g->horizontalHeader()->sectionClicked(col - g->FixedCols()); }
+};
+
+// 34 columns with the ledger's values; 売掛額 = 請求金額 − 入金額 − 値引額 in red; the five
+// editable columns light cyan; no print buttons.
+TEST_F(UrikakeListTest, GridShowsTheLedger)
+{
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    EXPECT_EQ(f->windowTitle(), "売掛台帳処理");
+    EXPECT_EQ(f->lblTitle->text(), "売　掛　台　帳　処　理");
+    EXPECT_EQ(g->Cols(), 34);
+    EXPECT_EQ(f->lblRecCnt->text(), "4件");
+    EXPECT_FALSE(f->cmdPrint[0]->isVisible());
+    EXPECT_FALSE(f->cmdPrint[1]->isVisible());
+    EXPECT_EQ(f->cmdExec->text(), "反映(&U)");
+    EXPECT_EQ(f->cmdCsv->text(), "CSV出力(&C)");
+    const int row = RowOf(g, 2);
+    EXPECT_EQ(RowTexts(g, row, L::ColProducer, L::ColUrikake),
+              (QStringList{"清水 技師", "202500002", "山田　花子", "桜ヶ丘整形外科クリニック", "中村 陽子",
+                           "長下肢装具（両側支柱）", "長下肢装具", "長下肢装具一式", "2025/05/08", "352000",
+                           "後期高齢/自己負担", "2025/06/05", "2025/06/15", "2025/05/18", "2025/06/15", "2025/06/18",
+                           "352000", "2025/08/02", "現金", "352000", "1,000", "-1,000", "Ⅱ"}));
+    // The amounts show as "#,##0".
+    EXPECT_EQ(g->ColFormat(L::ColEstPrice), "#,##0");
+    EXPECT_EQ(RowTexts(g, row, L::ColPayDate1, 33),
+              (QStringList{"2025/08/02", "316800", "2025/08/02", "35200", "", "0", "", "0"}));
+    for (int r = 1; r < g->Rows(); ++r)
+        EXPECT_EQ(g->CellForeColor(r, L::ColBalance), QColor(255, 0, 0));
+    for (int col : {L::ColEquipMent, L::ColArticles, L::ColPayment, L::ColDiscount, L::ColUrikake})
+        EXPECT_EQ(g->CellBackColor(row, col), QColor(192, 255, 255)) << col;
+    EXPECT_NE(g->CellBackColor(row, L::ColEstNm), QColor(192, 255, 255));
+    EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsUrikakeList.png")));
+}
+
+// The cells: 1000 typed over 0 shows 1,000, lowers 売掛額 and ticks 更新; what is no whole number
+// gets its text back, empty is 0; the lists store their shown texts; 装具名 offers the valid
+// devices only; the other cells and the ticks cannot be edited; letters never reach 値引額 and a
+// refused paste leaves the clipboard.
+TEST_F(UrikakeListTest, EditableCells)
+{
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    const int row = RowOf(g, 1);
+    ASSERT_EQ(g->TextMatrix(row, L::ColDiscount), "0");
+    const QString balance = g->TextMatrix(row, L::ColBalance);
+    ASSERT_TRUE(TypeInCell(g, row, L::ColDiscount, "1000"));
+    EXPECT_EQ(g->TextMatrix(row, L::ColDiscount), "1,000");
+    EXPECT_EQ(g->TextMatrix(row, L::ColBalance), "-1,000");
+    EXPECT_EQ(balance, "0");
+    EXPECT_TRUE(g->Checked(row, L::ColUpdate));
+    EXPECT_TRUE(f->DataChanged());
+
+    const int other = RowOf(g, 3);
+    const struct {
+        const char *typed, *shown;
+    } amounts[] = {{"1,000", "1,000"}, {"1-2", "1,000"}, {"", "0"}, {"-2500", "-2,500"}, {"+12,34", "1,234"}};
+    for (const auto &a : amounts) {
+        ASSERT_TRUE(TypeInCell(g, other, L::ColDiscount, a.typed));
+        EXPECT_EQ(g->TextMatrix(other, L::ColDiscount), a.shown) << a.typed;
+    }
+    // The same amount again (1000 over 1,000 as estimate 2 came) marks nothing.
+    const int four = RowOf(g, 4);
+    ASSERT_EQ(g->TextMatrix(RowOf(g, 2), L::ColDiscount), "1,000");
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 2), L::ColDiscount, "1000"));
+    EXPECT_FALSE(g->Checked(RowOf(g, 2), L::ColUpdate));
+
+    EXPECT_EQ(CellChoices(g, four, L::ColEquipMent), (QStringList{"", "短下肢装具", "長下肢装具"}));
+    EXPECT_EQ(CellChoices(g, four, L::ColPayment), (QStringList{"", "振込", "現金"}));
+    EXPECT_EQ(CellChoices(g, four, L::ColUrikake), (QStringList{"", "Ⅰ", "Ⅱ"}));
+    ASSERT_TRUE(ChooseInCell(g, four, L::ColPayment, "振込"));
+    EXPECT_EQ(g->TextMatrix(four, L::ColPayment), "振込");
+    EXPECT_TRUE(g->Checked(four, L::ColUpdate));
+    ASSERT_TRUE(EditCell(g, four, L::ColEquipMent, "長下肢装具"));
+    EXPECT_EQ(g->TextMatrix(four, L::ColEquipMent), "長下肢装具");
+    ASSERT_TRUE(g->EditCell(four, L::ColArticles));
+    EXPECT_EQ(g->EditMaxLength(), 80);
+    g->FinishEdit(false);
+    ASSERT_TRUE(g->EditCell(four, L::ColDiscount));
+    EXPECT_EQ(g->EditMaxLength(), 10);
+    int key = 'a';
+    emit g->KeyPressEdit(four, L::ColDiscount, &key);
+    EXPECT_EQ(key, 0);
+    key = '-';
+    emit g->KeyPressEdit(four, L::ColDiscount, &key);
+    EXPECT_EQ(key, '-');
+    QApplication::clipboard()->setText("千円");
+    key = 22;
+    emit g->KeyPressEdit(four, L::ColDiscount, &key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), "千円");
+    g->FinishEdit(false);
+
+    for (int col : {L::ColUpdate, L::ColProducer, L::ColEstPrice, L::ColBalance, L::ColPayPrice1})
+        EXPECT_FALSE(g->EditCell(row, col)) << col;
+    EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsUrikakeList_edited.png")));
+
+    // The empty entry clears a value; the row is stored with what it shows.
+    ASSERT_TRUE(ChooseInCell(g, RowOf(g, 2), L::ColUrikake, ""));
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(EstValue(4, "支払法名"), "振込");
+    EXPECT_EQ(EstValue(4, "装具名"), "長下肢装具");
+    EXPECT_EQ(EstValue(4, "値引額"), "0");
+    EXPECT_EQ(EstValue(3, "値引額"), "1234");
+    EXPECT_EQ(EstValue(1, "値引額"), "1000");
+    EXPECT_EQ(EstValue(2, "売掛区分"), "");
+    for (int r = 1; r < g->Rows(); ++r)
+        EXPECT_FALSE(g->Checked(r, L::ColUpdate));
+    EXPECT_FALSE(f->DataChanged());
+}
+
+// 反映 that fails rolls back and keeps the ticks; closing with edits asks 201: Cancel stays, No
+// drops the edits, Yes stores them.
+TEST_F(UrikakeListTest, SavingAndClosing)
+{
+    const QString question = "売掛台帳処理は変更されています。保存しますか？";
+    {
+        auto f = Open();
+        FlexGrid *g = f->flxEstList;
+        ASSERT_TRUE(ChooseInCell(g, RowOf(g, 1), L::ColPayment, "現金"));
+        ASSERT_TRUE(ChooseInCell(g, RowOf(g, 4), L::ColPayment, "現金"));
+        Conn()->Execute("CREATE TRIGGER [refuse] BEFORE UPDATE ON [顧客見積情報] WHEN NEW.[見積ID] = '0000000004' "
+                        "BEGIN SELECT RAISE(ABORT, '書き込めません'); END");
+        Msgs().ExpectMsg(901);
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(EstValue(1, "支払法名"), "振込");
+        EXPECT_TRUE(g->Checked(RowOf(g, 1), L::ColUpdate));
+        EXPECT_TRUE(f->DataChanged());
+        Conn()->Execute("DROP TRIGGER [refuse]");
+
+        Msgs().ExpectMsg(201, question, vbCancel);
+        f->cmdClose->click();
+        Msgs().Verify();
+        EXPECT_TRUE(f->isVisible());
+        Msgs().ExpectMsg(201, question, vbNo);
+        f->cmdClose->click();
+        Msgs().Verify();
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(EstValue(1, "支払法名"), "振込");
+    }
+    {
+        auto f = Open();
+        ASSERT_TRUE(ChooseInCell(f->flxEstList, RowOf(f->flxEstList, 1), L::ColPayment, "現金"));
+        Msgs().ExpectMsg(201, question, vbYes);
+        f->cmdClose->click();
+        Msgs().Verify();
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(EstValue(1, "支払法名"), "現金");
+    }
+}
+
+// The file is refused while edits wait; after 反映 it is written in the order of the header
+// sorts and reports the lines written.
+TEST_F(UrikakeListTest, FileRefusedUntilStored)
+{
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 1), L::ColDiscount, "500"));
+    Msgs().ExpectBox("編集中のデータがあります。反映させてからCSV出力を実行してください。");
+    f->cmdCsv->click();
+    Msgs().Verify();
+    const MsgBoxRequest &box = Msgs().Shown().last();
+    EXPECT_EQ(box.Style, vbOKOnly);
+
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    ClickHeader(g, L::ColEstNo);
+    ClickHeader(g, L::ColEstNo);
+    const QString path = Folder().FilePath("export/売掛台帳.csv");
+    QDir().mkpath(Folder().FilePath("export"));
+    Msgs().ExpectFileDialog(path);
+    Msgs().ExpectMsg(902, "4件出力しました。");
+    f->cmdCsv->click();
+    Msgs().Verify();
+    const QList<QByteArray> lines = Folder().ReadFile("export/売掛台帳.csv").split('\n');
+    ASSERT_EQ(lines.size(), 6); // the condition line, four estimates, the end
+    EXPECT_TRUE(lines[1].startsWith("\"\x90\xb4\x90\x85 \x8b\x5a\x8e\x74\",\"202500004\"")); // 清水 技師, 4 first
+    EXPECT_TRUE(lines[4].contains(",98450,500,-500,\"\x87\x54\"")); // estimate 1 with its stored discount
+}
+
+// The search: 入金日, Ⅰ and あり at opening; a typed date chooses its kind; only the chosen kind's
+// pair counts; nothing found gives 122 and no list; the list opens with the search values.
+TEST_F(UrikakeListTest, SearchOpensTheList)
+{
+    auto s = std::make_unique<frmCsUrikakeSystem>();
+    s->Load();
+    ASSERT_TRUE(s->Loaded());
+    Activate(s.get());
+    EXPECT_EQ(s->windowTitle(), "売掛台帳検索");
+    EXPECT_TRUE(s->optSearchDay[0]->isChecked());
+    EXPECT_TRUE(s->optLedger[1]->isChecked());
+    EXPECT_TRUE(s->optBalance[1]->isChecked());
+    EXPECT_EQ(s->optBalance[1]->text(), " あり");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(s->idtDateFrom[size_t(i)]->IsNull() && s->idtDateTo[size_t(i)]->IsNull());
+
+    // Estimate 1 (Ⅰ) is paid in full: nothing by payment date with a balance.
+    Msgs().ExpectMsg(122, "対象データがありません。");
+    s->cmdSearch->click();
+    Msgs().Verify();
+
+    // A date typed for the claim date chooses it; a click on the delivery option then searches by
+    // delivery date with that pair's own (empty) dates.
+    Visit(s->idtDateFrom[2], s->cmdSearch, [&] { QTest::keyClicks(s->idtDateFrom[2], "2099/01/01"); });
+    EXPECT_TRUE(s->optSearchDay[2]->isChecked());
+    EXPECT_EQ(s->idtDateTo[2]->Value(), "2099/01/01");
+    s->optSearchDay[1]->setChecked(true);
+    s->optLedger[0]->setChecked(true);
+    s->optBalance[0]->setChecked(true);
+    bool shown = false;
+    Msgs().ExpectModal("frmCsUrikakeList", [&](QDialog *d) {
+        auto *l = static_cast<L *>(d);
+        EXPECT_TRUE(l->Loaded());
+        EXPECT_EQ(l->Search().SearchDataMode, 1);
+        EXPECT_EQ(l->Search().DateFrom, "");
+        EXPECT_EQ(l->Search().LedgerMode, 0);
+        EXPECT_EQ(l->lblRecCnt->text(), "23件"); // no dates: every estimate with customer and chart
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    s->cmdSearch->click();
+    Msgs().Verify();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(s->grab().save(ArtifactPath("frmCsUrikakeSystem.png")));
+}
+
+// The menu's 売掛台帳管理 opens the search.
+TEST_F(UrikakeListTest, MenuOpensTheSearch)
+{
+    ASSERT_TRUE(OpenMainWindow());
+    auto *menu = qobject_cast<frmMenu *>(MainWindow());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->cmdUrikake->isEnabled());
+    bool shown = false;
+    Msgs().ExpectModal("frmCsUrikakeSystem", [&](QDialog *d) {
+        EXPECT_TRUE(static_cast<frmCsUrikakeSystem *>(d)->Loaded());
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    menu->cmdUrikake->click();
+    EXPECT_TRUE(shown);
+}
+
+} // namespace

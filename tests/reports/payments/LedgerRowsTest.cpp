@@ -1,0 +1,247 @@
+// The receivables ledger's rows (GetUriKakeData by an estimate date, GetUriKakeData2 by the
+// claims' payment date), column by column, with their selection, ledger classes and balance
+// filter, on the list fixture.
+#include "support/app/ListFixture.h"
+
+#include "platform/db/Connection.h"
+#include "reports/clsReportManager.h"
+#include "support/app/ListClaims.h"
+#include "support/app/StoreChecks.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString N = "<null>";
+
+const QStringList kColumns{"EstId",       "CmpltDate",     "CustNo",      "CustNm",      "EstNo",       "EstNm",
+                           "Order",       "Producer",      "EstPrice",    "PayDate",     "AskPrice",    "PayPrice",
+                           "PayPrice1",   "PayPrice2",     "PayPrice3",   "PayPrice4",   "PayDate1",    "PayDate2",
+                           "PayDate3",    "PayDate4",      "AllEstTotal", "RecvDate",    "AskFinDate",  "TmpSetPlnDate",
+                           "DelvPlnDate", "TickRsvDate",   "DelvFinDate", "DoctorNm",    "Articles",    "EquipMent",
+                           "Payment",     "Discount",      "Urikake",     "Ins"};
+
+class LedgerRowsTest : public ListFixture {
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        rm.Prepare(Conn());
+    }
+
+    // The rows of a search: kind 0 by the claims' payment date, 1-3 by an estimate date.
+    Recordset Search(int16_t kind, const QString &from, const QString &to, int16_t ledger = 0, int16_t balance = 0,
+                     const QString &order = QString())
+    {
+        Recordset rs;
+        count = -1;
+        if (kind == 0)
+            rm.GetUriKakeData2(kind, from, to, ledger, balance, count, rs, order);
+        else
+            rm.GetUriKakeData(kind, from, to, ledger, balance, count, rs, order);
+        EXPECT_EQ(count, rs.RecordCount());
+        EXPECT_EQ(rs.FieldCount(), kColumns.size());
+        return rs;
+    }
+    // The 見積IDs of the rows (without leading zeros), in row order.
+    static QList<int> Ids(const Recordset &rs)
+    {
+        QList<int> ids;
+        for (const QStringList &r : RecordsetRows(rs, {"EstId"}))
+            ids << r.first().toInt();
+        return ids;
+    }
+    static QList<int> Sorted(QList<int> ids)
+    {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    // The row of one estimate, every column as text (Null as N).
+    static QStringList Row(const Recordset &rs, int est)
+    {
+        for (const QStringList &r : RecordsetRows(rs, kColumns, N))
+            if (r.first().toInt() == est)
+                return r;
+        return {};
+    }
+
+    clsReportManager rm;
+    int32_t count = -1;
+};
+
+TEST_F(LedgerRowsTest, RowColumnByColumnWithItsSlots)
+{
+    // Estimate 2 (Ⅱ, 値引額 1000): a claim without 法別No and one naming no 法別 row take no slot,
+    // the self-paid claim without 領収金額 shows 0 and no date, the seventh claim comes after the
+    // fourth slot and counts nowhere.
+    SetListClaims(Conn(), 2,
+                  {{0, "不明", "1000", "2026/01/05", "1000"},
+                   {11, "世田谷区役所 障害福祉課", "300000", "2026/01/15", "300000"},
+                   {50, "旧制度", "2000", "2026/01/20", "2000"},
+                   {99, "山田　花子", "20000", "", ""},
+                   {5, "世田谷区役所 障害福祉課", "10000", "2025/12/01", "10000"},
+                   {10, "世田谷区 生活福祉課", "5000", "2026/02/10", "4000"},
+                   {14, "渋谷労働基準監督署", "7000", "2026/02/20", "7000"}});
+    const QStringList expected{
+        "0000000002", N, "202400002", "山田　花子", "202500002", "長下肢装具（両側支柱）", "桜ヶ丘整形外科クリニック",
+        "清水 技師", "352000", "2025/08/02", "335000", "314000", "300000", "0", "10000", "4000", "2026/01/15", "",
+        "2025/12/01", "2026/02/10", "352000", "2025/05/08", "2025/06/18", "2025/06/05", "2025/06/15", "2025/05/18",
+        "2025/06/15", "中村 陽子", "長下肢装具一式", "長下肢装具", "現金", "1000", "Ⅱ",
+        "身体障害者/自己負担/後期高齢/生活保護"};
+    // By the payment date of one claim: the slots come from all its claims.
+    const Recordset paid = Search(0, "2026/01/14", "2026/01/16");
+    EXPECT_EQ(Ids(paid), QList<int>{2});
+    EXPECT_EQ(Row(paid, 2), expected);
+    // The same row by its delivery date, and the set on its last row.
+    const Recordset delivered = Search(1, "2025/06/15", "2025/06/15");
+    EXPECT_EQ(delivered.AbsolutePosition(), delivered.RecordCount() - 1);
+    EXPECT_EQ(Row(delivered, 2), expected);
+
+    // Without claims: no slots, nothing claimed or received; a NULL total counts 0 (and so
+    // has no balance), a NULL discount 0, empty texts and dates "".
+    const Recordset received = Search(3, "2026/03/25", "2026/03/25");
+    EXPECT_EQ(Row(received, 21),
+              (QStringList{"0000000021", N, "202400002", "山田　花子", "202600021", "歩行器", "桜ヶ丘整形外科クリニック", "",
+                           "0", "", "0", "0", "0", "0", "0", "0", "", "", "", "", "0", "2026/03/25", "", "", "", "", "",
+                           "中村 陽子", "", "", "", "0", "", ""}));
+    EXPECT_EQ(Ids(Search(3, "2026/03/25", "2026/03/25", 0, 1)), QList<int>{});
+    EXPECT_EQ(Ids(Search(3, "2026/03/25", "2026/03/25", 0, 2)), QList<int>{21});
+}
+
+TEST_F(LedgerRowsTest, TextsAsWideAsTheStoredValues)
+{
+    const QString est(255, QChar(u'見')), order(80, QChar(u'受')), name(30, QChar(u'名')), goods(80, QChar(u'品'));
+    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + est + "', [品名] = '" + goods + "', [装具名] = '" + goods
+                    + "' WHERE [見積ID] = '0000000001'");
+    Conn()->Execute("UPDATE [顧客情報] SET [名前1] = '" + name + "', [名前2] = '" + name
+                    + "' WHERE [顧客ID] = '00000001' AND [顧客枝番] = 1");
+    Conn()->Execute("UPDATE [顧客カルテ] SET [受注先] = '" + order + "', [主治医] = '" + QString(50, QChar(u'医'))
+                    + "' WHERE [顧客ID] = '00000001' AND [顧客枝番] = 1 AND [カルテNo] = 1");
+    for (int ins : {11, 99, 5, 10})
+        Conn()->Execute("UPDATE [法別] SET [法別] = '" + QString(40, QChar(u'法')) + "' WHERE [法別No] = "
+                        + QString::number(ins));
+    SetListClaims(Conn(), 1,
+                  {{11, "a", "1", "", ""}, {99, "b", "1", "", ""}, {5, "c", "1", "", ""}, {10, "d", "1", "", ""}});
+    const QStringList row = Row(Search(3, "2025/04/10", "2025/04/10"), 1);
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row[kColumns.indexOf("EstNm")], est);
+    EXPECT_EQ(row[kColumns.indexOf("CustNm")], name + "　" + name);
+    EXPECT_EQ(row[kColumns.indexOf("Order")], order);
+    EXPECT_EQ(row[kColumns.indexOf("Ins")].size(), 4 * 40 + 3);
+    EXPECT_EQ(row[kColumns.indexOf("EquipMent")], goods);
+}
+
+TEST_F(LedgerRowsTest, EachDateKindSelectsByItsOwnColumn)
+{
+    // Delivery (納品実績日) is 38 days after reception, the claim completed 3 days later; 24 has
+    // no customer row and 25 no chart: never listed.
+    const struct {
+        int16_t kind;
+        QString from, to;
+        QList<int> ids;
+    } cases[] = {
+        {1, "2025/05/18", "2025/06/15", {1, 2}},      // both bounds inclusive
+        {1, "2025/10/01", "", {5, 6, 7}},             // not 24 (2025/10/28)
+        {2, "", "2025/05/21", {1}},
+        {2, "2025/07/13", "2025/08/11", {3, 4, 22}},
+        {3, "2025/06/02", "2025/06/20", {3, 4}},
+        {3, "2025/09/01", "2025/12/31", {5, 6, 7, 8, 9}}, // not 24 nor 25
+        {3, "2025/07/01", "2025/06/30", {}},              // from after to
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Sorted(Ids(Search(c.kind, c.from, c.to))), c.ids) << c.kind << " " << c.from.toStdString();
+    // The caller's keys order the rows first.
+    EXPECT_EQ(Ids(Search(3, "2025/06/02", "2025/06/20", 0, 0, "[顧客見積情報].[見積ID] DESC")), (QList<int>{4, 3}));
+    // Ledger classes (1 Ⅰ, 2 Ⅱ, the others empty): an empty class only with all.
+    EXPECT_EQ(Ids(Search(3, "", "", 1)), QList<int>{1});
+    EXPECT_EQ(Ids(Search(3, "", "", 2)), QList<int>{2});
+    EXPECT_EQ(Search(3, "", "").RecordCount(), 23);
+}
+
+TEST_F(LedgerRowsTest, ByPaymentDateEachEstimateOnceInIdOrder)
+{
+    // The fixture's paid claims: 1 on 2025/07/05, 2 on 2025/08/02, 3 on 2025/08/27, 4 on
+    // 2025/09/14. Estimate 7 gets three claims in January, 5 one; 24 (no customer) and 25 (no
+    // chart) claims paid in August.
+    SetListClaims(Conn(), 7,
+                  {{11, "横浜市中区役所 福祉保健課", "100000", "2026/01/15", "100000"},
+                   {99, "佐藤　健", "20000", "2026/01/10", "20000"},
+                   {99, "佐藤　健", "23000", "2026/01/12", "23000"}});
+    SetListClaims(Conn(), 5, {{11, "横浜市中区役所 福祉保健課", "128700", "2026/01/31", "128700"}});
+    SetListClaims(Conn(), 24, {{99, "", "99000", "2025/08/10", "99000"}});
+    SetListClaims(Conn(), 25, {{14, "渋谷労働基準監督署", "30800", "2025/08/10", "30800"}});
+
+    EXPECT_EQ(Ids(Search(0, "2026/01/01", "2026/01/31")), (QList<int>{5, 7}));
+    EXPECT_EQ(Ids(Search(0, "2025/08/02", "2025/08/27")), (QList<int>{2, 3}));
+    EXPECT_EQ(Ids(Search(0, "", "2025/07/05")), QList<int>{1});
+    EXPECT_EQ(Ids(Search(0, "2025/09/14", "")), (QList<int>{4, 5, 7}));
+    // Without dates every estimate with a claim row, paid or not; the sort keys change nothing.
+    EXPECT_EQ(Ids(Search(0, "", "", 0, 0, "[顧客見積情報].[見積ID] DESC")),
+              (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 22, 23}));
+    EXPECT_EQ(Ids(Search(0, "", "", 1)), QList<int>{1});
+    EXPECT_EQ(Ids(Search(0, "", "", 2)), QList<int>{2});
+    // Nothing found: no row, all 34 columns.
+    const Recordset none = Search(0, "2030/01/01", "");
+    EXPECT_EQ(count, 0);
+    for (int i = 0; i < kColumns.size(); ++i)
+        EXPECT_EQ(none.FieldAt(i).Name, kColumns[i]);
+}
+
+TEST_F(LedgerRowsTest, BalanceFilterIgnoresTheDiscount)
+{
+    // 1 and 2 are paid in full (2 with a discount of 1000), 3 overpaid, 10 has no claims, 21 a
+    // NULL total; 6 has a claim not yet paid.
+    SetListClaims(Conn(), 3, {{1, "全国健康保険協会 東京支部", "640200", "2025/08/27", "640300"}});
+    for (int16_t kind : {0, 3}) {
+        const Recordset all = Search(kind, "", "");
+        const QList<int> with = Ids(Search(kind, "", "", 0, 1)), without = Ids(Search(kind, "", "", 0, 2));
+        QList<int> expectedWith, expectedWithout;
+        for (const QStringList &r : RecordsetRows(all, {"EstId", "AllEstTotal", "PayPrice"}))
+            (r[1].toDouble() - r[2].toDouble() > 0 ? expectedWith : expectedWithout) << r[0].toInt();
+        EXPECT_EQ(with, expectedWith);
+        EXPECT_EQ(without, expectedWithout);
+        EXPECT_EQ(with.size() + without.size(), all.RecordCount());
+        for (int paidUp : {1, 2, 3})
+            EXPECT_TRUE(without.contains(paidUp)) << paidUp;
+        EXPECT_TRUE(with.contains(6));
+
+        // chkGetData over every row gives the filtered rows, column by column.
+        Recordset all2 = Search(kind, "", "");
+        for (int16_t balance : {1, 2}) {
+            Recordset copied = Search(kind, "", "", 0, balance);
+            const QList<QStringList> filtered = RecordsetRows(copied, kColumns, N);
+            Recordset out = Search(kind, "2030/01/01", "2030/01/01");
+            int32_t n = 5;
+            clsReportManager::chkGetData(balance, all2, n, out);
+            EXPECT_EQ(n, 5 + filtered.size());
+            EXPECT_EQ(RecordsetRows(out, kColumns, N), filtered);
+        }
+    }
+    const QList<int> withoutByDate = Ids(Search(3, "", "", 0, 2));
+    EXPECT_TRUE(withoutByDate.contains(21));
+    EXPECT_FALSE(Ids(Search(3, "", "", 0, 1)).contains(21));
+    EXPECT_TRUE(Ids(Search(3, "", "", 0, 1)).contains(10));
+}
+
+TEST_F(LedgerRowsTest, FailuresCarryTheMembersName)
+{
+    // A stored 見積名称 longer than its column on the second row by 受付日: the rows kept so far
+    // stay, counted.
+    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + QString(256, QChar(u'長'))
+                    + "' WHERE [見積ID] = '0000000002'");
+    Recordset rs;
+    const AppError e = RaisedError([&] { rm.GetUriKakeData(3, "", "", 0, 0, count, rs, "[顧客見積情報].[受付日]"); });
+    EXPECT_EQ(e.Number(), long(int32_t(0x80040201)));
+    EXPECT_EQ(e.Source(), "GetUriKakeData");
+    EXPECT_EQ(count, rs.RecordCount());
+    EXPECT_GE(count, 1);
+
+    Conn()->Execute("ALTER TABLE [顧客見積請求] RENAME TO [旧請求]");
+    const AppError e2 = RaisedError([&] { rm.GetUriKakeData2(0, "", "", 0, 0, count, rs); });
+    EXPECT_EQ(e2.Number(), long(int32_t(0x80040201)));
+    EXPECT_EQ(e2.Source(), "GetUriKakeData2");
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(rs.FieldCount(), kColumns.size());
+}
+
+} // namespace
