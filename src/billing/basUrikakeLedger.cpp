@@ -150,22 +150,17 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
 
 bool SaveUrikake(const QList<UrikakeEdit> &rows)
 {
-    Connection *conn = gDbManager->Connection();
-    bool open = false;
     try {
-        conn->BeginTrans();
-        open = true;
-        for (const UrikakeEdit &r : rows) {
-            // The shown amount as a plain number: 1,234 → 1234, an empty cell 0.
-            const QString discount = CStr(Val(QString(r.Discount).remove(QLatin1Char(','))));
-            Shared<clsCsEstimateManager>().UpUrikake(r.EstId, r.EquipMent, r.Articles, r.Payment, discount, r.Urikake);
-        }
-        conn->CommitTrans();
+        // Rolled back before the message, so that no write lock waits on the user.
+        DataAccess::InTransaction(gDbManager->Connection(), [&] {
+            for (const UrikakeEdit &r : rows) {
+                // The shown amount as a plain number: 1,234 → 1234, an empty cell 0.
+                const QString discount = CStr(Val(QString(r.Discount).remove(QLatin1Char(','))));
+                Shared<clsCsEstimateManager>().UpUrikake(r.EstId, r.EquipMent, r.Articles, r.Payment, discount, r.Urikake);
+            }
+        });
         return true;
     } catch (...) {
-        // Rolled back before the message, so that no write lock waits on the user.
-        if (open)
-            DataAccess::RollbackQuietly(conn);
         ShowError();
         return false;
     }

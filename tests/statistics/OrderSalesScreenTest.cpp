@@ -2,6 +2,7 @@
 // on the list fixture: it opens empty; a picked code fills the name, which heads the printout;
 // the dates go to the list; 印刷 asks 203 first and No reads nothing; nothing found shows 122.
 #include "reports/lists/ListLayoutFixture.h"
+#include "support/app/PrintCapture.h"
 #include "support/app/ScreenDriving.h"
 
 #include "core/basReportUtil.h"
@@ -27,13 +28,11 @@ protected:
     void SetUp() override
     {
         ListLayoutFixture::SetUp();
-        InstallReportHooks();
-        Report::SetPrintHook([this](Report &, const PageModel &m) { printed.push_back(m); });
+        capture = std::make_unique<PrintCapture>();
     }
     void TearDown() override
     {
-        Report::SetPrintHook(nullptr);
-        Report::SetPreviewHook(nullptr);
+        capture.reset();
         ListLayoutFixture::TearDown();
     }
     std::unique_ptr<frmStOrderSales> Open()
@@ -58,14 +57,8 @@ protected:
         Msgs().Verify();
         return pages;
     }
-    static QStringList Texts(const PageModel &m, const QString &control)
-    {
-        QStringList out;
-        for (const Page &p : m.pages)
-            out << p.TextsOf(control);
-        return out;
-    }
-    std::vector<PageModel> printed;
+    static QStringList Texts(const PageModel &m, const QString &control) { return PrintCapture::Texts(m, control); }
+    std::unique_ptr<PrintCapture> capture;
 };
 
 // The screen as it opens: captions, the note, every box empty.
@@ -127,15 +120,15 @@ TEST_F(OrderSalesScreenTest, PrintAsksFirstAndNothingFoundSays122)
     Msgs().ExpectMsg(122, "対象データがありません。");
     f->cmdPrint[1]->click();
     Msgs().Verify();
-    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(capture->printed.empty());
 
     f->txtOrderNm->SetText("");
     Msgs().ExpectMsg(203, "印刷を開始しますか？", vbYes);
     f->cmdPrint[1]->click();
     Msgs().Verify();
-    ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(Texts(printed[0], "txtEstNo").size(), 9);
-    EXPECT_EQ(Texts(printed[0], "lblOrder"), QStringList{""});
+    ASSERT_EQ(capture->printed.size(), 1u);
+    EXPECT_EQ(Texts(capture->printed[0], "txtEstNo").size(), 9);
+    EXPECT_EQ(Texts(capture->printed[0], "lblOrder"), QStringList{""});
 }
 
 // A failure while reading (the claims table gone) is reported with 901; no report opens and the
