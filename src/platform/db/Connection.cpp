@@ -397,7 +397,9 @@ struct Connection::Impl {
 sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char *member, BusyWait *wait)
 {
     sqlite3 *h = nullptr;
-    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, flags, nullptr);
+    // A connection is used by one thread at a time: SQLite's own locking of every call is
+    // not needed.
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = FileSystem::ErrorText(h ? sqlite3_system_errno(h) : 0);
         sqlite3_close_v2(h);
