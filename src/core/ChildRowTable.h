@@ -58,8 +58,17 @@ public:
             // The columns asked for of a long list: read row by row, no record set kept.
             RowReader rows = DataAccess::OpenRows(m_conn, sql);
             const std::vector<int> at = Positions(rows, only);
-            while (rows.Next())
-                recs.append(ReadRow(rows, at));
+            while (rows.Next()) {
+                Rec r;
+                for (size_t c = 0; c < m_columns.size(); ++c) {
+                    if (at[c] < 0)
+                        continue;
+                    QString Rec::*field = m_columns[c].Field;
+                    // Rows of one parent in a row share the text of its key.
+                    r.*field = c == 0 && !recs.isEmpty() ? rows.Value(at[c], recs.constLast().*field) : rows.Value(at[c]);
+                }
+                recs.append(std::move(r));
+            }
             return;
         }
         Recordset rs = DataAccess::Open(m_conn, sql);

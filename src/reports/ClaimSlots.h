@@ -63,7 +63,8 @@ private:
 };
 
 // The claims of many estimates, read through the shared claim store in one query, in 見積ID and
-// 請求No order, and found by 見積ID.
+// 請求No order, and found by 見積ID: the estimate after the last one found at once (a list in
+// 見積ID order walks the claims alongside), any other by halving.
 class ClaimsByEstimate {
 public:
     // where: the condition on [顧客見積請求] that selects the claims.
@@ -72,6 +73,12 @@ public:
     Claims Of(const QString &estId) const;
 
 private:
+    Claims Group(qsizetype g) const;
+
     QList<clsCsEstAsk> m_claims;
-    QHash<QString, std::pair<qsizetype, qsizetype>> m_at; // 見積ID -> first claim, count
+    QList<qsizetype> m_starts;   // the first claim of each estimate, in 見積ID order
+    mutable qsizetype m_next = 0; // the estimate after the last one found
+    // 見積ID -> estimate, only when the database did not give the claims in the order the
+    // halving expects (never seen; kept so that no claim can be missed).
+    QHash<QString, qsizetype> m_unordered;
 };

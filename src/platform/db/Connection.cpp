@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -940,6 +941,42 @@ int RowReader::FieldIndex(const QString &name) const
 QString RowReader::Value(int column) const
 {
     return CellText(d->stmt, column);
+}
+
+int CompareTextAsStored(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        // UTF-16 sorts U+E000..U+FFFF after the surrogates that code the later planes; by code
+        // point they come before.
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = x >= 0xE000 ? x - 0x800 : x + 0x2000;
+            y = y >= 0xE000 ? y - 0x800 : y + 0x2000;
+        }
+        return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+QString RowReader::Value(int column, const QString &same) const
+{
+    if (sqlite3_column_type(d->stmt, column) == SQLITE_TEXT) {
+        // Plain ASCII text is compared where it stands, without decoding it.
+        const auto *text = sqlite3_column_text(d->stmt, column);
+        const int bytes = sqlite3_column_bytes(d->stmt, column);
+        if (bytes == same.size()) {
+            int i = 0;
+            while (i < bytes && text[i] < 0x80 && same.at(i).unicode() == text[i])
+                ++i;
+            if (i == bytes)
+                return same;
+        }
+    }
+    const QString value = CellText(d->stmt, column);
+    return value == same ? same : value;
 }
 
 bool RowReader::IsNull(int column) const
