@@ -34,13 +34,24 @@ void clsCsEstAskManager::GetList(QList<clsCsEstAsk> &CsEstAsks, const QString &W
     m->GetList(CsEstAsks, WhereString, OrderString);
 }
 
+namespace {
+// What the payment lists read of a claim.
+const QStringList kPaymentColumns{QStringLiteral("見積ID"), QStringLiteral("請求No"), QStringLiteral("法別No"),
+                                  QStringLiteral("請求先"), QStringLiteral("請求金額"), QStringLiteral("入金日"),
+                                  QStringLiteral("領収金額")};
+} // namespace
+
 void clsCsEstAskManager::GetPaymentList(QList<clsCsEstAsk> &CsEstAsks, const QString &WhereString,
                                         const QString &OrderString)
 {
-    static const QStringList read{QStringLiteral("見積ID"), QStringLiteral("請求No"), QStringLiteral("法別No"),
-                                  QStringLiteral("請求先"), QStringLiteral("請求金額"), QStringLiteral("入金日"),
-                                  QStringLiteral("領収金額")};
-    m->GetList(CsEstAsks, WhereString, OrderString, read);
+    m->GetList(CsEstAsks, WhereString, OrderString, kPaymentColumns);
+}
+
+std::function<bool(clsCsEstAsk &)> clsCsEstAskManager::ReadPaymentList(const QString &WhereString,
+                                                                      const QString &OrderString)
+{
+    auto rows = std::make_shared<ChildRowTable<clsCsEstAsk>::Cursor>(m->Read(WhereString, OrderString, kPaymentColumns));
+    return [rows](clsCsEstAsk &claim) { return rows->Next(claim); };
 }
 
 bool clsCsEstAskManager::GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk)

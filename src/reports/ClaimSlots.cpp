@@ -79,6 +79,27 @@ Claims ClaimsByEstimate::Group(qsizetype g) const
     return Claims(m_claims.constData() + first, size_t(end - first));
 }
 
+ClaimWalk::ClaimWalk(const QString &where)
+    : m_next(Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]")))
+{
+    m_more = m_next(m_claim);
+}
+
+Claims ClaimWalk::Of(const QString &estId)
+{
+    m_found.clear();
+    while (m_more) {
+        const int order = CompareTextAsStored(m_claim.EstId, estId);
+        if (order > 0)
+            break;
+        // The claims of estimates not asked for are passed over.
+        if (order == 0)
+            m_found.append(m_claim);
+        m_more = m_next(m_claim);
+    }
+    return Claims(m_found.constData(), size_t(m_found.size()));
+}
+
 Claims ClaimsByEstimate::Of(const QString &estId) const
 {
     if (m_next < m_starts.size() && m_claims.at(m_starts.at(m_next)).EstId == estId)

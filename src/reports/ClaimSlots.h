@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -81,4 +82,22 @@ private:
     // 見積ID -> estimate, only when the database did not give the claims in the order the
     // halving expects (never seen; kept so that no claim can be missed).
     QHash<QString, qsizetype> m_unordered;
+};
+
+// The claims of estimates met in 見積ID order (as the database sorts it), read alongside them
+// from one query in 見積ID and 請求No order: each claim is read once and kept only while its
+// estimate is the current one.
+class ClaimWalk {
+public:
+    // where: the condition on [顧客見積請求] that selects the claims.
+    explicit ClaimWalk(const QString &where);
+    // The claims of the estimate (none when it has none), until the next call; the estimates
+    // must be asked for in ascending 見積ID order.
+    Claims Of(const QString &estId);
+
+private:
+    std::function<bool(clsCsEstAsk &)> m_next;
+    clsCsEstAsk m_claim;  // the first claim not given yet
+    bool m_more = false;  // whether m_claim holds one
+    QList<clsCsEstAsk> m_found;
 };
