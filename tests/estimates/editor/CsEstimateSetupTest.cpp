@@ -268,6 +268,10 @@ TEST_F(CsEstimateSetupTest, PicturesOfEveryTab)
 
     auto d = Open(2, StoreEstimate());
     QApplication::processEvents();
+    // 内金額 greys out with its frame like every other field, though the estimate has claims.
+    EXPECT_FALSE(d->numPartialPayment->isEnabled());
+    EXPECT_NE(d->numPartialPayment->palette().color(QPalette::Base),
+              QApplication::palette().color(QPalette::Active, QPalette::Base));
     EXPECT_TRUE(d->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_delete.png"))));
 }
 
