@@ -144,7 +144,7 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
         MmPlace("txtEstSum", kTop, 20.0, 52.5, 50.0, 7.5, 18, HAlign::Right),
         MmPlace("lblFixed18", kTop, 72.5, 67.5, 12.5, 7.5, 14.5),
         MmPlace("txtCharge", kTop, 145.0, 67.5, 35.0, 5.0, 10, HAlign::Right),
-        MmPlace("txtInsList2", kTop, 162.5, 82.5, 17.5, 2.5, 10),
+        MmPlace("txtInsList2", kTop, 162.5, 82.5, 17.5, 5.0, 10),
         MmPlace("txtInsured", kTop, 102.5, 87.5, 52.5, 5.0, 10),
         MmPlace("lblFixed11", kTop, 162.5, 97.5, 20.0, 5.0, 9, HAlign::Center),
         MmPlace("txtSumCal", detail, 0.0, 0.0, 127.2, 4.6, 8.5, HAlign::Right),
