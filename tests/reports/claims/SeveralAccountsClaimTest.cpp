@@ -20,7 +20,7 @@ const QString kCopy = QStringLiteral("請求書(控)");
 const int kLeft = Tw(13.35), kTop = Tw(10);
 const int kHeader = Tw(102.4), kRow = Tw(4.5);
 
-const QByteArray kThreeAccounts = "\n[PayBank]\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567 カ）カクウギシ\n"
+const QByteArray kThreeAccounts = "\n[PayBank]\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567 カ）カクウギシセイサクシヨ\n"
                                   "Bank2=架空信用金庫 本店\nChkAcnt2=当座 7654321\n"
                                   "Bank3=ゆうちょ銀行\nChkAcnt3=記号 10000 番号 12345671\n";
 
@@ -117,8 +117,11 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
         });
         ExpectTexts(p, SampleCompanyTexts());
         ExpectTexts(p, SampleLineCells());
-        EXPECT_EQ(Accounts(p), (QStringList{"見本銀行 架空支店", "普通 1234567 カ）カクウギシ", "架空信用金庫 本店",
+        EXPECT_EQ(Accounts(p), (QStringList{"見本銀行 架空支店", "普通 1234567 カ）カクウギシセイサクシヨ", "架空信用金庫 本店",
                                             "当座 7654321", "ゆうちょ銀行", "記号 10000 番号 12345671"}));
+        // The account line with the holder's full name prints whole in its box.
+        const PageItem *account = First(p, "lblChkAcnt");
+        EXPECT_LE(ReportRenderer::TextWidth(*account), account->TextRect().width());
     }
 
     // Places, sizes, alignment and weight in the millimetres of the layout.
