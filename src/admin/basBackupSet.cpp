@@ -61,10 +61,7 @@ QHBoxLayout *LayOutScreen(QDialog *screen, const QString &title, QLabel *&lblTit
     folderCaption->setProperty("Index", 3);
     txtDir = MakeImText(screen, QStringLiteral("txtDir"), 0, ImeMode::NoControl);
     txtDir->setMinimumWidth(TwipsToPx(5400));
-    cbShowFiler = new QPushButton(QStringLiteral(". . ."), screen);
-    cbShowFiler->setObjectName(QStringLiteral("cbShowFiler"));
-    cbShowFiler->setAutoDefault(false);
-    cbShowFiler->setFixedWidth(TwipsToPx(500));
+    cbShowFiler = WidgetKit::MakeBrowseButton(screen, 500);
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(folderCaption);
     folderRow->addWidget(txtDir, 1);

@@ -353,8 +353,13 @@ void frmCsEstimate::SetPartialPaymentState()
     GetInsClaimInput(inss, claims);
     const bool any = !inss.isEmpty();
     numPartialPayment->setEnabled(any);
+    // The colour goes to the enabled groups only: when a disabled frame around it (delete mode)
+    // disables the field too, it greys out like every other field of that frame.
     QPalette pal = numPartialPayment->palette();
-    pal.setColor(QPalette::Base, QApplication::palette().color(any ? QPalette::Base : QPalette::Button));
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::Base, any ? QApplication::palette().color(group, QPalette::Base) : face);
+    pal.setColor(QPalette::Disabled, QPalette::Base, face);
     numPartialPayment->setPalette(pal);
 }
 

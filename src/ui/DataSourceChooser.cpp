@@ -34,10 +34,8 @@ DataSourceChooser::DataSourceChooser(QWidget *parent, const QString &frameName)
     m_grid->setColumnStretch(1, 1);
 
     txtDir = MakeImText(m_frame, QStringLiteral("txtDir"), 0, ImeMode::Off, 5400);
-    cbShowFiler = new QPushButton(QStringLiteral(". . ."), m_frame);
-    cbShowFiler->setObjectName(QStringLiteral("cbShowFiler"));
-    cbShowFiler->setAutoDefault(false);
-    cbShowFiler->setFixedSize(TwipsToPx(450), txtDir->sizeHint().height());
+    cbShowFiler = WidgetKit::MakeBrowseButton(m_frame, 450);
+    cbShowFiler->setFixedHeight(txtDir->sizeHint().height());
     txtUrl = MakeImText(m_frame, QStringLiteral("txtUrl"), 0, ImeMode::Off, 5400);
 
     auto *dirRow = new QWidget(m_frame);

@@ -195,11 +195,19 @@ PrintedPdf Capture(const std::function<void()> &print)
         return pdf;
     }
     // Named after the test for the people who look at it (the queue names it by its title).
+    // The job numbers differ from run to run: the first job of a test clears the test's files of
+    // earlier runs, so that only this run's stay beside each other.
     const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    pdf.path = QDir(Env("KELMORA_PRINT_OUT"))
-                   .filePath(QStringLiteral("%1.%2-job_%3.pdf")
-                                 .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))
-                                 .arg(id));
+    const QString testName =
+        QStringLiteral("%1.%2").arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
+    QDir out(Env("KELMORA_PRINT_OUT"));
+    static QString cleared;
+    if (cleared != testName) {
+        cleared = testName;
+        for (const QString &old : out.entryList({testName + QStringLiteral("-job_*.pdf")}, QDir::Files))
+            out.remove(old);
+    }
+    pdf.path = out.filePath(QStringLiteral("%1-job_%2.pdf").arg(testName).arg(id));
     if (!QFile::rename(written, pdf.path))
         pdf.path = written;
     Read(pdf);

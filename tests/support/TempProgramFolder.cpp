@@ -39,3 +39,10 @@ QString ArtifactPath(const QString &fileName)
     QDir().mkpath(QStringLiteral(KELMORA_ARTIFACTS_DIR));
     return QDir(QStringLiteral(KELMORA_ARTIFACTS_DIR)).filePath(fileName);
 }
+
+void ClearArtifacts(const QString &pattern)
+{
+    QDir dir(QStringLiteral(KELMORA_ARTIFACTS_DIR));
+    for (const QString &name : dir.entryList({pattern}, QDir::Files))
+        dir.remove(name);
+}

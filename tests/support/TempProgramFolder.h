@@ -21,3 +21,6 @@ private:
 
 // Where tests put what people look at: PNGs of screens and PDFs of reports.
 QString ArtifactPath(const QString &fileName);
+// Removes the artifacts whose names match a wildcard pattern: a test whose file names carry
+// running numbers clears its own files first, so none from an earlier run stays behind.
+void ClearArtifacts(const QString &pattern);

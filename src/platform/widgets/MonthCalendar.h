@@ -13,4 +13,12 @@ public:
 
 signals:
     void DateClick(const QDate &date);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The heading reads the Japanese way, year first with 年: "2026年 4月".
+    void ArrangeHeading();
+    void LabelYear();
 };

@@ -6,7 +6,11 @@
 #include <QCursor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 namespace WidgetKit {
 
@@ -73,6 +77,18 @@ bool ClipboardTextConsistsOf(const QString &allowedChars)
         if (!allowedChars.contains(c))
             return false;
     return true;
+}
+
+QPushButton *MakeBrowseButton(QWidget *parent, int minTwips)
+{
+    auto *button = new QPushButton(QStringLiteral(". . ."), parent);
+    button->setObjectName(QStringLiteral("cbShowFiler"));
+    button->setAutoDefault(false);
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                       + button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int fit = QFontMetrics(button->font()).horizontalAdvance(button->text()) + 2 * margin + TwipsToPx(120);
+    button->setFixedWidth(std::max(TwipsToPx(minTwips), fit));
+    return button;
 }
 
 } // namespace WidgetKit

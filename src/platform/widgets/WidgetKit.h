@@ -6,6 +6,7 @@
 
 class QWidget;
 class QFont;
+class QPushButton;
 
 namespace WidgetKit {
 
@@ -35,6 +36,10 @@ bool OwnEnabled(const QWidget *w);
 // the caller (a grid's key handler answers 0 for Ctrl+V), never by emptying the user's
 // clipboard.
 bool ClipboardTextConsistsOf(const QString &allowedChars);
+
+// The small ". . ." button beside a folder field that opens the folder picker (named
+// cbShowFiler): at least minTwips wide, and wide enough that its dots keep clear of its edges.
+QPushButton *MakeBrowseButton(QWidget *parent, int minTwips);
 
 // Standard button captions.
 inline const QString CaptionUpdate = QStringLiteral("反映(&U)");

@@ -365,6 +365,7 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
 {
     StoreSampleCompany();
     const QString estId = StoreEstimate();
+    ClearArtifacts(QStringLiteral("frmCsEstimate_print_*.pdf"));
     QString pass;
     QStringList previewed;
     Report::SetPreviewHook([&](Report &r) {

@@ -238,8 +238,7 @@ TEST_F(CsEstimateSetupTest, PicturesOfEveryTab)
     f->flxIns->SetTextMatrix(1, frmCsEstimate::BcClaimNm, QStringLiteral("中井町役場 福祉課"));
     f->flxIns->SetTextMatrix(2, frmCsEstimate::BcInsNo, QStringLiteral("99"));
     f->flxIns->SetTextMatrix(2, frmCsEstimate::BcInsNm, QStringLiteral("自己負担"));
-    f->flxIns->SetTextMatrix(2, frmCsEstimate::BcClaimCd, QStringLiteral("氏名"));
-    f->flxIns->SetTextMatrix(2, frmCsEstimate::BcClaimNm, QStringLiteral("北村　誠司"));
+        f->flxIns->SetTextMatrix(2, frmCsEstimate::BcClaimNm, QStringLiteral("北村　誠司"));
     f->cboProducer->setEditText(QStringLiteral("製作 一郎"));
     f->cboCharge1->setEditText(QStringLiteral("製作 一郎"));
     f->txtProductCd->SetText(QStringLiteral("KA-01"));
@@ -268,6 +267,10 @@ TEST_F(CsEstimateSetupTest, PicturesOfEveryTab)
 
     auto d = Open(2, StoreEstimate());
     QApplication::processEvents();
+    // 内金額 greys out with its frame like every other field, though the estimate has claims.
+    EXPECT_FALSE(d->numPartialPayment->isEnabled());
+    EXPECT_NE(d->numPartialPayment->palette().color(QPalette::Base),
+              QApplication::palette().color(QPalette::Active, QPalette::Base));
     EXPECT_TRUE(d->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_delete.png"))));
 }
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +132,14 @@ TEST(Gallery, TabsCalendarAndFolders)
     cal.SetValue(QDate(2026, 4, 1));
     cal.resize(280, 200);
     Save(&cal, QStringLiteral("widgets_calendar.png"));
+    // The heading reads year first, with 年, and keeps it when the page turns to another year.
+    auto *year = cal.findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    auto *month = cal.findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_TRUE(year && month);
+    EXPECT_EQ(year->text(), QStringLiteral("2026年"));
+    EXPECT_LT(year->geometry().x(), month->geometry().x());
+    cal.SetValue(QDate(2027, 1, 15));
+    EXPECT_EQ(year->text(), QStringLiteral("2027年"));
 
     TempProgramFolder folder;
     QDir(folder.Path()).mkpath(QStringLiteral("価格改定"));

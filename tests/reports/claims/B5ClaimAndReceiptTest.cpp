@@ -233,6 +233,7 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
     EXPECT_EQ(First(p, "linCustNm")->line, QLine(left + Tw(2.5), top + Tw(62.5), left + Tw(77.5), top + Tw(62.5)));
     EXPECT_EQ(First(p, "linRowQty")->line, QLine(left + Tw(110.3), detail, left + Tw(110.3), detail + kRow));
     EXPECT_EQ(First(p, "shpTotals")->rect, QRect(left, footer, Tw(158.5), Tw(13.6)));
+    ExpectAmountsClearOfRule(p, left + Tw(158.2));
     // The registered name, longer than its box, squeezes into it.
     const PageItem *tradeNm = First(p, "lblTradeNm");
     EXPECT_LT(tradeNm->condense, 1.0);
@@ -309,6 +310,7 @@ TEST_F(B5ClaimAndReceiptTest, ReceiptPagesOfTheSampleEstimate)
     EXPECT_EQ(First(p, "linTitle")->line, QLine(left + Tw(57.5), top + Tw(10), left + Tw(102.5), top + Tw(10)));
     EXPECT_EQ(First(p, "linAmount")->line, QLine(left, top + Tw(55), left + Tw(67.5), top + Tw(55)));
     EXPECT_EQ(First(p, "linRowRight")->line, QLine(left + Tw(158.2), detail, left + Tw(158.2), detail + kRow));
+    ExpectAmountsClearOfRule(p, left + Tw(158.2));
     EXPECT_EQ(First(p, "linTableEnd")->line, QLine(left, footer, left + Tw(158.2), footer));
     EXPECT_EQ(First(p, "shpTotals")->rect, QRect(left + Tw(105.8), footer + Tw(0.9), Tw(52.4), Tw(14.5)));
     EXPECT_EQ(First(p, "linTotalsCaption")->line,

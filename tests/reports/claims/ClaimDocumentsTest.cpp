@@ -230,7 +230,11 @@ TEST_F(ClaimDocumentsTest, EveryPageCarriesTheClaimHeaderPayersAndTotals)
         EXPECT_EQ(ins->face, "@ＭＳ ゴシック");
         const int box = layout.stampBox ? 4110 : 4252;
         EXPECT_EQ(ins->rect, QRect(kLeft + 8787, kTop + box, 284, 992));
-        EXPECT_EQ(DocumentTest::First(p, "txtInsList2")->rect, QRect(kLeft + 9213, kTop + box + 425, 992, 142));
+        EXPECT_EQ(DocumentTest::First(p, "txtInsList2")->rect, QRect(kLeft + 9213, kTop + box + 425, 992, 283));
+        for (const char *entry : {"txtInsList1", "txtInsList2", "txtInsList3"}) {
+            const PageItem *it = DocumentTest::First(p, entry);
+            EXPECT_GE(it->rect.height(), it->size * 20) << entry; // a whole line, not clipped
+        }
         EXPECT_EQ(DocumentTest::First(p, "txtClaim")->rect,
                   layout.stampBox ? QRect(kLeft + 1520, kTop + 960, 3890, 500) : QRect(kLeft + 135, kTop + 960, 5265, 500));
         EXPECT_EQ(DocumentTest::First(p, "lblAcntNo")->rect,

@@ -162,6 +162,7 @@ TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderLinesAndTotals)
             MmPlace("txtPartsCd", detail, 111.1, 0.0, 19.4, 4.5, 8.5),
             MmPlace("txtPrice", detail, 161.1, 0.0, 21.2, 4.5, 10, HAlign::Right),
             MmPlace("txtTaxRate", footer, 119.3, 8.4, 13.2, 5.8, 10, HAlign::Right),
+            MmPlace("lblFixed13", footer, 132.5, 8.7, 15.0, 6.3, 9), // on the rate's baseline
             MmPlace("txtTotalPrice", footer, 148.4, 14.2, 32.8, 5.8, 10, HAlign::Right),
         };
         if (layout.seal)

@@ -20,7 +20,7 @@ const QString kCopy = QStringLiteral("請求書(控)");
 const int kLeft = Tw(13.35), kTop = Tw(10);
 const int kHeader = Tw(102.4), kRow = Tw(4.5);
 
-const QByteArray kThreeAccounts = "\n[PayBank]\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567 カ）カクウギシ\n"
+const QByteArray kThreeAccounts = "\n[PayBank]\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567 カ）カクウギシセイサクシヨ\n"
                                   "Bank2=架空信用金庫 本店\nChkAcnt2=当座 7654321\n"
                                   "Bank3=ゆうちょ銀行\nChkAcnt3=記号 10000 番号 12345671\n";
 
@@ -117,8 +117,11 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
         });
         ExpectTexts(p, SampleCompanyTexts());
         ExpectTexts(p, SampleLineCells());
-        EXPECT_EQ(Accounts(p), (QStringList{"見本銀行 架空支店", "普通 1234567 カ）カクウギシ", "架空信用金庫 本店",
+        EXPECT_EQ(Accounts(p), (QStringList{"見本銀行 架空支店", "普通 1234567 カ）カクウギシセイサクシヨ", "架空信用金庫 本店",
                                             "当座 7654321", "ゆうちょ銀行", "記号 10000 番号 12345671"}));
+        // The account line with the holder's full name prints whole in its box.
+        const PageItem *account = First(p, "lblChkAcnt");
+        EXPECT_LE(ReportRenderer::TextWidth(*account), account->TextRect().width());
     }
 
     // Places, sizes, alignment and weight in the millimetres of the layout.
@@ -144,7 +147,7 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
         MmPlace("txtEstSum", kTop, 20.0, 52.5, 50.0, 7.5, 18, HAlign::Right),
         MmPlace("lblFixed18", kTop, 72.5, 67.5, 12.5, 7.5, 14.5),
         MmPlace("txtCharge", kTop, 145.0, 67.5, 35.0, 5.0, 10, HAlign::Right),
-        MmPlace("txtInsList2", kTop, 162.5, 82.5, 17.5, 2.5, 10),
+        MmPlace("txtInsList2", kTop, 162.5, 82.5, 17.5, 5.0, 10),
         MmPlace("txtInsured", kTop, 102.5, 87.5, 52.5, 5.0, 10),
         MmPlace("lblFixed11", kTop, 162.5, 97.5, 20.0, 5.0, 9, HAlign::Center),
         MmPlace("txtSumCal", detail, 0.0, 0.0, 127.2, 4.6, 8.5, HAlign::Right),

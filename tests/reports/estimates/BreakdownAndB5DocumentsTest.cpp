@@ -292,6 +292,7 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PagesOfTheSampleEstimate)
         EXPECT_EQ(First(p, "shpNoUsed2")->rect, QRect(left, footer, 8985, 770));
         EXPECT_EQ(First(p, "linNoUsed4")->line, QLine(left + 180, kTop + 3435, left + 4425, kTop + 3435));
         EXPECT_EQ(First(p, "linNoUsed9")->line, QLine(left + 7830, detail + 245, left + 7830, detail));
+        ExpectAmountsClearOfRule(p, left + 8970);
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(layout.name) + ".pdf")));
     }
 }

@@ -157,6 +157,18 @@ inline void ExpectPlaces(const Page &p, int pageLeft, const std::vector<Place> &
     }
 }
 
+// The amounts of the rightmost column and of the totals end left of the table's right rule
+// (at x on the page), clear of it, on every row that prints one.
+inline void ExpectAmountsClearOfRule(const Page &p, int x)
+{
+    for (const char *box : {"txtPrice", "txtTotal", "txtTax", "txtTotalPrice"}) {
+        const auto items = p.ItemsOf(box);
+        ASSERT_FALSE(items.empty()) << box;
+        for (const PageItem *it : items)
+            EXPECT_LT(it->TextRect().right(), x - 15) << box;
+    }
+}
+
 // A line of the fit tests: claim, addressee, person in charge, part form and maker name.
 inline DocLine FitLine(int ask, const QString &claim, const QString &charge, const QString &form = QString(),
                        const QString &maker = QString())

@@ -155,7 +155,8 @@ TEST_F(EstimateDocumentsTest, FontFitsOfAddresseePartFormMakerAndPersonInCharge)
 }
 
 // Long names as the stores hold them: a part form and a maker name that do not fit their boxes
-// even at the small size are squeezed into them (second setting 1); the addressee shrinks.
+// even at the small size are squeezed into them (second setting 1); so is an addressee too long
+// for its box at its size.
 TEST_F(EstimateDocumentsTest, LongNamesAreSqueezedIntoTheirBoxes)
 {
     SampleEstimate s = MakeSampleEstimate();
@@ -172,7 +173,12 @@ TEST_F(EstimateDocumentsTest, LongNamesAreSqueezedIntoTheirBoxes)
             EXPECT_LT(it->condense, 1.0) << box;
             EXPECT_LE(ReportRenderer::TextWidth(*it) * it->condense, it->rect.width() + 1) << box;
         }
-        EXPECT_EQ(First(p, "txtClaim")->size, layout.second ? 18 : 13);
+        // The addressee keeps its size (18 pt on the second layout) and is squeezed into its
+        // box rather than cut off under the 様 beside it.
+        const PageItem *claim = First(p, "txtClaim");
+        EXPECT_EQ(claim->size, layout.second ? 18 : 13);
+        EXPECT_EQ(claim->text, s.Asks[0].ClaimNm);
+        EXPECT_LE(ReportRenderer::TextWidth(*claim) * claim->condense, claim->rect.width() + 1);
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(layout.name) + "_long_names.pdf")));
     }
 }

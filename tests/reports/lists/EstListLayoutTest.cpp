@@ -115,6 +115,11 @@ TEST_F(EstListLayoutTest, RowsAsTheyPrint)
         EXPECT_EQ(ins[i]->size, sizes[i]) << i;
     EXPECT_EQ(Cells(p, "Field3")[0]->halign, HAlign::Right);
     EXPECT_EQ(Cells(p, "txtPickPtnDate")[0]->halign, HAlign::Center);
+
+    // A 受注先 wider than its cell is condensed to fit it rather than losing its last character.
+    const auto orders = Cells(p, "txtOrder");
+    EXPECT_EQ(orders[0]->condense, 1.0);
+    EXPECT_LT(orders[4]->condense, 1.0);
 }
 
 // Sorted by 受注先 (A, A, B, B, C): a double rule above the first B and the first C, a dashed rule

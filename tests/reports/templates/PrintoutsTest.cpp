@@ -155,11 +155,12 @@ TEST_F(PrintoutsTest, DocumentOfATwoItemTemplate)
     EXPECT_TRUE(rep.SavePdf(ArtifactPath("repMstEstimate.pdf")));
 }
 
-TEST_F(PrintoutsTest, LongTextsPrintClippedAtTheirBoxes)
+TEST_F(PrintoutsTest, LongTextsCondenseIntoTheirBoxes)
 {
     // Beside an ordinary template, one whose texts outgrow their boxes: a 名称 of more than 20
-    // characters, a maker name of more than 16, a long part name and form. The whole list prints
-    // and every text stays in its own box.
+    // characters, a maker name of more than 16, a long part name and form. The whole list prints,
+    // every text stays in its own box and a text wider than its box is condensed to fit it, so
+    // neighbouring texts neither overprint nor lose their ends.
     ProductTemplate(Conn());
     const QString name = "長下肢装具（両側金属支柱・膝継手リングロック・足継手ダブルクレンザック）";
     const QString maker = "架空医療機器工業株式会社 義肢装具事業部 東日本営業所";
@@ -183,6 +184,16 @@ TEST_F(PrintoutsTest, LongTextsPrintClippedAtTheirBoxes)
     EXPECT_EQ(Filled(longer, "txtPartsForm"), QStringList{form});
     for (const char *control : {"txtName", "txtMakerNm", "txtElmt", "txtPartsForm", "txtPartsCd", "txtPickKbn"})
         EXPECT_EQ(First(longer, control)->rect, First(ordinary, control)->rect) << control;
+    const auto condensed = [](const Page &p, const QString &text) {
+        for (const PageItem &it : p.items)
+            if (it.text == text)
+                return it.condense < 1.0;
+        return false;
+    };
+    for (const QString &text : {QString("長下肢装具（両側支柱・リングロック）"), name, maker, part, form,
+                                QString("DK-2000R-STAINLESS-PAIR-01")})
+        EXPECT_TRUE(condensed(longer, text)) << text.toStdString();
+    EXPECT_FALSE(condensed(longer, "基本価格"));
     EXPECT_TRUE(rep.SavePdf(ArtifactPath("repMstEstimate_long_texts.pdf")));
 
     repMstEstList list;

@@ -238,6 +238,41 @@ TEST_F(BreakdownRowsTest, ProsthesisSheetRowByRow)
         EXPECT_EQ(rows[i], expected[i]) << "row " << i + 1;
 }
 
+// The sheet's tax and total against the estimate's own (the sample: 基本割引１ 95 %, parts 100 %,
+// 436,350 + 43,635 = 479,985). Lines whose names fit no section of the sheet print among the
+// parts and are priced with them, undiscounted; once every line fits a section, all three sheets
+// agree with the estimate to the yen.
+TEST_F(BreakdownRowsTest, SheetTotalsBesideTheEstimatesOwn)
+{
+    const SampleEstimate stored = MakeSampleEstimate();
+    ASSERT_EQ(QStringList({stored.Est.Total, stored.Est.EstSum}), QStringList({"436350", "479985"}));
+    SampleEstimate fitting = stored;
+    for (clsCsMakeElmt &line : fitting.MkElms)
+        if (line.MakeElmt != "基本価格")
+            line.MakeElmt = "支持部"; // a section of both rule sets
+    const struct {
+        const char *name;
+        Builder builder;
+        const SampleEstimate &s;
+        QStringList totals; // TaxRate, Tax, EstSum of the last row
+    } cases[] = {
+        // elements of no section: 懸垂装置 膝継手 足部 仕上げ 加算 支柱 半月 足部 ベルト, 123,000;
+        // (250,000 × 95 % + 82,000 + 123,000) × 10 %
+        {"prosthesis, as stored", kProsthesis, stored, {"10", "44250", "486750"}},
+        // here 膝継手 fits ホ．継手 and ソケット fits nothing: 133,000 undiscounted
+        {"orthosis, as stored", kOrthosis, stored, {"10", "44300", "487300"}},
+        {"prosthesis, every line in a section", kProsthesis, fitting, {"10", "43635", "479985"}},
+        {"orthosis, every line in a section", kOrthosis, fitting, {"10", "43635", "479985"}},
+        {"wheelchair form, every line in a section", kWheelchair, fitting, {"10", "43635", "479985"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QStringList> rows = Rows(Build(c.builder, c.s), {"TaxRate", "Tax", "EstSum"});
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_EQ(rows.last(), c.totals);
+    }
+}
+
 TEST_F(BreakdownRowsTest, LoneBasePriceAndEmptySheets)
 {
     // Rows as "Elmt|Materials"; the totals checked on the last row and Null above it.
