@@ -87,6 +87,11 @@ ClaimWalk::ClaimWalk(const QString &where)
 
 Claims ClaimWalk::Of(const QString &estId)
 {
+    // The same estimate asked for again keeps its claims.
+    if (m_asked && estId == m_last)
+        return Claims(m_found.constData(), size_t(m_found.size()));
+    m_asked = true;
+    m_last = estId;
     m_found.clear();
     while (m_more) {
         const int order = CompareTextAsStored(m_claim.EstId, estId);

@@ -92,12 +92,14 @@ public:
     // where: the condition on [顧客見積請求] that selects the claims.
     explicit ClaimWalk(const QString &where);
     // The claims of the estimate (none when it has none), until the next call; the estimates
-    // must be asked for in ascending 見積ID order.
+    // must be asked for in ascending 見積ID order (one may be asked for again at once).
     Claims Of(const QString &estId);
 
 private:
     std::function<bool(clsCsEstAsk &)> m_next;
     clsCsEstAsk m_claim;  // the first claim not given yet
     bool m_more = false;  // whether m_claim holds one
-    QList<clsCsEstAsk> m_found;
+    QList<clsCsEstAsk> m_found; // the claims of m_last
+    QString m_last;             // the estimate asked for last
+    bool m_asked = false;
 };

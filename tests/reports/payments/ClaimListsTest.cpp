@@ -56,7 +56,7 @@ TEST_F(ClaimListsTest, WalkGivesEachEstimateMetInOrderItsClaims)
 {
     ClaimWalk walk{QString()};
     const QList<std::pair<QString, QString>> asked{
-        {"0", ""}, {"10", "10/1,10/2"}, {"11", ""}, {"9", "9/1"}, {"甲", "甲/1,甲/2,甲/3"}, {"乙", ""},
+        {"0", ""}, {"10", "10/1,10/2"}, {"10", "10/1,10/2"}, {"11", ""}, {"9", "9/1"}, {"甲", "甲/1,甲/2,甲/3"}, {"乙", ""},
     };
     for (const auto &[id, expected] : asked)
         EXPECT_EQ(Found(walk.Of(id)), expected) << qPrintable(id);
