@@ -64,22 +64,33 @@ public:
     }
 
     // The rows that meet where (all when blank), ORDER BY order, with the columns of only (not
-    // empty), read one at a time: Next fills the record given with the next row, false after the
-    // last. A parent key equal to the one the record held keeps its text (the rows of one parent
-    // in a row share it).
+    // empty, the parent key among them), read one at a time: Next fills the record given with
+    // the next row, false after the last. A parent key equal to the one the record held keeps
+    // its text (the rows of one parent in a row share it). NextKey moves to the next row and
+    // fills the parent key alone, ReadRest the rest of that row: a caller that passes over rows
+    // by their parent does not read them.
     class Cursor {
     public:
         bool Next(Rec &r)
         {
+            if (!NextKey(r))
+                return false;
+            ReadRest(r);
+            return true;
+        }
+        bool NextKey(Rec &r)
+        {
             if (!m_rows.Next())
                 return false;
-            for (size_t c = 0; c < m_table->m_columns.size(); ++c) {
-                if (m_at[c] < 0)
-                    continue;
-                QString Rec::*field = m_table->m_columns[c].Field;
-                r.*field = c == 0 ? m_rows.Value(m_at[c], r.*field) : m_rows.Value(m_at[c]);
-            }
+            QString Rec::*key = m_table->m_columns[0].Field;
+            r.*key = m_rows.Value(m_at[0], r.*key);
             return true;
+        }
+        void ReadRest(Rec &r) const
+        {
+            for (size_t c = 1; c < m_table->m_columns.size(); ++c)
+                if (m_at[c] >= 0)
+                    r.*(m_table->m_columns[c].Field) = m_rows.Value(m_at[c]);
         }
 
     private:

@@ -47,11 +47,28 @@ void clsCsEstAskManager::GetPaymentList(QList<clsCsEstAsk> &CsEstAsks, const QSt
     m->GetList(CsEstAsks, WhereString, OrderString, kPaymentColumns);
 }
 
-std::function<bool(clsCsEstAsk &)> clsCsEstAskManager::ReadPaymentList(const QString &WhereString,
-                                                                      const QString &OrderString)
+struct clsCsEstAskManager::PaymentReader::Rows {
+    ChildRowTable<clsCsEstAsk>::Cursor cursor;
+};
+
+clsCsEstAskManager::PaymentReader::PaymentReader(std::unique_ptr<Rows> rows) : m_rows(std::move(rows)) {}
+clsCsEstAskManager::PaymentReader::PaymentReader(PaymentReader &&) noexcept = default;
+clsCsEstAskManager::PaymentReader::~PaymentReader() = default;
+
+bool clsCsEstAskManager::PaymentReader::NextEstId(clsCsEstAsk &CsEstAsk)
 {
-    auto rows = std::make_shared<ChildRowTable<clsCsEstAsk>::Cursor>(m->Read(WhereString, OrderString, kPaymentColumns));
-    return [rows](clsCsEstAsk &claim) { return rows->Next(claim); };
+    return m_rows->cursor.NextKey(CsEstAsk);
+}
+
+void clsCsEstAskManager::PaymentReader::ReadRest(clsCsEstAsk &CsEstAsk) const
+{
+    m_rows->cursor.ReadRest(CsEstAsk);
+}
+
+clsCsEstAskManager::PaymentReader clsCsEstAskManager::ReadPaymentList(const QString &WhereString,
+                                                                     const QString &OrderString)
+{
+    return PaymentReader(std::make_unique<PaymentReader::Rows>(PaymentReader::Rows{m->Read(WhereString, OrderString, kPaymentColumns)}));
 }
 
 bool clsCsEstAskManager::GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk)

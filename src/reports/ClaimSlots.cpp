@@ -80,9 +80,9 @@ Claims ClaimsByEstimate::Group(qsizetype g) const
 }
 
 ClaimWalk::ClaimWalk(const QString &where)
-    : m_next(Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]")))
+    : m_rows(Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]")))
 {
-    m_more = m_next(m_claim);
+    m_more = m_rows.NextEstId(m_claim);
 }
 
 Claims ClaimWalk::Of(const QString &estId)
@@ -97,10 +97,12 @@ Claims ClaimWalk::Of(const QString &estId)
         const int order = CompareTextAsStored(m_claim.EstId, estId);
         if (order > 0)
             break;
-        // The claims of estimates not asked for are passed over.
-        if (order == 0)
+        // The claims of estimates not asked for are passed over unread.
+        if (order == 0) {
+            m_rows.ReadRest(m_claim);
             m_found.append(m_claim);
-        m_more = m_next(m_claim);
+        }
+        m_more = m_rows.NextEstId(m_claim);
     }
     return Claims(m_found.constData(), size_t(m_found.size()));
 }

@@ -13,12 +13,12 @@
 #pragma once
 
 #include "estimates/clsCsEstAsk.h"
+#include "estimates/clsCsEstAskManager.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <utility>
 
@@ -96,8 +96,8 @@ public:
     Claims Of(const QString &estId);
 
 private:
-    std::function<bool(clsCsEstAsk &)> m_next;
-    clsCsEstAsk m_claim;  // the first claim not given yet
+    clsCsEstAskManager::PaymentReader m_rows;
+    clsCsEstAsk m_claim;  // the first claim not given yet (its 見積ID only until it is)
     bool m_more = false;  // whether m_claim holds one
     QList<clsCsEstAsk> m_found; // the claims of m_last
     QString m_last;             // the estimate asked for last

@@ -843,7 +843,10 @@ void clsReportManager::GetUriKakeData2(int16_t SearchDateMode, const QString &Da
     rs = NewRecordset(LedgerColumns());
     Trapped(QStringLiteral("GetUriKakeData2"), [&] {
         const ListQuery query = UriKakePaidQuery(DateFrom, DateTo, LedgerMode);
-        AddLedgerRows(query.Text(), query.ClaimsOfListed(), true, BalanceMode, RecordCount, rs);
+        // Walked alongside the estimates, the claims of those not listed are passed over unread:
+        // without dates every claim is walked rather than looking up each claim's estimate.
+        const bool dated = !DateFrom.isEmpty() || !DateTo.isEmpty();
+        AddLedgerRows(query.Text(), dated ? query.ClaimsOfListed() : QString(), true, BalanceMode, RecordCount, rs);
     });
 }
 
