@@ -64,11 +64,11 @@ public:
     }
 
     // The rows that meet where (all when blank), ORDER BY order, with the columns of only (not
-    // empty, the parent key among them), read one at a time: Next fills the record given with
-    // the next row, false after the last. A parent key equal to the one the record held keeps
-    // its text (the rows of one parent in a row share it). NextKey moves to the next row and
-    // fills the parent key alone, ReadRest the rest of that row: a caller that passes over rows
-    // by their parent does not read them.
+    // empty), read one at a time: Next fills the record given with the next row, false after the
+    // last. A parent key equal to the one the record held keeps its text (the rows of one parent
+    // in a row share it). NextKey moves to the next row and fills the parent key alone (when
+    // read), ReadRest the rest of that row: a caller that passes over rows by their parent does
+    // not read them.
     class Cursor {
     public:
         bool Next(Rec &r)
@@ -83,7 +83,8 @@ public:
             if (!m_rows.Next())
                 return false;
             QString Rec::*key = m_table->m_columns[0].Field;
-            r.*key = m_rows.Value(m_at[0], r.*key);
+            if (m_at[0] >= 0)
+                r.*key = m_rows.Value(m_at[0], r.*key);
             return true;
         }
         void ReadRest(Rec &r) const
