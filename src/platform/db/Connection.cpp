@@ -425,8 +425,10 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
     sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     // Pages are read through a memory map of the file (up to 1 GB) rather than copied into the
     // cache one read call at a time: a long list visits tens of thousands of pages. Writes still
-    // go through SQLite's journal as before.
-    sqlite3_exec(h, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    // go through SQLite's journal as before. Not on a network share: another machine's writes
+    // and a lost connection are only handled safely by reads.
+    if (FileSystem::IsOnLocalFileSystem(file))
+        sqlite3_exec(h, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     // A file that is no database fails here rather than at the first statement.
     if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         lastError = sqlite3_extended_errcode(h);

@@ -1,10 +1,12 @@
 // Opening files, statements, transactions, the catalogue and the table copies and rebuilds.
 #include "DbFixture.h"
 #include "support/ReadOnlyPath.h"
+#include "platform/os/FileSystem.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
 #include <QFile>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 #include <thread>
 
@@ -47,6 +49,20 @@ TEST(ConnectionFile, CreateRefusesAnExistingFileAndOpenRefusesNonDatabases)
     db.Close();
     db.Close();   // closing twice is no error
     EXPECT_FALSE(db.IsOpen());
+}
+
+// The database pages are read through a memory map only on a file system of this machine.
+TEST(ConnectionFile, PagesAreMappedOnlyOnALocalFileSystem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("k.mdb"));
+    Connection::CreateDatabase(path);
+    EXPECT_TRUE(FileSystem::IsOnLocalFileSystem(path));
+    EXPECT_FALSE(FileSystem::IsOnLocalFileSystem(dir.filePath(QStringLiteral("none/k.mdb"))));
+    Connection db;
+    db.Open(path);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("PRAGMA mmap_size")).Value(0), QStringLiteral("1073741824"));
 }
 
 TEST(ConnectionFile, RollbackJournalNotWal)
