@@ -239,7 +239,8 @@ TEST_F(PaymentQueriesTest, ADateBoundThatIsNoDateIsRefused)
         const char *what;
         Build build;
     } builders[] = {
-        {"unpaid list", [](const QString &f, const QString &t) { return NoPay("3", f, t, "", "", false, false, false, false); }},
+        {"unpaid list",
+         [](const QString &f, const QString &t) { return NoPay("3", f, t, "", "", false, false, false, false); }},
         {"paid list",
          [](const QString &f, const QString &t) {
              QString sql;
