@@ -104,6 +104,15 @@ inline QString StoredDay(const QString &text)
 // so nothing but digits ever reaches the statement.
 inline QString LongText(const QString &value) { return QString::number(CLng(value)); }
 
+// A date of a condition as it goes between # signs, "yyyy/mm/dd". A text that is no date never
+// reaches the statement: it is refused with "日付範囲が日付ではありません。(text)" under the source.
+inline QString SqlDate(const QString &value, const QString &source)
+{
+    if (!IsDate(value))
+        AppError::RaiseApp(QStringLiteral("日付範囲が日付ではありません。(") + value + QStringLiteral(")"), source);
+    return Format(CDate(value), QStringLiteral("yyyy/mm/dd"));
+}
+
 // A typed text as a literal of a condition: escaped and between single quotes.
 inline QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
 

@@ -83,9 +83,7 @@ QString clsReportManager::EstimateChartFrom()
 
 QString clsReportManager::RangeDate(const QString &value, const QString &Source)
 {
-    if (!IsDate(value))
-        AppError::RaiseApp(QStringLiteral("日付範囲が日付ではありません。(") + value + QStringLiteral(")"), Source);
-    return Format(CDate(value), QStringLiteral("yyyy/mm/dd"));
+    return DataAccess::SqlDate(value, Source);
 }
 
 std::vector<clsReportManager::Column> clsReportManager::JoinColumns(std::initializer_list<std::vector<Column>> parts)

@@ -115,9 +115,11 @@ QString DateBounds(const QString &column, const QString &from, const QString &to
 {
     QString s;
     if (!from.isEmpty())
-        s += QStringLiteral("   AND [顧客見積情報].[") + column + QStringLiteral("] >= #") + from + QStringLiteral("#");
+        s += QStringLiteral("   AND [顧客見積情報].[") + column + QStringLiteral("] >= #")
+            + DataAccess::SqlDate(from, DataAccess::kNoSource) + QStringLiteral("#");
     if (!to.isEmpty())
-        s += QStringLiteral("   AND [顧客見積情報].[") + column + QStringLiteral("] <= #") + to + QStringLiteral("#");
+        s += QStringLiteral("   AND [顧客見積情報].[") + column + QStringLiteral("] <= #")
+            + DataAccess::SqlDate(to, DataAccess::kNoSource) + QStringLiteral("#");
     return s;
 }
 
@@ -226,11 +228,12 @@ ListQuery UriKakeQuery(int16_t searchDateMode, const QString &dateFrom, const QS
         default: break;
         }
         if (!dateFrom.isEmpty())
-            where = QStringLiteral(" WHERE  [顧客見積情報].") + column + QStringLiteral(" >= #") + dateFrom
-                + QStringLiteral("#");
+            where = QStringLiteral(" WHERE  [顧客見積情報].") + column + QStringLiteral(" >= #")
+                + DataAccess::SqlDate(dateFrom, DataAccess::kNoSource) + QStringLiteral("#");
         if (!dateTo.isEmpty())
             where += (where.isEmpty() ? QStringLiteral("  WHERE  [顧客見積情報].") : QStringLiteral("   AND [顧客見積情報]."))
-                + column + QStringLiteral(" <= #") + dateTo + QStringLiteral("#");
+                + column + QStringLiteral(" <= #") + DataAccess::SqlDate(dateTo, DataAccess::kNoSource)
+                + QStringLiteral("#");
     }
     if (ledgerMode == 1 || ledgerMode == 2)
         where += (where.isEmpty() ? QStringLiteral("   WHERE  [顧客見積情報].[売掛区分]= '")
@@ -245,10 +248,11 @@ QString PaidInRange(const QString &dateFrom, const QString &dateTo)
 {
     QString paidIn;
     if (!dateFrom.isEmpty())
-        paidIn = QStringLiteral(" [入金日]  >= #") + dateFrom + QStringLiteral("#");
-    if (!dateTo.isEmpty())
-        paidIn += (paidIn.isEmpty() ? QStringLiteral(" [入金日] <= #") : QStringLiteral("   AND [入金日] <= #")) + dateTo
+        paidIn = QStringLiteral(" [入金日]  >= #") + DataAccess::SqlDate(dateFrom, DataAccess::kNoSource)
             + QStringLiteral("#");
+    if (!dateTo.isEmpty())
+        paidIn += (paidIn.isEmpty() ? QStringLiteral(" [入金日] <= #") : QStringLiteral("   AND [入金日] <= #"))
+            + DataAccess::SqlDate(dateTo, DataAccess::kNoSource) + QStringLiteral("#");
     return paidIn;
 }
 

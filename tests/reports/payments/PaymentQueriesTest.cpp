@@ -5,6 +5,7 @@
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
 #include "reports/clsReportManager.h"
 
 #include <functional>
@@ -225,6 +226,56 @@ TEST_F(PaymentQueriesTest, LedgerTexts)
             EXPECT_EQ(ids, k.selects) << k.what;
         else // every estimate with customer and chart, 名前1 descending first
             EXPECT_EQ(ids.size(), 23) << k.what;
+    }
+}
+
+// Every date bound of the payment lists and the ledger is checked as a date and written
+// "yyyy/mm/dd" before it goes between # signs: a text that is no date is refused, whichever
+// bound it stands in.
+TEST_F(PaymentQueriesTest, ADateBoundThatIsNoDateIsRefused)
+{
+    using Build = std::function<QString(const QString &, const QString &)>;
+    const struct {
+        const char *what;
+        Build build;
+    } builders[] = {
+        {"unpaid list",
+         [](const QString &f, const QString &t) { return NoPay("3", f, t, "", "", false, false, false, false); }},
+        {"paid list",
+         [](const QString &f, const QString &t) {
+             QString sql;
+             clsReportManager::MakeSQLPayList(f, t, sql);
+             return sql;
+         }},
+        {"paid export",
+         [](const QString &f, const QString &t) {
+             QString sql;
+             clsReportManager::MakeSQLPaidList("1", f, t, "", "", false, false, false, false, sql);
+             return sql;
+         }},
+        {"ledger by 納品実績日",
+         [](const QString &f, const QString &t) {
+             QString sql;
+             clsReportManager::MakeSQLUriKake(1, f, t, 0, 0, QString(), sql);
+             return sql;
+         }},
+        {"ledger claims paid in the range",
+         [](const QString &f, const QString &t) { return clsReportManager::UriKakeClaimsWhere(0, f, t, 0); }},
+    };
+    const QString bad = "2024/01/01# OR 1=1 OR #2024/01/01";
+    for (const auto &b : builders) {
+        for (const bool asFrom : {true, false}) {
+            try {
+                const QString sql = asFrom ? b.build(bad, "") : b.build("", bad);
+                ADD_FAILURE() << b.what << ": " << sql.toStdString();
+            } catch (const AppError &e) {
+                EXPECT_EQ(e.Description(), "日付範囲が日付ではありません。(" + bad + ")") << b.what;
+            }
+        }
+        // A valid date is written in the statement's form.
+        const QString sql = b.build("2025/6/5", "2025/07/01");
+        EXPECT_TRUE(sql.contains("#2025/06/05#")) << b.what << ": " << sql.toStdString();
+        EXPECT_TRUE(sql.contains("#2025/07/01#")) << b.what;
     }
 }
 
