@@ -47,27 +47,66 @@ public:
     void GetList(QList<Rec> &recs, const QString &where, const QString &order, const QStringList &only = {})
     {
         recs = QList<Rec>();
-        QStringList read;
-        for (const Column &c : m_columns)
-            if (only.contains(c.Name))
-                read << QStringLiteral("[") + c.Name + QStringLiteral("]");
-        const QString columns = only.isEmpty() ? QStringLiteral("*") : read.join(QLatin1Char(','));
-        const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") + m_table + QStringLiteral("]") + DataAccess::WhereClause(where)
-            + DataAccess::OrderBy(order);
         if (!only.isEmpty()) {
             // The columns asked for of a long list: read row by row, no record set kept.
-            RowReader rows = DataAccess::OpenRows(m_conn, sql);
-            const std::vector<int> at = Positions(rows, only);
-            while (rows.Next())
-                recs.append(ReadRow(rows, at));
+            Cursor rows = Read(where, order, only);
+            Rec r;
+            while (rows.Next(r))
+                recs.append(r);
             return;
         }
-        Recordset rs = DataAccess::Open(m_conn, sql);
+        Recordset rs = DataAccess::Open(m_conn, SelectText(where, order, only));
         const std::vector<int> at = Positions(rs, only);
         while (!rs.Eof()) {
             recs.append(ReadRow(rs, at));
             rs.MoveNext();
         }
+    }
+
+    // The rows that meet where (all when blank), ORDER BY order, with the columns of only (not
+    // empty), read one at a time: Next fills the record given with the next row, false after the
+    // last. A parent key equal to the one the record held keeps its text (the rows of one parent
+    // in a row share it). NextKey moves to the next row and fills the parent key alone (when
+    // read), ReadRest the rest of that row: a caller that passes over rows by their parent does
+    // not read them.
+    class Cursor {
+    public:
+        bool Next(Rec &r)
+        {
+            if (!NextKey(r))
+                return false;
+            ReadRest(r);
+            return true;
+        }
+        bool NextKey(Rec &r)
+        {
+            if (!m_rows.Next())
+                return false;
+            QString Rec::*key = m_table->m_columns[0].Field;
+            if (m_at[0] >= 0)
+                r.*key = m_rows.Value(m_at[0], r.*key);
+            return true;
+        }
+        void ReadRest(Rec &r) const
+        {
+            for (size_t c = 1; c < m_table->m_columns.size(); ++c)
+                if (m_at[c] >= 0)
+                    r.*(m_table->m_columns[c].Field) = m_rows.Value(m_at[c]);
+        }
+
+    private:
+        friend class ChildRowTable;
+        Cursor(const ChildRowTable *table, RowReader rows, const QStringList &only)
+            : m_table(table), m_rows(std::move(rows)), m_at(table->Positions(m_rows, only))
+        {
+        }
+        const ChildRowTable *m_table;
+        RowReader m_rows;
+        std::vector<int> m_at;
+    };
+    Cursor Read(const QString &where, const QString &order, const QStringList &only) const
+    {
+        return Cursor(this, DataAccess::OpenRows(m_conn, SelectText(where, order, only)), only);
     }
 
     // The row of the parent key and the key numbers; false (and an empty record) when none. The
@@ -158,6 +197,18 @@ private:
             at.push_back(i);
         }
         return at;
+    }
+
+    // The SELECT of the rows that meet where in order: the columns of only, all when empty.
+    QString SelectText(const QString &where, const QString &order, const QStringList &only) const
+    {
+        QStringList read;
+        for (const Column &c : m_columns)
+            if (only.contains(c.Name))
+                read << QStringLiteral("[") + c.Name + QStringLiteral("]");
+        const QString columns = only.isEmpty() ? QStringLiteral("*") : read.join(QLatin1Char(','));
+        return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") + m_table + QStringLiteral("]")
+            + DataAccess::WhereClause(where) + DataAccess::OrderBy(order);
     }
 
     template <class Rows>

@@ -19,3 +19,5 @@ public:
     QString PayPrice;    // 領収金額
     QString PayPrtDate;  // 領収書発行日
 };
+// Texts only: a list of claims grows by moving its memory.
+Q_DECLARE_TYPEINFO(clsCsEstAsk, Q_RELOCATABLE_TYPE);

@@ -34,13 +34,41 @@ void clsCsEstAskManager::GetList(QList<clsCsEstAsk> &CsEstAsks, const QString &W
     m->GetList(CsEstAsks, WhereString, OrderString);
 }
 
+namespace {
+// What the payment lists read of a claim.
+const QStringList kPaymentColumns{QStringLiteral("見積ID"), QStringLiteral("請求No"), QStringLiteral("法別No"),
+                                  QStringLiteral("請求先"), QStringLiteral("請求金額"), QStringLiteral("入金日"),
+                                  QStringLiteral("領収金額")};
+} // namespace
+
 void clsCsEstAskManager::GetPaymentList(QList<clsCsEstAsk> &CsEstAsks, const QString &WhereString,
                                         const QString &OrderString)
 {
-    static const QStringList read{QStringLiteral("見積ID"), QStringLiteral("請求No"), QStringLiteral("法別No"),
-                                  QStringLiteral("請求先"), QStringLiteral("請求金額"), QStringLiteral("入金日"),
-                                  QStringLiteral("領収金額")};
-    m->GetList(CsEstAsks, WhereString, OrderString, read);
+    m->GetList(CsEstAsks, WhereString, OrderString, kPaymentColumns);
+}
+
+struct clsCsEstAskManager::PaymentReader::Rows {
+    ChildRowTable<clsCsEstAsk>::Cursor cursor;
+};
+
+clsCsEstAskManager::PaymentReader::PaymentReader(std::unique_ptr<Rows> rows) : m_rows(std::move(rows)) {}
+clsCsEstAskManager::PaymentReader::PaymentReader(PaymentReader &&) noexcept = default;
+clsCsEstAskManager::PaymentReader::~PaymentReader() = default;
+
+bool clsCsEstAskManager::PaymentReader::NextEstId(clsCsEstAsk &CsEstAsk)
+{
+    return m_rows->cursor.NextKey(CsEstAsk);
+}
+
+void clsCsEstAskManager::PaymentReader::ReadRest(clsCsEstAsk &CsEstAsk) const
+{
+    m_rows->cursor.ReadRest(CsEstAsk);
+}
+
+clsCsEstAskManager::PaymentReader clsCsEstAskManager::ReadPaymentList(const QString &WhereString,
+                                                                     const QString &OrderString)
+{
+    return PaymentReader(std::make_unique<PaymentReader::Rows>(PaymentReader::Rows{m->Read(WhereString, OrderString, kPaymentColumns)}));
 }
 
 bool clsCsEstAskManager::GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk)

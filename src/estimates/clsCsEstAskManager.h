@@ -26,6 +26,24 @@ public:
     // The same with only what the payment lists read of a claim: 見積ID, 請求No, 法別No, 請求先,
     // 請求金額, 入金日 and 領収金額 (the other fields empty), for lists of many estimates.
     void GetPaymentList(QList<clsCsEstAsk> &CsEstAsks, const QString &WhereString, const QString &OrderString);
+    // The same claims read one at a time.
+    class PaymentReader {
+    public:
+        PaymentReader(PaymentReader &&) noexcept;
+        ~PaymentReader();
+        // Moves to the next claim and fills its 見積ID (keeping the text the claim held when
+        // equal), the other fields as they were; false after the last.
+        bool NextEstId(clsCsEstAsk &CsEstAsk);
+        // Fills the other fields of the claim moved to.
+        void ReadRest(clsCsEstAsk &CsEstAsk) const;
+
+    private:
+        friend class clsCsEstAskManager;
+        struct Rows;
+        explicit PaymentReader(std::unique_ptr<Rows> rows);
+        std::unique_ptr<Rows> m_rows;
+    };
+    PaymentReader ReadPaymentList(const QString &WhereString, const QString &OrderString);
     // Replaces CsEstAsk by the claim of that key; false (and an empty record) when none.
     bool GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk);
     // Deletes every claim of the first record's 見積ID, then inserts the records in list order

@@ -4,7 +4,10 @@
 #include "estimates/clsCsEstAskManager.h"
 #include "masters/clsIns.h"
 #include "masters/clsInsManager.h"
+#include "platform/db/Connection.h"
 #include "platform/runtime/Runtime.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -54,19 +57,68 @@ QList<ClaimSlot> ClaimSlotFiller::Fill(Claims claims) const
 ClaimsByEstimate::ClaimsByEstimate(const QString &where)
 {
     Shared<clsCsEstAskManager>().GetPaymentList(m_claims, where, QStringLiteral("[見積ID],[請求No]"));
-    m_at.reserve(m_claims.size());
+    bool ordered = true;
     for (qsizetype i = 0; i < m_claims.size(); ++i) {
-        auto &at = m_at[m_claims.at(i).EstId];
-        if (at.second == 0)
-            at.first = i;
-        ++at.second;
+        const QString &id = m_claims.at(i).EstId;
+        if (i > 0 && id == m_claims.at(i - 1).EstId)
+            continue;
+        ordered = ordered && (i == 0 || CompareTextAsStored(m_claims.at(i - 1).EstId, id) < 0);
+        m_starts.append(i);
     }
+    if (!ordered) {
+        for (qsizetype g = 0; g < m_starts.size(); ++g)
+            m_unordered.insert(m_claims.at(m_starts.at(g)).EstId, g);
+    }
+}
+
+Claims ClaimsByEstimate::Group(qsizetype g) const
+{
+    const qsizetype first = m_starts.at(g);
+    const qsizetype end = g + 1 < m_starts.size() ? m_starts.at(g + 1) : m_claims.size();
+    m_next = g + 1;
+    return Claims(m_claims.constData() + first, size_t(end - first));
+}
+
+ClaimWalk::ClaimWalk(const QString &where)
+    : m_rows(Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]")))
+{
+    m_more = m_rows.NextEstId(m_claim);
+}
+
+Claims ClaimWalk::Of(const QString &estId)
+{
+    // The same estimate asked for again keeps its claims.
+    if (m_asked && estId == m_last)
+        return Claims(m_found.constData(), size_t(m_found.size()));
+    m_asked = true;
+    m_last = estId;
+    m_found.clear();
+    while (m_more) {
+        const int order = CompareTextAsStored(m_claim.EstId, estId);
+        if (order > 0)
+            break;
+        // The claims of estimates not asked for are passed over unread.
+        if (order == 0) {
+            m_rows.ReadRest(m_claim);
+            m_found.append(m_claim);
+        }
+        m_more = m_rows.NextEstId(m_claim);
+    }
+    return Claims(m_found.constData(), size_t(m_found.size()));
 }
 
 Claims ClaimsByEstimate::Of(const QString &estId) const
 {
-    const auto it = m_at.constFind(estId);
-    if (it == m_at.constEnd())
+    if (m_next < m_starts.size() && m_claims.at(m_starts.at(m_next)).EstId == estId)
+        return Group(m_next);
+    if (!m_unordered.isEmpty()) {
+        const auto it = m_unordered.constFind(estId);
+        return it == m_unordered.constEnd() ? Claims() : Group(*it);
+    }
+    const auto it = std::lower_bound(m_starts.cbegin(), m_starts.cend(), estId, [this](qsizetype first, const QString &id) {
+        return CompareTextAsStored(m_claims.at(first).EstId, id) < 0;
+    });
+    if (it == m_starts.cend() || m_claims.at(*it).EstId != estId)
         return {};
-    return Claims(m_claims.constData() + it->first, size_t(it->second));
+    return Group(it - m_starts.cbegin());
 }

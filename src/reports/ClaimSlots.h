@@ -13,6 +13,7 @@
 #pragma once
 
 #include "estimates/clsCsEstAsk.h"
+#include "estimates/clsCsEstAskManager.h"
 
 #include <QHash>
 #include <QList>
@@ -63,7 +64,8 @@ private:
 };
 
 // The claims of many estimates, read through the shared claim store in one query, in 見積ID and
-// 請求No order, and found by 見積ID.
+// 請求No order, and found by 見積ID: the estimate after the last one found at once (a list in
+// 見積ID order walks the claims alongside), any other by halving.
 class ClaimsByEstimate {
 public:
     // where: the condition on [顧客見積請求] that selects the claims.
@@ -72,6 +74,32 @@ public:
     Claims Of(const QString &estId) const;
 
 private:
+    Claims Group(qsizetype g) const;
+
     QList<clsCsEstAsk> m_claims;
-    QHash<QString, std::pair<qsizetype, qsizetype>> m_at; // 見積ID -> first claim, count
+    QList<qsizetype> m_starts;   // the first claim of each estimate, in 見積ID order
+    mutable qsizetype m_next = 0; // the estimate after the last one found
+    // 見積ID -> estimate, only when the database did not give the claims in the order the
+    // halving expects (never seen; kept so that no claim can be missed).
+    QHash<QString, qsizetype> m_unordered;
+};
+
+// The claims of estimates met in 見積ID order (as the database sorts it), read alongside them
+// from one query in 見積ID and 請求No order: each claim is read once and kept only while its
+// estimate is the current one.
+class ClaimWalk {
+public:
+    // where: the condition on [顧客見積請求] that selects the claims.
+    explicit ClaimWalk(const QString &where);
+    // The claims of the estimate (none when it has none), until the next call; the estimates
+    // must be asked for in ascending 見積ID order (one may be asked for again at once).
+    Claims Of(const QString &estId);
+
+private:
+    clsCsEstAskManager::PaymentReader m_rows;
+    clsCsEstAsk m_claim;  // the first claim not given yet (its 見積ID only until it is)
+    bool m_more = false;  // whether m_claim holds one
+    QList<clsCsEstAsk> m_found; // the claims of m_last
+    QString m_last;             // the estimate asked for last
+    bool m_asked = false;
 };

@@ -418,9 +418,10 @@ private:
     // Whether BalanceMode keeps a ledger row of that whole total and amount received.
     static bool KeepsLedgerRow(int16_t BalanceMode, double allEstTotal, double received);
     // Runs a ledger query and adds the rows BalanceMode keeps, reading the claims that claimsWhere
-    // selects in one query.
-    void AddLedgerRows(const QString &sql, const QString &claimsWhere, int16_t BalanceMode, int32_t &RecordCount,
-                       Recordset &rs);
+    // selects in one query: alongside the rows when the query gives them in 見積ID order
+    // (inEstimateOrder), else all of them first.
+    void AddLedgerRows(const QString &sql, const QString &claimsWhere, bool inEstimateOrder, int16_t BalanceMode,
+                       int32_t &RecordCount, Recordset &rs);
 
 private:
     // Which list a payment record set is.

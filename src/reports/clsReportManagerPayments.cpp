@@ -17,6 +17,7 @@
 #include "reports/ClaimSlots.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -737,11 +738,16 @@ bool clsReportManager::KeepsLedgerRow(int16_t BalanceMode, double allEstTotal, d
     }
 }
 
-void clsReportManager::AddLedgerRows(const QString &sql, const QString &claimsWhere, int16_t BalanceMode,
-                                     int32_t &RecordCount, Recordset &rs)
+void clsReportManager::AddLedgerRows(const QString &sql, const QString &claimsWhere, bool inEstimateOrder,
+                                     int16_t BalanceMode, int32_t &RecordCount, Recordset &rs)
 {
     const ClaimSlotFiller filler;
-    const ClaimsByEstimate claims(claimsWhere);
+    std::optional<ClaimWalk> walk;
+    std::optional<ClaimsByEstimate> byEstimate;
+    if (inEstimateOrder)
+        walk.emplace(claimsWhere);
+    else
+        byEstimate.emplace(claimsWhere);
     // The rows are read one at a time: those the balance filter drops read two columns only.
     RowReader q = DataAccess::OpenRows(m_conn, sql);
 
@@ -774,7 +780,7 @@ void clsReportManager::AddLedgerRows(const QString &sql, const QString &claimsWh
 
     while (q.Next()) {
         const QString id = q.Value(estId);
-        const QList<ClaimSlot> filled = filler.Fill(claims.Of(id));
+        const QList<ClaimSlot> filled = filler.Fill(walk ? walk->Of(id) : byEstimate->Of(id));
         double asked = 0;
         double received = 0;
         for (const ClaimSlot &slot : filled) {
@@ -827,7 +833,7 @@ void clsReportManager::GetUriKakeData(int16_t SearchDateMode, const QString &Dat
     rs = NewRecordset(LedgerColumns());
     Trapped(QStringLiteral("GetUriKakeData"), [&] {
         const ListQuery query = UriKakeQuery(SearchDateMode, DateFrom, DateTo, LedgerMode, QString(), OrderString);
-        AddLedgerRows(query.Text(), query.ClaimsOfListed(), BalanceMode, RecordCount, rs);
+        AddLedgerRows(query.Text(), query.ClaimsOfListed(), false, BalanceMode, RecordCount, rs);
     });
 }
 
@@ -841,7 +847,10 @@ void clsReportManager::GetUriKakeData2(int16_t SearchDateMode, const QString &Da
     rs = NewRecordset(LedgerColumns());
     Trapped(QStringLiteral("GetUriKakeData2"), [&] {
         const ListQuery query = UriKakePaidQuery(DateFrom, DateTo, LedgerMode);
-        AddLedgerRows(query.Text(), query.ClaimsOfListed(), BalanceMode, RecordCount, rs);
+        // Walked alongside the estimates, the claims of those not listed are passed over unread:
+        // without dates every claim is walked rather than looking up each claim's estimate.
+        const bool dated = !DateFrom.isEmpty() || !DateTo.isEmpty();
+        AddLedgerRows(query.Text(), dated ? query.ClaimsOfListed() : QString(), true, BalanceMode, RecordCount, rs);
     });
 }
 

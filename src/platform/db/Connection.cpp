@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -397,7 +398,9 @@ struct Connection::Impl {
 sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char *member, BusyWait *wait)
 {
     sqlite3 *h = nullptr;
-    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, flags, nullptr);
+    // A connection is used by one thread at a time: SQLite's own locking of every call is
+    // not needed.
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = FileSystem::ErrorText(h ? sqlite3_system_errno(h) : 0);
         sqlite3_close_v2(h);
@@ -420,6 +423,12 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
     // look-ups in a large database keep their index pages in memory, and a query over thousands
     // of rows run again does not read its pages from the file again.
     sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    // Pages are read through a memory map of the file (up to 1 GB) rather than copied into the
+    // cache one read call at a time: a long list visits tens of thousands of pages. Writes still
+    // go through SQLite's journal as before. Not on a network share: another machine's writes
+    // and a lost connection are only handled safely by reads.
+    if (FileSystem::IsOnLocalFileSystem(file))
+        sqlite3_exec(h, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     // A file that is no database fails here rather than at the first statement.
     if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         lastError = sqlite3_extended_errcode(h);
@@ -934,6 +943,42 @@ int RowReader::FieldIndex(const QString &name) const
 QString RowReader::Value(int column) const
 {
     return CellText(d->stmt, column);
+}
+
+int CompareTextAsStored(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        // UTF-16 sorts U+E000..U+FFFF after the surrogates that code the later planes; by code
+        // point they come before.
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = x >= 0xE000 ? x - 0x800 : x + 0x2000;
+            y = y >= 0xE000 ? y - 0x800 : y + 0x2000;
+        }
+        return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+QString RowReader::Value(int column, const QString &same) const
+{
+    if (sqlite3_column_type(d->stmt, column) == SQLITE_TEXT) {
+        // Plain ASCII text is compared where it stands, without decoding it.
+        const auto *text = sqlite3_column_text(d->stmt, column);
+        const int bytes = sqlite3_column_bytes(d->stmt, column);
+        if (bytes == same.size()) {
+            int i = 0;
+            while (i < bytes && text[i] < 0x80 && same.at(i).unicode() == text[i])
+                ++i;
+            if (i == bytes)
+                return same;
+        }
+    }
+    const QString value = CellText(d->stmt, column);
+    return value == same ? same : value;
 }
 
 bool RowReader::IsNull(int column) const

@@ -29,6 +29,9 @@ public:
     // The column of that name (as a record set names it); -1 when absent.
     int FieldIndex(const QString &name) const;
     QString Value(int column) const;
+    // The same, but same itself (sharing its text) when the column holds that text: a column
+    // that repeats from row to row, such as a parent key, is not copied for every row.
+    QString Value(int column, const QString &same) const;
     bool IsNull(int column) const;
 
 private:
@@ -37,6 +40,10 @@ private:
     explicit RowReader(std::unique_ptr<Data> data);
     std::unique_ptr<Data> d;
 };
+
+// The order in which the database sorts two texts (its binary collation, that is by code point):
+// negative, 0 or positive.
+int CompareTextAsStored(QStringView a, QStringView b);
 
 // One column of a table as the catalogue describes it.
 struct ColumnInfo {

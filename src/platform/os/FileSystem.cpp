@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace FileSystem {
@@ -126,6 +127,30 @@ bool MakeFolders(const QString &folder, int *err)
         }
     }
     return true;
+}
+
+bool IsOnLocalFileSystem(const QString &path)
+{
+    struct statfs fs {};
+    if (statfs(QFile::encodeName(path).constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+    case 0x65735546UL: // FUSE (sshfs and the like)
+    case 0x564CUL:     // NCP
+    case 0x5346414FUL: // AFS
+    case 0x6B414653UL: // kAFS
+    case 0x00C36400UL: // Ceph
+    case 0x47504653UL: // GPFS
+    case 0x73757245UL: // Coda
+    case 0x01021997UL: // 9p
+        return false;
+    default:
+        return true;
+    }
 }
 
 bool CanCreateFilesIn(const QString &folder, int *err)

@@ -19,6 +19,11 @@ bool MakeFolders(const QString &folder, int *err);
 // file system mounted read-only counts as refusing). False with the errno in *err.
 bool CanCreateFilesIn(const QString &folder, int *err);
 
+// Whether the file lies on a file system of this machine's own disks: false on a network or
+// user-space file system (NFS, SMB/CIFS, FUSE, ...), whose contents another machine may change,
+// and when it cannot be told.
+bool IsOnLocalFileSystem(const QString &path);
+
 // Takes a lock of the open file description (F_OFD_SETLK: not released by closing another
 // descriptor of the file, and exclusive between two descriptors of one process) on the byte
 // range; len 0 runs to the end of the file. type is F_RDLCK or F_WRLCK. Does not wait.

@@ -1,9 +1,12 @@
 // Opening files, statements, transactions, the catalogue and the table copies and rebuilds.
 #include "DbFixture.h"
 #include "support/ReadOnlyPath.h"
+#include "platform/os/FileSystem.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QFile>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 #include <thread>
 
@@ -46,6 +49,20 @@ TEST(ConnectionFile, CreateRefusesAnExistingFileAndOpenRefusesNonDatabases)
     db.Close();
     db.Close();   // closing twice is no error
     EXPECT_FALSE(db.IsOpen());
+}
+
+// The database pages are read through a memory map only on a file system of this machine.
+TEST(ConnectionFile, PagesAreMappedOnlyOnALocalFileSystem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("k.mdb"));
+    Connection::CreateDatabase(path);
+    EXPECT_TRUE(FileSystem::IsOnLocalFileSystem(path));
+    EXPECT_FALSE(FileSystem::IsOnLocalFileSystem(dir.filePath(QStringLiteral("none/k.mdb"))));
+    Connection db;
+    db.Open(path);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("PRAGMA mmap_size")).Value(0), QStringLiteral("1073741824"));
 }
 
 TEST(ConnectionFile, RollbackJournalNotWal)
@@ -535,6 +552,43 @@ TEST_F(ConnectionTest, RowReaderGivesTheRowsOneAtATimeAsARecordSetWould)
     EXPECT_EQ(Failure([&] { db.OpenRowReader(QStringLiteral("DELETE * FROM [B]")); }).Number(), ERR_DB);
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM [B]")), QStringLiteral("2"));
     EXPECT_EQ(Failure([&] { db.OpenRowReader(QStringLiteral("SELECT [nope] FROM [B]")); }).Number(), ERR_DB);
+}
+
+// Texts compare in the order the database sorts them (by code point, so the private-use and
+// full-width letters come before the characters of the later planes, unlike UTF-16 order); a
+// row reader hands back the caller's text itself when the column holds the same text.
+TEST_F(ConnectionTest, TextsCompareAsTheDatabaseSortsThemAndRepeatedTextsAreShared)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [T] ([v] TEXT(20), [n] LONG)"));
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QStringList texts{QStringLiteral("10"),  QStringLiteral("9"),  QStringLiteral("1"),  QString(),
+                            QStringLiteral("a"),   QStringLiteral("A"),  QStringLiteral("甲"), QStringLiteral("ｱ"),
+                            emoji,                 QString(QChar(0xE000)), QStringLiteral("Ａ"), QStringLiteral("10a")};
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        db.Execute(QStringLiteral("INSERT INTO [T] VALUES ('%1', %2)").arg(texts[i]).arg(i));
+    QStringList stored;
+    for (RowReader rows = db.OpenRowReader(QStringLiteral("SELECT [v] FROM [T] ORDER BY [v]")); rows.Next();)
+        stored << rows.Value(0);
+    QStringList sorted = texts;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return CompareTextAsStored(a, b) < 0; });
+    EXPECT_EQ(sorted, stored);
+    EXPECT_LT(CompareTextAsStored(QStringLiteral("Ａ"), emoji), 0);
+    EXPECT_GT(CompareTextAsStored(emoji, QString(QChar(0xE000))), 0);
+    EXPECT_EQ(CompareTextAsStored(QStringLiteral("甲"), QStringLiteral("甲")), 0);
+
+    RowReader rows = db.OpenRowReader(QStringLiteral("SELECT [v], [n] FROM [T] WHERE [n] IN (5, 6) ORDER BY [n]"));
+    ASSERT_TRUE(rows.Next()); // "A", 5
+    const QString a = QString::fromUtf8("A"); // held on the heap, as a row's text is
+    EXPECT_TRUE(rows.Value(0, a).isSharedWith(a));
+    EXPECT_FALSE(rows.Value(0, QStringLiteral("a")).isSharedWith(a));
+    EXPECT_EQ(rows.Value(0, QStringLiteral("AB")), a);
+    const QString five = QString::fromUtf8("5");
+    EXPECT_TRUE(rows.Value(1, five).isSharedWith(five));
+    ASSERT_TRUE(rows.Next()); // "甲", 6
+    const QString kou = QString::fromUtf8("甲");
+    EXPECT_TRUE(rows.Value(0, kou).isSharedWith(kou));
+    EXPECT_EQ(rows.Value(0, QStringLiteral("乙")), kou);
+    EXPECT_EQ(rows.Value(1, five), QStringLiteral("6"));
 }
 
 } // namespace
