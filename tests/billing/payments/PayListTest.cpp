@@ -364,6 +364,25 @@ TEST_F(PayListTest, CalendarFillsThePayDate)
     EXPECT_EQ(g->TextMatrix(1, P::ColPayDate), "2026/04/03");
     EXPECT_TRUE(g->Checked(1, P::ColUpdate));
     EXPECT_FALSE(g->Checked(1, P::ColUnpaid));
+
+    // The picked date waits in the editor: Esc there leaves the cell as it was, as it does after
+    // typing, rather than showing a date that 反映 would not store.
+    const int other = 2;
+    ASSERT_EQ(g->TextMatrix(other, P::ColPayDate), "");
+    g->SetCurrentCell(other, P::ColPayDate);
+    Msgs().ExpectModal("frmCalendar", [](QDialog *d) {
+        auto *c = static_cast<frmCalendar *>(d);
+        c->mvCalendar->SetValue(QDate(2026, 4, 7));
+        QTest::keyClick(c->mvCalendar, Qt::Key_Return);
+        return c->result();
+    });
+    QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier);
+    Msgs().Verify();
+    ASSERT_TRUE(g->IsEditing());
+    g->FinishEdit(false);
+    EXPECT_EQ(g->TextMatrix(other, P::ColPayDate), "");
+    EXPECT_FALSE(g->Checked(other, P::ColUpdate));
+    EXPECT_TRUE(g->Checked(other, P::ColUnpaid));
 }
 
 } // namespace
