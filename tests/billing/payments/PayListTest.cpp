@@ -350,15 +350,19 @@ TEST_F(PayListTest, CalendarFillsThePayDate)
     g->SetCurrentCell(1, P::ColEstNm);
     QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier); // nothing expected
 
-    g->SetCurrentCell(1, P::ColPayDate);
-    Msgs().ExpectModal("frmCalendar", [](QDialog *d) {
-        auto *c = static_cast<frmCalendar *>(d);
-        c->mvCalendar->SetValue(QDate(2026, 4, 3));
-        QTest::keyClick(c->mvCalendar, Qt::Key_Return);
-        return c->result();
-    });
-    QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier);
-    Msgs().Verify();
+    // Alt+Down on the row's pay date, the day picked with Enter.
+    const auto pick = [&](int row, QDate day) {
+        g->SetCurrentCell(row, P::ColPayDate);
+        Msgs().ExpectModal("frmCalendar", [day](QDialog *d) {
+            auto *c = static_cast<frmCalendar *>(d);
+            c->mvCalendar->SetValue(day);
+            QTest::keyClick(c->mvCalendar, Qt::Key_Return);
+            return c->result();
+        });
+        QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier);
+        Msgs().Verify();
+    };
+    pick(1, QDate(2026, 4, 3));
     EXPECT_TRUE(g->IsEditing());
     g->FinishEdit(true);
     EXPECT_EQ(g->TextMatrix(1, P::ColPayDate), "2026/04/03");
@@ -369,15 +373,7 @@ TEST_F(PayListTest, CalendarFillsThePayDate)
     // typing, rather than showing a date that 反映 would not store.
     const int other = 2;
     ASSERT_EQ(g->TextMatrix(other, P::ColPayDate), "");
-    g->SetCurrentCell(other, P::ColPayDate);
-    Msgs().ExpectModal("frmCalendar", [](QDialog *d) {
-        auto *c = static_cast<frmCalendar *>(d);
-        c->mvCalendar->SetValue(QDate(2026, 4, 7));
-        QTest::keyClick(c->mvCalendar, Qt::Key_Return);
-        return c->result();
-    });
-    QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier);
-    Msgs().Verify();
+    pick(other, QDate(2026, 4, 7));
     ASSERT_TRUE(g->IsEditing());
     g->FinishEdit(false);
     EXPECT_EQ(g->TextMatrix(other, P::ColPayDate), "");
