@@ -3,7 +3,12 @@
 // filter, on the list fixture.
 #include "support/app/ListFixture.h"
 
+#include "core/SharedInstances.h"
+#include "core/basDataAccess.h"
+#include "estimates/clsCsEstAskManager.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/Runtime.h"
+#include "reports/ClaimSlots.h"
 #include "reports/clsReportManager.h"
 #include "support/app/ListClaims.h"
 #include "support/app/StoreChecks.h"
@@ -185,6 +190,110 @@ TEST_F(LedgerRowsTest, ByPaymentDateEachEstimateOnceInIdOrder)
     EXPECT_EQ(count, 0);
     for (int i = 0; i < kColumns.size(); ++i)
         EXPECT_EQ(none.FieldAt(i).Name, kColumns[i]);
+}
+
+// By payment date the rows are those of the claims read in 見積ID order with one ledger query
+// and one claim query per estimate met: 見積IDs that sort differently as numbers and as texts
+// ("1", "10", "010", "9"), claims of an estimate not stored, an estimate without claims, more
+// claims than slots and the self-paying party among them, in every ledger class and balance.
+TEST_F(LedgerRowsTest, ByPaymentDateRowsAreThoseOfOneQueryPerEstimateMet)
+{
+    Conn()->Execute("CREATE TEMP TABLE [copy] AS SELECT * FROM [顧客見積情報] WHERE 0");
+    for (const auto &[from, to] : QList<std::pair<QString, QString>>{
+             {"0000000001", "9"}, {"0000000001", "10"}, {"0000000001", "010"}, {"0000000002", "1"}}) {
+        Conn()->Execute("DELETE FROM [copy]");
+        Conn()->Execute("INSERT INTO [copy] SELECT * FROM [顧客見積情報] WHERE [見積ID] = '" + from + "'");
+        Conn()->Execute("UPDATE [copy] SET [見積ID] = '" + to + "'");
+        Conn()->Execute("INSERT INTO [顧客見積情報] SELECT * FROM [copy]");
+    }
+    const auto claim = [this](const QString &id, int no, const QString &ins, const QString &asked,
+                              const QString &paidOn, const QString &paid) {
+        Conn()->Execute(QStringLiteral("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求先],[請求金額],[入金日],"
+                                       "[領収金額]) VALUES ('%1',%2,%3,'先',%4,%5,%6)")
+                            .arg(id)
+                            .arg(no)
+                            .arg(ins, asked, paidOn.isEmpty() ? "NULL" : "'" + paidOn + "'", paid));
+    };
+    claim("9", 1, "11", "5000", "2025/08/05", "5000");
+    claim("9", 2, "99", "1000", "", "NULL");
+    claim("10", 1, "NULL", "100", "2025/08/06", "100");
+    claim("10", 2, "5", "200", "2025/08/06", "200");
+    claim("10", 3, "99", "300", "", "NULL");
+    claim("10", 4, "11", "400", "2025/08/20", "400");
+    claim("10", 5, "14", "500", "2025/08/21", "500");
+    claim("10", 6, "10", "600", "2025/08/22", "600");
+    claim("1", 1, "11", "3000", "2025/08/20", "3000");
+    claim("95", 1, "11", "700", "2025/08/06", "700");
+
+    const ClaimSlotFiller filler;
+    // The rows as one query per estimate gives them: 見積ID, 法別 names, sums, slots.
+    const auto expected = [&](const QString &from, const QString &to, int16_t ledger, int16_t balance) {
+        QString paidIn;
+        if (!from.isEmpty())
+            paidIn = "[入金日] >= #" + from + "#";
+        if (!to.isEmpty())
+            paidIn += QString(paidIn.isEmpty() ? "" : " AND ") + "[入金日] <= #" + to + "#";
+        QList<clsCsEstAsk> paid;
+        Shared<clsCsEstAskManager>().GetList(paid, paidIn, "[見積ID],[請求No]");
+        QList<QStringList> rows;
+        QString last;
+        for (const clsCsEstAsk &p : paid) {
+            if (!rows.isEmpty() && p.EstId == last)
+                continue;
+            last = p.EstId;
+            QString sql;
+            clsReportManager::MakeSQLUriKake(0, from, to, ledger, balance, p.EstId, sql, QString());
+            Recordset est = Conn()->OpenRecordset(sql);
+            if (est.Eof())
+                continue;
+            QList<clsCsEstAsk> asks;
+            Shared<clsCsEstAskManager>().GetList(asks, "[見積ID] = '" + p.EstId + "'", "[見積ID],[請求No]");
+            QStringList ins;
+            double asked = 0, received = 0;
+            QStringList row{p.EstId};
+            QStringList slotted;
+            const QList<ClaimSlot> filled = filler.Fill(asks);
+            for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
+                if (n < filled.size()) {
+                    ins << filled[n].InsNm;
+                    asked += filled[n].Asked;
+                    received += filled[n].Received;
+                    slotted << QString::number(filled[n].Received) << DataAccess::StoredDay(filled[n].Ask->PayDate);
+                } else {
+                    slotted << "0" << "";
+                }
+            }
+            const double whole = RoundHalfEven(Val(est.Value(QStringLiteral("見積総合計"))));
+            if (balance == 1 ? whole - received <= 0 : balance == 2 ? whole - received > 0 : false)
+                continue;
+            rows << (row << ins.join('/') << QString::number(asked) << QString::number(received) << slotted);
+        }
+        return rows;
+    };
+    const QStringList columns{"EstId",     "Ins",       "AskPrice",  "PayPrice", "PayPrice1", "PayDate1",
+                              "PayPrice2", "PayDate2",  "PayPrice3", "PayDate3", "PayPrice4", "PayDate4"};
+    const struct {
+        const char *from, *to;
+        int16_t ledger, balance;
+    } cases[] = {{"", "", 0, 0},           {"", "", 1, 0},          {"", "", 2, 0},
+                 {"2025/08/01", "2025/08/31", 0, 0}, {"2025/08/06", "", 1, 1}, {"", "2025/08/06", 0, 2},
+                 {"2025/08/21", "2025/08/22", 0, 1}};
+    // As texts: the ten-digit IDs, then "1", "10", "9"; "010" has no claims.
+    QStringList ids;
+    for (const QStringList &r : RecordsetRows(Search(0, "", ""), {"EstId"}))
+        ids << r.first();
+    EXPECT_EQ(ids.mid(ids.size() - 4), (QStringList{"0000000023", "1", "10", "9"}));
+    for (const auto &c : cases) {
+        QList<QStringList> got;
+        for (QStringList r : RecordsetRows(Search(0, c.from, c.to, c.ledger, c.balance), columns)) {
+            for (int i : {2, 3, 4, 6, 8, 10})
+                r[i] = QString::number(Val(r[i]));
+            got << r;
+        }
+        const QList<QStringList> want = expected(c.from, c.to, c.ledger, c.balance);
+        EXPECT_FALSE(want.isEmpty()) << c.from << "-" << c.to << " " << c.ledger;
+        EXPECT_EQ(got, want) << c.from << "-" << c.to << " ledger " << c.ledger << " balance " << c.balance;
+    }
 }
 
 TEST_F(LedgerRowsTest, BalanceFilterIgnoresTheDiscount)
