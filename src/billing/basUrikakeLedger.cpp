@@ -7,6 +7,7 @@
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "platform/runtime/Runtime.h"
+#include "estimates/clsCsEstimate.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "platform/db/Connection.h"
 #include "reports/ClaimSlots.h"
@@ -153,7 +154,14 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows)
     try {
         // Rolled back before the message, so that no write lock waits on the user.
         DataAccess::InTransaction(gDbManager->Connection(), [&] {
+            clsCsEstimate est;
             for (const UrikakeEdit &r : rows) {
+                // An estimate deleted since the search fails the whole save, as on the bulk
+                // payment list: its edits would otherwise be reported stored.
+                if (!Shared<clsCsEstimateManager>().GetData(r.EstId, est))
+                    throw AppError(ERR_APP,
+                                   QStringLiteral("見積番号：【") + r.EstNo + QStringLiteral("】の見積が見つかりません。"),
+                                   QStringLiteral("SaveUrikake"));
                 // The shown amount as a plain number: 1,234 → 1234, an empty cell 0.
                 const QString discount = CStr(Val(QString(r.Discount).remove(QLatin1Char(','))));
                 Shared<clsCsEstimateManager>().UpUrikake(r.EstId, r.EquipMent, r.Articles, r.Payment, discount, r.Urikake);

@@ -51,9 +51,10 @@ struct UrikakeEdit {
     QString Payment;   // 支払法名: "振込", "現金" or ""
     QString Discount;  // 値引額 as shown ("1,234"; "" counts 0)
     QString Urikake;   // 売掛区分: "Ⅰ", "Ⅱ" or ""
+    QString EstNo;     // 見積番号, named when the estimate is gone
 };
 
 // Stores the rows through the estimate store in one transaction on the shared connection
 // (UpUrikake, 更新日 with them). On a failure shows it (message 901), rolls back and answers
-// false: nothing is stored.
+// false: nothing is stored. An estimate deleted since the search is such a failure.
 bool SaveUrikake(const QList<UrikakeEdit> &rows);

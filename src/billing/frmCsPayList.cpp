@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using WidgetKit::TwipsToPx;
@@ -220,9 +221,13 @@ void frmCsPayList::cmdDate_Click()
         calendar.move(under.x() - calendar.width(), under.y() + 1);
         ShowModal(&calendar);
         if (calendar.Selected()) {
-            g->SetTextMatrix(row, col, calendar.GetDate().toString(QStringLiteral("yyyy/MM/dd")));
-            // The editor opens again on the cell: confirming it applies the date as typed.
-            g->EditCell(row, col);
+            // The editor opens again with the picked date in it: confirming it applies the date
+            // as typed, Esc leaves the cell as it was.
+            const QString picked = calendar.GetDate().toString(QStringLiteral("yyyy/MM/dd"));
+            if (!g->EditCell(row, col))
+                return;
+            if (auto *editor = qobject_cast<QLineEdit *>(g->Editor()))
+                editor->setText(picked);
         }
     } catch (...) {
         ShowError();

@@ -185,7 +185,8 @@ bool frmCsUrikakeList::SaveUrikake()
         if (!g->Checked(row, ColUpdate))
             continue;
         rows.append({g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColEquipMent), g->TextMatrix(row, ColArticles),
-                     g->TextMatrix(row, ColPayment), g->TextMatrix(row, ColDiscount), g->TextMatrix(row, ColUrikake)});
+                     g->TextMatrix(row, ColPayment), g->TextMatrix(row, ColDiscount), g->TextMatrix(row, ColUrikake),
+                     g->TextMatrix(row, ColEstNo)});
     }
     return ::SaveUrikake(rows);
 }

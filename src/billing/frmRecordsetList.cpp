@@ -114,7 +114,12 @@ void frmRecordsetList::BuildControls()
     buttons->addWidget(cmdClose);
     top->addLayout(buttons);
 
-    connect(cmdExec, &QPushButton::clicked, this, [this] { cmdExec_Click(); });
+    // A shortcut presses a button without taking the focus from a cell still being typed in: the
+    // text is taken in first, as leaving the cell would.
+    connect(cmdExec, &QPushButton::clicked, this, [this] {
+        flxEstList->FinishEdit(true);
+        cmdExec_Click();
+    });
     connect(cmdPrint[0], &QPushButton::clicked, this, [this] { cmdPrint_Click(0); });
     connect(cmdPrint[1], &QPushButton::clicked, this, [this] { cmdPrint_Click(1); });
     connect(cmdCsv, &QPushButton::clicked, this, [this] { cmdCsv_Click(); });
@@ -335,6 +340,7 @@ bool frmRecordsetList::WriteListFile(const QString &)
 void frmRecordsetList::cmdCsv_Click()
 {
     try {
+        flxEstList->FinishEdit(true);
         if (!MayExport())
             return;
         SetWaitCursor(true);
@@ -355,6 +361,8 @@ void frmRecordsetList::cmdCsv_Click()
 
 bool frmRecordsetList::QueryUnload()
 {
+    // The close box and the shortcuts leave a cell still being typed in: it counts as an edit.
+    flxEstList->FinishEdit(true);
     if (m_loaded && m_dataChanged && !m_design.CloseSubject.isEmpty())
         return AskToSave(m_design.CloseSubject, [this] { return SaveChanges(); });
     return true;

@@ -20,7 +20,8 @@
 //  - CSV出力 reads the screen's list again (ReadListData) and writes it through ExportListFile
 //    (122 "出力データ", the save dialog, 902 "n件出力しました。");
 //  - closing with unsaved edits asks 201 with the screen's subject (Yes saves and stays open when
-//    that fails; Cancel stays); the window position is kept per screen.
+//    that fails; Cancel stays); the window position is kept per screen. A cell still being typed
+//    in is taken in before 反映, CSV出力 and closing, as leaving it would.
 // Opening (the search screen): SetRecordset and the search values, Load, and ShowListScreen.
 #pragma once
 

@@ -249,6 +249,35 @@ TEST_F(PayListTest, ClosingWithEditsAsks201)
     }
 }
 
+// A pay date still being typed when 反映 (its shortcut) or the close box is used is taken in
+// first: 反映 stores it, closing asks 201 for it.
+TEST_F(PayListTest, PayDateStillOpenIsTakenIn)
+{
+    {
+        auto f = Open("2");
+        FlexGrid *g = f->flxEstList;
+        ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 5), P::ColPayDate, "20260410"));
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(EstValue(5, "処理区分"), "1");
+        EXPECT_EQ(EstValue(5, "入金完了日").left(10), "2026/04/10");
+        EXPECT_EQ(g->TextMatrix(RowOf(g, 5), P::ColProcKbn), "入金済");
+        EXPECT_FALSE(f->DataChanged());
+    }
+    {
+        auto f = Open("2");
+        FlexGrid *g = f->flxEstList;
+        ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 6), P::ColPayDate, "2026/04/11"));
+        Msgs().ExpectMsg(201, "入金情報は変更されています。保存しますか？", vbYes);
+        f->close();
+        Msgs().Verify();
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(EstValue(6, "処理区分"), "1");
+        EXPECT_EQ(EstValue(6, "入金完了日").left(10), "2026/04/11");
+    }
+}
+
 // Header sorts: marks, numbers, the sort history and the order text, newest first, the name
 // column followed by 名前2; 完成日 orders by the whole date across years, as the repeated query
 // does; a check-box column sorts the grid but adds nothing to the order text.
@@ -321,20 +350,35 @@ TEST_F(PayListTest, CalendarFillsThePayDate)
     g->SetCurrentCell(1, P::ColEstNm);
     QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier); // nothing expected
 
-    g->SetCurrentCell(1, P::ColPayDate);
-    Msgs().ExpectModal("frmCalendar", [](QDialog *d) {
-        auto *c = static_cast<frmCalendar *>(d);
-        c->mvCalendar->SetValue(QDate(2026, 4, 3));
-        QTest::keyClick(c->mvCalendar, Qt::Key_Return);
-        return c->result();
-    });
-    QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier);
-    Msgs().Verify();
+    // Alt+Down on the row's pay date, the day picked with Enter.
+    const auto pick = [&](int row, QDate day) {
+        g->SetCurrentCell(row, P::ColPayDate);
+        Msgs().ExpectModal("frmCalendar", [day](QDialog *d) {
+            auto *c = static_cast<frmCalendar *>(d);
+            c->mvCalendar->SetValue(day);
+            QTest::keyClick(c->mvCalendar, Qt::Key_Return);
+            return c->result();
+        });
+        QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier);
+        Msgs().Verify();
+    };
+    pick(1, QDate(2026, 4, 3));
     EXPECT_TRUE(g->IsEditing());
     g->FinishEdit(true);
     EXPECT_EQ(g->TextMatrix(1, P::ColPayDate), "2026/04/03");
     EXPECT_TRUE(g->Checked(1, P::ColUpdate));
     EXPECT_FALSE(g->Checked(1, P::ColUnpaid));
+
+    // The picked date waits in the editor: Esc there leaves the cell as it was, as it does after
+    // typing, rather than showing a date that 反映 would not store.
+    const int other = 2;
+    ASSERT_EQ(g->TextMatrix(other, P::ColPayDate), "");
+    pick(other, QDate(2026, 4, 7));
+    ASSERT_TRUE(g->IsEditing());
+    g->FinishEdit(false);
+    EXPECT_EQ(g->TextMatrix(other, P::ColPayDate), "");
+    EXPECT_FALSE(g->Checked(other, P::ColUpdate));
+    EXPECT_TRUE(g->Checked(other, P::ColUnpaid));
 }
 
 } // namespace

@@ -229,6 +229,62 @@ TEST_F(UrikakeListTest, SavingAndClosing)
     }
 }
 
+// An estimate deleted since the search fails 反映 as a whole, as on the bulk payment list: message
+// 901 names its 見積番号 instead of 902, nothing of the other rows is stored, the ticks stay.
+TEST_F(UrikakeListTest, DeletedEstimateFailsTheSave)
+{
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    ASSERT_TRUE(ChooseInCell(g, RowOf(g, 1), L::ColPayment, "現金"));
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 4), L::ColArticles, "特注"));
+    Conn()->Execute("DELETE FROM [顧客見積情報] WHERE [見積ID] = '0000000004'");
+    Msgs().ExpectMsg(901, "見積番号：【202500004】の見積が見つかりません。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(EstValue(1, "支払法名"), "振込");
+    EXPECT_EQ(Conn()->TransLevel(), 0);
+    EXPECT_TRUE(g->Checked(RowOf(g, 1), L::ColUpdate));
+    EXPECT_TRUE(g->Checked(RowOf(g, 4), L::ColUpdate));
+    EXPECT_TRUE(f->DataChanged());
+}
+
+// A cell still being typed in when 反映 (its shortcut), the file or the close box is used is taken
+// in first: stored by 反映, counted as an edit by the file and by the closing question.
+TEST_F(UrikakeListTest, CellStillOpenIsTakenIn)
+{
+    {
+        auto f = Open();
+        FlexGrid *g = f->flxEstList;
+        ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 1), L::ColArticles, "特注インソール"));
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_FALSE(g->IsEditing());
+        EXPECT_EQ(EstValue(1, "品名"), "特注インソール");
+        EXPECT_FALSE(f->DataChanged());
+
+        ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 3), L::ColDiscount, "500"));
+        Msgs().ExpectBox("編集中のデータがあります。反映させてからCSV出力を実行してください。");
+        f->cmdCsv->click();
+        Msgs().Verify();
+        EXPECT_EQ(g->TextMatrix(RowOf(g, 3), L::ColDiscount), "500");
+        EXPECT_TRUE(g->Checked(RowOf(g, 3), L::ColUpdate));
+        Msgs().ExpectMsg(201, "売掛台帳処理は変更されています。保存しますか？", vbNo);
+        f->close();
+        Msgs().Verify();
+    }
+    {
+        auto f = Open();
+        FlexGrid *g = f->flxEstList;
+        ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 3), L::ColDiscount, "2,500"));
+        Msgs().ExpectMsg(201, "売掛台帳処理は変更されています。保存しますか？", vbYes);
+        f->close();
+        Msgs().Verify();
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(EstValue(3, "値引額"), "2500");
+    }
+}
+
 // The file is refused while edits wait; after 反映 it is written in the order of the header
 // sorts and reports the lines written.
 TEST_F(UrikakeListTest, FileRefusedUntilStored)

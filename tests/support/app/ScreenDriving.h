@@ -81,9 +81,10 @@ inline bool ChooseInCell(FlexGrid *grid, int row, int col, const QString &text)
     return true;
 }
 
-// Types a text into a cell as the user does (a drop-down cell that takes typed text included; the
-// editor keeps to its limit); false when the edit is refused or the cell takes no typing.
-inline bool TypeInCell(FlexGrid *grid, int row, int col, const QString &text)
+// Types a text into a cell's editor and leaves the editor open, as a user who goes on to a
+// button's shortcut or the window's close box; false when the edit is refused or the cell takes
+// no typing.
+inline bool TypeInOpenCell(FlexGrid *grid, int row, int col, const QString &text)
 {
     if (!grid->EditCell(row, col))
         return false;
@@ -95,6 +96,15 @@ inline bool TypeInCell(FlexGrid *grid, int row, int col, const QString &text)
         return false;
     }
     edit->setText(text);
+    return true;
+}
+
+// Types a text into a cell as the user does (a drop-down cell that takes typed text included; the
+// editor keeps to its limit); false when the edit is refused or the cell takes no typing.
+inline bool TypeInCell(FlexGrid *grid, int row, int col, const QString &text)
+{
+    if (!TypeInOpenCell(grid, row, col, text))
+        return false;
     grid->FinishEdit(true);
     return true;
 }
