@@ -438,6 +438,10 @@ private:
     // Every production-element (part) line, the item on view's taken from its grid.
     void GetCsMkElmInput(QList<clsCsMakeElmt> &CsMkElms) const;
     void GetCsCpElmInput(QList<clsCsCmpltElmt> &CsCpElms) const;
+    // The three above in their order: the lines, then the items in use with the lines following
+    // them. False when the estimate has no line at all.
+    bool GetCsLinesInput(QList<clsCsItem> &CsItems, QList<clsCsMakeElmt> &CsMkElms,
+                         QList<clsCsCmpltElmt> &CsCpElms) const;
     // The amounts and dates of the print tab's claim slots into the claims (one per billing row,
     // in order); 内金額 becomes claim 1's 領収金額.
     void SetCsEstAskInput(QList<clsCsEstAsk> &CsEstAsks) const;

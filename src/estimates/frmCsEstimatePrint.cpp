@@ -377,10 +377,7 @@ bool frmCsEstimate::GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList
             return false;
         clsProducer producer;
         GetCsEstimateInput(CsEst, producer);
-        GetCsMkElmInput(CsMkElms);
-        GetCsCpElmInput(CsCpElms);
-        GetCsItemInput(CsItems, CsMkElms, CsCpElms);
-        if (CsMkElms.isEmpty() && CsCpElms.isEmpty()) {
+        if (!GetCsLinesInput(CsItems, CsMkElms, CsCpElms)) {
             ShowMsg(122, kNoLines);
             return false;
         }

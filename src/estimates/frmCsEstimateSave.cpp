@@ -162,10 +162,7 @@ bool frmCsEstimate::SaveEstimate(QString &EstNo)
         QList<clsCsMakeElmt> mkElms;
         QList<clsCsCmpltElmt> cpElms;
         QList<clsCsItem> items;
-        GetCsMkElmInput(mkElms);
-        GetCsCpElmInput(cpElms);
-        GetCsItemInput(items, mkElms, cpElms);
-        if (mkElms.isEmpty() && cpElms.isEmpty()) {
+        if (!GetCsLinesInput(items, mkElms, cpElms)) {
             ShowMsg(124, QStringLiteral("見積明細(基本・製作要素／完成要素)"));
             return false;
         }
@@ -477,6 +474,15 @@ void frmCsEstimate::GetCsItemInput(QList<clsCsItem> &CsItems, QList<clsCsMakeElm
 void frmCsEstimate::GetCsMkElmInput(QList<clsCsMakeElmt> &CsMkElms) const { GetMakeElmtLines(CsMkElms); }
 
 void frmCsEstimate::GetCsCpElmInput(QList<clsCsCmpltElmt> &CsCpElms) const { GetCmpltElmtLines(CsCpElms); }
+
+bool frmCsEstimate::GetCsLinesInput(QList<clsCsItem> &CsItems, QList<clsCsMakeElmt> &CsMkElms,
+                                    QList<clsCsCmpltElmt> &CsCpElms) const
+{
+    GetCsMkElmInput(CsMkElms);
+    GetCsCpElmInput(CsCpElms);
+    GetCsItemInput(CsItems, CsMkElms, CsCpElms);
+    return !CsMkElms.isEmpty() || !CsCpElms.isEmpty();
+}
 
 void frmCsEstimate::SetCsEstAskInput(QList<clsCsEstAsk> &CsEstAsks) const
 {

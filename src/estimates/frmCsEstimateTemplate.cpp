@@ -271,10 +271,7 @@ void frmCsEstimate::cmdInsEstMst_Click()
         QList<clsCsMakeElmt> mkElms;
         QList<clsCsCmpltElmt> cpElms;
         QList<clsCsItem> items;
-        GetCsMkElmInput(mkElms);
-        GetCsCpElmInput(cpElms);
-        GetCsItemInput(items, mkElms, cpElms);
-        if (mkElms.isEmpty() && cpElms.isEmpty()) {
+        if (!GetCsLinesInput(items, mkElms, cpElms)) {
             ShowMsg(122, kLinesSubject);
             return;
         }
