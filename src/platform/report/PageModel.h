@@ -45,9 +45,13 @@ struct PageItem {
     bool vertical = false; // top-to-bottom writing (the "@" faces)
     bool wrap = false;
     int alignmentCode = 2; // the control's second setting when the row printed (1 condenses)
-    // Horizontal scale the text prints with: below 1 when code 1 squeezed a text wider than its
-    // box into it, 1 otherwise.
+    // Horizontal scale the text prints with: below 1 when the engine squeezed a text wider than
+    // its box into it, 1 otherwise.
     double condense = 1.0;
+    // The text does not fit its box even as the engine fitted it (condensed to its floor, wrapped
+    // where the box is tall enough, at its smallest size): a one-line text wider than the box, a
+    // wrapped or vertical one longer than it. It prints cut at the box.
+    bool overflow = false;
     HAlign halign = HAlign::Left;
     VAlign valign = VAlign::Top;
     QColor color = Qt::black;
@@ -99,4 +103,14 @@ struct PageModel {
     QString documentName;
     std::vector<Page> pages;
     int PageCount() const { return static_cast<int>(pages.size()); }
+    // The text items of every page that do not fit their boxes, in page and paint order.
+    std::vector<const PageItem *> Overflowing() const
+    {
+        std::vector<const PageItem *> r;
+        for (const Page &p : pages)
+            for (const PageItem &i : p.items)
+                if (i.kind == PageItem::Text && i.overflow)
+                    r.push_back(&i);
+        return r;
+    }
 };

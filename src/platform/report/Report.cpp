@@ -34,6 +34,27 @@ const QString kSource = QStringLiteral("Report");
     AppError::Raise(ERR_ITEM_NOT_FOUND, QStringLiteral("%1 が見つかりません。").arg(what), kSource);
 }
 
+// A text item of a label or field in its box (from the section's top left), before fitting.
+PageItem TextItem(const ReportControl &c, const QString &text, const QString &defFace, double defSize)
+{
+    PageItem it;
+    it.kind = PageItem::Text;
+    it.name = c.Name;
+    it.rect = QRect(c.Left, c.Top, c.Width, c.Height);
+    it.text = text;
+    it.face = c.FontName.isEmpty() ? defFace : c.FontName;
+    it.family = ReportFonts::Family(it.face);
+    it.vertical = ReportFonts::IsVertical(it.face);
+    it.size = c.FontSize > 0 ? c.FontSize : defSize;
+    it.bold = c.FontBold;
+    it.italic = c.FontItalic;
+    it.underline = c.FontUnderline;
+    it.wrap = c.WordWrap;
+    it.alignmentCode = c.AlignmentCode;
+    it.padding = c.Padding;
+    return it;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -304,30 +325,16 @@ void ReportRun::Paint(const ReportSection &s, int top)
         switch (c.Kind) {
         case ControlKind::Label:
         case ControlKind::Field: {
-            it.kind = PageItem::Text;
-            it.rect = QRect(ox + c.Left, top + c.Top, c.Width, c.Height);
-            it.text = c.Kind == ControlKind::Label ? c.Caption : FieldText(s, c);
-            it.face = c.FontName.isEmpty() ? defFace : c.FontName;
-            it.family = ReportFonts::Family(it.face);
-            it.vertical = ReportFonts::IsVertical(it.face);
-            it.size = c.FontSize > 0 ? c.FontSize : defSize;
-            it.bold = c.FontBold;
-            it.italic = c.FontItalic;
-            it.underline = c.FontUnderline;
-            it.wrap = c.WordWrap;
-            it.alignmentCode = c.AlignmentCode;
-            it.padding = c.Padding;
-            if (c.AlignmentCode == 1 && !it.vertical && !it.wrap && !it.text.isEmpty() && it.TextRect().width() > 0) {
-                const double width = ReportRenderer::TextWidth(it);
-                if (width > it.TextRect().width())
-                    it.condense = it.TextRect().width() / width;
-            }
+            it = TextItem(c, c.Kind == ControlKind::Label ? c.Caption : FieldText(s, c), defFace, defSize);
+            it.section = s.Name;
+            it.rect.translate(ox, top);
             it.halign = c.Alignment;
             it.valign = c.VerticalAlignment;
             it.color = c.ForeColor;
             it.backColor = c.BackColor;
             it.border = c.Border;
             it.borderColor = c.BorderColor;
+            ReportRenderer::FitText(it);
             break;
         }
         case ControlKind::Line:
@@ -525,6 +532,14 @@ ReportControl &Report::Controls(const QString &name)
     if (!m_layout.FindControl(name, s, c))
         NotFound(QStringLiteral("コントロール %1").arg(name));
     return m_live.sections[static_cast<size_t>(s)].Controls[static_cast<size_t>(c)];
+}
+
+bool Report::FitsOneLine(const QString &controlName, const QString &text)
+{
+    const ReportControl &c = Controls(controlName);
+    PageItem it = TextItem(c, text, m_layout.FontName, m_layout.FontSize);
+    it.wrap = false;
+    return it.vertical ? ReportRenderer::TextFits(it) : ReportRenderer::TextWidth(it) <= it.TextRect().width();
 }
 
 ReportSection &Report::Sections(const QString &name)

@@ -135,6 +135,9 @@ public:
 
     // --- controls, sections, tools (unknown names and indexes raise ERR_ITEM_NOT_FOUND) ---
     ReportControl &Controls(const QString &name);
+    // Whether the text fits the box of the named label or field on one line, at the control's
+    // size and uncondensed, as it stands now.
+    bool FitsOneLine(const QString &controlName, const QString &text);
     ReportSection &Sections(const QString &name);
     ReportTool &Tools(int index);
 

@@ -50,9 +50,10 @@ struct ReportControl {
     HAlign Alignment = HAlign::Left;
     VAlign VerticalAlignment = VAlign::Top;
     bool WordWrap = false;
-    // Labels and fields: the second display setting, set at run time like the font size. 2 (the
-    // default) prints the text as it is, clipped at the box; 1 condenses a text wider than its
-    // box until it fits (the small size of a long name together with 1 keeps it readable).
+    // Labels and fields: the second display setting, set at run time like the font size (1
+    // condense, 2 as it is). Whatever it says, the engine keeps a text whole that would not fit
+    // its box: it condenses it down to a readable floor, then wraps it or steps its size down
+    // as the box's height allows (see ReportRenderer::FitText).
     int AlignmentCode = 2;
     bool Visible = true;
     QColor ForeColor = Qt::black;

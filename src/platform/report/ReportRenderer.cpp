@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
 
@@ -155,6 +156,139 @@ namespace ReportRenderer {
 double TextWidth(const PageItem &item)
 {
     return QFontMetricsF(FontFor(item)).horizontalAdvance(item.text);
+}
+
+namespace {
+
+// Slack for rounding in the text measures, in twips.
+constexpr double kFitSlack = 1.0;
+
+bool IsVerticalText(const PageItem &item)
+{
+    return item.vertical;
+}
+
+double VerticalLength(const PageItem &item)
+{
+    return FontFor(item).pixelSize() * static_cast<double>(item.text.size());
+}
+
+bool SeveralLines(const PageItem &item)
+{
+    return item.wrap || item.text.contains(QLatin1Char('\n')) || item.text.contains(QChar::LineSeparator);
+}
+
+// Line height of one line of the item's font, twips.
+double LineHeight(const PageItem &item)
+{
+    QTextLayout layout(QStringLiteral("あ"), FontFor(item));
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    const double h = l.isValid() ? l.height() : FontFor(item).pixelSize();
+    layout.endLayout();
+    return h;
+}
+
+} // namespace
+
+QSizeF TextExtent(const PageItem &item)
+{
+    if (item.text.isEmpty())
+        return QSizeF();
+    if (IsVerticalText(item))
+        return QSizeF(FontFor(item).pixelSize(), VerticalLength(item));
+    QString text = item.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, FontFor(item));
+    QTextOption opt;
+    opt.setWrapMode(item.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(opt);
+    const double scale = item.condense > 0 ? item.condense : 1.0;
+    const double lineWidth = std::max(1.0, item.TextRect().width() / scale);
+    double height = 0, width = 0;
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        if (item.wrap)
+            line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        width = std::max(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return QSizeF(width * scale, height);
+}
+
+bool TextFits(const PageItem &item)
+{
+    if (item.kind != PageItem::Text || item.text.trimmed().isEmpty())
+        return true;
+    if (IsVerticalText(item))
+        return VerticalLength(item) <= item.rect.height() + kFitSlack;
+    const QSizeF e = TextExtent(item);
+    if (e.width() > item.TextRect().width() + kFitSlack)
+        return false;
+    return !SeveralLines(item) || e.height() <= item.rect.height() + kFitSlack;
+}
+
+void FitText(PageItem &item)
+{
+    item.overflow = false;
+    if (TextFits(item))
+        return;
+    const int boxWidth = item.TextRect().width();
+    if (boxWidth <= 0 || item.rect.height() <= 0) {
+        item.overflow = true;
+        return;
+    }
+    const bool designedWrap = item.wrap;
+    PageItem t = item;
+    std::vector<double> sizes{item.size};
+    for (double size = std::floor(item.size * 2.0 - 1e-9) / 2.0; size >= kSizeFloor - 1e-9; size -= 0.5)
+        sizes.push_back(size);
+    for (const double size : sizes) {
+        t.size = size;
+        if (IsVerticalText(t)) {
+            if (TextFits(t)) {
+                item = t;
+                return;
+            }
+            continue;
+        }
+        // On one line (unless the box wraps by design): condensed just enough.
+        if (!designedWrap && !SeveralLines(item)) {
+            t.wrap = false;
+            t.condense = 1.0;
+            const double natural = TextWidth(t);
+            const double scale = natural > 0 ? std::min(1.0, boxWidth / natural) : 1.0;
+            if (scale >= kCondenseFloor) {
+                t.condense = scale;
+                item = t;
+                return;
+            }
+        }
+        // On several lines where the box holds two: condensed as little as it needs.
+        if (designedWrap || item.rect.height() + kFitSlack >= 2 * LineHeight(t)) {
+            t.wrap = true;
+            for (double scale = 1.0; scale >= kCondenseFloor - 1e-9; scale -= 0.05) {
+                t.condense = scale;
+                if (TextFits(t)) {
+                    item = t;
+                    return;
+                }
+            }
+        }
+    }
+    // Nothing fits: the smallest form, marked.
+    t.size = sizes.back();
+    if (!IsVerticalText(t)) {
+        t.wrap = designedWrap || item.rect.height() + kFitSlack >= 2 * LineHeight(t);
+        t.condense = kCondenseFloor;
+    }
+    item = t;
+    item.overflow = !TextFits(item);
 }
 
 QSize PaperTwips(int code)

@@ -4,6 +4,7 @@
 #include "platform/report/PageModel.h"
 
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 class QPainter;
@@ -16,6 +17,24 @@ QSize PaperTwips(int paperCode);
 
 // Width in twips of a text item's text printed in its font, on one line.
 double TextWidth(const PageItem &item);
+
+// The narrowest a text is condensed to (its width scale) and the smallest size (points) it is
+// stepped down to: below them a clerk can no longer read it.
+constexpr double kCondenseFloor = 0.6;
+constexpr double kSizeFloor = 5.0;
+
+// The space a text item's text takes as it paints, in twips: the width of its widest line (after
+// condensing) and the height of its lines. A wrapped item breaks its lines at its text box.
+QSizeF TextExtent(const PageItem &item);
+// Whether the text lies within its box: a one-line text not wider than the box; a wrapped text,
+// or one of several lines, not taller either; a vertical text not longer than the box's height.
+bool TextFits(const PageItem &item);
+// Keeps a text that does not fit its box whole: condensed on its line down to kCondenseFloor;
+// failing that, wrapped onto further lines (condensed as little as it needs) when the box holds
+// two lines, else at the next smaller size (half-point steps down to kSizeFloor), and so on.
+// A vertical text steps its size down. What does not fit even then takes the last (smallest)
+// form tried and is marked (PageItem::overflow). A text that fits is left as it is.
+void FitText(PageItem &item);
 
 // Paints one page. The painter's coordinates must be twips from the sheet's top left.
 void PaintPage(QPainter &painter, const Page &page);

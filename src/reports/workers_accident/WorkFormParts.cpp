@@ -75,6 +75,15 @@ QString SpreadName(const QString &name)
     return parts.join(QStringLiteral("  "));
 }
 
+QString SpreadName(Report &report, const QString &box, const QString &name)
+{
+    const QString spread = SpreadName(name);
+    if (spread == name || report.FitsOneLine(box, spread))
+        return spread;
+    const QString single = QString(spread).replace(QStringLiteral("  "), QStringLiteral(" "));
+    return report.FitsOneLine(box, single) ? single : name;
+}
+
 QString EraDateLine(const QString &era)
 {
     return (era.isEmpty() ? QStringLiteral("    ") : era) + QStringLiteral("　　　年　　　月　　　日");

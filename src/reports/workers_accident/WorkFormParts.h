@@ -33,6 +33,9 @@ void SetAmountBoxes(Report &report, const QString &amount);
 // The addressee: a name of up to 10 characters with two half-width spaces between its
 // characters ("東京労働局" gives "東  京  労  働  局"); a longer one, and the empty text, as they are.
 QString SpreadName(const QString &name);
+// The addressee spread only as far as the named box holds it on one line: two spaces between its
+// characters as above, else one, else none (the box then condenses the name as it must).
+QString SpreadName(Report &report, const QString &box, const QString &name);
 
 // "令和　　　年　　　月　　　日" for the era 令和; an empty era gives four half-width spaces in its
 // place.

@@ -77,7 +77,7 @@ repCsEstWorkAskA4::repCsEstWorkAskA4()
 void repCsEstWorkAskA4::FillField(const FieldRule &rule, const Recordset &rs)
 {
     if (rule.Field == QLatin1String("ClaimNm"))
-        Fields(rule.Field).SetValue(WorkFormParts::SpreadName(rs.Fields(rule.Field).ValueNotNull()));
+        Fields(rule.Field).SetValue(WorkFormParts::SpreadName(*this, QStringLiteral("txtClaimNm"), rs.Fields(rule.Field).ValueNotNull()));
     else
         WorkClaimForm::FillField(rule, rs);
 }

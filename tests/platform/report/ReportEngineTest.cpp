@@ -391,12 +391,15 @@ TEST(ReportRun, ZeroHeightDetailStillFetchesEveryRow)
     EXPECT_EQ(p.ItemsOf(QStringLiteral("txtLast"))[0]->rect.top(), 1440 + 300);
 }
 
-// The second setting of a text (AlignmentCode), set per row like the font size: 1 squeezes a
-// text wider than its box into it, 2 prints it as it is (clipped at the box).
-TEST(ReportRun, AlignmentCodeOneCondensesATextWiderThanItsBox)
+// A text that does not fit its box stays whole, whatever its second setting (AlignmentCode, set
+// per row like the font size): condensed on its line down to the floor (60 %), then at a smaller
+// size, or wrapped where the box holds two lines; only what not even that holds is marked, with
+// the control's name.
+TEST(ReportRun, TextsWiderThanTheirBoxesAreFittedAndWhatCannotFitIsMarked)
 {
-    const QString text = QStringLiteral("report c\nsection Detail height=300\n") + Header()
-        + QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 1000 | 300 | 10 | right | | |\n");
+    const QString text = QStringLiteral("report c\nsection Detail height=600\n") + Header()
+        + QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 1000 | 300 | 10 | right | | |\n"
+                         "| 2 | `txtTall` | field | `Name` | 2000 | 0 | 1000 | 600 | 10 | left | | |\n");
     struct Row {
         QString name;
         int code; // 0: the row leaves the setting as it was
@@ -424,7 +427,7 @@ TEST(ReportRun, AlignmentCodeOneCondensesATextWiderThanItsBox)
     private:
         std::vector<Row> m_rows;
         size_t m_next = 0;
-    } r(text, {{ten, 0}, {five, 1}, {ten, 1}, {ten + ten, 0}, {ten, 2}});
+    } r(text, {{five, 0}, {ten.left(7), 0}, {ten, 1}, {ten + ten, 2}, {ten + ten + ten + ten + ten + ten, 0}});
     EXPECT_EQ(r.Controls(QStringLiteral("txtName")).AlignmentCode, 2);
     // A layout may set it from the start.
     const ReportLayout condensed = ReportLayout::Parse(
@@ -433,21 +436,82 @@ TEST(ReportRun, AlignmentCodeOneCondensesATextWiderThanItsBox)
         QStringLiteral("c.layout"));
     EXPECT_EQ(condensed.Sections.at(0).Controls.at(0).AlignmentCode, 1);
     ASSERT_TRUE(r.Run());
-    const auto items = r.Pages().pages.at(0).ItemsOf(QStringLiteral("txtName"));
-    ASSERT_EQ(items.size(), 5u);
+    std::vector<const PageItem *> one, tall;
+    for (const Page &p : r.Pages().pages)
+        for (const PageItem &it : p.items)
+            (it.name == QLatin1String("txtName") ? one : tall).push_back(&it);
+    ASSERT_EQ(one.size(), 5u);
+    ASSERT_EQ(tall.size(), 5u);
     const struct {
-        int code;
-        double condense;
-    } expected[] = {{2, 1.0}, {1, 1.0}, {1, 0.5}, {1, 0.25}, {2, 1.0}};
-    for (size_t i = 0; i < items.size(); ++i) {
+        double size;       // 0: smaller than designed
+        double condense;   // 0: between the floor and 1
+        bool wrap;
+        bool overflow;
+    } expected[] = {
+        {10, 1.0, false, false},  // fits as it is
+        {10, 0.71, false, false}, // 7 characters: condensed on its line
+        {0, 0, false, false},     // twice the box: below the floor at 10 pt, so smaller and condensed
+        {0, 0, true, false},      // four times: the one-line box takes two lines at a small size
+        {5, 0.6, true, true},     // twelve times: not even at the floors; marked
+    };
+    for (size_t i = 0; i < one.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(items[i]->alignmentCode, expected[i].code);
-        EXPECT_NEAR(items[i]->condense, expected[i].condense, 0.01);
-        // Squeezed, the text spans the box.
-        if (expected[i].condense < 1) {
-            EXPECT_NEAR(ReportRenderer::TextWidth(*items[i]) * items[i]->condense, 1000, 1);
+        const PageItem &it = *one[i];
+        if (expected[i].size > 0)
+            EXPECT_EQ(it.size, expected[i].size);
+        else
+            EXPECT_LT(it.size, 10);
+        EXPECT_GE(it.size, ReportRenderer::kSizeFloor);
+        if (expected[i].condense > 0)
+            EXPECT_NEAR(it.condense, expected[i].condense, 0.01);
+        else
+            EXPECT_GE(it.condense, ReportRenderer::kCondenseFloor - 1e-9);
+        EXPECT_EQ(it.wrap, expected[i].wrap);
+        EXPECT_EQ(it.overflow, expected[i].overflow);
+        EXPECT_EQ(ReportRenderer::TextFits(it), !expected[i].overflow);
+        // Condensed on one line, the text spans the box.
+        if (!it.wrap && it.condense < 1) {
+            EXPECT_NEAR(ReportRenderer::TextWidth(it) * it.condense, 1000, 1);
         }
     }
+    // The taller box takes a long text on two lines at its own size before it condenses.
+    EXPECT_FALSE(tall[2]->overflow);
+    EXPECT_TRUE(tall[2]->wrap);
+    EXPECT_EQ(tall[2]->size, 10);
+    // The page model names what does not fit.
+    const auto marked = r.Pages().Overflowing();
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0]->name, QStringLiteral("txtName"));
+    EXPECT_EQ(marked[0]->text.size(), 60);
+}
+
+// A vertical text longer than its box steps down; a wrapped text taller than its box condenses.
+TEST(ReportRun, VerticalAndWrappedTextsAreFittedToTheirBoxes)
+{
+    PageItem v;
+    v.kind = PageItem::Text;
+    v.family = ReportFonts::Family(QStringLiteral("@ＭＳ 明朝"));
+    v.vertical = true;
+    v.size = 10;
+    v.rect = QRect(0, 0, 300, 1000);
+    v.text = QStringLiteral("あいうえおかき"); // 7 × 200 twips in a 1000-twip column
+    EXPECT_FALSE(ReportRenderer::TextFits(v));
+    ReportRenderer::FitText(v);
+    EXPECT_FALSE(v.overflow);
+    EXPECT_LE(v.size * 20 * 7, 1000);
+
+    PageItem w;
+    w.kind = PageItem::Text;
+    w.family = ReportFonts::Family(QStringLiteral("ＭＳ ゴシック"));
+    w.size = 10;
+    w.wrap = true;
+    w.rect = QRect(0, 0, 1000, 450);
+    w.text = QStringLiteral("あいうえおかきくけこさしすせそ"); // three lines of five at 10 pt
+    EXPECT_FALSE(ReportRenderer::TextFits(w));
+    ReportRenderer::FitText(w);
+    EXPECT_FALSE(w.overflow);
+    EXPECT_TRUE(ReportRenderer::TextFits(w));
+    EXPECT_LE(ReportRenderer::TextExtent(w).height(), 451);
 }
 
 // ---------------------------------------------------------------------------------------------
