@@ -211,8 +211,7 @@ QSizeF TextExtent(const PageItem &item)
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        if (item.wrap)
-            line.setLineWidth(lineWidth);
+        line.setLineWidth(item.wrap ? lineWidth : 1e7);
         line.setPosition(QPointF(0, height));
         height += line.height();
         width = std::max(width, line.naturalTextWidth());
@@ -227,6 +226,8 @@ bool TextFits(const PageItem &item)
         return true;
     if (IsVerticalText(item))
         return VerticalLength(item) <= item.rect.height() + kFitSlack;
+    if (!SeveralLines(item))
+        return TextWidth(item) * item.condense <= item.TextRect().width() + kFitSlack;
     const QSizeF e = TextExtent(item);
     if (e.width() > item.TextRect().width() + kFitSlack)
         return false;

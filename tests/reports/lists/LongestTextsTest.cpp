@@ -50,9 +50,12 @@
 namespace {
 
 // The longest value of each text column that carries a name, an address or a line's text, in
-// characters, as the record sets define them for print; half-width columns (codes, numbers) hold
+// characters: the size the record sets of the documents give it, and for the names kept in the
+// masters the longest their list screens accept (billing party 40, ordering institution 25,
+// production staff 25, doctor 15); the estimate's name (見積名称) holds at most the 50 characters
+// of the documents' EstName wherever it is printed. Half-width columns (codes, numbers) hold
 // half-width characters. Columns not listed (dates, eras, codes the layouts read, titles the
-// builder writes itself) keep the builder's values.
+// builder writes itself, the work plan's always empty remarks) keep the builder's values.
 struct Longest {
     int chars;
     bool halfWidth = false;
@@ -67,10 +70,10 @@ const QHash<QString, Longest> &LongestColumns()
         {"PartsForm", {34}}, {"MakerNm", {16}}, {"PartsCd", {16, true}}, {"Charge1Nm", {40}},
         {"EstNoExt", {11, true}},
         // the opinion
-        {"EstNm", {100}}, {"DiseaseNm", {60}}, {"Doctor", {30}}, {"Order", {50}},
+        {"EstNm", {50}}, {"DiseaseNm", {60}}, {"Doctor", {15}}, {"Order", {25}},
         // the lists
-        {"Addr", {80}}, {"Producer", {50}}, {"ProductCd", {12, true}}, {"ProductNm", {50}},
-        {"CustNo", {10, true}}, {"EstNo", {12, true}}, {"Biko", {50}},
+        {"Addr", {80}}, {"Producer", {25}}, {"ProductCd", {12, true}}, {"ProductNm", {50}},
+        {"CustNo", {10, true}}, {"EstNo", {12, true}},
     };
     return t;
 }
@@ -125,7 +128,7 @@ Recordset Lengthened(const Recordset &source, const QString &maxAmount, int maxR
 // payer rows) is long too.
 SampleEstimate LongRecords(SampleEstimate s)
 {
-    s.Est.EstNm = LongText(100, false);
+    s.Est.EstNm = LongText(50, false);
     return s;
 }
 
@@ -169,53 +172,55 @@ protected:
     std::vector<Case> Cases()
     {
         std::vector<Case> cases;
-        const auto doc = [&](const char *layout, Make make, CsRowBuilder builder, int kind, int copies,
-                             const SampleEstimate &s, int prtType = 0, const QString &max = kMaxAmount,
-                             const char *label = nullptr) {
-            Case c{QString::fromLatin1(layout), QString::fromLatin1(label ? label : layout), std::move(make),
+        const auto doc = [&]<class L>(const char *layout, L *, CsRowBuilder builder, int kind, int copies,
+                                      const SampleEstimate &s, int prtType = 0, const QString &max = kMaxAmount,
+                                      const char *label = nullptr) {
+            Case c{QString::fromLatin1(layout), QString::fromLatin1(label ? label : layout), MakeOf<L>(),
                    [=] { return Lengthened(DocumentRows(builder, kind, copies, s), max); }, max};
-            if (prtType != 0)
-                c.prepare = [prtType](ReportLayoutBase &r) { dynamic_cast<CsDocumentFrame &>(r).SetPrtType(prtType); };
+            if constexpr (requires(L &l) { l.SetPrtType(int32_t{1}); }) {
+                if (prtType != 0)
+                    c.prepare = [prtType](ReportLayoutBase &r) { static_cast<L &>(r).SetPrtType(prtType); };
+            }
             cases.push_back(std::move(c));
         };
         const SampleEstimate est = LongRecords(MakeSampleEstimate());
         const SampleEstimate brace = LongRecords(LongLegBrace());
         const SampleEstimate chair = LongRecords(Wheelchair());
         using B = CsRowBuilder;
-        doc("repCsEstimateA4", MakeOf<repCsEstimateA4>(), B::EstimateData, 1, 1, est);
-        doc("repCsEstimate2A4", MakeOf<repCsEstimate2A4>(), B::EstimateData, 1, 1, est);
-        doc("repCsEstimateB5", MakeOf<repCsEstimateB5>(), B::EstimateData, 1, 1, est);
-        doc("repCsEstItemA4", MakeOf<repCsEstItemA4>(), B::EstimateData, 2, 1, est, 1);
-        doc("repCsEstItemA4", MakeOf<repCsEstItemA4>(), B::EstimateData, 3, 1, est, 2, kMaxAmount, "repCsEstItemA4_detail");
-        doc("repCsEstItemA4", MakeOf<repCsEstItemA4>(), B::WorkOther, 2, 1, chair, 1, kMaxWorkAmount, "repCsEstItemA4_work");
-        doc("repCsEstItemB5", MakeOf<repCsEstItemB5>(), B::EstimateData, 2, 1, est, 1);
-        doc("repCsEstAskA4OnM", MakeOf<repCsEstAskA4OnM>(), B::EstimateData, 4, 2, est);
-        doc("repCsEstAskA4NoM", MakeOf<repCsEstAskA4NoM>(), B::EstimateData, 4, 2, est);
-        doc("repCsEstAskA4NoM2", MakeOf<repCsEstAskA4NoM2>(), B::EstimateData, 4, 2, est);
-        doc("repCsEstAskB5", MakeOf<repCsEstAskB5>(), B::EstimateData, 4, 2, est);
-        doc("repCsEstPayA4", MakeOf<repCsEstPayA4>(), B::EstimateData, 5, 2, est);
-        doc("repCsEstPay2A4", MakeOf<repCsEstPay2A4>(), B::EstimateData, 5, 2, est);
-        doc("repCsEstPayB5", MakeOf<repCsEstPayB5>(), B::EstimateData, 5, 2, est);
-        doc("repCsEstWorkimateA4", MakeOf<repCsEstWorkimateA4>(), B::EstimateData, 1, 1, est, 0, kMaxWorkAmount);
-        doc("repCsEstReceipt", MakeOf<repCsEstReceipt>(), B::ReceiptData, 1, 1, est, 0, kMaxWorkAmount);
-        doc("repCsEstWorkAskA4", MakeOf<repCsEstWorkAskA4>(), B::EstimateData, 4, 1, est, 0, kMaxWorkAmount);
-        doc("repCsEstWorkAsk2A4", MakeOf<repCsEstWorkAsk2A4>(), B::EstimateData, 4, 1, est, 0, kMaxWorkAmount);
-        doc("repCsEstWorkKara1", MakeOf<repCsEstWorkKara1>(), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
-        doc("repCsEstWorkKara2", MakeOf<repCsEstWorkKara2>(), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
-        doc("repCsEstWorkFrame1", MakeOf<repCsEstWorkFrame1>(), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
-        doc("repCsEstWorkFrame2", MakeOf<repCsEstWorkFrame2>(), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
-        doc("repCsEstWorkEquip1", MakeOf<repCsEstWorkEquip1>(), B::WorkEquip, 2, 1, brace, 1, kMaxWorkAmount);
-        doc("repCsEstWorkEquip2", MakeOf<repCsEstWorkEquip2>(), B::WorkEquip, 2, 1, brace, 1, kMaxWorkAmount);
-        doc("repCsEstWorkWheelchair1", MakeOf<repCsEstWorkWheelchair1>(), B::WorkOther, 2, 1, chair, 0, kMaxWorkAmount);
-        doc("repCsEstWorkWheelchair3", MakeOf<repCsEstWorkWheelchair3>(), B::WorkOther, 2, 1, chair, 0, kMaxWorkAmount);
-        doc("repCsEstOpinionA4T1", MakeOf<repCsEstOpinionA4T1>(), B::OpinionData, 0, 1, est);
-        doc("repCsEstOpinionA4T141", MakeOf<repCsEstOpinionA4T141>(), B::OpinionData, 0, 1, est);
-        doc("repCsEstOpinionA4T145", MakeOf<repCsEstOpinionA4T145>(), B::OpinionData, 0, 1, est);
-        doc("repCsEstOpinionA4T2", MakeOf<repCsEstOpinionA4T2>(), B::OpinionData, 0, 1, est);
-        doc("repCsEstOpinionB5T1", MakeOf<repCsEstOpinionB5T1>(), B::OpinionData, 0, 1, est);
-        doc("repCsEstOpinionB5T141", MakeOf<repCsEstOpinionB5T141>(), B::OpinionData, 0, 1, est);
-        doc("repCsEstOpinionB5T145", MakeOf<repCsEstOpinionB5T145>(), B::OpinionData, 0, 1, est);
-        doc("repCsEstOpinionB5T2", MakeOf<repCsEstOpinionB5T2>(), B::OpinionData, 0, 1, est);
+        doc("repCsEstimateA4", static_cast<repCsEstimateA4 *>(nullptr), B::EstimateData, 1, 1, est);
+        doc("repCsEstimate2A4", static_cast<repCsEstimate2A4 *>(nullptr), B::EstimateData, 1, 1, est);
+        doc("repCsEstimateB5", static_cast<repCsEstimateB5 *>(nullptr), B::EstimateData, 1, 1, est);
+        doc("repCsEstItemA4", static_cast<repCsEstItemA4 *>(nullptr), B::EstimateData, 2, 1, est, 1);
+        doc("repCsEstItemA4", static_cast<repCsEstItemA4 *>(nullptr), B::EstimateData, 3, 1, est, 2, kMaxAmount, "repCsEstItemA4_detail");
+        doc("repCsEstItemA4", static_cast<repCsEstItemA4 *>(nullptr), B::WorkOther, 2, 1, chair, 1, kMaxWorkAmount, "repCsEstItemA4_work");
+        doc("repCsEstItemB5", static_cast<repCsEstItemB5 *>(nullptr), B::EstimateData, 2, 1, est, 1);
+        doc("repCsEstAskA4OnM", static_cast<repCsEstAskA4OnM *>(nullptr), B::EstimateData, 4, 2, est);
+        doc("repCsEstAskA4NoM", static_cast<repCsEstAskA4NoM *>(nullptr), B::EstimateData, 4, 2, est);
+        doc("repCsEstAskA4NoM2", static_cast<repCsEstAskA4NoM2 *>(nullptr), B::EstimateData, 4, 2, est);
+        doc("repCsEstAskB5", static_cast<repCsEstAskB5 *>(nullptr), B::EstimateData, 4, 2, est);
+        doc("repCsEstPayA4", static_cast<repCsEstPayA4 *>(nullptr), B::EstimateData, 5, 2, est);
+        doc("repCsEstPay2A4", static_cast<repCsEstPay2A4 *>(nullptr), B::EstimateData, 5, 2, est);
+        doc("repCsEstPayB5", static_cast<repCsEstPayB5 *>(nullptr), B::EstimateData, 5, 2, est);
+        doc("repCsEstWorkimateA4", static_cast<repCsEstWorkimateA4 *>(nullptr), B::EstimateData, 1, 1, est, 0, kMaxWorkAmount);
+        doc("repCsEstReceipt", static_cast<repCsEstReceipt *>(nullptr), B::ReceiptData, 1, 1, est, 0, kMaxWorkAmount);
+        doc("repCsEstWorkAskA4", static_cast<repCsEstWorkAskA4 *>(nullptr), B::EstimateData, 4, 1, est, 0, kMaxWorkAmount);
+        doc("repCsEstWorkAsk2A4", static_cast<repCsEstWorkAsk2A4 *>(nullptr), B::EstimateData, 4, 1, est, 0, kMaxWorkAmount);
+        doc("repCsEstWorkKara1", static_cast<repCsEstWorkKara1 *>(nullptr), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
+        doc("repCsEstWorkKara2", static_cast<repCsEstWorkKara2 *>(nullptr), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
+        doc("repCsEstWorkFrame1", static_cast<repCsEstWorkFrame1 *>(nullptr), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
+        doc("repCsEstWorkFrame2", static_cast<repCsEstWorkFrame2 *>(nullptr), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
+        doc("repCsEstWorkEquip1", static_cast<repCsEstWorkEquip1 *>(nullptr), B::WorkEquip, 2, 1, brace, 1, kMaxWorkAmount);
+        doc("repCsEstWorkEquip2", static_cast<repCsEstWorkEquip2 *>(nullptr), B::WorkEquip, 2, 1, brace, 1, kMaxWorkAmount);
+        doc("repCsEstWorkWheelchair1", static_cast<repCsEstWorkWheelchair1 *>(nullptr), B::WorkOther, 2, 1, chair, 0, kMaxWorkAmount);
+        doc("repCsEstWorkWheelchair3", static_cast<repCsEstWorkWheelchair3 *>(nullptr), B::WorkOther, 2, 1, chair, 0, kMaxWorkAmount);
+        doc("repCsEstOpinionA4T1", static_cast<repCsEstOpinionA4T1 *>(nullptr), B::OpinionData, 0, 1, est);
+        doc("repCsEstOpinionA4T141", static_cast<repCsEstOpinionA4T141 *>(nullptr), B::OpinionData, 0, 1, est);
+        doc("repCsEstOpinionA4T145", static_cast<repCsEstOpinionA4T145 *>(nullptr), B::OpinionData, 0, 1, est);
+        doc("repCsEstOpinionA4T2", static_cast<repCsEstOpinionA4T2 *>(nullptr), B::OpinionData, 0, 1, est);
+        doc("repCsEstOpinionB5T1", static_cast<repCsEstOpinionB5T1 *>(nullptr), B::OpinionData, 0, 1, est);
+        doc("repCsEstOpinionB5T141", static_cast<repCsEstOpinionB5T141 *>(nullptr), B::OpinionData, 0, 1, est);
+        doc("repCsEstOpinionB5T145", static_cast<repCsEstOpinionB5T145 *>(nullptr), B::OpinionData, 0, 1, est);
+        doc("repCsEstOpinionB5T2", static_cast<repCsEstOpinionB5T2 *>(nullptr), B::OpinionData, 0, 1, est);
 
         // The lists on the list fixture's rows: three rows each, so that the totals stay within
         // ten digits.
@@ -224,8 +229,8 @@ protected:
                              [rows] { return Lengthened(rows(), kMaxAmount, 3); }, kMaxAmount,
                              [](ReportLayoutBase &r) {
                                  if (auto *l = dynamic_cast<ListLayoutBase *>(&r)) {
-                                     l->SetOrder(LongText(50, false));
-                                     l->SetProducer(LongText(50, false));
+                                     l->SetOrder(LongText(25, false));
+                                     l->SetProducer(LongText(25, false));
                                      l->SetDateFrom(QStringLiteral("2026/01/01"));
                                      l->SetDateTo(QStringLiteral("2026/12/31"));
                                      l->SetProcKbn(LongText(10, false));
@@ -295,6 +300,10 @@ protected:
         list("repMstEstimate", MakeOf<repMstEstimate>(), [] {
             Recordset rs;
             clsReportManager().GetMstEstimateData(QString(), rs);
+            // The list fixture's templates have keys of letters ("M0002"); the program numbers
+            // them, and the printout reads the number.
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                rs.Fields(QStringLiteral("ProductId")).SetValue(rs.Value(QStringLiteral("ProductId")).remove(QLatin1Char('M')));
             return rs;
         });
         return cases;
@@ -315,6 +324,7 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
         if (c.prepare)
             c.prepare(*r);
         ASSERT_TRUE(r->Run()) << r->ErrorText().toStdString();
+        EXPECT_FALSE(r->EndedByReportedError());
         ASSERT_GT(r->Pages().PageCount(), 0);
         QDir().mkpath(QStringLiteral(KELMORA_ARTIFACTS_DIR));
         r->SavePdf(QStringLiteral(KELMORA_ARTIFACTS_DIR "/%1_longest.pdf").arg(c.label));
