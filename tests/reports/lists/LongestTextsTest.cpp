@@ -89,8 +89,11 @@ QString LongText(int n, bool halfWidth)
     return s + (halfWidth ? QChar(u'9') : QChar(u'末'));
 }
 
-// Rewrites every row: the listed text columns to their longest values, every amount to the
-// largest one. Keeps at most maxRows rows (the lists' totals stay within the form's range).
+// The largest price of a line: the price tables and the line editor take up to 9,999,999.
+const QString kMaxLinePrice = QStringLiteral("9999999");
+
+// Rewrites every row: the listed text columns the row fills to their longest values, every
+// amount to the largest one (a line's unit price and price to the largest line price). Keeps at most maxRows rows (the lists' totals stay within the form's range).
 Recordset Lengthened(const Recordset &source, const QString &maxAmount, int maxRows = 1000)
 {
     Recordset rs;
@@ -107,11 +110,12 @@ Recordset Lengthened(const Recordset &source, const QString &maxAmount, int maxR
         for (int c = 0; c < from.FieldCount(); ++c) {
             const FieldInfo &f = from.FieldAt(c);
             const Field value = from.Fields(c);
-            if (LongestColumns().contains(f.Name)) {
+            if (LongestColumns().contains(f.Name) && !value.IsNull() && !value.Value().isEmpty()) {
                 const Longest l = LongestColumns().value(f.Name);
                 rs.Fields(c).SetValue(LongText(l.chars, l.halfWidth));
             } else if (f.Type == adCurrency && !value.IsNull()) {
-                rs.Fields(c).SetValue(maxAmount);
+                const bool line = f.Name == QLatin1String("Unit") || f.Name == QLatin1String("Price");
+                rs.Fields(c).SetValue(line && kMaxLinePrice.size() < maxAmount.size() ? kMaxLinePrice : maxAmount);
             } else if (!value.IsNull()) {
                 rs.Fields(c).SetValue(value.Value());
             }
