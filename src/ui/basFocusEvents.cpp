@@ -18,8 +18,9 @@ class FocusTracker : public QObject {
 public:
     static FocusTracker *Of(QWidget *control)
     {
-        if (auto *t = control->findChild<FocusTracker *>(QString(), Qt::FindDirectChildrenOnly))
-            return t;
+        // The class has no meta-object of its own: the tracker is found by its name.
+        if (QObject *t = control->findChild<QObject *>(kName, Qt::FindDirectChildrenOnly))
+            return static_cast<FocusTracker *>(t);
         return new FocusTracker(control);
     }
 
@@ -41,8 +42,11 @@ protected:
     }
 
 private:
+    static inline const QString kName = QStringLiteral("basFocusEvents.tracker");
+
     explicit FocusTracker(QWidget *control) : QObject(control), m_control(control)
     {
+        setObjectName(kName);
         m_inside = control->hasFocus();
         control->installEventFilter(this);
         // The focus can pass from the control's open list straight on to another control,

@@ -12,11 +12,13 @@
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
 #include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "ui/basScreenKit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 namespace {
@@ -147,6 +149,30 @@ TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
     OpenAndCloseKeepsTheName(f.get(), f->cboLR, f->txtDiseaseNm, true);
     ChooseFromList(f->cboLR, "左");
     EXPECT_EQ(f->txtDiseaseNm->Text(), "左下腿切断");
+
+    // The billing grid's cell list: opened with Alt+Down and closed with Esc, the focus stays
+    // in the grid and the cell editor stays open; the grid is not left.
+    FlexGrid *grid = f->flxIns;
+    QSignalSpy left(grid, &FlexGrid::LeaveGrid);
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+    ASSERT_TRUE(grid->EditCell(1, frmCsEstimate::BcInsNm));
+    auto *cell = qobject_cast<QComboBox *>(grid->Editor());
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(XInput::WaitFor([&] { return cell->hasFocus(); }));
+    XInput::Key(XInput::Down, {XInput::AltL});
+    ASSERT_TRUE(XInput::WaitFor([&] { return ListOpen(cell); }));
+    XInput::Key(XInput::Escape);
+    ASSERT_TRUE(XInput::WaitFor([&] { return !ListOpen(cell); }));
+    XInput::Settle();
+    EXPECT_TRUE(grid->IsEditing());
+    EXPECT_EQ(grid->Editor(), cell);
+    EXPECT_EQ(left.count(), 0);
+    // Enter in the cell editor ends the edit and stays in the grid.
+    XInput::Key(XInput::Return);
+    ASSERT_TRUE(XInput::WaitFor([&] { return !grid->IsEditing(); }));
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(left.count(), 0);
 }
 
 } // namespace

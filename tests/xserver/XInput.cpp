@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #ifdef KELMORA_HAVE_XTEST
 #include <cstdlib>

@@ -1174,10 +1174,7 @@ void FlexGrid::OnHeaderClicked(int section)
 
 bool FlexGrid::Inside(const QWidget *w) const
 {
-    for (const QWidget *p = w; p; p = p->parentWidget())
-        if (p == this)
-            return true;
-    return false;
+    return FocusMoves::Within(this, w);
 }
 
 void FlexGrid::OnFocusChanged(QWidget *old, QWidget *now)
