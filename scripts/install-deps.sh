@@ -12,6 +12,10 @@ PACKAGES=(
   poppler-utils
   # The tests' private print system: a CUPS scheduler with a PDF printer queue.
   cups printer-driver-cups-pdf
+  # The X server tests: a virtual X server, a small window manager, the XTEST input library.
+  xvfb openbox libxcb-xtest0-dev
+  # Qt's own Japanese texts for the standard dialogs, button boxes and context menus.
+  qt6-translations-l10n
 )
 
 missing=()

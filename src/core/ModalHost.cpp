@@ -1,6 +1,7 @@
 #include "ModalHost.h"
 
 #include "platform/os/AppInfo.h"
+#include "platform/os/FileDialogs.h"
 #include "platform/runtime/AppError.h"
 
 #include <QApplication>
@@ -150,6 +151,11 @@ int ShowModal(QDialog *dialog)
 }
 
 namespace {
+QString KindOf(const FileDialogRequest &request)
+{
+    return request.Kind.isEmpty() ? request.Title : request.Kind;
+}
+
 QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
 {
     if (fileHook())
@@ -173,8 +179,7 @@ QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(request.FilterIndex - 1, filters.first()));
     }
-    if (!request.Folder.isEmpty())
-        dlg.setDirectory(request.Folder);
+    dlg.setDirectory(FileDialogs::StartFolder(KindOf(request), request.Folder));
     if (!request.FileName.isEmpty())
         dlg.selectFile(request.FileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -186,6 +191,10 @@ QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
 QString ShowFileDialog(const FileDialogRequest &request, QWidget *parent)
 {
     const QString chosen = RunFileDialog(request, parent);
+    if (request.DialogMode == FileDialogRequest::Directory)
+        FileDialogs::RememberFolder(KindOf(request), chosen);
+    else
+        FileDialogs::RememberFile(KindOf(request), chosen);
     if (chosen.isEmpty() && request.CancelError)
         AppError::Raise(ERR_CANCEL, AppError::PlatformDescription(ERR_CANCEL));
     return chosen;

@@ -58,6 +58,9 @@ struct FileDialogRequest {
     enum Mode { Save, Open, Directory };
     Mode DialogMode = Save;
     QString Title;
+    // The kind of file the dialog is for: the dialog starts in the folder last used for the
+    // kind when Folder is empty or missing, else in the user's home. "" counts the Title.
+    QString Kind;
     QString Folder;
     QString FileName;
     QString Filter;

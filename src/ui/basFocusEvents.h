@@ -1,7 +1,9 @@
 // The screens' "got focus" and "validate on leaving" events. A handler runs when the control
 // (or, for an editable combo box, its own line edit) takes the focus from another control of
-// the program, and when the focus moves on to another control. Focus that only passes to a
-// drop-down list, a message box or another window is no move: the user has not left the box.
+// the program, and when the focus moves on to another control. Focus that only passes to the
+// control's own popup (a drop-down list, a calendar, a completer's list, a context menu), a
+// message box or another window is no move: the user has not left the box, and the return
+// from there is no new entry.
 #pragma once
 
 #include <functional>

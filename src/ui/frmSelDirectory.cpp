@@ -1,7 +1,7 @@
 #include "frmSelDirectory.h"
 
 #include "core/basMain.h"
-#include "platform/os/AppInfo.h"
+#include "platform/os/FileDialogs.h"
 #include "platform/widgets/FolderLists.h"
 #include "platform/widgets/WidgetKit.h"
 
@@ -53,6 +53,7 @@ frmSelDirectory::frmSelDirectory(QWidget *parent) : QDialog(parent)
     connect(drvSelect, &DriveList::DriveChosen, this, &frmSelDirectory::OnDriveChosen);
     connect(OKButton, &QPushButton::clicked, this, [this] {
         m_path = QDir::toNativeSeparators(dirSelect->Path());
+        FileDialogs::RememberFolder(objectName(), dirSelect->Path());
         accept();
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -60,8 +61,9 @@ frmSelDirectory::frmSelDirectory(QWidget *parent) : QDialog(parent)
 
 void frmSelDirectory::Load()
 {
-    // A starting folder that is missing or unreadable opens the program folder.
-    if (!dirSelect->SetPath(m_path) && !dirSelect->SetPath(AppInfo::Path()))
+    // A starting folder that is missing or unreadable opens the folder last chosen here, else
+    // the user's home folder.
+    if (!dirSelect->SetPath(m_path) && !dirSelect->SetPath(FileDialogs::StartFolder(objectName())))
         dirSelect->SetPath(QDir::homePath());
     drvSelect->SetDrive(dirSelect->Path());
     filView->SetPath(dirSelect->Path());

@@ -19,7 +19,7 @@ public:
     QString Path() const { return m_path; }
     void SetPath(const QString &path) { m_path = path; }
     // Opens Path in the folder list (a folder that does not exist or cannot be read opens
-    // the program folder instead) and sets Loaded.
+    // the folder last chosen in the picker, else the user's home folder) and sets Loaded.
     void Load();
 
     DriveList *drvSelect = nullptr;

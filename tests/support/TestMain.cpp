@@ -1,10 +1,16 @@
-// Test entry point: a QApplication (screens need one) around GoogleTest.
+// Test entry point: a QApplication (screens need one) around GoogleTest; headless, except for
+// the X server tests while the test run has its X server (KELMORA_X_DISPLAY).
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
+    // The X server tests run on the private X server of the test run when there is one.
+    if (qEnvironmentVariableIsSet("KELMORA_X_TESTS") && !qEnvironmentVariableIsEmpty("KELMORA_X_DISPLAY")) {
+        qputenv("DISPLAY", qgetenv("KELMORA_X_DISPLAY"));
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,9 +1,11 @@
 #include "platform/report/ReportPreview.h"
 
+#include "platform/os/FileDialogs.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportRenderer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
@@ -195,10 +197,14 @@ void ReportPreview::SavePdfAs()
 {
     QString name = m_report.DocumentName.isEmpty() ? QStringLiteral("report") : m_report.DocumentName;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF保存"), name + QStringLiteral(".pdf"),
+    const QString kind = QStringLiteral("PDF保存");
+    const QString path = QFileDialog::getSaveFileName(this, kind,
+                                                      QDir(FileDialogs::StartFolder(kind)).filePath(name + QStringLiteral(".pdf")),
                                                       QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty())
-        m_report.SavePdf(path);
+    if (path.isEmpty())
+        return;
+    FileDialogs::RememberFile(kind, path);
+    m_report.SavePdf(path);
 }
 
 void ReportPreview::RunBuiltin(int index)

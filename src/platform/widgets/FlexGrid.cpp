@@ -3,6 +3,7 @@
 #include "ImText.h"
 #include "WidgetKit.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/FocusMoves.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -1173,10 +1174,7 @@ void FlexGrid::OnHeaderClicked(int section)
 
 bool FlexGrid::Inside(const QWidget *w) const
 {
-    for (const QWidget *p = w; p; p = p->parentWidget())
-        if (p == this)
-            return true;
-    return false;
+    return FocusMoves::Within(this, w);
 }
 
 void FlexGrid::OnFocusChanged(QWidget *old, QWidget *now)
@@ -1185,6 +1183,8 @@ void FlexGrid::OnFocusChanged(QWidget *old, QWidget *now)
     if (!now)
         return; // the window lost the focus, not the grid
     const bool inside = Inside(now);
+    if (!inside && FocusMoves::InPopup(now))
+        return; // a popup (a cell editor's list, a context menu) holds the focus while it is open
     if (inside && !m_focusInside) {
         m_focusInside = true;
         emit EnterGrid();

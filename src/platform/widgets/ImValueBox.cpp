@@ -1,6 +1,7 @@
 #include "ImValueBox.h"
 
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/FocusMoves.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -87,7 +88,8 @@ void ImValueBox::focusInEvent(QFocusEvent *e)
 void ImValueBox::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (m_editing && e->reason() != Qt::PopupFocusReason) {
+    // The box's own context menu (or another popup) takes the focus only while it is open.
+    if (m_editing && e->reason() != Qt::PopupFocusReason && !FocusMoves::InPopup(QApplication::focusWidget())) {
         CommitEdit();
         m_editing = false;
         Refresh();

@@ -8,6 +8,7 @@
 #include "customers/clsChart.h"
 #include "customers/frmCustomer.h"
 #include "customers/frmCustomerChart.h"
+#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "ui/frmSelectList.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -217,6 +219,34 @@ TEST_F(CustomerEditorTest, AddCustomerWithInsuranceAndTwoCharts)
 
 // A name pasted with a NUL (copied from another program's field) is saved without it: the NUL
 // never reaches the statement, which SQLite would have read only up to it.
+// Enter moves on from every box and combo box as Tab does, after the box has taken what was
+// typed (a date, a postal code and its address); in the insurance grid it stays in the grid.
+TEST_F(CustomerEditorTest, EnterMovesOnAsTabDoes)
+{
+    EnterMovesOn::Install();
+    auto f = Open(0);
+    ExpectEnterMovesAsTab(f.get());
+
+    f->idtBirth->setFocus();
+    QTest::keyClicks(f->idtBirth, "1958/07/21");
+    QTest::keyClick(f->idtBirth, Qt::Key_Return);
+    EXPECT_EQ(f->idtBirth->Value(), "1958/07/21");
+    EXPECT_EQ(QApplication::focusWidget(), f->cboSex);
+    EXPECT_EQ(f->lblAge->text(), "67");
+
+    f->txtZip->setFocus();
+    QTest::keyClicks(f->txtZip, "0600042");
+    QTest::keyClick(f->txtZip, Qt::Key_Return);
+    EXPECT_FALSE(f->txtZip->hasFocus());
+    EXPECT_EQ(f->cboPref->currentText(), "北海道");
+    EXPECT_EQ(f->txtAddr1->Text(), "大通西");
+
+    f->flxIns->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(f->flxIns->isAncestorOf(QApplication::focusWidget()) || f->flxIns->hasFocus());
+    EnterMovesOn::Remove();
+}
+
 TEST_F(CustomerEditorTest, NameOfAPasteWithNulIsSavedWhole)
 {
     auto f = Open(0);

@@ -5,6 +5,7 @@
 #include "estimates/editor/CsEstimateFixture.h"
 
 #include "core/basMain.h"
+#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -437,6 +438,27 @@ TEST_F(CsEstimateCustomerTest, PictureOfThePickedCustomer)
     EXPECT_TRUE(f->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_basic_customer.png"))));
     Msgs().ExpectMsg(201, kSaveQuestion, vbNo);
     EXPECT_TRUE(TryClose(*f));
+}
+
+// Enter moves on from every box and combo box of the tab as Tab does, after the box has taken
+// what was typed (the era entry of the birth date); in the billing grid it stays in the grid.
+TEST_F(CsEstimateCustomerTest, EnterMovesOnAsTabDoes)
+{
+    EnterMovesOn::Install();
+    auto f = Open(0);
+    ExpectEnterMovesAsTab(f.get());
+
+    f->idtBirth->setFocus();
+    QTest::keyClicks(f->idtBirth, "1958/07/21");
+    QTest::keyClick(f->idtBirth, Qt::Key_Return);
+    EXPECT_EQ(f->idtBirth->Value(), "1958/07/21");
+    EXPECT_FALSE(f->idtBirth->hasFocus());
+
+    f->flxIns->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(f->flxIns->isAncestorOf(QApplication::focusWidget()) || f->flxIns->hasFocus());
+    EnterMovesOn::Remove();
+    CsEstimateProbe::SetEdited(*f, false);
 }
 
 } // namespace

@@ -30,6 +30,42 @@ inline void Activate(QWidget *w)
     EXPECT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
+// The single-line boxes and combo boxes of a screen that Tab stops at, in tab order (not the
+// cell editors of a grid nor a combo box's own line edit).
+inline QList<QWidget *> SingleLineTabStops(QWidget *screen)
+{
+    QList<QWidget *> out;
+    for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled())
+            continue;
+        if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w))
+            continue;
+        bool inner = false;
+        for (QWidget *p = w->parentWidget(); p && p != screen; p = p->parentWidget())
+            inner = inner || qobject_cast<QAbstractItemView *>(p) || qobject_cast<QComboBox *>(p);
+        if (!inner)
+            out << w;
+    }
+    return out;
+}
+
+// Enter on every single-line box and combo box of the screen moves the focus where Tab moves
+// it. Each box is left empty of typing: what Tab's and Enter's leaving runs is the same.
+inline void ExpectEnterMovesAsTab(QWidget *screen)
+{
+    const QList<QWidget *> boxes = SingleLineTabStops(screen);
+    EXPECT_GE(boxes.size(), 5) << "too few boxes found";
+    for (QWidget *box : boxes) {
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QWidget *byTab = QApplication::focusWidget();
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), box) << box->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), byTab) << box->objectName().toStdString();
+    }
+}
+
 // Enters a box, lets the body type, then leaves the box for another control.
 template <class F>
 void Visit(QWidget *box, QWidget *next, F &&type)

@@ -1,0 +1,93 @@
+#include "platform/os/FileDialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace FileDialogs {
+
+namespace {
+
+struct Store {
+    QHash<QString, QString> folders; // this session's choices
+    std::function<QString(const QString &)> read;
+    std::function<void(const QString &, const QString &)> write;
+};
+
+Store &TheStore()
+{
+    static Store store;
+    return store;
+}
+
+bool IsFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+bool InstallJapaneseQtTexts(const QString &folder)
+{
+    static QTranslator *installed = nullptr;
+    if (installed)
+        return true;
+    const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    auto *qtbase = new QTranslator(QCoreApplication::instance());
+    if (!qtbase->load(QStringLiteral("qtbase_ja"), from)) {
+        delete qtbase;
+        return false;
+    }
+    QCoreApplication::installTranslator(qtbase);
+    installed = qtbase;
+    return true;
+}
+
+QString LastFolder(const QString &kind)
+{
+    Store &s = TheStore();
+    if (s.folders.contains(kind))
+        return s.folders.value(kind);
+    return s.read ? s.read(kind) : QString();
+}
+
+QString StartFolder(const QString &kind, const QString &requested)
+{
+    if (IsFolder(requested))
+        return QDir::cleanPath(QFileInfo(requested).absoluteFilePath());
+    const QString last = LastFolder(kind);
+    if (IsFolder(last))
+        return last;
+    return QDir::homePath();
+}
+
+void RememberFolder(const QString &kind, const QString &chosenFolder)
+{
+    if (chosenFolder.isEmpty())
+        return;
+    const QString folder = QDir::cleanPath(QFileInfo(chosenFolder).absoluteFilePath());
+    Store &s = TheStore();
+    s.folders.insert(kind, folder);
+    if (s.write)
+        s.write(kind, folder);
+}
+
+void RememberFile(const QString &kind, const QString &chosenFile)
+{
+    if (!chosenFile.isEmpty())
+        RememberFolder(kind, QFileInfo(chosenFile).absolutePath());
+}
+
+void SetFolderStore(std::function<QString(const QString &)> read,
+                    std::function<void(const QString &, const QString &)> write)
+{
+    Store &s = TheStore();
+    s.read = std::move(read);
+    s.write = std::move(write);
+    s.folders.clear();
+}
+
+} // namespace FileDialogs

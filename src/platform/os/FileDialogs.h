@@ -1,0 +1,30 @@
+// What the standard dialogs need of the desktop: Qt's own Japanese texts for them (file and
+// folder dialogs, button boxes, the boxes' context menus), and the folder each kind of file
+// dialog starts in: the folder last used for that kind, else the user's home folder, never the
+// folder the program happens to run in.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace FileDialogs {
+
+// Loads Qt's Japanese translations (qtbase_ja, from Qt's translations folder or the folder
+// given) into the application; false when they are not installed.
+bool InstallJapaneseQtTexts(const QString &folder = QString());
+
+// The folder a dialog of the kind opens in: the requested folder when it exists, else the
+// folder last used for the kind when it still exists, else the user's home folder.
+QString StartFolder(const QString &kind, const QString &requested = QString());
+// Remembers the folder of a chosen file (or the chosen folder itself) for the kind.
+void RememberFile(const QString &kind, const QString &chosenFile);
+void RememberFolder(const QString &kind, const QString &chosenFolder);
+// The folder remembered for the kind ("" when none).
+QString LastFolder(const QString &kind);
+
+// Where the remembered folders are kept beyond the session: a reader (kind → folder, "" when
+// none) and a writer. Without them they last as long as the program runs.
+void SetFolderStore(std::function<QString(const QString &)> read,
+                    std::function<void(const QString &, const QString &)> write);
+
+} // namespace FileDialogs

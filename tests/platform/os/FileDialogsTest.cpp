@@ -1,0 +1,90 @@
+// The standard dialogs: Qt's Japanese texts are loaded, so that a file dialog speaks Japanese
+// (its picture goes to the artifacts), and each kind of dialog starts in the folder asked for,
+// else the one last used for its kind, else the user's home folder.
+#include "platform/os/FileDialogs.h"
+
+#include "support/TempProgramFolder.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList TextsOf(const QWidget *w)
+{
+    QStringList out;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        out << l->text();
+    for (const QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        out << b->text();
+    return out;
+}
+
+TEST(FileDialogsTest, SaveDialogSpeaksJapanese)
+{
+    ASSERT_TRUE(FileDialogs::InstallJapaneseQtTexts())
+        << "qtbase_ja is missing (scripts/install-deps.sh installs qt6-translations-l10n)";
+    EXPECT_TRUE(FileDialogs::InstallJapaneseQtTexts()); // once is enough; again is harmless
+
+    QFileDialog dlg(nullptr, QStringLiteral("PDF保存"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dlg.setDirectory(FileDialogs::StartFolder(QStringLiteral("never used")));
+    dlg.selectFile(QStringLiteral("見積書.pdf"));
+    dlg.resize(720, 460);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(QDir(dlg.directory()), QDir(QDir::homePath()));
+
+    const QStringList texts = TextsOf(&dlg);
+    for (const QString english : {"Look in:", "File &name:", "Files of type:", "&Save", "Cancel"})
+        EXPECT_FALSE(texts.contains(english)) << english.toStdString() << " in " << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("キャンセル"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(dlg.grab().save(ArtifactPath(QStringLiteral("JapaneseFileDialog.png"))));
+    dlg.close();
+}
+
+TEST(FileDialogsTest, StartFolderPerKind)
+{
+    TempProgramFolder tmp;
+    QDir().mkpath(tmp.FilePath("csv"));
+    QDir().mkpath(tmp.FilePath("asked"));
+    QDir().mkpath(tmp.FilePath("gone"));
+    const QString csv = QDir::cleanPath(tmp.FilePath("csv"));
+    const QString asked = QDir::cleanPath(tmp.FilePath("asked"));
+
+    QMap<QString, QString> kept; // the settings file's section, as the program wires it
+    FileDialogs::SetFolderStore([&](const QString &kind) { return kept.value(kind); },
+                                [&](const QString &kind, const QString &folder) { kept.insert(kind, folder); });
+    EXPECT_EQ(FileDialogs::StartFolder("CSV"), QDir::homePath()); // nothing used yet
+    FileDialogs::RememberFile("CSV", csv + "/一覧.csv");
+    EXPECT_EQ(kept.value("CSV"), csv);
+    FileDialogs::RememberFolder("backup", tmp.FilePath("gone"));
+    QDir(tmp.FilePath("gone")).removeRecursively();
+
+    const struct {
+        const char *kind;
+        QString requested, start;
+    } cases[] = {
+        {"CSV", QString(), csv},                          // the folder last used for the kind
+        {"CSV", asked, asked},                            // the folder asked for
+        {"CSV", tmp.FilePath("missing"), csv},            // a missing folder asked for
+        {"PDF保存", QString(), QDir::homePath()},          // another kind, never used
+        {"backup", QString(), QDir::homePath()},          // a remembered folder that is gone
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileDialogs::StartFolder(c.kind, c.requested), c.start) << c.kind << " " << c.requested.toStdString();
+
+    // A new session reads what the last one kept.
+    FileDialogs::SetFolderStore([&](const QString &kind) { return kept.value(kind); }, {});
+    EXPECT_EQ(FileDialogs::StartFolder("CSV"), csv);
+    FileDialogs::SetFolderStore({}, {});
+}
+
+} // namespace

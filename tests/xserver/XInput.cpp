@@ -1,0 +1,148 @@
+#include "xserver/XInput.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <iterator>
+
+#ifdef KELMORA_HAVE_XTEST
+#include <cstdlib>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+#endif
+
+namespace XInput {
+
+namespace {
+
+#ifdef KELMORA_HAVE_XTEST
+xcb_connection_t *Conn()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t Root()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(Conn())).data->root;
+}
+
+// The key code that gives the symbol without a shift level.
+xcb_keycode_t CodeOf(unsigned sym)
+{
+    xcb_connection_t *c = Conn();
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto cookie = xcb_get_keyboard_mapping(c, xcb_keycode_t(first), uint8_t(count));
+    xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(c, cookie, nullptr);
+    if (!reply)
+        return 0;
+    const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
+    const int per = reply->keysyms_per_keycode;
+    xcb_keycode_t code = 0;
+    for (int i = 0; i < count && !code; ++i)
+        if (syms[i * per] == sym)
+            code = xcb_keycode_t(first + i);
+    std::free(reply);
+    return code;
+}
+
+void Fake(uint8_t type, uint8_t detail, int x = 0, int y = 0)
+{
+    xcb_test_fake_input(Conn(), type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? Root() : XCB_NONE,
+                        int16_t(x), int16_t(y), 0);
+}
+#endif
+
+} // namespace
+
+QString Missing()
+{
+    QString why;
+#ifndef KELMORA_HAVE_XTEST
+    why = QStringLiteral("the XTEST library (libxcb-xtest0-dev) was missing at build time");
+#else
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        why = qEnvironmentVariable("KELMORA_X_SKIP");
+        if (why.isEmpty())
+            why = QStringLiteral("the tests run outside scripts/x-server.sh");
+    }
+#endif
+    if (!why.isEmpty() && qEnvironmentVariable("KELMORA_X_REQUIRED") == QLatin1String("1"))
+        ADD_FAILURE() << "this run requires the X server: " << why.toStdString();
+    return why;
+}
+
+void Key(unsigned sym, std::initializer_list<unsigned> held)
+{
+#ifdef KELMORA_HAVE_XTEST
+    for (unsigned h : held)
+        Fake(XCB_KEY_PRESS, CodeOf(h));
+    const xcb_keycode_t code = CodeOf(sym);
+    ASSERT_NE(code, 0) << "no key gives the symbol " << sym;
+    Fake(XCB_KEY_PRESS, code);
+    Fake(XCB_KEY_RELEASE, code);
+    for (auto it = std::rbegin(held); it != std::rend(held); ++it)
+        Fake(XCB_KEY_RELEASE, CodeOf(*it));
+    Settle();
+#else
+    Q_UNUSED(sym);
+    Q_UNUSED(held);
+#endif
+}
+
+void Click(QWidget *w, QPoint at)
+{
+#ifdef KELMORA_HAVE_XTEST
+    const QPoint local = at.x() < 0 ? w->rect().center() : at;
+    const QPoint global = w->mapToGlobal(local);
+    Fake(XCB_MOTION_NOTIFY, 0, global.x(), global.y());
+    Fake(XCB_BUTTON_PRESS, 1);
+    Fake(XCB_BUTTON_RELEASE, 1);
+    Settle();
+#else
+    Q_UNUSED(w);
+    Q_UNUSED(at);
+#endif
+}
+
+void Settle()
+{
+#ifdef KELMORA_HAVE_XTEST
+    xcb_connection_t *c = Conn();
+    if (c) {
+        xcb_flush(c);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+#endif
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+bool WaitFor(const std::function<bool()> &condition)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        Settle();
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+bool ShowActive(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) && WaitFor([window] { return window->isActiveWindow(); });
+}
+
+} // namespace XInput

@@ -1,0 +1,43 @@
+// Real input for the X server tests: key presses and mouse clicks made by the X server itself
+// (its XTEST extension), so that they reach the screens as a user's do, through the server, the
+// window manager and Qt's xcb platform, with the focus and activation changes that come with
+// them. The tests run only on the private X server of the test run (scripts/x-server.sh);
+// elsewhere they skip with the reason.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace XInput {
+
+// Why these tests cannot run here ("" when they can). A run that requires the X server
+// (KELMORA_X_REQUIRED=1) fails the test instead of skipping it.
+QString Missing();
+
+// X key symbols used by the tests.
+enum Sym : unsigned {
+    Tab = 0xff09,
+    Return = 0xff0d,
+    Escape = 0xff1b,
+    Down = 0xff54,
+    Up = 0xff52,
+    AltL = 0xffe9,
+    ShiftL = 0xffe1,
+};
+
+// Presses and releases a key, with modifier keys held down around it.
+void Key(unsigned sym, std::initializer_list<unsigned> held = {});
+// A left click at a point of a widget (its centre by default).
+void Click(QWidget *w, QPoint at = QPoint(-1, -1));
+// Lets the server and the program handle everything sent so far: a round trip to the server,
+// then the program's pending events.
+void Settle();
+// Settles until the condition holds (at most a few seconds); true when it held.
+bool WaitFor(const std::function<bool()> &condition);
+// Shows the window and waits until the window manager made it the active window.
+bool ShowActive(QWidget *window);
+
+} // namespace XInput
