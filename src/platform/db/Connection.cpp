@@ -1060,6 +1060,46 @@ long Connection::InsertFrom(Connection &source, const QString &jetSelect, const 
     return rows;
 }
 
+long Connection::InsertRows(const QString &table, const QStringList &columns, const QList<QStringList> &rows)
+{
+    const char *member = "InsertRows";
+    p->RequireOpen(member);
+    QStringList names, marks;
+    for (int c = 0; c < columns.size(); ++c) {
+        names << Quote(columns[c]);
+        marks << QStringLiteral("?%1").arg(c + 1);
+    }
+    p->Run(QStringLiteral("SAVEPOINT jet_insert_rows"), member);
+    long count = 0;
+    try {
+        Stmt insert;
+        insert.s = p->Prepare(p->db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(Quote(table), names.join(u','), marks.join(u',')), member);
+        for (const QStringList &row : rows) {
+            if (row.size() != columns.size())
+                AppError::Raise(ERR_DB, QStringLiteral("列の数が一致しません。"), SourceName(member));
+            for (int c = 0; c < columns.size(); ++c) {
+                if (row[c].isNull()) {
+                    sqlite3_bind_null(insert.s, c + 1);
+                } else {
+                    const QByteArray utf8 = row[c].toUtf8();
+                    sqlite3_bind_text(insert.s, c + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                }
+            }
+            if (sqlite3_step(insert.s) != SQLITE_DONE)
+                p->Fail(member);
+            sqlite3_reset(insert.s);
+            ++count;
+        }
+        p->Run(QStringLiteral("RELEASE jet_insert_rows"), member);
+    } catch (...) {
+        Exec(p->db, QStringLiteral("ROLLBACK TO jet_insert_rows"));
+        Exec(p->db, QStringLiteral("RELEASE jet_insert_rows"));
+        throw;
+    }
+    return count;
+}
+
 int Connection::BeginTrans()
 {
     p->RequireOpen("BeginTrans");
