@@ -241,7 +241,7 @@ TEST_F(ZipUpdateScreenTest, DriveOptions)
 
     Option(1)->click();
     drive = Folder().FilePath("cdrom");
-    Msgs().ExpectMsg(901, "指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。");
+    Msgs().ExpectMsg(901, Missing(drive));
     Import();
     MakeZipSource(drive + "/ziplist.mdb", ZipSourceTableSql(), kThreeRows);
     Msgs().ExpectMsg(902, "郵便番号辞書取込が完了しました。");

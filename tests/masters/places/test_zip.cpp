@@ -343,15 +343,17 @@ TEST_F(ZipTest, AFaultyNationalListLeavesTheDictionaryAsItWas)
     const QByteArray good = ListLine("0600001", "北海道", "札幌市中央区", "北一条西");
     Folder().WriteFile("list/short.csv", good + good + ToCp932("01101,\"060\",\"0600002\",\"北海道\"\r\n"));
     Folder().WriteFile("list/code.csv", good + ListLine("06000X2", "北海道", "札幌市中央区", "北二条西"));
-    Folder().WriteFile("list/utf8.csv", good + ListLine("0600002", "北海道", "札幌市中央区", "北二条西") +
-                                            QStringLiteral("01101,\"060\",\"0600003\",\"\",\"\",\"\",\"北海道\",\"札幌市\",\"北三条\",0,0,0,0,0,0\r\n").toUtf8());
+    // A lead byte without its second byte: not CP932.
+    QByteArray broken = ListLine("0600003", "北海道", "札幌市中央区", "北三条西");
+    broken.replace(ToCp932(QStringLiteral("北三条西")), QByteArray("\x81\x20", 2));
+    Folder().WriteFile("list/broken.csv", good + ListLine("0600002", "北海道", "札幌市中央区", "北二条西") + broken);
     Folder().WriteFile("list/empty.csv", "\r\n");
     const struct {
         const char *file, *text;
     } cases[] = {
         {"list/short.csv", "郵便番号ファイルの 3 行目が全国版郵便番号データの形式ではありません。"},
         {"list/code.csv", "郵便番号ファイルの 2 行目が全国版郵便番号データの形式ではありません。"},
-        {"list/utf8.csv", "郵便番号ファイルの 3 行目が全国版郵便番号データの形式ではありません。"},
+        {"list/broken.csv", "郵便番号ファイルの 3 行目が全国版郵便番号データの形式ではありません。"},
         {"list/empty.csv", "郵便番号ファイルにデータがありません。"},
         {"list/missing.csv", "郵便番号ファイル %1 を読み込めません。"},
     };
@@ -362,7 +364,8 @@ TEST_F(ZipTest, AFaultyNationalListLeavesTheDictionaryAsItWas)
             zips().ImportPostalList(Folder().FilePath(c.file));
             ADD_FAILURE() << "no error";
         } catch (const AppError &e) {
-            EXPECT_EQ(e.Description(), QString::fromUtf8(c.text).arg(Folder().FilePath(c.file)));
+            const QString text = QString::fromUtf8(c.text);
+            EXPECT_EQ(e.Description(), text.contains("%1") ? text.arg(Folder().FilePath(c.file)) : text);
         }
         Conn()->CommitTrans();
         EXPECT_EQ(Snapshot("郵便番号簿"), before);
