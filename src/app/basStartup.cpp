@@ -9,7 +9,6 @@
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
 #include "core/clsLogger.h"
-#include "core/clsProfile.h"
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
 #include "estimates/clsCsEstimateManager.h"
@@ -111,7 +110,6 @@ void InitApp()
     gLogger->WriteLog(QStringLiteral("Kelmora 起動"));
     gLogger->WriteLog(QStringLiteral("Path:") + AppInfo::Path());
     gLogger->WriteLog(QStringLiteral("ExeName:") + AppInfo::ExeName());
-    gLogger->WriteLog(QStringLiteral("Ini:") + clsProfile::Locate());
     gLogger->WriteLog(QStringLiteral("Version:") + QString::number(AppInfo::Major()) + QLatin1Char('.')
                       + QString::number(AppInfo::Minor()) + QLatin1Char('.') + QString::number(AppInfo::Revision()));
 
