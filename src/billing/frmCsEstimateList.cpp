@@ -215,12 +215,12 @@ QWidget *frmCsEstimateList::BuildCustomerList(QWidget *page)
     count->addWidget(new QLabel(QStringLiteral("件数："), frame));
     count->addWidget(txtCustCnt);
     count->addWidget(new QLabel(QStringLiteral("見積一覧に表示する顧客を選択して下さい（選択しない場合は全ての顧客）。"), frame));
-    count->addWidget(lblCustHint);
     count->addStretch();
 
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(flxCustList, 1);
+    layout->addWidget(lblCustHint);
     layout->addLayout(count);
     return frame;
 }
@@ -268,7 +268,6 @@ QWidget *frmCsEstimateList::BuildEstimateList(QWidget *page)
     auto *count = new QHBoxLayout;
     count->addWidget(new QLabel(QStringLiteral("件数："), frame));
     count->addWidget(txtEstCnt);
-    count->addWidget(lblEstHint);
     count->addStretch();
     count->addWidget(cmdSelect);
     count->addSpacing(TwipsToPx(240));
@@ -282,6 +281,7 @@ QWidget *frmCsEstimateList::BuildEstimateList(QWidget *page)
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(flxEstList, 1);
+    layout->addWidget(lblEstHint);
     layout->addLayout(count);
     layout->addLayout(outputs);
     return frame;
