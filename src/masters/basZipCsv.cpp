@@ -19,34 +19,42 @@ constexpr int kZip = 2, kPref = 6, kCity = 7, kTown = 8;
 
 // The fields of one line: separated by commas, a field in double quotes may hold commas and
 // doubled quotes.
-QStringList SplitLine(const QString &line)
+QStringList SplitLine(QStringView line)
 {
     QStringList fields;
+    fields.reserve(kFields);
     QString cur;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < line.size() && line.at(i + 1) == u'"') {
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (true) {
+        cur.clear();
+        if (i < n && line[i] == u'"') {
+            // A quoted field: runs up to the closing quote, a doubled quote standing for one.
+            ++i;
+            while (i < n) {
+                const qsizetype q = line.indexOf(u'"', i);
+                if (q < 0) {
+                    cur += line.mid(i);
+                    i = n;
+                    break;
+                }
+                cur += line.mid(i, q - i);
+                i = q + 1;
+                if (i < n && line[i] == u'"') {
                     cur += u'"';
                     ++i;
                 } else {
-                    quoted = false;
+                    break;
                 }
-            } else {
-                cur += c;
             }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            fields << cur;
-            cur.clear();
-        } else {
-            cur += c;
         }
+        const qsizetype comma = line.indexOf(u',', i);
+        cur += line.mid(i, (comma < 0 ? n : comma) - i);
+        fields << cur;
+        if (comma < 0)
+            break;
+        i = comma + 1;
     }
-    fields << cur;
     return fields;
 }
 
