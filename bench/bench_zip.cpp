@@ -5,20 +5,25 @@
 //      with house numbers the dictionary does not hold, so the search widens a few times,
 //      and 1,000 without a prefecture,
 //  (d) the dictionary update screen's whole import of the same source from its default folder
-//      (the source checked, the transaction, the copy with its indexes, the count).
+//      (the source checked, the transaction, the copy with its indexes, the count),
+//  (e) the same screen's import of the same areas written as the postal service's national list
+//      (KEN_ALL.CSV: CP932, 15 fields, towns over two lines, "以下に掲載がない場合").
 // Prints each time; the targets are an import under 3 s, a look-up under 2 ms on average and
-// the screen's update under 3 s.
+// the screen's update under 3 s from either source.
 #include "BenchProgram.h"
 
 #include "admin/frmZipUpdate.h"
 #include "core/DatabaseInstaller.h"
 #include "masters/clsZipManager.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/ImText.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -76,6 +81,33 @@ QString MakeSource(const QString &path, const std::vector<Area> &areas)
                         .arg(a.zip.left(5), a.zip, a.pref, a.city, a.town));
     src.CommitTrans();
     return path;
+}
+
+// The same areas as the postal service publishes its national list (KEN_ALL.CSV): CP932, CR LF,
+// 15 fields; every 50th town goes on over a second line inside its parenthesis, and every
+// 400th area is a city's "以下に掲載がない場合".
+void WriteNationalList(const QString &path, const std::vector<Area> &areas)
+{
+    QString text;
+    text.reserve(int(areas.size()) * 110);
+    auto line = [&text](const Area &a, const QString &town) {
+        text += QStringLiteral("01101,\"%1\",\"%2\",\"ｹﾝ\",\"ｼ\",\"ﾁｮｳ\",\"%3\",\"%4\",\"%5\",0,0,1,0,0,0\r\n")
+                    .arg(a.zip.left(5), a.zip, a.pref, a.city, town);
+    };
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const Area &a = areas[i];
+        if (i % 400 == 0) {
+            line(a, QStringLiteral("以下に掲載がない場合"));
+        } else if (i % 50 == 0) {
+            line(a, a.town + QStringLiteral("（１～３番地、"));
+            line(a, QStringLiteral("５番地）"));
+        } else {
+            line(a, a.town);
+        }
+    }
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(ToCp932(text));
 }
 
 } // namespace
@@ -154,5 +186,19 @@ int main(int argc, char **argv)
     std::printf("screen update: counts %s / %s\n", qPrintable(screen.lblCount->text()),
                 qPrintable(screen.lblTotalCount->text()));
     PrintFigure("dictionary update screen, 124,000 rows", screenSeconds, 3);
-    return screen.lblTotalCount->text() == QString::number(kRows) ? 0 : 1;
+    const bool mdbWhole = screen.lblTotalCount->text() == QString::number(kRows);
+
+    // The national list as the postal service publishes it, through the same screen.
+    const QString listFolder = program.FilePath(QStringLiteral("KenAll"));
+    QDir().mkpath(listFolder);
+    WriteNationalList(listFolder + QStringLiteral("/KEN_ALL.CSV"), areas);
+    std::printf("national list: %.1f MB\n", QFileInfo(listFolder + QStringLiteral("/KEN_ALL.CSV")).size() / 1e6);
+    screen.txtDir->SetText(listFolder);
+    t.restart();
+    screen.cbZipData->click();
+    const double listSeconds = t.nsecsElapsed() / 1e9;
+    std::printf("screen update from KEN_ALL.CSV: counts %s / %s\n", qPrintable(screen.lblCount->text()),
+                qPrintable(screen.lblTotalCount->text()));
+    PrintFigure("dictionary update screen from the national list (KEN_ALL.CSV), 124,000 rows", listSeconds, 3);
+    return mdbWhole && screen.lblTotalCount->text() == QString::number(kRows) ? 0 : 1;
 }

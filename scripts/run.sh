@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program from the build folder.
+# Installs what is missing, builds, installs the program outside the checkout and starts it.
+# The workshop's data (settings file, database, logs, backups, images, texts, price archives)
+# lives in the user's data folder (~/.local/share/Kelmora), never in build/: see scripts/install.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh Kelmora
-# The settings file lives beside the executable; a first run gets the default one.
-if [ ! -f build/bin/Kelmora.ini ]; then
-  cp resources/Kelmora.ini build/bin/Kelmora.ini
-fi
-exec build/bin/Kelmora "$@"
+bash scripts/install.sh build/bin
+exec "${KELMORA_PROGRAM_DIR:-$HOME/.local/lib/kelmora}/Kelmora" "$@"

@@ -638,6 +638,8 @@ void frmSystem::txtZip_LostFocus()
         code.remove(QLatin1Char('-'));
         if (code.isEmpty())
             return;
+        if (Shared<clsZipManager>().NoticeIfEmpty())
+            return;
         clsZip zip;
         if (!Shared<clsZipManager>().GetZipData(code, QString(), QString(), QString(), zip))
             return;

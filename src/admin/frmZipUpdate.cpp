@@ -6,6 +6,7 @@
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
+#include "masters/basZipCsv.h"
 #include "masters/clsZipManager.h"
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/ImText.h"
@@ -14,6 +15,7 @@
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +30,14 @@ namespace {
 
 const QString kSourceFile = QStringLiteral("ziplist.mdb");
 const QString kBadMedium = QStringLiteral("郵便番号ファイルを正しくセットしてください。");
+
+// The national list in the folder: KEN_ALL.CSV in any letter case (as an archive program may
+// have unpacked it); the empty text when there is none.
+QString FindPostalList(const QString &folder)
+{
+    const QStringList found = QDir(folder).entryList({ZipCsv::FileName()}, QDir::Files | QDir::Readable, QDir::Name);
+    return found.isEmpty() ? QString() : BuildPath(folder, found.first());
+}
 
 } // namespace
 
@@ -127,12 +137,16 @@ void frmZipUpdate::cbZipData_Click()
         ShowMsg(901, kBadMedium);
         return;
     }
+    // The dictionary database of old, else the postal service's national list.
     const QString source = BuildPath(folder, kSourceFile);
-    if (!QFileInfo::exists(source)) {
-        ShowMsg(901, QStringLiteral("指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。"));
+    const QString list = FindPostalList(folder);
+    if (!QFileInfo::exists(source) && list.isEmpty()) {
+        ShowMsg(901, QStringLiteral("指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。\n") + source
+                         + QStringLiteral("\n") + BuildPath(folder, ZipCsv::FileName()));
         return;
     }
-    if (!clsZipManager::IsZipSource(source)) {
+    const bool fromList = !QFileInfo::exists(source);
+    if (!fromList && !clsZipManager::IsZipSource(source)) {
         ShowMsg(901, kBadMedium);
         return;
     }
@@ -144,7 +158,10 @@ void frmZipUpdate::cbZipData_Click()
         conn->BeginTrans();
         inTrans = true;
         clsZipManager &zips = Shared<clsZipManager>();
-        zips.ImportCsv(source);
+        if (fromList)
+            zips.ImportPostalList(list);
+        else
+            zips.ImportCsv(source);
         prgZip->setValue(1);
         const QString count = QString::number(zips.GetCount());
         lblTotalCount->setText(count);

@@ -1,5 +1,6 @@
 // 郵便番号簿改訂: replaces the postal-code dictionary (table 郵便番号簿) by the table of the same
-// name in a source database "ziplist.mdb" on a removable drive, a CD-ROM or in a folder. The
+// name in a source database "ziplist.mdb" on a removable drive, a CD-ROM or in a folder, or, when
+// the place has no such file, by the postal service's national list KEN_ALL.CSV there. The
 // copy runs in one transaction on the shared connection; the counts show the rows of the new
 // dictionary. The online source is shown but can never be chosen.
 //

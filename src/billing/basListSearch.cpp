@@ -7,8 +7,18 @@
 #include "reports/clsReportManager.h"
 #include "ui/basFormUtil.h"
 
+void ShowNoData(const QStringList &inEffect, const QString &subject)
+{
+    QString note;
+    if (!inEffect.isEmpty())
+        note = QStringLiteral("次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n・")
+               + inEffect.join(QStringLiteral("\n・"));
+    ShowMsg(122, subject, note);
+}
+
 bool RunListSearch(const std::function<int32_t(clsReportManager &builder, Recordset &rs)> &query,
-                   const std::function<void(Recordset &rs)> &show)
+                   const std::function<void(Recordset &rs)> &show,
+                   const std::function<QStringList()> &inEffect)
 {
     bool shown = false;
     try {
@@ -19,7 +29,7 @@ bool RunListSearch(const std::function<int32_t(clsReportManager &builder, Record
         const int32_t count = query(builder, rs);
         if (count == 0) {
             SetWaitCursor(false);
-            ShowMsg(122, QStringLiteral("対象データ"));
+            ShowNoData(inEffect ? inEffect() : QStringList());
         } else {
             SetWaitCursor(false);
             shown = true;

@@ -1,5 +1,7 @@
 #include "billing/frmCsEstimateList.h"
 
+#include "billing/basListSearch.h"
+
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
@@ -23,6 +25,7 @@
 #include "ui/basScreenKit.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +35,23 @@
 using WidgetKit::TwipsToPx;
 
 namespace {
+
+// A line of guidance beside a list's count, shown only when it has something to say.
+QLabel *MakeHintLabel(QWidget *parent, const QString &name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setStyleSheet(QStringLiteral("color: #a03000;"));
+    l->setVisible(false);
+    return l;
+}
+
+void ShowHint(QLabel *label, const QString &text)
+{
+    label->setText(text.isEmpty() ? QString() : QStringLiteral("※") + text);
+    label->setVisible(!text.isEmpty());
+}
+
 
 // The ORDER BY field of an estimate-list column.
 QString EstSortField(int col)
@@ -190,6 +210,7 @@ QWidget *frmCsEstimateList::BuildCustomerList(QWidget *page)
     connect(flxCustList, &FlexGrid::AfterSort, this, [this](int col, int order) { flxCustList_AfterSort(col, order); });
 
     txtCustCnt = MakeDisplayLabel(frame, QStringLiteral("txtCustCnt"), 1200, Qt::AlignRight);
+    lblCustHint = MakeHintLabel(frame, QStringLiteral("lblCustHint"));
     auto *count = new QHBoxLayout;
     count->addWidget(new QLabel(QStringLiteral("件数："), frame));
     count->addWidget(txtCustCnt);
@@ -199,6 +220,7 @@ QWidget *frmCsEstimateList::BuildCustomerList(QWidget *page)
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(flxCustList, 1);
+    layout->addWidget(lblCustHint);
     layout->addLayout(count);
     return frame;
 }
@@ -242,6 +264,7 @@ QWidget *frmCsEstimateList::BuildEstimateList(QWidget *page)
         connect(cmdPrint[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdPrint_Click(i); });
     connect(cmdCsv, &QPushButton::clicked, this, [this] { cmdCsv_Click(); });
 
+    lblEstHint = MakeHintLabel(frame, QStringLiteral("lblEstHint"));
     auto *count = new QHBoxLayout;
     count->addWidget(new QLabel(QStringLiteral("件数："), frame));
     count->addWidget(txtEstCnt);
@@ -258,6 +281,7 @@ QWidget *frmCsEstimateList::BuildEstimateList(QWidget *page)
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(flxEstList, 1);
+    layout->addWidget(lblEstHint);
     layout->addLayout(count);
     layout->addLayout(outputs);
     return frame;
@@ -401,6 +425,14 @@ QString frmCsEstimateList::MakeWhereCust() const
     return where;
 }
 
+QString frmCsEstimateList::PaidStageNote() const
+{
+    if (m_detailMode == 1 || chkProcKbn.at(1)->isChecked()
+        || std::none_of(chkProcKbn.begin(), chkProcKbn.end(), [](const auto &t) { return t.second->isChecked(); }))
+        return QString();
+    return QStringLiteral("作業状況：「入金済」にチェックがないため、入金済の見積は含みません");
+}
+
 void frmCsEstimateList::SetCustList()
 {
     FlexGrid *g = flxCustList;
@@ -423,6 +455,7 @@ void frmCsEstimateList::SetCustList()
     }
     EndFill(g, int(customers.size()));
     txtCustCnt->setText(RecCountText(int(customers.size())));
+    ShowHint(lblCustHint, customers.isEmpty() ? PaidStageNote() : QString());
 }
 
 void frmCsEstimateList::SetEstList()
@@ -439,6 +472,7 @@ void frmCsEstimateList::SetEstList()
         SetEstRow(i + 1, ests[i], custs[i], charts[i]);
     EndFill(g, int(ests.size()));
     txtEstCnt->setText(RecCountText(int(ests.size())));
+    ShowHint(lblEstHint, ests.isEmpty() ? PaidStageNote() : QString());
 }
 
 void frmCsEstimateList::SetEstRow(int row, const clsCsEstimate &est, const clsCustomer &cust, const clsChart &chart)

@@ -84,6 +84,9 @@ public:
     // ---- the search ----
     // The WHERE text (without WHERE) of the conditions of tab 0; "" when none is in force.
     QString MakeWhere() const;
+    // The condition a clerk easily leaves as it stands: the preset stage ticks leave out 入金済.
+    // The words that say so, or "" when 入金済 is ticked (or no stage is).
+    QString PaidStageNote() const;
     // MakeWhere with the customers ticked on tab 1.
     QString MakeWhereCust() const;
     // The ORDER BY text of the estimate list's header sorts ("" when none since its last fill).
@@ -146,9 +149,12 @@ public:
     // tab 1
     FlexGrid *flxCustList = nullptr;
     QLabel *txtCustCnt = nullptr;
+    // Beside an empty list: PaidStageNote.
+    QLabel *lblCustHint = nullptr;
     // tab 2
     FlexGrid *flxEstList = nullptr;
     QLabel *txtEstCnt = nullptr;
+    QLabel *lblEstHint = nullptr;
     QPushButton *cmdSelect = nullptr;
     QPushButton *cmdEdit = nullptr;
     QPushButton *cmdDelete = nullptr;

@@ -2,6 +2,8 @@
 // deleting, the printed list and the file EstListCsv.
 #include "billing/frmCsEstimateList.h"
 
+#include "billing/basListSearch.h"
+
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
@@ -39,7 +41,8 @@ void frmCsEstimateList::cmdPrint_Click(int index)
 {
     try {
         if (flxEstList->Rows() <= 1) {
-            ShowMsg(122, QStringLiteral("印刷対象データ"));
+            const QString note = PaidStageNote();
+            ShowNoData(note.isEmpty() ? QStringList() : QStringList{note}, QStringLiteral("印刷対象データ"));
             return;
         }
         const bool atOnce = index == 1 || index == 2;

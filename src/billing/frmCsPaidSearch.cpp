@@ -28,7 +28,8 @@ void frmCsPaidSearch::cmdSearch_Click()
                                            c.InsLife, c.InsAccident, c.InsDisability, count, rs);
             return count;
         },
-        [this](Recordset &rs) { Export(rs); });
+        [this](Recordset &rs) { Export(rs); },
+        [this] { return ConditionsInEffect(); });
 }
 
 void frmCsPaidSearch::Export(Recordset &rs)

@@ -41,5 +41,6 @@ void frmCsPaySearch::cmdSearch_Click()
             list.SetInsDisability(Flag(c.InsDisability));
             list.SetProcKbnNm(cboStatus->currentText());
             ShowListScreen(list);
-        });
+        },
+        [this] { return ConditionsInEffect(); });
 }

@@ -152,5 +152,14 @@ void frmCsUrikakeSystem::cmdSearch_Click()
             list.SetLedgerMode(ledger);
             list.SetBalanceMode(balance);
             ShowListScreen(list);
+        },
+        [&] {
+            // The ledger and balance choices are preset (台帳 Ⅰ, 残高 あり): named when they narrow.
+            QStringList out;
+            if (ledger != 0)
+                out << QStringLiteral("台帳：") + optLedger[size_t(ledger)]->text().trimmed();
+            if (balance != 0)
+                out << QStringLiteral("残高：") + optBalance[size_t(balance)]->text().trimmed();
+            return out;
         });
 }

@@ -80,6 +80,20 @@ void frmPaymentSearch::Form_Unload()
     SaveFormPos(this);
 }
 
+QStringList frmPaymentSearch::ConditionsInEffect() const
+{
+    QStringList out;
+    if (!cboStatus->currentText().isEmpty())
+        out << QStringLiteral("作業状況：") + cboStatus->currentText();
+    QStringList left;
+    for (const QCheckBox *c : chkIns)
+        if (c->isChecked())
+            left << c->text();
+    if (!left.isEmpty())
+        out << QStringLiteral("検索対象外の保険種類：") + left.join(QStringLiteral("、"));
+    return out;
+}
+
 frmPaymentSearch::Conditions frmPaymentSearch::ReadConditions() const
 {
     return {RTrim(txtOrderCd->Text()),

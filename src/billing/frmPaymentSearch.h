@@ -58,6 +58,9 @@ protected:
         bool InsWork, InsLife, InsAccident, InsDisability;
     };
     Conditions ReadConditions() const;
+    // The conditions a search that finds nothing names: the stage (preset when the screen opens)
+    // and the insurance kinds left out (remembered from the last time).
+    QStringList ConditionsInEffect() const;
     virtual void cmdSearch_Click() = 0;
 
     bool QueryUnload() override { return true; }

@@ -106,15 +106,11 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     return MsgBox(r);
 }
 
-int MsgBox(const MsgBoxRequest &request)
+QList<int> SetUpMessageBox(QMessageBox &box, const MsgBoxRequest &request, QList<QPushButton *> *added)
 {
     MsgBoxRequest r = request;
     if (r.Title.isEmpty())
         r.Title = AppInfo::Title();
-    if (msgHook())
-        return msgHook()(r);
-
-    QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(r.Title);
     box.setText(QString(r.Prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     switch (r.Icon()) {
@@ -136,6 +132,23 @@ int MsgBox(const MsgBoxRequest &request)
         box.setEscapeButton(buttons[cancel]);
     else if (answers.size() == 1)
         box.setEscapeButton(buttons.first());
+    if (added)
+        *added = buttons;
+    return answers;
+}
+
+int MsgBox(const MsgBoxRequest &request)
+{
+    MsgBoxRequest r = request;
+    if (r.Title.isEmpty())
+        r.Title = AppInfo::Title();
+    if (msgHook())
+        return msgHook()(r);
+
+    QMessageBox box(QApplication::activeWindow());
+    QList<QPushButton *> buttons;
+    const QList<int> answers = SetUpMessageBox(box, r, &buttons);
+    const int cancel = answers.indexOf(vbCancel);
     box.exec();
     const int pressed = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
     if (pressed < 0)

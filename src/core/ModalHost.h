@@ -3,10 +3,13 @@
 // a real window and gives the answer.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
 class QDialog;
+class QMessageBox;
+class QPushButton;
 class QWidget;
 
 // Message-box style numbers and answers, as the message catalogue speaks of them.
@@ -48,6 +51,9 @@ struct MsgBoxRequest {
 // Shows a modal message box and returns the answer (vbOK, vbCancel, vbYes, vbNo, vbRetry, ...).
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = QString());
 int MsgBox(const MsgBoxRequest &request);
+// Fills the box as MsgBox shows it (title, text, icon, buttons, default and escape button) and
+// answers the answers of its buttons in the order added (the buttons themselves into added).
+QList<int> SetUpMessageBox(QMessageBox &box, const MsgBoxRequest &request, QList<QPushButton *> *added = nullptr);
 
 // Shows a screen modally (exec) and returns its result code.
 int ShowModal(QDialog *dialog);

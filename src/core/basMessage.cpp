@@ -98,8 +98,15 @@ int GetMsgStyle(int code)
 
 int ShowMsg(int code, const QString &subject)
 {
+    return ShowMsg(code, subject, QString());
+}
+
+int ShowMsg(int code, const QString &subject, const QString &note)
+{
     MsgBoxRequest r;
     r.Prompt = GetMsgText(code, subject);
+    if (!note.isEmpty())
+        r.Prompt += QStringLiteral("\n\n") + note;
     r.Style = GetMsgStyle(code);
     r.MsgCode = code;
     const int answer = MsgBox(r);

@@ -18,6 +18,8 @@ int GetMsgStyle(int code);
 // Shows the message in a modal box titled with the program's title. Returns the answer
 // (Yes 6, No 7, Cancel 2, Retry 4) for the questions and 0 for the boxes with OK only.
 int ShowMsg(int code, const QString &subject = QString());
+// The same message with a note on the lines below its wording (none when the note is empty).
+int ShowMsg(int code, const QString &subject, const QString &note);
 
 // The error that the caller's handler is handling (inside a catch block): its description and
 // number; "" and 0 when there is none. Code 991 shows it.

@@ -9,16 +9,24 @@
 
 clsProfile::clsProfile()
 {
-    m_appPath = AppInfo::Path();
-    if (!m_appPath.isEmpty() && !m_appPath.endsWith(QLatin1Char('/')) && !m_appPath.endsWith(QLatin1Char('\\')))
-        m_appPath += QLatin1Char('/');
-    if (!QFileInfo(Path()).isFile())
+    m_path = Locate();
+    if (m_path.isEmpty())
         AppError::RaiseApp(QStringLiteral("INIﾌｧｲﾙが見つかりません。"));
+}
+
+QString clsProfile::Locate()
+{
+    for (const QString &folder : {AppInfo::Path(), AppInfo::DataPath()}) {
+        const QString file = BuildPath(folder, FileName());
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return QString();
 }
 
 QString clsProfile::Path() const
 {
-    return m_appPath + FileName();
+    return m_path;
 }
 
 void clsProfile::DeleteSection(const QString &PSection)

@@ -1,5 +1,7 @@
-// Reader and writer of the settings file Kelmora.ini in the program folder. Each use creates
-// one object for one operation; nothing is cached, every call goes to the file.
+// Reader and writer of the settings file Kelmora.ini. The file beside the executable serves when
+// there is one (a program folder that carries its own settings, as the tests make); otherwise
+// the one in the user's data folder, where the installed program keeps it. Each use creates one
+// object for one operation; nothing is cached, every call goes to the file.
 #pragma once
 
 #include <QString>
@@ -9,8 +11,11 @@ public:
     // Raises error 0x80040201 "INIﾌｧｲﾙが見つかりません。" when the settings file does not exist.
     clsProfile();
 
-    // The full name of the settings file: the program folder followed by "Kelmora.ini".
+    // The full name of the settings file in use.
     QString Path() const;
+    // The settings file that serves: the program folder's Kelmora.ini when it exists, else the
+    // data folder's when that exists, else the empty text.
+    static QString Locate();
 
     // Removes the whole section (a missing one is no error). Write failures are ignored.
     void DeleteSection(const QString &PSection);
@@ -26,5 +31,5 @@ public:
     static QString FileName() { return QStringLiteral("Kelmora.ini"); }
 
 private:
-    QString m_appPath; // the program folder, ending in a separator
+    QString m_path; // the settings file in use
 };

@@ -37,6 +37,8 @@ bool FillAddressFromZip(const AddressFields &f, const QString &typedCode)
 {
     QString code = typedCode;
     code.remove(QLatin1Char('-'));
+    if (Shared<clsZipManager>().NoticeIfEmpty())
+        return false;
     return TakeZip(f,
                    Shared<clsZipManager>().GetSelectListFromZip(
                        QStringLiteral("[郵便番号] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'"),
@@ -49,6 +51,8 @@ bool FillZipFromAddress(const AddressFields &f)
     const QString pref = RTrim(f.Pref->currentText());
     const QString address = RTrim(f.City->currentText()) + RTrim(f.Addr1->Text()) + RTrim(f.Addr2->Text());
     if (pref.isEmpty() && address.isEmpty())
+        return false;
+    if (Shared<clsZipManager>().NoticeIfEmpty())
         return false;
     return TakeZip(f, Shared<clsZipManager>().GetSelectListFromAddr(pref, address, QStringLiteral("[郵便番号]")), true);
 }

@@ -1,7 +1,8 @@
 // The address fields of a customer as the customer editor and the estimate editor show them:
 // postal code, prefecture and city (typed combos) and two address lines. The look-ups between
 // a postal code and an address go through the postal-code dictionary and the record picker
-// ("郵便番号", no hidden column, a single match taken without the list). Errors go to the caller.
+// ("郵便番号", no hidden column, a single match taken without the list). An empty dictionary is
+// said once (clsZipManager::NoticeIfEmpty) and finds nothing. Errors go to the caller.
 #pragma once
 
 #include <QString>

@@ -645,6 +645,10 @@ private:
     // whether the estimate has no billing party (auto-print), whether the unsaved-data warning
     // is still on, and whether the receipt prints the estimate's total.
     void PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn, bool SimpleFlg);
+    // Before documents of billing rows whose 請求先 is empty (they would print "様" with no
+    // addressee): names the 法別 and the masters to fill and asks whether to print all the same.
+    // True: print.
+    bool ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5]);
 
     // ======== State shared by every area ========
     // The number labels' text for a number not assigned yet, and the hint the era box shows

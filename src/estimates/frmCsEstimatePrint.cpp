@@ -478,11 +478,34 @@ void frmCsEstimate::cmdEtcPrt_Click(int Index)
                     list << 1;
             }
         }
+        if (!autoPrint && !ConfirmEmptyClaims(chosen))
+            return;
         PrintDocuments(Index != 1, chosen, autoPrint, warn, simple);
     } catch (...) {
         SetWaitCursor(false);
         ShowError();
     }
+}
+
+bool frmCsEstimate::ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5])
+{
+    QStringList laws;
+    for (int r = 1; r <= PrintRows; ++r) {
+        const bool ticked = std::any_of(std::begin(Chosen), std::end(Chosen),
+                                        [r](const QList<int32_t> &l) { return l.contains(r); });
+        if (ticked && IsBillingLine(r) && RTrim(flxPrint->TextMatrix(r, PcClaimNm)).isEmpty()) {
+            const QString law = RTrim(flxPrint->DisplayText(r, PcInsNo));
+            laws << (law.isEmpty() ? RTrim(flxPrint->TextMatrix(r, PcInsNo)) : law);
+        }
+    }
+    if (laws.isEmpty())
+        return true;
+    return ShowMsg(905, QStringLiteral("請求先が入っていない請求行があります（法別：%1）。").arg(laws.join(QStringLiteral("、")))
+                            + kCrLf + QStringLiteral("このまま印刷すると、宛名のない「様」だけの書類になります。") + kCrLf
+                            + QStringLiteral("請求先は、基本情報管理の「請求先」で登録し、「法別－請求先」で法別に結び付けてから、"
+                                             "基本タブの法別の行で選んでください。")
+                            + kCrLf + kCrLf + QStringLiteral("このまま印刷しますか？"))
+           == vbYes;
 }
 
 void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn, bool SimpleFlg)

@@ -1,5 +1,7 @@
 #include "masters/clsZipManager.h"
 
+#include "masters/basZipCsv.h"
+
 #include "core/basDataAccess.h"
 #include "core/basMessage.h"
 #include "platform/db/Connection.h"
@@ -91,6 +93,20 @@ int32_t clsZipManager::GetCount()
     return rs.Value(QStringLiteral("CNT")).toInt();
 }
 
+bool clsZipManager::NoticeIfEmpty()
+{
+    Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT TOP 1 [郵便番号] FROM [郵便番号簿] ;"));
+    if (!rs.Eof())
+        return false;
+    if (!m_toldEmpty) {
+        m_toldEmpty = true;
+        ShowMsg(902, QStringLiteral("郵便番号辞書にデータがありません。\n"
+                                    "システム管理の「郵便番号簿改訂」で、日本郵便の郵便番号データ"
+                                    "（全国一括の KEN_ALL.CSV）を取り込んでください。"));
+    }
+    return true;
+}
+
 void clsZipManager::GetList(QList<clsZip> &Zips, const QString &WhereString, const QString &OrderString)
 {
     Zips = QList<clsZip>();
@@ -164,6 +180,15 @@ Recordset clsZipManager::GetSelectListFromZip(const QString &WhereString, const 
     return DataAccess::Open(m_conn, sql);
 }
 
+void clsZipManager::CreateIndexes()
+{
+    for (const char *sql : kIndexes)
+        DataAccess::Run(m_conn, QString::fromUtf8(sql));
+    const QString addressIndexes = QString::fromUtf8(kAddressIndexes);
+    WriteSqlLog(addressIndexes);
+    m_conn->ExecuteScript(addressIndexes);
+}
+
 void clsZipManager::ImportCsv(const QString &FilePath)
 {
     // One level of its own inside the caller's transaction: the drop, the copy and the indexes
@@ -175,12 +200,32 @@ void clsZipManager::ImportCsv(const QString &FilePath)
         // the statement.
         DataAccess::Run(m_conn, QStringLiteral("SELECT * INTO [郵便番号簿] FROM [郵便番号簿] IN '") + EscapeSql(FilePath)
                                     + QStringLiteral("'"));
-        for (const char *sql : kIndexes)
-            DataAccess::Run(m_conn, QString::fromUtf8(sql));
-        const QString addressIndexes = QString::fromUtf8(kAddressIndexes);
-        WriteSqlLog(addressIndexes);
-        m_conn->ExecuteScript(addressIndexes);
+        CreateIndexes();
     });
+}
+
+long clsZipManager::ImportPostalList(const QString &FilePath)
+{
+    const QList<clsZip> zips = ZipCsv::Read(FilePath);
+    QList<QStringList> rows;
+    rows.reserve(zips.size());
+    // An empty part is stored as NULL, as the dictionary's source database holds it.
+    auto value = [](const QString &s) { return s.isEmpty() ? QString() : s; };
+    for (const clsZip &z : zips)
+        rows.append({z.Zip7, value(z.PrefNm), value(z.CityNm), value(z.TownNm)});
+    long count = 0;
+    DataAccess::InTransaction(m_conn, [&] {
+        if (m_conn->TableExists(kTable))
+            DataAccess::Run(m_conn, QStringLiteral("DROP TABLE [郵便番号簿]"));
+        DataAccess::Run(m_conn, QStringLiteral("CREATE TABLE [郵便番号簿] ([郵便番号] VARCHAR(7), [都道府県名] VARCHAR(10), "
+                                               "[市区町村名] VARCHAR(50), [町域名] VARCHAR(100))"));
+        count = m_conn->InsertRows(kTable,
+                                   {QStringLiteral("郵便番号"), QStringLiteral("都道府県名"), QStringLiteral("市区町村名"),
+                                    QStringLiteral("町域名")},
+                                   rows);
+        CreateIndexes();
+    });
+    return count;
 }
 
 bool clsZipManager::IsZipSource(const QString &FilePath)

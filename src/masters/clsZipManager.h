@@ -18,6 +18,9 @@ public:
     void Prepare(Connection *Conn);
     // The number of rows of the dictionary.
     int32_t GetCount();
+    // Whether the dictionary holds no row. The first time it finds the dictionary empty, it says
+    // so (message 902) and where to load it; later look-ups go on quietly.
+    bool NoticeIfEmpty();
     // A new list of the selected rows, " ORDER BY " the order text as given (required).
     void GetList(QList<clsZip> &Zips, const QString &WhereString = QString(), const QString &OrderString = QString());
     // The first row whose code equals ZipNo and whose prefecture, city and town contain the
@@ -39,11 +42,20 @@ public:
     // source is missing or unusable, the error reaches the caller and the old dictionary is
     // left as it was.
     void ImportCsv(const QString &FilePath);
+    // Replaces the dictionary by the rows of the postal service's national list (KEN_ALL.CSV,
+    // see basZipCsv.h), in the same way and with the same indexes as ImportCsv: the file is read
+    // and checked whole before the old dictionary is touched, and the replacement is one unit
+    // inside the caller's transaction. Returns the number of rows of the new dictionary.
+    long ImportPostalList(const QString &FilePath);
     // Whether the file can serve as the source of ImportCsv: a database file whose table
     // 郵便番号簿 has the columns 郵便番号, 都道府県名, 市区町村名 and 町域名 and at least one row.
     // The file is only read. Any failure to read it answers false.
     static bool IsZipSource(const QString &FilePath);
 
 private:
+    // The indexes every import builds.
+    void CreateIndexes();
+
     Connection *m_conn = nullptr;
+    bool m_toldEmpty = false;
 };

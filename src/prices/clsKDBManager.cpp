@@ -3,6 +3,7 @@
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
 #include "core/clsDbManager.h"
+#include "core/clsProfile.h"
 #include "platform/db/Connection.h"
 #include "platform/os/AppInfo.h"
 #include "platform/os/TextFile.h"
@@ -86,7 +87,14 @@ clsKDBManager::~clsKDBManager()
 
 QString clsKDBManager::KakakuFolder()
 {
-    return BuildPath(AppInfo::Path(), QStringLiteral("kakaku"));
+    // The installed program keeps the archives with the rest of the workshop's data, in the
+    // folder its settings file names; without that key they sit in the program folder.
+    QString folder;
+    if (!clsProfile::Locate().isEmpty())
+        folder = clsProfile().GetPath(QStringLiteral("Kakaku"), QStringLiteral("Path"), QString());
+    if (Trim(folder).isEmpty())
+        folder = BuildPath(AppInfo::Path(), QStringLiteral("kakaku"));
+    return folder;
 }
 
 void clsKDBManager::Prepare(::Connection *Conn)

@@ -1,4 +1,5 @@
-// The price archives: one database file per price year in the kakaku folder beside the program,
+// The price archives: one database file per price year in the kakaku folder (beside the program,
+// or the folder [Kakaku] Path of the settings file names),
 // Kbetu.mdb with the workshop's own price rows (ID above 9000000), and the template
 // Kakaku_Org.mdb that the installation brings (the program never makes or opens it, it only
 // copies it). The class holds a second connection, to one archive at a time, and copies the five

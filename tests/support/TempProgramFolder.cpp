@@ -10,11 +10,15 @@ TempProgramFolder::TempProgramFolder()
 {
     m_oldPath = AppInfo::Path();
     AppInfo::SetPath(m_dir.path());
+    // The user's own data folder never takes part in a test: a settings file there must not
+    // stand in for one a test left out.
+    AppInfo::SetDataPath(m_dir.filePath(QStringLiteral("user-data")));
 }
 
 TempProgramFolder::~TempProgramFolder()
 {
     AppInfo::SetPath(QString());
+    AppInfo::SetDataPath(QString());
 }
 
 void TempProgramFolder::WriteFile(const QString &name, const QByteArray &content) const

@@ -337,6 +337,38 @@ struct Connection::Impl {
         return *c;
     }
 
+    // Appends rows to the table through one prepared INSERT of the named columns (quoted
+    // already): bind(insert) binds the next row's values and answers false when there is none.
+    // All rows or none: a savepoint of the given name inside any open transaction. Returns the
+    // rows appended.
+    template <class Bind>
+    long InsertEach(const char *member, const QString &savepoint, const QString &table, const QStringList &names,
+                    Bind bind)
+    {
+        QStringList marks;
+        for (int c = 0; c < names.size(); ++c)
+            marks << QStringLiteral("?%1").arg(c + 1);
+        Run(QStringLiteral("SAVEPOINT ") + savepoint, member);
+        long rows = 0;
+        try {
+            Stmt insert;
+            insert.s = Prepare(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(Quote(table), names.join(u','), marks.join(u',')), member);
+            while (bind(insert.s)) {
+                if (sqlite3_step(insert.s) != SQLITE_DONE)
+                    Fail(member);
+                sqlite3_reset(insert.s);
+                ++rows;
+            }
+            Run(QStringLiteral("RELEASE ") + savepoint, member);
+        } catch (...) {
+            Exec(db, QStringLiteral("ROLLBACK TO ") + savepoint);
+            Exec(db, QStringLiteral("RELEASE ") + savepoint);
+            throw;
+        }
+        return rows;
+    }
+
     sqlite3_stmt *Prepare(sqlite3 *handle, const QString &sql, const char *member)
     {
         const QByteArray utf8 = sql.toUtf8();
@@ -1029,35 +1061,46 @@ long Connection::InsertFrom(Connection &source, const QString &jetSelect, const 
     Stmt select;
     select.s = p->Prepare(source.p->db, st.Sql, member);
     const int cols = sqlite3_column_count(select.s);
-    QStringList names, marks;
-    for (int c = 0; c < cols; ++c) {
+    QStringList names;
+    for (int c = 0; c < cols; ++c)
         names << Quote(QString::fromUtf8(sqlite3_column_name(select.s, c)));
-        marks << QStringLiteral("?%1").arg(c + 1);
-    }
-    p->Run(QStringLiteral("SAVEPOINT jet_insert_from"), member);
-    long rows = 0;
-    try {
-        Stmt insert;
-        insert.s = p->Prepare(p->db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(Quote(table), names.join(u','), marks.join(u',')), member);
-        int rc;
-        while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
+    return p->InsertEach(member, QStringLiteral("jet_insert_from"), table, names, [&](sqlite3_stmt *insert) {
+        const int rc = sqlite3_step(select.s);
+        if (rc == SQLITE_ROW) {
             for (int c = 0; c < cols; ++c)
-                sqlite3_bind_value(insert.s, c + 1, sqlite3_column_value(select.s, c));
-            if (sqlite3_step(insert.s) != SQLITE_DONE)
-                p->Fail(member);
-            sqlite3_reset(insert.s);
-            ++rows;
+                sqlite3_bind_value(insert, c + 1, sqlite3_column_value(select.s, c));
+            return true;
         }
         if (rc != SQLITE_DONE)
             p->Fail(member, source.p->db);
-        p->Run(QStringLiteral("RELEASE jet_insert_from"), member);
-    } catch (...) {
-        Exec(p->db, QStringLiteral("ROLLBACK TO jet_insert_from"));
-        Exec(p->db, QStringLiteral("RELEASE jet_insert_from"));
-        throw;
-    }
-    return rows;
+        return false;
+    });
+}
+
+long Connection::InsertRows(const QString &table, const QStringList &columns, const QList<QStringList> &rows)
+{
+    const char *member = "InsertRows";
+    p->RequireOpen(member);
+    QStringList names;
+    for (const QString &c : columns)
+        names << Quote(c);
+    qsizetype next = 0;
+    return p->InsertEach(member, QStringLiteral("jet_insert_rows"), table, names, [&](sqlite3_stmt *insert) {
+        if (next >= rows.size())
+            return false;
+        const QStringList &row = rows[next++];
+        if (row.size() != columns.size())
+            AppError::Raise(ERR_DB, QStringLiteral("列の数が一致しません。"), SourceName(member));
+        for (int c = 0; c < columns.size(); ++c) {
+            if (row[c].isNull()) {
+                sqlite3_bind_null(insert, c + 1);
+            } else {
+                const QByteArray utf8 = row[c].toUtf8();
+                sqlite3_bind_text(insert, c + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            }
+        }
+        return true;
+    });
 }
 
 int Connection::BeginTrans()

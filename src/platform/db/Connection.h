@@ -91,6 +91,11 @@ public:
     // ever goes into a statement. All rows or none (a savepoint inside any open transaction).
     // Returns the number of rows appended.
     long InsertFrom(Connection &source, const QString &jetSelect, const QString &table);
+    // Appends rows of texts to the named columns of a table through one prepared statement, so
+    // no value ever goes into a statement's text; a null QString is stored as NULL. Every row
+    // holds one text per column. All rows or none (a savepoint inside any open transaction).
+    // Returns the number of rows appended.
+    long InsertRows(const QString &table, const QStringList &columns, const QList<QStringList> &rows);
 
     // Transactions; nested BeginTrans become savepoints. Returns the new level (1 = outermost).
     int BeginTrans();

@@ -9,6 +9,20 @@ QString &overridePath()
     static QString p;
     return p;
 }
+
+QString &overrideDataPath()
+{
+    static QString p;
+    return p;
+}
+
+QString WithoutTrailingSeparator(const QString &folder)
+{
+    QString f = folder;
+    while (f.size() > 1 && (f.endsWith('/') || f.endsWith('\\')))
+        f.chop(1);
+    return f;
+}
 } // namespace
 
 namespace AppInfo {
@@ -24,10 +38,23 @@ QString Path()
 
 void SetPath(const QString &folder)
 {
-    QString f = folder;
-    while (f.size() > 1 && (f.endsWith('/') || f.endsWith('\\')))
-        f.chop(1);
-    overridePath() = f;
+    overridePath() = WithoutTrailingSeparator(folder);
+}
+
+QString DataPath()
+{
+    if (!overrideDataPath().isEmpty())
+        return overrideDataPath();
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    // The convention takes only an absolute folder; anything else means the default.
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return WithoutTrailingSeparator(base) + QStringLiteral("/Kelmora");
+}
+
+void SetDataPath(const QString &folder)
+{
+    overrideDataPath() = WithoutTrailingSeparator(folder);
 }
 
 QString Title() { return QStringLiteral("Kelmora"); }

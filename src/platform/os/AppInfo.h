@@ -10,6 +10,13 @@ namespace AppInfo {
 QString Path();
 void SetPath(const QString &folder);
 
+// The user's data folder (the desktop's convention: $XDG_DATA_HOME/Kelmora, else
+// ~/.local/share/Kelmora), without a trailing separator. The installed program keeps its
+// settings file there; the program may not have created it yet. Tests point it elsewhere with
+// SetDataPath (an empty text restores the default).
+QString DataPath();
+void SetDataPath(const QString &folder);
+
 // "Kelmora"
 QString Title();
 // Executable name without extension: "Kelmora"

@@ -374,6 +374,36 @@ void WritePdf(const PageModel &model, const QString &path)
         AppError::RaiseApp(QStringLiteral("PDF ファイル %1 を書けません。").arg(path), kSource);
 }
 
+QStringList PrinterNames()
+{
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    const QString def = QPrinterInfo::defaultPrinterName();
+    if (!def.isEmpty() && names.removeAll(def) > 0)
+        names.prepend(def);
+    return names;
+}
+
+namespace {
+QString PrinterAdvice()
+{
+    return QStringLiteral("印刷プレビューの「PDF保存」で PDF ファイルに保存することはできます。\n"
+                          "プリンタは、デスクトップの設定の「プリンター」か lpadmin コマンドで追加してください。");
+}
+} // namespace
+
+QString NoPrinterMessage()
+{
+    return QStringLiteral("プリンタがインストールされていません。\n") + PrinterAdvice();
+}
+
+QString MissingPrinterMessage(const QString &name, const QStringList &available)
+{
+    const QString first = QStringLiteral("プリンタ %1 が見つかりません。\n").arg(name);
+    if (available.isEmpty())
+        return first + PrinterAdvice();
+    return first + QStringLiteral("このコンピュータのプリンタ：") + available.join(QStringLiteral("、"));
+}
+
 bool Print(Report &report, bool showDialog)
 {
     const ReportPrinterSettings &ps = report.Printer;
@@ -381,13 +411,13 @@ bool Print(Report &report, bool showDialog)
     if (!ps.DeviceName.isEmpty()) {
         info = QPrinterInfo::printerInfo(ps.DeviceName);
         if (info.isNull())
-            AppError::RaiseApp(QStringLiteral("プリンタ %1 が見つかりません。").arg(ps.DeviceName), kSource);
+            AppError::RaiseApp(MissingPrinterMessage(ps.DeviceName, PrinterNames()), kSource);
     } else {
         info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
             const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
             if (all.isEmpty())
-                AppError::RaiseApp(QStringLiteral("プリンタがインストールされていません。"), kSource);
+                AppError::RaiseApp(NoPrinterMessage(), kSource);
             info = all.front();
         }
     }

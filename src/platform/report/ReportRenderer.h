@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 class Report;
@@ -41,6 +42,15 @@ void PaintPage(QPainter &painter, const Page &page);
 
 // Writes the pages to a PDF file with the fonts embedded. Raises AppError on failure.
 void WritePdf(const PageModel &model, const QString &path);
+
+// The machine's printer queues (the print system's, CUPS on Linux), the default one first.
+QStringList PrinterNames();
+// What a print says when the machine has no printer: that there is none, that the preview's
+// PDF保存 still works, and how a printer is added.
+QString NoPrinterMessage();
+// What a print says when the printer its set-up names is not there, with the printers there are
+// (available as PrinterNames gives them; none: the words of NoPrinterMessage).
+QString MissingPrinterMessage(const QString &name, const QStringList &available);
 
 // Prints the report's pages on its printer set-up. Raises AppError when there is no printer or
 // the named printer does not exist; answers false when the dialog was cancelled.

@@ -13,6 +13,7 @@
 #include "ui/frmSelDirectory.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -68,6 +69,12 @@ protected:
         return out;
     }
     QString DefaultFolder() const { return QDir(AppInfo::Path()).filePath("Ziplist"); }
+    // The message for a folder without a source: it names both files it looked for.
+    static QString Missing(const QString &folder)
+    {
+        return "指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。\n" + folder + "/ziplist.mdb\n" + folder
+               + "/KEN_ALL.CSV";
+    }
 
     std::unique_ptr<frmZipUpdate> screen;
 };
@@ -105,6 +112,35 @@ TEST_F(ZipUpdateScreenTest, SourceInTheDefaultFolderReplacesTheDictionary)
     EXPECT_TRUE(screen->grab().save(ArtifactPath("frmZipUpdate.png")));
 }
 
+// The postal service's national list in the folder (its name in any letter case) replaces the
+// dictionary in the same way; a list with a faulty line is refused whole, naming the line.
+TEST_F(ZipUpdateScreenTest, NationalListReplacesTheDictionary)
+{
+    QDir().mkpath(DefaultFolder());
+    ASSERT_TRUE(QFile::copy(KELMORA_SOURCE_DIR "/resources/samples/yubin/KEN_ALL.CSV", DefaultFolder() + "/ken_all.csv"));
+    Msgs().ExpectMsg(902, "郵便番号辞書取込が完了しました。");
+    Import();
+    Msgs().Verify();
+    EXPECT_EQ(Counts(), "12/12");
+    EXPECT_EQ(Ctl<QProgressBar>("prgZip")->value(), 1);
+    EXPECT_TRUE(Dictionary().contains("0660005|北海道|千歳市|協和|\n")) << Dictionary().toStdString();
+    EXPECT_FALSE(Dictionary().contains("以下に掲載"));
+    EXPECT_FALSE(Dictionary().contains("1500001"));
+    EXPECT_EQ(Indexes().size(), 7);
+    EXPECT_EQ(Conn()->TransLevel(), 0);
+    screen->show();
+    EXPECT_TRUE(screen->grab().save(ArtifactPath("frmZipUpdate_KEN_ALL.png")));
+
+    const QString before = Dictionary();
+    Folder().WriteFile("bad/KEN_ALL.CSV", "01101,\"060\",\"0600001\"\r\n");
+    Ctl<ImText>("txtDir")->SetText(Folder().FilePath("bad"));
+    Msgs().ExpectMsg(901, "郵便番号ファイルの 1 行目が全国版郵便番号データの形式ではありません。");
+    Import();
+    Msgs().Verify();
+    EXPECT_EQ(Dictionary(), before);
+    EXPECT_EQ(Conn()->TransLevel(), 0);
+}
+
 // Every source that cannot serve is refused with its message before anything is dropped: the
 // dictionary, its indexes and the counts of the last import stay.
 TEST_F(ZipUpdateScreenTest, RefusedSourcesLeaveTheDictionaryAsItWas)
@@ -139,8 +175,8 @@ TEST_F(ZipUpdateScreenTest, RefusedSourcesLeaveTheDictionaryAsItWas)
     } cases[] = {
         {"empty folder box", "", 902, "郵便番号簿データベースが格納されているフォルダを指定してください。"},
         {"blank folder box", "   ", 902, "郵便番号簿データベースが格納されているフォルダを指定してください。"},
-        {"no ziplist.mdb", Folder().FilePath("nofile"), 901, "指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。"},
-        {"missing folder", Folder().FilePath("nowhere"), 901, "指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。"},
+        {"no ziplist.mdb", Folder().FilePath("nofile"), 901, Missing(Folder().FilePath("nofile"))},
+        {"missing folder", Folder().FilePath("nowhere"), 901, Missing(Folder().FilePath("nowhere"))},
         {"a file for a folder", Folder().FilePath("plainfile"), 901, kBadMedium},
         {"text file", Folder().FilePath("text"), 901, kBadMedium},
         {"Access file", Folder().FilePath("access"), 901, kBadMedium},
@@ -205,7 +241,7 @@ TEST_F(ZipUpdateScreenTest, DriveOptions)
 
     Option(1)->click();
     drive = Folder().FilePath("cdrom");
-    Msgs().ExpectMsg(901, "指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。");
+    Msgs().ExpectMsg(901, Missing(drive));
     Import();
     MakeZipSource(drive + "/ziplist.mdb", ZipSourceTableSql(), kThreeRows);
     Msgs().ExpectMsg(902, "郵便番号辞書取込が完了しました。");

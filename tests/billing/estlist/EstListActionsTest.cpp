@@ -259,11 +259,21 @@ TEST_F(EstListActionsTest, NothingToPrint)
     auto f = Open(1);
     f->txtName1->SetText("該当者なし");
     f->tabEstList->SetTab(L::TabEstimates);
+    // The preset stages leave 入金済 out: the message says so.
     for (int i = 0; i < 4; ++i) {
-        Msgs().ExpectMsg(122, "印刷対象データがありません。");
+        Msgs().ExpectMsg(122, "印刷対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
+                              "・作業状況：「入金済」にチェックがないため、入金済の見積は含みません");
         f->cmdPrint[size_t(i)]->click();
         Msgs().Verify();
     }
+    Msgs().SaveLastPng("frmCsEstimateList_NothingToPrint.png");
+    // With 入金済 ticked there is nothing to add.
+    f->tabEstList->SetTab(L::TabConditions);
+    f->chkProcKbn[1]->setChecked(true);
+    f->tabEstList->SetTab(L::TabEstimates);
+    Msgs().ExpectMsg(122, "印刷対象データがありません。");
+    f->cmdPrint[0]->click();
+    Msgs().Verify();
     EXPECT_TRUE(printed.empty());
 }
 

@@ -107,12 +107,29 @@ TEST_F(EstListScreenTest, ManagementModeTabsRowsAndButtons)
     EXPECT_FALSE(f->cmdEdit->isEnabled());
     EXPECT_EQ(f->flxEstList->Rows(), 20);
 
-    // A search without a match: header row only, no current row, "0件", no message.
+    EXPECT_FALSE(f->lblEstHint->isVisibleTo(f.get()));
+
+    // A search without a match: header row only, no current row, "0件", no message; beside the
+    // count a line says that the preset stages leave 入金済 out (on both lists), and goes when
+    // 入金済 is ticked.
     f->txtName1->SetText("該当者なし");
     f->tabEstList->SetTab(L::TabEstimates);
     EXPECT_EQ(f->flxEstList->Rows(), 1);
     EXPECT_EQ(f->txtEstCnt->text(), "0件");
     EXPECT_LT(f->flxEstList->Row(), 1);
+    const QString hint = "※作業状況：「入金済」にチェックがないため、入金済の見積は含みません";
+    EXPECT_TRUE(f->lblEstHint->isVisibleTo(f.get()));
+    EXPECT_EQ(f->lblEstHint->text(), hint);
+    f->show();
+    EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsEstimateList_EmptyHint.png")));
+    f->tabEstList->SetTab(L::TabCustomers);
+    EXPECT_TRUE(f->lblCustHint->isVisibleTo(f.get()));
+    EXPECT_EQ(f->lblCustHint->text(), hint);
+    f->tabEstList->SetTab(L::TabConditions);
+    f->chkProcKbn[1]->setChecked(true);
+    f->tabEstList->SetTab(L::TabEstimates);
+    EXPECT_EQ(f->txtEstCnt->text(), "0件");
+    EXPECT_FALSE(f->lblEstHint->isVisibleTo(f.get()));
 }
 
 // Ticks on tab 1 narrow tab 2; tab 1 lists only customers having a matching estimate, and each

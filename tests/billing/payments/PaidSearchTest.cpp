@@ -117,7 +117,8 @@ TEST_F(PaidSearchTest, NothingFoundCancelledOrNotWritten)
     Tick(*f, "0000");
     f->idtDateFrom->SetValue("2025/09/15");
     f->idtDateTo->SetValue("2025/07/01");
-    Msgs().ExpectMsg(122, "対象データがありません。");
+    Msgs().ExpectMsg(122, "対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
+                          "・作業状況：" + f->cboStatus->currentText());
     f->cmdSearch->click();
     Msgs().Verify();
 

@@ -331,10 +331,13 @@ TEST_F(UrikakeListTest, SearchOpensTheList)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(s->idtDateFrom[size_t(i)]->IsNull() && s->idtDateTo[size_t(i)]->IsNull());
 
-    // Estimate 1 (Ⅰ) is paid in full: nothing by payment date with a balance.
-    Msgs().ExpectMsg(122, "対象データがありません。");
+    // Estimate 1 (Ⅰ) is paid in full: nothing by payment date with a balance. The message names
+    // the preset ledger and balance choices.
+    Msgs().ExpectMsg(122, "対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
+                          "・台帳：Ⅰ\n・残高：あり");
     s->cmdSearch->click();
     Msgs().Verify();
+    Msgs().SaveLastPng("frmCsUrikakeSystem_NoData.png");
 
     // A date typed for the claim date chooses it; a click on the delivery option then searches by
     // delivery date with that pair's own (empty) dates.

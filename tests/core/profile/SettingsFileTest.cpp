@@ -1,5 +1,8 @@
 // The settings-file reader and writer.
+#include "core/basCommon.h"
 #include "core/clsProfile.h"
+#include "platform/os/AppInfo.h"
+#include "prices/clsKDBManager.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "support/app/AppFixture.h"
@@ -23,6 +26,46 @@ TEST_F(SettingsFileTest, MissingFileFailsAndCreatesNothing)
         EXPECT_TRUE(e.Source().isEmpty());
     }
     EXPECT_FALSE(QFile::exists(IniPath()));
+}
+
+// The installed program has no settings file beside it: the one in the user's data folder serves,
+// and the full paths it names stay what they are whichever program folder runs (a rebuilt or
+// moved program finds the same database, backups and price archives). A settings file beside
+// the executable still comes first.
+TEST_F(SettingsFileTest, TheDataFolderServesWhenTheProgramFolderHasNone)
+{
+    const QString data = Folder().FilePath(QStringLiteral("share/Kelmora"));
+    AppInfo::SetDataPath(data);
+    QDir().mkpath(data);
+    const QByteArray full = "[DB]\nPath=" + data.toUtf8() + "/data\nDatabase=Kelmora.mdb\n[Kakaku]\nPath=" + data.toUtf8()
+                            + "/kakaku\n[Backup]\nPath=" + data.toUtf8() + "/backup\n";
+    QFile f(data + QStringLiteral("/Kelmora.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(full);
+    f.close();
+
+    // beside the executable first
+    EXPECT_EQ(clsProfile().Path(), IniPath());
+    EXPECT_EQ(GetDBFilePath(), Folder().Path() + QStringLiteral("/data/Kelmora.mdb"));
+    EXPECT_EQ(clsKDBManager::KakakuFolder(), Folder().Path() + QStringLiteral("/kakaku"));
+
+    QFile::remove(IniPath());
+    for (const QString &program : {Folder().Path(), Folder().FilePath(QStringLiteral("lib/kelmora"))}) {
+        AppInfo::SetPath(program);
+        EXPECT_EQ(clsProfile::Locate(), data + QStringLiteral("/Kelmora.ini"));
+        EXPECT_EQ(clsProfile().Path(), data + QStringLiteral("/Kelmora.ini"));
+        EXPECT_EQ(GetDBFilePath(), data + QStringLiteral("/data/Kelmora.mdb"));
+        EXPECT_EQ(GetBackupPath(), data + QStringLiteral("/backup"));
+        EXPECT_EQ(clsKDBManager::KakakuFolder(), data + QStringLiteral("/kakaku"));
+        // a relative path is still taken under the program folder
+        EXPECT_EQ(GetFullPath(QStringLiteral("image")), program + QStringLiteral("/image"));
+    }
+    AppInfo::SetPath(Folder().Path());
+
+    // neither: the settings file is missing
+    QFile::remove(data + QStringLiteral("/Kelmora.ini"));
+    EXPECT_TRUE(clsProfile::Locate().isEmpty());
+    EXPECT_THROW(clsProfile(), AppError);
 }
 
 TEST_F(SettingsFileTest, ReadsDefaultsEmptyValuesAndAnyLetterCase)

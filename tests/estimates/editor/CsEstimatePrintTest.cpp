@@ -348,6 +348,46 @@ TEST_F(CsEstimatePrintTest, DocumentsOfARun)
     }
 }
 
+// A ticked document of a billing row without a 請求先 would print "様" with no addressee: the
+// print tab names the 法別 and the masters to fill and asks first; No prints nothing.
+TEST_F(CsEstimatePrintTest, ATickedClaimWithoutAnAddresseeIsAskedAbout)
+{
+    const QString estId = StoreEstimate();
+    RecordPrints();
+    auto f = Open(1, estId);
+    f->tabCsEst->SetTab(F::TabPrint);
+    for (int c : {F::BcClaimNo, F::BcClaimCd, F::BcClaimNm})
+        f->flxIns->SetTextMatrix(2, c, QString());
+    P::RefreshPrintTab(*f);
+    ASSERT_TRUE(f->flxPrint->TextMatrix(2, F::PcClaimNm).isEmpty());
+    Tick(*f, 1, {F::PcEst});
+    Tick(*f, 2, {F::PcAsk});
+    P::SetEdited(*f, false);
+    const QString law = f->flxPrint->DisplayText(2, F::PcInsNo);
+    ASSERT_FALSE(law.isEmpty());
+    const QString question = "請求先が入っていない請求行があります（法別：" + law + "）。\r\n"
+                             "このまま印刷すると、宛名のない「様」だけの書類になります。\r\n"
+                             "請求先は、基本情報管理の「請求先」で登録し、「法別－請求先」で法別に結び付けてから、"
+                             "基本タブの法別の行で選んでください。\r\n\r\nこのまま印刷しますか？";
+    Msgs().ExpectMsg(905, question, vbNo);
+    f->cmdEtcPrt[0]->click();
+    Msgs().Verify();
+    EXPECT_TRUE(Printed.isEmpty());
+    Msgs().SaveLastPng("frmCsEstimate_EmptyClaimWarning.png");
+
+    Msgs().ExpectMsg(905, question, vbYes);
+    f->cmdEtcPrt[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(Printed.size(), 2);
+
+    // Only a ticked row counts: the row with its party alone prints without a question.
+    f->flxPrint->SetChecked(2, F::PcAsk, false);
+    Printed.clear();
+    f->cmdEtcPrt[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(Printed.size(), 1);
+}
+
 // The first billing row made the 労災 claim of 神奈川労働局.
 void WorkAccidentFirstRow(F &f)
 {

@@ -3,7 +3,10 @@
 #include "../Masters2Fixture.h"
 
 #include "core/basCommon.h"
+#include "masters/basZipCsv.h"
 #include "masters/clsZipManager.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
 #include "support/app/SqliteShell.h"
 #include "support/app/ZipSource.h"
 
@@ -273,3 +276,112 @@ TEST_F(ZipTest, AddressSearchSeeksInTheAddressIndexes)
 }
 
 } // namespace
+
+// ---- the postal service's national list (KEN_ALL.CSV) ----
+
+namespace {
+// One line of the list: the fields the dictionary reads, the others as the list fills them.
+QByteArray ListLine(const QString &zip, const QString &pref, const QString &city, const QString &town)
+{
+    return ToCp932(QStringLiteral("01101,\"%1\",\"%2\",\"ｹﾝ\",\"ｼ\",\"ﾁｮｳ\",\"%3\",\"%4\",\"%5\",0,0,0,0,0,0\r\n")
+                       .arg(zip.left(5), zip, pref, city, town));
+}
+} // namespace
+
+TEST_F(ZipTest, NationalListTownsAsTheDictionaryKeepsThem)
+{
+    const struct {
+        const char *town, *kept;
+    } cases[] = {
+        {"千代田", "千代田"},
+        {"以下に掲載がない場合", ""},
+        {"大通西（１～１９丁目）", "大通西"},
+        {"丸の内（次のビルを除く）", "丸の内"},
+        {"西新宿新宿アイランドタワー（地階・階層不明）", "西新宿新宿アイランドタワー"},
+        {"大江（１丁目、２丁目「６５１、６６２、６６８番地」以外、３丁目５、１３－４）", "大江"},
+        {"協和（８８－２、２７１－１０", "協和"},   // a parenthesis never closed
+        {"境町の次に番地がくる場合", ""},
+        {"利島村一円", ""},
+        {"一円", "一円"},                          // a town of that name
+        {"（その他）", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ZipCsv::TownOf(QString::fromUtf8(c.town)), QString::fromUtf8(c.kept)) << c.town;
+}
+
+// The shipped sample in the list's own form: a town over three lines is one row, the quirks give
+// plain towns, and the imported rows serve both look-ups. A second import replaces the first.
+TEST_F(ZipTest, NationalListReplacesTheDictionary)
+{
+    ImportGood();
+    const QString sample = QStringLiteral(KELMORA_SOURCE_DIR "/resources/samples/yubin/KEN_ALL.CSV");
+    for (int round = 0; round < 2; ++round) {
+        Conn()->BeginTrans();
+        EXPECT_EQ(zips().ImportPostalList(sample), 12);
+        Conn()->CommitTrans();
+    }
+    EXPECT_EQ(zips().GetCount(), 12);
+    EXPECT_EQ(Column("SELECT [町域名] FROM [郵便番号簿] WHERE [郵便番号] = '0660005'"), QStringList({"協和"}));
+    EXPECT_EQ(Column("SELECT Nz([町域名], '-') FROM [郵便番号簿] WHERE [郵便番号] IN ('0600000', '1000301', '0600042') "
+                     "ORDER BY [郵便番号]"),
+              QStringList({"-", "大通西", "-"}));
+    EXPECT_EQ(Indexes().size(), 7);
+    EXPECT_EQ(Codes(zips().GetSelectListFromAddr("北海道", "千歳市協和８８－２", "[郵便番号]")), QStringList({"0660005"}));
+    EXPECT_EQ(Codes(zips().GetSelectListFromZip("[郵便番号] LIKE '100%'", "[郵便番号]")),
+              QStringList({"1000000", "1000001", "1000005", "1000301"}));
+    clsZip z;
+    ASSERT_TRUE(zips().GetZipData("1000005", QString(), QString(), QString(), z));
+    EXPECT_EQ(z.PrefNm + z.CityNm + z.TownNm, "東京都千代田区丸の内");
+}
+
+// A list that is not whole is refused with the line that is wrong before anything is dropped;
+// a missing file is named.
+TEST_F(ZipTest, AFaultyNationalListLeavesTheDictionaryAsItWas)
+{
+    ImportGood();
+    const QString before = Snapshot("郵便番号簿");
+    const QByteArray good = ListLine("0600001", "北海道", "札幌市中央区", "北一条西");
+    Folder().WriteFile("list/short.csv", good + good + ToCp932("01101,\"060\",\"0600002\",\"北海道\"\r\n"));
+    Folder().WriteFile("list/code.csv", good + ListLine("06000X2", "北海道", "札幌市中央区", "北二条西"));
+    // A lead byte without its second byte: not CP932.
+    QByteArray broken = ListLine("0600003", "北海道", "札幌市中央区", "北三条西");
+    broken.replace(ToCp932(QStringLiteral("北三条西")), QByteArray("\x81\x20", 2));
+    Folder().WriteFile("list/broken.csv", good + ListLine("0600002", "北海道", "札幌市中央区", "北二条西") + broken);
+    Folder().WriteFile("list/empty.csv", "\r\n");
+    const struct {
+        const char *file, *text;
+    } cases[] = {
+        {"list/short.csv", "郵便番号ファイルの 3 行目が全国版郵便番号データの形式ではありません。"},
+        {"list/code.csv", "郵便番号ファイルの 2 行目が全国版郵便番号データの形式ではありません。"},
+        {"list/broken.csv", "郵便番号ファイルの 3 行目が全国版郵便番号データの形式ではありません。"},
+        {"list/empty.csv", "郵便番号ファイルにデータがありません。"},
+        {"list/missing.csv", "郵便番号ファイル %1 を読み込めません。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        Conn()->BeginTrans();
+        try {
+            zips().ImportPostalList(Folder().FilePath(c.file));
+            ADD_FAILURE() << "no error";
+        } catch (const AppError &e) {
+            const QString text = QString::fromUtf8(c.text);
+            EXPECT_EQ(e.Description(), text.contains("%1") ? text.arg(Folder().FilePath(c.file)) : text);
+        }
+        Conn()->CommitTrans();
+        EXPECT_EQ(Snapshot("郵便番号簿"), before);
+    }
+}
+
+// A look-up on an empty dictionary says once that it is empty and where to load it.
+TEST_F(ZipTest, AnEmptyDictionaryIsSaidOnce)
+{
+    Msgs().ExpectMsg(902, QStringLiteral("郵便番号辞書にデータがありません。\n"
+                                         "システム管理の「郵便番号簿改訂」で、日本郵便の郵便番号データ"
+                                         "（全国一括の KEN_ALL.CSV）を取り込んでください。"));
+    EXPECT_TRUE(zips().NoticeIfEmpty());
+    Msgs().Verify();
+    EXPECT_TRUE(zips().NoticeIfEmpty());   // said already: no message
+    ImportGood();
+    EXPECT_FALSE(zips().NoticeIfEmpty());
+    EXPECT_EQ(Msgs().Shown().size(), 1);
+}

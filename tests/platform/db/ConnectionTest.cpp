@@ -444,6 +444,27 @@ TEST_F(ConnectionTest, InsertFromAnotherConnectionByColumnNameAllRowsOrNone)
     EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM [郵便番号簿]")), QStringLiteral("1"));
 }
 
+// Rows of texts through one prepared statement: values never enter the statement's text, a null
+// text is NULL, and a failing row takes every row of the call back (not the caller's work).
+TEST_F(ConnectionTest, InsertRowsAllOrNone)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([k] TEXT(7) PRIMARY KEY, [v] TEXT(10))"));
+    db.BeginTrans();
+    EXPECT_EQ(db.InsertRows(QStringLiteral("t"), {QStringLiteral("k"), QStringLiteral("v")},
+                            {{QStringLiteral("1"), QStringLiteral("O'Neil'); DROP TABLE t; --")}, {QStringLiteral("2"), QString()}}),
+              2);
+    EXPECT_EQ(Query(QStringLiteral("SELECT [k], [v] FROM [t] ORDER BY [k]")),
+              QStringLiteral("1|O'Neil'); DROP TABLE t; --;2|<null>"));
+    const QList<QStringList> dup{{QStringLiteral("3"), QStringLiteral("c")}, {QStringLiteral("1"), QStringLiteral("again")}};
+    EXPECT_EQ(Failure([&] { db.InsertRows(QStringLiteral("t"), {QStringLiteral("k"), QStringLiteral("v")}, dup); }).Number(), ERR_DB);
+    const QList<QStringList> shortRow{{QStringLiteral("4"), QStringLiteral("d")}, {QStringLiteral("5")}};
+    EXPECT_EQ(Failure([&] { db.InsertRows(QStringLiteral("t"), {QStringLiteral("k"), QStringLiteral("v")}, shortRow); }).Description(),
+              QStringLiteral("列の数が一致しません。"));
+    EXPECT_EQ(db.TransLevel(), 1);
+    db.CommitTrans();
+    EXPECT_EQ(Query(QStringLiteral("SELECT [k] FROM [t] ORDER BY [k]")), QStringLiteral("1;2"));
+}
+
 TEST_F(ConnectionTest, SelectIntoWithinThisDatabaseAndRolledBack)
 {
     db.Execute(QStringLiteral("CREATE TABLE [価格] ([ID] LONG, [名称] TEXT(20))"));

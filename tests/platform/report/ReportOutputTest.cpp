@@ -172,7 +172,25 @@ TEST_F(ReportOutput, PrintingWithoutAPrinterIsReported)
     r.Printer.DeviceName.clear();
     EXPECT_FALSE(r.PrintReport(false));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("プリンタ")));
+    EXPECT_EQ(errors[0], ReportRenderer::NoPrinterMessage());
+}
+
+// Without a printer the clerk learns that the preview's PDF保存 works and how a printer is added;
+// a printer that is not there is named with the printers there are.
+TEST_F(ReportOutput, PrinterMessagesSayWhatCanBeDone)
+{
+    const QString advice = QStringLiteral("印刷プレビューの「PDF保存」で PDF ファイルに保存することはできます。\n"
+                                          "プリンタは、デスクトップの設定の「プリンター」か lpadmin コマンドで追加してください。");
+    EXPECT_EQ(ReportRenderer::NoPrinterMessage(), QStringLiteral("プリンタがインストールされていません。\n") + advice);
+    EXPECT_EQ(ReportRenderer::MissingPrinterMessage(QStringLiteral("経理"), {}),
+              QStringLiteral("プリンタ 経理 が見つかりません。\n") + advice);
+    EXPECT_EQ(ReportRenderer::MissingPrinterMessage(QStringLiteral("経理"), {QStringLiteral("Office"), QStringLiteral("PDF")}),
+              QStringLiteral("プリンタ 経理 が見つかりません。\nこのコンピュータのプリンタ：Office、PDF"));
+    // the machine's queues, the default first, each once
+    const QStringList names = ReportRenderer::PrinterNames();
+    EXPECT_EQ(names.size(), QPrinterInfo::availablePrinterNames().size());
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        EXPECT_EQ(names.value(0), QPrinterInfo::defaultPrinterName());
 }
 
 namespace {

@@ -423,7 +423,10 @@ TEST_F(RealPrintTest, ADeviceThatNamesNoPrinterIsReportedAndNothingPrints)
     SKIP_WITHOUT_PRINT_QUEUE();
     UsePrintQueue("repMstEstimate");
     clsProfile().SaveValue("Printer1", "Device", "経理室のプリンタ");
-    const QString message = "プリンタ 経理室のプリンタ が見つかりません。";
+    // The message names the printers there are: the run's queue among them.
+    const QString message = ReportRenderer::MissingPrinterMessage("経理室のプリンタ", ReportRenderer::PrinterNames());
+    EXPECT_TRUE(ReportRenderer::PrinterNames().contains(PrintQueue::Name()));
+    EXPECT_TRUE(message.contains(PrintQueue::Name()));
 
     Msgs().ExpectMsg(901, message);
     EXPECT_FALSE(PrintTemplate(false).Printed());

@@ -1,6 +1,9 @@
 #include "support/app/MessageExpectations.h"
 
+#include "support/TempProgramFolder.h"
+
 #include <QDialog>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 QString MessageExpectations::Expectation::Describe() const
@@ -122,4 +125,13 @@ QString MessageExpectations::OnFileDialog(const FileDialogRequest &r)
     }
     ADD_FAILURE() << "unexpected file dialog \"" << r.Title.toStdString() << "\"";
     return QString();
+}
+
+void MessageExpectations::SaveLastPng(const QString &fileName) const
+{
+    ASSERT_FALSE(m_shown.isEmpty()) << "no message box to save";
+    QMessageBox box;
+    SetUpMessageBox(box, m_shown.last());
+    box.show();
+    EXPECT_TRUE(box.grab().save(ArtifactPath(fileName))) << fileName.toStdString();
 }

@@ -37,6 +37,8 @@ public:
 
     // Every message box shown so far (expected or not), in order.
     const QList<MsgBoxRequest> &Shown() const { return m_shown; }
+    // Saves the last box shown as the program would have shown it, a PNG under build/artifacts.
+    void SaveLastPng(const QString &fileName) const;
     // Files handed to the desktop to open.
     const QStringList &OpenedFiles() const { return m_opened; }
     // Fails the test for every expectation still waiting, and forgets them.
