@@ -377,7 +377,9 @@ QString ImNumber::DisplayTextOfValue() const
 
 bool ImNumber::ParseTyped(const QString &typed, bool &empty, double &value) const
 {
-    QString t = typed;
+    // Full-width digits, signs and commas (an input method's) read as their half-width ones.
+    QString t = typed.normalized(QString::NormalizationForm_KC);
+    t.replace(QChar(0x2212), QLatin1Char('-'));
     t.remove(QLatin1Char(','));
     t = t.trimmed();
     empty = t.isEmpty();
