@@ -2,6 +2,9 @@
 // row that leaves the database as it was.
 #include "PayListFixture.h"
 
+#include <QMap>
+#include <random>
+
 namespace {
 
 class PaySaveTest : public PayListFixture {
@@ -158,6 +161,64 @@ TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
             EXPECT_EQ(At(paid, "EstId", id, "PayPrice"), total);
             EXPECT_EQ(At(sales, "EstNo", no, "DiffPrice"), "0");
             EXPECT_EQ(At(sales, "EstNo", no, "SumPrice"), total);
+        }
+    }
+}
+
+// A probe over the list world: rounds of claim amounts written as the estimate editor stores
+// them (a 内金 on claim 1, the estimate back to unpaid) and bulk payments with rows ticked at
+// random as paid, 未回収 or left alone. After every round no estimate has received more than its
+// total, a paid row has received exactly its total, and a 未回収 row's amounts are unchanged.
+TEST_F(PaySaveTest, ProbeReceivedNeverExceedsTheTotal)
+{
+    std::mt19937 rng(69);
+    const auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    const int withClaims[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 22, 23, 25};
+    const auto received = [&](int est) {
+        return Conn()
+            ->OpenRecordset(QString("SELECT Nz(Sum([領収金額]), 0) FROM [顧客見積請求] WHERE [見積ID] = '%1'")
+                                .arg(est, 10, 10, QChar('0')))
+            .Value(0)
+            .toDouble();
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        for (int est : withClaims) {
+            if (pick(3) != 0)
+                continue;
+            const QString id = QString("%1").arg(est, 10, 10, QChar('0'));
+            const double total = EstValue(est, "見積総合計").toDouble();
+            Conn()->Execute(QString("UPDATE [顧客見積請求] SET [入金日] = NULL, [領収金額] = NULL WHERE [見積ID] = '%1'").arg(id));
+            Conn()->Execute(QString("UPDATE [顧客見積請求] SET [領収金額] = %1 WHERE [見積ID] = '%2' AND [請求No] = 1")
+                                .arg(pick(2) ? QString::number(qint64(total) * pick(50) / 100) : QString("NULL"), id));
+            Conn()->Execute(QString("UPDATE [顧客見積情報] SET [処理区分] = %1, [入金完了日] = NULL WHERE [見積ID] = '%2'")
+                                .arg(pick(4) ? "2" : "99", id));
+        }
+        QMap<int, double> before;
+        for (int est : withClaims)
+            before[est] = received(est);
+        auto f = Open(round % 2 ? "99" : "3");
+        FlexGrid *g = f->flxEstList;
+        QMap<int, int> ticked;   // estimate → 1 paid, 2 未回収
+        for (int row = 1; row < g->Rows(); ++row) {
+            const int how = pick(3);
+            if (how == 0)
+                continue;
+            const int est = g->TextMatrix(row, P::ColEstId).toInt();
+            ticked[est] = how;
+            g->SetChecked(row, P::ColUpdate, true);
+            g->SetChecked(row, P::ColUnpaid, how == 2);
+            g->SetTextMatrix(row, P::ColPayDate, how == 1 ? "2026/04/10" : "");
+        }
+        ASSERT_TRUE(f->SavePayments());
+        for (int est : withClaims) {
+            SCOPED_TRACE(est);
+            const double total = EstValue(est, "見積総合計").toDouble();
+            EXPECT_LE(received(est), total);
+            if (ticked.value(est) == 1)
+                EXPECT_EQ(received(est), total);
+            else
+                EXPECT_EQ(received(est), before[est]);
         }
     }
 }

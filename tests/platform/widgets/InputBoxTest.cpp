@@ -295,6 +295,16 @@ TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
     EXPECT_TRUE(price->IsNull());
     EXPECT_EQ(price->Number(), 0.0);
     EXPECT_FALSE(price->SetValue(QStringLiteral("12円")));
+    // An amount an input method commits in full width reads as the number it shows.
+    for (const QString typed : {QStringLiteral("１０，０００"), QStringLiteral(" 10,000 ")}) {
+        price->Clear();
+        price->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(price, &commit);
+        other->setFocus();
+        EXPECT_EQ(price->Value(), QStringLiteral("10000")) << typed.toStdString();
+    }
 }
 
 TEST_F(InputBoxTest, TypedKanaBecomeHalfWidthKatakanaForReadings)
