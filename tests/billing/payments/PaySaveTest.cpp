@@ -147,7 +147,7 @@ TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
         const QString total = EstValue(c.est, "見積総合計");
         QStringList amounts;
         for (const QString &claim : Claims(c.est))
-            amounts << claim.section('/', 1);
+            amounts << claim.section('/', -1);
         EXPECT_EQ(amounts, c.claims);
         EXPECT_EQ(At(ledger, "EstId", id, "PayPrice"), QString::number(c.received));
         EXPECT_EQ(At(ledger, "EstId", id, "AllEstTotal"), total);

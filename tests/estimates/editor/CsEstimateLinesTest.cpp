@@ -223,12 +223,12 @@ TEST_F(CsEstimateLinesTest, TypedAmountsAndHandPricedQuantities)
     f->tabCsEst->SetTab(F::TabCpElm);
     FlexGrid *cp = f->flxCpElm;
     ASSERT_TRUE(Edit(cp, 1, F::CcPartsNm, "特注ナット"));
-    ASSERT_TRUE(Edit(cp, 2, F::CcPartsNm, "足部"));   // priced by the tables: 20,000
+    ASSERT_TRUE(Edit(cp, 2, F::CcSel, "704"));   // priced by the tables: 6,000
     const Step cpSteps[] = {
-        {1, F::CcPrice, "1,500", {"1", "", "1500"}, "21,500", ""},
-        {1, F::CcSuryo, "4", {"4", "", "6000"}, "26,000", ""},
-        {1, F::CcPrice, "abc", {"4", "", "6000"}, "26,000", "1行目の「価格」に数値を入力して下さい。"},
-        {2, F::CcSuryo, "2", {"2", "20000", "40000"}, "46,000", ""},
+        {1, F::CcPrice, "1,500", {"1", "", "1500"}, "7,500", ""},
+        {1, F::CcSuryo, "4", {"4", "", "6000"}, "12,000", ""},
+        {1, F::CcPrice, "abc", {"4", "", "6000"}, "12,000", "1行目の「価格」に数値を入力して下さい。"},
+        {2, F::CcSuryo, "2", {"2", "6000", "12000"}, "18,000", ""},
     };
     for (const Step &s : cpSteps) {
         SCOPED_TRACE(s.typed.toStdString());
