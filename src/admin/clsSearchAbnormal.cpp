@@ -10,6 +10,7 @@
 #include "platform/os/AppInfo.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
+#include "prices/basTessavik.h"
 #include "ui/basFormUtil.h"
 
 #include <cmath>
@@ -30,12 +31,15 @@ QString CheckQuery(const QString &having)
     return QStringLiteral(" SELECT 顧客見積情報.見積番号, 顧客情報.顧客番号, 顧客情報.名前1, 顧客情報.名前2")
            + QStringLiteral(" , 顧客見積情報.登録日, 顧客見積情報.合計, Sum(顧客見積基本製作要素.価格) AS 基本製作要素価格")
            + QStringLiteral(" , Sum(顧客見積完成要素.価格) AS 完成要素価格,顧客見積情報.価格設定年度")
+           + QStringLiteral(" , 顧客見積情報.基本割引1, 顧客見積情報.基本割引2, 顧客見積情報.部品割引")
            + QStringLiteral(" FROM 顧客情報 INNER JOIN ((顧客見積情報 LEFT JOIN (SELECT 見積ID, Sum(価格) AS 価格 FROM 顧客見積基本製作要素 GROUP BY 見積ID) AS 顧客見積基本製作要素 ON 顧客見積情報.見積ID = 顧客見積基本製作要素.見積ID)")
            + QStringLiteral(" LEFT JOIN (SELECT 見積ID, Sum(価格) AS 価格 FROM 顧客見積完成要素 GROUP BY 見積ID) AS 顧客見積完成要素 ON 顧客見積情報.見積ID = 顧客見積完成要素.見積ID) ON (顧客見積情報.顧客枝番 = 顧客情報.顧客枝番)")
            + QStringLiteral("   AND (顧客情報.顧客ID = 顧客見積情報.顧客ID)")
            + QStringLiteral(" GROUP BY 顧客見積情報.価格設定年度,顧客見積情報.見積番号, 顧客情報.顧客番号, 顧客情報.名前1, 顧客情報.名前2, 顧客見積情報.登録日, 顧客見積情報.合計")
+           + QStringLiteral(", 顧客見積情報.基本割引1, 顧客見積情報.基本割引2, 顧客見積情報.部品割引")
            + having
-           + QStringLiteral(" ORDER BY 顧客見積情報.価格設定年度,顧客見積情報.登録日, 顧客見積情報.見積番号;");
+           + QStringLiteral(" ORDER BY 顧客見積情報.価格設定年度,顧客見積情報.登録日, ")
+           + DataAccess::NumberTextOrder(QStringLiteral("顧客見積情報.見積番号")) + QStringLiteral(";");
 }
 
 // A text field: cut at the right or padded with blanks to the width (in characters).
@@ -56,6 +60,35 @@ QString AmountField(qint64 amount, int width)
 {
     const QString text = Format(static_cast<double>(amount) / 10000.0, QStringLiteral("#,#0")) + QStringLiteral("円");
     return text.rightJustified(width, QLatin1Char(' '));
+}
+
+// A stored discount as the estimate editor reads it: a text that is no number counts 100 (none).
+int32_t DiscountOf(const QString &value)
+{
+    return IsNumStr(value, false) ? int32_t(CInt(value)) : int32_t(100);
+}
+
+// What an estimate's 合計 should be from its line sums: the two subtotals after the basic and the
+// parts discounts, as the estimate editor computes them (in ten-thousandths of a yen). Line sums
+// beyond what an estimate can hold are compared as they are.
+struct ExpectedTotal {
+    qint64 elements = 0;
+    qint64 parts = 0;
+};
+ExpectedTotal ExpectedOf(const Recordset &rs)
+{
+    const qint64 kihon = Amount(rs.Value(QStringLiteral("基本製作要素価格")));
+    const qint64 kansei = Amount(rs.Value(QStringLiteral("完成要素価格")));
+    try {
+        int32_t sub1 = 0, sub2 = 0, tax = 0, total = 0;
+        CalcEstimateTotal(CLng(static_cast<double>(kihon) / 10000.0), CLng(static_cast<double>(kansei) / 10000.0),
+                          DiscountOf(rs.Value(QStringLiteral("基本割引1"))),
+                          DiscountOf(rs.Value(QStringLiteral("基本割引2"))),
+                          DiscountOf(rs.Value(QStringLiteral("部品割引"))), 0.0, sub1, sub2, tax, total);
+        return {qint64(sub1) * 10000, qint64(sub2) * 10000};
+    } catch (const AppError &) {
+        return {kihon, kansei};
+    }
 }
 
 } // namespace
@@ -133,8 +166,11 @@ void clsSearchAbnormal::WriteCheckFile(const QString &title, const QString &sql)
     WriteLogNoDate(rule);
     for (; !rs.Eof(); rs.MoveNext()) {
         const qint64 total = Amount(rs.Value(QStringLiteral("合計")));
-        const qint64 kihon = Amount(rs.Value(QStringLiteral("基本製作要素価格")));
-        const qint64 kansei = Amount(rs.Value(QStringLiteral("完成要素価格")));
+        // ② and ③ are the line sums after their discounts, so that ① − ② − ③ is what the
+        // stored total lacks or has too much.
+        const ExpectedTotal expected = ExpectedOf(rs);
+        const qint64 kihon = expected.elements;
+        const qint64 kansei = expected.parts;
         const qint64 diff = total - kihon - kansei;
         if (diff == 0)
             continue;

@@ -438,7 +438,7 @@ void frmCsEstimateList::SetCustList()
     FlexGrid *g = flxCustList;
     EmptyList(g, txtCustCnt);
     QList<clsCustomer> customers;
-    Shared<clsCustomerManager>().GetListWithEst(customers, MakeWhere(), QStringLiteral("[顧客情報].[顧客番号]"));
+    Shared<clsCustomerManager>().GetListWithEst(customers, MakeWhere(), DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")));
     BeginFill(g, int(customers.size()));
     for (int i = 0; i < customers.size(); ++i) {
         const clsCustomer &c = customers[i];

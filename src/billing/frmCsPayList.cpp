@@ -53,7 +53,7 @@ F::Design PayListDesign()
         {u"完成日", 930, left, F::CellKind::Text, "CmpltDate", u"mm/dd", u"[顧客見積情報].[完成実績日]"},
         {u"状況", 705, centre, F::CellKind::Text, "ProcKbn", nullptr, u"[処理区分].[処理区分]"},
         {u"顧客名称", 1170, left, F::CellKind::Text, "CustNm", nullptr, u"[顧客情報].[名前1]"},
-        {u"見積番号", 1125, left, F::CellKind::Text, "EstNo", nullptr, u"[顧客見積情報].[見積番号]"},
+        {u"見積番号", 1125, left, F::CellKind::Text, "EstNo", nullptr, u"Val([顧客見積情報].[見積番号])"},
         {u"見積名称", 2040, left, F::CellKind::Text, "EstNm", nullptr, u"[顧客見積情報].[見積名称]"},
         {u"受注先", 1605, left, F::CellKind::Text, "Order", nullptr, u"[顧客カルテ].[受注先]"},
         {u"見積金額", 1020, right, F::CellKind::Text, "EstPrice", u"#,##0", u"[顧客見積情報].[見積総合計]"},
@@ -267,7 +267,10 @@ bool frmCsPayList::SavePayments()
                                QStringLiteral("見積番号：【") + g->TextMatrix(row, ColEstNo)
                                    + QStringLiteral("】の見積が見つかりません。"),
                                QStringLiteral("SavePayments"));
-            claims.UpdPayDate2(estId, est.EstSum);
+            // Only a row with a payment date records the estimate as received: a row marked
+            // 未回収, or one whose date was cleared, leaves every received amount as it was.
+            if (!date.isEmpty())
+                claims.UpdPayDate2(estId, est.EstSum);
             estimates.UpdPayDate(estId, date, editor, uncollected);
             claims.UpdPayDate(estId, date);
             progress.SetDone(++done);

@@ -10,9 +10,9 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/WidgetKit.h"
+#include "ui/basControlUtil.h"
 #include "ui/basFormUtil.h"
 
-#include <QRegularExpression>
 
 using F = frmRecordsetList;
 
@@ -36,7 +36,7 @@ F::Design UrikakeListDesign()
         {u"見積ID", 600, {}, text, "EstId", nullptr, nullptr, false, true},
         {u"更新", 495, centre, F::CellKind::Check},
         {u"営業名", 1200, left, text, "Producer", nullptr, u"[顧客見積情報].[製作担当者]"},
-        {u"発注コード", 1200, left, text, "EstNo", nullptr, u"[顧客見積情報].[見積番号]"},
+        {u"発注コード", 1200, left, text, "EstNo", nullptr, u"Val([顧客見積情報].[見積番号])"},
         {u"患者名", 1200, left, text, "CustNm", nullptr, u"[顧客情報].[名前1]"},
         {u"受注場所名", 1500, left, text, "Order", nullptr, u"[顧客カルテ].[受注先]"},
         {u"医師名", 1200, left, text, "DoctorNm", nullptr, u"[顧客カルテ].[主治医]"},
@@ -98,8 +98,9 @@ frmCsUrikakeList::~frmCsUrikakeList() = default;
 void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
 {
     frmRecordsetList::FillRow(row, rs);
-    flxEstList->SetTextMatrix(row, ColDiscount,
-                              Format(rs.Value(QStringLiteral("Discount")), QStringLiteral("#,##0")));
+    const QString discount = rs.Value(QStringLiteral("Discount"));
+    m_storedDiscount.insert(rs.Value(QStringLiteral("EstId")), discount);
+    flxEstList->SetTextMatrix(row, ColDiscount, Format(discount, QStringLiteral("#,##0")));
     ShowBalance(row);
     flxEstList->SetCellForeColor(row, ColBalance, kBalanceColor);
 }
@@ -154,17 +155,13 @@ void frmCsUrikakeList::AfterEdit(int row, int col)
 {
     FlexGrid *g = flxEstList;
     if (col == ColDiscount) {
-        // A whole number (sign, digits, thousands commas) shows as "#,##0", an empty cell 0;
-        // anything else the keys let through (such as 1-2) is no amount: the cell gets its
-        // text back.
-        const QString typed = Trim(g->TextMatrix(row, col));
-        static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9,]*[0-9][0-9,]*$"));
-        if (typed.isEmpty())
-            g->SetTextMatrix(row, col, QStringLiteral("0"));
-        else if (whole.match(typed).hasMatch())
-            g->SetTextMatrix(row, col, Format(CStr(ShownAmount(typed)), QStringLiteral("#,##0")));
-        else
-            g->SetTextMatrix(row, col, m_beforeEdit);
+        // A whole number ("10,000", "１０，０００", " 10000 ") shows as "#,##0", an empty cell
+        // 0; anything else the keys let through (such as 1-2 or a fraction) is no amount: it
+        // is refused at the cell, which gets its text back.
+        if (TakeNumberCell(g, row, col, m_beforeEdit, true)) {
+            const QString number = g->TextMatrix(row, col);
+            g->SetTextMatrix(row, col, Format(number.isEmpty() ? QStringLiteral("0") : number, QStringLiteral("#,##0")));
+        }
         ShowBalance(row);
     }
     if (g->TextMatrix(row, col) != m_beforeEdit) {
@@ -184,11 +181,22 @@ bool frmCsUrikakeList::SaveUrikake()
     for (int row = 1; row < g->Rows(); ++row) {
         if (!g->Checked(row, ColUpdate))
             continue;
-        rows.append({g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColEquipMent), g->TextMatrix(row, ColArticles),
-                     g->TextMatrix(row, ColPayment), g->TextMatrix(row, ColDiscount), g->TextMatrix(row, ColUrikake),
+        // The discount as stored while the cell still shows it, so that a fraction of a yen is
+        // not rounded away by saving the row's other fields.
+        const QString estId = g->TextMatrix(row, ColEstId);
+        QString discount = g->TextMatrix(row, ColDiscount);
+        const auto stored = m_storedDiscount.constFind(estId);
+        if (stored != m_storedDiscount.cend() && discount == Format(*stored, QStringLiteral("#,##0")))
+            discount = *stored;
+        rows.append({estId, g->TextMatrix(row, ColEquipMent), g->TextMatrix(row, ColArticles),
+                     g->TextMatrix(row, ColPayment), discount, g->TextMatrix(row, ColUrikake),
                      g->TextMatrix(row, ColEstNo)});
     }
-    return ::SaveUrikake(rows);
+    if (!::SaveUrikake(rows))
+        return false;
+    for (const UrikakeEdit &r : rows)
+        m_storedDiscount.insert(r.EstId, CStr(Val(QString(r.Discount).remove(QLatin1Char(',')))));
+    return true;
 }
 
 void frmCsUrikakeList::cmdExec_Click()

@@ -9,6 +9,7 @@
 #include "billing/basUrikakeLedger.h"
 #include "billing/frmRecordsetList.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <cstdint>
@@ -58,4 +59,7 @@ private:
     UrikakeSearch m_search;
     std::optional<clsReportManager::UrikakeRows> m_data; // the estimates of the file, read again
     QString m_beforeEdit; // the text of the cell being edited as it was before the edit
+    // 値引額 as stored, by 見積ID: a row whose discount cell still shows it stores it unchanged
+    // (the cell holds the amount rounded for display).
+    QHash<QString, QString> m_storedDiscount;
 };

@@ -113,6 +113,20 @@ inline QString SqlDate(const QString &value, const QString &source)
     return Format(CDate(value), QStringLiteral("yyyy/mm/dd"));
 }
 
+// The ORDER BY keys of a number kept as text (顧客番号, 見積番号), each in the direction dir
+// ("ASC", "DESC" or none), as the grids sort it: the texts that begin with a number by that
+// number ("99" before "100"), then the others ("A-1"); ties by the text.
+inline QString NumberTextOrder(const QString &field, const QString &dir = QString())
+{
+    const QString d = dir.isEmpty() ? QString() : QLatin1Char(' ') + dir;
+    return QStringLiteral("IIF(Val(") + field + QStringLiteral(") = 0 AND Left(") + field
+        + QStringLiteral(", 1) <> '0', 1, 0)") + d + QStringLiteral(", Val(") + field + QLatin1Char(')') + d
+        + QStringLiteral(", ") + field + d;
+}
+// The sort field of a list column that holds such a number: clsSortHistory orders it through
+// NumberTextOrder.
+inline QString NumberSortField(const QString &field) { return QStringLiteral("Val(") + field + QLatin1Char(')'); }
+
 // A typed text as a literal of a condition: escaped and between single quotes.
 inline QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
 

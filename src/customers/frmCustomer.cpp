@@ -54,6 +54,8 @@ const QString kAutoNumber = QStringLiteral("(自動採番)");
 const QString kAddRowCd = QStringLiteral("(追加)");
 constexpr int kPrefBytes = 8;
 constexpr int kCityBytes = 12;
+// The price classes of the price tables: adult, middle and child; empty prices as an adult.
+const QStringList kPriceClasses{QString(), QStringLiteral("大人"), QStringLiteral("中人"), QStringLiteral("小人")};
 constexpr int kSexGroup = 6;
 constexpr int kFamilyGroup = 5;
 constexpr int kSelfPayInsNo = 99;
@@ -115,7 +117,6 @@ void frmCustomer::BuildControls()
     txtCsNo->setReadOnly(true);
     txtCsNo->setFocusPolicy(Qt::NoFocus);
     txtCsNo->setStyleSheet(QStringLiteral("background: #ececec;"));
-    lblPriceKbn = MakeDisplayLabel(fp, QStringLiteral("lblPriceKbn"), 800, Qt::AlignCenter);
     txtName1 = MakeImText(fp, QStringLiteral("txtName1"), 30, ImeMode::Hiragana, 1800);
     txtName2 = MakeImText(fp, QStringLiteral("txtName2"), 30, ImeMode::Hiragana, 1800);
     txtKana1 = MakeImText(fp, QStringLiteral("txtKana1"), 50, ImeMode::KatakanaHalf, 1800);
@@ -133,6 +134,11 @@ void frmCustomer::BuildControls()
     cboFamilyType = new QComboBox(fp);
     cboFamilyType->setObjectName(QStringLiteral("cboFamilyType"));
     cboFamilyType->setFixedWidth(TwipsToPx(900));
+    // The price class the estimates price this customer with; empty prices as an adult.
+    cboPriceKbn = new QComboBox(fp);
+    cboPriceKbn->setObjectName(QStringLiteral("cboPriceKbn"));
+    cboPriceKbn->addItems(kPriceClasses);
+    cboPriceKbn->setFixedWidth(TwipsToPx(900));
     txtZip = MakeImText(fp, QStringLiteral("txtZip"), 8, ImeMode::Off, 1100);
     txtZip->SetFormat(QStringLiteral("9"));
     txtZip->SetAllowedChars(QStringLiteral("-"));
@@ -172,7 +178,7 @@ void frmCustomer::BuildControls()
     line(QStringLiteral("生年月日："), {idtBirth, lblAge, new QLabel(QStringLiteral("歳"), fp)});
     line(QStringLiteral("性別："),
          {cboSex, MakeCaption(fp, QStringLiteral("本人区分：")), cboFamilyType,
-          MakeCaption(fp, QStringLiteral("価格区分：")), lblPriceKbn});
+          MakeCaption(fp, QStringLiteral("価格区分：")), cboPriceKbn});
     line(QStringLiteral("郵便番号："), {txtZip, cmdSetZip});
     line(QStringLiteral("住所："), {cboPref, cboCity});
     line(QString(), {txtAddr1}, false);
@@ -329,6 +335,9 @@ bool frmCustomer::RefreshScreen()
     SetCboCity(cboCity, false, false, QString());
     for (QComboBox *c : {cboSex, cboFamilyType, cboPref, cboCity})
         c->setCurrentIndex(-1);
+    cboPriceKbn->clear();
+    cboPriceKbn->addItems(kPriceClasses);
+    cboPriceKbn->setCurrentIndex(0);
     cboPref->setEditText(QString());
     cboCity->setEditText(QString());
     optIns[0]->setChecked(true);
@@ -376,7 +385,10 @@ void frmCustomer::ShowCustomer(const clsCustomer &c)
     txtTelNo->SetText(c.Tel);
     txtFax->SetText(c.Fax);
     txtEmail->SetText(c.mail);
-    lblPriceKbn->setText(c.PriceType);
+    // A stored class outside the list is kept as it is.
+    if (cboPriceKbn->findText(c.PriceType) < 0)
+        cboPriceKbn->addItem(c.PriceType);
+    cboPriceKbn->setCurrentIndex(cboPriceKbn->findText(c.PriceType));
     txtInsured->SetText(c.Insured);
     SetCboAsstData(cboFamilyType, c.FamilyType);
     txtCsMemo->SetText(c.Memo);
@@ -708,7 +720,7 @@ void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, 
     c.Tel = RTrim(txtTelNo->Text());
     c.Fax = RTrim(txtFax->Text());
     c.mail = RTrim(txtEmail->Text());
-    c.PriceType = lblPriceKbn->text();
+    c.PriceType = cboPriceKbn->currentText();
     c.Insured = RTrim(txtInsured->Text());
     c.FamilyType = GetCboAsstData(cboFamilyType);
     c.Memo = RTrim(txtCsMemo->Text());

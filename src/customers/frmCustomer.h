@@ -83,7 +83,7 @@ public:
     ImText *txtTelNo = nullptr;
     ImText *txtFax = nullptr;
     ImText *txtEmail = nullptr;
-    QLabel *lblPriceKbn = nullptr;
+    QComboBox *cboPriceKbn = nullptr;
     QRadioButton *optIns[2] = {};
     ImText *txtInsured = nullptr;
     FlexGrid *flxIns = nullptr;

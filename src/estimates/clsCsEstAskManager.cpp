@@ -1,6 +1,11 @@
 #include "estimates/clsCsEstAskManager.h"
 
 #include "core/ChildRowTable.h"
+#include "core/basDataAccess.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Runtime.h"
+
+#include <algorithm>
 
 using namespace DataAccess;
 
@@ -93,13 +98,25 @@ void clsCsEstAskManager::UpdPayDate(const QString &EstId, const QString &PayDate
     }, kNoSource);
 }
 
+QString clsCsEstAskManager::ClaimOneShare(const QString &EstId, const QString &EstSum) const
+{
+    if (EstSum.isEmpty())
+        return QString();
+    // What the other claims already received stays theirs: claim 1 takes the rest, so that the
+    // claims together hold exactly the total, and never less than nothing.
+    Recordset rs = Open(m->Conn(), QStringLiteral("SELECT SUM([領収金額]) FROM [顧客見積請求] WHERE [見積ID] = ")
+                                       + Quoted(EstId) + QStringLiteral(" AND [請求No] <> 1"));
+    const double others = rs.Eof() ? 0 : Val(rs.Value(0));
+    return CStr(std::max(0.0, CCur(Val(EstSum) - others)));
+}
+
 void clsCsEstAskManager::UpdPayDate2(const QString &EstId, const QString &EstSum)
 {
     Guarded([&] {
         clsSQLMaker &sql = m->SqlMaker();
         sql.RemoveAll();
         sql.AddKey(QStringLiteral("見積ID"), EstId);
-        sql.AddData(QStringLiteral("領収金額"), EstSum);
+        sql.AddData(QStringLiteral("領収金額"), ClaimOneShare(EstId, EstSum));
         Run(m->Conn(), sql.GetSqlForUpdate() + QStringLiteral(" AND [請求No]=1"));
     }, kNoSource);
 }

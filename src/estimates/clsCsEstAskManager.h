@@ -55,10 +55,13 @@ public:
     // Sets 入金日 to PayDate on every claim of the estimate that has none yet. Failures are
     // raised as error 0x80040201.
     void UpdPayDate(const QString &EstId, const QString &PayDate);
-    // Sets 領収金額 of claim 1 of the estimate to EstSum (NULL when empty), whatever it held.
-    // Failures are raised as error 0x80040201.
+    // Records the estimate as fully received: 領収金額 of claim 1 becomes EstSum (the total) less
+    // what the other claims already received, never below 0, whatever claim 1 held (NULL when
+    // EstSum is empty). Failures are raised as error 0x80040201.
     void UpdPayDate2(const QString &EstId, const QString &EstSum);
 
 private:
+    // The amount claim 1 takes so that the estimate's claims hold EstSum together.
+    QString ClaimOneShare(const QString &EstId, const QString &EstSum) const;
     std::unique_ptr<ChildRowTable<clsCsEstAsk>> m;
 };

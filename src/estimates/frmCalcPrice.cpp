@@ -74,6 +74,7 @@ bool frmCalcPrice::Loaded()
     try {
         move(TwipsToPx(m_xpos), TwipsToPx(m_ypos));
         lblPrice->setText(QStringLiteral("0"));
+        m_computed = 0;
         numPercent->SetValue(100.0);
         m_edited = false;
         m_loaded = true;
@@ -89,7 +90,8 @@ void frmCalcPrice::numPercent_Change()
         // An empty percentage counts 0. The product of two whole numbers divided by 100 is
         // exact to the half, which goes to the even neighbour.
         const double amount = static_cast<double>(m_price) * numPercent->Number() / 100.0;
-        lblPrice->setText(Format(static_cast<double>(CLng(amount)), QStringLiteral("#,##0")));
+        m_computed = CLng(amount);
+        lblPrice->setText(Format(static_cast<double>(m_computed), QStringLiteral("#,##0")));
     } catch (...) {
         ShowError();
     }
@@ -98,7 +100,8 @@ void frmCalcPrice::numPercent_Change()
 void frmCalcPrice::cmdExec_Click()
 {
     try {
-        m_price = CLng(Val(QString(lblPrice->text()).remove(QLatin1Char(','))));
+        // The computed amount, not the label's formatted text.
+        m_price = m_computed;
         m_edited = true;
         if (m_price == 0
             && MsgBox(QStringLiteral("金額 [　0] が設定されますがよろしいですか？"), vbYesNo | vbQuestion, AppInfo::Title())

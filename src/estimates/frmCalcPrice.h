@@ -45,6 +45,7 @@ private:
     void cmdExec_Click();
 
     int32_t m_price = 0;
+    int32_t m_computed = 0; // the amount lblPrice shows, as computed
     int32_t m_xpos = 0;
     int32_t m_ypos = 0;
     bool m_edited = false;

@@ -5,6 +5,7 @@
 #include "core/SharedInstances.h"
 #include "core/ModalHost.h"
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/clsSysSettingManager.h"
 #include "customers/basAddressLookup.h"
@@ -142,7 +143,7 @@ void frmCsEstimate::cmdCustSelect_Click()
         QString where;
         if (!txtName1->Text().isEmpty() || !txtName2->Text().isEmpty())
             where = QStringLiteral("[名前1] & [名前2] LIKE '") + EscapeSql(name1 + name2, true) + QStringLiteral("%'");
-        const Recordset rs = Shared<clsCustomerManager>().GetSelectList(where, QStringLiteral("[顧客番号]"));
+        const Recordset rs = Shared<clsCustomerManager>().GetSelectList(where, DataAccess::NumberTextOrder(QStringLiteral("[顧客番号]")));
         QStringList v;
         bool cancel = true;
         QString estId;

@@ -102,7 +102,12 @@ void frmCsEstimate::ConnectPrintHandlers()
     }
     // 内金額 is stored as the first claim's 領収金額: the two boxes show one value.
     connect(numPayPrice[0], &ImNumber::Change, this, [this] { Mirror(numPayPrice[0], numPartialPayment); });
-    connect(numPartialPayment, &ImNumber::Change, this, [this] { Mirror(numPartialPayment, numPayPrice[0]); });
+    // The print tab's receipt total and difference follow 内金額 as it is typed.
+    connect(numPartialPayment, &ImNumber::Change, this, [this] {
+        Mirror(numPartialPayment, numPayPrice[0]);
+        if (!InProcess)
+            ShowClaimSum(numPayPrice, lblPayPrice);
+    });
     connect(idtPickPtnDate2, &ImDate::Change, this, [this] { idtPickPtnDate2_Change(); });
     OnLostFocus(idtDelvFinDate2, [this] { idtDelvFinDate2_LostFocus(); });
     connect(idtPayPrtDate2, &ImDate::Change, this, [this] { idtPayPrtDate2_Change(); });

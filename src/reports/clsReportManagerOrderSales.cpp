@@ -71,8 +71,9 @@ void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString
                            "[顧客見積情報].[見積番号] AS [見積番号], [顧客見積情報].[見積名称] AS [見積名称], "
                            "[顧客カルテ].[主治医] AS [主治医], [顧客見積情報].[見積総合計] AS [見積金額]")
             + EstimateChartFrom() + where + dates
-            + QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], [顧客情報].[顧客番号], "
-                             "[顧客見積情報].[見積番号]");
+            + QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], ")
+            + DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")) + QStringLiteral(", ")
+            + DataAccess::NumberTextOrder(QStringLiteral("[顧客見積情報].[見積番号]"));
         // The rows are read one at a time as they are built, not held twice.
         WriteSqlLog(sql);
         RowReader q = m_conn->OpenRowReader(sql);

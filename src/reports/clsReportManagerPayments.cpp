@@ -159,7 +159,7 @@ QString OrderClause(const QString &orderString, const QString &dateColumn)
     if (!orderString.isEmpty())
         s += orderString + QStringLiteral(" , ");
     return s + QStringLiteral("       [顧客見積情報].[") + dateColumn + QStringLiteral("] ")
-        + QStringLiteral("     , [顧客見積情報].[処理区分] DESC") + QStringLiteral("     , [顧客情報].[顧客番号] ")
+        + QStringLiteral("     , [顧客見積情報].[処理区分] DESC") + QStringLiteral("     , ") + DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")) + QStringLiteral(" ")
         + QStringLiteral("     , [顧客見積情報].[顧客ID] DESC") + QStringLiteral("     , [顧客見積情報].[顧客枝番] DESC");
 }
 

@@ -25,7 +25,7 @@ F::Design MoneyEndDesign()
         C{u"完成日", 1050, left, F::CellKind::Text, "CmpltDate", u"yyyy.mm.dd", u"[顧客見積情報].[完成実績日]"},
         C{u"状況", 705, Qt::AlignHCenter, F::CellKind::Text, "ProcKbn", nullptr, u"[処理区分].[処理区分]"},
         C{u"顧客名称", 1400, left, F::CellKind::Text, "CustNm", nullptr, u"[顧客情報].[名前1]"},
-        C{u"見積番号", 1125, left, F::CellKind::Text, "EstNo", nullptr, u"[顧客見積情報].[見積番号]"},
+        C{u"見積番号", 1125, left, F::CellKind::Text, "EstNo", nullptr, u"Val([顧客見積情報].[見積番号])"},
         C{u"見積名称", 2250, left, F::CellKind::Text, "EstNm", nullptr, u"[顧客見積情報].[見積名称]"},
         C{u"受注先", 1995, left, F::CellKind::Text, "Order", nullptr, u"[顧客カルテ].[受注先]"},
         C{u"見積金額", 1020, Qt::AlignRight, F::CellKind::Text, "EstPrice", u"#,##0",

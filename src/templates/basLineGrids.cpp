@@ -24,6 +24,26 @@ QString Text(const FlexGrid *g, int row, int col) { return RTrim(g->TextMatrix(r
 // Amount = unit price × quantity, in doubles, as the plain text of the number.
 QString Times(const QString &unit, const QString &qty) { return CStr(Val(unit) * Val(qty)); }
 
+// The amount of a line whose 数量 went from oldQty to qty: its unit price (ﾏｽﾀ価格) × 数量 where
+// the tables gave it one; a line priced by hand keeps the unit price it was typed with (its
+// amount ÷ the former 数量, 1 when it had none), the amount rounded to whole yen.
+QString QuantityAmount(const QString &unit, const QString &amount, const QString &oldQty, const QString &qty)
+{
+    if (Val(unit) != 0)
+        return Times(unit, qty);
+    const double before = Val(oldQty) > 0 ? Val(oldQty) : 1.0;
+    return CStr(CLng(Val(amount) / before * Val(qty)));
+}
+
+// A typed 数量 or 価格 is taken in as the number it shows the moment its cell is left; text that
+// is no number is refused there (the cell gets startText back).
+bool TakeTypedAmount(const LinePage &page, int row, int col, const QString &startText)
+{
+    if (col != page.QtyCol && col != page.PriceCol)
+        return true;
+    return TakeNumberCell(page.Grid, row, col, startText);
+}
+
 // The list of a cell whose values to the left are missing: none where the lists take typing,
 // else only the blank entry.
 void NoCellList(FlexGrid *g, const LineGridRules &rules)
@@ -177,6 +197,8 @@ void ElementGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int
 void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &prices, int row, int col, const QString &startText)
 {
     FlexGrid *g = page.Grid;
+    if (!TakeTypedAmount(page, row, col, startText))
+        return;
     const QString v = Text(g, row, col);
     if (v == startText)
         return;
@@ -215,7 +237,8 @@ void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &price
         break;
     case EgSuryo:
         for (const ElementPrice &p : prices)
-            g->SetTextMatrix(row, p.AmountCol, Times(g->TextMatrix(row, p.UnitCol), v));
+            g->SetTextMatrix(row, p.AmountCol,
+                             QuantityAmount(g->TextMatrix(row, p.UnitCol), g->TextMatrix(row, p.AmountCol), startText, v));
         break;
     default:
         break;
@@ -280,6 +303,8 @@ void PartsGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int r
 void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int row, int col, const QString &startText)
 {
     FlexGrid *g = page.Grid;
+    if (!TakeTypedAmount(page, row, col, startText))
+        return;
     const QString v = Text(g, row, col);
     // An empty code confirmed on an empty cell still looks for the part without a code.
     if (v == startText && !(col == PgPartsCd && startText.isEmpty()))
@@ -337,7 +362,7 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
         quantityOne();
         break;
     case PgSuryo:
-        g->SetTextMatrix(row, PgPrice, Times(g->TextMatrix(row, PgUnit), v));
+        g->SetTextMatrix(row, PgPrice, QuantityAmount(g->TextMatrix(row, PgUnit), g->TextMatrix(row, PgPrice), startText, v));
         break;
     default:
         break;

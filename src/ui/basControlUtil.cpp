@@ -3,6 +3,7 @@
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basMessage.h"
 #include "core/clsSysSettingManager.h"
 #include "masters/clsAssistManager.h"
 #include "masters/clsDoctorManager.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QRegularExpression>
 
 // ---------------------------------------------------------------------------------------------
 // list and combo box basics
@@ -797,6 +799,22 @@ int FilterNumCellKey(int KeyAscii)
 int FilterDateCellKey(int KeyAscii)
 {
     return FilterCellKey(KeyAscii, FilterKeyDate, CheckClipDate);
+}
+
+bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly)
+{
+    QString number;
+    if (ReadTypedNumber(Grid->TextMatrix(Row, Col), number) && !(WholeOnly && number.contains(QLatin1Char('.')))) {
+        Grid->SetTextMatrix(Row, Col, number);
+        return true;
+    }
+    Grid->SetTextMatrix(Row, Col, Restore);
+    // The column as its header names it, without a sort mark.
+    QString column = Grid->TextMatrix(0, Col);
+    column.remove(QRegularExpression(QStringLiteral("[▲▼\\r\\n]")));
+    ShowMsg(101, QStringLiteral("%1行目の「%2」に%3").arg(Row).arg(column.trimmed(),
+                                                          WholeOnly ? QStringLiteral("整数") : QStringLiteral("数値")));
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "ui/clsSortHistory.h"
 
+#include "core/basDataAccess.h"
+
 #include <QStringList>
 
 clsSortHistory::clsSortHistory(int slotCount, SortField field) : m_slots(NewSortHistory(slotCount)), m_field(std::move(field)) {}
@@ -44,6 +46,8 @@ QString clsSortHistory::OrderText() const
         if (col == m_nameCol)
             keys << field + QLatin1Char(' ') + dir + QStringLiteral(" , ") + m_secondField + QLatin1Char(' ') + dir
                         + QLatin1Char(' ');
+        else if (field.startsWith(QStringLiteral("Val(")) && field.endsWith(QLatin1Char(')')))
+            keys << DataAccess::NumberTextOrder(field.mid(4, field.size() - 5), dir);
         else
             keys << field + QLatin1Char(' ') + dir;
     }

@@ -14,10 +14,17 @@ namespace {
 // Lets through only texts made of the allowed characters that the check accepts.
 class CharValidator : public QValidator {
 public:
-    CharValidator(QObject *parent, QString allowed, std::function<bool(const QString &)> check)
-        : QValidator(parent), m_allowed(std::move(allowed)), m_check(std::move(check)) {}
-    State validate(QString &input, int &) const override
+    CharValidator(QObject *parent, QString allowed, std::function<bool(const QString &)> check,
+                  std::function<QString(const QString &)> normalize = {})
+        : QValidator(parent), m_allowed(std::move(allowed)), m_check(std::move(check)), m_normalize(std::move(normalize))
     {
+    }
+    State validate(QString &input, int &pos) const override
+    {
+        if (m_normalize) {
+            input = m_normalize(input);
+            pos = std::min(pos, int(input.size()));
+        }
         for (QChar c : input)
             if (!m_allowed.contains(c))
                 return Invalid;
@@ -29,7 +36,18 @@ public:
 private:
     QString m_allowed;
     std::function<bool(const QString &)> m_check;
+    std::function<QString(const QString &)> m_normalize;
 };
+
+// What a number box takes of a typed text: full-width digits, signs, commas and points (an input
+// method's) as their half-width ones, without blanks.
+QString NarrowNumberText(const QString &text)
+{
+    QString t = text.normalized(QString::NormalizationForm_KC);
+    t.replace(QChar(0x2212), QLatin1Char('-'));
+    t.remove(QLatin1Char(' '));
+    return t;
+}
 
 } // namespace
 
@@ -290,7 +308,7 @@ ImNumber::ImNumber(QWidget *parent) : ImValueBox(parent)
         if (dot >= 0 && (m_decimals == 0 || t.size() - dot - 1 > m_decimals || t.indexOf(QLatin1Char('.'), dot + 1) >= 0))
             return false;
         return t.size() <= 20;
-    }));
+    }, NarrowNumberText));
     Refresh();
 }
 
@@ -379,9 +397,8 @@ QString ImNumber::DisplayTextOfValue() const
 
 bool ImNumber::ParseTyped(const QString &typed, bool &empty, double &value) const
 {
-    QString t = typed;
+    QString t = NarrowNumberText(typed);
     t.remove(QLatin1Char(','));
-    t = t.trimmed();
     empty = t.isEmpty();
     if (empty) {
         value = 0;

@@ -161,6 +161,42 @@ TEST_F(AmountCheckTest, ListsEachEstimateWhoseTotalDiffersFromItsLines)
     EXPECT_EQ(Reports(), QStringList{QFileInfo(ReportPath()).fileName()});
 }
 
+// The stored 合計 is the line sums after the basic and parts discounts, as the estimate editor
+// computes it: a correctly discounted estimate is not listed; ② and ③ show the discounted sums,
+// so that a listed one's difference is what its 合計 lacks or has too much.
+TEST_F(AmountCheckTest, DiscountedEstimatesAreComparedAfterTheirDiscounts)
+{
+    struct Case {
+        const char *id, *no, *added, *total;
+        QList<int> kihon, kansei;
+        int d1, d2, d3;
+    };
+    const Case cases[] = {
+        {"E11", "2024-0011", "2024/07/01 10:00:00", "90000", {60000, 40000}, {}, 90, 100, 100},
+        {"E12", "2024-0012", "2024/07/02 10:00:00", "99500", {60000, 40000}, {10000}, 90, 100, 95},
+        {"E13", "2024-0013", "2024/07/03 10:00:00", "9500", {}, {10000}, 100, 100, 95},
+        {"E14", "2024-0014", "2024/07/04 10:00:00", "95000", {60000, 40000}, {}, 90, 100, 100},  // wrong
+        {"E15", "2024-0015", "2024/07/05 10:00:00", "9000", {}, {10000}, 100, 100, 95},          // wrong
+        {"E16", "2024-0016", "2024/07/06 10:00:00", "85500", {60000, 40000}, {}, 95, 90, 100},
+    };
+    for (const Case &c : cases) {
+        Estimate(c.id, "C001", 0, "2024", c.no, c.added, c.total, c.kihon, c.kansei);
+        Conn()->Execute(QString("UPDATE [顧客見積情報] SET [基本割引1] = %1, [基本割引2] = %2, [部品割引] = %3 WHERE [見積ID] = '%4'")
+                            .arg(c.d1)
+                            .arg(c.d2)
+                            .arg(c.d3)
+                            .arg(c.id));
+    }
+    Msgs().ExpectBox(CompletionText());
+    EXPECT_TRUE(RunAmountCheck(Conn()));
+    Msgs().Verify();
+    ExpectReport(Section(kKanseiTitle, {Row("2024", "2024-0014     ", "山田 太郎           ", "2024年7月4日     ", "   95,000円",
+                                            "   90,000円", "        0円", "  5,000円")})
+                 + Section(kKihonTitle, {Row("2024", "2024-0015     ", "山田 太郎           ", "2024年7月5日     ",
+                                             "    9,000円", "        0円", "    9,500円", "   -500円")})
+                 + Section(kBothTitle, {}));
+}
+
 // With nothing to list each section still has its title, rules, header and two empty lines.
 TEST_F(AmountCheckTest, EmptySectionsKeepTheirFrame)
 {

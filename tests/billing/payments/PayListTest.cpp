@@ -312,6 +312,31 @@ TEST_F(PayListTest, HeaderSortsAndTheirOrderText)
     EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
 }
 
+// 見積番号 and 顧客番号 are numbers kept as text: the grid, the repeated query behind the printout
+// and the list's own key order them by value ("99" before "100"), both ways.
+TEST_F(PayListTest, NumberKeysSortAsNumbers)
+{
+    const char *const numbers[][2] = {{"5", "100"}, {"6", "99"}, {"7", "1000"}, {"8", "9"}, {"9", "A-1"}};
+    for (const auto &n : numbers)
+        Conn()->Execute(QString("UPDATE [顧客見積情報] SET [見積番号] = '%1' WHERE [見積ID] = '%2'")
+                            .arg(n[1])
+                            .arg(QString(n[0]).toInt(), 10, 10, QChar('0')));
+    auto f = Open("3");
+    FlexGrid *g = f->flxEstList;
+    ClickHeader(g, P::ColEstNo);
+    EXPECT_EQ(Col(g, P::ColEstNo), (QStringList{"9", "99", "100", "1000", "A-1"}));
+    EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
+    ClickHeader(g, P::ColEstNo);
+    EXPECT_EQ(Col(g, P::ColEstNo), (QStringList{"A-1", "1000", "100", "99", "9"}));
+    EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
+
+    // The list's own keys after its date: 顧客番号 by value too.
+    Conn()->Execute("UPDATE [顧客見積情報] SET [完成実績日] = #2025/12/01# WHERE [見積ID] IN ('0000000008', '0000000009')");
+    Conn()->Execute("UPDATE [顧客情報] SET [顧客番号] = '10' WHERE [顧客ID] = '00000002'");
+    Conn()->Execute("UPDATE [顧客情報] SET [顧客番号] = '9' WHERE [顧客ID] = '00000007'");
+    EXPECT_EQ(Ids(Search("3")), (QStringList{"5", "6", "9", "8", "7"}));
+}
+
 // The current row is shaded over columns 1 to 11; leaving it gives its cells back their own
 // colours; after a sort no row is shaded until the next move.
 TEST_F(PayListTest, CurrentRowShading)

@@ -2,6 +2,9 @@
 // row that leaves the database as it was.
 #include "PayListFixture.h"
 
+#include <QMap>
+#include <random>
+
 namespace {
 
 class PaySaveTest : public PayListFixture {
@@ -20,9 +23,10 @@ protected:
     int32_t m_editor = 0;
 };
 
-// Per ticked row: claim 1's 領収金額 becomes 見積総合計; with a date 処理区分 1 and 入金完了日, the
-// claims without 入金日 get the date and the others keep theirs; 未回収 without a date 処理区分
-// 99 and no 入金完了日; neither only clears 入金完了日; 編集者No always. Unticked rows stay.
+// Per ticked row: with a date claim 1's 領収金額 makes the estimate fully received, 処理区分 1 and
+// 入金完了日, the claims without 入金日 get the date and the others keep theirs; 未回収 without a
+// date 処理区分 99 and no 入金完了日; neither only clears 入金完了日; a row without a date records
+// no amount; 編集者No always. Unticked rows stay.
 TEST_F(PaySaveTest, TickedRowsAreStored)
 {
     Conn()->Execute("UPDATE [顧客見積請求] SET [入金日] = #2025/12/20# WHERE [見積ID] = '0000000007' AND [請求No] = 2");
@@ -39,8 +43,8 @@ TEST_F(PaySaveTest, TickedRowsAreStored)
     };
     const Row rows[] = {
         {7, true, false, "2026/04/10", "1", "2026/04/10", "7", {"2026/04/10/210500", "2025/12/20/"}},
-        {8, true, true, "", "99", "", "7", {"/45800"}},
-        {9, true, false, "", "3", "", "7", {"/156000"}},
+        {8, true, true, "", "99", "", "7", {"/"}},
+        {9, true, false, "", "3", "", "7", {"/"}},
         {5, true, false, "20260402", "1", "2026/04/02", "7", {"2026/04/02/143000", "2026/04/02/"}},
         {6, false, false, "2026/04/10", "2", "", "1", {"/"}},
     };
@@ -83,6 +87,140 @@ TEST_F(PaySaveTest, FailingRowLeavesTheDatabaseAsItWas)
     EXPECT_EQ(Conn()->TransLevel(), 0);
     EXPECT_TRUE(g->Checked(RowOf(g, 5), P::ColUpdate));
     EXPECT_EQ(g->TextMatrix(RowOf(g, 5), P::ColProcKbn), "入金待");
+}
+
+// A bulk payment records exactly what makes an estimate fully received: claim 1 takes the total
+// less what the other claims already hold, never more; a 未回収 row changes no received amount.
+// The ledger, the unpaid and paid lists and the sales per ordering institution agree afterwards.
+TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
+{
+    struct Case {
+        const char *what;
+        int est;
+        const char *before;   // SQL run first on the estimate's claims ("" none)
+        bool uncollected;
+        // expected
+        QStringList claims;   // 領収金額 per claim
+        int received;         // over every claim
+    };
+    const Case cases[] = {
+        {"one claim", 6, "", false, {"98450"}, 98450},
+        {"self-pay receipt on claim 2", 5, "UPDATE [顧客見積請求] SET [領収金額] = 14300 WHERE [見積ID] = '0000000005' AND [請求No] = 2",
+         false, {"128700", "14300"}, 143000},
+        {"two public payers", 7, "", false, {"210500", ""}, 210500},
+        {"partial 内金 on claim 1", 8, "UPDATE [顧客見積請求] SET [領収金額] = 10000 WHERE [見積ID] = '0000000008'", false,
+         {"45800"}, 45800},
+        {"未回収 without a date", 9, "UPDATE [顧客見積請求] SET [領収金額] = 20000 WHERE [見積ID] = '0000000009'", true,
+         {"20000"}, 20000},
+    };
+    auto f = Open("3");
+    FlexGrid *g = f->flxEstList;
+    for (const Case &c : cases) {
+        if (*c.before)
+            Conn()->Execute(QString::fromUtf8(c.before));
+        const int row = RowOf(g, c.est);
+        g->SetChecked(row, P::ColUpdate, true);
+        g->SetChecked(row, P::ColUnpaid, c.uncollected);
+        g->SetTextMatrix(row, P::ColPayDate, c.uncollected ? "" : "2026/04/10");
+    }
+    ASSERT_TRUE(f->SavePayments());
+
+    clsReportManager builder;
+    builder.Prepare(gDbManager->Connection());
+    int32_t count = 0;
+    Recordset ledger, unpaid, paid, sales;
+    builder.GetUriKakeData2(0, QString(), QString(), 0, 0, count, ledger);
+    builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "99", false, false, false, false, count, unpaid);
+    builder.GetStPaymentData("2026/04/10", "2026/04/10", count, paid);
+    builder.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, sales);
+    // The value of a column in the row whose key column holds key ("(none)" without such a row).
+    const auto At = [](Recordset &rs, const QString &keyCol, const QString &key, const QString &col) {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            if (rs.Value(keyCol) == key)
+                return rs.Value(col);
+        return QStringLiteral("(none)");
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = QString("%1").arg(c.est, 10, 10, QChar('0'));
+        const QString no = QString("2025%1").arg(c.est, 5, 10, QChar('0'));
+        const QString total = EstValue(c.est, "見積総合計");
+        QStringList amounts;
+        for (const QString &claim : Claims(c.est))
+            amounts << claim.section('/', -1);
+        EXPECT_EQ(amounts, c.claims);
+        EXPECT_EQ(At(ledger, "EstId", id, "PayPrice"), QString::number(c.received));
+        EXPECT_EQ(At(ledger, "EstId", id, "AllEstTotal"), total);
+        if (c.uncollected) {
+            EXPECT_EQ(EstValue(c.est, "処理区分"), "99");
+            EXPECT_EQ(At(unpaid, "EstId", id, "Utikin"), QString::number(c.received));
+            EXPECT_EQ(At(unpaid, "EstId", id, "EstBalance"), QString::number(total.toInt() - c.received));
+            EXPECT_EQ(At(paid, "EstId", id, "PayPrice"), "(none)");
+        } else {
+            EXPECT_EQ(QString::number(c.received), total);
+            EXPECT_EQ(At(paid, "EstId", id, "PayPrice"), total);
+            EXPECT_EQ(At(sales, "EstNo", no, "DiffPrice"), "0");
+            EXPECT_EQ(At(sales, "EstNo", no, "SumPrice"), total);
+        }
+    }
+}
+
+// A probe over the list world: rounds of claim amounts written as the estimate editor stores
+// them (a 内金 on claim 1, the estimate back to unpaid) and bulk payments with rows ticked at
+// random as paid, 未回収 or left alone. After every round no estimate has received more than its
+// total, a paid row has received exactly its total, and a 未回収 row's amounts are unchanged.
+TEST_F(PaySaveTest, ProbeReceivedNeverExceedsTheTotal)
+{
+    std::mt19937 rng(69);
+    const auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    const int withClaims[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 22, 23, 25};
+    const auto received = [&](int est) {
+        return Conn()
+            ->OpenRecordset(QString("SELECT Nz(Sum([領収金額]), 0) FROM [顧客見積請求] WHERE [見積ID] = '%1'")
+                                .arg(est, 10, 10, QChar('0')))
+            .Value(0)
+            .toDouble();
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        for (int est : withClaims) {
+            if (pick(3) != 0)
+                continue;
+            const QString id = QString("%1").arg(est, 10, 10, QChar('0'));
+            const double total = EstValue(est, "見積総合計").toDouble();
+            Conn()->Execute(QString("UPDATE [顧客見積請求] SET [入金日] = NULL, [領収金額] = NULL WHERE [見積ID] = '%1'").arg(id));
+            Conn()->Execute(QString("UPDATE [顧客見積請求] SET [領収金額] = %1 WHERE [見積ID] = '%2' AND [請求No] = 1")
+                                .arg(pick(2) ? QString::number(qint64(total) * pick(50) / 100) : QString("NULL"), id));
+            Conn()->Execute(QString("UPDATE [顧客見積情報] SET [処理区分] = %1, [入金完了日] = NULL WHERE [見積ID] = '%2'")
+                                .arg(pick(4) ? "2" : "99", id));
+        }
+        QMap<int, double> before;
+        for (int est : withClaims)
+            before[est] = received(est);
+        auto f = Open(round % 2 ? "99" : "3");
+        FlexGrid *g = f->flxEstList;
+        QMap<int, int> ticked;   // estimate → 1 paid, 2 未回収
+        for (int row = 1; row < g->Rows(); ++row) {
+            const int how = pick(3);
+            if (how == 0)
+                continue;
+            const int est = g->TextMatrix(row, P::ColEstId).toInt();
+            ticked[est] = how;
+            g->SetChecked(row, P::ColUpdate, true);
+            g->SetChecked(row, P::ColUnpaid, how == 2);
+            g->SetTextMatrix(row, P::ColPayDate, how == 1 ? "2026/04/10" : "");
+        }
+        ASSERT_TRUE(f->SavePayments());
+        for (int est : withClaims) {
+            SCOPED_TRACE(est);
+            const double total = EstValue(est, "見積総合計").toDouble();
+            EXPECT_LE(received(est), total);
+            if (ticked.value(est) == 1)
+                EXPECT_EQ(received(est), total);
+            else
+                EXPECT_EQ(received(est), before[est]);
+        }
+    }
 }
 
 } // namespace

@@ -129,11 +129,19 @@ TEST_F(UrikakeListTest, EditableCells)
     EXPECT_TRUE(f->DataChanged());
 
     const int other = RowOf(g, 3);
+    // What is no whole number is refused at the cell with a message naming row and column.
+    const QString refused = QString("%1行目の「値引額」に整数を入力して下さい。").arg(other);
     const struct {
         const char *typed, *shown;
-    } amounts[] = {{"1,000", "1,000"}, {"1-2", "1,000"}, {"", "0"}, {"-2500", "-2,500"}, {"+12,34", "1,234"}};
+        bool refused;
+    } amounts[] = {{"1,000", "1,000", false},   {"1-2", "1,000", true},          {"", "0", false},
+                   {"-2500", "-2,500", false},  {"+12,34", "-2,500", true},      {"１２，３４５", "12,345", false},
+                   {" 10000 ", "10,000", false}, {"12.5", "10,000", true},       {"+1,234", "1,234", false}};
     for (const auto &a : amounts) {
+        if (a.refused)
+            Msgs().ExpectMsg(101, refused);
         ASSERT_TRUE(TypeInCell(g, other, L::ColDiscount, a.typed));
+        Msgs().Verify();
         EXPECT_EQ(g->TextMatrix(other, L::ColDiscount), a.shown) << a.typed;
     }
     // The same amount again (1000 over 1,000 as estimate 2 came) marks nothing.
@@ -186,6 +194,27 @@ TEST_F(UrikakeListTest, EditableCells)
     for (int r = 1; r < g->Rows(); ++r)
         EXPECT_FALSE(g->Checked(r, L::ColUpdate));
     EXPECT_FALSE(f->DataChanged());
+}
+
+// A discount stored with a fraction of a yen shows rounded, and saving the row's other fields
+// stores it as it was; a discount typed over it is stored as typed.
+TEST_F(UrikakeListTest, SavingOtherFieldsKeepsTheStoredDiscount)
+{
+    Conn()->Execute("UPDATE [顧客見積情報] SET [値引額] = 1234.5 WHERE [見積ID] IN ('0000000001', '0000000003')");
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    EXPECT_EQ(g->TextMatrix(RowOf(g, 1), L::ColDiscount), "1,235");
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 1), L::ColArticles, "特注"));
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 3), L::ColDiscount, "2,000"));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(TypeInCell(g, RowOf(g, 1), L::ColArticles, round ? "特注２" : "特注"));
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(EstValue(1, "品名"), round ? "特注２" : "特注");
+        EXPECT_EQ(EstValue(1, "値引額"), "1234.5") << round;
+        EXPECT_EQ(EstValue(3, "値引額"), "2000") << round;
+    }
 }
 
 // 反映 that fails rolls back and keeps the ticks; closing with edits asks 201: Cancel stays, No

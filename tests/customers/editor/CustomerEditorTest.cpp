@@ -270,7 +270,7 @@ TEST_F(CustomerEditorTest, EditSavesAndBranchSaveMakesANewBranch)
     EXPECT_EQ(f->txtCsNo->Text(), "202500012");
     EXPECT_EQ(f->cboSex->currentText(), "男");
     EXPECT_EQ(f->cboFamilyType->currentText(), "本人");
-    EXPECT_EQ(f->lblPriceKbn->text(), "大人");
+    EXPECT_EQ(f->cboPriceKbn->currentText(), "大人");
     EXPECT_EQ(f->lblAge->text(), "67");
     EXPECT_EQ(GridColumn(f->flxIns, 2), (QStringList{"国保", "身体障害者", "自己負担", ""}));
     EXPECT_EQ(GridColumn(f->flxChart, 1), (QStringList{"1", "3", "0"}));
@@ -304,6 +304,30 @@ TEST_F(CustomerEditorTest, EditSavesAndBranchSaveMakesANewBranch)
     EXPECT_EQ(ChartRows(kId, 2), ChartRows(kId, 1)); // same カルテNo 1 and 3
     EXPECT_EQ(Branch(1) + ChartRows(kId, 1).join(",") + InsRows(kId, 1).join(","), first);
     EXPECT_TRUE(LogMessages().contains("顧客更新 顧客ID－枝番：00000007 - 2"));
+}
+
+// 価格区分 is chosen in the editor from 大人, 中人 and 小人 (empty prices as an adult): the choice
+// marks the customer changed, is stored, and shows again; it never follows the age.
+TEST_F(CustomerEditorTest, PriceClassIsChosenAndStored)
+{
+    StoreKitamura();
+    auto f = Open(1, kId);
+    QStringList offered;
+    for (int i = 0; i < f->cboPriceKbn->count(); ++i)
+        offered << f->cboPriceKbn->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"", "大人", "中人", "小人"}));
+    const QString birth = f->idtBirth->Value();
+    for (const QString cls : {"小人", "", "中人"}) {
+        f->cboPriceKbn->setCurrentIndex(f->cboPriceKbn->findText(cls));
+        EXPECT_TRUE(f->IsEdited()) << cls.toStdString();
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec[0]->click();
+        Msgs().Verify();
+        EXPECT_EQ(One("SELECT Nz([価格区分], '') FROM [顧客情報] WHERE [顧客ID] = '00000007' AND [顧客枝番] = 1"), cls);
+        f = Open(1, kId);
+        EXPECT_EQ(f->cboPriceKbn->currentText(), cls);
+        EXPECT_EQ(f->idtBirth->Value(), birth);
+    }
 }
 
 // Delete mode: read-only, only 削除 and 閉じる, no question on closing; the delete removes the

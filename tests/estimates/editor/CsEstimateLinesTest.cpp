@@ -176,6 +176,71 @@ TEST_F(CsEstimateLinesTest, PartLineEdits)
                                  "足部:サンプル製作所:20000"}));
 }
 
+// 数量 and 価格 typed into either grid are read, the moment the cell is left, as the numbers they
+// show ("12,345", full-width, blanks around) and shown in the column's format; text that is no
+// number is refused at the cell with a message naming row and column. A line priced by hand
+// keeps its unit price when 数量 changes; a line the tables price takes 数量 × ﾏｽﾀ価格.
+TEST_F(CsEstimateLinesTest, TypedAmountsAndHandPricedQuantities)
+{
+    Conn()->Execute("INSERT INTO [価格部品] ([ID],[種目],[名称],[形式],[メーカ名],[部品コード],[使用設定],[新価格],[有効Flg]) VALUES "
+                    "(708,'殻構造義足','膝継手','単軸','別工業','K-100',1,51000,0)");
+    auto f = OpenWithItem(F::TabMkElm, {"下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"});
+    f->lblPriceKbn->setText("大人");
+    FlexGrid *mk = f->flxMkElm;
+    ASSERT_TRUE(Edit(mk, 1, F::McMakeElmt, "特注部品"));
+    ASSERT_TRUE(Edit(mk, 1, F::McMaterials, "手作り"));
+    ASSERT_TRUE(Edit(mk, 2, F::McMakeElmt, "支柱"));
+    struct Step {
+        int row, col;
+        QString typed;
+        QStringList line;   // 数量, ﾏｽﾀ価格, 価格 of the row
+        QString sum;        // the page sum afterwards
+        QString refused;    // the message of a refused entry
+    };
+    const Step mkSteps[] = {
+        {1, F::McPrice, "12,345", {"1", "0", "12345"}, "32,345", ""},
+        {1, F::McPrice, "１０，０００", {"1", "0", "10000"}, "30,000", ""},
+        {1, F::McPrice, " 12345 ", {"1", "0", "12345"}, "32,345", ""},
+        {1, F::McPrice, "1-2", {"1", "0", "12345"}, "32,345", "1行目の「価格」に数値を入力して下さい。"},
+        {1, F::McPrice, "1,23", {"1", "0", "12345"}, "32,345", "1行目の「価格」に数値を入力して下さい。"},
+        {1, F::McSuryo, "2", {"2", "0", "24690"}, "44,690", ""},
+        {1, F::McSuryo, "３", {"3", "0", "37035"}, "57,035", ""},
+        {2, F::McSuryo, "2", {"2", "20000", "40000"}, "77,035", ""},
+        {2, F::McSuryo, "+", {"2", "20000", "40000"}, "77,035", "2行目の「数量」に数値を入力して下さい。"},
+    };
+    for (const Step &s : mkSteps) {
+        SCOPED_TRACE(s.typed.toStdString());
+        if (!s.refused.isEmpty())
+            Msgs().ExpectMsg(101, s.refused);
+        ASSERT_TRUE(ScreenDriving::TypeInCell(mk, s.row, s.col, s.typed));
+        Msgs().Verify();
+        EXPECT_EQ(RowTexts(mk, s.row, F::McSuryo, F::McPrice), s.line);
+        EXPECT_EQ(f->lblSumPrice[F::TabMkElm]->text(), s.sum);
+    }
+    EXPECT_EQ(mk->DisplayText(1, F::McPrice), "37,035");
+    EXPECT_EQ(f->lblEstTotal[0]->text(), f->lblEstTotal[F::TabMkElm]->text());
+
+    f->tabCsEst->SetTab(F::TabCpElm);
+    FlexGrid *cp = f->flxCpElm;
+    ASSERT_TRUE(Edit(cp, 1, F::CcPartsNm, "特注ナット"));
+    ASSERT_TRUE(Edit(cp, 2, F::CcSel, "704"));   // priced by the tables: 6,000
+    const Step cpSteps[] = {
+        {1, F::CcPrice, "1,500", {"1", "", "1500"}, "7,500", ""},
+        {1, F::CcSuryo, "4", {"4", "", "6000"}, "12,000", ""},
+        {1, F::CcPrice, "abc", {"4", "", "6000"}, "12,000", "1行目の「価格」に数値を入力して下さい。"},
+        {2, F::CcSuryo, "2", {"2", "6000", "12000"}, "18,000", ""},
+    };
+    for (const Step &s : cpSteps) {
+        SCOPED_TRACE(s.typed.toStdString());
+        if (!s.refused.isEmpty())
+            Msgs().ExpectMsg(101, s.refused);
+        ASSERT_TRUE(ScreenDriving::TypeInCell(cp, s.row, s.col, s.typed));
+        Msgs().Verify();
+        EXPECT_EQ(RowTexts(cp, s.row, F::CcSuryo, F::CcPrice), s.line);
+        EXPECT_EQ(f->lblSumPrice[F::TabCpElm]->text(), s.sum);
+    }
+}
+
 // 数量 and 価格 of both grids take digits, "+", "-" and "," only; a paste of anything else is
 // refused and the clipboard stays as it was.
 TEST_F(CsEstimateLinesTest, NumberCellsTakeNumberKeysOnly)

@@ -312,6 +312,13 @@ TEST_F(CsEstimatePrintTabTest, PartialPaymentIsTheFirstClaimsReceivedAmount)
     EXPECT_EQ(f->numPartialPayment->Value(), f->numPayPrice[0]->Value());
     Enter(*f, f->numPartialPayment, QStringLiteral("30000"));
     EXPECT_EQ(f->numPayPrice[0]->Value(), QStringLiteral("30000"));
+    // The print tab's receipt total and difference follow at once.
+    const auto shown = [](const QLabel *l) { return QString(l->text()).remove(',').toDouble(); };
+    double received = 0;
+    for (int k = 0; k < F::PrintRows; ++k)
+        received += f->numPayPrice[k]->Number();
+    EXPECT_EQ(shown(f->lblPayPrice), received);
+    EXPECT_EQ(shown(f->lblPayDiff), shown(f->lblEstTotal[0]) - received);
     f->tabCsEst->SetTab(F::TabPrint);
     Enter(*f, f->numPayPrice[0], QStringLiteral("25000"));
     EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("25000"));

@@ -218,4 +218,14 @@ TEST_F(ChildStoresTest, PaymentUpdatesOfTheClaims)
     EXPECT_EQ(State(), (QStringList{"E1|1|2020/04/01|35000", "E1|2|2024/06/30|-", "E1|3|2024/06/30|-",
                                     "E2|1|2020/04/01|-", "E2|2|-|-", "E3|2|-|5"}));
     EXPECT_FALSE(One("SELECT [更新日] FROM [顧客見積請求] WHERE [見積ID] = 'E1' AND [請求No] = 2").isEmpty());
+
+    // What the other claims already received stays theirs: claim 1 takes the rest of the total,
+    // and nothing when they hold it all or more.
+    Exec("UPDATE [顧客見積請求] SET [領収金額] = 4000 WHERE [見積ID] = 'E1' AND [請求No] = 2");
+    Exec("UPDATE [顧客見積請求] SET [領収金額] = 500.5 WHERE [見積ID] = 'E1' AND [請求No] = 3");
+    Exec("UPDATE [顧客見積請求] SET [領収金額] = 9000 WHERE [見積ID] = 'E2' AND [請求No] = 2");
+    asks().UpdPayDate2("E1", "35000");
+    asks().UpdPayDate2("E2", "8000");
+    EXPECT_EQ(One("SELECT [領収金額] FROM [顧客見積請求] WHERE [見積ID] = 'E1' AND [請求No] = 1"), "30499.5");
+    EXPECT_EQ(One("SELECT [領収金額] FROM [顧客見積請求] WHERE [見積ID] = 'E2' AND [請求No] = 1"), "0");
 }

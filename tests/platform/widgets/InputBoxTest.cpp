@@ -267,6 +267,7 @@ TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
 {
     auto *num = Add<ImNumber>("numPercent");
     auto *tax = Add<ImNumber>("numTax");
+    auto *pay = Add<ImNumber>("numPayPrice");
     Show();
     num->SetFormat(QStringLiteral("####0"));
     num->SetRange(0, 100);
@@ -295,6 +296,16 @@ TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
     EXPECT_TRUE(price->IsNull());
     EXPECT_EQ(price->Number(), 0.0);
     EXPECT_FALSE(price->SetValue(QStringLiteral("12円")));
+    // An amount an input method commits in full width reads as the number it shows.
+    for (const QString typed : {QStringLiteral("１０，０００"), QStringLiteral(" 10,000 ")}) {
+        pay->Clear();
+        pay->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(pay, &commit);
+        other->setFocus();
+        EXPECT_EQ(pay->Value(), QStringLiteral("10000")) << typed.toStdString();
+    }
 }
 
 TEST_F(InputBoxTest, TypedKanaBecomeHalfWidthKatakanaForReadings)
