@@ -9,6 +9,7 @@
 #include "billing/basUrikakeLedger.h"
 #include "billing/frmCsEstimateList.h"
 #include "billing/frmCsPayList.h"
+#include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
@@ -248,7 +249,7 @@ TEST_F(ExportSafetyTest, ConditionsNumbersAndTheMessage)
                     false, false);
     QStringList lost;
     for (qsizetype i = 0; i < recs.Count(); ++i)
-        if (recs.Custs.at(i).CustId == "00000007" || recs.Custs.at(i).CustId == "00000004")
+        if (recs.Custs.at(i).CustNm1 == "𠮷田" || recs.Custs.at(i).CustNm2 == "髙𠮷")
             lost << recs.Ests.at(i).EstNo;
     ASSERT_FALSE(lost.isEmpty());
     Msgs().ExpectFileDialog(Folder().FilePath("未入金.csv"))

@@ -83,7 +83,7 @@ TEST_F(DoctorScreenTest, TypedInstitutionCodes)
         {3, "H001' OR '1'='1", none, ""},
         {3, "H003", {"3", "H003", "旧東病院"}, "6"}, // an invalid institution can be typed
         {3, "K02 ", {"5", "K02 ", "港整形外科"}, "6"},
-        {3, "K02   ", {"5", "K02 ", "港整形外科"}, "6"},
+        {3, "K02   ", none, ""}, // another code: trailing blanks count where the stored code has one
         {3, "K02", none, ""},
     };
     for (const Case &c : cases) {
