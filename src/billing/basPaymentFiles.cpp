@@ -69,7 +69,7 @@ QStringList PayListCondition(const QString &DateFrom, const QString &DateTo)
 }
 
 bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditions, const PaymentListRecords &recs,
-                         QWidget *parent)
+                         QWidget *parent, ListFileLoss *loss)
 {
     try {
         ListFileWriter file(path, conditions.size() + recs.Count(), parent);
@@ -81,10 +81,13 @@ bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditio
             const ClaimsByEstimate claims(ClaimsWhere(recs, first, count));
             for (qsizetype i = first; i < first + count; ++i) {
                 const clsCsEstimate &e = recs.Ests.at(i);
-                file.WriteRecord(EstimateLine(e, recs.Custs.at(i), recs.Charts.at(i), filler.Fill(claims.Of(e.EstId))));
+                file.WriteEstimateRecord(e.EstNo, EstimateLine(e, recs.Custs.at(i), recs.Charts.at(i),
+                                                               filler.Fill(claims.Of(e.EstId))));
             }
         }
         file.Finish();
+        if (loss)
+            *loss = file.Loss();
         return true;
     } catch (...) {
         ShowError();
@@ -93,7 +96,8 @@ bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditio
 }
 
 bool WriteNoPayListCsv(const QString &path, const QString &OrderNm, const QString &DateFrom, const QString &DateTo,
-                       const QString &ProcKbn, const PaymentListRecords &recs, QWidget *parent)
+                       const QString &ProcKbn, const PaymentListRecords &recs, QWidget *parent,
+                       ListFileLoss *loss)
 {
     QList<QStringList> conditions;
     try {
@@ -102,16 +106,16 @@ bool WriteNoPayListCsv(const QString &path, const QString &OrderNm, const QStrin
         ShowError();
         return false;
     }
-    return WritePaymentListCsv(path, conditions, recs, parent);
+    return WritePaymentListCsv(path, conditions, recs, parent, loss);
 }
 
 bool WritePayListCsv(const QString &path, const QString &DateFrom, const QString &DateTo,
-                     const PaymentListRecords &recs, QWidget *parent)
+                     const PaymentListRecords &recs, QWidget *parent, ListFileLoss *loss)
 {
-    return WritePaymentListCsv(path, {PayListCondition(DateFrom, DateTo)}, recs, parent);
+    return WritePaymentListCsv(path, {PayListCondition(DateFrom, DateTo)}, recs, parent, loss);
 }
 
-bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, QWidget *parent)
+bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, QWidget *parent, ListFileLoss *loss)
 {
     try {
         // Where the columns stand (a missing one raises "not found").
@@ -126,19 +130,23 @@ bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, 
         const int cCustNm = column(QStringLiteral("CustNm"));
         const int cDelivery = column(QStringLiteral("DeliveryDate"));
         const int cPrice = column(QStringLiteral("EstPrice"));
+        const int cEstNo = column(QStringLiteral("EstNo"));
         ListFileWriter file(path, rs.RecordCount(), parent);
         QString clip;
         const QString sale = QStringLiteral("売上");
         if (rs.RecordCount() > 0)
             rs.MoveFirst();
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QStringList texts{rs.Value(cPayDate), sale, rs.Value(cOrder),
-                                    rs.Value(cCustNm) + QStringLiteral(" 納品日「") + rs.Value(cDelivery) + QStringLiteral("」")};
-            const QString amount = rs.Value(cPrice);
-            file.WriteRecord(texts + QStringList{amount}, uint64_t(1) << 4); // the bare amount
-            clip += texts.join(QLatin1Char('\t')) + QLatin1Char('\t') + amount + QStringLiteral("\r\n");
+            const QStringList fields{rs.Value(cPayDate), sale, rs.Value(cOrder),
+                                     rs.Value(cCustNm) + QStringLiteral(" 納品日「") + rs.Value(cDelivery) + QStringLiteral("」"),
+                                     rs.Value(cPrice)};
+            constexpr uint64_t amount = uint64_t(1) << 4;   // written bare
+            file.WriteEstimateRecord(rs.Value(cEstNo), fields, amount);
+            clip += TabRecord(fields, amount);
         }
         file.Finish();
+        if (loss)
+            *loss = file.Loss();
         clipText = clip;
         return true;
     } catch (...) {

@@ -5,7 +5,8 @@
 //  - PaidExportFile, the paid estimates of the paid export, five fields a line, with the same
 //    values TAB-joined for the clipboard (PaidExportClipText).
 // All of them go through the list-file machinery (ui/basListFile.h): CP932, CR LF, double quotes
-// doubled, written under a temporary name and put in place only when complete.
+// doubled, a text a spreadsheet would take for a formula after a "'", written under a temporary
+// name and put in place only when complete.
 #pragma once
 
 #include "customers/clsChart.h"
@@ -18,6 +19,7 @@
 
 class Recordset;
 class QWidget;
+struct ListFileLoss;
 
 // The estimates of a list file, as the report data builder hands them over (GetNoPayList,
 // GetPayList): three lists of equal length, one entry per estimate in list order.
@@ -38,17 +40,22 @@ QStringList PayListCondition(const QString &DateFrom, const QString &DateTo);
 
 // Writes the condition lines and the estimate lines of the records to path. A failure is
 // reported (message 901) and answered false; the file is then not written and an earlier file
-// of that name stays. From a thousand estimates on, a progress window shows over parent.
+// of that name stays. From a thousand estimates on, a progress window shows over parent. What
+// the file lost to CP932 goes to loss.
 bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditions, const PaymentListRecords &recs,
-                         QWidget *parent = nullptr);
+                         QWidget *parent = nullptr, ListFileLoss *loss = nullptr);
 bool WriteNoPayListCsv(const QString &path, const QString &OrderNm, const QString &DateFrom, const QString &DateTo,
-                       const QString &ProcKbn, const PaymentListRecords &recs, QWidget *parent = nullptr);
+                       const QString &ProcKbn, const PaymentListRecords &recs, QWidget *parent = nullptr,
+                       ListFileLoss *loss = nullptr);
 bool WritePayListCsv(const QString &path, const QString &DateFrom, const QString &DateTo,
-                     const PaymentListRecords &recs, QWidget *parent = nullptr);
+                     const PaymentListRecords &recs, QWidget *parent = nullptr, ListFileLoss *loss = nullptr);
 
 // The paid export of the record set of GetStPaymentDataSearch, from its first row to the last:
 // per estimate 入金完了日, "売上", the chart's 受注先, the customer's name followed by
 // " 納品日「" 納品実績日 "」", and 見積総合計 as a bare number. The file quotes the texts; the
 // clipboard text (filled only when the whole file was written) joins the same values by TAB,
-// every line ending CR LF. A failure is reported (message 901) and answered false.
-bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, QWidget *parent = nullptr);
+// every line ending CR LF (TabRecord: a TAB or line break inside a value becomes a blank). A
+// failure is reported (message 901) and answered false. What the file lost to CP932 goes to
+// loss.
+bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, QWidget *parent = nullptr,
+                         ListFileLoss *loss = nullptr);

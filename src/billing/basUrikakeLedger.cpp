@@ -82,7 +82,7 @@ clsReportManager::UrikakeRows OpenUrikakeListData(clsReportManager &rm, const Ur
 }
 
 qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, clsReportManager::UrikakeRows &rows,
-                              QWidget *parent)
+                              QWidget *parent, ListFileLoss *loss)
 {
     const ClaimSlotFiller filler;
     const ClaimsByEstimate claims(clsReportManager::UriKakeClaimsWhere(search.SearchDataMode, search.DateFrom,
@@ -142,10 +142,12 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
             else
                 items << QString() << QStringLiteral("0");
         }
-        file.WriteRecord(items, kBareItems);
+        file.WriteEstimateRecord(e.EstNo, items, kBareItems);
         ++written;
     }
     file.Finish();
+    if (loss)
+        *loss = file.Loss();
     return written;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class QWidget;
+struct ListFileLoss;
 
 // The search a ledger was made from: the date kind (0 payment, 1 delivery, 2 claim, 3
 // reception), the range ("yyyy/mm/dd" or empty), the ledger class (0 all, 1 Ⅰ, 2 Ⅱ) and the
@@ -39,9 +40,9 @@ clsReportManager::UrikakeRows OpenUrikakeListData(clsReportManager &builder, con
 // estimate the balance filter keeps (its 見積総合計 less the counted claims' receipts; the
 // discount plays no part). Answers the count of estimate lines. The file replaces an earlier
 // one only once it is whole; a failure raises AppError and leaves the earlier file. A parent
-// shows the progress of a long file over it.
+// shows the progress of a long file over it. What the file lost to CP932 goes to loss.
 qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, clsReportManager::UrikakeRows &rows,
-                              QWidget *parent = nullptr);
+                              QWidget *parent = nullptr, ListFileLoss *loss = nullptr);
 
 // The receivables fields of one edited ledger row, as the list shows them.
 struct UrikakeEdit {

@@ -42,6 +42,8 @@ class clsCodePicker;
 class clsCsEstimate;
 class clsCustomer;
 
+struct ListFileLoss;
+
 class frmCsEstimateList : public QDialog {
     Q_OBJECT
 public:
@@ -104,7 +106,8 @@ public:
     // Writes the file EstListCsv: a header line and a line per estimate of the joined list not
     // read yet (with its customer, empty fields when it has none). A failure is
     // reported (message 901) and answers false; an earlier file of that name then stays as it was.
-    bool WriteEstListCsv(const QString &path, clsCsEstimateManager::ListWithMst &rows);
+    // What the file lost to CP932 goes to loss.
+    bool WriteEstListCsv(const QString &path, clsCsEstimateManager::ListWithMst &rows, ListFileLoss *loss = nullptr);
 
     // ---- controls ----
     QLabel *lblTitle = nullptr;

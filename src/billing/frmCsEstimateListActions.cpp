@@ -77,14 +77,15 @@ void frmCsEstimateList::cmdCsv_Click()
         clsCsEstimateManager::ListWithMst rows =
             Shared<clsCsEstimateManager>().OpenListWithMst(MakeWhereCust(), QStringLiteral("[顧客見積情報].[見積ID]"));
         SetWaitCursor(false);
-        ExportListFile(this, rows.Count(), [&](const QString &path) { return WriteEstListCsv(path, rows); });
+        ExportListFile(this, rows.Count(),
+                       [&](const QString &path, ListFileLoss &loss) { return WriteEstListCsv(path, rows, &loss); });
     } catch (...) {
         ShowError();
     }
     SetWaitCursor(false);
 }
 
-bool frmCsEstimateList::WriteEstListCsv(const QString &path, clsCsEstimateManager::ListWithMst &rows)
+bool frmCsEstimateList::WriteEstListCsv(const QString &path, clsCsEstimateManager::ListWithMst &rows, ListFileLoss *loss)
 {
     try {
         ListFileWriter file(path, rows.Count() + 1, this);
@@ -99,10 +100,12 @@ bool frmCsEstimateList::WriteEstListCsv(const QString &path, clsCsEstimateManage
         clsChart k;
         while (rows.Next()) {
             rows.Read(e, c, k);
-            file.WriteRecord({e.EstNo, e.EstNm, c.CustNo, c.CustNm1, c.CustNm2, c.CustKn1, c.CustKn2, c.Zip, c.Pref, c.City,
-                              c.Addr1, c.Addr2, c.Tel, c.Sex, c.Birth, e.EstSum});
+            file.WriteEstimateRecord(e.EstNo, {e.EstNo, e.EstNm, c.CustNo, c.CustNm1, c.CustNm2, c.CustKn1, c.CustKn2, c.Zip,
+                                               c.Pref, c.City, c.Addr1, c.Addr2, c.Tel, c.Sex, c.Birth, e.EstSum});
         }
         file.Finish();
+        if (loss)
+            *loss = file.Loss();
         return true;
     } catch (...) {
         ShowError();

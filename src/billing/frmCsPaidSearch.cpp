@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "reports/clsReportManager.h"
 #include "ui/basFormUtil.h"
+#include "ui/basListFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,15 +39,18 @@ void frmCsPaidSearch::Export(Recordset &rs)
     if (!ShowCsvSaveDialog(path, this))
         return;
     QString clip;
+    ListFileLoss loss;
     bool written = false;
     {
         WaitCursorScope wait;
-        written = WritePaidExportFile(path, rs, clip, this);
+        written = WritePaidExportFile(path, rs, clip, this, &loss);
     }
     if (!written)
         return;
     QApplication::clipboard()->setText(clip);
-    if (ShowMsg(904, QString::number(rs.RecordCount()) + QStringLiteral("件データを出力しました。出力したファイルを開きますか？"))
-        == vbYes)
+    QString text = QString::number(rs.RecordCount()) + QStringLiteral("件データを出力しました。");
+    if (loss.Replaced > 0)
+        text += QStringLiteral("\n\n") + loss.Note() + QStringLiteral("\n\n");
+    if (ShowMsg(904, text + QStringLiteral("出力したファイルを開きますか？")) == vbYes)
         ShellOpenFile(path);
 }

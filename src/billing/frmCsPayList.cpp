@@ -343,9 +343,9 @@ qsizetype frmCsPayList::ReadListData(clsReportManager &builder, const QString &o
     return m_records.Count();
 }
 
-bool frmCsPayList::WriteListFile(const QString &path)
+bool frmCsPayList::WriteListFile(const QString &path, ListFileLoss &loss)
 {
-    const bool written = WriteNoPayListCsv(path, m_orderNm, m_dateFrom, m_dateTo, m_procKbn, m_records, this);
+    const bool written = WriteNoPayListCsv(path, m_orderNm, m_dateFrom, m_dateTo, m_procKbn, m_records, this, &loss);
     m_records = PaymentListRecords();
     return written;
 }

@@ -53,7 +53,7 @@ protected:
     void SetLayoutConditions(ListLayoutBase &layout) override;
     // The unpaid list file: the list read again in the order of the header sorts.
     qsizetype ReadListData(clsReportManager &builder, const QString &order) override;
-    bool WriteListFile(const QString &path) override;
+    bool WriteListFile(const QString &path, ListFileLoss &loss) override;
 
 private:
     void ShowDateButton(int row);

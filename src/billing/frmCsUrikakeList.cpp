@@ -235,11 +235,11 @@ qsizetype frmCsUrikakeList::ReadListData(clsReportManager &builder, const QStrin
     return m_data->Count();
 }
 
-qsizetype frmCsUrikakeList::WriteListLines(const QString &path, qsizetype)
+qsizetype frmCsUrikakeList::WriteListLines(const QString &path, qsizetype, ListFileLoss &loss)
 {
     qsizetype written = -1;
     try {
-        written = WriteUrikakeListCsv(path, m_search, *m_data, this);
+        written = WriteUrikakeListCsv(path, m_search, *m_data, this, &loss);
     } catch (...) {
         ShowError();
     }

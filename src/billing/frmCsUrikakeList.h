@@ -50,7 +50,7 @@ protected:
     void cmdExec_Click() override;
     bool MayExport() override;
     qsizetype ReadListData(clsReportManager &builder, const QString &order) override;
-    qsizetype WriteListLines(const QString &path, qsizetype records) override;
+    qsizetype WriteListLines(const QString &path, qsizetype records, ListFileLoss &loss) override;
 
 private:
     // 売掛額 of a row from its 請求金額, 入金額 and 値引額 cells.

@@ -332,7 +332,7 @@ qsizetype frmRecordsetList::ReadListData(clsReportManager &, const QString &)
     return 0;
 }
 
-bool frmRecordsetList::WriteListFile(const QString &)
+bool frmRecordsetList::WriteListFile(const QString &, ListFileLoss &)
 {
     return false;
 }
@@ -348,7 +348,9 @@ void frmRecordsetList::cmdCsv_Click()
         builder.Prepare(gDbManager->Connection());
         const qsizetype count = ReadListData(builder, OrderText());
         SetWaitCursor(false);
-        ExportCountedListFile(this, count, [this, count](const QString &path) { return WriteListLines(path, count); });
+        ExportCountedListFile(this, count, [this, count](const QString &path, ListFileLoss &loss) {
+            return WriteListLines(path, count, loss);
+        });
     } catch (...) {
         ShowError();
     }

@@ -45,6 +45,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class clsReportManager;
+struct ListFileLoss;
 
 class frmRecordsetList : public QueryUnloadDialog {
     Q_OBJECT
@@ -144,13 +145,14 @@ protected:
     virtual bool MayExport() { return true; }
     // Reads the screen's list again in the order text; answers the number of records.
     virtual qsizetype ReadListData(clsReportManager &builder, const QString &order);
-    // Writes the records read into the file; reports its own failure and answers false.
-    virtual bool WriteListFile(const QString &path);
+    // Writes the records read into the file; reports its own failure and answers false. What
+    // the file lost to CP932 goes to loss.
+    virtual bool WriteListFile(const QString &path, ListFileLoss &loss);
     // The same for a file that writes fewer lines than it read records: answers the count the
     // message 902 gives, -1 when it failed (reported). By default WriteListFile and every record.
-    virtual qsizetype WriteListLines(const QString &path, qsizetype records)
+    virtual qsizetype WriteListLines(const QString &path, qsizetype records, ListFileLoss &loss)
     {
-        return WriteListFile(path) ? records : -1;
+        return WriteListFile(path, loss) ? records : -1;
     }
 
     bool QueryUnload() override;

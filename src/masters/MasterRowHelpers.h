@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <cstdint>
 
 namespace MasterRows {
@@ -27,6 +29,62 @@ inline QString NextSeq(const QString &seq)
     bool ok = false;
     const qulonglong n = seq.toULongLong(&ok);
     return QStringLiteral("%1").arg(ok ? n + 1 : 1, static_cast<int>(seq.size()), 10, QLatin1Char('0'));
+}
+
+// The 順番 before a value, as NextSeq steps back: one second earlier for a date and time, else
+// the number one lower in as many digits; empty when there is none (0, or no number).
+inline QString PreviousSeq(const QString &seq)
+{
+    const QDateTime at = QDateTime::fromString(seq, QStringLiteral("yyyyMMddHHmmss"));
+    if (seq.size() == 14 && at.isValid())
+        return at.addSecs(-1).toString(QStringLiteral("yyyyMMddHHmmss"));
+    bool ok = false;
+    const qulonglong n = seq.toULongLong(&ok);
+    if (!ok || n == 0 || seq.isEmpty() || !seq.front().isDigit())
+        return QString();
+    return QStringLiteral("%1").arg(n - 1, static_cast<int>(seq.size()), 10, QLatin1Char('0'));
+}
+
+// The 順番 values of rows listed in ascending display order, changed as little as needed so that
+// their text order is that order strictly (the order the table gives them back): a value above
+// the one before it stays, another takes the next value after it (NextSeq) while that keeps the
+// text order; failing that the same is tried from the end downwards (PreviousSeq); failing that
+// too, the rows are numbered 1, 2, ... in the width of the widest value (wider when the count
+// needs it).
+inline QStringList OrderedSeqs(const QStringList &seqs)
+{
+    const auto above = [](const QString &v, const QString &before) {
+        return !v.isEmpty() && (before.isEmpty() || v > before);
+    };
+    QStringList up = seqs;
+    bool upOk = true;
+    for (qsizetype i = 1; i < up.size() && upOk; ++i) {
+        if (above(up[i], up[i - 1]) && !up[i - 1].isEmpty())
+            continue;
+        const QString next = up[i - 1].isEmpty() ? QString() : NextSeq(up[i - 1]);
+        upOk = next.size() == up[i - 1].size() && above(next, up[i - 1]);
+        up[i] = next;
+    }
+    if (upOk && (up.isEmpty() || !up.front().isEmpty()))
+        return up;
+    QStringList down = seqs;
+    bool downOk = !down.isEmpty() && !down.back().isEmpty();
+    for (qsizetype i = down.size() - 2; i >= 0 && downOk; --i) {
+        if (above(down[i + 1], down[i]) && !down[i].isEmpty())
+            continue;
+        const QString previous = PreviousSeq(down[i + 1]);
+        downOk = previous.size() == down[i + 1].size() && above(down[i + 1], previous);
+        down[i] = previous;
+    }
+    if (downOk)
+        return down;
+    qsizetype width = QString::number(seqs.size()).size();
+    for (const QString &v : seqs)
+        width = std::max(width, v.size());
+    QStringList numbered;
+    for (qsizetype i = 0; i < seqs.size(); ++i)
+        numbered << QStringLiteral("%1").arg(i + 1, static_cast<int>(width), 10, QLatin1Char('0'));
+    return numbered;
 }
 
 // The first 順番 from the value on (stepping as NextSeq does) that no row of the table holds, so

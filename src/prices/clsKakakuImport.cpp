@@ -49,11 +49,10 @@ long Count16(long value)
 
 // A revision file's bytes cut into lines: CR LF or a lone CR ends a line, a lone LF stays in
 // its line (no CP932 character has a CR or LF byte inside it). Bytes after the last line end
-// make a last line that was cut off.
+// make a last line of their own, taken like any other when its fields are complete.
 struct FileLines {
     QByteArray Data;
     QList<std::pair<qsizetype, qsizetype>> Lines;   // start and length of each line
-    bool LastCut = false;
 };
 
 FileLines ReadLines(const QString &path)
@@ -78,19 +77,15 @@ FileLines ReadLines(const QString &path)
             ++i;
         start = i + 1;
     }
-    if (start < n) {
+    if (start < n)
         f.Lines.append({start, n - start});
-        f.LastCut = true;
-    }
     return f;
 }
 
 // The fields of line i, double quotes removed; false when the line is not of the file's form
-// (another number of fields, bytes that are not CP932, the last line cut off).
+// (another number of fields, bytes that are not CP932).
 bool SplitFields(const FileLines &f, qsizetype i, std::size_t count, QStringList &fields)
 {
-    if (f.LastCut && i == f.Lines.size() - 1)
-        return false;
     const auto [start, length] = f.Lines.at(i);
     bool valid = true;
     const QString text = FromCp932(QByteArray::fromRawData(f.Data.constData() + start, length), &valid);

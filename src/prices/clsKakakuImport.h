@@ -2,7 +2,8 @@
 // table, named by section Kakaku of the settings file (Item 価格種目, Base 価格基本, Add 価格加算,
 // Element 価格要素, Parts 価格部品), read into the price archive that clsKDBManager has open.
 //
-// File format: one row per line; CR LF (or a lone CR) ends a line, a lone LF stays in its line;
+// File format: one row per line; CR LF (or a lone CR) ends a line, a lone LF stays in its line,
+// and the last line may end at the end of the file without one;
 // no header; fields separated by "," with no escaping (a comma between quotes still separates);
 // every double quote is removed, nothing else is changed. Field k fills the k-th column of the
 // table (ID first); the SQL builder types it by the archive's column (blank = no value). Every
@@ -13,7 +14,7 @@
 // A file is taken whole or not at all: it is imported in one transaction of the archive
 // connection (emptying the table first), and anything wrong rolls that transaction back, so the
 // table holds what it held before. A line of the wrong form (field count, bytes that are not
-// CP932, a last line cut off before its line end) shows message 902 "n行目のデータ形式が違います。
+// CP932) shows message 902 "n行目のデータ形式が違います。
 // 処理を終了します。"; any other failure (an unreadable file, too many lines, a value the
 // database refuses) is logged with the line reached ("取り込みエラー：" path n "行目") and shown
 // as message 901.

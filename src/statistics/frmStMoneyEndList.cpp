@@ -70,9 +70,9 @@ qsizetype frmStMoneyEndList::ReadListData(clsReportManager &builder, const QStri
     return m_records.Count();
 }
 
-bool frmStMoneyEndList::WriteListFile(const QString &path)
+bool frmStMoneyEndList::WriteListFile(const QString &path, ListFileLoss &loss)
 {
-    const bool written = WritePayListCsv(path, m_dateFrom, m_dateTo, m_records, this);
+    const bool written = WritePayListCsv(path, m_dateFrom, m_dateTo, m_records, this, &loss);
     m_records = PaymentListRecords();
     return written;
 }

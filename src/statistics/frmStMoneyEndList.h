@@ -22,7 +22,7 @@ protected:
     std::unique_ptr<ListLayoutBase> NewLayout() override;
     void SetLayoutConditions(ListLayoutBase &layout) override;
     qsizetype ReadListData(clsReportManager &builder, const QString &order) override;
-    bool WriteListFile(const QString &path) override;
+    bool WriteListFile(const QString &path, ListFileLoss &loss) override;
 
 private:
     QString m_dateFrom;

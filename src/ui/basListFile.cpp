@@ -14,6 +14,14 @@ const QString kSource = QStringLiteral("ListFileWriter");
 // Records gathered before they are converted and written in one piece.
 constexpr qsizetype kBufferChars = 1 << 16;
 
+// Rows of a loss named in its note; the rest are counted.
+constexpr qsizetype kNotedRows = 10;
+
+bool IsBare(uint64_t bare, qsizetype i, const QString &field)
+{
+    return i < 64 && (bare >> i & 1) != 0 && (field.isEmpty() || IsExportNumber(field));
+}
+
 // Appends one record to the text, without the line end; the fields whose bit is set in bare
 // are written without quotes.
 void AppendCsvRecord(QString &text, const QString *fields, qsizetype count, uint64_t bare = 0)
@@ -21,12 +29,12 @@ void AppendCsvRecord(QString &text, const QString *fields, qsizetype count, uint
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0)
             text += QLatin1Char(',');
-        if (i < 64 && (bare >> i & 1) != 0) {
+        if (IsBare(bare, i, fields[i])) {
             text += fields[i];
             continue;
         }
         text += QLatin1Char('"');
-        const QString &f = fields[i];
+        const QString f = ExportText(fields[i], ExportForm::Csv);
         if (f.contains(QLatin1Char('"')))
             text += QString(f).replace(QLatin1Char('"'), QLatin1String("\"\""));
         else
@@ -36,6 +44,87 @@ void AppendCsvRecord(QString &text, const QString *fields, qsizetype count, uint
 }
 
 } // namespace
+
+bool IsExportNumber(const QString &field)
+{
+    // A sign, digits (with thousands separators in threes or without), a decimal part.
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qsizetype i = 0;
+    const qsizetype n = field.size();
+    if (i < n && (field.at(i) == QLatin1Char('+') || field.at(i) == QLatin1Char('-')))
+        ++i;
+    const qsizetype start = i;
+    qsizetype group = 0;     // digits since the start or the last separator
+    bool separated = false;
+    for (; i < n; ++i) {
+        const QChar c = field.at(i);
+        if (digit(c)) {
+            ++group;
+        } else if (c == QLatin1Char(',') && group > 0 && (separated ? group == 3 : group <= 3)) {
+            separated = true;
+            group = 0;
+        } else {
+            break;
+        }
+    }
+    if (i == start || group == 0 || (separated && group != 3))
+        return false;
+    if (i == n)
+        return true;
+    if (field.at(i) != QLatin1Char('.') || i + 1 == n)
+        return false;
+    for (++i; i < n; ++i)
+        if (!digit(field.at(i)))
+            return false;
+    return true;
+}
+
+QString ExportText(const QString &field, ExportForm form)
+{
+    QString text = field;
+    if (form == ExportForm::Tab) {
+        for (QChar &c : text)
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                c = QLatin1Char(' ');
+    }
+    if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.front()) && !IsExportNumber(text))
+        text.prepend(QLatin1Char('\''));
+    return text;
+}
+
+QString TabRecord(const QStringList &fields, uint64_t bare)
+{
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char('\t');
+        line += IsBare(bare, i, fields.at(i)) ? fields.at(i) : ExportText(fields.at(i), ExportForm::Tab);
+    }
+    return line + QLatin1String("\r\n");
+}
+
+QString ListFileLoss::Note() const
+{
+    if (Replaced == 0)
+        return QString();
+    const auto listed = [](const QStringList &rows) {
+        QString text = rows.mid(0, kNotedRows).join(QStringLiteral("、"));
+        if (rows.size() > kNotedRows)
+            text += QStringLiteral(" ほか") + QString::number(rows.size() - kNotedRows) + QStringLiteral("件");
+        return text;
+    };
+    QString note = QStringLiteral("ファイルに書けない文字が") + Format(QString::number(Replaced), QStringLiteral("#,##0"))
+                   + QStringLiteral("文字あり、「?」に置き換えました。");
+    if (!EstNos.isEmpty())
+        note += QStringLiteral("\n見積番号：") + listed(EstNos);
+    if (!Lines.isEmpty()) {
+        QStringList lines;
+        for (qsizetype n : Lines)
+            lines << QString::number(n) + QStringLiteral("行目");
+        note += QStringLiteral("\n見出し・条件：") + listed(lines);
+    }
+    return note + QStringLiteral("\n名前などの文字を直してから、もう一度出力してください。");
+}
 
 QString CsvRecord(const QStringList &fields)
 {
@@ -63,17 +152,37 @@ void ListFileWriter::Flush()
 {
     if (m_buffer.isEmpty())
         return;
+    const qsizetype before = m_writer.Replaced();
     if (!m_writer.Write(m_buffer))
         Fail();
+    const qsizetype replaced = m_writer.Replaced() - before;
+    if (replaced > 0) {
+        // Seldom: find the records that held them.
+        m_loss.Replaced += replaced;
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            const Pending &p = m_pending.at(i);
+            const qsizetype end = i + 1 < m_pending.size() ? m_pending.at(i + 1).Start : m_buffer.size();
+            qsizetype lost = 0;
+            ToCp932Counted(m_buffer.mid(p.Start, end - p.Start), lost);
+            if (lost == 0)
+                continue;
+            if (p.EstNo.isEmpty())
+                m_loss.Lines << p.Number;
+            else if (!m_loss.EstNos.contains(p.EstNo))
+                m_loss.EstNos << p.EstNo;
+        }
+    }
     m_buffer.clear();
+    m_pending.clear();
 }
 
 template <class Fields>
-void ListFileWriter::Append(const Fields &fields, uint64_t bare)
+void ListFileWriter::Append(const Fields &fields, uint64_t bare, const QString &EstNo)
 {
+    ++m_count;
+    m_pending.append({m_buffer.size(), m_count, EstNo});
     AppendCsvRecord(m_buffer, std::data(fields), qsizetype(std::size(fields)), bare);
     m_buffer += QLatin1String("\r\n");
-    ++m_count;
     if (m_buffer.size() >= kBufferChars)
         Flush();
     m_progress.SetDone(m_count);
@@ -81,17 +190,22 @@ void ListFileWriter::Append(const Fields &fields, uint64_t bare)
 
 void ListFileWriter::WriteRecord(std::initializer_list<QString> fields)
 {
-    Append(fields);
+    Append(fields, 0);
 }
 
 void ListFileWriter::WriteRecord(const QStringList &fields)
 {
-    Append(fields);
+    Append(fields, 0);
 }
 
 void ListFileWriter::WriteRecord(const QStringList &fields, uint64_t bare)
 {
     Append(fields, bare);
+}
+
+void ListFileWriter::WriteEstimateRecord(const QString &EstNo, const QStringList &fields, uint64_t bare)
+{
+    Append(fields, bare, EstNo);
 }
 
 void ListFileWriter::Finish()
@@ -102,13 +216,15 @@ void ListFileWriter::Finish()
         Fail();
 }
 
-bool ExportListFile(QWidget *parent, qsizetype count, const std::function<bool(const QString &path)> &write)
+bool ExportListFile(QWidget *parent, qsizetype count,
+                    const std::function<bool(const QString &path, ListFileLoss &loss)> &write)
 {
-    return ExportCountedListFile(parent, count, [&](const QString &path) { return write(path) ? count : -1; });
+    return ExportCountedListFile(parent, count,
+                                 [&](const QString &path, ListFileLoss &loss) { return write(path, loss) ? count : -1; });
 }
 
 bool ExportCountedListFile(QWidget *parent, qsizetype records,
-                           const std::function<qsizetype(const QString &path)> &write)
+                           const std::function<qsizetype(const QString &path, ListFileLoss &loss)> &write)
 {
     if (records == 0) {
         ShowMsg(122, QStringLiteral("出力データ"));
@@ -118,10 +234,14 @@ bool ExportCountedListFile(QWidget *parent, qsizetype records,
     if (!ShowCsvSaveDialog(path, parent))
         return false;
     SetWaitCursor(true);
-    const qsizetype written = write(path);
+    ListFileLoss loss;
+    const qsizetype written = write(path, loss);
     SetWaitCursor(false);
     if (written < 0)
         return false;
-    ShowMsg(902, Format(QString::number(written), QStringLiteral("#,##0")) + QStringLiteral("件出力しました。"));
+    QString text = Format(QString::number(written), QStringLiteral("#,##0")) + QStringLiteral("件出力しました。");
+    if (loss.Replaced > 0)
+        text += QStringLiteral("\n\n") + loss.Note();
+    ShowMsg(902, text);
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "core/SharedInstances.h"
 #include "masters/screens/MasterListDescription.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QHash>
 #include <cstdint>
@@ -106,4 +107,20 @@ void DescribeCodeNameTable(MasterListDescription &s, const MasterListColumn &cod
         r.Cancel = ticked ? QStringLiteral("1") : QStringLiteral("0");
         Shared<Manager>().SaveData(r, static_cast<int16_t>(mode));
     };
+}
+
+// The row of a code typed into a list cell (manager.GetDataCd): the code as typed when a row
+// holds it so, trailing blanks and all (a code kept as it was typed), else the code without its
+// trailing blanks, as the stores write codes; leading blanks always count. A code of blanks
+// alone finds nothing. rec is the row found or an empty record.
+template <class Manager, class Rec>
+bool GetDataTypedCd(Manager &manager, const QString &typed, Rec &rec)
+{
+    const QString code = RTrim(typed);
+    rec = Rec();
+    if (code.isEmpty())
+        return false;
+    if (code != typed && manager.GetDataCd(typed, rec))
+        return true;
+    return manager.GetDataCd(code, rec);
 }

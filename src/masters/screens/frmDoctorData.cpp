@@ -97,18 +97,17 @@ bool frmDoctorData::StartOtherEdit(int, int col)
     }
 }
 
-// The code typed or chosen (trailing blanks aside) is looked up: the institution's number,
-// stored code and name fill the three cells; an empty or unknown code empties them. A lookup
-// that fails is reported and the cell keeps the code it had.
+// The code typed or chosen is looked up as typed, or without its trailing blanks
+// (GetDataTypedCd): the institution's number, stored code and name fill the three cells; an
+// empty or unknown code empties them. A lookup that fails is reported and the cell keeps the
+// code it had.
 void frmDoctorData::EndEdit(int row, int col)
 {
     if (col != ColOrderCd)
         return;
     try {
-        const QString code = RTrim(grid->TextMatrix(row, col));
         clsOrder found;
-        if (!code.isEmpty())
-            Shared<clsOrderManager>().GetDataCd(code, found);
+        GetDataTypedCd(Shared<clsOrderManager>(), grid->TextMatrix(row, col), found);
         grid->SetTextMatrix(row, ColOrderNo, found.OrderNo);
         grid->SetTextMatrix(row, ColOrderCd, found.OrderCd);
         grid->SetTextMatrix(row, ColOrderNm, found.OrderNm);

@@ -136,13 +136,12 @@ void frmInsuranceData::TakeIns(int row, const QString &typed)
     grid->SetTextMatrix(row, kIns, ins.InsNm);
 }
 
-// A code without its trailing blanks is looked up as typed; an unknown code empties the 請求先.
+// The code is looked up as typed, or without its trailing blanks (GetDataTypedCd); an unknown
+// code empties the 請求先.
 void frmInsuranceData::TakeClaim(int row, const QString &typed)
 {
-    const QString code = RTrim(typed);
     clsClaim claim;
-    if (!code.isEmpty())
-        Shared<clsClaimManager>().GetDataCd(code, claim);
+    GetDataTypedCd(Shared<clsClaimManager>(), typed, claim);
     grid->SetTextMatrix(row, kClaimNo, claim.ClaimNo);
     grid->SetTextMatrix(row, kClaimCd, claim.ClaimCd);
     grid->SetTextMatrix(row, kClaimNm, claim.ClaimNm);

@@ -11,7 +11,9 @@
 #include "ui/basFormUtil.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
+#include <algorithm>
 
 using WidgetKit::TwipsToPx;
 using Role = MasterListColumn::Role;
@@ -518,6 +520,32 @@ void frmMasterList::ExchangeRows(int a, int b)
     RefreshMark(b);
 }
 
+void frmMasterList::OrderShownSeqs(QList<int> &changed)
+{
+    // The table orders by 有効Flg first, then by 順番 (descending where the list reads it so):
+    // each group of rows with one stored validity is ordered apart, in the order shown.
+    const bool descending = m_desc.passDirection && m_sortDir == 1;
+    QMap<QString, QList<int>> groups;
+    for (int row = 1; row < m_newRow; ++row)
+        if (HasKey(row))
+            groups[m_storedCol >= 0 ? grid->TextMatrix(row, m_storedCol) : QString()].append(row);
+    for (QList<int> rows : std::as_const(groups)) {
+        if (descending)
+            std::reverse(rows.begin(), rows.end());
+        QStringList seqs;
+        for (int row : rows)
+            seqs << grid->TextMatrix(row, m_seqCol);
+        const QStringList ordered = MasterRows::OrderedSeqs(seqs);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (ordered.at(i) == seqs.at(i))
+                continue;
+            grid->SetTextMatrix(rows.at(i), m_seqCol, ordered.at(i));
+            if (!changed.contains(rows.at(i)))
+                changed.append(rows.at(i));
+        }
+    }
+}
+
 void frmMasterList::cmdUpDown_Click(int index)
 {
     const int step = index == 0 ? -1 : 1;
@@ -536,22 +564,16 @@ void frmMasterList::cmdUpDown_Click(int index)
     m_busy = true;
     const int col = grid->Col();
     try {
-        // Two rows with the same display order get two, in the order shown: the lower row
-        // takes the next free one in ascending display order, the upper one in descending.
-        const QString same = grid->TextMatrix(t, m_seqCol);
-        if (!same.isEmpty() && same == grid->TextMatrix(c, m_seqCol)) {
-            const bool descending = m_desc.passDirection && m_sortDir == 1;
-            const int later = descending ? std::min(c, t) : std::max(c, t);
-            grid->SetTextMatrix(later, m_seqCol,
-                                MasterRows::FreeSeq(gDbManager->Connection(), m_desc.table, MasterRows::NextSeq(same)));
-        }
         grid->SetRedraw(false);
         ExchangeRows(c, t);
-        const QStringList moved = RowCells(t), other = RowCells(c);
-        const bool movedTicked = Ticked(t), otherTicked = Ticked(c);
+        // The two rows exchange their display order; where values are shared (or no value fits
+        // between), the rows are renumbered as shown, so that the table gives them back in the
+        // order the list now shows.
+        QList<int> changed{t, c};
+        OrderShownSeqs(changed);
         DataAccess::InTransaction(gDbManager->Connection(), [&] {
-            m_desc.save(moved, movedTicked, 2);
-            m_desc.save(other, otherTicked, 2);
+            for (int row : changed)
+                m_desc.save(RowCells(row), Ticked(row), 2);
         });
         grid->SetCurrentCell(t, col);
         grid->ShowCell(t, col);

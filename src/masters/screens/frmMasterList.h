@@ -132,6 +132,9 @@ private:
     void ApplyTickRule(int row);
     void AppendNewEntryRow();
     void ExchangeRows(int a, int b);
+    // Gives the saved rows 順番 values in the order shown where they are not (OrderedSeqs) and
+    // adds the rows changed to changed.
+    void OrderShownSeqs(QList<int> &changed);
     QStringList RowCells(int row) const;
     void TrackCurrentCell();
 

@@ -40,6 +40,7 @@ bool Cp932TextWriter::Open(const QString &path, bool append)
     Close();
     m_failed = false;
     m_replacing = false;
+    m_replaced = 0;
     auto file = std::make_unique<QFile>(path);
     const bool ok = file->open(append ? QIODevice::WriteOnly | QIODevice::Append
                                       : QIODevice::WriteOnly | QIODevice::Truncate);
@@ -53,6 +54,7 @@ bool Cp932TextWriter::OpenReplacing(const QString &path)
     Close();
     m_failed = false;
     m_replacing = true;
+    m_replaced = 0;
     auto file = std::make_unique<QSaveFile>(path);
     file->setDirectWriteFallback(false);
     const bool ok = file->open(QIODevice::WriteOnly);
@@ -65,7 +67,9 @@ bool Cp932TextWriter::Write(const QString &text)
 {
     if (!IsOpen() || m_failed)
         return false;
-    const QByteArray bytes = ToCp932(text);
+    qsizetype replaced = 0;
+    const QByteArray bytes = ToCp932Counted(text, replaced);
+    m_replaced += replaced;
     if (m_file->write(bytes) != bytes.size())
         m_failed = true;
     return !m_failed;

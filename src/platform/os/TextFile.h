@@ -1,6 +1,7 @@
 // Text files for other programs: exported files (CSV, tab-separated lists, the ledger file) are
 // written in CP932 with CR LF line ends, as spreadsheet programs on the workshop's computers
-// expect them. Characters CP932 cannot hold are written as "?".
+// expect them. Characters CP932 cannot hold are written as "?"; the line writer counts them, so
+// that what was lost can be reported.
 #pragma once
 
 #include <QFile>
@@ -43,9 +44,12 @@ public:
     // the close or the rename failed.
     bool Close();
     QString ErrorString() const { return m_file ? m_file->errorString() : QString(); }
+    // Characters written as "?" since the file was opened (CP932 cannot hold them).
+    qsizetype Replaced() const { return m_replaced; }
 
 private:
     std::unique_ptr<QFileDevice> m_file;
     bool m_replacing = false;
     bool m_failed = false;
+    qsizetype m_replaced = 0;
 };

@@ -1447,9 +1447,9 @@ QString LeftB(const QString &s, int bytes)
 namespace {
 // Runs iconv over the whole input, growing the output as needed. At a sequence the converter
 // cannot take, `skip` answers how many input bytes to pass over and `replacement` is written in
-// their place; `clean` is cleared.
+// their place; `clean` is cleared and `replaced` counts one up.
 QByteArray RunIconv(iconv_t cd, QByteArray in, size_t initialSize, const std::function<size_t(unsigned char)> &skip,
-                    const QByteArray &replacement, bool *clean)
+                    const QByteArray &replacement, bool *clean, qsizetype *replaced = nullptr)
 {
     QByteArray out;
     out.resize(qsizetype(initialSize));
@@ -1475,6 +1475,8 @@ QByteArray RunIconv(iconv_t cd, QByteArray in, size_t initialSize, const std::fu
         }
         if (clean)
             *clean = false;
+        if (replaced)
+            ++*replaced;
         const size_t len = std::min(skip(static_cast<unsigned char>(*src)), srcLeft);
         src += len;
         srcLeft -= len;
@@ -1490,10 +1492,9 @@ QByteArray RunIconv(iconv_t cd, QByteArray in, size_t initialSize, const std::fu
 }
 } // namespace
 
-QByteArray ToCp932(const QString &s, bool *lossless)
+QByteArray ToCp932Counted(const QString &s, qsizetype &replaced)
 {
-    if (lossless)
-        *lossless = true;
+    replaced = 0;
     QByteArray in = s.toUtf8();
     if (in.isEmpty())
         return QByteArray();
@@ -1501,17 +1502,26 @@ QByteArray ToCp932(const QString &s, bool *lossless)
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // Without the converter only ASCII can be written as it is.
         QByteArray out;
-        for (QChar c : s)
-            out.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
-        if (lossless)
-            *lossless = false;
+        for (char32_t c : s.toUcs4()) {
+            out.append(c < 0x80 ? char(c) : '?');
+            replaced += c < 0x80 ? 0 : 1;
+        }
         return out;
     }
     // A character CP932 cannot hold (or a broken sequence): one "?" for the whole UTF-8 character.
     const auto utf8Length = [](unsigned char lead) -> size_t {
         return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     };
-    return RunIconv(cd, in, size_t(in.size()) * 2 + 16, utf8Length, QByteArrayLiteral("?"), lossless);
+    return RunIconv(cd, in, size_t(in.size()) * 2 + 16, utf8Length, QByteArrayLiteral("?"), nullptr, &replaced);
+}
+
+QByteArray ToCp932(const QString &s, bool *lossless)
+{
+    qsizetype replaced = 0;
+    QByteArray out = ToCp932Counted(s, replaced);
+    if (lossless)
+        *lossless = replaced == 0;
+    return out;
 }
 
 QByteArray ToCp932(const QString &s)

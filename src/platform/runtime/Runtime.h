@@ -127,3 +127,5 @@ QString FromCp932(const QByteArray &b);
 // The same, telling whether every character converted (lossless) or every byte decoded (valid).
 QByteArray ToCp932(const QString &s, bool *lossless);
 QString FromCp932(const QByteArray &b, bool *valid);
+// The same, counting the characters written as "?" (one for each, whatever its length).
+QByteArray ToCp932Counted(const QString &s, qsizetype &replaced);

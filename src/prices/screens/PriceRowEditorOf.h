@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QList>
+#include <algorithm>
 #include <functional>
 
 template <class Rec, class Manager>
@@ -147,11 +148,18 @@ protected:
         m_baseline.UseFlg = QStringLiteral("0");
     }
 
+    // True when no key holds more than blanks (half-width or full-width): such a row has no key
+    // to be found by, and is refused like an empty one.
     bool KeysEmpty() const override
     {
-        for (const Field &f : m_fields)
-            if ((f.kind == Key || f.kind == KeyAsTyped) && !static_cast<QComboBox *>(f.ctl)->currentText().isEmpty())
+        const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); };
+        for (const Field &f : m_fields) {
+            if (f.kind != Key && f.kind != KeyAsTyped)
+                continue;
+            const QString text = static_cast<QComboBox *>(f.ctl)->currentText();
+            if (!std::all_of(text.cbegin(), text.cend(), blank))
                 return false;
+        }
         return true;
     }
 

@@ -233,3 +233,29 @@ TEST_F(DeviceTest, RowsSavedInOneSecondGetTheNextFreeStamps)
 }
 
 } // namespace
+
+// The 順番 values of rows in the order shown, made strictly ascending in text order with as few
+// changes as keep the values' form: a tie takes the next value, or the one before where the next
+// would leave the width; values that allow neither are renumbered in their width.
+TEST(SeqOrder, ValuesFollowTheShownOrder)
+{
+    const struct {
+        QStringList shown, stored;
+    } cases[] = {
+        {{"20250101000005", "20250101000005", "20250101000006"},
+         {"20250101000005", "20250101000006", "20250101000007"}},
+        {{"20250101000006", "20250101000005"}, {"20250101000006", "20250101000007"}},
+        {{"20250101235959", "20250101235959"}, {"20250101235959", "20250102000000"}},
+        {{"9", "9"}, {"8", "9"}},
+        {{"8", "9", "9"}, {"7", "8", "9"}},
+        {{"0009", "0009"}, {"0009", "0010"}},
+        {{"1", "2", "3"}, {"1", "2", "3"}},
+        {{"0", "0", "9", "9"}, {"1", "2", "3", "4"}},   // neither way fits in one digit
+        {{"", "5"}, {"4", "5"}},
+        {{"abc", "abc"}, {"001", "002"}},
+        {{"0", "0"}, {"0", "1"}},
+        {{}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MasterRows::OrderedSeqs(c.shown), c.stored) << c.shown.join(",").toStdString();
+}

@@ -229,7 +229,7 @@ TEST_P(CodeNameScreensTest, ANewRowWithACodeOnly)
 }
 
 // 表示順 lists the valid rows first, the highest 順番 first; ▲/▼ exchange two rows' 順番 in the
-// table at once.
+// table at once, also where they shared one.
 TEST_P(CodeNameScreensTest, DisplayOrderDescendingAndAMove)
 {
     Seed();
@@ -249,6 +249,18 @@ TEST_P(CodeNameScreensTest, DisplayOrderDescendingAndAMove)
                                      "3|C03|" + T().names[2] + "|20250101000003|1"}));
     Named(*f, "cmdSort")->click();
     EXPECT_EQ(Column(g, 3), QStringList({"A01", "B02", "C03", ""}));
+
+    // Two rows sharing a short 順番, whose next value would be wider: the move holds in the
+    // table as well.
+    Exec("UPDATE [" + T().table + "] SET [順番] = '9' WHERE [有効Flg] = 0");
+    Named(*f, "cmdSort")->click();
+    QStringList shown = Column(g, 3);
+    shown.swapItemsAt(0, 1);
+    Go(g, 1, 3);
+    UpDownNamed(*f, 1)->click();
+    EXPECT_EQ(Column(g, 3), shown);
+    Named(*f, "cmdSort")->click();
+    EXPECT_EQ(Column(g, 3), shown);
 }
 
 // A name typed alone into the new-entry row, the cursor still in its cell, makes the row new

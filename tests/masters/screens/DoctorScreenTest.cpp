@@ -59,9 +59,12 @@ TEST_F(DoctorScreenTest, InstitutionsShownAndOffered)
 
 // A typed code is looked up without its trailing blanks and exactly otherwise; the cells show
 // what was found (the stored code) or nothing, without a message. A code with an apostrophe is
-// looked up as typed. The row is marked when the cell's text differs from what it held.
+// looked up as typed, and so is one kept with a trailing blank ("K02 "), which the list offers
+// too. The row is marked when the cell's text differs from what it held.
 TEST_F(DoctorScreenTest, TypedInstitutionCodes)
 {
+    Exec("INSERT INTO [受注先] ([受注先No], [受注先コード], [受注先], [順番], [有効Flg]) VALUES "
+         "(5, 'K02 ', '港整形外科', '20250101000004', 0)");
     struct Case {
         int row;
         QString typed;
@@ -79,6 +82,9 @@ TEST_F(DoctorScreenTest, TypedInstitutionCodes)
         {3, "K'01", {"4", "K'01", "小林整形外科"}, "6"},
         {3, "H001' OR '1'='1", none, ""},
         {3, "H003", {"3", "H003", "旧東病院"}, "6"}, // an invalid institution can be typed
+        {3, "K02 ", {"5", "K02 ", "港整形外科"}, "6"},
+        {3, "K02   ", none, ""}, // another code: trailing blanks count where the stored code has one
+        {3, "K02", none, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -151,6 +151,13 @@ TEST_F(InsuranceDataTest, The請求先TypedOrChosen)
     EXPECT_EQ(RowText(4), QStringList({"1", "社保", "1", "S01", "社会保険診療報酬支払基金"}));
     EXPECT_EQ(lastList, "| |O'1\t共済組合連合会|R13\t東京労働局|K13\t東京都国民健康保険団体連合会"
                         "|S01\t社会保険診療報酬支払基金|X99\t旧請求先");
+    // A code kept with a trailing blank is found as typed, and without it only by its own row.
+    Exec("INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [有効Flg]) VALUES "
+         "(6, 'K14 ', '千葉県国民健康保険団体連合会', '20250101000001', 0)");
+    ASSERT_TRUE(Type(g, 4, 6, "K14 "));
+    EXPECT_EQ(RowText(4).mid(2), QStringList({"6", "K14 ", "千葉県国民健康保険団体連合会"}));
+    ASSERT_TRUE(Type(g, 4, 6, "K14"));
+    EXPECT_EQ(RowText(4).mid(2), QStringList({"", "", ""}));
     ASSERT_TRUE(Type(g, 4, 6, "ZZZ"));
     Msgs().ExpectMsg(901, kClaimMissing);
     Go(g, 1, 7);

@@ -352,6 +352,46 @@ TEST_P(MasterListScreenTest, DisplayOrderAndMoves)
     EXPECT_EQ(Column(g, 1), QStringList({"1", "4", "2", "3", ""}));
 }
 
+// ▲/▼ exchange exactly the two rows in the stored order, whatever 順番 they held (shared
+// values, short numbers whose next value is wider, values with no room between them): after
+// 表示順 reads the table again, the two rows stay exchanged and the others in place.
+TEST_P(MasterListScreenTest, MovesHoldWhateverTheStoredValues)
+{
+    const struct {
+        const char *what;
+        QStringList seqs; // of three valid rows
+        int row, button;
+    } cases[] = {
+        {"a shared value below a third", {"20250101000005", "20250101000005", "20250101000006"}, 2, 0},
+        {"a shared value, down", {"20250101000005", "20250101000005", "20250101000006"}, 1, 1},
+        {"short numbers shared", {"9", "9", "5"}, 2, 1},
+        {"three alike", {"9", "9", "9"}, 3, 0},
+        {"no room between", {"0009", "0010", "0011"}, 1, 1},
+        {"distinct values", {"3", "1", "2"}, 2, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM [" + T().table + "]");
+        for (int i = 0; i < 3; ++i)
+            Exec(QString("INSERT INTO [%1] ([%2], [%3], [順番], [有効Flg]) VALUES (%4, '%5', '%6', 0)")
+                     .arg(T().table, T().key, T().name)
+                     .arg(i + 1)
+                     .arg(T().names[i], c.seqs[i]));
+        auto f = OpenIt();
+        FlexGrid *g = GridOf(*f);
+        Named(*f, "cmdSort")->click();
+        QStringList expected = Column(g, 3).mid(0, 3);
+        const int step = c.button == 0 ? -1 : 1;
+        expected.swapItemsAt(c.row - 1, c.row - 1 + step);
+        Go(g, c.row, 3);
+        UpDown(*f, c.button)->click();
+        EXPECT_EQ(Column(g, 3).mid(0, 3), expected);
+        Named(*f, "cmdSort")->click();
+        EXPECT_EQ(Column(g, 3).mid(0, 3), expected);
+        f->close();
+    }
+}
+
 // キャンセル asks 302 also without changes; Yes drops the edits and returns to number order.
 // Closing with changes asks 201: Cancel stays, Yes with a finding stays, No closes unsaved.
 TEST_P(MasterListScreenTest, CancelAndTheClosingQuestion)

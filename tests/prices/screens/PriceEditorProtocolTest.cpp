@@ -56,8 +56,9 @@ TEST_F(PriceEditorTest, AdditionWithOneKeyTakesTheNextNumber)
     }
 }
 
-// All keys empty: 901 and nothing written, on 反映 and on closing with Yes; the editor stays.
-// An untouched new form closes without a question.
+// All keys empty, or holding blanks only (half-width and full-width): 901 and nothing written,
+// on 反映 and on closing with Yes; the editor stays. An untouched new form closes without a
+// question.
 TEST_F(PriceEditorTest, EmptyKeysAreRefused)
 {
     for (const EditorKind &kind : EditorKinds()) {
@@ -69,6 +70,11 @@ TEST_F(PriceEditorTest, EmptyKeysAreRefused)
         Msgs().ExpectMsg(901, "必要なデータが入力されていません。");
         f->cbExec->click();
         EXPECT_TRUE(f->isVisible());
+        Type(Ctl(f.get(), kind.OneKey), " 　 ");
+        Msgs().ExpectMsg(901, "必要なデータが入力されていません。");
+        f->cbExec->click();
+        EXPECT_TRUE(f->isVisible());
+        Msgs().Verify();
 
         ChangeOne(f.get(), kind);
         Msgs().ExpectMsg(201, kind.Subject + "は変更されています。保存しますか？", vbYes);

@@ -63,6 +63,35 @@ TEST(ListFile, WrittenWholeInCp932OrNotAtAll)
     }
 }
 
+// Characters CP932 cannot hold are written as "?" and counted by record: an estimate's record is
+// named by its 見積番号 (once, however many it lost), another by its line; the note names the
+// first ten and counts the rest. Records written after a full buffer are found as well.
+TEST(ListFile, CharactersLostToCp932AreCountedByRecord)
+{
+    TempProgramFolder dir;
+    ListFileWriter w(dir.FilePath("lost.csv"));
+    w.WriteRecord({"受 注 先：", "𠮷"});
+    w.WriteEstimateRecord("202500001", {"202500001", "山田"});
+    for (int i = 2; i <= 13; ++i) {
+        const QString no = QString::number(202500000 + i);
+        w.WriteEstimateRecord(no, {no, QString(i == 2 ? 3 : 1, QChar(0x00D6)) + QString(40000, 'x')});
+    }
+    w.WriteEstimateRecord("202500002", {"202500002", "Ö"});
+    w.Finish();
+    EXPECT_EQ(w.Loss().Replaced, 1 + 3 + 11 + 1);
+    EXPECT_EQ(w.Loss().Lines, QList<qsizetype>{1});
+    QStringList nos;
+    for (int i = 2; i <= 13; ++i)
+        nos << QString::number(202500000 + i);
+    EXPECT_EQ(w.Loss().EstNos, nos);
+    EXPECT_EQ(w.Loss().Note(), "ファイルに書けない文字が16文字あり、「?」に置き換えました。\n見積番号："
+                                   + nos.mid(0, 10).join("、") + " ほか2件\n見出し・条件：1行目\n"
+                                   "名前などの文字を直してから、もう一度出力してください。");
+    const QByteArray bytes = dir.ReadFile("lost.csv");
+    EXPECT_TRUE(bytes.startsWith(ToCp932("\"受 注 先：\",\"?\"\r\n\"202500001\",\"山田\"\r\n\"202500002\",\"???x")));
+    EXPECT_EQ(ListFileLoss().Note(), "");
+}
+
 // A long file shows its progress over the screen while it is written; a short one, or one
 // without a screen, shows none.
 TEST(ListFile, LongFilesShowTheirProgressOverTheScreen)

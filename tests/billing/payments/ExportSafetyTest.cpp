@@ -1,0 +1,291 @@
+// Hostile names through every export writer (the estimate list file, the unpaid and paid list
+// files, the ledger file, the paid export and its clipboard text): each file read back with a
+// strict CSV parser keeps its count of records and of fields, a text a spreadsheet would run
+// as a formula starts with "'", a TAB or line break stays inside its field (a blank in the
+// tab-separated text), and a character CP932 cannot hold is counted and named by 見積番号.
+#include "support/app/ListFixture.h"
+
+#include "billing/basPaymentFiles.h"
+#include "billing/basUrikakeLedger.h"
+#include "billing/frmCsEstimateList.h"
+#include "billing/frmCsPayList.h"
+#include "core/SharedInstances.h"
+#include "core/basCommon.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
+#include "estimates/clsCsEstimateManager.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Runtime.h"
+#include "reports/clsReportManager.h"
+#include "ui/basListFile.h"
+
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+// The records of a CSV file in CP932 as a spreadsheet reads them: fields split at commas,
+// records at CR LF, a field between double quotes holding commas, line breaks and doubled
+// quotes. Anything a spreadsheet would read differently (a quote inside an unquoted field,
+// text after a closing quote, a line break outside quotes, an open quote at the end) fails.
+QList<QStringList> ParseCsv(const QByteArray &bytes)
+{
+    const QString text = FromCp932(bytes);
+    QList<QStringList> records;
+    QStringList fields;
+    QString field;
+    bool inQuotes = false, closed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (inQuotes) {
+            if (ch != '"')
+                field += ch;
+            else if (i + 1 < text.size() && text.at(i + 1) == '"')
+                field += ch, ++i;
+            else
+                inQuotes = false, closed = true;
+            continue;
+        }
+        if (ch == ',' || (ch == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')) {
+            fields << field;
+            field.clear();
+            closed = false;
+            if (ch == '\r') {
+                records << fields;
+                fields.clear();
+                ++i;
+            }
+            continue;
+        }
+        if (ch == '"' && field.isEmpty() && !closed) {
+            inQuotes = true;
+            continue;
+        }
+        if (closed || ch == '"' || ch == '\r' || ch == '\n')
+            ADD_FAILURE() << "not CSV at character " << i << ": " << text.mid(i - 20, 40).toStdString();
+        field += ch;
+    }
+    EXPECT_FALSE(inQuotes) << "an open quote at the end";
+    EXPECT_TRUE(field.isEmpty() && fields.isEmpty()) << "the last record without CR LF";
+    return records;
+}
+
+struct Hostile {
+    QString name;   // 名前1 of every customer
+    QString inFile; // how the files hold it (read back)
+    QString inClip; // how the clipboard text holds it
+    int lost;       // characters CP932 cannot hold
+};
+
+const Hostile kNames[] = {
+    {R"(=HYPERLINK("http://x","y"))", R"('=HYPERLINK("http://x","y"))", R"('=HYPERLINK("http://x","y"))", 0},
+    {"+81-3-1234", "'+81-3-1234", "'+81-3-1234", 0},
+    {"-1+2", "'-1+2", "'-1+2", 0},
+    {"@SUM(A1)", "'@SUM(A1)", "'@SUM(A1)", 0},
+    {"山田\t太郎", "山田\t太郎", "山田 太郎", 0},
+    {"山田\r\n太郎", "山田\r\n太郎", "山田  太郎", 0},
+    {"=1\n+2", "'=1\n+2", "'=1 +2", 0},
+    {"\"a\",b", "\"a\",b", "\"a\",b", 0},
+    {"𠮷田", "?田", "𠮷田", 1},
+    {"Ö=ü", "?=?", "Ö=ü", 2},
+};
+
+class ExportSafetyTest : public ListFixture {
+protected:
+    // Every file of one writer, with what it lost and where the name stands.
+    struct Written {
+        const char *writer;
+        QByteArray bytes;
+        ListFileLoss loss;
+        int headLines;   // condition or heading lines before the estimates
+        qsizetype estimates;
+        int fields;      // of an estimate line
+        int estNoField;  // where its 見積番号 stands (-1: not written)
+        int nameField;   // where the customer's name starts
+    };
+
+    QList<Written> WriteAll(QString &clip, QStringList &clipEstNos)
+    {
+        QDir().mkpath(Folder().FilePath("out"));
+        const auto path = [this](const QString &name) { return Folder().FilePath("out/" + name); };
+        const auto read = [this](const QString &name) { return Folder().ReadFile("out/" + name); };
+        QList<Written> all;
+        clsReportManager rm;
+        rm.Prepare(Conn());
+
+        {
+            clsCsEstimateManager::ListWithMst rows =
+                Shared<clsCsEstimateManager>().OpenListWithMst(QString(), "[顧客見積情報].[見積ID]");
+            const qsizetype count = rows.Count();
+            frmCsEstimateList screen;
+            Written w{"EstListCsv", {}, {}, 1, count, 16, 0, 3};
+            EXPECT_TRUE(screen.WriteEstListCsv(path("est.csv"), rows, &w.loss));
+            w.bytes = read("est.csv");
+            all << w;
+        }
+        {
+            PaymentListRecords r;
+            rm.GetNoPayList(r.Ests, r.Custs, r.Charts, QString(), QString(), QString(), QString(), "9", false, false,
+                            false, false);
+            Written w{"NoPayListCsv", {}, {}, 3, r.Count(), 32, 4, 2};
+            EXPECT_TRUE(WriteNoPayListCsv(path("nopay.csv"), "", "", "", "9", r, nullptr, &w.loss));
+            w.bytes = read("nopay.csv");
+            all << w;
+        }
+        {
+            PaymentListRecords r;
+            rm.GetPayList(r.Ests, r.Custs, r.Charts, QString(), QString(), QString());
+            Written w{"PayListCsv", {}, {}, 1, r.Count(), 32, 4, 2};
+            EXPECT_TRUE(WritePayListCsv(path("pay.csv"), "", "", r, nullptr, &w.loss));
+            w.bytes = read("pay.csv");
+            all << w;
+        }
+        {
+            const UrikakeSearch search{3, "", "", 0, 0};
+            clsReportManager::UrikakeRows rows = OpenUrikakeListData(rm, search, QString());
+            Written w{"UrikakeListCsv", {}, {}, 1, 0, 31, 1, 2};
+            w.estimates = WriteUrikakeListCsv(path("ledger.csv"), search, rows, nullptr, &w.loss);
+            w.bytes = read("ledger.csv");
+            all << w;
+        }
+        {
+            int32_t count = 0;
+            Recordset rs;
+            rm.GetStPaymentDataSearch(QString(), QString(), QString(), QString(), "1", false, false, false, false,
+                                      count, rs);
+            Written w{"PaidExportFile", {}, {}, 0, rs.RecordCount(), 5, -1, 3};
+            EXPECT_TRUE(WritePaidExportFile(path("paid.csv"), rs, clip, nullptr, &w.loss));
+            w.bytes = read("paid.csv");
+            clipEstNos.clear();
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                clipEstNos << rs.Value("EstNo");
+            all << w;
+        }
+        return all;
+    }
+};
+
+TEST_F(ExportSafetyTest, HostileNamesThroughEveryWriter)
+{
+    for (const Hostile &h : kNames) {
+        SCOPED_TRACE(h.name.toStdString());
+        Conn()->Execute("UPDATE [顧客情報] SET [名前1] = '" + EscapeSql(h.name) + "'");
+        QString clip;
+        QStringList paidEstNos;
+        for (const Written &w : WriteAll(clip, paidEstNos)) {
+            SCOPED_TRACE(w.writer);
+            const QList<QStringList> records = ParseCsv(w.bytes);
+            ASSERT_GT(w.estimates, 0);
+            ASSERT_EQ(records.size(), w.headLines + w.estimates);
+            QStringList named, lostIn;
+            for (qsizetype i = w.headLines; i < records.size(); ++i) {
+                const QStringList &f = records.at(i);
+                ASSERT_EQ(f.size(), w.fields) << i;
+                const QString estNo = w.estNoField >= 0 ? f.at(w.estNoField) : paidEstNos.at(i);
+                // An estimate whose customer row is gone has no name.
+                const QString &name = f.at(w.nameField);
+                if (name.isEmpty() || name.startsWith("　") || name.startsWith(" 納品日"))
+                    continue;
+                EXPECT_TRUE(name.startsWith(h.inFile)) << name.toStdString();
+                named << estNo;
+                if (h.lost > 0 && !lostIn.contains(estNo))
+                    lostIn << estNo;
+            }
+            ASSERT_FALSE(named.isEmpty());
+            EXPECT_EQ(w.loss.Replaced, h.lost * named.size());
+            EXPECT_EQ(w.loss.EstNos, lostIn);
+            EXPECT_TRUE(w.loss.Lines.isEmpty());
+        }
+        // The clipboard: one line and five fields per estimate, the name as it is typed but for
+        // its TAB and line breaks.
+        QStringList lines = clip.split("\r\n");
+        ASSERT_EQ(lines.takeLast(), "");
+        ASSERT_EQ(lines.size(), paidEstNos.size());
+        for (const QString &line : lines) {
+            const QStringList f = line.split('\t');
+            ASSERT_EQ(f.size(), 5) << line.toStdString();
+            EXPECT_TRUE(f.at(3).startsWith(h.inClip)) << f.at(3).toStdString();
+            EXPECT_FALSE(f.at(3).contains('\r') || f.at(3).contains('\n'));
+        }
+    }
+}
+
+// Condition texts and other fields: the searched name of a condition line is neutralised and,
+// when CP932 cannot hold it, reported by its line; numbers (also negative ones) and dates stay
+// bare. The message after the bulk payment list's file names the estimates and the count.
+TEST_F(ExportSafetyTest, ConditionsNumbersAndTheMessage)
+{
+    PaymentListRecords none;
+    clsReportManager rm;
+    rm.Prepare(Conn());
+    rm.GetNoPayList(none.Ests, none.Custs, none.Charts, QString(), QString(), QString(), QString(), "9", false, false,
+                    false, false);
+    ListFileLoss loss;
+    const QString path = Folder().FilePath("cond.csv");
+    ASSERT_TRUE(WriteNoPayListCsv(path, "=𠮷", "", "", "9", none, nullptr, &loss));
+    const QList<QStringList> records = ParseCsv(Folder().ReadFile("cond.csv"));
+    ASSERT_GE(records.size(), 3);
+    EXPECT_EQ(records.at(0), (QStringList{"受 注 先：", "'=?"}));
+    EXPECT_EQ(loss.Replaced, 1);
+    EXPECT_EQ(loss.Lines, QList<qsizetype>{1});
+    EXPECT_TRUE(loss.EstNos.isEmpty());
+
+    // The bulk payment list: 902 with the count and the note.
+    Conn()->Execute("UPDATE [顧客情報] SET [名前1] = '𠮷田' WHERE [顧客ID] = '00000007'");
+    Conn()->Execute("UPDATE [顧客情報] SET [名前2] = '髙𠮷' WHERE [顧客ID] = '00000004'");
+    clsReportManager builder;
+    builder.Prepare(gDbManager->Connection());
+    Recordset rs;
+    int32_t count = 0;
+    builder.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, count, rs);
+    frmCsPayList f;
+    f.SetRecordset(rs);
+    f.SetProcKbn("9");
+    f.Load();
+    ASSERT_TRUE(f.Loaded());
+    PaymentListRecords recs;
+    rm.GetNoPayList(recs.Ests, recs.Custs, recs.Charts, QString(), QString(), QString(), QString(), "9", false, false,
+                    false, false);
+    QStringList lost;
+    for (qsizetype i = 0; i < recs.Count(); ++i)
+        if (recs.Custs.at(i).CustNm1 == "𠮷田" || recs.Custs.at(i).CustNm2 == "髙𠮷")
+            lost << recs.Ests.at(i).EstNo;
+    ASSERT_FALSE(lost.isEmpty());
+    Msgs().ExpectFileDialog(Folder().FilePath("未入金.csv"))
+        .ExpectMsg(902, QString::number(recs.Count()) + "件出力しました。\n\nファイルに書けない文字が"
+                            + QString::number(lost.size()) + "文字あり、「?」に置き換えました。\n見積番号："
+                            + lost.join("、") + "\n名前などの文字を直してから、もう一度出力してください。");
+    f.cmdCsv->click();
+    Msgs().Verify();
+}
+
+TEST(ExportText, FormulasNumbersAndTabs)
+{
+    const struct {
+        QString field, csv, tab;
+    } cases[] = {
+        {"=1+1", "'=1+1", "'=1+1"},
+        {"+1", "+1", "+1"},
+        {"-12,345", "-12,345", "-12,345"},
+        {"-0.5", "-0.5", "-0.5"},
+        {"-", "'-", "'-"},
+        {"-1-2", "'-1-2", "'-1-2"},
+        {"-1,23", "'-1,23", "'-1,23"},
+        {"@a", "'@a", "'@a"},
+        {"2025/08/01", "2025/08/01", "2025/08/01"},
+        {" =1", " =1", " =1"},
+        {"＝1", "＝1", "＝1"},
+        {"a\tb\r\nc", "a\tb\r\nc", "a b  c"},
+        {"\t=1", "\t=1", " =1"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ExportText(c.field, ExportForm::Csv), c.csv) << c.field.toStdString();
+        EXPECT_EQ(ExportText(c.field, ExportForm::Tab), c.tab) << c.field.toStdString();
+    }
+    EXPECT_EQ(TabRecord({"=a", "-5", "x\ty", "-5"}, uint64_t(1) << 3), "'=a\t-5\tx y\t-5\r\n");
+    EXPECT_EQ(TabRecord({"=a"}, 1), "'=a\r\n"); // a bare field that is no number is a text
+}
+
+} // namespace
