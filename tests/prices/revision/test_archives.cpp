@@ -206,7 +206,7 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
         EndApp();
         for (auto it = left.cbegin(); it != left.cend(); ++it) {
             Folder().WriteFile("kakaku/" + it.key(), it.value());
-            if (it.key().endsWith(".tmp"))
+            if (it.key().contains(".mdb.") && it.key().endsWith(".tmp"))
                 Folder().WriteFile("kakaku/" + it.key() + "-journal", "the copy's journal");
         }
 
