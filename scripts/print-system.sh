@@ -21,7 +21,9 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="$ROOT/build"
+# The build folder whose artifacts receive the printed files: build/ unless KELMORA_BUILD_DIR names
+# another (the sanitizer build uses build-asan/).
+BUILD="${KELMORA_BUILD_DIR:-$ROOT/build}"
 BASE="$BUILD/print-system"
 OUT="$BUILD/artifacts/printed"
 SOCKET="$BASE/cups.sock"

@@ -1,6 +1,7 @@
 #include "admin/basBackupSet.h"
 
 #include "core/DatabaseSession.h"
+#include "core/basCommon.h"
 #include "core/ModalHost.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,7 +97,27 @@ QString BrowseFolder(QWidget *parent, const QString &start)
 
 void CopyDatabase(const QString &dbFile, const QString &copy)
 {
+    SweepAbandonedCopies(QFileInfo(copy).absolutePath());
     DatabaseFile::BackupTo(dbFile, copy, clsDbManager::ConnectionTimeout());
+}
+
+void SweepAbandonedCopies(const QString &folder) noexcept
+{
+    try {
+        DatabaseFile::RemoveAbandonedCopies(folder, QStringLiteral("Kelmora[0-9]{14}[.]mdb"));
+    } catch (...) {
+    }
+}
+
+void SweepBackupFolder() noexcept
+{
+    try {
+        QString folder = clsProfile().GetPath(QStringLiteral("Backup"), QStringLiteral("Path"), QString());
+        if (folder.trimmed().isEmpty())
+            folder = GetDefBackupPath();
+        SweepAbandonedCopies(folder);
+    } catch (...) {
+    }
 }
 
 void CopySettings(const QString &copy)

@@ -45,8 +45,15 @@ QHBoxLayout *LayOutScreen(QDialog *screen, const QString &title, QLabel *&lblTit
 QString BrowseFolder(QWidget *parent, const QString &start);
 
 // Copies the database file to copy: a checked copy through the online backup, renamed into
-// place; a failed copy leaves no file. Raises.
+// place; a failed copy leaves no file. What earlier copies into copy's folder that were killed
+// before their end left there is swept first. Raises.
 void CopyDatabase(const QString &dbFile, const QString &copy);
+// Sweeps the folder of what killed copies of database sets left (a half-written ".mdb" under its
+// temporary name and its journal); finished sets and copies still being written stay. Never fails.
+void SweepAbandonedCopies(const QString &folder) noexcept;
+// The same for the backup folder of the settings file (the default folder when none is set),
+// without making it. Never fails.
+void SweepBackupFolder() noexcept;
 // Copies the settings file in use to copy, replacing it whole. Raises.
 void CopySettings(const QString &copy);
 

@@ -247,5 +247,7 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     // A copy made by an older program gets this program's schema before anything uses it.
     UpgradeDatabaseSchema();
     WidgetKit::SetWaitCursor(false);
-    Inform(Lines(QStringLiteral("リストアしました。"), dbCopy));
+    // The clerk learns where the database that was replaced has been kept.
+    Inform(Lines(Lines(QStringLiteral("リストアしました。"), dbCopy),
+                 Lines(QStringLiteral("リストア前のデータベースは次のファイルに保存しました。"), safetyCopy)));
 }

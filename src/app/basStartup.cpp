@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/SharedInstanceOrder.h"
 #include "billing/frmCsEstimateList.h"
+#include "admin/basBackupSet.h"
 #include "core/DatabaseSession.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
@@ -123,6 +124,9 @@ void InitApp()
     // A change of price year cut off by a crash after its commit is finished; copies of runs
     // that never committed are dropped.
     clsKDBManager::RecoverRun(gPriceYear);
+    // A backup or restore killed while it copied the database leaves a half-written copy in the
+    // backup folder: it goes now.
+    BackupSet::SweepBackupFolder();
 
     // The template editor prints its stored template through the template printout.
     InstallMstEstimatePrint();

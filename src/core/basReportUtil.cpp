@@ -14,10 +14,6 @@
 RepSetting GetRepSetting(const QString &section)
 {
     const clsProfile profile;
-    const QString paperBin = profile.GetValue(section, QStringLiteral("PaperBin"), QStringLiteral("0"));
-    const QString orientation = profile.GetValue(section, QStringLiteral("Orientation"), QStringLiteral("1"));
-    const QString pageSize = profile.GetValue(section, QStringLiteral("PageSize"), QStringLiteral("9"));
-    const QString copies = profile.GetValue(section, QStringLiteral("Copies"), QStringLiteral("1"));
     const QString prtId = profile.GetValue(section, QStringLiteral("PrtId"), QString());
     const QString height = profile.GetValue(section, QStringLiteral("PageHeight"), QString());
     const QString width = profile.GetValue(section, QStringLiteral("PageWidth"), QString());
@@ -31,10 +27,10 @@ RepSetting GetRepSetting(const QString &section)
     r.PrtId = prtId;
     r.Device = profile.GetValue(printer, QStringLiteral("Device"), QString());
     r.Port = profile.GetValue(printer, QStringLiteral("Port"), QString());
-    r.PaperBin = CInt(paperBin);
-    r.Orientation = CInt(orientation);
-    r.PageSize = CInt(pageSize);
-    r.Copies = CInt(copies);
+    r.PaperBin = profile.GetInteger(section, QStringLiteral("PaperBin"), QStringLiteral("0"));
+    r.Orientation = profile.GetInteger(section, QStringLiteral("Orientation"), QStringLiteral("1"));
+    r.PageSize = profile.GetInteger(section, QStringLiteral("PageSize"), QStringLiteral("9"));
+    r.Copies = profile.GetInteger(section, QStringLiteral("Copies"), QStringLiteral("1"));
     r.PageHeight = ConvTwips(height);
     r.PageWidth = ConvTwips(width);
     r.PageTopMargin = ConvTwips(top);

@@ -42,7 +42,7 @@ QString clsDbManager::BuildConnectionString(const QString &provider, const QStri
 int32_t clsDbManager::ConnectionTimeout()
 {
     clsProfile profile;
-    return CLng(profile.GetValue(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5")));
+    return profile.GetLong(QStringLiteral("DB"), QStringLiteral("ConnectionTimeout"), QStringLiteral("5"));
 }
 
 std::unique_ptr<::Connection> clsDbManager::NewConnection(const QString &dataSource, int32_t &timeoutSeconds)

@@ -2,6 +2,7 @@
 
 #include "core/SystemClock.h"
 #include "core/clsProfile.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDir>
@@ -21,9 +22,19 @@ QString clsLogger::LogFolder()
 clsLogger::clsLogger()
 {
     m_folder = LogFolder();
-    m_saveDays = CInt(clsProfile().GetValue(QStringLiteral("Log"), QStringLiteral("SaveDays"), QStringLiteral("0")));
+    // A retention that cannot be read keeps every file (the default) rather than stopping the
+    // log: the log itself says so, once per start.
+    QString unreadable;
+    try {
+        m_saveDays = clsProfile().GetInteger(QStringLiteral("Log"), QStringLiteral("SaveDays"), QStringLiteral("0"));
+    } catch (const AppError &e) {
+        m_saveDays = 0;
+        unreadable = e.Description();
+    }
     m_fileName = m_folder + QStringLiteral("Log") + SystemClock::Today().toString(QStringLiteral("yyyyMMdd"))
         + QStringLiteral(".txt");
+    if (!unreadable.isEmpty())
+        WriteLog(unreadable + QStringLiteral(" 古いログは削除せずに残します。"));
     if (m_saveDays > 0)
         PurgeOldFiles();
 }

@@ -10,7 +10,8 @@
 class clsLogger {
 public:
     // Reads Log/Path and Log/SaveDays and purges old files. Raises when the settings file is
-    // missing or SaveDays is not a 16-bit number.
+    // missing. A SaveDays that is not a 16-bit number keeps every file and is reported in the
+    // log (one line, naming the file, section, key and value).
     clsLogger();
     ~clsLogger();
     clsLogger(const clsLogger &) = delete;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 class clsProfile {
 public:
@@ -26,6 +27,12 @@ public:
     QString GetValue(const QString &PSection, const QString &PKey, const QString &PDefault) const;
     // GetValue made absolute with GetFullPath.
     QString GetPath(const QString &PSection, const QString &PKey, const QString &PDefault) const;
+
+    // GetValue converted to a whole number as CLng (32 bits) or CInt (16 bits) converts it. A
+    // value that is no number raises the type mismatch (13), one outside the range the overflow
+    // (6), with a description that names the settings file, the section, the key and the value.
+    int32_t GetLong(const QString &PSection, const QString &PKey, const QString &PDefault) const;
+    int16_t GetInteger(const QString &PSection, const QString &PKey, const QString &PDefault) const;
 
     static constexpr int MaxValueBytes = 999;
     static QString FileName() { return QStringLiteral("Kelmora.ini"); }

@@ -8,6 +8,7 @@
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/basReportUtil.h"
+#include "core/clsProfile.h"
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
 #include "estimates/basCsPrintRoutines.h"
@@ -557,7 +558,7 @@ void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bo
         const QList<int32_t> work = workForms ? SplitWorkClaims(list, rec.Asks) : QList<int32_t>();
         if (!work.isEmpty()) {
             print(QStringLiteral("repCsEstWorkimateA4"), CsRowBuilder::EstimateData, 1, 1, work);
-            if (CLng(rec.Est.EstSum) > CLng(GetIniValue(QStringLiteral("Receipt"), QStringLiteral("Price"), QStringLiteral("500000"))))
+            if (CLng(rec.Est.EstSum) > clsProfile().GetLong(QStringLiteral("Receipt"), QStringLiteral("Price"), QStringLiteral("500000")))
                 print(QStringLiteral("repCsEstReceipt"), CsRowBuilder::ReceiptData, 1, 1, work);
         }
         if (leftOver(list, work))

@@ -52,6 +52,32 @@ bool RenameOver(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+const QString kJournal = QStringLiteral("-journal");
+
+// A copy of a run goes with its journal: a killed run can leave both.
+void RemoveCopy(const QString &copy)
+{
+    QFile::remove(copy);
+    QFile::remove(copy + kJournal);
+}
+
+// A copy with a journal beside it is opened once, which rolls the journal back and removes it, so
+// that the copy never moves away from the journal it needs. False when the journal stays.
+bool RollBackHotJournal(const QString &copy) noexcept
+{
+    if (!QFileInfo::exists(copy + kJournal))
+        return true;
+    try {
+        Connection c;
+        c.Open(copy);
+        c.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        c.Close();
+    } catch (...) {
+        return false;
+    }
+    return !QFileInfo::exists(copy + kJournal);
+}
+
 [[noreturn]] void RaiseMissing(const QString &file, const char *member)
 {
     AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' が見つかりません。").arg(file), SourceOf(member));
@@ -212,7 +238,7 @@ void clsKDBManager::KDBCreate(const QString &kdbPath, const QString &kdbName)
             // The archive connection may stand on the copy being replaced.
             if (m_archive && m_archive->Path() == s.Temp)
                 KDBClose();
-            QFile::remove(s.Temp);
+            RemoveCopy(s.Temp);
             s.Temp = temp;
             return;
         }
@@ -241,7 +267,7 @@ void clsKDBManager::KDBDiscard() noexcept
 {
     KDBClose();
     for (const Staged &s : std::as_const(m_staged))
-        QFile::remove(s.Temp);
+        RemoveCopy(s.Temp);
     if (!m_staged.isEmpty())
         QFile::remove(RunNotePath());
     m_staged.clear();
@@ -281,20 +307,25 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
             const bool committed = !to.isEmpty() && to == priceYear && to != from;
             bool placed = true;
             for (const Staged &s : std::as_const(copies)) {
+                // A journal beside a copy is hot (its run was killed inside a transaction of the
+                // copy): the copy is opened once, which rolls the journal back, before it goes
+                // in place.
                 if (committed && QFileInfo(s.Temp).isFile())
-                    placed = RenameOver(s.Temp, s.File) && placed;
+                    placed = RollBackHotJournal(s.Temp) && RenameOver(s.Temp, s.File) && placed;
                 else
-                    QFile::remove(s.Temp);
+                    RemoveCopy(s.Temp);
             }
             if (placed)
                 QFile::remove(RunNotePath());
             else
                 return;   // tried again at the next start
         }
-        // Copies of runs that never reached their commit.
-        for (const QString &name : folder.entryList({QStringLiteral("*.??????.tmp")}, QDir::Files | QDir::Hidden)) {
-            const QString archive = name.left(name.size() - 11);
-            if (archive.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
+        // Copies of runs that never reached their commit, and their journals.
+        const QStringList leftovers = folder.entryList({QStringLiteral("*.??????.tmp"), QStringLiteral("*.??????.tmp-journal")},
+                                                       QDir::Files | QDir::Hidden);
+        for (const QString &name : leftovers) {
+            const QString copy = name.endsWith(kJournal) ? name.chopped(kJournal.size()) : name;
+            if (copy.left(copy.size() - 11).endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
                 QFile::remove(folder.filePath(name));
         }
     } catch (...) {

@@ -118,6 +118,12 @@ QString Describe(sqlite3 *h, int code, const QString &file)
 // others keep committing, a waiter keeps its place however long the queue, and only a lock held
 // without progress for the whole time-out ends the wait. Short sleeps, so that a waiter is there
 // when the lock comes free.
+Connection::BusyClock &BusyClockInUse()
+{
+    static Connection::BusyClock clock;
+    return clock;
+}
+
 struct BusyWait {
     int ms = 5000;
     sqlite3_file *file = nullptr;
@@ -138,7 +144,8 @@ struct BusyWait {
         auto *w = static_cast<BusyWait *>(arg);
         if (w->ms <= 0)
             return 0;
-        const auto now = std::chrono::steady_clock::now();
+        const Connection::BusyClock &clock = BusyClockInUse();
+        const auto now = clock ? clock() : std::chrono::steady_clock::now();
         const quint32 c = w->ChangeCounter();
         if (count == 0 || c != w->counter) {
             w->counter = c;
@@ -817,6 +824,11 @@ void Connection::CreateDatabase(const QString &path)
         AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。%2").arg(path, msg), SourceName("CreateDatabase"));
     }
     sqlite3_close_v2(h);
+}
+
+void Connection::SetBusyClock(BusyClock clock)
+{
+    BusyClockInUse() = std::move(clock);
 }
 
 void Connection::Open(const QString &path, int busyTimeoutSeconds)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -122,6 +124,12 @@ public:
     // The clock that NOW(), DATE() and TIME() read in statements, for every connection; an
     // invalid value (the default) means the machine's clock.
     static void SetNow(const QDateTime &now);
+
+    // The clock by which a connection waiting for another's lock measures its time-out, for every
+    // connection; an empty function (the default) means the machine's steady clock. Set it only
+    // while no connection waits.
+    using BusyClock = std::function<std::chrono::steady_clock::time_point()>;
+    static void SetBusyClock(BusyClock clock);
 
     struct Impl;
 private:

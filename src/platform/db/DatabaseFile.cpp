@@ -2,6 +2,7 @@
 
 #include "JetFunctions.h"
 
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 
 #include <sqlite3.h>
@@ -9,10 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -85,12 +82,6 @@ QString PragmaRows(sqlite3 *db, const char *sql, QStringList &rows)
     return QString();
 }
 
-void RemoveQuietly(const QString &path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
 } // namespace
 
 namespace DatabaseFile {
@@ -131,21 +122,17 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
         fail(QStringLiteral("ファイルが見つかりません。"));
 
     // The copy grows under a unique name beside the target, so the rename stays on one file
-    // system; an empty file is an empty database to SQLite.
-    const QFileInfo to(target);
-    QString temp;
-    {
-        QTemporaryFile probe(to.absolutePath() + QStringLiteral("/.") + to.fileName() + QStringLiteral(".XXXXXX"));
-        probe.setAutoRemove(false);
-        if (!probe.open())
-            fail(probe.errorString());
-        temp = probe.fileName();
-    }
+    // system; an empty file is an empty database to SQLite. The file is held locked while it
+    // grows: a copy whose process was killed is told by its missing lock and swept later
+    // (RemoveAbandonedCopies), and on every failure here it goes at once.
+    FileSystem::OwnTempFile temp;
+    if (!temp.Create(target))
+        fail(FileSystem::ErrorText(temp.Error()));
 
     QString error;
     {
         Handle from(source, SQLITE_OPEN_READONLY, busyTimeoutSeconds);
-        Handle into(temp, SQLITE_OPEN_READWRITE, busyTimeoutSeconds);
+        Handle into(temp.Path(), SQLITE_OPEN_READWRITE, busyTimeoutSeconds);
         if (!from.Db())
             error = from.OpenError();
         else if (!into.Db())
@@ -154,14 +141,18 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
             error = CopyPages(from, into);
     }
     if (error.isEmpty())
-        error = Check(temp, CheckLevel::Quick);
-    if (error.isEmpty() && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        error = QString::fromLocal8Bit(std::strerror(errno));
-    if (!error.isEmpty()) {
-        RemoveQuietly(temp);
-        fail(error);
-    }
-    QFile::remove(temp + QStringLiteral("-journal"));
+        error = Check(temp.Path(), CheckLevel::Quick);
+    const QString journal = temp.Path() + QStringLiteral("-journal");
+    if (error.isEmpty() && !temp.RenameOver(target))
+        error = FileSystem::ErrorText(temp.Error());
+    if (!error.isEmpty())
+        fail(error);   // the temporary file and its journal go with temp
+    QFile::remove(journal);
+}
+
+int RemoveAbandonedCopies(const QString &folder, const QString &targetNames)
+{
+    return FileSystem::OwnTempFile::RemoveAbandonedIn(folder, targetNames);
 }
 
 void RestoreInto(const QString &source, const QString &target, int busyTimeoutSeconds)

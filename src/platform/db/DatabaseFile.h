@@ -13,6 +13,11 @@ namespace DatabaseFile {
 // file of that name). On failure neither the temporary file nor anything under target's name
 // is left, and a file that was there stays as it was. Raises AppError.
 void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds = 5);
+// Removes what a BackupTo into folder that was killed before its end left behind (its temporary
+// copy and that copy's journal), for targets whose file names match targetNames (a regular
+// expression over the whole name). A copy another process is still writing stays. Returns how
+// many files went.
+int RemoveAbandonedCopies(const QString &folder, const QString &targetNames);
 
 // Writes the content of the database source into the existing database file target, in one
 // transaction of target's own: while another connection holds target locked the write waits up

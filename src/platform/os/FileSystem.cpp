@@ -239,14 +239,33 @@ bool OwnTempFile::RenameTo(const QString &target)
     return true;
 }
 
+bool OwnTempFile::RenameOver(const QString &target)
+{
+    m_error = 0;
+    if (m_path.isEmpty()) {
+        m_error = ENOENT;
+        return false;
+    }
+    if (::rename(Native(m_path).constData(), Native(target).constData()) != 0) {
+        m_error = errno;
+        return false;
+    }
+    m_renamed = true;
+    return true;
+}
+
 int OwnTempFile::RemoveAbandoned(const QString &target)
 {
     const QFileInfo info(target);
-    const QDir dir(info.absolutePath());
-    if (!dir.exists())
+    return RemoveAbandonedIn(info.absolutePath(), QRegularExpression::escape(info.fileName()));
+}
+
+int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetNames)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
         return 0;
-    const QRegularExpression own(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName())
-                                 + QStringLiteral("\\.[A-Za-z0-9]{6}(-journal)?$"));
+    const QRegularExpression own(QStringLiteral("^\\.(?:") + targetNames + QStringLiteral(")\\.[A-Za-z0-9]{6}(-journal)?$"));
     int removed = 0;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
@@ -264,7 +283,7 @@ int OwnTempFile::RemoveAbandoned(const QString &target)
         if (fd < 0)
             continue;
         if (LockByte(fd, F_RDLCK)) {
-            // Nobody holds it: a start that was killed while it made the file.
+            // Nobody holds it: a process that was killed while it wrote the file.
             if (::unlink(Native(path).constData()) == 0)
                 ++removed;
             if (::unlink(Native(path + kJournal).constData()) == 0)

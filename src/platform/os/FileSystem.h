@@ -49,10 +49,15 @@ public:
     // Renames the file to target, which must not exist (an existing file is never replaced).
     // False with the errno in Error(); the temporary file then stays until the destructor.
     bool RenameTo(const QString &target);
+    // Renames the file to target, replacing a file of that name. False with the errno in Error().
+    bool RenameOver(const QString &target);
 
     // Removes the temporary files of the program's own beside target (".<name>.XXXXXX" and their
     // "-journal") that no living process holds. Returns how many were removed.
     static int RemoveAbandoned(const QString &target);
+    // The same for every target in folder whose file name matches targetNames, a regular
+    // expression matched against the whole name (such as Kelmora[0-9]{14}[.]mdb).
+    static int RemoveAbandonedIn(const QString &folder, const QString &targetNames);
 
 private:
     void Release();

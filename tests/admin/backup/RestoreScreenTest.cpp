@@ -6,6 +6,7 @@
 #include "admin/frmCsRestore.h"
 #include "core/basSchemaUpgrade.h"
 #include "core/clsProfile.h"
+#include "platform/os/FileSystem.h"
 #include "platform/widgets/ImText.h"
 
 #include <QLabel>
@@ -263,7 +264,9 @@ TEST_F(RestoreScreenTest, RestoreReplacesTheDataAfterASafetySet)
     Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
 
     Msgs().ExpectBox(kRestoreQuestion);
-    Msgs().ExpectBox(QStringLiteral("リストアしました。\r\n") + copy);
+    Msgs().ExpectBox(QStringLiteral("リストアしました。\r\n") + copy
+                     + QStringLiteral("\r\nリストア前のデータベースは次のファイルに保存しました。\r\n")
+                     + InDefault(QStringLiteral("Kelmora20260401093015.mdb")));
     f->cmdSearch[0]->click();
     Msgs().Verify();
 
@@ -284,6 +287,45 @@ TEST_F(RestoreScreenTest, RestoreReplacesTheDataAfterASafetySet)
     const QStringList log = LogMessages();
     EXPECT_EQ(log.mid(log.lastIndexOf(QStringLiteral("Kelmora 起動")) + 4, 2),
               (QStringList{QStringLiteral("テーブルメンテナンスの開始"), QStringLiteral("テーブルメンテナンスの終了")}));
+}
+
+// A backup or restore killed while it copied the database leaves its half-written copy and the
+// copy's journal in the backup folder. The next start sweeps them, and so does the next copy
+// into that folder; finished sets, a copy another process is still writing and files of others
+// stay.
+TEST_F(RestoreScreenTest, WhatAKilledCopyLeftIsSweptAtTheNextStartAndTheNextCopy)
+{
+    const QString finished = InDefault(QStringLiteral("Kelmora20240501093015.mdb"));
+    MakeCopy(finished);
+    FileSystem::OwnTempFile inUse;
+    ASSERT_TRUE(inUse.Create(InDefault(QStringLiteral("Kelmora20260401000000.mdb"))));
+    auto leaveKilledCopies = [this] {
+        WriteBytes(InDefault(QStringLiteral(".Kelmora20260331120000.mdb.Ab12Cd")), QByteArray(4096, 'h'));
+        WriteBytes(InDefault(QStringLiteral(".Kelmora20260331120000.mdb.Ab12Cd-journal")), "journal");
+        WriteBytes(InDefault(QStringLiteral(".Kelmora20260330120000.mdb.Zz99zz-journal")), "journal without its copy");
+    };
+    WriteBytes(InDefault(QStringLiteral(".notes.txt.Ab12Cd")), "someone else's");
+    QStringList kept{QFileInfo(finished).fileName(), QFileInfo(inUse.Path()).fileName(), QStringLiteral(".notes.txt.Ab12Cd")};
+    kept.sort();
+
+    leaveKilledCopies();
+    EndApp();
+    InitApp();
+    EXPECT_EQ(FilesIn(DefaultFolder()), kept);
+
+    // the next restore: its safety set is the only new pair
+    leaveKilledCopies();
+    auto f = Open();
+    Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
+    Msgs().ExpectBox(kRestoreQuestion);
+    Msgs().ExpectBox(QStringLiteral("リストアしました。\r\n") + finished
+                     + QStringLiteral("\r\nリストア前のデータベースは次のファイルに保存しました。\r\n")
+                     + InDefault(QStringLiteral("Kelmora20260401093015.mdb")));
+    f->cmdSearch[0]->click();
+    Msgs().Verify();
+    kept << QStringLiteral("Kelmora20260401093015.ini") << QStringLiteral("Kelmora20260401093015.mdb");
+    kept.sort();
+    EXPECT_EQ(FilesIn(DefaultFolder()), kept);
 }
 
 // A file that is no database, a damaged copy and a database of another program are refused

@@ -292,13 +292,17 @@ TEST_F(StartupTest, IndexesOnTheProgramsOwnFunctionsAreRebuilt)
     EXPECT_EQ(check.ExitCode, 0);
 }
 
-TEST_F(StartupTest, BadLogRetentionFailsBeforeAnyLogLine)
+TEST_F(StartupTest, BadLogRetentionStillStartsAndLogs)
 {
     WriteIni(DefaultIniText().replace("SaveDays=60", "SaveDays=abc"));
-    Msgs().ExpectMsg(901, QStringLiteral("型が一致しません。"));
-    Main();
-    EXPECT_EQ(MainWindow(), nullptr);
-    EXPECT_TRUE(QDir(LogFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(Main(), 0);
+    ASSERT_NE(MainWindow(), nullptr);
+    const QStringList log = LogMessages();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("設定ファイル '%1' の [Log] にある SaveDays の値 'abc' は数値ではありません。").arg(IniPath())))
+        << log.first().toStdString();
+    EXPECT_EQ(log.mid(1, 4), StartLines());
+    CloseMainWindow();
 }
 
 TEST_F(StartupTest, WorkingDateFromTheSettingsFile)
@@ -374,17 +378,34 @@ TEST_F(StartupTest, ConnectionStringFromTheSettings)
     EXPECT_EQ(never.Connection(), nullptr);
 }
 
-TEST_F(StartupTest, ConnectionTimeoutMustBeANumber)
+TEST_F(StartupTest, ConnectionTimeoutThatIsNoNumberNamesItself)
 {
-    WriteIni(DefaultIniText().replace("ConnectionTimeout=5", "ConnectionTimeout=abc"));
-    clsDbManager db;
-    try {
-        db.DBOpen();
-        FAIL() << "no error";
-    } catch (const AppError &e) {
-        EXPECT_EQ(e.Number(), ERR_TYPE_MISMATCH);
+    const struct {
+        const char *value;
+        long error;
+        const char *what;
+    } cases[] = {{"abc", ERR_TYPE_MISMATCH, "は数値ではありません。"},
+                 {"", ERR_TYPE_MISMATCH, "は数値ではありません。"},
+                 {"3000000000", ERR_OVERFLOW, "は -2147483648 から 2147483647 までの範囲にありません。"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteIni(DefaultIniText().replace("ConnectionTimeout=5", QByteArray("ConnectionTimeout=") + c.value));
+        clsDbManager db;
+        try {
+            db.DBOpen();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.Number(), c.error);
+            EXPECT_EQ(e.Description(), QStringLiteral("設定ファイル '%1' の [DB] にある ConnectionTimeout の値 '%2' %3")
+                                           .arg(IniPath(), QString::fromUtf8(c.value), QString::fromUtf8(c.what)));
+        }
+        EXPECT_FALSE(QFile::exists(DbPath()));
     }
-    EXPECT_FALSE(QFile::exists(DbPath()));
+    // the start shows the same text
+    WriteIni(DefaultIniText().replace("ConnectionTimeout=5", "ConnectionTimeout=abc"));
+    Msgs().ExpectMsg(901, QStringLiteral("設定ファイル '%1' の [DB] にある ConnectionTimeout の値 'abc' は数値ではありません。").arg(IniPath()));
+    Main();
+    EXPECT_EQ(MainWindow(), nullptr);
 }
 
 TEST_F(StartupTest, FailingScriptLeavesNoDatabaseFile)

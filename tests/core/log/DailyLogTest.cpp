@@ -108,20 +108,28 @@ TEST_F(DailyLogTest, FileThatCannotBeDeletedIsSkipped)
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("Log20200101.txt"), QStringLiteral("Log20200322.txt")}));
 }
 
-TEST_F(DailyLogTest, RetentionMustBeA16BitNumber)
+TEST_F(DailyLogTest, UnreadableRetentionKeepsEveryFileAndSaysSoOnce)
 {
     const struct {
         const char *saveDays;
-        long error;
-    } cases[] = {{"SaveDays=abc", ERR_TYPE_MISMATCH}, {"SaveDays=", ERR_TYPE_MISMATCH}, {"SaveDays=40000", ERR_OVERFLOW}};
+        const char *value;
+        const char *what;
+    } cases[] = {{"SaveDays=abc", "abc", "は数値ではありません。"},
+                 {"SaveDays=", "", "は数値ではありません。"},
+                 {"SaveDays=40000", "40000", "は -32768 から 32767 までの範囲にありません。"}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.saveDays);
+        QDir(LogFolder()).removeRecursively();
         SetRetention(c.saveDays);
-        try {
+        Touch(QStringLiteral("Log20200101.txt"));
+        {
             clsLogger log;
-            ADD_FAILURE() << "no error for " << c.saveDays;
-        } catch (const AppError &e) {
-            EXPECT_EQ(e.Number(), c.error) << c.saveDays;
+            log.WriteLog(QStringLiteral("after"));
         }
+        EXPECT_TRUE(QFile::exists(LogFolder() + QStringLiteral("/Log20200101.txt")));
+        const QString expected = QStringLiteral("設定ファイル '%1' の [Log] にある SaveDays の値 '%2' %3 古いログは削除せずに残します。")
+                                     .arg(IniPath(), QString::fromUtf8(c.value), QString::fromUtf8(c.what));
+        EXPECT_EQ(LogMessages(), (QStringList{expected, QStringLiteral("after")}));
     }
 }
 

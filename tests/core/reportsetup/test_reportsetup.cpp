@@ -136,7 +136,8 @@ TEST_F(ReportSetup, BadValuesAreReportedAndStopTheSetUp)
         int paper; // what the layout keeps or gets before the error
     } cases[] = {
         // a non-number fails the reading: nothing is applied
-        {QStringLiteral("[repTest]\nOrientation=縦\nPageSize=13\n[Printer]\nDevice=Canon\n"), QStringLiteral("型が一致しません。"), 11},
+        {QStringLiteral("[repTest]\nOrientation=縦\nPageSize=13\n[Printer]\nDevice=Canon\n"),
+         QStringLiteral("設定ファイル '%1' の [repTest] にある Orientation の値 '縦' は数値ではありません。").arg(IniPath()), 11},
         // a paper the engine cannot print: what came before it stays applied
         {QStringLiteral("[repTest]\nPageSize=77\nPaperBin=2\n"), QStringLiteral("用紙サイズ 77 は設定できません。"), 11},
         {QStringLiteral("[repTest]\nOrientation=3\n"), QStringLiteral("用紙の向き 3 は設定できません。"), 11},

@@ -3,7 +3,9 @@
 #include "support/ReadOnlyPath.h"
 #include "platform/os/FileSystem.h"
 
-#include <QElapsedTimer>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
@@ -287,43 +289,166 @@ TEST_F(ConnectionTest, StatementWithNulIsRefusedWhole)
     EXPECT_EQ(Query(QStringLiteral("SELECT [a] FROM [t]")), QStringLiteral("a"));
 }
 
+// The busy wait's clock, moved by the test: each reading the waiting thread makes waits until the
+// test lets it through at the time the test chose. While the waiter stands in its reading it
+// holds no lock, so the other writer commits and locks again just then: the waiter sees exactly
+// the commits and the time the test decides, whatever the machine's load.
+class SteppedClock {
+public:
+    using Time = std::chrono::steady_clock::time_point;
+    explicit SteppedClock(std::thread::id waiter) : m_waiter(waiter) {}
+
+    Time Read()
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        if (m_open)
+            return std::chrono::steady_clock::now();   // far beyond any stepped time: the wait ends
+        if (std::this_thread::get_id() != m_waiter)
+            return m_now;
+        ++m_readings;
+        m_changed.notify_all();
+        m_changed.wait(l, [&] { return m_released > 0 || m_open; });
+        if (m_released > 0)
+            --m_released;
+        return m_now;
+    }
+    // Waits until the waiter stands in its first reading.
+    void AwaitFirstReading()
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_changed.wait(l, [&] { return m_readings > 0 || m_ended; });
+    }
+    // Lets the reading through after the time has moved on, and waits for the waiter's next
+    // reading (it is waiting still) or its end (it took the lock or gave up).
+    void Release(std::chrono::milliseconds advance)
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_now += advance;
+        ++m_released;
+        const int seen = m_readings;
+        m_changed.notify_all();
+        m_changed.wait(l, [&] { return m_readings > seen || m_ended; });
+    }
+    bool Ended()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_ended;
+    }
+    void End()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_ended = true;
+        m_changed.notify_all();
+    }
+    // No reading waits any more (a failed expectation must not leave the waiter hanging).
+    void Open()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread::id m_waiter;
+    Time m_now{};
+    int m_readings = 0;
+    int m_released = 0;
+    bool m_ended = false;
+    bool m_open = false;
+};
+
+// One waiter with a time-out of 1 s asking for the write lock that db holds, on a thread of its
+// own, with the busy wait reading a stepped clock. Finish answers the waiter's failure ("" when
+// it got the lock).
+class SteppedWaiter {
+public:
+    explicit SteppedWaiter(const QString &path)
+    {
+        m_conn.Open(path, 1);
+        std::promise<void> go;
+        auto started = go.get_future();
+        m_thread = std::thread([this, started = std::move(started)]() mutable {
+            started.wait();
+            try {
+                m_conn.BeginTrans();
+            } catch (const AppError &e) {
+                m_failure = e.Description();
+            }
+            m_clock->End();
+        });
+        m_clock = std::make_unique<SteppedClock>(m_thread.get_id());
+        Connection::SetBusyClock([clock = m_clock.get()] { return clock->Read(); });
+        go.set_value();
+        m_clock->AwaitFirstReading();
+    }
+    ~SteppedWaiter() { Finish(); }
+    SteppedClock &Clock() { return *m_clock; }
+    Connection &Conn() { return m_conn; }
+    QString Finish()
+    {
+        if (m_thread.joinable()) {
+            m_clock->Open();
+            m_thread.join();
+            Connection::SetBusyClock({});
+        }
+        return m_failure;
+    }
+
+private:
+    Connection m_conn;
+    std::unique_ptr<SteppedClock> m_clock;
+    std::thread m_thread;
+    QString m_failure;
+};
+
 // A waiter keeps its place while the other writer keeps committing, however long that takes in
 // all; only a lock held without progress for the whole time-out ends the wait.
 TEST_F(ConnectionTest, WaiterOutlastsTheTimeOutWhileOthersCommit)
 {
+    using std::chrono::milliseconds;
     db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
-    db.Close();
-    // A waiter with a time-out of 1 s against four writes of 400 ms, one right after the other:
-    // it waits through them all and never fails. On a loaded machine the waiter may slip in
-    // between two writes before its time-out has passed; that run proves nothing, so the
-    // scenario runs again (a few times at most) until the waiter did outlast its time-out.
-    bool outlasted = false;
-    for (int attempt = 0; attempt < 5 && !outlasted; ++attempt) {
-        std::atomic<bool> holding{false};
-        std::thread writer([&] {
-            Connection w;
-            w.Open(path);
-            for (int i = 0; i < 4; ++i) {
-                w.BeginTrans();
-                holding = true;
-                w.Execute(QStringLiteral("INSERT INTO [t] VALUES (%1)").arg(i));
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                w.CommitTrans();
-            }
-        });
-        while (!holding)
-            std::this_thread::yield();
-        Connection waiter;
-        waiter.Open(path, 1);
-        QElapsedTimer t;
-        t.start();
-        EXPECT_NO_THROW(waiter.BeginTrans());
-        outlasted = t.elapsed() > 1000;
-        if (waiter.TransLevel() > 0)
-            waiter.CommitTrans();
-        writer.join();
+    db.BeginTrans();
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES (0)"));
+    {
+        SteppedWaiter waiter(path);
+        waiter.Clock().Release(milliseconds(0));   // the first try: the time-out counts from here
+        // Four commits 900 ms apart (3.6 s in all against a time-out of 1 s): each one, seen by
+        // the waiter, starts its time-out again.
+        for (int i = 1; i <= 4; ++i) {
+            db.CommitTrans();
+            db.BeginTrans();
+            db.Execute(QStringLiteral("INSERT INTO [t] VALUES (%1)").arg(i));
+            waiter.Clock().Release(milliseconds(900));
+            EXPECT_FALSE(waiter.Clock().Ended()) << "commit " << i;
+        }
+        waiter.Clock().Release(milliseconds(999));   // no progress, but not for the whole time-out
+        EXPECT_FALSE(waiter.Clock().Ended());
+        db.CommitTrans();
+        waiter.Clock().Release(milliseconds(0));     // the lock is free: the waiter takes it
+        EXPECT_TRUE(waiter.Clock().Ended());
+        EXPECT_EQ(waiter.Finish(), QString());
+        EXPECT_EQ(waiter.Conn().TransLevel(), 1);
+        waiter.Conn().Execute(QStringLiteral("INSERT INTO [t] VALUES (5)"));
+        waiter.Conn().CommitTrans();
     }
-    EXPECT_TRUE(outlasted);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM [t]")), QStringLiteral("6"));
+
+    // A lock held without progress for the whole time-out ends the wait, and not a moment before.
+    db.BeginTrans();
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES (6)"));
+    {
+        SteppedWaiter waiter(path);
+        waiter.Clock().Release(milliseconds(0));
+        waiter.Clock().Release(milliseconds(999));
+        EXPECT_FALSE(waiter.Clock().Ended());
+        waiter.Clock().Release(milliseconds(1));
+        EXPECT_TRUE(waiter.Clock().Ended());
+        EXPECT_FALSE(waiter.Finish().isEmpty());
+        EXPECT_EQ(waiter.Conn().TransLevel(), 0);
+    }
+    db.CommitTrans();
 }
 
 TEST_F(ConnectionTest, CatalogueGivesAdoTypesAndSizes)

@@ -167,7 +167,7 @@ TEST_F(ArchiveTest, ArchivesOfARunReachTheFolderOnlyWhenPutInPlace)
 // A program that stops between its commit and putting the archives in place (the run's copies
 // and its note stay behind): the next start puts them in place when the commit happened (the
 // price year is the run's new one), and drops them otherwise. Copies of runs that never wrote
-// their note go as well; other files stay.
+// their note go as well, and so does every journal of a copy; other files stay.
 TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
 {
     MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
@@ -199,9 +199,16 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
         EXPECT_TRUE(left.contains(clsKDBManager::RunNoteName()));
         Folder().WriteFile("kakaku/2023.mdb.Ab12Cd.tmp", "a copy of a run that never committed");
         Folder().WriteFile("kakaku/memo.Ab12Cd.tmp", "not an archive's copy");
+        // A run killed inside a transaction of a copy leaves the copy's journal too, and a journal
+        // may outlive its copy.
+        Folder().WriteFile("kakaku/2023.mdb.Ab12Cd.tmp-journal", "its journal");
+        Folder().WriteFile("kakaku/2022.mdb.Xy34Zw.tmp-journal", "a journal without its copy");
         EndApp();
-        for (auto it = left.cbegin(); it != left.cend(); ++it)
+        for (auto it = left.cbegin(); it != left.cend(); ++it) {
             Folder().WriteFile("kakaku/" + it.key(), it.value());
+            if (it.key().contains(".mdb.") && it.key().endsWith(".tmp"))
+                Folder().WriteFile("kakaku/" + it.key() + "-journal", "the copy's journal");
+        }
 
         InitApp();
         EXPECT_EQ(gPriceYear, c.stored);
