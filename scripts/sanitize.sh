@@ -21,4 +21,4 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # free are named, one by one with the reason, in this file.
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitize-leaks.supp:print_suppressions=0"
 cd build-asan
-KELMORA_BUILD_DIR="$ROOT/build-asan" bash ../scripts/print-system.sh ctest --output-on-failure --parallel "$JOBS" "$@"
+KELMORA_BUILD_DIR="$ROOT/build-asan" bash ../scripts/print-system.sh bash ../scripts/x-server.sh ctest --output-on-failure --parallel "$JOBS" "$@"

@@ -241,7 +241,7 @@ TEST_F(CsEstimatePrintTest, DocumentsOfARun)
              WorkClaimFirst(f);
              Tick(f, 1, {A});
              Tick(f, 2, {A});
-         }, 0, {{901, AppError::PlatformDescription(ERR_TYPE_MISMATCH)}},
+         }, 0, {{901, QStringLiteral("設定ファイル '%1' の [Receipt] にある Price の値 'abc' は数値ではありません。").arg(IniPath())}},
          L{"repCsEstWorkimateA4 Est 1x1 [1] preview"}},
         {"労災 claim on the ordinary estimate without setting 41", {{41, "1"}}, "", [](F &f) {
              WorkClaimFirst(f);

@@ -138,14 +138,15 @@ TEST_F(PickersTest, FolderPickerCancelAndMissingStartFolder)
         QTest::mouseClick(f.CancelButton, Qt::LeftButton);
         EXPECT_EQ(f.Path(), root.path());
     }
-    // A starting folder that does not exist opens the program folder.
+    // A starting folder that does not exist opens the folder last chosen in the picker, and
+    // before any was chosen (a cancel chooses none) the user's home, never the program folder.
     frmSelDirectory f;
     f.SetPath(root.filePath(QStringLiteral("ありません")));
     f.Load();
     EXPECT_TRUE(f.Loaded());
-    EXPECT_EQ(f.dirSelect->Path(), QDir::cleanPath(AppInfo::Path()));
+    EXPECT_EQ(f.dirSelect->Path(), QDir::cleanPath(QDir::homePath()));
     QTest::mouseClick(f.OKButton, Qt::LeftButton);
-    EXPECT_EQ(f.Path(), QDir::toNativeSeparators(QDir::cleanPath(AppInfo::Path())));
+    EXPECT_EQ(f.Path(), QDir::toNativeSeparators(QDir::cleanPath(QDir::homePath())));
 }
 
 } // namespace
