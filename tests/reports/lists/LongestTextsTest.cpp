@@ -7,6 +7,9 @@
 #include "ListLayoutFixture.h"
 #include "reports/workers_accident/WorkSamples.h"
 
+#include "core/SharedInstances.h"
+#include "masters/clsOfficeManager.h"
+#include "platform/report/ReportRenderer.h"
 #include "reports/ReportLayoutBase.h"
 #include "reports/basCsDocumentPrint.h"
 #include "reports/claims/repCsEstAskA4.h"
@@ -134,6 +137,36 @@ SampleEstimate LongRecords(SampleEstimate s)
 {
     s.Est.EstNm = LongText(50, false);
     return s;
+}
+
+// The workshop's company record with its names and addresses as long as the company screen takes
+// them (names 40 characters, address lines 48), for the company block of the documents.
+void StoreLongCompany()
+{
+    clsOffice o = SampleCompany();
+    o.TradeNm = LongText(40, false);
+    o.office = LongText(40, false);
+    o.UserNm = LongText(40, false);
+    o.Addr1 = LongText(48, false);
+    o.Addr2 = LongText(48, false);
+    Shared<clsOfficeManager>().SaveData(o);
+}
+
+// Pairs of texts on a page that print over each other (ReportRenderer::TextsOverprint), also
+// texts of different sections and rows.
+QStringList Overprinted(const Page &page)
+{
+    QStringList r;
+    std::vector<std::pair<const PageItem *, QRectF>> texts;
+    for (const PageItem &i : page.items)
+        if (i.kind == PageItem::Text && !i.text.trimmed().isEmpty())
+            texts.emplace_back(&i, ReportRenderer::TextBounds(i));
+    for (size_t a = 0; a < texts.size(); ++a)
+        for (size_t b = a + 1; b < texts.size(); ++b)
+            if (ReportRenderer::TextsOverprint(texts[a].second, texts[b].second))
+                r << QStringLiteral("%1 (\"%2\") over %3 (\"%4\")")
+                         .arg(texts[a].first->name, texts[a].first->text, texts[b].first->name, texts[b].first->text);
+    return r;
 }
 
 using Make = std::function<std::unique_ptr<ReportLayoutBase>()>;
@@ -316,6 +349,7 @@ protected:
 
 TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
 {
+    StoreLongCompany();
     const std::vector<Case> cases = Cases();
     QSet<QString> covered;
     for (const Case &c : cases) {
@@ -335,6 +369,9 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
         for (const PageItem *it : r->Pages().Overflowing())
             ADD_FAILURE() << c.label.toStdString() << ": " << it->name.toStdString() << " (" << it->section.toStdString()
                           << ") does not fit its box: \"" << it->text.toStdString() << "\" at " << it->size << " pt";
+        for (const Page &p : r->Pages().pages)
+            for (const QString &pair : Overprinted(p))
+                ADD_FAILURE() << c.label.toStdString() << " page " << p.number << ": " << pair.toStdString();
     }
     // Every layout the program has is among them.
     const QStringList files = QDir(QStringLiteral(KELMORA_SOURCE_DIR "/resources/reports"))
