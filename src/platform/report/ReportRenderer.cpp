@@ -332,7 +332,8 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
         const PageItem &it = items[a];
         const QRectF &mine = texts[a - first];
         QRect room = it.rect;
-        for (size_t b = first; filled(it) && b < items.size(); ++b) {
+        // A centred text keeps its box: a spread title leaves blanks for the captions set in them.
+        for (size_t b = first; filled(it) && it.halign != HAlign::Center && b < items.size(); ++b) {
             const QRectF &other = texts[b - first];
             if (b == a || other.isEmpty())
                 continue;

@@ -157,13 +157,41 @@ void StoreLongCompany()
 QStringList Overprinted(const Page &page)
 {
     QStringList r;
+    // A one-line text counts by its runs between blanks: a spread title leaves its blanks for
+    // the captions printed in them.
     std::vector<std::pair<const PageItem *, QRectF>> texts;
-    for (const PageItem &i : page.items)
-        if (i.kind == PageItem::Text && !i.text.trimmed().isEmpty())
-            texts.emplace_back(&i, ReportRenderer::TextBounds(i));
+    for (const PageItem &i : page.items) {
+        if (i.kind != PageItem::Text || i.text.trimmed().isEmpty())
+            continue;
+        const QRectF whole = ReportRenderer::TextBounds(i);
+        if (i.wrap || i.vertical || i.text.contains(QLatin1Char('\n'))) {
+            texts.emplace_back(&i, whole);
+            continue;
+        }
+        PageItem prefix = i;
+        auto widthOf = [&](int n) {
+            prefix.text = i.text.left(n);
+            return ReportRenderer::TextWidth(prefix) * i.condense;
+        };
+        const double full = widthOf(static_cast<int>(i.text.size()));
+        const double x0 = i.halign == HAlign::Right    ? i.TextRect().left() + i.TextRect().width() - full
+                          : i.halign == HAlign::Center ? i.TextRect().left() + (i.TextRect().width() - full) / 2.0
+                                                       : i.TextRect().left();
+        int start = -1;
+        for (int k = 0; k <= i.text.size(); ++k) {
+            const bool blank = k == i.text.size() || i.text.at(k).isSpace();
+            if (!blank && start < 0)
+                start = k;
+            if (blank && start >= 0) {
+                const QRectF run(x0 + widthOf(start), whole.top(), widthOf(k) - widthOf(start), whole.height());
+                texts.emplace_back(&i, run.intersected(whole));
+                start = -1;
+            }
+        }
+    }
     for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b)
-            if (ReportRenderer::TextsOverprint(texts[a].second, texts[b].second))
+            if (texts[a].first != texts[b].first && ReportRenderer::TextsOverprint(texts[a].second, texts[b].second))
                 r << QStringLiteral("%1 (\"%2\") over %3 (\"%4\")")
                          .arg(texts[a].first->name, texts[a].first->text, texts[b].first->name, texts[b].first->text);
     return r;
