@@ -316,6 +316,7 @@ void ReportRun::Paint(const ReportSection &s, int top)
     const int ox = static_cast<int>(std::lround(R.PageSettings.LeftMargin));
     const QString &defFace = R.m_layout.FontName;
     const double defSize = R.m_layout.FontSize;
+    const size_t first = m_page->items.size();
     for (const ReportControl &c : s.Controls) {
         if (!c.Visible)
             continue;
@@ -334,7 +335,6 @@ void ReportRun::Paint(const ReportSection &s, int top)
             it.backColor = c.BackColor;
             it.border = c.Border;
             it.borderColor = c.BorderColor;
-            ReportRenderer::FitText(it);
             break;
         }
         case ControlKind::Line:
@@ -362,6 +362,7 @@ void ReportRun::Paint(const ReportSection &s, int top)
         }
         m_page->items.push_back(std::move(it));
     }
+    ReportRenderer::FitSectionTexts(m_page->items, first);
 }
 
 void ReportRun::Execute()

@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -290,6 +291,75 @@ void FitText(PageItem &item)
     }
     item = t;
     item.overflow = !TextFits(item);
+}
+
+QRectF TextBounds(const PageItem &item)
+{
+    if (item.kind != PageItem::Text || item.text.trimmed().isEmpty())
+        return QRectF();
+    const QRectF box(item.TextRect().left(), item.rect.top(), item.TextRect().width(), item.rect.height());
+    QSizeF e = TextExtent(item);
+    if (IsVerticalText(item))
+        e = QSizeF(FontFor(item).pixelSize(), VerticalLength(item));
+    const double x = item.halign == HAlign::Right    ? box.right() - e.width()
+                     : item.halign == HAlign::Center ? box.center().x() - e.width() / 2.0
+                                                     : box.left();
+    const double y = item.valign == VAlign::Bottom   ? box.bottom() - e.height()
+                     : item.valign == VAlign::Middle ? box.center().y() - e.height() / 2.0
+                                                     : box.top();
+    return QRectF(x, y, e.width(), e.height()).intersected(box.adjusted(-2, -2, 2, 2));
+}
+
+bool TextsOverprint(const QRectF &a, const QRectF &b)
+{
+    // Boxes that touch share a sliver by rounding; lines that share only the edges of their line
+    // heights (a caption set just above an amount, marks above a line) print no glyph over another.
+    constexpr double kSliver = 15; // twips, about a quarter of a millimetre
+    const QRectF both = a.intersected(b);
+    return both.width() > kSliver && both.height() > std::max(kSliver, std::min(a.height(), b.height()) / 4.0);
+}
+
+void FitSectionTexts(std::vector<PageItem> &items, size_t first)
+{
+    auto filled = [](const PageItem &i) {
+        return i.kind == PageItem::Text && !i.vertical && !i.text.trimmed().isEmpty();
+    };
+    std::vector<QRectF> texts;
+    for (size_t a = first; a < items.size(); ++a)
+        texts.push_back(filled(items[a]) ? TextBounds(items[a]) : QRectF());
+    std::vector<QRect> rooms;
+    for (size_t a = first; a < items.size(); ++a) {
+        const PageItem &it = items[a];
+        const QRectF &mine = texts[a - first];
+        QRect room = it.rect;
+        // A centred text keeps its box: a spread title leaves blanks for the captions set in them.
+        for (size_t b = first; filled(it) && it.halign != HAlign::Center && b < items.size(); ++b) {
+            const QRectF &other = texts[b - first];
+            if (b == a || other.isEmpty())
+                continue;
+            if (!TextsOverprint(mine, other))
+                continue;
+            // The other text begins right of where this one's text begins: this one ends there
+            // (a right-aligned one running back over a text left of it begins where that ends).
+            // A text that begins within an em of this one's start takes the same place: two
+            // texts a row fills one at a time, which no room given up would part.
+            const QRect own = it.TextRect();
+            const double em = it.size * 20.0;
+            if (it.halign != HAlign::Right && other.left() > own.left() + em)
+                room.setRight(std::min(room.right(), static_cast<int>(std::floor(other.left())) - 1));
+            else if (it.halign == HAlign::Right && other.right() < own.left() + own.width() - em)
+                room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(other.right())) + 1));
+        }
+        rooms.push_back(room);
+    }
+    for (size_t a = first; a < items.size(); ++a) {
+        if (items[a].kind != PageItem::Text)
+            continue;
+        const QRect &room = rooms[a - first];
+        items[a].cutLeft = room.left() - items[a].rect.left();
+        items[a].cutRight = items[a].rect.right() - room.right();
+        FitText(items[a]);
+    }
 }
 
 QSize PaperTwips(int code)

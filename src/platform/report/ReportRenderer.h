@@ -5,8 +5,11 @@
 
 #include <QSize>
 #include <QSizeF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class QPainter;
 class Report;
@@ -36,6 +39,17 @@ bool TextFits(const PageItem &item);
 // A vertical text steps its size down. What does not fit even then takes the last (smallest)
 // form tried and is marked (PageItem::overflow). A text that fits is left as it is.
 void FitText(PageItem &item);
+// Where a text item's text paints on the page, in twips: its lines as aligned in the text box,
+// condensed, and cut at the box as painting cuts them. Empty for an item without text.
+QRectF TextBounds(const PageItem &item);
+// Whether two painted texts (TextBounds) print over each other: they share more than a sliver
+// across and more than a quarter of the lower one's height.
+bool TextsOverprint(const QRectF &a, const QRectF &b);
+// Items of one printed section: a text whose painted text would run over the text of another
+// item of the section ends where that text begins (a right-aligned one begins where it ends), so
+// that the fitting keeps it in its own room instead of printing over its neighbour; a box that
+// overlaps but whose text stays clear changes nothing. Then every text item is fitted (FitText).
+void FitSectionTexts(std::vector<PageItem> &items, size_t first);
 
 // Paints one page. The painter's coordinates must be twips from the sheet's top left.
 void PaintPage(QPainter &painter, const Page &page);

@@ -356,8 +356,11 @@ TEST_F(B5ClaimAndReceiptTest, NumberAndAmountTexts)
 TEST_F(B5ClaimAndReceiptTest, LineFits)
 {
     SetSetting(13, "20");
+    // Part lines, as the builder makes them: no item, pick-up or name of a base-price line
+    // beside the part's form.
     auto line = [](const QString &elmt, const QString &form, const QString &maker) {
-        return DocLine{1, {{"Elmt", elmt}, {"PartsForm", form}, {"MakerNm", maker}}};
+        return DocLine{1, {{"Elmt", elmt}, {"PartsForm", form}, {"MakerNm", maker}, {"Item", QString()},
+                           {"PickKbn", QString()}, {"Name", QString()}, {"Materials", QString()}, {"PickStyle", QString()}}};
     };
     const Recordset rows = DocumentRows({
         line(Bytes(16), Bytes(27), Bytes(18)),

@@ -173,7 +173,11 @@ inline void ExpectAmountsClearOfRule(const Page &p, int x)
 inline DocLine FitLine(int ask, const QString &claim, const QString &charge, const QString &form = QString(),
                        const QString &maker = QString())
 {
-    return DocLine{ask, {{"ClaimNm", claim}, {"Charge1Nm", charge}, {"PartsForm", form}, {"MakerNm", maker}}};
+    // A part line, as the builder makes it: none of a base-price line's item, pick-up or name
+    // texts beside the part's form and maker.
+    return DocLine{ask,
+                   {{"ClaimNm", claim}, {"Charge1Nm", charge}, {"PartsForm", form}, {"MakerNm", maker}, {"Item", QString()},
+                    {"PickKbn", QString()}, {"Name", QString()}, {"Materials", QString()}, {"PickStyle", QString()}}};
 }
 
 // A fitted box as a row printed it: font size and second setting.

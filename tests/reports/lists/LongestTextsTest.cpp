@@ -7,6 +7,9 @@
 #include "ListLayoutFixture.h"
 #include "reports/workers_accident/WorkSamples.h"
 
+#include "core/SharedInstances.h"
+#include "masters/clsOfficeManager.h"
+#include "platform/report/ReportRenderer.h"
 #include "reports/ReportLayoutBase.h"
 #include "reports/basCsDocumentPrint.h"
 #include "reports/claims/repCsEstAskA4.h"
@@ -134,6 +137,64 @@ SampleEstimate LongRecords(SampleEstimate s)
 {
     s.Est.EstNm = LongText(50, false);
     return s;
+}
+
+// The workshop's company record with its names and addresses as long as the company screen takes
+// them (names 40 characters, address lines 48), for the company block of the documents.
+void StoreLongCompany()
+{
+    clsOffice o = SampleCompany();
+    o.TradeNm = LongText(40, false);
+    o.office = LongText(40, false);
+    o.UserNm = LongText(40, false);
+    o.Addr1 = LongText(48, false);
+    o.Addr2 = LongText(48, false);
+    Shared<clsOfficeManager>().SaveData(o);
+}
+
+// Pairs of texts on a page that print over each other (ReportRenderer::TextsOverprint), also
+// texts of different sections and rows.
+QStringList Overprinted(const Page &page)
+{
+    QStringList r;
+    // A one-line text counts by its runs between blanks: a spread title leaves its blanks for
+    // the captions printed in them.
+    std::vector<std::pair<const PageItem *, QRectF>> texts;
+    for (const PageItem &i : page.items) {
+        if (i.kind != PageItem::Text || i.text.trimmed().isEmpty())
+            continue;
+        const QRectF whole = ReportRenderer::TextBounds(i);
+        if (i.wrap || i.vertical || i.text.contains(QLatin1Char('\n'))) {
+            texts.emplace_back(&i, whole);
+            continue;
+        }
+        PageItem prefix = i;
+        auto widthOf = [&](int n) {
+            prefix.text = i.text.left(n);
+            return ReportRenderer::TextWidth(prefix) * i.condense;
+        };
+        const double full = widthOf(static_cast<int>(i.text.size()));
+        const double x0 = i.halign == HAlign::Right    ? i.TextRect().left() + i.TextRect().width() - full
+                          : i.halign == HAlign::Center ? i.TextRect().left() + (i.TextRect().width() - full) / 2.0
+                                                       : i.TextRect().left();
+        int start = -1;
+        for (int k = 0; k <= i.text.size(); ++k) {
+            const bool blank = k == i.text.size() || i.text.at(k).isSpace();
+            if (!blank && start < 0)
+                start = k;
+            if (blank && start >= 0) {
+                const QRectF run(x0 + widthOf(start), whole.top(), widthOf(k) - widthOf(start), whole.height());
+                texts.emplace_back(&i, run.intersected(whole));
+                start = -1;
+            }
+        }
+    }
+    for (size_t a = 0; a < texts.size(); ++a)
+        for (size_t b = a + 1; b < texts.size(); ++b)
+            if (texts[a].first != texts[b].first && ReportRenderer::TextsOverprint(texts[a].second, texts[b].second))
+                r << QStringLiteral("%1 (\"%2\") over %3 (\"%4\")")
+                         .arg(texts[a].first->name, texts[a].first->text, texts[b].first->name, texts[b].first->text);
+    return r;
 }
 
 using Make = std::function<std::unique_ptr<ReportLayoutBase>()>;
@@ -316,6 +377,7 @@ protected:
 
 TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
 {
+    StoreLongCompany();
     const std::vector<Case> cases = Cases();
     QSet<QString> covered;
     for (const Case &c : cases) {
@@ -335,6 +397,9 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
         for (const PageItem *it : r->Pages().Overflowing())
             ADD_FAILURE() << c.label.toStdString() << ": " << it->name.toStdString() << " (" << it->section.toStdString()
                           << ") does not fit its box: \"" << it->text.toStdString() << "\" at " << it->size << " pt";
+        for (const Page &p : r->Pages().pages)
+            for (const QString &pair : Overprinted(p))
+                ADD_FAILURE() << c.label.toStdString() << " page " << p.number << ": " << pair.toStdString();
     }
     // Every layout the program has is among them.
     const QStringList files = QDir(QStringLiteral(KELMORA_SOURCE_DIR "/resources/reports"))

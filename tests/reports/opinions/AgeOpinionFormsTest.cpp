@@ -413,9 +413,21 @@ TEST_F(AgeOpinionFormsTest, FontFitAtEachLimit)
             const PageItem *d = First(p, "txtDiseaseNm");
             ASSERT_TRUE(e && d);
             EXPECT_EQ(d->text, sample.chart.DiseaseNm);
-            EXPECT_EQ(e->size, est.size);
+            // Each name at its table size, kept whole by the engine where even that is too long
+            // for its box (a 120-byte name: a size smaller, on two lines where the box holds them).
+            auto fitted = [](const PageItem &item, double size) {
+                PageItem t = item;
+                t.size = size;
+                t.condense = 1.0;
+                t.wrap = false;
+                ReportRenderer::FitText(t);
+                return t.size;
+            };
+            EXPECT_EQ(e->size, fitted(*e, est.size));
+            EXPECT_FALSE(e->overflow);
             EXPECT_EQ(e->halign, est.align);
-            EXPECT_EQ(d->size, disease.size);
+            EXPECT_EQ(d->size, fitted(*d, disease.size));
+            EXPECT_FALSE(d->overflow);
             EXPECT_EQ(d->halign, disease.align);
         }
     }

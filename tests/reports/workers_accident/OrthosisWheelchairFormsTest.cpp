@@ -134,7 +134,9 @@ TEST_F(OrthosisWheelchairFormsTest, FontFitsByByteLength)
     };
     rows.clear();
     for (const Row &row : parts)
-        rows.push_back({{"PartsForm", OfBytes(row.form)}, {"MakerNm", OfBytes(row.maker)}});
+        // Part lines as the builder makes them: no base-price line's item, pick-up or name beside them.
+        rows.push_back({{"PartsForm", OfBytes(row.form)}, {"MakerNm", OfBytes(row.maker)}, {"Item", QString()},
+                        {"PickKbn", QString()}, {"Name", QString()}, {"Materials", QString()}, {"PickStyle", QString()}});
     for (const Form &form : kWheelchair) {
         SCOPED_TRACE(form.name);
         const auto r = Laid(form, HandRows(WheelchairRows(Wheelchair()), rows));
