@@ -65,8 +65,13 @@ void ChooseFromList(QComboBox *side, const QString &entry)
     ASSERT_TRUE(XInput::WaitFor([&] { return ListOpen(side); }));
     const int target = side->findText(entry);
     ASSERT_GE(target, 0);
-    for (int i = 0; i < side->count() && side->view()->currentIndex().row() != target; ++i)
-        XInput::Key(side->view()->currentIndex().row() < target ? XInput::Down : XInput::Up);
+    // One key at a time, each awaited until the list has moved, so that a slow machine never
+    // sees a key still on its way and presses one too many.
+    for (int i = 0; i < side->count() && side->view()->currentIndex().row() != target; ++i) {
+        const int row = side->view()->currentIndex().row();
+        XInput::Key(row < target ? XInput::Down : XInput::Up);
+        ASSERT_TRUE(XInput::WaitFor([&] { return side->view()->currentIndex().row() != row; }));
+    }
     ASSERT_EQ(side->view()->currentIndex().row(), target);
     XInput::Key(XInput::Return);
     ASSERT_TRUE(XInput::WaitFor([&] { return !ListOpen(side) && !side->hasFocus(); }))
