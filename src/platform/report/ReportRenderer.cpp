@@ -319,6 +319,47 @@ bool TextsOverprint(const QRectF &a, const QRectF &b)
     return both.width() > kSliver && both.height() > std::max(kSliver, std::min(a.height(), b.height()) / 4.0);
 }
 
+std::vector<QLineF> UprightRules(const PageItem &item)
+{
+    constexpr double kSliver = 15; // twips
+    std::vector<QLineF> rules;
+    const QRectF r(item.rect);
+    switch (item.kind) {
+    case PageItem::Line:
+        if (std::abs(item.line.x1() - item.line.x2()) <= kSliver && item.line.y1() != item.line.y2())
+            rules.emplace_back(QLineF(item.line));
+        break;
+    case PageItem::Box:
+    case PageItem::Ellipse:
+        if (item.lineStyle != BorderStyle::None) {
+            rules.emplace_back(r.topLeft(), r.bottomLeft());
+            rules.emplace_back(r.topRight(), r.bottomRight());
+        }
+        break;
+    case PageItem::Text:
+        if (item.border[1] != BorderStyle::None)
+            rules.emplace_back(r.topLeft(), r.bottomLeft());
+        if (item.border[3] != BorderStyle::None)
+            rules.emplace_back(r.topRight(), r.bottomRight());
+        break;
+    default:
+        break;
+    }
+    return rules;
+}
+
+bool RuleCrossesText(const QLineF &rule, const QRectF &text)
+{
+    constexpr double kSliver = 15; // twips
+    if (text.isEmpty())
+        return false;
+    const double x = (rule.x1() + rule.x2()) / 2.0;
+    const double top = std::max(text.top(), std::min(rule.y1(), rule.y2()));
+    const double bottom = std::min(text.bottom(), std::max(rule.y1(), rule.y2()));
+    return x > text.left() + kSliver && x < text.right() - kSliver
+           && bottom - top > std::max(kSliver, text.height() / 4.0);
+}
+
 void FitSectionTexts(std::vector<PageItem> &items, size_t first)
 {
     auto filled = [](const PageItem &i) {
@@ -349,6 +390,24 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
                 room.setRight(std::min(room.right(), static_cast<int>(std::floor(other.left())) - 1));
             else if (it.halign == HAlign::Right && other.right() < own.left() + own.width() - em)
                 room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(other.right())) + 1));
+        }
+        // A rule or a box's edge that the text would run through: the text ends before it (a
+        // right-aligned one begins after it), a little clear of the rule.
+        constexpr int kClear = 20; // twips
+        for (size_t b = first; filled(it) && it.halign != HAlign::Center && b < items.size(); ++b) {
+            if (b == a)
+                continue;
+            const QRect own = it.TextRect();
+            const double em = it.size * 20.0;
+            for (const QLineF &rule : UprightRules(items[b])) {
+                if (!RuleCrossesText(rule, mine))
+                    continue;
+                const double x = (rule.x1() + rule.x2()) / 2.0;
+                if (it.halign != HAlign::Right && x > own.left() + em)
+                    room.setRight(std::min(room.right(), static_cast<int>(std::floor(x)) - kClear));
+                else if (it.halign == HAlign::Right && x < own.left() + own.width() - em)
+                    room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(x)) + kClear));
+            }
         }
         rooms.push_back(room);
     }

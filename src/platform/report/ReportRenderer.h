@@ -4,6 +4,7 @@
 #include "platform/report/PageModel.h"
 
 #include <QSize>
+#include <QLineF>
 #include <QSizeF>
 #include <QRectF>
 #include <QString>
@@ -45,10 +46,18 @@ QRectF TextBounds(const PageItem &item);
 // Whether two painted texts (TextBounds) print over each other: they share more than a sliver
 // across and more than a quarter of the lower one's height.
 bool TextsOverprint(const QRectF &a, const QRectF &b);
+// The upright rules an item draws, in twips: a vertical line, the left and right edges of a box
+// or ellipse, the left and right borders of a text box. Empty for anything else.
+std::vector<QLineF> UprightRules(const PageItem &item);
+// Whether an upright rule runs through a painted text (TextBounds): it lies inside the text, more
+// than a sliver from either end, over more than a quarter of the text's height.
+bool RuleCrossesText(const QLineF &rule, const QRectF &text);
 // Items of one printed section: a text whose painted text would run over the text of another
 // item of the section ends where that text begins (a right-aligned one begins where it ends), so
-// that the fitting keeps it in its own room instead of printing over its neighbour; a box that
-// overlaps but whose text stays clear changes nothing. Then every text item is fitted (FitText).
+// that the fitting keeps it in its own room instead of printing over its neighbour; likewise a
+// text that a rule or the edge of a box of the section would run through ends before it (the
+// revenue stamp's box beside a long 品名). A box that overlaps but whose text stays clear changes
+// nothing. Then every text item is fitted (FitText).
 void FitSectionTexts(std::vector<PageItem> &items, size_t first);
 
 // Paints one page. The painter's coordinates must be twips from the sheet's top left.

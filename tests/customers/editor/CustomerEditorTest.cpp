@@ -217,8 +217,6 @@ TEST_F(CustomerEditorTest, AddCustomerWithInsuranceAndTwoCharts)
     EXPECT_TRUE(LogMessages().contains("顧客登録 顧客ID－枝番：00000001 - 1"));
 }
 
-// A name pasted with a NUL (copied from another program's field) is saved without it: the NUL
-// never reaches the statement, which SQLite would have read only up to it.
 // Enter moves on from every box and combo box as Tab does, after the box has taken what was
 // typed (a date, a postal code and its address); in the insurance grid it stays in the grid.
 TEST_F(CustomerEditorTest, EnterMovesOnAsTabDoes)
@@ -247,6 +245,8 @@ TEST_F(CustomerEditorTest, EnterMovesOnAsTabDoes)
     EnterMovesOn::Remove();
 }
 
+// A name pasted with a NUL (copied from another program's field) is saved without it: the NUL
+// never reaches the statement, which SQLite would have read only up to it.
 TEST_F(CustomerEditorTest, NameOfAPasteWithNulIsSavedWhole)
 {
     auto f = Open(0);

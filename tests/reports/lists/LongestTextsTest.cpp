@@ -194,6 +194,14 @@ QStringList Overprinted(const Page &page)
             if (texts[a].first != texts[b].first && ReportRenderer::TextsOverprint(texts[a].second, texts[b].second))
                 r << QStringLiteral("%1 (\"%2\") over %3 (\"%4\")")
                          .arg(texts[a].first->name, texts[a].first->text, texts[b].first->name, texts[b].first->text);
+    // A rule or the edge of a box that runs through a text (a centred caption inside a box that
+    // draws its own frame is never crossed by it).
+    for (const PageItem &rule : page.items)
+        for (const QLineF &line : ReportRenderer::UprightRules(rule))
+            for (const auto &[item, run] : texts)
+                if (item != &rule && item->halign != HAlign::Center && ReportRenderer::RuleCrossesText(line, run))
+                    r << QStringLiteral("a rule of %1 through %2 (\"%3\")")
+                             .arg(rule.name.isEmpty() ? QStringLiteral("(unnamed)") : rule.name, item->name, item->text);
     return r;
 }
 
