@@ -3,6 +3,7 @@
 // strict CSV parser keeps its count of records and of fields, a text a spreadsheet would run
 // as a formula starts with "'", a TAB or line break stays inside its field (a blank in the
 // tab-separated text), and a character CP932 cannot hold is counted and named by 見積番号.
+#include "PayListFixture.h"
 #include "support/app/ListFixture.h"
 
 #include "billing/basPaymentFiles.h"
@@ -91,7 +92,7 @@ const Hostile kNames[] = {
     {"Ö=ü", "?=?", "Ö=ü", 2},
 };
 
-class ExportSafetyTest : public ListFixture {
+class ExportSafetyTest : public PayListFixture {
 protected:
     // Every file of one writer, with what it lost and where the name stands.
     struct Written {
@@ -234,13 +235,8 @@ TEST_F(ExportSafetyTest, ConditionsNumbersAndTheMessage)
     // The bulk payment list: 902 with the count and the note.
     Conn()->Execute("UPDATE [顧客情報] SET [名前1] = '𠮷田' WHERE [顧客ID] = '00000007'");
     Conn()->Execute("UPDATE [顧客情報] SET [名前2] = '髙𠮷' WHERE [顧客ID] = '00000004'");
-    clsReportManager builder;
-    builder.Prepare(gDbManager->Connection());
-    Recordset rs;
-    int32_t count = 0;
-    builder.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, count, rs);
     frmCsPayList f;
-    f.SetRecordset(rs);
+    f.SetRecordset(Search("9"));
     f.SetProcKbn("9");
     f.Load();
     ASSERT_TRUE(f.Loaded());

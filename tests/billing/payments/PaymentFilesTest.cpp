@@ -2,6 +2,7 @@
 // lines, the 32-field estimate line with its payer slots), and the paid export with its
 // clipboard text; each compared byte for byte with a file kept beside this test, and each
 // failing whole when the folder takes no file.
+#include "PayListFixture.h"
 #include "support/app/ListFixture.h"
 
 #include "billing/basPaymentFiles.h"
@@ -43,7 +44,7 @@ QByteArray Golden(const QString &name)
     return f.readAll();
 }
 
-class PaymentFilesTest : public ListFixture {
+class PaymentFilesTest : public PayListFixture {
 protected:
     // The unpaid estimates of every open stage (2 to 9), as the bulk payment list exports them.
     PaymentListRecords NoPay(const QString &dateFrom = QString(), const QString &dateTo = QString())
@@ -126,13 +127,8 @@ TEST_F(PaymentFilesTest, NoPayListCsvEqualsTheGoldenFile)
 TEST_F(PaymentFilesTest, BulkPaymentListWritesTheUnpaidListFile)
 {
     Conn()->ExecuteScript(kUnpaidCases);
-    clsReportManager builder;
-    builder.Prepare(gDbManager->Connection());
-    Recordset rs;
-    int32_t count = 0;
-    builder.GetStNoPaymentData("", "", "", "", "9", false, false, false, false, count, rs);
     frmCsPayList f;
-    f.SetRecordset(rs);
+    f.SetRecordset(Search("9"));
     f.SetProcKbn("9");
     f.Load();
     ASSERT_TRUE(f.Loaded());
