@@ -21,10 +21,10 @@ namespace PriceBench {
 inline const QStringList &Items()
 {
     static const QStringList items = {
-        "殻構造義手", "殻構造義足", "骨格構造義手", "骨格構造義足",                  // prostheses
-        "下肢装具", "靴型装具", "体幹装具", "上肢装具", "座位保持装置",              // orthoses and seating
-        "車椅子", "車いす", "電動車椅子", "電動車いす",                              // wheelchairs
-        "義眼", "歩行補助つえ",                                                      // others
+        "殻構造義手", "殻構造義足",   "骨格構造義手", "骨格構造義足",                 // prostheses
+        "下肢装具",   "靴型装具",     "体幹装具",     "上肢装具",     "座位保持装置", // orthoses and seating
+        "車椅子",     "車いす",       "電動車椅子",   "電動車いす",                   // wheelchairs
+        "義眼",       "歩行補助つえ",                                                 // others
     };
     return items;
 }
@@ -39,7 +39,10 @@ inline QString Name(int n) { return QStringLiteral("名称%1").arg(n); }
 inline QString Form(int f) { return QStringLiteral("形式%1").arg(f); }
 inline QString PartName(int i) { return QStringLiteral("部品%1").arg(i / kItemCount % 40); }
 inline QString PartForm(int i) { return QStringLiteral("型%1").arg(i / 600); }
-inline QString PartCode(int i) { return i % 10 != 0 ? QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')) : QString(); }
+inline QString PartCode(int i)
+{
+    return i % 10 != 0 ? QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')) : QString();
+}
 
 // Rows per table.
 struct Sizes {

@@ -40,16 +40,18 @@ void Generate(const QString &path)
     c.Open(path);
     for (int chunk = 0; QFileInfo(path).size() < kTargetBytes; ++chunk) {
         const QString from = QString::number(chunk * 200000);
-        c.ExecuteScript(QStringLiteral(
-            "BEGIN;"
-            "WITH RECURSIVE n(i) AS (SELECT @from UNION ALL SELECT i + 1 FROM n WHERE i < @from + 199999) "
-            "INSERT INTO [顧客見積基本製作要素] SELECT printf('%012d', i / 20), i % 20 / 4 + 1, i % 4 + 1, "
-            "'製作要素' || (i % 97), '原材料 ' || hex(randomblob(20)), 1 + i % 3, 1000 + i % 50000 FROM n;"
-            "WITH RECURSIVE n(i) AS (SELECT @from UNION ALL SELECT i + 1 FROM n WHERE i < @from + 199999) "
-            "INSERT INTO [顧客見積完成要素] SELECT printf('%012d', i / 20), i % 20 / 4 + 1, i % 4 + 1, "
-            "'部品' || (i % 113), '形式 ' || hex(randomblob(10)), 'メーカー' || (i % 17), printf('P%08d', i), "
-            "1, 2000 + i % 40000 FROM n;"
-            "COMMIT;").replace(QStringLiteral("@from"), from));
+        c.ExecuteScript(
+            QStringLiteral(
+                "BEGIN;"
+                "WITH RECURSIVE n(i) AS (SELECT @from UNION ALL SELECT i + 1 FROM n WHERE i < @from + 199999) "
+                "INSERT INTO [顧客見積基本製作要素] SELECT printf('%012d', i / 20), i % 20 / 4 + 1, i % 4 + 1, "
+                "'製作要素' || (i % 97), '原材料 ' || hex(randomblob(20)), 1 + i % 3, 1000 + i % 50000 FROM n;"
+                "WITH RECURSIVE n(i) AS (SELECT @from UNION ALL SELECT i + 1 FROM n WHERE i < @from + 199999) "
+                "INSERT INTO [顧客見積完成要素] SELECT printf('%012d', i / 20), i % 20 / 4 + 1, i % 4 + 1, "
+                "'部品' || (i % 113), '形式 ' || hex(randomblob(10)), 'メーカー' || (i % 17), printf('P%08d', i), "
+                "1, 2000 + i % 40000 FROM n;"
+                "COMMIT;")
+                .replace(QStringLiteral("@from"), from));
     }
 }
 
@@ -69,7 +71,8 @@ int main(int argc, char **argv)
     {
         QFile ini(folder + QStringLiteral("/Kelmora.ini"));
         ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        ini.write("[DB]\nProvider=SQLite\nConnectionTimeout=5\nPath=data\nDatabase=Kelmora.mdb\n\n[Log]\nPath=log\nSaveDays=60\n");
+        ini.write("[DB]\nProvider=SQLite\nConnectionTimeout=5\nPath=data\nDatabase=Kelmora.mdb\n\n[Log]\nPath="
+                  "log\nSaveDays=60\n");
     }
     const QString db = folder + QStringLiteral("/data/Kelmora.mdb");
     if (QFileInfo(db).size() < kTargetBytes) {
@@ -98,7 +101,8 @@ int main(int argc, char **argv)
         backup.Load();
         t.start();
         backup.cmdSearch->click();
-        PrintFigure(qPrintable(QStringLiteral("backup of %1 MB").arg(bytes >> 20)), t.nsecsElapsed() / 1e9, kTargetSeconds);
+        PrintFigure(qPrintable(QStringLiteral("backup of %1 MB").arg(bytes >> 20)), t.nsecsElapsed() / 1e9,
+                    kTargetSeconds);
     }
     {
         frmCsRestore restore;
@@ -106,7 +110,8 @@ int main(int argc, char **argv)
         restore.lstBackupdata->setCurrentRow(0);
         t.restart();
         restore.cmdSearch[0]->click();
-        PrintFigure(qPrintable(QStringLiteral("restore of %1 MB").arg(bytes >> 20)), t.nsecsElapsed() / 1e9, kTargetSeconds);
+        PrintFigure(qPrintable(QStringLiteral("restore of %1 MB").arg(bytes >> 20)), t.nsecsElapsed() / 1e9,
+                    kTargetSeconds);
     }
     EndApp();
     QDir(folder + QStringLiteral("/backup")).removeRecursively();

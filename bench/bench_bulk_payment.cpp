@@ -52,8 +52,8 @@ int main(int argc, char **argv)
         builder.Prepare(conn);
         Recordset rs;
         int32_t count = 0;
-        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), QStringLiteral("9"), false, false,
-                                   false, false, count, rs);
+        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), QStringLiteral("9"), false, false, false,
+                                   false, count, rs);
         frmCsPayList list;
         list.SetRecordset(rs);
         list.Load();
@@ -64,7 +64,8 @@ int main(int argc, char **argv)
             return 1;
         }
         const auto paidOnTheDay = [conn] {
-            return conn->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [顧客見積情報] WHERE [入金完了日] = #2026/04/10#"))
+            return conn
+                ->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [顧客見積情報] WHERE [入金完了日] = #2026/04/10#"))
                 .Value(0)
                 .toInt();
         };

@@ -54,13 +54,18 @@ void Prepare()
     s.rawInserts.reserve(kRows);
     for (int i = 0; i < kRows; ++i) {
         const QString n = QString::number(i);
-        s.jetInserts.push_back(QStringLiteral("INSERT INTO 部品表 ([ID], [コード], [名称], [フリガナ], [登録日], [金額], [率], [有効], [備考], [更新日])"
-                                              " VALUES (%1, 'C%1', '義肢装具 ソケット%1', 'ｷﾞｼｿｳｸﾞ', #2024/01/05#, %2, 0.5, True, 'O''Neil & Co.', NOW())")
+        s.jetInserts.push_back(QStringLiteral("INSERT INTO 部品表 ([ID], [コード], [名称], [フリガナ], [登録日], "
+                                              "[金額], [率], [有効], [備考], [更新日])"
+                                              " VALUES (%1, 'C%1', '義肢装具 ソケット%1', 'ｷﾞｼｿｳｸﾞ', #2024/01/05#, %2, "
+                                              "0.5, True, 'O''Neil & Co.', NOW())")
                                    .arg(n, QString::number(12500 + i % 1000)));
-        s.rawInserts.push_back(QStringLiteral("INSERT INTO \"部品表\" (\"ID\", \"コード\", \"名称\", \"フリガナ\", \"登録日\", \"金額\", \"率\", \"有効\", \"備考\", \"更新日\")"
-                                              " VALUES (%1, 'C%1', '義肢装具 ソケット%1', 'ｷﾞｼｿｳｸﾞ', '2024/01/05', %2, 0.5, -1, 'O''Neil & Co.', strftime('%Y/%m/%d %H:%M:%S', 'now', 'localtime'))")
-                                   .arg(n, QString::number(12500 + i % 1000))
-                                   .toStdString());
+        s.rawInserts.push_back(
+            QStringLiteral("INSERT INTO \"部品表\" (\"ID\", \"コード\", \"名称\", \"フリガナ\", \"登録日\", \"金額\", "
+                           "\"率\", \"有効\", \"備考\", \"更新日\")"
+                           " VALUES (%1, 'C%1', '義肢装具 ソケット%1', 'ｷﾞｼｿｳｸﾞ', '2024/01/05', %2, 0.5, -1, 'O''Neil "
+                           "& Co.', strftime('%Y/%m/%d %H:%M:%S', 'now', 'localtime'))")
+                .arg(n, QString::number(12500 + i % 1000))
+                .toStdString());
     }
     // The rows to read: the same rows in a table of their own.
     db.BeginTrans();
@@ -69,8 +74,13 @@ void Prepare()
     db.CommitTrans();
     db.Execute(QStringLiteral("CREATE INDEX IDX_READ_ID ON 読取 (ID)"));
     for (int i = 0; i < kSelectTexts; ++i) {
-        s.jetSelects.push_back(QStringLiteral("SELECT [名称], [金額], [登録日] FROM [読取] WHERE [ID] = %1 AND [有効] = True").arg(i * 997));
-        s.rawSelects.push_back(QStringLiteral("SELECT \"名称\", \"金額\", \"登録日\" FROM \"読取\" WHERE \"ID\" = %1 AND \"有効\" = -1").arg(i * 997).toStdString());
+        s.jetSelects.push_back(
+            QStringLiteral("SELECT [名称], [金額], [登録日] FROM [読取] WHERE [ID] = %1 AND [有効] = True")
+                .arg(i * 997));
+        s.rawSelects.push_back(
+            QStringLiteral("SELECT \"名称\", \"金額\", \"登録日\" FROM \"読取\" WHERE \"ID\" = %1 AND \"有効\" = -1")
+                .arg(i * 997)
+                .toStdString());
     }
 }
 
@@ -82,10 +92,7 @@ sqlite3 *OpenRaw()
     return h;
 }
 
-void Clear(sqlite3 *h)
-{
-    sqlite3_exec(h, "DELETE FROM \"部品表\"", nullptr, nullptr, nullptr);
-}
+void Clear(sqlite3 *h) { sqlite3_exec(h, "DELETE FROM \"部品表\"", nullptr, nullptr, nullptr); }
 
 // (a)
 void BM_InsertLayer(benchmark::State &state)
@@ -193,7 +200,8 @@ void BM_SelectRaw(benchmark::State &state)
             std::vector<std::string> cells;
             while (sqlite3_step(st) == SQLITE_ROW)
                 for (int c = 0; c < 3; ++c)
-                    cells.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                    cells.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                       sqlite3_column_bytes(st, c));
             sqlite3_finalize(st);
             benchmark::DoNotOptimize(cells);
         }
@@ -235,7 +243,8 @@ int main(int argc, char **argv)
         const char *label, *layer, *raw;
         double target;
     } pairs[] = {
-        {"(a) 100,000 Jet INSERT texts in one transaction", "BM_InsertLayer/iterations:3", "BM_InsertRaw/iterations:3", 1.5},
+        {"(a) 100,000 Jet INSERT texts in one transaction", "BM_InsertLayer/iterations:3", "BM_InsertRaw/iterations:3",
+         1.5},
         {"(b) 100,000 rows x 10 columns into a Recordset", "BM_ReadLayer/iterations:5", "BM_ReadRaw/iterations:5", 2.0},
         {"(c) 10,000 repeated SELECT texts", "BM_SelectLayer/iterations:5", "BM_SelectRaw/iterations:5", 1.5},
     };
@@ -245,7 +254,8 @@ int main(int argc, char **argv)
         if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
             continue;
         const double ratio = a->second / b->second;
-        std::printf("  %-50s %6.2f  (target at most %.1f)%s\n", p.label, ratio, p.target, ratio <= p.target ? "" : "  ABOVE TARGET");
+        std::printf("  %-50s %6.2f  (target at most %.1f)%s\n", p.label, ratio, p.target,
+                    ratio <= p.target ? "" : "  ABOVE TARGET");
     }
     benchmark::Shutdown();
     return 0;

@@ -42,8 +42,8 @@ Estimate MakeEstimate()
     e.cust.Insured = QStringLiteral("見本 一郎");
     e.cust.FamilyType = QStringLiteral("本人");
 
-    const char *items[][3] = {{"殻構造義足", "大腿義足", "大腿義足"}, {"下肢装具", "長下肢装具", "長下肢装具"},
-                              {"靴型装具", "短靴", "短靴"}};
+    const char *items[][3] = {
+        {"殻構造義足", "大腿義足", "大腿義足"}, {"下肢装具", "長下肢装具", "長下肢装具"}, {"靴型装具", "短靴", "短靴"}};
     for (int i = 0; i < 3; ++i) {
         clsCsItem it;
         it.EstItemNo = QString::number(i + 1);
@@ -71,7 +71,8 @@ Estimate MakeEstimate()
         p.EstItemNo = QString::number(i % 3 + 1);
         p.ElmtNo = QString::number(i + 1);
         p.PartsNm = QStringLiteral("完成用部品%1").arg(i + 1);
-        p.Form = i % 4 == 0 ? QStringLiteral("カーボン製エネルギー蓄積型足部（防水仕様）") : QStringLiteral("型式%1").arg(i);
+        p.Form =
+            i % 4 == 0 ? QStringLiteral("カーボン製エネルギー蓄積型足部（防水仕様）") : QStringLiteral("型式%1").arg(i);
         p.MakerNm = i % 5 == 0 ? QStringLiteral("架空義肢パーツ工業株式会社") : QStringLiteral("架空工業");
         p.PartsCd = QStringLiteral("P-%1").arg(i + 100);
         p.Suryo = QStringLiteral("1");
@@ -91,7 +92,9 @@ Estimate MakeEstimate()
     e.est.EstSum = QString::number(sum + tax);
     e.est.Charge1Nm = QStringLiteral("装具 花子");
     const int total = sum + tax;
-    const char *claims[][2] = {{"1", "架空市社会保険事務所"}, {"10", "架空市福祉事務所"}, {"11", "架空県身体障害者更生相談所"},
+    const char *claims[][2] = {{"1", "架空市社会保険事務所"},
+                               {"10", "架空市福祉事務所"},
+                               {"11", "架空県身体障害者更生相談所"},
                                {"99", "見本 太郎"}};
     for (int i = 0; i < 4; ++i) {
         clsCsEstAsk a;

@@ -108,13 +108,14 @@ int main(int argc, char **argv)
     // The opening search as the joined list runs it (the joins of the estimate store).
     std::printf("plan of the opening search:\n");
     Recordset plan = program.Conn()->OpenRecordset(
-        QStringLiteral("EXPLAIN QUERY PLAN SELECT [顧客見積情報].[見積ID], [顧客情報].[名前1], [顧客カルテ].[受注先] FROM "
-                       "((([顧客見積情報] LEFT JOIN [顧客情報] ON [顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND "
-                       "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]) LEFT JOIN [顧客カルテ] ON [顧客見積情報].[顧客ID] = "
-                       "[顧客カルテ].[顧客ID] AND [顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND "
-                       "[顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]) LEFT JOIN [受注先] ON [顧客カルテ].[受注先No] = "
-                       "[受注先].[受注先No]) WHERE ")
-        + openWhere + QStringLiteral(" ORDER BY [顧客見積情報].[見積ID]"));
+        QStringLiteral(
+            "EXPLAIN QUERY PLAN SELECT [顧客見積情報].[見積ID], [顧客情報].[名前1], [顧客カルテ].[受注先] FROM "
+            "((([顧客見積情報] LEFT JOIN [顧客情報] ON [顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND "
+            "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]) LEFT JOIN [顧客カルテ] ON [顧客見積情報].[顧客ID] = "
+            "[顧客カルテ].[顧客ID] AND [顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND "
+            "[顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]) LEFT JOIN [受注先] ON [顧客カルテ].[受注先No] = "
+            "[受注先].[受注先No]) WHERE ") +
+        openWhere + QStringLiteral(" ORDER BY [顧客見積情報].[見積ID]"));
     for (; !plan.Eof(); plan.MoveNext())
         std::printf("    %s\n", qPrintable(plan.Value(QStringLiteral("detail"))));
 

@@ -84,7 +84,7 @@ struct Sample {
 struct Operation {
     const char *label;
     bool hasTarget;
-    std::function<size_t(const Sample &)> call;   // returns the rows read, so nothing is optimised away
+    std::function<size_t(const Sample &)> call; // returns the rows read, so nothing is optimised away
 };
 
 // The joined estimate list under a condition, as the estimate list reads it.
@@ -100,8 +100,8 @@ size_t JoinedList(const QString &where)
 // The estimates of one customer branch, with the condition the estimate list writes.
 size_t CustomerList(const QString &custId, const QString &custSubId)
 {
-    return JoinedList(QStringLiteral("([顧客情報].[顧客ID] = '") + custId + QStringLiteral("' AND [顧客情報].[顧客枝番] = ")
-                      + custSubId + QStringLiteral(")"));
+    return JoinedList(QStringLiteral("([顧客情報].[顧客ID] = '") + custId +
+                      QStringLiteral("' AND [顧客情報].[顧客枝番] = ") + custSubId + QStringLiteral(")"));
 }
 
 std::vector<Operation> Operations()
@@ -139,7 +139,9 @@ std::vector<Operation> Operations()
              return size_t(l.size());
          }},
         {"joined list, one 見積番号", true,
-         [](const Sample &s) { return JoinedList(QStringLiteral("[顧客見積情報].[見積番号] = '") + s.estNo + QStringLiteral("'")); }},
+         [](const Sample &s) {
+             return JoinedList(QStringLiteral("[顧客見積情報].[見積番号] = '") + s.estNo + QStringLiteral("'"));
+         }},
         {"joined list, one customer (1 estimate)", true,
          [](const Sample &s) { return CustomerList(s.soleCustId, s.soleCustSubId); }},
         {"法別 names of the claims", true,
@@ -151,9 +153,13 @@ std::vector<Operation> Operations()
         {"joined list, customer of a drawn estimate", false,
          [](const Sample &s) { return CustomerList(s.custId, s.custSubId); }},
         {"joined list, 見積番号 LIKE prefix", false,
-         [](const Sample &s) { return JoinedList(QStringLiteral(" [顧客見積情報].[見積番号] LIKE '") + s.estNo + QStringLiteral("%'")); }},
+         [](const Sample &s) {
+             return JoinedList(QStringLiteral(" [顧客見積情報].[見積番号] LIKE '") + s.estNo + QStringLiteral("%'"));
+         }},
         {"joined list, 顧客番号 LIKE prefix", false,
-         [](const Sample &s) { return JoinedList(QStringLiteral(" [顧客情報].[顧客番号] LIKE '") + s.custNo + QStringLiteral("%'")); }},
+         [](const Sample &s) {
+             return JoinedList(QStringLiteral(" [顧客情報].[顧客番号] LIKE '") + s.custNo + QStringLiteral("%'"));
+         }},
     };
 }
 
@@ -177,8 +183,8 @@ std::vector<Sample> Samples(Connection &conn, int estimates)
         Recordset rs = conn.OpenRecordset(
             QStringLiteral("SELECT [見積ID],[見積番号],[顧客見積情報].[顧客ID],[顧客見積情報].[顧客枝番],[顧客番号] "
                            "FROM [顧客見積情報] INNER JOIN [顧客情報] ON [顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
-                           "AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番] WHERE [見積ID] = '")
-            + EstimateBenchDb::EstId(pick(gen)) + QStringLiteral("'"));
+                           "AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番] WHERE [見積ID] = '") +
+            EstimateBenchDb::EstId(pick(gen)) + QStringLiteral("'"));
         out.push_back({rs.Value(0), rs.Value(1), rs.Value(2), rs.Value(3), rs.Value(4)});
     }
     Recordset sole = conn.OpenRecordset(QStringLiteral(
@@ -216,7 +222,7 @@ std::vector<double> Time(const Operation &op, std::vector<Database> &dbs, size_t
     const size_t calls = op.hasTarget ? size_t(kCalls) : kInfoCalls;
     const int rounds = op.hasTarget ? kRounds : 1;
     std::vector<std::vector<double>> means(dbs.size());
-    for (int r = -1; r < rounds; ++r) {   // round -1 warms up
+    for (int r = -1; r < rounds; ++r) { // round -1 warms up
         for (size_t d = 0; d < dbs.size(); ++d) {
             PrepareStores(dbs[d].conn.get());
             const double ms = Round(op, dbs[d].samples, r < 0 ? calls / 4 : calls, rows);
@@ -262,14 +268,16 @@ int TimeScreen(const QString &database, int estimates)
         f->SetEstId(estId);
         const bool loaded = f->Loaded();
         f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
-        const bool elements = f->lblItemIdx[frmCsEstimate::TabMkElm]->text() == QStringLiteral("1")
-            && !f->flxMkElm->TextMatrix(1, frmCsEstimate::McMakeElmt).isEmpty();
+        const bool elements = f->lblItemIdx[frmCsEstimate::TabMkElm]->text() == QStringLiteral("1") &&
+                              !f->flxMkElm->TextMatrix(1, frmCsEstimate::McMakeElmt).isEmpty();
         f->tabCsEst->SetTab(frmCsEstimate::TabCpElm);
         const bool parts = f->lblItemIdx[frmCsEstimate::TabCpElm]->text() == QStringLiteral("1");
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (!loaded || !elements || !parts) {
             std::printf("  見積ID %s: %s\n", qPrintable(estId),
-                        !loaded ? "not loaded" : !elements ? "no element lines of item 1" : "no part lines of item 1");
+                        !loaded     ? "not loaded"
+                        : !elements ? "no element lines of item 1"
+                                    : "no part lines of item 1");
             ++failed;
         }
         if (i >= 0) {
@@ -279,9 +287,10 @@ int TimeScreen(const QString &database, int estimates)
     }
     const double median = Median(opening);
     std::printf("\nestimate screen on the database of %d estimates, %d estimates opened:\n", estimates, kScreenOpens);
-    std::printf("  EstId to Loaded, then item 1 on tabs 2 and 3: median %.1f ms, slowest %.1f ms (target under %.0f ms)%s\n",
-                median, *std::max_element(opening.begin(), opening.end()), kScreenTargetMs,
-                median >= kScreenTargetMs ? "  ABOVE TARGET" : "");
+    std::printf(
+        "  EstId to Loaded, then item 1 on tabs 2 and 3: median %.1f ms, slowest %.1f ms (target under %.0f ms)%s\n",
+        median, *std::max_element(opening.begin(), opening.end()), kScreenTargetMs,
+        median >= kScreenTargetMs ? "  ABOVE TARGET" : "");
     std::printf("  making the screen's controls before: median %.1f ms (no target)\n", Median(making));
     if (failed > 0)
         std::printf("  %d estimates did not show their first item's lines: FAILED\n", failed);
@@ -450,10 +459,11 @@ int TimePriceUpdate()
             runs.push_back(ms);
     }
     SetMsgBoxHook([](const MsgBoxRequest &r) { return r.DefaultAnswer(); });
-    const bool priced = f->flxMkElm->TextMatrix(1, frmCsEstimate::McPrice) != QStringLiteral("1")
-                        && f->lblEstTotal[0]->text() != QStringLiteral("0");
+    const bool priced = f->flxMkElm->TextMatrix(1, frmCsEstimate::McPrice) != QStringLiteral("1") &&
+                        f->lblEstTotal[0]->text() != QStringLiteral("0");
     const double median = Median(runs);
-    std::printf("\n価格更新 of an estimate of 5 items with 50 element and 50 part lines each, over 20,000 price rows:\n");
+    std::printf(
+        "\n価格更新 of an estimate of 5 items with 50 element and 50 part lines each, over 20,000 price rows:\n");
     std::printf("  median %.1f ms, slowest %.1f ms of %d runs (target under %.0f ms)%s\n", median,
                 *std::max_element(runs.begin(), runs.end()), kRuns, kTargetMs,
                 median >= kTargetMs ? "  ABOVE TARGET" : "");

@@ -48,17 +48,44 @@ void WriteSource(const QString &folder)
     });
     WriteGeneratedLines(folder + "/価格基本.csv", 1, 5000, [&](int i) {
         return QString("\"%1\",%2,%3,区分%4,名称%5,形式%6,%7,%8,%9,%9,%9,%9,%9,%9")
-            .arg(10000 + i).arg(i).arg(item(i)).arg(i % 8).arg(i % 97).arg(i).arg(i % 4 + 1).arg(i % 2 + 1).arg(10000 + i * 7);
+            .arg(10000 + i)
+            .arg(i)
+            .arg(item(i))
+            .arg(i % 8)
+            .arg(i % 97)
+            .arg(i)
+            .arg(i % 4 + 1)
+            .arg(i % 2 + 1)
+            .arg(10000 + i * 7);
     });
     WriteGeneratedLines(folder + "/価格加算.csv", 1, 3000, [&](int i) {
-        return QString("%1,%2,%3,区分%4,加算要素%5,%6,%7,%7").arg(20000 + i).arg(i).arg(item(i)).arg(i % 8).arg(i % 211).arg(i % 2 + 1).arg(500 + i);
+        return QString("%1,%2,%3,区分%4,加算要素%5,%6,%7,%7")
+            .arg(20000 + i)
+            .arg(i)
+            .arg(item(i))
+            .arg(i % 8)
+            .arg(i % 211)
+            .arg(i % 2 + 1)
+            .arg(500 + i);
     });
     WriteGeneratedLines(folder + "/価格要素.csv", 1, 6000, [&](int i) {
         return QString("%1,%2,%3,区分%4,製作要素%5,原材料%6,%7,%7,%7,%7,%7,%7")
-            .arg(30000 + i).arg(i).arg(item(i)).arg(i % 8).arg(i % 37).arg(i % 53).arg(1000 + i);
+            .arg(30000 + i)
+            .arg(i)
+            .arg(item(i))
+            .arg(i % 8)
+            .arg(i % 37)
+            .arg(i % 53)
+            .arg(1000 + i);
     });
     WriteGeneratedLines(folder + "/価格部品.csv", 1, 3000, [&](int i) {
-        return QString("%1,%2,部品%3,形式%4,架空工業,P-%5,1,使用,,,%6,%6").arg(40000 + i).arg(item(i)).arg(i % 113).arg(i % 7).arg(i).arg(2000 + i);
+        return QString("%1,%2,部品%3,形式%4,架空工業,P-%5,1,使用,,,%6,%6")
+            .arg(40000 + i)
+            .arg(item(i))
+            .arg(i % 113)
+            .arg(i % 7)
+            .arg(i)
+            .arg(2000 + i);
     });
 }
 
@@ -80,7 +107,8 @@ int main(int argc, char **argv)
         QFile ini(dir.filePath("Kelmora.ini"));
         ini.open(QIODevice::WriteOnly);
         ini.write("[DB]\nConnectionTimeout=5\nPath=data\nDatabase=Kelmora.mdb\n[Log]\nPath=log\nSaveDays=60\n"
-                  "[Kakaku]\nItem=価格種目.csv\nBase=価格基本.csv\nAdd=価格加算.csv\nElement=価格要素.csv\nParts=価格部品.csv\n");
+                  "[Kakaku]\nItem=価格種目.csv\nBase=価格基本.csv\nAdd=価格加算.csv\nElement=価格要素.csv\nParts="
+                  "価格部品.csv\n");
     }
     const QString kakaku = clsKDBManager::KakakuFolder();
     QDir().mkpath(kakaku);

@@ -31,7 +31,7 @@ namespace {
 
 constexpr double kTargetSeconds = 10.0;
 constexpr int kTemplates = 2000;
-constexpr int kKinds = 1000;   // 採型区分 of the orthoses the templates use
+constexpr int kKinds = 1000; // 採型区分 of the orthoses the templates use
 
 const QByteArray kKakakuSection = "\n[Kakaku]\nItem=価格種目.csv\nBase=価格基本.csv\nAdd=価格加算.csv\n"
                                   "Element=価格要素.csv\nParts=価格部品.csv\n";
@@ -49,19 +49,37 @@ void WriteSource(const QString &folder)
         if (i < 2 * kKinds) {
             const int k = i / 2;
             return QString("%1,%1,下肢装具,区分%2,名称%2,形式0,,%3,%4,%5,%6,0,0,0")
-                .arg(10001 + i).arg(k).arg(i % 2 + 1).arg(40000 + k).arg(38000 + k).arg(36000 + k);
+                .arg(10001 + i)
+                .arg(k)
+                .arg(i % 2 + 1)
+                .arg(40000 + k)
+                .arg(38000 + k)
+                .arg(36000 + k);
         }
-        return QString("%1,%1,殻構造義足,大腿%2,大腿%2,形式%3,,,%4,%4,%4,0,0,0").arg(10001 + i).arg(i % 97).arg(i).arg(150000 + i);
+        return QString("%1,%1,殻構造義足,大腿%2,大腿%2,形式%3,,,%4,%4,%4,0,0,0")
+            .arg(10001 + i)
+            .arg(i % 97)
+            .arg(i)
+            .arg(150000 + i);
     });
     WriteGeneratedLines(folder + "/価格加算.csv", 0, 2999, [](int i) {
         return QString("%1,%1,下肢装具,区分%2,加算%3,1,%4,0").arg(20001 + i).arg(i / 3).arg(i % 3).arg(1000 + i);
     });
     WriteGeneratedLines(folder + "/価格要素.csv", 0, 5999, [](int i) {
         return QString("%1,%1,下肢装具,区分%2,支柱,材料%3,%4,%5,%6,0,0,0")
-            .arg(30001 + i).arg(i / 6).arg(i % 6).arg(5000 + i).arg(4800 + i).arg(4600 + i);
+            .arg(30001 + i)
+            .arg(i / 6)
+            .arg(i % 6)
+            .arg(5000 + i)
+            .arg(4800 + i)
+            .arg(4600 + i);
     });
     WriteGeneratedLines(folder + "/価格部品.csv", 0, 2999, [](int i) {
-        return QString("%1,下肢装具,部品%2,形式%3,架空工業,P-%1,1,使用,,,%4,0").arg(40001 + i).arg(i / 3).arg(i % 3).arg(2000 + i);
+        return QString("%1,下肢装具,部品%2,形式%3,架空工業,P-%1,1,使用,,,%4,0")
+            .arg(40001 + i)
+            .arg(i / 3)
+            .arg(i % 3)
+            .arg(2000 + i);
     });
 }
 
@@ -71,21 +89,40 @@ void WriteTemplates(Connection *c)
     for (int t = 0; t < kTemplates; ++t) {
         const QString id = QString("%1").arg(t + 1, 8, 10, QChar('0'));
         const int k = t % kKinds;
-        c->Execute(QString("INSERT INTO [マスタ見積情報] ([製品ID], [製品コード], [製品名称], [価格設定年度], [小人価格], [中人価格],"
-                           " [大人価格], [編集者No]) VALUES ('%1', 'T%1', '見積%1', '2024', 0, 0, 0, 1)").arg(id));
-        c->Execute(QString("INSERT INTO [マスタ見積種目] ([製品ID], [製品種目No], [種目], [採型区分], [名称], [形式], [採型採寸],"
-                           " [交付修理]) VALUES ('%1', 1, '下肢装具', '区分%2', '名称%2', '形式0', '1', '1')").arg(id).arg(k));
-        const QString lines[5][3] = {{"基本価格", "", "1"}, {"加算", "加算0", "1"}, {"支柱", "材料0", "2"},
-                                     {"支柱", "材料1", "1"}, {"支柱", "材料2", "1"}};
+        c->Execute(QString("INSERT INTO [マスタ見積情報] ([製品ID], [製品コード], [製品名称], [価格設定年度], "
+                           "[小人価格], [中人価格],"
+                           " [大人価格], [編集者No]) VALUES ('%1', 'T%1', '見積%1', '2024', 0, 0, 0, 1)")
+                       .arg(id));
+        c->Execute(
+            QString(
+                "INSERT INTO [マスタ見積種目] ([製品ID], [製品種目No], [種目], [採型区分], [名称], [形式], [採型採寸],"
+                " [交付修理]) VALUES ('%1', 1, '下肢装具', '区分%2', '名称%2', '形式0', '1', '1')")
+                .arg(id)
+                .arg(k));
+        const QString lines[5][3] = {{"基本価格", "", "1"},
+                                     {"加算", "加算0", "1"},
+                                     {"支柱", "材料0", "2"},
+                                     {"支柱", "材料1", "1"},
+                                     {"支柱", "材料2", "1"}};
         for (int n = 0; n < 5; ++n)
-            c->Execute(QString("INSERT INTO [マスタ見積基本製作要素] ([製品ID], [製品種目No], [要素No], [製作要素], [原材料等],"
-                               " [数量], [小人価格], [中人価格], [大人価格]) VALUES ('%1', 1, %2, '%3', '%4', %5, 0, 0, 0)")
-                           .arg(id).arg(n + 1).arg(lines[n][0], lines[n][1], lines[n][2]));
+            c->Execute(
+                QString(
+                    "INSERT INTO [マスタ見積基本製作要素] ([製品ID], [製品種目No], [要素No], [製作要素], [原材料等],"
+                    " [数量], [小人価格], [中人価格], [大人価格]) VALUES ('%1', 1, %2, '%3', '%4', %5, 0, 0, 0)")
+                    .arg(id)
+                    .arg(n + 1)
+                    .arg(lines[n][0], lines[n][1], lines[n][2]));
         for (int n = 0; n < 2; ++n)
-            c->Execute(QString("INSERT INTO [マスタ見積完成要素] ([製品ID], [製品種目No], [要素No], [部品名称], [形式等],"
-                               " [メーカー名], [部品コード], [数量], [価格]) VALUES ('%1', 1, %2, '部品%3', '形式%4', '架空工業',"
-                               " 'P-%5', 1, 0)")
-                           .arg(id).arg(n + 1).arg(k).arg(n).arg(40001 + k * 3 + n));
+            c->Execute(
+                QString(
+                    "INSERT INTO [マスタ見積完成要素] ([製品ID], [製品種目No], [要素No], [部品名称], [形式等],"
+                    " [メーカー名], [部品コード], [数量], [価格]) VALUES ('%1', 1, %2, '部品%3', '形式%4', '架空工業',"
+                    " 'P-%5', 1, 0)")
+                    .arg(id)
+                    .arg(n + 1)
+                    .arg(k)
+                    .arg(n)
+                    .arg(40001 + k * 3 + n));
     }
     c->CommitTrans();
 }

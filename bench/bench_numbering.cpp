@@ -88,8 +88,9 @@ int main(int argc, char **argv)
     for (int p = 0; p < processes; ++p) {
         auto proc = std::make_unique<QProcess>();
         proc->setProcessChannelMode(QProcess::ForwardedChannels);
-        proc->start(app.applicationFilePath(), {QStringLiteral("--worker"), dbPath,
-                                                dir.filePath(QStringLiteral("draws%1.txt").arg(p)), QString::number(draws)});
+        proc->start(app.applicationFilePath(),
+                    {QStringLiteral("--worker"), dbPath, dir.filePath(QStringLiteral("draws%1.txt").arg(p)),
+                     QString::number(draws)});
         workers.push_back(std::move(proc));
     }
     bool workersOk = true;

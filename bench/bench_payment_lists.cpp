@@ -40,10 +40,7 @@ struct Result {
 };
 
 // The processor time the program has used so far, in seconds.
-double CpuSeconds()
-{
-    return double(std::clock()) / CLOCKS_PER_SEC;
-}
+double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 // The median of three timed runs after one untimed, in seconds of the clock on the wall (and in
 // cpu those of the processor, which a machine shared with other work shows more steadily); rows:

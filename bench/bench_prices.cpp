@@ -73,7 +73,7 @@ void Fill()
         const QString cls = QStringList({"大人", "中人", "小人"})[i % 3];
         Lookup l{Lookup::Kakaku, Items()[t], Kbn(k), Name(n), Form(f), "", "基本価格", "", cls};
         switch (i % 5) {
-        case 0:   // base price of the row's group
+        case 0: // base price of the row's group
         case 1:
             if (IsWheelchair(t)) {
                 l.form = Form(f / 4);
@@ -82,7 +82,7 @@ void Fill()
             if (IsOrthosis(t))
                 l.pickStyle = QString::number(n * 10 + f + 1);
             break;
-        case 2: {   // addition
+        case 2: { // addition
             const int a = (i * 104729) % 3000;
             l.item = Items()[a % kItemCount];
             l.pickKbn = Kbn(a / kItemCount % kKbnCount);
@@ -90,7 +90,7 @@ void Fill()
             l.materials = QStringLiteral("加算%1").arg(a / 120);
             break;
         }
-        case 3: {   // element
+        case 3: { // element
             const int e = (i * 15485863) % 6000;
             l.item = Items()[e % kItemCount];
             l.pickKbn = Kbn(e / kItemCount % kKbnCount);
@@ -98,7 +98,7 @@ void Fill()
             l.materials = QStringLiteral("材料%1").arg(e / 1200);
             break;
         }
-        default: {   // part
+        default: { // part
             const int p = (i * 32452843) % 3000;
             l.kind = Lookup::Parts;
             l.item = Items()[p % kItemCount];
@@ -120,10 +120,9 @@ void BM_PriceLookup(benchmark::State &state)
     for (auto _ : state) {
         const Lookup &l = B().lookups[i++ % B().lookups.size()];
         int16_t status = 0;
-        const double price = l.kind == Lookup::Parts
-                                 ? GetPartsPrice(l.item, l.name, l.form, l.materials, status)
-                                 : GetKakakuPrice(l.item, l.pickKbn, l.name, l.form, l.pickStyle, l.makeElmt,
-                                                  l.materials, l.priceClass, status);
+        const double price = l.kind == Lookup::Parts ? GetPartsPrice(l.item, l.name, l.form, l.materials, status)
+                                                     : GetKakakuPrice(l.item, l.pickKbn, l.name, l.form, l.pickStyle,
+                                                                      l.makeElmt, l.materials, l.priceClass, status);
         if (status == 1)
             ++g_missing;
         benchmark::DoNotOptimize(price);

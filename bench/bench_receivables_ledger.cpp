@@ -24,10 +24,7 @@ namespace {
 
 constexpr int kEstimates = 100000;
 
-double CpuSeconds()
-{
-    return double(std::clock()) / CLOCKS_PER_SEC;
-}
+double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 // The median of three timed runs after one untimed, in seconds on the wall clock (cpu: of the
 // processor); run answers its rows.
@@ -77,8 +74,8 @@ bool PlanUses(Connection *conn, const char *what, const QString &sql, const QStr
 // to the estimates of the claims the condition selects.
 QString PaidLedgerSql(const QString &from, const QString &to)
 {
-    return QStringLiteral("SELECT [見積ID] FROM [顧客見積情報] WHERE ")
-        + clsReportManager::UriKakeClaimsWhere(0, from, to, 0);
+    return QStringLiteral("SELECT [見積ID] FROM [顧客見積情報] WHERE ") +
+           clsReportManager::UriKakeClaimsWhere(0, from, to, 0);
 }
 
 } // namespace

@@ -60,7 +60,8 @@ Estimate MakeEstimate(const QString &kind)
         p.EstItemNo = QStringLiteral("1");
         p.ElmtNo = QString::number(i + 1);
         p.PartsNm = QStringLiteral("完成用部品%1").arg(i + 1);
-        p.Form = i % 4 == 0 ? QStringLiteral("カーボン製エネルギー蓄積型足部（防水仕様）") : QStringLiteral("型式%1").arg(i);
+        p.Form =
+            i % 4 == 0 ? QStringLiteral("カーボン製エネルギー蓄積型足部（防水仕様）") : QStringLiteral("型式%1").arg(i);
         p.MakerNm = QStringLiteral("架空工業");
         p.PartsCd = QStringLiteral("P-%1").arg(i + 100);
         p.Suryo = QStringLiteral("1");
@@ -136,7 +137,8 @@ int main(int argc, char **argv)
     const struct {
         const char *label;
         double seconds;
-    } lines[] = {{"rows + Kara1 + Kara2 laid out", Median(exoTimes)}, {"rows + Frame1 + Frame2 laid out", Median(endoTimes)}};
+    } lines[] = {{"rows + Kara1 + Kara2 laid out", Median(exoTimes)},
+                 {"rows + Frame1 + Frame2 laid out", Median(endoTimes)}};
     const double target = 0.1;
     for (const auto &l : lines)
         std::printf("  %-32s %7.1f ms  %s %.0f ms)\n", l.label, l.seconds * 1000,

@@ -74,13 +74,13 @@ int main(int argc, char **argv)
     }
 
     std::printf("plan of the 仮合 step of a month:\n");
-    Recordset plan = program.Conn()->OpenRecordset(
-        QStringLiteral("EXPLAIN QUERY PLAN SELECT [顧客見積情報].[見積ID] FROM (([顧客見積情報] INNER JOIN [顧客情報] ON "
-                       "([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番])) "
-                       "INNER JOIN [顧客カルテ] ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
-                       "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = "
-                       "[顧客カルテ].[カルテNo])) LEFT JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No]) "
-                       "WHERE [顧客見積情報].[仮合予定日] >= #2025/10/01# AND [顧客見積情報].[仮合予定日] <= #2025/10/31#"));
+    Recordset plan = program.Conn()->OpenRecordset(QStringLiteral(
+        "EXPLAIN QUERY PLAN SELECT [顧客見積情報].[見積ID] FROM (([顧客見積情報] INNER JOIN [顧客情報] ON "
+        "([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番])) "
+        "INNER JOIN [顧客カルテ] ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
+        "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = "
+        "[顧客カルテ].[カルテNo])) LEFT JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No]) "
+        "WHERE [顧客見積情報].[仮合予定日] >= #2025/10/01# AND [顧客見積情報].[仮合予定日] <= #2025/10/31#"));
     for (; !plan.Eof(); plan.MoveNext())
         std::printf("    %s\n", qPrintable(plan.Value(QStringLiteral("detail"))));
     return 0;

@@ -55,8 +55,8 @@ std::vector<Area> MakeAreas()
         const int pref = i * 47 / kRows;
         const int city = i / 65;
         a.pref = QStringLiteral("県%1").arg(pref, 2, 10, QLatin1Char('0'));
-        a.city = QString(QChar(kKanji[city % kanjiCount])) + QChar(kKanji[(city / kanjiCount) % kanjiCount])
-                 + QStringLiteral("市%1").arg(city);
+        a.city = QString(QChar(kKanji[city % kanjiCount])) + QChar(kKanji[(city / kanjiCount) % kanjiCount]) +
+                 QStringLiteral("市%1").arg(city);
         QString town;
         const int len = 2 + int(next() % 4);
         for (int k = 0; k < len; ++k)
@@ -72,13 +72,15 @@ QString MakeSource(const QString &path, const std::vector<Area> &areas)
     Connection::CreateDatabase(path);
     Connection src;
     src.Open(path);
-    src.Execute(QStringLiteral("CREATE TABLE [郵便番号簿] ([団体コード] TEXT(5), [旧郵便番号] TEXT(5), [郵便番号] TEXT(7), "
-                               "[都道府県名カナ] TEXT(20), [市区町村名カナ] TEXT(50), [町域名カナ] TEXT(100), "
-                               "[都道府県名] TEXT(10), [市区町村名] TEXT(50), [町域名] TEXT(100))"));
+    src.Execute(
+        QStringLiteral("CREATE TABLE [郵便番号簿] ([団体コード] TEXT(5), [旧郵便番号] TEXT(5), [郵便番号] TEXT(7), "
+                       "[都道府県名カナ] TEXT(20), [市区町村名カナ] TEXT(50), [町域名カナ] TEXT(100), "
+                       "[都道府県名] TEXT(10), [市区町村名] TEXT(50), [町域名] TEXT(100))"));
     src.BeginTrans();
     for (const Area &a : areas)
-        src.Execute(QStringLiteral("INSERT INTO [郵便番号簿] VALUES ('01101', '%1', '%2', 'ｹﾝ', 'ｼ', 'ﾁｮｳ', '%3', '%4', '%5')")
-                        .arg(a.zip.left(5), a.zip, a.pref, a.city, a.town));
+        src.Execute(
+            QStringLiteral("INSERT INTO [郵便番号簿] VALUES ('01101', '%1', '%2', 'ｹﾝ', 'ｼ', 'ﾁｮｳ', '%3', '%4', '%5')")
+                .arg(a.zip.left(5), a.zip, a.pref, a.city, a.town));
     src.CommitTrans();
     return path;
 }

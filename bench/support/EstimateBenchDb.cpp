@@ -46,7 +46,10 @@ public:
     int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
     bool Percent(int p) { return Below(100) < p; }
     template <class T>
-    const T &Pick(const std::vector<T> &v) { return v[size_t(Below(int(v.size())))]; }
+    const T &Pick(const std::vector<T> &v)
+    {
+        return v[size_t(Below(int(v.size())))];
+    }
 
 private:
     uint64_t m_state;
@@ -67,10 +70,10 @@ public:
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
-        const QByteArray sql = (QStringLiteral("INSERT INTO [") + table + QStringLiteral("] ([")
-                                + columns.join(QStringLiteral("], [")) + QStringLiteral("]) VALUES (")
-                                + marks.join(QStringLiteral(", ")) + QStringLiteral(")"))
-                                   .toUtf8();
+        const QByteArray sql =
+            (QStringLiteral("INSERT INTO [") + table + QStringLiteral("] ([") + columns.join(QStringLiteral("], [")) +
+             QStringLiteral("]) VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"))
+                .toUtf8();
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
             Fail(db, sql.constData());
     }
@@ -101,7 +104,10 @@ public:
         sqlite3_bind_double(m_stmt, ++m_at, v);
         return *this;
     }
-    Insert &operator<<(const QDate &d) { return *this << (d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString()); }
+    Insert &operator<<(const QDate &d)
+    {
+        return *this << (d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString());
+    }
     void Run()
     {
         if (sqlite3_step(m_stmt) != SQLITE_DONE)
@@ -134,31 +140,31 @@ struct Name {
     const char *kanji, *kana;
 };
 const std::vector<Name> kFamilyNames = {
-    {"佐藤", "ｻﾄｳ"},   {"鈴木", "ｽｽﾞｷ"},   {"高橋", "ﾀｶﾊｼ"},   {"田中", "ﾀﾅｶ"},   {"伊藤", "ｲﾄｳ"},
-    {"渡辺", "ﾜﾀﾅﾍﾞ"}, {"山本", "ﾔﾏﾓﾄ"},   {"中村", "ﾅｶﾑﾗ"},   {"小林", "ｺﾊﾞﾔｼ"}, {"加藤", "ｶﾄｳ"},
-    {"吉田", "ﾖｼﾀﾞ"},  {"山田", "ﾔﾏﾀﾞ"},   {"佐々木", "ｻｻｷ"},  {"山口", "ﾔﾏｸﾞﾁ"}, {"松本", "ﾏﾂﾓﾄ"},
-    {"井上", "ｲﾉｳｴ"},  {"木村", "ｷﾑﾗ"},    {"林", "ﾊﾔｼ"},      {"斎藤", "ｻｲﾄｳ"},  {"清水", "ｼﾐｽﾞ"},
-    {"山崎", "ﾔﾏｻﾞｷ"}, {"森", "ﾓﾘ"},       {"池田", "ｲｹﾀﾞ"},   {"橋本", "ﾊｼﾓﾄ"},  {"阿部", "ｱﾍﾞ"},
-    {"石川", "ｲｼｶﾜ"},  {"山下", "ﾔﾏｼﾀ"},   {"中島", "ﾅｶｼﾞﾏ"},  {"石井", "ｲｼｲ"},   {"小川", "ｵｶﾞﾜ"},
+    {"佐藤", "ｻﾄｳ"},   {"鈴木", "ｽｽﾞｷ"},  {"高橋", "ﾀｶﾊｼ"},  {"田中", "ﾀﾅｶ"},   {"伊藤", "ｲﾄｳ"},  {"渡辺", "ﾜﾀﾅﾍﾞ"},
+    {"山本", "ﾔﾏﾓﾄ"},  {"中村", "ﾅｶﾑﾗ"},  {"小林", "ｺﾊﾞﾔｼ"}, {"加藤", "ｶﾄｳ"},   {"吉田", "ﾖｼﾀﾞ"}, {"山田", "ﾔﾏﾀﾞ"},
+    {"佐々木", "ｻｻｷ"}, {"山口", "ﾔﾏｸﾞﾁ"}, {"松本", "ﾏﾂﾓﾄ"},  {"井上", "ｲﾉｳｴ"},  {"木村", "ｷﾑﾗ"},  {"林", "ﾊﾔｼ"},
+    {"斎藤", "ｻｲﾄｳ"},  {"清水", "ｼﾐｽﾞ"},  {"山崎", "ﾔﾏｻﾞｷ"}, {"森", "ﾓﾘ"},      {"池田", "ｲｹﾀﾞ"}, {"橋本", "ﾊｼﾓﾄ"},
+    {"阿部", "ｱﾍﾞ"},   {"石川", "ｲｼｶﾜ"},  {"山下", "ﾔﾏｼﾀ"},  {"中島", "ﾅｶｼﾞﾏ"}, {"石井", "ｲｼｲ"},  {"小川", "ｵｶﾞﾜ"},
 };
-const std::vector<Name> kMaleNames = {{"太郎", "ﾀﾛｳ"}, {"一郎", "ｲﾁﾛｳ"}, {"健", "ｹﾝ"}, {"誠", "ﾏｺﾄ"},
-                                      {"大輔", "ﾀﾞｲｽｹ"}, {"翔", "ｼｮｳ"}, {"浩", "ﾋﾛｼ"}, {"修", "ｵｻﾑ"}};
-const std::vector<Name> kFemaleNames = {{"花子", "ﾊﾅｺ"}, {"陽子", "ﾖｳｺ"}, {"恵", "ﾒｸﾞﾐ"}, {"美咲", "ﾐｻｷ"},
+const std::vector<Name> kMaleNames = {{"太郎", "ﾀﾛｳ"},   {"一郎", "ｲﾁﾛｳ"}, {"健", "ｹﾝ"},  {"誠", "ﾏｺﾄ"},
+                                      {"大輔", "ﾀﾞｲｽｹ"}, {"翔", "ｼｮｳ"},    {"浩", "ﾋﾛｼ"}, {"修", "ｵｻﾑ"}};
+const std::vector<Name> kFemaleNames = {{"花子", "ﾊﾅｺ"}, {"陽子", "ﾖｳｺ"}, {"恵", "ﾒｸﾞﾐ"},  {"美咲", "ﾐｻｷ"},
                                         {"裕子", "ﾕｳｺ"}, {"直美", "ﾅｵﾐ"}, {"幸子", "ｻﾁｺ"}, {"愛", "ｱｲ"}};
 struct Place {
     const char *pref, *city, *zip;
 };
 const std::vector<Place> kPlaces = {
-    {"東京都", "千代田区", "100-0001"}, {"東京都", "世田谷区", "154-0001"}, {"東京都", "八王子市", "192-0001"},
-    {"神奈川県", "横浜市港北区", "222-0001"}, {"神奈川県", "川崎市中原区", "211-0001"},
-    {"埼玉県", "さいたま市浦和区", "330-0001"}, {"千葉県", "千葉市中央区", "260-0001"},
-    {"千葉県", "船橋市", "273-0001"}, {"大阪府", "大阪市北区", "530-0001"}, {"愛知県", "名古屋市中区", "460-0001"},
+    {"東京都", "千代田区", "100-0001"},       {"東京都", "世田谷区", "154-0001"},
+    {"東京都", "八王子市", "192-0001"},       {"神奈川県", "横浜市港北区", "222-0001"},
+    {"神奈川県", "川崎市中原区", "211-0001"}, {"埼玉県", "さいたま市浦和区", "330-0001"},
+    {"千葉県", "千葉市中央区", "260-0001"},   {"千葉県", "船橋市", "273-0001"},
+    {"大阪府", "大阪市北区", "530-0001"},     {"愛知県", "名古屋市中区", "460-0001"},
 };
 const std::vector<const char *> kInstitutionPlaces = {
-    "中央", "北", "南", "東", "西", "県立", "市立", "第一", "第二", "日赤", "済生会", "桜ヶ丘", "緑ヶ丘", "青葉",
-    "若葉", "港", "川崎", "横浜", "湘南", "多摩", "武蔵野", "城北", "城南", "山手", "臨海"};
-const std::vector<const char *> kInstitutionKinds = {"病院", "総合病院", "整形外科", "クリニック",
-                                                     "リハビリテーション病院", "医療センター", "市民病院", "診療所"};
+    "中央", "北",   "南", "東",   "西",   "県立", "市立", "第一",   "第二", "日赤", "済生会", "桜ヶ丘", "緑ヶ丘",
+    "青葉", "若葉", "港", "川崎", "横浜", "湘南", "多摩", "武蔵野", "城北", "城南", "山手",   "臨海"};
+const std::vector<const char *> kInstitutionKinds = {
+    "病院", "総合病院", "整形外科", "クリニック", "リハビリテーション病院", "医療センター", "市民病院", "診療所"};
 
 struct ItemKind {
     const char *item, *pickKbn, *name, *form;
@@ -179,11 +185,12 @@ const std::vector<ItemKind> kItems = {
     {"車椅子", "普通型", "普通型", "自走用", false},
     {"座位保持装置", "構造フレーム", "座位保持装置", "モールド型", true},
 };
-const std::vector<const char *> kElements = {"基本価格", "加算", "採型", "支柱", "足部", "ソケット", "ベルト", "パッド"};
-const std::vector<const char *> kMaterials = {"オーダーメイド", "金属", "プラスチック", "皮革", "熱可塑性樹脂",
-                                              "カーボン", "シリコーン"};
-const std::vector<const char *> kParts = {"足継手", "膝継手", "股継手", "足部", "ソケット", "ライナー", "ターンテーブル",
-                                          "キャスター"};
+const std::vector<const char *> kElements = {"基本価格", "加算",     "採型",   "支柱",
+                                             "足部",     "ソケット", "ベルト", "パッド"};
+const std::vector<const char *> kMaterials = {"オーダーメイド", "金属",     "プラスチック", "皮革",
+                                              "熱可塑性樹脂",   "カーボン", "シリコーン"};
+const std::vector<const char *> kParts = {"足継手",   "膝継手",   "股継手",         "足部",
+                                          "ソケット", "ライナー", "ターンテーブル", "キャスター"};
 const std::vector<const char *> kPartForms = {"遊動", "固定", "ダブルクレンザック", "単軸", "多軸", "エネルギー蓄積型"};
 const std::vector<const char *> kMakers = {"サンプル製作所", "義肢工業", "装具研究所", "メディカル工房", "日本補装具"};
 const std::vector<const char *> kEquipments = {"長下肢装具", "短下肢装具", "靴型装具", "体幹装具", "義足", "車椅子"};
@@ -193,13 +200,20 @@ const std::vector<const char *> kEquipments = {"長下肢装具", "短下肢装�
 int PublicIns(Rng &rng)
 {
     const int r = rng.Below(100);
-    if (r < 45) return 11;
-    if (r < 55) return 14;
-    if (r < 65) return 1;
-    if (r < 75) return 2;
-    if (r < 85) return 5;
-    if (r < 90) return 10;
-    if (r < 95) return 13;
+    if (r < 45)
+        return 11;
+    if (r < 55)
+        return 14;
+    if (r < 65)
+        return 1;
+    if (r < 75)
+        return 2;
+    if (r < 85)
+        return 5;
+    if (r < 90)
+        return 10;
+    if (r < 95)
+        return 13;
     return 9;
 }
 
@@ -216,8 +230,8 @@ struct Branch {
     QString custId;
     int sub;
     int charts;
-    int ins;          // the branch's public 法別
-    QString name;     // family and given name, for the self-pay claim
+    int ins;      // the branch's public 法別
+    QString name; // family and given name, for the self-pay claim
 };
 
 void Generate(sqlite3 *db, int estimates)
@@ -231,7 +245,8 @@ void Generate(sqlite3 *db, int estimates)
 
     // Masters.
     {
-        Insert staff(db, QStringLiteral("製作担当者"), {"製作担当者No", "製作担当者コード", "製作担当者", "順番", "有効Flg"});
+        Insert staff(db, QStringLiteral("製作担当者"),
+                     {"製作担当者No", "製作担当者コード", "製作担当者", "順番", "有効Flg"});
         for (int i = 1; i <= 20; ++i) {
             staff << i << Padded(i, 5) << QString::fromUtf8(kFamilyNames[size_t(i)].kanji) + QStringLiteral(" 技師")
                   << QStringLiteral("2020010100%1").arg(Padded(i, 4)) << (i > 18 ? 1 : 0);
@@ -242,18 +257,20 @@ void Generate(sqlite3 *db, int estimates)
             const Place &p = kPlaces[size_t(i % int(kPlaces.size()))];
             const QString nm = i <= 40 ? QString::fromUtf8(p.city) + QStringLiteral("役所 福祉課%1").arg(i)
                                        : QStringLiteral("労働基準監督署%1").arg(i);
-            claim << i << QStringLiteral("K%1").arg(Padded(i, 3)) << nm << QStringLiteral("2020010100%1").arg(Padded(i, 4))
-                  << 0;
+            claim << i << QStringLiteral("K%1").arg(Padded(i, 3)) << nm
+                  << QStringLiteral("2020010100%1").arg(Padded(i, 4)) << 0;
             claim.Run();
         }
         Insert order(db, QStringLiteral("受注先"), {"受注先No", "受注先コード", "受注先", "順番", "電話", "有効Flg"});
-        Insert doctor(db, QStringLiteral("主治医"), {"主治医No", "主治医コード", "主治医", "順番", "受注先No", "有効Flg"});
+        Insert doctor(db, QStringLiteral("主治医"),
+                      {"主治医No", "主治医コード", "主治医", "順番", "受注先No", "有効Flg"});
         for (int i = 1; i <= kOrders; ++i) {
             const int p = (i - 1) % int(kInstitutionPlaces.size());
             const int k = (i - 1) / int(kInstitutionPlaces.size()) % int(kInstitutionKinds.size());
             const int n = (i - 1) / int(kInstitutionPlaces.size() * kInstitutionKinds.size());
-            const QString nm = QString::fromUtf8(kInstitutionPlaces[size_t(p)]) + QString::fromUtf8(kInstitutionKinds[size_t(k)])
-                + (n > 0 ? QString::number(n + 1) : QString());
+            const QString nm = QString::fromUtf8(kInstitutionPlaces[size_t(p)]) +
+                               QString::fromUtf8(kInstitutionKinds[size_t(k)]) +
+                               (n > 0 ? QString::number(n + 1) : QString());
             order << i << QStringLiteral("H%1").arg(Padded(i, 4)) << nm
                   << QStringLiteral("2015010100%1").arg(Padded(i, 4)) << QStringLiteral("03-5555-%1").arg(Padded(i, 4))
                   << (i % 50 == 0 ? 1 : 0);
@@ -270,19 +287,19 @@ void Generate(sqlite3 *db, int estimates)
 
     // Customers, their insurance rows and charts.
     std::vector<Branch> branches;
-    std::vector<int> perYear(12, 0);   // customers registered per year, 2015 to 2026
+    std::vector<int> perYear(12, 0); // customers registered per year, 2015 to 2026
     {
         Insert cust(db, QStringLiteral("顧客情報"),
-                    {"顧客ID", "顧客枝番", "顧客番号", "名前1", "名前2", "フリガナ1", "フリガナ2", "性別", "生年月日",
-                     "郵便番号", "都道府県", "市区郡", "住所1", "住所2", "電話", "価格区分", "本人区分", "登録日", "更新日",
-                     "編集者No"});
+                    {"顧客ID", "顧客枝番", "顧客番号", "名前1",    "名前2",  "フリガナ1", "フリガナ2",
+                     "性別",   "生年月日", "郵便番号", "都道府県", "市区郡", "住所1",     "住所2",
+                     "電話",   "価格区分", "本人区分", "登録日",   "更新日", "編集者No"});
         Insert ins(db, QStringLiteral("顧客保険"), {"顧客ID", "顧客枝番", "項番", "法別No"});
         Insert chart(db, QStringLiteral("顧客カルテ"),
-                     {"顧客ID", "顧客枝番", "カルテNo", "カルテ番号", "病名原因", "左右区分", "入通院開始日", "受注先No",
-                      "受注先", "主治医No", "主治医", "登録日", "更新日", "編集者No"});
+                     {"顧客ID", "顧客枝番", "カルテNo", "カルテ番号", "病名原因", "左右区分", "入通院開始日",
+                      "受注先No", "受注先", "主治医No", "主治医", "登録日", "更新日", "編集者No"});
         for (int c = 1; c <= kCustomers; ++c) {
             const QString id = Padded(c, 8);
-            const int year = 2015 + (c - 1) * 12 / kCustomers;   // registered 2015 to 2026
+            const int year = 2015 + (c - 1) * 12 / kCustomers; // registered 2015 to 2026
             const QString custNo = QString::number(year) + Padded(++perYear[size_t(year - 2015)], 5);
             const Name &fam = rng.Pick(kFamilyNames);
             const bool male = rng.Percent(55);
@@ -293,13 +310,19 @@ void Generate(sqlite3 *db, int estimates)
             const QString stamp = QStringLiteral("%1/04/01 10:00:00").arg(year);
             const int branchCount = c % 10 == 0 ? 2 : 1;
             for (int sub = 1; sub <= branchCount; ++sub) {
-                cust << id << sub << custNo << fam.kanji << given.kanji << fam.kana << given.kana
-                     << (male ? "男" : "女") << birth << place.zip << place.pref << place.city
-                     << QStringLiteral("%1-%2-%3").arg(rng.Between(1, 9)).arg(rng.Between(1, 30)).arg(rng.Between(1, 20))
-                     << (rng.Percent(30) ? QStringLiteral("ハイツ%1号").arg(rng.Between(101, 505)) : QString())
-                     << QStringLiteral("0%1-%2-%3").arg(rng.Between(3, 99)).arg(rng.Between(1000, 9999)).arg(rng.Between(1000, 9999))
-                     << (age >= 15 ? "大人" : age >= 6 ? "中人" : "小人") << (rng.Percent(80) ? "本人" : "家族") << stamp
-                     << stamp << 1;
+                cust
+                    << id << sub << custNo << fam.kanji << given.kanji << fam.kana << given.kana << (male ? "男" : "女")
+                    << birth << place.zip << place.pref << place.city
+                    << QStringLiteral("%1-%2-%3").arg(rng.Between(1, 9)).arg(rng.Between(1, 30)).arg(rng.Between(1, 20))
+                    << (rng.Percent(30) ? QStringLiteral("ハイツ%1号").arg(rng.Between(101, 505)) : QString())
+                    << QStringLiteral("0%1-%2-%3")
+                           .arg(rng.Between(3, 99))
+                           .arg(rng.Between(1000, 9999))
+                           .arg(rng.Between(1000, 9999))
+                    << (age >= 15  ? "大人"
+                        : age >= 6 ? "中人"
+                                   : "小人")
+                    << (rng.Percent(80) ? "本人" : "家族") << stamp << stamp << 1;
                 cust.Run();
                 Branch b{id, sub, rng.Percent(25) ? 2 : 1, PublicIns(rng),
                          QString::fromUtf8(fam.kanji) + QStringLiteral("　") + QString::fromUtf8(given.kanji)};
@@ -314,10 +337,13 @@ void Generate(sqlite3 *db, int estimates)
                     const int p = (o - 1) % int(kInstitutionPlaces.size());
                     const int kk = (o - 1) / int(kInstitutionPlaces.size()) % int(kInstitutionKinds.size());
                     const int n = (o - 1) / int(kInstitutionPlaces.size() * kInstitutionKinds.size());
-                    const QString oNm = QString::fromUtf8(kInstitutionPlaces[size_t(p)])
-                        + QString::fromUtf8(kInstitutionKinds[size_t(kk)]) + (n > 0 ? QString::number(n + 1) : QString());
+                    const QString oNm = QString::fromUtf8(kInstitutionPlaces[size_t(p)]) +
+                                        QString::fromUtf8(kInstitutionKinds[size_t(kk)]) +
+                                        (n > 0 ? QString::number(n + 1) : QString());
                     chart << id << sub << k << QStringLiteral("K-%1").arg(rng.Between(10000, 99999))
-                          << (rng.Percent(50) ? "脳梗塞後遺症" : rng.Percent(50) ? "変形性膝関節症" : "下腿切断")
+                          << (rng.Percent(50)   ? "脳梗塞後遺症"
+                              : rng.Percent(50) ? "変形性膝関節症"
+                                                : "下腿切断")
                           << (rng.Percent(50) ? "左" : "右") << QDate(year, 4, 1).addDays(rng.Below(300)) << o << oNm
                           << doc << QString::fromUtf8(rng.Pick(kFamilyNames).kanji) + QStringLiteral(" 医師") << stamp
                           << stamp << 1;
@@ -331,13 +357,56 @@ void Generate(sqlite3 *db, int estimates)
     // Estimates with their items, lines and claims.
     {
         Insert head(db, QStringLiteral("顧客見積情報"),
-                    {"見積ID", "顧客ID", "顧客枝番", "カルテNo", "交付券番号", "見積番号", "見積名称", "処理区分", "受付日",
-                     "見積作成日", "製品コード", "製作担当者No", "製作担当者", "耐用年数", "耐用完了日", "価格設定年度",
-                     "基本割引1", "基本割引2", "部品割引", "合計加算", "合計", "見積総合計", "部類識別", "骨格殻別", "券受日",
-                     "採型日", "仮合予定日", "仮合実績日", "完成予定日", "完成実績日", "納品予定日", "納品実績日",
-                     "請求予定日", "請求完了日", "入金予定日", "入金完了日", "見積書発行日", "内訳書発行日", "明細書発行日",
-                     "登録日", "更新日", "編集者No", "備考", "品名", "装具名", "支払法名", "値引額", "売掛区分",
-                     "担当義肢装具士No", "担当義肢装具士名"});
+                    {"見積ID",
+                     "顧客ID",
+                     "顧客枝番",
+                     "カルテNo",
+                     "交付券番号",
+                     "見積番号",
+                     "見積名称",
+                     "処理区分",
+                     "受付日",
+                     "見積作成日",
+                     "製品コード",
+                     "製作担当者No",
+                     "製作担当者",
+                     "耐用年数",
+                     "耐用完了日",
+                     "価格設定年度",
+                     "基本割引1",
+                     "基本割引2",
+                     "部品割引",
+                     "合計加算",
+                     "合計",
+                     "見積総合計",
+                     "部類識別",
+                     "骨格殻別",
+                     "券受日",
+                     "採型日",
+                     "仮合予定日",
+                     "仮合実績日",
+                     "完成予定日",
+                     "完成実績日",
+                     "納品予定日",
+                     "納品実績日",
+                     "請求予定日",
+                     "請求完了日",
+                     "入金予定日",
+                     "入金完了日",
+                     "見積書発行日",
+                     "内訳書発行日",
+                     "明細書発行日",
+                     "登録日",
+                     "更新日",
+                     "編集者No",
+                     "備考",
+                     "品名",
+                     "装具名",
+                     "支払法名",
+                     "値引額",
+                     "売掛区分",
+                     "担当義肢装具士No",
+                     "担当義肢装具士名"});
         Insert item(db, QStringLiteral("顧客見積種目"),
                     {"見積ID", "見積種目No", "種目", "採型区分", "名称", "形式", "採型採寸", "交付修理", "製作要素小計",
                      "完成要素小計"});
@@ -407,14 +476,14 @@ void Generate(sqlite3 *db, int estimates)
             int64_t sumMk = 0, sumCp = 0;
             for (int it = 0; it < 3; ++it) {
                 const ItemKind &k = *kinds[it];
-                item << estId << it + 1 << k.item << k.pickKbn << k.name << k.form << (k.orthosis ? rng.Between(1, 2) : 0)
-                     << rng.Between(1, 2) << 0 << 0;
+                item << estId << it + 1 << k.item << k.pickKbn << k.name << k.form
+                     << (k.orthosis ? rng.Between(1, 2) : 0) << rng.Between(1, 2) << 0 << 0;
                 item.Run();
                 for (int e = 1; e <= mkPerItem[it]; ++e) {
                     const int64_t price = e == 1 ? rng.Between(20, 300) * 1000 : rng.Between(1, 60) * 500;
                     const int qty = e == 1 ? 1 : rng.Between(1, 2);
-                    mk << estId << it + 1 << e << (e == 1 ? "基本価格" : rng.Pick(kElements)) << rng.Pick(kMaterials) << qty
-                       << price;
+                    mk << estId << it + 1 << e << (e == 1 ? "基本価格" : rng.Pick(kElements)) << rng.Pick(kMaterials)
+                       << qty << price;
                     mk.Run();
                     sumMk += price;
                 }
@@ -443,18 +512,23 @@ void Generate(sqlite3 *db, int estimates)
                 discount = rng.Percent(80) ? 0 : rng.Between(1, 20) * 100;
             }
             const int producer = rng.Between(1, 20);
-            const QString producerNm = QString::fromUtf8(kFamilyNames[size_t(producer)].kanji) + QStringLiteral(" 技師");
+            const QString producerNm =
+                QString::fromUtf8(kFamilyNames[size_t(producer)].kanji) + QStringLiteral(" 技師");
             const QString stamp = recv.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 09:30:00");
             head << estId << b.custId << b.sub << (chartNo > 0 ? QString::number(chartNo) : QString())
                  << (upTo(6) ? QStringLiteral("第%1号").arg(rng.Between(1000, 99999)) : QString()) << estNo
-                 << QString::fromUtf8(kinds[0]->name) + QStringLiteral("および") + QString::fromUtf8(kinds[1]->name) << stage
-                 << recv << estDate << (rng.Percent(30) ? QStringLiteral("P-%1").arg(Padded(rng.Between(1, 200), 3)) : QString())
-                 << producer << producerNm << rng.Between(1, 5)
-                 << (delFin.isValid() ? delFin.addYears(3) : QDate()) << QString::number(recv.year() < 2024 ? 2022 : 2024)
-                 << 100.0 << double(d2) << 100.0 << rate << total << estSum << (main.orthosis ? "装具" : "義肢")
-                 << (main.orthosis ? "" : rng.Percent(50) ? "殻" : "骨格") << tick << pick << tmpPln << tmpFin << cmpPln << cmpFin
-                 << delPln << delFin << askPln << askFin << payPln << payFin << estDate << estDate << estDate << stamp << stamp
-                 << 1 << (rng.Percent(10) ? QStringLiteral("再来") : QString()) << articles << equip << payment;
+                 << QString::fromUtf8(kinds[0]->name) + QStringLiteral("および") + QString::fromUtf8(kinds[1]->name)
+                 << stage << recv << estDate
+                 << (rng.Percent(30) ? QStringLiteral("P-%1").arg(Padded(rng.Between(1, 200), 3)) : QString())
+                 << producer << producerNm << rng.Between(1, 5) << (delFin.isValid() ? delFin.addYears(3) : QDate())
+                 << QString::number(recv.year() < 2024 ? 2022 : 2024) << 100.0 << double(d2) << 100.0 << rate << total
+                 << estSum << (main.orthosis ? "装具" : "義肢")
+                 << (main.orthosis     ? ""
+                     : rng.Percent(50) ? "殻"
+                                       : "骨格")
+                 << tick << pick << tmpPln << tmpFin << cmpPln << cmpFin << delPln << delFin << askPln << askFin
+                 << payPln << payFin << estDate << estDate << estDate << stamp << stamp << 1
+                 << (rng.Percent(10) ? QStringLiteral("再来") : QString()) << articles << equip << payment;
             if (discount >= 0)
                 head << discount;
             else
@@ -484,14 +558,17 @@ void Generate(sqlite3 *db, int estimates)
         }
 
         // The numbering continues after the generated keys.
-        Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '見積ID'").arg(Padded(estimates, 10)));
+        Exec(db,
+             QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '見積ID'").arg(Padded(estimates, 10)));
         Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '%1', [年度] = '%2' WHERE [項目名] = '見積番号'")
                      .arg(Padded(numberInYear, 5))
                      .arg(year));
-        Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '顧客ID'").arg(Padded(kCustomers, 8)));
+        Exec(db,
+             QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '顧客ID'").arg(Padded(kCustomers, 8)));
         Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '%1', [年度] = '2026' WHERE [項目名] = '顧客番号'")
                      .arg(Padded(perYear.back(), 5)));
-        Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '主治医コード'").arg(Padded(kOrders * 3, 5)));
+        Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '主治医コード'")
+                     .arg(Padded(kOrders * 3, 5)));
         Exec(db, QStringLiteral("UPDATE [採番] SET [最終値] = '00020' WHERE [項目名] = '製作担当者コード'"));
     }
     Exec(db, QStringLiteral("COMMIT"));
@@ -506,7 +583,9 @@ QString Ensure(int estimates)
     const QString dir = QStringLiteral(KELMORA_BENCH_DATA_DIR);
     // A changed installed script or generator makes a file of another name.
     const QString script = QString::fromLatin1(
-        QCryptographicHash::hash(DatabaseInstaller::InstalledScript().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+        QCryptographicHash::hash(DatabaseInstaller::InstalledScript().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(8));
     const QString path =
         QDir(dir).filePath(QStringLiteral("estimates-%1-v%2-%3.mdb").arg(estimates).arg(kVersion).arg(script));
     if (QFileInfo::exists(path))
@@ -533,8 +612,7 @@ QString Ensure(int estimates)
     if (!QFile::rename(temp, path))
         AppError::RaiseApp(QStringLiteral("ベンチマーク用データベースを置けません: ") + path);
     // The files of the same size made by an earlier generator or script are of no use now.
-    const QStringList older =
-        QDir(dir).entryList({QStringLiteral("estimates-%1-v*.mdb").arg(estimates)}, QDir::Files);
+    const QStringList older = QDir(dir).entryList({QStringLiteral("estimates-%1-v*.mdb").arg(estimates)}, QDir::Files);
     for (const QString &name : older)
         if (QDir(dir).filePath(name) != path)
             QFile::remove(QDir(dir).filePath(name));

@@ -32,25 +32,13 @@ QString FileName(const QString &stamp, const QString &extension)
     return QStringLiteral("Kelmora") + stamp + extension;
 }
 
-void Warn(const QString &text)
-{
-    MsgBox(text, vbOKOnly | vbExclamation, AppInfo::Title());
-}
+void Warn(const QString &text) { MsgBox(text, vbOKOnly | vbExclamation, AppInfo::Title()); }
 
-bool Ask(const QString &text)
-{
-    return MsgBox(text, vbOKCancel | vbQuestion, AppInfo::Title()) == vbOK;
-}
+bool Ask(const QString &text) { return MsgBox(text, vbOKCancel | vbQuestion, AppInfo::Title()) == vbOK; }
 
-void Inform(const QString &text)
-{
-    MsgBox(text, vbOKOnly | vbInformation, AppInfo::Title());
-}
+void Inform(const QString &text) { MsgBox(text, vbOKOnly | vbInformation, AppInfo::Title()); }
 
-QString Lines(const QString &first, const QString &second)
-{
-    return first + QStringLiteral("\r\n") + second;
-}
+QString Lines(const QString &first, const QString &second) { return first + QStringLiteral("\r\n") + second; }
 
 QHBoxLayout *LayOutScreen(QDialog *screen, const QString &title, QLabel *&lblTitle, QLabel *&folderCaption,
                           ImText *&txtDir, QPushButton *&cbShowFiler, QGroupBox *&fraNoUsed,
@@ -125,9 +113,11 @@ void CopySettings(const QString &copy)
     const QString settings = clsProfile().Path();
     QFile in(settings);
     if (!in.open(QIODevice::ReadOnly))
-        AppError::RaiseApp(QStringLiteral("ファイル '%1' を読み込めません。").arg(settings), QStringLiteral("CopySettings"));
+        AppError::RaiseApp(QStringLiteral("ファイル '%1' を読み込めません。").arg(settings),
+                           QStringLiteral("CopySettings"));
     if (!WriteFileWhole(copy, in.readAll()))
-        AppError::RaiseApp(QStringLiteral("ファイル '%1' に書き込めません。").arg(copy), QStringLiteral("CopySettings"));
+        AppError::RaiseApp(QStringLiteral("ファイル '%1' に書き込めません。").arg(copy),
+                           QStringLiteral("CopySettings"));
 }
 
 bool WithSessionClosed(QDialog *screen, const std::function<void()> &work, const std::function<void()> &recover)

@@ -28,31 +28,30 @@ const QChar kTab = QLatin1Char('\t');
 // (and a sum by the other kind's count).
 QString CheckQuery(const QString &having)
 {
-    return QStringLiteral(" SELECT 顧客見積情報.見積番号, 顧客情報.顧客番号, 顧客情報.名前1, 顧客情報.名前2")
-           + QStringLiteral(" , 顧客見積情報.登録日, 顧客見積情報.合計, Sum(顧客見積基本製作要素.価格) AS 基本製作要素価格")
-           + QStringLiteral(" , Sum(顧客見積完成要素.価格) AS 完成要素価格,顧客見積情報.価格設定年度")
-           + QStringLiteral(" , 顧客見積情報.基本割引1, 顧客見積情報.基本割引2, 顧客見積情報.部品割引")
-           + QStringLiteral(" FROM 顧客情報 INNER JOIN ((顧客見積情報 LEFT JOIN (SELECT 見積ID, Sum(価格) AS 価格 FROM 顧客見積基本製作要素 GROUP BY 見積ID) AS 顧客見積基本製作要素 ON 顧客見積情報.見積ID = 顧客見積基本製作要素.見積ID)")
-           + QStringLiteral(" LEFT JOIN (SELECT 見積ID, Sum(価格) AS 価格 FROM 顧客見積完成要素 GROUP BY 見積ID) AS 顧客見積完成要素 ON 顧客見積情報.見積ID = 顧客見積完成要素.見積ID) ON (顧客見積情報.顧客枝番 = 顧客情報.顧客枝番)")
-           + QStringLiteral("   AND (顧客情報.顧客ID = 顧客見積情報.顧客ID)")
-           + QStringLiteral(" GROUP BY 顧客見積情報.価格設定年度,顧客見積情報.見積番号, 顧客情報.顧客番号, 顧客情報.名前1, 顧客情報.名前2, 顧客見積情報.登録日, 顧客見積情報.合計")
-           + QStringLiteral(", 顧客見積情報.基本割引1, 顧客見積情報.基本割引2, 顧客見積情報.部品割引")
-           + having
-           + QStringLiteral(" ORDER BY 顧客見積情報.価格設定年度,顧客見積情報.登録日, ")
-           + DataAccess::NumberTextOrder(QStringLiteral("顧客見積情報.見積番号")) + QStringLiteral(";");
+    return QStringLiteral(" SELECT 顧客見積情報.見積番号, 顧客情報.顧客番号, 顧客情報.名前1, 顧客情報.名前2") +
+           QStringLiteral(
+               " , 顧客見積情報.登録日, 顧客見積情報.合計, Sum(顧客見積基本製作要素.価格) AS 基本製作要素価格") +
+           QStringLiteral(" , Sum(顧客見積完成要素.価格) AS 完成要素価格,顧客見積情報.価格設定年度") +
+           QStringLiteral(" , 顧客見積情報.基本割引1, 顧客見積情報.基本割引2, 顧客見積情報.部品割引") +
+           QStringLiteral(" FROM 顧客情報 INNER JOIN ((顧客見積情報 LEFT JOIN (SELECT 見積ID, Sum(価格) AS 価格 FROM "
+                          "顧客見積基本製作要素 GROUP BY 見積ID) AS 顧客見積基本製作要素 ON 顧客見積情報.見積ID = "
+                          "顧客見積基本製作要素.見積ID)") +
+           QStringLiteral(" LEFT JOIN (SELECT 見積ID, Sum(価格) AS 価格 FROM 顧客見積完成要素 GROUP BY 見積ID) AS "
+                          "顧客見積完成要素 ON 顧客見積情報.見積ID = 顧客見積完成要素.見積ID) ON "
+                          "(顧客見積情報.顧客枝番 = 顧客情報.顧客枝番)") +
+           QStringLiteral("   AND (顧客情報.顧客ID = 顧客見積情報.顧客ID)") +
+           QStringLiteral(" GROUP BY 顧客見積情報.価格設定年度,顧客見積情報.見積番号, 顧客情報.顧客番号, "
+                          "顧客情報.名前1, 顧客情報.名前2, 顧客見積情報.登録日, 顧客見積情報.合計") +
+           QStringLiteral(", 顧客見積情報.基本割引1, 顧客見積情報.基本割引2, 顧客見積情報.部品割引") + having +
+           QStringLiteral(" ORDER BY 顧客見積情報.価格設定年度,顧客見積情報.登録日, ") +
+           DataAccess::NumberTextOrder(QStringLiteral("顧客見積情報.見積番号")) + QStringLiteral(";");
 }
 
 // A text field: cut at the right or padded with blanks to the width (in characters).
-QString Fixed(const QString &text, int width)
-{
-    return text.leftJustified(width, QLatin1Char(' '), true);
-}
+QString Fixed(const QString &text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
 
 // An amount in ten-thousandths of a yen, from a column's text (NULL counts as 0).
-qint64 Amount(const QString &value)
-{
-    return value.isEmpty() ? 0 : std::llround(CCur(value) * 10000.0);
-}
+qint64 Amount(const QString &value) { return value.isEmpty() ? 0 : std::llround(CCur(value) * 10000.0); }
 
 // An amount field: "#,#0" and "円", right-aligned in the width. A longer amount widens the
 // field rather than losing its leading digits.
@@ -63,10 +62,7 @@ QString AmountField(qint64 amount, int width)
 }
 
 // A stored discount as the estimate editor reads it: a text that is no number counts 100 (none).
-int32_t DiscountOf(const QString &value)
-{
-    return IsNumStr(value, false) ? int32_t(CInt(value)) : int32_t(100);
-}
+int32_t DiscountOf(const QString &value) { return IsNumStr(value, false) ? int32_t(CInt(value)) : int32_t(100); }
 
 // What an estimate's 合計 should be from its line sums: the two subtotals after the basic and the
 // parts discounts, as the estimate editor computes them (in ten-thousandths of a yen). Line sums
@@ -95,27 +91,20 @@ ExpectedTotal ExpectedOf(const Recordset &rs)
 
 clsSearchAbnormal::clsSearchAbnormal()
 {
-    m_fileName = clsLogger::LogFolder() + QStringLiteral("見積明細チェック")
-                 + SystemClock::Now().toString(QStringLiteral("yyyyMMdd-HH-mm")) + QStringLiteral(".txt");
+    m_fileName = clsLogger::LogFolder() + QStringLiteral("見積明細チェック") +
+                 SystemClock::Now().toString(QStringLiteral("yyyyMMdd-HH-mm")) + QStringLiteral(".txt");
     // A check earlier in the same minute: its report is replaced.
     if (QFile::exists(m_fileName) && !QFile::remove(m_fileName))
         AppError::RaiseApp(QStringLiteral("ファイル '%1' を削除できません。").arg(m_fileName), kSource);
 }
 
-clsSearchAbnormal::~clsSearchAbnormal()
-{
-    RemoveFile();
-}
+clsSearchAbnormal::~clsSearchAbnormal() { RemoveFile(); }
 
-void clsSearchAbnormal::Prepare(Connection *Conn)
-{
-    m_conn = Conn;
-}
+void clsSearchAbnormal::Prepare(Connection *Conn) { m_conn = Conn; }
 
 void clsSearchAbnormal::WriteLog(const QString &Message)
 {
-    WriteLogNoDate(QLatin1Char('"') + clsLogger::GetTimeStamp() + QStringLiteral("\",\"") + Message
-                   + QLatin1Char('"'));
+    WriteLogNoDate(QLatin1Char('"') + clsLogger::GetTimeStamp() + QStringLiteral("\",\"") + Message + QLatin1Char('"'));
 }
 
 void clsSearchAbnormal::WriteLogNoDate(const QString &Message)
@@ -140,20 +129,26 @@ void clsSearchAbnormal::RemoveFile()
 
 void clsSearchAbnormal::WriteKanseiLost()
 {
-    WriteCheckFile(QStringLiteral("【完成要素が消えている可能性のある顧客見積】"),
-                   CheckQuery(QStringLiteral(" HAVING (((Sum(顧客見積基本製作要素.価格)) Is Not Null) AND ((Sum(顧客見積完成要素.価格)) Is Null))")));
+    WriteCheckFile(
+        QStringLiteral("【完成要素が消えている可能性のある顧客見積】"),
+        CheckQuery(QStringLiteral(
+            " HAVING (((Sum(顧客見積基本製作要素.価格)) Is Not Null) AND ((Sum(顧客見積完成要素.価格)) Is Null))")));
 }
 
 void clsSearchAbnormal::WriteKihonLost()
 {
-    WriteCheckFile(QStringLiteral("【基本・製作要素が消えている可能性のある顧客見積】"),
-                   CheckQuery(QStringLiteral(" HAVING (((Sum(顧客見積基本製作要素.価格)) Is Null) AND ((Sum(顧客見積完成要素.価格)) Is Not Null))")));
+    WriteCheckFile(
+        QStringLiteral("【基本・製作要素が消えている可能性のある顧客見積】"),
+        CheckQuery(QStringLiteral(
+            " HAVING (((Sum(顧客見積基本製作要素.価格)) Is Null) AND ((Sum(顧客見積完成要素.価格)) Is Not Null))")));
 }
 
 void clsSearchAbnormal::WriteBothLost()
 {
-    WriteCheckFile(QStringLiteral("【基本・製作要素、完成要素の両方が消えている可能性のある顧客見積】"),
-                   CheckQuery(QStringLiteral(" HAVING (((Sum(顧客見積基本製作要素.価格)) Is Null) AND ((Sum(顧客見積完成要素.価格)) Is Null))")));
+    WriteCheckFile(
+        QStringLiteral("【基本・製作要素、完成要素の両方が消えている可能性のある顧客見積】"),
+        CheckQuery(QStringLiteral(
+            " HAVING (((Sum(顧客見積基本製作要素.価格)) Is Null) AND ((Sum(顧客見積完成要素.価格)) Is Null))")));
 }
 
 void clsSearchAbnormal::WriteCheckFile(const QString &title, const QString &sql)
@@ -162,7 +157,8 @@ void clsSearchAbnormal::WriteCheckFile(const QString &title, const QString &sql)
     const QString rule(72, QLatin1Char('-'));
     WriteLogNoDate(title);
     WriteLogNoDate(rule);
-    WriteLogNoDate(QStringLiteral("価格年度\t見積番号\t顧客名\t\t\t登録日\t\t①顧客見積\t②基本要素\t③完成要素\t差額(①－②-③)\t"));
+    WriteLogNoDate(
+        QStringLiteral("価格年度\t見積番号\t顧客名\t\t\t登録日\t\t①顧客見積\t②基本要素\t③完成要素\t差額(①－②-③)\t"));
     WriteLogNoDate(rule);
     for (; !rs.Eof(); rs.MoveNext()) {
         const qint64 total = Amount(rs.Value(QStringLiteral("合計")));
@@ -175,12 +171,12 @@ void clsSearchAbnormal::WriteCheckFile(const QString &title, const QString &sql)
         if (diff == 0)
             continue;
         const QString name = rs.Value(QStringLiteral("名前1")) + QLatin1Char(' ') + rs.Value(QStringLiteral("名前2"));
-        WriteLogNoDate(Fixed(rs.Value(QStringLiteral("価格設定年度")), 4) + kTab + kTab
-                       + Fixed(rs.Value(QStringLiteral("見積番号")), 14) + kTab + Fixed(name, 16) + kTab
-                       + Fixed(Format(rs.Value(QStringLiteral("登録日")), QStringLiteral("dddddd")), 14)
-                       + AmountField(total, 10) + QStringLiteral("    ") + AmountField(kihon, 10)
-                       + QStringLiteral("    ") + kTab + AmountField(kansei, 10) + QStringLiteral("    ")
-                       + AmountField(diff, 8) + QStringLiteral("      "));
+        WriteLogNoDate(Fixed(rs.Value(QStringLiteral("価格設定年度")), 4) + kTab + kTab +
+                       Fixed(rs.Value(QStringLiteral("見積番号")), 14) + kTab + Fixed(name, 16) + kTab +
+                       Fixed(Format(rs.Value(QStringLiteral("登録日")), QStringLiteral("dddddd")), 14) +
+                       AmountField(total, 10) + QStringLiteral("    ") + AmountField(kihon, 10) +
+                       QStringLiteral("    ") + kTab + AmountField(kansei, 10) + QStringLiteral("    ") +
+                       AmountField(diff, 8) + QStringLiteral("      "));
     }
     WriteLogNoDate(QString());
     WriteLogNoDate(QString());
@@ -189,7 +185,8 @@ void clsSearchAbnormal::WriteCheckFile(const QString &title, const QString &sql)
 void clsSearchAbnormal::Terminate()
 {
     RemoveFile();
-    MsgBox(QStringLiteral("見積金額チェックが完了しました。\r\n") + m_fileName + QStringLiteral("に結果が出力されました。"),
+    MsgBox(QStringLiteral("見積金額チェックが完了しました。\r\n") + m_fileName +
+               QStringLiteral("に結果が出力されました。"),
            vbOKOnly | vbExclamation, AppInfo::Title());
     ShellOpenFile(m_fileName);
 }

@@ -51,7 +51,7 @@ public:
 private:
     Connection *m_conn = nullptr;
     QString m_fileName;
-    QFile m_file;   // open only while a line is written
+    QFile m_file; // open only while a line is written
 };
 
 // The check as the menu's button runs it once the user agreed: the three sections with the

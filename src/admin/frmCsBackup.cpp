@@ -29,8 +29,8 @@ void frmCsBackup::BuildControls()
 {
     cmdSearch = MakeButton(this, QStringLiteral("cmdSearch"), QStringLiteral("実行(&S)"));
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
-    QHBoxLayout *text = LayOutScreen(this, QStringLiteral("データバックアップ"), lblTitle, lblFixed[3], txtDir, cbShowFiler,
-                                     fraNoUsed, {cmdSearch, cmdClose});
+    QHBoxLayout *text = LayOutScreen(this, QStringLiteral("データバックアップ"), lblTitle, lblFixed[3], txtDir,
+                                     cbShowFiler, fraNoUsed, {cmdSearch, cmdClose});
     lblFixed[0] = new QLabel(fraNoUsed);
     lblFixed[2] = new QLabel(QStringLiteral("時点のデータのバックアップを行います。"), fraNoUsed);
     for (int i : {0, 2}) {
@@ -98,8 +98,8 @@ void frmCsBackup::RunBackup()
     clsProfile settings; // a missing settings file stops the backup here, before anything closes
 
     const QString moment = lblFixed[0]->text();
-    const QString stamp = moment.mid(0, 4) + moment.mid(5, 2) + moment.mid(8, 2) + moment.mid(11, 2)
-        + moment.mid(14, 2) + moment.mid(17, 2);
+    const QString stamp = moment.mid(0, 4) + moment.mid(5, 2) + moment.mid(8, 2) + moment.mid(11, 2) +
+                          moment.mid(14, 2) + moment.mid(17, 2);
     const QString settingsCopy = BuildPath(folder, FileName(stamp, QStringLiteral(".ini")));
     const QString dbCopy = BuildPath(folder, FileName(stamp, QStringLiteral(".mdb")));
     if (QFileInfo::exists(dbCopy)) {

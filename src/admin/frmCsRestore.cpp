@@ -48,7 +48,8 @@ QStringList SettingsCopiesOf(const QString &folder, const QString &fileName)
 void DeleteFile(const QString &path)
 {
     if (!QFile::remove(path) && QFileInfo::exists(path))
-        AppError::RaiseApp(QStringLiteral("ファイル '%1' を削除できません。").arg(path), QStringLiteral("frmCsRestore"));
+        AppError::RaiseApp(QStringLiteral("ファイル '%1' を削除できません。").arg(path),
+                           QStringLiteral("frmCsRestore"));
 }
 
 } // namespace
@@ -70,8 +71,8 @@ void frmCsRestore::BuildControls()
         connect(cmdSearch[i], &QPushButton::clicked, this, [this, i] { cmdSearch_Click(i); });
     }
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
-    QHBoxLayout *inside = LayOutScreen(this, QStringLiteral("データリストア"), lblTitle, lblFixed[3], txtDir, cbShowFiler,
-                                       fraNoUsed, {cmdSearch[0], cmdSearch[1], cmdClose});
+    QHBoxLayout *inside = LayOutScreen(this, QStringLiteral("データリストア"), lblTitle, lblFixed[3], txtDir,
+                                       cbShowFiler, fraNoUsed, {cmdSearch[0], cmdSearch[1], cmdClose});
     lstBackupdata = new QListWidget(fraNoUsed);
     lstBackupdata->setObjectName(QStringLiteral("lstBackupdata"));
     lstBackupdata->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -104,8 +105,8 @@ QString frmCsRestore::GetBackupStamp(const QString &fileName)
 
 QString frmCsRestore::StampText(const QString &stamp)
 {
-    return stamp.mid(0, 4) + u'年' + stamp.mid(4, 2) + u'月' + stamp.mid(6, 2) + u'日' + u'　' + stamp.mid(8, 2) + u'時'
-        + stamp.mid(10, 2) + u'分' + stamp.mid(12, 2) + u'秒';
+    return stamp.mid(0, 4) + u'年' + stamp.mid(4, 2) + u'月' + stamp.mid(6, 2) + u'日' + u'　' + stamp.mid(8, 2) +
+           u'時' + stamp.mid(10, 2) + u'分' + stamp.mid(12, 2) + u'秒';
 }
 
 void frmCsRestore::Load()

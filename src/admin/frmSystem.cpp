@@ -45,22 +45,25 @@ constexpr int kPriceStandardGroup = 8; // 補助設定 分類 of the price stand
 
 // The settings' Nos the dialog binds.
 enum : int {
-    NoYearStart = 1, NoSuppTax = 2, NoTax = 3, NoPriceStdName = 4, NoPriceStd = 5, NoDetailLines = 13,
-    NoDebug = 14, NoPriceYear = 20, NoAccount = 42, NoUseProductName = 44
+    NoYearStart = 1,
+    NoSuppTax = 2,
+    NoTax = 3,
+    NoPriceStdName = 4,
+    NoPriceStd = 5,
+    NoDetailLines = 13,
+    NoDebug = 14,
+    NoPriceYear = 20,
+    NoAccount = 42,
+    NoUseProductName = 44
 };
 
 // Option captions that several groups share.
 const QList<std::pair<int, QString>> kYesNo = {{1, QStringLiteral("あり")}, {2, QStringLiteral("なし")}};
 const QList<std::pair<int, QString>> kPaper = {{1, QStringLiteral("A4")}, {2, QStringLiteral("B5")}};
-const QList<std::pair<int, QString>> kIssueDate = {{1, QStringLiteral("年月日")},
-                                                   {2, QStringLiteral("年月")},
-                                                   {3, QStringLiteral("年")},
-                                                   {4, QStringLiteral("なし")}};
+const QList<std::pair<int, QString>> kIssueDate = {
+    {1, QStringLiteral("年月日")}, {2, QStringLiteral("年月")}, {3, QStringLiteral("年")}, {4, QStringLiteral("なし")}};
 
-void SetMargins(QLayout *l)
-{
-    l->setContentsMargins(TwipsToPx(150), TwipsToPx(120), TwipsToPx(150), TwipsToPx(120));
-}
+void SetMargins(QLayout *l) { l->setContentsMargins(TwipsToPx(150), TwipsToPx(120), TwipsToPx(150), TwipsToPx(120)); }
 
 QGridLayout *MakeGrid()
 {
@@ -303,33 +306,38 @@ void frmSystem::BuildDefaultsTab(QFrame *frame)
         box->setAlignment(Qt::AlignRight);
         *d.box = box;
         AddRow(plan, fraPlan, QString::fromUtf16(d.caption), box, QStringLiteral("日後"));
-        Bind(d.no, [box](const QString &v) { box->SetText(v); }, [box] { return box->Text(); });
+        Bind(
+            d.no, [box](const QString &v) { box->SetText(v); }, [box] { return box->Text(); });
     }
 
     // The settings of the boxes and lists.
-    Bind(NoYearStart,
-         [this](const QString &v) {
-             const int i = cboYstartm->findText(v, Qt::MatchExactly | Qt::MatchCaseSensitive);
-             if (i >= 0)
-                 cboYstartm->setCurrentIndex(i);
-         },
-         [this] { return cboYstartm->currentText(); });
+    Bind(
+        NoYearStart,
+        [this](const QString &v) {
+            const int i = cboYstartm->findText(v, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (i >= 0)
+                cboYstartm->setCurrentIndex(i);
+        },
+        [this] { return cboYstartm->currentText(); });
     for (const auto &[no, box] : {std::pair<int, ImNumber *>{NoSuppTax, numSupptax}, {NoTax, numTax}}) {
         ImNumber *n = box;
         // A stored rate the box cannot take (no number, out of its range) leaves the box as it is.
-        Bind(no,
-             [n](const QString &v) {
-                 if (Trim(v).isEmpty())
-                     n->Clear();
-                 else if (IsNumeric(v) && CDbl(v) >= n->MinValue() && CDbl(v) <= n->MaxValue())
-                     n->SetValue(CDbl(v));
-             },
-             [n] { return CStr(n->Number()); });
+        Bind(
+            no,
+            [n](const QString &v) {
+                if (Trim(v).isEmpty())
+                    n->Clear();
+                else if (IsNumeric(v) && CDbl(v) >= n->MinValue() && CDbl(v) <= n->MaxValue())
+                    n->SetValue(CDbl(v));
+            },
+            [n] { return CStr(n->Number()); });
     }
     // The price standard's name (No 4) goes with its code (No 5), which the list shows.
-    Bind(NoPriceStdName, {}, [this] { return cboPrcBaseNo->currentText(); }, NoPriceStd);
-    Bind(NoPriceStd, [this](const QString &v) { SetCboAsstData(cboPrcBaseNo, v); },
-         [this] { return GetCboAsstData(cboPrcBaseNo); });
+    Bind(
+        NoPriceStdName, {}, [this] { return cboPrcBaseNo->currentText(); }, NoPriceStd);
+    Bind(
+        NoPriceStd, [this](const QString &v) { SetCboAsstData(cboPrcBaseNo, v); },
+        [this] { return GetCboAsstData(cboPrcBaseNo); });
     Bind(NoDetailLines, {}, {});
     Bind(NoDebug, {}, {});
     // The price year changes only through the price revision.
@@ -362,9 +370,12 @@ void frmSystem::BuildPrintTab(QFrame *frame)
         QList<Row> rows;
     };
     const QList<Group> columns[3] = {
-        {{u"　見積書設定　", {{u"用紙サイズ：", 21, u"optEstPrtSize", kPaper}, {u"書類発行日付：", 22, u"optEstPrtDay", kIssueDate}}},
-         {u"　内訳書設定　", {{u"用紙サイズ：", 23, u"optItmPrtSize", kPaper}, {u"書類発行日付：", 24, u"optItmPrtDay", kIssueDate}}},
-         {u"　明細書設定", {{u"用紙サイズ：", 25, u"optDtlPrtSize", kPaper}, {u"書類発行日付：", 26, u"optDtlPrtDay", kIssueDate}}},
+        {{u"　見積書設定　",
+          {{u"用紙サイズ：", 21, u"optEstPrtSize", kPaper}, {u"書類発行日付：", 22, u"optEstPrtDay", kIssueDate}}},
+         {u"　内訳書設定　",
+          {{u"用紙サイズ：", 23, u"optItmPrtSize", kPaper}, {u"書類発行日付：", 24, u"optItmPrtDay", kIssueDate}}},
+         {u"　明細書設定",
+          {{u"用紙サイズ：", 25, u"optDtlPrtSize", kPaper}, {u"書類発行日付：", 26, u"optDtlPrtDay", kIssueDate}}},
          {u"　予定表", {{u"用紙サイズ：", 40, u"optWpnPrtSize", kPaper}}}},
         {{u"　請求書設定　",
           {{u"用紙サイズ：", 27, u"optAskPrtSize", kPaper},
@@ -376,16 +387,24 @@ void frmSystem::BuildPrintTab(QFrame *frame)
            {u"領収書控印刷：", 15, u"optPayPrtRsv", kYesNo}}},
          {u"　意見書設定　",
           {{u"用紙サイズ：", 31, u"optOpnPrtSize", kPaper},
-           {u"書類タイプ：", 32, u"optOpnType", {{1, QStringLiteral("生年月日印刷")}, {2, QStringLiteral("年齢印刷")}}}}}},
+           {u"書類タイプ：",
+            32,
+            u"optOpnType",
+            {{1, QStringLiteral("生年月日印刷")}, {2, QStringLiteral("年齢印刷")}}}}}},
         {{u"　共通設定　",
           {{u"性別印刷：", 7, u"optPrtSex", kYesNo},
-           {u"生年月日印刷：", 8, u"optPrtBith",
+           {u"生年月日印刷：",
+            8,
+            u"optPrtBith",
             {{1, QStringLiteral("年月日")}, {2, QStringLiteral("年のみ")}, {3, QStringLiteral("なし")}}},
            {u"被保険者名印刷：", 9, u"optPrtIns", kYesNo},
            {u"住所印刷：", 10, u"optPrtAdr", {{1, QStringLiteral("全て")}, {2, QStringLiteral("なし")}}},
            {u"電話番号印刷：", 11, u"optPrtTel", kYesNo}}},
          {u"　労災保険を選択した場合",
-          {{u"", 41, u"optWorkSlit", {{1, QStringLiteral("通常見積・内訳書")}, {2, QStringLiteral("労災見積・内訳書")}}},
+          {{u"",
+            41,
+            u"optWorkSlit",
+            {{1, QStringLiteral("通常見積・内訳書")}, {2, QStringLiteral("労災見積・内訳書")}}},
            {u"", 43, u"optWorkAskSlit", {{1, QStringLiteral("通常請求書書")}, {2, QStringLiteral("労災請求書")}}}}}}};
 
     auto *outer = new QHBoxLayout(frame);
@@ -429,13 +448,14 @@ QHBoxLayout *frmSystem::AddOptionRow(QWidget *parent, QGridLayout *grid, const Q
 
     // The stored value is the Index of the selected button; a value that names none leaves the
     // group as it is, and a group without a selection saves 1.
-    Bind(no,
-         [group](const QString &v) {
-             int32_t index = 0;
-             if (OptionIndexOf(v, index))
-                 SetOptIndex(group, index);
-         },
-         [group] { return QString::number(GetOptIndex(group, 1)); });
+    Bind(
+        no,
+        [group](const QString &v) {
+            int32_t index = 0;
+            if (OptionIndexOf(v, index))
+                SetOptIndex(group, index);
+        },
+        [group] { return QString::number(GetOptIndex(group, 1)); });
     return row;
 }
 

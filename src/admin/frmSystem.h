@@ -105,7 +105,7 @@ private:
     void BuildPrintTab(QFrame *frame);
     // Adds an option group's row (caption and buttons) bound to setting no; answers the row.
     QHBoxLayout *AddOptionRow(QWidget *parent, QGridLayout *grid, const QString &caption, int no, const QString &name,
-                      const QList<std::pair<int, QString>> &buttons);
+                              const QList<std::pair<int, QString>> &buttons);
     void Bind(int no, std::function<void(const QString &)> load, std::function<QString()> collect, int partner = 0);
 
     // Reads the company record and the settings and shows them on controls set back to their
@@ -128,9 +128,9 @@ private:
     bool m_loadTried = false;
     bool m_optionChanged = false;
     QString m_prevZip;
-    clsOffice m_office;           // the company record as last read (or saved)
-    QMap<int, QString> m_stored;  // the settings as last read, by No
-    QVector<Binding> m_bindings;  // ordered by No
+    clsOffice m_office;          // the company record as last read (or saved)
+    QMap<int, QString> m_stored; // the settings as last read, by No
+    QVector<Binding> m_bindings; // ordered by No
     QMap<QString, QList<QAbstractButton *>> m_options;
     QList<clsCtlTracker *> m_trackers;
 };

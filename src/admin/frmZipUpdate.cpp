@@ -98,10 +98,7 @@ frmZipUpdate::frmZipUpdate(QWidget *parent) : QDialog(parent)
 
 frmZipUpdate::~frmZipUpdate() = default;
 
-void frmZipUpdate::SetDriveLookup(std::function<QString(int)> lookup)
-{
-    Source->SetDriveLookup(std::move(lookup));
-}
+void frmZipUpdate::SetDriveLookup(std::function<QString(int)> lookup) { Source->SetDriveLookup(std::move(lookup)); }
 
 void frmZipUpdate::Load()
 {
@@ -141,8 +138,8 @@ void frmZipUpdate::cbZipData_Click()
     const QString source = BuildPath(folder, kSourceFile);
     const QString list = FindPostalList(folder);
     if (!QFileInfo::exists(source) && list.isEmpty()) {
-        ShowMsg(901, QStringLiteral("指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。\n") + source
-                         + QStringLiteral("\n") + BuildPath(folder, ZipCsv::FileName()));
+        ShowMsg(901, QStringLiteral("指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。\n") + source +
+                         QStringLiteral("\n") + BuildPath(folder, ZipCsv::FileName()));
         return;
     }
     const bool fromList = !QFileInfo::exists(source);

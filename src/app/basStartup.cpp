@@ -73,10 +73,7 @@ void SetInstanceLockKey(const QString &key)
     LockKey() = key;
 }
 
-void ReleaseInstanceLock()
-{
-    InstanceLock().reset();
-}
+void ReleaseInstanceLock() { InstanceLock().reset(); }
 
 void InstallDatabaseSession()
 {
@@ -111,8 +108,8 @@ void InitApp()
     gLogger->WriteLog(QStringLiteral("Kelmora 起動"));
     gLogger->WriteLog(QStringLiteral("Path:") + AppInfo::Path());
     gLogger->WriteLog(QStringLiteral("ExeName:") + AppInfo::ExeName());
-    gLogger->WriteLog(QStringLiteral("Version:") + QString::number(AppInfo::Major()) + QLatin1Char('.')
-                      + QString::number(AppInfo::Minor()) + QLatin1Char('.') + QString::number(AppInfo::Revision()));
+    gLogger->WriteLog(QStringLiteral("Version:") + QString::number(AppInfo::Major()) + QLatin1Char('.') +
+                      QString::number(AppInfo::Minor()) + QLatin1Char('.') + QString::number(AppInfo::Revision()));
 
     gDbManager->DBOpen();
 

@@ -5,8 +5,8 @@
 class QString;
 
 // What a start that shows no window ends the process with.
-constexpr int kExitStartFailed = 1;       // an error was reported (message 901)
-constexpr int kExitAlreadyRunning = 2;    // another copy runs (message 902)
+constexpr int kExitStartFailed = 1;    // an error was reported (message 901)
+constexpr int kExitAlreadyRunning = 2; // another copy runs (message 902)
 
 // The process entry: refuses a second copy, fixes the working date, runs InitApp and shows the
 // main window modeless. On failure reports the error and shuts down. When it returns with no

@@ -352,8 +352,10 @@ void frmMenu::BuildControls()
     connect(cbEnd, &QPushButton::clicked, this, &QWidget::close);
 
     // The version label and ".0" directly after it.
-    lblVer->setGeometry(lblVerCaption->geometry().right() + 1, lblVerCaption->y(), TwipsToPx(600), lblVerCaption->height());
-    lblVerSuffix->setGeometry(lblVer->geometry().right() + 1, lblVerCaption->y(), TwipsToPx(400), lblVerCaption->height());
+    lblVer->setGeometry(lblVerCaption->geometry().right() + 1, lblVerCaption->y(), TwipsToPx(600),
+                        lblVerCaption->height());
+    lblVerSuffix->setGeometry(lblVer->geometry().right() + 1, lblVerCaption->y(), TwipsToPx(400),
+                              lblVerCaption->height());
 
     setFixedSize(TwipsToPx(formWidth), TwipsToPx(std::max(formHeight, bottomTop + 600 + 300)));
 
@@ -378,8 +380,8 @@ void frmMenu::Load()
     m_loaded = false;
     try {
         LoadFormPos(this);
-        lblVer->setText(QString::number(AppInfo::Major()) + QLatin1Char('.') + QString::number(AppInfo::Minor())
-                        + QLatin1Char('.') + QString::number(AppInfo::Revision()));
+        lblVer->setText(QString::number(AppInfo::Major()) + QLatin1Char('.') + QString::number(AppInfo::Minor()) +
+                        QLatin1Char('.') + QString::number(AppInfo::Revision()));
         // ".0" follows the version directly.
         lblVer->adjustSize();
         lblVer->move(lblVerCaption->x() + lblVerCaption->width(), lblVerCaption->y());
@@ -435,8 +437,7 @@ void frmMenu::OnButton(const QString &name)
 bool frmMenu::ConfirmAmountCheck()
 {
     if (MsgBox(QStringLiteral("顧客見積金額チェックには数分かかります。。\r\n実行しますか?"),
-               vbYesNo | vbQuestion | vbDefaultButton2, AppInfo::Title())
-        != vbYes)
+               vbYesNo | vbQuestion | vbDefaultButton2, AppInfo::Title()) != vbYes)
         return false;
     MsgBox(QStringLiteral("チェックを開始します。\r\nOKボタンを押して完了メッセージがでるまでお待ちください。"),
            vbOKOnly | vbExclamation, AppInfo::Title());
@@ -502,10 +503,7 @@ bool OpenMainWindow()
     return true;
 }
 
-QMainWindow *MainWindow()
-{
-    return CurrentMenu().data();
-}
+QMainWindow *MainWindow() { return CurrentMenu().data(); }
 
 void CloseMainWindow()
 {

@@ -78,9 +78,13 @@ bool OpenMenuScreen(QWidget *parent, const std::function<void(Screen &)> &prepar
 {
     Screen screen(parent);
     return RunMenuScreen(
-        &screen, [&] { if (prepare) prepare(screen); },
+        &screen,
         [&] {
-            if constexpr (requires(Screen &s) { s.Load(); })
+            if (prepare)
+                prepare(screen);
+        },
+        [&] {
+            if constexpr (requires(Screen & s) { s.Load(); })
                 screen.Load();
         },
         [&] { return static_cast<bool>(screen.Loaded()); });

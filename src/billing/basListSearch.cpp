@@ -11,14 +11,13 @@ void ShowNoData(const QStringList &inEffect, const QString &subject)
 {
     QString note;
     if (!inEffect.isEmpty())
-        note = QStringLiteral("次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n・")
-               + inEffect.join(QStringLiteral("\n・"));
+        note = QStringLiteral("次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n・") +
+               inEffect.join(QStringLiteral("\n・"));
     ShowMsg(122, subject, note);
 }
 
 bool RunListSearch(const std::function<int32_t(clsReportManager &builder, Recordset &rs)> &query,
-                   const std::function<void(Recordset &rs)> &show,
-                   const std::function<QStringList()> &inEffect)
+                   const std::function<void(Recordset &rs)> &show, const std::function<QStringList()> &inEffect)
 {
     bool shown = false;
     try {

@@ -20,8 +20,7 @@ class Recordset;
 class clsReportManager;
 
 bool RunListSearch(const std::function<int32_t(clsReportManager &builder, Recordset &rs)> &query,
-                   const std::function<void(Recordset &rs)> &show,
-                   const std::function<QStringList()> &inEffect = {});
+                   const std::function<void(Recordset &rs)> &show, const std::function<QStringList()> &inEffect = {});
 
 // Message 122 "対象データがありません。" (or of another subject) followed, when there are any, by
 // the conditions in effect that narrowed the search, one "・" line each.

@@ -32,7 +32,8 @@ QString ClaimsWhere(const PaymentListRecords &recs, qsizetype first, qsizetype c
 // The 32 fields of an estimate line: the estimate's eight, then four payer slots of six
 // (category, billing party, amounts claimed and received, payment date, "未入金"), empty where
 // no claim filled the slot.
-QStringList EstimateLine(const clsCsEstimate &e, const clsCustomer &c, const clsChart &k, const QList<ClaimSlot> &filled)
+QStringList EstimateLine(const clsCsEstimate &e, const clsCustomer &c, const clsChart &k,
+                         const QList<ClaimSlot> &filled)
 {
     QStringList f;
     f.reserve(8 + 6 * ClaimSlotFiller::kSlots);
@@ -59,7 +60,8 @@ QList<QStringList> NoPayListConditions(const QString &OrderNm, const QString &Da
         range += FormatWareki(DateTo, era) + QStringLiteral("まで");
     clsProcKbn stage;
     Shared<clsProcKbnManager>().GetData(CLng(Val(ProcKbn)), stage);
-    return {{QStringLiteral("受 注 先："), OrderNm}, {QStringLiteral("完成年月日："), range},
+    return {{QStringLiteral("受 注 先："), OrderNm},
+            {QStringLiteral("完成年月日："), range},
             {QStringLiteral("作業状況："), stage.ProcKbnNm1}};
 }
 
@@ -81,8 +83,8 @@ bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditio
             const ClaimsByEstimate claims(ClaimsWhere(recs, first, count));
             for (qsizetype i = first; i < first + count; ++i) {
                 const clsCsEstimate &e = recs.Ests.at(i);
-                file.WriteEstimateRecord(e.EstNo, EstimateLine(e, recs.Custs.at(i), recs.Charts.at(i),
-                                                               filler.Fill(claims.Of(e.EstId))));
+                file.WriteEstimateRecord(
+                    e.EstNo, EstimateLine(e, recs.Custs.at(i), recs.Charts.at(i), filler.Fill(claims.Of(e.EstId))));
             }
         }
         file.Finish();
@@ -96,8 +98,7 @@ bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditio
 }
 
 bool WriteNoPayListCsv(const QString &path, const QString &OrderNm, const QString &DateFrom, const QString &DateTo,
-                       const QString &ProcKbn, const PaymentListRecords &recs, QWidget *parent,
-                       ListFileLoss *loss)
+                       const QString &ProcKbn, const PaymentListRecords &recs, QWidget *parent, ListFileLoss *loss)
 {
     QList<QStringList> conditions;
     try {
@@ -138,9 +139,10 @@ bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, 
             rs.MoveFirst();
         for (; !rs.Eof(); rs.MoveNext()) {
             const QStringList fields{rs.Value(cPayDate), sale, rs.Value(cOrder),
-                                     rs.Value(cCustNm) + QStringLiteral(" 納品日「") + rs.Value(cDelivery) + QStringLiteral("」"),
+                                     rs.Value(cCustNm) + QStringLiteral(" 納品日「") + rs.Value(cDelivery) +
+                                         QStringLiteral("」"),
                                      rs.Value(cPrice)};
-            constexpr uint64_t amount = uint64_t(1) << 4;   // written bare
+            constexpr uint64_t amount = uint64_t(1) << 4; // written bare
             file.WriteEstimateRecord(rs.Value(cEstNo), fields, amount);
             clip += TabRecord(fields, amount);
         }

@@ -62,8 +62,8 @@ clsCodePicker::Source ProductSource()
             }};
 }
 
-CodeBoxes MakeCodeBoxes(QWidget *parent, const QString &codeName, int codeChars, const QString &nameName,
-                        int nameChars, const QString &buttonName)
+CodeBoxes MakeCodeBoxes(QWidget *parent, const QString &codeName, int codeChars, const QString &nameName, int nameChars,
+                        const QString &buttonName)
 {
     CodeBoxes b;
     b.Code = MakeImText(parent, codeName, codeChars, ImeMode::Off);

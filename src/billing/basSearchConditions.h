@@ -46,8 +46,8 @@ struct CodeBoxes {
     ImText *Name = nullptr;
     QPushButton *Button = nullptr;
 };
-CodeBoxes MakeCodeBoxes(QWidget *parent, const QString &codeName, int codeChars, const QString &nameName,
-                        int nameChars, const QString &buttonName);
+CodeBoxes MakeCodeBoxes(QWidget *parent, const QString &codeName, int codeChars, const QString &nameName, int nameChars,
+                        const QString &buttonName);
 
 // ---- typed lists ----
 // An editable drop-down (the 製作担当者, 主治医, 都道府県 and 市区郡 conditions) whose typed text is

@@ -85,8 +85,8 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
                               QWidget *parent, ListFileLoss *loss)
 {
     const ClaimSlotFiller filler;
-    const ClaimsByEstimate claims(clsReportManager::UriKakeClaimsWhere(search.SearchDataMode, search.DateFrom,
-                                                                       search.DateTo, search.LedgerMode));
+    const ClaimsByEstimate claims(
+        clsReportManager::UriKakeClaimsWhere(search.SearchDataMode, search.DateFrom, search.DateTo, search.LedgerMode));
     ListFileWriter file(path, rows.Count() + 2, parent);
     if (!DateLabel(search.SearchDataMode).isEmpty())
         file.WriteRecord({DateLabel(search.SearchDataMode), EraRange(search.DateFrom, search.DateTo)});
@@ -162,11 +162,13 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows)
                 // payment list: its edits would otherwise be reported stored.
                 if (!Shared<clsCsEstimateManager>().GetData(r.EstId, est))
                     throw AppError(ERR_APP,
-                                   QStringLiteral("見積番号：【") + r.EstNo + QStringLiteral("】の見積が見つかりません。"),
+                                   QStringLiteral("見積番号：【") + r.EstNo +
+                                       QStringLiteral("】の見積が見つかりません。"),
                                    QStringLiteral("SaveUrikake"));
                 // The shown amount as a plain number: 1,234 → 1234, an empty cell 0.
                 const QString discount = CStr(Val(QString(r.Discount).remove(QLatin1Char(','))));
-                Shared<clsCsEstimateManager>().UpUrikake(r.EstId, r.EquipMent, r.Articles, r.Payment, discount, r.Urikake);
+                Shared<clsCsEstimateManager>().UpUrikake(r.EstId, r.EquipMent, r.Articles, r.Payment, discount,
+                                                         r.Urikake);
             }
         });
         return true;

@@ -52,7 +52,6 @@ void ShowHint(QLabel *label, const QString &text)
     label->setVisible(!text.isEmpty());
 }
 
-
 // The ORDER BY field of an estimate-list column.
 QString EstSortField(int col)
 {
@@ -166,8 +165,9 @@ void frmCsEstimateList::BuildControls()
         QWidget *page = tabEstList->AddTab(QString::fromUtf16(captions[i]));
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(TwipsToPx(90), TwipsToPx(90), TwipsToPx(90), TwipsToPx(90));
-        QWidget *frame = i == TabConditions ? BuildConditions(page) : i == TabCustomers ? BuildCustomerList(page)
-                                                                                         : BuildEstimateList(page);
+        QWidget *frame = i == TabConditions  ? BuildConditions(page)
+                         : i == TabCustomers ? BuildCustomerList(page)
+                                             : BuildEstimateList(page);
         frame->setObjectName(QStringLiteral("fraData"));
         frame->setProperty("Index", i);
         fraData[size_t(i)] = frame;
@@ -214,7 +214,8 @@ QWidget *frmCsEstimateList::BuildCustomerList(QWidget *page)
     auto *count = new QHBoxLayout;
     count->addWidget(new QLabel(QStringLiteral("件数："), frame));
     count->addWidget(txtCustCnt);
-    count->addWidget(new QLabel(QStringLiteral("見積一覧に表示する顧客を選択して下さい（選択しない場合は全ての顧客）。"), frame));
+    count->addWidget(
+        new QLabel(QStringLiteral("見積一覧に表示する顧客を選択して下さい（選択しない場合は全ての顧客）。"), frame));
     count->addStretch();
 
     auto *layout = new QVBoxLayout(frame);
@@ -413,9 +414,9 @@ QString frmCsEstimateList::MakeWhereCust() const
         if (!flxCustList->Checked(r, CcCheck))
             continue;
         // The keys come from the database; the 顧客ID is still written as a quoted literal.
-        ticked << QStringLiteral("([顧客情報].[顧客ID] = '") + EscapeSql(flxCustList->TextMatrix(r, CcCustId))
-                      + QStringLiteral("' AND [顧客情報].[顧客枝番] = ")
-                      + QString::number(CLng(Val(flxCustList->TextMatrix(r, CcCustSubId)))) + QStringLiteral(")");
+        ticked << QStringLiteral("([顧客情報].[顧客ID] = '") + EscapeSql(flxCustList->TextMatrix(r, CcCustId)) +
+                      QStringLiteral("' AND [顧客情報].[顧客枝番] = ") +
+                      QString::number(CLng(Val(flxCustList->TextMatrix(r, CcCustSubId)))) + QStringLiteral(")");
     }
     if (!ticked.isEmpty()) {
         if (!where.isEmpty())
@@ -427,8 +428,8 @@ QString frmCsEstimateList::MakeWhereCust() const
 
 QString frmCsEstimateList::PaidStageNote() const
 {
-    if (m_detailMode == 1 || chkProcKbn.at(1)->isChecked()
-        || std::none_of(chkProcKbn.begin(), chkProcKbn.end(), [](const auto &t) { return t.second->isChecked(); }))
+    if (m_detailMode == 1 || chkProcKbn.at(1)->isChecked() ||
+        std::none_of(chkProcKbn.begin(), chkProcKbn.end(), [](const auto &t) { return t.second->isChecked(); }))
         return QString();
     return QStringLiteral("作業状況：「入金済」にチェックがないため、入金済の見積は含みません");
 }
@@ -438,7 +439,8 @@ void frmCsEstimateList::SetCustList()
     FlexGrid *g = flxCustList;
     EmptyList(g, txtCustCnt);
     QList<clsCustomer> customers;
-    Shared<clsCustomerManager>().GetListWithEst(customers, MakeWhere(), DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")));
+    Shared<clsCustomerManager>().GetListWithEst(customers, MakeWhere(),
+                                                DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")));
     BeginFill(g, int(customers.size()));
     for (int i = 0; i < customers.size(); ++i) {
         const clsCustomer &c = customers[i];
@@ -520,10 +522,7 @@ void frmCsEstimateList::RemoveEstRow(int row)
     txtEstCnt->setText(RecCountText(g->Rows() - 1));
 }
 
-void frmCsEstimateList::flxCustList_AfterSort(int col, int order)
-{
-    ShowGridSorted(flxCustList, col, order);
-}
+void frmCsEstimateList::flxCustList_AfterSort(int col, int order) { ShowGridSorted(flxCustList, col, order); }
 
 void frmCsEstimateList::flxEstList_AfterSort(int col, int order)
 {
@@ -560,10 +559,7 @@ void frmCsEstimateList::OpenEst(int32_t mode)
     flxEstList->setFocus();
 }
 
-void frmCsEstimateList::cmdSelect_Click()
-{
-    OpenEst(1);
-}
+void frmCsEstimateList::cmdSelect_Click() { OpenEst(1); }
 
 void frmCsEstimateList::flxEstList_DblClick(int row, int)
 {

@@ -53,8 +53,18 @@ public:
     enum CustCol : int { CcCheck = 1, CcCustId, CcCustSubId, CcCustNo, CcName, CcKana, CcTel, CcPref, CcCity, CcCount };
     // Columns of flxEstList.
     enum EstCol : int {
-        EcEstId = 1, EcCustNo, EcName, EcEstNo, EcPickPtnDate, EcDelvFinDate, EcProductCd, EcEstNm, EcEstSum, EcOrder,
-        EcStage, EcCount
+        EcEstId = 1,
+        EcCustNo,
+        EcName,
+        EcEstNo,
+        EcPickPtnDate,
+        EcDelvFinDate,
+        EcProductCd,
+        EcEstNm,
+        EcEstSum,
+        EcOrder,
+        EcStage,
+        EcCount
     };
     // Slots of the estimate list's sort history.
     static constexpr int kSortSlots = 11;

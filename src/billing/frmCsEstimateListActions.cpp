@@ -54,8 +54,8 @@ void frmCsEstimateList::cmdPrint_Click(int index)
         QList<clsChart> charts;
         Recordset rs;
         clsReportManager builder;
-        builder.GetCsEstimateListData(ests, custs, charts, rs, m_exclusion, LastSortedCol() == EcOrder,
-                                      int16_t(index), EstOrderText(), MakeWhereCust());
+        builder.GetCsEstimateListData(ests, custs, charts, rs, m_exclusion, LastSortedCol() == EcOrder, int16_t(index),
+                                      EstOrderText(), MakeWhereCust());
         repCsEstList report;
         SetWaitCursor(false);
         report.SetRecordset(rs);
@@ -85,23 +85,26 @@ void frmCsEstimateList::cmdCsv_Click()
     SetWaitCursor(false);
 }
 
-bool frmCsEstimateList::WriteEstListCsv(const QString &path, clsCsEstimateManager::ListWithMst &rows, ListFileLoss *loss)
+bool frmCsEstimateList::WriteEstListCsv(const QString &path, clsCsEstimateManager::ListWithMst &rows,
+                                        ListFileLoss *loss)
 {
     try {
         ListFileWriter file(path, rows.Count() + 1, this);
         file.WriteRecord({QStringLiteral("見積番号"), QStringLiteral("見積名称"), QStringLiteral("顧客番号"),
                           QStringLiteral("名前1"), QStringLiteral("名前2"), QStringLiteral("フリガナ1"),
                           QStringLiteral("フリガナ2"), QStringLiteral("郵便番号"), QStringLiteral("都道府県"),
-                          QStringLiteral("市区郡"), QStringLiteral("住所1"), QStringLiteral("住所2"), QStringLiteral("電話"),
-                          QStringLiteral("性別"), QStringLiteral("生年月日"), QStringLiteral("金額")});
+                          QStringLiteral("市区郡"), QStringLiteral("住所1"), QStringLiteral("住所2"),
+                          QStringLiteral("電話"), QStringLiteral("性別"), QStringLiteral("生年月日"),
+                          QStringLiteral("金額")});
         // One set of records serves every row.
         clsCsEstimate e;
         clsCustomer c;
         clsChart k;
         while (rows.Next()) {
             rows.Read(e, c, k);
-            file.WriteEstimateRecord(e.EstNo, {e.EstNo, e.EstNm, c.CustNo, c.CustNm1, c.CustNm2, c.CustKn1, c.CustKn2, c.Zip,
-                                               c.Pref, c.City, c.Addr1, c.Addr2, c.Tel, c.Sex, c.Birth, e.EstSum});
+            file.WriteEstimateRecord(e.EstNo,
+                                     {e.EstNo, e.EstNm, c.CustNo, c.CustNm1, c.CustNm2, c.CustKn1, c.CustKn2, c.Zip,
+                                      c.Pref, c.City, c.Addr1, c.Addr2, c.Tel, c.Sex, c.Birth, e.EstSum});
         }
         file.Finish();
         if (loss)

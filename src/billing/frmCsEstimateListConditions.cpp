@@ -26,8 +26,8 @@ namespace {
 
 // The stage ticks in the order they stand, with their captions.
 const std::pair<int, const char16_t *> kStages[] = {{99, u"未回収"}, {1, u"入金済"}, {2, u"入金待"}, {3, u"完成後"},
-                                                    {4, u"仮合後"}, {5, u"採型後"}, {6, u"券受後"}, {7, u"見積後"},
-                                                    {8, u"受付後"}, {9, u"受付前"}};
+                                                    {4, u"仮合後"},  {5, u"採型後"}, {6, u"券受後"}, {7, u"見積後"},
+                                                    {8, u"受付後"},  {9, u"受付前"}};
 
 } // namespace
 
@@ -109,9 +109,10 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     // 期間情報
     fraPeriod = MakeConditionFrame(frame, QStringLiteral("fraPeriod"), QStringLiteral("期間情報"), grid);
     QWidget *d = fraPeriod;
-    const std::pair<std::array<ImDate *, 2> *, const char16_t *> pairs[] = {
-        {&idtRecvDate, u"idtRecvDate"}, {&idtPickPtnDate, u"idtPickPtnDate"},
-        {&idtDelvFinDate, u"idtDelvFinDate"}, {&idtLifeEnd, u"idtLifeEnd"}};
+    const std::pair<std::array<ImDate *, 2> *, const char16_t *> pairs[] = {{&idtRecvDate, u"idtRecvDate"},
+                                                                            {&idtPickPtnDate, u"idtPickPtnDate"},
+                                                                            {&idtDelvFinDate, u"idtDelvFinDate"},
+                                                                            {&idtLifeEnd, u"idtLifeEnd"}};
     for (const auto &[boxes, name] : pairs)
         for (int i = 0; i < 2; ++i)
             (*boxes)[size_t(i)] = MakeDateBox(d, QString::fromUtf16(name), i);
@@ -268,9 +269,9 @@ QString frmCsEstimateList::MakeWhere() const
     if (!claimNm.isEmpty())
         inner << QStringLiteral(" [顧客見積請求].[請求先] LIKE '%") + EscapeSql(claimNm, true) + QStringLiteral("%'");
     if (!inner.isEmpty())
-        add(QStringLiteral(" [顧客見積情報].[見積ID] IN ")
-            + QStringLiteral(" (SELECT [顧客見積請求].[見積ID] FROM ([顧客見積請求] LEFT JOIN [請求先] ON "
-                             "([顧客見積請求].[請求先No] = [請求先].[請求先No])) WHERE ")
-            + inner.join(QStringLiteral(" AND ")) + QStringLiteral(")"));
+        add(QStringLiteral(" [顧客見積情報].[見積ID] IN ") +
+            QStringLiteral(" (SELECT [顧客見積請求].[見積ID] FROM ([顧客見積請求] LEFT JOIN [請求先] ON "
+                           "([顧客見積請求].[請求先No] = [請求先].[請求先No])) WHERE ") +
+            inner.join(QStringLiteral(" AND ")) + QStringLiteral(")"));
     return where;
 }

@@ -13,11 +13,10 @@
 #include <QClipboard>
 
 frmCsPaidSearch::frmCsPaidSearch(QWidget *parent)
-    : frmPaymentSearch({QStringLiteral("frmCsPaidSearch"), QStringLiteral("入金ファイル出力"), QStringLiteral("入金日："),
-                        QStringLiteral("[処理区分番号] = 1"), 1},
+    : frmPaymentSearch({QStringLiteral("frmCsPaidSearch"), QStringLiteral("入金ファイル出力"),
+                        QStringLiteral("入金日："), QStringLiteral("[処理区分番号] = 1"), 1},
                        parent)
-{
-}
+{}
 
 void frmCsPaidSearch::cmdSearch_Click()
 {
@@ -25,12 +24,11 @@ void frmCsPaidSearch::cmdSearch_Click()
     RunListSearch(
         [&](clsReportManager &builder, Recordset &rs) {
             int32_t count = 0;
-            builder.GetStPaymentDataSearch(c.OrderCd, c.OrderNm, c.DateFrom, c.DateTo, c.ProcKbn, c.InsWork,
-                                           c.InsLife, c.InsAccident, c.InsDisability, count, rs);
+            builder.GetStPaymentDataSearch(c.OrderCd, c.OrderNm, c.DateFrom, c.DateTo, c.ProcKbn, c.InsWork, c.InsLife,
+                                           c.InsAccident, c.InsDisability, count, rs);
             return count;
         },
-        [this](Recordset &rs) { Export(rs); },
-        [this] { return ConditionsInEffect(); });
+        [this](Recordset &rs) { Export(rs); }, [this] { return ConditionsInEffect(); });
 }
 
 void frmCsPaidSearch::Export(Recordset &rs)

@@ -147,8 +147,7 @@ void frmCsPayList::BeforeEdit(int row, int col, bool *cancel)
         g->SetEditMaxLength(10);
         ShowDateButton(row);
         return;
-    default:
-        *cancel = true;
+    default: *cancel = true;
     }
 }
 
@@ -162,9 +161,9 @@ void frmCsPayList::AfterEdit(int row, int col)
     } else if (col == ColUnpaid) {
         if (!g->Checked(row, ColUnpaid))
             return;
-        const QString subject = QStringLiteral("顧客名称：【") + g->TextMatrix(row, ColCustNm)
-            + QStringLiteral("】,　見積番号：【") + g->TextMatrix(row, ColEstNo)
-            + QStringLiteral("】の作業状況を未回収に変更してよろしいでしょうか。");
+        const QString subject = QStringLiteral("顧客名称：【") + g->TextMatrix(row, ColCustNm) +
+                                QStringLiteral("】,　見積番号：【") + g->TextMatrix(row, ColEstNo) +
+                                QStringLiteral("】の作業状況を未回収に変更してよろしいでしょうか。");
         if (ShowMsg(904, subject) == vbYes) {
             g->SetChecked(row, ColUpdate, true);
             SetDataChanged(true);
@@ -264,8 +263,8 @@ bool frmCsPayList::SavePayments()
             // An estimate deleted since the search fails the whole save.
             if (!estimates.GetData(estId, est))
                 throw AppError(ERR_APP,
-                               QStringLiteral("見積番号：【") + g->TextMatrix(row, ColEstNo)
-                                   + QStringLiteral("】の見積が見つかりません。"),
+                               QStringLiteral("見積番号：【") + g->TextMatrix(row, ColEstNo) +
+                                   QStringLiteral("】の見積が見つかりません。"),
                                QStringLiteral("SavePayments"));
             // Only a row with a payment date records the estimate as received: a row marked
             // 未回収, or one whose date was cleared, leaves every received amount as it was.
@@ -326,10 +325,7 @@ void frmCsPayList::QueryAgain(clsReportManager &builder, const QString &order, i
                                m_insAccident, m_insDisability, count, rs, order);
 }
 
-std::unique_ptr<ListLayoutBase> frmCsPayList::NewLayout()
-{
-    return std::make_unique<repStNoPayment2>();
-}
+std::unique_ptr<ListLayoutBase> frmCsPayList::NewLayout() { return std::make_unique<repStNoPayment2>(); }
 
 // ---------------------------------------------------------------------------------------------
 // The unpaid list file (NoPayListCsv)

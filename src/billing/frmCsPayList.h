@@ -16,8 +16,18 @@ class frmCsPayList : public frmRecordsetList {
     Q_OBJECT
 public:
     enum Col : int {
-        ColEstId = 1, ColUpdate, ColCmpltDate, ColProcKbn, ColCustNm, ColEstNo, ColEstNm, ColOrder, ColEstPrice,
-        ColUnpaid, ColPayDate, ColCount
+        ColEstId = 1,
+        ColUpdate,
+        ColCmpltDate,
+        ColProcKbn,
+        ColCustNm,
+        ColEstNo,
+        ColEstNm,
+        ColOrder,
+        ColEstPrice,
+        ColUnpaid,
+        ColPayDate,
+        ColCount
     };
 
     explicit frmCsPayList(QWidget *parent = nullptr);

@@ -14,8 +14,7 @@ frmCsPaySearch::frmCsPaySearch(QWidget *parent)
     : frmPaymentSearch({QStringLiteral("frmCsPaySearch"), QStringLiteral("未入金検索"), QStringLiteral("完成年月日："),
                         QStringLiteral("[処理区分番号] <> 1"), 2},
                        parent)
-{
-}
+{}
 
 void frmCsPaySearch::cmdSearch_Click()
 {

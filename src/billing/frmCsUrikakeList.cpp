@@ -13,7 +13,6 @@
 #include "ui/basControlUtil.h"
 #include "ui/basFormUtil.h"
 
-
 using F = frmRecordsetList;
 
 const QString frmCsUrikakeList::kPaymentList = QStringLiteral("#;|#1;振込|#2;現金");
@@ -79,10 +78,7 @@ F::Design UrikakeListDesign()
 }
 
 // A shown amount ("1,234", "-500") as its number; "" counts 0.
-double ShownAmount(const QString &text)
-{
-    return Val(QString(text).remove(QLatin1Char(',')));
-}
+double ShownAmount(const QString &text) { return Val(QString(text).remove(QLatin1Char(','))); }
 
 } // namespace
 
@@ -108,8 +104,8 @@ void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
 void frmCsUrikakeList::ShowBalance(int row)
 {
     FlexGrid *g = flxEstList;
-    const double balance = ShownAmount(g->TextMatrix(row, ColAskPrice)) - ShownAmount(g->TextMatrix(row, ColPayPrice))
-        - ShownAmount(g->TextMatrix(row, ColDiscount));
+    const double balance = ShownAmount(g->TextMatrix(row, ColAskPrice)) - ShownAmount(g->TextMatrix(row, ColPayPrice)) -
+                           ShownAmount(g->TextMatrix(row, ColDiscount));
     g->SetTextMatrix(row, ColBalance, Format(CStr(balance), QStringLiteral("#,##0")));
 }
 
@@ -132,21 +128,11 @@ void frmCsUrikakeList::BeforeEdit(int row, int col, bool *cancel)
         g->SetComboList(list);
         break;
     }
-    case ColArticles:
-        g->SetEditMaxLength(80);
-        break;
-    case ColPayment:
-        g->SetComboList(kPaymentList);
-        break;
-    case ColDiscount:
-        g->SetEditMaxLength(10);
-        break;
-    case ColUrikake:
-        g->SetComboList(kUrikakeList);
-        break;
-    default:
-        *cancel = true;
-        return;
+    case ColArticles: g->SetEditMaxLength(80); break;
+    case ColPayment: g->SetComboList(kPaymentList); break;
+    case ColDiscount: g->SetEditMaxLength(10); break;
+    case ColUrikake: g->SetComboList(kUrikakeList); break;
+    default: *cancel = true; return;
     }
     m_beforeEdit = g->TextMatrix(row, col);
 }
@@ -160,7 +146,8 @@ void frmCsUrikakeList::AfterEdit(int row, int col)
         // is refused at the cell, which gets its text back.
         if (TakeNumberCell(g, row, col, m_beforeEdit, true)) {
             const QString number = g->TextMatrix(row, col);
-            g->SetTextMatrix(row, col, Format(number.isEmpty() ? QStringLiteral("0") : number, QStringLiteral("#,##0")));
+            g->SetTextMatrix(row, col,
+                             Format(number.isEmpty() ? QStringLiteral("0") : number, QStringLiteral("#,##0")));
         }
         ShowBalance(row);
     }

@@ -18,10 +18,34 @@ class frmCsUrikakeList : public frmRecordsetList {
     Q_OBJECT
 public:
     enum Col : int {
-        ColEstId = 1, ColUpdate, ColProducer, ColEstNo, ColCustNm, ColOrder, ColDoctor, ColEstNm, ColEquipMent,
-        ColArticles, ColRecvDate, ColEstPrice, ColIns, ColTmpSetPlnDate, ColDelvPlnDate, ColTickRsvDate,
-        ColDelvFinDate, ColAskFinDate, ColAskPrice, ColPayDate, ColPayment, ColPayPrice, ColDiscount, ColBalance,
-        ColUrikake, ColPayDate1, ColPayPrice1, ColCount = 34
+        ColEstId = 1,
+        ColUpdate,
+        ColProducer,
+        ColEstNo,
+        ColCustNm,
+        ColOrder,
+        ColDoctor,
+        ColEstNm,
+        ColEquipMent,
+        ColArticles,
+        ColRecvDate,
+        ColEstPrice,
+        ColIns,
+        ColTmpSetPlnDate,
+        ColDelvPlnDate,
+        ColTickRsvDate,
+        ColDelvFinDate,
+        ColAskFinDate,
+        ColAskPrice,
+        ColPayDate,
+        ColPayment,
+        ColPayPrice,
+        ColDiscount,
+        ColBalance,
+        ColUrikake,
+        ColPayDate1,
+        ColPayPrice1,
+        ColCount = 34
     };
     // The grid's list syntax of the two fixed lists (the first entry empty).
     static const QString kPaymentList; // "#;|#1;振込|#2;現金"
@@ -58,7 +82,7 @@ private:
 
     UrikakeSearch m_search;
     std::optional<clsReportManager::UrikakeRows> m_data; // the estimates of the file, read again
-    QString m_beforeEdit; // the text of the cell being edited as it was before the edit
+    QString m_beforeEdit;                                // the text of the cell being edited as it was before the edit
     // 値引額 as stored, by 見積ID: a row whose discount cell still shows it stores it unchanged
     // (the cell holds the amount rounded for display).
     QHash<QString, QString> m_storedDiscount;

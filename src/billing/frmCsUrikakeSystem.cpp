@@ -66,7 +66,8 @@ frmCsUrikakeSystem::frmCsUrikakeSystem(QWidget *parent) : QueryUnloadDialog(pare
     const QStringList captions{QStringLiteral("入金日："), QStringLiteral("納品日："), QStringLiteral("請求日："),
                                QStringLiteral("受付日：")};
     for (int i = 0; i < 4; ++i) {
-        optSearchDay[size_t(i)] = MakeIndexed(new QRadioButton(captions.at(i), days), QStringLiteral("optSearchDay"), i);
+        optSearchDay[size_t(i)] =
+            MakeIndexed(new QRadioButton(captions.at(i), days), QStringLiteral("optSearchDay"), i);
         kinds->addButton(optSearchDay[size_t(i)]);
         const QString n = QString::number(i + 1);
         idtDateFrom[size_t(i)] = MakeDateBox(days, QStringLiteral("idtDateFrom") + n);
@@ -121,10 +122,7 @@ void frmCsUrikakeSystem::Load()
     SetWaitCursor(false);
 }
 
-void frmCsUrikakeSystem::Form_Unload()
-{
-    SaveFormPos(this);
-}
+void frmCsUrikakeSystem::Form_Unload() { SaveFormPos(this); }
 
 void frmCsUrikakeSystem::cmdSearch_Click()
 {

@@ -28,10 +28,10 @@ public:
     // ---- controls ----
     QLabel *lblTitle = nullptr;
     std::array<QRadioButton *, 4> optSearchDay{}; // 入金日, 納品日, 請求日, 受付日
-    std::array<ImDate *, 4> idtDateFrom{};         // pair N on the line of option N-1
+    std::array<ImDate *, 4> idtDateFrom{};        // pair N on the line of option N-1
     std::array<ImDate *, 4> idtDateTo{};
-    std::array<QRadioButton *, 3> optLedger{};    // 全部, Ⅰ, Ⅱ
-    std::array<QRadioButton *, 3> optBalance{};   // 全部, あり, なし
+    std::array<QRadioButton *, 3> optLedger{};  // 全部, Ⅰ, Ⅱ
+    std::array<QRadioButton *, 3> optBalance{}; // 全部, あり, なし
     QPushButton *cmdSearch = nullptr;
     QPushButton *cmdClose = nullptr;
 

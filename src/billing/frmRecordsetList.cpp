@@ -28,12 +28,11 @@ const QString kSecondName = QStringLiteral("[顧客情報].[名前2]");
 } // namespace
 
 frmRecordsetList::frmRecordsetList(const Design &design, QWidget *parent)
-    : QueryUnloadDialog(parent), m_design(design),
-      m_history(int(design.Columns.size()) - 1, [this](int col) {
+    : QueryUnloadDialog(parent), m_design(design), m_history(int(design.Columns.size()) - 1, [this](int col) {
           const auto &cols = m_design.Columns;
           return col >= 0 && col < int(cols.size()) && cols[size_t(col)].SortField
-              ? QString::fromUtf16(cols[size_t(col)].SortField)
-              : QString();
+                     ? QString::fromUtf16(cols[size_t(col)].SortField)
+                     : QString();
       })
 {
     m_history.SetNameColumn(design.NameColumn, kSecondName);
@@ -96,7 +95,8 @@ void frmRecordsetList::BuildControls()
     top->addLayout(countRow);
 
     cmdExec = MakeButton(this, QStringLiteral("cmdExec"), WidgetKit::CaptionUpdate);
-    cmdPrint[0] = MakeIndexed(MakeButton(this, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrint"), 0);
+    cmdPrint[0] =
+        MakeIndexed(MakeButton(this, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrint"), 0);
     cmdPrint[1] = MakeIndexed(MakeButton(this, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdPrint"), 1);
     cmdCsv = MakeButton(this, QStringLiteral("cmdCsv"), QStringLiteral("CSV出力(&C)"));
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
@@ -268,10 +268,7 @@ void frmRecordsetList::KeyPressEdit(int col, int *keyAscii)
         *keyAscii = FilterNumCellKey(*keyAscii);
 }
 
-void frmRecordsetList::BeforeEdit(int, int, bool *cancel)
-{
-    *cancel = true;
-}
+void frmRecordsetList::BeforeEdit(int, int, bool *cancel) { *cancel = true; }
 
 void frmRecordsetList::AfterEdit(int, int) {}
 
@@ -279,15 +276,9 @@ void frmRecordsetList::AfterEdit(int, int) {}
 // Print and export: the search again, in the order of the header sorts
 // ---------------------------------------------------------------------------------------------
 
-void frmRecordsetList::QueryAgain(clsReportManager &, const QString &, int32_t &count, Recordset &)
-{
-    count = 0;
-}
+void frmRecordsetList::QueryAgain(clsReportManager &, const QString &, int32_t &count, Recordset &) { count = 0; }
 
-std::unique_ptr<ListLayoutBase> frmRecordsetList::NewLayout()
-{
-    return nullptr;
-}
+std::unique_ptr<ListLayoutBase> frmRecordsetList::NewLayout() { return nullptr; }
 
 void frmRecordsetList::SetLayoutConditions(ListLayoutBase &) {}
 
@@ -327,15 +318,9 @@ void frmRecordsetList::cmdPrint_Click(int index)
     SetWaitCursor(false);
 }
 
-qsizetype frmRecordsetList::ReadListData(clsReportManager &, const QString &)
-{
-    return 0;
-}
+qsizetype frmRecordsetList::ReadListData(clsReportManager &, const QString &) { return 0; }
 
-bool frmRecordsetList::WriteListFile(const QString &, ListFileLoss &)
-{
-    return false;
-}
+bool frmRecordsetList::WriteListFile(const QString &, ListFileLoss &) { return false; }
 
 void frmRecordsetList::cmdCsv_Click()
 {
@@ -370,10 +355,7 @@ bool frmRecordsetList::QueryUnload()
     return true;
 }
 
-void frmRecordsetList::Form_Unload()
-{
-    SaveFormPos(this);
-}
+void frmRecordsetList::Form_Unload() { SaveFormPos(this); }
 
 bool ShowListScreen(frmRecordsetList &list)
 {

@@ -55,13 +55,13 @@ public:
     // One grid column. Texts are UTF-16 literals; a null pointer means none.
     struct Column {
         const char16_t *Header;
-        int Width;                               // twips
-        Qt::Alignment Align = {};                // {}: the grid's default (general)
+        int Width;                // twips
+        Qt::Alignment Align = {}; // {}: the grid's default (general)
         CellKind Kind = CellKind::Text;
-        const char *Field = nullptr;             // the record-set field that fills it
-        const char16_t *Format = nullptr;        // display format: "#,##0", "mm/dd"
-        const char16_t *SortField = nullptr;     // ORDER BY expression of print and export
-        bool Editable = false;                   // light cyan; the screen's edits
+        const char *Field = nullptr;         // the record-set field that fills it
+        const char16_t *Format = nullptr;    // display format: "#,##0", "mm/dd"
+        const char16_t *SortField = nullptr; // ORDER BY expression of print and export
+        bool Editable = false;               // light cyan; the screen's edits
         bool Hidden = false;
     };
     struct Design {

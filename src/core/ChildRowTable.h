@@ -31,8 +31,7 @@ public:
     ChildRowTable(QString table, std::vector<Column> columns, int keyCount, int positionColumn = -1)
         : m_table(std::move(table)), m_columns(std::move(columns)), m_keyCount(keyCount),
           m_positionColumn(positionColumn)
-    {
-    }
+    {}
 
     void Prepare(Connection *conn)
     {
@@ -98,8 +97,7 @@ public:
         friend class ChildRowTable;
         Cursor(const ChildRowTable *table, RowReader rows, const QStringList &only)
             : m_table(table), m_rows(std::move(rows)), m_at(table->Positions(m_rows, only))
-        {
-        }
+        {}
         const ChildRowTable *m_table;
         RowReader m_rows;
         std::vector<int> m_at;
@@ -114,11 +112,11 @@ public:
     bool GetData(const QString &parentKey, const QList<int32_t> &numbers, Rec &rec)
     {
         rec = Rec();
-        QString sql = QStringLiteral("SELECT * FROM [") + m_table + QStringLiteral("] WHERE [") + m_columns[0].Name
-            + QStringLiteral("] = '") + EscapeSql(parentKey) + QStringLiteral("'");
+        QString sql = QStringLiteral("SELECT * FROM [") + m_table + QStringLiteral("] WHERE [") + m_columns[0].Name +
+                      QStringLiteral("] = '") + EscapeSql(parentKey) + QStringLiteral("'");
         for (int i = 0; i < numbers.size(); ++i)
-            sql += QStringLiteral(" AND [") + m_columns[i + 1].Name + QStringLiteral("] = ")
-                + QString::number(numbers[i]);
+            sql +=
+                QStringLiteral(" AND [") + m_columns[i + 1].Name + QStringLiteral("] = ") + QString::number(numbers[i]);
         Recordset rs = DataAccess::Open(m_conn, sql);
         if (rs.Eof())
             return false;
@@ -130,33 +128,37 @@ public:
     // list changes nothing. Failures are raised as error 0x80040201 without a source.
     void SaveData(const QList<Rec> &recs)
     {
-        DataAccess::Guarded([&] {
-            const qsizetype count = recs.size();
-            for (qsizetype i = 0; i < count; ++i) {
-                const Rec &rec = recs.at(i);
-                if (i == 0)
-                    DeleteRows(rec.*(m_columns[0].Field));
-                m_sqlMaker.RemoveAll();
-                for (int c = 0; c < int(m_columns.size()); ++c)
-                    m_sqlMaker.AddData(m_columns[c].Name,
-                                       c == m_positionColumn ? QString::number(i + 1) : rec.*(m_columns[c].Field));
-                DataAccess::Run(m_conn, m_sqlMaker.GetSqlForInsert());
-            }
-        }, DataAccess::kNoSource);
+        DataAccess::Guarded(
+            [&] {
+                const qsizetype count = recs.size();
+                for (qsizetype i = 0; i < count; ++i) {
+                    const Rec &rec = recs.at(i);
+                    if (i == 0)
+                        DeleteRows(rec.*(m_columns[0].Field));
+                    m_sqlMaker.RemoveAll();
+                    for (int c = 0; c < int(m_columns.size()); ++c)
+                        m_sqlMaker.AddData(m_columns[c].Name,
+                                           c == m_positionColumn ? QString::number(i + 1) : rec.*(m_columns[c].Field));
+                    DataAccess::Run(m_conn, m_sqlMaker.GetSqlForInsert());
+                }
+            },
+            DataAccess::kNoSource);
     }
 
     // Rewrites the given columns of the one row with the record's key.
     void SaveData2(const Rec &rec, const QStringList &valueColumns)
     {
-        DataAccess::Guarded([&] {
-            m_sqlMaker.RemoveAll();
-            for (int i = 0; i <= m_keyCount; ++i)
-                m_sqlMaker.AddKey(m_columns[i].Name, rec.*(m_columns[i].Field));
-            for (const Column &c : m_columns)
-                if (valueColumns.contains(c.Name))
-                    m_sqlMaker.AddData(c.Name, rec.*(c.Field));
-            DataAccess::Run(m_conn, m_sqlMaker.GetSqlForUpdate());
-        }, DataAccess::kNoSource);
+        DataAccess::Guarded(
+            [&] {
+                m_sqlMaker.RemoveAll();
+                for (int i = 0; i <= m_keyCount; ++i)
+                    m_sqlMaker.AddKey(m_columns[i].Name, rec.*(m_columns[i].Field));
+                for (const Column &c : m_columns)
+                    if (valueColumns.contains(c.Name))
+                        m_sqlMaker.AddData(c.Name, rec.*(c.Field));
+                DataAccess::Run(m_conn, m_sqlMaker.GetSqlForUpdate());
+            },
+            DataAccess::kNoSource);
     }
 
     // Deletes every row of the parent (an empty key matches no row).
@@ -207,8 +209,8 @@ private:
             if (only.contains(c.Name))
                 read << QStringLiteral("[") + c.Name + QStringLiteral("]");
         const QString columns = only.isEmpty() ? QStringLiteral("*") : read.join(QLatin1Char(','));
-        return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") + m_table + QStringLiteral("]")
-            + DataAccess::WhereClause(where) + DataAccess::OrderBy(order);
+        return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") + m_table + QStringLiteral("]") +
+               DataAccess::WhereClause(where) + DataAccess::OrderBy(order);
     }
 
     template <class Rows>

@@ -64,8 +64,8 @@ void Install(Connection &conn, const QString &path)
 // The CREATE INDEX statement of the script for the index of that name ("" when it has none).
 QString ScriptIndex(const QString &script, const QString &name)
 {
-    const QRegularExpression re(QStringLiteral("CREATE\\s+INDEX\\s+\\[?") + QRegularExpression::escape(name)
-                                    + QStringLiteral("\\]?\\s+ON\\s[^;]*;"),
+    const QRegularExpression re(QStringLiteral("CREATE\\s+INDEX\\s+\\[?") + QRegularExpression::escape(name) +
+                                    QStringLiteral("\\]?\\s+ON\\s[^;]*;"),
                                 QRegularExpression::CaseInsensitiveOption);
     return re.match(script).captured(0);
 }
@@ -114,10 +114,7 @@ QString InstalledScript()
     return QString::fromUtf8(f.readAll());
 }
 
-void SetScriptOverride(const QString &sqliteSql)
-{
-    Override() = sqliteSql;
-}
+void SetScriptOverride(const QString &sqliteSql) { Override() = sqliteSql; }
 
 void CreateDatabase(const QString &path)
 {
@@ -160,10 +157,12 @@ void CheckOpened(Connection &conn, const QString &path)
     }
     for (const QString &table : kProgramTables) {
         if (!conn.TableExists(table))
-            AppError::RaiseApp(QStringLiteral("ファイル '%1' はこのプログラムのデータベースではありません (テーブル「%2」がありません)。"
-                                              "ファイルは変更していません。")
-                                   .arg(path, table),
-                               kSource);
+            AppError::RaiseApp(
+                QStringLiteral(
+                    "ファイル '%1' はこのプログラムのデータベースではありません (テーブル「%2」がありません)。"
+                    "ファイルは変更していません。")
+                    .arg(path, table),
+                kSource);
     }
     RebuildProgramOnlyIndexes(conn);
 }

@@ -164,10 +164,7 @@ int ShowModal(QDialog *dialog)
 }
 
 namespace {
-QString KindOf(const FileDialogRequest &request)
-{
-    return request.Kind.isEmpty() ? request.Title : request.Kind;
-}
+QString KindOf(const FileDialogRequest &request) { return request.Kind.isEmpty() ? request.Title : request.Kind; }
 
 QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
 {
@@ -176,7 +173,7 @@ QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
 
     QFileDialog dlg(parent ? parent : QApplication::activeWindow(), request.Title);
     dlg.setAcceptMode(request.DialogMode == FileDialogRequest::Save ? QFileDialog::AcceptSave
-                                                                   : QFileDialog::AcceptOpen);
+                                                                    : QFileDialog::AcceptOpen);
     switch (request.DialogMode) {
     case FileDialogRequest::Save: dlg.setFileMode(QFileDialog::AnyFile); break;
     case FileDialogRequest::Open: dlg.setFileMode(QFileDialog::ExistingFile); break;
@@ -222,22 +219,10 @@ void DesktopOpen(const QString &path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-MsgBoxHook SetMsgBoxHook(MsgBoxHook hook)
-{
-    return std::exchange(msgHook(), std::move(hook));
-}
+MsgBoxHook SetMsgBoxHook(MsgBoxHook hook) { return std::exchange(msgHook(), std::move(hook)); }
 
-ModalHook SetModalHook(ModalHook hook)
-{
-    return std::exchange(modalHook(), std::move(hook));
-}
+ModalHook SetModalHook(ModalHook hook) { return std::exchange(modalHook(), std::move(hook)); }
 
-FileDialogHook SetFileDialogHook(FileDialogHook hook)
-{
-    return std::exchange(fileHook(), std::move(hook));
-}
+FileDialogHook SetFileDialogHook(FileDialogHook hook) { return std::exchange(fileHook(), std::move(hook)); }
 
-DesktopOpenHook SetDesktopOpenHook(DesktopOpenHook hook)
-{
-    return std::exchange(openHook(), std::move(hook));
-}
+DesktopOpenHook SetDesktopOpenHook(DesktopOpenHook hook) { return std::exchange(openHook(), std::move(hook)); }

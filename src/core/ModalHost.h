@@ -37,9 +37,9 @@ constexpr int vbNo = 7;
 
 struct MsgBoxRequest {
     QString Prompt;
-    QString Title;      // the program's title when the caller gives none
-    int Style = 0;      // buttons + icon + default button
-    int MsgCode = -1;   // the catalogue code when the box comes from ShowMsg, else -1
+    QString Title;    // the program's title when the caller gives none
+    int Style = 0;    // buttons + icon + default button
+    int MsgCode = -1; // the catalogue code when the box comes from ShowMsg, else -1
 
     int Buttons() const { return Style & 0x0F; }
     int Icon() const { return Style & 0xF0; }

@@ -38,4 +38,3 @@ void ReleaseShared()
 {
     shared_detail::Slot<T>().reset();
 }
-

@@ -18,14 +18,8 @@ QDateTime Now()
     return t;
 }
 
-QDate Today()
-{
-    return Now().date();
-}
+QDate Today() { return Now().date(); }
 
-void SetNow(std::function<QDateTime()> now)
-{
-    Override() = std::move(now);
-}
+void SetNow(std::function<QDateTime()> now) { Override() = std::move(now); }
 
 } // namespace SystemClock

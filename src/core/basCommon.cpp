@@ -18,25 +18,19 @@ namespace {
 
 bool g_sqlTrace = false;
 
-bool IsSeparator(QChar c)
-{
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
+bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
 // ---- Japanese eras ----
 struct Era {
     int year, month, day;
-    const char *name;    // UTF-8
+    const char *name; // UTF-8
     char initial;
 };
 
 // Each era from its first day. 明治 counts from 1868/01/25, the day the era was dated back to.
 const Era kEras[] = {
-    {1868, 1, 25, "明治", 'M'},
-    {1912, 7, 30, "大正", 'T'},
-    {1926, 12, 25, "昭和", 'S'},
-    {1989, 1, 8, "平成", 'H'},
-    {2019, 5, 1, "令和", 'R'},
+    {1868, 1, 25, "明治", 'M'}, {1912, 7, 30, "大正", 'T'}, {1926, 12, 25, "昭和", 'S'},
+    {1989, 1, 8, "平成", 'H'},  {2019, 5, 1, "令和", 'R'},
 };
 
 // The era of a date; nullptr before the first era.
@@ -136,12 +130,12 @@ int DriveTypeOf(const QStorageInfo &volume)
     const QString root = volume.rootPath();
     if (device.startsWith(QStringLiteral("/dev/sr")) || fs == QStringLiteral("iso9660") || fs == QStringLiteral("udf"))
         return DRIVE_CDROM;
-    if (fs.startsWith(QStringLiteral("nfs")) || fs == QStringLiteral("cifs") || fs == QStringLiteral("smb3")
-        || fs.startsWith(QStringLiteral("fuse.sshfs")))
+    if (fs.startsWith(QStringLiteral("nfs")) || fs == QStringLiteral("cifs") || fs == QStringLiteral("smb3") ||
+        fs.startsWith(QStringLiteral("fuse.sshfs")))
         return DRIVE_REMOTE;
     if (device.startsWith(QStringLiteral("/dev/"))) {
-        if (SysBlockAttribute(device, QStringLiteral("removable")) == QStringLiteral("1")
-            || root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/")))
+        if (SysBlockAttribute(device, QStringLiteral("removable")) == QStringLiteral("1") ||
+            root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/")))
             return DRIVE_REMOVABLE;
         return DRIVE_FIXED;
     }
@@ -234,8 +228,8 @@ int16_t GetAge(const QString &birth, const QString &base)
         if (b > t)
             return 0;
         int age = t.date().year() - b.date().year();
-        if (t.date().month() < b.date().month()
-            || (t.date().month() == b.date().month() && t.date().day() < b.date().day()))
+        if (t.date().month() < b.date().month() ||
+            (t.date().month() == b.date().month() && t.date().day() < b.date().day()))
             --age;
         return CInt(static_cast<double>(age));
     } catch (...) {
@@ -274,7 +268,7 @@ bool IsNumStr(const QString &text, bool defaultValue)
 bool ReadTypedNumber(const QString &text, QString &number)
 {
     QString s = text.normalized(QString::NormalizationForm_KC);
-    s.replace(QChar(0x2212), QLatin1Char('-'));   // the minus sign of a Japanese input method
+    s.replace(QChar(0x2212), QLatin1Char('-')); // the minus sign of a Japanese input method
     s = s.trimmed();
     if (s.isEmpty()) {
         number.clear();
@@ -337,8 +331,8 @@ bool ShowCsvSaveDialog(QString &fileName, QWidget *parent)
         req.Title = QStringLiteral("名前を付けて保存");
         req.Folder = folder;
         req.FileName = file;
-        req.Filter = QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|") + QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|")
-            + QStringLiteral("ｶﾝﾏ区切り csvﾌｧｲﾙ (*.csv)|*.csv|");
+        req.Filter = QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|") + QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|") +
+                     QStringLiteral("ｶﾝﾏ区切り csvﾌｧｲﾙ (*.csv)|*.csv|");
         req.FilterIndex = 3;
         req.ConfirmOverwrite = true;
         req.CancelError = true;
@@ -396,10 +390,7 @@ QString GetDBFilePath()
     return BuildPath(folder, name);
 }
 
-QString GetDefBackupPath()
-{
-    return BuildPath(ToSlashes(AppInfo::Path()), QStringLiteral("backup"));
-}
+QString GetDefBackupPath() { return BuildPath(ToSlashes(AppInfo::Path()), QStringLiteral("backup")); }
 
 QString GetBackupPath()
 {
@@ -432,15 +423,9 @@ void WriteSqlLog(const QString &sql)
         gLogger->WriteLog(sql);
 }
 
-bool SqlTraceEnabled()
-{
-    return g_sqlTrace;
-}
+bool SqlTraceEnabled() { return g_sqlTrace; }
 
-void SetSqlTraceEnabled(bool on)
-{
-    g_sqlTrace = on;
-}
+void SetSqlTraceEnabled(bool on) { g_sqlTrace = on; }
 
 void ShellOpenFile(const QString &path)
 {

@@ -47,10 +47,7 @@ inline QString WhereClause(const QString &where)
 }
 
 // " ORDER BY " and the right-trimmed order, always: every caller gives an order.
-inline QString OrderBy(const QString &order)
-{
-    return QStringLiteral(" ORDER BY ") + RTrim(order);
-}
+inline QString OrderBy(const QString &order) { return QStringLiteral(" ORDER BY ") + RTrim(order); }
 
 // A key text counts as given when anything but half-width blanks is left.
 inline bool IsBlank(const QString &text) { return Trim(text).isEmpty(); }
@@ -73,8 +70,8 @@ inline bool IsWholeNumber(const QString &text)
 // one was stored. Its day is its first ten characters, told without the run time's parsing.
 inline bool IsStoredDate(const QString &text)
 {
-    if (text.size() < 10 || text.at(4) != QLatin1Char('/') || text.at(7) != QLatin1Char('/')
-        || (text.size() > 10 && text.at(10) != QLatin1Char(' ')))
+    if (text.size() < 10 || text.at(4) != QLatin1Char('/') || text.at(7) != QLatin1Char('/') ||
+        (text.size() > 10 && text.at(10) != QLatin1Char(' ')))
         return false;
     int value[3] = {0, 0, 0};
     for (int i = 0, part = 0; i < 10; ++i) {
@@ -119,9 +116,9 @@ inline QString SqlDate(const QString &value, const QString &source)
 inline QString NumberTextOrder(const QString &field, const QString &dir = QString())
 {
     const QString d = dir.isEmpty() ? QString() : QLatin1Char(' ') + dir;
-    return QStringLiteral("IIF(Val(") + field + QStringLiteral(") = 0 AND Left(") + field
-        + QStringLiteral(", 1) <> '0', 1, 0)") + d + QStringLiteral(", Val(") + field + QLatin1Char(')') + d
-        + QStringLiteral(", ") + field + d;
+    return QStringLiteral("IIF(Val(") + field + QStringLiteral(") = 0 AND Left(") + field +
+           QStringLiteral(", 1) <> '0', 1, 0)") + d + QStringLiteral(", Val(") + field + QLatin1Char(')') + d +
+           QStringLiteral(", ") + field + d;
 }
 // The sort field of a list column that holds such a number: clsSortHistory orders it through
 // NumberTextOrder.

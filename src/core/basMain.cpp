@@ -47,10 +47,7 @@ void ShowError(const QString &description, const QString &source)
     ShowMsg(901, description);
 }
 
-void ShowError(const AppError &error)
-{
-    ShowError(error.Description(), error.Source());
-}
+void ShowError(const AppError &error) { ShowError(error.Description(), error.Source()); }
 
 void ShowError()
 {

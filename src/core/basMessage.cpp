@@ -9,14 +9,14 @@ struct MsgRow {
     int code;
     const char *wording; // UTF-8; nullptr for the free texts
     int style;
-    bool answers;        // returns the answer (else 0)
+    bool answers; // returns the answer (else 0)
 };
 
-const int OkExcl = vbOKOnly | vbExclamation;                       // 48
-const int YesNo = vbYesNo | vbQuestion;                             // 36
-const int YesNoSecond = vbYesNo | vbQuestion | vbDefaultButton2;    // 292
-const int YesNoCancel = vbYesNoCancel | vbQuestion;                 // 35
-const int RetryCancel = vbRetryCancel | vbQuestion;                 // 37
+const int OkExcl = vbOKOnly | vbExclamation;                     // 48
+const int YesNo = vbYesNo | vbQuestion;                          // 36
+const int YesNoSecond = vbYesNo | vbQuestion | vbDefaultButton2; // 292
+const int YesNoCancel = vbYesNoCancel | vbQuestion;              // 35
+const int RetryCancel = vbRetryCancel | vbQuestion;              // 37
 
 const MsgRow kCatalogue[] = {
     {101, "を入力して下さい。", OkExcl, false},
@@ -31,7 +31,8 @@ const MsgRow kCatalogue[] = {
     {202, "を削除しますか？", YesNoSecond, true},
     {203, "印刷を開始しますか？", YesNo, true},
     {204, "をクリアしますか？\r\n\r\n※クリアすると現在の消費税相当額で金額を再計算します。", YesNoSecond, true},
-    {205, "を実行します。よろしいですか？\r\n\r\n※実行すると現在の消費税相当額で金額を再計算します。", YesNoSecond, true},
+    {205, "を実行します。よろしいですか？\r\n\r\n※実行すると現在の消費税相当額で金額を再計算します。", YesNoSecond,
+     true},
     {301, "を保存した後、実行して下さい。", OkExcl, false},
     {302, "の編集を取り消します。よろしいですか？", YesNo, true},
     {901, nullptr, OkExcl, false},
@@ -96,10 +97,7 @@ int GetMsgStyle(int code)
     return row ? row->style : OkExcl;
 }
 
-int ShowMsg(int code, const QString &subject)
-{
-    return ShowMsg(code, subject, QString());
-}
+int ShowMsg(int code, const QString &subject) { return ShowMsg(code, subject, QString()); }
 
 int ShowMsg(int code, const QString &subject, const QString &note)
 {

@@ -74,12 +74,14 @@ void SetRepSetting(Report &report, const QString &section)
             p.PaperBin = s.PaperBin;
         if (orientationSet && s.Orientation > 0) {
             if (s.Orientation != 1 && s.Orientation != 2)
-                AppError::RaiseApp(QStringLiteral("用紙の向き %1 は設定できません。").arg(s.Orientation), QStringLiteral("SetRepSetting"));
+                AppError::RaiseApp(QStringLiteral("用紙の向き %1 は設定できません。").arg(s.Orientation),
+                                   QStringLiteral("SetRepSetting"));
             p.Orientation = s.Orientation;
         }
         if (s.PageSize > 0) {
             if (s.PageSize < 256 && ReportRenderer::PaperTwips(s.PageSize).isEmpty())
-                AppError::RaiseApp(QStringLiteral("用紙サイズ %1 は設定できません。").arg(s.PageSize), QStringLiteral("SetRepSetting"));
+                AppError::RaiseApp(QStringLiteral("用紙サイズ %1 は設定できません。").arg(s.PageSize),
+                                   QStringLiteral("SetRepSetting"));
             p.PaperSize = s.PageSize;
         }
         if (s.PageSize >= 256) {

@@ -23,16 +23,14 @@ void Log(const QString &text)
 }
 
 // Versions compare as texts, character by character (right while each part stays below 100).
-bool SortsBefore(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
-}
+bool SortsBefore(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; }
 
 void RunSteps(Connection *conn)
 {
     if (!conn || !conn->IsOpen())
         AppError::RaiseApp(QStringLiteral("データベースが開かれていません。"), QStringLiteral("UpgradeDatabaseSchema"));
-    const QString insert99 = QStringLiteral(" INSERT INTO [システム設定] ([No], [設定項目], [設定値], [備考]) VALUES (");
+    const QString insert99 =
+        QStringLiteral(" INSERT INTO [システム設定] ([No], [設定項目], [設定値], [備考]) VALUES (");
 
     // The stored version; a missing row, or one whose value is empty, counts as no version.
     QString dbVersion = NoVersion;
@@ -51,26 +49,27 @@ void RunSteps(Connection *conn)
     // Only a database without the row gets one: a row left by an earlier, failed run (still
     // "000000", or empty) is updated at the end instead of being inserted twice.
     if (!rowFound) {
-        conn->Execute(insert99 + QStringLiteral("   99, 'ＤＢバージョン', '") + dbVersion
-                      + QStringLiteral("', 'ＤＢのバージョン番号')"));
+        conn->Execute(insert99 + QStringLiteral("   99, 'ＤＢバージョン', '") + dbVersion +
+                      QStringLiteral("', 'ＤＢのバージョン番号')"));
     }
 
     if (SortsBefore(dbVersion, IntegerNoVersion))
         conn->Execute(QStringLiteral(" ALTER TABLE [システム設定] ALTER COLUMN [No] INTEGER NOT NULL"));
 
     {
-        Recordset rs = conn->OpenRecordset(QStringLiteral(" SELECT * FROM [システム設定] WHERE [No] = ") + QStringLiteral("44"));
+        Recordset rs =
+            conn->OpenRecordset(QStringLiteral(" SELECT * FROM [システム設定] WHERE [No] = ") + QStringLiteral("44"));
         if (rs.Eof()) {
-            conn->Execute(insert99 + QStringLiteral("   ") + QStringLiteral("44")
-                          + QStringLiteral(", 'マスタ見積名称利用', '0', '0：なし、1：あり')"));
+            conn->Execute(insert99 + QStringLiteral("   ") + QStringLiteral("44") +
+                          QStringLiteral(", 'マスタ見積名称利用', '0', '0：なし、1：あり')"));
         }
         rs.Close();
     }
 
     const QString programVersion = ProgramVersionText();
     if (SortsBefore(dbVersion, programVersion)) {
-        conn->Execute(QStringLiteral(" UPDATE [システム設定] SET [設定値] = '") + programVersion
-                      + QStringLiteral("' WHERE [No] = 99"));
+        conn->Execute(QStringLiteral(" UPDATE [システム設定] SET [設定値] = '") + programVersion +
+                      QStringLiteral("' WHERE [No] = 99"));
     }
 }
 
@@ -78,9 +77,9 @@ void RunSteps(Connection *conn)
 
 QString ProgramVersionText()
 {
-    return Format(static_cast<double>(AppInfo::Major()), QStringLiteral("00"))
-        + Format(static_cast<double>(AppInfo::Minor()), QStringLiteral("00"))
-        + Format(static_cast<double>(AppInfo::Revision()), QStringLiteral("00"));
+    return Format(static_cast<double>(AppInfo::Major()), QStringLiteral("00")) +
+           Format(static_cast<double>(AppInfo::Minor()), QStringLiteral("00")) +
+           Format(static_cast<double>(AppInfo::Revision()), QStringLiteral("00"));
 }
 
 void UpgradeDatabaseSchema() noexcept

@@ -35,18 +35,15 @@ QString LastValueUnchanged(Connection *conn, const Recordset &rs)
 
 } // namespace
 
-void clsAutoIdsManager::Prepare(Connection *Conn)
-{
-    m_conn = Conn;
-}
+void clsAutoIdsManager::Prepare(Connection *Conn) { m_conn = Conn; }
 
 QString clsAutoIdsManager::GetNewId(const QString &IDName)
 {
-    const QString select =
-        QStringLiteral("SELECT * FROM [採番] WHERE [項目名] = ") + QStringLiteral("'") + EscapeSql(IDName) + QStringLiteral("'");
+    const QString select = QStringLiteral("SELECT * FROM [採番] WHERE [項目名] = ") + QStringLiteral("'") +
+                           EscapeSql(IDName) + QStringLiteral("'");
     Recordset rs = DataAccess::Open(m_conn, select);
     if (rs.Eof())
-        return QString();   // no such sequence: nothing is written
+        return QString(); // no such sequence: nothing is written
 
     const QString lastValue = rs.Value(kLastValue);
     const int16_t width = CInt(rs.Value(QStringLiteral("桁")));
@@ -64,8 +61,8 @@ QString clsAutoIdsManager::GetNewId(const QString &IDName)
 
     RowRead(IDName);
 
-    QString update = QStringLiteral(" UPDATE [採番] ") + QStringLiteral("    SET ")
-                     + QStringLiteral("       [最終値] = '") + EscapeSql(newId) + QStringLiteral("' ");
+    QString update = QStringLiteral(" UPDATE [採番] ") + QStringLiteral("    SET ") +
+                     QStringLiteral("       [最終値] = '") + EscapeSql(newId) + QStringLiteral("' ");
     if (!year.isEmpty())
         update += QStringLiteral("     , [年度] = '") + EscapeSql(year) + QStringLiteral("' ");
     update += QStringLiteral("  WHERE [項目名] = ") + QStringLiteral("'") + EscapeSql(IDName) + QStringLiteral("'");

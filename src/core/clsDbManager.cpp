@@ -9,34 +9,25 @@
 
 clsDbManager::clsDbManager() = default;
 
-clsDbManager::~clsDbManager()
-{
-    DBClose();
-}
+clsDbManager::~clsDbManager() { DBClose(); }
 
-QString clsDbManager::BuildConnectionString(const QString &provider, const QString &dataSource,
-                                            const QString &userId, const QString &password)
+QString clsDbManager::BuildConnectionString(const QString &provider, const QString &dataSource, const QString &userId,
+                                            const QString &password)
 {
-    return QStringLiteral("Provider=") + provider + QStringLiteral(";")
-        + QStringLiteral("Data Source=") + dataSource + QStringLiteral(";")
-        + QStringLiteral("User ID=") + userId + QStringLiteral(";")
-        + QStringLiteral("Password=") + password + QStringLiteral(";")
-        + QStringLiteral("Mode=Share Deny None;")
-        + QStringLiteral("Extended Properties='';")
-        + QStringLiteral("Jet OLEDB:System database='';")
-        + QStringLiteral("Jet OLEDB:Registry Path='';")
-        + QStringLiteral("Jet OLEDB:Database Password='';")
-        + QStringLiteral("Jet OLEDB:Engine Type=5;")
-        + QStringLiteral("Jet OLEDB:Database Locking Mode=0;")
-        + QStringLiteral("Jet OLEDB:Global Partial Bulk Ops=2;")
-        + QStringLiteral("Jet OLEDB:Global Bulk Transactions=1;")
-        + QStringLiteral("Jet OLEDB:New Database Password='';")
-        + QStringLiteral("Jet OLEDB:Create System Database=False;")
-        + QStringLiteral("Jet OLEDB:Encrypt Database=False;")
-        + QStringLiteral("Jet OLEDB:Don't Copy Locale on Compact=False;")
-        + QStringLiteral("Jet OLEDB:Compact Without Replica Repair=False;")
-        + QStringLiteral("Jet OLEDB:SFP=False")
-        + QStringLiteral(";");
+    return QStringLiteral("Provider=") + provider + QStringLiteral(";") + QStringLiteral("Data Source=") + dataSource +
+           QStringLiteral(";") + QStringLiteral("User ID=") + userId + QStringLiteral(";") +
+           QStringLiteral("Password=") + password + QStringLiteral(";") + QStringLiteral("Mode=Share Deny None;") +
+           QStringLiteral("Extended Properties='';") + QStringLiteral("Jet OLEDB:System database='';") +
+           QStringLiteral("Jet OLEDB:Registry Path='';") + QStringLiteral("Jet OLEDB:Database Password='';") +
+           QStringLiteral("Jet OLEDB:Engine Type=5;") + QStringLiteral("Jet OLEDB:Database Locking Mode=0;") +
+           QStringLiteral("Jet OLEDB:Global Partial Bulk Ops=2;") +
+           QStringLiteral("Jet OLEDB:Global Bulk Transactions=1;") +
+           QStringLiteral("Jet OLEDB:New Database Password='';") +
+           QStringLiteral("Jet OLEDB:Create System Database=False;") +
+           QStringLiteral("Jet OLEDB:Encrypt Database=False;") +
+           QStringLiteral("Jet OLEDB:Don't Copy Locale on Compact=False;") +
+           QStringLiteral("Jet OLEDB:Compact Without Replica Repair=False;") + QStringLiteral("Jet OLEDB:SFP=False") +
+           QStringLiteral(";");
 }
 
 int32_t clsDbManager::ConnectionTimeout()
@@ -68,9 +59,10 @@ void clsDbManager::DBOpen()
         // failing later on an empty path.
         clsProfile profile;
         if (Trim(profile.GetValue(QStringLiteral("DB"), QStringLiteral("Database"), QString())).isEmpty())
-            AppError::RaiseApp(QStringLiteral("設定ファイル '%1' の [DB] にデータベースのファイル名 (Database) がありません。")
-                                   .arg(profile.Path()),
-                               QStringLiteral("clsDbManager"));
+            AppError::RaiseApp(
+                QStringLiteral("設定ファイル '%1' の [DB] にデータベースのファイル名 (Database) がありません。")
+                    .arg(profile.Path()),
+                QStringLiteral("clsDbManager"));
     }
     const QString path = GetDBFilePath();
     int32_t timeout = 5;

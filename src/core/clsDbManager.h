@@ -30,8 +30,8 @@ public:
 
     // The connection string as the settings give it (kept on the connection for diagnostics;
     // never logged). Provider, user and password have no effect on the SQLite file.
-    static QString BuildConnectionString(const QString &provider, const QString &dataSource,
-                                         const QString &userId, const QString &password);
+    static QString BuildConnectionString(const QString &provider, const QString &dataSource, const QString &userId,
+                                         const QString &password);
     // A new, closed connection to the data source as section DB of the settings file describes
     // it: the connection string (as above) and the busy time-out in seconds (ConnectionTimeout,
     // default 5). The working database and the price archives are opened this way.

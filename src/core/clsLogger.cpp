@@ -31,18 +31,15 @@ clsLogger::clsLogger()
         m_saveDays = 0;
         unreadable = e.Description();
     }
-    m_fileName = m_folder + QStringLiteral("Log") + SystemClock::Today().toString(QStringLiteral("yyyyMMdd"))
-        + QStringLiteral(".txt");
+    m_fileName = m_folder + QStringLiteral("Log") + SystemClock::Today().toString(QStringLiteral("yyyyMMdd")) +
+                 QStringLiteral(".txt");
     if (!unreadable.isEmpty())
         WriteLog(unreadable + QStringLiteral(" 古いログは削除せずに残します。"));
     if (m_saveDays > 0)
         PurgeOldFiles();
 }
 
-clsLogger::~clsLogger()
-{
-    CloseLogFile();
-}
+clsLogger::~clsLogger() { CloseLogFile(); }
 
 void clsLogger::PurgeOldFiles()
 {
@@ -50,8 +47,8 @@ void clsLogger::PurgeOldFiles()
     QDir dir(m_folder.isEmpty() ? QDir::currentPath() : m_folder);
     if (!dir.exists())
         return;
-    const QStringList names = dir.entryList({QStringLiteral("Log*.txt")}, QDir::Files | QDir::Hidden,
-                                            QDir::Name | QDir::IgnoreCase);
+    const QStringList names =
+        dir.entryList({QStringLiteral("Log*.txt")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names) {
         // The eight characters after "Log", compared as text: a date before the limit, or a
         // name that does not continue with a date and sorts before it, goes.
@@ -66,8 +63,8 @@ void clsLogger::WriteLog(const QString &Message)
 {
     try {
         if (OpenLogFile()) {
-            const QString line = QLatin1Char('"') + GetTimeStamp() + QStringLiteral("\",\"") + Message
-                + QStringLiteral("\"\r\n");
+            const QString line =
+                QLatin1Char('"') + GetTimeStamp() + QStringLiteral("\",\"") + Message + QStringLiteral("\"\r\n");
             m_file->write(line.toUtf8());
         }
     } catch (...) {
@@ -75,10 +72,7 @@ void clsLogger::WriteLog(const QString &Message)
     CloseLogFile();
 }
 
-void clsLogger::RemoveFile()
-{
-    CloseLogFile();
-}
+void clsLogger::RemoveFile() { CloseLogFile(); }
 
 bool clsLogger::OpenLogFile()
 {
@@ -99,7 +93,4 @@ void clsLogger::CloseLogFile()
     }
 }
 
-QString clsLogger::GetTimeStamp()
-{
-    return SystemClock::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
+QString clsLogger::GetTimeStamp() { return SystemClock::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); }

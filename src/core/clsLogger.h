@@ -35,7 +35,7 @@ private:
     void CloseLogFile();
     void PurgeOldFiles();
 
-    QString m_folder;      // "" or ending in a separator
+    QString m_folder; // "" or ending in a separator
     QString m_fileName;
     int16_t m_saveDays = 0;
     std::unique_ptr<QFile> m_file;

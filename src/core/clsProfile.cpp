@@ -26,15 +26,9 @@ QString clsProfile::Locate()
     return QString();
 }
 
-QString clsProfile::Path() const
-{
-    return m_path;
-}
+QString clsProfile::Path() const { return m_path; }
 
-void clsProfile::DeleteSection(const QString &PSection)
-{
-    PrivateProfile::DeleteSection(Path(), PSection);
-}
+void clsProfile::DeleteSection(const QString &PSection) { PrivateProfile::DeleteSection(Path(), PSection); }
 
 void clsProfile::SaveValue(const QString &PSection, const QString &PKey, const QString &PSetting)
 {
@@ -62,7 +56,8 @@ Int CheckedNumber(const clsProfile &profile, const QString &section, const QStri
     try {
         return convert(value);
     } catch (const AppError &e) {
-        const QString where = QStringLiteral("設定ファイル '%1' の [%2] にある %3 の値 '%4' ").arg(profile.Path(), section, key, value);
+        const QString where =
+            QStringLiteral("設定ファイル '%1' の [%2] にある %3 の値 '%4' ").arg(profile.Path(), section, key, value);
         if (e.Number() == ERR_OVERFLOW)
             AppError::Raise(ERR_OVERFLOW,
                             where + QStringLiteral("は %1 から %2 までの範囲にありません。")

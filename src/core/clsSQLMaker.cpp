@@ -22,17 +22,13 @@ Rendering RenderingOf(int type)
     return type == adDate ? Rendering::Date : Rendering::Quoted;
 }
 
-bool IsBlank(const QString &value)
-{
-    return value.isNull() || RTrim(value).isEmpty();
-}
+bool IsBlank(const QString &value) { return value.isNull() || RTrim(value).isEmpty(); }
 
 // A plain decimal literal the database reads as a number, with half-width blanks around it.
 // Thousands separators, currency signs and full-width digits are not numbers in a statement.
 bool IsNumberLiteral(const QString &text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^ *[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)? *$"));
+    static const QRegularExpression re(QStringLiteral("^ *[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)? *$"));
     return re.match(text).hasMatch();
 }
 
@@ -46,15 +42,9 @@ bool IsNumberLiteral(const QString &text)
     AppError::RaiseApp(QStringLiteral("「%1」に日付以外の値は設定できません。").arg(column));
 }
 
-QString Quoted(const QString &t)
-{
-    return QStringLiteral("'") + EscapeSql(t) + QStringLiteral("'");
-}
+QString Quoted(const QString &t) { return QStringLiteral("'") + EscapeSql(t) + QStringLiteral("'"); }
 
-QString Bracketed(const QString &name)
-{
-    return QStringLiteral("[") + name + QStringLiteral("]");
-}
+QString Bracketed(const QString &name) { return QStringLiteral("[") + name + QStringLiteral("]"); }
 
 // The first `size` characters of a text, never ending on the first half of a surrogate pair.
 QString CutToSize(const QString &value, int size)
@@ -142,8 +132,7 @@ QString clsSQLMaker::RenderValue(const Entry &e) const
         if (!IsDate(t))
             RaiseNotDate(e.Name);
         return QStringLiteral("#") + t + QStringLiteral("#");
-    case Rendering::Quoted:
-        break;
+    case Rendering::Quoted: break;
     }
     return Quoted(t);
 }
@@ -166,9 +155,7 @@ QString clsSQLMaker::RenderKey(const Entry &e) const
             RaiseNotDate(e.Name);
         rendered = QStringLiteral("#") + t + QStringLiteral("#");
         break;
-    case Rendering::Quoted:
-        rendered = Quoted(t);
-        break;
+    case Rendering::Quoted: rendered = Quoted(t); break;
     }
     return Bracketed(e.Name) + QStringLiteral(" = ") + rendered;
 }

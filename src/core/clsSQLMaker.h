@@ -55,8 +55,8 @@ public:
 private:
     struct Entry {
         QString Name;
-        QString Value;   // null QString = database null
-        int Type = 0;    // ADO type code; 0 when the table has no column of that name
+        QString Value; // null QString = database null
+        int Type = 0;  // ADO type code; 0 when the table has no column of that name
     };
     struct Column {
         int Type = 0;
@@ -74,6 +74,6 @@ private:
     QHash<QString, Column> m_columns;
     QList<Entry> m_values;
     QList<Entry> m_keys;
-    bool m_registeredGiven = false;   // 登録日 given (or already stamped)
-    bool m_updatedGiven = false;      // 更新日 given (or already stamped)
+    bool m_registeredGiven = false; // 登録日 given (or already stamped)
+    bool m_updatedGiven = false;    // 更新日 given (or already stamped)
 };

@@ -6,8 +6,8 @@
 
 class clsSysSetting {
 public:
-    QString No;        // No
-    QString SetItem;   // 設定項目
-    QString SetValue;  // 設定値
-    QString Memo;      // 備考
+    QString No;       // No
+    QString SetItem;  // 設定項目
+    QString SetValue; // 設定値
+    QString Memo;     // 備考
 };

@@ -31,8 +31,8 @@ void clsSysSettingManager::GetList(QList<clsSysSetting> &SysSets, const QString 
                                    const QString &OrderString)
 {
     SysSets = QList<clsSysSetting>();
-    const QString sql = QStringLiteral("SELECT * FROM [システム設定]") + DataAccess::WhereClause(WhereString)
-                        + DataAccess::OrderBy(OrderString) + QStringLiteral(" ;");
+    const QString sql = QStringLiteral("SELECT * FROM [システム設定]") + DataAccess::WhereClause(WhereString) +
+                        DataAccess::OrderBy(OrderString) + QStringLiteral(" ;");
     Recordset rs = DataAccess::Open(m_conn, sql);
     QList<clsSysSetting> list;
     while (!rs.Eof()) {

@@ -40,9 +40,9 @@ bool FillAddressFromZip(const AddressFields &f, const QString &typedCode)
     if (Shared<clsZipManager>().NoticeIfEmpty())
         return false;
     return TakeZip(f,
-                   Shared<clsZipManager>().GetSelectListFromZip(
-                       QStringLiteral("[郵便番号] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'"),
-                       QStringLiteral("[郵便番号]")),
+                   Shared<clsZipManager>().GetSelectListFromZip(QStringLiteral("[郵便番号] LIKE '") +
+                                                                    EscapeSql(code, true) + QStringLiteral("%'"),
+                                                                QStringLiteral("[郵便番号]")),
                    false);
 }
 

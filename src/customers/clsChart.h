@@ -6,19 +6,19 @@
 
 class clsChart {
 public:
-    QString CustId;      // 顧客ID
-    QString CustSubId;   // 顧客枝番
-    QString ChartNo;     // カルテNo: running number within the customer branch, from 1
-    QString ChartCd;     // カルテ番号: the number the institution gave the chart
-    QString DiseaseNm;   // 病名原因
-    QString LR;          // 左右区分
-    QString HospDate;    // 入通院開始日: "yyyy/mm/dd"
-    QString OrderNo;     // 受注先No
-    QString OrderNm;     // 受注先: the institution's name as typed
-    QString DoctorNo;    // 主治医No
-    QString DoctorNm;    // 主治医: the doctor's name as typed
-    QString AddDate;     // 登録日
-    QString UpdDate;     // 更新日
-    QString UpdUserNo;   // 編集者No
-    QString Memo;        // 備考
+    QString CustId;    // 顧客ID
+    QString CustSubId; // 顧客枝番
+    QString ChartNo;   // カルテNo: running number within the customer branch, from 1
+    QString ChartCd;   // カルテ番号: the number the institution gave the chart
+    QString DiseaseNm; // 病名原因
+    QString LR;        // 左右区分
+    QString HospDate;  // 入通院開始日: "yyyy/mm/dd"
+    QString OrderNo;   // 受注先No
+    QString OrderNm;   // 受注先: the institution's name as typed
+    QString DoctorNo;  // 主治医No
+    QString DoctorNm;  // 主治医: the doctor's name as typed
+    QString AddDate;   // 登録日
+    QString UpdDate;   // 更新日
+    QString UpdUserNo; // 編集者No
+    QString Memo;      // 備考
 };

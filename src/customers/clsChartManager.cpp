@@ -60,8 +60,7 @@ clsChart clsChartManager::Fill(const Recordset &rs) const
 void clsChartManager::GetList(QList<clsChart> &charts, const QString &WhereString, const QString &OrderString)
 {
     charts = QList<clsChart>();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客カルテ]") + WhereClause(WhereString)
-                        + OrderBy(OrderString);
+    const QString sql = QStringLiteral("SELECT * FROM [顧客カルテ]") + WhereClause(WhereString) + OrderBy(OrderString);
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         charts.append(Fill(rs));
 }
@@ -69,9 +68,9 @@ void clsChartManager::GetList(QList<clsChart> &charts, const QString &WhereStrin
 bool clsChartManager::GetData(const QString &CustId, int16_t CustSubId, int16_t ChartNo, clsChart &Chart)
 {
     Chart = clsChart();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客カルテ] WHERE [顧客ID] = '") + EscapeSql(CustId)
-                        + QStringLiteral("' AND [顧客枝番] = ") + QString::number(CustSubId)
-                        + QStringLiteral(" AND [カルテNo] = ") + QString::number(ChartNo) + QStringLiteral(";");
+    const QString sql = QStringLiteral("SELECT * FROM [顧客カルテ] WHERE [顧客ID] = '") + EscapeSql(CustId) +
+                        QStringLiteral("' AND [顧客枝番] = ") + QString::number(CustSubId) +
+                        QStringLiteral(" AND [カルテNo] = ") + QString::number(ChartNo) + QStringLiteral(";");
     Recordset rs = Open(m_conn, sql);
     if (rs.Eof())
         return false;
@@ -84,8 +83,8 @@ void clsChartManager::DeleteData(const QString &CustId, int16_t CustSubId, int16
     // Without an ID the statement would remove the charts of every customer: refuse it.
     if (IsBlank(CustId))
         AppError::RaiseApp(QStringLiteral("削除するカルテの顧客IDが指定されていません。"));
-    QString sql = QStringLiteral("DELETE FROM [顧客カルテ]") + QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(CustId)
-                  + QStringLiteral("' ");
+    QString sql = QStringLiteral("DELETE FROM [顧客カルテ]") + QStringLiteral(" WHERE [顧客ID] = '") +
+                  EscapeSql(CustId) + QStringLiteral("' ");
     if (CustSubId != 0) {
         sql += QStringLiteral("and [顧客枝番] = ") + QString::number(CustSubId);
         if (ChartNo != 0)
@@ -98,8 +97,8 @@ int32_t clsChartManager::GetNewChartNo(const QString &ID, int32_t SubId)
 {
     QString sql = QStringLiteral("SELECT MAX([カルテNo]) AS [最終No] FROM [顧客カルテ] ");
     if (!ID.isEmpty())
-        sql += QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(ID) + QStringLiteral("' AND [顧客枝番] = ")
-               + QString::number(SubId);
+        sql += QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(ID) + QStringLiteral("' AND [顧客枝番] = ") +
+               QString::number(SubId);
     Recordset rs = Open(m_conn, sql);
     const QString last = rs.Eof() ? QString() : rs.Value(QStringLiteral("最終No"));
     if (!IsNumeric(last))
@@ -109,9 +108,9 @@ int32_t clsChartManager::GetNewChartNo(const QString &ID, int32_t SubId)
 
 bool clsChartManager::CheckExistData(const QString &ID, int32_t SubId, int32_t ChartNo)
 {
-    const QString sql = QStringLiteral("SELECT COUNT([顧客ID]) AS RECCNT FROM [顧客カルテ] WHERE [顧客ID] = '")
-                        + EscapeSql(ID) + QStringLiteral("' AND [顧客枝番] = ") + QString::number(SubId)
-                        + QStringLiteral(" AND [カルテNo] = ") + QString::number(ChartNo);
+    const QString sql = QStringLiteral("SELECT COUNT([顧客ID]) AS RECCNT FROM [顧客カルテ] WHERE [顧客ID] = '") +
+                        EscapeSql(ID) + QStringLiteral("' AND [顧客枝番] = ") + QString::number(SubId) +
+                        QStringLiteral(" AND [カルテNo] = ") + QString::number(ChartNo);
     Recordset rs = Open(m_conn, sql);
     return !rs.Eof() && Val(rs.Value(QStringLiteral("RECCNT"))) > 0;
 }
@@ -119,8 +118,8 @@ bool clsChartManager::CheckExistData(const QString &ID, int32_t SubId, int32_t C
 Recordset clsChartManager::GetSelectList(const QString &WhereString, const QString &OrderString)
 {
     const QString sql = QStringLiteral("SELECT [顧客ID], [顧客枝番], [カルテNo], [カルテ番号], [病名原因], [受注先] "
-                                       "FROM [顧客カルテ]")
-                        + WhereClause(WhereString) + OrderBy(OrderString);
+                                       "FROM [顧客カルテ]") +
+                        WhereClause(WhereString) + OrderBy(OrderString);
     return Open(m_conn, sql);
 }
 
@@ -166,14 +165,14 @@ void clsChartManager::CopyData(const QString &OldCustId, const QString &OldCustS
 {
     Guarded([&] {
         // The copies keep their カルテNo; the table's columns stand in exactly this order.
-        const QString sql = QStringLiteral("INSERT INTO [顧客カルテ] SELECT ") + QStringLiteral("'")
-                            + EscapeSql(NewCustId) + QStringLiteral("' AS 顧客ID, ") + LongText(NewCustSubId)
-                            + QStringLiteral(" AS 顧客枝番, ")
-                            + QStringLiteral("カルテNo, カルテ番号, 病名原因, 左右区分, 入通院開始日, 受注先No, 受注先, "
-                                             "主治医No, 主治医, NOW() AS 登録日, NOW() AS 更新日, ")
-                            + LongText(UpdUserNo) + QStringLiteral(" AS 編集者No, 備考 ")
-                            + QStringLiteral("FROM [顧客カルテ] WHERE 顧客ID = '") + EscapeSql(OldCustId)
-                            + QStringLiteral("' AND 顧客枝番 = ") + LongText(OldCustSubId);
+        const QString sql = QStringLiteral("INSERT INTO [顧客カルテ] SELECT ") + QStringLiteral("'") +
+                            EscapeSql(NewCustId) + QStringLiteral("' AS 顧客ID, ") + LongText(NewCustSubId) +
+                            QStringLiteral(" AS 顧客枝番, ") +
+                            QStringLiteral("カルテNo, カルテ番号, 病名原因, 左右区分, 入通院開始日, 受注先No, 受注先, "
+                                           "主治医No, 主治医, NOW() AS 登録日, NOW() AS 更新日, ") +
+                            LongText(UpdUserNo) + QStringLiteral(" AS 編集者No, 備考 ") +
+                            QStringLiteral("FROM [顧客カルテ] WHERE 顧客ID = '") + EscapeSql(OldCustId) +
+                            QStringLiteral("' AND 顧客枝番 = ") + LongText(OldCustSubId);
         Run(m_conn, sql);
     });
 }
@@ -186,7 +185,7 @@ QString clsChartManager::GetChangedItems(const clsChart &Typed, const clsChart &
     };
     static const Item items[] = {
         {&clsChart::ChartCd, u"[カルテ番号]"}, {&clsChart::DiseaseNm, u"[病名原因]"},
-        {&clsChart::LR, u"[左右区分]"},         {&clsChart::HospDate, u"[入通院開始日]"},
+        {&clsChart::LR, u"[左右区分]"},        {&clsChart::HospDate, u"[入通院開始日]"},
         {&clsChart::OrderNo, u"[受注先No]"},   {&clsChart::OrderNm, u"[受注先名]"},
         {&clsChart::DoctorNo, u"[主治医No]"},  {&clsChart::DoctorNm, u"[主治医名]"},
         {&clsChart::Memo, u"[備考]"},
@@ -213,14 +212,15 @@ void clsChartManager::AutoSave(clsChart &Chart, int32_t EditMode)
         if (EditMode != 0) {
             // A chart without a number has no stored row to compare with.
             clsChart stored;
-            const bool found = !IsBlank(Chart.ChartNo)
-                               && GetData(Chart.CustId, CInt(Chart.CustSubId), CInt(Chart.ChartNo), stored);
+            const bool found =
+                !IsBlank(Chart.ChartNo) && GetData(Chart.CustId, CInt(Chart.CustSubId), CInt(Chart.ChartNo), stored);
             if (found) {
                 const QString changed = GetChangedItems(Chart, stored);
                 if (changed.isEmpty())
                     return;
-                const int answer = ShowMsg(904, changed + QStringLiteral("が変更されています。") + QStringLiteral("\r\n")
-                                                    + QStringLiteral("顧客カルテ情報を別管理しますか?"));
+                const int answer =
+                    ShowMsg(904, changed + QStringLiteral("が変更されています。") + QStringLiteral("\r\n") +
+                                     QStringLiteral("顧客カルテ情報を別管理しますか?"));
                 if (answer == vbYes)
                     Chart.ChartNo = QString();
                 else
@@ -228,12 +228,12 @@ void clsChartManager::AutoSave(clsChart &Chart, int32_t EditMode)
             }
         } else {
             Chart.ChartNo = QString();
-            QString where = QStringLiteral("[顧客ID] = '") + EscapeSql(Chart.CustId)
-                            + QStringLiteral("' AND [顧客枝番] = ") + LongText(Chart.CustSubId);
+            QString where = QStringLiteral("[顧客ID] = '") + EscapeSql(Chart.CustId) +
+                            QStringLiteral("' AND [顧客枝番] = ") + LongText(Chart.CustSubId);
             auto text = [&](const QString &column, const QString &value) {
                 if (!value.isEmpty())
-                    where += QStringLiteral(" AND [") + column + QStringLiteral("] = '") + EscapeSql(value)
-                             + QStringLiteral("'");
+                    where += QStringLiteral(" AND [") + column + QStringLiteral("] = '") + EscapeSql(value) +
+                             QStringLiteral("'");
             };
             auto number = [&](const QString &column, const QString &value) {
                 const double n = Val(value);
@@ -244,7 +244,8 @@ void clsChartManager::AutoSave(clsChart &Chart, int32_t EditMode)
             text(QStringLiteral("病名原因"), Chart.DiseaseNm);
             text(QStringLiteral("左右区分"), Chart.LR);
             if (!Chart.HospDate.isEmpty())
-                where += QStringLiteral(" AND [入通院開始日] = #") + HospDateLiteral(Chart.HospDate) + QStringLiteral("#");
+                where +=
+                    QStringLiteral(" AND [入通院開始日] = #") + HospDateLiteral(Chart.HospDate) + QStringLiteral("#");
             number(QStringLiteral("受注先No"), Chart.OrderNo);
             text(QStringLiteral("受注先"), Chart.OrderNm);
             number(QStringLiteral("主治医No"), Chart.DoctorNo);

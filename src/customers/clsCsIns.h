@@ -7,8 +7,8 @@
 
 class clsCsIns {
 public:
-    QString CustId;      // 顧客ID
-    QString CustSubId;   // 顧客枝番
-    QString DataNo;      // 項番: the row's number within the customer branch, from 1
-    QString InsNo;       // 法別No
+    QString CustId;    // 顧客ID
+    QString CustSubId; // 顧客枝番
+    QString DataNo;    // 項番: the row's number within the customer branch, from 1
+    QString InsNo;     // 法別No
 };

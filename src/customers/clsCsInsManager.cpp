@@ -38,8 +38,7 @@ void clsCsInsManager::Prepare(Connection *Conn)
 void clsCsInsManager::GetList(QList<clsCsIns> &CsInss, const QString &WhereString, const QString &OrderString)
 {
     CsInss = QList<clsCsIns>();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客保険]") + WhereClause(WhereString)
-                        + OrderBy(OrderString);
+    const QString sql = QStringLiteral("SELECT * FROM [顧客保険]") + WhereClause(WhereString) + OrderBy(OrderString);
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         CsInss.append(Fill(rs));
 }
@@ -47,9 +46,9 @@ void clsCsInsManager::GetList(QList<clsCsIns> &CsInss, const QString &WhereStrin
 bool clsCsInsManager::GetData(const QString &CustId, int32_t CustSubId, int32_t DataNo, clsCsIns &CsIns)
 {
     CsIns = clsCsIns();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客保険] WHERE [顧客ID] = '") + EscapeSql(CustId)
-                        + QStringLiteral("' AND [顧客枝番] = ") + QString::number(CustSubId)
-                        + QStringLiteral(" AND [項番] = ") + QString::number(DataNo);
+    const QString sql = QStringLiteral("SELECT * FROM [顧客保険] WHERE [顧客ID] = '") + EscapeSql(CustId) +
+                        QStringLiteral("' AND [顧客枝番] = ") + QString::number(CustSubId) +
+                        QStringLiteral(" AND [項番] = ") + QString::number(DataNo);
     Recordset rs = Open(m_conn, sql);
     if (rs.Eof())
         return false;
@@ -62,8 +61,8 @@ void clsCsInsManager::DeleteData(const QString &CustId, int32_t CustSubId, int32
     // Without an ID the statement would remove the rows of every customer: refuse it.
     if (IsBlank(CustId))
         AppError::RaiseApp(QStringLiteral("削除する顧客保険の顧客IDが指定されていません。"));
-    QString sql = QStringLiteral("DELETE FROM [顧客保険]") + QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(CustId)
-                  + QStringLiteral("'");
+    QString sql = QStringLiteral("DELETE FROM [顧客保険]") + QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(CustId) +
+                  QStringLiteral("'");
     if (CustSubId != 0) {
         sql += QStringLiteral(" and [顧客枝番] = ") + QString::number(CustSubId);
         if (DataNo != 0)
@@ -74,9 +73,9 @@ void clsCsInsManager::DeleteData(const QString &CustId, int32_t CustSubId, int32
 
 int32_t clsCsInsManager::GetNewDataNo(const QString &ID, int32_t SubId)
 {
-    const QString sql = QStringLiteral("SELECT MAX([項番]) AS [最終No] FROM [顧客保険] ")
-                        + QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(ID) + QStringLiteral("' AND [顧客枝番] = ")
-                        + QString::number(SubId);
+    const QString sql = QStringLiteral("SELECT MAX([項番]) AS [最終No] FROM [顧客保険] ") +
+                        QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(ID) + QStringLiteral("' AND [顧客枝番] = ") +
+                        QString::number(SubId);
     Recordset rs = Open(m_conn, sql);
     const QString last = rs.Eof() ? QString() : rs.Value(QStringLiteral("最終No"));
     if (!IsNumeric(last))
@@ -88,9 +87,9 @@ bool clsCsInsManager::CheckExistData(const QString &ID, int16_t SubId, int16_t D
 {
     QString sql = QStringLiteral("SELECT COUNT([顧客ID]) AS RECCNT FROM [顧客保険] ");
     if (!ID.isEmpty())
-        sql += QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(ID) + QStringLiteral("'")
-               + QStringLiteral(" AND [顧客枝番] = ") + QString::number(SubId) + QStringLiteral(" AND [項番] = ")
-               + QString::number(DataNo);
+        sql += QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(ID) + QStringLiteral("'") +
+               QStringLiteral(" AND [顧客枝番] = ") + QString::number(SubId) + QStringLiteral(" AND [項番] = ") +
+               QString::number(DataNo);
     Recordset rs = Open(m_conn, sql);
     return !rs.Eof() && Val(rs.Value(QStringLiteral("RECCNT"))) > 0;
 }
@@ -132,8 +131,8 @@ void clsCsInsManager::AutoSave(clsCsIns &CsIns)
             return;
         QList<clsCsIns> held;
         GetList(held,
-                QStringLiteral("顧客ID = '") + EscapeSql(CsIns.CustId) + QStringLiteral("' AND 顧客枝番 = ")
-                    + LongText(CsIns.CustSubId) + QStringLiteral(" AND 法別No = ") + LongText(CsIns.InsNo),
+                QStringLiteral("顧客ID = '") + EscapeSql(CsIns.CustId) + QStringLiteral("' AND 顧客枝番 = ") +
+                    LongText(CsIns.CustSubId) + QStringLiteral(" AND 法別No = ") + LongText(CsIns.InsNo),
                 QStringLiteral("[顧客ID],[顧客枝番],[項番]"));
         if (!held.isEmpty())
             return;

@@ -7,28 +7,28 @@
 
 class clsCustomer {
 public:
-    QString CustId;       // 顧客ID: digits from the sequence "顧客ID"
-    QString CustSubId;    // 顧客枝番: branch number, 1 to 32767
-    QString CustNo;       // 顧客番号: working year "YYYY" followed by the sequence "顧客番号"
-    QString CustNm1;      // 名前1: family name
-    QString CustNm2;      // 名前2: given name
-    QString CustKn1;      // フリガナ1: reading of 名前1
-    QString CustKn2;      // フリガナ2: reading of 名前2
-    QString Sex;          // 性別
-    QString Birth;        // 生年月日: "yyyy/mm/dd"
-    QString Zip;          // 郵便番号
-    QString Pref;         // 都道府県
-    QString City;         // 市区郡
-    QString Addr1;        // 住所1
-    QString Addr2;        // 住所2
-    QString Tel;          // 電話
-    QString Fax;          // FAX
-    QString mail;         // EMAIL
-    QString PriceType;    // 価格区分: 大人 / 中人 / 小人
-    QString Insured;      // 被保険者名
-    QString FamilyType;   // 本人区分
-    QString AddDate;      // 登録日
-    QString UpdDate;      // 更新日
-    QString UpdUserNo;    // 編集者No
-    QString Memo;         // 備考
+    QString CustId;     // 顧客ID: digits from the sequence "顧客ID"
+    QString CustSubId;  // 顧客枝番: branch number, 1 to 32767
+    QString CustNo;     // 顧客番号: working year "YYYY" followed by the sequence "顧客番号"
+    QString CustNm1;    // 名前1: family name
+    QString CustNm2;    // 名前2: given name
+    QString CustKn1;    // フリガナ1: reading of 名前1
+    QString CustKn2;    // フリガナ2: reading of 名前2
+    QString Sex;        // 性別
+    QString Birth;      // 生年月日: "yyyy/mm/dd"
+    QString Zip;        // 郵便番号
+    QString Pref;       // 都道府県
+    QString City;       // 市区郡
+    QString Addr1;      // 住所1
+    QString Addr2;      // 住所2
+    QString Tel;        // 電話
+    QString Fax;        // FAX
+    QString mail;       // EMAIL
+    QString PriceType;  // 価格区分: 大人 / 中人 / 小人
+    QString Insured;    // 被保険者名
+    QString FamilyType; // 本人区分
+    QString AddDate;    // 登録日
+    QString UpdDate;    // 更新日
+    QString UpdUserNo;  // 編集者No
+    QString Memo;       // 備考
 };

@@ -66,12 +66,10 @@ clsCustomer clsCustomerManager::Fill(const Recordset &rs) const
     return c;
 }
 
-void clsCustomerManager::GetList(QList<clsCustomer> &Customers, const QString &WhereString,
-                                 const QString &OrderString)
+void clsCustomerManager::GetList(QList<clsCustomer> &Customers, const QString &WhereString, const QString &OrderString)
 {
     Customers = QList<clsCustomer>();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客情報]") + WhereClause(WhereString)
-                        + OrderBy(OrderString);
+    const QString sql = QStringLiteral("SELECT * FROM [顧客情報]") + WhereClause(WhereString) + OrderBy(OrderString);
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         Customers.append(Fill(rs));
 }
@@ -79,8 +77,8 @@ void clsCustomerManager::GetList(QList<clsCustomer> &Customers, const QString &W
 bool clsCustomerManager::GetData(const QString &Key, int16_t SubKey, clsCustomer &Customer)
 {
     Customer = clsCustomer();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客情報] WHERE [顧客ID] = '") + EscapeSql(Key)
-                        + QStringLiteral("' and [顧客枝番] = ") + QString::number(SubKey);
+    const QString sql = QStringLiteral("SELECT * FROM [顧客情報] WHERE [顧客ID] = '") + EscapeSql(Key) +
+                        QStringLiteral("' and [顧客枝番] = ") + QString::number(SubKey);
     Recordset rs = Open(m_conn, sql);
     if (rs.Eof())
         return false;
@@ -93,19 +91,18 @@ void clsCustomerManager::DeleteData(const QString &Key, int16_t SubKey)
     // Without a key the statement would remove every customer: refuse it.
     if (IsBlank(Key))
         AppError::RaiseApp(QStringLiteral("削除する顧客の顧客IDが指定されていません。"));
-    Run(m_conn, QStringLiteral("DELETE FROM [顧客情報]") + QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(Key)
-                    + QStringLiteral("' and [顧客枝番] = ") + QString::number(SubKey));
+    Run(m_conn, QStringLiteral("DELETE FROM [顧客情報]") + QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(Key) +
+                    QStringLiteral("' and [顧客枝番] = ") + QString::number(SubKey));
 }
 
 Recordset clsCustomerManager::GetSelectList(const QString &WhereString, const QString &OrderString)
 {
-    const QString sql = QStringLiteral("SELECT ") + QStringLiteral("   [顧客ID] ,") + QStringLiteral("   [顧客枝番] ,")
-                        + QStringLiteral("   [顧客番号] ,")
-                        + QStringLiteral("   [名前1] & '　' & [名前2] AS 顧客名 , ")
-                        + QStringLiteral("   [都道府県] & [市区郡] & [住所1] & [住所2] AS 住所 , ")
-                        + QStringLiteral("   [電話], ") + QStringLiteral("   [生年月日] ") + QStringLiteral("FROM ")
-                        + QStringLiteral("   [顧客情報] ") + WhereClause(WhereString) + OrderBy(OrderString)
-                        + QStringLiteral(";");
+    const QString sql =
+        QStringLiteral("SELECT ") + QStringLiteral("   [顧客ID] ,") + QStringLiteral("   [顧客枝番] ,") +
+        QStringLiteral("   [顧客番号] ,") + QStringLiteral("   [名前1] & '　' & [名前2] AS 顧客名 , ") +
+        QStringLiteral("   [都道府県] & [市区郡] & [住所1] & [住所2] AS 住所 , ") + QStringLiteral("   [電話], ") +
+        QStringLiteral("   [生年月日] ") + QStringLiteral("FROM ") + QStringLiteral("   [顧客情報] ") +
+        WhereClause(WhereString) + OrderBy(OrderString) + QStringLiteral(";");
     return Open(m_conn, sql);
 }
 
@@ -114,29 +111,31 @@ void clsCustomerManager::GetListWithEst(QList<clsCustomer> &Customers, const QSt
 {
     Customers = QList<clsCustomer>();
     const QString sql =
-        QStringLiteral(" SELECT DISTINCT") + QStringLiteral("    [顧客情報].[顧客ID]    AS 顧客ID ,")
-        + QStringLiteral("    [顧客情報].[顧客枝番]  AS 顧客枝番 ,")
-        + QStringLiteral("    [顧客情報].[顧客番号]  AS 顧客番号 ,")
-        + QStringLiteral("    [顧客情報].[名前1]     AS 名前1 ,")
-        + QStringLiteral("    [顧客情報].[名前2]     AS 名前2 ,")
-        + QStringLiteral("    [顧客情報].[フリガナ1] AS フリガナ1 ,")
-        + QStringLiteral("    [顧客情報].[フリガナ2] AS フリガナ2 ,")
-        + QStringLiteral("    [顧客情報].[電話]      AS 電話 ,")
-        + QStringLiteral("    [顧客情報].[都道府県]  AS 都道府県 ,")
-        + QStringLiteral("    [顧客情報].[市区郡]    AS 市区郡 ") + QStringLiteral("FROM ")
+        QStringLiteral(" SELECT DISTINCT") + QStringLiteral("    [顧客情報].[顧客ID]    AS 顧客ID ,") +
+        QStringLiteral("    [顧客情報].[顧客枝番]  AS 顧客枝番 ,") +
+        QStringLiteral("    [顧客情報].[顧客番号]  AS 顧客番号 ,") +
+        QStringLiteral("    [顧客情報].[名前1]     AS 名前1 ,") +
+        QStringLiteral("    [顧客情報].[名前2]     AS 名前2 ,") +
+        QStringLiteral("    [顧客情報].[フリガナ1] AS フリガナ1 ,") +
+        QStringLiteral("    [顧客情報].[フリガナ2] AS フリガナ2 ,") +
+        QStringLiteral("    [顧客情報].[電話]      AS 電話 ,") +
+        QStringLiteral("    [顧客情報].[都道府県]  AS 都道府県 ,") +
+        QStringLiteral("    [顧客情報].[市区郡]    AS 市区郡 ") +
+        QStringLiteral("FROM ")
         // The institution is joined after the chart rather than in a group of its own: the result
         // is the same (an institution only ever comes with its chart), and a condition on the
         // chart or the institution then finds each estimate's chart by its key instead of
         // building the group of every chart first.
-        + QStringLiteral("    ((([顧客見積情報] INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
-                         "AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]))")
-        + QStringLiteral("      LEFT JOIN [顧客カルテ] ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
-                         "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = "
-                         "[顧客カルテ].[カルテNo]))")
-        + QStringLiteral("      LEFT JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No]))")
-        + QStringLiteral("      LEFT JOIN [製作担当者] ON [顧客見積情報].[製作担当者No] = "
-                         "[製作担当者].[製作担当者No] ")
-        + WhereClause(WhereString) + OrderBy(OrderString);
+        +
+        QStringLiteral("    ((([顧客見積情報] INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
+                       "AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]))") +
+        QStringLiteral("      LEFT JOIN [顧客カルテ] ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
+                       "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = "
+                       "[顧客カルテ].[カルテNo]))") +
+        QStringLiteral("      LEFT JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No]))") +
+        QStringLiteral("      LEFT JOIN [製作担当者] ON [顧客見積情報].[製作担当者No] = "
+                       "[製作担当者].[製作担当者No] ") +
+        WhereClause(WhereString) + OrderBy(OrderString);
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
         clsCustomer c;
         c.CustId = rs.Value(QStringLiteral("顧客ID"));
@@ -176,8 +175,8 @@ QString clsCustomerManager::NewCustId()
 {
     const QString id = Shared<clsAutoIdsManager>().GetNewId(QStringLiteral("顧客ID"));
     if (id.isEmpty())
-        ShowMsg(902, QStringLiteral("新規の顧客IDを自動的に取得できませんでした。") + kCrLf
-                         + QStringLiteral("手動で設定して下さい。"));
+        ShowMsg(902, QStringLiteral("新規の顧客IDを自動的に取得できませんでした。") + kCrLf +
+                         QStringLiteral("手動で設定して下さい。"));
     return id;
 }
 
@@ -186,8 +185,8 @@ void clsCustomerManager::NumberCustNo(clsCustomer &Customer)
     for (;;) {
         const QString n = Shared<clsAutoIdsManager>().GetNewId(QStringLiteral("顧客番号"));
         if (n.isEmpty()) {
-            ShowMsg(902, QStringLiteral("新規の顧客番号を自動的に取得できませんでした。") + kCrLf
-                             + QStringLiteral("手動で設定して下さい。"));
+            ShowMsg(902, QStringLiteral("新規の顧客番号を自動的に取得できませんでした。") + kCrLf +
+                             QStringLiteral("手動で設定して下さい。"));
             // Never write the placeholder or a number found taken in an earlier round.
             Customer.CustNo = QString();
             return;
@@ -205,8 +204,8 @@ bool clsCustomerManager::FindSameCust(clsCustomer &Customer)
 {
     const QList<QPair<QString, QString>> criteria = {
         {QStringLiteral("名前1"), Customer.CustNm1}, {QStringLiteral("名前2"), Customer.CustNm2},
-        {QStringLiteral("性別"), Customer.Sex},       {QStringLiteral("生年月日"), Customer.Birth},
-        {QStringLiteral("郵便番号"), Customer.Zip},   {QStringLiteral("都道府県"), Customer.Pref},
+        {QStringLiteral("性別"), Customer.Sex},      {QStringLiteral("生年月日"), Customer.Birth},
+        {QStringLiteral("郵便番号"), Customer.Zip},  {QStringLiteral("都道府県"), Customer.Pref},
         {QStringLiteral("市区郡"), Customer.City},
     };
     bool anyGiven = false;
@@ -229,14 +228,14 @@ bool clsCustomerManager::FindSameCust(clsCustomer &Customer)
 bool clsCustomerManager::IsCustChanged(const clsCustomer &Cust, const Recordset &RecSet) const
 {
     const QList<QPair<const QString *, QString>> compared = {
-        {&Cust.CustNo, QStringLiteral("顧客番号")},     {&Cust.CustNm1, QStringLiteral("名前1")},
-        {&Cust.CustNm2, QStringLiteral("名前2")},       {&Cust.CustKn1, QStringLiteral("フリガナ1")},
-        {&Cust.CustKn2, QStringLiteral("フリガナ2")},   {&Cust.Sex, QStringLiteral("性別")},
-        {&Cust.Birth, QStringLiteral("生年月日")},      {&Cust.Zip, QStringLiteral("郵便番号")},
-        {&Cust.Pref, QStringLiteral("都道府県")},       {&Cust.City, QStringLiteral("市区郡")},
-        {&Cust.Addr1, QStringLiteral("住所1")},         {&Cust.Addr2, QStringLiteral("住所2")},
-        {&Cust.Tel, QStringLiteral("電話")},            {&Cust.Fax, QStringLiteral("FAX")},
-        {&Cust.Insured, QStringLiteral("被保険者名")},  {&Cust.FamilyType, QStringLiteral("本人区分")},
+        {&Cust.CustNo, QStringLiteral("顧客番号")},    {&Cust.CustNm1, QStringLiteral("名前1")},
+        {&Cust.CustNm2, QStringLiteral("名前2")},      {&Cust.CustKn1, QStringLiteral("フリガナ1")},
+        {&Cust.CustKn2, QStringLiteral("フリガナ2")},  {&Cust.Sex, QStringLiteral("性別")},
+        {&Cust.Birth, QStringLiteral("生年月日")},     {&Cust.Zip, QStringLiteral("郵便番号")},
+        {&Cust.Pref, QStringLiteral("都道府県")},      {&Cust.City, QStringLiteral("市区郡")},
+        {&Cust.Addr1, QStringLiteral("住所1")},        {&Cust.Addr2, QStringLiteral("住所2")},
+        {&Cust.Tel, QStringLiteral("電話")},           {&Cust.Fax, QStringLiteral("FAX")},
+        {&Cust.Insured, QStringLiteral("被保険者名")}, {&Cust.FamilyType, QStringLiteral("本人区分")},
         {&Cust.Memo, QStringLiteral("備考")},
     };
     for (const auto &f : compared) {
@@ -303,23 +302,20 @@ bool clsCustomerManager::SaveData(clsCustomer &Customer)
             const QString typedNo = Customer.CustNo;
             if (FindSameCust(Customer)) {
                 const QString subject =
-                    QStringLiteral("  氏    名：（") + Customer.CustNm1 + QStringLiteral(" ") + Customer.CustNm2
-                    + QStringLiteral("）") + kCrLf + QStringLiteral("  生年月日：（") + Customer.Birth
-                    + QStringLiteral("）") + kCrLf + QStringLiteral("  住    所：（") + Customer.Pref
-                    + QStringLiteral(" ") + Customer.City + QStringLiteral("）") + kCrLf
-                    + QStringLiteral("  電話番号：（") + Customer.Tel + QStringLiteral("）") + kCrLf + kCrLf
-                    + QStringLiteral("が同一のデータが既に登録済みです。同一顧客として枝番管理しますか？");
+                    QStringLiteral("  氏    名：（") + Customer.CustNm1 + QStringLiteral(" ") + Customer.CustNm2 +
+                    QStringLiteral("）") + kCrLf + QStringLiteral("  生年月日：（") + Customer.Birth +
+                    QStringLiteral("）") + kCrLf + QStringLiteral("  住    所：（") + Customer.Pref +
+                    QStringLiteral(" ") + Customer.City + QStringLiteral("）") + kCrLf +
+                    QStringLiteral("  電話番号：（") + Customer.Tel + QStringLiteral("）") + kCrLf + kCrLf +
+                    QStringLiteral("が同一のデータが既に登録済みです。同一顧客として枝番管理しますか？");
                 switch (ShowMsg(909, subject)) {
-                case vbYes:
-                    Customer.CustSubId = QString::number(GetNewSubId(Customer.CustId));
-                    break;
+                case vbYes: Customer.CustSubId = QString::number(GetNewSubId(Customer.CustId)); break;
                 case vbNo:
                     Customer.CustId = NewCustId();
                     Customer.CustSubId = QStringLiteral("1");
                     Customer.CustNo = typedNo;
                     break;
-                default:
-                    return false;
+                default: return false;
                 }
             } else {
                 Customer.CustId = NewCustId();
@@ -339,8 +335,8 @@ bool clsCustomerManager::AutoSave(clsCustomer &Cust)
     return Guarded([&]() -> bool {
         bool insert = false;
         if (!Cust.CustId.isEmpty()) {
-            const QString sql = QStringLiteral("SELECT * FROM [顧客情報] WHERE [顧客ID] = '") + EscapeSql(Cust.CustId)
-                                + QStringLiteral("' AND [顧客枝番] = ") + SubIdText(Cust.CustSubId);
+            const QString sql = QStringLiteral("SELECT * FROM [顧客情報] WHERE [顧客ID] = '") + EscapeSql(Cust.CustId) +
+                                QStringLiteral("' AND [顧客枝番] = ") + SubIdText(Cust.CustSubId);
             Recordset stored = Open(m_conn, sql);
             if (stored.Eof()) {
                 insert = true;
@@ -348,9 +344,7 @@ bool clsCustomerManager::AutoSave(clsCustomer &Cust)
                 return true;
             } else {
                 switch (AskChangedCustomer(stored, Cust)) {
-                case frmCsUpdConf::SelUpdate:
-                    insert = false;
-                    break;
+                case frmCsUpdConf::SelUpdate: insert = false; break;
                 case frmCsUpdConf::SelNewBranch:
                     Cust.CustSubId = QString::number(GetNewSubId(Cust.CustId));
                     insert = true;
@@ -361,8 +355,7 @@ bool clsCustomerManager::AutoSave(clsCustomer &Cust)
                     Cust.CustNo = QString();
                     insert = true;
                     break;
-                default:
-                    return false;
+                default: return false;
                 }
             }
         } else {

@@ -65,8 +65,7 @@ class TypedColumnDelegate : public QStyledItemDelegate {
 public:
     TypedColumnDelegate(const QVector<bool> *differs, int fixedRows, QObject *parent)
         : QStyledItemDelegate(parent), m_differs(differs), m_fixedRows(fixedRows)
-    {
-    }
+    {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override

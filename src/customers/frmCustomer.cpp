@@ -63,8 +63,17 @@ constexpr int kSelfPayInsNo = 99;
 // Insurance grid columns.
 enum { IcInsNo = 1, IcInsNm = 2 };
 // Chart grid columns.
-enum { CcChartNo = 1, CcChartCd = 2, CcDisease = 3, CcHospDate = 4, CcLR = 5, CcOrderCd = 6, CcOrderNm = 7,
-       CcDoctorNm = 8, CcMemo = 9 };
+enum {
+    CcChartNo = 1,
+    CcChartCd = 2,
+    CcDisease = 3,
+    CcHospDate = 4,
+    CcLR = 5,
+    CcOrderCd = 6,
+    CcOrderNm = 7,
+    CcDoctorNm = 8,
+    CcMemo = 9
+};
 
 FlexGrid *MakeGrid(QWidget *parent, const QString &name, const QStringList &headers, const QList<int> &widths)
 {
@@ -176,9 +185,8 @@ void frmCustomer::BuildControls()
     line(QStringLiteral("氏名："), {txtName1, txtName2});
     line(QStringLiteral("ﾌﾘｶﾞﾅ："), {txtKana1, txtKana2});
     line(QStringLiteral("生年月日："), {idtBirth, lblAge, new QLabel(QStringLiteral("歳"), fp)});
-    line(QStringLiteral("性別："),
-         {cboSex, MakeCaption(fp, QStringLiteral("本人区分：")), cboFamilyType,
-          MakeCaption(fp, QStringLiteral("価格区分：")), cboPriceKbn});
+    line(QStringLiteral("性別："), {cboSex, MakeCaption(fp, QStringLiteral("本人区分：")), cboFamilyType,
+                                    MakeCaption(fp, QStringLiteral("価格区分：")), cboPriceKbn});
     line(QStringLiteral("郵便番号："), {txtZip, cmdSetZip});
     line(QStringLiteral("住所："), {cboPref, cboCity});
     line(QString(), {txtAddr1}, false);
@@ -271,7 +279,8 @@ void frmCustomer::BuildControls()
     root->addLayout(buttons);
     resize(TwipsToPx(14400), TwipsToPx(10200));
 
-    connect(flxIns, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool *cancel) { flxIns_BeforeEdit(r, c, cancel); });
+    connect(flxIns, &FlexGrid::BeforeEdit, this,
+            [this](int r, int c, bool *cancel) { flxIns_BeforeEdit(r, c, cancel); });
     connect(flxIns, &FlexGrid::AfterEdit, this, [this](int r, int c) { flxIns_AfterEdit(r, c); });
     connect(flxChart, &FlexGrid::DblClick, this, [this](int r, int) {
         if (r >= 1)
@@ -402,8 +411,8 @@ void frmCustomer::LoadInsRows()
 {
     QList<clsCsIns> rows;
     Shared<clsCsInsManager>().GetList(rows,
-                                      QStringLiteral("[顧客ID] = '") + EscapeSql(m_custId)
-                                          + QStringLiteral("' and [顧客枝番] = ") + QString::number(m_custSubId),
+                                      QStringLiteral("[顧客ID] = '") + EscapeSql(m_custId) +
+                                          QStringLiteral("' and [顧客枝番] = ") + QString::number(m_custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[項番]"));
     flxIns->SetRedraw(false);
     flxIns->SetRows(std::max<int>(InsRows, rows.size()) + 1);
@@ -423,8 +432,8 @@ void frmCustomer::LoadChartRows()
 {
     QList<clsChart> charts;
     Shared<clsChartManager>().GetList(charts,
-                                      QStringLiteral("[顧客ID] = '") + EscapeSql(m_custId)
-                                          + QStringLiteral("' and [顧客枝番] = ") + QString::number(m_custSubId),
+                                      QStringLiteral("[顧客ID] = '") + EscapeSql(m_custId) +
+                                          QStringLiteral("' and [顧客枝番] = ") + QString::number(m_custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
     flxChart->SetRedraw(false);
     flxChart->SetRows(charts.size() + 2);
@@ -693,8 +702,8 @@ bool frmCustomer::SaveCustomer(int index, QString &custNo)
     }
     m_custId = custId;
     m_custSubId = custSubId;
-    WriteLog((m_editMode == 0 ? QStringLiteral("顧客登録 顧客ID－枝番：") : QStringLiteral("顧客更新 顧客ID－枝番："))
-             + m_custId + QStringLiteral(" - ") + QString::number(m_custSubId));
+    WriteLog((m_editMode == 0 ? QStringLiteral("顧客登録 顧客ID－枝番：") : QStringLiteral("顧客更新 顧客ID－枝番：")) +
+             m_custId + QStringLiteral(" - ") + QString::number(m_custSubId));
     return true;
 }
 
@@ -811,8 +820,8 @@ void frmCustomer::cmdDel_Click()
     Connection *conn = gDbManager->Connection();
     try {
         DataAccess::InTransaction(conn, [&] { Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId); });
-        WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ")
-                 + QString::number(m_custSubId));
+        WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ") +
+                 QString::number(m_custSubId));
         ShowMsg(902, QStringLiteral("削除しました。"));
         m_updated = true;
         CloseScreen(QDialog::Accepted);

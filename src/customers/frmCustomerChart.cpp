@@ -226,8 +226,8 @@ bool frmCustomerChart::AcceptChart()
     if (!code.isEmpty()) {
         clsOrder stored;
         if (Shared<clsOrderManager>().GetDataCd(code, stored) && stored.OrderNm != orderNm) {
-            ShowMsg(902, QStringLiteral("受注先コードは　") + stored.OrderNm + QStringLiteral("　で登録済みです。")
-                             + QStringLiteral("\r\n") + QStringLiteral("受注先コードを変更してください。"));
+            ShowMsg(902, QStringLiteral("受注先コードは　") + stored.OrderNm + QStringLiteral("　で登録済みです。") +
+                             QStringLiteral("\r\n") + QStringLiteral("受注先コードを変更してください。"));
             txtOrderCd->setFocus();
             return false;
         }

@@ -30,7 +30,8 @@ using WidgetKit::TwipsToPx;
 
 namespace {
 
-const char16_t *const kTabCaptions[12] = {u"あ", u"か", u"さ", u"た", u"な", u"は", u"ま", u"や", u"ら", u"わ", u"他", u"全"};
+const char16_t *const kTabCaptions[12] = {u"あ", u"か", u"さ", u"た", u"な", u"は",
+                                          u"ま", u"や", u"ら", u"わ", u"他", u"全"};
 
 // Grid columns.
 enum { GcCustId = 1, GcSubId = 2, GcCustNo = 3, GcName = 4, GcKana = 5, GcSex = 6, GcPref = 7, GcCity = 8 };
@@ -95,9 +96,15 @@ void frmCustomerList::BuildControls()
     flxData->SetFixedRows(1);
     flxData->SetFixedCols(1);
     flxData->SetRowHeightTwips(285);
-    const QStringList headers = {QString(),           QStringLiteral("顧客ID"), QStringLiteral("枝番"),
-                                 QStringLiteral("顧客番号"), QStringLiteral("氏名"),   QStringLiteral("フリガナ"),
-                                 QStringLiteral("性別"),   QStringLiteral("都道府県"), QStringLiteral("市区郡")};
+    const QStringList headers = {QString(),
+                                 QStringLiteral("顧客ID"),
+                                 QStringLiteral("枝番"),
+                                 QStringLiteral("顧客番号"),
+                                 QStringLiteral("氏名"),
+                                 QStringLiteral("フリガナ"),
+                                 QStringLiteral("性別"),
+                                 QStringLiteral("都道府県"),
+                                 QStringLiteral("市区郡")};
     const int widths[9] = {500, 1100, 600, 1300, 2300, 2600, 600, 1200, 2000};
     for (int c = 0; c < 9; ++c) {
         flxData->SetTextMatrix(0, c, headers[c]);
@@ -215,11 +222,12 @@ void frmCustomerList::ShowList()
     };
     for (const auto &f : filters)
         if (!f.second.isEmpty())
-            pieces << QStringLiteral("[") + f.first + QStringLiteral("] LIKE '") + EscapeSql(f.second, true)
-                          + QStringLiteral("%'");
+            pieces << QStringLiteral("[") + f.first + QStringLiteral("] LIKE '") + EscapeSql(f.second, true) +
+                          QStringLiteral("%'");
 
     QList<clsCustomer> customers;
-    Shared<clsCustomerManager>().GetList(customers, pieces.join(QStringLiteral(" AND ")), QStringLiteral("[フリガナ1]"));
+    Shared<clsCustomerManager>().GetList(customers, pieces.join(QStringLiteral(" AND ")),
+                                         QStringLiteral("[フリガナ1]"));
 
     flxData->SetRedraw(false);
     flxData->SetRows(customers.size() + 1);
@@ -247,10 +255,7 @@ void frmCustomerList::SetGridRow(int row, const clsCustomer &c)
 
 void frmCustomerList::ShowCount() { txtCount->setText(QString::number(flxData->Rows() - 1) + QStringLiteral("件")); }
 
-void frmCustomerList::flxData_AfterSort(int col, int order)
-{
-    ShowGridSorted(flxData, col, order);
-}
+void frmCustomerList::flxData_AfterSort(int col, int order) { ShowGridSorted(flxData, col, order); }
 
 // ---------------------------------------------------------------------------------------
 // Tabs and filters
@@ -335,9 +340,8 @@ void frmCustomerList::RunEditor(int32_t mode, const QString &custId, int16_t cus
 
 void frmCustomerList::cbAdd_Click()
 {
-    RunWithWaitCursor([this] {
-        RunEditor(0, QString(), 0, [this](frmCustomer &e) { AppendCustomer(e.CustId(), e.CustSubId()); });
-    });
+    RunWithWaitCursor(
+        [this] { RunEditor(0, QString(), 0, [this](frmCustomer &e) { AppendCustomer(e.CustId(), e.CustSubId()); }); });
 }
 
 void frmCustomerList::cbEdit_Click()

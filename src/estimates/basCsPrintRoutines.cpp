@@ -28,7 +28,8 @@ void RunCsPrintRoutine(const CsPrintJob &Job, const CsPrintRecords &Records)
 {
     const auto it = Routines().constFind(Job.Layout);
     if (it == Routines().cend())
-        AppError::RaiseApp(QStringLiteral("帳票「") + Job.Layout + QStringLiteral("」はこのプログラムに組み込まれていません。"),
+        AppError::RaiseApp(QStringLiteral("帳票「") + Job.Layout +
+                               QStringLiteral("」はこのプログラムに組み込まれていません。"),
                            QStringLiteral("frmCsEstimate"));
     // A copy: the routine may register or remove routines while it runs.
     const CsPrintRoutine routine = *it;

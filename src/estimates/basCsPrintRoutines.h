@@ -39,23 +39,23 @@ struct CsPrintRecords {
 // The member of the report data builder that builds a document's rows.
 enum class CsRowBuilder {
     EstimateData, // GetCsEstimateData: 見積書, 内訳書, 明細書, 請求書, 領収書 and the 労災 estimate and claims
-    ReceiptData,  // GetCsEstReceiptData: the 労災 letter of acceptance (請書)
-    WorkOther,    // GetCsEstimateWorkOther: the 労災 breakdown of wheelchairs and other items
-    WorkData,     // GetCsEstWorkData: the 労災 breakdown sheets of prostheses
-    WorkEquip,    // GetCsEstWorkEquip: the 労災 breakdown sheets of orthoses
-    OpinionData,  // GetCsEstOpinionData: the opinion and fitting certificate
+    ReceiptData, // GetCsEstReceiptData: the 労災 letter of acceptance (請書)
+    WorkOther,   // GetCsEstimateWorkOther: the 労災 breakdown of wheelchairs and other items
+    WorkData,    // GetCsEstWorkData: the 労災 breakdown sheets of prostheses
+    WorkEquip,   // GetCsEstWorkEquip: the 労災 breakdown sheets of orthoses
+    OpinionData, // GetCsEstOpinionData: the opinion and fitting certificate
 };
 
 // One document of a print run.
 struct CsPrintJob {
-    QString Layout;                            // the layout's name, the key of its routine
+    QString Layout; // the layout's name, the key of its routine
     CsRowBuilder Rows = CsRowBuilder::EstimateData;
-    int32_t Kind = 0;                          // document kind: 1 見積書 ... 5 領収書
-    int32_t Copies = 1;                        // 2 adds the 控 copy of a claim or receipt
-    QList<int32_t> AskNo;                      // the claims chosen (請求No; 0 matches none)
-    int32_t PrtType = 0;                       // the layout's PrtType; 0 leaves it as it is
-    bool Simple = false;                       // a receipt of the estimate's total
-    bool Preview = true;                       // modal preview, else printed at once
+    int32_t Kind = 0;     // document kind: 1 見積書 ... 5 領収書
+    int32_t Copies = 1;   // 2 adds the 控 copy of a claim or receipt
+    QList<int32_t> AskNo; // the claims chosen (請求No; 0 matches none)
+    int32_t PrtType = 0;  // the layout's PrtType; 0 leaves it as it is
+    bool Simple = false;  // a receipt of the estimate's total
+    bool Preview = true;  // modal preview, else printed at once
 };
 
 using CsPrintRoutine = std::function<void(const CsPrintJob &Job, const CsPrintRecords &Records)>;

@@ -6,13 +6,13 @@
 
 class clsCsCmpltElmt {
 public:
-    QString EstId;      // 見積ID
-    QString EstItemNo;  // 見積種目No: the item the line belongs to
-    QString ElmtNo;     // 要素No: the line's number within its item, from 1
-    QString PartsNm;    // 部品名称
-    QString Form;       // 形式等
-    QString MakerNm;    // メーカー名
-    QString PartsCd;    // 部品コード
-    QString Suryo;      // 数量
-    QString Price;      // 価格
+    QString EstId;     // 見積ID
+    QString EstItemNo; // 見積種目No: the item the line belongs to
+    QString ElmtNo;    // 要素No: the line's number within its item, from 1
+    QString PartsNm;   // 部品名称
+    QString Form;      // 形式等
+    QString MakerNm;   // メーカー名
+    QString PartsCd;   // 部品コード
+    QString Suryo;     // 数量
+    QString Price;     // 価格
 };

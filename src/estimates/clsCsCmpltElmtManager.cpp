@@ -3,22 +3,20 @@
 #include "core/ChildRowTable.h"
 
 clsCsCmpltElmtManager::clsCsCmpltElmtManager()
-    : m(std::make_unique<ChildRowTable<clsCsCmpltElmt>>(
-          QStringLiteral("顧客見積完成要素"),
-          std::vector<ChildRowTable<clsCsCmpltElmt>::Column>{
-              {QStringLiteral("見積ID"), &clsCsCmpltElmt::EstId},
-              {QStringLiteral("見積種目No"), &clsCsCmpltElmt::EstItemNo},
-              {QStringLiteral("要素No"), &clsCsCmpltElmt::ElmtNo},
-              {QStringLiteral("部品名称"), &clsCsCmpltElmt::PartsNm},
-              {QStringLiteral("形式等"), &clsCsCmpltElmt::Form},
-              {QStringLiteral("メーカー名"), &clsCsCmpltElmt::MakerNm},
-              {QStringLiteral("部品コード"), &clsCsCmpltElmt::PartsCd},
-              {QStringLiteral("数量"), &clsCsCmpltElmt::Suryo},
-              {QStringLiteral("価格"), &clsCsCmpltElmt::Price},
-          },
-          2))
-{
-}
+    : m(std::make_unique<ChildRowTable<clsCsCmpltElmt>>(QStringLiteral("顧客見積完成要素"),
+                                                        std::vector<ChildRowTable<clsCsCmpltElmt>::Column>{
+                                                            {QStringLiteral("見積ID"), &clsCsCmpltElmt::EstId},
+                                                            {QStringLiteral("見積種目No"), &clsCsCmpltElmt::EstItemNo},
+                                                            {QStringLiteral("要素No"), &clsCsCmpltElmt::ElmtNo},
+                                                            {QStringLiteral("部品名称"), &clsCsCmpltElmt::PartsNm},
+                                                            {QStringLiteral("形式等"), &clsCsCmpltElmt::Form},
+                                                            {QStringLiteral("メーカー名"), &clsCsCmpltElmt::MakerNm},
+                                                            {QStringLiteral("部品コード"), &clsCsCmpltElmt::PartsCd},
+                                                            {QStringLiteral("数量"), &clsCsCmpltElmt::Suryo},
+                                                            {QStringLiteral("価格"), &clsCsCmpltElmt::Price},
+                                                        },
+                                                        2))
+{}
 
 clsCsCmpltElmtManager::~clsCsCmpltElmtManager() = default;
 
@@ -35,9 +33,6 @@ bool clsCsCmpltElmtManager::GetData(const QString &EstId, int32_t EstItemNo, int
     return m->GetData(EstId, {EstItemNo, ElmtNo}, CsCpElm);
 }
 
-void clsCsCmpltElmtManager::SaveData(const QList<clsCsCmpltElmt> &CsCpElms, const QString &)
-{
-    m->SaveData(CsCpElms);
-}
+void clsCsCmpltElmtManager::SaveData(const QList<clsCsCmpltElmt> &CsCpElms, const QString &) { m->SaveData(CsCpElms); }
 
 void clsCsCmpltElmtManager::DeleteData(const QString &EstId) { m->DeleteData(EstId); }

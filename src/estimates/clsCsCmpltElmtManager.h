@@ -10,7 +10,8 @@
 #include <memory>
 
 class Connection;
-template <class Rec> class ChildRowTable;
+template <class Rec>
+class ChildRowTable;
 
 class clsCsCmpltElmtManager {
 public:

@@ -11,7 +11,8 @@
 #include <memory>
 
 class Connection;
-template <class Rec> class ChildRowTable;
+template <class Rec>
+class ChildRowTable;
 
 class clsCsEstAskManager {
 public:

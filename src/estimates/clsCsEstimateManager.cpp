@@ -83,7 +83,7 @@ const std::array<Column, 52> &Columns()
 }
 
 // Positions in Columns() (0-based).
-constexpr int kListed = 45;            // fields 1 to 45: what GetList reads
+constexpr int kListed = 45; // fields 1 to 45: what GetList reads
 constexpr int kAddDate = 41, kUpdDate = 42;
 constexpr int kCharge1No = 50, kCharge1Nm = 51;
 
@@ -140,11 +140,11 @@ void clsCsEstimateManager::Prepare(Connection *Conn)
     m_sqlMaker.Prepare(Conn, kTable);
 }
 
-void clsCsEstimateManager::GetList(QList<clsCsEstimate> &CsEsts, const QString &WhereString,
-                                   const QString &OrderString)
+void clsCsEstimateManager::GetList(QList<clsCsEstimate> &CsEsts, const QString &WhereString, const QString &OrderString)
 {
     CsEsts = QList<clsCsEstimate>();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客見積情報]") + WhereClause(WhereString) + OrderBy(OrderString);
+    const QString sql =
+        QStringLiteral("SELECT * FROM [顧客見積情報]") + WhereClause(WhereString) + OrderBy(OrderString);
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         CsEsts.append(ReadRow(rs, false));
 }
@@ -152,8 +152,8 @@ void clsCsEstimateManager::GetList(QList<clsCsEstimate> &CsEsts, const QString &
 bool clsCsEstimateManager::GetData(const QString &EstId, clsCsEstimate &CsEst)
 {
     CsEst = clsCsEstimate();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客見積情報] WHERE [見積ID] = '") + EscapeSql(EstId)
-        + QStringLiteral("'");
+    const QString sql =
+        QStringLiteral("SELECT * FROM [顧客見積情報] WHERE [見積ID] = '") + EscapeSql(EstId) + QStringLiteral("'");
     Recordset rs = Open(m_conn, sql);
     if (rs.Eof())
         return false;
@@ -189,7 +189,8 @@ void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
         // A stored estimate whose row has gone (deleted meanwhile): the caller must not go on to
         // store items, lines and claims without their header.
         if (!isNew && changed == 0)
-            RaiseError(QStringLiteral("保存する顧客見積（見積ID：") + CsEst.EstId + QStringLiteral("）が見つかりません。"));
+            RaiseError(QStringLiteral("保存する顧客見積（見積ID：") + CsEst.EstId +
+                       QStringLiteral("）が見つかりません。"));
     } catch (const std::exception &e) {
         // Nothing was stored: the record keeps the key and number it came with.
         CsEst.EstId = givenId;
@@ -200,20 +201,44 @@ void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
 
 void clsCsEstimateManager::DeleteData(const QString &EstId)
 {
-    Guarded([&] {
-        m_sqlMaker.RemoveAll();
-        m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
-        Run(m_conn, m_sqlMaker.GetSqlForDelete());
-    }, kNoSource);
+    Guarded(
+        [&] {
+            m_sqlMaker.RemoveAll();
+            m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
+            Run(m_conn, m_sqlMaker.GetSqlForDelete());
+        },
+        kNoSource);
 }
 
 namespace {
 
 // The columns of the joined list, by position.
 enum ListColumn : int {
-    LcEstId, LcCustId, LcCustSubId, LcEstNo, LcEstNm, LcEstSum, LcProcKbnNo, LcPickPtnDate, LcDelvFinDate, LcProductCd,
-    LcCustNo, LcCustNm1, LcCustNm2, LcCustKn1, LcCustKn2, LcZip, LcPref, LcCity, LcAddr1, LcAddr2, LcTel, LcSex, LcBirth,
-    LcOrderNm, LcCount
+    LcEstId,
+    LcCustId,
+    LcCustSubId,
+    LcEstNo,
+    LcEstNm,
+    LcEstSum,
+    LcProcKbnNo,
+    LcPickPtnDate,
+    LcDelvFinDate,
+    LcProductCd,
+    LcCustNo,
+    LcCustNm1,
+    LcCustNm2,
+    LcCustKn1,
+    LcCustKn2,
+    LcZip,
+    LcPref,
+    LcCity,
+    LcAddr1,
+    LcAddr2,
+    LcTel,
+    LcSex,
+    LcBirth,
+    LcOrderNm,
+    LcCount
 };
 
 } // namespace
@@ -223,9 +248,9 @@ clsCsEstimateManager::ListWithMst::ListWithMst(RowReader rows, qsizetype count)
 {
     // The columns are found once; a list of many estimates then reads them by position.
     static const char16_t *const names[LcCount] = {
-        u"見積ID", u"顧客ID", u"顧客枝番", u"見積番号", u"見積名称", u"見積総合計", u"処理区分", u"採型日", u"納品実績日",
-        u"製品コード", u"顧客番号", u"名前1", u"名前2", u"フリガナ1", u"フリガナ2", u"郵便番号", u"都道府県", u"市区郡",
-        u"住所1", u"住所2", u"電話", u"性別", u"生年月日", u"受注先"};
+        u"見積ID",     u"顧客ID",     u"顧客枝番", u"見積番号", u"見積名称", u"見積総合計", u"処理区分",  u"採型日",
+        u"納品実績日", u"製品コード", u"顧客番号", u"名前1",    u"名前2",    u"フリガナ1",  u"フリガナ2", u"郵便番号",
+        u"都道府県",   u"市区郡",     u"住所1",    u"住所2",    u"電話",     u"性別",       u"生年月日",  u"受注先"};
     m_columns.reserve(LcCount);
     for (const char16_t *name : names)
         m_columns.push_back(m_rows.FieldIndex(QString::fromUtf16(name)));
@@ -274,12 +299,14 @@ void clsCsEstimateManager::GetCustomerAndChart(const clsCsEstimate &CsEst, clsCu
 }
 
 clsCsEstimateManager::ListWithMst clsCsEstimateManager::OpenListWithMst(const QString &WhereString,
-                                                                      const QString &OrderString)
+                                                                        const QString &OrderString)
 {
     const qsizetype count =
-        Open(m_conn, QStringLiteral(" SELECT COUNT(*) AS 件数 ") + kJoinedFrom + WhereClause(WhereString)).Value(0).toLongLong();
-    return ListWithMst(m_conn->OpenRowReader(kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)),
-                       count);
+        Open(m_conn, QStringLiteral(" SELECT COUNT(*) AS 件数 ") + kJoinedFrom + WhereClause(WhereString))
+            .Value(0)
+            .toLongLong();
+    return ListWithMst(
+        m_conn->OpenRowReader(kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)), count);
 }
 
 void clsCsEstimateManager::GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs,
@@ -290,54 +317,59 @@ void clsCsEstimateManager::GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<cl
     Custs = QList<clsCustomer>();
     Chart = QList<clsChart>();
     // Read in one pass, without counting first (the lists grow as the rows come).
-    ListWithMst rows(m_conn->OpenRowReader(kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)), 0);
+    ListWithMst rows(
+        m_conn->OpenRowReader(kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)), 0);
     while (rows.Next())
         rows.Read(CsEsts.emplace_back(), Custs.emplace_back(), Chart.emplace_back());
 }
 
 void clsCsEstimateManager::UpdPayDate(const QString &EstId, const QString &PayDate, const QString &StaffNo, bool PayNo)
 {
-    Guarded([&] {
-        m_sqlMaker.RemoveAll();
-        m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
-        if (!PayDate.isEmpty()) {
-            m_sqlMaker.AddData(QStringLiteral("処理区分"), QStringLiteral("1"));     // 入金済
-            m_sqlMaker.AddData(QStringLiteral("入金完了日"), PayDate);
-        } else if (PayNo) {
-            m_sqlMaker.AddData(QStringLiteral("処理区分"), QStringLiteral("99"));    // 未回収
-            m_sqlMaker.AddData(QStringLiteral("入金完了日"), QString());
-        } else {
-            m_sqlMaker.AddData(QStringLiteral("入金完了日"), QString());
-        }
-        m_sqlMaker.AddData(QStringLiteral("編集者No"), StaffNo);
-        Run(m_conn, m_sqlMaker.GetSqlForUpdate());
-    }, kNoSource);
+    Guarded(
+        [&] {
+            m_sqlMaker.RemoveAll();
+            m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
+            if (!PayDate.isEmpty()) {
+                m_sqlMaker.AddData(QStringLiteral("処理区分"), QStringLiteral("1")); // 入金済
+                m_sqlMaker.AddData(QStringLiteral("入金完了日"), PayDate);
+            } else if (PayNo) {
+                m_sqlMaker.AddData(QStringLiteral("処理区分"), QStringLiteral("99")); // 未回収
+                m_sqlMaker.AddData(QStringLiteral("入金完了日"), QString());
+            } else {
+                m_sqlMaker.AddData(QStringLiteral("入金完了日"), QString());
+            }
+            m_sqlMaker.AddData(QStringLiteral("編集者No"), StaffNo);
+            Run(m_conn, m_sqlMaker.GetSqlForUpdate());
+        },
+        kNoSource);
 }
 
 void clsCsEstimateManager::UpUrikake(const QString &EstId, const QString &strEquip, const QString &strArticles,
                                      const QString &strPayment, const QString &strDiscount, const QString &strUrikake)
 {
-    Guarded([&] {
-        m_sqlMaker.RemoveAll();
-        m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
-        m_sqlMaker.AddData(QStringLiteral("品名"), strArticles);
-        m_sqlMaker.AddData(QStringLiteral("装具名"), strEquip);
-        m_sqlMaker.AddData(QStringLiteral("支払法名"), strPayment);
-        m_sqlMaker.AddData(QStringLiteral("値引額"), strDiscount);
-        m_sqlMaker.AddData(QStringLiteral("売掛区分"), strUrikake);
-        Run(m_conn, m_sqlMaker.GetSqlForUpdate());
-    }, kNoSource);
+    Guarded(
+        [&] {
+            m_sqlMaker.RemoveAll();
+            m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
+            m_sqlMaker.AddData(QStringLiteral("品名"), strArticles);
+            m_sqlMaker.AddData(QStringLiteral("装具名"), strEquip);
+            m_sqlMaker.AddData(QStringLiteral("支払法名"), strPayment);
+            m_sqlMaker.AddData(QStringLiteral("値引額"), strDiscount);
+            m_sqlMaker.AddData(QStringLiteral("売掛区分"), strUrikake);
+            Run(m_conn, m_sqlMaker.GetSqlForUpdate());
+        },
+        kNoSource);
 }
 
 bool clsCsEstimateManager::GetInsData(const QString &strEstId, QString &strIns, const QString &strExcInsList)
 {
     bool excluded = false;
-    const QString sql = QStringLiteral(" SELECT ") + QStringLiteral("    [法別].[法別]       AS 法別 ")
-        + QStringLiteral("FROM ")
-        + QStringLiteral("    (顧客見積情報 INNER JOIN 顧客見積請求 ON 顧客見積情報.見積ID = 顧客見積請求.見積ID) "
-                         "INNER JOIN 法別 ON 顧客見積請求.法別No = 法別.法別No  ")
-        + QStringLiteral(" WHERE [顧客見積情報].[見積ID]='") + EscapeSql(strEstId) + QStringLiteral("'")
-        + QStringLiteral(" ORDER BY [法別].[法別No];");
+    const QString sql =
+        QStringLiteral(" SELECT ") + QStringLiteral("    [法別].[法別]       AS 法別 ") + QStringLiteral("FROM ") +
+        QStringLiteral("    (顧客見積情報 INNER JOIN 顧客見積請求 ON 顧客見積情報.見積ID = 顧客見積請求.見積ID) "
+                       "INNER JOIN 法別 ON 顧客見積請求.法別No = 法別.法別No  ") +
+        QStringLiteral(" WHERE [顧客見積情報].[見積ID]='") + EscapeSql(strEstId) + QStringLiteral("'") +
+        QStringLiteral(" ORDER BY [法別].[法別No];");
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
         const QString name = rs.Value(QStringLiteral("法別"));
         const QString piece = name.size() > 2 ? name.left(2) : name;

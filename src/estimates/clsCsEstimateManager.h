@@ -14,7 +14,6 @@
 #include <QString>
 #include <vector>
 
-
 class clsCsEstimateManager {
 public:
     // Keeps the connection and binds the SQL builder to 顧客見積情報.
@@ -82,8 +81,8 @@ public:
     // The five receivables columns of one estimate; note that strEquip goes to 装具名 and
     // strArticles to 品名. An empty text clears its column. Failures are raised as error
     // 0x80040201.
-    void UpUrikake(const QString &EstId, const QString &strEquip, const QString &strArticles,
-                   const QString &strPayment, const QString &strDiscount, const QString &strUrikake);
+    void UpUrikake(const QString &EstId, const QString &strEquip, const QString &strArticles, const QString &strPayment,
+                   const QString &strDiscount, const QString &strUrikake);
 
     // Appends to strIns the 法別 names of the estimate's claims (first two characters of a longer
     // name), comma-separated, in 法別No order; true when a full name occurs anywhere in

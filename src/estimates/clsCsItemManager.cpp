@@ -3,23 +3,21 @@
 #include "core/ChildRowTable.h"
 
 clsCsItemManager::clsCsItemManager()
-    : m(std::make_unique<ChildRowTable<clsCsItem>>(
-          QStringLiteral("顧客見積種目"),
-          std::vector<ChildRowTable<clsCsItem>::Column>{
-              {QStringLiteral("見積ID"), &clsCsItem::EstId},
-              {QStringLiteral("見積種目No"), &clsCsItem::EstItemNo},
-              {QStringLiteral("種目"), &clsCsItem::Item},
-              {QStringLiteral("採型区分"), &clsCsItem::PickKbn},
-              {QStringLiteral("名称"), &clsCsItem::Name},
-              {QStringLiteral("形式"), &clsCsItem::Form},
-              {QStringLiteral("採型採寸"), &clsCsItem::PickStyle},
-              {QStringLiteral("交付修理"), &clsCsItem::GrantRepair},
-              {QStringLiteral("製作要素小計"), &clsCsItem::MkElmTotal},
-              {QStringLiteral("完成要素小計"), &clsCsItem::CpElmTotal},
-          },
-          1))
-{
-}
+    : m(std::make_unique<ChildRowTable<clsCsItem>>(QStringLiteral("顧客見積種目"),
+                                                   std::vector<ChildRowTable<clsCsItem>::Column>{
+                                                       {QStringLiteral("見積ID"), &clsCsItem::EstId},
+                                                       {QStringLiteral("見積種目No"), &clsCsItem::EstItemNo},
+                                                       {QStringLiteral("種目"), &clsCsItem::Item},
+                                                       {QStringLiteral("採型区分"), &clsCsItem::PickKbn},
+                                                       {QStringLiteral("名称"), &clsCsItem::Name},
+                                                       {QStringLiteral("形式"), &clsCsItem::Form},
+                                                       {QStringLiteral("採型採寸"), &clsCsItem::PickStyle},
+                                                       {QStringLiteral("交付修理"), &clsCsItem::GrantRepair},
+                                                       {QStringLiteral("製作要素小計"), &clsCsItem::MkElmTotal},
+                                                       {QStringLiteral("完成要素小計"), &clsCsItem::CpElmTotal},
+                                                   },
+                                                   1))
+{}
 
 clsCsItemManager::~clsCsItemManager() = default;
 

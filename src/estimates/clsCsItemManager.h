@@ -9,7 +9,8 @@
 #include <memory>
 
 class Connection;
-template <class Rec> class ChildRowTable;
+template <class Rec>
+class ChildRowTable;
 
 class clsCsItemManager {
 public:

@@ -6,11 +6,11 @@
 
 class clsCsMakeElmt {
 public:
-    QString EstId;      // 見積ID
-    QString EstItemNo;  // 見積種目No: the item the line belongs to
-    QString ElmtNo;     // 要素No: the line's number within its item, from 1
-    QString MakeElmt;   // 製作要素
-    QString Materials;  // 原材料等
-    QString Suryo;      // 数量
-    QString Price;      // 価格: for the customer's price class
+    QString EstId;     // 見積ID
+    QString EstItemNo; // 見積種目No: the item the line belongs to
+    QString ElmtNo;    // 要素No: the line's number within its item, from 1
+    QString MakeElmt;  // 製作要素
+    QString Materials; // 原材料等
+    QString Suryo;     // 数量
+    QString Price;     // 価格: for the customer's price class
 };

@@ -3,20 +3,18 @@
 #include "core/ChildRowTable.h"
 
 clsCsMakeElmtManager::clsCsMakeElmtManager()
-    : m(std::make_unique<ChildRowTable<clsCsMakeElmt>>(
-          QStringLiteral("顧客見積基本製作要素"),
-          std::vector<ChildRowTable<clsCsMakeElmt>::Column>{
-              {QStringLiteral("見積ID"), &clsCsMakeElmt::EstId},
-              {QStringLiteral("見積種目No"), &clsCsMakeElmt::EstItemNo},
-              {QStringLiteral("要素No"), &clsCsMakeElmt::ElmtNo},
-              {QStringLiteral("製作要素"), &clsCsMakeElmt::MakeElmt},
-              {QStringLiteral("原材料等"), &clsCsMakeElmt::Materials},
-              {QStringLiteral("数量"), &clsCsMakeElmt::Suryo},
-              {QStringLiteral("価格"), &clsCsMakeElmt::Price},
-          },
-          2))
-{
-}
+    : m(std::make_unique<ChildRowTable<clsCsMakeElmt>>(QStringLiteral("顧客見積基本製作要素"),
+                                                       std::vector<ChildRowTable<clsCsMakeElmt>::Column>{
+                                                           {QStringLiteral("見積ID"), &clsCsMakeElmt::EstId},
+                                                           {QStringLiteral("見積種目No"), &clsCsMakeElmt::EstItemNo},
+                                                           {QStringLiteral("要素No"), &clsCsMakeElmt::ElmtNo},
+                                                           {QStringLiteral("製作要素"), &clsCsMakeElmt::MakeElmt},
+                                                           {QStringLiteral("原材料等"), &clsCsMakeElmt::Materials},
+                                                           {QStringLiteral("数量"), &clsCsMakeElmt::Suryo},
+                                                           {QStringLiteral("価格"), &clsCsMakeElmt::Price},
+                                                       },
+                                                       2))
+{}
 
 clsCsMakeElmtManager::~clsCsMakeElmtManager() = default;
 
@@ -33,9 +31,6 @@ bool clsCsMakeElmtManager::GetData(const QString &EstId, int32_t EstItemNo, int3
     return m->GetData(EstId, {EstItemNo, ElmtNo}, CsMkElm);
 }
 
-void clsCsMakeElmtManager::SaveData(const QList<clsCsMakeElmt> &CsMkElms, const QString &)
-{
-    m->SaveData(CsMkElms);
-}
+void clsCsMakeElmtManager::SaveData(const QList<clsCsMakeElmt> &CsMkElms, const QString &) { m->SaveData(CsMkElms); }
 
 void clsCsMakeElmtManager::DeleteData(const QString &EstId) { m->DeleteData(EstId); }

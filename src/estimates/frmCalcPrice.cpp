@@ -103,9 +103,8 @@ void frmCalcPrice::cmdExec_Click()
         // The computed amount, not the label's formatted text.
         m_price = m_computed;
         m_edited = true;
-        if (m_price == 0
-            && MsgBox(QStringLiteral("金額 [　0] が設定されますがよろしいですか？"), vbYesNo | vbQuestion, AppInfo::Title())
-                   == vbNo)
+        if (m_price == 0 && MsgBox(QStringLiteral("金額 [　0] が設定されますがよろしいですか？"), vbYesNo | vbQuestion,
+                                   AppInfo::Title()) == vbNo)
             m_edited = false;
     } catch (...) {
         m_edited = false;

@@ -112,8 +112,8 @@ bool frmCsEstimate::Loaded()
         AttachCtlImDate(this, DateTrackers);
         AttachCtlImNumber(this, NumberTrackers);
         AttachCtlComboBox(this, ComboTrackers);
-        if (SetModeTitle() && SetLifeYearVisible() && SetRcvMarkVisible() && InitComboBoxes() && InitEstimate()
-            && SetControlsByMode()) {
+        if (SetModeTitle() && SetLifeYearVisible() && SetRcvMarkVisible() && InitComboBoxes() && InitEstimate() &&
+            SetControlsByMode()) {
             m_itemFolders = ItemInfoFolders::Read();
             idtBirth_LostFocus();
             m_updated = false;
@@ -139,7 +139,8 @@ bool frmCsEstimate::SetLifeYearVisible()
 {
     try {
         const bool shown = SystemSetting(38) != 2;
-        for (QWidget *w : std::initializer_list<QWidget *>{lblLifeYear, numLifeYear, lblLifeYearUnit, lblLifeEnd, idtLifeEnd})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{lblLifeYear, numLifeYear, lblLifeYearUnit, lblLifeEnd, idtLifeEnd})
             w->setVisible(shown);
         fraPrint->setVisible(true);
         return true;
@@ -165,9 +166,9 @@ bool frmCsEstimate::InitComboBoxes()
 {
     try {
         // Typed text is limited in bytes as counted in Shift JIS.
-        const std::pair<QComboBox *, int> limits[] = {{cboPref, 8},      {cboCity, 12},       {cboDoctor, 15},
-                                                      {cboProducer, 25}, {cboDiscount1, 3},   {cboDiscount2, 3},
-                                                      {cboDiscount3, 3}, {cboTax, 4},         {cboCharge1, 25}};
+        const std::pair<QComboBox *, int> limits[] = {{cboPref, 8},      {cboCity, 12},     {cboDoctor, 15},
+                                                      {cboProducer, 25}, {cboDiscount1, 3}, {cboDiscount2, 3},
+                                                      {cboDiscount3, 3}, {cboTax, 4},       {cboCharge1, 25}};
         for (const auto &[combo, bytes] : limits)
             SetComboMaxBytes(combo, bytes);
         SetCboProducer(cboCharge1, QStringLiteral("[有効Flg] = 0"));
@@ -212,7 +213,8 @@ bool frmCsEstimate::InitEstimate()
             SetComboText(c, QStringLiteral("100"));
         SelectDefaultTax();
         SetTotalLabels(0, 0, 0, 0);
-        for (QLabel *l : {lblSumPrice[TabMkElm], lblSumPrice[TabCpElm], lblAskPrice, lblAskDiff, lblPayPrice, lblPayDiff})
+        for (QLabel *l :
+             {lblSumPrice[TabMkElm], lblSumPrice[TabCpElm], lblAskPrice, lblAskDiff, lblPayPrice, lblPayDiff})
             l->setText(QStringLiteral("0"));
         lblPriceBase->clear();
         lblAge->clear();
@@ -327,8 +329,8 @@ void frmCsEstimate::ShowUnnumberedEstimate()
 
 bool frmCsEstimate::IsEdited() const
 {
-    return ScreenEdited || AnyEdited(TextTrackers) || AnyEdited(DateTrackers) || AnyEdited(NumberTrackers)
-        || AnyEdited(ComboTrackers);
+    return ScreenEdited || AnyEdited(TextTrackers) || AnyEdited(DateTrackers) || AnyEdited(NumberTrackers) ||
+           AnyEdited(ComboTrackers);
 }
 
 void frmCsEstimate::SetEdited(bool Flag)
@@ -418,10 +420,8 @@ bool frmCsEstimate::OpenChosenEstimate(const QString &estId)
             m_updated = true;
             break;
         }
-        case vbNo:
-            break;
-        default:
-            return false;
+        case vbNo: break;
+        default: return false;
         }
     }
     BusyScope busy(this);

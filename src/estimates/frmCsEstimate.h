@@ -74,10 +74,10 @@ public:
     // The tabs of tabCsEst, which are also the indices of the control arrays on them.
     enum Tab : int { TabBasic = 0, TabItem, TabMkElm, TabCpElm, TabSchedule, TabPrint };
     static constexpr int TabCount = 6;
-    static constexpr int InsRows = 4;    // data rows of flxIns (billing parties)
-    static constexpr int ItemRows = 5;   // data rows of flxItem
-    static constexpr int LineRows = 50;  // data rows of flxMkElm and flxCpElm
-    static constexpr int PrintRows = 4;  // data rows of flxPrint, one per billing row
+    static constexpr int InsRows = 4;   // data rows of flxIns (billing parties)
+    static constexpr int ItemRows = 5;  // data rows of flxItem
+    static constexpr int LineRows = 50; // data rows of flxMkElm and flxCpElm
+    static constexpr int PrintRows = 4; // data rows of flxPrint, one per billing row
     // Columns of flxIns.
     enum InsCol : int { BcInsNo = 1, BcInsNm, BcClaimNo, BcClaimCd, BcClaimNm };
     // Columns of flxItem.
@@ -632,8 +632,7 @@ private:
     // with its amounts and dates. False (nothing printed) when the totals fail, when there is
     // no line (122) or on an error (reported).
     bool GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList<clsCsItem> &CsItems,
-                       QList<clsCsMakeElmt> &CsMkElms, QList<clsCsCmpltElmt> &CsCpElms,
-                       QList<clsCsEstAsk> &CsEstAsks);
+                       QList<clsCsMakeElmt> &CsMkElms, QList<clsCsCmpltElmt> &CsCpElms, QList<clsCsEstAsk> &CsEstAsks);
     // The header, customer and chart the opinion prints from; false on an error (reported).
     bool GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart);
     // The documents: 0 previews and 1 prints those ticked; 2 (領収書印刷) previews the receipt of

@@ -49,26 +49,20 @@ const QString kTyped = QStringLiteral("直接入力");
 int EraOffset(QChar letter)
 {
     switch (letter.toLower().unicode()) {
-    case 'r':
-        return 2018;
-    case 'h':
-        return 1988;
-    case 's':
-        return 1925;
-    case 't':
-        return 1911;
-    case 'm':
-        return 1867;
-    default:
-        return -1;
+    case 'r': return 2018;
+    case 'h': return 1988;
+    case 's': return 1925;
+    case 't': return 1911;
+    case 'm': return 1867;
+    default: return -1;
     }
 }
 
 // The condition on a customer branch: [顧客ID] = '<id>' <and> [顧客枝番] = <branch>.
 QString BranchWhere(const QString &custId, int32_t subId, const QString &conjunction)
 {
-    return QStringLiteral("[顧客ID] = '") + EscapeSql(custId) + QStringLiteral("' ") + conjunction
-           + QStringLiteral(" [顧客枝番] = ") + QString::number(subId);
+    return QStringLiteral("[顧客ID] = '") + EscapeSql(custId) + QStringLiteral("' ") + conjunction +
+           QStringLiteral(" [顧客枝番] = ") + QString::number(subId);
 }
 
 // One two-column entry of a party list: the code goes into the cell, the party's number is the
@@ -113,7 +107,8 @@ void frmCsEstimate::ConnectCustomerHandlers()
         if (Ime)
             Ime->SetTarget(flxIns);
     });
-    connect(flxIns, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool *cancel) { flxIns_BeforeEdit(r, c, cancel); });
+    connect(flxIns, &FlexGrid::BeforeEdit, this,
+            [this](int r, int c, bool *cancel) { flxIns_BeforeEdit(r, c, cancel); });
     connect(flxIns, &FlexGrid::AfterEdit, this, [this](int r, int c) { flxIns_AfterEdit(r, c); });
     connect(flxIns, &FlexGrid::LeaveGrid, this, [this] { flxIns_LostFocus(); });
     // Selecting an option, by the user or by the program, applies it.
@@ -143,7 +138,8 @@ void frmCsEstimate::cmdCustSelect_Click()
         QString where;
         if (!txtName1->Text().isEmpty() || !txtName2->Text().isEmpty())
             where = QStringLiteral("[名前1] & [名前2] LIKE '") + EscapeSql(name1 + name2, true) + QStringLiteral("%'");
-        const Recordset rs = Shared<clsCustomerManager>().GetSelectList(where, DataAccess::NumberTextOrder(QStringLiteral("[顧客番号]")));
+        const Recordset rs = Shared<clsCustomerManager>().GetSelectList(
+            where, DataAccess::NumberTextOrder(QStringLiteral("[顧客番号]")));
         QStringList v;
         bool cancel = true;
         QString estId;
@@ -194,7 +190,8 @@ void frmCsEstimate::cmdChartSelect_Click()
         const QString chartCd = RTrim(txtChartCd->Text());
         if (!chartCd.isEmpty())
             where += QStringLiteral(" AND [カルテ番号] LIKE '") + EscapeSql(chartCd, true) + QStringLiteral("%'");
-        const Recordset rs = Shared<clsChartManager>().GetSelectList(where, QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
+        const Recordset rs =
+            Shared<clsChartManager>().GetSelectList(where, QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
         QStringList v;
         bool cancel = true;
         QString estId;
@@ -229,14 +226,15 @@ void frmCsEstimate::txtEra_LostFocus()
         if (!typed.isEmpty()) {
             const int offset = EraOffset(typed.at(0));
             if (typed.size() == 7 && offset >= 0 && IsNumeric(typed.mid(1, 2))) {
-                const QString date = QString::number(CLng(Val(typed.mid(1, 2))) + offset) + QLatin1Char('/')
-                                     + typed.mid(3, 2) + QLatin1Char('/') + typed.mid(5, 2);
+                const QString date = QString::number(CLng(Val(typed.mid(1, 2))) + offset) + QLatin1Char('/') +
+                                     typed.mid(3, 2) + QLatin1Char('/') + typed.mid(5, 2);
                 if (IsDate(date)) {
                     idtBirth->SetValue(date);
                     idtBirth_LostFocus();
                 }
             } else {
-                MsgBox(typed + QStringLiteral("は日付として入力できません。 h010203 のように入力してください"), vbOKOnly);
+                MsgBox(typed + QStringLiteral("は日付として入力できません。 h010203 のように入力してください"),
+                       vbOKOnly);
             }
         }
     } catch (...) {
@@ -398,8 +396,9 @@ QString frmCsEstimate::GetInsClaimComboList(const QString &InsNo)
 {
     QList<clsInsClaim> list;
     Shared<clsInsClaimManager>().GetList(list,
-                                         QStringLiteral("[法別請求対応].[法別No] = ") + QString::number(CLng(Val(InsNo)))
-                                             + QStringLiteral(" AND [請求先].[有効Flg] = 0"),
+                                         QStringLiteral("[法別請求対応].[法別No] = ") +
+                                             QString::number(CLng(Val(InsNo))) +
+                                             QStringLiteral(" AND [請求先].[有効Flg] = 0"),
                                          QStringLiteral("[法別請求対応].[順番]"));
     QString text = QStringLiteral("|#;");
     for (const clsInsClaim &pair : list)
@@ -456,9 +455,7 @@ void frmCsEstimate::flxIns_BeforeEdit(int Row, int Col, bool *Cancel)
                 Ime->SetIMEMode(1);
             }
             break;
-        default:
-            *Cancel = true;
-            break;
+        default: *Cancel = true; break;
         }
     } catch (...) {
         *Cancel = true;
@@ -499,10 +496,9 @@ void frmCsEstimate::flxIns_AfterEdit(int Row, int Col)
         } else {
             // A typed code names a party only when exactly one valid party has it.
             QList<clsClaim> found;
-            Shared<clsClaimManager>().GetList(found,
-                                              QStringLiteral("[請求先コード] = '") + EscapeSql(v)
-                                                  + QStringLiteral("' AND [有効Flg] = 0"),
-                                              QStringLiteral("[順番]"), 1);
+            Shared<clsClaimManager>().GetList(
+                found, QStringLiteral("[請求先コード] = '") + EscapeSql(v) + QStringLiteral("' AND [有効Flg] = 0"),
+                QStringLiteral("[順番]"), 1);
             if (found.size() == 1)
                 setParty(found.first().ClaimNo, found.first().ClaimNm);
             else
@@ -550,7 +546,7 @@ void frmCsEstimate::SetStageNo(const QString &StageNo)
     try {
         clsProcKbn stage;
         lblStatus->setText(Shared<clsProcKbnManager>().GetData(static_cast<int32_t>(Val(no)), stage) ? stage.ProcKbnNm1
-                                                                                                       : QString());
+                                                                                                     : QString());
     } catch (...) {
         // The name shown stays.
     }

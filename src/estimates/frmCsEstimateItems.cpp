@@ -29,7 +29,8 @@ QString SettingText(int32_t no)
 void frmCsEstimate::ConnectItemHandlers()
 {
     connect(flxItem, &FlexGrid::EnterGrid, this, [this] { flxItem_GotFocus(); });
-    connect(flxItem, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool *cancel) { flxItem_BeforeEdit(r, c, cancel); });
+    connect(flxItem, &FlexGrid::BeforeEdit, this,
+            [this](int r, int c, bool *cancel) { flxItem_BeforeEdit(r, c, cancel); });
     connect(flxItem, &FlexGrid::AfterEdit, this, [this](int r, int c) { flxItem_AfterEdit(r, c); });
     connect(flxItem, &FlexGrid::RowColChange, this, [this](int r, int c) { flxItem_RowColChange(r, c); });
     connect(cmdAutoName, &QPushButton::clicked, this, [this] { cmdAutoName_Click(); });

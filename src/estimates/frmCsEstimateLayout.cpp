@@ -27,7 +27,7 @@ using WidgetKit::TwipsToPx;
 
 namespace {
 
-constexpr int kGap = 90;        // twips between fields
+constexpr int kGap = 90; // twips between fields
 constexpr int kDateWidth = 1400;
 constexpr int kAmountWidth = 1300;
 
@@ -150,8 +150,8 @@ void FitRows(FlexGrid *g, int dataRows)
 {
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setFixedHeight(g->horizontalHeader()->height() + dataRows * g->verticalHeader()->defaultSectionSize()
-                      + 2 * g->frameWidth() + 2);
+    g->setFixedHeight(g->horizontalHeader()->height() + dataRows * g->verticalHeader()->defaultSectionSize() +
+                      2 * g->frameWidth() + 2);
 }
 
 // Width of a grid's visible columns plus its frame.
@@ -173,7 +173,7 @@ void frmCsEstimate::BuildControls()
     tabCsEst = new TabStrip(this);
     tabCsEst->setObjectName(QStringLiteral("tabCsEst"));
     const QString captions[TabCount] = {QStringLiteral(" 基 本 情 報 "),      QStringLiteral("  種　　目  "),
-                                        QStringLiteral(" 基本・製作要素 "), QStringLiteral(" 完 成 要 素 "),
+                                        QStringLiteral(" 基本・製作要素 "),   QStringLiteral(" 完 成 要 素 "),
                                         QStringLiteral("作業予定・金額計算"), QStringLiteral(" 帳 票 印 刷 ")};
     for (int i = 0; i < TabCount; ++i) {
         QWidget *page = tabCsEst->AddTab(captions[i]);
@@ -339,7 +339,7 @@ void frmCsEstimate::BuildBasicTab(QFrame *frame)
     line(QStringLiteral("ﾌﾘｶﾞﾅ："), Row({txtKana1, txtKana2}));
     line(QStringLiteral("生年月日："), Row({idtBirth, txtEra, lblEra, lblAge, Text(c, QStringLiteral("歳"))}));
     line(QStringLiteral("性別："), Row({cboSex, Caption(c, QStringLiteral("本人区分：")), cboFamilyType,
-                                     Caption(c, QStringLiteral("価格区分：")), lblPriceKbn}));
+                                        Caption(c, QStringLiteral("価格区分：")), lblPriceKbn}));
     line(QStringLiteral("被保険者名："), Row({optIns[0], optIns[1], txtInsured}));
     line(QStringLiteral("郵便番号："), Row({txtZip, cmdSetZip}));
     line(QStringLiteral("住所："), Row({cboPref, cboCity}));
@@ -352,7 +352,8 @@ void frmCsEstimate::BuildBasicTab(QFrame *frame)
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     cg->addWidget(rule, r++, 0, 1, 2);
-    line(QStringLiteral("カルテ番号："), Row({txtChartCd, cmdChartSelect, Caption(c, QStringLiteral("交付券番号：")), txtGrantNo}));
+    line(QStringLiteral("カルテ番号："),
+         Row({txtChartCd, cmdChartSelect, Caption(c, QStringLiteral("交付券番号：")), txtGrantNo}));
     auto *disease = new QHBoxLayout;
     disease->setSpacing(TwipsToPx(kGap));
     disease->addWidget(txtDiseaseNm, 1);
@@ -402,7 +403,8 @@ void frmCsEstimate::BuildBasicTab(QFrame *frame)
     lblCategory = MakeDisplayLabel(p, QStringLiteral("lblCategory"), 700, Qt::AlignCenter);
     lblFrame = MakeDisplayLabel(p, QStringLiteral("lblFrame"), 700, Qt::AlignCenter);
     lblPartialPayment = Caption(p, QStringLiteral("内金額："));
-    numPartialPayment = MakeNumber(p, QStringLiteral("numPartialPayment"), QStringLiteral("#,##0"), 999999999, kAmountWidth);
+    numPartialPayment =
+        MakeNumber(p, QStringLiteral("numPartialPayment"), QStringLiteral("#,##0"), 999999999, kAmountWidth);
     lblEstTotal[0] = MakeIndexed(Amount(p, QString()), QStringLiteral("lblEstTotal"), 0);
     auto *pg = FormGrid();
     pg->addWidget(Caption(p, QStringLiteral("製作担当者：")), 0, 0);
@@ -487,12 +489,15 @@ QWidget *frmCsEstimate::BuildRowButtons(QWidget *parent, int index)
     cmdDown[index] = MakeIndexed(new QPushButton(QStringLiteral("▼"), box), QStringLiteral("cmdDown"), index);
     cmdAdd[index] = MakeIndexed(new QPushButton(QStringLiteral("行挿入"), box), QStringLiteral("cmdAdd"), index);
     cmdCopy[index] = MakeIndexed(new QPushButton(QStringLiteral("行複写"), box), QStringLiteral("cmdCopy"), index);
-    cmdLineDel[index] = MakeIndexed(new QPushButton(QStringLiteral("行削除"), box), QStringLiteral("cmdLineDel"), index);
-    cmdAllDel[index] = MakeIndexed(new QPushButton(QStringLiteral("全行削除"), box), QStringLiteral("cmdAllDel"), index);
+    cmdLineDel[index] =
+        MakeIndexed(new QPushButton(QStringLiteral("行削除"), box), QStringLiteral("cmdLineDel"), index);
+    cmdAllDel[index] =
+        MakeIndexed(new QPushButton(QStringLiteral("全行削除"), box), QStringLiteral("cmdAllDel"), index);
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(TwipsToPx(60));
-    for (QPushButton *b : {cmdUp[index], cmdDown[index], cmdAdd[index], cmdCopy[index], cmdLineDel[index], cmdAllDel[index]}) {
+    for (QPushButton *b :
+         {cmdUp[index], cmdDown[index], cmdAdd[index], cmdCopy[index], cmdLineDel[index], cmdAllDel[index]}) {
         b->setAutoDefault(false);
         b->setFixedWidth(TwipsToPx(b->text().size() > 1 ? 1000 : 600));
         h->addWidget(b);
@@ -547,11 +552,11 @@ void frmCsEstimate::BuildLineTab(QFrame *frame, int index)
     const bool mk = index == TabMkElm;
     FlexGrid *g;
     if (mk) {
-        g = flxMkElm = MakeEditGrid(frame, QStringLiteral("flxMkElm"), LineRows,
-                                    {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"),
-                                     QStringLiteral("原材料等"), QStringLiteral("数量"), QStringLiteral("ﾏｽﾀ価格"),
-                                     QStringLiteral("価格")},
-                                    {450, 900, 3600, 5200, 700, 1300, 1400});
+        g = flxMkElm =
+            MakeEditGrid(frame, QStringLiteral("flxMkElm"), LineRows,
+                         {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"), QStringLiteral("原材料等"),
+                          QStringLiteral("数量"), QStringLiteral("ﾏｽﾀ価格"), QStringLiteral("価格")},
+                         {450, 900, 3600, 5200, 700, 1300, 1400});
         g->SetColHidden(McMstPrice, true);
         for (int col : {McSuryo, McMstPrice, McPrice}) {
             g->SetColFormat(col, QStringLiteral("#,##0"));
@@ -574,7 +579,8 @@ void frmCsEstimate::BuildLineTab(QFrame *frame, int index)
     cboSelectItem[index] = MakeIndexed(MakeList(frame, QString(), 800), QStringLiteral("cboSelectItem"), index);
     // The item switch chooses what the grid shows; it is no part of the estimate.
     cboSelectItem[index]->setProperty("Tag", QStringLiteral("Attached"));
-    lblItemIdx[index] = MakeIndexed(MakeDisplayLabel(frame, QString(), 450, Qt::AlignCenter), QStringLiteral("lblItemIdx"), index);
+    lblItemIdx[index] =
+        MakeIndexed(MakeDisplayLabel(frame, QString(), 450, Qt::AlignCenter), QStringLiteral("lblItemIdx"), index);
     lblItemIdx[index]->setFixedWidth(TwipsToPx(450));
     lblItemName[index] = MakeIndexed(MakeDisplayLabel(frame, QString(), 6000), QStringLiteral("lblItemName"), index);
     // 種目 and 採型区分 of the item on view, kept for the grid's lists (lblItemName shows them).
@@ -591,7 +597,8 @@ void frmCsEstimate::BuildLineTab(QFrame *frame, int index)
     auto *under = new QHBoxLayout;
     under->addWidget(BuildRowButtons(frame, index));
     under->addStretch();
-    under->addWidget(Caption(frame, mk ? QStringLiteral("種目別製作要素合計：") : QStringLiteral("種目別完成要素合計：")));
+    under->addWidget(
+        Caption(frame, mk ? QStringLiteral("種目別製作要素合計：") : QStringLiteral("種目別完成要素合計：")));
     under->addWidget(lblSumPrice[index]);
     auto *v = new QVBoxLayout(frame);
     v->setContentsMargins(0, 0, 0, 0);
@@ -621,8 +628,10 @@ void frmCsEstimate::BuildScheduleTab(QFrame *frame)
     idtPayInFinDate = MakeDate(dates, QStringLiteral("idtPayInFinDate"));
     auto *dg = FormGrid();
     dg->setHorizontalSpacing(TwipsToPx(150));
-    const std::pair<const char16_t *, ImDate *> single[] = {
-        {u"受付日：", idtRecvDate}, {u"見積日：", idtEstDate}, {u"券受日：", idtTickRsvDate}, {u"採型日：", idtPickPtnDate}};
+    const std::pair<const char16_t *, ImDate *> single[] = {{u"受付日：", idtRecvDate},
+                                                            {u"見積日：", idtEstDate},
+                                                            {u"券受日：", idtTickRsvDate},
+                                                            {u"採型日：", idtPickPtnDate}};
     int r = 0;
     for (const auto &[caption, date] : single) {
         dg->addWidget(Caption(dates, QString::fromUtf16(caption)), r, 0);
@@ -636,10 +645,11 @@ void frmCsEstimate::BuildScheduleTab(QFrame *frame)
     head->setAlignment(Qt::AlignCenter);
     dg->addWidget(head, r, 2);
     ++r;
-    const std::tuple<const char16_t *, ImDate *, ImDate *> pairs[] = {
-        {u"仮合：", idtTmpSetPlnDate, idtTmpSetFinDate}, {u"完成：", idtCmpltPlnDate, idtCmpltFinDate},
-        {u"納品：", idtDelvPlnDate, idtDelvFinDate},     {u"請求：", idtAskPlnDate, idtAskFinDate},
-        {u"入金：", idtPayInPlnDate, idtPayInFinDate}};
+    const std::tuple<const char16_t *, ImDate *, ImDate *> pairs[] = {{u"仮合：", idtTmpSetPlnDate, idtTmpSetFinDate},
+                                                                      {u"完成：", idtCmpltPlnDate, idtCmpltFinDate},
+                                                                      {u"納品：", idtDelvPlnDate, idtDelvFinDate},
+                                                                      {u"請求：", idtAskPlnDate, idtAskFinDate},
+                                                                      {u"入金：", idtPayInPlnDate, idtPayInFinDate}};
     for (const auto &[caption, plan, done] : pairs) {
         dg->addWidget(Caption(dates, QString::fromUtf16(caption)), r, 0);
         dg->addWidget(plan, r, 1);
@@ -685,20 +695,25 @@ void frmCsEstimate::BuildScheduleTab(QFrame *frame)
 
 void frmCsEstimate::BuildPrintTab(QFrame *frame)
 {
-    flxPrint = MakeEditGrid(frame, QStringLiteral("flxPrint"), PrintRows,
-                            {QString(), QStringLiteral("見"), QStringLiteral("内"), QStringLiteral("明"),
-                             QStringLiteral("請"), QStringLiteral("領"), QStringLiteral("保険名"), QStringLiteral("請求先")},
-                            {270, 495, 495, 495, 495, 495, 1395, 2040});
+    flxPrint =
+        MakeEditGrid(frame, QStringLiteral("flxPrint"), PrintRows,
+                     {QString(), QStringLiteral("見"), QStringLiteral("内"), QStringLiteral("明"), QStringLiteral("請"),
+                      QStringLiteral("領"), QStringLiteral("保険名"), QStringLiteral("請求先")},
+                     {270, 495, 495, 495, 495, 495, 1395, 2040});
     for (int col = PcEst; col <= PcPay; ++col)
         flxPrint->SetColCheckBox(col, true);
     FitRows(flxPrint, PrintRows);
     FitColumns(flxPrint);
 
-    cmdEtcPrt[0] = MakeIndexed(MakeButton(frame, QString(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&I)")), QStringLiteral("cmdEtcPrt"), 0);
-    cmdEtcPrt[1] = MakeIndexed(MakeButton(frame, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdEtcPrt"), 1);
+    cmdEtcPrt[0] =
+        MakeIndexed(MakeButton(frame, QString(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&I)")), QStringLiteral("cmdEtcPrt"), 0);
+    cmdEtcPrt[1] =
+        MakeIndexed(MakeButton(frame, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdEtcPrt"), 1);
     fraRcvMark = MakeGroup(frame, QStringLiteral("fraRcvMark"), QStringLiteral("受領印"));
-    optRcvMark[0] = MakeIndexed(new QRadioButton(QStringLiteral(" あ り"), fraRcvMark), QStringLiteral("optRcvMark"), 0);
-    optRcvMark[1] = MakeIndexed(new QRadioButton(QStringLiteral(" な し"), fraRcvMark), QStringLiteral("optRcvMark"), 1);
+    optRcvMark[0] =
+        MakeIndexed(new QRadioButton(QStringLiteral(" あ り"), fraRcvMark), QStringLiteral("optRcvMark"), 0);
+    optRcvMark[1] =
+        MakeIndexed(new QRadioButton(QStringLiteral(" な し"), fraRcvMark), QStringLiteral("optRcvMark"), 1);
     optRcvMark[0]->setChecked(true);
     auto *rl = new QHBoxLayout(fraRcvMark);
     rl->setContentsMargins(TwipsToPx(120), TwipsToPx(30), TwipsToPx(120), TwipsToPx(60));
@@ -709,7 +724,8 @@ void frmCsEstimate::BuildPrintTab(QFrame *frame)
     auto *claims = MakeGroup(frame, QStringLiteral("fraClaim"), QStringLiteral("請求・入金情報："));
     auto *cg = FormGrid();
     const QString heads[] = {QStringLiteral("請求金額"), QString(), QStringLiteral("請求書発行日"),
-                             QStringLiteral("領収金額"), QString(), QStringLiteral("領収書発行日"), QStringLiteral("入金日")};
+                             QStringLiteral("領収金額"), QString(), QStringLiteral("領収書発行日"),
+                             QStringLiteral("入金日")};
     for (int col = 0; col < 7; ++col) {
         auto *hl = new QLabel(heads[col], claims);
         hl->setAlignment(Qt::AlignCenter);
@@ -721,14 +737,16 @@ void frmCsEstimate::BuildPrintTab(QFrame *frame)
         lblClaim[i] = MakeIndexed(Caption(claims, rowCaptions[i]), QStringLiteral("lblClaim"), i);
         numAskPrice[i] = MakeIndexed(MakeNumber(claims, QString(), QStringLiteral("#,##0"), 999999999, kAmountWidth),
                                      QStringLiteral("numAskPrice"), i);
-        cmdCalcPrice[i] = MakeIndexed(SmallButton(claims, QString(), QStringLiteral("▼")), QStringLiteral("cmdCalcPrice"), i);
+        cmdCalcPrice[i] =
+            MakeIndexed(SmallButton(claims, QString(), QStringLiteral("▼")), QStringLiteral("cmdCalcPrice"), i);
         idtAskPrtDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtAskPrtDate"), i);
         numPayPrice[i] = MakeIndexed(MakeNumber(claims, QString(), QStringLiteral("#,##0"), 999999999, kAmountWidth),
                                      QStringLiteral("numPayPrice"), i);
-        cmdMovePrice[i] = MakeIndexed(SmallButton(claims, QString(), QStringLiteral("＊")), QStringLiteral("cmdMovePrice"), i);
+        cmdMovePrice[i] =
+            MakeIndexed(SmallButton(claims, QString(), QStringLiteral("＊")), QStringLiteral("cmdMovePrice"), i);
         idtPayPrtDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtPayPrtDate"), i);
         idtPayDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtPayDate"), i);
-        QWidget *const cells[] = {lblClaim[i],     numAskPrice[i],   cmdCalcPrice[i], idtAskPrtDate[i],
+        QWidget *const cells[] = {lblClaim[i],    numAskPrice[i],  cmdCalcPrice[i],  idtAskPrtDate[i],
                                   numPayPrice[i], cmdMovePrice[i], idtPayPrtDate[i], idtPayDate[i]};
         for (int col = 0; col < 8; ++col)
             cg->addWidget(cells[col], i + 1, col);
@@ -755,8 +773,10 @@ void frmCsEstimate::BuildPrintTab(QFrame *frame)
     idtItmPrtDate = MakeDate(frame, QStringLiteral("idtItmPrtDate"));
     idtDtlPrtDate = MakeDate(frame, QStringLiteral("idtDtlPrtDate"));
     auto *opinion = MakeGroup(frame, QStringLiteral("fraOpinion"), QString());
-    cmdOpnPrt[0] = MakeIndexed(MakeButton(opinion, QString(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&J)")), QStringLiteral("cmdOpnPrt"), 0);
-    cmdOpnPrt[1] = MakeIndexed(MakeButton(opinion, QString(), QStringLiteral("印刷(&Q)")), QStringLiteral("cmdOpnPrt"), 1);
+    cmdOpnPrt[0] =
+        MakeIndexed(MakeButton(opinion, QString(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&J)")), QStringLiteral("cmdOpnPrt"), 0);
+    cmdOpnPrt[1] =
+        MakeIndexed(MakeButton(opinion, QString(), QStringLiteral("印刷(&Q)")), QStringLiteral("cmdOpnPrt"), 1);
     lblOpnDate1 = MakeDisplayLabel(opinion, QStringLiteral("lblOpnDate1"), 1700, Qt::AlignCenter);
     lblOpnDate2 = MakeDisplayLabel(opinion, QStringLiteral("lblOpnDate2"), 1700, Qt::AlignCenter);
     for (QPushButton *b : {cmdEtcPrt[0], cmdEtcPrt[1], cmdOpnPrt[0], cmdOpnPrt[1]})

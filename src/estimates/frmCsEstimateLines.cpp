@@ -27,7 +27,8 @@ void frmCsEstimate::ConnectLinesHandlers()
     for (int t : {TabMkElm, TabCpElm}) {
         FlexGrid *g = LineTab(t).Grid;
         connect(g, &FlexGrid::EnterGrid, this, [this, t] { flxLine_GotFocus(t); });
-        connect(g, &FlexGrid::BeforeEdit, this, [this, t](int r, int c, bool *cancel) { flxLine_BeforeEdit(t, r, c, cancel); });
+        connect(g, &FlexGrid::BeforeEdit, this,
+                [this, t](int r, int c, bool *cancel) { flxLine_BeforeEdit(t, r, c, cancel); });
         connect(g, &FlexGrid::AfterEdit, this, [this, t](int r, int c) { flxLine_AfterEdit(t, r, c); });
         connect(g, &FlexGrid::RowColChange, this, [this, t](int r, int c) { flxLine_RowColChange(t, r, c); });
         connect(g, &FlexGrid::KeyPressEdit, this, [this, t](int, int c, int *key) { flxLine_KeyPressEdit(t, c, key); });
@@ -107,7 +108,10 @@ void frmCsEstimate::flxLine_RowColChange(int Tab, int Row, int Col)
     }
 }
 
-void frmCsEstimate::flxLine_KeyPressEdit(int Tab, int Col, int *KeyAscii) { LineGridKeyPress(LineTab(Tab), Col, KeyAscii); }
+void frmCsEstimate::flxLine_KeyPressEdit(int Tab, int Col, int *KeyAscii)
+{
+    LineGridKeyPress(LineTab(Tab), Col, KeyAscii);
+}
 
 // ---------------------------------------------------------------------------------------
 // Row buttons

@@ -52,7 +52,8 @@ static_assert(int(frmCsEstimate::CcPartsNm) == PgPartsNm && int(frmCsEstimate::C
 void frmCsEstimate::ConnectLoadHandlers()
 {
     for (int i : {TabMkElm, TabCpElm})
-        connect(cboSelectItem[i], qOverload<int>(&QComboBox::activated), this, [this, i](int) { cboSelectItem_Click(i); });
+        connect(cboSelectItem[i], qOverload<int>(&QComboBox::activated), this,
+                [this, i](int) { cboSelectItem_Click(i); });
     // The totals follow the discounts and the tax rate, typed or chosen.
     for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3, cboTax}) {
         const auto recalc = [this] {
@@ -257,8 +258,9 @@ void frmCsEstimate::ReadChart(clsChart &Chart, clsOrder &Order, clsDoctor &Docto
     Chart.ChartCd = RTrim(txtChartCd->Text());
     Chart.DiseaseNm = RTrim(txtDiseaseNm->Text());
     Chart.LR = RTrim(cboLR->currentText());
-    Chart.HospDate = idtHospDate->IsNull() ? QString()
-                                           : idtHospDate->Date().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 00:00:00");
+    Chart.HospDate = idtHospDate->IsNull()
+                         ? QString()
+                         : idtHospDate->Date().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 00:00:00");
     Chart.OrderNm = RTrim(txtOrderNm->Text());
     Chart.DoctorNm = RTrim(cboDoctor->currentText());
     Chart.Memo = lblChartMemo->text();
@@ -274,7 +276,8 @@ void frmCsEstimate::ShowItems(const QList<clsCsItem> &Items)
     flxItem->ClearData();
     for (int i = 1; i <= Items.size() && i <= ItemRows; ++i) {
         const clsCsItem &item = Items[i - 1];
-        const QString *const values[] = {&item.Item, &item.PickKbn, &item.Name, &item.Form, &item.PickStyle, &item.GrantRepair};
+        const QString *const values[] = {&item.Item, &item.PickKbn,   &item.Name,
+                                         &item.Form, &item.PickStyle, &item.GrantRepair};
         for (int c = IcItem; c <= IcGrantRepair; ++c)
             flxItem->SetTextMatrix(i, c, *values[c - IcItem]);
     }
@@ -336,8 +339,8 @@ void frmCsEstimate::ShowClaims(const QList<clsCsEstAsk> &Claims)
 
 void frmCsEstimate::SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag)
 {
-    QWidget *const inputs[] = {numAskPrice[RowIndex],   cmdCalcPrice[RowIndex],  idtAskPrtDate[RowIndex],
-                               numPayPrice[RowIndex],   cmdMovePrice[RowIndex],  idtPayPrtDate[RowIndex],
+    QWidget *const inputs[] = {numAskPrice[RowIndex], cmdCalcPrice[RowIndex], idtAskPrtDate[RowIndex],
+                               numPayPrice[RowIndex], cmdMovePrice[RowIndex], idtPayPrtDate[RowIndex],
                                idtPayDate[RowIndex]};
     for (QWidget *w : inputs)
         w->setEnabled(EnableFlag);

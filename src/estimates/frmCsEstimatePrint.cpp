@@ -91,7 +91,8 @@ void frmCsEstimate::ConnectPrintHandlers()
         if (Ime)
             Ime->SetTarget(flxPrint);
     });
-    connect(flxPrint, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool *cancel) { flxPrint_BeforeEdit(r, c, cancel); });
+    connect(flxPrint, &FlexGrid::BeforeEdit, this,
+            [this](int r, int c, bool *cancel) { flxPrint_BeforeEdit(r, c, cancel); });
     for (int i = 0; i < PrintRows; ++i) {
         connect(idtAskPrtDate[i], &ImDate::Change, this, [this] { ScreenEdited = true; });
         connect(idtPayDate[i], &ImDate::Change, this, [this] { ScreenEdited = true; });
@@ -473,7 +474,8 @@ void frmCsEstimate::cmdEtcPrt_Click(int Index)
                     chosen[c - PcEst] << r;
                 }
             }
-            if (std::all_of(std::begin(chosen), std::end(chosen), [](const QList<int32_t> &l) { return l.isEmpty(); })) {
+            if (std::all_of(std::begin(chosen), std::end(chosen),
+                            [](const QList<int32_t> &l) { return l.isEmpty(); })) {
                 if (IsBillingLine(1)) {
                     ShowMsg(102, QStringLiteral("帳票"));
                     return;
@@ -497,8 +499,8 @@ bool frmCsEstimate::ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5])
 {
     QStringList laws;
     for (int r = 1; r <= PrintRows; ++r) {
-        const bool ticked = std::any_of(std::begin(Chosen), std::end(Chosen),
-                                        [r](const QList<int32_t> &l) { return l.contains(r); });
+        const bool ticked =
+            std::any_of(std::begin(Chosen), std::end(Chosen), [r](const QList<int32_t> &l) { return l.contains(r); });
         if (ticked && IsBillingLine(r) && RTrim(flxPrint->TextMatrix(r, PcClaimNm)).isEmpty()) {
             const QString law = RTrim(flxPrint->DisplayText(r, PcInsNo));
             laws << (law.isEmpty() ? RTrim(flxPrint->TextMatrix(r, PcInsNo)) : law);
@@ -506,12 +508,14 @@ bool frmCsEstimate::ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5])
     }
     if (laws.isEmpty())
         return true;
-    return ShowMsg(905, QStringLiteral("請求先が入っていない請求行があります（法別：%1）。").arg(laws.join(QStringLiteral("、")))
-                            + kCrLf + QStringLiteral("このまま印刷すると、宛名のない「様」だけの書類になります。") + kCrLf
-                            + QStringLiteral("請求先は、基本情報管理の「請求先」で登録し、「法別－請求先」で法別に結び付けてから、"
-                                             "基本タブの法別の行で選んでください。")
-                            + kCrLf + kCrLf + QStringLiteral("このまま印刷しますか？"))
-           == vbYes;
+    return ShowMsg(
+               905,
+               QStringLiteral("請求先が入っていない請求行があります（法別：%1）。")
+                       .arg(laws.join(QStringLiteral("、"))) +
+                   kCrLf + QStringLiteral("このまま印刷すると、宛名のない「様」だけの書類になります。") + kCrLf +
+                   QStringLiteral("請求先は、基本情報管理の「請求先」で登録し、「法別－請求先」で法別に結び付けてから、"
+                                  "基本タブの法別の行で選んでください。") +
+                   kCrLf + kCrLf + QStringLiteral("このまま印刷しますか？")) == vbYes;
 }
 
 void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn, bool SimpleFlg)
@@ -550,7 +554,9 @@ void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bo
     const auto paper = [](int32_t settingNo, const char *b5, const char *a4) {
         return QString::fromLatin1(SystemSetting(settingNo) == 2 ? b5 : a4);
     };
-    const auto leftOver = [](const QList<int32_t> &list, const QList<int32_t> &work) { return list.size() - work.size() > 0; };
+    const auto leftOver = [](const QList<int32_t> &list, const QList<int32_t> &work) {
+        return list.size() - work.size() > 0;
+    };
 
     // 見積書: the 労災 claims on the 労災 estimate, followed by the letter of acceptance above the
     // amount of [Receipt] Price; the others on the estimate.
@@ -558,7 +564,8 @@ void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bo
         const QList<int32_t> work = workForms ? SplitWorkClaims(list, rec.Asks) : QList<int32_t>();
         if (!work.isEmpty()) {
             print(QStringLiteral("repCsEstWorkimateA4"), CsRowBuilder::EstimateData, 1, 1, work);
-            if (CLng(rec.Est.EstSum) > clsProfile().GetLong(QStringLiteral("Receipt"), QStringLiteral("Price"), QStringLiteral("500000")))
+            if (CLng(rec.Est.EstSum) >
+                clsProfile().GetLong(QStringLiteral("Receipt"), QStringLiteral("Price"), QStringLiteral("500000")))
                 print(QStringLiteral("repCsEstReceipt"), CsRowBuilder::ReceiptData, 1, 1, work);
         }
         if (leftOver(list, work))
@@ -571,7 +578,8 @@ void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bo
         if (!work.isEmpty()) {
             const QString item = rec.Items.isEmpty() ? QString() : RTrim(rec.Items.front().Item);
             const auto is = [&item](std::initializer_list<const char16_t *> names) {
-                return std::any_of(names.begin(), names.end(), [&item](const char16_t *n) { return item == QString::fromUtf16(n); });
+                return std::any_of(names.begin(), names.end(),
+                                   [&item](const char16_t *n) { return item == QString::fromUtf16(n); });
             };
             if (is({u"殻構造義手", u"殻構造義足"})) {
                 print(QStringLiteral("repCsEstWorkKara1"), CsRowBuilder::WorkData, 2, 1, work, 1);
@@ -598,7 +606,8 @@ void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bo
         const QList<int32_t> work = workForms ? SplitWorkClaims(list, rec.Asks) : QList<int32_t>();
         if (!work.isEmpty()) {
             SetWaitCursor(false);
-            MsgBox(QStringLiteral("保険種類が労災となっています。明細書を出力するには内訳書を選択してください。"), vbOKOnly);
+            MsgBox(QStringLiteral("保険種類が労災となっています。明細書を出力するには内訳書を選択してください。"),
+                   vbOKOnly);
         }
         if (leftOver(list, work))
             print(paper(25, "repCsEstItemB5", "repCsEstItemA4"), CsRowBuilder::EstimateData, 3, 1, list, 2);
@@ -611,8 +620,8 @@ void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bo
         const bool workOutPut = IniSaysTrue(QStringLiteral("WorkAsk"), QStringLiteral("WorkOutPut"));
         const QList<int32_t> work = (workClaims || workOutPut) ? SplitWorkClaims(list, rec.Asks) : QList<int32_t>();
         if (!work.isEmpty())
-            print(QString::fromLatin1(workOutPut ? "repCsEstWorkAskA4" : "repCsEstWorkAsk2A4"), CsRowBuilder::EstimateData, 4,
-                  askCopies, work);
+            print(QString::fromLatin1(workOutPut ? "repCsEstWorkAskA4" : "repCsEstWorkAsk2A4"),
+                  CsRowBuilder::EstimateData, 4, askCopies, work);
         if (leftOver(list, work)) {
             QString layout;
             if (SystemSetting(27) == 2)
@@ -629,8 +638,8 @@ void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bo
 
     // 領収書.
     if (const QList<int32_t> &list = Chosen[DocPay]; !list.isEmpty())
-        print(paper(29, "repCsEstPayB5", "repCsEstPay2A4"), CsRowBuilder::EstimateData, 5, SystemSetting(15) == 2 ? 1 : 2,
-              list, 0, SimpleFlg);
+        print(paper(29, "repCsEstPayB5", "repCsEstPay2A4"), CsRowBuilder::EstimateData, 5,
+              SystemSetting(15) == 2 ? 1 : 2, list, 0, SimpleFlg);
 }
 
 void frmCsEstimate::cmdOpnPrt_Click(int Index)

@@ -231,8 +231,8 @@ bool frmCsEstimate::SaveEstimate(QString &EstNo)
         chart.DoctorNo = doctor.DoctorNo;
         // A customer stored under a new ID or branch takes the charts of the one shown.
         const QString shownCustId = lblCsId->text();
-        if (!shownCustId.isEmpty()
-            && (shownCustId != SavedCustId || static_cast<int32_t>(Val(lblCsSubId->text())) != SavedCustSubId))
+        if (!shownCustId.isEmpty() &&
+            (shownCustId != SavedCustId || static_cast<int32_t>(Val(lblCsSubId->text())) != SavedCustSubId))
             Shared<clsChartManager>().CopyData(shownCustId, lblCsSubId->text(), SavedCustId,
                                                QString::number(SavedCustSubId), QString::number(gEditorNo));
         Shared<clsChartManager>().AutoSave(chart, RTrim(shownEstId).isEmpty() ? 0 : 1);
@@ -250,10 +250,10 @@ bool frmCsEstimate::SaveEstimate(QString &EstNo)
             clsSysSetting rate;
             Shared<clsSysSettingManager>().GetData(2, rate);
             if (Trim(est.Tax) != Trim(rate.SetValue)) {
-                const QString text = QStringLiteral("消費税相当額がシステム設定の値と異なります。") + kCrLf
-                                     + QStringLiteral("このまま登録しますか？") + kCrLf + kCrLf
-                                     + QStringLiteral("消費税相当額：") + est.Tax + kCrLf
-                                     + QStringLiteral("システム設定：") + rate.SetValue;
+                const QString text = QStringLiteral("消費税相当額がシステム設定の値と異なります。") + kCrLf +
+                                     QStringLiteral("このまま登録しますか？") + kCrLf + kCrLf +
+                                     QStringLiteral("消費税相当額：") + est.Tax + kCrLf +
+                                     QStringLiteral("システム設定：") + rate.SetValue;
                 SetWaitCursor(false);
                 if (MsgBox(text, vbYesNo | vbDefaultButton2, AppInfo::Title()) != vbYes) {
                     abandon();
@@ -503,9 +503,9 @@ void frmCsEstimate::SetCsEstAskInput(QList<clsCsEstAsk> &CsEstAsks) const
 int32_t frmCsEstimate::GetProcKbnNo() const
 {
     // The last date given decides, whatever the order of the dates.
-    const std::pair<const ImDate *, int32_t> stages[] = {{idtRecvDate, 8},    {idtEstDate, 7},      {idtTickRsvDate, 6},
-                                                         {idtPickPtnDate, 5}, {idtTmpSetFinDate, 4}, {idtCmpltFinDate, 3},
-                                                         {idtDelvFinDate, 2}};
+    const std::pair<const ImDate *, int32_t> stages[] = {
+        {idtRecvDate, 8},      {idtEstDate, 7},      {idtTickRsvDate, 6}, {idtPickPtnDate, 5},
+        {idtTmpSetFinDate, 4}, {idtCmpltFinDate, 3}, {idtDelvFinDate, 2}};
     int32_t stage = 9;
     for (const auto &[box, no] : stages)
         if (!box->IsNull())

@@ -64,19 +64,19 @@ public:
         const double price = Kakaku(item, makeElmt, materials, m_class, status);
         if (status == 0)
             return price;
-        const QString head = QStringLiteral("価格マスタに[種目=") + item.Item + QStringLiteral("],[採型区分=") + item.PickKbn
-                             + QStringLiteral("],[名称=") + item.Name + QStringLiteral("],[型式=") + item.Form
-                             + QStringLiteral("],[採型採寸=") + item.PickStyle + QStringLiteral("],[製作要素=") + makeElmt
-                             + QStringLiteral("],[原材料等=") + materials;
+        const QString head = QStringLiteral("価格マスタに[種目=") + item.Item + QStringLiteral("],[採型区分=") +
+                             item.PickKbn + QStringLiteral("],[名称=") + item.Name + QStringLiteral("],[型式=") +
+                             item.Form + QStringLiteral("],[採型採寸=") + item.PickStyle +
+                             QStringLiteral("],[製作要素=") + makeElmt + QStringLiteral("],[原材料等=") + materials;
         if (status == 1) {
             Log(head + QStringLiteral("]のデータは存在しません") + kStop);
         } else {
             // Each class's own price, so that the line shows what the tables offer every class.
             int16_t ignored = 0;
             const auto of = [&](const QString &cls) { return CStr(Kakaku(item, makeElmt, materials, cls, ignored)); };
-            Log(head + QStringLiteral("]のデータが複数存在します") + kStop + QStringLiteral("[大人価格：") + of(kAdult)
-                + QStringLiteral("],[中人価格：") + of(kMiddle) + QStringLiteral("],[小人価格：") + of(kChild)
-                + QStringLiteral("]で更新します。"));
+            Log(head + QStringLiteral("]のデータが複数存在します") + kStop + QStringLiteral("[大人価格：") +
+                of(kAdult) + QStringLiteral("],[中人価格：") + of(kMiddle) + QStringLiteral("],[小人価格：") +
+                of(kChild) + QStringLiteral("]で更新します。"));
         }
         m_problem = true;
         return price;
@@ -88,13 +88,13 @@ public:
         const double price = GetPartsPrice(item, partsNm, form, partsCd, status);
         if (status == 0)
             return price;
-        const QString head = QStringLiteral("価格マスタに[種目=") + item + QStringLiteral("],[部品名=") + partsNm
-                             + QStringLiteral("],[型式=") + form + QStringLiteral("],[部品コード=") + partsCd;
+        const QString head = QStringLiteral("価格マスタに[種目=") + item + QStringLiteral("],[部品名=") + partsNm +
+                             QStringLiteral("],[型式=") + form + QStringLiteral("],[部品コード=") + partsCd;
         if (status == 1)
             Log(head + QStringLiteral("]のデータが存在しません") + kStop);
         else
-            Log(head + QStringLiteral("]のデータが複数存在します") + kStop + QStringLiteral("[価格：") + CStr(price)
-                + QStringLiteral("]で更新します。"));
+            Log(head + QStringLiteral("]のデータが複数存在します") + kStop + QStringLiteral("[価格：") + CStr(price) +
+                QStringLiteral("]で更新します。"));
         m_problem = true;
         return price;
     }
@@ -167,7 +167,8 @@ void frmCsEstimate::cmdProductSelect_Click()
         // A typed "%" or "_" is a character of the code, not a pattern.
         const QString code = RTrim(txtProductCd->Text());
         const QString where =
-            code.isEmpty() ? QString() : QStringLiteral("[製品コード] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");
+            code.isEmpty() ? QString()
+                           : QStringLiteral("[製品コード] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");
         const Recordset rs = Shared<clsMstEstimateManager>().GetSelectList(where, QStringLiteral("[製品コード]"));
         bool cancel = true;
         QString estId;
@@ -413,7 +414,10 @@ void frmCsEstimate::UpdKakakuPrice()
             });
     }
     if (pricer.Problem()) {
-        ShowMsg(902, QStringLiteral("更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内容をご確認ください。"));
+        ShowMsg(
+            902,
+            QStringLiteral(
+                "更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内容をご確認ください。"));
         if (gLogger)
             ShellOpenFile(gLogger->FileNm());
     }

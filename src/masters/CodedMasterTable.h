@@ -18,10 +18,10 @@ template <class Rec>
 class CodedMasterTable {
 public:
     struct Spec {
-        QString Table;      // 請求先
-        QString KeyCol;     // 請求先No
-        QString CodeCol;    // 請求先コード
-        QString NameCol;    // 請求先 (also the subject of the 909 question)
+        QString Table;   // 請求先
+        QString KeyCol;  // 請求先No
+        QString CodeCol; // 請求先コード
+        QString NameCol; // 請求先 (also the subject of the 909 question)
         QString Rec::*No;
         QString Rec::*Cd;
         QString Rec::*Nm;
@@ -53,25 +53,25 @@ public:
 
     bool GetDataCd(const QString &cd, Rec &rec)
     {
-        return ReadOne(QStringLiteral("       [") + s.CodeCol + QStringLiteral("] = '") + EscapeSql(cd)
-                           + QStringLiteral("'"),
+        return ReadOne(QStringLiteral("       [") + s.CodeCol + QStringLiteral("] = '") + EscapeSql(cd) +
+                           QStringLiteral("'"),
                        rec);
     }
 
     void DeleteData(const QString &no)
     {
         MasterRows::RequireKeyNumber(no, s.KeyCol);
-        DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [") + s.Table + QStringLiteral("]")
-                                    + QStringLiteral(" WHERE [") + s.KeyCol + QStringLiteral("] = ") + Trim(no));
+        DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [") + s.Table + QStringLiteral("]") +
+                                    QStringLiteral(" WHERE [") + s.KeyCol + QStringLiteral("] = ") + Trim(no));
     }
 
     Recordset GetSelectList(const QString &where, const QString &order)
     {
-        const QString sql = QStringLiteral("SELECT ") + QStringLiteral("   [") + s.KeyCol + QStringLiteral("] ,")
-                            + QStringLiteral("   [") + s.CodeCol + QStringLiteral("] , ") + QStringLiteral("   [")
-                            + s.NameCol + QStringLiteral("] ") + QStringLiteral("FROM ") + QStringLiteral("   [")
-                            + s.Table + QStringLiteral("] ") + DataAccess::WhereClause(where)
-                            + DataAccess::OrderBy(order) + QStringLiteral(" DESC ;");
+        const QString sql = QStringLiteral("SELECT ") + QStringLiteral("   [") + s.KeyCol + QStringLiteral("] ,") +
+                            QStringLiteral("   [") + s.CodeCol + QStringLiteral("] , ") + QStringLiteral("   [") +
+                            s.NameCol + QStringLiteral("] ") + QStringLiteral("FROM ") + QStringLiteral("   [") +
+                            s.Table + QStringLiteral("] ") + DataAccess::WhereClause(where) +
+                            DataAccess::OrderBy(order) + QStringLiteral(" DESC ;");
         return DataAccess::Open(m_conn, sql);
     }
 
@@ -96,11 +96,11 @@ public:
 
     int32_t CheckExistData(const QString &cd, const QString &nm)
     {
-        Recordset rs = DataAccess::Open(
-            m_conn, QStringLiteral("SELECT [") + s.KeyCol + QStringLiteral("] FROM [") + s.Table + QStringLiteral("] ")
-                        + QStringLiteral(" WHERE [") + s.CodeCol + QStringLiteral("] = '") + EscapeSql(cd)
-                        + QStringLiteral("'") + QStringLiteral(" AND [") + s.NameCol + QStringLiteral("] = '")
-                        + EscapeSql(nm) + QStringLiteral("'"));
+        Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT [") + s.KeyCol + QStringLiteral("] FROM [") +
+                                                    s.Table + QStringLiteral("] ") + QStringLiteral(" WHERE [") +
+                                                    s.CodeCol + QStringLiteral("] = '") + EscapeSql(cd) +
+                                                    QStringLiteral("'") + QStringLiteral(" AND [") + s.NameCol +
+                                                    QStringLiteral("] = '") + EscapeSql(nm) + QStringLiteral("'"));
         if (rs.Eof())
             return 0;
         return rs.Value(0).toInt();
@@ -129,13 +129,12 @@ public:
                 rec.*s.No = row.*s.No;
                 if (row.*s.Nm != m_sql->StoredText(s.NameCol, rec.*s.Nm)) {
                     const QString crlf = QStringLiteral("\r\n");
-                    const QString text = QStringLiteral("入力された") + s.NameCol
-                                         + QStringLiteral("はマスタ登録内容と異なります。") + crlf
-                                         + QStringLiteral("マスタの内容に置き換えますか？") + crlf + crlf
-                                         + QStringLiteral("　　") + s.CodeCol + QStringLiteral("：") + cd + crlf
-                                         + QStringLiteral("　　(入力)") + rec.*s.Nm + crlf
-                                         + QStringLiteral("　　(マスタ)") + row.*s.Nm + crlf + crlf
-                                         + QStringLiteral("※「いいえ」ボタンを選択するとマスタの内容が上書きされます。");
+                    const QString text =
+                        QStringLiteral("入力された") + s.NameCol + QStringLiteral("はマスタ登録内容と異なります。") +
+                        crlf + QStringLiteral("マスタの内容に置き換えますか？") + crlf + crlf + QStringLiteral("　　") +
+                        s.CodeCol + QStringLiteral("：") + cd + crlf + QStringLiteral("　　(入力)") + rec.*s.Nm + crlf +
+                        QStringLiteral("　　(マスタ)") + row.*s.Nm + crlf + crlf +
+                        QStringLiteral("※「いいえ」ボタンを選択するとマスタの内容が上書きされます。");
                     const int answer = ShowMsg(909, text);
                     if (answer == 6)
                         rec.*s.Nm = row.*s.Nm;
@@ -169,9 +168,9 @@ private:
     bool ReadOne(const QString &condition, Rec &rec)
     {
         rec = Rec();
-        const QString sql = QStringLiteral("         SELECT ") + QStringLiteral("       * ") + QStringLiteral("FROM ")
-                            + QStringLiteral("       [") + s.Table + QStringLiteral("] ") + QStringLiteral("WHERE ")
-                            + condition + QStringLiteral(";");
+        const QString sql = QStringLiteral("         SELECT ") + QStringLiteral("       * ") + QStringLiteral("FROM ") +
+                            QStringLiteral("       [") + s.Table + QStringLiteral("] ") + QStringLiteral("WHERE ") +
+                            condition + QStringLiteral(";");
         Recordset rs = DataAccess::Open(m_conn, sql);
         if (rs.Eof())
             return false;

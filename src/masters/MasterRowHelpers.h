@@ -92,9 +92,9 @@ inline QStringList OrderedSeqs(const QStringList &seqs)
 inline QString FreeSeq(Connection *conn, const QString &table, const QString &from)
 {
     QSet<QString> taken;
-    for (Recordset rs = DataAccess::Open(conn, QStringLiteral("SELECT [順番] FROM [") + table
-                                                   + QStringLiteral("] WHERE [順番] >= '") + EscapeSql(from)
-                                                   + QStringLiteral("'"));
+    for (Recordset rs =
+             DataAccess::Open(conn, QStringLiteral("SELECT [順番] FROM [") + table +
+                                        QStringLiteral("] WHERE [順番] >= '") + EscapeSql(from) + QStringLiteral("'"));
          !rs.Eof(); rs.MoveNext())
         taken.insert(rs.Value(0));
     QString seq = from;
@@ -140,8 +140,8 @@ inline QString OrderClause(const QString &order, int32_t orderType)
 inline Recordset OpenOrderedList(Connection *conn, const QString &table, const QString &where, const QString &order,
                                  int32_t orderType)
 {
-    return DataAccess::Open(conn, QStringLiteral("SELECT * FROM [") + table + QStringLiteral("]")
-                                      + DataAccess::WhereClause(where) + OrderClause(order, orderType));
+    return DataAccess::Open(conn, QStringLiteral("SELECT * FROM [") + table + QStringLiteral("]") +
+                                      DataAccess::WhereClause(where) + OrderClause(order, orderType));
 }
 
 // Raises the program's error unless the key is a whole number.

@@ -22,15 +22,15 @@ template <class Rec>
 class NamedMasterTable {
 public:
     struct Spec {
-        QString Table;      // 主治医
-        QString KeyCol;     // 主治医No (the key, given by the database)
-        QString CodeCol;    // 主治医コード (also the numbering sequence's name)
-        QString NameCol;    // 主治医
-        QString ExtraCol;   // 受注先No, or empty when the table has no such column
+        QString Table;    // 主治医
+        QString KeyCol;   // 主治医No (the key, given by the database)
+        QString CodeCol;  // 主治医コード (also the numbering sequence's name)
+        QString NameCol;  // 主治医
+        QString ExtraCol; // 受注先No, or empty when the table has no such column
         QString Rec::*No;
         QString Rec::*Cd;
         QString Rec::*Nm;
-        QString Rec::*Extra;   // nullptr when the table has no extra column
+        QString Rec::*Extra; // nullptr when the table has no extra column
     };
 
     explicit NamedMasterTable(Spec spec) : s(std::move(spec)) {}
@@ -68,18 +68,18 @@ public:
 
     Recordset GetSelectList(const QString &where, const QString &order)
     {
-        const QString sql = QStringLiteral("SELECT [") + s.KeyCol + QStringLiteral("], [") + s.CodeCol
-                            + QStringLiteral("], [") + s.NameCol + QStringLiteral("] FROM [") + s.Table
-                            + QStringLiteral("]") + DataAccess::WhereClause(where) + QStringLiteral(" ORDER BY ")
-                            + RTrim(order) + QStringLiteral(" DESC ;");
+        const QString sql = QStringLiteral("SELECT [") + s.KeyCol + QStringLiteral("], [") + s.CodeCol +
+                            QStringLiteral("], [") + s.NameCol + QStringLiteral("] FROM [") + s.Table +
+                            QStringLiteral("]") + DataAccess::WhereClause(where) + QStringLiteral(" ORDER BY ") +
+                            RTrim(order) + QStringLiteral(" DESC ;");
         return DataAccess::Open(m_conn, sql);
     }
 
     void DeleteData(const QString &no)
     {
         MasterRows::RequireKeyNumber(no, s.KeyCol);
-        DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [") + s.Table + QStringLiteral("] WHERE [") + s.KeyCol
-                                    + QStringLiteral("] = ") + Trim(no));
+        DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [") + s.Table + QStringLiteral("] WHERE [") + s.KeyCol +
+                                    QStringLiteral("] = ") + Trim(no));
     }
 
     void SaveData(Rec &rec, int16_t mode)
@@ -96,11 +96,11 @@ public:
 
     int32_t CheckExistData(const QString &cd, const QString &nm)
     {
-        Recordset rs = DataAccess::Open(
-            m_conn, QStringLiteral("SELECT [") + s.KeyCol + QStringLiteral("] FROM [") + s.Table
-                        + QStringLiteral("] WHERE [") + s.CodeCol + QStringLiteral("] = '") + EscapeSql(cd)
-                        + QStringLiteral("' AND [") + s.NameCol + QStringLiteral("] = '") + EscapeSql(nm)
-                        + QStringLiteral("'"));
+        Recordset rs =
+            DataAccess::Open(m_conn, QStringLiteral("SELECT [") + s.KeyCol + QStringLiteral("] FROM [") + s.Table +
+                                         QStringLiteral("] WHERE [") + s.CodeCol + QStringLiteral("] = '") +
+                                         EscapeSql(cd) + QStringLiteral("' AND [") + s.NameCol +
+                                         QStringLiteral("] = '") + EscapeSql(nm) + QStringLiteral("'"));
         if (rs.Eof())
             return 0;
         return rs.Value(0).toInt();
@@ -132,8 +132,8 @@ public:
                 rec.*s.Cd = Shared<clsAutoIdsManager>().GetNewId(s.CodeCol);
                 if ((rec.*s.Cd).isEmpty()) {
                     // Without a code the row could not be found again: register nothing.
-                    const QString text = s.CodeCol + QStringLiteral("を自動的に取得できませんでした。\r\n")
-                                         + QStringLiteral("手動で設定して下さい。");
+                    const QString text = s.CodeCol + QStringLiteral("を自動的に取得できませんでした。\r\n") +
+                                         QStringLiteral("手動で設定して下さい。");
                     ShowMsg(902, text);
                     DataAccess::RaiseError(s.CodeCol + QStringLiteral("を自動的に取得できませんでした。"));
                 }
@@ -158,8 +158,8 @@ private:
     bool ReadOne(const QString &condition, Rec &rec)
     {
         rec = Rec();
-        Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT * FROM [") + s.Table + QStringLiteral("] WHERE ")
-                                                    + condition + QStringLiteral(";"));
+        Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT * FROM [") + s.Table +
+                                                    QStringLiteral("] WHERE ") + condition + QStringLiteral(";"));
         if (rs.Eof())
             return false;
         rec = Fill(rs);

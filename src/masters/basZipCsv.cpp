@@ -14,7 +14,8 @@ constexpr int kZip = 2, kPref = 6, kCity = 7, kTown = 8;
 
 [[noreturn]] void BadLine(qsizetype line)
 {
-    AppError::RaiseApp(QStringLiteral("郵便番号ファイルの %1 行目が全国版郵便番号データの形式ではありません。").arg(line));
+    AppError::RaiseApp(
+        QStringLiteral("郵便番号ファイルの %1 行目が全国版郵便番号データの形式ではありません。").arg(line));
 }
 
 // The fields of one line: separated by commas, a field in double quotes may hold commas and
@@ -69,10 +70,7 @@ bool IsZip7(const QString &s)
 }
 
 // Whether the town's parentheses are still open at its end.
-bool OpenAtEnd(const QString &town)
-{
-    return town.count(u'（') > town.count(u'）');
-}
+bool OpenAtEnd(const QString &town) { return town.count(u'（') > town.count(u'）'); }
 
 } // namespace
 
@@ -124,7 +122,7 @@ QList<clsZip> Parse(const QByteArray &cp932)
     }
     all.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = all.split(u'\n');
-    QString pendingTown;   // a town whose parenthesis is still open
+    QString pendingTown; // a town whose parenthesis is still open
     clsZip pending;
     auto keep = [&](clsZip z) {
         z.TownNm = TownOf(z.TownNm);

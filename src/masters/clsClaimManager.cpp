@@ -6,8 +6,7 @@ clsClaimManager::clsClaimManager()
     : m(std::make_unique<CodedMasterTable<clsClaim>>(CodedMasterTable<clsClaim>::Spec{
           QStringLiteral("請求先"), QStringLiteral("請求先No"), QStringLiteral("請求先コード"),
           QStringLiteral("請求先"), &clsClaim::ClaimNo, &clsClaim::ClaimCd, &clsClaim::ClaimNm}))
-{
-}
+{}
 
 clsClaimManager::~clsClaimManager() = default;
 

@@ -7,8 +7,7 @@ clsDoctorManager::clsDoctorManager()
           QStringLiteral("主治医"), QStringLiteral("主治医No"), QStringLiteral("主治医コード"),
           QStringLiteral("主治医"), QStringLiteral("受注先No"), &clsDoctor::DoctorNo, &clsDoctor::DoctorCd,
           &clsDoctor::DoctorNm, &clsDoctor::OrderNo}))
-{
-}
+{}
 
 clsDoctorManager::~clsDoctorManager() = default;
 

@@ -12,7 +12,8 @@
 #include <memory>
 
 class Connection;
-template <class Rec> class NamedMasterTable;
+template <class Rec>
+class NamedMasterTable;
 
 class clsDoctorManager {
 public:

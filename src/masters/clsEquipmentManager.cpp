@@ -17,7 +17,8 @@ void clsEquipmentManager::GetList(QList<clsEquip> &Equips, const QString &WhereS
                                   int32_t OrderType)
 {
     Equips = QList<clsEquip>();
-    for (Recordset rs = MasterRows::OpenOrderedList(m_conn, QStringLiteral("装具"), WhereString, OrderString, OrderType);
+    for (Recordset rs =
+             MasterRows::OpenOrderedList(m_conn, QStringLiteral("装具"), WhereString, OrderString, OrderType);
          !rs.Eof(); rs.MoveNext()) {
         clsEquip e;
         e.EquipNo = rs.Value(QStringLiteral("装具No"));
@@ -42,8 +43,8 @@ bool clsEquipmentManager::GetData(int32_t EquipNo, clsEquip &Equip)
 
 void clsEquipmentManager::DeleteData(int32_t EquipNo)
 {
-    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [装具]") + QStringLiteral(" WHERE [装具No] = ")
-                                + QString::number(EquipNo));
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [装具]") + QStringLiteral(" WHERE [装具No] = ") +
+                                QString::number(EquipNo));
 }
 
 void clsEquipmentManager::SaveData(clsEquip &Equip, int16_t intMode)
@@ -53,7 +54,8 @@ void clsEquipmentManager::SaveData(clsEquip &Equip, int16_t intMode)
         const bool insert = Equip.EquipNo.isEmpty();
         QString number = Equip.EquipNo;
         if (insert) {
-            Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT 装具.装具No FROM 装具 ORDER BY 装具.装具No DESC;"));
+            Recordset rs =
+                DataAccess::Open(m_conn, QStringLiteral("SELECT 装具.装具No FROM 装具 ORDER BY 装具.装具No DESC;"));
             number = rs.Eof() ? QStringLiteral("1") : QString::number(rs.Value(0).toLongLong() + 1);
         }
         m_sql->RemoveAll();

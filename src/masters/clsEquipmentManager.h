@@ -21,8 +21,8 @@ public:
     void Prepare(Connection *Conn);
     // A new list of the selected rows. Order type 1 descending, 2 ascending, other none; the
     // order "[順番]" puts valid rows first.
-    void GetList(QList<clsEquip> &Equips, const QString &WhereString = QString(), const QString &OrderString = QString(),
-                 int32_t OrderType = 0);
+    void GetList(QList<clsEquip> &Equips, const QString &WhereString = QString(),
+                 const QString &OrderString = QString(), int32_t OrderType = 0);
     // The row of the number with EquipNo and EquipNm filled; the record is replaced (empty when
     // false).
     bool GetData(int32_t EquipNo, clsEquip &Equip);

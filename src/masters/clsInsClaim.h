@@ -6,11 +6,11 @@
 
 class clsInsClaim {
 public:
-    QString InsClaimNo;   // 法別請求先No: key, assigned by the database
-    QString InsNo;        // 法別No
-    QString InsNm;        // 法別 (from table 法別; not stored in the pair)
-    QString ClaimNo;      // 請求先No
-    QString ClaimCd;      // 請求先コード (from table 請求先; not stored in the pair)
-    QString ClaimNm;      // 請求先 (from table 請求先; not stored in the pair)
-    QString Seq;          // 順番: "yyyymmddhhnnss" of the last use
+    QString InsClaimNo; // 法別請求先No: key, assigned by the database
+    QString InsNo;      // 法別No
+    QString InsNm;      // 法別 (from table 法別; not stored in the pair)
+    QString ClaimNo;    // 請求先No
+    QString ClaimCd;    // 請求先コード (from table 請求先; not stored in the pair)
+    QString ClaimNm;    // 請求先 (from table 請求先; not stored in the pair)
+    QString Seq;        // 順番: "yyyymmddhhnnss" of the last use
 };

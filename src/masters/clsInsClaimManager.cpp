@@ -15,19 +15,20 @@ void clsInsClaimManager::Prepare(Connection *Conn)
 
 static QString SelectColumns(bool withSeq)
 {
-    QString s = QStringLiteral("        SELECT ") + QStringLiteral("    [法別請求対応].[法別請求先No] AS 法別請求先No , ")
-                + QStringLiteral("    [法別請求対応].[法別No]       AS 法別No , ")
-                + QStringLiteral("    [法別].[法別]                AS 法別 , ")
-                + QStringLiteral("    [法別請求対応].[請求先No]     AS 請求先No , ")
-                + QStringLiteral("    [請求先].[請求先コード]       AS 請求先コード , ");
+    QString s = QStringLiteral("        SELECT ") +
+                QStringLiteral("    [法別請求対応].[法別請求先No] AS 法別請求先No , ") +
+                QStringLiteral("    [法別請求対応].[法別No]       AS 法別No , ") +
+                QStringLiteral("    [法別].[法別]                AS 法別 , ") +
+                QStringLiteral("    [法別請求対応].[請求先No]     AS 請求先No , ") +
+                QStringLiteral("    [請求先].[請求先コード]       AS 請求先コード , ");
     if (withSeq)
-        s += QStringLiteral("    [請求先].[請求先]            AS 請求先 , ")
-             + QStringLiteral("    [法別請求対応].[順番]         AS 順番  ");
+        s += QStringLiteral("    [請求先].[請求先]            AS 請求先 , ") +
+             QStringLiteral("    [法別請求対応].[順番]         AS 順番  ");
     else
         s += QStringLiteral("    [請求先].[請求先]            AS 請求先  ");
-    return s + QStringLiteral("FROM ")
-           + QStringLiteral("    ( [法別請求対応] LEFT JOIN [法別] ON [法別請求対応].[法別No] = [法別].[法別No] ) ")
-           + QStringLiteral("    LEFT JOIN [請求先] ON [法別請求対応].[請求先No] = [請求先].[請求先No] ");
+    return s + QStringLiteral("FROM ") +
+           QStringLiteral("    ( [法別請求対応] LEFT JOIN [法別] ON [法別請求対応].[法別No] = [法別].[法別No] ) ") +
+           QStringLiteral("    LEFT JOIN [請求先] ON [法別請求対応].[請求先No] = [請求先].[請求先No] ");
 }
 
 static clsInsClaim FillPair(const Recordset &rs, bool withSeq)
@@ -44,12 +45,11 @@ static clsInsClaim FillPair(const Recordset &rs, bool withSeq)
     return r;
 }
 
-void clsInsClaimManager::GetList(QList<clsInsClaim> &InsClaims, const QString &WhereString,
-                                 const QString &OrderString)
+void clsInsClaimManager::GetList(QList<clsInsClaim> &InsClaims, const QString &WhereString, const QString &OrderString)
 {
     InsClaims = QList<clsInsClaim>();
-    Recordset rs = DataAccess::Open(m_conn, SelectColumns(true) + DataAccess::WhereClause(WhereString)
-                                                + DataAccess::OrderBy(OrderString));
+    Recordset rs = DataAccess::Open(m_conn, SelectColumns(true) + DataAccess::WhereClause(WhereString) +
+                                                DataAccess::OrderBy(OrderString));
     while (!rs.Eof()) {
         InsClaims.append(FillPair(rs, true));
         rs.MoveNext();
@@ -79,8 +79,8 @@ bool clsInsClaimManager::GetData(int32_t No, int32_t InsNo, int32_t ClaimNo, cls
 void clsInsClaimManager::DeleteData(const QString &No)
 {
     MasterRows::RequireKeyNumber(No, QStringLiteral("法別請求先No"));
-    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [法別請求対応]") + QStringLiteral(" WHERE [法別請求先No] = ")
-                                + Trim(No));
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [法別請求対応]") + QStringLiteral(" WHERE [法別請求先No] = ") +
+                                Trim(No));
 }
 
 void clsInsClaimManager::SaveData(clsInsClaim &InsClaim, int16_t intMode)
@@ -108,9 +108,9 @@ void clsInsClaimManager::SaveData(clsInsClaim &InsClaim, int16_t intMode)
 
 int32_t clsInsClaimManager::CheckExistData(int32_t InsNo, int32_t ClaimNo)
 {
-    Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT [法別請求先No] FROM [法別請求対応] ")
-                                                + QStringLiteral(" WHERE [法別No] = ") + QString::number(InsNo)
-                                                + QStringLiteral(" AND [請求先No] = ") + QString::number(ClaimNo));
+    Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT [法別請求先No] FROM [法別請求対応] ") +
+                                                QStringLiteral(" WHERE [法別No] = ") + QString::number(InsNo) +
+                                                QStringLiteral(" AND [請求先No] = ") + QString::number(ClaimNo));
     if (rs.Eof())
         return 0;
     return rs.Value(0).toInt();
@@ -119,8 +119,8 @@ int32_t clsInsClaimManager::CheckExistData(int32_t InsNo, int32_t ClaimNo)
 void clsInsClaimManager::AutoSave(clsInsClaim &InsClaim)
 {
     DataAccess::Guarded([&] {
-        if (InsClaim.InsNo.isEmpty() || InsClaim.ClaimNo.isEmpty() || InsClaim.InsNo == QStringLiteral("0")
-            || InsClaim.ClaimNo == QStringLiteral("0")) {
+        if (InsClaim.InsNo.isEmpty() || InsClaim.ClaimNo.isEmpty() || InsClaim.InsNo == QStringLiteral("0") ||
+            InsClaim.ClaimNo == QStringLiteral("0")) {
             InsClaim.InsClaimNo = QString();
             return;
         }
@@ -129,8 +129,8 @@ void clsInsClaimManager::AutoSave(clsInsClaim &InsClaim)
         MasterRows::RequireKeyNumber(InsClaim.ClaimNo, QStringLiteral("請求先No"));
         QList<clsInsClaim> found;
         GetList(found,
-                QStringLiteral("[法別請求対応].[法別No] = ") + Trim(InsClaim.InsNo)
-                    + QStringLiteral(" AND [法別請求対応].[請求先No] = ") + Trim(InsClaim.ClaimNo),
+                QStringLiteral("[法別請求対応].[法別No] = ") + Trim(InsClaim.InsNo) +
+                    QStringLiteral(" AND [法別請求対応].[請求先No] = ") + Trim(InsClaim.ClaimNo),
                 QStringLiteral("[法別請求対応].[順番]"));
         m_sql->RemoveAll();
         if (!found.isEmpty()) {

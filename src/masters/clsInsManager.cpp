@@ -15,15 +15,15 @@ void clsInsManager::Prepare(Connection *Conn)
     m_sql->Prepare(Conn, QStringLiteral("法別"));
 }
 
-static const QString kSelectAll = QStringLiteral("        SELECT ") + QStringLiteral("    * ") + QStringLiteral("FROM ")
-                                  + QStringLiteral("    [法別] ");
+static const QString kSelectAll = QStringLiteral("        SELECT ") + QStringLiteral("    * ") +
+                                  QStringLiteral("FROM ") + QStringLiteral("    [法別] ");
 
 void clsInsManager::GetList(QList<clsIns> &Inss, const QString &WhereString, const QString &OrderString,
                             int32_t OrderType)
 {
     Inss = QList<clsIns>();
-    Recordset rs = DataAccess::Open(m_conn, kSelectAll + DataAccess::WhereClause(WhereString)
-                                                + MasterRows::OrderClause(OrderString, OrderType));
+    Recordset rs = DataAccess::Open(m_conn, kSelectAll + DataAccess::WhereClause(WhereString) +
+                                                MasterRows::OrderClause(OrderString, OrderType));
     while (!rs.Eof()) {
         clsIns r;
         r.InsNo = rs.Value(QStringLiteral("法別No"));
@@ -38,8 +38,9 @@ void clsInsManager::GetList(QList<clsIns> &Inss, const QString &WhereString, con
 bool clsInsManager::GetData(int32_t InsNo, clsIns &Ins)
 {
     Ins = clsIns();
-    Recordset rs = DataAccess::Open(m_conn, kSelectAll + QStringLiteral("WHERE ") + QStringLiteral("       [法別No] = ")
-                                                + QString::number(InsNo) + QStringLiteral(";"));
+    Recordset rs =
+        DataAccess::Open(m_conn, kSelectAll + QStringLiteral("WHERE ") + QStringLiteral("       [法別No] = ") +
+                                     QString::number(InsNo) + QStringLiteral(";"));
     if (rs.Eof())
         return false;
     Ins.InsNo = rs.Value(QStringLiteral("法別No"));
@@ -49,8 +50,8 @@ bool clsInsManager::GetData(int32_t InsNo, clsIns &Ins)
 
 void clsInsManager::DeleteData(int32_t InsNo)
 {
-    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [法別]") + QStringLiteral(" WHERE [法別No] = ")
-                                + QString::number(InsNo));
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [法別]") + QStringLiteral(" WHERE [法別No] = ") +
+                                QString::number(InsNo));
 }
 
 QString clsInsManager::NewInsNo()
@@ -58,9 +59,8 @@ QString clsInsManager::NewInsNo()
     // Ordinary categories are numbered 1 to 98; 99 is reserved.
     constexpr int kLowest = 1;
     constexpr int kHighest = 98;
-    Recordset rs = DataAccess::Open(
-        m_conn, QStringLiteral("SELECT 法別.法別No FROM 法別 WHERE 法別No<>") + QStringLiteral("99")
-                    + QStringLiteral(" ORDER BY 法別.法別No DESC;"));
+    Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT 法別.法別No FROM 法別 WHERE 法別No<>") +
+                                                QStringLiteral("99") + QStringLiteral(" ORDER BY 法別.法別No DESC;"));
     QSet<int> taken;
     int top = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -124,16 +124,16 @@ void clsInsManager::SaveData2(int32_t InsNo, const clsIns &Ins)
             QString sql;
             if (InsNo != 0) {
                 MasterRows::RequireKeyNumber(Ins.InsNo, QStringLiteral("法別No"));
-                sql = QStringLiteral("         UPDATE ") + QStringLiteral("    法別 ") + QStringLiteral("SET ")
-                      + QStringLiteral("    法別   = '") + EscapeSql(Ins.InsNm) + QStringLiteral("' ")
-                      + QStringLiteral("WHERE ") + QStringLiteral("    法別No  = ") + Trim(Ins.InsNo) + QStringLiteral(" ")
-                      + QStringLiteral(";");
+                sql = QStringLiteral("         UPDATE ") + QStringLiteral("    法別 ") + QStringLiteral("SET ") +
+                      QStringLiteral("    法別   = '") + EscapeSql(Ins.InsNm) + QStringLiteral("' ") +
+                      QStringLiteral("WHERE ") + QStringLiteral("    法別No  = ") + Trim(Ins.InsNo) +
+                      QStringLiteral(" ") + QStringLiteral(";");
             } else {
                 // The number is not given by the database: choose it as SaveData does.
-                sql = QStringLiteral("         INSERT INTO ") + QStringLiteral("    法別 ") + QStringLiteral("( ")
-                      + QStringLiteral("    法別No, 法別     ") + QStringLiteral(") ") + QStringLiteral("VALUES ")
-                      + QStringLiteral("( ") + NewInsNo() + QStringLiteral(", '") + EscapeSql(Ins.InsNm)
-                      + QStringLiteral("'  ") + QStringLiteral(") ") + QStringLiteral(";");
+                sql = QStringLiteral("         INSERT INTO ") + QStringLiteral("    法別 ") + QStringLiteral("( ") +
+                      QStringLiteral("    法別No, 法別     ") + QStringLiteral(") ") + QStringLiteral("VALUES ") +
+                      QStringLiteral("( ") + NewInsNo() + QStringLiteral(", '") + EscapeSql(Ins.InsNm) +
+                      QStringLiteral("'  ") + QStringLiteral(") ") + QStringLiteral(";");
             }
             DataAccess::Run(m_conn, sql);
         });

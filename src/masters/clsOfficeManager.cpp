@@ -43,8 +43,8 @@ void clsOfficeManager::Prepare(Connection *Conn)
 void clsOfficeManager::GetList(QList<clsOffice> &Offices, const QString &WhereString, const QString &OrderString)
 {
     Offices = QList<clsOffice>();
-    const QString sql = QStringLiteral("SELECT * FROM [企業情報]") + DataAccess::WhereClause(WhereString)
-                        + DataAccess::OrderBy(OrderString);
+    const QString sql = QStringLiteral("SELECT * FROM [企業情報]") + DataAccess::WhereClause(WhereString) +
+                        DataAccess::OrderBy(OrderString);
     for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         Offices.append(FillOffice(rs));
 }

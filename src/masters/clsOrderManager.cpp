@@ -6,8 +6,7 @@ clsOrderManager::clsOrderManager()
     : m(std::make_unique<CodedMasterTable<clsOrder>>(CodedMasterTable<clsOrder>::Spec{
           QStringLiteral("受注先"), QStringLiteral("受注先No"), QStringLiteral("受注先コード"),
           QStringLiteral("受注先"), &clsOrder::OrderNo, &clsOrder::OrderCd, &clsOrder::OrderNm}))
-{
-}
+{}
 
 clsOrderManager::~clsOrderManager() = default;
 

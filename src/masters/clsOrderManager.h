@@ -12,7 +12,8 @@
 #include <memory>
 
 class Connection;
-template <class Rec> class CodedMasterTable;
+template <class Rec>
+class CodedMasterTable;
 
 class clsOrderManager {
 public:

@@ -13,8 +13,8 @@ void clsPrefectureManager::Prepare(Connection *Conn)
     m_sql->Prepare(Conn, QStringLiteral("都道府県"));
 }
 
-void clsPrefectureManager::GetList(QList<clsPrefecture> &Prefs, const QString &WhereString,
-                                   const QString &OrderString, int16_t OrderType)
+void clsPrefectureManager::GetList(QList<clsPrefecture> &Prefs, const QString &WhereString, const QString &OrderString,
+                                   int16_t OrderType)
 {
     Prefs = QList<clsPrefecture>();
     const QString order = RTrim(OrderString);
@@ -39,9 +39,10 @@ void clsPrefectureManager::GroupList(QList<clsPrefecture> &Prefs, const QString 
                                      bool city)
 {
     Prefs = QList<clsPrefecture>();
-    const QString sql = QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([管理No]) AS 項番 , MAX([順番]) FROM [都道府県]")
-                        + DataAccess::WhereClause(WhereString) + QStringLiteral(" GROUP BY [") + column
-                        + QStringLiteral("] ") + QStringLiteral(" ORDER BY MAX([順番]) DESC");
+    const QString sql = QStringLiteral("SELECT [") + column +
+                        QStringLiteral("] , MAX([管理No]) AS 項番 , MAX([順番]) FROM [都道府県]") +
+                        DataAccess::WhereClause(WhereString) + QStringLiteral(" GROUP BY [") + column +
+                        QStringLiteral("] ") + QStringLiteral(" ORDER BY MAX([順番]) DESC");
     for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
         clsPrefecture p;
         p.PrefNo = rs.Value(QStringLiteral("項番"));
@@ -115,7 +116,8 @@ int32_t clsPrefectureManager::CheckExistData(const QString &Pref, const QString 
 void clsPrefectureManager::DeleteData(const QString &PrefNo)
 {
     MasterRows::RequireKeyNumber(PrefNo, QStringLiteral("管理No"));
-    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [都道府県]") + QStringLiteral(" WHERE [管理No] = ") + Trim(PrefNo));
+    DataAccess::Run(m_conn,
+                    QStringLiteral("DELETE FROM [都道府県]") + QStringLiteral(" WHERE [管理No] = ") + Trim(PrefNo));
 }
 
 void clsPrefectureManager::RaiseError(const QString &description) { DataAccess::RaiseError(description); }

@@ -5,7 +5,7 @@
 
 class clsProcKbn {
 public:
-    QString ProcKbnNo;    // 処理区分番号: the stage number (1 paid ... 9 before reception, 99 uncollected)
-    QString ProcKbnNm1;   // 処理区分: the name shown on screens, lists and documents
-    QString ProcKbnNm2;   // 処理区分統計用: the name meant for statistics
+    QString ProcKbnNo;  // 処理区分番号: the stage number (1 paid ... 9 before reception, 99 uncollected)
+    QString ProcKbnNm1; // 処理区分: the name shown on screens, lists and documents
+    QString ProcKbnNm2; // 処理区分統計用: the name meant for statistics
 };

@@ -7,23 +7,19 @@ clsProducerManager::clsProducerManager()
           QStringLiteral("製作担当者"), QStringLiteral("製作担当者No"), QStringLiteral("製作担当者コード"),
           QStringLiteral("製作担当者"), QString(), &clsProducer::ProducerNo, &clsProducer::ProducerCd,
           &clsProducer::ProducerNm, nullptr}))
-{
-}
+{}
 
 clsProducerManager::~clsProducerManager() = default;
 
 void clsProducerManager::Prepare(Connection *Conn) { m->Prepare(Conn); }
 
-void clsProducerManager::GetList(QList<clsProducer> &Producers, const QString &WhereString,
-                                 const QString &OrderString, int32_t OrderType)
+void clsProducerManager::GetList(QList<clsProducer> &Producers, const QString &WhereString, const QString &OrderString,
+                                 int32_t OrderType)
 {
     m->GetList(Producers, WhereString, OrderString, OrderType);
 }
 
-bool clsProducerManager::GetData(int32_t ProducerNo, clsProducer &Producer)
-{
-    return m->GetData(ProducerNo, Producer);
-}
+bool clsProducerManager::GetData(int32_t ProducerNo, clsProducer &Producer) { return m->GetData(ProducerNo, Producer); }
 
 Recordset clsProducerManager::GetSelectList(const QString &WhereString, const QString &OrderString)
 {
@@ -34,9 +30,6 @@ void clsProducerManager::DeleteData(const QString &ProducerNo) { m->DeleteData(P
 
 void clsProducerManager::SaveData(clsProducer &Producer, int16_t intMode) { m->SaveData(Producer, intMode); }
 
-int32_t clsProducerManager::CheckExistData(const QString &Cd, const QString &Nm)
-{
-    return m->CheckExistData(Cd, Nm);
-}
+int32_t clsProducerManager::CheckExistData(const QString &Cd, const QString &Nm) { return m->CheckExistData(Cd, Nm); }
 
 void clsProducerManager::AutoSave(clsProducer &Producer) { m->AutoSave(Producer); }

@@ -13,7 +13,8 @@
 #include <memory>
 
 class Connection;
-template <class Rec> class NamedMasterTable;
+template <class Rec>
+class NamedMasterTable;
 
 class clsProducerManager {
 public:

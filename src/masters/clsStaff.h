@@ -5,7 +5,7 @@
 
 class clsStaff {
 public:
-    QString StaffNo;   // スタッフNo: the key the editor numbers of saved rows refer to
-    QString StaffCd;   // スタッフコード
-    QString StaffNm;   // 従業員: the name the price-table editors show
+    QString StaffNo; // スタッフNo: the key the editor numbers of saved rows refer to
+    QString StaffCd; // スタッフコード
+    QString StaffNm; // 従業員: the name the price-table editors show
 };

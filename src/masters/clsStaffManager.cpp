@@ -16,8 +16,8 @@ static clsStaff FillStaff(const Recordset &rs)
 void clsStaffManager::GetList(QList<clsStaff> &Staffs, const QString &WhereString, const QString &OrderString)
 {
     Staffs = QList<clsStaff>();
-    const QString sql = QStringLiteral("SELECT * FROM [スタッフ]") + DataAccess::WhereClause(WhereString)
-                        + DataAccess::OrderBy(OrderString);
+    const QString sql = QStringLiteral("SELECT * FROM [スタッフ]") + DataAccess::WhereClause(WhereString) +
+                        DataAccess::OrderBy(OrderString);
     Recordset rs = DataAccess::Open(m_conn, sql);
     while (!rs.Eof()) {
         Staffs.append(FillStaff(rs));
@@ -28,8 +28,8 @@ void clsStaffManager::GetList(QList<clsStaff> &Staffs, const QString &WhereStrin
 bool clsStaffManager::GetData(int32_t Key, clsStaff &Staff)
 {
     Staff = clsStaff();
-    Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT * FROM [スタッフ] WHERE [スタッフNo] = ")
-                                                + QString::number(Key));
+    Recordset rs = DataAccess::Open(m_conn, QStringLiteral("SELECT * FROM [スタッフ] WHERE [スタッフNo] = ") +
+                                                QString::number(Key));
     if (rs.Eof())
         return false;
     Staff = FillStaff(rs);
@@ -38,8 +38,8 @@ bool clsStaffManager::GetData(int32_t Key, clsStaff &Staff)
 
 void clsStaffManager::DeleteData(int32_t Key)
 {
-    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [スタッフ] ") + QStringLiteral(" WHERE [スタッフNo] = ")
-                                + QString::number(Key));
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [スタッフ] ") + QStringLiteral(" WHERE [スタッフNo] = ") +
+                                QString::number(Key));
 }
 
 void clsStaffManager::SaveData(int32_t Key, const clsStaff &Staff)
@@ -48,12 +48,13 @@ void clsStaffManager::SaveData(int32_t Key, const clsStaff &Staff)
         DataAccess::InTransaction(m_conn, [&] {
             QString sql;
             if (Key > 0) {
-                sql = QStringLiteral("UPDATE スタッフ SET スタッフコード = '") + EscapeSql(Staff.StaffCd)
-                      + QStringLiteral("' , 従業員 = '") + EscapeSql(Staff.StaffNm) + QStringLiteral("' WHERE スタッフNo = ")
-                      + QString::number(Key) + QStringLiteral(";");
+                sql = QStringLiteral("UPDATE スタッフ SET スタッフコード = '") + EscapeSql(Staff.StaffCd) +
+                      QStringLiteral("' , 従業員 = '") + EscapeSql(Staff.StaffNm) +
+                      QStringLiteral("' WHERE スタッフNo = ") + QString::number(Key) + QStringLiteral(";");
             } else {
-                sql = QStringLiteral("INSERT INTO スタッフ ( スタッフコード , 従業員 ) VALUES ( '") + EscapeSql(Staff.StaffCd)
-                      + QStringLiteral("' , '") + EscapeSql(Staff.StaffNm) + QStringLiteral("' ) ;");
+                sql = QStringLiteral("INSERT INTO スタッフ ( スタッフコード , 従業員 ) VALUES ( '") +
+                      EscapeSql(Staff.StaffCd) + QStringLiteral("' , '") + EscapeSql(Staff.StaffNm) +
+                      QStringLiteral("' ) ;");
             }
             DataAccess::Run(m_conn, sql);
         });

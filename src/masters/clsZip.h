@@ -6,8 +6,8 @@
 
 class clsZip {
 public:
-    QString Zip7;     // 郵便番号: seven half-width digits, no hyphen
-    QString PrefNm;   // 都道府県名
-    QString CityNm;   // 市区町村名
-    QString TownNm;   // 町域名
+    QString Zip7;   // 郵便番号: seven half-width digits, no hyphen
+    QString PrefNm; // 都道府県名
+    QString CityNm; // 市区町村名
+    QString TownNm; // 町域名
 };

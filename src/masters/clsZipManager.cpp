@@ -27,9 +27,9 @@ clsZip FillZip(const Recordset &rs)
 // The columns of the pick lists.
 QString PickSelect()
 {
-    return QStringLiteral("SELECT ") + QStringLiteral("   [郵便番号] ,") + QStringLiteral("   [都道府県名] , ")
-           + QStringLiteral("   [市区町村名] ,") + QStringLiteral("   [町域名] AS 住所 ") + QStringLiteral("FROM ")
-           + QStringLiteral("   [郵便番号簿] ");
+    return QStringLiteral("SELECT ") + QStringLiteral("   [郵便番号] ,") + QStringLiteral("   [都道府県名] , ") +
+           QStringLiteral("   [市区町村名] ,") + QStringLiteral("   [町域名] AS 住所 ") + QStringLiteral("FROM ") +
+           QStringLiteral("   [郵便番号簿] ");
 }
 
 // The text the address search compares: the city followed by the town.
@@ -53,10 +53,10 @@ QString PrefixRange(const QString &column, const QString &prefix)
         else if (c >= u'A' && c <= u'Z')
             hi[i] = QChar(c + 32);
     }
-    hi += QChar(0xDBFF);   // U+10FFFF, above every character of a real address
+    hi += QChar(0xDBFF); // U+10FFFF, above every character of a real address
     hi += QChar(0xDFFF);
-    return QStringLiteral(" AND ") + column + QStringLiteral(" >= '") + EscapeSql(lo) + QStringLiteral("' AND ")
-           + column + QStringLiteral(" < '") + EscapeSql(hi) + QStringLiteral("'");
+    return QStringLiteral(" AND ") + column + QStringLiteral(" >= '") + EscapeSql(lo) + QStringLiteral("' AND ") +
+           column + QStringLiteral(" < '") + EscapeSql(hi) + QStringLiteral("'");
 }
 
 // The editors' pick list by a typed code: "[郵便番号] LIKE '<code>%'" with a plain prefix.
@@ -79,7 +79,8 @@ const char *const kIndexes[] = {
 };
 const char *const kAddressIndexes =
     "CREATE INDEX IDX_ADDR ON \"郵便番号簿\" (ifnull(\"市区町村名\" || ifnull(\"町域名\", ''), \"町域名\"));\n"
-    "CREATE INDEX IDX_PREF_ADDR ON \"郵便番号簿\" (\"都道府県名\", ifnull(\"市区町村名\" || ifnull(\"町域名\", ''), \"町域名\"));";
+    "CREATE INDEX IDX_PREF_ADDR ON \"郵便番号簿\" (\"都道府県名\", ifnull(\"市区町村名\" || ifnull(\"町域名\", ''), "
+    "\"町域名\"));";
 
 } // namespace
 
@@ -110,8 +111,8 @@ bool clsZipManager::NoticeIfEmpty()
 void clsZipManager::GetList(QList<clsZip> &Zips, const QString &WhereString, const QString &OrderString)
 {
     Zips = QList<clsZip>();
-    const QString sql = QStringLiteral("SELECT * FROM [郵便番号簿]") + DataAccess::WhereClause(WhereString)
-                        + DataAccess::OrderBy(OrderString) + QStringLiteral(" ;");
+    const QString sql = QStringLiteral("SELECT * FROM [郵便番号簿]") + DataAccess::WhereClause(WhereString) +
+                        DataAccess::OrderBy(OrderString) + QStringLiteral(" ;");
     for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         Zips.append(FillZip(rs));
 }
@@ -162,8 +163,8 @@ Recordset clsZipManager::GetSelectListFromAddr(const QString &PrefNm, const QStr
         cond += kAddrExpr + QStringLiteral(" LIKE '") + EscapeSql(prefix, true) + QStringLiteral("%'");
         if (!prefix.isEmpty())
             cond += PrefixRange(kAddrIndexExpr, prefix);
-        const QString sql =
-            PickSelect() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ") + order + QStringLiteral(";");
+        const QString sql = PickSelect() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ") + order +
+                            QStringLiteral(";");
         rs = DataAccess::Open(m_conn, sql);
         if (!rs.Eof())
             return rs;
@@ -198,8 +199,8 @@ void clsZipManager::ImportCsv(const QString &FilePath)
             DataAccess::Run(m_conn, QStringLiteral("DROP TABLE [郵便番号簿]"));
         // The source file is named as a quoted literal, so no character of its path can change
         // the statement.
-        DataAccess::Run(m_conn, QStringLiteral("SELECT * INTO [郵便番号簿] FROM [郵便番号簿] IN '") + EscapeSql(FilePath)
-                                    + QStringLiteral("'"));
+        DataAccess::Run(m_conn, QStringLiteral("SELECT * INTO [郵便番号簿] FROM [郵便番号簿] IN '") +
+                                    EscapeSql(FilePath) + QStringLiteral("'"));
         CreateIndexes();
     });
 }
@@ -217,11 +218,12 @@ long clsZipManager::ImportPostalList(const QString &FilePath)
     DataAccess::InTransaction(m_conn, [&] {
         if (m_conn->TableExists(kTable))
             DataAccess::Run(m_conn, QStringLiteral("DROP TABLE [郵便番号簿]"));
-        DataAccess::Run(m_conn, QStringLiteral("CREATE TABLE [郵便番号簿] ([郵便番号] VARCHAR(7), [都道府県名] VARCHAR(10), "
-                                               "[市区町村名] VARCHAR(50), [町域名] VARCHAR(100))"));
+        DataAccess::Run(m_conn,
+                        QStringLiteral("CREATE TABLE [郵便番号簿] ([郵便番号] VARCHAR(7), [都道府県名] VARCHAR(10), "
+                                       "[市区町村名] VARCHAR(50), [町域名] VARCHAR(100))"));
         count = m_conn->InsertRows(kTable,
-                                   {QStringLiteral("郵便番号"), QStringLiteral("都道府県名"), QStringLiteral("市区町村名"),
-                                    QStringLiteral("町域名")},
+                                   {QStringLiteral("郵便番号"), QStringLiteral("都道府県名"),
+                                    QStringLiteral("市区町村名"), QStringLiteral("町域名")},
                                    rows);
         CreateIndexes();
     });

@@ -53,8 +53,8 @@ inline long Run(Connection *conn, const QString &sql)
 // The list statement of a table: every column, the caller's condition and always its order.
 inline QString ListSql(const QString &table, const QString &where, const QString &order)
 {
-    return QStringLiteral("SELECT * FROM [") + table + QStringLiteral("]") + DataAccess::WhereClause(where)
-           + DataAccess::OrderBy(order);
+    return QStringLiteral("SELECT * FROM [") + table + QStringLiteral("]") + DataAccess::WhereClause(where) +
+           DataAccess::OrderBy(order);
 }
 
 // "SELECT count(*) AS CNT FROM [table] ;" as a number, 0 when no row comes back.
@@ -69,8 +69,8 @@ inline int32_t Count(Connection *conn, const QString &table)
 // A group list: the statement start, the condition when given, the grouping and the order; one
 // record per row, filled by fill. The caller's order text is not used.
 template <class Rec, class Fill>
-void GroupList(Connection *conn, QList<Rec> &out, const QString &start, const QString &where,
-               const QString &grouping, const QString &order, Fill fill)
+void GroupList(Connection *conn, QList<Rec> &out, const QString &start, const QString &where, const QString &grouping,
+               const QString &order, Fill fill)
 {
     out = QList<Rec>();
     Recordset rs = Open(conn, start + DataAccess::WhereClause(where) + grouping + order);
@@ -85,8 +85,8 @@ void GroupList(Connection *conn, QList<Rec> &out, const QString &start, const QS
 // with the record set's "no current record" error, a NULL 最終値 with error 94.
 inline QString NextId(Connection *conn, const QString &itemName)
 {
-    Recordset rs = Open(conn, QStringLiteral("SELECT 最終値 FROM [採番] WHERE 項目名='") + EscapeSql(itemName)
-                                  + QStringLiteral("'"));
+    Recordset rs = Open(conn, QStringLiteral("SELECT 最終値 FROM [採番] WHERE 項目名='") + EscapeSql(itemName) +
+                                  QStringLiteral("'"));
     if (!rs.Eof() && rs.IsNull(QStringLiteral("最終値")))
         AppError::Raise(ERR_INVALID_USE_OF_NULL, QStringLiteral("Null の使い方が不正です。"));
     // An empty result has no current record: reading it raises.
@@ -96,8 +96,8 @@ inline QString NextId(Connection *conn, const QString &itemName)
 // Writes the ID as 最終値 of the table's 採番 row, as a quoted text.
 inline void WriteLastId(Connection *conn, const QString &itemName, const QString &lastId)
 {
-    Run(conn, QStringLiteral("UPDATE [採番] set 最終値 = '") + EscapeSql(lastId) + QStringLiteral("' WHERE 項目名='")
-                  + EscapeSql(itemName) + QStringLiteral("'"));
+    Run(conn, QStringLiteral("UPDATE [採番] set 最終値 = '") + EscapeSql(lastId) + QStringLiteral("' WHERE 項目名='") +
+                  EscapeSql(itemName) + QStringLiteral("'"));
 }
 
 // Deletes the row of one ID. An empty ID deletes nothing (emptying a table is DeleteAll); an ID
@@ -124,8 +124,8 @@ using DataAccess::DescriptionOf;
 // is empty again and nothing is left written. Failures are raised as error 0x80040201.
 // Answers whether a row was written: false when the update found no row of its ID.
 inline bool SaveNumbered(Connection *conn, QString &id, const std::function<void(QString &)> &getLastId,
-                         const std::function<void(const QString &)> &updateId, const std::function<QString()> &insertSql,
-                         const std::function<QString()> &updateSql)
+                         const std::function<void(const QString &)> &updateId,
+                         const std::function<QString()> &insertSql, const std::function<QString()> &updateSql)
 {
     if (!id.isEmpty()) {
         long written = 0;

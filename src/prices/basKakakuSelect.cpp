@@ -45,7 +45,8 @@ bool setKakakuSelect(clsPriceProgress &prgBsElm)
         QList<clsPriceElmt> quadruples;
         Shared<clsPriceBaseManager>().GetItemPickKbnGrpList(pairs, QString(), QStringLiteral("[ID]"));
         Shared<clsPriceAddManager>().GetItemPickKbnAddElmtGrpList(triples, QString(), QStringLiteral("[ID]"));
-        Shared<clsPriceElmtManager>().GetItemPickKbnMakeElmtMaterialsGrpList(quadruples, QString(), QStringLiteral("[ID]"));
+        Shared<clsPriceElmtManager>().GetItemPickKbnMakeElmtMaterialsGrpList(quadruples, QString(),
+                                                                             QStringLiteral("[ID]"));
 
         const long total = long(pairs.size()) + 5 + long(triples.size()) + long(quadruples.size());
         prgBsElm.ShowTotal(clsPriceProgress::BsElm, total);
@@ -53,7 +54,8 @@ bool setKakakuSelect(clsPriceProgress &prgBsElm)
 
         clsBaseElmtSelect rec;
         long id = 0;
-        auto write = [&](const QString &item, const QString &pickKbn, const QString &makeElmt, const QString &materials) {
+        auto write = [&](const QString &item, const QString &pickKbn, const QString &makeElmt,
+                         const QString &materials) {
             ++id;
             rec.ID = QString::number(id);
             rec.Item = item;

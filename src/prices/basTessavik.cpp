@@ -37,15 +37,9 @@ bool IsOrthosis(const QString &item)
     return IsOneOf(item, {u"下肢装具", u"靴型装具", u"体幹装具", u"上肢装具", u"座位保持装置"});
 }
 
-bool IsWheelchair(const QString &item)
-{
-    return IsOneOf(item, {u"車いす", u"車椅子"});
-}
+bool IsWheelchair(const QString &item) { return IsOneOf(item, {u"車いす", u"車椅子"}); }
 
-bool IsElectricWheelchair(const QString &item)
-{
-    return IsOneOf(item, {u"電動車いす", u"電動車椅子"});
-}
+bool IsElectricWheelchair(const QString &item) { return IsOneOf(item, {u"電動車いす", u"電動車椅子"}); }
 
 // One quoted text term of a condition.
 QString Term(const QString &fragment, const QString &value)
@@ -127,13 +121,14 @@ double GetKakakuPrice(const QString &Item, const QString &PickKbn, const QString
 
     if (basePrice || adjustment) {
         if (IsProsthesis(Item)) {
-            where += Term(QStringLiteral(" AND [採型区分] = '"), PickKbn) + Term(QStringLiteral(" AND [形式] = '"), Form);
+            where +=
+                Term(QStringLiteral(" AND [採型区分] = '"), PickKbn) + Term(QStringLiteral(" AND [形式] = '"), Form);
         } else if (IsOrthosis(Item)) {
             const double style = Val(PickStyle);
             if (style == 0)
                 return 0;
-            where += Term(QStringLiteral(" AND [採型区分] = '"), PickKbn) + QStringLiteral(" AND [採型採寸区分] = ")
-                     + CStr(style);
+            where += Term(QStringLiteral(" AND [採型区分] = '"), PickKbn) + QStringLiteral(" AND [採型採寸区分] = ") +
+                     CStr(style);
         } else if (wheelchair) {
             where += Term(QStringLiteral(" AND [名称] = '"), Name) + Term(QStringLiteral(" AND [形式] = '"), Form);
             if (basePrice) {
@@ -163,14 +158,16 @@ double GetKakakuPrice(const QString &Item, const QString &PickKbn, const QString
     }
 
     if (addition) {
-        where += Term(QStringLiteral(" AND [加算要素] = '"), Materials) + Term(QStringLiteral(" AND [採型区分] = '"), PickKbn);
+        where += Term(QStringLiteral(" AND [加算要素] = '"), Materials) +
+                 Term(QStringLiteral(" AND [採型区分] = '"), PickKbn);
         QList<clsPriceAdd> rows;
         Shared<clsPriceAddManager>().GetList(rows, where, QStringLiteral("[ID]"));
         return PriceOfRows(rows, &clsPriceAdd::NewPrice, &clsPriceAdd::NewPrice, Status);
     }
 
-    where += Term(QStringLiteral(" AND [製作要素] = '"), MakeElmt) + Term(QStringLiteral(" AND [原材料] = '"), Materials)
-             + Term(QStringLiteral(" AND [採型区分] = '"), PickKbn);
+    where += Term(QStringLiteral(" AND [製作要素] = '"), MakeElmt) +
+             Term(QStringLiteral(" AND [原材料] = '"), Materials) +
+             Term(QStringLiteral(" AND [採型区分] = '"), PickKbn);
     QList<clsPriceElmt> rows;
     Shared<clsPriceElmtManager>().GetList(rows, where, QStringLiteral("[ID]"));
     return PriceOfRows(rows, &clsPriceElmt::NewPrice1, BandPrice<clsPriceElmt>(PriceClass), Status);
@@ -179,10 +176,10 @@ double GetKakakuPrice(const QString &Item, const QString &PickKbn, const QString
 double GetPartsPrice(const QString &Item, const QString &Name, const QString &Form, const QString &PartsCd,
                      int16_t &Status)
 {
-    const QString where = Term(QStringLiteral("[種目] = '"), Item) + Term(QStringLiteral(" AND [名称] = '"), Name)
-                          + Term(QStringLiteral(" AND [形式] = '"), Form)
-                          + Term(QStringLiteral(" AND IIF(ISNULL([部品コード]), '', [部品コード]) = '"), PartsCd)
-                          + QStringLiteral(" AND [使用設定] = 1");
+    const QString where = Term(QStringLiteral("[種目] = '"), Item) + Term(QStringLiteral(" AND [名称] = '"), Name) +
+                          Term(QStringLiteral(" AND [形式] = '"), Form) +
+                          Term(QStringLiteral(" AND IIF(ISNULL([部品コード]), '', [部品コード]) = '"), PartsCd) +
+                          QStringLiteral(" AND [使用設定] = 1");
     QList<clsPriceParts> rows;
     Shared<clsPricePartsManager>().GetList(rows, where, QStringLiteral("[ID]"));
     return PriceOfRows(rows, &clsPriceParts::NewPrice, &clsPriceParts::NewPrice, Status);

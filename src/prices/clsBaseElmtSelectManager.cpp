@@ -35,19 +35,19 @@ void clsBaseElmtSelectManager::GetList(QList<clsBaseElmtSelect> &BaseElmts, cons
 
 bool clsBaseElmtSelectManager::GetData(int32_t ID, clsBaseElmtSelect &BaseElmt)
 {
-    return PriceRows::ReadOne(m_conn, BaseElmt, QStringLiteral("SELECT * FROM [基本要素選択] WHERE [ID] = ") + QString::number(ID),
-                              kColumns);
+    return PriceRows::ReadOne(
+        m_conn, BaseElmt, QStringLiteral("SELECT * FROM [基本要素選択] WHERE [ID] = ") + QString::number(ID), kColumns);
 }
 
 void clsBaseElmtSelectManager::GetListSumMakeElmt(QList<clsBaseElmtSelect> &BaseElmts, const QString &Item,
                                                   const QString &PickKbn)
 {
-    const QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(ID) AS ID,") + QStringLiteral("       製作要素")
-                        + QStringLiteral(" FROM") + QStringLiteral("       基本要素選択") + QStringLiteral(" WHERE")
-                        + QStringLiteral("       種目 = '") + EscapeSql(Item) + QStringLiteral("'")
-                        + QStringLiteral("   AND 採型区分 = '") + EscapeSql(PickKbn) + QStringLiteral("'")
-                        + QStringLiteral(" GROUP BY") + QStringLiteral("       製作要素") + QStringLiteral(" ORDER BY")
-                        + QStringLiteral("       MIN(ID)");
+    const QString sql =
+        QStringLiteral(" SELECT") + QStringLiteral("       MIN(ID) AS ID,") + QStringLiteral("       製作要素") +
+        QStringLiteral(" FROM") + QStringLiteral("       基本要素選択") + QStringLiteral(" WHERE") +
+        QStringLiteral("       種目 = '") + EscapeSql(Item) + QStringLiteral("'") +
+        QStringLiteral("   AND 採型区分 = '") + EscapeSql(PickKbn) + QStringLiteral("'") + QStringLiteral(" GROUP BY") +
+        QStringLiteral("       製作要素") + QStringLiteral(" ORDER BY") + QStringLiteral("       MIN(ID)");
     PriceRows::GroupList(m_conn, BaseElmts, sql, QString(), QString(), QString(),
                          [](clsBaseElmtSelect &r, const Recordset &rs) {
                              r.ID = rs.Value(QStringLiteral("ID"));
@@ -63,15 +63,9 @@ void clsBaseElmtSelectManager::GetLastID(QString &LastID)
     LastID = CStr(Val(highest) + 1.0);
 }
 
-void clsBaseElmtSelectManager::DeleteData(const QString &ID)
-{
-    PriceRows::DeleteRow(m_conn, kTable, ID);
-}
+void clsBaseElmtSelectManager::DeleteData(const QString &ID) { PriceRows::DeleteRow(m_conn, kTable, ID); }
 
-void clsBaseElmtSelectManager::DeleteAllData()
-{
-    PriceRows::DeleteAll(m_conn, kTable);
-}
+void clsBaseElmtSelectManager::DeleteAllData() { PriceRows::DeleteAll(m_conn, kTable); }
 
 void clsBaseElmtSelectManager::SaveInit(clsBaseElmtSelect &BaseElmt)
 {

@@ -28,15 +28,9 @@ const QString kWorkSuffix = QStringLiteral("_個別");
 // Own rows are numbered above this ID; the ID itself is an official row.
 const QString kOwnRows = QStringLiteral(" WHERE [ID] > 9000000");
 
-QString SourceOf(const char *member)
-{
-    return QStringLiteral("clsKDBManager.") + QLatin1String(member);
-}
+QString SourceOf(const char *member) { return QStringLiteral("clsKDBManager.") + QLatin1String(member); }
 
-QString Bracketed(const QString &table)
-{
-    return QStringLiteral("[") + table + QStringLiteral("]");
-}
+QString Bracketed(const QString &table) { return QStringLiteral("[") + table + QStringLiteral("]"); }
 
 // The archive's file: the folder and the name, or the name alone; made absolute as the process
 // sees it.
@@ -106,10 +100,7 @@ void ReplaceTables(Connection *to, Connection *from, const QString &condition)
 
 clsKDBManager::clsKDBManager() = default;
 
-clsKDBManager::~clsKDBManager()
-{
-    KDBDiscard();
-}
+clsKDBManager::~clsKDBManager() { KDBDiscard(); }
 
 QString clsKDBManager::KakakuFolder()
 {
@@ -123,10 +114,7 @@ QString clsKDBManager::KakakuFolder()
     return folder;
 }
 
-void clsKDBManager::Prepare(::Connection *Conn)
-{
-    m_conn = Conn;
-}
+void clsKDBManager::Prepare(::Connection *Conn) { m_conn = Conn; }
 
 void clsKDBManager::KDBOpen(const QString &kdbPath, const QString &kdbName)
 {
@@ -155,20 +143,11 @@ void clsKDBManager::KDBClose() noexcept
     m_archive.reset();
 }
 
-void clsKDBManager::BackupKTable()
-{
-    ReplaceTables(RequireArchive(), RequireWorking(), QString());
-}
+void clsKDBManager::BackupKTable() { ReplaceTables(RequireArchive(), RequireWorking(), QString()); }
 
-void clsKDBManager::BackupKbtuTable()
-{
-    ReplaceTables(RequireArchive(), RequireWorking(), kOwnRows);
-}
+void clsKDBManager::BackupKbtuTable() { ReplaceTables(RequireArchive(), RequireWorking(), kOwnRows); }
 
-void clsKDBManager::CopyKTable()
-{
-    ReplaceTables(RequireWorking(), RequireArchive(), QString());
-}
+void clsKDBManager::CopyKTable() { ReplaceTables(RequireWorking(), RequireArchive(), QString()); }
 
 void clsKDBManager::CopyKbtuTable()
 {
@@ -177,8 +156,8 @@ void clsKDBManager::CopyKbtuTable()
     DataAccess::InTransaction(work, [&] {
         for (const QString &t : kTables) {
             // The work table takes the price table's columns; it is not there before.
-            DataAccess::Run(work, QStringLiteral("SELECT * INTO ") + Bracketed(t + kWorkSuffix) + QStringLiteral(" FROM ")
-                                      + Bracketed(t) + QStringLiteral(" WHERE 1 = 0"));
+            DataAccess::Run(work, QStringLiteral("SELECT * INTO ") + Bracketed(t + kWorkSuffix) +
+                                      QStringLiteral(" FROM ") + Bracketed(t) + QStringLiteral(" WHERE 1 = 0"));
             const QString select = QStringLiteral("SELECT * FROM ") + Bracketed(t);
             WriteSqlLog(select);
             work->InsertFrom(*archive, select, t + kWorkSuffix);
@@ -191,8 +170,8 @@ void clsKDBManager::InsertKbtuTable()
     ::Connection *work = RequireWorking();
     DataAccess::InTransaction(work, [&] {
         for (const QString &t : kTables) {
-            DataAccess::Run(work, QStringLiteral("insert into ") + Bracketed(t) + QStringLiteral(" select * from ")
-                                      + Bracketed(t + kWorkSuffix));
+            DataAccess::Run(work, QStringLiteral("insert into ") + Bracketed(t) + QStringLiteral(" select * from ") +
+                                      Bracketed(t + kWorkSuffix));
             DataAccess::Run(work, QStringLiteral("DROP TABLE ") + Bracketed(t + kWorkSuffix));
         }
     });
@@ -200,7 +179,8 @@ void clsKDBManager::InsertKbtuTable()
 
 void clsKDBManager::TableCount(const QString &strTable, int32_t &Cnt)
 {
-    Recordset rs = DataAccess::Open(RequireWorking(), QStringLiteral("SELECT COUNT(*) AS CNT FROM ") + Bracketed(strTable));
+    Recordset rs =
+        DataAccess::Open(RequireWorking(), QStringLiteral("SELECT COUNT(*) AS CNT FROM ") + Bracketed(strTable));
     if (!rs.Eof())
         Cnt = CLng(rs.Value(QStringLiteral("CNT")));
 }
@@ -213,9 +193,9 @@ void clsKDBManager::SetLastID()
             Recordset rs = DataAccess::Open(work, QStringLiteral("SELECT MAX([ID]) FROM ") + Bracketed(t));
             // An empty table has no highest ID: it reads as 0.
             const double highest = rs.Eof() ? 0.0 : Val(rs.Value(0));
-            DataAccess::Run(work, QStringLiteral("UPDATE 採番 SET 最終値='") + CStr(highest + 1.0)
-                                      + QStringLiteral("' WHERE 項目名='") + EscapeSql(t + QStringLiteral("ID"))
-                                      + QStringLiteral("'"));
+            DataAccess::Run(work, QStringLiteral("UPDATE 採番 SET 最終値='") + CStr(highest + 1.0) +
+                                      QStringLiteral("' WHERE 項目名='") + EscapeSql(t + QStringLiteral("ID")) +
+                                      QStringLiteral("'"));
         }
     });
 }
@@ -259,7 +239,8 @@ void clsKDBManager::KDBPutInPlace()
     if (failed.isEmpty())
         QFile::remove(RunNotePath());
     else
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を置き換えられません。").arg(failed.join(QStringLiteral("', '"))),
+        AppError::Raise(ERR_DB,
+                        QStringLiteral("ファイル '%1' を置き換えられません。").arg(failed.join(QStringLiteral("', '"))),
                         SourceOf("KDBPutInPlace"));
 }
 
@@ -281,7 +262,8 @@ void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
     for (const Staged &s : std::as_const(m_staged))
         lines << QStringLiteral("Copy=") + s.Temp + QLatin1Char('\t') + s.File;
     if (!WriteFileWhole(RunNotePath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n'))
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。").arg(RunNotePath()), SourceOf("KDBNoteRun"));
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。").arg(RunNotePath()),
+                        SourceOf("KDBNoteRun"));
 }
 
 void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
@@ -318,11 +300,11 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
             if (placed)
                 QFile::remove(RunNotePath());
             else
-                return;   // tried again at the next start
+                return; // tried again at the next start
         }
         // Copies of runs that never reached their commit, and their journals.
-        const QStringList leftovers = folder.entryList({QStringLiteral("*.??????.tmp"), QStringLiteral("*.??????.tmp-journal")},
-                                                       QDir::Files | QDir::Hidden);
+        const QStringList leftovers = folder.entryList(
+            {QStringLiteral("*.??????.tmp"), QStringLiteral("*.??????.tmp-journal")}, QDir::Files | QDir::Hidden);
         for (const QString &name : leftovers) {
             const QString copy = name.endsWith(kJournal) ? name.chopped(kJournal.size()) : name;
             if (copy.left(copy.size() - 11).endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
@@ -332,10 +314,7 @@ void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
     }
 }
 
-QString clsKDBManager::RunNotePath()
-{
-    return BuildPath(KakakuFolder(), RunNoteName());
-}
+QString clsKDBManager::RunNotePath() { return BuildPath(KakakuFolder(), RunNoteName()); }
 
 const clsKDBManager::Staged *clsKDBManager::FindStaged(const QString &file) const
 {
@@ -353,7 +332,8 @@ QString clsKDBManager::StageCopy(const QString &file, const QString &from)
     if (!source.open(QIODevice::ReadOnly))
         RaiseMissing(from, "KDBOpen");
     const QFileInfo target(file);
-    QTemporaryFile copy(target.absolutePath() + QStringLiteral("/") + target.fileName() + QStringLiteral(".XXXXXX.tmp"));
+    QTemporaryFile copy(target.absolutePath() + QStringLiteral("/") + target.fileName() +
+                        QStringLiteral(".XXXXXX.tmp"));
     copy.setAutoRemove(false);
     bool ok = copy.open();
     while (ok && !source.atEnd()) {
@@ -367,7 +347,8 @@ QString clsKDBManager::StageCopy(const QString &file, const QString &from)
         const QString reason = copy.errorString();
         if (!copy.fileName().isEmpty())
             QFile::remove(copy.fileName());
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。(%2)").arg(file, reason), SourceOf("KDBOpen"));
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。(%2)").arg(file, reason),
+                        SourceOf("KDBOpen"));
     }
     copy.setPermissions(source.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return copy.fileName();

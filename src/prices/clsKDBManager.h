@@ -104,8 +104,8 @@ public:
 private:
     static QString RunNotePath();
     struct Staged {
-        QString File;   // the archive's own name (absolute)
-        QString Temp;   // this run's copy
+        QString File; // the archive's own name (absolute)
+        QString Temp; // this run's copy
     };
     const Staged *FindStaged(const QString &file) const;
     QString StageCopy(const QString &file, const QString &from);

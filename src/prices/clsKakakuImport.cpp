@@ -52,14 +52,14 @@ long Count16(long value)
 // make a last line of their own, taken like any other when its fields are complete.
 struct FileLines {
     QByteArray Data;
-    QList<std::pair<qsizetype, qsizetype>> Lines;   // start and length of each line
+    QList<std::pair<qsizetype, qsizetype>> Lines; // start and length of each line
 };
 
 FileLines ReadLines(const QString &path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile())
-        AppError::Raise(53, QString());   // "ファイルが見つかりません。"
+        AppError::Raise(53, QString()); // "ファイルが見つかりません。"
     if (!file.open(QIODevice::ReadOnly))
         AppError::Raise(75, QString());
     FileLines f;
@@ -105,7 +105,7 @@ template <class Rec, class Mgr, std::size_t N>
 bool ImportFile(clsPriceProgress &progress, Connection *archive, const QString &path, const QString &table,
                 clsPriceProgress::Row row, Mgr &manager, QString Rec::*const (&fields)[N])
 {
-    long n = 0;   // lines stored so far
+    long n = 0; // lines stored so far
     bool open = false;
     try {
         PriceRows::Require(archive)->BeginTrans();
@@ -150,7 +150,8 @@ bool ImportFile(clsPriceProgress &progress, Connection *archive, const QString &
         progress.ShowBar(row, total > 0 ? double(done) / double(total) : 1.0);
         archive->CommitTrans();
         open = false;
-        Log(QStringLiteral("取り込み終了：") + table + QStringLiteral(" ") + QString::number(done) + QStringLiteral("件"));
+        Log(QStringLiteral("取り込み終了：") + table + QStringLiteral(" ") + QString::number(done) +
+            QStringLiteral("件"));
         return true;
     } catch (...) {
         if (open)
@@ -159,7 +160,8 @@ bool ImportFile(clsPriceProgress &progress, Connection *archive, const QString &
         long number = 0;
         CurrentErrorInfo(description, number);
         Log(description + QStringLiteral(" (") + QString::number(number) + QStringLiteral(")"));
-        Log(QStringLiteral("取り込みエラー：") + path + QStringLiteral(" ") + QString::number(n) + QStringLiteral("行目"));
+        Log(QStringLiteral("取り込みエラー：") + path + QStringLiteral(" ") + QString::number(n) +
+            QStringLiteral("行目"));
         ShowError();
         return false;
     }
@@ -217,8 +219,8 @@ QString clsPriceElmt::*const kElmtFields[] = {
     &clsPriceElmt::NewPrice3, &clsPriceElmt::OldPrice1, &clsPriceElmt::OldPrice2, &clsPriceElmt::OldPrice3,
 };
 QString clsPriceParts::*const kPartsFields[] = {
-    &clsPriceParts::ID,      &clsPriceParts::Item,    &clsPriceParts::Name,    &clsPriceParts::Form,
-    &clsPriceParts::MakerNm, &clsPriceParts::PartsCd, &clsPriceParts::UseSet,  &clsPriceParts::UseChar,
+    &clsPriceParts::ID,      &clsPriceParts::Item,    &clsPriceParts::Name,     &clsPriceParts::Form,
+    &clsPriceParts::MakerNm, &clsPriceParts::PartsCd, &clsPriceParts::UseSet,   &clsPriceParts::UseChar,
     &clsPriceParts::UseDmmy, &clsPriceParts::Memo,    &clsPriceParts::NewPrice, &clsPriceParts::OldPrice,
 };
 
@@ -255,9 +257,10 @@ bool clsKakakuImport::ImportKakakuData(const QString &folder)
     bool ok = false;
     try {
         BindManagers(archive);
-        ok = ImportPriceItem(archive, BuildPath(folder, m_item)) && ImportPriceBase(archive, BuildPath(folder, m_base))
-             && ImportPriceAdd(archive, BuildPath(folder, m_add)) && ImportPriceElmt(archive, BuildPath(folder, m_element))
-             && ImportPriceParts(archive, BuildPath(folder, m_parts));
+        ok = ImportPriceItem(archive, BuildPath(folder, m_item)) &&
+             ImportPriceBase(archive, BuildPath(folder, m_base)) && ImportPriceAdd(archive, BuildPath(folder, m_add)) &&
+             ImportPriceElmt(archive, BuildPath(folder, m_element)) &&
+             ImportPriceParts(archive, BuildPath(folder, m_parts));
     } catch (...) {
         try {
             BindBack(work);

@@ -28,8 +28,8 @@ const PriceRows::Column<clsPriceAdd> kColumns[] = {
                                   QString clsPriceAdd::*field, const QString &where)
 {
     PriceRows::GroupList(conn, out,
-                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable
-                             + QStringLiteral("]"),
+                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable +
+                             QStringLiteral("]"),
                          where, QStringLiteral(" GROUP BY [") + column + QStringLiteral("] "),
                          QStringLiteral(" ORDER BY [") + column + QStringLiteral("] ASC"),
                          [&](clsPriceAdd &r, const Recordset &rs) {
@@ -51,10 +51,7 @@ void clsPriceAddManager::Prepare(Connection *Conn)
     m_maker = std::move(maker);
 }
 
-int32_t clsPriceAddManager::GetCount()
-{
-    return PriceRows::Count(m_conn, kTable);
-}
+int32_t clsPriceAddManager::GetCount() { return PriceRows::Count(m_conn, kTable); }
 
 void clsPriceAddManager::GetList(QList<clsPriceAdd> &PriceAdds, const QString &WhereString, const QString &OrderString)
 {
@@ -63,7 +60,8 @@ void clsPriceAddManager::GetList(QList<clsPriceAdd> &PriceAdds, const QString &W
 
 bool clsPriceAddManager::GetData(int32_t ID, clsPriceAdd &PriceAdd)
 {
-    return PriceRows::ReadOne(m_conn, PriceAdd, QStringLiteral("SELECT * FROM [価格加算] WHERE [ID] = ") + QString::number(ID), kColumns);
+    return PriceRows::ReadOne(m_conn, PriceAdd,
+                              QStringLiteral("SELECT * FROM [価格加算] WHERE [ID] = ") + QString::number(ID), kColumns);
 }
 
 void clsPriceAddManager::GetItemGrpList(QList<clsPriceAdd> &PrcItms, const QString &WhereString, const QString &)
@@ -81,10 +79,13 @@ void clsPriceAddManager::GetAddElmtGrpList(QList<clsPriceAdd> &PrcItms, const QS
     SingleGroup(m_conn, PrcItms, QStringLiteral("加算要素"), &clsPriceAdd::AddElmt, WhereString);
 }
 
-void clsPriceAddManager::GetItemPickKbnAddElmtGrpList(QList<clsPriceAdd> &PrcItms, const QString &WhereString, const QString &)
+void clsPriceAddManager::GetItemPickKbnAddElmtGrpList(QList<clsPriceAdd> &PrcItms, const QString &WhereString,
+                                                      const QString &)
 {
-    PriceRows::GroupList(m_conn, PrcItms, QStringLiteral("SELECT DISTINCTROW [種目] ,[採型区分] ,[加算要素] FROM [価格加算]"), WhereString,
-                         QStringLiteral(" GROUP BY [種目],[採型区分] ,[加算要素] "), QStringLiteral(" ORDER BY [種目] ASC ,[採型区分] ASC ,[加算要素] ASC"),
+    PriceRows::GroupList(m_conn, PrcItms,
+                         QStringLiteral("SELECT DISTINCTROW [種目] ,[採型区分] ,[加算要素] FROM [価格加算]"),
+                         WhereString, QStringLiteral(" GROUP BY [種目],[採型区分] ,[加算要素] "),
+                         QStringLiteral(" ORDER BY [種目] ASC ,[採型区分] ASC ,[加算要素] ASC"),
                          [](clsPriceAdd &r, const Recordset &rs) {
                              r.Item = rs.Value(QStringLiteral("種目"));
                              r.PickKbn = rs.Value(QStringLiteral("採型区分"));
@@ -106,25 +107,13 @@ bool clsPriceAddManager::SaveData(clsPriceAdd &PriceAdd)
         });
 }
 
-void clsPriceAddManager::UpdateID(const QString &strLastID)
-{
-    PriceRows::WriteLastId(m_conn, kNumbering, strLastID);
-}
+void clsPriceAddManager::UpdateID(const QString &strLastID) { PriceRows::WriteLastId(m_conn, kNumbering, strLastID); }
 
-void clsPriceAddManager::GetLastID(QString &LastID)
-{
-    LastID = PriceRows::NextId(m_conn, kNumbering);
-}
+void clsPriceAddManager::GetLastID(QString &LastID) { LastID = PriceRows::NextId(m_conn, kNumbering); }
 
-void clsPriceAddManager::DeleteData(const QString &ID)
-{
-    PriceRows::DeleteRow(m_conn, kTable, ID);
-}
+void clsPriceAddManager::DeleteData(const QString &ID) { PriceRows::DeleteRow(m_conn, kTable, ID); }
 
-void clsPriceAddManager::DeleteAllData()
-{
-    PriceRows::DeleteAll(m_conn, kTable);
-}
+void clsPriceAddManager::DeleteAllData() { PriceRows::DeleteAll(m_conn, kTable); }
 
 void clsPriceAddManager::SaveInit(clsPriceAdd &PriceAdd)
 {

@@ -34,8 +34,8 @@ void SingleGroup(Connection *conn, QList<clsPriceBase> &out, const QString &colu
                  const QString &where)
 {
     PriceRows::GroupList(conn, out,
-                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable
-                             + QStringLiteral("]"),
+                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable +
+                             QStringLiteral("]"),
                          where, QStringLiteral(" GROUP BY [") + column + QStringLiteral("] "),
                          QStringLiteral(" ORDER BY [") + column + QStringLiteral("] ASC"),
                          [&](clsPriceBase &r, const Recordset &rs) {
@@ -57,10 +57,7 @@ void clsPriceBaseManager::Prepare(Connection *Conn)
     m_maker = std::move(maker);
 }
 
-int32_t clsPriceBaseManager::GetCount()
-{
-    return PriceRows::Count(m_conn, kTable);
-}
+int32_t clsPriceBaseManager::GetCount() { return PriceRows::Count(m_conn, kTable); }
 
 void clsPriceBaseManager::GetList(QList<clsPriceBase> &PriceBases, const QString &WhereString,
                                   const QString &OrderString)
@@ -73,8 +70,7 @@ void clsPriceBaseManager::GetItemGrpList(QList<clsPriceBase> &PrcItms, const QSt
     SingleGroup(m_conn, PrcItms, QStringLiteral("種目"), &clsPriceBase::Item, WhereString);
 }
 
-void clsPriceBaseManager::GetPickKbnGrpList(QList<clsPriceBase> &PrcItms, const QString &WhereString,
-                                            const QString &)
+void clsPriceBaseManager::GetPickKbnGrpList(QList<clsPriceBase> &PrcItms, const QString &WhereString, const QString &)
 {
     SingleGroup(m_conn, PrcItms, QStringLiteral("採型区分"), &clsPriceBase::PickKbn, WhereString);
 }
@@ -121,25 +117,13 @@ bool clsPriceBaseManager::SaveData(clsPriceBase &PriceBase)
         });
 }
 
-void clsPriceBaseManager::UpdateID(const QString &strLastID)
-{
-    PriceRows::WriteLastId(m_conn, kNumbering, strLastID);
-}
+void clsPriceBaseManager::UpdateID(const QString &strLastID) { PriceRows::WriteLastId(m_conn, kNumbering, strLastID); }
 
-void clsPriceBaseManager::GetLastID(QString &LastID)
-{
-    LastID = PriceRows::NextId(m_conn, kNumbering);
-}
+void clsPriceBaseManager::GetLastID(QString &LastID) { LastID = PriceRows::NextId(m_conn, kNumbering); }
 
-void clsPriceBaseManager::DeleteData(const QString &ID)
-{
-    PriceRows::DeleteRow(m_conn, kTable, ID);
-}
+void clsPriceBaseManager::DeleteData(const QString &ID) { PriceRows::DeleteRow(m_conn, kTable, ID); }
 
-void clsPriceBaseManager::DeleteAllData()
-{
-    PriceRows::DeleteAll(m_conn, kTable);
-}
+void clsPriceBaseManager::DeleteAllData() { PriceRows::DeleteAll(m_conn, kTable); }
 
 void clsPriceBaseManager::SaveInit(clsPriceBase &PriceBase)
 {

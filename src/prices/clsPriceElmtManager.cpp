@@ -32,8 +32,8 @@ const PriceRows::Column<clsPriceElmt> kColumns[] = {
                                   QString clsPriceElmt::*field, const QString &where)
 {
     PriceRows::GroupList(conn, out,
-                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable
-                             + QStringLiteral("]"),
+                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable +
+                             QStringLiteral("]"),
                          where, QStringLiteral(" GROUP BY [") + column + QStringLiteral("] "),
                          QStringLiteral(" ORDER BY [") + column + QStringLiteral("] ASC"),
                          [&](clsPriceElmt &r, const Recordset &rs) {
@@ -55,19 +55,18 @@ void clsPriceElmtManager::Prepare(Connection *Conn)
     m_maker = std::move(maker);
 }
 
-int32_t clsPriceElmtManager::GetCount()
-{
-    return PriceRows::Count(m_conn, kTable);
-}
+int32_t clsPriceElmtManager::GetCount() { return PriceRows::Count(m_conn, kTable); }
 
-void clsPriceElmtManager::GetList(QList<clsPriceElmt> &PriceElmts, const QString &WhereString, const QString &OrderString)
+void clsPriceElmtManager::GetList(QList<clsPriceElmt> &PriceElmts, const QString &WhereString,
+                                  const QString &OrderString)
 {
     PriceRows::ReadList(m_conn, PriceElmts, PriceRows::ListSql(kTable, WhereString, OrderString), kColumns);
 }
 
 bool clsPriceElmtManager::GetData(int32_t ID, clsPriceElmt &PriceElmt)
 {
-    return PriceRows::ReadOne(m_conn, PriceElmt, QStringLiteral("SELECT * FROM [価格要素] WHERE [ID] = ") + QString::number(ID), kColumns);
+    return PriceRows::ReadOne(m_conn, PriceElmt,
+                              QStringLiteral("SELECT * FROM [価格要素] WHERE [ID] = ") + QString::number(ID), kColumns);
 }
 
 void clsPriceElmtManager::GetItemGrpList(QList<clsPriceElmt> &PrcItms, const QString &WhereString, const QString &)
@@ -90,16 +89,20 @@ void clsPriceElmtManager::GetMaterialsGrpList(QList<clsPriceElmt> &PrcItms, cons
     SingleGroup(m_conn, PrcItms, QStringLiteral("原材料"), &clsPriceElmt::Materials, WhereString);
 }
 
-void clsPriceElmtManager::GetItemPickKbnMakeElmtMaterialsGrpList(QList<clsPriceElmt> &PrcItms, const QString &WhereString, const QString &)
+void clsPriceElmtManager::GetItemPickKbnMakeElmtMaterialsGrpList(QList<clsPriceElmt> &PrcItms,
+                                                                 const QString &WhereString, const QString &)
 {
-    PriceRows::GroupList(m_conn, PrcItms, QStringLiteral("SELECT DISTINCTROW [種目] , [採型区分] , [製作要素] , [原材料] FROM [価格要素]"), WhereString,
-                         QStringLiteral(" GROUP BY [種目] , [採型区分] , [製作要素] , [原材料]  "), QStringLiteral(" ORDER BY [種目] ASC , [採型区分] ASC , [製作要素] ASC , [原材料] ASC "),
-                         [](clsPriceElmt &r, const Recordset &rs) {
-                             r.Item = rs.Value(QStringLiteral("種目"));
-                             r.PickKbn = rs.Value(QStringLiteral("採型区分"));
-                             r.MakeElmt = rs.Value(QStringLiteral("製作要素"));
-                             r.Materials = rs.Value(QStringLiteral("原材料"));
-                         });
+    PriceRows::GroupList(
+        m_conn, PrcItms,
+        QStringLiteral("SELECT DISTINCTROW [種目] , [採型区分] , [製作要素] , [原材料] FROM [価格要素]"), WhereString,
+        QStringLiteral(" GROUP BY [種目] , [採型区分] , [製作要素] , [原材料]  "),
+        QStringLiteral(" ORDER BY [種目] ASC , [採型区分] ASC , [製作要素] ASC , [原材料] ASC "),
+        [](clsPriceElmt &r, const Recordset &rs) {
+            r.Item = rs.Value(QStringLiteral("種目"));
+            r.PickKbn = rs.Value(QStringLiteral("採型区分"));
+            r.MakeElmt = rs.Value(QStringLiteral("製作要素"));
+            r.Materials = rs.Value(QStringLiteral("原材料"));
+        });
 }
 
 bool clsPriceElmtManager::SaveData(clsPriceElmt &PriceElmt)
@@ -116,25 +119,13 @@ bool clsPriceElmtManager::SaveData(clsPriceElmt &PriceElmt)
         });
 }
 
-void clsPriceElmtManager::UpdateID(const QString &strLastID)
-{
-    PriceRows::WriteLastId(m_conn, kNumbering, strLastID);
-}
+void clsPriceElmtManager::UpdateID(const QString &strLastID) { PriceRows::WriteLastId(m_conn, kNumbering, strLastID); }
 
-void clsPriceElmtManager::GetLastID(QString &LastID)
-{
-    LastID = PriceRows::NextId(m_conn, kNumbering);
-}
+void clsPriceElmtManager::GetLastID(QString &LastID) { LastID = PriceRows::NextId(m_conn, kNumbering); }
 
-void clsPriceElmtManager::DeleteData(const QString &ID)
-{
-    PriceRows::DeleteRow(m_conn, kTable, ID);
-}
+void clsPriceElmtManager::DeleteData(const QString &ID) { PriceRows::DeleteRow(m_conn, kTable, ID); }
 
-void clsPriceElmtManager::DeleteAllData()
-{
-    PriceRows::DeleteAll(m_conn, kTable);
-}
+void clsPriceElmtManager::DeleteAllData() { PriceRows::DeleteAll(m_conn, kTable); }
 
 void clsPriceElmtManager::SaveInit(clsPriceElmt &PriceElmt)
 {

@@ -9,15 +9,9 @@ const QString kNumbering = QStringLiteral("価格種目ID");
 
 // The columns in the order SaveData and SaveInit give them to the builder.
 const PriceRows::Column<clsPriceItem> kColumns[] = {
-    {u"ID", &clsPriceItem::ID},
-    {u"種目", &clsPriceItem::Item},
-    {u"採型区分", &clsPriceItem::PickKbn},
-    {u"名称", &clsPriceItem::Name},
-    {u"形式", &clsPriceItem::Form},
-    {u"登録日", &clsPriceItem::AddDate},
-    {u"更新日", &clsPriceItem::UpdDate},
-    {u"有効Flg", &clsPriceItem::UseFlg},
-    {u"編集者No", &clsPriceItem::UpdUserNo},
+    {u"ID", &clsPriceItem::ID},          {u"種目", &clsPriceItem::Item},      {u"採型区分", &clsPriceItem::PickKbn},
+    {u"名称", &clsPriceItem::Name},      {u"形式", &clsPriceItem::Form},      {u"登録日", &clsPriceItem::AddDate},
+    {u"更新日", &clsPriceItem::UpdDate}, {u"有効Flg", &clsPriceItem::UseFlg}, {u"編集者No", &clsPriceItem::UpdUserNo},
 };
 
 // One step of the item cascade: the distinct values of a column over the valid rows that match
@@ -31,16 +25,16 @@ struct CascadeFilter {
 void CascadeStep(Connection *conn, QList<clsPriceItem> &out, const QString &column, QString clsPriceItem::*field,
                  std::initializer_list<CascadeFilter> filters)
 {
-    QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(Id) AS Id,") + QStringLiteral("       ") + column
-                  + QStringLiteral(" FROM") + QStringLiteral("       価格種目") + QStringLiteral(" WHERE")
-                  + QStringLiteral("       有効Flg = 0");
+    QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(Id) AS Id,") + QStringLiteral("       ") +
+                  column + QStringLiteral(" FROM") + QStringLiteral("       価格種目") + QStringLiteral(" WHERE") +
+                  QStringLiteral("       有効Flg = 0");
     for (const CascadeFilter &f : filters) {
         if (!f.Value.isEmpty())
-            sql += QStringLiteral(" AND ") + QString::fromUtf16(f.Column) + QStringLiteral(" = '") + EscapeSql(f.Value)
-                   + QStringLiteral("'");
+            sql += QStringLiteral(" AND ") + QString::fromUtf16(f.Column) + QStringLiteral(" = '") +
+                   EscapeSql(f.Value) + QStringLiteral("'");
     }
-    sql += QStringLiteral(" GROUP BY") + QStringLiteral("       ") + column + QStringLiteral(" ORDER BY")
-           + QStringLiteral("       MIN(ID)");
+    sql += QStringLiteral(" GROUP BY") + QStringLiteral("       ") + column + QStringLiteral(" ORDER BY") +
+           QStringLiteral("       MIN(ID)");
     PriceRows::GroupList(conn, out, sql, QString(), QString(), QString(), [&](clsPriceItem &r, const Recordset &rs) {
         r.ID = rs.Value(QStringLiteral("Id"));
         r.*field = rs.Value(column);
@@ -52,8 +46,8 @@ void CascadeStep(Connection *conn, QList<clsPriceItem> &out, const QString &colu
                                   QString clsPriceItem::*field, const QString &where)
 {
     PriceRows::GroupList(conn, out,
-                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable
-                             + QStringLiteral("]"),
+                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable +
+                             QStringLiteral("]"),
                          where, QStringLiteral(" GROUP BY [") + column + QStringLiteral("] "),
                          QStringLiteral(" ORDER BY [") + column + QStringLiteral("] ASC"),
                          [&](clsPriceItem &r, const Recordset &rs) {
@@ -75,10 +69,7 @@ void clsPriceItemManager::Prepare(Connection *Conn)
     m_maker = std::move(maker);
 }
 
-int32_t clsPriceItemManager::GetCount()
-{
-    return PriceRows::Count(m_conn, kTable);
-}
+int32_t clsPriceItemManager::GetCount() { return PriceRows::Count(m_conn, kTable); }
 
 void clsPriceItemManager::GetList(QList<clsPriceItem> &PrcItms, const QString &WhereString, const QString &OrderString)
 {
@@ -87,8 +78,11 @@ void clsPriceItemManager::GetList(QList<clsPriceItem> &PrcItms, const QString &W
 
 bool clsPriceItemManager::GetData(int32_t ID, clsPriceItem &PriceItem)
 {
-    return PriceRows::ReadOne(m_conn, PriceItem, QStringLiteral("SELECT ") + QStringLiteral("       * ") + QStringLiteral("FROM ")
-                                  + QStringLiteral("       [価格種目] ") + QStringLiteral("WHERE ") + QStringLiteral("       [ID] = ") + QString::number(ID), kColumns);
+    return PriceRows::ReadOne(m_conn, PriceItem,
+                              QStringLiteral("SELECT ") + QStringLiteral("       * ") + QStringLiteral("FROM ") +
+                                  QStringLiteral("       [価格種目] ") + QStringLiteral("WHERE ") +
+                                  QStringLiteral("       [ID] = ") + QString::number(ID),
+                              kColumns);
 }
 
 void clsPriceItemManager::GetItemGrpList(QList<clsPriceItem> &PrcItms, const QString &WhereString, const QString &)
@@ -120,12 +114,12 @@ void clsPriceItemManager::GetListSumItem(QList<clsPriceItem> &PrcItms, QString &
 void clsPriceItemManager::GetListSumItem(QList<clsPriceItem> &PrcItms, const QString &WhereString)
 {
     const QString where = RTrim(WhereString);
-    QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(Id) AS Id,") + QStringLiteral("       種目")
-                  + QStringLiteral(" FROM") + QStringLiteral("       価格種目");
+    QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(Id) AS Id,") + QStringLiteral("       種目") +
+                  QStringLiteral(" FROM") + QStringLiteral("       価格種目");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" GROUP BY") + QStringLiteral("       種目") + QStringLiteral(" ORDER BY")
-           + QStringLiteral("       MIN(ID)");
+    sql += QStringLiteral(" GROUP BY") + QStringLiteral("       種目") + QStringLiteral(" ORDER BY") +
+           QStringLiteral("       MIN(ID)");
     PriceRows::GroupList(m_conn, PrcItms, sql, QString(), QString(), QString(),
                          [](clsPriceItem &r, const Recordset &rs) {
                              r.ID = rs.Value(QStringLiteral("Id"));
@@ -144,7 +138,8 @@ void clsPriceItemManager::GetListSumName(QList<clsPriceItem> &PrcItms, const QSt
                 {{u"種目", Item}, {u"採型区分", PickPtnKbn}});
 }
 
-void clsPriceItemManager::GetListSumForm(QList<clsPriceItem> &PrcItms, const QString &Item, const QString &PickPtnKbn, const QString &Name)
+void clsPriceItemManager::GetListSumForm(QList<clsPriceItem> &PrcItms, const QString &Item, const QString &PickPtnKbn,
+                                         const QString &Name)
 {
     CascadeStep(m_conn, PrcItms, QStringLiteral("形式"), &clsPriceItem::Form,
                 {{u"種目", Item}, {u"採型区分", PickPtnKbn}, {u"名称", Name}});
@@ -164,25 +159,13 @@ bool clsPriceItemManager::SaveData(clsPriceItem &PriceItem)
         });
 }
 
-void clsPriceItemManager::UpdateID(const QString &strLastID)
-{
-    PriceRows::WriteLastId(m_conn, kNumbering, strLastID);
-}
+void clsPriceItemManager::UpdateID(const QString &strLastID) { PriceRows::WriteLastId(m_conn, kNumbering, strLastID); }
 
-void clsPriceItemManager::GetLastID(QString &LastID)
-{
-    LastID = PriceRows::NextId(m_conn, kNumbering);
-}
+void clsPriceItemManager::GetLastID(QString &LastID) { LastID = PriceRows::NextId(m_conn, kNumbering); }
 
-void clsPriceItemManager::DeleteData(const QString &ID)
-{
-    PriceRows::DeleteRow(m_conn, kTable, ID);
-}
+void clsPriceItemManager::DeleteData(const QString &ID) { PriceRows::DeleteRow(m_conn, kTable, ID); }
 
-void clsPriceItemManager::DeleteAllData()
-{
-    PriceRows::DeleteAll(m_conn, kTable);
-}
+void clsPriceItemManager::DeleteAllData() { PriceRows::DeleteAll(m_conn, kTable); }
 
 void clsPriceItemManager::SaveInit(clsPriceItem &PriceItem)
 {

@@ -32,8 +32,8 @@ const PriceRows::Column<clsPriceParts> kColumns[] = {
                                   QString clsPriceParts::*field, const QString &where)
 {
     PriceRows::GroupList(conn, out,
-                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable
-                             + QStringLiteral("]"),
+                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable +
+                             QStringLiteral("]"),
                          where, QStringLiteral(" GROUP BY [") + column + QStringLiteral("] "),
                          QStringLiteral(" ORDER BY [") + column + QStringLiteral("] ASC"),
                          [&](clsPriceParts &r, const Recordset &rs) {
@@ -55,28 +55,28 @@ void clsPricePartsManager::Prepare(Connection *Conn)
     m_maker = std::move(maker);
 }
 
-int32_t clsPricePartsManager::GetCount()
-{
-    return PriceRows::Count(m_conn, kTable);
-}
+int32_t clsPricePartsManager::GetCount() { return PriceRows::Count(m_conn, kTable); }
 
-void clsPricePartsManager::GetList(QList<clsPriceParts> &PricePartss, const QString &WhereString, const QString &OrderString)
+void clsPricePartsManager::GetList(QList<clsPriceParts> &PricePartss, const QString &WhereString,
+                                   const QString &OrderString)
 {
     PriceRows::ReadList(m_conn, PricePartss, PriceRows::ListSql(kTable, WhereString, OrderString), kColumns);
 }
 
 bool clsPricePartsManager::GetData(int32_t ID, clsPriceParts &PriceParts)
 {
-    return PriceRows::ReadOne(m_conn, PriceParts, QStringLiteral("SELECT * FROM [価格部品] WHERE [ID] = ") + QString::number(ID), kColumns);
+    return PriceRows::ReadOne(m_conn, PriceParts,
+                              QStringLiteral("SELECT * FROM [価格部品] WHERE [ID] = ") + QString::number(ID), kColumns);
 }
 
 void clsPricePartsManager::GetListSumPartsNm(QList<clsPriceParts> &PricePartss, const QString &Item)
 {
-    const QString sql = QStringLiteral(" SELECT") + QStringLiteral("       名称") + QStringLiteral(" FROM")
-                        + QStringLiteral("       価格部品") + QStringLiteral(" WHERE ") + QStringLiteral("       種目 = '")
-                        + EscapeSql(Item) + QStringLiteral("'") + QStringLiteral("   AND 使用設定 = 1")
-                        + QStringLiteral("   AND 有効Flg = 0") + QStringLiteral(" GROUP BY") + QStringLiteral("       名称")
-                        + QStringLiteral(" ORDER BY") + QStringLiteral("       名称 DESC");
+    const QString sql = QStringLiteral(" SELECT") + QStringLiteral("       名称") + QStringLiteral(" FROM") +
+                        QStringLiteral("       価格部品") + QStringLiteral(" WHERE ") +
+                        QStringLiteral("       種目 = '") + EscapeSql(Item) + QStringLiteral("'") +
+                        QStringLiteral("   AND 使用設定 = 1") + QStringLiteral("   AND 有効Flg = 0") +
+                        QStringLiteral(" GROUP BY") + QStringLiteral("       名称") + QStringLiteral(" ORDER BY") +
+                        QStringLiteral("       名称 DESC");
     PriceRows::GroupList(m_conn, PricePartss, sql, QString(), QString(), QString(),
                          [](clsPriceParts &r, const Recordset &rs) { r.Name = rs.Value(QStringLiteral("名称")); });
 }
@@ -84,13 +84,13 @@ void clsPricePartsManager::GetListSumPartsNm(QList<clsPriceParts> &PricePartss, 
 void clsPricePartsManager::GetListSumForm(QList<clsPriceParts> &PricePartss, const QString &Item,
                                           const QString &PartsNm)
 {
-    const QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(ID) AS ID") + QStringLiteral("     , 形式")
-                        + QStringLiteral(" FROM") + QStringLiteral("       価格部品") + QStringLiteral(" WHERE ")
-                        + QStringLiteral("       種目 = '") + EscapeSql(Item) + QStringLiteral("'")
-                        + QStringLiteral("   AND 名称 = '") + EscapeSql(PartsNm) + QStringLiteral("'")
-                        + QStringLiteral("   AND 使用設定 = 1") + QStringLiteral("   AND 有効Flg = 0")
-                        + QStringLiteral(" GROUP BY") + QStringLiteral("       形式") + QStringLiteral(" ORDER BY")
-                        + QStringLiteral("       MIN(ID)");
+    const QString sql = QStringLiteral(" SELECT") + QStringLiteral("       MIN(ID) AS ID") +
+                        QStringLiteral("     , 形式") + QStringLiteral(" FROM") + QStringLiteral("       価格部品") +
+                        QStringLiteral(" WHERE ") + QStringLiteral("       種目 = '") + EscapeSql(Item) +
+                        QStringLiteral("'") + QStringLiteral("   AND 名称 = '") + EscapeSql(PartsNm) +
+                        QStringLiteral("'") + QStringLiteral("   AND 使用設定 = 1") +
+                        QStringLiteral("   AND 有効Flg = 0") + QStringLiteral(" GROUP BY") +
+                        QStringLiteral("       形式") + QStringLiteral(" ORDER BY") + QStringLiteral("       MIN(ID)");
     PriceRows::GroupList(m_conn, PricePartss, sql, QString(), QString(), QString(),
                          [](clsPriceParts &r, const Recordset &rs) {
                              r.ID = rs.Value(QStringLiteral("ID"));
@@ -137,25 +137,13 @@ bool clsPricePartsManager::SaveData(clsPriceParts &PriceParts)
         });
 }
 
-void clsPricePartsManager::UpdateID(const QString &strLastID)
-{
-    PriceRows::WriteLastId(m_conn, kNumbering, strLastID);
-}
+void clsPricePartsManager::UpdateID(const QString &strLastID) { PriceRows::WriteLastId(m_conn, kNumbering, strLastID); }
 
-void clsPricePartsManager::GetLastID(QString &LastID)
-{
-    LastID = PriceRows::NextId(m_conn, kNumbering);
-}
+void clsPricePartsManager::GetLastID(QString &LastID) { LastID = PriceRows::NextId(m_conn, kNumbering); }
 
-void clsPricePartsManager::DeleteData(const QString &ID)
-{
-    PriceRows::DeleteRow(m_conn, kTable, ID);
-}
+void clsPricePartsManager::DeleteData(const QString &ID) { PriceRows::DeleteRow(m_conn, kTable, ID); }
 
-void clsPricePartsManager::DeleteAllData()
-{
-    PriceRows::DeleteAll(m_conn, kTable);
-}
+void clsPricePartsManager::DeleteAllData() { PriceRows::DeleteAll(m_conn, kTable); }
 
 void clsPricePartsManager::SaveInit(clsPriceParts &PriceParts)
 {

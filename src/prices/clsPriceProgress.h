@@ -9,13 +9,13 @@
 class clsPriceProgress {
 public:
     enum Row {
-        Item,       // 価格種目
-        Base,       // 価格基本
-        Add,        // 価格加算
-        Elmt,       // 価格要素
-        Parts,      // 価格部品
-        BsElm,      // 基本要素選択 (the pick-list rebuild)
-        KakakuUp,   // the template estimates
+        Item,     // 価格種目
+        Base,     // 価格基本
+        Add,      // 価格加算
+        Elmt,     // 価格要素
+        Parts,    // 価格部品
+        BsElm,    // 基本要素選択 (the pick-list rebuild)
+        KakakuUp, // the template estimates
     };
 
     virtual ~clsPriceProgress() = default;

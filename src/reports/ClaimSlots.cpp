@@ -14,10 +14,7 @@ namespace {
 constexpr int32_t kSelfPayNo = 99;
 
 // The 法別 number a claim's 法別No names: the whole number of its numeric value.
-int32_t InsNumber(const QString &insNo)
-{
-    return CLng(Val(insNo));
-}
+int32_t InsNumber(const QString &insNo) { return CLng(Val(insNo)); }
 
 } // namespace
 
@@ -48,8 +45,7 @@ QList<ClaimSlot> ClaimSlotFiller::Fill(Claims claims) const
         const QString *name = InsName(ask);
         if (!name)
             continue;
-        filled.append(
-            ClaimSlot{&ask, *name, InsNumber(ask.InsNo) == kSelfPayNo, Val(ask.AskPrice), Val(ask.PayPrice)});
+        filled.append(ClaimSlot{&ask, *name, InsNumber(ask.InsNo) == kSelfPayNo, Val(ask.AskPrice), Val(ask.PayPrice)});
     }
     return filled;
 }
@@ -115,9 +111,10 @@ Claims ClaimsByEstimate::Of(const QString &estId) const
         const auto it = m_unordered.constFind(estId);
         return it == m_unordered.constEnd() ? Claims() : Group(*it);
     }
-    const auto it = std::lower_bound(m_starts.cbegin(), m_starts.cend(), estId, [this](qsizetype first, const QString &id) {
-        return CompareTextAsStored(m_claims.at(first).EstId, id) < 0;
-    });
+    const auto it =
+        std::lower_bound(m_starts.cbegin(), m_starts.cend(), estId, [this](qsizetype first, const QString &id) {
+            return CompareTextAsStored(m_claims.at(first).EstId, id) < 0;
+        });
     if (it == m_starts.cend() || m_claims.at(*it).EstId != estId)
         return {};
     return Group(it - m_starts.cbegin());

@@ -28,10 +28,10 @@ using Claims = std::span<const clsCsEstAsk>;
 // One filled slot.
 struct ClaimSlot {
     const clsCsEstAsk *Ask = nullptr; // the claim, in the list the slots were filled from
-    QString InsNm;        // the name of its 法別 row
-    bool SelfPay = false; // 法別No 99
-    double Asked = 0;     // 請求金額 as a number
-    double Received = 0;  // 領収金額 as a number
+    QString InsNm;                    // the name of its 法別 row
+    bool SelfPay = false;             // 法別No 99
+    double Asked = 0;                 // 請求金額 as a number
+    double Received = 0;              // 領収金額 as a number
 
     // The category column: the 法別 name, empty for the self-paying party.
     QString Ins() const { return SelfPay ? QString() : InsNm; }
@@ -77,7 +77,7 @@ private:
     Claims Group(qsizetype g) const;
 
     QList<clsCsEstAsk> m_claims;
-    QList<qsizetype> m_starts;   // the first claim of each estimate, in 見積ID order
+    QList<qsizetype> m_starts;    // the first claim of each estimate, in 見積ID order
     mutable qsizetype m_next = 0; // the estimate after the last one found
     // 見積ID -> estimate, only when the database did not give the claims in the order the
     // halving expects (never seen; kept so that no claim can be missed).
@@ -97,8 +97,8 @@ public:
 
 private:
     clsCsEstAskManager::PaymentReader m_rows;
-    clsCsEstAsk m_claim;  // the first claim not given yet (its 見積ID only until it is)
-    bool m_more = false;  // whether m_claim holds one
+    clsCsEstAsk m_claim;        // the first claim not given yet (its 見積ID only until it is)
+    bool m_more = false;        // whether m_claim holds one
     QList<clsCsEstAsk> m_found; // the claims of m_last
     QString m_last;             // the estimate asked for last
     bool m_asked = false;

@@ -16,10 +16,10 @@ const QString kCopy = QStringLiteral("Copy");
 
 // The company block: label and the company record's field it shows.
 const CsDocumentFrame::CompanyLabel kCompanyBlock[] = {
-    {QStringLiteral("lblTradeNm"), &clsOffice::TradeNm}, {QStringLiteral("lblTradeNo"), &clsOffice::TradeNo},
-    {QStringLiteral("lblOffice"), &clsOffice::office},   {QStringLiteral("lblUserNm"), &clsOffice::UserNm},
+    {QStringLiteral("lblTradeNm"), &clsOffice::TradeNm},   {QStringLiteral("lblTradeNo"), &clsOffice::TradeNo},
+    {QStringLiteral("lblOffice"), &clsOffice::office},     {QStringLiteral("lblUserNm"), &clsOffice::UserNm},
     {QStringLiteral("lblOfficeAddr1"), &clsOffice::Addr1}, {QStringLiteral("lblOfficeAddr2"), &clsOffice::Addr2},
-    {QStringLiteral("lblOfficeTel"), &clsOffice::Tel},   {QStringLiteral("lblOfficeFax"), &clsOffice::Fax},
+    {QStringLiteral("lblOfficeTel"), &clsOffice::Tel},     {QStringLiteral("lblOfficeFax"), &clsOffice::Fax},
 };
 
 // A numeric system setting as a whole number: Val, rounded half to even; below 1 counts 0 (rows
@@ -35,10 +35,7 @@ int32_t WholeSettingOf(int32_t no)
 }
 
 // A whole number the row must carry: a Null fails ("Null の使い方が不正です。").
-int32_t WholeOf(const Recordset &rs, const QString &column)
-{
-    return CLng(rs.Fields(column).ValueNotNull());
-}
+int32_t WholeOf(const Recordset &rs, const QString &column) { return CLng(rs.Fields(column).ValueNotNull()); }
 
 // The row's claim. Rows without one (the breakdown sheets') count as claim 0; the rows of claims
 // and receipts (ByCopy), which always carry their claim and copy, fail on a Null.
@@ -67,10 +64,7 @@ CsDocumentFrame::CsDocumentFrame(Options options)
     m_copy = 0;
 }
 
-int32_t CsDocumentFrame::PageCnt() const
-{
-    return IntDiv(m_rowCount, m_rowsPerPage) + 1;
-}
+int32_t CsDocumentFrame::PageCnt() const { return IntDiv(m_rowCount, m_rowsPerPage) + 1; }
 
 void CsDocumentFrame::DataInitialize()
 {
@@ -128,8 +122,9 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
     m_copy = copy;
     if (!m_options.NoGroupKey && (startsBlock || !m_options.SheetPerBlock))
         Fields(kGrpKey).SetValue(
-            CStr(m_askNo) + (m_options.CopyInGroupKey ? Format(static_cast<double>(m_copy), QStringLiteral("00")) : QString())
-            + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
+            CStr(m_askNo) +
+            (m_options.CopyInGroupKey ? Format(static_cast<double>(m_copy), QStringLiteral("00")) : QString()) +
+            Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
     if (m_options.ByCopy)
         Fields(kCopy).SetValue(CStr(m_copy));
     for (const FieldRule &rule : m_options.Fields) {
@@ -144,12 +139,11 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
                 break;
             }
             case Fill::Prefixed:
-                Fields(rule.Field).SetValue(rule.Prefix + rs.Value(column)
-                                            + (rule.Suffix.isEmpty() ? QString() : rs.Value(rule.Suffix)));
+                Fields(rule.Field)
+                    .SetValue(rule.Prefix + rs.Value(column) +
+                              (rule.Suffix.isEmpty() ? QString() : rs.Value(rule.Suffix)));
                 break;
-            case Fill::Own:
-                FillField(rule, rs);
-                break;
+            case Fill::Own: FillField(rule, rs); break;
             case Fill::Yen:
                 Fields(rule.Field).SetValue(Format(rs.Value(column), QStringLiteral("#,##0")) + QStringLiteral("円"));
                 break;
@@ -158,8 +152,7 @@ void CsDocumentFrame::SupplyRecord(Recordset &rs)
                 Fields(rule.Field).SetValue(Val(amount) != 0 ? Format(amount, QStringLiteral("#,###")) : QString());
                 break;
             }
-            case Fill::None:
-                break;
+            case Fill::None: break;
             }
         }
         const QString text = Fields(rule.Field).Value();
@@ -206,22 +199,25 @@ void CsDocumentFrame::CheckRowsFitPage()
         return i < 0 ? 0 : Sections(QString::fromLatin1(name)).Height;
     };
     const int header = height("GroupHeader1"), detail = height("Detail"), footer = height("GroupFooter1");
-    const int64_t printable = PaperSizeTwips().height() - std::lround(PageSettings.TopMargin)
-                              - std::lround(PageSettings.BottomMargin) - height("PageHeader") - height("PageFooter");
+    const int64_t printable = PaperSizeTwips().height() - std::lround(PageSettings.TopMargin) -
+                              std::lround(PageSettings.BottomMargin) - height("PageHeader") - height("PageFooter");
     if (header + static_cast<int64_t>(m_rowsPerPage) * detail + footer <= printable)
         return;
     // Not even one row: the margins leave too little of the paper, whatever setting 13 says.
     if (header + detail + footer > printable) {
         auto mm = [](int64_t twips) { return Format(twips * 25.4 / 1440.0, QStringLiteral("0.0")); };
-        AppError::RaiseApp(QStringLiteral("帳票（%1 mm）が用紙の上下の余白の内側（%2 mm）に収まりません。ページ設定の余白を確かめてください。")
-                               .arg(mm(header + footer + detail), mm(printable)),
-                           Layout().Name);
+        AppError::RaiseApp(
+            QStringLiteral(
+                "帳票（%1 mm）が用紙の上下の余白の内側（%2 mm）に収まりません。ページ設定の余白を確かめてください。")
+                .arg(mm(header + footer + detail), mm(printable)),
+            Layout().Name);
     }
     // One row fits (so the rows take room): said as the setting's value, since a layout that
     // prints fewer rows than the setting takes more.
     const int64_t fits = (printable - header - footer) / detail + m_options.RowsPerPageLess;
-    AppError::RaiseApp(QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。").arg(fits),
-                       Layout().Name);
+    AppError::RaiseApp(
+        QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。").arg(fits),
+        Layout().Name);
 }
 
 void CsDocumentFrame::SectionBeforePrint(ReportSection &section)

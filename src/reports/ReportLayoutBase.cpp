@@ -21,10 +21,7 @@ void ReportLayoutBase::SetRecordset(const Recordset &rs)
         m_rs.MoveFirst();
 }
 
-void ReportLayoutBase::ReportStart()
-{
-    Tools(ToolPrint).Id = kPrintToolId;
-}
+void ReportLayoutBase::ReportStart() { Tools(ToolPrint).Id = kPrintToolId; }
 
 void ReportLayoutBase::ToolbarClick(ReportTool &tool)
 {
@@ -34,10 +31,7 @@ void ReportLayoutBase::ToolbarClick(ReportTool &tool)
         Unload();
 }
 
-void ReportLayoutBase::ReportEnd()
-{
-    Tools(ToolPrint).Enabled = true;
-}
+void ReportLayoutBase::ReportEnd() { Tools(ToolPrint).Enabled = true; }
 
 void ReportLayoutBase::ReportTrappedError()
 {

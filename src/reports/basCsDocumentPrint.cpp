@@ -28,14 +28,14 @@ void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, R
                                   rs, Job.Simple);
         return;
     case CsRowBuilder::WorkData:
-        builder.GetCsEstWorkData(Job.Kind, Job.Copies, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks, rs);
+        builder.GetCsEstWorkData(Job.Kind, Job.Copies, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks,
+                                 rs);
         return;
     case CsRowBuilder::WorkEquip:
-        builder.GetCsEstWorkEquip(Job.Kind, Job.Copies, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks, rs);
+        builder.GetCsEstWorkEquip(Job.Kind, Job.Copies, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks,
+                                  rs);
         return;
-    case CsRowBuilder::OpinionData:
-        builder.GetCsEstOpinionData(r.Est, r.Cust, r.Chart, rs);
-        return;
+    case CsRowBuilder::OpinionData: builder.GetCsEstOpinionData(r.Est, r.Cust, r.Chart, rs); return;
     case CsRowBuilder::ReceiptData:
         builder.GetCsEstReceiptData(Job.Kind, Job.AskNo, r.Est, r.Cust, r.Items, r.MkElms, r.CpElms, r.Asks, rs);
         return;

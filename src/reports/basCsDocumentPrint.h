@@ -29,7 +29,7 @@ CsPrintRoutine CsDocumentRoutine()
         Layout report;
         SetWaitCursor(false);
         report.SetRecordset(rs);
-        if constexpr (requires(Layout &l) { l.SetPrtType(int32_t{1}); }) {
+        if constexpr (requires(Layout & l) { l.SetPrtType(int32_t{1}); }) {
             if (job.PrtType != 0)
                 report.SetPrtType(job.PrtType);
         }

@@ -60,10 +60,7 @@ int32_t AddToSum(int32_t sum, const QString &price)
 // Frame
 // ---------------------------------------------------------------------------------------------
 
-void clsReportManager::Prepare(Connection *Conn)
-{
-    m_conn = Conn;
-}
+void clsReportManager::Prepare(Connection *Conn) { m_conn = Conn; }
 
 void clsReportManager::RaiseError(const QString &Source, const QString &Description)
 {
@@ -115,16 +112,12 @@ void clsReportManager::SetField(Recordset &rs, int index, const QString &value)
 {
     const Field f = rs.Fields(index);
     switch (f.Type()) {
-    case adInteger:
-        f.SetValue(CStr(CLng(value)));
-        break;
+    case adInteger: f.SetValue(CStr(CLng(value))); break;
     case adCurrency:
         // Stored amounts are whole yen: their digits are their own text.
         f.SetValue(IsPlainWholeNumber(value) ? value : CStr(CCur(value)));
         break;
-    case adDouble:
-        f.SetValue(CStr(CDbl(value)));
-        break;
+    case adDouble: f.SetValue(CStr(CDbl(value))); break;
     case adDBTimeStamp:
         if (value.isEmpty())
             f.SetNull();
@@ -133,9 +126,7 @@ void clsReportManager::SetField(Recordset &rs, int index, const QString &value)
         else
             f.SetValue(CStr(CDate(value)));
         break;
-    default:
-        f.SetValue(value);
-        break;
+    default: f.SetValue(value); break;
     }
 }
 
@@ -159,7 +150,9 @@ QString clsReportManager::FormatEraDate(const QString &DateText, int32_t Mode, b
     const QString day = two(QString::number(d.day()));
     QString joined;
     switch (Mode) {
-    case 1: joined = era + year + QStringLiteral("年") + month + QStringLiteral("月") + day + QStringLiteral("日"); break;
+    case 1:
+        joined = era + year + QStringLiteral("年") + month + QStringLiteral("月") + day + QStringLiteral("日");
+        break;
     case 2: joined = era + year + QStringLiteral("年") + month + QStringLiteral("月  日"); break;
     case 3: joined = era + year + QStringLiteral("年  月  日"); break;
     default: joined = era + QStringLiteral("  年  月  日"); break;
@@ -202,20 +195,17 @@ std::vector<clsReportManager::Column> clsReportManager::LineTextColumns()
     // 表示名 of a 採型採寸 code (50), 原材料等 (100), 形式等 (100), メーカー名 (50), 部品コード
     // (30). The layouts clip at their boxes.
     return {
-        {u"Elmt", adVarWChar, 100},     {u"Item", adVarWChar, 40},      {u"PickKbn", adVarWChar, 100},
-        {u"Name", adVarWChar, 100},     {u"PickStyle", adVarWChar, 50}, {u"Materials", adVarWChar, 100},
-        {u"PartsForm", adVarWChar, 100}, {u"MakerNm", adVarWChar, 50},  {u"PartsCd", adVarWChar, 30},
+        {u"Elmt", adVarWChar, 100},      {u"Item", adVarWChar, 40},      {u"PickKbn", adVarWChar, 100},
+        {u"Name", adVarWChar, 100},      {u"PickStyle", adVarWChar, 50}, {u"Materials", adVarWChar, 100},
+        {u"PartsForm", adVarWChar, 100}, {u"MakerNm", adVarWChar, 50},   {u"PartsCd", adVarWChar, 30},
         {u"SumTitle", adVarWChar, 10},
     };
 }
 
-bool clsReportManager::IsAsterisk(const QString &text)
-{
-    return StrConvNarrow(text) == QStringLiteral("*");
-}
+bool clsReportManager::IsAsterisk(const QString &text) { return StrConvNarrow(text) == QStringLiteral("*"); }
 
-void clsReportManager::SetBasePriceItem(Recordset &rs, const QString &Item, const QString &PickKbn,
-                                        const QString &Name, const QString &PickStyle, const QString &Materials)
+void clsReportManager::SetBasePriceItem(Recordset &rs, const QString &Item, const QString &PickKbn, const QString &Name,
+                                        const QString &PickStyle, const QString &Materials)
 {
     SetField(rs, QStringLiteral("Item"), Item);
     SetBasePriceNames(rs, Item, PickKbn, Name, PickStyle, Materials);
@@ -232,15 +222,14 @@ void clsReportManager::SetBasePriceNames(Recordset &rs, const QString &Item, con
         SetField(rs, QStringLiteral("PickKbn"), PickKbn);
     if (!IsAsterisk(Name))
         SetField(rs, QStringLiteral("Name"), Name);
-    static const QStringList styled{QStringLiteral("座位保持装置"), QStringLiteral("上肢装具"), QStringLiteral("体幹装具"),
-                                    QStringLiteral("靴型装具"), QStringLiteral("下肢装具")};
+    static const QStringList styled{QStringLiteral("座位保持装置"), QStringLiteral("上肢装具"),
+                                    QStringLiteral("体幹装具"), QStringLiteral("靴型装具"), QStringLiteral("下肢装具")};
     if (!styled.contains(Item))
         return;
     QList<clsAssist> styles;
-    Shared<clsAssistManager>().GetList(styles,
-                                       QStringLiteral("[分類] = 1 AND [設定値] = '") + EscapeSql(PickStyle)
-                                           + QStringLiteral("'"),
-                                       QStringLiteral("[管理No]"));
+    Shared<clsAssistManager>().GetList(
+        styles, QStringLiteral("[分類] = 1 AND [設定値] = '") + EscapeSql(PickStyle) + QStringLiteral("'"),
+        QStringLiteral("[管理No]"));
     if (!styles.isEmpty())
         SetField(rs, QStringLiteral("PickStyle"), styles.first().AsstView);
 }

@@ -47,8 +47,7 @@ public:
     // full-width), each split into era name, era year, month and day. An empty casting or
     // delivery date leaves the working date's era name alone. Failures leave with the source
     // "GetCsEstOpinionData"; a text longer than its column is refused, never cut.
-    void GetCsEstOpinionData(const clsCsEstimate &CsEst, const clsCustomer &Cust, const clsChart &Chart,
-                             Recordset &rs);
+    void GetCsEstOpinionData(const clsCsEstimate &CsEst, const clsCustomer &Cust, const clsChart &Chart, Recordset &rs);
 
     // The template estimate document (repMstEstimate): per template, a row per production-element
     // line, the element subtotal, the heading "完成用部品", a row per part line, the parts
@@ -320,8 +319,8 @@ public:
     // The unpaid list (the query of MakeSQLNoPayList), also with the amount received so far
     // over every claim (Utikin), the balance and the per-row amounts the layout adds up.
     void GetStNoPaymentData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
-                            const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife,
-                            bool InsAccident, bool InsDisability, int32_t &RecordCount, Recordset &rs,
+                            const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife, bool InsAccident,
+                            bool InsDisability, int32_t &RecordCount, Recordset &rs,
                             const QString &OrderString = QString());
     // The paid list (MakeSQLPayList).
     void GetStPaymentData(const QString &DateFrom, const QString &DateTo, int32_t &RecordCount, Recordset &rs,

@@ -159,30 +159,14 @@ std::vector<clsReportManager::Column> clsReportManager::CsEstColumns()
     // with both basic discounts as stored numbers.
     return JoinColumns({
         {
-            {u"AskNo", adInteger, 0},
-            {u"Copy", adInteger, 0},
-            {u"EstNo", adVarWChar, 12},
-            {u"EstNoExt", adVarWChar, 41},
-            {u"PrtDate", adVarWChar, 30},
-            {u"PrtPrice", adCurrency, 0},
-            {u"ClaimNm", adVarWChar, 80},
-            {u"EstName", adVarWChar, 255},
-            {u"CustNm", adVarWChar, 61},
-            {u"CustNo", adVarWChar, 12},
-            {u"Zip", adVarWChar, 15},
-            {u"Pref", adVarWChar, 20},
-            {u"City", adVarWChar, 40},
-            {u"Addr1", adVarWChar, 100},
-            {u"Addr2", adVarWChar, 100},
-            {u"Tel", adVarWChar, 35},
-            {u"Sex", adVarWChar, 13},
-            {u"Birthday", adVarWChar, 30},
-            {u"FamilyType", adVarWChar, 15},
-            {u"Insured", adVarWChar, 56},
-            {u"Total", adCurrency, 0},
-            {u"TaxRate", adDouble, 0},
-            {u"Tax", adCurrency, 0},
-            {u"EstSum", adCurrency, 0},
+            {u"AskNo", adInteger, 0},        {u"Copy", adInteger, 0},       {u"EstNo", adVarWChar, 12},
+            {u"EstNoExt", adVarWChar, 41},   {u"PrtDate", adVarWChar, 30},  {u"PrtPrice", adCurrency, 0},
+            {u"ClaimNm", adVarWChar, 80},    {u"EstName", adVarWChar, 255}, {u"CustNm", adVarWChar, 61},
+            {u"CustNo", adVarWChar, 12},     {u"Zip", adVarWChar, 15},      {u"Pref", adVarWChar, 20},
+            {u"City", adVarWChar, 40},       {u"Addr1", adVarWChar, 100},   {u"Addr2", adVarWChar, 100},
+            {u"Tel", adVarWChar, 35},        {u"Sex", adVarWChar, 13},      {u"Birthday", adVarWChar, 30},
+            {u"FamilyType", adVarWChar, 15}, {u"Insured", adVarWChar, 56},  {u"Total", adCurrency, 0},
+            {u"TaxRate", adDouble, 0},       {u"Tax", adCurrency, 0},       {u"EstSum", adCurrency, 0},
         },
         LineTextColumns(),
         {
@@ -202,8 +186,8 @@ std::vector<clsReportManager::Column> clsReportManager::CsEstColumns()
     });
 }
 
-void clsReportManager::AddCsEstRow(Recordset &rs, const CsEstPrint &print, const clsCsEstAsk &ask,
-                                   const QString &insNm, int32_t copy)
+void clsReportManager::AddCsEstRow(Recordset &rs, const CsEstPrint &print, const clsCsEstAsk &ask, const QString &insNm,
+                                   int32_t copy)
 {
     const clsCsEstimate &est = print.Est;
     rs.AddNew();
@@ -294,8 +278,8 @@ void clsReportManager::GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const
         // Claims print their payers through a filter of the settings file: "off" lists only
         // the 児童福祉 and 身体障害者 claims, and the self-paying one beside them.
         const bool filterOff =
-            PrtMode == kClaim && GetIniValue(QStringLiteral("Ins"), QStringLiteral("InsDisp"), QString()).toLower()
-                                     == QStringLiteral("off");
+            PrtMode == kClaim &&
+            GetIniValue(QStringLiteral("Ins"), QStringLiteral("InsDisp"), QString()).toLower() == QStringLiteral("off");
 
         const QList<clsIns> insOf = ClaimInsurers(CsEstAsks);
         const bool welfare = std::any_of(insOf.begin(), insOf.end(), [](const clsIns &ins) {
@@ -307,8 +291,8 @@ void clsReportManager::GetCsEstimateData(int32_t PrtMode, int32_t CopyCnt, const
         bool selfPaying = false;
         for (int i = 0; i < CsEstAsks.size(); ++i) {
             const QString &no = insOf[i].InsNo;
-            const bool listed = !filterOff || no == QStringLiteral("13") || no == QStringLiteral("11")
-                                || (no == QStringLiteral("99") && welfare);
+            const bool listed = !filterOff || no == QStringLiteral("13") || no == QStringLiteral("11") ||
+                                (no == QStringLiteral("99") && welfare);
             if (!listed)
                 continue;
             print.AddPayer(CsEstAsks[i], insOf[i].InsNm);

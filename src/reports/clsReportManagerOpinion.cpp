@@ -19,9 +19,9 @@ constexpr int kZipSize = 10;
 constexpr int kNameSize = 30;
 constexpr int kEstNmSize = 255;
 
-constexpr int kAddrSize = kPrefSize + 1 + kCitySize + 1 + kAddr1Size;   // two separators
-constexpr int kZipAddrSize = 2 + kZipSize + 1 + kAddrSize;              // "〒 ", the code, " "
-constexpr int kCustNmSize = kNameSize + 1 + kNameSize;                   // "　" between
+constexpr int kAddrSize = kPrefSize + 1 + kCitySize + 1 + kAddr1Size; // two separators
+constexpr int kZipAddrSize = 2 + kZipSize + 1 + kAddrSize;            // "〒 ", the code, " "
+constexpr int kCustNmSize = kNameSize + 1 + kNameSize;                // "　" between
 // An era year has up to four digits: a date column goes to 9999 (令和 7981), and a date before
 // the first era prints its Gregorian year.
 constexpr int kEraYearSize = 4;
@@ -99,13 +99,15 @@ void clsReportManager::GetCsEstOpinionData(const clsCsEstimate &CsEst, const cls
             SetField(rs, QStringLiteral("Age"), QStringLiteral("0"));
         }
 
-        setDate(QStringLiteral("Hosp"), RTrim(Chart.HospDate).isEmpty() ? EraParts{} : SplitEraDate(Chart.HospDate, false));
+        setDate(QStringLiteral("Hosp"),
+                RTrim(Chart.HospDate).isEmpty() ? EraParts{} : SplitEraDate(Chart.HospDate, false));
 
         SetField(rs, QStringLiteral("DiseaseNm"), RTrim(Chart.DiseaseNm));
         SetField(rs, QStringLiteral("EstNm"), RTrim(CsEst.EstNm));
 
         setDate(QStringLiteral("Pick"), FormDate(CsEst.PickPtnDate));
-        setDate(QStringLiteral("Delv"), FormDate(RTrim(CsEst.DelvFinDate).isEmpty() ? CsEst.DelvPlnDate : CsEst.DelvFinDate));
+        setDate(QStringLiteral("Delv"),
+                FormDate(RTrim(CsEst.DelvFinDate).isEmpty() ? CsEst.DelvPlnDate : CsEst.DelvFinDate));
         rs.Update();
     });
 }

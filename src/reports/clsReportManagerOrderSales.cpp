@@ -54,34 +54,36 @@ void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString
         const QString stages = QStringLiteral("[顧客見積情報].[処理区分] <= 3");
         QString where = QStringLiteral(" WHERE ") + stages + QStringLiteral(" AND NOT [顧客カルテ].[受注先] IS NULL");
         if (!OrderCd.isEmpty())
-            where += QStringLiteral(" AND [受注先].[受注先コード] LIKE '") + EscapeSql(OrderCd, true) + QStringLiteral("%'");
+            where +=
+                QStringLiteral(" AND [受注先].[受注先コード] LIKE '") + EscapeSql(OrderCd, true) + QStringLiteral("%'");
         if (!OrderNm.isEmpty())
-            where += QStringLiteral(" AND [顧客カルテ].[受注先] LIKE '%") + EscapeSql(OrderNm, true) + QStringLiteral("%'");
+            where +=
+                QStringLiteral(" AND [顧客カルテ].[受注先] LIKE '%") + EscapeSql(OrderNm, true) + QStringLiteral("%'");
         QString dates;
         if (!DateFrom.isEmpty())
-            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") + RangeDate(DateFrom, kSource)
-                + QStringLiteral("#");
+            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") + RangeDate(DateFrom, kSource) +
+                     QStringLiteral("#");
         if (!DateTo.isEmpty())
-            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") + RangeDate(DateTo, kSource)
-                + QStringLiteral("#");
+            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") + RangeDate(DateTo, kSource) +
+                     QStringLiteral("#");
         const QString sql =
             QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客カルテ].[受注先] AS [受注先], "
                            "[顧客見積情報].[完成実績日] AS [完成実績日], [顧客情報].[顧客番号] AS [顧客番号], "
                            "[顧客情報].[名前1] AS [名前1], [顧客情報].[名前2] AS [名前2], "
                            "[顧客見積情報].[見積番号] AS [見積番号], [顧客見積情報].[見積名称] AS [見積名称], "
-                           "[顧客カルテ].[主治医] AS [主治医], [顧客見積情報].[見積総合計] AS [見積金額]")
-            + EstimateChartFrom() + where + dates
-            + QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], ")
-            + DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")) + QStringLiteral(", ")
-            + DataAccess::NumberTextOrder(QStringLiteral("[顧客見積情報].[見積番号]"));
+                           "[顧客カルテ].[主治医] AS [主治医], [顧客見積情報].[見積総合計] AS [見積金額]") +
+            EstimateChartFrom() + where + dates +
+            QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], ") +
+            DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")) + QStringLiteral(", ") +
+            DataAccess::NumberTextOrder(QStringLiteral("[顧客見積情報].[見積番号]"));
         // The rows are read one at a time as they are built, not held twice.
         WriteSqlLog(sql);
         RowReader q = m_conn->OpenRowReader(sql);
 
         // The claims of every listed estimate in one reading (in 見積ID and 請求No order): those of
         // the estimates of the stages and dates (a few more than are listed), without the joins.
-        const ClaimsByEstimate claims(QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報] WHERE ") + stages
-                                      + dates + QStringLiteral(")"));
+        const ClaimsByEstimate claims(QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報] WHERE ") +
+                                      stages + dates + QStringLiteral(")"));
         // The 法別 names once.
         const ClaimSlotFiller ins;
 

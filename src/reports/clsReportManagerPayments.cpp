@@ -51,18 +51,18 @@ struct ListQuery {
 // The columns of the payment lists; with the delivery date for the paid export.
 QString PaymentColumnList(bool withDelivery)
 {
-    QString s = QStringLiteral("       [顧客見積情報].[見積ID]           AS 見積ID")
-        + QStringLiteral("     , [顧客見積情報].[完成実績日]       AS 完成実績日")
-        + QStringLiteral("     , [処理区分].[処理区分]             AS 処理区分")
-        + QStringLiteral("     , [顧客情報].[顧客番号]             AS 顧客番号")
-        + QStringLiteral("     , [顧客情報].[名前1]                AS 名前1")
-        + QStringLiteral("     , [顧客情報].[名前2]                AS 名前2")
-        + QStringLiteral("     , [顧客見積情報].[見積番号]         AS 見積番号")
-        + QStringLiteral("     , [顧客見積情報].[見積名称]         AS 見積名称")
-        + QStringLiteral("     , [顧客カルテ].[受注先]             AS 受注先")
-        + QStringLiteral("     , [顧客見積情報].[製作担当者]       AS 製作担当者")
-        + QStringLiteral("     , [顧客見積情報].[見積総合計]       AS 見積総合計")
-        + QStringLiteral("     , [顧客見積情報].[入金完了日]       AS 入金完了日");
+    QString s = QStringLiteral("       [顧客見積情報].[見積ID]           AS 見積ID") +
+                QStringLiteral("     , [顧客見積情報].[完成実績日]       AS 完成実績日") +
+                QStringLiteral("     , [処理区分].[処理区分]             AS 処理区分") +
+                QStringLiteral("     , [顧客情報].[顧客番号]             AS 顧客番号") +
+                QStringLiteral("     , [顧客情報].[名前1]                AS 名前1") +
+                QStringLiteral("     , [顧客情報].[名前2]                AS 名前2") +
+                QStringLiteral("     , [顧客見積情報].[見積番号]         AS 見積番号") +
+                QStringLiteral("     , [顧客見積情報].[見積名称]         AS 見積名称") +
+                QStringLiteral("     , [顧客カルテ].[受注先]             AS 受注先") +
+                QStringLiteral("     , [顧客見積情報].[製作担当者]       AS 製作担当者") +
+                QStringLiteral("     , [顧客見積情報].[見積総合計]       AS 見積総合計") +
+                QStringLiteral("     , [顧客見積情報].[入金完了日]       AS 入金完了日");
     if (withDelivery)
         s += QStringLiteral("     , [顧客見積情報].[納品実績日]       AS 納品実績日");
     return s;
@@ -70,44 +70,46 @@ QString PaymentColumnList(bool withDelivery)
 
 QString LedgerColumnList()
 {
-    return QStringLiteral("       [顧客見積情報].[見積ID]           AS 見積ID")
-        + QStringLiteral("     , [処理区分].[処理区分]             AS 処理区分")
-        + QStringLiteral("     , [顧客情報].[顧客番号]             AS 顧客番号")
-        + QStringLiteral("     , [顧客情報].[名前1]                AS 名前1")
-        + QStringLiteral("     , [顧客情報].[名前2]                AS 名前2")
-        + QStringLiteral("     , [顧客見積情報].[見積番号]         AS 見積番号")
-        + QStringLiteral("     , [顧客見積情報].[見積名称]         AS 見積名称")
-        + QStringLiteral("     , [顧客見積情報].[受付日]         AS 受付日")
-        + QStringLiteral("     , [顧客見積情報].[仮合予定日]         AS 仮合予定日")
-        + QStringLiteral("     , [顧客見積情報].[納品予定日]         AS 納品予定日")
-        + QStringLiteral("     , [顧客見積情報].[券受日]         AS 券受日")
-        + QStringLiteral("     , [顧客見積情報].[納品実績日]         AS 納品実績日")
-        + QStringLiteral("     , [顧客カルテ].[受注先]             AS 受注先")
-        + QStringLiteral("     , [顧客カルテ].[主治医]             AS 主治医")
-        + QStringLiteral("     , [顧客見積情報].[製作担当者]       AS 製作担当者")
-        + QStringLiteral("     , [顧客見積情報].[見積総合計]       AS 見積総合計")
-        + QStringLiteral("     , [顧客見積情報].[入金完了日]       AS 入金完了日")
-        + QStringLiteral("     , [顧客見積情報].[請求完了日]       AS 請求完了日")
-        + QStringLiteral("     , [顧客見積情報].[品名]             AS 品名")
-        + QStringLiteral("     , [顧客見積情報].[装具名]             AS 装具名")
-        + QStringLiteral("     , [顧客見積情報].[支払法名]             AS 支払法名")
-        + QStringLiteral("     , [顧客見積情報].[値引額]             AS 値引額")
-        + QStringLiteral("     , [顧客見積情報].[売掛区分]             AS 売掛区分");
+    return QStringLiteral("       [顧客見積情報].[見積ID]           AS 見積ID") +
+           QStringLiteral("     , [処理区分].[処理区分]             AS 処理区分") +
+           QStringLiteral("     , [顧客情報].[顧客番号]             AS 顧客番号") +
+           QStringLiteral("     , [顧客情報].[名前1]                AS 名前1") +
+           QStringLiteral("     , [顧客情報].[名前2]                AS 名前2") +
+           QStringLiteral("     , [顧客見積情報].[見積番号]         AS 見積番号") +
+           QStringLiteral("     , [顧客見積情報].[見積名称]         AS 見積名称") +
+           QStringLiteral("     , [顧客見積情報].[受付日]         AS 受付日") +
+           QStringLiteral("     , [顧客見積情報].[仮合予定日]         AS 仮合予定日") +
+           QStringLiteral("     , [顧客見積情報].[納品予定日]         AS 納品予定日") +
+           QStringLiteral("     , [顧客見積情報].[券受日]         AS 券受日") +
+           QStringLiteral("     , [顧客見積情報].[納品実績日]         AS 納品実績日") +
+           QStringLiteral("     , [顧客カルテ].[受注先]             AS 受注先") +
+           QStringLiteral("     , [顧客カルテ].[主治医]             AS 主治医") +
+           QStringLiteral("     , [顧客見積情報].[製作担当者]       AS 製作担当者") +
+           QStringLiteral("     , [顧客見積情報].[見積総合計]       AS 見積総合計") +
+           QStringLiteral("     , [顧客見積情報].[入金完了日]       AS 入金完了日") +
+           QStringLiteral("     , [顧客見積情報].[請求完了日]       AS 請求完了日") +
+           QStringLiteral("     , [顧客見積情報].[品名]             AS 品名") +
+           QStringLiteral("     , [顧客見積情報].[装具名]             AS 装具名") +
+           QStringLiteral("     , [顧客見積情報].[支払法名]             AS 支払法名") +
+           QStringLiteral("     , [顧客見積情報].[値引額]             AS 値引額") +
+           QStringLiteral("     , [顧客見積情報].[売掛区分]             AS 売掛区分");
 }
 
 // The estimate with its customer, its chart (and the chart's ordering institution) and its
 // stage name. The ledger's stage join stands one blank further left.
 QString FromClause(bool ledger)
 {
-    return QStringLiteral(" FROM ") + QStringLiteral("     (([顧客見積情報] ")
-        + QStringLiteral("        INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND "
-                         "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]))")
-        + QStringLiteral("        INNER JOIN ([顧客カルテ] LEFT  JOIN [受注先] ON ([顧客カルテ].[受注先No] = "
-                         "[受注先].[受注先No])) ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
-                         "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = "
-                         "[顧客カルテ].[カルテNo]))")
-        + (ledger ? QStringLiteral("        LEFT JOIN [処理区分] ON ([顧客見積情報].[処理区分] = [処理区分].[処理区分番号])")
-                  : QStringLiteral("         LEFT JOIN [処理区分] ON ([顧客見積情報].[処理区分] = [処理区分].[処理区分番号])"));
+    return QStringLiteral(" FROM ") + QStringLiteral("     (([顧客見積情報] ") +
+           QStringLiteral("        INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND "
+                          "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]))") +
+           QStringLiteral("        INNER JOIN ([顧客カルテ] LEFT  JOIN [受注先] ON ([顧客カルテ].[受注先No] = "
+                          "[受注先].[受注先No])) ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
+                          "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = "
+                          "[顧客カルテ].[カルテNo]))") +
+           (ledger ? QStringLiteral(
+                         "        LEFT JOIN [処理区分] ON ([顧客見積情報].[処理区分] = [処理区分].[処理区分番号])")
+                   : QStringLiteral(
+                         "         LEFT JOIN [処理区分] ON ([顧客見積情報].[処理区分] = [処理区分].[処理区分番号])"));
 }
 
 // A bound on a date column of the estimate, each when given.
@@ -115,11 +117,11 @@ QString DateBounds(const QString &column, const QString &from, const QString &to
 {
     QString s;
     if (!from.isEmpty())
-        s += QStringLiteral("   AND [顧客見積情報].[") + column + QStringLiteral("] >= #")
-            + DataAccess::SqlDate(from, DataAccess::kNoSource) + QStringLiteral("#");
+        s += QStringLiteral("   AND [顧客見積情報].[") + column + QStringLiteral("] >= #") +
+             DataAccess::SqlDate(from, DataAccess::kNoSource) + QStringLiteral("#");
     if (!to.isEmpty())
-        s += QStringLiteral("   AND [顧客見積情報].[") + column + QStringLiteral("] <= #")
-            + DataAccess::SqlDate(to, DataAccess::kNoSource) + QStringLiteral("#");
+        s += QStringLiteral("   AND [顧客見積情報].[") + column + QStringLiteral("] <= #") +
+             DataAccess::SqlDate(to, DataAccess::kNoSource) + QStringLiteral("#");
     return s;
 }
 
@@ -146,8 +148,8 @@ QString Exclusion(const QString &head, bool insWork, bool insLife, bool insAccid
         if (!k.set)
             continue;
         conditions += (conditions.isEmpty() ? QStringLiteral("   [顧客保険].[法別No] = ")
-                                            : QStringLiteral("   OR  [顧客保険].[法別No] = "))
-            + QLatin1String(k.no) + QStringLiteral(" ");
+                                            : QStringLiteral("   OR  [顧客保険].[法別No] = ")) +
+                      QLatin1String(k.no) + QStringLiteral(" ");
     }
     return conditions.isEmpty() ? QString() : head + conditions + QStringLiteral(" )  ");
 }
@@ -158,9 +160,11 @@ QString OrderClause(const QString &orderString, const QString &dateColumn)
     QString s = QStringLiteral(" ORDER BY ");
     if (!orderString.isEmpty())
         s += orderString + QStringLiteral(" , ");
-    return s + QStringLiteral("       [顧客見積情報].[") + dateColumn + QStringLiteral("] ")
-        + QStringLiteral("     , [顧客見積情報].[処理区分] DESC") + QStringLiteral("     , ") + DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")) + QStringLiteral(" ")
-        + QStringLiteral("     , [顧客見積情報].[顧客ID] DESC") + QStringLiteral("     , [顧客見積情報].[顧客枝番] DESC");
+    return s + QStringLiteral("       [顧客見積情報].[") + dateColumn + QStringLiteral("] ") +
+           QStringLiteral("     , [顧客見積情報].[処理区分] DESC") + QStringLiteral("     , ") +
+           DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")) + QStringLiteral(" ") +
+           QStringLiteral("     , [顧客見積情報].[顧客ID] DESC") +
+           QStringLiteral("     , [顧客見積情報].[顧客枝番] DESC");
 }
 
 const QString kCompleted = QStringLiteral("完成実績日");
@@ -184,12 +188,14 @@ ListQuery NoPayQuery(const QString &procKbn, const QString &dateFrom, const QStr
     if (procKbn == QStringLiteral("99"))
         stages += QStringLiteral("       AND [顧客見積情報].[処理区分] = ") + procKbn;
     else
-        stages += QStringLiteral("       AND [顧客見積情報].[処理区分] <>") + QStringLiteral("99")
-            + QStringLiteral("       AND [顧客見積情報].[処理区分] <= ") + procKbn;
+        stages += QStringLiteral("       AND [顧客見積情報].[処理区分] <>") + QStringLiteral("99") +
+                  QStringLiteral("       AND [顧客見積情報].[処理区分] <= ") + procKbn;
     const QString dates = DateBounds(kCompleted, dateFrom, dateTo);
-    const QString where = kWhere + stages + dates + OrderConditions(orderCd, orderNm)
-        + Exclusion(QStringLiteral("   AND [顧客見積情報].[顧客ID] NOT in ( SELECT [顧客保険].[顧客ID] from [顧客保険] where  "),
-                    insWork, insLife, insAccident, insDisability);
+    const QString where =
+        kWhere + stages + dates + OrderConditions(orderCd, orderNm) +
+        Exclusion(QStringLiteral(
+                      "   AND [顧客見積情報].[顧客ID] NOT in ( SELECT [顧客保険].[顧客ID] from [顧客保険] where  "),
+                  insWork, insLife, insAccident, insDisability);
     return {PaymentColumnList(false), FromClause(false), where, OrderClause(orderString, kCompleted),
             EstimateWhere(stages, dates)};
 }
@@ -205,9 +211,11 @@ ListQuery PaidQuery(const QString &dateFrom, const QString &dateTo, const QStrin
                     bool insWork, bool insLife, bool insAccident, bool insDisability, const QString &orderString)
 {
     const QString dates = DateBounds(kPaidOn, dateFrom, dateTo);
-    const QString where = kWhere + kStagePaid + dates + OrderConditions(orderCd, orderNm)
-        + Exclusion(QStringLiteral("   AND [顧客見積情報].[顧客ID]  NOT in ( SELECT [顧客保険].[顧客ID] from [顧客保険] where  "),
-                    insWork, insLife, insAccident, insDisability);
+    const QString where =
+        kWhere + kStagePaid + dates + OrderConditions(orderCd, orderNm) +
+        Exclusion(QStringLiteral(
+                      "   AND [顧客見積情報].[顧客ID]  NOT in ( SELECT [顧客保険].[顧客ID] from [顧客保険] where  "),
+                  insWork, insLife, insAccident, insDisability);
     return {PaymentColumnList(true), FromClause(false), where, OrderClause(orderString, kPaidOn),
             EstimateWhere(kStagePaid, dates)};
 }
@@ -217,8 +225,8 @@ ListQuery UriKakeQuery(int16_t searchDateMode, const QString &dateFrom, const QS
 {
     QString where;
     if (searchDateMode == 0) {
-        where = QStringLiteral(" WHERE  [顧客見積情報].[見積ID] =") + QStringLiteral("'") + EscapeSql(estId)
-            + QStringLiteral("'");
+        where = QStringLiteral(" WHERE  [顧客見積情報].[見積ID] =") + QStringLiteral("'") + EscapeSql(estId) +
+                QStringLiteral("'");
     } else {
         QString column;
         switch (searchDateMode) {
@@ -228,17 +236,18 @@ ListQuery UriKakeQuery(int16_t searchDateMode, const QString &dateFrom, const QS
         default: break;
         }
         if (!dateFrom.isEmpty())
-            where = QStringLiteral(" WHERE  [顧客見積情報].") + column + QStringLiteral(" >= #")
-                + DataAccess::SqlDate(dateFrom, DataAccess::kNoSource) + QStringLiteral("#");
+            where = QStringLiteral(" WHERE  [顧客見積情報].") + column + QStringLiteral(" >= #") +
+                    DataAccess::SqlDate(dateFrom, DataAccess::kNoSource) + QStringLiteral("#");
         if (!dateTo.isEmpty())
-            where += (where.isEmpty() ? QStringLiteral("  WHERE  [顧客見積情報].") : QStringLiteral("   AND [顧客見積情報]."))
-                + column + QStringLiteral(" <= #") + DataAccess::SqlDate(dateTo, DataAccess::kNoSource)
-                + QStringLiteral("#");
+            where += (where.isEmpty() ? QStringLiteral("  WHERE  [顧客見積情報].")
+                                      : QStringLiteral("   AND [顧客見積情報].")) +
+                     column + QStringLiteral(" <= #") + DataAccess::SqlDate(dateTo, DataAccess::kNoSource) +
+                     QStringLiteral("#");
     }
     if (ledgerMode == 1 || ledgerMode == 2)
         where += (where.isEmpty() ? QStringLiteral("   WHERE  [顧客見積情報].[売掛区分]= '")
-                                  : QStringLiteral("   AND [顧客見積情報].[売掛区分]= '"))
-            + (ledgerMode == 1 ? QStringLiteral("Ⅰ") : QStringLiteral("Ⅱ")) + QStringLiteral("'");
+                                  : QStringLiteral("   AND [顧客見積情報].[売掛区分]= '")) +
+                 (ledgerMode == 1 ? QStringLiteral("Ⅰ") : QStringLiteral("Ⅱ")) + QStringLiteral("'");
     // Every condition is on [顧客見積情報]: the claims of the listed estimates are read by it.
     return {LedgerColumnList(), FromClause(true), where, OrderClause(orderString, kCompleted), where};
 }
@@ -248,11 +257,11 @@ QString PaidInRange(const QString &dateFrom, const QString &dateTo)
 {
     QString paidIn;
     if (!dateFrom.isEmpty())
-        paidIn = QStringLiteral(" [入金日]  >= #") + DataAccess::SqlDate(dateFrom, DataAccess::kNoSource)
-            + QStringLiteral("#");
+        paidIn = QStringLiteral(" [入金日]  >= #") + DataAccess::SqlDate(dateFrom, DataAccess::kNoSource) +
+                 QStringLiteral("#");
     if (!dateTo.isEmpty())
-        paidIn += (paidIn.isEmpty() ? QStringLiteral(" [入金日] <= #") : QStringLiteral("   AND [入金日] <= #"))
-            + DataAccess::SqlDate(dateTo, DataAccess::kNoSource) + QStringLiteral("#");
+        paidIn += (paidIn.isEmpty() ? QStringLiteral(" [入金日] <= #") : QStringLiteral("   AND [入金日] <= #")) +
+                  DataAccess::SqlDate(dateTo, DataAccess::kNoSource) + QStringLiteral("#");
     return paidIn;
 }
 
@@ -265,19 +274,22 @@ ListQuery UriKakePaidQuery(const QString &dateFrom, const QString &dateTo, int16
 {
     const QString paidIn = PaidInRange(dateFrom, dateTo);
     const QString ledger = ledgerMode == 1 || ledgerMode == 2
-        ? QStringLiteral("[顧客見積情報].[売掛区分]= '") + (ledgerMode == 1 ? QStringLiteral("Ⅰ") : QStringLiteral("Ⅱ"))
-            + QStringLiteral("'")
-        : QString();
-    const QString claimed = paidIn.isEmpty()
-        ? QStringLiteral("EXISTS (SELECT [見積ID] FROM [顧客見積請求] WHERE [顧客見積請求].[見積ID] = [顧客見積情報].[見積ID])")
-        : QStringLiteral("[顧客見積情報].[見積ID] IN (SELECT [見積ID] FROM [顧客見積請求] WHERE") + paidIn
-            + QStringLiteral(")");
-    const QString where = QStringLiteral(" WHERE  ") + claimed + (ledger.isEmpty() ? QString() : QStringLiteral("   AND ") + ledger);
+                               ? QStringLiteral("[顧客見積情報].[売掛区分]= '") +
+                                     (ledgerMode == 1 ? QStringLiteral("Ⅰ") : QStringLiteral("Ⅱ")) + QStringLiteral("'")
+                               : QString();
+    const QString claimed =
+        paidIn.isEmpty() ? QStringLiteral("EXISTS (SELECT [見積ID] FROM [顧客見積請求] WHERE [顧客見積請求].[見積ID] = "
+                                          "[顧客見積情報].[見積ID])")
+                         : QStringLiteral("[顧客見積情報].[見積ID] IN (SELECT [見積ID] FROM [顧客見積請求] WHERE") +
+                               paidIn + QStringLiteral(")");
+    const QString where =
+        QStringLiteral(" WHERE  ") + claimed + (ledger.isEmpty() ? QString() : QStringLiteral("   AND ") + ledger);
     // The claims of the listed estimates: an estimate without claims has none to read, so the
     // claim condition only narrows when it names a range.
     QString claimsOf;
     if (!paidIn.isEmpty())
-        claimsOf = QStringLiteral(" WHERE  ") + claimed + (ledger.isEmpty() ? QString() : QStringLiteral("   AND ") + ledger);
+        claimsOf =
+            QStringLiteral(" WHERE  ") + claimed + (ledger.isEmpty() ? QString() : QStringLiteral("   AND ") + ledger);
     else if (!ledger.isEmpty())
         claimsOf = QStringLiteral(" WHERE  ") + ledger;
     return {LedgerColumnList(), FromClause(true), where, QStringLiteral(" ORDER BY [顧客見積情報].[見積ID]"), claimsOf};
@@ -427,13 +439,13 @@ void clsReportManager::MakeSQLPaidList(const QString &ProcKbn, const QString &Da
                                        const QString &OrderString)
 {
     Q_UNUSED(ProcKbn); // the paid export always lists stage 1
-    strSQL = PaidQuery(DateFrom, DateTo, OrderCd, OrderNm, InsWork, InsLife, InsAccident, InsDisability, OrderString)
-                 .Text();
+    strSQL =
+        PaidQuery(DateFrom, DateTo, OrderCd, OrderNm, InsWork, InsLife, InsAccident, InsDisability, OrderString).Text();
 }
 
 void clsReportManager::MakeSQLUriKake(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,
-                                      int16_t LedgerMode, int16_t BalanceMode, const QString &strEstId,
-                                      QString &strSQL, const QString &OrderString)
+                                      int16_t LedgerMode, int16_t BalanceMode, const QString &strEstId, QString &strSQL,
+                                      const QString &OrderString)
 {
     Q_UNUSED(BalanceMode); // the callers filter by balance after the query
     strSQL = UriKakeQuery(SearchDateMode, DateFrom, DateTo, LedgerMode, strEstId, OrderString).Text();
@@ -459,7 +471,7 @@ std::vector<clsReportManager::Column> clsReportManager::PaymentColumns(PaymentRo
         {u"AskPrice2", adCurrency, 0},   {u"AskPrice3", adCurrency, 0},    {u"AskPrice4", adCurrency, 0},
         {u"PayPrice", adCurrency, 0},    {u"PayPrice1", adCurrency, 0},    {u"PayPrice2", adCurrency, 0},
         {u"PayPrice3", adCurrency, 0},   {u"PayPrice4", adCurrency, 0},    {u"PayDate1", adDBTimeStamp, 0},
-        {u"PayDate2", adDBTimeStamp, 0}, {u"PayDate3", adDBTimeStamp, 0}, {u"PayDate4", adDBTimeStamp, 0},
+        {u"PayDate2", adDBTimeStamp, 0}, {u"PayDate3", adDBTimeStamp, 0},  {u"PayDate4", adDBTimeStamp, 0},
         {u"Biko1", adVarWChar, 10},      {u"Biko2", adVarWChar, 10},       {u"Biko3", adVarWChar, 10},
         {u"Biko4", adVarWChar, 10},
     };
@@ -492,8 +504,8 @@ void clsReportManager::AddPaymentRows(PaymentRows kind, const QString &sql, cons
     // The columns copied as they are read.
     std::vector<std::pair<int, int>> copied{
         {in(u"完成実績日"), out(QStringLiteral("CmpltDate"))}, {in(u"処理区分"), out(QStringLiteral("ProcKbn"))},
-        {in(u"顧客番号"), out(QStringLiteral("CustNo"))},     {in(u"見積番号"), out(QStringLiteral("EstNo"))},
-        {in(u"見積名称"), out(QStringLiteral("EstNm"))},      {in(u"受注先"), out(QStringLiteral("Order"))},
+        {in(u"顧客番号"), out(QStringLiteral("CustNo"))},      {in(u"見積番号"), out(QStringLiteral("EstNo"))},
+        {in(u"見積名称"), out(QStringLiteral("EstNm"))},       {in(u"受注先"), out(QStringLiteral("Order"))},
         {in(u"製作担当者"), out(QStringLiteral("Producer"))},
     };
     if (kind == PaymentRows::PaidExport)
@@ -592,16 +604,16 @@ void clsReportManager::GetStPaymentData(const QString &DateFrom, const QString &
 }
 
 void clsReportManager::GetStPaymentDataSearch(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
-                                              const QString &DateTo, const QString &ProcKbn, bool InsWork,
-                                              bool InsLife, bool InsAccident, bool InsDisability,
-                                              int32_t &RecordCount, Recordset &rs, const QString &OrderString)
+                                              const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife,
+                                              bool InsAccident, bool InsDisability, int32_t &RecordCount, Recordset &rs,
+                                              const QString &OrderString)
 {
     Q_UNUSED(ProcKbn); // the export lists paid estimates, stage 1
     RecordCount = 0;
     rs = NewRecordset(PaymentColumns(PaymentRows::PaidExport));
     Trapped(QStringLiteral("GetStNoPaymentData"), [&] {
-        const ListQuery query = PaidQuery(DateFrom, DateTo, OrderCd, OrderNm, InsWork, InsLife, InsAccident,
-                                          InsDisability, OrderString);
+        const ListQuery query =
+            PaidQuery(DateFrom, DateTo, OrderCd, OrderNm, InsWork, InsLife, InsAccident, InsDisability, OrderString);
         AddPaymentRows(PaymentRows::PaidExport, query.Text(), query.ClaimsOfListed(), RecordCount, rs);
     });
 }
@@ -638,16 +650,14 @@ void clsReportManager::GetUrikakeList(QList<clsCsEstimate> &CsEsts, QList<clsCus
     ReadRecords(m_conn, sql, kLedgerRecords, CsEsts, Custs, Chart);
 }
 
-void clsReportManager::GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs,
-                                       QList<clsChart> &Chart, const QString &DateFrom, const QString &DateTo,
-                                       int16_t LedgerMode, int16_t BalanceMode, int16_t SearchDateMode,
-                                       const QString &OrderString)
+void clsReportManager::GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
+                                       const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
+                                       int16_t BalanceMode, int16_t SearchDateMode, const QString &OrderString)
 {
     Q_UNUSED(BalanceMode);
     Q_UNUSED(SearchDateMode); // the paid claims select, whatever the date kind
     Q_UNUSED(OrderString);    // one estimate's keys: the estimates follow their 見積ID
-    ReadRecords(m_conn, UriKakePaidQuery(DateFrom, DateTo, LedgerMode).Text(), kLedgerRecords, CsEsts, Custs,
-                Chart);
+    ReadRecords(m_conn, UriKakePaidQuery(DateFrom, DateTo, LedgerMode).Text(), kLedgerRecords, CsEsts, Custs, Chart);
 }
 
 struct clsReportManager::UrikakeRows::Reader {
@@ -657,16 +667,12 @@ struct clsReportManager::UrikakeRows::Reader {
 
 clsReportManager::UrikakeRows::UrikakeRows(std::unique_ptr<Reader> reader, qsizetype count)
     : m_reader(std::move(reader)), m_count(count)
-{
-}
+{}
 clsReportManager::UrikakeRows::UrikakeRows(UrikakeRows &&) noexcept = default;
 clsReportManager::UrikakeRows &clsReportManager::UrikakeRows::operator=(UrikakeRows &&) noexcept = default;
 clsReportManager::UrikakeRows::~UrikakeRows() = default;
 
-bool clsReportManager::UrikakeRows::Next()
-{
-    return m_reader->rows.Next();
-}
+bool clsReportManager::UrikakeRows::Next() { return m_reader->rows.Next(); }
 
 void clsReportManager::UrikakeRows::Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const
 {
@@ -684,11 +690,12 @@ clsReportManager::UrikakeRows clsReportManager::OpenUrikakeList(const QString &D
                                                                 const QString &OrderString)
 {
     const ListQuery query = SearchDateMode == 0
-        ? UriKakePaidQuery(DateFrom, DateTo, LedgerMode)
-        : UriKakeQuery(SearchDateMode, DateFrom, DateTo, LedgerMode, QString(), OrderString);
+                                ? UriKakePaidQuery(DateFrom, DateTo, LedgerMode)
+                                : UriKakeQuery(SearchDateMode, DateFrom, DateTo, LedgerMode, QString(), OrderString);
     Recordset counted = DataAccess::Open(m_conn, QStringLiteral(" SELECT COUNT(*) AS n") + query.From + query.Where);
     const qsizetype count = counted.Value(0).toLongLong();
-    auto reader = std::make_unique<UrikakeRows::Reader>(UrikakeRows::Reader{DataAccess::OpenRows(m_conn, query.Text()), {}, {}, {}});
+    auto reader = std::make_unique<UrikakeRows::Reader>(
+        UrikakeRows::Reader{DataAccess::OpenRows(m_conn, query.Text()), {}, {}, {}});
     reader->est = Positions(reader->rows, kLedgerRecords.estimate);
     reader->cust = Positions(reader->rows, kLedgerRecords.customer);
     reader->chart = Positions(reader->rows, kLedgerRecords.chart);
@@ -757,14 +764,14 @@ void clsReportManager::AddLedgerRows(const QString &sql, const QString &claimsWh
               discount = in(u"値引額");
     // The columns copied as texts and those copied as days.
     const std::vector<std::pair<int, int>> texts{
-        {in(u"顧客番号"), out("CustNo")}, {in(u"見積番号"), out("EstNo")},   {in(u"見積名称"), out("EstNm")},
-        {in(u"受注先"), out("Order")},    {in(u"製作担当者"), out("Producer")}, {in(u"主治医"), out("DoctorNm")},
-        {in(u"品名"), out("Articles")},   {in(u"装具名"), out("EquipMent")}, {in(u"支払法名"), out("Payment")},
+        {in(u"顧客番号"), out("CustNo")},  {in(u"見積番号"), out("EstNo")},      {in(u"見積名称"), out("EstNm")},
+        {in(u"受注先"), out("Order")},     {in(u"製作担当者"), out("Producer")}, {in(u"主治医"), out("DoctorNm")},
+        {in(u"品名"), out("Articles")},    {in(u"装具名"), out("EquipMent")},    {in(u"支払法名"), out("Payment")},
         {in(u"売掛区分"), out("Urikake")},
     };
     const std::vector<std::pair<int, int>> days{
-        {in(u"入金完了日"), out("PayDate")},    {in(u"請求完了日"), out("AskFinDate")},
-        {in(u"受付日"), out("RecvDate")},       {in(u"仮合予定日"), out("TmpSetPlnDate")},
+        {in(u"入金完了日"), out("PayDate")},     {in(u"請求完了日"), out("AskFinDate")},
+        {in(u"受付日"), out("RecvDate")},        {in(u"仮合予定日"), out("TmpSetPlnDate")},
         {in(u"納品予定日"), out("DelvPlnDate")}, {in(u"券受日"), out("TickRsvDate")},
         {in(u"納品実績日"), out("DelvFinDate")},
     };

@@ -23,9 +23,8 @@ void clsReportManager::GetCsEstReceiptData(int32_t PrtMode, const QList<int32_t>
         {u"Tax", adCurrency, 0},
         {u"EstSum", adCurrency, 0},
     });
-    Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
-        AddReceiptRow(rs, CsEst, ChosenClaim(AskNo, CsEstAsks), Cust, PrtMode);
-    });
+    Trapped(QStringLiteral("GetCsEstA4Data"),
+            [&] { AddReceiptRow(rs, CsEst, ChosenClaim(AskNo, CsEstAsks), Cust, PrtMode); });
 }
 
 void clsReportManager::AddReceiptRow(Recordset &rs, const clsCsEstimate &CsEst, const clsCsEstAsk &Ask,

@@ -26,10 +26,7 @@ constexpr int16_t kNoSection = 7;
 
 const QString kBasePrice = QStringLiteral("基本価格");
 
-bool Contains(const QString &name, const char16_t *literal)
-{
-    return name.contains(QString::fromUtf16(literal));
-}
+bool Contains(const QString &name, const char16_t *literal) { return name.contains(QString::fromUtf16(literal)); }
 
 // The name (表示名) of a 採型採寸 code: the first row of the code list, in the order of the
 // codes, whose code is the text; "" when none is.
@@ -47,11 +44,11 @@ QString PickStyleName(const QString &code)
 
 // The titles and form of one kind of breakdown sheet.
 struct clsReportManager::WorkSheet {
-    int16_t Kind;          // the section rules: kProsthesis or kOrthosis
-    QStringList Titles;    // by section, section 1 first; the highest section is their count
-    QString Continuation;  // the second row of section 2 ("" when the sheet has none)
-    QString PartsTitle;    // the parts section
-    bool ItemStyle;        // every row names the first item's 採型採寸 code
+    int16_t Kind;         // the section rules: kProsthesis or kOrthosis
+    QStringList Titles;   // by section, section 1 first; the highest section is their count
+    QString Continuation; // the second row of section 2 ("" when the sheet has none)
+    QString PartsTitle;   // the parts section
+    bool ItemStyle;       // every row names the first item's 採型採寸 code
     // The plainer form: the title on every line of its section, the block ending with the last
     // line, parts under their title and lines of no section under their own names, nothing
     // printed for an empty block or parts section.
@@ -232,8 +229,9 @@ void clsReportManager::BuildWorkSheet(const WorkSheet &sheet, const QList<int32_
             partsRow(sheet.PartsTitle);
             // Its name, a blank and its 形式等; a 形式等 that is only "*" leads, so the name
             // still prints.
-            SetField(rs, QStringLiteral("Materials"), IsAsterisk(p.Form) ? p.Form + QStringLiteral(" ") + p.PartsNm
-                                                                         : p.PartsNm + QStringLiteral(" ") + p.Form);
+            SetField(rs, QStringLiteral("Materials"),
+                     IsAsterisk(p.Form) ? p.Form + QStringLiteral(" ") + p.PartsNm
+                                        : p.PartsNm + QStringLiteral(" ") + p.Form);
             SetField(rs, QStringLiteral("PartsCd"), p.PartsCd);
             SetLineAmounts(rs, p.Price, p.Suryo);
             SetField(rs, QStringLiteral("MakerNm"), p.MakerNm);
@@ -273,7 +271,8 @@ void clsReportManager::GetCsEstWorkData(int32_t, int32_t, const QList<int32_t> &
     static const WorkSheet sheet{
         .Kind = kProsthesis,
         .Titles = {QStringLiteral("リ．外装"), QStringLiteral("チ．義手用ハーネス及"), QStringLiteral("ト．支持部"),
-                   QStringLiteral("ヘ．ソフトインサート"), QStringLiteral("ホ．ソケット"), QStringLiteral("ニ．基本価格")},
+                   QStringLiteral("ヘ．ソフトインサート"), QStringLiteral("ホ．ソケット"),
+                   QStringLiteral("ニ．基本価格")},
         .Continuation = QStringLiteral("　　び義足懸垂用部品"),
         .PartsTitle = QStringLiteral("ヌ．完成用部品"),
         .ItemStyle = false,
@@ -299,9 +298,9 @@ void clsReportManager::GetCsEstWorkEquip(int32_t, int32_t, const QList<int32_t> 
     BuildWorkSheet(sheet, AskNo, CsEst, Cust, CsItems, CsMkElms, CsCpElms, CsEstAsks, rs);
 }
 
-void clsReportManager::GetCsEstWorkWheelchair(int32_t, int32_t, const QList<int32_t> &AskNo,
-                                              const clsCsEstimate &CsEst, const clsCustomer &Cust,
-                                              const QList<clsCsItem> &CsItems, const QList<clsCsMakeElmt> &CsMkElms,
+void clsReportManager::GetCsEstWorkWheelchair(int32_t, int32_t, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
+                                              const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
+                                              const QList<clsCsMakeElmt> &CsMkElms,
                                               const QList<clsCsCmpltElmt> &CsCpElms,
                                               const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs)
 {

@@ -19,10 +19,7 @@ struct ClaimSummary {
 };
 
 // An amount as a whole number of yen (half to even); a text without a value counts 0.
-int64_t WholeYen(const QString &amount)
-{
-    return static_cast<int64_t>(RoundHalfEven(Val(amount)));
-}
+int64_t WholeYen(const QString &amount) { return static_cast<int64_t>(RoundHalfEven(Val(amount))); }
 
 // What an estimate's claims (in 請求No order) give each of its rows: the 法別 names of the first
 // three whose 法別No names a 法別 row with a name and is not the self-paying party's 99, and the sum
@@ -48,12 +45,12 @@ QString clsReportManager::MakeSQLWorkPlan(const QString &PlanCd, const QString &
 {
     const QString date = QStringLiteral("[顧客見積情報].[") + DateColumn + QStringLiteral("]");
     QString sql = QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客情報].[名前1] AS [名前1], "
-                                 "[顧客情報].[名前2] AS [名前2], [顧客カルテ].[受注先] AS [受注先], ")
-        + date + QStringLiteral(" AS [日付], ") + PlanCd + QStringLiteral(" AS [予定コード], '") + PlanNm
-        + QStringLiteral("' AS [予定名称], [顧客見積情報].[製作担当者] AS [製作担当者], "
-                         "[顧客見積情報].[見積名称] AS [見積名称], [顧客カルテ].[主治医] AS [主治医], "
-                         "[顧客見積情報].[見積総合計] AS [見積金額]")
-        + EstimateChartFrom();
+                                 "[顧客情報].[名前2] AS [名前2], [顧客カルテ].[受注先] AS [受注先], ") +
+                  date + QStringLiteral(" AS [日付], ") + PlanCd + QStringLiteral(" AS [予定コード], '") + PlanNm +
+                  QStringLiteral("' AS [予定名称], [顧客見積情報].[製作担当者] AS [製作担当者], "
+                                 "[顧客見積情報].[見積名称] AS [見積名称], [顧客カルテ].[主治医] AS [主治医], "
+                                 "[顧客見積情報].[見積総合計] AS [見積金額]") +
+                  EstimateChartFrom();
 
     QStringList where;
     if (!OrderCd.isEmpty())
@@ -61,11 +58,14 @@ QString clsReportManager::MakeSQLWorkPlan(const QString &PlanCd, const QString &
     if (!OrderNm.isEmpty())
         where << QStringLiteral(" [顧客カルテ].[受注先] LIKE '%") + EscapeSql(OrderNm, true) + QStringLiteral("%'");
     if (!Producer.isEmpty())
-        where << QStringLiteral(" [顧客見積情報].[製作担当者] LIKE '%") + EscapeSql(Producer, true) + QStringLiteral("%'");
+        where << QStringLiteral(" [顧客見積情報].[製作担当者] LIKE '%") + EscapeSql(Producer, true) +
+                     QStringLiteral("%'");
     if (!DateFrom.isEmpty())
-        where << QStringLiteral(" ") + date + QStringLiteral(" >= #") + RangeDate(DateFrom, kSource) + QStringLiteral("#");
+        where << QStringLiteral(" ") + date + QStringLiteral(" >= #") + RangeDate(DateFrom, kSource) +
+                     QStringLiteral("#");
     if (!DateTo.isEmpty())
-        where << QStringLiteral(" ") + date + QStringLiteral(" <= #") + RangeDate(DateTo, kSource) + QStringLiteral("#");
+        where << QStringLiteral(" ") + date + QStringLiteral(" <= #") + RangeDate(DateTo, kSource) +
+                     QStringLiteral("#");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return sql;
@@ -106,21 +106,39 @@ void clsReportManager::GetStWorkPlanData(int32_t PrtType, int32_t PricePrt, cons
         // Each step's rows carry its code, so the three SELECTs never give the same row: UNION ALL
         // returns what UNION would, without the search for duplicates over the whole list.
         const QString order = PrtType == 0 ? QStringLiteral("[受注先], [日付]") : QStringLiteral("[日付], [受注先]");
-        const QString steps = select(u"1", u"仮合", u"仮合予定日") + QStringLiteral(" UNION ALL ")
-            + select(u"2", u"完成", u"完成予定日") + QStringLiteral(" UNION ALL ") + select(u"3", u"納品", u"納品予定日");
-        Recordset plan = DataAccess::Open(m_conn, steps + QStringLiteral(" ORDER BY ") + order
-                                                      + QStringLiteral(", [製作担当者], [名前1], [名前2], [見積ID], [予定コード]"));
+        const QString steps = select(u"1", u"仮合", u"仮合予定日") + QStringLiteral(" UNION ALL ") +
+                              select(u"2", u"完成", u"完成予定日") + QStringLiteral(" UNION ALL ") +
+                              select(u"3", u"納品", u"納品予定日");
+        Recordset plan =
+            DataAccess::Open(m_conn, steps + QStringLiteral(" ORDER BY ") + order +
+                                         QStringLiteral(", [製作担当者], [名前1], [名前2], [見積ID], [予定コード]"));
 
         // The record set's columns by position, read and written once per row.
         enum In { EstId, Name1, Name2, OrderNm_, Date, Code, Name, Producer_, EstNm, Doctor, Amount };
         enum Out {
-            oOrder, oPlanDate, oPlanCd, oPlanNm, oProducer, oCustNm, oIns1, oIns2, oIns3, oEstNm, oDoctor,
-            oEstTotal, oEstBalance, oBiko, oUtikin, oAllEstBalanceTotal, oAllEstTotal, oAllUtikinTotal
+            oOrder,
+            oPlanDate,
+            oPlanCd,
+            oPlanNm,
+            oProducer,
+            oCustNm,
+            oIns1,
+            oIns2,
+            oIns3,
+            oEstNm,
+            oDoctor,
+            oEstTotal,
+            oEstBalance,
+            oBiko,
+            oUtikin,
+            oAllEstBalanceTotal,
+            oAllEstTotal,
+            oAllUtikinTotal
         };
 
         // The claims of every listed estimate in one reading, and the 法別 names once.
-        const ClaimsByEstimate claims(QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM (") + steps
-                                      + QStringLiteral("))"));
+        const ClaimsByEstimate claims(QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM (") + steps +
+                                      QStringLiteral("))"));
         const ClaimSlotFiller ins;
 
         rs.Reserve(plan.RecordCount());

@@ -28,8 +28,7 @@ F::Design MoneyEndDesign()
         C{u"見積番号", 1125, left, F::CellKind::Text, "EstNo", nullptr, u"Val([顧客見積情報].[見積番号])"},
         C{u"見積名称", 2250, left, F::CellKind::Text, "EstNm", nullptr, u"[顧客見積情報].[見積名称]"},
         C{u"受注先", 1995, left, F::CellKind::Text, "Order", nullptr, u"[顧客カルテ].[受注先]"},
-        C{u"見積金額", 1020, Qt::AlignRight, F::CellKind::Text, "EstPrice", u"#,##0",
-          u"[顧客見積情報].[見積総合計]"},
+        C{u"見積金額", 1020, Qt::AlignRight, F::CellKind::Text, "EstPrice", u"#,##0", u"[顧客見積情報].[見積総合計]"},
         C{u"入金日", 1005, left, F::CellKind::Date, "PayDate", u"yyyy/mm/dd", u"[顧客見積情報].[入金完了日]"},
     };
     d.NameColumn = frmStMoneyEndList::CcCustNm;
@@ -52,10 +51,7 @@ void frmStMoneyEndList::QueryAgain(clsReportManager &builder, const QString &ord
     builder.GetStPaymentData(m_dateFrom, m_dateTo, count, rs, order);
 }
 
-std::unique_ptr<ListLayoutBase> frmStMoneyEndList::NewLayout()
-{
-    return std::make_unique<repStMoneyEnd>();
-}
+std::unique_ptr<ListLayoutBase> frmStMoneyEndList::NewLayout() { return std::make_unique<repStMoneyEnd>(); }
 
 void frmStMoneyEndList::SetLayoutConditions(ListLayoutBase &layout)
 {

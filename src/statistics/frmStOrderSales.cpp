@@ -71,7 +71,8 @@ frmStOrderSales::frmStOrderSales(QWidget *parent) : QDialog(parent)
     row(1, QStringLiteral("完成年月日："), {idtDateFrom, new QLabel(QStringLiteral("～"), f), idtDateTo});
     grid->addWidget(Label1, 2, 0, 1, 2);
 
-    cmdPrint[0] = MakeIndexed(MakeButton(this, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrint"), 0);
+    cmdPrint[0] =
+        MakeIndexed(MakeButton(this, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrint"), 0);
     cmdPrint[1] = MakeIndexed(MakeButton(this, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdPrint"), 1);
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
 

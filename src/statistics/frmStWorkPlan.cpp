@@ -39,8 +39,8 @@ constexpr int32_t kPaperSettingNo = 40;
 constexpr int32_t kPaperB5 = 2;
 
 // A frame of two option buttons side by side, the first at index 0.
-QGroupBox *MakeOptionFrame(QWidget *parent, const QString &frameName, const QString &caption,
-                           const QString &name, const QString (&captions)[2], std::array<QRadioButton *, 2> &buttons)
+QGroupBox *MakeOptionFrame(QWidget *parent, const QString &frameName, const QString &caption, const QString &name,
+                           const QString (&captions)[2], std::array<QRadioButton *, 2> &buttons)
 {
     auto *frame = new QGroupBox(caption, parent);
     frame->setObjectName(frameName);
@@ -100,7 +100,8 @@ void frmStWorkPlan::BuildControls()
     options->addWidget(fraPrtType, 1);
     options->addWidget(fraPricePrt, 1);
 
-    cmdPrint[0] = MakeIndexed(MakeButton(this, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrint"), 0);
+    cmdPrint[0] =
+        MakeIndexed(MakeButton(this, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrint"), 0);
     cmdPrint[1] = MakeIndexed(MakeButton(this, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdPrint"), 1);
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
 

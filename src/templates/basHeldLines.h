@@ -28,19 +28,19 @@ class QComboBox;
 
 // The controls of one line page.
 struct LinePage {
-    const FlexGrid *Items = nullptr;  // the item grid
-    FlexGrid *Grid = nullptr;         // the page's line grid
-    QComboBox *ItemSwitch = nullptr;  // the numbers of the item rows to choose from
-    QLabel *ItemIdx = nullptr;        // the number of the item on view; empty while none is
-    QLabel *ItemName = nullptr;       // its description (ItemDescription)
-    QLabel *Item = nullptr;           // its 種目
-    QLabel *PickKbn = nullptr;        // its 採型区分
-    QLabel *Sum = nullptr;            // the sum of the page's amounts, "#,##0"
-    int NameCol = 0;                  // a grid row is a line when this column
-    int PriceCol = 0;                 // and this one (the amount shown) both hold text
-    int QtyCol = 0;                   // 数量
-    QList<int> ShadedCols;            // the grey columns of every data row
-    int MinRows = 50;                 // data rows the grid never goes below
+    const FlexGrid *Items = nullptr; // the item grid
+    FlexGrid *Grid = nullptr;        // the page's line grid
+    QComboBox *ItemSwitch = nullptr; // the numbers of the item rows to choose from
+    QLabel *ItemIdx = nullptr;       // the number of the item on view; empty while none is
+    QLabel *ItemName = nullptr;      // its description (ItemDescription)
+    QLabel *Item = nullptr;          // its 種目
+    QLabel *PickKbn = nullptr;       // its 採型区分
+    QLabel *Sum = nullptr;           // the sum of the page's amounts, "#,##0"
+    int NameCol = 0;                 // a grid row is a line when this column
+    int PriceCol = 0;                // and this one (the amount shown) both hold text
+    int QtyCol = 0;                  // 数量
+    QList<int> ShadedCols;           // the grey columns of every data row
+    int MinRows = 50;                // data rows the grid never goes below
 };
 
 // Fills the item switch with the numbers of the item rows (as texts "1" .. "5", in row order) and
@@ -109,7 +109,8 @@ void KeepGridLines(const LinePage &page, QList<Line> &lines, QString Line::*item
     if (!IsItemRow(page.Items, static_cast<int>(Val(k))))
         return;
     for (int r = 1; r < page.Grid->Rows(); ++r) {
-        if (RTrim(page.Grid->TextMatrix(r, page.NameCol)).isEmpty() || RTrim(page.Grid->TextMatrix(r, page.PriceCol)).isEmpty())
+        if (RTrim(page.Grid->TextMatrix(r, page.NameCol)).isEmpty() ||
+            RTrim(page.Grid->TextMatrix(r, page.PriceCol)).isEmpty())
             continue;
         Line line = make(r);
         line.*itemNo = k;

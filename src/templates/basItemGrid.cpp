@@ -28,8 +28,9 @@ const QChar kTab = QLatin1Char('\t');
 // price lookup needs; every other 種目 carries 0.
 bool IsOrthosisKind(const QString &kind)
 {
-    static const QStringList kinds = {QStringLiteral("下肢装具"), QStringLiteral("上肢装具"), QStringLiteral("体幹装具"),
-                                      QStringLiteral("靴型装具"), QStringLiteral("座位保持装置")};
+    static const QStringList kinds = {QStringLiteral("下肢装具"), QStringLiteral("上肢装具"),
+                                      QStringLiteral("体幹装具"), QStringLiteral("靴型装具"),
+                                      QStringLiteral("座位保持装置")};
     return kinds.contains(kind);
 }
 
@@ -97,8 +98,8 @@ void CheckPick(FlexGrid *grid, int row, int upTo, const QString &value)
     static const char16_t *const names[] = {u"[種目]", u"[採型区分]", u"[名称]", u"[形式]"};
     QString conditions;
     for (int c = IgItem; c <= upTo; ++c)
-        conditions += QStringLiteral(" AND ") + QString::fromUtf16(names[c - IgItem]) + QStringLiteral(" = ")
-                      + Quoted(c == upTo ? value : CellText(grid, row, c));
+        conditions += QStringLiteral(" AND ") + QString::fromUtf16(names[c - IgItem]) + QStringLiteral(" = ") +
+                      Quoted(c == upTo ? value : CellText(grid, row, c));
     CheckGridPick<clsPriceItem>(grid, row, IgSel, Shared<clsPriceItemManager>(), QStringLiteral("[Id] = "),
                                 conditions + QStringLiteral(" AND [有効Flg] = 0"));
 }
@@ -136,8 +137,8 @@ void SetupItemGridLists(FlexGrid *grid, bool typedKinds)
 
 bool IsItemRow(const FlexGrid *items, int row)
 {
-    return row >= 1 && row <= ItemGridRows && row < items->Rows() && !RTrim(items->TextMatrix(row, IgItem)).isEmpty()
-        && !RTrim(items->TextMatrix(row, IgPickKbn)).isEmpty();
+    return row >= 1 && row <= ItemGridRows && row < items->Rows() && !RTrim(items->TextMatrix(row, IgItem)).isEmpty() &&
+           !RTrim(items->TextMatrix(row, IgPickKbn)).isEmpty();
 }
 
 ItemRowTexts ItemRowOf(const FlexGrid *items, int row)
@@ -149,9 +150,9 @@ ItemRowTexts ItemRowOf(const FlexGrid *items, int row)
 QString ItemDescription(const FlexGrid *items, int row)
 {
     const QString sep = QStringLiteral(" / ");
-    return RTrim(items->TextMatrix(row, IgItem)) + sep + RTrim(items->TextMatrix(row, IgPickKbn)) + sep
-        + RTrim(items->TextMatrix(row, IgName)) + sep + RTrim(items->TextMatrix(row, IgForm)) + sep
-        + RTrim(items->DisplayText(row, IgPickStyle)) + sep + RTrim(items->DisplayText(row, IgGrantRepair));
+    return RTrim(items->TextMatrix(row, IgItem)) + sep + RTrim(items->TextMatrix(row, IgPickKbn)) + sep +
+           RTrim(items->TextMatrix(row, IgName)) + sep + RTrim(items->TextMatrix(row, IgForm)) + sep +
+           RTrim(items->DisplayText(row, IgPickStyle)) + sep + RTrim(items->DisplayText(row, IgGrantRepair));
 }
 
 ItemInfoFolders ItemInfoFolders::Read()
@@ -174,12 +175,8 @@ ItemInfoFolders ItemInfoFolders::Read()
 void ItemGridBeforeEdit(FlexGrid *grid, int row, int col, bool typed, bool *cancel)
 {
     switch (col) {
-    case IgSel:
-        grid->SetEditMaxLength(5);
-        break;
-    case IgItem:
-        grid->SetEditMaxLength(36);
-        break;
+    case IgSel: grid->SetEditMaxLength(5); break;
+    case IgItem: grid->SetEditMaxLength(36); break;
     case IgPickKbn:
     case IgName:
     case IgForm: {
@@ -194,11 +191,8 @@ void ItemGridBeforeEdit(FlexGrid *grid, int row, int col, bool typed, bool *canc
         break;
     }
     case IgPickStyle:
-    case IgGrantRepair:
-        break; // the column list
-    default:
-        *cancel = true;
-        break;
+    case IgGrantRepair: break; // the column list
+    default: *cancel = true; break;
     }
 }
 
@@ -211,8 +205,9 @@ bool ItemGridAfterEdit(FlexGrid *grid, int row, int col, const QString &startTex
     case IgSel:
         if (!v.isEmpty()) {
             QList<clsPriceItem> rows;
-            Shared<clsPriceItemManager>().GetList(rows, QStringLiteral("[Id] = ") + CStr(Val(v)) + QStringLiteral(" AND [有効Flg] = 0"),
-                                                  QStringLiteral("[ID]"));
+            Shared<clsPriceItemManager>().GetList(
+                rows, QStringLiteral("[Id] = ") + CStr(Val(v)) + QStringLiteral(" AND [有効Flg] = 0"),
+                QStringLiteral("[ID]"));
             if (rows.size() == 1) {
                 grid->SetTextMatrix(row, IgItem, rows[0].Item);
                 grid->SetTextMatrix(row, IgPickKbn, rows[0].PickKbn);
@@ -247,8 +242,7 @@ bool ItemGridAfterEdit(FlexGrid *grid, int row, int col, const QString &startTex
             ClearGridCells(grid, row, col + 1, row, IgForm);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -268,9 +262,9 @@ QString ComposeItemName(const FlexGrid *items, const ItemNameStyle &style)
         const QString form = CellText(items, r, IgForm);
         const QString repair = RTrim(items->DisplayText(r, IgGrantRepair));
         QString p;
-        if ((style.RepairMark == ItemNameStyle::Repair::Always && Counts(repair))
-            || (style.RepairMark == ItemNameStyle::Repair::RepairOnly && !repair.isEmpty()
-                && StrConvNarrow(repair) == QStringLiteral("修理")))
+        if ((style.RepairMark == ItemNameStyle::Repair::Always && Counts(repair)) ||
+            (style.RepairMark == ItemNameStyle::Repair::RepairOnly && !repair.isEmpty() &&
+             StrConvNarrow(repair) == QStringLiteral("修理")))
             p += QLatin1Char('(') + repair + QLatin1Char(')');
         const bool shell = kind.startsWith(QStringLiteral("殻"));
         if (shell || kind.startsWith(QStringLiteral("骨"))) {
@@ -326,8 +320,8 @@ void ShowItemInfo(const FlexGrid *items, const ItemInfoFolders &folders, QLabel 
     // The 種目 as typed, trailing blanks kept; one that would reach outside the folders names
     // no file.
     const QString kind = items->TextMatrix(row, IgItem);
-    if (kind.isEmpty() || kind.contains(QLatin1Char('/')) || kind.contains(QLatin1Char('\\'))
-        || kind.contains(QStringLiteral("..")))
+    if (kind.isEmpty() || kind.contains(QLatin1Char('/')) || kind.contains(QLatin1Char('\\')) ||
+        kind.contains(QStringLiteral("..")))
         return;
     try {
         const QString imageFile = folders.ImagePath + kind + QLatin1Char('.') + folders.ImageType;

@@ -59,8 +59,8 @@ void CheckElementPick(const LinePage &page, int row, QList<std::pair<QString, QS
 {
     terms.prepend({QStringLiteral("[採型区分]"), RTrim(page.PickKbn->text())});
     terms.prepend({QStringLiteral("[種目]"), RTrim(page.Item->text())});
-    CheckGridPick<clsBaseElmtSelect>(page.Grid, row, EgSel, Shared<clsBaseElmtSelectManager>(), QStringLiteral("[ID] = "),
-                                     kAnd + Equalities(terms));
+    CheckGridPick<clsBaseElmtSelect>(page.Grid, row, EgSel, Shared<clsBaseElmtSelectManager>(),
+                                     QStringLiteral("[ID] = "), kAnd + Equalities(terms));
 }
 
 // After 製作要素 changed: its only material fills 原材料等; a material that is none of its
@@ -68,11 +68,12 @@ void CheckElementPick(const LinePage &page, int row, QList<std::pair<QString, QS
 void SettleMaterials(const LinePage &page, int row)
 {
     QList<clsBaseElmtSelect> rows;
-    Shared<clsBaseElmtSelectManager>().GetList(rows,
-                                               Equalities({{QStringLiteral("[種目]"), RTrim(page.Item->text())},
-                                                      {QStringLiteral("[採型区分]"), RTrim(page.PickKbn->text())},
-                                                      {QStringLiteral("[製作要素]"), Text(page.Grid, row, EgMakeElmt)}}),
-                                               QStringLiteral("[ID]"));
+    Shared<clsBaseElmtSelectManager>().GetList(
+        rows,
+        Equalities({{QStringLiteral("[種目]"), RTrim(page.Item->text())},
+                    {QStringLiteral("[採型区分]"), RTrim(page.PickKbn->text())},
+                    {QStringLiteral("[製作要素]"), Text(page.Grid, row, EgMakeElmt)}}),
+        QStringLiteral("[ID]"));
     SettleGridColumn(page.Grid, row, EgMaterials, page.PriceCol, rows, &clsBaseElmtSelect::Materials);
 }
 
@@ -95,7 +96,8 @@ void PriceElementLine(const LinePage &page, const QList<ElementPrice> &prices, i
     g->SetTextMatrix(row, EgSuryo, QStringLiteral("1"));
     for (const ElementPrice &p : prices) {
         int16_t status = 0;
-        const QString price = CStr(GetKakakuPrice(it.Item, it.PickKbn, it.Name, it.Form, it.PickStyle, m, x, p.PriceClass, status));
+        const QString price =
+            CStr(GetKakakuPrice(it.Item, it.PickKbn, it.Name, it.Form, it.PickStyle, m, x, p.PriceClass, status));
         g->SetTextMatrix(row, p.UnitCol, price);
         g->SetTextMatrix(row, p.AmountCol, price);
     }
@@ -108,7 +110,8 @@ void PriceElementLine(const LinePage &page, const QList<ElementPrice> &prices, i
 void CheckPartPick(const LinePage &page, int row, const QString &conditions)
 {
     CheckGridPick<clsPriceParts>(page.Grid, row, PgSel, Shared<clsPricePartsManager>(), QStringLiteral("[ID] = "),
-                                 kAnd + Equalities({{QStringLiteral("[種目]"), RTrim(page.Item->text())}}) + conditions + kUsable);
+                                 kAnd + Equalities({{QStringLiteral("[種目]"), RTrim(page.Item->text())}}) +
+                                     conditions + kUsable);
 }
 
 // The usable 価格部品 rows of the item's 種目 with the line's name and form and, when asked, code.
@@ -161,7 +164,8 @@ void ShowElementUnitPrices(const LinePage &page, const ItemRowTexts &item, const
     for (const ElementPrice &p : prices) {
         int16_t status = 0;
         g->SetTextMatrix(row, p.UnitCol,
-                         CStr(GetKakakuPrice(item.Item, item.PickKbn, item.Name, item.Form, item.PickStyle, m, x, p.PriceClass, status)));
+                         CStr(GetKakakuPrice(item.Item, item.PickKbn, item.Name, item.Form, item.PickStyle, m, x,
+                                             p.PriceClass, status)));
     }
 }
 
@@ -194,7 +198,8 @@ void ElementGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int
     }
 }
 
-void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &prices, int row, int col, const QString &startText)
+void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &prices, int row, int col,
+                          const QString &startText)
 {
     FlexGrid *g = page.Grid;
     if (!TakeTypedAmount(page, row, col, startText))
@@ -231,17 +236,18 @@ void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &price
         if (v.isEmpty()) {
             ClearGridCells(g, row, EgMaterials, row, page.PriceCol);
         } else {
-            CheckElementPick(page, row, {{QStringLiteral("[製作要素]"), Text(g, row, EgMakeElmt)}, {QStringLiteral("[原材料]"), v}});
+            CheckElementPick(
+                page, row, {{QStringLiteral("[製作要素]"), Text(g, row, EgMakeElmt)}, {QStringLiteral("[原材料]"), v}});
             PriceElementLine(page, prices, row);
         }
         break;
     case EgSuryo:
         for (const ElementPrice &p : prices)
-            g->SetTextMatrix(row, p.AmountCol,
-                             QuantityAmount(g->TextMatrix(row, p.UnitCol), g->TextMatrix(row, p.AmountCol), startText, v));
+            g->SetTextMatrix(
+                row, p.AmountCol,
+                QuantityAmount(g->TextMatrix(row, p.UnitCol), g->TextMatrix(row, p.AmountCol), startText, v));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -256,9 +262,7 @@ void PartsGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int r
     const QString partsNm = Text(g, row, PgPartsNm);
     const QString form = Text(g, row, PgForm);
     switch (col) {
-    case PgSel:
-        g->SetEditMaxLength(5);
-        break;
+    case PgSel: g->SetEditMaxLength(5); break;
     case PgPartsNm:
         g->SetEditMaxLength(16); // the column list
         break;
@@ -294,9 +298,7 @@ void PartsGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int r
         else
             *cancel = true;
         break;
-    default:
-        *cancel = true;
-        break;
+    default: *cancel = true; break;
     }
 }
 
@@ -321,7 +323,8 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
             // The picked row counts whatever its 種目 and 使用設定; a withdrawn row does not.
             QList<clsPriceParts> rows;
             Shared<clsPricePartsManager>().GetList(
-                rows, QStringLiteral("[ID] = ") + CStr(Val(v)) + QStringLiteral(" AND [有効Flg] = 0"), QStringLiteral("[ID]"));
+                rows, QStringLiteral("[ID] = ") + CStr(Val(v)) + QStringLiteral(" AND [有効Flg] = 0"),
+                QStringLiteral("[ID]"));
             if (rows.size() == 1) {
                 const clsPriceParts &p = rows.front();
                 g->SetTextMatrix(row, PgPartsNm, p.Name);
@@ -349,23 +352,27 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
         if (v.isEmpty()) {
             ClearGridCells(g, row, PgForm, row, PgPrice);
         } else {
-            CheckPartPick(page, row, kAnd + Equalities({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)}, {QStringLiteral("[形式]"), v}}));
+            CheckPartPick(page, row,
+                          kAnd + Equalities({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)},
+                                             {QStringLiteral("[形式]"), v}}));
             SettlePartCode(page, row);
             quantityOne();
         }
         break;
     case PgPartsCd:
         CheckPartPick(page, row,
-                      kAnd + Equalities({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)}, {QStringLiteral("[形式]"), Text(g, row, PgForm)}})
-                          + kAnd + kPartCdExpr + QStringLiteral(" = ") + Quoted(v));
+                      kAnd +
+                          Equalities({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)},
+                                      {QStringLiteral("[形式]"), Text(g, row, PgForm)}}) +
+                          kAnd + kPartCdExpr + QStringLiteral(" = ") + Quoted(v));
         SettlePartMaker(page, row);
         quantityOne();
         break;
     case PgSuryo:
-        g->SetTextMatrix(row, PgPrice, QuantityAmount(g->TextMatrix(row, PgUnit), g->TextMatrix(row, PgPrice), startText, v));
+        g->SetTextMatrix(row, PgPrice,
+                         QuantityAmount(g->TextMatrix(row, PgUnit), g->TextMatrix(row, PgPrice), startText, v));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -56,7 +56,8 @@ QString PartsBulkList(const QString &item)
         rows, QStringLiteral("[種目] = ") + Quoted(item) + QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
         QStringLiteral("[ID]"));
     for (const clsPriceParts &r : rows)
-        list += QLatin1Char('|') + r.ID + kTab + r.Name + kTab + r.Form + kTab + r.PartsCd + kTab + r.MakerNm + kTab + r.Memo;
+        list += QLatin1Char('|') + r.ID + kTab + r.Name + kTab + r.Form + kTab + r.PartsCd + kTab + r.MakerNm + kTab +
+                r.Memo;
     return list;
 }
 
@@ -77,8 +78,8 @@ QString MaterialsList(const QString &item, const QString &pickKbn, const QString
     QList<clsBaseElmtSelect> rows;
     Shared<clsBaseElmtSelectManager>().GetList(rows,
                                                Equalities({{QStringLiteral("[種目]"), item},
-                                                      {QStringLiteral("[採型区分]"), pickKbn},
-                                                      {QStringLiteral("[製作要素]"), makeElmt}}),
+                                                           {QStringLiteral("[採型区分]"), pickKbn},
+                                                           {QStringLiteral("[製作要素]"), makeElmt}}),
                                                QStringLiteral("[ID]"));
     QString list = Blank(typed);
     for (const clsBaseElmtSelect &r : rows)
@@ -99,15 +100,15 @@ QString PartsFormList(const QString &item, const QString &partsNm, bool typed)
 QString PartsCodeList(const QString &item, const QString &partsNm, const QString &form, bool typed)
 {
     QList<clsPriceParts> rows;
-    Shared<clsPricePartsManager>().GetList(rows,
-                                           Equalities({{QStringLiteral("[種目]"), item},
-                                                  {QStringLiteral("[名称]"), partsNm},
-                                                  {QStringLiteral("[形式]"), form}})
-                                               + QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
-                                           QStringLiteral("[部品コード],[メーカ名] DESC"));
+    Shared<clsPricePartsManager>().GetList(
+        rows,
+        Equalities(
+            {{QStringLiteral("[種目]"), item}, {QStringLiteral("[名称]"), partsNm}, {QStringLiteral("[形式]"), form}}) +
+            QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
+        QStringLiteral("[部品コード],[メーカ名] DESC"));
     QString list = Blank(typed);
     for (const clsPriceParts &r : rows)
-        list += QLatin1Char('|') + r.PartsCd + kTab + r.MakerNm + kTab + QChar(0x00A5)
-            + Format(Val(r.NewPrice), QStringLiteral("#,##0")) + kTab + r.Memo;
+        list += QLatin1Char('|') + r.PartsCd + kTab + r.MakerNm + kTab + QChar(0x00A5) +
+                Format(Val(r.NewPrice), QStringLiteral("#,##0")) + kTab + r.Memo;
     return list;
 }

@@ -29,27 +29,24 @@ void Log(const QString &text)
 
 // A line's amount: the unit price times the quantity, as the general text of the number. A
 // quantity that is empty or no number counts 0, as in the template editor.
-QString Amount(double unit, const QString &suryo)
-{
-    return CStr(unit * Val(suryo));
-}
+QString Amount(double unit, const QString &suryo) { return CStr(unit * Val(suryo)); }
 
 // The head of a production-element problem line, up to its 原材料等.
 QString ElmtHead(const clsMstEstimate &est, const clsMstItem &item, const clsMstMakeElmt &line)
 {
-    return QStringLiteral("価格マスタに[製品コード=") + est.ProductCd + QStringLiteral("],[製品ID=") + est.ProductId
-           + QStringLiteral("],[種目=") + item.Item + QStringLiteral("],[採型区分=") + item.PickKbn
-           + QStringLiteral("],[名称=") + item.Name + QStringLiteral("],[型式=") + item.Form
-           + QStringLiteral("],[採型採寸=") + item.PickStyle + QStringLiteral("],[製作要素=") + line.MakeElmt
-           + QStringLiteral("],[原材料等=") + line.Materials;
+    return QStringLiteral("価格マスタに[製品コード=") + est.ProductCd + QStringLiteral("],[製品ID=") + est.ProductId +
+           QStringLiteral("],[種目=") + item.Item + QStringLiteral("],[採型区分=") + item.PickKbn +
+           QStringLiteral("],[名称=") + item.Name + QStringLiteral("],[型式=") + item.Form +
+           QStringLiteral("],[採型採寸=") + item.PickStyle + QStringLiteral("],[製作要素=") + line.MakeElmt +
+           QStringLiteral("],[原材料等=") + line.Materials;
 }
 
 // The head of a part problem line, up to its 部品コード.
 QString PartsHead(const clsMstEstimate &est, const clsMstItem &item, const clsMstCmpltElmt &line)
 {
-    return QStringLiteral("価格マスタに[製品コード=") + est.ProductCd + QStringLiteral("],[製品ID=") + est.ProductId
-           + QStringLiteral("],[種目=") + item.Item + QStringLiteral("],[部品名=") + line.PartsNm
-           + QStringLiteral("],[型式=") + line.Form + QStringLiteral("],[部品コード=") + line.PartsCd;
+    return QStringLiteral("価格マスタに[製品コード=") + est.ProductCd + QStringLiteral("],[製品ID=") + est.ProductId +
+           QStringLiteral("],[種目=") + item.Item + QStringLiteral("],[部品名=") + line.PartsNm +
+           QStringLiteral("],[型式=") + line.Form + QStringLiteral("],[部品コード=") + line.PartsCd;
 }
 
 // Re-prices the lines of one template and stamps it; true when a line had a problem.
@@ -89,9 +86,9 @@ bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
                 small = price(u"小人");
         }
         if (status == 2)
-            Log(ElmtHead(est, item, line) + QStringLiteral("]のデータは複数存在します") + kStop
-                + QStringLiteral("[大人価格：") + CStr(big) + QStringLiteral("],[中人価格：") + CStr(middle)
-                + QStringLiteral("],[小人価格：") + CStr(small) + QStringLiteral("]で更新します。"));
+            Log(ElmtHead(est, item, line) + QStringLiteral("]のデータは複数存在します") + kStop +
+                QStringLiteral("[大人価格：") + CStr(big) + QStringLiteral("],[中人価格：") + CStr(middle) +
+                QStringLiteral("],[小人価格：") + CStr(small) + QStringLiteral("]で更新します。"));
         line.PriceSmall = Amount(small, line.Suryo);
         line.PriceMiddle = Amount(middle, line.Suryo);
         line.PriceBig = Amount(big, line.Suryo);
@@ -113,8 +110,8 @@ bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
         if (status == 1)
             Log(PartsHead(est, item, line) + QStringLiteral("]のデータが存在しません") + kStop);
         else if (status == 2)
-            Log(PartsHead(est, item, line) + QStringLiteral("]のデータが複数存在します") + kStop
-                + QStringLiteral("[価格：") + CStr(unit) + QStringLiteral("]で更新します。"));
+            Log(PartsHead(est, item, line) + QStringLiteral("]のデータが複数存在します") + kStop +
+                QStringLiteral("[価格：") + CStr(unit) + QStringLiteral("]で更新します。"));
         line.Price = Amount(unit, line.Suryo);
         Shared<clsMstCmpltElmtManager>().SaveData2(line);
         if (status != 0) {
@@ -174,7 +171,8 @@ bool UpdateMstPrice(const QString &PriceYear, clsPriceProgress &progress)
             progress.ShowBar(clsPriceProgress::KakakuUp, 1.0);
 
         if (problem) {
-            ShowMsg(902, QStringLiteral("更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内容をご確認ください。"));
+            ShowMsg(902, QStringLiteral("更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内"
+                                        "容をご確認ください。"));
             if (gLogger)
                 ShellOpenFile(gLogger->FileNm());
         }

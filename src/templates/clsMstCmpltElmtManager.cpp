@@ -19,8 +19,7 @@ clsMstCmpltElmtManager::clsMstCmpltElmtManager()
               {QStringLiteral("価格"), &clsMstCmpltElmt::Price},
           },
           2))
-{
-}
+{}
 
 clsMstCmpltElmtManager::~clsMstCmpltElmtManager() = default;
 

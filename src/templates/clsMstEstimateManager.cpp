@@ -41,8 +41,8 @@ void clsMstEstimateManager::GetList(QList<clsMstEstimate> &MstEsts, const QStrin
                                     const QString &OrderString)
 {
     MstEsts = QList<clsMstEstimate>();
-    const QString sql = QStringLiteral(" SELECT [マスタ見積情報].* FROM [マスタ見積情報]") + WhereClause(WhereString)
-        + OrderBy(OrderString) + QStringLiteral(" ;");
+    const QString sql = QStringLiteral(" SELECT [マスタ見積情報].* FROM [マスタ見積情報]") + WhereClause(WhereString) +
+                        OrderBy(OrderString) + QStringLiteral(" ;");
     Recordset rs = Open(m_conn, sql);
     while (!rs.Eof()) {
         MstEsts.append(ReadRow(rs));
@@ -53,8 +53,8 @@ void clsMstEstimateManager::GetList(QList<clsMstEstimate> &MstEsts, const QStrin
 bool clsMstEstimateManager::GetData(const QString &MstEstId, clsMstEstimate &MstEst)
 {
     MstEst = clsMstEstimate();
-    const QString sql = QStringLiteral("SELECT * FROM [マスタ見積情報] WHERE [製品ID] = '") + EscapeSql(MstEstId)
-        + QStringLiteral("'");
+    const QString sql =
+        QStringLiteral("SELECT * FROM [マスタ見積情報] WHERE [製品ID] = '") + EscapeSql(MstEstId) + QStringLiteral("'");
     Recordset rs = Open(m_conn, sql);
     if (rs.Eof())
         return false;
@@ -65,61 +65,65 @@ bool clsMstEstimateManager::GetData(const QString &MstEstId, clsMstEstimate &Mst
 Recordset clsMstEstimateManager::GetSelectList(const QString &WhereString, const QString &OrderString)
 {
     const QString sql = QStringLiteral("SELECT [製品ID], [製品コード], [製品名称], [小人価格], [中人価格], [大人価格] "
-                                       "FROM [マスタ見積情報]")
-        + WhereClause(WhereString) + OrderBy(OrderString) + QStringLiteral(";");
+                                       "FROM [マスタ見積情報]") +
+                        WhereClause(WhereString) + OrderBy(OrderString) + QStringLiteral(";");
     return Open(m_conn, sql);
 }
 
 void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
 {
-    Guarded([&] {
-        // The code is looked up as it will be stored (without trailing blanks, cut to its column),
-        // so "trail " finds the template stored as "trail". Typed by the user, it goes into the
-        // condition escaped.
-        QList<clsMstEstimate> same;
-        const QString code = m_sqlMaker.StoredText(QStringLiteral("製品コード"), MstEst.ProductCd);
-        GetList(same, QStringLiteral("製品コード = '") + EscapeSql(code) + QStringLiteral("'"),
-                QStringLiteral("[製品コード]"));
-        if (!same.isEmpty())
-            MstEst.ProductId = same.first().ProductId;
+    Guarded(
+        [&] {
+            // The code is looked up as it will be stored (without trailing blanks, cut to its column),
+            // so "trail " finds the template stored as "trail". Typed by the user, it goes into the
+            // condition escaped.
+            QList<clsMstEstimate> same;
+            const QString code = m_sqlMaker.StoredText(QStringLiteral("製品コード"), MstEst.ProductCd);
+            GetList(same, QStringLiteral("製品コード = '") + EscapeSql(code) + QStringLiteral("'"),
+                    QStringLiteral("[製品コード]"));
+            if (!same.isEmpty())
+                MstEst.ProductId = same.first().ProductId;
 
-        QString sql;
-        m_sqlMaker.RemoveAll();
-        // Every column but the key, in the order both statements write them.
-        const auto AddColumns = [&] {
-            m_sqlMaker.AddData(QStringLiteral("製品コード"), MstEst.ProductCd);
-            m_sqlMaker.AddData(QStringLiteral("製品名称"), MstEst.ProductNm);
-            m_sqlMaker.AddData(QStringLiteral("価格設定年度"), MstEst.PriceSedYear);
-            m_sqlMaker.AddData(QStringLiteral("小人価格"), MstEst.PriceSmall);
-            m_sqlMaker.AddData(QStringLiteral("中人価格"), MstEst.PriceMiddle);
-            m_sqlMaker.AddData(QStringLiteral("大人価格"), MstEst.PriceBig);
-            m_sqlMaker.AddData(QStringLiteral("編集者No"), MstEst.UpdUserNo);
-            m_sqlMaker.AddData(QStringLiteral("備考"), MstEst.Memo);
-        };
-        if (RTrim(MstEst.ProductId).isEmpty()) {
-            const QString newId = Shared<clsAutoIdsManager>().GetNewId(QStringLiteral("製品ID"));
-            // Without a number the header would be stored without its key and its lines with
-            // an empty 製品ID: refuse the save instead.
-            if (RTrim(newId).isEmpty())
-                RaiseError(QStringLiteral("製品IDを採番できませんでした。"));
-            MstEst.ProductId = newId;
-            m_sqlMaker.AddData(QStringLiteral("製品ID"), MstEst.ProductId);
-            AddColumns();
-            sql = m_sqlMaker.GetSqlForInsert();
-        } else {
-            m_sqlMaker.AddKey(QStringLiteral("製品ID"), MstEst.ProductId);
-            AddColumns();
-            sql = m_sqlMaker.GetSqlForUpdate();
-        }
-        Run(m_conn, sql);
-    }, kNoSource);
+            QString sql;
+            m_sqlMaker.RemoveAll();
+            // Every column but the key, in the order both statements write them.
+            const auto AddColumns = [&] {
+                m_sqlMaker.AddData(QStringLiteral("製品コード"), MstEst.ProductCd);
+                m_sqlMaker.AddData(QStringLiteral("製品名称"), MstEst.ProductNm);
+                m_sqlMaker.AddData(QStringLiteral("価格設定年度"), MstEst.PriceSedYear);
+                m_sqlMaker.AddData(QStringLiteral("小人価格"), MstEst.PriceSmall);
+                m_sqlMaker.AddData(QStringLiteral("中人価格"), MstEst.PriceMiddle);
+                m_sqlMaker.AddData(QStringLiteral("大人価格"), MstEst.PriceBig);
+                m_sqlMaker.AddData(QStringLiteral("編集者No"), MstEst.UpdUserNo);
+                m_sqlMaker.AddData(QStringLiteral("備考"), MstEst.Memo);
+            };
+            if (RTrim(MstEst.ProductId).isEmpty()) {
+                const QString newId = Shared<clsAutoIdsManager>().GetNewId(QStringLiteral("製品ID"));
+                // Without a number the header would be stored without its key and its lines with
+                // an empty 製品ID: refuse the save instead.
+                if (RTrim(newId).isEmpty())
+                    RaiseError(QStringLiteral("製品IDを採番できませんでした。"));
+                MstEst.ProductId = newId;
+                m_sqlMaker.AddData(QStringLiteral("製品ID"), MstEst.ProductId);
+                AddColumns();
+                sql = m_sqlMaker.GetSqlForInsert();
+            } else {
+                m_sqlMaker.AddKey(QStringLiteral("製品ID"), MstEst.ProductId);
+                AddColumns();
+                sql = m_sqlMaker.GetSqlForUpdate();
+            }
+            Run(m_conn, sql);
+        },
+        kNoSource);
 }
 
 void clsMstEstimateManager::DeleteData(const QString &ProductId)
 {
-    Guarded([&] {
-        m_sqlMaker.RemoveAll();
-        m_sqlMaker.AddKey(QStringLiteral("製品ID"), ProductId);
-        Run(m_conn, m_sqlMaker.GetSqlForDelete());
-    }, kNoSource);
+    Guarded(
+        [&] {
+            m_sqlMaker.RemoveAll();
+            m_sqlMaker.AddKey(QStringLiteral("製品ID"), ProductId);
+            Run(m_conn, m_sqlMaker.GetSqlForDelete());
+        },
+        kNoSource);
 }

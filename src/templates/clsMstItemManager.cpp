@@ -3,21 +3,19 @@
 #include "core/ChildRowTable.h"
 
 clsMstItemManager::clsMstItemManager()
-    : m(std::make_unique<ChildRowTable<clsMstItem>>(
-          QStringLiteral("マスタ見積種目"),
-          std::vector<ChildRowTable<clsMstItem>::Column>{
-              {QStringLiteral("製品ID"), &clsMstItem::ProductId},
-              {QStringLiteral("製品種目No"), &clsMstItem::ProductItemNo},
-              {QStringLiteral("種目"), &clsMstItem::Item},
-              {QStringLiteral("採型区分"), &clsMstItem::PickKbn},
-              {QStringLiteral("名称"), &clsMstItem::Name},
-              {QStringLiteral("形式"), &clsMstItem::Form},
-              {QStringLiteral("採型採寸"), &clsMstItem::PickStyle},
-              {QStringLiteral("交付修理"), &clsMstItem::GrantRepair},
-          },
-          1))
-{
-}
+    : m(std::make_unique<ChildRowTable<clsMstItem>>(QStringLiteral("マスタ見積種目"),
+                                                    std::vector<ChildRowTable<clsMstItem>::Column>{
+                                                        {QStringLiteral("製品ID"), &clsMstItem::ProductId},
+                                                        {QStringLiteral("製品種目No"), &clsMstItem::ProductItemNo},
+                                                        {QStringLiteral("種目"), &clsMstItem::Item},
+                                                        {QStringLiteral("採型区分"), &clsMstItem::PickKbn},
+                                                        {QStringLiteral("名称"), &clsMstItem::Name},
+                                                        {QStringLiteral("形式"), &clsMstItem::Form},
+                                                        {QStringLiteral("採型採寸"), &clsMstItem::PickStyle},
+                                                        {QStringLiteral("交付修理"), &clsMstItem::GrantRepair},
+                                                    },
+                                                    1))
+{}
 
 clsMstItemManager::~clsMstItemManager() = default;
 

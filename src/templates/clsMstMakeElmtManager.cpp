@@ -17,8 +17,7 @@ clsMstMakeElmtManager::clsMstMakeElmtManager()
               {QStringLiteral("大人価格"), &clsMstMakeElmt::PriceBig},
           },
           2))
-{
-}
+{}
 
 clsMstMakeElmtManager::~clsMstMakeElmtManager() = default;
 

@@ -138,9 +138,8 @@ void frmMsEstimate::BuildControls()
     tg->setHorizontalSpacing(TwipsToPx(60));
     tg->setVerticalSpacing(TwipsToPx(60));
     const std::pair<const char16_t *, QLabel *> totals[] = {
-        {u"基本製作要素小計：", lblSubtotal1}, {u"小人合計：", lblPriceSmall},
-        {u"完成要素小計：", lblSubtotal2},     {u"中人合計：", lblPriceMiddle},
-        {u"消費税相当額：", lblTaxTotal},      {u"大人合計：", lblPriceBig},
+        {u"基本製作要素小計：", lblSubtotal1}, {u"小人合計：", lblPriceSmall},   {u"完成要素小計：", lblSubtotal2},
+        {u"中人合計：", lblPriceMiddle},       {u"消費税相当額：", lblTaxTotal}, {u"大人合計：", lblPriceBig},
     };
     for (int i = 0; i < 6; ++i) {
         tg->addWidget(MakeCaption(fraHeader, QString::fromUtf16(totals[i].first)), i / 2, (i % 2) * 2);
@@ -154,7 +153,8 @@ void frmMsEstimate::BuildControls()
     // Tab strip with the three pages.
     tabMstEst = new TabStrip(this);
     tabMstEst->setObjectName(QStringLiteral("tabMstEst"));
-    const QString pageCaptions[3] = {QStringLiteral("種目"), QStringLiteral("基本・製作要素"), QStringLiteral("完成要素")};
+    const QString pageCaptions[3] = {QStringLiteral("種目"), QStringLiteral("基本・製作要素"),
+                                     QStringLiteral("完成要素")};
     for (int p = 0; p < 3; ++p) {
         QWidget *page = tabMstEst->AddTab(pageCaptions[p]);
         fraData[p] = MakeIndexed(new QFrame(page), QStringLiteral("fraData"), p);
@@ -166,8 +166,10 @@ void frmMsEstimate::BuildControls()
         cmdDown[p] = MakeIndexed(new QPushButton(QStringLiteral("▼"), fraData[p]), QStringLiteral("cmdDown"), p);
         cmdAdd[p] = MakeIndexed(new QPushButton(QStringLiteral("行挿入"), fraData[p]), QStringLiteral("cmdAdd"), p);
         cmdCopy[p] = MakeIndexed(new QPushButton(QStringLiteral("行複写"), fraData[p]), QStringLiteral("cmdCopy"), p);
-        cmdLineDel[p] = MakeIndexed(new QPushButton(QStringLiteral("行削除"), fraData[p]), QStringLiteral("cmdLineDel"), p);
-        cmdAllDel[p] = MakeIndexed(new QPushButton(QStringLiteral("全行削除"), fraData[p]), QStringLiteral("cmdAllDel"), p);
+        cmdLineDel[p] =
+            MakeIndexed(new QPushButton(QStringLiteral("行削除"), fraData[p]), QStringLiteral("cmdLineDel"), p);
+        cmdAllDel[p] =
+            MakeIndexed(new QPushButton(QStringLiteral("全行削除"), fraData[p]), QStringLiteral("cmdAllDel"), p);
     }
 
     // Page 0: the items, with the picture and the text of the current item.
@@ -188,10 +190,10 @@ void frmMsEstimate::BuildControls()
 
     // Pages 1 and 2: the lines of one item.
     flxMkElm = MakeEditGrid(fraData[1], QStringLiteral("flxMkElm"), LineRows,
-                            {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"), QStringLiteral("原材料等"),
-                             QStringLiteral("数量"), QStringLiteral("小人ﾏｽﾀ価格"), QStringLiteral("小人価格"),
-                             QStringLiteral("中人ﾏｽﾀ価格"), QStringLiteral("中人価格"), QStringLiteral("大人ﾏｽﾀ価格"),
-                             QStringLiteral("価格")},
+                            {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"),
+                             QStringLiteral("原材料等"), QStringLiteral("数量"), QStringLiteral("小人ﾏｽﾀ価格"),
+                             QStringLiteral("小人価格"), QStringLiteral("中人ﾏｽﾀ価格"), QStringLiteral("中人価格"),
+                             QStringLiteral("大人ﾏｽﾀ価格"), QStringLiteral("価格")},
                             {500, 900, 3600, 6600, 700, 1200, 1200, 1200, 1200, 1200, 1300});
     for (int c : {McUnitSmall, McSmall, McUnitMiddle, McMiddle, McUnitBig})
         flxMkElm->SetColHidden(c, true);
@@ -200,9 +202,9 @@ void frmMsEstimate::BuildControls()
         flxMkElm->SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
     flxCpElm = MakeEditGrid(fraData[2], QStringLiteral("flxCpElm"), LineRows,
-                            {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"), QStringLiteral("部品型式"),
-                             QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"), QStringLiteral("数量"),
-                             QStringLiteral("マスタ価格"), QStringLiteral("価格")},
+                            {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"),
+                             QStringLiteral("部品型式"), QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"),
+                             QStringLiteral("数量"), QStringLiteral("マスタ価格"), QStringLiteral("価格")},
                             {500, 900, 3700, 3100, 1300, 2000, 700, 1200, 1300});
     flxCpElm->SetColHidden(CcUnit, true);
     for (int c : {CcSuryo, CcPrice}) {
@@ -254,8 +256,8 @@ void frmMsEstimate::BuildControls()
         } else {
             auto *sum = new QHBoxLayout;
             sum->addStretch();
-            sum->addWidget(new QLabel(p == 1 ? QStringLiteral("種目別製作要素合計：") : QStringLiteral("種目別完成要素合計："),
-                                      fraData[p]));
+            sum->addWidget(new QLabel(
+                p == 1 ? QStringLiteral("種目別製作要素合計：") : QStringLiteral("種目別完成要素合計："), fraData[p]));
             sum->addWidget(lblSumPrice[p]);
             sum->addSpacing(TwipsToPx(1000));
             fl->addLayout(sum);
@@ -264,13 +266,14 @@ void frmMsEstimate::BuildControls()
     // The five item rows show whole, without scroll bars.
     flxItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     flxItem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    flxItem->setFixedHeight(flxItem->horizontalHeader()->height() + ItemRows * flxItem->verticalHeader()->defaultSectionSize()
-                            + 2 * flxItem->frameWidth() + 2);
+    flxItem->setFixedHeight(flxItem->horizontalHeader()->height() +
+                            ItemRows * flxItem->verticalHeader()->defaultSectionSize() + 2 * flxItem->frameWidth() + 2);
 
     // Printing and the action buttons.
     fraPrint = new QGroupBox(QStringLiteral("見積書印刷"), this);
     fraPrint->setObjectName(QStringLiteral("fraPrint"));
-    cmdPrt[0] = MakeIndexed(MakeButton(fraPrint, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrt"), 0);
+    cmdPrt[0] =
+        MakeIndexed(MakeButton(fraPrint, QString(), QStringLiteral("プレビュー(&I)")), QStringLiteral("cmdPrt"), 0);
     cmdPrt[1] = MakeIndexed(MakeButton(fraPrint, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdPrt"), 1);
     auto *pl = new QHBoxLayout(fraPrint);
     for (QPushButton *b : cmdPrt)
@@ -295,17 +298,19 @@ void frmMsEstimate::BuildControls()
 
     for (int p = 0; p < 3; ++p) {
         const std::pair<QPushButton *, GridRowOp> buttons[] = {
-            {cmdUp[p], GridRowOp::Up},         {cmdDown[p], GridRowOp::Down},       {cmdAdd[p], GridRowOp::Insert},
-            {cmdCopy[p], GridRowOp::Copy},     {cmdLineDel[p], GridRowOp::Delete}, {cmdAllDel[p], GridRowOp::ClearAll}};
+            {cmdUp[p], GridRowOp::Up},     {cmdDown[p], GridRowOp::Down},      {cmdAdd[p], GridRowOp::Insert},
+            {cmdCopy[p], GridRowOp::Copy}, {cmdLineDel[p], GridRowOp::Delete}, {cmdAllDel[p], GridRowOp::ClearAll}};
         for (const auto &[button, op] : buttons)
             connect(button, &QPushButton::clicked, this, [this, p, op] { cmdRow_Click(p, op); });
     }
 
     connect(tabMstEst, &TabStrip::Click, this, [this](int prev) { tabMstEst_Click(prev); });
     for (int p : {1, 2})
-        connect(cboSelectItem[p], qOverload<int>(&QComboBox::activated), this, [this, p](int) { cboSelectItem_Click(p); });
+        connect(cboSelectItem[p], qOverload<int>(&QComboBox::activated), this,
+                [this, p](int) { cboSelectItem_Click(p); });
     for (FlexGrid *g : {flxItem, flxMkElm, flxCpElm}) {
-        connect(g, &FlexGrid::BeforeEdit, this, [this, g](int r, int c, bool *cancel) { flx_BeforeEdit(g, r, c, cancel); });
+        connect(g, &FlexGrid::BeforeEdit, this,
+                [this, g](int r, int c, bool *cancel) { flx_BeforeEdit(g, r, c, cancel); });
         connect(g, &FlexGrid::AfterEdit, this, [this, g](int r, int c) { flx_AfterEdit(g, r, c); });
     }
     connect(flxItem, &FlexGrid::EnterGrid, this, [this] {
@@ -322,7 +327,8 @@ void frmMsEstimate::BuildControls()
         }
     });
     for (int p : {PageMkElm, PageCpElm})
-        connect(Page(p).Grid, &FlexGrid::KeyPressEdit, this, [this, p](int, int c, int *key) { LineGridKeyPress(Page(p), c, key); });
+        connect(Page(p).Grid, &FlexGrid::KeyPressEdit, this,
+                [this, p](int, int c, int *key) { LineGridKeyPress(Page(p), c, key); });
     for (FlexGrid *g : {flxMkElm, flxCpElm})
         connect(g, &FlexGrid::EnterGrid, this, [this, g] {
             if (m_ime)
@@ -585,9 +591,9 @@ bool frmMsEstimate::CheckInput()
     if (code != storedCd) {
         QList<clsMstEstimate> same;
         Shared<clsMstEstimateManager>().GetList(same,
-                                                QStringLiteral("[製品コード] = '") + EscapeSql(code)
-                                                    + QStringLiteral("' and [製品ID] <>'") + EscapeSql(id)
-                                                    + QStringLiteral("'"),
+                                                QStringLiteral("[製品コード] = '") + EscapeSql(code) +
+                                                    QStringLiteral("' and [製品ID] <>'") + EscapeSql(id) +
+                                                    QStringLiteral("'"),
                                                 QStringLiteral("[製品コード]"));
         if (!same.isEmpty()) {
             ShowMsg(112, QStringLiteral("製品コード"));
@@ -597,11 +603,13 @@ bool frmMsEstimate::CheckInput()
         // The customer estimates that carry the old code keep it; the user decides whether the
         // template's code changes all the same.
         const auto &counter = CustomerEstimateHook();
-        const qsizetype used = counter ? counter(QStringLiteral("[製品コード] = '") + EscapeSql(storedCd) + QStringLiteral("' "),
-                                                 QStringLiteral("[見積ID]"))
-                                       : 0;
-        if (used > 0
-            && ShowMsg(992, QStringLiteral("変更前の製品コードは顧客見積に登録されています。変更を反映しますか？")) != vbYes)
+        const qsizetype used =
+            counter ? counter(QStringLiteral("[製品コード] = '") + EscapeSql(storedCd) + QStringLiteral("' "),
+                              QStringLiteral("[見積ID]"))
+                    : 0;
+        if (used > 0 &&
+            ShowMsg(992, QStringLiteral("変更前の製品コードは顧客見積に登録されています。変更を反映しますか？")) !=
+                vbYes)
             return false;
     }
     return true;

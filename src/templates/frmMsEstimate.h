@@ -50,14 +50,24 @@ class frmMsEstimate : public QueryUnloadDialog {
 public:
     // Pages of tabMstEst and the index of their control arrays.
     enum Page : int { PageItem = 0, PageMkElm = 1, PageCpElm = 2 };
-    static constexpr int ItemRows = 5;   // data rows of flxItem
-    static constexpr int LineRows = 50;  // data rows of flxMkElm and flxCpElm (more while an
-                                         // item with more stored lines is on view)
+    static constexpr int ItemRows = 5;  // data rows of flxItem
+    static constexpr int LineRows = 50; // data rows of flxMkElm and flxCpElm (more while an
+                                        // item with more stored lines is on view)
     // Columns of flxItem.
     enum ItemCol : int { IcSel = 1, IcItem, IcPickKbn, IcName, IcForm, IcPickStyle, IcGrantRepair };
     // Columns of flxMkElm: unit prices (ﾏｽﾀ価格) and amounts per class; only 価格 (adult) shows.
-    enum MkElmCol : int { McSel = 1, McMakeElmt, McMaterials, McSuryo, McUnitSmall, McSmall, McUnitMiddle, McMiddle,
-                          McUnitBig, McPrice };
+    enum MkElmCol : int {
+        McSel = 1,
+        McMakeElmt,
+        McMaterials,
+        McSuryo,
+        McUnitSmall,
+        McSmall,
+        McUnitMiddle,
+        McMiddle,
+        McUnitBig,
+        McPrice
+    };
     // Columns of flxCpElm.
     enum CpElmCol : int { CcSel = 1, CcPartsNm, CcForm, CcPartsCd, CcMaker, CcSuryo, CcUnit, CcPrice };
 

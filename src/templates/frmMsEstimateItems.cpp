@@ -33,10 +33,7 @@ void frmMsEstimate::ShowItems(const QList<clsMstItem> &items)
     flxItem->SetRedraw(true);
 }
 
-void frmMsEstimate::flxItem_RowColChange(int row, int col)
-{
-    ShowItemInfo(row >= 1 && col >= 0);
-}
+void frmMsEstimate::flxItem_RowColChange(int row, int col) { ShowItemInfo(row >= 1 && col >= 0); }
 
 void frmMsEstimate::ShowItemInfo(bool show) { ::ShowItemInfo(flxItem, m_folders, imgItem, imtHosoku, show); }
 
@@ -50,7 +47,10 @@ void frmMsEstimate::ComposeProductName() { txtProductNm->SetText(ComposeItemName
 // Editing the item grid
 // ---------------------------------------------------------------------------------------
 
-void frmMsEstimate::flxItem_BeforeEdit(int row, int col, bool *cancel) { ItemGridBeforeEdit(flxItem, row, col, false, cancel); }
+void frmMsEstimate::flxItem_BeforeEdit(int row, int col, bool *cancel)
+{
+    ItemGridBeforeEdit(flxItem, row, col, false, cancel);
+}
 
 void frmMsEstimate::flxItem_AfterEdit(int r, int c)
 {

@@ -20,9 +20,10 @@ static_assert(int(frmMsEstimate::CcPartsNm) == PgPartsNm && int(frmMsEstimate::C
 static_assert(int(frmMsEstimate::McSuryo) == EgSuryo && int(frmMsEstimate::CcUnit) == PgUnit);
 
 // The element lines are priced for the three classes; 価格 shows the adult amount.
-const QList<ElementPrice> kClassPrices = {{QStringLiteral("小人"), frmMsEstimate::McUnitSmall, frmMsEstimate::McSmall},
-                                          {QStringLiteral("中人"), frmMsEstimate::McUnitMiddle, frmMsEstimate::McMiddle},
-                                          {QStringLiteral("大人"), frmMsEstimate::McUnitBig, frmMsEstimate::McPrice}};
+const QList<ElementPrice> kClassPrices = {
+    {QStringLiteral("小人"), frmMsEstimate::McUnitSmall, frmMsEstimate::McSmall},
+    {QStringLiteral("中人"), frmMsEstimate::McUnitMiddle, frmMsEstimate::McMiddle},
+    {QStringLiteral("大人"), frmMsEstimate::McUnitBig, frmMsEstimate::McPrice}};
 
 } // namespace
 
@@ -111,7 +112,10 @@ void frmMsEstimate::flxMkElm_BeforeEdit(int row, int col, bool *cancel)
     ElementGridBeforeEdit(Page(PageMkElm), TemplateLineRules, row, col, cancel);
 }
 
-void frmMsEstimate::flxMkElm_AfterEdit(int r, int c) { ElementGridAfterEdit(Page(PageMkElm), kClassPrices, r, c, m_editStartText); }
+void frmMsEstimate::flxMkElm_AfterEdit(int r, int c)
+{
+    ElementGridAfterEdit(Page(PageMkElm), kClassPrices, r, c, m_editStartText);
+}
 
 // ---------------------------------------------------------------------------------------
 // Parts page

@@ -49,19 +49,16 @@ PrintHandlers &PrintHooks()
 QString TabCondition(int tab)
 {
     switch (tab) {
-    case frmMsEstimateList::TabProsthesis:
-        return QStringLiteral("([種目] LIKE '殻%' OR  [種目] LIKE '骨%')");
+    case frmMsEstimateList::TabProsthesis: return QStringLiteral("([種目] LIKE '殻%' OR  [種目] LIKE '骨%')");
     case frmMsEstimateList::TabOrthosis:
         return QStringLiteral("[種目] IN ('下肢装具','靴型装具','体幹装具','上肢装具')");
-    case frmMsEstimateList::TabSeating:
-        return QStringLiteral("[種目] = '座位保持装置'");
+    case frmMsEstimateList::TabSeating: return QStringLiteral("[種目] = '座位保持装置'");
     case frmMsEstimateList::TabOther:
-        return QStringLiteral("     NOT [種目] LIKE '殻%'") + QStringLiteral(" AND NOT [種目] LIKE '骨%'")
-            + QStringLiteral(" AND [種目] <> '下肢装具'") + QStringLiteral(" AND [種目] <> '靴型装具'")
-            + QStringLiteral(" AND [種目] <> '体幹装具'") + QStringLiteral(" AND [種目] <> '上肢装具'")
-            + QStringLiteral(" AND [種目] <> '座位保持装置'");
-    default:
-        return QString();
+        return QStringLiteral("     NOT [種目] LIKE '殻%'") + QStringLiteral(" AND NOT [種目] LIKE '骨%'") +
+               QStringLiteral(" AND [種目] <> '下肢装具'") + QStringLiteral(" AND [種目] <> '靴型装具'") +
+               QStringLiteral(" AND [種目] <> '体幹装具'") + QStringLiteral(" AND [種目] <> '上肢装具'") +
+               QStringLiteral(" AND [種目] <> '座位保持装置'");
+    default: return QString();
     }
 }
 
@@ -122,7 +119,8 @@ void frmMsEstimateList::BuildControls()
     cboPickKbn = MakeTextCombo(fraHeader, QStringLiteral("cboPickKbn"), 0);
     cboName = MakeTextCombo(fraHeader, QStringLiteral("cboName"), 0);
     cboForm = MakeTextCombo(fraHeader, QStringLiteral("cboForm"), 0);
-    const std::pair<QComboBox *, int> comboWidths[] = {{cboItem, 2400}, {cboPickKbn, 1700}, {cboName, 2200}, {cboForm, 2200}};
+    const std::pair<QComboBox *, int> comboWidths[] = {
+        {cboItem, 2400}, {cboPickKbn, 1700}, {cboName, 2200}, {cboForm, 2200}};
     for (const auto &[combo, width] : comboWidths) {
         combo->setFixedWidth(TwipsToPx(width));
         combo->setMaxVisibleItems(20);
@@ -152,8 +150,8 @@ void frmMsEstimateList::BuildControls()
     // Tabs over the grid.
     tabEstList = new TabStrip(this);
     tabEstList->setObjectName(QStringLiteral("tabEstList"));
-    for (const char16_t *caption : {u"　　　義　肢　　　", u"　　　装　具　　　", u"　　　座位保持装置　　　",
-                                    u"　　　その他　　　", u"全て"})
+    for (const char16_t *caption :
+         {u"　　　義　肢　　　", u"　　　装　具　　　", u"　　　座位保持装置　　　", u"　　　その他　　　", u"全て"})
         tabEstList->AddTab(QString::fromUtf16(caption));
     tabEstList->SetTabsOnly(true);
 
@@ -168,8 +166,13 @@ void frmMsEstimateList::BuildControls()
     g->SetSelectByRow(true);
     g->SetHeaderSort(true);
     g->SetRowHeightTwips(300);
-    const QString headers[] = {QString(), QStringLiteral("製品ID"), QStringLiteral("製品ｺｰﾄﾞ"), QStringLiteral("製品名称"),
-                               QStringLiteral("小人価格"), QStringLiteral("中人価格"), QStringLiteral("大人価格")};
+    const QString headers[] = {QString(),
+                               QStringLiteral("製品ID"),
+                               QStringLiteral("製品ｺｰﾄﾞ"),
+                               QStringLiteral("製品名称"),
+                               QStringLiteral("小人価格"),
+                               QStringLiteral("中人価格"),
+                               QStringLiteral("大人価格")};
     const int widths[] = {555, 600, 1365, 4995, 1380, 1380, 1380};
     for (int c = 0; c < 7; ++c) {
         g->SetTextMatrix(0, c, headers[c]);
@@ -227,9 +230,9 @@ void frmMsEstimateList::BuildControls()
     resize(TwipsToPx(11900), TwipsToPx(9000));
 
     // Leaving a filter first narrows the combos below it (the validate step), then refreshes.
-    for (QWidget *w : {static_cast<QWidget *>(txtProductCd), static_cast<QWidget *>(txtProductNm),
-                       static_cast<QWidget *>(cboItem), static_cast<QWidget *>(cboPickKbn),
-                       static_cast<QWidget *>(cboName), static_cast<QWidget *>(cboForm)}) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(txtProductCd), static_cast<QWidget *>(txtProductNm), static_cast<QWidget *>(cboItem),
+          static_cast<QWidget *>(cboPickKbn), static_cast<QWidget *>(cboName), static_cast<QWidget *>(cboForm)}) {
         OnGotFocus(w, [this, w] { Filter_GotFocus(w); });
         OnLostFocus(w, [this, w] {
             Filter_Validate(w);
@@ -302,8 +305,8 @@ void frmMsEstimateList::FillCascade(QComboBox *combo)
     clsPriceItemManager &store = Shared<clsPriceItemManager>();
     // The values of the rows that equal the keys exactly: an empty key matches no row (the
     // store itself would take it as "any").
-    const bool keysGiven = !item.isEmpty() && (combo == cboPickKbn || !pickKbn.isEmpty())
-        && (combo != cboForm || !name.isEmpty());
+    const bool keysGiven =
+        !item.isEmpty() && (combo == cboPickKbn || !pickKbn.isEmpty()) && (combo != cboForm || !name.isEmpty());
     if (keysGiven && combo == cboPickKbn) {
         store.GetListSumPickPtnKbn(rows, item);
         for (const clsPriceItem &r : rows)
@@ -355,8 +358,8 @@ QString frmMsEstimateList::MakeWhereString() const
     if (!item.isEmpty()) {
         if (!where.isEmpty())
             where += QStringLiteral(" AND ");
-        where += QStringLiteral(" [製品ID] IN (SELECT DISTINCT [製品ID] FROM [マスタ見積種目] WHERE ")
-            + item.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+        where += QStringLiteral(" [製品ID] IN (SELECT DISTINCT [製品ID] FROM [マスタ見積種目] WHERE ") +
+                 item.join(QStringLiteral(" AND ")) + QStringLiteral(")");
     }
     return where;
 }
@@ -411,10 +414,7 @@ QString frmMsEstimateList::FilterText(QWidget *filter) const
     return RTrim(static_cast<ImText *>(filter)->Text());
 }
 
-void frmMsEstimateList::Filter_GotFocus(QWidget *filter)
-{
-    m_entryText = FilterText(filter);
-}
+void frmMsEstimateList::Filter_GotFocus(QWidget *filter) { m_entryText = FilterText(filter); }
 
 void frmMsEstimateList::Filter_Validate(QWidget *filter)
 {
@@ -529,11 +529,8 @@ void frmMsEstimateList::ShowMsEstimate(int32_t mode)
                 if (Shared<clsMstEstimateManager>().GetData(productId, h))
                     ShowRow(row, g->TextMatrix(row, ColNo), h);
                 break;
-            case 2:
-                g->RemoveItem(row);
-                break;
-            default:
-                break;
+            case 2: g->RemoveItem(row); break;
+            default: break;
             }
         }
         g->setFocus();
@@ -546,10 +543,7 @@ void frmMsEstimateList::ShowMsEstimate(int32_t mode)
 // Printing
 // ---------------------------------------------------------------------------------------------
 
-QString frmMsEstimateList::PrintOrderString() const
-{
-    return m_sortHistory.OrderText();
-}
+QString frmMsEstimateList::PrintOrderString() const { return m_sortHistory.OrderText(); }
 
 void frmMsEstimateList::PrintList(bool estimates)
 {

@@ -33,8 +33,15 @@ class frmMsEstimateList : public QueryUnloadDialog {
     Q_OBJECT
 public:
     // Grid columns.
-    enum Col : int { ColNo = 0, ColProductId = 1, ColProductCd = 2, ColProductNm = 3, ColPriceSmall = 4,
-                     ColPriceMiddle = 5, ColPriceBig = 6 };
+    enum Col : int {
+        ColNo = 0,
+        ColProductId = 1,
+        ColProductCd = 2,
+        ColProductNm = 3,
+        ColPriceSmall = 4,
+        ColPriceMiddle = 5,
+        ColPriceBig = 6
+    };
     // Tabs of tabEstList.
     enum Tab : int { TabProsthesis = 0, TabOrthosis = 1, TabSeating = 2, TabOther = 3, TabAll = 4 };
 

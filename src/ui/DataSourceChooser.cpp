@@ -76,25 +76,13 @@ QRadioButton *DataSourceChooser::AddOption(const QString &caption, QWidget *row)
     return b;
 }
 
-QList<QAbstractButton *> DataSourceChooser::Options() const
-{
-    return {m_options.begin(), m_options.end()};
-}
+QList<QAbstractButton *> DataSourceChooser::Options() const { return {m_options.begin(), m_options.end()}; }
 
-QRadioButton *DataSourceChooser::Option(int index) const
-{
-    return m_options.value(index);
-}
+QRadioButton *DataSourceChooser::Option(int index) const { return m_options.value(index); }
 
-int DataSourceChooser::Chosen() const
-{
-    return GetOptIndex(Options(), -1);
-}
+int DataSourceChooser::Chosen() const { return GetOptIndex(Options(), -1); }
 
-void DataSourceChooser::Choose(int index)
-{
-    SetOptIndex(Options(), index);
-}
+void DataSourceChooser::Choose(int index) { SetOptIndex(Options(), index); }
 
 void DataSourceChooser::ApplyOption(int index)
 {
@@ -128,18 +116,15 @@ void DataSourceChooser::PickFolder()
 QString DataSourceChooser::Folder(const QString &noFolderMessage) const
 {
     switch (Chosen()) {
-    case OptRemovable:
-        return m_driveByType(DRIVE_REMOVABLE);
-    case OptCdRom:
-        return m_driveByType(DRIVE_CDROM);
+    case OptRemovable: return m_driveByType(DRIVE_REMOVABLE);
+    case OptCdRom: return m_driveByType(DRIVE_CDROM);
     case OptFolder:
         if (Trim(txtDir->Text()).isEmpty()) {
             ShowMsg(902, noFolderMessage);
             return QString();
         }
         return txtDir->Text();
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

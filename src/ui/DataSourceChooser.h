@@ -36,7 +36,7 @@ public:
     // Every option button, by index.
     QList<QAbstractButton *> Options() const;
     QRadioButton *Option(int index) const;
-    int Chosen() const;   // the index of the chosen option, -1 when none
+    int Chosen() const; // the index of the chosen option, -1 when none
     void Choose(int index);
 
     ImText *txtDir = nullptr;

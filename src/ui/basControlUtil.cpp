@@ -131,10 +131,7 @@ void AddFirstRow(QWidget *ctl, bool All, bool None)
 }
 
 // A row value from a record's text, as the platform converts it (type mismatch, overflow).
-int32_t RowValue(const QString &text)
-{
-    return CLng(text);
-}
+int32_t RowValue(const QString &text) { return CLng(text); }
 
 // Clears the control and adds the records: text and value fields read by the two functions.
 template <class Rec, class TextOf, class ValueOf>
@@ -150,10 +147,7 @@ void FillRows(QWidget *ctl, bool All, bool None, const QList<Rec> &list, TextOf 
     ListSetIndex(ctl, -1);
 }
 
-int32_t ValueOrZero(const QString &text)
-{
-    return text.isEmpty() ? 0 : RowValue(text);
-}
+int32_t ValueOrZero(const QString &text) { return text.isEmpty() ? 0 : RowValue(text); }
 
 } // namespace
 
@@ -166,8 +160,9 @@ void SetCboPref(QWidget *ctl, bool All, bool None)
         return;
     QList<clsPrefecture> list;
     Shared<clsPrefectureManager>().GetPrefGrpList(list, QString(), QStringLiteral("[順番]"));
-    FillRows(ctl, All, None, list, [](const clsPrefecture &r) { return r.Pref; },
-             [](const clsPrefecture &r) { return ValueOrZero(r.PrefNo); });
+    FillRows(
+        ctl, All, None, list, [](const clsPrefecture &r) { return r.Pref; },
+        [](const clsPrefecture &r) { return ValueOrZero(r.PrefNo); });
 }
 
 void SetCboCity(QWidget *ctl, bool All, bool None, const QString &Pref)
@@ -178,8 +173,9 @@ void SetCboCity(QWidget *ctl, bool All, bool None, const QString &Pref)
         Pref.isEmpty() ? QString() : QStringLiteral("[都道府県] = '") + EscapeSql(Pref) + QStringLiteral("'");
     QList<clsPrefecture> list;
     Shared<clsPrefectureManager>().GetCityGrpList(list, where, QStringLiteral("[順番]"));
-    FillRows(ctl, All, None, list, [](const clsPrefecture &r) { return r.City; },
-             [](const clsPrefecture &r) { return ValueOrZero(r.PrefNo); });
+    FillRows(
+        ctl, All, None, list, [](const clsPrefecture &r) { return r.City; },
+        [](const clsPrefecture &r) { return ValueOrZero(r.PrefNo); });
 }
 
 void SetCboDoctor(QWidget *ctl, const QString &WhereString)
@@ -188,15 +184,16 @@ void SetCboDoctor(QWidget *ctl, const QString &WhereString)
         return;
     QList<clsDoctor> list;
     Shared<clsDoctorManager>().GetList(list, WhereString, QStringLiteral("[順番]"), 1);
-    FillRows(ctl, false, false, list, [](const clsDoctor &r) { return r.DoctorNm; },
-             [](const clsDoctor &r) { return RowValue(r.DoctorNo); });
+    FillRows(
+        ctl, false, false, list, [](const clsDoctor &r) { return r.DoctorNm; },
+        [](const clsDoctor &r) { return RowValue(r.DoctorNo); });
 }
 
 void SetCboDoctorOfOrder(QComboBox *cbo, const QString &OrderCd)
 {
     const QString typed = cbo->currentText();
-    SetCboDoctor(cbo, QStringLiteral("[受注先No] IN (SELECT [受注先No] FROM [受注先] WHERE [受注先コード] LIKE '")
-                          + EscapeSql(OrderCd, true) + QStringLiteral("%') AND [有効Flg] = 0"));
+    SetCboDoctor(cbo, QStringLiteral("[受注先No] IN (SELECT [受注先No] FROM [受注先] WHERE [受注先コード] LIKE '") +
+                          EscapeSql(OrderCd, true) + QStringLiteral("%') AND [有効Flg] = 0"));
     cbo->setCurrentIndex(-1);
     cbo->setEditText(typed);
 }
@@ -207,8 +204,9 @@ void SetCboProducer(QWidget *ctl, const QString &WhereString)
         return;
     QList<clsProducer> list;
     Shared<clsProducerManager>().GetList(list, WhereString, QStringLiteral("[順番]"), 1);
-    FillRows(ctl, false, false, list, [](const clsProducer &r) { return r.ProducerNm; },
-             [](const clsProducer &r) { return RowValue(r.ProducerNo); });
+    FillRows(
+        ctl, false, false, list, [](const clsProducer &r) { return r.ProducerNm; },
+        [](const clsProducer &r) { return RowValue(r.ProducerNo); });
 }
 
 void SetCboProcKbn(QWidget *ctl, bool All, bool None, const QString &WhereString, const QString &OrderString)
@@ -217,8 +215,9 @@ void SetCboProcKbn(QWidget *ctl, bool All, bool None, const QString &WhereString
         return;
     QList<clsProcKbn> list;
     Shared<clsProcKbnManager>().GetList(list, WhereString, OrderString);
-    FillRows(ctl, All, None, list, [](const clsProcKbn &r) { return r.ProcKbnNm1; },
-             [](const clsProcKbn &r) { return RowValue(r.ProcKbnNo); });
+    FillRows(
+        ctl, All, None, list, [](const clsProcKbn &r) { return r.ProcKbnNm1; },
+        [](const clsProcKbn &r) { return RowValue(r.ProcKbnNo); });
 }
 
 void SetCboIns(QWidget *ctl, bool All, bool None, const QString &WhereString)
@@ -227,8 +226,9 @@ void SetCboIns(QWidget *ctl, bool All, bool None, const QString &WhereString)
         return;
     QList<clsIns> list;
     Shared<clsInsManager>().GetList(list, WhereString, QStringLiteral("[法別No]"), 2);
-    FillRows(ctl, All, None, list, [](const clsIns &r) { return r.InsNm; },
-             [](const clsIns &r) { return RowValue(r.InsNo); });
+    FillRows(
+        ctl, All, None, list, [](const clsIns &r) { return r.InsNm; },
+        [](const clsIns &r) { return RowValue(r.InsNo); });
 }
 
 namespace {
@@ -239,20 +239,15 @@ void FillAssistByCode(QWidget *ctl, bool All, bool None, int group)
     QList<clsAssist> list;
     Shared<clsAssistManager>().GetList(list, QStringLiteral("[分類] = ") + QString::number(group),
                                        QStringLiteral("[設定値]"));
-    FillRows(ctl, All, None, list, [](const clsAssist &r) { return r.AsstView; },
-             [](const clsAssist &r) { return RowValue(r.AsstData); });
+    FillRows(
+        ctl, All, None, list, [](const clsAssist &r) { return r.AsstView; },
+        [](const clsAssist &r) { return RowValue(r.AsstData); });
 }
 } // namespace
 
-void SetCboPickStyle(QWidget *ctl, bool All, bool None)
-{
-    FillAssistByCode(ctl, All, None, 1);
-}
+void SetCboPickStyle(QWidget *ctl, bool All, bool None) { FillAssistByCode(ctl, All, None, 1); }
 
-void SetCboGrantRepair(QWidget *ctl, bool All, bool None)
-{
-    FillAssistByCode(ctl, All, None, 2);
-}
+void SetCboGrantRepair(QWidget *ctl, bool All, bool None) { FillAssistByCode(ctl, All, None, 2); }
 
 void SetCboAsst(QWidget *ctl, bool All, bool None, int32_t AsstGr)
 {
@@ -261,8 +256,9 @@ void SetCboAsst(QWidget *ctl, bool All, bool None, int32_t AsstGr)
     QList<clsAssist> list;
     Shared<clsAssistManager>().GetList(list, QStringLiteral("[分類] = ") + QString::number(AsstGr),
                                        QStringLiteral("[管理No]"));
-    FillRows(ctl, All, None, list, [](const clsAssist &r) { return r.AsstView; },
-             [](const clsAssist &r) { return RowValue(r.AsstNo); });
+    FillRows(
+        ctl, All, None, list, [](const clsAssist &r) { return r.AsstView; },
+        [](const clsAssist &r) { return RowValue(r.AsstNo); });
 }
 
 void SetCboTax(QWidget *ctl)
@@ -270,11 +266,13 @@ void SetCboTax(QWidget *ctl)
     if (!IsListControl(ctl))
         return;
     QList<clsSysSetting> list;
-    Shared<clsSysSettingManager>().GetList(list, QStringLiteral("[No] IN (") + QString::number(2) + QStringLiteral(",")
-                                                     + QString::number(3) + QStringLiteral(")"),
+    Shared<clsSysSettingManager>().GetList(list,
+                                           QStringLiteral("[No] IN (") + QString::number(2) + QStringLiteral(",") +
+                                               QString::number(3) + QStringLiteral(")"),
                                            QStringLiteral("[設定値]"));
-    FillRows(ctl, false, false, list, [](const clsSysSetting &r) { return r.SetValue; },
-             [](const clsSysSetting &r) { return RowValue(r.No); });
+    FillRows(
+        ctl, false, false, list, [](const clsSysSetting &r) { return r.SetValue; },
+        [](const clsSysSetting &r) { return RowValue(r.No); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,8 +286,8 @@ QString PriceFilterWhere(const QList<std::pair<QString, QString>> &filters, cons
             continue;
         if (!where.isEmpty())
             where += QStringLiteral(" AND ");
-        where += QStringLiteral("[") + f.first + QStringLiteral("]") + like + EscapeSql(f.second, true)
-            + QStringLiteral("%'");
+        where += QStringLiteral("[") + f.first + QStringLiteral("]") + like + EscapeSql(f.second, true) +
+                 QStringLiteral("%'");
     }
     return where;
 }
@@ -306,8 +304,9 @@ void FillPrice(QWidget *ctl, bool All, bool None,
         return;
     QList<Rec> list;
     (Shared<Manager>().*groupList)(list, PriceFilterWhere(filters), QStringLiteral("[ID]"));
-    FillRows(ctl, All, None, list, [textField](const Rec &r) { return r.*textField; },
-             [](const Rec &r) { return RowValue(r.ID); });
+    FillRows(
+        ctl, All, None, list, [textField](const Rec &r) { return r.*textField; },
+        [](const Rec &r) { return RowValue(r.ID); });
 }
 
 const QString cItem = QStringLiteral("種目");
@@ -473,10 +472,7 @@ QStringList FilesOf(const QString &path)
 }
 
 // A file's name without its extension of three letters; a name too short for one stays whole.
-QString WithoutExtension(const QString &name)
-{
-    return name.size() > 4 ? name.left(name.size() - 4) : name;
-}
+QString WithoutExtension(const QString &name) { return name.size() > 4 ? name.left(name.size() - 4) : name; }
 
 } // namespace
 
@@ -487,8 +483,8 @@ void SetCboKDBFile(QWidget *ctl, const QString &Path)
     ListClear(ctl);
     int32_t n = 0;
     for (const QString &name : FilesOf(Path)) {
-        if (name.compare(QStringLiteral("Kakaku_Org.mdb"), Qt::CaseInsensitive) == 0
-            || name.compare(QStringLiteral("Kbetu.mdb"), Qt::CaseInsensitive) == 0)
+        if (name.compare(QStringLiteral("Kakaku_Org.mdb"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QStringLiteral("Kbetu.mdb"), Qt::CaseInsensitive) == 0)
             continue;
         if (!name.endsWith(QStringLiteral("mdb"), Qt::CaseSensitive))
             continue;
@@ -585,15 +581,15 @@ QString GetKanaWhere(const QString &caption, const QString &Column)
     const QString c = QStringLiteral("[") + Column + QStringLiteral("]");
     for (const Row &r : rows) {
         if (caption == QString::fromUtf16(r.caption)) {
-            return c + QStringLiteral(" >= '") + QString::fromUtf16(r.from) + QStringLiteral("' AND ") + c
-                + QStringLiteral(" < '") + QString::fromUtf16(r.to) + QStringLiteral("'");
+            return c + QStringLiteral(" >= '") + QString::fromUtf16(r.from) + QStringLiteral("' AND ") + c +
+                   QStringLiteral(" < '") + QString::fromUtf16(r.to) + QStringLiteral("'");
         }
     }
     if (caption == QStringLiteral("わ"))
         return c + QStringLiteral(" >= 'ﾜ' AND ") + c + QStringLiteral(" <= 'ﾝ'");
     if (caption == QStringLiteral("他"))
-        return QStringLiteral("(") + c + QStringLiteral(" <  'ｱ' OR  ") + c + QStringLiteral(" >  'ﾝ'")
-            + QStringLiteral(")");
+        return QStringLiteral("(") + c + QStringLiteral(" <  'ｱ' OR  ") + c + QStringLiteral(" >  'ﾝ'") +
+               QStringLiteral(")");
     return QString();
 }
 
@@ -740,10 +736,7 @@ void ClearGridCells(FlexGrid *grid, int32_t Row1, int32_t Col1, int32_t Row2, in
 // number and date cells
 
 namespace {
-bool IsPassingControl(int16_t k)
-{
-    return k == 8 || k == 3 || k == 22 || k == 24;
-}
+bool IsPassingControl(int16_t k) { return k == 8 || k == 3 || k == 22 || k == 24; }
 
 const QString NumChars = QStringLiteral("0123456789+-,");
 const QString DateChars = QStringLiteral("0123456789/");
@@ -767,15 +760,9 @@ int16_t FilterKeyDate(int16_t KeyAscii)
     return 0;
 }
 
-bool CheckClipNum()
-{
-    return WidgetKit::ClipboardTextConsistsOf(NumChars);
-}
+bool CheckClipNum() { return WidgetKit::ClipboardTextConsistsOf(NumChars); }
 
-bool CheckClipDate()
-{
-    return WidgetKit::ClipboardTextConsistsOf(DateChars);
-}
+bool CheckClipDate() { return WidgetKit::ClipboardTextConsistsOf(DateChars); }
 
 namespace {
 // Esc, Enter and Backspace pass; any other key goes through the cell's filter; a paste the
@@ -791,15 +778,9 @@ int FilterCellKey(int KeyAscii, int16_t (*filter)(int16_t), bool (*clipOk)())
 }
 } // namespace
 
-int FilterNumCellKey(int KeyAscii)
-{
-    return FilterCellKey(KeyAscii, FilterKeyNum, CheckClipNum);
-}
+int FilterNumCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyNum, CheckClipNum); }
 
-int FilterDateCellKey(int KeyAscii)
-{
-    return FilterCellKey(KeyAscii, FilterKeyDate, CheckClipDate);
-}
+int FilterDateCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyDate, CheckClipDate); }
 
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly)
 {
@@ -812,8 +793,9 @@ bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bo
     // The column as its header names it, without a sort mark.
     QString column = Grid->TextMatrix(0, Col);
     column.remove(QRegularExpression(QStringLiteral("[▲▼\\r\\n]")));
-    ShowMsg(101, QStringLiteral("%1行目の「%2」に%3").arg(Row).arg(column.trimmed(),
-                                                          WholeOnly ? QStringLiteral("整数") : QStringLiteral("数値")));
+    ShowMsg(101, QStringLiteral("%1行目の「%2」に%3")
+                     .arg(Row)
+                     .arg(column.trimmed(), WholeOnly ? QStringLiteral("整数") : QStringLiteral("数値")));
     return false;
 }
 

@@ -21,10 +21,7 @@
 
 namespace {
 
-bool SkipAttached(const QWidget *w)
-{
-    return w->property("Tag").toString() == QLatin1String("Attached");
-}
+bool SkipAttached(const QWidget *w) { return w->property("Tag").toString() == QLatin1String("Attached"); }
 
 template <class Tracker, class Pred>
 void AttachAll(QWidget *form, QList<clsCtlTracker *> &trackers, Pred isKind)
@@ -45,8 +42,8 @@ void AttachAll(QWidget *form, QList<clsCtlTracker *> &trackers, Pred isKind)
 bool IsInnerEditor(const QWidget *w, const QWidget *form)
 {
     for (const QWidget *p = w->parentWidget(); p && p != form; p = p->parentWidget())
-        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
-            || qobject_cast<const QAbstractItemView *>(p))
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p) ||
+            qobject_cast<const QAbstractItemView *>(p))
             return true;
     return false;
 }
@@ -113,10 +110,7 @@ void ClearControls(QWidget *form)
     }
 }
 
-void SetWaitCursor(bool on)
-{
-    WidgetKit::SetWaitCursor(on);
-}
+void SetWaitCursor(bool on) { WidgetKit::SetWaitCursor(on); }
 
 void LoadFormPos(QWidget *form)
 {
@@ -125,10 +119,12 @@ void LoadFormPos(QWidget *form)
     try {
         clsProfile profile;
         const QString section = form->objectName();
-        const QString top = profile.GetValue(section, QStringLiteral("Top"), CStr(static_cast<int32_t>(WidgetKit::PxToTwips(form->y()))));
+        const QString top = profile.GetValue(section, QStringLiteral("Top"),
+                                             CStr(static_cast<int32_t>(WidgetKit::PxToTwips(form->y()))));
         if (IsNumeric(top))
             form->move(form->x(), static_cast<int>(std::lround(CDbl(top) / WidgetKit::TwipsPerPixel)));
-        const QString left = profile.GetValue(section, QStringLiteral("Left"), CStr(static_cast<int32_t>(WidgetKit::PxToTwips(form->x()))));
+        const QString left = profile.GetValue(section, QStringLiteral("Left"),
+                                              CStr(static_cast<int32_t>(WidgetKit::PxToTwips(form->x()))));
         if (IsNumeric(left))
             form->move(static_cast<int>(std::lround(CDbl(left) / WidgetKit::TwipsPerPixel)), form->y());
     } catch (...) {

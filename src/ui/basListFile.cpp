@@ -54,7 +54,7 @@ bool IsExportNumber(const QString &field)
     if (i < n && (field.at(i) == QLatin1Char('+') || field.at(i) == QLatin1Char('-')))
         ++i;
     const qsizetype start = i;
-    qsizetype group = 0;     // digits since the start or the last separator
+    qsizetype group = 0; // digits since the start or the last separator
     bool separated = false;
     for (; i < n; ++i) {
         const QChar c = field.at(i);
@@ -113,8 +113,9 @@ QString ListFileLoss::Note() const
             text += QStringLiteral(" ほか") + QString::number(rows.size() - kNotedRows) + QStringLiteral("件");
         return text;
     };
-    QString note = QStringLiteral("ファイルに書けない文字が") + Format(QString::number(Replaced), QStringLiteral("#,##0"))
-                   + QStringLiteral("文字あり、「?」に置き換えました。");
+    QString note = QStringLiteral("ファイルに書けない文字が") +
+                   Format(QString::number(Replaced), QStringLiteral("#,##0")) +
+                   QStringLiteral("文字あり、「?」に置き換えました。");
     if (!EstNos.isEmpty())
         note += QStringLiteral("\n見積番号：") + listed(EstNos);
     if (!Lines.isEmpty()) {
@@ -134,7 +135,8 @@ QString CsvRecord(const QStringList &fields)
 }
 
 ListFileWriter::ListFileWriter(const QString &path, qsizetype rows, QWidget *parent)
-    : m_path(path), m_progress(parent, QStringLiteral("prgListFile"), QStringLiteral("ファイルを出力しています..."), rows)
+    : m_path(path),
+      m_progress(parent, QStringLiteral("prgListFile"), QStringLiteral("ファイルを出力しています..."), rows)
 {
     if (!m_writer.OpenReplacing(path))
         Fail();
@@ -145,7 +147,8 @@ ListFileWriter::~ListFileWriter() = default;
 
 void ListFileWriter::Fail() const
 {
-    AppError::RaiseApp(QStringLiteral("ファイル '%1' に書き込めません。").arg(QDir::toNativeSeparators(m_path)), kSource);
+    AppError::RaiseApp(QStringLiteral("ファイル '%1' に書き込めません。").arg(QDir::toNativeSeparators(m_path)),
+                       kSource);
 }
 
 void ListFileWriter::Flush()
@@ -188,20 +191,11 @@ void ListFileWriter::Append(const Fields &fields, uint64_t bare, const QString &
     m_progress.SetDone(m_count);
 }
 
-void ListFileWriter::WriteRecord(std::initializer_list<QString> fields)
-{
-    Append(fields, 0);
-}
+void ListFileWriter::WriteRecord(std::initializer_list<QString> fields) { Append(fields, 0); }
 
-void ListFileWriter::WriteRecord(const QStringList &fields)
-{
-    Append(fields, 0);
-}
+void ListFileWriter::WriteRecord(const QStringList &fields) { Append(fields, 0); }
 
-void ListFileWriter::WriteRecord(const QStringList &fields, uint64_t bare)
-{
-    Append(fields, bare);
-}
+void ListFileWriter::WriteRecord(const QStringList &fields, uint64_t bare) { Append(fields, bare); }
 
 void ListFileWriter::WriteEstimateRecord(const QString &EstNo, const QStringList &fields, uint64_t bare)
 {
@@ -219,8 +213,8 @@ void ListFileWriter::Finish()
 bool ExportListFile(QWidget *parent, qsizetype count,
                     const std::function<bool(const QString &path, ListFileLoss &loss)> &write)
 {
-    return ExportCountedListFile(parent, count,
-                                 [&](const QString &path, ListFileLoss &loss) { return write(path, loss) ? count : -1; });
+    return ExportCountedListFile(
+        parent, count, [&](const QString &path, ListFileLoss &loss) { return write(path, loss) ? count : -1; });
 }
 
 bool ExportCountedListFile(QWidget *parent, qsizetype records,

@@ -20,8 +20,8 @@ void InitScreen(QDialog *screen, const QString &name, const QString &caption)
     screen->setObjectName(name);
     screen->setWindowTitle(caption);
     screen->setFont(WidgetKit::ScreenFont());
-    screen->setWindowFlags((screen->windowFlags() | Qt::MSWindowsFixedSizeDialogHint)
-                           & ~Qt::WindowContextHelpButtonHint);
+    screen->setWindowFlags((screen->windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
+                           ~Qt::WindowContextHelpButtonHint);
 }
 
 QLabel *MakeTitleLabel(QWidget *parent, const QString &text)
@@ -54,14 +54,10 @@ QLabel *MakeModeLabel(QWidget *parent)
 QString ModeSuffix(int editMode)
 {
     switch (editMode) {
-    case 0:
-        return QStringLiteral("（追加）");
-    case 1:
-        return QStringLiteral("（編集）");
-    case 2:
-        return QStringLiteral("（削除）");
-    default:
-        return QString();
+    case 0: return QStringLiteral("（追加）");
+    case 1: return QStringLiteral("（編集）");
+    case 2: return QStringLiteral("（削除）");
+    default: return QString();
     }
 }
 
@@ -83,8 +79,8 @@ void SetModeCaption(QWidget *screen, const QString &caption, int editMode, QLabe
         modeTitle->setText(suffix);
 }
 
-void SetModeControls(int editMode, std::initializer_list<QWidget *> frames,
-                     std::initializer_list<QPushButton *> saving, QPushButton *del, QPushButton *close)
+void SetModeControls(int editMode, std::initializer_list<QWidget *> frames, std::initializer_list<QPushButton *> saving,
+                     QPushButton *del, QPushButton *close)
 {
     const bool editable = editMode != 2;
     for (QWidget *f : frames)
@@ -230,17 +226,13 @@ void QueryUnloadDialog::CloseScreen(int result)
 bool QueryUnloadDialog::AskToSave(const QString &subject, const std::function<bool()> &save)
 {
     switch (ShowMsg(201, subject)) {
-    case vbYes:
-        try {
-            return save();
+    case vbYes: try { return save();
         } catch (...) {
             ShowError();
             return false;
         }
-    case vbNo:
-        return true;
-    default:
-        return false;
+    case vbNo: return true;
+    default: return false;
     }
 }
 

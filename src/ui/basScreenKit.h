@@ -37,8 +37,8 @@ QHBoxLayout *MakeTitleRow(QWidget *parent, const QString &text, QLabel *&title, 
 void SetModeCaption(QWidget *screen, const QString &caption, int editMode, QLabel *modeTitle);
 // The controls of an editor by mode: the data frames are enabled and the saving buttons shown
 // unless the mode is 2 (delete), which shows only the delete and close buttons.
-void SetModeControls(int editMode, std::initializer_list<QWidget *> frames,
-                     std::initializer_list<QPushButton *> saving, QPushButton *del, QPushButton *close);
+void SetModeControls(int editMode, std::initializer_list<QWidget *> frames, std::initializer_list<QPushButton *> saving,
+                     QPushButton *del, QPushButton *close);
 // Change trackers on every text, date and combo box of the screen.
 void AttachEditTrackers(QWidget *form, QList<clsCtlTracker *> &trackers);
 // A row of buttons pushed to the right.
@@ -49,8 +49,7 @@ void RunWithWaitCursor(const std::function<void()> &action);
 // A field caption, right-aligned.
 QLabel *MakeCaption(QWidget *parent, const QString &text);
 // A sunken, framed label that shows a value (ClearControls empties it).
-QLabel *MakeDisplayLabel(QWidget *parent, const QString &name, int widthTwips,
-                         Qt::Alignment align = Qt::AlignLeft);
+QLabel *MakeDisplayLabel(QWidget *parent, const QString &name, int widthTwips, Qt::Alignment align = Qt::AlignLeft);
 // A text box with a length limit in characters (0: none), an input-method mode and, when
 // given, a fixed width.
 ImText *MakeImText(QWidget *parent, const QString &name, int maxChars, ImeMode ime, int widthTwips = 0);

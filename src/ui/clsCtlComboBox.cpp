@@ -13,7 +13,4 @@ void clsCtlComboBox::Attach(QWidget *Combo)
     }
 }
 
-bool clsCtlComboBox::Qualifies() const
-{
-    return WidgetKit::OwnEnabled(m_control) && WidgetKit::OwnVisible(m_control);
-}
+bool clsCtlComboBox::Qualifies() const { return WidgetKit::OwnEnabled(m_control) && WidgetKit::OwnVisible(m_control); }

@@ -15,7 +15,8 @@ const char *kSentence = "kelmoraImeSentence";
 void clsIME::SetTarget(QWidget *lngNewTarget)
 {
     if (!lngNewTarget) {
-        MsgBox(QStringLiteral("指定されたﾊﾝﾄﾞﾙは無効です"), vbOKOnly | vbCritical, QStringLiteral("IMEOperation Class"));
+        MsgBox(QStringLiteral("指定されたﾊﾝﾄﾞﾙは無効です"), vbOKOnly | vbCritical,
+               QStringLiteral("IMEOperation Class"));
         return;
     }
     m_target = lngNewTarget;
@@ -29,10 +30,7 @@ void clsIME::SetTarget(QWidget *lngNewTarget)
     Apply();
 }
 
-bool clsIME::IMEOpen() const
-{
-    return m_target && m_target->property(kOpen).toBool();
-}
+bool clsIME::IMEOpen() const { return m_target && m_target->property(kOpen).toBool(); }
 
 void clsIME::SetIMEOpen(bool tofNewValue)
 {
@@ -42,15 +40,9 @@ void clsIME::SetIMEOpen(bool tofNewValue)
     Apply();
 }
 
-int clsIME::Conversion() const
-{
-    return m_target ? m_target->property(kConversion).toInt() : 0;
-}
+int clsIME::Conversion() const { return m_target ? m_target->property(kConversion).toInt() : 0; }
 
-int clsIME::Sentence() const
-{
-    return m_target ? m_target->property(kSentence).toInt() : 0;
-}
+int clsIME::Sentence() const { return m_target ? m_target->property(kSentence).toInt() : 0; }
 
 void clsIME::SetConversion(int bits)
 {
@@ -66,10 +58,7 @@ void clsIME::SetSentence(int bits)
         m_target->setProperty(kSentence, bits);
 }
 
-bool clsIME::Enabled() const
-{
-    return m_target && m_target->testAttribute(Qt::WA_InputMethodEnabled);
-}
+bool clsIME::Enabled() const { return m_target && m_target->testAttribute(Qt::WA_InputMethodEnabled); }
 
 void clsIME::SetEnabled(bool value)
 {
@@ -78,10 +67,7 @@ void clsIME::SetEnabled(bool value)
     m_target->setAttribute(Qt::WA_InputMethodEnabled, value);
 }
 
-bool clsIME::Roman() const
-{
-    return (Conversion() & IME_CMODE_ROMAN) != 0;
-}
+bool clsIME::Roman() const { return (Conversion() & IME_CMODE_ROMAN) != 0; }
 
 int clsIME::ConvertMode() const
 {
@@ -136,10 +122,7 @@ void clsIME::SetIMEMode(int lngNewMode)
     SetConversion(m);
 }
 
-bool clsIME::Existence() const
-{
-    return !qEnvironmentVariableIsEmpty("QT_IM_MODULE");
-}
+bool clsIME::Existence() const { return !qEnvironmentVariableIsEmpty("QT_IM_MODULE"); }
 
 void clsIME::Apply() const
 {

@@ -26,7 +26,4 @@ void clsRowProgress::SetDone(qsizetype done)
         m_dialog->setValue(int(std::min<qsizetype>(done, m_dialog->maximum())));
 }
 
-void clsRowProgress::Close()
-{
-    m_dialog.reset();
-}
+void clsRowProgress::Close() { m_dialog.reset(); }

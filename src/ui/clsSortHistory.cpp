@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
-clsSortHistory::clsSortHistory(int slotCount, SortField field) : m_slots(NewSortHistory(slotCount)), m_field(std::move(field)) {}
+clsSortHistory::clsSortHistory(int slotCount, SortField field)
+    : m_slots(NewSortHistory(slotCount)), m_field(std::move(field))
+{}
 
 void clsSortHistory::SetNameColumn(int col, const QString &secondField)
 {
@@ -12,10 +14,7 @@ void clsSortHistory::SetNameColumn(int col, const QString &secondField)
     m_secondField = secondField;
 }
 
-void clsSortHistory::SetTieBreaker(const QString &tail)
-{
-    m_tail = tail;
-}
+void clsSortHistory::SetTieBreaker(const QString &tail) { m_tail = tail; }
 
 void clsSortHistory::Add(int col, int order)
 {
@@ -44,8 +43,8 @@ QString clsSortHistory::OrderText() const
             continue;
         const QString dir = slot[1] == QStringLiteral("1") ? QStringLiteral("ASC") : QStringLiteral("DESC");
         if (col == m_nameCol)
-            keys << field + QLatin1Char(' ') + dir + QStringLiteral(" , ") + m_secondField + QLatin1Char(' ') + dir
-                        + QLatin1Char(' ');
+            keys << field + QLatin1Char(' ') + dir + QStringLiteral(" , ") + m_secondField + QLatin1Char(' ') + dir +
+                        QLatin1Char(' ');
         else if (field.startsWith(QStringLiteral("Val(")) && field.endsWith(QLatin1Char(')')))
             keys << DataAccess::NumberTextOrder(field.mid(4, field.size() - 5), dir);
         else

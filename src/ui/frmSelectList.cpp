@@ -29,12 +29,20 @@ constexpr int adUnsignedBigInt = 21;
 bool IsNumberType(int t)
 {
     switch (t) {
-    case adSmallInt: case adInteger: case adSingle: case adDouble: case adCurrency: case adDecimal:
-    case adTinyInt: case adUnsignedTinyInt: case adUnsignedSmallInt: case adUnsignedInt: case adBigInt:
-    case adUnsignedBigInt: case adNumeric:
-        return true;
-    default:
-        return false;
+    case adSmallInt:
+    case adInteger:
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adDecimal:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adUnsignedSmallInt:
+    case adUnsignedInt:
+    case adBigInt:
+    case adUnsignedBigInt:
+    case adNumeric: return true;
+    default: return false;
     }
 }
 
@@ -66,15 +74,9 @@ frmSelectList::EstimateDetailOpener &DetailOpener()
 
 } // namespace
 
-void frmSelectList::SetEstimateDetailOpener(EstimateDetailOpener opener)
-{
-    DetailOpener() = std::move(opener);
-}
+void frmSelectList::SetEstimateDetailOpener(EstimateDetailOpener opener) { DetailOpener() = std::move(opener); }
 
-bool frmSelectList::HasEstimateDetailOpener()
-{
-    return static_cast<bool>(DetailOpener());
-}
+bool frmSelectList::HasEstimateDetailOpener() { return static_cast<bool>(DetailOpener()); }
 
 frmSelectList::frmSelectList(QWidget *parent) : QDialog(parent)
 {
@@ -378,10 +380,7 @@ void frmSelectList::reject()
     QDialog::reject();
 }
 
-void frmSelectList::flxData_AfterSort(int col, int order)
-{
-    ShowGridSorted(flxData, col, order);
-}
+void frmSelectList::flxData_AfterSort(int col, int order) { ShowGridSorted(flxData, col, order); }
 
 void frmSelectList::cbEstDetail_Click()
 {

@@ -32,12 +32,14 @@ protected:
     // A stored customer written by hand: key, number, names, readings, sex, prefecture, city.
     void StoreCustomer(const QString &id, int sub, const QString &no, const QString &nm1, const QString &nm2,
                        const QString &kn1, const QString &kn2, const QString &sex = QStringLiteral("男"),
-                       const QString &pref = QStringLiteral("北海道"), const QString &city = QStringLiteral("札幌市中央区"))
+                       const QString &pref = QStringLiteral("北海道"),
+                       const QString &city = QStringLiteral("札幌市中央区"))
     {
-        Exec(QStringLiteral("INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],"
-                            "[性別],[生年月日],[郵便番号],[都道府県],[市区郡],[住所1],[電話],[価格区分],[本人区分],[編集者No]) "
-                            "VALUES ('%1',%2,'%3','%4','%5','%6','%7','%8',#1958/07/21#,'060-0042','%9','%10',"
-                            "'大通西10丁目','011-231-4455','大人','本人',1)")
+        Exec(QStringLiteral(
+                 "INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],"
+                 "[性別],[生年月日],[郵便番号],[都道府県],[市区郡],[住所1],[電話],[価格区分],[本人区分],[編集者No]) "
+                 "VALUES ('%1',%2,'%3','%4','%5','%6','%7','%8',#1958/07/21#,'060-0042','%9','%10',"
+                 "'大通西10丁目','011-231-4455','大人','本人',1)")
                  .arg(id)
                  .arg(sub)
                  .arg(no, nm1, nm2, kn1, kn2, sex, pref, city));

@@ -72,8 +72,9 @@ protected:
     {
         Conn()->Execute("DELETE FROM [システム設定] WHERE [No] = 40");
         if (value)
-            Conn()->Execute("INSERT INTO [システム設定] ([No], [設定項目], [設定値]) VALUES (40, '予定表用紙サイズ', '" + *value
-                            + "')");
+            Conn()->Execute(
+                "INSERT INTO [システム設定] ([No], [設定項目], [設定値]) VALUES (40, '予定表用紙サイズ', '" + *value +
+                "')");
     }
     std::vector<LayoutRun> previewed, printed;
 };

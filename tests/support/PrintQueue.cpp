@@ -17,10 +17,7 @@ namespace {
 // How long one job may take from the queue to its file (a loaded CI machine is slow).
 constexpr int kJobTimeoutMs = 120000;
 
-QString Env(const char *name)
-{
-    return qEnvironmentVariable(name);
-}
+QString Env(const char *name) { return qEnvironmentVariable(name); }
 
 // A tool's standard output; a tool that cannot run or fails fails the test.
 QString Run(const QString &program, const QStringList &args)
@@ -28,8 +25,8 @@ QString Run(const QString &program, const QStringList &args)
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << " failed: "
-                      << p.readAllStandardError().toStdString();
+        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString()
+                      << " failed: " << p.readAllStandardError().toStdString();
         return QString();
     }
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -40,7 +37,8 @@ QSet<int> Jobs(const QString &which)
 {
     QSet<int> ids;
     const QString prefix = PrintQueue::Name() + QLatin1Char('-');
-    const QString out = Run(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o"), PrintQueue::Name()});
+    const QString out =
+        Run(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o"), PrintQueue::Name()});
     for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString job = line.section(QLatin1Char(' '), 0, 0);
         if (job.startsWith(prefix))
@@ -86,8 +84,8 @@ QString JobFile(int id)
 // stand taller than wide (pdftotext -bbox output of one page).
 bool Turned(const QString &bbox)
 {
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     int up = 0, across = 0;
     for (auto it = word.globalMatch(bbox); it.hasNext();) {
         const auto m = it.next();
@@ -102,11 +100,12 @@ bool Turned(const QString &bbox)
 
 void Read(PrintedPdf &pdf)
 {
-    const QString info = Run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                         QStringLiteral("100000"), pdf.path});
+    const QString info = Run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                         QStringLiteral("-l"), QStringLiteral("100000"), pdf.path});
     static const QRegularExpression size(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"),
                                          QRegularExpression::MultilineOption);
-    static const QRegularExpression rot(QStringLiteral("^Page\\s+\\d+ rot:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression rot(QStringLiteral("^Page\\s+\\d+ rot:\\s+(\\d+)"),
+                                        QRegularExpression::MultilineOption);
     auto rots = rot.globalMatch(info);
     for (auto sizes = size.globalMatch(info); sizes.hasNext();) {
         const auto s = sizes.next();
@@ -117,8 +116,9 @@ void Read(PrintedPdf &pdf)
         pdf.pages << page;
     }
     // Pages end in a form feed in both outputs of pdftotext.
-    const QStringList texts = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.path, QStringLiteral("-")})
-                                  .split(QLatin1Char('\f'));
+    const QStringList texts =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.path, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
     const QStringList boxes = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf.path, QStringLiteral("-")})
                                   .split(QStringLiteral("</page>"));
     for (qsizetype i = 0; i < pdf.pages.size(); ++i) {
@@ -149,10 +149,7 @@ QString PrintedPdf::Text() const
 
 namespace PrintQueue {
 
-QString Name()
-{
-    return Env("KELMORA_PRINT_QUEUE");
-}
+QString Name() { return Env("KELMORA_PRINT_QUEUE"); }
 
 QString Missing()
 {

@@ -14,9 +14,9 @@
 
 // One printed page.
 struct PrintedPage {
-    QSizeF sheet;     // the sheet in points, as it stands (the document's rotation applied)
+    QSizeF sheet;        // the sheet in points, as it stands (the document's rotation applied)
     bool turned = false; // the text runs up the sheet: a landscape page on an upright sheet
-    QString text;     // the page's text, laid out as on the sheet
+    QString text;        // the page's text, laid out as on the sheet
 
     // The page in points as its text reads.
     QSizeF AsRead() const { return turned ? sheet.transposed() : sheet; }
@@ -24,10 +24,10 @@ struct PrintedPage {
 
 // One document that the queue wrote.
 struct PrintedPdf {
-    QString path;             // empty when nothing was printed
+    QString path; // empty when nothing was printed
     QList<PrintedPage> pages;
-    QStringList fonts;        // the fonts' names
-    QStringList unembedded;   // the fonts that are not embedded
+    QStringList fonts;      // the fonts' names
+    QStringList unembedded; // the fonts that are not embedded
 
     bool Printed() const { return !path.isEmpty(); }
     // The text of every page.
@@ -49,9 +49,9 @@ PrintedPdf Capture(const std::function<void()> &print);
 } // namespace PrintQueue
 
 // First statement of a print test: skips it, with the reason, when there is no print system.
-#define SKIP_WITHOUT_PRINT_QUEUE()                                                 \
-    do {                                                                           \
-        const QString missing_ = PrintQueue::Missing();                            \
-        if (!missing_.isEmpty())                                                   \
-            GTEST_SKIP() << "no print system: " << missing_.toStdString();        \
+#define SKIP_WITHOUT_PRINT_QUEUE()                                                                                     \
+    do {                                                                                                               \
+        const QString missing_ = PrintQueue::Missing();                                                                \
+        if (!missing_.isEmpty())                                                                                       \
+            GTEST_SKIP() << "no print system: " << missing_.toStdString();                                             \
     } while (0)

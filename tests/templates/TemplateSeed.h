@@ -42,12 +42,13 @@ inline void Header(Connection *c, const QString &id, const QString &cd, const QS
                    const QString &middle, const QString &big)
 {
     Insert(c, QStringLiteral("マスタ見積情報"),
-           QStringLiteral("[製品ID], [製品コード], [製品名称], [価格設定年度], [小人価格], [中人価格], [大人価格], [編集者No]"),
+           QStringLiteral(
+               "[製品ID], [製品コード], [製品名称], [価格設定年度], [小人価格], [中人価格], [大人価格], [編集者No]"),
            {id, cd, nm, QStringLiteral("2024"), small, middle, big, QStringLiteral("1")});
 }
 
-inline void Item(Connection *c, const QString &id, int no, const QString &item, const QString &kbn,
-                 const QString &name, const QString &form, const QString &style)
+inline void Item(Connection *c, const QString &id, int no, const QString &item, const QString &kbn, const QString &name,
+                 const QString &form, const QString &style)
 {
     Insert(c, QStringLiteral("マスタ見積種目"),
            QStringLiteral("[製品ID], [製品種目No], [種目], [採型区分], [名称], [形式], [採型採寸], [交付修理]"),
@@ -59,7 +60,8 @@ inline void Mk(Connection *c, const QString &id, int item, int no, const QString
                const QString &suryo, const QString &small, const QString &middle, const QString &big)
 {
     Insert(c, QStringLiteral("マスタ見積基本製作要素"),
-           QStringLiteral("[製品ID], [製品種目No], [要素No], [製作要素], [原材料等], [数量], [小人価格], [中人価格], [大人価格]"),
+           QStringLiteral(
+               "[製品ID], [製品種目No], [要素No], [製作要素], [原材料等], [数量], [小人価格], [中人価格], [大人価格]"),
            {id, QString::number(item), QString::number(no), elmt, materials, suryo, small, middle, big});
 }
 
@@ -67,7 +69,8 @@ inline void Cp(Connection *c, const QString &id, int item, int no, const QString
                const QString &maker, const QString &code, const QString &suryo, const QString &price)
 {
     Insert(c, QStringLiteral("マスタ見積完成要素"),
-           QStringLiteral("[製品ID], [製品種目No], [要素No], [部品名称], [形式等], [メーカー名], [部品コード], [数量], [価格]"),
+           QStringLiteral(
+               "[製品ID], [製品種目No], [要素No], [部品名称], [形式等], [メーカー名], [部品コード], [数量], [価格]"),
            {id, QString::number(item), QString::number(no), partsNm, form, maker, code, suryo, price});
 }
 
@@ -89,8 +92,10 @@ inline void ProductTemplate(Connection *c, const QString &id = QStringLiteral("0
     Mk(c, id, 1, 4, QStringLiteral("半月"), QStringLiteral("金属"), "1", "4500", "4800", "5000");
     Mk(c, id, 2, 1, QStringLiteral("基本価格"), QString(), "1", "150000", "150000", "150000");
     Mk(c, id, 2, 2, QStringLiteral("ソケット"), QStringLiteral("熱硬化性樹脂"), "1", "38000", "40000", "40000");
-    Cp(c, id, 1, 1, QStringLiteral("足継手"), QStringLiteral("遊動"), QStringLiteral("サンプル製作所"), "A-1", "2", "12000");
-    Cp(c, id, 2, 1, QStringLiteral("膝継手"), QStringLiteral("単軸"), QStringLiteral("架空工業"), "K-100", "1", "50000");
+    Cp(c, id, 1, 1, QStringLiteral("足継手"), QStringLiteral("遊動"), QStringLiteral("サンプル製作所"), "A-1", "2",
+       "12000");
+    Cp(c, id, 2, 1, QStringLiteral("膝継手"), QStringLiteral("単軸"), QStringLiteral("架空工業"), "K-100", "1",
+       "50000");
     Cp(c, id, 2, 2, QStringLiteral("足部"), QStringLiteral("SACH足"), QStringLiteral("サンプル製作所"), QString(), "1",
        "20000");
 }

@@ -30,10 +30,7 @@ namespace {
             GTEST_SKIP() << why.toStdString();                                                                         \
     } while (0)
 
-bool ListOpen(QComboBox *box)
-{
-    return box->view()->isVisible();
-}
+bool ListOpen(QComboBox *box) { return box->view()->isVisible(); }
 
 // Opens the side box's list, closes it with Esc and checks that the disease name stayed as it
 // was through both, and that the box kept the focus.

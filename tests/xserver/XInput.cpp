@@ -25,10 +25,7 @@ xcb_connection_t *Conn()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_window_t Root()
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(Conn())).data->root;
-}
+xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Conn())).data->root; }
 
 // The key code that gives the symbol without a shift level.
 xcb_keycode_t CodeOf(unsigned sym)

@@ -43,12 +43,12 @@ struct MasterListDescription {
     enum TickKind { Invalid, Delete };
 
     // ---- names and texts ----
-    QString formName;   // frmIns
-    QString caption;    // the window caption
-    QString title;      // Label_top(6)
-    QString gridName;   // flxIns
+    QString formName; // frmIns
+    QString caption;  // the window caption
+    QString title;    // Label_top(6)
+    QString gridName; // flxIns
     QString upDownName = QStringLiteral("cmdUpDown");
-    QString subject;    // of messages 302 and 201
+    QString subject; // of messages 302 and 201
     // Findings 1 (required text empty) and 2 (duplicate); findings of a length check read
     // "入力できる最大数(<limit>)を超えています。".
     QString emptyText;

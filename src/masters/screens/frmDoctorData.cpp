@@ -42,7 +42,8 @@ MasterListDescription frmDoctorData::Describe()
     orderNm.left = true;
     s.columns = Leading() << Text(QStringLiteral("主治医コード"), 1305, 20, ImeMode::Off, 10, 3, true)
                           << Text(QStringLiteral("主治医"), 1500, 30, ImeMode::Hiragana, 15, 4, false)
-                          << MasterListColumn{QStringLiteral("受注先No"), 900, true} << orderCd << orderNm << Trailing();
+                          << MasterListColumn{QStringLiteral("受注先No"), 900, true} << orderCd << orderNm
+                          << Trailing();
     // The institution counts as content and is coloured like the code and the name.
     s.blankCols = {3, 4, ColOrderCd, ColOrderNm};
     s.colourCols = s.blankCols;
@@ -60,8 +61,8 @@ MasterListDescription frmDoctorData::Describe()
                     at = o;
                     break;
                 }
-            rows << QStringList{QString(), d.DoctorNo, d.Seq, d.DoctorCd, d.DoctorNm, at.OrderNo,
-                                at.OrderCd, at.OrderNm, QString(), QString(), d.Cancel};
+            rows << QStringList{QString(),  d.DoctorNo, d.Seq,     d.DoctorCd, d.DoctorNm, at.OrderNo,
+                                at.OrderCd, at.OrderNm, QString(), QString(),  d.Cancel};
         }
         return rows;
     };

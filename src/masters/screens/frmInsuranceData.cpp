@@ -15,8 +15,7 @@
 
 namespace {
 
-const QString kClaimCdMissing =
-    QStringLiteral("請求先ｺｰﾄﾞが入力されていません。適切なデータを入力してください。");
+const QString kClaimCdMissing = QStringLiteral("請求先ｺｰﾄﾞが入力されていません。適切なデータを入力してください。");
 const QString kTickedRow = QStringLiteral("削除されるデータのため編集することができません。");
 
 // The 法別 list: a blank entry, then each 法別 (valid or not) by number, showing its name and
@@ -60,7 +59,9 @@ MasterListDescription frmInsuranceData::Describe()
     s.table = QStringLiteral("法別請求対応");
 
     using namespace MasterListColumns;
-    const auto shown = [](const QString &header, int width) { return Text(header, width, 0, ImeMode::Off, 0, 0, false); };
+    const auto shown = [](const QString &header, int width) {
+        return Text(header, width, 0, ImeMode::Off, 0, 0, false);
+    };
     s.columns = Leading() << MasterListColumn{QStringLiteral("法別No"), 900, true, R::Other}
                           << shown(QStringLiteral("法別"), 1500)
                           << MasterListColumn{QStringLiteral("請求先No"), 900, true, R::Other}
@@ -232,8 +233,8 @@ void frmInsuranceData::ShowFinding(int finding)
 int frmInsuranceData::PreSaveCheck()
 {
     const int cursor = grid->Row();
-    const bool compare = cursor >= 1 && cursor < grid->Rows() && !Ticked(cursor) && !Empty(cursor, kIns)
-                         && !Empty(cursor, kClaimCd);
+    const bool compare =
+        cursor >= 1 && cursor < grid->Rows() && !Ticked(cursor) && !Empty(cursor, kIns) && !Empty(cursor, kClaimCd);
     for (int i = 1; i <= m_newRow; ++i) {
         if (i != m_newRow && AllEmpty(i, {m_keyCol, kClaimCd, kIns})) {
             ResetBlankRow(i);

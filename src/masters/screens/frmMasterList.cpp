@@ -30,7 +30,8 @@ const QString &frmMasterList::RefusedSortText()
     return text;
 }
 
-frmMasterList::frmMasterList(MasterListDescription description, QWidget *parent) : QueryUnloadDialog(parent), m_desc(std::move(description))
+frmMasterList::frmMasterList(MasterListDescription description, QWidget *parent)
+    : QueryUnloadDialog(parent), m_desc(std::move(description))
 {
     for (int c = 0; c < m_desc.columns.size(); ++c) {
         switch (m_desc.columns[c].role) {
@@ -303,8 +304,8 @@ void frmMasterList::ShowFinding(int finding)
     else
         for (int c : m_textCols)
             if (m_desc.columns[c].checkLimit > 0 && m_desc.columns[c].lengthFinding == finding)
-                text = QStringLiteral("入力できる最大数(") + QString::number(m_desc.columns[c].checkLimit)
-                       + QStringLiteral(")を超えています。");
+                text = QStringLiteral("入力できる最大数(") + QString::number(m_desc.columns[c].checkLimit) +
+                       QStringLiteral(")を超えています。");
     if (!text.isEmpty())
         ShowMsg(901, text);
 }
@@ -770,8 +771,8 @@ void frmMasterList::TakeInPendingEdit(bool closing)
 int frmMasterList::PreSaveCheck()
 {
     const int tracked = m_trackRow;
-    const bool compare = tracked >= 1 && tracked < grid->Rows() && IsNewOrChanged(tracked)
-                         && !AllEmpty(tracked, m_duplicate) && !Ticked(tracked);
+    const bool compare = tracked >= 1 && tracked < grid->Rows() && IsNewOrChanged(tracked) &&
+                         !AllEmpty(tracked, m_duplicate) && !Ticked(tracked);
     for (int i = 1; i <= m_newRow; ++i) {
         if (!HasKey(i) && AllEmpty(i, m_blank) && i != m_newRow) {
             ResetBlankRow(i);
@@ -877,11 +878,8 @@ bool frmMasterList::QueryUnload()
         }
         // A failed writing keeps the window open with the unsaved rows still marked.
         return WriteRows();
-    case vbNo:
-        return true;
-    default:
-        backToCell();
-        return false;
+    case vbNo: return true;
+    default: backToCell(); return false;
     }
 }
 

@@ -109,7 +109,8 @@ int frmPrefectureData::PreSaveCheck()
             finding = 2;
         else if (const int tooLong = LengthFinding(i))
             finding = tooLong;
-        else if (const QString s = State(i); s == QStringLiteral("1") || s == QStringLiteral("2") || s == QStringLiteral("3"))
+        else if (const QString s = State(i);
+                 s == QStringLiteral("1") || s == QStringLiteral("2") || s == QStringLiteral("3"))
             finding = s.toInt();
         if (finding == 0)
             continue;

@@ -30,10 +30,7 @@ QString Quote(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString SourceName(const char *member)
-{
-    return QStringLiteral("Connection.") + QLatin1String(member);
-}
+QString SourceName(const char *member) { return QStringLiteral("Connection.") + QLatin1String(member); }
 
 // A path as written in a statement or a settings file: a backslash counts as a separator.
 QString LocalPath(const QString &path)
@@ -78,31 +75,29 @@ QString FileProblem(sqlite3 *h, int code, const QString &file)
     case SQLITE_READONLY_DBMOVED:
         return QStringLiteral("データベース '%1' は開いている間に移動または削除されました。").arg(file);
     case SQLITE_READONLY_DIRECTORY:
-        return QStringLiteral("データベース '%1' に書き込めません。そのフォルダが読み取り専用で、作業用のファイル (ジャーナル) を作成できません。")
+        return QStringLiteral("データベース '%1' に書き込めません。そのフォルダが読み取り専用で、作業用のファイル "
+                              "(ジャーナル) を作成できません。")
             .arg(file);
-    default:
-        break;
+    default: break;
     }
     switch (code & 0xff) {
     case SQLITE_READONLY:
-        return QStringLiteral("データベース '%1' に書き込めません。ファイルまたはフォルダが読み取り専用です。").arg(file);
+        return QStringLiteral("データベース '%1' に書き込めません。ファイルまたはフォルダが読み取り専用です。")
+            .arg(file);
     case SQLITE_CANTOPEN:
-        return QStringLiteral("データベース '%1' を開けないか、そのフォルダに作業用のファイル (ジャーナル) を作成できません。%2")
+        return QStringLiteral(
+                   "データベース '%1' を開けないか、そのフォルダに作業用のファイル (ジャーナル) を作成できません。%2")
             .arg(file, reason);
-    case SQLITE_PERM:
-        return QStringLiteral("データベース '%1' へのアクセスが許可されていません。").arg(file);
+    case SQLITE_PERM: return QStringLiteral("データベース '%1' へのアクセスが許可されていません。").arg(file);
     case SQLITE_FULL:
         return QStringLiteral("データベース '%1' に書き込めません。ディスクの空き容量が足りません。").arg(file);
-    case SQLITE_IOERR:
-        return QStringLiteral("データベース '%1' の読み書きに失敗しました。%2").arg(file, reason);
-    case SQLITE_NOTADB:
-        return QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。").arg(file);
-    case SQLITE_CORRUPT:
-        return QStringLiteral("データベース '%1' は壊れています。").arg(file);
+    case SQLITE_IOERR: return QStringLiteral("データベース '%1' の読み書きに失敗しました。%2").arg(file, reason);
+    case SQLITE_NOTADB: return QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。").arg(file);
+    case SQLITE_CORRUPT: return QStringLiteral("データベース '%1' は壊れています。").arg(file);
     case SQLITE_BUSY:
-        return QStringLiteral("データベース '%1' は他のプログラムが更新中です。しばらくしてからやり直してください。").arg(file);
-    default:
-        return QString();
+        return QStringLiteral("データベース '%1' は他のプログラムが更新中です。しばらくしてからやり直してください。")
+            .arg(file);
+    default: return QString();
     }
 }
 
@@ -250,7 +245,8 @@ std::vector<SqlTok> LexSqlite(const QString &s)
             t.kind = SqlTok::Comma;
         } else if (c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80) {
             int j = i + 1;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_' || s[j] == u'$' || (s[j].unicode() >= 0x80 && !s[j].isSpace())))
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_' || s[j] == u'$' ||
+                             (s[j].unicode() >= 0x80 && !s[j].isSpace())))
                 ++j;
             t.kind = SqlTok::Word;
             t.end = j;
@@ -275,7 +271,8 @@ QString Unquote(const QString &s, const SqlTok &t)
 
 bool WordIs(const QString &s, const SqlTok &t, const char *w)
 {
-    return t.kind == SqlTok::Word && QStringView(s).mid(t.start, t.end - t.start).compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    return t.kind == SqlTok::Word &&
+           QStringView(s).mid(t.start, t.end - t.start).compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -359,8 +356,10 @@ struct Connection::Impl {
         long rows = 0;
         try {
             Stmt insert;
-            insert.s = Prepare(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(Quote(table), names.join(u','), marks.join(u',')), member);
+            insert.s = Prepare(
+                db,
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Quote(table), names.join(u','), marks.join(u',')),
+                member);
             while (bind(insert.s)) {
                 if (sqlite3_step(insert.s) != SQLITE_DONE)
                     Fail(member);
@@ -381,7 +380,8 @@ struct Connection::Impl {
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt *s = nullptr;
         const char *tail = nullptr;
-        if (sqlite3_prepare_v3(handle, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &s, &tail) != SQLITE_OK)
+        if (sqlite3_prepare_v3(handle, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &s, &tail) !=
+            SQLITE_OK)
             Fail(member, handle);
         const char *end = utf8.constData() + utf8.size();
         while (tail && tail < end && (*tail == ' ' || *tail == '\t' || *tail == '\r' || *tail == '\n' || *tail == ';'))
@@ -389,8 +389,9 @@ struct Connection::Impl {
         if (!s || (tail && tail < end)) {
             // One statement per call: what follows the first is never run.
             sqlite3_finalize(s);
-            AppError::Raise(ERR_DB, s ? QStringLiteral("SQL ステートメントの後に文字が見つかりました。")
-                                      : QStringLiteral("SQL ステートメントが空です。"),
+            AppError::Raise(ERR_DB,
+                            s ? QStringLiteral("SQL ステートメントの後に文字が見つかりました。")
+                              : QStringLiteral("SQL ステートメントが空です。"),
                             SourceName(member));
         }
         return s;
@@ -513,9 +514,7 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
             const int type = sqlite3_column_type(s, c);
             Last &l = last[c];
             switch (type) {
-            case SQLITE_NULL:
-                d.cells.emplace_back();
-                continue;
+            case SQLITE_NULL: d.cells.emplace_back(); continue;
             case SQLITE_INTEGER: {
                 const qint64 v = sqlite3_column_int64(s, c);
                 if (l.type != SQLITE_INTEGER || l.i != v) {
@@ -537,7 +536,8 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
             default: {
                 const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
                 const int n = sqlite3_column_bytes(s, c);
-                if (l.type != SQLITE_TEXT || l.bytes.size() != size_t(n) || std::memcmp(l.bytes.data(), text, size_t(n)) != 0) {
+                if (l.type != SQLITE_TEXT || l.bytes.size() != size_t(n) ||
+                    std::memcmp(l.bytes.data(), text, size_t(n)) != 0) {
                     l.type = SQLITE_TEXT;
                     l.bytes.assign(text, size_t(n));
                     l.text = QString::fromUtf8(text, n);
@@ -624,7 +624,8 @@ long Connection::Impl::SelectInto(const JetStatement &st)
             for (int c = 0; c < cols; ++c)
                 marks << QStringLiteral("?");
             Stmt insert;
-            insert.s = Prepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Quote(st.Table), marks.join(u',')), member);
+            insert.s = Prepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Quote(st.Table), marks.join(u',')),
+                               member);
             int rc;
             while ((rc = sqlite3_step(select.s)) == SQLITE_ROW) {
                 for (int c = 0; c < cols; ++c)
@@ -654,11 +655,14 @@ void Connection::Impl::AlterColumn(const JetStatement &st)
     QString createSql, table;
     {
         Stmt q;
-        q.s = Prepare(db, QStringLiteral("SELECT sql, name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"), member);
+        q.s = Prepare(
+            db, QStringLiteral("SELECT sql, name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
+            member);
         const QByteArray name = st.Table.toUtf8();
         sqlite3_bind_text(q.s, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
         if (sqlite3_step(q.s) != SQLITE_ROW)
-            AppError::Raise(ERR_DB, QStringLiteral("テーブル '%1' が見つかりません。").arg(st.Table), SourceName(member));
+            AppError::Raise(ERR_DB, QStringLiteral("テーブル '%1' が見つかりません。").arg(st.Table),
+                            SourceName(member));
         createSql = ColumnText(q.s, 0);
         table = ColumnText(q.s, 1);
     }
@@ -683,8 +687,8 @@ void Connection::Impl::AlterColumn(const JetStatement &st)
                 break;
             ++end;
         }
-        if (i < end && (toks[i].kind == SqlTok::Word || toks[i].kind == SqlTok::Quoted)
-            && Unquote(createSql, toks[i]).compare(st.Column, Qt::CaseInsensitive) == 0) {
+        if (i < end && (toks[i].kind == SqlTok::Word || toks[i].kind == SqlTok::Quoted) &&
+            Unquote(createSql, toks[i]).compare(st.Column, Qt::CaseInsensitive) == 0) {
             defStart = int(i);
             defEnd = int(end);
             break;
@@ -694,12 +698,13 @@ void Connection::Impl::AlterColumn(const JetStatement &st)
         i = end + 1;
     }
     if (defStart < 0)
-        AppError::Raise(ERR_DB, QStringLiteral("列 '%1' がテーブル '%2' に見つかりません。").arg(st.Column, table), SourceName(member));
+        AppError::Raise(ERR_DB, QStringLiteral("列 '%1' がテーブル '%2' に見つかりません。").arg(st.Column, table),
+                        SourceName(member));
     const QString columnName = Unquote(createSql, toks[defStart]);
 
     // The new definition: name, new type, the old constraints except NULL / NOT NULL.
-    static const char *const constraintWords[] = {"CONSTRAINT", "PRIMARY", "NOT", "NULL", "UNIQUE", "CHECK",
-                                                  "DEFAULT", "COLLATE", "REFERENCES", "GENERATED", "AS"};
+    static const char *const constraintWords[] = {"CONSTRAINT", "PRIMARY", "NOT",        "NULL",      "UNIQUE", "CHECK",
+                                                  "DEFAULT",    "COLLATE", "REFERENCES", "GENERATED", "AS"};
     int k = defStart + 1;
     auto isConstraint = [&](int at) {
         for (const char *w : constraintWords)
@@ -734,14 +739,17 @@ void Connection::Impl::AlterColumn(const JetStatement &st)
     const int cutFrom = toks[defStart].start;
     const int cutTo = toks[defEnd - 1].end;
     const QString work = table + QStringLiteral("_jet_rebuild");
-    QString newSql = QStringLiteral("CREATE TABLE ") + Quote(work) + QLatin1Char(' ')
-        + createSql.mid(toks[open].start, cutFrom - toks[open].start) + def + createSql.mid(cutTo);
+    QString newSql = QStringLiteral("CREATE TABLE ") + Quote(work) + QLatin1Char(' ') +
+                     createSql.mid(toks[open].start, cutFrom - toks[open].start) + def + createSql.mid(cutTo);
 
     // What belongs to the table and goes with it.
     QStringList extras;
     {
         Stmt q;
-        q.s = Prepare(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type, name"), member);
+        q.s = Prepare(db,
+                      QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND type IN ('index', "
+                                     "'trigger') AND sql IS NOT NULL ORDER BY type, name"),
+                      member);
         const QByteArray name = table.toUtf8();
         sqlite3_bind_text(q.s, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
         while (sqlite3_step(q.s) == SQLITE_ROW)
@@ -759,9 +767,10 @@ void Connection::Impl::AlterColumn(const JetStatement &st)
     }
 
     const QString affinityType = st.ColumnType.toUpper();
-    const bool numeric = !(affinityType.contains(QLatin1String("CHAR")) || affinityType.contains(QLatin1String("TEXT"))
-                           || affinityType.contains(QLatin1String("CLOB")) || affinityType.contains(QLatin1String("BLOB"))
-                           || affinityType.isEmpty());
+    const bool numeric =
+        !(affinityType.contains(QLatin1String("CHAR")) || affinityType.contains(QLatin1String("TEXT")) ||
+          affinityType.contains(QLatin1String("CLOB")) || affinityType.contains(QLatin1String("BLOB")) ||
+          affinityType.isEmpty());
     Run(QStringLiteral("SAVEPOINT jet_alter_column"), member);
     Exec(db, QStringLiteral("PRAGMA legacy_alter_table = ON"));
     try {
@@ -770,9 +779,14 @@ void Connection::Impl::AlterColumn(const JetStatement &st)
         if (numeric) {
             // A value the new type cannot hold stops the change rather than staying as text.
             Stmt q;
-            q.s = Prepare(db, QStringLiteral("SELECT count(*) FROM %1 WHERE typeof(%2) IN ('text', 'blob')").arg(Quote(work), Quote(columnName)), member);
+            q.s = Prepare(db,
+                          QStringLiteral("SELECT count(*) FROM %1 WHERE typeof(%2) IN ('text', 'blob')")
+                              .arg(Quote(work), Quote(columnName)),
+                          member);
             if (sqlite3_step(q.s) == SQLITE_ROW && sqlite3_column_int64(q.s, 0) > 0)
-                AppError::Raise(ERR_DB, QStringLiteral("列 '%1' に新しいデータ型に変換できない値があります。").arg(columnName), SourceName(member));
+                AppError::Raise(ERR_DB,
+                                QStringLiteral("列 '%1' に新しいデータ型に変換できない値があります。").arg(columnName),
+                                SourceName(member));
         }
         Run(QStringLiteral("DROP TABLE %1").arg(Quote(table)), member);
         Run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(work), Quote(table)), member);
@@ -801,16 +815,14 @@ void Connection::Impl::AlterColumn(const JetStatement &st)
 
 Connection::Connection() : p(std::make_unique<Impl>()) {}
 
-Connection::~Connection()
-{
-    Close();
-}
+Connection::~Connection() { Close(); }
 
 void Connection::CreateDatabase(const QString &path)
 {
     const QString file = LocalPath(path);
     if (QFileInfo::exists(file))
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' は既に存在します。").arg(path), SourceName("CreateDatabase"));
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' は既に存在します。").arg(path),
+                        SourceName("CreateDatabase"));
     sqlite3 *h = nullptr;
     int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
@@ -818,28 +830,24 @@ void Connection::CreateDatabase(const QString &path)
     if (rc != SQLITE_OK) {
         QString msg = FileSystem::ErrorText(h ? sqlite3_system_errno(h) : 0);
         if (msg.isEmpty())
-            msg = QStringLiteral("(%1)").arg(h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc)));
+            msg = QStringLiteral("(%1)").arg(h ? QString::fromUtf8(sqlite3_errmsg(h))
+                                               : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(h);
         QFile::remove(file);
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。%2").arg(path, msg), SourceName("CreateDatabase"));
+        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。%2").arg(path, msg),
+                        SourceName("CreateDatabase"));
     }
     sqlite3_close_v2(h);
 }
 
-void Connection::SetBusyClock(BusyClock clock)
-{
-    BusyClockInUse() = std::move(clock);
-}
+void Connection::SetBusyClock(BusyClock clock) { BusyClockInUse() = std::move(clock); }
 
 void Connection::Open(const QString &path, int busyTimeoutSeconds)
 {
     OpenWith(path, busyTimeoutSeconds, SQLITE_OPEN_READWRITE, "Open");
 }
 
-void Connection::OpenReadOnly(const QString &path)
-{
-    OpenWith(path, 5, SQLITE_OPEN_READONLY, "OpenReadOnly");
-}
+void Connection::OpenReadOnly(const QString &path) { OpenWith(path, 5, SQLITE_OPEN_READONLY, "OpenReadOnly"); }
 
 void Connection::OpenWith(const QString &path, int busyTimeoutSeconds, int flags, const char *member)
 {
@@ -854,18 +862,22 @@ void Connection::OpenWith(const QString &path, int busyTimeoutSeconds, int flags
         // now, not at the first save.
         if (sqlite3_db_readonly(h, "main") == 1) {
             sqlite3_close_v2(h);
-            AppError::Raise(ERR_DB, QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(path),
-                            SourceName(member));
+            AppError::Raise(
+                ERR_DB,
+                QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(path),
+                SourceName(member));
         }
         const QString folder = QFileInfo(file).absolutePath();
         int err = 0;
         if (!FileSystem::CanCreateFilesIn(folder, &err)) {
             sqlite3_close_v2(h);
-            AppError::Raise(ERR_DB,
-                            QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。%2"
-                                           "更新中の内容を守るための作業用ファイルをこのフォルダに作るため、書き込みの許可が必要です。")
-                                .arg(folder, FileSystem::ErrorText(err)),
-                            SourceName(member));
+            AppError::Raise(
+                ERR_DB,
+                QStringLiteral(
+                    "データベースのフォルダ '%1' にファイルを作成できません。%2"
+                    "更新中の内容を守るための作業用ファイルをこのフォルダに作るため、書き込みの許可が必要です。")
+                    .arg(folder, FileSystem::ErrorText(err)),
+                SourceName(member));
         }
     }
     p->db = h;
@@ -879,30 +891,18 @@ void Connection::Close()
     if (!p->db)
         return;
     p->ClearCache();
-    sqlite3_close_v2(p->db);   // an open transaction is rolled back
+    sqlite3_close_v2(p->db); // an open transaction is rolled back
     p->db = nullptr;
     p->level = 0;
 }
 
-bool Connection::IsOpen() const
-{
-    return p->db != nullptr;
-}
+bool Connection::IsOpen() const { return p->db != nullptr; }
 
-QString Connection::Path() const
-{
-    return p->path;
-}
+QString Connection::Path() const { return p->path; }
 
-void Connection::SetConnectionString(const QString &s)
-{
-    p->connectionString = s;
-}
+void Connection::SetConnectionString(const QString &s) { p->connectionString = s; }
 
-QString Connection::ConnectionString() const
-{
-    return p->connectionString;
-}
+QString Connection::ConnectionString() const { return p->connectionString; }
 
 long Connection::Execute(const QString &sql)
 {
@@ -910,7 +910,7 @@ long Connection::Execute(const QString &sql)
     CachedStatement &c = p->Get(sql, "Execute");
     switch (c.st.Type) {
     case JetStatement::SelectInto: {
-        const JetStatement st = c.st;   // the cache may start afresh below
+        const JetStatement st = c.st; // the cache may start afresh below
         const long rows = p->SelectInto(st);
         p->ClearCache();
         return rows;
@@ -937,7 +937,7 @@ Recordset Connection::OpenRecordset(const QString &sql)
     CachedStatement &c = p->Get(sql, "OpenRecordset");
     if (c.st.Type != JetStatement::Plain) {
         Execute(sql);
-        return Recordset();   // an action query gives a closed record set
+        return Recordset(); // an action query gives a closed record set
     }
     struct Finish {
         Impl *p;
@@ -974,20 +974,11 @@ bool RowReader::Next()
     return false;
 }
 
-int RowReader::FieldCount() const
-{
-    return int(d->names.size());
-}
+int RowReader::FieldCount() const { return int(d->names.size()); }
 
-int RowReader::FieldIndex(const QString &name) const
-{
-    return int(d->names.indexOf(name));
-}
+int RowReader::FieldIndex(const QString &name) const { return int(d->names.indexOf(name)); }
 
-QString RowReader::Value(int column) const
-{
-    return CellText(d->stmt, column);
-}
+QString RowReader::Value(int column) const { return CellText(d->stmt, column); }
 
 int CompareTextAsStored(QStringView a, QStringView b)
 {
@@ -1025,10 +1016,7 @@ QString RowReader::Value(int column, const QString &same) const
     return value == same ? same : value;
 }
 
-bool RowReader::IsNull(int column) const
-{
-    return sqlite3_column_type(d->stmt, column) == SQLITE_NULL;
-}
+bool RowReader::IsNull(int column) const { return sqlite3_column_type(d->stmt, column) == SQLITE_NULL; }
 
 RowReader Connection::OpenRowReader(const QString &sql)
 {
@@ -1134,9 +1122,10 @@ void Connection::CommitTrans()
         if (sqlite3_get_autocommit(p->db)) {
             // SQLite ended the transaction itself after a severe error: nothing was kept.
             p->level = 0;
-            AppError::Raise(ERR_DB, QStringLiteral("トランザクションは既に取り消されています。"), SourceName("CommitTrans"));
+            AppError::Raise(ERR_DB, QStringLiteral("トランザクションは既に取り消されています。"),
+                            SourceName("CommitTrans"));
         }
-        p->Run(QStringLiteral("COMMIT"), "CommitTrans");   // busy: the transaction stays open
+        p->Run(QStringLiteral("COMMIT"), "CommitTrans"); // busy: the transaction stays open
     } else {
         p->Run(QStringLiteral("RELEASE jet_level_%1").arg(p->level), "CommitTrans");
     }
@@ -1160,15 +1149,9 @@ void Connection::RollbackTrans()
     }
 }
 
-int Connection::TransLevel() const
-{
-    return p->level;
-}
+int Connection::TransLevel() const { return p->level; }
 
-qint64 Connection::LastInsertId() const
-{
-    return p->db ? sqlite3_last_insert_rowid(p->db) : 0;
-}
+qint64 Connection::LastInsertId() const { return p->db ? sqlite3_last_insert_rowid(p->db) : 0; }
 
 QStringList Connection::Tables() const
 {
@@ -1176,7 +1159,8 @@ QStringList Connection::Tables() const
     if (!p->db)
         return out;
     Stmt q;
-    if (sqlite3_prepare_v2(p->db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &q.s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(p->db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &q.s,
+                           nullptr) != SQLITE_OK)
         p->Fail("Tables");
     while (sqlite3_step(q.s) == SQLITE_ROW) {
         const QString name = ColumnText(q.s, 0);
@@ -1202,7 +1186,8 @@ QList<ColumnInfo> Connection::Columns(const QString &table) const
     bool autoIncrement = false;
     {
         Stmt q;
-        if (sqlite3_prepare_v2(p->db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", -1, &q.s, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(p->db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                               -1, &q.s, nullptr) != SQLITE_OK)
             p->Fail("Columns");
         const QByteArray name = table.toUtf8();
         sqlite3_bind_text(q.s, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
@@ -1211,7 +1196,8 @@ QList<ColumnInfo> Connection::Columns(const QString &table) const
         autoIncrement = ColumnText(q.s, 0).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
     }
     Stmt q;
-    if (sqlite3_prepare_v2(p->db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", -1, &q.s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(p->db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", -1, &q.s, nullptr) !=
+        SQLITE_OK)
         p->Fail("Columns");
     const QByteArray name = table.toUtf8();
     sqlite3_bind_text(q.s, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
@@ -1249,17 +1235,8 @@ QString Connection::Translate(const QString &jetSql)
     return p->Get(jetSql, "Translate").st.Sql;
 }
 
-sqlite3 *Connection::Handle() const
-{
-    return p->db;
-}
+sqlite3 *Connection::Handle() const { return p->db; }
 
-int Connection::LastErrorCode() const
-{
-    return p->lastError;
-}
+int Connection::LastErrorCode() const { return p->lastError; }
 
-void Connection::SetNow(const QDateTime &now)
-{
-    JetFunctions::SetNow(now);
-}
+void Connection::SetNow(const QDateTime &now) { JetFunctions::SetNow(now); }

@@ -50,8 +50,8 @@ int CompareTextAsStored(QStringView a, QStringView b);
 // One column of a table as the catalogue describes it.
 struct ColumnInfo {
     QString Name;
-    int Type = adVarWChar;   // ADO type code
-    int DefinedSize = 0;     // characters for text, bytes for numbers
+    int Type = adVarWChar; // ADO type code
+    int DefinedSize = 0;   // characters for text, bytes for numbers
     bool AutoIncrement = false;
     bool NotNull = false;
 };
@@ -72,7 +72,7 @@ public:
     // Opens an existing file for reading only: nothing done on this connection can change the
     // file (a source another program or a medium provides).
     void OpenReadOnly(const QString &path);
-    void Close();                       // closing a closed connection is no error
+    void Close(); // closing a closed connection is no error
     bool IsOpen() const;
     QString Path() const;
 
@@ -111,7 +111,7 @@ public:
     // Catalogue.
     QStringList Tables() const;
     bool TableExists(const QString &table) const;
-    QList<ColumnInfo> Columns(const QString &table) const;   // empty when the table is absent
+    QList<ColumnInfo> Columns(const QString &table) const; // empty when the table is absent
 
     // The SQLite text a Jet statement becomes (cached per text).
     QString Translate(const QString &jetSql);
@@ -132,6 +132,7 @@ public:
     static void SetBusyClock(BusyClock clock);
 
     struct Impl;
+
 private:
     void OpenWith(const QString &path, int busyTimeoutSeconds, int flags, const char *member);
     std::unique_ptr<Impl> p;

@@ -13,10 +13,7 @@
 
 namespace {
 
-QString SourceName(const char *member)
-{
-    return QStringLiteral("DatabaseFile.") + QLatin1String(member);
-}
+QString SourceName(const char *member) { return QStringLiteral("DatabaseFile.") + QLatin1String(member); }
 
 // One raw handle, closed on every way out.
 class Handle {
@@ -96,7 +93,8 @@ QString Check(const QString &path, CheckLevel level, const QStringList &required
     // Indexes on the program's own functions are checked with them.
     JetFunctions::Register(h.Db());
     QStringList rows;
-    QString error = PragmaRows(h.Db(), level == CheckLevel::Quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rows);
+    QString error =
+        PragmaRows(h.Db(), level == CheckLevel::Quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rows);
     if (!error.isEmpty())
         return error;
     if (rows != QStringList{QStringLiteral("ok")})
@@ -115,7 +113,8 @@ QString Check(const QString &path, CheckLevel level, const QStringList &required
 void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds)
 {
     auto fail = [&](const QString &why) {
-        AppError::Raise(ERR_DB, QStringLiteral("データベース '%1' を '%2' にコピーできません。(%3)").arg(source, target, why),
+        AppError::Raise(ERR_DB,
+                        QStringLiteral("データベース '%1' を '%2' にコピーできません。(%3)").arg(source, target, why),
                         SourceName("BackupTo"));
     };
     if (!QFileInfo(source).isFile())
@@ -146,7 +145,7 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
     if (error.isEmpty() && !temp.RenameOver(target))
         error = FileSystem::ErrorText(temp.Error());
     if (!error.isEmpty())
-        fail(error);   // the temporary file and its journal go with temp
+        fail(error); // the temporary file and its journal go with temp
     QFile::remove(journal);
 }
 
@@ -158,7 +157,8 @@ int RemoveAbandonedCopies(const QString &folder, const QString &targetNames)
 void RestoreInto(const QString &source, const QString &target, int busyTimeoutSeconds)
 {
     auto fail = [&](const QString &why) {
-        AppError::Raise(ERR_DB, QStringLiteral("データベース '%1' に '%2' を書き込めません。(%3)").arg(target, source, why),
+        AppError::Raise(ERR_DB,
+                        QStringLiteral("データベース '%1' に '%2' を書き込めません。(%3)").arg(target, source, why),
                         SourceName("RestoreInto"));
     };
     if (!QFileInfo(source).isFile() || !QFileInfo(target).isFile())

@@ -74,10 +74,7 @@ struct LikeElement {
 
 using LikePattern = std::vector<LikeElement>;
 
-inline char32_t Fold(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') ? c + 32 : c;
-}
+inline char32_t Fold(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
 
 bool CompileLike(const std::u32string &p, LikePattern &out)
 {
@@ -98,7 +95,7 @@ bool CompileLike(const std::u32string &p, LikePattern &out)
             std::u32string set = p.substr(i + 1, close - i - 1);
             i = close;
             if (set.empty())
-                continue;   // "[]" stands for nothing
+                continue; // "[]" stands for nothing
             e.kind = LikeElement::Set;
             if (set[0] == U'!' && set.size() > 1) {
                 e.negate = true;
@@ -129,8 +126,8 @@ bool InSet(const LikeElement &e, char32_t c)
     const char32_t upper = (c >= U'a' && c <= U'z') ? c - 32 : c;
     bool hit = false;
     for (const auto &r : e.ranges) {
-        if ((c >= r.first && c <= r.second) || (lower >= r.first && lower <= r.second)
-            || (upper >= r.first && upper <= r.second)) {
+        if ((c >= r.first && c <= r.second) || (lower >= r.first && lower <= r.second) ||
+            (upper >= r.first && upper <= r.second)) {
             hit = true;
             break;
         }
@@ -175,8 +172,7 @@ bool MatchLike(const LikePattern &p, const std::u32string &s)
 std::string TextOf(sqlite3_value *v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_FLOAT:
-        return DbNumberText(sqlite3_value_double(v)).toStdString();
+    case SQLITE_FLOAT: return DbNumberText(sqlite3_value_double(v)).toStdString();
     default: {
         const unsigned char *t = sqlite3_value_text(v);
         return std::string(reinterpret_cast<const char *>(t), sqlite3_value_bytes(v));
@@ -205,10 +201,7 @@ void ResultNumber(sqlite3_context *ctx, double d)
         sqlite3_result_double(ctx, d);
 }
 
-void TypeMismatch(sqlite3_context *ctx)
-{
-    sqlite3_result_error(ctx, "型が一致しません。", -1);
-}
+void TypeMismatch(sqlite3_context *ctx) { sqlite3_result_error(ctx, "型が一致しません。", -1); }
 
 bool AnyNull(int argc, sqlite3_value **argv)
 {
@@ -223,9 +216,7 @@ bool NumberOf(sqlite3_value *v, double *out)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        *out = sqlite3_value_double(v);
-        return true;
+    case SQLITE_FLOAT: *out = sqlite3_value_double(v); return true;
     case SQLITE_TEXT: {
         QString s = QTextOf(v).trimmed();
         s.remove(u',');
@@ -233,8 +224,7 @@ bool NumberOf(sqlite3_value *v, double *out)
         *out = s.toDouble(&ok);
         return ok;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -255,7 +245,7 @@ void Guard(sqlite3_context *ctx, F &&f)
 void FnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (AnyNull(2, argv))
-        return;   // NULL
+        return; // NULL
     auto *pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(ctx, 0));
     if (!pattern) {
         std::u32string p;
@@ -268,7 +258,7 @@ void FnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         }
         sqlite3_set_auxdata(ctx, 0, compiled, [](void *x) { delete static_cast<LikePattern *>(x); });
         pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(ctx, 0));
-        if (!pattern) {   // SQLite may drop auxiliary data at once: use a local copy
+        if (!pattern) { // SQLite may drop auxiliary data at once: use a local copy
             LikePattern local;
             CompileLike(p, local);
             std::u32string s;
@@ -329,8 +319,8 @@ void FnNow(sqlite3_context *ctx, int, sqlite3_value **)
     std::tm local{};
     localtime_r(&now, &local);
     char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    const int n = std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900,
+                                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     sqlite3_result_text(ctx, buf, n, SQLITE_TRANSIENT);
 }
 
@@ -446,7 +436,7 @@ void FnVal(sqlite3_context *ctx, int, sqlite3_value **argv)
 void FnCStr(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return TypeMismatch(ctx);   // CStr(Null) is an error
+        return TypeMismatch(ctx); // CStr(Null) is an error
     ResultText(ctx, QTextOf(argv[0]));
 }
 
@@ -454,7 +444,8 @@ void FnCLng(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     Guard(ctx, [&] {
         const int type = sqlite3_value_type(argv[0]);
-        const int32_t v = (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? CLng(sqlite3_value_double(argv[0])) : CLng(QTextOf(argv[0]));
+        const int32_t v = (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? CLng(sqlite3_value_double(argv[0]))
+                                                                           : CLng(QTextOf(argv[0]));
         sqlite3_result_int(ctx, v);
     });
 }
@@ -463,7 +454,8 @@ void FnCInt(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     Guard(ctx, [&] {
         const int type = sqlite3_value_type(argv[0]);
-        const int16_t v = (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? CInt(sqlite3_value_double(argv[0])) : CInt(QTextOf(argv[0]));
+        const int16_t v = (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? CInt(sqlite3_value_double(argv[0]))
+                                                                           : CInt(QTextOf(argv[0]));
         sqlite3_result_int(ctx, v);
     });
 }
@@ -472,7 +464,8 @@ void FnCDbl(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     Guard(ctx, [&] {
         const int type = sqlite3_value_type(argv[0]);
-        sqlite3_result_double(ctx, (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? sqlite3_value_double(argv[0]) : CDbl(QTextOf(argv[0])));
+        sqlite3_result_double(ctx, (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? sqlite3_value_double(argv[0])
+                                                                                    : CDbl(QTextOf(argv[0])));
     });
 }
 
@@ -480,7 +473,8 @@ void FnCCur(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     Guard(ctx, [&] {
         const int type = sqlite3_value_type(argv[0]);
-        ResultNumber(ctx, (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? CCur(sqlite3_value_double(argv[0])) : CCur(QTextOf(argv[0])));
+        ResultNumber(ctx, (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? CCur(sqlite3_value_double(argv[0]))
+                                                                           : CCur(QTextOf(argv[0])));
     });
 }
 
@@ -649,10 +643,7 @@ bool Like(const QString &value, const QString &pattern, bool *ok)
     return good && MatchLike(p, ToU32(value));
 }
 
-QString ValueText(sqlite3_value *v)
-{
-    return QTextOf(v);
-}
+QString ValueText(sqlite3_value *v) { return QTextOf(v); }
 
 int Register(sqlite3 *db)
 {
@@ -663,47 +654,20 @@ int Register(sqlite3 *db)
         bool deterministic;
     };
     static const Def defs[] = {
-        {"like", 2, FnLike, true},
-        {"jet_concat", -1, FnConcat, true},
-        {"jet_isnull", 1, FnIsNull, true},
-        {"jet_nz", 1, FnNz, true},
-        {"jet_nz", 2, FnNz, true},
-        {"jet_now", 0, FnNow, false},
-        {"jet_date", 0, FnDate, false},
-        {"jet_time", 0, FnTime, false},
-        {"jet_left", 2, FnLeft, true},
-        {"jet_right", 2, FnRight, true},
-        {"jet_mid", 2, FnMid, true},
-        {"jet_mid", 3, FnMid, true},
-        {"jet_len", 1, FnLen, true},
-        {"jet_trim", 1, FnTrim, true},
-        {"jet_ltrim", 1, FnLTrim, true},
-        {"jet_rtrim", 1, FnRTrim, true},
-        {"jet_ucase", 1, FnUCase, true},
-        {"jet_lcase", 1, FnLCase, true},
-        {"jet_instr", 2, FnInStr, true},
-        {"jet_instr", 3, FnInStr, true},
-        {"jet_val", 1, FnVal, true},
-        {"jet_cstr", 1, FnCStr, true},
-        {"jet_clng", 1, FnCLng, true},
-        {"jet_cint", 1, FnCInt, true},
-        {"jet_cdbl", 1, FnCDbl, true},
-        {"jet_ccur", 1, FnCCur, true},
-        {"jet_round", 1, FnRound, true},
-        {"jet_round", 2, FnRound, true},
-        {"jet_int", 1, FnInt, true},
-        {"jet_fix", 1, FnFix, true},
-        {"jet_sgn", 1, FnSgn, true},
-        {"jet_space", 1, FnSpace, true},
-        {"jet_asc", 1, FnAsc, true},
-        {"jet_chr", 1, FnChr, true},
-        {"jet_year", 1, FnYear, true},
-        {"jet_month", 1, FnMonth, true},
-        {"jet_day", 1, FnDay, true},
-        {"jet_cdate", 1, FnCDate, true},
-        {"jet_format", 1, FnFormat, true},
-        {"jet_format", 2, FnFormat, true},
-        {"jet_strconv", 2, FnStrConv, true},
+        {"like", 2, FnLike, true},         {"jet_concat", -1, FnConcat, true},  {"jet_isnull", 1, FnIsNull, true},
+        {"jet_nz", 1, FnNz, true},         {"jet_nz", 2, FnNz, true},           {"jet_now", 0, FnNow, false},
+        {"jet_date", 0, FnDate, false},    {"jet_time", 0, FnTime, false},      {"jet_left", 2, FnLeft, true},
+        {"jet_right", 2, FnRight, true},   {"jet_mid", 2, FnMid, true},         {"jet_mid", 3, FnMid, true},
+        {"jet_len", 1, FnLen, true},       {"jet_trim", 1, FnTrim, true},       {"jet_ltrim", 1, FnLTrim, true},
+        {"jet_rtrim", 1, FnRTrim, true},   {"jet_ucase", 1, FnUCase, true},     {"jet_lcase", 1, FnLCase, true},
+        {"jet_instr", 2, FnInStr, true},   {"jet_instr", 3, FnInStr, true},     {"jet_val", 1, FnVal, true},
+        {"jet_cstr", 1, FnCStr, true},     {"jet_clng", 1, FnCLng, true},       {"jet_cint", 1, FnCInt, true},
+        {"jet_cdbl", 1, FnCDbl, true},     {"jet_ccur", 1, FnCCur, true},       {"jet_round", 1, FnRound, true},
+        {"jet_round", 2, FnRound, true},   {"jet_int", 1, FnInt, true},         {"jet_fix", 1, FnFix, true},
+        {"jet_sgn", 1, FnSgn, true},       {"jet_space", 1, FnSpace, true},     {"jet_asc", 1, FnAsc, true},
+        {"jet_chr", 1, FnChr, true},       {"jet_year", 1, FnYear, true},       {"jet_month", 1, FnMonth, true},
+        {"jet_day", 1, FnDay, true},       {"jet_cdate", 1, FnCDate, true},     {"jet_format", 1, FnFormat, true},
+        {"jet_format", 2, FnFormat, true}, {"jet_strconv", 2, FnStrConv, true},
     };
     for (const Def &d : defs) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0) | SQLITE_INNOCUOUS;

@@ -14,17 +14,14 @@ namespace {
 
 const QString kSource = QStringLiteral("JetTranslator");
 
-[[noreturn]] void SyntaxError(const QString &what)
-{
-    AppError::Raise(ERR_DB, what, kSource);
-}
+[[noreturn]] void SyntaxError(const QString &what) { AppError::Raise(ERR_DB, what, kSource); }
 
 enum class K : unsigned char {
-    Ident,  // word: keyword, function or unbracketed name
-    Name,   // [bracketed name]: the text between the brackets
-    Str,    // '...' with doubled quotes, kept as written
-    DStr,   // "..." (a text literal in Jet): the text between the quotes
-    Date,   // #...#: replacement holds the SQLite literal
+    Ident, // word: keyword, function or unbracketed name
+    Name,  // [bracketed name]: the text between the brackets
+    Str,   // '...' with doubled quotes, kept as written
+    DStr,  // "..." (a text literal in Jet): the text between the quotes
+    Date,  // #...#: replacement holds the SQLite literal
     Num,
     Op,
     LP,
@@ -32,15 +29,15 @@ enum class K : unsigned char {
     Comma,
     Dot,
     Semi,
-    Ext,    // [;database=...]: replacement holds the file path
+    Ext, // [;database=...]: replacement holds the file path
 };
 
 struct Tok {
     explicit Tok(K kind = K::Op) : k(kind) {}
     K k;
-    bool sp = false;     // blank before it
-    int s = 0, n = 0;    // slice of the source
-    QString r;           // replacement text (used when hasR)
+    bool sp = false;  // blank before it
+    int s = 0, n = 0; // slice of the source
+    QString r;        // replacement text (used when hasR)
     bool hasR = false;
 };
 
@@ -51,18 +48,12 @@ public:
 
 private:
     const QString &m_src;
-    std::vector<Tok> &t;   // kept between statements: no allocation per statement
+    std::vector<Tok> &t; // kept between statements: no allocation per statement
     bool m_hasSelect = false, m_hasAmp = false;
 
     void Tokenize();
-    QStringView View(const Tok &x) const
-    {
-        return x.hasR ? QStringView(x.r) : QStringView(m_src).mid(x.s, x.n);
-    }
-    bool Is(size_t i, const char *kw) const
-    {
-        return i < t.size() && t[i].k == K::Ident && EqualsWord(View(t[i]), kw);
-    }
+    QStringView View(const Tok &x) const { return x.hasR ? QStringView(x.r) : QStringView(m_src).mid(x.s, x.n); }
+    bool Is(size_t i, const char *kw) const { return i < t.size() && t[i].k == K::Ident && EqualsWord(View(t[i]), kw); }
     // An ASCII keyword without regard to case (keywords are ASCII; names may not be).
     static bool EqualsWord(QStringView v, const char *kw)
     {
@@ -118,15 +109,9 @@ private:
     QString Emit() const;
 };
 
-bool IsIdentStart(QChar c)
-{
-    return c.isLetter() || c == u'_' || c.unicode() >= 0x80;
-}
+bool IsIdentStart(QChar c) { return c.isLetter() || c == u'_' || c.unicode() >= 0x80; }
 
-bool IsIdentPart(QChar c)
-{
-    return IsIdentStart(c) || c.isDigit() || c == u'$';
-}
+bool IsIdentPart(QChar c) { return IsIdentStart(c) || c.isDigit() || c == u'$'; }
 
 void Translator::Tokenize()
 {
@@ -181,7 +166,8 @@ void Translator::Tokenize()
                 const QStringList parts = s.mid(i + 2, x.n - 1).split(u';');
                 for (const QString &part : parts) {
                     const int eq = part.indexOf(u'=');
-                    if (eq > 0 && part.left(eq).trimmed().compare(QLatin1String("database"), Qt::CaseInsensitive) == 0) {
+                    if (eq > 0 &&
+                        part.left(eq).trimmed().compare(QLatin1String("database"), Qt::CaseInsensitive) == 0) {
                         x.r = part.mid(eq + 1).trimmed();
                         x.hasR = true;
                     }
@@ -279,10 +265,10 @@ size_t Translator::MatchParen(size_t i) const
 bool Translator::IsBoundaryKeyword(size_t i) const
 {
     static const char *const kws[] = {
-        "AND", "OR", "NOT", "XOR", "EQV", "IMP", "LIKE", "IS", "IN", "BETWEEN", "SELECT", "FROM",
-        "WHERE", "ON", "AS", "THEN", "ELSE", "WHEN", "END", "CASE", "SET", "VALUES", "HAVING",
-        "BY", "ORDER", "GROUP", "UNION", "ALL", "JOIN", "INNER", "LEFT", "RIGHT", "OUTER", "INTO",
-        "DESC", "ASC", "DISTINCT", "LIMIT", "ESCAPE", "EXISTS",
+        "AND",    "OR",     "NOT",    "XOR",  "EQV",   "IMP",   "LIKE",     "IS",    "IN",     "BETWEEN",
+        "SELECT", "FROM",   "WHERE",  "ON",   "AS",    "THEN",  "ELSE",     "WHEN",  "END",    "CASE",
+        "SET",    "VALUES", "HAVING", "BY",   "ORDER", "GROUP", "UNION",    "ALL",   "JOIN",   "INNER",
+        "LEFT",   "RIGHT",  "OUTER",  "INTO", "DESC",  "ASC",   "DISTINCT", "LIMIT", "ESCAPE", "EXISTS",
     };
     if (t[i].k != K::Ident)
         return false;
@@ -432,8 +418,8 @@ void Translator::CreateTable()
                 break;
             ++defEnd;
         }
-        const bool constraint = Is(defStart, "CONSTRAINT") || Is(defStart, "PRIMARY")
-            || Is(defStart, "UNIQUE") || Is(defStart, "FOREIGN") || Is(defStart, "CHECK");
+        const bool constraint = Is(defStart, "CONSTRAINT") || Is(defStart, "PRIMARY") || Is(defStart, "UNIQUE") ||
+                                Is(defStart, "FOREIGN") || Is(defStart, "CHECK");
         if (!constraint && IsNameTok(defStart)) {
             const std::ptrdiff_t before = static_cast<std::ptrdiff_t>(t.size());
             ColumnType(defStart + 1, defEnd);
@@ -520,16 +506,19 @@ void Translator::Generic()
         const char *sqlite;
     };
     static const Fn fns[] = {
-        {"ISNULL", "jet_isnull"}, {"NZ", "jet_nz"}, {"IIF", "iif"}, {"NOW", "jet_now"},
-        {"DATE", "jet_date"}, {"TIME", "jet_time"}, {"LEFT", "jet_left"}, {"RIGHT", "jet_right"},
-        {"MID", "jet_mid"}, {"LEN", "jet_len"}, {"TRIM", "jet_trim"}, {"LTRIM", "jet_ltrim"},
-        {"RTRIM", "jet_rtrim"}, {"UCASE", "jet_ucase"}, {"LCASE", "jet_lcase"},
-        {"INSTR", "jet_instr"}, {"VAL", "jet_val"}, {"CSTR", "jet_cstr"}, {"CLNG", "jet_clng"},
-        {"CINT", "jet_cint"}, {"CDBL", "jet_cdbl"}, {"CCUR", "jet_ccur"}, {"INT", "jet_int"},
-        {"FIX", "jet_fix"}, {"YEAR", "jet_year"}, {"MONTH", "jet_month"}, {"DAY", "jet_day"},
+        {"ISNULL", "jet_isnull"}, {"NZ", "jet_nz"},           {"IIF", "iif"},
+        {"NOW", "jet_now"},       {"DATE", "jet_date"},       {"TIME", "jet_time"},
+        {"LEFT", "jet_left"},     {"RIGHT", "jet_right"},     {"MID", "jet_mid"},
+        {"LEN", "jet_len"},       {"TRIM", "jet_trim"},       {"LTRIM", "jet_ltrim"},
+        {"RTRIM", "jet_rtrim"},   {"UCASE", "jet_ucase"},     {"LCASE", "jet_lcase"},
+        {"INSTR", "jet_instr"},   {"VAL", "jet_val"},         {"CSTR", "jet_cstr"},
+        {"CLNG", "jet_clng"},     {"CINT", "jet_cint"},       {"CDBL", "jet_cdbl"},
+        {"CCUR", "jet_ccur"},     {"INT", "jet_int"},         {"FIX", "jet_fix"},
+        {"YEAR", "jet_year"},     {"MONTH", "jet_month"},     {"DAY", "jet_day"},
         {"FORMAT", "jet_format"}, {"STRCONV", "jet_strconv"}, {"ROUND", "jet_round"},
-        {"ABS", "abs"}, {"SGN", "jet_sgn"}, {"SPACE", "jet_space"}, {"CDATE", "jet_cdate"},
-        {"DATEVALUE", "jet_cdate"}, {"ASC", "jet_asc"}, {"CHR", "jet_chr"},
+        {"ABS", "abs"},           {"SGN", "jet_sgn"},         {"SPACE", "jet_space"},
+        {"CDATE", "jet_cdate"},   {"DATEVALUE", "jet_cdate"}, {"ASC", "jet_asc"},
+        {"CHR", "jet_chr"},
     };
     for (size_t i = 0; i < t.size(); ++i) {
         Tok &x = t[i];
@@ -539,8 +528,8 @@ void Translator::Generic()
         const bool afterDot = i > 0 && t[i - 1].k == K::Dot;
         if (call && !afterDot) {
             // A table name before its column list is no call.
-            if (i > 0 && (Is(i - 1, "INTO") || Is(i - 1, "TABLE") || Is(i - 1, "ON")
-                          || Is(i - 1, "JOIN") || Is(i - 1, "FROM") || Is(i - 1, "UPDATE")))
+            if (i > 0 && (Is(i - 1, "INTO") || Is(i - 1, "TABLE") || Is(i - 1, "ON") || Is(i - 1, "JOIN") ||
+                          Is(i - 1, "FROM") || Is(i - 1, "UPDATE")))
                 continue;
             for (const Fn &f : fns) {
                 if (Is(i, f.jet)) {
@@ -628,10 +617,9 @@ void Translator::NameExpressions()
                     ++depth;
                 else if (t[j].k == K::RP && depth > 0)
                     --depth;
-                else if (depth == 0
-                         && (t[j].k == K::RP || t[j].k == K::Semi || Is(j, "FROM") || Is(j, "WHERE")
-                             || Is(j, "GROUP") || Is(j, "ORDER") || Is(j, "HAVING") || Is(j, "UNION")
-                             || Is(j, "LIMIT")))
+                else if (depth == 0 &&
+                         (t[j].k == K::RP || t[j].k == K::Semi || Is(j, "FROM") || Is(j, "WHERE") || Is(j, "GROUP") ||
+                          Is(j, "ORDER") || Is(j, "HAVING") || Is(j, "UNION") || Is(j, "LIMIT")))
                     end = true;
             }
             if (end || (depth == 0 && t[j].k == K::Comma)) {
@@ -646,10 +634,9 @@ void Translator::NameExpressions()
                     else if (d == 0 && Is(a, "AS"))
                         named = true;
                     const size_t rel = a - start;
-                    const bool ok = (rel % 2 == 0)
-                        ? ((t[a].k == K::Ident && !t[a].hasR && !Is(a, "NULL")) || t[a].k == K::Name
-                           || (IsOp(a, "*") && (rel == 0 || a + 1 == j)))
-                        : t[a].k == K::Dot;
+                    const bool ok = (rel % 2 == 0) ? ((t[a].k == K::Ident && !t[a].hasR && !Is(a, "NULL")) ||
+                                                      t[a].k == K::Name || (IsOp(a, "*") && (rel == 0 || a + 1 == j)))
+                                                   : t[a].k == K::Dot;
                     if (!ok)
                         reference = false;
                 }
@@ -681,8 +668,8 @@ void Translator::Concatenation()
             return true;
         if (k == K::Op) {
             const QStringView v = View(t[i]);
-            return v == u"=" || v == u"<>" || v == u"<" || v == u">" || v == u"<=" || v == u">="
-                || v == u"!=" || v == u"&";
+            return v == u"=" || v == u"<>" || v == u"<" || v == u">" || v == u"<=" || v == u">=" || v == u"!=" ||
+                   v == u"&";
         }
         return IsBoundaryKeyword(i);
     };
@@ -761,12 +748,14 @@ QString Translator::Emit() const
 {
     QString out;
     out.reserve(m_src.size() + 16);
-    auto wordy = [](K k) { return k != K::LP && k != K::RP && k != K::Comma && k != K::Dot && k != K::Semi && k != K::Op; };
+    auto wordy = [](K k) {
+        return k != K::LP && k != K::RP && k != K::Comma && k != K::Dot && k != K::Semi && k != K::Op;
+    };
     const Tok *prev = nullptr;
     for (const Tok &x : t) {
         if (prev) {
-            const bool need = x.sp || (wordy(prev->k) && wordy(x.k)) || (prev->k == K::Op && x.k == K::Op)
-                || (prev->k == K::Op && x.k == K::Num && View(x).startsWith(u'-'));
+            const bool need = x.sp || (wordy(prev->k) && wordy(x.k)) || (prev->k == K::Op && x.k == K::Op) ||
+                              (prev->k == K::Op && x.k == K::Num && View(x).startsWith(u'-'));
             if (need)
                 out += QLatin1Char(' ');
         }
@@ -788,9 +777,7 @@ QString Translator::Emit() const
             out += QLatin1Char('\'') + v + QLatin1Char('\'');
             break;
         }
-        default:
-            out += View(x);
-            break;
+        default: out += View(x); break;
         }
         prev = &x;
     }
@@ -860,8 +847,8 @@ QString JetTranslator::StorageType(const QString &jetType)
     const QString up = base.toUpper();
     if (up == QLatin1String("COUNTER") || up == QLatin1String("AUTOINCREMENT") || up == QLatin1String("IDENTITY"))
         return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    if (up == QLatin1String("MEMO") || up == QLatin1String("LONGTEXT") || up == QLatin1String("LONG TEXT")
-        || up == QLatin1String("LONGCHAR") || up == QLatin1String("NOTE") || up == QLatin1String("NTEXT"))
+    if (up == QLatin1String("MEMO") || up == QLatin1String("LONGTEXT") || up == QLatin1String("LONG TEXT") ||
+        up == QLatin1String("LONGCHAR") || up == QLatin1String("NOTE") || up == QLatin1String("NTEXT"))
         return QStringLiteral("LONGTEXT");
     // Jet's INTEGER is a 32-bit number, never a row counter: SQLite would take a column declared
     // exactly "INTEGER" with a primary key for its row id, which fills in a missing value itself.
@@ -880,7 +867,8 @@ int JetTranslator::AdoTypeOf(const QString &declaredType, int *definedSize)
     if (paren >= 0) {
         const int close = up.indexOf(u')', paren);
         bool ok = false;
-        const int v = up.mid(paren + 1, (close < 0 ? up.size() : close) - paren - 1).section(u',', 0, 0).trimmed().toInt(&ok);
+        const int v =
+            up.mid(paren + 1, (close < 0 ? up.size() : close) - paren - 1).section(u',', 0, 0).trimmed().toInt(&ok);
         if (ok)
             n = v;
         up = up.left(paren).trimmed();
@@ -892,7 +880,8 @@ int JetTranslator::AdoTypeOf(const QString &declaredType, int *definedSize)
                 return true;
         return false;
     };
-    if (is({"TEXT", "VARCHAR", "CHAR", "NVARCHAR", "NCHAR", "CHARACTER", "ALPHANUMERIC", "STRING", "CHARACTER VARYING", "VARYING"})) {
+    if (is({"TEXT", "VARCHAR", "CHAR", "NVARCHAR", "NCHAR", "CHARACTER", "ALPHANUMERIC", "STRING", "CHARACTER VARYING",
+            "VARYING"})) {
         type = adVarWChar;
         size = n > 0 ? n : 255;
     } else if (is({"LONGTEXT", "MEMO", "NOTE", "LONGCHAR", "NTEXT", "CLOB", "LONG TEXT"})) {
@@ -934,10 +923,12 @@ int JetTranslator::AdoTypeOf(const QString &declaredType, int *definedSize)
     } else if (up.contains(QLatin1String("INT"))) {
         type = adInteger;
         size = 4;
-    } else if (up.contains(QLatin1String("CHAR")) || up.contains(QLatin1String("TEXT")) || up.contains(QLatin1String("CLOB"))) {
+    } else if (up.contains(QLatin1String("CHAR")) || up.contains(QLatin1String("TEXT")) ||
+               up.contains(QLatin1String("CLOB"))) {
         type = adVarWChar;
         size = n > 0 ? n : 255;
-    } else if (up.contains(QLatin1String("REAL")) || up.contains(QLatin1String("FLOA")) || up.contains(QLatin1String("DOUB"))) {
+    } else if (up.contains(QLatin1String("REAL")) || up.contains(QLatin1String("FLOA")) ||
+               up.contains(QLatin1String("DOUB"))) {
         type = adDouble;
         size = 8;
     } else if (up.contains(QLatin1String("BLOB"))) {
@@ -1001,9 +992,13 @@ QString JetTranslator::DateLiteralText(const QString &content)
                     return QString();
             }
             if (digits[0] == 4) {
-                year = n[0]; month = n[1]; day = n[2];   // yyyy/m/d
+                year = n[0];
+                month = n[1];
+                day = n[2]; // yyyy/m/d
             } else {
-                month = n[0]; day = n[1]; year = n[2];   // m/d/yyyy, as Jet reads a literal
+                month = n[0];
+                day = n[1];
+                year = n[2]; // m/d/yyyy, as Jet reads a literal
                 if (digits[2] <= 2)
                     year += (year < 30) ? 2000 : 1900;
                 else if (digits[2] != 4)

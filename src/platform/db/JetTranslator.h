@@ -7,9 +7,9 @@
 // What a Jet statement becomes.
 struct JetStatement {
     enum Kind {
-        Plain,        // one SQLite statement in `Sql`
-        SelectInto,   // SELECT ... INTO: `Sql` is the SELECT whose rows fill the new table `Table`
-        AlterColumn,  // ALTER TABLE ... ALTER COLUMN: the table is rebuilt
+        Plain,       // one SQLite statement in `Sql`
+        SelectInto,  // SELECT ... INTO: `Sql` is the SELECT whose rows fill the new table `Table`
+        AlterColumn, // ALTER TABLE ... ALTER COLUMN: the table is rebuilt
     };
     Kind Type = Plain;
     QString Sql;

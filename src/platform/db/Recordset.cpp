@@ -13,20 +13,23 @@ const QString kSource = QStringLiteral("Recordset");
 [[noreturn]] void NotFound()
 {
     AppError::Raise(ERR_ITEM_NOT_FOUND,
-                    QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。"), kSource);
+                    QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。"),
+                    kSource);
 }
 
 [[noreturn]] void NoCurrentRecord()
 {
-    AppError::Raise(ERR_NO_CURRENT_RECORD,
-                    QStringLiteral("BOF と EOF のいずれかが True になっているか、または現在のレコードが削除されています。"
-                                   "要求された操作には、現在のレコードが必要です。"),
-                    kSource);
+    AppError::Raise(
+        ERR_NO_CURRENT_RECORD,
+        QStringLiteral("BOF と EOF のいずれかが True になっているか、または現在のレコードが削除されています。"
+                       "要求された操作には、現在のレコードが必要です。"),
+        kSource);
 }
 
 [[noreturn]] void Closed()
 {
-    AppError::Raise(ERR_OBJECT_CLOSED, QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。"), kSource);
+    AppError::Raise(ERR_OBJECT_CLOSED, QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。"),
+                    kSource);
 }
 
 [[noreturn]] void AlreadyOpen()
@@ -37,11 +40,18 @@ const QString kSource = QStringLiteral("Recordset");
 bool IsNumericType(int type)
 {
     switch (type) {
-    case adSmallInt: case adInteger: case adSingle: case adDouble: case adCurrency: case adBoolean:
-    case adDecimal: case adTinyInt: case adUnsignedTinyInt: case adBigInt: case adNumeric:
-        return true;
-    default:
-        return false;
+    case adSmallInt:
+    case adInteger:
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adBoolean:
+    case adDecimal:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adBigInt:
+    case adNumeric: return true;
+    default: return false;
     }
 }
 
@@ -58,27 +68,15 @@ int AnsiLength(const QString &s)
 
 } // namespace
 
-QString DbNumberText(double v)
-{
-    return CStr(v);
-}
+QString DbNumberText(double v) { return CStr(v); }
 
 // ---------------------------------------------------------------- Field
 
-const QString &Field::Name() const
-{
-    return m_rs->d->fields[m_index].Name;
-}
+const QString &Field::Name() const { return m_rs->d->fields[m_index].Name; }
 
-int Field::Type() const
-{
-    return m_rs->d->fields[m_index].Type;
-}
+int Field::Type() const { return m_rs->d->fields[m_index].Type; }
 
-int Field::DefinedSize() const
-{
-    return m_rs->d->fields[m_index].DefinedSize;
-}
+int Field::DefinedSize() const { return m_rs->d->fields[m_index].DefinedSize; }
 
 namespace {
 const FieldValue &CurrentCell(const Recordset::Data &d, int column)
@@ -91,10 +89,7 @@ const FieldValue &CurrentCell(const Recordset::Data &d, int column)
 }
 } // namespace
 
-bool Field::IsNull() const
-{
-    return CurrentCell(*m_rs->d, m_index).Null;
-}
+bool Field::IsNull() const { return CurrentCell(*m_rs->d, m_index).Null; }
 
 QString Field::Value() const
 {
@@ -186,10 +181,7 @@ void Recordset::Update()
         Closed();
 }
 
-int Recordset::State() const
-{
-    return d->open ? adStateOpen : adStateClosed;
-}
+int Recordset::State() const { return d->open ? adStateOpen : adStateClosed; }
 
 void Recordset::Close()
 {
@@ -205,10 +197,7 @@ void Recordset::Close()
     d->filter = nullptr;
 }
 
-int Recordset::FieldCount() const
-{
-    return d->fields.size();
-}
+int Recordset::FieldCount() const { return d->fields.size(); }
 
 const FieldInfo &Recordset::FieldAt(int index) const
 {
@@ -290,10 +279,7 @@ void Recordset::MoveLast()
     d->pos = d->Visible() == 0 ? 0 : d->Visible() - 1;
 }
 
-int Recordset::RecordCount() const
-{
-    return d->open ? d->Visible() : -1;
-}
+int Recordset::RecordCount() const { return d->open ? d->Visible() : -1; }
 
 int Recordset::AbsolutePosition() const
 {
@@ -409,10 +395,7 @@ void Recordset::Sort(const QString &spec)
     Rebuild(*this, *d, keys);
 }
 
-QString Recordset::SortSpec() const
-{
-    return d->sortSpec;
-}
+QString Recordset::SortSpec() const { return d->sortSpec; }
 
 void Recordset::Filter(const std::function<bool(const Recordset &)> &keep)
 {

@@ -46,18 +46,16 @@ inline bool IsBareNumberType(int type)
     case adCurrency:
     case adTinyInt:
     case adUnsignedTinyInt:
-    case adBigInt:
-        return true;
-    default:
-        return false;
+    case adBigInt: return true;
+    default: return false;
     }
 }
 
 // Error numbers of the record set, as ADO numbered them.
-constexpr long ERR_NO_CURRENT_RECORD = 3021;      // BOF or EOF: no current row
-constexpr long ERR_OBJECT_CLOSED = 3704;          // the record set is closed
-constexpr long ERR_OBJECT_OPEN = 3705;            // the record set is open already
-constexpr long ERR_MULTIPLE_STEP = -2147217887;   // 0x80040E21: a value that does not fit its field
+constexpr long ERR_NO_CURRENT_RECORD = 3021;    // BOF or EOF: no current row
+constexpr long ERR_OBJECT_CLOSED = 3704;        // the record set is closed
+constexpr long ERR_OBJECT_OPEN = 3705;          // the record set is open already
+constexpr long ERR_MULTIPLE_STEP = -2147217887; // 0x80040E21: a value that does not fit its field
 
 // Record set states.
 enum : int { adStateClosed = 0, adStateOpen = 1 };
@@ -109,10 +107,10 @@ public:
 
     // --- building an in-memory record set ---
     void AppendField(const QString &name, int type, int definedSize = 0);
-    void Open();                 // opens an in-memory set after its fields are appended
-    void AddNew();               // appends an empty row and makes it current
-    void Reserve(int rows);      // room for that many rows in all (a builder that knows its count)
-    void Update();               // ends an AddNew (kept for the callers' rhythm; values are set at once)
+    void Open();            // opens an in-memory set after its fields are appended
+    void AddNew();          // appends an empty row and makes it current
+    void Reserve(int rows); // room for that many rows in all (a builder that knows its count)
+    void Update();          // ends an AddNew (kept for the callers' rhythm; values are set at once)
 
     // --- state ---
     int State() const;
@@ -122,7 +120,7 @@ public:
     // --- fields ---
     int FieldCount() const;
     const FieldInfo &FieldAt(int index) const;
-    int FieldIndex(const QString &name) const;   // -1 when absent
+    int FieldIndex(const QString &name) const; // -1 when absent
     bool HasField(const QString &name) const { return FieldIndex(name) >= 0; }
     // The field of the current row; an unknown name raises error 3265.
     Field Fields(const QString &name) const;
@@ -139,7 +137,7 @@ public:
     void MoveNext();
     void MovePrevious();
     void MoveLast();
-    int RecordCount() const;     // -1 when closed
+    int RecordCount() const;      // -1 when closed
     int AbsolutePosition() const; // 0-based row index, -1 at BOF or EOF
     void SetAbsolutePosition(int row);
 
@@ -160,6 +158,7 @@ public:
     bool IsSameAs(const Recordset &o) const { return d == o.d; }
 
     struct Data;
+
 private:
     friend class Field;
     friend class Connection;

@@ -8,13 +8,13 @@
 
 struct Recordset::Data {
     QVector<FieldInfo> fields;
-    QHash<QString, int> byName;          // exact field name -> first index
-    std::vector<FieldValue> cells;       // row-major, in stored order
-    int rowCount = 0;                    // stored rows
+    QHash<QString, int> byName;    // exact field name -> first index
+    std::vector<FieldValue> cells; // row-major, in stored order
+    int rowCount = 0;              // stored rows
     // The visible rows (stored indices) after sorting and filtering; empty with `identity`.
     QVector<int> view;
     bool identity = true;
-    int pos = 0;                         // visible row; -1 = BOF, Visible() = EOF
+    int pos = 0; // visible row; -1 = BOF, Visible() = EOF
     bool open = false;
     QString sortSpec;
     std::function<bool(const Recordset &)> filter;

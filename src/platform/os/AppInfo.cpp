@@ -36,10 +36,7 @@ QString Path()
     return QDir::currentPath();
 }
 
-void SetPath(const QString &folder)
-{
-    overridePath() = WithoutTrailingSeparator(folder);
-}
+void SetPath(const QString &folder) { overridePath() = WithoutTrailingSeparator(folder); }
 
 QString DataPath()
 {
@@ -52,10 +49,7 @@ QString DataPath()
     return WithoutTrailingSeparator(base) + QStringLiteral("/Kelmora");
 }
 
-void SetDataPath(const QString &folder)
-{
-    overrideDataPath() = WithoutTrailingSeparator(folder);
-}
+void SetDataPath(const QString &folder) { overrideDataPath() = WithoutTrailingSeparator(folder); }
 
 QString Title() { return QStringLiteral("Kelmora"); }
 QString ExeName() { return QStringLiteral("Kelmora"); }

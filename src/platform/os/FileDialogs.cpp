@@ -23,10 +23,7 @@ Store &TheStore()
     return store;
 }
 
-bool IsFolder(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
+bool IsFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 } // namespace
 

@@ -17,17 +17,11 @@ namespace FileSystem {
 
 namespace {
 
-QByteArray Native(const QString &path)
-{
-    return QFile::encodeName(path);
-}
+QByteArray Native(const QString &path) { return QFile::encodeName(path); }
 
 // The lock that marks a temporary file as in use: its first byte. SQLite locks bytes far beyond
 // it, so the two never meet.
-bool LockByte(int fd, short type)
-{
-    return TryLockRange(fd, type, 0, 1);
-}
+bool LockByte(int fd, short type) { return TryLockRange(fd, type, 0, 1); }
 
 QString TempPrefix(const QString &target)
 {
@@ -65,38 +59,24 @@ bool TryLockRange(int fd, short type, qint64 start, qint64 len)
 QString ErrorText(int err)
 {
     switch (err) {
-    case 0:
-        return QString();
+    case 0: return QString();
     case EACCES:
-    case EPERM:
-        return QStringLiteral("アクセスが許可されていません。");
-    case EROFS:
-        return QStringLiteral("読み取り専用の場所です。");
+    case EPERM: return QStringLiteral("アクセスが許可されていません。");
+    case EROFS: return QStringLiteral("読み取り専用の場所です。");
     case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("ディスクの空き容量が足りません。");
-    case ENAMETOOLONG:
-        return QStringLiteral("ファイル名が長すぎます。");
-    case ENOENT:
-        return QStringLiteral("ファイルまたはフォルダが見つかりません。");
-    case ENOTDIR:
-        return QStringLiteral("パスの途中にフォルダではないファイルがあります。");
-    case EISDIR:
-        return QStringLiteral("ファイルではなくフォルダです。");
-    case EEXIST:
-        return QStringLiteral("同じ名前のファイルが既にあります。");
-    case EIO:
-        return QStringLiteral("ディスクの読み書きでエラーが発生しました。");
+    case EDQUOT: return QStringLiteral("ディスクの空き容量が足りません。");
+    case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます。");
+    case ENOENT: return QStringLiteral("ファイルまたはフォルダが見つかりません。");
+    case ENOTDIR: return QStringLiteral("パスの途中にフォルダではないファイルがあります。");
+    case EISDIR: return QStringLiteral("ファイルではなくフォルダです。");
+    case EEXIST: return QStringLiteral("同じ名前のファイルが既にあります。");
+    case EIO: return QStringLiteral("ディスクの読み書きでエラーが発生しました。");
     case EMFILE:
-    case ENFILE:
-        return QStringLiteral("開いているファイルが多すぎます。");
-    case ELOOP:
-        return QStringLiteral("シンボリックリンクが多すぎるか、循環しています。");
+    case ENFILE: return QStringLiteral("開いているファイルが多すぎます。");
+    case ELOOP: return QStringLiteral("シンボリックリンクが多すぎるか、循環しています。");
     case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("ファイルが他のプログラムに使用されています。");
-    default:
-        return QStringLiteral("システムエラー %1 が発生しました。").arg(err);
+    case ETXTBSY: return QStringLiteral("ファイルが他のプログラムに使用されています。");
+    default: return QStringLiteral("システムエラー %1 が発生しました。").arg(err);
     }
 }
 
@@ -148,8 +128,7 @@ bool IsOnLocalFileSystem(const QString &path)
     case 0x73757245UL: // Coda
     case 0x01021997UL: // 9p
         return false;
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -164,10 +143,7 @@ bool CanCreateFilesIn(const QString &folder, int *err)
 
 // ---- OwnTempFile ----
 
-OwnTempFile::~OwnTempFile()
-{
-    Release();
-}
+OwnTempFile::~OwnTempFile() { Release(); }
 
 void OwnTempFile::Release()
 {
@@ -200,9 +176,10 @@ bool OwnTempFile::Create(const QString &target)
         }
         // Another start that cleaned the folder between the open and the lock may have removed
         // the name: then it is no longer ours, and a new one is taken.
-        struct stat mine {}, named {};
-        if (!LockByte(fd, F_WRLCK) || ::fstat(fd, &mine) != 0 || ::stat(Native(path).constData(), &named) != 0
-            || mine.st_ino != named.st_ino || mine.st_dev != named.st_dev) {
+        struct stat mine {
+        }, named{};
+        if (!LockByte(fd, F_WRLCK) || ::fstat(fd, &mine) != 0 || ::stat(Native(path).constData(), &named) != 0 ||
+            mine.st_ino != named.st_ino || mine.st_dev != named.st_dev) {
             ::close(fd);
             continue;
         }
@@ -265,7 +242,8 @@ int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetN
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return 0;
-    const QRegularExpression own(QStringLiteral("^\\.(?:") + targetNames + QStringLiteral(")\\.[A-Za-z0-9]{6}(-journal)?$"));
+    const QRegularExpression own(QStringLiteral("^\\.(?:") + targetNames +
+                                 QStringLiteral(")\\.[A-Za-z0-9]{6}(-journal)?$"));
     int removed = 0;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {

@@ -16,8 +16,8 @@ enum class Encoding { Utf8, Cp932 };
 // read on its own: a line that is valid UTF-8 is UTF-8, any other is CP932, so one stray byte
 // or one CP932 comment never changes how the other lines read.
 struct IniLine {
-    QByteArray raw;   // without the line end
-    QByteArray eol;   // "\n", "\r\n", or empty for a last line without one
+    QByteArray raw; // without the line end
+    QByteArray eol; // "\n", "\r\n", or empty for a last line without one
     QString text;
     Encoding encoding = Encoding::Utf8;
 };
@@ -31,10 +31,7 @@ struct IniText {
     QList<IniLine> lines;
 };
 
-bool IsBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 QString TrimBlanks(const QString &s)
 {
@@ -128,10 +125,7 @@ IniLine Encode(const IniText &ini, const QString &text, const QByteArray &eol)
 }
 
 // Replaces the text of one line, keeping its line end.
-void SetLine(IniText &ini, int i, const QString &text)
-{
-    ini.lines[i] = Encode(ini, text, ini.lines.at(i).eol);
-}
+void SetLine(IniText &ini, int i, const QString &text) { ini.lines[i] = Encode(ini, text, ini.lines.at(i).eol); }
 
 // Inserts a new line before line i (at the end when i is the line count).
 void InsertLine(IniText &ini, int i, const QString &text)
@@ -184,19 +178,15 @@ bool KeyLine(const QString &line, QString *key, QString *value)
     if (value) {
         QString v = TrimBlanks(t.mid(eq + 1));
         // A value in one pair of matching quotes reads without them.
-        if (v.size() >= 2
-            && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
-                || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+        if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) ||
+                              (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
             v = v.mid(1, v.size() - 2);
         *value = v;
     }
     return true;
 }
 
-bool SameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The first section of that name: its header line and the line after its last line.
 bool FindSection(const IniText &ini, const QString &section, int *header, int *end)
@@ -248,10 +238,7 @@ QString CutToBytes(const QString &s, int maxBytes, Encoding encoding)
     return s.left(i);
 }
 
-bool HasLineBreak(const QString &s)
-{
-    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
-}
+bool HasLineBreak(const QString &s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); }
 
 // Names that would not read back as the same section or key are refused.
 bool ValidSectionName(const QString &s)
@@ -263,14 +250,13 @@ bool ValidSectionName(const QString &s)
 bool ValidKeyName(const QString &s)
 {
     const QString t = TrimBlanks(s);
-    return !t.isEmpty() && !HasLineBreak(t) && !t.contains(QLatin1Char('='))
-        && !t.startsWith(QLatin1Char('[')) && !t.startsWith(QLatin1Char(';'));
+    return !t.isEmpty() && !HasLineBreak(t) && !t.contains(QLatin1Char('=')) && !t.startsWith(QLatin1Char('[')) &&
+           !t.startsWith(QLatin1Char(';'));
 }
 
 } // namespace
 
-QString GetString(const QString &file, const QString &section, const QString &key, const QString &def,
-                  int maxBytes)
+QString GetString(const QString &file, const QString &section, const QString &key, const QString &def, int maxBytes)
 {
     IniText ini;
     if (!Load(file, ini))

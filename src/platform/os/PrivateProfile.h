@@ -17,8 +17,8 @@ namespace PrivateProfile {
 // quotes ("..." or '...') reads without them; the first section and key of a name count.
 // The result (and a default) is cut to at most maxBytes bytes of the file's encoding, never
 // splitting a character.
-QString GetString(const QString &file, const QString &section, const QString &key,
-                  const QString &def, int maxBytes = 999);
+QString GetString(const QString &file, const QString &section, const QString &key, const QString &def,
+                  int maxBytes = 999);
 
 // Writes key=value into section, creating the file and the section as needed and replacing an
 // existing value (a new section goes at the end of the file, a new key after the last key of

@@ -35,14 +35,13 @@ QString LockFileName(const QString &key)
 {
     QString plain;
     for (QChar c : key) {
-        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-'))
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-'))
             plain += c;
         if (plain.size() >= 40)
             break;
     }
-    const QByteArray digest =
-        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     return QStringLiteral("%1-%2-%3.lock").arg(plain, QString::fromLatin1(digest)).arg(getuid());
 }
 
@@ -53,10 +52,7 @@ SingleInstance::SingleInstance(const QString &key) : p(std::make_unique<Impl>())
     p->path = QDir(LockFolder()).filePath(LockFileName(key));
 }
 
-SingleInstance::~SingleInstance()
-{
-    Release();
-}
+SingleInstance::~SingleInstance() { Release(); }
 
 bool SingleInstance::TryAcquire()
 {
@@ -87,12 +83,6 @@ void SingleInstance::Release()
     p->fd = -1;
 }
 
-bool SingleInstance::IsHeld() const
-{
-    return p->fd >= 0;
-}
+bool SingleInstance::IsHeld() const { return p->fd >= 0; }
 
-QString SingleInstance::LockFilePath() const
-{
-    return p->path;
-}
+QString SingleInstance::LockFilePath() const { return p->path; }

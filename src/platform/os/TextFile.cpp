@@ -42,8 +42,8 @@ bool Cp932TextWriter::Open(const QString &path, bool append)
     m_replacing = false;
     m_replaced = 0;
     auto file = std::make_unique<QFile>(path);
-    const bool ok = file->open(append ? QIODevice::WriteOnly | QIODevice::Append
-                                      : QIODevice::WriteOnly | QIODevice::Truncate);
+    const bool ok =
+        file->open(append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
     m_file = std::move(file);
     m_failed = !ok;
     return ok;
@@ -75,10 +75,7 @@ bool Cp932TextWriter::Write(const QString &text)
     return !m_failed;
 }
 
-bool Cp932TextWriter::WriteLine(const QString &line)
-{
-    return Write(line + QLatin1String("\r\n"));
-}
+bool Cp932TextWriter::WriteLine(const QString &line) { return Write(line + QLatin1String("\r\n")); }
 
 bool Cp932TextWriter::Close()
 {

@@ -26,8 +26,8 @@ enum class VAlign { Top, Middle, Bottom };
 struct PageItem {
     enum Kind { Text, Line, Box, Ellipse, Image };
     Kind kind = Text;
-    QString name;          // the control that made it ("" for none)
-    QString section;       // the section it belongs to
+    QString name;    // the control that made it ("" for none)
+    QString section; // the section it belongs to
 
     // Text, Box, Ellipse, Image: the box. Line: unused.
     QRect rect;
@@ -36,9 +36,9 @@ struct PageItem {
 
     // Text
     QString text;
-    QString face;          // the face as designed ("ＭＳ ゴシック", "@ＭＳ 明朝", ...)
-    QString family;        // the installed family it prints with ("IPAGothic", ...)
-    double size = 10;      // points
+    QString face;     // the face as designed ("ＭＳ ゴシック", "@ＭＳ 明朝", ...)
+    QString family;   // the installed family it prints with ("IPAGothic", ...)
+    double size = 10; // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -55,7 +55,7 @@ struct PageItem {
     HAlign halign = HAlign::Left;
     VAlign valign = VAlign::Top;
     QColor color = Qt::black;
-    QColor backColor;      // invalid: transparent
+    QColor backColor; // invalid: transparent
     // Per-edge borders of a text box (top, left, bottom, right).
     std::array<BorderStyle, 4> border{BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None};
     QColor borderColor = Qt::black;
@@ -78,8 +78,8 @@ struct PageItem {
 };
 
 struct Page {
-    int number = 0;        // 1-based
-    int width = 0;         // twips
+    int number = 0; // 1-based
+    int width = 0;  // twips
     int height = 0;
     std::vector<PageItem> items;
 

@@ -110,16 +110,16 @@ private:
     QSize m_paper;
     Page *m_page = nullptr;
     int m_y = 0;
-    bool m_bodyOnPage = false;      // something besides the page and report header is on the page
-    bool m_rowOnPage = false;       // the current row placed a section on the page
+    bool m_bodyOnPage = false; // something besides the page and report header is on the page
+    bool m_rowOnPage = false;  // the current row placed a section on the page
     bool m_newPagePending = false;
     bool m_inPageBand = false;
-    std::vector<QString> m_keys;    // current key per group level (index 1..n)
+    std::vector<QString> m_keys; // current key per group level (index 1..n)
     // Per group level (index 1..n): its header has printed and its footer not yet begun.
     std::vector<bool> m_groupOpen;
     // Summaries by control name.
     QHash<QString, double> m_pageSum, m_subSum, m_grandSum;
-    QHash<QString, int> m_subLevel; // the group level whose footer ends a subtotal
+    QHash<QString, int> m_subLevel;                       // the group level whose footer ends a subtotal
     std::vector<std::pair<QString, QString>> m_summaries; // control name, summed field
 };
 
@@ -252,7 +252,9 @@ void ReportRun::Place(int sectionIndex, bool isDetail, bool repeated)
         const int fresh = PrintableBottom() - PageFooterHeight() - m_y;
         if (m_y + sec.Height > PrintableBottom() - (pageBand ? 0 : PageFooterHeight())) {
             AppError::RaiseApp(QStringLiteral("セクション %1 の高さ %2 が印刷できる範囲 %3 を超えています。")
-                                   .arg(sec.Name).arg(sec.Height).arg(std::max(fresh, 0)),
+                                   .arg(sec.Name)
+                                   .arg(sec.Height)
+                                   .arg(std::max(fresh, 0)),
                                kSource);
         }
     }
@@ -291,22 +293,19 @@ QString ReportRun::FieldText(const ReportSection &s, const ReportControl &c)
     switch (c.Summary) {
     case SummaryKind::PageNumber:
         return ReportFormat::Apply(QString::number(m_page ? m_page->number : 0), false, c.OutputFormat);
-    case SummaryKind::PageTotal:
-        return ReportFormat::Apply(CStr(m_pageSum.value(c.Name)), false, c.OutputFormat);
-    case SummaryKind::SubTotal:
-        return ReportFormat::Apply(CStr(m_subSum.value(c.Name)), false, c.OutputFormat);
-    case SummaryKind::GrandTotal:
-        return ReportFormat::Apply(CStr(m_grandSum.value(c.Name)), false, c.OutputFormat);
-    case SummaryKind::None:
-        break;
+    case SummaryKind::PageTotal: return ReportFormat::Apply(CStr(m_pageSum.value(c.Name)), false, c.OutputFormat);
+    case SummaryKind::SubTotal: return ReportFormat::Apply(CStr(m_subSum.value(c.Name)), false, c.OutputFormat);
+    case SummaryKind::GrandTotal: return ReportFormat::Apply(CStr(m_grandSum.value(c.Name)), false, c.OutputFormat);
+    case SummaryKind::None: break;
     }
     if (c.DataField.isEmpty())
         return c.Text;
     const int fi = R.FieldIndex(c.DataField);
     if (fi < 0)
-        AppError::Raise(ERR_ITEM_NOT_FOUND,
-                        QStringLiteral("%1 の %2 が表示するフィールド %3 がありません。").arg(s.Name, c.Name, c.DataField),
-                        kSource);
+        AppError::Raise(
+            ERR_ITEM_NOT_FOUND,
+            QStringLiteral("%1 の %2 が表示するフィールド %3 がありません。").arg(s.Name, c.Name, c.DataField),
+            kSource);
     const ReportField &f = R.m_live.fields[static_cast<size_t>(fi)];
     return ReportFormat::Apply(f.Value(), f.IsNull(), c.OutputFormat);
 }
@@ -375,7 +374,8 @@ void ReportRun::Execute()
     // Summary fields and the group that ends their subtotals.
     for (const ReportSection &s : R.m_layout.Sections)
         for (const ReportControl &c : s.Controls)
-            if (c.Kind == ControlKind::Field && c.Summary != SummaryKind::None && c.Summary != SummaryKind::PageNumber) {
+            if (c.Kind == ControlKind::Field && c.Summary != SummaryKind::None &&
+                c.Summary != SummaryKind::PageNumber) {
                 m_summaries.emplace_back(c.Name, c.DataField);
                 m_subLevel[c.Name] = s.GroupLevel > 0 ? s.GroupLevel : levels;
             }
@@ -468,7 +468,7 @@ Report::~Report() = default;
 
 void Report::InitTools()
 {
-    static const char *captions[ToolCount] = {"ページ全体", "ページ幅", "印刷", "PDF保存", "縮小", "拡大",
+    static const char *captions[ToolCount] = {"ページ全体", "ページ幅", "印刷",     "PDF保存",    "縮小",  "拡大",
                                               "先頭ページ", "前ページ", "次ページ", "最終ページ", "閉じる"};
     m_tools.clear();
     for (int i = 0; i < ToolCount; ++i) {
@@ -491,10 +491,7 @@ void Report::SetDataSource(const Recordset &rs)
         m_source.MoveFirst();
 }
 
-int Report::FieldIndex(const QString &name) const
-{
-    return m_fieldIndex.value(name, -1);
-}
+int Report::FieldIndex(const QString &name) const { return m_fieldIndex.value(name, -1); }
 
 void Report::AddField(const QString &name)
 {
@@ -506,10 +503,7 @@ void Report::AddField(const QString &name)
     m_live.fields.emplace_back(name);
 }
 
-bool Report::HasField(const QString &name) const
-{
-    return m_fieldIndex.contains(name);
-}
+bool Report::HasField(const QString &name) const { return m_fieldIndex.contains(name); }
 
 ReportField &Report::Fields(const QString &name)
 {
@@ -564,7 +558,8 @@ QSize Report::PaperSizeTwips() const
     if (Printer.PaperSize >= 256) {
         if (Printer.PaperWidth <= 0 || Printer.PaperHeight <= 0)
             AppError::RaiseApp(QStringLiteral("ユーザー定義の用紙の幅と高さがありません。"), kSource);
-        s = QSize(static_cast<int>(std::lround(Printer.PaperWidth)), static_cast<int>(std::lround(Printer.PaperHeight)));
+        s = QSize(static_cast<int>(std::lround(Printer.PaperWidth)),
+                  static_cast<int>(std::lround(Printer.PaperHeight)));
     } else {
         s = ReportRenderer::PaperTwips(Printer.PaperSize);
         if (s.isEmpty())
@@ -686,17 +681,8 @@ void Report::ClickTool(int index)
         PrintReport(true);
 }
 
-void Report::SetPreviewHook(std::function<void(Report &)> hook)
-{
-    PreviewHook() = std::move(hook);
-}
+void Report::SetPreviewHook(std::function<void(Report &)> hook) { PreviewHook() = std::move(hook); }
 
-void Report::SetPrintHook(std::function<void(Report &, const PageModel &)> hook)
-{
-    PrintHook() = std::move(hook);
-}
+void Report::SetPrintHook(std::function<void(Report &, const PageModel &)> hook) { PrintHook() = std::move(hook); }
 
-void Report::SetErrorHandler(std::function<void(const AppError &)> handler)
-{
-    ErrorHandler() = std::move(handler);
-}
+void Report::SetErrorHandler(std::function<void(const AppError &)> handler) { ErrorHandler() = std::move(handler); }

@@ -31,12 +31,12 @@ class QPaintDevice;
 
 // The printer side of the page set-up. Sizes in twips; -1 unset.
 struct ReportPrinterSettings {
-    QString DeviceName;        // "" = the default printer
+    QString DeviceName; // "" = the default printer
     QString Port;
-    int PaperBin = 0;          // Windows tray codes; 0 = the printer's own
-    int Orientation = 1;       // 1 portrait, 2 landscape
-    int PaperSize = 9;         // Windows paper codes: 8 A3, 9 A4, 11 A5, 12 B4, 13 B5 (JIS), 256+ user size
-    double PaperWidth = -1;    // user sizes only
+    int PaperBin = 0;       // Windows tray codes; 0 = the printer's own
+    int Orientation = 1;    // 1 portrait, 2 landscape
+    int PaperSize = 9;      // Windows paper codes: 8 A3, 9 A4, 11 A5, 12 B4, 13 B5 (JIS), 256+ user size
+    double PaperWidth = -1; // user sizes only
     double PaperHeight = -1;
     int Copies = 1;
 };
@@ -106,9 +106,9 @@ public:
     const ReportLayout &Layout() const { return m_layout; }
 
     // --- run-time properties ---
-    QString DocumentName;      // the print job's and the PDF's title
-    QString Caption;           // the preview window's caption
-    int WindowState = 0;       // 2: the preview opens maximised
+    QString DocumentName; // the print job's and the PDF's title
+    QString Caption;      // the preview window's caption
+    int WindowState = 0;  // 2: the preview opens maximised
     // The zoom the preview opens with: a percentage, or ZoomFitWidth (the page's width fills the
     // window, and keeps filling it when the window changes size) or ZoomFitPage (the whole page).
     static constexpr int ZoomFitWidth = -1;
@@ -116,7 +116,7 @@ public:
     int Zoom = 100;
     ReportPrinterSettings Printer;
     ReportPageSettings PageSettings;
-    int PrintWidth = 0;        // twips
+    int PrintWidth = 0; // twips
     // A run that fetched no row still makes one page (its page and report bands); off, it makes
     // none, and there is nothing to preview or print.
     bool PageWithoutRows = true;

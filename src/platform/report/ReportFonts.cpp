@@ -26,10 +26,7 @@ const QHash<QString, QString> &Table()
 
 namespace ReportFonts {
 
-bool IsVertical(const QString &face)
-{
-    return face.startsWith(QLatin1Char('@'));
-}
+bool IsVertical(const QString &face) { return face.startsWith(QLatin1Char('@')); }
 
 QString Family(const QString &face)
 {

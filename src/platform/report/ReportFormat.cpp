@@ -144,11 +144,11 @@ QString Apply(const QString &value, bool isNull, const QString &pattern)
         return value;
     // The runtime's named forms ("Currency", "Short Date", ...) go to it unchanged.
     static const QStringList named{
-        QStringLiteral("general number"), QStringLiteral("currency"), QStringLiteral("fixed"),
-        QStringLiteral("standard"), QStringLiteral("percent"), QStringLiteral("scientific"),
-        QStringLiteral("yes/no"), QStringLiteral("true/false"), QStringLiteral("on/off"),
-        QStringLiteral("general date"), QStringLiteral("long date"), QStringLiteral("medium date"),
-        QStringLiteral("short date"), QStringLiteral("long time"), QStringLiteral("medium time"),
+        QStringLiteral("general number"), QStringLiteral("currency"),   QStringLiteral("fixed"),
+        QStringLiteral("standard"),       QStringLiteral("percent"),    QStringLiteral("scientific"),
+        QStringLiteral("yes/no"),         QStringLiteral("true/false"), QStringLiteral("on/off"),
+        QStringLiteral("general date"),   QStringLiteral("long date"),  QStringLiteral("medium date"),
+        QStringLiteral("short date"),     QStringLiteral("long time"),  QStringLiteral("medium time"),
         QStringLiteral("short time")};
     if (named.contains(pattern.trimmed().toLower()))
         return (IsNumeric(value) || IsDate(value)) ? Format(value, pattern) : value;

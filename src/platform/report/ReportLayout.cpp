@@ -298,11 +298,16 @@ SectionKind KindOfSection(const Ctx &ctx, const QString &name, int &level)
             ctx.Fail(QStringLiteral("セクション名 %1 は使えません").arg(name));
         return m.captured(1) == QLatin1String("Header") ? SectionKind::GroupHeader : SectionKind::GroupFooter;
     }
-    if (name == QLatin1String("ReportHeader")) return SectionKind::ReportHeader;
-    if (name == QLatin1String("PageHeader")) return SectionKind::PageHeader;
-    if (name == QLatin1String("Detail")) return SectionKind::Detail;
-    if (name == QLatin1String("PageFooter")) return SectionKind::PageFooter;
-    if (name == QLatin1String("ReportFooter")) return SectionKind::ReportFooter;
+    if (name == QLatin1String("ReportHeader"))
+        return SectionKind::ReportHeader;
+    if (name == QLatin1String("PageHeader"))
+        return SectionKind::PageHeader;
+    if (name == QLatin1String("Detail"))
+        return SectionKind::Detail;
+    if (name == QLatin1String("PageFooter"))
+        return SectionKind::PageFooter;
+    if (name == QLatin1String("ReportFooter"))
+        return SectionKind::ReportFooter;
     ctx.Fail(QStringLiteral("セクション名 %1 は使えません").arg(name));
 }
 
@@ -351,11 +356,16 @@ Col ColumnOf(const Ctx &ctx, const QString &head)
 ControlKind KindOfControl(const Ctx &ctx, const QString &cell)
 {
     const QString t = cell.trimmed().toLower();
-    if (t == QLatin1String("label")) return ControlKind::Label;
-    if (t == QLatin1String("field") || t == QLatin1String("textbox")) return ControlKind::Field;
-    if (t == QLatin1String("line")) return ControlKind::Line;
-    if (t == QLatin1String("shape")) return ControlKind::Shape;
-    if (t == QLatin1String("image") || t == QLatin1String("picture")) return ControlKind::Image;
+    if (t == QLatin1String("label"))
+        return ControlKind::Label;
+    if (t == QLatin1String("field") || t == QLatin1String("textbox"))
+        return ControlKind::Field;
+    if (t == QLatin1String("line"))
+        return ControlKind::Line;
+    if (t == QLatin1String("shape"))
+        return ControlKind::Shape;
+    if (t == QLatin1String("image") || t == QLatin1String("picture"))
+        return ControlKind::Image;
     ctx.Fail(QStringLiteral("コントロールの種類 %1 は使えません").arg(cell));
 }
 
@@ -383,8 +393,8 @@ HAlign ParseAlign(const Ctx &ctx, const QString &cell)
     const QString t = cell.trimmed().toLower();
     if (t.isEmpty() || t == QLatin1String("left"))
         return HAlign::Left;
-    if (t == QLatin1String("center") || t == QLatin1String("centre") || t == QLatin1String("centred")
-        || t == QLatin1String("centered"))
+    if (t == QLatin1String("center") || t == QLatin1String("centre") || t == QLatin1String("centred") ||
+        t == QLatin1String("centered"))
         return HAlign::Center;
     if (t == QLatin1String("right"))
         return HAlign::Right;
@@ -394,8 +404,8 @@ HAlign ParseAlign(const Ctx &ctx, const QString &cell)
 bool ParseFlag(const QString &cell)
 {
     const QString t = cell.trimmed().toLower();
-    return t == QLatin1String("bold") || t == QLatin1String("yes") || t == QLatin1String("true")
-        || t == QLatin1String("1") || t == QLatin1String("x");
+    return t == QLatin1String("bold") || t == QLatin1String("yes") || t == QLatin1String("true") ||
+           t == QLatin1String("1") || t == QLatin1String("x");
 }
 
 // The rest of a directive line after its first word, without surrounding quotes.
@@ -525,7 +535,8 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
                 ctx.Fail(QStringLiteral("見出し行がありません"));
             if (cells.size() != static_cast<int>(columns.size()))
                 ctx.Fail(QStringLiteral("列の数が見出しと違います (%1 列、見出しは %2 列)")
-                             .arg(cells.size()).arg(columns.size()));
+                             .arg(cells.size())
+                             .arg(columns.size()));
 
             ReportControl c;
             QString content, props, left, top, width, height;
@@ -540,7 +551,10 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
                     c.Name = n.trimmed();
                     break;
                 }
-                case Col::Kind: c.Kind = KindOfControl(ctx, cell); haveKind = true; break;
+                case Col::Kind:
+                    c.Kind = KindOfControl(ctx, cell);
+                    haveKind = true;
+                    break;
                 case Col::Content: content = cell; break;
                 case Col::Left: left = cell; break;
                 case Col::Top: top = cell; break;
@@ -548,7 +562,10 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
                 case Col::Height: height = cell; break;
                 case Col::Size: ParseSizeCell(ctx, c, cell); break;
                 case Col::Align: c.Alignment = ParseAlign(ctx, cell); break;
-                case Col::Bold: if (ParseFlag(cell)) c.FontBold = true; break;
+                case Col::Bold:
+                    if (ParseFlag(cell))
+                        c.FontBold = true;
+                    break;
                 case Col::Format: c.OutputFormat = Quoted(cell); break;
                 case Col::Props: props = cell; break;
                 }
@@ -660,15 +677,23 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
                 } else if (k == QLatin1String("key")) {
                     s.DataField = v;
                 } else if (k == QLatin1String("newpage")) {
-                    if (v == QLatin1String("before")) s.NewPage = NewPageMode::Before;
-                    else if (v == QLatin1String("after")) s.NewPage = NewPageMode::After;
-                    else if (v == QLatin1String("both")) s.NewPage = NewPageMode::BeforeAfter;
-                    else if (v == QLatin1String("none")) s.NewPage = NewPageMode::None;
-                    else ctx.Fail(QStringLiteral("newpage %1 は使えません").arg(v));
+                    if (v == QLatin1String("before"))
+                        s.NewPage = NewPageMode::Before;
+                    else if (v == QLatin1String("after"))
+                        s.NewPage = NewPageMode::After;
+                    else if (v == QLatin1String("both"))
+                        s.NewPage = NewPageMode::BeforeAfter;
+                    else if (v == QLatin1String("none"))
+                        s.NewPage = NewPageMode::None;
+                    else
+                        ctx.Fail(QStringLiteral("newpage %1 は使えません").arg(v));
                 } else if (k == QLatin1String("repeat")) {
-                    if (v == QLatin1String("onpage")) s.Repeat = RepeatStyle::OnPage;
-                    else if (v == QLatin1String("none")) s.Repeat = RepeatStyle::None;
-                    else ctx.Fail(QStringLiteral("repeat %1 は使えません").arg(v));
+                    if (v == QLatin1String("onpage"))
+                        s.Repeat = RepeatStyle::OnPage;
+                    else if (v == QLatin1String("none"))
+                        s.Repeat = RepeatStyle::None;
+                    else
+                        ctx.Fail(QStringLiteral("repeat %1 は使えません").arg(v));
                 } else if (k == QLatin1String("visible")) {
                     s.Visible = v != QLatin1String("0");
                 } else {
@@ -701,7 +726,8 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
     // Every group header has its footer and the levels run 1..n without gaps.
     const int levels = L.GroupLevels();
     for (int g = 1; g <= levels; ++g) {
-        if (L.SectionIndex(QStringLiteral("GroupHeader%1").arg(g)) < 0 || L.SectionIndex(QStringLiteral("GroupFooter%1").arg(g)) < 0)
+        if (L.SectionIndex(QStringLiteral("GroupHeader%1").arg(g)) < 0 ||
+            L.SectionIndex(QStringLiteral("GroupFooter%1").arg(g)) < 0)
             ctx.Fail(QStringLiteral("GroupHeader%1 と GroupFooter%1 は対で置きます").arg(g));
     }
     return L;

@@ -20,10 +20,10 @@ enum class RepeatStyle { None, OnPage };
 // What a field sums instead of showing its own value.
 enum class SummaryKind {
     None,
-    PageTotal,   // the rows printed on the current page
-    SubTotal,    // the rows of the current group (of the innermost group around the field)
-    GrandTotal,  // every row printed so far
-    PageNumber,  // the current page number, counted over the whole report
+    PageTotal,  // the rows printed on the current page
+    SubTotal,   // the rows of the current group (of the innermost group around the field)
+    GrandTotal, // every row printed so far
+    PageNumber, // the current page number, counted over the whole report
 };
 enum class ShapeKind { Rectangle, RoundRect, Ellipse };
 
@@ -37,13 +37,13 @@ struct ReportControl {
     // Line: end points from the section's top left.
     int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 
-    QString Caption;           // label text
-    QString DataField;         // field: the report field it shows ("" when set from code)
-    QString Text;              // field: its text when set from code
-    QString OutputFormat;      // field: format applied to the field's value
+    QString Caption;      // label text
+    QString DataField;    // field: the report field it shows ("" when set from code)
+    QString Text;         // field: its text when set from code
+    QString OutputFormat; // field: format applied to the field's value
 
-    QString FontName;          // "" = the layout's face
-    double FontSize = 0;       // 0 = the layout's size
+    QString FontName;    // "" = the layout's face
+    double FontSize = 0; // 0 = the layout's size
     bool FontBold = false;
     bool FontItalic = false;
     bool FontUnderline = false;
@@ -57,7 +57,7 @@ struct ReportControl {
     int AlignmentCode = 2;
     bool Visible = true;
     QColor ForeColor = Qt::black;
-    QColor BackColor;          // invalid: transparent
+    QColor BackColor; // invalid: transparent
 
     // Text boxes: border style per edge (EdgeTop, EdgeLeft, EdgeBottom, EdgeRight).
     std::array<BorderStyle, 4> Border{BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None};
@@ -82,11 +82,11 @@ struct ReportControl {
 };
 
 struct ReportSection {
-    QString Name;              // "PageHeader", "GroupHeader1", "Detail", ...
+    QString Name; // "PageHeader", "GroupHeader1", "Detail", ...
     SectionKind Kind = SectionKind::Detail;
-    int GroupLevel = 0;        // 1 for GroupHeader1 / GroupFooter1
-    int Height = 0;            // twips
-    QString DataField;         // group headers: the group key field ("" for one group over the run)
+    int GroupLevel = 0; // 1 for GroupHeader1 / GroupFooter1
+    int Height = 0;     // twips
+    QString DataField;  // group headers: the group key field ("" for one group over the run)
     NewPageMode NewPage = NewPageMode::None;
     // Group headers: OnPage prints the header again below the page header of each page the group
     // continues on (pages holding only the group's footer excepted), with the row about to
@@ -104,22 +104,22 @@ public:
     // Reads layout text; fileName is used in messages and to find pictures.
     static ReportLayout Parse(const QString &text, const QString &fileName);
 
-    QString Name;              // "report" line
-    QString Caption;           // the preview window's caption
-    QString DocumentName;      // the print job's name
+    QString Name;         // "report" line
+    QString Caption;      // the preview window's caption
+    QString DocumentName; // the print job's name
     QString FontName = QStringLiteral("ＭＳ ゴシック");
     double FontSize = 10;
-    int PrintWidth = 0;        // twips
+    int PrintWidth = 0; // twips
     // Page defaults of the layout (the page set-up of the settings file may change them).
-    int PaperSize = 9;         // Windows paper codes: 9 A4
-    int Orientation = 1;       // 1 portrait, 2 landscape
+    int PaperSize = 9;                     // Windows paper codes: 9 A4
+    int Orientation = 1;                   // 1 portrait, 2 landscape
     int PaperWidth = -1, PaperHeight = -1; // user sizes, twips
     int TopMargin = 1440, BottomMargin = 1440, LeftMargin = 1440, RightMargin = 1440;
     QString SourceFile;
 
     std::vector<ReportSection> Sections;
 
-    int SectionIndex(const QString &name) const;          // -1 when absent
+    int SectionIndex(const QString &name) const; // -1 when absent
     // Section index and control index of a control; false when absent.
     bool FindControl(const QString &name, int &section, int &control) const;
     // Number of group levels (GroupHeader1..n).

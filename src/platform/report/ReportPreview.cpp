@@ -198,9 +198,9 @@ void ReportPreview::SavePdfAs()
     QString name = m_report.DocumentName.isEmpty() ? QStringLiteral("report") : m_report.DocumentName;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     const QString kind = QStringLiteral("PDF保存");
-    const QString path = QFileDialog::getSaveFileName(this, kind,
-                                                      QDir(FileDialogs::StartFolder(kind)).filePath(name + QStringLiteral(".pdf")),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, kind, QDir(FileDialogs::StartFolder(kind)).filePath(name + QStringLiteral(".pdf")),
+        QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     FileDialogs::RememberFile(kind, path);
@@ -211,12 +211,24 @@ void ReportPreview::RunBuiltin(int index)
 {
     const int count = m_report.Pages().PageCount();
     switch (index) {
-    case ToolFitPage: m_fit = Fit::Page; FitPage(); break;
-    case ToolFitWidth: m_fit = Fit::Width; FitWidth(); break;
+    case ToolFitPage:
+        m_fit = Fit::Page;
+        FitPage();
+        break;
+    case ToolFitWidth:
+        m_fit = Fit::Width;
+        FitWidth();
+        break;
     case ToolPrint: m_report.PrintReport(true); break;
     case ToolSavePdf: SavePdfAs(); break;
-    case ToolZoomOut: m_fit = Fit::None; SetZoom(m_zoom / 1.25); break;
-    case ToolZoomIn: m_fit = Fit::None; SetZoom(m_zoom * 1.25); break;
+    case ToolZoomOut:
+        m_fit = Fit::None;
+        SetZoom(m_zoom / 1.25);
+        break;
+    case ToolZoomIn:
+        m_fit = Fit::None;
+        SetZoom(m_zoom * 1.25);
+        break;
     case ToolFirstPage: SetPage(0); break;
     case ToolPreviousPage: SetPage(m_page - 1); break;
     case ToolNextPage: SetPage(m_page + 1); break;

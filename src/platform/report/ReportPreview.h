@@ -21,8 +21,8 @@ public:
     ~ReportPreview() override;
 
     Report &TheReport() { return m_report; }
-    int CurrentPage() const { return m_page; }   // 0-based
-    double Zoom() const { return m_zoom; }       // 1.0 = actual size
+    int CurrentPage() const { return m_page; } // 0-based
+    double Zoom() const { return m_zoom; }     // 1.0 = actual size
     void SetPage(int page);
     void SetZoom(double zoom);
     // The toolbar's actions, one per tool, by tool index.

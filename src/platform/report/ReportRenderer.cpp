@@ -26,10 +26,7 @@ constexpr double kThin = 10.0;
 // clear space between them stays visible on paper and at the preview's usual zooms.
 constexpr double kDoubleGap = 30.0;
 
-int MmToTwips(double mm)
-{
-    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
-}
+int MmToTwips(double mm) { return static_cast<int>(std::lround(mm * 1440.0 / 25.4)); }
 
 QPen PenFor(BorderStyle style, int weight, const QColor &color)
 {
@@ -119,8 +116,12 @@ void PaintText(QPainter &p, const PageItem &it)
             PaintVertical(p, it, font);
         } else {
             Qt::Alignment a;
-            a |= it.halign == HAlign::Left ? Qt::AlignLeft : it.halign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
-            a |= it.valign == VAlign::Top ? Qt::AlignTop : it.valign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
+            a |= it.halign == HAlign::Left     ? Qt::AlignLeft
+                 : it.halign == HAlign::Center ? Qt::AlignHCenter
+                                               : Qt::AlignRight;
+            a |= it.valign == VAlign::Top      ? Qt::AlignTop
+                 : it.valign == VAlign::Middle ? Qt::AlignVCenter
+                                               : Qt::AlignBottom;
             QTextOption opt(a);
             opt.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
             QRectF box(textRect);
@@ -137,10 +138,10 @@ void PaintText(QPainter &p, const PageItem &it)
     }
     const QRect &r = it.rect;
     const QLineF edges[4] = {
-        QLineF(r.left(), r.top(), r.left() + r.width(), r.top()),                                // top
-        QLineF(r.left(), r.top(), r.left(), r.top() + r.height()),                               // left
-        QLineF(r.left(), r.top() + r.height(), r.left() + r.width(), r.top() + r.height()),      // bottom
-        QLineF(r.left() + r.width(), r.top(), r.left() + r.width(), r.top() + r.height()),       // right
+        QLineF(r.left(), r.top(), r.left() + r.width(), r.top()),                           // top
+        QLineF(r.left(), r.top(), r.left(), r.top() + r.height()),                          // left
+        QLineF(r.left(), r.top() + r.height(), r.left() + r.width(), r.top() + r.height()), // bottom
+        QLineF(r.left() + r.width(), r.top(), r.left() + r.width(), r.top() + r.height()),  // right
     };
     const QPointF inward[4] = {QPointF(0, 1), QPointF(1, 0), QPointF(0, -1), QPointF(-1, 0)};
     for (int e = 0; e < 4; ++e) {
@@ -154,20 +155,14 @@ void PaintText(QPainter &p, const PageItem &it)
 
 namespace ReportRenderer {
 
-double TextWidth(const PageItem &item)
-{
-    return QFontMetricsF(FontFor(item)).horizontalAdvance(item.text);
-}
+double TextWidth(const PageItem &item) { return QFontMetricsF(FontFor(item)).horizontalAdvance(item.text); }
 
 namespace {
 
 // Slack for rounding in the text measures, in twips.
 constexpr double kFitSlack = 1.0;
 
-bool IsVerticalText(const PageItem &item)
-{
-    return item.vertical;
-}
+bool IsVerticalText(const PageItem &item) { return item.vertical; }
 
 double VerticalLength(const PageItem &item)
 {
@@ -342,8 +337,7 @@ std::vector<QLineF> UprightRules(const PageItem &item)
         if (item.border[3] != BorderStyle::None)
             rules.emplace_back(r.topRight(), r.bottomRight());
         break;
-    default:
-        break;
+    default: break;
     }
     return rules;
 }
@@ -356,8 +350,8 @@ bool RuleCrossesText(const QLineF &rule, const QRectF &text)
     const double x = (rule.x1() + rule.x2()) / 2.0;
     const double top = std::max(text.top(), std::min(rule.y1(), rule.y2()));
     const double bottom = std::min(text.bottom(), std::max(rule.y1(), rule.y2()));
-    return x > text.left() + kSliver && x < text.right() - kSliver
-           && bottom - top > std::max(kSliver, text.height() / 4.0);
+    return x > text.left() + kSliver && x < text.right() - kSliver &&
+           bottom - top > std::max(kSliver, text.height() / 4.0);
 }
 
 void FitSectionTexts(std::vector<PageItem> &items, size_t first)
@@ -425,17 +419,19 @@ QSize PaperTwips(int code)
 {
     const double in = 1440.0;
     switch (code) {
-    case 1: case 2: return QSize(static_cast<int>(8.5 * in), static_cast<int>(11 * in));   // Letter
-    case 3: return QSize(static_cast<int>(11 * in), static_cast<int>(17 * in));            // Tabloid
-    case 4: return QSize(static_cast<int>(17 * in), static_cast<int>(11 * in));            // Ledger
-    case 5: return QSize(static_cast<int>(8.5 * in), static_cast<int>(14 * in));           // Legal
-    case 7: return QSize(static_cast<int>(7.25 * in), static_cast<int>(10.5 * in));        // Executive
-    case 8: return QSize(MmToTwips(297), MmToTwips(420));                                  // A3
-    case 9: case 10: return QSize(MmToTwips(210), MmToTwips(297));                         // A4
-    case 11: return QSize(MmToTwips(148), MmToTwips(210));                                 // A5
-    case 12: return QSize(MmToTwips(257), MmToTwips(364));                                 // B4 (JIS)
-    case 13: return QSize(MmToTwips(182), MmToTwips(257));                                 // B5 (JIS)
-    case 43: return QSize(MmToTwips(100), MmToTwips(148));                                 // postcard
+    case 1:
+    case 2: return QSize(static_cast<int>(8.5 * in), static_cast<int>(11 * in));    // Letter
+    case 3: return QSize(static_cast<int>(11 * in), static_cast<int>(17 * in));     // Tabloid
+    case 4: return QSize(static_cast<int>(17 * in), static_cast<int>(11 * in));     // Ledger
+    case 5: return QSize(static_cast<int>(8.5 * in), static_cast<int>(14 * in));    // Legal
+    case 7: return QSize(static_cast<int>(7.25 * in), static_cast<int>(10.5 * in)); // Executive
+    case 8: return QSize(MmToTwips(297), MmToTwips(420));                           // A3
+    case 9:
+    case 10: return QSize(MmToTwips(210), MmToTwips(297)); // A4
+    case 11: return QSize(MmToTwips(148), MmToTwips(210)); // A5
+    case 12: return QSize(MmToTwips(257), MmToTwips(364)); // B4 (JIS)
+    case 13: return QSize(MmToTwips(182), MmToTwips(257)); // B5 (JIS)
+    case 43: return QSize(MmToTwips(100), MmToTwips(148)); // postcard
     default: return QSize();
     }
 }
@@ -446,9 +442,7 @@ void PaintPage(QPainter &p, const Page &page)
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const PageItem &it : page.items) {
         switch (it.kind) {
-        case PageItem::Text:
-            PaintText(p, it);
-            break;
+        case PageItem::Text: PaintText(p, it); break;
         case PageItem::Line:
             DrawRule(p, QLineF(it.line), it.lineStyle, it.lineWeight, it.lineColor, BelowOrRight(QLineF(it.line)));
             break;
@@ -459,7 +453,8 @@ void PaintPage(QPainter &p, const Page &page)
             // A double outline: the second stroke inside the first.
             const int strokes = it.lineStyle == BorderStyle::Double ? 2 : 1;
             for (int k = 0; k < strokes; ++k) {
-                const QRectF box = QRectF(it.rect).adjusted(k * kDoubleGap, k * kDoubleGap, -k * kDoubleGap, -k * kDoubleGap);
+                const QRectF box =
+                    QRectF(it.rect).adjusted(k * kDoubleGap, k * kDoubleGap, -k * kDoubleGap, -k * kDoubleGap);
                 if (it.kind == PageItem::Box)
                     p.drawRect(box);
                 else
@@ -469,9 +464,7 @@ void PaintPage(QPainter &p, const Page &page)
             p.setBrush(Qt::NoBrush);
             break;
         }
-        case PageItem::Image:
-            p.drawImage(QRectF(it.rect), it.image);
-            break;
+        case PageItem::Image: p.drawImage(QRectF(it.rect), it.image); break;
         }
     }
 }
@@ -520,10 +513,7 @@ QString PrinterAdvice()
 }
 } // namespace
 
-QString NoPrinterMessage()
-{
-    return QStringLiteral("プリンタがインストールされていません。\n") + PrinterAdvice();
-}
+QString NoPrinterMessage() { return QStringLiteral("プリンタがインストールされていません。\n") + PrinterAdvice(); }
 
 QString MissingPrinterMessage(const QString &name, const QStringList &available)
 {
@@ -557,10 +547,11 @@ bool Print(Report &report, bool showDialog)
     printer.setCopyCount(std::max(1, ps.Copies));
     if (ps.PaperBin > 0) {
         static const QHash<int, QPrinter::PaperSource> bins{
-            {1, QPrinter::Upper}, {2, QPrinter::Lower}, {3, QPrinter::Middle}, {4, QPrinter::Manual},
-            {5, QPrinter::Envelope}, {6, QPrinter::EnvelopeManual}, {7, QPrinter::Auto}, {8, QPrinter::Tractor},
-            {9, QPrinter::SmallFormat}, {10, QPrinter::LargeFormat}, {11, QPrinter::LargeCapacity},
-            {14, QPrinter::Cassette}, {15, QPrinter::FormSource}};
+            {1, QPrinter::Upper},        {2, QPrinter::Lower},          {3, QPrinter::Middle},
+            {4, QPrinter::Manual},       {5, QPrinter::Envelope},       {6, QPrinter::EnvelopeManual},
+            {7, QPrinter::Auto},         {8, QPrinter::Tractor},        {9, QPrinter::SmallFormat},
+            {10, QPrinter::LargeFormat}, {11, QPrinter::LargeCapacity}, {14, QPrinter::Cassette},
+            {15, QPrinter::FormSource}};
         if (bins.contains(ps.PaperBin))
             printer.setPaperSource(bins.value(ps.PaperBin));
     }

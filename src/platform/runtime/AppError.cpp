@@ -34,7 +34,8 @@ QString AppError::PlatformDescription(long number)
     case ERR_TYPE_MISMATCH: return QStringLiteral("型が一致しません。");
     case ERR_OVERFLOW: return QStringLiteral("オーバーフローしました。");
     case ERR_CANCEL: return QStringLiteral("[キャンセル] が選択されました。");
-    case ERR_ITEM_NOT_FOUND: return QStringLiteral("要求された名前、または序数に対応する項目がコレクションに見つかりません。");
+    case ERR_ITEM_NOT_FOUND:
+        return QStringLiteral("要求された名前、または序数に対応する項目がコレクションに見つかりません。");
     case 5: return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
     case ERR_OUT_OF_RANGE: return QStringLiteral("インデックスが有効範囲にありません。");
     case 11: return QStringLiteral("0 で除算しました。");

@@ -8,14 +8,14 @@
 
 // Error numbers the program relies on.
 constexpr long ERR_APP = static_cast<long>(0x80040201u) - 0x100000000L; // the program's own (vbObjectError + 513)
-constexpr long ERR_APP_UNSIGNED = 0x80040201L;                           // same number read as unsigned
-constexpr long ERR_TYPE_MISMATCH = 13;   // "型が一致しません。"
-constexpr long ERR_OVERFLOW = 6;         // "オーバーフローしました。"
-constexpr long ERR_OUT_OF_RANGE = 9;     // "インデックスが有効範囲にありません。": no such element
-constexpr long ERR_CANCEL = 32755;       // a common dialog cancelled by the user
+constexpr long ERR_APP_UNSIGNED = 0x80040201L;                          // same number read as unsigned
+constexpr long ERR_TYPE_MISMATCH = 13;                                  // "型が一致しません。"
+constexpr long ERR_OVERFLOW = 6;                                        // "オーバーフローしました。"
+constexpr long ERR_OUT_OF_RANGE = 9;      // "インデックスが有効範囲にありません。": no such element
+constexpr long ERR_CANCEL = 32755;        // a common dialog cancelled by the user
 constexpr long ERR_ITEM_NOT_FOUND = 3265; // a field name a record set does not have
 constexpr long ERR_INVALID_USE_OF_NULL = 94; // "Null の使い方が不正です。": a Null where a value is needed
-constexpr long ERR_DB = -2147467259;     // 0x80004005: a database engine failure
+constexpr long ERR_DB = -2147467259;         // 0x80004005: a database engine failure
 
 class AppError : public std::exception {
 public:

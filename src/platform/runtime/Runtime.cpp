@@ -20,15 +20,9 @@ namespace {
 
 const QChar kYen(0x00A5);
 
-bool IsBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-bool IsAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Locale-independent conversion of an ASCII number text ("123.45E-3").
 double AsciiToDouble(const QByteArray &text)
@@ -204,10 +198,7 @@ std::optional<double> ParseNumberText(const QString &in)
     return negative ? -v : v;
 }
 
-[[noreturn]] void RaiseDivisionByZero()
-{
-    AppError::Raise(11, QString());
-}
+[[noreturn]] void RaiseDivisionByZero() { AppError::Raise(11, QString()); }
 
 // The decimal digits of |v| to 15 significant digits: digits without leading zeros, and the
 // power of ten of the first digit.
@@ -286,10 +277,7 @@ void SplitRounded(double v, int decimals, std::string &intPart, std::string &fra
     intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
 }
 
-double Pow10(int n)
-{
-    return std::pow(10.0, n);
-}
+double Pow10(int n) { return std::pow(10.0, n); }
 
 // ---- date text parsing ----
 
@@ -524,7 +512,7 @@ QString FormatWithNumberPattern(double v, const NumPattern &np, bool withMinus)
         --fracShown;
 
     QString out;
-    int placeholder = 0;        // integer placeholders seen
+    int placeholder = 0;                            // integer placeholders seen
     int digitPos = static_cast<int>(digits.size()); // digits still to place, counted from the right
     int fracIndex = 0;
     inFrac = false;
@@ -537,9 +525,7 @@ QString FormatWithNumberPattern(double v, const NumPattern &np, bool withMinus)
     };
     for (const NumToken &t : np.tokens) {
         switch (t.kind) {
-        case NumToken::Literal:
-            out += t.text;
-            break;
+        case NumToken::Literal: out += t.text; break;
         case NumToken::Point:
             inFrac = true;
             if (fracShown > 0)
@@ -604,11 +590,19 @@ bool PatternHasDateTokens(const QString &p)
             ++i;
         } else {
             switch (c.toLower().unicode()) {
-            case 'y': case 'm': case 'd': case 'h': case 'n': case 's': case 'g': case 'e':
-            case 'q': case 'w': case 'a': case 't':
-                return true;
-            default:
-                break;
+            case 'y':
+            case 'm':
+            case 'd':
+            case 'h':
+            case 'n':
+            case 's':
+            case 'g':
+            case 'e':
+            case 'q':
+            case 'w':
+            case 'a':
+            case 't': return true;
+            default: break;
             }
         }
     }
@@ -649,11 +643,8 @@ struct Era {
 };
 
 const Era kEras[] = {
-    {QDate(2019, 5, 1), u"令和", u'R'},
-    {QDate(1989, 1, 8), u"平成", u'H'},
-    {QDate(1926, 12, 25), u"昭和", u'S'},
-    {QDate(1912, 7, 30), u"大正", u'T'},
-    {QDate(1868, 9, 8), u"明治", u'M'},
+    {QDate(2019, 5, 1), u"令和", u'R'},  {QDate(1989, 1, 8), u"平成", u'H'}, {QDate(1926, 12, 25), u"昭和", u'S'},
+    {QDate(1912, 7, 30), u"大正", u'T'}, {QDate(1868, 9, 8), u"明治", u'M'},
 };
 
 const Era *EraOf(const QDate &d)
@@ -664,10 +655,7 @@ const Era *EraOf(const QDate &d)
     return nullptr;
 }
 
-QString Pad2(int v)
-{
-    return QString::number(v).rightJustified(2, QLatin1Char('0'));
-}
+QString Pad2(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
 
 QString FormatDateWithPattern(const QDateTime &dt, const QString &p);
 
@@ -706,16 +694,11 @@ QString FormatDateToken(const QDateTime &dt, QChar kind, int count, bool minuteC
         if (count >= 2)
             return QString::number((d.dayOfYear() + QDate(d.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1);
         return QString::number(dow + 1);
-    case 'q':
-        return QString::number((d.month() - 1) / 3 + 1);
-    case 'h':
-        return count >= 2 ? Pad2(t.hour()) : QString::number(t.hour());
-    case 'n':
-        return count >= 2 ? Pad2(t.minute()) : QString::number(t.minute());
-    case 's':
-        return count >= 2 ? Pad2(t.second()) : QString::number(t.second());
-    case 't':
-        return FormatDateWithPattern(dt, QStringLiteral("h:nn:ss"));
+    case 'q': return QString::number((d.month() - 1) / 3 + 1);
+    case 'h': return count >= 2 ? Pad2(t.hour()) : QString::number(t.hour());
+    case 'n': return count >= 2 ? Pad2(t.minute()) : QString::number(t.minute());
+    case 's': return count >= 2 ? Pad2(t.second()) : QString::number(t.second());
+    case 't': return FormatDateWithPattern(dt, QStringLiteral("h:nn:ss"));
     case 'g': {
         const Era *e = EraOf(d);
         if (!e)
@@ -731,8 +714,7 @@ QString FormatDateToken(const QDateTime &dt, QChar kind, int count, bool minuteC
         const int year = e ? d.year() - e->start.year() + 1 : d.year();
         return count >= 2 ? Pad2(year) : QString::number(year);
     }
-    default:
-        return QString(kind).repeated(count);
+    default: return QString(kind).repeated(count);
     }
 }
 
@@ -773,8 +755,8 @@ QString FormatDateWithPattern(const QDateTime &dt, const QString &p)
             if (k == QLatin1Char('m')) {
                 // "m" right after an hour, or right before seconds, is the minute.
                 int s = j;
-                while (s < p.size() && !QStringLiteral("ymdhnsgeqwat").contains(p.at(s).toLower())
-                       && p.at(s) != QLatin1Char('"'))
+                while (s < p.size() && !QStringLiteral("ymdhnsgeqwat").contains(p.at(s).toLower()) &&
+                       p.at(s) != QLatin1Char('"'))
                     ++s;
                 minute = lastWasHour || (s < p.size() && p.at(s).toLower() == QLatin1Char('s'));
             }
@@ -800,8 +782,8 @@ bool IsNumberPattern(const QString &pattern)
 // ---- width conversion ----
 
 // Half-width katakana U+FF61..U+FF9F and their full-width forms.
-const char16_t kHalfKanaFull[] =
-    u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
+const char16_t kHalfKanaFull[] = u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハ"
+                                 u"ヒフヘホマミムメモヤユヨラリルレロワン゛゜";
 
 // Kana that take the voiced mark (the next code point is the voiced form; ウ becomes ヴ).
 bool CanTakeDakuten(char16_t full)
@@ -830,10 +812,7 @@ char16_t WideOfAscii(char16_t c)
     }
 }
 
-iconv_t OpenIconv(const char *to, const char *from)
-{
-    return iconv_open(to, from);
-}
+iconv_t OpenIconv(const char *to, const char *from) { return iconv_open(to, from); }
 
 } // namespace
 
@@ -846,8 +825,8 @@ double Val(const QString &s)
     int i = 0;
     const int n = s.size();
     auto skip = [&] {
-        while (i < n && (s.at(i) == QLatin1Char(' ') || s.at(i) == QLatin1Char('\t')
-                         || s.at(i) == QLatin1Char('\n') || s.at(i) == QLatin1Char('\r')))
+        while (i < n && (s.at(i) == QLatin1Char(' ') || s.at(i) == QLatin1Char('\t') || s.at(i) == QLatin1Char('\n') ||
+                         s.at(i) == QLatin1Char('\r')))
             ++i;
     };
     skip();
@@ -948,10 +927,7 @@ int32_t CLng(double v)
     return static_cast<int32_t>(r);
 }
 
-int32_t CLng(const QString &s)
-{
-    return CLng(CDbl(s));
-}
+int32_t CLng(const QString &s) { return CLng(CDbl(s)); }
 
 int16_t CInt(double v)
 {
@@ -963,10 +939,7 @@ int16_t CInt(double v)
     return static_cast<int16_t>(r);
 }
 
-int16_t CInt(const QString &s)
-{
-    return CInt(CDbl(s));
-}
+int16_t CInt(const QString &s) { return CInt(CDbl(s)); }
 
 double CCur(double v)
 {
@@ -978,20 +951,11 @@ double CCur(double v)
     return r / 10000.0;
 }
 
-double CCur(const QString &s)
-{
-    return CCur(CDbl(s));
-}
+double CCur(const QString &s) { return CCur(CDbl(s)); }
 
-double Int(double v)
-{
-    return std::floor(v);
-}
+double Int(double v) { return std::floor(v); }
 
-double Fix(double v)
-{
-    return std::trunc(v);
-}
+double Fix(double v) { return std::trunc(v); }
 
 int32_t Mod(double a, double b)
 {
@@ -1044,8 +1008,8 @@ double RoundHalfAway(double v, int decimals)
         decimals = 0;
     std::string intPart, fracPart;
     SplitRounded(v, decimals, intPart, fracPart);
-    const std::string text = (v < 0 ? "-" : "") + (intPart.empty() ? std::string("0") : intPart)
-        + (decimals > 0 ? "." + fracPart : std::string());
+    const std::string text = (v < 0 ? "-" : "") + (intPart.empty() ? std::string("0") : intPart) +
+                             (decimals > 0 ? "." + fracPart : std::string());
     return std::strtod(text.c_str(), nullptr);
 }
 
@@ -1088,20 +1052,11 @@ QString CStr(double v)
     return s;
 }
 
-QString CStr(int64_t v)
-{
-    return QString::number(v);
-}
+QString CStr(int64_t v) { return QString::number(v); }
 
-QString CStr(int32_t v)
-{
-    return QString::number(v);
-}
+QString CStr(int32_t v) { return QString::number(v); }
 
-QString CStr(bool v)
-{
-    return v ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString CStr(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString CStr(const QDateTime &v)
 {
@@ -1121,10 +1076,7 @@ QString CStr(const QDate &v)
 
 // ---- dates ----
 
-bool IsDate(const QString &s)
-{
-    return ParseDateText(s).has_value();
-}
+bool IsDate(const QString &s) { return ParseDateText(s).has_value(); }
 
 QDateTime CDate(const QString &s)
 {
@@ -1299,10 +1251,7 @@ QString Format(const QString &value, const QString &pattern)
 
 // ---- text ----
 
-QString Trim(const QString &s)
-{
-    return RTrim(LTrim(s));
-}
+QString Trim(const QString &s) { return RTrim(LTrim(s)); }
 
 QString LTrim(const QString &s)
 {
@@ -1360,10 +1309,15 @@ QString StrConvNarrow(const QString &s)
         }
         switch (c) {
         case u'　': out += QLatin1Char(' '); continue;
-        case u'”': case u'“': out += QLatin1Char('"'); continue;
-        case u'’': case u'‘': out += QLatin1Char('\''); continue;
+        case u'”':
+        case u'“': out += QLatin1Char('"'); continue;
+        case u'’':
+        case u'‘': out += QLatin1Char('\''); continue;
         case u'￥': out += QLatin1Char('\\'); continue;
-        case u'ヴ': out += QChar(0xFF73); out += QChar(0xFF9E); continue;
+        case u'ヴ':
+            out += QChar(0xFF73);
+            out += QChar(0xFF9E);
+            continue;
         default: break;
         }
         bool done = false;
@@ -1524,10 +1478,7 @@ QByteArray ToCp932(const QString &s, bool *lossless)
     return out;
 }
 
-QByteArray ToCp932(const QString &s)
-{
-    return ToCp932(s, nullptr);
-}
+QByteArray ToCp932(const QString &s) { return ToCp932(s, nullptr); }
 
 QString FromCp932(const QByteArray &b, bool *valid)
 {
@@ -1542,12 +1493,10 @@ QString FromCp932(const QByteArray &b, bool *valid)
         return QString::fromLatin1(b);
     }
     // An undecodable byte: the replacement character, then go on after it.
-    const QByteArray out = RunIconv(cd, b, size_t(b.size()) * 3 + 16, [](unsigned char) -> size_t { return 1; },
-                                    QByteArrayLiteral("\xEF\xBF\xBD"), valid);
+    const QByteArray out = RunIconv(
+        cd, b, size_t(b.size()) * 3 + 16, [](unsigned char) -> size_t { return 1; }, QByteArrayLiteral("\xEF\xBF\xBD"),
+        valid);
     return QString::fromUtf8(out);
 }
 
-QString FromCp932(const QByteArray &b)
-{
-    return FromCp932(b, nullptr);
-}
+QString FromCp932(const QByteArray &b) { return FromCp932(b, nullptr); }

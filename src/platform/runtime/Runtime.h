@@ -51,9 +51,8 @@ QString CStr(int64_t v);
 QString CStr(int32_t v);
 // Other integer types (qint64, unsigned, ...) as their digits; a truth value as "True"/"False".
 template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int32_t>
-             && !std::is_same_v<T, int64_t>)
-QString CStr(T v)
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int32_t> &&
+         !std::is_same_v<T, int64_t>) QString CStr(T v)
 {
     return QString::number(v);
 }

@@ -27,8 +27,8 @@ bool HasDefaultButton(const QWidget *window)
 // A single-line box that moves on, not one that lives inside a grid, a list or the calendar.
 bool IsSingleLineBox(const QWidget *w)
 {
-    if (!qobject_cast<const QLineEdit *>(w) && !qobject_cast<const QComboBox *>(w)
-        && !qobject_cast<const QAbstractSpinBox *>(w))
+    if (!qobject_cast<const QLineEdit *>(w) && !qobject_cast<const QComboBox *>(w) &&
+        !qobject_cast<const QAbstractSpinBox *>(w))
         return false;
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
         if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QCalendarWidget *>(p))
@@ -63,8 +63,7 @@ protected:
         if (event->type() != QEvent::KeyPress || m_sending.contains(event))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            || (key->modifiers() & ~Qt::KeypadModifier))
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
             return false;
         auto *target = qobject_cast<QWidget *>(watched);
         if (!target)
@@ -105,9 +104,6 @@ void Install()
     qApp->installEventFilter(Filter());
 }
 
-void Remove()
-{
-    delete Filter().data();
-}
+void Remove() { delete Filter().data(); }
 
 } // namespace EnterMovesOn

@@ -47,7 +47,8 @@ constexpr int kDefaultRowTwips = 270;
 
 bool IsTickText(const QString &t)
 {
-    return t == QLatin1String("-1") || t == QLatin1String("1") || t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return t == QLatin1String("-1") || t == QLatin1String("1") ||
+           t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -93,14 +94,10 @@ public:
         const FlexCell &cell = cells[r][c];
         const FlexColumn &col = colInfo[c];
         switch (role) {
-        case Qt::DisplayRole:
-            return (col.check || cell.check) ? QVariant() : QVariant(m_grid->DisplayText(r, c));
-        case Qt::EditRole:
-            return cell.text;
-        case Qt::BackgroundRole:
-            return cell.back.isValid() ? QVariant(QBrush(cell.back)) : QVariant();
-        case Qt::ForegroundRole:
-            return cell.fore.isValid() ? QVariant(QBrush(cell.fore)) : QVariant();
+        case Qt::DisplayRole: return (col.check || cell.check) ? QVariant() : QVariant(m_grid->DisplayText(r, c));
+        case Qt::EditRole: return cell.text;
+        case Qt::BackgroundRole: return cell.back.isValid() ? QVariant(QBrush(cell.back)) : QVariant();
+        case Qt::ForegroundRole: return cell.fore.isValid() ? QVariant(QBrush(cell.fore)) : QVariant();
         case Qt::FontRole: {
             if (!cell.bold)
                 return {};
@@ -120,8 +117,7 @@ public:
             if (cell.check)
                 return QVariant(cell.check == FlexGrid::CellChecked ? Qt::Checked : Qt::Unchecked);
             return {};
-        default:
-            return {};
+        default: return {};
         }
     }
 
@@ -371,13 +367,16 @@ public:
             // editor is still open.
             QPointer<QComboBox> guard(cb);
             QObject::connect(cb, &QComboBox::activated, m_grid, [this, guard] {
-                QMetaObject::invokeMethod(m_grid, [this, guard] {
-                    if (!guard || guard != m_grid->m_activeEditor)
-                        return;
-                    auto *self = const_cast<FlexGridDelegate *>(this);
-                    emit self->commitData(guard);
-                    emit self->closeEditor(guard, QAbstractItemDelegate::NoHint);
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    m_grid,
+                    [this, guard] {
+                        if (!guard || guard != m_grid->m_activeEditor)
+                            return;
+                        auto *self = const_cast<FlexGridDelegate *>(this);
+                        emit self->commitData(guard);
+                        emit self->closeEditor(guard, QAbstractItemDelegate::NoHint);
+                    },
+                    Qt::QueuedConnection);
             });
         } else {
             line = new QLineEdit(parent);
@@ -509,10 +508,7 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
     SetRows(2);
 }
 
-FlexGrid::~FlexGrid()
-{
-    disconnect(qApp, &QApplication::focusChanged, this, &FlexGrid::OnFocusChanged);
-}
+FlexGrid::~FlexGrid() { disconnect(qApp, &QApplication::focusChanged, this, &FlexGrid::OnFocusChanged); }
 
 int FlexGrid::Rows() const { return m_model->rows; }
 int FlexGrid::Cols() const { return m_model->cols; }
@@ -661,15 +657,9 @@ void FlexGrid::SetColCheckBox(int col, bool on)
     m_model->AllChanged();
 }
 
-bool FlexGrid::ColCheckBox(int col) const
-{
-    return col >= 0 && col < m_model->cols && m_model->colInfo[col].check;
-}
+bool FlexGrid::ColCheckBox(int col) const { return col >= 0 && col < m_model->cols && m_model->colInfo[col].check; }
 
-bool FlexGrid::Checked(int row, int col) const
-{
-    return IsTickText(TextMatrix(row, col));
-}
+bool FlexGrid::Checked(int row, int col) const { return IsTickText(TextMatrix(row, col)); }
 
 void FlexGrid::SetChecked(int row, int col, bool on)
 {
@@ -741,10 +731,7 @@ void FlexGrid::SetColHidden(int col, bool hidden)
     ApplyGeometry();
 }
 
-bool FlexGrid::ColHidden(int col) const
-{
-    return col >= 0 && col < m_model->cols && m_model->colInfo[col].hidden;
-}
+bool FlexGrid::ColHidden(int col) const { return col >= 0 && col < m_model->cols && m_model->colInfo[col].hidden; }
 
 void FlexGrid::SetColAlignment(int col, Qt::Alignment a)
 {
@@ -770,8 +757,8 @@ void FlexGrid::SetColFormat(int col, const QString &format)
     m_model->colInfo[col].format = format;
     // A date pattern has date letters and no digit placeholders.
     static const QRegularExpression dateLetters(QStringLiteral("[ymd]"), QRegularExpression::CaseInsensitiveOption);
-    m_model->colInfo[col].dateFormat = !format.contains(QLatin1Char('#')) && !format.contains(QLatin1Char('0'))
-        && format.contains(dateLetters);
+    m_model->colInfo[col].dateFormat =
+        !format.contains(QLatin1Char('#')) && !format.contains(QLatin1Char('0')) && format.contains(dateLetters);
     m_model->AllChanged();
 }
 
@@ -826,15 +813,9 @@ int FlexGrid::Col() const
     return i.isValid() ? i.column() + m_model->fc : -1;
 }
 
-void FlexGrid::SetRow(int row)
-{
-    SetCurrentCell(row, Col() >= 0 ? Col() : m_model->fc);
-}
+void FlexGrid::SetRow(int row) { SetCurrentCell(row, Col() >= 0 ? Col() : m_model->fc); }
 
-void FlexGrid::SetCol(int col)
-{
-    SetCurrentCell(Row() >= 0 ? Row() : m_model->fr, col);
-}
+void FlexGrid::SetCol(int col) { SetCurrentCell(Row() >= 0 ? Row() : m_model->fr, col); }
 
 void FlexGrid::SetCurrentCell(int row, int col)
 {
@@ -860,10 +841,7 @@ int FlexGrid::TopRow() const
     return r < 0 ? m_model->fr : r + m_model->fr;
 }
 
-void FlexGrid::SetTopRow(int row)
-{
-    verticalScrollBar()->setValue(std::max(0, row - m_model->fr));
-}
+void FlexGrid::SetTopRow(int row) { verticalScrollBar()->setValue(std::max(0, row - m_model->fr)); }
 
 bool FlexGrid::AllowMove(const QModelIndex &from, const QModelIndex &to)
 {
@@ -898,8 +876,8 @@ void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
 void FlexGrid::SetEditable(bool on)
 {
     m_editable = on;
-    setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked)
+    setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked)
                        : QAbstractItemView::NoEditTriggers);
 }
 
@@ -914,10 +892,7 @@ void FlexGrid::SetComboList(const QString &list)
     m_editListSet = !list.isEmpty();
 }
 
-bool FlexGrid::IsEditing() const
-{
-    return state() == QAbstractItemView::EditingState;
-}
+bool FlexGrid::IsEditing() const { return state() == QAbstractItemView::EditingState; }
 
 QWidget *FlexGrid::Editor() const
 {
@@ -1003,7 +978,8 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     }
     emit EditEnded(r, c);
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
-        const QModelIndex next = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+        const QModelIndex next =
+            moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
         if (next.isValid()) {
             setCurrentIndex(next);
             edit(next, QAbstractItemView::AllEditTriggers, nullptr);
@@ -1143,10 +1119,7 @@ void FlexGrid::OnCellClicked(const QModelIndex &index)
     emit CellClick(r, c);
 }
 
-void FlexGrid::OnRowHeaderClicked(int section)
-{
-    emit CellClick(section + m_model->fr, 0);
-}
+void FlexGrid::OnRowHeaderClicked(int section) { emit CellClick(section + m_model->fr, 0); }
 
 void FlexGrid::OnHeaderClicked(int section)
 {
@@ -1172,10 +1145,7 @@ void FlexGrid::OnHeaderClicked(int section)
 
 // ---- focus into and out of the grid as a whole ----
 
-bool FlexGrid::Inside(const QWidget *w) const
-{
-    return FocusMoves::Within(this, w);
-}
+bool FlexGrid::Inside(const QWidget *w) const { return FocusMoves::Within(this, w); }
 
 void FlexGrid::OnFocusChanged(QWidget *old, QWidget *now)
 {
@@ -1355,7 +1325,4 @@ void FlexGrid::ClearCells(int row1, int col1, int row2, int col2)
     m_model->AllChanged();
 }
 
-void FlexGrid::ClearData()
-{
-    ClearCells(m_model->fr, m_model->fc, m_model->rows - 1, m_model->cols - 1);
-}
+void FlexGrid::ClearData() { ClearCells(m_model->fr, m_model->fc, m_model->rows - 1, m_model->cols - 1); }

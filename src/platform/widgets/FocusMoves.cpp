@@ -20,9 +20,6 @@ bool Within(const QWidget *control, const QWidget *w)
     return false;
 }
 
-bool LeftFor(const QWidget *control, const QWidget *now)
-{
-    return now && !InPopup(now) && !Within(control, now);
-}
+bool LeftFor(const QWidget *control, const QWidget *now) { return now && !InPopup(now) && !Within(control, now); }
 
 } // namespace FocusMoves

@@ -34,10 +34,7 @@ void DriveList::Refresh()
         SetDrive(keep);
 }
 
-QString DriveList::Drive() const
-{
-    return currentData().toString();
-}
+QString DriveList::Drive() const { return currentData().toString(); }
 
 QString DriveList::DriveOf(const QString &path)
 {
@@ -47,9 +44,8 @@ QString DriveList::DriveOf(const QString &path)
 
 void DriveList::SetDrive(const QString &path)
 {
-    const QString root = QFileInfo(path).isAbsolute() && path.startsWith(QLatin1Char('/')) && findData(path) >= 0
-        ? path
-        : DriveOf(path);
+    const QString root =
+        QFileInfo(path).isAbsolute() && path.startsWith(QLatin1Char('/')) && findData(path) >= 0 ? path : DriveOf(path);
     int i = findData(root);
     if (i < 0) {
         addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), root, root);
@@ -64,9 +60,8 @@ DirList::DirList(QWidget *parent) : QListWidget(parent)
 {
     setFont(WidgetKit::ScreenFont());
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        SetPath(item->data(Qt::UserRole).toString());
-    });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { SetPath(item->data(Qt::UserRole).toString()); });
 }
 
 bool DirList::SetPath(const QString &path)
@@ -111,7 +106,8 @@ void DirList::Fill()
         ++depth;
     }
     QDir dir(m_path);
-    const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    const QStringList subs =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QString &s : subs) {
         auto *it = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + s, this);
         it->setData(Qt::UserRole, dir.absoluteFilePath(s));
@@ -122,8 +118,7 @@ void DirList::Fill()
 
 void DirList::keyPressEvent(QKeyEvent *e)
 {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentItem()
-        && ItemPath() != m_path) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentItem() && ItemPath() != m_path) {
         SetPath(ItemPath());
         return;
     }
@@ -132,10 +127,7 @@ void DirList::keyPressEvent(QKeyEvent *e)
 
 // ---- files ----
 
-FileList::FileList(QWidget *parent) : QListWidget(parent)
-{
-    setFont(WidgetKit::ScreenFont());
-}
+FileList::FileList(QWidget *parent) : QListWidget(parent) { setFont(WidgetKit::ScreenFont()); }
 
 void FileList::SetPath(const QString &path)
 {

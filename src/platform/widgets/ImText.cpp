@@ -44,7 +44,8 @@ QString CutToLimits(const QString &kept, const QString &inserted, int maxChars, 
 class FitValidator : public QValidator {
 public:
     FitValidator(ImText *owner, const bool *programmatic)
-        : QValidator(owner), m_owner(owner), m_programmatic(programmatic) {}
+        : QValidator(owner), m_owner(owner), m_programmatic(programmatic)
+    {}
     State validate(QString &input, int &pos) const override
     {
         if (*m_programmatic)
@@ -83,18 +84,15 @@ QString DropControlChars(const QString &text, bool keepTabsAndLineBreaks)
 {
     QString out;
     for (QChar c : text) {
-        if (c.category() == QChar::Other_Control
-            && !(keepTabsAndLineBreaks && (c == QLatin1Char('\t') || c == QLatin1Char('\n'))))
+        if (c.category() == QChar::Other_Control &&
+            !(keepTabsAndLineBreaks && (c == QLatin1Char('\t') || c == QLatin1Char('\n'))))
             continue;
         out.append(c);
     }
     return out;
 }
 
-void RefuseControlChars(QLineEdit *edit)
-{
-    edit->setValidator(new ControlCharValidator(edit));
-}
+void RefuseControlChars(QLineEdit *edit) { edit->setValidator(new ControlCharValidator(edit)); }
 
 ImText::ImText(QWidget *parent) : QLineEdit(parent)
 {
@@ -137,15 +135,9 @@ void ImText::SetMaxLengthBytes(int cp932Bytes)
         SetText(text());
 }
 
-void ImText::SetFormat(const QString &classes)
-{
-    m_format = classes;
-}
+void ImText::SetFormat(const QString &classes) { m_format = classes; }
 
-void ImText::SetAllowedChars(const QString &chars)
-{
-    m_extraChars = chars;
-}
+void ImText::SetAllowedChars(const QString &chars) { m_extraChars = chars; }
 
 void ImText::SetImeMode(ImeMode mode)
 {
@@ -162,14 +154,38 @@ bool ImText::IsAllowedChar(QChar c) const
     const ushort u = c.unicode();
     for (QChar k : m_format) {
         switch (k.unicode()) {
-        case '9': if (u >= '0' && u <= '9') return true; break;
-        case '#': if ((u >= '0' && u <= '9') || u == '+' || u == '-' || u == ',' || u == '.') return true; break;
-        case 'A': if (u >= 'A' && u <= 'Z') return true; break;
-        case 'a': if (u >= 'a' && u <= 'z') return true; break;
-        case '@': if (u > 0x20 && u < 0x7f && !QChar(u).isLetterOrNumber()) return true; break;
-        case 'B': if (u == ' ') return true; break;
-        case 'X': if (u >= 0x20 && u < 0x7f) return true; break;
-        case 'K': if (u >= 0xFF61 && u <= 0xFF9F) return true; break;
+        case '9':
+            if (u >= '0' && u <= '9')
+                return true;
+            break;
+        case '#':
+            if ((u >= '0' && u <= '9') || u == '+' || u == '-' || u == ',' || u == '.')
+                return true;
+            break;
+        case 'A':
+            if (u >= 'A' && u <= 'Z')
+                return true;
+            break;
+        case 'a':
+            if (u >= 'a' && u <= 'z')
+                return true;
+            break;
+        case '@':
+            if (u > 0x20 && u < 0x7f && !QChar(u).isLetterOrNumber())
+                return true;
+            break;
+        case 'B':
+            if (u == ' ')
+                return true;
+            break;
+        case 'X':
+            if (u >= 0x20 && u < 0x7f)
+                return true;
+            break;
+        case 'K':
+            if (u >= 0xFF61 && u <= 0xFF9F)
+                return true;
+            break;
         case 'Z': return true;
         default: break;
         }
@@ -239,12 +255,6 @@ QString ImTextArea::Cut(const QString &t) const
     return CutToLimits(QString(), DropControlChars(t, true), m_maxChars, m_maxBytes);
 }
 
-void ImTextArea::SetText(const QString &t)
-{
-    setPlainText(Cut(t));
-}
+void ImTextArea::SetText(const QString &t) { setPlainText(Cut(t)); }
 
-void ImTextArea::SetImeMode(ImeMode mode)
-{
-    ApplyImeMode(this, mode);
-}
+void ImTextArea::SetImeMode(ImeMode mode) { ApplyImeMode(this, mode); }

@@ -16,9 +16,9 @@ class CharValidator : public QValidator {
 public:
     CharValidator(QObject *parent, QString allowed, std::function<bool(const QString &)> check,
                   std::function<QString(const QString &)> normalize = {})
-        : QValidator(parent), m_allowed(std::move(allowed)), m_check(std::move(check)), m_normalize(std::move(normalize))
-    {
-    }
+        : QValidator(parent), m_allowed(std::move(allowed)), m_check(std::move(check)),
+          m_normalize(std::move(normalize))
+    {}
     State validate(QString &input, int &pos) const override
     {
         if (m_normalize) {
@@ -127,10 +127,7 @@ namespace {
 
 // A date and time of day as the box keeps them: without a time zone, so that no local clock
 // change can move or refuse a time.
-QDateTime At(const QDate &d, const QTime &t)
-{
-    return d.isValid() ? QDateTime(d, t, Qt::UTC) : QDateTime();
-}
+QDateTime At(const QDate &d, const QTime &t) { return d.isValid() ? QDateTime(d, t, Qt::UTC) : QDateTime(); }
 
 } // namespace
 
@@ -138,8 +135,8 @@ ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
 {
     setValidator(new CharValidator(this, QStringLiteral("0123456789/ :"), [this](const QString &t) {
         if (m_yearOnly)
-            return t.size() <= 4 && !t.contains(QLatin1Char('/')) && !t.contains(QLatin1Char(' '))
-                   && !t.contains(QLatin1Char(':'));
+            return t.size() <= 4 && !t.contains(QLatin1Char('/')) && !t.contains(QLatin1Char(' ')) &&
+                   !t.contains(QLatin1Char(':'));
         if (m_withTime)
             return t.size() <= 19;
         return t.size() <= 10 && !t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char(':'));
@@ -218,15 +215,9 @@ QString ImDate::TextOf(const QDateTime &v) const
     return v.toString(m_withTime ? QStringLiteral("yyyy/MM/dd HH:mm:ss") : QStringLiteral("yyyy/MM/dd"));
 }
 
-QString ImDate::Value() const
-{
-    return TextOf(CurrentValue());
-}
+QString ImDate::Value() const { return TextOf(CurrentValue()); }
 
-QDate ImDate::Date() const
-{
-    return CurrentDate();
-}
+QDate ImDate::Date() const { return CurrentDate(); }
 
 bool ImDate::SetValue(const QString &v)
 {
@@ -274,10 +265,7 @@ void ImDate::SetDisplayFormatter(std::function<QString(const QDate &)> f)
     Refresh();
 }
 
-QString ImDate::EditTextOfValue() const
-{
-    return TextOf(m_value);
-}
+QString ImDate::EditTextOfValue() const { return TextOf(m_value); }
 
 QString ImDate::DisplayTextOfValue() const
 {
@@ -303,12 +291,16 @@ bool ImDate::TakeText(const QString &typed)
 ImNumber::ImNumber(QWidget *parent) : ImValueBox(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new CharValidator(this, QStringLiteral("0123456789-+.,"), [this](const QString &t) {
-        const int dot = t.indexOf(QLatin1Char('.'));
-        if (dot >= 0 && (m_decimals == 0 || t.size() - dot - 1 > m_decimals || t.indexOf(QLatin1Char('.'), dot + 1) >= 0))
-            return false;
-        return t.size() <= 20;
-    }, NarrowNumberText));
+    setValidator(new CharValidator(
+        this, QStringLiteral("0123456789-+.,"),
+        [this](const QString &t) {
+            const int dot = t.indexOf(QLatin1Char('.'));
+            if (dot >= 0 &&
+                (m_decimals == 0 || t.size() - dot - 1 > m_decimals || t.indexOf(QLatin1Char('.'), dot + 1) >= 0))
+                return false;
+            return t.size() <= 20;
+        },
+        NarrowNumberText));
     Refresh();
 }
 
@@ -334,10 +326,7 @@ double ImNumber::Number() const
     return m_has ? m_value : 0.0;
 }
 
-QString ImNumber::Value() const
-{
-    return IsNull() ? QString() : CStr(Number());
-}
+QString ImNumber::Value() const { return IsNull() ? QString() : CStr(Number()); }
 
 void ImNumber::SetValue(double v)
 {
@@ -374,7 +363,9 @@ void ImNumber::SetFormat(const QString &displayFormat)
     const int dot = displayFormat.indexOf(QLatin1Char('.'));
     m_decimals = 0;
     if (dot >= 0)
-        for (int i = dot + 1; i < displayFormat.size() && (displayFormat[i] == QLatin1Char('0') || displayFormat[i] == QLatin1Char('#')); ++i)
+        for (int i = dot + 1;
+             i < displayFormat.size() && (displayFormat[i] == QLatin1Char('0') || displayFormat[i] == QLatin1Char('#'));
+             ++i)
             ++m_decimals;
     Refresh();
 }
@@ -385,15 +376,9 @@ void ImNumber::SetRange(double minValue, double maxValue)
     m_max = maxValue;
 }
 
-QString ImNumber::EditTextOfValue() const
-{
-    return m_has ? CStr(m_value) : QString();
-}
+QString ImNumber::EditTextOfValue() const { return m_has ? CStr(m_value) : QString(); }
 
-QString ImNumber::DisplayTextOfValue() const
-{
-    return m_has ? ::Format(m_value, m_format) : QString();
-}
+QString ImNumber::DisplayTextOfValue() const { return m_has ? ::Format(m_value, m_format) : QString(); }
 
 bool ImNumber::ParseTyped(const QString &typed, bool &empty, double &value) const
 {

@@ -6,8 +6,8 @@
 
 bool ImeModeAllowsJapanese(ImeMode mode)
 {
-    return mode == ImeMode::NoControl || mode == ImeMode::Hiragana || mode == ImeMode::KatakanaFull
-        || mode == ImeMode::KatakanaHalf;
+    return mode == ImeMode::NoControl || mode == ImeMode::Hiragana || mode == ImeMode::KatakanaFull ||
+           mode == ImeMode::KatakanaHalf;
 }
 
 void ApplyImeMode(QWidget *w, ImeMode mode)

@@ -6,12 +6,12 @@
 class QWidget;
 
 enum class ImeMode {
-    NoControl = 0,   // leave the input method as the user set it
-    Hiragana = 1,    // Japanese input, full-width hiragana
+    NoControl = 0, // leave the input method as the user set it
+    Hiragana = 1,  // Japanese input, full-width hiragana
     KatakanaFull = 2,
     AlphaFull = 3,
     KatakanaHalf = 4,
-    Off = 5,         // half-width alphanumerics: Latin input only
+    Off = 5, // half-width alphanumerics: Latin input only
 };
 
 // Whether a mode lets Japanese input through.

@@ -18,8 +18,8 @@ QFont ScreenFont()
 {
     QFont f;
     const QStringList families = QFontDatabase::families();
-    for (const QString &name : {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
-                                QStringLiteral("Noto Sans CJK JP")}) {
+    for (const QString &name :
+         {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")}) {
         if (families.contains(name)) {
             f.setFamily(name);
             break;
@@ -29,10 +29,7 @@ QFont ScreenFont()
     return f;
 }
 
-void InstallScreenFont()
-{
-    QApplication::setFont(ScreenFont());
-}
+void InstallScreenFont() { QApplication::setFont(ScreenFont()); }
 
 void SetWaitCursor(bool on)
 {
@@ -62,10 +59,7 @@ bool OwnVisible(const QWidget *w)
     return !(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden));
 }
 
-bool OwnEnabled(const QWidget *w)
-{
-    return w && !w->testAttribute(Qt::WA_ForceDisabled);
-}
+bool OwnEnabled(const QWidget *w) { return w && !w->testAttribute(Qt::WA_ForceDisabled); }
 
 bool ClipboardTextConsistsOf(const QString &allowedChars)
 {
@@ -84,8 +78,8 @@ QPushButton *MakeBrowseButton(QWidget *parent, int minTwips)
     auto *button = new QPushButton(QStringLiteral(". . ."), parent);
     button->setObjectName(QStringLiteral("cbShowFiler"));
     button->setAutoDefault(false);
-    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
-                       + button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                       button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
     const int fit = QFontMetrics(button->font()).horizontalAdvance(button->text()) + 2 * margin + TwipsToPx(120);
     button->setFixedWidth(std::max(TwipsToPx(minTwips), fit));
     return button;

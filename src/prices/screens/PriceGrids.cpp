@@ -199,71 +199,67 @@ std::vector<Column<P>> AgeBandPrices()
 const PriceGridOf<clsPriceItem, clsPriceItemManager> &ItemGrid()
 {
     using P = clsPriceItem;
-    static const PriceGridOf<P, clsPriceItemManager> grid(
-        u"flxItem", u"価格種目",
-        Columns<P>({
-            {u"種目", &P::Item, 1605, L, Y},
-            {u"採型区分", &P::PickKbn, 1200, L, Y},
-            {u"名称", &P::Name, 3030, L, Y},
-            {u"型式", &P::Form, 2505, L, Y},
-        }),
-        {u"種目", u"採型区分", u"名称", u"形式", nullptr});
+    static const PriceGridOf<P, clsPriceItemManager> grid(u"flxItem", u"価格種目",
+                                                          Columns<P>({
+                                                              {u"種目", &P::Item, 1605, L, Y},
+                                                              {u"採型区分", &P::PickKbn, 1200, L, Y},
+                                                              {u"名称", &P::Name, 3030, L, Y},
+                                                              {u"型式", &P::Form, 2505, L, Y},
+                                                          }),
+                                                          {u"種目", u"採型区分", u"名称", u"形式", nullptr});
     return grid;
 }
 
 const PriceGridOf<clsPriceBase, clsPriceBaseManager> &BaseGrid()
 {
     using P = clsPriceBase;
-    static const PriceGridOf<P, clsPriceBaseManager> grid(
-        u"flxBase", u"価格基本",
-        Columns<P>(
-            {
-                {u"順番", &P::Seq, 510, L, N},
-                {u"種目", &P::Item, 1605, L, Y},
-                {u"採型区分", &P::PickKbn, 1200, L, Y},
-                {u"名称", &P::Name, 2235, L, Y},
-                {u"型式", &P::Form, 2385, L, Y},
-                {u"適用", &P::Apply, 570, R, N},
-                {u"採型採寸区分", &P::PickStyle, 705, R, N},
-            },
-            AgeBandPrices<P>()),
-        {u"種目", u"採型区分", u"名称", u"形式", nullptr});
+    static const PriceGridOf<P, clsPriceBaseManager> grid(u"flxBase", u"価格基本",
+                                                          Columns<P>(
+                                                              {
+                                                                  {u"順番", &P::Seq, 510, L, N},
+                                                                  {u"種目", &P::Item, 1605, L, Y},
+                                                                  {u"採型区分", &P::PickKbn, 1200, L, Y},
+                                                                  {u"名称", &P::Name, 2235, L, Y},
+                                                                  {u"型式", &P::Form, 2385, L, Y},
+                                                                  {u"適用", &P::Apply, 570, R, N},
+                                                                  {u"採型採寸区分", &P::PickStyle, 705, R, N},
+                                                              },
+                                                              AgeBandPrices<P>()),
+                                                          {u"種目", u"採型区分", u"名称", u"形式", nullptr});
     return grid;
 }
 
 const PriceGridOf<clsPriceAdd, clsPriceAddManager> &AddGrid()
 {
     using P = clsPriceAdd;
-    static const PriceGridOf<P, clsPriceAddManager> grid(
-        u"flxAdd", u"価格加算",
-        Columns<P>({
-            {u"順番", &P::Seq, 1050, L, N},
-            {u"種目", &P::Item, 1605, L, Y},
-            {u"採型区分", &P::PickKbn, 1200, L, Y},
-            {u"加算要素", &P::AddElmt, 4590, L, Y},
-            {u"交付修理区分", &P::GrantRepair, 840, R, N},
-            {u"新価格", &P::NewPrice, 900, R, Y, Kind::Price},
-            {u"旧価格", &P::OldPrice, 900, R, N},
-        }),
-        {u"種目", u"採型区分", u"加算要素", nullptr, nullptr});
+    static const PriceGridOf<P, clsPriceAddManager> grid(u"flxAdd", u"価格加算",
+                                                         Columns<P>({
+                                                             {u"順番", &P::Seq, 1050, L, N},
+                                                             {u"種目", &P::Item, 1605, L, Y},
+                                                             {u"採型区分", &P::PickKbn, 1200, L, Y},
+                                                             {u"加算要素", &P::AddElmt, 4590, L, Y},
+                                                             {u"交付修理区分", &P::GrantRepair, 840, R, N},
+                                                             {u"新価格", &P::NewPrice, 900, R, Y, Kind::Price},
+                                                             {u"旧価格", &P::OldPrice, 900, R, N},
+                                                         }),
+                                                         {u"種目", u"採型区分", u"加算要素", nullptr, nullptr});
     return grid;
 }
 
 const PriceGridOf<clsPriceElmt, clsPriceElmtManager> &ElmtGrid()
 {
     using P = clsPriceElmt;
-    static const PriceGridOf<P, clsPriceElmtManager> grid(
-        u"flxElmt", u"価格要素",
-        Columns<P>(
-            {
-                {u"順番", &P::Seq, 1050, L, N},
-                {u"種目", &P::Item, 1605, L, Y},
-                {u"採型区分", &P::PickKbn, 1200, L, Y},
-                {u"製作要素", &P::MakeElmt, 1905, L, Y},
-                {u"原材料", &P::Materials, 4005, L, Y},
-            },
-            AgeBandPrices<P>()),
-        {u"種目", u"採型区分", u"製作要素", u"原材料", nullptr});
+    static const PriceGridOf<P, clsPriceElmtManager> grid(u"flxElmt", u"価格要素",
+                                                          Columns<P>(
+                                                              {
+                                                                  {u"順番", &P::Seq, 1050, L, N},
+                                                                  {u"種目", &P::Item, 1605, L, Y},
+                                                                  {u"採型区分", &P::PickKbn, 1200, L, Y},
+                                                                  {u"製作要素", &P::MakeElmt, 1905, L, Y},
+                                                                  {u"原材料", &P::Materials, 4005, L, Y},
+                                                              },
+                                                              AgeBandPrices<P>()),
+                                                          {u"種目", u"採型区分", u"製作要素", u"原材料", nullptr});
     return grid;
 }
 

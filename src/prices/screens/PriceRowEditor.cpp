@@ -107,10 +107,7 @@ void PriceRowEditor::AddRow(const QString &caption, std::initializer_list<QWidge
         Track(w);
 }
 
-void PriceRowEditor::AddIdRow()
-{
-    AddRow(QStringLiteral("ID："), {txId});
-}
+void PriceRowEditor::AddIdRow() { AddRow(QStringLiteral("ID："), {txId}); }
 
 void PriceRowEditor::AddUseFlgRow()
 {
@@ -126,7 +123,8 @@ void PriceRowEditor::AddPriceBands(const QList<ImNumber *> &newPrices, const QLi
     auto *bands = new QGridLayout;
     bands->setHorizontalSpacing(TwipsToPx(90));
     bands->setVerticalSpacing(TwipsToPx(60));
-    const QString headings[] = {QStringLiteral("（15歳以上）"), QStringLiteral("（6～14歳）"), QStringLiteral("（0～5歳）")};
+    const QString headings[] = {QStringLiteral("（15歳以上）"), QStringLiteral("（6～14歳）"),
+                                QStringLiteral("（0～5歳）")};
     for (int i = 0; i < 3; ++i) {
         bands->addWidget(BandHeading(this, headings[i]), 0, i);
         bands->addWidget(newPrices.at(i), 1, i);

@@ -205,12 +205,8 @@ private:
             c->setEditText(value);
             break;
         }
-        case Text:
-            static_cast<ImText *>(f.ctl)->SetText(value);
-            break;
-        case Number:
-            static_cast<ImNumber *>(f.ctl)->SetValue(value);
-            break;
+        case Text: static_cast<ImText *>(f.ctl)->SetText(value); break;
+        case Number: static_cast<ImNumber *>(f.ctl)->SetValue(value); break;
         case Coded: {
             // The first code-list row (by 管理No) whose code is the value gives the entry shown;
             // without one the first entry stays selected.
@@ -235,22 +231,15 @@ private:
     {
         switch (f.kind) {
         case Key:
-        case KeyAsTyped:
-            return static_cast<QComboBox *>(f.ctl)->currentText();
-        case Text:
-            return static_cast<ImText *>(f.ctl)->Text();
-        case Number:
-            return static_cast<ImNumber *>(f.ctl)->Value();
-        case Coded:
-            break;
+        case KeyAsTyped: return static_cast<QComboBox *>(f.ctl)->currentText();
+        case Text: return static_cast<ImText *>(f.ctl)->Text();
+        case Number: return static_cast<ImNumber *>(f.ctl)->Value();
+        case Coded: break;
         }
         return ListIndex(f.ctl) < 0 ? QString() : CStr(GetCboItemData(f.ctl));
     }
 
-    QString SavedText(const Field &f) const
-    {
-        return f.kind == Key ? RTrim(ShownText(f)) : ShownText(f);
-    }
+    QString SavedText(const Field &f) const { return f.kind == Key ? RTrim(ShownText(f)) : ShownText(f); }
 
     QList<Field> m_fields;
     Rec m_baseline;

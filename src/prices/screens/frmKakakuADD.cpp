@@ -9,8 +9,9 @@ frmKakakuADD::frmKakakuADD(QWidget *parent)
     txSeqNo = TextBox(&clsPriceAdd::Seq, QStringLiteral("txSeqNo"), 10, 1200);
     cboItem = KeyCombo(&clsPriceAdd::Item, QStringLiteral("cboItem"), 36, 4800,
                        [](QWidget *c) { SetCboPrcAddItem(c, false, false); });
-    cboPickKbn = KeyCombo(&clsPriceAdd::PickKbn, QStringLiteral("cboPickKbn"), 12, 4800,
-                          [](QWidget *c) { SetCboPrcAddPickKbn(c, false, false, QString()); }, KeyAsTyped);
+    cboPickKbn = KeyCombo(
+        &clsPriceAdd::PickKbn, QStringLiteral("cboPickKbn"), 12, 4800,
+        [](QWidget *c) { SetCboPrcAddPickKbn(c, false, false, QString()); }, KeyAsTyped);
     cboAddElmt = KeyCombo(&clsPriceAdd::AddElmt, QStringLiteral("cboAddElmt"), 48, 4800,
                           [](QWidget *c) { SetCboPrcAddAddElmt(c, false, false, QString(), QString()); });
     cboGrantRepair = CodedCombo(&clsPriceAdd::GrantRepair, QStringLiteral("cboGrantRepair"), 1800, 2,

@@ -11,8 +11,9 @@ frmKakakuKI::frmKakakuKI(QWidget *parent)
     txSeqNo = TextBox(&clsPriceBase::Seq, QStringLiteral("txSeqNo"), 10, 1200);
     cboItem = KeyCombo(&clsPriceBase::Item, QStringLiteral("cboItem"), 36, 4200,
                        [](QWidget *c) { SetCboPrcBaseItem(c, false, false); });
-    cboPickKbn = KeyCombo(&clsPriceBase::PickKbn, QStringLiteral("cboPickKbn"), 12, 4200,
-                          [](QWidget *c) { SetCboPrcBasePickKbn(c, false, false, QString()); }, KeyAsTyped);
+    cboPickKbn = KeyCombo(
+        &clsPriceBase::PickKbn, QStringLiteral("cboPickKbn"), 12, 4200,
+        [](QWidget *c) { SetCboPrcBasePickKbn(c, false, false, QString()); }, KeyAsTyped);
     cboName = KeyCombo(&clsPriceBase::Name, QStringLiteral("cboName"), 20, 4200,
                        [](QWidget *c) { SetCboPrcBaseName(c, false, false, QString(), QString()); });
     cboForm = KeyCombo(&clsPriceBase::Form, QStringLiteral("cboForm"), 20, 4200,

@@ -67,45 +67,53 @@ struct PriceTab {
 };
 
 const PriceTab kTabs[PriceGrid::Tabs] = {
-    {u"種目", &Make<frmKakakuSYU>,
+    {u"種目",
+     &Make<frmKakakuSYU>,
      {{{u"種目", [](QWidget *c, const QStringList &) { SetCboPrcItemItem(c, false, false); }},
        {u"採型区分", [](QWidget *c, const QStringList &t) { SetCboPrcItemPickKbn(c, false, false, t[0]); }},
        {u"名称", [](QWidget *c, const QStringList &t) { SetCboPrcItemName(c, false, false, t[0], t[1]); }},
        {u"形式", [](QWidget *c, const QStringList &t) { SetCboPrcItemForm(c, false, false, t[0], t[1], t[2]); }},
        {nullptr, nullptr}}},
-     1215, 2655},
-    {u"基本価格", &Make<frmKakakuKI>,
+     1215,
+     2655},
+    {u"基本価格",
+     &Make<frmKakakuKI>,
      {{{u"種目", [](QWidget *c, const QStringList &) { SetCboPrcBaseItem(c, false, false); }},
        {u"採型区分", [](QWidget *c, const QStringList &t) { SetCboPrcBasePickKbn(c, false, false, t[0]); }},
        {u"名称", [](QWidget *c, const QStringList &t) { SetCboPrcBaseName(c, false, false, t[0], t[1]); }},
        {u"形式", [](QWidget *c, const QStringList &t) { SetCboPrcBaseForm(c, false, false, t[0], t[1], t[2]); }},
        {nullptr, nullptr}}},
-     1215, 2655},
-    {u"加算要素価格", &Make<frmKakakuADD>,
+     1215,
+     2655},
+    {u"加算要素価格",
+     &Make<frmKakakuADD>,
      {{{u"種目", [](QWidget *c, const QStringList &) { SetCboPrcAddItem(c, false, false); }},
        {u"採型区分", [](QWidget *c, const QStringList &t) { SetCboPrcAddPickKbn(c, false, false, t[0]); }},
        {u"加算要素", [](QWidget *c, const QStringList &t) { SetCboPrcAddAddElmt(c, false, false, t[0], t[1]); }},
        {nullptr, nullptr},
        {nullptr, nullptr}}},
-     750, 2655},
-    {u"製作要素価格", &Make<frmKakakuSEI>,
+     750,
+     2655},
+    {u"製作要素価格",
+     &Make<frmKakakuSEI>,
      {{{u"種目", [](QWidget *c, const QStringList &) { SetCboPrcElmtItem(c, false, false); }},
        {u"採型区分", [](QWidget *c, const QStringList &t) { SetCboPrcElmtPickKbn(c, false, false, t[0]); }},
        {u"製作要素", [](QWidget *c, const QStringList &t) { SetCboPrcElmtMakeElmt(c, false, false, t[0], t[1]); }},
-       {u"原材料",
-        [](QWidget *c, const QStringList &t) { SetCboPrcElmtMaterials(c, false, false, t[0], t[1], t[2]); }},
+       {u"原材料", [](QWidget *c, const QStringList &t) { SetCboPrcElmtMaterials(c, false, false, t[0], t[1], t[2]); }},
        {nullptr, nullptr}}},
-     1215, 6500},
-    {u"完成用部品", &Make<frmKakakuKAN>,
+     1215,
+     6500},
+    {u"完成用部品",
+     &Make<frmKakakuKAN>,
      {{{u"種目", [](QWidget *c, const QStringList &) { SetCboPrcPartsItem(c, false, false); }},
        {u"名称", [](QWidget *c, const QStringList &t) { SetCboPrcPartsName(c, false, false, t[0]); }},
        {u"形式", [](QWidget *c, const QStringList &t) { SetCboPrcPartsForm(c, false, false, t[0], t[1]); }},
        {u"メーカ名",
         [](QWidget *c, const QStringList &t) { SetCboPrcPartsMakerNm(c, false, false, t[0], t[1], t[2]); }},
-       {u"部品ｺｰﾄﾞ", [](QWidget *c, const QStringList &t) {
-            SetCboPrcPartsPartsCd(c, false, false, t[0], t[1], t[2], t[3]);
-        }}}},
-     1215, 2655},
+       {u"部品ｺｰﾄﾞ",
+        [](QWidget *c, const QStringList &t) { SetCboPrcPartsPartsCd(c, false, false, t[0], t[1], t[2], t[3]); }}}},
+     1215,
+     2655},
 };
 
 constexpr int kComboWidth = 2655;
@@ -318,10 +326,7 @@ void frmKakakuList::ClearPrcFilterLists()
     }
 }
 
-void frmKakakuList::LoadPrcGrid(int tab)
-{
-    PriceGrid::OfTab(tab).Load(m_grids[tab], FilterTexts());
-}
+void frmKakakuList::LoadPrcGrid(int tab) { PriceGrid::OfTab(tab).Load(m_grids[tab], FilterTexts()); }
 
 // ---------------------------------------------------------------------------------------------
 // Filters and tabs
@@ -434,10 +439,9 @@ void frmKakakuList::SetBusy(bool busy)
     m_busy = busy;
     // The whole window takes no input while the rebuild runs; cmdUpdate, which has the focus,
     // goes last.
-    for (QWidget *w : {static_cast<QWidget *>(cbAdd), static_cast<QWidget *>(cbCopy),
-                       static_cast<QWidget *>(cbEdit), static_cast<QWidget *>(cbClose),
-                       static_cast<QWidget *>(frExtract), static_cast<QWidget *>(stPrice),
-                       static_cast<QWidget *>(cmdUpdate)})
+    for (QWidget *w : {static_cast<QWidget *>(cbAdd), static_cast<QWidget *>(cbCopy), static_cast<QWidget *>(cbEdit),
+                       static_cast<QWidget *>(cbClose), static_cast<QWidget *>(frExtract),
+                       static_cast<QWidget *>(stPrice), static_cast<QWidget *>(cmdUpdate)})
         w->setEnabled(!busy);
     if (busy)
         prgBsElm->SetValue(0);

@@ -9,8 +9,9 @@ frmKakakuSEI::frmKakakuSEI(QWidget *parent)
     txSeqNo = TextBox(&clsPriceElmt::Seq, QStringLiteral("txSeqNo"), 10, 1200);
     cboItem = KeyCombo(&clsPriceElmt::Item, QStringLiteral("cboItem"), 36, 4800,
                        [](QWidget *c) { SetCboPrcElmtItem(c, false, false); });
-    cboPickKbn = KeyCombo(&clsPriceElmt::PickKbn, QStringLiteral("cboPickKbn"), 12, 4800,
-                          [](QWidget *c) { SetCboPrcElmtPickKbn(c, false, false, QString()); }, KeyAsTyped);
+    cboPickKbn = KeyCombo(
+        &clsPriceElmt::PickKbn, QStringLiteral("cboPickKbn"), 12, 4800,
+        [](QWidget *c) { SetCboPrcElmtPickKbn(c, false, false, QString()); }, KeyAsTyped);
     cboMakeElmt = KeyCombo(&clsPriceElmt::MakeElmt, QStringLiteral("cboMakeElmt"), 20, 4800,
                            [](QWidget *c) { SetCboPrcElmtMakeElmt(c, false, false, QString(), QString()); });
     cboMaterials = KeyCombo(&clsPriceElmt::Materials, QStringLiteral("cboMaterials"), 48, 4800, [](QWidget *c) {

@@ -8,8 +8,9 @@ frmKakakuSYU::frmKakakuSYU(QWidget *parent)
 {
     cboItem = KeyCombo(&clsPriceItem::Item, QStringLiteral("cboItem"), 36, 4200,
                        [](QWidget *c) { SetCboPrcItemItem(c, false, false); });
-    cboPickKbn = KeyCombo(&clsPriceItem::PickKbn, QStringLiteral("cboPickKbn"), 12, 4200,
-                          [](QWidget *c) { SetCboPrcItemPickKbn(c, false, false, QString()); }, KeyAsTyped);
+    cboPickKbn = KeyCombo(
+        &clsPriceItem::PickKbn, QStringLiteral("cboPickKbn"), 12, 4200,
+        [](QWidget *c) { SetCboPrcItemPickKbn(c, false, false, QString()); }, KeyAsTyped);
     cboName = KeyCombo(&clsPriceItem::Name, QStringLiteral("cboName"), 20, 4200,
                        [](QWidget *c) { SetCboPrcItemName(c, false, false, QString(), QString()); });
     cboForm = KeyCombo(&clsPriceItem::Form, QStringLiteral("cboForm"), 20, 4200,

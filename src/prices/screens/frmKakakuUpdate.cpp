@@ -54,9 +54,12 @@ struct ProgressRow {
     const char *counts;
 };
 const ProgressRow kRows[frmKakakuUpdate::RowCount] = {
-    {u"種目：", "prgItem", "lblItemCnt"},       {u"基本価格：", "prgBase", "lblBaseCnt"},
-    {u"加算価格：", "prgAdd", "lblAddCnt"},     {u"製作要素：", "prgElmt", "lblElmtCnt"},
-    {u"完成部品：", "prgParts", "lblPartsCnt"}, {u"選択ﾘｽﾄ：", "prgBsElm", "lblBsElmCnt"},
+    {u"種目：", "prgItem", "lblItemCnt"},
+    {u"基本価格：", "prgBase", "lblBaseCnt"},
+    {u"加算価格：", "prgAdd", "lblAddCnt"},
+    {u"製作要素：", "prgElmt", "lblElmtCnt"},
+    {u"完成部品：", "prgParts", "lblPartsCnt"},
+    {u"選択ﾘｽﾄ：", "prgBsElm", "lblBsElmCnt"},
     {u"ﾏｽﾀ見積：", "prgKakakuUp", "lblKakakuUpCnt"},
 };
 
@@ -84,7 +87,8 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
     cboChgKakaku->setMinimumWidth(TwipsToPx(1500));
     cboChgKakaku->setEnabled(false);
     cboChgKakaku->installEventFilter(this);
-    lblFixed[1] = IndexedLabel(this, QStringLiteral("lblFixed"), 1, QStringLiteral("年度版の価格データに切り替えます。"));
+    lblFixed[1] =
+        IndexedLabel(this, QStringLiteral("lblFixed"), 1, QStringLiteral("年度版の価格データに切り替えます。"));
     auto *switchRow = new QWidget(this);
     auto *switchLayout = new QHBoxLayout(switchRow);
     switchLayout->setContentsMargins(0, 0, 0, 0);
@@ -249,20 +253,11 @@ void frmKakakuUpdate::closeEvent(QCloseEvent *e)
 
 // ---- progress ----
 
-void frmKakakuUpdate::ShowTotal(Row row, long total)
-{
-    Counts[row][1]->setText(QString::number(total));
-}
+void frmKakakuUpdate::ShowTotal(Row row, long total) { Counts[row][1]->setText(QString::number(total)); }
 
-void frmKakakuUpdate::ShowCount(Row row, long count)
-{
-    Counts[row][0]->setText(QString::number(count));
-}
+void frmKakakuUpdate::ShowCount(Row row, long count) { Counts[row][0]->setText(QString::number(count)); }
 
-void frmKakakuUpdate::ShowBar(Row row, double fraction)
-{
-    Bars[row]->SetValue(fraction);
-}
+void frmKakakuUpdate::ShowBar(Row row, double fraction) { Bars[row]->SetValue(fraction); }
 
 void frmKakakuUpdate::Yield()
 {
@@ -410,7 +405,9 @@ bool frmKakakuUpdate::Change(const QString &source, bool isSwitch, clsKakakuImpo
         year = source;
         target = year + kMdb;
         if (!kdb.KDBExists(kakaku, target)) {
-            ShowMsg(902, target + QStringLiteral("は既に削除されています。新たに価格改訂するか、切り替える年度を変更してください。"));
+            ShowMsg(902,
+                    target + QStringLiteral(
+                                 "は既に削除されています。新たに価格改訂するか、切り替える年度を変更してください。"));
             return false;
         }
     } else {
@@ -466,10 +463,8 @@ void frmKakakuUpdate::ShowTableCount()
 {
     // The counts are 16-bit: a table of more than 32,767 rows overflows.
     const int16_t counts[5] = {
-        CInt(double(Shared<clsPriceItemManager>().GetCount())),
-        CInt(double(Shared<clsPriceBaseManager>().GetCount())),
-        CInt(double(Shared<clsPriceAddManager>().GetCount())),
-        CInt(double(Shared<clsPriceElmtManager>().GetCount())),
+        CInt(double(Shared<clsPriceItemManager>().GetCount())),  CInt(double(Shared<clsPriceBaseManager>().GetCount())),
+        CInt(double(Shared<clsPriceAddManager>().GetCount())),   CInt(double(Shared<clsPriceElmtManager>().GetCount())),
         CInt(double(Shared<clsPricePartsManager>().GetCount())),
     };
     for (int r = Item; r <= Parts; ++r) {

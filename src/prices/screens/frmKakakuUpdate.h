@@ -57,18 +57,18 @@ public:
     bool Busy() const { return m_busy; }
 
     // ---- controls ----
-    QLabel *Label_top = nullptr;            // element 6 of its array
+    QLabel *Label_top = nullptr; // element 6 of its array
     // fraNoUsed(0) with opData(0..4), txtDir, cbShowFiler, txtUrl and the drive lookup.
     DataSourceChooser *Source = nullptr;
-    QGroupBox *fraSource = nullptr;         // fraNoUsed(0)
-    QRadioButton *opSwitch = nullptr;       // opData(4)
+    QGroupBox *fraSource = nullptr;   // fraNoUsed(0)
+    QRadioButton *opSwitch = nullptr; // opData(4)
     ImText *txtDir = nullptr;
     QPushButton *cbShowFiler = nullptr;
     ImText *txtUrl = nullptr;
     QComboBox *cboChgKakaku = nullptr;
     ImDate *idtSelYear = nullptr;
-    std::array<QLabel *, 2> lblFixed{};     // 0 beside the year field, 1 beside the year list
-    QGroupBox *fraStatus = nullptr;         // fraNoUsed(1)
+    std::array<QLabel *, 2> lblFixed{}; // 0 beside the year field, 1 beside the year list
+    QGroupBox *fraStatus = nullptr;     // fraNoUsed(1)
     // One per progress row, in the order of clsPriceProgress::Row: prgItem, prgBase, prgAdd,
     // prgElmt, prgParts, prgBsElm, prgKakakuUp, and their count labels lblItemCnt, ... (element
     // 0 the running count, element 1 the total; objectName the array's name, "Index" property
@@ -111,5 +111,5 @@ private:
     bool m_loaded = false;
     bool m_busy = false;
     bool m_madeFolder = false;
-    QElapsedTimer m_sinceYield;   // since the message loop last ran during a run
+    QElapsedTimer m_sinceYield; // since the message loop last ran during a run
 };

@@ -20,14 +20,51 @@ struct ClaimField {
 };
 using F = CsDocumentFrame::Fill;
 const ClaimField kFields[] = {
-    {u"PrtDate"},   {u"PrtPrice"},   {u"ClaimNm"},    {u"EstName"},      {u"CustNm"},     {u"CustNo"},
-    {u"Zip"},       {u"Pref"},       {u"City"},       {u"Addr1"},        {u"Addr2"},      {u"Tel"},
-    {u"Sex"},       {u"Birthday"},   {u"FamilyType"}, {u"Insured"},      {u"Total", F::Yen}, {u"TaxRate"},
-    {u"Tax", F::Yen}, {u"EstSum", F::Yen}, {u"Ins1"}, {u"Ins2"},         {u"Ins3"},       {u"Ins4"},
-    {u"Ins5", F::Own}, {u"Ins6", F::Own}, {u"Ins7", F::Own}, {u"AskPrice1"}, {u"AskPrice2"}, {u"AskPrice3"},
-    {u"AskPrice4"}, {u"Elmt"},       {u"Item"},       {u"PickKbn"},      {u"Name"},       {u"PickStyle"},
-    {u"Materials"}, {u"PartsForm"},  {u"MakerNm"},    {u"PartsCd"},      {u"SumTitle"},   {u"SumCal"},
-    {u"Suryo", F::NonZero}, {u"Unit", F::NonZero}, {u"Price", F::NonZero},
+    {u"PrtDate"},
+    {u"PrtPrice"},
+    {u"ClaimNm"},
+    {u"EstName"},
+    {u"CustNm"},
+    {u"CustNo"},
+    {u"Zip"},
+    {u"Pref"},
+    {u"City"},
+    {u"Addr1"},
+    {u"Addr2"},
+    {u"Tel"},
+    {u"Sex"},
+    {u"Birthday"},
+    {u"FamilyType"},
+    {u"Insured"},
+    {u"Total", F::Yen},
+    {u"TaxRate"},
+    {u"Tax", F::Yen},
+    {u"EstSum", F::Yen},
+    {u"Ins1"},
+    {u"Ins2"},
+    {u"Ins3"},
+    {u"Ins4"},
+    {u"Ins5", F::Own},
+    {u"Ins6", F::Own},
+    {u"Ins7", F::Own},
+    {u"AskPrice1"},
+    {u"AskPrice2"},
+    {u"AskPrice3"},
+    {u"AskPrice4"},
+    {u"Elmt"},
+    {u"Item"},
+    {u"PickKbn"},
+    {u"Name"},
+    {u"PickStyle"},
+    {u"Materials"},
+    {u"PartsForm"},
+    {u"MakerNm"},
+    {u"PartsCd"},
+    {u"SumTitle"},
+    {u"SumCal"},
+    {u"Suryo", F::NonZero},
+    {u"Unit", F::NonZero},
+    {u"Price", F::NonZero},
 };
 
 // The 法別 list field and the payer column it shows.
@@ -72,8 +109,8 @@ repCsEstAskA4NoM::repCsEstAskA4NoM(Options options) : CsDocumentFrame(std::move(
 void repCsEstAskA4NoM::FillField(const FieldRule &rule, const Recordset &rs)
 {
     if (rule.Field == QLatin1String("Ins5"))
-        m_insList = GetIniValue(QStringLiteral("Ins"), QStringLiteral("InsDisp"), QString()).toLower()
-                    != QLatin1String("off");
+        m_insList =
+            GetIniValue(QStringLiteral("Ins"), QStringLiteral("InsDisp"), QString()).toLower() != QLatin1String("off");
     else if (rule.Field != QLatin1String("Ins6") && rule.Field != QLatin1String("Ins7"))
         return CsDocumentFrame::FillField(rule, rs);
     if (m_insList)
@@ -89,7 +126,8 @@ CsDocumentFrame::Options StampBoxOptions()
     CsDocumentFrame::Options o = repCsEstAskA4NoM::ClaimOptions(QStringLiteral("repCsEstAskA4OnM"), false);
     const auto claim = std::find_if(o.Fits.begin(), o.Fits.end(),
                                     [](const ReportFontFit::Fit &f) { return f.Box == QLatin1String("txtClaim"); });
-    *claim = {QStringLiteral("ClaimNm"), QStringLiteral("txtClaim"), {{18, 10}, {13.5, 14}, {9.5, kLonger}}, Measure::Chars};
+    *claim = {
+        QStringLiteral("ClaimNm"), QStringLiteral("txtClaim"), {{18, 10}, {13.5, 14}, {9.5, kLonger}}, Measure::Chars};
     o.HeaderFits.front().Rows = {{10, 12}, {8, kLonger}};
     o.RowsPerPageLess = 3;
     return o;
@@ -103,7 +141,8 @@ void repCsEstAskA4OnM::SectionBeforePrint(ReportSection &section)
 {
     repCsEstAskA4NoM::SectionBeforePrint(section);
     if (section.Name == QLatin1String("GroupFooter1"))
-        Controls(QStringLiteral("lblBikoDate")).Caption = FormatWareki(gSysDate, QStringLiteral("ggg　　年　　月　　日"));
+        Controls(QStringLiteral("lblBikoDate")).Caption =
+            FormatWareki(gSysDate, QStringLiteral("ggg　　年　　月　　日"));
 }
 
 namespace {
@@ -140,7 +179,8 @@ void repCsEstAskA4NoM2::SectionBeforePrint(ReportSection &section)
         return;
     const QString payBank = QStringLiteral("PayBank");
     for (const PayBankAccount &a : kAccounts) {
-        Controls(QString::fromUtf16(a.BankLabel)).Caption = GetIniValue(payBank, QString::fromUtf16(a.BankKey), QString());
+        Controls(QString::fromUtf16(a.BankLabel)).Caption =
+            GetIniValue(payBank, QString::fromUtf16(a.BankKey), QString());
         Controls(QString::fromUtf16(a.AccountLabel)).Caption =
             GetIniValue(payBank, QString::fromUtf16(a.AccountKey), QString());
     }

@@ -11,10 +11,28 @@ struct ReceiptField {
 };
 using F = CsDocumentFrame::Fill;
 const ReceiptField kFields[] = {
-    {u"PrtDate"},   {u"PrtPrice"},  {u"EstName"},   {u"CustNm"},    {u"Total", F::Yen}, {u"TaxRate"},
-    {u"Tax", F::Yen}, {u"EstSum", F::Yen}, {u"Elmt"}, {u"Item"},    {u"PickKbn"},      {u"Name"},
-    {u"PickStyle"}, {u"Materials"}, {u"PartsForm"}, {u"MakerNm"},   {u"PartsCd"},      {u"SumTitle"},
-    {u"SumCal"},    {u"Suryo", F::NonZero}, {u"Unit", F::NonZero}, {u"Price", F::NonZero},
+    {u"PrtDate"},
+    {u"PrtPrice"},
+    {u"EstName"},
+    {u"CustNm"},
+    {u"Total", F::Yen},
+    {u"TaxRate"},
+    {u"Tax", F::Yen},
+    {u"EstSum", F::Yen},
+    {u"Elmt"},
+    {u"Item"},
+    {u"PickKbn"},
+    {u"Name"},
+    {u"PickStyle"},
+    {u"Materials"},
+    {u"PartsForm"},
+    {u"MakerNm"},
+    {u"PartsCd"},
+    {u"SumTitle"},
+    {u"SumCal"},
+    {u"Suryo", F::NonZero},
+    {u"Unit", F::NonZero},
+    {u"Price", F::NonZero},
 };
 
 } // namespace
@@ -23,7 +41,9 @@ CsDocumentFrame::Options repCsEstPayA4::ReceiptOptions(const QString &layoutName
 {
     Options o;
     o.LayoutName = layoutName;
-    o.Fields.push_back({.Field = QStringLiteral("EstNo"), .How = Fill::Prefixed, .Prefix = QStringLiteral("領"),
+    o.Fields.push_back({.Field = QStringLiteral("EstNo"),
+                        .How = Fill::Prefixed,
+                        .Prefix = QStringLiteral("領"),
                         .Suffix = QStringLiteral("EstNoExt")});
     for (const ReceiptField &f : kFields)
         o.Fields.push_back({QString::fromUtf16(f.Field), QString(), f.How});

@@ -18,14 +18,18 @@ std::vector<QString> LineFields()
 
 ReportFontFit::Fit ClaimFit(double normal, int maxHalfBytes, double small)
 {
-    return {QStringLiteral("ClaimNm"), QStringLiteral("txtClaim"), {{normal, maxHalfBytes}, {small, kLonger}},
+    return {QStringLiteral("ClaimNm"),
+            QStringLiteral("txtClaim"),
+            {{normal, maxHalfBytes}, {small, kLonger}},
             Measure::HalfBytes};
 }
 
 ReportFontFit::Fit PartsFormFit(int maxHalfBytes, double small)
 {
-    return {QStringLiteral("PartsForm"), QStringLiteral("txtPartsForm"),
-            {{8, maxHalfBytes, std::nullopt, 2}, {small, kLonger, std::nullopt, 1}}, Measure::HalfBytes};
+    return {QStringLiteral("PartsForm"),
+            QStringLiteral("txtPartsForm"),
+            {{8, maxHalfBytes, std::nullopt, 2}, {small, kLonger, std::nullopt, 1}},
+            Measure::HalfBytes};
 }
 
 ReportFontFit::Fit MakerFit()

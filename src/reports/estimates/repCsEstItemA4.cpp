@@ -31,12 +31,12 @@ const struct {
     const char16_t *Field;
     Fill How;
 } kFields[] = {
-    {u"PrtDate", Fill::Copy},     {u"PrtPrice", Fill::Copy},    {u"EstName", Fill::Copy},      {u"ClaimNm", Fill::Copy},
-    {u"CustNm", Fill::Copy},      {u"Total", Fill::Yen},     {u"TaxRate", Fill::Copy},      {u"Tax", Fill::Yen},
-    {u"EstSum", Fill::Yen},    {u"Elmt", Fill::Copy},        {u"Item", Fill::Copy},         {u"PickKbn", Fill::Copy},
-    {u"Name", Fill::Copy},        {u"PickStyle", Fill::Copy},   {u"Materials", Fill::Copy},    {u"PartsForm", Fill::Copy},
-    {u"MakerNm", Fill::Copy},     {u"PartsCd", Fill::Copy},     {u"SumTitle", Fill::Copy},     {u"SumCal", Fill::Copy},
-    {u"Suryo", Fill::NonZero}, {u"Unit", Fill::NonZero},  {u"Price", Fill::NonZero},
+    {u"PrtDate", Fill::Copy},  {u"PrtPrice", Fill::Copy},  {u"EstName", Fill::Copy},   {u"ClaimNm", Fill::Copy},
+    {u"CustNm", Fill::Copy},   {u"Total", Fill::Yen},      {u"TaxRate", Fill::Copy},   {u"Tax", Fill::Yen},
+    {u"EstSum", Fill::Yen},    {u"Elmt", Fill::Copy},      {u"Item", Fill::Copy},      {u"PickKbn", Fill::Copy},
+    {u"Name", Fill::Copy},     {u"PickStyle", Fill::Copy}, {u"Materials", Fill::Copy}, {u"PartsForm", Fill::Copy},
+    {u"MakerNm", Fill::Copy},  {u"PartsCd", Fill::Copy},   {u"SumTitle", Fill::Copy},  {u"SumCal", Fill::Copy},
+    {u"Suryo", Fill::NonZero}, {u"Unit", Fill::NonZero},   {u"Price", Fill::NonZero},
 };
 
 CsDocumentFrame::Options ItemA4Options()

@@ -3,6 +3,6 @@
 #include "reports/estimates/repCsEstimateB5.h"
 
 repCsEstItemB5::repCsEstItemB5()
-    : repCsEstItemA4(repCsEstimateB5::B5Options(QStringLiteral("repCsEstItemB5"), {QStringLiteral("EstNo"), QString(), Fill::Own}))
-{
-}
+    : repCsEstItemA4(
+          repCsEstimateB5::B5Options(QStringLiteral("repCsEstItemB5"), {QStringLiteral("EstNo"), QString(), Fill::Own}))
+{}

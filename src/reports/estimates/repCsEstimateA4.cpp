@@ -5,12 +5,12 @@
 namespace {
 
 // The fields copied from the columns of their names, in the order of the report's fields.
-const char16_t *const kCopied[] = {
-    u"PrtDate", u"PrtPrice", u"ClaimNm",   u"EstName",  u"CustNm",    u"CustNo",    u"Zip",       u"Pref",
-    u"City",    u"Addr1",    u"Addr2",     u"Tel",      u"Sex",       u"Birthday",  u"FamilyType", u"Insured",
-    u"Total",   u"TaxRate",  u"Tax",       u"EstSum",   u"Elmt",      u"Item",      u"PickKbn",   u"Name",
-    u"PickStyle", u"Materials", u"PartsForm", u"MakerNm", u"PartsCd", u"SumTitle", u"SumCal",    u"Suryo",
-    u"Unit",    u"Price"};
+const char16_t *const kCopied[] = {u"PrtDate",   u"PrtPrice",  u"ClaimNm",    u"EstName", u"CustNm",  u"CustNo",
+                                   u"Zip",       u"Pref",      u"City",       u"Addr1",   u"Addr2",   u"Tel",
+                                   u"Sex",       u"Birthday",  u"FamilyType", u"Insured", u"Total",   u"TaxRate",
+                                   u"Tax",       u"EstSum",    u"Elmt",       u"Item",    u"PickKbn", u"Name",
+                                   u"PickStyle", u"Materials", u"PartsForm",  u"MakerNm", u"PartsCd", u"SumTitle",
+                                   u"SumCal",    u"Suryo",     u"Unit",       u"Price"};
 
 } // namespace
 
@@ -32,5 +32,4 @@ repCsEstimateA4::repCsEstimateA4() : CsDocumentFrame(EstimateOptions(QStringLite
 
 repCsEstimate2A4::repCsEstimate2A4()
     : CsDocumentFrame(repCsEstimateA4::EstimateOptions(QStringLiteral("repCsEstimate2A4"), false))
-{
-}
+{}

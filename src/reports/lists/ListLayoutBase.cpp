@@ -52,8 +52,8 @@ void ListLayoutBase::SectionBeforePrint(ReportSection &section)
     if (section.Kind != SectionKind::PageFooter || !m_lastPageTotals)
         return;
     for (ReportControl &c : section.Controls) {
-        if (c.Name == QLatin1String("linPageFooter") || c.Name == QLatin1String("lblTotalPrice")
-            || c.Name.endsWith(QLatin1String("TL")))
+        if (c.Name == QLatin1String("linPageFooter") || c.Name == QLatin1String("lblTotalPrice") ||
+            c.Name.endsWith(QLatin1String("TL")))
             c.Visible = m_lastPage;
     }
 }

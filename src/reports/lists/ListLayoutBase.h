@@ -27,10 +27,10 @@ public:
 
     // What sets one list apart within the frame.
     struct Frame {
-        QString SetupSection;              // the page set-up section of the settings file
+        QString SetupSection; // the page set-up section of the settings file
         DateLine Created = DateLine::Standard;
-        bool LastPageTotals = false;       // the payment lists
-        bool FitWidth = true;              // the preview opens fitted to the page width
+        bool LastPageTotals = false; // the payment lists
+        bool FitWidth = true;        // the preview opens fitted to the page width
     };
 
     ListLayoutBase(const QString &layoutPath, const Frame &frame);

@@ -25,18 +25,21 @@ void WorkPlanLayout::CopyRow(const Recordset &rs)
 
 std::vector<QString> WorkPlanLayout::AmountLayoutFields()
 {
-    return {QStringLiteral("Order"),    QStringLiteral("PlanDate"),   QStringLiteral("PlanNm"),
-            QStringLiteral("Producer"), QStringLiteral("CustNm"),     QStringLiteral("Ins1"),
-            QStringLiteral("Ins2"),     QStringLiteral("Ins3"),       QStringLiteral("EstNm"),
-            QStringLiteral("Utikin"),   QStringLiteral("EstTotal"),   QStringLiteral("EstBalance"),
-            QStringLiteral("Biko"),     QStringLiteral("AllEstBalanceTotal"),
+    return {QStringLiteral("Order"),          QStringLiteral("PlanDate"),
+            QStringLiteral("PlanNm"),         QStringLiteral("Producer"),
+            QStringLiteral("CustNm"),         QStringLiteral("Ins1"),
+            QStringLiteral("Ins2"),           QStringLiteral("Ins3"),
+            QStringLiteral("EstNm"),          QStringLiteral("Utikin"),
+            QStringLiteral("EstTotal"),       QStringLiteral("EstBalance"),
+            QStringLiteral("Biko"),           QStringLiteral("AllEstBalanceTotal"),
             QStringLiteral("AllUtikinTotal"), QStringLiteral("AllEstTotal")};
 }
 
 QSet<QString> WorkPlanLayout::AmountLayoutAmounts()
 {
-    return {QStringLiteral("Utikin"),         QStringLiteral("EstTotal"),    QStringLiteral("EstBalance"),
-            QStringLiteral("AllEstBalanceTotal"), QStringLiteral("AllEstTotal"), QStringLiteral("AllUtikinTotal")};
+    return {QStringLiteral("Utikin"),      QStringLiteral("EstTotal"),
+            QStringLiteral("EstBalance"),  QStringLiteral("AllEstBalanceTotal"),
+            QStringLiteral("AllEstTotal"), QStringLiteral("AllUtikinTotal")};
 }
 
 std::vector<QString> WorkPlanLayout::PlainLayoutFields()
@@ -48,9 +51,10 @@ std::vector<QString> WorkPlanLayout::PlainLayoutFields()
 
 std::vector<QString> WorkPlanLayout::DoctorLayoutFields()
 {
-    return {QStringLiteral("Order"),  QStringLiteral("PlanDate"), QStringLiteral("PlanNm"),   QStringLiteral("Producer"),
-            QStringLiteral("CustNm"), QStringLiteral("Ins1"),     QStringLiteral("Ins2"),     QStringLiteral("Ins3"),
-            QStringLiteral("EstNm"),  QStringLiteral("Doctor"),   QStringLiteral("EstTotal"), QStringLiteral("EstBalance"),
+    return {QStringLiteral("Order"),    QStringLiteral("PlanDate"), QStringLiteral("PlanNm"),
+            QStringLiteral("Producer"), QStringLiteral("CustNm"),   QStringLiteral("Ins1"),
+            QStringLiteral("Ins2"),     QStringLiteral("Ins3"),     QStringLiteral("EstNm"),
+            QStringLiteral("Doctor"),   QStringLiteral("EstTotal"), QStringLiteral("EstBalance"),
             QStringLiteral("Biko")};
 }
 

@@ -5,8 +5,9 @@
 namespace {
 
 // The cells of a detail row, left to right: their top edges carry the row's rule.
-const char16_t *const kCells[] = {u"txtOrder", u"txtAddr", u"txtCustNm", u"txtEstName", u"txtProductCd", u"txtTmp",
-                                  u"txtTmp2", u"Field4", u"Field3", u"txtIns", u"txtPickPtnDate", u"txtDelvFinDate"};
+const char16_t *const kCells[] = {u"txtOrder",     u"txtAddr", u"txtCustNm",      u"txtEstName",
+                                  u"txtProductCd", u"txtTmp",  u"txtTmp2",        u"Field4",
+                                  u"Field3",       u"txtIns",  u"txtPickPtnDate", u"txtDelvFinDate"};
 
 } // namespace
 
@@ -14,9 +15,9 @@ repCsEstList::repCsEstList()
     : ListLayoutBase(QStringLiteral(":/reports/repCsEstList.layout"),
                      Frame{QStringLiteral("repCsEstList"), DateLine::EstimateList, false, false})
 {
-    SetCopiedFields({QStringLiteral("Order"), QStringLiteral("Addr"), QStringLiteral("CustNm"), QStringLiteral("EstName"),
-                     QStringLiteral("ProductCd"), QStringLiteral("EstSum"), QStringLiteral("Ins"),
-                     QStringLiteral("PickPtnDate"), QStringLiteral("DelvFinDate")});
+    SetCopiedFields({QStringLiteral("Order"), QStringLiteral("Addr"), QStringLiteral("CustNm"),
+                     QStringLiteral("EstName"), QStringLiteral("ProductCd"), QStringLiteral("EstSum"),
+                     QStringLiteral("Ins"), QStringLiteral("PickPtnDate"), QStringLiteral("DelvFinDate")});
 }
 
 void repCsEstList::CopyRow(const Recordset &rs)
@@ -40,8 +41,8 @@ void repCsEstList::CopyRow(const Recordset &rs)
         Fields(n).SetValue(Format(rs.Value(n), QStringLiteral("MM/DD")));
     }
 
-    const BorderStyle rule = rs.Value(QStringLiteral("Sort")) == QLatin1String("1") ? BorderStyle::Double
-                                                                                     : BorderStyle::Dashed;
+    const BorderStyle rule =
+        rs.Value(QStringLiteral("Sort")) == QLatin1String("1") ? BorderStyle::Double : BorderStyle::Dashed;
     for (const char16_t *cell : kCells)
         Controls(QString::fromUtf16(cell)).Border[EdgeTop] = rule;
 }

@@ -17,8 +17,8 @@ repStNoPayment2::repStNoPayment2()
     // The claimed and received amounts are registered with the other payment lists' fields and
     // stay empty: this list prints the estimate's 内金, 金額 and 残高 instead.
     std::vector<QString> names = repStNoPayment::PayerSlotFields();
-    for (const char16_t *name : {u"EstPrice", u"Utikin", u"EstBalance", u"AllUtikinTotal", u"AllEstTotal",
-                                 u"AllEstBalanceTotal"})
+    for (const char16_t *name :
+         {u"EstPrice", u"Utikin", u"EstBalance", u"AllUtikinTotal", u"AllEstTotal", u"AllEstBalanceTotal"})
         names.push_back(QString::fromUtf16(name));
     SetCopiedFields(std::move(names));
 }

@@ -7,5 +7,6 @@
 
 class repStWorkPlanTD : public WorkPlanLayout {
 public:
-    repStWorkPlanTD() : WorkPlanLayout(QStringLiteral("repStWorkPlanTD"), DoctorLayoutFields(), DoctorLayoutAmounts()) {}
+    repStWorkPlanTD() : WorkPlanLayout(QStringLiteral("repStWorkPlanTD"), DoctorLayoutFields(), DoctorLayoutAmounts())
+    {}
 };

@@ -7,5 +7,6 @@
 
 class repStWorkPlanTD2 : public WorkPlanLayout {
 public:
-    repStWorkPlanTD2() : WorkPlanLayout(QStringLiteral("repStWorkPlanTD2"), AmountLayoutFields(), AmountLayoutAmounts()) {}
+    repStWorkPlanTD2() : WorkPlanLayout(QStringLiteral("repStWorkPlanTD2"), AmountLayoutFields(), AmountLayoutAmounts())
+    {}
 };

@@ -8,5 +8,6 @@
 
 class repStWorkPlanTO : public WorkPlanLayout {
 public:
-    repStWorkPlanTO() : WorkPlanLayout(QStringLiteral("repStWorkPlanTO"), DoctorLayoutFields(), DoctorLayoutAmounts()) {}
+    repStWorkPlanTO() : WorkPlanLayout(QStringLiteral("repStWorkPlanTO"), DoctorLayoutFields(), DoctorLayoutAmounts())
+    {}
 };

@@ -8,5 +8,6 @@
 
 class repStWorkPlanTO2 : public WorkPlanLayout {
 public:
-    repStWorkPlanTO2() : WorkPlanLayout(QStringLiteral("repStWorkPlanTO2"), AmountLayoutFields(), AmountLayoutAmounts()) {}
+    repStWorkPlanTO2() : WorkPlanLayout(QStringLiteral("repStWorkPlanTO2"), AmountLayoutFields(), AmountLayoutAmounts())
+    {}
 };

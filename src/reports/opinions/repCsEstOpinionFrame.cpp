@@ -1,6 +1,5 @@
 #include "reports/opinions/repCsEstOpinionFrame.h"
 
-
 namespace {
 
 constexpr HAlign kCentre = HAlign::Center;
@@ -18,12 +17,11 @@ repCsEstOpinionFrame::repCsEstOpinionFrame(const QString &layoutName, std::vecto
 
 std::vector<QString> repCsEstOpinionFrame::Type1Fields()
 {
-    return {QStringLiteral("CustAddr"), QStringLiteral("CustNm"),    QStringLiteral("Birth"),
-            QStringLiteral("HospGG"),   QStringLiteral("HospYY"),    QStringLiteral("HospMM"),
-            QStringLiteral("HospDD"),   QStringLiteral("DiseaseNm"), QStringLiteral("EstNm"),
-            QStringLiteral("PickGG"),   QStringLiteral("PickYY"),    QStringLiteral("PickMM"),
-            QStringLiteral("PickDD"),   QStringLiteral("DelvGG"),    QStringLiteral("DelvYY"),
-            QStringLiteral("DelvMM"),   QStringLiteral("DelvDD")};
+    return {QStringLiteral("CustAddr"), QStringLiteral("CustNm"), QStringLiteral("Birth"),  QStringLiteral("HospGG"),
+            QStringLiteral("HospYY"),   QStringLiteral("HospMM"), QStringLiteral("HospDD"), QStringLiteral("DiseaseNm"),
+            QStringLiteral("EstNm"),    QStringLiteral("PickGG"), QStringLiteral("PickYY"), QStringLiteral("PickMM"),
+            QStringLiteral("PickDD"),   QStringLiteral("DelvGG"), QStringLiteral("DelvYY"), QStringLiteral("DelvMM"),
+            QStringLiteral("DelvDD")};
 }
 
 repCsEstOpinionFrame::FontFit repCsEstOpinionFrame::DeviceFit(bool b5)
@@ -31,7 +29,9 @@ repCsEstOpinionFrame::FontFit repCsEstOpinionFrame::DeviceFit(bool b5)
     const QString estNm = QStringLiteral("EstNm"), estBox = QStringLiteral("txtEstNm");
     if (b5)
         return {estNm, estBox, {{12, 38, kCentre}, {10, 46, kCentre}, {9, 50, kCentre}, {8, kLonger, kLeft}}};
-    return {estNm, estBox, {{14, 32, kCentre}, {12, 40, kCentre}, {10, 48, kCentre}, {9, 54, kCentre}, {8, kLonger, kLeft}}};
+    return {estNm,
+            estBox,
+            {{14, 32, kCentre}, {12, 40, kCentre}, {10, 48, kCentre}, {9, 54, kCentre}, {8, kLonger, kLeft}}};
 }
 
 std::vector<repCsEstOpinionFrame::FontFit> repCsEstOpinionFrame::Type1Fits(bool b5)
@@ -41,7 +41,8 @@ std::vector<repCsEstOpinionFrame::FontFit> repCsEstOpinionFrame::Type1Fits(bool 
         return {DeviceFit(true),
                 {disease, diseaseBox, {{12, 32, kCentre}, {10, 38, kCentre}, {9, 42, kCentre}, {8, kLonger, kLeft}}}};
     return {DeviceFit(false),
-            {disease, diseaseBox,
+            {disease,
+             diseaseBox,
              {{14, 28, kCentre}, {12, 34, kCentre}, {10, 40, kCentre}, {9, 46, kCentre}, {8, kLonger, kLeft}}}};
 }
 

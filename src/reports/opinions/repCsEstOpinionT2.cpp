@@ -5,10 +5,9 @@ namespace {
 // The 13 report fields of the type-2 forms, in their order.
 std::vector<QString> Type2Fields()
 {
-    return {QStringLiteral("CustAddr"), QStringLiteral("CustNm"), QStringLiteral("Age"),
-            QStringLiteral("DiseaseNm"), QStringLiteral("EstNm"), QStringLiteral("PickGG"),
-            QStringLiteral("PickYY"), QStringLiteral("PickMM"), QStringLiteral("PickDD"),
-            QStringLiteral("DelvGG"), QStringLiteral("DelvYY"), QStringLiteral("DelvMM"),
+    return {QStringLiteral("CustAddr"), QStringLiteral("CustNm"), QStringLiteral("Age"),    QStringLiteral("DiseaseNm"),
+            QStringLiteral("EstNm"),    QStringLiteral("PickGG"), QStringLiteral("PickYY"), QStringLiteral("PickMM"),
+            QStringLiteral("PickDD"),   QStringLiteral("DelvGG"), QStringLiteral("DelvYY"), QStringLiteral("DelvMM"),
             QStringLiteral("DelvDD")};
 }
 
@@ -29,10 +28,8 @@ std::vector<repCsEstOpinionFrame::FontFit> Type2Fits(bool b5)
 
 repCsEstOpinionA4T2::repCsEstOpinionA4T2()
     : repCsEstOpinionFrame(QStringLiteral("repCsEstOpinionA4T2"), Type2Fields(), Type2Fits(false))
-{
-}
+{}
 
 repCsEstOpinionB5T2::repCsEstOpinionB5T2()
     : repCsEstOpinionFrame(QStringLiteral("repCsEstOpinionB5T2"), Type2Fields(), Type2Fits(true))
-{
-}
+{}

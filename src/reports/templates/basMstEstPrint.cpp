@@ -48,7 +48,8 @@ void PrintMstEstList(const QString &where, const QString &order)
 void InstallMstEstimatePrint()
 {
     frmMsEstimate::SetPrintHandler([](const QString &productId, bool preview) {
-        PrintMstEstimate(QStringLiteral("[製品ID] = '") + EscapeSql(productId) + QStringLiteral("'"), QString(), preview);
+        PrintMstEstimate(QStringLiteral("[製品ID] = '") + EscapeSql(productId) + QStringLiteral("'"), QString(),
+                         preview);
     });
     frmMsEstimateList::SetPrintHandlers(
         [](const QString &where, const QString &order) { PrintMstEstimate(where, order, true); },

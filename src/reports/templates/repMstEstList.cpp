@@ -8,5 +8,6 @@ repMstEstList::repMstEstList()
 {
     SetCopiedFields({QStringLiteral("ProductCd"), QStringLiteral("ProductNm"), QStringLiteral("PriceBig"),
                      QStringLiteral("PriceMiddle"), QStringLiteral("PriceSmall")});
-    Controls(QStringLiteral("lblDate")).Caption = Format(gSysDate, QStringLiteral("yyyy年m月d日")) + QStringLiteral("　作成");
+    Controls(QStringLiteral("lblDate")).Caption =
+        Format(gSysDate, QStringLiteral("yyyy年m月d日")) + QStringLiteral("　作成");
 }

@@ -5,12 +5,13 @@
 
 namespace {
 
-const char16_t *const kCopied[] = {u"ProductCd", u"ProductNm", u"Elmt", u"Item", u"PickKbn", u"Name", u"PickStyle",
-                                   u"Materials", u"PartsForm", u"MakerNm", u"PartsCd", u"SumTitle", u"Suryo",
-                                   u"Unit", u"Price"};
+const char16_t *const kCopied[] = {u"ProductCd", u"ProductNm", u"Elmt",      u"Item",      u"PickKbn",
+                                   u"Name",      u"PickStyle", u"Materials", u"PartsForm", u"MakerNm",
+                                   u"PartsCd",   u"SumTitle",  u"Suryo",     u"Unit",      u"Price"};
 const char16_t *const kTotals[] = {u"PriceSmall", u"PriceMiddle", u"PriceBig"};
-const char16_t *const kLineFields[] = {u"Item", u"Elmt", u"PickKbn", u"Name", u"PickStyle", u"Materials", u"PartsForm",
-                                       u"MakerNm", u"PartsCd", u"SumTitle", u"Suryo", u"Unit", u"Price"};
+const char16_t *const kLineFields[] = {u"Item",      u"Elmt",      u"PickKbn", u"Name",    u"PickStyle",
+                                       u"Materials", u"PartsForm", u"MakerNm", u"PartsCd", u"SumTitle",
+                                       u"Suryo",     u"Unit",      u"Price"};
 
 } // namespace
 
@@ -74,7 +75,8 @@ void repMstEstimate::FetchData(bool &eof)
                     KeepTemplateTotals(*rs);
                 m_lastTemplate = productId;
                 Fields(QStringLiteral("GrpKey"))
-                    .SetValue(QString::number(m_lastTemplate) + Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
+                    .SetValue(QString::number(m_lastTemplate) +
+                              Format(static_cast<double>(PageCnt()), QStringLiteral("000")));
                 for (const char16_t *name : kCopied) {
                     const QString n = QString::fromUtf16(name);
                     Fields(n).SetValue(rs->Value(n));

@@ -12,10 +12,7 @@ namespace {
 constexpr int kBoxes = 7;
 const QString kYenMark = QStringLiteral("\\");
 
-QString BoxName(int i)
-{
-    return QStringLiteral("txtEstSum%1").arg(i);
-}
+QString BoxName(int i) { return QStringLiteral("txtEstSum%1").arg(i); }
 
 } // namespace
 
@@ -28,13 +25,41 @@ std::vector<CsDocumentFrame::FieldRule> FormFields()
         const char16_t *Field;
         F How = F::None;
     } kFields[] = {
-        {u"EstNo"},      {u"PrtDate"},         {u"PrtPrice", F::Copy}, {u"ClaimNm", F::Own}, {u"EstName", F::Copy},
-        {u"CustNm", F::Copy}, {u"CustNo"},     {u"Zip"},               {u"Pref"},            {u"City"},
-        {u"Addr1"},      {u"Addr2"},           {u"Tel"},               {u"Sex"},             {u"Birthday"},
-        {u"FamilyType"}, {u"Insured"},         {u"Total", F::Copy},    {u"TaxRate", F::Copy}, {u"Tax", F::Copy},
-        {u"EstSum", F::Copy}, {u"Elmt"},        {u"Item"},              {u"PickKbn"},         {u"Name"},
-        {u"PickStyle"},  {u"Materials"},       {u"PartsForm"},         {u"MakerNm"},         {u"PartsCd"},
-        {u"SumTitle"},   {u"SumCal"},          {u"Suryo"},             {u"Unit"},            {u"Price"},
+        {u"EstNo"},
+        {u"PrtDate"},
+        {u"PrtPrice", F::Copy},
+        {u"ClaimNm", F::Own},
+        {u"EstName", F::Copy},
+        {u"CustNm", F::Copy},
+        {u"CustNo"},
+        {u"Zip"},
+        {u"Pref"},
+        {u"City"},
+        {u"Addr1"},
+        {u"Addr2"},
+        {u"Tel"},
+        {u"Sex"},
+        {u"Birthday"},
+        {u"FamilyType"},
+        {u"Insured"},
+        {u"Total", F::Copy},
+        {u"TaxRate", F::Copy},
+        {u"Tax", F::Copy},
+        {u"EstSum", F::Copy},
+        {u"Elmt"},
+        {u"Item"},
+        {u"PickKbn"},
+        {u"Name"},
+        {u"PickStyle"},
+        {u"Materials"},
+        {u"PartsForm"},
+        {u"MakerNm"},
+        {u"PartsCd"},
+        {u"SumTitle"},
+        {u"SumCal"},
+        {u"Suryo"},
+        {u"Unit"},
+        {u"Price"},
     };
     std::vector<CsDocumentFrame::FieldRule> rules;
     for (const auto &f : kFields)
@@ -46,9 +71,9 @@ void SetAmountBoxes(Report &report, const QString &amount)
 {
     const double value = CDbl(amount);
     if (value < 0 || value >= 1e7 || value != std::floor(value))
-        AppError::RaiseApp(
-            QStringLiteral("金額 %1 円は様式の金額欄（７桁）に印字できません。").arg(Format(value, QStringLiteral("#,##0"))),
-            report.Layout().Name);
+        AppError::RaiseApp(QStringLiteral("金額 %1 円は様式の金額欄（７桁）に印字できません。")
+                               .arg(Format(value, QStringLiteral("#,##0"))),
+                           report.Layout().Name);
     const QString digits = CStr(value);
     const int n = static_cast<int>(digits.size());
     for (int i = 0; i < kBoxes; ++i) {

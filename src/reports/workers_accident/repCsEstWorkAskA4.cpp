@@ -46,8 +46,7 @@ CsDocumentFrame::Options Ask2A4Options()
 
 WorkClaimForm::WorkClaimForm(Options options, std::vector<QString> receiptDates)
     : CsDocumentFrame(ClaimFormOptions(std::move(options))), m_receiptDates(std::move(receiptDates))
-{
-}
+{}
 
 void WorkClaimForm::RecordFilled(const Recordset &rs)
 {
@@ -71,26 +70,23 @@ void WorkClaimForm::SectionBeforePrint(ReportSection &section)
 
 repCsEstWorkAskA4::repCsEstWorkAskA4()
     : WorkClaimForm(AskA4Options(), {QStringLiteral("Label29"), QStringLiteral("Label39")})
-{
-}
+{}
 
 void repCsEstWorkAskA4::FillField(const FieldRule &rule, const Recordset &rs)
 {
     if (rule.Field == QLatin1String("ClaimNm"))
-        Fields(rule.Field).SetValue(WorkFormParts::SpreadName(*this, QStringLiteral("txtClaimNm"), rs.Fields(rule.Field).ValueNotNull()));
+        Fields(rule.Field)
+            .SetValue(
+                WorkFormParts::SpreadName(*this, QStringLiteral("txtClaimNm"), rs.Fields(rule.Field).ValueNotNull()));
     else
         WorkClaimForm::FillField(rule, rs);
 }
 
-void repCsEstWorkAskA4::FillCompany()
-{
-    WorkFormParts::SetCompanyBlock(*this, Office());
-}
+void repCsEstWorkAskA4::FillCompany() { WorkFormParts::SetCompanyBlock(*this, Office()); }
 
 repCsEstWorkAsk2A4::repCsEstWorkAsk2A4()
     : WorkClaimForm(Ask2A4Options(), {QStringLiteral("Label105"), QStringLiteral("Label39")})
-{
-}
+{}
 
 void repCsEstWorkAsk2A4::FillCompany()
 {

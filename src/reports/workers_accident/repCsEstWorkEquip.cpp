@@ -10,8 +10,7 @@ CsDocumentFrame::Options repCsEstWorkOrthosis::SheetOptions(const QString &layou
 }
 
 repCsEstWorkOrthosis::repCsEstWorkOrthosis(const QString &layoutName) : repCsEstWorkProsthesis(SheetOptions(layoutName))
-{
-}
+{}
 
 repCsEstWorkEquip1::repCsEstWorkEquip1() : repCsEstWorkOrthosis(QStringLiteral("repCsEstWorkEquip1")) {}
 repCsEstWorkEquip2::repCsEstWorkEquip2() : repCsEstWorkOrthosis(QStringLiteral("repCsEstWorkEquip2")) {}

@@ -12,19 +12,19 @@ const struct {
     const char16_t *Field;
     Fill How;
 } kFields[] = {
-    {u"EstNo", Fill::None},    {u"PrtDate", Fill::None},   {u"PrtPrice", Fill::None}, {u"EstName", Fill::Copy},
-    {u"ClaimNm", Fill::None},  {u"CustNm", Fill::Own},     {u"Total", Fill::None},    {u"TaxRate", Fill::Copy},
-    {u"Tax", Fill::Yen},       {u"EstSum", Fill::Yen},     {u"Elmt", Fill::Copy},     {u"Item", Fill::None},
-    {u"PickKbn", Fill::Copy},  {u"Name", Fill::None},      {u"Form", Fill::Copy},     {u"PickStyle", Fill::None},
-    {u"Materials", Fill::Copy}, {u"PartsForm", Fill::None}, {u"MakerNm", Fill::None}, {u"PartsCd", Fill::Copy},
-    {u"SumTitle", Fill::None}, {u"SumCal", Fill::None},    {u"Suryo", Fill::NonZero}, {u"Unit", Fill::NonZero},
-    {u"Price", Fill::NonZero}, {u"Biko", Fill::None},
+    {u"EstNo", Fill::None},     {u"PrtDate", Fill::None},   {u"PrtPrice", Fill::None}, {u"EstName", Fill::Copy},
+    {u"ClaimNm", Fill::None},   {u"CustNm", Fill::Own},     {u"Total", Fill::None},    {u"TaxRate", Fill::Copy},
+    {u"Tax", Fill::Yen},        {u"EstSum", Fill::Yen},     {u"Elmt", Fill::Copy},     {u"Item", Fill::None},
+    {u"PickKbn", Fill::Copy},   {u"Name", Fill::None},      {u"Form", Fill::Copy},     {u"PickStyle", Fill::None},
+    {u"Materials", Fill::Copy}, {u"PartsForm", Fill::None}, {u"MakerNm", Fill::None},  {u"PartsCd", Fill::Copy},
+    {u"SumTitle", Fill::None},  {u"SumCal", Fill::None},    {u"Suryo", Fill::NonZero}, {u"Unit", Fill::NonZero},
+    {u"Price", Fill::NonZero},  {u"Biko", Fill::None},
 };
 
 // What a blank row empties (PickKbn too, though it prints in the group header).
-const char16_t *const kBlankFields[] = {u"Item",     u"Elmt",      u"PickKbn",   u"Name",    u"PickStyle",
-                                        u"Materials", u"PartsForm", u"MakerNm",   u"PartsCd", u"SumTitle",
-                                        u"SumCal",   u"Suryo",     u"Unit",      u"Price",   u"Biko"};
+const char16_t *const kBlankFields[] = {u"Item",      u"Elmt",      u"PickKbn", u"Name",    u"PickStyle",
+                                        u"Materials", u"PartsForm", u"MakerNm", u"PartsCd", u"SumTitle",
+                                        u"SumCal",    u"Suryo",     u"Unit",    u"Price",   u"Biko"};
 
 // The seven boxes of a detail row, left to right.
 const char16_t *const kDetailBoxes[] = {u"txtElmt", u"txtMaterials", u"txtPartsCd", u"txtSuryo",

@@ -5,9 +5,9 @@
 namespace {
 
 // What a blank row empties.
-const char16_t *const kBlankFields[] = {u"Item",      u"Elmt",     u"PickKbn",  u"Name",    u"PickStyle",
+const char16_t *const kBlankFields[] = {u"Item",      u"Elmt",      u"PickKbn", u"Name",    u"PickStyle",
                                         u"Materials", u"PartsForm", u"MakerNm", u"PartsCd", u"SumTitle",
-                                        u"SumCal",    u"Suryo",    u"Unit",     u"Price"};
+                                        u"SumCal",    u"Suryo",     u"Unit",    u"Price"};
 
 } // namespace
 
@@ -22,9 +22,10 @@ CsDocumentFrame::Options repCsEstWorkWheelchair::SheetOptions(const QString &lay
     }
     for (const char16_t *name : kBlankFields)
         o.BlankFields.push_back(QString::fromUtf16(name));
-    o.Fits.push_back({.Field = QStringLiteral("PartsForm"),
-                      .Box = QStringLiteral("txtPartsForm"),
-                      .Rows = {{.Size = 8, .Max = 29, .Code = 2}, {.Size = 7, .Max = ReportFontFit::kLonger, .Code = 1}}});
+    o.Fits.push_back(
+        {.Field = QStringLiteral("PartsForm"),
+         .Box = QStringLiteral("txtPartsForm"),
+         .Rows = {{.Size = 8, .Max = 29, .Code = 2}, {.Size = 7, .Max = ReportFontFit::kLonger, .Code = 1}}});
     // An 8 pt name keeps the second setting the last row left; 19 bytes already take 6 pt.
     o.Fits.push_back({.Field = QStringLiteral("MakerNm"),
                       .Box = QStringLiteral("txtMakerNm"),
@@ -35,5 +36,7 @@ CsDocumentFrame::Options repCsEstWorkWheelchair::SheetOptions(const QString &lay
 
 repCsEstWorkWheelchair::repCsEstWorkWheelchair(const QString &layoutName) : CsDocumentFrame(SheetOptions(layoutName)) {}
 
-repCsEstWorkWheelchair1::repCsEstWorkWheelchair1() : repCsEstWorkWheelchair(QStringLiteral("repCsEstWorkWheelchair1")) {}
-repCsEstWorkWheelchair3::repCsEstWorkWheelchair3() : repCsEstWorkWheelchair(QStringLiteral("repCsEstWorkWheelchair3")) {}
+repCsEstWorkWheelchair1::repCsEstWorkWheelchair1() : repCsEstWorkWheelchair(QStringLiteral("repCsEstWorkWheelchair1"))
+{}
+repCsEstWorkWheelchair3::repCsEstWorkWheelchair3() : repCsEstWorkWheelchair(QStringLiteral("repCsEstWorkWheelchair3"))
+{}

@@ -24,7 +24,8 @@ repCsEstWorkimateA4::repCsEstWorkimateA4() : CsDocumentFrame(WorkEstimateOptions
 void repCsEstWorkimateA4::FillField(const FieldRule &rule, const Recordset &rs)
 {
     if (rule.Field == QLatin1String("ClaimNm")) {
-        Fields(rule.Field).SetValue(WorkFormParts::SpreadName(*this, QStringLiteral("txtClaimNm"), rs.Value(rule.Field)));
+        Fields(rule.Field)
+            .SetValue(WorkFormParts::SpreadName(*this, QStringLiteral("txtClaimNm"), rs.Value(rule.Field)));
     } else if (rule.Field == QLatin1String("Kazu")) {
         const Field kazu = rs.Fields(rule.Field);
         Fields(rule.Field).SetValue(kazu.IsNull() || Val(kazu.Value()) == 0 ? QStringLiteral("1") : kazu.Value());

@@ -12,10 +12,7 @@
 #include <QFile>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -30,8 +27,8 @@ const QString kBothTitle = "【基本・製作要素、完成要素の両方が�
 QString Row(const QString &year, const QString &no, const QString &name, const QString &date, const QString &total,
             const QString &kihon, const QString &kansei, const QString &diff)
 {
-    return year + "\t\t" + no + "\t" + name + "\t" + date + total + "    " + kihon + "    \t" + kansei + "    " + diff
-           + "      ";
+    return year + "\t\t" + no + "\t" + name + "\t" + date + total + "    " + kihon + "    \t" + kansei + "    " + diff +
+           "      ";
 }
 
 QStringList Section(const QString &title, const QStringList &rows)
@@ -60,18 +57,21 @@ protected:
     void Estimate(const QString &estId, const QString &cust, int branch, const QString &year, const QString &no,
                   const QString &added, const QString &total, const QList<int> &kihon, const QList<int> &kansei)
     {
-        Conn()->Execute(QString("INSERT INTO [顧客見積情報] ([見積ID], [顧客ID], [顧客枝番], [価格設定年度], [見積番号], [登録日], [合計]) "
+        Conn()->Execute(QString("INSERT INTO [顧客見積情報] ([見積ID], [顧客ID], [顧客枝番], [価格設定年度], "
+                                "[見積番号], [登録日], [合計]) "
                                 "VALUES ('%1', '%2', %3, '%4', '%5', #%6#, %7)")
                             .arg(estId, cust)
                             .arg(branch)
                             .arg(year, no, added, total.isEmpty() ? "NULL" : total));
         for (int i = 0; i < kihon.size(); ++i)
-            Conn()->Execute(QString("INSERT INTO [顧客見積基本製作要素] ([見積ID], [見積種目No], [要素No], [価格]) VALUES ('%1', 1, %2, %3)")
+            Conn()->Execute(QString("INSERT INTO [顧客見積基本製作要素] ([見積ID], [見積種目No], [要素No], [価格]) "
+                                    "VALUES ('%1', 1, %2, %3)")
                                 .arg(estId)
                                 .arg(i + 1)
                                 .arg(kihon[i]));
         for (int i = 0; i < kansei.size(); ++i)
-            Conn()->Execute(QString("INSERT INTO [顧客見積完成要素] ([見積ID], [見積種目No], [要素No], [価格]) VALUES ('%1', 1, %2, %3)")
+            Conn()->Execute(QString("INSERT INTO [顧客見積完成要素] ([見積ID], [見積種目No], [要素No], [価格]) VALUES "
+                                    "('%1', 1, %2, %3)")
                                 .arg(estId)
                                 .arg(i + 1)
                                 .arg(kansei[i]));
@@ -103,10 +103,7 @@ protected:
         for (int i = 0; i < std::max(lines.size(), expected.size()); ++i)
             EXPECT_EQ(lines.value(i, "<none>"), expected.value(i, "<none>")) << "line " << i + 1;
     }
-    QStringList Reports() const
-    {
-        return QDir(LogFolder()).entryList({"見積明細チェック*"}, QDir::Files);
-    }
+    QStringList Reports() const { return QDir(LogFolder()).entryList({"見積明細チェック*"}, QDir::Files); }
 };
 
 // The check's cases: each estimate in the section of the lines it lacks, listed only when its
@@ -119,31 +116,32 @@ TEST_F(AmountCheckTest, ListsEachEstimateWhoseTotalDiffersFromItsLines)
     Estimate("E03", "C002", 0, "2024", "2024-0003", "2024/06/01 10:00:00", "1200", {}, {});
     Estimate("E04", "C001", 0, "2024", "2024-0004", "2024/06/02 10:00:00", "0", {}, {});
     Estimate("E05", "C001", 0, "2024", "2024-0005", "2024/06/03 10:00:00", "1500", {}, {1500, 500});
-    Estimate("E06", "C001", 0, "2024", "2024-0006", "2024/06/04 10:00:00", "99999", {100}, {200, 300});  // both kinds
-    Estimate("E07", "C001", 2, "2024", "2024-0007", "2024/06/05 10:00:00", "5000", {}, {});               // no customer row
+    Estimate("E06", "C001", 0, "2024", "2024-0006", "2024/06/04 10:00:00", "99999", {100}, {200, 300}); // both kinds
+    Estimate("E07", "C001", 2, "2024", "2024-0007", "2024/06/05 10:00:00", "5000", {}, {}); // no customer row
     Estimate("E08", "C001", 0, "2025", "2025-0001", "2025/01/10 10:00:00", "12345678", {}, {});
-    Estimate("E09", "C001", 0, "2023", "2023-0001", "2023/12/24 10:00:00", "", {700}, {});                 // 合計 NULL
+    Estimate("E09", "C001", 0, "2023", "2023-0001", "2023/12/24 10:00:00", "", {700}, {}); // 合計 NULL
     // Part lines without a price: the part sum stays empty, and the production-element sum counts
     // each line once, however many part lines there are.
     Estimate("E10", "C001", 0, "2024", "2024-0010", "2024/05/03 10:00:00", "5000", {1000, 2000}, {});
     for (int no : {1, 2})
-        Conn()->Execute(QString("INSERT INTO [顧客見積完成要素] ([見積ID], [見積種目No], [要素No], [価格]) VALUES ('E10', 1, %1, NULL)").arg(no));
+        Conn()->Execute(
+            QString(
+                "INSERT INTO [顧客見積完成要素] ([見積ID], [見積種目No], [要素No], [価格]) VALUES ('E10', 1, %1, NULL)")
+                .arg(no));
 
     const QStringList expected =
-        Section(kKanseiTitle,
-                {Row("2023", "2023-0001     ", "山田 太郎           ", "2023年12月24日   ", "        0円", "      700円",
-                     "        0円", "   -700円"),
-                 Row("2024", "2024-0001     ", "山田 太郎           ", "2024年5月1日     ", "   60,000円", "   50,000円",
-                     "        0円", " 10,000円"),
-                 Row("2024", "2024-0010     ", "山田 太郎           ", "2024年5月3日     ", "    5,000円", "    3,000円",
-                     "        0円", "  2,000円")})
-        + Section(kKihonTitle, {Row("2024", "2024-0005     ", "山田 太郎           ", "2024年6月3日     ", "    1,500円",
-                                    "        0円", "    2,000円", "   -500円")})
-        + Section(kBothTitle,
-                  {Row("2024", "2024-0003     ", "寿限無寿限無五劫の 擦り切れ海砂", "2024年6月1日     ", "    1,200円",
-                       "        0円", "        0円", "  1,200円"),
-                   Row("2025", "2025-0001     ", "山田 太郎           ", "2025年1月10日    ", "12,345,678円", "        0円",
-                       "        0円", "12,345,678円")});
+        Section(kKanseiTitle, {Row("2023", "2023-0001     ", "山田 太郎           ", "2023年12月24日   ", "        0円",
+                                   "      700円", "        0円", "   -700円"),
+                               Row("2024", "2024-0001     ", "山田 太郎           ", "2024年5月1日     ", "   60,000円",
+                                   "   50,000円", "        0円", " 10,000円"),
+                               Row("2024", "2024-0010     ", "山田 太郎           ", "2024年5月3日     ", "    5,000円",
+                                   "    3,000円", "        0円", "  2,000円")}) +
+        Section(kKihonTitle, {Row("2024", "2024-0005     ", "山田 太郎           ", "2024年6月3日     ", "    1,500円",
+                                  "        0円", "    2,000円", "   -500円")}) +
+        Section(kBothTitle, {Row("2024", "2024-0003     ", "寿限無寿限無五劫の 擦り切れ海砂", "2024年6月1日     ",
+                                 "    1,200円", "        0円", "        0円", "  1,200円"),
+                             Row("2025", "2025-0001     ", "山田 太郎           ", "2025年1月10日    ", "12,345,678円",
+                                 "        0円", "        0円", "12,345,678円")});
 
     Msgs().ExpectBox(CompletionText());
     EXPECT_TRUE(RunAmountCheck(Conn()));
@@ -175,26 +173,28 @@ TEST_F(AmountCheckTest, DiscountedEstimatesAreComparedAfterTheirDiscounts)
         {"E11", "2024-0011", "2024/07/01 10:00:00", "90000", {60000, 40000}, {}, 90, 100, 100},
         {"E12", "2024-0012", "2024/07/02 10:00:00", "99500", {60000, 40000}, {10000}, 90, 100, 95},
         {"E13", "2024-0013", "2024/07/03 10:00:00", "9500", {}, {10000}, 100, 100, 95},
-        {"E14", "2024-0014", "2024/07/04 10:00:00", "95000", {60000, 40000}, {}, 90, 100, 100},  // wrong
-        {"E15", "2024-0015", "2024/07/05 10:00:00", "9000", {}, {10000}, 100, 100, 95},          // wrong
+        {"E14", "2024-0014", "2024/07/04 10:00:00", "95000", {60000, 40000}, {}, 90, 100, 100}, // wrong
+        {"E15", "2024-0015", "2024/07/05 10:00:00", "9000", {}, {10000}, 100, 100, 95},         // wrong
         {"E16", "2024-0016", "2024/07/06 10:00:00", "85500", {60000, 40000}, {}, 95, 90, 100},
     };
     for (const Case &c : cases) {
         Estimate(c.id, "C001", 0, "2024", c.no, c.added, c.total, c.kihon, c.kansei);
-        Conn()->Execute(QString("UPDATE [顧客見積情報] SET [基本割引1] = %1, [基本割引2] = %2, [部品割引] = %3 WHERE [見積ID] = '%4'")
-                            .arg(c.d1)
-                            .arg(c.d2)
-                            .arg(c.d3)
-                            .arg(c.id));
+        Conn()->Execute(
+            QString(
+                "UPDATE [顧客見積情報] SET [基本割引1] = %1, [基本割引2] = %2, [部品割引] = %3 WHERE [見積ID] = '%4'")
+                .arg(c.d1)
+                .arg(c.d2)
+                .arg(c.d3)
+                .arg(c.id));
     }
     Msgs().ExpectBox(CompletionText());
     EXPECT_TRUE(RunAmountCheck(Conn()));
     Msgs().Verify();
-    ExpectReport(Section(kKanseiTitle, {Row("2024", "2024-0014     ", "山田 太郎           ", "2024年7月4日     ", "   95,000円",
-                                            "   90,000円", "        0円", "  5,000円")})
-                 + Section(kKihonTitle, {Row("2024", "2024-0015     ", "山田 太郎           ", "2024年7月5日     ",
-                                             "    9,000円", "        0円", "    9,500円", "   -500円")})
-                 + Section(kBothTitle, {}));
+    ExpectReport(Section(kKanseiTitle, {Row("2024", "2024-0014     ", "山田 太郎           ", "2024年7月4日     ",
+                                            "   95,000円", "   90,000円", "        0円", "  5,000円")}) +
+                 Section(kKihonTitle, {Row("2024", "2024-0015     ", "山田 太郎           ", "2024年7月5日     ",
+                                           "    9,000円", "        0円", "    9,500円", "   -500円")}) +
+                 Section(kBothTitle, {}));
 }
 
 // With nothing to list each section still has its title, rules, header and two empty lines.

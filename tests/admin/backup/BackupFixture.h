@@ -51,7 +51,10 @@ protected:
         f.write(bytes);
     }
 
-    QString Setting(int no) { return One(QStringLiteral("SELECT [設定値] FROM [システム設定] WHERE [No] = %1").arg(no)); }
+    QString Setting(int no)
+    {
+        return One(QStringLiteral("SELECT [設定値] FROM [システム設定] WHERE [No] = %1").arg(no));
+    }
     void SetSetting(int no, const QString &value)
     {
         Exec(QStringLiteral("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = %2").arg(value).arg(no));
@@ -70,9 +73,11 @@ protected:
         Connection c;
         c.Open(file);
         QStringList out;
-        for (Recordset rs = c.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        for (Recordset rs =
+                 c.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
              !rs.Eof(); rs.MoveNext()) {
-            const QString count = c.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(rs.Value(0))).Value(0);
+            const QString count =
+                c.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(rs.Value(0))).Value(0);
             out << rs.Value(0) + QLatin1Char('=') + count;
         }
         return out;
@@ -96,7 +101,8 @@ protected:
     void FailStarts(std::function<bool(int)> fails)
     {
         auto calls = std::make_shared<int>(0);
-        SetHooks({[] { EndApp(); }, [calls, fails] {
+        SetHooks({[] { EndApp(); },
+                  [calls, fails] {
                       InitApp();
                       if (fails(++*calls))
                           AppError::RaiseApp(QStringLiteral("開き直しに失敗しました。"), QStringLiteral("Test"));

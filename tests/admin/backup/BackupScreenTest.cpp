@@ -17,7 +17,8 @@ using namespace ScreenDriving;
 
 namespace {
 
-const QString kQuestion = QStringLiteral("バックアップには数分の時間がかかる場合があります。\r\nバックアップを行いますか？");
+const QString kQuestion =
+    QStringLiteral("バックアップには数分の時間がかかる場合があります。\r\nバックアップを行いますか？");
 
 class BackupScreenTest : public BackupFixture {
 protected:
@@ -32,7 +33,8 @@ protected:
     // The settings file's backup folder ("<none>" without a Backup section).
     static QString StoredFolder(const QString &iniFile)
     {
-        return PrivateProfile::GetString(iniFile, QStringLiteral("Backup"), QStringLiteral("Path"), QStringLiteral("<none>"));
+        return PrivateProfile::GetString(iniFile, QStringLiteral("Backup"), QStringLiteral("Path"),
+                                         QStringLiteral("<none>"));
     }
 };
 
@@ -81,7 +83,8 @@ TEST_F(BackupScreenTest, WritesTheSetAndStoresTheFolder)
         EXPECT_FALSE(f->isVisible()) << what;
         EXPECT_EQ(f->result(), QDialog::Accepted) << what;
         const QStringList files = FilesIn(c.folder);
-        EXPECT_TRUE(files.contains(QFileInfo(dbCopy).fileName()) && files.contains(QFileInfo(iniCopy).fileName())) << what;
+        EXPECT_TRUE(files.contains(QFileInfo(dbCopy).fileName()) && files.contains(QFileInfo(iniCopy).fileName()))
+            << what;
         EXPECT_FALSE(files.join(u'|').contains(QStringLiteral("|."))) << what; // no temporary file left
         EXPECT_EQ(DatabaseFile::Check(dbCopy, DatabaseFile::CheckLevel::Integrity), QString()) << what;
         EXPECT_EQ(RowCounts(dbCopy), RowCounts(DbPath())) << what;
@@ -116,13 +119,17 @@ TEST_F(BackupScreenTest, WarningsChangeNothing)
     Msgs().ExpectBox(QStringLiteral("バックアップ先のフォルダが存在しません。\r\n"));
     press();
     f->txtDir->SetText(QStringLiteral("nowhere"));
-    Msgs().ExpectBox(QStringLiteral("バックアップ先のフォルダが存在しません。\r\n") + Folder().FilePath(QStringLiteral("nowhere")));
+    Msgs().ExpectBox(QStringLiteral("バックアップ先のフォルダが存在しません。\r\n") +
+                     Folder().FilePath(QStringLiteral("nowhere")));
     press();
 
     f->txtDir->SetText(DefaultFolder());
     const QByteArray ini = Bytes(IniPath());
-    WriteIni(QString::fromUtf8(ini).replace(QStringLiteral("Database=Kelmora.mdb"), QStringLiteral("Database=none.mdb")).toUtf8());
-    Msgs().ExpectBox(QStringLiteral("データベースファイルが存在しません。\r\n") + Folder().FilePath(QStringLiteral("data/none.mdb")));
+    WriteIni(QString::fromUtf8(ini)
+                 .replace(QStringLiteral("Database=Kelmora.mdb"), QStringLiteral("Database=none.mdb"))
+                 .toUtf8());
+    Msgs().ExpectBox(QStringLiteral("データベースファイルが存在しません。\r\n") +
+                     Folder().FilePath(QStringLiteral("data/none.mdb")));
     press();
     WriteIni(ini);
 
@@ -164,7 +171,8 @@ TEST_F(BackupScreenTest, FailedCopyLeavesNoFileAndCanBeRetried)
     Msgs().ExpectMsg(901);
     f->cmdSearch->click();
     Msgs().Verify();
-    EXPECT_TRUE(Msgs().Shown().last().Prompt.contains(QStringLiteral("コピーできません"))) << Msgs().Shown().last().Prompt.toStdString();
+    EXPECT_TRUE(Msgs().Shown().last().Prompt.contains(QStringLiteral("コピーできません")))
+        << Msgs().Shown().last().Prompt.toStdString();
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(FilesIn(DefaultFolder()).isEmpty());
     EXPECT_EQ(Bytes(IniPath()), ini);
@@ -173,7 +181,8 @@ TEST_F(BackupScreenTest, FailedCopyLeavesNoFileAndCanBeRetried)
 
     InstallDatabaseSession();
     ExpectQuestion(kQuestion);
-    Msgs().ExpectBox(QStringLiteral("バックアップしました。\r\n") + DefaultFolder() + QStringLiteral("/Kelmora") + stamp + QStringLiteral(".mdb"));
+    Msgs().ExpectBox(QStringLiteral("バックアップしました。\r\n") + DefaultFolder() + QStringLiteral("/Kelmora") +
+                     stamp + QStringLiteral(".mdb"));
     f->cmdSearch->click();
     Msgs().Verify();
     EXPECT_EQ(FilesIn(DefaultFolder()).size(), 2);

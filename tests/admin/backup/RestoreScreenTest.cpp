@@ -29,8 +29,8 @@ namespace {
     if (!file)
         return false;
     sqlite3 *db = nullptr;
-    const bool locked = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-        && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool locked = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     std::fputs(locked ? "locked\n" : "failed\n", stdout);
     std::fflush(stdout);
     char buffer[64];
@@ -57,17 +57,18 @@ TEST(BackupStamp, OnlyKelmoraAndAValidMomentQualify)
         {"kelmora20240501093015.MDB", "20240501093015"},
         {"KELMORA20241231235959.mdb", "20241231235959"},
         {"Kelmora20240229000000.mdb", "20240229000000"},
-        {"Kelmora20241301093015.mdb", ""},   // month 13
-        {"Kelmora20230229000000.mdb", ""},   // no 29th of February
-        {"Kelmora20240501243015.mdb", ""},   // hour 24
-        {"Kelmora2024050109301.mdb", ""},    // 13 digits
-        {"Kelmora20240501093015x.mdb", ""},  // 22 characters
+        {"Kelmora20241301093015.mdb", ""},  // month 13
+        {"Kelmora20230229000000.mdb", ""},  // no 29th of February
+        {"Kelmora20240501243015.mdb", ""},  // hour 24
+        {"Kelmora2024050109301.mdb", ""},   // 13 digits
+        {"Kelmora20240501093015x.mdb", ""}, // 22 characters
         {"Kelmorb20240501093015.mdb", ""},
         {"Kelmora2024-501093015.mdb", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(frmCsRestore::GetBackupStamp(QString::fromLatin1(c.name)), QString::fromLatin1(c.stamp)) << c.name;
-    EXPECT_EQ(frmCsRestore::StampText(QStringLiteral("20240501093015")), QStringLiteral("2024年05月01日　09時30分15秒"));
+    EXPECT_EQ(frmCsRestore::StampText(QStringLiteral("20240501093015")),
+              QStringLiteral("2024年05月01日　09時30分15秒"));
 }
 
 class RestoreScreenTest : public BackupFixture {
@@ -106,7 +107,10 @@ protected:
         MakeCopy(path);
         Connection c;
         c.Open(path);
-        const int page = c.OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'システム設定'")).Value(0).toInt();
+        const int page =
+            c.OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'システム設定'"))
+                .Value(0)
+                .toInt();
         const int size = c.OpenRecordset(QStringLiteral("PRAGMA page_size")).Value(0).toInt();
         c.Close();
         QByteArray bytes = Bytes(path);
@@ -128,7 +132,8 @@ TEST_F(RestoreScreenTest, ListsTheSetsOfTheFolderNewestFirst)
     QDir().mkpath(InDefault(QStringLiteral("Kelmora20240101000000.mdb"))); // a folder
     auto f = Open();
     EXPECT_EQ(f->txtDir->Text(), DefaultFolder());
-    EXPECT_EQ(Entries(*f), (QStringList{QStringLiteral("2026年03月31日　18時00分10秒"), QStringLiteral("2025年11月20日　17時45分02秒"),
+    EXPECT_EQ(Entries(*f), (QStringList{QStringLiteral("2026年03月31日　18時00分10秒"),
+                                        QStringLiteral("2025年11月20日　17時45分02秒"),
                                         QStringLiteral("2024年05月01日　09時30分15秒")}));
     EXPECT_EQ(f->lblFixed[2]->text(), kListed);
     EXPECT_EQ(f->lblFixed[3]->text(), QStringLiteral("バックアップ先："));
@@ -221,14 +226,18 @@ TEST_F(RestoreScreenTest, WarningsChangeNothing)
 
     f->txtDir->SetText(QStringLiteral("gone"));
     for (QPushButton *b : f->cmdSearch) {
-        Msgs().ExpectBox(QStringLiteral("バックアップ先のフォルダが存在しません。\r\n") + Folder().FilePath(QStringLiteral("gone")));
+        Msgs().ExpectBox(QStringLiteral("バックアップ先のフォルダが存在しません。\r\n") +
+                         Folder().FilePath(QStringLiteral("gone")));
         b->click();
     }
     f->txtDir->SetText(DefaultFolder());
 
     const QByteArray ini = Bytes(IniPath());
-    WriteIni(QString::fromUtf8(ini).replace(QStringLiteral("Database=Kelmora.mdb"), QStringLiteral("Database=none.mdb")).toUtf8());
-    Msgs().ExpectBox(QStringLiteral("データベースファイルが存在しません。\r\n") + Folder().FilePath(QStringLiteral("data/none.mdb")));
+    WriteIni(QString::fromUtf8(ini)
+                 .replace(QStringLiteral("Database=Kelmora.mdb"), QStringLiteral("Database=none.mdb"))
+                 .toUtf8());
+    Msgs().ExpectBox(QStringLiteral("データベースファイルが存在しません。\r\n") +
+                     Folder().FilePath(QStringLiteral("data/none.mdb")));
     f->cmdSearch[0]->click();
     WriteIni(ini);
 
@@ -264,9 +273,9 @@ TEST_F(RestoreScreenTest, RestoreReplacesTheDataAfterASafetySet)
     Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
 
     Msgs().ExpectBox(kRestoreQuestion);
-    Msgs().ExpectBox(QStringLiteral("リストアしました。\r\n") + copy
-                     + QStringLiteral("\r\nリストア前のデータベースは次のファイルに保存しました。\r\n")
-                     + InDefault(QStringLiteral("Kelmora20260401093015.mdb")));
+    Msgs().ExpectBox(QStringLiteral("リストアしました。\r\n") + copy +
+                     QStringLiteral("\r\nリストア前のデータベースは次のファイルに保存しました。\r\n") +
+                     InDefault(QStringLiteral("Kelmora20260401093015.mdb")));
     f->cmdSearch[0]->click();
     Msgs().Verify();
 
@@ -285,8 +294,9 @@ TEST_F(RestoreScreenTest, RestoreReplacesTheDataAfterASafetySet)
     EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2024年05月01日　09時30分15秒")});
     EXPECT_EQ(Starts(), 2);
     const QStringList log = LogMessages();
-    EXPECT_EQ(log.mid(log.lastIndexOf(QStringLiteral("Kelmora 起動")) + 4, 2),
-              (QStringList{QStringLiteral("テーブルメンテナンスの開始"), QStringLiteral("テーブルメンテナンスの終了")}));
+    EXPECT_EQ(
+        log.mid(log.lastIndexOf(QStringLiteral("Kelmora 起動")) + 4, 2),
+        (QStringList{QStringLiteral("テーブルメンテナンスの開始"), QStringLiteral("テーブルメンテナンスの終了")}));
 }
 
 // A backup or restore killed while it copied the database leaves its half-written copy and the
@@ -305,7 +315,8 @@ TEST_F(RestoreScreenTest, WhatAKilledCopyLeftIsSweptAtTheNextStartAndTheNextCopy
         WriteBytes(InDefault(QStringLiteral(".Kelmora20260330120000.mdb.Zz99zz-journal")), "journal without its copy");
     };
     WriteBytes(InDefault(QStringLiteral(".notes.txt.Ab12Cd")), "someone else's");
-    QStringList kept{QFileInfo(finished).fileName(), QFileInfo(inUse.Path()).fileName(), QStringLiteral(".notes.txt.Ab12Cd")};
+    QStringList kept{QFileInfo(finished).fileName(), QFileInfo(inUse.Path()).fileName(),
+                     QStringLiteral(".notes.txt.Ab12Cd")};
     kept.sort();
 
     leaveKilledCopies();
@@ -318,9 +329,9 @@ TEST_F(RestoreScreenTest, WhatAKilledCopyLeftIsSweptAtTheNextStartAndTheNextCopy
     auto f = Open();
     Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
     Msgs().ExpectBox(kRestoreQuestion);
-    Msgs().ExpectBox(QStringLiteral("リストアしました。\r\n") + finished
-                     + QStringLiteral("\r\nリストア前のデータベースは次のファイルに保存しました。\r\n")
-                     + InDefault(QStringLiteral("Kelmora20260401093015.mdb")));
+    Msgs().ExpectBox(QStringLiteral("リストアしました。\r\n") + finished +
+                     QStringLiteral("\r\nリストア前のデータベースは次のファイルに保存しました。\r\n") +
+                     InDefault(QStringLiteral("Kelmora20260401093015.mdb")));
     f->cmdSearch[0]->click();
     Msgs().Verify();
     kept << QStringLiteral("Kelmora20260401093015.ini") << QStringLiteral("Kelmora20260401093015.mdb");
@@ -360,7 +371,9 @@ TEST_F(RestoreScreenTest, RefusesACopyThatIsNoSoundDatabaseOfThisProgram)
 // program goes on with it.
 TEST_F(RestoreScreenTest, RefusedWhileAnotherProcessHoldsTheDatabase)
 {
-    WriteIni(QString::fromUtf8(DefaultIniText()).replace(QStringLiteral("ConnectionTimeout=5"), QStringLiteral("ConnectionTimeout=1")).toUtf8());
+    WriteIni(QString::fromUtf8(DefaultIniText())
+                 .replace(QStringLiteral("ConnectionTimeout=5"), QStringLiteral("ConnectionTimeout=1"))
+                 .toUtf8());
     const QString copy = InDefault(QStringLiteral("Kelmora20240501093015.mdb"));
     MakeCopy(copy, {QStringLiteral("UPDATE [システム設定] SET [設定値] = 'バックアップ時' WHERE [No] = 12")});
     auto f = Open();

@@ -34,15 +34,15 @@ struct OptionCase {
     QList<int> indexes;
 };
 const QList<OptionCase> kOptions = {
-    {7, "optPrtSex", {1, 2}},         {8, "optPrtBith", {1, 2, 3}},     {9, "optPrtIns", {1, 2}},
-    {10, "optPrtAdr", {1, 2}},        {11, "optPrtTel", {1, 2}},        {15, "optPayPrtRsv", {1, 2}},
-    {17, "optLRKbn", {1, 2}},         {18, "optRepGran", {1, 2, 3}},    {19, "optPicStyl", {1, 2}},
-    {21, "optEstPrtSize", {1, 2}},    {22, "optEstPrtDay", {1, 2, 3, 4}}, {23, "optItmPrtSize", {1, 2}},
-    {24, "optItmPrtDay", {1, 2, 3, 4}}, {25, "optDtlPrtSize", {1, 2}},  {26, "optDtlPrtDay", {1, 2, 3, 4}},
-    {27, "optAskPrtSize", {1, 2}},    {28, "optAskPrtDay", {1, 2, 3, 4}}, {29, "optPayPrtSize", {1, 2}},
-    {30, "optPayPrtDay", {1, 2, 3, 4}}, {31, "optOpnPrtSize", {1, 2}},  {32, "optOpnType", {1, 2}},
-    {38, "optEstMode", {1, 2}},       {39, "optAskPrtRsv", {1, 2}},     {40, "optWpnPrtSize", {1, 2}},
-    {41, "optWorkSlit", {1, 2}},      {42, "optAccount", {1, 2, 3}},    {43, "optWorkAskSlit", {1, 2}},
+    {7, "optPrtSex", {1, 2}},           {8, "optPrtBith", {1, 2, 3}},       {9, "optPrtIns", {1, 2}},
+    {10, "optPrtAdr", {1, 2}},          {11, "optPrtTel", {1, 2}},          {15, "optPayPrtRsv", {1, 2}},
+    {17, "optLRKbn", {1, 2}},           {18, "optRepGran", {1, 2, 3}},      {19, "optPicStyl", {1, 2}},
+    {21, "optEstPrtSize", {1, 2}},      {22, "optEstPrtDay", {1, 2, 3, 4}}, {23, "optItmPrtSize", {1, 2}},
+    {24, "optItmPrtDay", {1, 2, 3, 4}}, {25, "optDtlPrtSize", {1, 2}},      {26, "optDtlPrtDay", {1, 2, 3, 4}},
+    {27, "optAskPrtSize", {1, 2}},      {28, "optAskPrtDay", {1, 2, 3, 4}}, {29, "optPayPrtSize", {1, 2}},
+    {30, "optPayPrtDay", {1, 2, 3, 4}}, {31, "optOpnPrtSize", {1, 2}},      {32, "optOpnType", {1, 2}},
+    {38, "optEstMode", {1, 2}},         {39, "optAskPrtRsv", {1, 2}},       {40, "optWpnPrtSize", {1, 2}},
+    {41, "optWorkSlit", {1, 2}},        {42, "optAccount", {1, 2, 3}},      {43, "optWorkAskSlit", {1, 2}},
     {44, "optUseProductNm", {1, 0}},
 };
 
@@ -79,12 +79,12 @@ protected:
              "[URL] = 'https://www.hokusei-gishi.co.jp/', [振込先1] = '北洋銀行 大通支店', "
              "[振込先2] = 'ｶ)ﾎｸｾｲｷﾞｼｾｲｻｸｼﾖ', [当座名] = '0123456', [登録名称] = '株式会社北星義肢製作所', "
              "[登録番号] = 'T4430001012345' WHERE [番号] = 1");
-        SetValues({{1, "4"}, {2, "10"}, {3, "8"}, {5, "2"}, {6, "ひみつ"}, {7, "1"}, {8, "3"}, {9, "1"},
-                   {10, "2"}, {11, "1"}, {12, "予備値"}, {13, "25"}, {14, "1"}, {15, "2"}, {16, "予備値2"},
-                   {17, "2"}, {18, "3"}, {19, "1"}, {21, "2"}, {22, "4"}, {23, "1"}, {24, "2"}, {25, "2"},
-                   {26, "3"}, {27, "1"}, {28, "2"}, {29, "2"}, {30, "1"}, {31, "2"}, {32, "2"}, {33, "5"},
-                   {34, "14"}, {35, "21"}, {36, "30"}, {37, "45"}, {38, "2"}, {39, "2"}, {40, "2"}, {41, "2"},
-                   {42, "2"}, {43, "2"}, {44, "1"}});
+        SetValues({{1, "4"},        {2, "10"}, {3, "8"},  {5, "2"},       {6, "ひみつ"}, {7, "1"},   {8, "3"},
+                   {9, "1"},        {10, "2"}, {11, "1"}, {12, "予備値"}, {13, "25"},    {14, "1"},  {15, "2"},
+                   {16, "予備値2"}, {17, "2"}, {18, "3"}, {19, "1"},      {21, "2"},     {22, "4"},  {23, "1"},
+                   {24, "2"},       {25, "2"}, {26, "3"}, {27, "1"},      {28, "2"},     {29, "2"},  {30, "1"},
+                   {31, "2"},       {32, "2"}, {33, "5"}, {34, "14"},     {35, "21"},    {36, "30"}, {37, "45"},
+                   {38, "2"},       {39, "2"}, {40, "2"}, {41, "2"},      {42, "2"},     {43, "2"},  {44, "1"}});
     }
     void SetValues(const QList<std::pair<int, QString>> &values)
     {
@@ -94,8 +94,14 @@ protected:
                      .arg(no));
         Exec("DELETE FROM [書込記録]");
     }
-    QString Setting(int no) { return One(QStringLiteral("SELECT [設定値] FROM [システム設定] WHERE [No] = %1").arg(no)); }
-    QStringList Settings() { return Column("SELECT [No] & '=' & Nz([設定値], '<null>') FROM [システム設定] ORDER BY [No]"); }
+    QString Setting(int no)
+    {
+        return One(QStringLiteral("SELECT [設定値] FROM [システム設定] WHERE [No] = %1").arg(no));
+    }
+    QStringList Settings()
+    {
+        return Column("SELECT [No] & '=' & Nz([設定値], '<null>') FROM [システム設定] ORDER BY [No]");
+    }
     // The Nos of the rows written since the last look, per table.
     QList<int> Written(const QString &table)
     {
@@ -183,28 +189,27 @@ TEST_F(SystemDialogTest, ShowsTheStoredValuesAndSavesEverySettingUnderItsNo)
     // Company tab.
     EXPECT_EQ(f->txtNo->Text(), "1");
     EXPECT_FALSE(f->txtNo->isVisible());
-    const QList<std::pair<ImText *, QString>> company = {
-        {f->txtZip, "060-0042"},
-        {f->txtAddr1, "北海道札幌市中央区大通西１０丁目"},
-        {f->txtAddr2, "大通ビル３階"},
-        {f->txtOffice, "株式会社北星義肢製作所"},
-        {f->txtUserNm, "代表取締役　北村 誠一"},
-        {f->txtTradeNm, "株式会社北星義肢製作所"},
-        {f->txtTradeNo, "T4430001012345"},
-        {f->txtTel, "011-231-4455"},
-        {f->txtFax, "011-231-4456"},
-        {f->txtEmail, "info@hokusei-gishi.co.jp"},
-        {f->txtUrl, "https://www.hokusei-gishi.co.jp/"},
-        {f->txtBank, "北洋銀行 大通支店"},
-        {f->txtAcntNo, "ｶ)ﾎｸｾｲｷﾞｼｾｲｻｸｼﾖ"},
-        {f->txtChkAcnt, "0123456"}};
+    const QList<std::pair<ImText *, QString>> company = {{f->txtZip, "060-0042"},
+                                                         {f->txtAddr1, "北海道札幌市中央区大通西１０丁目"},
+                                                         {f->txtAddr2, "大通ビル３階"},
+                                                         {f->txtOffice, "株式会社北星義肢製作所"},
+                                                         {f->txtUserNm, "代表取締役　北村 誠一"},
+                                                         {f->txtTradeNm, "株式会社北星義肢製作所"},
+                                                         {f->txtTradeNo, "T4430001012345"},
+                                                         {f->txtTel, "011-231-4455"},
+                                                         {f->txtFax, "011-231-4456"},
+                                                         {f->txtEmail, "info@hokusei-gishi.co.jp"},
+                                                         {f->txtUrl, "https://www.hokusei-gishi.co.jp/"},
+                                                         {f->txtBank, "北洋銀行 大通支店"},
+                                                         {f->txtAcntNo, "ｶ)ﾎｸｾｲｷﾞｼｾｲｻｸｼﾖ"},
+                                                         {f->txtChkAcnt, "0123456"}};
     for (const auto &[box, text] : company)
         EXPECT_EQ(box->Text(), text) << box->objectName().toStdString();
     // The limits count characters, as the columns do.
     const QList<std::pair<ImText *, int>> limits = {
-        {f->txtZip, 10},   {f->txtAddr1, 48},  {f->txtAddr2, 48},    {f->txtOffice, 40},   {f->txtUserNm, 40},
-        {f->txtTradeNm, 40}, {f->txtTradeNo, 40}, {f->txtTel, 26},   {f->txtFax, 26},      {f->txtEmail, 128},
-        {f->txtUrl, 128},  {f->txtBank, 26},   {f->txtChkAcnt, 30},  {f->txtAcntNo, 26}};
+        {f->txtZip, 10},     {f->txtAddr1, 48},   {f->txtAddr2, 48},   {f->txtOffice, 40}, {f->txtUserNm, 40},
+        {f->txtTradeNm, 40}, {f->txtTradeNo, 40}, {f->txtTel, 26},     {f->txtFax, 26},    {f->txtEmail, 128},
+        {f->txtUrl, 128},    {f->txtBank, 26},    {f->txtChkAcnt, 30}, {f->txtAcntNo, 26}};
     for (const auto &[box, chars] : limits)
         EXPECT_EQ(box->MaxLength(), chars) << box->objectName().toStdString();
 
@@ -295,8 +300,8 @@ TEST_F(SystemDialogTest, ValuesNoControlCanShow)
 
     Choose(*f, "optEstMode", 1);
     Save(*f);
-    const QList<std::pair<int, QString>> saved = {{1, "<null>"}, {2, "10"}, {3, "0"}, {4, "<null>"}, {5, "<null>"},
-                                                  {7, "1"},      {8, "1"},  {42, "1"}, {44, "0"}, {38, "1"}};
+    const QList<std::pair<int, QString>> saved = {{1, "<null>"}, {2, "10"}, {3, "0"},  {4, "<null>"}, {5, "<null>"},
+                                                  {7, "1"},      {8, "1"},  {42, "1"}, {44, "0"},     {38, "1"}};
     for (const auto &[no, v] : saved)
         EXPECT_EQ(Setting(no), v) << no;
 }

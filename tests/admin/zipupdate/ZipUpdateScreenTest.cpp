@@ -72,8 +72,8 @@ protected:
     // The message for a folder without a source: it names both files it looked for.
     static QString Missing(const QString &folder)
     {
-        return "指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。\n" + folder + "/ziplist.mdb\n" + folder
-               + "/KEN_ALL.CSV";
+        return "指定されたフォルダに必要な郵便番号ファイルが存在しませんでした。\n" + folder + "/ziplist.mdb\n" +
+               folder + "/KEN_ALL.CSV";
     }
 
     std::unique_ptr<frmZipUpdate> screen;
@@ -117,7 +117,8 @@ TEST_F(ZipUpdateScreenTest, SourceInTheDefaultFolderReplacesTheDictionary)
 TEST_F(ZipUpdateScreenTest, NationalListReplacesTheDictionary)
 {
     QDir().mkpath(DefaultFolder());
-    ASSERT_TRUE(QFile::copy(KELMORA_SOURCE_DIR "/resources/samples/yubin/KEN_ALL.CSV", DefaultFolder() + "/ken_all.csv"));
+    ASSERT_TRUE(
+        QFile::copy(KELMORA_SOURCE_DIR "/resources/samples/yubin/KEN_ALL.CSV", DefaultFolder() + "/ken_all.csv"));
     Msgs().ExpectMsg(902, "郵便番号辞書取込が完了しました。");
     Import();
     Msgs().Verify();
@@ -152,7 +153,8 @@ TEST_F(ZipUpdateScreenTest, RefusedSourcesLeaveTheDictionaryAsItWas)
     const QStringList indexes = Indexes();
 
     Folder().WriteFile("text/ziplist.mdb", "郵便番号,都道府県名\r\n0600001,北海道\r\n");
-    Folder().WriteFile("access/ziplist.mdb", QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2048, 0));
+    Folder().WriteFile("access/ziplist.mdb",
+                       QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2048, 0));
     Folder().WriteFile("empty/ziplist.mdb", "");
     Folder().WriteFile("plainfile", "not a folder");
     MakeZipSource(Folder().FilePath("cut/ziplist.mdb"), ZipSourceTableSql(), kThreeRows);
@@ -236,7 +238,7 @@ TEST_F(ZipUpdateScreenTest, DriveOptions)
     QTest::mouseClick(Option(0), Qt::LeftButton);
     ASSERT_TRUE(Option(0)->isChecked());
     EXPECT_FALSE(Ctl<ImText>("txtDir")->isEnabled());
-    Import();   // no removable drive: no message, no change
+    Import(); // no removable drive: no message, no change
     EXPECT_EQ(Dictionary(), before);
 
     Option(1)->click();

@@ -77,8 +77,9 @@ TEST_F(MenuTest, FreshStartShowsGroupZeroAndTheVersion)
     EXPECT_TRUE(LogMessages().contains(QStringLiteral("テーブルメンテナンスの終了")));
 
     // group buttons top to bottom and the frames' captions
-    const QStringList captions{QStringLiteral("見積管理(&1)"), QStringLiteral("基本情報管理(&3)"), QStringLiteral("統計処理(&4)"),
-                               QStringLiteral("システム管理(&5)"), QStringLiteral("顧客管理(&2)")};
+    const QStringList captions{QStringLiteral("見積管理(&1)"), QStringLiteral("基本情報管理(&3)"),
+                               QStringLiteral("統計処理(&4)"), QStringLiteral("システム管理(&5)"),
+                               QStringLiteral("顧客管理(&2)")};
     const QStringList frames{QStringLiteral("見積管理"), QStringLiteral("基本情報管理"), QStringLiteral("統計"),
                              QStringLiteral("システム管理"), QStringLiteral("顧客管理")};
     for (int i = 0; i < 5; ++i) {
@@ -179,7 +180,8 @@ TEST_F(MenuTest, AmountCheckQuestions)
     EXPECT_EQ(q.Title, QStringLiteral("Kelmora"));
 
     Msgs().ExpectBox(QStringLiteral("顧客見積金額チェックには数分かかります。。\r\n実行しますか?"), vbYes);
-    Msgs().ExpectBox(QStringLiteral("チェックを開始します。\r\nOKボタンを押して完了メッセージがでるまでお待ちください。"));
+    Msgs().ExpectBox(
+        QStringLiteral("チェックを開始します。\r\nOKボタンを押して完了メッセージがでるまでお待ちください。"));
     EXPECT_TRUE(frmMenu::ConfirmAmountCheck());
     ASSERT_EQ(Msgs().Shown().size(), 3);
     EXPECT_EQ(Msgs().Shown()[2].Icon(), vbExclamation);
@@ -212,11 +214,13 @@ TEST_F(MenuTest, DictionaryUpdateAndAmountCheckButtons)
     Msgs().Verify();
     EXPECT_TRUE(Msgs().OpenedFiles().isEmpty());
 
-    const QString report = LogFolder() + QStringLiteral("/見積明細チェック") + ClockStart().toString("yyyyMMdd-HH-mm")
-                           + QStringLiteral(".txt");
+    const QString report = LogFolder() + QStringLiteral("/見積明細チェック") + ClockStart().toString("yyyyMMdd-HH-mm") +
+                           QStringLiteral(".txt");
     Msgs().ExpectBox(question, vbYes);
-    Msgs().ExpectBox(QStringLiteral("チェックを開始します。\r\nOKボタンを押して完了メッセージがでるまでお待ちください。"));
-    Msgs().ExpectBox(QStringLiteral("見積金額チェックが完了しました。\r\n") + report + QStringLiteral("に結果が出力されました。"));
+    Msgs().ExpectBox(
+        QStringLiteral("チェックを開始します。\r\nOKボタンを押して完了メッセージがでるまでお待ちください。"));
+    Msgs().ExpectBox(QStringLiteral("見積金額チェックが完了しました。\r\n") + report +
+                     QStringLiteral("に結果が出力されました。"));
     check->click();
     Msgs().Verify();
     EXPECT_EQ(Msgs().OpenedFiles(), QStringList{report});
@@ -268,8 +272,10 @@ TEST_F(MenuTest, PositionIsRestoredAndClosingEndsTheProgram)
             CopyInstalledDatabase();
             InitApp();
         }
-        PrivateProfile::WriteString(IniPath(), QStringLiteral("frmMenu"), QStringLiteral("Top"), QStringLiteral("1500"));
-        PrivateProfile::WriteString(IniPath(), QStringLiteral("frmMenu"), QStringLiteral("Left"), QStringLiteral("3000"));
+        PrivateProfile::WriteString(IniPath(), QStringLiteral("frmMenu"), QStringLiteral("Top"),
+                                    QStringLiteral("1500"));
+        PrivateProfile::WriteString(IniPath(), QStringLiteral("frmMenu"), QStringLiteral("Left"),
+                                    QStringLiteral("3000"));
         frmMenu *m = Open();
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->pos(), QPoint(200, 100));

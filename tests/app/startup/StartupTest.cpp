@@ -134,7 +134,8 @@ TEST_F(StartupTest, EachStartFailureNamesTheFileAndWhatIsWrong)
     const QString oldCwd = QDir::currentPath();
     QDir::setCurrent(Folder().Path());
     const QString folder = QFileInfo(DbPath()).absolutePath();
-    const QString noDatabase = QStringLiteral("設定ファイル '%1' の [DB] にデータベースのファイル名 (Database) がありません。").arg(IniPath());
+    const QString noDatabase =
+        QStringLiteral("設定ファイル '%1' の [DB] にデータベースのファイル名 (Database) がありません。").arg(IniPath());
     const QByteArray longName = QByteArray(300, 'k') + ".mdb";
     const QString longPath = Folder().FilePath(QStringLiteral("data/") + QString::fromLatin1(longName));
     const QByteArray otherProgram = [&] {
@@ -153,21 +154,24 @@ TEST_F(StartupTest, EachStartFailureNamesTheFileAndWhatIsWrong)
         QString message;
     } cases[] = {
         {"empty settings file", [&] { WriteIni(""); }, noDatabase},
-        {"garbage settings file", [&] { WriteIni(QByteArray("\x00\xFF\xFE\x89PNG\r\n\x1A\n\x00\x00", 12)); }, noDatabase},
+        {"garbage settings file", [&] { WriteIni(QByteArray("\x00\xFF\xFE\x89PNG\r\n\x1A\n\x00\x00", 12)); },
+         noDatabase},
         {"settings without [DB]", [&] { WriteIni("[Log]\nPath=log\n[Misc]\nSYSDATE=2026/04/01\n"); }, noDatabase},
-        {"another program's database",
-         [&] { Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), otherProgram); },
-         QStringLiteral("ファイル '%1' はこのプログラムのデータベースではありません (テーブル「システム設定」がありません)。"
-                        "ファイルは変更していません。").arg(DbPath())},
+        {"another program's database", [&] { Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), otherProgram); },
+         QStringLiteral(
+             "ファイル '%1' はこのプログラムのデータベースではありません (テーブル「システム設定」がありません)。"
+             "ファイルは変更していません。")
+             .arg(DbPath())},
         {"a file that is no database",
          [&] { Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), QByteArray(4096, 'x')); },
          QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。").arg(DbPath())},
         {"over-long database name",
          [&] { WriteIni(DefaultIniText().replace("Database=Kelmora.mdb", "Database=" + longName)); },
          QStringLiteral("データベース '%1' を作成できません。ファイル名が長すぎます。").arg(longPath)},
-        {"database folder is a file",
-         [&] { Folder().WriteFile(QStringLiteral("data"), "a file"); },
-         QStringLiteral("データベースのフォルダ '%1' を作成できません。パスの途中にフォルダではないファイルがあります。").arg(folder)},
+        {"database folder is a file", [&] { Folder().WriteFile(QStringLiteral("data"), "a file"); },
+         QStringLiteral(
+             "データベースのフォルダ '%1' を作成できません。パスの途中にフォルダではないファイルがあります。")
+             .arg(folder)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,7 +179,8 @@ TEST_F(StartupTest, EachStartFailureNamesTheFileAndWhatIsWrong)
         QFile::remove(folder);
         WriteIni(DefaultIniText());
         c.arrange();
-        const QByteArray before = QFile::exists(DbPath()) ? Folder().ReadFile(QStringLiteral("data/Kelmora.mdb")) : QByteArray();
+        const QByteArray before =
+            QFile::exists(DbPath()) ? Folder().ReadFile(QStringLiteral("data/Kelmora.mdb")) : QByteArray();
         Msgs().ExpectMsg(901, c.message);
         EXPECT_EQ(Main(), kExitStartFailed);
         EXPECT_EQ(MainWindow(), nullptr);
@@ -186,7 +191,8 @@ TEST_F(StartupTest, EachStartFailureNamesTheFileAndWhatIsWrong)
         }
         // Nothing of ours is left beside the database.
         if (QFileInfo(folder).isDir()) {
-            EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".Kelmora")).isEmpty());
+            EXPECT_TRUE(
+                QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".Kelmora")).isEmpty());
         }
     }
     QDir::setCurrent(oldCwd);
@@ -202,23 +208,27 @@ TEST_F(StartupTest, ReadOnlyDatabaseOrFolderIsReportedAtStartUp)
         ReadOnlyPath readOnly(DbPath());
         if (!readOnly.Holds())
             GTEST_SKIP() << "cannot make a file read-only here";
-        Msgs().ExpectMsg(901, QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(DbPath()));
+        Msgs().ExpectMsg(
+            901, QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(DbPath()));
         EXPECT_EQ(Main(), kExitStartFailed);
         EXPECT_EQ(MainWindow(), nullptr);
     }
     {
         ReadOnlyPath readOnly(folder);
         ASSERT_TRUE(readOnly.Holds());
-        Msgs().ExpectMsg(901, QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。アクセスが許可されていません。"
-                                             "更新中の内容を守るための作業用ファイルをこのフォルダに作るため、書き込みの許可が必要です。")
-                                  .arg(folder));
+        Msgs().ExpectMsg(
+            901,
+            QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。アクセスが許可されていません。"
+                           "更新中の内容を守るための作業用ファイルをこのフォルダに作るため、書き込みの許可が必要です。")
+                .arg(folder));
         EXPECT_EQ(Main(), kExitStartFailed);
         EXPECT_EQ(MainWindow(), nullptr);
     }
     // A database still to be made cannot be made there either.
     QFile::remove(DbPath());
     ReadOnlyPath readOnly(folder);
-    Msgs().ExpectMsg(901, QStringLiteral("データベース '%1' を作成できません。アクセスが許可されていません。").arg(DbPath()));
+    Msgs().ExpectMsg(
+        901, QStringLiteral("データベース '%1' を作成できません。アクセスが許可されていません。").arg(DbPath()));
     EXPECT_EQ(Main(), kExitStartFailed);
     EXPECT_EQ(MainWindow(), nullptr);
 }
@@ -261,7 +271,8 @@ TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
 // the main window stores its position on closing.
 TEST_F(StartupTest, ClosingTheWindowKeepsTheOtherLinesOfTheSettingsFile)
 {
-    const QByteArray original = DefaultIniText() + "; " + ToCp932(QStringLiteral("振込先は経理に確認")) + "\r\n"
+    const QByteArray original = DefaultIniText() + "; " + ToCp932(QStringLiteral("振込先は経理に確認")) +
+                                "\r\n"
                                 "[PayBank]\n"
                                 "Bank1=みずほ銀行 本店\n"
                                 "Bank2=ゆうちょ\xFF銀行\n";
@@ -299,7 +310,8 @@ TEST_F(StartupTest, BadLogRetentionStillStartsAndLogs)
     ASSERT_NE(MainWindow(), nullptr);
     const QStringList log = LogMessages();
     ASSERT_FALSE(log.isEmpty());
-    EXPECT_TRUE(log.first().startsWith(QStringLiteral("設定ファイル '%1' の [Log] にある SaveDays の値 'abc' は数値ではありません。").arg(IniPath())))
+    EXPECT_TRUE(log.first().startsWith(
+        QStringLiteral("設定ファイル '%1' の [Log] にある SaveDays の値 'abc' は数値ではありません。").arg(IniPath())))
         << log.first().toStdString();
     EXPECT_EQ(log.mid(1, 4), StartLines());
     CloseMainWindow();
@@ -311,12 +323,9 @@ TEST_F(StartupTest, WorkingDateFromTheSettingsFile)
         const char *line;
         QDate expected;
     } cases[] = {
-        {"SYSDATE=2020/03/31", QDate(2020, 3, 31)},
-        {"SYSDATE=2020/3/5", QDate(2020, 3, 5)},
-        {"SYSDATE=", ClockStart().date()},
-        {"SYSDATE=2020/02/30", ClockStart().date()},
-        {"SYSDATE=tomorrow", ClockStart().date()},
-        {"", ClockStart().date()},
+        {"SYSDATE=2020/03/31", QDate(2020, 3, 31)}, {"SYSDATE=2020/3/5", QDate(2020, 3, 5)},
+        {"SYSDATE=", ClockStart().date()},          {"SYSDATE=2020/02/30", ClockStart().date()},
+        {"SYSDATE=tomorrow", ClockStart().date()},  {"", ClockStart().date()},
     };
     for (const auto &c : cases) {
         WriteIni(DefaultIniText().replace("SYSDATE=2026/04/01", c.line));
@@ -347,7 +356,8 @@ TEST_F(StartupTest, ErrorReportLogsDescriptionAndSource)
     } catch (...) {
         ShowError();
     }
-    EXPECT_EQ(LogMessages(), (QStringList{QStringLiteral("二番目 (clsX.SaveData)"), QStringLiteral("三番目 (Kelmora)")}));
+    EXPECT_EQ(LogMessages(),
+              (QStringList{QStringLiteral("二番目 (clsX.SaveData)"), QStringLiteral("三番目 (Kelmora)")}));
 }
 
 // ---- the connection ----
@@ -359,15 +369,15 @@ TEST_F(StartupTest, ConnectionStringFromTheSettings)
     db.DBOpen();
     ASSERT_NE(db.Connection(), nullptr);
     EXPECT_EQ(db.Connection()->ConnectionString(),
-              QStringLiteral("Provider=SQLite;Data Source=") + DbPath()
-                  + QStringLiteral(";User ID=Admin;Password=pw;Mode=Share Deny None;Extended Properties='';"
-                                   "Jet OLEDB:System database='';Jet OLEDB:Registry Path='';"
-                                   "Jet OLEDB:Database Password='';Jet OLEDB:Engine Type=5;"
-                                   "Jet OLEDB:Database Locking Mode=0;Jet OLEDB:Global Partial Bulk Ops=2;"
-                                   "Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New Database Password='';"
-                                   "Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt Database=False;"
-                                   "Jet OLEDB:Don't Copy Locale on Compact=False;"
-                                   "Jet OLEDB:Compact Without Replica Repair=False;Jet OLEDB:SFP=False;"));
+              QStringLiteral("Provider=SQLite;Data Source=") + DbPath() +
+                  QStringLiteral(";User ID=Admin;Password=pw;Mode=Share Deny None;Extended Properties='';"
+                                 "Jet OLEDB:System database='';Jet OLEDB:Registry Path='';"
+                                 "Jet OLEDB:Database Password='';Jet OLEDB:Engine Type=5;"
+                                 "Jet OLEDB:Database Locking Mode=0;Jet OLEDB:Global Partial Bulk Ops=2;"
+                                 "Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New Database Password='';"
+                                 "Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt Database=False;"
+                                 "Jet OLEDB:Don't Copy Locale on Compact=False;"
+                                 "Jet OLEDB:Compact Without Replica Repair=False;Jet OLEDB:SFP=False;"));
     EXPECT_TRUE(db.Connection()->IsOpen());
     db.DBClose();
     EXPECT_EQ(db.Connection(), nullptr);
@@ -403,7 +413,9 @@ TEST_F(StartupTest, ConnectionTimeoutThatIsNoNumberNamesItself)
     }
     // the start shows the same text
     WriteIni(DefaultIniText().replace("ConnectionTimeout=5", "ConnectionTimeout=abc"));
-    Msgs().ExpectMsg(901, QStringLiteral("設定ファイル '%1' の [DB] にある ConnectionTimeout の値 'abc' は数値ではありません。").arg(IniPath()));
+    Msgs().ExpectMsg(
+        901, QStringLiteral("設定ファイル '%1' の [DB] にある ConnectionTimeout の値 'abc' は数値ではありません。")
+                 .arg(IniPath()));
     Main();
     EXPECT_EQ(MainWindow(), nullptr);
 }

@@ -86,7 +86,8 @@ TEST_F(ConditionControlsTest, StatusLists)
     QStringList names;
     for (int i = 0; i < unpaid.count(); ++i)
         names << unpaid.itemText(i);
-    EXPECT_EQ(names, (QStringList{"入金待", "完成後", "仮合後", "採型後", "券受後", "見積後", "受付後", "受付前", "未回収"}));
+    EXPECT_EQ(names,
+              (QStringList{"入金待", "完成後", "仮合後", "採型後", "券受後", "見積後", "受付後", "受付前", "未回収"}));
     EXPECT_EQ(unpaid.currentText(), "入金待");
     EXPECT_EQ(GetCboItemData(&unpaid), 2);
     EXPECT_EQ(paid.count(), 1);

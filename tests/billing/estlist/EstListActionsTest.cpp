@@ -261,8 +261,10 @@ TEST_F(EstListActionsTest, NothingToPrint)
     f->tabEstList->SetTab(L::TabEstimates);
     // The preset stages leave 入金済 out: the message says so.
     for (int i = 0; i < 4; ++i) {
-        Msgs().ExpectMsg(122, "印刷対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
-                              "・作業状況：「入金済」にチェックがないため、入金済の見積は含みません");
+        Msgs().ExpectMsg(
+            122,
+            "印刷対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
+            "・作業状況：「入金済」にチェックがないため、入金済の見積は含みません");
         f->cmdPrint[size_t(i)]->click();
         Msgs().Verify();
     }
@@ -385,10 +387,11 @@ TEST_F(EstListActionsTest, CsvCountOfALongFile)
 {
     Conn()->BeginTrans();
     for (int i = 1; i <= 1215; ++i)
-        Conn()->Execute(QStringLiteral("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号],[見積名称],"
-                                       "[処理区分],[見積総合計]) VALUES ('%1','00000003',1,1,'%2','足底装具',2,30800)")
-                            .arg(1000 + i, 10, 10, QLatin1Char('0'))
-                            .arg(202600100 + i));
+        Conn()->Execute(
+            QStringLiteral("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号],[見積名称],"
+                           "[処理区分],[見積総合計]) VALUES ('%1','00000003',1,1,'%2','足底装具',2,30800)")
+                .arg(1000 + i, 10, 10, QLatin1Char('0'))
+                .arg(202600100 + i));
     Conn()->CommitTrans();
     auto f = OnList();
     EXPECT_EQ(f->txtEstCnt->text(), "1,234件");

@@ -41,13 +41,15 @@ TEST_F(EstListPlanTest, OpeningSearchesUseTheStageIndex)
     // Tab 2 reads its rows one at a time, past the trace: the estimate store's joins with the
     // screen's conditions, in 見積ID order.
     const QString joined =
-        "SELECT [顧客見積情報].[見積ID], [顧客情報].[名前1], [顧客カルテ].[受注先], [製作担当者].[製作担当者コード] FROM "
+        "SELECT [顧客見積情報].[見積ID], [顧客情報].[名前1], [顧客カルテ].[受注先], [製作担当者].[製作担当者コード] "
+        "FROM "
         "((([顧客見積情報] LEFT JOIN [顧客情報] ON [顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND "
         "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]) LEFT JOIN [顧客カルテ] ON [顧客見積情報].[顧客ID] = "
         "[顧客カルテ].[顧客ID] AND [顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = "
-        "[顧客カルテ].[カルテNo]) LEFT JOIN [受注先] ON [顧客カルテ].[受注先No] = [受注先].[受注先No]) LEFT JOIN [製作担当者] "
-        "ON [顧客見積情報].[製作担当者No] = [製作担当者].[製作担当者No] WHERE "
-        + f->MakeWhereCust() + " ORDER BY [顧客見積情報].[見積ID]";
+        "[顧客カルテ].[カルテNo]) LEFT JOIN [受注先] ON [顧客カルテ].[受注先No] = [受注先].[受注先No]) LEFT JOIN "
+        "[製作担当者] "
+        "ON [顧客見積情報].[製作担当者No] = [製作担当者].[製作担当者No] WHERE " +
+        f->MakeWhereCust() + " ORDER BY [顧客見積情報].[見積ID]";
     EXPECT_TRUE(Plan(joined).contains(kStageIndex)) << Plan(joined).toStdString();
 }
 

@@ -26,13 +26,10 @@ using L = frmCsEstimateList;
 class EstListScreenTest : public EstListFixture {
 protected:
     // The row of an estimate in the estimate list (0 when not listed).
-    static int RowOf(frmCsEstimateList &f, const QString &estNo)
-    {
-        return int(ListedEstNos(f).indexOf(estNo)) + 1;
-    }
+    static int RowOf(frmCsEstimateList &f, const QString &estNo) { return int(ListedEstNos(f).indexOf(estNo)) + 1; }
 };
 
-const QStringList kOpenStages = {"5", "6", "7", "8", "9", "10", "11", "12", "13", "14",
+const QStringList kOpenStages = {"5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14",
                                  "15", "16", "17", "18", "19", "20", "21", "24", "25"};
 
 // Management mode: tab 0 at first with nothing read; each tab enables its own frame; the
@@ -73,22 +70,32 @@ TEST_F(EstListScreenTest, ManagementModeTabsRowsAndButtons)
     EXPECT_FALSE(f->fraData[1]->isEnabled());
     EXPECT_EQ(ListedEstNos(*f), kOpenStages);
     EXPECT_EQ(f->txtEstCnt->text(), "19件");
-    for (QPushButton *b : {f->cmdEdit, f->cmdDelete, f->cmdCsv, f->cmdPrint[0], f->cmdPrint[1], f->cmdPrint[2],
-                           f->cmdPrint[3]})
+    for (QPushButton *b :
+         {f->cmdEdit, f->cmdDelete, f->cmdCsv, f->cmdPrint[0], f->cmdPrint[1], f->cmdPrint[2], f->cmdPrint[3]})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(f->cmdSelect->isEnabled());
     EXPECT_EQ(f->flxEstList->Row(), 1);
 
-    const QStringList headers = {"", "見積ID", "顧客番号", "氏名", "見積番号", "採型日", "納品日", "製品コード",
-                                 "見積名称", "金額", "受注先", "作業状況"};
+    const QStringList headers = {"",       "見積ID",     "顧客番号", "氏名", "見積番号", "採型日",
+                                 "納品日", "製品コード", "見積名称", "金額", "受注先",   "作業状況"};
     for (int c = 0; c < L::EcCount; ++c)
         EXPECT_EQ(f->flxEstList->TextMatrix(0, c), headers[c]);
     for (int c : {1, 2, 4})
         EXPECT_TRUE(f->flxEstList->ColHidden(c));
     FlexGrid *g = f->flxEstList;
     const int r5 = RowOf(*f, "5");
-    const QStringList row5 = {"1", "0000000005", "202400001", "山田 太郎", "202500005", "25/09/15", "25/10/09",
-                              "AFOX1", "短下肢装具（両側支柱）", "143000", "北斗リハビリテーション病院", "入金待"};
+    const QStringList row5 = {"1",
+                              "0000000005",
+                              "202400001",
+                              "山田 太郎",
+                              "202500005",
+                              "25/09/15",
+                              "25/10/09",
+                              "AFOX1",
+                              "短下肢装具（両側支柱）",
+                              "143000",
+                              "北斗リハビリテーション病院",
+                              "入金待"};
     for (int c = 0; c < L::EcCount; ++c)
         EXPECT_EQ(g->TextMatrix(r5, c), row5[c]) << c;
     EXPECT_EQ(g->DisplayText(r5, L::EcEstSum), "143,000");
@@ -221,20 +228,25 @@ TEST_F(EstListScreenTest, SortHistoryTable)
     const Case cases[] = {
         {"no sort", {}, ""},
         {"one column", {{9, 1}}, "[顧客見積情報].[見積総合計] ASC" + id},
-        {"a, b, a: a first, then b", {{9, 1}, {8, 2}, {9, 2}},
+        {"a, b, a: a first, then b",
+         {{9, 1}, {8, 2}, {9, 2}},
          "[顧客見積情報].[見積総合計] DESC,[顧客見積情報].[見積名称] DESC" + id},
-        {"the name column brings 名前2 in its direction", {{3, 2}},
+        {"the name column brings 名前2 in its direction",
+         {{3, 2}},
          "[顧客情報].[名前1] DESC , [顧客情報].[名前2] DESC " + id},
         {"columns without a field are left out", {{4, 1}, {10, 1}, {2, 2}}, "[顧客カルテ].[受注先] ASC" + id},
         {"only columns without a field: no order", {{4, 1}}, ""},
-        {"stage by number, dates and code", {{11, 2}, {5, 1}, {6, 2}, {7, 1}},
+        {"stage by number, dates and code",
+         {{11, 2}, {5, 1}, {6, 2}, {7, 1}},
          "[顧客見積情報].[製品コード] ASC,[顧客見積情報].[納品実績日] DESC,[顧客見積情報].[採型日] ASC,"
-         "[顧客見積情報].[処理区分] DESC" + id},
+         "[顧客見積情報].[処理区分] DESC" +
+             id},
         {"a 12th column is not recorded",
          {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 2}},
          "[顧客見積情報].[処理区分] ASC,[顧客カルテ].[受注先] ASC,[顧客見積情報].[見積総合計] ASC,"
          "[顧客見積情報].[見積名称] ASC,[顧客見積情報].[製品コード] ASC,[顧客見積情報].[納品実績日] ASC,"
-         "[顧客見積情報].[採型日] ASC,[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC " + id},
+         "[顧客見積情報].[採型日] ASC,[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC " +
+             id},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,7 +315,8 @@ TEST_F(EstListScreenTest, DetailModeFromTheRecordPicker)
         EXPECT_FALSE(f->tabEstList->TabEnabled(L::TabConditions));
         EXPECT_FALSE(f->tabEstList->TabEnabled(L::TabCustomers));
         EXPECT_TRUE(f->cmdSelect->isEnabled());
-        EXPECT_EQ(f->MakeWhere(), " [顧客情報].[名前1] LIKE '%山田%' AND  [顧客見積情報].[処理区分] IN (99,9,8,7,6,5,4,3,2,1)");
+        EXPECT_EQ(f->MakeWhere(),
+                  " [顧客情報].[名前1] LIKE '%山田%' AND  [顧客見積情報].[処理区分] IN (99,9,8,7,6,5,4,3,2,1)");
         EXPECT_EQ(ListedEstNos(*f), (QStringList{"1", "2", "5", "8", "10", "14", "15", "19", "21", "23"}));
         EXPECT_EQ(f->txtEstCnt->text(), "10件");
         emit f->flxEstList->DblClick(RowOf(*f, "15"), L::EcEstNm);

@@ -42,60 +42,108 @@ TEST_F(EstListWhereTest, EachConditionsTextAndTheEstimatesItSelects)
         QStringList ids;
     };
     const Case cases[] = {
-        {"initial ticks: every open stage, neither 入金済 nor 未回収", [](frmCsEstimateList &) {}, kInitialStages,
+        {"initial ticks: every open stage, neither 入金済 nor 未回収",
+         [](frmCsEstimateList &) {},
+         kInitialStages,
          {"5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "24", "25"}},
-        {"未回収 alone", [](frmCsEstimateList &g) { Ticks(g, {99}); }, " [顧客見積情報].[処理区分] IN (99)", {"22", "23"}},
-        {"未回収 and 完成後", [](frmCsEstimateList &g) { Ticks(g, {99, 3}); }, " [顧客見積情報].[処理区分] IN (99,3)",
+        {"未回収 alone",
+         [](frmCsEstimateList &g) { Ticks(g, {99}); },
+         " [顧客見積情報].[処理区分] IN (99)",
+         {"22", "23"}},
+        {"未回収 and 完成後",
+         [](frmCsEstimateList &g) {
+             Ticks(g, {99, 3});
+         },
+         " [顧客見積情報].[処理区分] IN (99,3)",
          {"8", "9", "22", "23", "25"}},
-        {"no tick: no condition, every estimate", [](frmCsEstimateList &g) { Ticks(g, {}); }, "",
-         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20",
-          "21", "22", "23", "24", "25"}},
+        {"no tick: no condition, every estimate",
+         [](frmCsEstimateList &g) { Ticks(g, {}); },
+         "",
+         {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13",
+          "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25"}},
         {"a trailing blank is trimmed; contains",
          [](frmCsEstimateList &g) { g.txtName1->SetText("山田 "); },
-         " [顧客情報].[名前1] LIKE '%山田%' AND " + kInitialStages, {"5", "8", "10", "14", "15", "19", "21"}},
+         " [顧客情報].[名前1] LIKE '%山田%' AND " + kInitialStages,
+         {"5", "8", "10", "14", "15", "19", "21"}},
         {"% typed into the name matches itself only",
-         [](frmCsEstimateList &g) { Ticks(g, {}); g.txtProductNm->SetText("綿%"); },
-         " [顧客見積情報].[見積名称] LIKE '%綿[%]%'", {}},
+         [](frmCsEstimateList &g) {
+             Ticks(g, {});
+             g.txtProductNm->SetText("綿%");
+         },
+         " [顧客見積情報].[見積名称] LIKE '%綿[%]%'",
+         {}},
         {"_ typed into a code matches itself only",
-         [](frmCsEstimateList &g) { Ticks(g, {}); g.txtProductCd->SetText("AFO_"); },
-         " [顧客見積情報].[製品コード] LIKE 'AFO[_]%'", {"1", "6", "18"}},
+         [](frmCsEstimateList &g) {
+             Ticks(g, {});
+             g.txtProductCd->SetText("AFO_");
+         },
+         " [顧客見積情報].[製品コード] LIKE 'AFO[_]%'",
+         {"1", "6", "18"}},
         {"[ typed into the address matches itself only",
-         [](frmCsEstimateList &g) { Ticks(g, {}); g.txtAddr->SetText("[桜]"); },
-         " [顧客情報].[住所1] & [顧客情報].[住所2] LIKE '%[[]桜]%'", {"5", "15"}},
+         [](frmCsEstimateList &g) {
+             Ticks(g, {});
+             g.txtAddr->SetText("[桜]");
+         },
+         " [顧客情報].[住所1] & [顧客情報].[住所2] LIKE '%[[]桜]%'",
+         {"5", "15"}},
         {"- typed into the telephone",
-         [](frmCsEstimateList &g) { Ticks(g, {}); g.txtTelNo->SetText("03-3706"); },
-         " [顧客情報].[電話] LIKE '%03[-]3706%'", {"1", "2", "8", "10", "14", "19", "21", "23"}},
+         [](frmCsEstimateList &g) {
+             Ticks(g, {});
+             g.txtTelNo->SetText("03-3706");
+         },
+         " [顧客情報].[電話] LIKE '%03[-]3706%'",
+         {"1", "2", "8", "10", "14", "19", "21", "23"}},
         {"a quote typed into the name",
-         [](frmCsEstimateList &g) { Ticks(g, {}); g.txtName1->SetText("O'Neil"); },
-         " [顧客情報].[名前1] LIKE '%O''Neil%'", {"4", "13", "20"}},
+         [](frmCsEstimateList &g) {
+             Ticks(g, {});
+             g.txtName1->SetText("O'Neil");
+         },
+         " [顧客情報].[名前1] LIKE '%O''Neil%'",
+         {"4", "13", "20"}},
         {"_ typed into the 受注先 code",
-         [](frmCsEstimateList &g) { Ticks(g, {}); g.txtOrderCd->SetText("C_"); },
-         " [受注先].[受注先コード] LIKE 'C[_]%'", {"3", "7", "12", "17", "22"}},
+         [](frmCsEstimateList &g) {
+             Ticks(g, {});
+             g.txtOrderCd->SetText("C_");
+         },
+         " [受注先].[受注先コード] LIKE 'C[_]%'",
+         {"3", "7", "12", "17", "22"}},
         {"住所1 and 住所2 joined, an empty or missing 住所2 included",
-         [](frmCsEstimateList &g) { Ticks(g, {}); g.txtAddr->SetText("桜新町1-2-3"); },
-         " [顧客情報].[住所1] & [顧客情報].[住所2] LIKE '%桜新町1[-]2[-]3%'", {"1", "2", "8", "10", "14", "19", "21", "23"}},
+         [](frmCsEstimateList &g) {
+             Ticks(g, {});
+             g.txtAddr->SetText("桜新町1-2-3");
+         },
+         " [顧客情報].[住所1] & [顧客情報].[住所2] LIKE '%桜新町1[-]2[-]3%'",
+         {"1", "2", "8", "10", "14", "19", "21", "23"}},
         {"an address running over both lines",
-         [](frmCsEstimateList &g) { Ticks(g, {}); g.txtAddr->SetText("1-2メゾン"); },
-         " [顧客情報].[住所1] & [顧客情報].[住所2] LIKE '%1[-]2メゾン%'", {"5", "15"}},
+         [](frmCsEstimateList &g) {
+             Ticks(g, {});
+             g.txtAddr->SetText("1-2メゾン");
+         },
+         " [顧客情報].[住所1] & [顧客情報].[住所2] LIKE '%1[-]2メゾン%'",
+         {"5", "15"}},
         {"a from date alone gives the >= condition only",
          [](frmCsEstimateList &g) {
              g.idtRecvDate[0]->SetValue("2026/03/01");
              g.idtRecvDate[1]->SetValue("");
          },
-         kInitialStages + " AND  [顧客見積情報].[受付日] >= #2026/03/01#", {"16", "17", "18", "19", "20", "21"}},
+         kInitialStages + " AND  [顧客見積情報].[受付日] >= #2026/03/01#",
+         {"16", "17", "18", "19", "20", "21"}},
         {"a to date alone gives the <= condition only",
          [](frmCsEstimateList &g) { g.idtDelvFinDate[1]->SetValue("2025/11/30"); },
-         kInitialStages + " AND  [顧客見積情報].[納品実績日] <= #2025/11/30#", {"5", "6", "24"}},
+         kInitialStages + " AND  [顧客見積情報].[納品実績日] <= #2025/11/30#",
+         {"5", "6", "24"}},
         {"法別 and 請求先 code on one claim row",
          [](frmCsEstimateList &g) {
              Ticks(g, {});
              SetCboItemData(g.cboIns, 11);
              g.txtClaimCd->SetText("K001");
          },
-         kClaimSub + " [顧客見積請求].[法別No] = 11 AND  [請求先].[請求先コード] LIKE 'K001%')", {"1", "22"}},
+         kClaimSub + " [顧客見積請求].[法別No] = 11 AND  [請求先].[請求先コード] LIKE 'K001%')",
+         {"1", "22"}},
         {"the 請求先 name alone",
          [](frmCsEstimateList &g) { g.txtClaimNm->SetText("労働基準"); },
-         kInitialStages + " AND " + kClaimSub + " [顧客見積請求].[請求先] LIKE '%労働基準%')", {"6", "25"}},
+         kInitialStages + " AND " + kClaimSub + " [顧客見積請求].[請求先] LIKE '%労働基準%')",
+         {"6", "25"}},
         {"every condition, in their order",
          [](frmCsEstimateList &g) {
              Ticks(g, {1});
@@ -129,7 +177,8 @@ TEST_F(EstListWhereTest, EachConditionsTextAndTheEstimatesItSelects)
              g.txtClaimCd->SetText("K0");
              g.txtClaimNm->SetText("障害");
          },
-         " [顧客情報].[顧客番号] LIKE '2024%' AND  [顧客情報].[名前1] LIKE '%山田%' AND  [顧客情報].[名前2] LIKE '%太郎%'"
+         " [顧客情報].[顧客番号] LIKE '2024%' AND  [顧客情報].[名前1] LIKE '%山田%' AND  [顧客情報].[名前2] LIKE "
+         "'%太郎%'"
          " AND  [顧客情報].[フリガナ1] LIKE '%ﾔﾏ%' AND  [顧客情報].[フリガナ2] LIKE '%ﾀﾛ%'"
          " AND  [顧客情報].[生年月日] = #1948/05/12# AND  [顧客情報].[郵便番号] LIKE '154%'"
          " AND  [顧客情報].[都道府県] LIKE '%東京%' AND  [顧客情報].[市区郡] LIKE '%世田谷%'"
@@ -142,10 +191,10 @@ TEST_F(EstListWhereTest, EachConditionsTextAndTheEstimatesItSelects)
          " AND  [顧客見積情報].[納品実績日] >= #2025/05/01# AND  [顧客見積情報].[納品実績日] <= #2025/05/31#"
          " AND  [顧客見積情報].[耐用完了日] >= #2028/01/01# AND  [顧客見積情報].[耐用完了日] <= #2028/12/31#"
          " AND  [顧客カルテ].[病名原因] LIKE '%脳梗塞%' AND  [受注先].[受注先コード] LIKE 'A1%'"
-         " AND  [顧客カルテ].[受注先] LIKE '%北斗%' AND  [顧客カルテ].[主治医] LIKE '%佐藤%' AND "
-             + kClaimSub
-             + " [顧客見積請求].[法別No] = 11 AND  [請求先].[請求先コード] LIKE 'K0%' AND "
-               " [顧客見積請求].[請求先] LIKE '%障害%')",
+         " AND  [顧客カルテ].[受注先] LIKE '%北斗%' AND  [顧客カルテ].[主治医] LIKE '%佐藤%' AND " +
+             kClaimSub +
+             " [顧客見積請求].[法別No] = 11 AND  [請求先].[請求先コード] LIKE 'K0%' AND "
+             " [顧客見積請求].[請求先] LIKE '%障害%')",
          {"1"}},
     };
     for (const Case &c : cases) {
@@ -175,9 +224,8 @@ TEST_F(EstListWhereTest, TickedCustomers)
     g->SetChecked(branch2, frmCsEstimateList::CcCheck, true);
     g->SetChecked(mary, frmCsEstimateList::CcCheck, true);
     const QString where = f->MakeWhereCust();
-    EXPECT_EQ(where, kInitialStages
-                         + " AND (([顧客情報].[顧客ID] = '00000001' AND [顧客情報].[顧客枝番] = 2) OR "
-                           "([顧客情報].[顧客ID] = '00000005' AND [顧客情報].[顧客枝番] = 1))");
+    EXPECT_EQ(where, kInitialStages + " AND (([顧客情報].[顧客ID] = '00000001' AND [顧客情報].[顧客枝番] = 2) OR "
+                                      "([顧客情報].[顧客ID] = '00000005' AND [顧客情報].[顧客枝番] = 1))");
     EXPECT_EQ(EstNos(where), (QStringList{"5", "13", "15", "20"}));
 
     // Without any other condition the ticks stand alone.

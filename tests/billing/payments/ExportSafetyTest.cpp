@@ -99,11 +99,11 @@ protected:
         const char *writer;
         QByteArray bytes;
         ListFileLoss loss;
-        int headLines;   // condition or heading lines before the estimates
+        int headLines; // condition or heading lines before the estimates
         qsizetype estimates;
-        int fields;      // of an estimate line
-        int estNoField;  // where its 見積番号 stands (-1: not written)
-        int nameField;   // where the customer's name starts
+        int fields;     // of an estimate line
+        int estNoField; // where its 見積番号 stands (-1: not written)
+        int nameField;  // where the customer's name starts
     };
 
     QList<Written> WriteAll(QString &clip, QStringList &clipEstNos)
@@ -248,10 +248,11 @@ TEST_F(ExportSafetyTest, ConditionsNumbersAndTheMessage)
         if (recs.Custs.at(i).CustNm1 == "𠮷田" || recs.Custs.at(i).CustNm2 == "髙𠮷")
             lost << recs.Ests.at(i).EstNo;
     ASSERT_FALSE(lost.isEmpty());
-    Msgs().ExpectFileDialog(Folder().FilePath("未入金.csv"))
-        .ExpectMsg(902, QString::number(recs.Count()) + "件出力しました。\n\nファイルに書けない文字が"
-                            + QString::number(lost.size()) + "文字あり、「?」に置き換えました。\n見積番号："
-                            + lost.join("、") + "\n名前などの文字を直してから、もう一度出力してください。");
+    Msgs()
+        .ExpectFileDialog(Folder().FilePath("未入金.csv"))
+        .ExpectMsg(902, QString::number(recs.Count()) + "件出力しました。\n\nファイルに書けない文字が" +
+                            QString::number(lost.size()) + "文字あり、「?」に置き換えました。\n見積番号：" +
+                            lost.join("、") + "\n名前などの文字を直してから、もう一度出力してください。");
     f.cmdCsv->click();
     Msgs().Verify();
 }
@@ -261,20 +262,11 @@ TEST(ExportText, FormulasNumbersAndTabs)
     const struct {
         QString field, csv, tab;
     } cases[] = {
-        {"=1+1", "'=1+1", "'=1+1"},
-        {"+1", "+1", "+1"},
-        {"-12,345", "-12,345", "-12,345"},
-        {"-0.5", "-0.5", "-0.5"},
-        {"-", "'-", "'-"},
-        {"-1-2", "'-1-2", "'-1-2"},
-        {"-1,23", "'-1,23", "'-1,23"},
-        {"@a", "'@a", "'@a"},
-        {"2025/08/01", "2025/08/01", "2025/08/01"},
-        {" =1", " =1", " =1"},
-        {"＝1", "＝1", "＝1"},
-        {"a\tb\r\nc", "a\tb\r\nc", "a b  c"},
-        {"\t=1", "\t=1", " =1"},
-        {"", "", ""},
+        {"=1+1", "'=1+1", "'=1+1"},    {"+1", "+1", "+1"},    {"-12,345", "-12,345", "-12,345"},
+        {"-0.5", "-0.5", "-0.5"},      {"-", "'-", "'-"},     {"-1-2", "'-1-2", "'-1-2"},
+        {"-1,23", "'-1,23", "'-1,23"}, {"@a", "'@a", "'@a"},  {"2025/08/01", "2025/08/01", "2025/08/01"},
+        {" =1", " =1", " =1"},         {"＝1", "＝1", "＝1"}, {"a\tb\r\nc", "a\tb\r\nc", "a b  c"},
+        {"\t=1", "\t=1", " =1"},       {"", "", ""},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ExportText(c.field, ExportForm::Csv), c.csv) << c.field.toStdString();

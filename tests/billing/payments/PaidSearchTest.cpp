@@ -87,7 +87,8 @@ TEST_F(PaidSearchTest, FileClipboardAndTheOfferToOpen)
     EXPECT_EQ(Msgs().OpenedFiles(), QStringList{path});
     const QString file = FromCp932(Folder().ReadFile("入金.csv"));
     EXPECT_EQ(file.count("\r\n"), 4);
-    EXPECT_TRUE(file.startsWith("\"2025/07/05\",\"売上\",\"北斗総合病院\",\"山田　太郎 納品日「2025/05/18」\",98450\r\n"));
+    EXPECT_TRUE(
+        file.startsWith("\"2025/07/05\",\"売上\",\"北斗総合病院\",\"山田　太郎 納品日「2025/05/18」\",98450\r\n"));
     EXPECT_EQ(Clipboard(), QString(file).remove('"').replace(',', '\t'));
 
     Tick(*f, "1111");
@@ -117,8 +118,10 @@ TEST_F(PaidSearchTest, NothingFoundCancelledOrNotWritten)
     Tick(*f, "0000");
     f->idtDateFrom->SetValue("2025/09/15");
     f->idtDateTo->SetValue("2025/07/01");
-    Msgs().ExpectMsg(122, "対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
-                          "・作業状況：" + f->cboStatus->currentText());
+    Msgs().ExpectMsg(
+        122, "対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
+             "・作業状況：" +
+                 f->cboStatus->currentText());
     f->cmdSearch->click();
     Msgs().Verify();
 
@@ -135,7 +138,8 @@ TEST_F(PaidSearchTest, NothingFoundCancelledOrNotWritten)
         if (!readOnly.Holds())
             GTEST_SKIP() << "cannot make a folder read-only here";
         const QString path = folder + "/入金.csv";
-        Msgs().ExpectFileDialog(path).ExpectMsg(901, "ファイル '" + QDir::toNativeSeparators(path) + "' に書き込めません。");
+        Msgs().ExpectFileDialog(path).ExpectMsg(901,
+                                                "ファイル '" + QDir::toNativeSeparators(path) + "' に書き込めません。");
         f->cmdSearch->click();
         Msgs().Verify();
     }

@@ -76,16 +76,17 @@ protected:
     QString EstValue(int estNo, const QString &column) const
     {
         Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [%1] FROM [顧客見積情報] WHERE [見積ID] = '%2'")
-                                           .arg(column)
-                                           .arg(estNo, 10, 10, QLatin1Char('0')));
+                                                 .arg(column)
+                                                 .arg(estNo, 10, 10, QLatin1Char('0')));
         return rs.Eof() ? QStringLiteral("(none)") : rs.Value(0);
     }
     // The claims of an estimate in 請求No order, as "入金日/領収金額".
     QStringList Claims(int estNo) const
     {
-        Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [入金日], [領収金額] FROM [顧客見積請求] WHERE [見積ID] = '%1' "
-                                                      "ORDER BY [請求No]")
-                                           .arg(estNo, 10, 10, QLatin1Char('0')));
+        Recordset rs = Conn()->OpenRecordset(
+            QStringLiteral("SELECT [入金日], [領収金額] FROM [顧客見積請求] WHERE [見積ID] = '%1' "
+                           "ORDER BY [請求No]")
+                .arg(estNo, 10, 10, QLatin1Char('0')));
         QStringList out;
         for (; !rs.Eof(); rs.MoveNext())
             out << rs.Value(0).left(10) + QLatin1Char('/') + rs.Value(1);

@@ -296,15 +296,13 @@ TEST_F(PayListTest, HeaderSortsAndTheirOrderText)
     EXPECT_EQ(Col(g, 0), (QStringList{"1", "2", "3", "4", "5"}));
     // 2026/01/15, 2026/01/06, 2025/12/11, 2025/11/20, 2025/10/07
     EXPECT_EQ(Ids(g), (QStringList{"9", "8", "7", "6", "5"}));
-    EXPECT_EQ(f->OrderText(),
-              "[顧客見積情報].[完成実績日] DESC,[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ");
+    EXPECT_EQ(f->OrderText(), "[顧客見積情報].[完成実績日] DESC,[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ");
     EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
 
     ClickHeader(g, P::ColUnpaid);
     ClickHeader(g, P::ColCustNm);
     EXPECT_EQ(f->SortedCol(), P::ColCustNm);
-    EXPECT_EQ(f->OrderText(),
-              "[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ,[顧客見積情報].[完成実績日] DESC");
+    EXPECT_EQ(f->OrderText(), "[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ,[顧客見積情報].[完成実績日] DESC");
     EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
 
     ClickHeader(g, P::ColEstPrice);
@@ -331,7 +329,8 @@ TEST_F(PayListTest, NumberKeysSortAsNumbers)
     EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
 
     // The list's own keys after its date: 顧客番号 by value too.
-    Conn()->Execute("UPDATE [顧客見積情報] SET [完成実績日] = #2025/12/01# WHERE [見積ID] IN ('0000000008', '0000000009')");
+    Conn()->Execute(
+        "UPDATE [顧客見積情報] SET [完成実績日] = #2025/12/01# WHERE [見積ID] IN ('0000000008', '0000000009')");
     Conn()->Execute("UPDATE [顧客情報] SET [顧客番号] = '10' WHERE [顧客ID] = '00000002'");
     Conn()->Execute("UPDATE [顧客情報] SET [顧客番号] = '9' WHERE [顧客ID] = '00000007'");
     EXPECT_EQ(Ids(Search("3")), (QStringList{"5", "6", "9", "8", "7"}));

@@ -97,21 +97,33 @@ TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
     struct Case {
         const char *what;
         int est;
-        const char *before;   // SQL run first on the estimate's claims ("" none)
+        const char *before; // SQL run first on the estimate's claims ("" none)
         bool uncollected;
         // expected
-        QStringList claims;   // 領収金額 per claim
-        int received;         // over every claim
+        QStringList claims; // 領収金額 per claim
+        int received;       // over every claim
     };
     const Case cases[] = {
         {"one claim", 6, "", false, {"98450"}, 98450},
-        {"self-pay receipt on claim 2", 5, "UPDATE [顧客見積請求] SET [領収金額] = 14300 WHERE [見積ID] = '0000000005' AND [請求No] = 2",
-         false, {"128700", "14300"}, 143000},
+        {"self-pay receipt on claim 2",
+         5,
+         "UPDATE [顧客見積請求] SET [領収金額] = 14300 WHERE [見積ID] = '0000000005' AND [請求No] = 2",
+         false,
+         {"128700", "14300"},
+         143000},
         {"two public payers", 7, "", false, {"210500", ""}, 210500},
-        {"partial 内金 on claim 1", 8, "UPDATE [顧客見積請求] SET [領収金額] = 10000 WHERE [見積ID] = '0000000008'", false,
-         {"45800"}, 45800},
-        {"未回収 without a date", 9, "UPDATE [顧客見積請求] SET [領収金額] = 20000 WHERE [見積ID] = '0000000009'", true,
-         {"20000"}, 20000},
+        {"partial 内金 on claim 1",
+         8,
+         "UPDATE [顧客見積請求] SET [領収金額] = 10000 WHERE [見積ID] = '0000000008'",
+         false,
+         {"45800"},
+         45800},
+        {"未回収 without a date",
+         9,
+         "UPDATE [顧客見積請求] SET [領収金額] = 20000 WHERE [見積ID] = '0000000009'",
+         true,
+         {"20000"},
+         20000},
     };
     auto f = Open("3");
     FlexGrid *g = f->flxEstList;
@@ -130,7 +142,8 @@ TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
     int32_t count = 0;
     Recordset ledger, unpaid, paid, sales;
     builder.GetUriKakeData2(0, QString(), QString(), 0, 0, count, ledger);
-    builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "99", false, false, false, false, count, unpaid);
+    builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "99", false, false, false, false, count,
+                               unpaid);
     builder.GetStPaymentData("2026/04/10", "2026/04/10", count, paid);
     builder.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, sales);
     // The value of a column in the row whose key column holds key ("(none)" without such a row).
@@ -188,18 +201,20 @@ TEST_F(PaySaveTest, ProbeReceivedNeverExceedsTheTotal)
                 continue;
             const QString id = QString("%1").arg(est, 10, 10, QChar('0'));
             const double total = EstValue(est, "見積総合計").toDouble();
-            Conn()->Execute(QString("UPDATE [顧客見積請求] SET [入金日] = NULL, [領収金額] = NULL WHERE [見積ID] = '%1'").arg(id));
+            Conn()->Execute(
+                QString("UPDATE [顧客見積請求] SET [入金日] = NULL, [領収金額] = NULL WHERE [見積ID] = '%1'").arg(id));
             Conn()->Execute(QString("UPDATE [顧客見積請求] SET [領収金額] = %1 WHERE [見積ID] = '%2' AND [請求No] = 1")
                                 .arg(pick(2) ? QString::number(qint64(total) * pick(50) / 100) : QString("NULL"), id));
-            Conn()->Execute(QString("UPDATE [顧客見積情報] SET [処理区分] = %1, [入金完了日] = NULL WHERE [見積ID] = '%2'")
-                                .arg(pick(4) ? "2" : "99", id));
+            Conn()->Execute(
+                QString("UPDATE [顧客見積情報] SET [処理区分] = %1, [入金完了日] = NULL WHERE [見積ID] = '%2'")
+                    .arg(pick(4) ? "2" : "99", id));
         }
         QMap<int, double> before;
         for (int est : withClaims)
             before[est] = received(est);
         auto f = Open(round % 2 ? "99" : "3");
         FlexGrid *g = f->flxEstList;
-        QMap<int, int> ticked;   // estimate → 1 paid, 2 未回収
+        QMap<int, int> ticked; // estimate → 1 paid, 2 未回収
         for (int row = 1; row < g->Rows(); ++row) {
             const int how = pick(3);
             if (how == 0)

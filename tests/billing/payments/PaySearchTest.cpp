@@ -87,9 +87,11 @@ TEST_F(PaySearchTest, SearchOpensTheList)
     // Nothing found: the message names the stage and the insurance kinds left out, which the
     // screen preset or remembered.
     f->idtDateFrom->SetValue("2030/01/01");
-    Msgs().ExpectMsg(122, "対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
-                          "・作業状況：" + f->cboStatus->currentText() + "\n・検索対象外の保険種類："
-                          + f->chkIns[0]->text() + "、" + f->chkIns[1]->text() + "、" + f->chkIns[3]->text());
+    Msgs().ExpectMsg(
+        122, "対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
+             "・作業状況：" +
+                 f->cboStatus->currentText() + "\n・検索対象外の保険種類：" + f->chkIns[0]->text() + "、" +
+                 f->chkIns[1]->text() + "、" + f->chkIns[3]->text());
     f->cmdSearch->click();
     Msgs().Verify();
     EXPECT_TRUE(f->isVisible());
@@ -99,8 +101,9 @@ TEST_F(PaySearchTest, SearchOpensTheList)
     for (QCheckBox *c : f->chkIns)
         c->setChecked(false);
     SetCboItemData(f->cboStatus, 2);
-    Msgs().ExpectMsg(122, "対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
-                          "・作業状況：入金待");
+    Msgs().ExpectMsg(
+        122, "対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
+             "・作業状況：入金待");
     f->cmdSearch->click();
     Msgs().Verify();
 }

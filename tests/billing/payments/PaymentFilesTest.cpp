@@ -99,7 +99,8 @@ TEST_F(PaymentFilesTest, ConditionLines)
     for (const Case &c : cases) {
         SCOPED_TRACE((c.from + "～" + c.to).toStdString());
         const QList<QStringList> lines = NoPayListConditions("北斗", c.from, c.to, "3");
-        EXPECT_EQ(lines, (QList<QStringList>{{"受 注 先：", "北斗"}, {"完成年月日：", c.era}, {"作業状況：", "完成後"}}));
+        EXPECT_EQ(lines,
+                  (QList<QStringList>{{"受 注 先：", "北斗"}, {"完成年月日：", c.era}, {"作業状況：", "完成後"}}));
         EXPECT_EQ(PayListCondition(c.from, c.to), (QStringList{"入金年月日：", c.gregorian}));
     }
     EXPECT_EQ(NoPayListConditions("", "", "", "99").at(2), (QStringList{"作業状況：", "未回収"}));

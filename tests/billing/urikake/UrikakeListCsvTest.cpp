@@ -29,9 +29,9 @@ protected:
                        {14, "渋谷労働基準監督署", "1000", "2025/07/10", "1000"}});
         // Estimate 3: the self-paid part unpaid and discounted whole, so that item 22 is 0 while
         // the estimate still has a balance; its customer has no 名前2.
-        SetListClaims(Conn(), 3,
-                      {{1, "全国健康保険協会 東京支部", "448140", "2025/08/27", "448140"},
-                       {99, "佐藤　健", "192060", "", ""}});
+        SetListClaims(
+            Conn(), 3,
+            {{1, "全国健康保険協会 東京支部", "448140", "2025/08/27", "448140"}, {99, "佐藤　健", "192060", "", ""}});
         Conn()->Execute("UPDATE [顧客見積情報] SET [値引額] = 192060, [売掛区分] = 'Ⅰ', [支払法名] = '振込' "
                         "WHERE [見積ID] = '0000000003'");
         Conn()->Execute("UPDATE [顧客情報] SET [名前2] = NULL WHERE [顧客ID] = '00000003'");
@@ -101,8 +101,10 @@ TEST_F(UrikakeListCsvTest, EveryEstimateFailingTheTestLeavesTheConditionLines)
 TEST_F(UrikakeListCsvTest, SaveStoresAllRowsOrNone)
 {
     const auto stored = [this](const QString &id) {
-        Recordset rs = Conn()->OpenRecordset("SELECT [装具名],[品名],[支払法名],[値引額],[売掛区分],[更新日] FROM [顧客見積情報] "
-                                       "WHERE [見積ID] = '" + id + "'");
+        Recordset rs =
+            Conn()->OpenRecordset("SELECT [装具名],[品名],[支払法名],[値引額],[売掛区分],[更新日] FROM [顧客見積情報] "
+                                  "WHERE [見積ID] = '" +
+                                  id + "'");
         QStringList v;
         for (int i = 0; i < rs.FieldCount(); ++i)
             v << rs.Value(i);

@@ -38,8 +38,9 @@ protected:
     void SetUp() override
     {
         ListFixture::SetUp();
-        Conn()->Execute("INSERT INTO [装具] ([装具No],[装具],[順番],[有効Flg]) VALUES (1,'短下肢装具','20250101000001',0),"
-                        "(2,'旧型装具','20250101000002',1),(3,'長下肢装具','20250101000003',0)");
+        Conn()->Execute(
+            "INSERT INTO [装具] ([装具No],[装具],[順番],[有効Flg]) VALUES (1,'短下肢装具','20250101000001',0),"
+            "(2,'旧型装具','20250101000002',1),(3,'長下肢装具','20250101000003',0)");
     }
 
     // The list loaded on the ledger of a search by reception date (every class and balance),
@@ -93,11 +94,29 @@ TEST_F(UrikakeListTest, GridShowsTheLedger)
     EXPECT_EQ(f->cmdExec->text(), "反映(&U)");
     EXPECT_EQ(f->cmdCsv->text(), "CSV出力(&C)");
     const int row = RowOf(g, 2);
-    EXPECT_EQ(RowTexts(g, row, L::ColProducer, L::ColUrikake),
-              (QStringList{"清水 技師", "202500002", "山田　花子", "桜ヶ丘整形外科クリニック", "中村 陽子",
-                           "長下肢装具（両側支柱）", "長下肢装具", "長下肢装具一式", "2025/05/08", "352000",
-                           "後期高齢/自己負担", "2025/06/05", "2025/06/15", "2025/05/18", "2025/06/15", "2025/06/18",
-                           "352000", "2025/08/02", "現金", "352000", "1,000", "-1,000", "Ⅱ"}));
+    EXPECT_EQ(RowTexts(g, row, L::ColProducer, L::ColUrikake), (QStringList{"清水 技師",
+                                                                            "202500002",
+                                                                            "山田　花子",
+                                                                            "桜ヶ丘整形外科クリニック",
+                                                                            "中村 陽子",
+                                                                            "長下肢装具（両側支柱）",
+                                                                            "長下肢装具",
+                                                                            "長下肢装具一式",
+                                                                            "2025/05/08",
+                                                                            "352000",
+                                                                            "後期高齢/自己負担",
+                                                                            "2025/06/05",
+                                                                            "2025/06/15",
+                                                                            "2025/05/18",
+                                                                            "2025/06/15",
+                                                                            "2025/06/18",
+                                                                            "352000",
+                                                                            "2025/08/02",
+                                                                            "現金",
+                                                                            "352000",
+                                                                            "1,000",
+                                                                            "-1,000",
+                                                                            "Ⅱ"}));
     // The amounts show as "#,##0".
     EXPECT_EQ(g->ColFormat(L::ColEstPrice), "#,##0");
     EXPECT_EQ(RowTexts(g, row, L::ColPayDate1, 33),
@@ -134,9 +153,9 @@ TEST_F(UrikakeListTest, EditableCells)
     const struct {
         const char *typed, *shown;
         bool refused;
-    } amounts[] = {{"1,000", "1,000", false},   {"1-2", "1,000", true},          {"", "0", false},
-                   {"-2500", "-2,500", false},  {"+12,34", "-2,500", true},      {"１２，３４５", "12,345", false},
-                   {" 10000 ", "10,000", false}, {"12.5", "10,000", true},       {"+1,234", "1,234", false}};
+    } amounts[] = {{"1,000", "1,000", false},    {"1-2", "1,000", true},     {"", "0", false},
+                   {"-2500", "-2,500", false},   {"+12,34", "-2,500", true}, {"１２，３４５", "12,345", false},
+                   {" 10000 ", "10,000", false}, {"12.5", "10,000", true},   {"+1,234", "1,234", false}};
     for (const auto &a : amounts) {
         if (a.refused)
             Msgs().ExpectMsg(101, refused);
@@ -362,8 +381,9 @@ TEST_F(UrikakeListTest, SearchOpensTheList)
 
     // Estimate 1 (Ⅰ) is paid in full: nothing by payment date with a balance. The message names
     // the preset ledger and balance choices.
-    Msgs().ExpectMsg(122, "対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
-                          "・台帳：Ⅰ\n・残高：あり");
+    Msgs().ExpectMsg(
+        122, "対象データがありません。\n\n次の条件でも絞り込んでいます。見つからないときは条件を変えてください。\n"
+             "・台帳：Ⅰ\n・残高：あり");
     s->cmdSearch->click();
     Msgs().Verify();
     Msgs().SaveLastPng("frmCsUrikakeSystem_NoData.png");

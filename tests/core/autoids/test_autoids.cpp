@@ -58,19 +58,19 @@ TEST_F(AutoIdsTest, CountsOnZeroFillsAndRestartsYearly)
         const char *year;
         const char *name;
         const char *expected;
-        const char *row;   // 最終値/年度 afterwards
+        const char *row; // 最終値/年度 afterwards
     };
     const QList<Step> steps = {
-        {"2019", "顧客番号", "0042", "0042/2019"},          // same year counts on
+        {"2019", "顧客番号", "0042", "0042/2019"}, // same year counts on
         {"2019", "顧客番号", "0043", "0043/2019"},
-        {"2020", "顧客番号", "0001", "0001/2020"},          // a new working year restarts
+        {"2020", "顧客番号", "0001", "0001/2020"}, // a new working year restarts
         {"2020", "顧客番号", "0002", "0002/2020"},
-        {"2019", "顧客番号", "0001", "0001/2019"},          // any other year restarts too
-        {"2019", "見積ID", "100", "100/"},                  // wider than 桁: not cut
-        {"2031", "見積ID", "101", "101/"},                  // no 年度: never restarts
-        {"2031", "製品ID", "8", "8/"},                      // 桁 0: no zero fill; empty 年度
-        {"2019", "顧客ID", "000124", "000124/2019 "},       // trailing space of 年度 ignored
-        {"2019", "It's", "002", "002/"},                    // the name is escaped
+        {"2019", "顧客番号", "0001", "0001/2019"},    // any other year restarts too
+        {"2019", "見積ID", "100", "100/"},            // wider than 桁: not cut
+        {"2031", "見積ID", "101", "101/"},            // no 年度: never restarts
+        {"2031", "製品ID", "8", "8/"},                // 桁 0: no zero fill; empty 年度
+        {"2019", "顧客ID", "000124", "000124/2019 "}, // trailing space of 年度 ignored
+        {"2019", "It's", "002", "002/"},              // the name is escaped
     };
     for (const Step &s : steps) {
         gYYYY = QString::fromUtf8(s.year);
@@ -124,8 +124,7 @@ class RacedAutoIds : public clsAutoIdsManager {
 public:
     RacedAutoIds(const QString &dbPath, const QString &newLast, const QString &newYear)
         : m_path(dbPath), m_last(newLast), m_year(newYear)
-    {
-    }
+    {}
 
 protected:
     void RowRead(const QString &IDName) override
@@ -167,9 +166,10 @@ TEST_F(AutoIdsTest, ASecondWriterNeverGetsTheSameNumber)
 // Where 最終値 is a numeric column the guard compares it as a number.
 TEST_F(AutoIdsTest, NumericLastValueColumn)
 {
-    conn.ExecuteScript(QStringLiteral("DROP TABLE 採番;"
-                                      "CREATE TABLE 採番 (項目名 VARCHAR(50), 最終値 INTEGER, 桁 SMALLINT, 年度 VARCHAR(4));"
-                                      "INSERT INTO 採番 VALUES ('見積ID', 41, 0, NULL);"));
+    conn.ExecuteScript(
+        QStringLiteral("DROP TABLE 採番;"
+                       "CREATE TABLE 採番 (項目名 VARCHAR(50), 最終値 INTEGER, 桁 SMALLINT, 年度 VARCHAR(4));"
+                       "INSERT INTO 採番 VALUES ('見積ID', 41, 0, NULL);"));
     clsAutoIdsManager ids;
     ids.Prepare(&conn);
     EXPECT_EQ(ids.GetNewId(QStringLiteral("見積ID")), QStringLiteral("42"));
@@ -195,7 +195,8 @@ TEST(AutoIdsInstalled, EverySequenceOfTheInstalledDatabaseDraws)
 
     clsAutoIdsManager ids;
     ids.Prepare(&conn);
-    for (const char *name : {"顧客ID", "顧客番号", "見積ID", "見積番号", "製品ID", "主治医コード", "製作担当者コード"}) {
+    for (const char *name :
+         {"顧客ID", "顧客番号", "見積ID", "見積番号", "製品ID", "主治医コード", "製作担当者コード"}) {
         const QString first = ids.GetNewId(QString::fromUtf8(name));
         EXPECT_FALSE(first.isEmpty()) << name;
         EXPECT_EQ(first.toLongLong(), 1) << name << " " << first.toStdString();

@@ -64,12 +64,9 @@ TEST(EscapeSql, QuotesAndLikePatterns)
         bool like;
         const char *expected;
     } cases[] = {
-        {"O'Neil", false, "O''Neil"},
-        {"''", false, "''''"},
-        {"10%_a-b[c]", false, "10%_a-b[c]"},
-        {"10%_a-b[c]", true, "10[%][_]a[-]b[[]c]"},
-        {"山田'[%", true, "山田''[[][%]"},
-        {"", true, ""},
+        {"O'Neil", false, "O''Neil"},        {"''", false, "''''"},
+        {"10%_a-b[c]", false, "10%_a-b[c]"}, {"10%_a-b[c]", true, "10[%][_]a[-]b[[]c]"},
+        {"山田'[%", true, "山田''[[][%]"},   {"", true, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(EscapeSql(QString::fromUtf8(c.text), c.like), QString::fromUtf8(c.expected)) << c.text;
@@ -117,9 +114,9 @@ TEST(NormalizeDateStr, DigitsBecomeDates)
         {"20200105", "2020/01/05"},
         {"20200105  ", "2020/01/05"},
         {"2020/1/5", "2020/1/5"},
-        {"20201305", ""},   // month 13
-        {"2020015", ""},    // seven digits
-        {"17521231", ""},   // before 1753
+        {"20201305", ""}, // month 13
+        {"2020015", ""},  // seven digits
+        {"17521231", ""}, // before 1753
         {"17530101", "1753/01/01"},
         {"2020/02/30", ""},
         {"", ""},
@@ -150,11 +147,21 @@ TEST(ReadTypedNumber, ThousandsFullWidthAndBlanks)
         bool ok;
         const char *number;
     } cases[] = {
-        {"10,000", true, "10000"},      {"１０，０００", true, "10000"}, {" 10000 ", true, "10000"},
-        {"　１２３　", true, "123"},     {"-1,234.5", true, "-1234.5"},  {"+12", true, "12"},
-        {"−500", true, "-500"},          {"", true, ""},                  {"  ", true, ""},
-        {"1,23", false, "?"},            {"12,3456", false, "?"},         {"1-2", false, "?"},
-        {"+", false, "?"},               {"12円", false, "?"},            {"1.2.3", false, "?"},
+        {"10,000", true, "10000"},
+        {"１０，０００", true, "10000"},
+        {" 10000 ", true, "10000"},
+        {"　１２３　", true, "123"},
+        {"-1,234.5", true, "-1234.5"},
+        {"+12", true, "12"},
+        {"−500", true, "-500"},
+        {"", true, ""},
+        {"  ", true, ""},
+        {"1,23", false, "?"},
+        {"12,3456", false, "?"},
+        {"1-2", false, "?"},
+        {"+", false, "?"},
+        {"12円", false, "?"},
+        {"1.2.3", false, "?"},
     };
     for (const auto &c : cases) {
         QString number = QStringLiteral("?");
@@ -230,7 +237,8 @@ TEST_F(CommonSettingsTest, CsvSaveDialogRemembersFolderAndFile)
         EXPECT_EQ(r.Title, QStringLiteral("名前を付けて保存"));
         EXPECT_EQ(r.Folder, QStringLiteral("/tmp/exports/"));
         EXPECT_EQ(r.FileName, QStringLiteral("old.csv"));
-        EXPECT_EQ(r.Filter, QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|ｶﾝﾏ区切り csvﾌｧｲﾙ (*.csv)|*.csv|"));
+        EXPECT_EQ(r.Filter,
+                  QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|ｶﾝﾏ区切り csvﾌｧｲﾙ (*.csv)|*.csv|"));
         EXPECT_EQ(r.FilterIndex, 3);
         EXPECT_TRUE(r.ConfirmOverwrite);
     });
@@ -238,15 +246,18 @@ TEST_F(CommonSettingsTest, CsvSaveDialogRemembersFolderAndFile)
     EXPECT_TRUE(ShowCsvSaveDialog(fileName));
     EXPECT_EQ(fileName, root + QStringLiteral("/out/list.csv"));
     clsProfile p;
-    EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvPath"), QString()), root + QStringLiteral("/out/"));
-    EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()), QStringLiteral("list.csv"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvPath"), QString()),
+              root + QStringLiteral("/out/"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()),
+              QStringLiteral("list.csv"));
 
     // a cancel changes nothing and shows nothing
     Msgs().ExpectFileDialog(QString());
     fileName = QStringLiteral("keep");
     EXPECT_FALSE(ShowCsvSaveDialog(fileName));
     EXPECT_EQ(fileName, QStringLiteral("keep"));
-    EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()), QStringLiteral("list.csv"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()),
+              QStringLiteral("list.csv"));
     EXPECT_TRUE(Msgs().Shown().isEmpty());
 }
 

@@ -16,10 +16,7 @@ namespace {
 
 class DailyLogTest : public AppFolderFixture {
 protected:
-    void SetRetention(const QByteArray &saveDays)
-    {
-        WriteIni(DefaultIniText().replace("SaveDays=60", saveDays));
-    }
+    void SetRetention(const QByteArray &saveDays) { WriteIni(DefaultIniText().replace("SaveDays=60", saveDays)); }
     void Touch(const QString &name) { Folder().WriteFile(QStringLiteral("log/") + name, "x"); }
     QStringList Files() const
     {
@@ -91,8 +88,8 @@ TEST_F(DailyLogTest, FileThatCannotBeDeletedIsSkipped)
     const int fd = ::open(locked.constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
     int flags = 0;
-    const bool lockedOk = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const bool lockedOk = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                          (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
     if (!lockedOk) {
         ::close(fd);
         GTEST_SKIP() << "the file system cannot make a file undeletable here";
@@ -127,8 +124,9 @@ TEST_F(DailyLogTest, UnreadableRetentionKeepsEveryFileAndSaysSoOnce)
             log.WriteLog(QStringLiteral("after"));
         }
         EXPECT_TRUE(QFile::exists(LogFolder() + QStringLiteral("/Log20200101.txt")));
-        const QString expected = QStringLiteral("設定ファイル '%1' の [Log] にある SaveDays の値 '%2' %3 古いログは削除せずに残します。")
-                                     .arg(IniPath(), QString::fromUtf8(c.value), QString::fromUtf8(c.what));
+        const QString expected =
+            QStringLiteral("設定ファイル '%1' の [Log] にある SaveDays の値 '%2' %3 古いログは削除せずに残します。")
+                .arg(IniPath(), QString::fromUtf8(c.value), QString::fromUtf8(c.what));
         EXPECT_EQ(LogMessages(), (QStringList{expected, QStringLiteral("after")}));
     }
 }

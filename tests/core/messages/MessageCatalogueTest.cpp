@@ -16,7 +16,7 @@ namespace {
 
 struct CatalogueRow {
     int code;
-    const char *text;    // for the subject 顧客名
+    const char *text; // for the subject 顧客名
     int style;
     bool answers;
 };
@@ -96,7 +96,7 @@ TEST(MessageCatalogue, DefaultButtons)
     const struct {
         int code;
         int answer;
-    } cases[] = {{101, vbOK}, {201, vbYes}, {202, vbNo}, {203, vbYes}, {204, vbNo}, {205, vbNo},
+    } cases[] = {{101, vbOK},  {201, vbYes}, {202, vbNo}, {203, vbYes},   {204, vbNo},  {205, vbNo},
                  {302, vbYes}, {904, vbYes}, {905, vbNo}, {908, vbRetry}, {909, vbYes}, {991, vbOK}};
     for (const auto &c : cases) {
         MsgBoxRequest r;
@@ -177,7 +177,9 @@ TEST(ModalHost, CancelledFileDialogRaisesWhenAsked)
 TEST(MessageExpectations, AnswersQueuedMessagesInOrder)
 {
     MessageExpectations m;
-    m.ExpectMsg(202, QStringLiteral("顧客を削除しますか？"), vbYes).ExpectMsg(202).ExpectBox(QStringLiteral("自前の箱"), vbRetry);
+    m.ExpectMsg(202, QStringLiteral("顧客を削除しますか？"), vbYes)
+        .ExpectMsg(202)
+        .ExpectBox(QStringLiteral("自前の箱"), vbRetry);
     EXPECT_EQ(ShowMsg(202, QStringLiteral("顧客")), vbYes);
     EXPECT_EQ(ShowMsg(202, QStringLiteral("顧客")), vbNo); // the default button
     EXPECT_EQ(MsgBox(QStringLiteral("自前の箱"), vbRetryCancel | vbQuestion), vbRetry);
@@ -201,7 +203,12 @@ TEST(MessageExpectations, UnexpectedOrMissingMessagesFailTheTest)
             ShowMsg(101, QStringLiteral("顧客名"));
         },
         "顧客名を選択して下さい。");
-    EXPECT_NONFATAL_FAILURE({ MessageExpectations m; m.ExpectMsg(905); }, "expected but not shown: message 905");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            MessageExpectations m;
+            m.ExpectMsg(905);
+        },
+        "expected but not shown: message 905");
     EXPECT_NONFATAL_FAILURE(
         {
             MessageExpectations m;

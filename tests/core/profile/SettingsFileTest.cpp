@@ -37,8 +37,9 @@ TEST_F(SettingsFileTest, TheDataFolderServesWhenTheProgramFolderHasNone)
     const QString data = Folder().FilePath(QStringLiteral("share/Kelmora"));
     AppInfo::SetDataPath(data);
     QDir().mkpath(data);
-    const QByteArray full = "[DB]\nPath=" + data.toUtf8() + "/data\nDatabase=Kelmora.mdb\n[Kakaku]\nPath=" + data.toUtf8()
-                            + "/kakaku\n[Backup]\nPath=" + data.toUtf8() + "/backup\n";
+    const QByteArray full = "[DB]\nPath=" + data.toUtf8() +
+                            "/data\nDatabase=Kelmora.mdb\n[Kakaku]\nPath=" + data.toUtf8() +
+                            "/kakaku\n[Backup]\nPath=" + data.toUtf8() + "/backup\n";
     QFile f(data + QStringLiteral("/Kelmora.ini"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(full);
@@ -77,7 +78,8 @@ TEST_F(SettingsFileTest, ReadsDefaultsEmptyValuesAndAnyLetterCase)
     EXPECT_EQ(p.GetValue(QStringLiteral("db"), QStringLiteral("provider"), QString()), QStringLiteral("SQLite"));
     EXPECT_EQ(p.GetValue(QStringLiteral("Extra"), QStringLiteral("Empty"), QStringLiteral("0")), QString());
     EXPECT_EQ(p.GetValue(QStringLiteral("Extra"), QStringLiteral("Missing"), QStringLiteral("0")), QStringLiteral("0"));
-    EXPECT_EQ(p.GetValue(QStringLiteral("Nowhere"), QStringLiteral("Key"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("Nowhere"), QStringLiteral("Key"), QStringLiteral("def")),
+              QStringLiteral("def"));
     EXPECT_EQ(p.GetValue(QStringLiteral("Extra"), QStringLiteral("Spaced"), QString()), QStringLiteral("value"));
 }
 
@@ -88,9 +90,11 @@ TEST_F(SettingsFileTest, WritesAreSeenByTheNextReader)
     clsProfile().SaveValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QStringLiteral("一覧.csv"));
     clsProfile p;
     EXPECT_EQ(p.GetValue(QStringLiteral("frmCustomer"), QStringLiteral("Top"), QString()), QStringLiteral("1500"));
-    EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()), QStringLiteral("一覧.csv"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()),
+              QStringLiteral("一覧.csv"));
     p.DeleteSection(QStringLiteral("frmcustomer"));
-    EXPECT_EQ(p.GetValue(QStringLiteral("frmCustomer"), QStringLiteral("Top"), QStringLiteral("gone")), QStringLiteral("gone"));
+    EXPECT_EQ(p.GetValue(QStringLiteral("frmCustomer"), QStringLiteral("Top"), QStringLiteral("gone")),
+              QStringLiteral("gone"));
     p.DeleteSection(QStringLiteral("NoSuchSection"));
     // the rest of the file is untouched
     EXPECT_EQ(p.GetValue(QStringLiteral("Misc"), QStringLiteral("SYSDATE"), QString()), QStringLiteral("2026/04/01"));
@@ -114,7 +118,8 @@ TEST_F(SettingsFileTest, LongValuesAreCutTo999BytesWithoutSplittingACharacter)
     // a Shift JIS file counts its own bytes: two per kana
     const QString kana600 = QStringLiteral("a") + QString(600, QChar(0x3042));
     QFile::remove(IniPath());
-    Folder().WriteFile(QStringLiteral("Kelmora.ini"), ToCp932(QStringLiteral("[Long]\nKana=") + kana600 + QStringLiteral("\n")));
+    Folder().WriteFile(QStringLiteral("Kelmora.ini"),
+                       ToCp932(QStringLiteral("[Long]\nKana=") + kana600 + QStringLiteral("\n")));
     const QString sjis = clsProfile().GetValue(QStringLiteral("Long"), QStringLiteral("Kana"), QString());
     EXPECT_EQ(sjis, kana600.left(1 + 499));
 }
@@ -123,7 +128,8 @@ TEST_F(SettingsFileTest, PathsAreMadeAbsolute)
 {
     WriteIni(DefaultIniText() + "[Image]\nPath=/srv/images\n[Text]\nPath=  \n");
     clsProfile p;
-    EXPECT_EQ(p.GetPath(QStringLiteral("Log"), QStringLiteral("Path"), QString()), Folder().Path() + QStringLiteral("/log"));
+    EXPECT_EQ(p.GetPath(QStringLiteral("Log"), QStringLiteral("Path"), QString()),
+              Folder().Path() + QStringLiteral("/log"));
     EXPECT_EQ(p.GetPath(QStringLiteral("Image"), QStringLiteral("Path"), QString()), QStringLiteral("/srv/images"));
     EXPECT_EQ(p.GetPath(QStringLiteral("Text"), QStringLiteral("Path"), QString()), QString());
     EXPECT_EQ(p.GetPath(QStringLiteral("Nowhere"), QStringLiteral("Path"), QString()), QString());

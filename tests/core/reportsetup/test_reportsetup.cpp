@@ -13,7 +13,8 @@ namespace {
 
 ReportLayout SmallLayout()
 {
-    return ReportLayout::Parse(QStringLiteral("report repTest\nsection Detail height=300\n"), QStringLiteral("test.layout"));
+    return ReportLayout::Parse(QStringLiteral("report repTest\nsection Detail height=300\n"),
+                               QStringLiteral("test.layout"));
 }
 
 class ReportSetup : public AppFolderFixture {
@@ -29,9 +30,8 @@ TEST(ConvTwips, UnitsAndBadTexts)
         const char *text;
         double twips;
     } cases[] = {
-        {"10mm", 566.929}, {"10MM", 566.929}, {"1inch", 1440}, {"1.5INCH", 2160}, {"720", 720},
-        {"0", 0},          {"", -1},          {"mm", -1},      {"inch", -1},      {"abc", -1},
-        {"12cm", -1},      {"-5", -5},
+        {"10mm", 566.929}, {"10MM", 566.929}, {"1inch", 1440}, {"1.5INCH", 2160}, {"720", 720}, {"0", 0},
+        {"", -1},          {"mm", -1},        {"inch", -1},    {"abc", -1},       {"12cm", -1}, {"-5", -5},
     };
     for (const Case &c : cases)
         EXPECT_NEAR(ConvTwips(QString::fromUtf8(c.text)), c.twips, 0.01) << c.text;
@@ -49,19 +49,17 @@ TEST_F(ReportSetup, SectionsApplyToThePrinterAndPage)
         int copies;
         double top, bottom, left, right;
     } cases[] = {
-        {"missing section: portrait A4, one copy, the layout's margins", QString(),
-         QString(), QString(), 0, 1, 9, -1, -1, 1, 1440, 1440, 1440, 1440},
-        {"user size in millimetres",
-         QStringLiteral("[repTest]\nPageSize=256\nPageWidth=100mm\nPageHeight=148mm\n"),
+        {"missing section: portrait A4, one copy, the layout's margins", QString(), QString(), QString(), 0, 1, 9, -1,
+         -1, 1, 1440, 1440, 1440, 1440},
+        {"user size in millimetres", QStringLiteral("[repTest]\nPageSize=256\nPageWidth=100mm\nPageHeight=148mm\n"),
          QString(), QString(), 0, 1, 256, 5669.29, 8390.55, 1, 1440, 1440, 1440, 1440},
         {"sizes ignored for a standard paper",
-         QStringLiteral("[repTest]\nPageSize=9\nPageWidth=100mm\nPageHeight=148mm\n"),
-         QString(), QString(), 0, 1, 9, -1, -1, 1, 1440, 1440, 1440, 1440},
+         QStringLiteral("[repTest]\nPageSize=9\nPageWidth=100mm\nPageHeight=148mm\n"), QString(), QString(), 0, 1, 9,
+         -1, -1, 1, 1440, 1440, 1440, 1440},
         {"printer section by PrtId",
          QStringLiteral("[repTest]\nPrtId=2\n[Printer2]\nDevice=EPSON LP-S180\nPort=LPT1:\n[Printer]\nDevice=Other\n"),
          QStringLiteral("EPSON LP-S180"), QStringLiteral("LPT1:"), 0, 1, 9, -1, -1, 1, 1440, 1440, 1440, 1440},
-        {"no PrtId: the section Printer",
-         QStringLiteral("[repTest]\nCopies=2\n[Printer]\nDevice=Canon\n"),
+        {"no PrtId: the section Printer", QStringLiteral("[repTest]\nCopies=2\n[Printer]\nDevice=Canon\n"),
          QStringLiteral("Canon"), QString(), 0, 1, 9, -1, -1, 2, 1440, 1440, 1440, 1440},
         {"B5 landscape, tray, margins in three units, zero applied, negative unset",
          QStringLiteral("[repTest]\nPageSize=13\nOrientation=2\nPaperBin=4\nPageTopMargin=0\n"
@@ -111,7 +109,8 @@ TEST_F(ReportSetup, AMissingOrientationKeepsTheLayoutsDesignedOne)
     // A settings file from before a landscape layout was added: no section, or a section without
     // the key, leaves the layout landscape (the paper still takes the file's default, A4).
     const ReportLayout landscapeB5 = ReportLayout::Parse(
-        QStringLiteral("report repTest\npaper 13\norientation landscape\nsection Detail height=300\n"), QStringLiteral("test.layout"));
+        QStringLiteral("report repTest\npaper 13\norientation landscape\nsection Detail height=300\n"),
+        QStringLiteral("test.layout"));
     for (const QString &ini : {QString(), QStringLiteral("[repTest]\nCopies=2\n")}) {
         SCOPED_TRACE(ini.toStdString());
         WithSections(ini);
@@ -137,9 +136,12 @@ TEST_F(ReportSetup, BadValuesAreReportedAndStopTheSetUp)
     } cases[] = {
         // a non-number fails the reading: nothing is applied
         {QStringLiteral("[repTest]\nOrientation=縦\nPageSize=13\n[Printer]\nDevice=Canon\n"),
-         QStringLiteral("設定ファイル '%1' の [repTest] にある Orientation の値 '縦' は数値ではありません。").arg(IniPath()), 11},
+         QStringLiteral("設定ファイル '%1' の [repTest] にある Orientation の値 '縦' は数値ではありません。")
+             .arg(IniPath()),
+         11},
         // a paper the engine cannot print: what came before it stays applied
-        {QStringLiteral("[repTest]\nPageSize=77\nPaperBin=2\n"), QStringLiteral("用紙サイズ 77 は設定できません。"), 11},
+        {QStringLiteral("[repTest]\nPageSize=77\nPaperBin=2\n"), QStringLiteral("用紙サイズ 77 は設定できません。"),
+         11},
         {QStringLiteral("[repTest]\nOrientation=3\n"), QStringLiteral("用紙の向き 3 は設定できません。"), 11},
     };
     for (const Case &c : cases) {
@@ -192,8 +194,10 @@ TEST_F(ReportSetup, SiblingLayoutsShareASection)
 TEST_F(ReportSetup, IniValuesAndTheReportHooks)
 {
     WithSections(QStringLiteral("[PayBank]\nPlural=True\n"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("PayBank"), QStringLiteral("Plural"), QStringLiteral("x")), QStringLiteral("True"));
-    EXPECT_EQ(GetIniValue2(QStringLiteral("PayBank"), QStringLiteral("None"), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(GetIniValue(QStringLiteral("PayBank"), QStringLiteral("Plural"), QStringLiteral("x")),
+              QStringLiteral("True"));
+    EXPECT_EQ(GetIniValue2(QStringLiteral("PayBank"), QStringLiteral("None"), QStringLiteral("x")),
+              QStringLiteral("x"));
 
     InstallReportHooks();
     // The preview opens through the one modal road.
@@ -208,7 +212,10 @@ TEST_F(ReportSetup, IniValuesAndTheReportHooks)
     class Failing : public Report {
     public:
         using Report::Report;
-        void FetchData(bool &) override { AppError::RaiseApp(QStringLiteral("取得できません"), QStringLiteral("test")); }
+        void FetchData(bool &) override
+        {
+            AppError::RaiseApp(QStringLiteral("取得できません"), QStringLiteral("test"));
+        }
     } bad(SmallLayout());
     Msgs().ExpectMsg(901, QStringLiteral("取得できません"));
     bad.Show();

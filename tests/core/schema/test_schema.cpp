@@ -20,18 +20,39 @@
 namespace {
 
 const QStringList kTables = {
-    QStringLiteral("システム設定"), QStringLiteral("採番"),
-    QStringLiteral("請求先"), QStringLiteral("受注先"), QStringLiteral("主治医"), QStringLiteral("製作担当者"),
-    QStringLiteral("スタッフ"), QStringLiteral("法別"), QStringLiteral("法別請求対応"), QStringLiteral("処理区分"),
-    QStringLiteral("補助設定"), QStringLiteral("企業情報"), QStringLiteral("都道府県"), QStringLiteral("郵便番号簿"),
+    QStringLiteral("システム設定"),
+    QStringLiteral("採番"),
+    QStringLiteral("請求先"),
+    QStringLiteral("受注先"),
+    QStringLiteral("主治医"),
+    QStringLiteral("製作担当者"),
+    QStringLiteral("スタッフ"),
+    QStringLiteral("法別"),
+    QStringLiteral("法別請求対応"),
+    QStringLiteral("処理区分"),
+    QStringLiteral("補助設定"),
+    QStringLiteral("企業情報"),
+    QStringLiteral("都道府県"),
+    QStringLiteral("郵便番号簿"),
     QStringLiteral("装具"),
-    QStringLiteral("価格種目"), QStringLiteral("価格基本"), QStringLiteral("価格加算"), QStringLiteral("価格要素"),
-    QStringLiteral("価格部品"), QStringLiteral("基本要素選択"),
-    QStringLiteral("顧客情報"), QStringLiteral("顧客カルテ"), QStringLiteral("顧客保険"),
-    QStringLiteral("マスタ見積情報"), QStringLiteral("マスタ見積種目"), QStringLiteral("マスタ見積基本製作要素"),
+    QStringLiteral("価格種目"),
+    QStringLiteral("価格基本"),
+    QStringLiteral("価格加算"),
+    QStringLiteral("価格要素"),
+    QStringLiteral("価格部品"),
+    QStringLiteral("基本要素選択"),
+    QStringLiteral("顧客情報"),
+    QStringLiteral("顧客カルテ"),
+    QStringLiteral("顧客保険"),
+    QStringLiteral("マスタ見積情報"),
+    QStringLiteral("マスタ見積種目"),
+    QStringLiteral("マスタ見積基本製作要素"),
     QStringLiteral("マスタ見積完成要素"),
-    QStringLiteral("顧客見積情報"), QStringLiteral("顧客見積種目"), QStringLiteral("顧客見積基本製作要素"),
-    QStringLiteral("顧客見積完成要素"), QStringLiteral("顧客見積請求"),
+    QStringLiteral("顧客見積情報"),
+    QStringLiteral("顧客見積種目"),
+    QStringLiteral("顧客見積基本製作要素"),
+    QStringLiteral("顧客見積完成要素"),
+    QStringLiteral("顧客見積請求"),
 };
 
 QString LoadScript()
@@ -163,7 +184,7 @@ TEST_F(SchemaTest, CatalogueTypesAndSizes)
         const char *table;
         const char *column;
         int type;
-        int size;      // text columns only; -1 = not checked
+        int size; // text columns only; -1 = not checked
         bool counter;
     };
     const Case cases[] = {
@@ -319,16 +340,38 @@ TEST_F(SchemaTest, SystemSettingsShipOneToFortyFourAndTheVersion)
 
     // First values: each option group selects one of its buttons, the numbers are usable.
     const QMap<int, QStringList> options = {
-        {7, {"1", "2"}}, {8, {"1", "2", "3"}}, {9, {"1", "2"}}, {10, {"1", "2"}}, {11, {"1", "2"}},
-        {15, {"1", "2"}}, {17, {"1", "2"}}, {18, {"1", "2", "3"}}, {19, {"1", "2"}},
-        {21, {"1", "2"}}, {22, {"1", "2", "3", "4"}}, {23, {"1", "2"}}, {24, {"1", "2", "3", "4"}},
-        {25, {"1", "2"}}, {26, {"1", "2", "3", "4"}}, {27, {"1", "2"}}, {28, {"1", "2", "3", "4"}},
-        {29, {"1", "2"}}, {30, {"1", "2", "3", "4"}}, {31, {"1", "2"}}, {32, {"1", "2"}},
-        {38, {"1", "2"}}, {39, {"1", "2"}}, {40, {"1", "2"}}, {41, {"1", "2"}}, {42, {"1", "2", "3"}},
-        {43, {"1", "2"}}, {44, {"0", "1"}},
+        {7, {"1", "2"}},
+        {8, {"1", "2", "3"}},
+        {9, {"1", "2"}},
+        {10, {"1", "2"}},
+        {11, {"1", "2"}},
+        {15, {"1", "2"}},
+        {17, {"1", "2"}},
+        {18, {"1", "2", "3"}},
+        {19, {"1", "2"}},
+        {21, {"1", "2"}},
+        {22, {"1", "2", "3", "4"}},
+        {23, {"1", "2"}},
+        {24, {"1", "2", "3", "4"}},
+        {25, {"1", "2"}},
+        {26, {"1", "2", "3", "4"}},
+        {27, {"1", "2"}},
+        {28, {"1", "2", "3", "4"}},
+        {29, {"1", "2"}},
+        {30, {"1", "2", "3", "4"}},
+        {31, {"1", "2"}},
+        {32, {"1", "2"}},
+        {38, {"1", "2"}},
+        {39, {"1", "2"}},
+        {40, {"1", "2"}},
+        {41, {"1", "2"}},
+        {42, {"1", "2", "3"}},
+        {43, {"1", "2"}},
+        {44, {"0", "1"}},
     };
     for (auto it = options.cbegin(); it != options.cend(); ++it)
-        EXPECT_TRUE(it.value().contains(Setting(it.key()))) << "No " << it.key() << " = " << Setting(it.key()).toStdString();
+        EXPECT_TRUE(it.value().contains(Setting(it.key())))
+            << "No " << it.key() << " = " << Setting(it.key()).toStdString();
 
     bool ok = false;
     EXPECT_GE(Setting(13).toInt(&ok), 1) << "detail lines per page";
@@ -348,25 +391,29 @@ TEST_F(SchemaTest, SystemSettingsShipOneToFortyFourAndTheVersion)
         EXPECT_TRUE(ok && rate >= 0 && rate <= 100) << "No " << no;
     }
     // No 5 names a price-basis choice, and No 4 is that choice's display name.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT [表示名] FROM [補助設定] WHERE [分類] = 8 AND [設定値] = '%1'").arg(Setting(5))),
-              QStringList({Setting(4)}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT [表示名] FROM [補助設定] WHERE [分類] = 8 AND [設定値] = '%1'").arg(Setting(5))),
+        QStringList({Setting(4)}));
     // No built-in password.
     EXPECT_EQ(Setting(6), QStringLiteral("<null>"));
 }
 
 TEST_F(SchemaTest, NumberingRowsShip)
 {
-    const QStringList rows = Rows(QStringLiteral("SELECT [項目名], [最終値], [桁], [年度] FROM [採番] ORDER BY [項目名]"));
+    const QStringList rows =
+        Rows(QStringLiteral("SELECT [項目名], [最終値], [桁], [年度] FROM [採番] ORDER BY [項目名]"));
     QMap<QString, QStringList> byName;
     for (const QString &r : rows) {
         const QStringList cells = r.split(QLatin1Char('|'));
         byName.insert(cells[0], cells);
     }
-    const QStringList drawn = {QStringLiteral("顧客ID"), QStringLiteral("顧客番号"), QStringLiteral("見積ID"),
-                               QStringLiteral("見積番号"), QStringLiteral("製品ID"), QStringLiteral("主治医コード"),
+    const QStringList drawn = {QStringLiteral("顧客ID"),          QStringLiteral("顧客番号"),
+                               QStringLiteral("見積ID"),          QStringLiteral("見積番号"),
+                               QStringLiteral("製品ID"),          QStringLiteral("主治医コード"),
                                QStringLiteral("製作担当者コード")};
-    const QStringList prices = {QStringLiteral("価格種目ID"), QStringLiteral("価格基本ID"), QStringLiteral("価格加算ID"),
-                                QStringLiteral("価格要素ID"), QStringLiteral("価格部品ID")};
+    const QStringList prices = {QStringLiteral("価格種目ID"), QStringLiteral("価格基本ID"),
+                                QStringLiteral("価格加算ID"), QStringLiteral("価格要素ID"),
+                                QStringLiteral("価格部品ID")};
     EXPECT_EQ(byName.size(), drawn.size() + prices.size());
     for (const QString &name : drawn) {
         SCOPED_TRACE(name.toStdString());
@@ -381,11 +428,16 @@ TEST_F(SchemaTest, NumberingRowsShip)
         EXPECT_EQ(r[3] != QLatin1String("<null>"), yearly);
     }
     // 顧客番号 and 見積番号 ("YYYY" + number) fit their columns.
-    EXPECT_LE(4 + byName[QStringLiteral("顧客番号")][2].toInt(), Column(QStringLiteral("顧客情報"), QStringLiteral("顧客番号")).DefinedSize);
-    EXPECT_LE(4 + byName[QStringLiteral("見積番号")][2].toInt(), Column(QStringLiteral("顧客見積情報"), QStringLiteral("見積番号")).DefinedSize);
-    EXPECT_LE(byName[QStringLiteral("見積ID")][2].toInt(), Column(QStringLiteral("顧客見積情報"), QStringLiteral("見積ID")).DefinedSize);
-    EXPECT_LE(byName[QStringLiteral("顧客ID")][2].toInt(), Column(QStringLiteral("顧客情報"), QStringLiteral("顧客ID")).DefinedSize);
-    EXPECT_LE(byName[QStringLiteral("製品ID")][2].toInt(), Column(QStringLiteral("マスタ見積情報"), QStringLiteral("製品ID")).DefinedSize);
+    EXPECT_LE(4 + byName[QStringLiteral("顧客番号")][2].toInt(),
+              Column(QStringLiteral("顧客情報"), QStringLiteral("顧客番号")).DefinedSize);
+    EXPECT_LE(4 + byName[QStringLiteral("見積番号")][2].toInt(),
+              Column(QStringLiteral("顧客見積情報"), QStringLiteral("見積番号")).DefinedSize);
+    EXPECT_LE(byName[QStringLiteral("見積ID")][2].toInt(),
+              Column(QStringLiteral("顧客見積情報"), QStringLiteral("見積ID")).DefinedSize);
+    EXPECT_LE(byName[QStringLiteral("顧客ID")][2].toInt(),
+              Column(QStringLiteral("顧客情報"), QStringLiteral("顧客ID")).DefinedSize);
+    EXPECT_LE(byName[QStringLiteral("製品ID")][2].toInt(),
+              Column(QStringLiteral("マスタ見積情報"), QStringLiteral("製品ID")).DefinedSize);
 
     // The workshop's own price rows are numbered above every official ID.
     for (const QString &name : prices) {
@@ -399,13 +451,14 @@ TEST_F(SchemaTest, NumberingRowsShip)
 TEST_F(SchemaTest, CodeListsAndMasterRowsShip)
 {
     EXPECT_EQ(Rows(QStringLiteral("SELECT [処理区分番号], [処理区分] FROM [処理区分] ORDER BY [処理区分番号]")),
-              QStringList({"1|入金済", "2|入金待", "3|完成後", "4|仮合後", "5|採型後", "6|券受後", "7|見積後", "8|受付後",
-                           "9|受付前", "99|未回収"}));
+              QStringList({"1|入金済", "2|入金待", "3|完成後", "4|仮合後", "5|採型後", "6|券受後", "7|見積後",
+                           "8|受付後", "9|受付前", "99|未回収"}));
 
     // 14 労災 and 99 the self-paying party by number; the payment searches' categories exist.
     EXPECT_EQ(Rows(QStringLiteral("SELECT [法別] FROM [法別] WHERE [法別No] = 14")), QStringList({"労災"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT [法別] FROM [法別] WHERE [法別No] = 99")), QStringList({"自己負担"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM [法別] WHERE [法別No] IN (9, 10, 11, 13)")), QStringList({"4"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM [法別] WHERE [法別No] IN (9, 10, 11, 13)")),
+              QStringList({"4"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM [法別] WHERE [有効Flg] <> 0 OR [有効Flg] IS NULL "
                                   "OR LENGTH([順番]) <> 14")),
               QStringList({"0"}));
@@ -415,13 +468,17 @@ TEST_F(SchemaTest, CodeListsAndMasterRowsShip)
     EXPECT_EQ(Rows(QStringLiteral("SELECT DISTINCT [分類] FROM [補助設定] ORDER BY [分類]")),
               QStringList({"1", "2", "3", "5", "6", "8"}));
     // Casting/measuring codes 1 and 2 drive the price lookup; "修理" is what setting 18 = 3 tests.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT [設定値] FROM [補助設定] WHERE [分類] = 1 AND [設定値] IN ('1', '2') ORDER BY [設定値]")),
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "SELECT [設定値] FROM [補助設定] WHERE [分類] = 1 AND [設定値] IN ('1', '2') ORDER BY [設定値]")),
               QStringList({"1", "2"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM [補助設定] WHERE [分類] = 2 AND [表示名] = '修理'")), QStringList({"1"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM [補助設定] WHERE [分類] = 3 AND [設定値] = 'なし'")), QStringList({"1"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM [補助設定] WHERE [分類] = 2 AND [表示名] = '修理'")),
+              QStringList({"1"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM [補助設定] WHERE [分類] = 3 AND [設定値] = 'なし'")),
+              QStringList({"1"}));
     // Sides, family type and sex are stored as the text the documents print.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM [補助設定] WHERE [分類] IN (3, 5, 6) AND [設定値] <> [表示名]")),
-              QStringList({"0"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT COUNT(*) FROM [補助設定] WHERE [分類] IN (3, 5, 6) AND [設定値] <> [表示名]")),
+        QStringList({"0"}));
     // Within a list a stored value names one choice.
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM (SELECT [分類], [設定値] FROM [補助設定] "
                                   "GROUP BY [分類], [設定値] HAVING COUNT(*) > 1)")),
@@ -442,7 +499,8 @@ TEST_F(SchemaTest, CommandLineToolListsEveryTable)
     p.start(tool, {path, QStringLiteral(".tables")});
     ASSERT_TRUE(p.waitForFinished(30000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QStringList listed = QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList listed = QString::fromUtf8(p.readAllStandardOutput())
+                                   .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(kTables.begin(), kTables.end()));
 }
 

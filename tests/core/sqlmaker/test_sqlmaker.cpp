@@ -40,7 +40,7 @@ protected:
 };
 
 struct Call {
-    char kind;   // 'K' AddKey, 'D' AddData
+    char kind; // 'K' AddKey, 'D' AddData
     QString name;
     QString value;
 };
@@ -79,69 +79,133 @@ TEST_F(SqlMakerTest, StatementTexts)
 {
     const QString null;
     const QList<TextCase> cases = {
-        {"insert, bare and quoted", "P", {{'D', "No", "1"}, {'D', "名前", "abc"}}, Insert,
+        {"insert, bare and quoted",
+         "P",
+         {{'D', "No", "1"}, {'D', "名前", "abc"}},
+         Insert,
          "INSERT INTO P ([No], [名前]) VALUES (1, 'abc')"},
         {"insert without values", "P", {}, Insert, "INSERT INTO P"},
-        {"insert stamps both dates after the caller's columns", "T", {{'D', "No", "1"}, {'D', "名前", "ab"}}, Insert,
+        {"insert stamps both dates after the caller's columns",
+         "T",
+         {{'D', "No", "1"}, {'D', "名前", "ab"}},
+         Insert,
          "INSERT INTO T ([No], [名前], [登録日], [更新日]) VALUES (1, 'ab', NOW(), NOW())"},
-        {"caller's 登録日 suppresses its stamp", "T", {{'D', "登録日", "2019/04/01"}}, Insert,
+        {"caller's 登録日 suppresses its stamp",
+         "T",
+         {{'D', "登録日", "2019/04/01"}},
+         Insert,
          "INSERT INTO T ([登録日], [更新日]) VALUES (#2019/04/01#, NOW())"},
-        {"update stamps 更新日 only", "T", {{'K', "No", "2"}, {'D', "名前", "10"}}, Update,
+        {"update stamps 更新日 only",
+         "T",
+         {{'K', "No", "2"}, {'D', "名前", "10"}},
+         Update,
          "UPDATE T SET [名前] = '10', [更新日] = NOW() WHERE [No] = 2"},
-        {"caller's 更新日 suppresses its stamp", "T", {{'K', "No", "2"}, {'D', "更新日", "2020/01/05 10:20:30"}}, Update,
+        {"caller's 更新日 suppresses its stamp",
+         "T",
+         {{'K', "No", "2"}, {'D', "更新日", "2020/01/05 10:20:30"}},
+         Update,
          "UPDATE T SET [更新日] = #2020/01/05 10:20:30# WHERE [No] = 2"},
-        {"update without values on a table without stamps", "P", {{'K', "No", "2"}}, Update,
-         "UPDATE P WHERE [No] = 2"},
+        {"update without values on a table without stamps", "P", {{'K', "No", "2"}}, Update, "UPDATE P WHERE [No] = 2"},
         {"select *", "P", {}, Select, "SELECT * FROM P"},
-        {"select columns with keys", "P", {{'D', "No", ""}, {'D', "名前", ""}, {'K', "No", "1"}, {'K', "名前", "x"}}, Select,
+        {"select columns with keys",
+         "P",
+         {{'D', "No", ""}, {'D', "名前", ""}, {'K', "No", "1"}, {'K', "名前", "x"}},
+         Select,
          "SELECT [No], [名前] FROM P WHERE [No] = 1 AND [名前] = 'x'"},
-        {"select takes values as column names only", "T", {{'D', "金額", "not a number"}}, Select,
+        {"select takes values as column names only",
+         "T",
+         {{'D', "金額", "not a number"}},
+         Select,
          "SELECT [金額] FROM T"},
-        {"delete", "P", {{'K', "No", "1"}, {'K', "名前", "a"}}, Delete, "DELETE FROM P WHERE [No] = 1 AND [名前] = 'a'"},
+        {"delete",
+         "P",
+         {{'K', "No", "1"}, {'K', "名前", "a"}},
+         Delete,
+         "DELETE FROM P WHERE [No] = 1 AND [名前] = 'a'"},
         {"no stamps on a table without them", "P", {{'D', "No", "3"}}, Insert, "INSERT INTO P ([No]) VALUES (3)"},
 
         // Blanks: empty, spaces only and null are NULL; as keys IS NULL.
-        {"blank values", "P", {{'D', "No", ""}, {'D', "名前", "   "}, {'D', "No", null}}, Insert,
+        {"blank values",
+         "P",
+         {{'D', "No", ""}, {'D', "名前", "   "}, {'D', "No", null}},
+         Insert,
          "INSERT INTO P ([No], [名前], [No]) VALUES (NULL, NULL, NULL)"},
-        {"blank keys", "T", {{'K', "No", ""}, {'K', "名前", "  "}, {'K', "日付", null}}, Delete,
+        {"blank keys",
+         "T",
+         {{'K', "No", ""}, {'K', "名前", "  "}, {'K', "日付", null}},
+         Delete,
          "DELETE FROM T WHERE [No] IS NULL AND [名前] IS NULL AND [日付] IS NULL"},
 
         // Quotes doubled; LIKE characters untouched; full-width space kept.
-        {"quotes", "P", {{'K', "No", "1"}, {'D', "名前", "O'Neil"}}, Update, "UPDATE P SET [名前] = 'O''Neil' WHERE [No] = 1"},
-        {"like characters are plain", "P", {{'K', "名前", "[a]%_-'"}}, Select,
+        {"quotes",
+         "P",
+         {{'K', "No", "1"}, {'D', "名前", "O'Neil"}},
+         Update,
+         "UPDATE P SET [名前] = 'O''Neil' WHERE [No] = 1"},
+        {"like characters are plain",
+         "P",
+         {{'K', "名前", "[a]%_-'"}},
+         Select,
          "SELECT * FROM P WHERE [名前] = '[a]%_-'''"},
-        {"leading spaces stay, trailing go", "P", {{'D', "名前", "  x　 "}}, Insert,
+        {"leading spaces stay, trailing go",
+         "P",
+         {{'D', "名前", "  x　 "}},
+         Insert,
          "INSERT INTO P ([名前]) VALUES ('  x　')"},
 
         // Cutting to the column size (VARCHAR(4)) when added; keys never cut.
-        {"cut then trimmed", "T", {{'K', "No", "1"}, {'D', "名前", "abc  "}, {'D', "更新日", "2020/01/01"}}, Update,
+        {"cut then trimmed",
+         "T",
+         {{'K', "No", "1"}, {'D', "名前", "abc  "}, {'D', "更新日", "2020/01/01"}},
+         Update,
          "UPDATE T SET [名前] = 'abc', [更新日] = #2020/01/01# WHERE [No] = 1"},
-        {"cut long text", "T", {{'D', "名前", "あいうえお"}, {'D', "登録日", "2020/01/01"}, {'D', "更新日", "2020/01/01"}}, Insert,
+        {"cut long text",
+         "T",
+         {{'D', "名前", "あいうえお"}, {'D', "登録日", "2020/01/01"}, {'D', "更新日", "2020/01/01"}},
+         Insert,
          "INSERT INTO T ([名前], [登録日], [更新日]) VALUES ('あいうえ', #2020/01/01#, #2020/01/01#)"},
         {"keys are not cut", "T", {{'K', "名前", "abcdef"}}, Delete, "DELETE FROM T WHERE [名前] = 'abcdef'"},
-        {"memo is not cut", "T", {{'K', "No", "1"}, {'D', "備考", "abcdefgh"}, {'D', "更新日", "NOW"}}, Update,
+        {"memo is not cut",
+         "T",
+         {{'K', "No", "1"}, {'D', "備考", "abcdefgh"}, {'D', "更新日", "NOW"}},
+         Update,
          "UPDATE T SET [備考] = 'abcdefgh', [更新日] = NOW() WHERE [No] = 1"},
 
         // Numbers bare; values lose trailing spaces, keys keep them.
-        {"numbers", "T", {{'K', "No", "7 "}, {'D', "金額", "12 "}, {'D', "数", "-3"}, {'D', "率", "0.25"}, {'D', "更新日", "now"}},
-         Update, "UPDATE T SET [金額] = 12, [数] = -3, [率] = 0.25, [更新日] = NOW() WHERE [No] = 7 "},
-        {"yes/no is quoted", "T", {{'K', "No", "1"}, {'D', "有効", "-1"}, {'D', "更新日", "Now"}}, Update,
+        {"numbers",
+         "T",
+         {{'K', "No", "7 "}, {'D', "金額", "12 "}, {'D', "数", "-3"}, {'D', "率", "0.25"}, {'D', "更新日", "now"}},
+         Update,
+         "UPDATE T SET [金額] = 12, [数] = -3, [率] = 0.25, [更新日] = NOW() WHERE [No] = 7 "},
+        {"yes/no is quoted",
+         "T",
+         {{'K', "No", "1"}, {'D', "有効", "-1"}, {'D', "更新日", "Now"}},
+         Update,
          "UPDATE T SET [有効] = '-1', [更新日] = NOW() WHERE [No] = 1"},
 
         // Dates: #...#, NOW in any case (anywhere in the text) as a value, never as a key.
         {"date key", "T", {{'K', "日付", "2020/01/05"}}, Select, "SELECT * FROM T WHERE [日付] = #2020/01/05#"},
         {"NOW as a key stays a literal", "T", {{'K', "日付", "NOW"}}, Select, "SELECT * FROM T WHERE [日付] = #NOW#"},
-        {"now as values", "T", {{'K', "No", "1"}, {'D', "日付", "nOw"}, {'D', "更新日", "right now"}}, Update,
+        {"now as values",
+         "T",
+         {{'K', "No", "1"}, {'D', "日付", "nOw"}, {'D', "更新日", "right now"}},
+         Update,
          "UPDATE T SET [日付] = NOW(), [更新日] = NOW() WHERE [No] = 1"},
 
         // Names compared with letter case: an unknown name is quoted text, never cut.
-        {"letter case of names", "T", {{'K', "no", "2"}, {'D', "名前", "x"}, {'D', "更新日", ""}}, Update,
+        {"letter case of names",
+         "T",
+         {{'K', "no", "2"}, {'D', "名前", "x"}, {'D', "更新日", ""}},
+         Update,
          "UPDATE T SET [名前] = 'x', [更新日] = NULL WHERE [no] = '2'"},
-        {"unknown column", "P", {{'D', "名前X", "abcdefghijklmnop"}}, Insert,
+        {"unknown column",
+         "P",
+         {{'D', "名前X", "abcdefghijklmnop"}},
+         Insert,
          "INSERT INTO P ([名前X]) VALUES ('abcdefghijklmnop')"},
     };
     clsSQLMaker t = Bound(QStringLiteral("T"));
-    clsSQLMaker p = Bound(QStringLiteral("P  "));   // trailing spaces of the table name go
+    clsSQLMaker p = Bound(QStringLiteral("P  ")); // trailing spaces of the table name go
     for (const TextCase &c : cases) {
         clsSQLMaker &m = QString::fromUtf8(c.table) == QStringLiteral("T") ? t : p;
         EXPECT_EQ(Build(m, c.calls, c.stmt), c.expected) << c.label;
@@ -253,7 +317,7 @@ TEST_F(SqlMakerTest, StatementsRunAndRoundTrip)
     clsSQLMaker m = Bound(QStringLiteral("T"));
     m.RemoveAll();
     m.AddData(QStringLiteral("No"), QStringLiteral("1"));
-    m.AddData(QStringLiteral("名前"), QStringLiteral("O'Neil"));   // cut to O'Ne
+    m.AddData(QStringLiteral("名前"), QStringLiteral("O'Neil")); // cut to O'Ne
     m.AddData(QStringLiteral("金額"), QStringLiteral("12500"));
     m.AddData(QStringLiteral("日付"), QStringLiteral("2020/01/05"));
     m.AddData(QStringLiteral("備考"), QStringLiteral(" "));

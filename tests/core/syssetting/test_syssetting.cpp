@@ -16,12 +16,13 @@ protected:
         const QString path = folder.FilePath(QStringLiteral("work.mdb"));
         Connection::CreateDatabase(path);
         conn.Open(path);
-        QString script = QStringLiteral(
-            "CREATE TABLE システム設定 (No INTEGER NOT NULL, 設定項目 VARCHAR(50), 設定値 VARCHAR(255), 備考 VARCHAR(255));"
-            "INSERT INTO システム設定 VALUES (2, '消費税率', '8', '％');"
-            "INSERT INTO システム設定 VALUES (3, '消費税率２', '10', NULL);"
-            "INSERT INTO システム設定 VALUES (1, '年度初めの月', '4', NULL);"
-            "INSERT INTO システム設定 VALUES (99, 'ＤＢバージョン', '020206', 'ＤＢのバージョン番号');");
+        QString script =
+            QStringLiteral("CREATE TABLE システム設定 (No INTEGER NOT NULL, 設定項目 VARCHAR(50), 設定値 VARCHAR(255), "
+                           "備考 VARCHAR(255));"
+                           "INSERT INTO システム設定 VALUES (2, '消費税率', '8', '％');"
+                           "INSERT INTO システム設定 VALUES (3, '消費税率２', '10', NULL);"
+                           "INSERT INTO システム設定 VALUES (1, '年度初めの月', '4', NULL);"
+                           "INSERT INTO システム設定 VALUES (99, 'ＤＢバージョン', '020206', 'ＤＢのバージョン番号');");
         conn.ExecuteScript(script);
         mgr.Prepare(&conn);
     }
@@ -67,7 +68,7 @@ TEST_F(SysSettingTest, GetDataReadsOneRowOrAnEmptyRecord)
     EXPECT_EQ(s.Memo, QStringLiteral("％"));
 
     ASSERT_TRUE(mgr.GetData(3, s));
-    EXPECT_EQ(s.Memo, QString());   // NULL reads as the empty text
+    EXPECT_EQ(s.Memo, QString()); // NULL reads as the empty text
 
     // A missing row is no error: false, and the record is emptied (readers then take "" / 0).
     s = Setting(QStringLiteral("7"), QStringLiteral("left over"));

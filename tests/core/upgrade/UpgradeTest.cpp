@@ -23,27 +23,33 @@ protected:
     // key, and neither row 44 nor row 99.
     void MakeOldTable()
     {
-        Conn()->ExecuteScript(QStringLiteral(
-            "ALTER TABLE [システム設定] RENAME TO [旧設定];"
-            "CREATE TABLE [システム設定] ([No] SMALLINT, [設定項目] VARCHAR(50), [設定値] VARCHAR(255), [備考] VARCHAR(255));"
-            "INSERT INTO [システム設定] SELECT * FROM [旧設定] WHERE [No] NOT IN (44, 99);"
-            "DROP TABLE [旧設定];"));
+        Conn()->ExecuteScript(
+            QStringLiteral("ALTER TABLE [システム設定] RENAME TO [旧設定];"
+                           "CREATE TABLE [システム設定] ([No] SMALLINT, [設定項目] VARCHAR(50), [設定値] VARCHAR(255), "
+                           "[備考] VARCHAR(255));"
+                           "INSERT INTO [システム設定] SELECT * FROM [旧設定] WHERE [No] NOT IN (44, 99);"
+                           "DROP TABLE [旧設定];"));
     }
     // Stores row 99 with the value (nullopt: NULL).
     void PutVersion(const std::optional<QString> &value)
     {
         Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = 99"));
-        Conn()->Execute(QStringLiteral("INSERT INTO [システム設定] ([No], [設定項目], [設定値], [備考]) VALUES (99, 'ＤＢバージョン', ")
-                        + (value ? QStringLiteral("'") + *value + QStringLiteral("'") : QStringLiteral("NULL"))
-                        + QStringLiteral(", 'ＤＢのバージョン番号')"));
+        Conn()->Execute(
+            QStringLiteral(
+                "INSERT INTO [システム設定] ([No], [設定項目], [設定値], [備考]) VALUES (99, 'ＤＢバージョン', ") +
+            (value ? QStringLiteral("'") + *value + QStringLiteral("'") : QStringLiteral("NULL")) +
+            QStringLiteral(", 'ＤＢのバージョン番号')"));
     }
     int Count(int no)
     {
-        return Conn()->OpenRecordset(QStringLiteral("SELECT * FROM [システム設定] WHERE [No] = ") + QString::number(no)).RecordCount();
+        return Conn()
+            ->OpenRecordset(QStringLiteral("SELECT * FROM [システム設定] WHERE [No] = ") + QString::number(no))
+            .RecordCount();
     }
     QString Value(int no)
     {
-        Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [設定値] FROM [システム設定] WHERE [No] = ") + QString::number(no));
+        Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [設定値] FROM [システム設定] WHERE [No] = ") +
+                                             QString::number(no));
         return rs.Eof() ? QStringLiteral("<none>") : rs.Value(0);
     }
     ColumnInfo NoColumn()
@@ -58,7 +64,8 @@ protected:
         Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT * FROM [システム設定] ORDER BY [No]"));
         QStringList rows;
         for (; !rs.Eof(); rs.MoveNext())
-            rows << rs.Value(0) + QLatin1Char('|') + rs.Value(1) + QLatin1Char('|') + rs.Value(2) + QLatin1Char('|') + rs.Value(3);
+            rows << rs.Value(0) + QLatin1Char('|') + rs.Value(1) + QLatin1Char('|') + rs.Value(2) + QLatin1Char('|') +
+                        rs.Value(3);
         return rows.join(QLatin1Char('\n'));
     }
     QStringList UpgradeLines()
@@ -71,10 +78,7 @@ protected:
     }
 };
 
-TEST(ProgramVersionText, TwoDigitsPerPart)
-{
-    EXPECT_EQ(ProgramVersionText(), QStringLiteral("020206"));
-}
+TEST(ProgramVersionText, TwoDigitsPerPart) { EXPECT_EQ(ProgramVersionText(), QStringLiteral("020206")); }
 
 TEST_F(UpgradeTest, OlderDatabasesAreBroughtToTheProgramVersion)
 {

@@ -185,7 +185,7 @@ TEST_F(ChartEditorTest, InstitutionPickerAndDoctorList)
     Msgs().ExpectModal("frmSelectList", [](QDialog *d) {
         auto *p = static_cast<frmSelectList *>(d);
         EXPECT_EQ(p->TblName(), "受注先");
-        EXPECT_EQ(p->flxData->Rows(), 3); // H002 and H001, most recently used first
+        EXPECT_EQ(p->flxData->Rows(), 3);      // H002 and H001, most recently used first
         EXPECT_TRUE(p->flxData->ColHidden(1)); // 受注先No
         EXPECT_EQ(p->flxData->TextMatrix(1, 2), "H002");
         p->flxData->SetRow(1);
@@ -199,7 +199,7 @@ TEST_F(ChartEditorTest, InstitutionPickerAndDoctorList)
     EXPECT_EQ(Doctors(*f), QStringList{"高橋 美咲"});
     EXPECT_EQ(f->cboDoctor->currentText(), "新しい先生");
 
-    Visit(f->txtOrderCd, f->txtMemo, [] {});                            // unchanged
+    Visit(f->txtOrderCd, f->txtMemo, [] {});                               // unchanged
     Visit(f->txtOrderCd, f->txtMemo, [&] { f->txtOrderCd->SetText(""); }); // emptied: all doctors
     EXPECT_EQ(Doctors(*f), (QStringList{"高橋 美咲", "佐藤 健一"}));
     EXPECT_EQ(f->txtOrderNm->Text(), "桜ヶ丘整形外科クリニック");

@@ -17,12 +17,15 @@ protected:
     QStringList Rows()
     {
         QStringList out;
-        for (Recordset rs = Conn()->OpenRecordset("SELECT * FROM [顧客保険] ORDER BY [顧客ID],[顧客枝番],[項番]"); !rs.Eof();
-             rs.MoveNext())
+        for (Recordset rs = Conn()->OpenRecordset("SELECT * FROM [顧客保険] ORDER BY [顧客ID],[顧客枝番],[項番]");
+             !rs.Eof(); rs.MoveNext())
             out << rs.Value("顧客ID") + "-" + rs.Value("顧客枝番") + "-" + rs.Value("項番") + ":" + rs.Value("法別No");
         return out;
     }
-    void Store(const QString &rows) { Exec("INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES " + rows); }
+    void Store(const QString &rows)
+    {
+        Exec("INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES " + rows);
+    }
     static clsCsIns Rec(const QString &id, const QString &sub, const QString &no, const QString &insNo)
     {
         clsCsIns r;
@@ -43,7 +46,7 @@ TEST_F(CsInsTest, NumberingSaveAndRead)
 {
     EXPECT_EQ(ins().GetNewDataNo("A", 1), 1);
     Store("('A',1,1,1),('A',1,2,12),('A',1,5,99),('A',2,9,1)");
-    EXPECT_EQ(ins().GetNewDataNo("A", 1), 6);   // gaps stay
+    EXPECT_EQ(ins().GetNewDataNo("A", 1), 6); // gaps stay
 
     // "0" or empty: the next number, left in the record.
     for (const QString &no : {QString("0"), QString("")}) {
@@ -83,7 +86,7 @@ TEST_F(CsInsTest, DeleteNarrowsByBranchAndRow)
     } cases[] = {
         {"A", 2, 0, {"A-1-1:1", "A-1-3:2", "B-2-1:1"}},
         {"A", 0, 0, {"B-2-1:1"}},
-        {"A", 0, 3, {"B-2-1:1"}},   // a row number without a branch is ignored
+        {"A", 0, 3, {"B-2-1:1"}}, // a row number without a branch is ignored
         {"A", 1, 3, {"A-1-1:1", "A-2-1:1", "A-2-3:2", "B-2-1:1"}},
         {"A' OR ''='", 0, 0, {"A-1-1:1", "A-1-3:2", "A-2-1:1", "A-2-3:2", "B-2-1:1"}},
     };

@@ -45,10 +45,12 @@ protected:
         StoreCustomer(kId, 1, "202500012", "北村", "誠司", "ｷﾀﾑﾗ", "ｾｲｼﾞ");
         Exec("INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES "
              "('00000007',1,1,2),('00000007',1,2,11),('00000007',1,3,99)");
-        Exec("INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[カルテ番号],[病名原因],[左右区分],[入通院開始日],"
+        Exec("INSERT INTO [顧客カルテ] "
+             "([顧客ID],[顧客枝番],[カルテNo],[カルテ番号],[病名原因],[左右区分],[入通院開始日],"
              "[受注先No],[受注先],[主治医No],[主治医],[編集者No],[備考]) VALUES "
              "('00000007',1,1,'K-2025-310','左大腿骨頸部骨折','左',#2025/11/04#,1,'北斗総合病院',1,'佐藤 健一',1,NULL),"
-             "('00000007',1,3,'S-88','右アキレス腱断裂','右',#2026/02/16#,2,'桜ヶ丘整形外科クリニック',2,'高橋 美咲',1,'再診')");
+             "('00000007',1,3,'S-88','右アキレス腱断裂','右',#2026/02/16#,2,'桜ヶ丘整形外科クリニック',2,'高橋 "
+             "美咲',1,'再診')");
     }
 
     // Opens the chart editor on the current chart row and lets the body fill it; 反映 closes it.
@@ -91,31 +93,34 @@ protected:
     }
     QStringList InsRows(const QString &id, int sub)
     {
-        return Column(QStringLiteral("SELECT [項番] & ':' & [法別No] FROM [顧客保険] WHERE [顧客ID] = '%1' AND [顧客枝番] = %2 "
-                                     "ORDER BY [項番]")
-                          .arg(id)
-                          .arg(sub));
+        return Column(
+            QStringLiteral("SELECT [項番] & ':' & [法別No] FROM [顧客保険] WHERE [顧客ID] = '%1' AND [顧客枝番] = %2 "
+                           "ORDER BY [項番]")
+                .arg(id)
+                .arg(sub));
     }
     QStringList ChartRows(const QString &id, int sub)
     {
-        return Column(QStringLiteral("SELECT [カルテNo] & ':' & [カルテ番号] & ':' & [病名原因] & ':' & Nz([受注先No],'') & ':' & "
-                                     "[受注先] & ':' & Nz([主治医No],'') & ':' & [主治医] FROM [顧客カルテ] "
-                                     "WHERE [顧客ID] = '%1' AND [顧客枝番] = %2 ORDER BY [カルテNo]")
+        return Column(QStringLiteral(
+                          "SELECT [カルテNo] & ':' & [カルテ番号] & ':' & [病名原因] & ':' & Nz([受注先No],'') & ':' & "
+                          "[受注先] & ':' & Nz([主治医No],'') & ':' & [主治医] FROM [顧客カルテ] "
+                          "WHERE [顧客ID] = '%1' AND [顧客枝番] = %2 ORDER BY [カルテNo]")
                           .arg(id)
                           .arg(sub));
     }
     // The stored fields of one branch of 00000007.
     QString Branch(int sub)
     {
-        return One(QStringLiteral("SELECT [顧客番号] & '|' & [名前1] & [名前2] & '|' & [住所1] & '|' & [電話] & '|' & "
-                                  "[登録日] & '|' & [更新日] FROM [顧客情報] WHERE [顧客ID] = '00000007' AND [顧客枝番] = %1")
-                       .arg(sub));
+        return One(
+            QStringLiteral("SELECT [顧客番号] & '|' & [名前1] & [名前2] & '|' & [住所1] & '|' & [電話] & '|' & "
+                           "[登録日] & '|' & [更新日] FROM [顧客情報] WHERE [顧客ID] = '00000007' AND [顧客枝番] = %1")
+                .arg(sub));
     }
     // The customer tables and the masters a save registers, to compare before and after.
     QString CustomerTables()
     {
-        return Snapshot("顧客情報") + Snapshot("顧客保険") + Snapshot("顧客カルテ") + Snapshot("受注先")
-            + Snapshot("主治医");
+        return Snapshot("顧客情報") + Snapshot("顧客保険") + Snapshot("顧客カルテ") + Snapshot("受注先") +
+               Snapshot("主治医");
     }
 };
 
@@ -203,11 +208,14 @@ TEST_F(CustomerEditorTest, AddCustomerWithInsuranceAndTwoCharts)
     EXPECT_EQ(f->CustId(), "00000001");
     EXPECT_EQ(f->CustSubId(), 1);
 
-    EXPECT_EQ(One("SELECT [顧客番号] & '|' & [名前1] & '|' & [名前2] & '|' & [フリガナ1] & '|' & [性別] & '|' & [生年月日] & '|' & "
-                  "[郵便番号] & '|' & [都道府県] & [市区郡] & [住所1] & '|' & [住所2] & '|' & [被保険者名] & '|' & [本人区分] & '|' & "
-                  "[EMAIL] & '|' & Nz([価格区分],'') & '|' & [編集者No] FROM [顧客情報]"),
-              "202600001|北村|誠司|ｷﾀﾑﾗ|男|1958/07/21|060-0042|北海道札幌市中央区大通西|10丁目 3-5 大通ハイツ 402|北村　誠司|"
-              "本人|kitamura.seiji@example.jp||1");
+    EXPECT_EQ(
+        One("SELECT [顧客番号] & '|' & [名前1] & '|' & [名前2] & '|' & [フリガナ1] & '|' & [性別] & '|' & [生年月日] & "
+            "'|' & "
+            "[郵便番号] & '|' & [都道府県] & [市区郡] & [住所1] & '|' & [住所2] & '|' & [被保険者名] & '|' & "
+            "[本人区分] & '|' & "
+            "[EMAIL] & '|' & Nz([価格区分],'') & '|' & [編集者No] FROM [顧客情報]"),
+        "202600001|北村|誠司|ｷﾀﾑﾗ|男|1958/07/21|060-0042|北海道札幌市中央区大通西|10丁目 3-5 大通ハイツ 402|北村　誠司|"
+        "本人|kitamura.seiji@example.jp||1");
     EXPECT_EQ(InsRows("00000001", 1), (QStringList{"1:2", "2:11", "3:99"}));
     EXPECT_EQ(ChartRows("00000001", 1),
               (QStringList{"1:K-2026-041:左変形性膝関節症:1:北斗総合病院:1:佐藤 健一",
@@ -538,7 +546,7 @@ TEST_F(CustomerEditorTest, AddressHelpersAndAge)
     EXPECT_EQ(f->txtAddr1->Text(), "大通西");
 
     Visit(f->txtZip, f->txtTelNo, [] {});                                   // unchanged
-    Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText(""); });        // empty
+    Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText(""); });         // empty
     Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText("070-0031"); }); // searched as 0700031
     EXPECT_EQ(f->cboCity->currentText(), "旭川市");
     EXPECT_EQ(f->txtAddr1->Text(), "一条通");

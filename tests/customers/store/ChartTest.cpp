@@ -9,20 +9,25 @@ class ChartTest : public CustomerTestBase {
 protected:
     clsChartManager &ch() { return Shared<clsChartManager>(); }
 
-    void StoreChart(const QString &id, int sub, int no, const QString &cd = QString(), const QString &disease = QString(),
-                    const QString &hosp = QString(), const QString &doctor = QString(), const QString &memo = QString())
+    void StoreChart(const QString &id, int sub, int no, const QString &cd = QString(),
+                    const QString &disease = QString(), const QString &hosp = QString(),
+                    const QString &doctor = QString(), const QString &memo = QString())
     {
         auto lit = [](const QString &v) { return v.isEmpty() ? QStringLiteral("NULL") : "'" + EscapeSql(v) + "'"; };
-        Exec(QStringLiteral("INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[カルテ番号],[病名原因],[入通院開始日],"
-                            "[受注先No],[受注先],[主治医No],[主治医],[登録日],[更新日],[編集者No],[備考]) VALUES "
-                            "('%1',%2,%3,%4,%5,%6,3,'中央病院',NULL,%7,#2025/01/01#,#2025/01/01#,1,%8)")
-                 .arg(id).arg(sub).arg(no)
+        Exec(QStringLiteral(
+                 "INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[カルテ番号],[病名原因],[入通院開始日],"
+                 "[受注先No],[受注先],[主治医No],[主治医],[登録日],[更新日],[編集者No],[備考]) VALUES "
+                 "('%1',%2,%3,%4,%5,%6,3,'中央病院',NULL,%7,#2025/01/01#,#2025/01/01#,1,%8)")
+                 .arg(id)
+                 .arg(sub)
+                 .arg(no)
                  .arg(lit(cd), lit(disease), hosp.isEmpty() ? QStringLiteral("NULL") : "#" + hosp + "#", lit(doctor),
                       lit(memo)));
     }
     QStringList Keys()
     {
-        return Column("SELECT [顧客ID] & '-' & [顧客枝番] & '-' & [カルテNo] FROM [顧客カルテ] ORDER BY [顧客ID],[顧客枝番],[カルテNo]");
+        return Column("SELECT [顧客ID] & '-' & [顧客枝番] & '-' & [カルテNo] FROM [顧客カルテ] ORDER BY "
+                      "[顧客ID],[顧客枝番],[カルテNo]");
     }
     clsChart Typed(const QString &id, const QString &sub)
     {
@@ -40,9 +45,9 @@ TEST_F(ChartTest, NumberingAndSave)
     for (int no : {1, 2, 5})
         StoreChart("00000001", 1, no);
     StoreChart("00000002", 1, 9);
-    EXPECT_EQ(ch().GetNewChartNo("00000001", 1), 6);   // gaps are not reused
+    EXPECT_EQ(ch().GetNewChartNo("00000001", 1), 6); // gaps are not reused
     EXPECT_EQ(ch().GetNewChartNo("00000001", 2), 1);
-    EXPECT_EQ(ch().GetNewChartNo("", 0), 10);          // over the whole table
+    EXPECT_EQ(ch().GetNewChartNo("", 0), 10); // over the whole table
 
     // An empty number: inserted as the next chart, the number left in the record.
     clsChart c = Typed("00000001", "1");
@@ -61,7 +66,8 @@ TEST_F(ChartTest, NumberingAndSave)
     // A stored key is updated.
     back.DiseaseNm = "骨折";
     ch().SaveData(back);
-    EXPECT_EQ(One("SELECT [病名原因] & '/' & [登録日] FROM [顧客カルテ] WHERE [カルテNo] = 6"), "骨折/2026/04/01 10:20:30");
+    EXPECT_EQ(One("SELECT [病名原因] & '/' & [登録日] FROM [顧客カルテ] WHERE [カルテNo] = 6"),
+              "骨折/2026/04/01 10:20:30");
     EXPECT_EQ(Keys().size(), 5);
 
     // A branch that is not a number fails as the program's error.
@@ -80,7 +86,7 @@ TEST_F(ChartTest, DeleteNarrowsByBranchAndNumber)
         {"X", 0, 0, {"Y-1-1"}},
         {"X", 2, 0, {"X-1-1", "X-1-3", "Y-1-1"}},
         {"X", 2, 3, {"X-1-1", "X-1-3", "X-2-1", "Y-1-1"}},
-        {"X", 0, 3, {"Y-1-1"}},   // a number without a branch is ignored
+        {"X", 0, 3, {"Y-1-1"}}, // a number without a branch is ignored
         {"' OR ''='", 0, 0, {"X-1-1", "X-1-3", "X-2-1", "X-2-3", "Y-1-1"}},
     };
     for (const Case &c : cases) {
@@ -104,12 +110,15 @@ TEST_F(ChartTest, CopyDataCopiesEveryChartWithNewKeysDatesAndEditor)
     StoreChart("00000001", 1, 4, "K-4");
     StoreChart("00000001", 2, 1, "other branch");
     ch().CopyData("00000001", "1", "00000009", "3", "7");
-    EXPECT_EQ(Column("SELECT [カルテNo] & '|' & Nz([カルテ番号],'') & '|' & Nz([病名原因],'') & '|' & Nz([入通院開始日],'') & '|' & "
-                     "[受注先No] & '|' & [受注先] & '|' & Nz([主治医],'') & '|' & [登録日] & '|' & [更新日] & '|' & [編集者No] & '|' & "
-                     "Nz([備考],'') FROM [顧客カルテ] WHERE [顧客ID] = '00000009' AND [顧客枝番] = 3 ORDER BY [カルテNo]"),
-              QStringList({"1|K-1|骨折|2024/01/05|3|中央病院|佐藤|2026/04/01 10:20:30|2026/04/01 10:20:30|7|memo",
-                           "2|K-2|||3|中央病院||2026/04/01 10:20:30|2026/04/01 10:20:30|7|",
-                           "4|K-4|||3|中央病院||2026/04/01 10:20:30|2026/04/01 10:20:30|7|"}));
+    EXPECT_EQ(
+        Column("SELECT [カルテNo] & '|' & Nz([カルテ番号],'') & '|' & Nz([病名原因],'') & '|' & Nz([入通院開始日],'') "
+               "& '|' & "
+               "[受注先No] & '|' & [受注先] & '|' & Nz([主治医],'') & '|' & [登録日] & '|' & [更新日] & '|' & "
+               "[編集者No] & '|' & "
+               "Nz([備考],'') FROM [顧客カルテ] WHERE [顧客ID] = '00000009' AND [顧客枝番] = 3 ORDER BY [カルテNo]"),
+        QStringList({"1|K-1|骨折|2024/01/05|3|中央病院|佐藤|2026/04/01 10:20:30|2026/04/01 10:20:30|7|memo",
+                     "2|K-2|||3|中央病院||2026/04/01 10:20:30|2026/04/01 10:20:30|7|",
+                     "4|K-4|||3|中央病院||2026/04/01 10:20:30|2026/04/01 10:20:30|7|"}));
 
     // From a customer without charts nothing is inserted; a branch that is no number fails.
     const QString before = Snapshot("顧客カルテ");
@@ -190,8 +199,9 @@ TEST_F(ChartTest, AutoSaveOfAStoredEstimateAsksWhenTheChartChanged)
     Msgs().ExpectMsg(904, question, vbYes);
     ch().AutoSave(yes, 1);
     EXPECT_EQ(yes.ChartNo, "3");
-    EXPECT_EQ(Column("SELECT [カルテNo] & ':' & Nz([主治医],'') & ':' & Nz([備考],'') FROM [顧客カルテ] ORDER BY [カルテNo]"),
-              QStringList({"1:佐藤:memo", "2::", "3:鈴木:"}));
+    EXPECT_EQ(
+        Column("SELECT [カルテNo] & ':' & Nz([主治医],'') & ':' & Nz([備考],'') FROM [顧客カルテ] ORDER BY [カルテNo]"),
+        QStringList({"1:佐藤:memo", "2::", "3:鈴木:"}));
 
     // No: the stored chart is overwritten.
     clsChart no = stored;
@@ -224,7 +234,8 @@ TEST_F(ChartTest, SelectListForThePicker)
     EXPECT_EQ(fields, QStringList({"顧客ID", "顧客枝番", "カルテNo", "カルテ番号", "病名原因", "受注先"}));
     QStringList rows;
     for (; !rs.Eof(); rs.MoveNext())
-        rows << rs.Value("カルテNo") + "|" + rs.Value("カルテ番号") + "|" + rs.Value("病名原因") + "|" + rs.Value("受注先");
+        rows << rs.Value("カルテNo") + "|" + rs.Value("カルテ番号") + "|" + rs.Value("病名原因") + "|" +
+                    rs.Value("受注先");
     EXPECT_EQ(rows, QStringList({"1|K-1||中央病院", "2|K-2|骨折|中央病院"}));
 
     QList<clsChart> list;

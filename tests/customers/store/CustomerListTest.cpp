@@ -10,7 +10,8 @@ protected:
         CustomerTestBase::SetUp();
         // Two branches of one customer, one customer without 名前2 and address parts missing,
         // and one without estimates.
-        Exec("INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[都道府県],[市区郡],[住所1],"
+        Exec("INSERT INTO [顧客情報] "
+             "([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[都道府県],[市区郡],[住所1],"
              "[住所2],[電話],[生年月日]) VALUES "
              "('00000001',1,'202600001','山田','太郎','ﾔﾏﾀﾞ','東京都','千代田区','1-1','ビル2F','03-1','1950/03/04'),"
              "('00000001',2,'202600001','山田','太郎','ﾔﾏﾀﾞ','東京都','港区','2-2',NULL,'03-2',NULL),"
@@ -23,7 +24,7 @@ protected:
 TEST_F(CustomerListTest, GetListAndGetData)
 {
     QList<clsCustomer> all;
-    all.append(clsCustomer());   // the caller's list is replaced
+    all.append(clsCustomer()); // the caller's list is replaced
     cm().GetList(all, "", "[フリガナ1],[顧客枝番]");
     QStringList order;
     for (const clsCustomer &c : all)
@@ -33,7 +34,7 @@ TEST_F(CustomerListTest, GetListAndGetData)
     cm().GetList(all, "[名前1] = '山田'   ", "[顧客ID],[顧客枝番]   ");
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0].Birth, "1950/03/04");
-    EXPECT_EQ(all[1].Birth, "");   // NULL reads as the empty text
+    EXPECT_EQ(all[1].Birth, ""); // NULL reads as the empty text
 
     clsCustomer c;
     c.CustNm1 = "leftover";
@@ -61,8 +62,8 @@ TEST_F(CustomerListTest, SelectListJoinsNameAndAddress)
     EXPECT_EQ(fields, QStringList({"顧客ID", "顧客枝番", "顧客番号", "顧客名", "住所", "電話", "生年月日"}));
     QStringList rows;
     for (; !rs.Eof(); rs.MoveNext())
-        rows << rs.Value("顧客ID") + "|" + rs.Value("顧客枝番") + "|" + rs.Value("顧客名") + "|" + rs.Value("住所") + "|"
-                    + rs.Value("生年月日");
+        rows << rs.Value("顧客ID") + "|" + rs.Value("顧客枝番") + "|" + rs.Value("顧客名") + "|" + rs.Value("住所") +
+                    "|" + rs.Value("生年月日");
     EXPECT_EQ(rows, QStringList({"00000001|1|山田　太郎|東京都千代田区1-1ビル2F|1950/03/04",
                                  "00000001|2|山田　太郎|東京都港区2-2|", "00000002|1|伊藤　|横浜市3-3|"}));
 
@@ -81,10 +82,11 @@ TEST_F(CustomerListTest, ListWithEstimatesGivesEachCustomerOnce)
     cm().GetListWithEst(list, "", "[顧客情報].[顧客番号]");
     QStringList got;
     for (const clsCustomer &c : list)
-        got << c.CustId + "-" + c.CustSubId + "|" + c.CustNo + "|" + c.CustNm1 + "|" + c.CustKn1 + "|" + c.Pref + "|"
-                   + c.City + "|" + c.Tel + "|" + c.Birth;
+        got << c.CustId + "-" + c.CustSubId + "|" + c.CustNo + "|" + c.CustNm1 + "|" + c.CustKn1 + "|" + c.Pref + "|" +
+                   c.City + "|" + c.Tel + "|" + c.Birth;
     // Ten fields only: 生年月日 stays empty.
-    EXPECT_EQ(got, QStringList({"00000001-1|202600001|山田|ﾔﾏﾀﾞ|東京都|千代田区|03-1|", "00000002-1|202600002|伊藤|ｲﾄｳ||横浜市||"}));
+    EXPECT_EQ(got, QStringList({"00000001-1|202600001|山田|ﾔﾏﾀﾞ|東京都|千代田区|03-1|",
+                                "00000002-1|202600002|伊藤|ｲﾄｳ||横浜市||"}));
 
     cm().GetListWithEst(list, "[受注先].[受注先] = '中央病院'", "[顧客情報].[顧客番号]");
     ASSERT_EQ(list.size(), 1);

@@ -49,11 +49,14 @@ protected:
     // A stored customer written by hand (not through the store).
     void Store(const QString &id, int sub, const QString &no, const clsCustomer &c)
     {
-        Exec(QStringLiteral("INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],"
-                            "[性別],[生年月日],[郵便番号],[都道府県],[市区郡],[住所1],[電話],[EMAIL],[価格区分],[本人区分],"
-                            "[登録日],[更新日],[編集者No]) VALUES ('%1',%2,'%3','%4','%5','%6','%7','%8',#%9#,'%10','%11',"
-                            "'%12','%13','%14','%15','%16','%17',#2025/01/01 08:00:00#,#2025/01/01 08:00:00#,1)")
-                 .arg(id).arg(sub).arg(no, c.CustNm1, c.CustNm2, c.CustKn1, c.CustKn2, c.Sex, c.Birth)
+        Exec(QStringLiteral(
+                 "INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],"
+                 "[性別],[生年月日],[郵便番号],[都道府県],[市区郡],[住所1],[電話],[EMAIL],[価格区分],[本人区分],"
+                 "[登録日],[更新日],[編集者No]) VALUES ('%1',%2,'%3','%4','%5','%6','%7','%8',#%9#,'%10','%11',"
+                 "'%12','%13','%14','%15','%16','%17',#2025/01/01 08:00:00#,#2025/01/01 08:00:00#,1)")
+                 .arg(id)
+                 .arg(sub)
+                 .arg(no, c.CustNm1, c.CustNm2, c.CustKn1, c.CustKn2, c.Sex, c.Birth)
                  .arg(c.Zip, c.Pref, c.City, c.Addr1, c.Tel, c.mail, c.PriceType, c.FamilyType));
     }
     void SetSequence(const QString &name, const QString &last, const QString &year)
@@ -61,7 +64,11 @@ protected:
         Exec(QStringLiteral("UPDATE [採番] SET [最終値] = '%1', [年度] = %2 WHERE [項目名] = '%3'")
                  .arg(last, year.isEmpty() ? QStringLiteral("NULL") : "'" + year + "'", name));
     }
-    QStringList Keys() { return Column("SELECT [顧客ID] & '-' & [顧客枝番] & ':' & Nz([顧客番号],'') FROM [顧客情報] ORDER BY [顧客ID],[顧客枝番]"); }
+    QStringList Keys()
+    {
+        return Column("SELECT [顧客ID] & '-' & [顧客枝番] & ':' & Nz([顧客番号],'') FROM [顧客情報] ORDER BY "
+                      "[顧客ID],[顧客枝番]");
+    }
 };
 
 // ---- numbering ----
@@ -98,9 +105,9 @@ TEST_F(CustomerSaveTest, CustomerNumberRestartsEveryYearAndSkipsTakenNumbers)
     struct Case {
         QString last, year, taken, expected, lastAfter;
     } cases[] = {
-        {"00041", "2026", "", "202600042", "00042"},            // same year: counts on
-        {"00041", "2025", "", "202600001", "00001"},            // a new working year restarts
-        {"00000", "2026", "202600001", "202600002", "00002"},   // a number held by a row is skipped
+        {"00041", "2026", "", "202600042", "00042"},          // same year: counts on
+        {"00041", "2025", "", "202600001", "00001"},          // a new working year restarts
+        {"00000", "2026", "202600001", "202600002", "00002"}, // a number held by a row is skipped
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected.toStdString());
@@ -200,7 +207,7 @@ TEST_F(CustomerSaveTest, EqualCustomerQuestionAnswers)
         int answer;
         bool result;
         QString typedNo;
-        QStringList keys;   // rows afterwards
+        QStringList keys; // rows afterwards
     } cases[] = {
         {vbYes, true, "(自動採番)", {"00000001-1:202600001", "00000001-2:202600001"}},
         {vbNo, true, "(自動採番)", {"00000001-1:202600001", "00000002-1:202600002"}},
@@ -214,7 +221,7 @@ TEST_F(CustomerSaveTest, EqualCustomerQuestionAnswers)
         SetSequence("顧客番号", "00001", "2026");
         Store("00000001", 1, "202600001", Person());
         clsCustomer t = Person();
-        t.Tel = QStringLiteral("03-9999-0000");   // not a criterion
+        t.Tel = QStringLiteral("03-9999-0000"); // not a criterion
         t.Addr1 = QStringLiteral("別の住所");
         t.CustNo = c.typedNo;
         Msgs().ExpectMsg(909, question, c.answer);
@@ -251,7 +258,7 @@ TEST_F(CustomerSaveTest, UpdateKeepsKeysAndNumbersAClearedCustomerNumber)
     SetSequence("顧客番号", "00001", "2026");
     clsCustomer c;
     ASSERT_TRUE(cm().GetData("00000001", 1, c));
-    c.CustNm1 = QStringLiteral("山田'");   // a quote goes through the builder's escaping
+    c.CustNm1 = QStringLiteral("山田'"); // a quote goes through the builder's escaping
     c.CustNo.clear();
     ASSERT_TRUE(cm().SaveData(c));
     EXPECT_EQ(Keys(), QStringList({"00000001-1:202600002"}));
@@ -267,7 +274,7 @@ TEST_F(CustomerSaveTest, AutoSaveWithoutIdRegistersANewCustomerWithoutSearching)
     Store("00000001", 1, "202600001", Person());
     SetSequence("顧客ID", "00000001", "");
     SetSequence("顧客番号", "00001", "2026");
-    clsCustomer t = Person();   // equal to the stored one: no question here
+    clsCustomer t = Person(); // equal to the stored one: no question here
     ASSERT_TRUE(cm().AutoSave(t));
     EXPECT_EQ(Keys(), QStringList({"00000001-1:202600001", "00000002-1:202600002"}));
 }
@@ -388,8 +395,8 @@ TEST_F(CustomerAutoSaveDialogTest, DialogShowsStoredBesideTypedAndMarksDifferenc
 {
     // A stored NULL (住所2, 備考) against a typed empty text is no difference.
     clsCustomer t = Changed();
-    t.CustNm2 = QStringLiteral("たろう");   // width and kana matter
-    t.Sex = QStringLiteral("男");           // codes are not translated
+    t.CustNm2 = QStringLiteral("たろう"); // width and kana matter
+    t.Sex = QStringLiteral("男");         // codes are not translated
     Msgs().ExpectModal("frmCsUpdConf", [&](QDialog *d) {
         auto *dlg = static_cast<frmCsUpdConf *>(d);
         EXPECT_EQ(dlg->windowTitle(), "顧客登録確認");
@@ -401,8 +408,8 @@ TEST_F(CustomerAutoSaveDialogTest, DialogShowsStoredBesideTypedAndMarksDifferenc
         EXPECT_EQ(g->TextMatrix(0, 1), "マスタ");
         EXPECT_EQ(g->TextMatrix(0, 2), "入力");
         const QStringList captions = {"顧客番号", "名前（姓）", "名前（名）", "ﾌﾘｶﾞﾅ（姓）", "ﾌﾘｶﾞﾅ（名）", "生年月日",
-                                      "性別", "郵便番号", "都道府県", "市区郡", "住所1", "住所2", "TEL", "FAX",
-                                      "被保険者名", "本人区分", "備考"};
+                                      "性別",     "郵便番号",   "都道府県",   "市区郡",      "住所1",       "住所2",
+                                      "TEL",      "FAX",        "被保険者名", "本人区分",    "備考"};
         QStringList marked;
         for (int r = 1; r <= 17; ++r) {
             EXPECT_EQ(g->TextMatrix(r, 0), captions[r - 1]);
@@ -411,8 +418,8 @@ TEST_F(CustomerAutoSaveDialogTest, DialogShowsStoredBesideTypedAndMarksDifferenc
                 marked << g->TextMatrix(r, 0) + "=" + g->TextMatrix(r, 1) + ">" + g->TextMatrix(r, 2);
             }
         }
-        EXPECT_EQ(marked, QStringList({"名前（名）=太郎>たろう", "性別=1>男", "住所1=千代田1-1>千代田2-2",
-                                       "備考=>転居"}));
+        EXPECT_EQ(marked,
+                  QStringList({"名前（名）=太郎>たろう", "性別=1>男", "住所1=千代田1-1>千代田2-2", "備考=>転居"}));
         EXPECT_EQ(g->TextMatrix(6, 1), "1950/03/04");
         EXPECT_EQ(g->TextMatrix(6, 2), "1950/03/04");
 

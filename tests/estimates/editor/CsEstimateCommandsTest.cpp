@@ -155,7 +155,9 @@ TEST_F(CsEstimateCommandsTest, ClearEstimateEmptiesTheEstimateOnly)
     EXPECT_EQ(f->txtEstName->Text(), QStringLiteral("長下肢装具"));
     EXPECT_EQ(GetCboItemData(f->cboTax), 3);
 
-    Msgs().ExpectMsg(204, QStringLiteral("見積をクリアしますか？\r\n\r\n※クリアすると現在の消費税相当額で金額を再計算します。"), vbYes);
+    Msgs().ExpectMsg(
+        204, QStringLiteral("見積をクリアしますか？\r\n\r\n※クリアすると現在の消費税相当額で金額を再計算します。"),
+        vbYes);
     f->cmdClear->click();
     Msgs().Verify();
     // Kept: customer, chart, billing parties, mode.
@@ -249,7 +251,8 @@ TEST_F(CsEstimateCommandsTest, CancelReturnsToTheStoredOrEmptyEstimate)
         Msgs().Verify();
         EXPECT_EQ(f->txtEstName->Text(), shown);
         EXPECT_EQ(f->EditMode(), id.isEmpty() ? 0 : 1);
-        EXPECT_EQ(f->windowTitle(), id.isEmpty() ? QStringLiteral("顧客見積作成（追加）") : QStringLiteral("顧客見積作成（編集）"));
+        EXPECT_EQ(f->windowTitle(),
+                  id.isEmpty() ? QStringLiteral("顧客見積作成（追加）") : QStringLiteral("顧客見積作成（編集）"));
         EXPECT_EQ(f->txtEra->Text(), QStringLiteral("和暦入力_例_h010401"));
         EXPECT_TRUE(TryClose(*f));
     }
@@ -281,11 +284,13 @@ TEST_F(CsEstimateCommandsTest, LeavingSideAndTechnicianBoxes)
 {
     auto f = Open(0);
     f->txtDiseaseNm->SetText(QStringLiteral("右大腿切断"));
-    ScreenDriving::Visit(f->cboLR, f->txtChartCd, [&] { f->cboLR->setCurrentIndex(f->cboLR->findText(QStringLiteral("左"))); });
+    ScreenDriving::Visit(f->cboLR, f->txtChartCd,
+                         [&] { f->cboLR->setCurrentIndex(f->cboLR->findText(QStringLiteral("左"))); });
     EXPECT_EQ(f->txtDiseaseNm->Text(), QStringLiteral("左大腿切断"));
 
     f->cboCharge1->setEditText(QStringLiteral("装具 花子"));
-    ScreenDriving::Visit(EditOf(f->cboProducer), f->txtProductCd, [&] { Type(EditOf(f->cboProducer), QStringLiteral("新人 三郎")); });
+    ScreenDriving::Visit(EditOf(f->cboProducer), f->txtProductCd,
+                         [&] { Type(EditOf(f->cboProducer), QStringLiteral("新人 三郎")); });
     EXPECT_EQ(f->cboCharge1->currentText(), QStringLiteral("新人 三郎"));
 }
 
@@ -384,8 +389,8 @@ TEST_F(CsEstimateCommandsTest, EstimateSearchSavesFirstOnYes)
     EXPECT_EQ(f->lblEstId->text(), second.Est.EstId);
     EXPECT_TRUE(f->Updated());
     EXPECT_FALSE(f->IsEdited());
-    Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [備考] FROM [顧客見積情報] WHERE [見積ID] = '") + first.Est.EstId
-                                         + QStringLiteral("'"));
+    Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [備考] FROM [顧客見積情報] WHERE [見積ID] = '") +
+                                         first.Est.EstId + QStringLiteral("'"));
     EXPECT_EQ(rs.Value(0), first.Est.Memo + QStringLiteral("追記"));
 }
 

@@ -31,13 +31,14 @@ protected:
     void SetUp() override
     {
         CsEstimateFixture::SetUp();
-        Exec("INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],[生年月日],"
-             "[郵便番号],[都道府県],[市区郡],[住所1],[電話],[価格区分],[被保険者名],[編集者No]) VALUES "
-             "('00000101',1,'202600001','北村','健一','ｷﾀﾑﾗ','ｹﾝｲﾁ',#1958/07/21#,'060-0042','北海道','札幌市中央区',"
-             "'大通西10丁目','011-231-4455','大人','北村 一郎',1),"
-             "('00000102',1,'202600002','北村','健二','ｷﾀﾑﾗ','ｹﾝｼﾞ',#1961/02/03#,'070-0031','北海道','旭川市',"
-             "'一条通','0166-22-1234','大人','',1),"
-             "('00000103',1,'202600003','南','花子','ﾐﾅﾐ','ﾊﾅｺ',NULL,'','','','','','中人','',1)");
+        Exec(
+            "INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],[生年月日],"
+            "[郵便番号],[都道府県],[市区郡],[住所1],[電話],[価格区分],[被保険者名],[編集者No]) VALUES "
+            "('00000101',1,'202600001','北村','健一','ｷﾀﾑﾗ','ｹﾝｲﾁ',#1958/07/21#,'060-0042','北海道','札幌市中央区',"
+            "'大通西10丁目','011-231-4455','大人','北村 一郎',1),"
+            "('00000102',1,'202600002','北村','健二','ｷﾀﾑﾗ','ｹﾝｼﾞ',#1961/02/03#,'070-0031','北海道','旭川市',"
+            "'一条通','0166-22-1234','大人','',1),"
+            "('00000103',1,'202600003','南','花子','ﾐﾅﾐ','ﾊﾅｺ',NULL,'','','','','','中人','',1)");
         // 北村 健一: 社保, 生活保護 and 自己負担, one chart; 北村 健二: two charts.
         Exec("INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES "
              "('00000101',1,1,1),('00000101',1,2,10),('00000101',1,3,99),('00000102',1,1,2)");
@@ -104,15 +105,22 @@ TEST_F(CsEstimateCustomerTest, EraEntrySetsTheBirthDate)
         bool refused;
     };
     const Case cases[] = {
-        {QStringLiteral("R010501"), QStringLiteral("2019/05/01"), QStringLiteral("6"), QStringLiteral("令和1年05月01日"), false},
-        {QStringLiteral("s330721"), QStringLiteral("1958/07/21"), QStringLiteral("67"), QStringLiteral("昭和33年07月21日"), false},
+        {QStringLiteral("R010501"), QStringLiteral("2019/05/01"), QStringLiteral("6"),
+         QStringLiteral("令和1年05月01日"), false},
+        {QStringLiteral("s330721"), QStringLiteral("1958/07/21"), QStringLiteral("67"),
+         QStringLiteral("昭和33年07月21日"), false},
         // The era's span is not checked.
-        {QStringLiteral("h990101"), QStringLiteral("2087/01/01"), QStringLiteral("0"), QStringLiteral("令和69年01月01日"), false},
+        {QStringLiteral("h990101"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
+         QStringLiteral("令和69年01月01日"), false},
         // A month 32: dropped without a message, the birth date stays.
-        {QStringLiteral("h013245"), QStringLiteral("2087/01/01"), QStringLiteral("0"), QStringLiteral("令和69年01月01日"), false},
-        {QStringLiteral("x010203"), QStringLiteral("2087/01/01"), QStringLiteral("0"), QStringLiteral("令和69年01月01日"), true},
-        {QStringLiteral("h1"), QStringLiteral("2087/01/01"), QStringLiteral("0"), QStringLiteral("令和69年01月01日"), true},
-        {QStringLiteral("hab0203"), QStringLiteral("2087/01/01"), QStringLiteral("0"), QStringLiteral("令和69年01月01日"), true},
+        {QStringLiteral("h013245"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
+         QStringLiteral("令和69年01月01日"), false},
+        {QStringLiteral("x010203"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
+         QStringLiteral("令和69年01月01日"), true},
+        {QStringLiteral("h1"), QStringLiteral("2087/01/01"), QStringLiteral("0"), QStringLiteral("令和69年01月01日"),
+         true},
+        {QStringLiteral("hab0203"), QStringLiteral("2087/01/01"), QStringLiteral("0"),
+         QStringLiteral("令和69年01月01日"), true},
     };
     for (const Case &c : cases) {
         if (c.refused)
@@ -253,14 +261,15 @@ TEST_F(CsEstimateCustomerTest, ChartPickerListsTheCustomersCharts)
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("||||"));
 
     f->txtChartCd->SetText(QString());
-    ExpectPicker(QStringLiteral("顧客カルテ"), {QStringLiteral("K-201"), QStringLiteral("K-202")}, 4, QStringLiteral("K-202"));
+    ExpectPicker(QStringLiteral("顧客カルテ"), {QStringLiteral("K-201"), QStringLiteral("K-202")}, 4,
+                 QStringLiteral("K-202"));
     f->cmdChartSelect->click();
     Msgs().Verify();
     EXPECT_EQ(f->txtChartCd->Text(), QStringLiteral("K-202"));
     EXPECT_EQ(f->txtDiseaseNm->Text(), QStringLiteral("脳梗塞後遺症"));
     EXPECT_EQ(f->txtOrderCd->Text(), QString()); // no institution
 
-    f->txtChartCd->SetText(QStringLiteral("K-20_"));  // "_" is matched as itself
+    f->txtChartCd->SetText(QStringLiteral("K-20_")); // "_" is matched as itself
     f->cmdChartSelect->click();
     EXPECT_EQ(f->txtDiseaseNm->Text(), QStringLiteral("脳梗塞後遺症"));
     f->txtChartCd->SetText(QStringLiteral("K-201"));
@@ -290,8 +299,9 @@ TEST_F(CsEstimateCustomerTest, PostalCodesAndPrefecture)
     SetComboText(f->cboPref, QStringLiteral("北海道"));
     SetComboText(f->cboCity, QString());
     f->txtAddr1->SetText(QString());
-    ExpectPicker(QStringLiteral("郵便番号"), {QStringLiteral("0600001"), QStringLiteral("0600042"), QStringLiteral("0700031")},
-                 1, QStringLiteral("0700031"));
+    ExpectPicker(QStringLiteral("郵便番号"),
+                 {QStringLiteral("0600001"), QStringLiteral("0600042"), QStringLiteral("0700031")}, 1,
+                 QStringLiteral("0700031"));
     f->cmdSetZip->click();
     Msgs().Verify();
     EXPECT_EQ(f->txtZip->Text(), QStringLiteral("070-0031"));

@@ -31,8 +31,9 @@ protected:
     // The settings file with the picture folder (given as written there) and the text folder.
     void WriteInfoFolders(const QString &imagePath, const QString &textPath)
     {
-        WriteIni(DefaultIniText()
-                 + QStringLiteral("\n[Image]\nPath=%1\nType=png\n\n[Text]\nPath=%2\nType=txt\n").arg(imagePath, textPath).toUtf8());
+        WriteIni(DefaultIniText() + QStringLiteral("\n[Image]\nPath=%1\nType=png\n\n[Text]\nPath=%2\nType=txt\n")
+                                        .arg(imagePath, textPath)
+                                        .toUtf8());
     }
     // A picture file of an orthosis-like drawing with its caption.
     static void WritePicture(const QString &path, const QString &caption)
@@ -76,9 +77,21 @@ TEST_F(CsEstimateItemsTest, ItemCascadeEdgeCases)
         {1, F::IcPickStyle, "採寸", {"5", "下肢装具", "短下肢装具", "短下肢装具", "両側支柱", "2", ""}, "採寸 chosen"},
         {1, F::IcSel, "6", {"6", "下肢装具", "短下肢装具", "短下肢装具", "片側支柱", "2", ""}, "下肢装具 keeps 採寸"},
         {2, F::IcSel, "7", {"7", "車椅子", "普通型", "普通型", "標準", "0", ""}, "other 種目 gets 0"},
-        {2, F::IcItem, "殻構造義足", {"", "殻構造義足", "", "", "", "0", ""}, "changed 種目 forgets the ID and what no longer fits"},
-        {2, F::IcPickKbn, "下腿義足", {"", "殻構造義足", "下腿義足", "下腿義足", "PTB式", "0", ""}, "one 名称 and 型式 fill"},
-        {3, F::IcItem, "電動車椅子", {"", "電動車椅子", "普通型", "普通型(4.5km/h)", "標準", "0", ""}, "one choice each fills the row"},
+        {2,
+         F::IcItem,
+         "殻構造義足",
+         {"", "殻構造義足", "", "", "", "0", ""},
+         "changed 種目 forgets the ID and what no longer fits"},
+        {2,
+         F::IcPickKbn,
+         "下腿義足",
+         {"", "殻構造義足", "下腿義足", "下腿義足", "PTB式", "0", ""},
+         "one 名称 and 型式 fill"},
+        {3,
+         F::IcItem,
+         "電動車椅子",
+         {"", "電動車椅子", "普通型", "普通型(4.5km/h)", "標準", "0", ""},
+         "one choice each fills the row"},
         {4, F::IcSel, "12", {"12", "", "", "", "", "", ""}, "a withdrawn ID empties the values and stays"},
         {4, F::IcSel, "1", {"1", "殻構造義足", "大腿義足", "大腿義足", "差込式", "0", ""}, "ID 1"},
         {4, F::IcGrantRepair, "修理", {"1", "殻構造義足", "大腿義足", "大腿義足", "差込式", "0", "2"}, "修理 chosen"},
@@ -87,7 +100,11 @@ TEST_F(CsEstimateItemsTest, ItemCascadeEdgeCases)
         {5, F::IcSel, "4", {"4", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "", ""}, "ID 4"},
         {5, F::IcPickKbn, "特注", {"", "下肢装具", "特注", "", "", "", ""}, "a typed 採型区分 stays, its right goes"},
         {2, Move, "", {"6", "殻構造義足", "下腿義足", "下腿義足", "PTB式", "0", ""}, "moving down copies the ID above"},
-        {2, F::IcSel, "6", {"6", "殻構造義足", "下腿義足", "下腿義足", "PTB式", "0", ""}, "the copied ID unchanged fills nothing"},
+        {2,
+         F::IcSel,
+         "6",
+         {"6", "殻構造義足", "下腿義足", "下腿義足", "PTB式", "0", ""},
+         "the copied ID unchanged fills nothing"},
         {4, Move, "", {"", "", "", "", "", "", ""}, "nothing to copy from an empty row"},
     };
     for (const Step &s : steps) {
@@ -106,7 +123,8 @@ TEST_F(CsEstimateItemsTest, ItemCascadeEdgeCases)
     f->txtEstName->SetText("手入力の名称");
     CsEstimateProbe::SetEdited(*f, false);
     ASSERT_TRUE(Edit(it, 3, F::IcGrantRepair, " "));
-    EXPECT_EQ(f->txtEstName->Text(), "短下肢装具採寸および殻構造下腿義足PTB式および普通型(4.5km/h)標準電動車椅子および");
+    EXPECT_EQ(f->txtEstName->Text(),
+              "短下肢装具採寸および殻構造下腿義足PTB式および普通型(4.5km/h)標準電動車椅子および");
     EXPECT_TRUE(f->IsEdited());
 }
 
@@ -171,22 +189,53 @@ TEST_F(CsEstimateItemsTest, EstimateNameFromTheItems)
     const Case cases[] = {
         {"1", "2", "2", "右", {shell}, "殻構造右大腿義足差込式"},
         {"1", "1", "2", "右", {{"殻構造義足", "大腿義足", "差込式", "0", "2"}}, "(修理)殻構造右大腿義足差込式"},
-        {"2", "3", "2", "右",
+        {"2",
+         "3",
+         "2",
+         "右",
          {{"殻構造義足", "大腿義足", "差込式", "0", "1"}, {"骨格構造義足", "下腿義足", "PTB式", "0", "2"}},
          "殻構造大腿義足差込式および(修理)骨格構造下腿義足PTB式"},
-        {"2", "2", "2", "", {{"下肢装具", "長下肢装具", "両側支柱", "1", ""}, {"靴型装具", "短靴", "", "1", ""}}, "長下肢装具付き短靴靴型装具"},
-        {"2", "2", "2", "",
-         {{"下肢装具", "長下肢装具", "", "1", ""}, {"靴型装具", "短靴", "", "1", ""}, {"車椅子", "普通型", "標準", "0", ""}},
+        {"2",
+         "2",
+         "2",
+         "",
+         {{"下肢装具", "長下肢装具", "両側支柱", "1", ""}, {"靴型装具", "短靴", "", "1", ""}},
+         "長下肢装具付き短靴靴型装具"},
+        {"2",
+         "2",
+         "2",
+         "",
+         {{"下肢装具", "長下肢装具", "", "1", ""},
+          {"靴型装具", "短靴", "", "1", ""},
+          {"車椅子", "普通型", "標準", "0", ""}},
          "長下肢装具付き短靴靴型装具および普通型標準車椅子"},
-        {"2", "2", "2", "",
-         {{"体幹装具", "軟性コルセット", "", "1", ""}, {"下肢装具", "長下肢装具", "", "1", ""}, {"靴型装具", "短靴", "", "1", ""}},
+        {"2",
+         "2",
+         "2",
+         "",
+         {{"体幹装具", "軟性コルセット", "", "1", ""},
+          {"下肢装具", "長下肢装具", "", "1", ""},
+          {"靴型装具", "短靴", "", "1", ""}},
          "軟性コルセット付き長下肢装具および短靴靴型装具"},
-        {"1", "2", "1", "左", {{"体幹装具", "軟性コルセット", "", "1", ""}, {"上肢装具", "肘装具", "", "2", ""}},
+        {"1",
+         "2",
+         "1",
+         "左",
+         {{"体幹装具", "軟性コルセット", "", "1", ""}, {"上肢装具", "肘装具", "", "2", ""}},
          "軟性コルセット採型および左肘装具採寸"},
-        {"1", "2", "1", "左", {{"座位保持装置", "", "", "2", ""}, {"車椅子", "普通型", "標準", "0", ""}},
+        {"1",
+         "2",
+         "1",
+         "左",
+         {{"座位保持装置", "", "", "2", ""}, {"車椅子", "普通型", "標準", "0", ""}},
          "座位保持装置採寸および普通型標準車椅子左"},
-        {"2", "1", "2", "",
-         {{"上肢装具", "＊肘装具", "", "1", "1"}, {"＊", "普通型", "", "", ""}, {"殻構造義足", "*大腿義足", "＊差込式", "0", ""}},
+        {"2",
+         "1",
+         "2",
+         "",
+         {{"上肢装具", "＊肘装具", "", "1", "1"},
+          {"＊", "普通型", "", "", ""},
+          {"殻構造義足", "*大腿義足", "＊差込式", "0", ""}},
          "(交付)および殻構造"},
         {"1", "1", "1", "右", {{"", "普通型", "", "", "2"}}, ""},
     };
@@ -264,8 +313,9 @@ TEST_F(CsEstimateItemsTest, ItemTabPicture)
 {
     WriteInfoFolders("pics", "pics");
     WritePicture(Folder().FilePath("pics/下肢装具.png"), "長下肢装具");
-    Folder().WriteFile("pics/下肢装具.txt", ToCp932("両側支柱付きの長下肢装具です。\r\n採型または採寸を選んでください。\r\n"
-                                                    "膝継手は別途、製作要素で加算します。\r\n"));
+    Folder().WriteFile("pics/下肢装具.txt",
+                       ToCp932("両側支柱付きの長下肢装具です。\r\n採型または採寸を選んでください。\r\n"
+                               "膝継手は別途、製作要素で加算します。\r\n"));
     SampleEstimateOptions o;
     o.ThirdItem = true;
     auto f = Open(1, StoreEstimate(o));
@@ -274,7 +324,9 @@ TEST_F(CsEstimateItemsTest, ItemTabPicture)
     ASSERT_TRUE(it->EditCell(2, F::IcPickStyle));
     auto *cb = qobject_cast<QComboBox *>(it->Editor());
     ASSERT_NE(cb, nullptr);
-    EXPECT_EQ(f->imtHosoku->Text(), "両側支柱付きの長下肢装具です。\n採型または採寸を選んでください。\n膝継手は別途、製作要素で加算します。\n");
+    EXPECT_EQ(
+        f->imtHosoku->Text(),
+        "両側支柱付きの長下肢装具です。\n採型または採寸を選んでください。\n膝継手は別途、製作要素で加算します。\n");
     EXPECT_FALSE(f->imgItem->pixmap().isNull());
     EXPECT_TRUE(ScreenDriving::GrabWithOpenList(f.get(), cb).save(ArtifactPath("frmCsEstimate_items_picture.png")));
     it->FinishEdit(false);

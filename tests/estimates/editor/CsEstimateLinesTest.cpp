@@ -57,12 +57,15 @@ TEST_F(CsEstimateLinesTest, ElementLineEdits)
     FlexGrid *mk = f->flxMkElm;
     // 支柱 has one material: it fills and the line is priced for the class, with 数量 1 (an
     // empty class prices as 大人).
-    const std::pair<QString, QString> classes[] = {{"大人", "20000"}, {"中人", "19000"}, {"小人", "18000"}, {"", "20000"}};
+    const std::pair<QString, QString> classes[] = {
+        {"大人", "20000"}, {"中人", "19000"}, {"小人", "18000"}, {"", "20000"}};
     for (int i = 0; i < 4; ++i) {
         const auto &[cls, price] = classes[i];
         f->lblPriceKbn->setText(cls);
         ASSERT_TRUE(Edit(mk, i + 1, F::McMakeElmt, "支柱"));
-        EXPECT_EQ(RowTexts(mk, i + 1, F::McSel, F::McPrice), (QStringList{"", "支柱", "両側金属支柱", "1", price, price})) << cls.toStdString();
+        EXPECT_EQ(RowTexts(mk, i + 1, F::McSel, F::McPrice),
+                  (QStringList{"", "支柱", "両側金属支柱", "1", price, price}))
+            << cls.toStdString();
     }
 
     f->lblPriceKbn->setText("中人");
@@ -77,10 +80,18 @@ TEST_F(CsEstimateLinesTest, ElementLineEdits)
     const Step steps[] = {
         {2, F::McSuryo, "3", {"", "支柱", "両側金属支柱", "3", "19000", "57000"}, "数量 3: three times ﾏｽﾀ価格"},
         {5, F::McSel, "4", {"4", "半月", "金属", "1", "4800", "4800"}, "一括選択 fills and prices"},
-        {5, F::McMakeElmt, "支柱", {"", "支柱", "両側金属支柱", "1", "19000", "19000"}, "another element forgets the ID"},
+        {5,
+         F::McMakeElmt,
+         "支柱",
+         {"", "支柱", "両側金属支柱", "1", "19000", "19000"},
+         "another element forgets the ID"},
         {6, F::McSel, "99", {"99", "", "", "", "", ""}, "an unknown ID empties the line and stays"},
         {7, F::McMakeElmt, "半月", {"", "半月", "金属", "1", "4800", "4800"}, "半月"},
-        {7, F::McMakeElmt, "特注部品", {"", "特注部品", "", "", "", ""}, "a typed element that does not fit empties the rest"},
+        {7,
+         F::McMakeElmt,
+         "特注部品",
+         {"", "特注部品", "", "", "", ""},
+         "a typed element that does not fit empties the rest"},
         {7, F::McMaterials, "手作り", {"", "特注部品", "手作り", "1", "0", "0"}, "a line the tables do not price is 0"},
         {7, F::McPrice, "12345", {"", "特注部品", "手作り", "1", "0", "12345"}, "a typed 価格 stays"},
         {7, F::McMaterials, "手作り２", {"", "特注部品", "手作り２", "1", "0", "0"}, "until the line is priced again"},
@@ -116,8 +127,9 @@ TEST_F(CsEstimateLinesTest, ElementLineEdits)
     QStringList kept;
     for (const clsCsMakeElmt &m : P::MakeElmtLines(*f))
         kept << m.EstItemNo + ":" + m.MakeElmt + ":" + m.Materials + ":" + m.Suryo + ":" + m.Price;
-    EXPECT_EQ(kept, (QStringList{"1:支柱:両側金属支柱:1:20000", "1:支柱:両側金属支柱:3:57000", "1:支柱:両側金属支柱:1:18000",
-                                 "1:支柱:両側金属支柱:1:20000", "1:支柱:両側金属支柱:1:19000", "1:特注部品:手作り２:1:0"}));
+    EXPECT_EQ(kept,
+              (QStringList{"1:支柱:両側金属支柱:1:20000", "1:支柱:両側金属支柱:3:57000", "1:支柱:両側金属支柱:1:18000",
+                           "1:支柱:両側金属支柱:1:20000", "1:支柱:両側金属支柱:1:19000", "1:特注部品:手作り２:1:0"}));
 
     // Without an item on view nothing can be edited.
     auto g = Open(0);
@@ -130,7 +142,8 @@ TEST_F(CsEstimateLinesTest, ElementLineEdits)
 // (一括選択, 部品名称, 部品型式, 部品ｺｰﾄﾞ, ﾒｰｶｰ名, 数量, マスタ価格, 価格).
 TEST_F(CsEstimateLinesTest, PartLineEdits)
 {
-    Conn()->Execute("INSERT INTO [価格部品] ([ID],[種目],[名称],[形式],[メーカ名],[部品コード],[使用設定],[新価格],[有効Flg]) VALUES "
+    Conn()->Execute("INSERT INTO [価格部品] "
+                    "([ID],[種目],[名称],[形式],[メーカ名],[部品コード],[使用設定],[新価格],[有効Flg]) VALUES "
                     "(708,'殻構造義足','膝継手','単軸','別工業','K-100',1,51000,0)");
     auto f = OpenWithItem(F::TabCpElm, {"殻構造義足", "大腿義足", "大腿義足", "差込式", "0"});
     FlexGrid *cp = f->flxCpElm;
@@ -142,18 +155,38 @@ TEST_F(CsEstimateLinesTest, PartLineEdits)
         const char *what;
     };
     const Step steps[] = {
-        {1, F::CcPartsNm, "足部", {"", "足部", "SACH足", "", "サンプル製作所", "1", "20000", "20000"}, "one form and code complete the line"},
+        {1,
+         F::CcPartsNm,
+         "足部",
+         {"", "足部", "SACH足", "", "サンプル製作所", "1", "20000", "20000"},
+         "one form and code complete the line"},
         {2, F::CcPartsNm, "膝継手", {"", "膝継手", "", "", "", "1", "", ""}, "two forms: the cascade stops"},
         {2, F::CcForm, "単軸", {"", "膝継手", "単軸", "", "", "1", "", ""}, "two codes: stops"},
-        {2, F::CcPartsCd, "K-100", {"", "膝継手", "単軸", "K-100", "", "1", "", ""}, "a code with two makers stops there"},
-        {2, F::CcMaker, "別工業", {"", "膝継手", "単軸", "K-100", "別工業", "1", "", ""}, "a typed maker prices nothing"},
+        {2,
+         F::CcPartsCd,
+         "K-100",
+         {"", "膝継手", "単軸", "K-100", "", "1", "", ""},
+         "a code with two makers stops there"},
+        {2,
+         F::CcMaker,
+         "別工業",
+         {"", "膝継手", "単軸", "K-100", "別工業", "1", "", ""},
+         "a typed maker prices nothing"},
         {2, F::CcPrice, "51000", {"", "膝継手", "単軸", "K-100", "別工業", "1", "", "51000"}, "the price typed"},
-        {3, F::CcSel, "704", {"704", "足継手", "遊動", "A-1", "サンプル製作所", "1", "6000", "6000"}, "an ID of another 種目 fills"},
+        {3,
+         F::CcSel,
+         "704",
+         {"704", "足継手", "遊動", "A-1", "サンプル製作所", "1", "6000", "6000"},
+         "an ID of another 種目 fills"},
         {4, F::CcSel, "999", {"999", "", "", "", "", "", "", ""}, "an unknown ID empties the line and stays"},
         {4, F::CcSel, "707", {"707", "", "", "", "", "", "", ""}, "so does a withdrawn one"},
         {5, F::CcSel, "701", {"701", "膝継手", "単軸", "K-100", "架空工業", "1", "50000", "50000"}, "ID 701"},
         {5, F::CcSuryo, "3", {"701", "膝継手", "単軸", "K-100", "架空工業", "3", "50000", "150000"}, "数量 3"},
-        {5, F::CcPartsNm, "特注ナット", {"", "特注ナット", "", "", "", "1", "", ""}, "a new name resets 数量 though no form matches"},
+        {5,
+         F::CcPartsNm,
+         "特注ナット",
+         {"", "特注ナット", "", "", "", "1", "", ""},
+         "a new name resets 数量 though no form matches"},
         {6, F::CcPartsNm, "足部", {"", "足部", "SACH足", "", "サンプル製作所", "1", "20000", "20000"}, "足部"},
     };
     for (const Step &s : steps) {
@@ -182,7 +215,8 @@ TEST_F(CsEstimateLinesTest, PartLineEdits)
 // keeps its unit price when 数量 changes; a line the tables price takes 数量 × ﾏｽﾀ価格.
 TEST_F(CsEstimateLinesTest, TypedAmountsAndHandPricedQuantities)
 {
-    Conn()->Execute("INSERT INTO [価格部品] ([ID],[種目],[名称],[形式],[メーカ名],[部品コード],[使用設定],[新価格],[有効Flg]) VALUES "
+    Conn()->Execute("INSERT INTO [価格部品] "
+                    "([ID],[種目],[名称],[形式],[メーカ名],[部品コード],[使用設定],[新価格],[有効Flg]) VALUES "
                     "(708,'殻構造義足','膝継手','単軸','別工業','K-100',1,51000,0)");
     auto f = OpenWithItem(F::TabMkElm, {"下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"});
     f->lblPriceKbn->setText("大人");
@@ -193,9 +227,9 @@ TEST_F(CsEstimateLinesTest, TypedAmountsAndHandPricedQuantities)
     struct Step {
         int row, col;
         QString typed;
-        QStringList line;   // 数量, ﾏｽﾀ価格, 価格 of the row
-        QString sum;        // the page sum afterwards
-        QString refused;    // the message of a refused entry
+        QStringList line; // 数量, ﾏｽﾀ価格, 価格 of the row
+        QString sum;      // the page sum afterwards
+        QString refused;  // the message of a refused entry
     };
     const Step mkSteps[] = {
         {1, F::McPrice, "12,345", {"1", "0", "12345"}, "32,345", ""},
@@ -223,7 +257,7 @@ TEST_F(CsEstimateLinesTest, TypedAmountsAndHandPricedQuantities)
     f->tabCsEst->SetTab(F::TabCpElm);
     FlexGrid *cp = f->flxCpElm;
     ASSERT_TRUE(Edit(cp, 1, F::CcPartsNm, "特注ナット"));
-    ASSERT_TRUE(Edit(cp, 2, F::CcSel, "704"));   // priced by the tables: 6,000
+    ASSERT_TRUE(Edit(cp, 2, F::CcSel, "704")); // priced by the tables: 6,000
     const Step cpSteps[] = {
         {1, F::CcPrice, "1,500", {"1", "", "1500"}, "7,500", ""},
         {1, F::CcSuryo, "4", {"4", "", "6000"}, "12,000", ""},
@@ -437,16 +471,18 @@ TEST_F(CsEstimateLinesTest, LinesFollowTheirItems)
         const char *what;
         int row;
         GridRowOp op;
-        int answer;          // to the question 202, 0 when none is asked
-        QString layout;      // each item row with the sums of the lines collected under its number
-        int shown;           // the item the element tab shows next (it showed item 2)
+        int answer;     // to the question 202, 0 when none is asked
+        QString layout; // each item row with the sums of the lines collected under its number
+        int shown;      // the item the element tab shows next (it showed item 2)
         QString subtotal1;
     };
     const Op ops[] = {
-        {"down", 1, GridRowOp::Down, 0, "1:下肢装具=132000/12000 2:殻構造義足=241000/70000 3:骨格構造義足=235000/0", 1, "577,600"},
-        {"up", 3, GridRowOp::Up, 0, "1:殻構造義足=241000/70000 2:骨格構造義足=235000/0 3:下肢装具=132000/12000", 3, "577,600"},
-        {"insert", 2, GridRowOp::Insert, 0, "1:殻構造義足=241000/70000 3:下肢装具=132000/12000 4:骨格構造義足=235000/0", 3,
+        {"down", 1, GridRowOp::Down, 0, "1:下肢装具=132000/12000 2:殻構造義足=241000/70000 3:骨格構造義足=235000/0", 1,
          "577,600"},
+        {"up", 3, GridRowOp::Up, 0, "1:殻構造義足=241000/70000 2:骨格構造義足=235000/0 3:下肢装具=132000/12000", 3,
+         "577,600"},
+        {"insert", 2, GridRowOp::Insert, 0, "1:殻構造義足=241000/70000 3:下肢装具=132000/12000 4:骨格構造義足=235000/0",
+         3, "577,600"},
         {"copy", 1, GridRowOp::Copy, 0, before + " 4:殻構造義足=0/0", 2, "577,600"},
         {"delete", 2, GridRowOp::Delete, vbYes, "1:殻構造義足=241000/70000 2:骨格構造義足=235000/0", 1, "452,200"},
         {"delete refused", 2, GridRowOp::Delete, vbNo, before, 2, "577,600"},
@@ -534,9 +570,11 @@ TEST_F(CsEstimateLinesTest, EstimateComposedFromThePriceTables)
     f->tabCsEst->SetTab(F::TabCpElm);
     ChooseItem(*f, F::TabCpElm, "1");
     ASSERT_TRUE(Edit(f->flxCpElm, 1, F::CcPartsNm, "足継手"));
-    EXPECT_EQ(RowTexts(f->flxCpElm, 1, F::CcForm, F::CcPrice), (QStringList{"遊動", "A-1", "サンプル製作所", "1", "6000", "6000"}));
+    EXPECT_EQ(RowTexts(f->flxCpElm, 1, F::CcForm, F::CcPrice),
+              (QStringList{"遊動", "A-1", "サンプル製作所", "1", "6000", "6000"}));
     // 20,000 + 2 × 5,000 + 100,000 and 6,000, tax 10 %.
-    EXPECT_EQ((QStringList{f->lblSubtotal1[3]->text(), f->lblSubtotal2[3]->text(), f->lblTax[3]->text(), f->lblEstTotal[3]->text()}),
+    EXPECT_EQ((QStringList{f->lblSubtotal1[3]->text(), f->lblSubtotal2[3]->text(), f->lblTax[3]->text(),
+                           f->lblEstTotal[3]->text()}),
               (QStringList{"130,000", "6,000", "13,600", "149,600"}));
     EXPECT_TRUE(f->IsEdited());
 }

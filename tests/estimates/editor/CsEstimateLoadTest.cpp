@@ -114,8 +114,8 @@ protected:
     {
         QStringList out{f.lblEstTotal[0]->text()};
         for (int k = 1; k <= 4; ++k)
-            out << (f.lblSubtotal1[k]->text() + QLatin1Char(' ') + f.lblSubtotal2[k]->text() + QLatin1Char(' ')
-                    + f.lblTax[k]->text() + QLatin1Char(' ') + f.lblEstTotal[k]->text());
+            out << (f.lblSubtotal1[k]->text() + QLatin1Char(' ') + f.lblSubtotal2[k]->text() + QLatin1Char(' ') +
+                    f.lblTax[k]->text() + QLatin1Char(' ') + f.lblEstTotal[k]->text());
         return out;
     }
     static QStringList Totals(const QString &s1, const QString &s2, const QString &tax, const QString &total)
@@ -142,44 +142,93 @@ TEST_F(CsEstimateLoadTest, StoredEstimateFillsTheScreen)
 
     const QList<std::pair<QWidget *, QString>> fields = {
         // customer
-        {f->lblCsId, c.CustId}, {f->lblCsSubId, c.CustSubId}, {f->lblCsNo, c.CustNo},
-        {f->txtName1, c.CustNm1}, {f->txtName2, c.CustNm2}, {f->lblName, QStringLiteral("見本　太郎")},
-        {f->txtKana1, c.CustKn1}, {f->txtKana2, c.CustKn2}, {f->idtBirth, c.Birth},
-        {f->lblAge, QStringLiteral("67")}, {f->lblEra, QStringLiteral("昭和33年07月15日")}, {f->cboSex, c.Sex},
-        {f->cboFamilyType, c.FamilyType}, {f->txtInsured, c.Insured}, {f->lblPriceKbn, c.PriceType},
-        {f->txtZip, c.Zip}, {f->cboPref, c.Pref}, {f->cboCity, c.City}, {f->txtAddr1, c.Addr1},
-        {f->txtAddr2, c.Addr2}, {f->txtTelNo, c.Tel}, {f->txtFax, QString()}, {f->lblEmail, QString()},
+        {f->lblCsId, c.CustId},
+        {f->lblCsSubId, c.CustSubId},
+        {f->lblCsNo, c.CustNo},
+        {f->txtName1, c.CustNm1},
+        {f->txtName2, c.CustNm2},
+        {f->lblName, QStringLiteral("見本　太郎")},
+        {f->txtKana1, c.CustKn1},
+        {f->txtKana2, c.CustKn2},
+        {f->idtBirth, c.Birth},
+        {f->lblAge, QStringLiteral("67")},
+        {f->lblEra, QStringLiteral("昭和33年07月15日")},
+        {f->cboSex, c.Sex},
+        {f->cboFamilyType, c.FamilyType},
+        {f->txtInsured, c.Insured},
+        {f->lblPriceKbn, c.PriceType},
+        {f->txtZip, c.Zip},
+        {f->cboPref, c.Pref},
+        {f->cboCity, c.City},
+        {f->txtAddr1, c.Addr1},
+        {f->txtAddr2, c.Addr2},
+        {f->txtTelNo, c.Tel},
+        {f->txtFax, QString()},
+        {f->lblEmail, QString()},
         {f->txtCsMemo, QString()},
         // chart, ordering institution and doctor
-        {f->lblChartNo, e.Chart.ChartNo}, {f->txtChartCd, e.Chart.ChartCd}, {f->txtDiseaseNm, e.Chart.DiseaseNm},
-        {f->cboLR, QStringLiteral("右")}, {f->idtHospDate, e.Chart.HospDate}, {f->txtOrderCd, QStringLiteral("H0042")},
-        {f->txtOrderNm, e.Chart.OrderNm}, {f->cboDoctor, QStringLiteral("模擬 医師")}, {f->lblChartMemo, QString()},
+        {f->lblChartNo, e.Chart.ChartNo},
+        {f->txtChartCd, e.Chart.ChartCd},
+        {f->txtDiseaseNm, e.Chart.DiseaseNm},
+        {f->cboLR, QStringLiteral("右")},
+        {f->idtHospDate, e.Chart.HospDate},
+        {f->txtOrderCd, QStringLiteral("H0042")},
+        {f->txtOrderNm, e.Chart.OrderNm},
+        {f->cboDoctor, QStringLiteral("模擬 医師")},
+        {f->lblChartMemo, QString()},
         // header and product
-        {f->lblEstNo, h.EstNo}, {f->lblEstId, h.EstId}, {f->txtEstName, h.EstNm}, {f->lblPriceBase, QStringLiteral("2024")},
-        {f->txtGrantNo, h.GrantNo}, {f->lblStNo, QStringLiteral("2")}, {f->lblStatus, QStringLiteral("入金待")},
-        {f->txtProductCd, QStringLiteral("KA-01")}, {f->lblProductNm, tpl.ProductNm},
-        {f->cboProducer, h.ProducerNm}, {f->cboCharge1, h.Charge1Nm}, {f->numLifeYear, QStringLiteral("3")},
+        {f->lblEstNo, h.EstNo},
+        {f->lblEstId, h.EstId},
+        {f->txtEstName, h.EstNm},
+        {f->lblPriceBase, QStringLiteral("2024")},
+        {f->txtGrantNo, h.GrantNo},
+        {f->lblStNo, QStringLiteral("2")},
+        {f->lblStatus, QStringLiteral("入金待")},
+        {f->txtProductCd, QStringLiteral("KA-01")},
+        {f->lblProductNm, tpl.ProductNm},
+        {f->cboProducer, h.ProducerNm},
+        {f->cboCharge1, h.Charge1Nm},
+        {f->numLifeYear, QStringLiteral("3")},
         // the stored end date, not the working date plus 3 years
         {f->idtLifeEnd, QStringLiteral("2029/03/05")},
-        {f->numPartialPayment, e.Asks[0].PayPrice}, {f->txtEstMemo, h.Memo},
+        {f->numPartialPayment, e.Asks[0].PayPrice},
+        {f->txtEstMemo, h.Memo},
         // dates
-        {f->idtRecvDate, h.RecvDate}, {f->idtEstDate, h.EstDate}, {f->idtTickRsvDate, h.TickRsvDate},
-        {f->idtPickPtnDate, h.PickPtnDate}, {f->idtTmpSetPlnDate, h.TmpSetPlnDate},
-        {f->idtTmpSetFinDate, h.TmpSetFinDate}, {f->idtCmpltPlnDate, h.CmpltPlnDate},
-        {f->idtCmpltFinDate, h.CmpltFinDate}, {f->idtDelvPlnDate, h.DelvPlnDate}, {f->idtDelvFinDate, h.DelvFinDate},
-        {f->idtAskPlnDate, h.AskPlnDate}, {f->idtAskFinDate, h.AskFinDate}, {f->idtPayInPlnDate, h.PayInPlnDate},
-        {f->idtPayInFinDate, QString()}, {f->idtEstPrtDate, h.EstPrtDate}, {f->idtItmPrtDate, h.ItmPrtDate},
+        {f->idtRecvDate, h.RecvDate},
+        {f->idtEstDate, h.EstDate},
+        {f->idtTickRsvDate, h.TickRsvDate},
+        {f->idtPickPtnDate, h.PickPtnDate},
+        {f->idtTmpSetPlnDate, h.TmpSetPlnDate},
+        {f->idtTmpSetFinDate, h.TmpSetFinDate},
+        {f->idtCmpltPlnDate, h.CmpltPlnDate},
+        {f->idtCmpltFinDate, h.CmpltFinDate},
+        {f->idtDelvPlnDate, h.DelvPlnDate},
+        {f->idtDelvFinDate, h.DelvFinDate},
+        {f->idtAskPlnDate, h.AskPlnDate},
+        {f->idtAskFinDate, h.AskFinDate},
+        {f->idtPayInPlnDate, h.PayInPlnDate},
+        {f->idtPayInFinDate, QString()},
+        {f->idtEstPrtDate, h.EstPrtDate},
+        {f->idtItmPrtDate, h.ItmPrtDate},
         {f->idtDtlPrtDate, h.DtlPrtDate},
         // discounts and rate
-        {f->cboDiscount1, QStringLiteral("95")}, {f->cboDiscount2, QStringLiteral("100")},
-        {f->cboDiscount3, QStringLiteral("100")}, {f->cboTax, QStringLiteral("10")},
+        {f->cboDiscount1, QStringLiteral("95")},
+        {f->cboDiscount2, QStringLiteral("100")},
+        {f->cboDiscount3, QStringLiteral("100")},
+        {f->cboTax, QStringLiteral("10")},
         // claim rows of the print tab
-        {f->numAskPrice[0], e.Asks[0].AskPrice}, {f->idtAskPrtDate[0], QStringLiteral("2026/03/10")},
-        {f->numPayPrice[0], e.Asks[0].PayPrice}, {f->idtPayPrtDate[0], QStringLiteral("2026/03/25")},
-        {f->idtPayDate[0], QStringLiteral("2026/03/25")}, {f->numAskPrice[1], e.Asks[1].AskPrice},
-        {f->idtAskPrtDate[1], QStringLiteral("2026/03/12")}, {f->numPayPrice[1], e.Asks[1].PayPrice},
-        {f->idtPayPrtDate[1], QStringLiteral("2026/03/13")}, {f->idtPayDate[1], QStringLiteral("2026/03/13")},
-        {f->lblAskPrice, QStringLiteral("725,560")}, {f->lblPayPrice, QStringLiteral("725,560")},
+        {f->numAskPrice[0], e.Asks[0].AskPrice},
+        {f->idtAskPrtDate[0], QStringLiteral("2026/03/10")},
+        {f->numPayPrice[0], e.Asks[0].PayPrice},
+        {f->idtPayPrtDate[0], QStringLiteral("2026/03/25")},
+        {f->idtPayDate[0], QStringLiteral("2026/03/25")},
+        {f->numAskPrice[1], e.Asks[1].AskPrice},
+        {f->idtAskPrtDate[1], QStringLiteral("2026/03/12")},
+        {f->numPayPrice[1], e.Asks[1].PayPrice},
+        {f->idtPayPrtDate[1], QStringLiteral("2026/03/13")},
+        {f->idtPayDate[1], QStringLiteral("2026/03/13")},
+        {f->lblAskPrice, QStringLiteral("725,560")},
+        {f->lblPayPrice, QStringLiteral("725,560")},
     };
     for (const auto &[w, expected] : fields)
         EXPECT_EQ(Shows(w), expected) << w->objectName().toStdString() << " " << w->property("Index").toInt();
@@ -247,7 +296,8 @@ TEST_F(CsEstimateLoadTest, ShowingEdges)
     // row hidden.
     QList<clsCsEstAsk> five;
     for (int i = 1; i <= 5; ++i)
-        five << SampleClaim(QString::number(i), QString::number(i), QStringLiteral("請求先%1").arg(i), QString::number(i * 1000));
+        five << SampleClaim(QString::number(i), QString::number(i), QStringLiteral("請求先%1").arg(i),
+                            QString::number(i * 1000));
     Conn()->Execute(QStringLiteral("DELETE FROM [顧客見積請求]"));
     for (clsCsEstAsk &a : five)
         a.EstId = e.Est.EstId;
@@ -290,14 +340,30 @@ TEST_F(CsEstimateLoadTest, CustomerAndChartReadBack)
     expected.UpdUserNo = QStringLiteral("1");
     const clsCustomer read = P::ReadCustomer(*f);
     const QList<std::pair<const char *, QString clsCustomer::*>> fields = {
-        {"CustId", &clsCustomer::CustId},     {"CustSubId", &clsCustomer::CustSubId}, {"CustNo", &clsCustomer::CustNo},
-        {"CustNm1", &clsCustomer::CustNm1},   {"CustNm2", &clsCustomer::CustNm2},     {"CustKn1", &clsCustomer::CustKn1},
-        {"CustKn2", &clsCustomer::CustKn2},   {"Sex", &clsCustomer::Sex},             {"Birth", &clsCustomer::Birth},
-        {"Zip", &clsCustomer::Zip},           {"Pref", &clsCustomer::Pref},           {"City", &clsCustomer::City},
-        {"Addr1", &clsCustomer::Addr1},       {"Addr2", &clsCustomer::Addr2},         {"Tel", &clsCustomer::Tel},
-        {"Fax", &clsCustomer::Fax},           {"mail", &clsCustomer::mail},           {"PriceType", &clsCustomer::PriceType},
-        {"Insured", &clsCustomer::Insured},   {"FamilyType", &clsCustomer::FamilyType}, {"AddDate", &clsCustomer::AddDate},
-        {"UpdDate", &clsCustomer::UpdDate},   {"UpdUserNo", &clsCustomer::UpdUserNo}, {"Memo", &clsCustomer::Memo},
+        {"CustId", &clsCustomer::CustId},
+        {"CustSubId", &clsCustomer::CustSubId},
+        {"CustNo", &clsCustomer::CustNo},
+        {"CustNm1", &clsCustomer::CustNm1},
+        {"CustNm2", &clsCustomer::CustNm2},
+        {"CustKn1", &clsCustomer::CustKn1},
+        {"CustKn2", &clsCustomer::CustKn2},
+        {"Sex", &clsCustomer::Sex},
+        {"Birth", &clsCustomer::Birth},
+        {"Zip", &clsCustomer::Zip},
+        {"Pref", &clsCustomer::Pref},
+        {"City", &clsCustomer::City},
+        {"Addr1", &clsCustomer::Addr1},
+        {"Addr2", &clsCustomer::Addr2},
+        {"Tel", &clsCustomer::Tel},
+        {"Fax", &clsCustomer::Fax},
+        {"mail", &clsCustomer::mail},
+        {"PriceType", &clsCustomer::PriceType},
+        {"Insured", &clsCustomer::Insured},
+        {"FamilyType", &clsCustomer::FamilyType},
+        {"AddDate", &clsCustomer::AddDate},
+        {"UpdDate", &clsCustomer::UpdDate},
+        {"UpdUserNo", &clsCustomer::UpdUserNo},
+        {"Memo", &clsCustomer::Memo},
     };
     for (const auto &[name, field] : fields)
         EXPECT_EQ(read.*field, expected.*field) << name;
@@ -375,7 +441,7 @@ TEST_F(CsEstimateLoadTest, ItemSwitchesKeepTheLines)
     FlexGrid *p = f->flxCpElm;
     const QList<QStringList> parts1 = GridRows(p, frmCsEstimate::CcPartsNm, frmCsEstimate::CcPrice);
     EXPECT_EQ(parts1, (QList<QStringList>{{"膝継手", "単軸", "K-100", "架空工業", "1", "50,000", "50,000"},
-                                         {"足部", "SACH足", "F-20", "サンプル製作所", "1", "0", "20,000"}}));
+                                          {"足部", "SACH足", "F-20", "サンプル製作所", "1", "0", "20,000"}}));
     ChooseItem(*f, 3, QStringLiteral("2"));
     EXPECT_EQ(GridRows(p, frmCsEstimate::CcPartsNm, frmCsEstimate::CcPrice),
               (QList<QStringList>{{"足継手", "遊動", "A-1", "サンプル製作所", "2", "6,000", "12,000"}}));
@@ -467,7 +533,8 @@ TEST_F(CsEstimateLoadTest, LineListsAndLinesOfRemovedItems)
     f->flxItem->SetTextMatrix(3, frmCsEstimate::IcItem, QString());
     ScreenDriving::Visit(f->flxItem, f->imtHosoku, [] {});
     EXPECT_EQ(ElementRows(P::HeldMakeElmts(*f)), item2);
-    EXPECT_EQ(PartRows(P::HeldCmpltElmts(*f)), (QList<QStringList>{{"2", "足継手", "遊動", "A-1", "サンプル製作所", "2", "12000"}}));
+    EXPECT_EQ(PartRows(P::HeldCmpltElmts(*f)),
+              (QList<QStringList>{{"2", "足継手", "遊動", "A-1", "サンプル製作所", "2", "12000"}}));
     // 112,000 at 95 % = 106,400; parts 12,000; tax 11,840.
     EXPECT_EQ(Totals(*f), Totals("106,400", "12,000", "11,840", "130,240"));
 
@@ -488,7 +555,7 @@ TEST_F(CsEstimateLoadTest, TotalsFollowDiscountsAndRate)
         const char *name;
         QStringList elements, parts;
         QString d1, d2, d3, rate;
-        QStringList totals;   // subtotal 1, subtotal 2, tax, total
+        QStringList totals; // subtotal 1, subtotal 2, tax, total
     };
     const Case cases[] = {
         {"95 and 70 at 10 %", {"60000", "40000"}, {}, "95", "70", "100", "10", {"66,500", "0", "6,650", "73,150"}},
@@ -497,7 +564,14 @@ TEST_F(CsEstimateLoadTest, TotalsFollowDiscountsAndRate)
         {"empty rate", {"12345"}, {"1000"}, "100", "100", "100", "", {"12,345", "1,000", "0", "13,345"}},
         {"rate not a number", {"12345"}, {}, "100", "100", "100", "消費税", {"12,345", "0", "0", "12,345"}},
         {"empty discounts", {"100000"}, {"10000"}, "", "", "", "10", {"100,000", "10,000", "11,000", "121,000"}},
-        {"discounts not numbers", {"100000"}, {"10000"}, "abc", "9５", "x", "10", {"100,000", "10,000", "11,000", "121,000"}},
+        {"discounts not numbers",
+         {"100000"},
+         {"10000"},
+         "abc",
+         "9５",
+         "x",
+         "10",
+         {"100,000", "10,000", "11,000", "121,000"}},
         {"parts discount", {}, {"10000", "5000"}, "100", "100", "70", "10", {"0", "10,500", "1,050", "11,550"}},
         {"running sum rounded per line", {"2.5", "2.5", "0.5"}, {}, "100", "100", "100", "0", {"4", "0", "0", "4"}},
         {"no lines", {}, {}, "95", "70", "100", "10", {"0", "0", "0", "0"}},
@@ -553,7 +627,8 @@ TEST_F(CsEstimateLoadTest, PicturesOfTheStoredEstimate)
     for (int t = 0; t < frmCsEstimate::TabCount; ++t) {
         f->tabCsEst->SetTab(t);
         QApplication::processEvents();
-        EXPECT_TRUE(f->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_loaded_tab%1_%2.png").arg(t).arg(names[t]))));
+        EXPECT_TRUE(
+            f->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_loaded_tab%1_%2.png").arg(t).arg(names[t]))));
     }
 }
 

@@ -54,11 +54,12 @@ protected:
     static QString ClaimRow(const F &f, int k)
     {
         const bool shown = Shown(f.numAskPrice[k]) && Shown(f.lblClaim[k]) && Shown(f.idtPayDate[k]);
-        const bool enabled = f.numAskPrice[k]->isEnabled() && f.cmdCalcPrice[k]->isEnabled() && f.idtPayDate[k]->isEnabled();
+        const bool enabled =
+            f.numAskPrice[k]->isEnabled() && f.cmdCalcPrice[k]->isEnabled() && f.idtPayDate[k]->isEnabled();
         return QStringLiteral("%1%2 %3 %4 %5 %6 %7")
-            .arg(shown ? QStringLiteral("shown") : QStringLiteral("hidden"), enabled ? QString() : QStringLiteral("/off"),
-                 f.numAskPrice[k]->Value(), f.idtAskPrtDate[k]->Value(), f.numPayPrice[k]->Value(),
-                 f.idtPayPrtDate[k]->Value(), f.idtPayDate[k]->Value())
+            .arg(shown ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                 enabled ? QString() : QStringLiteral("/off"), f.numAskPrice[k]->Value(), f.idtAskPrtDate[k]->Value(),
+                 f.numPayPrice[k]->Value(), f.idtPayPrtDate[k]->Value(), f.idtPayDate[k]->Value())
             .trimmed();
     }
     // Flips a tick as the user does (the space bar on the cell).
@@ -98,7 +99,7 @@ TEST_F(CsEstimatePrintTabTest, ShortcutsTickBillingLinesOnly)
         {0, F::PcEst, {"10000", "10000", "00000", "00000"}},
         {0, F::PcEst, {"10000", "10000", "00000", "00000"}}, // no toggle
         {2, 0, {"10000", "11111", "00000", "00000"}},
-        {3, 0, {"10000", "11111", "00000", "00000"}},        // no party in row 3
+        {3, 0, {"10000", "11111", "00000", "00000"}},          // no party in row 3
         {1, F::PcInsNo, {"10000", "11111", "00000", "00000"}}, // a data cell
         {0, F::PcClaimNm, {"10000", "11111", "00000", "00000"}},
         {0, 0, {"11111", "11111", "00000", "00000"}},
@@ -124,7 +125,8 @@ TEST_F(CsEstimatePrintTabTest, SumsAndDifferences)
     P::RefreshPrintTab(*f);
     P::SetTotalLabels(*f, 100000);
     const auto sums = [&] {
-        return QStringList{f->lblAskPrice->text(), f->lblAskDiff->text(), f->lblPayPrice->text(), f->lblPayDiff->text()};
+        return QStringList{f->lblAskPrice->text(), f->lblAskDiff->text(), f->lblPayPrice->text(),
+                           f->lblPayDiff->text()};
     };
     EXPECT_EQ(sums(), (QStringList{"0", "100,000", "0", "100,000"}));
 
@@ -166,18 +168,14 @@ TEST_F(CsEstimatePrintTabTest, PartialAmountDialog)
         int32_t remainder;
         const char *percent; // "" leaves the box empty
         const char *shown;
-        int answer;          // to the zero question; 0: not asked; -1: ｷｬﾝｾﾙ pressed
+        int answer; // to the zero question; 0: not asked; -1: ｷｬﾝｾﾙ pressed
         bool edited;
         const char *amount;
     } cases[] = {
-        {70000, "100", "70,000", 0, true, "70000"},
-        {10001, "50", "5,000", 0, true, "5000"},
-        {10003, "50", "5,002", 0, true, "5002"},
-        {-10000, "50", "-5,000", 0, true, "-5000"},
-        {0, "30", "0", vbYes, true, "0"},
-        {0, "30", "0", vbNo, false, nullptr},
-        {70000, "", "0", vbNo, false, nullptr},
-        {70000, "50", "35,000", -1, false, nullptr},
+        {70000, "100", "70,000", 0, true, "70000"}, {10001, "50", "5,000", 0, true, "5000"},
+        {10003, "50", "5,002", 0, true, "5002"},    {-10000, "50", "-5,000", 0, true, "-5000"},
+        {0, "30", "0", vbYes, true, "0"},           {0, "30", "0", vbNo, false, nullptr},
+        {70000, "", "0", vbNo, false, nullptr},     {70000, "50", "35,000", -1, false, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.remainder).arg(c.percent).toStdString());
@@ -205,7 +203,8 @@ TEST_F(CsEstimatePrintTabTest, PartialAmountDialog)
     f->tabCsEst->SetTab(F::TabPrint);
     P::SetTotalLabels(*f, 100000);
     Enter(*f, f->numAskPrice[0], QStringLiteral("30001"));
-    const QPoint corner = f->cmdCalcPrice[1]->mapToGlobal(QPoint(f->cmdCalcPrice[1]->width(), f->cmdCalcPrice[1]->height()));
+    const QPoint corner =
+        f->cmdCalcPrice[1]->mapToGlobal(QPoint(f->cmdCalcPrice[1]->width(), f->cmdCalcPrice[1]->height()));
     Msgs().ExpectModal(QStringLiteral("frmCalcPrice"), [&](QDialog *d) {
         auto *dlg = static_cast<frmCalcPrice *>(d);
         EXPECT_LE((dlg->pos() - corner).manhattanLength(), 2);
@@ -401,7 +400,8 @@ TEST_F(CsEstimatePrintTabTest, PrintInputOfAnUnsavedEstimate)
     EXPECT_EQ(r.MkElms[0].EstItemNo, QStringLiteral("1"));
     QStringList claims;
     for (const clsCsEstAsk &a : r.Asks)
-        claims << QStringList{a.EstId, a.AskNo, a.InsNo, a.ClaimNo, a.ClaimNm, a.AskPrice, a.AskPrtDate, a.PayPrice}.join('|');
+        claims << QStringList{a.EstId, a.AskNo, a.InsNo, a.ClaimNo, a.ClaimNm, a.AskPrice, a.AskPrtDate, a.PayPrice}
+                      .join('|');
     EXPECT_EQ(claims, (QStringList{QStringLiteral("|1|1|7|架空市社会保険事務所|90000||30000"),
                                    QStringLiteral("|2|99||北村　健一|10000|2026/04/02|0")}));
 }

@@ -23,17 +23,19 @@ namespace {
 using F = frmCsEstimate;
 using P = CsEstimateProbe;
 
-const QString kUnsaved = QStringLiteral("データベースに未反映の情報があります。\r\n印刷終了後必ず反映処理を実行してください。");
-const QString kWorkDetail = QStringLiteral("保険種類が労災となっています。明細書を出力するには内訳書を選択してください。");
+const QString kUnsaved =
+    QStringLiteral("データベースに未反映の情報があります。\r\n印刷終了後必ず反映処理を実行してください。");
+const QString kWorkDetail =
+    QStringLiteral("保険種類が労災となっています。明細書を出力するには内訳書を選択してください。");
 
 // Every layout a run of the screen may name.
 const char *const kLayouts[] = {
-    "repCsEstWorkimateA4", "repCsEstReceipt",       "repCsEstimateB5",       "repCsEstimate2A4",
-    "repCsEstWorkKara1",   "repCsEstWorkKara2",     "repCsEstWorkFrame1",    "repCsEstWorkFrame2",
-    "repCsEstWorkEquip1",  "repCsEstWorkEquip2",    "repCsEstWorkWheelchair1", "repCsEstWorkWheelchair3",
-    "repCsEstItemA4",      "repCsEstItemB5",        "repCsEstWorkAskA4",     "repCsEstWorkAsk2A4",
-    "repCsEstAskB5",       "repCsEstAskA4NoM2",     "repCsEstAskA4OnM",      "repCsEstAskA4NoM",
-    "repCsEstPayB5",       "repCsEstPay2A4",        "repCsEstOpinionA4T141", "repCsEstOpinionB5T141",
+    "repCsEstWorkimateA4",   "repCsEstReceipt",       "repCsEstimateB5",         "repCsEstimate2A4",
+    "repCsEstWorkKara1",     "repCsEstWorkKara2",     "repCsEstWorkFrame1",      "repCsEstWorkFrame2",
+    "repCsEstWorkEquip1",    "repCsEstWorkEquip2",    "repCsEstWorkWheelchair1", "repCsEstWorkWheelchair3",
+    "repCsEstItemA4",        "repCsEstItemB5",        "repCsEstWorkAskA4",       "repCsEstWorkAsk2A4",
+    "repCsEstAskB5",         "repCsEstAskA4NoM2",     "repCsEstAskA4OnM",        "repCsEstAskA4NoM",
+    "repCsEstPayB5",         "repCsEstPay2A4",        "repCsEstOpinionA4T141",   "repCsEstOpinionB5T141",
     "repCsEstOpinionA4T145", "repCsEstOpinionB5T145",
 };
 
@@ -77,10 +79,11 @@ protected:
         ClearCsPrintRoutines();
         for (const char *name : kLayouts)
             if (QString::fromLatin1(name) != missing)
-                RegisterCsPrintRoutine(QString::fromLatin1(name), [this](const CsPrintJob &job, const CsPrintRecords &r) {
-                    Printed << Describe(job);
-                    Last = r;
-                });
+                RegisterCsPrintRoutine(QString::fromLatin1(name),
+                                       [this](const CsPrintJob &job, const CsPrintRecords &r) {
+                                           Printed << Describe(job);
+                                           Last = r;
+                                       });
     }
 
     // The first billing row billed to the workers' accident insurance.
@@ -154,7 +157,12 @@ TEST_F(CsEstimatePrintTest, DocumentsOfARun)
         };
     };
     const Run runs[] = {
-        {"auto-print without a billing party", {}, "", noBillingRows, 0, {},
+        {"auto-print without a billing party",
+         {},
+         "",
+         noBillingRows,
+         0,
+         {},
          L{"repCsEstimate2A4 Est 1x1 [1] preview", "repCsEstItemA4 Est 2x1 [1] P1 preview",
            "repCsEstItemA4 Est 3x1 [1] P2 preview", "repCsEstAskA4OnM Est 4x2 [1] preview",
            "repCsEstPay2A4 Est 5x2 [1] preview"},
@@ -163,23 +171,51 @@ TEST_F(CsEstimatePrintTest, DocumentsOfARun)
              EXPECT_EQ(ClaimText(r.Asks[0]), QStringLiteral("1|0|0||479985|479985"));
              EXPECT_EQ(r.Asks[0].EstId, r.Est.EstId);
          }},
-        {"nothing ticked with a billing party", {}, "", [](F &) {}, 0, {{102, QStringLiteral("帳票を選択して下さい。")}}, L{}},
-        {"請 on a claimed amount of 0", {}, "", [](F &f) {
+        {"nothing ticked with a billing party",
+         {},
+         "",
+         [](F &) {},
+         0,
+         {{102, QStringLiteral("帳票を選択して下さい。")}},
+         L{}},
+        {"請 on a claimed amount of 0",
+         {},
+         "",
+         [](F &f) {
              Tick(f, 1, {A, K});
              f.numAskPrice[0]->SetValue(0.0);
-         }, 0, {{101, QStringLiteral("請求金額を入力して下さい。")}}, L{},
+         },
+         0,
+         {{101, QStringLiteral("請求金額を入力して下さい。")}},
+         L{},
          [](F &f, const CsPrintRecords &) { EXPECT_TRUE(f.numAskPrice[0]->hasFocus()); }},
-        {"領 on the unpaid claim", {}, "", [](F &f) { Tick(f, 2, {R}); }, 1,
-         {{101, QStringLiteral("領収金額を入力して下さい。")}}, L{}},
-        {"請 on an empty claimed amount", {}, "", [](F &f) {
+        {"領 on the unpaid claim",
+         {},
+         "",
+         [](F &f) { Tick(f, 2, {R}); },
+         1,
+         {{101, QStringLiteral("領収金額を入力して下さい。")}},
+         L{}},
+        {"請 on an empty claimed amount",
+         {},
+         "",
+         [](F &f) {
              Tick(f, 1, {K});
              f.numAskPrice[0]->SetValue(QString());
-         }, 0, {}, L{"repCsEstAskA4OnM Est 4x2 [1] preview"}},
-        {"every claim, A4, 受領印 あり", {}, "", [](F &f) {
+         },
+         0,
+         {},
+         L{"repCsEstAskA4OnM Est 4x2 [1] preview"}},
+        {"every claim, A4, 受領印 あり",
+         {},
+         "",
+         [](F &f) {
              Tick(f, 1, {A, I, D, K, R});
              Tick(f, 2, {A, K});
              Tick(f, 3, {D, R});
-         }, 0, {},
+         },
+         0,
+         {},
          L{"repCsEstimate2A4 Est 1x1 [1,2] preview", "repCsEstItemA4 Est 2x1 [1] P1 preview",
            "repCsEstItemA4 Est 3x1 [1,3] P2 preview", "repCsEstAskA4OnM Est 4x2 [1,2] preview",
            "repCsEstPay2A4 Est 5x2 [1,3] preview"},
@@ -194,131 +230,308 @@ TEST_F(CsEstimatePrintTest, DocumentsOfARun)
                                             "2|10|" + r.Asks[1].ClaimNo + "|架空市福祉事務所|95997|0",
                                             "3|99||見本 太郎|47998|47998"}));
          }},
-        {"受領印 なし", {}, "", [](F &f) {
+        {"受領印 なし",
+         {},
+         "",
+         [](F &f) {
              f.optRcvMark[1]->setChecked(true);
              Tick(f, 1, {K});
-         }, 0, {}, L{"repCsEstAskA4NoM Est 4x2 [1] preview"}},
-        {"three accounts", {}, "[PayBank]\nPlural=True\n", [](F &f) { Tick(f, 1, {K}); }, 0, {},
+         },
+         0,
+         {},
+         L{"repCsEstAskA4NoM Est 4x2 [1] preview"}},
+        {"three accounts",
+         {},
+         "[PayBank]\nPlural=True\n",
+         [](F &f) { Tick(f, 1, {K}); },
+         0,
+         {},
          L{"repCsEstAskA4NoM2 Est 4x2 [1] preview"}},
-        {"B5 papers", {{21, "2"}, {23, "2"}, {25, "2"}, {27, "2"}, {29, "2"}}, "[PayBank]\nPlural=true\n",
-         [](F &f) { Tick(f, 1, {A, I, D, K, R}); }, 0, {},
+        {"B5 papers",
+         {{21, "2"}, {23, "2"}, {25, "2"}, {27, "2"}, {29, "2"}},
+         "[PayBank]\nPlural=true\n",
+         [](F &f) {
+             Tick(f, 1, {A, I, D, K, R});
+         },
+         0,
+         {},
          L{"repCsEstimateB5 Est 1x1 [1] preview", "repCsEstItemB5 Est 2x1 [1] P1 preview",
            "repCsEstItemB5 Est 3x1 [1] P2 preview", "repCsEstAskB5 Est 4x2 [1] preview",
            "repCsEstPayB5 Est 5x2 [1] preview"}},
-        {"one copy of claims (39) and receipts (15)", {{39, "2"}, {15, "2"}}, "", [](F &f) { Tick(f, 1, {K, R}); }, 0,
-         {}, L{"repCsEstAskA4OnM Est 4x1 [1] preview", "repCsEstPay2A4 Est 5x1 [1] preview"}},
-        {"労災 estimate, 請書 above [Receipt] Price, then the estimate", {{41, "2"}}, "[Receipt]\nPrice=479984\n",
+        {"one copy of claims (39) and receipts (15)",
+         {{39, "2"}, {15, "2"}},
+         "",
+         [](F &f) {
+             Tick(f, 1, {K, R});
+         },
+         0,
+         {},
+         L{"repCsEstAskA4OnM Est 4x1 [1] preview", "repCsEstPay2A4 Est 5x1 [1] preview"}},
+        {"労災 estimate, 請書 above [Receipt] Price, then the estimate",
+         {{41, "2"}},
+         "[Receipt]\nPrice=479984\n",
          [](F &f) {
              WorkClaimFirst(f);
              Tick(f, 1, {A});
              Tick(f, 2, {A});
-         }, 0, {},
+         },
+         0,
+         {},
          L{"repCsEstWorkimateA4 Est 1x1 [1] preview", "repCsEstReceipt Receipt 1x1 [1] preview",
            "repCsEstimate2A4 Est 1x1 [0,2] preview"}},
-        {"労災 estimate alone, total not above [Receipt] Price", {{41, "2"}}, "[Receipt]\nPrice=479985\n",
+        {"労災 estimate alone, total not above [Receipt] Price",
+         {{41, "2"}},
+         "[Receipt]\nPrice=479985\n",
          [](F &f) {
              WorkClaimFirst(f);
              Tick(f, 1, {A});
-         }, 0, {}, L{"repCsEstWorkimateA4 Est 1x1 [1] preview"}},
+         },
+         0,
+         {},
+         L{"repCsEstWorkimateA4 Est 1x1 [1] preview"}},
         // The default [Receipt] Price of 500,000 against a total of 500,000 and of 500,001 (a
         // part line raised by 18,196 or 18,197 yen: 合計 454,546 or 454,547 and 10 % tax).
-        {"労災 estimate at 500,000: no 請書", {{41, "2"}}, "", partsRaisedBy(18196), 0, {},
+        {"労災 estimate at 500,000: no 請書",
+         {{41, "2"}},
+         "",
+         partsRaisedBy(18196),
+         0,
+         {},
          L{"repCsEstWorkimateA4 Est 1x1 [1] preview"},
          [](F &, const CsPrintRecords &r) { EXPECT_EQ(r.Est.EstSum, QStringLiteral("500000")); }},
-        {"労災 estimate at 500,001: the 請書 after it", {{41, "2"}}, "", partsRaisedBy(18197), 0, {},
+        {"労災 estimate at 500,001: the 請書 after it",
+         {{41, "2"}},
+         "",
+         partsRaisedBy(18197),
+         0,
+         {},
          L{"repCsEstWorkimateA4 Est 1x1 [1] preview", "repCsEstReceipt Receipt 1x1 [1] preview"},
          [](F &, const CsPrintRecords &r) { EXPECT_EQ(r.Est.EstSum, QStringLiteral("500001")); }},
-        {"two 労災 claims: one 請書", {{41, "2"}}, "[Receipt]\nPrice=400000\n", [](F &f) {
+        {"two 労災 claims: one 請書",
+         {{41, "2"}},
+         "[Receipt]\nPrice=400000\n",
+         [](F &f) {
              WorkClaimFirst(f);
              f.flxIns->SetTextMatrix(2, F::BcInsNo, QStringLiteral("14"));
              f.flxIns->SetTextMatrix(2, F::BcInsNm, QStringLiteral("労災"));
              P::RefreshPrintTab(f);
              Tick(f, 1, {A});
              Tick(f, 2, {A});
-         }, 0, {},
+         },
+         0,
+         {},
          L{"repCsEstWorkimateA4 Est 1x1 [1,2] preview", "repCsEstReceipt Receipt 1x1 [1,2] preview"}},
-        {"[Receipt] Price no number: 901 after the 労災 estimate", {{41, "2"}}, "[Receipt]\nPrice=abc\n", [](F &f) {
+        {"[Receipt] Price no number: 901 after the 労災 estimate",
+         {{41, "2"}},
+         "[Receipt]\nPrice=abc\n",
+         [](F &f) {
              WorkClaimFirst(f);
              Tick(f, 1, {A});
              Tick(f, 2, {A});
-         }, 0, {{901, QStringLiteral("設定ファイル '%1' の [Receipt] にある Price の値 'abc' は数値ではありません。").arg(IniPath())}},
+         },
+         0,
+         {{901, QStringLiteral("設定ファイル '%1' の [Receipt] にある Price の値 'abc' は数値ではありません。")
+                    .arg(IniPath())}},
          L{"repCsEstWorkimateA4 Est 1x1 [1] preview"}},
-        {"労災 claim on the ordinary estimate without setting 41", {{41, "1"}}, "", [](F &f) {
+        {"労災 claim on the ordinary estimate without setting 41",
+         {{41, "1"}},
+         "",
+         [](F &f) {
              WorkClaimFirst(f);
              Tick(f, 1, {A, I, D});
-         }, 0, {},
+         },
+         0,
+         {},
          L{"repCsEstimate2A4 Est 1x1 [1] preview", "repCsEstItemA4 Est 2x1 [1] P1 preview",
            "repCsEstItemA4 Est 3x1 [1] P2 preview"}},
-        {"労災 breakdown of 殻構造義足", {{41, "2"}}, "", firstItem("殻構造義足"), 0, {},
+        {"労災 breakdown of 殻構造義足",
+         {{41, "2"}},
+         "",
+         firstItem("殻構造義足"),
+         0,
+         {},
          L{"repCsEstWorkKara1 WorkData 2x1 [1] P1 preview", "repCsEstWorkKara2 WorkData 2x1 [1] P1 preview",
            "repCsEstItemA4 Est 2x1 [0,2] P1 preview"}},
-        {"労災 breakdown of 殻構造義手", {{41, "2"}}, "", firstItem("殻構造義手"), 0, {},
+        {"労災 breakdown of 殻構造義手",
+         {{41, "2"}},
+         "",
+         firstItem("殻構造義手"),
+         0,
+         {},
          L{"repCsEstWorkKara1 WorkData 2x1 [1] P1 preview", "repCsEstWorkKara2 WorkData 2x1 [1] P1 preview",
            "repCsEstItemA4 Est 2x1 [0,2] P1 preview"}},
-        {"労災 breakdown of 骨格構造義手", {{41, "2"}}, "", firstItem("骨格構造義手"), 0, {},
+        {"労災 breakdown of 骨格構造義手",
+         {{41, "2"}},
+         "",
+         firstItem("骨格構造義手"),
+         0,
+         {},
          L{"repCsEstWorkFrame1 WorkData 2x1 [1] P1 preview", "repCsEstWorkFrame2 WorkData 2x1 [1] P1 preview",
            "repCsEstItemA4 Est 2x1 [0,2] P1 preview"}},
-        {"労災 breakdown of 骨格構造義足", {{41, "2"}}, "", firstItem("骨格構造義足"), 0, {},
+        {"労災 breakdown of 骨格構造義足",
+         {{41, "2"}},
+         "",
+         firstItem("骨格構造義足"),
+         0,
+         {},
          L{"repCsEstWorkFrame1 WorkData 2x1 [1] P1 preview", "repCsEstWorkFrame2 WorkData 2x1 [1] P1 preview",
            "repCsEstItemA4 Est 2x1 [0,2] P1 preview"}},
-        {"労災 breakdown of 靴型装具", {{41, "2"}}, "", firstItem("靴型装具"), 0, {},
+        {"労災 breakdown of 靴型装具",
+         {{41, "2"}},
+         "",
+         firstItem("靴型装具"),
+         0,
+         {},
          L{"repCsEstWorkEquip1 WorkEquip 2x1 [1] P1 preview", "repCsEstWorkEquip2 WorkEquip 2x1 [1] P1 preview",
            "repCsEstItemA4 Est 2x1 [0,2] P1 preview"}},
-        {"労災 breakdown of 電動車椅子", {{41, "2"}}, "", firstItem("電動車椅子"), 0, {},
+        {"労災 breakdown of 電動車椅子",
+         {{41, "2"}},
+         "",
+         firstItem("電動車椅子"),
+         0,
+         {},
          L{"repCsEstWorkWheelchair1 WorkOther 2x1 [1] preview", "repCsEstWorkWheelchair3 WorkOther 2x1 [1] preview",
            "repCsEstItemA4 Est 2x1 [0,2] P1 preview"}},
-        {"労災 breakdown of another item, B5 breakdown", {{41, "2"}, {23, "2"}}, "", firstItem("座位保持装置"), 0, {},
+        {"労災 breakdown of another item, B5 breakdown",
+         {{41, "2"}, {23, "2"}},
+         "",
+         firstItem("座位保持装置"),
+         0,
+         {},
          L{"repCsEstItemA4 WorkOther 2x1 [1] P1 preview", "repCsEstItemB5 Est 2x1 [0,2] P1 preview"}},
-        {"明 of a 労災 claim: the message only", {{41, "2"}}, "", [](F &f) {
+        {"明 of a 労災 claim: the message only",
+         {{41, "2"}},
+         "",
+         [](F &f) {
              WorkClaimFirst(f);
              Tick(f, 1, {D});
-         }, 0, {{-1, kWorkDetail}}, L{}},
-        {"明 of a 労災 claim and another", {{41, "2"}}, "", [](F &f) {
+         },
+         0,
+         {{-1, kWorkDetail}},
+         L{}},
+        {"明 of a 労災 claim and another",
+         {{41, "2"}},
+         "",
+         [](F &f) {
              WorkClaimFirst(f);
              Tick(f, 1, {D});
              Tick(f, 2, {D});
-         }, 0, {{-1, kWorkDetail}}, L{"repCsEstItemA4 Est 3x1 [0,2] P2 preview"}},
-        {"WorkOutPut TRUE with setting 43 = 1", {{43, "1"}}, "[WorkAsk]\nWorkOutPut=TRUE\n", [](F &f) {
+         },
+         0,
+         {{-1, kWorkDetail}},
+         L{"repCsEstItemA4 Est 3x1 [0,2] P2 preview"}},
+        {"WorkOutPut TRUE with setting 43 = 1",
+         {{43, "1"}},
+         "[WorkAsk]\nWorkOutPut=TRUE\n",
+         [](F &f) {
              WorkClaimFirst(f);
              Tick(f, 1, {K});
              Tick(f, 2, {K});
-         }, 0, {}, L{"repCsEstWorkAskA4 Est 4x2 [1] preview", "repCsEstAskA4OnM Est 4x2 [0,2] preview"}},
-        {"setting 43 = 2", {{43, "2"}, {39, "2"}}, "", [](F &f) {
+         },
+         0,
+         {},
+         L{"repCsEstWorkAskA4 Est 4x2 [1] preview", "repCsEstAskA4OnM Est 4x2 [0,2] preview"}},
+        {"setting 43 = 2",
+         {{43, "2"}, {39, "2"}},
+         "",
+         [](F &f) {
              WorkClaimFirst(f);
              Tick(f, 1, {K});
-         }, 0, {}, L{"repCsEstWorkAsk2A4 Est 4x1 [1] preview"}},
-        {"印刷 of a changed estimate answered No", {}, "", [](F &f) { Tick(f, 1, {A}); }, 1,
-         {{902, kUnsaved}, {203, QStringLiteral("印刷を開始しますか？"), vbNo}}, L{}, {}, {}, true},
-        {"印刷 answered Yes", {}, "", [](F &f) { Tick(f, 1, {A}); }, 1, {{203, QString(), vbYes}},
+         },
+         0,
+         {},
+         L{"repCsEstWorkAsk2A4 Est 4x1 [1] preview"}},
+        {"印刷 of a changed estimate answered No",
+         {},
+         "",
+         [](F &f) { Tick(f, 1, {A}); },
+         1,
+         {{902, kUnsaved}, {203, QStringLiteral("印刷を開始しますか？"), vbNo}},
+         L{},
+         {},
+         {},
+         true},
+        {"印刷 answered Yes",
+         {},
+         "",
+         [](F &f) { Tick(f, 1, {A}); },
+         1,
+         {{203, QString(), vbYes}},
          L{"repCsEstimate2A4 Est 1x1 [1] print"}},
-        {"領収書印刷 with 内金額 30,000", {}, "", [](F &f) { f.numPartialPayment->SetValue(30000.0); }, 2, {},
+        {"領収書印刷 with 内金額 30,000",
+         {},
+         "",
+         [](F &f) { f.numPartialPayment->SetValue(30000.0); },
+         2,
+         {},
          L{"repCsEstPay2A4 Est 5x2 [1] simple preview"},
          [](F &f, const CsPrintRecords &r) {
              EXPECT_EQ(f.numPayPrice[0]->Value(), QStringLiteral("30000"));
              EXPECT_EQ(r.Asks[0].PayPrice, QStringLiteral("30000"));
          }},
-        {"領収書印刷 with 内金額 0, one copy", {{15, "2"}}, "", [](F &f) { f.numPartialPayment->SetValue(0.0); }, 2, {},
+        {"領収書印刷 with 内金額 0, one copy",
+         {{15, "2"}},
+         "",
+         [](F &f) { f.numPartialPayment->SetValue(0.0); },
+         2,
+         {},
          L{"repCsEstPay2A4 Est 5x1 [1] simple preview"}},
-        {"領収書印刷 without a billing party", {}, "", noBillingRows, 2, {}, L{"repCsEstPay2A4 Est 5x2 [1] preview"},
-         [](F &, const CsPrintRecords &r) { EXPECT_EQ(ClaimText(r.Asks.value(0)), QStringLiteral("1|0|0||479985|479985")); }},
-        {"a layout the program does not have", {}, "", [](F &f) { Tick(f, 1, {A, I, R}); }, 0,
+        {"領収書印刷 without a billing party",
+         {},
+         "",
+         noBillingRows,
+         2,
+         {},
+         L{"repCsEstPay2A4 Est 5x2 [1] preview"},
+         [](F &, const CsPrintRecords &r) {
+             EXPECT_EQ(ClaimText(r.Asks.value(0)), QStringLiteral("1|0|0||479985|479985"));
+         }},
+        {"a layout the program does not have",
+         {},
+         "",
+         [](F &f) {
+             Tick(f, 1, {A, I, R});
+         },
+         0,
          {{901, QStringLiteral("帳票「repCsEstItemA4」はこのプログラムに組み込まれていません。")}},
-         L{"repCsEstimate2A4 Est 1x1 [1] preview"}, {}, QStringLiteral("repCsEstItemA4")},
+         L{"repCsEstimate2A4 Est 1x1 [1] preview"},
+         {},
+         QStringLiteral("repCsEstItemA4")},
         {"opinion, A4", {{31, "1"}, {32, "1"}}, "", [](F &) {}, 10, {}, L{"repCsEstOpinionA4T141 Opinion preview"}},
         {"opinion, B5", {{31, "2"}, {32, "1"}}, "", [](F &) {}, 12, {}, L{"repCsEstOpinionB5T141 Opinion preview"}},
-        {"opinion with the age, A4", {{31, "1"}, {32, "2"}}, "", [](F &) {}, 10, {}, L{"repCsEstOpinionA4T145 Opinion preview"}},
-        {"opinion with the age, B5, printed", {{31, "2"}, {32, "2"}}, "", [](F &) {}, 11, {{203, QString(), vbYes}},
+        {"opinion with the age, A4",
+         {{31, "1"}, {32, "2"}},
+         "",
+         [](F &) {},
+         10,
+         {},
+         L{"repCsEstOpinionA4T145 Opinion preview"}},
+        {"opinion with the age, B5, printed",
+         {{31, "2"}, {32, "2"}},
+         "",
+         [](F &) {},
+         11,
+         {{203, QString(), vbYes}},
          L{"repCsEstOpinionB5T145 Opinion print"},
          [](F &, const CsPrintRecords &r) { EXPECT_EQ(r.Chart.DiseaseNm, QStringLiteral("右大腿切断")); }},
-        {"opinion of a changed estimate, 印刷 answered No", {}, "", [](F &) {}, 11,
-         {{902, kUnsaved}, {203, QString(), vbNo}}, L{}, {}, {}, true},
+        {"opinion of a changed estimate, 印刷 answered No",
+         {},
+         "",
+         [](F &) {},
+         11,
+         {{902, kUnsaved}, {203, QString(), vbNo}},
+         L{},
+         {},
+         {},
+         true},
     };
 
     for (const Run &run : runs) {
         SCOPED_TRACE(run.name);
         std::vector<std::pair<int, QString>> saved;
         for (const auto &[no, value] : run.settings) {
-            Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [設定値] FROM [システム設定] WHERE [No] = %1").arg(no));
+            Recordset rs =
+                Conn()->OpenRecordset(QStringLiteral("SELECT [設定値] FROM [システム設定] WHERE [No] = %1").arg(no));
             saved.emplace_back(no, rs.Value(0));
             SetSetting(no, QString::fromLatin1(value));
         }
@@ -365,7 +578,8 @@ TEST_F(CsEstimatePrintTest, ATickedClaimWithoutAnAddresseeIsAskedAbout)
     P::SetEdited(*f, false);
     const QString law = f->flxPrint->DisplayText(2, F::PcInsNo);
     ASSERT_FALSE(law.isEmpty());
-    const QString question = "請求先が入っていない請求行があります（法別：" + law + "）。\r\n"
+    const QString question = "請求先が入っていない請求行があります（法別：" + law +
+                             "）。\r\n"
                              "このまま印刷すると、宛名のない「様」だけの書類になります。\r\n"
                              "請求先は、基本情報管理の「請求先」で登録し、「法別－請求先」で法別に結び付けてから、"
                              "基本タブの法別の行で選んでください。\r\n\r\nこのまま印刷しますか？";
@@ -411,7 +625,8 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
     Report::SetPreviewHook([&](Report &r) {
         const int pages = r.Run() ? r.Pages().PageCount() : 0;
         previewed << QStringLiteral("%1 %2").arg(r.Layout().Name).arg(pages);
-        const QString file = QStringLiteral("frmCsEstimate_print_%1_%2_%3.pdf").arg(pass).arg(previewed.size()).arg(r.Layout().Name);
+        const QString file =
+            QStringLiteral("frmCsEstimate_print_%1_%2_%3.pdf").arg(pass).arg(previewed.size()).arg(r.Layout().Name);
         EXPECT_TRUE(r.SavePdf(ArtifactPath(file))) << file.toStdString();
     });
     QStringList printed;
@@ -419,7 +634,8 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
         printed << QStringLiteral("%1 %2").arg(r.Layout().Name).arg(pages.PageCount());
     });
     QByteArray b5Paper;
-    for (const char *section : {"repCsEstimateB5", "repCsEstItemB5", "repCsEstAskB5", "repCsEstPayB5", "repCsEstOpinionB5T1"})
+    for (const char *section :
+         {"repCsEstimateB5", "repCsEstItemB5", "repCsEstAskB5", "repCsEstPayB5", "repCsEstOpinionB5T1"})
         b5Paper += QByteArray("[") + section + "]\nPageSize=13\n";
     const struct {
         const char *pass;
@@ -429,29 +645,59 @@ TEST_F(CsEstimatePrintTest, EveryDocumentFromTheSampleEstimate)
         int button;
         QStringList documents;
     } passes[] = {
-        {"A4", {}, "", [](F &f) {
+        {"A4",
+         {},
+         "",
+         [](F &f) {
              Tick(f, 1, {F::PcEst, F::PcItm, F::PcDtl, F::PcAsk, F::PcPay});
              Tick(f, 2, {F::PcEst, F::PcItm, F::PcDtl, F::PcAsk});
              Tick(f, 3, {F::PcEst, F::PcItm, F::PcDtl, F::PcAsk, F::PcPay});
-         }, 0, {"repCsEstimate2A4 3", "repCsEstItemA4 3", "repCsEstItemA4 3", "repCsEstAskA4OnM 12", "repCsEstPay2A4 4"}},
-        {"NoM", {}, "", [](F &f) {
+         },
+         0,
+         {"repCsEstimate2A4 3", "repCsEstItemA4 3", "repCsEstItemA4 3", "repCsEstAskA4OnM 12", "repCsEstPay2A4 4"}},
+        {"NoM",
+         {},
+         "",
+         [](F &f) {
              f.optRcvMark[1]->setChecked(true);
              Tick(f, 2, {F::PcAsk});
-         }, 0, {"repCsEstAskA4NoM 2"}},
-        {"NoM2", {}, "[PayBank]\nPlural=true\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567\nBank2=架空信用金庫 本店\nChkAcnt2=当座 7654321\n",
-         [](F &f) { Tick(f, 1, {F::PcAsk}); }, 0, {"repCsEstAskA4NoM2 2"}},
-        {"B5", {{21, "2"}, {23, "2"}, {25, "2"}, {27, "2"}, {29, "2"}}, "",
-         [](F &f) { Tick(f, 1, {F::PcEst, F::PcItm, F::PcDtl, F::PcAsk, F::PcPay}); }, 0,
+         },
+         0,
+         {"repCsEstAskA4NoM 2"}},
+        {"NoM2",
+         {},
+         "[PayBank]\nPlural=true\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567\nBank2=架空信用金庫 "
+         "本店\nChkAcnt2=当座 7654321\n",
+         [](F &f) { Tick(f, 1, {F::PcAsk}); },
+         0,
+         {"repCsEstAskA4NoM2 2"}},
+        {"B5",
+         {{21, "2"}, {23, "2"}, {25, "2"}, {27, "2"}, {29, "2"}},
+         "",
+         [](F &f) {
+             Tick(f, 1, {F::PcEst, F::PcItm, F::PcDtl, F::PcAsk, F::PcPay});
+         },
+         0,
          {"repCsEstimateB5 1", "repCsEstItemB5 1", "repCsEstItemB5 1", "repCsEstAskB5 2", "repCsEstPayB5 2"}},
-        {"work", {{41, "2"}, {43, "2"}}, "[Receipt]\nPrice=400000\n", [](F &f) {
+        {"work",
+         {{41, "2"}, {43, "2"}},
+         "[Receipt]\nPrice=400000\n",
+         [](F &f) {
              WorkAccidentFirstRow(f);
              Tick(f, 1, {F::PcEst, F::PcItm, F::PcAsk});
-         }, 0, {"repCsEstWorkimateA4 1", "repCsEstReceipt 1", "repCsEstWorkKara1 2", "repCsEstWorkKara2 2",
-                "repCsEstWorkAsk2A4 2"}},
-        {"workAsk", {}, "[WorkAsk]\nWorkOutPut=true\n", [](F &f) {
+         },
+         0,
+         {"repCsEstWorkimateA4 1", "repCsEstReceipt 1", "repCsEstWorkKara1 2", "repCsEstWorkKara2 2",
+          "repCsEstWorkAsk2A4 2"}},
+        {"workAsk",
+         {},
+         "[WorkAsk]\nWorkOutPut=true\n",
+         [](F &f) {
              WorkAccidentFirstRow(f);
              Tick(f, 1, {F::PcAsk});
-         }, 0, {"repCsEstWorkAskA4 2"}},
+         },
+         0,
+         {"repCsEstWorkAskA4 2"}},
         {"simple", {}, "", [](F &) {}, 2, {"repCsEstPay2A4 2"}},
         {"opinionA4", {{31, "1"}, {32, "1"}}, "", [](F &) {}, 10, {"repCsEstOpinionA4T141 1"}},
         {"opinionB5", {{31, "2"}, {32, "1"}}, "", [](F &) {}, 10, {"repCsEstOpinionB5T141 1"}},

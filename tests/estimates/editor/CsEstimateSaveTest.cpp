@@ -24,8 +24,9 @@
 
 namespace {
 
-const QString kTaxQuestion = QStringLiteral("消費税相当額がシステム設定の値と異なります。\r\nこのまま登録しますか？\r\n\r\n"
-                                            "消費税相当額：8\r\nシステム設定：10");
+const QString kTaxQuestion =
+    QStringLiteral("消費税相当額がシステム設定の値と異なります。\r\nこのまま登録しますか？\r\n\r\n"
+                   "消費税相当額：8\r\nシステム設定：10");
 const QString kNoLines = QStringLiteral("見積明細(基本・製作要素／完成要素)が設定されていません。");
 
 class CsEstimateSaveTest : public CsEstimateFixture {
@@ -79,8 +80,8 @@ protected:
         Shared<clsCsEstAskManager>().GetList(l, "[見積ID] = '" + estId + "'", "[請求No]");
         QStringList out;
         for (const clsCsEstAsk &a : l)
-            out << QStringList{a.AskNo,      a.InsNo,   a.ClaimNo,  a.ClaimNm,    a.AskPrice, a.AskPrtDate,
-                               a.AskDate,    a.PayDate, a.PayPrice, a.PayPrtDate}
+            out << QStringList{a.AskNo,      a.InsNo,   a.ClaimNo, a.ClaimNm,  a.AskPrice,
+                               a.AskPrtDate, a.AskDate, a.PayDate, a.PayPrice, a.PayPrtDate}
                        .join('|');
         return out;
     }
@@ -130,11 +131,15 @@ protected:
         for (int r : {1, 3, 5})
             f.flxItem->SetTextMatrix(r, frmCsEstimate::IcGrantRepair, QStringLiteral("1"));
         CsEstimateProbe::HeldMakeElmts(f) = {
-            SampleElement("1", "", "基本価格", "", "1", "150000"), SampleElement("1", "", "ソケット", "熱硬化性樹脂", "1", "40000"),
-            SampleElement("3", "", "基本価格", "", "1", "60000"),  SampleElement("4", "", "迷子", "", "1", "999"),
-            SampleElement("5", "", "基本価格", "", "1", "200000"), SampleElement("3", "", "支柱", "両側金属支柱", "2", "40000"),
+            SampleElement("1", "", "基本価格", "", "1", "150000"),
+            SampleElement("1", "", "ソケット", "熱硬化性樹脂", "1", "40000"),
+            SampleElement("3", "", "基本価格", "", "1", "60000"),
+            SampleElement("4", "", "迷子", "", "1", "999"),
+            SampleElement("5", "", "基本価格", "", "1", "200000"),
+            SampleElement("3", "", "支柱", "両側金属支柱", "2", "40000"),
         };
-        CsEstimateProbe::HeldCmpltElmts(f) = {SamplePart("3", "", "足継手", "遊動", "サンプル製作所", "A-1", "2", "12000")};
+        CsEstimateProbe::HeldCmpltElmts(f) = {
+            SamplePart("3", "", "足継手", "遊動", "サンプル製作所", "A-1", "2", "12000")};
 
         SetComboText(f.cboProducer, QStringLiteral("製作 一郎"));
         SetComboText(f.cboCharge1, QStringLiteral("新人 三郎"));
@@ -165,7 +170,8 @@ TEST_F(CsEstimateSaveTest, NewEstimateIsRegisteredAndStored)
     ASSERT_FALSE(estId.isEmpty());
     const clsCsEstimate h = StoredHeader(estId);
     EXPECT_TRUE(h.EstNo.startsWith(QStringLiteral("2026"))) << h.EstNo.toStdString();
-    EXPECT_EQ(Msgs().Shown().last().Prompt, QStringLiteral("見積番号:") + h.EstNo + QStringLiteral(" で新規登録しました。"));
+    EXPECT_EQ(Msgs().Shown().last().Prompt,
+              QStringLiteral("見積番号:") + h.EstNo + QStringLiteral(" で新規登録しました。"));
     EXPECT_EQ(f->EditMode(), 1);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("顧客見積作成（編集）"));
     EXPECT_TRUE(f->Updated());
@@ -184,14 +190,18 @@ TEST_F(CsEstimateSaveTest, NewEstimateIsRegisteredAndStored)
     EXPECT_EQ(Rows("SELECT * FROM [顧客保険] ORDER BY [項番]", {"顧客ID", "項番", "法別No"}),
               (QStringList{custId + "|1|1", custId + "|2|99", custId + "|3|10"}));
     EXPECT_EQ(Rows("SELECT * FROM [都道府県]", {"都道府県", "市区郡"}), QStringList{"北海道|札幌市中央区"});
-    const QString orderNo = One("SELECT [受注先No] FROM [受注先] WHERE [受注先コード] = 'H0099' AND [受注先] = '北斗整形外科'");
-    const QString doctorNo = One("SELECT [主治医No] FROM [主治医] WHERE [主治医] = '新規 医師' AND [受注先No] = " + orderNo);
-    EXPECT_EQ(Rows("SELECT * FROM [顧客カルテ]", {"顧客ID", "顧客枝番", "カルテNo", "カルテ番号", "受注先No", "主治医No"}),
-              QStringList{custId + "|1|1|K-300|" + orderNo + "|" + doctorNo});
+    const QString orderNo =
+        One("SELECT [受注先No] FROM [受注先] WHERE [受注先コード] = 'H0099' AND [受注先] = '北斗整形外科'");
+    const QString doctorNo =
+        One("SELECT [主治医No] FROM [主治医] WHERE [主治医] = '新規 医師' AND [受注先No] = " + orderNo);
+    EXPECT_EQ(
+        Rows("SELECT * FROM [顧客カルテ]", {"顧客ID", "顧客枝番", "カルテNo", "カルテ番号", "受注先No", "主治医No"}),
+        QStringList{custId + "|1|1|K-300|" + orderNo + "|" + doctorNo});
     EXPECT_EQ(h.ChartNo, QStringLiteral("1"));
 
     // The typed party is registered and linked to its 法別; the rows without a party link nothing.
-    const QString partyNo = One("SELECT [請求先No] FROM [請求先] WHERE [請求先コード] = 'N0001' AND [請求先] = '北斗健康保険組合'");
+    const QString partyNo =
+        One("SELECT [請求先No] FROM [請求先] WHERE [請求先コード] = 'N0001' AND [請求先] = '北斗健康保険組合'");
     EXPECT_EQ(Rows("SELECT * FROM [法別請求対応]", {"法別No", "請求先No"}), QStringList{"1|" + partyNo});
     EXPECT_EQ(One("SELECT COUNT(*) FROM [請求先]"), QStringLiteral("1"));
 
@@ -204,7 +214,7 @@ TEST_F(CsEstimateSaveTest, NewEstimateIsRegisteredAndStored)
     // Header: stage from the dates, totals of the lines of the items in use, the default rate.
     EXPECT_EQ(h.ProcKbnNo, QStringLiteral("8"));
     EXPECT_EQ(h.Tax, QStringLiteral("10"));
-    EXPECT_EQ(h.Total, QStringLiteral("502000"));   // 490,000 elements + 12,000 parts
+    EXPECT_EQ(h.Total, QStringLiteral("502000")); // 490,000 elements + 12,000 parts
     EXPECT_EQ(h.EstSum, QStringLiteral("552200"));
     EXPECT_EQ(h.PriceSedYear, QStringLiteral("2024"));
     EXPECT_EQ(h.RecvDate, QStringLiteral("2026/03/30"));
@@ -212,17 +222,18 @@ TEST_F(CsEstimateSaveTest, NewEstimateIsRegisteredAndStored)
 
     // Items of rows 1, 3 and 5 as 1, 2 and 3; their lines follow, 要素No from 1 per item; the line
     // of row 4, which is no item, is left out.
-    EXPECT_EQ(StoredItems(estId), (QStringList{"1|殻構造義足|大腿義足|大腿義足|差込式|1|1", "2|下肢装具|長下肢装具|長下肢装具|両側支柱|1|1",
-                                               "3|骨格構造義足|下腿義足|下腿義足|PTB式|0|1"}));
+    EXPECT_EQ(StoredItems(estId),
+              (QStringList{"1|殻構造義足|大腿義足|大腿義足|差込式|1|1", "2|下肢装具|長下肢装具|長下肢装具|両側支柱|1|1",
+                           "3|骨格構造義足|下腿義足|下腿義足|PTB式|0|1"}));
     EXPECT_EQ(StoredMakeElmts(estId),
               (QStringList{"1-1|基本価格||1|150000", "1-2|ソケット|熱硬化性樹脂|1|40000", "2-1|基本価格||1|60000",
                            "2-2|支柱|両側金属支柱|2|40000", "3-1|基本価格||1|200000"}));
     EXPECT_EQ(StoredCmpltElmts(estId), QStringList{"2-1|足継手|遊動|サンプル製作所|A-1|2|12000"});
 
     // Claims in billing-row order with the amounts of their slots; 内金額 is claim 1's 領収金額.
-    EXPECT_EQ(StoredClaims(estId), (QStringList{"1|1|" + partyNo + "|北斗健康保険組合|400000|2026/04/02|2026/04/02||10000|",
-                                                "2|99||北村 健一|50000|||2026/04/03|20000|",
-                                                "3|10||札幌市福祉課|52200||||0|"}));
+    EXPECT_EQ(StoredClaims(estId),
+              (QStringList{"1|1|" + partyNo + "|北斗健康保険組合|400000|2026/04/02|2026/04/02||10000|",
+                           "2|99||北村 健一|50000|||2026/04/03|20000|", "3|10||札幌市福祉課|52200||||0|"}));
 
     // The screen shows the estimate as stored.
     EXPECT_EQ(f->flxItem->TextMatrix(2, frmCsEstimate::IcItem), QStringLiteral("下肢装具"));
@@ -272,18 +283,19 @@ TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
     expected.Total = QString::number(sub1 + sub2);
     expected.EstSum = QString::number(total);
     expected.ProcKbnNo = QStringLiteral("1");
-    expected.PayInFinDate = QStringLiteral("2026/04/10");   // the latest 入金日, all claims being paid
+    expected.PayInFinDate = QStringLiteral("2026/04/10"); // the latest 入金日, all claims being paid
     expected.ProducerNo = One("SELECT [製作担当者No] FROM [製作担当者] WHERE [製作担当者] = '製作 一郎'");
     expected.Charge1No = One("SELECT [製作担当者No] FROM [製作担当者] WHERE [製作担当者] = '装具 花子'");
     const clsCsEstimate h = StoredHeader(estId);
     const auto fields = [](const clsCsEstimate &e) {
-        return QStringList{e.EstId,       e.CustId,      e.CustSubId,    e.ChartNo,      e.GrantNo,       e.EstNo,
-                           e.EstNm,       e.ProcKbnNo,   e.RecvDate,     e.EstDate,      e.ProductCd,     e.ProducerNo,
-                           e.ProducerNm,  e.LifeYear,    e.LifeEnd,      e.PriceSedYear, e.Discount1,     e.Discount2,
-                           e.Discount3,   e.Tax,         e.Total,        e.EstSum,       e.TickRsvDate,   e.PickPtnDate,
-                           e.TmpSetPlnDate, e.TmpSetFinDate, e.CmpltPlnDate, e.CmpltFinDate, e.DelvPlnDate, e.DelvFinDate,
-                           e.AskPlnDate,  e.AskFinDate,  e.PayInPlnDate, e.PayInFinDate, e.EstPrtDate,    e.ItmPrtDate,
-                           e.DtlPrtDate,  e.Memo,        e.Charge1No,    e.Charge1Nm};
+        return QStringList{e.EstId,         e.CustId,       e.CustSubId,    e.ChartNo,      e.GrantNo,
+                           e.EstNo,         e.EstNm,        e.ProcKbnNo,    e.RecvDate,     e.EstDate,
+                           e.ProductCd,     e.ProducerNo,   e.ProducerNm,   e.LifeYear,     e.LifeEnd,
+                           e.PriceSedYear,  e.Discount1,    e.Discount2,    e.Discount3,    e.Tax,
+                           e.Total,         e.EstSum,       e.TickRsvDate,  e.PickPtnDate,  e.TmpSetPlnDate,
+                           e.TmpSetFinDate, e.CmpltPlnDate, e.CmpltFinDate, e.DelvPlnDate,  e.DelvFinDate,
+                           e.AskPlnDate,    e.AskFinDate,   e.PayInPlnDate, e.PayInFinDate, e.EstPrtDate,
+                           e.ItmPrtDate,    e.DtlPrtDate,   e.Memo,         e.Charge1No,    e.Charge1Nm};
     };
     EXPECT_EQ(fields(h), fields(expected));
 
@@ -295,14 +307,15 @@ TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
                           (m.EstItemNo == "1" && m.ElmtNo == "2") ? QStringLiteral("45000") : m.Price}
                   .join('|');
     for (const clsCsCmpltElmt &p : s.CpElms)
-        cp << QStringList{p.EstItemNo + "-" + p.ElmtNo, p.PartsNm, p.Form, p.MakerNm, p.PartsCd, p.Suryo, p.Price}.join('|');
+        cp << QStringList{p.EstItemNo + "-" + p.ElmtNo, p.PartsNm, p.Form, p.MakerNm, p.PartsCd, p.Suryo, p.Price}.join(
+            '|');
     s.Asks[1].PayDate = QStringLiteral("2026/04/10");
     s.Asks[1].PayPrice = s.Asks[1].AskPrice;
     // The party billed by name keeps no 請求先No.
     s.Asks[2].ClaimNo.clear();
     for (const clsCsEstAsk &a : s.Asks)
-        claims << QStringList{a.AskNo, a.InsNo, a.ClaimNo, a.ClaimNm, a.AskPrice, a.AskPrtDate, a.AskDate, a.PayDate,
-                              a.PayPrice, a.PayPrtDate}
+        claims << QStringList{a.AskNo,      a.InsNo,   a.ClaimNo, a.ClaimNm,  a.AskPrice,
+                              a.AskPrtDate, a.AskDate, a.PayDate, a.PayPrice, a.PayPrtDate}
                       .join('|');
     EXPECT_EQ(StoredItems(estId), items);
     EXPECT_EQ(StoredMakeElmts(estId), mk);
@@ -483,9 +496,10 @@ TEST_F(CsEstimateSaveTest, NewBranchOrCustomerTakesTheCharts)
         other.ChartCd = QStringLiteral("K-OLD");
         other.DiseaseNm = QStringLiteral("旧病名");
         Shared<clsChartManager>().SaveData(other);
-        const QString oldCharts = Rows("SELECT * FROM [顧客カルテ] WHERE [顧客ID] = '" + s.Cust.CustId + "' AND [顧客枝番] = 1",
-                                       {"カルテNo", "カルテ番号", "病名原因", "受注先No", "主治医No"})
-                                      .join('\n');
+        const QString oldCharts =
+            Rows("SELECT * FROM [顧客カルテ] WHERE [顧客ID] = '" + s.Cust.CustId + "' AND [顧客枝番] = 1",
+                 {"カルテNo", "カルテ番号", "病名原因", "受注先No", "主治医No"})
+                .join('\n');
 
         auto f = Open(1, s.Est.EstId);
         f->txtAddr1->SetText(QStringLiteral("転居先2-2"));
@@ -507,7 +521,8 @@ TEST_F(CsEstimateSaveTest, NewBranchOrCustomerTakesTheCharts)
         }
         EXPECT_EQ(h.ChartNo, s.Chart.ChartNo);
         const QString where = "[顧客ID] = '" + h.CustId + "' AND [顧客枝番] = " + h.CustSubId;
-        EXPECT_EQ(Rows("SELECT * FROM [顧客カルテ] WHERE " + where, {"カルテNo", "カルテ番号", "病名原因", "受注先No", "主治医No"})
+        EXPECT_EQ(Rows("SELECT * FROM [顧客カルテ] WHERE " + where,
+                       {"カルテNo", "カルテ番号", "病名原因", "受注先No", "主治医No"})
                       .join('\n'),
                   oldCharts);
         EXPECT_EQ(One("SELECT [住所1] FROM [顧客情報] WHERE " + where), QStringLiteral("転居先2-2"));
@@ -526,10 +541,10 @@ TEST_F(CsEstimateSaveTest, NewBranchOrCustomerTakesTheCharts)
 TEST_F(CsEstimateSaveTest, StageFollowsTheDatesAndPayments)
 {
     auto f = Open(0);
-    ImDate *const dates[] = {f->idtRecvDate,     f->idtEstDate,      f->idtTickRsvDate, f->idtPickPtnDate,
+    ImDate *const dates[] = {f->idtRecvDate,      f->idtEstDate,      f->idtTickRsvDate, f->idtPickPtnDate,
                              f->idtTmpSetFinDate, f->idtCmpltFinDate, f->idtDelvFinDate};
     const struct {
-        QList<int> filled;   // indices into dates
+        QList<int> filled; // indices into dates
         QList<int> billingRows;
         QList<int> paidSlots;
         int stage;
@@ -541,9 +556,9 @@ TEST_F(CsEstimateSaveTest, StageFollowsTheDatesAndPayments)
         {{0, 1, 2, 3, 4}, {}, {}, 4},
         {{0, 6}, {1, 2}, {0}, 2},
         {{0, 6}, {1, 2}, {0, 1}, 1},
-        {{}, {1, 3}, {0, 1}, 1},     // rows 1 and 3: slots 0 and 1
-        {{}, {1, 3}, {0, 2}, 9},     // slot 2 stands for no billing row
-        {{0}, {}, {0, 1, 2, 3}, 8},  // no billing row: never paid
+        {{}, {1, 3}, {0, 1}, 1},    // rows 1 and 3: slots 0 and 1
+        {{}, {1, 3}, {0, 2}, 9},    // slot 2 stands for no billing row
+        {{0}, {}, {0, 1, 2, 3}, 8}, // no billing row: never paid
     };
     for (const auto &c : cases) {
         for (ImDate *d : dates)
@@ -558,7 +573,8 @@ TEST_F(CsEstimateSaveTest, StageFollowsTheDatesAndPayments)
             f->flxIns->SetTextMatrix(r, frmCsEstimate::BcInsNo, QString::number(r));
         for (int k : c.paidSlots)
             f->idtPayDate[k]->SetValue(QStringLiteral("2026/03/25"));
-        EXPECT_EQ(CsEstimateProbe::ProcKbnNo(*f), c.stage) << c.filled.size() << " dates, rows " << c.billingRows.size();
+        EXPECT_EQ(CsEstimateProbe::ProcKbnNo(*f), c.stage)
+            << c.filled.size() << " dates, rows " << c.billingRows.size();
     }
 }
 
@@ -617,14 +633,16 @@ TEST_F(CsEstimateSaveTest, RecordsReadFromTheScreen)
     QStringList claims;
     for (const clsCsEstAsk &a : CsEstimateProbe::ClaimInput(*f))
         claims << QStringList{a.InsNo, a.ClaimNm, a.AskPrice, a.AskPrtDate, a.AskDate, a.PayPrice, a.PayDate}.join('|');
-    EXPECT_EQ(claims, (QStringList{"1||0|2026/04/12|2026/04/12|3000|2026/04/20", "99|見本 太郎|7000|2026/04/05|2026/04/05|3000|2026/04/25"}));
+    EXPECT_EQ(claims, (QStringList{"1||0|2026/04/12|2026/04/12|3000|2026/04/20",
+                                   "99|見本 太郎|7000|2026/04/05|2026/04/05|3000|2026/04/25"}));
 }
 
 // 削除 removes the estimate's header, items, lines and claims, and nothing else.
 TEST_F(CsEstimateSaveTest, DeleteRemovesTheEstimateOnly)
 {
     const auto [first, second] = StoreTwoEstimates();
-    const QString estTables[] = {"顧客見積情報", "顧客見積種目", "顧客見積基本製作要素", "顧客見積完成要素", "顧客見積請求"};
+    const QString estTables[] = {"顧客見積情報", "顧客見積種目", "顧客見積基本製作要素", "顧客見積完成要素",
+                                 "顧客見積請求"};
     auto othersOf = [&](const Tables &t) {
         Tables rest = t;
         for (const QString &n : estTables)
@@ -649,8 +667,10 @@ TEST_F(CsEstimateSaveTest, DeleteRemovesTheEstimateOnly)
     const Tables after = Snapshot();
     EXPECT_EQ(othersOf(after), othersOf(before));
     for (const QString &n : estTables) {
-        EXPECT_EQ(One("SELECT COUNT(*) FROM [" + n + "] WHERE [見積ID] = '" + first.Est.EstId + "'"), "0") << n.toStdString();
-        EXPECT_NE(One("SELECT COUNT(*) FROM [" + n + "] WHERE [見積ID] = '" + second.Est.EstId + "'"), "0") << n.toStdString();
+        EXPECT_EQ(One("SELECT COUNT(*) FROM [" + n + "] WHERE [見積ID] = '" + first.Est.EstId + "'"), "0")
+            << n.toStdString();
+        EXPECT_NE(One("SELECT COUNT(*) FROM [" + n + "] WHERE [見積ID] = '" + second.Est.EstId + "'"), "0")
+            << n.toStdString();
     }
 }
 

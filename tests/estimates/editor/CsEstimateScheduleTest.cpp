@@ -20,7 +20,8 @@ protected:
     static QStringList Planned(const frmCsEstimate &f)
     {
         QStringList out;
-        for (const ImDate *d : {f.idtTmpSetPlnDate, f.idtCmpltPlnDate, f.idtDelvPlnDate, f.idtAskPlnDate, f.idtPayInPlnDate})
+        for (const ImDate *d :
+             {f.idtTmpSetPlnDate, f.idtCmpltPlnDate, f.idtDelvPlnDate, f.idtAskPlnDate, f.idtPayInPlnDate})
             out << d->Value();
         return out;
     }
@@ -40,8 +41,9 @@ TEST_F(CsEstimateScheduleTest, PlannedDatesFromTheCastingDate)
     auto f = Open(0);
     f->idtDelvPlnDate->SetValue(QStringLiteral("2024/06/30"));
     EnterPickDate(*f, QStringLiteral("2024/04/01"));
-    EXPECT_EQ(Planned(*f), (QStringList{QStringLiteral("2024/04/08"), QStringLiteral("2024/04/15"), QStringLiteral("2024/06/30"),
-                                        QStringLiteral("2024/05/01"), QStringLiteral("2024/05/31")}));
+    EXPECT_EQ(Planned(*f),
+              (QStringList{QStringLiteral("2024/04/08"), QStringLiteral("2024/04/15"), QStringLiteral("2024/06/30"),
+                           QStringLiteral("2024/05/01"), QStringLiteral("2024/05/31")}));
     EXPECT_TRUE(f->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_schedule_dates.png"))));
 
     EnterPickDate(*f, QStringLiteral("2024/05/01"));
@@ -62,7 +64,8 @@ TEST_F(CsEstimateScheduleTest, DayCountsThatAreEmptyOrNoNumber)
     Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] IN (36, 37)"));
     auto f = Open(0);
     EnterPickDate(*f, QStringLiteral("2024/04/01"));
-    EXPECT_EQ(Planned(*f), (QStringList{QStringLiteral("2024/04/08"), QString(), QStringLiteral("2024/04/01"), QString(), QString()}));
+    EXPECT_EQ(Planned(*f), (QStringList{QStringLiteral("2024/04/08"), QString(), QStringLiteral("2024/04/01"),
+                                        QString(), QString()}));
 }
 
 // The certificate dates and the simple print frame follow 採型日 and the delivery dates.

@@ -55,7 +55,8 @@ TEST_F(CsEstimateSetupTest, NewEstimateShowsItsDefaults)
         for (int k = 1; k <= 4; ++k)
             for (QLabel *l : {f->lblSubtotal1[k], f->lblSubtotal2[k], f->lblTax[k], f->lblEstTotal[k]})
                 EXPECT_EQ(l->text(), QStringLiteral("0")) << l->objectName().toStdString() << k;
-        for (QLabel *l : {f->lblSumPrice[2], f->lblSumPrice[3], f->lblAskPrice, f->lblAskDiff, f->lblPayPrice, f->lblPayDiff})
+        for (QLabel *l :
+             {f->lblSumPrice[2], f->lblSumPrice[3], f->lblAskPrice, f->lblAskDiff, f->lblPayPrice, f->lblPayDiff})
             EXPECT_EQ(l->text(), QStringLiteral("0")) << l->objectName().toStdString();
         EXPECT_EQ(f->txtEra->Text(), QStringLiteral("和暦入力_例_h010401"));
         EXPECT_TRUE(f->lblEra->text().isEmpty());
@@ -123,7 +124,8 @@ TEST_F(CsEstimateSetupTest, ModesSetFramesAndButtons)
         int mode;
         const char *suffix;
         bool editable, reCome, del;
-    } modes[] = {{0, "（追加）", true, false, false}, {1, "（編集）", true, true, false}, {2, "（削除）", false, false, true}};
+    } modes[] = {
+        {0, "（追加）", true, false, false}, {1, "（編集）", true, true, false}, {2, "（削除）", false, false, true}};
     for (const auto &m : modes) {
         SCOPED_TRACE(m.mode);
         auto f = Open(m.mode, m.mode == 0 ? QString() : stored);
@@ -238,7 +240,7 @@ TEST_F(CsEstimateSetupTest, PicturesOfEveryTab)
     f->flxIns->SetTextMatrix(1, frmCsEstimate::BcClaimNm, QStringLiteral("中井町役場 福祉課"));
     f->flxIns->SetTextMatrix(2, frmCsEstimate::BcInsNo, QStringLiteral("99"));
     f->flxIns->SetTextMatrix(2, frmCsEstimate::BcInsNm, QStringLiteral("自己負担"));
-        f->flxIns->SetTextMatrix(2, frmCsEstimate::BcClaimNm, QStringLiteral("北村　誠司"));
+    f->flxIns->SetTextMatrix(2, frmCsEstimate::BcClaimNm, QStringLiteral("北村　誠司"));
     f->cboProducer->setEditText(QStringLiteral("製作 一郎"));
     f->cboCharge1->setEditText(QStringLiteral("製作 一郎"));
     f->txtProductCd->SetText(QStringLiteral("KA-01"));
@@ -251,7 +253,8 @@ TEST_F(CsEstimateSetupTest, PicturesOfEveryTab)
         f->flxItem->SetTextMatrix(1, c, item[c]);
     // The lines wait for their item; the line tabs put them on view.
     CsEstimateProbe::HeldMakeElmts(*f) << SampleElement("1", "1", "基本価格", "採型", "1", "72000");
-    CsEstimateProbe::HeldCmpltElmts(*f) << SamplePart("1", "1", "足継手", "ダブルクレンザック", "義肢装具工業", "AJ-200", "2", "37000");
+    CsEstimateProbe::HeldCmpltElmts(*f) << SamplePart("1", "1", "足継手", "ダブルクレンザック", "義肢装具工業",
+                                                      "AJ-200", "2", "37000");
     f->flxPrint->SetTextMatrix(1, frmCsEstimate::PcInsNo, QStringLiteral("2"));
     f->flxPrint->SetTextMatrix(1, frmCsEstimate::PcClaimNm, QStringLiteral("中井町役場 福祉課"));
     f->flxPrint->SetChecked(1, frmCsEstimate::PcEst, true);

@@ -25,8 +25,8 @@ using F = frmCsEstimate;
 using P = CsEstimateProbe;
 using ScreenDriving::RowTexts;
 
-const QString kRepriceProblem =
-    QStringLiteral("更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内容をご確認ください。");
+const QString kRepriceProblem = QStringLiteral(
+    "更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内容をご確認ください。");
 
 // A template as the tests store it: items (種目, 採型区分, 名称, 形式, 採型採寸, 交付修理), element
 // lines (item, 製作要素, 原材料等, 数量, 小人, 中人, 大人) and part lines (item, 部品名称, 形式等,
@@ -44,13 +44,15 @@ protected:
         // Prices of the tests' own lines: an element of 12,000 / 10,000 / 9,000, one of half a yen,
         // one of 1,001 yen, one the tables hold twice with other prices, and parts likewise.
         Conn()->Execute(
-            "INSERT INTO [価格要素] ([ID],[順番],[種目],[採型区分],[製作要素],[原材料],[新価格１],[新価格２],[新価格３],[有効Flg]) VALUES "
+            "INSERT INTO [価格要素] "
+            "([ID],[順番],[種目],[採型区分],[製作要素],[原材料],[新価格１],[新価格２],[新価格３],[有効Flg]) VALUES "
             "(9001,'90','下肢装具','長下肢装具','特注支柱','カーボン',12000,10000,9000,0),"
             "(9002,'91','下肢装具','長下肢装具','端数','樹脂',12345.5,12000,11000,0),"
             "(9003,'92','下肢装具','長下肢装具','半端','部材',1001,1001,1001,0),"
             "(9004,'93','下肢装具','長下肢装具','二重','部材',3000,2900,2800,0),"
             "(9005,'94','下肢装具','長下肢装具','二重','部材',3100,2950,2850,0)");
-        Conn()->Execute("INSERT INTO [価格部品] ([ID],[種目],[名称],[形式],[メーカ名],[部品コード],[使用設定],[新価格],[有効Flg]) VALUES "
+        Conn()->Execute("INSERT INTO [価格部品] "
+                        "([ID],[種目],[名称],[形式],[メーカ名],[部品コード],[使用設定],[新価格],[有効Flg]) VALUES "
                         "(9101,'下肢装具','足部','型A','架空工業','P-5',1,5000,0),"
                         "(9102,'下肢装具','二重継手','型','架空工業','D-1',1,7000,0),"
                         "(9103,'下肢装具','二重継手','型','別工業','D-1',1,7100,0)");
@@ -73,7 +75,8 @@ protected:
             mk << clsMstMakeElmt{h.ProductId, v[0], QString::number(mk.size() + 1), v[1], v[2], v[3], v[4], v[5], v[6]};
         QList<clsMstCmpltElmt> cp;
         for (const QStringList &v : t.Parts)
-            cp << clsMstCmpltElmt{h.ProductId, v[0], QString::number(cp.size() + 1), v[1], v[2], v[3], v[4], v[5], v[6]};
+            cp << clsMstCmpltElmt{h.ProductId, v[0], QString::number(cp.size() + 1), v[1], v[2], v[3], v[4],
+                                  v[5],        v[6]};
         Shared<clsMstItemManager>().SaveData(items);
         Shared<clsMstMakeElmtManager>().SaveData(mk);
         Shared<clsMstCmpltElmtManager>().SaveData(cp);
@@ -206,7 +209,8 @@ TEST_F(CsEstimateTemplateTest, PickTakesTheTemplatesPricesForTheClass)
         EXPECT_EQ(Parts(*f), QStringList{"2:膝継手:単軸:K-100:1:50000"});
         EXPECT_EQ(RowTexts(f->flxItem, 1, F::IcSel, F::IcGrantRepair),
                   (QStringList{"", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1", "1"}));
-        EXPECT_EQ(RowTexts(f->flxItem, 2, F::IcItem, F::IcForm), (QStringList{"殻構造義足", "大腿義足", "大腿義足", "差込式"}));
+        EXPECT_EQ(RowTexts(f->flxItem, 2, F::IcItem, F::IcForm),
+                  (QStringList{"殻構造義足", "大腿義足", "大腿義足", "差込式"}));
         EXPECT_TRUE(f->flxItem->TextMatrix(3, F::IcItem).isEmpty());
         // Item 1 on view on the element tab, the parts tab showing none until it is entered.
         EXPECT_EQ(f->lblItemIdx[F::TabMkElm]->text(), QStringLiteral("1"));
@@ -238,7 +242,8 @@ TEST_F(CsEstimateTemplateTest, PickReplacesTheEstimatePartOfTheScreen)
     EXPECT_EQ(f->txtProductCd->Text(), QStringLiteral("KA%1"));
     EXPECT_EQ(f->lblProductNm->text(), QStringLiteral("長下肢装具と大腿義足"));
     EXPECT_EQ(f->txtEstName->Text(), QStringLiteral("長下肢装具と大腿義足"));
-    EXPECT_EQ(Elements(*f), Sorted({"1:半月:金属:1:5000", "1:支柱:両側金属支柱:2:40000", "2:ソケット:熱硬化性樹脂:1:40000"}));
+    EXPECT_EQ(Elements(*f),
+              Sorted({"1:半月:金属:1:5000", "1:支柱:両側金属支柱:2:40000", "2:ソケット:熱硬化性樹脂:1:40000"}));
     EXPECT_EQ(Parts(*f), QStringList{"2:膝継手:単軸:K-100:1:50000"});
     // 85,000 × 95 % and 50,000 with 10 % tax.
     EXPECT_EQ(f->lblSubtotal1[4]->text(), QStringLiteral("80,750"));
@@ -323,12 +328,14 @@ TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
     EXPECT_FALSE(id.isEmpty());
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積種目] ORDER BY [製品種目No]",
                    {"製品ID", "製品種目No", "種目", "採型区分", "名称", "形式", "採型採寸"}),
-              (QStringList{id + "|1|下肢装具|長下肢装具|長下肢装具|両側支柱|1", id + "|2|殻構造義足|大腿義足|大腿義足|差込式|0"}));
-    EXPECT_EQ(Rows("SELECT * FROM [マスタ見積基本製作要素] ORDER BY [製品種目No],[要素No]",
-                   {"製品ID", "製品種目No", "要素No", "製作要素", "原材料等", "数量", "小人価格", "中人価格", "大人価格"}),
-              (QStringList{id + "|1|1|特注支柱|カーボン|3|27000|30000|36000", id + "|1|2|支柱|両側金属支柱|1|18000|19000|20000",
-                           id + "|1|3|二重|部材|1|2800|2900|3000", id + "|1|4|なし|不明|1|0|0|0",
-                           id + "|2|1|ソケット|熱硬化性樹脂|1|38000|40000|40000"}));
+              (QStringList{id + "|1|下肢装具|長下肢装具|長下肢装具|両側支柱|1",
+                           id + "|2|殻構造義足|大腿義足|大腿義足|差込式|0"}));
+    EXPECT_EQ(
+        Rows("SELECT * FROM [マスタ見積基本製作要素] ORDER BY [製品種目No],[要素No]",
+             {"製品ID", "製品種目No", "要素No", "製作要素", "原材料等", "数量", "小人価格", "中人価格", "大人価格"}),
+        (QStringList{id + "|1|1|特注支柱|カーボン|3|27000|30000|36000",
+                     id + "|1|2|支柱|両側金属支柱|1|18000|19000|20000", id + "|1|3|二重|部材|1|2800|2900|3000",
+                     id + "|1|4|なし|不明|1|0|0|0", id + "|2|1|ソケット|熱硬化性樹脂|1|38000|40000|40000"}));
     // A price found twice takes the first row's, one not found is 0: nothing said, nothing logged.
     EXPECT_TRUE(PriceLog().isEmpty());
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積完成要素] ORDER BY [製品種目No],[要素No]",
@@ -350,7 +357,8 @@ TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
 // message, and the four template tables and the numbering stay as they were.
 TEST_F(CsEstimateTemplateTest, RegisterStoresNothingWhenRefusedOrFailing)
 {
-    Conn()->Execute("INSERT INTO [価格要素] ([ID],[順番],[種目],[採型区分],[製作要素],[原材料],[新価格１],[新価格２],[新価格３],[有効Flg]) "
+    Conn()->Execute("INSERT INTO [価格要素] "
+                    "([ID],[順番],[種目],[採型区分],[製作要素],[原材料],[新価格１],[新価格２],[新価格３],[有効Flg]) "
                     "VALUES (9010,'99','下肢装具','長下肢装具','巨額','金',500000000000000,1,1,0)");
     auto f = Open(0);
     SetItem(*f, 1, {"下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"});
@@ -423,9 +431,12 @@ TEST_F(CsEstimateTemplateTest, RepricingTakesTheClassAndRoundsHalvesAway)
         QString cls, elmt, materials, suryo, price;
     };
     const Case cases[] = {
-        {"中人", "支柱", "両側金属支柱", "1", "19000"}, {"小人", "支柱", "両側金属支柱", "1", "18000"},
-        {"", "支柱", "両側金属支柱", "1", "20000"},     {"大人", "端数", "樹脂", "2", "24691"},
-        {"", "半端", "部材", "0.5", "501"},             {"", "支柱", "両側金属支柱", "", "0"},
+        {"中人", "支柱", "両側金属支柱", "1", "19000"},
+        {"小人", "支柱", "両側金属支柱", "1", "18000"},
+        {"", "支柱", "両側金属支柱", "1", "20000"},
+        {"大人", "端数", "樹脂", "2", "24691"},
+        {"", "半端", "部材", "0.5", "501"},
+        {"", "支柱", "両側金属支柱", "", "0"},
         {"", "支柱", "両側金属支柱", "x", "0"},
     };
     for (const Case &c : cases) {
@@ -451,8 +462,10 @@ TEST_F(CsEstimateTemplateTest, RepricingCoversHeldLinesAndBothGridsAndLogsProble
     SetItem(*f, 1, {"下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"});
     SetItem(*f, 2, {"下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"});
     SetItem(*f, 3, {"下肢装具", "", "長下肢装具", "両側支柱", "1"});
-    P::HeldMakeElmts(*f) << SampleElement("1", "1", "二重", "部材", "1", "1") << SampleElement("1", "2", "なし", "不明", "1", "1")
-                         << SampleElement("1", "3", "支柱", "", "1", "555") << SampleElement("2", "1", "支柱", "両側金属支柱", "2", "1")
+    P::HeldMakeElmts(*f) << SampleElement("1", "1", "二重", "部材", "1", "1")
+                         << SampleElement("1", "2", "なし", "不明", "1", "1")
+                         << SampleElement("1", "3", "支柱", "", "1", "555")
+                         << SampleElement("2", "1", "支柱", "両側金属支柱", "2", "1")
                          << SampleElement("3", "1", "支柱", "両側金属支柱", "1", "777");
     P::HeldCmpltElmts(*f) << SamplePart("1", "1", "二重継手", "型", "架空工業", "D-1", "1", "1")
                           << SamplePart("1", "2", "ない部品", "型", "架空工業", "N-1", "1", "1")
@@ -468,23 +481,28 @@ TEST_F(CsEstimateTemplateTest, RepricingCoversHeldLinesAndBothGridsAndLogsProble
     P::UpdKakakuPrice(*f);
     Msgs().Verify();
 
-    EXPECT_EQ(RowTexts(f->flxMkElm, 1, F::McMakeElmt, F::McPrice), (QStringList{"支柱", "両側金属支柱", "2", "20000", "40000"}));
+    EXPECT_EQ(RowTexts(f->flxMkElm, 1, F::McMakeElmt, F::McPrice),
+              (QStringList{"支柱", "両側金属支柱", "2", "20000", "40000"}));
     EXPECT_EQ(f->lblSumPrice[F::TabMkElm]->text(), QStringLiteral("40,000"));
     EXPECT_EQ(RowTexts(f->flxCpElm, 1, F::CcPartsNm, F::CcPrice),
               (QStringList{"二重継手", "型", "D-1", "架空工業", "1", "7000", "7000"}));
     EXPECT_EQ(RowTexts(f->flxCpElm, 2, F::CcPartsNm, F::CcPrice),
               (QStringList{"ない部品", "型", "N-1", "架空工業", "1", "0", "0"}));
     EXPECT_EQ(f->lblSumPrice[F::TabCpElm]->text(), QStringLiteral("7,000"));
-    EXPECT_EQ(Elements(*f), Sorted({"1:なし:不明:1:0", "1:二重:部材:1:3000", "1:支柱::1:0", "2:支柱:両側金属支柱:2:40000",
-                                         "3:支柱:両側金属支柱:1:777"}));
+    EXPECT_EQ(Elements(*f), Sorted({"1:なし:不明:1:0", "1:二重:部材:1:3000", "1:支柱::1:0",
+                                    "2:支柱:両側金属支柱:2:40000", "3:支柱:両側金属支柱:1:777"}));
     EXPECT_EQ(Parts(*f), Sorted({"1:ない部品:型:N-1:1:0", "1:二重継手:型:D-1:1:7000", "2:足継手:遊動:A-1:2:12000"}));
 
-    const QString item = QStringLiteral("価格マスタに[種目=下肢装具],[採型区分=長下肢装具],[名称=長下肢装具],[型式=両側支柱],[採型採寸=1]");
+    const QString item = QStringLiteral(
+        "価格マスタに[種目=下肢装具],[採型区分=長下肢装具],[名称=長下肢装具],[型式=両側支柱],[採型採寸=1]");
     EXPECT_EQ(PriceLog(),
-              (QStringList{item + ",[製作要素=二重],[原材料等=部材]のデータが複数存在します｡[大人価格：3000],[中人価格：2900],[小人価格：2800]で更新します。",
-                           item + ",[製作要素=なし],[原材料等=不明]のデータは存在しません｡",
-                           "価格マスタに[種目=下肢装具],[部品名=二重継手],[型式=型],[部品コード=D-1]のデータが複数存在します｡[価格：7000]で更新します。",
-                           "価格マスタに[種目=下肢装具],[部品名=ない部品],[型式=型],[部品コード=N-1]のデータが存在しません｡"}));
+              (QStringList{
+                  item + ",[製作要素=二重],[原材料等=部材]のデータが複数存在します｡[大人価格：3000],[中人価格：2900],["
+                         "小人価格：2800]で更新します。",
+                  item + ",[製作要素=なし],[原材料等=不明]のデータは存在しません｡",
+                  "価格マスタに[種目=下肢装具],[部品名=二重継手],[型式=型],[部品コード=D-1]のデータが複数存在します｡["
+                  "価格：7000]で更新します。",
+                  "価格マスタに[種目=下肢装具],[部品名=ない部品],[型式=型],[部品コード=N-1]のデータが存在しません｡"}));
     ASSERT_EQ(Msgs().OpenedFiles().size(), 1);
     EXPECT_TRUE(Msgs().OpenedFiles().front().endsWith(QStringLiteral("Log20260401.txt")));
 
@@ -510,7 +528,11 @@ TEST_F(CsEstimateTemplateTest, PriceUpdateRepricesAndRecalculates)
     SetCboItemData(f->cboTax, 3);
     f->lblPriceBase->setText(QStringLiteral("2023"));
     const QStringList before = Elements(*f);
-    Msgs().ExpectMsg(205, QStringLiteral("価格更新処理を実行します。よろしいですか？\r\n\r\n※実行すると現在の消費税相当額で金額を再計算します。"), vbNo);
+    Msgs().ExpectMsg(
+        205,
+        QStringLiteral(
+            "価格更新処理を実行します。よろしいですか？\r\n\r\n※実行すると現在の消費税相当額で金額を再計算します。"),
+        vbNo);
     f->cmdNewPrice->click();
     Msgs().Verify();
     EXPECT_EQ(Elements(*f), before);
@@ -523,11 +545,13 @@ TEST_F(CsEstimateTemplateTest, PriceUpdateRepricesAndRecalculates)
     EXPECT_EQ(f->lblPriceBase->text(), QStringLiteral("2024"));
     // Item 2 (下肢装具 長下肢装具, 採型): 60,000 + 12,000 + 2 × 20,000 + 2 × 5,000; item 1: 150,000 +
     // 40,000; the others are not in the tables. Parts: K-100 50,000 and 2 × A-1 6,000 (F-20 none).
-    EXPECT_EQ(Elements(*f), Sorted({"1:ソケット:熱硬化性樹脂:1:40000", "1:仕上げ:外装（発泡）:1:0", "1:基本価格::1:150000",
-                                         "1:懸垂装置:シレジアバンド:1:0", "1:膝継手:単軸遊動:1:0", "1:足部:木製:1:0",
-                                         "2:ベルト:膝当て:3:0", "2:加算:膝継手（遊動式）:1:12000", "2:半月:金属:2:10000",
-                                         "2:基本価格::1:60000", "2:支柱:両側金属支柱:2:40000", "2:足部:足部覆い:1:0"}));
-    EXPECT_EQ(Parts(*f), Sorted({"1:膝継手:単軸:K-100:1:50000", "1:足部:SACH足:F-20:1:0", "2:足継手:遊動:A-1:2:12000"}));
+    EXPECT_EQ(Elements(*f),
+              Sorted({"1:ソケット:熱硬化性樹脂:1:40000", "1:仕上げ:外装（発泡）:1:0", "1:基本価格::1:150000",
+                      "1:懸垂装置:シレジアバンド:1:0", "1:膝継手:単軸遊動:1:0", "1:足部:木製:1:0",
+                      "2:ベルト:膝当て:3:0", "2:加算:膝継手（遊動式）:1:12000", "2:半月:金属:2:10000",
+                      "2:基本価格::1:60000", "2:支柱:両側金属支柱:2:40000", "2:足部:足部覆い:1:0"}));
+    EXPECT_EQ(Parts(*f),
+              Sorted({"1:膝継手:単軸:K-100:1:50000", "1:足部:SACH足:F-20:1:0", "2:足継手:遊動:A-1:2:12000"}));
     // (312,000 × 95 %) and 62,000 with 10 % tax.
     EXPECT_EQ(f->lblSubtotal1[4]->text(), QStringLiteral("296,400"));
     EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("394,240"));
@@ -544,7 +568,9 @@ TEST_F(CsEstimateTemplateTest, PrivateClearKeepsWhatIsNotPersonal)
     f->lblEmail->setText(QStringLiteral("mihon@example.jp"));
     f->txtCsMemo->SetText(QStringLiteral("左利き"));
     f->lblEra->setText(QStringLiteral("昭和33年07月15日"));
-    Msgs().ExpectMsg(204, QStringLiteral("個人情報をクリアしますか？\r\n\r\n※クリアすると現在の消費税相当額で金額を再計算します。"), vbNo);
+    Msgs().ExpectMsg(
+        204, QStringLiteral("個人情報をクリアしますか？\r\n\r\n※クリアすると現在の消費税相当額で金額を再計算します。"),
+        vbNo);
     f->cmdPrivateClear->click();
     Msgs().Verify();
     EXPECT_EQ(f->txtName1->Text(), QStringLiteral("見本"));
@@ -552,7 +578,8 @@ TEST_F(CsEstimateTemplateTest, PrivateClearKeepsWhatIsNotPersonal)
     Msgs().ExpectMsg(204, QString(), vbYes).ExpectMsg(902, kRepriceProblem);
     f->cmdPrivateClear->click();
     Msgs().Verify();
-    for (ImText *box : {f->txtName1, f->txtName2, f->txtKana1, f->txtKana2, f->txtZip, f->txtAddr1, f->txtAddr2, f->txtTelNo})
+    for (ImText *box :
+         {f->txtName1, f->txtName2, f->txtKana1, f->txtKana2, f->txtZip, f->txtAddr1, f->txtAddr2, f->txtTelNo})
         EXPECT_TRUE(box->Text().isEmpty()) << box->objectName().toStdString();
     EXPECT_TRUE(f->idtBirth->IsNull());
     for (QLabel *l : {f->lblAge, f->lblName, f->lblEra, f->lblCsId, f->lblEstId})
@@ -579,7 +606,11 @@ TEST_F(CsEstimateTemplateTest, RepeatReceptionMakesANewEstimateOfTheCustomer)
 {
     const QString stored = StoreEstimate();
     auto f = Open(1, stored);
-    Msgs().ExpectMsg(205, QStringLiteral("再来受付処理を実行します。よろしいですか？\r\n\r\n※実行すると現在の消費税相当額で金額を再計算します。"), vbYes)
+    Msgs()
+        .ExpectMsg(205,
+                   QStringLiteral("再来受付処理を実行します。よろしいですか？\r\n\r\n※実行すると現在の消費税相当額で金"
+                                  "額を再計算します。"),
+                   vbYes)
         .ExpectMsg(902, kRepriceProblem);
     f->cmdReCome->click();
     Msgs().Verify();
@@ -603,7 +634,8 @@ TEST_F(CsEstimateTemplateTest, RepeatReceptionMakesANewEstimateOfTheCustomer)
     Msgs().Verify();
     EXPECT_TRUE(Msgs().Shown().last().Prompt.endsWith(QStringLiteral(" で新規登録しました。")));
     EXPECT_NE(f->EstId(), stored);
-    EXPECT_EQ(Rows("SELECT [見積ID] FROM [顧客見積情報] ORDER BY [見積ID]", {"見積ID"}), (QStringList{stored, f->EstId()}));
+    EXPECT_EQ(Rows("SELECT [見積ID] FROM [顧客見積情報] ORDER BY [見積ID]", {"見積ID"}),
+              (QStringList{stored, f->EstId()}));
     EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM [顧客情報]", {"N"}), QStringList{"1"});
 }
 

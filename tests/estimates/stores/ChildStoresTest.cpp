@@ -172,16 +172,16 @@ TEST_F(ChildStoresTest, FailedSaveRaisesTheProgramsError)
 // Claims are numbered by their position, whatever their AskNo holds; an empty list keeps them.
 TEST_F(ChildStoresTest, ClaimsAreNumberedByPosition)
 {
-    asks().SaveData({Ask("E1", "7", "1", "1"), Ask("E1", "8", "1", "2"), Ask("E1", "9", "1", "3"),
-                     Ask("E1", "9", "1", "4")});
+    asks().SaveData(
+        {Ask("E1", "7", "1", "1"), Ask("E1", "8", "1", "2"), Ask("E1", "9", "1", "3"), Ask("E1", "9", "1", "4")});
     asks().SaveData({Ask("E1", "3", "1", "30000"), Ask("E1", "1", "99", "5000"), Ask("E1", "4", "10", "")});
     asks().SaveData({});
     QList<clsCsEstAsk> list;
     asks().GetList(list, "[見積ID] = 'E1'", "[見積ID],[請求No]");
     QStringList got;
     for (const auto &a : list)
-        got << QStringList{a.EstId, a.AskNo, a.InsNo, a.ClaimNo, a.ClaimNm, a.AskDate, a.AskPrice, a.AskPrtDate,
-                           a.PayDate, a.PayPrice, a.PayPrtDate}
+        got << QStringList{a.EstId,    a.AskNo,      a.InsNo,   a.ClaimNo,  a.ClaimNm,   a.AskDate,
+                           a.AskPrice, a.AskPrtDate, a.PayDate, a.PayPrice, a.PayPrtDate}
                    .join('|');
     EXPECT_EQ(got, (QStringList{"E1|1|1|3|市役所|2024/05/01|30000|2024/05/01|||",
                                 "E1|2|99|3|市役所|2024/05/01|5000|2024/05/01|||",
@@ -214,7 +214,7 @@ TEST_F(ChildStoresTest, PaymentUpdatesOfTheClaims)
     asks().UpdPayDate("E1", "2024/06/30");
     asks().UpdPayDate2("E1", "35000");
     asks().UpdPayDate2("E2", "");
-    asks().UpdPayDate2("E3", "999");   // no claim 1: nothing changes
+    asks().UpdPayDate2("E3", "999"); // no claim 1: nothing changes
     EXPECT_EQ(State(), (QStringList{"E1|1|2020/04/01|35000", "E1|2|2024/06/30|-", "E1|3|2024/06/30|-",
                                     "E2|1|2020/04/01|-", "E2|2|-|-", "E3|2|-|5"}));
     EXPECT_FALSE(One("SELECT [更新日] FROM [顧客見積請求] WHERE [見積ID] = 'E1' AND [請求No] = 2").isEmpty());

@@ -113,8 +113,8 @@ protected:
     }
 
     // A stored header of the minimal kind: key, customer and chart, stage, 見積番号.
-    void StoreHeader(const QString &estId, const QString &custId, int sub, const QString &chartNo,
-                     const QString &estNo, int stage = 2)
+    void StoreHeader(const QString &estId, const QString &custId, int sub, const QString &chartNo, const QString &estNo,
+                     int stage = 2)
     {
         Exec(QStringLiteral("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号],[見積名称],"
                             "[処理区分],[見積総合計]) VALUES ('%1','%2',%3,%4,'%5','名称%1',%6,10000)")

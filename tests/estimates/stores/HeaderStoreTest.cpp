@@ -13,14 +13,15 @@ namespace {
 // Every field of the record by its name in the table, for comparing whole records.
 QStringList Fields(const clsCsEstimate &e)
 {
-    return {e.EstId, e.CustId, e.CustSubId, e.ChartNo, e.GrantNo, e.EstNo, e.EstNm, e.ProcKbnNo, e.Claim,
-            e.RecvDate, e.EstDate, e.ProductCd, e.ProducerNo, e.ProducerNm, e.LifeYear, e.LifeEnd,
-            e.PriceSedYear, e.Discount1, e.Discount2, e.Discount3, e.Tax, e.Total, e.EstSum, e.Category,
-            e.Frame, e.TickRsvDate, e.PickPtnDate, e.TmpSetPlnDate, e.TmpSetFinDate, e.CmpltPlnDate,
-            e.CmpltFinDate, e.DelvPlnDate, e.DelvFinDate, e.AskPlnDate, e.AskFinDate, e.PayInPlnDate,
-            e.PayInFinDate, e.EstPrtDate, e.ItmPrtDate, e.DtlPrtDate, e.OpnPrtDate, e.AddDate, e.UpdDate,
-            e.UpdUserNo, e.Memo, e.Articles, e.EquipMent, e.Payment, e.Discount, e.Urikake, e.Charge1No,
-            e.Charge1Nm};
+    return {e.EstId,        e.CustId,      e.CustSubId,   e.ChartNo,       e.GrantNo,       e.EstNo,
+            e.EstNm,        e.ProcKbnNo,   e.Claim,       e.RecvDate,      e.EstDate,       e.ProductCd,
+            e.ProducerNo,   e.ProducerNm,  e.LifeYear,    e.LifeEnd,       e.PriceSedYear,  e.Discount1,
+            e.Discount2,    e.Discount3,   e.Tax,         e.Total,         e.EstSum,        e.Category,
+            e.Frame,        e.TickRsvDate, e.PickPtnDate, e.TmpSetPlnDate, e.TmpSetFinDate, e.CmpltPlnDate,
+            e.CmpltFinDate, e.DelvPlnDate, e.DelvFinDate, e.AskPlnDate,    e.AskFinDate,    e.PayInPlnDate,
+            e.PayInFinDate, e.EstPrtDate,  e.ItmPrtDate,  e.DtlPrtDate,    e.OpnPrtDate,    e.AddDate,
+            e.UpdDate,      e.UpdUserNo,   e.Memo,        e.Articles,      e.EquipMent,     e.Payment,
+            e.Discount,     e.Urikake,     e.Charge1No,   e.Charge1Nm};
 }
 
 // A numbering whose row is taken by another writer between its read and its write.
@@ -47,7 +48,7 @@ TEST_F(HeaderStoreTest, InsertNumbersByWorkingYearAndValuesReadBackAsText)
 {
     clsCsEstimate h = FullHeader();
     h.EstId = "   ";   // blanks only: a new estimate
-    h.Articles = "品";  // the receivables fields are not the save's
+    h.Articles = "品"; // the receivables fields are not the save's
     h.Urikake = "Ⅰ";
     headers().SaveData(h);
     EXPECT_EQ(h.EstId, "0000000001");
@@ -59,7 +60,7 @@ TEST_F(HeaderStoreTest, InsertNumbersByWorkingYearAndValuesReadBackAsText)
     clsCsEstimate expected = FullHeader();
     expected.EstId = "0000000001";
     expected.EstNo = "202500001";
-    expected.RecvDate = "2024/04/01";   // a date without time reads as the date alone
+    expected.RecvDate = "2024/04/01"; // a date without time reads as the date alone
     expected.AddDate = "2026/04/01 10:20:30";
     expected.UpdDate = "2026/04/01 10:20:30";
     EXPECT_EQ(Fields(r), Fields(expected));
@@ -209,15 +210,17 @@ TEST_F(HeaderStoreTest, JoinedListKeepsEstimatesWithoutCustomerOrChart)
 {
     Exec("INSERT INTO [受注先] ([受注先コード],[受注先]) VALUES ('H01','中央病院')");
     const QString orderNo = One("SELECT [受注先No] FROM [受注先]");
-    Exec("INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],[性別],"
-         "[生年月日],[郵便番号],[都道府県],[市区郡],[住所1],[住所2],[電話],[FAX]) VALUES ('C1',1,'202400001','山田',"
-         "'太郎','ﾔﾏﾀﾞ','ﾀﾛｳ','男',#1950/03/04#,'100-0001','東京都','千代田区','千代田1-1','101号','03-1111-2222','x')");
+    Exec(
+        "INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],[性別],"
+        "[生年月日],[郵便番号],[都道府県],[市区郡],[住所1],[住所2],[電話],[FAX]) VALUES ('C1',1,'202400001','山田',"
+        "'太郎','ﾔﾏﾀﾞ','ﾀﾛｳ','男',#1950/03/04#,'100-0001','東京都','千代田区','千代田1-1','101号','03-1111-2222','x')");
     Exec("INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[受注先No],[受注先],[主治医]) VALUES "
-         "('C1',1,1," + orderNo + ",'中央病院','医師')");
+         "('C1',1,1," +
+         orderNo + ",'中央病院','医師')");
     StoreHeader("E1", "C1", 1, "1", "202400001");
-    StoreHeader("E2", "C1", 2, "1", "202400002");   // branch 2 is gone
-    StoreHeader("E3", "C1", 1, "7", "202400003");   // chart 7 is gone
-    StoreHeader("E4", "C1", 1, "", "202400004");    // no chart
+    StoreHeader("E2", "C1", 2, "1", "202400002"); // branch 2 is gone
+    StoreHeader("E3", "C1", 1, "7", "202400003"); // chart 7 is gone
+    StoreHeader("E4", "C1", 1, "", "202400004");  // no chart
     Exec("UPDATE [顧客見積情報] SET [採型日] = #2024/05/01#, [製品コード] = 'P-1' WHERE [見積ID] = 'E1'");
 
     QList<clsCsEstimate> ests;
@@ -231,10 +234,10 @@ TEST_F(HeaderStoreTest, JoinedListKeepsEstimatesWithoutCustomerOrChart)
     EXPECT_EQ((QStringList{e.EstId, e.CustId, e.CustSubId, e.EstNo, e.EstNm, e.EstSum, e.ProcKbnNo, e.PickPtnDate,
                            e.DelvFinDate, e.ProductCd}),
               (QStringList{"E1", "C1", "1", "202400001", "名称E1", "10000", "2", "2024/05/01", "", "P-1"}));
-    EXPECT_EQ(e.ChartNo, "");   // not in the select list
+    EXPECT_EQ(e.ChartNo, ""); // not in the select list
     const clsCustomer &c = custs[0];
-    EXPECT_EQ((QStringList{c.CustNo, c.CustNm1, c.CustNm2, c.CustKn1, c.CustKn2, c.Sex, c.Birth, c.Zip, c.Pref,
-                           c.City, c.Addr1, c.Addr2, c.Tel, c.CustId, c.Fax}),
+    EXPECT_EQ((QStringList{c.CustNo, c.CustNm1, c.CustNm2, c.CustKn1, c.CustKn2, c.Sex, c.Birth, c.Zip, c.Pref, c.City,
+                           c.Addr1, c.Addr2, c.Tel, c.CustId, c.Fax}),
               (QStringList{"202400001", "山田", "太郎", "ﾔﾏﾀﾞ", "ﾀﾛｳ", "男", "1950/03/04", "100-0001", "東京都",
                            "千代田区", "千代田1-1", "101号", "03-1111-2222", "", ""}));
     EXPECT_EQ(charts[0].OrderNm, "中央病院");
@@ -315,7 +318,7 @@ TEST_F(HeaderStoreTest, InsuranceNamesOfTheClaims)
     Exec("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No]) VALUES ('E1',1,10)");
     Exec("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No]) VALUES ('E1',2,1)");
     Exec("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No]) VALUES ('E2',1,50)");
-    Exec("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No]) VALUES ('E2',2,77)");   // no such 法別
+    Exec("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No]) VALUES ('E2',2,77)"); // no such 法別
 
     const struct {
         const char *estId, *given, *exclusion, *names;
@@ -323,10 +326,10 @@ TEST_F(HeaderStoreTest, InsuranceNamesOfTheClaims)
     } cases[] = {
         {"E1", "", "", "社保,生活", false},
         {"E1", "", "国保,社保", "社保,生活", true},
-        {"E1", "", "非生活保護者", "社保,生活", true},   // inside a longer word
-        {"E1", "", "生活", "社保,生活", false},          // the piece is not the name
-        {"E1", "前", "", "前,社保,生活", false},         // appended
-        {"E2", "", "社保,国保", "", false},              // an empty name is in every text
+        {"E1", "", "非生活保護者", "社保,生活", true}, // inside a longer word
+        {"E1", "", "生活", "社保,生活", false},        // the piece is not the name
+        {"E1", "前", "", "前,社保,生活", false},       // appended
+        {"E2", "", "社保,国保", "", false},            // an empty name is in every text
         {"E3", "前", "社保", "前", false},
         {"E1' OR '1'='1", "", "社保", "", false},
     };

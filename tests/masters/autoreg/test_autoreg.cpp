@@ -6,7 +6,7 @@
 namespace {
 
 struct Typed {
-    QString claimCd, claimNm, insNo;   // one billing row
+    QString claimCd, claimNm, insNo; // one billing row
     QString orderCd, orderNm;
     QString doctorNm;
     QString chargeNm, producerNm;
@@ -91,8 +91,7 @@ TEST_F(AutoRegTest, AFailureLateInTheSaveRollsBackTheEarlierRegistrations)
 {
     conn->Execute("UPDATE [採番] SET [最終値] = 'x' WHERE [項目名] = '製作担当者コード'");
     const QString broken = Snapshot(tables);
-    EXPECT_EQ(ErrorOf([&] { Register({{"C1", "市役所", "14", "H1", "中央病院", "山田", "鈴木", "田中"}}); }),
-              ERR_APP);
+    EXPECT_EQ(ErrorOf([&] { Register({{"C1", "市役所", "14", "H1", "中央病院", "山田", "鈴木", "田中"}}); }), ERR_APP);
     EXPECT_EQ(conn->TransLevel(), 0);
     EXPECT_EQ(Snapshot(tables), broken);
 }

@@ -26,11 +26,11 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString Question909(const QString &subject, const QString &cd, const QString &typed, const QString &stored)
 {
-    return QStringLiteral("入力された") + subject + QStringLiteral("はマスタ登録内容と異なります。") + kCrLf
-           + QStringLiteral("マスタの内容に置き換えますか？") + kCrLf + kCrLf + QStringLiteral("　　") + subject
-           + QStringLiteral("コード：") + cd + kCrLf + QStringLiteral("　　(入力)") + typed + kCrLf
-           + QStringLiteral("　　(マスタ)") + stored + kCrLf + kCrLf
-           + QStringLiteral("※「いいえ」ボタンを選択するとマスタの内容が上書きされます。");
+    return QStringLiteral("入力された") + subject + QStringLiteral("はマスタ登録内容と異なります。") + kCrLf +
+           QStringLiteral("マスタの内容に置き換えますか？") + kCrLf + kCrLf + QStringLiteral("　　") + subject +
+           QStringLiteral("コード：") + cd + kCrLf + QStringLiteral("　　(入力)") + typed + kCrLf +
+           QStringLiteral("　　(マスタ)") + stored + kCrLf + kCrLf +
+           QStringLiteral("※「いいえ」ボタンを選択するとマスタの内容が上書きされます。");
 }
 
 class ClaimTest : public MastersTest {
@@ -57,17 +57,15 @@ TEST_F(ClaimTest, GetListOrdersValidRowsFirstAndHonoursTheOrderType)
         int type;
         QStringList expected;
     } cases[] = {
-        {"", "[順番]", 1, {"C", "A", "B"}},
-        {"", "[順番]", 2, {"A", "C", "B"}},
-        {"   ", "[順番] ", 1, {"C", "A", "B"}},            // blank condition, trailing blank on the order
-        {"", "[請求先コード]", 1, {"C", "B", "A"}},         // another order: no validity ordering
-        {"[有効Flg] = 0", "[順番]", 1, {"C", "A"}},
-        {"", "[順番]", 0, {"A", "B", "C"}},                  // no ORDER BY: stored order
+        {"", "[順番]", 1, {"C", "A", "B"}},         {"", "[順番]", 2, {"A", "C", "B"}},
+        {"   ", "[順番] ", 1, {"C", "A", "B"}},     // blank condition, trailing blank on the order
+        {"", "[請求先コード]", 1, {"C", "B", "A"}}, // another order: no validity ordering
+        {"[有効Flg] = 0", "[順番]", 1, {"C", "A"}}, {"", "[順番]", 0, {"A", "B", "C"}}, // no ORDER BY: stored order
     };
     for (const Case &c : cases) {
         claims().GetList(list, c.where, c.order, c.type);
-        EXPECT_EQ(Codes(list), c.expected) << c.where.toStdString() << " / " << c.order.toStdString() << " / "
-                                           << c.type;
+        EXPECT_EQ(Codes(list), c.expected)
+            << c.where.toStdString() << " / " << c.order.toStdString() << " / " << c.type;
     }
     claims().GetList(list, "[請求先コード] = 'B'", "[順番]", 1);
     ASSERT_EQ(list.size(), 1);
@@ -118,7 +116,7 @@ TEST_F(ClaimTest, GetDataAndGetDataCdFillEveryFieldOrLeaveAnEmptyRecord)
     EXPECT_TRUE(missing.ClaimNo.isEmpty());
     EXPECT_TRUE(missing.ClaimNm.isEmpty());
     missing = byNo;
-    EXPECT_FALSE(claims().GetDataCd("Q'1 ", missing));   // the code is taken as typed
+    EXPECT_FALSE(claims().GetDataCd("Q'1 ", missing)); // the code is taken as typed
     EXPECT_TRUE(missing.ClaimCd.isEmpty());
 }
 

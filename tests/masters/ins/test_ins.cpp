@@ -10,7 +10,8 @@ protected:
     {
         QString script = QStringLiteral("BEGIN; DELETE FROM [法別];");
         for (int n : numbers)
-            script += QStringLiteral("INSERT INTO [法別] ([法別No], [法別], [有効Flg]) VALUES (%1, '法別%1', 0);").arg(n);
+            script +=
+                QStringLiteral("INSERT INTO [法別] ([法別No], [法別], [有効Flg]) VALUES (%1, '法別%1', 0);").arg(n);
         conn->ExecuteScript(script + QStringLiteral("COMMIT;"));
     }
     static QList<int> Range(int from, int to)
@@ -45,8 +46,8 @@ TEST_F(InsTest, NewCategoryNumbersStayBelow99AndAreNeverTakenTwice)
 {
     struct Case {
         const char *what;
-        QList<int> existing;   // besides 99
-        QString expected;      // "" = refused
+        QList<int> existing; // besides 99
+        QString expected;    // "" = refused
     } cases[] = {
         {"only 99", {}, "1"},
         {"1 to 14", Range(1, 14), "15"},
@@ -187,8 +188,9 @@ TEST_F(InsTest, PairAutoSaveRegistersAndRefreshesPairs)
     EXPECT_EQ(list[1].Seq, Stamp());
 
     // A pair stored twice: the one with the lowest 順番 is refreshed.
-    conn->Execute(QStringLiteral("INSERT INTO [法別請求対応] ([法別No], [請求先No], [順番]) VALUES (14, %1, '20000101000000')")
-                      .arg(b.ClaimNo));
+    conn->Execute(
+        QStringLiteral("INSERT INTO [法別請求対応] ([法別No], [請求先No], [順番]) VALUES (14, %1, '20000101000000')")
+            .arg(b.ClaimNo));
     const QString oldest = One("SELECT MAX([法別請求先No]) FROM [法別請求対応]");
     clsInsClaim dup = Pair("14", b.ClaimNo);
     Tick();
@@ -207,7 +209,7 @@ TEST_F(InsTest, PairReadsSavesAndDeletes)
     EXPECT_EQ(insClaims().CheckExistData(11, a.ClaimNo.toInt()), 0);
 
     clsInsClaim read;
-    ASSERT_TRUE(insClaims().GetData(0, 0, 0, read));   // no key: the first pair
+    ASSERT_TRUE(insClaims().GetData(0, 0, 0, read)); // no key: the first pair
     EXPECT_EQ(read.InsClaimNo, p.InsClaimNo);
     ASSERT_TRUE(insClaims().GetData(0, 14, a.ClaimNo.toInt(), read));
     EXPECT_EQ(read.ClaimCd, "A");

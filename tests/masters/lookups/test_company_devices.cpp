@@ -34,8 +34,8 @@ protected:
     }
     static QString Fields(const clsOffice &o)
     {
-        return QStringList({o.No, o.TradeNm, o.TradeNo, o.Zip, o.Addr1, o.Addr2, o.office, o.UserNm, o.Tel, o.Fax, o.Email, o.URL, o.Bank,
-                            o.AcntNo, o.ChkAcnt})
+        return QStringList({o.No, o.TradeNm, o.TradeNo, o.Zip, o.Addr1, o.Addr2, o.office, o.UserNm, o.Tel, o.Fax,
+                            o.Email, o.URL, o.Bank, o.AcntNo, o.ChkAcnt})
             .join("|");
     }
 };
@@ -130,7 +130,7 @@ TEST_F(DeviceTest, NewDevicesAreNumberedFromTheHighest)
     ASSERT_EQ(Count("装具"), 0);
     const clsEquip first = Save("下肢装具");
     EXPECT_EQ(first.EquipNo, "1");
-    EXPECT_EQ(first.Seq, "");   // the record keeps its own Seq; the row has the stamp
+    EXPECT_EQ(first.Seq, ""); // the record keeps its own Seq; the row has the stamp
     EXPECT_EQ(One("SELECT [順番] FROM [装具] WHERE [装具No] = 1"), Stamp());
 
     // The highest number plus one, even when lower numbers are free.
@@ -172,11 +172,11 @@ TEST_F(DeviceTest, OrderValidityAndModes)
     Tick();
     clsEquip c = Save("C");
 
-    EXPECT_EQ(Names("", "[順番]", 1), QStringList({"C", "A", "B"}));   // valid first, newest first
-    EXPECT_EQ(Names("", "[順番]", 2), QStringList({"A", "C", "B"}));   // valid first, oldest first
+    EXPECT_EQ(Names("", "[順番]", 1), QStringList({"C", "A", "B"})); // valid first, newest first
+    EXPECT_EQ(Names("", "[順番]", 2), QStringList({"A", "C", "B"})); // valid first, oldest first
     EXPECT_EQ(Names("", "[装具No]", 1), QStringList({"C", "B", "A"}));
     EXPECT_EQ(Names("[有効Flg] = 0", "[装具No]", 2), QStringList({"A", "C"}));
-    EXPECT_EQ(Names("", "[装具No]", 0).size(), 3);   // no order type: no sorting, every row
+    EXPECT_EQ(Names("", "[装具No]", 0).size(), 3); // no order type: no sorting, every row
 
     // A mode-2 save writes only 順番 (the ▲/▼ exchange) and keeps the number.
     const QString seqA = One("SELECT [順番] FROM [装具] WHERE [装具No] = " + a.EquipNo);
@@ -211,8 +211,8 @@ TEST_F(DeviceTest, OrderValidityAndModes)
 TEST_F(DeviceTest, RowsSavedInOneSecondGetTheNextFreeStamps)
 {
     const QString now = Stamp();
-    Conn()->Execute("INSERT INTO [装具] ([装具No], [装具], [順番], [有効Flg]) VALUES (5, '手書き', '"
-                    + MasterRows::NextSeq(now) + "', 0)");
+    Conn()->Execute("INSERT INTO [装具] ([装具No], [装具], [順番], [有効Flg]) VALUES (5, '手書き', '" +
+                    MasterRows::NextSeq(now) + "', 0)");
     Save("A");
     Save("B");
     clsIns ins;
@@ -224,9 +224,13 @@ TEST_F(DeviceTest, RowsSavedInOneSecondGetTheNextFreeStamps)
     EXPECT_EQ(Stamp(), now); // the clock stood still
 
     const std::pair<QString, QString> steps[] = {
-        {"20260401095959", "20260401100000"}, {"20261231235959", "20270101000000"},
+        {"20260401095959", "20260401100000"},
+        {"20261231235959", "20270101000000"},
         {"20000101000099", "20000101000100"}, // no date and time: the next number
-        {"0009", "0010"}, {"5", "6"}, {"", "1"}, {"x", "1"},
+        {"0009", "0010"},
+        {"5", "6"},
+        {"", "1"},
+        {"x", "1"},
     };
     for (const auto &[from, next] : steps)
         EXPECT_EQ(MasterRows::NextSeq(from), next) << from.toStdString();
@@ -250,7 +254,7 @@ TEST(SeqOrder, ValuesFollowTheShownOrder)
         {{"8", "9", "9"}, {"7", "8", "9"}},
         {{"0009", "0009"}, {"0009", "0010"}},
         {{"1", "2", "3"}, {"1", "2", "3"}},
-        {{"0", "0", "9", "9"}, {"1", "2", "3", "4"}},   // neither way fits in one digit
+        {{"0", "0", "9", "9"}, {"1", "2", "3", "4"}}, // neither way fits in one digit
         {{"", "5"}, {"4", "5"}},
         {{"abc", "abc"}, {"001", "002"}},
         {{"0", "0"}, {"0", "1"}},

@@ -27,7 +27,8 @@ TEST_F(StagesAndCodesTest, StagesListInNumberOrderAndReadByNumber)
     QStringList got;
     for (const clsProcKbn &p : list)
         got << p.ProcKbnNo + ":" + p.ProcKbnNm1;
-    EXPECT_EQ(got.join(","), "1:入金済,2:入金待,3:完成後,4:仮合後,5:採型後,6:券受後,7:見積後,8:受付後,9:受付前,99:未回収");
+    EXPECT_EQ(got.join(","),
+              "1:入金済,2:入金待,3:完成後,4:仮合後,5:採型後,6:券受後,7:見積後,8:受付後,9:受付前,99:未回収");
 
     // A condition and a direction of the caller's own; blanks after them are cut.
     stages().GetList(list, "[処理区分番号] <= 3  ", "[処理区分番号] DESC  ");

@@ -55,15 +55,15 @@ TEST_F(PeopleTest, DoctorAutoSaveRegistersANewNameWithTheNextFreeCode)
 
 TEST_F(PeopleTest, DoctorAutoSaveFindsAKnownNameAndRefreshesOnlyItsOrderAndValidity)
 {
-    PutDoctor(10, "D10", "佐藤", "20250101000000", 0, 3);   // in use, older
-    PutDoctor(11, "D11", "佐藤", "20260101000000", 1, 4);   // withdrawn, newer
-    PutDoctor(12, "D12", "O'Brien", "20250101000000", 1, 5);  // only withdrawn
+    PutDoctor(10, "D10", "佐藤", "20250101000000", 0, 3);    // in use, older
+    PutDoctor(11, "D11", "佐藤", "20260101000000", 1, 4);    // withdrawn, newer
+    PutDoctor(12, "D12", "O'Brien", "20250101000000", 1, 5); // only withdrawn
 
     clsDoctor d = Doctor("佐藤", "9");
     doctors().AutoSave(d);
     EXPECT_EQ(d.DoctorNo, "10");
     EXPECT_EQ(DoctorRow("10", "順番"), Stamp());
-    EXPECT_EQ(DoctorRow("10", "受注先No"), "3");   // keeps the institution of its registration
+    EXPECT_EQ(DoctorRow("10", "受注先No"), "3"); // keeps the institution of its registration
     EXPECT_EQ(DoctorRow("10", "主治医コード"), "D10");
     EXPECT_EQ(DoctorRow("11", "順番"), "20260101000000");
 
@@ -85,7 +85,7 @@ TEST_F(PeopleTest, DoctorAutoSaveFindsANameAsItWillBeStored)
     doctors().AutoSave(same);
     EXPECT_EQ(same.DoctorNo, first.DoctorNo);
     EXPECT_EQ(DoctorRow(first.DoctorNo, "主治医"), "田中");
-    EXPECT_EQ(Count("主治医"), 2);   // "田中　" with its full-width blank is another name
+    EXPECT_EQ(Count("主治医"), 2); // "田中　" with its full-width blank is another name
 }
 
 TEST_F(PeopleTest, DoctorAutoSaveWithoutACodeRegistersNothing)
@@ -102,7 +102,7 @@ TEST_F(PeopleTest, DoctorReadsListsAndSaves)
     PutDoctor(40000, "X'1", "高橋", "20250101000000", 1, 2);
     clsDoctor d;
     d.DoctorNm = "stale";
-    ASSERT_TRUE(doctors().GetData(40000, d));   // Nos above the 16-bit range
+    ASSERT_TRUE(doctors().GetData(40000, d)); // Nos above the 16-bit range
     EXPECT_EQ(d.DoctorCd, "X'1");
     EXPECT_EQ(d.DoctorNm, "高橋");
     EXPECT_EQ(d.Seq, "20250101000000");
@@ -135,7 +135,7 @@ TEST_F(PeopleTest, DoctorReadsListsAndSaves)
     QList<clsDoctor> list;
     doctors().GetList(list, "", "[順番]", 1);
     ASSERT_EQ(list.size(), 2);
-    EXPECT_EQ(list[0].DoctorNo, n.DoctorNo);   // in use first
+    EXPECT_EQ(list[0].DoctorNo, n.DoctorNo); // in use first
     EXPECT_EQ(list[1].Cancel, "1");
 
     Recordset rs = doctors().GetSelectList("[有効Flg] = 0", "[順番]");
@@ -182,7 +182,7 @@ TEST_F(PeopleTest, ProducerRegistersTwoNamesOfAnEstimate)
 TEST_F(PeopleTest, StaffListReadsAndSavesInItsOwnTransaction)
 {
     clsStaff s;
-    ASSERT_TRUE(staff().GetData(1, s));   // the row the database comes with
+    ASSERT_TRUE(staff().GetData(1, s)); // the row the database comes with
     EXPECT_EQ(s.StaffNo, "1");
     EXPECT_FALSE(s.StaffNm.isEmpty());
     EXPECT_FALSE(staff().GetData(0, s));
@@ -195,14 +195,14 @@ TEST_F(PeopleTest, StaffListReadsAndSavesInItsOwnTransaction)
     n.StaffCd = "0003";
     n.StaffNm = "";
     staff().SaveData(-1, n);
-    EXPECT_TRUE(n.StaffNo.isEmpty());   // the new No is not read back
+    EXPECT_TRUE(n.StaffNo.isEmpty()); // the new No is not read back
     EXPECT_EQ(One("SELECT [従業員] FROM [スタッフ] WHERE [スタッフコード] = '0002'"), "O'Hara");
     EXPECT_EQ(One("SELECT [従業員] FROM [スタッフ] WHERE [スタッフコード] = '0003'"), "");
 
     n.StaffCd = "0001";
     n.StaffNm = "管理's";
     staff().SaveData(1, n);
-    staff().SaveData(999, n);   // no such row: nothing changes
+    staff().SaveData(999, n); // no such row: nothing changes
     EXPECT_EQ(One("SELECT [従業員] FROM [スタッフ] WHERE [スタッフNo] = 1"), "管理's");
     EXPECT_EQ(conn->TransLevel(), 0);
 

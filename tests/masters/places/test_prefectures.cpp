@@ -18,7 +18,10 @@ protected:
         prefs().SaveData(p, 1);
         return p;
     }
-    QString Row(const QString &no) { return One("SELECT [都道府県] & '/' & [市区郡] & '/' & [順番] FROM [都道府県] WHERE [管理No] = " + no); }
+    QString Row(const QString &no)
+    {
+        return One("SELECT [都道府県] & '/' & [市区郡] & '/' & [順番] FROM [都道府県] WHERE [管理No] = " + no);
+    }
     QStringList PrefGroups(const QString &where = QString())
     {
         QList<clsPrefecture> list;
@@ -44,7 +47,7 @@ TEST_F(PrefectureTest, PairsAreStoredOnceAndListedMostRecentFirst)
     EXPECT_TRUE(PrefGroups().isEmpty());
 
     const clsPrefecture a = Register("北海道", "札幌市");
-    EXPECT_EQ(a.PrefNo, "0");   // a new pair: the record keeps "0"
+    EXPECT_EQ(a.PrefNo, "0"); // a new pair: the record keeps "0"
     const QString noA = One("SELECT [管理No] FROM [都道府県] WHERE [市区郡] = '札幌市'");
     EXPECT_EQ(Row(noA), "北海道/札幌市/" + Stamp());
     Tick();
@@ -63,7 +66,7 @@ TEST_F(PrefectureTest, PairsAreStoredOnceAndListedMostRecentFirst)
     EXPECT_EQ(again.PrefNo, noA);
     EXPECT_EQ(Count("都道府県"), 4);
     EXPECT_EQ(Row(noA), "北海道/札幌市/" + Stamp());
-    EXPECT_EQ(PrefGroups().first(), "北海道#" + noAsahi);   // the group keeps its highest 管理No
+    EXPECT_EQ(PrefGroups().first(), "北海道#" + noAsahi); // the group keeps its highest 管理No
     EXPECT_EQ(CityGroups("[都道府県] = '北海道'"), QStringList({"札幌市", "旭川市"}));
     EXPECT_EQ(CityGroups(), QStringList({"札幌市", "港区", "旭川市", "千代田区"}));
 
@@ -99,7 +102,7 @@ TEST_F(PrefectureTest, EmptyNamesMatchNullAndQuotesAreLiteral)
     EXPECT_EQ(prefs().CheckExistData("大阪府", ""), One("SELECT [管理No] FROM [都道府県]").toInt());
 
     Register("", "大阪府");
-    EXPECT_EQ(Count("都道府県"), 2);   // a city alone matches only a NULL prefecture
+    EXPECT_EQ(Count("都道府県"), 2); // a city alone matches only a NULL prefecture
     EXPECT_NE(prefs().CheckExistData("", "大阪府"), 0);
     EXPECT_EQ(prefs().CheckExistData("大阪府", "大阪府"), 0);
 
@@ -112,7 +115,8 @@ TEST_F(PrefectureTest, EmptyNamesMatchNullAndQuotesAreLiteral)
     EXPECT_EQ(CityGroups("[都道府県] = 'O''Pref'"), QStringList({"Ci'ty"}));
 
     // A table of NULL prefectures gives one group with an empty name.
-    EXPECT_TRUE(PrefGroups("[都道府県] IS NULL") == QStringList({"#" + One("SELECT [管理No] FROM [都道府県] WHERE [都道府県] IS NULL")}));
+    EXPECT_TRUE(PrefGroups("[都道府県] IS NULL") ==
+                QStringList({"#" + One("SELECT [管理No] FROM [都道府県] WHERE [都道府県] IS NULL")}));
     // CheckExistData does not trim: trailing blanks are a different name.
     EXPECT_EQ(prefs().CheckExistData("大阪府 ", ""), 0);
 }

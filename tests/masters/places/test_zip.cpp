@@ -87,7 +87,7 @@ TEST_F(ZipTest, ImportCopiesTheSourceWholeAndRebuildsTheIndexes)
     zips().ImportCsv(GoodSource(QStringLiteral("it's here/ziplist.mdb")));
     Conn()->CommitTrans();
     EXPECT_EQ(zips().GetCount(), kRowCount);
-    EXPECT_EQ(One("SELECT [団体コード] FROM [郵便番号簿] WHERE [郵便番号] = '0600001'"), "01101");   // every column
+    EXPECT_EQ(One("SELECT [団体コード] FROM [郵便番号簿] WHERE [郵便番号] = '0600001'"), "01101"); // every column
     EXPECT_EQ(Indexes(), installed);
     EXPECT_TRUE(Indexes().contains("IDX_ZIPNO") && Indexes().contains("IDX_ALL"));
 
@@ -95,7 +95,7 @@ TEST_F(ZipTest, ImportCopiesTheSourceWholeAndRebuildsTheIndexes)
     ImportGood();
     EXPECT_EQ(zips().GetCount(), kRowCount);
     Conn()->Execute("DROP TABLE [郵便番号簿]");
-    zips().ImportCsv(Folder().FilePath(QStringLiteral("zip/ziplist.mdb")));   // no caller's transaction
+    zips().ImportCsv(Folder().FilePath(QStringLiteral("zip/ziplist.mdb"))); // no caller's transaction
     EXPECT_EQ(zips().GetCount(), kRowCount);
     EXPECT_EQ(Conn()->TransLevel(), 0);
 }
@@ -113,7 +113,8 @@ TEST_F(ZipTest, OtherSqliteToolsCheckAndWriteTheImportedDictionary)
                                  "VALUES ('9000001', '沖縄県', '那覇市', '泉崎'), ('9000002', '沖縄県', NULL, '無名'); "
                                  "PRAGMA integrity_check;"));
     EXPECT_EQ(insert.Out, QStringLiteral("ok"));
-    EXPECT_EQ(Codes(zips().GetSelectListFromAddr("沖縄県", "那覇市泉崎１丁目", "[郵便番号]")), QStringList({"9000001"}));
+    EXPECT_EQ(Codes(zips().GetSelectListFromAddr("沖縄県", "那覇市泉崎１丁目", "[郵便番号]")),
+              QStringList({"9000001"}));
     EXPECT_EQ(Codes(zips().GetSelectListFromAddr("沖縄県", "無名", "[郵便番号]")), QStringList({"9000002"}));
 }
 
@@ -130,8 +131,10 @@ TEST_F(ZipTest, AFailedImportLeavesTheDictionaryAsItWas)
     } cases[] = {
         {"missing file", Folder().FilePath("nowhere/ziplist.mdb")},
         {"no dictionary table", MakeSource("bad/other.mdb", "CREATE TABLE [住所] ([郵便番号] TEXT(7))", false)},
-        {"no town column", MakeSource("bad/short.mdb", "CREATE TABLE [郵便番号簿] ([郵便番号] TEXT(7), [都道府県名] TEXT(10), "
-                                                      "[市区町村名] TEXT(50))", false)},
+        {"no town column", MakeSource("bad/short.mdb",
+                                      "CREATE TABLE [郵便番号簿] ([郵便番号] TEXT(7), [都道府県名] TEXT(10), "
+                                      "[市区町村名] TEXT(50))",
+                                      false)},
         {"not a database", Folder().FilePath("bad/notadb.mdb")},
     };
     for (const auto &c : cases) {
@@ -156,14 +159,14 @@ TEST_F(ZipTest, LookupByCodeAndByContainedNames)
     ImportGood();
     const struct {
         QString zip, pref, city, town;
-        QString found;   // the code of the row found, "" for none
+        QString found; // the code of the row found, "" for none
     } cases[] = {
         {"1000005", "", "", "", "1000005"},
-        {"100-0005", "", "", "", ""},                   // callers remove the hyphen first
-        {"", "", "", "", "0600000"},                    // no condition: the first row
-        {"", "京", "", "", "1000001"},                  // contained in the prefecture's name
+        {"100-0005", "", "", "", ""},  // callers remove the hyphen first
+        {"", "", "", "", "0600000"},   // no condition: the first row
+        {"", "京", "", "", "1000001"}, // contained in the prefecture's name
         {"", "東京都", "渋谷", "神宮", "1500001"},
-        {"1500000", "", "", "O'T", "1500000"},          // quotes are plain characters
+        {"1500000", "", "", "O'T", "1500000"}, // quotes are plain characters
         {"1500001", "北海道", "", "", ""},
     };
     for (const auto &c : cases) {
@@ -252,7 +255,8 @@ TEST_F(ZipTest, AddressSearchSeeksInTheAddressIndexes)
     auto plan = [&](const QString &jet) {
         const QByteArray sql = ("EXPLAIN QUERY PLAN " + Conn()->Translate(jet)).toUtf8();
         sqlite3_stmt *st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(Conn()->Handle(), sql.constData(), -1, &st, nullptr), SQLITE_OK) << sql.constData();
+        EXPECT_EQ(sqlite3_prepare_v2(Conn()->Handle(), sql.constData(), -1, &st, nullptr), SQLITE_OK)
+            << sql.constData();
         QString out;
         while (st && sqlite3_step(st) == SQLITE_ROW)
             out += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) + ";";
@@ -299,10 +303,10 @@ TEST_F(ZipTest, NationalListTownsAsTheDictionaryKeepsThem)
         {"丸の内（次のビルを除く）", "丸の内"},
         {"西新宿新宿アイランドタワー（地階・階層不明）", "西新宿新宿アイランドタワー"},
         {"大江（１丁目、２丁目「６５１、６６２、６６８番地」以外、３丁目５、１３－４）", "大江"},
-        {"協和（８８－２、２７１－１０", "協和"},   // a parenthesis never closed
+        {"協和（８８－２、２７１－１０", "協和"}, // a parenthesis never closed
         {"境町の次に番地がくる場合", ""},
         {"利島村一円", ""},
-        {"一円", "一円"},                          // a town of that name
+        {"一円", "一円"}, // a town of that name
         {"（その他）", ""},
     };
     for (const auto &c : cases)
@@ -326,7 +330,8 @@ TEST_F(ZipTest, NationalListReplacesTheDictionary)
                      "ORDER BY [郵便番号]"),
               QStringList({"-", "大通西", "-"}));
     EXPECT_EQ(Indexes().size(), 7);
-    EXPECT_EQ(Codes(zips().GetSelectListFromAddr("北海道", "千歳市協和８８－２", "[郵便番号]")), QStringList({"0660005"}));
+    EXPECT_EQ(Codes(zips().GetSelectListFromAddr("北海道", "千歳市協和８８－２", "[郵便番号]")),
+              QStringList({"0660005"}));
     EXPECT_EQ(Codes(zips().GetSelectListFromZip("[郵便番号] LIKE '100%'", "[郵便番号]")),
               QStringList({"1000000", "1000001", "1000005", "1000301"}));
     clsZip z;
@@ -380,7 +385,7 @@ TEST_F(ZipTest, AnEmptyDictionaryIsSaidOnce)
                                          "（全国一括の KEN_ALL.CSV）を取り込んでください。"));
     EXPECT_TRUE(zips().NoticeIfEmpty());
     Msgs().Verify();
-    EXPECT_TRUE(zips().NoticeIfEmpty());   // said already: no message
+    EXPECT_TRUE(zips().NoticeIfEmpty()); // said already: no message
     ImportGood();
     EXPECT_FALSE(zips().NoticeIfEmpty());
     EXPECT_EQ(Msgs().Shown().size(), 1);

@@ -21,7 +21,7 @@ struct Screen {
     std::function<std::unique_ptr<frmMasterList>()> make;
     QString caption, title, grid, upDown;
     QString table, key, code, name;
-    QStringList headers; // every column's header
+    QStringList headers;                          // every column's header
     int codeEdit, codeCheck, nameEdit, nameCheck; // check 0: none
     int tick;                                     // the row state and stored validity follow it
     QString subject, finding1, finding2;
@@ -32,26 +32,87 @@ struct Screen {
 void PrintTo(const Screen &s, std::ostream *os) { *os << s.form; }
 
 const Screen kScreens[] = {
-    {"frmChargeData", [] { return std::make_unique<frmChargeData>(); }, "製作担当者一覧", "製作担当者情報一覧",
-     "flxProducer", "cmdUpDown", "製作担当者", "製作担当者No", "製作担当者コード", "製作担当者",
-     {"", "ID", "表示順", "製作担当者コード", "製作担当者", "無効", "フラグ", "有効Flg"}, 20, 10, 50, 25, 5,
-     "製作担当者マスタ", "製作担当者コードが入力されていません。適切なデータを入力してください。",
-     "既に同じ製作担当者コードが存在しています｡", {"佐藤 健一", "鈴木 美咲", "高橋 誠"}},
-    {"frmClaimData", [] { return std::make_unique<frmClaimData>(); }, "請求先一覧", "請求先情報一覧", "flxClaim",
-     "cmdUpDown", "請求先", "請求先No", "請求先コード", "請求先",
-     {"", "ID", "表示順", "請求先コード", "請求先", "無効", "フラグ", "有効Flg"}, 20, 10, 80, 40, 5, "請求先マスタ",
-     "請求先コードが入力されていません。適切なデータを入力してください。", "既に同じ請求先コードが存在しています｡",
+    {"frmChargeData",
+     [] { return std::make_unique<frmChargeData>(); },
+     "製作担当者一覧",
+     "製作担当者情報一覧",
+     "flxProducer",
+     "cmdUpDown",
+     "製作担当者",
+     "製作担当者No",
+     "製作担当者コード",
+     "製作担当者",
+     {"", "ID", "表示順", "製作担当者コード", "製作担当者", "無効", "フラグ", "有効Flg"},
+     20,
+     10,
+     50,
+     25,
+     5,
+     "製作担当者マスタ",
+     "製作担当者コードが入力されていません。適切なデータを入力してください。",
+     "既に同じ製作担当者コードが存在しています｡",
+     {"佐藤 健一", "鈴木 美咲", "高橋 誠"}},
+    {"frmClaimData",
+     [] { return std::make_unique<frmClaimData>(); },
+     "請求先一覧",
+     "請求先情報一覧",
+     "flxClaim",
+     "cmdUpDown",
+     "請求先",
+     "請求先No",
+     "請求先コード",
+     "請求先",
+     {"", "ID", "表示順", "請求先コード", "請求先", "無効", "フラグ", "有効Flg"},
+     20,
+     10,
+     80,
+     40,
+     5,
+     "請求先マスタ",
+     "請求先コードが入力されていません。適切なデータを入力してください。",
+     "既に同じ請求先コードが存在しています｡",
      {"札幌市保健福祉局", "北海道社会保険診療報酬支払基金", "旭川市福祉保険部"}},
-    {"frmOrderData", [] { return std::make_unique<frmOrderData>(); }, "受注先一覧", "受注先情報一覧", "flxOrder",
-     "cbUpDown", "受注先", "受注先No", "受注先コード", "受注先",
-     {"", "ID", "表示順", "受注先コード", "名称", "無効", "フラグ", "有効flg"}, 10, 0, 25, 0, 5, "受注先マスタ",
-     "受注先コードが入力されていません。適切なデータを入力してください。", "既に同じ受注先コードが存在しています｡",
-     {"北総合病院", "南整形外科クリニック", "旧東病院"}, true},
-    {"frmDoctorData", [] { return std::make_unique<frmDoctorData>(); }, "主治医一覧", "主治医情報一覧", "flxDoctor",
-     "cmdUpDown", "主治医", "主治医No", "主治医コード", "主治医",
+    {"frmOrderData",
+     [] { return std::make_unique<frmOrderData>(); },
+     "受注先一覧",
+     "受注先情報一覧",
+     "flxOrder",
+     "cbUpDown",
+     "受注先",
+     "受注先No",
+     "受注先コード",
+     "受注先",
+     {"", "ID", "表示順", "受注先コード", "名称", "無効", "フラグ", "有効flg"},
+     10,
+     0,
+     25,
+     0,
+     5,
+     "受注先マスタ",
+     "受注先コードが入力されていません。適切なデータを入力してください。",
+     "既に同じ受注先コードが存在しています｡",
+     {"北総合病院", "南整形外科クリニック", "旧東病院"},
+     true},
+    {"frmDoctorData",
+     [] { return std::make_unique<frmDoctorData>(); },
+     "主治医一覧",
+     "主治医情報一覧",
+     "flxDoctor",
+     "cmdUpDown",
+     "主治医",
+     "主治医No",
+     "主治医コード",
+     "主治医",
      {"", "ID", "表示順", "主治医コード", "主治医", "受注先No", "受注先コード", "受注先", "無効", "フラグ", "有効Flg"},
-     20, 10, 30, 15, 8, "主治医マスタ", "主治医コードが入力されていません。適切なデータを入力してください。",
-     "既に同じ主治医コードが存在しています｡", {"伊藤 直樹", "渡辺 由美", "中村 浩"}},
+     20,
+     10,
+     30,
+     15,
+     8,
+     "主治医マスタ",
+     "主治医コードが入力されていません。適切なデータを入力してください。",
+     "既に同じ主治医コードが存在しています｡",
+     {"伊藤 直樹", "渡辺 由美", "中村 浩"}},
 };
 
 const QStringList kCodes = {"A01", "B02", "C03"};
@@ -67,7 +128,8 @@ protected:
     {
         Exec("DELETE FROM [" + T().table + "]");
         for (int i = 0; i < 3; ++i)
-            Exec(QString("INSERT INTO [%1] ([%2], [%3], [%4], [順番], [有効Flg]) VALUES (%5, '%6', '%7', '2025010100000%5', %8)")
+            Exec(QString("INSERT INTO [%1] ([%2], [%3], [%4], [順番], [有効Flg]) VALUES (%5, '%6', '%7', "
+                         "'2025010100000%5', %8)")
                      .arg(T().table, T().key, T().code, T().name)
                      .arg(i + 1)
                      .arg(kCodes[i], T().names[i])
@@ -197,7 +259,8 @@ TEST_P(CodeNameScreensTest, TheEditorsRefuseTheCharacterPastTheirLimits)
         g->setFocus();
         Go(g, 1, col);
         for (int i = 0; i < count; ++i)
-            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
         EXPECT_EQ(ime.IMEOpen(), col == 4) << col;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents(); // the view commits an Enter through the event loop
@@ -244,9 +307,9 @@ TEST_P(CodeNameScreensTest, DisplayOrderDescendingAndAMove)
     UpDownNamed(*f, 1)->click();
     EXPECT_EQ(g->Row(), 2);
     EXPECT_EQ(Column(g, 3), QStringList({"A01", "B02", "C03", ""}));
-    EXPECT_EQ(Stored(), QStringList({"1|A01|" + T().names[0] + "|20250101000002|0",
-                                     "2|B02|" + T().names[1] + "|20250101000001|0",
-                                     "3|C03|" + T().names[2] + "|20250101000003|1"}));
+    EXPECT_EQ(Stored(),
+              QStringList({"1|A01|" + T().names[0] + "|20250101000002|0", "2|B02|" + T().names[1] + "|20250101000001|0",
+                           "3|C03|" + T().names[2] + "|20250101000003|1"}));
     Named(*f, "cmdSort")->click();
     EXPECT_EQ(Column(g, 3), QStringList({"A01", "B02", "C03", ""}));
 

@@ -33,7 +33,10 @@ protected:
         g = GridOf(*f);
         return f;
     }
-    QStringList Stored() { return Rows("SELECT [法別請求先No], [法別No], [請求先No], [順番] FROM [法別請求対応] ORDER BY [法別請求先No]"); }
+    QStringList Stored()
+    {
+        return Rows("SELECT [法別請求先No], [法別No], [請求先No], [順番] FROM [法別請求対応] ORDER BY [法別請求先No]");
+    }
 
     // Chooses the list entry showing text (meanwhile runs while the list is open); the list text
     // of that edit is kept in lastList.
@@ -80,7 +83,8 @@ TEST_F(InsuranceDataTest, The法別TypedOrChosen)
     auto f = OpenIt();
     EXPECT_EQ(f->windowTitle(), "法別-請求先対応一覧");
     EXPECT_EQ(f->Label_top[6]->text(), "法別－請求先対応");
-    const QStringList headers = {"", "ID", "表示順", "法別No", "法別", "請求先No", "請求先コード", "請求先", "削除", "フラグ"};
+    const QStringList headers = {"",         "ID",           "表示順", "法別No", "法別",
+                                 "請求先No", "請求先コード", "請求先", "削除",   "フラグ"};
     for (int c = 0; c < headers.size(); ++c) {
         EXPECT_EQ(g->TextMatrix(0, c), headers[c]);
         EXPECT_EQ(g->ColHidden(c), c == 1 || c == 2 || c == 3 || c == 5 || c == 9) << c;
@@ -93,7 +97,7 @@ TEST_F(InsuranceDataTest, The法別TypedOrChosen)
         QString typed, no, name;
     };
     const Case cases[] = {
-        {"14", "14", "労災"}, {" 2", "2", "国保"},  {"2号", "2", "国保"}, {"abc", "", ""},
+        {"14", "14", "労災"}, {" 2", "2", "国保"}, {"2号", "2", "国保"}, {"abc", "", ""},
         {"50", "", ""},       {"3.5", "", ""},     {"", "", ""},
     };
     ASSERT_TRUE(Type(g, 4, 4, "99"));
@@ -301,7 +305,8 @@ TEST_F(InsuranceDataTest, TickedRows)
     auto f = OpenIt();
     QHeaderView *h = g->horizontalHeader();
     const auto clickHeader = [&](int col) {
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(col - 1) + 5, h->height() / 2));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col - 1) + 5, h->height() / 2));
     };
     clickHeader(6);
     EXPECT_EQ(Column(g, 6), QStringList({"K13", "R13", "S01", ""}));

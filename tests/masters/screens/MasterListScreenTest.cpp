@@ -24,11 +24,25 @@ struct Table {
 void PrintTo(const Table &t, std::ostream *os) { *os << t.form; }
 
 const Table kTables[] = {
-    {"frmIns", [] { return std::make_unique<frmIns>(); }, "法別", "法別No", "法別", 10, "法別マスタ",
-     "法別が入力されていません。適切なデータを入力してください。", "既に同じ法別が存在しています｡",
+    {"frmIns",
+     [] { return std::make_unique<frmIns>(); },
+     "法別",
+     "法別No",
+     "法別",
+     10,
+     "法別マスタ",
+     "法別が入力されていません。適切なデータを入力してください。",
+     "既に同じ法別が存在しています｡",
      {"社保", "国保", "労災"}},
-    {"frmCsEquipment", [] { return std::make_unique<frmCsEquipment>(); }, "装具", "装具No", "装具", 40, "装具",
-     "装具名称が入力されていません。適切なデータを入力してください。", "既に同じ装具名称が存在しています｡",
+    {"frmCsEquipment",
+     [] { return std::make_unique<frmCsEquipment>(); },
+     "装具",
+     "装具No",
+     "装具",
+     40,
+     "装具",
+     "装具名称が入力されていません。適切なデータを入力してください。",
+     "既に同じ装具名称が存在しています｡",
      {"下肢装具", "体幹装具", "靴型装具"}},
 };
 
@@ -49,7 +63,8 @@ protected:
     std::unique_ptr<frmMasterList> OpenIt() { return Opened(T().make()); }
     QStringList Stored()
     {
-        return Rows(QString("SELECT [%1], [%2], [順番], [有効Flg] FROM [%3] ORDER BY [%1]").arg(T().key, T().name, T().table));
+        return Rows(
+            QString("SELECT [%1], [%2], [順番], [有効Flg] FROM [%3] ORDER BY [%1]").arg(T().key, T().name, T().table));
     }
     QString TooLong() const { return QString("入力できる最大数(%1)を超えています。").arg(T().checkLimit); }
 };
@@ -69,7 +84,8 @@ TEST_P(MasterListScreenTest, EmptyTableNewRowsAndTheirWriting)
     EXPECT_EQ(g->TextMatrix(1, 6), "0");
     EXPECT_EQ(g->Row(), -1);
     EXPECT_EQ(g->CellCheckState(1, 4), int(FlexGrid::NoCheckbox));
-    const QStringList headers = {"", "ID", "表示順", T().form == QString("frmIns") ? "法別" : "装具名称", "無効", "フラグ", "有効Flg"};
+    const QStringList headers = {"",     "ID",     "表示順", T().form == QString("frmIns") ? "法別" : "装具名称",
+                                 "無効", "フラグ", "有効Flg"};
     for (int c = 0; c < 7; ++c) {
         EXPECT_EQ(g->TextMatrix(0, c), headers[c]);
         EXPECT_EQ(g->ColHidden(c), c == 1 || c == 2 || c == 5 || c == 6) << c;
@@ -115,12 +131,9 @@ TEST_P(MasterListScreenTest, FindingsWhenARowIsLeftAndOn反映)
     };
     const QString atLimit(T().checkLimit, QChar(u'あ'));
     const Case cases[] = {
-        {"", T().finding1, "1"},
-        {atLimit + "い", TooLong(), "3"},
-        {T().names[1], T().finding2, "2"},
-        {T().names[2], "", "6"},      // the same name as an invalid row is no duplicate
-        {atLimit, "", "6"},
-        {T().names[1] + " ", "", "6"}, // a trailing blank makes another name
+        {"", T().finding1, "1"}, {atLimit + "い", TooLong(), "3"}, {T().names[1], T().finding2, "2"},
+        {T().names[2], "", "6"},                                // the same name as an invalid row is no duplicate
+        {atLimit, "", "6"},      {T().names[1] + " ", "", "6"}, // a trailing blank makes another name
     };
     Seed();
     for (const Case &c : cases) {
@@ -158,7 +171,8 @@ TEST_P(MasterListScreenTest, TheEditorRefusesTheCharacterPastItsLimit)
     Go(g, 1, 3);
     const int limit = 2 * T().checkLimit;
     for (int i = 0; i <= limit; ++i)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(QChar(u'か')), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(QChar(u'か')),
+                            Qt::NoModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents(); // the view commits an Enter through the event loop
     EXPECT_EQ(g->TextMatrix(1, 3), QString(limit, QChar(u'か')));
@@ -211,8 +225,9 @@ TEST_P(MasterListScreenTest, TheInvalidTick)
     Space(g);
     Go(g, 1, 3);
     Named(*f, "cbExec")->click();
-    EXPECT_EQ(Stored(), QStringList({"1|" + T().names[1] + "|20250101000001|0", "2|" + T().names[1] + "|20250101000002|1",
-                                     "3|" + T().names[2] + "|20250101000003|1"}));
+    EXPECT_EQ(Stored(),
+              QStringList({"1|" + T().names[1] + "|20250101000001|0", "2|" + T().names[1] + "|20250101000002|1",
+                           "3|" + T().names[2] + "|20250101000003|1"}));
 }
 
 // A ticked row is not held to the length check and is written with its name cut to it; an
@@ -254,8 +269,8 @@ TEST_P(MasterListScreenTest, TickedLongNamesEmptiedRowsAndNothingToWrite)
     ASSERT_TRUE(Type(g, 2, 3, T().names[1]));
     Named(*f, "cbExec")->click();
     EXPECT_EQ(Stored(), QStringList({"1|" + longName.left(T().checkLimit) + "|20250101000001|1",
-                                     "2|" + T().names[1] + "|20250101000002|0", "3|" + T().names[2] + "|20250101000003|1",
-                                     "4|新しい行|20260401090000|0"}));
+                                     "2|" + T().names[1] + "|20250101000002|0",
+                                     "3|" + T().names[2] + "|20250101000003|1", "4|新しい行|20260401090000|0"}));
     Go(g, 2, 3);
     Named(*f, "cbExec")->click(); // nothing to write: no message, the cell stays
     EXPECT_EQ(g->Row(), 2);
@@ -271,7 +286,8 @@ TEST_P(MasterListScreenTest, HeaderSorting)
     FlexGrid *g = GridOf(*f);
     QHeaderView *h = g->horizontalHeader();
     auto clickHeader = [&](int col) {
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(col - 1) + 5, h->height() / 2));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col - 1) + 5, h->height() / 2));
     };
     clickHeader(3);
     clickHeader(3);
@@ -304,8 +320,8 @@ TEST_P(MasterListScreenTest, DisplayOrderAndMoves)
 {
     Seed();
     Exec("UPDATE [" + T().table + "] SET [順番] = '20250301000000' WHERE [" + T().key + "] = 1");
-    Exec("INSERT INTO [" + T().table + "] ([" + T().key + "], [" + T().name
-         + "], [順番], [有効Flg]) VALUES (4, '四', '20250301000000', 0)");
+    Exec("INSERT INTO [" + T().table + "] ([" + T().key + "], [" + T().name +
+         "], [順番], [有効Flg]) VALUES (4, '四', '20250301000000', 0)");
     auto f = OpenIt();
     FlexGrid *g = GridOf(*f);
     Named(*f, "cmdSort")->click();

@@ -67,7 +67,7 @@ TEST_F(MasterListTablesTest, ScreensInDisplayOrderAndTheirPlace)
         auto f = Open<frmIns>();
         Named(*f, "cmdSort")->click();
         FlexGrid *g = GridOf(*f);
-        EXPECT_EQ(Column(g, 3).first(), "自己負担"); // the lowest 順番 first
+        EXPECT_EQ(Column(g, 3).first(), "自己負担");                            // the lowest 順番 first
         EXPECT_EQ(Column(g, 3).mid(13), QStringList({"戦傷病者", "船員", ""})); // invalid ones last
         Go(g, 4, 3);
         EXPECT_TRUE(f->grab().save(ArtifactPath("frmIns.png")));

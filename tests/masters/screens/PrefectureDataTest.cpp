@@ -26,7 +26,10 @@ protected:
         g = GridOf(*f);
         return f;
     }
-    QStringList Stored() { return Rows("SELECT [管理No], [都道府県], [市区郡], [順番] FROM [都道府県] ORDER BY [管理No]"); }
+    QStringList Stored()
+    {
+        return Rows("SELECT [管理No], [都道府県], [市区郡], [順番] FROM [都道府県] ORDER BY [管理No]");
+    }
     void TypePair(int row, const QString &pref, const QString &city)
     {
         ASSERT_TRUE(Type(g, row, 3, pref));
@@ -111,7 +114,8 @@ TEST_F(PrefectureDataTest, RowsTickedForDeletion)
 // filled passes, and a blank, letter case or width makes another pair.
 TEST_F(PrefectureDataTest, FindingsWhenAPairIsLeft)
 {
-    Exec("INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) VALUES (5, 'Tokyo', 'Chiyoda', '20250101000005')");
+    Exec("INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) VALUES (5, 'Tokyo', 'Chiyoda', "
+         "'20250101000005')");
     struct Case {
         QString pref, city;
         QString message; // "" none
@@ -174,16 +178,18 @@ TEST_F(PrefectureDataTest, WritingPairs)
     EXPECT_EQ(g->TextMatrix(7, 0), "7");
     EXPECT_EQ(g->TextMatrix(7, 6), "");
     // Stored meanwhile from another workstation.
-    Exec("INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) VALUES (9, '京都府', '京都市', '20240101000000')");
+    Exec("INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) VALUES (9, '京都府', '京都市', "
+         "'20240101000000')");
     TypePair(8, "京都府", "京都市");
     Go(g, 1, 5);
     Space(g);
     TypePair(9, "北海道", "札幌市");
     Named(*f, "cbExec")->click();
     const QString s = clock.Stamp();
-    EXPECT_EQ(Stored(), QStringList({"1|福岡県|福岡市|20250101000001", "3|大阪府|大阪市|20250101000003",
-                                     "4|東京都|千代田区|20250101000004", "9|京都府|京都市|20260401090002",
-                                     "10|沖縄県||" + s, "11||那覇市|20260401090001", "12|北海道|札幌市|20260401090003"}));
+    EXPECT_EQ(Stored(),
+              QStringList({"1|福岡県|福岡市|20250101000001", "3|大阪府|大阪市|20250101000003",
+                           "4|東京都|千代田区|20250101000004", "9|京都府|京都市|20260401090002", "10|沖縄県||" + s,
+                           "11||那覇市|20260401090001", "12|北海道|札幌市|20260401090003"}));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM [都道府県] WHERE [市区郡] IS NULL"), QStringList({"1"}));
     EXPECT_EQ(Column(g, 3).first(), ""); // the pair without 都道府県 sorts first
     EXPECT_EQ(Column(g, 6), QStringList(8, QString()));

@@ -24,7 +24,7 @@ TEST(ConnectionFile, MissingFileIsAnErrorNamingTheFile)
     EXPECT_TRUE(e.Description().contains(missing));
     EXPECT_TRUE(e.Description().contains(QStringLiteral("見つかりません")));
     EXPECT_FALSE(db.IsOpen());
-    EXPECT_FALSE(QFile::exists(missing));   // never created by opening
+    EXPECT_FALSE(QFile::exists(missing)); // never created by opening
 }
 
 TEST(ConnectionFile, CreateRefusesAnExistingFileAndOpenRefusesNonDatabases)
@@ -49,7 +49,7 @@ TEST(ConnectionFile, CreateRefusesAnExistingFileAndOpenRefusesNonDatabases)
     EXPECT_TRUE(db.IsOpen());
     EXPECT_EQ(db.Path(), path);
     db.Close();
-    db.Close();   // closing twice is no error
+    db.Close(); // closing twice is no error
     EXPECT_FALSE(db.IsOpen());
 }
 
@@ -100,7 +100,8 @@ TEST_F(DatabaseFolderTest, ReadOnlyFileOrFolderIsRefusedAtOpen)
             GTEST_SKIP() << "cannot make a file read-only here";
         Connection db;
         const AppError e = Failure([&] { db.Open(path); });
-        EXPECT_EQ(e.Description(), QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(path));
+        EXPECT_EQ(e.Description(),
+                  QStringLiteral("データベース '%1' は読み取り専用です。書き込みが許可されていません。").arg(path));
         EXPECT_FALSE(db.IsOpen());
     }
     {
@@ -108,7 +109,9 @@ TEST_F(DatabaseFolderTest, ReadOnlyFileOrFolderIsRefusedAtOpen)
         ASSERT_TRUE(readOnly.Holds());
         Connection db;
         const AppError e = Failure([&] { db.Open(path); });
-        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。アクセスが許可されていません。").arg(folder)))
+        EXPECT_TRUE(e.Description().startsWith(
+            QStringLiteral("データベースのフォルダ '%1' にファイルを作成できません。アクセスが許可されていません。")
+                .arg(folder)))
             << e.Description().toStdString();
     }
     Connection db;
@@ -122,12 +125,14 @@ TEST_F(DatabaseFolderTest, WriteRefusedByTheFileSystemNamesTheFile)
     Connection db;
     db.Open(path);
     db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
-    ReadOnlyPath readOnly(folder);   // the journal can no longer be made beside the file
+    ReadOnlyPath readOnly(folder); // the journal can no longer be made beside the file
     ASSERT_TRUE(readOnly.Holds());
     const AppError e = Failure([&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1)")); });
     EXPECT_EQ(e.Number(), ERR_DB);
-    EXPECT_EQ(e.Description(), QStringLiteral("データベース '%1' に書き込めません。そのフォルダが読み取り専用で、作業用のファイル (ジャーナル) を作成できません。")
-                                   .arg(QFileInfo(path).canonicalFilePath()));
+    EXPECT_EQ(e.Description(),
+              QStringLiteral("データベース '%1' に書き込めません。そのフォルダが読み取り専用で、作業用のファイル "
+                             "(ジャーナル) を作成できません。")
+                  .arg(QFileInfo(path).canonicalFilePath()));
     EXPECT_EQ(db.LastErrorCode(), SQLITE_READONLY_DIRECTORY);
 }
 
@@ -190,8 +195,10 @@ TEST_F(ConnectionTest, UnknownBracketedColumnIsAnErrorNotAText)
 {
     db.Execute(QStringLiteral("CREATE TABLE [t] ([k] LONG PRIMARY KEY, [a] TEXT(10))"));
     db.Execute(QStringLiteral("INSERT INTO [t] ([k], [a]) VALUES (1, 'x')"));
-    EXPECT_EQ(Failure([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM [t] WHERE [無い列] = 1")); }).Number(), ERR_DB);
-    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("UPDATE [t] SET [a] = 'y' WHERE [無い列] = 1")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM [t] WHERE [無い列] = 1")); }).Number(),
+              ERR_DB);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("UPDATE [t] SET [a] = 'y' WHERE [無い列] = 1")); }).Number(),
+              ERR_DB);
     EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT * FROM [t] WHERE [a] = 'x'")).RecordCount(), 1);
 }
 
@@ -231,13 +238,13 @@ TEST_F(ConnectionTest, NestedTransactionsAreSavepoints)
     db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1)"));
     EXPECT_EQ(db.BeginTrans(), 2);
     db.Execute(QStringLiteral("INSERT INTO [t] VALUES (2)"));
-    db.RollbackTrans();                        // only the inner insert goes
+    db.RollbackTrans(); // only the inner insert goes
     EXPECT_EQ(db.TransLevel(), 1);
     EXPECT_EQ(db.BeginTrans(), 2);
     db.Execute(QStringLiteral("INSERT INTO [t] VALUES (3)"));
-    db.CommitTrans();                          // kept inside the outer one
+    db.CommitTrans(); // kept inside the outer one
     EXPECT_EQ(Query(QStringLiteral("SELECT [a] FROM [t] ORDER BY [a]")), QStringLiteral("1;3"));
-    db.RollbackTrans();                        // the outer rollback takes everything
+    db.RollbackTrans(); // the outer rollback takes everything
     EXPECT_EQ(db.TransLevel(), 0);
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM [t]")), QStringLiteral("0"));
 
@@ -273,8 +280,9 @@ TEST_F(ConnectionTest, StatementWithNulIsRefusedWhole)
     db.Execute(QStringLiteral("CREATE TABLE [t] ([a] TEXT(10))"));
     db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('a')"));
     const QString nul(QChar(0));
-    const QString expected = QStringLiteral("SQL ステートメントに使用できない制御文字 NUL (文字コード 0) が含まれています。"
-                                            "入力した値に制御文字が含まれていないか確かめてください。");
+    const QString expected =
+        QStringLiteral("SQL ステートメントに使用できない制御文字 NUL (文字コード 0) が含まれています。"
+                       "入力した値に制御文字が含まれていないか確かめてください。");
     const std::function<void()> calls[] = {
         [&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('a") + nul + QStringLiteral("b')")); },
         [&] { db.OpenRecordset(QStringLiteral("SELECT * FROM [t] WHERE [a] = 'a") + nul + QStringLiteral("x'")); },
@@ -302,7 +310,7 @@ public:
     {
         std::unique_lock<std::mutex> l(m_mutex);
         if (m_open)
-            return std::chrono::steady_clock::now();   // far beyond any stepped time: the wait ends
+            return std::chrono::steady_clock::now(); // far beyond any stepped time: the wait ends
         if (std::this_thread::get_id() != m_waiter)
             return m_now;
         ++m_readings;
@@ -413,7 +421,7 @@ TEST_F(ConnectionTest, WaiterOutlastsTheTimeOutWhileOthersCommit)
     db.Execute(QStringLiteral("INSERT INTO [t] VALUES (0)"));
     {
         SteppedWaiter waiter(path);
-        waiter.Clock().Release(milliseconds(0));   // the first try: the time-out counts from here
+        waiter.Clock().Release(milliseconds(0)); // the first try: the time-out counts from here
         // Four commits 900 ms apart (3.6 s in all against a time-out of 1 s): each one, seen by
         // the waiter, starts its time-out again.
         for (int i = 1; i <= 4; ++i) {
@@ -423,10 +431,10 @@ TEST_F(ConnectionTest, WaiterOutlastsTheTimeOutWhileOthersCommit)
             waiter.Clock().Release(milliseconds(900));
             EXPECT_FALSE(waiter.Clock().Ended()) << "commit " << i;
         }
-        waiter.Clock().Release(milliseconds(999));   // no progress, but not for the whole time-out
+        waiter.Clock().Release(milliseconds(999)); // no progress, but not for the whole time-out
         EXPECT_FALSE(waiter.Clock().Ended());
         db.CommitTrans();
-        waiter.Clock().Release(milliseconds(0));     // the lock is free: the waiter takes it
+        waiter.Clock().Release(milliseconds(0)); // the lock is free: the waiter takes it
         EXPECT_TRUE(waiter.Clock().Ended());
         EXPECT_EQ(waiter.Finish(), QString());
         EXPECT_EQ(waiter.Conn().TransLevel(), 1);
@@ -460,9 +468,10 @@ TEST_F(ConnectionTest, CatalogueGivesAdoTypesAndSizes)
         const char *name;
         int type, size;
     } expect[] = {
-        {"ID", adInteger, 4}, {"名称", adVarWChar, 40}, {"コード", adVarWChar, 8}, {"数", adInteger, 4},
-        {"小", adSmallInt, 2}, {"実数", adDouble, 8}, {"金額", adCurrency, 8}, {"日付", adDate, 8},
-        {"備考", adLongVarWChar, 536870910}, {"可否", adBoolean, 2}, {"旗", adBoolean, 2}, {"整数", adInteger, 4},
+        {"ID", adInteger, 4},    {"名称", adVarWChar, 40}, {"コード", adVarWChar, 8},
+        {"数", adInteger, 4},    {"小", adSmallInt, 2},    {"実数", adDouble, 8},
+        {"金額", adCurrency, 8}, {"日付", adDate, 8},      {"備考", adLongVarWChar, 536870910},
+        {"可否", adBoolean, 2},  {"旗", adBoolean, 2},     {"整数", adInteger, 4},
     };
     const QList<ColumnInfo> cols = db.Columns(QStringLiteral("全型"));
     ASSERT_EQ(cols.size(), int(std::size(expect)));
@@ -478,18 +487,21 @@ TEST_F(ConnectionTest, CatalogueGivesAdoTypesAndSizes)
     EXPECT_TRUE(db.TableExists(QStringLiteral("全型")));
     EXPECT_FALSE(db.TableExists(QStringLiteral("なし")));
     EXPECT_TRUE(db.Columns(QStringLiteral("なし")).isEmpty());
-    EXPECT_EQ(db.Tables(), QStringList{QStringLiteral("全型")});   // SQLite's own tables are not listed
+    EXPECT_EQ(db.Tables(), QStringList{QStringLiteral("全型")}); // SQLite's own tables are not listed
 
     // Text columns keep codes as written; number columns hold numbers.
-    db.Execute(QStringLiteral("INSERT INTO [全型] ([名称], [コード], [備考], [数], [金額]) VALUES ('a', '0012', '007', '0012', '1500.50')"));
-    EXPECT_EQ(Query(QStringLiteral("SELECT [コード], [備考], [数], [金額] FROM [全型]")), QStringLiteral("0012|007|12|1500.5"));
+    db.Execute(QStringLiteral(
+        "INSERT INTO [全型] ([名称], [コード], [備考], [数], [金額]) VALUES ('a', '0012', '007', '0012', '1500.50')"));
+    EXPECT_EQ(Query(QStringLiteral("SELECT [コード], [備考], [数], [金額] FROM [全型]")),
+              QStringLiteral("0012|007|12|1500.5"));
 }
 
 TEST_F(ConnectionTest, RecordsetFieldsTakeTypesFromDeclaredColumns)
 {
     db.Execute(QStringLiteral("CREATE TABLE [t] ([n] TEXT(12), [d] DATETIME, [c] CURRENCY)"));
     db.Execute(QStringLiteral("INSERT INTO [t] VALUES ('x', #2024/02/29#, 5)"));
-    const Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [n], [d], [c], COUNT(*) AS k, 1.5 AS r, 'a' AS s, NULL AS z FROM [t]"));
+    const Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT [n], [d], [c], COUNT(*) AS k, 1.5 AS r, 'a' AS s, NULL AS z FROM [t]"));
     const int types[] = {adVarWChar, adDate, adCurrency, adInteger, adDouble, adVarWChar, adVarWChar};
     for (int i = 0; i < rs.FieldCount(); ++i)
         EXPECT_EQ(rs.FieldAt(i).Type, types[i]) << i;
@@ -514,7 +526,8 @@ QString MakeSource(const QTemporaryDir &dir, const QString &name)
     Connection::CreateDatabase(path);
     Connection src;
     src.Open(path);
-    src.Execute(QStringLiteral("CREATE TABLE [郵便番号簿] ([郵便番号] TEXT(7), [都道府県名] TEXT(10), [番号] LONG, [更新] DATETIME)"));
+    src.Execute(QStringLiteral(
+        "CREATE TABLE [郵便番号簿] ([郵便番号] TEXT(7), [都道府県名] TEXT(10), [番号] LONG, [更新] DATETIME)"));
     src.Execute(QStringLiteral("INSERT INTO [郵便番号簿] VALUES ('0600000', '北海道', 1, #2024/01/01#)"));
     src.Execute(QStringLiteral("INSERT INTO [郵便番号簿] VALUES ('1000001', '東京都', 9000001, NULL)"));
     return path;
@@ -524,7 +537,8 @@ TEST_F(ConnectionTest, SelectIntoCopiesFromAnotherFileWithTypes)
 {
     const QString source = MakeSource(dir, QStringLiteral("zip list's.mdb"));
     db.BeginTrans();
-    const long n = db.Execute(QStringLiteral("SELECT * INTO [郵便番号簿] FROM [;database=") + source + QStringLiteral("].[郵便番号簿]"));
+    const long n = db.Execute(QStringLiteral("SELECT * INTO [郵便番号簿] FROM [;database=") + source +
+                              QStringLiteral("].[郵便番号簿]"));
     EXPECT_EQ(n, 2);
     db.Execute(QStringLiteral("CREATE INDEX IDX_ZIPNO ON 郵便番号簿 (郵便番号)"));
     db.CommitTrans();
@@ -538,11 +552,17 @@ TEST_F(ConnectionTest, SelectIntoCopiesFromAnotherFileWithTypes)
     EXPECT_EQ(cols[3].Type, adDate);
 
     // With a condition, through IN '<file>', into a work table; an existing table is an error.
-    EXPECT_EQ(db.Execute(QStringLiteral("SELECT * INTO 郵便番号簿_個別 FROM 郵便番号簿 IN '") + QString(source).replace(u'\'', QLatin1String("''"))
-                         + QStringLiteral("' where 番号 >9000000")), 1);
-    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("SELECT * INTO [郵便番号簿] FROM [;database=") + source + QStringLiteral("].[郵便番号簿]")); }).Number(), ERR_DB);
+    EXPECT_EQ(db.Execute(QStringLiteral("SELECT * INTO 郵便番号簿_個別 FROM 郵便番号簿 IN '") +
+                         QString(source).replace(u'\'', QLatin1String("''")) + QStringLiteral("' where 番号 >9000000")),
+              1);
+    EXPECT_EQ(Failure([&] {
+                  db.Execute(QStringLiteral("SELECT * INTO [郵便番号簿] FROM [;database=") + source +
+                             QStringLiteral("].[郵便番号簿]"));
+              }).Number(),
+              ERR_DB);
     // A missing source file names the file and leaves no table behind.
-    const AppError missing = Failure([&] { db.Execute(QStringLiteral("SELECT * INTO [x] FROM [;database=/nowhere/z.mdb].[t]")); });
+    const AppError missing =
+        Failure([&] { db.Execute(QStringLiteral("SELECT * INTO [x] FROM [;database=/nowhere/z.mdb].[t]")); });
     EXPECT_TRUE(missing.Description().contains(QStringLiteral("/nowhere/z.mdb")));
     EXPECT_FALSE(db.TableExists(QStringLiteral("x")));
 }
@@ -553,19 +573,32 @@ TEST_F(ConnectionTest, InsertFromAnotherConnectionByColumnNameAllRowsOrNone)
     const QString source = MakeSource(dir, QStringLiteral("a]b's.mdb"));
     Connection src;
     src.Open(source);
-    db.Execute(QStringLiteral("CREATE TABLE [郵便番号簿] ([番号] LONG PRIMARY KEY, [更新] DATETIME, [郵便番号] TEXT(7), [都道府県名] TEXT(10))"));
+    db.Execute(QStringLiteral("CREATE TABLE [郵便番号簿] ([番号] LONG PRIMARY KEY, [更新] DATETIME, [郵便番号] "
+                              "TEXT(7), [都道府県名] TEXT(10))"));
     db.BeginTrans();
-    EXPECT_EQ(db.InsertFrom(src, QStringLiteral("SELECT * FROM [郵便番号簿] WHERE [番号] < 9000000"), QStringLiteral("郵便番号簿")), 1);
+    EXPECT_EQ(db.InsertFrom(src, QStringLiteral("SELECT * FROM [郵便番号簿] WHERE [番号] < 9000000"),
+                            QStringLiteral("郵便番号簿")),
+              1);
     EXPECT_EQ(Query(QStringLiteral("SELECT * FROM [郵便番号簿]")), QStringLiteral("1|2024/01/01|0600000|北海道"));
     // A row the table refuses (the key again) takes the whole copy back, not the caller's work.
-    const AppError dup = Failure([&] { db.InsertFrom(src, QStringLiteral("SELECT * FROM [郵便番号簿] ORDER BY [番号] DESC"), QStringLiteral("郵便番号簿")); });
+    const AppError dup = Failure([&] {
+        db.InsertFrom(src, QStringLiteral("SELECT * FROM [郵便番号簿] ORDER BY [番号] DESC"),
+                      QStringLiteral("郵便番号簿"));
+    });
     EXPECT_EQ(dup.Number(), ERR_DB);
     EXPECT_EQ(db.TransLevel(), 1);
     db.CommitTrans();
     EXPECT_EQ(Query(QStringLiteral("SELECT [番号] FROM [郵便番号簿]")), QStringLiteral("1"));
     // A column the table does not have, and an action query, are refused.
-    EXPECT_EQ(Failure([&] { db.InsertFrom(src, QStringLiteral("SELECT [番号] AS [無い列] FROM [郵便番号簿]"), QStringLiteral("郵便番号簿")); }).Number(), ERR_DB);
-    EXPECT_EQ(Failure([&] { db.InsertFrom(src, QStringLiteral("DELETE FROM [郵便番号簿]"), QStringLiteral("郵便番号簿")); }).Number(), ERR_DB);
+    EXPECT_EQ(Failure([&] {
+                  db.InsertFrom(src, QStringLiteral("SELECT [番号] AS [無い列] FROM [郵便番号簿]"),
+                                QStringLiteral("郵便番号簿"));
+              }).Number(),
+              ERR_DB);
+    EXPECT_EQ(Failure([&] {
+                  db.InsertFrom(src, QStringLiteral("DELETE FROM [郵便番号簿]"), QStringLiteral("郵便番号簿"));
+              }).Number(),
+              ERR_DB);
     EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM [郵便番号簿]")), QStringLiteral("1"));
 }
 
@@ -576,14 +609,21 @@ TEST_F(ConnectionTest, InsertRowsAllOrNone)
     db.Execute(QStringLiteral("CREATE TABLE [t] ([k] TEXT(7) PRIMARY KEY, [v] TEXT(10))"));
     db.BeginTrans();
     EXPECT_EQ(db.InsertRows(QStringLiteral("t"), {QStringLiteral("k"), QStringLiteral("v")},
-                            {{QStringLiteral("1"), QStringLiteral("O'Neil'); DROP TABLE t; --")}, {QStringLiteral("2"), QString()}}),
+                            {{QStringLiteral("1"), QStringLiteral("O'Neil'); DROP TABLE t; --")},
+                             {QStringLiteral("2"), QString()}}),
               2);
     EXPECT_EQ(Query(QStringLiteral("SELECT [k], [v] FROM [t] ORDER BY [k]")),
               QStringLiteral("1|O'Neil'); DROP TABLE t; --;2|<null>"));
-    const QList<QStringList> dup{{QStringLiteral("3"), QStringLiteral("c")}, {QStringLiteral("1"), QStringLiteral("again")}};
-    EXPECT_EQ(Failure([&] { db.InsertRows(QStringLiteral("t"), {QStringLiteral("k"), QStringLiteral("v")}, dup); }).Number(), ERR_DB);
+    const QList<QStringList> dup{{QStringLiteral("3"), QStringLiteral("c")},
+                                 {QStringLiteral("1"), QStringLiteral("again")}};
+    EXPECT_EQ(Failure([&] {
+                  db.InsertRows(QStringLiteral("t"), {QStringLiteral("k"), QStringLiteral("v")}, dup);
+              }).Number(),
+              ERR_DB);
     const QList<QStringList> shortRow{{QStringLiteral("4"), QStringLiteral("d")}, {QStringLiteral("5")}};
-    EXPECT_EQ(Failure([&] { db.InsertRows(QStringLiteral("t"), {QStringLiteral("k"), QStringLiteral("v")}, shortRow); }).Description(),
+    EXPECT_EQ(Failure([&] {
+                  db.InsertRows(QStringLiteral("t"), {QStringLiteral("k"), QStringLiteral("v")}, shortRow);
+              }).Description(),
               QStringLiteral("列の数が一致しません。"));
     EXPECT_EQ(db.TransLevel(), 1);
     db.CommitTrans();
@@ -605,7 +645,8 @@ TEST_F(ConnectionTest, SelectIntoWithinThisDatabaseAndRolledBack)
 
 TEST_F(ConnectionTest, AlterColumnRebuildsKeepingRowsIndexesAndKey)
 {
-    db.Execute(QStringLiteral("CREATE TABLE [システム設定] ([No] TEXT(10), [設定項目] TEXT(50), [設定値] TEXT(255), CONSTRAINT pk PRIMARY KEY ([No]))"));
+    db.Execute(QStringLiteral("CREATE TABLE [システム設定] ([No] TEXT(10), [設定項目] TEXT(50), [設定値] TEXT(255), "
+                              "CONSTRAINT pk PRIMARY KEY ([No]))"));
     db.Execute(QStringLiteral("CREATE INDEX IDX_ITEM ON [システム設定] ([設定項目])"));
     db.Execute(QStringLiteral("INSERT INTO [システム設定] VALUES ('1', '年度初めの月', '4')"));
     db.Execute(QStringLiteral("INSERT INTO [システム設定] VALUES ('99', 'ＤＢバージョン', '020104')"));
@@ -618,10 +659,16 @@ TEST_F(ConnectionTest, AlterColumnRebuildsKeepingRowsIndexesAndKey)
     EXPECT_TRUE(cols[0].NotNull);
     EXPECT_EQ(cols[2].DefinedSize, 255);
     // Rows kept, now numbers (so 99 sorts after 1 by value), index and key kept.
-    EXPECT_EQ(Query(QStringLiteral("SELECT [No], [設定値] FROM [システム設定] ORDER BY [No]")), QStringLiteral("1|4;99|020104"));
-    EXPECT_EQ(Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'システム設定' AND sql IS NOT NULL")), QStringLiteral("IDX_ITEM"));
-    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("INSERT INTO [システム設定] ([No]) VALUES (99)")); }).Number(), ERR_DB);
-    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("INSERT INTO [システム設定] ([No]) VALUES (NULL)")); }).Number(), ERR_DB);
+    EXPECT_EQ(Query(QStringLiteral("SELECT [No], [設定値] FROM [システム設定] ORDER BY [No]")),
+              QStringLiteral("1|4;99|020104"));
+    EXPECT_EQ(
+        Query(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'システム設定' AND sql IS NOT NULL")),
+        QStringLiteral("IDX_ITEM"));
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("INSERT INTO [システム設定] ([No]) VALUES (99)")); }).Number(),
+              ERR_DB);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("INSERT INTO [システム設定] ([No]) VALUES (NULL)")); }).Number(),
+              ERR_DB);
 }
 
 TEST_F(ConnectionTest, AlterColumnRefusesWhatWouldLoseData)
@@ -633,9 +680,13 @@ TEST_F(ConnectionTest, AlterColumnRefusesWhatWouldLoseData)
     db.Execute(QStringLiteral("DELETE FROM [t] WHERE [ID] = 3"));
     // A text that is no number, and a NULL under NOT NULL: the change is refused, nothing lost.
     EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("ALTER TABLE [t] ALTER COLUMN [a] LONG")); }).Number(), ERR_DB);
-    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("ALTER TABLE [t] ALTER COLUMN [b] TEXT(20) NOT NULL")); }).Number(), ERR_DB);
-    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("ALTER TABLE [t] ALTER COLUMN [nope] LONG")); }).Number(), ERR_DB);
-    EXPECT_EQ(Query(QStringLiteral("SELECT [ID], [a], [b] FROM [t] ORDER BY [ID]")), QStringLiteral("1|abc|<null>;2|2|x"));
+    EXPECT_EQ(
+        Failure([&] { db.Execute(QStringLiteral("ALTER TABLE [t] ALTER COLUMN [b] TEXT(20) NOT NULL")); }).Number(),
+        ERR_DB);
+    EXPECT_EQ(Failure([&] { db.Execute(QStringLiteral("ALTER TABLE [t] ALTER COLUMN [nope] LONG")); }).Number(),
+              ERR_DB);
+    EXPECT_EQ(Query(QStringLiteral("SELECT [ID], [a], [b] FROM [t] ORDER BY [ID]")),
+              QStringLiteral("1|abc|<null>;2|2|x"));
     EXPECT_EQ(db.Columns(QStringLiteral("t"))[1].Type, adVarWChar);
     // A change that fits keeps the counter going past the deleted row.
     db.Execute(QStringLiteral("ALTER TABLE [t] ALTER COLUMN [b] MEMO"));
@@ -649,7 +700,8 @@ TEST_F(ConnectionTest, TranslationIsCachedAndScriptsRunUntranslated)
 {
     const QString jet = QStringLiteral("SELECT TOP 1 [a] FROM [t]");
     EXPECT_EQ(db.Translate(jet), QStringLiteral("SELECT \"a\" FROM \"t\" LIMIT 1"));
-    db.ExecuteScript(QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x'); INSERT INTO t VALUES ('y');"));
+    db.ExecuteScript(
+        QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x'); INSERT INTO t VALUES ('y');"));
     EXPECT_EQ(Query(jet), QStringLiteral("x"));
     EXPECT_EQ(Failure([&] { db.ExecuteScript(QStringLiteral("INSERT INTO nope VALUES (1)")); }).Number(), ERR_DB);
 }
@@ -707,23 +759,25 @@ TEST_F(ConnectionTest, TextsCompareAsTheDatabaseSortsThemAndRepeatedTextsAreShar
 {
     db.Execute(QStringLiteral("CREATE TABLE [T] ([v] TEXT(20), [n] LONG)"));
     const QString emoji = QString::fromUcs4(U"\U0001F600");
-    const QStringList texts{QStringLiteral("10"),  QStringLiteral("9"),  QStringLiteral("1"),  QString(),
-                            QStringLiteral("a"),   QStringLiteral("A"),  QStringLiteral("甲"), QStringLiteral("ｱ"),
-                            emoji,                 QString(QChar(0xE000)), QStringLiteral("Ａ"), QStringLiteral("10a")};
+    const QStringList texts{
+        QStringLiteral("10"), QStringLiteral("9"),  QStringLiteral("1"), QString(), QStringLiteral("a"),
+        QStringLiteral("A"),  QStringLiteral("甲"), QStringLiteral("ｱ"), emoji,     QString(QChar(0xE000)),
+        QStringLiteral("Ａ"), QStringLiteral("10a")};
     for (qsizetype i = 0; i < texts.size(); ++i)
         db.Execute(QStringLiteral("INSERT INTO [T] VALUES ('%1', %2)").arg(texts[i]).arg(i));
     QStringList stored;
     for (RowReader rows = db.OpenRowReader(QStringLiteral("SELECT [v] FROM [T] ORDER BY [v]")); rows.Next();)
         stored << rows.Value(0);
     QStringList sorted = texts;
-    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return CompareTextAsStored(a, b) < 0; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return CompareTextAsStored(a, b) < 0; });
     EXPECT_EQ(sorted, stored);
     EXPECT_LT(CompareTextAsStored(QStringLiteral("Ａ"), emoji), 0);
     EXPECT_GT(CompareTextAsStored(emoji, QString(QChar(0xE000))), 0);
     EXPECT_EQ(CompareTextAsStored(QStringLiteral("甲"), QStringLiteral("甲")), 0);
 
     RowReader rows = db.OpenRowReader(QStringLiteral("SELECT [v], [n] FROM [T] WHERE [n] IN (5, 6) ORDER BY [n]"));
-    ASSERT_TRUE(rows.Next()); // "A", 5
+    ASSERT_TRUE(rows.Next());                 // "A", 5
     const QString a = QString::fromUtf8("A"); // held on the heap, as a row's text is
     EXPECT_TRUE(rows.Value(0, a).isSharedWith(a));
     EXPECT_FALSE(rows.Value(0, QStringLiteral("a")).isSharedWith(a));

@@ -23,10 +23,7 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
 }
 
 // Every file of a folder, hidden ones included.
-QStringList FilesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList FilesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 class DatabaseFileTest : public DbTest {
 protected:
@@ -34,10 +31,11 @@ protected:
     {
         DbTest::SetUp();
         // Enough rows for several pages of table and index.
-        db.ExecuteScript(QStringLiteral("CREATE TABLE [顧客] ([ID] INTEGER PRIMARY KEY, [名前] TEXT);"
-                                        "CREATE INDEX [名前順] ON [顧客] ([名前]);"
-                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                        "INSERT INTO [顧客] SELECT i, '顧客' || i || printf('%.40c', '*') FROM n;"));
+        db.ExecuteScript(
+            QStringLiteral("CREATE TABLE [顧客] ([ID] INTEGER PRIMARY KEY, [名前] TEXT);"
+                           "CREATE INDEX [名前順] ON [顧客] ([名前]);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                           "INSERT INTO [顧客] SELECT i, '顧客' || i || printf('%.40c', '*') FROM n;"));
         db.Close();
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bk"))));
     }
@@ -55,7 +53,8 @@ protected:
         QFile::copy(path, damaged);
         Connection c;
         c.Open(damaged);
-        const int page = Rows(c.OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '顧客'"))).toInt();
+        const int page =
+            Rows(c.OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '顧客'"))).toInt();
         const int size = Rows(c.OpenRecordset(QStringLiteral("PRAGMA page_size"))).toInt();
         c.Close();
         QByteArray bytes = Bytes(damaged);
@@ -174,7 +173,8 @@ TEST_F(DatabaseFileTest, CheckNamesWhatIsWrong)
             if (*c.answer == 0)
                 EXPECT_EQ(answer, QString()) << c.file.toStdString();
             else
-                EXPECT_TRUE(answer.contains(QString::fromUtf8(c.answer))) << c.file.toStdString() << ": " << answer.toStdString();
+                EXPECT_TRUE(answer.contains(QString::fromUtf8(c.answer)))
+                    << c.file.toStdString() << ": " << answer.toStdString();
         }
     }
 }

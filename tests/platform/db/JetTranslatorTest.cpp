@@ -23,7 +23,8 @@ const TextCase kTextCases[] = {
      "SELECT jet_concat('it''s #1# [x] & y', 'say \"hi\" it''s') AS \"Expr1000\""},
     // & binds looser than arithmetic and tighter than comparison; chains become one call
     {"SELECT [a] & [b] & [c] AS x, [d] + 1 & 'y' FROM t WHERE [n] & [m] LIKE 'a%'",
-     "SELECT jet_concat(\"a\", \"b\", \"c\") AS x, jet_concat(\"d\" + 1, 'y') AS \"Expr1001\" FROM t WHERE jet_concat(\"n\", \"m\") LIKE 'a%'"},
+     "SELECT jet_concat(\"a\", \"b\", \"c\") AS x, jet_concat(\"d\" + 1, 'y') AS \"Expr1001\" FROM t WHERE "
+     "jet_concat(\"n\", \"m\") LIKE 'a%'"},
     {"SELECT * FROM t WHERE ([n] & Left([m], 2)) LIKE 'a%'",
      "SELECT * FROM t WHERE (jet_concat(\"n\", jet_left(\"m\", 2))) LIKE 'a%'"},
     // SQLite's own concatenation and functions the dialect does not know pass through
@@ -50,13 +51,16 @@ const TextCase kTextCases[] = {
     // unnamed expression columns are named by their position
     {"SELECT MAX([ID]) FROM [基本要素選択]", "SELECT MAX(\"ID\") AS \"Expr1000\" FROM \"基本要素選択\""},
     {"SELECT [市区郡] , MAX([管理No]) AS 項番 , MAX([順番]) FROM [都道府県] GROUP BY [市区郡]",
-     "SELECT \"市区郡\" , MAX(\"管理No\") AS 項番 , MAX(\"順番\") AS \"Expr1002\" FROM \"都道府県\" GROUP BY \"市区郡\""},
+     "SELECT \"市区郡\" , MAX(\"管理No\") AS 項番 , MAX(\"順番\") AS \"Expr1002\" FROM \"都道府県\" GROUP BY "
+     "\"市区郡\""},
     {"SELECT [t].*, t.a, * FROM t", "SELECT \"t\".*, t.a, * FROM t"},
     // never a comment out of two minus signs
     {"SELECT a - -1 AS x, a--1 AS y FROM t", "SELECT a - -1 AS x, a- -1 AS y FROM t"},
     // Jet types kept as declared types; a counter is SQLite's counting key
-    {"CREATE TABLE [t] ([ID] COUNTER PRIMARY KEY, [n] TEXT(20) WITH COMPRESSION NOT NULL, [m] MEMO, [c] CURRENCY, [d] DATETIME, [f] YESNO, CONSTRAINT pk UNIQUE ([n]))",
-     "CREATE TABLE \"t\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"n\" TEXT(20) NOT NULL, \"m\" LONGTEXT, \"c\" CURRENCY, \"d\" DATETIME, \"f\" YESNO, CONSTRAINT pk UNIQUE (\"n\"))"},
+    {"CREATE TABLE [t] ([ID] COUNTER PRIMARY KEY, [n] TEXT(20) WITH COMPRESSION NOT NULL, [m] MEMO, [c] CURRENCY, [d] "
+     "DATETIME, [f] YESNO, CONSTRAINT pk UNIQUE ([n]))",
+     "CREATE TABLE \"t\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"n\" TEXT(20) NOT NULL, \"m\" LONGTEXT, \"c\" "
+     "CURRENCY, \"d\" DATETIME, \"f\" YESNO, CONSTRAINT pk UNIQUE (\"n\"))"},
     {"ALTER TABLE [t] ADD COLUMN [memo] MEMO", "ALTER TABLE \"t\" ADD COLUMN \"memo\" LONGTEXT"},
     {"CREATE UNIQUE INDEX IDX_ALL ON 郵便番号簿 (都道府県名,市区町村名) WITH DISALLOW NULL",
      "CREATE UNIQUE INDEX IDX_ALL ON 郵便番号簿 (都道府県名,市区町村名)"},
@@ -77,8 +81,8 @@ TEST(JetTranslatorText, SelectIntoNamesTargetAndSource)
         const char *jet;
         const char *table, *source, *sql;
     } cases[] = {
-        {"SELECT * INTO [郵便番号簿] FROM [;database=/data/ziplist.mdb].[郵便番号簿]", "郵便番号簿", "/data/ziplist.mdb",
-         "SELECT * FROM \"郵便番号簿\""},
+        {"SELECT * INTO [郵便番号簿] FROM [;database=/data/ziplist.mdb].[郵便番号簿]", "郵便番号簿",
+         "/data/ziplist.mdb", "SELECT * FROM \"郵便番号簿\""},
         {"SELECT * INTO 価格種目_個別 FROM [;database=C:\\k\\2024.mdb].価格種目 where ID >9000000", "価格種目_個別",
          "C:\\k\\2024.mdb", "SELECT * FROM 価格種目 where ID >9000000"},
         {"SELECT [a] INTO [t2] FROM [t] IN 'o''brien.mdb' WHERE [a] > 1", "t2", "o'brien.mdb",
@@ -97,7 +101,8 @@ TEST(JetTranslatorText, SelectIntoNamesTargetAndSource)
 
 TEST(JetTranslatorText, AlterColumnIsReadIntoItsParts)
 {
-    const JetStatement st = JetTranslator::Translate(QStringLiteral(" ALTER TABLE [システム設定] ALTER COLUMN [No] INTEGER NOT NULL"));
+    const JetStatement st =
+        JetTranslator::Translate(QStringLiteral(" ALTER TABLE [システム設定] ALTER COLUMN [No] INTEGER NOT NULL"));
     EXPECT_EQ(st.Type, JetStatement::AlterColumn);
     EXPECT_EQ(st.Table, QStringLiteral("システム設定"));
     EXPECT_EQ(st.Column, QStringLiteral("No"));
@@ -111,11 +116,11 @@ TEST(JetTranslatorText, AlterColumnIsReadIntoItsParts)
 TEST(JetTranslatorText, UnreadableTextRaisesDatabaseError)
 {
     const char *bad[] = {
-        "SELECT 'abc",                                   // open literal
-        "SELECT [abc FROM t",                            // open name
-        "SELECT * FROM t WHERE d = #2024/02/30#",        // no such day
+        "SELECT 'abc",                            // open literal
+        "SELECT [abc FROM t",                     // open name
+        "SELECT * FROM t WHERE d = #2024/02/30#", // no such day
         "SELECT * FROM t WHERE d = #yesterday#",
-        "SELECT * FROM [;database=x.mdb].[t]",           // another file outside SELECT ... INTO
+        "SELECT * FROM [;database=x.mdb].[t]", // another file outside SELECT ... INTO
         "DELETE FROM t IN 'x.mdb'",
         "  ; ",
     };
@@ -132,11 +137,21 @@ TEST(JetTranslatorText, CatalogueTypesOfDeclaredTypes)
         const char *decl;
         int type, size;
     } cases[] = {
-        {"TEXT(20)", adVarWChar, 20}, {"VARCHAR(8)", adVarWChar, 8}, {"TEXT", adVarWChar, 255},
-        {"LONGTEXT", adLongVarWChar, 536870910}, {"MEMO", adLongVarWChar, 536870910},
-        {"INTEGER", adInteger, 4}, {"LONG", adInteger, 4}, {"SMALLINT", adSmallInt, 2},
-        {"DOUBLE", adDouble, 8}, {"CURRENCY", adCurrency, 8}, {"DATETIME", adDate, 8},
-        {"BIT", adBoolean, 2}, {"YESNO", adBoolean, 2}, {"BYTE", adUnsignedTinyInt, 1}, {"", adVarWChar, 0},
+        {"TEXT(20)", adVarWChar, 20},
+        {"VARCHAR(8)", adVarWChar, 8},
+        {"TEXT", adVarWChar, 255},
+        {"LONGTEXT", adLongVarWChar, 536870910},
+        {"MEMO", adLongVarWChar, 536870910},
+        {"INTEGER", adInteger, 4},
+        {"LONG", adInteger, 4},
+        {"SMALLINT", adSmallInt, 2},
+        {"DOUBLE", adDouble, 8},
+        {"CURRENCY", adCurrency, 8},
+        {"DATETIME", adDate, 8},
+        {"BIT", adBoolean, 2},
+        {"YESNO", adBoolean, 2},
+        {"BYTE", adUnsignedTinyInt, 1},
+        {"", adVarWChar, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.decl);

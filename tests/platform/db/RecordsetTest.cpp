@@ -55,7 +55,7 @@ TEST_F(RecordsetQuery, CursorWalksBothWaysAndStopsAtTheEnds)
     EXPECT_TRUE(empty.Bof());
     EXPECT_TRUE(empty.Eof());
     EXPECT_EQ(empty.RecordCount(), 0);
-    EXPECT_EQ(empty.FieldCount(), 3);   // the fields are there without rows
+    EXPECT_EQ(empty.FieldCount(), 3); // the fields are there without rows
 
     rs.Close();
     EXPECT_EQ(rs.State(), adStateClosed);
@@ -72,7 +72,7 @@ TEST_F(RecordsetQuery, FieldsByNameAndIndex)
     EXPECT_EQ(f.Value(), QStringLiteral("1.5"));
     EXPECT_EQ(rs.Fields(1).Name(), QStringLiteral("名称"));
     EXPECT_EQ(rs.Fields(1).DefinedSize(), 20);
-    EXPECT_EQ(rs.Value(QStringLiteral("no")), QStringLiteral("10"));   // without regard to case
+    EXPECT_EQ(rs.Value(QStringLiteral("no")), QStringLiteral("10")); // without regard to case
     for (const auto &bad : {QStringLiteral("番号"), QStringLiteral("No "), QString()}) {
         const AppError e = Failure([&] { rs.Fields(bad); });
         EXPECT_EQ(e.Number(), ERR_ITEM_NOT_FOUND);
@@ -103,7 +103,7 @@ TEST_F(RecordsetQuery, FilterKeepsRowsAndWorksWithSort)
     rs.Filter([](const Recordset &r) { return r.Value(QStringLiteral("No")) != QStringLiteral("9"); });
     EXPECT_EQ(rs.RecordCount(), 3);
     EXPECT_EQ(Column(rs, QStringLiteral("No")), QStringLiteral("8,8,10"));
-    rs.Sort(QStringLiteral("No DESC"));   // the filter stays
+    rs.Sort(QStringLiteral("No DESC")); // the filter stays
     EXPECT_EQ(Column(rs, QStringLiteral("No")), QStringLiteral("10,8,8"));
     rs.Filter(nullptr);
     EXPECT_EQ(rs.RecordCount(), 4);
@@ -134,16 +134,17 @@ TEST(RecordsetMemory, BuiltFieldByFieldAndRowByRow)
     const AppError tooLong = Failure([&] { rs.Fields(QStringLiteral("品名")).SetValue(QStringLiteral("義足ソケ1")); });
     EXPECT_EQ(tooLong.Number(), ERR_MULTIPLE_STEP);
     EXPECT_EQ(rs.Value(QStringLiteral("品名")), QStringLiteral("義足ソ"));
-    rs.Fields(QStringLiteral("品名")).SetValue(QStringLiteral("義足ソケ"));   // exactly the size fits
+    rs.Fields(QStringLiteral("品名")).SetValue(QStringLiteral("義足ソケ")); // exactly the size fits
     // A narrow-text field counts Shift JIS bytes: two per full-width character.
     rs.Fields(QStringLiteral("略")).SetValue(QStringLiteral("ｱｲｳｴ"));
-    EXPECT_EQ(Failure([&] { rs.Fields(QStringLiteral("略")).SetValue(QStringLiteral("あいう")); }).Number(), ERR_MULTIPLE_STEP);
+    EXPECT_EQ(Failure([&] { rs.Fields(QStringLiteral("略")).SetValue(QStringLiteral("あいう")); }).Number(),
+              ERR_MULTIPLE_STEP);
 
     rs.AddNew();
     rs.Fields(1).SetValue(QStringLiteral("300"));
     rs.AppendRow({FieldValue::FromText(QStringLiteral("c")), FieldValue::FromText(QStringLiteral("-5"))});
     EXPECT_EQ(rs.RecordCount(), 3);
-    EXPECT_EQ(rs.AbsolutePosition(), 1);   // AddNew made the new row current
+    EXPECT_EQ(rs.AbsolutePosition(), 1); // AddNew made the new row current
     EXPECT_EQ(rs.Cell(2, 0).Text, QStringLiteral("c"));
     EXPECT_TRUE(rs.Cell(2, 2).Null);
     rs.SetCell(2, 2, FieldValue::FromText(QStringLiteral("x")));
@@ -155,7 +156,7 @@ TEST(RecordsetMemory, BuiltFieldByFieldAndRowByRow)
     EXPECT_TRUE(rs.IsNull(QStringLiteral("金額")));
 
     rs.Close();
-    EXPECT_EQ(rs.FieldCount(), 4);   // fields stay for a new Open
+    EXPECT_EQ(rs.FieldCount(), 4); // fields stay for a new Open
     rs.Open();
     EXPECT_EQ(rs.RecordCount(), 0);
 }

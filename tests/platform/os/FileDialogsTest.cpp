@@ -72,11 +72,11 @@ TEST(FileDialogsTest, StartFolderPerKind)
         const char *kind;
         QString requested, start;
     } cases[] = {
-        {"CSV", QString(), csv},                          // the folder last used for the kind
-        {"CSV", asked, asked},                            // the folder asked for
-        {"CSV", tmp.FilePath("missing"), csv},            // a missing folder asked for
-        {"PDF保存", QString(), QDir::homePath()},          // another kind, never used
-        {"backup", QString(), QDir::homePath()},          // a remembered folder that is gone
+        {"CSV", QString(), csv},                  // the folder last used for the kind
+        {"CSV", asked, asked},                    // the folder asked for
+        {"CSV", tmp.FilePath("missing"), csv},    // a missing folder asked for
+        {"PDF保存", QString(), QDir::homePath()}, // another kind, never used
+        {"backup", QString(), QDir::homePath()},  // a remembered folder that is gone
     };
     for (const auto &c : cases)
         EXPECT_EQ(FileDialogs::StartFolder(c.kind, c.requested), c.start) << c.kind << " " << c.requested.toStdString();

@@ -13,26 +13,22 @@ using namespace PrivateProfile;
 
 namespace {
 
-const QByteArray kSample =
-    "; installation settings\n"
-    "[DB]\n"
-    "Provider = SQLite \n"
-    "UserId=Admin\n"
-    "Path=data\n"
-    "\n"
-    "[Log]\n"
-    "Path=log\n"
-    "SaveDays=\n"
-    "; kept for the old version\n"
-    "junk line without equals\n"
-    "Quoted=\"C:\\Program Files\\\"\n"
-    "[Misc]\n"
-    "SYSDATE=2024/03/05\n";
+const QByteArray kSample = "; installation settings\n"
+                           "[DB]\n"
+                           "Provider = SQLite \n"
+                           "UserId=Admin\n"
+                           "Path=data\n"
+                           "\n"
+                           "[Log]\n"
+                           "Path=log\n"
+                           "SaveDays=\n"
+                           "; kept for the old version\n"
+                           "junk line without equals\n"
+                           "Quoted=\"C:\\Program Files\\\"\n"
+                           "[Misc]\n"
+                           "SYSDATE=2024/03/05\n";
 
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString S(const char *utf8) { return QString::fromUtf8(utf8); }
 
 } // namespace
 
@@ -41,24 +37,25 @@ TEST(PrivateProfile, ReadsValuesDefaultsAndEmptyValues)
     TempProgramFolder dir;
     dir.WriteFile(QStringLiteral("K.ini"), kSample);
     const QString f = dir.FilePath(QStringLiteral("K.ini"));
-    struct Row { const char *section, *key, *def, *expected; };
+    struct Row {
+        const char *section, *key, *def, *expected;
+    };
     const Row rows[] = {
-        {"DB", "Provider", "", "SQLite"},         // blanks around the value trimmed
-        {"db", "PROVIDER", "", "SQLite"},         // names without regard to case
+        {"DB", "Provider", "", "SQLite"}, // blanks around the value trimmed
+        {"db", "PROVIDER", "", "SQLite"}, // names without regard to case
         {" DB ", " UserId ", "x", "Admin"},
         {"DB", "PassWd", "", ""},
-        {"DB", "Timeout", "5", "5"},              // absent key: the default
-        {"Nope", "Path", "dflt", "dflt"},         // absent section: the default
-        {"Log", "SaveDays", "0", ""},             // present but empty: the empty text
-        {"Log", "Path", "", "log"},               // the key of its own section only
+        {"DB", "Timeout", "5", "5"},      // absent key: the default
+        {"Nope", "Path", "dflt", "dflt"}, // absent section: the default
+        {"Log", "SaveDays", "0", ""},     // present but empty: the empty text
+        {"Log", "Path", "", "log"},       // the key of its own section only
         {"Log", "Quoted", "", "C:\\Program Files\\"},
         {"Log", "junk line without equals", "d", "d"},
         {"Misc", "SYSDATE", "", "2024/03/05"},
     };
     for (const Row &r : rows)
         EXPECT_EQ(GetString(f, S(r.section), S(r.key), S(r.def)), S(r.expected)) << r.section << "/" << r.key;
-    EXPECT_EQ(GetString(dir.FilePath(QStringLiteral("missing.ini")), S("DB"), S("UserId"), S("Admin")),
-              S("Admin"));
+    EXPECT_EQ(GetString(dir.FilePath(QStringLiteral("missing.ini")), S("DB"), S("UserId"), S("Admin")), S("Admin"));
     EXPECT_EQ(SectionNames(f), QStringList({S("DB"), S("Log"), S("Misc")}));
     EXPECT_EQ(KeyNames(f, S("log")), QStringList({S("Path"), S("SaveDays"), S("Quoted")}));
     EXPECT_FALSE(QFile::exists(dir.FilePath(QStringLiteral("missing.ini"))));
@@ -75,7 +72,7 @@ TEST(PrivateProfile, CutsLongValuesAtACharacterBoundary)
     EXPECT_EQ(GetString(f, S("S"), S("Long"), QString()), ascii.left(999));
     // UTF-8: 998 bytes, then a three-byte character does not fit.
     EXPECT_EQ(GetString(f, S("S"), S("Kanji"), QString()), kanji.left(998));
-    EXPECT_EQ(GetString(f, S("S"), S("None"), ascii), ascii.left(999));   // the default too
+    EXPECT_EQ(GetString(f, S("S"), S("None"), ascii), ascii.left(999)); // the default too
     EXPECT_EQ(GetString(f, S("S"), S("Long"), QString(), 10), ascii.left(10));
 
     // In a CP932 file a kanji counts two bytes.
@@ -92,30 +89,29 @@ TEST(PrivateProfile, WritesKeepCommentsOrderAndLineEnds)
     dir.WriteFile(QStringLiteral("K.ini"), crlf);
     const QString f = dir.FilePath(QStringLiteral("K.ini"));
 
-    ASSERT_TRUE(WriteString(f, S("log"), S("savedays"), S("30")));        // replaces, keeps the name
+    ASSERT_TRUE(WriteString(f, S("log"), S("savedays"), S("30")));         // replaces, keeps the name
     ASSERT_TRUE(WriteString(f, S("DB"), S("ConnectionTimeout"), S("10"))); // new key: end of section
     ASSERT_TRUE(WriteString(f, S("frmMenu"), S("Top"), S("1200")));        // new section: end of file
     ASSERT_TRUE(WriteString(f, S("FRMMENU"), S("Left"), S("300")));
 
-    const QByteArray expected =
-        "; installation settings\r\n"
-        "[DB]\r\n"
-        "Provider = SQLite \r\n"
-        "UserId=Admin\r\n"
-        "Path=data\r\n"
-        "ConnectionTimeout=10\r\n"
-        "\r\n"
-        "[Log]\r\n"
-        "Path=log\r\n"
-        "SaveDays=30\r\n"
-        "; kept for the old version\r\n"
-        "junk line without equals\r\n"
-        "Quoted=\"C:\\Program Files\\\"\r\n"
-        "[Misc]\r\n"
-        "SYSDATE=2024/03/05\r\n"
-        "[frmMenu]\r\n"
-        "Top=1200\r\n"
-        "Left=300\r\n";
+    const QByteArray expected = "; installation settings\r\n"
+                                "[DB]\r\n"
+                                "Provider = SQLite \r\n"
+                                "UserId=Admin\r\n"
+                                "Path=data\r\n"
+                                "ConnectionTimeout=10\r\n"
+                                "\r\n"
+                                "[Log]\r\n"
+                                "Path=log\r\n"
+                                "SaveDays=30\r\n"
+                                "; kept for the old version\r\n"
+                                "junk line without equals\r\n"
+                                "Quoted=\"C:\\Program Files\\\"\r\n"
+                                "[Misc]\r\n"
+                                "SYSDATE=2024/03/05\r\n"
+                                "[frmMenu]\r\n"
+                                "Top=1200\r\n"
+                                "Left=300\r\n";
     EXPECT_EQ(dir.ReadFile(QStringLiteral("K.ini")), expected);
     EXPECT_EQ(GetString(f, S("frmmenu"), S("top"), QString()), S("1200"));
 }
@@ -178,7 +174,9 @@ TEST(PrivateProfile, RefusesWhatWouldNotReadBack)
     ASSERT_TRUE(WriteString(f, S("A"), S("Note"), S("x\r\n[DB]\nPath=/evil")));
     EXPECT_EQ(GetString(f, S("A"), S("Note"), QString()), S("x [DB] Path=/evil"));
     EXPECT_EQ(SectionNames(f), QStringList({S("A")}));
-    struct Row { const char *section, *key; };
+    struct Row {
+        const char *section, *key;
+    };
     const Row bad[] = {{"", "K"}, {"A", ""}, {"A]", "K"}, {"A", "K=1"}, {"A", "a\nb"}, {"A\n", "K"}, {"A", ";K"}};
     for (const Row &r : bad)
         EXPECT_FALSE(WriteString(f, S(r.section), S(r.key), S("v"))) << r.section << "/" << r.key;
@@ -194,12 +192,16 @@ TEST(PrivateProfile, ReadsEachLineInItsOwnEncodingAndWritesOnlyTheKeysLine)
     // A UTF-8 file with one stray byte in a value, a CP932 comment and a CP932 value, mixed line
     // ends and no line end after the last line.
     const QByteArray original = "; 振込先の設定\n"
-                                "; " + ToCp932(S("旧版で書いた行")) + "\r\n"
+                                "; " +
+                                ToCp932(S("旧版で書いた行")) +
+                                "\r\n"
                                 "[PayBank]\n"
                                 "Bank1=みずほ銀行 本店\n"
                                 "ChkAcnt1=普通 1234567 ヤマダ\n"
                                 "Bank2=ゆうちょ\xFF銀行\n"
-                                "Bank3=" + ToCp932(S("三菱ＵＦＪ銀行")) + "\n"
+                                "Bank3=" +
+                                ToCp932(S("三菱ＵＦＪ銀行")) +
+                                "\n"
                                 "[Image]\n"
                                 "Path=画像\n"
                                 "[frmMenu]\n"
@@ -229,8 +231,8 @@ TEST(PrivateProfile, ReadsEachLineInItsOwnEncodingAndWritesOnlyTheKeysLine)
     // In a CP932 file a CP932 section reads as Japanese, and a line that happens to be valid
     // UTF-8 too ("ﾃｽ") does not turn the lines written into it to UTF-8.
     const QString sj = dir.FilePath(QStringLiteral("sj.ini"));
-    dir.WriteFile(QStringLiteral("sj.ini"), "[" + ToCp932(S("画像")) + "]\r\nPath=" + ToCp932(S("写真")) + "\r\nKana="
-                                                + ToCp932(S("ﾃｽ")) + "\r\n");
+    dir.WriteFile(QStringLiteral("sj.ini"), "[" + ToCp932(S("画像")) + "]\r\nPath=" + ToCp932(S("写真")) +
+                                                "\r\nKana=" + ToCp932(S("ﾃｽ")) + "\r\n");
     EXPECT_EQ(SectionNames(sj), QStringList({S("画像")}));
     ASSERT_TRUE(WriteString(sj, S("画像"), S("Type"), S("図")));
     EXPECT_TRUE(dir.ReadFile(QStringLiteral("sj.ini")).endsWith("Type=" + ToCp932(S("図")) + "\r\n"));

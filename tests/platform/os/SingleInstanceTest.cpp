@@ -26,7 +26,7 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilRelease)
 
     ASSERT_TRUE(first.TryAcquire());
     EXPECT_TRUE(first.IsHeld());
-    EXPECT_TRUE(first.TryAcquire());   // holding it already
+    EXPECT_TRUE(first.TryAcquire()); // holding it already
     EXPECT_FALSE(second.TryAcquire());
     EXPECT_FALSE(second.IsHeld());
 
@@ -67,7 +67,7 @@ TEST(SingleInstance, ALockHeldByAnotherProcessRefusesAndGoesWithIt)
         const char ok = child.TryAcquire() ? '1' : '0';
         (void)!write(toParent[1], &ok, 1);
         char c;
-        (void)!read(toChild[0], &c, 1);   // hold until told, then die without releasing
+        (void)!read(toChild[0], &c, 1); // hold until told, then die without releasing
         _exit(0);
     }
     char got = 0;

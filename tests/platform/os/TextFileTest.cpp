@@ -12,8 +12,8 @@ TEST(TextFile, WholeFileInCp932WithCrLf)
     TempProgramFolder dir;
     const QString f = dir.FilePath(QStringLiteral("list.csv"));
     dir.WriteFile(QStringLiteral("list.csv"), "old content that is longer than the new one\n");
-    ASSERT_TRUE(WriteTextFileCp932(f, {QStringLiteral("\"顧客\",\"金額\""), QStringLiteral("ﾔﾏﾀﾞ,12500"),
-                                       QStringLiteral("😀")}));
+    ASSERT_TRUE(WriteTextFileCp932(
+        f, {QStringLiteral("\"顧客\",\"金額\""), QStringLiteral("ﾔﾏﾀﾞ,12500"), QStringLiteral("😀")}));
     EXPECT_EQ(dir.ReadFile(QStringLiteral("list.csv")),
               ToCp932(QStringLiteral("\"顧客\",\"金額\"")) + "\r\n" + QByteArray("\xD4\xCF\xC0\xDE,12500\r\n?\r\n"));
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList({QStringLiteral("list.csv")}));

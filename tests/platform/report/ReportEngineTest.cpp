@@ -18,7 +18,8 @@ const PageItem *One(const Page &page, const QString &name)
     return items.size() == 1 ? items.front() : nullptr;
 }
 
-QString Header(const QString &cols = QStringLiteral("| # | Name | Kind | DataField or caption | Left / X1 | Top / Y1 | Width / X2 | Height / Y2 | Size | Align | Bold | Format |"))
+QString Header(const QString &cols = QStringLiteral("| # | Name | Kind | DataField or caption | Left / X1 | Top / Y1 | "
+                                                    "Width / X2 | Height / Y2 | Size | Align | Bold | Format |"))
 {
     const int n = static_cast<int>(cols.count(QLatin1Char('|'))) - 1;
     QString sep = QStringLiteral("|");
@@ -77,8 +78,8 @@ TEST(ReportLayout, ReadsTheTablesAsWritten)
 TEST(ReportLayout, MillimetresAreConvertedOnceToTwips)
 {
     const ReportLayout L = ReportLayout::Load(TestLayout(QStringLiteral("list.layout")));
-    EXPECT_EQ(L.PrintWidth, 10205);   // 180 mm
-    EXPECT_EQ(L.TopMargin, 567);      // 10 mm
+    EXPECT_EQ(L.PrintWidth, 10205); // 180 mm
+    EXPECT_EQ(L.TopMargin, 567);    // 10 mm
     EXPECT_EQ(L.Sections[static_cast<size_t>(L.SectionIndex(QStringLiteral("PageHeader")))].Height, 1134);
     int s = 0, c = 0;
     ASSERT_TRUE(L.FindControl(QStringLiteral("lblTitle"), s, c));
@@ -103,13 +104,19 @@ TEST(ReportLayout, FaultsNameTheFileAndLine)
         {head + QStringLiteral("| 1 | `a` | button | | 0 | 0 | 10 | 10 | | | | |\n"), 5, QStringLiteral("button")},
         {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | zero | 10 | 10 | | | | |\n"), 5, QStringLiteral("Top")},
         {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | 0 | 10 |\n"), 5, QStringLiteral("列の数")},
-        {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | 0 | 10 | 10 | | middle | | |\n"), 5, QStringLiteral("middle")},
-        {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | 0 | 10 | 10 | | | | |\n| 2 | `a` | label | \"y\" | 0 | 0 | 10 | 10 | | | | |\n"), 6, QStringLiteral("重複")},
+        {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | 0 | 10 | 10 | | middle | | |\n"), 5,
+         QStringLiteral("middle")},
+        {head + QStringLiteral("| 1 | `a` | label | \"x\" | 0 | 0 | 10 | 10 | | | | |\n| 2 | `a` | label | \"y\" | 0 | "
+                               "0 | 10 | 10 | | | | |\n"),
+         6, QStringLiteral("重複")},
         {QStringLiteral("report x\nsection GroupHeader1 key=K\nsection Detail\n"), 3, QStringLiteral("GroupFooter1")},
         {QStringLiteral("report x\nsection PageHeader\n"), 2, QStringLiteral("Detail")},
         {QStringLiteral("report x\nsection Detail repeat=onpage\n"), 2, QStringLiteral("repeat")},
         {QStringLiteral("report x\nsection GroupHeader1 key=K repeat=always\n"), 2, QStringLiteral("always")},
-        {QStringLiteral("report x\nsection Detail\n") + Header(QStringLiteral("| Name | Kind | Left | Top | Width | Height | Props |")) + QStringLiteral("| `i` | image | 0 | 0 | 10 | 10 | picture=../../etc/passwd |\n"), 5, QStringLiteral("フォルダ")},
+        {QStringLiteral("report x\nsection Detail\n") +
+             Header(QStringLiteral("| Name | Kind | Left | Top | Width | Height | Props |")) +
+             QStringLiteral("| `i` | image | 0 | 0 | 10 | 10 | picture=../../etc/passwd |\n"),
+         5, QStringLiteral("フォルダ")},
     };
     for (const Case &c : cases) {
         try {
@@ -135,14 +142,16 @@ TEST(ReportLayout, PartsStandInPlaceOfTheirIncludeLines)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text.toUtf8());
     };
-    const QString cols = QStringLiteral("| Name | Kind | DataField or caption | Left | Top | Width | Height | Format |\n"
-                                        "|---|---|---|---|---|---|---|---|\n");
+    const QString cols =
+        QStringLiteral("| Name | Kind | DataField or caption | Left | Top | Width | Height | Format |\n"
+                       "|---|---|---|---|---|---|---|---|\n");
     write("lines.part", "section Detail height=12.7\n" + cols +
                             "| `txtPayDate1` | field | `PayDate1` | 239.0 | 0.0 | 17.6 | 3.2 | \"{DateFormat}\" |\n");
-    write("columns.part", cols + "| `lblTitle` | label | \"{Title}\" | 95.5 | 0.3 | 86.5 | 5.3 | |\n"
-                                 "# {NotAMark} in a comment\n"
-                                 "include lines.part DateFormat=\"{DateFormat}\"\n" + cols +
-                                 "| `txtBiko1` | field | `Biko1` | 256.6 | 0.0 | 21.2 | 3.2 | |\n");
+    write("columns.part", cols +
+                              "| `lblTitle` | label | \"{Title}\" | 95.5 | 0.3 | 86.5 | 5.3 | |\n"
+                              "# {NotAMark} in a comment\n"
+                              "include lines.part DateFormat=\"{DateFormat}\"\n" +
+                              cols + "| `txtBiko1` | field | `Biko1` | 256.6 | 0.0 | 21.2 | 3.2 | |\n");
     const QString head = QStringLiteral("report x\nunits mm\nsection PageHeader height=18.5\n");
     write("paid.layout", head + "include columns.part Title=\"入　金　済　み　一　覧\" DateFormat=yyyy/mm/dd\n"
                                 "section PageFooter height=9\n");
@@ -209,9 +218,9 @@ TEST(ReportFormat, PatternsOfTheLayouts)
         {"-1500", false, "\\\\#,##0;-\\\\#,##0", "-¥1,500"},
         {"-1500", false, "\\\\#,##0", "-¥1,500"},
         {"2500", false, "#,##0円", "2,500円"},
-        {"未入金", false, "#,##0", "未入金"},            // text passes a number format unchanged
+        {"未入金", false, "#,##0", "未入金"}, // text passes a number format unchanged
         {"", false, "#,##0", ""},
-        {"5", true, "#,##0", ""},                        // null prints nothing
+        {"5", true, "#,##0", ""}, // null prints nothing
         {"abc", false, "", "abc"},
         {"2004/01/05", false, "ge.mm.dd", "H16.01.05"},
         {"2019/05/01", false, "ggge年m月d日", "令和1年5月1日"},
@@ -222,7 +231,8 @@ TEST(ReportFormat, PatternsOfTheLayouts)
         {"未定", false, "yyyy/mm/dd", "未定"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ReportFormat::Apply(QString::fromUtf8(c.value), c.null, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(ReportFormat::Apply(QString::fromUtf8(c.value), c.null, QString::fromUtf8(c.pattern)),
+                  QString::fromUtf8(c.expected))
             << c.value << " / " << c.pattern;
 }
 
@@ -232,9 +242,9 @@ TEST(ReportFonts, WindowsFacesMapToIpaFonts)
         const char *face, *family;
         bool vertical;
     } cases[] = {
-        {"ＭＳ ゴシック", "IPAGothic", false}, {"ＭＳ Ｐゴシック", "IPAPGothic", false},
-        {"ＭＳ 明朝", "IPAMincho", false},     {"ＭＳ Ｐ明朝", "IPAPMincho", false},
-        {"@ＭＳ ゴシック", "IPAGothic", true}, {"@ＭＳ 明朝", "IPAMincho", true},
+        {"ＭＳ ゴシック", "IPAGothic", false},  {"ＭＳ Ｐゴシック", "IPAPGothic", false},
+        {"ＭＳ 明朝", "IPAMincho", false},      {"ＭＳ Ｐ明朝", "IPAPMincho", false},
+        {"@ＭＳ ゴシック", "IPAGothic", true},  {"@ＭＳ 明朝", "IPAMincho", true},
         {"ＭＳ　ゴシック", "IPAGothic", false}, {"Arial", "Arial", false},
     };
     for (const Case &c : cases) {
@@ -250,13 +260,19 @@ class DocRun : public ::testing::Test {
 protected:
     // Claim 1 has four rows, claim 2 two; three rows per page.
     std::vector<DocRow> rows{
-        {1, QStringLiteral("東京都労働局"), QStringLiteral("下腿義足"), QStringLiteral("1200"), QStringLiteral("1000"), QStringLiteral("山田")},
-        {1, QStringLiteral("東京都労働局"), QStringLiteral("ソケット"), QStringLiteral("0"), QStringLiteral("1100"), QStringLiteral("山田")},
-        {1, QStringLiteral("東京都労働局"), QStringLiteral("足部"), QStringLiteral("35000"), QStringLiteral("1200"), QStringLiteral("山田")},
-        {1, QStringLiteral("東京都労働局"), QStringLiteral("継手"), QStringLiteral("800"), QStringLiteral("1300"), QStringLiteral("山田")},
+        {1, QStringLiteral("東京都労働局"), QStringLiteral("下腿義足"), QStringLiteral("1200"), QStringLiteral("1000"),
+         QStringLiteral("山田")},
+        {1, QStringLiteral("東京都労働局"), QStringLiteral("ソケット"), QStringLiteral("0"), QStringLiteral("1100"),
+         QStringLiteral("山田")},
+        {1, QStringLiteral("東京都労働局"), QStringLiteral("足部"), QStringLiteral("35000"), QStringLiteral("1200"),
+         QStringLiteral("山田")},
+        {1, QStringLiteral("東京都労働局"), QStringLiteral("継手"), QStringLiteral("800"), QStringLiteral("1300"),
+         QStringLiteral("山田")},
         // a name of 15 full-width characters: 30 bytes
-        {2, QStringLiteral("あいうえおかきくけこさしすせそ"), QStringLiteral("義足"), QStringLiteral("500"), QStringLiteral("2000"), QString()},
-        {2, QStringLiteral("あいうえおかきくけこさしすせそ"), QStringLiteral("長い品名の部品です"), QStringLiteral("600"), QStringLiteral("2100"), QStringLiteral("佐藤")},
+        {2, QStringLiteral("あいうえおかきくけこさしすせそ"), QStringLiteral("義足"), QStringLiteral("500"),
+         QStringLiteral("2000"), QString()},
+        {2, QStringLiteral("あいうえおかきくけこさしすせそ"), QStringLiteral("長い品名の部品です"),
+         QStringLiteral("600"), QStringLiteral("2100"), QStringLiteral("佐藤")},
     };
 };
 
@@ -288,10 +304,12 @@ TEST_F(DocRun, OneGroupPerPageWithBlankRowsAndTheFrameInPlace)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(items[static_cast<size_t>(i)]->rect.top(), 720 + 2000 + i * 255);
     EXPECT_EQ(One(p1, QStringLiteral("txtTotal"))->rect.top(), 720 + 2000 + 3 * 255 + 145);
-    EXPECT_EQ(p1.TextsOf(QStringLiteral("txtPrice")), (QStringList{QStringLiteral("1,200"), QString(), QStringLiteral("35,000")}));
+    EXPECT_EQ(p1.TextsOf(QStringLiteral("txtPrice")),
+              (QStringList{QStringLiteral("1,200"), QString(), QStringLiteral("35,000")}));
 
     // Page 2: the claim's fourth row and two blank rows; page 3: claim 2 and one blank row.
-    EXPECT_EQ(m.pages[1].TextsOf(QStringLiteral("txtItem")), (QStringList{QStringLiteral("継手"), QString(), QString()}));
+    EXPECT_EQ(m.pages[1].TextsOf(QStringLiteral("txtItem")),
+              (QStringList{QStringLiteral("継手"), QString(), QString()}));
     EXPECT_EQ(m.pages[2].TextsOf(QStringLiteral("txtItem")),
               (QStringList{QStringLiteral("義足"), QStringLiteral("長い品名の部品です"), QString()}));
     // Blank rows keep the group's header and footer values.
@@ -364,11 +382,12 @@ TEST_F(DocRun, LinesShapesAndVerticalText)
 
 TEST(ReportRun, ZeroHeightDetailStillFetchesEveryRow)
 {
-    const QString text = QStringLiteral("report z\nsection GroupHeader1 height=300\n") + Header()
-        + QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 2000 | 300 | 10 | left | | |\n"
-                         "section Detail height=0\n"
-                         "section GroupFooter1 height=300\n")
-        + Header() + QStringLiteral("| 1 | `txtLast` | field | `Name` | 0 | 0 | 2000 | 300 | 10 | left | | |\n");
+    const QString text = QStringLiteral("report z\nsection GroupHeader1 height=300\n") + Header() +
+                         QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 2000 | 300 | 10 | left | | |\n"
+                                        "section Detail height=0\n"
+                                        "section GroupFooter1 height=300\n") +
+                         Header() +
+                         QStringLiteral("| 1 | `txtLast` | field | `Name` | 0 | 0 | 2000 | 300 | 10 | left | | |\n");
     class Z : public Report {
     public:
         using Report::Report;
@@ -397,9 +416,9 @@ TEST(ReportRun, ZeroHeightDetailStillFetchesEveryRow)
 // the control's name.
 TEST(ReportRun, TextsWiderThanTheirBoxesAreFittedAndWhatCannotFitIsMarked)
 {
-    const QString text = QStringLiteral("report c\nsection Detail height=600\n") + Header()
-        + QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 1000 | 300 | 10 | right | | |\n"
-                         "| 2 | `txtTall` | field | `Name` | 2000 | 0 | 1000 | 600 | 10 | left | | |\n");
+    const QString text = QStringLiteral("report c\nsection Detail height=600\n") + Header() +
+                         QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 1000 | 300 | 10 | right | | |\n"
+                                        "| 2 | `txtTall` | field | `Name` | 2000 | 0 | 1000 | 600 | 10 | left | | |\n");
     struct Row {
         QString name;
         int code; // 0: the row leaves the setting as it was
@@ -410,8 +429,7 @@ TEST(ReportRun, TextsWiderThanTheirBoxesAreFittedAndWhatCannotFitIsMarked)
     public:
         C(const QString &layout, std::vector<Row> rows)
             : Report(ReportLayout::Parse(layout, QStringLiteral("c.layout"))), m_rows(std::move(rows))
-        {
-        }
+        {}
         void DataInitialize() override { AddField(QStringLiteral("Name")); }
         void FetchData(bool &eof) override
         {
@@ -430,10 +448,11 @@ TEST(ReportRun, TextsWiderThanTheirBoxesAreFittedAndWhatCannotFitIsMarked)
     } r(text, {{five, 0}, {ten.left(7), 0}, {ten, 1}, {ten + ten, 2}, {ten + ten + ten + ten + ten + ten, 0}});
     EXPECT_EQ(r.Controls(QStringLiteral("txtName")).AlignmentCode, 2);
     // A layout may set it from the start.
-    const ReportLayout condensed = ReportLayout::Parse(
-        QStringLiteral("report c\nsection Detail height=300\n") + Header(QStringLiteral("| Name | Kind | Left | Top | Width | Height | Props |"))
-            + QStringLiteral("| `lblName` | label | 0 | 0 | 1000 | 300 | condense |\n"),
-        QStringLiteral("c.layout"));
+    const ReportLayout condensed =
+        ReportLayout::Parse(QStringLiteral("report c\nsection Detail height=300\n") +
+                                Header(QStringLiteral("| Name | Kind | Left | Top | Width | Height | Props |")) +
+                                QStringLiteral("| `lblName` | label | 0 | 0 | 1000 | 300 | condense |\n"),
+                            QStringLiteral("c.layout"));
     EXPECT_EQ(condensed.Sections.at(0).Controls.at(0).AlignmentCode, 1);
     ASSERT_TRUE(r.Run());
     std::vector<const PageItem *> one, tall;
@@ -443,8 +462,8 @@ TEST(ReportRun, TextsWiderThanTheirBoxesAreFittedAndWhatCannotFitIsMarked)
     ASSERT_EQ(one.size(), 5u);
     ASSERT_EQ(tall.size(), 5u);
     const struct {
-        double size;       // 0: smaller than designed
-        double condense;   // 0: between the floor and 1
+        double size;     // 0: smaller than designed
+        double condense; // 0: between the floor and 1
         bool wrap;
         bool overflow;
     } expected[] = {
@@ -572,18 +591,19 @@ TEST(ReportRun, GroupHeaderRepeatsOnThePagesItsGroupRunsOnTo)
 {
     // 60 mm to print on: page header 10, group header 8, then four rows of 10.
     const QString text = QStringLiteral("report r\nunits mm\npaper 256 100 80\nmargins 10 10 10 10\n"
-                                        "section PageHeader height=10\n")
-        + Header()
-        + QStringLiteral("| 1 | `lblTitle` | label | \"一覧\" | 0 | 0 | 50 | 5 | 10 | left | | |\n"
-                         "section GroupHeader1 height=8 key=Order newpage=before repeat=onpage\n")
-        + Header()
-        + QStringLiteral("| 1 | `txtOrder` | field | `Order` | 0 | 0 | 40 | 5 | 10 | left | | |\n"
-                         "| 2 | `txtFrom` | field | `Name` | 40 | 0 | 40 | 5 | 10 | left | | |\n"
-                         "section Detail height=10\n")
-        + Header()
-        + QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 40 | 5 | 10 | left | | |\n"
-                         "section GroupFooter1 height=5\n")
-        + Header() + QStringLiteral("| 1 | `txtLast` | field | `Name` | 0 | 0 | 40 | 5 | 10 | left | | |\n");
+                                        "section PageHeader height=10\n") +
+                         Header() +
+                         QStringLiteral("| 1 | `lblTitle` | label | \"一覧\" | 0 | 0 | 50 | 5 | 10 | left | | |\n"
+                                        "section GroupHeader1 height=8 key=Order newpage=before repeat=onpage\n") +
+                         Header() +
+                         QStringLiteral("| 1 | `txtOrder` | field | `Order` | 0 | 0 | 40 | 5 | 10 | left | | |\n"
+                                        "| 2 | `txtFrom` | field | `Name` | 40 | 0 | 40 | 5 | 10 | left | | |\n"
+                                        "section Detail height=10\n") +
+                         Header() +
+                         QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 40 | 5 | 10 | left | | |\n"
+                                        "section GroupFooter1 height=5\n") +
+                         Header() +
+                         QStringLiteral("| 1 | `txtLast` | field | `Name` | 0 | 0 | 40 | 5 | 10 | left | | |\n");
     const auto rows = [] {
         Recordset rs;
         rs.AppendField(QStringLiteral("Order"), adVarWChar, 10);
@@ -685,10 +705,11 @@ protected:
 
 TEST_F(ReportFaults, ErrorInAnEventEndsTheRunAndNothingIsPrinted)
 {
-    DocReport r(DocRows({{1, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("1"), QString()},
-                         {1, QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("1"), QString()},
-                         {1, QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("1"), QString()}}),
-                3);
+    DocReport r(
+        DocRows({{1, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("1"), QString()},
+                 {1, QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("1"), QString()},
+                 {1, QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("1"), QString()}}),
+        3);
     r.failInFetch = true;
     EXPECT_FALSE(r.Run());
     EXPECT_TRUE(r.Failed());
@@ -702,10 +723,11 @@ TEST_F(ReportFaults, ErrorInAnEventEndsTheRunAndNothingIsPrinted)
 
 TEST_F(ReportFaults, RunEndedOnTheLayoutsReportedErrorKeepsItsPagesButNeverPrints)
 {
-    DocReport r(DocRows({{1, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("1"), QString()},
-                         {1, QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("1"), QString()},
-                         {1, QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("1"), QString()}}),
-                3);
+    DocReport r(
+        DocRows({{1, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("1"), QString()},
+                 {1, QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("1"), QString()},
+                 {1, QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("1"), QString()}}),
+        3);
     r.trapInFetch = true;
     EXPECT_TRUE(r.Run());
     EXPECT_FALSE(r.Failed());
@@ -713,7 +735,8 @@ TEST_F(ReportFaults, RunEndedOnTheLayoutsReportedErrorKeepsItsPagesButNeverPrint
     EXPECT_EQ(errors, QStringList{QStringLiteral("読めません")});
     // The pages made before the error stay for the preview ...
     ASSERT_EQ(r.Pages().PageCount(), 1);
-    EXPECT_EQ(r.Pages().pages[0].TextsOf(QStringLiteral("txtItem")), (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(r.Pages().pages[0].TextsOf(QStringLiteral("txtItem")),
+              (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
     // ... whose print tool stays off, and nothing reaches the printer.
     EXPECT_FALSE(r.Tools(ToolPrint).Enabled);
     r.ClickTool(ToolPrint);
@@ -730,7 +753,11 @@ TEST_F(ReportFaults, SectionTallerThanThePageIsReported)
     public:
         using Report::Report;
         bool done = false;
-        void FetchData(bool &eof) override { eof = done; done = true; }
+        void FetchData(bool &eof) override
+        {
+            eof = done;
+            done = true;
+        }
     } r(ReportLayout::Parse(text, QStringLiteral("t.layout")));
     EXPECT_FALSE(r.Run());
     ASSERT_EQ(errors.size(), 1);
@@ -740,13 +767,17 @@ TEST_F(ReportFaults, SectionTallerThanThePageIsReported)
 
 TEST_F(ReportFaults, FieldBoundToAnUnregisteredNameIsReported)
 {
-    const QString text = QStringLiteral("report t\nsection Detail height=300\n") + Header()
-        + QStringLiteral("| 1 | `txtX` | field | `Missing` | 0 | 0 | 100 | 100 | | | | |\n");
+    const QString text = QStringLiteral("report t\nsection Detail height=300\n") + Header() +
+                         QStringLiteral("| 1 | `txtX` | field | `Missing` | 0 | 0 | 100 | 100 | | | | |\n");
     class T : public Report {
     public:
         using Report::Report;
         bool done = false;
-        void FetchData(bool &eof) override { eof = done; done = true; }
+        void FetchData(bool &eof) override
+        {
+            eof = done;
+            done = true;
+        }
     } r(ReportLayout::Parse(text, QStringLiteral("t.layout")));
     EXPECT_FALSE(r.Run());
     ASSERT_EQ(errors.size(), 1);
@@ -757,10 +788,8 @@ TEST(ReportRun, UnknownNamesRaiseItemNotFound)
 {
     DocReport r(DocRows({}), 3);
     for (const auto &call : std::vector<std::function<void()>>{
-             [&] { r.Controls(QStringLiteral("nope")); },
-             [&] { r.Sections(QStringLiteral("nope")); },
-             [&] { r.Fields(QStringLiteral("nope")); },
-             [&] { r.Tools(ToolCount); }}) {
+             [&] { r.Controls(QStringLiteral("nope")); }, [&] { r.Sections(QStringLiteral("nope")); },
+             [&] { r.Fields(QStringLiteral("nope")); }, [&] { r.Tools(ToolCount); }}) {
         try {
             call();
             ADD_FAILURE();
@@ -778,10 +807,10 @@ TEST(ReportRun, PaperFromThePageSetUp)
         double w, h;
         QSize expected;
     } cases[] = {
-        {9, 1, -1, -1, QSize(11906, 16838)},   // A4
-        {13, 1, -1, -1, QSize(10318, 14570)},  // JIS B5 182 x 257 mm
-        {8, 2, -1, -1, QSize(23811, 16838)},   // A3 landscape
-        {11, 1, -1, -1, QSize(8391, 11906)},   // A5
+        {9, 1, -1, -1, QSize(11906, 16838)},  // A4
+        {13, 1, -1, -1, QSize(10318, 14570)}, // JIS B5 182 x 257 mm
+        {8, 2, -1, -1, QSize(23811, 16838)},  // A3 landscape
+        {11, 1, -1, -1, QSize(8391, 11906)},  // A5
         {256, 1, 5669.3, 8390.6, QSize(5669, 8391)},
     };
     for (const Case &c : cases) {

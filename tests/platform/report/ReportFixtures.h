@@ -85,7 +85,8 @@ protected:
             return;
         }
         m_ask = ask;
-        Fields(QStringLiteral("GrpKey")).SetValue(QString::number(ask) + Format(double(m_cnt / m_rows + 1), QStringLiteral("000")));
+        Fields(QStringLiteral("GrpKey"))
+            .SetValue(QString::number(ask) + Format(double(m_cnt / m_rows + 1), QStringLiteral("000")));
         const QString claim = m_rs.Value(QStringLiteral("ClaimNm"));
         Fields(QStringLiteral("ClaimNm")).SetValue(claim);
         Controls(QStringLiteral("txtClaim")).FontSize = LenB(claim) / 2 > 14 ? 13 : 18;

@@ -20,9 +20,12 @@ namespace {
 std::vector<DocRow> SomeRows()
 {
     return {
-        {1, QStringLiteral("東京都労働局"), QStringLiteral("下腿義足　ＰＴＢ式"), QStringLiteral("1200"), QStringLiteral("123456"), QStringLiteral("山田")},
-        {1, QStringLiteral("東京都労働局"), QStringLiteral("ソケット"), QStringLiteral("0"), QStringLiteral("123456"), QStringLiteral("山田")},
-        {2, QStringLiteral("本人"), QStringLiteral("足部"), QStringLiteral("35000"), QStringLiteral("20000"), QString()},
+        {1, QStringLiteral("東京都労働局"), QStringLiteral("下腿義足　ＰＴＢ式"), QStringLiteral("1200"),
+         QStringLiteral("123456"), QStringLiteral("山田")},
+        {1, QStringLiteral("東京都労働局"), QStringLiteral("ソケット"), QStringLiteral("0"), QStringLiteral("123456"),
+         QStringLiteral("山田")},
+        {2, QStringLiteral("本人"), QStringLiteral("足部"), QStringLiteral("35000"), QStringLiteral("20000"),
+         QString()},
     };
 }
 
@@ -98,7 +101,8 @@ TEST_F(ReportOutput, PdfFilesEmbedTheIpaFonts)
         const QStringList fonts = EmbeddedFonts(path);
         if (fonts.isEmpty())
             continue; // pdffonts not installed
-        EXPECT_TRUE(fonts.join(QLatin1Char(' ')).contains(QLatin1String("IPAGothic"))) << fonts.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(fonts.join(QLatin1Char(' ')).contains(QLatin1String("IPAGothic")))
+            << fonts.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -179,12 +183,14 @@ TEST_F(ReportOutput, PrintingWithoutAPrinterIsReported)
 // a printer that is not there is named with the printers there are.
 TEST_F(ReportOutput, PrinterMessagesSayWhatCanBeDone)
 {
-    const QString advice = QStringLiteral("印刷プレビューの「PDF保存」で PDF ファイルに保存することはできます。\n"
-                                          "プリンタは、デスクトップの設定の「プリンター」か lpadmin コマンドで追加してください。");
+    const QString advice =
+        QStringLiteral("印刷プレビューの「PDF保存」で PDF ファイルに保存することはできます。\n"
+                       "プリンタは、デスクトップの設定の「プリンター」か lpadmin コマンドで追加してください。");
     EXPECT_EQ(ReportRenderer::NoPrinterMessage(), QStringLiteral("プリンタがインストールされていません。\n") + advice);
     EXPECT_EQ(ReportRenderer::MissingPrinterMessage(QStringLiteral("経理"), {}),
               QStringLiteral("プリンタ 経理 が見つかりません。\n") + advice);
-    EXPECT_EQ(ReportRenderer::MissingPrinterMessage(QStringLiteral("経理"), {QStringLiteral("Office"), QStringLiteral("PDF")}),
+    EXPECT_EQ(ReportRenderer::MissingPrinterMessage(QStringLiteral("経理"),
+                                                    {QStringLiteral("Office"), QStringLiteral("PDF")}),
               QStringLiteral("プリンタ 経理 が見つかりません。\nこのコンピュータのプリンタ：Office、PDF"));
     // the machine's queues, the default first, each once
     const QStringList names = ReportRenderer::PrinterNames();
@@ -232,15 +238,17 @@ int StrokesCrossed(const Page &page, int x, int fromY, int toY)
 // padding keeps its text clear of the ruled edges.
 TEST(ReportRender, DoubleRuleIsTwoStrokesOnTheEdgeAndInside)
 {
-    const ReportLayout L = ReportLayout::Parse(QStringLiteral(
-        "report repTestRules\nunits twips\nwidth 4000\n"
-        "section Detail height=2000\n\n"
-        "| # | Name | Kind | DataField or caption | Left | Top | Width | Height | Size | Align | Bold | Format | Props |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n"
-        "| 1 | `txtA` | label | \"田\" | 0 | 200 | 1000 | 300 | 10 | left |  |  | border=top:double,lb:solid padding=100 valign=middle |\n"
-        "| 2 | `txtB` | label | \"B\" | 1000 | 200 | 1000 | 300 |  |  |  |  | border=top:2,bottom:6 |\n"
-        "| 3 | `linC` | line |  | 2000 | 1000 | 4000 | 1000 |  |  |  |  | style=6 |\n"
-        "| 4 | `linD` | line |  | 2000 | 1500 | 4000 | 1500 |  |  |  |  | style=solid |\n"),
+    const ReportLayout L = ReportLayout::Parse(
+        QStringLiteral("report repTestRules\nunits twips\nwidth 4000\n"
+                       "section Detail height=2000\n\n"
+                       "| # | Name | Kind | DataField or caption | Left | Top | Width | Height | Size | Align | Bold | "
+                       "Format | Props |\n"
+                       "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n"
+                       "| 1 | `txtA` | label | \"田\" | 0 | 200 | 1000 | 300 | 10 | left |  |  | "
+                       "border=top:double,lb:solid padding=100 valign=middle |\n"
+                       "| 2 | `txtB` | label | \"B\" | 1000 | 200 | 1000 | 300 |  |  |  |  | border=top:2,bottom:6 |\n"
+                       "| 3 | `linC` | line |  | 2000 | 1000 | 4000 | 1000 |  |  |  |  | style=6 |\n"
+                       "| 4 | `linD` | line |  | 2000 | 1500 | 4000 | 1500 |  |  |  |  | style=solid |\n"),
         QStringLiteral("rules.layout"));
     int s = 0, c = 0;
     ASSERT_TRUE(L.FindControl(QStringLiteral("txtA"), s, c));

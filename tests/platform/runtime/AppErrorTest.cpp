@@ -18,11 +18,15 @@ TEST(AppError, CarriesNumberDescriptionAndSource)
 
 TEST(AppError, PlatformErrorsCarryTheirJapaneseTexts)
 {
-    try { AppError::RaiseTypeMismatch(); } catch (const AppError &e) {
+    try {
+        AppError::RaiseTypeMismatch();
+    } catch (const AppError &e) {
         EXPECT_EQ(e.Number(), 13);
         EXPECT_EQ(e.Description(), QStringLiteral("型が一致しません。"));
     }
-    try { AppError::RaiseOverflow(); } catch (const AppError &e) {
+    try {
+        AppError::RaiseOverflow();
+    } catch (const AppError &e) {
         EXPECT_EQ(e.Number(), 6);
         EXPECT_EQ(e.Description(), QStringLiteral("オーバーフローしました。"));
     }

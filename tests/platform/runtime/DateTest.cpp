@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-QDateTime DT(int y, int m, int d, int h = 0, int n = 0, int s = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, n, s));
-}
+QDateTime DT(int y, int m, int d, int h = 0, int n = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, n, s)); }
 } // namespace
 
 TEST(IsDate, AcceptsTheProgramsDateForms)
 {
-    struct Row { const char *in; QDateTime expected; };
+    struct Row {
+        const char *in;
+        QDateTime expected;
+    };
     const QDateTime none;
     const Row rows[] = {
         {"2024/03/05", DT(2024, 3, 5)},
@@ -66,7 +66,12 @@ TEST(CStr, DatesAsStored)
 
 TEST(DateAdd, ClampsMonthEndsAndRolls)
 {
-    struct Row { const char *interval; double n; QDateTime from; QDateTime expected; };
+    struct Row {
+        const char *interval;
+        double n;
+        QDateTime from;
+        QDateTime expected;
+    };
     const Row rows[] = {
         {"yyyy", 3, DT(2024, 2, 29), DT(2027, 2, 28)},
         {"yyyy", 4, DT(2024, 2, 29), DT(2028, 2, 29)},
@@ -78,13 +83,13 @@ TEST(DateAdd, ClampsMonthEndsAndRolls)
         {"q", 1, DT(2024, 11, 30), DT(2025, 2, 28)},
         {"d", 1, DT(2024, 12, 31), DT(2025, 1, 1)},
         {"d", -1, DT(2024, 3, 1), DT(2024, 2, 29)},
-        {"d", 1.9, DT(2024, 3, 1), DT(2024, 3, 2)},   // the count is truncated
+        {"d", 1.9, DT(2024, 3, 1), DT(2024, 3, 2)}, // the count is truncated
         {"w", 7, DT(2024, 3, 1), DT(2024, 3, 8)},
         {"ww", 2, DT(2024, 3, 1), DT(2024, 3, 15)},
         {"h", 25, DT(2024, 3, 1, 23), DT(2024, 3, 3, 0)},
         {"n", -1, DT(2024, 3, 1), DT(2024, 2, 29, 23, 59)},
         {"s", 90, DT(2024, 3, 1, 10), DT(2024, 3, 1, 10, 1, 30)},
-        {"M", 2, DT(2024, 3, 1), DT(2024, 5, 1)},     // intervals without regard to case
+        {"M", 2, DT(2024, 3, 1), DT(2024, 5, 1)}, // intervals without regard to case
     };
     for (const Row &r : rows)
         EXPECT_EQ(DateAdd(QString::fromLatin1(r.interval), r.n, r.from), r.expected)
@@ -96,7 +101,12 @@ TEST(DateAdd, ClampsMonthEndsAndRolls)
 
 TEST(DateDiff, CountsBoundaries)
 {
-    struct Row { const char *interval; QDateTime a; QDateTime b; int64_t expected; };
+    struct Row {
+        const char *interval;
+        QDateTime a;
+        QDateTime b;
+        int64_t expected;
+    };
     const Row rows[] = {
         {"yyyy", DT(2023, 12, 31), DT(2024, 1, 1), 1},
         {"yyyy", DT(2024, 1, 1), DT(2024, 12, 31), 0},
@@ -108,7 +118,7 @@ TEST(DateDiff, CountsBoundaries)
         {"d", DT(2024, 1, 1), DT(2025, 1, 1), 366},
         {"d", DT(2024, 3, 5), DT(2024, 3, 1), -4},
         {"w", DT(2024, 3, 1), DT(2024, 3, 14), 1},
-        {"ww", DT(2024, 3, 2), DT(2024, 3, 3), 1},      // Saturday to Sunday crosses a week
+        {"ww", DT(2024, 3, 2), DT(2024, 3, 3), 1}, // Saturday to Sunday crosses a week
         {"ww", DT(2024, 3, 3), DT(2024, 3, 9), 0},
         {"h", DT(2024, 3, 1, 10, 59), DT(2024, 3, 1, 11, 0), 1},
         {"n", DT(2024, 3, 1, 10, 0, 59), DT(2024, 3, 1, 10, 1, 0), 1},
@@ -122,19 +132,15 @@ TEST(DateDiff, CountsBoundaries)
 
 TEST(DateSerial, RollsMonthsAndDays)
 {
-    struct Row { int y, m, d; QDate expected; };
+    struct Row {
+        int y, m, d;
+        QDate expected;
+    };
     const Row rows[] = {
-        {2024, 3, 5, QDate(2024, 3, 5)},
-        {2024, 13, 1, QDate(2025, 1, 1)},
-        {2024, 0, 1, QDate(2023, 12, 1)},
-        {2024, -1, 1, QDate(2023, 11, 1)},
-        {2024, 3, 0, QDate(2024, 2, 29)},
-        {2023, 3, 0, QDate(2023, 2, 28)},
-        {2024, 2, 30, QDate(2024, 3, 1)},
-        {2024, 1, -1, QDate(2023, 12, 30)},
-        {2024, 14, 35, QDate(2025, 3, 7)},
-        {24, 1, 1, QDate(2024, 1, 1)},
-        {95, 1, 1, QDate(1995, 1, 1)},
+        {2024, 3, 5, QDate(2024, 3, 5)},   {2024, 13, 1, QDate(2025, 1, 1)},   {2024, 0, 1, QDate(2023, 12, 1)},
+        {2024, -1, 1, QDate(2023, 11, 1)}, {2024, 3, 0, QDate(2024, 2, 29)},   {2023, 3, 0, QDate(2023, 2, 28)},
+        {2024, 2, 30, QDate(2024, 3, 1)},  {2024, 1, -1, QDate(2023, 12, 30)}, {2024, 14, 35, QDate(2025, 3, 7)},
+        {24, 1, 1, QDate(2024, 1, 1)},     {95, 1, 1, QDate(1995, 1, 1)},
     };
     for (const Row &r : rows)
         EXPECT_EQ(DateSerial(r.y, r.m, r.d), r.expected) << r.y << "/" << r.m << "/" << r.d;

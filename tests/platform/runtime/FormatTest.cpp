@@ -6,14 +6,18 @@
 
 TEST(Format, NumberPatterns)
 {
-    struct Row { double v; const char *pattern; const char *expected; };
+    struct Row {
+        double v;
+        const char *pattern;
+        const char *expected;
+    };
     const Row rows[] = {
         {1234567, "#,##0", "1,234,567"},
         {0, "#,##0", "0"},
-        {999.5, "#,##0", "1,000"},          // half away from zero
+        {999.5, "#,##0", "1,000"}, // half away from zero
         {-2.5, "#,##0", "-3"},
         {-1234.4, "#,##0", "-1,234"},
-        {-0.4, "#,##0", "0"},               // no "-0"
+        {-0.4, "#,##0", "0"}, // no "-0"
         {123, "#,##0", "123"},
         {0, "#,###", ""},
         {1000, "#,###", "1,000"},
@@ -21,7 +25,7 @@ TEST(Format, NumberPatterns)
         {0, "#", ""},
         {1234.5, "#,##0.00", "1,234.50"},
         {0.005, "#,##0.00", "0.01"},
-        {2.675, "#,##0.00", "2.68"},        // the decimal form rounds, not the binary one
+        {2.675, "#,##0.00", "2.68"}, // the decimal form rounds, not the binary one
         {-0.001, "#,##0.00", "0.00"},
         {2.5, "0", "3"},
         {3.5, "0", "4"},
@@ -36,8 +40,8 @@ TEST(Format, NumberPatterns)
         {12345, "#,###0", "12,345"},
         {8, "#0.0", "8.0"},
         {10.25, "#0.0", "10.3"},
-        {12500, "\\\\#,##0", "¥12,500"},    // escaped backslash: the yen sign
-        {12500, "\\#,##0", "¥12,500"},      // the same amount pattern with one backslash
+        {12500, "\\\\#,##0", "¥12,500"}, // escaped backslash: the yen sign
+        {12500, "\\#,##0", "¥12,500"},   // the same amount pattern with one backslash
         {-12500, "\\\\#,##0;-\\\\#,##0", "-¥12,500"},
         {12500, "\\\\#,##0;-\\\\#,##0", "¥12,500"},
         {-5, "#,##0;(#,##0)", "(5)"},
@@ -51,20 +55,23 @@ TEST(Format, NumberPatterns)
         {3, "Fixed", "3.00"},
     };
     for (const Row &r : rows)
-        EXPECT_EQ(Format(r.v, QString::fromUtf8(r.pattern)), QString::fromUtf8(r.expected))
-            << r.v << " " << r.pattern;
+        EXPECT_EQ(Format(r.v, QString::fromUtf8(r.pattern)), QString::fromUtf8(r.expected)) << r.v << " " << r.pattern;
 }
 
 TEST(Format, TextValues)
 {
-    struct Row { const char *value; const char *pattern; const char *expected; };
+    struct Row {
+        const char *value;
+        const char *pattern;
+        const char *expected;
+    };
     const Row rows[] = {
         {"", "#,##0", ""},
         {"", "yyyy/mm/dd", ""},
         {"12500", "#,##0", "12,500"},
         {"1,234", "#,##0", "1,234"},
         {" 99.5 ", "0", "100"},
-        {"abc", "#,##0", "abc"},            // not a number: unchanged
+        {"abc", "#,##0", "abc"}, // not a number: unchanged
         {"12円", "#,##0", "12円"},
         {"0", "#,###", ""},
         {"2024/03/05", "yyyy年m月d日", "2024年3月5日"},
@@ -83,7 +90,10 @@ TEST(Format, TextValues)
 TEST(Format, DatePatterns)
 {
     const QDateTime t(QDate(2004, 1, 5), QTime(9, 7, 3));
-    struct Row { const char *pattern; const char *expected; };
+    struct Row {
+        const char *pattern;
+        const char *expected;
+    };
     const Row rows[] = {
         {"yyyy/mm/dd", "2004/01/05"},
         {"yyyy/mm/dd hh:nn:ss", "2004/01/05 09:07:03"},
@@ -93,7 +103,7 @@ TEST(Format, DatePatterns)
         {"yyyy年m月d日", "2004年1月5日"},
         {"yyyy年mm月dd日", "2004年01月05日"},
         {"hh:nn:ss", "09:07:03"},
-        {"h:mm", "9:07"},                  // "m" after an hour is the minute
+        {"h:mm", "9:07"}, // "m" after an hour is the minute
         {"yyyy", "2004"},
         {"mm", "01"},
         {"dd", "05"},
@@ -124,7 +134,10 @@ TEST(Format, DatePatterns)
 // the era without a leading zero, the month and day with one.
 TEST(Format, EraInitialsAtEachEraChange)
 {
-    struct Row { const char *date; const char *expected; };
+    struct Row {
+        const char *date;
+        const char *expected;
+    };
     const Row rows[] = {
         {"1912/07/29", "M45.07.29"},
         {"1912/07/30", "T1.07.30"},
@@ -141,5 +154,6 @@ TEST(Format, EraInitialsAtEachEraChange)
         {"未定", "未定"},
     };
     for (const Row &r : rows)
-        EXPECT_EQ(Format(QString::fromUtf8(r.date), QStringLiteral("ge.mm.dd")), QString::fromUtf8(r.expected)) << r.date;
+        EXPECT_EQ(Format(QString::fromUtf8(r.date), QStringLiteral("ge.mm.dd")), QString::fromUtf8(r.expected))
+            << r.date;
 }

@@ -26,27 +26,16 @@ long ErrorOf(const std::function<void()> &f)
 
 TEST(Val, ReadsTheLeadingNumber)
 {
-    struct Row { const char *in; double expected; };
+    struct Row {
+        const char *in;
+        double expected;
+    };
     const Row rows[] = {
-        {"", 0},
-        {"abc", 0},
-        {"123", 123},
-        {"  42  ", 42},
-        {"1,234", 1},          // a comma ends the number
-        {"12.5kg", 12.5},
-        {"1 2 3", 123},        // blanks inside are skipped
-        {"-3.25", -3.25},
-        {"+7", 7},
-        {".5", 0.5},
-        {"1.2.3", 1.2},
-        {"1e3", 1000},
-        {"2.5E-1x", 0.25},
-        {"1e", 1},             // an exponent without digits is ignored
-        {"&H1F", 31},
-        {"&hFFFF", -1},
-        {"&O17", 15},
-        {"&Hzz", 0},
-        {"１２３", 0},          // full-width digits are not digits
+        {"", 0},          {"abc", 0},     {"123", 123}, {"  42  ", 42}, {"1,234", 1}, // a comma ends the number
+        {"12.5kg", 12.5}, {"1 2 3", 123},                                             // blanks inside are skipped
+        {"-3.25", -3.25}, {"+7", 7},      {".5", 0.5},  {"1.2.3", 1.2}, {"1e3", 1000}, {"2.5E-1x", 0.25},
+        {"1e", 1}, // an exponent without digits is ignored
+        {"&H1F", 31},     {"&hFFFF", -1}, {"&O17", 15}, {"&Hzz", 0},    {"１２３", 0}, // full-width digits are not digits
         {"\t\n 9", 9},
     };
     for (const Row &r : rows)
@@ -55,7 +44,11 @@ TEST(Val, ReadsTheLeadingNumber)
 
 TEST(IsNumeric, AcceptsWhatConvertsAndNothingElse)
 {
-    struct Row { const char *in; bool numeric; double value; };
+    struct Row {
+        const char *in;
+        bool numeric;
+        double value;
+    };
     const Row rows[] = {
         {"0", true, 0},
         {"12500", true, 12500},
@@ -103,7 +96,11 @@ TEST(IsNumeric, AcceptsWhatConvertsAndNothingElse)
 
 TEST(Conversions, CLngRoundsHalfToEvenAndChecksTheRange)
 {
-    struct Row { double in; int32_t expected; long error; };
+    struct Row {
+        double in;
+        int32_t expected;
+        long error;
+    };
     const Row rows[] = {
         {0.5, 0, 0},
         {1.5, 2, 0},
@@ -131,7 +128,11 @@ TEST(Conversions, CLngRoundsHalfToEvenAndChecksTheRange)
 
 TEST(Conversions, TextConversionsRaiseTypeMismatchOrOverflow)
 {
-    struct Row { const char *in; double expected; long error; };
+    struct Row {
+        const char *in;
+        double expected;
+        long error;
+    };
     // CLng of texts
     const Row lng[] = {
         {"1,234", 1234, 0},
@@ -151,11 +152,8 @@ TEST(Conversions, TextConversionsRaiseTypeMismatchOrOverflow)
         }
     }
     const Row intRows[] = {
-        {"32767", 32767, 0},
-        {"32767.5", 0, ERR_OVERFLOW},
-        {"-32768.5", -32768, 0},
-        {"0.5", 0, 0},
-        {"x", 0, ERR_TYPE_MISMATCH},
+        {"32767", 32767, 0}, {"32767.5", 0, ERR_OVERFLOW}, {"-32768.5", -32768, 0},
+        {"0.5", 0, 0},       {"x", 0, ERR_TYPE_MISMATCH},
     };
     for (const Row &r : intRows) {
         int16_t got = 0;
@@ -194,14 +192,16 @@ TEST(Conversions, TextConversionsRaiseTypeMismatchOrOverflow)
 
 TEST(Conversions, CCurKeepsFourDecimalsHalfToEven)
 {
-    struct Row { double in; double expected; long error; };
+    struct Row {
+        double in;
+        double expected;
+        long error;
+    };
     const Row rows[] = {
-        {1.23455, 1.2346, 0},   // binary value lies just above the half
-        {0.00005, 0.0, 0},      // half to even
-        {0.00015, 0.0001, 0},  // stored just below the half
-        {12500, 12500, 0},
-        {-3.14159, -3.1416, 0},
-        {922337203685477.0, 922337203685477.0, 0},
+        {1.23455, 1.2346, 0}, // binary value lies just above the half
+        {0.00005, 0.0, 0},    // half to even
+        {0.00015, 0.0001, 0}, // stored just below the half
+        {12500, 12500, 0},       {-3.14159, -3.1416, 0}, {922337203685477.0, 922337203685477.0, 0},
         {1e15, 0, ERR_OVERFLOW},
     };
     for (const Row &r : rows) {
@@ -217,26 +217,30 @@ TEST(Conversions, CCurKeepsFourDecimalsHalfToEven)
 
 TEST(Rounding, IntFixAndBothRoundings)
 {
-    struct Row { double in; int decimals; double even; double away; };
+    struct Row {
+        double in;
+        int decimals;
+        double even;
+        double away;
+    };
     const Row rows[] = {
-        {2.5, 0, 2, 3},
-        {3.5, 0, 4, 4},
-        {-2.5, 0, -2, -3},
-        {0.5, 0, 0, 1},
-        {1.4999999, 0, 1, 1},
-        {11110.5, 0, 11110, 11111},
-        {1.125, 2, 1.12, 1.13},     // exact binary half
-        {0.625, 2, 0.62, 0.63},
-        {1.015, 2, 1.01, 1.02},     // stored below the half; away reads its decimal form
-        {-1.005, 2, -1.0, -1.01},
-        {123.456, 1, 123.5, 123.5},
+        {2.5, 0, 2, 3},           {3.5, 0, 4, 4},
+        {-2.5, 0, -2, -3},        {0.5, 0, 0, 1},
+        {1.4999999, 0, 1, 1},     {11110.5, 0, 11110, 11111},
+        {1.125, 2, 1.12, 1.13},                           // exact binary half
+        {0.625, 2, 0.62, 0.63},   {1.015, 2, 1.01, 1.02}, // stored below the half; away reads its decimal form
+        {-1.005, 2, -1.0, -1.01}, {123.456, 1, 123.5, 123.5},
         {0.0, 2, 0.0, 0.0},
     };
     for (const Row &r : rows) {
         EXPECT_DOUBLE_EQ(RoundHalfEven(r.in, r.decimals), r.even) << r.in << " " << r.decimals;
         EXPECT_DOUBLE_EQ(RoundHalfAway(r.in, r.decimals), r.away) << r.in << " " << r.decimals;
     }
-    struct IntRow { double in; double intPart; double fix; };
+    struct IntRow {
+        double in;
+        double intPart;
+        double fix;
+    };
     const IntRow ints[] = {{2.7, 2, 2}, {-2.7, -3, -2}, {-2.0, -2, -2}, {0.3, 0, 0}, {-0.3, -1, 0}};
     for (const IntRow &r : ints) {
         EXPECT_DOUBLE_EQ(Int(r.in), r.intPart) << r.in;
@@ -246,14 +250,18 @@ TEST(Rounding, IntFixAndBothRoundings)
 
 TEST(IntegerArithmetic, ModIntDivAndFloorDiv)
 {
-    struct Row { double a, b; int32_t mod, div; long error; };
+    struct Row {
+        double a, b;
+        int32_t mod, div;
+        long error;
+    };
     const Row rows[] = {
         {7, 3, 1, 2, 0},
-        {-7, 3, -1, -2, 0},     // the dividend's sign; truncation toward zero
+        {-7, 3, -1, -2, 0}, // the dividend's sign; truncation toward zero
         {7, -3, 1, -2, 0},
-        {7.5, 2, 0, 4, 0},      // 7.5 rounds to 8 first
-        {6.5, 2.5, 0, 3, 0},    // 6.5 -> 6, 2.5 -> 2
-        {5, 0.4, 0, 0, 11},     // 0.4 rounds to 0: division by zero
+        {7.5, 2, 0, 4, 0},   // 7.5 rounds to 8 first
+        {6.5, 2.5, 0, 3, 0}, // 6.5 -> 6, 2.5 -> 2
+        {5, 0.4, 0, 0, 11},  // 0.4 rounds to 0: division by zero
         {-2147483648.0, -1, 0, 0, ERR_OVERFLOW},
         {3e9, 2, 0, 0, ERR_OVERFLOW},
     };
@@ -281,7 +289,9 @@ TEST(IntegerArithmetic, ModIntDivAndFloorDiv)
         EXPECT_EQ(e.Number(), 11);
         EXPECT_EQ(e.Description(), QStringLiteral("0 で除算しました。"));
     }
-    struct FRow { int64_t a, b, q; };
+    struct FRow {
+        int64_t a, b, q;
+    };
     const FRow frows[] = {{7, 2, 3}, {-7, 2, -4}, {7, -2, -4}, {-7, -2, 3}, {-6, 2, -3}, {0, 5, 0}};
     for (const FRow &r : frows)
         EXPECT_EQ(FloorDiv(r.a, r.b), r.q) << r.a << " / " << r.b;
@@ -289,7 +299,10 @@ TEST(IntegerArithmetic, ModIntDivAndFloorDiv)
 
 TEST(CStr, NumbersInTheirShortestForm)
 {
-    struct Row { double in; const char *expected; };
+    struct Row {
+        double in;
+        const char *expected;
+    };
     const Row rows[] = {
         {12500, "12500"},
         {0.1 + 0.2, "0.3"},

@@ -5,17 +5,11 @@
 #include <QString>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 inline void PrintTo(const QDateTime &d, std::ostream *os)
 {
     *os << d.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toStdString();
 }
 
-inline void PrintTo(const QDate &d, std::ostream *os)
-{
-    *os << d.toString(QStringLiteral("yyyy/MM/dd")).toStdString();
-}
+inline void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString(QStringLiteral("yyyy/MM/dd")).toStdString(); }

@@ -6,7 +6,12 @@
 
 TEST(Trim, HalfWidthSpaceOnly)
 {
-    struct Row { const char *in; const char *trim; const char *ltrim; const char *rtrim; };
+    struct Row {
+        const char *in;
+        const char *trim;
+        const char *ltrim;
+        const char *rtrim;
+    };
     const Row rows[] = {
         {"  abc  ", "abc", "abc  ", "  abc"},
         {"　abc　", "　abc　", "　abc　", "　abc　"},
@@ -25,7 +30,10 @@ TEST(Trim, HalfWidthSpaceOnly)
 
 TEST(StrConv, WideAndNarrow)
 {
-    struct Row { const char *narrow; const char *wide; };
+    struct Row {
+        const char *narrow;
+        const char *wide;
+    };
     // Each row converts both ways.
     const Row rows[] = {
         {"ABC xyz 123", "ＡＢＣ　ｘｙｚ　１２３"},
@@ -48,7 +56,7 @@ TEST(StrConv, WideAndNarrow)
         EXPECT_EQ(StrConvNarrow(QString::fromUtf8(r.wide)), QString::fromUtf8(r.narrow)) << r.wide;
     }
     // One way only.
-    EXPECT_EQ(StrConvWide(QStringLiteral("ｱﾞ")), QStringLiteral("ア゛"));   // no voiced form
+    EXPECT_EQ(StrConvWide(QStringLiteral("ｱﾞ")), QStringLiteral("ア゛")); // no voiced form
     EXPECT_EQ(StrConvWide(QStringLiteral("ﾏﾟ")), QStringLiteral("マ゜"));
     EXPECT_EQ(StrConvWide(QStringLiteral("漢字ひらがな")), QStringLiteral("漢字ひらがな"));
     EXPECT_EQ(StrConvNarrow(QStringLiteral("漢字ひらがなヵヶヮ")), QStringLiteral("漢字ひらがなヵヶヮ"));
@@ -57,7 +65,10 @@ TEST(StrConv, WideAndNarrow)
 
 TEST(StrConv, KatakanaAndHiragana)
 {
-    struct Row { const char *hira; const char *kata; };
+    struct Row {
+        const char *hira;
+        const char *kata;
+    };
     const Row rows[] = {
         {"やまだ たろう", "ヤマダ タロウ"},
         {"ぁぃゔゎゐゑをん", "ァィヴヮヰヱヲン"},
@@ -73,17 +84,17 @@ TEST(StrConv, KatakanaAndHiragana)
 
 TEST(Cp932, ByteLengthsAndCutting)
 {
-    struct Row { const char *in; int lenB; int cut; const char *left; };
+    struct Row {
+        const char *in;
+        int lenB;
+        int cut;
+        const char *left;
+    };
     const Row rows[] = {
-        {"", 0, 3, ""},
-        {"abc", 3, 2, "ab"},
-        {"ｱｲｳ", 3, 2, "ｱｲ"},
-        {"山田", 4, 3, "山"},            // never half a character
-        {"山田", 4, 4, "山田"},
-        {"a山b", 4, 1, "a"},
-        {"ＡＢ", 4, 5, "ＡＢ"},
-        {"①髙", 4, 2, "①"},
-        {"x😀", 3, 2, "x"},              // outside CP932: counted as one double-byte character
+        {"", 0, 3, ""},         {"abc", 3, 2, "ab"}, {"ｱｲｳ", 3, 2, "ｱｲ"},
+        {"山田", 4, 3, "山"}, // never half a character
+        {"山田", 4, 4, "山田"}, {"a山b", 4, 1, "a"}, {"ＡＢ", 4, 5, "ＡＢ"},
+        {"①髙", 4, 2, "①"},     {"x😀", 3, 2, "x"}, // outside CP932: counted as one double-byte character
         {"abc", 3, 0, ""},
     };
     for (const Row &r : rows) {
@@ -95,15 +106,13 @@ TEST(Cp932, ByteLengthsAndCutting)
 
 TEST(Cp932, ConversionBothWays)
 {
-    struct Row { const char *text; QByteArray bytes; };
+    struct Row {
+        const char *text;
+        QByteArray bytes;
+    };
     const Row rows[] = {
-        {"abc", "abc"},
-        {"山田", "\x8E\x52\x93\x63"},
-        {"ｱ", "\xB1"},
-        {"①", "\x87\x40"},
-        {"髙", "\xFB\xFC"},
-        {"～", "\x81\x60"},
-        {"", ""},
+        {"abc", "abc"},     {"山田", "\x8E\x52\x93\x63"}, {"ｱ", "\xB1"}, {"①", "\x87\x40"},
+        {"髙", "\xFB\xFC"}, {"～", "\x81\x60"},           {"", ""},
     };
     for (const Row &r : rows) {
         const QString s = QString::fromUtf8(r.text);

@@ -8,10 +8,10 @@ struct ListCase {
     const char *list;
     bool editable;
     int count;
-    int entry;            // entry examined
-    const char *data;     // its data
+    int entry;        // entry examined
+    const char *data; // its data
     bool hasData;
-    const char *received; // what an edit list puts into the cell
+    const char *received;    // what an edit list puts into the cell
     const char *columnValue; // what a column list stores
 };
 

@@ -259,7 +259,8 @@ TEST_F(FlexGridTest, HeaderClickSortsMarksAndRenumbers)
     QHeaderView *h = grid->horizontalHeader();
     auto clickHeader = [&](int col) {
         const int section = col - grid->FixedCols();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(section) + 5, h->height() / 2));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(section) + 5, h->height() / 2));
     };
     clickHeader(5);
     EXPECT_EQ(grid->TextMatrix(1, 5), QStringLiteral("9")); // numeric, not text order

@@ -41,7 +41,9 @@ TEST(Gallery, InputBoxes)
     auto *idtBirth = new ImDate(&w);
     idtBirth->SetValue(QStringLiteral("1980/05/06"));
     auto *idtEra = new ImDate(&w);
-    idtEra->SetDisplayFormatter([](const QDate &d) { return QStringLiteral("令和 %1年%2月%3日").arg(d.year() - 2018).arg(d.month()).arg(d.day()); });
+    idtEra->SetDisplayFormatter([](const QDate &d) {
+        return QStringLiteral("令和 %1年%2月%3日").arg(d.year() - 2018).arg(d.month()).arg(d.day());
+    });
     idtEra->SetValue(QStringLiteral("2026/04/01"));
     auto *numPrice = new ImNumber(&w);
     numPrice->SetValue(1234567.0);
@@ -56,7 +58,8 @@ TEST(Gallery, InputBoxes)
     auto *buttons = new QWidget(&w);
     auto *bl = new QHBoxLayout(buttons);
     bl->setContentsMargins(0, 0, 0, 0);
-    for (const QString &t : {WidgetKit::CaptionUpdate, WidgetKit::CaptionCancel, WidgetKit::CaptionDelete, WidgetKit::CaptionClose})
+    for (const QString &t :
+         {WidgetKit::CaptionUpdate, WidgetKit::CaptionCancel, WidgetKit::CaptionDelete, WidgetKit::CaptionClose})
         bl->addWidget(new QPushButton(t, buttons));
     form->addRow(QStringLiteral("氏名："), txtName1);
     form->addRow(QStringLiteral("フリガナ："), txtKana1);
@@ -77,8 +80,13 @@ TEST(Gallery, Grid)
     FlexGrid g;
     g.SetCols(7);
     g.SetRows(6);
-    const QStringList heads = {QString(), QStringLiteral("ID"), QStringLiteral("種目"), QStringLiteral("採型/採寸"),
-                               QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("価格")};
+    const QStringList heads = {QString(),
+                               QStringLiteral("ID"),
+                               QStringLiteral("種目"),
+                               QStringLiteral("採型/採寸"),
+                               QStringLiteral("名称"),
+                               QStringLiteral("数量"),
+                               QStringLiteral("価格")};
     for (int c = 0; c < heads.size(); ++c)
         g.SetTextMatrix(0, c, heads[c]);
     g.SetColHidden(1, true);

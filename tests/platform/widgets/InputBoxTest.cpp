@@ -27,7 +27,8 @@ protected:
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
-    template <class T> T *Add(const char *name)
+    template <class T>
+    T *Add(const char *name)
     {
         auto *w = new T(window);
         w->setObjectName(QString::fromLatin1(name));
@@ -101,7 +102,7 @@ TEST_F(InputBoxTest, LimitsForTypingOnlyKeepTheProgramsTexts)
     auto *edit = new ImText(cbo);
     cbo->setEditable(true);
     cbo->setLineEdit(edit);
-    const QString longCity = QStringLiteral("西多摩郡日の出町");   // 16 bytes
+    const QString longCity = QStringLiteral("西多摩郡日の出町"); // 16 bytes
     cbo->addItem(longCity);
     cbo->setEditText(longCity);
     edit->SetLimitsForTypingOnly(true);
@@ -131,8 +132,8 @@ TEST_F(InputBoxTest, PastedControlCharactersAreDropped)
     auto *txtName = Add<ImText>("txtName");
     auto *txtMemo = Add<ImTextArea>("txtMemo");
     Show();
-    const QString pasted = QStringLiteral("山田") + QChar(0) + QStringLiteral("\t太\r\n郎") + QChar(0x1B) + QChar(0x7F)
-                           + QChar(0x85) + QStringLiteral("様");
+    const QString pasted = QStringLiteral("山田") + QChar(0) + QStringLiteral("\t太\r\n郎") + QChar(0x1B) +
+                           QChar(0x7F) + QChar(0x85) + QStringLiteral("様");
     QApplication::clipboard()->setText(pasted);
 
     txtName->SetMaxLengthBytes(10);
@@ -175,13 +176,13 @@ TEST_F(InputBoxTest, DatesAreTypedAsSlashedOrEightDigitsAndMayBeEmpty)
 {
     auto *dt = Add<ImDate>("idtPickPtnDate");
     Show();
-    struct Case { const char *typed; const char *value; } cases[] = {
-        {"20240229", "2024/02/29"},
-        {"2024/3/5", "2024/03/05"},
-        {"", ""},
-        {"20230229", "2024/01/31"}, // no such day: refused, the value stays
-        {"2024/13/01", "2024/01/31"},
-        {"12ab", "2024/01/31"},      // letters cannot be typed: "12" is refused
+    struct Case {
+        const char *typed;
+        const char *value;
+    } cases[] = {
+        {"20240229", "2024/02/29"},   {"2024/3/5", "2024/03/05"}, {"", ""},
+        {"20230229", "2024/01/31"},                           // no such day: refused, the value stays
+        {"2024/13/01", "2024/01/31"}, {"12ab", "2024/01/31"}, // letters cannot be typed: "12" is refused
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -215,7 +216,10 @@ TEST_F(InputBoxTest, DateBoxWithTimeKeepsTheTimeOfDay)
     EXPECT_EQ(dt->text(), QStringLiteral("2024/04/01 13:05:09"));
     EXPECT_TRUE(dt->SetValue(QStringLiteral("2024/04/02")));
     EXPECT_EQ(dt->Value(), QStringLiteral("2024/04/02 00:00:00"));
-    struct Case { const char *typed; const char *value; } cases[] = {
+    struct Case {
+        const char *typed;
+        const char *value;
+    } cases[] = {
         {"2024/3/5 9:05", "2024/03/05 09:05:00"},
         {"20240306", "2024/03/06 00:00:00"},
         {"2024/03/07 25:00", "2024/01/31 08:00:00"}, // no such hour: refused
@@ -240,11 +244,12 @@ TEST_F(InputBoxTest, YearBoxTakesFourDigits)
     auto *dt = Add<ImDate>("idtSelYear");
     Show();
     dt->SetYearOnly(true);
-    struct Case { const char *typed; const char *value; } cases[] = {
-        {"2025", "2025"},
-        {"0999", "2024"},   // no such year: refused
-        {"202", "2024"},
-        {"20251", "2025"},  // a fifth digit cannot be typed
+    struct Case {
+        const char *typed;
+        const char *value;
+    } cases[] = {
+        {"2025", "2025"}, {"0999", "2024"},  // no such year: refused
+        {"202", "2024"},  {"20251", "2025"}, // a fifth digit cannot be typed
         {"", ""},
     };
     for (const Case &c : cases) {
@@ -273,13 +278,16 @@ TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
     num->SetRange(0, 100);
     tax->SetFormat(QStringLiteral("#0.0"));
     tax->SetRange(0, 100);
-    struct Case { ImNumber *box; const char *typed; const char *value; } cases[] = {
-        {num, "85", "85"},
-        {num, "101", "50"},   // above the maximum: refused
-        {num, "-1", "50"},    // below the minimum
-        {num, "", ""},        // empty is allowed
-        {num, "1.5", "15"},   // no decimals: the point cannot be typed
-        {tax, "8.25", "8.2"}, // one decimal: the second cannot be typed
+    struct Case {
+        ImNumber *box;
+        const char *typed;
+        const char *value;
+    } cases[] = {
+        {num, "85", "85"},    {num, "101", "50"}, // above the maximum: refused
+        {num, "-1", "50"},                        // below the minimum
+        {num, "", ""},                            // empty is allowed
+        {num, "1.5", "15"},                       // no decimals: the point cannot be typed
+        {tax, "8.25", "8.2"},                     // one decimal: the second cannot be typed
         {tax, "10", "10"},
     };
     for (const Case &c : cases) {

@@ -48,7 +48,7 @@ TEST_F(CascadeTest, ItemCascadeListsValidRowsInTheOrderOfTheirFirstRow)
     QList<clsPriceItem> list;
     QString where = "[有効Flg] = 0   ";
     items().GetListSumItem(list, where);
-    EXPECT_EQ(where, "[有効Flg] = 0");   // the caller's text is trimmed too
+    EXPECT_EQ(where, "[有効Flg] = 0"); // the caller's text is trimmed too
     EXPECT_EQ(Entries(list, &clsPriceItem::Item),
               QStringList({"殻構造義足@1", "骨格構造義足@3", "下肢装具@4", "車椅子@7", "電動車椅子@9"}));
     EXPECT_TRUE(list.first().Name.isEmpty() && list.first().PickKbn.isEmpty());
@@ -135,8 +135,7 @@ TEST_F(CascadeTest, ElementPickListKeepsTheRebuildsOrder)
 {
     QList<clsBaseElmtSelect> list;
     selects().GetListSumMakeElmt(list, "下肢装具", "長下肢装具");
-    EXPECT_EQ(Entries(list, &clsBaseElmtSelect::MakeElmt),
-              QStringList({"基本価格@1", "加算@2", "支柱@3", "半月@4"}));
+    EXPECT_EQ(Entries(list, &clsBaseElmtSelect::MakeElmt), QStringList({"基本価格@1", "加算@2", "支柱@3", "半月@4"}));
     selects().GetListSumMakeElmt(list, "車椅子", "普通型");
     EXPECT_EQ(Entries(list, &clsBaseElmtSelect::MakeElmt), QStringList({"基本価格@8", "加算@10"}));
     EXPECT_TRUE(list.first().Materials.isEmpty());

@@ -28,15 +28,13 @@ const QString kProblems =
 // the addition 膝継手（遊動式） still twice with differing prices.
 const QStringList kItem2025 = {"1,殻構造義足,大腿義足,大腿義足,差込式", "2,殻構造義足,大腿義足,大腿義足,吸着式",
                                "4,下肢装具,長下肢装具,長下肢装具,両側支柱", "7,車椅子,普通型,普通型,標準"};
-const QStringList kBase2025 = {
-    "101,1,殻構造義足,大腿義足,大腿義足,差込式,,,151000,151000,151000,150000,150000,150000",
-    "201,4,下肢装具,長下肢装具,長下肢装具,両側支柱,,1,61000,59000,56000,60000,58000,55000",
-    "202,5,下肢装具,長下肢装具,長下肢装具,両側支柱,,2,51000,49000,46000,50000,48000,45000"};
+const QStringList kBase2025 = {"101,1,殻構造義足,大腿義足,大腿義足,差込式,,,151000,151000,151000,150000,150000,150000",
+                               "201,4,下肢装具,長下肢装具,長下肢装具,両側支柱,,1,61000,59000,56000,60000,58000,55000",
+                               "202,5,下肢装具,長下肢装具,長下肢装具,両側支柱,,2,51000,49000,46000,50000,48000,45000"};
 const QStringList kAdd2025 = {"501,1,下肢装具,長下肢装具,膝継手（遊動式）,1,12500,12000",
                               "505,5,下肢装具,長下肢装具,膝継手（遊動式）,2,6500,6000"};
-const QStringList kElmt2025 = {
-    "601,1,下肢装具,長下肢装具,支柱,両側金属支柱,12000,11500,11000,20000,19000,18000",
-    "603,3,殻構造義足,大腿義足,ソケット,熱硬化性樹脂,41000,41000,39000,40000,40000,38000"};
+const QStringList kElmt2025 = {"601,1,下肢装具,長下肢装具,支柱,両側金属支柱,12000,11500,11000,20000,19000,18000",
+                               "603,3,殻構造義足,大腿義足,ソケット,熱硬化性樹脂,41000,41000,39000,40000,40000,38000"};
 const QStringList kParts2025 = {"701,殻構造義足,膝継手,単軸,架空工業,K-100,1,使用,,標準品,51000,50000",
                                 "703,殻構造義足,足部,SACH足,サンプル製作所,,1,使用,,コードなし,21000,20000",
                                 "704,下肢装具,足継手,遊動,サンプル製作所,A-1,1,使用,,,5000,6000"};
@@ -184,13 +182,13 @@ TEST_F(KakakuUpdateTest, RevisionToANewYearThenSwitchBack)
     // Every template re-priced and stamped: 支柱 × 2 = 2 × 12,000 = 24,000 adult; the withdrawn
     // 半月 gives zeros; the addition takes the lower ID's 12,500; a 5,000-yen part counts in all
     // three totals; the own part keeps its price.
-    EXPECT_EQ(Templates(), (QStringList{"L-100:2025:362500/368500/371500", "O-1:2025:2500/2500/2500",
-                                        "P-5:2025:5000/5000/5000"}));
-    EXPECT_EQ(ColumnOf(Conn(), "SELECT [製作要素] & ':' & [小人価格] & '/' & [中人価格] & '/' & [大人価格]"
-                               " FROM [マスタ見積基本製作要素] WHERE [製品ID] = '00000001' AND [製品種目No] = 1"
-                               " ORDER BY [要素No]"),
-              (QStringList{"基本価格:56000/59000/61000", "加算:12500/12500/12500", "支柱:22000/23000/24000",
-                           "半月:0/0/0"}));
+    EXPECT_EQ(Templates(),
+              (QStringList{"L-100:2025:362500/368500/371500", "O-1:2025:2500/2500/2500", "P-5:2025:5000/5000/5000"}));
+    EXPECT_EQ(
+        ColumnOf(Conn(), "SELECT [製作要素] & ':' & [小人価格] & '/' & [中人価格] & '/' & [大人価格]"
+                         " FROM [マスタ見積基本製作要素] WHERE [製品ID] = '00000001' AND [製品種目No] = 1"
+                         " ORDER BY [要素No]"),
+        (QStringList{"基本価格:56000/59000/61000", "加算:12500/12500/12500", "支柱:22000/23000/24000", "半月:0/0/0"}));
     const QString head = "価格マスタに[製品コード=L-100],[製品ID=00000001],[種目=下肢装具],[採型区分=長下肢装具],"
                          "[名称=長下肢装具],[型式=両側支柱],[採型採寸=1],";
     QStringList problems;
@@ -222,8 +220,8 @@ TEST_F(KakakuUpdateTest, RevisionToANewYearThenSwitchBack)
     EXPECT_EQ(KakakuFiles(), (QStringList{"2024.mdb", "2025.mdb", "Kakaku_Org.mdb", "Kbetu.mdb"}));
     EXPECT_EQ(No20(), "2024");
     EXPECT_EQ(gPriceYear, "2024");
-    EXPECT_EQ(Templates(), (QStringList{"L-100:2024:377500/384800/389000", "O-1:2024:2500/2500/2500",
-                                        "P-5:2024:6000/6000/6000"}));
+    EXPECT_EQ(Templates(),
+              (QStringList{"L-100:2024:377500/384800/389000", "O-1:2024:2500/2500/2500", "P-5:2024:6000/6000/6000"}));
     EXPECT_EQ(Counts("lblItemCnt"), "14／14");
     EXPECT_TRUE(dlg->grab().save(ArtifactPath("frmKakakuUpdate_switch.png")));
 
@@ -254,13 +252,19 @@ TEST_F(KakakuUpdateTest, AFailingStepLeavesEverythingAsItWas)
     const struct {
         const char *what;
         std::function<void()> arrange, act;
-        QString text;   // of message 901 ("" any), or of 902 for a refused line
+        QString text; // of message 901 ("" any), or of 902 for a refused line
         int code;
     } cases[] = {
-        {"a bad line in the addition file", {}, [&] { Revise(Folder().FilePath("badadd"), "2025"); },
-         "2行目のデータ形式が違います。処理を終了します。", 902},
-        {"the re-pricing: a price without a value", {}, [&] { Revise(Folder().FilePath("blankprice"), "2025"); },
-         "型が一致しません。", 901},
+        {"a bad line in the addition file",
+         {},
+         [&] { Revise(Folder().FilePath("badadd"), "2025"); },
+         "2行目のデータ形式が違います。処理を終了します。",
+         902},
+        {"the re-pricing: a price without a value",
+         {},
+         [&] { Revise(Folder().FilePath("blankprice"), "2025"); },
+         "型が一致しません。",
+         901},
         {"the rebuild of the pick list", [&] { Conn()->ExecuteScript(refusedRow); }, [&] { Revise(source, "2025"); },
          "選択リストに書けません", 901},
         {"the counts: more than 32,767 rows", {}, [&] { SwitchTo("9999"); }, "オーバーフローしました。", 901},
@@ -306,25 +310,37 @@ TEST_F(KakakuUpdateTest, ChecksBeforeTheChange)
     const struct {
         const char *what;
         std::function<void()> act;
-        int code;   // 0: no message
+        int code; // 0: no message
         QString text;
         int answer;
     } cases[] = {
-        {"empty folder box", [&] { Revise("", "2025"); }, 902, "価格データが格納されているフォルダを指定してください。", 0},
-        {"blank folder box", [&] { Revise("  ", "2025"); }, 902, "価格データが格納されているフォルダを指定してください。", 0},
+        {"empty folder box", [&] { Revise("", "2025"); }, 902, "価格データが格納されているフォルダを指定してください。",
+         0},
+        {"blank folder box", [&] { Revise("  ", "2025"); }, 902,
+         "価格データが格納されているフォルダを指定してください。", 0},
         {"no revision files", [&] { Revise(Folder().FilePath("empty"), "2025"); }, 901, missing, 0},
         {"one file missing", [&] { Revise(Folder().FilePath("noparts"), "2025"); }, 901, missing, 0},
         {"a missing folder", [&] { Revise(Folder().FilePath("nowhere"), "2025"); }, 901, missing, 0},
         {"a file for a folder", [&] { Revise(Folder().FilePath("plainfile"), "2025"); }, 901,
          "価格改訂ファイルを正しくセットしてください。", 0},
         {"no year", [&] { Revise(source, ""); }, 901, "価格改訂データの[年度]を指定してください。", 0},
-        {"904 answered No", [&] { Revise(source, "2025"); }, 904, "2025.mdbは既に存在しています。上書きしてよろしいですか？",
-         vbNo},
+        {"904 answered No", [&] { Revise(source, "2025"); }, 904,
+         "2025.mdbは既に存在しています。上書きしてよろしいですか？", vbNo},
         // The year in use: its archive, just saved by this run, is the one asked about.
         {"the year in use, 904 answered No", [&] { Revise(source, "2024"); }, 904,
          "2024.mdbは既に存在しています。上書きしてよろしいですか？", vbNo},
-        {"no removable drive", [&] { Option(0)->click(); ClickKakaku(); }, 0, QString(), 0},
-        {"no CD-ROM drive", [&] { Option(1)->click(); ClickKakaku(); }, 0, QString(), 0},
+        {"no removable drive",
+         [&] {
+             Option(0)->click();
+             ClickKakaku();
+         },
+         0, QString(), 0},
+        {"no CD-ROM drive",
+         [&] {
+             Option(1)->click();
+             ClickKakaku();
+         },
+         0, QString(), 0},
         {"no saved year chosen",
          [&] {
              Option(4)->click();

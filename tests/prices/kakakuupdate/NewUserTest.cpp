@@ -101,8 +101,9 @@ TEST_F(NewUserTest, FirstRevisionFromTheSamplesThenATemplateBuiltAndPrinted)
     EXPECT_EQ(gPriceYear, "2026");
     EXPECT_EQ(KakakuFiles(), (QStringList{"2024.mdb", "2026.mdb", "Kakaku_Org.mdb", "Kbetu.mdb"}));
     // Every name of the samples says it is one.
-    for (const char *sql : {"SELECT [名称] FROM [価格種目]", "SELECT [名称] FROM [価格基本]", "SELECT [加算要素] FROM [価格加算]",
-                            "SELECT [原材料] FROM [価格要素]", "SELECT [名称] FROM [価格部品]"})
+    for (const char *sql :
+         {"SELECT [名称] FROM [価格種目]", "SELECT [名称] FROM [価格基本]", "SELECT [加算要素] FROM [価格加算]",
+          "SELECT [原材料] FROM [価格要素]", "SELECT [名称] FROM [価格部品]"})
         for (const QString &name : Column(sql))
             EXPECT_TRUE(name.endsWith("（見本）")) << sql << " " << name.toStdString();
     dlg->close();
@@ -160,8 +161,9 @@ TEST_F(NewUserTest, FirstRevisionFromTheSamplesThenATemplateBuiltAndPrinted)
     const QString id = f->ProductId();
     f.reset();
     // Elements 213,600 / 210,580 / 194,080 and the part 16,800, priced in the new year.
-    EXPECT_EQ(Column("SELECT [価格設定年度] & ':' & [小人価格] & '/' & [中人価格] & '/' & [大人価格] FROM [マスタ見積情報]"),
-              QStringList{"2026:210880/227380/230400"});
+    EXPECT_EQ(
+        Column("SELECT [価格設定年度] & ':' & [小人価格] & '/' & [中人価格] & '/' & [大人価格] FROM [マスタ見積情報]"),
+        QStringList{"2026:210880/227380/230400"});
 
     // Printed from the editor's preview.
     QStringList previewed;

@@ -46,8 +46,8 @@ protected:
 struct KakakuCase {
     const char *item, *pickKbn, *name, *form, *pickStyle, *makeElmt, *materials, *priceClass;
     double price;
-    int status;          // from 0
-    const char *table;   // nullptr: no query at all
+    int status;        // from 0
+    const char *table; // nullptr: no query at all
     const char *where;
 };
 
@@ -77,7 +77,8 @@ const KakakuCase kKakakuCases[] = {
     {"車椅子", "普通型", "普通型", "標準", "", "基本価格", "オーダーメイド", "小人", 90000, 0, "価格基本", nullptr},
     {"車椅子", "普通型", "普通型", "標準", "", "基本価格", "レディメイド", "大人", 80000, 0, "価格基本",
      "[種目] = '車椅子' AND [名称] = '普通型' AND [形式] = '標準' AND [適用] = 2 "},
-    {"車椅子", "普通型", "普通型", "標準", "", "基本価格", "調整加算（オーダーメイド）", "大人", 0, 0, nullptr, nullptr},
+    {"車椅子", "普通型", "普通型", "標準", "", "基本価格", "調整加算（オーダーメイド）", "大人", 0, 0, nullptr,
+     nullptr},
     {"車椅子", "普通型", "普通型", "標準", "", "基本価格", "", "大人", 0, 0, nullptr, nullptr},
     {"車椅子", "普通型", "普通型", "標準", "", "加算", "調整加算（オーダーメイド）", "大人", 20000, 0, "価格基本",
      "[種目] = '車椅子' AND [名称] = '普通型' AND [形式] = '標準' AND [適用] = 3 "},
@@ -94,8 +95,8 @@ const KakakuCase kKakakuCases[] = {
      "[種目] = '電動車椅子' AND [名称] = '普通型(4.5km/h)' AND [形式] = '標準'"},
     {"電動車椅子", "普通型", "普通型(4.5km/h)", "標準", "", "加算", "調整加算", "大人", 30000, 0, "価格基本",
      "[種目] = '電動車椅子' AND [名称] = '普通型(4.5km/h)' AND [形式] = '標準' AND [適用] = 3"},
-    {"電動車椅子", "普通型", "普通型(4.5km/h)", "標準", "", "加算", "調整加算（レディメイド）", "大人", 30000, 0, "価格基本",
-     "[種目] = '電動車椅子' AND [名称] = '普通型(4.5km/h)' AND [形式] = '標準' AND [適用] = 3"},
+    {"電動車椅子", "普通型", "普通型(4.5km/h)", "標準", "", "加算", "調整加算（レディメイド）", "大人", 30000, 0,
+     "価格基本", "[種目] = '電動車椅子' AND [名称] = '普通型(4.5km/h)' AND [形式] = '標準' AND [適用] = 3"},
     // Any other 種目: 種目, 名称 and 形式.
     {"義眼", "普通", "既製義眼", "標準", "", "基本価格", "", "大人", 0, 1, "価格基本",
      "[種目] = '義眼' AND [名称] = '既製義眼' AND [形式] = '標準'"},
@@ -117,9 +118,9 @@ const KakakuCase kKakakuCases[] = {
 TEST_F(LookupTest, EachKindOfLineReadsItsTableWithItsCondition)
 {
     for (const KakakuCase &c : kKakakuCases) {
-        const QString label = QStringList({c.item, c.pickKbn, c.name, c.form, c.pickStyle, c.makeElmt, c.materials,
-                                           c.priceClass})
-                                  .join("|");
+        const QString label =
+            QStringList({c.item, c.pickKbn, c.name, c.form, c.pickStyle, c.makeElmt, c.materials, c.priceClass})
+                .join("|");
         int16_t status = 0;
         double price = -1;
         const QStringList queries = QueriesOf([&] {
@@ -147,7 +148,7 @@ TEST_F(LookupTest, TheAgreementCheckComparesTheFirstNonZeroCheckPriceWithTheRest
 {
     struct Case {
         const char *materials;
-        QList<QPair<QString, QString>> rows;   // 新価格１, 新価格３ in ID order
+        QList<QPair<QString, QString>> rows; // 新価格１, 新価格３ in ID order
         const char *priceClass;
         double price;
         int status;
@@ -166,7 +167,8 @@ TEST_F(LookupTest, TheAgreementCheckComparesTheFirstNonZeroCheckPriceWithTheRest
             PutElmt(id++, c.materials, r.first, r.second);
     for (const Case &c : cases) {
         int16_t status = 0;
-        const double price = GetKakakuPrice("テスト装具", "採型", "", "", "", "支柱", c.materials, c.priceClass, status);
+        const double price =
+            GetKakakuPrice("テスト装具", "採型", "", "", "", "支柱", c.materials, c.priceClass, status);
         EXPECT_EQ(price, c.price) << c.materials;
         EXPECT_EQ(status, c.status) << c.materials;
     }
@@ -221,13 +223,11 @@ TEST_F(LookupTest, PartsArePricedByNameFormAndCodeAmongThePartsInUse)
         int status;
     };
     const Case cases[] = {
-        {"殻構造義足", "膝継手", "単軸", "K-100", 50000, 0},
-        {"殻構造義足", "膝継手", "単軸", "K-101", 52000, 0},
-        {"殻構造義足", "足部", "SACH足", "", 20000, 0},      // NULL code matched by an empty one
-        {"下肢装具", "足継手", "固定", "A-2", 0, 1},         // not in use
+        {"殻構造義足", "膝継手", "単軸", "K-100", 50000, 0},  {"殻構造義足", "膝継手", "単軸", "K-101", 52000, 0},
+        {"殻構造義足", "足部", "SACH足", "", 20000, 0},       // NULL code matched by an empty one
+        {"下肢装具", "足継手", "固定", "A-2", 0, 1},          // not in use
         {"殻構造義足", "膝継手", "油圧", "K-300", 120000, 0}, // withdrawn but in use
-        {"殻構造義足", "膝継手", "単軸", "", 0, 1},
-        {"", "", "", "", 0, 1},
+        {"殻構造義足", "膝継手", "単軸", "", 0, 1},           {"", "", "", "", 0, 1},
     };
     for (const Case &c : cases) {
         int16_t status = 0;
@@ -242,11 +242,13 @@ TEST_F(LookupTest, PartsArePricedByNameFormAndCodeAmongThePartsInUse)
     p.NewPrice = "50500";
     parts().SaveInit(p);
     int16_t status = 0;
-    const QStringList queries = QueriesOf([&] { EXPECT_EQ(GetPartsPrice("殻構造義足", "膝継手", "単軸", "K-100", status), 50000); });
+    const QStringList queries =
+        QueriesOf([&] { EXPECT_EQ(GetPartsPrice("殻構造義足", "膝継手", "単軸", "K-100", status), 50000); });
     EXPECT_EQ(status, 2);
     ASSERT_EQ(queries.size(), 1);
-    EXPECT_EQ(queries.first().toStdString(), "SELECT * FROM [価格部品] WHERE [種目] = '殻構造義足' AND [名称] = '膝継手' AND [形式] = '単軸'"
-                               " AND IIF(ISNULL([部品コード]), '', [部品コード]) = 'K-100' AND [使用設定] = 1 ORDER BY [ID]");
+    EXPECT_EQ(queries.first().toStdString(),
+              "SELECT * FROM [価格部品] WHERE [種目] = '殻構造義足' AND [名称] = '膝継手' AND [形式] = '単軸'"
+              " AND IIF(ISNULL([部品コード]), '', [部品コード]) = 'K-100' AND [使用設定] = 1 ORDER BY [ID]");
 }
 
 } // namespace

@@ -17,19 +17,19 @@ struct TotalCase {
 };
 
 const TotalCase kCases[] = {
-    {1001, 1003, 50, 100, 50, "8", 500, 502, 80, 1082},        // 500.5 and 501.5 to even; 8016 / 100 down
-    {2005, 0, 10, 100, 100, "5", 200, 0, 10, 210},             // 200.5 to even
+    {1001, 1003, 50, 100, 50, "8", 500, 502, 80, 1082}, // 500.5 and 501.5 to even; 8016 / 100 down
+    {2005, 0, 10, 100, 100, "5", 200, 0, 10, 210},      // 200.5 to even
     {2005, 0, 10, 100, 100, "10", 200, 0, 20, 220},
     {10000, 0, 95, 70, 100, "10", 6650, 0, 665, 7315},
-    {10001, 0, 95, 70, 100, "10", 6651, 0, 665, 7316},        // 6650.66499...
-    {999, 0, 100, 100, 100, "10", 999, 0, 99, 1098},          // 99.9 down
-    {0, 1001, 100, 100, 50, "10", 0, 500, 50, 550},           // 500.5 to even
-    {1001, 0, 50, 100, 100, "8.5", 500, 0, 42, 542},          // 4250 / 100 down
+    {10001, 0, 95, 70, 100, "10", 6651, 0, 665, 7316}, // 6650.66499...
+    {999, 0, 100, 100, 100, "10", 999, 0, 99, 1098},   // 99.9 down
+    {0, 1001, 100, 100, 50, "10", 0, 500, 50, 550},    // 500.5 to even
+    {1001, 0, 50, 100, 100, "8.5", 500, 0, 42, 542},   // 4250 / 100 down
     {1000, 1000, 100, 100, 100, "0", 1000, 1000, 0, 2000},
-    {1000, 1000, 0, 100, 0, "10", 0, 0, 0, 0},                 // a discount of 0 empties its group
-    {-999, 0, 100, 100, 100, "10", -999, 0, -100, -1099},     // a refund: the tax still rounds down
-    {3, 0, 50, 100, 100, "10", 2, 0, 0, 2},                    // 1.5 to even is 2
-    {5, 0, 50, 100, 100, "10", 2, 0, 0, 2},                    // 2.5 to even is 2
+    {1000, 1000, 0, 100, 0, "10", 0, 0, 0, 0},            // a discount of 0 empties its group
+    {-999, 0, 100, 100, 100, "10", -999, 0, -100, -1099}, // a refund: the tax still rounds down
+    {3, 0, 50, 100, 100, "10", 2, 0, 0, 2},               // 1.5 to even is 2
+    {5, 0, 50, 100, 100, "10", 2, 0, 0, 2},               // 2.5 to even is 2
     {1000, 0, 100, 100, 100, " 10 ", 1000, 0, 100, 1100},
 };
 
@@ -61,12 +61,11 @@ TEST(EstimateTotalTest, FailuresRaiseAndLeaveTheOutputsAlone)
         long error;
     };
     const FailCase cases[] = {
-        {1000, 0, "", ERR_TYPE_MISMATCH},
-        {1000, 0, "十", ERR_TYPE_MISMATCH},
-        {INT_MAX, 1, "10", ERR_OVERFLOW},            // subtotal 1 + subtotal 2
-        {300000000, 0, "10", ERR_OVERFLOW},          // the amount times the rate
-        {2000000000, 200000000, "1", ERR_OVERFLOW},  // the sum before the tax
-        {2147483600, 0, "1", ERR_OVERFLOW},          // the total with its tax
+        {1000, 0, "", ERR_TYPE_MISMATCH},           {1000, 0, "十", ERR_TYPE_MISMATCH},
+        {INT_MAX, 1, "10", ERR_OVERFLOW},           // subtotal 1 + subtotal 2
+        {300000000, 0, "10", ERR_OVERFLOW},         // the amount times the rate
+        {2000000000, 200000000, "1", ERR_OVERFLOW}, // the sum before the tax
+        {2147483600, 0, "1", ERR_OVERFLOW},         // the total with its tax
     };
     for (const FailCase &c : cases) {
         int32_t s1 = 11, s2 = 22, tax = 33, total = 44;

@@ -12,14 +12,8 @@
 #include <QMap>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
-}
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
 
 // The five price tables in the order of every copy.
 inline const QStringList kPriceTables = {"価格種目", "価格基本", "価格加算", "価格要素", "価格部品"};
@@ -70,7 +64,7 @@ protected:
     static QString PriceSchema(Connection *conn)
     {
         return ColumnOf(conn, "SELECT [type] & ' ' & [name] & ' ' & [sql] FROM sqlite_master WHERE [tbl_name] IN"
-                                " ('価格種目', '価格基本', '価格加算', '価格要素', '価格部品') ORDER BY [name]")
+                              " ('価格種目', '価格基本', '価格加算', '価格要素', '価格部品') ORDER BY [name]")
             .join("\n");
     }
 };

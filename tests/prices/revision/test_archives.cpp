@@ -36,7 +36,7 @@ TEST_F(ArchiveTest, OwnRowsAreThoseAboveNineMillionAndReplaceTheArchivesOldOnes)
     Kdb().KDBPutInPlace();
 
     const QString kbetu = KakakuFile("Kbetu.mdb");
-    EXPECT_EQ(ArchiveIds(kbetu, "価格種目"), QStringList({"9000001"}));   // 9000000 is official
+    EXPECT_EQ(ArchiveIds(kbetu, "価格種目"), QStringList({"9000001"})); // 9000000 is official
     EXPECT_EQ(ArchiveIds(kbetu, "価格部品"), QStringList({"9000002"}));
     for (const QString t : {"価格基本", "価格加算", "価格要素"})
         EXPECT_EQ(ArchiveIds(kbetu, t), QStringList()) << t.toStdString();
@@ -53,7 +53,8 @@ TEST_F(ArchiveTest, SwitchingToAnArchiveAndBackKeepsRowsKeysAndIndexesEvenWithQu
     const QString folder = Folder().FilePath("価格]デ'ータ");
     MakeArchive(folder, "2023.mdb",
                 "INSERT INTO [価格種目] ([ID], [種目], [採型区分], [名称], [形式], [登録日], [有効Flg]) VALUES"
-                " (1, '旧義足', '大腿', '旧式', '差込', '2023/04/01 00:00:00', 0), (9000003, '自作', NULL, NULL, NULL, NULL, 1);"
+                " (1, '旧義足', '大腿', '旧式', '差込', '2023/04/01 00:00:00', 0), (9000003, '自作', NULL, NULL, NULL, "
+                "NULL, 1);"
                 "INSERT INTO [価格基本] ([ID], [種目], [新価格１]) VALUES (101, '旧義足', 99000);");
     MakeArchive(folder, "2024.mdb");
     const QString schema = PriceSchema();
@@ -62,7 +63,7 @@ TEST_F(ArchiveTest, SwitchingToAnArchiveAndBackKeepsRowsKeysAndIndexesEvenWithQu
     // The tables in use go into 2024.mdb; 2023.mdb replaces them.
     Kdb().KDBOpen(folder, "2024.mdb");
     Kdb().BackupKTable();
-    Kdb().KDBOpen(folder, "2023.mdb");   // replaces the connection to 2024.mdb
+    Kdb().KDBOpen(folder, "2023.mdb"); // replaces the connection to 2024.mdb
     Kdb().CopyKTable();
     Kdb().KDBClose();
     Kdb().KDBPutInPlace();
@@ -174,7 +175,7 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
     const QString old2024 = AllTables(KakakuFile("2024.mdb"));
     const struct {
         const char *what;
-        const char *from, *to, *stored;   // the years of the run and the price year stored
+        const char *from, *to, *stored; // the years of the run and the price year stored
         bool placed;
     } cases[] = {
         {"committed", "2024", "2025", "2025", true},

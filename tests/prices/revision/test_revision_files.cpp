@@ -18,8 +18,8 @@ protected:
         QDir().mkpath(source);
         Write("価格種目.csv", {"1,下肢装具,長下肢装具,長下肢装具,両側支柱", "2,車椅子,普通型,普通型,標準"});
         Write("価格基本.csv", {"101,1,下肢装具,長下肢装具,長下肢装具,両側支柱,,1,60000,58000,55000,59000,57000,54000"});
-        Write("価格加算.csv", {"501,1,下肢装具,長下肢装具,膝継手,1,12000,11800",
-                               "502,2,下肢装具,短下肢装具,足継手,1,8000,7900"});
+        Write("価格加算.csv",
+              {"501,1,下肢装具,長下肢装具,膝継手,1,12000,11800", "502,2,下肢装具,短下肢装具,足継手,1,8000,7900"});
         Write("価格要素.csv", {"601,1,下肢装具,長下肢装具,支柱,両側金属支柱,20000,19000,18000,19800,18800,17800"});
         Write("価格部品.csv", {"701,殻構造義足,膝継手,単軸,架空工業,K-100,1,使用,,標準品,50000,49000"});
     }
@@ -94,7 +94,7 @@ TEST_F(RevisionFileTest, FiveFilesWithTheOwnRowsInTheTotalsAndTheLog)
     for (int i = 1; i <= 100; ++i)
         itemLines << QString("%1,義足%2,大腿,名称,形式").arg(i).arg(i);
     Write("価格種目.csv", itemLines);
-    Write("価格部品.csv", {});   // no lines, no own rows
+    Write("価格部品.csv", {}); // no lines, no own rows
     OpenTarget("INSERT INTO [価格種目] ([ID]) VALUES (9000001), (9000002), (9000003);"
                "INSERT INTO [価格加算] ([ID]) VALUES (9000004);");
 
@@ -121,11 +121,21 @@ TEST_F(RevisionFileTest, FiveFilesWithTheOwnRowsInTheTotalsAndTheLog)
     const qsizetype at = log.indexOf(path + " Open");
     ASSERT_GE(at, 0) << log.join("\n").toStdString();
     EXPECT_EQ(log.mid(at), QStringList({
-                               path + " Open", "取り込み開始：価格種目", "取り込み終了：価格種目 103件",
-                               QDir(source).filePath("価格基本.csv") + " Open", "取り込み開始：価格基本", "取り込み終了：価格基本 1件",
-                               QDir(source).filePath("価格加算.csv") + " Open", "取り込み開始：価格加算", "取り込み終了：価格加算 3件",
-                               QDir(source).filePath("価格要素.csv") + " Open", "取り込み開始：価格要素", "取り込み終了：価格要素 1件",
-                               QDir(source).filePath("価格部品.csv") + " Open", "取り込み開始：価格部品", "取り込み終了：価格部品 0件",
+                               path + " Open",
+                               "取り込み開始：価格種目",
+                               "取り込み終了：価格種目 103件",
+                               QDir(source).filePath("価格基本.csv") + " Open",
+                               "取り込み開始：価格基本",
+                               "取り込み終了：価格基本 1件",
+                               QDir(source).filePath("価格加算.csv") + " Open",
+                               "取り込み開始：価格加算",
+                               "取り込み終了：価格加算 3件",
+                               QDir(source).filePath("価格要素.csv") + " Open",
+                               "取り込み開始：価格要素",
+                               "取り込み終了：価格要素 1件",
+                               QDir(source).filePath("価格部品.csv") + " Open",
+                               "取り込み開始：価格部品",
+                               "取り込み終了：価格部品 0件",
                            }));
 
     // The archive holds the files' rows (the old row is gone), stamped by the clock, editor 1,
@@ -142,14 +152,14 @@ TEST_F(RevisionFileTest, FiveFilesWithTheOwnRowsInTheTotalsAndTheLog)
     ASSERT_EQ(stamp.size(), 4);
     EXPECT_TRUE(stamp[0].startsWith("2026/04/01 09:")) << stamp[0].toStdString();
     EXPECT_EQ(stamp.mid(1), QStringList({stamp[0], "1", "0"}));
-    EXPECT_EQ(items().GetCount(), 12);   // the working database's 価格種目
+    EXPECT_EQ(items().GetCount(), 12); // the working database's 価格種目
 }
 
 struct LineCase {
     const char *name;
-    QByteArray bytes;           // the 価格種目 file
-    QStringList rows;           // the table afterwards (empty: as before)
-    int code;                   // 0: imported; 902 or 901 shown
+    QByteArray bytes; // the 価格種目 file
+    QStringList rows; // the table afterwards (empty: as before)
+    int code;         // 0: imported; 902 or 901 shown
     QString message;
 };
 
@@ -158,29 +168,67 @@ TEST_F(RevisionFileTest, EachLineCaseIsStoredWholeOrRefusedWholly)
     const QByteArray good = ToCp932("1,下肢装具,長下肢装具,名称,形式\r\n");
     const QStringList goodRow = {"1|下肢装具|長下肢装具|名称|形式"};
     const QList<LineCase> cases = {
-        {"quoted ID, quotes gone from a text", ToCp932("\"103\",\"下肢\"装具,長\"下肢\",名称,\"\"\r\n"),
-         {"103|下肢装具|長下肢|名称|<null>"}, 0, ""},
-        {"blanks kept (trailing ones go, as the SQL builder writes values)", ToCp932(" 104,  下肢 装具 ,　長,名称,形式\r\n"),
-         {"104|  下肢 装具|　長|名称|形式"}, 0, ""},
-        {"blanks only and an empty last field are no value", ToCp932("105,下肢装具,   ,名称,\r\n"),
-         {"105|下肢装具|<null>|名称|<null>"}, 0, ""},
-        {"a lone LF stays in its line, a lone CR ends one", ToCp932("106,下肢\n装具,a,b,c\r107,x,y,z,w\r"),
-         {"106|下肢\n装具|a|b|c", "107|x|y|z|w"}, 0, ""},
-        {"comma inside quotes", good + ToCp932("2,\"下肢,装具\",a,b,c\r\n"), {}, 902,
+        {"quoted ID, quotes gone from a text",
+         ToCp932("\"103\",\"下肢\"装具,長\"下肢\",名称,\"\"\r\n"),
+         {"103|下肢装具|長下肢|名称|<null>"},
+         0,
+         ""},
+        {"blanks kept (trailing ones go, as the SQL builder writes values)",
+         ToCp932(" 104,  下肢 装具 ,　長,名称,形式\r\n"),
+         {"104|  下肢 装具|　長|名称|形式"},
+         0,
+         ""},
+        {"blanks only and an empty last field are no value",
+         ToCp932("105,下肢装具,   ,名称,\r\n"),
+         {"105|下肢装具|<null>|名称|<null>"},
+         0,
+         ""},
+        {"a lone LF stays in its line, a lone CR ends one",
+         ToCp932("106,下肢\n装具,a,b,c\r107,x,y,z,w\r"),
+         {"106|下肢\n装具|a|b|c", "107|x|y|z|w"},
+         0,
+         ""},
+        {"comma inside quotes",
+         good + ToCp932("2,\"下肢,装具\",a,b,c\r\n"),
+         {},
+         902,
          "2行目のデータ形式が違います。処理を終了します。"},
-        {"trailing comma", good + ToCp932("2,a,b,c,d\r\n3,a,b,c,d,\r\n"), {}, 902, "3行目のデータ形式が違います。処理を終了します。"},
+        {"trailing comma",
+         good + ToCp932("2,a,b,c,d\r\n3,a,b,c,d,\r\n"),
+         {},
+         902,
+         "3行目のデータ形式が違います。処理を終了します。"},
         {"blank last line", good + "\r\n", {}, 902, "2行目のデータ形式が違います。処理を終了します。"},
-        {"a complete last line without its line end", good + ToCp932("2,下肢装具,長下肢装具,名称,形"),
-         {goodRow.at(0), "2|下肢装具|長下肢装具|名称|形"}, 0, ""},
-        {"a file of one line without its line end", ToCp932("3,下肢装具,長下肢装具,名称,形式"),
-         {"3|下肢装具|長下肢装具|名称|形式"}, 0, ""},
-        {"last line cut off inside its fields", good + ToCp932("2,下肢装具,長下肢"), {}, 902,
+        {"a complete last line without its line end",
+         good + ToCp932("2,下肢装具,長下肢装具,名称,形"),
+         {goodRow.at(0), "2|下肢装具|長下肢装具|名称|形"},
+         0,
+         ""},
+        {"a file of one line without its line end",
+         ToCp932("3,下肢装具,長下肢装具,名称,形式"),
+         {"3|下肢装具|長下肢装具|名称|形式"},
+         0,
+         ""},
+        {"last line cut off inside its fields",
+         good + ToCp932("2,下肢装具,長下肢"),
+         {},
+         902,
          "2行目のデータ形式が違います。処理を終了します。"},
-        {"bytes that are not CP932", good + QByteArray("2,\x81\x2c,b,c,d\r\n"), {}, 902,
+        {"bytes that are not CP932",
+         good + QByteArray("2,\x81\x2c,b,c,d\r\n"),
+         {},
+         902,
          "2行目のデータ形式が違います。処理を終了します。"},
-        {"a lone invalid byte", good + QByteArray("2,a\xff,b,c,d\r\n"), {}, 902,
+        {"a lone invalid byte",
+         good + QByteArray("2,a\xff,b,c,d\r\n"),
+         {},
+         902,
          "2行目のデータ形式が違います。処理を終了します。"},
-        {"text in a numeric column", good + ToCp932("二,a,b,c,d\r\n"), {}, 901, "「ID」に数値以外の値は設定できません。"},
+        {"text in a numeric column",
+         good + ToCp932("二,a,b,c,d\r\n"),
+         {},
+         901,
+         "「ID」に数値以外の値は設定できません。"},
         {"a key stored twice", good + good, {}, 901, ""},
     };
     OpenTarget();
@@ -239,7 +287,8 @@ TEST_F(RevisionFileTest, SixteenBitCountsLimitLinesAndOwnRows)
         EXPECT_FALSE(Import()) << lines;
         Msgs().Verify();
         EXPECT_EQ(AllTables(Kdb().Connection()), before);
-        EXPECT_EQ(LogMessages().filter("取り込みエラー：").last(), "取り込みエラー：" + QDir(source).filePath("価格種目.csv") + " 0行目");
+        EXPECT_EQ(LogMessages().filter("取り込みエラー：").last(),
+                  "取り込みエラー：" + QDir(source).filePath("価格種目.csv") + " 0行目");
     }
 }
 

@@ -41,25 +41,26 @@ TEST_F(SelectionRebuildTest, EmptyPriceTablesGiveTheFiveFixedRows)
 
 TEST_F(SelectionRebuildTest, PriceTablesGiveTheirBlocksInOrderTheSameEachTime)
 {
-    const QStringList expected = kFixedRows + QStringList{
-        // 価格基本: one row per 種目 and 採型区分, in text order.
-        "6|下肢装具|短下肢装具|基本価格|＊|",
-        "7|下肢装具|長下肢装具|基本価格|＊|",
-        "8|殻構造義足|大腿義足|基本価格|＊|",
-        "9|車椅子|普通型|基本価格|＊|",
-        "10|電動車椅子|普通型|基本価格|＊|",
-        "11|骨格構造義足|下腿義足|基本価格|＊|",
-        // 価格加算: one row per 種目, 採型区分 and 加算要素 (501 and 505 share theirs).
-        "12|下肢装具|短下肢装具|加算|足継手（遊動式）|",
-        "13|下肢装具|長下肢装具|加算|膝継手（遊動式）|",
-        "14|殻構造義足|大腿義足|加算|ソフトインサート|",
-        "15|車椅子|普通型|加算|ブレーキ延長|",
-        // 価格要素 as it stands.
-        "16|下肢装具|長下肢装具|半月|金属|",
-        "17|下肢装具|長下肢装具|支柱|両側金属支柱|",
-        "18|殻構造義足|大腿義足|ソケット|熱硬化性樹脂|",
-        "19|骨格構造義足|下腿義足|ソケット|熱可塑性樹脂|",
-    };
+    const QStringList expected =
+        kFixedRows + QStringList{
+                         // 価格基本: one row per 種目 and 採型区分, in text order.
+                         "6|下肢装具|短下肢装具|基本価格|＊|",
+                         "7|下肢装具|長下肢装具|基本価格|＊|",
+                         "8|殻構造義足|大腿義足|基本価格|＊|",
+                         "9|車椅子|普通型|基本価格|＊|",
+                         "10|電動車椅子|普通型|基本価格|＊|",
+                         "11|骨格構造義足|下腿義足|基本価格|＊|",
+                         // 価格加算: one row per 種目, 採型区分 and 加算要素 (501 and 505 share theirs).
+                         "12|下肢装具|短下肢装具|加算|足継手（遊動式）|",
+                         "13|下肢装具|長下肢装具|加算|膝継手（遊動式）|",
+                         "14|殻構造義足|大腿義足|加算|ソフトインサート|",
+                         "15|車椅子|普通型|加算|ブレーキ延長|",
+                         // 価格要素 as it stands.
+                         "16|下肢装具|長下肢装具|半月|金属|",
+                         "17|下肢装具|長下肢装具|支柱|両側金属支柱|",
+                         "18|殻構造義足|大腿義足|ソケット|熱硬化性樹脂|",
+                         "19|骨格構造義足|下腿義足|ソケット|熱可塑性樹脂|",
+                     };
     RecordingProgress progress;
     EXPECT_TRUE(setKakakuSelect(progress));
     EXPECT_EQ(SelectionRows(Conn()), expected);
@@ -83,18 +84,20 @@ TEST_F(SelectionRebuildTest, WithdrawnRowsMissingValuesAndCombinationsOfTwoBlock
 {
     for (const QString &t : {"価格基本", "価格加算", "価格要素"})
         Conn()->Execute("DELETE FROM [" + t + "]");
-    Conn()->ExecuteScript(
-        "INSERT INTO [価格基本] ([ID], [種目], [採型区分], [有効Flg]) VALUES (1, '義手', NULL, 0), (2, '義手', '前腕', 1), (3, '義手', '前腕', 0);"
-        "INSERT INTO [価格要素] ([ID], [種目], [採型区分], [製作要素], [原材料], [有効Flg]) VALUES (4, '義手', '前腕', '基本価格', '＊', 1);"
-        "INSERT INTO [価格加算] ([ID], [種目], [採型区分], [加算要素]) VALUES (5, '車椅子', '＊', '調整加算（レディメイド）');");
+    Conn()->ExecuteScript("INSERT INTO [価格基本] ([ID], [種目], [採型区分], [有効Flg]) VALUES (1, '義手', NULL, 0), "
+                          "(2, '義手', '前腕', 1), (3, '義手', '前腕', 0);"
+                          "INSERT INTO [価格要素] ([ID], [種目], [採型区分], [製作要素], [原材料], [有効Flg]) VALUES "
+                          "(4, '義手', '前腕', '基本価格', '＊', 1);"
+                          "INSERT INTO [価格加算] ([ID], [種目], [採型区分], [加算要素]) VALUES (5, '車椅子', '＊', "
+                          "'調整加算（レディメイド）');");
     RecordingProgress progress;
     EXPECT_TRUE(setKakakuSelect(progress));
     const QStringList expected = kFixedRows + QStringList{
-        "6|義手|<null>|基本価格|＊|",
-        "7|義手|前腕|基本価格|＊|",
-        "8|車椅子|＊|加算|調整加算（レディメイド）|",
-        "9|義手|前腕|基本価格|＊|",
-    };
+                                                  "6|義手|<null>|基本価格|＊|",
+                                                  "7|義手|前腕|基本価格|＊|",
+                                                  "8|車椅子|＊|加算|調整加算（レディメイド）|",
+                                                  "9|義手|前腕|基本価格|＊|",
+                                              };
     EXPECT_EQ(SelectionRows(Conn()), expected);
 }
 

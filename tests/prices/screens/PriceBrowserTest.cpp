@@ -73,15 +73,30 @@ TEST_F(PriceBrowserTest, EachTabShowsItsOwnFilters)
         int FormWidth;
         QStringList PickKbnList; // what the second combo offers
     } cases[] = {
-        {B::TabBase, {"種目", "採型区分", "名称", "形式", "-"}, 1215, 2655,
+        {B::TabBase,
+         {"種目", "採型区分", "名称", "形式", "-"},
+         1215,
+         2655,
          Column("SELECT DISTINCT [採型区分] FROM [価格基本] ORDER BY [採型区分]")},
-        {B::TabAdd, {"種目", "採型区分", "加算要素", "-", "-"}, 750, 2655,
+        {B::TabAdd,
+         {"種目", "採型区分", "加算要素", "-", "-"},
+         750,
+         2655,
          Column("SELECT DISTINCT [採型区分] FROM [価格加算] ORDER BY [採型区分]")},
-        {B::TabElmt, {"種目", "採型区分", "製作要素", "原材料", "-"}, 1215, 6500,
+        {B::TabElmt,
+         {"種目", "採型区分", "製作要素", "原材料", "-"},
+         1215,
+         6500,
          Column("SELECT DISTINCT [採型区分] FROM [価格要素] ORDER BY [採型区分]")},
-        {B::TabParts, {"種目", "名称", "形式", "メーカ名", "部品ｺｰﾄﾞ"}, 1215, 2655,
+        {B::TabParts,
+         {"種目", "名称", "形式", "メーカ名", "部品ｺｰﾄﾞ"},
+         1215,
+         2655,
          Column("SELECT DISTINCT [名称] FROM [価格部品] ORDER BY [名称]")},
-        {B::TabItem, {"種目", "採型区分", "名称", "形式", "-"}, 1215, 2655,
+        {B::TabItem,
+         {"種目", "採型区分", "名称", "形式", "-"},
+         1215,
+         2655,
          Column("SELECT DISTINCT [採型区分] FROM [価格種目] ORDER BY [採型区分]")},
     };
     for (const auto &c : cases) {
@@ -225,7 +240,8 @@ TEST_F(PriceBrowserTest, AddCopyAndEditChangeOneRowThroughTheEditors)
         });
         f->cbEdit->click();
         EXPECT_TRUE(GridRow(g, 1).contains(shown));
-        EXPECT_EQ(One("SELECT [有効Flg] FROM [" + kind.Table + "] WHERE [ID] = " + firstId), shown == "無効" ? "1" : "0");
+        EXPECT_EQ(One("SELECT [有効Flg] FROM [" + kind.Table + "] WHERE [ID] = " + firstId),
+                  shown == "無効" ? "1" : "0");
         EXPECT_EQ(g->TextMatrix(1, 0), firstNo);
         EXPECT_EQ(g->TextMatrix(1, 1), firstId);
         EXPECT_EQ(g->Row(), 1);
@@ -286,17 +302,18 @@ TEST_F(PriceBrowserTest, RebuildsThePickListWhileTheWindowIsBusy)
     f->cmdUpdate->click();
     Msgs().Verify();
     EXPECT_TRUE(checked);
-    const int expected = 5 + One("SELECT COUNT(*) FROM (SELECT DISTINCT [種目], [採型区分] FROM [価格基本])").toInt()
-                         + One("SELECT COUNT(*) FROM (SELECT DISTINCT [種目], [採型区分], [加算要素] FROM [価格加算])").toInt()
-                         + One("SELECT COUNT(*) FROM (SELECT DISTINCT [種目], [採型区分], [製作要素], [原材料] FROM [価格要素])").toInt();
+    const int expected =
+        5 + One("SELECT COUNT(*) FROM (SELECT DISTINCT [種目], [採型区分] FROM [価格基本])").toInt() +
+        One("SELECT COUNT(*) FROM (SELECT DISTINCT [種目], [採型区分], [加算要素] FROM [価格加算])").toInt() +
+        One("SELECT COUNT(*) FROM (SELECT DISTINCT [種目], [採型区分], [製作要素], [原材料] FROM [価格要素])").toInt();
     EXPECT_EQ(One("SELECT COUNT(*) FROM [基本要素選択]").toInt(), expected);
     EXPECT_EQ(One("SELECT [原材料] FROM [基本要素選択] WHERE [ID] = 1"), "オーダーメイド");
     EXPECT_FALSE(f->Busy());
     EXPECT_FALSE(f->prgBsElm->isVisible());
     EXPECT_EQ(f->prgBsElm->Value(), 1.0);
-    for (QWidget *w : {static_cast<QWidget *>(f->cbAdd), static_cast<QWidget *>(f->cmdUpdate),
-                       static_cast<QWidget *>(f->cbClose), static_cast<QWidget *>(f->stPrice),
-                       static_cast<QWidget *>(f->cboItem)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(f->cbAdd), static_cast<QWidget *>(f->cmdUpdate), static_cast<QWidget *>(f->cbClose),
+          static_cast<QWidget *>(f->stPrice), static_cast<QWidget *>(f->cboItem)})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 
     const QStringList rebuilt = Column("SELECT [製作要素] & '/' & [原材料] FROM [基本要素選択] ORDER BY [ID]");
@@ -353,14 +370,22 @@ TEST_F(PriceBrowserTest, PicturesOfTheItemAndPartsTabs)
     const struct {
         const char *Item, *PickKbn, *Name, *Form;
     } items[] = {
-        {"殻構造義手", "上腕義手", "上腕義手", "能動式"},     {"殻構造義手", "前腕義手", "前腕義手", "能動式"},
-        {"殻構造義手", "手義手", "手義手", "装飾用"},        {"骨格構造義足", "大腿義足", "大腿義足", "吸着式"},
-        {"骨格構造義足", "股義足", "股義足", "カナダ式"},    {"下肢装具", "膝装具", "膝装具", "両側支柱"},
-        {"下肢装具", "足底装具", "足底装具", "アーチサポート"}, {"靴型装具", "長靴", "長靴", "整形靴"},
-        {"靴型装具", "短靴", "短靴", "チャッカ靴"},          {"体幹装具", "腰椎装具", "腰椎装具", "軟性"},
-        {"体幹装具", "胸腰仙椎装具", "胸腰仙椎装具", "硬性"}, {"上肢装具", "肘装具", "肘装具", "両側支柱"},
-        {"上肢装具", "手関節装具", "手背屈装具", "トーマス型"}, {"座位保持装置", "モールド型", "モールド型", "採型"},
-        {"車椅子", "手押し型", "手押し型A", "標準"},         {"電動車椅子", "簡易型", "切替式", "標準"},
+        {"殻構造義手", "上腕義手", "上腕義手", "能動式"},
+        {"殻構造義手", "前腕義手", "前腕義手", "能動式"},
+        {"殻構造義手", "手義手", "手義手", "装飾用"},
+        {"骨格構造義足", "大腿義足", "大腿義足", "吸着式"},
+        {"骨格構造義足", "股義足", "股義足", "カナダ式"},
+        {"下肢装具", "膝装具", "膝装具", "両側支柱"},
+        {"下肢装具", "足底装具", "足底装具", "アーチサポート"},
+        {"靴型装具", "長靴", "長靴", "整形靴"},
+        {"靴型装具", "短靴", "短靴", "チャッカ靴"},
+        {"体幹装具", "腰椎装具", "腰椎装具", "軟性"},
+        {"体幹装具", "胸腰仙椎装具", "胸腰仙椎装具", "硬性"},
+        {"上肢装具", "肘装具", "肘装具", "両側支柱"},
+        {"上肢装具", "手関節装具", "手背屈装具", "トーマス型"},
+        {"座位保持装置", "モールド型", "モールド型", "採型"},
+        {"車椅子", "手押し型", "手押し型A", "標準"},
+        {"電動車椅子", "簡易型", "切替式", "標準"},
     };
     int id = 13;
     for (const auto &r : items)

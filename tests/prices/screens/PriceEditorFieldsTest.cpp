@@ -128,11 +128,11 @@ TEST_F(PriceEditorTest, KeyCombosTakeTheirLimitInBytes)
         int Bytes;
     };
     const Case cases[] = {
-        {"frmKakakuSYU", "cboItem", 36},      {"frmKakakuSYU", "cboPickKbn", 12}, {"frmKakakuSYU", "cboName", 20},
-        {"frmKakakuSYU", "cboForm", 20},      {"frmKakakuKI", "cboItem", 36},     {"frmKakakuKI", "cboForm", 20},
-        {"frmKakakuADD", "cboAddElmt", 48},   {"frmKakakuSEI", "cboMakeElmt", 20}, {"frmKakakuSEI", "cboMaterials", 48},
-        {"frmKakakuSEI", "cboPickKbn", 12},   {"frmKakakuKAN", "cboName", 16},    {"frmKakakuKAN", "cboForm", 34},
-        {"frmKakakuKAN", "cboMakerNm", 16},   {"frmKakakuKAN", "cboPartsCd", 16},
+        {"frmKakakuSYU", "cboItem", 36},    {"frmKakakuSYU", "cboPickKbn", 12},  {"frmKakakuSYU", "cboName", 20},
+        {"frmKakakuSYU", "cboForm", 20},    {"frmKakakuKI", "cboItem", 36},      {"frmKakakuKI", "cboForm", 20},
+        {"frmKakakuADD", "cboAddElmt", 48}, {"frmKakakuSEI", "cboMakeElmt", 20}, {"frmKakakuSEI", "cboMaterials", 48},
+        {"frmKakakuSEI", "cboPickKbn", 12}, {"frmKakakuKAN", "cboName", 16},     {"frmKakakuKAN", "cboForm", 34},
+        {"frmKakakuKAN", "cboMakerNm", 16}, {"frmKakakuKAN", "cboPartsCd", 16},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Editor) + " " + c.Combo);
@@ -227,7 +227,8 @@ TEST_F(PriceEditorTest, WithdrawnItemLeavesTheEstimateListsOnly)
 // that is no number as 0) against the entry's code; the save stores the entry's code.
 TEST_F(PriceEditorTest, CodedListsShowCompareAndSaveTheCode)
 {
-    Conn()->Execute("INSERT INTO [補助設定] ([管理No], [分類], [設定値], [表示名]) VALUES (60, 1, '5', '特殊B'), (50, 1, '5', '特殊A')");
+    Conn()->Execute("INSERT INTO [補助設定] ([管理No], [分類], [設定値], [表示名]) VALUES (60, 1, '5', '特殊B'), (50, "
+                    "1, '5', '特殊A')");
     struct Case {
         const char *Editor;
         const char *Combo;
@@ -240,8 +241,8 @@ TEST_F(PriceEditorTest, CodedListsShowCompareAndSaveTheCode)
     };
     const Case cases[] = {
         {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "2", "採寸", false, "2"},
-        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "5", "特殊A", false, "5"}, // lower 管理No
-        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "7", "なし", true, "0"},   // no such code
+        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "5", "特殊A", false, "5"},    // lower 管理No
+        {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", "7", "なし", true, "0"},      // no such code
         {"frmKakakuKI", "cboPickStyle", "採型採寸区分", "201", nullptr, "なし", false, "0"}, // NULL reads 0
         {"frmKakakuADD", "cboGrantRepair", "交付修理区分", "501", "2", "修理", false, "2"},
         {"frmKakakuADD", "cboGrantRepair", "交付修理区分", "501", "9", "交付", true, "1"},
@@ -250,8 +251,9 @@ TEST_F(PriceEditorTest, CodedListsShowCompareAndSaveTheCode)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Editor) + " " + (c.Stored ? c.Stored : "NULL"));
         const EditorKind &kind = Kind(c.Editor);
-        Conn()->Execute("UPDATE [" + kind.Table + "] SET [" + c.Column + "] = "
-             + (c.Stored ? "'" + QString::fromUtf8(c.Stored) + "'" : QStringLiteral("NULL")) + " WHERE [ID] = " + c.Id);
+        Conn()->Execute("UPDATE [" + kind.Table + "] SET [" + c.Column +
+                        "] = " + (c.Stored ? "'" + QString::fromUtf8(c.Stored) + "'" : QStringLiteral("NULL")) +
+                        " WHERE [ID] = " + c.Id);
         auto f = Open(kind, 1, c.Id);
         EXPECT_EQ(Ctl<QComboBox>(f.get(), c.Combo)->currentText(), QString::fromUtf8(c.Shown));
         EXPECT_EQ(f->IsChanged(), c.Changed);
@@ -299,7 +301,7 @@ TEST_F(PriceEditorTest, PartsUseSettingAndWithdrawnMoveTogether)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.UseSet ? c.UseSet : "NULL") + "/" + c.UseFlg);
         Conn()->Execute(QStringLiteral("UPDATE [価格部品] SET [使用設定] = %1, [有効Flg] = %2 WHERE [ID] = 702")
-                 .arg(c.UseSet ? c.UseSet : "NULL", c.UseFlg));
+                            .arg(c.UseSet ? c.UseSet : "NULL", c.UseFlg));
         auto f = Open<frmKakakuKAN>(1, "702");
         EXPECT_EQ(f->chkUseFlg->isChecked(), c.Ticked);
         EXPECT_EQ(f->txUseSet->Text(), c.ShownUseSet);

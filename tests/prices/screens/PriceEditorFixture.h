@@ -35,10 +35,10 @@ struct EditorKind {
     QString Caption;
     QString Heading;
     QString Subject;
-    QString RowId;       // a fixture row to edit and copy
-    QString OneKey;      // the key combo filled alone in an addition
+    QString RowId;  // a fixture row to edit and copy
+    QString OneKey; // the key combo filled alone in an addition
     QString OneKeyColumn;
-    QString OldPrice;    // an old price box ("" for the item editor, which has none)
+    QString OldPrice; // an old price box ("" for the item editor, which has none)
     QString OldPriceColumn;
     QString StaffNoName;
     QString StaffNameName;
@@ -51,13 +51,17 @@ inline const QList<EditorKind> &EditorKinds()
         {"frmKakakuSYU", [] { return std::make_unique<frmKakakuSYU>(); }, "価格種目", "価格種目マスタ",
          "価格データ（種目形式）", "価格種目", "6", "cboItem", "種目", "", "", "txStaffNo", "txStaffName", true},
         {"frmKakakuKI", [] { return std::make_unique<frmKakakuKI>(); }, "価格基本", "価格基本マスタ",
-         "価格データ（基本価格）", "基本価格", "201", "cboName", "名称", "numOldKakaku3", "旧価格３", "txStaffNo", "txStaffName", true},
+         "価格データ（基本価格）", "基本価格", "201", "cboName", "名称", "numOldKakaku3", "旧価格３", "txStaffNo",
+         "txStaffName", true},
         {"frmKakakuADD", [] { return std::make_unique<frmKakakuADD>(); }, "価格加算", "価格加算マスタ",
-         "価格データ（加算要素）", "価格加算", "501", "cboAddElmt", "加算要素", "numOldKakaku", "旧価格", "txStaffNo", "txStaffName", false},
+         "価格データ（加算要素）", "価格加算", "501", "cboAddElmt", "加算要素", "numOldKakaku", "旧価格", "txStaffNo",
+         "txStaffName", false},
         {"frmKakakuSEI", [] { return std::make_unique<frmKakakuSEI>(); }, "価格要素", "価格要素マスタ",
-         "価格データ（価格要素）", "価格要素", "601", "cboMaterials", "原材料", "numOldKakaku2", "旧価格２", "txStaffNo", "txtStaffName", true},
+         "価格データ（価格要素）", "価格要素", "601", "cboMaterials", "原材料", "numOldKakaku2", "旧価格２",
+         "txStaffNo", "txtStaffName", true},
         {"frmKakakuKAN", [] { return std::make_unique<frmKakakuKAN>(); }, "価格部品", "価格部品マスタ",
-         "価格データ（価格部品）", "価格部品", "701", "cboPartsCd", "部品コード", "numOldKakaku", "旧価格", "txtStaffNo", "txtStaffName", false},
+         "価格データ（価格部品）", "価格部品", "701", "cboPartsCd", "部品コード", "numOldKakaku", "旧価格",
+         "txtStaffNo", "txtStaffName", false},
     };
     return kinds;
 }

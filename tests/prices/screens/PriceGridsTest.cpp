@@ -5,10 +5,7 @@
 
 namespace {
 
-std::unique_ptr<FlexGrid> MakeGrid(int tab)
-{
-    return std::unique_ptr<FlexGrid>(PriceGrid::OfTab(tab).Create(nullptr));
-}
+std::unique_ptr<FlexGrid> MakeGrid(int tab) { return std::unique_ptr<FlexGrid>(PriceGrid::OfTab(tab).Create(nullptr)); }
 
 TEST_F(PriceBrowserTest, FilterTextsBecomeContainsConditionsOnTheTabsColumns)
 {
@@ -27,7 +24,8 @@ TEST_F(PriceBrowserTest, FilterTextsBecomeContainsConditionsOnTheTabsColumns)
         {1, {"", "b", "", "d", "e"}, "[採型区分] LIKE '%b%' AND [形式] LIKE '%d%'"},
         {2, {"a", "b", "c", "d", "e"}, "[種目] LIKE '%a%' AND [採型区分] LIKE '%b%' AND [加算要素] LIKE '%c%'"},
         {3, {"", "", "c", "d", "e"}, "[製作要素] LIKE '%c%' AND [原材料] LIKE '%d%'"},
-        {4, {"a", "b", "c", "d", "e"},
+        {4,
+         {"a", "b", "c", "d", "e"},
          "[種目] LIKE '%a%' AND [名称] LIKE '%b%' AND [形式] LIKE '%c%' AND [メーカ名] LIKE '%d%'"
          " AND [部品コード] LIKE '%e%'"},
     };
@@ -43,8 +41,8 @@ TEST_F(PriceBrowserTest, FilterTextsMatchLiterally)
     const struct {
         int Id;
         const char *Item;
-    } rows[] = {{20, "10%_[A]-1"}, {21, "10x_[A]-1"}, {22, "10%a[A]-1"}, {23, "10%_A-1"}, {24, "ab'c"}, {25, "xab'cx"},
-                {26, "abc"}};
+    } rows[] = {{20, "10%_[A]-1"}, {21, "10x_[A]-1"}, {22, "10%a[A]-1"}, {23, "10%_A-1"},
+                {24, "ab'c"},      {25, "xab'cx"},    {26, "abc"}};
     for (const auto &r : rows)
         Conn()->Execute(QString("INSERT INTO [価格種目] ([ID], [種目], [有効Flg]) VALUES (%1, '%2', 0)")
                             .arg(r.Id)
@@ -79,33 +77,48 @@ TEST_F(PriceBrowserTest, GridsShowTheirTablesInIdOrderColumnByColumn)
         int Row;
         QStringList Cells;
     } cases[] = {
-        {0, "flxItem",
+        {0,
+         "flxItem",
          {"ID", "種目", "採型区分", "名称", "型式", "登録日", "有効/無効", "更新日"},
-         {2, 3, 4, 5, 7, 8}, 0,
-         10, {"10", "10", "体幹装具", "軟性", "ダーメンコルセット", "軟性", d, "無効", d}},
-        {1, "flxBase",
+         {2, 3, 4, 5, 7, 8},
+         0,
+         10,
+         {"10", "10", "体幹装具", "軟性", "ダーメンコルセット", "軟性", d, "無効", d}},
+        {1,
+         "flxBase",
          {"ID", "順番", "種目", "採型区分", "名称", "型式", "適用", "採型採寸区分", "新価格1", "新価格2", "新価格3",
           "旧価格1", "旧価格2", "旧価格3", "登録日", "有効/無効", "更新日"},
-         {3, 4, 5, 6, 9, 16, 17}, 9,
-         4, {"4", "201", "4", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "", "1", "60000", "58000", "55000",
-             "59000", "57000", "54000", d, "有効", d}},
-        {2, "flxAdd",
+         {3, 4, 5, 6, 9, 16, 17},
+         9,
+         4,
+         {"4", "201", "4", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "", "1", "60000", "58000", "55000",
+          "59000", "57000", "54000", d, "有効", d}},
+        {2,
+         "flxAdd",
          {"ID", "順番", "種目", "採型区分", "加算要素", "交付修理区分", "新価格", "旧価格", "登録日", "有効/無効",
           "更新日"},
-         {3, 4, 5, 7, 10, 11}, 7,
-         5, {"5", "505", "5", "下肢装具", "長下肢装具", "膝継手（遊動式）", "2", "6000", "5900", d, "有効", d}},
-        {3, "flxElmt",
+         {3, 4, 5, 7, 10, 11},
+         7,
+         5,
+         {"5", "505", "5", "下肢装具", "長下肢装具", "膝継手（遊動式）", "2", "6000", "5900", d, "有効", d}},
+        {3,
+         "flxElmt",
          {"ID", "順番", "種目", "採型区分", "製作要素", "原材料", "新価格1", "新価格2", "新価格3", "旧価格1", "旧価格2",
           "旧価格3", "登録日", "有効/無効", "更新日"},
-         {3, 4, 5, 6, 7, 14, 15}, 7,
-         2, {"2", "602", "2", "下肢装具", "長下肢装具", "半月", "金属", "5000", "4800", "4500", "4900", "4700", "4400",
-             d, "有効", d}},
-        {4, "flxParts",
-         {"ID", "種目", "名称", "型式", "メーカ名", "部品コード", "仕様設定", "仕様設定文字列", "仕様設定ダミー", "備考",
-          "新価格", "旧価格", "登録日", "有効/無効", "更新日"},
-         {2, 3, 4, 5, 6, 11, 14, 15}, 11,
-         7, {"7", "707", "殻構造義足", "膝継手", "油圧", "架空工業", "K-300", "1", "使用", "", "廃止", "120000",
-             "118000", d, "無効", d}},
+         {3, 4, 5, 6, 7, 14, 15},
+         7,
+         2,
+         {"2", "602", "2", "下肢装具", "長下肢装具", "半月", "金属", "5000", "4800", "4500", "4900", "4700", "4400", d,
+          "有効", d}},
+        {4,
+         "flxParts",
+         {"ID", "種目", "名称", "型式", "メーカ名", "部品コード", "仕様設定", "仕様設定文字列", "仕様設定ダミー",
+          "備考", "新価格", "旧価格", "登録日", "有効/無効", "更新日"},
+         {2, 3, 4, 5, 6, 11, 14, 15},
+         11,
+         7,
+         {"7", "707", "殻構造義足", "膝継手", "油圧", "架空工業", "K-300", "1", "使用", "", "廃止", "120000", "118000",
+          d, "無効", d}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name.toStdString());
@@ -162,15 +175,16 @@ TEST_F(PriceBrowserTest, ReloadsRewriteEveryCellOfTheRowsTheyReuse)
     // 703 alone, into the row 701 stood in: its empty 部品コード and 備考 are empty there.
     parts.Load(g.get(), {"", "足部"});
     ASSERT_EQ(g->Rows(), 2);
-    EXPECT_EQ(GridRow(g.get(), 1), (QStringList{"1", "703", "殻構造義足", "足部", "SACH足", "サンプル製作所", "",
-                                                "1", "使用", "", "コードなし", "20000", "19500",
-                                                "2024/04/01 00:00:00", "有効", "2024/04/01 00:00:00"}));
+    EXPECT_EQ(GridRow(g.get(), 1),
+              (QStringList{"1", "703", "殻構造義足", "足部", "SACH足", "サンプル製作所", "", "1", "使用", "",
+                           "コードなし", "20000", "19500", "2024/04/01 00:00:00", "有効", "2024/04/01 00:00:00"}));
     parts.Load(g.get(), {});
     ASSERT_EQ(g->Rows(), 8);
     EXPECT_EQ(GridRow(g.get(), 7), row7);
 
     Conn()->Execute("UPDATE [価格部品] SET [有効Flg] = 2 WHERE [ID] = 701");
-    Conn()->Execute("INSERT INTO [価格部品] ([ID], [種目], [名称], [有効Flg]) VALUES (708, '下肢装具', '膝継手', NULL)");
+    Conn()->Execute(
+        "INSERT INTO [価格部品] ([ID], [種目], [名称], [有効Flg]) VALUES (708, '下肢装具', '膝継手', NULL)");
     parts.Load(g.get(), {});
     ASSERT_EQ(g->Rows(), 9);
     EXPECT_EQ(g->TextMatrix(1, 14), "");
@@ -194,7 +208,8 @@ TEST_F(PriceBrowserTest, ReloadUndoesAHeaderSort)
     items.Load(g.get(), {"義足"});
     EXPECT_EQ(GridColumn(g.get(), 1), (QStringList{"1", "2", "3", "11"}));
     EXPECT_EQ(GridColumn(g.get(), 0), (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(Headers(g.get()), (QStringList{"ID", "種目", "採型区分", "名称", "型式", "登録日", "有効/無効", "更新日"}));
+    EXPECT_EQ(Headers(g.get()),
+              (QStringList{"ID", "種目", "採型区分", "名称", "型式", "登録日", "有効/無効", "更新日"}));
 
     ClickHeader(g.get(), 2);
     items.Load(g.get(), {"存在しない"});

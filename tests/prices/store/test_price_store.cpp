@@ -41,10 +41,11 @@ TEST_F(PriceStoreTest, GetListReadsEveryColumnInTheCallersOrderAndCondition)
     bases().GetList(list, "[種目] = '車椅子' AND [適用] = 2  ", "[ID]");
     ASSERT_EQ(list.size(), 1);
     const clsPriceBase &b = list.first();
-    EXPECT_EQ(QStringList({b.ID, b.Seq, b.Item, b.PickKbn, b.Name, b.Form, b.Apply, b.PickStyle, b.NewPrice1, b.NewPrice2,
-                           b.NewPrice3, b.OldPrice1, b.OldPrice2, b.OldPrice3, b.AddDate, b.UpdDate, b.UpdUserNo, b.UseFlg}),
-              QStringList({"302", "8", "車椅子", "普通型", "普通型", "標準", "2", "", "80000", "80000", "72000", "79000",
-                           "79000", "71000", "2024/04/01 00:00:00", "2024/04/01 00:00:00", "1", "0"}));
+    EXPECT_EQ(
+        QStringList({b.ID, b.Seq, b.Item, b.PickKbn, b.Name, b.Form, b.Apply, b.PickStyle, b.NewPrice1, b.NewPrice2,
+                     b.NewPrice3, b.OldPrice1, b.OldPrice2, b.OldPrice3, b.AddDate, b.UpdDate, b.UpdUserNo, b.UseFlg}),
+        QStringList({"302", "8", "車椅子", "普通型", "普通型", "標準", "2", "", "80000", "80000", "72000", "79000",
+                     "79000", "71000", "2024/04/01 00:00:00", "2024/04/01 00:00:00", "1", "0"}));
 
     // The list is replaced, not appended to; a statement the database refuses (no order text)
     // reaches the caller.
@@ -88,7 +89,7 @@ TEST_F(PriceStoreTest, SingleColumnGroupListsAscendWithTheHighestIdAndOneEntryFo
     bases().SaveInit(noForm);
 
     QList<clsPriceBase> list;
-    bases().GetFormGrpList(list, "", "[ID] DESC");   // the order text is ignored
+    bases().GetFormGrpList(list, "", "[ID] DESC"); // the order text is ignored
     EXPECT_EQ(Fields(list, &clsPriceBase::Form), QStringList({"", "PTB式", "両側支柱", "吸着式", "差込式", "標準"}));
     EXPECT_EQ(Fields(list, &clsPriceBase::ID), QStringList({"160", "103", "203", "102", "101", "402"}));
     EXPECT_TRUE(list.first().Item.isEmpty());
@@ -100,7 +101,8 @@ TEST_F(PriceStoreTest, SingleColumnGroupListsAscendWithTheHighestIdAndOneEntryFo
 
     QList<clsPriceParts> codes;
     parts().GetPartsCdGrpList(codes, "", "");
-    EXPECT_EQ(Fields(codes, &clsPriceParts::PartsCd), QStringList({"", "A-1", "A-2", "K-100", "K-101", "K-200", "K-300"}));
+    EXPECT_EQ(Fields(codes, &clsPriceParts::PartsCd),
+              QStringList({"", "A-1", "A-2", "K-100", "K-101", "K-200", "K-300"}));
     EXPECT_EQ(codes.first().ID, "703");
     parts().GetMakerNmGrpList(codes, "[種目] = '下肢装具'", "");
     EXPECT_EQ(Fields(codes, &clsPriceParts::MakerNm), QStringList({"サンプル製作所"}));
@@ -364,9 +366,10 @@ TEST_F(PriceStoreTest, AnInstanceRebindsToAnotherConnection)
     Connection::CreateDatabase(path);
     Connection archive;
     archive.Open(path);
-    archive.ExecuteScript("CREATE TABLE [価格加算] ([ID] INTEGER NOT NULL PRIMARY KEY, [順番] VARCHAR(10), [種目] VARCHAR(40),"
-                          " [採型区分] VARCHAR(20), [加算要素] VARCHAR(100), [交付修理区分] VARCHAR(10), [新価格] CURRENCY,"
-                          " [旧価格] CURRENCY, [登録日] DATETIME, [更新日] DATETIME, [編集者No] INTEGER, [有効Flg] SMALLINT)");
+    archive.ExecuteScript(
+        "CREATE TABLE [価格加算] ([ID] INTEGER NOT NULL PRIMARY KEY, [順番] VARCHAR(10), [種目] VARCHAR(40),"
+        " [採型区分] VARCHAR(20), [加算要素] VARCHAR(100), [交付修理区分] VARCHAR(10), [新価格] CURRENCY,"
+        " [旧価格] CURRENCY, [登録日] DATETIME, [更新日] DATETIME, [編集者No] INTEGER, [有効Flg] SMALLINT)");
     adds().Prepare(&archive);
     clsPriceAdd a;
     a.ID = "1";

@@ -79,16 +79,25 @@ TEST_F(B5ClaimAndReceiptTest, PagesPerClaimAndCopyKeyedAndTitled)
         std::vector<int> copies; // of the pages
     };
     const Case cases[] = {
-        {"3 lines with the copy", {{1, 1, 3}, {1, 2, 3}}, {"1001×10", "1002×10"}, {"101001×10", "102002×10"},
-         {"r×3", "b×7", "r×3", "b×7"}, {1, 2}},
-        {"two claims, 10 lines and 4", {{1, 1, 10}, {2, 1, 4}}, {"1001×10", "2002×10"}, {"101001×10", "201002×10"},
-         {"r×14", "b×6"}, {1, 1}},
+        {"3 lines with the copy",
+         {{1, 1, 3}, {1, 2, 3}},
+         {"1001×10", "1002×10"},
+         {"101001×10", "102002×10"},
+         {"r×3", "b×7", "r×3", "b×7"},
+         {1, 2}},
+        {"two claims, 10 lines and 4",
+         {{1, 1, 10}, {2, 1, 4}},
+         {"1001×10", "2002×10"},
+         {"101001×10", "201002×10"},
+         {"r×14", "b×6"},
+         {1, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (const Layout *layout : kLayouts) {
             SCOPED_TRACE(layout->name);
-            const Fetches f = layout->claim ? Noted<repCsEstAskB5>(Blocks(c.blocks)) : Noted<repCsEstPayB5>(Blocks(c.blocks));
+            const Fetches f =
+                layout->claim ? Noted<repCsEstAskB5>(Blocks(c.blocks)) : Noted<repCsEstPayB5>(Blocks(c.blocks));
             EXPECT_EQ(Runs(f.keys), layout->claim ? c.claimKeys : c.receiptKeys);
             EXPECT_EQ(Runs(f.kinds), c.kinds);
             ASSERT_EQ(f.pages.PageCount(), static_cast<int>(c.copies.size()));
@@ -110,15 +119,25 @@ void ExpectSampleBody(const Page &p)
     ExpectTexts(p, SampleCompanyTexts());
     ExpectTexts(p, SampleLineCells());
     ExpectTexts(p, {
-        {"lblFixed1", {"No．"}}, {"lblFixed17", {"-"}}, {"lblFixed5", {"金額"}}, {"lblFixed4", {"品名"}},
-        {"txtEstName", {"大腿義足・長下肢装具"}},
-        {"lblCharge", {"担当義肢装具士"}}, {"txtCharge", {"装具 花子"}},
-        {"lblFixed8", {"品　名　・　仕　様"}}, {"lblFixed9", {"数量(個)"}},
-        {"lblFixed10", {"単価(円)"}}, {"lblFixed11", {"価格(円)"}},
-        {"lblFixed12", {"小　　　　計"}}, {"txtTotal", {"436,350円"}},
-        {"txtTaxRate", {"10.00"}}, {"lblFixed19", {"％調整額"}}, {"txtTax", {"43,635円"}},
-        {"lblFixed14", {"合　　　　計"}}, {"txtTotalPrice", {"479,985円"}},
-    });
+                       {"lblFixed1", {"No．"}},
+                       {"lblFixed17", {"-"}},
+                       {"lblFixed5", {"金額"}},
+                       {"lblFixed4", {"品名"}},
+                       {"txtEstName", {"大腿義足・長下肢装具"}},
+                       {"lblCharge", {"担当義肢装具士"}},
+                       {"txtCharge", {"装具 花子"}},
+                       {"lblFixed8", {"品　名　・　仕　様"}},
+                       {"lblFixed9", {"数量(個)"}},
+                       {"lblFixed10", {"単価(円)"}},
+                       {"lblFixed11", {"価格(円)"}},
+                       {"lblFixed12", {"小　　　　計"}},
+                       {"txtTotal", {"436,350円"}},
+                       {"txtTaxRate", {"10.00"}},
+                       {"lblFixed19", {"％調整額"}},
+                       {"txtTax", {"43,635円"}},
+                       {"lblFixed14", {"合　　　　計"}},
+                       {"txtTotalPrice", {"479,985円"}},
+                   });
     // The rows hold the patient's telephone, sex, birth date, family type and insured person;
     // neither layout prints them.
     for (const PageItem &it : p.items)
@@ -167,64 +186,75 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
         SCOPED_TRACE(page + 1);
         const Page &p = r->Pages().pages[static_cast<size_t>(page)];
         ExpectTexts(p, {
-            {"txtEstNo", {"請2026000042"}}, {"txtPrtDate", {dates[page % 2]}},
-            {"txtClaim", {claims[page % 2]}}, {"lblFixed2", {"様"}},
-            {"txtEstSum", {amounts[page % 2]}}, {"lblFixed3", {"上記金額を請求いたします。"}},
-            {"txtCustNm", {"見本　太郎"}}, {"lblFixed18", {"様分"}},
-            {"txtZip", {"〒123-4567"}}, {"txtPref", {"東京都"}}, {"txtCity", {"架空区"}},
-            {"txtAddr1", {"見本町1丁目2番3号"}}, {"txtAddr2", {"サンプルハイツ101"}},
-            {"lblFixed20", {"銀行振込先"}}, {"lblBank", {company.Bank}}, {"Label1", {"普通"}},
-            {"lblChkAcnt", {company.ChkAcnt}}, {"lblAcntNo", {company.AcntNo}},
-            {"lblFixed13", {"（円未満は切り捨て）"}},
-        });
+                           {"txtEstNo", {"請2026000042"}},
+                           {"txtPrtDate", {dates[page % 2]}},
+                           {"txtClaim", {claims[page % 2]}},
+                           {"lblFixed2", {"様"}},
+                           {"txtEstSum", {amounts[page % 2]}},
+                           {"lblFixed3", {"上記金額を請求いたします。"}},
+                           {"txtCustNm", {"見本　太郎"}},
+                           {"lblFixed18", {"様分"}},
+                           {"txtZip", {"〒123-4567"}},
+                           {"txtPref", {"東京都"}},
+                           {"txtCity", {"架空区"}},
+                           {"txtAddr1", {"見本町1丁目2番3号"}},
+                           {"txtAddr2", {"サンプルハイツ101"}},
+                           {"lblFixed20", {"銀行振込先"}},
+                           {"lblBank", {company.Bank}},
+                           {"Label1", {"普通"}},
+                           {"lblChkAcnt", {company.ChkAcnt}},
+                           {"lblAcntNo", {company.AcntNo}},
+                           {"lblFixed13", {"（円未満は切り捨て）"}},
+                       });
     }
 
     const Page &p = r->Pages().pages[0];
     const int top = kTop, detail = kClaimDetail, footer = detail + 20 * kRow;
-    ExpectPlaces(p, kClaimLeft, {
-        MmPlace("lblTitle", top, 62.2, 0.1, 35.2, 6.6, 18, HAlign::Center, true),
-        MmPlace("lblFixed1", top, 122.2, 2.4, 8.7, 5.0, 11.5),
-        MmPlace("txtEstNo", top, 131.0, 2.4, 27.0, 5.0, 11.5),
-        MmPlace("txtPrtDate", top, 108.2, 9.5, 50.0, 5.6, 10, HAlign::Right),
-        MmPlace("txtClaim", top, 1.8, 15.9, 76.8, 6.1, 14),
-        MmPlace("lblFixed2", top, 78.8, 15.9, 7.4, 6.2, 14.5),
-        MmPlace("lblTradeNm", top, 125.1, 17.5, 29.9, 4.5, 8.5),
-        MmPlace("lblTradeNo", top, 125.1, 21.6, 29.9, 4.2, 8.5),
-        MmPlace("lblOffice", top, 103.4, 27.2, 54.2, 4.9, 10, HAlign::Right),
-        MmPlace("lblFixed5", top, 1.3, 29.1, 17.5, 7.4, 18),
-        MmPlace("txtEstSum", top, 19.0, 29.1, 41.3, 7.4, 18, HAlign::Right),
-        MmPlace("lblFixed17", top, 60.6, 29.1, 6.1, 7.4, 18),
-        MmPlace("lblOfficeAddr1", top, 90.7, 36.9, 66.9, 4.6, 9, HAlign::Right),
-        MmPlace("lblFixed3", top, 1.6, 37.8, 79.9, 5.3, 10),
-        MmPlace("lblOfficeTel", top, 114.0, 46.1, 43.7, 4.6, 8.5, HAlign::Right),
-        MmPlace("txtEstName", top, 12.5, 47.5, 90.0, 5.0, 10),
-        MmPlace("lblFixed20", top, 92.9, 55.0, 21.7, 4.5, 8.5, HAlign::Right),
-        MmPlace("lblBank", top, 114.0, 55.1, 43.7, 4.4, 8.5, HAlign::Right),
-        MmPlace("txtCustNm", top, 2.5, 57.5, 62.5, 5.0, 12),
-        MmPlace("lblFixed18", top, 65.0, 57.5, 12.5, 5.0, 12),
-        MmPlace("Label1", top, 92.9, 59.5, 21.7, 4.5, 8.5, HAlign::Right),
-        MmPlace("lblChkAcnt", top, 114.0, 59.5, 43.7, 4.4, 8.5, HAlign::Right),
-        // The sample's holder is 13 full-width characters: 8 pt.
-        MmPlace("lblAcntNo", top, 114.0, 63.9, 43.7, 4.4, 8, HAlign::Right),
-        MmPlace("txtZip", top, 2.5, 65.0, 22.5, 5.0, 10),
-        MmPlace("txtCity", top, 45.0, 65.0, 25.0, 5.0, 10),
-        MmPlace("txtAddr1", top, 25.0, 70.0, 75.0, 5.0, 10),
-        MmPlace("lblCharge", top, 103.6, 70.0, 22.5, 5.0, 8.5, HAlign::Right),
-        MmPlace("txtCharge", top, 125.9, 70.0, 31.7, 5.0, 8.5, HAlign::Right),
-        MmPlace("txtAddr2", top, 25.0, 75.0, 75.0, 2.5, 10),
-        MmPlace("lblFixed8", top, 0.0, 80.0, 110.0, 5.0, 9, HAlign::Center),
-        MmPlace("lblFixed11", top, 137.5, 80.0, 20.0, 5.0, 9, HAlign::Center),
-        MmPlace("txtSumCal", detail, 0.0, 0.0, 107.9, 4.3, 8.5, HAlign::Right),
-        MmPlace("txtElmt", detail, 0.0, 0.0, 26.5, 4.3, 8.5),
-        MmPlace("txtPartsCd", detail, 91.4, 0.0, 19.4, 4.2, 8.5),
-        MmPlace("txtSuryo", detail, 110.8, 0.0, 9.0, 4.3, 10, HAlign::Right),
-        MmPlace("txtPrice", detail, 138.1, 0.0, 20.4, 4.3, 10, HAlign::Right),
-        MmPlace("lblFixed12", footer, 40.5, 0.3, 28.8, 4.4, 10, HAlign::Center),
-        MmPlace("lblFixed19", footer, 52.9, 4.8, 17.6, 4.5, 9, HAlign::Center),
-        MmPlace("txtTaxRate", footer, 40.0, 4.9, 12.5, 5.0, 10, HAlign::Right),
-        MmPlace("lblFixed13", footer, 69.8, 4.9, 40.5, 4.4, 10),
-        MmPlace("txtTotalPrice", footer, 138.1, 9.6, 20.4, 4.4, 10, HAlign::Right),
-    });
+    ExpectPlaces(p, kClaimLeft,
+                 {
+                     MmPlace("lblTitle", top, 62.2, 0.1, 35.2, 6.6, 18, HAlign::Center, true),
+                     MmPlace("lblFixed1", top, 122.2, 2.4, 8.7, 5.0, 11.5),
+                     MmPlace("txtEstNo", top, 131.0, 2.4, 27.0, 5.0, 11.5),
+                     MmPlace("txtPrtDate", top, 108.2, 9.5, 50.0, 5.6, 10, HAlign::Right),
+                     MmPlace("txtClaim", top, 1.8, 15.9, 76.8, 6.1, 14),
+                     MmPlace("lblFixed2", top, 78.8, 15.9, 7.4, 6.2, 14.5),
+                     MmPlace("lblTradeNm", top, 125.1, 17.5, 29.9, 4.5, 8.5),
+                     MmPlace("lblTradeNo", top, 125.1, 21.6, 29.9, 4.2, 8.5),
+                     MmPlace("lblOffice", top, 103.4, 27.2, 54.2, 4.9, 10, HAlign::Right),
+                     MmPlace("lblFixed5", top, 1.3, 29.1, 17.5, 7.4, 18),
+                     MmPlace("txtEstSum", top, 19.0, 29.1, 41.3, 7.4, 18, HAlign::Right),
+                     MmPlace("lblFixed17", top, 60.6, 29.1, 6.1, 7.4, 18),
+                     MmPlace("lblOfficeAddr1", top, 90.7, 36.9, 66.9, 4.6, 9, HAlign::Right),
+                     MmPlace("lblFixed3", top, 1.6, 37.8, 79.9, 5.3, 10),
+                     MmPlace("lblOfficeTel", top, 114.0, 46.1, 43.7, 4.6, 8.5, HAlign::Right),
+                     MmPlace("txtEstName", top, 12.5, 47.5, 90.0, 5.0, 10),
+                     MmPlace("lblFixed20", top, 92.9, 55.0, 21.7, 4.5, 8.5, HAlign::Right),
+                     MmPlace("lblBank", top, 114.0, 55.1, 43.7, 4.4, 8.5, HAlign::Right),
+                     MmPlace("txtCustNm", top, 2.5, 57.5, 62.5, 5.0, 12),
+                     MmPlace("lblFixed18", top, 65.0, 57.5, 12.5, 5.0, 12),
+                     MmPlace("Label1", top, 92.9, 59.5, 21.7, 4.5, 8.5, HAlign::Right),
+                     MmPlace("lblChkAcnt", top, 114.0, 59.5, 43.7, 4.4, 8.5, HAlign::Right),
+                     // The sample's holder is 13 full-width characters: 8 pt.
+                     MmPlace("lblAcntNo", top, 114.0, 63.9, 43.7, 4.4, 8, HAlign::Right),
+                     MmPlace("txtZip", top, 2.5, 65.0, 22.5, 5.0, 10),
+                     MmPlace("txtCity", top, 45.0, 65.0, 25.0, 5.0, 10),
+                     MmPlace("txtAddr1", top, 25.0, 70.0, 75.0, 5.0, 10),
+                     MmPlace("lblCharge", top, 103.6, 70.0, 22.5, 5.0, 8.5, HAlign::Right),
+                     MmPlace("txtCharge", top, 125.9, 70.0, 31.7, 5.0, 8.5, HAlign::Right),
+                     MmPlace("txtAddr2", top, 25.0, 75.0, 75.0, 2.5, 10),
+                     MmPlace("lblFixed8", top, 0.0, 80.0, 110.0, 5.0, 9, HAlign::Center),
+                     MmPlace("lblFixed11", top, 137.5, 80.0, 20.0, 5.0, 9, HAlign::Center),
+                     MmPlace("txtSumCal", detail, 0.0, 0.0, 107.9, 4.3, 8.5, HAlign::Right),
+                     MmPlace("txtElmt", detail, 0.0, 0.0, 26.5, 4.3, 8.5),
+                     MmPlace("txtPartsCd", detail, 91.4, 0.0, 19.4, 4.2, 8.5),
+                     MmPlace("txtSuryo", detail, 110.8, 0.0, 9.0, 4.3, 10, HAlign::Right),
+                     MmPlace("txtPrice", detail, 138.1, 0.0, 20.4, 4.3, 10, HAlign::Right),
+                     MmPlace("lblFixed12", footer, 40.5, 0.3, 28.8, 4.4, 10, HAlign::Center),
+                     MmPlace("lblFixed19", footer, 52.9, 4.8, 17.6, 4.5, 9, HAlign::Center),
+                     MmPlace("txtTaxRate", footer, 40.0, 4.9, 12.5, 5.0, 10, HAlign::Right),
+                     MmPlace("lblFixed13", footer, 69.8, 4.9, 40.5, 4.4, 10),
+                     MmPlace("txtTotalPrice", footer, 138.1, 9.6, 20.4, 4.4, 10, HAlign::Right),
+                 });
     EXPECT_EQ(p.ItemsOf("txtPrice").at(1)->rect.top(), detail + kRow);
     const int left = kClaimLeft;
     EXPECT_EQ(First(p, "shpTrade")->rect, QRect(left + Tw(124.1), top + Tw(16.4), Tw(32.5), Tw(9.8)));
@@ -259,52 +289,58 @@ TEST_F(B5ClaimAndReceiptTest, ReceiptPagesOfTheSampleEstimate)
         SCOPED_TRACE(page + 1);
         const Page &p = r->Pages().pages[static_cast<size_t>(page)];
         ExpectTexts(p, {
-            {"txtEstNo", {numbers[page % 2]}}, {"txtPrtDate", {dates[page % 2]}},
-            {"txtCustNm", {"見本　太郎"}}, {"lblFixed2", {"様"}},
-            {"lblFixed3", {"収入印紙"}}, {"txtEstSum", {amounts[page % 2]}},
-            {"Label1", {"上記金額を領収いたしました。"}},
-            {"Label2", {"※領収書の再発行は致しません"}},
-            {"txtClaim", {}}, {"lblBank", {}}, {"txtZip", {}},
-        });
+                           {"txtEstNo", {numbers[page % 2]}},
+                           {"txtPrtDate", {dates[page % 2]}},
+                           {"txtCustNm", {"見本　太郎"}},
+                           {"lblFixed2", {"様"}},
+                           {"lblFixed3", {"収入印紙"}},
+                           {"txtEstSum", {amounts[page % 2]}},
+                           {"Label1", {"上記金額を領収いたしました。"}},
+                           {"Label2", {"※領収書の再発行は致しません"}},
+                           {"txtClaim", {}},
+                           {"lblBank", {}},
+                           {"txtZip", {}},
+                       });
     }
 
     const Page &p = r->Pages().pages[0];
     const int top = kTop, detail = kReceiptDetail, footer = detail + 20 * kRow;
-    ExpectPlaces(p, kReceiptLeft, {
-        MmPlace("lblTitle", top, 57.5, 0.0, 45.0, 10.0, 24, HAlign::Center, true),
-        MmPlace("lblFixed1", top, 3.4, 0.5, 8.7, 5.0, 11.5),
-        MmPlace("txtEstNo", top, 11.1, 0.5, 38.4, 5.0, 11.5),
-        MmPlace("lblTradeNm", top, 125.1, 2.9, 29.9, 4.5, 8.5, HAlign::Right),
-        MmPlace("lblTradeNo", top, 136.2, 7.1, 19.4, 4.2, 8.5),
-        MmPlace("txtCustNm", top, 1.5, 12.4, 76.8, 6.1, 16),
-        MmPlace("lblFixed2", top, 78.6, 12.4, 7.4, 6.2, 14.5),
-        MmPlace("txtPrtDate", top, 112.9, 14.1, 44.1, 5.6, 10, HAlign::Right),
-        MmPlace("lblUserNm", top, 103.2, 31.7, 54.5, 4.9, 10, HAlign::Right),
-        MmPlace("lblOfficeAddr2", top, 98.8, 40.6, 59.1, 4.6, 9, HAlign::Right),
-        MmPlace("txtEstName", top, 10.3, 40.6, 88.2, 5.0, 9),
-        MmPlace("lblFixed3", top, 79.4, 45.9, 17.5, 5.0, 8.5, HAlign::Center),
-        MmPlace("lblFixed15", top, 107.2, 45.9, 11.6, 4.6, 8.5, HAlign::Right),
-        MmPlace("lblOfficeTel", top, 118.2, 45.9, 40.6, 4.4, 8.5, HAlign::Right),
-        MmPlace("txtEstSum", top, 18.8, 47.6, 41.3, 7.4, 18, HAlign::Right),
-        MmPlace("lblFixed17", top, 60.3, 47.6, 6.1, 7.4, 18),
-        MmPlace("lblOfficeFax", top, 118.2, 49.4, 40.6, 4.4, 8.5, HAlign::Right),
-        MmPlace("Label1", top, 1.1, 56.4, 80.0, 5.0, 10),
-        MmPlace("lblCharge", top, 107.6, 57.5, 22.5, 5.0, 8.5, HAlign::Right),
-        MmPlace("txtCharge", top, 128.7, 57.5, 30.0, 5.0, 8.5, HAlign::Right),
-        MmPlace("lblFixed8", top, 0.0, 67.0, 111.1, 4.8, 9, HAlign::Center),
-        MmPlace("lblFixed10", top, 119.9, 67.0, 17.5, 4.8, 9, HAlign::Center),
-        // 基本価格 is 8 bytes: the element fits at 8 pt.
-        MmPlace("txtElmt", detail, 0.0, 0.0, 26.5, 4.3, 8),
-        MmPlace("txtItem", detail, 30.7, 0.0, 78.3, 4.3, 8.5),
-        MmPlace("txtSuryo", detail, 110.9, 0.0, 9.0, 4.3, 10, HAlign::Right),
-        MmPlace("txtUnit", detail, 120.3, 0.0, 17.6, 4.3, 10, HAlign::Right),
-        MmPlace("lblFixed12", footer, 107.6, 1.1, 28.8, 4.4, 10, HAlign::Center),
-        MmPlace("Label2", footer, 0.9, 2.6, 49.4, 5.0, 9),
-        MmPlace("txtTaxRate", footer, 107.6, 5.7, 12.5, 5.0, 10, HAlign::Right),
-        MmPlace("txtTax", footer, 138.1, 5.7, 20.4, 4.4, 10, HAlign::Right),
-        MmPlace("lblFixed19", footer, 119.9, 5.8, 17.6, 4.4, 9, HAlign::Center),
-        MmPlace("txtTotalPrice", footer, 138.1, 10.5, 20.4, 4.4, 10, HAlign::Right),
-    });
+    ExpectPlaces(p, kReceiptLeft,
+                 {
+                     MmPlace("lblTitle", top, 57.5, 0.0, 45.0, 10.0, 24, HAlign::Center, true),
+                     MmPlace("lblFixed1", top, 3.4, 0.5, 8.7, 5.0, 11.5),
+                     MmPlace("txtEstNo", top, 11.1, 0.5, 38.4, 5.0, 11.5),
+                     MmPlace("lblTradeNm", top, 125.1, 2.9, 29.9, 4.5, 8.5, HAlign::Right),
+                     MmPlace("lblTradeNo", top, 136.2, 7.1, 19.4, 4.2, 8.5),
+                     MmPlace("txtCustNm", top, 1.5, 12.4, 76.8, 6.1, 16),
+                     MmPlace("lblFixed2", top, 78.6, 12.4, 7.4, 6.2, 14.5),
+                     MmPlace("txtPrtDate", top, 112.9, 14.1, 44.1, 5.6, 10, HAlign::Right),
+                     MmPlace("lblUserNm", top, 103.2, 31.7, 54.5, 4.9, 10, HAlign::Right),
+                     MmPlace("lblOfficeAddr2", top, 98.8, 40.6, 59.1, 4.6, 9, HAlign::Right),
+                     MmPlace("txtEstName", top, 10.3, 40.6, 88.2, 5.0, 9),
+                     MmPlace("lblFixed3", top, 79.4, 45.9, 17.5, 5.0, 8.5, HAlign::Center),
+                     MmPlace("lblFixed15", top, 107.2, 45.9, 11.6, 4.6, 8.5, HAlign::Right),
+                     MmPlace("lblOfficeTel", top, 118.2, 45.9, 40.6, 4.4, 8.5, HAlign::Right),
+                     MmPlace("txtEstSum", top, 18.8, 47.6, 41.3, 7.4, 18, HAlign::Right),
+                     MmPlace("lblFixed17", top, 60.3, 47.6, 6.1, 7.4, 18),
+                     MmPlace("lblOfficeFax", top, 118.2, 49.4, 40.6, 4.4, 8.5, HAlign::Right),
+                     MmPlace("Label1", top, 1.1, 56.4, 80.0, 5.0, 10),
+                     MmPlace("lblCharge", top, 107.6, 57.5, 22.5, 5.0, 8.5, HAlign::Right),
+                     MmPlace("txtCharge", top, 128.7, 57.5, 30.0, 5.0, 8.5, HAlign::Right),
+                     MmPlace("lblFixed8", top, 0.0, 67.0, 111.1, 4.8, 9, HAlign::Center),
+                     MmPlace("lblFixed10", top, 119.9, 67.0, 17.5, 4.8, 9, HAlign::Center),
+                     // 基本価格 is 8 bytes: the element fits at 8 pt.
+                     MmPlace("txtElmt", detail, 0.0, 0.0, 26.5, 4.3, 8),
+                     MmPlace("txtItem", detail, 30.7, 0.0, 78.3, 4.3, 8.5),
+                     MmPlace("txtSuryo", detail, 110.9, 0.0, 9.0, 4.3, 10, HAlign::Right),
+                     MmPlace("txtUnit", detail, 120.3, 0.0, 17.6, 4.3, 10, HAlign::Right),
+                     MmPlace("lblFixed12", footer, 107.6, 1.1, 28.8, 4.4, 10, HAlign::Center),
+                     MmPlace("Label2", footer, 0.9, 2.6, 49.4, 5.0, 9),
+                     MmPlace("txtTaxRate", footer, 107.6, 5.7, 12.5, 5.0, 10, HAlign::Right),
+                     MmPlace("txtTax", footer, 138.1, 5.7, 20.4, 4.4, 10, HAlign::Right),
+                     MmPlace("lblFixed19", footer, 119.9, 5.8, 17.6, 4.4, 9, HAlign::Center),
+                     MmPlace("txtTotalPrice", footer, 138.1, 10.5, 20.4, 4.4, 10, HAlign::Right),
+                 });
     const int left = kReceiptLeft;
     EXPECT_EQ(First(p, "shpStamp")->rect, QRect(left + Tw(79.4), top + Tw(37.0), Tw(18.3), Tw(22.5)));
     EXPECT_EQ(First(p, "linTitle")->line, QLine(left + Tw(57.5), top + Tw(10), left + Tw(102.5), top + Tw(10)));
@@ -330,8 +366,15 @@ TEST_F(B5ClaimAndReceiptTest, NumberAndAmountTexts)
     SetSetting(13, "20");
     // (The header and the totals print the values of a page's last record.)
     auto line = [](const QString &suryo, const QString &unit, const QString &price) {
-        return DocLine{1, {{"EstNoExt", ""}, {"PrtPrice", "0"}, {"Total", "0"}, {"Tax", "0"}, {"EstSum", "0"},
-                           {"Suryo", suryo}, {"Unit", unit}, {"Price", price}}};
+        return DocLine{1,
+                       {{"EstNoExt", ""},
+                        {"PrtPrice", "0"},
+                        {"Total", "0"},
+                        {"Tax", "0"},
+                        {"EstSum", "0"},
+                        {"Suryo", suryo},
+                        {"Unit", unit},
+                        {"Price", price}}};
     };
     const Recordset rows = DocumentRows({line("0", "<null>", "0"), line("3", "411522", "1234567")});
     for (const Layout *layout : kLayouts) {
@@ -341,7 +384,9 @@ TEST_F(B5ClaimAndReceiptTest, NumberAndAmountTexts)
         const auto r = Laid(*layout, copy);
         const Page &p = r->Pages().pages.at(0);
         ExpectTexts(p, {{"txtEstNo", {layout->claim ? "請2026000042" : "領2026000042"}},
-                        {"txtEstSum", {"¥0"}}, {"txtTotal", {"0円"}}, {"txtTax", {"0円"}},
+                        {"txtEstSum", {"¥0"}},
+                        {"txtTotal", {"0円"}},
+                        {"txtTax", {"0円"}},
                         {"txtTotalPrice", {"0円"}}});
         EXPECT_EQ(p.TextsOf("txtSuryo").mid(0, 2), (QStringList{"", "3"}));
         EXPECT_EQ(p.TextsOf("txtUnit").mid(0, 2), (QStringList{"", "411,522"}));
@@ -359,8 +404,15 @@ TEST_F(B5ClaimAndReceiptTest, LineFits)
     // Part lines, as the builder makes them: no item, pick-up or name of a base-price line
     // beside the part's form.
     auto line = [](const QString &elmt, const QString &form, const QString &maker) {
-        return DocLine{1, {{"Elmt", elmt}, {"PartsForm", form}, {"MakerNm", maker}, {"Item", QString()},
-                           {"PickKbn", QString()}, {"Name", QString()}, {"Materials", QString()}, {"PickStyle", QString()}}};
+        return DocLine{1,
+                       {{"Elmt", elmt},
+                        {"PartsForm", form},
+                        {"MakerNm", maker},
+                        {"Item", QString()},
+                        {"PickKbn", QString()},
+                        {"Name", QString()},
+                        {"Materials", QString()},
+                        {"PickStyle", QString()}}};
     };
     const Recordset rows = DocumentRows({
         line(Bytes(16), Bytes(27), Bytes(18)),
@@ -378,8 +430,8 @@ TEST_F(B5ClaimAndReceiptTest, LineFits)
         // Rows 1 to 5, then a blank row.
         ExpectLineFits(p, {{8, 2}, {6, 1}, {8, 2}, {6, 1}, {8, 2}, {8, 2}},
                        {{8, 2}, {6, 1}, {8, 1}, {6, 1}, {8, 1}, {8, 1}});
-        const std::vector<double> elmt = layout->claim ? std::vector<double>(6, 8.5)
-                                                        : std::vector<double>{8, 8, 7, 7, 8, 8};
+        const std::vector<double> elmt =
+            layout->claim ? std::vector<double>(6, 8.5) : std::vector<double>{8, 8, 7, 7, 8, 8};
         for (size_t i = 0; i < elmt.size(); ++i)
             EXPECT_EQ(p.ItemsOf("txtElmt").at(i)->size, elmt[i]) << i + 1;
     }
@@ -401,8 +453,8 @@ TEST_F(B5ClaimAndReceiptTest, PersonInChargeAndBillingParty)
         Recordset copy = rows;
         copy.MoveFirst();
         const auto r = Laid(*layout, copy);
-        const std::vector<HeaderFit> claim{{14, true, 8.5, Bytes(20)}, {10.5, false, 8.5, ""},
-                                           {14, false, 8.5, "装具 花子"}};
+        const std::vector<HeaderFit> claim{
+            {14, true, 8.5, Bytes(20)}, {10.5, false, 8.5, ""}, {14, false, 8.5, "装具 花子"}};
         if (layout->claim) {
             ExpectHeaderFits(r->Pages(), claim);
             continue;
@@ -451,8 +503,8 @@ TEST_F(B5ClaimAndReceiptTest, TransferAccountOfTheClaim)
         QString setting; // null: no row
         QString type;
     };
-    for (const Type &t : {Type{"1", "当座"}, Type{"2", "普通"}, Type{"3", ""}, Type{"", ""}, Type{"abc", ""},
-                          Type{QString(), ""}}) {
+    for (const Type &t :
+         {Type{"1", "当座"}, Type{"2", "普通"}, Type{"3", ""}, Type{"", ""}, Type{"abc", ""}, Type{QString(), ""}}) {
         SCOPED_TRACE(t.setting.isNull() ? "no row" : t.setting.toStdString());
         SetSetting(42, t.setting);
         const auto r = run();
@@ -466,8 +518,12 @@ TEST_F(B5ClaimAndReceiptTest, TransferAccountOfTheClaim)
     Conn()->Execute(QStringLiteral("DELETE FROM [企業情報]"));
     const auto r = run();
     for (const Page &p : r->Pages().pages) {
-        ExpectTexts(p, {{"lblBank", {""}}, {"lblChkAcnt", {""}}, {"lblAcntNo", {""}}, {"lblOffice", {""}},
-                        {"lblFixed20", {"銀行振込先"}}, {"Label1", {"当座"}}});
+        ExpectTexts(p, {{"lblBank", {""}},
+                        {"lblChkAcnt", {""}},
+                        {"lblAcntNo", {""}},
+                        {"lblOffice", {""}},
+                        {"lblFixed20", {"銀行振込先"}},
+                        {"Label1", {"当座"}}});
         EXPECT_EQ(First(p, "lblAcntNo")->size, 10);
     }
 }
@@ -481,8 +537,14 @@ TEST_F(B5ClaimAndReceiptTest, ClaimAddressTurnedOff)
     const auto r = Laid(kClaim, BuiltRows(MakeSampleEstimate(), {1}, 4, 2));
     ASSERT_EQ(r->Pages().PageCount(), 2);
     for (const Page &p : r->Pages().pages)
-        ExpectTexts(p, {{"txtZip", {""}}, {"txtPref", {""}}, {"txtCity", {""}}, {"txtAddr1", {""}}, {"txtAddr2", {""}},
-                        {"txtCustNm", {"見本　太郎"}}, {"lblFixed18", {"様分"}}, {"lblFixed20", {"銀行振込先"}}});
+        ExpectTexts(p, {{"txtZip", {""}},
+                        {"txtPref", {""}},
+                        {"txtCity", {""}},
+                        {"txtAddr1", {""}},
+                        {"txtAddr2", {""}},
+                        {"txtCustNm", {"見本　太郎"}},
+                        {"lblFixed18", {"様分"}},
+                        {"lblFixed20", {"銀行振込先"}}});
 }
 
 // With the shipped settings file both print on JIS B5 with the print width centred, and take up
@@ -564,13 +626,13 @@ TEST_F(B5ClaimAndReceiptTest, BothOnPaper)
     SetSetting(42, "1");
     const SampleEstimate s = MakeSampleEstimate();
     ExpectPrintsOnPaper<repCsEstAskB5>(BuiltRows(s, {1, 2}, 4, 2),
-                                       {"請2026000042", "架空市社会保険事務所", "335,990", "請求書(控)", "銀行振込先", "当座",
-                                        "（円未満は切り捨て）", "479,985円"},
+                                       {"請2026000042", "架空市社会保険事務所", "335,990", "請求書(控)", "銀行振込先",
+                                        "当座", "（円未満は切り捨て）", "479,985円"},
                                        {"PageSize=13"});
-    ExpectPrintsOnPaper<repCsEstPayB5>(BuiltRows(s, {1, 3}, 5, 2),
-                                       {"領2026000042-社保", "335,990", "領収書(控)", "収入印紙",
-                                        "※領収書の再発行は致しません", "479,985円"},
-                                       {"PageSize=13"});
+    ExpectPrintsOnPaper<repCsEstPayB5>(
+        BuiltRows(s, {1, 3}, 5, 2),
+        {"領2026000042-社保", "335,990", "領収書(控)", "収入印紙", "※領収書の再発行は致しません", "479,985円"},
+        {"PageSize=13"});
 }
 
 } // namespace

@@ -43,16 +43,40 @@ TEST_F(ClaimDocumentsTest, EachClaimAndCopyOnPagesOfItsOwnTitledByCopy)
     };
     const std::vector<Case> cases{
         // The sample estimate prints 18 lines a claim.
-        {"claims 1 and 2 with their copies", [&] { return BuiltRows(s, {1, 2}, 4, 2); },
-         {"1001×20", "2002×20", "1003×20", "2004×20"}, {"r×18", "b×2", "r×18", "b×2", "r×18", "b×2", "r×18", "b×2"},
+        {"claims 1 and 2 with their copies",
+         [&] {
+             return BuiltRows(s, {1, 2}, 4, 2);
+         },
+         {"1001×20", "2002×20", "1003×20", "2004×20"},
+         {"r×18", "b×2", "r×18", "b×2", "r×18", "b×2", "r×18", "b×2"},
          {kClaim, kClaim, kCopy, kCopy}},
-        {"one copy (setting 39 = 2)", [&] { return BuiltRows(s, {1, 2}, 4, 1); }, {"1001×20", "2002×20"},
-         {"r×18", "b×2", "r×18", "b×2"}, {kClaim, kClaim}},
-        {"one claim, its copy in mid-page", [] { return Blocks({{1, 1, 5}, {1, 2, 5}}); }, {"1001×20", "1002×20"},
-         {"r×5", "b×15", "r×5", "b×15"}, {kClaim, kCopy}},
-        {"one claim of exactly 20 lines, two copies", [] { return Blocks({{1, 1, 20}, {1, 2, 20}}); },
-         {"1001×20", "1002×20"}, {"r×40"}, {kClaim, kCopy}},
-        {"25 lines, one copy", [] { return Blocks({{1, 1, 25}}); }, {"1001×20", "1002×20"}, {"r×25", "b×15"},
+        {"one copy (setting 39 = 2)",
+         [&] {
+             return BuiltRows(s, {1, 2}, 4, 1);
+         },
+         {"1001×20", "2002×20"},
+         {"r×18", "b×2", "r×18", "b×2"},
+         {kClaim, kClaim}},
+        {"one claim, its copy in mid-page",
+         [] {
+             return Blocks({{1, 1, 5}, {1, 2, 5}});
+         },
+         {"1001×20", "1002×20"},
+         {"r×5", "b×15", "r×5", "b×15"},
+         {kClaim, kCopy}},
+        {"one claim of exactly 20 lines, two copies",
+         [] {
+             return Blocks({{1, 1, 20}, {1, 2, 20}});
+         },
+         {"1001×20", "1002×20"},
+         {"r×40"},
+         {kClaim, kCopy}},
+        {"25 lines, one copy",
+         [] {
+             return Blocks({{1, 1, 25}});
+         },
+         {"1001×20", "1002×20"},
+         {"r×25", "b×15"},
          {kClaim, kClaim}},
     };
     for (const Case &c : cases) {
@@ -136,11 +160,13 @@ TEST_F(ClaimDocumentsTest, EveryPageCarriesTheClaimHeaderPayersAndTotals)
         EXPECT_EQ(r->Caption, "請求書");
         EXPECT_EQ(r->DocumentName, "請求書");
         EXPECT_EQ(r->WindowState, 2);
-        QStringList fields = QStringLiteral(
-            "GrpKey Copy EstNo PrtDate PrtPrice ClaimNm EstName CustNm CustNo Zip Pref City Addr1 Addr2 Tel Sex "
-            "Birthday FamilyType Insured Total TaxRate Tax EstSum Ins1 Ins2 Ins3 Ins4 Ins5 Ins6 Ins7 AskPrice1 "
-            "AskPrice2 AskPrice3 AskPrice4 Elmt Item PickKbn Name PickStyle Materials PartsForm MakerNm PartsCd "
-            "SumTitle SumCal Suryo Unit Price ChargeNm").split(QLatin1Char(' '));
+        QStringList fields =
+            QStringLiteral(
+                "GrpKey Copy EstNo PrtDate PrtPrice ClaimNm EstName CustNm CustNo Zip Pref City Addr1 Addr2 Tel Sex "
+                "Birthday FamilyType Insured Total TaxRate Tax EstSum Ins1 Ins2 Ins3 Ins4 Ins5 Ins6 Ins7 AskPrice1 "
+                "AskPrice2 AskPrice3 AskPrice4 Elmt Item PickKbn Name PickStyle Materials PartsForm MakerNm PartsCd "
+                "SumTitle SumCal Suryo Unit Price ChargeNm")
+                .split(QLatin1Char(' '));
         if (layout.stampBox)
             fields.removeOne(QStringLiteral("EstNo"));
         EXPECT_EQ(r->FieldNames(), fields);
@@ -161,32 +187,60 @@ TEST_F(ClaimDocumentsTest, EveryPageCarriesTheClaimHeaderPayersAndTotals)
                 QString text;
             } texts[] = {
                 {"lblTitle", block < 2 ? kClaim : kCopy},
-                {"txtClaim", claims[block % 2]}, {"lblFixed2", "様"},
+                {"txtClaim", claims[block % 2]},
+                {"lblFixed2", "様"},
                 {"txtPrtDate", dates[block % 2]},
                 {"lblFixed3", "上記金額を請求いたします。"},
-                {"lblFixed4", "品名"}, {"txtEstName", "大腿義足・長下肢装具"},
-                {"lblFixed5", "金額"}, {"txtEstSum", amounts[block % 2]}, {"lblFixed17", "－"},
-                {"lblCharge", "担当義肢装具士"}, {"txtCharge", "装具 花子"},
-                {"lblFixed6", "氏名"}, {"txtCustNm", "見本　太郎"}, {"lblFixed18", "様分"},
-                {"lblFixed19", "No."}, {"txtCustNo", "2026000017"},
-                {"lblFixed27", "法　別"}, {"txtInsList1", "社保"}, {"txtInsList2", "生活保護"}, {"txtInsList3", ""},
-                {"lblTradeNm", company.TradeNm}, {"lblTradeNo", company.TradeNo},
-                {"lblOffice", company.office}, {"lblUserNm", company.UserNm},
+                {"lblFixed4", "品名"},
+                {"txtEstName", "大腿義足・長下肢装具"},
+                {"lblFixed5", "金額"},
+                {"txtEstSum", amounts[block % 2]},
+                {"lblFixed17", "－"},
+                {"lblCharge", "担当義肢装具士"},
+                {"txtCharge", "装具 花子"},
+                {"lblFixed6", "氏名"},
+                {"txtCustNm", "見本　太郎"},
+                {"lblFixed18", "様分"},
+                {"lblFixed19", "No."},
+                {"txtCustNo", "2026000017"},
+                {"lblFixed27", "法　別"},
+                {"txtInsList1", "社保"},
+                {"txtInsList2", "生活保護"},
+                {"txtInsList3", ""},
+                {"lblTradeNm", company.TradeNm},
+                {"lblTradeNo", company.TradeNo},
+                {"lblOffice", company.office},
+                {"lblUserNm", company.UserNm},
                 {"lblOfficeAddr1", company.Addr1},
-                {"lblFixed15", "ＴＥＬ"}, {"lblOfficeTel", company.Tel},
-                {"lblFixed16", "ＦＡＸ"}, {"lblOfficeFax", company.Fax},
-                {"lblFixed24", "振込先"}, {"lblBank", company.Bank},
-                {"lblFixed25", "普通"}, {"lblChkAcnt", company.ChkAcnt}, {"lblAcntNo", company.AcntNo},
-                {"lblFixed8", "品　名　・　仕　様"}, {"lblFixed9", "数量(個)"},
-                {"lblFixed10", "単価(円)"}, {"lblFixed11", "価格(円)"},
+                {"lblFixed15", "ＴＥＬ"},
+                {"lblOfficeTel", company.Tel},
+                {"lblFixed16", "ＦＡＸ"},
+                {"lblOfficeFax", company.Fax},
+                {"lblFixed24", "振込先"},
+                {"lblBank", company.Bank},
+                {"lblFixed25", "普通"},
+                {"lblChkAcnt", company.ChkAcnt},
+                {"lblAcntNo", company.AcntNo},
+                {"lblFixed8", "品　名　・　仕　様"},
+                {"lblFixed9", "数量(個)"},
+                {"lblFixed10", "単価(円)"},
+                {"lblFixed11", "価格(円)"},
                 // The payers: the third slot is empty and its amount of 0 prints nothing.
-                {"txtIns1", "社保"}, {"txtAskPrice1", "335,990"},
-                {"txtIns2", "生活保護"}, {"txtAskPrice2", "95,997"},
-                {"txtIns3", ""}, {"txtAskPrice3", ""},
-                {"txtIns4", "自己負担"}, {"txtAskPrice4", "47,998"},
-                {"lblFixed12", "合　　　　計"}, {"txtTotal", "436,350円"},
-                {"txtTaxRate", "10.00"}, {"lblFixed13", "％調整額"}, {"txtTax", "43,635円"},
-                {"lblFixed14", "総   合   計"}, {"txtTotalPrice", "479,985円"},
+                {"txtIns1", "社保"},
+                {"txtAskPrice1", "335,990"},
+                {"txtIns2", "生活保護"},
+                {"txtAskPrice2", "95,997"},
+                {"txtIns3", ""},
+                {"txtAskPrice3", ""},
+                {"txtIns4", "自己負担"},
+                {"txtAskPrice4", "47,998"},
+                {"lblFixed12", "合　　　　計"},
+                {"txtTotal", "436,350円"},
+                {"txtTaxRate", "10.00"},
+                {"lblFixed13", "％調整額"},
+                {"txtTax", "43,635円"},
+                {"lblFixed14", "総   合   計"},
+                {"txtTotalPrice", "479,985円"},
             };
             for (const auto &t : texts)
                 EXPECT_EQ(p.TextsOf(t.control), QStringList{t.text}) << t.control;
@@ -197,11 +251,15 @@ TEST_F(ClaimDocumentsTest, EveryPageCarriesTheClaimHeaderPayersAndTotals)
                 QString text; // null: not a text
                 bool stampBox;
             } own[] = {
-                {"lblFixed1", "Ｎｏ．", false}, {"txtEstNo", "請2026000042", false},
+                {"lblFixed1", "Ｎｏ．", false},
+                {"txtEstNo", "請2026000042", false},
                 {"lblOfficeAddr2", company.Addr2, false},
-                {"lblFixed23", "受理日付印", true}, {"lblFixed26", "口座名義", true},
-                {"shpNoUsed3", QString(), true}, {"linNoUsed15", QString(), true},
-                {"lblFixed28", "検査(確認)済み", true}, {"lblBikoDate", "令和　　年　　月　　日", true},
+                {"lblFixed23", "受理日付印", true},
+                {"lblFixed26", "口座名義", true},
+                {"shpNoUsed3", QString(), true},
+                {"linNoUsed15", QString(), true},
+                {"lblFixed28", "検査(確認)済み", true},
+                {"lblBikoDate", "令和　　年　　月　　日", true},
                 {"shpNoUsed6", QString(), true},
             };
             for (const auto &o : own) {
@@ -235,10 +293,12 @@ TEST_F(ClaimDocumentsTest, EveryPageCarriesTheClaimHeaderPayersAndTotals)
             const PageItem *it = DocumentTest::First(p, entry);
             EXPECT_GE(it->rect.height(), it->size * 20) << entry; // a whole line, not clipped
         }
-        EXPECT_EQ(DocumentTest::First(p, "txtClaim")->rect,
-                  layout.stampBox ? QRect(kLeft + 1520, kTop + 960, 3890, 500) : QRect(kLeft + 135, kTop + 960, 5265, 500));
-        EXPECT_EQ(DocumentTest::First(p, "lblAcntNo")->rect,
-                  layout.stampBox ? QRect(kLeft + 7635, kTop + 2960, 2565, 260) : QRect(kLeft + 7380, kTop + 3210, 2835, 270));
+        EXPECT_EQ(DocumentTest::First(p, "txtClaim")->rect, layout.stampBox
+                                                                ? QRect(kLeft + 1520, kTop + 960, 3890, 500)
+                                                                : QRect(kLeft + 135, kTop + 960, 5265, 500));
+        EXPECT_EQ(DocumentTest::First(p, "lblAcntNo")->rect, layout.stampBox
+                                                                 ? QRect(kLeft + 7635, kTop + 2960, 2565, 260)
+                                                                 : QRect(kLeft + 7380, kTop + 3210, 2835, 270));
         EXPECT_EQ(DocumentTest::First(p, "txtEstSum")->size, 18);
         EXPECT_EQ(DocumentTest::First(p, "txtTotalPrice")->rect, QRect(kLeft + 8415, footer + 805, 1885, 330));
         EXPECT_EQ(DocumentTest::First(p, "txtAskPrice4")->rect, QRect(kLeft + 4230, footer + 1135, 1885, 330));
@@ -259,8 +319,13 @@ TEST_F(ClaimDocumentsTest, AmountTexts)
 {
     SetSetting(13, "20");
     const Recordset rows = DocumentRows({{1,
-                                          {{"Total", "0"}, {"Tax", "-500"}, {"EstSum", "1234567"}, {"Suryo", "1234"},
-                                           {"Unit", "0"}, {"Price", "<null>"}, {"AskPrice1", "0"}}}});
+                                          {{"Total", "0"},
+                                           {"Tax", "-500"},
+                                           {"EstSum", "1234567"},
+                                           {"Suryo", "1234"},
+                                           {"Unit", "0"},
+                                           {"Price", "<null>"},
+                                           {"AskPrice1", "0"}}}});
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         Recordset copy = rows;
@@ -361,8 +426,13 @@ TEST_F(ClaimDocumentsTest, FontFitsOfAccountHolderAndAddressee)
         double size;
     };
     const Holder holders[] = {
-        {0, Bytes(29), 10}, {0, Bytes(30), 8}, {1, Bytes(25), 10}, {1, Bytes(26), 8},
-        {1, QString(25, QLatin1Char('K')), 10}, {1, QString(26, QLatin1Char('K')), 8}, {1, QString(), 10},
+        {0, Bytes(29), 10},
+        {0, Bytes(30), 8},
+        {1, Bytes(25), 10},
+        {1, Bytes(26), 8},
+        {1, QString(25, QLatin1Char('K')), 10},
+        {1, QString(26, QLatin1Char('K')), 8},
+        {1, QString(), 10},
     };
     for (const Holder &h : holders) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(kLayouts[h.layout].name, h.holder).toStdString());
@@ -379,8 +449,8 @@ TEST_F(ClaimDocumentsTest, FontFitsOfAccountHolderAndAddressee)
         double claim, stampBox; // sizes on the two layouts
     };
     const Addressee names[] = {
-        {Bytes(29), 18, 9.5},                          // 15 characters
-        {Bytes(30), 13, 9.5},                          // 15
+        {Bytes(29), 18, 9.5}, // 15 characters
+        {Bytes(30), 13, 9.5}, // 15
         {QString(10, QChar(u'福')), 18, 18},
         {QString(11, QChar(u'福')), 18, 13.5},
         {QString(14, QChar(u'福')), 18, 13.5},

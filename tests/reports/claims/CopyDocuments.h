@@ -5,7 +5,6 @@
 
 #include "reports/estimates/DocumentRows.h"
 
-
 // A layout noting what each fetch supplied: the group key, the copy (empty for a layout without
 // copies) and whether it was a record ("r") or a blank row ("b").
 template <class L>
@@ -38,8 +37,9 @@ inline Recordset Blocks(const std::vector<Block> &blocks)
     std::vector<DocLine> lines;
     for (const Block &b : blocks)
         for (int i = 0; i < b.lines; ++i)
-            lines.push_back({b.askNo, {{QStringLiteral("Copy"), QString::number(b.copy)},
-                                       {QStringLiteral("ClaimNm"), QStringLiteral("請求先%1").arg(b.askNo)}}});
+            lines.push_back({b.askNo,
+                             {{QStringLiteral("Copy"), QString::number(b.copy)},
+                              {QStringLiteral("ClaimNm"), QStringLiteral("請求先%1").arg(b.askNo)}}});
     return DocumentRows(lines);
 }
 

@@ -60,15 +60,39 @@ TEST_F(ReceiptDocumentsTest, PagesKeyedByClaimCopyAndPageTitledByCopy)
         QStringList keys, kinds, titles;
     };
     const std::vector<Case> cases{
-        {"a receipt of 3 lines with its copy", [] { return Blocks({{1, 1, 3}, {1, 2, 3}}); },
-         {"101001×10", "102002×10"}, {"r×3", "b×7", "r×3", "b×7"}, {kReceipt, kCopy}},
-        {"10 lines: one page, no blank row", [] { return Blocks({{1, 1, 10}}); }, {"101001×10"}, {"r×10"}, {kReceipt}},
-        {"11 lines: two pages", [] { return Blocks({{1, 1, 11}}); }, {"101001×10", "101002×10"}, {"r×11", "b×9"},
+        {"a receipt of 3 lines with its copy",
+         [] {
+             return Blocks({{1, 1, 3}, {1, 2, 3}});
+         },
+         {"101001×10", "102002×10"},
+         {"r×3", "b×7", "r×3", "b×7"},
+         {kReceipt, kCopy}},
+        {"10 lines: one page, no blank row",
+         [] {
+             return Blocks({{1, 1, 10}});
+         },
+         {"101001×10"},
+         {"r×10"},
+         {kReceipt}},
+        {"11 lines: two pages",
+         [] {
+             return Blocks({{1, 1, 11}});
+         },
+         {"101001×10", "101002×10"},
+         {"r×11", "b×9"},
          {kReceipt, kReceipt}},
-        {"a second claim starts a page", [] { return Blocks({{1, 1, 3}, {3, 1, 12}}); },
-         {"101001×10", "301002×10", "301003×10"}, {"r×3", "b×7", "r×12", "b×8"}, {kReceipt, kReceipt, kReceipt}},
+        {"a second claim starts a page",
+         [] {
+             return Blocks({{1, 1, 3}, {3, 1, 12}});
+         },
+         {"101001×10", "301002×10", "301003×10"},
+         {"r×3", "b×7", "r×12", "b×8"},
+         {kReceipt, kReceipt, kReceipt}},
         // The two paid claims of the sample, 18 lines each, with their copies.
-        {"the sample's receipts 1 and 3 with copies", [&] { return BuiltRows(s, {1, 3}, 5, 2); },
+        {"the sample's receipts 1 and 3 with copies",
+         [&] {
+             return BuiltRows(s, {1, 3}, 5, 2);
+         },
          {"101001×10", "101002×10", "301003×10", "301004×10", "102005×10", "102006×10", "302007×10", "302008×10"},
          {"r×18", "b×2", "r×18", "b×2", "r×18", "b×2", "r×18", "b×2"},
          {kReceipt, kReceipt, kReceipt, kReceipt, kCopy, kCopy, kCopy, kCopy}},
@@ -118,22 +142,34 @@ TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderLinesAndTotals)
             const Page &p = r->Pages().pages[static_cast<size_t>(page)];
             EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
             ExpectTexts(p, {
-                {"lblTitle", {page < 2 ? kReceipt : kCopy}},
-                {"lblFixed1", {"Ｎｏ．"}}, {"txtEstNo", {numbers[page % 2]}},
-                {"txtPrtDate", {dates[page % 2]}},
-                {"txtCustNm", {"見本　太郎"}}, {"lblFixed2", {"様"}},
-                {"lblFixed6", {"収入印紙"}},
-                {"lblFixed4", {"品名"}}, {"txtEstName", {"大腿義足・長下肢装具"}},
-                {"lblFixed5", {"金額"}}, {"txtEstSum", {amounts[page % 2]}}, {"lblFixed17", {"－"}},
-                {"lblCharge", {"担当義肢装具士"}}, {"txtCharge", {"装具 花子"}},
-                {"lblFixed3", {"上記金額を領収いたしました。"}},
-                {"lblFixed8", {"品　名　・　仕　様"}}, {"lblFixed9", {"数量(個)"}},
-                {"lblFixed10", {"単価(円)"}}, {"lblFixed11", {"価格(円)"}},
-                {"lblFixed12", {"合　　　　計"}}, {"txtTotal", {"436,350円"}},
-                {"txtTaxRate", {"10.00"}}, {"lblFixed13", {"％調整額"}}, {"txtTax", {"43,635円"}},
-                {"lblFixed14", {"総   合   計"}}, {"txtTotalPrice", {"479,985円"}},
-                {"Label1", layout.seal ? QStringList{kSeal} : QStringList{}},
-            });
+                               {"lblTitle", {page < 2 ? kReceipt : kCopy}},
+                               {"lblFixed1", {"Ｎｏ．"}},
+                               {"txtEstNo", {numbers[page % 2]}},
+                               {"txtPrtDate", {dates[page % 2]}},
+                               {"txtCustNm", {"見本　太郎"}},
+                               {"lblFixed2", {"様"}},
+                               {"lblFixed6", {"収入印紙"}},
+                               {"lblFixed4", {"品名"}},
+                               {"txtEstName", {"大腿義足・長下肢装具"}},
+                               {"lblFixed5", {"金額"}},
+                               {"txtEstSum", {amounts[page % 2]}},
+                               {"lblFixed17", {"－"}},
+                               {"lblCharge", {"担当義肢装具士"}},
+                               {"txtCharge", {"装具 花子"}},
+                               {"lblFixed3", {"上記金額を領収いたしました。"}},
+                               {"lblFixed8", {"品　名　・　仕　様"}},
+                               {"lblFixed9", {"数量(個)"}},
+                               {"lblFixed10", {"単価(円)"}},
+                               {"lblFixed11", {"価格(円)"}},
+                               {"lblFixed12", {"合　　　　計"}},
+                               {"txtTotal", {"436,350円"}},
+                               {"txtTaxRate", {"10.00"}},
+                               {"lblFixed13", {"％調整額"}},
+                               {"txtTax", {"43,635円"}},
+                               {"lblFixed14", {"総   合   計"}},
+                               {"txtTotalPrice", {"479,985円"}},
+                               {"Label1", layout.seal ? QStringList{kSeal} : QStringList{}},
+                           });
             ExpectTexts(p, SampleCompanyTexts());
             // The 20 rows: 18 lines of the estimate, then two blank rows.
             ExpectTexts(p, SampleLineCells());
@@ -186,8 +222,14 @@ TEST_F(ReceiptDocumentsTest, ReceiptNumberAndAmountTexts)
     SetSetting(13, "20");
     const Recordset rows = DocumentRows({
         {1,
-         {{"EstNoExt", "-自費"}, {"PrtPrice", "123456"}, {"Total", "123456"}, {"Tax", "0"}, {"EstSum", "1234567"},
-          {"Suryo", "0"}, {"Unit", "0"}, {"Price", "0"}}},
+         {{"EstNoExt", "-自費"},
+          {"PrtPrice", "123456"},
+          {"Total", "123456"},
+          {"Tax", "0"},
+          {"EstSum", "1234567"},
+          {"Suryo", "0"},
+          {"Unit", "0"},
+          {"Price", "0"}}},
         {2, {{"EstNoExt", ""}, {"Suryo", "3"}, {"Unit", "411522"}, {"Price", "1234567"}}},
     });
     for (const Layout &layout : kLayouts) {
@@ -285,7 +327,12 @@ TEST_F(ReceiptDocumentsTest, RowsThatDoNotFitThePaperAreRefused)
 TEST_F(ReceiptDocumentsTest, EachLayoutFollowsThePageSetUpOfItsOwnSection)
 {
     SetSetting(13, "20");
-    ExpectOwnPageSetUp(kLayouts, [] { return Blocks({{1, 1, 3}}); }, "lblTitle", 57.4, 1.9, kLeft, kTop);
+    ExpectOwnPageSetUp(
+        kLayouts,
+        [] {
+            return Blocks({{1, 1, 3}});
+        },
+        "lblTitle", 57.4, 1.9, kLeft, kTop);
 }
 
 TEST_F(ReceiptDocumentsTest, PreviewCaptionAndPrintTool)

@@ -20,9 +20,10 @@ const QString kCopy = QStringLiteral("請求書(控)");
 const int kLeft = Tw(13.35), kTop = Tw(10);
 const int kHeader = Tw(102.4), kRow = Tw(4.5);
 
-const QByteArray kThreeAccounts = "\n[PayBank]\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567 カ）カクウギシセイサクシヨ\n"
-                                  "Bank2=架空信用金庫 本店\nChkAcnt2=当座 7654321\n"
-                                  "Bank3=ゆうちょ銀行\nChkAcnt3=記号 10000 番号 12345671\n";
+const QByteArray kThreeAccounts =
+    "\n[PayBank]\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567 カ）カクウギシセイサクシヨ\n"
+    "Bank2=架空信用金庫 本店\nChkAcnt2=当座 7654321\n"
+    "Bank3=ゆうちょ銀行\nChkAcnt3=記号 10000 番号 12345671\n";
 
 // The claim layout that does something to the settings file right after a given fetch.
 class Interrupted : public repCsEstAskA4NoM2 {
@@ -89,36 +90,64 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
         const Page &p = r->Pages().pages[static_cast<size_t>(page)];
         EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
         ExpectTexts(p, {
-            {"lblTitle", {page < 2 ? kClaim : kCopy}},
-            {"lblFixed1", {"Ｎｏ．"}}, {"txtEstNo", {"請2026000042"}},
-            {"txtClaim", {claims[page % 2]}}, {"lblFixed2", {"様"}},
-            {"lblFixed24", {"振込先1"}}, {"lblFixed25", {"振込先2"}}, {"lblFixed26", {"振込先3"}},
-            {"lblFixed4", {"品名"}}, {"txtEstName", {"大腿義足・長下肢装具"}},
-            {"lblFixed5", {"金額"}}, {"txtEstSum", {amounts[page % 2]}}, {"lblFixed17", {"－"}},
-            {"lblFixed3", {"上記金額を請求いたします。"}},
-            {"lblFixed6", {"氏名"}}, {"txtCustNm", {"見本　太郎"}}, {"lblFixed18", {"様分"}},
-            {"lblFixed19", {"No."}}, {"txtCustNo", {"2026000017"}},
-            {"lblCharge", {"担当義肢装具士"}}, {"txtCharge", {"装具 花子"}},
-            {"lblFixed7", {"住所"}}, {"txtZip", {"〒123-4567"}}, {"txtAddr2", {"サンプルハイツ101"}},
-            {"txtTel", {"電話番号：03-1234-5678"}}, {"txtInsured", {"被保険者名：見本 一郎"}},
-            {"lblFixed27", {"法　別"}}, {"txtInsList1", {"社保"}}, {"txtInsList2", {"生活保護"}}, {"txtInsList3", {""}},
-            {"lblFixed8", {"品　名　・　仕　様"}}, {"lblFixed9", {"数量(個)"}},
-            {"lblFixed10", {"単価(円)"}}, {"lblFixed11", {"価格(円)"}},
-            // The payers: the third slot is empty and its amount of 0 prints nothing.
-            {"txtIns1", {"社保"}}, {"txtAskPrice1", {"335,990"}},
-            {"txtIns2", {"生活保護"}}, {"txtAskPrice2", {"95,997"}},
-            {"txtIns3", {""}}, {"txtAskPrice3", {""}},
-            {"txtIns4", {"自己負担"}}, {"txtAskPrice4", {"47,998"}},
-            {"lblFixed12", {"合　　　　計"}}, {"txtTotal", {"436,350円"}},
-            {"txtTaxRate", {"10.00"}}, {"lblFixed13", {"％調整額"}}, {"txtTax", {"43,635円"}},
-            {"lblFixed14", {"総   合   計"}}, {"txtTotalPrice", {"479,985円"}},
-            // The company record's account holder has no place here.
-            {"lblAcntNo", {}},
-        });
+                           {"lblTitle", {page < 2 ? kClaim : kCopy}},
+                           {"lblFixed1", {"Ｎｏ．"}},
+                           {"txtEstNo", {"請2026000042"}},
+                           {"txtClaim", {claims[page % 2]}},
+                           {"lblFixed2", {"様"}},
+                           {"lblFixed24", {"振込先1"}},
+                           {"lblFixed25", {"振込先2"}},
+                           {"lblFixed26", {"振込先3"}},
+                           {"lblFixed4", {"品名"}},
+                           {"txtEstName", {"大腿義足・長下肢装具"}},
+                           {"lblFixed5", {"金額"}},
+                           {"txtEstSum", {amounts[page % 2]}},
+                           {"lblFixed17", {"－"}},
+                           {"lblFixed3", {"上記金額を請求いたします。"}},
+                           {"lblFixed6", {"氏名"}},
+                           {"txtCustNm", {"見本　太郎"}},
+                           {"lblFixed18", {"様分"}},
+                           {"lblFixed19", {"No."}},
+                           {"txtCustNo", {"2026000017"}},
+                           {"lblCharge", {"担当義肢装具士"}},
+                           {"txtCharge", {"装具 花子"}},
+                           {"lblFixed7", {"住所"}},
+                           {"txtZip", {"〒123-4567"}},
+                           {"txtAddr2", {"サンプルハイツ101"}},
+                           {"txtTel", {"電話番号：03-1234-5678"}},
+                           {"txtInsured", {"被保険者名：見本 一郎"}},
+                           {"lblFixed27", {"法　別"}},
+                           {"txtInsList1", {"社保"}},
+                           {"txtInsList2", {"生活保護"}},
+                           {"txtInsList3", {""}},
+                           {"lblFixed8", {"品　名　・　仕　様"}},
+                           {"lblFixed9", {"数量(個)"}},
+                           {"lblFixed10", {"単価(円)"}},
+                           {"lblFixed11", {"価格(円)"}},
+                           // The payers: the third slot is empty and its amount of 0 prints nothing.
+                           {"txtIns1", {"社保"}},
+                           {"txtAskPrice1", {"335,990"}},
+                           {"txtIns2", {"生活保護"}},
+                           {"txtAskPrice2", {"95,997"}},
+                           {"txtIns3", {""}},
+                           {"txtAskPrice3", {""}},
+                           {"txtIns4", {"自己負担"}},
+                           {"txtAskPrice4", {"47,998"}},
+                           {"lblFixed12", {"合　　　　計"}},
+                           {"txtTotal", {"436,350円"}},
+                           {"txtTaxRate", {"10.00"}},
+                           {"lblFixed13", {"％調整額"}},
+                           {"txtTax", {"43,635円"}},
+                           {"lblFixed14", {"総   合   計"}},
+                           {"txtTotalPrice", {"479,985円"}},
+                           // The company record's account holder has no place here.
+                           {"lblAcntNo", {}},
+                       });
         ExpectTexts(p, SampleCompanyTexts());
         ExpectTexts(p, SampleLineCells());
-        EXPECT_EQ(Accounts(p), (QStringList{"見本銀行 架空支店", "普通 1234567 カ）カクウギシセイサクシヨ", "架空信用金庫 本店",
-                                            "当座 7654321", "ゆうちょ銀行", "記号 10000 番号 12345671"}));
+        EXPECT_EQ(Accounts(p),
+                  (QStringList{"見本銀行 架空支店", "普通 1234567 カ）カクウギシセイサクシヨ", "架空信用金庫 本店",
+                               "当座 7654321", "ゆうちょ銀行", "記号 10000 番号 12345671"}));
         // The account line with the holder's full name prints whole in its box.
         const PageItem *account = First(p, "lblChkAcnt");
         EXPECT_LE(ReportRenderer::TextWidth(*account), account->TextRect().width());
@@ -127,36 +156,37 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
     // Places, sizes, alignment and weight in the millimetres of the layout.
     const Page &p = r->Pages().pages[0];
     const int detail = kTop + kHeader, footer = detail + 20 * kRow;
-    ExpectPlaces(p, kLeft, {
-        MmPlace("lblTradeNm", kTop, 130.0, 0.0, 50.0, 4.4, 8.5, HAlign::Right),
-        MmPlace("lblTitle", kTop, 60.8, 2.1, 57.5, 10.0, 28, HAlign::Center, true),
-        MmPlace("txtEstNo", kTop, 17.5, 5.0, 35.0, 5.0, 12, HAlign::Left, true),
-        MmPlace("txtClaim", kTop, 2.4, 16.9, 92.9, 8.8, 18),
-        MmPlace("lblOfficeAddr2", kTop, 84.9, 33.9, 95.0, 4.6, 10, HAlign::Right),
-        MmPlace("lblFixed15", kTop, 118.0, 38.4, 12.4, 4.4, 9),
-        MmPlace("lblOfficeFax", kTop, 129.9, 41.8, 50.0, 4.4, 9, HAlign::Right),
-        MmPlace("lblFixed24", kTop, 118.0, 45.1, 12.4, 4.6, 9),
-        MmPlace("lblBank", kTop, 129.9, 45.1, 50.0, 4.4, 9, HAlign::Right),
-        MmPlace("lblChkAcnt", kTop, 118.0, 48.5, 62.2, 4.4, 9, HAlign::Right),
-        MmPlace("lblFixed25", kTop, 118.0, 51.9, 12.4, 4.6, 9),
-        MmPlace("lblBank2", kTop, 129.9, 51.9, 50.0, 4.6, 9, HAlign::Right),
-        MmPlace("lblChkAcnt2", kTop, 118.0, 55.2, 62.2, 4.6, 9, HAlign::Right),
-        MmPlace("lblFixed26", kTop, 118.0, 58.6, 12.4, 4.6, 9),
-        MmPlace("lblBank3", kTop, 129.9, 58.6, 50.0, 4.6, 9, HAlign::Right),
-        MmPlace("lblChkAcnt3", kTop, 118.0, 61.9, 62.2, 4.6, 9, HAlign::Right),
-        MmPlace("txtEstSum", kTop, 20.0, 52.5, 50.0, 7.5, 18, HAlign::Right),
-        MmPlace("lblFixed18", kTop, 72.5, 67.5, 12.5, 7.5, 14.5),
-        MmPlace("txtCharge", kTop, 145.0, 67.5, 35.0, 5.0, 10, HAlign::Right),
-        MmPlace("txtInsList2", kTop, 162.5, 82.5, 17.5, 5.0, 10),
-        MmPlace("txtInsured", kTop, 102.5, 87.5, 52.5, 5.0, 10),
-        MmPlace("lblFixed11", kTop, 162.5, 97.5, 20.0, 5.0, 9, HAlign::Center),
-        MmPlace("txtSumCal", detail, 0.0, 0.0, 127.2, 4.6, 8.5, HAlign::Right),
-        MmPlace("txtMakerNm", detail, 78.9, 0.0, 30.0, 4.5, 8), // set by the first row from 8.5
-        MmPlace("txtPrice", detail, 161.6, 0.0, 21.2, 4.6, 10, HAlign::Right),
-        MmPlace("txtIns4", footer, 46.8, 20.0, 25.9, 5.8, 10),
-        MmPlace("txtAskPrice4", footer, 74.6, 20.0, 33.2, 5.8, 10, HAlign::Right),
-        MmPlace("txtTotalPrice", footer, 148.4, 14.2, 33.2, 5.8, 10, HAlign::Right),
-    });
+    ExpectPlaces(p, kLeft,
+                 {
+                     MmPlace("lblTradeNm", kTop, 130.0, 0.0, 50.0, 4.4, 8.5, HAlign::Right),
+                     MmPlace("lblTitle", kTop, 60.8, 2.1, 57.5, 10.0, 28, HAlign::Center, true),
+                     MmPlace("txtEstNo", kTop, 17.5, 5.0, 35.0, 5.0, 12, HAlign::Left, true),
+                     MmPlace("txtClaim", kTop, 2.4, 16.9, 92.9, 8.8, 18),
+                     MmPlace("lblOfficeAddr2", kTop, 84.9, 33.9, 95.0, 4.6, 10, HAlign::Right),
+                     MmPlace("lblFixed15", kTop, 118.0, 38.4, 12.4, 4.4, 9),
+                     MmPlace("lblOfficeFax", kTop, 129.9, 41.8, 50.0, 4.4, 9, HAlign::Right),
+                     MmPlace("lblFixed24", kTop, 118.0, 45.1, 12.4, 4.6, 9),
+                     MmPlace("lblBank", kTop, 129.9, 45.1, 50.0, 4.4, 9, HAlign::Right),
+                     MmPlace("lblChkAcnt", kTop, 118.0, 48.5, 62.2, 4.4, 9, HAlign::Right),
+                     MmPlace("lblFixed25", kTop, 118.0, 51.9, 12.4, 4.6, 9),
+                     MmPlace("lblBank2", kTop, 129.9, 51.9, 50.0, 4.6, 9, HAlign::Right),
+                     MmPlace("lblChkAcnt2", kTop, 118.0, 55.2, 62.2, 4.6, 9, HAlign::Right),
+                     MmPlace("lblFixed26", kTop, 118.0, 58.6, 12.4, 4.6, 9),
+                     MmPlace("lblBank3", kTop, 129.9, 58.6, 50.0, 4.6, 9, HAlign::Right),
+                     MmPlace("lblChkAcnt3", kTop, 118.0, 61.9, 62.2, 4.6, 9, HAlign::Right),
+                     MmPlace("txtEstSum", kTop, 20.0, 52.5, 50.0, 7.5, 18, HAlign::Right),
+                     MmPlace("lblFixed18", kTop, 72.5, 67.5, 12.5, 7.5, 14.5),
+                     MmPlace("txtCharge", kTop, 145.0, 67.5, 35.0, 5.0, 10, HAlign::Right),
+                     MmPlace("txtInsList2", kTop, 162.5, 82.5, 17.5, 5.0, 10),
+                     MmPlace("txtInsured", kTop, 102.5, 87.5, 52.5, 5.0, 10),
+                     MmPlace("lblFixed11", kTop, 162.5, 97.5, 20.0, 5.0, 9, HAlign::Center),
+                     MmPlace("txtSumCal", detail, 0.0, 0.0, 127.2, 4.6, 8.5, HAlign::Right),
+                     MmPlace("txtMakerNm", detail, 78.9, 0.0, 30.0, 4.5, 8), // set by the first row from 8.5
+                     MmPlace("txtPrice", detail, 161.6, 0.0, 21.2, 4.6, 10, HAlign::Right),
+                     MmPlace("txtIns4", footer, 46.8, 20.0, 25.9, 5.8, 10),
+                     MmPlace("txtAskPrice4", footer, 74.6, 20.0, 33.2, 5.8, 10, HAlign::Right),
+                     MmPlace("txtTotalPrice", footer, 148.4, 14.2, 33.2, 5.8, 10, HAlign::Right),
+                 });
     // "法　別" written top to bottom in its narrow cell; the boxes and a rule.
     const PageItem *ins = First(p, "lblFixed27");
     EXPECT_TRUE(ins->vertical);
@@ -183,9 +213,11 @@ TEST_F(SeveralAccountsClaimTest, AccountsFromTheSettingsFile)
         QStringList lines;
     };
     const Case cases[] = {
-        {"only the first account", "\n[PayBank]\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567\n",
+        {"only the first account",
+         "\n[PayBank]\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567\n",
          {"見本銀行 架空支店", "普通 1234567", "", "", "", ""}},
-        {"the third without its bank, the second empty", "\n[PayBank]\nBank2=\nChkAcnt2=\nChkAcnt3=当座 7654321\n",
+        {"the third without its bank, the second empty",
+         "\n[PayBank]\nBank2=\nChkAcnt2=\nChkAcnt3=当座 7654321\n",
          {"", "", "", "", "", "当座 7654321"}},
         {"no section", "", {"", "", "", "", "", ""}},
     };
@@ -239,9 +271,9 @@ TEST_F(SeveralAccountsClaimTest, InsDispOffLeavesTheInsuranceLawListEmpty)
     SetSetting(13, "20");
     // Rows made before the switch: the payers are the record set's.
     const Recordset rows = BuiltRows(MakeSampleEstimate(), {1, 2}, 4, 1);
-    for (const auto &[ini, listed] : {std::pair<QByteArray, bool>{"\n[Ins]\nInsDisp=Off\n", false},
-                                      std::pair<QByteArray, bool>{"\n[Ins]\nInsDisp=\n", true},
-                                      std::pair<QByteArray, bool>{"", true}}) {
+    for (const auto &[ini, listed] :
+         {std::pair<QByteArray, bool>{"\n[Ins]\nInsDisp=Off\n", false},
+          std::pair<QByteArray, bool>{"\n[Ins]\nInsDisp=\n", true}, std::pair<QByteArray, bool>{"", true}}) {
         SCOPED_TRACE(ini.toStdString());
         WriteIni(IniText() + ini);
         Recordset copy = rows;
@@ -271,10 +303,9 @@ TEST_F(SeveralAccountsClaimTest, FontFitsOfAddresseeLinesAndPersonInCharge)
         FitLine(4, QString(), QStringLiteral("装具 花子")),
     }));
     ExpectLineFits(r->Pages().pages[0], {{8, 2}, {7, 1}, {8, 2}, {8, 2}}, {{8, 2}, {6, 1}, {8, 1}, {8, 1}});
-    ExpectHeaderFits(r->Pages(), {{18, true, 10, Bytes(19)},
-                                  {13, true, 8, Bytes(20)},
-                                  {18, false, 8, ""},
-                                  {18, true, 10, "装具 花子"}});
+    ExpectHeaderFits(
+        r->Pages(),
+        {{18, true, 10, Bytes(19)}, {13, true, 8, Bytes(20)}, {18, false, 8, ""}, {18, true, 10, "装具 花子"}});
 }
 
 // Header, rows and footer must fit the paper: 102.4 + 25.9 mm of header and footer leave 33
@@ -300,9 +331,9 @@ TEST_F(SeveralAccountsClaimTest, OnPaper)
     Report::SetPrintHook(nullptr); // the real queue
     SetSetting(13, "20");
     WriteIni(IniText() + kThreeAccounts);
-    ExpectPrintsOnPaper<repCsEstAskA4NoM2>(BuiltRows(MakeSampleEstimate(), {1, 2}, 4, 2),
-                                           {"架空市社会保険事務所", "335,990", "479,985円", "請求書(控)", "振込先3",
-                                            "架空信用金庫"});
+    ExpectPrintsOnPaper<repCsEstAskA4NoM2>(
+        BuiltRows(MakeSampleEstimate(), {1, 2}, 4, 2),
+        {"架空市社会保険事務所", "335,990", "479,985円", "請求書(控)", "振込先3", "架空信用金庫"});
 }
 
 } // namespace

@@ -119,7 +119,9 @@ TEST_F(BreakdownAndB5DocumentsTest, AmountTexts)
         copy.MoveFirst();
         const auto r = Laid(layout, copy);
         const Page &p = r->Pages().pages.at(0);
-        ExpectTexts(p, {{"txtTotal", {"0円"}}, {"txtTax", {"-500円"}}, {"txtTotalPrice", {"1,234,567円"}},
+        ExpectTexts(p, {{"txtTotal", {"0円"}},
+                        {"txtTax", {"-500円"}},
+                        {"txtTotalPrice", {"1,234,567円"}},
                         {"txtTaxRate", {"10.00"}}});
         EXPECT_EQ(p.TextsOf("txtSuryo").mid(0, 2), (QStringList{"", ""}));
         EXPECT_EQ(p.TextsOf("txtUnit").mid(0, 2), (QStringList{"1", "12,345"}));
@@ -154,48 +156,50 @@ TEST_F(BreakdownAndB5DocumentsTest, A4BreakdownPagesOfTheSampleEstimate)
             const Page &p = r->Pages().pages[static_cast<size_t>(page)];
             EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
             ExpectTexts(p, {
-                {"lblTitle", {sheet.title}},
-                {"lblFixed1", {"Ｎｏ．"}}, {"txtEstNo", {sheet.estNo}}, {"txtPrtDate", {sheet.date}},
-                {"txtClaim", {claims[page]}}, {"lblFixed2", {"様"}},
-                {"lblFixed4", {"品名"}}, {"txtEstName", {"大腿義足・長下肢装具"}},
-                {"lblFixed5", {"金額"}}, {"txtEstSum", {"¥479,985"}}, {"lblFixed17", {"－"}},
-                {"lblCharge", {"担当義肢装具士"}}, {"txtCharge", {"装具 花子"}},
-                {"txtCustNm", {"見本　太郎"}}, {"lblFixed2_2", {"様分"}},
-                {"lblFixed8", {"品　名　・　仕　様"}}, {"lblFixed9", {"数量(個)"}},
-                {"lblFixed10", {"単価(円)"}}, {"lblFixed11", {"価格(円)"}},
-                {"lblFixed12", {"合　　　　計"}}, {"txtTotal", {"436,350円"}},
-                {"txtTaxRate", {"10.00"}}, {"lblFixed13", {"％調整額"}}, {"txtTax", {"43,635円"}},
-                {"lblFixed14", {"総   合   計"}}, {"txtTotalPrice", {"479,985円"}},
-            });
+                               {"lblTitle", {sheet.title}},      {"lblFixed1", {"Ｎｏ．"}},
+                               {"txtEstNo", {sheet.estNo}},      {"txtPrtDate", {sheet.date}},
+                               {"txtClaim", {claims[page]}},     {"lblFixed2", {"様"}},
+                               {"lblFixed4", {"品名"}},          {"txtEstName", {"大腿義足・長下肢装具"}},
+                               {"lblFixed5", {"金額"}},          {"txtEstSum", {"¥479,985"}},
+                               {"lblFixed17", {"－"}},           {"lblCharge", {"担当義肢装具士"}},
+                               {"txtCharge", {"装具 花子"}},     {"txtCustNm", {"見本　太郎"}},
+                               {"lblFixed2_2", {"様分"}},        {"lblFixed8", {"品　名　・　仕　様"}},
+                               {"lblFixed9", {"数量(個)"}},      {"lblFixed10", {"単価(円)"}},
+                               {"lblFixed11", {"価格(円)"}},     {"lblFixed12", {"合　　　　計"}},
+                               {"txtTotal", {"436,350円"}},      {"txtTaxRate", {"10.00"}},
+                               {"lblFixed13", {"％調整額"}},     {"txtTax", {"43,635円"}},
+                               {"lblFixed14", {"総   合   計"}}, {"txtTotalPrice", {"479,985円"}},
+                           });
             ExpectTexts(p, SampleCompanyTexts());
             ExpectTexts(p, SampleLineCells());
         }
 
         const Page &p = r->Pages().pages[0];
-        ExpectPlaces(p, kLeft, {
-            {"lblTradeNm", 7370, kTop, 2835, 250, 8.5, HAlign::Right, false},
-            {"lblTitle", 3255, kTop + 105, 3660, 570, 28, HAlign::Center, false},
-            {"lblFixed1", 210, kTop + 283, 795, 284, 12, HAlign::Left, true},
-            {"txtEstNo", 992, kTop + 283, 1984, 284, 12, HAlign::Left, true},
-            {"txtPrtDate", 7370, kTop + 500, 2835, 350, 10, HAlign::Right, false},
-            {"txtClaim", 172, kTop + 960, 5244, 500, 18, HAlign::Left, false},
-            {"lblFixed2", 5416, kTop + 960, 425, 500, 18, HAlign::Left, false},
-            {"lblOffice", 5805, kTop + 1110, 4395, 275, 12, HAlign::Right, false},
-            {"lblOfficeAddr2", 4815, kTop + 1920, 5385, 260, 11.5, HAlign::Right, false},
-            {"txtEstName", 795, kTop + 2205, 5790, 285, 10, HAlign::Left, false},
-            {"txtEstSum", 1140, kTop + 2535, 2800, 420, 18, HAlign::Right, false},
-            {"lblCharge", 6750, kTop + 2835, 1480, 285, 10, HAlign::Left, false},
-            {"txtCharge", 8235, kTop + 2835, 1970, 284, 10, HAlign::Right, false},
-            {"txtCustNm", 135, kTop + 3120, 5250, 375, 18, HAlign::Left, false},
-            {"lblFixed2_2", 5393, kTop + 3118, 708, 425, 14.5, HAlign::Left, false},
-            {"lblFixed11", 9180, kTop + 3690, 1200, 285, 9, HAlign::Center, false},
-            {"txtElmt", 0, kDetail, 1800, 260, 8.5, HAlign::Left, false},
-            {"txtSuryo", 7325, kDetail, 780, 260, 10, HAlign::Right, false},
-            {"txtPrice", 9134, kDetail, 1200, 260, 10, HAlign::Right, false},
-            {"txtTotal", 8415, kFooter + 150, 1860, 330, 10, HAlign::Right, false},
-            {"txtTaxRate", 6765, kFooter + 475, 750, 330, 10, HAlign::Right, false},
-            {"txtTotalPrice", 8415, kFooter + 805, 1860, 330, 10, HAlign::Right, false},
-        });
+        ExpectPlaces(p, kLeft,
+                     {
+                         {"lblTradeNm", 7370, kTop, 2835, 250, 8.5, HAlign::Right, false},
+                         {"lblTitle", 3255, kTop + 105, 3660, 570, 28, HAlign::Center, false},
+                         {"lblFixed1", 210, kTop + 283, 795, 284, 12, HAlign::Left, true},
+                         {"txtEstNo", 992, kTop + 283, 1984, 284, 12, HAlign::Left, true},
+                         {"txtPrtDate", 7370, kTop + 500, 2835, 350, 10, HAlign::Right, false},
+                         {"txtClaim", 172, kTop + 960, 5244, 500, 18, HAlign::Left, false},
+                         {"lblFixed2", 5416, kTop + 960, 425, 500, 18, HAlign::Left, false},
+                         {"lblOffice", 5805, kTop + 1110, 4395, 275, 12, HAlign::Right, false},
+                         {"lblOfficeAddr2", 4815, kTop + 1920, 5385, 260, 11.5, HAlign::Right, false},
+                         {"txtEstName", 795, kTop + 2205, 5790, 285, 10, HAlign::Left, false},
+                         {"txtEstSum", 1140, kTop + 2535, 2800, 420, 18, HAlign::Right, false},
+                         {"lblCharge", 6750, kTop + 2835, 1480, 285, 10, HAlign::Left, false},
+                         {"txtCharge", 8235, kTop + 2835, 1970, 284, 10, HAlign::Right, false},
+                         {"txtCustNm", 135, kTop + 3120, 5250, 375, 18, HAlign::Left, false},
+                         {"lblFixed2_2", 5393, kTop + 3118, 708, 425, 14.5, HAlign::Left, false},
+                         {"lblFixed11", 9180, kTop + 3690, 1200, 285, 9, HAlign::Center, false},
+                         {"txtElmt", 0, kDetail, 1800, 260, 8.5, HAlign::Left, false},
+                         {"txtSuryo", 7325, kDetail, 780, 260, 10, HAlign::Right, false},
+                         {"txtPrice", 9134, kDetail, 1200, 260, 10, HAlign::Right, false},
+                         {"txtTotal", 8415, kFooter + 150, 1860, 330, 10, HAlign::Right, false},
+                         {"txtTaxRate", 6765, kFooter + 475, 750, 330, 10, HAlign::Right, false},
+                         {"txtTotalPrice", 8415, kFooter + 805, 1860, 330, 10, HAlign::Right, false},
+                     });
         EXPECT_EQ(p.ItemsOf("txtPrice").at(1)->rect.top(), kDetail + 255);
         EXPECT_EQ(First(p, "linNoUsed2_2")->line, QLine(kLeft + 105, kTop + 3525, kLeft + 5916, kTop + 3525));
         EXPECT_EQ(First(p, "shpNoUsed1")->rect, QRect(kLeft + 6795, kFooter + 120, 3555, 1005));
@@ -222,22 +226,40 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PagesOfTheSampleEstimate)
             SCOPED_TRACE(page + 1);
             const Page &p = r->Pages().pages[static_cast<size_t>(page)];
             ExpectTexts(p, {
-                {"lblTitle", {layout.title}},
-                {"lblFixed1", {"No．"}}, {"txtEstNo", {layout.estNo}}, {"txtPrtDate", {layout.date}},
-                {"txtClaim", {claims[page]}}, {"lblFixed2", {"様"}},
-                {"lblFixed3", item ? QStringList{} : QStringList{"下記のとおり見積もりいたしました。"}},
-                {"lblFixed5", {"金額"}}, {"txtEstSum", {"¥479,985"}}, {"lblFixed17", {"-"}},
-                {"lblFixed4", {"品名"}}, {"txtEstName", {"大腿義足・長下肢装具"}},
-                {"txtCustNm", {"見本　太郎"}}, {"lblFixed18", {"様分"}},
-                {"txtZip", {"〒123-4567"}}, {"txtPref", {"東京都"}}, {"txtCity", {"架空区"}},
-                {"txtAddr1", {"見本町1丁目2番3号"}}, {"txtAddr2", {"サンプルハイツ101"}},
-                {"lblCharge", {"担当義肢装具士"}}, {"txtCharge", {"装具 花子"}},
-                {"lblFixed8", {"品　名　・　仕　様"}}, {"lblFixed9", {"数量(個)"}},
-                {"lblFixed10", {"単価(円)"}}, {"lblFixed11", {"価格(円)"}},
-                {"lblFixed12", {"小　　　　計"}}, {"txtTotal", {"436,350円"}},
-                {"txtTaxRate", {"10.00"}}, {"lblFixed19", {"％調整額"}}, {"lblFixed13", {"（円未満は切り捨て）"}},
-                {"txtTax", {"43,635円"}}, {"lblFixed14", {"合　　　　計"}}, {"txtTotalPrice", {"479,985円"}},
-            });
+                               {"lblTitle", {layout.title}},
+                               {"lblFixed1", {"No．"}},
+                               {"txtEstNo", {layout.estNo}},
+                               {"txtPrtDate", {layout.date}},
+                               {"txtClaim", {claims[page]}},
+                               {"lblFixed2", {"様"}},
+                               {"lblFixed3", item ? QStringList{} : QStringList{"下記のとおり見積もりいたしました。"}},
+                               {"lblFixed5", {"金額"}},
+                               {"txtEstSum", {"¥479,985"}},
+                               {"lblFixed17", {"-"}},
+                               {"lblFixed4", {"品名"}},
+                               {"txtEstName", {"大腿義足・長下肢装具"}},
+                               {"txtCustNm", {"見本　太郎"}},
+                               {"lblFixed18", {"様分"}},
+                               {"txtZip", {"〒123-4567"}},
+                               {"txtPref", {"東京都"}},
+                               {"txtCity", {"架空区"}},
+                               {"txtAddr1", {"見本町1丁目2番3号"}},
+                               {"txtAddr2", {"サンプルハイツ101"}},
+                               {"lblCharge", {"担当義肢装具士"}},
+                               {"txtCharge", {"装具 花子"}},
+                               {"lblFixed8", {"品　名　・　仕　様"}},
+                               {"lblFixed9", {"数量(個)"}},
+                               {"lblFixed10", {"単価(円)"}},
+                               {"lblFixed11", {"価格(円)"}},
+                               {"lblFixed12", {"小　　　　計"}},
+                               {"txtTotal", {"436,350円"}},
+                               {"txtTaxRate", {"10.00"}},
+                               {"lblFixed19", {"％調整額"}},
+                               {"lblFixed13", {"（円未満は切り捨て）"}},
+                               {"txtTax", {"43,635円"}},
+                               {"lblFixed14", {"合　　　　計"}},
+                               {"txtTotalPrice", {"479,985円"}},
+                           });
             ExpectTexts(p, SampleCompanyTexts());
             ExpectTexts(p, SampleLineCells());
             // Telephone, sex, birth date, family type and insured person are in the rows but
@@ -248,39 +270,40 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PagesOfTheSampleEstimate)
         }
 
         const Page &p = r->Pages().pages[0];
-        ExpectPlaces(p, left, {
-            {"lblTitle", item ? 3270 : 3528, kTop + (item ? 0 : 5), item ? 2505 : 1995, item ? 370 : 375, 18,
-             HAlign::Center, false},
-            {"lblFixed1", 6930, kTop + 135, 495, 285, 11.5, HAlign::Left, false},
-            {"txtEstNo", 7425, kTop + 135, 1530, 285, 11.5, HAlign::Left, false},
-            {"txtPrtDate", 6135, kTop + 540, 2835, 315, 10, HAlign::Right, false},
-            {"txtClaim", 100, kTop + 900, 4355, 345, 14, HAlign::Left, false},
-            {"lblTradeNm", 7095, kTop + 990, 1695, 255, 8.5, HAlign::Left, false},
-            {"txtEstSum", 1080, kTop + 1650, 2340, 420, 18, HAlign::Right, false},
-            {"lblFixed17", 3435, kTop + 1650, 345, 420, 18, HAlign::Left, false},
-            {"lblOfficeAddr1", 5145, kTop + 2095, 3795, 260, 9, HAlign::Right, false},
-            {"lblFixed15", 5895, kTop + 2615, 660, item ? 260 : 250, 8.5, HAlign::Right, false},
-            {"txtEstName", 675, kTop + 2715, 5070, 285, 10, HAlign::Left, false},
-            {"txtCustNm", 165, kTop + 3150, 3540, 315, 12, HAlign::Left, false},
-            {"lblFixed18", 3705, kTop + 3150, 705, 315, 12, HAlign::Left, false},
-            {"lblCharge", 5953, kTop + 3260, 1275, 283, 8.5, HAlign::Right, false},
-            {"txtCharge", 7239, kTop + 3260, 1701, 283, 8.5, HAlign::Right, false},
-            // The address: postal code, prefecture and city; then the two lines under the prefecture.
-            {"txtZip", 180, kTop + 3555, 1275, 260, 10, HAlign::Left, false},
-            {"txtPref", 1455, kTop + 3555, 1140, 260, 10, HAlign::Left, false},
-            {"txtCity", 2595, kTop + 3555, 1410, 260, 10, HAlign::Left, false},
-            {"txtAddr1", 1455, kTop + 3815, 4245, 260, 10, HAlign::Left, false},
-            {"txtAddr2", 1455, kTop + 4050, 4245, 255, 10, HAlign::Left, false},
-            {"lblFixed9", 5953, kTop + 4455, 990, 270, 9, HAlign::Center, false},
-            {"txtPartsForm", 1300, detail, 2190, 245, 8, HAlign::Left, false},
-            {"txtSuryo", 6285, detail, 510, 245, 10, HAlign::Right, false},
-            {"txtPrice", 7830, detail, 1155, 245, 10, HAlign::Right, false},
-            {"lblFixed12", 2295, footer + 15, 1635, 250, 10, HAlign::Center, false},
-            {"txtTaxRate", 2268, footer + 275, 708, item ? 275 : 284, 10, HAlign::Right, false},
-            {"lblFixed19", 3000, footer + 275, 1000, 250, 9, HAlign::Center, false},
-            {"lblFixed13", 3960, footer + 275, 2295, 250, 10, HAlign::Left, false},
-            {"txtTotalPrice", 7830, footer + 545, 1155, 250, 10, HAlign::Right, false},
-        });
+        ExpectPlaces(p, left,
+                     {
+                         {"lblTitle", item ? 3270 : 3528, kTop + (item ? 0 : 5), item ? 2505 : 1995, item ? 370 : 375,
+                          18, HAlign::Center, false},
+                         {"lblFixed1", 6930, kTop + 135, 495, 285, 11.5, HAlign::Left, false},
+                         {"txtEstNo", 7425, kTop + 135, 1530, 285, 11.5, HAlign::Left, false},
+                         {"txtPrtDate", 6135, kTop + 540, 2835, 315, 10, HAlign::Right, false},
+                         {"txtClaim", 100, kTop + 900, 4355, 345, 14, HAlign::Left, false},
+                         {"lblTradeNm", 7095, kTop + 990, 1695, 255, 8.5, HAlign::Left, false},
+                         {"txtEstSum", 1080, kTop + 1650, 2340, 420, 18, HAlign::Right, false},
+                         {"lblFixed17", 3435, kTop + 1650, 345, 420, 18, HAlign::Left, false},
+                         {"lblOfficeAddr1", 5145, kTop + 2095, 3795, 260, 9, HAlign::Right, false},
+                         {"lblFixed15", 5895, kTop + 2615, 660, item ? 260 : 250, 8.5, HAlign::Right, false},
+                         {"txtEstName", 675, kTop + 2715, 5070, 285, 10, HAlign::Left, false},
+                         {"txtCustNm", 165, kTop + 3150, 3540, 315, 12, HAlign::Left, false},
+                         {"lblFixed18", 3705, kTop + 3150, 705, 315, 12, HAlign::Left, false},
+                         {"lblCharge", 5953, kTop + 3260, 1275, 283, 8.5, HAlign::Right, false},
+                         {"txtCharge", 7239, kTop + 3260, 1701, 283, 8.5, HAlign::Right, false},
+                         // The address: postal code, prefecture and city; then the two lines under the prefecture.
+                         {"txtZip", 180, kTop + 3555, 1275, 260, 10, HAlign::Left, false},
+                         {"txtPref", 1455, kTop + 3555, 1140, 260, 10, HAlign::Left, false},
+                         {"txtCity", 2595, kTop + 3555, 1410, 260, 10, HAlign::Left, false},
+                         {"txtAddr1", 1455, kTop + 3815, 4245, 260, 10, HAlign::Left, false},
+                         {"txtAddr2", 1455, kTop + 4050, 4245, 255, 10, HAlign::Left, false},
+                         {"lblFixed9", 5953, kTop + 4455, 990, 270, 9, HAlign::Center, false},
+                         {"txtPartsForm", 1300, detail, 2190, 245, 8, HAlign::Left, false},
+                         {"txtSuryo", 6285, detail, 510, 245, 10, HAlign::Right, false},
+                         {"txtPrice", 7830, detail, 1155, 245, 10, HAlign::Right, false},
+                         {"lblFixed12", 2295, footer + 15, 1635, 250, 10, HAlign::Center, false},
+                         {"txtTaxRate", 2268, footer + 275, 708, item ? 275 : 284, 10, HAlign::Right, false},
+                         {"lblFixed19", 3000, footer + 275, 1000, 250, 9, HAlign::Center, false},
+                         {"lblFixed13", 3960, footer + 275, 2295, 250, 10, HAlign::Left, false},
+                         {"txtTotalPrice", 7830, footer + 545, 1155, 250, 10, HAlign::Right, false},
+                     });
         EXPECT_EQ(p.ItemsOf("txtPrice").at(1)->rect.top(), detail + 240);
         // The registered name, longer than its box, squeezes into it.
         const PageItem *tradeNm = First(p, "lblTradeNm");
@@ -317,8 +340,11 @@ TEST_F(BreakdownAndB5DocumentsTest, B5AddressWithoutPostalCodeOrTurnedOff)
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.name, layout.name).toStdString());
             const auto r = Laid(layout, BuiltRows(s, {1}, layout.kind));
             const Page &p = r->Pages().pages.at(0);
-            ExpectTexts(p, {{"txtZip", c.zip}, {"txtPref", c.pref}, {"txtAddr2", c.addr2},
-                            {"txtCustNm", {"見本　太郎"}}, {"lblFixed8", {"品　名　・　仕　様"}}});
+            ExpectTexts(p, {{"txtZip", c.zip},
+                            {"txtPref", c.pref},
+                            {"txtAddr2", c.addr2},
+                            {"txtCustNm", {"見本　太郎"}},
+                            {"lblFixed8", {"品　名　・　仕　様"}}});
             EXPECT_EQ(First(p, "lblFixed8")->rect.top(), kTop + 4455);
         }
     }
@@ -333,9 +359,9 @@ TEST_F(BreakdownAndB5DocumentsTest, FontFitsAndThePersonInCharge)
     const struct {
         const char *name;
         Make make;
-        int claimShort, claimLong;   // bytes
+        int claimShort, claimLong; // bytes
         double claimNormal, claimSmall;
-        int formShort, formLong;     // bytes
+        int formShort, formLong; // bytes
         double formSmall;
         bool a4;
     } layouts[] = {
@@ -351,14 +377,14 @@ TEST_F(BreakdownAndB5DocumentsTest, FontFitsAndThePersonInCharge)
         // 19 bytes again.
         const QString shortClaim = Bytes(layout.claimShort);
         const auto r = Laid(layout, DocumentRows({
-            FitLine(1, shortClaim, Bytes(19), Bytes(layout.formShort), Bytes(18)),
-            FitLine(1, shortClaim, Bytes(19), Bytes(layout.formLong), Bytes(19)),
-            FitLine(1, shortClaim, Bytes(19), Bytes(layout.formShort - 1), Bytes(20)),
-            FitLine(1, shortClaim, Bytes(19), QString(), Bytes(18)),
-            FitLine(2, Bytes(layout.claimLong), Bytes(20)),
-            FitLine(3, QStringLiteral("見本 太郎"), QString()),
-            FitLine(4, QStringLiteral("見本 太郎"), Bytes(19)),
-        }));
+                                        FitLine(1, shortClaim, Bytes(19), Bytes(layout.formShort), Bytes(18)),
+                                        FitLine(1, shortClaim, Bytes(19), Bytes(layout.formLong), Bytes(19)),
+                                        FitLine(1, shortClaim, Bytes(19), Bytes(layout.formShort - 1), Bytes(20)),
+                                        FitLine(1, shortClaim, Bytes(19), QString(), Bytes(18)),
+                                        FitLine(2, Bytes(layout.claimLong), Bytes(20)),
+                                        FitLine(3, QStringLiteral("見本 太郎"), QString()),
+                                        FitLine(4, QStringLiteral("見本 太郎"), Bytes(19)),
+                                    }));
         ASSERT_EQ(r->Pages().PageCount(), 4);
         // Rows 1 to 4 of page 1, then a blank row (which keeps the last row's settings).
         ExpectLineFits(r->Pages().pages[0], {{8, 2}, {layout.formSmall, 1}, {8, 2}, {8, 2}, {8, 2}},
@@ -395,7 +421,8 @@ TEST_F(BreakdownAndB5DocumentsTest, RecordSetsWithoutSomeColumns)
     {
         SCOPED_TRACE("B5 without the patient details");
         for (const B5Layout &layout : kB5) {
-            const auto r = Laid(layout, DocumentRows({{1}}, {"CustNo", "Tel", "Sex", "Birthday", "FamilyType", "Insured"}));
+            const auto r =
+                Laid(layout, DocumentRows({{1}}, {"CustNo", "Tel", "Sex", "Birthday", "FamilyType", "Insured"}));
             EXPECT_EQ(r->Pages().pages.at(0).TextsOf("txtCustNm"), QStringList{"見本　太郎"});
         }
     }

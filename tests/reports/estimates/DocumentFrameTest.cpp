@@ -56,12 +56,18 @@ TEST_F(DocumentFrameTest, RowsPerPageClaimsOnTheirOwnPagesAndTheGroupKey)
         bool noRecordset = false;
     };
     const std::vector<Case> cases{
-        {"claims of 25 and 3 lines", "20", {{1, 25}, {2, 3}},
-         {"1001×20", "1002×20", "2003×20"}, {"1×25", "blank×15", "2×3", "blank×17"}},
+        {"claims of 25 and 3 lines",
+         "20",
+         {{1, 25}, {2, 3}},
+         {"1001×20", "1002×20", "2003×20"},
+         {"1×25", "blank×15", "2×3", "blank×17"}},
         {"a whole multiple of the rows per page", "20", {{1, 40}}, {"1001×20", "1002×20"}, {"1×40"}},
         {"a claim change at a page end", "20", {{1, 20}, {2, 5}}, {"1001×20", "2002×20"}, {"1×20", "2×5", "blank×15"}},
         // Claim 0 turns the break off: claim 2 follows it on the same page (its own group).
-        {"AskNo 0", "5", {{1, 3}, {0, 2}, {2, 2}}, {"1001×5", "0002×2", "2002×3"},
+        {"AskNo 0",
+         "5",
+         {{1, 3}, {0, 2}, {2, 2}},
+         {"1001×5", "0002×2", "2002×3"},
          {"1×3", "blank×2", "0×2", "2×2", "blank×1"}},
         {"one row a page", "1", {{1, 2}, {2, 1}}, {"1001×1", "1002×1", "2003×1"}, {"1×2", "2×1"}},
         {"2.5 rows a page rounds to 2", "2.5", {{1, 3}}, {"1001×2", "1002×2"}, {"1×3", "blank×1"}},
@@ -98,14 +104,15 @@ TEST_F(DocumentFrameTest, RowsPerPageClaimsOnTheirOwnPagesAndTheGroupKey)
 
 TEST_F(DocumentFrameTest, RowsPerPageThatAreNoNumberFailEveryFetchAndNothingPrints)
 {
-    for (const QString &value : {QStringLiteral("0"), QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("-5"),
-                                 QString()}) {
+    for (const QString &value :
+         {QStringLiteral("0"), QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("-5"), QString()}) {
         SCOPED_TRACE(value.isNull() ? "no row" : value.toStdString());
         SetRowsPerPage(value);
         for (const bool empty : {false, true}) {
             Msgs().ExpectMsg(901, "0 で除算しました。");
             Recorded r;
-            r.SetRecordset(Claims(empty ? std::vector<std::pair<int, int>>{} : std::vector<std::pair<int, int>>{{1, 3}}));
+            r.SetRecordset(
+                Claims(empty ? std::vector<std::pair<int, int>>{} : std::vector<std::pair<int, int>>{{1, 3}}));
             EXPECT_EQ(r.RowsPerPage(), 0);
             EXPECT_FALSE(r.PrintReport(false));
             EXPECT_TRUE(r.keys.isEmpty());
@@ -162,12 +169,13 @@ TEST_F(DocumentFrameTest, FailingFetchEndsTheRunAndNothingOfItPrints)
 // 16838 − 2 × 567 twips on A4 with the default margins, less 5325 + 1140, gives 36 rows of 255.
 TEST_F(DocumentFrameTest, RowsThatDoNotFitThePaperAreRefusedBeforeTheFirstRow)
 {
-    const QString refused = QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。");
+    const QString refused =
+        QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。");
     struct Case {
         const char *name;
         QByteArray section; // the page set-up of repCsEstimate2A4
         QString rowsPerPage;
-        int fits;           // 0: the rows fit
+        int fits; // 0: the rows fit
     };
     const Case cases[] = {
         {"36 rows fit", "", "36", 0},
@@ -205,7 +213,7 @@ TEST_F(DocumentFrameTest, CompanyBlockFromRowOneOrEmptyWithoutIt)
         const char *label;
         QString text;
     } block[] = {
-        {"lblTradeNm", company.TradeNm}, {"lblTradeNo", company.TradeNo}, {"lblOffice", company.office},
+        {"lblTradeNm", company.TradeNm}, {"lblTradeNo", company.TradeNo},   {"lblOffice", company.office},
         {"lblUserNm", company.UserNm},   {"lblOfficeAddr1", company.Addr1}, {"lblOfficeAddr2", company.Addr2},
         {"lblOfficeTel", company.Tel},   {"lblOfficeFax", company.Fax},
     };

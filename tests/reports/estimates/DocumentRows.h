@@ -92,9 +92,9 @@ struct ControlTexts {
 inline std::vector<ControlTexts> SampleCompanyTexts()
 {
     const clsOffice c = SampleCompany();
-    return {{"lblTradeNm", {c.TradeNm}}, {"lblTradeNo", {c.TradeNo}},     {"lblOffice", {c.office}},
-            {"lblUserNm", {c.UserNm}},   {"lblOfficeAddr1", {c.Addr1}},   {"lblOfficeAddr2", {c.Addr2}},
-            {"lblFixed15", {"ＴＥＬ"}},   {"lblOfficeTel", {c.Tel}},       {"lblFixed16", {"ＦＡＸ"}},
+    return {{"lblTradeNm", {c.TradeNm}}, {"lblTradeNo", {c.TradeNo}},   {"lblOffice", {c.office}},
+            {"lblUserNm", {c.UserNm}},   {"lblOfficeAddr1", {c.Addr1}}, {"lblOfficeAddr2", {c.Addr2}},
+            {"lblFixed15", {"ＴＥＬ"}},  {"lblOfficeTel", {c.Tel}},     {"lblFixed16", {"ＦＡＸ"}},
             {"lblOfficeFax", {c.Fax}}};
 }
 
@@ -104,22 +104,44 @@ inline std::vector<ControlTexts> SampleLineCells()
 {
     const QString b;
     return {
-        {"txtElmt", {"基本価格", "ソケット", "懸垂装置", "膝継手", "足部", "仕上げ", "基本価格", "加算", "支柱", "半月",
-                     "足部", "ベルト", b, b, "完成用部品", "膝継手", "足部", "足継手", b, b}},
+        {"txtElmt",
+         {"基本価格", "ソケット", "懸垂装置", "膝継手", "足部",       "仕上げ", "基本価格", "加算",   "支柱", "半月",
+          "足部",     "ベルト",   b,          b,        "完成用部品", "膝継手", "足部",     "足継手", b,      b}},
         {"txtItem", {"殻構造義足", b, b, b, b, b, "下肢装具", b, b, b, b, b, b, b, b, b, b, b, b, b}},
         {"txtPickStyle", {b, b, b, b, b, b, "採型", b, b, b, b, b, b, b, b, b, b, b, b, b}},
-        {"txtMaterials", {b, "熱硬化性樹脂", "シレジアバンド", "単軸遊動", "木製", "外装（発泡）", b, "膝継手（遊動式）",
-                          "両側金属支柱", "金属", "足部覆い", "膝当て", b, b, b, b, b, b, b, b}},
+        {"txtMaterials",
+         {b,
+          "熱硬化性樹脂",
+          "シレジアバンド",
+          "単軸遊動",
+          "木製",
+          "外装（発泡）",
+          b,
+          "膝継手（遊動式）",
+          "両側金属支柱",
+          "金属",
+          "足部覆い",
+          "膝当て",
+          b,
+          b,
+          b,
+          b,
+          b,
+          b,
+          b,
+          b}},
         {"txtSumTitle", {b, b, b, b, b, b, b, b, b, b, b, b, "小　　　計", b, b, b, b, b, b, b}},
         {"txtSumCal", {b, b, b, b, b, b, b, b, b, b, b, b, b, "( 小計 × 95/100 )", b, b, b, b, b, b}},
         {"txtPartsForm", {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, "単軸", "SACH足", "遊動", b, b}},
-        {"txtMakerNm", {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, "架空工業", "サンプル製作所", "サンプル製作所", b, b}},
+        {"txtMakerNm",
+         {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, "架空工業", "サンプル製作所", "サンプル製作所", b, b}},
         {"txtPartsCd", {b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, "K-100", "F-20", "A-1", b, b}},
         {"txtSuryo", {"1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "1", "3", b, b, b, "1", "1", "2", b, b}},
-        {"txtUnit", {"150,000", "40,000", "8,000", "30,000", "6,000", "7,000", "60,000", "12,000", "20,000", "5,000",
-                     "5,500", "1,500", b, b, b, "50,000", "20,000", "6,000", b, b}},
-        {"txtPrice", {"150,000", "40,000", "8,000", "30,000", "6,000", "7,000", "60,000", "12,000", "40,000", "10,000",
-                      "5,500", "4,500", "373,000", "354,350", b, "50,000", "20,000", "12,000", b, b}},
+        {"txtUnit", {"150,000", "40,000", "8,000", "30,000", "6,000", "7,000",  "60,000", "12,000", "20,000", "5,000",
+                     "5,500",   "1,500",  b,       b,        b,       "50,000", "20,000", "6,000",  b,        b}},
+        {"txtPrice",
+         {"150,000", "40,000", "8,000",   "30,000",  "6,000", "7,000",  "60,000", "12,000", "40,000", "10,000",
+          "5,500",   "4,500",  "373,000", "354,350", b,       "50,000", "20,000", "12,000", b,        b}},
     };
 }
 
@@ -176,8 +198,15 @@ inline DocLine FitLine(int ask, const QString &claim, const QString &charge, con
     // A part line, as the builder makes it: none of a base-price line's item, pick-up or name
     // texts beside the part's form and maker.
     return DocLine{ask,
-                   {{"ClaimNm", claim}, {"Charge1Nm", charge}, {"PartsForm", form}, {"MakerNm", maker}, {"Item", QString()},
-                    {"PickKbn", QString()}, {"Name", QString()}, {"Materials", QString()}, {"PickStyle", QString()}}};
+                   {{"ClaimNm", claim},
+                    {"Charge1Nm", charge},
+                    {"PartsForm", form},
+                    {"MakerNm", maker},
+                    {"Item", QString()},
+                    {"PickKbn", QString()},
+                    {"Name", QString()},
+                    {"Materials", QString()},
+                    {"PickStyle", QString()}}};
 }
 
 // A fitted box as a row printed it: font size and second setting.
@@ -223,16 +252,10 @@ inline void ExpectHeaderFits(const PageModel &pages, const std::vector<HeaderFit
 }
 
 // Text of n bytes: full-width characters, and a half-width one for an odd count.
-inline QString Bytes(int n)
-{
-    return QString(n / 2, QChar(u'膝')) + (n % 2 ? QStringLiteral("A") : QString());
-}
+inline QString Bytes(int n) { return QString(n / 2, QChar(u'膝')) + (n % 2 ? QStringLiteral("A") : QString()); }
 
 // Millimetres in twips, as the layout reader and the page set-up convert them.
-inline int Tw(double mm)
-{
-    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
-}
+inline int Tw(double mm) { return static_cast<int>(std::lround(mm * 1440.0 / 25.4)); }
 
 // Runs of equal values: {"1001", "1001", "2003"} gives {"1001×2", "2003×1"}.
 inline QStringList Runs(const QStringList &values)
@@ -298,7 +321,8 @@ protected:
     // that layout alone; the others keep the left and top (twips) of their own set-up. rows()
     // gives the record set of each run.
     template <class Layouts, class Rows>
-    void ExpectOwnPageSetUp(const Layouts &layouts, Rows rows, const char *control, double x, double y, int left, int top)
+    void ExpectOwnPageSetUp(const Layouts &layouts, Rows rows, const char *control, double x, double y, int left,
+                            int top)
     {
         for (const auto &changed : layouts) {
             SCOPED_TRACE(changed.name);
@@ -337,7 +361,8 @@ protected:
         SetSetting(13, setting);
         if (fits)
             Msgs().ExpectMsg(
-                901, QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。").arg(fits));
+                901,
+                QStringLiteral("明細行数（システム設定13）が用紙に収まりません。この帳票は %1 行までです。").arg(fits));
         auto r = make();
         r->SetRecordset(rows);
         const int before = printed;

@@ -47,22 +47,23 @@ protected:
     void SetSetting(int no, const QString &value)
     {
         DeleteSetting(no);
-        Conn()->Execute(QStringLiteral("INSERT INTO [システム設定] ([No], [設定値]) VALUES (%1, '%2')").arg(no).arg(value));
+        Conn()->Execute(
+            QStringLiteral("INSERT INTO [システム設定] ([No], [設定値]) VALUES (%1, '%2')").arg(no).arg(value));
     }
-    void DeleteSetting(int no) { Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = %1").arg(no)); }
-    void SetInsDisp(const QString &value)
+    void DeleteSetting(int no)
     {
-        WriteIni(DefaultIniText() + "\n[Ins]\nInsDisp=" + value.toUtf8() + "\n");
+        Conn()->Execute(QStringLiteral("DELETE FROM [システム設定] WHERE [No] = %1").arg(no));
     }
+    void SetInsDisp(const QString &value) { WriteIni(DefaultIniText() + "\n[Ins]\nInsDisp=" + value.toUtf8() + "\n"); }
 };
 
 const QStringList kAllColumns{
-    "AskNo", "Copy", "EstNo", "EstNoExt", "PrtDate", "PrtPrice", "ClaimNm", "EstName", "CustNm", "CustNo",
-    "Zip", "Pref", "City", "Addr1", "Addr2", "Tel", "Sex", "Birthday", "FamilyType", "Insured",
-    "Total", "TaxRate", "Tax", "EstSum", "Elmt", "Item", "PickKbn", "Name", "PickStyle", "Materials",
-    "PartsForm", "MakerNm", "PartsCd", "SumTitle", "SumCal", "Suryo", "Unit", "Price", "Ins1", "Ins2",
-    "Ins3", "Ins4", "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4", "Kazu", "Charge1Nm", "JuryoEra", "IninEra",
-    "SeikyuEra", "MitumoriEra"};
+    "AskNo",      "Copy",      "EstNo",     "EstNoExt",  "PrtDate", "PrtPrice",  "ClaimNm",    "EstName",   "CustNm",
+    "CustNo",     "Zip",       "Pref",      "City",      "Addr1",   "Addr2",     "Tel",        "Sex",       "Birthday",
+    "FamilyType", "Insured",   "Total",     "TaxRate",   "Tax",     "EstSum",    "Elmt",       "Item",      "PickKbn",
+    "Name",       "PickStyle", "Materials", "PartsForm", "MakerNm", "PartsCd",   "SumTitle",   "SumCal",    "Suryo",
+    "Unit",       "Price",     "Ins1",      "Ins2",      "Ins3",    "Ins4",      "AskPrice1",  "AskPrice2", "AskPrice3",
+    "AskPrice4",  "Kazu",      "Charge1Nm", "JuryoEra",  "IninEra", "SeikyuEra", "MitumoriEra"};
 
 // The line columns of a row.
 const QStringList kLine{"Elmt",    "Item",     "PickKbn", "Name",  "PickStyle", "Materials", "PartsForm", "MakerNm",
@@ -73,8 +74,8 @@ TEST_F(EstimateRowsTest, ColumnsInTheirOrderWithTypes)
     const Recordset rs = Build(1, {1}, MakeSampleEstimate());
     ASSERT_EQ(rs.FieldCount(), kAllColumns.size());
     const QStringList integers{"AskNo", "Copy", "Suryo", "Kazu"};
-    const QStringList amounts{"PrtPrice", "Total", "Tax", "EstSum", "Unit", "Price",
-                              "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
+    const QStringList amounts{"PrtPrice", "Total",     "Tax",       "EstSum",    "Unit",
+                              "Price",    "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
     for (int c = 0; c < rs.FieldCount(); ++c) {
         const FieldInfo &f = rs.FieldAt(c);
         EXPECT_EQ(f.Name, kAllColumns[c]) << c;
@@ -119,16 +120,41 @@ TEST_F(EstimateRowsTest, EveryKindColumnByColumn)
         {e, e, e, e, e, e, e, e, e, e, "( 小計 × 90/100 )", "0", "0", "73800", N},
     };
     // The header columns every row carries, the same in every kind unless a case says otherwise.
-    const QMap<QString, QString> common{
-        {"AskNo", "1"}, {"Copy", "1"}, {"EstNo", "2026000042"}, {"EstNoExt", e}, {"ClaimNm", "架空市社会保険事務所"},
-        {"EstName", "大腿義足・長下肢装具"}, {"CustNm", "見本　太郎"}, {"CustNo", "2026000017"}, {"Zip", "〒123-4567"},
-        {"Pref", "東京都"}, {"City", "架空区"}, {"Addr1", "見本町1丁目2番3号"}, {"Addr2", "サンプルハイツ101"},
-        {"Tel", "電話番号：03-1234-5678"}, {"Sex", "性別：男"}, {"Birthday", "生年月日：昭和 33 年 7 月 15 日"},
-        {"FamilyType", "本人区分：家族"}, {"Insured", "被保険者名：見本 一郎"}, {"Total", "428150"}, {"TaxRate", "10"},
-        {"Tax", "42815"}, {"EstSum", "470965"}, {"Ins1", "社保"}, {"Ins2", "生活保護"}, {"Ins3", e}, {"Ins4", "自己負担"},
-        {"AskPrice1", "329676"}, {"AskPrice2", "94193"}, {"AskPrice3", "0"}, {"AskPrice4", "47096"},
-        {"Charge1Nm", "装具 花子"}, {"JuryoEra", "令和"}, {"IninEra", "令和"}, {"SeikyuEra", "令和"},
-        {"MitumoriEra", "令和"}};
+    const QMap<QString, QString> common{{"AskNo", "1"},
+                                        {"Copy", "1"},
+                                        {"EstNo", "2026000042"},
+                                        {"EstNoExt", e},
+                                        {"ClaimNm", "架空市社会保険事務所"},
+                                        {"EstName", "大腿義足・長下肢装具"},
+                                        {"CustNm", "見本　太郎"},
+                                        {"CustNo", "2026000017"},
+                                        {"Zip", "〒123-4567"},
+                                        {"Pref", "東京都"},
+                                        {"City", "架空区"},
+                                        {"Addr1", "見本町1丁目2番3号"},
+                                        {"Addr2", "サンプルハイツ101"},
+                                        {"Tel", "電話番号：03-1234-5678"},
+                                        {"Sex", "性別：男"},
+                                        {"Birthday", "生年月日：昭和 33 年 7 月 15 日"},
+                                        {"FamilyType", "本人区分：家族"},
+                                        {"Insured", "被保険者名：見本 一郎"},
+                                        {"Total", "428150"},
+                                        {"TaxRate", "10"},
+                                        {"Tax", "42815"},
+                                        {"EstSum", "470965"},
+                                        {"Ins1", "社保"},
+                                        {"Ins2", "生活保護"},
+                                        {"Ins3", e},
+                                        {"Ins4", "自己負担"},
+                                        {"AskPrice1", "329676"},
+                                        {"AskPrice2", "94193"},
+                                        {"AskPrice3", "0"},
+                                        {"AskPrice4", "47096"},
+                                        {"Charge1Nm", "装具 花子"},
+                                        {"JuryoEra", "令和"},
+                                        {"IninEra", "令和"},
+                                        {"SeikyuEra", "令和"},
+                                        {"MitumoriEra", "令和"}};
     struct Case {
         const char *what;
         int kind;
@@ -137,30 +163,62 @@ TEST_F(EstimateRowsTest, EveryKindColumnByColumn)
         QMap<QString, QString> header;
         std::function<void(SampleEstimate &)> change = nullptr;
     } cases[] = {
-        {"見積書: its issue date, the estimate's total", 1, 1, false,
+        {"見積書: its issue date, the estimate's total",
+         1,
+         1,
+         false,
          {{"PrtDate", "令和　８年　１月１５日"}, {"PrtPrice", "470965"}}},
         {"内訳書", 2, 1, false, {{"PrtDate", "令和　８年　１月１６日"}, {"PrtPrice", "470965"}}},
         {"明細書", 3, 1, false, {{"PrtDate", "令和　８年　１月１９日"}, {"PrtPrice", "470965"}}},
-        {"請求書: the claim's date and amount", 4, 3, false,
+        {"請求書: the claim's date and amount",
+         4,
+         3,
+         false,
          {{"AskNo", "3"}, {"ClaimNm", "見本 太郎"}, {"PrtDate", "令和　８年　３月１２日"}, {"PrtPrice", "47096"}}},
-        {"領収書: the received amount, numbered by payer", 5, 1, false,
+        {"領収書: the received amount, numbered by payer",
+         5,
+         1,
+         false,
          {{"PrtDate", "令和　８年　３月２５日"}, {"PrtPrice", "329676"}, {"EstNoExt", "-社保"}}},
-        {"領収書 of the estimate's total", 5, 2, true,
-         {{"AskNo", "2"}, {"ClaimNm", "架空市福祉事務所"}, {"PrtDate", "令和　　年　　月　　日"}, {"PrtPrice", "470965"},
+        {"領収書 of the estimate's total",
+         5,
+         2,
+         true,
+         {{"AskNo", "2"},
+          {"ClaimNm", "架空市福祉事務所"},
+          {"PrtDate", "令和　　年　　月　　日"},
+          {"PrtPrice", "470965"},
           {"EstNoExt", "-生活保護"}}},
-        {"the tax is the total's difference, whatever the rate", 1, 1, false,
+        {"the tax is the total's difference, whatever the rate",
+         1,
+         1,
+         false,
          {{"PrtDate", "令和　８年　１月１５日"}, {"PrtPrice", "470965"}, {"TaxRate", "8"}},
          [](SampleEstimate &s) { s.Est.Tax = "8"; }},
-        {"era columns of older dates", 4, 1, false,
-         {{"PrtDate", "昭和６４年　１月　７日"}, {"PrtPrice", "329676"}, {"JuryoEra", "平成"}, {"IninEra", "平成"},
-          {"SeikyuEra", "昭和"}, {"MitumoriEra", "令和"}},
+        {"era columns of older dates",
+         4,
+         1,
+         false,
+         {{"PrtDate", "昭和６４年　１月　７日"},
+          {"PrtPrice", "329676"},
+          {"JuryoEra", "平成"},
+          {"IninEra", "平成"},
+          {"SeikyuEra", "昭和"},
+          {"MitumoriEra", "令和"}},
          [](SampleEstimate &s) {
              s.Est.DelvFinDate = "2019/04/30";
              s.Est.EstPrtDate = "2019/05/01";
              s.Asks[0].AskPrtDate = "1989/01/07";
          }},
-        {"era columns of empty dates", 1, 1, false,
-         {{"PrtDate", "令和　８年　１月１５日"}, {"PrtPrice", "470965"}, {"JuryoEra", e}, {"IninEra", e}, {"SeikyuEra", e}},
+        {"era columns of empty dates",
+         1,
+         1,
+         false,
+         {{"PrtDate", "令和　８年　１月１５日"},
+          {"PrtPrice", "470965"},
+          {"JuryoEra", e},
+          {"IninEra", e},
+          {"SeikyuEra", e}},
          [](SampleEstimate &s) {
              s.Est.DelvFinDate.clear();
              s.Asks[0].AskPrtDate.clear();
@@ -215,9 +273,16 @@ TEST_F(EstimateRowsTest, PatientTextsFollowTheirSettings)
 {
     const QStringList columns{"Zip", "Pref", "City",     "Addr1",      "Addr2",
                               "Tel", "Sex",  "Birthday", "FamilyType", "Insured"};
-    const QStringList all{"〒123-4567",      "東京都",   "架空区",          "見本町1丁目2番3号",
-                          "サンプルハイツ101", "電話番号：03-1234-5678", "性別：男", "生年月日：昭和 33 年 7 月 15 日",
-                          "本人区分：家族",   "被保険者名：見本 一郎"};
+    const QStringList all{"〒123-4567",
+                          "東京都",
+                          "架空区",
+                          "見本町1丁目2番3号",
+                          "サンプルハイツ101",
+                          "電話番号：03-1234-5678",
+                          "性別：男",
+                          "生年月日：昭和 33 年 7 月 15 日",
+                          "本人区分：家族",
+                          "被保険者名：見本 一郎"};
     struct Case {
         const char *what;
         QMap<int, QString> settings; // "" deletes the row
@@ -230,9 +295,10 @@ TEST_F(EstimateRowsTest, PatientTextsFollowTheirSettings)
          {{7, "2"}, {8, "2"}, {9, "2"}, {10, "2"}, {11, "2"}},
          nullptr,
          {e, e, e, e, e, e, e, "生年：昭和 33 年", "本人区分：家族", e}},
-        {"birth date 3 prints none", {{8, "3"}}, nullptr,
-         all.mid(0, 7) + QStringList{e} + all.mid(8)},
-        {"a birth date of this era, no 本人区分, empty address parts", {}, [](clsCustomer &c) {
+        {"birth date 3 prints none", {{8, "3"}}, nullptr, all.mid(0, 7) + QStringList{e} + all.mid(8)},
+        {"a birth date of this era, no 本人区分, empty address parts",
+         {},
+         [](clsCustomer &c) {
              c.Birth = "2019/05/01";
              c.FamilyType.clear();
              c.Addr2.clear();
@@ -240,7 +306,9 @@ TEST_F(EstimateRowsTest, PatientTextsFollowTheirSettings)
          },
          {"〒", "東京都", "架空区", "見本町1丁目2番3号", e, "電話番号：03-1234-5678", "性別：男",
           "生年月日：令和 1 年 5 月 1 日", e, "被保険者名：見本 一郎"}},
-        {"no birth date, year mode", {{8, "2"}}, [](clsCustomer &c) { c.Birth.clear(); },
+        {"no birth date, year mode",
+         {{8, "2"}},
+         [](clsCustomer &c) { c.Birth.clear(); },
          all.mid(0, 7) + QStringList{e} + all.mid(8)},
     };
     for (const Case &k : cases) {
@@ -271,20 +339,14 @@ TEST_F(EstimateRowsTest, IssueDateInTheModeOfItsKind)
         bool emptyDate;
         QString expected;
     } cases[] = {
-        {1, 22, "1", false, "令和　８年　１月１５日"},
-        {2, 24, "2", false, "令和　８年　１月　　日"},
-        {3, 26, "3", false, "令和　８年　　月　　日"},
-        {4, 28, "4", false, "令和　　年　　月　　日"},
-        {5, 30, "0", false, "令和　　年　　月　　日"},
-        {5, 30, "", false, "令和　８年　３月２５日"},
-        {1, 22, "1", true, "令和　　年　　月　　日"},
-        {4, 28, "2", true, "令和　　年　　月　　日"},
+        {1, 22, "1", false, "令和　８年　１月１５日"}, {2, 24, "2", false, "令和　８年　１月　　日"},
+        {3, 26, "3", false, "令和　８年　　月　　日"}, {4, 28, "4", false, "令和　　年　　月　　日"},
+        {5, 30, "0", false, "令和　　年　　月　　日"}, {5, 30, "", false, "令和　８年　３月２５日"},
+        {1, 22, "1", true, "令和　　年　　月　　日"},  {4, 28, "2", true, "令和　　年　　月　　日"},
     };
     for (const Case &k : cases) {
-        SCOPED_TRACE(QStringLiteral("kind %1 mode '%2'%3")
-                         .arg(k.kind)
-                         .arg(k.mode, k.emptyDate ? " empty" : "")
-                         .toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("kind %1 mode '%2'%3").arg(k.kind).arg(k.mode, k.emptyDate ? " empty" : "").toStdString());
         k.mode.isEmpty() ? DeleteSetting(k.setting) : SetSetting(k.setting, k.mode);
         SampleEstimate s = MakeSampleEstimate();
         if (k.emptyDate) {
@@ -305,41 +367,65 @@ TEST_F(EstimateRowsTest, PayerSlots)
         QStringList names;   // Ins1 to Ins4
         QStringList amounts; // AskPrice1 to AskPrice4
     } cases[] = {
-        {"insurers in claim order, 自己負担 in slot 4", 1, "", {}, {"社保", "生活保護", e, "自己負担"},
+        {"insurers in claim order, 自己負担 in slot 4",
+         1,
+         "",
+         {},
+         {"社保", "生活保護", e, "自己負担"},
          {"335990", "95997", "0", "47998"}},
-        {"the filter is read for claims only", 1, "off", {}, {"社保", "生活保護", e, "自己負担"},
+        {"the filter is read for claims only",
+         1,
+         "off",
+         {},
+         {"社保", "生活保護", e, "自己負担"},
          {"335990", "95997", "0", "47998"}},
-        {"filter off lists 児童福祉 and the self-paying party beside it", 4, "off",
+        {"filter off lists 児童福祉 and the self-paying party beside it",
+         4,
+         "off",
          {SampleClaim("1", "13", "請求先1", "1000"), SampleClaim("2", "99", "請求先2", "200")},
          {"児童福祉", e, e, "自己負担"},
          {"1000", "0", "0", "200"}},
-        {"filter off, in any case, without 児童福祉 or 身体障害者 lists nobody", 4, "OFF",
+        {"filter off, in any case, without 児童福祉 or 身体障害者 lists nobody",
+         4,
+         "OFF",
          {SampleClaim("1", "10", "請求先1", "1000"), SampleClaim("2", "99", "請求先2", "200")},
          {e, e, e, e},
          {"0", "0", "0", "0"}},
-        {"filter off drops the other insurers", 4, "off",
+        {"filter off drops the other insurers",
+         4,
+         "off",
          {SampleClaim("1", "1", "請求先1", "500"), SampleClaim("2", "11", "請求先2", "1000"),
           SampleClaim("3", "99", "請求先3", "200")},
          {"身体障害者", e, e, "自己負担"},
          {"1000", "0", "0", "200"}},
-        {"filter off without a self-paying claim leaves slot 4 empty", 4, "off",
+        {"filter off without a self-paying claim leaves slot 4 empty",
+         4,
+         "off",
          {SampleClaim("1", "11", "請求先1", "1000")},
          {"身体障害者", e, e, e},
          {"1000", "0", "0", "0"}},
-        {"a fourth insurer finds no slot", 4, "on",
+        {"a fourth insurer finds no slot",
+         4,
+         "on",
          {SampleClaim("1", "1", "請求先1", "100"), SampleClaim("2", "2", "請求先2", "200"),
           SampleClaim("3", "3", "請求先3", "300"), SampleClaim("4", "4", "請求先4", "400")},
          {"社保", "国保", "共済", "自己負担"},
          {"100", "200", "300", "0"}},
-        {"a claim without its 法別 row takes a slot with an empty name", 1, "",
+        {"a claim without its 法別 row takes a slot with an empty name",
+         1,
+         "",
          {SampleClaim("1", "50", "請求先1", "700"), SampleClaim("2", "1", "請求先2", "300")},
          {e, "社保", e, "自己負担"},
          {"700", "300", "0", "0"}},
-        {"... and is not listed with the filter off", 4, "off",
+        {"... and is not listed with the filter off",
+         4,
+         "off",
          {SampleClaim("1", "50", "請求先1", "700"), SampleClaim("2", "13", "請求先2", "300")},
          {"児童福祉", e, e, e},
          {"300", "0", "0", "0"}},
-        {"self-paying claims add up", 5, "",
+        {"self-paying claims add up",
+         5,
+         "",
          {SampleClaim("1", "99", "請求先1", "700"), SampleClaim("2", "99", "請求先2", "300")},
          {e, e, e, "自己負担"},
          {"0", "0", "0", "1000"}},
@@ -375,10 +461,14 @@ TEST_F(EstimateRowsTest, ReceiptNumbersNameThePayerWhenTwoClaimsWereReceived)
         std::function<void(SampleEstimate &)> change;
         QStringList expected; // per claim 1, 2, 3
     } cases[] = {
-        {"two received: every receipt names its payer, the self-paying one 自費", 5, nullptr,
+        {"two received: every receipt names its payer, the self-paying one 自費",
+         5,
+         nullptr,
          {"-社保", "-生活保護", "-自費"}},
         {"one received: no suffix", 5, [](SampleEstimate &s) { s.Asks[2].PayPrice = "0"; }, {e, e, e}},
-        {"a claim without its 法別 row: the dash alone", 5, [](SampleEstimate &s) { s.Asks[1].InsNo = "50"; },
+        {"a claim without its 法別 row: the dash alone",
+         5,
+         [](SampleEstimate &s) { s.Asks[1].InsNo = "50"; },
          {"-社保", "-", "-自費"}},
         {"other kinds have none", 4, nullptr, {e, e, e}},
     };
@@ -423,8 +513,8 @@ TEST_F(EstimateRowsTest, BlocksAndTheirRowKinds)
         }
         return out;
     };
-    const QString E1 = "基本価格|||150000|", E2 = "ソケット|||40000|", P1 = "膝継手|||50000|",
-                  head = "完成用部品|||0|", blank = "|||0|", sub = "|小　　　計||";
+    const QString E1 = "基本価格|||150000|", E2 = "ソケット|||40000|", P1 = "膝継手|||50000|", head = "完成用部品|||0|",
+                  blank = "|||0|", sub = "|小　　　計||";
     struct Case {
         const char *what;
         SampleEstimate s;
@@ -432,28 +522,64 @@ TEST_F(EstimateRowsTest, BlocksAndTheirRowKinds)
         int copies;
         QStringList expected;
     } cases[] = {
-        {"two copies of two claims: copy 1 A, copy 1 B, copy 2 A, copy 2 B; Kazu once", small(), {3, 1}, 2,
-         {"1/1 " + E1 + "1", "1/1 " + E2, "1/1 " + sub + "190000|", "1/1 ||( 小計 × 95/100 )|180500|", "1/1 " + head,
-          "1/1 " + P1, "3/1 " + E1, "3/1 " + E2, "3/1 " + sub + "190000|", "3/1 ||( 小計 × 95/100 )|180500|",
-          "3/1 " + head, "3/1 " + P1, "1/2 " + E1, "1/2 " + E2, "1/2 " + sub + "190000|",
-          "1/2 ||( 小計 × 95/100 )|180500|", "1/2 " + head, "1/2 " + P1, "3/2 " + E1, "3/2 " + E2,
-          "3/2 " + sub + "190000|", "3/2 ||( 小計 × 95/100 )|180500|", "3/2 " + head, "3/2 " + P1}},
+        {"two copies of two claims: copy 1 A, copy 1 B, copy 2 A, copy 2 B; Kazu once",
+         small(),
+         {3, 1},
+         2,
+         {"1/1 " + E1 + "1",
+          "1/1 " + E2,
+          "1/1 " + sub + "190000|",
+          "1/1 ||( 小計 × 95/100 )|180500|",
+          "1/1 " + head,
+          "1/1 " + P1,
+          "3/1 " + E1,
+          "3/1 " + E2,
+          "3/1 " + sub + "190000|",
+          "3/1 ||( 小計 × 95/100 )|180500|",
+          "3/1 " + head,
+          "3/1 " + P1,
+          "1/2 " + E1,
+          "1/2 " + E2,
+          "1/2 " + sub + "190000|",
+          "1/2 ||( 小計 × 95/100 )|180500|",
+          "1/2 " + head,
+          "1/2 " + P1,
+          "3/2 " + E1,
+          "3/2 " + E2,
+          "3/2 " + sub + "190000|",
+          "3/2 ||( 小計 × 95/100 )|180500|",
+          "3/2 " + head,
+          "3/2 " + P1}},
         {"100/100/100 without parts: the element lines alone",
          [&] {
              SampleEstimate s = small(options("100", "100", "100"));
              s.CpElms.clear();
              return s;
          }(),
-         {2}, 1, {"2/1 " + E1 + "1", "2/1 " + E2}},
-        {"100/100/100 with parts: a blank line, then the parts", small(options("100", "100", "100")), {2}, 1,
+         {2},
+         1,
+         {"2/1 " + E1 + "1", "2/1 " + E2}},
+        {"100/100/100 with parts: a blank line, then the parts",
+         small(options("100", "100", "100")),
+         {2},
+         1,
          {"2/1 " + E1 + "1", "2/1 " + E2, "2/1 " + blank, "2/1 " + head, "2/1 " + P1}},
-        {"100/90: the second discount alone", small(options("100", "90", "100")), {1}, 1,
+        {"100/90: the second discount alone",
+         small(options("100", "90", "100")),
+         {1},
+         1,
          {"1/1 " + E1 + "1", "1/1 " + E2, "1/1 " + sub + "190000|", "1/1 ||( 小計 × 90/100 )|171000|", "1/1 " + head,
           "1/1 " + P1}},
-        {"95/90: both discounts", small(options("95", "90", "100")), {1}, 1,
+        {"95/90: both discounts",
+         small(options("95", "90", "100")),
+         {1},
+         1,
          {"1/1 " + E1 + "1", "1/1 " + E2, "1/1 " + sub + "190000|", "1/1 ||( 小計 × 95/100 × 90/100 )|162450|",
           "1/1 " + head, "1/1 " + P1}},
-        {"parts discount: its subtotal and discount after the parts", small(options("100", "100", "85")), {1}, 1,
+        {"parts discount: its subtotal and discount after the parts",
+         small(options("100", "100", "85")),
+         {1},
+         1,
          {"1/1 " + E1 + "1", "1/1 " + E2, "1/1 " + blank, "1/1 " + head, "1/1 " + P1, "1/1 " + sub + "50000|",
           "1/1 ||( 小計 × 85/100 )|42500|"}},
         {"parts discount without part lines: its rows with 0, no heading",
@@ -462,21 +588,27 @@ TEST_F(EstimateRowsTest, BlocksAndTheirRowKinds)
              s.CpElms.clear();
              return s;
          }(),
-         {1}, 1, {"1/1 " + E1 + "1", "1/1 " + E2, "1/1 " + sub + "0|", "1/1 ||( 小計 × 85/100 )|0|"}},
+         {1},
+         1,
+         {"1/1 " + E1 + "1", "1/1 " + E2, "1/1 " + sub + "0|", "1/1 ||( 小計 × 85/100 )|0|"}},
         {"no element lines with a discount: its rows with 0; Kazu before the parts heading",
          [&] {
              SampleEstimate s = small();
              s.MkElms.clear();
              return s;
          }(),
-         {1}, 1, {"1/1 " + sub + "0|", "1/1 ||( 小計 × 95/100 )|0|2", "1/1 " + head, "1/1 " + P1}},
+         {1},
+         1,
+         {"1/1 " + sub + "0|", "1/1 ||( 小計 × 95/100 )|0|2", "1/1 " + head, "1/1 " + P1}},
         {"no element lines without discounts: Kazu on the blank line",
          [&] {
              SampleEstimate s = small(options("100", "100", "100"));
              s.MkElms.clear();
              return s;
          }(),
-         {1}, 1, {"1/1 " + blank + "2", "1/1 " + head, "1/1 " + P1}},
+         {1},
+         1,
+         {"1/1 " + blank + "2", "1/1 " + head, "1/1 " + P1}},
         {"no lines at all: no Kazu",
          [&] {
              SampleEstimate s = small();
@@ -484,7 +616,9 @@ TEST_F(EstimateRowsTest, BlocksAndTheirRowKinds)
              s.CpElms.clear();
              return s;
          }(),
-         {1}, 1, {"1/1 " + sub + "0|", "1/1 ||( 小計 × 95/100 )|0|"}},
+         {1},
+         1,
+         {"1/1 " + sub + "0|", "1/1 ||( 小計 × 95/100 )|0|"}},
         {"a claim number the estimate lacks: no rows", small(), {7}, 1, {}},
     };
     for (const Case &k : cases) {
@@ -592,10 +726,14 @@ TEST_F(EstimateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
     s.Cust.CustNo = wide(cust, "顧客番号");
     s.Cust.CustNm1 = wide(cust, "名前1");
     s.Cust.CustNm2 = wide(cust, "名前2");
-    for (auto [field, column] : {std::pair{&clsCustomer::Zip, "郵便番号"}, {&clsCustomer::Pref, "都道府県"},
-                                 {&clsCustomer::City, "市区郡"}, {&clsCustomer::Addr1, "住所1"},
-                                 {&clsCustomer::Addr2, "住所2"}, {&clsCustomer::Tel, "電話"},
-                                 {&clsCustomer::Sex, "性別"}, {&clsCustomer::Insured, "被保険者名"},
+    for (auto [field, column] : {std::pair{&clsCustomer::Zip, "郵便番号"},
+                                 {&clsCustomer::Pref, "都道府県"},
+                                 {&clsCustomer::City, "市区郡"},
+                                 {&clsCustomer::Addr1, "住所1"},
+                                 {&clsCustomer::Addr2, "住所2"},
+                                 {&clsCustomer::Tel, "電話"},
+                                 {&clsCustomer::Sex, "性別"},
+                                 {&clsCustomer::Insured, "被保険者名"},
                                  {&clsCustomer::FamilyType, "本人区分"}})
         s.Cust.*field = wide(cust, column);
     // An orthosis whose 採型採寸 name is as long as a code list's 表示名, and a wheelchair
@@ -616,7 +754,8 @@ TEST_F(EstimateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
     s.CpElms[0].PartsCd = wide(cp, "部品コード");
     s.Asks[0].ClaimNm = wide(ask, "請求先");
     // A 法別 name as long as the table allows, on a received claim of a receipt.
-    Conn()->Execute(QStringLiteral("INSERT INTO [法別] ([法別No], [法別]) VALUES (20, '%1')").arg(wide("法別", "法別")));
+    Conn()->Execute(
+        QStringLiteral("INSERT INTO [法別] ([法別No], [法別]) VALUES (20, '%1')").arg(wide("法別", "法別")));
     s.Asks[0].InsNo = "20";
     // A third item of a 種目 as long as the table allows.
     clsCsItem third = s.Items[0];
@@ -648,8 +787,8 @@ TEST_F(EstimateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
     EXPECT_EQ(rs.Value("ClaimNm"), s.Asks[0].ClaimNm);
     EXPECT_EQ(rs.Value("Charge1Nm"), s.Est.Charge1Nm);
     EXPECT_EQ(rs.Value("PickKbn"), s.MkElms[0].Materials);
-    const QList<QStringList> rows = Rows(rs, {"Elmt", "Name", "PickKbn", "PickStyle", "Materials", "PartsForm",
-                                              "MakerNm", "PartsCd", "SumCal"});
+    const QList<QStringList> rows =
+        Rows(rs, {"Elmt", "Name", "PickKbn", "PickStyle", "Materials", "PartsForm", "MakerNm", "PartsCd", "SumCal"});
     EXPECT_EQ(rows[1][0], s.MkElms[1].MakeElmt);
     EXPECT_EQ(rows[1][4], s.MkElms[1].Materials);
     EXPECT_EQ(rows[6].mid(1, 3), (QStringList{s.Items[1].Name, s.Items[1].PickKbn, wide("補助設定", "表示名")}));

@@ -12,7 +12,6 @@
 #include "reports/clsReportManager.h"
 #include "reports/lists/repCsEstList.h"
 
-
 namespace {
 
 // One record of the builder's columns; an empty sum or sort is written as no value.
@@ -31,7 +30,8 @@ Recordset ListRows(const std::vector<Row> &rows)
     rs.Open();
     for (const Row &r : rows) {
         rs.AddNew();
-        const QString values[] = {r.order, r.addr, r.custNm, r.estName, r.productCd, r.estSum, r.ins, r.pick, r.delv, r.sort};
+        const QString values[] = {r.order,  r.addr, r.custNm, r.estName, r.productCd,
+                                  r.estSum, r.ins,  r.pick,   r.delv,    r.sort};
         for (int c = 0; c < 10; ++c)
             if (!values[c].isEmpty())
                 rs.Fields(c).SetValue(values[c]);
@@ -41,17 +41,14 @@ Recordset ListRows(const std::vector<Row> &rows)
 }
 
 // The twelve cells of a detail row, left to right.
-const QStringList kCells = {"txtOrder", "txtAddr", "txtCustNm", "txtEstName", "txtProductCd", "txtTmp",
-                            "txtTmp2", "Field4", "Field3", "txtIns", "txtPickPtnDate", "txtDelvFinDate"};
+const QStringList kCells = {"txtOrder", "txtAddr", "txtCustNm", "txtEstName", "txtProductCd",   "txtTmp",
+                            "txtTmp2",  "Field4",  "Field3",    "txtIns",     "txtPickPtnDate", "txtDelvFinDate"};
 
 class EstListLayoutTest : public ListLayoutFixture {
 protected:
     // A working date apart from the computer's clock (2026/04/01), the list's page set-up as
     // the installed settings file has it.
-    QByteArray IniText() const override
-    {
-        return DefaultIniText("2004/04/05") + "\n[repCsEstList]\nOrientation=2\n";
-    }
+    QByteArray IniText() const override { return DefaultIniText("2004/04/05") + "\n[repCsEstList]\nOrientation=2\n"; }
     // The report laid out from the rows.
     std::unique_ptr<repCsEstList> Laid(const Recordset &rs)
     {
@@ -83,8 +80,8 @@ const std::vector<Row> kFiveRows = {
     {"港南中央病院", "渋谷区渋谷2-15-1", "佐藤　健", "大腿義足（吸着式）", "", "980000", "労災,生保,交事", "2004/12/01",
      "", "1"},
     {"港南中央病院", "渋谷区渋谷2-15-1", "佐藤　健", "義足 ライナー交換", "", "-1", "", "", "", "0"},
-    {"桜ヶ丘整形外科クリニック", "世田谷区桜新町1-2-3", "山田　花子", "歩行器", "", "", "後期", "2004/01/31", "2004/02/01",
-     "1"},
+    {"桜ヶ丘整形外科クリニック", "世田谷区桜新町1-2-3", "山田　花子", "歩行器", "", "", "後期", "2004/01/31",
+     "2004/02/01", "1"},
 };
 
 // Each row as it prints: the creation line without leading zeros, the price (¥0 for 0, empty for
@@ -198,8 +195,8 @@ TEST_F(EstListLayoutTest, FixtureListAsPdf)
 TEST_F(EstListLayoutTest, ListOnPaper)
 {
     InstallReportHooks();
-    ExpectPrintsOnPaper<repCsEstList>(FixtureRows(true, 0), {"見積データ一覧", "2004年4月5日", "¥980,000",
-                                                             "桜ヶ丘整形外科クリニック"},
+    ExpectPrintsOnPaper<repCsEstList>(FixtureRows(true, 0),
+                                      {"見積データ一覧", "2004年4月5日", "¥980,000", "桜ヶ丘整形外科クリニック"},
                                       {"Orientation=2"});
 }
 

@@ -57,8 +57,11 @@ TEST_F(EstListRowsTest, EveryColumnOfARow)
     ASSERT_EQ(rs.RecordCount(), 3);
 
     const QStringList cols = names;
-    const QStringList row1 = {"北斗総合病院", "世田谷区桜新町1-2-3", "山田　太郎", "短下肢装具（プラスチック）", "AFO_1",
-                              "98450", "身体,自己", "2025/04/24", "2025/05/18", "null"};
+    const QStringList row1 = {"北斗総合病院", "世田谷区桜新町1-2-3",
+                              "山田　太郎",   "短下肢装具（プラスチック）",
+                              "AFO_1",        "98450",
+                              "身体,自己",    "2025/04/24",
+                              "2025/05/18",   "null"};
     const QStringList row24 = {"", "", "", "短下肢装具", "", "99000", "自己", "2025/10/04", "2025/10/28", "null"};
     for (int c = 0; c < cols.size(); ++c) {
         const QStringList col = Column(rs, cols[c]);
@@ -105,8 +108,8 @@ TEST_F(EstListRowsTest, SortMarksTheChangesOfOrderingInstitution)
     const QStringList ids = {"3", "7", "8", "14", "17"};
     const QString newestFirst = "[顧客見積情報].[受付日] DESC";
     Recordset rs = Rows(ids, QString(), true, 0, "[顧客見積情報].[受付日] ASC");
-    EXPECT_EQ(Column(rs, "Order"),
-              (QStringList{"港南中央病院", "港南中央病院", "桜ヶ丘整形外科クリニック", "桜ヶ丘整形外科クリニック", "港南中央病院"}));
+    EXPECT_EQ(Column(rs, "Order"), (QStringList{"港南中央病院", "港南中央病院", "桜ヶ丘整形外科クリニック",
+                                                "桜ヶ丘整形外科クリニック", "港南中央病院"}));
     EXPECT_EQ(Column(rs, "Sort"), (QStringList{"null", "0", "1", "0", "1"}));
 
     rs = Rows(ids);
@@ -136,7 +139,7 @@ TEST_F(EstListRowsTest, InsuranceNamesAndTheirExclusion)
         QStringList kept;
     } cases[] = {
         {"", {"身体,自己", "社保,自己", ""}},
-        {"自己", {"身体,自己", "社保,自己", ""}},      // the cut name is no 法別 name
+        {"自己", {"身体,自己", "社保,自己", ""}}, // the cut name is no 法別 name
         {"自己負担", {""}},
         {"身体", {"身体,自己", "社保,自己", ""}},
         {"身体障害者、交通事故", {"社保,自己", ""}}, // any separator
@@ -168,15 +171,19 @@ TEST_F(EstListRowsTest, AddressesNamesAndLongTexts)
     Recordset rs = Rows({"5"});
     EXPECT_EQ(Column(rs, "Addr"), QStringList{"横浜市中区1-2"});
 
-    const QString city = QString(40, QChar(u'市')), addr1 = QString(100, QChar(u'一')), addr2 = QString(100, QChar(u'二'));
+    const QString city = QString(40, QChar(u'市')), addr1 = QString(100, QChar(u'一')),
+                  addr2 = QString(100, QChar(u'二'));
     const QString name1 = QString(30, QChar(u'山')), name2 = QString(30, QChar(u'花'));
     const QString est100 = QString(100, QChar(u'装')), est255 = QString(255, QChar(u'具'));
     const QString order80 = QString(80, QChar(u'院'));
-    Conn()->Execute(QStringLiteral("UPDATE [顧客情報] SET [市区郡] = '%1', [住所1] = '%2', [住所2] = '%3', [名前1] = '%4', "
-                                   "[名前2] = '%5' WHERE [顧客ID] = '00000002'")
-                        .arg(city, addr1, addr2, name1, name2));
-    Conn()->Execute(QStringLiteral("UPDATE [顧客見積情報] SET [見積名称] = '%1' WHERE [見積ID] = '0000000002'").arg(est100));
-    Conn()->Execute(QStringLiteral("UPDATE [顧客見積情報] SET [見積名称] = '%1' WHERE [見積ID] = '0000000008'").arg(est255));
+    Conn()->Execute(
+        QStringLiteral("UPDATE [顧客情報] SET [市区郡] = '%1', [住所1] = '%2', [住所2] = '%3', [名前1] = '%4', "
+                       "[名前2] = '%5' WHERE [顧客ID] = '00000002'")
+            .arg(city, addr1, addr2, name1, name2));
+    Conn()->Execute(
+        QStringLiteral("UPDATE [顧客見積情報] SET [見積名称] = '%1' WHERE [見積ID] = '0000000002'").arg(est100));
+    Conn()->Execute(
+        QStringLiteral("UPDATE [顧客見積情報] SET [見積名称] = '%1' WHERE [見積ID] = '0000000008'").arg(est255));
     Conn()->Execute(QStringLiteral("UPDATE [顧客カルテ] SET [受注先] = '%1' WHERE [顧客ID] = '00000002'").arg(order80));
     rs = Rows({"2", "8"});
     EXPECT_EQ(Column(rs, "EstName"), (QStringList{est100, est255}));

@@ -67,16 +67,38 @@ const QHash<QString, Longest> &LongestColumns()
 {
     static const QHash<QString, Longest> t{
         // the estimate documents and the workers' accident forms
-        {"ClaimNm", {40}}, {"EstName", {50}}, {"CustNm", {31}}, {"Zip", {9, true}}, {"Pref", {8}},
-        {"City", {12}}, {"Addr1", {40}}, {"Addr2", {40}}, {"Tel", {30, true}}, {"Insured", {30}},
-        {"Elmt", {20}}, {"Item", {18}}, {"PickKbn", {12}}, {"Name", {20}}, {"Materials", {50}},
-        {"PartsForm", {34}}, {"MakerNm", {16}}, {"PartsCd", {16, true}}, {"Charge1Nm", {40}},
+        {"ClaimNm", {40}},
+        {"EstName", {50}},
+        {"CustNm", {31}},
+        {"Zip", {9, true}},
+        {"Pref", {8}},
+        {"City", {12}},
+        {"Addr1", {40}},
+        {"Addr2", {40}},
+        {"Tel", {30, true}},
+        {"Insured", {30}},
+        {"Elmt", {20}},
+        {"Item", {18}},
+        {"PickKbn", {12}},
+        {"Name", {20}},
+        {"Materials", {50}},
+        {"PartsForm", {34}},
+        {"MakerNm", {16}},
+        {"PartsCd", {16, true}},
+        {"Charge1Nm", {40}},
         {"EstNoExt", {11, true}},
         // the opinion
-        {"EstNm", {50}}, {"DiseaseNm", {60}}, {"Doctor", {15}}, {"Order", {25}},
+        {"EstNm", {50}},
+        {"DiseaseNm", {60}},
+        {"Doctor", {15}},
+        {"Order", {25}},
         // the lists
-        {"Addr", {80}}, {"Producer", {25}}, {"ProductCd", {12, true}}, {"ProductNm", {50}},
-        {"CustNo", {10, true}}, {"EstNo", {12, true}},
+        {"Addr", {80}},
+        {"Producer", {25}},
+        {"ProductCd", {12, true}},
+        {"ProductNm", {50}},
+        {"CustNo", {10, true}},
+        {"EstNo", {12, true}},
     };
     return t;
 }
@@ -201,7 +223,8 @@ QStringList Overprinted(const Page &page)
             for (const auto &[item, run] : texts)
                 if (item != &rule && item->halign != HAlign::Center && ReportRenderer::RuleCrossesText(line, run))
                     r << QStringLiteral("a rule of %1 through %2 (\"%3\")")
-                             .arg(rule.name.isEmpty() ? QStringLiteral("(unnamed)") : rule.name, item->name, item->text);
+                             .arg(rule.name.isEmpty() ? QStringLiteral("(unnamed)") : rule.name, item->name,
+                                  item->text);
     return r;
 }
 
@@ -250,7 +273,7 @@ protected:
                                       const char *label = nullptr) {
             Case c{QString::fromLatin1(layout), QString::fromLatin1(label ? label : layout), MakeOf<L>(),
                    [=] { return Lengthened(DocumentRows(builder, kind, copies, s), max); }, max};
-            if constexpr (requires(L &l) { l.SetPrtType(int32_t{1}); }) {
+            if constexpr (requires(L & l) { l.SetPrtType(int32_t{1}); }) {
                 if (prtType != 0)
                     c.prepare = [prtType](ReportLayoutBase &r) { static_cast<L &>(r).SetPrtType(prtType); };
             }
@@ -264,8 +287,10 @@ protected:
         doc("repCsEstimate2A4", static_cast<repCsEstimate2A4 *>(nullptr), B::EstimateData, 1, 1, est);
         doc("repCsEstimateB5", static_cast<repCsEstimateB5 *>(nullptr), B::EstimateData, 1, 1, est);
         doc("repCsEstItemA4", static_cast<repCsEstItemA4 *>(nullptr), B::EstimateData, 2, 1, est, 1);
-        doc("repCsEstItemA4", static_cast<repCsEstItemA4 *>(nullptr), B::EstimateData, 3, 1, est, 2, kMaxAmount, "repCsEstItemA4_detail");
-        doc("repCsEstItemA4", static_cast<repCsEstItemA4 *>(nullptr), B::WorkOther, 2, 1, chair, 1, kMaxWorkAmount, "repCsEstItemA4_work");
+        doc("repCsEstItemA4", static_cast<repCsEstItemA4 *>(nullptr), B::EstimateData, 3, 1, est, 2, kMaxAmount,
+            "repCsEstItemA4_detail");
+        doc("repCsEstItemA4", static_cast<repCsEstItemA4 *>(nullptr), B::WorkOther, 2, 1, chair, 1, kMaxWorkAmount,
+            "repCsEstItemA4_work");
         doc("repCsEstItemB5", static_cast<repCsEstItemB5 *>(nullptr), B::EstimateData, 2, 1, est, 1);
         doc("repCsEstAskA4OnM", static_cast<repCsEstAskA4OnM *>(nullptr), B::EstimateData, 4, 2, est);
         doc("repCsEstAskA4NoM", static_cast<repCsEstAskA4NoM *>(nullptr), B::EstimateData, 4, 2, est);
@@ -274,18 +299,27 @@ protected:
         doc("repCsEstPayA4", static_cast<repCsEstPayA4 *>(nullptr), B::EstimateData, 5, 2, est);
         doc("repCsEstPay2A4", static_cast<repCsEstPay2A4 *>(nullptr), B::EstimateData, 5, 2, est);
         doc("repCsEstPayB5", static_cast<repCsEstPayB5 *>(nullptr), B::EstimateData, 5, 2, est);
-        doc("repCsEstWorkimateA4", static_cast<repCsEstWorkimateA4 *>(nullptr), B::EstimateData, 1, 1, est, 0, kMaxWorkAmount);
+        doc("repCsEstWorkimateA4", static_cast<repCsEstWorkimateA4 *>(nullptr), B::EstimateData, 1, 1, est, 0,
+            kMaxWorkAmount);
         doc("repCsEstReceipt", static_cast<repCsEstReceipt *>(nullptr), B::ReceiptData, 1, 1, est, 0, kMaxWorkAmount);
-        doc("repCsEstWorkAskA4", static_cast<repCsEstWorkAskA4 *>(nullptr), B::EstimateData, 4, 1, est, 0, kMaxWorkAmount);
-        doc("repCsEstWorkAsk2A4", static_cast<repCsEstWorkAsk2A4 *>(nullptr), B::EstimateData, 4, 1, est, 0, kMaxWorkAmount);
+        doc("repCsEstWorkAskA4", static_cast<repCsEstWorkAskA4 *>(nullptr), B::EstimateData, 4, 1, est, 0,
+            kMaxWorkAmount);
+        doc("repCsEstWorkAsk2A4", static_cast<repCsEstWorkAsk2A4 *>(nullptr), B::EstimateData, 4, 1, est, 0,
+            kMaxWorkAmount);
         doc("repCsEstWorkKara1", static_cast<repCsEstWorkKara1 *>(nullptr), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
         doc("repCsEstWorkKara2", static_cast<repCsEstWorkKara2 *>(nullptr), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
-        doc("repCsEstWorkFrame1", static_cast<repCsEstWorkFrame1 *>(nullptr), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
-        doc("repCsEstWorkFrame2", static_cast<repCsEstWorkFrame2 *>(nullptr), B::WorkData, 2, 1, est, 1, kMaxWorkAmount);
-        doc("repCsEstWorkEquip1", static_cast<repCsEstWorkEquip1 *>(nullptr), B::WorkEquip, 2, 1, brace, 1, kMaxWorkAmount);
-        doc("repCsEstWorkEquip2", static_cast<repCsEstWorkEquip2 *>(nullptr), B::WorkEquip, 2, 1, brace, 1, kMaxWorkAmount);
-        doc("repCsEstWorkWheelchair1", static_cast<repCsEstWorkWheelchair1 *>(nullptr), B::WorkOther, 2, 1, chair, 0, kMaxWorkAmount);
-        doc("repCsEstWorkWheelchair3", static_cast<repCsEstWorkWheelchair3 *>(nullptr), B::WorkOther, 2, 1, chair, 0, kMaxWorkAmount);
+        doc("repCsEstWorkFrame1", static_cast<repCsEstWorkFrame1 *>(nullptr), B::WorkData, 2, 1, est, 1,
+            kMaxWorkAmount);
+        doc("repCsEstWorkFrame2", static_cast<repCsEstWorkFrame2 *>(nullptr), B::WorkData, 2, 1, est, 1,
+            kMaxWorkAmount);
+        doc("repCsEstWorkEquip1", static_cast<repCsEstWorkEquip1 *>(nullptr), B::WorkEquip, 2, 1, brace, 1,
+            kMaxWorkAmount);
+        doc("repCsEstWorkEquip2", static_cast<repCsEstWorkEquip2 *>(nullptr), B::WorkEquip, 2, 1, brace, 1,
+            kMaxWorkAmount);
+        doc("repCsEstWorkWheelchair1", static_cast<repCsEstWorkWheelchair1 *>(nullptr), B::WorkOther, 2, 1, chair, 0,
+            kMaxWorkAmount);
+        doc("repCsEstWorkWheelchair3", static_cast<repCsEstWorkWheelchair3 *>(nullptr), B::WorkOther, 2, 1, chair, 0,
+            kMaxWorkAmount);
         doc("repCsEstOpinionA4T1", static_cast<repCsEstOpinionA4T1 *>(nullptr), B::OpinionData, 0, 1, est);
         doc("repCsEstOpinionA4T141", static_cast<repCsEstOpinionA4T141 *>(nullptr), B::OpinionData, 0, 1, est);
         doc("repCsEstOpinionA4T145", static_cast<repCsEstOpinionA4T145 *>(nullptr), B::OpinionData, 0, 1, est);
@@ -376,7 +410,8 @@ protected:
             // The list fixture's templates have keys of letters ("M0002"); the program numbers
             // them, and the printout reads the number.
             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-                rs.Fields(QStringLiteral("ProductId")).SetValue(rs.Value(QStringLiteral("ProductId")).remove(QLatin1Char('M')));
+                rs.Fields(QStringLiteral("ProductId"))
+                    .SetValue(rs.Value(QStringLiteral("ProductId")).remove(QLatin1Char('M')));
             return rs;
         });
         return cases;
@@ -403,8 +438,9 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
         QDir().mkpath(QStringLiteral(KELMORA_ARTIFACTS_DIR));
         r->SavePdf(QStringLiteral(KELMORA_ARTIFACTS_DIR "/%1_longest.pdf").arg(c.label));
         for (const PageItem *it : r->Pages().Overflowing())
-            ADD_FAILURE() << c.label.toStdString() << ": " << it->name.toStdString() << " (" << it->section.toStdString()
-                          << ") does not fit its box: \"" << it->text.toStdString() << "\" at " << it->size << " pt";
+            ADD_FAILURE() << c.label.toStdString() << ": " << it->name.toStdString() << " ("
+                          << it->section.toStdString() << ") does not fit its box: \"" << it->text.toStdString()
+                          << "\" at " << it->size << " pt";
         for (const Page &p : r->Pages().pages)
             for (const QString &pair : Overprinted(p))
                 ADD_FAILURE() << c.label.toStdString() << " page " << p.number << ": " << pair.toStdString();
@@ -413,7 +449,8 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
     const QStringList files = QDir(QStringLiteral(KELMORA_SOURCE_DIR "/resources/reports"))
                                   .entryList({QStringLiteral("*.layout")}, QDir::Files);
     for (const QString &file : files)
-        EXPECT_TRUE(covered.contains(file.chopped(7))) << file.toStdString() << " is not printed with its longest texts";
+        EXPECT_TRUE(covered.contains(file.chopped(7)))
+            << file.toStdString() << " is not printed with its longest texts";
 }
 
 } // namespace

@@ -14,7 +14,8 @@ namespace {
 // An amount as the list prints it: "¥1,234", "-¥1,500".
 QString Yen(long long v)
 {
-    return (v < 0 ? QStringLiteral("-¥") : QStringLiteral("¥")) + Format(CStr(double(v < 0 ? -v : v)), QStringLiteral("#,##0"));
+    return (v < 0 ? QStringLiteral("-¥") : QStringLiteral("¥")) +
+           Format(CStr(double(v < 0 ? -v : v)), QStringLiteral("#,##0"));
 }
 
 const char *const kSums[] = {"MPayPrice", "PPayPrice", "DiffPrice", "SumPrice"};
@@ -103,7 +104,8 @@ TEST_F(OrderSalesLayoutTest, FixtureListWithSubtotalsAndTotal)
     EXPECT_EQ(p.TextsOf("lblDateFromTo"), QStringList{""});
 
     // 5 (北斗リハ…), then 1: a public 88,605 and a self-pay 9,845 paid on 98,450.
-    EXPECT_EQ(p.TextsOf("txtOrder").mid(0, 3), (QStringList{"北斗リハビリテーション病院", "北斗総合病院", "北斗総合病院"}));
+    EXPECT_EQ(p.TextsOf("txtOrder").mid(0, 3),
+              (QStringList{"北斗リハビリテーション病院", "北斗総合病院", "北斗総合病院"}));
     EXPECT_EQ(p.TextsOf("txtCmpltDate")[1], "25.05.16");
     EXPECT_EQ(p.TextsOf("txtCustNm")[1], "山田　太郎");
     EXPECT_EQ(p.TextsOf("txtEstNo")[1], "202500001");

@@ -78,15 +78,15 @@ TEST_F(OrderSalesRowsTest, ListedEstimatesTheirOrderAndEveryColumn)
                                           "短下肢装具（プラスチック）", "佐藤 健一"}));
     // A public claim (身体障害者) of 88,605 then a self-pay one of 9,845, both paid 2025/07/05.
     EXPECT_EQ(Row(rs, 7, 30),
-              (QStringList{"身体障害者", "", "", "", "2025/07/05", "null", "null", "null", "2025/07/05", "null", "null",
-                           "null", "9845", "null", "null", "null", "9845", "88605", "null", "null", "null", "88605",
-                           "0", "98450"}));
+              (QStringList{"身体障害者", "",      "",     "",     "2025/07/05", "null",  "null", "null",
+                           "2025/07/05", "null",  "null", "null", "9845",       "null",  "null", "null",
+                           "9845",       "88605", "null", "null", "null",       "88605", "0",    "98450"}));
     // Claims not paid yet: dates and amounts empty, the sums 0, 差額 minus the total.
     ASSERT_TRUE(Find(rs, 7));
     EXPECT_EQ(Row(rs, 7, 30),
-              (QStringList{"身体障害者", "後期高齢", "", "", "null", "null", "null", "null", "null", "null", "null",
-                           "null", "null", "null", "null", "null", "0", "null", "null", "null", "null", "0",
-                           "-210500", "210500"}));
+              (QStringList{"身体障害者", "後期高齢", "",     "",     "null", "null", "null",    "null",
+                           "null",       "null",     "null", "null", "null", "null", "null",    "null",
+                           "0",          "null",     "null", "null", "null", "0",    "-210500", "210500"}));
 }
 
 // The two kinds numbered apart, in 請求No order: the first self-pay claim takes M slot 1 after
@@ -141,9 +141,9 @@ INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[入金日],[
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(Find(rs, c.est)) << c.est;
-        EXPECT_EQ((QStringList{rs.Value("MPayPrice"), rs.Value("PPayPrice"), rs.Value("DiffPrice"),
-                               rs.Value("SumPrice")}),
-                  c.sums)
+        EXPECT_EQ(
+            (QStringList{rs.Value("MPayPrice"), rs.Value("PPayPrice"), rs.Value("DiffPrice"), rs.Value("SumPrice")}),
+            c.sums)
             << c.est;
     }
 }

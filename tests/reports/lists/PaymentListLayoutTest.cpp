@@ -23,7 +23,8 @@ namespace {
 // "¥1,234" and "-¥1,500", as the amount format prints them.
 QString Yen(qint64 v)
 {
-    return (v < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("¥") + QLocale(QLocale::English).toString(std::llabs(v));
+    return (v < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("¥") +
+           QLocale(QLocale::English).toString(std::llabs(v));
 }
 
 // One estimate of a made-up record set with the data builder's columns: a claim of the
@@ -125,10 +126,7 @@ struct Summed {
 };
 
 // Millimetres in twips, as the layouts are converted.
-int Tw(double mm)
-{
-    return int(std::lround(mm * 1440.0 / 25.4));
-}
+int Tw(double mm) { return int(std::lround(mm * 1440.0 / 25.4)); }
 
 // Where a layout prints a control: its first item in the list at left and top (millimetres from the
 // sheet's corner: the left margin 9.05 and the band's top added).
@@ -180,7 +178,8 @@ protected:
                     page += s.value(*byNo.at(no));
                 for (const Block &b : blocks)
                     all += s.value(b);
-                EXPECT_EQ(p.TextsOf(s.pageSum), QStringList{Yen(page)}) << s.pageSum.toStdString() << " page " << p.number;
+                EXPECT_EQ(p.TextsOf(s.pageSum), QStringList{Yen(page)})
+                    << s.pageSum.toStdString() << " page " << p.number;
                 EXPECT_EQ(p.TextsOf(s.total), last ? QStringList{Yen(all)} : QStringList{})
                     << s.total.toStdString() << " page " << p.number;
             }
@@ -226,11 +225,13 @@ protected:
         if (prepared)
             return;
         prepared = true;
-        Conn()->ExecuteScript(
-            "UPDATE [顧客見積請求] SET [入金日] = '2026/03/01', [領収金額] = 189450 WHERE [見積ID] = '0000000007' AND [請求No] = 1;\n"
-            "UPDATE [顧客見積請求] SET [入金日] = '2026/03/02', [領収金額] = 22550 WHERE [見積ID] = '0000000007' AND [請求No] = 2;\n"
-            "UPDATE [顧客見積請求] SET [請求金額] = '0' WHERE [見積ID] = '0000000008';\n"
-            "UPDATE [顧客見積請求] SET [入金日] = NULL, [領収金額] = NULL WHERE [見積ID] = '0000000001' AND [請求No] = 2;\n");
+        Conn()->ExecuteScript("UPDATE [顧客見積請求] SET [入金日] = '2026/03/01', [領収金額] = 189450 WHERE [見積ID] = "
+                              "'0000000007' AND [請求No] = 1;\n"
+                              "UPDATE [顧客見積請求] SET [入金日] = '2026/03/02', [領収金額] = 22550 WHERE [見積ID] = "
+                              "'0000000007' AND [請求No] = 2;\n"
+                              "UPDATE [顧客見積請求] SET [請求金額] = '0' WHERE [見積ID] = '0000000008';\n"
+                              "UPDATE [顧客見積請求] SET [入金日] = NULL, [領収金額] = NULL WHERE [見積ID] = "
+                              "'0000000001' AND [請求No] = 2;\n");
     }
 
     // The texts of a control over the whole list, one a block.
@@ -364,15 +365,15 @@ TEST_F(PaymentListLayoutTest, UnpaidListTextsAtTheirPlaces)
     }
 
     // Block 1 starts below the page header (10 + 18.5); the page footer ends at the bottom margin.
-    ExpectPlaces(*r, {{"lblFixed1", 95.5, 10.3},     {"lblFixed2", 254.3, 11.1},   {"txtPage", 265.9, 11.1},
-                      {"lblDate", 231.2, 16.3},      {"lblFixed3", 1.6, 13.2},     {"lblOrder", 31.3, 13.2},
-                      {"lblDateFromTo", 31.2, 16.6}, {"lblProcKbn", 31.3, 19.8},   {"Label2", 184.3, 24.0},
-                      {"lblFixed15", 256.6, 24.0},   {"txtCmpltDate", 0.0, 29.3},  {"txtCustNo", 32.6, 33.2},
-                      {"txtEstNm", 57.3, 31.7},      {"lblFixed26", 57.3, 34.8},   {"txtProducer", 67.9, 38.0},
-                      {"txtIns1", 121.7, 28.5},      {"txtClaim2", 132.3, 31.7},   {"txtClaim3", 132.3, 34.8},
-                      {"txtClaim4", 132.3, 38.0},    {"txtUtikin", 184.3, 28.5},   {"txtEstPrice", 202.0, 28.5},
+    ExpectPlaces(*r, {{"lblFixed1", 95.5, 10.3},      {"lblFixed2", 254.3, 11.1},   {"txtPage", 265.9, 11.1},
+                      {"lblDate", 231.2, 16.3},       {"lblFixed3", 1.6, 13.2},     {"lblOrder", 31.3, 13.2},
+                      {"lblDateFromTo", 31.2, 16.6},  {"lblProcKbn", 31.3, 19.8},   {"Label2", 184.3, 24.0},
+                      {"lblFixed15", 256.6, 24.0},    {"txtCmpltDate", 0.0, 29.3},  {"txtCustNo", 32.6, 33.2},
+                      {"txtEstNm", 57.3, 31.7},       {"lblFixed26", 57.3, 34.8},   {"txtProducer", 67.9, 38.0},
+                      {"txtIns1", 121.7, 28.5},       {"txtClaim2", 132.3, 31.7},   {"txtClaim3", 132.3, 34.8},
+                      {"txtClaim4", 132.3, 38.0},     {"txtUtikin", 184.3, 28.5},   {"txtEstPrice", 202.0, 28.5},
                       {"txtEstBalance", 220.5, 28.5}, {"txtPayDate4", 239.0, 38.0}, {"txtBiko1", 256.6, 28.5},
-                      {"lblFixed25", 256.6, 28.5},   {"lblFixed28", 167.6, 190.3}, {"Field5", 220.5, 190.3}});
+                      {"lblFixed25", 256.6, 28.5},    {"lblFixed28", 167.6, 190.3}, {"Field5", 220.5, 190.3}});
 }
 
 // The unpaid list without balance columns, from the same rows: claimed and received amounts on
@@ -415,11 +416,21 @@ TEST_F(PaymentListLayoutTest, UnpaidListWithoutBalancesTextsAtTheirPlaces)
     EXPECT_EQ(Lines(*r, "Ins", five), (QStringList{"身体障害者", "", "", ""}));
     EXPECT_EQ(Lines(*r, "Claim", five), (QStringList{"横浜市中区役所 福祉保健課", "自己負担", "", ""}));
 
-    ExpectPlaces(*r, {{"lblFixed1", 95.5, 10.3},     {"lblFixed8", 34.4, 24.0},    {"lblFixed12", 202.0, 24.0},
-                      {"txtProcKbn", 18.5, 29.3},    {"txtCustNm", 34.4, 29.3},    {"txtEstNo", 60.9, 28.5},
-                      {"txtOrder", 71.5, 34.8},      {"txtIns2", 134.1, 31.7},     {"txtClaim1", 144.6, 28.5},
-                      {"txtAskPrice2", 202.0, 31.7}, {"txtPayPrice4", 220.5, 38.0}, {"txtPayDate3", 239.0, 34.8},
-                      {"txtBiko2", 256.6, 31.7},     {"lblFixed28", 187.0, 191.9}, {"txtAskPriceSum", 200.5, 191.9},
+    ExpectPlaces(*r, {{"lblFixed1", 95.5, 10.3},
+                      {"lblFixed8", 34.4, 24.0},
+                      {"lblFixed12", 202.0, 24.0},
+                      {"txtProcKbn", 18.5, 29.3},
+                      {"txtCustNm", 34.4, 29.3},
+                      {"txtEstNo", 60.9, 28.5},
+                      {"txtOrder", 71.5, 34.8},
+                      {"txtIns2", 134.1, 31.7},
+                      {"txtClaim1", 144.6, 28.5},
+                      {"txtAskPrice2", 202.0, 31.7},
+                      {"txtPayPrice4", 220.5, 38.0},
+                      {"txtPayDate3", 239.0, 34.8},
+                      {"txtBiko2", 256.6, 31.7},
+                      {"lblFixed28", 187.0, 191.9},
+                      {"txtAskPriceSum", 200.5, 191.9},
                       {"txtPayPriceTL", 221.5, 196.5}});
 }
 
@@ -444,8 +455,11 @@ TEST_F(PaymentListLayoutTest, PaidListTextsAtTheirPlaces)
     EXPECT_EQ(Lines(*r, "AskPrice", 0), (QStringList{"¥88,605", "¥9,845", "", ""}));
     EXPECT_EQ(Lines(*r, "PayPrice", 0), (QStringList{"¥88,605", "", "", ""}));
     EXPECT_EQ(Lines(*r, "PayDate", 3), (QStringList{"2025/09/14", "", "", ""}));
-    ExpectPlaces(*r, {{"lblFixed3", 1.6, 16.6}, {"lblFixed5", 12.4, 16.6}, {"lblDateFromTo", 31.2, 16.6},
-                      {"txtClaim2", 144.6, 31.7}, {"txtPayDate1", 239.0, 28.5}});
+    ExpectPlaces(*r, {{"lblFixed3", 1.6, 16.6},
+                      {"lblFixed5", 12.4, 16.6},
+                      {"lblDateFromTo", 31.2, 16.6},
+                      {"txtClaim2", 144.6, 31.7},
+                      {"txtPayDate1", 239.0, 28.5}});
     EXPECT_EQ(p.ItemsOf("lblFixed5")[0]->halign, HAlign::Right);
 
     const auto undated = Laid<repStMoneyEnd>(PaidRows());
@@ -479,7 +493,8 @@ TEST_F(PaymentListLayoutTest, RowsWithoutTheBalanceColumnsAreReported)
     r.Run();
     Msgs().Verify();
     ASSERT_EQ(Msgs().Shown().size(), 1);
-    EXPECT_TRUE(Msgs().Shown()[0].Prompt.contains("項目がコレクションで見つかりません")) << Msgs().Shown()[0].Prompt.toStdString();
+    EXPECT_TRUE(Msgs().Shown()[0].Prompt.contains("項目がコレクションで見つかりません"))
+        << Msgs().Shown()[0].Prompt.toStdString();
     EXPECT_TRUE(r.EndedByReportedError());
     EXPECT_TRUE(Texts(r, "txtEstNo").isEmpty());
 }

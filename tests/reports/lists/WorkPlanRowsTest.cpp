@@ -13,10 +13,10 @@
 
 namespace {
 
-const QStringList kColumns = {"Order",  "PlanDate", "PlanCd", "PlanNm",     "Producer", "CustNm",
-                              "Ins1",   "Ins2",     "Ins3",   "EstNm",      "Doctor",   "EstTotal",
-                              "EstBalance", "Biko", "Utikin", "AllEstBalanceTotal", "AllEstTotal",
-                              "AllUtikinTotal"};
+const QStringList kColumns = {
+    "Order",       "PlanDate",      "PlanCd", "PlanNm",   "Producer",   "CustNm", "Ins1",   "Ins2",
+    "Ins3",        "EstNm",         "Doctor", "EstTotal", "EstBalance", "Biko",   "Utikin", "AllEstBalanceTotal",
+    "AllEstTotal", "AllUtikinTotal"};
 
 struct Conditions {
     int32_t prtType = 1;
@@ -60,7 +60,7 @@ TEST_F(WorkPlanRowsTest, WithoutConditionsThreeRowsPerEstimateDatelessFirst)
     EXPECT_EQ(Column(rs, "PlanCd").count("1"), 23);
     EXPECT_EQ(Column(rs, "PlanCd").count("2"), 23);
     EXPECT_EQ(Column(rs, "PlanNm").count("納品"), 23);
-    EXPECT_FALSE(Column(rs, "EstNm").contains("足底装具")); // 25: no chart
+    EXPECT_FALSE(Column(rs, "EstNm").contains("足底装具"));   // 25: no chart
     EXPECT_FALSE(Column(rs, "EstNm").contains("短下肢装具")); // 24: no customer
 
     const QStringList dates = Column(rs, "PlanDate");
@@ -74,7 +74,8 @@ TEST_F(WorkPlanRowsTest, WithoutConditionsThreeRowsPerEstimateDatelessFirst)
         stepOrder << codes[i];
     }
     // 北斗総合病院: 20 (no staff), 16 木村, 19 清水; 桜ヶ丘 21; 港北 18; 港南 17.
-    EXPECT_EQ(dateless, (QStringList{"O'Neil　Mary", "高橋　誠", "山田　太郎", "山田　花子", "鈴木　美咲", "佐藤　健"}));
+    EXPECT_EQ(dateless,
+              (QStringList{"O'Neil　Mary", "高橋　誠", "山田　太郎", "山田　花子", "鈴木　美咲", "佐藤　健"}));
     EXPECT_EQ(stepOrder.join(""), QString("123").repeated(6));
     for (int i = 18; i < dates.size(); ++i) {
         EXPECT_NE(dates[i], "null") << i;
@@ -120,9 +121,9 @@ TEST_F(WorkPlanRowsTest, EveryColumnOfARow)
     Recordset rs = Plan({1, 0, "", "", "", "2025/05/08", "2025/05/08"});
     ASSERT_EQ(rs.RecordCount(), 1);
     rs.MoveFirst();
-    EXPECT_EQ(Row(rs), (QStringList{"北斗総合病院", "2025/05/08", "1", "仮合", "木村 技師", "山田　太郎", "身体障害者", "",
-                                    "", "短下肢装具（プラスチック）", "佐藤 健一", "98450", "0", "null", "98450", "0",
-                                    "98450", "98450"}));
+    EXPECT_EQ(Row(rs), (QStringList{"北斗総合病院", "2025/05/08", "1", "仮合", "木村 技師", "山田　太郎", "身体障害者",
+                                    "", "", "短下肢装具（プラスチック）", "佐藤 健一", "98450", "0", "null", "98450",
+                                    "0", "98450", "98450"}));
 
     rs = Plan({1, 0, "", "", "", "2026/02/05", "2026/02/05"});
     ASSERT_EQ(rs.RecordCount(), 1);
@@ -143,21 +144,22 @@ TEST_F(WorkPlanRowsTest, ConditionsSelectTheSteps)
     } cases[] = {
         // 12: 完成 03/09, 納品 03/12; 13: 仮合 03/10. The other steps of both lie outside.
         {{1, 0, "", "", "", "2026/03/09", "2026/03/12"}, 3, {"完成", "仮合", "納品"}},
-        {{1, 0, "", "", "", "", "2025/05/18"}, 3, {"仮合", "完成", "納品"}},   // estimate 1 only
-        {{1, 0, "", "", "", "2026/04/01", ""}, 2, {"完成", "納品"}},           // 15: 04/01, 04/04
-        {{1, 0, "C_", "", "", "", ""}, 15, {}},                                // 港南 (C_01), not CX01
-        {{1, 0, "A10", "", "", "", ""}, 24, {}},                               // A100: 8 estimates
-        {{1, 0, "", "北斗", "", "", ""}, 30, {}},                              // A100 and A110
-        {{1, 0, "", "リハ", "", "", ""}, 6, {}},                               // 5 and 15
-        {{1, 0, "", "", "清水", "", ""}, 24, {}},                              // 8 estimates of 清水
-        {{1, 0, "", "", "技師", "", ""}, 63, {}},                              // all but 20, 21
+        {{1, 0, "", "", "", "", "2025/05/18"}, 3, {"仮合", "完成", "納品"}}, // estimate 1 only
+        {{1, 0, "", "", "", "2026/04/01", ""}, 2, {"完成", "納品"}},         // 15: 04/01, 04/04
+        {{1, 0, "C_", "", "", "", ""}, 15, {}},                              // 港南 (C_01), not CX01
+        {{1, 0, "A10", "", "", "", ""}, 24, {}},                             // A100: 8 estimates
+        {{1, 0, "", "北斗", "", "", ""}, 30, {}},                            // A100 and A110
+        {{1, 0, "", "リハ", "", "", ""}, 6, {}},                             // 5 and 15
+        {{1, 0, "", "", "清水", "", ""}, 24, {}},                            // 8 estimates of 清水
+        {{1, 0, "", "", "技師", "", ""}, 63, {}},                            // all but 20, 21
         {{1, 0, "", "北'", "", "", ""}, 0, {}},
         {{1, 0, "", "", "%", "", ""}, 0, {}},
         {{0, 0, "A1", "北斗総合", "木村", "2025/05/01", "2025/12/31"}, 3, {"仮合", "完成", "納品"}}, // estimate 1
     };
     for (const auto &k : cases) {
         Recordset rs = Plan(k.c);
-        const std::string what = (k.c.orderCd + "|" + k.c.orderNm + "|" + k.c.producer + "|" + k.c.from + "|" + k.c.to).toStdString();
+        const std::string what =
+            (k.c.orderCd + "|" + k.c.orderNm + "|" + k.c.producer + "|" + k.c.from + "|" + k.c.to).toStdString();
         EXPECT_EQ(rs.RecordCount(), k.rows) << what;
         if (!k.steps.isEmpty())
             EXPECT_EQ(Column(rs, "PlanNm"), k.steps) << what;
@@ -185,7 +187,8 @@ UPDATE [顧客見積情報] SET [見積総合計] = 70000 WHERE [見積ID] = '00
     Recordset rs = Plan({1, 0, "", "", "", "2026/03/02", "2026/03/02"});
     ASSERT_EQ(rs.RecordCount(), 1);
     rs.MoveFirst();
-    EXPECT_EQ((QStringList{rs.Value("Ins1"), rs.Value("Ins2"), rs.Value("Ins3")}), (QStringList{"社保", "国保", "共済"}));
+    EXPECT_EQ((QStringList{rs.Value("Ins1"), rs.Value("Ins2"), rs.Value("Ins3")}),
+              (QStringList{"社保", "国保", "共済"}));
     EXPECT_EQ(rs.Value("Utikin"), "1250"); // 1000, 1100.5 -> 1100, 1200.5 -> 1200, 1200, 1200, 1250, 1250
     EXPECT_EQ(rs.Value("EstTotal"), "980000");
     EXPECT_EQ(rs.Value("EstBalance"), "978750");

@@ -100,60 +100,71 @@ TEST_F(AgeOpinionFormsTest, TypeTwoFormWithTheAge)
         ExpectOnePage(*rep, b5, false);
         const Page &p = rep->Pages().pages[0];
         ExpectTexts(p, {
-            {"lblTitle", "証   明   書"},
-            {"lblAddr", "患者住所"},
-            {"txtCustAddr", "埼玉県 さいたま市浦和区 高砂３－１５－１"},
-            {"lblName", "氏　　名"},
-            {"txtCustNm", "鈴木　一郎"},
-            {"lblAge", "年齢"}, {"txtCustAge", "45"}, {"lblAgeUnit", "歳"},
-            {"lblDisease", "病　　　　　　　　　　　　　名"},
-            {"txtDiseaseNm", "先天性内反足"},
-            {"lblStatement1", "上記の者は"},
-            {"lblStatement2", "により（ 入院、外来 ）加療中のもので装具療法として"},
-            {"lblEstNm", "装　　　　　　具　　　　　　名"},
-            {"txtEstNm", "短下肢装具（治療用）"},
-            {"lblNeed", "の装着の必要を認めます。"},
-            {"txtPickGG", "令和"}, {"txtPickYY", "２"}, {"txtPickMM", "７"}, {"txtPickDD", "１４"},
-            {"lblPlace1", "医療機関所在地"}, {"lblHosp1", "名　 　称"}, {"lblDoctor1", "医　 　師"}, {"lblSeal1", "印"},
-            {"lblCertTitle", "装具装着証明書"},
-            {"lblCertStatement", "上記診断に依る装具を装着し適合した事を証明します。"},
-            {"lblCertKind", "入院・外来・他科入院加療中"},
-            {"txtDelvGG", "令和"}, {"txtDelvYY", "２"}, {"txtDelvMM", "８"}, {"txtDelvDD", "２０"},
-            {"lblSeal2", "印"},
-        });
+                           {"lblTitle", "証   明   書"},
+                           {"lblAddr", "患者住所"},
+                           {"txtCustAddr", "埼玉県 さいたま市浦和区 高砂３－１５－１"},
+                           {"lblName", "氏　　名"},
+                           {"txtCustNm", "鈴木　一郎"},
+                           {"lblAge", "年齢"},
+                           {"txtCustAge", "45"},
+                           {"lblAgeUnit", "歳"},
+                           {"lblDisease", "病　　　　　　　　　　　　　名"},
+                           {"txtDiseaseNm", "先天性内反足"},
+                           {"lblStatement1", "上記の者は"},
+                           {"lblStatement2", "により（ 入院、外来 ）加療中のもので装具療法として"},
+                           {"lblEstNm", "装　　　　　　具　　　　　　名"},
+                           {"txtEstNm", "短下肢装具（治療用）"},
+                           {"lblNeed", "の装着の必要を認めます。"},
+                           {"txtPickGG", "令和"},
+                           {"txtPickYY", "２"},
+                           {"txtPickMM", "７"},
+                           {"txtPickDD", "１４"},
+                           {"lblPlace1", "医療機関所在地"},
+                           {"lblHosp1", "名　 　称"},
+                           {"lblDoctor1", "医　 　師"},
+                           {"lblSeal1", "印"},
+                           {"lblCertTitle", "装具装着証明書"},
+                           {"lblCertStatement", "上記診断に依る装具を装着し適合した事を証明します。"},
+                           {"lblCertKind", "入院・外来・他科入院加療中"},
+                           {"txtDelvGG", "令和"},
+                           {"txtDelvYY", "２"},
+                           {"txtDelvMM", "８"},
+                           {"txtDelvDD", "２０"},
+                           {"lblSeal2", "印"},
+                       });
         ExpectPlaces(*rep, {
-            {"shpFrame", 0, P(2.4, 0), 0},
-            {"lblTitle", P(67.2, 52.7), P(10.1, 5.3), P(22, 18)},
-            {"lblAddr", P(19.6, 14.0), P(29.9, 21.4), P(12, 11.5)},
-            {"txtCustAddr", P(42.3, 32.5), P(29.9, 21.4), P(12, 11.5)},
-            {"txtCustNm", P(42.6, 32.8), P(40.5, 30.7), P(18, 14.5)},
-            {"lblAge", P(136.0, 116.9), P(40.5, 30.7), P(12, 11.5)},
-            {"txtCustAge", P(149.2, 127.5), P(40.5, 30.7), P(12, 11.5)},
-            {"lblAgeUnit", P(158.5, 136.3), P(40.5, 30.7), P(12, 11.5)},
-            {"shpDisease", P(43.9, 32.8), P(53.7, 44.2), 0},
-            {"lblDisease", P(43.9, 32.8), P(53.7, 44.2) + 0.3, 8.5},
-            {"lblStatement1", P(8.2, 4.2), P(60.3, 48.7), P(18, 14.5)},
-            {"lblStatement2", P(8.2, 4.2), P(73.3, 58.2), P(18, 14.5)},
-            {"shpEstNm", P(8.2, 3.2), P(82.3, 66.9), 0},
-            {"lblNeed", P(97.6, 88.3), P(88.9, 70.9), P(18, 14.5)},
-            {"txtPickGG", P(61.9, 52.1), P(101.3, 80.4), P(12, 10)},
-            {"txtPickYY", P(78.3, 63.8), P(101.3, 80.4), P(12, 10)},
-            {"txtPickMM", P(97.1, 80.2), P(101.3, 80.4), P(12, 10)},
-            {"txtPickDD", P(115.6, 96.3), P(101.3, 80.4), P(12, 10)},
-            {"lblPlace1", P(21.7, 14.3), P(108.2, 87.3), P(12, 10)},
-            {"lblHosp1", P(21.7, 14.3), P(116.3, 94.6), P(12, 10)},
-            {"lblDoctor1", P(21.7, 14.3), P(124.3, 101.6), P(12, 10)},
-            {"lblSeal1", P(151.1, 127.0), P(124.3, 101.6), P(12, 10)},
-            {"lblCertTitle", P(61.9, 47.4), P(141.0, 114.8), P(22, 18)},
-            {"lblCertStatement", P(8.2, 5.6), P(158.8, 130.2), P(18, 14.5)},
-            {"lblCertKind", P(101.1, 86.5), P(174.4, 145.8), P(12, 10)},
-            {"txtDelvGG", P(59.5, 52.1), P(182.3, 153.7), P(12, 10)},
-            {"txtDelvYY", P(75.9, 63.8), P(182.3, 153.7), P(12, 10)},
-            {"txtDelvMM", P(94.7, 80.2), P(182.3, 153.7), P(12, 10)},
-            {"txtDelvDD", P(113.2, 96.3), P(182.3, 153.7), P(12, 10)},
-            {"lblPlace2", P(21.7, 14.3), P(194.7, 163.8), P(12, 10)},
-            {"lblDoctor2", P(21.7, 14.3), P(210.9, 178.0), P(12, 10)},
-        });
+                               {"shpFrame", 0, P(2.4, 0), 0},
+                               {"lblTitle", P(67.2, 52.7), P(10.1, 5.3), P(22, 18)},
+                               {"lblAddr", P(19.6, 14.0), P(29.9, 21.4), P(12, 11.5)},
+                               {"txtCustAddr", P(42.3, 32.5), P(29.9, 21.4), P(12, 11.5)},
+                               {"txtCustNm", P(42.6, 32.8), P(40.5, 30.7), P(18, 14.5)},
+                               {"lblAge", P(136.0, 116.9), P(40.5, 30.7), P(12, 11.5)},
+                               {"txtCustAge", P(149.2, 127.5), P(40.5, 30.7), P(12, 11.5)},
+                               {"lblAgeUnit", P(158.5, 136.3), P(40.5, 30.7), P(12, 11.5)},
+                               {"shpDisease", P(43.9, 32.8), P(53.7, 44.2), 0},
+                               {"lblDisease", P(43.9, 32.8), P(53.7, 44.2) + 0.3, 8.5},
+                               {"lblStatement1", P(8.2, 4.2), P(60.3, 48.7), P(18, 14.5)},
+                               {"lblStatement2", P(8.2, 4.2), P(73.3, 58.2), P(18, 14.5)},
+                               {"shpEstNm", P(8.2, 3.2), P(82.3, 66.9), 0},
+                               {"lblNeed", P(97.6, 88.3), P(88.9, 70.9), P(18, 14.5)},
+                               {"txtPickGG", P(61.9, 52.1), P(101.3, 80.4), P(12, 10)},
+                               {"txtPickYY", P(78.3, 63.8), P(101.3, 80.4), P(12, 10)},
+                               {"txtPickMM", P(97.1, 80.2), P(101.3, 80.4), P(12, 10)},
+                               {"txtPickDD", P(115.6, 96.3), P(101.3, 80.4), P(12, 10)},
+                               {"lblPlace1", P(21.7, 14.3), P(108.2, 87.3), P(12, 10)},
+                               {"lblHosp1", P(21.7, 14.3), P(116.3, 94.6), P(12, 10)},
+                               {"lblDoctor1", P(21.7, 14.3), P(124.3, 101.6), P(12, 10)},
+                               {"lblSeal1", P(151.1, 127.0), P(124.3, 101.6), P(12, 10)},
+                               {"lblCertTitle", P(61.9, 47.4), P(141.0, 114.8), P(22, 18)},
+                               {"lblCertStatement", P(8.2, 5.6), P(158.8, 130.2), P(18, 14.5)},
+                               {"lblCertKind", P(101.1, 86.5), P(174.4, 145.8), P(12, 10)},
+                               {"txtDelvGG", P(59.5, 52.1), P(182.3, 153.7), P(12, 10)},
+                               {"txtDelvYY", P(75.9, 63.8), P(182.3, 153.7), P(12, 10)},
+                               {"txtDelvMM", P(94.7, 80.2), P(182.3, 153.7), P(12, 10)},
+                               {"txtDelvDD", P(113.2, 96.3), P(182.3, 153.7), P(12, 10)},
+                               {"lblPlace2", P(21.7, 14.3), P(194.7, 163.8), P(12, 10)},
+                               {"lblDoctor2", P(21.7, 14.3), P(210.9, 178.0), P(12, 10)},
+                           });
         const int ox = Origin(*rep).x(), oy = Origin(*rep).y();
 
         // The opinion title is regular on A4 and bold on B5; the certificate title bold on both.
@@ -219,29 +230,40 @@ TEST_F(AgeOpinionFormsTest, TherapeuticFormWithTheCompanyAtTheFoot)
                                     : QStringList{"txtDelvGG", "txtDelvYY", "Field2", "txtDelvDD"};
         const QStringList delvTexts{"令和", "２", "８", "２０"};
         ExpectTexts(p, {
-            {"lblHead", "医師が証明する欄"},
-            {"lblKind", "治療用装具用"},
-            {"lblTitle", "意見および装具装着証明書"},
-            {"lblCaption1", "患者住所"}, {"lblCaption2", "患者氏名"}, {"lblCaption3", "傷 病 名"},
-            {"txtCustAddr", "〒 330-0063 埼玉県 さいたま市浦和区 高砂３－１５－１"},
-            {"txtCustNm", "鈴木　一郎"},
-            {"lblBirth", "生年月日"},
-            {"txtBirth", "昭和 50 年 4 月 10 日生"},
-            {"txtCustAge", "45"}, {"lblAgeUnit", "歳"},
-            {"txtDiseaseNm", "先天性内反足"},
-            {"lblStay", "入院外来の別"}, {"lblStayNote", "(該当する方に□)"}, {"lblStayMark", "レ"},
-            {"lblInpatient", "□ 入 院"}, {"lblOutpatient", "□ 外 来"},
-            {"lblOpinion", "上記傷病の治療のため"},
-            {"txtPickGG", "令和"}, {"txtPickYY", "２"}, {"txtPickMM", "７"}, {"txtPickDD", "１４"},
-            {"lblOpinionNi", "に"},
-            {"txtEstNm", "短下肢装具（治療用）"},
-            {"lblNeed", "の装着の必要を認め"},
-            {"lblFitted", "に装着した。"},
-            {"lblCertify", "以上証明いたします。"},
-            {"lblPlace", "医療機関の所在地"}, {"lblHosp", "医療機関の名称"}, {"lblDoctor", "医 師 の 氏 名"},
-            {"lblSeal", "印"},
-            {"lblOffice", kCompany},
-        });
+                           {"lblHead", "医師が証明する欄"},
+                           {"lblKind", "治療用装具用"},
+                           {"lblTitle", "意見および装具装着証明書"},
+                           {"lblCaption1", "患者住所"},
+                           {"lblCaption2", "患者氏名"},
+                           {"lblCaption3", "傷 病 名"},
+                           {"txtCustAddr", "〒 330-0063 埼玉県 さいたま市浦和区 高砂３－１５－１"},
+                           {"txtCustNm", "鈴木　一郎"},
+                           {"lblBirth", "生年月日"},
+                           {"txtBirth", "昭和 50 年 4 月 10 日生"},
+                           {"txtCustAge", "45"},
+                           {"lblAgeUnit", "歳"},
+                           {"txtDiseaseNm", "先天性内反足"},
+                           {"lblStay", "入院外来の別"},
+                           {"lblStayNote", "(該当する方に□)"},
+                           {"lblStayMark", "レ"},
+                           {"lblInpatient", "□ 入 院"},
+                           {"lblOutpatient", "□ 外 来"},
+                           {"lblOpinion", "上記傷病の治療のため"},
+                           {"txtPickGG", "令和"},
+                           {"txtPickYY", "２"},
+                           {"txtPickMM", "７"},
+                           {"txtPickDD", "１４"},
+                           {"lblOpinionNi", "に"},
+                           {"txtEstNm", "短下肢装具（治療用）"},
+                           {"lblNeed", "の装着の必要を認め"},
+                           {"lblFitted", "に装着した。"},
+                           {"lblCertify", "以上証明いたします。"},
+                           {"lblPlace", "医療機関の所在地"},
+                           {"lblHosp", "医療機関の名称"},
+                           {"lblDoctor", "医 師 の 氏 名"},
+                           {"lblSeal", "印"},
+                           {"lblOffice", kCompany},
+                       });
         for (int i = 0; i < delv.size(); ++i)
             EXPECT_EQ(p.TextsOf(delv[i]), QStringList{delvTexts[i]}) << delv[i].toStdString();
 
@@ -252,41 +274,42 @@ TEST_F(AgeOpinionFormsTest, TherapeuticFormWithTheCompanyAtTheFoot)
             EXPECT_TRUE(First(p, cert[i])->bold) << cert[i].toStdString();
             EXPECT_FALSE(First(p, delv[i])->bold) << delv[i].toStdString();
         }
-        for (const char *bold : {"lblHead", "lblKind", "lblTitle", "lblOpinionNi", "lblFitted", "lblCertify", "lblCertYear"})
+        for (const char *bold :
+             {"lblHead", "lblKind", "lblTitle", "lblOpinionNi", "lblFitted", "lblCertify", "lblCertYear"})
             EXPECT_TRUE(First(p, bold)->bold) << bold;
 
         ExpectPlaces(*rep, {
-            {"shpHead", 0, P(5.6, 4.9), 0},
-            {"lblHead", 0, P(5.6, 4.9), P(16, 14.5)},
-            {"lblKind", P(130.0, 109.3), P(2.5, 2.2), P(18, 14.5)},
-            {"shpFrame", 0, P(20.0, 17.4), 0},
-            {"lblTitle", 0, P(22.9, 19.9), P(22, 18)},
-            {"shpRow1", 0, P(35.0, 30.4), 0},
-            {"shpRow2", 0, P(49.2, 42.8), 0},
-            {"shpRow3", 0, P(63.4, 55.2), 0},
-            {"txtCustAddr", P(23.5, 19.7), P(35.0, 30.4), P(12, 10)},
-            {"txtCustNm", P(23.5, 19.7), P(49.2, 42.8), P(18, 14.5)},
-            {"shpBirthCaption", P(85.0, 71.5), P(49.2, 42.8), 0},
-            {"txtBirth", P(105.0, 88.3), P(49.2, 42.8), P(12, 10)},
-            {"txtCustAge", P(160.0, 134.5), P(49.2, 42.8), P(12, 10)},
-            {"lblAgeUnit", P(172.5, 145.0), P(49.2, 42.8), P(12, 10)},
-            {"txtDiseaseNm", P(23.5, 19.7), P(63.4, 55.2), 0},
-            {"shpStay", P(105.0, 88.3), P(63.4, 55.2), 0},
-            {"lblStayMark", P(135.3, 113.8), P(70.9, 61.8), 8.5},
-            {"lblInpatient", P(150.0, 126.1), P(63.4, 55.2) + 0.5, P(12, 10)},
-            {"lblOpinion", P(7.5, 6.3), P(87.5, 76.1), P(16, 12)},
-            {"txtPickGG", P(67.5, 56.8), P(87.5, 76.1), P(16, 12)},
-            {"txtEstNm", P(7.5, 6.3), P(100.0, 87.0), 0},
-            {"lblNeed", P(110.0, 92.5), P(100.0, 87.0), P(16, 12)},
-            {delv[0], P(7.5, 6.3), P(112.5, 97.9), P(16, 12)},
-            {"lblCertify", P(7.5, 6.3), P(130.0, 113.1), P(16, 12)},
-            {"Field5", P(7.5, 6.3), P(164.0, 144.6), P(16, 12)},
-            {"lblPlace", P(7.5, 6.3), P(183.4, 160.5), P(16, 12)},
-            {"lblHosp", P(7.5, 6.3), P(192.3, 167.6), P(16, 12)},
-            {"lblDoctor", P(7.5, 6.3), P(214.2, 184.0), P(16, 12)},
-            {"lblSeal", P(152.5, 119.3), P(214.2, 184.0), P(16, 12)},
-            {"lblOffice", P(123.5, 98.8), P(231.1, 198.4), P(12, 10)},
-        });
+                               {"shpHead", 0, P(5.6, 4.9), 0},
+                               {"lblHead", 0, P(5.6, 4.9), P(16, 14.5)},
+                               {"lblKind", P(130.0, 109.3), P(2.5, 2.2), P(18, 14.5)},
+                               {"shpFrame", 0, P(20.0, 17.4), 0},
+                               {"lblTitle", 0, P(22.9, 19.9), P(22, 18)},
+                               {"shpRow1", 0, P(35.0, 30.4), 0},
+                               {"shpRow2", 0, P(49.2, 42.8), 0},
+                               {"shpRow3", 0, P(63.4, 55.2), 0},
+                               {"txtCustAddr", P(23.5, 19.7), P(35.0, 30.4), P(12, 10)},
+                               {"txtCustNm", P(23.5, 19.7), P(49.2, 42.8), P(18, 14.5)},
+                               {"shpBirthCaption", P(85.0, 71.5), P(49.2, 42.8), 0},
+                               {"txtBirth", P(105.0, 88.3), P(49.2, 42.8), P(12, 10)},
+                               {"txtCustAge", P(160.0, 134.5), P(49.2, 42.8), P(12, 10)},
+                               {"lblAgeUnit", P(172.5, 145.0), P(49.2, 42.8), P(12, 10)},
+                               {"txtDiseaseNm", P(23.5, 19.7), P(63.4, 55.2), 0},
+                               {"shpStay", P(105.0, 88.3), P(63.4, 55.2), 0},
+                               {"lblStayMark", P(135.3, 113.8), P(70.9, 61.8), 8.5},
+                               {"lblInpatient", P(150.0, 126.1), P(63.4, 55.2) + 0.5, P(12, 10)},
+                               {"lblOpinion", P(7.5, 6.3), P(87.5, 76.1), P(16, 12)},
+                               {"txtPickGG", P(67.5, 56.8), P(87.5, 76.1), P(16, 12)},
+                               {"txtEstNm", P(7.5, 6.3), P(100.0, 87.0), 0},
+                               {"lblNeed", P(110.0, 92.5), P(100.0, 87.0), P(16, 12)},
+                               {delv[0], P(7.5, 6.3), P(112.5, 97.9), P(16, 12)},
+                               {"lblCertify", P(7.5, 6.3), P(130.0, 113.1), P(16, 12)},
+                               {"Field5", P(7.5, 6.3), P(164.0, 144.6), P(16, 12)},
+                               {"lblPlace", P(7.5, 6.3), P(183.4, 160.5), P(16, 12)},
+                               {"lblHosp", P(7.5, 6.3), P(192.3, 167.6), P(16, 12)},
+                               {"lblDoctor", P(7.5, 6.3), P(214.2, 184.0), P(16, 12)},
+                               {"lblSeal", P(152.5, 119.3), P(214.2, 184.0), P(16, 12)},
+                               {"lblOffice", P(123.5, 98.8), P(231.1, 198.4), P(12, 10)},
+                           });
         const int ox = Origin(*rep).x();
         EXPECT_NEAR(First(p, "shpFrame")->rect.width(), Tw(P(180.0, 153.5)), 1);
         EXPECT_NEAR(First(p, "shpFrame")->rect.height(), Tw(P(207.5, 180.5)), 1);
@@ -318,7 +341,9 @@ TEST_F(AgeOpinionFormsTest, TherapeuticFormWithTheCompanyAtTheFoot)
         QFont face(note->family);
         face.setPointSizeF(note->size);
         const QFontMetricsF fm(face);
-        const auto ems = [&](const QString &t) { return fm.horizontalAdvance(t) / fm.horizontalAdvance(QStringLiteral("□")); };
+        const auto ems = [&](const QString &t) {
+            return fm.horizontalAdvance(t) / fm.horizontalAdvance(QStringLiteral("□"));
+        };
         const double signLeft = note->rect.left() + ems(QStringLiteral("(該当する方に")) * note->size * 20;
         const double signRight = signLeft + note->size * 20;
         EXPECT_GT(mark->rect.center().x(), signLeft + note->size * 5);
@@ -387,12 +412,32 @@ TEST_F(AgeOpinionFormsTest, FontFitAtEachLimit)
         const std::vector<Fit> &est;
         std::vector<Fit> disease;
     } tables[] = {
-        {kType2[0], a4Est, {{0, 14, C}, {48, 14, C}, {49, 12, C}, {50, 12, C}, {58, 12, C}, {59, 10, C}, {60, 10, C}, {120, 10, C}}},
+        {kType2[0],
+         a4Est,
+         {{0, 14, C}, {48, 14, C}, {49, 12, C}, {50, 12, C}, {58, 12, C}, {59, 10, C}, {60, 10, C}, {120, 10, C}}},
         {kType2[1], b5Est, {{0, 12, C}, {50, 12, C}, {51, 10, C}, {120, 10, C}}},
-        {kTherapeutic[0], a4Est,
-         {{0, 14, L}, {28, 14, L}, {29, 12, L}, {34, 12, L}, {35, 10, L}, {40, 10, L}, {41, 9, L}, {46, 9, L}, {47, 8, L}}},
-        {kTherapeutic[1], a4Est,
-         {{0, 14, L}, {28, 14, L}, {29, 12, L}, {34, 12, L}, {35, 10, L}, {40, 10, L}, {41, 9, L}, {46, 9, L}, {47, 8, L}}},
+        {kTherapeutic[0],
+         a4Est,
+         {{0, 14, L},
+          {28, 14, L},
+          {29, 12, L},
+          {34, 12, L},
+          {35, 10, L},
+          {40, 10, L},
+          {41, 9, L},
+          {46, 9, L},
+          {47, 8, L}}},
+        {kTherapeutic[1],
+         a4Est,
+         {{0, 14, L},
+          {28, 14, L},
+          {29, 12, L},
+          {34, 12, L},
+          {35, 10, L},
+          {40, 10, L},
+          {41, 9, L},
+          {46, 9, L},
+          {47, 8, L}}},
     };
     // A text of n bytes: full-width characters, and a half-width one for an odd count.
     auto text = [](int n) { return QString(n / 2, QChar(u'足')) + (n % 2 ? QStringLiteral("A") : QString()); };
@@ -403,7 +448,10 @@ TEST_F(AgeOpinionFormsTest, FontFitAtEachLimit)
             const Fit &est = t.est[std::min(i, t.est.size() - 1)];
             const Fit &disease = t.disease[std::min(i, t.disease.size() - 1)];
             SCOPED_TRACE(QStringLiteral("%1: device %2 bytes, disease %3 bytes")
-                             .arg(t.form.name).arg(est.bytes).arg(disease.bytes).toStdString());
+                             .arg(t.form.name)
+                             .arg(est.bytes)
+                             .arg(disease.bytes)
+                             .toStdString());
             OpinionSample sample = Suzuki();
             sample.est.EstNm = text(est.bytes);
             sample.chart.DiseaseNm = text(disease.bytes);
@@ -445,9 +493,9 @@ TEST_F(AgeOpinionFormsTest, WhosePageSetUpEachFormFollows)
         const Form &form;
         double left;
     } cases[] = {
-        {kType2[0], 14.8},      // not moved by the A4 type-1 section
-        {kTherapeutic[0], 30},  // moved by it; a section of its own name is not read
-        {kType2[1], 5},         // its own section
+        {kType2[0], 14.8},       // not moved by the A4 type-1 section
+        {kTherapeutic[0], 30},   // moved by it; a section of its own name is not read
+        {kType2[1], 5},          // its own section
         {kTherapeutic[1], 14.2}, // not moved by the B5 type-2 section
     };
     for (const auto &c : cases) {

@@ -16,10 +16,7 @@
 #include <vector>
 
 // Millimetres in twips, as the layouts round them.
-inline int Tw(double mm)
-{
-    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
-}
+inline int Tw(double mm) { return static_cast<int>(std::lround(mm * 1440.0 / 25.4)); }
 
 template <class T>
 std::unique_ptr<Report> Make()

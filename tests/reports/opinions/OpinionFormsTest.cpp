@@ -57,23 +57,29 @@ TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
 
         // What prints, as the row holds it.
         ExpectTexts(p, {
-            {"lblTitle", "証   明   書"},
-            {"lblCertTitle", "装具装着証明書"},
-            {"lblDisease", b5 ? "病　　　　　　　　名" : "病　　　　　　　　　名"},
-            {"lblEstNm", "装　　　　　　具　　　　　　名"},
-            {"txtCustAddr", "東京都 千代田区 丸の内１－１－１"},
-            {"txtCustNm", "田中　花子"},
-            {birthBox, "昭和 25 年 6 月 1 日生"},
-            {"txtDiseaseNm", "変形性膝関節症"},
-            {"txtEstNm", "膝装具（軟性）"},
-            {"txtPickGG", "令和"}, {"txtPickYY", "２"}, {"txtPickMM", "７"}, {"txtPickDD", "１４"},
-            {"txtDelvGG", "令和"}, {"txtDelvYY", "２"}, {"txtDelvMM", "８"}, {"txtDelvDD", "１"},
-            {"lblStatement1", "上記の者は"},
-            {"lblStatement2", "により（ 入院、外来 ）加療中のもので装具療法として"},
-            {"lblCertStatement", "上記診断に依る装具を装着し適合した事を証明します。"},
-            {"lblCertKind", "入院・外来・他科入院加療中"},
-            {"lblHosp2", "名　 　称"},
-        });
+                           {"lblTitle", "証   明   書"},
+                           {"lblCertTitle", "装具装着証明書"},
+                           {"lblDisease", b5 ? "病　　　　　　　　名" : "病　　　　　　　　　名"},
+                           {"lblEstNm", "装　　　　　　具　　　　　　名"},
+                           {"txtCustAddr", "東京都 千代田区 丸の内１－１－１"},
+                           {"txtCustNm", "田中　花子"},
+                           {birthBox, "昭和 25 年 6 月 1 日生"},
+                           {"txtDiseaseNm", "変形性膝関節症"},
+                           {"txtEstNm", "膝装具（軟性）"},
+                           {"txtPickGG", "令和"},
+                           {"txtPickYY", "２"},
+                           {"txtPickMM", "７"},
+                           {"txtPickDD", "１４"},
+                           {"txtDelvGG", "令和"},
+                           {"txtDelvYY", "２"},
+                           {"txtDelvMM", "８"},
+                           {"txtDelvDD", "１"},
+                           {"lblStatement1", "上記の者は"},
+                           {"lblStatement2", "により（ 入院、外来 ）加療中のもので装具療法として"},
+                           {"lblCertStatement", "上記診断に依る装具を装着し適合した事を証明します。"},
+                           {"lblCertKind", "入院・外来・他科入院加療中"},
+                           {"lblHosp2", "名　 　称"},
+                       });
 
         // The treatment line: on the T1 forms only, though the row always carries the date.
         const QStringList hosp{"txtHospGG", "txtHospYY", "txtHospMM", "txtHospDD", "lblKara"};
@@ -90,17 +96,17 @@ TEST_F(OpinionFormsTest, OnePageOfTheFormWithThePatientsData)
 
         // Places as the form's structure has them (millimetres from the section's top left).
         ExpectPlaces(*rep, {
-            {"lblTitle", P(67.2, 52.7), P(10.1, 5.3), P(22, 18)},
-            {"txtCustAddr", P(42.3, 28.0), P(29.9, 21.4), P(12, 11.5)},
-            {"txtCustNm", P(42.3, 28.0), P(40.5, 30.7), P(18, 14.5)},
-            {birthBox, P(113.5, 96.6), P(40.5, 30.7), P(12, 11.5)},
-            {"shpDisease", form.t141 ? P(40.6, 31.8) : P(97.1, 79.4), P(53.7, 42.3), 0},
-            {"shpEstNm", P(5.8, 3.2), P(82.3, 65.1), 0},
-            {"txtPickGG", P(61.9, 52.1), P(103.7, 81.2), P(12, 10)},
-            {"lblCertTitle", P(61.9, 47.4), P(150.5, 124.9), P(22, 18)},
-            {"txtDelvGG", P(59.5, 52.1), P(189.4, 166.2), P(12, 10)},
-            {"shpFrame", 0, P(2.4, 0), 0},
-        });
+                               {"lblTitle", P(67.2, 52.7), P(10.1, 5.3), P(22, 18)},
+                               {"txtCustAddr", P(42.3, 28.0), P(29.9, 21.4), P(12, 11.5)},
+                               {"txtCustNm", P(42.3, 28.0), P(40.5, 30.7), P(18, 14.5)},
+                               {birthBox, P(113.5, 96.6), P(40.5, 30.7), P(12, 11.5)},
+                               {"shpDisease", form.t141 ? P(40.6, 31.8) : P(97.1, 79.4), P(53.7, 42.3), 0},
+                               {"shpEstNm", P(5.8, 3.2), P(82.3, 65.1), 0},
+                               {"txtPickGG", P(61.9, 52.1), P(103.7, 81.2), P(12, 10)},
+                               {"lblCertTitle", P(61.9, 47.4), P(150.5, 124.9), P(22, 18)},
+                               {"txtDelvGG", P(59.5, 52.1), P(189.4, 166.2), P(12, 10)},
+                               {"shpFrame", 0, P(2.4, 0), 0},
+                           });
         EXPECT_TRUE(First(p, "lblTitle")->bold);
         EXPECT_TRUE(First(p, "lblCertTitle")->bold);
         EXPECT_NEAR(First(p, "shpFrame")->rect.width(), Tw(P(180.4, 153.5)), 1);
@@ -173,7 +179,10 @@ TEST_F(OpinionFormsTest, FontFitAtEachLimit)
         ASSERT_EQ(est.size(), disease.size());
         for (size_t i = 0; i < est.size(); ++i) {
             SCOPED_TRACE(QStringLiteral("%1: device %2 bytes, disease %3 bytes")
-                             .arg(form.name).arg(est[i].bytes).arg(disease[i].bytes).toStdString());
+                             .arg(form.name)
+                             .arg(est[i].bytes)
+                             .arg(disease[i].bytes)
+                             .toStdString());
             OpinionSample sample;
             sample.est.EstNm = text(est[i].bytes);
             sample.chart.DiseaseNm = text(disease[i].bytes);

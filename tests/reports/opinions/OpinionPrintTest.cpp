@@ -29,8 +29,8 @@ protected:
 TEST_F(OpinionPrintTest, EachFormPreviewsOrPrints)
 {
     const OpinionSample sample;
-    for (const char *form : {"repCsEstOpinionA4T141", "repCsEstOpinionB5T141", "repCsEstOpinionA4T145",
-                             "repCsEstOpinionB5T145"}) {
+    for (const char *form :
+         {"repCsEstOpinionA4T141", "repCsEstOpinionB5T141", "repCsEstOpinionA4T145", "repCsEstOpinionB5T145"}) {
         SCOPED_TRACE(form);
         QString previewed;
         int pages = 0;

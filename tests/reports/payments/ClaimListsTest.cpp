@@ -14,7 +14,7 @@ protected:
         ListFixture::SetUp();
         // 見積ID sort as texts ("10" before "9"), whatever their characters.
         Conn()->Execute(QStringLiteral("DELETE FROM [顧客見積請求]"));
-        const QList<std::pair<QString, int>> rows{{"9", 1},  {"10", 2}, {"10", 1},          {"甲", 3},
+        const QList<std::pair<QString, int>> rows{{"9", 1},  {"10", 2}, {"10", 1},         {"甲", 3},
                                                   {"甲", 1}, {"甲", 2}, {"0000000001", 1}, {"ｱ", 1}};
         for (const auto &[id, no] : rows)
             Conn()->Execute(
@@ -37,10 +37,20 @@ TEST_F(ClaimListsTest, ByEstimateFindsEachEstimatesClaimsInAnyOrder)
 {
     const ClaimsByEstimate claims{QString()};
     const QList<std::pair<QString, QString>> asked{
-        {"0000000001", "0000000001/1"}, {"10", "10/1,10/2"}, {"9", "9/1"}, {"ｱ", "ｱ/1"},
-        {"甲", "甲/1,甲/2,甲/3"},       {"10", "10/1,10/2"}, {"ｱ", "ｱ/1"}, {"9", "9/1"},
-        {"0000000001", "0000000001/1"}, {"11", ""},          {"", ""},     {"乙", ""},
-        {"0000000002", ""},             {"甲", "甲/1,甲/2,甲/3"},
+        {"0000000001", "0000000001/1"},
+        {"10", "10/1,10/2"},
+        {"9", "9/1"},
+        {"ｱ", "ｱ/1"},
+        {"甲", "甲/1,甲/2,甲/3"},
+        {"10", "10/1,10/2"},
+        {"ｱ", "ｱ/1"},
+        {"9", "9/1"},
+        {"0000000001", "0000000001/1"},
+        {"11", ""},
+        {"", ""},
+        {"乙", ""},
+        {"0000000002", ""},
+        {"甲", "甲/1,甲/2,甲/3"},
     };
     for (const auto &[id, expected] : asked)
         EXPECT_EQ(Found(claims.Of(id)), expected) << qPrintable(id);
@@ -56,7 +66,8 @@ TEST_F(ClaimListsTest, WalkGivesEachEstimateMetInOrderItsClaims)
 {
     ClaimWalk walk{QString()};
     const QList<std::pair<QString, QString>> asked{
-        {"0", ""}, {"10", "10/1,10/2"}, {"10", "10/1,10/2"}, {"11", ""}, {"9", "9/1"}, {"甲", "甲/1,甲/2,甲/3"}, {"乙", ""},
+        {"0", ""},    {"10", "10/1,10/2"},      {"10", "10/1,10/2"}, {"11", ""},
+        {"9", "9/1"}, {"甲", "甲/1,甲/2,甲/3"}, {"乙", ""},
     };
     for (const auto &[id, expected] : asked)
         EXPECT_EQ(Found(walk.Of(id)), expected) << qPrintable(id);

@@ -19,12 +19,12 @@ namespace {
 
 const QString N = "<null>";
 
-const QStringList kColumns{"EstId",       "CmpltDate",     "CustNo",      "CustNm",      "EstNo",       "EstNm",
-                           "Order",       "Producer",      "EstPrice",    "PayDate",     "AskPrice",    "PayPrice",
-                           "PayPrice1",   "PayPrice2",     "PayPrice3",   "PayPrice4",   "PayDate1",    "PayDate2",
-                           "PayDate3",    "PayDate4",      "AllEstTotal", "RecvDate",    "AskFinDate",  "TmpSetPlnDate",
-                           "DelvPlnDate", "TickRsvDate",   "DelvFinDate", "DoctorNm",    "Articles",    "EquipMent",
-                           "Payment",     "Discount",      "Urikake",     "Ins"};
+const QStringList kColumns{"EstId",       "CmpltDate",   "CustNo",      "CustNm",    "EstNo",      "EstNm",
+                           "Order",       "Producer",    "EstPrice",    "PayDate",   "AskPrice",   "PayPrice",
+                           "PayPrice1",   "PayPrice2",   "PayPrice3",   "PayPrice4", "PayDate1",   "PayDate2",
+                           "PayDate3",    "PayDate4",    "AllEstTotal", "RecvDate",  "AskFinDate", "TmpSetPlnDate",
+                           "DelvPlnDate", "TickRsvDate", "DelvFinDate", "DoctorNm",  "Articles",   "EquipMent",
+                           "Payment",     "Discount",    "Urikake",     "Ins"};
 
 class LedgerRowsTest : public ListFixture {
 protected:
@@ -87,12 +87,40 @@ TEST_F(LedgerRowsTest, RowColumnByColumnWithItsSlots)
                    {5, "世田谷区役所 障害福祉課", "10000", "2025/12/01", "10000"},
                    {10, "世田谷区 生活福祉課", "5000", "2026/02/10", "4000"},
                    {14, "渋谷労働基準監督署", "7000", "2026/02/20", "7000"}});
-    const QStringList expected{
-        "0000000002", N, "202400002", "山田　花子", "202500002", "長下肢装具（両側支柱）", "桜ヶ丘整形外科クリニック",
-        "清水 技師", "352000", "2025/08/02", "335000", "314000", "300000", "0", "10000", "4000", "2026/01/15", "",
-        "2025/12/01", "2026/02/10", "352000", "2025/05/08", "2025/06/18", "2025/06/05", "2025/06/15", "2025/05/18",
-        "2025/06/15", "中村 陽子", "長下肢装具一式", "長下肢装具", "現金", "1000", "Ⅱ",
-        "身体障害者/自己負担/後期高齢/生活保護"};
+    const QStringList expected{"0000000002",
+                               N,
+                               "202400002",
+                               "山田　花子",
+                               "202500002",
+                               "長下肢装具（両側支柱）",
+                               "桜ヶ丘整形外科クリニック",
+                               "清水 技師",
+                               "352000",
+                               "2025/08/02",
+                               "335000",
+                               "314000",
+                               "300000",
+                               "0",
+                               "10000",
+                               "4000",
+                               "2026/01/15",
+                               "",
+                               "2025/12/01",
+                               "2026/02/10",
+                               "352000",
+                               "2025/05/08",
+                               "2025/06/18",
+                               "2025/06/05",
+                               "2025/06/15",
+                               "2025/05/18",
+                               "2025/06/15",
+                               "中村 陽子",
+                               "長下肢装具一式",
+                               "長下肢装具",
+                               "現金",
+                               "1000",
+                               "Ⅱ",
+                               "身体障害者/自己負担/後期高齢/生活保護"};
     // By the payment date of one claim: the slots come from all its claims.
     const Recordset paid = Search(0, "2026/01/14", "2026/01/16");
     EXPECT_EQ(Ids(paid), QList<int>{2});
@@ -105,10 +133,13 @@ TEST_F(LedgerRowsTest, RowColumnByColumnWithItsSlots)
     // Without claims: no slots, nothing claimed or received; a NULL total counts 0 (and so
     // has no balance), a NULL discount 0, empty texts and dates "".
     const Recordset received = Search(3, "2026/03/25", "2026/03/25");
-    EXPECT_EQ(Row(received, 21),
-              (QStringList{"0000000021", N, "202400002", "山田　花子", "202600021", "歩行器", "桜ヶ丘整形外科クリニック", "",
-                           "0", "", "0", "0", "0", "0", "0", "0", "", "", "", "", "0", "2026/03/25", "", "", "", "", "",
-                           "中村 陽子", "", "", "", "0", "", ""}));
+    EXPECT_EQ(
+        Row(received, 21),
+        (QStringList{"0000000021", N,   "202400002", "山田　花子", "202600021", "歩行器", "桜ヶ丘整形外科クリニック",
+                     "",           "0", "",          "0",          "0",         "0",      "0",
+                     "0",          "0", "",          "",           "",          "",       "0",
+                     "2026/03/25", "",  "",          "",           "",          "",       "中村 陽子",
+                     "",           "",  "",          "0",          "",          ""}));
     EXPECT_EQ(Ids(Search(3, "2026/03/25", "2026/03/25", 0, 1)), QList<int>{});
     EXPECT_EQ(Ids(Search(3, "2026/03/25", "2026/03/25", 0, 2)), QList<int>{21});
 }
@@ -116,15 +147,15 @@ TEST_F(LedgerRowsTest, RowColumnByColumnWithItsSlots)
 TEST_F(LedgerRowsTest, TextsAsWideAsTheStoredValues)
 {
     const QString est(255, QChar(u'見')), order(80, QChar(u'受')), name(30, QChar(u'名')), goods(80, QChar(u'品'));
-    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + est + "', [品名] = '" + goods + "', [装具名] = '" + goods
-                    + "' WHERE [見積ID] = '0000000001'");
-    Conn()->Execute("UPDATE [顧客情報] SET [名前1] = '" + name + "', [名前2] = '" + name
-                    + "' WHERE [顧客ID] = '00000001' AND [顧客枝番] = 1");
-    Conn()->Execute("UPDATE [顧客カルテ] SET [受注先] = '" + order + "', [主治医] = '" + QString(50, QChar(u'医'))
-                    + "' WHERE [顧客ID] = '00000001' AND [顧客枝番] = 1 AND [カルテNo] = 1");
+    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + est + "', [品名] = '" + goods + "', [装具名] = '" +
+                    goods + "' WHERE [見積ID] = '0000000001'");
+    Conn()->Execute("UPDATE [顧客情報] SET [名前1] = '" + name + "', [名前2] = '" + name +
+                    "' WHERE [顧客ID] = '00000001' AND [顧客枝番] = 1");
+    Conn()->Execute("UPDATE [顧客カルテ] SET [受注先] = '" + order + "', [主治医] = '" + QString(50, QChar(u'医')) +
+                    "' WHERE [顧客ID] = '00000001' AND [顧客枝番] = 1 AND [カルテNo] = 1");
     for (int ins : {11, 99, 5, 10})
-        Conn()->Execute("UPDATE [法別] SET [法別] = '" + QString(40, QChar(u'法')) + "' WHERE [法別No] = "
-                        + QString::number(ins));
+        Conn()->Execute("UPDATE [法別] SET [法別] = '" + QString(40, QChar(u'法')) +
+                        "' WHERE [法別No] = " + QString::number(ins));
     SetListClaims(Conn(), 1,
                   {{11, "a", "1", "", ""}, {99, "b", "1", "", ""}, {5, "c", "1", "", ""}, {10, "d", "1", "", ""}});
     const QStringList row = Row(Search(3, "2025/04/10", "2025/04/10"), 1);
@@ -145,8 +176,8 @@ TEST_F(LedgerRowsTest, EachDateKindSelectsByItsOwnColumn)
         QString from, to;
         QList<int> ids;
     } cases[] = {
-        {1, "2025/05/18", "2025/06/15", {1, 2}},      // both bounds inclusive
-        {1, "2025/10/01", "", {5, 6, 7}},             // not 24 (2025/10/28)
+        {1, "2025/05/18", "2025/06/15", {1, 2}}, // both bounds inclusive
+        {1, "2025/10/01", "", {5, 6, 7}},        // not 24 (2025/10/28)
         {2, "", "2025/05/21", {1}},
         {2, "2025/07/13", "2025/08/11", {3, 4, 22}},
         {3, "2025/06/02", "2025/06/20", {3, 4}},
@@ -208,11 +239,12 @@ TEST_F(LedgerRowsTest, ByPaymentDateRowsAreThoseOfOneQueryPerEstimateMet)
     }
     const auto claim = [this](const QString &id, int no, const QString &ins, const QString &asked,
                               const QString &paidOn, const QString &paid) {
-        Conn()->Execute(QStringLiteral("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求先],[請求金額],[入金日],"
-                                       "[領収金額]) VALUES ('%1',%2,%3,'先',%4,%5,%6)")
-                            .arg(id)
-                            .arg(no)
-                            .arg(ins, asked, paidOn.isEmpty() ? "NULL" : "'" + paidOn + "'", paid));
+        Conn()->Execute(
+            QStringLiteral("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求先],[請求金額],[入金日],"
+                           "[領収金額]) VALUES ('%1',%2,%3,'先',%4,%5,%6)")
+                .arg(id)
+                .arg(no)
+                .arg(ins, asked, paidOn.isEmpty() ? "NULL" : "'" + paidOn + "'", paid));
     };
     claim("9", 1, "11", "5000", "2025/08/05", "5000");
     claim("9", 2, "99", "1000", "", "NULL");
@@ -260,7 +292,8 @@ TEST_F(LedgerRowsTest, ByPaymentDateRowsAreThoseOfOneQueryPerEstimateMet)
                     received += filled[n].Received;
                     slotted << QString::number(filled[n].Received) << DataAccess::StoredDay(filled[n].Ask->PayDate);
                 } else {
-                    slotted << "0" << "";
+                    slotted << "0"
+                            << "";
                 }
             }
             const double whole = RoundHalfEven(Val(est.Value(QStringLiteral("見積総合計"))));
@@ -270,13 +303,17 @@ TEST_F(LedgerRowsTest, ByPaymentDateRowsAreThoseOfOneQueryPerEstimateMet)
         }
         return rows;
     };
-    const QStringList columns{"EstId",     "Ins",       "AskPrice",  "PayPrice", "PayPrice1", "PayDate1",
-                              "PayPrice2", "PayDate2",  "PayPrice3", "PayDate3", "PayPrice4", "PayDate4"};
+    const QStringList columns{"EstId",     "Ins",      "AskPrice",  "PayPrice", "PayPrice1", "PayDate1",
+                              "PayPrice2", "PayDate2", "PayPrice3", "PayDate3", "PayPrice4", "PayDate4"};
     const struct {
         const char *from, *to;
         int16_t ledger, balance;
-    } cases[] = {{"", "", 0, 0},           {"", "", 1, 0},          {"", "", 2, 0},
-                 {"2025/08/01", "2025/08/31", 0, 0}, {"2025/08/06", "", 1, 1}, {"", "2025/08/06", 0, 2},
+    } cases[] = {{"", "", 0, 0},
+                 {"", "", 1, 0},
+                 {"", "", 2, 0},
+                 {"2025/08/01", "2025/08/31", 0, 0},
+                 {"2025/08/06", "", 1, 1},
+                 {"", "2025/08/06", 0, 2},
                  {"2025/08/21", "2025/08/22", 0, 1}};
     // As texts: the ten-digit IDs, then "1", "10", "9"; "010" has no claims.
     QStringList ids;
@@ -336,8 +373,8 @@ TEST_F(LedgerRowsTest, FailuresCarryTheMembersName)
 {
     // A stored 見積名称 longer than its column on the second row by 受付日: the rows kept so far
     // stay, counted.
-    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + QString(256, QChar(u'長'))
-                    + "' WHERE [見積ID] = '0000000002'");
+    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + QString(256, QChar(u'長')) +
+                    "' WHERE [見積ID] = '0000000002'");
     Recordset rs;
     const AppError e = RaisedError([&] { rm.GetUriKakeData(3, "", "", 0, 0, count, rs, "[顧客見積情報].[受付日]"); });
     EXPECT_EQ(e.Number(), long(int32_t(0x80040201)));

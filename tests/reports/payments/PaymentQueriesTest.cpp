@@ -39,10 +39,13 @@ const QString kJoins =
     "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番]))        INNER JOIN ([顧客カルテ] LEFT  JOIN [受注先] ON "
     "([顧客カルテ].[受注先No] = [受注先].[受注先No])) ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] AND "
     "[顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND [顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo]))";
-const QString kFrom = kJoins + "         LEFT JOIN [処理区分] ON ([顧客見積情報].[処理区分] = [処理区分].[処理区分番号])";
-const QString kLedgerFrom = kJoins + "        LEFT JOIN [処理区分] ON ([顧客見積情報].[処理区分] = [処理区分].[処理区分番号])";
+const QString kFrom =
+    kJoins + "         LEFT JOIN [処理区分] ON ([顧客見積情報].[処理区分] = [処理区分].[処理区分番号])";
+const QString kLedgerFrom =
+    kJoins + "        LEFT JOIN [処理区分] ON ([顧客見積情報].[処理区分] = [処理区分].[処理区分番号])";
 // 顧客番号 orders by the number it holds, as the grids sort it.
-const QString kKeys = "     , [顧客見積情報].[処理区分] DESC     , IIF(Val([顧客情報].[顧客番号]) = 0 AND Left([顧客情報].[顧客番号], 1) <> '0', 1, 0), "
+const QString kKeys = "     , [顧客見積情報].[処理区分] DESC     , IIF(Val([顧客情報].[顧客番号]) = 0 AND "
+                      "Left([顧客情報].[顧客番号], 1) <> '0', 1, 0), "
                       "Val([顧客情報].[顧客番号]), [顧客情報].[顧客番号]      , [顧客見積情報].[顧客ID] DESC"
                       "     , [顧客見積情報].[顧客枝番] DESC";
 const QString kByCompletion = " ORDER BY        [顧客見積情報].[完成実績日] " + kKeys;
@@ -81,34 +84,47 @@ TEST_F(PaymentQueriesTest, UnpaidListTexts)
         QString expected;
         QStringList selects;
     } cases[] = {
-        {"未回収 only", NoPay("99", "", "", "", "", false, false, false, false),
-         kPayCols + kFrom + kNoPayHead + "       AND [顧客見積情報].[処理区分] = 99" + kByCompletion, {"22", "23"}},
+        {"未回収 only",
+         NoPay("99", "", "", "", "", false, false, false, false),
+         kPayCols + kFrom + kNoPayHead + "       AND [顧客見積情報].[処理区分] = 99" + kByCompletion,
+         {"22", "23"}},
         // Stages 2 and 3 of estimates with customer and chart, by completion date.
-        {"up to stage 3", NoPay("3", "", "", "", "", false, false, false, false),
-         kPayCols + kFrom + kNoPayHead + kUpTo3 + kByCompletion, {"5", "6", "7", "8", "9"}},
+        {"up to stage 3",
+         NoPay("3", "", "", "", "", false, false, false, false),
+         kPayCols + kFrom + kNoPayHead + kUpTo3 + kByCompletion,
+         {"5", "6", "7", "8", "9"}},
         {"completion dates, both bounds inclusive",
          NoPay("3", "2025/11/20", "2026/01/06", "", "", false, false, false, false),
-         kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [顧客見積情報].[完成実績日] >= #2025/11/20#"
-             + "   AND [顧客見積情報].[完成実績日] <= #2026/01/06#" + kByCompletion,
+         kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [顧客見積情報].[完成実績日] >= #2025/11/20#" +
+             "   AND [顧客見積情報].[完成実績日] <= #2026/01/06#" + kByCompletion,
          {"6", "7", "8"}},
-        {"only the to date", NoPay("3", "", "2025/11/20", "", "", false, false, false, false),
+        {"only the to date",
+         NoPay("3", "", "2025/11/20", "", "", false, false, false, false),
          kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [顧客見積情報].[完成実績日] <= #2025/11/20#" + kByCompletion,
          {"5", "6"}},
         // "_" is literal: C_01 but not CX01.
-        {"code with an underscore", NoPay("3", "", "", "C_", "", false, false, false, false),
-         kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [受注先].[受注先コード] LIKE 'C[_]%'" + kByCompletion, {"7"}},
-        {"code with a percent sign", NoPay("3", "", "", "C%", "", false, false, false, false),
-         kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [受注先].[受注先コード] LIKE 'C[%]%'" + kByCompletion, {}},
-        {"name part", NoPay("3", "", "", "", "北斗", false, false, false, false),
-         kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [顧客カルテ].[受注先] LIKE '%北斗%'" + kByCompletion, {"5", "9"}},
-        {"name with a quote", NoPay("3", "", "", "A", "O'Neil", false, false, false, false),
-         kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [受注先].[受注先コード] LIKE 'A%'"
-             + "   AND [顧客カルテ].[受注先] LIKE '%O''Neil%'" + kByCompletion,
+        {"code with an underscore",
+         NoPay("3", "", "", "C_", "", false, false, false, false),
+         kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [受注先].[受注先コード] LIKE 'C[_]%'" + kByCompletion,
+         {"7"}},
+        {"code with a percent sign",
+         NoPay("3", "", "", "C%", "", false, false, false, false),
+         kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [受注先].[受注先コード] LIKE 'C[%]%'" + kByCompletion,
+         {}},
+        {"name part",
+         NoPay("3", "", "", "", "北斗", false, false, false, false),
+         kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [顧客カルテ].[受注先] LIKE '%北斗%'" + kByCompletion,
+         {"5", "9"}},
+        {"name with a quote",
+         NoPay("3", "", "", "A", "O'Neil", false, false, false, false),
+         kPayCols + kFrom + kNoPayHead + kUpTo3 + "   AND [受注先].[受注先コード] LIKE 'A%'" +
+             "   AND [顧客カルテ].[受注先] LIKE '%O''Neil%'" + kByCompletion,
          {}},
         // The caller's keys go first: 見積名称 descending.
-        {"sort text", NoPay("3", "", "", "", "", false, false, false, false, "[顧客見積情報].[見積名称] DESC"),
-         kPayCols + kFrom + kNoPayHead + kUpTo3 + " ORDER BY [顧客見積情報].[見積名称] DESC ,        [顧客見積情報].[完成実績日] "
-             + kKeys,
+        {"sort text",
+         NoPay("3", "", "", "", "", false, false, false, false, "[顧客見積情報].[見積名称] DESC"),
+         kPayCols + kFrom + kNoPayHead + kUpTo3 +
+             " ORDER BY [顧客見積情報].[見積名称] DESC ,        [顧客見積情報].[完成実績日] " + kKeys,
          {"8", "5", "6", "9", "7"}},
     };
     for (const Case &k : cases) {
@@ -143,15 +159,15 @@ TEST_F(PaymentQueriesTest, EveryCombinationOfTheExclusionFlags)
                 kept.removeAll(id);
         }
         const QString noPay = NoPay("3", "", "", "", "", set[0], set[1], set[2], set[3]);
-        EXPECT_EQ(noPay, kPayCols + kFrom + kNoPayHead + kUpTo3 + (clause.isEmpty() ? "" : kNotIn + clause + " )  ")
-                             + kByCompletion)
+        EXPECT_EQ(noPay, kPayCols + kFrom + kNoPayHead + kUpTo3 + (clause.isEmpty() ? "" : kNotIn + clause + " )  ") +
+                             kByCompletion)
             << flags;
         EXPECT_EQ(Selected(noPay), kept) << flags;
 
         QString paid;
         clsReportManager::MakeSQLPaidList("1", "", "", "", "", set[0], set[1], set[2], set[3], paid);
-        EXPECT_EQ(paid, kPayCols + kDeliveryCol + kFrom + kPaid + (clause.isEmpty() ? "" : kNotIn2 + clause + " )  ")
-                            + kByPayment)
+        EXPECT_EQ(paid, kPayCols + kDeliveryCol + kFrom + kPaid + (clause.isEmpty() ? "" : kNotIn2 + clause + " )  ") +
+                            kByPayment)
             << flags;
         EXPECT_NO_THROW(Selected(paid)) << flags;
     }
@@ -169,14 +185,15 @@ TEST_F(PaymentQueriesTest, PaidListTexts)
     EXPECT_EQ(Selected(sql), (QStringList{"1", "2", "3", "4"}));
 
     clsReportManager::MakeSQLPayList("2025/08/02", "2025/08/27", sql, "[顧客情報].[顧客番号] DESC");
-    EXPECT_EQ(sql, kPayCols + kFrom + kPaid + "   AND [顧客見積情報].[入金完了日] >= #2025/08/02#"
-                       + "   AND [顧客見積情報].[入金完了日] <= #2025/08/27#"
-                       + " ORDER BY [顧客情報].[顧客番号] DESC ,        [顧客見積情報].[入金完了日] " + kKeys);
+    EXPECT_EQ(sql, kPayCols + kFrom + kPaid + "   AND [顧客見積情報].[入金完了日] >= #2025/08/02#" +
+                       "   AND [顧客見積情報].[入金完了日] <= #2025/08/27#" +
+                       " ORDER BY [顧客情報].[顧客番号] DESC ,        [顧客見積情報].[入金完了日] " + kKeys);
     EXPECT_EQ(Selected(sql), (QStringList{"3", "2"}));
 
     // The paid export: the same with the institution's code and name; the stage text plays no part.
-    const QString expected = kPayCols + kDeliveryCol + kFrom + kPaid + "   AND [顧客見積情報].[入金完了日] >= #2025/07/01#"
-        + "   AND [受注先].[受注先コード] LIKE 'A1%'" + "   AND [顧客カルテ].[受注先] LIKE '%北斗[_]%'" + kByPayment;
+    const QString expected =
+        kPayCols + kDeliveryCol + kFrom + kPaid + "   AND [顧客見積情報].[入金完了日] >= #2025/07/01#" +
+        "   AND [受注先].[受注先コード] LIKE 'A1%'" + "   AND [顧客カルテ].[受注先] LIKE '%北斗[_]%'" + kByPayment;
     for (const QString procKbn : {"1", "2", "99", "", "x"}) {
         clsReportManager::MakeSQLPaidList(procKbn, "2025/07/01", "", "A1", "北斗_", false, false, false, false, sql);
         EXPECT_EQ(sql, expected) << procKbn.toStdString();
@@ -197,21 +214,62 @@ TEST_F(PaymentQueriesTest, LedgerTexts)
         QString where;
         QStringList selects;
     } cases[] = {
-        {"by 請求完了日, only the to date", 2, "", "2025/06/18", 0, "", "",
-         "  WHERE  [顧客見積情報].[請求完了日] <= #2025/06/18#", {"1", "2"}},
-        {"by 納品実績日, both dates", 1, "2025/06/15", "2025/07/28", 0, "", "",
+        {"by 請求完了日, only the to date",
+         2,
+         "",
+         "2025/06/18",
+         0,
+         "",
+         "",
+         "  WHERE  [顧客見積情報].[請求完了日] <= #2025/06/18#",
+         {"1", "2"}},
+        {"by 納品実績日, both dates",
+         1,
+         "2025/06/15",
+         "2025/07/28",
+         0,
+         "",
+         "",
          " WHERE  [顧客見積情報].[納品実績日] >= #2025/06/15#   AND [顧客見積情報].[納品実績日] <= #2025/07/28#",
          {"2", "3", "4"}},
-        {"by 受付日 from a date, class Ⅰ", 3, "2025/04/01", "", 1, "", "",
-         " WHERE  [顧客見積情報].[受付日] >= #2025/04/01#   AND [顧客見積情報].[売掛区分]= 'Ⅰ'", {"1"}},
+        {"by 受付日 from a date, class Ⅰ",
+         3,
+         "2025/04/01",
+         "",
+         1,
+         "",
+         "",
+         " WHERE  [顧客見積情報].[受付日] >= #2025/04/01#   AND [顧客見積情報].[売掛区分]= 'Ⅰ'",
+         {"1"}},
         {"no dates, ledger Ⅱ", 1, "", "", 2, "", "", "   WHERE  [顧客見積情報].[売掛区分]= 'Ⅱ'", {"2"}},
         // The dates play no part for one estimate.
-        {"one estimate, ledger Ⅰ", 0, "2030/01/01", "2030/12/31", 1, "0000000001", "",
-         " WHERE  [顧客見積情報].[見積ID] ='0000000001'   AND [顧客見積情報].[売掛区分]= 'Ⅰ'", {"1"}},
-        {"one estimate of another class", 0, "", "", 1, "0000000002", "",
-         " WHERE  [顧客見積情報].[見積ID] ='0000000002'   AND [顧客見積情報].[売掛区分]= 'Ⅰ'", {}},
-        {"one estimate, a quote in its key", 0, "", "", 0, "1' OR '1'='1", "",
-         " WHERE  [顧客見積情報].[見積ID] ='1'' OR ''1''=''1'", {}},
+        {"one estimate, ledger Ⅰ",
+         0,
+         "2030/01/01",
+         "2030/12/31",
+         1,
+         "0000000001",
+         "",
+         " WHERE  [顧客見積情報].[見積ID] ='0000000001'   AND [顧客見積情報].[売掛区分]= 'Ⅰ'",
+         {"1"}},
+        {"one estimate of another class",
+         0,
+         "",
+         "",
+         1,
+         "0000000002",
+         "",
+         " WHERE  [顧客見積情報].[見積ID] ='0000000002'   AND [顧客見積情報].[売掛区分]= 'Ⅰ'",
+         {}},
+        {"one estimate, a quote in its key",
+         0,
+         "",
+         "",
+         0,
+         "1' OR '1'='1",
+         "",
+         " WHERE  [顧客見積情報].[見積ID] ='1'' OR ''1''=''1'",
+         {}},
         {"no condition at all, sorted by name", 1, "", "", 0, "", "[顧客情報].[名前1] DESC", "", {}},
     };
     for (const Case &k : cases) {
@@ -219,8 +277,9 @@ TEST_F(PaymentQueriesTest, LedgerTexts)
         // BalanceMode never changes the text.
         for (const int16_t balance : {0, 1, 2}) {
             clsReportManager::MakeSQLUriKake(k.dateMode, k.from, k.to, k.ledger, balance, k.estId, sql, k.order);
-            const QString order = k.order.isEmpty() ? kByCompletion
-                                                    : " ORDER BY " + k.order + " ,        [顧客見積情報].[完成実績日] " + kKeys;
+            const QString order = k.order.isEmpty()
+                                      ? kByCompletion
+                                      : " ORDER BY " + k.order + " ,        [顧客見積情報].[完成実績日] " + kKeys;
             EXPECT_EQ(sql, kLedgerCols + kLedgerFrom + k.where + order) << k.what;
         }
         const QStringList ids = Selected(sql);
@@ -333,13 +392,15 @@ TEST_F(PaymentQueriesTest, ListsAndTheirClaimsFindTheirRowsThroughIndexes)
         const QStringList run = statements(k.run);
         ASSERT_EQ(run.size(), 3) << k.what;
         const QString list = plan(run[0]);
-        EXPECT_TRUE(list.contains("SEARCH 顧客見積情報 USING INDEX " + k.index)) << k.what << "\n" << list.toStdString();
+        EXPECT_TRUE(list.contains("SEARCH 顧客見積情報 USING INDEX " + k.index)) << k.what << "\n"
+                                                                                 << list.toStdString();
         EXPECT_TRUE(list.contains(k.also)) << k.what << "\n" << list.toStdString();
         // The claims of all listed estimates in one query, by the claims' key, never by reading
         // every claim.
         const QString claims = plan(run[2]);
         EXPECT_TRUE(run[2].contains("FROM [顧客見積請求]")) << run[2].toStdString();
-        EXPECT_TRUE(claims.contains("SEARCH 顧客見積情報 USING INDEX " + k.index)) << k.what << "\n" << claims.toStdString();
+        EXPECT_TRUE(claims.contains("SEARCH 顧客見積情報 USING INDEX " + k.index)) << k.what << "\n"
+                                                                                   << claims.toStdString();
         EXPECT_TRUE(claims.contains("SEARCH 顧客見積請求 USING PRIMARY KEY (見積ID=?)")) << claims.toStdString();
         EXPECT_FALSE(claims.contains("SCAN 顧客見積請求")) << claims.toStdString();
     }

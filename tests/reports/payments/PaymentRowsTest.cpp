@@ -19,8 +19,8 @@ namespace {
 const QString N = "<null>";
 
 // The columns after EstId (the tests key the rows by it).
-const QStringList kHead{"CmpltDate", "ProcKbn", "CustNo", "CustNm", "EstNo", "EstNm", "Order", "Producer",
-                        "EstPrice", "PayDate"};
+const QStringList kHead{"CmpltDate", "ProcKbn", "CustNo",   "CustNm",   "EstNo",
+                        "EstNm",     "Order",   "Producer", "EstPrice", "PayDate"};
 // Per slot: Ins, Claim, AskPrice, PayPrice, PayDate, Biko.
 QStringList SlotColumns()
 {
@@ -123,39 +123,41 @@ TEST_F(PaymentRowsTest, UnpaidRowsColumnByColumn)
     const QString e;
     const QMap<int, QStringList> expected{
         {12, QStringList{N, "採型後", "202400003", "佐藤　健", "202600012", "大腿義足（吸着式）", "港南中央病院",
-                         "木村 技師", "980000", e}
-                 + Slots({{"労災", "渋谷労働基準監督署", "600000", "600000", "2026/03/01", N},
-                          {N, "自己負担", "5000", N, N, "未入金"},
-                          {"生活保護", "世田谷区 生活福祉課", "375000", "375000", "2026/03/10", N}})
-                 + QStringList{"980000", "975000", "975000", "5000", "5000", "980000", "975000"}},
-        {13, QStringList{N, "採型後", "202500002", "O'Neil　Mary", "202600013", "手関節装具", "北斗総合病院", "清水 技師",
-                         "35200", e}
-                 + Slots({{N, "自己負担", "32200", N, N, "未入金"}})
-                 + QStringList{"32200", "0", "3000", "32200", "32200", "35200", "3000"}},
-        {14, QStringList{N, "券受後", "202400002", "山田　花子", "202600014", "靴インサート", "桜ヶ丘整形外科クリニック",
-                         "清水 技師", "24200", e}
-                 + Slots({{"身体障害者", "世田谷区役所 障害福祉課", "10000", "10000", "2026/03/01", N},
-                          {"後期高齢", "世田谷区役所 障害福祉課", "5000", "5000", "2026/03/01", N},
-                          {"交通事故", "東京海上日動火災保険", "4000", N, N, "未入金"},
-                          {"社保", "全国健康保険協会 東京支部", "3000", N, "2026/03/05", N}})
-                 + QStringList{"22000", "15000", "17200", "7000", "7000", "24200", "17200"}},
+                         "木村 技師", "980000", e} +
+                 Slots({{"労災", "渋谷労働基準監督署", "600000", "600000", "2026/03/01", N},
+                        {N, "自己負担", "5000", N, N, "未入金"},
+                        {"生活保護", "世田谷区 生活福祉課", "375000", "375000", "2026/03/10", N}}) +
+                 QStringList{"980000", "975000", "975000", "5000", "5000", "980000", "975000"}},
+        {13, QStringList{N, "採型後", "202500002", "O'Neil　Mary", "202600013", "手関節装具", "北斗総合病院",
+                         "清水 技師", "35200", e} +
+                 Slots({{N, "自己負担", "32200", N, N, "未入金"}}) +
+                 QStringList{"32200", "0", "3000", "32200", "32200", "35200", "3000"}},
+        {14, QStringList{N, "券受後", "202400002", "山田　花子", "202600014", "靴インサート",
+                         "桜ヶ丘整形外科クリニック", "清水 技師", "24200", e} +
+                 Slots({{"身体障害者", "世田谷区役所 障害福祉課", "10000", "10000", "2026/03/01", N},
+                        {"後期高齢", "世田谷区役所 障害福祉課", "5000", "5000", "2026/03/01", N},
+                        {"交通事故", "東京海上日動火災保険", "4000", N, N, "未入金"},
+                        {"社保", "全国健康保険協会 東京支部", "3000", N, "2026/03/05", N}}) +
+                 QStringList{"22000", "15000", "17200", "7000", "7000", "24200", "17200"}},
         {15, QStringList{N, "券受後", "202400001", "山田　太郎", "202600015", "長下肢装具（両側支柱）",
-                         "北斗リハビリテーション病院", "木村 技師", "365000", e}
-                 + Slots({{"身体障害者", "横浜市中区役所 福祉保健課", N, N, N, N}})
-                 + QStringList{"0", "0", "0", "365000", "365000", "365000", "0"}},
+                         "北斗リハビリテーション病院", "木村 技師", "365000", e} +
+                 Slots({{"身体障害者", "横浜市中区役所 福祉保健課", N, N, N, N}}) +
+                 QStringList{"0", "0", "0", "365000", "365000", "365000", "0"}},
         // No claims at all; a chart without 受注先.
-        {10, QStringList{N, "仮合後", "202400001", "山田　太郎", "202600010", "膝装具（軟性）", e, "清水 技師", "68200", e}
-                 + Slots({}) + QStringList{"0", "0", "0", "68200", "68200", "68200", "0"}},
+        {10, QStringList{N, "仮合後", "202400001", "山田　太郎", "202600010", "膝装具（軟性）", e, "清水 技師", "68200",
+                         e} +
+                 Slots({}) + QStringList{"0", "0", "0", "68200", "68200", "68200", "0"}},
         // A NULL total counts 0; no production staff.
-        {21, QStringList{N, "受付前", "202400002", "山田　花子", "202600021", "歩行器", "桜ヶ丘整形外科クリニック", e, "0", e}
-                 + Slots({{N, "自己負担", "1500", "1500", "2026/03/26", N}})
-                 + QStringList{"1500", "1500", "1500", "-1500", "-1500", "0", "1500"}},
+        {21, QStringList{N, "受付前", "202400002", "山田　花子", "202600021", "歩行器", "桜ヶ丘整形外科クリニック", e,
+                         "0", e} +
+                 Slots({{N, "自己負担", "1500", "1500", "2026/03/26", N}}) +
+                 QStringList{"1500", "1500", "1500", "-1500", "-1500", "0", "1500"}},
         // Completed, claims of the fixture unpaid.
         {7, QStringList{"2025/12/11", "入金待", "202400003", "佐藤　健", "202500007", "下腿義足 ソケット交換",
-                        "港南中央病院", "木村 技師", "210500", e}
-                + Slots({{"身体障害者", "横浜市中区役所 福祉保健課", "189450", N, N, "未入金"},
-                         {"後期高齢", "世田谷区役所 障害福祉課", "21050", N, N, "未入金"}})
-                + QStringList{"210500", "0", "0", "210500", "210500", "210500", "0"}},
+                        "港南中央病院", "木村 技師", "210500", e} +
+                Slots({{"身体障害者", "横浜市中区役所 福祉保健課", "189450", N, N, "未入金"},
+                       {"後期高齢", "世田谷区役所 障害福祉課", "21050", N, N, "未入金"}}) +
+                QStringList{"210500", "0", "0", "210500", "210500", "210500", "0"}},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         const QStringList &want = it.value();
@@ -180,11 +182,11 @@ TEST_F(PaymentRowsTest, PaidRowsAndTheExportsDeliveryDate)
     ASSERT_EQ(paid.FieldCount(), 37);
     const QStringList columns = kHead + SlotColumns() + kTotals;
     const QStringList first =
-              QStringList({"2025/05/16", "入金済", "202400001", "山田　太郎", "202500001", "短下肢装具（プラスチック）",
-                           "北斗総合病院", "木村 技師", "98450", "2025/07/05"})
-                  + Slots({{"身体障害者", "世田谷区役所 障害福祉課", "88605", "88605", "2025/07/05", N},
-                           {N, "自己負担", "9845", "9845", "2025/07/05", N}})
-                  + QStringList{"98450", "98450"};
+        QStringList({"2025/05/16", "入金済", "202400001", "山田　太郎", "202500001", "短下肢装具（プラスチック）",
+                     "北斗総合病院", "木村 技師", "98450", "2025/07/05"}) +
+        Slots({{"身体障害者", "世田谷区役所 障害福祉課", "88605", "88605", "2025/07/05", N},
+               {N, "自己負担", "9845", "9845", "2025/07/05", N}}) +
+        QStringList{"98450", "98450"};
     EXPECT_EQ(ById(paid, columns).value(1), first);
 
     // The export: the same rows with the delivery date last; 受注先 code A1 and a name part.
@@ -227,10 +229,10 @@ TEST_F(PaymentRowsTest, TextsAsWideAsTheColumnsTheyCopy)
                   ins = wide("法別", "法別", u'保'), claim = wide("顧客見積請求", "請求先", u'課'),
                   stage = wide("処理区分", "処理区分", u'段');
     c->Execute("UPDATE [顧客カルテ] SET [受注先] = '" + order + "' WHERE [顧客ID] = '00000007'");
-    c->Execute("UPDATE [顧客情報] SET [名前1] = '" + name1 + "', [名前2] = '" + name2 + "', [顧客番号] = '" + custNo
-               + "' WHERE [顧客ID] = '00000007'");
-    c->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + estNm + "', [製作担当者] = '" + producer
-               + "' WHERE [見積ID] = '0000000016'");
+    c->Execute("UPDATE [顧客情報] SET [名前1] = '" + name1 + "', [名前2] = '" + name2 + "', [顧客番号] = '" + custNo +
+               "' WHERE [顧客ID] = '00000007'");
+    c->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + estNm + "', [製作担当者] = '" + producer +
+               "' WHERE [見積ID] = '0000000016'");
     c->Execute("UPDATE [法別] SET [法別] = '" + ins + "' WHERE [法別No] = 10");
     c->Execute("UPDATE [処理区分] SET [処理区分] = '" + stage + "' WHERE [処理区分番号] = 7");
     SetClaims(16, {{10, claim, "120000", "", ""}});
@@ -279,7 +281,8 @@ TEST_F(PaymentRowsTest, FailuresAndEmptyResults)
     // A stored text longer than its column (SQLite keeps what it is given) stops the list at that
     // row: the rows before it stay, the row begun is counted. All three members report under
     // the unpaid list's name.
-    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + QString(256, u'長') + "' WHERE [見積ID] = '0000000003'");
+    Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '" + QString(256, u'長') +
+                    "' WHERE [見積ID] = '0000000003'");
     struct Failing {
         const char *what;
         std::function<void(int32_t &, Recordset &)> call;
@@ -334,9 +337,10 @@ TEST_F(PaymentRowsTest, CollectionsOfTheListFiles)
     est.EstSum = "45800";
     const auto sameEstimate = [](const clsCsEstimate &a, const clsCsEstimate &b) {
         return std::tie(a.EstId, a.CustId, a.ChartNo, a.EstNo, a.EstNm, a.ProcKbnNo, a.RecvDate, a.ProducerNm, a.EstSum,
-                        a.CmpltFinDate, a.DelvFinDate, a.AskFinDate, a.PayInFinDate, a.Articles, a.Discount, a.Urikake)
-            == std::tie(b.EstId, b.CustId, b.ChartNo, b.EstNo, b.EstNm, b.ProcKbnNo, b.RecvDate, b.ProducerNm, b.EstSum,
-                        b.CmpltFinDate, b.DelvFinDate, b.AskFinDate, b.PayInFinDate, b.Articles, b.Discount, b.Urikake);
+                        a.CmpltFinDate, a.DelvFinDate, a.AskFinDate, a.PayInFinDate, a.Articles, a.Discount,
+                        a.Urikake) == std::tie(b.EstId, b.CustId, b.ChartNo, b.EstNo, b.EstNm, b.ProcKbnNo, b.RecvDate,
+                                               b.ProducerNm, b.EstSum, b.CmpltFinDate, b.DelvFinDate, b.AskFinDate,
+                                               b.PayInFinDate, b.Articles, b.Discount, b.Urikake);
     };
     EXPECT_TRUE(sameEstimate(ests[3], est));
     EXPECT_EQ((QStringList{custs[3].CustId, custs[3].CustNm1, custs[3].CustNm2, custs[3].Addr1}),
@@ -354,13 +358,22 @@ TEST_F(PaymentRowsTest, CollectionsOfTheListFiles)
     rm.GetUrikakeList(ests, custs, charts, "2025/05/01", "2025/06/30", 0, 1, 1);
     ASSERT_EQ(ids(), (QStringList{"1 202400001 北斗総合病院", "2 202400002 桜ヶ丘整形外科クリニック"}));
     const clsCsEstimate &l = ests[1];
-    EXPECT_EQ((QStringList{l.EstNo, l.EstNm, l.RecvDate, l.TmpSetPlnDate, l.DelvPlnDate, l.TickRsvDate, l.DelvFinDate,
-                           l.ProducerNm, l.EstSum, l.PayInFinDate, l.AskFinDate, l.Articles, l.EquipMent, l.Payment,
-                           l.Discount, l.Urikake, l.ProcKbnNo, l.CmpltFinDate, custs[1].CustNm1, custs[1].CustNm2,
+    EXPECT_EQ((QStringList{l.EstNo,           l.EstNm,       l.RecvDate,     l.TmpSetPlnDate,  l.DelvPlnDate,
+                           l.TickRsvDate,     l.DelvFinDate, l.ProducerNm,   l.EstSum,         l.PayInFinDate,
+                           l.AskFinDate,      l.Articles,    l.EquipMent,    l.Payment,        l.Discount,
+                           l.Urikake,         l.ProcKbnNo,   l.CmpltFinDate, custs[1].CustNm1, custs[1].CustNm2,
                            charts[1].DoctorNm}),
-              (QStringList{"202500002", "長下肢装具（両側支柱）", "2025/05/08", "2025/06/05", "2025/06/15", "2025/05/18",
-                           "2025/06/15", "清水 技師", "352000", "2025/08/02", "2025/06/18", "長下肢装具一式", "長下肢装具",
-                           "現金", "1000", "Ⅱ", "", "", "山田", "花子", "中村 陽子"}));
+              (QStringList{"202500002",  "長下肢装具（両側支柱）",
+                           "2025/05/08", "2025/06/05",
+                           "2025/06/15", "2025/05/18",
+                           "2025/06/15", "清水 技師",
+                           "352000",     "2025/08/02",
+                           "2025/06/18", "長下肢装具一式",
+                           "長下肢装具", "現金",
+                           "1000",       "Ⅱ",
+                           "",           "",
+                           "山田",       "花子",
+                           "中村 陽子"}));
     rm.GetUrikakeList(ests, custs, charts, "2025/05/01", "2025/06/30", 2, 0, 1);
     EXPECT_EQ(ids(), QStringList{"2 202400002 桜ヶ丘整形外科クリニック"});
 

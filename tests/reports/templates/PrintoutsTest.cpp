@@ -114,8 +114,8 @@ TEST_F(PrintoutsTest, DocumentOfATwoItemTemplate)
 
     // Forty detail lines: fourteen of the template, the rest blank.
     EXPECT_EQ(p.TextsOf("txtPrice").size(), 40);
-    EXPECT_EQ(Filled(p, "txtElmt"),
-              (QStringList{"基本価格", "加算", "支柱", "半月", "基本価格", "ソケット", "完成用部品", "足継手", "膝継手", "足部"}));
+    EXPECT_EQ(Filled(p, "txtElmt"), (QStringList{"基本価格", "加算", "支柱", "半月", "基本価格", "ソケット",
+                                                 "完成用部品", "足継手", "膝継手", "足部"}));
     EXPECT_EQ(Filled(p, "txtItem"), (QStringList{"下肢装具", "殻構造義足"}));
     EXPECT_EQ(Filled(p, "txtPickStyle"), QStringList{"採型"});
     EXPECT_EQ(Filled(p, "txtMaterials"), (QStringList{"膝継手（遊動式）", "両側金属支柱", "金属", "熱硬化性樹脂"}));
@@ -124,9 +124,8 @@ TEST_F(PrintoutsTest, DocumentOfATwoItemTemplate)
     // Zeros print nothing: the sum lines have no quantity and no unit price.
     EXPECT_EQ(Filled(p, "txtSuryo"), (QStringList{"1", "1", "2", "1", "1", "1", "2", "1", "1"}));
     EXPECT_EQ(Filled(p, "txtUnit").mid(0, 3), (QStringList{"60,000", "12,000", "20,000"}));
-    EXPECT_EQ(Filled(p, "txtPrice"),
-              (QStringList{"60,000", "12,000", "40,000", "5,000", "150,000", "40,000", "307,000", "12,000", "50,000",
-                           "20,000", "82,000", "31,120", "420,120"}));
+    EXPECT_EQ(Filled(p, "txtPrice"), (QStringList{"60,000", "12,000", "40,000", "5,000", "150,000", "40,000", "307,000",
+                                                  "12,000", "50,000", "20,000", "82,000", "31,120", "420,120"}));
     // Footer: the three totals with tax.
     EXPECT_EQ(p.TextsOf("txtPriceSmall"), QStringList{"408,620"});
     EXPECT_EQ(p.TextsOf("txtPriceMiddle"), QStringList{"415,920"});
@@ -137,10 +136,11 @@ TEST_F(PrintoutsTest, DocumentOfATwoItemTemplate)
     struct At {
         const char *control;
         int left;
-    } columns[] = {{"txtElmt", 0}, {"txtItem", 1800}, {"txtPickKbn", 3420}, {"txtName", 4530}, {"txtPickStyle", 6270},
-                   {"txtPartsForm", 1800}, {"txtMakerNm", 4575}, {"txtPartsCd", 5820}, {"txtSuryo", 7340},
-                   {"txtUnit", 7945}, {"txtPrice", 9155}, {"lblFixed3", 0}, {"lblFixed4", 7365}, {"lblFixed7", 7965},
-                   {"lblFixed5", 7970}, {"lblFixed6", 9180}, {"txtPriceBig", 9220}};
+    } columns[] = {{"txtElmt", 0},         {"txtItem", 1800},      {"txtPickKbn", 3420}, {"txtName", 4530},
+                   {"txtPickStyle", 6270}, {"txtPartsForm", 1800}, {"txtMakerNm", 4575}, {"txtPartsCd", 5820},
+                   {"txtSuryo", 7340},     {"txtUnit", 7945},      {"txtPrice", 9155},   {"lblFixed3", 0},
+                   {"lblFixed4", 7365},    {"lblFixed7", 7965},    {"lblFixed5", 7970},  {"lblFixed6", 9180},
+                   {"txtPriceBig", 9220}};
     for (const At &a : columns) {
         const PageItem *it = First(p, a.control);
         ASSERT_NE(it, nullptr) << a.control;
@@ -280,7 +280,8 @@ TEST_F(PrintoutsTest, ListInTheOrderOfItsRecordSet)
     EXPECT_EQ(p.TextsOf("lblDate"), QStringList{"2026年4月1日　作成"});
     EXPECT_EQ(p.TextsOf("txtPage"), QStringList{"1"});
     EXPECT_EQ(p.TextsOf("txtProductCd"), (QStringList{"Z-1", "L-100", "A-9"}));
-    EXPECT_EQ(p.TextsOf("txtProductNm"), (QStringList{"短下肢装具 片側支柱", "長下肢装具・大腿義足セット", "価格ゼロ"}));
+    EXPECT_EQ(p.TextsOf("txtProductNm"),
+              (QStringList{"短下肢装具 片側支柱", "長下肢装具・大腿義足セット", "価格ゼロ"}));
     // The adult price's tax on all three; a zero prints as the yen mark and 0.
     EXPECT_EQ(p.TextsOf("txtPriceBig"), (QStringList{"¥34,560", "¥420,120", "¥0"}));
     EXPECT_EQ(p.TextsOf("txtPriceMiddle"), (QStringList{"¥33,560", "¥415,920", "¥0"}));
@@ -288,8 +289,8 @@ TEST_F(PrintoutsTest, ListInTheOrderOfItsRecordSet)
     struct At {
         const char *control;
         int left;
-    } columns[] = {{"txtProductCd", 0}, {"txtProductNm", 1155}, {"txtPriceBig", 6510}, {"txtPriceMiddle", 7740},
-                   {"txtPriceSmall", 8985}, {"lblFixed3", 1155}, {"lblFixed6", 8985}};
+    } columns[] = {{"txtProductCd", 0},     {"txtProductNm", 1155}, {"txtPriceBig", 6510}, {"txtPriceMiddle", 7740},
+                   {"txtPriceSmall", 8985}, {"lblFixed3", 1155},    {"lblFixed6", 8985}};
     for (const At &a : columns)
         EXPECT_EQ(First(p, a.control)->rect.left(), kLeftList + a.left) << a.control;
     const auto codes = p.ItemsOf("txtProductCd");
@@ -340,7 +341,8 @@ protected:
     // The product template's document, printed as the template editor's print buttons do.
     static PrintedPdf PrintTemplate(bool preview)
     {
-        return PrintQueue::Capture([&] { PrintMstEstimate(QStringLiteral("[製品ID] = '00000001'"), QString(), preview); });
+        return PrintQueue::Capture(
+            [&] { PrintMstEstimate(QStringLiteral("[製品ID] = '00000001'"), QString(), preview); });
     }
     // The document laid out as it prints with the current page set-up.
     std::unique_ptr<repMstEstimate> Laid()
@@ -444,9 +446,6 @@ TEST_F(RealPrintTest, ADeviceThatNamesNoPrinterIsReportedAndNothingPrints)
     EXPECT_FALSE(closed);
 }
 
-TEST_F(RealPrintTest, TemplateListOnPaper)
-{
-    ExpectPrintsOnPaper<repMstEstList>(ListRows(), {"L-100", "¥420,120"});
-}
+TEST_F(RealPrintTest, TemplateListOnPaper) { ExpectPrintsOnPaper<repMstEstList>(ListRows(), {"L-100", "¥420,120"}); }
 
 } // namespace

@@ -20,9 +20,9 @@ public:
     using clsReportManager::GetPrintOptions;
 };
 
-const QStringList kDocColumns{"ProductId", "ProductCd", "ProductNm", "Elmt", "Item", "PickKbn", "Name",
-                              "PickStyle", "Materials", "PartsForm", "MakerNm", "PartsCd", "SumTitle", "Suryo",
-                              "Unit", "Price", "PriceSmall", "PriceMiddle", "PriceBig"};
+const QStringList kDocColumns{"ProductId", "ProductCd", "ProductNm",  "Elmt",        "Item",    "PickKbn",  "Name",
+                              "PickStyle", "Materials", "PartsForm",  "MakerNm",     "PartsCd", "SumTitle", "Suryo",
+                              "Unit",      "Price",     "PriceSmall", "PriceMiddle", "PriceBig"};
 
 class TemplateRowsTest : public PriceFixture {
 protected:
@@ -150,24 +150,15 @@ TEST_F(TemplateRowsTest, SumsTaxAndTemplatesWithoutLinesOfAKind)
     const QString e;
     EXPECT_EQ(DocRows(QString(), cols),
               (QList<QStringList>{
-                  {"A-1", e, "小　　　計", "0", "500"},
-                  {"A-1", "完成用部品", e, "0", "500"},
-                  {"A-1", "足部", e, "500", "500"},
-                  {"A-1", e, "小　　　計", "500", "500"},
-                  {"A-1", e, "消費税相当額", "40", "500"},
-                  {"A-1", e, "合　　　計", "540", "540"},
-                  {"A-2", "ソケット", e, "10000", "12345"},
-                  {"A-2", e, "小　　　計", "10000", "12345"},
-                  {"A-2", "完成用部品", e, "0", "12345"},
-                  {"A-2", "足部", e, "2345", "12345"},
-                  {"A-2", e, "小　　　計", "2345", "12345"},
-                  {"A-2", e, "消費税相当額", "987", "12345"},
-                  {"A-2", e, "合　　　計", "13332", "13332"},
-                  {"A-3", "ソケット", e, "700", "700"},
-                  {"A-3", e, "小　　　計", "700", "700"},
-                  {"A-3", "完成用部品", e, "0", "700"},
-                  {"A-3", e, "小　　　計", "0", "700"},
-                  {"A-3", e, "消費税相当額", "56", "700"},
+                  {"A-1", e, "小　　　計", "0", "500"},       {"A-1", "完成用部品", e, "0", "500"},
+                  {"A-1", "足部", e, "500", "500"},           {"A-1", e, "小　　　計", "500", "500"},
+                  {"A-1", e, "消費税相当額", "40", "500"},    {"A-1", e, "合　　　計", "540", "540"},
+                  {"A-2", "ソケット", e, "10000", "12345"},   {"A-2", e, "小　　　計", "10000", "12345"},
+                  {"A-2", "完成用部品", e, "0", "12345"},     {"A-2", "足部", e, "2345", "12345"},
+                  {"A-2", e, "小　　　計", "2345", "12345"},  {"A-2", e, "消費税相当額", "987", "12345"},
+                  {"A-2", e, "合　　　計", "13332", "13332"}, {"A-3", "ソケット", e, "700", "700"},
+                  {"A-3", e, "小　　　計", "700", "700"},     {"A-3", "完成用部品", e, "0", "700"},
+                  {"A-3", e, "小　　　計", "0", "700"},       {"A-3", e, "消費税相当額", "56", "700"},
                   {"A-3", e, "合　　　計", "756", "756"},
               }));
 
@@ -195,7 +186,8 @@ TEST_F(TemplateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
         ADD_FAILURE() << column.toStdString();
         return QString();
     };
-    const QString head = "マスタ見積情報", item = "マスタ見積種目", mk = "マスタ見積基本製作要素", cp = "マスタ見積完成要素";
+    const QString head = "マスタ見積情報", item = "マスタ見積種目", mk = "マスタ見積基本製作要素",
+                  cp = "マスタ見積完成要素";
     c->Execute(QStringLiteral("INSERT INTO [補助設定] ([分類], [設定値], [表示名]) VALUES (1, '7', '%1')")
                    .arg(wide("補助設定", "表示名")));
     Header(c, wide(head, "製品ID"), wide(head, "製品コード"), wide(head, "製品名称"), "100", "100", "100");
@@ -207,7 +199,8 @@ TEST_F(TemplateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
     Mk(c, id, 1, 2, wide(mk, "製作要素"), wide(mk, "原材料等"), "1", "100", "100", "100");
     Mk(c, id, 2, 1, "基本価格", wide(mk, "原材料等"), "1", "100", "100", "100");
     Mk(c, id, 3, 1, "基本価格", "", "1", "100", "100", "100");
-    Cp(c, id, 1, 1, wide(cp, "部品名称"), wide(cp, "形式等"), wide(cp, "メーカー名"), wide(cp, "部品コード"), "1", "100");
+    Cp(c, id, 1, 1, wide(cp, "部品名称"), wide(cp, "形式等"), wide(cp, "メーカー名"), wide(cp, "部品コード"), "1",
+       "100");
 
     const QList<QStringList> rows = DocRows(QString());
     ASSERT_EQ(rows.size(), 10);
@@ -237,14 +230,14 @@ TEST_F(TemplateRowsTest, ListRowsAddTheTaxOfTheAdultPriceToAllThree)
     clsReportManager().GetMstEstListData(QString(), rs);
     EXPECT_EQ(rs.AbsolutePosition(), 2);
     EXPECT_EQ(RecordsetRows(rs, cols), (QList<QStringList>{{"A", "一番", "13332", "13187", "12987"},
-                                                  {"B", "二番", "540", "440", "340"},
-                                                  {"C", "三番", "0", "0", "0"}}));
+                                                           {"B", "二番", "540", "440", "340"},
+                                                           {"C", "三番", "0", "0", "0"}}));
     // The caller's order, and a rate of 5 that leaves 1 yen untaxed.
     SetSetting(2, "5");
     Conn()->Execute("UPDATE [マスタ見積情報] SET [大人価格] = 1 WHERE [製品コード] = 'B'");
     clsReportManager().GetMstEstListData("[製品コード] <> 'C'", rs, "[マスタ見積情報].[製品名称] DESC");
-    EXPECT_EQ(RecordsetRows(rs, cols), (QList<QStringList>{{"B", "二番", "1", "400", "300"},
-                                                  {"A", "一番", "12962", "12817", "12617"}}));
+    EXPECT_EQ(RecordsetRows(rs, cols),
+              (QList<QStringList>{{"B", "二番", "1", "400", "300"}, {"A", "一番", "12962", "12817", "12617"}}));
 }
 
 TEST_F(TemplateRowsTest, FailuresReachTheCallerAsTheProgramsErrorWithTheMembersName)
@@ -262,8 +255,8 @@ TEST_F(TemplateRowsTest, FailuresReachTheCallerAsTheProgramsErrorWithTheMembersN
     } cases[] = {
         {"document: a header price that is no number",
          [](Recordset &rs) { clsReportManager().GetMstEstimateData(QString(), rs); }, "GetMstEstimateData", 6},
-        {"list: an empty price",
-         [](Recordset &rs) { clsReportManager().GetMstEstListData(QString(), rs); }, "GetMstEstListData", 2},
+        {"list: an empty price", [](Recordset &rs) { clsReportManager().GetMstEstListData(QString(), rs); },
+         "GetMstEstListData", 2},
         {"document: a malformed condition",
          [](Recordset &rs) { clsReportManager().GetMstEstimateData("[製品コード] =", rs); }, "GetMstEstimateData", 0},
     };
@@ -305,7 +298,8 @@ TEST_F(TemplateRowsTest, EraDatesOfTheDocuments)
         {"2020/13/01", 1, false, ""},
     };
     for (const Case &k : cases)
-        EXPECT_EQ(Probe::FormatEraDate(k.date, k.mode, k.blankEra), k.expected) << k.date.toStdString() << " " << k.mode;
+        EXPECT_EQ(Probe::FormatEraDate(k.date, k.mode, k.blankEra), k.expected)
+            << k.date.toStdString() << " " << k.mode;
 }
 
 TEST_F(TemplateRowsTest, PrintOptionsReadTheirSettingsAndCountAMissingOneAsOne)
@@ -315,11 +309,13 @@ TEST_F(TemplateRowsTest, PrintOptionsReadTheirSettingsAndCountAMissingOneAsOne)
     SetSetting(8, "2.6");
     int32_t date = 0, sex = 0, birth = 0, insured = 0, address = 0, tel = 0;
     Probe::GetPrintOptions(2, date, sex, birth, insured, address, tel);
-    EXPECT_EQ((std::vector<int32_t>{date, sex, birth, insured, address, tel}), (std::vector<int32_t>{3, 2, 3, 1, 1, 1}));
+    EXPECT_EQ((std::vector<int32_t>{date, sex, birth, insured, address, tel}),
+              (std::vector<int32_t>{3, 2, 3, 1, 1, 1}));
 
     Conn()->Execute("DELETE FROM [システム設定] WHERE [No] IN (7, 8, 9, 10, 11, 28)");
     Probe::GetPrintOptions(4, date, sex, birth, insured, address, tel);
-    EXPECT_EQ((std::vector<int32_t>{date, sex, birth, insured, address, tel}), (std::vector<int32_t>{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ((std::vector<int32_t>{date, sex, birth, insured, address, tel}),
+              (std::vector<int32_t>{1, 1, 1, 1, 1, 1}));
     // A kind outside 1 to 5 has no date setting.
     SetSetting(22, "4");
     Probe::GetPrintOptions(9, date, sex, birth, insured, address, tel);

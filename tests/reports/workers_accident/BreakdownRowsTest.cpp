@@ -19,9 +19,8 @@ const QString N = QStringLiteral("<null>");
 const QString e;
 
 using Builder = void (clsReportManager::*)(int32_t, int32_t, const QList<int32_t> &, const clsCsEstimate &,
-                                           const clsCustomer &, const QList<clsCsItem> &,
-                                           const QList<clsCsMakeElmt> &, const QList<clsCsCmpltElmt> &,
-                                           const QList<clsCsEstAsk> &, Recordset &);
+                                           const clsCustomer &, const QList<clsCsItem> &, const QList<clsCsMakeElmt> &,
+                                           const QList<clsCsCmpltElmt> &, const QList<clsCsEstAsk> &, Recordset &);
 const Builder kProsthesis = &clsReportManager::GetCsEstWorkData;
 const Builder kOrthosis = &clsReportManager::GetCsEstWorkEquip;
 const Builder kWheelchair = &clsReportManager::GetCsEstWorkWheelchair;
@@ -36,8 +35,8 @@ public:
 };
 
 // The columns a sheet writes on its rows, in this order in the row tables below.
-const QStringList kRow{"Elmt",     "PickKbn", "Form",    "Name",  "PickStyle", "Materials", "PartsCd",
-                       "MakerNm",  "Suryo",   "Unit",    "Price", "TaxRate",   "Tax",       "EstSum"};
+const QStringList kRow{"Elmt",    "PickKbn", "Form", "Name",  "PickStyle", "Materials", "PartsCd",
+                       "MakerNm", "Suryo",   "Unit", "Price", "TaxRate",   "Tax",       "EstSum"};
 
 class BreakdownRowsTest : public EstimateFixture {
 protected:
@@ -87,22 +86,22 @@ TEST_F(BreakdownRowsTest, SectionRulesOfBothSheets)
     } cases[] = {
         {"基本価格", 6, 5},
         {"ソケット複製", 6, 5},
-        {"義手ハーネス基本", 2, 5},     // rule 1 leaves out names with ハーネス
+        {"義手ハーネス基本", 2, 5}, // rule 1 leaves out names with ハーネス
         {"基本懸垂用部品", 2, 5},
         {"義足懸垂用部品", 2, 7},
         {"外装", 1, 7},
-        {"外装ハーネス", 1, 7},         // the first rule that matches decides
+        {"外装ハーネス", 1, 7}, // the first rule that matches decides
         {"外装基本", 6, 5},
         {"ソフトインサート付ソケット", 4, 7},
         {"支持部ソケット", 3, 3},
         {"ソケット", 5, 7},
-        {"ｿｹｯﾄ", 7, 7},                 // half-width is another text
+        {"ｿｹｯﾄ", 7, 7}, // half-width is another text
         {"そけっと", 7, 7},
         {"支持部継手", 3, 3},
         {"膝継手", 7, 4},
         {"付属品等の加算要素", 7, 1},
         {"付属品等の加算要素・その他の加算要素", 7, 2},
-        {" 基本", 6, 5},                // not trimmed, found anywhere
+        {" 基本", 6, 5}, // not trimmed, found anywhere
         {"", 7, 7},
     };
     for (const Case &c : cases) {
@@ -114,13 +113,13 @@ TEST_F(BreakdownRowsTest, SectionRulesOfBothSheets)
 TEST_F(BreakdownRowsTest, SortKeepsEqualSectionsInInputOrderAndReturnsTheLinesThemselves)
 {
     const QList<clsCsMakeElmt> lines{
-        SampleElement("1", "1", "ソケットA", "", "1", "1"),  // 5 | 7
-        SampleElement("1", "2", "外装", "", "1", "1"),       // 1 | 7
-        SampleElement("1", "3", "継手", "", "1", "1"),       // 7 | 4
-        SampleElement("1", "4", "基本価格", "", "1", "1"),   // 6 | 5
-        SampleElement("1", "5", "ソケットB", "", "1", "1"),  // 5 | 7
-        SampleElement("1", "6", "複製", "", "1", "1"),       // 6 | 5
-        SampleElement("1", "7", "足部", "", "1", "1"),       // 7 | 7
+        SampleElement("1", "1", "ソケットA", "", "1", "1"), // 5 | 7
+        SampleElement("1", "2", "外装", "", "1", "1"),      // 1 | 7
+        SampleElement("1", "3", "継手", "", "1", "1"),      // 7 | 4
+        SampleElement("1", "4", "基本価格", "", "1", "1"),  // 6 | 5
+        SampleElement("1", "5", "ソケットB", "", "1", "1"), // 5 | 7
+        SampleElement("1", "6", "複製", "", "1", "1"),      // 6 | 5
+        SampleElement("1", "7", "足部", "", "1", "1"),      // 7 | 7
     };
     auto numbers = [&](const QList<const clsCsMakeElmt *> &sorted) {
         QStringList out;
@@ -142,15 +141,16 @@ TEST_F(BreakdownRowsTest, ColumnsAndWhatEveryRowCarries)
     SampleEstimate s = Sample({kLeg}, {SampleElement("1", "1", "基本価格", "", "1", "150000")},
                               {SamplePart("1", "1", "膝継手", "単軸", "架空工業", "K-100", "1", "50000")});
     s.Est.Total = "999999"; // the stored 合計, whatever the lines say
-    const QStringList all{
-        "AskNo", "Copy", "EstNo", "EstNoExt", "PrtDate", "PrtPrice", "ClaimNm", "EstName", "CustNm", "CustNo",
-        "Zip", "Pref", "City", "Addr1", "Addr2", "Tel", "Sex", "Birthday", "FamilyType", "Insured",
-        "Total", "TaxRate", "Tax", "EstSum", "Elmt", "Item", "PickKbn", "Form", "Name", "PickStyle",
-        "Materials", "PartsForm", "MakerNm", "PartsCd", "SumTitle", "SumCal", "Suryo", "Unit", "Price", "Ins1",
-        "Ins2", "Ins3", "Ins4", "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
+    const QStringList all{"AskNo",   "Copy",      "EstNo",     "EstNoExt",  "PrtDate",    "PrtPrice", "ClaimNm",
+                          "EstName", "CustNm",    "CustNo",    "Zip",       "Pref",       "City",     "Addr1",
+                          "Addr2",   "Tel",       "Sex",       "Birthday",  "FamilyType", "Insured",  "Total",
+                          "TaxRate", "Tax",       "EstSum",    "Elmt",      "Item",       "PickKbn",  "Form",
+                          "Name",    "PickStyle", "Materials", "PartsForm", "MakerNm",    "PartsCd",  "SumTitle",
+                          "SumCal",  "Suryo",     "Unit",      "Price",     "Ins1",       "Ins2",     "Ins3",
+                          "Ins4",    "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
     const QStringList integers{"AskNo", "Copy", "Suryo"};
-    const QStringList amounts{"PrtPrice", "Total", "Tax", "EstSum", "Unit", "Price",
-                              "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
+    const QStringList amounts{"PrtPrice", "Total",     "Tax",       "EstSum",    "Unit",
+                              "Price",    "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
     // What the sheets leave Null on every row.
     QStringList unwritten = all;
     for (const QString &c : kRow + QStringList{"CustNm", "EstName", "Total", "Item"})
@@ -225,7 +225,8 @@ TEST_F(BreakdownRowsTest, ProsthesisSheetRowByRow)
         {"リ．外装", "大腿義足", "差込式", N, e, "発泡", N, N, "1", "7000", "7000", N, N, N},
         blank(),
         blank(),
-        {"ヌ．完成用部品", "大腿義足", "差込式", N, e, "膝継手 単軸", "K-100", "架空工業", "1", "50000", "50000", N, N, N},
+        {"ヌ．完成用部品", "大腿義足", "差込式", N, e, "膝継手 単軸", "K-100", "架空工業", "1", "50000", "50000", N, N,
+         N},
         // a 形式等 of "＊" leads the part's name
         {e, "大腿義足", "差込式", N, e, "＊ 足部", "F-20", "サンプル製作所", "1", "20000", "20000", N, N, N},
         // the joint counts with the parts: elements 215001 × 95 % = 204251, parts 80000 × 90 % =
@@ -288,14 +289,30 @@ TEST_F(BreakdownRowsTest, LoneBasePriceAndEmptySheets)
         QString outline;
         QStringList totals; // TaxRate, Tax, EstSum of the last row
     } cases[] = {
-        {"prosthesis, a lone base price: 3 + 12 + 4 + 2 = 21 rows", kProsthesis, kLeg, true,
-         "ニ．基本価格|差込式,|~,|~," + sections6 + ",ヌ．完成用部品|~,|~", {"10", "14250", "156750"}},
-        {"prosthesis without lines: 19 + 2 rows, no totals", kProsthesis, kLeg, false,
-         "ニ．基本価格|~,|~,|~," + sections6 + ",ヌ．完成用部品|~,|~", {N, N, N}},
-        {"orthosis, a lone base price: 18 rows", kOrthosis, kBrace, true,
-         "ニ．基本価格|両側支柱,|~,|~," + sections5 + ",チ．完成用部品|~,|~", {"10", "14250", "156750"}},
-        {"orthosis without lines: 16 + 2 rows, no totals", kOrthosis, kBrace, false,
-         "ニ．基本価格|~,|~,|~," + sections5 + ",チ．完成用部品|~,|~", {N, N, N}},
+        {"prosthesis, a lone base price: 3 + 12 + 4 + 2 = 21 rows",
+         kProsthesis,
+         kLeg,
+         true,
+         "ニ．基本価格|差込式,|~,|~," + sections6 + ",ヌ．完成用部品|~,|~",
+         {"10", "14250", "156750"}},
+        {"prosthesis without lines: 19 + 2 rows, no totals",
+         kProsthesis,
+         kLeg,
+         false,
+         "ニ．基本価格|~,|~,|~," + sections6 + ",ヌ．完成用部品|~,|~",
+         {N, N, N}},
+        {"orthosis, a lone base price: 18 rows",
+         kOrthosis,
+         kBrace,
+         true,
+         "ニ．基本価格|両側支柱,|~,|~," + sections5 + ",チ．完成用部品|~,|~",
+         {"10", "14250", "156750"}},
+        {"orthosis without lines: 16 + 2 rows, no totals",
+         kOrthosis,
+         kBrace,
+         false,
+         "ニ．基本価格|~,|~,|~," + sections5 + ",チ．完成用部品|~,|~",
+         {N, N, N}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,46 +350,62 @@ TEST_F(BreakdownRowsTest, SectionBlocksAndPartsSections)
         QList<clsCsCmpltElmt> parts;
         QStringList expected;
     } cases[] = {
-        {"section 2 with one line: the line on the title row, the second title line below", kProsthesis,
-         {line("肩ハーネス", "8字")}, {},
-         six + five + four + three
-             + QStringList{"チ．義手用ハーネス及|8字", "　　び義足懸垂用部品|~", "|~"} + one
-             + QStringList{"ヌ．完成用部品|~", "|~"}},
-        {"section 2 with two lines: the second title line beside the second line", kProsthesis,
-         {line("肩ハーネス", "8字"), line("義足懸垂用部品", "ベルト")}, {},
-         six + five + four + three
-             + QStringList{"チ．義手用ハーネス及|8字", "　　び義足懸垂用部品|ベルト", "|~"} + one
-             + QStringList{"ヌ．完成用部品|~", "|~"}},
-        {"three lines fill a section; a finish line closes the block without an extra row", kProsthesis,
-         {line("ソケット", "a"), line("外装", "d"), line("ソケット", "b"), line("ソケット", "c")}, part,
-         six + QStringList{"ホ．ソケット|a", "|b", "|c"} + four + three
-             + QStringList{"チ．義手用ハーネス及|~", "　　び義足懸垂用部品|~", "|~", "リ．外装|d", "|~", "|~",
-                           "ヌ．完成用部品|足継手 遊動"}},
-        {"orthosis: 付属品等 after その他; a socket after the parts", kOrthosis,
-         {line("付属品等の加算要素", "f"), line("ソケット", "s"), line("その他の加算要素", "o")}, part,
-         eq5 + eq4 + eq3
-             + QStringList{"ト．その他の加算要素|o", "|~", "|~", "　　付属品等の加算要素|f", "|~", "|~",
-                           "チ．完成用部品|足継手 遊動", "|s"}},
-        {"orthosis: lines of no section alone make the parts section", kOrthosis,
-         {line("ソケット", "s"), line("", "x")}, {},
-         eq5 + eq4 + eq3
-             + QStringList{"ト．その他の加算要素|~", "|~", "|~", "　　付属品等の加算要素|~", "|~", "|~", "|~",
-                           "チ．完成用部品|s", "|x"}},
+        {"section 2 with one line: the line on the title row, the second title line below",
+         kProsthesis,
+         {line("肩ハーネス", "8字")},
+         {},
+         six + five + four + three + QStringList{"チ．義手用ハーネス及|8字", "　　び義足懸垂用部品|~", "|~"} + one +
+             QStringList{"ヌ．完成用部品|~", "|~"}},
+        {"section 2 with two lines: the second title line beside the second line",
+         kProsthesis,
+         {line("肩ハーネス", "8字"), line("義足懸垂用部品", "ベルト")},
+         {},
+         six + five + four + three + QStringList{"チ．義手用ハーネス及|8字", "　　び義足懸垂用部品|ベルト", "|~"} +
+             one + QStringList{"ヌ．完成用部品|~", "|~"}},
+        {"three lines fill a section; a finish line closes the block without an extra row",
+         kProsthesis,
+         {line("ソケット", "a"), line("外装", "d"), line("ソケット", "b"), line("ソケット", "c")},
+         part,
+         six + QStringList{"ホ．ソケット|a", "|b", "|c"} + four + three +
+             QStringList{"チ．義手用ハーネス及|~", "　　び義足懸垂用部品|~", "|~", "リ．外装|d", "|~", "|~",
+                         "ヌ．完成用部品|足継手 遊動"}},
+        {"orthosis: 付属品等 after その他; a socket after the parts",
+         kOrthosis,
+         {line("付属品等の加算要素", "f"), line("ソケット", "s"), line("その他の加算要素", "o")},
+         part,
+         eq5 + eq4 + eq3 +
+             QStringList{"ト．その他の加算要素|o", "|~", "|~", "　　付属品等の加算要素|f", "|~", "|~",
+                         "チ．完成用部品|足継手 遊動", "|s"}},
+        {"orthosis: lines of no section alone make the parts section",
+         kOrthosis,
+         {line("ソケット", "s"), line("", "x")},
+         {},
+         eq5 + eq4 + eq3 +
+             QStringList{"ト．その他の加算要素|~", "|~", "|~", "　　付属品等の加算要素|~", "|~", "|~", "|~",
+                         "チ．完成用部品|s", "|x"}},
         // the plainer form
         {"wheelchair form: nothing at all", kWheelchair, {}, {}, {}},
-        {"wheelchair form: lines only under 支持部", kWheelchair,
-         {line("支持部", "a"), line("支持部", "b")}, {},
+        {"wheelchair form: lines only under 支持部",
+         kWheelchair,
+         {line("支持部", "a"), line("支持部", "b")},
+         {},
          {"基本価格|~", "|~", "|~", "継手|~", "|~", "|~", "支持部|a", "支持部|b"}},
-        {"wheelchair form: two base lines, then 支持部", kWheelchair,
-         {line("基本", "a"), line("支持部", "c"), line("複製", "b")}, {},
+        {"wheelchair form: two base lines, then 支持部",
+         kWheelchair,
+         {line("基本", "a"), line("支持部", "c"), line("複製", "b")},
+         {},
          {"基本価格|a", "基本価格|b", "|~", "継手|~", "|~", "|~", "支持部|c"}},
-        {"wheelchair form: parts under their title, lines of no section under their names", kWheelchair,
-         {line("ソケット", "s")}, part + part,
+        {"wheelchair form: parts under their title, lines of no section under their names",
+         kWheelchair,
+         {line("ソケット", "s")},
+         part + part,
          {"完成用部品|足継手 遊動", "完成用部品|足継手 遊動", "ソケット|s"}},
-        {"wheelchair form: a lone 付属品等 line", kWheelchair,
-         {line("付属品等の加算要素", "f")}, {},
-         {"基本価格|~", "|~", "|~", "継手|~", "|~", "|~", "支持部|~", "|~", "|~", "その他の加算要素|~", "|~",
-          "|~", "付属品等の加算要素|f"}},
+        {"wheelchair form: a lone 付属品等 line",
+         kWheelchair,
+         {line("付属品等の加算要素", "f")},
+         {},
+         {"基本価格|~", "|~", "|~", "継手|~", "|~", "|~", "支持部|~", "|~", "|~", "その他の加算要素|~", "|~", "|~",
+          "付属品等の加算要素|f"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -384,12 +417,13 @@ TEST_F(BreakdownRowsTest, BasePriceLinesNameTheirItems)
 {
     // Items: 1 the prosthesis, 2 a wheelchair, 3 an orthosis with asterisks, 4 an orthosis whose
     // code has no name; base-price lines of items 2, 3, 4 and of no item, on each sheet.
-    const SampleEstimate s = Sample(
-        {kLeg, SampleItem("2", "車いす", "普通型", "自走式", "標準形", "1"),
-         SampleItem("3", "下肢装具", "*", "＊", "両側支柱", "2"), SampleItem("4", "体幹装具", "軟性", "腰椎", "胸腰仙椎", "9")},
-        {SampleElement("2", "1", "基本価格", "レディメイド", "1", "100"),
-         SampleElement("3", "1", "基本価格", "", "0", "100"), SampleElement("4", "1", "基本価格", "", "1", "100"),
-         SampleElement("9", "1", "基本価格", "", "1", "100")});
+    const SampleEstimate s = Sample({kLeg, SampleItem("2", "車いす", "普通型", "自走式", "標準形", "1"),
+                                     SampleItem("3", "下肢装具", "*", "＊", "両側支柱", "2"),
+                                     SampleItem("4", "体幹装具", "軟性", "腰椎", "胸腰仙椎", "9")},
+                                    {SampleElement("2", "1", "基本価格", "レディメイド", "1", "100"),
+                                     SampleElement("3", "1", "基本価格", "", "0", "100"),
+                                     SampleElement("4", "1", "基本価格", "", "1", "100"),
+                                     SampleElement("9", "1", "基本価格", "", "1", "100")});
     const QStringList cols{"Elmt", "Item", "PickKbn", "Name", "PickStyle", "Materials", "Suryo", "Unit"};
     struct Case {
         const char *what;
@@ -445,7 +479,8 @@ TEST_F(BreakdownRowsTest, PickStyleOfTheFirstItemsCode)
         clsCsItem second = kBrace;
         second.EstItemNo = "2";
         second.PickStyle = c.second;
-        const Recordset rs = Build(kOrthosis, Sample({first, second}, {SampleElement("2", "1", "基本価格", "", "1", "1")}));
+        const Recordset rs =
+            Build(kOrthosis, Sample({first, second}, {SampleElement("2", "1", "基本価格", "", "1", "1")}));
         QStringList styles;
         for (const QStringList &r : Rows(rs, {"PickStyle"}))
             styles << r.first();
@@ -465,28 +500,30 @@ TEST_F(BreakdownRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
     const QString item = "顧客見積種目", cp = "顧客見積完成要素", mk = "顧客見積基本製作要素";
     Conn()->Execute(QStringLiteral("INSERT INTO [補助設定] ([分類], [設定値], [表示名]) VALUES (1, '7', '%1')")
                         .arg(wide("補助設定", "表示名")));
-    const clsCsItem longItem = SampleItem("1", "下肢装具", wide(item, "採型区分"), wide(item, "名称"), wide(item, "形式"), "7");
+    const clsCsItem longItem =
+        SampleItem("1", "下肢装具", wide(item, "採型区分"), wide(item, "名称"), wide(item, "形式"), "7");
     clsCsMakeElmt base = SampleElement("1", "1", "基本価格", "", "1", "100");
     clsCsMakeElmt other = SampleElement("1", "2", wide(mk, "製作要素"), wide(mk, "原材料等", u'材'), "1", "100");
     // A description of 51 characters, and one of the longest name and form.
-    const clsCsCmpltElmt part51 = SamplePart("1", "1", QString(25, u'部'), QString(25, u'形'), "架空工業", "K-1", "1", "1");
-    const clsCsCmpltElmt longest = SamplePart("1", "2", wide(cp, "部品名称"), wide(cp, "形式等"), wide(cp, "メーカー名"),
-                                              wide(cp, "部品コード"), "1", "1");
+    const clsCsCmpltElmt part51 =
+        SamplePart("1", "1", QString(25, u'部'), QString(25, u'形'), "架空工業", "K-1", "1", "1");
+    const clsCsCmpltElmt longest = SamplePart("1", "2", wide(cp, "部品名称"), wide(cp, "形式等"),
+                                              wide(cp, "メーカー名"), wide(cp, "部品コード"), "1", "1");
     SampleEstimate s = Sample({longItem}, {base, other}, {part51, longest});
     s.Est.EstNm = wide("顧客見積情報", "見積名称");
     s.Cust.CustNm1 = wide("顧客情報", "名前1");
     s.Cust.CustNm2 = wide("顧客情報", "名前2");
     for (Builder b : {kProsthesis, kOrthosis, kWheelchair}) {
         Recordset rs;
-        const AppError err = RaisedError([&] {
-            (clsReportManager().*b)(2, 1, {1}, s.Est, s.Cust, s.Items, s.MkElms, s.CpElms, s.Asks, rs);
-        });
+        const AppError err = RaisedError(
+            [&] { (clsReportManager().*b)(2, 1, {1}, s.Est, s.Cust, s.Items, s.MkElms, s.CpElms, s.Asks, rs); });
         ASSERT_EQ(err.Number(), 0) << err.Description().toStdString();
         EXPECT_EQ(Same(rs, "EstName"), s.Est.EstNm);
         EXPECT_EQ(Same(rs, "CustNm"), s.Cust.CustNm1 + "　" + s.Cust.CustNm2);
         EXPECT_EQ(Same(rs, "Form"), longItem.Form);
         const QList<QStringList> rows = Rows(rs, {"PickKbn", "Name", "PickStyle", "Materials", "MakerNm", "PartsCd"});
-        EXPECT_EQ(rows.first(), (QStringList{longItem.PickKbn, longItem.Name, wide("補助設定", "表示名"), longItem.Form, N, N}));
+        EXPECT_EQ(rows.first(),
+                  (QStringList{longItem.PickKbn, longItem.Name, wide("補助設定", "表示名"), longItem.Form, N, N}));
         QStringList materials;
         for (const QStringList &r : rows)
             if (r[3] != N && r[3] != longItem.Form)
@@ -521,16 +558,20 @@ TEST_F(BreakdownRowsTest, FailuresReachTheCallerAsTheProgramsErrorFromGetCsEstA4
         {"a claim position of 0", nullptr, {0}, range, {0, 0, 0}},
         {"a claim position past the claims", nullptr, {4, 1}, range, {0, 0, 0}},
         // every row is built when the totals are worked out
-        {"a discount that is no number", [](SampleEstimate &s) { s.Est.Discount1 = "abc"; }, {3}, mismatch,
+        {"a discount that is no number",
+         [](SampleEstimate &s) { s.Est.Discount1 = "abc"; },
+         {3},
+         mismatch,
          {21, 17, 2}},
-        {"a parts discount that is no number", [](SampleEstimate &s) { s.Est.Discount3 = ""; }, {1}, mismatch,
+        {"a parts discount that is no number",
+         [](SampleEstimate &s) { s.Est.Discount3 = ""; },
+         {1},
+         mismatch,
          {21, 17, 2}},
         {"a tax rate that is no number", [](SampleEstimate &s) { s.Est.Tax = "x"; }, {1}, mismatch, {21, 17, 2}},
         // the socket's row stays
-        {"a quantity that is text", [](SampleEstimate &s) { s.MkElms[1].Suryo = "二"; }, {1}, mismatch,
-         {4, 17, 2}},
-        {"a price that is no number", [](SampleEstimate &s) { s.MkElms[1].Price = "abc"; }, {1}, mismatch,
-         {4, 17, 2}},
+        {"a quantity that is text", [](SampleEstimate &s) { s.MkElms[1].Suryo = "二"; }, {1}, mismatch, {4, 17, 2}},
+        {"a price that is no number", [](SampleEstimate &s) { s.MkElms[1].Price = "abc"; }, {1}, mismatch, {4, 17, 2}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

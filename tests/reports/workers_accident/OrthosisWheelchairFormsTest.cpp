@@ -78,10 +78,7 @@ Recordset HandRows(Recordset sample, const std::vector<QMap<QString, QString>> &
 }
 
 // Text of n bytes in Shift JIS: full-width characters, a half-width one for an odd count.
-QString OfBytes(int n)
-{
-    return QString(n / 2, QChar(u'幅')) + (n % 2 ? QStringLiteral("A") : QString());
-}
+QString OfBytes(int n) { return QString(n / 2, QChar(u'幅')) + (n % 2 ? QStringLiteral("A") : QString()); }
 
 // No text of the page runs past its box (condensed where the layout allows it).
 void ExpectTextsInsideTheirBoxes(const Page &p)
@@ -129,14 +126,19 @@ TEST_F(OrthosisWheelchairFormsTest, FontFitsByByteLength)
         int form, maker;
         Fit formFit, makerFit;
     } parts[] = {
-        {29, 18, {0, 8, 2}, {0, 8, 2}},  {30, 19, {0, 7, 1}, {0, 6, 1}}, {29, 18, {0, 8, 2}, {0, 8, 1}},
-        {0, 20, {0, 8, 2}, {0, 6, 1}},   {60, 0, {0, 7, 1}, {0, 8, 1}},  {14, 9, {0, 8, 2}, {0, 8, 1}},
+        {29, 18, {0, 8, 2}, {0, 8, 2}}, {30, 19, {0, 7, 1}, {0, 6, 1}}, {29, 18, {0, 8, 2}, {0, 8, 1}},
+        {0, 20, {0, 8, 2}, {0, 6, 1}},  {60, 0, {0, 7, 1}, {0, 8, 1}},  {14, 9, {0, 8, 2}, {0, 8, 1}},
     };
     rows.clear();
     for (const Row &row : parts)
         // Part lines as the builder makes them: no base-price line's item, pick-up or name beside them.
-        rows.push_back({{"PartsForm", OfBytes(row.form)}, {"MakerNm", OfBytes(row.maker)}, {"Item", QString()},
-                        {"PickKbn", QString()}, {"Name", QString()}, {"Materials", QString()}, {"PickStyle", QString()}});
+        rows.push_back({{"PartsForm", OfBytes(row.form)},
+                        {"MakerNm", OfBytes(row.maker)},
+                        {"Item", QString()},
+                        {"PickKbn", QString()},
+                        {"Name", QString()},
+                        {"Materials", QString()},
+                        {"PickStyle", QString()}});
     for (const Form &form : kWheelchair) {
         SCOPED_TRACE(form.name);
         const auto r = Laid(form, HandRows(WheelchairRows(Wheelchair()), rows));
@@ -169,10 +171,14 @@ TEST_F(OrthosisWheelchairFormsTest, OrthosisPagesAndTheirRules)
             const Page &p = r->Pages().pages[static_cast<size_t>(page)];
             const bool last = page == 1;
             ExpectTexts(p, {
-                               {"txtEstName", {"長下肢装具（両側支柱）"}}, {"txtForm", {"両側支柱"}},
-                               {"txtPickKbn", {"長下肢装具"}}, {"txtPickStyle", {"採型"}},
-                               {"txtCustNm", {"見本　太郎様分"}}, {"txtTaxRate", {last ? "10.00" : ""}},
-                               {"txtTax", {last ? "17,400円" : ""}}, {"txtEstSum", {last ? "191,400円" : ""}},
+                               {"txtEstName", {"長下肢装具（両側支柱）"}},
+                               {"txtForm", {"両側支柱"}},
+                               {"txtPickKbn", {"長下肢装具"}},
+                               {"txtPickStyle", {"採型"}},
+                               {"txtCustNm", {"見本　太郎様分"}},
+                               {"txtTaxRate", {last ? "10.00" : ""}},
+                               {"txtTax", {last ? "17,400円" : ""}},
+                               {"txtEstSum", {last ? "191,400円" : ""}},
                            });
             EXPECT_EQ(p.ItemsOf("txtElmt").size(), 20u);
         }
@@ -183,7 +189,8 @@ TEST_F(OrthosisWheelchairFormsTest, OrthosisPagesAndTheirRules)
             EXPECT_EQ(prices.at(i)->text.isEmpty(), blank) << i;
             if (!blank)
                 continue;
-            for (const char *box : {"txtElmt", "txtMaterials", "txtPartsCd", "txtSuryo", "txtUnit", "txtPrice", "txtBiko"}) {
+            for (const char *box :
+                 {"txtElmt", "txtMaterials", "txtPartsCd", "txtSuryo", "txtUnit", "txtPrice", "txtBiko"}) {
                 EXPECT_EQ(p2.ItemsOf(box).at(i)->border[EdgeTop], BorderStyle::None) << box << i;
             }
         }
@@ -202,11 +209,16 @@ TEST_F(OrthosisWheelchairFormsTest, OrthosisPagesAndTheirRules)
 TEST_F(OrthosisWheelchairFormsTest, OrthosisRecordRowTexts)
 {
     SetSetting(13, "1");
-    const auto rows = HandRows(OrthosisRows(LongLegBrace()),
-                               {{{"Suryo", "0"}, {"Unit", "0"}, {"Price", "0"}, {"TaxRate", "10"}, {"Tax", "0"},
-                                 {"EstSum", "123456"}, {"PickStyle", "採寸"}},
-                                {{"Suryo", "1"}, {"Unit", "12000"}, {"Price", "12000"}, {"TaxRate", "8"},
-                                 {"Tax", "1234"}, {"EstSum", "0"}}});
+    const auto rows = HandRows(
+        OrthosisRows(LongLegBrace()),
+        {{{"Suryo", "0"},
+          {"Unit", "0"},
+          {"Price", "0"},
+          {"TaxRate", "10"},
+          {"Tax", "0"},
+          {"EstSum", "123456"},
+          {"PickStyle", "採寸"}},
+         {{"Suryo", "1"}, {"Unit", "12000"}, {"Price", "12000"}, {"TaxRate", "8"}, {"Tax", "1234"}, {"EstSum", "0"}}});
     const auto r = Laid(kOrthosis[0], rows);
     ASSERT_EQ(r->Pages().PageCount(), 2);
     const QList<QStringList> expected{{"", "", "", "10.00", "0円", "123,456円", "採寸"},
@@ -244,7 +256,9 @@ TEST_F(OrthosisWheelchairFormsTest, WheelchairRowsAndPages)
         const Page &p = r->Pages().pages[0];
         const QStringList blanks(23, b);
         ExpectTexts(p, {
-                           {"txtElmt", QStringList{"基本価格", "座席", "ブレーキ", b, "完成用部品", "クッション", "転倒防止装置"} + blanks},
+                           {"txtElmt",
+                            QStringList{"基本価格", "座席", "ブレーキ", b, "完成用部品", "クッション", "転倒防止装置"} +
+                                blanks},
                            {"txtItem", QStringList{"車椅子", b, b, b, b, b, b} + blanks},
                            {"txtPickKbn", QStringList{"アルミニウム合金", b, b, b, b, b, b} + blanks},
                            {"txtMaterials", QStringList{b, "張り調整式", "延長レバー", b, b, b, b} + blanks},
@@ -254,7 +268,9 @@ TEST_F(OrthosisWheelchairFormsTest, WheelchairRowsAndPages)
                            {"txtSuryo", QStringList{"1", "1", "2", b, b, "1", "2"} + blanks},
                            {"txtUnit", QStringList{"100,000", "8,000", "1,500", b, b, "15,000", "450"} + blanks},
                            {"txtPrice", QStringList{"100,000", "8,000", "3,000", b, b, "15,000", "900"} + blanks},
-                           {"txtCustNm", {"見本　太郎"}}, {"txtTaxRate", {"10.00"}}, {"txtTax", {"12,690"}},
+                           {"txtCustNm", {"見本　太郎"}},
+                           {"txtTaxRate", {"10.00"}},
+                           {"txtTax", {"12,690"}},
                            {"txtEstSum", {"139,590"}},
                        });
         // The grid: a rule along the top of every row and the six column rules.
@@ -294,29 +310,48 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
                                                   "PartsForm MakerNm PartsCd SumTitle SumCal Suryo Unit Price Biko")
                                        .split(' '));
         const Page &p = r->Pages().pages.at(0);
-        ExpectTexts(p, {
-                           {"Label21", {form.cost ? "様式第８号(4)" : "様式第５号の４"}},
-                           {"lblTitle", {form.cost ? "義肢等補装具" : "見　積　内　訳　書"}},
-                           {"Label9", opt(form.cost, "購入")}, {"Label10", opt(form.cost, "修理")},
-                           {"Label11", opt(form.cost, "費用内訳書")},
-                           {"Label5", {"（　装　　具　　用　）"}}, {"Label15", {"①"}}, {"Label14", {"装具の区分、名称等"}},
-                           {"Label2", {"イ．名　　　称"}}, {"Label3", {"ロ．型　　　式"}}, {"Label4", {"ハ．採型区分"}},
-                           {"Label23", {"採型・採寸"}}, {"txtPickStyle", {"採型"}}, {"Label16", {"②"}},
-                           {"Label6", {"価　格　内　訳"}},
-                           {"Label7", {form.cost ? "使用材料・部品、型式等の種別" : "名称、種類等の種別"}},
-                           {"Label8", {"製　品　名"}}, {"lblFixed9", {"数量"}}, {"lblFixed10", {"単価(円)"}},
-                           {"lblFixed11", {"金額(円)"}}, {"Label12", {"備　考"}}, {"Label22", {"％加算額"}},
-                           {"Label18", {"\\"}}, {"Label17", {"③"}}, {"Label13", {"合　　計　　金　　額"}},
-                           {"Label19", {"注)"}},
-                           {"txtMsg", {form.cost ? "1.　この内訳書は、装具の購入又は修理に要した費用の請求の場合に、様式第８号(１)に添付すること。"
-                                                 : "1.　この内訳書は、装具の製作又は修理に係る見積りの場合に、様式第５号に添付すること。"}},
-                           {"Field1", {form.cost ? "2.　使用材料・部品、型式等の種別は、別表２の(３)又は別表３の(３)により記入すること。"
-                                                 : "2.　名称、種類等の種別は、別表の１の(3)又は別表の２の(3)により記入すること。"}},
-                           {"Field2", {form.cost ? "3.　製品名は、チ．完成用部品についてのみ、別表２－２の３により記入すること。"
-                                                 : "3.　製品名は、チ．完成用部品についてのみ、別表の１の(3)の備考欄により記入すること。"}},
-                           {"Field3", {note4}},
-                           {"Label20", opt(!form.cost, "(物品番号　66135) 8.8")},
-                       });
+        ExpectTexts(
+            p,
+            {
+                {"Label21", {form.cost ? "様式第８号(4)" : "様式第５号の４"}},
+                {"lblTitle", {form.cost ? "義肢等補装具" : "見　積　内　訳　書"}},
+                {"Label9", opt(form.cost, "購入")},
+                {"Label10", opt(form.cost, "修理")},
+                {"Label11", opt(form.cost, "費用内訳書")},
+                {"Label5", {"（　装　　具　　用　）"}},
+                {"Label15", {"①"}},
+                {"Label14", {"装具の区分、名称等"}},
+                {"Label2", {"イ．名　　　称"}},
+                {"Label3", {"ロ．型　　　式"}},
+                {"Label4", {"ハ．採型区分"}},
+                {"Label23", {"採型・採寸"}},
+                {"txtPickStyle", {"採型"}},
+                {"Label16", {"②"}},
+                {"Label6", {"価　格　内　訳"}},
+                {"Label7", {form.cost ? "使用材料・部品、型式等の種別" : "名称、種類等の種別"}},
+                {"Label8", {"製　品　名"}},
+                {"lblFixed9", {"数量"}},
+                {"lblFixed10", {"単価(円)"}},
+                {"lblFixed11", {"金額(円)"}},
+                {"Label12", {"備　考"}},
+                {"Label22", {"％加算額"}},
+                {"Label18", {"\\"}},
+                {"Label17", {"③"}},
+                {"Label13", {"合　　計　　金　　額"}},
+                {"Label19", {"注)"}},
+                {"txtMsg",
+                 {form.cost
+                      ? "1.　この内訳書は、装具の購入又は修理に要した費用の請求の場合に、様式第８号(１)に添付すること。"
+                      : "1.　この内訳書は、装具の製作又は修理に係る見積りの場合に、様式第５号に添付すること。"}},
+                {"Field1",
+                 {form.cost ? "2.　使用材料・部品、型式等の種別は、別表２の(３)又は別表３の(３)により記入すること。"
+                            : "2.　名称、種類等の種別は、別表の１の(3)又は別表の２の(3)により記入すること。"}},
+                {"Field2",
+                 {form.cost ? "3.　製品名は、チ．完成用部品についてのみ、別表２－２の３により記入すること。"
+                            : "3.　製品名は、チ．完成用部品についてのみ、別表の１の(3)の備考欄により記入すること。"}},
+                {"Field3", {note4}},
+                {"Label20", opt(!form.cost, "(物品番号　66135) 8.8")},
+            });
         const int rows = static_cast<int>(p.ItemsOf("txtElmt").size());
         const int footer = kTop + Tw(67.0) + rows * Tw(4.6);
         std::vector<Place> places{
@@ -359,22 +394,32 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
         SCOPED_TRACE(form.name);
         const auto r = Laid(form, WheelchairRows(Wheelchair()));
         EXPECT_EQ(r->Caption, "見積書");
-        EXPECT_EQ(r->FieldNames(),
-                  QStringLiteral("GrpKey EstNo PrtDate PrtPrice ClaimNm EstName CustNm CustNo Zip Pref City Addr1 Addr2 "
-                                 "Tel Sex Birthday FamilyType Insured Total TaxRate Tax EstSum Elmt Item PickKbn Name "
-                                 "PickStyle Materials PartsForm MakerNm PartsCd SumTitle SumCal Suryo Unit Price")
-                      .split(' '));
+        EXPECT_EQ(
+            r->FieldNames(),
+            QStringLiteral("GrpKey EstNo PrtDate PrtPrice ClaimNm EstName CustNm CustNo Zip Pref City Addr1 Addr2 "
+                           "Tel Sex Birthday FamilyType Insured Total TaxRate Tax EstSum Elmt Item PickKbn Name "
+                           "PickStyle Materials PartsForm MakerNm PartsCd SumTitle SumCal Suryo Unit Price")
+                .split(' '));
         const Page &p = r->Pages().pages.at(0);
         ExpectTexts(p, {
                            {"Label21", {"様式第８号(別紙)"}},
                            {"lblTitle", {form.cost ? "義肢等補装具" : "見　積　内　訳　書"}},
-                           {"Label9", opt(form.cost, "購入")}, {"Label10", opt(form.cost, "修理")},
+                           {"Label9", opt(form.cost, "購入")},
+                           {"Label10", opt(form.cost, "修理")},
                            {"Label11", opt(form.cost, "費用内訳書")},
                            {"Label5", {"（　車 椅 子 ・ 電 動 車 椅 子　）"}},
-                           {"Label6", {"種　　　　　別"}}, {"lblFixed9", {"数量"}}, {"lblFixed10", {"単価"}},
-                           {"lblFixed11", {"金額(円)"}}, {"Label12", {"備考"}}, {"Label22", {"％ 加算額"}},
-                           {"Label18", {"\\"}}, {"Label13", {"合　　計　　金　　額"}}, {"Label19", {"注)"}},
-                           {"txtMsg", {notes[0]}}, {"Field1", {notes[1]}}, {"Field2", {notes[2]}},
+                           {"Label6", {"種　　　　　別"}},
+                           {"lblFixed9", {"数量"}},
+                           {"lblFixed10", {"単価"}},
+                           {"lblFixed11", {"金額(円)"}},
+                           {"Label12", {"備考"}},
+                           {"Label22", {"％ 加算額"}},
+                           {"Label18", {"\\"}},
+                           {"Label13", {"合　　計　　金　　額"}},
+                           {"Label19", {"注)"}},
+                           {"txtMsg", {notes[0]}},
+                           {"Field1", {notes[1]}},
+                           {"Field2", {notes[2]}},
                        });
         const int footer = kTop + Tw(40.6) + 20 * Tw(5.3);
         std::vector<Place> places{
@@ -428,8 +473,10 @@ TEST_F(OrthosisWheelchairFormsTest, RowsThatFitThePaperAndEachFormsOwnPageSetUp)
         ExpectRowsFitPaper(form.make, WheelchairRows(Wheelchair()), "36", 35);
     }
     SetSetting(13, "20");
-    ExpectOwnPageSetUp(kOrthosis, [] { return OrthosisRows(LongLegBrace()); }, "Label6", 0.0, 58.2, kLeft, kTop);
-    ExpectOwnPageSetUp(kWheelchair, [] { return WheelchairRows(Wheelchair()); }, "Label6", 0.0, 31.8, kLeft, kTop);
+    ExpectOwnPageSetUp(
+        kOrthosis, [] { return OrthosisRows(LongLegBrace()); }, "Label6", 0.0, 58.2, kLeft, kTop);
+    ExpectOwnPageSetUp(
+        kWheelchair, [] { return WheelchairRows(Wheelchair()); }, "Label6", 0.0, 31.8, kLeft, kTop);
 }
 
 // The estimate screen's print routines: the orthosis pair with rows of GetCsEstWorkEquip and
@@ -486,7 +533,8 @@ TEST_F(OrthosisWheelchairFormsTest, AllFourOnPaper)
     SetSetting(13, "25");
     ExpectPrintsOnPaper<repCsEstWorkEquip1>(OrthosisRows(LongLegBrace()), {"様式第８号(4)", "太郎様分", "採型・採寸"});
     ExpectPrintsOnPaper<repCsEstWorkEquip2>(OrthosisRows(LongLegBrace()), {"66135", "181,500円"});
-    ExpectPrintsOnPaper<repCsEstWorkWheelchair1>(WheelchairRows(Wheelchair()), {"様式第８号(別紙)", "費用内訳書", "139,590"});
+    ExpectPrintsOnPaper<repCsEstWorkWheelchair1>(WheelchairRows(Wheelchair()),
+                                                 {"様式第８号(別紙)", "費用内訳書", "139,590"});
     ExpectPrintsOnPaper<repCsEstWorkWheelchair3>(WheelchairRows(Wheelchair()), {"様式第８号(別紙)", "転倒防止装置"});
 }
 

@@ -19,16 +19,17 @@ namespace {
 const QString N = QStringLiteral("<null>");
 const QString e;
 
-const QStringList kAllColumns{
-    "AskNo", "Copy", "EstNo", "EstNoExt", "PrtDate", "PrtPrice", "ClaimNm", "EstName", "CustNm", "CustNo",
-    "Zip", "Pref", "City", "Addr1", "Addr2", "Tel", "Sex", "Birthday", "FamilyType", "Insured",
-    "Total", "TaxRate", "Tax", "EstSum", "Elmt", "Item", "PickKbn", "Name", "PickStyle", "Materials",
-    "PartsForm", "MakerNm", "PartsCd", "SumTitle", "SumCal", "Suryo", "Unit", "Price", "Ins1", "Ins2",
-    "Ins3", "Ins4", "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4", "Charge1Nm"};
+const QStringList kAllColumns{"AskNo",     "Copy",      "EstNo",     "EstNoExt",  "PrtDate",    "PrtPrice", "ClaimNm",
+                              "EstName",   "CustNm",    "CustNo",    "Zip",       "Pref",       "City",     "Addr1",
+                              "Addr2",     "Tel",       "Sex",       "Birthday",  "FamilyType", "Insured",  "Total",
+                              "TaxRate",   "Tax",       "EstSum",    "Elmt",      "Item",       "PickKbn",  "Name",
+                              "PickStyle", "Materials", "PartsForm", "MakerNm",   "PartsCd",    "SumTitle", "SumCal",
+                              "Suryo",     "Unit",      "Price",     "Ins1",      "Ins2",       "Ins3",     "Ins4",
+                              "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4", "Charge1Nm"};
 
 // The line columns, in this order in the row tables below.
-const QStringList kLine{"Elmt",    "Item",     "PickKbn", "Name",  "PickStyle", "Materials", "PartsForm",
-                        "MakerNm", "PartsCd",  "SumTitle", "SumCal", "Suryo",    "Unit",      "Price"};
+const QStringList kLine{"Elmt",    "Item",    "PickKbn",  "Name",   "PickStyle", "Materials", "PartsForm",
+                        "MakerNm", "PartsCd", "SumTitle", "SumCal", "Suryo",     "Unit",      "Price"};
 
 class OtherItemsRowsTest : public EstimateFixture {
 protected:
@@ -57,8 +58,8 @@ TEST_F(OtherItemsRowsTest, ColumnsAndEveryColumnOfAWheelchair)
     const Recordset rs = Build(Wheelchair());
     ASSERT_EQ(rs.FieldCount(), kAllColumns.size());
     const QStringList integers{"AskNo", "Copy", "Suryo"};
-    const QStringList amounts{"PrtPrice", "Total", "Tax", "EstSum", "Unit", "Price",
-                              "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
+    const QStringList amounts{"PrtPrice", "Total",     "Tax",       "EstSum",    "Unit",
+                              "Price",    "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
     for (int c = 0; c < rs.FieldCount(); ++c) {
         const FieldInfo &f = rs.FieldAt(c);
         EXPECT_EQ(f.Name, kAllColumns[c]) << c;
@@ -70,25 +71,49 @@ TEST_F(OtherItemsRowsTest, ColumnsAndEveryColumnOfAWheelchair)
     }
     EXPECT_EQ(rs.AbsolutePosition(), rs.RecordCount() - 1);
 
-    EXPECT_EQ(Rows(rs), (QList<QStringList>{
-                            {"基本価格", "車椅子", "アルミニウム合金", e, e, e, e, e, e, e, e, "1", "100000", "100000"},
-                            {"座席", e, e, e, e, "張り調整式", e, e, e, e, e, "1", "8000", "8000"},
-                            {"ブレーキ", e, e, e, e, "延長レバー", e, e, e, e, e, "2", "1500", "3000"},
-                            {e, e, e, e, e, e, e, e, e, e, e, "0", "0", "0"},
-                            {"完成用部品", e, e, e, e, e, e, e, e, e, e, "0", "0", "0"},
-                            {"クッション", e, e, e, e, e, "ウレタンフォーム", "架空工業", "C-40", e, e, "1", "15000", "15000"},
-                            {"転倒防止装置", e, e, e, e, e, e, "サンプル製作所", "T-2", e, e, "2", "450", "900"},
-                        }));
-    const QMap<QString, QString> header{
-        {"AskNo", "1"}, {"Copy", "0"}, {"EstNo", "2026000042"}, {"EstNoExt", e},
-        {"PrtDate", "令和　８年　１月１６日"}, {"PrtPrice", "139590"}, {"ClaimNm", "神奈川労働局"},
-        {"EstName", "普通型車椅子"}, {"CustNm", "見本　太郎"}, {"CustNo", "2026000017"}, {"Zip", "〒123-4567"},
-        {"Pref", "東京都"}, {"City", "架空区"}, {"Addr1", "見本町1丁目2番3号"}, {"Addr2", "サンプルハイツ101"},
-        {"Tel", "電話番号：03-1234-5678"}, {"Sex", "性別：男"}, {"Birthday", "生年月日：昭和 33 年 7 月 15 日"},
-        {"FamilyType", "本人区分：家族"}, {"Insured", "被保険者名：見本 一郎"}, {"Total", "126900"}, {"TaxRate", "10"},
-        {"Tax", "12690"}, {"EstSum", "139590"}, {"Ins1", "労災"}, {"Ins2", e}, {"Ins3", e}, {"Ins4", "自己負担"},
-        {"AskPrice1", "125631"}, {"AskPrice2", "0"}, {"AskPrice3", "0"}, {"AskPrice4", "13959"},
-        {"Charge1Nm", "装具 花子"}};
+    EXPECT_EQ(Rows(rs),
+              (QList<QStringList>{
+                  {"基本価格", "車椅子", "アルミニウム合金", e, e, e, e, e, e, e, e, "1", "100000", "100000"},
+                  {"座席", e, e, e, e, "張り調整式", e, e, e, e, e, "1", "8000", "8000"},
+                  {"ブレーキ", e, e, e, e, "延長レバー", e, e, e, e, e, "2", "1500", "3000"},
+                  {e, e, e, e, e, e, e, e, e, e, e, "0", "0", "0"},
+                  {"完成用部品", e, e, e, e, e, e, e, e, e, e, "0", "0", "0"},
+                  {"クッション", e, e, e, e, e, "ウレタンフォーム", "架空工業", "C-40", e, e, "1", "15000", "15000"},
+                  {"転倒防止装置", e, e, e, e, e, e, "サンプル製作所", "T-2", e, e, "2", "450", "900"},
+              }));
+    const QMap<QString, QString> header{{"AskNo", "1"},
+                                        {"Copy", "0"},
+                                        {"EstNo", "2026000042"},
+                                        {"EstNoExt", e},
+                                        {"PrtDate", "令和　８年　１月１６日"},
+                                        {"PrtPrice", "139590"},
+                                        {"ClaimNm", "神奈川労働局"},
+                                        {"EstName", "普通型車椅子"},
+                                        {"CustNm", "見本　太郎"},
+                                        {"CustNo", "2026000017"},
+                                        {"Zip", "〒123-4567"},
+                                        {"Pref", "東京都"},
+                                        {"City", "架空区"},
+                                        {"Addr1", "見本町1丁目2番3号"},
+                                        {"Addr2", "サンプルハイツ101"},
+                                        {"Tel", "電話番号：03-1234-5678"},
+                                        {"Sex", "性別：男"},
+                                        {"Birthday", "生年月日：昭和 33 年 7 月 15 日"},
+                                        {"FamilyType", "本人区分：家族"},
+                                        {"Insured", "被保険者名：見本 一郎"},
+                                        {"Total", "126900"},
+                                        {"TaxRate", "10"},
+                                        {"Tax", "12690"},
+                                        {"EstSum", "139590"},
+                                        {"Ins1", "労災"},
+                                        {"Ins2", e},
+                                        {"Ins3", e},
+                                        {"Ins4", "自己負担"},
+                                        {"AskPrice1", "125631"},
+                                        {"AskPrice2", "0"},
+                                        {"AskPrice3", "0"},
+                                        {"AskPrice4", "13959"},
+                                        {"Charge1Nm", "装具 花子"}};
     for (auto it = header.begin(); it != header.end(); ++it)
         EXPECT_EQ(Same(rs, it.key()), it.value()) << it.key().toStdString();
     // Every column is written on every row: none stays Null.
@@ -141,18 +166,24 @@ TEST_F(OtherItemsRowsTest, TheBlocksOfTheChosenClaims)
         QList<int32_t> askNo;
         QStringList rows; // AskNo|ClaimNm|Elmt of each row ("~" the separator)
     } cases[] = {
-        {"no parts: the element rows alone", [](SampleEstimate &s) { s.CpElms.clear(); }, {1},
+        {"no parts: the element rows alone",
+         [](SampleEstimate &s) { s.CpElms.clear(); },
+         {1},
          {"1|神奈川労働局|基本価格", "1|神奈川労働局|座席", "1|神奈川労働局|ブレーキ"}},
-        {"parts only", [](SampleEstimate &s) { s.MkElms.clear(); }, {1},
+        {"parts only",
+         [](SampleEstimate &s) { s.MkElms.clear(); },
+         {1},
          {"1|神奈川労働局|~", "1|神奈川労働局|完成用部品", "1|神奈川労働局|クッション", "1|神奈川労働局|転倒防止装置"}},
         {"no line at all", [](SampleEstimate &s) { s.MkElms.clear(), s.CpElms.clear(); }, {1}, {}},
         {"two chosen claims, each with its own number and name, in the claims' order",
-         [](SampleEstimate &s) { s.CpElms.removeLast(); }, {2, 1},
+         [](SampleEstimate &s) { s.CpElms.removeLast(); },
+         {2, 1},
          {"1|神奈川労働局|基本価格", "1|神奈川労働局|座席", "1|神奈川労働局|ブレーキ", "1|神奈川労働局|~",
           "1|神奈川労働局|完成用部品", "1|神奈川労働局|クッション", "2|見本 太郎|基本価格", "2|見本 太郎|座席",
           "2|見本 太郎|ブレーキ", "2|見本 太郎|~", "2|見本 太郎|完成用部品", "2|見本 太郎|クッション"}},
         {"discounts on elements and parts add no rows",
-         [](SampleEstimate &s) { s.Est.Discount1 = s.Est.Discount2 = s.Est.Discount3 = "90"; }, {1},
+         [](SampleEstimate &s) { s.Est.Discount1 = s.Est.Discount2 = s.Est.Discount3 = "90"; },
+         {1},
          {"1|神奈川労働局|基本価格", "1|神奈川労働局|座席", "1|神奈川労働局|ブレーキ", "1|神奈川労働局|~",
           "1|神奈川労働局|完成用部品", "1|神奈川労働局|クッション", "1|神奈川労働局|転倒防止装置"}},
         {"no chosen claim: an empty set", nullptr, {}, {}},
@@ -189,35 +220,53 @@ TEST_F(OtherItemsRowsTest, TheLineColumnsOfARow)
         clsCsMakeElmt line;
         QStringList row; // kLine
     } elements[] = {
-        {"車いす: the material under PickKbn", SampleItem("1", "車いす", "普通型", "普通型車いす", "", "1"),
+        {"車いす: the material under PickKbn",
+         SampleItem("1", "車いす", "普通型", "普通型車いす", "", "1"),
          SampleElement("1", "1", "基本価格", "スチール", "1", "90000"),
          {"基本価格", "車いす", "スチール", e, e, e, e, e, e, e, e, "1", "90000", "90000"}},
-        {"電動車いす: an ordinary item", SampleItem("1", "電動車いす", "標準形", "電動車いす（標準形）", "", "1"),
+        {"電動車いす: an ordinary item",
+         SampleItem("1", "電動車いす", "標準形", "電動車いす（標準形）", "", "1"),
          SampleElement("1", "1", "基本価格", "スチール", "1", "300000"),
          {"基本価格", "電動車いす", "標準形", "電動車いす（標準形）", e, e, e, e, e, e, e, "1", "300000", "300000"}},
-        {"電動車椅子: an ordinary item", SampleItem("1", "電動車椅子", "簡易形", "電動車椅子（簡易形）", "", "1"),
+        {"電動車椅子: an ordinary item",
+         SampleItem("1", "電動車椅子", "簡易形", "電動車椅子（簡易形）", "", "1"),
          SampleElement("1", "1", "基本価格", "", "1", "200000"),
          {"基本価格", "電動車椅子", "簡易形", "電動車椅子（簡易形）", e, e, e, e, e, e, e, "1", "200000", "200000"}},
-        {"下肢装具 with its 採型採寸", SampleItem("1", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"),
+        {"下肢装具 with its 採型採寸",
+         SampleItem("1", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"),
          SampleElement("1", "1", "基本価格", "", "1", "60000"),
          {"基本価格", "下肢装具", "長下肢装具", "長下肢装具", "採型", e, e, e, e, e, e, "1", "60000", "60000"}},
-        {"a quoted 採型採寸 code names nothing", SampleItem("1", "下肢装具", "長下肢装具", "長下肢装具", "", "1' OR '1'='1"),
+        {"a quoted 採型採寸 code names nothing",
+         SampleItem("1", "下肢装具", "長下肢装具", "長下肢装具", "", "1' OR '1'='1"),
          SampleElement("1", "1", "基本価格", "", "1", "60000"),
          {"基本価格", "下肢装具", "長下肢装具", "長下肢装具", e, e, e, e, e, e, e, "1", "60000", "60000"}},
-        {"＊ and *", SampleItem("1", "座位保持装置", "＊", "*", "", "2"),
+        {"＊ and *",
+         SampleItem("1", "座位保持装置", "＊", "*", "", "2"),
          SampleElement("1", "1", "基本価格", "", "1", "50000"),
          {"基本価格", "座位保持装置", e, e, "採寸", e, e, e, e, e, e, "1", "50000", "50000"}},
-        {"another item's base price names nothing", SampleItem("2", "車椅子", "普通型", "普通型車椅子", "", "1"),
-         SampleElement("1", "1", "基本価格", "アルミ", "1", "100"), {"基本価格", e, e, e, e, e, e, e, e, e, e, "1", "100", "100"}},
-        {"900 / 2", SampleItem("1", "車椅子", "", ""), SampleElement("1", "2", "座席", "布", "2", "900"),
+        {"another item's base price names nothing",
+         SampleItem("2", "車椅子", "普通型", "普通型車椅子", "", "1"),
+         SampleElement("1", "1", "基本価格", "アルミ", "1", "100"),
+         {"基本価格", e, e, e, e, e, e, e, e, e, e, "1", "100", "100"}},
+        {"900 / 2",
+         SampleItem("1", "車椅子", "", ""),
+         SampleElement("1", "2", "座席", "布", "2", "900"),
          {"座席", e, e, e, e, "布", e, e, e, e, e, "2", "450", "900"}},
-        {"5 / 2, half to even", SampleItem("1", "車椅子", "", ""), SampleElement("1", "2", "座席", "布", "2", "5"),
+        {"5 / 2, half to even",
+         SampleItem("1", "車椅子", "", ""),
+         SampleElement("1", "2", "座席", "布", "2", "5"),
          {"座席", e, e, e, e, "布", e, e, e, e, e, "2", "2", "5"}},
-        {"7 / 2, half to even", SampleItem("1", "車椅子", "", ""), SampleElement("1", "2", "座席", "布", "2", "7"),
+        {"7 / 2, half to even",
+         SampleItem("1", "車椅子", "", ""),
+         SampleElement("1", "2", "座席", "布", "2", "7"),
          {"座席", e, e, e, e, "布", e, e, e, e, e, "2", "4", "7"}},
-        {"quantity 0", SampleItem("1", "車椅子", "", ""), SampleElement("1", "2", "座席", "布", "0", "900"),
+        {"quantity 0",
+         SampleItem("1", "車椅子", "", ""),
+         SampleElement("1", "2", "座席", "布", "0", "900"),
          {"座席", e, e, e, e, "布", e, e, e, e, e, "0", "0", "900"}},
-        {"no quantity", SampleItem("1", "車椅子", "", ""), SampleElement("1", "2", "座席", "布", "", "900"),
+        {"no quantity",
+         SampleItem("1", "車椅子", "", ""),
+         SampleElement("1", "2", "座席", "布", "", "900"),
          {"座席", e, e, e, e, "布", e, e, e, e, e, "0", "0", "900"}},
     };
     for (const Case &c : elements) {
@@ -234,10 +283,11 @@ TEST_F(OtherItemsRowsTest, TheLineColumnsOfARow)
     s.MkElms.clear();
     s.CpElms = {SamplePart("1", "1", "ハンドリム", "＊", "架空工業", "H-1", "2", "5"),
                 SamplePart("1", "2", "ハンドリム", "*ｽﾃﾝﾚｽ", "架空工業", "H-2", "", "4000")};
-    EXPECT_EQ(Rows(Build(s)).mid(2), (QList<QStringList>{
-                                         {"ハンドリム", e, e, e, e, e, e, "架空工業", "H-1", e, e, "2", "2", "5"},
-                                         {"ハンドリム", e, e, e, e, e, "*ｽﾃﾝﾚｽ", "架空工業", "H-2", e, e, "0", "0", "4000"},
-                                     }));
+    EXPECT_EQ(Rows(Build(s)).mid(2),
+              (QList<QStringList>{
+                  {"ハンドリム", e, e, e, e, e, e, "架空工業", "H-1", e, e, "2", "2", "5"},
+                  {"ハンドリム", e, e, e, e, e, "*ｽﾃﾝﾚｽ", "架空工業", "H-2", e, e, "0", "0", "4000"},
+              }));
 }
 
 // The amounts: Total the lines' prices undiscounted; Tax and EstSum (and PrtPrice) by the
@@ -251,13 +301,19 @@ TEST_F(OtherItemsRowsTest, TheAmountsAreWorkedOutFromTheLines)
     } cases[] = {
         {"no discount", nullptr, {"126900", "10", "12690", "139590", "139590"}},
         // 111,000 × 90 % + 15,900 = 115,800
-        {"基本割引１ 90", [](SampleEstimate &s) { s.Est.Discount1 = "90"; }, {"126900", "10", "11580", "127380", "127380"}},
+        {"基本割引１ 90",
+         [](SampleEstimate &s) { s.Est.Discount1 = "90"; },
+         {"126900", "10", "11580", "127380", "127380"}},
         // 111,000 + 15,900 × 90 % = 125,310
-        {"部品割引 90", [](SampleEstimate &s) { s.Est.Discount3 = "90"; }, {"126900", "10", "12531", "137841", "137841"}},
+        {"部品割引 90",
+         [](SampleEstimate &s) { s.Est.Discount3 = "90"; },
+         {"126900", "10", "12531", "137841", "137841"}},
         {"rate 8", [](SampleEstimate &s) { s.Est.Tax = "8"; }, {"126900", "8", "10152", "137052", "137052"}},
-        {"no lines", [](SampleEstimate &s) { s.MkElms.removeLast(), s.MkElms.removeLast(), s.CpElms.clear(); },
+        {"no lines",
+         [](SampleEstimate &s) { s.MkElms.removeLast(), s.MkElms.removeLast(), s.CpElms.clear(); },
          {"100000", "10", "10000", "110000", "110000"}},
-        {"a header with other totals", [](SampleEstimate &s) { s.Est.Total = "1", s.Est.EstSum = "2"; },
+        {"a header with other totals",
+         [](SampleEstimate &s) { s.Est.Total = "1", s.Est.EstSum = "2"; },
          {"126900", "10", "12690", "139590", "139590"}},
     };
     for (const Case &c : cases) {
@@ -334,7 +390,8 @@ TEST_F(OtherItemsRowsTest, TextsAtTheirStoredWidthsFit)
     s.Asks[0].ClaimNm = wide("顧客見積請求", "請求先");
     const Recordset rs = Build(s);
     ASSERT_EQ(rs.RecordCount(), 7);
-    const QList<QStringList> rows = Rows(rs, {"Item", "PickKbn", "Name", "Materials", "PartsForm", "MakerNm", "PartsCd"});
+    const QList<QStringList> rows =
+        Rows(rs, {"Item", "PickKbn", "Name", "Materials", "PartsForm", "MakerNm", "PartsCd"});
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{item, kbn, name}));
     EXPECT_EQ(rows[1][3], materials);
     EXPECT_EQ(rows[5].mid(4), (QStringList{form, maker, code}));

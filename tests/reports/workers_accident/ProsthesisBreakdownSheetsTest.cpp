@@ -50,33 +50,39 @@ SampleEstimate Estimate(const clsCsItem &item, const QList<clsCsMakeElmt> &lines
 // 殻構造 上腕義手: a line in five sections (the harness one in チ), three parts; 21 rows.
 SampleEstimate UpperArm()
 {
-    return Estimate(SampleItem("1", "殻構造義手", "上腕義手", "上腕義手", "能動式", "1"),
-                    {
-                        SampleElement("1", "1", "基本価格", "", "1", "180000"),
-                        SampleElement("1", "2", "ソケット", "熱硬化性樹脂", "1", "45000"),
-                        SampleElement("1", "3", "ソフトインサート", "シリコーン", "1", "12000"),
-                        SampleElement("1", "4", "ハーネス", "８字ハーネス", "1", "9000"),
-                        SampleElement("1", "5", "外装", "塩化ビニール", "1", "6000"),
-                    },
-                    {
-                        SamplePart("1", "1", "肘継手", "能動単軸ヒンジ", "架空工業", "E-210", "1", "38000"),
-                        SamplePart("1", "2", "手先具", "能動フック（ステンレス製・ラバーライニング付き）", "サンプル製作所",
-                                   "H-33", "1", "52000"),
-                        SamplePart("1", "3", "コントロールケーブル", "ボーデンケーブル一式", "架空工業", "C-5", "2", "4500"),
-                    });
+    return Estimate(
+        SampleItem("1", "殻構造義手", "上腕義手", "上腕義手", "能動式", "1"),
+        {
+            SampleElement("1", "1", "基本価格", "", "1", "180000"),
+            SampleElement("1", "2", "ソケット", "熱硬化性樹脂", "1", "45000"),
+            SampleElement("1", "3", "ソフトインサート", "シリコーン", "1", "12000"),
+            SampleElement("1", "4", "ハーネス", "８字ハーネス", "1", "9000"),
+            SampleElement("1", "5", "外装", "塩化ビニール", "1", "6000"),
+        },
+        {
+            SamplePart("1", "1", "肘継手", "能動単軸ヒンジ", "架空工業", "E-210", "1", "38000"),
+            SamplePart("1", "2", "手先具", "能動フック（ステンレス製・ラバーライニング付き）", "サンプル製作所", "H-33",
+                       "1", "52000"),
+            SamplePart("1", "3", "コントロールケーブル", "ボーデンケーブル一式", "架空工業", "C-5", "2", "4500"),
+        });
 }
 
 // 骨格構造 大腿義足: lines in four sections, ten parts running from row 19 to 28.
 SampleEstimate AboveKnee()
 {
     QList<clsCsCmpltElmt> parts{
-        SamplePart("1", "1", "膝継手", "４節リンク油圧制御膝（イールディング機能付き）", "架空工業", "K-400", "1", "480000"),
+        SamplePart("1", "1", "膝継手", "４節リンク油圧制御膝（イールディング機能付き）", "架空工業", "K-400", "1",
+                   "480000"),
         SamplePart("1", "2", "足部", "カーボン製エネルギー蓄積型足部", "サンプル製作所", "F-80", "1", "210000"),
     };
-    const char *more[][3] = {{"チューブアダプター", "チタン製", "A-30"}, {"ソケットアダプター", "回旋式", "A-12"},
-                             {"ターンテーブル", "ロック付き", "T-7"},   {"パイプ", "φ30", "P-30"},
-                             {"シリコーンライナー", "ロッキング式", "L-2"}, {"ロック", "シャトルロック", "L-5"},
-                             {"膝カバー", "フォーム", "C-1"},          {"足部カバー", "24cm", "C-24"}};
+    const char *more[][3] = {{"チューブアダプター", "チタン製", "A-30"},
+                             {"ソケットアダプター", "回旋式", "A-12"},
+                             {"ターンテーブル", "ロック付き", "T-7"},
+                             {"パイプ", "φ30", "P-30"},
+                             {"シリコーンライナー", "ロッキング式", "L-2"},
+                             {"ロック", "シャトルロック", "L-5"},
+                             {"膝カバー", "フォーム", "C-1"},
+                             {"足部カバー", "24cm", "C-24"}};
     int no = 3;
     for (const auto &m : more) {
         parts << SamplePart("1", QString::number(no), m[0], m[1], "架空工業", m[2], "1", QString::number(no * 4000));
@@ -219,11 +225,15 @@ TEST_F(ProsthesisBreakdownSheetsTest, OneClaimPagedWithItsTotalsOnTheLastPage)
     } cases[] = {
         {"an estimate without lines: 21 rows", "30", [] { return SheetRows(NoLines()); }, {"0001×30"}, {"r×21", "b×9"}},
         {"30 rows: one page, no blank row", "30", [] { return SheetRows(WithParts(11)); }, {"0001×30"}, {"r×30"}},
-        {"31 rows: two pages", "30", [] { return SheetRows(WithParts(12)); }, {"0001×30", "0002×30"},
-         {"r×31", "b×29"}},
-        {"two claims", "10",
-         [] { return HandRows({{{"AskNo", "1"}}, {{"AskNo", "1"}}, {{"AskNo", "1"}}, {{"AskNo", "2"}}, {{"AskNo", "2"}}}); },
-         {"1001×10", "2002×10"}, {"r×3", "b×7", "r×2", "b×8"}},
+        {"31 rows: two pages", "30", [] { return SheetRows(WithParts(12)); }, {"0001×30", "0002×30"}, {"r×31", "b×29"}},
+        {"two claims",
+         "10",
+         [] {
+             return HandRows(
+                 {{{"AskNo", "1"}}, {{"AskNo", "1"}}, {{"AskNo", "1"}}, {{"AskNo", "2"}}, {{"AskNo", "2"}}});
+         },
+         {"1001×10", "2002×10"},
+         {"r×3", "b×7", "r×2", "b×8"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,12 +257,18 @@ TEST_F(ProsthesisBreakdownSheetsTest, OneClaimPagedWithItsTotalsOnTheLastPage)
             const Page &p = r->Pages().pages[static_cast<size_t>(page)];
             const bool last = page == 1;
             ExpectTexts(p, {
-                {"txtEstName", {"大腿義足・長下肢装具"}}, {"txtForm", {"PTB式"}}, {"txtPickKbn", {"下腿義足"}},
-                {"txtCustNm", {"見本　太郎様分"}}, {"Label6", {"価　格　内　訳"}},
-                {"txtTaxRate", {last ? "10.00" : ""}}, {"Label22", {"％加算額"}},
-                {"txtTax", {last ? "20,200円" : ""}}, {"Label18", {"\\"}},
-                {"txtEstSum", {last ? "222,200円" : ""}}, {"Label13", {"合　　計　　金　　額"}},
-            });
+                               {"txtEstName", {"大腿義足・長下肢装具"}},
+                               {"txtForm", {"PTB式"}},
+                               {"txtPickKbn", {"下腿義足"}},
+                               {"txtCustNm", {"見本　太郎様分"}},
+                               {"Label6", {"価　格　内　訳"}},
+                               {"txtTaxRate", {last ? "10.00" : ""}},
+                               {"Label22", {"％加算額"}},
+                               {"txtTax", {last ? "20,200円" : ""}},
+                               {"Label18", {"\\"}},
+                               {"txtEstSum", {last ? "222,200円" : ""}},
+                               {"Label13", {"合　　計　　金　　額"}},
+                           });
             EXPECT_EQ(p.ItemsOf("txtElmt").size(), 30u);
             // The table closed under the last row by the footer's top rule.
             const int footer = kTop + kHeader + 30 * kRow;
@@ -275,10 +291,19 @@ TEST_F(ProsthesisBreakdownSheetsTest, TextsOfARecordRow)
     } cases[] = {
         {{{"Suryo", "0"}, {"Unit", "0"}, {"Price", "0"}, {"TaxRate", "10"}, {"Tax", "1234"}, {"EstSum", "0"}},
          {"見本　太郎様分", "", "", "", "10.00", "1,234円", "0円", ""}},
-        {{{"CustNm", ""}, {"Suryo", "1234"}, {"Unit", "12345"}, {"Price", "-500"}, {"TaxRate", "8"}, {"Tax", "0"},
+        {{{"CustNm", ""},
+          {"Suryo", "1234"},
+          {"Unit", "12345"},
+          {"Price", "-500"},
+          {"TaxRate", "8"},
+          {"Tax", "0"},
           {"EstSum", "12345"}},
          {"様分", "1,234", "12,345", "-500", "8.00", "0円", "12,345円", ""}},
-        {{{"Suryo", "<null>"}, {"Unit", "<null>"}, {"Price", "1234567"}, {"TaxRate", "<null>"}, {"Tax", "<null>"},
+        {{{"Suryo", "<null>"},
+          {"Unit", "<null>"},
+          {"Price", "1234567"},
+          {"TaxRate", "<null>"},
+          {"Tax", "<null>"},
           {"EstSum", "<null>"}},
          {"見本　太郎様分", "", "", "1,234,567", "", "", "", ""}},
     };
@@ -291,7 +316,8 @@ TEST_F(ProsthesisBreakdownSheetsTest, TextsOfARecordRow)
         SCOPED_TRACE(i + 1);
         const Page &p = r->Pages().pages[i];
         QStringList texts;
-        for (const char *c : {"txtCustNm", "txtSuryo", "txtUnit", "txtPrice", "txtTaxRate", "txtTax", "txtEstSum", "txtBiko"})
+        for (const char *c :
+             {"txtCustNm", "txtSuryo", "txtUnit", "txtPrice", "txtTaxRate", "txtTax", "txtEstSum", "txtBiko"})
             texts << p.TextsOf(c).join("|");
         EXPECT_EQ(texts, cases[i].texts);
     }
@@ -309,24 +335,44 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
     struct Texts {
         const char *form, *title, *klass, *box, *materials, *product, *note1, *note2, *note3, *article;
     };
-    const Texts kara1{"様式第８号(2)", "義肢等補装具", "（　殻　構　造　義　肢　用　）", "殻構造義肢の名称・型式等",
-                      "使用材料・部品、型式等の種別", "製　品　名",
-                      "1.　この内訳書は、殻構造義肢の購入又は修理に要した費用の請求の場合に、様式第８号(１)に添付すること。",
-                      "2.　使用材料・部品、型式等の種別は、別表２の(１)又は別表３の(１)により記入すること。",
-                      "3.　製品名は、ヌ．完成用部品についてのみ、別表２－２の１により記入すること。", nullptr};
-    const Texts kara2{"様式第５号の３", "見　積　内　訳　書", kara1.klass, kara1.box,
-                      "使用材料・部品、部位等の種別", "製　品　名",
+    const Texts kara1{
+        "様式第８号(2)",
+        "義肢等補装具",
+        "（　殻　構　造　義　肢　用　）",
+        "殻構造義肢の名称・型式等",
+        "使用材料・部品、型式等の種別",
+        "製　品　名",
+        "1.　この内訳書は、殻構造義肢の購入又は修理に要した費用の請求の場合に、様式第８号(１)に添付すること。",
+        "2.　使用材料・部品、型式等の種別は、別表２の(１)又は別表３の(１)により記入すること。",
+        "3.　製品名は、ヌ．完成用部品についてのみ、別表２－２の１により記入すること。",
+        nullptr};
+    const Texts kara2{"様式第５号の３",
+                      "見　積　内　訳　書",
+                      kara1.klass,
+                      kara1.box,
+                      "使用材料・部品、部位等の種別",
+                      "製　品　名",
                       "1. この内訳書は、殻構造義肢の製作又は修理に係る見積りの場合に、様式第５号に添付すること。",
                       "2.　使用材料・部品、部位等の種別は、別表の１の(1)又は別表の２の(1)により記入すること。",
                       "3.　製品名は、ヌ．完成用部品についてのみ、別表の１の(1)の備考欄により記入すること。",
                       "(物品番号　66134) 7.10"};
-    const Texts frame1{"様式第８号(3)", "義肢等補装具", "（　骨　格　構　造　義　肢　用　）", "骨格構造義肢の名称・型式等",
-                       "使用材料・部品、型式等の種別", "製品名",
-                       "1.　この内訳書は、骨格構造義肢の購入又は修理に要した費用の請求の場合に、様式第８号(１)に添付すること。",
-                       "2.　使用材料・部品、型式等の種別は、別表２の(２)又は別表３の(２)により記入すること。",
-                       "3.　製品名は、ヌ．完成用部品についてのみ、別表２－２の２により記入すること。", nullptr};
-    const Texts frame2{"様式第５号の２", "見　積　内　訳　書", frame1.klass, frame1.box,
-                       "使用材料・部品、型式等の種別", "使用部品名",
+    const Texts frame1{
+        "様式第８号(3)",
+        "義肢等補装具",
+        "（　骨　格　構　造　義　肢　用　）",
+        "骨格構造義肢の名称・型式等",
+        "使用材料・部品、型式等の種別",
+        "製品名",
+        "1.　この内訳書は、骨格構造義肢の購入又は修理に要した費用の請求の場合に、様式第８号(１)に添付すること。",
+        "2.　使用材料・部品、型式等の種別は、別表２の(２)又は別表３の(２)により記入すること。",
+        "3.　製品名は、ヌ．完成用部品についてのみ、別表２－２の２により記入すること。",
+        nullptr};
+    const Texts frame2{"様式第５号の２",
+                       "見　積　内　訳　書",
+                       frame1.klass,
+                       frame1.box,
+                       "使用材料・部品、型式等の種別",
+                       "使用部品名",
                        "1. この内訳書は、骨格構造義肢の製作又は修理に係る見積りの場合に、様式第５号に添付すること。",
                        "2.　使用材料・部品、型式等の種別は、別表の１の(2)又は別表の２の(2)により記入すること。",
                        "3.　使用部品名は、ヌ．完成用部品についてのみ、別表の１の(2)の備考欄により記入すること。",
@@ -353,23 +399,42 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
             SCOPED_TRACE(p.number);
             EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
             ExpectTexts(p, {
-                {"Label21", {t.form}}, {"lblTitle", {t.title}},
-                {"Label9", opt(sheet.cost, "購入")}, {"Label10", opt(sheet.cost, "修理")},
-                {"Label11", opt(sheet.cost, "費用内訳書")},
-                {"txtCustNm", {"見本　太郎様分"}}, {"Label5", {t.klass}},
-                {"Label1", {""}}, {"Label15", {"①"}}, {"Label14", {t.box}},
-                {"Label2", {"イ．名　　　称"}}, {"txtEstName", {"大腿義足・長下肢装具"}},
-                {"Label3", {"ロ．型　　　式"}}, {"txtForm", {sheet.endoskeletal ? "吸着式" : "能動式"}},
-                {"Label4", {"ハ．採型区分"}}, {"txtPickKbn", {sheet.endoskeletal ? "大腿義足" : "上腕義手"}},
-                {"Label16", {"②"}}, {"Label6", {"価　格　内　訳"}}, {"Label7", {t.materials}},
-                {"Label8", {t.product}}, {"lblFixed9", {"数量"}}, {"lblFixed10", {"単価(円)"}},
-                {"lblFixed11", {"金額(円)"}}, {"Label12", {"備　考"}},
-                // The yen mark as stored, a backslash, which the gothic face draws as ¥.
-                {"Label22", {"％加算額"}}, {"Label18", {"\\"}}, {"Label17", {"③"}},
-                {"Label13", {"合　　計　　金　　額"}}, {"Label19", {"注)"}},
-                {"txtMsg", {t.note1}}, {"Field1", {t.note2}}, {"Field2", {t.note3}}, {"Field3", {note4}},
-                {"Label20", opt(t.article != nullptr, t.article)},
-            });
+                               {"Label21", {t.form}},
+                               {"lblTitle", {t.title}},
+                               {"Label9", opt(sheet.cost, "購入")},
+                               {"Label10", opt(sheet.cost, "修理")},
+                               {"Label11", opt(sheet.cost, "費用内訳書")},
+                               {"txtCustNm", {"見本　太郎様分"}},
+                               {"Label5", {t.klass}},
+                               {"Label1", {""}},
+                               {"Label15", {"①"}},
+                               {"Label14", {t.box}},
+                               {"Label2", {"イ．名　　　称"}},
+                               {"txtEstName", {"大腿義足・長下肢装具"}},
+                               {"Label3", {"ロ．型　　　式"}},
+                               {"txtForm", {sheet.endoskeletal ? "吸着式" : "能動式"}},
+                               {"Label4", {"ハ．採型区分"}},
+                               {"txtPickKbn", {sheet.endoskeletal ? "大腿義足" : "上腕義手"}},
+                               {"Label16", {"②"}},
+                               {"Label6", {"価　格　内　訳"}},
+                               {"Label7", {t.materials}},
+                               {"Label8", {t.product}},
+                               {"lblFixed9", {"数量"}},
+                               {"lblFixed10", {"単価(円)"}},
+                               {"lblFixed11", {"金額(円)"}},
+                               {"Label12", {"備　考"}},
+                               // The yen mark as stored, a backslash, which the gothic face draws as ¥.
+                               {"Label22", {"％加算額"}},
+                               {"Label18", {"\\"}},
+                               {"Label17", {"③"}},
+                               {"Label13", {"合　　計　　金　　額"}},
+                               {"Label19", {"注)"}},
+                               {"txtMsg", {t.note1}},
+                               {"Field1", {t.note2}},
+                               {"Field2", {t.note3}},
+                               {"Field3", {note4}},
+                               {"Label20", opt(t.article != nullptr, t.article)},
+                           });
         }
 
         // Places in the sheet's millimetres.
@@ -421,7 +486,8 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
         EXPECT_EQ(First(p, "txtPrice")->padding, Tw(0.7));
         // The box of the tax line and the total.
         EXPECT_EQ(First(p, "Line2")->line, QLine(kLeft, footer + Tw(17.6), kLeft + Tw(179.9), footer + Tw(17.6)));
-        EXPECT_EQ(First(p, "Line4")->line, QLine(kLeft + Tw(97.0), footer + Tw(13.2), kLeft + Tw(149.9), footer + Tw(13.2)));
+        EXPECT_EQ(First(p, "Line4")->line,
+                  QLine(kLeft + Tw(97.0), footer + Tw(13.2), kLeft + Tw(149.9), footer + Tw(13.2)));
 
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(sheet.name) + ".pdf")));
     }
@@ -434,9 +500,31 @@ TEST_F(ProsthesisBreakdownSheetsTest, AnEstimateWithoutLinesPrintsTheSectionsAlo
 {
     SetSetting(13, "25");
     const QString e;
-    const QStringList titles{"ニ．基本価格", e, e, "ホ．ソケット", e, e, "ヘ．ソフトインサート", e, e, "ト．支持部", e, e,
-                             "チ．義手用ハーネス及", kContinuation, e, "リ．外装", e, e, e, "ヌ．完成用部品", e,
-                             e, e, e, e};
+    const QStringList titles{"ニ．基本価格",
+                             e,
+                             e,
+                             "ホ．ソケット",
+                             e,
+                             e,
+                             "ヘ．ソフトインサート",
+                             e,
+                             e,
+                             "ト．支持部",
+                             e,
+                             e,
+                             "チ．義手用ハーネス及",
+                             kContinuation,
+                             e,
+                             "リ．外装",
+                             e,
+                             e,
+                             e,
+                             "ヌ．完成用部品",
+                             e,
+                             e,
+                             e,
+                             e,
+                             e};
     for (const Sheet &sheet : {kSheets[2], kSheets[3]}) {
         SCOPED_TRACE(sheet.name);
         const auto r = Laid(sheet, SheetRows(NoLines()));
@@ -503,7 +591,8 @@ TEST_F(ProsthesisBreakdownSheetsTest, RowsThatDoNotFitThePaperAndTrappedErrorsPr
 TEST_F(ProsthesisBreakdownSheetsTest, EachSheetFollowsThePageSetUpOfItsOwnSection)
 {
     SetSetting(13, "20");
-    ExpectOwnPageSetUp(kSheets, [] { return SheetRows(NoLines()); }, "Label6", 0.0, 58.2, kLeft, kTop);
+    ExpectOwnPageSetUp(
+        kSheets, [] { return SheetRows(NoLines()); }, "Label6", 0.0, 58.2, kLeft, kTop);
 }
 
 TEST_F(ProsthesisBreakdownSheetsTest, PreviewCaptionAndPrintTool)
@@ -535,8 +624,8 @@ TEST_F(ProsthesisBreakdownSheetsTest, TheScreensPrintRoutinesOfTheFourSheets)
     };
     for (const char *layout : {"repCsEstWorkKara1", "repCsEstWorkKara2", "repCsEstWorkFrame1", "repCsEstWorkFrame2"})
         print(QString::fromLatin1(layout), AboveKnee(), false);
-    EXPECT_EQ(jobs, (QStringList{"repCsEstWorkKara1 内訳書 2", "repCsEstWorkKara2 内訳書 2", "repCsEstWorkFrame1 内訳書 2",
-                                 "repCsEstWorkFrame2 内訳書 2"}));
+    EXPECT_EQ(jobs, (QStringList{"repCsEstWorkKara1 内訳書 2", "repCsEstWorkKara2 内訳書 2",
+                                 "repCsEstWorkFrame1 内訳書 2", "repCsEstWorkFrame2 内訳書 2"}));
 
     // From the preview button: the preview of each, in order.
     QStringList titles;

@@ -165,8 +165,8 @@ protected:
 // page, in the 0-high Detail: one page at 1 row and at 20 rows a page. No group key is set.
 TEST_F(ReceiptLetterTest, OnePageWhateverTheRowsPerPage)
 {
-    for (const auto &[setting, rows] : {std::pair{"1", QStringList{"r"}},
-                                        std::pair{"20", QStringList{"r"} + QStringList(19, "b")}}) {
+    for (const auto &[setting, rows] :
+         {std::pair{"1", QStringList{"r"}}, std::pair{"20", QStringList{"r"} + QStringList(19, "b")}}) {
         SCOPED_TRACE(setting);
         SetSetting(13, setting);
         const auto r = Letter(ReceiptRows(Sample()));
@@ -177,7 +177,9 @@ TEST_F(ReceiptLetterTest, OnePageWhateverTheRowsPerPage)
         const Page &p = r->Pages().pages[0];
         for (const char *once : {"lblTitle", "txtEstName", "txtCustNm", "txtTotalPrice", "lblCond9"})
             EXPECT_EQ(p.ItemsOf(once).size(), 1u) << once;
-        ExpectTexts(p, {{"txtCustNm", {"見本　太郎"}}, {"txtTotal", {"500,000"}}, {"txtTax", {"50,000"}},
+        ExpectTexts(p, {{"txtCustNm", {"見本　太郎"}},
+                        {"txtTotal", {"500,000"}},
+                        {"txtTax", {"50,000"}},
                         {"txtTotalPrice", {"550,000"}}});
     }
 }
@@ -199,9 +201,12 @@ TEST_F(ReceiptLetterTest, AmountCellsInTheirFormats)
         s.Est.Tax = c.rate;
         s.Est.Total = c.total;
         s.Est.EstSum = c.sum;
-        ExpectTexts(Sheet(s), {{"txtTaxRate", {c.rateCell}}, {"txtTotal", {c.totalCell}},
-                               {"txtTax", {c.taxCell}}, {"txtTotalPrice", {c.sumCell}},
-                               {"lblQty", {"1"}}, {"lblAdjust", {"％調整額"}}});
+        ExpectTexts(Sheet(s), {{"txtTaxRate", {c.rateCell}},
+                               {"txtTotal", {c.totalCell}},
+                               {"txtTax", {c.taxCell}},
+                               {"txtTotalPrice", {c.sumCell}},
+                               {"lblQty", {"1"}},
+                               {"lblAdjust", {"％調整額"}}});
     }
 }
 
@@ -212,9 +217,8 @@ TEST_F(ReceiptLetterTest, WorkshopAddressOnTwoLines)
     ForEachCompanyAddress(*Conn(), [&](const CompanyAddress &c) {
         const Page p = Sheet(Sample());
         const QString addr1 = c.stored ? SampleCompany().Addr1 : QString();
-        ExpectTexts(p, {{"lblOfficeAddr1", {addr1 + "\n" + c.addr2}},
-                        {"lblOffice", {c.office}},
-                        {"lblUserNm", {c.userNm}}});
+        ExpectTexts(
+            p, {{"lblOfficeAddr1", {addr1 + "\n" + c.addr2}}, {"lblOffice", {c.office}}, {"lblUserNm", {c.userNm}}});
         const PageItem *address = First(p, "lblOfficeAddr1");
         ASSERT_TRUE(address);
         // Both lines in the box, the second at its foot, above the rule under the address.
@@ -237,16 +241,26 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
     EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
 
     ExpectTexts(p, {
-        {"lblStamp", {"収入印紙"}}, {"lblTitle", {"　請　　　　書　　"}}, {"lblDate", {"　　　年　　　月　　　日"}},
-        {"lbldono", {"殿"}}, {"lblAddrCap", {"住　　所"}}, {"lblNameCap", {"氏　　名"}}, {"lblSeal", {"　印"}},
-        {"lblHead1", {"品　　　名　　又　は　　名　　　称"}}, {"lblHead2", {"数　量(個)"}},
-        {"lblHead3", {"単　価(円)"}}, {"lblHead4", {"金　　額(円)"}},
-        {"txtEstName", {"大腿義足・長下肢装具"}}, {"lblQty", {"1"}}, {"lblSamaBun", {"様分"}},
-        {"lblTotal", {"合　　　 　　　　　　　　　　計"}},
-        {"lblKi", {QString(16, QChar(u'　')) + "記"}},
-        {"lblCond1", {"1.  物品等の納入場所"}}, {"lblCond2", {"2.　物品等の納入期日"}},
-        {"lblDelvDate", {"　　年　　　　月　　　　　日"}},
-    });
+                       {"lblStamp", {"収入印紙"}},
+                       {"lblTitle", {"　請　　　　書　　"}},
+                       {"lblDate", {"　　　年　　　月　　　日"}},
+                       {"lbldono", {"殿"}},
+                       {"lblAddrCap", {"住　　所"}},
+                       {"lblNameCap", {"氏　　名"}},
+                       {"lblSeal", {"　印"}},
+                       {"lblHead1", {"品　　　名　　又　は　　名　　　称"}},
+                       {"lblHead2", {"数　量(個)"}},
+                       {"lblHead3", {"単　価(円)"}},
+                       {"lblHead4", {"金　　額(円)"}},
+                       {"txtEstName", {"大腿義足・長下肢装具"}},
+                       {"lblQty", {"1"}},
+                       {"lblSamaBun", {"様分"}},
+                       {"lblTotal", {"合　　　 　　　　　　　　　　計"}},
+                       {"lblKi", {QString(16, QChar(u'　')) + "記"}},
+                       {"lblCond1", {"1.  物品等の納入場所"}},
+                       {"lblCond2", {"2.　物品等の納入期日"}},
+                       {"lblDelvDate", {"　　年　　　　月　　　　　日"}},
+                   });
     EXPECT_TRUE(p.TextsOf("lblAccept2").value(0).endsWith("の請書を差し出します。"));
     // The conditions' numbers at the left edge of the table, one line every 5 to 6.5 mm from
     // 120.9 mm down to 273 mm, with the figures they quote.
@@ -265,32 +279,36 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
     EXPECT_EQ(First(p, "lblCond1")->rect.top(), kTop + Tw(120.9));
     EXPECT_LE(lastTop + Tw(5.0), kTop + Tw(273.0));
     for (int n = 1; n <= 9; ++n)
-        EXPECT_TRUE(p.TextsOf(QStringLiteral("lblCond%1").arg(n)).value(0).startsWith(QStringLiteral("%1.").arg(n))) << n;
-    for (const char *figure : {"100 分の10", "1,000分の1", "納入届出後10日以内", "30日以内", "契約担当官等", "検収担当官", "遅滞料"})
+        EXPECT_TRUE(p.TextsOf(QStringLiteral("lblCond%1").arg(n)).value(0).startsWith(QStringLiteral("%1.").arg(n)))
+            << n;
+    for (const char *figure :
+         {"100 分の10", "1,000分の1", "納入届出後10日以内", "30日以内", "契約担当官等", "検収担当官", "遅滞料"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(figure))) << figure;
     EXPECT_TRUE(p.TextsOf("lblCond4_5").value(0).startsWith("　(1)"));
 
-    ExpectPlaces(p, kLeft, {
-        MmPlace("lblTitle", kTop, 51.9, 1.1, 71.2, 10.0, 24, HAlign::Center),
-        MmPlace("lblDate", kTop, 123.8, 10.6, 56.0, 5.0, 10),
-        MmPlace("lbldono", kTop, 91.5, 15.3, 8.5, 7.0, 17.5, HAlign::Center, true),
-        MmPlace("lblAddrCap", kTop, 84.4, 30.7, 18.0, 5.0, 11.5),
-        MmPlace("lblOffice", kTop, 103.7, 38.9, 70.0, 5.0, 10),
-        MmPlace("lblNameCap", kTop, 84.7, 43.7, 18.0, 5.0, 11.5),
-        MmPlace("lblUserNm", kTop, 103.7, 44.2, 54.6, 5.0, 10),
-        MmPlace("lblSeal", kTop, 158.8, 44.2, 12.0, 5.0, 10),
-        MmPlace("txtEstName", kTop, 7.6, 60.1, 76.4, 9.2, 9),
-        MmPlace("lblQty", kTop, 86.5, 60.1, 22.3, 9.2, 9, HAlign::Right),
-        MmPlace("txtTotal", kTop, 134.1, 60.1, 38.0, 9.2, 10, HAlign::Right),
-        MmPlace("txtCustNm", kTop, 7.6, 69.3, 38.9, 9.5, 10, HAlign::Right),
-        MmPlace("txtTaxRate", kTop, 86.5, 78.8, 22.3, 9.3, 10, HAlign::Right),
-        MmPlace("txtTax", kTop, 134.1, 78.8, 38.0, 9.3, 10, HAlign::Right),
-        MmPlace("lblTotal", kTop, 35.0, 88.1, 80.0, 9.8, 10, HAlign::Center),
-        MmPlace("txtTotalPrice", kTop, 134.1, 88.1, 38.0, 9.8, 10, HAlign::Right),
-        MmPlace("lblAccept1", kTop, 6.1, 103.2, 177.3, 5.0, 11.5),
-        MmPlace("lblAccept2", kTop, 6.1, 108.5, 177.3, 5.0, 11.5),
-        MmPlace("lblKi", kTop, 24.8, 114.3, 70.0, 5.0, 11.5),
-    }, "IPAPGothic");
+    ExpectPlaces(p, kLeft,
+                 {
+                     MmPlace("lblTitle", kTop, 51.9, 1.1, 71.2, 10.0, 24, HAlign::Center),
+                     MmPlace("lblDate", kTop, 123.8, 10.6, 56.0, 5.0, 10),
+                     MmPlace("lbldono", kTop, 91.5, 15.3, 8.5, 7.0, 17.5, HAlign::Center, true),
+                     MmPlace("lblAddrCap", kTop, 84.4, 30.7, 18.0, 5.0, 11.5),
+                     MmPlace("lblOffice", kTop, 103.7, 38.9, 70.0, 5.0, 10),
+                     MmPlace("lblNameCap", kTop, 84.7, 43.7, 18.0, 5.0, 11.5),
+                     MmPlace("lblUserNm", kTop, 103.7, 44.2, 54.6, 5.0, 10),
+                     MmPlace("lblSeal", kTop, 158.8, 44.2, 12.0, 5.0, 10),
+                     MmPlace("txtEstName", kTop, 7.6, 60.1, 76.4, 9.2, 9),
+                     MmPlace("lblQty", kTop, 86.5, 60.1, 22.3, 9.2, 9, HAlign::Right),
+                     MmPlace("txtTotal", kTop, 134.1, 60.1, 38.0, 9.2, 10, HAlign::Right),
+                     MmPlace("txtCustNm", kTop, 7.6, 69.3, 38.9, 9.5, 10, HAlign::Right),
+                     MmPlace("txtTaxRate", kTop, 86.5, 78.8, 22.3, 9.3, 10, HAlign::Right),
+                     MmPlace("txtTax", kTop, 134.1, 78.8, 38.0, 9.3, 10, HAlign::Right),
+                     MmPlace("lblTotal", kTop, 35.0, 88.1, 80.0, 9.8, 10, HAlign::Center),
+                     MmPlace("txtTotalPrice", kTop, 134.1, 88.1, 38.0, 9.8, 10, HAlign::Right),
+                     MmPlace("lblAccept1", kTop, 6.1, 103.2, 177.3, 5.0, 11.5),
+                     MmPlace("lblAccept2", kTop, 6.1, 108.5, 177.3, 5.0, 11.5),
+                     MmPlace("lblKi", kTop, 24.8, 114.3, 70.0, 5.0, 11.5),
+                 },
+                 "IPAPGothic");
     // The delivery date's blanks beside condition 2.
     EXPECT_EQ(First(p, "lblDelvDate")->rect.topLeft(), QPoint(kLeft + Tw(85.5), First(p, "lblCond2")->rect.top()));
     // The customer's name ends at 46.5 mm, "様分" follows.
@@ -307,8 +325,8 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
     const PageItem *stampText = First(p, "lblStamp");
     ASSERT_TRUE(stamp && stampText);
     EXPECT_EQ(stamp->rect, QRect(kLeft + Tw(1.0), kTop + Tw(0.5), Tw(22.0), Tw(27.0)));
-    EXPECT_EQ(stamp->border, (std::array<BorderStyle, 4>{BorderStyle::Dotted, BorderStyle::Dotted,
-                                                          BorderStyle::Dotted, BorderStyle::Dotted}));
+    EXPECT_EQ(stamp->border, (std::array<BorderStyle, 4>{BorderStyle::Dotted, BorderStyle::Dotted, BorderStyle::Dotted,
+                                                         BorderStyle::Dotted}));
     EXPECT_EQ(stamp->borderColor, QColor("#808080"));
     EXPECT_TRUE(stampText->vertical);
     EXPECT_EQ(stampText->size, 11.5);
@@ -317,7 +335,7 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
     // address and the representative.
     EXPECT_EQ(First(p, "shpTable")->rect, QRect(kLeft + Tw(6.1), kTop + Tw(52.9), Tw(167.5), Tw(45.0)));
     EXPECT_EQ(First(p, "shpTable")->border, (std::array<BorderStyle, 4>{BorderStyle::Thick, BorderStyle::Thick,
-                                                                         BorderStyle::Thick, BorderStyle::Thick}));
+                                                                        BorderStyle::Thick, BorderStyle::Thick}));
     auto rule = [&](const char *name, double x1, double y1, double x2, double y2, int weight) {
         ExpectRule(p, name, kLeft, kTop, x1, y1, x2, y2);
         EXPECT_EQ(First(p, name)->lineWeight, weight) << name;
@@ -332,8 +350,8 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
     // Nothing leaves the sheet's printable width or the section.
     for (const PageItem &it : p.items) {
         const QRect box = it.kind == PageItem::Line ? QRect(it.line.p1(), it.line.p2()).normalized() : it.rect;
-        EXPECT_TRUE(box.left() >= kLeft && box.right() <= kLeft + 10400 && box.top() >= kTop
-                    && box.bottom() <= kTop + 15600)
+        EXPECT_TRUE(box.left() >= kLeft && box.right() <= kLeft + 10400 && box.top() >= kTop &&
+                    box.bottom() <= kTop + 15600)
             << it.name.toStdString();
     }
 }
@@ -378,8 +396,10 @@ TEST_F(ReceiptLetterTest, PreviewPdfAndPaper)
         const auto r = Letter(ReceiptRows(s));
         ASSERT_EQ(r->Pages().PageCount(), 1);
         ExpectTexts(r->Pages().pages[0], {{"txtEstName", {"骨格構造 大腿義足（吸着式ソケット・固定膝）"}},
-                                          {"txtTotal", {"1,100,000"}}, {"txtTaxRate", {"10.00"}},
-                                          {"txtTax", {"110,000"}}, {"txtTotalPrice", {"1,210,000"}}});
+                                          {"txtTotal", {"1,100,000"}},
+                                          {"txtTaxRate", {"10.00"}},
+                                          {"txtTax", {"110,000"}},
+                                          {"txtTotalPrice", {"1,210,000"}}});
         EXPECT_TRUE(r->SavePdf(ArtifactPath("repCsEstReceipt.pdf")));
     }
     repCsEstReceipt preview;

@@ -111,8 +111,8 @@ TEST_F(WorkEstimateFormTest, BoxesAreEmptiedBeforeEachAmount)
 // printed with its sign: message 901 names it and nothing reaches the printer.
 TEST_F(WorkEstimateFormTest, AmountsTheBoxesCannotHoldPrintNothing)
 {
-    for (const auto &[amount, shown] : {std::pair{"12345678", "12,345,678"}, std::pair{"10000000", "10,000,000"},
-                                        std::pair{"-1", "-1"}}) {
+    for (const auto &[amount, shown] :
+         {std::pair{"12345678", "12,345,678"}, std::pair{"10000000", "10,000,000"}, std::pair{"-1", "-1"}}) {
         SCOPED_TRACE(amount);
         Msgs().ExpectMsg(901, QStringLiteral("金額 %1 円は様式の金額欄（７桁）に印字できません。").arg(shown));
         repCsEstWorkimateA4 form;
@@ -152,9 +152,9 @@ TEST_F(WorkEstimateFormTest, AddresseeSpreadUpToTenCharacters)
 // half-width spaces in its place.
 TEST_F(WorkEstimateFormTest, EraDateLine)
 {
-    for (const auto &[era, line] : {std::pair{"令和", "令和　　　年　　　月　　　日"},
-                                    std::pair{"平成", "平成　　　年　　　月　　　日"},
-                                    std::pair{"", "    　　　年　　　月　　　日"}}) {
+    for (const auto &[era, line] :
+         {std::pair{"令和", "令和　　　年　　　月　　　日"}, std::pair{"平成", "平成　　　年　　　月　　　日"},
+          std::pair{"", "    　　　年　　　月　　　日"}}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(Sheet({{"MitumoriEra", era}}).TextsOf("Label19"), QStringList{line});
     }
@@ -267,68 +267,91 @@ TEST_F(WorkEstimateFormTest, SampleEstimateSheet)
     EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
 
     ExpectTexts(p, {
-        {"Label3", {"労　　働　　局"}}, {"Label8", {"様式第５号"}}, {"Label1", {"労働者災害補償保険"}},
-        {"lblTitle", {"見　　積　　書"}},
-        {"txtClaimNm", {"神  奈  川  労  働  局"}}, {"Label2", {"殿"}},
-        {"Label4", {"労働保険特別会計支出負担行為担当官"}},
-        {"Label14", {"千"}}, {"Label13", {"円"}}, {"lblFixed5", {"見　積　金　額　"}},
-        {"txtCustNm", {"見本　太郎"}}, {"lblFixed18", {"様分"}}, {"Label5", {"ただし"}},
-        {"Label9", {"義肢等の製作代の場合は、たとえば「上腕義手（手部能動式常用）」のごとく"}},
-        {"Label10", {"記入し、義肢等の修理代の場合は、義肢等の種類を記入したうえ、修理の内容を、"}},
-        {"Label11", {"たとえば「断端革交換」のごとく記入すること。"}},
-        {"lblFixed8", {"種　　　　別"}}, {"lblFixed9", {"数量(個)"}}, {"lblFixed10", {"単価(円)"}},
-        {"lblFixed11", {"金額(円)"}}, {"Label6", {"備　考"}},
-        {"txtEstName", {"大腿義足・長下肢装具"}}, {"txtKazu", {"1"}}, {"txtTanka", {"436,350"}},
-        {"txtTotal", {"436,350"}},
-        {"txtTaxRate", {"10.00"}}, {"Label7", {"％加算額"}}, {"txtTax", {"43,635"}},
-        {"txtTotalPrice", {"479,985"}},
-        {"Label15", {"納入期限は、発注の日から"}}, {"Label16", {"日間"}},
-        {"Label17", {"納入場所は、発注者指定の場所"}}, {"Label18", {"上記のとおり見積もりました。"}},
-        {"Label19", {"令和　　　年　　　月　　　日"}},
-        {"Label20", {"(〒"}}, {"lblZip", {"100-0099"}}, {"Label21", {")"}},
-        {"Label22", {"住　所"}}, {"lblOfficeAddr1", {"東京都架空区試験町4丁目5番6号"}},
-        {"lblOfficeAddr2", {"架空ビル2階"}}, {"lblOffice", {"株式会社架空義肢製作所"}},
-        {"Label23", {"氏　名"}}, {"lblUserNm", {"代表取締役　模型 次郎"}}, {"Label24", {"印"}},
-        {"Label25", {"（記名押印又は署名）"}},
-        {"Label26", {"(注)  見積金額の頭部には、「\\」の文字をつけてください。"}},
-        {"Label27", {"(物品番号 6619) 12.1"}},
-    });
+                       {"Label3", {"労　　働　　局"}},
+                       {"Label8", {"様式第５号"}},
+                       {"Label1", {"労働者災害補償保険"}},
+                       {"lblTitle", {"見　　積　　書"}},
+                       {"txtClaimNm", {"神  奈  川  労  働  局"}},
+                       {"Label2", {"殿"}},
+                       {"Label4", {"労働保険特別会計支出負担行為担当官"}},
+                       {"Label14", {"千"}},
+                       {"Label13", {"円"}},
+                       {"lblFixed5", {"見　積　金　額　"}},
+                       {"txtCustNm", {"見本　太郎"}},
+                       {"lblFixed18", {"様分"}},
+                       {"Label5", {"ただし"}},
+                       {"Label9", {"義肢等の製作代の場合は、たとえば「上腕義手（手部能動式常用）」のごとく"}},
+                       {"Label10", {"記入し、義肢等の修理代の場合は、義肢等の種類を記入したうえ、修理の内容を、"}},
+                       {"Label11", {"たとえば「断端革交換」のごとく記入すること。"}},
+                       {"lblFixed8", {"種　　　　別"}},
+                       {"lblFixed9", {"数量(個)"}},
+                       {"lblFixed10", {"単価(円)"}},
+                       {"lblFixed11", {"金額(円)"}},
+                       {"Label6", {"備　考"}},
+                       {"txtEstName", {"大腿義足・長下肢装具"}},
+                       {"txtKazu", {"1"}},
+                       {"txtTanka", {"436,350"}},
+                       {"txtTotal", {"436,350"}},
+                       {"txtTaxRate", {"10.00"}},
+                       {"Label7", {"％加算額"}},
+                       {"txtTax", {"43,635"}},
+                       {"txtTotalPrice", {"479,985"}},
+                       {"Label15", {"納入期限は、発注の日から"}},
+                       {"Label16", {"日間"}},
+                       {"Label17", {"納入場所は、発注者指定の場所"}},
+                       {"Label18", {"上記のとおり見積もりました。"}},
+                       {"Label19", {"令和　　　年　　　月　　　日"}},
+                       {"Label20", {"(〒"}},
+                       {"lblZip", {"100-0099"}},
+                       {"Label21", {")"}},
+                       {"Label22", {"住　所"}},
+                       {"lblOfficeAddr1", {"東京都架空区試験町4丁目5番6号"}},
+                       {"lblOfficeAddr2", {"架空ビル2階"}},
+                       {"lblOffice", {"株式会社架空義肢製作所"}},
+                       {"Label23", {"氏　名"}},
+                       {"lblUserNm", {"代表取締役　模型 次郎"}},
+                       {"Label24", {"印"}},
+                       {"Label25", {"（記名押印又は署名）"}},
+                       {"Label26", {"(注)  見積金額の頭部には、「\\」の文字をつけてください。"}},
+                       {"Label27", {"(物品番号 6619) 12.1"}},
+                   });
     EXPECT_EQ(Boxes(p), QStringList({kYen, "4", "7", "9", "9", "8", "5"}));
 
-    ExpectPlaces(p, kLeft, {
-        MmPlace("Label3", kTop, 66.7, 1.8, 43.9, 5.6, 12, HAlign::Right),
-        MmPlace("Label8", kTop, 3.4, 5.0, 21.4, 6.6, 10),
-        MmPlace("lblTitle", kTop, 60.8, 18.8, 71.2, 10.1, 24, HAlign::Center, true),
-        MmPlace("txtClaimNm", kTop, 9.1, 36.2, 102.8, 5.6, 12, HAlign::Right),
-        MmPlace("Label2", kTop, 113.5, 38.4, 10.1, 6.6, 16),
-        MmPlace("Label4", kTop, 26.7, 41.4, 85.2, 4.8, 12, HAlign::Right),
-        MmPlace("txtEstSum0", kTop, 52.9, 52.9, 17.6, 12.3, 16, HAlign::Center),
-        MmPlace("txtEstSum3", kTop, 105.8, 52.9, 17.6, 12.3, 16, HAlign::Center),
-        MmPlace("txtEstSum6", kTop, 158.7, 52.9, 17.6, 12.3, 16, HAlign::Center),
-        MmPlace("Label14", kTop, 114.6, 53.8, 7.4, 5.8, 9, HAlign::Right),
-        MmPlace("Label13", kTop, 167.5, 53.8, 7.4, 5.8, 9, HAlign::Right),
-        MmPlace("lblFixed5", kTop, 12.3, 56.4, 42.3, 7.1, 14.5),
-        MmPlace("txtCustNm", kTop, 35.3, 70.5, 88.2, 7.4, 18, HAlign::Left, true),
-        MmPlace("lblFixed18", kTop, 123.5, 70.5, 12.4, 7.4, 16),
-        MmPlace("Label10", kTop, 17.6, 90.8, 160.8, 4.5, 11.5),
-        MmPlace("lblFixed8", kTop, 10.6, 105.8, 79.4, 7.1, 9, HAlign::Center),
-        MmPlace("txtEstName", kTop, 10.6, 112.9, 79.4, 8.8, 9),
-        MmPlace("txtKazu", kTop, 89.9, 112.9, 14.1, 8.8, 10, HAlign::Right),
-        MmPlace("txtTanka", kTop, 104.1, 112.9, 16.8, 8.8, 10, HAlign::Right),
-        MmPlace("txtTotal", kTop, 120.8, 112.9, 21.2, 8.8, 10, HAlign::Right),
-        MmPlace("txtTaxRate", kTop, 89.9, 150.8, 13.2, 5.8, 10, HAlign::Right),
-        MmPlace("Label7", kTop, 104.9, 150.8, 15.1, 5.8, 9),
-        MmPlace("txtTax", kTop, 120.8, 150.8, 21.2, 5.8, 10, HAlign::Right),
-        MmPlace("txtTotalPrice", kTop, 120.8, 160.5, 21.2, 7.1, 10, HAlign::Right),
-        MmPlace("Label18", kFooter, 17.6, 28.2, 64.8, 7.1, 12, HAlign::Left, true),
-        MmPlace("Label19", kFooter, 19.4, 40.6, 52.9, 7.1, 10, HAlign::Right),
-        MmPlace("lblZip", kFooter, 72.3, 49.7, 27.0, 5.3, 9),
-        MmPlace("lblOffice", kFooter, 81.1, 68.8, 79.4, 5.3, 11.5),
-        MmPlace("lblUserNm", kFooter, 81.1, 74.1, 79.4, 5.3, 11.5),
-        MmPlace("Label25", kFooter, 116.4, 81.1, 57.1, 5.0, 9, HAlign::Right),
-        MmPlace("Label26", kFooter, 14.0, 88.2, 97.0, 5.3, 9),
-        MmPlace("Label27", kFooter, 141.1, 91.7, 35.3, 4.5, 8.5),
-    });
+    ExpectPlaces(p, kLeft,
+                 {
+                     MmPlace("Label3", kTop, 66.7, 1.8, 43.9, 5.6, 12, HAlign::Right),
+                     MmPlace("Label8", kTop, 3.4, 5.0, 21.4, 6.6, 10),
+                     MmPlace("lblTitle", kTop, 60.8, 18.8, 71.2, 10.1, 24, HAlign::Center, true),
+                     MmPlace("txtClaimNm", kTop, 9.1, 36.2, 102.8, 5.6, 12, HAlign::Right),
+                     MmPlace("Label2", kTop, 113.5, 38.4, 10.1, 6.6, 16),
+                     MmPlace("Label4", kTop, 26.7, 41.4, 85.2, 4.8, 12, HAlign::Right),
+                     MmPlace("txtEstSum0", kTop, 52.9, 52.9, 17.6, 12.3, 16, HAlign::Center),
+                     MmPlace("txtEstSum3", kTop, 105.8, 52.9, 17.6, 12.3, 16, HAlign::Center),
+                     MmPlace("txtEstSum6", kTop, 158.7, 52.9, 17.6, 12.3, 16, HAlign::Center),
+                     MmPlace("Label14", kTop, 114.6, 53.8, 7.4, 5.8, 9, HAlign::Right),
+                     MmPlace("Label13", kTop, 167.5, 53.8, 7.4, 5.8, 9, HAlign::Right),
+                     MmPlace("lblFixed5", kTop, 12.3, 56.4, 42.3, 7.1, 14.5),
+                     MmPlace("txtCustNm", kTop, 35.3, 70.5, 88.2, 7.4, 18, HAlign::Left, true),
+                     MmPlace("lblFixed18", kTop, 123.5, 70.5, 12.4, 7.4, 16),
+                     MmPlace("Label10", kTop, 17.6, 90.8, 160.8, 4.5, 11.5),
+                     MmPlace("lblFixed8", kTop, 10.6, 105.8, 79.4, 7.1, 9, HAlign::Center),
+                     MmPlace("txtEstName", kTop, 10.6, 112.9, 79.4, 8.8, 9),
+                     MmPlace("txtKazu", kTop, 89.9, 112.9, 14.1, 8.8, 10, HAlign::Right),
+                     MmPlace("txtTanka", kTop, 104.1, 112.9, 16.8, 8.8, 10, HAlign::Right),
+                     MmPlace("txtTotal", kTop, 120.8, 112.9, 21.2, 8.8, 10, HAlign::Right),
+                     MmPlace("txtTaxRate", kTop, 89.9, 150.8, 13.2, 5.8, 10, HAlign::Right),
+                     MmPlace("Label7", kTop, 104.9, 150.8, 15.1, 5.8, 9),
+                     MmPlace("txtTax", kTop, 120.8, 150.8, 21.2, 5.8, 10, HAlign::Right),
+                     MmPlace("txtTotalPrice", kTop, 120.8, 160.5, 21.2, 7.1, 10, HAlign::Right),
+                     MmPlace("Label18", kFooter, 17.6, 28.2, 64.8, 7.1, 12, HAlign::Left, true),
+                     MmPlace("Label19", kFooter, 19.4, 40.6, 52.9, 7.1, 10, HAlign::Right),
+                     MmPlace("lblZip", kFooter, 72.3, 49.7, 27.0, 5.3, 9),
+                     MmPlace("lblOffice", kFooter, 81.1, 68.8, 79.4, 5.3, 11.5),
+                     MmPlace("lblUserNm", kFooter, 81.1, 74.1, 79.4, 5.3, 11.5),
+                     MmPlace("Label25", kFooter, 116.4, 81.1, 57.1, 5.0, 9, HAlign::Right),
+                     MmPlace("Label26", kFooter, 14.0, 88.2, 97.0, 5.3, 9),
+                     MmPlace("Label27", kFooter, 141.1, 91.7, 35.3, 4.5, 8.5),
+                 });
     for (const char *proportional : {"Label1", "Label5", "Label21"})
         EXPECT_EQ(First(p, proportional)->family, "IPAPGothic") << proportional;
 

@@ -64,9 +64,13 @@ void ForEachCompanyAddress(Connection &conn, Check check)
 // The workshop's block on the page as the shape prints it.
 inline void ExpectWorkshopBlock(const Page &p, const CompanyAddress &c)
 {
-    ExpectTexts(p, {{"lblOfficeAddr1", {c.line1}}, {"lblOfficeAddr2", {c.line2}}, {"lblZip", {c.zip}},
-                    {"lblOffice", {c.office}}, {"lblUserNm", {c.userNm}}});
-    const auto first = p.ItemsOf(QStringLiteral("lblOfficeAddr1")), second = p.ItemsOf(QStringLiteral("lblOfficeAddr2"));
+    ExpectTexts(p, {{"lblOfficeAddr1", {c.line1}},
+                    {"lblOfficeAddr2", {c.line2}},
+                    {"lblZip", {c.zip}},
+                    {"lblOffice", {c.office}},
+                    {"lblUserNm", {c.userNm}}});
+    const auto first = p.ItemsOf(QStringLiteral("lblOfficeAddr1")),
+               second = p.ItemsOf(QStringLiteral("lblOfficeAddr2"));
     ASSERT_FALSE(first.empty() || second.empty());
     EXPECT_EQ(first.front()->size, 10);
     EXPECT_EQ(first.front()->rect.height(), 255);

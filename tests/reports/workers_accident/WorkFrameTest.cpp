@@ -24,14 +24,16 @@ margins  10 10 15 15
 
 section PageHeader height=0
 
-section GroupHeader1 height=20 )" + key + R"( newpage=before
+section GroupHeader1 height=20 )" +
+           key + R"( newpage=before
 
 | # | Name | Kind | DataField or caption | Left / X1 | Top / Y1 | Width / X2 | Height / Y2 | Size | Align | Bold | Format | Props |
 |---|---|---|---|---|---|---|---|---|---|---|---|---|
 | 1 | `txtKey` | field | `GrpKey` | 10 | 5 | 40 | 5 | 10 | left |  |  |  |
 | 2 | `txtCopy` | field | `Copy` | 60 | 5 | 40 | 5 | 10 | left |  |  |  |
 
-)" + detail + R"(
+)" + detail +
+           R"(
 
 section GroupFooter1 height=10
 
@@ -52,18 +54,21 @@ private:
     static Options OptionsOf(Kind kind, const QString &folder)
     {
         Options o;
-        const char *name = kind == Kind::Sheets ? "testWorkSheets" : kind == Kind::Claim ? "testWorkClaim" : "testWorkLetter";
+        const char *name = kind == Kind::Sheets  ? "testWorkSheets"
+                           : kind == Kind::Claim ? "testWorkClaim"
+                                                 : "testWorkLetter";
         o.LayoutName = QString::fromLatin1(name);
         o.LayoutFile = QDir(folder).filePath(o.LayoutName + QStringLiteral(".layout"));
         QFile file(o.LayoutFile);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(LayoutText(name, kind == Kind::Letter ? "" : "key=GrpKey",
-                              kind == Kind::Sheets ? "section Detail height=260tw\n\n"
-                                                     "| # | Name | Kind | DataField or caption | Left / X1 | Top / Y1 | "
-                                                     "Width / X2 | Height / Y2 | Size | Align | Bold | Format | Props |\n"
-                                                     "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n"
-                                                     "| 1 | `txtItem` | field | `Item` | 10 | 0 | 40 | 4 | 9 | left |  |  |  |"
-                                                   : "section Detail height=0"));
+                              kind == Kind::Sheets
+                                  ? "section Detail height=260tw\n\n"
+                                    "| # | Name | Kind | DataField or caption | Left / X1 | Top / Y1 | "
+                                    "Width / X2 | Height / Y2 | Size | Align | Bold | Format | Props |\n"
+                                    "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n"
+                                    "| 1 | `txtItem` | field | `Item` | 10 | 0 | 40 | 4 | 9 | left |  |  |  |"
+                                  : "section Detail height=0"));
         o.NoPageWhenEmpty = true;
         o.CompanyBlock = false;
         switch (kind) {
@@ -116,20 +121,27 @@ TEST_F(WorkFrameTest, PagesAndGroupKeysOfTheThreeKinds)
     };
     const Case cases[] = {
         {"an empty record set", "10", {}, {{}, {}, {}}, {{}, {}, {}}},
-        {"10 rows a page, 3 records", "10", {{1, 1, 3}},
+        {"10 rows a page, 3 records",
+         "10",
+         {{1, 1, 3}},
          {{"1001×10"}, {"r×3", "b×7"}, {"1001"}},
          {{"1001×10"}, {"r×3", "b×7"}, {"1001"}}},
-        {"5 rows a page, claims of 3 and 6", "5", {{1, 1, 3}, {2, 1, 6}},
+        {"5 rows a page, claims of 3 and 6",
+         "5",
+         {{1, 1, 3}, {2, 1, 6}},
          {{"1001×5", "2002×5", "2003×5"}, {"r×3", "b×2", "r×6", "b×4"}, {"1001", "2002", "2003"}},
          {{"1001×5", "2002×10"}, {"r×3", "b×2", "r×6", "b×4"}, {"1001", "2002"}}},
-        {"a page exactly full", "5", {{1, 1, 5}},
-         {{"1001×5"}, {"r×5"}, {"1001"}}, {{"1001×5"}, {"r×5"}, {"1001"}}},
+        {"a page exactly full", "5", {{1, 1, 5}}, {{"1001×5"}, {"r×5"}, {"1001"}}, {{"1001×5"}, {"r×5"}, {"1001"}}},
         // The copy breaks the claim kind only; the others page it as more rows of its claim.
-        {"a claim and its copy", "5", {{1, 1, 3}, {1, 2, 3}},
+        {"a claim and its copy",
+         "5",
+         {{1, 1, 3}, {1, 2, 3}},
          {{"1001×5", "1002×5"}, {"r×6", "b×4"}, {"1001", "1002"}},
          {{"1001×5", "1002×5"}, {"r×3", "b×2", "r×3", "b×2"}, {"1001", "1002"}}},
         // A claim of more rows than a page: one claim sheet with the key of its first page.
-        {"a claim over three pages", "5", {{1, 1, 12}, {2, 1, 2}},
+        {"a claim over three pages",
+         "5",
+         {{1, 1, 12}, {2, 1, 2}},
          {{"1001×5", "1002×5", "1003×5", "2004×5"}, {"r×12", "b×3", "r×2", "b×3"}, {"1001", "1002", "1003", "2004"}},
          {{"1001×15", "2004×5"}, {"r×12", "b×3", "r×2", "b×3"}, {"1001", "2004"}}},
     };

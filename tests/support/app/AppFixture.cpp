@@ -69,25 +69,16 @@ void AppFolderFixture::TearDown()
     m_folder.reset();
 }
 
-QString AppFolderFixture::IniPath() const
-{
-    return m_folder->FilePath(QStringLiteral("Kelmora.ini"));
-}
+QString AppFolderFixture::IniPath() const { return m_folder->FilePath(QStringLiteral("Kelmora.ini")); }
 
-QString AppFolderFixture::DbPath() const
-{
-    return m_folder->FilePath(QStringLiteral("data/Kelmora.mdb"));
-}
+QString AppFolderFixture::DbPath() const { return m_folder->FilePath(QStringLiteral("data/Kelmora.mdb")); }
 
-QString AppFolderFixture::LogFolder() const
-{
-    return m_folder->FilePath(QStringLiteral("log"));
-}
+QString AppFolderFixture::LogFolder() const { return m_folder->FilePath(QStringLiteral("log")); }
 
 QString AppFolderFixture::TodayLogPath() const
 {
-    return LogFolder() + QStringLiteral("/Log") + ClockStart().date().toString(QStringLiteral("yyyyMMdd"))
-        + QStringLiteral(".txt");
+    return LogFolder() + QStringLiteral("/Log") + ClockStart().date().toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(".txt");
 }
 
 QStringList AppFolderFixture::LogMessages() const
@@ -104,10 +95,7 @@ QStringList AppFolderFixture::LogMessages() const
     return out;
 }
 
-void AppFolderFixture::WriteIni(const QByteArray &text)
-{
-    m_folder->WriteFile(QStringLiteral("Kelmora.ini"), text);
-}
+void AppFolderFixture::WriteIni(const QByteArray &text) { m_folder->WriteFile(QStringLiteral("Kelmora.ini"), text); }
 
 void AppFolderFixture::CopyInstalledDatabase()
 {
@@ -125,7 +113,4 @@ void AppFixture::SetUp()
     InitApp();
 }
 
-Connection *AppFixture::Conn() const
-{
-    return gDbManager->Connection();
-}
+Connection *AppFixture::Conn() const { return gDbManager->Connection(); }

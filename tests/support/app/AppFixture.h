@@ -37,8 +37,8 @@ protected:
     TempProgramFolder &Folder() { return *m_folder; }
     MessageExpectations &Msgs() { return *m_msgs; }
     QString IniPath() const;
-    QString DbPath() const;        // data/Kelmora.mdb under the program folder
-    QString LogFolder() const;     // log under the program folder
+    QString DbPath() const;    // data/Kelmora.mdb under the program folder
+    QString LogFolder() const; // log under the program folder
     // The day's log file and the messages of its lines (the second quoted field).
     QString TodayLogPath() const;
     QStringList LogMessages() const;

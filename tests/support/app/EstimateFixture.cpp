@@ -121,10 +121,10 @@ SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &o)
     k.UpdUserNo = QStringLiteral("1");
 
     s.Items = {
-        SampleItem(QStringLiteral("1"), QStringLiteral("殻構造義足"), QStringLiteral("大腿義足"), QStringLiteral("大腿義足"),
-             QStringLiteral("差込式"), QStringLiteral("1")),
-        SampleItem(QStringLiteral("2"), QStringLiteral("下肢装具"), QStringLiteral("長下肢装具"), QStringLiteral("長下肢装具"),
-             QStringLiteral("両側支柱"), QStringLiteral("1")),
+        SampleItem(QStringLiteral("1"), QStringLiteral("殻構造義足"), QStringLiteral("大腿義足"),
+                   QStringLiteral("大腿義足"), QStringLiteral("差込式"), QStringLiteral("1")),
+        SampleItem(QStringLiteral("2"), QStringLiteral("下肢装具"), QStringLiteral("長下肢装具"),
+                   QStringLiteral("長下肢装具"), QStringLiteral("両側支柱"), QStringLiteral("1")),
     };
     if (o.ElementLines) {
         s.MkElms = {
@@ -210,7 +210,8 @@ SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &o)
     s.Asks << SampleClaim("1", "1", "架空市社会保険事務所", social, "2026/03/10", social, "2026/03/25");
     if (!o.TwoClaims)
         s.Asks << SampleClaim("2", "10", "架空市福祉事務所", welfare, "2026/03/11");
-    s.Asks << SampleClaim(QString::number(s.Asks.size() + 1), "99", "見本 太郎", self, "2026/03/12", self, "2026/03/13");
+    s.Asks << SampleClaim(QString::number(s.Asks.size() + 1), "99", "見本 太郎", self, "2026/03/12", self,
+                          "2026/03/13");
     // The customer is billed by name: no billing party.
     s.Asks.back().ClaimNo = QStringLiteral("0");
 
@@ -224,7 +225,8 @@ SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &o)
         d.Cancel = QStringLiteral("0");
         s.Doctors << d;
     }
-    for (const auto &[code, name] : {std::pair{"S0001", "架空市社会保険事務所"}, std::pair{"F0001", "架空市福祉事務所"}}) {
+    for (const auto &[code, name] :
+         {std::pair{"S0001", "架空市社会保険事務所"}, std::pair{"F0001", "架空市福祉事務所"}}) {
         clsClaim c;
         c.ClaimCd = QString::fromUtf8(code);
         c.ClaimNm = QString::fromUtf8(name);

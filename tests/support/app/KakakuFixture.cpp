@@ -11,15 +11,9 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-QString BuiltKakakuOrgPath()
-{
-    return QStringLiteral(KELMORA_KAKAKU_ORG);
-}
+QString BuiltKakakuOrgPath() { return QStringLiteral(KELMORA_KAKAKU_ORG); }
 
-void InstallKakakuOrg(const QString &folder)
-{
-    MakeArchive(folder, QStringLiteral("Kakaku_Org.mdb"));
-}
+void InstallKakakuOrg(const QString &folder) { MakeArchive(folder, QStringLiteral("Kakaku_Org.mdb")); }
 
 void MakeArchive(const QString &folder, const QString &name, const QString &sqliteRows)
 {
@@ -54,20 +48,11 @@ void WriteCp932Lines(const QString &path, const QStringList &lines)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-QString KakakuFolderPath()
-{
-    return clsKDBManager::KakakuFolder();
-}
+QString KakakuFolderPath() { return clsKDBManager::KakakuFolder(); }
 
-QStringList KakakuFolderFiles()
-{
-    return QDir(KakakuFolderPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList KakakuFolderFiles() { return QDir(KakakuFolderPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-clsKDBManager &KakakuManager()
-{
-    return Shared<clsKDBManager>();
-}
+clsKDBManager &KakakuManager() { return Shared<clsKDBManager>(); }
 
 void DiscardKakakuRun()
 {

@@ -13,7 +13,6 @@
 #include <QStringList>
 #include <map>
 
-
 // Section Kakaku of the installed settings file: the names of the five revision files.
 inline const QByteArray kKakakuSection = "[Kakaku]\n"
                                          "Item=価格種目.csv\n"

@@ -27,10 +27,11 @@ inline void SetListClaims(Connection *conn, int est, const QList<ListClaim> &cla
     auto number = [](const QString &v) { return v.isEmpty() ? QStringLiteral("NULL") : v; };
     int no = 0;
     for (const ListClaim &c : claims)
-        conn->Execute(QStringLiteral("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求先],[請求金額],[入金日],"
-                                     "[領収金額]) VALUES ('%1',%2,%3,%4,%5,%6,%7)")
-                          .arg(id)
-                          .arg(++no)
-                          .arg(c.ins ? QString::number(c.ins) : QStringLiteral("NULL"), text(c.claimNm),
-                               number(c.amount), text(c.payDate), number(c.paid)));
+        conn->Execute(
+            QStringLiteral("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求先],[請求金額],[入金日],"
+                           "[領収金額]) VALUES ('%1',%2,%3,%4,%5,%6,%7)")
+                .arg(id)
+                .arg(++no)
+                .arg(c.ins ? QString::number(c.ins) : QStringLiteral("NULL"), text(c.claimNm), number(c.amount),
+                     text(c.payDate), number(c.paid)));
 }

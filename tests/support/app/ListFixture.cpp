@@ -121,24 +121,42 @@ struct Claim {
 };
 
 const Claim kClaims[] = {
-    {1, 1, 11, 1, "世田谷区役所 障害福祉課", 88605}, {1, 2, 99, 0, "山田　太郎", 9845},
-    {2, 1, 5, 1, "世田谷区役所 障害福祉課", 316800}, {2, 2, 99, 0, "山田　花子", 35200},
-    {3, 1, 1, 0, "全国健康保険協会 東京支部", 448140}, {3, 2, 99, 0, "佐藤　健", 192060},
+    {1, 1, 11, 1, "世田谷区役所 障害福祉課", 88605},
+    {1, 2, 99, 0, "山田　太郎", 9845},
+    {2, 1, 5, 1, "世田谷区役所 障害福祉課", 316800},
+    {2, 2, 99, 0, "山田　花子", 35200},
+    {3, 1, 1, 0, "全国健康保険協会 東京支部", 448140},
+    {3, 2, 99, 0, "佐藤　健", 192060},
     {4, 1, 99, 0, "O'Neil　Mary", 72600},
-    {5, 1, 11, 2, "横浜市中区役所 福祉保健課", 128700}, {5, 2, 99, 0, "山田　太郎", 14300},
+    {5, 1, 11, 2, "横浜市中区役所 福祉保健課", 128700},
+    {5, 2, 99, 0, "山田　太郎", 14300},
     {6, 1, 14, 3, "渋谷労働基準監督署", 98450},
-    {7, 1, 11, 2, "横浜市中区役所 福祉保健課", 189450}, {7, 2, 5, 1, "世田谷区役所 障害福祉課", 21050},
+    {7, 1, 11, 2, "横浜市中区役所 福祉保健課", 189450},
+    {7, 2, 5, 1, "世田谷区役所 障害福祉課", 21050},
     {8, 1, 10, 0, "世田谷区 生活福祉課", 45800},
     {9, 1, 9, 0, "東京海上日動火災保険", 156000},
-    {22, 1, 11, 1, "世田谷区役所 障害福祉課", 468000}, {22, 2, 99, 0, "佐藤　健", 52000},
-    {23, 1, 11, 2, "横浜市中区役所 福祉保健課", 99000}, {23, 2, 99, 0, "山田　太郎", 11000},
+    {22, 1, 11, 1, "世田谷区役所 障害福祉課", 468000},
+    {22, 2, 99, 0, "佐藤　健", 52000},
+    {23, 1, 11, 2, "横浜市中区役所 福祉保健課", 99000},
+    {23, 2, 99, 0, "山田　太郎", 11000},
     {24, 1, 99, 0, "", 99000},
     {25, 1, 14, 3, "渋谷労働基準監督署", 30800},
 };
 
-QString Text(const QString &s) { return s.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
-QString Day(const QDate &d) { return d.isValid() ? Text(d.toString(QStringLiteral("yyyy/MM/dd"))) : QStringLiteral("NULL"); }
-QString Num(int v, bool nullWhenZero = false) { return nullWhenZero && v == 0 ? QStringLiteral("NULL") : QString::number(v); }
+QString Text(const QString &s)
+{
+    return s.isEmpty()
+               ? QStringLiteral("NULL")
+               : QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+QString Day(const QDate &d)
+{
+    return d.isValid() ? Text(d.toString(QStringLiteral("yyyy/MM/dd"))) : QStringLiteral("NULL");
+}
+QString Num(int v, bool nullWhenZero = false)
+{
+    return nullWhenZero && v == 0 ? QStringLiteral("NULL") : QString::number(v);
+}
 QString EstId(int i) { return QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')); }
 
 // The dates a stage has reached: each step a few days after the one before; 未回収 went as far
@@ -150,22 +168,27 @@ Dates DatesOf(const Estimate &e)
 {
     const auto reached = [&e](int stage) { return e.stage == 99 ? stage >= 2 : e.stage <= stage; };
     Dates d;
-    if (reached(7)) d.est = e.recv.addDays(1);
+    if (reached(7))
+        d.est = e.recv.addDays(1);
     if (reached(6)) {
         d.tick = e.recv.addDays(10);
         d.tmpPln = e.recv.addDays(28);
         d.cmpPln = e.recv.addDays(35);
         d.delPln = e.recv.addDays(38);
     }
-    if (reached(5)) d.pick = e.recv.addDays(14);
-    if (reached(4)) d.tmpFin = d.tmpPln;
-    if (reached(3)) d.cmpFin = d.cmpPln.addDays(1);
+    if (reached(5))
+        d.pick = e.recv.addDays(14);
+    if (reached(4))
+        d.tmpFin = d.tmpPln;
+    if (reached(3))
+        d.cmpFin = d.cmpPln.addDays(1);
     if (reached(2)) {
         d.delFin = d.delPln;
         d.askFin = d.delFin.addDays(3);
         d.lifeEnd = d.delFin.addYears(3);
     }
-    if (e.stage == 1) d.payFin = d.askFin.addDays(45);
+    if (e.stage == 1)
+        d.payFin = d.askFin.addDays(45);
     return d;
 }
 
@@ -193,40 +216,81 @@ void ListFixture::SeedListData(Connection *conn)
         const Dates d = DatesOf(e);
         const QString name = QString::fromUtf8(e.name);
         const bool first = e.id == 1, second = e.id == 2;
-        sql += QStringLiteral("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[交付券番号],[見積番号],"
-                              "[見積名称],[処理区分],[受付日],[見積作成日],[製品コード],[製作担当者No],[製作担当者],[耐用年数],"
-                              "[耐用完了日],[価格設定年度],[合計],[見積総合計],[券受日],[採型日],[仮合予定日],[仮合実績日],"
-                              "[完成予定日],[完成実績日],[納品予定日],[納品実績日],[請求予定日],[請求完了日],[入金予定日],"
-                              "[入金完了日],[登録日],[更新日],[編集者No],[品名],[装具名],[支払法名],[値引額],[売掛区分]) VALUES (")
-            + QStringList{Text(EstId(e.id)), Text(QString::fromUtf8(e.custId)), Num(e.sub), Num(e.chart, true),
-                          d.tick.isValid() ? Text(QStringLiteral("第%1号").arg(24000 + e.id)) : QStringLiteral("NULL"),
-                          Text(QString::number(e.recv.year()) + QStringLiteral("%1").arg(e.id, 5, 10, QLatin1Char('0'))),
-                          Text(name), Num(e.stage), Day(e.recv), Day(d.est), Text(QString::fromUtf8(e.product)),
-                          Num(e.producer, true), Text(QString::fromUtf8(kProducers[e.producer])),
-                          d.lifeEnd.isValid() ? QStringLiteral("3") : QStringLiteral("NULL"), Day(d.lifeEnd),
-                          Text(QStringLiteral("2024")), e.total < 0 ? QStringLiteral("NULL") : Num(e.total * 10 / 11),
-                          e.total < 0 ? QStringLiteral("NULL") : Num(e.total), Day(d.tick), Day(d.pick), Day(d.tmpPln),
-                          Day(d.tmpFin), Day(d.cmpPln), Day(d.cmpFin), Day(d.delPln), Day(d.delFin), Day(d.delFin),
-                          Day(d.askFin), Day(d.askFin.isValid() ? d.askFin.addDays(45) : QDate()), Day(d.payFin),
-                          Text(e.recv.toString(QStringLiteral("yyyy/MM/dd 09:00:00"))),
-                          Text(e.recv.toString(QStringLiteral("yyyy/MM/dd 09:00:00"))), QStringLiteral("1"),
-                          first ? Text(QStringLiteral("短下肢装具一式")) : second ? Text(QStringLiteral("長下肢装具一式")) : QStringLiteral("NULL"),
-                          first ? Text(QStringLiteral("短下肢装具")) : second ? Text(QStringLiteral("長下肢装具")) : QStringLiteral("NULL"),
-                          first ? Text(QStringLiteral("振込")) : second ? Text(QStringLiteral("現金")) : QStringLiteral("NULL"),
-                          first ? QStringLiteral("0") : second ? QStringLiteral("1000") : QStringLiteral("NULL"),
-                          first ? Text(QStringLiteral("Ⅰ")) : second ? Text(QStringLiteral("Ⅱ")) : QStringLiteral("NULL")}
-                  .join(QLatin1Char(','))
-            + QStringLiteral(");\n");
+        sql +=
+            QStringLiteral(
+                "INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[交付券番号],[見積番号],"
+                "[見積名称],[処理区分],[受付日],[見積作成日],[製品コード],[製作担当者No],[製作担当者],[耐用年数],"
+                "[耐用完了日],[価格設定年度],[合計],[見積総合計],[券受日],[採型日],[仮合予定日],[仮合実績日],"
+                "[完成予定日],[完成実績日],[納品予定日],[納品実績日],[請求予定日],[請求完了日],[入金予定日],"
+                "[入金完了日],[登録日],[更新日],[編集者No],[品名],[装具名],[支払法名],[値引額],[売掛区分]) VALUES (") +
+            QStringList{Text(EstId(e.id)),
+                        Text(QString::fromUtf8(e.custId)),
+                        Num(e.sub),
+                        Num(e.chart, true),
+                        d.tick.isValid() ? Text(QStringLiteral("第%1号").arg(24000 + e.id)) : QStringLiteral("NULL"),
+                        Text(QString::number(e.recv.year()) + QStringLiteral("%1").arg(e.id, 5, 10, QLatin1Char('0'))),
+                        Text(name),
+                        Num(e.stage),
+                        Day(e.recv),
+                        Day(d.est),
+                        Text(QString::fromUtf8(e.product)),
+                        Num(e.producer, true),
+                        Text(QString::fromUtf8(kProducers[e.producer])),
+                        d.lifeEnd.isValid() ? QStringLiteral("3") : QStringLiteral("NULL"),
+                        Day(d.lifeEnd),
+                        Text(QStringLiteral("2024")),
+                        e.total < 0 ? QStringLiteral("NULL") : Num(e.total * 10 / 11),
+                        e.total < 0 ? QStringLiteral("NULL") : Num(e.total),
+                        Day(d.tick),
+                        Day(d.pick),
+                        Day(d.tmpPln),
+                        Day(d.tmpFin),
+                        Day(d.cmpPln),
+                        Day(d.cmpFin),
+                        Day(d.delPln),
+                        Day(d.delFin),
+                        Day(d.delFin),
+                        Day(d.askFin),
+                        Day(d.askFin.isValid() ? d.askFin.addDays(45) : QDate()),
+                        Day(d.payFin),
+                        Text(e.recv.toString(QStringLiteral("yyyy/MM/dd 09:00:00"))),
+                        Text(e.recv.toString(QStringLiteral("yyyy/MM/dd 09:00:00"))),
+                        QStringLiteral("1"),
+                        first    ? Text(QStringLiteral("短下肢装具一式"))
+                        : second ? Text(QStringLiteral("長下肢装具一式"))
+                                 : QStringLiteral("NULL"),
+                        first    ? Text(QStringLiteral("短下肢装具"))
+                        : second ? Text(QStringLiteral("長下肢装具"))
+                                 : QStringLiteral("NULL"),
+                        first    ? Text(QStringLiteral("振込"))
+                        : second ? Text(QStringLiteral("現金"))
+                                 : QStringLiteral("NULL"),
+                        first    ? QStringLiteral("0")
+                        : second ? QStringLiteral("1000")
+                                 : QStringLiteral("NULL"),
+                        first    ? Text(QStringLiteral("Ⅰ"))
+                        : second ? Text(QStringLiteral("Ⅱ"))
+                                 : QStringLiteral("NULL")}
+                .join(QLatin1Char(',')) +
+            QStringLiteral(");\n");
     }
     for (const Claim &c : kClaims) {
         const Dates d = DatesOf(kEstimates[c.est - 1]);
         const bool paid = d.payFin.isValid();
-        sql += QStringLiteral("INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求先No],[請求先],[請求日],[請求金額],"
-                              "[入金日],[領収金額]) VALUES (")
-            + QStringList{Text(EstId(c.est)), Num(c.no), Num(c.ins), Num(c.claimNo, true), Text(QString::fromUtf8(c.claimNm)),
-                          Day(d.askFin), Num(c.amount), Day(d.payFin), paid ? Num(c.amount) : QStringLiteral("NULL")}
-                  .join(QLatin1Char(','))
-            + QStringLiteral(");\n");
+        sql += QStringLiteral(
+                   "INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求先No],[請求先],[請求日],[請求金額],"
+                   "[入金日],[領収金額]) VALUES (") +
+               QStringList{Text(EstId(c.est)),
+                           Num(c.no),
+                           Num(c.ins),
+                           Num(c.claimNo, true),
+                           Text(QString::fromUtf8(c.claimNm)),
+                           Day(d.askFin),
+                           Num(c.amount),
+                           Day(d.payFin),
+                           paid ? Num(c.amount) : QStringLiteral("NULL")}
+                   .join(QLatin1Char(',')) +
+               QStringLiteral(");\n");
     }
     conn->ExecuteScript(sql);
 }
@@ -236,7 +300,8 @@ QStringList ListFixture::EstNos(const QString &where) const
     QList<clsCsEstimate> ests;
     QList<clsCustomer> custs;
     QList<clsChart> charts;
-    Shared<clsCsEstimateManager>().GetListWithMst(ests, custs, charts, where, QStringLiteral("[顧客見積情報].[見積ID]"));
+    Shared<clsCsEstimateManager>().GetListWithMst(ests, custs, charts, where,
+                                                  QStringLiteral("[顧客見積情報].[見積ID]"));
     QStringList out;
     for (const clsCsEstimate &e : ests)
         out << QString::number(e.EstId.toLongLong());

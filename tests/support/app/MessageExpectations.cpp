@@ -103,14 +103,15 @@ int MessageExpectations::OnMsgBox(const MsgBoxRequest &r)
 int MessageExpectations::OnModal(QDialog *dlg)
 {
     const QString name = dlg ? dlg->objectName() : QString();
-    if (!m_queue.empty() && m_queue.front().kind == Expectation::Modal
-        && (m_queue.front().text.isEmpty() || m_queue.front().text == name)) {
+    if (!m_queue.empty() && m_queue.front().kind == Expectation::Modal &&
+        (m_queue.front().text.isEmpty() || m_queue.front().text == name)) {
         auto handler = std::move(m_queue.front().modal);
         m_queue.pop_front();
         return handler ? handler(dlg) : int(QDialog::Rejected);
     }
     ADD_FAILURE() << "unexpected modal screen \"" << name.toStdString() << "\""
-                  << (m_queue.empty() ? std::string() : " while waiting for " + m_queue.front().Describe().toStdString());
+                  << (m_queue.empty() ? std::string()
+                                      : " while waiting for " + m_queue.front().Describe().toStdString());
     return QDialog::Rejected;
 }
 

@@ -5,10 +5,7 @@
 #include <QFile>
 #include <stdexcept>
 
-QString PriceFixturePath()
-{
-    return QStringLiteral(KELMORA_SOURCE_DIR "/tests/fixtures/prices/price_tables.sql");
-}
+QString PriceFixturePath() { return QStringLiteral(KELMORA_SOURCE_DIR "/tests/fixtures/prices/price_tables.sql"); }
 
 void LoadPriceFixture(Connection *conn)
 {

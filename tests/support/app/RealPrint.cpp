@@ -15,10 +15,7 @@ const QString kPrtId = QStringLiteral("1");
 // 515.9 x 728.5 points, cups-pdf's 518 x 727).
 constexpr double kPaperSlack = 3.0;
 
-QRect Sheet(const Page &page)
-{
-    return QRect(0, 0, page.width, page.height);
-}
+QRect Sheet(const Page &page) { return QRect(0, 0, page.width, page.height); }
 
 QString Squeezed(QString text)
 {
@@ -37,7 +34,8 @@ bool Printed(const QString &printed, const QString &text, bool bold)
         return true;
     if (!bold || text.isEmpty())
         return false;
-    for (qsizetype start = printed.indexOf(text.front()); start >= 0; start = printed.indexOf(text.front(), start + 1)) {
+    for (qsizetype start = printed.indexOf(text.front()); start >= 0;
+         start = printed.indexOf(text.front(), start + 1)) {
         const qsizetype end = std::min(printed.size(), start + 3 * text.size());
         qsizetype matched = 0;
         for (qsizetype i = start; i < end && matched < text.size(); ++i)
@@ -81,8 +79,8 @@ void ExpectPaperMatches(const PrintedPdf &pdf, const Report &report, const QStri
         const QString printed = Squeezed(pdf.pages[i].text);
         const Page &page = model.pages[static_cast<size_t>(i % model.PageCount())];
         for (const PageItem &it : page.items) {
-            if (it.kind != PageItem::Text || it.wrap || it.vertical || Squeezed(it.text).isEmpty()
-                || !Sheet(page).contains(it.rect))
+            if (it.kind != PageItem::Text || it.wrap || it.vertical || Squeezed(it.text).isEmpty() ||
+                !Sheet(page).contains(it.rect))
                 continue;
             // A text wider than its box prints clipped at the box.
             if (it.condense == 1.0 && ReportRenderer::TextWidth(it) > it.TextRect().width())
@@ -103,8 +101,9 @@ void ExpectAllOnPaper(const Report &report)
 {
     for (const Page &page : report.Pages().pages)
         for (const PageItem &it : page.items) {
-            const bool on = it.kind == PageItem::Line ? Sheet(page).contains(it.line.p1()) && Sheet(page).contains(it.line.p2())
-                                                      : Sheet(page).contains(it.rect);
+            const bool on = it.kind == PageItem::Line
+                                ? Sheet(page).contains(it.line.p1()) && Sheet(page).contains(it.line.p2())
+                                : Sheet(page).contains(it.rect);
             EXPECT_TRUE(on) << "page " << page.number << ": " << it.name.toStdString() << " lies beyond the paper";
         }
 }

@@ -8,7 +8,7 @@
 
 struct SqliteShellResult {
     int ExitCode = -1;
-    QString Out;   // standard output and error, trimmed
+    QString Out; // standard output and error, trimmed
 };
 
 inline SqliteShellResult RunSqliteShell(const QString &dbPath, const QString &sql)

@@ -23,8 +23,9 @@ QString MakeZipSource(const QString &path, const QString &createSql, const QList
     if (!rows.isEmpty()) {
         src.BeginTrans();
         for (const ZipSourceRow &r : rows)
-            src.Execute(QStringLiteral("INSERT INTO [郵便番号簿] ([団体コード], [郵便番号], [都道府県名], [市区町村名], [町域名]) "
-                                       "VALUES ('01101', '%1', '%2', '%3', '%4')")
+            src.Execute(QStringLiteral(
+                            "INSERT INTO [郵便番号簿] ([団体コード], [郵便番号], [都道府県名], [市区町村名], [町域名]) "
+                            "VALUES ('01101', '%1', '%2', '%3', '%4')")
                             .arg(EscapeSql(r.zip), EscapeSql(r.pref), EscapeSql(r.city), EscapeSql(r.town)));
         src.CommitTrans();
     }

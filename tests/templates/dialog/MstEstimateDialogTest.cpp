@@ -33,10 +33,7 @@ protected:
         EXPECT_TRUE(dlg->Loaded());
         return dlg;
     }
-    int Headers()
-    {
-        return Conn()->OpenRecordset("SELECT COUNT(*) AS N FROM [マスタ見積情報]").Value("N").toInt();
-    }
+    int Headers() { return Conn()->OpenRecordset("SELECT COUNT(*) AS N FROM [マスタ見積情報]").Value("N").toInt(); }
 };
 
 // A stored code is shown as proposed, refused on 登録 until another code is typed; the accepted

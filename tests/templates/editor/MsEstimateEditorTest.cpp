@@ -73,8 +73,9 @@ TEST_F(MsEstimateEditorTest, AddSavesItemsAndLinesRenumbered)
 {
     const QString id = AddTemplate("P-1");
     EXPECT_EQ(id, "00000001");
-    EXPECT_EQ(Rows("SELECT * FROM [マスタ見積種目] ORDER BY [製品種目No]", {"製品ID", "製品種目No", "種目", "採型採寸"}),
-              (QList<QStringList>{{id, "1", "下肢装具", "1"}, {id, "2", "殻構造義足", "0"}}));
+    EXPECT_EQ(
+        Rows("SELECT * FROM [マスタ見積種目] ORDER BY [製品種目No]", {"製品ID", "製品種目No", "種目", "採型採寸"}),
+        (QList<QStringList>{{id, "1", "下肢装具", "1"}, {id, "2", "殻構造義足", "0"}}));
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積基本製作要素] ORDER BY [製品種目No],[要素No]",
                    {"製品種目No", "要素No", "製作要素", "小人価格", "大人価格"}),
               (QList<QStringList>{{"1", "1", "支柱", "18000", "20000"},
@@ -83,8 +84,8 @@ TEST_F(MsEstimateEditorTest, AddSavesItemsAndLinesRenumbered)
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積完成要素]", {"製品種目No", "要素No", "部品名称", "メーカー名", "価格"}),
               (QList<QStringList>{{"1", "1", "足継手", "サンプル製作所", "6000"}}));
     // Class prices are the sums without tax: S+P, M+P, B+P.
-    EXPECT_EQ(Rows("SELECT * FROM [マスタ見積情報]", {"製品コード", "製品名称", "備考", "価格設定年度", "小人価格",
-                                                      "中人価格", "大人価格", "編集者No"}),
+    EXPECT_EQ(Rows("SELECT * FROM [マスタ見積情報]",
+                   {"製品コード", "製品名称", "備考", "価格設定年度", "小人価格", "中人価格", "大人価格", "編集者No"}),
               (QList<QStringList>{{"P-1", "長下肢装具採型", "memo", "2024", "66500", "69800", "71000", "1"}}));
 }
 

@@ -66,7 +66,7 @@ protected:
     }
     static QStringList Totals(const frmMsEstimate &f)
     {
-        return {f.lblSubtotal1->text(), f.lblSubtotal2->text(), f.lblTaxTotal->text(),
+        return {f.lblSubtotal1->text(),  f.lblSubtotal2->text(),   f.lblTaxTotal->text(),
                 f.lblPriceSmall->text(), f.lblPriceMiddle->text(), f.lblPriceBig->text()};
     }
 

@@ -87,7 +87,8 @@ TEST_F(MsEstimateGridsTest, ComposeSaveAndReopen)
     ChooseItem(*f, F::PageMkElm, "2");
     ASSERT_TRUE(Edit(mk, 1, F::McMakeElmt, "ソケット"));
     ASSERT_TRUE(Edit(mk, 2, F::McMakeElmt, "加算"));
-    EXPECT_EQ(RowTexts(mk, 2, 3, 10), (QStringList{"ソフトインサート", "1", "9000", "9000", "9000", "9000", "9000", "9000"}));
+    EXPECT_EQ(RowTexts(mk, 2, 3, 10),
+              (QStringList{"ソフトインサート", "1", "9000", "9000", "9000", "9000", "9000", "9000"}));
     ChooseItem(*f, F::PageMkElm, "3");
     ASSERT_TRUE(Edit(mk, 1, F::McMakeElmt, "基本価格")); // two materials: the line waits
     EXPECT_EQ(RowTexts(mk, 1, 3, 4), (QStringList{"", ""}));
@@ -136,8 +137,8 @@ TEST_F(MsEstimateGridsTest, ComposeSaveAndReopen)
     f->cmdExec->click();
     const QString id = f->ProductId();
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積情報]", {"製品名称", "小人価格", "中人価格", "大人価格"}),
-              (QList<QStringList>{{"長下肢装具採型および殻構造大腿義足吸着式および普通型標準車椅子", "267000", "281000",
-                                   "283000"}}));
+              (QList<QStringList>{
+                  {"長下肢装具採型および殻構造大腿義足吸着式および普通型標準車椅子", "267000", "281000", "283000"}}));
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積基本製作要素] ORDER BY [製品種目No],[要素No]",
                    {"製品種目No", "要素No", "製作要素", "数量", "小人価格", "大人価格"}),
               (QList<QStringList>{{"1", "1", "支柱", "2", "36000", "40000"},
@@ -163,7 +164,8 @@ TEST_F(MsEstimateGridsTest, ComposeSaveAndReopen)
     g->tabMstEst->SetTab(F::PageCpElm);
     ChooseItem(*g, F::PageCpElm, "3");
     EXPECT_EQ(g->lblItemName[2]->text(), "殻構造義足 / 大腿義足 / 大腿義足 / 吸着式 / なし / ");
-    EXPECT_EQ(RowTexts(g->flxCpElm, 2, 2, 8), (QStringList{"足部", "SACH足", "", "サンプル製作所", "1", "20000", "20000"}));
+    EXPECT_EQ(RowTexts(g->flxCpElm, 2, 2, 8),
+              (QStringList{"足部", "SACH足", "", "サンプル製作所", "1", "20000", "20000"}));
     EXPECT_EQ(g->lblSumPrice[2]->text(), "70,000");
     EXPECT_TRUE(g->grab().save(ArtifactPath("frmMsEstimate_page2_parts.png")));
     EXPECT_FALSE(g->IsEdited());
@@ -219,7 +221,8 @@ TEST_F(MsEstimateGridsTest, ItemCascadeKeepsRowsConsistent)
     ASSERT_TRUE(Edit(it, 3, F::IcItem, " "));
     f->txtProductNm->SetText("手入力の名称");
     ASSERT_TRUE(Edit(it, 4, F::IcGrantRepair, "交付"));
-    EXPECT_EQ(f->txtProductNm->Text().toStdString(), "殻構造および殻構造下腿義足PTB式および普通型(4.5km/h)標準電動車椅子");
+    EXPECT_EQ(f->txtProductNm->Text().toStdString(),
+              "殻構造および殻構造下腿義足PTB式および普通型(4.5km/h)標準電動車椅子");
 }
 
 TEST_F(MsEstimateGridsTest, ProductNameFromTheItems)
@@ -232,7 +235,8 @@ TEST_F(MsEstimateGridsTest, ProductNameFromTheItems)
         {{{"殻構造義足", "下腿義足", "PTB式", "0"}}, "殻構造下腿義足PTB式"},
         {{{"骨格構造義足", "大腿義足", "", "0"}}, "骨格構造大腿義足"},
         {{{"下肢装具", "短下肢装具", "両側支柱", "1"}}, "短下肢装具採型"},
-        {{{"下肢装具", "長下肢装具", "両側支柱", "2"}, {"靴型装具", "短靴", "", "1"}}, "長下肢装具採寸および短靴靴型装具採型"},
+        {{{"下肢装具", "長下肢装具", "両側支柱", "2"}, {"靴型装具", "短靴", "", "1"}},
+         "長下肢装具採寸および短靴靴型装具採型"},
         {{{"座位保持装置", "", "", "2"}}, "座位保持装置採寸"},
         {{{"車椅子", "普通型", "", "0"}}, "普通型車椅子"},
         {{{"上肢装具", "＊肘装具", "", "1"}, {"体幹装具", "*軟性", "", "2"}}, "採型および採寸"},
@@ -297,8 +301,8 @@ TEST_F(MsEstimateGridsTest, ItemRowButtonsCarryTheLines)
         f->flxItem->SetCurrentCell(op.row, F::IcItem);
         if (op.answer)
             Msgs().ExpectMsg(202, QString(), op.answer);
-        QPushButton *const buttons[] = {f->cmdUp[0], f->cmdDown[0], f->cmdAdd[0], f->cmdCopy[0], f->cmdLineDel[0],
-                                        f->cmdAllDel[0]};
+        QPushButton *const buttons[] = {f->cmdUp[0],   f->cmdDown[0],    f->cmdAdd[0],
+                                        f->cmdCopy[0], f->cmdLineDel[0], f->cmdAllDel[0]};
         buttons[op.button]->click();
         Msgs().Verify();
         EXPECT_EQ(Layout(*f), op.layout);
@@ -414,7 +418,8 @@ TEST_F(MsEstimateGridsTest, ElementLineEdits)
 TEST_F(MsEstimateGridsTest, PartLineEdits)
 {
     // Two makers under one code, and a second type name shared by two part names.
-    Conn()->Execute("INSERT INTO [価格部品] ([ID],[種目],[名称],[形式],[メーカ名],[部品コード],[使用設定],[新価格],[有効Flg]) VALUES "
+    Conn()->Execute("INSERT INTO [価格部品] "
+                    "([ID],[種目],[名称],[形式],[メーカ名],[部品コード],[使用設定],[新価格],[有効Flg]) VALUES "
                     "(708,'殻構造義足','膝継手','単軸','別工業','K-100',1,51000,0),"
                     "(709,'殻構造義足','足部','単軸','架空工業','F-1',1,15000,0)");
     StoreTemplate({"殻構造義足|大腿義足|大腿義足|差込式|0"}, {"1|ソケット|熱硬化性樹脂|1|38000|40000|40000"});
@@ -555,7 +560,10 @@ TEST_F(MsEstimateGridsTest, TotalsOfTheLines)
         QStringList totals; // 小計1, 小計2, tax, 小人, 中人, 大人
     };
     const Case cases[] = {
-        {"8", {"1|a|b|1|7000|8000|10000"}, {"1|p|f|m|c|1|1000"}, {"10,000", "1,000", "880", "8,880", "9,880", "11,880"}},
+        {"8",
+         {"1|a|b|1|7000|8000|10000"},
+         {"1|p|f|m|c|1|1000"},
+         {"10,000", "1,000", "880", "8,880", "9,880", "11,880"}},
         {"10", {"1|a|b|1|999|999|999"}, {}, {"999", "0", "99", "1,098", "1,098", "1,098"}},
         {"8.5", {"1|a|b|1|1001|1001|1001"}, {}, {"1,001", "0", "85", "1,086", "1,086", "1,086"}},
         {"8", {"1|a|b|1|2.5|2.5|2.5", "1|c|d|1|2.5|2.5|2.5"}, {}, {"4", "0", "0", "4", "4", "4"}},
@@ -578,8 +586,7 @@ TEST_F(MsEstimateGridsTest, TotalsOfTheLines)
 // A sum beyond the 32-bit range is reported, the totals show 0, and no save gets past it.
 TEST_F(MsEstimateGridsTest, OverflowingSumStopsTheSave)
 {
-    StoreTemplate({"車椅子|普通型|普通型|標準|0"},
-                  {"1|a|b|1|1|1|2147483647", "1|c|d|1|1|1|1"});
+    StoreTemplate({"車椅子|普通型|普通型|標準|0"}, {"1|a|b|1|1|1|2147483647", "1|c|d|1|1|1|1"});
     Msgs().ExpectMsg(901, "オーバーフローしました。");
     auto f = Open(1, "T1");
     EXPECT_EQ(Totals(*f), QStringList(6, "0"));

@@ -103,10 +103,7 @@ protected:
             out << c->itemText(i);
         return out;
     }
-    static void ClickHeader(L &f, int col)
-    {
-        emit f.flxEstList->horizontalHeader()->sectionClicked(col - 1);
-    }
+    static void ClickHeader(L &f, int col) { emit f.flxEstList->horizontalHeader()->sectionClicked(col - 1); }
 
     QStringList previewed;
     QList<PageModel> pages;
@@ -119,7 +116,8 @@ TEST_F(MsEstimateListTest, LoadsProsthesesFirstAndEachTabListsItsTemplates)
     EXPECT_EQ(f->lblTitle->text(), "マ　ス　タ　見　積　一　覧");
     EXPECT_EQ(f->fraHeader->title(), "絞り込み");
     EXPECT_EQ(f->tabEstList->Tab(), L::TabProsthesis);
-    const QStringList captions{"　　　義　肢　　　", "　　　装　具　　　", "　　　座位保持装置　　　", "　　　その他　　　", "全て"};
+    const QStringList captions{"　　　義　肢　　　", "　　　装　具　　　", "　　　座位保持装置　　　",
+                               "　　　その他　　　", "全て"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(f->tabEstList->Caption(i), captions[i]);
     const QStringList headers{"", "製品ID", "製品ｺｰﾄﾞ", "製品名称", "小人価格", "中人価格", "大人価格"};
@@ -132,12 +130,14 @@ TEST_F(MsEstimateListTest, LoadsProsthesesFirstAndEachTabListsItsTemplates)
 
     // Each price carries its own tax (8 %): 377500 + 30200, 384800 + 30784, 389000 + 31120.
     EXPECT_EQ(Row(*f, 1), (QStringList{"1", "00000002", "A%1", "骨格構造 下腿", "1080", "2160", "3240"}));
-    EXPECT_EQ(Row(*f, 2), (QStringList{"2", "00000001", "L-100", "長下肢装具・大腿義足セット", "407700", "415584", "420120"}));
+    EXPECT_EQ(Row(*f, 2),
+              (QStringList{"2", "00000001", "L-100", "長下肢装具・大腿義足セット", "407700", "415584", "420120"}));
     EXPECT_EQ(f->flxEstList->DisplayText(2, L::ColPriceSmall), "407,700");
     EXPECT_EQ(f->flxEstList->Row(), 1);
 
     // Templates of two classes stand under both; no item or an empty 種目 only under 全て.
-    const QStringList byTab[] = {{"A%1", "L-100"}, {"L-100"}, {"AB1"}, {"W-1"}, {"A%1", "AB1", "E-1", "L-100", "N-1", "W-1"}};
+    const QStringList byTab[] = {
+        {"A%1", "L-100"}, {"L-100"}, {"AB1"}, {"W-1"}, {"A%1", "AB1", "E-1", "L-100", "N-1", "W-1"}};
     for (int t : {1, 2, 3, 4, 0}) {
         f->tabEstList->SetTab(t);
         EXPECT_EQ(Codes(*f), byTab[t]) << t;
@@ -221,7 +221,8 @@ TEST_F(MsEstimateListTest, HeaderSortsSetThePrintOrder)
     f->cmdListPrt->click();
     ASSERT_EQ(previewed, QStringList{"見積マスタ一覧"});
     EXPECT_EQ(pages[0].pages[0].TextsOf("txtProductNm"),
-              (QStringList{"座位保持", "種目が空", "種目なし", "車椅子 普通型", "長下肢装具・大腿義足セット", "骨格構造 下腿"}));
+              (QStringList{"座位保持", "種目が空", "種目なし", "車椅子 普通型", "長下肢装具・大腿義足セット",
+                           "骨格構造 下腿"}));
 
     // A changed filter reads the grid in code order without a mark, but the print order stays.
     SetFilter(*f, f->txtProductNm, "種目");

@@ -29,21 +29,21 @@ protected:
         QStringList out;
         for (Recordset rs = Conn()->OpenRecordset("SELECT * FROM [マスタ見積情報] ORDER BY [製品コード]"); !rs.Eof();
              rs.MoveNext())
-            out << rs.Value("製品コード") + ":" + rs.Value("価格設定年度") + ":" + rs.Value("小人価格") + "/"
-                       + rs.Value("中人価格") + "/" + rs.Value("大人価格");
+            out << rs.Value("製品コード") + ":" + rs.Value("価格設定年度") + ":" + rs.Value("小人価格") + "/" +
+                       rs.Value("中人価格") + "/" + rs.Value("大人価格");
         return out;
     }
     // "item-no:small/middle/big" of the element lines and "item-no:price" of the part lines.
     QStringList Lines(const QString &id)
     {
         QStringList out;
-        for (Recordset rs = Conn()->OpenRecordset("SELECT * FROM [マスタ見積基本製作要素] WHERE [製品ID] = '" + id
-                                                  + "' ORDER BY [製品種目No], [要素No]");
+        for (Recordset rs = Conn()->OpenRecordset("SELECT * FROM [マスタ見積基本製作要素] WHERE [製品ID] = '" + id +
+                                                  "' ORDER BY [製品種目No], [要素No]");
              !rs.Eof(); rs.MoveNext())
-            out << rs.Value("製品種目No") + "-" + rs.Value("要素No") + ":" + rs.Value("小人価格") + "/"
-                       + rs.Value("中人価格") + "/" + rs.Value("大人価格");
-        for (Recordset rs = Conn()->OpenRecordset("SELECT * FROM [マスタ見積完成要素] WHERE [製品ID] = '" + id
-                                                  + "' ORDER BY [製品種目No], [要素No]");
+            out << rs.Value("製品種目No") + "-" + rs.Value("要素No") + ":" + rs.Value("小人価格") + "/" +
+                       rs.Value("中人価格") + "/" + rs.Value("大人価格");
+        for (Recordset rs = Conn()->OpenRecordset("SELECT * FROM [マスタ見積完成要素] WHERE [製品ID] = '" + id +
+                                                  "' ORDER BY [製品種目No], [要素No]");
              !rs.Eof(); rs.MoveNext())
             out << "p" + rs.Value("製品種目No") + "-" + rs.Value("要素No") + ":" + rs.Value("価格");
         return out;
@@ -74,8 +74,9 @@ TEST_F(RepricingTest, NoTemplates)
 TEST_F(RepricingTest, LinesAndTotalsFromTheTablesInUse)
 {
     ProductTemplate(Conn(), "00000001", "L-100");
-    Header(Conn(), "00000002", "E-1", "空の見積", "1", "2", "3");   // no lines at all
-    Conn()->Execute("UPDATE [価格要素] SET [新価格１] = 12000, [新価格２] = 11000, [新価格３] = 10000 WHERE [ID] = 601");
+    Header(Conn(), "00000002", "E-1", "空の見積", "1", "2", "3"); // no lines at all
+    Conn()->Execute(
+        "UPDATE [価格要素] SET [新価格１] = 12000, [新価格２] = 11000, [新価格３] = 10000 WHERE [ID] = 601");
     Conn()->Execute("UPDATE [価格部品] SET [新価格] = 5000 WHERE [ID] = 704");
     const int mark = LogMessages().size();
 
@@ -88,12 +89,13 @@ TEST_F(RepricingTest, LinesAndTotalsFromTheTablesInUse)
                                               "1-4:4500/4800/5000", "2-1:150000/150000/150000", "2-2:38000/40000/40000",
                                               "p1-1:10000", "p2-1:50000", "p2-2:20000"}));
     EXPECT_EQ(Headers(), (QStringList{"E-1:2025:0/0/0", "L-100:2025:359500/366800/371000"}));
-    EXPECT_EQ(LogSince(mark),
-              (QStringList{"価格更新の開始",
-                           "価格マスタに[製品コード=L-100],[製品ID=00000001],[種目=下肢装具],[採型区分=長下肢装具],"
-                           "[名称=長下肢装具],[型式=両側支柱],[採型採寸=1],[製作要素=加算],[原材料等=膝継手（遊動式）]"
-                           "のデータは複数存在します｡[大人価格：12000],[中人価格：12000],[小人価格：12000]で更新します。",
-                           "価格更新の終了： 2件"}));
+    EXPECT_EQ(
+        LogSince(mark),
+        (QStringList{"価格更新の開始",
+                     "価格マスタに[製品コード=L-100],[製品ID=00000001],[種目=下肢装具],[採型区分=長下肢装具],"
+                     "[名称=長下肢装具],[型式=両側支柱],[採型採寸=1],[製作要素=加算],[原材料等=膝継手（遊動式）]"
+                     "のデータは複数存在します｡[大人価格：12000],[中人価格：12000],[小人価格：12000]で更新します。",
+                     "価格更新の終了： 2件"}));
     EXPECT_EQ(Msgs().OpenedFiles(), QStringList{gLogger->FileNm()});
     // Counts and bar per template, in code order.
     EXPECT_EQ(progress.Totals[Row::KakakuUp], QList<long>{2});
@@ -108,38 +110,40 @@ TEST_F(RepricingTest, LinesAndTotalsFromTheTablesInUse)
 // gives 0 and is not logged.
 TEST_F(RepricingTest, ProblemLinesAreLoggedOnceAndAnnouncedOnce)
 {
-    Conn()->Execute("INSERT INTO [価格部品] ([ID], [種目], [名称], [形式], [部品コード], [使用設定], [新価格], [有効Flg])"
-                    " VALUES (708, '殻構造義足', '膝継手', '単軸', 'K-100', 1, 51000, 0)");
+    Conn()->Execute(
+        "INSERT INTO [価格部品] ([ID], [種目], [名称], [形式], [部品コード], [使用設定], [新価格], [有効Flg])"
+        " VALUES (708, '殻構造義足', '膝継手', '単軸', 'K-100', 1, 51000, 0)");
     const QString id = "00000007";
     Header(Conn(), id, "P-1", "問題のある見積", "0", "0", "0");
     Item(Conn(), id, 1, "殻構造義足", "大腿義足", "大腿義足", "差込式", "0");
     Item(Conn(), id, 2, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "");
-    Mk(Conn(), id, 1, 1, "ソケット", "カーボン", "1", "9", "9", "9");          // found nowhere
-    Mk(Conn(), id, 1, 2, "ソケット", "熱硬化性樹脂", "1", "0", "0", "0");      // 38000/40000/40000
-    Mk(Conn(), id, 2, 1, "基本価格", "", "1", "9", "9", "9");                  // no 採型採寸: 0, not logged
-    Mk(Conn(), id, 3, 1, "半月", "金属", "1", "9", "9", "9");                  // no item 3
-    Cp(Conn(), id, 1, 1, "膝継手", "単軸", "架空工業", "K-100", "1", "0");     // 701 and 708 differ
-    Cp(Conn(), id, 1, 2, "膝継手", "油圧式", "架空工業", "", "1", "9");       // found nowhere
+    Mk(Conn(), id, 1, 1, "ソケット", "カーボン", "1", "9", "9", "9");      // found nowhere
+    Mk(Conn(), id, 1, 2, "ソケット", "熱硬化性樹脂", "1", "0", "0", "0");  // 38000/40000/40000
+    Mk(Conn(), id, 2, 1, "基本価格", "", "1", "9", "9", "9");              // no 採型採寸: 0, not logged
+    Mk(Conn(), id, 3, 1, "半月", "金属", "1", "9", "9", "9");              // no item 3
+    Cp(Conn(), id, 1, 1, "膝継手", "単軸", "架空工業", "K-100", "1", "0"); // 701 and 708 differ
+    Cp(Conn(), id, 1, 2, "膝継手", "油圧式", "架空工業", "", "1", "9");    // found nowhere
     const int mark = LogMessages().size();
 
     Msgs().ExpectMsg(902, kProblemMessage);
     EXPECT_TRUE(UpdateMstPrice("2025", progress));
     Msgs().Verify();
 
-    EXPECT_EQ(Lines(id), (QStringList{"1-1:0/0/0", "1-2:38000/40000/40000", "2-1:0/0/0", "3-1:0/0/0", "p1-1:50000",
-                                      "p1-2:0"}));
+    EXPECT_EQ(Lines(id),
+              (QStringList{"1-1:0/0/0", "1-2:38000/40000/40000", "2-1:0/0/0", "3-1:0/0/0", "p1-1:50000", "p1-2:0"}));
     EXPECT_EQ(Headers(), QStringList{"P-1:2025:88000/90000/90000"});
     const QString head = "価格マスタに[製品コード=P-1],[製品ID=00000007],";
-    EXPECT_EQ(LogSince(mark),
-              (QStringList{"価格更新の開始",
-                           head + "[種目=殻構造義足],[採型区分=大腿義足],[名称=大腿義足],[型式=差込式],[採型採寸=0],"
-                                  "[製作要素=ソケット],[原材料等=カーボン]のデータは存在しません｡",
-                           head + "[種目=],[採型区分=],[名称=],[型式=],[採型採寸=],[製作要素=半月],[原材料等=金属]"
-                                  "のデータは存在しません｡",
-                           head + "[種目=殻構造義足],[部品名=膝継手],[型式=単軸],[部品コード=K-100]"
-                                  "のデータが複数存在します｡[価格：50000]で更新します。",
-                           head + "[種目=殻構造義足],[部品名=膝継手],[型式=油圧式],[部品コード=]のデータが存在しません｡",
-                           "価格更新の終了： 1件"}));
+    EXPECT_EQ(
+        LogSince(mark),
+        (QStringList{"価格更新の開始",
+                     head + "[種目=殻構造義足],[採型区分=大腿義足],[名称=大腿義足],[型式=差込式],[採型採寸=0],"
+                            "[製作要素=ソケット],[原材料等=カーボン]のデータは存在しません｡",
+                     head + "[種目=],[採型区分=],[名称=],[型式=],[採型採寸=],[製作要素=半月],[原材料等=金属]"
+                            "のデータは存在しません｡",
+                     head + "[種目=殻構造義足],[部品名=膝継手],[型式=単軸],[部品コード=K-100]"
+                            "のデータが複数存在します｡[価格：50000]で更新します。",
+                     head + "[種目=殻構造義足],[部品名=膝継手],[型式=油圧式],[部品コード=]のデータが存在しません｡",
+                     "価格更新の終了： 1件"}));
     EXPECT_EQ(Msgs().OpenedFiles().size(), 1);
 }
 
@@ -151,8 +155,8 @@ TEST_F(RepricingTest, ItemByNumberAndQuantitiesThatAreNoNumber)
     Header(Conn(), id, "G-1", "番号に隙間", "0", "0", "0");
     Item(Conn(), id, 2, "殻構造義足", "大腿義足", "大腿義足", "吸着式", "0");
     Item(Conn(), id, 5, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "2");
-    Mk(Conn(), id, 5, 1, "基本価格", "", "1", "0", "0", "0");        // 採寸: 50000/48000/45000
-    Mk(Conn(), id, 2, 1, "基本価格", "", "1", "0", "0", "0");        // 吸着式: 180000
+    Mk(Conn(), id, 5, 1, "基本価格", "", "1", "0", "0", "0"); // 採寸: 50000/48000/45000
+    Mk(Conn(), id, 2, 1, "基本価格", "", "1", "0", "0", "0"); // 吸着式: 180000
     Mk(Conn(), id, 2, 2, "ソケット", "熱硬化性樹脂", "", "9", "9", "9");
     Mk(Conn(), id, 2, 3, "ソケット", "熱硬化性樹脂", "二", "9", "9", "9");
     Cp(Conn(), id, 5, 1, "足継手", "遊動", "サンプル製作所", "A-1", "", "9");

@@ -81,8 +81,8 @@ class TemplateStoresTest : public AppFixture {
 protected:
     int Count(const QString &table, const QString &where = QString())
     {
-        Recordset rs = Conn()->OpenRecordset("SELECT COUNT(*) AS N FROM [" + table + "]"
-                                             + (where.isEmpty() ? QString() : " WHERE " + where));
+        Recordset rs = Conn()->OpenRecordset("SELECT COUNT(*) AS N FROM [" + table + "]" +
+                                             (where.isEmpty() ? QString() : " WHERE " + where));
         return rs.Value("N").toInt();
     }
     QString Cell(const QString &sql, const QString &col)
@@ -150,7 +150,8 @@ TEST_F(TemplateStoresTest, SaveFindsTheRowByCode)
     clsMstEstimate b = Header("B", "second");
     headers().SaveData(a);
     headers().SaveData(b);
-    const QString addedA = Cell("SELECT [登録日] FROM [マスタ見積情報] WHERE [製品ID] = '" + a.ProductId + "'", "登録日");
+    const QString addedA =
+        Cell("SELECT [登録日] FROM [マスタ見積情報] WHERE [製品ID] = '" + a.ProductId + "'", "登録日");
 
     // Empty 製品ID, existing code: the row of that code is updated, not doubled.
     clsMstEstimate again = Header("A", "first again");
@@ -277,9 +278,12 @@ TEST_F(TemplateStoresTest, WholeTemplateSaveCopyDelete)
     copy.ProductCd = "T-2";
     Conn()->BeginTrans();
     headers().SaveData(copy);
-    for (auto &r : its) r.ProductId = copy.ProductId;
-    for (auto &r : mks) r.ProductId = copy.ProductId;
-    for (auto &r : cps) r.ProductId = copy.ProductId;
+    for (auto &r : its)
+        r.ProductId = copy.ProductId;
+    for (auto &r : mks)
+        r.ProductId = copy.ProductId;
+    for (auto &r : cps)
+        r.ProductId = copy.ProductId;
     items().SaveData(its);
     mkElms().SaveData(mks);
     cpElms().SaveData(cps);

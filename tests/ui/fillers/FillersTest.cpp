@@ -69,17 +69,23 @@ TEST_F(FillersTest, FirstRowFlagsOnAnEmptyListAndOtherControls)
 
 TEST_F(FillersTest, PrefecturesAndCitiesMostRecentFirstWithTheQuoteEscaped)
 {
-    Exec(QStringLiteral("INSERT INTO [都道府県] ([都道府県], [市区郡], [順番]) VALUES ('東京都', '新宿区', '20250101000000')"));
-    Exec(QStringLiteral("INSERT INTO [都道府県] ([都道府県], [市区郡], [順番]) VALUES ('大阪府', '北区', '20250301000000')"));
-    Exec(QStringLiteral("INSERT INTO [都道府県] ([都道府県], [市区郡], [順番]) VALUES ('東京都', '港区', '20250201000000')"));
-    Exec(QStringLiteral("INSERT INTO [都道府県] ([都道府県], [市区郡], [順番]) VALUES ('O''Pref', '北区', '20250401000000')"));
+    Exec(QStringLiteral(
+        "INSERT INTO [都道府県] ([都道府県], [市区郡], [順番]) VALUES ('東京都', '新宿区', '20250101000000')"));
+    Exec(QStringLiteral(
+        "INSERT INTO [都道府県] ([都道府県], [市区郡], [順番]) VALUES ('大阪府', '北区', '20250301000000')"));
+    Exec(QStringLiteral(
+        "INSERT INTO [都道府県] ([都道府県], [市区郡], [順番]) VALUES ('東京都', '港区', '20250201000000')"));
+    Exec(QStringLiteral(
+        "INSERT INTO [都道府県] ([都道府県], [市区郡], [順番]) VALUES ('O''Pref', '北区', '20250401000000')"));
 
     QComboBox c;
     SetCboPref(&c, false, false);
-    EXPECT_EQ(Rows(&c), (QStringList{QStringLiteral("O'Pref=4"), QStringLiteral("大阪府=2"), QStringLiteral("東京都=3")}));
+    EXPECT_EQ(Rows(&c),
+              (QStringList{QStringLiteral("O'Pref=4"), QStringLiteral("大阪府=2"), QStringLiteral("東京都=3")}));
 
     SetCboCity(&c, false, true, QStringLiteral("東京都"));
-    EXPECT_EQ(Rows(&c), (QStringList{QStringLiteral("（なし）=-1"), QStringLiteral("港区=3"), QStringLiteral("新宿区=1")}));
+    EXPECT_EQ(Rows(&c),
+              (QStringList{QStringLiteral("（なし）=-1"), QStringLiteral("港区=3"), QStringLiteral("新宿区=1")}));
 
     SetCboCity(&c, false, false, QStringLiteral("O'Pref"));
     EXPECT_EQ(Rows(&c), QStringList{QStringLiteral("北区=4")});
@@ -95,7 +101,8 @@ TEST_F(FillersTest, CodeListsByCodeAndByRowKey)
     SetCboPickStyle(&c, false, false);
     EXPECT_EQ(Rows(&c), (QStringList{QStringLiteral("なし=0"), QStringLiteral("採型=1"), QStringLiteral("採寸=2")}));
     SetCboGrantRepair(&c, true, false);
-    EXPECT_EQ(Rows(&c), (QStringList{QStringLiteral("（全て）=-1"), QStringLiteral("交付=1"), QStringLiteral("修理=2")}));
+    EXPECT_EQ(Rows(&c),
+              (QStringList{QStringLiteral("（全て）=-1"), QStringLiteral("交付=1"), QStringLiteral("修理=2")}));
 
     // SetCboAsst: row values are the rows' keys; the stored value goes through the helpers
     Exec(QStringLiteral("INSERT INTO [補助設定] ([分類], [設定値], [表示名]) VALUES (3, '左', 'ひだり')"));
@@ -138,13 +145,17 @@ TEST_F(FillersTest, MastersSettingsAndStages)
     EXPECT_EQ(c.itemData(c.count() - 1).toInt(), 99);
 
     // doctors in use first, the most recently used first
-    Exec(QStringLiteral("INSERT INTO [主治医] ([主治医No], [主治医], [順番], [有効Flg]) VALUES (11, '山田', '20250101000000', 0)"));
-    Exec(QStringLiteral("INSERT INTO [主治医] ([主治医No], [主治医], [順番], [有効Flg]) VALUES (12, '佐藤', '20250301000000', 0)"));
-    Exec(QStringLiteral("INSERT INTO [主治医] ([主治医No], [主治医], [順番], [有効Flg]) VALUES (13, '鈴木', '20250401000000', 1)"));
+    Exec(QStringLiteral(
+        "INSERT INTO [主治医] ([主治医No], [主治医], [順番], [有効Flg]) VALUES (11, '山田', '20250101000000', 0)"));
+    Exec(QStringLiteral(
+        "INSERT INTO [主治医] ([主治医No], [主治医], [順番], [有効Flg]) VALUES (12, '佐藤', '20250301000000', 0)"));
+    Exec(QStringLiteral(
+        "INSERT INTO [主治医] ([主治医No], [主治医], [順番], [有効Flg]) VALUES (13, '鈴木', '20250401000000', 1)"));
     SetCboDoctor(&c, QStringLiteral("[有効Flg] = 0"));
     EXPECT_EQ(Rows(&c), (QStringList{QStringLiteral("佐藤=12"), QStringLiteral("山田=11")}));
 
-    Exec(QStringLiteral("INSERT INTO [製作担当者] ([製作担当者No], [製作担当者], [順番], [有効Flg]) VALUES (5, '田中', '20250101000000', 0)"));
+    Exec(QStringLiteral("INSERT INTO [製作担当者] ([製作担当者No], [製作担当者], [順番], [有効Flg]) VALUES (5, '田中', "
+                        "'20250101000000', 0)"));
     SetCboProducer(&c, QString());
     EXPECT_TRUE(Rows(&c).contains(QStringLiteral("田中=5")));
 }
@@ -170,19 +181,21 @@ TEST_F(FillersTest, FailuresKeepOrPartlyFillTheControl)
 TEST_F(FillersTest, PriceFillersListEachValueOnceNarrowedByContainment)
 {
     const char *rows[] = {
-        "(1, '下肢装具', '採型', '長下肢装具', 'A型')",   "(2, '下肢装具', '採寸', '短下肢装具', 'B型')",
-        "(3, '上肢装具', '採型', '肩装具', 'A型')",       "(4, '下肢装具', '採型', '長下肢装具', 'C型')",
-        "(5, '体幹装具', '採型', '50%型', '%型')",        "(6, NULL, '採寸', 'X', 'Y')",
+        "(1, '下肢装具', '採型', '長下肢装具', 'A型')", "(2, '下肢装具', '採寸', '短下肢装具', 'B型')",
+        "(3, '上肢装具', '採型', '肩装具', 'A型')",     "(4, '下肢装具', '採型', '長下肢装具', 'C型')",
+        "(5, '体幹装具', '採型', '50%型', '%型')",      "(6, NULL, '採寸', 'X', 'Y')",
         "(7, '靴型装具', '採型', '5割型', 'Z')",
     };
     for (const char *r : rows)
-        Exec(QStringLiteral("INSERT INTO [価格種目] ([ID], [種目], [採型区分], [名称], [形式]) VALUES ") + QString::fromUtf8(r));
+        Exec(QStringLiteral("INSERT INTO [価格種目] ([ID], [種目], [採型区分], [名称], [形式]) VALUES ") +
+             QString::fromUtf8(r));
 
     QComboBox c;
     SetCboPrcItemItem(&c, true, false);
     // sorted by value (code-point order), NULL first as an empty row, the largest ID as value
-    EXPECT_EQ(Rows(&c), (QStringList{QStringLiteral("（全て）=-1"), QStringLiteral("=6"), QStringLiteral("上肢装具=3"),
-                                     QStringLiteral("下肢装具=4"), QStringLiteral("体幹装具=5"), QStringLiteral("靴型装具=7")}));
+    EXPECT_EQ(Rows(&c),
+              (QStringList{QStringLiteral("（全て）=-1"), QStringLiteral("=6"), QStringLiteral("上肢装具=3"),
+                           QStringLiteral("下肢装具=4"), QStringLiteral("体幹装具=5"), QStringLiteral("靴型装具=7")}));
 
     SetCboPrcItemPickKbn(&c, false, false, QStringLiteral("下肢"));
     EXPECT_EQ(Rows(&c), (QStringList{QStringLiteral("採型=4"), QStringLiteral("採寸=2")}));
@@ -192,7 +205,8 @@ TEST_F(FillersTest, PriceFillersListEachValueOnceNarrowedByContainment)
     // 種目 and 名称 narrow, the empty 採型区分 does not
     SetCboPrcItemForm(&c, false, false, QStringLiteral("下肢"), QString(), QStringLiteral("長下肢"));
     EXPECT_EQ(Rows(&c), (QStringList{QStringLiteral("A型=1"), QStringLiteral("C型=4")}));
-    EXPECT_EQ(PriceFilterWhere({{QStringLiteral("種目"), QStringLiteral("A")}, {QStringLiteral("採型区分"), QString()},
+    EXPECT_EQ(PriceFilterWhere({{QStringLiteral("種目"), QStringLiteral("A")},
+                                {QStringLiteral("採型区分"), QString()},
                                 {QStringLiteral("名称"), QStringLiteral("B")}}),
               QStringLiteral("[種目]  LIKE '%A%' AND [名称]  LIKE '%B%'"));
 
@@ -224,7 +238,8 @@ TEST_F(FillersTest, CommaListsFilesAndSelection)
     }
 
     QTemporaryDir dir;
-    for (const char *name : {"2008.mdb", "2009.MDB", "Kakaku_Org.mdb", "KBETU.MDB", "kbetu.mdb", "note.txt", "2010.mdb"})
+    for (const char *name :
+         {"2008.mdb", "2009.MDB", "Kakaku_Org.mdb", "KBETU.MDB", "kbetu.mdb", "note.txt", "2010.mdb"})
         QFile(dir.filePath(QString::fromUtf8(name))).open(QIODevice::WriteOnly);
     QComboBox c;
     SetCboKDBFile(&c, dir.path() + QStringLiteral("\\"));
@@ -259,12 +274,13 @@ TEST_F(FillersTest, KanaTabsSelectTheRightCustomers)
         const char *id;
         const char *reading;
     } customers[] = {
-        {"1", "ｱｵｷ"}, {"2", "ｵｵﾀ"}, {"3", "ｶﾄｳ"}, {"4", "ｻｲﾄｳ"}, {"5", "ﾀﾅｶ"}, {"6", "ﾅｶﾑﾗ"}, {"7", "ﾊﾔｼ"},
-        {"8", "ﾏﾂﾓﾄ"}, {"9", "ﾔﾏﾀﾞ"}, {"10", "ﾗｲ"}, {"11", "ﾜﾀﾞ"}, {"12", "ﾝ"}, {"13", "ﾝｸﾞ"}, {"14", "ABC"},
-        {"15", "山田"},
+        {"1", "ｱｵｷ"},  {"2", "ｵｵﾀ"}, {"3", "ｶﾄｳ"},  {"4", "ｻｲﾄｳ"}, {"5", "ﾀﾅｶ"},
+        {"6", "ﾅｶﾑﾗ"}, {"7", "ﾊﾔｼ"}, {"8", "ﾏﾂﾓﾄ"}, {"9", "ﾔﾏﾀﾞ"}, {"10", "ﾗｲ"},
+        {"11", "ﾜﾀﾞ"}, {"12", "ﾝ"},  {"13", "ﾝｸﾞ"}, {"14", "ABC"}, {"15", "山田"},
     };
     for (const auto &c : customers) {
-        Exec(QStringLiteral("INSERT INTO [顧客情報] ([顧客ID], [顧客枝番], [フリガナ1], [名前1]) VALUES ('%1', 0, '%2', 'x')")
+        Exec(QStringLiteral(
+                 "INSERT INTO [顧客情報] ([顧客ID], [顧客枝番], [フリガナ1], [名前1]) VALUES ('%1', 0, '%2', 'x')")
                  .arg(QString::fromUtf8(c.id), QString::fromUtf8(c.reading)));
     }
     TabStrip tabs;
@@ -273,8 +289,17 @@ TEST_F(FillersTest, KanaTabsSelectTheRightCustomers)
         const char *tab;
         QStringList ids;
     } expected[] = {
-        {"あ", {"1", "2"}}, {"か", {"3"}}, {"さ", {"4"}}, {"た", {"5"}}, {"な", {"6"}}, {"は", {"7"}},
-        {"ま", {"8"}}, {"や", {"9"}}, {"ら", {"10"}}, {"わ", {"11", "12"}}, {"他", {"13", "14", "15"}},
+        {"あ", {"1", "2"}},
+        {"か", {"3"}},
+        {"さ", {"4"}},
+        {"た", {"5"}},
+        {"な", {"6"}},
+        {"は", {"7"}},
+        {"ま", {"8"}},
+        {"や", {"9"}},
+        {"ら", {"10"}},
+        {"わ", {"11", "12"}},
+        {"他", {"13", "14", "15"}},
     };
     for (const auto &e : expected) {
         tabs.AddTab(QString::fromUtf8(e.tab));
@@ -283,8 +308,8 @@ TEST_F(FillersTest, KanaTabsSelectTheRightCustomers)
         tabs.SetTab(i);
         const QString where = GetKanaWhere(&tabs, QStringLiteral("フリガナ1"));
         // the caller appends the condition after its own
-        Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [顧客ID] FROM [顧客情報] WHERE [名前1] = 'x' AND ") + where
-                                             );
+        Recordset rs =
+            Conn()->OpenRecordset(QStringLiteral("SELECT [顧客ID] FROM [顧客情報] WHERE [名前1] = 'x' AND ") + where);
         QStringList ids;
         for (; !rs.Eof(); rs.MoveNext())
             ids << rs.Value(0);
@@ -381,12 +406,9 @@ TEST(ClipboardCheckTest, RefusesOtherCharactersAndKeepsTheClipboard)
         bool num;
         bool pastes;
     } cases[] = {
-        {QStringLiteral("1,234\n"), true, false},
-        {QStringLiteral("-1,234"), true, true},
-        {QStringLiteral("1.5"), true, false},
-        {QStringLiteral("１２"), true, false},
-        {QStringLiteral("2025/04/01"), false, true},
-        {QStringLiteral("2025-04-01"), false, false},
+        {QStringLiteral("1,234\n"), true, false},    {QStringLiteral("-1,234"), true, true},
+        {QStringLiteral("1.5"), true, false},        {QStringLiteral("１２"), true, false},
+        {QStringLiteral("2025/04/01"), false, true}, {QStringLiteral("2025-04-01"), false, false},
     };
     for (const auto &c : cases) {
         clip->setText(c.text);
@@ -431,12 +453,14 @@ TEST(ReplaceLRTest, SideWords)
     const struct {
         const char *name, *side, *result;
     } cases[] = {
-        {"左大腿義足", "右", "右大腿義足"}, {"左大腿義足", "なし", "大腿義足"}, {"大腿義足", "両", "両大腿義足"},
-        {"", "右", ""},                     {"左右大腿", "両", "両右大腿"},       {"右下腿", "左", "左下腿"},
+        {"左大腿義足", "右", "右大腿義足"}, {"左大腿義足", "なし", "大腿義足"},
+        {"大腿義足", "両", "両大腿義足"},   {"", "右", ""},
+        {"左右大腿", "両", "両右大腿"},     {"右下腿", "左", "左下腿"},
         {"両下腿", "右", "右下腿"},         {"大腿義足", "なし", "大腿義足"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ReplaceLR(QString::fromUtf8(c.name), QString::fromUtf8(c.side)), QString::fromUtf8(c.result)) << c.name;
+        EXPECT_EQ(ReplaceLR(QString::fromUtf8(c.name), QString::fromUtf8(c.side)), QString::fromUtf8(c.result))
+            << c.name;
 }
 
 } // namespace

@@ -183,8 +183,10 @@ TEST_F(FormUtilTest, WindowPositionIsKeptInTwips)
         f.move(100, 60);
         SaveFormPos(&f);
     }
-    EXPECT_EQ(PrivateProfile::GetString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Top"), {}), QStringLiteral("900"));
-    EXPECT_EQ(PrivateProfile::GetString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Left"), {}), QStringLiteral("1500"));
+    EXPECT_EQ(PrivateProfile::GetString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Top"), {}),
+              QStringLiteral("900"));
+    EXPECT_EQ(PrivateProfile::GetString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Left"), {}),
+              QStringLiteral("1500"));
     {
         frmSample f;
         f.move(0, 0);
@@ -194,7 +196,8 @@ TEST_F(FormUtilTest, WindowPositionIsKeptInTwips)
         f.showMaximized();
         SaveFormPos(&f);
     }
-    EXPECT_EQ(PrivateProfile::GetString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Top"), {}), QStringLiteral("900"));
+    EXPECT_EQ(PrivateProfile::GetString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Top"), {}),
+              QStringLiteral("900"));
 
     // A Top that is not a number leaves the top; Left still applies.
     PrivateProfile::WriteString(IniPath(), QStringLiteral("frmSample"), QStringLiteral("Top"), QStringLiteral("abc"));

@@ -50,8 +50,10 @@ TEST(ListFile, WrittenWholeInCp932OrNotAtAll)
     w.WriteRecord({"", "98450"});
     EXPECT_EQ(w.Count(), 2);
     w.Finish();
-    EXPECT_EQ(dir.ReadFile("EstList.csv"),
-              ToCp932(R"("ﾔﾏﾀﾞ","短下肢装具 ""左""")" "\r\n" R"("","98450")" "\r\n"));
+    EXPECT_EQ(dir.ReadFile("EstList.csv"), ToCp932(R"("ﾔﾏﾀﾞ","短下肢装具 ""左""")"
+                                                   "\r\n"
+                                                   R"("","98450")"
+                                                   "\r\n"));
     EXPECT_EQ(files(), QStringList{"EstList.csv"});
 
     const QString missing = dir.FilePath("no/such/EstList.csv");
@@ -84,8 +86,9 @@ TEST(ListFile, CharactersLostToCp932AreCountedByRecord)
     for (int i = 2; i <= 13; ++i)
         nos << QString::number(202500000 + i);
     EXPECT_EQ(w.Loss().EstNos, nos);
-    EXPECT_EQ(w.Loss().Note(), "ファイルに書けない文字が16文字あり、「?」に置き換えました。\n見積番号："
-                                   + nos.mid(0, 10).join("、") + " ほか2件\n見出し・条件：1行目\n"
+    EXPECT_EQ(w.Loss().Note(), "ファイルに書けない文字が16文字あり、「?」に置き換えました。\n見積番号：" +
+                                   nos.mid(0, 10).join("、") +
+                                   " ほか2件\n見出し・条件：1行目\n"
                                    "名前などの文字を直してから、もう一度出力してください。");
     const QByteArray bytes = dir.ReadFile("lost.csv");
     EXPECT_TRUE(bytes.startsWith(ToCp932("\"受 注 先：\",\"?\"\r\n\"202500001\",\"山田\"\r\n\"202500002\",\"???x")));

@@ -84,7 +84,8 @@ protected:
     }
     void SetTaxRate(const QString &rate)
     {
-        Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '") + rate + QStringLiteral("' WHERE [No] = 2"));
+        Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '") + rate +
+                        QStringLiteral("' WHERE [No] = 2"));
     }
     static void DoubleClickCell(FlexGrid *g, int row, int col)
     {
@@ -106,7 +107,8 @@ TEST_F(PickerTest, ListsEveryRecordWithCountNumbersAndEraDates)
         rows << QStringList{QString::number(i), QStringLiteral("名前%1").arg(i)};
     frmSelectList f;
     f.SetTblName(QStringLiteral("受注先"));
-    f.SetRecordset(MakeSet({{QStringLiteral("受注先No"), adInteger, 4}, {QStringLiteral("受注先名  "), adVarWChar, 50}}, rows));
+    f.SetRecordset(
+        MakeSet({{QStringLiteral("受注先No"), adInteger, 4}, {QStringLiteral("受注先名  "), adVarWChar, 50}}, rows));
     f.SetHideCols(1);
     f.Load();
     ASSERT_TRUE(f.Loaded());
@@ -134,7 +136,8 @@ TEST_F(PickerTest, ListsEveryRecordWithCountNumbersAndEraDates)
     ASSERT_TRUE(c.Loaded());
     EXPECT_EQ(c.flxData->TextMatrix(1, 5), FormatWareki(QStringLiteral("1950/03/04"), QStringLiteral("ggge年m月d日")));
     EXPECT_EQ(c.flxData->TextMatrix(2, 5), QString());
-    EXPECT_TRUE(c.flxData->TextMatrix(3, 5).startsWith(QStringLiteral("令和"))) << c.flxData->TextMatrix(3, 5).toStdString();
+    EXPECT_TRUE(c.flxData->TextMatrix(3, 5).startsWith(QStringLiteral("令和")))
+        << c.flxData->TextMatrix(3, 5).toStdString();
     EXPECT_GE(c.flxData->ColWidth(3), 1200); // size 12 gives at least 1200 twips
     EXPECT_TRUE(c.cbEstDetail->isVisibleTo(&c));
     EXPECT_FALSE(c.cbEstDetail->isEnabled());
@@ -185,7 +188,8 @@ TEST_F(PickerTest, LoadingFailureIsReportedAndNothingShows)
     QStringList values;
     bool cancel = false;
     QString estId;
-    EXPECT_TRUE(ShowSelectList(QStringLiteral("製作マスタ"), MasterSet(QStringLiteral("95")), values, cancel, estId, 1));
+    EXPECT_TRUE(
+        ShowSelectList(QStringLiteral("製作マスタ"), MasterSet(QStringLiteral("95")), values, cancel, estId, 1));
     EXPECT_TRUE(cancel);
     EXPECT_TRUE(values.isEmpty());
 }
@@ -283,7 +287,8 @@ TEST_F(PickerTest, WindowSizeLimits)
     // a narrow list opens at the smallest width; a wide one at no more than 11900 twips
     frmSelectList narrow;
     narrow.SetTblName(QStringLiteral("郵便番号"));
-    narrow.SetRecordset(MakeSet({{QStringLiteral("No"), adInteger, 4}}, {{QStringLiteral("1")}, {QStringLiteral("2")}}));
+    narrow.SetRecordset(
+        MakeSet({{QStringLiteral("No"), adInteger, 4}}, {{QStringLiteral("1")}, {QStringLiteral("2")}}));
     narrow.Load();
     EXPECT_EQ(PxToTwips(narrow.width()), 6495); // 6500 twips in whole pixels
     narrow.resize(10, 10);
@@ -319,12 +324,16 @@ TEST_F(PickerTest, ShowSelectListOutcomes)
     EXPECT_EQ(estId, QStringLiteral("untouched"));
 
     // one record: its stored values without the picker (no era date, no tax)
-    Recordset one = MakeSet({{QStringLiteral("ID"), adVarWChar, 12}, {QStringLiteral("日付"), adDate, 8},
-                             {QStringLiteral("大人価格"), adCurrency, 8}, {QStringLiteral("空"), adVarWChar, 5}},
-                            {{QStringLiteral("7"), QStringLiteral("2019/05/01"), QStringLiteral("95"), QStringLiteral("<null>")}});
+    Recordset one =
+        MakeSet({{QStringLiteral("ID"), adVarWChar, 12},
+                 {QStringLiteral("日付"), adDate, 8},
+                 {QStringLiteral("大人価格"), adCurrency, 8},
+                 {QStringLiteral("空"), adVarWChar, 5}},
+                {{QStringLiteral("7"), QStringLiteral("2019/05/01"), QStringLiteral("95"), QStringLiteral("<null>")}});
     EXPECT_TRUE(ShowSelectList(QStringLiteral("製作マスタ"), one, values, cancel, estId));
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(values, (QStringList{QStringLiteral("7"), QStringLiteral("2019/05/01"), QStringLiteral("95"), QString()}));
+    EXPECT_EQ(values,
+              (QStringList{QStringLiteral("7"), QStringLiteral("2019/05/01"), QStringLiteral("95"), QString()}));
     EXPECT_EQ(estId, QStringLiteral("untouched"));
 
     // forced: the picker shows; closing it picks nothing
