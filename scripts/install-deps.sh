@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   poppler-utils
+  # The format check of the sources.
+  clang-format
   # The tests' private print system: a CUPS scheduler with a PDF printer queue.
   cups printer-driver-cups-pdf
   # The X server tests: a virtual X server, a small window manager, the XTEST input library.

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/format-check.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
