@@ -1,6 +1,7 @@
 // List and combo fillers, selection helpers, kana conditions, grid, key, option and side-word
 // helpers, over a database made from the installed script.
 #include "core/basMain.h"
+#include "pickers/basTableFillers.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/widgets/FlexGrid.h"
