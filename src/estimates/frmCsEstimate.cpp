@@ -202,6 +202,7 @@ bool frmCsEstimate::InitEstimate()
         optIns[0]->setChecked(true);
         optRcvMark[0]->setChecked(true);
         ClearControls(this);
+        SetDraftEstId(QString());
         for (FlexGrid *g : {flxIns, flxItem, flxPrint})
             g->ClearData();
         // No item on view; the item switches keep their lists until a line tab is entered.
@@ -221,7 +222,7 @@ bool frmCsEstimate::InitEstimate()
         lblPartialPayment->setVisible(true);
         numPartialPayment->setVisible(true);
         numPartialPayment->setEnabled(true);
-        if (!RTrim(m_estId).isEmpty()) {
+        if (!RTrim(m_draft.OpenedEstId).isEmpty()) {
             if (!LoadEstimate())
                 return false;
         } else {
@@ -318,7 +319,7 @@ double frmCsEstimate::SystemSetting(int32_t No)
 
 void frmCsEstimate::ShowUnnumberedEstimate()
 {
-    lblEstId->clear();
+    SetDraftEstId(QString());
     lblEstNo->setText(AutoNumber);
     lblPriceBase->setText(gPriceYear);
 }
@@ -369,7 +370,7 @@ void frmCsEstimate::cmdNew_Click()
         return;
     BusyScope busy(this);
     try {
-        m_estId.clear();
+        m_draft.OpenedEstId.clear();
         m_editMode = 0;
         tabCsEst->SetTab(TabBasic);
         fraData[TabBasic]->setEnabled(true);
@@ -426,7 +427,7 @@ bool frmCsEstimate::OpenChosenEstimate(const QString &estId)
     }
     BusyScope busy(this);
     try {
-        m_estId = estId;
+        m_draft.OpenedEstId = estId;
         m_editMode = 1;
         if (SetModeTitle() && InitEstimate())
             SetControlsByMode();
@@ -478,7 +479,7 @@ void frmCsEstimate::cmdCancel_Click()
         return;
     BusyScope busy(this);
     try {
-        m_editMode = RTrim(m_estId).isEmpty() ? 0 : 1;
+        m_editMode = RTrim(m_draft.OpenedEstId).isEmpty() ? 0 : 1;
         if (SetModeTitle() && InitEstimate() && SetControlsByMode())
             ShowItemImage(false);
     } catch (...) {

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "estimates/clsCsCmpltElmt.h"
+#include "estimates/clsCsEstimateDraft.h"
 #include "estimates/clsCsMakeElmt.h"
 #include "templates/basGridRows.h"
 #include "templates/basHeldLines.h"
@@ -97,8 +98,8 @@ public:
     bool Loaded();
     // True when the screen saved or deleted an estimate (全クリア sets it back to false).
     bool Updated() const { return m_updated; }
-    QString EstId() const { return m_estId; }
-    void SetEstId(const QString &value) { m_estId = value; }
+    QString EstId() const { return m_draft.OpenedEstId; }
+    void SetEstId(const QString &value) { m_draft.OpenedEstId = value; }
     int32_t EditMode() const { return m_editMode; }
     void SetEditMode(int32_t value) { m_editMode = value; }
 
@@ -131,7 +132,8 @@ public:
     QLabel *lblStatus = nullptr;
     QPushButton *cmdPayNo = nullptr;
     QLabel *lblPriceBase = nullptr;
-    // Keys of what is shown; never visible.
+    // Keys of what is shown; never visible. lblEstId only mirrors the draft's 見積ID for the
+    // eye of a test or a debugger: nothing reads it.
     QLabel *lblCsId = nullptr;
     QLabel *lblCsSubId = nullptr;
     QLabel *lblEstId = nullptr;
@@ -416,6 +418,10 @@ private:
     // written. True when committed, EstNo then holding the stored 見積番号. A refusal or a
     // failure rolls everything back before any message and leaves the screen as it was.
     bool SaveEstimate(QString &EstNo);
+    // The draft's content (all but its keys) from the screen, as the save stores it.
+    void ReadDraft(clsCsEstimateDraft &Draft) const;
+    // The 見積ID the screen's content is stored under ("" unnumbers it), with its mirror.
+    void SetDraftEstId(const QString &EstId);
     // 反映: saves, then shows the estimate as stored (a new one in edit mode).
     void cmdExec_Click();
     // 削除: deletes the estimate's claims, lines, items and header, then closes the screen.
@@ -658,7 +664,9 @@ private:
     bool m_loadTried = false;
     bool m_updated = false;
     int32_t m_editMode = 0;
-    QString m_estId;
+    // The estimate edited: its keys are the screen's only keys; the rest is what ReadDraft last
+    // read from the controls.
+    clsCsEstimateDraft m_draft;
     // The production-element and part lines of every item but the one on view in its grid.
     QList<clsCsMakeElmt> CsMkElms;
     QList<clsCsCmpltElmt> CsCpElms;
@@ -668,10 +676,9 @@ private:
     bool InProcess = false;
     // The text of a field (or grid cell) when it received the focus (its editing began).
     QString FocusText;
-    // 顧客ID, 顧客枝番 and カルテNo as the last save registered them.
+    // 顧客ID and 顧客枝番 as the last save registered them.
     QString SavedCustId;
     int32_t SavedCustSubId = 0;
-    int32_t SavedChartNo = 0;
     std::unique_ptr<clsIME> Ime;
     ItemInfoFolders m_itemFolders;
     QList<clsCtlTracker *> TextTrackers;

@@ -78,7 +78,7 @@ void frmCsEstimate::ConnectLoadHandlers()
 
 bool frmCsEstimate::LoadEstimate()
 {
-    const QString estId = RTrim(m_estId);
+    const QString estId = RTrim(m_draft.OpenedEstId);
     clsCsEstimate header;
     if (!Shared<clsCsEstimateManager>().GetData(estId, header)) {
         ShowMsg(121, QStringLiteral("見積"));
@@ -172,7 +172,7 @@ void frmCsEstimate::ShowChart(const clsChart &Chart)
 void frmCsEstimate::ShowEstimateHeader(const clsCsEstimate &CsEst, const QList<clsCsEstAsk> &CsEstAsks)
 {
     lblEstNo->setText(CsEst.EstNo);
-    lblEstId->setText(CsEst.EstId);
+    SetDraftEstId(CsEst.EstId);
     txtEstName->SetText(CsEst.EstNm);
     lblPriceBase->setText(CsEst.PriceSedYear);
     txtGrantNo->SetText(CsEst.GrantNo);

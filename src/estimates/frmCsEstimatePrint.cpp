@@ -395,7 +395,7 @@ bool frmCsEstimate::GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList
         CsEstAsks.clear();
         for (qsizetype k = 0; k < inss.size(); ++k) {
             clsCsEstAsk ask;
-            ask.EstId = lblEstId->text();
+            ask.EstId = m_draft.EstId;
             ask.AskNo = QString::number(k + 1);
             ask.InsNo = inss[k].InsNo;
             ask.ClaimNo = parties[k].ClaimNo;
@@ -449,7 +449,7 @@ void frmCsEstimate::cmdEtcPrt_Click(int Index)
                     simple = true;
                     const int32_t amount = CLng(partial);
                     if (received != total && received != amount) {
-                        if (!RTrim(lblEstId->text()).isEmpty() && !IsEdited())
+                        if (!RTrim(m_draft.EstId).isEmpty() && !IsEdited())
                             ShowMsg(902, QStringLiteral("領収金額を自動設定しました。") + kCrLf + kSaveAfter);
                         numPayPrice[0]->SetValue(static_cast<double>(amount));
                         SumClaimAmounts(numPayPrice, lblPayPrice);
@@ -520,7 +520,7 @@ bool frmCsEstimate::ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5])
 
 void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn, bool SimpleFlg)
 {
-    if (Warn && (RTrim(lblEstId->text()).isEmpty() || IsEdited()))
+    if (Warn && (RTrim(m_draft.EstId).isEmpty() || IsEdited()))
         ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") + kCrLf + kSaveAfter);
     if (!Preview && ShowMsg(203, QString()) != vbYes)
         return;
@@ -645,7 +645,7 @@ void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bo
 void frmCsEstimate::cmdOpnPrt_Click(int Index)
 {
     try {
-        if (RTrim(lblEstId->text()).isEmpty() || IsEdited())
+        if (RTrim(m_draft.EstId).isEmpty() || IsEdited())
             ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") + kCrLf + kSaveAfter);
         if (Index == 1 && ShowMsg(203, QString()) != vbYes)
             return;
