@@ -3,6 +3,8 @@
 // documents and the opinion through the print routines registered by layout name.
 #include "estimates/frmCsEstimate.h"
 
+#include "estimates/frmCsEstimateLayoutKit.h"
+
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
@@ -36,6 +38,8 @@
 #include <QRadioButton>
 
 namespace {
+
+using namespace CsEstimateLayoutKit;
 
 const QString kAmount = QStringLiteral("#,##0");
 const QString kCrLf = QStringLiteral("\r\n");
@@ -665,4 +669,144 @@ void frmCsEstimate::cmdOpnPrt_Click(int Index)
         SetWaitCursor(false);
         ShowError();
     }
+}
+
+void frmCsEstimate::BuildPrintTab(QFrame *frame)
+{
+    flxPrint =
+        MakeEditGrid(frame, QStringLiteral("flxPrint"), PrintRows,
+                     {QString(), QStringLiteral("見"), QStringLiteral("内"), QStringLiteral("明"), QStringLiteral("請"),
+                      QStringLiteral("領"), QStringLiteral("保険名"), QStringLiteral("請求先")},
+                     {270, 495, 495, 495, 495, 495, 1395, 2040});
+    for (int col = PcEst; col <= PcPay; ++col)
+        flxPrint->SetColCheckBox(col, true);
+    FitRows(flxPrint, PrintRows);
+    FitColumns(flxPrint);
+
+    cmdEtcPrt[0] =
+        MakeIndexed(MakeButton(frame, QString(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&I)")), QStringLiteral("cmdEtcPrt"), 0);
+    cmdEtcPrt[1] =
+        MakeIndexed(MakeButton(frame, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdEtcPrt"), 1);
+    fraRcvMark = MakeGroup(frame, QStringLiteral("fraRcvMark"), QStringLiteral("受領印"));
+    optRcvMark[0] =
+        MakeIndexed(new QRadioButton(QStringLiteral(" あ り"), fraRcvMark), QStringLiteral("optRcvMark"), 0);
+    optRcvMark[1] =
+        MakeIndexed(new QRadioButton(QStringLiteral(" な し"), fraRcvMark), QStringLiteral("optRcvMark"), 1);
+    optRcvMark[0]->setChecked(true);
+    auto *rl = new QHBoxLayout(fraRcvMark);
+    rl->setContentsMargins(TwipsToPx(120), TwipsToPx(30), TwipsToPx(120), TwipsToPx(60));
+    rl->addWidget(optRcvMark[0]);
+    rl->addWidget(optRcvMark[1]);
+
+    // Claim amounts and dates, one row per billing row.
+    auto *claims = MakeGroup(frame, QStringLiteral("fraClaim"), QStringLiteral("請求・入金情報："));
+    auto *cg = FormGrid();
+    const QString heads[] = {QStringLiteral("請求金額"), QString(), QStringLiteral("請求書発行日"),
+                             QStringLiteral("領収金額"), QString(), QStringLiteral("領収書発行日"),
+                             QStringLiteral("入金日")};
+    for (int col = 0; col < 7; ++col) {
+        auto *hl = new QLabel(heads[col], claims);
+        hl->setAlignment(Qt::AlignCenter);
+        cg->addWidget(hl, 0, col + 1);
+    }
+    const QString rowCaptions[4] = {QStringLiteral("請求先1："), QStringLiteral("2："), QStringLiteral("3："),
+                                    QStringLiteral("4：")};
+    for (int i = 0; i < 4; ++i) {
+        lblClaim[i] = MakeIndexed(Caption(claims, rowCaptions[i]), QStringLiteral("lblClaim"), i);
+        numAskPrice[i] = MakeIndexed(MakeNumber(claims, QString(), QStringLiteral("#,##0"), 999999999, kAmountWidth),
+                                     QStringLiteral("numAskPrice"), i);
+        cmdCalcPrice[i] =
+            MakeIndexed(SmallButton(claims, QString(), QStringLiteral("▼")), QStringLiteral("cmdCalcPrice"), i);
+        idtAskPrtDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtAskPrtDate"), i);
+        numPayPrice[i] = MakeIndexed(MakeNumber(claims, QString(), QStringLiteral("#,##0"), 999999999, kAmountWidth),
+                                     QStringLiteral("numPayPrice"), i);
+        cmdMovePrice[i] =
+            MakeIndexed(SmallButton(claims, QString(), QStringLiteral("＊")), QStringLiteral("cmdMovePrice"), i);
+        idtPayPrtDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtPayPrtDate"), i);
+        idtPayDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtPayDate"), i);
+        QWidget *const cells[] = {lblClaim[i],    numAskPrice[i],  cmdCalcPrice[i],  idtAskPrtDate[i],
+                                  numPayPrice[i], cmdMovePrice[i], idtPayPrtDate[i], idtPayDate[i]};
+        for (int col = 0; col < 8; ++col)
+            cg->addWidget(cells[col], i + 1, col);
+    }
+    lblAskPrice = Amount(claims, QStringLiteral("lblAskPrice"));
+    lblAskDiff = Amount(claims, QStringLiteral("lblAskDiff"));
+    lblPayPrice = Amount(claims, QStringLiteral("lblPayPrice"));
+    lblPayDiff = Amount(claims, QStringLiteral("lblPayDiff"));
+    cg->addWidget(Caption(claims, QStringLiteral("合計：")), 5, 0);
+    cg->addWidget(lblAskPrice, 5, 1);
+    cg->addWidget(Caption(claims, QStringLiteral("合計：")), 5, 3);
+    cg->addWidget(lblPayPrice, 5, 4);
+    cg->addWidget(Caption(claims, QStringLiteral("見積 - 請求：")), 6, 0);
+    cg->addWidget(lblAskDiff, 6, 1);
+    cg->addWidget(Caption(claims, QStringLiteral("見積 - 領収：")), 6, 3);
+    cg->addWidget(lblPayDiff, 6, 4);
+    cg->setColumnStretch(8, 1);
+    // Claim rows hidden for want of a billing party leave their room below the sums.
+    cg->setRowStretch(7, 1);
+    Contain(claims, cg);
+
+    // Issue dates and the opinion.
+    idtEstPrtDate = MakeDate(frame, QStringLiteral("idtEstPrtDate"));
+    idtItmPrtDate = MakeDate(frame, QStringLiteral("idtItmPrtDate"));
+    idtDtlPrtDate = MakeDate(frame, QStringLiteral("idtDtlPrtDate"));
+    auto *opinion = MakeGroup(frame, QStringLiteral("fraOpinion"), QString());
+    cmdOpnPrt[0] =
+        MakeIndexed(MakeButton(opinion, QString(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&J)")), QStringLiteral("cmdOpnPrt"), 0);
+    cmdOpnPrt[1] =
+        MakeIndexed(MakeButton(opinion, QString(), QStringLiteral("印刷(&Q)")), QStringLiteral("cmdOpnPrt"), 1);
+    lblOpnDate1 = MakeDisplayLabel(opinion, QStringLiteral("lblOpnDate1"), 1700, Qt::AlignCenter);
+    lblOpnDate2 = MakeDisplayLabel(opinion, QStringLiteral("lblOpnDate2"), 1700, Qt::AlignCenter);
+    for (QPushButton *b : {cmdEtcPrt[0], cmdEtcPrt[1], cmdOpnPrt[0], cmdOpnPrt[1]})
+        KeepPlaceWhenHidden(b);
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(TwipsToPx(90));
+    left->addWidget(Text(frame, QStringLiteral("印刷指定：")));
+    left->addWidget(flxPrint);
+    auto *estPrint = new QHBoxLayout;
+    estPrint->setSpacing(TwipsToPx(kGap));
+    estPrint->addWidget(Text(frame, QStringLiteral("見積印刷指定：")));
+    estPrint->addWidget(cmdEtcPrt[0]);
+    estPrint->addWidget(cmdEtcPrt[1]);
+    estPrint->addSpacing(TwipsToPx(240));
+    estPrint->addWidget(fraRcvMark);
+    estPrint->addStretch();
+    left->addLayout(estPrint);
+
+    auto *issue = FormGrid();
+    const std::pair<const char16_t *, ImDate *> issued[] = {
+        {u"見積書発行日：", idtEstPrtDate}, {u"内訳書発行日：", idtItmPrtDate}, {u"明細書発行日：", idtDtlPrtDate}};
+    int r = 0;
+    for (const auto &[caption, date] : issued) {
+        issue->addWidget(Caption(frame, QString::fromUtf16(caption)), r, 0);
+        issue->addWidget(date, r, 1, Qt::AlignLeft);
+        ++r;
+    }
+    auto *og = FormGrid();
+    og->addWidget(Caption(opinion, QStringLiteral("意見書印刷：")), 0, 0);
+    og->addLayout(Row({cmdOpnPrt[0], cmdOpnPrt[1]}), 0, 1);
+    og->addWidget(Caption(opinion, QStringLiteral("証明書日付：")), 1, 0);
+    og->addLayout(Row({lblOpnDate1, Text(opinion, QStringLiteral("【採型日】"))}), 1, 1);
+    og->addWidget(Caption(opinion, QStringLiteral("装具装着証明書日付：")), 2, 0);
+    og->addLayout(Row({lblOpnDate2, Text(opinion, QStringLiteral("【納品実績日】"))}), 2, 1);
+    og->addWidget(Text(opinion, QStringLiteral("※未入力の場合は納品予定日")), 3, 1);
+    og->setColumnStretch(1, 1);
+    Contain(opinion, og, 120, 90, 90);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(TwipsToPx(120));
+    right->addLayout(issue);
+    right->addWidget(opinion);
+    right->addStretch();
+
+    auto *upper = new QHBoxLayout;
+    upper->setSpacing(TwipsToPx(360));
+    upper->addLayout(left);
+    upper->addLayout(right, 1);
+    auto *v = new QVBoxLayout(frame);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(TwipsToPx(120));
+    v->addLayout(upper);
+    v->addWidget(claims);
+    v->addStretch();
 }

@@ -65,30 +65,6 @@ QString NumberTextOr(const QString &typed, const QString &fallback)
 // An amount label's caption ("12,345") as digits ("12345").
 QString AmountOfCaption(const QLabel *label) { return Format(label->text(), QStringLiteral("0")); }
 
-// The item number a line names, as a whole number.
-template <class Line>
-int ItemNoOf(const Line &line)
-{
-    return static_cast<int>(Val(line.EstItemNo));
-}
-
-// The lines follow their item rows to the items' numbers (row → number); lines of rows that are
-// no items are left out. The lines come out item by item, each item's in the order they had.
-template <class Line>
-void FollowItems(QList<Line> &lines, const QHash<int, int> &numberOfRow)
-{
-    QList<Line> kept;
-    for (Line line : std::as_const(lines)) {
-        const auto it = numberOfRow.constFind(ItemNoOf(line));
-        if (it == numberOfRow.cend())
-            continue;
-        line.EstItemNo = QString::number(*it);
-        kept << line;
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const Line &a, const Line &b) { return ItemNoOf(a) < ItemNoOf(b); });
-    lines = kept;
-}
-
 // The latest date of the first count boxes as "yyyy/mm/dd"; "" when there are none or one is
 // empty.
 QString LatestDateOf(ImDate *const boxes[], qsizetype count)
@@ -274,65 +250,6 @@ void frmCsEstimate::GetCsEstimateInput(clsCsEstimate &CsEst, clsProducer &Produc
     CsEst.DtlPrtDate = DateOf(idtDtlPrtDate);
     CsEst.UpdUserNo = QString::number(gEditorNo);
     Producer.ProducerNm = CsEst.ProducerNm;
-}
-
-void frmCsEstimate::GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const
-{
-    Inss.clear();
-    Claims.clear();
-    for (int r = 1; r < flxIns->Rows(); ++r) {
-        const QString insNo = RTrim(flxIns->TextMatrix(r, BcInsNo));
-        if (insNo.isEmpty())
-            continue;
-        clsIns ins;
-        ins.InsNo = insNo;
-        clsClaim claim;
-        claim.ClaimNo = RTrim(flxIns->TextMatrix(r, BcClaimNo));
-        claim.ClaimCd = RTrim(flxIns->TextMatrix(r, BcClaimCd));
-        claim.ClaimNm = RTrim(flxIns->TextMatrix(r, BcClaimNm));
-        Inss << ins;
-        Claims << claim;
-    }
-}
-
-void frmCsEstimate::GetCsItemInput(QList<clsCsItem> &CsItems, QList<clsCsMakeElmt> &CsMkElms,
-                                   QList<clsCsCmpltElmt> &CsCpElms) const
-{
-    CsItems.clear();
-    QHash<int, int> numberOfRow;
-    for (int r = 1; r < flxItem->Rows(); ++r) {
-        if (!IsItemRow(flxItem, r))
-            continue;
-        const auto text = [&](int col) { return RTrim(flxItem->TextMatrix(r, col)); };
-        clsCsItem item;
-        item.EstId = m_draft.EstId;
-        item.EstItemNo = QString::number(CsItems.size() + 1);
-        item.Item = text(IcItem);
-        item.PickKbn = text(IcPickKbn);
-        item.Name = text(IcName);
-        item.Form = text(IcForm);
-        item.PickStyle = text(IcPickStyle);
-        item.GrantRepair = text(IcGrantRepair);
-        item.MkElmTotal = QStringLiteral("0");
-        item.CpElmTotal = QStringLiteral("0");
-        CsItems << item;
-        numberOfRow.insert(r, static_cast<int>(CsItems.size()));
-    }
-    FollowItems(CsMkElms, numberOfRow);
-    FollowItems(CsCpElms, numberOfRow);
-}
-
-void frmCsEstimate::GetCsMkElmInput(QList<clsCsMakeElmt> &CsMkElms) const { GetMakeElmtLines(CsMkElms); }
-
-void frmCsEstimate::GetCsCpElmInput(QList<clsCsCmpltElmt> &CsCpElms) const { GetCmpltElmtLines(CsCpElms); }
-
-bool frmCsEstimate::GetCsLinesInput(QList<clsCsItem> &CsItems, QList<clsCsMakeElmt> &CsMkElms,
-                                    QList<clsCsCmpltElmt> &CsCpElms) const
-{
-    GetCsMkElmInput(CsMkElms);
-    GetCsCpElmInput(CsCpElms);
-    GetCsItemInput(CsItems, CsMkElms, CsCpElms);
-    return !CsMkElms.isEmpty() || !CsCpElms.isEmpty();
 }
 
 void frmCsEstimate::SetCsEstAskInput(QList<clsCsEstAsk> &CsEstAsks) const
