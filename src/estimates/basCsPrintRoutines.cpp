@@ -2,36 +2,46 @@
 
 #include "platform/runtime/AppError.h"
 
-#include <QHash>
+#include <array>
 
 namespace {
 
-QHash<QString, CsPrintRoutine> &Routines()
+std::array<CsPrintRoutine, kCsLayouts.size()> &Routines()
 {
-    static QHash<QString, CsPrintRoutine> routines;
+    static std::array<CsPrintRoutine, kCsLayouts.size()> routines;
     return routines;
+}
+
+[[noreturn]] void RaiseNotBuiltIn(const QString &LayoutName)
+{
+    AppError::RaiseApp(QStringLiteral("帳票「") + LayoutName +
+                           QStringLiteral("」はこのプログラムに組み込まれていません。"),
+                       QStringLiteral("frmCsEstimate"));
 }
 
 } // namespace
 
-void RegisterCsPrintRoutine(const QString &LayoutName, CsPrintRoutine Routine)
+void RegisterCsPrintRoutine(CsLayout Layout, CsPrintRoutine Routine)
 {
-    if (Routine)
-        Routines().insert(LayoutName, std::move(Routine));
-    else
-        Routines().remove(LayoutName);
+    Routines()[static_cast<size_t>(Layout)] = std::move(Routine);
 }
 
-void ClearCsPrintRoutines() { Routines().clear(); }
+void RegisterCsPrintRoutine(const QString &LayoutName, CsPrintRoutine Routine)
+{
+    const std::optional<CsLayout> layout = CsLayoutOfName(LayoutName);
+    if (!layout)
+        RaiseNotBuiltIn(LayoutName);
+    RegisterCsPrintRoutine(*layout, std::move(Routine));
+}
+
+void ClearCsPrintRoutines() { Routines().fill(CsPrintRoutine()); }
 
 void RunCsPrintRoutine(const CsPrintJob &Job, const CsPrintRecords &Records)
 {
-    const auto it = Routines().constFind(Job.Layout);
-    if (it == Routines().cend())
-        AppError::RaiseApp(QStringLiteral("帳票「") + Job.Layout +
-                               QStringLiteral("」はこのプログラムに組み込まれていません。"),
-                           QStringLiteral("frmCsEstimate"));
+    const std::optional<CsLayout> layout = CsLayoutOfName(Job.Layout);
+    if (!layout || !Routines()[static_cast<size_t>(*layout)])
+        RaiseNotBuiltIn(Job.Layout);
     // A copy: the routine may register or remove routines while it runs.
-    const CsPrintRoutine routine = *it;
+    const CsPrintRoutine routine = Routines()[static_cast<size_t>(*layout)];
     routine(Job, Records);
 }

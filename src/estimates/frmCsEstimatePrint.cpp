@@ -1,6 +1,6 @@
 // The print tab of the estimate screen: the print selection, the claim amounts and dates with
 // their sums, the partial-amount dialog, the simple print frame's dates, and the printing of the
-// documents and the opinion through the print routines registered by layout name.
+// documents and the opinion through the print plan and the routines registered by layout.
 #include "estimates/frmCsEstimate.h"
 
 #include "estimates/frmCsEstimateLayoutKit.h"
@@ -10,10 +10,9 @@
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/basReportUtil.h"
-#include "core/clsProfile.h"
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
-#include "estimates/basCsPrintRoutines.h"
+#include "estimates/basCsPrintPlan.h"
 #include "estimates/clsCsEstAsk.h"
 #include "estimates/clsCsEstimate.h"
 #include "estimates/clsCsItem.h"
@@ -45,12 +44,6 @@ const QString kAmount = QStringLiteral("#,##0");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSaveAfter = QStringLiteral("印刷終了後必ず反映処理を実行してください。");
 const QString kNoLines = QStringLiteral("見積明細(基本・製作要素／完成要素)");
-// The insurance-law category of the workers' accident insurance (労災).
-const QString kWorkInsNo = QStringLiteral("14");
-
-// The five document kinds in the order of the print columns and of a run.
-enum Doc : int { DocEst = 0, DocItm, DocDtl, DocAsk, DocPay };
-
 // An amount label's caption read back as a number ("1,234,567" gives 1234567, "" gives 0).
 double AmountOfCaption(const QLabel *label) { return Val(Format(label->text(), QStringLiteral("0"))); }
 
@@ -67,23 +60,24 @@ void Mirror(ImDate *from, ImDate *to)
         to->SetValue(from->Value());
 }
 
-// Moves the 労災 claims of a kind's list into a list of their own, leaving 0 in their place.
-QList<int32_t> SplitWorkClaims(QList<int32_t> &list, const QList<clsCsEstAsk> &claims)
+// Runs the steps of a print run: each document's preview (the next comes up once it is closed)
+// or print, the notices between them, and the error that stops the run.
+void RunPrintSteps(const QList<CsPrintStep> &Steps, const CsPrintRecords &Records)
 {
-    QList<int32_t> work;
-    for (int32_t &no : list) {
-        if (no >= 1 && no <= claims.size() && RTrim(claims[no - 1].InsNo) == kWorkInsNo) {
-            work << no;
-            no = 0;
+    for (const CsPrintStep &step : Steps) {
+        switch (step.What) {
+        case CsPrintStep::Kind::Print:
+            SetWaitCursor(true);
+            RunCsPrintRoutine(step.Job, Records);
+            QApplication::processEvents();
+            break;
+        case CsPrintStep::Kind::Notice:
+            SetWaitCursor(false);
+            MsgBox(step.Text, vbOKOnly);
+            break;
+        case CsPrintStep::Kind::Fail: throw *step.Error;
         }
     }
-    return work;
-}
-
-// Whether the settings-file key holds "true" in any letter case.
-bool IniSaysTrue(const QString &section, const QString &key)
-{
-    return GetIniValue(section, key, QString()).toLower() == QStringLiteral("true");
 }
 
 } // namespace
@@ -437,62 +431,39 @@ bool frmCsEstimate::GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, cls
 void frmCsEstimate::cmdEtcPrt_Click(int Index)
 {
     try {
-        QList<int32_t> chosen[5];
-        bool autoPrint = false;
-        bool warn = true;
-        bool simple = false;
-        if (Index == 2) {
-            // 領収書印刷: the receipt of the first billing row.
-            if (IsBillingLine(1)) {
-                const double received = numPayPrice[0]->Number();
-                const double total = AmountOfCaption(lblEstTotal[0]);
-                const double partial = numPartialPayment->Number();
-                if (partial > 0 || received != total) {
-                    // The receipt of the estimate's total. The received amount becomes 内金額;
-                    // as the two boxes show one value, it is told only when it really changes.
-                    simple = true;
-                    const int32_t amount = CLng(partial);
-                    if (received != total && received != amount) {
-                        if (!RTrim(m_draft.EstId).isEmpty() && !IsEdited())
-                            ShowMsg(902, QStringLiteral("領収金額を自動設定しました。") + kCrLf + kSaveAfter);
-                        numPayPrice[0]->SetValue(static_cast<double>(amount));
-                        SumClaimAmounts(numPayPrice, lblPayPrice);
-                        warn = false;
-                    }
-                }
-            } else {
-                autoPrint = true;
-            }
-            chosen[DocPay] << 1;
-        } else {
-            for (int r = 1; r <= PrintRows; ++r) {
-                for (int c = PcEst; c <= PcPay; ++c) {
-                    if (!flxPrint->Checked(r, c))
-                        continue;
-                    ImNumber *amount = c == PcAsk ? numAskPrice[r - 1] : c == PcPay ? numPayPrice[r - 1] : nullptr;
-                    if (amount && !amount->IsNull() && amount->Number() == 0) {
-                        ShowMsg(101, c == PcAsk ? QStringLiteral("請求金額") : QStringLiteral("領収金額"));
-                        amount->setFocus();
-                        return;
-                    }
-                    chosen[c - PcEst] << r;
-                }
-            }
-            if (std::all_of(std::begin(chosen), std::end(chosen),
-                            [](const QList<int32_t> &l) { return l.isEmpty(); })) {
-                if (IsBillingLine(1)) {
-                    ShowMsg(102, QStringLiteral("帳票"));
-                    return;
-                }
-                // No billing party: every document for the estimate itself.
-                autoPrint = true;
-                for (QList<int32_t> &list : chosen)
-                    list << 1;
-            }
+        CsPrintTab tab;
+        tab.Button = static_cast<CsPrintButton>(Index);
+        for (int r = 1; r <= PrintRows; ++r) {
+            CsPrintLine &line = tab.Lines[r - 1];
+            line.Billing = IsBillingLine(r);
+            for (int c = PcEst; c <= PcPay; ++c)
+                line.Ticks[c - PcEst] = flxPrint->Checked(r, c);
+            line.AskEmpty = numAskPrice[r - 1]->IsNull();
+            line.AskPrice = numAskPrice[r - 1]->Number();
+            line.PayEmpty = numPayPrice[r - 1]->IsNull();
+            line.PayPrice = numPayPrice[r - 1]->Number();
         }
-        if (!autoPrint && !ConfirmEmptyClaims(chosen))
+        tab.EstTotal = AmountOfCaption(lblEstTotal[0]);
+        tab.PartialPayment = numPartialPayment->Number();
+        tab.Saved = !RTrim(m_draft.EstId).isEmpty() && !IsEdited();
+        const CsDocumentChoice choice = ChooseCsDocuments(tab);
+        if (choice.RefuseMsg != 0) {
+            ShowMsg(choice.RefuseMsg, choice.RefuseWord);
+            if (choice.FocusLine > 0)
+                (choice.FocusPay ? numPayPrice : numAskPrice)[choice.FocusLine - 1]->setFocus();
             return;
-        PrintDocuments(Index != 1, chosen, autoPrint, warn, simple);
+        }
+        if (choice.ReceivedAmount) {
+            if (choice.AnnounceReceived)
+                ShowMsg(902, QStringLiteral("領収金額を自動設定しました。") + kCrLf + kSaveAfter);
+            numPayPrice[0]->SetValue(static_cast<double>(*choice.ReceivedAmount));
+            SumClaimAmounts(numPayPrice, lblPayPrice);
+        }
+        QList<int32_t> chosen[5];
+        std::copy(choice.Chosen.begin(), choice.Chosen.end(), std::begin(chosen));
+        if (!choice.AutoPrint && !ConfirmEmptyClaims(chosen))
+            return;
+        PrintDocuments(tab.Button != CsPrintButton::Print, chosen, choice.AutoPrint, choice.Warn, choice.Simple);
     } catch (...) {
         SetWaitCursor(false);
         ShowError();
@@ -544,106 +515,13 @@ void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bo
         self.PayPrice = self.AskPrice;
         rec.Asks << self;
     }
-    const bool workForms = SystemSetting(41) == 2;
-    const bool workClaims = SystemSetting(43) == 2;
-
-    // One document: its rows, its layout, then its preview (the next comes up once it is closed)
-    // or its print.
-    const auto print = [&](const QString &layout, CsRowBuilder rows, int32_t kind, int32_t copies,
-                           const QList<int32_t> &claims, int32_t prtType = 0, bool simple = false) {
-        SetWaitCursor(true);
-        RunCsPrintRoutine(CsPrintJob{layout, rows, kind, copies, claims, prtType, simple, Preview}, rec);
-        QApplication::processEvents();
-    };
-    const auto paper = [](int32_t settingNo, const char *b5, const char *a4) {
-        return QString::fromLatin1(SystemSetting(settingNo) == 2 ? b5 : a4);
-    };
-    const auto leftOver = [](const QList<int32_t> &list, const QList<int32_t> &work) {
-        return list.size() - work.size() > 0;
-    };
-
-    // 見積書: the 労災 claims on the 労災 estimate, followed by the letter of acceptance above the
-    // amount of [Receipt] Price; the others on the estimate.
-    if (QList<int32_t> &list = Chosen[DocEst]; !list.isEmpty()) {
-        const QList<int32_t> work = workForms ? SplitWorkClaims(list, rec.Asks) : QList<int32_t>();
-        if (!work.isEmpty()) {
-            print(QStringLiteral("repCsEstWorkimateA4"), CsRowBuilder::EstimateData, 1, 1, work);
-            if (CLng(rec.Est.EstSum) >
-                clsProfile().GetLong(QStringLiteral("Receipt"), QStringLiteral("Price"), QStringLiteral("500000")))
-                print(QStringLiteral("repCsEstReceipt"), CsRowBuilder::ReceiptData, 1, 1, work);
-        }
-        if (leftOver(list, work))
-            print(paper(21, "repCsEstimateB5", "repCsEstimate2A4"), CsRowBuilder::EstimateData, 1, 1, list);
-    }
-
-    // 内訳書: the 労災 claims on the breakdown sheets the first item's 種目 chooses.
-    if (QList<int32_t> &list = Chosen[DocItm]; !list.isEmpty()) {
-        const QList<int32_t> work = workForms ? SplitWorkClaims(list, rec.Asks) : QList<int32_t>();
-        if (!work.isEmpty()) {
-            const QString item = rec.Items.isEmpty() ? QString() : RTrim(rec.Items.front().Item);
-            const auto is = [&item](std::initializer_list<const char16_t *> names) {
-                return std::any_of(names.begin(), names.end(),
-                                   [&item](const char16_t *n) { return item == QString::fromUtf16(n); });
-            };
-            if (is({u"殻構造義手", u"殻構造義足"})) {
-                print(QStringLiteral("repCsEstWorkKara1"), CsRowBuilder::WorkData, 2, 1, work, 1);
-                print(QStringLiteral("repCsEstWorkKara2"), CsRowBuilder::WorkData, 2, 1, work, 1);
-            } else if (is({u"骨格構造義手", u"骨格構造義足"})) {
-                print(QStringLiteral("repCsEstWorkFrame1"), CsRowBuilder::WorkData, 2, 1, work, 1);
-                print(QStringLiteral("repCsEstWorkFrame2"), CsRowBuilder::WorkData, 2, 1, work, 1);
-            } else if (is({u"下肢装具", u"靴型装具", u"体幹装具", u"上肢装具"})) {
-                print(QStringLiteral("repCsEstWorkEquip1"), CsRowBuilder::WorkEquip, 2, 1, work, 1);
-                print(QStringLiteral("repCsEstWorkEquip2"), CsRowBuilder::WorkEquip, 2, 1, work, 1);
-            } else if (is({u"車いす", u"電動車いす", u"車椅子", u"電動車椅子"})) {
-                print(QStringLiteral("repCsEstWorkWheelchair1"), CsRowBuilder::WorkOther, 2, 1, work);
-                print(QStringLiteral("repCsEstWorkWheelchair3"), CsRowBuilder::WorkOther, 2, 1, work);
-            } else {
-                print(QStringLiteral("repCsEstItemA4"), CsRowBuilder::WorkOther, 2, 1, work, 1);
-            }
-        }
-        if (leftOver(list, work))
-            print(paper(23, "repCsEstItemB5", "repCsEstItemA4"), CsRowBuilder::EstimateData, 2, 1, list, 1);
-    }
-
-    // 明細書: none for the 労災 claims, which print their breakdown instead.
-    if (QList<int32_t> &list = Chosen[DocDtl]; !list.isEmpty()) {
-        const QList<int32_t> work = workForms ? SplitWorkClaims(list, rec.Asks) : QList<int32_t>();
-        if (!work.isEmpty()) {
-            SetWaitCursor(false);
-            MsgBox(QStringLiteral("保険種類が労災となっています。明細書を出力するには内訳書を選択してください。"),
-                   vbOKOnly);
-        }
-        if (leftOver(list, work))
-            print(paper(25, "repCsEstItemB5", "repCsEstItemA4"), CsRowBuilder::EstimateData, 3, 1, list, 2);
-    }
-
-    // 請求書: the 労災 claims on the 労災 claim forms; the others on the claim of the paper, the
-    // accounts and the receipt stamp chosen.
-    const int32_t askCopies = SystemSetting(39) == 2 ? 1 : 2;
-    if (QList<int32_t> &list = Chosen[DocAsk]; !list.isEmpty()) {
-        const bool workOutPut = IniSaysTrue(QStringLiteral("WorkAsk"), QStringLiteral("WorkOutPut"));
-        const QList<int32_t> work = (workClaims || workOutPut) ? SplitWorkClaims(list, rec.Asks) : QList<int32_t>();
-        if (!work.isEmpty())
-            print(QString::fromLatin1(workOutPut ? "repCsEstWorkAskA4" : "repCsEstWorkAsk2A4"),
-                  CsRowBuilder::EstimateData, 4, askCopies, work);
-        if (leftOver(list, work)) {
-            QString layout;
-            if (SystemSetting(27) == 2)
-                layout = QStringLiteral("repCsEstAskB5");
-            else if (IniSaysTrue(QStringLiteral("PayBank"), QStringLiteral("Plural")))
-                layout = QStringLiteral("repCsEstAskA4NoM2");
-            else if (optRcvMark[0]->isChecked())
-                layout = QStringLiteral("repCsEstAskA4OnM");
-            else
-                layout = QStringLiteral("repCsEstAskA4NoM");
-            print(layout, CsRowBuilder::EstimateData, 4, askCopies, list);
-        }
-    }
-
-    // 領収書.
-    if (const QList<int32_t> &list = Chosen[DocPay]; !list.isEmpty())
-        print(paper(29, "repCsEstPayB5", "repCsEstPay2A4"), CsRowBuilder::EstimateData, 5,
-              SystemSetting(15) == 2 ? 1 : 2, list, 0, SimpleFlg);
+    CsPrintRequest request;
+    std::copy(std::begin(Chosen), std::end(Chosen), request.Chosen.begin());
+    request.Preview = Preview;
+    request.RcvMark = optRcvMark[0]->isChecked();
+    request.Simple = SimpleFlg;
+    request.Settings = ReadCsPrintSettings();
+    RunPrintSteps(PlanCsPrint(request, rec), rec);
 }
 
 void frmCsEstimate::cmdOpnPrt_Click(int Index)
@@ -657,14 +535,11 @@ void frmCsEstimate::cmdOpnPrt_Click(int Index)
         CsPrintRecords rec;
         if (!GetOpinionInput(rec.Est, rec.Cust, rec.Chart))
             return;
-        const bool b5 = SystemSetting(31) == 2;
-        const bool withAge = SystemSetting(32) == 2;
-        CsPrintJob job;
-        job.Layout = b5 ? (withAge ? QStringLiteral("repCsEstOpinionB5T145") : QStringLiteral("repCsEstOpinionB5T141"))
-                        : (withAge ? QStringLiteral("repCsEstOpinionA4T145") : QStringLiteral("repCsEstOpinionA4T141"));
-        job.Rows = CsRowBuilder::OpinionData;
-        job.Preview = Index != 1;
-        RunCsPrintRoutine(job, rec);
+        CsPrintRequest request;
+        request.Opinion = true;
+        request.Preview = Index != 1;
+        request.Settings = ReadCsPrintSettings();
+        RunPrintSteps(PlanCsPrint(request, rec), rec);
     } catch (...) {
         SetWaitCursor(false);
         ShowError();

@@ -1,5 +1,6 @@
 #include "reports/basCsDocumentPrint.h"
 
+#include "reports/basCsDocumentPlan.h"
 #include "reports/claims/repCsEstAskA4.h"
 #include "reports/claims/repCsEstAskB5.h"
 #include "reports/claims/repCsEstPayA4.h"
@@ -48,34 +49,36 @@ void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, R
 
 void RegisterCsDocuments()
 {
+    // The documents of a run, chosen by the rules that know these layouts.
+    SetCsPrintPlanner(&PlanCsDocuments);
     // Estimates, breakdowns and details.
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstimate2A4"), CsDocumentRoutine<repCsEstimate2A4>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstimateB5"), CsDocumentRoutine<repCsEstimateB5>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstItemA4"), CsDocumentRoutine<repCsEstItemA4>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstItemB5"), CsDocumentRoutine<repCsEstItemB5>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstimate2A4, CsDocumentRoutine<repCsEstimate2A4>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstimateB5, CsDocumentRoutine<repCsEstimateB5>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstItemA4, CsDocumentRoutine<repCsEstItemA4>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstItemB5, CsDocumentRoutine<repCsEstItemB5>());
     // Claims and receipts.
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstAskA4OnM"), CsDocumentRoutine<repCsEstAskA4OnM>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstAskA4NoM"), CsDocumentRoutine<repCsEstAskA4NoM>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstAskA4NoM2"), CsDocumentRoutine<repCsEstAskA4NoM2>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstAskB5"), CsDocumentRoutine<repCsEstAskB5>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstPay2A4"), CsDocumentRoutine<repCsEstPay2A4>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstPayB5"), CsDocumentRoutine<repCsEstPayB5>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstAskA4OnM, CsDocumentRoutine<repCsEstAskA4OnM>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstAskA4NoM, CsDocumentRoutine<repCsEstAskA4NoM>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstAskA4NoM2, CsDocumentRoutine<repCsEstAskA4NoM2>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstAskB5, CsDocumentRoutine<repCsEstAskB5>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstPay2A4, CsDocumentRoutine<repCsEstPay2A4>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstPayB5, CsDocumentRoutine<repCsEstPayB5>());
     // The workers' accident forms.
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkimateA4"), CsDocumentRoutine<repCsEstWorkimateA4>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstReceipt"), CsDocumentRoutine<repCsEstReceipt>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkKara1"), CsDocumentRoutine<repCsEstWorkKara1>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkKara2"), CsDocumentRoutine<repCsEstWorkKara2>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame1"), CsDocumentRoutine<repCsEstWorkFrame1>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkFrame2"), CsDocumentRoutine<repCsEstWorkFrame2>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkAskA4"), CsDocumentRoutine<repCsEstWorkAskA4>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkAsk2A4"), CsDocumentRoutine<repCsEstWorkAsk2A4>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkEquip1"), CsDocumentRoutine<repCsEstWorkEquip1>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkEquip2"), CsDocumentRoutine<repCsEstWorkEquip2>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkWheelchair1"), CsDocumentRoutine<repCsEstWorkWheelchair1>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstWorkWheelchair3"), CsDocumentRoutine<repCsEstWorkWheelchair3>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkimateA4, CsDocumentRoutine<repCsEstWorkimateA4>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstReceipt, CsDocumentRoutine<repCsEstReceipt>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkKara1, CsDocumentRoutine<repCsEstWorkKara1>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkKara2, CsDocumentRoutine<repCsEstWorkKara2>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkFrame1, CsDocumentRoutine<repCsEstWorkFrame1>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkFrame2, CsDocumentRoutine<repCsEstWorkFrame2>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkAskA4, CsDocumentRoutine<repCsEstWorkAskA4>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkAsk2A4, CsDocumentRoutine<repCsEstWorkAsk2A4>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkEquip1, CsDocumentRoutine<repCsEstWorkEquip1>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkEquip2, CsDocumentRoutine<repCsEstWorkEquip2>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkWheelchair1, CsDocumentRoutine<repCsEstWorkWheelchair1>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstWorkWheelchair3, CsDocumentRoutine<repCsEstWorkWheelchair3>());
     // Opinions and fitting certificates.
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionA4T141"), CsDocumentRoutine<repCsEstOpinionA4T141>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionB5T141"), CsDocumentRoutine<repCsEstOpinionB5T141>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionA4T145"), CsDocumentRoutine<repCsEstOpinionA4T145>());
-    RegisterCsPrintRoutine(QStringLiteral("repCsEstOpinionB5T145"), CsDocumentRoutine<repCsEstOpinionB5T145>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstOpinionA4T141, CsDocumentRoutine<repCsEstOpinionA4T141>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstOpinionB5T141, CsDocumentRoutine<repCsEstOpinionB5T141>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstOpinionA4T145, CsDocumentRoutine<repCsEstOpinionA4T145>());
+    RegisterCsPrintRoutine(CsLayout::repCsEstOpinionB5T145, CsDocumentRoutine<repCsEstOpinionB5T145>());
 }

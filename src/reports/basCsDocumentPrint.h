@@ -3,9 +3,11 @@
 // member the job names, makes the layout, clears the hourglass, gives it the rows (and PrtType
 // when the job sets one) and previews it modally or prints it without a printer dialog.
 //
-// A layout added later registers its routine in RegisterCsDocuments with one line:
-//     RegisterCsPrintRoutine(QStringLiteral("repXxx"), CsDocumentRoutine<repXxx>());
-// and a builder member not yet listed gets its case in BuildCsDocumentRows.
+// A layout added later is declared in estimates/basCsLayouts.h, registers its routine in
+// RegisterCsDocuments with one line:
+//     RegisterCsPrintRoutine(CsLayout::repXxx, CsDocumentRoutine<repXxx>());
+// and is chosen in PlanCsDocuments (reports/basCsDocumentPlan.h); a builder member not yet listed
+// gets its case in BuildCsDocumentRows.
 #pragma once
 
 #include "estimates/basCsPrintRoutines.h"
@@ -40,5 +42,6 @@ CsPrintRoutine CsDocumentRoutine()
     };
 }
 
-// Registers the routine of every estimate document the program has. Called at start-up.
+// Registers the routine of every estimate document the program has and installs the plan of a
+// run (PlanCsDocuments). Called at start-up.
 void RegisterCsDocuments();

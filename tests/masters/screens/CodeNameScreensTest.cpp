@@ -217,10 +217,12 @@ TEST_P(CodeNameScreensTest, FindingsWhenARowIsLeftAndOn反映)
         Seed();
         auto f = OpenIt();
         FlexGrid *g = GridOf(*f);
-        if (!c.code.isNull())
+        if (!c.code.isNull()) {
             ASSERT_TRUE(Type(g, 1, 3, c.code));
-        if (!c.name.isNull())
+        }
+        if (!c.name.isNull()) {
             ASSERT_TRUE(Type(g, 1, 4, c.name));
+        }
         const QString code = g->TextMatrix(1, 3), name = g->TextMatrix(1, 4);
         EXPECT_EQ(code, c.code.isNull() ? kCodes[0] : c.code.left(T().codeEdit));
         EXPECT_EQ(name, c.name.isNull() ? T().names[0] : c.name.left(T().nameEdit));
@@ -285,8 +287,9 @@ TEST_P(CodeNameScreensTest, ANewRowWithACodeOnly)
     Named(*f, "cbExec")->click();
     EXPECT_EQ(Stored().value(3), "4|A00||" + clock.Stamp() + "|0");
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM [" + T().table + "] WHERE [" + T().name + "] IS NULL"), QStringList{"1"});
-    if (T().tick == 8)
+    if (T().tick == 8) {
         EXPECT_EQ(Rows("SELECT COUNT(*) FROM [主治医] WHERE [受注先No] IS NULL"), QStringList{"4"});
+    }
     EXPECT_EQ(Column(g, 3), QStringList({"A00", "A01", "B02", "C03", ""}));
     EXPECT_EQ(Column(g, StateCol()), QStringList({"", "", "", "", ""}));
 }

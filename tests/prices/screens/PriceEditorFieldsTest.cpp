@@ -195,7 +195,7 @@ TEST_F(PriceEditorTest, KeyListsHoldTheWholeColumn)
 {
     auto f = Open<frmKakakuSYU>(0);
     const QStringList forms = Entries(f->cboForm);
-    for (const QString &v : {"旧式", "差込式", "リクライニング", "標準"}) // 旧式: a withdrawn row
+    for (const QString &v : QStringList{"旧式", "差込式", "リクライニング", "標準"}) // 旧式: a withdrawn row
         EXPECT_TRUE(forms.contains(v)) << v.toStdString();
     EXPECT_EQ(forms.size(), QSet<QString>(forms.begin(), forms.end()).size());
     EXPECT_EQ(f->cboForm->currentIndex(), -1);

@@ -44,15 +44,18 @@ TEST_F(PriceEditorTest, AdditionWithOneKeyTakesTheNextNumber)
         EXPECT_EQ(LastValue(numbering), id);
         const auto row = RowOf(kind.Table, id);
         EXPECT_EQ(row.value(kind.OneKeyColumn), "新規");
-        for (const QString &key : QStringList{"種目", "採型区分", "名称", "形式"})
-            if (row.contains(key) && key != kind.OneKeyColumn)
+        for (const QString &key : QStringList{"種目", "採型区分", "名称", "形式"}) {
+            if (row.contains(key) && key != kind.OneKeyColumn) {
                 EXPECT_EQ(row.value(key), "<null>") << key.toStdString();
+            }
+        }
         EXPECT_EQ(row.value("登録日"), Now());
         EXPECT_EQ(row.value("更新日"), Now());
         EXPECT_EQ(row.value("編集者No"), "1");
         EXPECT_EQ(row.value("有効Flg"), "0");
-        if (!kind.OldPrice.isEmpty())
+        if (!kind.OldPrice.isEmpty()) {
             EXPECT_EQ(row.value(kind.OldPriceColumn), "0"); // untouched prices are 0
+        }
     }
 }
 

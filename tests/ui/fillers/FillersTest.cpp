@@ -380,9 +380,11 @@ TEST(SortHistoryTest, ColumnsMoveToTheEndAndAFullHistoryKeepsItsOldest)
 
 TEST(KeyFilterTest, NumberAndDateKeys)
 {
-    for (char ch : QByteArray("0123456789+-,"))
-        if (ch)
+    for (char ch : QByteArray("0123456789+-,")) {
+        if (ch) {
             EXPECT_EQ(FilterKeyNum(ch), ch) << ch;
+        }
+    }
     for (int16_t k : {int16_t(8), int16_t(3), int16_t(22), int16_t(24)}) {
         EXPECT_EQ(FilterKeyNum(k), k);
         EXPECT_EQ(FilterKeyDate(k), k);
