@@ -128,18 +128,6 @@ bool frmCsEstimate::SetModeTitle()
     return true;
 }
 
-bool frmCsEstimate::SetRcvMarkVisible()
-{
-    try {
-        if (SystemSetting(27) == 2)
-            fraRcvMark->setVisible(false);
-        return true;
-    } catch (...) {
-        ShowError();
-        return false;
-    }
-}
-
 bool frmCsEstimate::InitComboBoxes()
 {
     try {

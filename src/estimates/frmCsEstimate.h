@@ -7,8 +7,8 @@
 // with 1 or 2 and the chosen 見積ID.
 //
 // The window coordinates one class per tab, each owning its controls and its tab's logic
-// (frmCsEstimateBasicTab, frmCsEstimateItemTab, frmCsEstimateLineTabs, frmCsEstimateScheduleTab;
-// the print tab's controls and logic are still the window's); every tab derives from the frame
+// (frmCsEstimateBasicTab, frmCsEstimateItemTab, frmCsEstimateLineTabs, frmCsEstimateScheduleTab,
+// frmCsEstimatePrintTab); every tab derives from the frame
 // (frmCsEstimateFrame: the header, the commands, the totals, the shared state) and reaches the
 // others only through the frame's virtual functions, which the window implements where an
 // operation spans tabs. The window derives from the tabs, so a control is named as one member
@@ -22,12 +22,14 @@
 //   frmCsEstimateLoad.cpp      a stored estimate on the screen, the totals, the dates the tabs
 //                              copy from each other, the records a print takes
 //   frmCsEstimateSave.cpp      saving and deleting, the draft from the screen
-//   frmCsEstimatePrint.cpp     the print tab, printing, the partial-amount dialog
+//   frmCsEstimatePrint.cpp     the print tab's wiring, the dates and amounts it copies, the
+//                              records a print takes
 #pragma once
 
 #include "estimates/clsCsEstimateDraft.h"
 #include "estimates/frmCsEstimateBasicTab.h"
 #include "estimates/frmCsEstimateLineTabs.h"
+#include "estimates/frmCsEstimatePrintTab.h"
 #include "estimates/frmCsEstimateScheduleTab.h"
 #include "ui/basScreenKit.h"
 
@@ -50,7 +52,8 @@ class clsProducer;
 class frmCsEstimate : public QueryUnloadDialog,
                       public frmCsEstimateBasicTab,
                       public frmCsEstimateLineTabs,
-                      public frmCsEstimateScheduleTab {
+                      public frmCsEstimateScheduleTab,
+                      public frmCsEstimatePrintTab {
     Q_OBJECT
 public:
     explicit frmCsEstimate(QWidget *parent = nullptr);
@@ -77,28 +80,6 @@ public:
     static void SetEstimateListOpener(EstimateListOpener opener);
     static bool HasEstimateListOpener();
 
-    // ---- controls: tab 5, document printing (claim arrays by billing row 0 to 3) ----
-    FlexGrid *flxPrint = nullptr;
-    QGroupBox *fraRcvMark = nullptr;
-    QRadioButton *optRcvMark[2] = {};
-    QLabel *lblClaim[4] = {};
-    ImNumber *numAskPrice[4] = {};
-    QPushButton *cmdCalcPrice[4] = {};
-    ImDate *idtAskPrtDate[4] = {};
-    ImNumber *numPayPrice[4] = {};
-    QPushButton *cmdMovePrice[4] = {};
-    ImDate *idtPayPrtDate[4] = {};
-    ImDate *idtPayDate[4] = {};
-    QLabel *lblAskPrice = nullptr;
-    QLabel *lblAskDiff = nullptr;
-    QLabel *lblPayPrice = nullptr;
-    QLabel *lblPayDiff = nullptr;
-    ImDate *idtEstPrtDate = nullptr;
-    ImDate *idtItmPrtDate = nullptr;
-    ImDate *idtDtlPrtDate = nullptr;
-    QLabel *lblOpnDate1 = nullptr;
-    QLabel *lblOpnDate2 = nullptr;
-
 protected:
     bool QueryUnload() override;
     void Form_Unload() override;
@@ -113,7 +94,6 @@ private:
     void BuildControls();
     // Set-up by mode; each true on success (an error is reported and answers false).
     bool SetModeTitle();
-    bool SetRcvMarkVisible();
     bool InitComboBoxes();
     bool InitEstimate();
     bool SetControlsByMode();
@@ -157,9 +137,6 @@ private:
     // Claims into the billing rows of flxIns and the claim rows of the print tab (the first
     // four; further claims have no row).
     void ShowClaims(const QList<clsCsEstAsk> &Claims) override;
-    // The claim row of index 0 to 3 on the print tab: its inputs enabled or not, and shown or
-    // hidden with its caption.
-    void SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag);
     bool RecalcTotals() override;
     // 採型日 and the delivery dates as the certificate dates of the print tab and in the simple
     // print frame.
@@ -200,76 +177,15 @@ private:
     void SetCsEstAskInput(QList<clsCsEstAsk> &CsEstAsks) const;
     // The stage the dates give (9 to 2), 1 when every billing row has its 入金日.
     int32_t GetProcKbnNo() const;
-    // The latest 請求書発行日 (入金日) of the billing rows' claims as "yyyy/mm/dd"; "" when
-    // there is no billing row or one of them has none.
-    QString GetLastAskPrtDate() const;
-    QString GetLastPayDate() const;
 
-    // ======== Print tab, printing, partial-amount dialog (frmCsEstimatePrint.cpp) ========
-    // Print line r (1 to 4) of flxPrint stands for the claim of the r-th billing row; its amounts
-    // and dates are the claim row of index r - 1. A print line as it stood before a rebuild:
-    // its five ticks, its billing row (法別No, 請求先) and its claim row's amounts and dates.
-    struct PrintLine {
-        QString Ticks[5];
-        QString InsNo;
-        QString ClaimNm;
-        QString AskPrice;
-        QString AskPrtDate;
-        QString PayPrice;
-        QString PayPrtDate;
-        QString PayDate;
-    };
+    // ======== The print tab's wiring and the dates it copies (frmCsEstimatePrint.cpp) ========
     void ConnectPrintHandlers();
-    // The insurance-law names of column 保険名 of flxPrint and its two grey columns.
-    void SetupPrintGrid();
-    // The print lines from the first down, as long as their 保険名 is neither empty nor "0".
-    void GetPrintSettings(QList<PrintLine> &Settings) const;
-    // Rebuilds the print lines and claim rows from the billing rows of flxIns: each billing
-    // party takes its ticks, amounts and dates from its old line (法別No and 請求先 equal); a
-    // row without one keeps what its claim row holds unless that belonged to a party now in
-    // another row. Leaves the edited state as it was.
-    void RefreshPrintTab() override;
-    // Whether print line Row has a billing row (a 保険名).
-    bool IsBillingLine(int Row) const;
-    // The tick shortcuts: the corner ticks every billing line, a row number its line, a column
-    // caption its column; nothing is ever cleared.
-    void flxPrint_Click(int Row, int Col);
-    // Only the ticks of billing lines can be changed.
-    void flxPrint_BeforeEdit(int Row, int Col, bool *Cancel);
-    // The sum of the claimed (Boxes numAskPrice, Sum lblAskPrice) or received amounts (numPayPrice,
-    // lblPayPrice), not while InProcess; it marks the screen changed.
-    void SumClaimAmounts(ImNumber *const Boxes[4], QLabel *Sum);
-    // The same sum shown, with its difference, and no flag.
-    void ShowClaimSum(ImNumber *const Boxes[4], QLabel *Sum);
-    // The caption of a sum (lblAskPrice, lblPayPrice) changed: its difference from the estimate
-    // total follows. The estimate total (lblEstTotal(0)) changed: both follow. Our labels raise no
-    // event of their own, so whoever sets those captions calls these.
-    void ClaimSumChanged(QLabel *Sum);
-    void EstTotalChanged() override;
+    // 領収書発行日 of the first claim into the simple print frame.
     void idtPayPrtDate_Change(int Index);
-    // ＊: the claimed amount as the received amount.
-    void cmdMovePrice_Click(int Index);
-    // ▼: the partial-amount dialog (frmCalcPrice) on what is still unclaimed.
-    void cmdCalcPrice_Click(int Index);
     // The simple print frame's dates into the inputs they stand for.
     void idtPickPtnDate2_Change();
     void idtDelvFinDate2_LostFocus();
     void idtPayPrtDate2_Change();
-    // The documents: 0 previews and 1 prints those ticked; 2 (領収書印刷) previews the receipt of
-    // the first billing row.
-    void cmdEtcPrt_Click(int Index);
-    // The opinion and fitting certificate: 0 and 2 preview, 1 prints.
-    void cmdOpnPrt_Click(int Index);
-    // The documents of one run, kind by kind (見, 内, 明, 請, 領): the claims chosen for each kind,
-    // whether the estimate has no billing party (auto-print), whether the unsaved-data warning
-    // is still on, and whether the receipt prints the estimate's total.
-    void PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn, bool SimpleFlg);
-    // Before documents of billing rows whose 請求先 is empty (they would print "様" with no
-    // addressee): names the 法別 and the masters to fill and asks whether to print all the same.
-    // True: print.
-    bool ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5]);
-
-    void BuildPrintTab(QFrame *frame);
 
     // ======== The window's state ========
     bool m_loaded = false;

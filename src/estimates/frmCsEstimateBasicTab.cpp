@@ -910,3 +910,5 @@ void frmCsEstimateBasicTab::ShowProduct(const QString &ProductCd, const QString 
     txtProductCd->SetText(ProductCd);
     lblProductNm->setText(ProductNm);
 }
+
+double frmCsEstimateBasicTab::PartialPayment() const { return numPartialPayment->Number(); }

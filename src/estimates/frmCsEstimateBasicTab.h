@@ -119,6 +119,7 @@ protected:
     // 内金額 enabled (window colour) while there is a billing row, else disabled (button face);
     // its value stays.
     void SetPartialPaymentState() override;
+    double PartialPayment() const override;
     // 製品コード as typed and 製品名称 of the product frame, and both shown.
     QString ProductCode() const override;
     QString ProductName() const override;

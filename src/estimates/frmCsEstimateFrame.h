@@ -139,6 +139,8 @@ protected:
     virtual QString PriceClass() const = 0;
     virtual QString ChartSide() const = 0;
     virtual void SetPartialPaymentState() = 0;
+    // Basic tab: 内金額 as a number.
+    virtual double PartialPayment() const = 0;
     // Basic tab: the product frame's 製品コード (as typed) and 製品名称, and a template's shown.
     virtual QString ProductCode() const = 0;
     virtual QString ProductName() const = 0;

@@ -225,18 +225,6 @@ void frmCsEstimate::ShowClaims(const QList<clsCsEstAsk> &Claims)
     ClaimSumChanged(lblPayPrice);
 }
 
-void frmCsEstimate::SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag)
-{
-    QWidget *const inputs[] = {numAskPrice[RowIndex], cmdCalcPrice[RowIndex], idtAskPrtDate[RowIndex],
-                               numPayPrice[RowIndex], cmdMovePrice[RowIndex], idtPayPrtDate[RowIndex],
-                               idtPayDate[RowIndex]};
-    for (QWidget *w : inputs)
-        w->setEnabled(EnableFlag);
-    for (QWidget *w : inputs)
-        w->setVisible(ShowFlag);
-    lblClaim[RowIndex]->setVisible(ShowFlag);
-}
-
 // ---------------------------------------------------------------------------------------
 // The line pages
 // ---------------------------------------------------------------------------------------

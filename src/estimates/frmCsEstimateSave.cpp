@@ -65,21 +65,6 @@ QString NumberTextOr(const QString &typed, const QString &fallback)
 // An amount label's caption ("12,345") as digits ("12345").
 QString AmountOfCaption(const QLabel *label) { return Format(label->text(), QStringLiteral("0")); }
 
-// The latest date of the first count boxes as "yyyy/mm/dd"; "" when there are none or one is
-// empty.
-QString LatestDateOf(ImDate *const boxes[], qsizetype count)
-{
-    if (count == 0)
-        return QString();
-    QDate latest(100, 1, 1);
-    for (qsizetype k = 0; k < count; ++k) {
-        if (boxes[k]->IsNull())
-            return QString();
-        latest = std::max(latest, boxes[k]->Date());
-    }
-    return latest.toString(kDate);
-}
-
 } // namespace
 
 void frmCsEstimate::ConnectSaveHandlers()
@@ -285,20 +270,4 @@ int32_t frmCsEstimate::GetProcKbnNo() const
     if (count > 0 && std::all_of(idtPayDate, idtPayDate + count, [](const ImDate *d) { return !d->IsNull(); }))
         stage = 1;
     return stage;
-}
-
-QString frmCsEstimate::GetLastAskPrtDate() const
-{
-    QList<clsIns> inss;
-    QList<clsClaim> parties;
-    GetInsClaimInput(inss, parties);
-    return LatestDateOf(idtAskPrtDate, std::min<qsizetype>(inss.size(), PrintRows));
-}
-
-QString frmCsEstimate::GetLastPayDate() const
-{
-    QList<clsIns> inss;
-    QList<clsClaim> parties;
-    GetInsClaimInput(inss, parties);
-    return LatestDateOf(idtPayDate, std::min<qsizetype>(inss.size(), PrintRows));
 }
