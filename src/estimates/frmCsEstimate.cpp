@@ -2,6 +2,8 @@
 // that clear or replace the estimate on the screen, 未払, the edited state and closing.
 #include "estimates/frmCsEstimate.h"
 
+#include "estimates/frmCsEstimateLayoutKit.h"
+
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
@@ -27,6 +29,8 @@
 
 namespace {
 
+using namespace CsEstimateLayoutKit;
+
 const QString kSubject = QStringLiteral("見積");
 const QString kUncollected = QStringLiteral("未回収");
 constexpr int kSexGroup = 6;
@@ -43,18 +47,6 @@ QString WorkDateText() { return gSysDate.toString(QStringLiteral("yyyy/MM/dd"));
 
 } // namespace
 
-frmCsEstimate::BusyScope::BusyScope(frmCsEstimate *screen) : m_screen(screen)
-{
-    SetWaitCursor(true);
-    m_screen->InProcess = true;
-}
-
-frmCsEstimate::BusyScope::~BusyScope()
-{
-    m_screen->InProcess = false;
-    SetWaitCursor(false);
-}
-
 void frmCsEstimate::SetEstimateListOpener(EstimateListOpener opener) { EstimateListHook() = std::move(opener); }
 
 bool frmCsEstimate::HasEstimateListOpener() { return static_cast<bool>(EstimateListHook()); }
@@ -69,6 +61,7 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     ConnectItemHandlers();
     ConnectLinesHandlers();
     ConnectCustomerHandlers();
+    ConnectScheduleDateHandlers();
     ConnectSaveHandlers();
     ConnectPrintHandlers();
     ConnectTemplateHandlers();
@@ -136,33 +129,6 @@ bool frmCsEstimate::SetModeTitle()
     return true;
 }
 
-bool frmCsEstimate::SetLifeYearVisible()
-{
-    try {
-        const bool shown = SystemSetting(38) != 2;
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{lblLifeYear, numLifeYear, lblLifeYearUnit, lblLifeEnd, idtLifeEnd})
-            w->setVisible(shown);
-        fraPrint->setVisible(true);
-        return true;
-    } catch (...) {
-        ShowError();
-        return false;
-    }
-}
-
-bool frmCsEstimate::SetRcvMarkVisible()
-{
-    try {
-        if (SystemSetting(27) == 2)
-            fraRcvMark->setVisible(false);
-        return true;
-    } catch (...) {
-        ShowError();
-        return false;
-    }
-}
-
 bool frmCsEstimate::InitComboBoxes()
 {
     try {
@@ -203,6 +169,7 @@ bool frmCsEstimate::InitEstimate()
         optIns[0]->setChecked(true);
         optRcvMark[0]->setChecked(true);
         ClearControls(this);
+        SetDraftEstId(QString());
         for (FlexGrid *g : {flxIns, flxItem, flxPrint})
             g->ClearData();
         // No item on view; the item switches keep their lists until a line tab is entered.
@@ -222,7 +189,7 @@ bool frmCsEstimate::InitEstimate()
         lblPartialPayment->setVisible(true);
         numPartialPayment->setVisible(true);
         numPartialPayment->setEnabled(true);
-        if (!RTrim(m_estId).isEmpty()) {
+        if (!RTrim(m_draft.OpenedEstId).isEmpty()) {
             if (!LoadEstimate())
                 return false;
         } else {
@@ -308,18 +275,9 @@ void frmCsEstimate::ClearEstimatePart(int ClearKind)
     RefreshPrintTab();
 }
 
-void frmCsEstimate::SelectDefaultTax() { SetCboItemData(cboTax, 2); }
-
-double frmCsEstimate::SystemSetting(int32_t No)
-{
-    clsSysSetting s;
-    Shared<clsSysSettingManager>().GetData(No, s);
-    return Val(s.SetValue);
-}
-
 void frmCsEstimate::ShowUnnumberedEstimate()
 {
-    lblEstId->clear();
+    SetDraftEstId(QString());
     lblEstNo->setText(AutoNumber);
     lblPriceBase->setText(gPriceYear);
 }
@@ -370,7 +328,7 @@ void frmCsEstimate::cmdNew_Click()
         return;
     BusyScope busy(this);
     try {
-        m_estId.clear();
+        m_draft.OpenedEstId.clear();
         m_editMode = 0;
         tabCsEst->SetTab(TabBasic);
         fraData[TabBasic]->setEnabled(true);
@@ -427,7 +385,7 @@ bool frmCsEstimate::OpenChosenEstimate(const QString &estId)
     }
     BusyScope busy(this);
     try {
-        m_estId = estId;
+        m_draft.OpenedEstId = estId;
         m_editMode = 1;
         if (SetModeTitle() && InitEstimate())
             SetControlsByMode();
@@ -479,27 +437,9 @@ void frmCsEstimate::cmdCancel_Click()
         return;
     BusyScope busy(this);
     try {
-        m_editMode = RTrim(m_estId).isEmpty() ? 0 : 1;
+        m_editMode = RTrim(m_draft.OpenedEstId).isEmpty() ? 0 : 1;
         if (SetModeTitle() && InitEstimate() && SetControlsByMode())
             ShowItemImage(false);
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCsEstimate::cboLR_LostFocus()
-{
-    try {
-        txtDiseaseNm->SetText(ReplaceLR(txtDiseaseNm->Text(), cboLR->currentText()));
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCsEstimate::cboProducer_LostFocus()
-{
-    try {
-        SetComboText(cboCharge1, cboProducer->currentText());
     } catch (...) {
         ShowError();
     }
@@ -534,4 +474,119 @@ void frmCsEstimate::Form_Unload()
     } catch (...) {
         // Closing goes on.
     }
+}
+
+void frmCsEstimate::cmdPrivateClear_Click()
+{
+    if (ShowMsg(204, QStringLiteral("個人情報")) != vbYes)
+        return;
+    BusyScope busy(this);
+    try {
+        ClearPersonalInfo();
+        SelectDefaultTax();
+        UpdKakakuPrice();
+        ScreenEdited = true;
+        RecalcTotals();
+        // The customer is registered anew with the next save, which stores a new estimate.
+        lblCsId->clear();
+        lblCsNo->setText(AutoNumber);
+        ShowUnnumberedEstimate();
+        lblEra->clear();
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimate::cmdNewPrice_Click()
+{
+    if (ShowMsg(205, QStringLiteral("価格更新処理")) != vbYes)
+        return;
+    BusyScope busy(this);
+    try {
+        SelectDefaultTax();
+        UpdKakakuPrice();
+        ScreenEdited = true;
+        RecalcTotals();
+        lblPriceBase->setText(gPriceYear);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimate::cmdReCome_Click()
+{
+    if (ShowMsg(205, QStringLiteral("再来受付処理")) != vbYes)
+        return;
+    BusyScope busy(this);
+    try {
+        SelectDefaultTax();
+        ClearEstimatePart(2);
+        UpdKakakuPrice();
+        ScreenEdited = true;
+        RecalcTotals();
+        ShowUnnumberedEstimate();
+        m_editMode = 0;
+        if (SetModeTitle())
+            SetControlsByMode();
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimate::ConnectTemplateHandlers()
+{
+    connect(cmdProductSelect, &QPushButton::clicked, this, [this] { cmdProductSelect_Click(); });
+    connect(cmdInsEstMst, &QPushButton::clicked, this, [this] { cmdInsEstMst_Click(); });
+    connect(cmdPrivateClear, &QPushButton::clicked, this, [this] { cmdPrivateClear_Click(); });
+    connect(cmdNewPrice, &QPushButton::clicked, this, [this] { cmdNewPrice_Click(); });
+    connect(cmdReCome, &QPushButton::clicked, this, [this] { cmdReCome_Click(); });
+}
+
+void frmCsEstimate::BuildControls()
+{
+    QWidget *header = BuildHeader();
+
+    tabCsEst = new TabStrip(this);
+    tabCsEst->setObjectName(QStringLiteral("tabCsEst"));
+    const QString captions[TabCount] = {QStringLiteral(" 基 本 情 報 "),      QStringLiteral("  種　　目  "),
+                                        QStringLiteral(" 基本・製作要素 "),   QStringLiteral(" 完 成 要 素 "),
+                                        QStringLiteral("作業予定・金額計算"), QStringLiteral(" 帳 票 印 刷 ")};
+    for (int i = 0; i < TabCount; ++i) {
+        QWidget *page = tabCsEst->AddTab(captions[i]);
+        fraData[i] = MakeIndexed(new QFrame(page), QStringLiteral("fraData"), i);
+        auto *pl = new QVBoxLayout(page);
+        pl->setContentsMargins(TwipsToPx(90), TwipsToPx(90), TwipsToPx(90), TwipsToPx(90));
+        pl->addWidget(fraData[i]);
+    }
+    BuildBasicTab(fraData[TabBasic]);
+    BuildItemTab(fraData[TabItem]);
+    BuildLineTab(fraData[TabMkElm], TabMkElm);
+    BuildLineTab(fraData[TabCpElm], TabCpElm);
+    BuildScheduleTab(fraData[TabSchedule]);
+    BuildPrintTab(fraData[TabPrint]);
+
+    // Below the tabs: the title, the mode and the four buttons.
+    lblTitle = MakeTitleLabel(this, QStringLiteral("顧　客　見　積　作　成"));
+    lblModeTitle = MakeModeLabel(this);
+    cmdExec = MakeButton(this, QStringLiteral("cmdExec"), WidgetKit::CaptionUpdate);
+    cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), WidgetKit::CaptionCancel);
+    cmdDel = MakeButton(this, QStringLiteral("cmdDel"), WidgetKit::CaptionDelete);
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(TwipsToPx(kGap));
+    bottom->addWidget(lblTitle, 1);
+    bottom->addWidget(lblModeTitle);
+    bottom->addSpacing(TwipsToPx(600));
+    for (QPushButton *b : {cmdExec, cmdCancel, cmdDel, cmdClose}) {
+        b->setMinimumWidth(TwipsToPx(1400));
+        bottom->addWidget(b);
+    }
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(TwipsToPx(120), TwipsToPx(90), TwipsToPx(120), TwipsToPx(120));
+    root->setSpacing(TwipsToPx(90));
+    root->addWidget(header);
+    root->addWidget(tabCsEst, 1);
+    root->addLayout(bottom);
+    resize(TwipsToPx(16200), TwipsToPx(11400));
 }

@@ -29,6 +29,7 @@
 #include "templates/basLineGrids.h"
 #include "templates/clsMstEstimateManager.h"
 #include "ui/basControlUtil.h"
+#include "ui/basFocusEvents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,12 +44,18 @@ using DataAccess::Quoted;
 
 const QString kAmount = QStringLiteral("#,##0");
 
-// The grids are laid out as the shared line pages read them.
-static_assert(int(frmCsEstimate::IcItem) == IgItem && int(frmCsEstimate::IcGrantRepair) == IgGrantRepair);
-static_assert(int(frmCsEstimate::McSel) == 1 && int(frmCsEstimate::McMakeElmt) == 2);
-static_assert(int(frmCsEstimate::CcPartsNm) == PgPartsNm && int(frmCsEstimate::CcPrice) == PgPrice);
+// What a date box shows, "" when it holds no date.
+QString Shown(const ImDate *d) { return d->IsNull() ? QString() : d->DisplayText(); }
 
 } // namespace
+
+void frmCsEstimate::ConnectScheduleDateHandlers()
+{
+    OnLostFocus(idtPickPtnDate, [this] { idtPickPtnDate_LostFocus(); });
+    connect(idtPickPtnDate, &ImDate::Change, this, [this] { idtPickPtnDate_Change(); });
+    connect(idtDelvFinDate, &ImDate::Change, this, [this] { idtDelvFinDate_Change(); });
+    connect(idtDelvPlnDate, &ImDate::Change, this, [this] { idtDelvPlnDate_Change(); });
+}
 
 void frmCsEstimate::ConnectLoadHandlers()
 {
@@ -79,7 +86,7 @@ void frmCsEstimate::ConnectLoadHandlers()
 
 bool frmCsEstimate::LoadEstimate()
 {
-    const QString estId = RTrim(m_estId);
+    const QString estId = RTrim(m_draft.OpenedEstId);
     clsCsEstimate header;
     if (!Shared<clsCsEstimateManager>().GetData(estId, header)) {
         ShowMsg(121, QStringLiteral("見積"));
@@ -118,62 +125,10 @@ bool frmCsEstimate::LoadEstimate()
     return true;
 }
 
-void frmCsEstimate::ShowCustomer(const clsCustomer &Cust)
-{
-    lblCsId->setText(Cust.CustId);
-    lblCsSubId->setText(Cust.CustSubId);
-    lblCsNo->setText(Cust.CustNo);
-    txtName1->SetText(Cust.CustNm1);
-    txtName2->SetText(Cust.CustNm2);
-    lblName->setText(JoinName(Cust.CustNm1, Cust.CustNm2));
-    txtKana1->SetText(Cust.CustKn1);
-    txtKana2->SetText(Cust.CustKn2);
-    idtBirth->SetValue(Cust.Birth);
-    // Without a birth date the age shown stays.
-    if (!idtBirth->IsNull())
-        lblAge->setText(QString::number(GetAge(idtBirth->Value(), gSysDate.toString(QStringLiteral("yyyy/MM/dd")))));
-    SetCboAsstData(cboSex, Cust.Sex);
-    txtZip->SetText(Cust.Zip);
-    SetComboText(cboPref, Cust.Pref);
-    SetComboText(cboCity, Cust.City);
-    txtAddr1->SetText(Cust.Addr1);
-    txtAddr2->SetText(Cust.Addr2);
-    txtTelNo->SetText(Cust.Tel);
-    txtFax->SetText(Cust.Fax);
-    lblEmail->setText(Cust.mail);
-    lblPriceKbn->setText(Cust.PriceType);
-    txtInsured->SetText(Cust.Insured);
-    optIns[0]->setChecked(true);
-    SetCboAsstData(cboFamilyType, Cust.FamilyType);
-    txtCsMemo->SetText(Cust.Memo);
-}
-
-void frmCsEstimate::ShowChart(const clsChart &Chart)
-{
-    lblChartNo->setText(Chart.ChartNo);
-    txtChartCd->SetText(Chart.ChartCd);
-    txtDiseaseNm->SetText(Chart.DiseaseNm);
-    SetCboAsstData(cboLR, Chart.LR);
-    idtHospDate->SetValue(Chart.HospDate);
-    txtOrderNm->SetText(Chart.OrderNm);
-    if (Val(Chart.OrderNo) > 0) {
-        clsOrder order;
-        Shared<clsOrderManager>().GetData(CLng(Chart.OrderNo), order);
-        txtOrderCd->SetText(order.OrderCd);
-        // The valid doctors of every institution whose code begins with this one.
-        SetCboDoctorOfOrder(cboDoctor, order.OrderCd);
-    } else {
-        txtOrderCd->SetText(QString());
-        cboDoctor->clear();
-    }
-    SetComboText(cboDoctor, Chart.DoctorNm);
-    lblChartMemo->setText(Chart.Memo);
-}
-
 void frmCsEstimate::ShowEstimateHeader(const clsCsEstimate &CsEst, const QList<clsCsEstAsk> &CsEstAsks)
 {
     lblEstNo->setText(CsEst.EstNo);
-    lblEstId->setText(CsEst.EstId);
+    SetDraftEstId(CsEst.EstId);
     txtEstName->SetText(CsEst.EstNm);
     lblPriceBase->setText(CsEst.PriceSedYear);
     txtGrantNo->SetText(CsEst.GrantNo);
@@ -217,73 +172,6 @@ void frmCsEstimate::ShowEstimateHeader(const clsCsEstimate &CsEst, const QList<c
     SetPartialPaymentState();
     if (!CsEstAsks.isEmpty())
         numPartialPayment->SetValue(CsEstAsks.front().PayPrice);
-}
-
-void frmCsEstimate::ReadCustomer(clsCustomer &Cust) const
-{
-    Cust = clsCustomer();
-    Cust.CustId = RTrim(lblCsId->text());
-    Cust.CustSubId = RTrim(lblCsSubId->text());
-    const QString no = RTrim(lblCsNo->text());
-    Cust.CustNo = no == AutoNumber ? QString() : no;
-    Cust.CustNm1 = RTrim(txtName1->Text());
-    Cust.CustNm2 = RTrim(txtName2->Text());
-    Cust.CustKn1 = RTrim(txtKana1->Text());
-    Cust.CustKn2 = RTrim(txtKana2->Text());
-    Cust.Birth = idtBirth->Value();
-    Cust.Sex = RTrim(cboSex->currentText());
-    Cust.PriceType = lblPriceKbn->text();
-    Cust.FamilyType = RTrim(cboFamilyType->currentText());
-    Cust.Insured = RTrim(txtInsured->Text());
-    Cust.Zip = RTrim(txtZip->Text());
-    Cust.Pref = RTrim(cboPref->currentText());
-    Cust.City = RTrim(cboCity->currentText());
-    Cust.Addr1 = RTrim(txtAddr1->Text());
-    Cust.Addr2 = RTrim(txtAddr2->Text());
-    Cust.Tel = RTrim(txtTelNo->Text());
-    Cust.Fax = RTrim(txtFax->Text());
-    Cust.mail = lblEmail->text();
-    Cust.Memo = RTrim(txtCsMemo->Text());
-    Cust.UpdUserNo = QString::number(gEditorNo);
-}
-
-void frmCsEstimate::ReadChart(clsChart &Chart, clsOrder &Order, clsDoctor &Doctor) const
-{
-    Chart = clsChart();
-    Order = clsOrder();
-    Doctor = clsDoctor();
-    // The chart belongs to the customer as the save registered it.
-    Chart.CustId = SavedCustId;
-    Chart.CustSubId = QString::number(SavedCustSubId);
-    Chart.ChartNo = lblChartNo->text();
-    Chart.ChartCd = RTrim(txtChartCd->Text());
-    Chart.DiseaseNm = RTrim(txtDiseaseNm->Text());
-    Chart.LR = RTrim(cboLR->currentText());
-    Chart.HospDate = idtHospDate->IsNull()
-                         ? QString()
-                         : idtHospDate->Date().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 00:00:00");
-    Chart.OrderNm = RTrim(txtOrderNm->Text());
-    Chart.DoctorNm = RTrim(cboDoctor->currentText());
-    Chart.Memo = lblChartMemo->text();
-    Chart.UpdUserNo = QString::number(gEditorNo);
-    Order.OrderCd = RTrim(txtOrderCd->Text());
-    Order.OrderNm = Chart.OrderNm;
-    Doctor.DoctorNm = Chart.DoctorNm;
-}
-
-void frmCsEstimate::ShowItems(const QList<clsCsItem> &Items)
-{
-    flxItem->SetRedraw(false);
-    flxItem->ClearData();
-    for (int i = 1; i <= Items.size() && i <= ItemRows; ++i) {
-        const clsCsItem &item = Items[i - 1];
-        const QString *const values[] = {&item.Item, &item.PickKbn,   &item.Name,
-                                         &item.Form, &item.PickStyle, &item.GrantRepair};
-        for (int c = IcItem; c <= IcGrantRepair; ++c)
-            flxItem->SetTextMatrix(i, c, *values[c - IcItem]);
-    }
-    flxItem->SetRow(1);
-    flxItem->SetRedraw(true);
 }
 
 void frmCsEstimate::ShowClaims(const QList<clsCsEstAsk> &Claims)
@@ -338,185 +226,9 @@ void frmCsEstimate::ShowClaims(const QList<clsCsEstAsk> &Claims)
     ClaimSumChanged(lblPayPrice);
 }
 
-void frmCsEstimate::SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag)
-{
-    QWidget *const inputs[] = {numAskPrice[RowIndex], cmdCalcPrice[RowIndex], idtAskPrtDate[RowIndex],
-                               numPayPrice[RowIndex], cmdMovePrice[RowIndex], idtPayPrtDate[RowIndex],
-                               idtPayDate[RowIndex]};
-    for (QWidget *w : inputs)
-        w->setEnabled(EnableFlag);
-    for (QWidget *w : inputs)
-        w->setVisible(ShowFlag);
-    lblClaim[RowIndex]->setVisible(ShowFlag);
-}
-
-void frmCsEstimate::SetPartialPaymentState()
-{
-    QList<clsIns> inss;
-    QList<clsClaim> claims;
-    GetInsClaimInput(inss, claims);
-    const bool any = !inss.isEmpty();
-    numPartialPayment->setEnabled(any);
-    // The colour goes to the enabled groups only: when a disabled frame around it (delete mode)
-    // disables the field too, it greys out like every other field of that frame.
-    QPalette pal = numPartialPayment->palette();
-    const QColor face = QApplication::palette().color(QPalette::Button);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::Base, any ? QApplication::palette().color(group, QPalette::Base) : face);
-    pal.setColor(QPalette::Disabled, QPalette::Base, face);
-    numPartialPayment->setPalette(pal);
-}
-
 // ---------------------------------------------------------------------------------------
 // The line pages
 // ---------------------------------------------------------------------------------------
-
-LinePage frmCsEstimate::LineTab(int Tab) const
-{
-    const bool mk = Tab == TabMkElm;
-    LinePage p;
-    p.Items = flxItem;
-    p.Grid = mk ? flxMkElm : flxCpElm;
-    p.ItemSwitch = cboSelectItem[Tab];
-    p.ItemIdx = lblItemIdx[Tab];
-    p.ItemName = lblItemName[Tab];
-    p.Item = lblItem[Tab];
-    p.PickKbn = lblPickKbn[Tab];
-    p.Sum = lblSumPrice[Tab];
-    p.NameCol = mk ? int(McMakeElmt) : int(CcPartsNm);
-    p.PriceCol = mk ? int(McPrice) : int(CcPrice);
-    p.QtyCol = mk ? int(McSuryo) : int(CcSuryo);
-    p.ShadedCols = mk ? QList<int>{McPrice} : QList<int>{CcMaker, CcPrice};
-    p.MinRows = LineRows;
-    return p;
-}
-
-void frmCsEstimate::RefreshMakeElmtSwitch(QList<clsCsMakeElmt> &Lines)
-{
-    RefillItemSwitch(LineTab(TabMkElm));
-    ShowMakeElmtLines(Lines);
-}
-
-void frmCsEstimate::RefreshCmpltElmtSwitch(QList<clsCsCmpltElmt> &Lines)
-{
-    RefillItemSwitch(LineTab(TabCpElm));
-    ShowCmpltElmtLines(Lines);
-}
-
-void frmCsEstimate::ShowMakeElmtLines(QList<clsCsMakeElmt> &Lines)
-{
-    const LinePage page = LineTab(TabMkElm);
-    ItemRowTexts it;
-    const int n = BeginShowElementLines(page, true, it);
-    if (n == 0)
-        return;
-    const QString priceClass = lblPriceKbn->text();
-    MoveLinesToGrid(page, Lines, &clsCsMakeElmt::EstItemNo, n, [&](int row, const clsCsMakeElmt &m) {
-        flxMkElm->SetTextMatrix(row, McMakeElmt, m.MakeElmt);
-        flxMkElm->SetTextMatrix(row, McMaterials, m.Materials);
-        flxMkElm->SetTextMatrix(row, McSuryo, m.Suryo);
-        flxMkElm->SetTextMatrix(row, McPrice, m.Price);
-        ShowElementUnitPrices(page, it, {{priceClass, McMstPrice, McPrice}}, row);
-        return CCur(Val(m.Price));
-    });
-}
-
-void frmCsEstimate::ShowCmpltElmtLines(QList<clsCsCmpltElmt> &Lines)
-{
-    ShowPartLines(LineTab(TabCpElm), Lines, &clsCsCmpltElmt::EstItemNo, true);
-}
-
-clsCsMakeElmt frmCsEstimate::MakeElmtOfRow(int Row) const
-{
-    auto text = [&](int c) { return RTrim(flxMkElm->TextMatrix(Row, c)); };
-    clsCsMakeElmt m;
-    m.MakeElmt = text(McMakeElmt);
-    m.Materials = text(McMaterials);
-    m.Suryo = text(McSuryo);
-    m.Price = text(McPrice);
-    return m;
-}
-
-clsCsCmpltElmt frmCsEstimate::CmpltElmtOfRow(int Row) const { return PartOfRow<clsCsCmpltElmt>(flxCpElm, Row); }
-
-void frmCsEstimate::StoreMakeElmtLines(QList<clsCsMakeElmt> &Lines) const
-{
-    KeepGridLines(LineTab(TabMkElm), Lines, &clsCsMakeElmt::EstItemNo, [this](int r) { return MakeElmtOfRow(r); });
-}
-
-void frmCsEstimate::StoreCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const
-{
-    KeepGridLines(LineTab(TabCpElm), Lines, &clsCsCmpltElmt::EstItemNo, [this](int r) { return CmpltElmtOfRow(r); });
-}
-
-void frmCsEstimate::ParkLineTab(int Tab)
-{
-    if (Tab == TabMkElm)
-        ParkLinePage(LineTab(Tab), CsMkElms, &clsCsMakeElmt::EstItemNo, [this](int r) { return MakeElmtOfRow(r); });
-    else
-        ParkLinePage(LineTab(Tab), CsCpElms, &clsCsCmpltElmt::EstItemNo, [this](int r) { return CmpltElmtOfRow(r); });
-}
-
-void frmCsEstimate::EmptyLineTab(int Tab)
-{
-    cboSelectItem[Tab]->clear();
-    EmptyLinePage(LineTab(Tab));
-}
-
-void frmCsEstimate::LineTabsFollow(int PreviousTab, int Tab)
-{
-    if (PreviousTab == TabMkElm || PreviousTab == TabCpElm)
-        ParkLineTab(PreviousTab);
-    // A tab entered shows no item as a rule; lines put on view there before the tab change was
-    // handled (a template picked as the code box was left for this tab) go back first.
-    if (Tab == TabMkElm || Tab == TabCpElm)
-        ParkLineTab(Tab);
-    if (Tab == TabMkElm)
-        RefreshMakeElmtSwitch(CsMkElms);
-    else if (Tab == TabCpElm)
-        RefreshCmpltElmtSwitch(CsCpElms);
-}
-
-void frmCsEstimate::cboSelectItem_Click(int Index)
-{
-    if (InProcess || cboSelectItem[Index]->currentText() == lblItemIdx[Index]->text())
-        return;
-    BusyScope busy(this);
-    try {
-        if (Index == TabMkElm) {
-            StoreMakeElmtLines(CsMkElms);
-            ShowMakeElmtLines(CsMkElms);
-        } else {
-            StoreCmpltElmtLines(CsCpElms);
-            ShowCmpltElmtLines(CsCpElms);
-        }
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCsEstimate::GetMakeElmtLines(QList<clsCsMakeElmt> &Lines) const
-{
-    Lines = CsMkElms;
-    StoreMakeElmtLines(Lines);
-}
-
-void frmCsEstimate::GetCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const
-{
-    Lines = CsCpElms;
-    StoreCmpltElmtLines(Lines);
-}
-
-bool frmCsEstimate::PurgeItemLines()
-{
-    QStringList items;
-    for (int r = 1; r < flxItem->Rows(); ++r)
-        if (IsItemRow(flxItem, r))
-            items << QString::number(r);
-    CsMkElms.removeIf([&](const clsCsMakeElmt &l) { return !items.contains(l.EstItemNo); });
-    CsCpElms.removeIf([&](const clsCsCmpltElmt &l) { return !items.contains(l.EstItemNo); });
-    return RecalcTotals();
-}
 
 // ---------------------------------------------------------------------------------------
 // Totals
@@ -556,14 +268,39 @@ bool frmCsEstimate::RecalcTotals()
     return false;
 }
 
-void frmCsEstimate::SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, double TaxAmt, double TotalAmt)
+// 採型日 as the certificate date of the print tab and in the simple print frame.
+void frmCsEstimate::idtPickPtnDate_Change()
 {
-    lblEstTotal[0]->setText(Format(TotalAmt, kAmount));
-    for (int k = 1; k <= 4; ++k) {
-        lblSubtotal1[k]->setText(Format(SubtotalAmt1, kAmount));
-        lblSubtotal2[k]->setText(Format(SubtotalAmt2, kAmount));
-        lblTax[k]->setText(Format(TaxAmt, kAmount));
-        lblEstTotal[k]->setText(Format(TotalAmt, kAmount));
+    try {
+        lblOpnDate1->setText(Shown(idtPickPtnDate));
+        // Only a different date: the copy back from the simple print frame must not rewrite
+        // what is being typed there.
+        if (idtPickPtnDate2->Value() != idtPickPtnDate->Value())
+            idtPickPtnDate2->SetValue(idtPickPtnDate->Value());
+    } catch (...) {
+        ShowError();
     }
-    EstTotalChanged();
+}
+
+// 納品実績日 (else 納品予定日) as the fitting certificate's date; 納品実績日 in the simple print
+// frame.
+void frmCsEstimate::idtDelvFinDate_Change()
+{
+    try {
+        lblOpnDate2->setText(idtDelvFinDate->IsNull() ? Shown(idtDelvPlnDate) : Shown(idtDelvFinDate));
+        if (idtDelvFinDate2->Value() != idtDelvFinDate->Value())
+            idtDelvFinDate2->SetValue(idtDelvFinDate->Value());
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimate::idtDelvPlnDate_Change()
+{
+    try {
+        if (idtDelvFinDate->IsNull())
+            lblOpnDate2->setText(Shown(idtDelvPlnDate));
+    } catch (...) {
+        ShowError();
+    }
 }

@@ -3,6 +3,8 @@
 // documents and the opinion through the print plan and the routines registered by layout.
 #include "estimates/frmCsEstimate.h"
 
+#include "estimates/frmCsEstimateLayoutKit.h"
+
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
@@ -36,12 +38,12 @@
 
 namespace {
 
+using namespace CsEstimateLayoutKit;
+
 const QString kAmount = QStringLiteral("#,##0");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSaveAfter = QStringLiteral("印刷終了後必ず反映処理を実行してください。");
 const QString kNoLines = QStringLiteral("見積明細(基本・製作要素／完成要素)");
-// An amount label's caption read back as a number ("1,234,567" gives 1234567, "" gives 0).
-double AmountOfCaption(const QLabel *label) { return Val(Format(label->text(), QStringLiteral("0"))); }
 
 // Copies one box's value into another that is to show the same, only when they differ (so a
 // copy back never rewrites what is being typed).
@@ -54,26 +56,6 @@ void Mirror(ImDate *from, ImDate *to)
 {
     if (to->Value() != from->Value())
         to->SetValue(from->Value());
-}
-
-// Runs the steps of a print run: each document's preview (the next comes up once it is closed)
-// or print, the notices between them, and the error that stops the run.
-void RunPrintSteps(const QList<CsPrintStep> &Steps, const CsPrintRecords &Records)
-{
-    for (const CsPrintStep &step : Steps) {
-        switch (step.What) {
-        case CsPrintStep::Kind::Print:
-            SetWaitCursor(true);
-            RunCsPrintRoutine(step.Job, Records);
-            QApplication::processEvents();
-            break;
-        case CsPrintStep::Kind::Notice:
-            SetWaitCursor(false);
-            MsgBox(step.Text, vbOKOnly);
-            break;
-        case CsPrintStep::Kind::Fail: throw *step.Error;
-        }
-    }
 }
 
 } // namespace
@@ -113,181 +95,13 @@ void frmCsEstimate::ConnectPrintHandlers()
     }
 }
 
-void frmCsEstimate::SetupPrintGrid()
-{
-    QList<clsIns> list;
-    Shared<clsInsManager>().GetList(list, QString(), QStringLiteral("[法別No]"), 2);
-    QString names;
-    for (const clsIns &ins : list)
-        names += QStringLiteral("|#") + ins.InsNo + QLatin1Char(';') + ins.InsNm;
-    flxPrint->SetColComboList(PcInsNo, names);
-    ShadeGridColumns(flxPrint, {PcInsNo, PcClaimNm});
-}
-
 // ---------------------------------------------------------------------------------------
 // The print lines
 // ---------------------------------------------------------------------------------------
 
-bool frmCsEstimate::IsBillingLine(int Row) const { return !RTrim(flxPrint->TextMatrix(Row, PcInsNo)).isEmpty(); }
-
-void frmCsEstimate::GetPrintSettings(QList<PrintLine> &Settings) const
-{
-    Settings.clear();
-    for (int r = 1; r <= PrintRows; ++r) {
-        const QString insNo = RTrim(flxPrint->TextMatrix(r, PcInsNo));
-        if (insNo.isEmpty() || insNo == QStringLiteral("0"))
-            break;
-        const int k = r - 1;
-        PrintLine line;
-        for (int c = PcEst; c <= PcPay; ++c)
-            line.Ticks[c - PcEst] = RTrim(flxPrint->TextMatrix(r, c));
-        line.InsNo = insNo;
-        line.ClaimNm = RTrim(flxPrint->TextMatrix(r, PcClaimNm));
-        line.AskPrice = numAskPrice[k]->IsNull() ? QStringLiteral("0") : numAskPrice[k]->Value();
-        line.AskPrtDate = idtAskPrtDate[k]->Value();
-        line.PayPrice = numPayPrice[k]->IsNull() ? QStringLiteral("0") : numPayPrice[k]->Value();
-        line.PayPrtDate = idtPayPrtDate[k]->Value();
-        line.PayDate = idtPayDate[k]->Value();
-        Settings << line;
-    }
-}
-
-void frmCsEstimate::RefreshPrintTab()
-{
-    const bool edited = IsEdited();
-    QList<clsIns> inss;
-    QList<clsClaim> parties;
-    GetInsClaimInput(inss, parties);
-    QList<PrintLine> old;
-    GetPrintSettings(old);
-    const int count = static_cast<int>(std::min<qsizetype>(inss.size(), PrintRows));
-
-    // Each billing party finds its old line; a line goes to one party only.
-    QList<bool> taken(old.size(), false);
-    QList<int> source(count, -1);
-    for (int i = 0; i < count; ++i) {
-        for (int j = 0; j < old.size(); ++j) {
-            if (!taken[j] && old[j].InsNo == inss[i].InsNo && old[j].ClaimNm == parties[i].ClaimNm) {
-                taken[j] = true;
-                source[i] = j;
-                break;
-            }
-        }
-    }
-    const auto resetClaimRow = [this](int k) {
-        numAskPrice[k]->SetValue(0.0);
-        numPayPrice[k]->SetValue(0.0);
-        idtAskPrtDate[k]->SetValue(QString());
-        idtPayPrtDate[k]->SetValue(QString());
-        idtPayDate[k]->SetValue(QString());
-    };
-
-    flxPrint->SetRedraw(false);
-    flxPrint->ClearData();
-    for (int i = 0; i < count; ++i) {
-        const int row = i + 1;
-        flxPrint->SetTextMatrix(row, PcInsNo, inss[i].InsNo);
-        flxPrint->SetTextMatrix(row, PcClaimNm, parties[i].ClaimNm);
-        if (source[i] >= 0) {
-            const PrintLine &line = old[source[i]];
-            for (int c = PcEst; c <= PcPay; ++c)
-                flxPrint->SetTextMatrix(row, c, line.Ticks[c - PcEst]);
-            numAskPrice[i]->SetValue(line.AskPrice);
-            idtAskPrtDate[i]->SetValue(line.AskPrtDate);
-            numPayPrice[i]->SetValue(line.PayPrice);
-            idtPayPrtDate[i]->SetValue(line.PayPrtDate);
-            idtPayDate[i]->SetValue(line.PayDate);
-        } else if (i < old.size() && taken[i]) {
-            // The claim row held the amounts and dates of a party that now stands in another
-            // row and took them along: they are not this party's.
-            resetClaimRow(i);
-        }
-        SetClaimRowState(i, true, true);
-    }
-    for (int k = count; k < PrintRows; ++k) {
-        resetClaimRow(k);
-        SetClaimRowState(k, false, false);
-    }
-    flxPrint->SetRedraw(true);
-    // The sums follow the amounts that moved or went.
-    ShowClaimSum(numAskPrice, lblAskPrice);
-    ShowClaimSum(numPayPrice, lblPayPrice);
-    SetEdited(edited);
-}
-
-void frmCsEstimate::flxPrint_Click(int Row, int Col)
-{
-    try {
-        const auto tickLine = [this](int r) {
-            for (int c = PcEst; c <= PcPay; ++c)
-                flxPrint->SetChecked(r, c, true);
-        };
-        if (Row == 0 && Col == 0) {
-            for (int r = 1; r <= PrintRows; ++r)
-                if (IsBillingLine(r))
-                    tickLine(r);
-        } else if (Col == 0 && Row > 0) {
-            if (IsBillingLine(Row))
-                tickLine(Row);
-        } else if (Row == 0 && Col >= PcEst && Col <= PcPay) {
-            for (int r = 1; r <= PrintRows; ++r)
-                if (IsBillingLine(r))
-                    flxPrint->SetChecked(r, Col, true);
-        }
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCsEstimate::flxPrint_BeforeEdit(int Row, int Col, bool *Cancel)
-{
-    try {
-        if (Ime)
-            Ime->SetIMEOpen(false);
-        if (Col < PcEst || Col > PcPay || !IsBillingLine(Row))
-            *Cancel = true;
-    } catch (...) {
-        *Cancel = true;
-        ShowError();
-    }
-}
-
 // ---------------------------------------------------------------------------------------
 // Claim amounts, sums and dates
 // ---------------------------------------------------------------------------------------
-
-void frmCsEstimate::SumClaimAmounts(ImNumber *const Boxes[4], QLabel *Sum)
-{
-    if (InProcess)
-        return;
-    try {
-        ShowClaimSum(Boxes, Sum);
-        ScreenEdited = true;
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCsEstimate::ShowClaimSum(ImNumber *const Boxes[4], QLabel *Sum)
-{
-    double sum = 0;
-    for (int i = 0; i < PrintRows; ++i)
-        sum += CCur(Boxes[i]->Number());
-    Sum->setText(Format(sum, kAmount));
-    ClaimSumChanged(Sum);
-}
-
-void frmCsEstimate::ClaimSumChanged(QLabel *Sum)
-{
-    QLabel *diff = Sum == lblAskPrice ? lblAskDiff : lblPayDiff;
-    diff->setText(Format(AmountOfCaption(lblEstTotal[0]) - AmountOfCaption(Sum), kAmount));
-}
-
-void frmCsEstimate::EstTotalChanged()
-{
-    ClaimSumChanged(lblAskPrice);
-    ClaimSumChanged(lblPayPrice);
-}
 
 void frmCsEstimate::idtPayPrtDate_Change(int Index)
 {
@@ -295,38 +109,6 @@ void frmCsEstimate::idtPayPrtDate_Change(int Index)
         if (Index == 0)
             Mirror(idtPayPrtDate[0], idtPayPrtDate2);
         ScreenEdited = true;
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCsEstimate::cmdMovePrice_Click(int Index)
-{
-    try {
-        numPayPrice[Index]->SetValue(numAskPrice[Index]->Value());
-        SumClaimAmounts(numPayPrice, lblPayPrice);
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCsEstimate::cmdCalcPrice_Click(int Index)
-{
-    try {
-        // Just below and to the right of the button pressed.
-        QPushButton *button = cmdCalcPrice[Index];
-        const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height()));
-        frmCalcPrice dlg(this);
-        dlg.SetAskDiff(static_cast<int32_t>(AmountOfCaption(lblAskDiff)));
-        dlg.SetXpos(WidgetKit::PxToTwips(corner.x()));
-        dlg.SetYpos(WidgetKit::PxToTwips(corner.y()));
-        if (!dlg.Loaded())
-            return;
-        ShowModal(&dlg);
-        if (!dlg.Edited())
-            return;
-        numAskPrice[Index]->SetValue(dlg.AskPrice());
-        SumClaimAmounts(numAskPrice, lblAskPrice);
     } catch (...) {
         ShowError();
     }
@@ -376,27 +158,24 @@ bool frmCsEstimate::GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList
         // count the lines that print (the totals have said what went wrong).
         if (!PurgeItemLines())
             return false;
-        clsProducer producer;
-        GetCsEstimateInput(CsEst, producer);
-        if (!GetCsLinesInput(CsItems, CsMkElms, CsCpElms)) {
+        clsCsEstimateDraft draft;
+        draft.EstId = m_draft.EstId;
+        ReadDraft(draft);
+        CsEst = draft.Header;
+        if (!draft.HasLines()) {
             ShowMsg(122, kNoLines);
             return false;
         }
-        ReadCustomer(Cust);
-        QList<clsIns> inss;
-        QList<clsClaim> parties;
-        GetInsClaimInput(inss, parties);
-        CsEstAsks.clear();
-        for (qsizetype k = 0; k < inss.size(); ++k) {
-            clsCsEstAsk ask;
-            ask.EstId = lblEstId->text();
-            ask.AskNo = QString::number(k + 1);
-            ask.InsNo = inss[k].InsNo;
-            ask.ClaimNo = parties[k].ClaimNo;
-            ask.ClaimNm = parties[k].ClaimNm;
-            CsEstAsks << ask;
+        CsItems = draft.Items;
+        CsMkElms = draft.MkElms;
+        CsCpElms = draft.CpElms;
+        Cust = draft.Customer;
+        // One claim per billing row, numbered 1 to n.
+        CsEstAsks = draft.Claims;
+        for (qsizetype k = 0; k < CsEstAsks.size(); ++k) {
+            CsEstAsks[k].EstId = draft.EstId;
+            CsEstAsks[k].AskNo = QString::number(k + 1);
         }
-        SetCsEstAskInput(CsEstAsks);
         return true;
     } catch (...) {
         ShowError();
@@ -407,12 +186,12 @@ bool frmCsEstimate::GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList
 bool frmCsEstimate::GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart)
 {
     try {
-        clsProducer producer;
-        GetCsEstimateInput(CsEst, producer);
-        ReadCustomer(Cust);
-        clsOrder order;
-        clsDoctor doctor;
-        ReadChart(Chart, order, doctor);
+        clsCsEstimateDraft draft;
+        draft.EstId = m_draft.EstId;
+        ReadDraft(draft);
+        CsEst = draft.Header;
+        Cust = draft.Customer;
+        Chart = draft.Chart;
         return true;
     } catch (...) {
         ShowError();
@@ -423,121 +202,3 @@ bool frmCsEstimate::GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, cls
 // ---------------------------------------------------------------------------------------
 // Printing
 // ---------------------------------------------------------------------------------------
-
-void frmCsEstimate::cmdEtcPrt_Click(int Index)
-{
-    try {
-        CsPrintTab tab;
-        tab.Button = static_cast<CsPrintButton>(Index);
-        for (int r = 1; r <= PrintRows; ++r) {
-            CsPrintLine &line = tab.Lines[r - 1];
-            line.Billing = IsBillingLine(r);
-            for (int c = PcEst; c <= PcPay; ++c)
-                line.Ticks[c - PcEst] = flxPrint->Checked(r, c);
-            line.AskEmpty = numAskPrice[r - 1]->IsNull();
-            line.AskPrice = numAskPrice[r - 1]->Number();
-            line.PayEmpty = numPayPrice[r - 1]->IsNull();
-            line.PayPrice = numPayPrice[r - 1]->Number();
-        }
-        tab.EstTotal = AmountOfCaption(lblEstTotal[0]);
-        tab.PartialPayment = numPartialPayment->Number();
-        tab.Saved = !RTrim(lblEstId->text()).isEmpty() && !IsEdited();
-        const CsDocumentChoice choice = ChooseCsDocuments(tab);
-        if (choice.RefuseMsg != 0) {
-            ShowMsg(choice.RefuseMsg, choice.RefuseWord);
-            if (choice.FocusLine > 0)
-                (choice.FocusPay ? numPayPrice : numAskPrice)[choice.FocusLine - 1]->setFocus();
-            return;
-        }
-        if (choice.ReceivedAmount) {
-            if (choice.AnnounceReceived)
-                ShowMsg(902, QStringLiteral("領収金額を自動設定しました。") + kCrLf + kSaveAfter);
-            numPayPrice[0]->SetValue(static_cast<double>(*choice.ReceivedAmount));
-            SumClaimAmounts(numPayPrice, lblPayPrice);
-        }
-        QList<int32_t> chosen[5];
-        std::copy(choice.Chosen.begin(), choice.Chosen.end(), std::begin(chosen));
-        if (!choice.AutoPrint && !ConfirmEmptyClaims(chosen))
-            return;
-        PrintDocuments(tab.Button != CsPrintButton::Print, chosen, choice.AutoPrint, choice.Warn, choice.Simple);
-    } catch (...) {
-        SetWaitCursor(false);
-        ShowError();
-    }
-}
-
-bool frmCsEstimate::ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5])
-{
-    QStringList laws;
-    for (int r = 1; r <= PrintRows; ++r) {
-        const bool ticked =
-            std::any_of(std::begin(Chosen), std::end(Chosen), [r](const QList<int32_t> &l) { return l.contains(r); });
-        if (ticked && IsBillingLine(r) && RTrim(flxPrint->TextMatrix(r, PcClaimNm)).isEmpty()) {
-            const QString law = RTrim(flxPrint->DisplayText(r, PcInsNo));
-            laws << (law.isEmpty() ? RTrim(flxPrint->TextMatrix(r, PcInsNo)) : law);
-        }
-    }
-    if (laws.isEmpty())
-        return true;
-    return ShowMsg(
-               905,
-               QStringLiteral("請求先が入っていない請求行があります（法別：%1）。")
-                       .arg(laws.join(QStringLiteral("、"))) +
-                   kCrLf + QStringLiteral("このまま印刷すると、宛名のない「様」だけの書類になります。") + kCrLf +
-                   QStringLiteral("請求先は、基本情報管理の「請求先」で登録し、「法別－請求先」で法別に結び付けてから、"
-                                  "基本タブの法別の行で選んでください。") +
-                   kCrLf + kCrLf + QStringLiteral("このまま印刷しますか？")) == vbYes;
-}
-
-void frmCsEstimate::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn, bool SimpleFlg)
-{
-    if (Warn && (RTrim(lblEstId->text()).isEmpty() || IsEdited()))
-        ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") + kCrLf + kSaveAfter);
-    if (!Preview && ShowMsg(203, QString()) != vbYes)
-        return;
-
-    WaitCursorScope hourglass;
-    CsPrintRecords rec;
-    if (!GetPrintInput(rec.Est, rec.Cust, rec.Items, rec.MkElms, rec.CpElms, rec.Asks))
-        return;
-    if (AutoPrint) {
-        // The estimate itself stands in for a billing party, for its whole total.
-        clsCsEstAsk self;
-        self.EstId = rec.Est.EstId;
-        self.AskNo = QStringLiteral("1");
-        self.InsNo = QStringLiteral("0");
-        self.ClaimNo = QStringLiteral("0");
-        self.AskPrice = QString::number(CLng(rec.Est.EstSum));
-        self.PayPrice = self.AskPrice;
-        rec.Asks << self;
-    }
-    CsPrintRequest request;
-    std::copy(std::begin(Chosen), std::end(Chosen), request.Chosen.begin());
-    request.Preview = Preview;
-    request.RcvMark = optRcvMark[0]->isChecked();
-    request.Simple = SimpleFlg;
-    request.Settings = ReadCsPrintSettings();
-    RunPrintSteps(PlanCsPrint(request, rec), rec);
-}
-
-void frmCsEstimate::cmdOpnPrt_Click(int Index)
-{
-    try {
-        if (RTrim(lblEstId->text()).isEmpty() || IsEdited())
-            ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") + kCrLf + kSaveAfter);
-        if (Index == 1 && ShowMsg(203, QString()) != vbYes)
-            return;
-        WaitCursorScope hourglass;
-        CsPrintRecords rec;
-        if (!GetOpinionInput(rec.Est, rec.Cust, rec.Chart))
-            return;
-        CsPrintRequest request;
-        request.Opinion = true;
-        request.Preview = Index != 1;
-        request.Settings = ReadCsPrintSettings();
-        RunPrintSteps(PlanCsPrint(request, rec), rec);
-    } catch (...) {
-        SetWaitCursor(false);
-        ShowError();
-    }
-}

@@ -1,7 +1,13 @@
-// The estimate screen and the template estimates: an estimate filled from a template (▼ beside
-// 製品コード), an estimate registered as a new template (マスタ見積へ登録), and the commands that
-// price the estimate's lines anew from the tables in use: 価格更新, 個人クリア and 再来受付.
-#include "estimates/frmCsEstimate.h"
+// The estimate editor and the template estimates: an estimate filled from a template (▼ beside
+// 製品コード), an estimate registered as a new template (マスタ見積へ登録), and every line priced
+// anew from the tables in use (価格更新, 個人クリア and 再来受付 run it).
+#include "estimates/frmCsEstimateLineTabs.h"
+
+#include "estimates/clsCsCmpltElmt.h"
+#include "estimates/clsCsMakeElmt.h"
+#include "templates/clsMstCmpltElmt.h"
+#include "templates/clsMstItem.h"
+#include "templates/clsMstMakeElmt.h"
 
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
@@ -30,6 +36,7 @@
 #include "templates/clsMstMakeElmtManager.h"
 #include "templates/frmMstEstimateDialog.h"
 #include "ui/basControlUtil.h"
+#include "ui/basScreenKit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -144,20 +151,11 @@ void RepriceGridLines(const LinePage &page, int unitCol, UnitOf unitOf)
 
 } // namespace
 
-void frmCsEstimate::ConnectTemplateHandlers()
-{
-    connect(cmdProductSelect, &QPushButton::clicked, this, [this] { cmdProductSelect_Click(); });
-    connect(cmdInsEstMst, &QPushButton::clicked, this, [this] { cmdInsEstMst_Click(); });
-    connect(cmdPrivateClear, &QPushButton::clicked, this, [this] { cmdPrivateClear_Click(); });
-    connect(cmdNewPrice, &QPushButton::clicked, this, [this] { cmdNewPrice_Click(); });
-    connect(cmdReCome, &QPushButton::clicked, this, [this] { cmdReCome_Click(); });
-}
-
 // ---------------------------------------------------------------------------------------
 // Filling the estimate from a template
 // ---------------------------------------------------------------------------------------
 
-void frmCsEstimate::cmdProductSelect_Click()
+void frmCsEstimateLineTabs::cmdProductSelect_Click()
 {
     // Like every click handler, idle while the screen is being rebuilt.
     if (InProcess)
@@ -166,7 +164,7 @@ void frmCsEstimate::cmdProductSelect_Click()
     bool taken = false;
     RunWithWaitCursor([&] {
         // A typed "%" or "_" is a character of the code, not a pattern.
-        const QString code = RTrim(txtProductCd->Text());
+        const QString code = RTrim(ProductCode());
         const QString where =
             code.isEmpty() ? QString()
                            : QStringLiteral("[製品コード] LIKE '") + EscapeSql(code, true) + QStringLiteral("%'");
@@ -185,11 +183,11 @@ void frmCsEstimate::cmdProductSelect_Click()
     }
 }
 
-void frmCsEstimate::FillFromTemplate(const QString &ProductId, const QString &ProductCd, const QString &ProductNm)
+void frmCsEstimateLineTabs::FillFromTemplate(const QString &ProductId, const QString &ProductCd,
+                                             const QString &ProductNm)
 {
     ClearEstimatePart(1);
-    txtProductCd->SetText(ProductCd);
-    lblProductNm->setText(ProductNm);
+    ShowProduct(ProductCd, ProductNm);
 
     QList<clsMstItem> items;
     QList<clsMstMakeElmt> mkElms;
@@ -211,7 +209,7 @@ void frmCsEstimate::FillFromTemplate(const QString &ProductId, const QString &Pr
 
     // The template's own prices, for the customer's class; a line of no item shown has no row to
     // stand under.
-    const QString priceClass = lblPriceKbn->text();
+    const QString priceClass = PriceClass();
     QString clsMstMakeElmt::*const price = priceClass == kChild    ? &clsMstMakeElmt::PriceSmall
                                            : priceClass == kMiddle ? &clsMstMakeElmt::PriceMiddle
                                                                    : &clsMstMakeElmt::PriceBig;
@@ -256,7 +254,7 @@ void frmCsEstimate::FillFromTemplate(const QString &ProductId, const QString &Pr
     clsSysSetting naming;
     Shared<clsSysSettingManager>().GetData(44, naming);
     if (naming.SetValue == QStringLiteral("1"))
-        txtEstName->SetText(lblProductNm->text());
+        txtEstName->SetText(ProductName());
     else
         cmdAutoName_Click();
 }
@@ -265,7 +263,7 @@ void frmCsEstimate::FillFromTemplate(const QString &ProductId, const QString &Pr
 // Registering the estimate as a template
 // ---------------------------------------------------------------------------------------
 
-void frmCsEstimate::cmdInsEstMst_Click()
+void frmCsEstimateLineTabs::cmdInsEstMst_Click()
 {
     try {
         // Copies of the items and lines, numbered as stored; the screen's lines stay under their
@@ -278,8 +276,8 @@ void frmCsEstimate::cmdInsEstMst_Click()
             return;
         }
 
-        frmMstEstimateDialog dialog(this);
-        dialog.SetProductCd(RTrim(txtProductCd->Text()));
+        frmMstEstimateDialog dialog(Window());
+        dialog.SetProductCd(RTrim(ProductCode()));
         dialog.SetProductNm(RTrim(txtEstName->Text()));
         if (dialog.Loaded())
             ShowModal(&dialog);
@@ -313,8 +311,7 @@ void frmCsEstimate::cmdInsEstMst_Click()
             Shared<clsMstMakeElmtManager>().SaveData(mstMkElms);
             Shared<clsMstCmpltElmtManager>().SaveData(mstCpElms);
         });
-        txtProductCd->SetText(header.ProductCd);
-        lblProductNm->setText(header.ProductNm);
+        ShowProduct(header.ProductCd, header.ProductNm);
     } catch (const AppError &e) {
         if (e.Number() == ERR_OVERFLOW)
             ShowMsg(123, QStringLiteral("見積金額"));
@@ -328,9 +325,9 @@ void frmCsEstimate::cmdInsEstMst_Click()
     ShowMsg(902, QStringLiteral("登録しました。"));
 }
 
-void frmCsEstimate::GetMstItemInput(const QList<clsCsItem> &CsItems, const QList<clsCsMakeElmt> &CsMkElms,
-                                    const QList<clsCsCmpltElmt> &CsCpElms, QList<clsMstItem> &MstItems,
-                                    QList<clsMstMakeElmt> &MstMkElms, QList<clsMstCmpltElmt> &MstCpElms)
+void frmCsEstimateLineTabs::GetMstItemInput(const QList<clsCsItem> &CsItems, const QList<clsCsMakeElmt> &CsMkElms,
+                                            const QList<clsCsCmpltElmt> &CsCpElms, QList<clsMstItem> &MstItems,
+                                            QList<clsMstMakeElmt> &MstMkElms, QList<clsMstCmpltElmt> &MstCpElms)
 {
     MstItems.clear();
     MstMkElms.clear();
@@ -389,9 +386,9 @@ void frmCsEstimate::GetMstItemInput(const QList<clsCsItem> &CsItems, const QList
 // Re-pricing the lines
 // ---------------------------------------------------------------------------------------
 
-void frmCsEstimate::UpdKakakuPrice()
+void frmCsEstimateLineTabs::UpdKakakuPrice()
 {
-    LinePricer pricer(lblPriceKbn->text());
+    LinePricer pricer(PriceClass());
     for (int i = 1; i < flxItem->Rows(); ++i) {
         if (!IsItemRow(flxItem, i))
             continue;
@@ -421,75 +418,5 @@ void frmCsEstimate::UpdKakakuPrice()
                 "更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内容をご確認ください。"));
         if (gLogger)
             ShellOpenFile(gLogger->FileNm());
-    }
-}
-
-void frmCsEstimate::cmdPrivateClear_Click()
-{
-    if (ShowMsg(204, QStringLiteral("個人情報")) != vbYes)
-        return;
-    BusyScope busy(this);
-    try {
-        ClearPersonalInfo();
-        SelectDefaultTax();
-        UpdKakakuPrice();
-        ScreenEdited = true;
-        RecalcTotals();
-        // The customer is registered anew with the next save, which stores a new estimate.
-        lblCsId->clear();
-        lblCsNo->setText(AutoNumber);
-        ShowUnnumberedEstimate();
-        lblEra->clear();
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCsEstimate::ClearPersonalInfo()
-{
-    for (ImText *box : {txtName1, txtName2, txtKana1, txtKana2, txtZip, txtAddr1, txtAddr2, txtTelNo})
-        box->SetText(QString());
-    idtBirth->SetValue(QString());
-    lblAge->clear();
-    lblName->clear();
-    SetCboAsst(cboSex, false, false, kSexGroup);
-    SetCboAsst(cboFamilyType, false, false, kFamilyGroup);
-    SetCboPref(cboPref, false, false);
-    SetCboCity(cboCity, false, false, QString());
-}
-
-void frmCsEstimate::cmdNewPrice_Click()
-{
-    if (ShowMsg(205, QStringLiteral("価格更新処理")) != vbYes)
-        return;
-    BusyScope busy(this);
-    try {
-        SelectDefaultTax();
-        UpdKakakuPrice();
-        ScreenEdited = true;
-        RecalcTotals();
-        lblPriceBase->setText(gPriceYear);
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCsEstimate::cmdReCome_Click()
-{
-    if (ShowMsg(205, QStringLiteral("再来受付処理")) != vbYes)
-        return;
-    BusyScope busy(this);
-    try {
-        SelectDefaultTax();
-        ClearEstimatePart(2);
-        UpdKakakuPrice();
-        ScreenEdited = true;
-        RecalcTotals();
-        ShowUnnumberedEstimate();
-        m_editMode = 0;
-        if (SetModeTitle())
-            SetControlsByMode();
-    } catch (...) {
-        ShowError();
     }
 }

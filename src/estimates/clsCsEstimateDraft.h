@@ -1,0 +1,57 @@
+// One customer estimate as the editor holds it, without widgets: the header, the customer and
+// chart as typed, the billing rows, the items with their element and parts lines and the claims.
+// The save (clsCsEstimateSaver), the document print and the template registration read it.
+//
+// The estimate's keys live here and nowhere else: EstId is the 見積ID the content is stored
+// under ("" while it is not stored; a clear unnumbers the content), OpenedEstId the estimate
+// the editor was opened on (the opener's key, what キャンセル shows again). A save stores the
+// content under EstId and afterwards both name the stored estimate.
+#pragma once
+
+#include "customers/clsChart.h"
+#include "customers/clsCustomer.h"
+#include "estimates/clsCsCmpltElmt.h"
+#include "estimates/clsCsEstAsk.h"
+#include "estimates/clsCsEstimate.h"
+#include "estimates/clsCsItem.h"
+#include "estimates/clsCsMakeElmt.h"
+#include "masters/clsClaim.h"
+#include "masters/clsDoctor.h"
+#include "masters/clsIns.h"
+#include "masters/clsOrder.h"
+
+#include <QList>
+#include <QString>
+
+struct clsCsEstimateDraft {
+    QString EstId;
+    QString OpenedEstId;
+
+    // The header with the stage and the completion dates the screen derives; its EstId is
+    // left empty (EstId above is the key). 見積番号 "" for an estimate not numbered yet.
+    clsCsEstimate Header;
+    // The stage shown is 未回収: the header is stored with 処理区分 99.
+    bool Uncollected = false;
+
+    // The customer with the keys shown (顧客ID and 顧客枝番 "" for a customer not stored yet).
+    clsCustomer Customer;
+    // The chart with the ordering institution and the doctor typed; the chart's customer keys
+    // are those the save registers.
+    clsChart Chart;
+    clsOrder Order;
+    clsDoctor Doctor;
+
+    // The billing rows, top to bottom: the 法別 and the billing party of each, and its claim
+    // (amounts and dates; the party's keys are those typed until the save registers them).
+    QList<clsIns> Inss;
+    QList<clsClaim> Parties;
+    QList<clsCsEstAsk> Claims;
+
+    // The items in use numbered 1 to n, and their lines item by item.
+    QList<clsCsItem> Items;
+    QList<clsCsMakeElmt> MkElms;
+    QList<clsCsCmpltElmt> CpElms;
+
+    // True when the estimate has at least one element or parts line.
+    bool HasLines() const { return !MkElms.isEmpty() || !CpElms.isEmpty(); }
+};

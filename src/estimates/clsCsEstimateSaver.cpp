@@ -1,0 +1,243 @@
+// The one-transaction save of a customer estimate draft with the automatic registration of the
+// customer, chart and masters it names.
+#include "estimates/clsCsEstimateSaver.h"
+
+#include "core/ModalHost.h"
+#include "core/SharedInstances.h"
+#include "core/basDataAccess.h"
+#include "core/basMain.h"
+#include "core/basMessage.h"
+#include "core/clsSysSetting.h"
+#include "core/clsSysSettingManager.h"
+#include "customers/clsChartManager.h"
+#include "customers/clsCsIns.h"
+#include "customers/clsCsInsManager.h"
+#include "customers/clsCustomerManager.h"
+#include "estimates/clsCsCmpltElmtManager.h"
+#include "estimates/clsCsEstAskManager.h"
+#include "estimates/clsCsEstimateManager.h"
+#include "estimates/clsCsItemManager.h"
+#include "estimates/clsCsMakeElmtManager.h"
+#include "masters/clsClaimManager.h"
+#include "masters/clsDoctorManager.h"
+#include "masters/clsInsClaim.h"
+#include "masters/clsInsClaimManager.h"
+#include "masters/clsOrderManager.h"
+#include "masters/clsPrefecture.h"
+#include "masters/clsPrefectureManager.h"
+#include "masters/clsProducer.h"
+#include "masters/clsProducerManager.h"
+#include "platform/db/Connection.h"
+#include "platform/os/AppInfo.h"
+#include "platform/runtime/Runtime.h"
+#include "templates/basHeldLines.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The estimate's 見積ID on every line, and 要素No from 1 within each run of lines of one item.
+template <class Line>
+void NumberLines(QList<Line> &lines, const QString &estId)
+{
+    for (Line &line : lines)
+        line.EstId = estId;
+    NumberLinesWithinItems(lines, &Line::EstItemNo);
+}
+
+} // namespace
+
+clsCsEstimateSaver::clsCsEstimateSaver(Connection *Conn, std::function<void(bool)> Hourglass)
+    : m_conn(Conn), m_hourglass(std::move(Hourglass))
+{}
+
+void clsCsEstimateSaver::Hourglass(bool On) const
+{
+    if (m_hourglass)
+        m_hourglass(On);
+}
+
+bool clsCsEstimateSaver::Save(clsCsEstimateDraft &Draft)
+{
+    m_customerRegistered = false;
+    m_custId.clear();
+    m_custSubId = 0;
+    // Nothing is written without a line.
+    if (!Draft.HasLines()) {
+        ShowMsg(124, QStringLiteral("見積明細(基本・製作要素／完成要素)"));
+        return false;
+    }
+    bool inTransaction = false;
+    try {
+        clsCsEstimateDraft work = Draft;
+        bool committed = false;
+        {
+            // The hourglass while the transaction runs, gone before anything is said.
+            struct HourglassScope {
+                const clsCsEstimateSaver *saver;
+                ~HourglassScope() { saver->Hourglass(false); }
+            } hourglass{this};
+            Hourglass(true);
+            m_conn->BeginTrans();
+            inTransaction = true;
+            if (RegisterCustomer(work) && RegisterBillingParties(work) &&
+                RegisterChart(work, RTrim(Draft.EstId).isEmpty()) && WriteHeader(work)) {
+                WriteChildren(work);
+                m_conn->CommitTrans();
+                inTransaction = false;
+                committed = true;
+            }
+        }
+        if (!committed) {
+            DataAccess::RollbackQuietly(m_conn);
+            return false;
+        }
+        work.OpenedEstId = work.EstId;
+        Draft = work;
+        return true;
+    } catch (...) {
+        if (inTransaction)
+            DataAccess::RollbackQuietly(m_conn);
+        ShowError();
+        return false;
+    }
+}
+
+bool clsCsEstimateSaver::RegisterCustomer(clsCsEstimateDraft &Work)
+{
+    m_shownCustId = Work.Customer.CustId;
+    m_shownCustSubId = Work.Customer.CustSubId;
+    // The changed-customer dialog may ask, without the hourglass.
+    Hourglass(false);
+    if (!Shared<clsCustomerManager>().AutoSave(Work.Customer))
+        return false;
+    m_customerRegistered = true;
+    m_custId = Work.Customer.CustId;
+    m_custSubId = static_cast<int32_t>(Val(Work.Customer.CustSubId));
+    Hourglass(true);
+
+    if (!Work.Customer.Pref.isEmpty() || !Work.Customer.City.isEmpty()) {
+        clsPrefecture pair;
+        pair.Pref = Work.Customer.Pref;
+        pair.City = Work.Customer.City;
+        Shared<clsPrefectureManager>().SaveData(pair, 1);
+    }
+    return true;
+}
+
+bool clsCsEstimateSaver::RegisterBillingParties(clsCsEstimateDraft &Work)
+{
+    // The billing parties, the 法別 they bill, and the customer's 法別; each claim takes its
+    // party's keys as registered.
+    for (qsizetype k = 0; k < Work.Inss.size(); ++k) {
+        clsClaim &party = Work.Parties[k];
+        if (!Shared<clsClaimManager>().AutoSave(party))
+            return false;
+        if (!party.ClaimNo.isEmpty() && party.ClaimNo != QStringLiteral("0")) {
+            clsInsClaim link;
+            link.InsNo = Work.Inss[k].InsNo;
+            link.ClaimNo = party.ClaimNo;
+            Shared<clsInsClaimManager>().AutoSave(link);
+        }
+        clsCsIns own;
+        own.CustId = m_custId;
+        own.CustSubId = QString::number(m_custSubId);
+        own.InsNo = Work.Inss[k].InsNo;
+        Shared<clsCsInsManager>().AutoSave(own);
+        if (k < Work.Claims.size()) {
+            Work.Claims[k].ClaimNo = party.ClaimNo;
+            Work.Claims[k].ClaimNm = party.ClaimNm;
+        }
+    }
+    return true;
+}
+
+bool clsCsEstimateSaver::RegisterChart(clsCsEstimateDraft &Work, bool NewEstimate)
+{
+    // The ordering institution and the doctor, then the chart that names them.
+    if (!Shared<clsOrderManager>().AutoSave(Work.Order))
+        return false;
+    clsChart &chart = Work.Chart;
+    chart.CustId = m_custId;
+    chart.CustSubId = QString::number(m_custSubId);
+    chart.OrderNo = Work.Order.OrderNo;
+    chart.OrderNm = Work.Order.OrderNm;
+    Work.Doctor.OrderNo = Work.Order.OrderNo;
+    Shared<clsDoctorManager>().AutoSave(Work.Doctor);
+    chart.DoctorNo = Work.Doctor.DoctorNo;
+    // A customer stored under a new ID or branch takes the charts of the one shown.
+    const QString &shownCustId = m_shownCustId;
+    const QString &shownCustSubId = m_shownCustSubId;
+    if (!shownCustId.isEmpty() && (shownCustId != m_custId || static_cast<int32_t>(Val(shownCustSubId)) != m_custSubId))
+        Shared<clsChartManager>().CopyData(shownCustId, shownCustSubId, m_custId, QString::number(m_custSubId),
+                                           QString::number(gEditorNo));
+    Shared<clsChartManager>().AutoSave(chart, NewEstimate ? 0 : 1);
+    return true;
+}
+
+bool clsCsEstimateSaver::WriteHeader(clsCsEstimateDraft &Work)
+{
+    // The header, with the customer and chart as registered.
+    clsCsEstimate &est = Work.Header;
+    est.EstId = RTrim(Work.EstId);
+    est.CustId = m_custId;
+    est.CustSubId = QString::number(m_custSubId);
+    est.ChartNo = QString::number(static_cast<int32_t>(Val(Work.Chart.ChartNo)));
+    if (Trim(est.EstNo).isEmpty()) {
+        // A new estimate: a tax rate other than the system's is stored only when confirmed.
+        clsSysSetting rate;
+        Shared<clsSysSettingManager>().GetData(2, rate);
+        if (Trim(est.Tax) != Trim(rate.SetValue)) {
+            const QString text = QStringLiteral("消費税相当額がシステム設定の値と異なります。") + kCrLf +
+                                 QStringLiteral("このまま登録しますか？") + kCrLf + kCrLf +
+                                 QStringLiteral("消費税相当額：") + est.Tax + kCrLf + QStringLiteral("システム設定：") +
+                                 rate.SetValue;
+            Hourglass(false);
+            if (MsgBox(text, vbYesNo | vbDefaultButton2, AppInfo::Title()) != vbYes)
+                return false;
+            Hourglass(true);
+        }
+    }
+    clsProducer charge;
+    charge.ProducerNm = est.Charge1Nm;
+    Shared<clsProducerManager>().AutoSave(charge);
+    est.Charge1Nm = charge.ProducerNm;
+    est.Charge1No = charge.ProducerNo;
+    clsProducer producer;
+    producer.ProducerNm = est.ProducerNm;
+    Shared<clsProducerManager>().AutoSave(producer);
+    est.ProducerNo = producer.ProducerNo;
+    if (Work.Uncollected)
+        est.ProcKbnNo = QStringLiteral("99");
+    Shared<clsCsEstimateManager>().SaveData(est);
+    Work.EstId = est.EstId;
+    return true;
+}
+
+void clsCsEstimateSaver::WriteChildren(clsCsEstimateDraft &Work)
+{
+    // Items, lines and claims; a kind the draft no longer has is removed.
+    const QString &estId = Work.EstId;
+    for (clsCsItem &item : Work.Items)
+        item.EstId = estId;
+    NumberLines(Work.MkElms, estId);
+    NumberLines(Work.CpElms, estId);
+    for (clsCsEstAsk &ask : Work.Claims)
+        ask.EstId = estId;
+    if (Work.Items.isEmpty())
+        Shared<clsCsItemManager>().DeleteData(estId);
+    else
+        Shared<clsCsItemManager>().SaveData(Work.Items);
+    if (Work.MkElms.isEmpty())
+        Shared<clsCsMakeElmtManager>().DeleteData(estId);
+    else
+        Shared<clsCsMakeElmtManager>().SaveData(Work.MkElms, estId);
+    if (Work.CpElms.isEmpty())
+        Shared<clsCsCmpltElmtManager>().DeleteData(estId);
+    else
+        Shared<clsCsCmpltElmtManager>().SaveData(Work.CpElms, estId);
+    if (Work.Claims.isEmpty())
+        Shared<clsCsEstAskManager>().DeleteData(estId);
+    else
+        Shared<clsCsEstAskManager>().SaveData(Work.Claims);
+}

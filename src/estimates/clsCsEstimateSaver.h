@@ -1,0 +1,57 @@
+// Stores a customer estimate draft in one transaction over the shared stores of the
+// connection: first the customer, its address pair, the billing parties with their 法別 links,
+// the customer's 法別, the ordering institution, the doctor, the chart and the staff are
+// registered (the stores ask where a typed value differs from the stored one), then the header
+// (numbered when new), the items, the lines and the claims are written; a kind the draft no
+// longer has is removed.
+//
+// Refusals and failures leave the database as it was: the transaction is rolled back before
+// anything is said. Refused are an estimate without a line (message 124), a customer, party or
+// institution the user does not confirm, and a new estimate whose tax rate differs from the
+// system's when the user does not confirm it. Errors are reported through ShowError. No widget
+// is built here: the questions go through the program's message layer.
+#pragma once
+
+#include "estimates/clsCsEstimateDraft.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class Connection;
+
+class clsCsEstimateSaver {
+public:
+    // Hourglass(true / false) shows and hides the busy pointer around the writes (off while a
+    // question is asked); none by default.
+    explicit clsCsEstimateSaver(Connection *Conn, std::function<void(bool)> Hourglass = {});
+
+    // Stores Draft; true when committed. Draft then holds the estimate as stored: EstId and
+    // OpenedEstId the 見積ID, Header the stored header (見積番号 given), the items, lines and
+    // claims with their keys, the customer and chart as registered. On false Draft is unchanged.
+    bool Save(clsCsEstimateDraft &Draft);
+
+    // The customer as the last Save registered it, even when a later step undid that save:
+    // whether the registration was reached, and its 顧客ID and 顧客枝番.
+    bool CustomerRegistered() const { return m_customerRegistered; }
+    const QString &RegisteredCustId() const { return m_custId; }
+    int32_t RegisteredCustSubId() const { return m_custSubId; }
+
+private:
+    // The transaction's steps on a working copy; false for a refusal.
+    bool RegisterCustomer(clsCsEstimateDraft &Work);
+    bool RegisterBillingParties(clsCsEstimateDraft &Work);
+    bool RegisterChart(clsCsEstimateDraft &Work, bool NewEstimate);
+    bool WriteHeader(clsCsEstimateDraft &Work);
+    void WriteChildren(clsCsEstimateDraft &Work);
+    void Hourglass(bool On) const;
+
+    Connection *m_conn;
+    std::function<void(bool)> m_hourglass;
+    bool m_customerRegistered = false;
+    QString m_custId;
+    int32_t m_custSubId = 0;
+    // The customer keys the draft showed, before the registration.
+    QString m_shownCustId;
+    QString m_shownCustSubId;
+};

@@ -1,0 +1,172 @@
+// The basic-information tab of the estimate editor (tab 0): the customer with its chart, the
+// billing parties (法別 and 請求先) of flxIns, the product frame with the life years and 内金額,
+// and the simple print frame. It shows and reads the customer and chart, keeps the billing grid's
+// lists and rows, and completes what is typed (era dates, postal codes, institutions, pickers).
+#pragma once
+
+#include "estimates/frmCsEstimateFrame.h"
+
+#include <QString>
+#include <cstdint>
+
+class FlexGrid;
+class ImDate;
+class ImNumber;
+class ImText;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class clsChart;
+class clsClaim;
+class clsCustomer;
+class clsDoctor;
+class clsIns;
+class clsOrder;
+
+class frmCsEstimateBasicTab : public virtual frmCsEstimateFrame {
+public:
+    // ---- controls: tab 0, basic information ----
+    QGroupBox *fraCust = nullptr;
+    QPushButton *cmdCustSelect = nullptr;
+    ImText *txtName1 = nullptr;
+    ImText *txtName2 = nullptr;
+    ImText *txtKana1 = nullptr;
+    ImText *txtKana2 = nullptr;
+    ImDate *idtBirth = nullptr;
+    ImText *txtEra = nullptr;
+    QLabel *lblEra = nullptr;
+    QLabel *lblAge = nullptr;
+    QComboBox *cboSex = nullptr;
+    QComboBox *cboFamilyType = nullptr;
+    QRadioButton *optIns[2] = {};
+    ImText *txtInsured = nullptr;
+    QLabel *lblPriceKbn = nullptr;
+    ImText *txtZip = nullptr;
+    QPushButton *cmdSetZip = nullptr;
+    QComboBox *cboPref = nullptr;
+    QComboBox *cboCity = nullptr;
+    ImText *txtAddr1 = nullptr;
+    ImText *txtAddr2 = nullptr;
+    ImText *txtTelNo = nullptr;
+    ImText *txtFax = nullptr;
+    QLabel *lblEmail = nullptr;
+    ImText *txtCsMemo = nullptr;
+    ImText *txtChartCd = nullptr;
+    QPushButton *cmdChartSelect = nullptr;
+    ImText *txtDiseaseNm = nullptr;
+    QComboBox *cboLR = nullptr;
+    ImDate *idtHospDate = nullptr;
+    ImText *txtOrderCd = nullptr;
+    ImText *txtOrderNm = nullptr;
+    QPushButton *cmdOrderSelect = nullptr;
+    QComboBox *cboDoctor = nullptr;
+    ImText *txtGrantNo = nullptr;
+    QLabel *lblChartNo = nullptr;
+    QLabel *lblChartMemo = nullptr;
+    FlexGrid *flxIns = nullptr;
+    QGroupBox *fraProduct = nullptr;
+    QComboBox *cboProducer = nullptr;
+    ImText *txtProductCd = nullptr;
+    QPushButton *cmdProductSelect = nullptr;
+    QLabel *lblProductNm = nullptr;
+    QLabel *lblLifeYear = nullptr;
+    ImNumber *numLifeYear = nullptr;
+    QLabel *lblLifeYearUnit = nullptr;
+    QLabel *lblLifeEnd = nullptr;
+    ImDate *idtLifeEnd = nullptr;
+    QLabel *lblCategory = nullptr;
+    QLabel *lblFrame = nullptr;
+    QLabel *lblPartialPayment = nullptr;
+    ImNumber *numPartialPayment = nullptr;
+    QGroupBox *fraPrint = nullptr;
+    ImDate *idtPickPtnDate2 = nullptr;
+    ImDate *idtDelvFinDate2 = nullptr;
+    ImDate *idtPayPrtDate2 = nullptr;
+    QComboBox *cboCharge1 = nullptr;
+
+protected:
+    void BuildBasicTab(QFrame *frame);
+    void ConnectCustomerHandlers();
+    // 耐用年数 and 耐用完了日 shown unless system setting No 38 is 2; true on success (an error
+    // is reported and answers false).
+    bool SetLifeYearVisible();
+
+    // The customer and chart shown, and read back as new records, as the save stores them.
+    void ShowCustomer(const clsCustomer &Cust);
+    // The chart's fields, its ordering institution's code and the doctors of the institutions
+    // whose code begins with it.
+    void ShowChart(const clsChart &Chart);
+    void ReadCustomer(clsCustomer &Cust) const;
+    void ReadChart(clsChart &Chart, clsOrder &Order, clsDoctor &Doctor) const;
+    // 個人クリア: the customer's personal data emptied (fax, insured name, e-mail, memo, class and
+    // chart stay).
+    void ClearPersonalInfo();
+    // The side chosen rewrites the side in the disease name; the technician chosen is the
+    // prosthetist too.
+    void cboLR_LostFocus();
+    void cboProducer_LostFocus();
+
+    // ---- coordinator ----
+    // The billing rows of flxIns (rows with a 法別No), top to bottom: 法別No, and 請求先No,
+    // 請求先コード and 請求先. The k-th row's claim stands in slot k - 1 of the print tab.
+    void GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const override;
+    // lblPriceKbn and the side chosen in cboLR.
+    QString PriceClass() const override;
+    QString ChartSide() const override;
+    // 内金額 enabled (window colour) while there is a billing row, else disabled (button face);
+    // its value stays.
+    void SetPartialPaymentState() override;
+    double PartialPayment() const override;
+    // 製品コード as typed and 製品名称 of the product frame, and both shown.
+    QString ProductCode() const override;
+    QString ProductName() const override;
+    void ShowProduct(const QString &ProductCd, const QString &ProductNm) override;
+
+    // 顧客ID and 顧客枝番 as the last save registered them.
+    QString SavedCustId;
+    int32_t SavedCustSubId = 0;
+
+    // The age and era text of the birth date shown (both empty without one).
+    void idtBirth_LostFocus();
+
+private:
+    // The customer picker (every customer whose names begin with the typed ones, always as a
+    // list): the chosen customer with its insurance rows as billing rows and its only chart, or
+    // the estimate chosen through 見積詳細 in place of the screen's.
+    void cmdCustSelect_Click();
+    // The charts of the customer shown (none without a stored customer).
+    void cmdChartSelect_Click();
+    // The era box: a date typed as letter and six digits (h010203) becomes the birth date.
+    void txtEra_GotFocus();
+    void txtEra_LostFocus();
+    // A changed name: the joined name in the header (and the insured name when it follows the
+    // name), then the customer search.
+    void txtName_LostFocus(ImText *box);
+    // Both names typed on a screen without a numbered customer press the customer picker.
+    void SearchCustomerByName();
+    // A typed 製品コード presses the template picker; a typed 受注先コード the institution picker.
+    void SearchProductByCode();
+    void SearchOrderByCode();
+    void txtZip_LostFocus();
+    void cmdSetZip_Click();
+    void cboPref_LostFocus();
+    void txtOrderCd_LostFocus();
+    void cmdOrderSelect_Click();
+    void txtProductCd_LostFocus();
+    // The life end date: the working date plus the life years.
+    void numLifeYear_Change();
+    // Billing grid: its lists and the completion of a row.
+    void flxIns_BeforeEdit(int Row, int Col, bool *Cancel);
+    void flxIns_AfterEdit(int Row, int Col);
+    void flxIns_LostFocus();
+    void optIns_Click(int Index);
+    // The drop-down lists of the billing grid: the 法別 meeting the condition, the parties of a
+    // 法別, every valid party, and the self-pay choices.
+    QString GetInsComboList(const QString &WhereString);
+    QString GetInsClaimComboList(const QString &InsNo);
+    QString GetClaimComboList();
+    QString GetSelfPayComboList();
+};

@@ -1,0 +1,195 @@
+// The frame of the estimate editor that every tab shares: the header above the tabs (見積名称,
+// 顧客番号, 氏名, 見積番号, 作業状況, 価格設定年度, the six command buttons), the tab strip, the
+// buttons below it, the controls repeated on several tabs (control arrays whose index is the tab)
+// and the state every tab reads.
+//
+// Each tab of frmCsEstimate is a class of its own that derives (virtually) from this frame and
+// owns its controls and the logic of its tab; the window derives from all the tabs. A tab reaches
+// another tab or the window only through the virtual functions declared here (the coordinator
+// interface), which the tab that owns the operation or the window implements.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class ImText;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+class TabStrip;
+class clsCsEstAsk;
+class clsChart;
+class clsClaim;
+class clsCsCmpltElmt;
+class clsCsEstimate;
+class clsCsItem;
+class clsCsMakeElmt;
+class clsCustomer;
+class clsIME;
+class clsIns;
+
+class frmCsEstimateFrame {
+public:
+    // The tabs of tabCsEst, which are also the indices of the control arrays on them.
+    enum Tab : int { TabBasic = 0, TabItem, TabMkElm, TabCpElm, TabSchedule, TabPrint };
+    static constexpr int TabCount = 6;
+    static constexpr int InsRows = 4;   // data rows of flxIns (billing parties)
+    static constexpr int ItemRows = 5;  // data rows of flxItem
+    static constexpr int LineRows = 50; // data rows of flxMkElm and flxCpElm
+    static constexpr int PrintRows = 4; // data rows of flxPrint, one per billing row
+    // Columns of flxIns.
+    enum InsCol : int { BcInsNo = 1, BcInsNm, BcClaimNo, BcClaimCd, BcClaimNm };
+    // Columns of flxItem.
+    enum ItemCol : int { IcSel = 1, IcItem, IcPickKbn, IcName, IcForm, IcPickStyle, IcGrantRepair };
+    // Columns of flxMkElm.
+    enum MkElmCol : int { McSel = 1, McMakeElmt, McMaterials, McSuryo, McMstPrice, McPrice };
+    // Columns of flxCpElm.
+    enum CpElmCol : int { CcSel = 1, CcPartsNm, CcForm, CcPartsCd, CcMaker, CcSuryo, CcMstPrice, CcPrice };
+    // Columns of flxPrint: the five documents' ticks, then the billing row.
+    enum PrintCol : int { PcEst = 1, PcItm, PcDtl, PcAsk, PcPay, PcInsNo, PcClaimNm };
+
+    virtual ~frmCsEstimateFrame();
+
+    // ---- controls: title, commands and header ----
+    QLabel *lblTitle = nullptr;
+    QLabel *lblModeTitle = nullptr;
+    QPushButton *cmdPrivateClear = nullptr;
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdEstList = nullptr;
+    QPushButton *cmdNewPrice = nullptr;
+    QPushButton *cmdClear = nullptr;
+    QPushButton *cmdReCome = nullptr;
+    QGroupBox *fraHeader = nullptr;
+    ImText *txtEstName = nullptr;
+    QPushButton *cmdAutoName = nullptr;
+    QLabel *lblCsNo = nullptr;
+    QLabel *lblName = nullptr;
+    QLabel *lblEstNo = nullptr;
+    QLabel *lblStatus = nullptr;
+    QPushButton *cmdPayNo = nullptr;
+    QLabel *lblPriceBase = nullptr;
+    // Keys of what is shown; never visible. lblEstId only mirrors the draft's 見積ID for the
+    // eye of a test or a debugger: nothing reads it.
+    QLabel *lblCsId = nullptr;
+    QLabel *lblCsSubId = nullptr;
+    QLabel *lblEstId = nullptr;
+    QLabel *lblStNo = nullptr;
+    TabStrip *tabCsEst = nullptr;
+    QFrame *fraData[TabCount] = {};
+    QPushButton *cmdExec = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdDel = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    // ---- controls repeated on several tabs ----
+    // The totals: lblEstTotal(0) in the product frame of tab 0; the four labels of index 1 to 4
+    // on the item, element, parts and schedule tabs.
+    QLabel *lblSubtotal1[5] = {};
+    QLabel *lblSubtotal2[5] = {};
+    QLabel *lblTax[5] = {};
+    QLabel *lblEstTotal[5] = {};
+    // The item switch, the item shown and the page sum of tabs 1 to 3, and their row buttons.
+    QComboBox *cboSelectItem[4] = {};
+    QLabel *lblItemName[4] = {};
+    QLabel *lblItemIdx[4] = {};
+    QLabel *lblItem[4] = {};
+    QLabel *lblPickKbn[4] = {};
+    QLabel *lblSumPrice[4] = {};
+    QPushButton *cmdUp[4] = {};
+    QPushButton *cmdDown[4] = {};
+    QPushButton *cmdAdd[4] = {};
+    QPushButton *cmdCopy[4] = {};
+    QPushButton *cmdLineDel[4] = {};
+    QPushButton *cmdAllDel[4] = {};
+    // The document buttons: index 0 ﾌﾟﾚﾋﾞｭｰ and 1 印刷 on tab 5; 2 the button of the simple print
+    // frame on tab 0.
+    QPushButton *cmdEtcPrt[3] = {};
+    QPushButton *cmdOpnPrt[3] = {};
+
+protected:
+    frmCsEstimateFrame();
+
+    // ======== The coordinator: what a tab asks of another tab or of the window ========
+    // The window, as the parent of dialogs and the context of connections.
+    virtual QWidget *Window() = 0;
+    // The 見積ID the screen's content is stored under ("" while it is not stored).
+    virtual QString StoredEstId() const = 0;
+    // The edited state (the screen's own flag and every change tracker).
+    virtual bool IsEdited() const = 0;
+    virtual void SetEdited(bool Flag) = 0;
+    // Computes the four amounts from every line, the discounts and the tax rate and shows them;
+    // false after an overflow (123 "見積金額") or another failure (901), all amounts then 0.
+    virtual bool RecalcTotals() = 0;
+    // Clears part of the estimate: 0 all estimate data (見積クリア), 1 what a template pick
+    // replaces, 2 only the stage, dates and claims (再来受付). Errors go to the caller.
+    virtual void ClearEstimatePart(int ClearKind) = 0;
+    // Replaces the screen by the stored estimate estId in edit mode, asking first about unsaved
+    // changes. Answers whether the estimate was opened.
+    virtual bool OpenChosenEstimate(const QString &estId) = 0;
+    // Claims into the billing rows of flxIns and the claim rows of the print tab.
+    virtual void ShowClaims(const QList<clsCsEstAsk> &Claims) = 0;
+    // Basic tab: the billing rows (法別No, and 請求先No, 請求先コード and 請求先), the price
+    // class of the customer (大人, 中人, 小人) and the side of the chart; 内金額's state.
+    virtual void GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const = 0;
+    virtual QString PriceClass() const = 0;
+    virtual QString ChartSide() const = 0;
+    virtual void SetPartialPaymentState() = 0;
+    // Basic tab: 内金額 as a number.
+    virtual double PartialPayment() const = 0;
+    // Basic tab: the product frame's 製品コード (as typed) and 製品名称, and a template's shown.
+    virtual QString ProductCode() const = 0;
+    virtual QString ProductName() const = 0;
+    virtual void ShowProduct(const QString &ProductCd, const QString &ProductNm) = 0;
+    // Print tab: rebuilds the print lines from the billing rows; the estimate total changed.
+    virtual void RefreshPrintTab() = 0;
+    virtual void EstTotalChanged() = 0;
+    // Window: the records a document print and the opinion print need (false: nothing prints).
+    virtual bool GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList<clsCsItem> &CsItems,
+                               QList<clsCsMakeElmt> &CsMkElms, QList<clsCsCmpltElmt> &CsCpElms,
+                               QList<clsCsEstAsk> &CsEstAsks) = 0;
+    virtual bool GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) = 0;
+
+    // ======== The frame's own controls and helpers (frmCsEstimateFrame.cpp) ========
+    // Sets InProcess and the hourglass for a handler that rebuilds the screen and clears both
+    // when it ends, however it ends.
+    class BusyScope {
+    public:
+        explicit BusyScope(frmCsEstimateFrame *screen);
+        ~BusyScope();
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+
+    private:
+        frmCsEstimateFrame *m_screen;
+    };
+    // The header frame and, to its right, the six command buttons.
+    QWidget *BuildHeader();
+    // The four total labels of tab index with their captions, as one row.
+    QWidget *BuildTotals(QWidget *parent, int index);
+    // The six row buttons under the grid of tab index.
+    QWidget *BuildRowButtons(QWidget *parent, int index);
+    // Shows the four amounts, formatted "#,##0", on every group of total labels.
+    void SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, double TaxAmt, double TotalAmt);
+    // Sets the stage number (lblStNo) and shows its name in lblStatus.
+    void SetStageNo(const QString &StageNo);
+    // The numeric value of a system setting; a missing row or an empty value counts as 0.
+    static double SystemSetting(int32_t No);
+
+    // ======== State shared by every tab ========
+    // The number labels' text for a number not assigned yet, and the hint the era box shows
+    // while it does not have the focus.
+    static inline const QString AutoNumber = QStringLiteral("(自動採番)");
+    static inline const QString EraExample = QStringLiteral("和暦入力_例_h010401");
+    // The screen's own change flag, for what no change tracker sees.
+    bool ScreenEdited = false;
+    // Set while a handler rebuilds the screen: the handlers that would react do nothing.
+    bool InProcess = false;
+    // The text of a field (or grid cell) when it received the focus (its editing began).
+    QString FocusText;
+    std::unique_ptr<clsIME> Ime;
+};

@@ -1,0 +1,590 @@
+// The print tab of the estimate editor: its controls, the print lines rebuilt from the billing
+// rows, the claim amounts and dates with their sums, the partial-amount dialog, and the printing
+// of the documents and the opinion through the print plan and the routines registered by layout.
+#include "estimates/frmCsEstimatePrintTab.h"
+
+#include "estimates/frmCsEstimateLayoutKit.h"
+
+#include "core/ModalHost.h"
+#include "platform/widgets/TabStrip.h"
+#include "estimates/clsCsEstimateDraft.h"
+#include "core/SharedInstances.h"
+#include "core/basMain.h"
+#include "core/basMessage.h"
+#include "core/basReportUtil.h"
+#include "customers/clsChart.h"
+#include "customers/clsCustomer.h"
+#include "estimates/basCsPrintPlan.h"
+#include "estimates/clsCsEstAsk.h"
+#include "estimates/clsCsEstimate.h"
+#include "estimates/clsCsItem.h"
+#include "estimates/frmCalcPrice.h"
+#include "masters/clsClaim.h"
+#include "masters/clsDoctor.h"
+#include "masters/clsIns.h"
+#include "masters/clsInsManager.h"
+#include "masters/clsOrder.h"
+#include "masters/clsProducer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/WidgetKit.h"
+#include "ui/basFocusEvents.h"
+#include "ui/basFormUtil.h"
+#include "ui/clsIME.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using namespace CsEstimateLayoutKit;
+
+const QString kAmount = QStringLiteral("#,##0");
+const QString kDate = QStringLiteral("yyyy/MM/dd");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kSaveAfter = QStringLiteral("印刷終了後必ず反映処理を実行してください。");
+const QString kNoLines = QStringLiteral("見積明細(基本・製作要素／完成要素)");
+// An amount label's caption read back as a number ("1,234,567" gives 1234567, "" gives 0).
+double AmountOfCaption(const QLabel *label) { return Val(Format(label->text(), QStringLiteral("0"))); }
+
+// Runs the steps of a print run: each document's preview (the next comes up once it is closed)
+// or print, the notices between them, and the error that stops the run.
+void RunPrintSteps(const QList<CsPrintStep> &Steps, const CsPrintRecords &Records)
+{
+    for (const CsPrintStep &step : Steps) {
+        switch (step.What) {
+        case CsPrintStep::Kind::Print:
+            SetWaitCursor(true);
+            RunCsPrintRoutine(step.Job, Records);
+            QApplication::processEvents();
+            break;
+        case CsPrintStep::Kind::Notice:
+            SetWaitCursor(false);
+            MsgBox(step.Text, vbOKOnly);
+            break;
+        case CsPrintStep::Kind::Fail: throw *step.Error;
+        }
+    }
+}
+
+// The latest date of the first count boxes as "yyyy/mm/dd"; "" when there are none or one is
+// empty.
+QString LatestDateOf(ImDate *const boxes[], qsizetype count)
+{
+    if (count == 0)
+        return QString();
+    QDate latest(100, 1, 1);
+    for (qsizetype k = 0; k < count; ++k) {
+        if (boxes[k]->IsNull())
+            return QString();
+        latest = std::max(latest, boxes[k]->Date());
+    }
+    return latest.toString(kDate);
+}
+
+} // namespace
+
+void frmCsEstimatePrintTab::SetupPrintGrid()
+{
+    QList<clsIns> list;
+    Shared<clsInsManager>().GetList(list, QString(), QStringLiteral("[法別No]"), 2);
+    QString names;
+    for (const clsIns &ins : list)
+        names += QStringLiteral("|#") + ins.InsNo + QLatin1Char(';') + ins.InsNm;
+    flxPrint->SetColComboList(PcInsNo, names);
+    ShadeGridColumns(flxPrint, {PcInsNo, PcClaimNm});
+}
+
+bool frmCsEstimatePrintTab::IsBillingLine(int Row) const
+{
+    return !RTrim(flxPrint->TextMatrix(Row, PcInsNo)).isEmpty();
+}
+
+void frmCsEstimatePrintTab::GetPrintSettings(QList<PrintLine> &Settings) const
+{
+    Settings.clear();
+    for (int r = 1; r <= PrintRows; ++r) {
+        const QString insNo = RTrim(flxPrint->TextMatrix(r, PcInsNo));
+        if (insNo.isEmpty() || insNo == QStringLiteral("0"))
+            break;
+        const int k = r - 1;
+        PrintLine line;
+        for (int c = PcEst; c <= PcPay; ++c)
+            line.Ticks[c - PcEst] = RTrim(flxPrint->TextMatrix(r, c));
+        line.InsNo = insNo;
+        line.ClaimNm = RTrim(flxPrint->TextMatrix(r, PcClaimNm));
+        line.AskPrice = numAskPrice[k]->IsNull() ? QStringLiteral("0") : numAskPrice[k]->Value();
+        line.AskPrtDate = idtAskPrtDate[k]->Value();
+        line.PayPrice = numPayPrice[k]->IsNull() ? QStringLiteral("0") : numPayPrice[k]->Value();
+        line.PayPrtDate = idtPayPrtDate[k]->Value();
+        line.PayDate = idtPayDate[k]->Value();
+        Settings << line;
+    }
+}
+
+void frmCsEstimatePrintTab::RefreshPrintTab()
+{
+    const bool edited = IsEdited();
+    QList<clsIns> inss;
+    QList<clsClaim> parties;
+    GetInsClaimInput(inss, parties);
+    QList<PrintLine> old;
+    GetPrintSettings(old);
+    const int count = static_cast<int>(std::min<qsizetype>(inss.size(), PrintRows));
+
+    // Each billing party finds its old line; a line goes to one party only.
+    QList<bool> taken(old.size(), false);
+    QList<int> source(count, -1);
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < old.size(); ++j) {
+            if (!taken[j] && old[j].InsNo == inss[i].InsNo && old[j].ClaimNm == parties[i].ClaimNm) {
+                taken[j] = true;
+                source[i] = j;
+                break;
+            }
+        }
+    }
+    const auto resetClaimRow = [this](int k) {
+        numAskPrice[k]->SetValue(0.0);
+        numPayPrice[k]->SetValue(0.0);
+        idtAskPrtDate[k]->SetValue(QString());
+        idtPayPrtDate[k]->SetValue(QString());
+        idtPayDate[k]->SetValue(QString());
+    };
+
+    flxPrint->SetRedraw(false);
+    flxPrint->ClearData();
+    for (int i = 0; i < count; ++i) {
+        const int row = i + 1;
+        flxPrint->SetTextMatrix(row, PcInsNo, inss[i].InsNo);
+        flxPrint->SetTextMatrix(row, PcClaimNm, parties[i].ClaimNm);
+        if (source[i] >= 0) {
+            const PrintLine &line = old[source[i]];
+            for (int c = PcEst; c <= PcPay; ++c)
+                flxPrint->SetTextMatrix(row, c, line.Ticks[c - PcEst]);
+            numAskPrice[i]->SetValue(line.AskPrice);
+            idtAskPrtDate[i]->SetValue(line.AskPrtDate);
+            numPayPrice[i]->SetValue(line.PayPrice);
+            idtPayPrtDate[i]->SetValue(line.PayPrtDate);
+            idtPayDate[i]->SetValue(line.PayDate);
+        } else if (i < old.size() && taken[i]) {
+            // The claim row held the amounts and dates of a party that now stands in another
+            // row and took them along: they are not this party's.
+            resetClaimRow(i);
+        }
+        SetClaimRowState(i, true, true);
+    }
+    for (int k = count; k < PrintRows; ++k) {
+        resetClaimRow(k);
+        SetClaimRowState(k, false, false);
+    }
+    flxPrint->SetRedraw(true);
+    // The sums follow the amounts that moved or went.
+    ShowClaimSum(numAskPrice, lblAskPrice);
+    ShowClaimSum(numPayPrice, lblPayPrice);
+    SetEdited(edited);
+}
+
+void frmCsEstimatePrintTab::flxPrint_Click(int Row, int Col)
+{
+    try {
+        const auto tickLine = [this](int r) {
+            for (int c = PcEst; c <= PcPay; ++c)
+                flxPrint->SetChecked(r, c, true);
+        };
+        if (Row == 0 && Col == 0) {
+            for (int r = 1; r <= PrintRows; ++r)
+                if (IsBillingLine(r))
+                    tickLine(r);
+        } else if (Col == 0 && Row > 0) {
+            if (IsBillingLine(Row))
+                tickLine(Row);
+        } else if (Row == 0 && Col >= PcEst && Col <= PcPay) {
+            for (int r = 1; r <= PrintRows; ++r)
+                if (IsBillingLine(r))
+                    flxPrint->SetChecked(r, Col, true);
+        }
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimatePrintTab::flxPrint_BeforeEdit(int Row, int Col, bool *Cancel)
+{
+    try {
+        if (Ime)
+            Ime->SetIMEOpen(false);
+        if (Col < PcEst || Col > PcPay || !IsBillingLine(Row))
+            *Cancel = true;
+    } catch (...) {
+        *Cancel = true;
+        ShowError();
+    }
+}
+
+void frmCsEstimatePrintTab::SumClaimAmounts(ImNumber *const Boxes[4], QLabel *Sum)
+{
+    if (InProcess)
+        return;
+    try {
+        ShowClaimSum(Boxes, Sum);
+        ScreenEdited = true;
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimatePrintTab::ShowClaimSum(ImNumber *const Boxes[4], QLabel *Sum)
+{
+    double sum = 0;
+    for (int i = 0; i < PrintRows; ++i)
+        sum += CCur(Boxes[i]->Number());
+    Sum->setText(Format(sum, kAmount));
+    ClaimSumChanged(Sum);
+}
+
+void frmCsEstimatePrintTab::ClaimSumChanged(QLabel *Sum)
+{
+    QLabel *diff = Sum == lblAskPrice ? lblAskDiff : lblPayDiff;
+    diff->setText(Format(AmountOfCaption(lblEstTotal[0]) - AmountOfCaption(Sum), kAmount));
+}
+
+void frmCsEstimatePrintTab::EstTotalChanged()
+{
+    ClaimSumChanged(lblAskPrice);
+    ClaimSumChanged(lblPayPrice);
+}
+
+void frmCsEstimatePrintTab::cmdMovePrice_Click(int Index)
+{
+    try {
+        numPayPrice[Index]->SetValue(numAskPrice[Index]->Value());
+        SumClaimAmounts(numPayPrice, lblPayPrice);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimatePrintTab::cmdCalcPrice_Click(int Index)
+{
+    try {
+        // Just below and to the right of the button pressed.
+        QPushButton *button = cmdCalcPrice[Index];
+        const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height()));
+        frmCalcPrice dlg(Window());
+        dlg.SetAskDiff(static_cast<int32_t>(AmountOfCaption(lblAskDiff)));
+        dlg.SetXpos(WidgetKit::PxToTwips(corner.x()));
+        dlg.SetYpos(WidgetKit::PxToTwips(corner.y()));
+        if (!dlg.Loaded())
+            return;
+        ShowModal(&dlg);
+        if (!dlg.Edited())
+            return;
+        numAskPrice[Index]->SetValue(dlg.AskPrice());
+        SumClaimAmounts(numAskPrice, lblAskPrice);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void frmCsEstimatePrintTab::cmdEtcPrt_Click(int Index)
+{
+    try {
+        CsPrintTab tab;
+        tab.Button = static_cast<CsPrintButton>(Index);
+        for (int r = 1; r <= PrintRows; ++r) {
+            CsPrintLine &line = tab.Lines[r - 1];
+            line.Billing = IsBillingLine(r);
+            for (int c = PcEst; c <= PcPay; ++c)
+                line.Ticks[c - PcEst] = flxPrint->Checked(r, c);
+            line.AskEmpty = numAskPrice[r - 1]->IsNull();
+            line.AskPrice = numAskPrice[r - 1]->Number();
+            line.PayEmpty = numPayPrice[r - 1]->IsNull();
+            line.PayPrice = numPayPrice[r - 1]->Number();
+        }
+        tab.EstTotal = AmountOfCaption(lblEstTotal[0]);
+        tab.PartialPayment = PartialPayment();
+        tab.Saved = !RTrim(StoredEstId()).isEmpty() && !IsEdited();
+        const CsDocumentChoice choice = ChooseCsDocuments(tab);
+        if (choice.RefuseMsg != 0) {
+            ShowMsg(choice.RefuseMsg, choice.RefuseWord);
+            if (choice.FocusLine > 0)
+                (choice.FocusPay ? numPayPrice : numAskPrice)[choice.FocusLine - 1]->setFocus();
+            return;
+        }
+        if (choice.ReceivedAmount) {
+            if (choice.AnnounceReceived)
+                ShowMsg(902, QStringLiteral("領収金額を自動設定しました。") + kCrLf + kSaveAfter);
+            numPayPrice[0]->SetValue(static_cast<double>(*choice.ReceivedAmount));
+            SumClaimAmounts(numPayPrice, lblPayPrice);
+        }
+        QList<int32_t> chosen[5];
+        std::copy(choice.Chosen.begin(), choice.Chosen.end(), std::begin(chosen));
+        if (!choice.AutoPrint && !ConfirmEmptyClaims(chosen))
+            return;
+        PrintDocuments(tab.Button != CsPrintButton::Print, chosen, choice.AutoPrint, choice.Warn, choice.Simple);
+    } catch (...) {
+        SetWaitCursor(false);
+        ShowError();
+    }
+}
+
+bool frmCsEstimatePrintTab::ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5])
+{
+    QStringList laws;
+    for (int r = 1; r <= PrintRows; ++r) {
+        const bool ticked =
+            std::any_of(std::begin(Chosen), std::end(Chosen), [r](const QList<int32_t> &l) { return l.contains(r); });
+        if (ticked && IsBillingLine(r) && RTrim(flxPrint->TextMatrix(r, PcClaimNm)).isEmpty()) {
+            const QString law = RTrim(flxPrint->DisplayText(r, PcInsNo));
+            laws << (law.isEmpty() ? RTrim(flxPrint->TextMatrix(r, PcInsNo)) : law);
+        }
+    }
+    if (laws.isEmpty())
+        return true;
+    return ShowMsg(
+               905,
+               QStringLiteral("請求先が入っていない請求行があります（法別：%1）。")
+                       .arg(laws.join(QStringLiteral("、"))) +
+                   kCrLf + QStringLiteral("このまま印刷すると、宛名のない「様」だけの書類になります。") + kCrLf +
+                   QStringLiteral("請求先は、基本情報管理の「請求先」で登録し、「法別－請求先」で法別に結び付けてから、"
+                                  "基本タブの法別の行で選んでください。") +
+                   kCrLf + kCrLf + QStringLiteral("このまま印刷しますか？")) == vbYes;
+}
+
+void frmCsEstimatePrintTab::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn,
+                                           bool SimpleFlg)
+{
+    if (Warn && (RTrim(StoredEstId()).isEmpty() || IsEdited()))
+        ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") + kCrLf + kSaveAfter);
+    if (!Preview && ShowMsg(203, QString()) != vbYes)
+        return;
+
+    WaitCursorScope hourglass;
+    CsPrintRecords rec;
+    if (!GetPrintInput(rec.Est, rec.Cust, rec.Items, rec.MkElms, rec.CpElms, rec.Asks))
+        return;
+    if (AutoPrint) {
+        // The estimate itself stands in for a billing party, for its whole total.
+        clsCsEstAsk self;
+        self.EstId = rec.Est.EstId;
+        self.AskNo = QStringLiteral("1");
+        self.InsNo = QStringLiteral("0");
+        self.ClaimNo = QStringLiteral("0");
+        self.AskPrice = QString::number(CLng(rec.Est.EstSum));
+        self.PayPrice = self.AskPrice;
+        rec.Asks << self;
+    }
+    CsPrintRequest request;
+    std::copy(std::begin(Chosen), std::end(Chosen), request.Chosen.begin());
+    request.Preview = Preview;
+    request.RcvMark = optRcvMark[0]->isChecked();
+    request.Simple = SimpleFlg;
+    request.Settings = ReadCsPrintSettings();
+    RunPrintSteps(PlanCsPrint(request, rec), rec);
+}
+
+void frmCsEstimatePrintTab::cmdOpnPrt_Click(int Index)
+{
+    try {
+        if (RTrim(StoredEstId()).isEmpty() || IsEdited())
+            ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") + kCrLf + kSaveAfter);
+        if (Index == 1 && ShowMsg(203, QString()) != vbYes)
+            return;
+        WaitCursorScope hourglass;
+        CsPrintRecords rec;
+        if (!GetOpinionInput(rec.Est, rec.Cust, rec.Chart))
+            return;
+        CsPrintRequest request;
+        request.Opinion = true;
+        request.Preview = Index != 1;
+        request.Settings = ReadCsPrintSettings();
+        RunPrintSteps(PlanCsPrint(request, rec), rec);
+    } catch (...) {
+        SetWaitCursor(false);
+        ShowError();
+    }
+}
+
+void frmCsEstimatePrintTab::BuildPrintTab(QFrame *frame)
+{
+    flxPrint =
+        MakeEditGrid(frame, QStringLiteral("flxPrint"), PrintRows,
+                     {QString(), QStringLiteral("見"), QStringLiteral("内"), QStringLiteral("明"), QStringLiteral("請"),
+                      QStringLiteral("領"), QStringLiteral("保険名"), QStringLiteral("請求先")},
+                     {270, 495, 495, 495, 495, 495, 1395, 2040});
+    for (int col = PcEst; col <= PcPay; ++col)
+        flxPrint->SetColCheckBox(col, true);
+    FitRows(flxPrint, PrintRows);
+    FitColumns(flxPrint);
+
+    cmdEtcPrt[0] =
+        MakeIndexed(MakeButton(frame, QString(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&I)")), QStringLiteral("cmdEtcPrt"), 0);
+    cmdEtcPrt[1] =
+        MakeIndexed(MakeButton(frame, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdEtcPrt"), 1);
+    fraRcvMark = MakeGroup(frame, QStringLiteral("fraRcvMark"), QStringLiteral("受領印"));
+    optRcvMark[0] =
+        MakeIndexed(new QRadioButton(QStringLiteral(" あ り"), fraRcvMark), QStringLiteral("optRcvMark"), 0);
+    optRcvMark[1] =
+        MakeIndexed(new QRadioButton(QStringLiteral(" な し"), fraRcvMark), QStringLiteral("optRcvMark"), 1);
+    optRcvMark[0]->setChecked(true);
+    auto *rl = new QHBoxLayout(fraRcvMark);
+    rl->setContentsMargins(TwipsToPx(120), TwipsToPx(30), TwipsToPx(120), TwipsToPx(60));
+    rl->addWidget(optRcvMark[0]);
+    rl->addWidget(optRcvMark[1]);
+
+    // Claim amounts and dates, one row per billing row.
+    auto *claims = MakeGroup(frame, QStringLiteral("fraClaim"), QStringLiteral("請求・入金情報："));
+    auto *cg = FormGrid();
+    const QString heads[] = {QStringLiteral("請求金額"), QString(), QStringLiteral("請求書発行日"),
+                             QStringLiteral("領収金額"), QString(), QStringLiteral("領収書発行日"),
+                             QStringLiteral("入金日")};
+    for (int col = 0; col < 7; ++col) {
+        auto *hl = new QLabel(heads[col], claims);
+        hl->setAlignment(Qt::AlignCenter);
+        cg->addWidget(hl, 0, col + 1);
+    }
+    const QString rowCaptions[4] = {QStringLiteral("請求先1："), QStringLiteral("2："), QStringLiteral("3："),
+                                    QStringLiteral("4：")};
+    for (int i = 0; i < 4; ++i) {
+        lblClaim[i] = MakeIndexed(Caption(claims, rowCaptions[i]), QStringLiteral("lblClaim"), i);
+        numAskPrice[i] = MakeIndexed(MakeNumber(claims, QString(), QStringLiteral("#,##0"), 999999999, kAmountWidth),
+                                     QStringLiteral("numAskPrice"), i);
+        cmdCalcPrice[i] =
+            MakeIndexed(SmallButton(claims, QString(), QStringLiteral("▼")), QStringLiteral("cmdCalcPrice"), i);
+        idtAskPrtDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtAskPrtDate"), i);
+        numPayPrice[i] = MakeIndexed(MakeNumber(claims, QString(), QStringLiteral("#,##0"), 999999999, kAmountWidth),
+                                     QStringLiteral("numPayPrice"), i);
+        cmdMovePrice[i] =
+            MakeIndexed(SmallButton(claims, QString(), QStringLiteral("＊")), QStringLiteral("cmdMovePrice"), i);
+        idtPayPrtDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtPayPrtDate"), i);
+        idtPayDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtPayDate"), i);
+        QWidget *const cells[] = {lblClaim[i],    numAskPrice[i],  cmdCalcPrice[i],  idtAskPrtDate[i],
+                                  numPayPrice[i], cmdMovePrice[i], idtPayPrtDate[i], idtPayDate[i]};
+        for (int col = 0; col < 8; ++col)
+            cg->addWidget(cells[col], i + 1, col);
+    }
+    lblAskPrice = Amount(claims, QStringLiteral("lblAskPrice"));
+    lblAskDiff = Amount(claims, QStringLiteral("lblAskDiff"));
+    lblPayPrice = Amount(claims, QStringLiteral("lblPayPrice"));
+    lblPayDiff = Amount(claims, QStringLiteral("lblPayDiff"));
+    cg->addWidget(Caption(claims, QStringLiteral("合計：")), 5, 0);
+    cg->addWidget(lblAskPrice, 5, 1);
+    cg->addWidget(Caption(claims, QStringLiteral("合計：")), 5, 3);
+    cg->addWidget(lblPayPrice, 5, 4);
+    cg->addWidget(Caption(claims, QStringLiteral("見積 - 請求：")), 6, 0);
+    cg->addWidget(lblAskDiff, 6, 1);
+    cg->addWidget(Caption(claims, QStringLiteral("見積 - 領収：")), 6, 3);
+    cg->addWidget(lblPayDiff, 6, 4);
+    cg->setColumnStretch(8, 1);
+    // Claim rows hidden for want of a billing party leave their room below the sums.
+    cg->setRowStretch(7, 1);
+    Contain(claims, cg);
+
+    // Issue dates and the opinion.
+    idtEstPrtDate = MakeDate(frame, QStringLiteral("idtEstPrtDate"));
+    idtItmPrtDate = MakeDate(frame, QStringLiteral("idtItmPrtDate"));
+    idtDtlPrtDate = MakeDate(frame, QStringLiteral("idtDtlPrtDate"));
+    auto *opinion = MakeGroup(frame, QStringLiteral("fraOpinion"), QString());
+    cmdOpnPrt[0] =
+        MakeIndexed(MakeButton(opinion, QString(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&J)")), QStringLiteral("cmdOpnPrt"), 0);
+    cmdOpnPrt[1] =
+        MakeIndexed(MakeButton(opinion, QString(), QStringLiteral("印刷(&Q)")), QStringLiteral("cmdOpnPrt"), 1);
+    lblOpnDate1 = MakeDisplayLabel(opinion, QStringLiteral("lblOpnDate1"), 1700, Qt::AlignCenter);
+    lblOpnDate2 = MakeDisplayLabel(opinion, QStringLiteral("lblOpnDate2"), 1700, Qt::AlignCenter);
+    for (QPushButton *b : {cmdEtcPrt[0], cmdEtcPrt[1], cmdOpnPrt[0], cmdOpnPrt[1]})
+        KeepPlaceWhenHidden(b);
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(TwipsToPx(90));
+    left->addWidget(Text(frame, QStringLiteral("印刷指定：")));
+    left->addWidget(flxPrint);
+    auto *estPrint = new QHBoxLayout;
+    estPrint->setSpacing(TwipsToPx(kGap));
+    estPrint->addWidget(Text(frame, QStringLiteral("見積印刷指定：")));
+    estPrint->addWidget(cmdEtcPrt[0]);
+    estPrint->addWidget(cmdEtcPrt[1]);
+    estPrint->addSpacing(TwipsToPx(240));
+    estPrint->addWidget(fraRcvMark);
+    estPrint->addStretch();
+    left->addLayout(estPrint);
+
+    auto *issue = FormGrid();
+    const std::pair<const char16_t *, ImDate *> issued[] = {
+        {u"見積書発行日：", idtEstPrtDate}, {u"内訳書発行日：", idtItmPrtDate}, {u"明細書発行日：", idtDtlPrtDate}};
+    int r = 0;
+    for (const auto &[caption, date] : issued) {
+        issue->addWidget(Caption(frame, QString::fromUtf16(caption)), r, 0);
+        issue->addWidget(date, r, 1, Qt::AlignLeft);
+        ++r;
+    }
+    auto *og = FormGrid();
+    og->addWidget(Caption(opinion, QStringLiteral("意見書印刷：")), 0, 0);
+    og->addLayout(Row({cmdOpnPrt[0], cmdOpnPrt[1]}), 0, 1);
+    og->addWidget(Caption(opinion, QStringLiteral("証明書日付：")), 1, 0);
+    og->addLayout(Row({lblOpnDate1, Text(opinion, QStringLiteral("【採型日】"))}), 1, 1);
+    og->addWidget(Caption(opinion, QStringLiteral("装具装着証明書日付：")), 2, 0);
+    og->addLayout(Row({lblOpnDate2, Text(opinion, QStringLiteral("【納品実績日】"))}), 2, 1);
+    og->addWidget(Text(opinion, QStringLiteral("※未入力の場合は納品予定日")), 3, 1);
+    og->setColumnStretch(1, 1);
+    Contain(opinion, og, 120, 90, 90);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(TwipsToPx(120));
+    right->addLayout(issue);
+    right->addWidget(opinion);
+    right->addStretch();
+
+    auto *upper = new QHBoxLayout;
+    upper->setSpacing(TwipsToPx(360));
+    upper->addLayout(left);
+    upper->addLayout(right, 1);
+    auto *v = new QVBoxLayout(frame);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(TwipsToPx(120));
+    v->addLayout(upper);
+    v->addWidget(claims);
+    v->addStretch();
+}
+
+bool frmCsEstimatePrintTab::SetRcvMarkVisible()
+{
+    try {
+        if (SystemSetting(27) == 2)
+            fraRcvMark->setVisible(false);
+        return true;
+    } catch (...) {
+        ShowError();
+        return false;
+    }
+}
+
+void frmCsEstimatePrintTab::SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag)
+{
+    QWidget *const inputs[] = {numAskPrice[RowIndex], cmdCalcPrice[RowIndex], idtAskPrtDate[RowIndex],
+                               numPayPrice[RowIndex], cmdMovePrice[RowIndex], idtPayPrtDate[RowIndex],
+                               idtPayDate[RowIndex]};
+    for (QWidget *w : inputs)
+        w->setEnabled(EnableFlag);
+    for (QWidget *w : inputs)
+        w->setVisible(ShowFlag);
+    lblClaim[RowIndex]->setVisible(ShowFlag);
+}
+
+QString frmCsEstimatePrintTab::GetLastAskPrtDate() const
+{
+    QList<clsIns> inss;
+    QList<clsClaim> parties;
+    GetInsClaimInput(inss, parties);
+    return LatestDateOf(idtAskPrtDate, std::min<qsizetype>(inss.size(), PrintRows));
+}
+
+QString frmCsEstimatePrintTab::GetLastPayDate() const
+{
+    QList<clsIns> inss;
+    QList<clsClaim> parties;
+    GetInsClaimInput(inss, parties);
+    return LatestDateOf(idtPayDate, std::min<qsizetype>(inss.size(), PrintRows));
+}

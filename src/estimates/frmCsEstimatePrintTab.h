@@ -1,0 +1,117 @@
+// The print tab of the estimate editor (tab 5): one print line per billing row (flxPrint: the
+// five documents' ticks, the 保険名 and 請求先) with its claim's amounts and dates, their sums and
+// differences from the estimate total, the print dates of the estimate documents and the
+// certificate dates; the partial-amount dialog; and the printing of the documents and the
+// opinion, which read their records through the window (GetPrintInput, GetOpinionInput).
+#pragma once
+
+#include "estimates/frmCsEstimateFrame.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class FlexGrid;
+class ImDate;
+class ImNumber;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class frmCsEstimatePrintTab : public virtual frmCsEstimateFrame {
+public:
+    // ---- controls: tab 5, document printing (claim arrays by billing row 0 to 3) ----
+    FlexGrid *flxPrint = nullptr;
+    QGroupBox *fraRcvMark = nullptr;
+    QRadioButton *optRcvMark[2] = {};
+    QLabel *lblClaim[4] = {};
+    ImNumber *numAskPrice[4] = {};
+    QPushButton *cmdCalcPrice[4] = {};
+    ImDate *idtAskPrtDate[4] = {};
+    ImNumber *numPayPrice[4] = {};
+    QPushButton *cmdMovePrice[4] = {};
+    ImDate *idtPayPrtDate[4] = {};
+    ImDate *idtPayDate[4] = {};
+    QLabel *lblAskPrice = nullptr;
+    QLabel *lblAskDiff = nullptr;
+    QLabel *lblPayPrice = nullptr;
+    QLabel *lblPayDiff = nullptr;
+    ImDate *idtEstPrtDate = nullptr;
+    ImDate *idtItmPrtDate = nullptr;
+    ImDate *idtDtlPrtDate = nullptr;
+    QLabel *lblOpnDate1 = nullptr;
+    QLabel *lblOpnDate2 = nullptr;
+
+protected:
+    void BuildPrintTab(QFrame *frame);
+    // The insurance-law names of column 保険名 of flxPrint and its two grey columns.
+    void SetupPrintGrid();
+    // 領収書 marks shown unless system setting No 27 is 2; true on success (an error is reported
+    // and answers false).
+    bool SetRcvMarkVisible();
+    // Rebuilds the print lines and claim rows from the billing rows of flxIns: each billing
+    // party takes its ticks, amounts and dates from its old line (法別No and 請求先 equal); a
+    // row without one keeps what its claim row holds unless that belonged to a party now in
+    // another row. Leaves the edited state as it was.
+    void RefreshPrintTab() override;
+    // The claim row of index 0 to 3: its inputs enabled or not, and shown or hidden with its
+    // caption.
+    void SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag);
+    // The sum of the claimed (Boxes numAskPrice, Sum lblAskPrice) or received amounts (numPayPrice,
+    // lblPayPrice), not while InProcess; it marks the screen changed.
+    void SumClaimAmounts(ImNumber *const Boxes[4], QLabel *Sum);
+    // The same sum shown, with its difference, and no flag.
+    void ShowClaimSum(ImNumber *const Boxes[4], QLabel *Sum);
+    // The caption of a sum (lblAskPrice, lblPayPrice) changed: its difference from the estimate
+    // total follows. The estimate total (lblEstTotal(0)) changed: both follow. Our labels raise no
+    // event of their own, so whoever sets those captions calls these.
+    void ClaimSumChanged(QLabel *Sum);
+    void EstTotalChanged() override;
+    // The latest 請求書発行日 (入金日) of the billing rows' claims as "yyyy/mm/dd"; "" when
+    // there is no billing row or one of them has none.
+    QString GetLastAskPrtDate() const;
+    QString GetLastPayDate() const;
+    // The tick shortcuts: the corner ticks every billing line, a row number its line, a column
+    // caption its column; nothing is ever cleared.
+    void flxPrint_Click(int Row, int Col);
+    // Only the ticks of billing lines can be changed.
+    void flxPrint_BeforeEdit(int Row, int Col, bool *Cancel);
+    // ＊: the claimed amount as the received amount.
+    void cmdMovePrice_Click(int Index);
+    // ▼: the partial-amount dialog (frmCalcPrice) on what is still unclaimed.
+    void cmdCalcPrice_Click(int Index);
+    // The documents: 0 previews and 1 prints those ticked; 2 (領収書印刷) previews the receipt of
+    // the first billing row.
+    void cmdEtcPrt_Click(int Index);
+    // The opinion and fitting certificate: 0 and 2 preview, 1 prints.
+    void cmdOpnPrt_Click(int Index);
+
+private:
+    // Print line r (1 to 4) of flxPrint stands for the claim of the r-th billing row; its amounts
+    // and dates are the claim row of index r - 1. A print line as it stood before a rebuild:
+    // its five ticks, its billing row (法別No, 請求先) and its claim row's amounts and dates.
+    struct PrintLine {
+        QString Ticks[5];
+        QString InsNo;
+        QString ClaimNm;
+        QString AskPrice;
+        QString AskPrtDate;
+        QString PayPrice;
+        QString PayPrtDate;
+        QString PayDate;
+    };
+    // The print lines from the first down, as long as their 保険名 is neither empty nor "0".
+    void GetPrintSettings(QList<PrintLine> &Settings) const;
+    // Whether print line Row has a billing row (a 保険名).
+    bool IsBillingLine(int Row) const;
+    // The documents of one run, kind by kind (見, 内, 明, 請, 領): the claims chosen for each kind,
+    // whether the estimate has no billing party (auto-print), whether the unsaved-data warning
+    // is still on, and whether the receipt prints the estimate's total.
+    void PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn, bool SimpleFlg);
+    // Before documents of billing rows whose 請求先 is empty (they would print "様" with no
+    // addressee): names the 法別 and the masters to fill and asks whether to print all the same.
+    // True: print.
+    bool ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5]);
+};

@@ -1,0 +1,130 @@
+// The schedule and amounts tab of the estimate editor: its controls, the default tax rate and the
+// planned dates that follow 採型日.
+#include "estimates/frmCsEstimateScheduleTab.h"
+
+#include "core/SharedInstances.h"
+#include "core/basMain.h"
+#include "core/clsSysSetting.h"
+#include "core/clsSysSettingManager.h"
+#include "estimates/frmCsEstimateLayoutKit.h"
+#include "platform/runtime/Runtime.h"
+#include "ui/basControlUtil.h"
+
+namespace {
+
+using namespace CsEstimateLayoutKit;
+
+} // namespace
+
+void frmCsEstimateScheduleTab::BuildScheduleTab(QFrame *frame)
+{
+    auto *dates = MakeGroup(frame, QStringLiteral("fraSchedule"), QStringLiteral("作業予定"));
+    idtRecvDate = MakeDate(dates, QStringLiteral("idtRecvDate"));
+    idtEstDate = MakeDate(dates, QStringLiteral("idtEstDate"));
+    idtTickRsvDate = MakeDate(dates, QStringLiteral("idtTickRsvDate"));
+    idtPickPtnDate = MakeDate(dates, QStringLiteral("idtPickPtnDate"));
+    idtTmpSetPlnDate = MakeDate(dates, QStringLiteral("idtTmpSetPlnDate"));
+    idtTmpSetFinDate = MakeDate(dates, QStringLiteral("idtTmpSetFinDate"));
+    idtCmpltPlnDate = MakeDate(dates, QStringLiteral("idtCmpltPlnDate"));
+    idtCmpltFinDate = MakeDate(dates, QStringLiteral("idtCmpltFinDate"));
+    idtDelvPlnDate = MakeDate(dates, QStringLiteral("idtDelvPlnDate"));
+    idtDelvFinDate = MakeDate(dates, QStringLiteral("idtDelvFinDate"));
+    idtAskPlnDate = MakeDate(dates, QStringLiteral("idtAskPlnDate"));
+    idtAskFinDate = MakeDate(dates, QStringLiteral("idtAskFinDate"));
+    idtPayInPlnDate = MakeDate(dates, QStringLiteral("idtPayInPlnDate"));
+    idtPayInFinDate = MakeDate(dates, QStringLiteral("idtPayInFinDate"));
+    auto *dg = FormGrid();
+    dg->setHorizontalSpacing(TwipsToPx(150));
+    const std::pair<const char16_t *, ImDate *> single[] = {{u"受付日：", idtRecvDate},
+                                                            {u"見積日：", idtEstDate},
+                                                            {u"券受日：", idtTickRsvDate},
+                                                            {u"採型日：", idtPickPtnDate}};
+    int r = 0;
+    for (const auto &[caption, date] : single) {
+        dg->addWidget(Caption(dates, QString::fromUtf16(caption)), r, 0);
+        dg->addWidget(date, r, 1);
+        ++r;
+    }
+    auto *head = new QLabel(QStringLiteral("予定"), dates);
+    head->setAlignment(Qt::AlignCenter);
+    dg->addWidget(head, r, 1);
+    head = new QLabel(QStringLiteral("実績"), dates);
+    head->setAlignment(Qt::AlignCenter);
+    dg->addWidget(head, r, 2);
+    ++r;
+    const std::tuple<const char16_t *, ImDate *, ImDate *> pairs[] = {{u"仮合：", idtTmpSetPlnDate, idtTmpSetFinDate},
+                                                                      {u"完成：", idtCmpltPlnDate, idtCmpltFinDate},
+                                                                      {u"納品：", idtDelvPlnDate, idtDelvFinDate},
+                                                                      {u"請求：", idtAskPlnDate, idtAskFinDate},
+                                                                      {u"入金：", idtPayInPlnDate, idtPayInFinDate}};
+    for (const auto &[caption, plan, done] : pairs) {
+        dg->addWidget(Caption(dates, QString::fromUtf16(caption)), r, 0);
+        dg->addWidget(plan, r, 1);
+        dg->addWidget(done, r, 2);
+        ++r;
+    }
+    Contain(dates, dg, 240, 120, 120);
+
+    fraCalc = MakeGroup(frame, QStringLiteral("fraCalc"), QStringLiteral("見積金額計算式："));
+    QGroupBox *k = fraCalc;
+    cboDiscount1 = MakeTyped(k, QStringLiteral("cboDiscount1"), 800);
+    cboDiscount2 = MakeTyped(k, QStringLiteral("cboDiscount2"), 800);
+    cboDiscount3 = MakeTyped(k, QStringLiteral("cboDiscount3"), 800);
+    cboTax = MakeTyped(k, QStringLiteral("cboTax"), 800);
+    auto *kg = FormGrid();
+    kg->setVerticalSpacing(TwipsToPx(150));
+    kg->addLayout(Row({Text(k, QStringLiteral("（基本価格＋製作要素）×")), cboDiscount1, Text(k, QStringLiteral("％×")),
+                       cboDiscount2, Text(k, QStringLiteral("％"))}),
+                  0, 0);
+    kg->addLayout(Row({Text(k, QStringLiteral("完成用部品×")), cboDiscount3, Text(k, QStringLiteral("％"))}), 1, 0);
+    kg->addLayout(Row({Text(k, QStringLiteral("消費税相当額")), cboTax, Text(k, QStringLiteral("％"))}), 2, 0);
+    Contain(k, kg, 240, 120, 120);
+
+    txtEstMemo = MakeImText(frame, QStringLiteral("txtEstMemo"), 255, ImeMode::Hiragana);
+    auto *memo = new QHBoxLayout;
+    memo->setSpacing(TwipsToPx(kGap));
+    memo->addWidget(Caption(frame, QStringLiteral("備考：")));
+    memo->addWidget(txtEstMemo, 1);
+
+    auto *upper = new QHBoxLayout;
+    upper->setSpacing(TwipsToPx(240));
+    upper->addWidget(dates, 0, Qt::AlignTop);
+    upper->addWidget(fraCalc, 0, Qt::AlignTop);
+    upper->addStretch();
+    auto *v = new QVBoxLayout(frame);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(TwipsToPx(120));
+    v->addLayout(upper);
+    v->addLayout(memo);
+    v->addStretch();
+    v->addWidget(BuildTotals(frame, TabSchedule));
+}
+
+void frmCsEstimateScheduleTab::SelectDefaultTax() { SetCboItemData(cboTax, 2); }
+
+// The empty planned dates from 採型日 and the day counts of settings 33 to 37; a planned date
+// already set, or whose setting is missing or empty, stays as it is.
+void frmCsEstimateScheduleTab::idtPickPtnDate_LostFocus()
+{
+    try {
+        if (idtPickPtnDate->IsNull())
+            return;
+        const QDate picked = idtPickPtnDate->Date();
+        const std::pair<ImDate *, int32_t> planned[] = {{idtTmpSetPlnDate, 33},
+                                                        {idtCmpltPlnDate, 34},
+                                                        {idtDelvPlnDate, 35},
+                                                        {idtAskPlnDate, 36},
+                                                        {idtPayInPlnDate, 37}};
+        for (const auto &[date, settingNo] : planned) {
+            if (!date->IsNull())
+                continue;
+            clsSysSetting setting;
+            Shared<clsSysSettingManager>().GetData(settingNo, setting);
+            const QString days = RTrim(setting.SetValue);
+            if (!days.isEmpty())
+                date->SetDate(DateAdd(QStringLiteral("d"), Val(days), picked));
+        }
+    } catch (...) {
+        ShowError();
+    }
+}
