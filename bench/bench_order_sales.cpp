@@ -1,11 +1,13 @@
 // The rows of the sales list per ordering institution (clsReportManager::GetStOrderSalesData)
 // over the generated workshop database of 100,000 estimates (bench/support/EstimateBenchDb):
 // every estimate of stages 1 to 3 (target 2 s) and a quarter of completion dates, each the median
-// of three calls after a warm-up. Then the query plans of the list and of its claims as the SQL
+// of three calls after a warm-up, the whole list beside raw SQLite stepping its SELECT texts
+// (bench/support/RawSqlite.h; target 3 times). Then the query plans of the list and of its claims as the SQL
 // trace records them: the stage condition through IX_顧客見積情報_処理区分, the dates through
 // IX_顧客見積情報_完成実績日.
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
+#include "support/RawSqlite.h"
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
@@ -90,7 +92,15 @@ int main(int argc, char **argv)
         return 1;
     BenchProgram program(QByteArray(), path);
     try {
-        Print("every estimate of stages 1 to 3", Time(QString(), QString()), 2.0);
+        const Run all = Time(QString(), QString());
+        Print("every estimate of stages 1 to 3", all, 2.0);
+        long long rawRows = 0;
+        const double raw = RawSqlite::StepSeconds(program.Conn(), RawSqlite::Selects(program.Traced([] {
+                                                      int32_t rows = 0;
+                                                      Call(QString(), QString(), rows);
+                                                  })),
+                                                  rawRows);
+        RawSqlite::PrintRatio("every estimate of stages 1 to 3", all.seconds, raw, rawRows);
         Print("a quarter of completion dates (2025/10 - 2025/12)", Time("2025/10/01", "2025/12/31"), 0);
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s (%s)\n", qPrintable(e.Description()), qPrintable(e.Source()));

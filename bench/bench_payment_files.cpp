@@ -1,9 +1,12 @@
 // The paid files over the generated workshop database of 100,000 estimates
 // (bench/support/EstimateBenchDb): the paid export (its query, the file and the clipboard text)
 // and PayListCsv (its collections, the claims and the file) of every paid estimate, each from the
-// query to the file in place, as the median of three runs after a warm-up. Target 2 s each.
+// query to the file in place, as the median of three runs after a warm-up. Target 2 s each, and
+// each beside raw SQLite stepping the SELECT texts it ran (bench/support/RawSqlite.h; target 3
+// times).
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
+#include "support/RawSqlite.h"
 
 #include "billing/basPaymentFiles.h"
 #include "platform/db/Connection.h"
@@ -51,39 +54,44 @@ int main(int argc, char **argv)
     Connection *conn = program.Conn();
     const QString path = program.FilePath(QStringLiteral("paid.csv"));
 
+    const auto ratio = [&](const char *what, double seconds, const std::function<qsizetype()> &run) {
+        long long rawRows = 0;
+        const double raw = RawSqlite::StepSeconds(conn, RawSqlite::Selects(program.Traced([&] { run(); })), rawRows);
+        RawSqlite::PrintRatio(what, seconds, raw, rawRows);
+    };
     qsizetype rows = 0;
-    double s = Timed(
-        [&] {
-            clsReportManager rm;
-            rm.Prepare(conn);
-            int32_t count = 0;
-            Recordset rs;
-            rm.GetStPaymentDataSearch(QString(), QString(), QString(), QString(), QStringLiteral("1"), false, false,
-                                      false, false, count, rs);
-            rs.MoveFirst();
-            QString clip;
-            if (!WritePaidExportFile(path, rs, clip))
-                std::exit(1);
-            return qsizetype(count);
-        },
-        rows);
+    const std::function<qsizetype()> paidExport = [&] {
+        clsReportManager rm;
+        rm.Prepare(conn);
+        int32_t count = 0;
+        Recordset rs;
+        rm.GetStPaymentDataSearch(QString(), QString(), QString(), QString(), QStringLiteral("1"), false, false, false,
+                                  false, count, rs);
+        rs.MoveFirst();
+        QString clip;
+        if (!WritePaidExportFile(path, rs, clip))
+            std::exit(1);
+        return qsizetype(count);
+    };
+    double s = Timed(paidExport, rows);
     std::printf("paid export of every paid estimate: %lld lines, %lld bytes\n", static_cast<long long>(rows),
                 static_cast<long long>(QFile(path).size()));
     PrintFigure("paid export, every paid estimate", s, 2.0);
+    ratio("paid export, every paid estimate", s, paidExport);
 
-    s = Timed(
-        [&] {
-            clsReportManager rm;
-            rm.Prepare(conn);
-            PaymentListRecords recs;
-            rm.GetPayList(recs.Ests, recs.Custs, recs.Charts, QString(), QString());
-            if (!WritePayListCsv(path, QString(), QString(), recs))
-                std::exit(1);
-            return recs.Count();
-        },
-        rows);
+    const std::function<qsizetype()> payListCsv = [&] {
+        clsReportManager rm;
+        rm.Prepare(conn);
+        PaymentListRecords recs;
+        rm.GetPayList(recs.Ests, recs.Custs, recs.Charts, QString(), QString());
+        if (!WritePayListCsv(path, QString(), QString(), recs))
+            std::exit(1);
+        return recs.Count();
+    };
+    s = Timed(payListCsv, rows);
     std::printf("PayListCsv of every paid estimate: %lld estimates, %lld bytes\n", static_cast<long long>(rows),
                 static_cast<long long>(QFile(path).size()));
     PrintFigure("PayListCsv, every paid estimate", s, 2.0);
+    ratio("PayListCsv, every paid estimate", s, payListCsv);
     return 0;
 }

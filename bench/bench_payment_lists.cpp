@@ -1,13 +1,15 @@
 // The payment lists over the generated workshop database of 100,000 estimates
 // (bench/support/EstimateBenchDb): the unpaid list of every open stage without dates (target
 // 0.5 s) and the paid list of every paid estimate (target 2 s), each with its payer slots, as
-// the median of three runs after a warm-up; some narrower lists for information. Then the query
+// the median of three runs after a warm-up, each beside raw SQLite stepping its SELECT texts
+// (bench/support/RawSqlite.h; target 3 times); some narrower lists for information. Then the query
 // plans of the statements the lists run, as the SQL trace records them: the list query and the one
 // read of its claims, through the stage, completion-date and payment-date indexes of
 // [顧客見積情報], the 法別 index of [顧客保険] and the claims' key, and no full scan of
 // [顧客見積請求].
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
+#include "support/RawSqlite.h"
 
 #include "core/basCommon.h"
 #include "customers/clsChart.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <algorithm>
 #include <ctime>
+#include <utility>
 #include <functional>
 #include <vector>
 
@@ -124,6 +127,21 @@ int main(int argc, char **argv)
             },
             rows, cpu);
         Print("paid list, every paid estimate", rows, s, cpu, 2.0);
+        const auto rawOf = [&](const std::function<void()> &run) {
+            long long rawRows = 0;
+            const double raw = RawSqlite::StepSeconds(conn, RawSqlite::Selects(program.Traced(run)), rawRows);
+            return std::pair{raw, rawRows};
+        };
+        {
+            const auto [raw, rawRows] = rawOf([&] {
+                clsReportManager rm;
+                rm.Prepare(conn);
+                int32_t count = 0;
+                Recordset rs;
+                rm.GetStPaymentData(QString(), QString(), count, rs);
+            });
+            RawSqlite::PrintRatio("paid list, every paid estimate", s, raw, rawRows);
+        }
 
         s = Median(
             [&](Result &r) {
@@ -154,6 +172,15 @@ int main(int argc, char **argv)
             },
             rows, cpu);
         Print("paid collections, every paid estimate", rows, s, cpu, 0);
+        {
+            const auto [raw, rawRows] = rawOf([&] {
+                clsReportManager rm;
+                rm.Prepare(conn);
+                Result r;
+                rm.GetPayList(r.ests, r.custs, r.charts, QString(), QString());
+            });
+            RawSqlite::PrintRatio("paid collections, every paid estimate", s, raw, rawRows);
+        }
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s (%s)\n", qPrintable(e.Description()), qPrintable(e.Source()));
         return 1;

@@ -2,10 +2,13 @@
 // (bench/support/EstimateBenchDb): the ledger search's opening search (payment date, no dates,
 // ledger Ⅰ, with a balance) and a month of delivery dates (targets 0.5 s), and the ledger file of
 // every estimate from the query to the file in place with its progress window (target 2 s), as
-// the median of three runs after a warm-up. Then the query plans of the searches by payment date
+// the median of three runs after a warm-up, the opening search and the file each beside raw
+// SQLite stepping the SELECT texts they ran (bench/support/RawSqlite.h; target 3 times). Then
+// the query plans of the searches by payment date
 // and by claim date: the claims' payment-date index and the estimates' claim-date index.
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
+#include "support/RawSqlite.h"
 
 #include "billing/basUrikakeLedger.h"
 #include "platform/db/Connection.h"
@@ -97,17 +100,23 @@ int main(int argc, char **argv)
     try {
         int rows = 0;
         double cpu = 0;
-        double s = Median(
-            [&] {
-                clsReportManager rm;
-                rm.Prepare(conn);
-                int32_t count = 0;
-                Recordset rs;
-                rm.GetUriKakeData2(0, QString(), QString(), 1, 1, count, rs, QString());
-                return int(count);
-            },
-            rows, cpu);
+        const auto ratio = [&](const char *what, double seconds, const std::function<int()> &run) {
+            long long rawRows = 0;
+            const double raw =
+                RawSqlite::StepSeconds(conn, RawSqlite::Selects(program.Traced([&] { run(); })), rawRows);
+            RawSqlite::PrintRatio(what, seconds, raw, rawRows);
+        };
+        const std::function<int()> opening = [&] {
+            clsReportManager rm;
+            rm.Prepare(conn);
+            int32_t count = 0;
+            Recordset rs;
+            rm.GetUriKakeData2(0, QString(), QString(), 1, 1, count, rs, QString());
+            return int(count);
+        };
+        double s = Median(opening, rows, cpu);
         Print("opening search: payment date, no dates, ledger I, balance", rows, s, cpu, 0.5);
+        ratio("opening search", s, opening);
 
         s = Median(
             [&] {
@@ -126,16 +135,16 @@ int main(int argc, char **argv)
         screen.setWindowTitle(QStringLiteral("売掛台帳処理"));
         screen.show();
         const QString file = program.FilePath(QStringLiteral("UrikakeList.csv"));
-        s = Median(
-            [&] {
-                const UrikakeSearch search{3, QString(), QString(), 0, 0};
-                clsReportManager rm;
-                rm.Prepare(conn);
-                clsReportManager::UrikakeRows rows = OpenUrikakeListData(rm, search, QString());
-                return int(WriteUrikakeListCsv(file, search, rows, &screen));
-            },
-            rows, cpu);
+        const std::function<int()> ledgerFile = [&] {
+            const UrikakeSearch search{3, QString(), QString(), 0, 0};
+            clsReportManager rm;
+            rm.Prepare(conn);
+            clsReportManager::UrikakeRows rows = OpenUrikakeListData(rm, search, QString());
+            return int(WriteUrikakeListCsv(file, search, rows, &screen));
+        };
+        s = Median(ledgerFile, rows, cpu);
         Print("ledger file of every estimate (reception date, no dates)", rows, s, cpu, 2.0);
+        ratio("ledger file of every estimate", s, ledgerFile);
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s (%s)\n", qPrintable(e.Description()), qPrintable(e.Source()));
         return 1;

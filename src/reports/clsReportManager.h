@@ -6,11 +6,17 @@
 // gives the record set to the layout. The document members read through the shared data-access
 // instances and need no Prepare.
 //
-// Every data member runs under one error trap (Trapped): whatever fails inside it reaches the
-// caller as error 0x80040201 with the member's name as the source and the first error's
-// description; the record set then holds the rows built so far. A new document member defines
-// its columns as a table of Column, builds its set with NewRecordset and writes its values with
-// SetField, which converts each value to its column's type as the record set would.
+// This class is the front of the row builders under reports/rows, one per family: the estimate
+// documents (EstimateDocumentRows, TemplateDocumentRows), the claims and receipts
+// (ClaimReceiptRows), the workers' accident forms (WorkAccidentRows), the opinions (OpinionRows),
+// the lists (EstimateListRows), the payments and the ledger (PaymentQueries, PaymentRows,
+// LedgerRows) and the statistics (StatisticsRows). Each member hands its arguments to its builder
+// as whole records.
+//
+// Every data member runs under one error trap: whatever fails inside it reaches the caller as
+// error 0x80040201 with the member's name as the source and the first error's description; the
+// record set then holds the rows built so far. Each builder defines its columns as a table and
+// prepares every column's conversion once (reports/rows/RowSet.h).
 #pragma once
 
 #include "platform/db/Recordset.h"
@@ -31,14 +37,13 @@ class clsCsCmpltElmt;
 class clsCsItem;
 class clsCsMakeElmt;
 class clsCustomer;
-class clsMstEstimate;
 
 class clsReportManager {
 public:
     // Keeps the connection for the members that query the database themselves.
     void Prepare(Connection *Conn);
 
-    // --- The opinion and fitting certificate (clsReportManagerOpinion.cpp) ---
+    // --- The opinion and fitting certificate (rows/OpinionRows) ---
     // The one row the opinion layouts print, from the estimate header, the customer and the
     // chart as the caller hands them (no table is read, no Prepare needed): the address with
     // and without the postal code, the joined name, the era birth date ending in "日生" and the
@@ -60,42 +65,7 @@ public:
     void GetMstEstListData(const QString &Where, Recordset &rs, const QString &OrderString = QString());
 
 protected:
-    // One column of a record set the builder defines: name, ADO type and, for texts, the size
-    // in characters.
-    struct Column {
-        const char16_t *Name;
-        int Type;
-        int Size;
-    };
-
-    // A new open in-memory record set with the columns in this order, without rows.
-    static Recordset NewRecordset(const std::vector<Column> &columns);
-    // The columns of the parts one after another.
-    static std::vector<Column> JoinColumns(std::initializer_list<std::vector<Column>> parts);
-    // Writes a value of the current row as its column's type takes it: a whole number for
-    // adInteger (half to even), an amount for adCurrency, a number for adDouble, a date for
-    // adDBTimeStamp (no value for the empty text), the text itself otherwise. A value that does
-    // not convert raises type mismatch (13), one too long for a text column the record set's
-    // own error.
-    static void SetField(Recordset &rs, const QString &name, const QString &value);
-    // The same for the column at that position (0 for the first): for members that find their
-    // columns once and write many rows.
-    static void SetField(Recordset &rs, int index, const QString &value);
-
-    // " FROM " the estimates with their customer (inner), their chart (inner) and the chart's
-    // ordering institution (left): the source of the statistics lists.
-    static QString EstimateChartFrom();
-    // A date of a list's range as it goes between # signs, "yyyy/mm/dd"; a text that is no
-    // date never reaches the statement: it is refused with "日付範囲が日付ではありません。(text)"
-    // under the member's source.
-    static QString RangeDate(const QString &value, const QString &Source);
-    // Raises error 0x80040201 with the source and description.
-    [[noreturn]] static void RaiseError(const QString &Source, const QString &Description);
-    // Runs a data member's body under its trap: every failure leaves as RaiseError(Source, its
-    // description).
-    template <class F>
-    static void Trapped(const QString &Source, F &&body);
-
+    // The small rules of the printed rows (rows/RowBuilder), for subclasses.
     // A date of the estimate documents in era form, in full-width characters, one-digit values
     // right-aligned in two places. Mode 1 the whole date, 2 without the day, 3 the year only,
     // any other the era alone with blank year, month and day. A text that is no date gives ""
@@ -112,35 +82,7 @@ protected:
     // divided by 100 and rounded down. Texts without a leading number count 0.
     static int32_t CalcTax(const QString &Amount, const QString &Rate);
 
-    // The line columns the template and estimate documents share.
-    // The text columns of a line, Elmt to SumTitle in this order, each as wide as the stored
-    // texts that fill it.
-    static std::vector<Column> LineTextColumns();
-    // "*" alone (half- or full-width) stands for "nothing" in item and part texts.
-    static bool IsAsterisk(const QString &text);
-    // The item columns of a base-price line (基本価格): Item; for a wheelchair (車椅子, 車いす)
-    // the line's material under PickKbn and nothing more; otherwise PickKbn and Name unless
-    // "*", and for orthoses and seating devices PickStyle, the name of the item's 採型採寸 code
-    // (left empty when the code list has no such code).
-    static void SetBasePriceItem(Recordset &rs, const QString &Item, const QString &PickKbn, const QString &Name,
-                                 const QString &PickStyle, const QString &Materials);
-    // The same columns but Item, which the workers' accident sheets leave empty.
-    static void SetBasePriceNames(Recordset &rs, const QString &Item, const QString &PickKbn, const QString &Name,
-                                  const QString &PickStyle, const QString &Materials);
-    // Price, Suryo and Unit of an element or part line: the unit price is the price divided by
-    // the quantity, rounded half to even, 0 for a quantity of 0. An empty quantity (the editor
-    // keeps lines by name and price alone) prints as 0; one that is no number fails.
-    static void SetLineAmounts(Recordset &rs, const QString &price, const QString &suryo);
-    // A line's quantity as its number column takes it: "0" for an empty one.
-    static QString LineQuantity(const QString &suryo);
-    // A running sum of line prices worked out from the lines (the workers' accident sheets):
-    // each price's leading number added (none counts 0), the sum rounded to a whole number (half
-    // to even) after every addition.
-    static void AddToSheetSum(int32_t &sum, const QString &price);
-
-    Connection *m_conn = nullptr;
-
-    // ---- Customer estimate documents (clsReportManagerEstimate.cpp) ----------------------------
+    // ---- Customer estimate documents (rows/EstimateDocumentRows) ------------------------------
 public:
     // The rows of one customer estimate document: PrtMode 1 見積書, 2 内訳書, 3 明細書, 4 請求書,
     // 5 領収書. For each copy (1 to CopyCnt) and within it each claim whose 請求No is listed in
@@ -172,27 +114,9 @@ public:
                                 const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
                                 const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
 
-protected:
-    // Columns 1 to 46 of the estimate documents' rows (AskNo to AskPrice4), shared with the
-    // workers' accident sheets; GetCsEstimateData appends Kazu, Charge1Nm and the four era
-    // columns. Text columns are as wide as what fills them.
-    static std::vector<Column> CsEstColumns();
-
-private:
-    // What every row of one estimate document shares: the kind and its date mode, the patient
-    // texts and the payer slots (1 to 3 insurers, 4 自己負担).
-    struct CsEstPrint;
-    // Begins a row of the block of one claim and copy, with every header column filled and the
-    // line columns empty (0 for the amounts, Kazu untouched). insNm is the claim's 法別 name.
-    static void AddCsEstRow(Recordset &rs, const CsEstPrint &print, const clsCsEstAsk &ask, const QString &insNm,
-                            int32_t copy);
-    // The line columns of an element line (the item's columns on a 基本価格 line, else the
-    // material) and of a part line, with their amounts, on the current row.
-    static void SetElementLine(Recordset &rs, const clsCsMakeElmt &e, const QList<clsCsItem> &CsItems);
-    static void SetPartLine(Recordset &rs, const clsCsCmpltElmt &p);
     // ---- end of the customer estimate documents ------------------------------------------------
 
-    // ---- Workers' accident letter of acceptance (clsReportManagerReceipt.cpp) ------------------
+    // ---- Workers' accident letter of acceptance (rows/ClaimReceiptRows) ------------------------
 public:
     // The one row of the letter of acceptance (請書, repCsEstReceipt), positioned on it: AskNo
     // the 請求No of the claim at the position (from 1) of the first entry of AskNo (later
@@ -206,13 +130,9 @@ public:
                              const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
                              const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
 
-private:
-    // Adds the letter's row for the claim and fills its seven columns (PrtMode not read).
-    static void AddReceiptRow(Recordset &rs, const clsCsEstimate &CsEst, const clsCsEstAsk &Ask,
-                              const clsCustomer &Cust, int32_t PrtMode);
     // ---- end of the workers' accident letter of acceptance -------------------------------------
 
-    // ---- Workers' accident breakdown sheets (clsReportManagerWork.cpp) -------------------------
+    // ---- Workers' accident breakdown sheets (rows/WorkAccidentRows) ----------------------------
 public:
     // The rows of one breakdown sheet of a prosthesis (殻構造/骨格構造 義手・義足): the element
     // lines under the sheet's lettered sections, ニ．基本価格 down to リ．外装, every section
@@ -264,21 +184,9 @@ protected:
     // The lines of no section (7), in input order.
     static QList<const clsCsMakeElmt *> GetUnsortedWorkElmts(const QList<clsCsMakeElmt> &Elmts, int16_t Kind);
 
-private:
-    // The titles and form of one kind of breakdown sheet.
-    struct WorkSheet;
-    // Builds the rows of a breakdown sheet (the three members differ only in their sheet).
-    static void BuildWorkSheet(const WorkSheet &sheet, const QList<int32_t> &AskNo, const clsCsEstimate &CsEst,
-                               const clsCustomer &Cust, const QList<clsCsItem> &CsItems,
-                               const QList<clsCsMakeElmt> &CsMkElms, const QList<clsCsCmpltElmt> &CsCpElms,
-                               const QList<clsCsEstAsk> &CsEstAsks, Recordset &rs);
-    // Begins a row of a breakdown sheet: the customer's and the estimate's names, the stored
-    // 合計, the item texts given, Elmt and Item empty, the amounts 0; every other column Null.
-    static void AddWorkRow(Recordset &rs, const clsCsEstimate &CsEst, const clsCustomer &Cust, const QString &PickKbn,
-                           const QString &Form, const QString &PickStyle);
     // ---- end of the workers' accident breakdown sheets -----------------------------------------
 
-    // ---- Payment and receivables lists (clsReportManagerPayments.cpp) --------------------------
+    // ---- Payment and receivables lists (rows/PaymentQueries, PaymentRows, LedgerRows) ----------
     // The unpaid list, the paid list and its export, and the receivables ledger: their SELECT
     // texts, their record sets and the collections behind their files. Each runs its query on
     // the connection of Prepare and writes nothing.
@@ -411,29 +319,9 @@ public:
     // Adds to rs a copy of the current row of recADO2 (a ledger record set), CmpltDate left Null.
     static void SetData(const Recordset &recADO2, Recordset &rs);
 
-private:
-    // The ledger's columns.
-    static std::vector<Column> LedgerColumns();
-    // Whether BalanceMode keeps a ledger row of that whole total and amount received.
-    static bool KeepsLedgerRow(int16_t BalanceMode, double allEstTotal, double received);
-    // Runs a ledger query and adds the rows BalanceMode keeps, reading the claims that claimsWhere
-    // selects in one query: alongside the rows when the query gives them in 見積ID order
-    // (inEstimateOrder), else all of them first.
-    void AddLedgerRows(const QString &sql, const QString &claimsWhere, bool inEstimateOrder, int16_t BalanceMode,
-                       int32_t &RecordCount, Recordset &rs);
-
-private:
-    // Which list a payment record set is.
-    enum class PaymentRows { Unpaid, Paid, PaidExport };
-    // The columns of a payment record set.
-    static std::vector<Column> PaymentColumns(PaymentRows kind);
-    // Runs the list query sql and adds its rows with the payer slots, reading the claims that
-    // claimsWhere selects in one query.
-    void AddPaymentRows(PaymentRows kind, const QString &sql, const QString &claimsWhere, int32_t &RecordCount,
-                        Recordset &rs);
     // ---- end of the payment and receivables lists ----------------------------------------------
 
-    // ---- Lists and statistics (clsReportManagerLists.cpp) --------------------------------------
+    // ---- Lists (rows/EstimateListRows) ---------------------------------------------------------
 public:
     // The printed estimate list (repCsEstList): a row per estimate of the estimate store's list
     // (GetListWithMst) for WhereString in the order of OrderString ("[顧客見積情報].[見積ID]" when
@@ -450,9 +338,9 @@ public:
     void GetCsEstimateListData(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
                                Recordset &rs, const QString &strExcInsList, bool blnSortFlg, int16_t intIndex,
                                const QString &OrderString, const QString &WhereString = QString());
-    // ---- end of the lists and statistics -------------------------------------------------------
+    // ---- end of the lists ----------------------------------------------------------------------
 
-    // ---- Work plan (clsReportManagerWorkPlan.cpp) ----------------------------------------------
+    // ---- Work plan (rows/StatisticsRows) --------------------------------------------------------
 public:
     // The rows of the work plan (予定表): one per planned step of an estimate with a customer and
     // a chart, 仮合 (PlanCd 1, 仮合予定日), 完成 (2, 完成予定日) and 納品 (3, 納品予定日), from one
@@ -474,15 +362,9 @@ public:
                            const QString &Producer, const QString &DateFrom, const QString &DateTo,
                            int32_t &RecordCount, Recordset &rs);
 
-private:
-    // The SELECT of one kind of step: its code, its name and its planned-date column, with the
-    // conditions of GetStWorkPlanData.
-    static QString MakeSQLWorkPlan(const QString &PlanCd, const QString &PlanNm, const QString &DateColumn,
-                                   const QString &OrderCd, const QString &OrderNm, const QString &Producer,
-                                   const QString &DateFrom, const QString &DateTo);
     // ---- end of the work plan ------------------------------------------------------------------
 
-    // ---- Sales per ordering institution (clsReportManagerOrderSales.cpp) -----------------------
+    // ---- Sales per ordering institution (rows/StatisticsRows) -----------------------------------
 public:
     // The rows of the sales list per ordering institution (受注先別売上一覧): one per estimate in
     // process stages 1 to 3 with a customer and a chart that names a 受注先, in the order 受注先,
@@ -502,24 +384,5 @@ public:
     // ---- end of the sales per ordering institution ---------------------------------------------
 
 private:
-    // Begins a row of the template document with the template's columns; its three class
-    // totals raised by Addend.
-    static void AddMstEstRow(Recordset &rs, const clsMstEstimate &MstEst, int32_t Addend);
-    // A subtotal, tax or total row: its title and amount.
-    static void AddMstEstSumRow(Recordset &rs, const clsMstEstimate &MstEst, int32_t Addend, const QString &title,
-                                int32_t amount);
-    // The amounts of an element or part line (SetLineAmounts); its price joins the sum.
-    static void SetMstEstAmounts(Recordset &rs, const QString &price, const QString &suryo, int32_t &sum);
+    Connection *m_conn = nullptr;
 };
-
-template <class F>
-void clsReportManager::Trapped(const QString &Source, F &&body)
-{
-    try {
-        body();
-    } catch (const AppError &e) {
-        RaiseError(Source, e.Description());
-    } catch (const std::exception &e) {
-        RaiseError(Source, QString::fromUtf8(e.what()));
-    }
-}

@@ -341,6 +341,16 @@ void FnLeft(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int n = sqlite3_value_int(argv[1]);
     if (n < 0)
         return sqlite3_result_error(ctx, "プロシージャの呼び出し、または引数が不正です。", -1);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        // Leading ASCII characters are as many bytes: taken where they stand.
+        const auto *text = sqlite3_value_text(argv[0]);
+        const int bytes = sqlite3_value_bytes(argv[0]);
+        int k = 0;
+        while (k < bytes && k < n && text[k] < 0x80)
+            ++k;
+        if (k == n || k == bytes)
+            return sqlite3_result_text(ctx, reinterpret_cast<const char *>(text), k, SQLITE_TRANSIENT);
+    }
     ResultText(ctx, QTextOf(argv[0]).left(n));
 }
 
@@ -430,6 +440,18 @@ void FnVal(sqlite3_context *ctx, int, sqlite3_value **argv)
         return TypeMismatch(ctx);
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
         return sqlite3_result_value(ctx, argv[0]);
+    // Stored digits alone (at most 15, exact) are their value, read where they stand; an ORDER BY
+    // of number texts asks for every row's.
+    const auto *text = sqlite3_value_text(argv[0]);
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    if (bytes > 0 && bytes <= 15) {
+        sqlite3_int64 digits = 0;
+        int k = 0;
+        for (; k < bytes && text[k] >= '0' && text[k] <= '9'; ++k)
+            digits = digits * 10 + (text[k] - '0');
+        if (k == bytes)
+            return sqlite3_result_int64(ctx, digits);
+    }
     ResultNumber(ctx, Val(QTextOf(argv[0])));
 }
 

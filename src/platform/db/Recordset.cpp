@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -171,8 +172,8 @@ void Recordset::AddNew()
 
 void Recordset::Reserve(int rows)
 {
-    if (rows > 0)
-        d->cells.reserve(size_t(rows) * size_t(d->Columns()));
+    // The rows' blocks are taken as they are filled: nothing to set aside beforehand.
+    Q_UNUSED(rows);
 }
 
 void Recordset::Update()

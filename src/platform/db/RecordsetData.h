@@ -4,13 +4,15 @@
 #include "Recordset.h"
 
 #include <QHash>
-#include <vector>
+#include <deque>
 
 struct Recordset::Data {
     QVector<FieldInfo> fields;
-    QHash<QString, int> byName;    // exact field name -> first index
-    std::vector<FieldValue> cells; // row-major, in stored order
-    int rowCount = 0;              // stored rows
+    QHash<QString, int> byName; // exact field name -> first index
+    // Row-major, in stored order. Appended in blocks that never move: a set of many rows is not
+    // copied again and again as it grows, nor its memory touched twice.
+    std::deque<FieldValue> cells;
+    int rowCount = 0; // stored rows
     // The visible rows (stored indices) after sorting and filtering; empty with `identity`.
     QVector<int> view;
     bool identity = true;

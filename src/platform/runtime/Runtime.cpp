@@ -820,6 +820,20 @@ iconv_t OpenIconv(const char *to, const char *from) { return iconv_open(to, from
 
 double Val(const QString &s)
 {
+    // Most texts read so are stored digits alone (顧客番号, amounts): at most 15 of them are
+    // their value exactly, read without building the number's text.
+    if (const qsizetype n = s.size(); n > 0 && n <= 15) {
+        int64_t digits = 0;
+        qsizetype k = 0;
+        for (; k < n; ++k) {
+            const char16_t c = s.at(k).unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            digits = digits * 10 + (c - u'0');
+        }
+        if (k == n)
+            return static_cast<double>(digits);
+    }
     // Blanks (spaces, tabs, line feeds) are skipped anywhere in the number.
     QByteArray num;
     int i = 0;

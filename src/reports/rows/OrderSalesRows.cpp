@@ -1,5 +1,5 @@
 // The rows of the sales list per ordering institution (受注先別売上一覧).
-#include "reports/clsReportManager.h"
+#include "reports/rows/StatisticsRows.h"
 
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
@@ -8,6 +8,8 @@
 #include "reports/ClaimSlots.h"
 
 #include <array>
+
+using namespace RowBuilder;
 
 namespace {
 
@@ -31,40 +33,42 @@ struct Kind {
 
 } // namespace
 
-void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
-                                           const QString &DateTo, int32_t &RecordCount, Recordset &rs)
+namespace StatisticsRows {
+
+void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &RecordCount, Recordset &rs)
 {
     RecordCount = 0;
     // The texts are as wide as what fills them: the chart's 受注先 (80), 顧客番号 (12), two names
     // of 30 and the space between them, 見積名称 (255), the chart's 主治医 (50), a 法別 name (40).
-    rs = NewRecordset({
-        {u"Order", adVarWChar, 80},       {u"CmpltDate", adDBTimeStamp, 0}, {u"CustNo", adVarWChar, 12},
-        {u"CustNm", adVarWChar, 61},      {u"EstNo", adVarWChar, 12},       {u"EstNm", adVarWChar, 255},
-        {u"Doctor", adVarWChar, 50},      {u"PIns1", adVarWChar, 40},       {u"PIns2", adVarWChar, 40},
-        {u"PIns3", adVarWChar, 40},       {u"PIns4", adVarWChar, 40},       {u"MPayDate1", adDBTimeStamp, 0},
-        {u"MPayDate2", adDBTimeStamp, 0}, {u"MPayDate3", adDBTimeStamp, 0}, {u"MPayDate4", adDBTimeStamp, 0},
-        {u"PPayDate1", adDBTimeStamp, 0}, {u"PPayDate2", adDBTimeStamp, 0}, {u"PPayDate3", adDBTimeStamp, 0},
-        {u"PPayDate4", adDBTimeStamp, 0}, {u"MPayPrice1", adCurrency, 0},   {u"MPayPrice2", adCurrency, 0},
-        {u"MPayPrice3", adCurrency, 0},   {u"MPayPrice4", adCurrency, 0},   {u"MPayPrice", adCurrency, 0},
-        {u"PPayPrice1", adCurrency, 0},   {u"PPayPrice2", adCurrency, 0},   {u"PPayPrice3", adCurrency, 0},
-        {u"PPayPrice4", adCurrency, 0},   {u"PPayPrice", adCurrency, 0},    {u"DiffPrice", adCurrency, 0},
-        {u"SumPrice", adCurrency, 0},
-    });
+    const RowSet rows(
+        rs, {
+                {u"Order", adVarWChar, 80},       {u"CmpltDate", adDBTimeStamp, 0}, {u"CustNo", adVarWChar, 12},
+                {u"CustNm", adVarWChar, 61},      {u"EstNo", adVarWChar, 12},       {u"EstNm", adVarWChar, 255},
+                {u"Doctor", adVarWChar, 50},      {u"PIns1", adVarWChar, 40},       {u"PIns2", adVarWChar, 40},
+                {u"PIns3", adVarWChar, 40},       {u"PIns4", adVarWChar, 40},       {u"MPayDate1", adDBTimeStamp, 0},
+                {u"MPayDate2", adDBTimeStamp, 0}, {u"MPayDate3", adDBTimeStamp, 0}, {u"MPayDate4", adDBTimeStamp, 0},
+                {u"PPayDate1", adDBTimeStamp, 0}, {u"PPayDate2", adDBTimeStamp, 0}, {u"PPayDate3", adDBTimeStamp, 0},
+                {u"PPayDate4", adDBTimeStamp, 0}, {u"MPayPrice1", adCurrency, 0},   {u"MPayPrice2", adCurrency, 0},
+                {u"MPayPrice3", adCurrency, 0},   {u"MPayPrice4", adCurrency, 0},   {u"MPayPrice", adCurrency, 0},
+                {u"PPayPrice1", adCurrency, 0},   {u"PPayPrice2", adCurrency, 0},   {u"PPayPrice3", adCurrency, 0},
+                {u"PPayPrice4", adCurrency, 0},   {u"PPayPrice", adCurrency, 0},    {u"DiffPrice", adCurrency, 0},
+                {u"SumPrice", adCurrency, 0},
+            });
     Trapped(kSource, [&] {
         const QString stages = QStringLiteral("[顧客見積情報].[処理区分] <= 3");
         QString where = QStringLiteral(" WHERE ") + stages + QStringLiteral(" AND NOT [顧客カルテ].[受注先] IS NULL");
-        if (!OrderCd.isEmpty())
-            where +=
-                QStringLiteral(" AND [受注先].[受注先コード] LIKE '") + EscapeSql(OrderCd, true) + QStringLiteral("%'");
-        if (!OrderNm.isEmpty())
-            where +=
-                QStringLiteral(" AND [顧客カルテ].[受注先] LIKE '%") + EscapeSql(OrderNm, true) + QStringLiteral("%'");
+        if (!Search.OrderCd.isEmpty())
+            where += QStringLiteral(" AND [受注先].[受注先コード] LIKE '") + EscapeSql(Search.OrderCd, true) +
+                     QStringLiteral("%'");
+        if (!Search.OrderNm.isEmpty())
+            where += QStringLiteral(" AND [顧客カルテ].[受注先] LIKE '%") + EscapeSql(Search.OrderNm, true) +
+                     QStringLiteral("%'");
         QString dates;
-        if (!DateFrom.isEmpty())
-            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") + RangeDate(DateFrom, kSource) +
+        if (!Search.DateFrom.isEmpty())
+            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") + RangeDate(Search.DateFrom, kSource) +
                      QStringLiteral("#");
-        if (!DateTo.isEmpty())
-            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") + RangeDate(DateTo, kSource) +
+        if (!Search.DateTo.isEmpty())
+            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") + RangeDate(Search.DateTo, kSource) +
                      QStringLiteral("#");
         const QString sql =
             QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客カルテ].[受注先] AS [受注先], "
@@ -78,7 +82,7 @@ void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString
             DataAccess::NumberTextOrder(QStringLiteral("[顧客見積情報].[見積番号]"));
         // The rows are read one at a time as they are built, not held twice.
         WriteSqlLog(sql);
-        RowReader q = m_conn->OpenRowReader(sql);
+        RowReader q = conn->OpenRowReader(sql);
 
         // The claims of every listed estimate in one reading (in 見積ID and 請求No order): those of
         // the estimates of the stages and dates (a few more than are listed), without the joins.
@@ -88,37 +92,38 @@ void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString
         const ClaimSlotFiller ins;
 
         enum In { EstId, OrderNm_, Cmplt, CustNo, Name1, Name2, EstNo, EstNm, Doctor, Amount };
-        const auto out = [&rs](const QString &name) { return rs.FieldIndex(name); };
-        const std::array<std::pair<int, int>, 6> copied{{{OrderNm_, out(QStringLiteral("Order"))},
-                                                         {Cmplt, out(QStringLiteral("CmpltDate"))},
-                                                         {CustNo, out(QStringLiteral("CustNo"))},
-                                                         {EstNo, out(QStringLiteral("EstNo"))},
-                                                         {EstNm, out(QStringLiteral("EstNm"))},
-                                                         {Doctor, out(QStringLiteral("Doctor"))}}};
+        // The record set's columns in the order of the table above.
+        enum Out { oOrder, oCmplt, oCustNo, oCustNm, oEstNo, oEstNm, oDoctor, oPIns1 };
+        const std::array<std::pair<int, int>, 6> copied{{{OrderNm_, oOrder},
+                                                         {Cmplt, oCmplt},
+                                                         {CustNo, oCustNo},
+                                                         {EstNo, oEstNo},
+                                                         {EstNm, oEstNm},
+                                                         {Doctor, oDoctor}}};
         Kind selfPay, pub;
         for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
             const QString k = QString::number(n + 1);
-            selfPay.at[n] = {-1, out(QStringLiteral("MPayDate") + k), out(QStringLiteral("MPayPrice") + k)};
-            pub.at[n] = {out(QStringLiteral("PIns") + k), out(QStringLiteral("PPayDate") + k),
-                         out(QStringLiteral("PPayPrice") + k)};
+            selfPay.at[n] = {-1, rows.Column(QStringLiteral("MPayDate") + k),
+                             rows.Column(QStringLiteral("MPayPrice") + k)};
+            pub.at[n] = {rows.Column(QStringLiteral("PIns") + k), rows.Column(QStringLiteral("PPayDate") + k),
+                         rows.Column(QStringLiteral("PPayPrice") + k)};
         }
-        const int outName = out(QStringLiteral("CustNm")), outM = out(QStringLiteral("MPayPrice")),
-                  outP = out(QStringLiteral("PPayPrice")), outDiff = out(QStringLiteral("DiffPrice")),
-                  outSum = out(QStringLiteral("SumPrice"));
+        const int outM = rows.Column(QStringLiteral("MPayPrice")), outP = rows.Column(QStringLiteral("PPayPrice")),
+                  outDiff = rows.Column(QStringLiteral("DiffPrice")), outSum = rows.Column(QStringLiteral("SumPrice"));
 
         while (q.Next()) {
             ++RecordCount;
-            rs.AddNew();
+            rows.AddRow();
             for (const auto &[from, to] : copied)
-                SetField(rs, to, q.Value(from));
-            SetField(rs, outName, JoinName(q.Value(Name1), q.Value(Name2)));
+                rows.Set(to, q.Value(from));
+            rows.Set(oCustNm, JoinName(q.Value(Name1), q.Value(Name2)));
             // An estimate stored without a total counts 0.
             const double total = CCur(Val(q.Value(Amount)));
 
             // A new row holds no values: the dates and amounts of a slot that no claim fills stay
             // so; its category is the empty text.
             for (const SlotColumns &at : pub.at)
-                SetField(rs, at.ins, QString());
+                rows.Set(at.ins, QString());
             selfPay.next = pub.next = 0;
             selfPay.sum = pub.sum = 0;
             for (const clsCsEstAsk &ask : claims.Of(q.Value(EstId))) {
@@ -131,18 +136,19 @@ void clsReportManager::GetStOrderSalesData(const QString &OrderCd, const QString
                     continue;
                 const SlotColumns &at = kind.at[kind.next++];
                 if (!self)
-                    SetField(rs, at.ins, *name);
-                SetField(rs, at.date, ask.PayDate);
+                    rows.Set(at.ins, *name);
+                rows.Set(at.date, ask.PayDate);
                 const double paid = CCur(Val(ask.PayPrice));
                 if (paid != 0)
-                    SetField(rs, at.price, CStr(paid));
+                    rows.Set(at.price, CStr(paid));
                 kind.sum = CCur(kind.sum + paid);
             }
-            SetField(rs, outM, CStr(selfPay.sum));
-            SetField(rs, outP, CStr(pub.sum));
-            SetField(rs, outDiff, CStr(CCur(pub.sum + selfPay.sum - total)));
-            SetField(rs, outSum, CStr(total));
-            rs.Update();
+            rows.Set(outM, CStr(selfPay.sum));
+            rows.Set(outP, CStr(pub.sum));
+            rows.Set(outDiff, CStr(CCur(pub.sum + selfPay.sum - total)));
+            rows.Set(outSum, CStr(total));
         }
     });
 }
+
+} // namespace StatisticsRows

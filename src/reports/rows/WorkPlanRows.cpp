@@ -1,12 +1,14 @@
 // The rows of the work plan (予定表).
-#include "reports/clsReportManager.h"
+#include "reports/rows/StatisticsRows.h"
 
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
-#include "reports/ClaimSlots.h"
 #include "platform/runtime/Runtime.h"
+#include "reports/ClaimSlots.h"
 
 #include <array>
+
+using namespace RowBuilder;
 
 namespace {
 
@@ -39,9 +41,10 @@ ClaimSummary Summarise(Claims claims, const ClaimSlotFiller &ins)
 
 } // namespace
 
-QString clsReportManager::MakeSQLWorkPlan(const QString &PlanCd, const QString &PlanNm, const QString &DateColumn,
-                                          const QString &OrderCd, const QString &OrderNm, const QString &Producer,
-                                          const QString &DateFrom, const QString &DateTo)
+namespace StatisticsRows {
+
+QString WorkPlanStepSql(const QString &PlanCd, const QString &PlanNm, const QString &DateColumn,
+                        const StatisticsSearch &Search)
 {
     const QString date = QStringLiteral("[顧客見積情報].[") + DateColumn + QStringLiteral("]");
     QString sql = QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客情報].[名前1] AS [名前1], "
@@ -53,65 +56,67 @@ QString clsReportManager::MakeSQLWorkPlan(const QString &PlanCd, const QString &
                   EstimateChartFrom();
 
     QStringList where;
-    if (!OrderCd.isEmpty())
-        where << QStringLiteral(" [受注先].[受注先コード] LIKE '") + EscapeSql(OrderCd, true) + QStringLiteral("%'");
-    if (!OrderNm.isEmpty())
-        where << QStringLiteral(" [顧客カルテ].[受注先] LIKE '%") + EscapeSql(OrderNm, true) + QStringLiteral("%'");
-    if (!Producer.isEmpty())
-        where << QStringLiteral(" [顧客見積情報].[製作担当者] LIKE '%") + EscapeSql(Producer, true) +
+    if (!Search.OrderCd.isEmpty())
+        where << QStringLiteral(" [受注先].[受注先コード] LIKE '") + EscapeSql(Search.OrderCd, true) +
                      QStringLiteral("%'");
-    if (!DateFrom.isEmpty())
-        where << QStringLiteral(" ") + date + QStringLiteral(" >= #") + RangeDate(DateFrom, kSource) +
+    if (!Search.OrderNm.isEmpty())
+        where << QStringLiteral(" [顧客カルテ].[受注先] LIKE '%") + EscapeSql(Search.OrderNm, true) +
+                     QStringLiteral("%'");
+    if (!Search.Producer.isEmpty())
+        where << QStringLiteral(" [顧客見積情報].[製作担当者] LIKE '%") + EscapeSql(Search.Producer, true) +
+                     QStringLiteral("%'");
+    if (!Search.DateFrom.isEmpty())
+        where << QStringLiteral(" ") + date + QStringLiteral(" >= #") + RangeDate(Search.DateFrom, kSource) +
                      QStringLiteral("#");
-    if (!DateTo.isEmpty())
-        where << QStringLiteral(" ") + date + QStringLiteral(" <= #") + RangeDate(DateTo, kSource) +
+    if (!Search.DateTo.isEmpty())
+        where << QStringLiteral(" ") + date + QStringLiteral(" <= #") + RangeDate(Search.DateTo, kSource) +
                      QStringLiteral("#");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return sql;
 }
 
-void clsReportManager::GetStWorkPlanData(int32_t PrtType, int32_t PricePrt, const QString &OrderCd,
-                                         const QString &OrderNm, const QString &Producer, const QString &DateFrom,
-                                         const QString &DateTo, int32_t &RecordCount, Recordset &rs)
+void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const StatisticsSearch &Search, int32_t &RecordCount,
+                   Recordset &rs)
 {
     RecordCount = 0;
     // The texts are as wide as what fills them: the chart's 受注先 (80), two names of 30 and the
     // space between them, a 法別 name (40), 見積名称 (255), the chart's 主治医 (50).
-    rs = NewRecordset({
-        {u"Order", adVarWChar, 80},
-        {u"PlanDate", adDBTimeStamp, 0},
-        {u"PlanCd", adInteger, 0},
-        {u"PlanNm", adVarWChar, 4},
-        {u"Producer", adVarWChar, 50},
-        {u"CustNm", adVarWChar, 61},
-        {u"Ins1", adVarWChar, 40},
-        {u"Ins2", adVarWChar, 40},
-        {u"Ins3", adVarWChar, 40},
-        {u"EstNm", adVarWChar, 255},
-        {u"Doctor", adVarWChar, 50},
-        {u"EstTotal", adVarWChar, 20},
-        {u"EstBalance", adVarWChar, 20},
-        {u"Biko", adVarWChar, 50},
-        {u"Utikin", adVarWChar, 20},
-        {u"AllEstBalanceTotal", adVarWChar, 20},
-        {u"AllEstTotal", adVarWChar, 20},
-        {u"AllUtikinTotal", adVarWChar, 20},
-    });
+    const RowSet rows(rs, {
+                              {u"Order", adVarWChar, 80},
+                              {u"PlanDate", adDBTimeStamp, 0},
+                              {u"PlanCd", adInteger, 0},
+                              {u"PlanNm", adVarWChar, 4},
+                              {u"Producer", adVarWChar, 50},
+                              {u"CustNm", adVarWChar, 61},
+                              {u"Ins1", adVarWChar, 40},
+                              {u"Ins2", adVarWChar, 40},
+                              {u"Ins3", adVarWChar, 40},
+                              {u"EstNm", adVarWChar, 255},
+                              {u"Doctor", adVarWChar, 50},
+                              {u"EstTotal", adVarWChar, 20},
+                              {u"EstBalance", adVarWChar, 20},
+                              {u"Biko", adVarWChar, 50},
+                              {u"Utikin", adVarWChar, 20},
+                              {u"AllEstBalanceTotal", adVarWChar, 20},
+                              {u"AllEstTotal", adVarWChar, 20},
+                              {u"AllUtikinTotal", adVarWChar, 20},
+                          });
     Trapped(kSource, [&] {
         const auto select = [&](const char16_t *code, const char16_t *name, const char16_t *column) {
-            return MakeSQLWorkPlan(QString::fromUtf16(code), QString::fromUtf16(name), QString::fromUtf16(column),
-                                   OrderCd, OrderNm, Producer, DateFrom, DateTo);
+            return WorkPlanStepSql(QString::fromUtf16(code), QString::fromUtf16(name), QString::fromUtf16(column),
+                                   Search);
         };
         // Each step's rows carry its code, so the three SELECTs never give the same row: UNION ALL
         // returns what UNION would, without the search for duplicates over the whole list.
-        const QString order = PrtType == 0 ? QStringLiteral("[受注先], [日付]") : QStringLiteral("[日付], [受注先]");
+        const QString order =
+            Choice.PrtType == 0 ? QStringLiteral("[受注先], [日付]") : QStringLiteral("[日付], [受注先]");
         const QString steps = select(u"1", u"仮合", u"仮合予定日") + QStringLiteral(" UNION ALL ") +
                               select(u"2", u"完成", u"完成予定日") + QStringLiteral(" UNION ALL ") +
                               select(u"3", u"納品", u"納品予定日");
         Recordset plan =
-            DataAccess::Open(m_conn, steps + QStringLiteral(" ORDER BY ") + order +
-                                         QStringLiteral(", [製作担当者], [名前1], [名前2], [見積ID], [予定コード]"));
+            DataAccess::Open(conn, steps + QStringLiteral(" ORDER BY ") + order +
+                                       QStringLiteral(", [製作担当者], [名前1], [名前2], [見積ID], [予定コード]"));
 
         // The record set's columns by position, read and written once per row.
         enum In { EstId, Name1, Name2, OrderNm_, Date, Code, Name, Producer_, EstNm, Doctor, Amount };
@@ -141,11 +146,11 @@ void clsReportManager::GetStWorkPlanData(int32_t PrtType, int32_t PricePrt, cons
                                       QStringLiteral("))"));
         const ClaimSlotFiller ins;
 
-        rs.Reserve(plan.RecordCount());
+        rows.Reserve(plan.RecordCount());
         int64_t allEst = 0, allBalance = 0, allReceived = 0;
         for (; !plan.Eof(); plan.MoveNext()) {
             ++RecordCount;
-            rs.AddNew();
+            rows.AddRow();
             const auto in = [&plan](int i) { return plan.Fields(i).Value(); };
             const auto out = [&rs](int i, const QString &v) { rs.Fields(i).SetValue(v); };
             out(oOrder, in(OrderNm_));
@@ -163,7 +168,7 @@ void clsReportManager::GetStWorkPlanData(int32_t PrtType, int32_t PricePrt, cons
             out(oIns2, paid.Ins[1]);
             out(oIns3, paid.Ins[2]);
 
-            if (PricePrt == 0) {
+            if (Choice.PricePrt == 0) {
                 // An estimate stored without a total counts 0.
                 const QString amount = in(Amount);
                 const int64_t total = WholeYen(amount);
@@ -182,7 +187,8 @@ void clsReportManager::GetStWorkPlanData(int32_t PrtType, int32_t PricePrt, cons
                 out(oEstBalance, QString());
                 out(oUtikin, QString());
             }
-            rs.Update();
         }
     });
 }
+
+} // namespace StatisticsRows

@@ -1,0 +1,70 @@
+#include "reports/rows/ClaimReceiptRows.h"
+
+#include "core/basCommon.h"
+#include "core/basReportUtil.h"
+#include "customers/clsCustomer.h"
+#include "estimates/clsCsEstAsk.h"
+#include "estimates/clsCsEstimate.h"
+#include "masters/clsIns.h"
+#include "platform/runtime/Runtime.h"
+#include "reports/rows/WorkAccidentRows.h"
+
+#include <algorithm>
+
+using namespace RowBuilder;
+
+namespace ClaimReceiptRows {
+
+void FillPayers(EstimateDocumentRows::Writer &print, int32_t Kind, const QList<clsCsEstAsk> &claims,
+                const QList<clsIns> &insOf)
+{
+    const QString selfPayingName = QStringLiteral("自己負担");
+    const bool filterOff =
+        Kind == 4 &&
+        GetIniValue(QStringLiteral("Ins"), QStringLiteral("InsDisp"), QString()).toLower() == QStringLiteral("off");
+    const bool welfare = std::any_of(insOf.begin(), insOf.end(), [](const clsIns &ins) {
+        return ins.InsNo == QStringLiteral("13") || ins.InsNo == QStringLiteral("11");
+    });
+    // A fourth insurer finds no slot but still prints its own block.
+    bool selfPaying = false;
+    for (int i = 0; i < claims.size(); ++i) {
+        const QString &no = insOf[i].InsNo;
+        const bool listed = !filterOff || no == QStringLiteral("13") || no == QStringLiteral("11") ||
+                            (no == QStringLiteral("99") && welfare);
+        if (!listed)
+            continue;
+        print.AddPayer(claims[i], insOf[i].InsNm);
+        selfPaying = selfPaying || insOf[i].InsNm == selfPayingName;
+    }
+    if (filterOff && !selfPaying)
+        print.ClearSelfPayingName();
+}
+
+void BuildLetter(const DocumentChoice &Choice, const EstimateRecords &Records, Recordset &rs)
+{
+    // Text columns as wide as the estimate documents': 見積名称 and the joined name.
+    const RowSet rows(rs, {
+                              {u"AskNo", adInteger, 0},
+                              {u"EstName", adVarWChar, 255},
+                              {u"CustNm", adVarWChar, 61},
+                              {u"Total", adCurrency, 0},
+                              {u"TaxRate", adDouble, 0},
+                              {u"Tax", adCurrency, 0},
+                              {u"EstSum", adCurrency, 0},
+                          });
+    Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
+        const clsCsEstAsk &ask = WorkAccidentRows::ChosenClaim(Choice.AskNo, Records.Claims);
+        const clsCsEstimate &est = Records.Est;
+        // The columns in the order of the table above.
+        rows.AddRow();
+        rows.Set(0, ask.AskNo);
+        rows.Set(1, est.EstNm);
+        rows.Set(2, JoinName(Records.Cust.CustNm1, Records.Cust.CustNm2));
+        rows.Set(3, est.Total);
+        rows.Set(4, est.Tax);
+        rows.Set(5, CStr(CCur(est.EstSum) - CCur(est.Total)));
+        rows.Set(6, est.EstSum);
+    });
+}
+
+} // namespace ClaimReceiptRows

@@ -1,0 +1,31 @@
+// The rows of the receivables ledger (売掛台帳): one row per estimate with its dates, its
+// receivables fields, its four payer slots and the amounts over them (see
+// clsReportManager::GetUriKakeData). Each runs its queries on the connection it is given.
+#pragma once
+
+#include "reports/rows/PaymentQueries.h"
+#include "reports/rows/RowBuilder.h"
+
+class Connection;
+
+namespace LedgerRows {
+
+using PaymentQueries::LedgerSearch;
+
+// By one of the estimate's dates (SearchDateMode 1 to 3), in the query's order; failures leave
+// under the source "GetUriKakeData".
+void BuildByDate(Connection *conn, const LedgerSearch &Search, int32_t &RecordCount, Recordset &rs);
+// The estimates with a claim paid in the range (every estimate with a claim row without dates),
+// each once, in 見積ID order; failures leave under the source "GetUriKakeData2".
+void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &RecordCount, Recordset &rs);
+
+// Whether BalanceMode keeps a ledger row of that whole total and amount received.
+bool KeepsRow(int16_t BalanceMode, double allEstTotal, double received);
+
+// Copies the rows of a ledger record set (from its first row) that BalanceMode keeps into rs,
+// adding 1 to RecordCount for each (it is not reset first).
+void CopyKept(int16_t BalanceMode, Recordset &from, int32_t &RecordCount, Recordset &rs);
+// Adds to rs a copy of the current row of a ledger record set, CmpltDate left Null.
+void CopyRow(const Recordset &from, Recordset &rs);
+
+} // namespace LedgerRows

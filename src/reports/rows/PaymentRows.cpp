@@ -1,0 +1,327 @@
+#include "reports/rows/PaymentRows.h"
+
+#include "core/basCommon.h"
+#include "core/basDataAccess.h"
+#include "customers/clsChart.h"
+#include "customers/clsCustomer.h"
+#include "estimates/clsCsEstimate.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
+#include "reports/ClaimSlots.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+using namespace RowBuilder;
+
+namespace PaymentRows {
+namespace {
+
+// Where a column of the query stands in its rows (a column it lacks raises "not found").
+int ColumnOf(const Recordset &q, const QString &name)
+{
+    const int i = q.FieldIndex(name);
+    if (i < 0)
+        q.Fields(name);
+    return i;
+}
+int ColumnOf(const RowReader &q, const QString &name)
+{
+    const int i = q.FieldIndex(name);
+    if (i < 0)
+        AppError::RaiseApp(QStringLiteral("項目 '%1' がありません。").arg(name));
+    return i;
+}
+
+// Which query column fills which field of each of the three records.
+template <class Rec>
+using FieldColumns = std::vector<std::pair<const char16_t *, QString Rec::*>>;
+struct RecordColumns {
+    FieldColumns<clsCsEstimate> estimate;
+    FieldColumns<clsCustomer> customer;
+    FieldColumns<clsChart> chart;
+};
+
+// The customer of a list's row.
+const FieldColumns<clsCustomer> kCustomer{
+    {u"顧客番号", &clsCustomer::CustNo}, {u"名前1", &clsCustomer::CustNm1}, {u"名前2", &clsCustomer::CustNm2}};
+
+// A payment query's row: the estimate, its customer and the chart's 受注先 (the stage name in
+// ProcKbnNo).
+const RecordColumns kPaymentRecords{
+    {{u"見積ID", &clsCsEstimate::EstId},
+     {u"完成実績日", &clsCsEstimate::CmpltFinDate},
+     {u"処理区分", &clsCsEstimate::ProcKbnNo},
+     {u"見積番号", &clsCsEstimate::EstNo},
+     {u"見積名称", &clsCsEstimate::EstNm},
+     {u"製作担当者", &clsCsEstimate::ProducerNm},
+     {u"見積総合計", &clsCsEstimate::EstSum},
+     {u"入金完了日", &clsCsEstimate::PayInFinDate}},
+    kCustomer,
+    {{u"受注先", &clsChart::OrderNm}},
+};
+
+// A ledger query's row: the estimate with its dates and receivables fields, its customer and
+// the chart's 受注先 and 主治医 (its stage name is not copied).
+const RecordColumns kLedgerRecords{
+    {{u"見積ID", &clsCsEstimate::EstId},
+     {u"見積番号", &clsCsEstimate::EstNo},
+     {u"見積名称", &clsCsEstimate::EstNm},
+     {u"受付日", &clsCsEstimate::RecvDate},
+     {u"仮合予定日", &clsCsEstimate::TmpSetPlnDate},
+     {u"納品予定日", &clsCsEstimate::DelvPlnDate},
+     {u"券受日", &clsCsEstimate::TickRsvDate},
+     {u"納品実績日", &clsCsEstimate::DelvFinDate},
+     {u"製作担当者", &clsCsEstimate::ProducerNm},
+     {u"見積総合計", &clsCsEstimate::EstSum},
+     {u"入金完了日", &clsCsEstimate::PayInFinDate},
+     {u"請求完了日", &clsCsEstimate::AskFinDate},
+     {u"品名", &clsCsEstimate::Articles},
+     {u"装具名", &clsCsEstimate::EquipMent},
+     {u"支払法名", &clsCsEstimate::Payment},
+     {u"値引額", &clsCsEstimate::Discount},
+     {u"売掛区分", &clsCsEstimate::Urikake}},
+    kCustomer,
+    {{u"受注先", &clsChart::OrderNm}, {u"主治医", &clsChart::DoctorNm}},
+};
+
+// Where the columns of a record's fields stand in the query's rows.
+template <class Rec>
+std::vector<int> Positions(const RowReader &q, const FieldColumns<Rec> &fields)
+{
+    std::vector<int> at;
+    for (const auto &f : fields)
+        at.push_back(ColumnOf(q, QString::fromUtf16(f.first)));
+    return at;
+}
+// Fills a record's fields from the current row.
+template <class Rec>
+void Fill(Rec &r, const RowReader &q, const FieldColumns<Rec> &fields, const std::vector<int> &at)
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+        r.*(fields[i].second) = q.Value(at[i]);
+}
+
+// The positions of the three records' columns in a query's rows, found once.
+struct RecordPositions {
+    RecordPositions(const RowReader &q, const RecordColumns &columns)
+        : Columns(columns), Est(Positions(q, columns.estimate)), Cust(Positions(q, columns.customer)),
+          Chart(Positions(q, columns.chart))
+    {}
+    void Read(const RowReader &q, clsCsEstimate &est, clsCustomer &cust, clsChart &chart) const
+    {
+        Fill(est, q, Columns.estimate, Est);
+        Fill(cust, q, Columns.customer, Cust);
+        Fill(chart, q, Columns.chart, Chart);
+    }
+    const RecordColumns &Columns;
+    std::vector<int> Est, Cust, Chart;
+};
+
+// Runs the query and replaces the collections by the three records of each of its rows, read
+// one at a time; a query that fails leaves them as they were.
+void ReadRecords(Connection *conn, const QString &sql, const RecordColumns &columns, const Collections &to)
+{
+    RowReader q = DataAccess::OpenRows(conn, sql);
+    const RecordPositions at(q, columns);
+    QList<clsCsEstimate> ests;
+    QList<clsCustomer> custs;
+    QList<clsChart> charts;
+    while (q.Next()) {
+        at.Read(q, ests.emplace_back(), custs.emplace_back(), charts.emplace_back());
+    }
+    to.Ests = std::move(ests);
+    to.Custs = std::move(custs);
+    to.Charts = std::move(charts);
+}
+
+// The columns of a payment record set.
+RowColumns PaymentColumns(Kind kind)
+{
+    // Texts as wide as what they copy: 処理区分 (20), 顧客番号 (12), two names of 30 and the
+    // blank between them, 見積名称 (255), the chart's 受注先 (80), 製作担当者 (50), the 法別 name
+    // (40) and 請求先 (80).
+    RowColumns columns{
+        {u"EstId", adVarWChar, 12},      {u"CmpltDate", adDBTimeStamp, 0}, {u"ProcKbn", adVarWChar, 20},
+        {u"CustNo", adVarWChar, 12},     {u"CustNm", adVarWChar, 61},      {u"EstNo", adVarWChar, 12},
+        {u"EstNm", adVarWChar, 255},     {u"Order", adVarWChar, 80},       {u"Producer", adVarWChar, 50},
+        {u"EstPrice", adCurrency, 0},    {u"PayDate", adVarWChar, 10},     {u"Ins1", adVarWChar, 40},
+        {u"Ins2", adVarWChar, 40},       {u"Ins3", adVarWChar, 40},        {u"Ins4", adVarWChar, 40},
+        {u"Claim1", adVarWChar, 80},     {u"Claim2", adVarWChar, 80},      {u"Claim3", adVarWChar, 80},
+        {u"Claim4", adVarWChar, 80},     {u"AskPrice", adCurrency, 0},     {u"AskPrice1", adCurrency, 0},
+        {u"AskPrice2", adCurrency, 0},   {u"AskPrice3", adCurrency, 0},    {u"AskPrice4", adCurrency, 0},
+        {u"PayPrice", adCurrency, 0},    {u"PayPrice1", adCurrency, 0},    {u"PayPrice2", adCurrency, 0},
+        {u"PayPrice3", adCurrency, 0},   {u"PayPrice4", adCurrency, 0},    {u"PayDate1", adDBTimeStamp, 0},
+        {u"PayDate2", adDBTimeStamp, 0}, {u"PayDate3", adDBTimeStamp, 0},  {u"PayDate4", adDBTimeStamp, 0},
+        {u"Biko1", adVarWChar, 10},      {u"Biko2", adVarWChar, 10},       {u"Biko3", adVarWChar, 10},
+        {u"Biko4", adVarWChar, 10},
+    };
+    if (kind == Kind::Unpaid)
+        columns.insert(columns.end(), {
+                                          {u"Utikin", adVarWChar, 20},
+                                          {u"EstBalance", adVarWChar, 20},
+                                          {u"AllEstBalanceTotal", adVarWChar, 20},
+                                          {u"AllEstTotal", adVarWChar, 20},
+                                          {u"AllUtikinTotal", adVarWChar, 20},
+                                      });
+    else if (kind == Kind::PaidExport)
+        columns.push_back({u"DeliveryDate", adDBTimeStamp, 0});
+    return columns;
+}
+
+// Runs the list query sql and adds its rows with the payer slots, reading the claims that
+// claimsWhere selects in one query.
+void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &claimsWhere, int32_t &RecordCount,
+             const RowSet &rows)
+{
+    Recordset q = DataAccess::Open(conn, sql);
+    const ClaimSlotFiller filler;
+    const ClaimsByEstimate claims(claimsWhere);
+    rows.Reserve(rows.Rows().RecordCount() + q.RecordCount());
+
+    // The columns of the query and of the record set, found once.
+    const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
+    const auto out = [&rows](const QString &name) { return rows.Column(name); };
+    const int estId = in(u"見積ID"), name1 = in(u"名前1"), name2 = in(u"名前2"), total = in(u"見積総合計"),
+              paidOn = in(u"入金完了日");
+    // The columns copied as they are read.
+    std::vector<std::pair<int, int>> copied{
+        {in(u"完成実績日"), out(QStringLiteral("CmpltDate"))}, {in(u"処理区分"), out(QStringLiteral("ProcKbn"))},
+        {in(u"顧客番号"), out(QStringLiteral("CustNo"))},      {in(u"見積番号"), out(QStringLiteral("EstNo"))},
+        {in(u"見積名称"), out(QStringLiteral("EstNm"))},       {in(u"受注先"), out(QStringLiteral("Order"))},
+        {in(u"製作担当者"), out(QStringLiteral("Producer"))},
+    };
+    if (kind == Kind::PaidExport)
+        copied.emplace_back(in(u"納品実績日"), out(QStringLiteral("DeliveryDate")));
+    struct SlotColumns {
+        int ins, claim, ask, pay, date, biko;
+    };
+    std::array<SlotColumns, ClaimSlotFiller::kSlots> slotAt;
+    for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
+        const QString k = QString::number(n + 1);
+        slotAt[n] = {out(QStringLiteral("Ins") + k),      out(QStringLiteral("Claim") + k),
+                     out(QStringLiteral("AskPrice") + k), out(QStringLiteral("PayPrice") + k),
+                     out(QStringLiteral("PayDate") + k),  out(QStringLiteral("Biko") + k)};
+    }
+    const int outEstId = out(QStringLiteral("EstId")), outName = out(QStringLiteral("CustNm")),
+              outPrice = out(QStringLiteral("EstPrice")), outPaidOn = out(QStringLiteral("PayDate")),
+              outAsked = out(QStringLiteral("AskPrice")), outReceived = out(QStringLiteral("PayPrice"));
+    const bool unpaid = kind == Kind::Unpaid;
+    const int outUtikin = unpaid ? out(QStringLiteral("Utikin")) : -1,
+              outBalance = unpaid ? out(QStringLiteral("EstBalance")) : -1,
+              outAllUtikin = unpaid ? out(QStringLiteral("AllUtikinTotal")) : -1,
+              outAllTotal = unpaid ? out(QStringLiteral("AllEstTotal")) : -1,
+              outAllBalance = unpaid ? out(QStringLiteral("AllEstBalanceTotal")) : -1;
+
+    for (; !q.Eof(); q.MoveNext()) {
+        ++RecordCount;
+        rows.AddRow();
+        const QString id = q.Value(estId);
+        rows.Set(outEstId, id);
+        for (const auto &[from, to] : copied)
+            rows.Set(to, q.Value(from));
+        rows.Set(outName, JoinName(q.Value(name1), q.Value(name2)));
+        // An empty (NULL) total counts 0, here and in the amounts below.
+        const double estTotal = Val(q.Value(total));
+        rows.Set(outPrice, CStr(estTotal));
+        const QString paid = q.Value(paidOn);
+        rows.Set(outPaidOn, DataAccess::StoredDay(paid));
+
+        // A new row holds no values: a slot without a claim stays so.
+        const Claims asks = claims.Of(id);
+        double asked = 0;
+        double received = 0;
+        int n = 0;
+        for (const ClaimSlot &slot : filler.Fill(asks)) {
+            const SlotColumns &at = slotAt[n++];
+            if (!slot.SelfPay)
+                rows.Set(at.ins, slot.Ins());
+            rows.Set(at.claim, slot.Claim());
+            if (slot.Asked != 0)
+                rows.Set(at.ask, CStr(slot.Asked));
+            if (slot.Received != 0)
+                rows.Set(at.pay, CStr(slot.Received));
+            rows.Set(at.date, slot.Ask->PayDate);
+            if (slot.Unpaid())
+                rows.Set(at.biko, ClaimSlotFiller::kUnpaid);
+            asked = CCur(asked + slot.Asked);
+            received = CCur(received + slot.Received);
+        }
+        rows.Set(outAsked, CStr(asked));
+        rows.Set(outReceived, CStr(received));
+
+        if (unpaid) {
+            // The amount received so far counts every claim, whether it took a slot or not.
+            double utikin = 0;
+            for (const clsCsEstAsk &ask : asks)
+                utikin = RoundHalfEven(utikin + Val(ask.PayPrice));
+            const double whole = RoundHalfEven(estTotal);
+            rows.Set(outUtikin, CStr(utikin));
+            rows.Set(outBalance, CStr(whole - utikin));
+            rows.Set(outAllUtikin, CStr(utikin));
+            rows.Set(outAllTotal, CStr(whole));
+            rows.Set(outAllBalance, CStr(whole - utikin));
+        }
+    }
+}
+
+} // namespace
+
+void Build(Connection *conn, Kind kind, const PaymentSearch &Search, int32_t &RecordCount, Recordset &rs)
+{
+    RecordCount = 0;
+    const RowSet rows(rs, PaymentColumns(kind));
+    // The paid lists report their failures under the unpaid list's name, as they always have.
+    Trapped(QStringLiteral("GetStNoPaymentData"), [&] {
+        const PaymentQueries::ListQuery query = kind == Kind::Unpaid ? PaymentQueries::NoPay(Search)
+                                                : kind == Kind::Paid ? PaymentQueries::Pay(Search)
+                                                                     : PaymentQueries::Paid(Search);
+        AddRows(conn, kind, query.Text(), query.ClaimsOfListed(), RecordCount, rows);
+    });
+}
+
+void ReadList(Connection *conn, Kind kind, const PaymentSearch &Search, const Collections &to)
+{
+    const PaymentQueries::ListQuery query =
+        kind == Kind::Unpaid ? PaymentQueries::NoPay(Search) : PaymentQueries::Pay(Search);
+    ReadRecords(conn, query.Text(), kPaymentRecords, to);
+}
+
+PaymentQueries::ListQuery LedgerQuery(const LedgerSearch &Search)
+{
+    return Search.SearchDateMode == 0 ? PaymentQueries::UriKakePaid(Search) : PaymentQueries::UriKake(Search);
+}
+
+void ReadLedger(Connection *conn, const PaymentQueries::ListQuery &Query, const Collections &to)
+{
+    ReadRecords(conn, Query.Text(), kLedgerRecords, to);
+}
+
+struct LedgerReader::Data {
+    RowReader rows;
+    RecordPositions at;
+};
+
+LedgerReader::LedgerReader(Connection *conn, const LedgerSearch &Search)
+{
+    const PaymentQueries::ListQuery query = LedgerQuery(Search);
+    Recordset counted = DataAccess::Open(conn, QStringLiteral(" SELECT COUNT(*) AS n") + query.From + query.Where);
+    m_count = counted.Value(0).toLongLong();
+    RowReader rows = DataAccess::OpenRows(conn, query.Text());
+    const RecordPositions at(rows, kLedgerRecords);
+    d = std::make_unique<Data>(Data{std::move(rows), at});
+}
+
+LedgerReader::LedgerReader(LedgerReader &&) noexcept = default;
+LedgerReader::~LedgerReader() = default;
+
+bool LedgerReader::Next() { return d->rows.Next(); }
+
+void LedgerReader::Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const
+{
+    d->at.Read(d->rows, CsEst, Cust, Chart);
+}
+
+} // namespace PaymentRows

@@ -1,0 +1,72 @@
+// The in-memory record set a row builder fills, with each column's conversion prepared once.
+//
+// A builder defines its columns as a table of RowColumn and makes its set with a RowSet, which
+// finds every column's position and chooses the conversion its type takes when the set is made.
+// Values then go to a column by its position (found once, Column) and pass through that prepared
+// conversion: nothing is looked up by name and no type is asked for again per value.
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <initializer_list>
+#include <vector>
+
+// One column of a record set a builder defines: name, ADO type and, for texts, the size in
+// characters.
+struct RowColumn {
+    const char16_t *Name;
+    int Type;
+    int Size;
+};
+using RowColumns = std::vector<RowColumn>;
+
+// The columns of the parts one after another.
+RowColumns JoinColumns(std::initializer_list<RowColumns> parts);
+
+// How a value given as text is stored in a column of one type, as the record set takes it: a
+// whole number for adInteger (half to even), an amount for adCurrency, a number for adDouble, a
+// date for adDBTimeStamp (no value for the empty text), the text itself otherwise. A value that
+// does not convert raises type mismatch (13).
+class ColumnConversion {
+public:
+    explicit ColumnConversion(int type = adVarWChar);
+    // The stored value of a given text.
+    FieldValue operator()(const QString &value) const { return m_convert(value); }
+
+private:
+    FieldValue (*m_convert)(const QString &);
+};
+
+// A record set being built: rows added at its end and the current (last added, or moved to)
+// row's values written through the prepared conversions.
+class RowSet {
+public:
+    // Makes rs a new open record set with the columns in this order, without rows.
+    RowSet(Recordset &rs, const RowColumns &columns);
+
+    // The position of a column (0 for the first); an unknown name raises the record set's own
+    // "not found" error.
+    int Column(const QString &name) const;
+    // Appends an empty row and makes it current.
+    void AddRow() const { m_rs.AddNew(); }
+    // Room for that many rows in all.
+    void Reserve(int rows) const { m_rs.Reserve(rows); }
+    // Writes a value of the current row through its column's conversion; a text longer than a
+    // text column's size raises the record set's own error.
+    void Set(int column, const QString &value) const;
+    void Set(const QString &name, const QString &value) const { Set(Column(name), value); }
+
+    Recordset &Rows() const { return m_rs; }
+
+private:
+    Recordset &m_rs;
+    std::vector<ColumnConversion> m_conversions;
+};
+
+// Makes rs a new open in-memory record set with the columns in this order, without rows.
+Recordset NewRecordset(const RowColumns &columns);
+
+// Writes a value of the current row of any record set as its column's type takes it (the
+// conversion RowSet prepares, here chosen for this one value).
+void SetFieldAs(Recordset &rs, int index, const QString &value);
