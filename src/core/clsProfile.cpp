@@ -1,6 +1,6 @@
 #include "clsProfile.h"
 
-#include "core/basCommon.h"
+#include "core/basPath.h"
 #include "platform/os/AppInfo.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/runtime/AppError.h"
