@@ -185,7 +185,7 @@ std::vector<Sample> Samples(Connection &conn, int estimates)
                            "FROM [顧客見積情報] INNER JOIN [顧客情報] ON [顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] "
                            "AND [顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番] WHERE [見積ID] = '") +
             EstimateBenchDb::EstId(pick(gen)) + QStringLiteral("'"));
-        out.push_back({rs.Value(0), rs.Value(1), rs.Value(2), rs.Value(3), rs.Value(4)});
+        out.push_back({rs.Value(0), rs.Value(1), rs.Value(2), rs.Value(3), rs.Value(4), QString(), QString()});
     }
     Recordset sole = conn.OpenRecordset(QStringLiteral(
         "SELECT [顧客ID],[顧客枝番] FROM [顧客見積情報] GROUP BY [顧客ID],[顧客枝番] HAVING COUNT(*) = 1"));

@@ -15,7 +15,7 @@
 #include "platform/widgets/ImValueBox.h"
 #include "prices/clsKDBManager.h"
 #include "prices/clsPriceProgress.h"
-#include "prices/screens/frmKakakuUpdate.h"
+#include "pricescreens/frmKakakuUpdate.h"
 #include "templates/basMstPriceUpdate.h"
 #include "ui/DataSourceChooser.h"
 

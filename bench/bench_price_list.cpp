@@ -10,7 +10,7 @@
 #include "PriceTableGenerator.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TabStrip.h"
-#include "prices/screens/frmKakakuList.h"
+#include "pricescreens/frmKakakuList.h"
 
 #include <QApplication>
 #include <QComboBox>

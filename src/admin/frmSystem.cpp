@@ -10,6 +10,7 @@
 #include "masters/clsOfficeManager.h"
 #include "masters/clsZip.h"
 #include "masters/clsZipManager.h"
+#include "pickers/basTableFillers.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"

@@ -3,6 +3,7 @@
 #include "core/SharedInstances.h"
 #include "core/basReportUtil.h"
 #include "core/clsProfile.h"
+#include "pickers/basTableFillers.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"

@@ -4,6 +4,8 @@
 
 #include "billing/basSearchConditions.h"
 #include "core/basCommon.h"
+#include "pickers/CodePickerSources.h"
+#include "pickers/basTableFillers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"

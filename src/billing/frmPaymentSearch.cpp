@@ -1,6 +1,7 @@
 #include "billing/frmPaymentSearch.h"
 
 #include "core/basMain.h"
+#include "pickers/CodePickerSources.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"

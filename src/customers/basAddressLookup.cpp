@@ -3,6 +3,7 @@
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "masters/clsZipManager.h"
+#include "pickers/basTableFillers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "ui/basControlUtil.h"

@@ -23,6 +23,7 @@
 #include "masters/clsOrderManager.h"
 #include "masters/clsPrefecture.h"
 #include "masters/clsPrefectureManager.h"
+#include "pickers/basTableFillers.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"

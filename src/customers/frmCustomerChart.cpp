@@ -8,6 +8,8 @@
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
 #include "masters/clsOrderManager.h"
+#include "pickers/CodePickerSources.h"
+#include "pickers/basTableFillers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"

@@ -7,6 +7,7 @@
 #include "customers/clsCustomer.h"
 #include "customers/clsCustomerManager.h"
 #include "customers/frmCustomer.h"
+#include "pickers/basTableFillers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"

@@ -6,6 +6,7 @@
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/clsSysSettingManager.h"
+#include "pickers/basTableFillers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"

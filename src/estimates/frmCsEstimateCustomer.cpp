@@ -19,6 +19,8 @@
 #include "masters/clsInsClaimManager.h"
 #include "masters/clsInsManager.h"
 #include "masters/clsProcKbnManager.h"
+#include "pickers/CodePickerSources.h"
+#include "pickers/basTableFillers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"

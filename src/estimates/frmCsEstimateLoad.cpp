@@ -18,6 +18,7 @@
 #include "masters/clsDoctor.h"
 #include "masters/clsInsManager.h"
 #include "masters/clsOrderManager.h"
+#include "pickers/basTableFillers.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"

@@ -13,6 +13,7 @@
 #include "core/clsLogger.h"
 #include "core/clsSysSettingManager.h"
 #include "estimates/clsCsItem.h"
+#include "pickers/basTableFillers.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"

@@ -5,6 +5,7 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
+#include "pickers/CodePickerSources.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"

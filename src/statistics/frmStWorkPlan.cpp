@@ -6,6 +6,8 @@
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/clsSysSettingManager.h"
+#include "pickers/CodePickerSources.h"
+#include "pickers/basTableFillers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"

@@ -1,6 +1,7 @@
 // Shared routines of the screens around their list and combo boxes, grids, number and date
 // cells, option-button groups, kana index tabs and the record picker. None keeps state between
-// calls; the fillers read through the shared data-access instances.
+// calls. The fillers bound to the master, code-list, settings and price tables are in
+// pickers/basTableFillers.h; they follow the rules below.
 //
 // List and combo boxes: a QListWidget or a QComboBox. Each row carries a display text and a
 // signed 32-bit row value (its ItemData), which the screens use as the row's key. Handed any
@@ -20,7 +21,6 @@
 #include <cstdint>
 
 class QAbstractButton;
-class QComboBox;
 class QWidget;
 class FlexGrid;
 class TabStrip;
@@ -37,64 +37,6 @@ void ListSetItemData(QWidget *ctl, int index, int32_t value);
 int ListIndex(const QWidget *ctl);
 void ListSetIndex(QWidget *ctl, int index);
 
-// ---- master and code-list fillers ----
-// Prefectures / the cities of a prefecture (all cities when it is empty), most recently used
-// first; row value the group's largest 管理No (0 when empty).
-void SetCboPref(QWidget *ctl, bool All, bool None);
-void SetCboCity(QWidget *ctl, bool All, bool None, const QString &Pref);
-// Attending doctors and production staff meeting the condition, those in use first.
-void SetCboDoctor(QWidget *ctl, const QString &WhereString);
-// The valid doctors of every ordering institution whose code begins with the code (all with an
-// empty code) into an editable combo box; the text typed in the box stays.
-void SetCboDoctorOfOrder(QComboBox *cbo, const QString &OrderCd);
-void SetCboProducer(QWidget *ctl, const QString &WhereString);
-// Process stages, in the caller's order.
-void SetCboProcKbn(QWidget *ctl, bool All, bool None, const QString &WhereString, const QString &OrderString);
-// Insurance-law categories by number.
-void SetCboIns(QWidget *ctl, bool All, bool None, const QString &WhereString);
-// Code lists 1 採型採寸区分 and 2 交付修理区分: the row value is the stored code itself.
-void SetCboPickStyle(QWidget *ctl, bool All, bool None);
-void SetCboGrantRepair(QWidget *ctl, bool All, bool None);
-// Any code list: the row value is the row's 管理No; read and select the stored value through
-// GetCboAsstData / SetCboAsstData.
-void SetCboAsst(QWidget *ctl, bool All, bool None, int32_t AsstGr);
-// The two consumption-tax rates (settings No 2 and 3), row value the setting's No.
-void SetCboTax(QWidget *ctl);
-
-// ---- price-table fillers: the distinct values of one column, each once and sorted, narrowed
-// by the values chosen before it (containment, empty texts do not narrow); row value the
-// group's largest ID ----
-void SetCboPrcItemItem(QWidget *ctl, bool All, bool None);
-void SetCboPrcBaseItem(QWidget *ctl, bool All, bool None);
-void SetCboPrcAddItem(QWidget *ctl, bool All, bool None);
-void SetCboPrcElmtItem(QWidget *ctl, bool All, bool None);
-void SetCboPrcPartsItem(QWidget *ctl, bool All, bool None);
-void SetCboPrcItemPickKbn(QWidget *ctl, bool All, bool None, const QString &Item);
-void SetCboPrcBasePickKbn(QWidget *ctl, bool All, bool None, const QString &Item);
-void SetCboPrcAddPickKbn(QWidget *ctl, bool All, bool None, const QString &Item);
-void SetCboPrcElmtPickKbn(QWidget *ctl, bool All, bool None, const QString &Item);
-void SetCboPrcItemName(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn);
-void SetCboPrcBaseName(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn);
-void SetCboPrcAddAddElmt(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn);
-void SetCboPrcElmtMakeElmt(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn);
-void SetCboPrcPartsName(QWidget *ctl, bool All, bool None, const QString &Item);
-void SetCboPrcItemForm(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn,
-                       const QString &Name);
-void SetCboPrcBaseForm(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn,
-                       const QString &Name);
-void SetCboPrcElmtMaterials(QWidget *ctl, bool All, bool None, const QString &Item, const QString &PickKbn,
-                            const QString &MakeElmt);
-void SetCboPrcPartsForm(QWidget *ctl, bool All, bool None, const QString &Item, const QString &Name);
-void SetCboPrcPartsMakerNm(QWidget *ctl, bool All, bool None, const QString &Item, const QString &Name,
-                           const QString &Form);
-void SetCboPrcPartsPartsCd(QWidget *ctl, bool All, bool None, const QString &Item, const QString &Name,
-                           const QString &Form, const QString &MakerNm);
-// The condition the price fillers ask with: "[col]  LIKE '%text%'" per non-empty filter, joined
-// with " AND ", the text escaped in LIKE mode. The price browser's grids ask with one blank
-// before LIKE (like: " LIKE '%").
-QString PriceFilterWhere(const QList<std::pair<QString, QString>> &filters,
-                         const QString &like = QStringLiteral("  LIKE '%"));
-
 // ---- other fillers ----
 // One row per element of a comma-separated text, taken as it is; an empty text adds none.
 void SetCboList(QWidget *ctl, const QString &List);
@@ -110,12 +52,6 @@ void SetCboFile(QWidget *ctl, const QString &Path);
 int32_t GetCboItemData(const QWidget *ctl);
 // Selects the first row with the value, none when no row has it.
 void SetCboItemData(QWidget *ctl, int32_t Value);
-// The stored value 設定値 of the code-list row selected in a control filled by SetCboAsst
-// ("" for none, for the first row "（全て）"/"（なし）" and for another kind of control).
-QString GetCboAsstData(const QWidget *ctl);
-// Selects the first row whose code-list row has the stored value; none when no row matches.
-void SetCboAsstData(QWidget *ctl, const QString &Value);
-
 // ---- kana index tabs ----
 // The condition on a half-width katakana reading column for the selected tab of the customer
 // list's kana tabs ("全", "あ" ... "わ", "他"); "" for "全" and unknown captions. The "他"

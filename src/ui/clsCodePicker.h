@@ -1,5 +1,6 @@
 // The code box of a master table with its picker button ("▼") and, where the screen has one,
-// its name box: the search screens' 受注先, 請求先 and 製品コード boxes.
+// its name box: the search screens' 受注先, 請求先 and 製品コード boxes (what the boxes of the
+// coded master tables list: pickers/CodePickerSources.h).
 //  - Entering the code box records its right-trimmed text (the entry text).
 //  - Leaving it with a right-trimmed text other than the entry text reports CodeChanged (an
 //    emptied box too, which changes nothing else) and, when the text is not empty, presses the
@@ -59,8 +60,3 @@ private:
     Source m_source;
     std::shared_ptr<QString> m_entry;
 };
-
-// What the pickers of the two coded master tables list: the valid ordering institutions and
-// billing parties in descending display order (titles "受注先" and "請求先").
-clsCodePicker::Source OrderSource();
-clsCodePicker::Source ClaimSource();

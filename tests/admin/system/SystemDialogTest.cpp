@@ -354,8 +354,9 @@ TEST_F(SystemDialogTest, ClosingWithEditsAsks)
         f->cmdClose->click();
         Msgs().Verify();
         EXPECT_EQ(f->isVisible(), c.open) << c.answer;
-        if (c.open)
+        if (c.open) {
             EXPECT_TRUE(f->IsEdited());
+        }
         EXPECT_EQ(Setting(11), c.stored) << c.answer;
     }
 }

@@ -114,8 +114,8 @@ TEST_F(UrikakeListCsvTest, SaveStoresAllRowsOrNone)
     // A row that the database refuses after the first was written.
     Conn()->Execute("CREATE TRIGGER [refuse] BEFORE UPDATE ON [顧客見積情報] WHEN NEW.[見積ID] = '0000000004' "
                     "BEGIN SELECT RAISE(ABORT, '書き込めません'); END");
-    const QList<UrikakeEdit> rows{{"0000000002", "短下肢装具", "短下肢装具一式", "振込", "1,234", "Ⅰ"},
-                                  {"0000000004", "整形靴", "", "", "", ""}};
+    const QList<UrikakeEdit> rows{{"0000000002", "短下肢装具", "短下肢装具一式", "振込", "1,234", "Ⅰ", ""},
+                                  {"0000000004", "整形靴", "", "", "", "", ""}};
     Msgs().ExpectMsg(901);
     EXPECT_FALSE(SaveUrikake(rows));
     Msgs().Verify();

@@ -237,8 +237,9 @@ TEST_F(SchemaTest, CatalogueTypesAndSizes)
         SCOPED_TRACE(table.toStdString() + "." + column.toStdString());
         const ColumnInfo info = Column(table, column);
         EXPECT_EQ(info.Type, c.type);
-        if (c.size >= 0)
+        if (c.size >= 0) {
             EXPECT_EQ(info.DefinedSize, c.size);
+        }
         EXPECT_EQ(info.AutoIncrement, c.counter);
     }
 }
@@ -254,8 +255,9 @@ TEST_F(SchemaTest, EveryColumnHasATypeTheSqlBuilderKnows)
         for (const ColumnInfo &c : columns) {
             SCOPED_TRACE(table.toStdString() + "." + c.Name.toStdString());
             EXPECT_TRUE(known.count(c.Type)) << "type " << c.Type;
-            if (c.Type == adVarWChar)
+            if (c.Type == adVarWChar) {
                 EXPECT_GT(c.DefinedSize, 0);
+            }
             // Every "...日" (登録日, 更新日, 受付日, 入金日, ...) is written as NOW() or a date literal.
             if (c.Name.endsWith(QStringLiteral("日"))) {
                 EXPECT_EQ(c.Type, adDate);

@@ -119,8 +119,9 @@ TEST_F(UpgradeTest, OlderDatabasesAreBroughtToTheProgramVersion)
         EXPECT_EQ(r44.Value(QStringLiteral("設定項目")), QStringLiteral("マスタ見積名称利用"));
         EXPECT_EQ(r44.Value(QStringLiteral("備考")), QStringLiteral("0：なし、1：あり"));
         EXPECT_EQ(NoColumn().Type, c.altered ? adInteger : adSmallInt);
-        if (c.altered)
+        if (c.altered) {
             EXPECT_TRUE(NoColumn().NotNull);
+        }
         // the other rows survive the alteration
         EXPECT_EQ(Value(20), QStringLiteral("2024"));
         EXPECT_EQ(UpgradeLines().mid(UpgradeLines().size() - 2), (QStringList{Start, End}));

@@ -69,7 +69,8 @@ protected:
         const pid_t pid = fork();
         if (pid != 0)
             return pid;
-        StatementCounter counter{killAt};
+        StatementCounter counter;
+        counter.killAt = killAt;
         sqlite3_trace_v2(Conn()->Handle(), SQLITE_TRACE_STMT, OnStatement, &counter);
         f.cmdExec->click();
         (void)!write(reportFd, &counter.marks, sizeof counter.marks);

@@ -191,8 +191,9 @@ TEST_F(CsEstimatePrintTabTest, PartialAmountDialog)
         Msgs().Verify();
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.Edited(), c.edited);
-        if (c.amount)
+        if (c.amount) {
             EXPECT_EQ(dlg.AskPrice(), c.amount);
+        }
     }
 
     // ▼ on the screen: opened below and right of the button on what is unclaimed; the claimed

@@ -213,8 +213,9 @@ TEST_F(ReportOutput, PrinterMessagesSayWhatCanBeDone)
     // the machine's queues, the default first, each once
     const QStringList names = ReportRenderer::PrinterNames();
     EXPECT_EQ(names.size(), QPrinterInfo::availablePrinterNames().size());
-    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+    if (!QPrinterInfo::defaultPrinterName().isEmpty()) {
         EXPECT_EQ(names.value(0), QPrinterInfo::defaultPrinterName());
+    }
 }
 
 namespace {

@@ -305,7 +305,7 @@ TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
     EXPECT_EQ(price->Number(), 0.0);
     EXPECT_FALSE(price->SetValue(QStringLiteral("12円")));
     // An amount an input method commits in full width reads as the number it shows.
-    for (const QString typed : {QStringLiteral("１０，０００"), QStringLiteral(" 10,000 ")}) {
+    for (const QString &typed : {QStringLiteral("１０，０００"), QStringLiteral(" 10,000 ")}) {
         pay->Clear();
         pay->setFocus();
         QInputMethodEvent commit;

@@ -6,7 +6,7 @@
 #include "platform/widgets/FractionBar.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
-#include "prices/screens/frmKakakuUpdate.h"
+#include "pricescreens/frmKakakuUpdate.h"
 #include "support/app/ScreenDriving.h"
 
 #include <QComboBox>

@@ -137,10 +137,11 @@ TEST_F(LookupTest, EachKindOfLineReadsItsTableWithItsCondition)
         ASSERT_EQ(queries.size(), 1) << label.toStdString();
         EXPECT_TRUE(queries.first().startsWith(QStringLiteral("SELECT * FROM [") + c.table + "] WHERE "))
             << queries.first().toStdString();
-        if (c.where)
+        if (c.where) {
             EXPECT_EQ(queries.first().toStdString(),
                       (QStringLiteral("SELECT * FROM [") + c.table + "] WHERE " + RTrim(c.where) + " ORDER BY [ID]")
                           .toStdString());
+        }
     }
 }
 

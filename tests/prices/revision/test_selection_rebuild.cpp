@@ -22,7 +22,7 @@ QStringList SelectionRows(Connection *conn)
 
 TEST_F(SelectionRebuildTest, EmptyPriceTablesGiveTheFiveFixedRows)
 {
-    for (const QString &t : {"価格基本", "価格加算", "価格要素"})
+    for (const QString &t : QStringList{"価格基本", "価格加算", "価格要素"})
         Conn()->Execute("DELETE FROM [" + t + "]");
     RecordingProgress progress;
     EXPECT_TRUE(setKakakuSelect(progress));
@@ -82,7 +82,7 @@ TEST_F(SelectionRebuildTest, PriceTablesGiveTheirBlocksInOrderTheSameEachTime)
 
 TEST_F(SelectionRebuildTest, WithdrawnRowsMissingValuesAndCombinationsOfTwoBlocksEachGiveRows)
 {
-    for (const QString &t : {"価格基本", "価格加算", "価格要素"})
+    for (const QString &t : QStringList{"価格基本", "価格加算", "価格要素"})
         Conn()->Execute("DELETE FROM [" + t + "]");
     Conn()->ExecuteScript("INSERT INTO [価格基本] ([ID], [種目], [採型区分], [有効Flg]) VALUES (1, '義手', NULL, 0), "
                           "(2, '義手', '前腕', 1), (3, '義手', '前腕', 0);"

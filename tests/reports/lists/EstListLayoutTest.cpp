@@ -102,7 +102,7 @@ TEST_F(EstListLayoutTest, RowsAsTheyPrint)
     EXPECT_EQ(p.TextsOf("Field3"), (QStringList{"¥98,450", "¥0", "¥980,000", "", ""}));
     EXPECT_EQ(p.TextsOf("txtPickPtnDate"), (QStringList{"04/05", "", "12/01", "", "01/31"}));
     EXPECT_EQ(p.TextsOf("txtDelvFinDate"), (QStringList{"05/18", "", "", "", "02/01"}));
-    for (const QString &unbound : {"txtTmp", "txtTmp2", "Field4"})
+    for (const QString &unbound : QStringList{"txtTmp", "txtTmp2", "Field4"})
         EXPECT_EQ(p.TextsOf(unbound), (QStringList{"", "", "", "", ""})) << unbound.toStdString();
 
     const auto ins = Cells(p, "txtIns");

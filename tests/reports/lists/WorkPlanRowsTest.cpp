@@ -79,8 +79,9 @@ TEST_F(WorkPlanRowsTest, WithoutConditionsThreeRowsPerEstimateDatelessFirst)
     EXPECT_EQ(stepOrder.join(""), QString("123").repeated(6));
     for (int i = 18; i < dates.size(); ++i) {
         EXPECT_NE(dates[i], "null") << i;
-        if (i > 18)
+        if (i > 18) {
             EXPECT_LE(dates[i - 1], dates[i]) << i;
+        }
     }
     EXPECT_EQ(dates[18], "2025/05/08"); // estimate 1, 受付日 2025/04/10
 
@@ -97,7 +98,7 @@ TEST_F(WorkPlanRowsTest, WithoutConditionsThreeRowsPerEstimateDatelessFirst)
 // each by date with the dateless rows first.
 TEST_F(WorkPlanRowsTest, ByOrderingInstitutionThenDate)
 {
-    Recordset rs = Plan({0});
+    Recordset rs = Plan({0, 0, "", "", "", "", ""});
     ASSERT_EQ(rs.RecordCount(), 69);
     QStringList orders = Column(rs, "Order");
     const QStringList dates = Column(rs, "PlanDate");
@@ -106,8 +107,9 @@ TEST_F(WorkPlanRowsTest, ByOrderingInstitutionThenDate)
     EXPECT_EQ(dates.mid(0, 3), (QStringList{"2026/02/05", "2026/02/12", "2026/02/15"}));
     for (int i = 1; i < orders.size(); ++i) {
         EXPECT_LE(orders[i - 1], orders[i]) << i;
-        if (orders[i - 1] == orders[i] && dates[i - 1] != "null")
+        if (orders[i - 1] == orders[i] && dates[i - 1] != "null") {
             EXPECT_LE(dates[i - 1], dates[i]) << i;
+        }
     }
     EXPECT_EQ(orders.removeDuplicates(), 69 - 6);
     EXPECT_EQ(orders, (QStringList{"", "北斗リハビリテーション病院", "北斗総合病院", "桜ヶ丘整形外科クリニック",
@@ -161,10 +163,12 @@ TEST_F(WorkPlanRowsTest, ConditionsSelectTheSteps)
         const std::string what =
             (k.c.orderCd + "|" + k.c.orderNm + "|" + k.c.producer + "|" + k.c.from + "|" + k.c.to).toStdString();
         EXPECT_EQ(rs.RecordCount(), k.rows) << what;
-        if (!k.steps.isEmpty())
+        if (!k.steps.isEmpty()) {
             EXPECT_EQ(Column(rs, "PlanNm"), k.steps) << what;
-        if (!k.c.from.isEmpty() || !k.c.to.isEmpty())
+        }
+        if (!k.c.from.isEmpty() || !k.c.to.isEmpty()) {
             EXPECT_FALSE(Column(rs, "PlanDate").contains("null")) << what;
+        }
     }
 }
 
@@ -232,8 +236,8 @@ TEST_F(WorkPlanRowsTest, RunningTotalsAndTheListWithoutAmounts)
     rs.MoveFirst();
     EXPECT_EQ(rs.Value("EstBalance"), "3000000000");
 
-    Recordset without = Plan({1, 1});
-    Recordset with = Plan({1, 0});
+    Recordset without = Plan({1, 1, "", "", "", "", ""});
+    Recordset with = Plan({1, 0, "", "", "", "", ""});
     ASSERT_EQ(without.RecordCount(), 69);
     for (const char *c : {"EstTotal", "EstBalance", "Utikin"})
         EXPECT_EQ(Column(without, c), QStringList(69, "")) << c;

@@ -271,9 +271,10 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
             all += it.text;
             EXPECT_EQ(it.rect.left(), kLeft + Tw(6.1)) << it.name.toStdString();
             EXPECT_EQ(it.size, 11.5);
-            if (lastTop)
+            if (lastTop) {
                 EXPECT_TRUE(it.rect.top() - lastTop >= Tw(5.0) && it.rect.top() - lastTop <= Tw(6.5))
                     << it.name.toStdString();
+            }
             lastTop = it.rect.top();
         }
     EXPECT_EQ(First(p, "lblCond1")->rect.top(), kTop + Tw(120.9));
@@ -315,10 +316,12 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
     EXPECT_EQ(First(p, "txtCustNm")->rect.right() + 1, kLeft + Tw(46.5));
     EXPECT_EQ(First(p, "lblSamaBun")->rect.left(), kLeft + Tw(46.5));
     // No unit price: nothing prints in the third column of the item row.
-    for (const PageItem &it : p.items)
-        if (it.kind == PageItem::Text && !it.text.isEmpty() && it.rect.top() == kTop + Tw(60.1))
+    for (const PageItem &it : p.items) {
+        if (it.kind == PageItem::Text && !it.text.isEmpty() && it.rect.top() == kTop + Tw(60.1)) {
             EXPECT_FALSE(it.rect.left() >= kLeft + Tw(110.3) && it.rect.right() <= kLeft + Tw(133.1))
                 << it.name.toStdString();
+        }
+    }
 
     // "収入印紙" one character a line in the grey dotted stamp box.
     const PageItem *stamp = First(p, "shpStamp");

@@ -48,6 +48,7 @@ public:
 private:
     struct Expectation {
         enum Kind { Msg, Box, Modal, File } kind;
+        explicit Expectation(Kind k) : kind(k) {}
         int code = -1;
         QString text;
         int answer = 0;

@@ -1,6 +1,7 @@
 // List and combo fillers, selection helpers, kana conditions, grid, key, option and side-word
 // helpers, over a database made from the installed script.
 #include "core/basMain.h"
+#include "pickers/basTableFillers.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/widgets/FlexGrid.h"
@@ -380,9 +381,11 @@ TEST(SortHistoryTest, ColumnsMoveToTheEndAndAFullHistoryKeepsItsOldest)
 
 TEST(KeyFilterTest, NumberAndDateKeys)
 {
-    for (char ch : QByteArray("0123456789+-,"))
-        if (ch)
+    for (char ch : QByteArray("0123456789+-,")) {
+        if (ch) {
             EXPECT_EQ(FilterKeyNum(ch), ch) << ch;
+        }
+    }
     for (int16_t k : {int16_t(8), int16_t(3), int16_t(22), int16_t(24)}) {
         EXPECT_EQ(FilterKeyNum(k), k);
         EXPECT_EQ(FilterKeyDate(k), k);
