@@ -12,6 +12,7 @@ set(KELMORA_PLATFORM_LAYERS
   platform/os
   platform/db
   platform/report
+  platform/report/preview
   platform/widgets)
 set(KELMORA_APP_LAYERS
   core

@@ -2,6 +2,7 @@
 
 #include "core/ModalHost.h"
 #include "core/basMain.h"
+#include "core/basPath.h"
 #include "core/clsLogger.h"
 #include "core/clsProfile.h"
 #include "platform/os/AppInfo.h"
@@ -17,8 +18,6 @@
 namespace {
 
 bool g_sqlTrace = false;
-
-bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
 // ---- Japanese eras ----
 struct Era {
@@ -95,18 +94,6 @@ QString FormatEraDate(const QDate &d, const QString &format)
         i += n;
     }
     return out;
-}
-
-QString ToSlashes(QString s)
-{
-    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return s;
-}
-
-bool HasDrivePart(const QString &path)
-{
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    return (!path.isEmpty() && IsSeparator(path[0])) || drive.match(path).hasMatch();
 }
 
 // ---- drives ----
@@ -353,33 +340,6 @@ bool ShowCsvSaveDialog(QString &fileName, QWidget *parent)
         ShowError();
         return false;
     }
-}
-
-QString BuildPath(const QString &folder, const QString &name)
-{
-    if (folder.isEmpty())
-        return name;
-    if (name.isEmpty())
-        return folder;
-    QString f = folder;
-    while (f.size() > 1 && IsSeparator(f.back()))
-        f.chop(1);
-    int start = 0;
-    while (start < name.size() && IsSeparator(name[start]))
-        ++start;
-    if (IsSeparator(f.back()))
-        return f + name.mid(start);
-    return f + QLatin1Char('/') + name.mid(start);
-}
-
-QString GetFullPath(const QString &path)
-{
-    if (Trim(path).isEmpty())
-        return QString();
-    const QString p = ToSlashes(path);
-    if (HasDrivePart(p))
-        return p;
-    return BuildPath(ToSlashes(AppInfo::Path()), p);
 }
 
 QString GetDBFilePath()

@@ -3,6 +3,10 @@
 // opening a file with its desktop program. None keeps state between calls.
 #pragma once
 
+// The path routines live below the settings-file reader, which uses them; they are part of the
+// common routines for every caller.
+#include "core/basPath.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -60,10 +64,6 @@ QString JoinName(const QString &family, const QString &given);
 // (a failure is reported through ShowError).
 bool ShowCsvSaveDialog(QString &fileName, QWidget *parent = nullptr);
 
-// A path from the settings file made absolute: "" for a blank text, relative paths joined to the
-// program folder, absolute ones unchanged. Backslashes count as separators.
-QString GetFullPath(const QString &path);
-
 // The database file: DB/Path (made absolute) joined with DB/Database.
 QString GetDBFilePath();
 // The program folder's "backup" subfolder.
@@ -81,6 +81,3 @@ void SetSqlTraceEnabled(bool on);
 
 // Opens the file with the program the desktop associates with it; errors are ignored.
 void ShellOpenFile(const QString &path);
-
-// Joins a folder and a name with one separator (the platform's path joining).
-QString BuildPath(const QString &folder, const QString &name);

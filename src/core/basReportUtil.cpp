@@ -4,7 +4,7 @@
 #include "core/basMain.h"
 #include "core/clsProfile.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
@@ -130,6 +130,7 @@ QString GetIniValue2(const QString &section, const QString &key, const QString &
 
 void InstallReportHooks()
 {
+    InstallReportPreview();
     Report::SetErrorHandler([](const AppError &e) { ShowError(e); });
     Report::SetPreviewHook([](Report &report) {
         ReportPreview preview(report);

@@ -1,13 +1,61 @@
 #include "clsProfile.h"
 
-#include "core/basCommon.h"
+#include "core/basPath.h"
 #include "platform/os/AppInfo.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <limits>
+#include <mutex>
+
+namespace {
+
+// The settings files as last read, by path. A file is read again when its stamp (size, times,
+// file number) changed. A change within the same tick of the file system's clock as the read can
+// leave every field of the stamp as it was, so a file modified less than two seconds before it
+// was read is not trusted and is read again on every use until it is older.
+struct CachedFile {
+    PrivateProfile::FileStamp Stamp;
+    PrivateProfile::Snapshot Text;
+    bool Settled = false;
+};
+
+constexpr qint64 kSettleNs = 2'000'000'000;
+
+std::mutex g_cacheMutex;
+QHash<QString, CachedFile> g_cache;
+quint64 g_fileReads = 0;
+
+PrivateProfile::Snapshot CurrentText(const QString &path)
+{
+    const std::lock_guard<std::mutex> lock(g_cacheMutex);
+    const PrivateProfile::FileStamp stamp = PrivateProfile::StampOf(path);
+    const auto it = g_cache.constFind(path);
+    if (it != g_cache.cend() && it->Settled && it->Stamp == stamp)
+        return it->Text;
+    const qint64 readAt = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    CachedFile file;
+    file.Text = PrivateProfile::Snapshot::Read(path);
+    ++g_fileReads;
+    file.Stamp = stamp;
+    // A change while the file was being read shows in a stamp taken afterwards.
+    file.Settled = stamp.Exists && stamp.ModifiedNs < readAt - kSettleNs && PrivateProfile::StampOf(path) == stamp;
+    g_cache.insert(path, file);
+    return file.Text;
+}
+
+// After a write of our own: the next use reads the file again.
+void Forget(const QString &path)
+{
+    const std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_cache.remove(path);
+}
+
+} // namespace
 
 clsProfile::clsProfile()
 {
@@ -28,16 +76,27 @@ QString clsProfile::Locate()
 
 QString clsProfile::Path() const { return m_path; }
 
-void clsProfile::DeleteSection(const QString &PSection) { PrivateProfile::DeleteSection(Path(), PSection); }
+quint64 clsProfile::FileReads()
+{
+    const std::lock_guard<std::mutex> lock(g_cacheMutex);
+    return g_fileReads;
+}
+
+void clsProfile::DeleteSection(const QString &PSection)
+{
+    PrivateProfile::DeleteSection(Path(), PSection);
+    Forget(Path());
+}
 
 void clsProfile::SaveValue(const QString &PSection, const QString &PKey, const QString &PSetting)
 {
     PrivateProfile::WriteString(Path(), PSection, PKey, PSetting);
+    Forget(Path());
 }
 
 QString clsProfile::GetValue(const QString &PSection, const QString &PKey, const QString &PDefault) const
 {
-    return PrivateProfile::GetString(Path(), PSection, PKey, PDefault, MaxValueBytes);
+    return CurrentText(Path()).GetString(PSection, PKey, PDefault, MaxValueBytes);
 }
 
 QString clsProfile::GetPath(const QString &PSection, const QString &PKey, const QString &PDefault) const

@@ -1,10 +1,13 @@
 // Reader and writer of the settings file Kelmora.ini. The file beside the executable serves when
 // there is one (a program folder that carries its own settings, as the tests make); otherwise
 // the one in the user's data folder, where the installed program keeps it. Each use creates one
-// object for one operation; nothing is cached, every call goes to the file.
+// object for one operation. The file is read once into memory and served from there until it
+// changes on disk (its size, times or file number); a write through this class goes to the file
+// at once, changing only its key's line, and the next read reads the file again.
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 class clsProfile {
@@ -33,6 +36,9 @@ public:
     // (6), with a description that names the settings file, the section, the key and the value.
     int32_t GetLong(const QString &PSection, const QString &PKey, const QString &PDefault) const;
     int16_t GetInteger(const QString &PSection, const QString &PKey, const QString &PDefault) const;
+
+    // How many times a settings file was read from disk since the program started.
+    static quint64 FileReads();
 
     static constexpr int MaxValueBytes = 999;
     static QString FileName() { return QStringLiteral("Kelmora.ini"); }

@@ -8,7 +8,7 @@
 #include "core/basReportUtil.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "statistics/frmStOrderSales.h"

@@ -7,8 +7,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 namespace PrivateProfile {
-namespace {
 
 enum class Encoding { Utf8, Cp932 };
 
@@ -30,6 +31,8 @@ struct IniText {
     QByteArray eol = "\n";
     QList<IniLine> lines;
 };
+
+namespace {
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
@@ -256,11 +259,20 @@ bool ValidKeyName(const QString &s)
 
 } // namespace
 
-QString GetString(const QString &file, const QString &section, const QString &key, const QString &def, int maxBytes)
+Snapshot Snapshot::Read(const QString &file)
 {
-    IniText ini;
-    if (!Load(file, ini))
+    auto ini = std::make_shared<IniText>();
+    Snapshot snapshot;
+    if (Load(file, *ini))
+        snapshot.m_ini = std::move(ini);
+    return snapshot;
+}
+
+QString Snapshot::GetString(const QString &section, const QString &key, const QString &def, int maxBytes) const
+{
+    if (!m_ini)
         return CutToBytes(def, maxBytes, Encoding::Utf8);
+    const IniText &ini = *m_ini;
     int header, end;
     QString value;
     if (FindSection(ini, section, &header, &end)) {
@@ -269,6 +281,27 @@ QString GetString(const QString &file, const QString &section, const QString &ke
             return CutToBytes(value, maxBytes, ini.lines.at(at).encoding);
     }
     return CutToBytes(def, maxBytes, ini.encoding);
+}
+
+FileStamp StampOf(const QString &file)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return stamp;
+    const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    stamp.Exists = true;
+    stamp.Size = st.st_size;
+    stamp.ModifiedNs = ns(st.st_mtim);
+    stamp.ChangedNs = ns(st.st_ctim);
+    stamp.Inode = st.st_ino;
+    stamp.Device = st.st_dev;
+    return stamp;
+}
+
+QString GetString(const QString &file, const QString &section, const QString &key, const QString &def, int maxBytes)
+{
+    return Snapshot::Read(file).GetString(section, key, def, maxBytes);
 }
 
 bool WriteString(const QString &file, const QString &section, const QString &key, const QString &value)

@@ -9,8 +9,40 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+#include <memory>
 
 namespace PrivateProfile {
+
+struct IniText;
+
+// A settings file read once into memory: it answers as GetString answers for the file as it
+// stood when it was read.
+class Snapshot {
+public:
+    // The file's lines; a missing file reads as an empty one, a file that cannot be read as one
+    // that answers every key with its default.
+    static Snapshot Read(const QString &file);
+
+    QString GetString(const QString &section, const QString &key, const QString &def, int maxBytes = 999) const;
+
+private:
+    std::shared_ptr<const IniText> m_ini; // none: the file could not be read
+};
+
+// What tells one version of a file from another without reading it. Every write changes the
+// status-change time or, when a new file is renamed into place, the file number; within one tick
+// of the file system's clock two versions may still share every field (see clsProfile).
+struct FileStamp {
+    bool Exists = false;
+    qint64 Size = 0;
+    qint64 ModifiedNs = 0; // modification time, nanoseconds since 1970
+    qint64 ChangedNs = 0;  // status-change time, nanoseconds since 1970
+    quint64 Inode = 0;
+    quint64 Device = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+FileStamp StampOf(const QString &file);
 
 // The value of key in section, or def when the key or the section (or the file) is absent.
 // A key present with an empty value yields the empty text; a value in one pair of matching

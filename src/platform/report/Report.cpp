@@ -2,7 +2,6 @@
 
 #include "platform/report/ReportFonts.h"
 #include "platform/report/ReportFormat.h"
-#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/runtime/Runtime.h"
 
@@ -15,6 +14,11 @@ std::function<void(Report &)> &PreviewHook()
 {
     static std::function<void(Report &)> h;
     return h;
+}
+std::function<void(Report &)> &PreviewRunner()
+{
+    static std::function<void(Report &)> r;
+    return r;
 }
 std::function<void(Report &, const PageModel &)> &PrintHook()
 {
@@ -619,8 +623,8 @@ void Report::Show()
         PreviewHook()(*this);
         return;
     }
-    ReportPreview preview(*this);
-    preview.exec();
+    if (PreviewRunner())
+        PreviewRunner()(*this);
 }
 
 bool Report::PrintReport(bool showDialog)
@@ -656,8 +660,8 @@ bool Report::SavePdf(const QString &path)
 
 void Report::Unload()
 {
-    if (m_preview)
-        m_preview->CloseFromReport();
+    if (m_view)
+        m_view->CloseFromReport();
 }
 
 void Report::ClickTool(int index)
@@ -673,8 +677,8 @@ void Report::ClickTool(int index)
         }
         return;
     }
-    if (m_preview) {
-        m_preview->RunBuiltin(t.BuiltinId - 1);
+    if (m_view) {
+        m_view->RunBuiltin(t.BuiltinId - 1);
         return;
     }
     if (index == ToolPrint)
@@ -682,6 +686,8 @@ void Report::ClickTool(int index)
 }
 
 void Report::SetPreviewHook(std::function<void(Report &)> hook) { PreviewHook() = std::move(hook); }
+
+void Report::SetPreviewRunner(std::function<void(Report &)> runner) { PreviewRunner() = std::move(runner); }
 
 void Report::SetPrintHook(std::function<void(Report &, const PageModel &)> hook) { PrintHook() = std::move(hook); }
 

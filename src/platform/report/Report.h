@@ -26,7 +26,6 @@
 #include <memory>
 #include <vector>
 
-class ReportPreview;
 class QPaintDevice;
 
 // The printer side of the page set-up. Sizes in twips; -1 unset.
@@ -158,7 +157,8 @@ public:
 
     // --- output ---
     // Runs the report and shows the preview: through the preview hook when one is set,
-    // otherwise as a modal window.
+    // otherwise through the preview runner (the modal preview window, which installs itself
+    // with InstallReportPreview).
     void Show();
     // Prints every page on the configured printer, with the print dialog only when asked; a run
     // without pages prints nothing and answers true. No printer, a failed run, a run ended by
@@ -173,9 +173,27 @@ public:
     // tools. Disabled tools do nothing.
     void ClickTool(int index);
 
+    // The window that shows this report while it is open: the report's Unload and its built-in
+    // tools reach it through this. The preview attaches itself when it opens and detaches itself
+    // when it closes.
+    class View {
+    public:
+        // The built-in action of a tool (by tool index).
+        virtual void RunBuiltin(int index) = 0;
+        // The report asks its window to close.
+        virtual void CloseFromReport() = 0;
+
+    protected:
+        ~View() = default;
+    };
+    void SetView(View *view) { m_view = view; }
+    View *CurrentView() const { return m_view; }
+
     // --- hooks set by the application (and by tests) ---
     // Shows the preview in place of the modal window.
     static void SetPreviewHook(std::function<void(Report &)> hook);
+    // Shows the preview when no preview hook is set (the modal preview window sets it).
+    static void SetPreviewRunner(std::function<void(Report &)> runner);
     // Receives the pages in place of the printer.
     static void SetPrintHook(std::function<void(Report &, const PageModel &)> hook);
     // Receives every error of a run, a print or a PDF; without one errors go to the debug log.
@@ -200,7 +218,6 @@ protected:
     void MarkEndedByReportedError() { m_endedByReportedError = true; }
 
 private:
-    friend class ReportPreview;
     friend class ReportRun;
 
     struct State {
@@ -223,5 +240,5 @@ private:
     bool m_endedByReportedError = false;
     QString m_errorText;
     PageModel m_pages;
-    ReportPreview *m_preview = nullptr;
+    View *m_view = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "estimates/frmCsEstimate.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "support/ReadOnlyPath.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "core/ModalHost.h"
 #include "core/basReportUtil.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "support/TempProgramFolder.h"
 #include "support/app/PrintCapture.h"
 

@@ -7,8 +7,10 @@
 #include "platform/runtime/Runtime.h"
 #include "support/app/AppFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 
 namespace {
 
@@ -133,6 +135,70 @@ TEST_F(SettingsFileTest, PathsAreMadeAbsolute)
     EXPECT_EQ(p.GetPath(QStringLiteral("Image"), QStringLiteral("Path"), QString()), QStringLiteral("/srv/images"));
     EXPECT_EQ(p.GetPath(QStringLiteral("Text"), QStringLiteral("Path"), QString()), QString());
     EXPECT_EQ(p.GetPath(QStringLiteral("Nowhere"), QStringLiteral("Path"), QString()), QString());
+}
+
+// The file is read once into memory and served from there until it changes: many reads of
+// many keys read it once; another program's change is seen at the next read, whether it renames
+// a new file into place with the same size and time or writes the file again; a write through
+// clsProfile changes only its key's line and is seen at once.
+TEST_F(SettingsFileTest, TheFileIsReadOncePerChange)
+{
+    WriteIni(DefaultIniText() + "[Extra]\nValue=abc\n");
+    // An hour old: the stamp of a file that old tells every later change.
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const auto age = [&](const QString &path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    age(IniPath());
+    const auto value = [] {
+        return clsProfile().GetValue(QStringLiteral("Extra"), QStringLiteral("Value"), QString());
+    };
+
+    quint64 reads = clsProfile::FileReads();
+    for (int i = 0; i < 10; ++i) {
+        clsProfile p;
+        EXPECT_EQ(p.GetValue(QStringLiteral("DB"), QStringLiteral("UserId"), QString()), QStringLiteral("Admin"));
+        EXPECT_EQ(p.GetValue(QStringLiteral("Misc"), QStringLiteral("SYSDATE"), QString()),
+                  QStringLiteral("2026/04/01"));
+        EXPECT_EQ(value(), QStringLiteral("abc"));
+    }
+    EXPECT_EQ(clsProfile::FileReads() - reads, 1u);
+
+    // Another program renames a new file of the same size and time into place.
+    const QString other = Folder().FilePath(QStringLiteral("other.ini"));
+    QByteArray text = Folder().ReadFile(QStringLiteral("Kelmora.ini"));
+    text.replace("Value=abc", "Value=xyz");
+    Folder().WriteFile(QStringLiteral("other.ini"), text);
+    age(other);
+    ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(IniPath()).constData()), 0);
+    reads = clsProfile::FileReads();
+    EXPECT_EQ(value(), QStringLiteral("xyz"));
+    EXPECT_EQ(value(), QStringLiteral("xyz"));
+    EXPECT_EQ(clsProfile::FileReads() - reads, 1u);
+
+    // It writes the file again in place. (A file changed a moment ago is read again on every use,
+    // as a second change within the same tick of the file system's clock could keep its stamp,
+    // until it is old.)
+    {
+        QFile f(IniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        text.replace("Value=xyz", "Value=uvw");
+        f.write(text);
+    }
+    EXPECT_EQ(value(), QStringLiteral("uvw"));
+    age(IniPath());
+    reads = clsProfile::FileReads();
+    EXPECT_EQ(value(), QStringLiteral("uvw"));
+    EXPECT_EQ(value(), QStringLiteral("uvw"));
+    EXPECT_EQ(clsProfile::FileReads() - reads, 1u);
+
+    // A write through clsProfile: only its key's line changes, and the next read sees it.
+    clsProfile().SaveValue(QStringLiteral("extra"), QStringLiteral("VALUE"), QStringLiteral("new"));
+    EXPECT_EQ(value(), QStringLiteral("new"));
+    text.replace("Value=uvw", "Value=new");
+    EXPECT_EQ(Folder().ReadFile(QStringLiteral("Kelmora.ini")), text);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "core/basReportUtil.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportLayout.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "support/app/AppFixture.h"
 
 #include <QDialog>

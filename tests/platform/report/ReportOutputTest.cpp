@@ -1,6 +1,6 @@
 #include "ReportFixtures.h"
 
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "support/TempProgramFolder.h"
 
@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QFile>
+#include <QTimer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -118,6 +119,23 @@ TEST_F(ReportOutput, ShowGoesThroughThePreviewHook)
     DocReport r(DocRows(SomeRows()), 3);
     r.Show();
     EXPECT_EQ(shown, 1);
+}
+
+// Without a hook, Show opens the modal window the preview unit installed; the report reaches the
+// open window through its view (Unload closes it).
+TEST_F(ReportOutput, WithoutAHookShowOpensTheInstalledPreviewWindow)
+{
+    InstallReportPreview();
+    DocReport r(DocRows(SomeRows()), 3);
+    const ReportPreview *open = nullptr;
+    QTimer::singleShot(0, [&] {
+        open = dynamic_cast<ReportPreview *>(r.CurrentView());
+        r.Unload();
+    });
+    r.Show();
+    Report::SetPreviewRunner(nullptr);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(r.CurrentView(), nullptr);
 }
 
 TEST_F(ReportOutput, PrintToolPrintsWithoutDialogAndClosesThePreview)

@@ -5,7 +5,7 @@
 #include "reports/estimates/DocumentRows.h"
 
 #include "platform/db/Connection.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "reports/estimates/repCsEstimateA4.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "core/basReportUtil.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "reports/CsDocumentFrame.h"
 #include "reports/clsReportManager.h"
 

@@ -4,7 +4,7 @@
 // fitted to the page width and the print tool printing without a dialog.
 #include "support/app/AppFixture.h"
 
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "reports/lists/ListLayoutBase.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "reports/opinions/OpinionFormFixture.h"
 
 #include "core/clsProfile.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/opinions/OpinionSample.h"
 #include "reports/opinions/repCsEstOpinionT1.h"

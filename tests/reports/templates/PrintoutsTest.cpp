@@ -7,7 +7,7 @@
 #include "core/basReportUtil.h"
 #include "core/clsProfile.h"
 #include "platform/db/Connection.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/clsReportManager.h"
 #include "support/TempProgramFolder.h"

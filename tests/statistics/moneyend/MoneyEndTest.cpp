@@ -15,7 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImValueBox.h"

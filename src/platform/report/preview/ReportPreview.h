@@ -2,6 +2,8 @@
 // are the report's tools (the print tool is disabled until the run has ended), and PDF saving.
 #pragma once
 
+#include "platform/report/Report.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -9,10 +11,13 @@ class QAction;
 class QLabel;
 class QScrollArea;
 class QToolBar;
-class Report;
 class ReportPageView;
 
-class ReportPreview : public QDialog {
+// Makes the modal preview window the way a report shows itself when no preview hook is set
+// (Report::SetPreviewRunner). Called once at start-up.
+void InstallReportPreview();
+
+class ReportPreview : public QDialog, public Report::View {
     Q_OBJECT
 public:
     // Runs the report when it has not run yet. The caption is the report's; a report with
@@ -29,9 +34,9 @@ public:
     QAction *ToolAction(int index) const { return m_actions.value(index); }
 
     // Built-in actions of the tools (by tool index).
-    void RunBuiltin(int index);
+    void RunBuiltin(int index) override;
     // The report asks its preview to close (Unload).
-    void CloseFromReport();
+    void CloseFromReport() override;
     // Refreshes the toolbar from the report's tools (captions, enabled, visible).
     void SyncTools();
     // True once the report has closed the window (its print tool, the close tool, Unload).

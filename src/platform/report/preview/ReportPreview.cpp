@@ -1,7 +1,6 @@
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 
 #include "platform/os/FileDialogs.h"
-#include "platform/report/Report.h"
 #include "platform/report/ReportRenderer.h"
 
 #include <QAction>
@@ -63,7 +62,7 @@ private:
 ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent), m_report(report)
 {
     m_report.Run();
-    m_report.m_preview = this;
+    m_report.SetView(this);
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(m_report.Caption.isEmpty() ? m_report.DocumentName : m_report.Caption);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -79,7 +78,7 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
         a->setObjectName(QStringLiteral("tool%1").arg(i));
         connect(a, &QAction::triggered, this, [this, i] {
             m_report.ClickTool(i);
-            if (m_report.m_preview == this)
+            if (m_report.CurrentView() == this)
                 SyncTools();
         });
         m_actions << a;
@@ -136,8 +135,8 @@ void ReportPreview::ApplyFitLater()
 
 ReportPreview::~ReportPreview()
 {
-    if (m_report.m_preview == this)
-        m_report.m_preview = nullptr;
+    if (m_report.CurrentView() == this)
+        m_report.SetView(nullptr);
 }
 
 void ReportPreview::SyncTools()
@@ -240,10 +239,18 @@ void ReportPreview::RunBuiltin(int index)
 
 void ReportPreview::CloseFromReport()
 {
-    m_report.m_preview = nullptr;
+    m_report.SetView(nullptr);
     if (isVisible())
         done(QDialog::Accepted);
     else
         setResult(QDialog::Accepted);
     m_closed = true;
+}
+
+void InstallReportPreview()
+{
+    Report::SetPreviewRunner([](Report &report) {
+        ReportPreview preview(report);
+        preview.exec();
+    });
 }
