@@ -9,6 +9,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
+#include "support/CsPrintJobText.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -39,22 +40,8 @@ const char *const kLayouts[] = {
     "repCsEstOpinionA4T145", "repCsEstOpinionB5T145",
 };
 
-// A document as a line: layout, rows, kind x copies, claims, PrtType, simple, preview or print.
-QString Describe(const CsPrintJob &job)
-{
-    static const char *const rows[] = {"Est", "Receipt", "WorkOther", "WorkData", "WorkEquip", "Opinion"};
-    QStringList claims;
-    for (int32_t n : job.AskNo)
-        claims << QString::number(n);
-    QString s = job.Layout + QLatin1Char(' ') + QString::fromLatin1(rows[static_cast<int>(job.Rows)]);
-    if (job.Rows != CsRowBuilder::OpinionData)
-        s += QStringLiteral(" %1x%2 [%3]").arg(job.Kind).arg(job.Copies).arg(claims.join(QLatin1Char(',')));
-    if (job.PrtType != 0)
-        s += QStringLiteral(" P%1").arg(job.PrtType);
-    if (job.Simple)
-        s += QStringLiteral(" simple");
-    return s + (job.Preview ? QStringLiteral(" preview") : QStringLiteral(" print"));
-}
+// A document as a line.
+QString Describe(const CsPrintJob &job) { return CsPrintJobText(job); }
 
 // A claim as "請求No|法別No|請求先No|請求先|請求金額|領収金額".
 QString ClaimText(const clsCsEstAsk &a)

@@ -5,6 +5,7 @@
 #include "estimates/basCsPrintPlan.h"
 #include "reports/basCsDocumentPlan.h"
 #include "reports/basCsDocumentPrint.h"
+#include "support/CsPrintJobText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,7 @@ QString Describe(const CsPrintStep &step)
         return QStringLiteral("notice: ") + step.Text;
     if (step.What == CsPrintStep::Kind::Fail)
         return QStringLiteral("fail: %1 %2").arg(step.Error->Number()).arg(step.Error->Description());
-    static const char *const rows[] = {"Est", "Receipt", "WorkOther", "WorkData", "WorkEquip", "Opinion"};
-    const CsPrintJob &job = step.Job;
-    QStringList claims;
-    for (int32_t n : job.AskNo)
-        claims << QString::number(n);
-    QString s = job.Layout + QLatin1Char(' ') + QString::fromLatin1(rows[static_cast<int>(job.Rows)]);
-    if (job.Rows != CsRowBuilder::OpinionData)
-        s += QStringLiteral(" %1x%2 [%3]").arg(job.Kind).arg(job.Copies).arg(claims.join(QLatin1Char(',')));
-    if (job.PrtType != 0)
-        s += QStringLiteral(" P%1").arg(job.PrtType);
-    if (job.Simple)
-        s += QStringLiteral(" simple");
-    return s + (job.Preview ? QStringLiteral(" preview") : QStringLiteral(" print"));
+    return CsPrintJobText(step.Job);
 }
 
 // An estimate of 479,985 yen whose first item is 殻構造義足, with one claim per insurance-law
