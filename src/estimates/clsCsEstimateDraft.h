@@ -1,6 +1,7 @@
 // One customer estimate as the editor holds it, without widgets: the header, the customer and
-// chart as typed, the billing rows, the items with their element and parts lines and the claims.
-// The save (clsCsEstimateSaver), the document print and the template registration read it.
+// chart as typed, the billing rows, the items with their element and parts lines, the claims and
+// the print choices. The save (clsCsEstimateSaver), the document print and the template
+// registration read it.
 //
 // The estimate's keys live here and nowhere else: EstId is the 見積ID the content is stored
 // under ("" while it is not stored; a clear unnumbers the content), OpenedEstId the estimate
@@ -9,6 +10,7 @@
 #pragma once
 
 #include "customers/clsChart.h"
+#include "estimates/basCsPrintPlan.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsCmpltElmt.h"
 #include "estimates/clsCsEstAsk.h"
@@ -51,6 +53,12 @@ struct clsCsEstimateDraft {
     QList<clsCsItem> Items;
     QList<clsCsMakeElmt> MkElms;
     QList<clsCsCmpltElmt> CpElms;
+
+    // The print tab as read: each print line's billing row, ticks and amounts, the estimate total
+    // and 内金額 as shown, and whether the estimate was stored without a change since (the
+    // button pressed is the print command's); and 受領印 (あり true).
+    CsPrintTab Print;
+    bool RcvMark = true;
 
     // True when the estimate has at least one element or parts line.
     bool HasLines() const { return !MkElms.isEmpty() || !CpElms.isEmpty(); }

@@ -32,18 +32,12 @@ namespace {
 using namespace CsEstimateLayoutKit;
 
 const QString kSubject = QStringLiteral("見積");
-const QString kUncollected = QStringLiteral("未回収");
-constexpr int kSexGroup = 6;
-constexpr int kFamilyGroup = 5;
-constexpr int kSideGroup = 3;
 
 frmCsEstimate::EstimateListOpener &EstimateListHook()
 {
     static frmCsEstimate::EstimateListOpener opener;
     return opener;
 }
-
-QString WorkDateText() { return gSysDate.toString(QStringLiteral("yyyy/MM/dd")); }
 
 } // namespace
 
@@ -57,14 +51,13 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     BuildControls();
     // Each area connects the handlers of its own controls.
     ConnectFrameHandlers();
-    ConnectLoadHandlers();
     ConnectItemHandlers();
     ConnectLinesHandlers();
     ConnectCustomerHandlers();
-    ConnectScheduleDateHandlers();
+    ConnectScheduleHandlers();
     ConnectSaveHandlers();
     ConnectPrintHandlers();
-    ConnectTemplateHandlers();
+    ConnectMirrorHandlers();
 }
 
 frmCsEstimate::~frmCsEstimate() = default;
@@ -78,8 +71,11 @@ void frmCsEstimate::ConnectFrameHandlers()
     connect(cmdPayNo, &QPushButton::clicked, this, [this] { cmdPayNo_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
-    OnLostFocus(cboLR, [this] { cboLR_LostFocus(); });
-    OnLostFocus(cboProducer, [this] { cboProducer_LostFocus(); });
+    connect(cmdPrivateClear, &QPushButton::clicked, this, [this] { cmdPrivateClear_Click(); });
+    connect(cmdNewPrice, &QPushButton::clicked, this, [this] { cmdNewPrice_Click(); });
+    connect(cmdReCome, &QPushButton::clicked, this, [this] { cmdReCome_Click(); });
+    // The template picker beside 製品コード fills the items and lines.
+    connect(cmdProductSelect, &QPushButton::clicked, this, [this] { cmdProductSelect_Click(); });
     // Without the estimate list's opener the button cannot be used.
     cmdEstList->setEnabled(HasEstimateListOpener());
 }
@@ -132,24 +128,11 @@ bool frmCsEstimate::SetModeTitle()
 bool frmCsEstimate::InitComboBoxes()
 {
     try {
-        // Typed text is limited in bytes as counted in Shift JIS.
-        const std::pair<QComboBox *, int> limits[] = {{cboPref, 8},      {cboCity, 12},     {cboDoctor, 15},
-                                                      {cboProducer, 25}, {cboDiscount1, 3}, {cboDiscount2, 3},
-                                                      {cboDiscount3, 3}, {cboTax, 4},       {cboCharge1, 25}};
-        for (const auto &[combo, bytes] : limits)
-            SetComboMaxBytes(combo, bytes);
-        SetCboProducer(cboCharge1, QStringLiteral("[有効Flg] = 0"));
-        SetCboAsst(cboSex, false, false, kSexGroup);
-        SetCboAsst(cboFamilyType, false, false, kFamilyGroup);
-        SetCboProducer(cboProducer, QStringLiteral("[有効Flg] = 0"));
-        SetCboAsst(cboLR, false, false, kSideGroup);
+        SetupBasicLists();
         SetupItemGridLists();
         ShadeMakeElmtGrid();
         ShadeCmpltElmtGrid();
-        SetCboList(cboDiscount1, QStringLiteral("100,95,70"));
-        SetCboList(cboDiscount2, QStringLiteral("100,95,70"));
-        SetCboList(cboDiscount3, QStringLiteral("100"));
-        SetCboTax(cboTax);
+        SetupRateLists();
         SetupPrintGrid();
         return true;
     } catch (...) {
@@ -161,44 +144,25 @@ bool frmCsEstimate::InitComboBoxes()
 bool frmCsEstimate::InitEstimate()
 {
     try {
-        SetCboPref(cboPref, false, false);
-        SetCboCity(cboCity, false, false, QString());
-        SetCboDoctor(cboDoctor, QStringLiteral("[有効Flg] = 0"));
-        for (QComboBox *c : {cboSex, cboFamilyType, cboLR})
-            SetCboAsstData(c, QString());
-        optIns[0]->setChecked(true);
+        ResetBasicLists();
         optRcvMark[0]->setChecked(true);
         ClearControls(this);
         SetDraftEstId(QString());
-        for (FlexGrid *g : {flxIns, flxItem, flxPrint})
-            g->ClearData();
+        ResetBasicTab();
         // No item on view; the item switches keep their lists until a line tab is entered.
-        EmptyLinePage(LineTab(TabMkElm));
-        EmptyLinePage(LineTab(TabCpElm));
-        CsMkElms.clear();
-        CsCpElms.clear();
-        for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3})
-            SetComboText(c, QStringLiteral("100"));
-        SelectDefaultTax();
+        ClearLines(true);
+        ResetPrintTab();
+        ResetRates();
         SetTotalLabels(0, 0, 0, 0);
-        for (QLabel *l :
-             {lblSumPrice[TabMkElm], lblSumPrice[TabCpElm], lblAskPrice, lblAskDiff, lblPayPrice, lblPayDiff})
-            l->setText(QStringLiteral("0"));
         lblPriceBase->clear();
-        lblAge->clear();
-        lblPartialPayment->setVisible(true);
-        numPartialPayment->setVisible(true);
-        numPartialPayment->setEnabled(true);
         if (!RTrim(m_draft.OpenedEstId).isEmpty()) {
             if (!LoadEstimate())
                 return false;
         } else {
             lblCsNo->setText(AutoNumber);
-            lblEstNo->setText(AutoNumber);
             SetStageNo(QStringLiteral("9"));
-            for (ImDate *d : {idtEstPrtDate, idtItmPrtDate, idtDtlPrtDate})
-                d->SetValue(WorkDateText());
-            lblPriceBase->setText(gPriceYear);
+            ResetPrintDates();
+            ShowUnnumberedEstimate();
         }
         // The era box holds no data: it shows its hint again.
         txtEra->SetText(EraExample);
@@ -233,46 +197,13 @@ bool frmCsEstimate::SetControlsByMode()
 void frmCsEstimate::ClearEstimatePart(int ClearKind)
 {
     SetStageNo(QStringLiteral("9"));
-    if (ClearKind == 0) {
-        SetComboText(cboProducer, QString());
-        numLifeYear->SetValue(0.0);
-        idtLifeEnd->SetValue(QString());
-        for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3})
-            SetComboText(c, QStringLiteral("100"));
-        lblCategory->clear();
-        lblFrame->clear();
-        txtEstMemo->SetText(QString());
-        SetComboText(cboCharge1, QString());
-    }
     if (ClearKind == 0 || ClearKind == 1) {
         txtEstName->SetText(QString());
-        txtProductCd->SetText(QString());
-        lblProductNm->clear();
-        numPartialPayment->SetValue(0.0);
-        flxItem->ClearData();
-        EmptyLineTab(TabMkElm);
-        EmptyLineTab(TabCpElm);
-        CsMkElms.clear();
-        CsCpElms.clear();
+        ClearProductFrame(ClearKind);
+        ClearLines();
     }
-    for (ImDate *d : {idtRecvDate, idtEstDate, idtTickRsvDate, idtPickPtnDate, idtTmpSetPlnDate, idtTmpSetFinDate,
-                      idtCmpltPlnDate, idtCmpltFinDate, idtDelvPlnDate, idtDelvFinDate, idtAskPlnDate, idtAskFinDate,
-                      idtPayInPlnDate, idtPayInFinDate})
-        d->SetValue(QString());
-    flxPrint->ClearData();
-    for (ImDate *d : {idtEstPrtDate, idtItmPrtDate, idtDtlPrtDate})
-        d->SetValue(WorkDateText());
-    for (int i = 0; i < 4; ++i) {
-        numAskPrice[i]->SetValue(0.0);
-        numPayPrice[i]->SetValue(0.0);
-        idtAskPrtDate[i]->SetValue(QString());
-        idtPayPrtDate[i]->SetValue(QString());
-        idtPayDate[i]->SetValue(QString());
-    }
-    lblAskPrice->setText(QStringLiteral("0"));
-    lblPayPrice->setText(QStringLiteral("0"));
-    // The print lines again from the billing rows (the sums and their differences with them).
-    RefreshPrintTab();
+    ClearSchedulePart(ClearKind);
+    ClearPrintPart();
 }
 
 void frmCsEstimate::ShowUnnumberedEstimate()
@@ -280,23 +211,6 @@ void frmCsEstimate::ShowUnnumberedEstimate()
     SetDraftEstId(QString());
     lblEstNo->setText(AutoNumber);
     lblPriceBase->setText(gPriceYear);
-}
-
-// ---------------------------------------------------------------------------------------
-// Edited state
-// ---------------------------------------------------------------------------------------
-
-bool frmCsEstimate::IsEdited() const
-{
-    return ScreenEdited || AnyEdited(TextTrackers) || AnyEdited(DateTrackers) || AnyEdited(NumberTrackers) ||
-           AnyEdited(ComboTrackers);
-}
-
-void frmCsEstimate::SetEdited(bool Flag)
-{
-    ScreenEdited = Flag;
-    for (const QList<clsCtlTracker *> *list : {&TextTrackers, &DateTrackers, &NumberTrackers, &ComboTrackers})
-        SetEditedAll(*list, Flag);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -405,27 +319,9 @@ void frmCsEstimate::cmdClear_Click()
         SelectDefaultTax();
         ClearEstimatePart(0);
         SetTotalLabels(0, 0, 0, 0);
-        lblSumPrice[TabMkElm]->setText(QStringLiteral("0"));
-        lblSumPrice[TabCpElm]->setText(QStringLiteral("0"));
         ShowUnnumberedEstimate();
         if (SetControlsByMode())
             ShowItemImage(false);
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCsEstimate::cmdPayNo_Click()
-{
-    try {
-        if (lblStatus->text() == kUncollected) {
-            ShowMsg(902, QStringLiteral("作業状況が未回収となっているため変更できません。"));
-            return;
-        }
-        if (ShowMsg(904, QStringLiteral("作業状況を未回収に変更してよろしいでしょうか。")) != vbYes)
-            return;
-        lblStatus->setText(kUncollected);
-        ScreenEdited = true;
     } catch (...) {
         ShowError();
     }
@@ -476,6 +372,14 @@ void frmCsEstimate::Form_Unload()
     }
 }
 
+void frmCsEstimate::RepriceEstimate()
+{
+    SelectDefaultTax();
+    UpdKakakuPrice();
+    ScreenEdited = true;
+    RecalcTotals();
+}
+
 void frmCsEstimate::cmdPrivateClear_Click()
 {
     if (ShowMsg(204, QStringLiteral("個人情報")) != vbYes)
@@ -483,10 +387,7 @@ void frmCsEstimate::cmdPrivateClear_Click()
     BusyScope busy(this);
     try {
         ClearPersonalInfo();
-        SelectDefaultTax();
-        UpdKakakuPrice();
-        ScreenEdited = true;
-        RecalcTotals();
+        RepriceEstimate();
         // The customer is registered anew with the next save, which stores a new estimate.
         lblCsId->clear();
         lblCsNo->setText(AutoNumber);
@@ -503,10 +404,7 @@ void frmCsEstimate::cmdNewPrice_Click()
         return;
     BusyScope busy(this);
     try {
-        SelectDefaultTax();
-        UpdKakakuPrice();
-        ScreenEdited = true;
-        RecalcTotals();
+        RepriceEstimate();
         lblPriceBase->setText(gPriceYear);
     } catch (...) {
         ShowError();
@@ -519,11 +417,8 @@ void frmCsEstimate::cmdReCome_Click()
         return;
     BusyScope busy(this);
     try {
-        SelectDefaultTax();
         ClearEstimatePart(2);
-        UpdKakakuPrice();
-        ScreenEdited = true;
-        RecalcTotals();
+        RepriceEstimate();
         ShowUnnumberedEstimate();
         m_editMode = 0;
         if (SetModeTitle())
@@ -533,54 +428,17 @@ void frmCsEstimate::cmdReCome_Click()
     }
 }
 
-void frmCsEstimate::ConnectTemplateHandlers()
-{
-    connect(cmdProductSelect, &QPushButton::clicked, this, [this] { cmdProductSelect_Click(); });
-    connect(cmdInsEstMst, &QPushButton::clicked, this, [this] { cmdInsEstMst_Click(); });
-    connect(cmdPrivateClear, &QPushButton::clicked, this, [this] { cmdPrivateClear_Click(); });
-    connect(cmdNewPrice, &QPushButton::clicked, this, [this] { cmdNewPrice_Click(); });
-    connect(cmdReCome, &QPushButton::clicked, this, [this] { cmdReCome_Click(); });
-}
-
 void frmCsEstimate::BuildControls()
 {
     QWidget *header = BuildHeader();
-
-    tabCsEst = new TabStrip(this);
-    tabCsEst->setObjectName(QStringLiteral("tabCsEst"));
-    const QString captions[TabCount] = {QStringLiteral(" 基 本 情 報 "),      QStringLiteral("  種　　目  "),
-                                        QStringLiteral(" 基本・製作要素 "),   QStringLiteral(" 完 成 要 素 "),
-                                        QStringLiteral("作業予定・金額計算"), QStringLiteral(" 帳 票 印 刷 ")};
-    for (int i = 0; i < TabCount; ++i) {
-        QWidget *page = tabCsEst->AddTab(captions[i]);
-        fraData[i] = MakeIndexed(new QFrame(page), QStringLiteral("fraData"), i);
-        auto *pl = new QVBoxLayout(page);
-        pl->setContentsMargins(TwipsToPx(90), TwipsToPx(90), TwipsToPx(90), TwipsToPx(90));
-        pl->addWidget(fraData[i]);
-    }
+    BuildTabStrip();
     BuildBasicTab(fraData[TabBasic]);
     BuildItemTab(fraData[TabItem]);
     BuildLineTab(fraData[TabMkElm], TabMkElm);
     BuildLineTab(fraData[TabCpElm], TabCpElm);
     BuildScheduleTab(fraData[TabSchedule]);
     BuildPrintTab(fraData[TabPrint]);
-
-    // Below the tabs: the title, the mode and the four buttons.
-    lblTitle = MakeTitleLabel(this, QStringLiteral("顧　客　見　積　作　成"));
-    lblModeTitle = MakeModeLabel(this);
-    cmdExec = MakeButton(this, QStringLiteral("cmdExec"), WidgetKit::CaptionUpdate);
-    cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), WidgetKit::CaptionCancel);
-    cmdDel = MakeButton(this, QStringLiteral("cmdDel"), WidgetKit::CaptionDelete);
-    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(TwipsToPx(kGap));
-    bottom->addWidget(lblTitle, 1);
-    bottom->addWidget(lblModeTitle);
-    bottom->addSpacing(TwipsToPx(600));
-    for (QPushButton *b : {cmdExec, cmdCancel, cmdDel, cmdClose}) {
-        b->setMinimumWidth(TwipsToPx(1400));
-        bottom->addWidget(b);
-    }
+    QLayout *bottom = BuildCommandRow();
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(TwipsToPx(120), TwipsToPx(90), TwipsToPx(120), TwipsToPx(120));

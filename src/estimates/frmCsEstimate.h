@@ -19,11 +19,9 @@
 // The window's own files:
 //   frmCsEstimate.cpp          loading, modes, set-up, the commands that clear, replace or
 //                              re-price the estimate, tab change, edited state, closing
-//   frmCsEstimateLoad.cpp      a stored estimate on the screen, the totals, the dates the tabs
-//                              copy from each other, the records a print takes
-//   frmCsEstimateSave.cpp      saving and deleting, the draft from the screen
-//   frmCsEstimatePrint.cpp     the print tab's wiring, the dates and amounts it copies, the
-//                              records a print takes
+//   frmCsEstimateLoad.cpp      a stored estimate on the screen, and the dates and amounts the
+//                              tabs copy from each other
+//   frmCsEstimateSave.cpp      the draft read from the tabs, saving and deleting
 #pragma once
 
 #include "estimates/clsCsEstimateDraft.h"
@@ -38,15 +36,6 @@
 #include <cstdint>
 #include <functional>
 
-class FlexGrid;
-class ImDate;
-class ImNumber;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class clsCtlTracker;
 class clsProducer;
 
 class frmCsEstimate : public QueryUnloadDialog,
@@ -68,9 +57,6 @@ public:
     void SetEstId(const QString &value) { m_draft.OpenedEstId = value; }
     int32_t EditMode() const { return m_editMode; }
     void SetEditMode(int32_t value) { m_editMode = value; }
-
-    // True when the screen's own change flag or any change tracker is raised.
-    bool IsEdited() const override;
 
     // The estimate list in selection mode, installed by the program at start-up: it loads the
     // list (OpenMode 0), shows it modally when it loaded (clearing the hourglass the caller set
@@ -97,8 +83,9 @@ private:
     bool InitComboBoxes();
     bool InitEstimate();
     bool SetControlsByMode();
+    // Each tab clears its part: the stage, with 0 the product frame, discounts and notes, with 0
+    // and 1 the name, product and lines, always the dates and the print tab.
     void ClearEstimatePart(int ClearKind) override;
-    void SetEdited(bool Flag) override;
     // The header of an estimate not stored yet: no 見積ID, "(自動採番)" as 見積番号 and the
     // current price year.
     void ShowUnnumberedEstimate();
@@ -107,13 +94,13 @@ private:
     // keeps it). Answers whether the estimate was opened.
     bool OpenChosenEstimate(const QString &estId) override;
     void ConnectFrameHandlers();
-    void ConnectTemplateHandlers();
     void tabCsEst_Click(int previousTab);
     void cmdNew_Click();
     void cmdEstList_Click();
     void cmdClear_Click();
-    void cmdPayNo_Click();
     void cmdCancel_Click();
+    // The system's tax rate, every line re-priced from the tables, the totals; marked changed.
+    void RepriceEstimate();
     // 個人クリア: the customer's personal data emptied, the lines re-priced and the estimate
     // unnumbered, to be stored as new.
     void cmdPrivateClear_Click();
@@ -123,37 +110,31 @@ private:
     // lines re-priced, unnumbered, add mode. Customer, items and lines stay.
     void cmdReCome_Click();
 
-    // ======== A stored estimate on the screen, totals (frmCsEstimateLoad.cpp) ========
-    // The item switches, the totals following the discounts and the tax rate, and the lines of
-    // rows that are no items dropped when the item grid is left; the dates the tabs copy.
-    void ConnectLoadHandlers();
-    void ConnectScheduleDateHandlers();
-    // Reads and shows the estimate of EstId with its customer, chart, claims, items and lines,
-    // then the totals; 121 "見積" and false when it is not stored. Database errors go to the
-    // caller.
+    // ======== A stored estimate on the screen, the copies (frmCsEstimateLoad.cpp) ========
+    // The dates and amounts the tabs copy from each other.
+    void ConnectMirrorHandlers();
+    // Reads the estimate of OpenedEstId (ReadStoredCsEstimate) and shows it tab by tab, then the
+    // totals; 121 "見積" and false when it is not stored. Database errors go to the caller.
     bool LoadEstimate();
-    // Header, product, dates, discounts and tax rate, notes, and 内金額 (claim 1's 領収金額).
-    void ShowEstimateHeader(const clsCsEstimate &CsEst, const QList<clsCsEstAsk> &CsEstAsks);
-    // Claims into the billing rows of flxIns and the claim rows of the print tab (the first
-    // four; further claims have no row).
+    // The header's parts on the tabs that show them, its 見積ID the draft's; 内金額 from the
+    // first claim.
+    void ShowEstimateHeader(const clsCsEstimateDraft &Draft);
+    // Claims into the billing rows of flxIns and the print lines and claim rows of the print tab
+    // (the first four; further claims have no row).
     void ShowClaims(const QList<clsCsEstAsk> &Claims) override;
-    bool RecalcTotals() override;
     // 採型日 and the delivery dates as the certificate dates of the print tab and in the simple
-    // print frame.
+    // print frame, and back.
     void idtPickPtnDate_Change();
     void idtDelvFinDate_Change();
     void idtDelvPlnDate_Change();
-    // The records a document print needs, from the draft: the totals recomputed, the header,
-    // the items and their lines, the customer, and one claim per billing row numbered 1 to n
-    // with its amounts and dates. False (nothing printed) when the totals fail, when there is
-    // no line (122) or on an error (reported).
-    bool GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList<clsCsItem> &CsItems,
-                       QList<clsCsMakeElmt> &CsMkElms, QList<clsCsCmpltElmt> &CsCpElms,
-                       QList<clsCsEstAsk> &CsEstAsks) override;
-    // The header, customer and chart the opinion prints from; false on an error (reported).
-    bool GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) override;
+    // 領収書発行日 of the first claim into the simple print frame.
+    void idtPayPrtDate_Change(int Index);
+    // The simple print frame's dates into the inputs they stand for.
+    void idtPickPtnDate2_Change();
+    void idtDelvFinDate2_LostFocus();
+    void idtPayPrtDate2_Change();
 
-    // ======== Saving and deleting; the draft (frmCsEstimateSave.cpp) ========
+    // ======== The draft, saving and deleting (frmCsEstimateSave.cpp) ========
     void ConnectSaveHandlers();
     // Stores the estimate shown in one transaction (clsCsEstimateSaver): first the customer,
     // address, billing parties, ordering institution, doctor, chart and staff are registered
@@ -161,31 +142,22 @@ private:
     // claims are written. True when committed, EstNo then holding the stored 見積番号. A refusal
     // or a failure rolls everything back before any message and leaves the screen as it was.
     bool SaveEstimate(QString &EstNo);
-    // The draft's content (all but its keys) from the screen, as the save stores it.
-    void ReadDraft(clsCsEstimateDraft &Draft) const;
+    // The draft from the screen, as the save stores it: the keys, then each tab's part, then
+    // what spans tabs (内金額 as claim 1's 領収金額, the stage and the completion dates).
+    void ReadDraft(clsCsEstimateDraft &Draft) const override;
     // The 見積ID the screen's content is stored under ("" unnumbers it), with its mirror.
     void SetDraftEstId(const QString &EstId);
     // 反映: saves, then shows the estimate as stored (a new one in edit mode).
     void cmdExec_Click();
     // 削除: deletes the estimate's claims, lines, items and header, then closes the screen.
     void cmdDel_Click();
-    // The header with the stage and the completion dates it derives, and the production staff
-    // typed. The customer and chart keys are those shown. Errors go to the caller.
+    // The draft's header and its production staff.
     void GetCsEstimateInput(clsCsEstimate &CsEst, clsProducer &Producer) const;
     // The amounts and dates of the print tab's claim slots into the claims (one per billing row,
     // in order); 内金額 becomes claim 1's 領収金額.
     void SetCsEstAskInput(QList<clsCsEstAsk> &CsEstAsks) const;
     // The stage the dates give (9 to 2), 1 when every billing row has its 入金日.
     int32_t GetProcKbnNo() const;
-
-    // ======== The print tab's wiring and the dates it copies (frmCsEstimatePrint.cpp) ========
-    void ConnectPrintHandlers();
-    // 領収書発行日 of the first claim into the simple print frame.
-    void idtPayPrtDate_Change(int Index);
-    // The simple print frame's dates into the inputs they stand for.
-    void idtPickPtnDate2_Change();
-    void idtDelvFinDate2_LostFocus();
-    void idtPayPrtDate2_Change();
 
     // ======== The window's state ========
     bool m_loaded = false;
@@ -195,8 +167,4 @@ private:
     // The estimate edited: its keys are the screen's only keys; the rest is what ReadDraft last
     // read from the controls.
     clsCsEstimateDraft m_draft;
-    QList<clsCtlTracker *> TextTrackers;
-    QList<clsCtlTracker *> DateTrackers;
-    QList<clsCtlTracker *> NumberTrackers;
-    QList<clsCtlTracker *> ComboTrackers;
 };

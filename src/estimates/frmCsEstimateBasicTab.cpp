@@ -52,6 +52,7 @@ using namespace CsEstimateLayoutKit;
 using DataAccess::Quoted;
 constexpr int kSexGroup = 6;
 constexpr int kFamilyGroup = 5;
+constexpr int kSideGroup = 3;
 
 // The only 法別 the fourth billing row may take: the self-paying party.
 const QString kSelfPayInsNo = QStringLiteral("99");
@@ -308,146 +309,6 @@ void frmCsEstimateBasicTab::cboProducer_LostFocus()
     }
 }
 
-void frmCsEstimateBasicTab::ShowCustomer(const clsCustomer &Cust)
-{
-    lblCsId->setText(Cust.CustId);
-    lblCsSubId->setText(Cust.CustSubId);
-    lblCsNo->setText(Cust.CustNo);
-    txtName1->SetText(Cust.CustNm1);
-    txtName2->SetText(Cust.CustNm2);
-    lblName->setText(JoinName(Cust.CustNm1, Cust.CustNm2));
-    txtKana1->SetText(Cust.CustKn1);
-    txtKana2->SetText(Cust.CustKn2);
-    idtBirth->SetValue(Cust.Birth);
-    // Without a birth date the age shown stays.
-    if (!idtBirth->IsNull())
-        lblAge->setText(QString::number(GetAge(idtBirth->Value(), gSysDate.toString(QStringLiteral("yyyy/MM/dd")))));
-    SetCboAsstData(cboSex, Cust.Sex);
-    txtZip->SetText(Cust.Zip);
-    SetComboText(cboPref, Cust.Pref);
-    SetComboText(cboCity, Cust.City);
-    txtAddr1->SetText(Cust.Addr1);
-    txtAddr2->SetText(Cust.Addr2);
-    txtTelNo->SetText(Cust.Tel);
-    txtFax->SetText(Cust.Fax);
-    lblEmail->setText(Cust.mail);
-    lblPriceKbn->setText(Cust.PriceType);
-    txtInsured->SetText(Cust.Insured);
-    optIns[0]->setChecked(true);
-    SetCboAsstData(cboFamilyType, Cust.FamilyType);
-    txtCsMemo->SetText(Cust.Memo);
-}
-
-void frmCsEstimateBasicTab::ShowChart(const clsChart &Chart)
-{
-    lblChartNo->setText(Chart.ChartNo);
-    txtChartCd->SetText(Chart.ChartCd);
-    txtDiseaseNm->SetText(Chart.DiseaseNm);
-    SetCboAsstData(cboLR, Chart.LR);
-    idtHospDate->SetValue(Chart.HospDate);
-    txtOrderNm->SetText(Chart.OrderNm);
-    if (Val(Chart.OrderNo) > 0) {
-        clsOrder order;
-        Shared<clsOrderManager>().GetData(CLng(Chart.OrderNo), order);
-        txtOrderCd->SetText(order.OrderCd);
-        // The valid doctors of every institution whose code begins with this one.
-        SetCboDoctorOfOrder(cboDoctor, order.OrderCd);
-    } else {
-        txtOrderCd->SetText(QString());
-        cboDoctor->clear();
-    }
-    SetComboText(cboDoctor, Chart.DoctorNm);
-    lblChartMemo->setText(Chart.Memo);
-}
-
-void frmCsEstimateBasicTab::ReadCustomer(clsCustomer &Cust) const
-{
-    Cust = clsCustomer();
-    Cust.CustId = RTrim(lblCsId->text());
-    Cust.CustSubId = RTrim(lblCsSubId->text());
-    const QString no = RTrim(lblCsNo->text());
-    Cust.CustNo = no == AutoNumber ? QString() : no;
-    Cust.CustNm1 = RTrim(txtName1->Text());
-    Cust.CustNm2 = RTrim(txtName2->Text());
-    Cust.CustKn1 = RTrim(txtKana1->Text());
-    Cust.CustKn2 = RTrim(txtKana2->Text());
-    Cust.Birth = idtBirth->Value();
-    Cust.Sex = RTrim(cboSex->currentText());
-    Cust.PriceType = lblPriceKbn->text();
-    Cust.FamilyType = RTrim(cboFamilyType->currentText());
-    Cust.Insured = RTrim(txtInsured->Text());
-    Cust.Zip = RTrim(txtZip->Text());
-    Cust.Pref = RTrim(cboPref->currentText());
-    Cust.City = RTrim(cboCity->currentText());
-    Cust.Addr1 = RTrim(txtAddr1->Text());
-    Cust.Addr2 = RTrim(txtAddr2->Text());
-    Cust.Tel = RTrim(txtTelNo->Text());
-    Cust.Fax = RTrim(txtFax->Text());
-    Cust.mail = lblEmail->text();
-    Cust.Memo = RTrim(txtCsMemo->Text());
-    Cust.UpdUserNo = QString::number(gEditorNo);
-}
-
-void frmCsEstimateBasicTab::ReadChart(clsChart &Chart, clsOrder &Order, clsDoctor &Doctor) const
-{
-    Chart = clsChart();
-    Order = clsOrder();
-    Doctor = clsDoctor();
-    // The chart belongs to the customer as the save registered it.
-    Chart.CustId = SavedCustId;
-    Chart.CustSubId = QString::number(SavedCustSubId);
-    Chart.ChartNo = lblChartNo->text();
-    Chart.ChartCd = RTrim(txtChartCd->Text());
-    Chart.DiseaseNm = RTrim(txtDiseaseNm->Text());
-    Chart.LR = RTrim(cboLR->currentText());
-    Chart.HospDate = idtHospDate->IsNull()
-                         ? QString()
-                         : idtHospDate->Date().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 00:00:00");
-    Chart.OrderNm = RTrim(txtOrderNm->Text());
-    Chart.DoctorNm = RTrim(cboDoctor->currentText());
-    Chart.Memo = lblChartMemo->text();
-    Chart.UpdUserNo = QString::number(gEditorNo);
-    Order.OrderCd = RTrim(txtOrderCd->Text());
-    Order.OrderNm = Chart.OrderNm;
-    Doctor.DoctorNm = Chart.DoctorNm;
-}
-
-void frmCsEstimateBasicTab::SetPartialPaymentState()
-{
-    QList<clsIns> inss;
-    QList<clsClaim> claims;
-    GetInsClaimInput(inss, claims);
-    const bool any = !inss.isEmpty();
-    numPartialPayment->setEnabled(any);
-    // The colour goes to the enabled groups only: when a disabled frame around it (delete mode)
-    // disables the field too, it greys out like every other field of that frame.
-    QPalette pal = numPartialPayment->palette();
-    const QColor face = QApplication::palette().color(QPalette::Button);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::Base, any ? QApplication::palette().color(group, QPalette::Base) : face);
-    pal.setColor(QPalette::Disabled, QPalette::Base, face);
-    numPartialPayment->setPalette(pal);
-}
-
-void frmCsEstimateBasicTab::GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const
-{
-    Inss.clear();
-    Claims.clear();
-    for (int r = 1; r < flxIns->Rows(); ++r) {
-        const QString insNo = RTrim(flxIns->TextMatrix(r, BcInsNo));
-        if (insNo.isEmpty())
-            continue;
-        clsIns ins;
-        ins.InsNo = insNo;
-        clsClaim claim;
-        claim.ClaimNo = RTrim(flxIns->TextMatrix(r, BcClaimNo));
-        claim.ClaimCd = RTrim(flxIns->TextMatrix(r, BcClaimCd));
-        claim.ClaimNm = RTrim(flxIns->TextMatrix(r, BcClaimNm));
-        Inss << ins;
-        Claims << claim;
-    }
-}
-
 void frmCsEstimateBasicTab::ClearPersonalInfo()
 {
     for (ImText *box : {txtName1, txtName2, txtKana1, txtKana2, txtZip, txtAddr1, txtAddr2, txtTelNo})
@@ -461,8 +322,43 @@ void frmCsEstimateBasicTab::ClearPersonalInfo()
     SetCboCity(cboCity, false, false, QString());
 }
 
+void frmCsEstimateBasicTab::SetupBasicLists()
+{
+    // Typed text is limited in bytes as counted in Shift JIS.
+    const std::pair<QComboBox *, int> limits[] = {
+        {cboPref, 8}, {cboCity, 12}, {cboDoctor, 15}, {cboProducer, 25}, {cboCharge1, 25}};
+    for (const auto &[combo, bytes] : limits)
+        SetComboMaxBytes(combo, bytes);
+    SetCboProducer(cboCharge1, QStringLiteral("[有効Flg] = 0"));
+    SetCboAsst(cboSex, false, false, kSexGroup);
+    SetCboAsst(cboFamilyType, false, false, kFamilyGroup);
+    SetCboProducer(cboProducer, QStringLiteral("[有効Flg] = 0"));
+    SetCboAsst(cboLR, false, false, kSideGroup);
+}
+
+void frmCsEstimateBasicTab::ResetBasicLists()
+{
+    SetCboPref(cboPref, false, false);
+    SetCboCity(cboCity, false, false, QString());
+    SetCboDoctor(cboDoctor, QStringLiteral("[有効Flg] = 0"));
+    for (QComboBox *c : {cboSex, cboFamilyType, cboLR})
+        SetCboAsstData(c, QString());
+    optIns[0]->setChecked(true);
+}
+
+void frmCsEstimateBasicTab::ResetBasicTab()
+{
+    flxIns->ClearData();
+    lblAge->clear();
+    lblPartialPayment->setVisible(true);
+    numPartialPayment->setVisible(true);
+    numPartialPayment->setEnabled(true);
+}
+
 void frmCsEstimateBasicTab::ConnectCustomerHandlers()
 {
+    OnLostFocus(cboLR, [this] { cboLR_LostFocus(); });
+    OnLostFocus(cboProducer, [this] { cboProducer_LostFocus(); });
     // Customer and chart.
     QObject::connect(cmdCustSelect, &QPushButton::clicked, Window(), [this] { cmdCustSelect_Click(); });
     QObject::connect(cmdChartSelect, &QPushButton::clicked, Window(), [this] { cmdChartSelect_Click(); });
@@ -898,19 +794,3 @@ void frmCsEstimateBasicTab::optIns_Click(int Index)
         txtInsured->setEnabled(true);
     }
 }
-
-QString frmCsEstimateBasicTab::PriceClass() const { return lblPriceKbn->text(); }
-
-QString frmCsEstimateBasicTab::ChartSide() const { return cboLR->currentText(); }
-
-QString frmCsEstimateBasicTab::ProductCode() const { return txtProductCd->Text(); }
-
-QString frmCsEstimateBasicTab::ProductName() const { return lblProductNm->text(); }
-
-void frmCsEstimateBasicTab::ShowProduct(const QString &ProductCd, const QString &ProductNm)
-{
-    txtProductCd->SetText(ProductCd);
-    lblProductNm->setText(ProductNm);
-}
-
-double frmCsEstimateBasicTab::PartialPayment() const { return numPartialPayment->Number(); }

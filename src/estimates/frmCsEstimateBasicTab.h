@@ -6,6 +6,7 @@
 
 #include "estimates/frmCsEstimateFrame.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -21,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class clsChart;
 class clsClaim;
+class clsCsEstAsk;
 class clsCustomer;
 class clsDoctor;
 class clsIns;
@@ -90,10 +92,29 @@ public:
 protected:
     void BuildBasicTab(QFrame *frame);
     void ConnectCustomerHandlers();
+    // The lists of the tab's boxes (prefectures, staff, code lists) with their typing limits;
+    // ResetBasicLists fills those an estimate resets anew, ResetBasicTab empties the billing rows
+    // and the age and enables 内金額.
+    void SetupBasicLists();
+    void ResetBasicLists();
+    void ResetBasicTab();
     // 耐用年数 and 耐用完了日 shown unless system setting No 38 is 2; true on success (an error
     // is reported and answers false).
     bool SetLifeYearVisible();
 
+    // The basic tab's part of the draft (frmCsEstimateBasicTabDraft.cpp). Read: the customer, the
+    // chart with its institution and doctor, the billing rows with one claim each
+    // (CsClaimsOfBillingRows), and the header's customer keys, chart number, 交付番号 and product
+    // frame. Show: the header's part (the template's name when the code names exactly one), then
+    // 内金額 from the first claim with its state; the customer, chart and billing rows show apart.
+    void ReadBasicInto(clsCsEstimateDraft &Draft) const;
+    void ShowBasicPart(const clsCsEstimateDraft &Draft);
+    // Claims into the billing rows of flxIns (the first four), each with its 法別 name and its
+    // party's number and code.
+    void ShowBillingRows(const QList<clsCsEstAsk> &Claims);
+    // The product frame emptied: ClearKind 0 all of it, 1 what a template pick replaces
+    // (製品コード, 製品名称, 内金額).
+    void ClearProductFrame(int ClearKind);
     // The customer and chart shown, and read back as new records, as the save stores them.
     void ShowCustomer(const clsCustomer &Cust);
     // The chart's fields, its ordering institution's code and the doctors of the institutions

@@ -6,11 +6,14 @@
 #include "core/basMain.h"
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
+#include "estimates/clsCsEstimateDraft.h"
 #include "estimates/frmCsEstimateLayoutKit.h"
 #include "masters/clsProcKbn.h"
 #include "masters/clsProcKbnManager.h"
 #include "platform/runtime/Runtime.h"
+#include "core/basMessage.h"
 #include "ui/basFormUtil.h"
+#include "ui/clsCtlTracker.h"
 #include "ui/clsIME.h"
 
 namespace {
@@ -18,6 +21,10 @@ namespace {
 using namespace CsEstimateLayoutKit;
 
 const QString kAmount = QStringLiteral("#,##0");
+const QString kDate = QStringLiteral("yyyy/MM/dd");
+
+// An amount label's caption ("12,345") as digits ("12345").
+QString DigitsOfCaption(const QLabel *label) { return Format(label->text(), QStringLiteral("0")); }
 
 } // namespace
 
@@ -35,6 +42,35 @@ frmCsEstimateFrame::BusyScope::~BusyScope()
 {
     m_screen->InProcess = false;
     SetWaitCursor(false);
+}
+
+bool frmCsEstimateFrame::IsEdited() const
+{
+    return ScreenEdited || AnyEdited(TextTrackers) || AnyEdited(DateTrackers) || AnyEdited(NumberTrackers) ||
+           AnyEdited(ComboTrackers);
+}
+
+void frmCsEstimateFrame::SetEdited(bool Flag)
+{
+    ScreenEdited = Flag;
+    for (const QList<clsCtlTracker *> *list : {&TextTrackers, &DateTrackers, &NumberTrackers, &ComboTrackers})
+        SetEditedAll(*list, Flag);
+}
+
+void frmCsEstimateFrame::cmdPayNo_Click()
+{
+    try {
+        if (lblStatus->text() == StageUncollected) {
+            ShowMsg(902, QStringLiteral("作業状況が未回収となっているため変更できません。"));
+            return;
+        }
+        if (ShowMsg(904, QStringLiteral("作業状況を未回収に変更してよろしいでしょうか。")) != vbYes)
+            return;
+        lblStatus->setText(StageUncollected);
+        ScreenEdited = true;
+    } catch (...) {
+        ShowError();
+    }
 }
 
 // The stage name follows the stage number; a number without a 処理区分 row shows no name. A
@@ -115,6 +151,43 @@ QWidget *frmCsEstimateFrame::BuildHeader()
     return area;
 }
 
+void frmCsEstimateFrame::BuildTabStrip()
+{
+    tabCsEst = new TabStrip(Window());
+    tabCsEst->setObjectName(QStringLiteral("tabCsEst"));
+    const QString captions[TabCount] = {QStringLiteral(" 基 本 情 報 "),      QStringLiteral("  種　　目  "),
+                                        QStringLiteral(" 基本・製作要素 "),   QStringLiteral(" 完 成 要 素 "),
+                                        QStringLiteral("作業予定・金額計算"), QStringLiteral(" 帳 票 印 刷 ")};
+    for (int i = 0; i < TabCount; ++i) {
+        QWidget *page = tabCsEst->AddTab(captions[i]);
+        fraData[i] = MakeIndexed(new QFrame(page), QStringLiteral("fraData"), i);
+        auto *pl = new QVBoxLayout(page);
+        pl->setContentsMargins(TwipsToPx(90), TwipsToPx(90), TwipsToPx(90), TwipsToPx(90));
+        pl->addWidget(fraData[i]);
+    }
+}
+
+QLayout *frmCsEstimateFrame::BuildCommandRow()
+{
+    QWidget *w = Window();
+    lblTitle = MakeTitleLabel(w, QStringLiteral("顧　客　見　積　作　成"));
+    lblModeTitle = MakeModeLabel(w);
+    cmdExec = MakeButton(w, QStringLiteral("cmdExec"), WidgetKit::CaptionUpdate);
+    cmdCancel = MakeButton(w, QStringLiteral("cmdCancel"), WidgetKit::CaptionCancel);
+    cmdDel = MakeButton(w, QStringLiteral("cmdDel"), WidgetKit::CaptionDelete);
+    cmdClose = MakeButton(w, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(TwipsToPx(kGap));
+    bottom->addWidget(lblTitle, 1);
+    bottom->addWidget(lblModeTitle);
+    bottom->addSpacing(TwipsToPx(600));
+    for (QPushButton *b : {cmdExec, cmdCancel, cmdDel, cmdClose}) {
+        b->setMinimumWidth(TwipsToPx(1400));
+        bottom->addWidget(b);
+    }
+    return bottom;
+}
+
 QWidget *frmCsEstimateFrame::BuildTotals(QWidget *parent, int index)
 {
     auto *box = new QWidget(parent);
@@ -178,4 +251,41 @@ void frmCsEstimateFrame::SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2
         lblEstTotal[k]->setText(Format(TotalAmt, kAmount));
     }
     EstTotalChanged();
+}
+
+void frmCsEstimateFrame::ReadHeaderInto(clsCsEstimateDraft &Draft) const
+{
+    clsCsEstimate &h = Draft.Header;
+    const QString estNo = RTrim(lblEstNo->text());
+    h.EstNo = estNo == AutoNumber ? QString() : estNo;
+    h.EstNm = RTrim(txtEstName->Text());
+    h.PriceSedYear = lblPriceBase->text();
+    h.Total = CStr(Val(DigitsOfCaption(lblSubtotal1[4])) + Val(DigitsOfCaption(lblSubtotal2[4])));
+    h.EstSum = DigitsOfCaption(lblEstTotal[4]);
+    h.UpdUserNo = QString::number(gEditorNo);
+    Draft.Uncollected = lblStatus->text() == StageUncollected;
+}
+
+void frmCsEstimateFrame::ShowHeader(const clsCsEstimateDraft &Draft)
+{
+    const clsCsEstimate &h = Draft.Header;
+    lblEstNo->setText(h.EstNo);
+    txtEstName->SetText(h.EstNm);
+    lblPriceBase->setText(h.PriceSedYear);
+    SetStageNo(h.ProcKbnNo);
+}
+
+QString frmCsEstimateFrame::StoredDateTime(const ImDate *Box)
+{
+    return Box->IsNull() ? QString() : Box->Date().toString(kDate) + QStringLiteral(" 00:00:00");
+}
+
+QString frmCsEstimateFrame::StoredDate(const ImDate *Box)
+{
+    return Box->IsNull() ? QString() : Box->Date().toString(kDate);
+}
+
+QString frmCsEstimateFrame::StoredAmount(const ImNumber *Box)
+{
+    return Box->IsNull() ? QStringLiteral("0") : Box->Value();
 }

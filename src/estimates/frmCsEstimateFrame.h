@@ -14,11 +14,14 @@
 #include <cstdint>
 #include <memory>
 
+class ImDate;
+class ImNumber;
 class ImText;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QWidget;
 class TabStrip;
@@ -30,8 +33,10 @@ class clsCsEstimate;
 class clsCsItem;
 class clsCsMakeElmt;
 class clsCustomer;
+class clsCtlTracker;
 class clsIME;
 class clsIns;
+struct clsCsEstimateDraft;
 
 class frmCsEstimateFrame {
 public:
@@ -54,6 +59,9 @@ public:
     enum PrintCol : int { PcEst = 1, PcItm, PcDtl, PcAsk, PcPay, PcInsNo, PcClaimNm };
 
     virtual ~frmCsEstimateFrame();
+
+    // True when the screen's own change flag or any change tracker is raised.
+    bool IsEdited() const;
 
     // ---- controls: title, commands and header ----
     QLabel *lblTitle = nullptr;
@@ -119,9 +127,6 @@ protected:
     virtual QWidget *Window() = 0;
     // The 見積ID the screen's content is stored under ("" while it is not stored).
     virtual QString StoredEstId() const = 0;
-    // The edited state (the screen's own flag and every change tracker).
-    virtual bool IsEdited() const = 0;
-    virtual void SetEdited(bool Flag) = 0;
     // Computes the four amounts from every line, the discounts and the tax rate and shows them;
     // false after an overflow (123 "見積金額") or another failure (901), all amounts then 0.
     virtual bool RecalcTotals() = 0;
@@ -148,11 +153,14 @@ protected:
     // Print tab: rebuilds the print lines from the billing rows; the estimate total changed.
     virtual void RefreshPrintTab() = 0;
     virtual void EstTotalChanged() = 0;
-    // Window: the records a document print and the opinion print need (false: nothing prints).
-    virtual bool GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList<clsCsItem> &CsItems,
-                               QList<clsCsMakeElmt> &CsMkElms, QList<clsCsCmpltElmt> &CsCpElms,
-                               QList<clsCsEstAsk> &CsEstAsks) = 0;
-    virtual bool GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) = 0;
+    // Line tabs: the sums of the 価格 of every element line and of every parts line (an overflow
+    // is raised); the lines of rows that are no items dropped, then the totals (false when they
+    // could not be computed).
+    virtual void GetLineSums(int32_t &MkSum, int32_t &CpSum) const = 0;
+    virtual bool PurgeItemLines() = 0;
+    // Window: the draft as the screen shows it, every tab reading its part (the keys are the
+    // screen's). Errors go to the caller.
+    virtual void ReadDraft(clsCsEstimateDraft &Draft) const = 0;
 
     // ======== The frame's own controls and helpers (frmCsEstimateFrame.cpp) ========
     // Sets InProcess and the hourglass for a handler that rebuilds the screen and clears both
@@ -169,14 +177,32 @@ protected:
     };
     // The header frame and, to its right, the six command buttons.
     QWidget *BuildHeader();
+    // The tab strip with one page per tab, each holding the frame fraData(i) its tab is built in.
+    void BuildTabStrip();
+    // Below the tabs: the title, the mode and the four buttons 反映, キャンセル, 削除 and 閉じる.
+    QLayout *BuildCommandRow();
     // The four total labels of tab index with their captions, as one row.
     QWidget *BuildTotals(QWidget *parent, int index);
     // The six row buttons under the grid of tab index.
     QWidget *BuildRowButtons(QWidget *parent, int index);
     // Shows the four amounts, formatted "#,##0", on every group of total labels.
     void SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, double TaxAmt, double TotalAmt);
+    // The screen's own change flag and every change tracker set to Flag.
+    void SetEdited(bool Flag);
+    // 未払: the stage shown becomes 未回収 once confirmed (902 when it already is).
+    void cmdPayNo_Click();
     // Sets the stage number (lblStNo) and shows its name in lblStatus.
     void SetStageNo(const QString &StageNo);
+    // The header's part of the draft: 見積番号 (none while "(自動採番)"), 見積名称, 価格設定年度,
+    // the totals shown on the schedule tab, the editor, and whether the stage shown is 未回収. Show
+    // puts 見積番号, 見積名称, 価格設定年度 and the stage of a stored header on the screen.
+    void ReadHeaderInto(clsCsEstimateDraft &Draft) const;
+    void ShowHeader(const clsCsEstimateDraft &Draft);
+    // A date box as the header stores it ("yyyy/mm/dd 00:00:00"), as a claim stores it
+    // ("yyyy/mm/dd"), and an amount box as text ("0" when empty).
+    static QString StoredDateTime(const ImDate *Box);
+    static QString StoredDate(const ImDate *Box);
+    static QString StoredAmount(const ImNumber *Box);
     // The numeric value of a system setting; a missing row or an empty value counts as 0.
     static double SystemSetting(int32_t No);
 
@@ -185,8 +211,15 @@ protected:
     // while it does not have the focus.
     static inline const QString AutoNumber = QStringLiteral("(自動採番)");
     static inline const QString EraExample = QStringLiteral("和暦入力_例_h010401");
-    // The screen's own change flag, for what no change tracker sees.
+    // The stage shown once 未払 is confirmed; the header is then stored with 処理区分 99.
+    static inline const QString StageUncollected = QStringLiteral("未回収");
+    // The screen's own change flag, for what no change tracker sees, and the change trackers of
+    // its inputs (attached when the screen loads).
     bool ScreenEdited = false;
+    QList<clsCtlTracker *> TextTrackers;
+    QList<clsCtlTracker *> DateTrackers;
+    QList<clsCtlTracker *> NumberTrackers;
+    QList<clsCtlTracker *> ComboTrackers;
     // Set while a handler rebuilds the screen: the handlers that would react do nothing.
     bool InProcess = false;
     // The text of a field (or grid cell) when it received the focus (its editing began).

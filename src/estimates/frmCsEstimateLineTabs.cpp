@@ -3,6 +3,8 @@
 // buttons under the item grid and the two line grids, and the lines of every item.
 #include "estimates/frmCsEstimateLineTabs.h"
 
+#include "estimates/clsCsEstimateDraft.h"
+
 #include "estimates/frmCsEstimateLayoutKit.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -37,6 +39,18 @@ static_assert(int(frmCsEstimateFrame::CcSuryo) == PgSuryo && int(frmCsEstimateFr
 
 void frmCsEstimateLineTabs::ConnectLinesHandlers()
 {
+    for (int i : {TabMkElm, TabCpElm})
+        QObject::connect(cboSelectItem[i], qOverload<int>(&QComboBox::activated), Window(),
+                         [this, i](int) { cboSelectItem_Click(i); });
+    QObject::connect(cmdInsEstMst, &QPushButton::clicked, Window(), [this] { cmdInsEstMst_Click(); });
+    // The lines of rows that are no items go when the item grid is left.
+    QObject::connect(flxItem, &FlexGrid::LeaveGrid, Window(), [this] {
+        try {
+            PurgeItemLines();
+        } catch (...) {
+            ShowError();
+        }
+    });
     for (int t : {TabMkElm, TabCpElm}) {
         FlexGrid *g = LineTab(t).Grid;
         QObject::connect(g, &FlexGrid::EnterGrid, Window(), [this, t] { flxLine_GotFocus(t); });
@@ -389,4 +403,47 @@ bool frmCsEstimateLineTabs::GetCsLinesInput(QList<clsCsItem> &CsItems, QList<cls
     GetCmpltElmtLines(CsCpElms);
     GetCsItemInput(CsItems, CsMkElms, CsCpElms);
     return !CsMkElms.isEmpty() || !CsCpElms.isEmpty();
+}
+
+void frmCsEstimateLineTabs::GetLineSums(int32_t &MkSum, int32_t &CpSum) const
+{
+    QList<clsCsMakeElmt> mk;
+    QList<clsCsCmpltElmt> cp;
+    GetMakeElmtLines(mk);
+    GetCmpltElmtLines(cp);
+    MkSum = SumLinePrices(mk, &clsCsMakeElmt::Price);
+    CpSum = SumLinePrices(cp, &clsCsCmpltElmt::Price);
+}
+
+void frmCsEstimateLineTabs::TakeLines(const clsCsEstimateDraft &Draft)
+{
+    CsMkElms = Draft.MkElms;
+    CsCpElms = Draft.CpElms;
+}
+
+void frmCsEstimateLineTabs::ShowLines(const clsCsEstimateDraft &Draft)
+{
+    ShowItems(Draft.Items);
+    // The lines of the estimate shown before are gone.
+    if (tabCsEst->Tab() == TabMkElm)
+        RefreshMakeElmtSwitch(CsMkElms);
+    else
+        EmptyLineTab(TabMkElm);
+    if (tabCsEst->Tab() == TabCpElm)
+        RefreshCmpltElmtSwitch(CsCpElms);
+    else
+        EmptyLineTab(TabCpElm);
+}
+
+void frmCsEstimateLineTabs::ClearLines(bool KeepSwitches)
+{
+    flxItem->ClearData();
+    for (int tab : {TabMkElm, TabCpElm}) {
+        if (KeepSwitches)
+            EmptyLinePage(LineTab(tab));
+        else
+            EmptyLineTab(tab);
+    }
+    CsMkElms.clear();
+    CsCpElms.clear();
 }

@@ -30,9 +30,7 @@
 class FlexGrid;
 class QFrame;
 class clsCsItem;
-class clsMstCmpltElmt;
-class clsMstItem;
-class clsMstMakeElmt;
+struct clsCsEstimateDraft;
 
 class frmCsEstimateLineTabs : public frmCsEstimateItemTab {
 public:
@@ -64,7 +62,15 @@ protected:
     void GetCmpltElmtLines(QList<clsCsCmpltElmt> &Lines) const;
     // Drops the held lines of rows that are no items, then the totals (false when they could not
     // be computed).
-    bool PurgeItemLines();
+    bool PurgeItemLines() override;
+    void GetLineSums(int32_t &MkSum, int32_t &CpSum) const override;
+    // The items and lines of a stored draft: TakeLines makes its lines the held lines; ShowLines
+    // puts its items into the item rows, and a line tab in front shows its item (the other shows
+    // none until it is entered). ClearLines empties the item rows, the held lines and both line
+    // tabs, their item switches too unless KeepSwitches.
+    void TakeLines(const clsCsEstimateDraft &Draft);
+    void ShowLines(const clsCsEstimateDraft &Draft);
+    void ClearLines(bool KeepSwitches = false);
     // The lines, then the items in use with the lines following them (GetCsItemInput). False
     // when the estimate has no line at all.
     bool GetCsLinesInput(QList<clsCsItem> &CsItems, QList<clsCsMakeElmt> &CsMkElms,
@@ -77,9 +83,9 @@ protected:
     // for the customer's class; then the totals and the estimate name (the template's with
     // setting No 44 "1", else the automatic one). Nothing found or chosen changes nothing.
     void cmdProductSelect_Click();
-    // マスタ見積へ登録: the estimate's items and lines stored as a new template under the code and
+    // マスタ見積へ登録: the draft's items and lines stored as a new template under the code and
     // name the registration dialog accepts, every line priced anew from the tables for the three
-    // classes, in one transaction. The screen keeps its lines under their item rows; only the
+    // classes, in one transaction (basCsEstimateTemplate). The screen keeps its lines under their item rows; only the
     // product code and name change.
     void cmdInsEstMst_Click();
     // Re-prices every line of every item in use from the tables, for the customer's class: the held
@@ -118,11 +124,4 @@ private:
     void ParkLineTab(int Tab);
     // The chosen template (製品ID, 製品コード, 製品名称) on the screen.
     void FillFromTemplate(const QString &ProductId, const QString &ProductCd, const QString &ProductNm);
-    // The template's records from the estimate's (items numbered 1 to n and their lines as
-    // GetCsItemInput gives them): element lines priced for 大人, 中人 and 小人, part lines once,
-    // at the tables' current prices whatever the lines carry; a price not found counts 0, an
-    // ambiguous one the first row's, silently. No 製品ID, no 要素No yet.
-    static void GetMstItemInput(const QList<clsCsItem> &CsItems, const QList<clsCsMakeElmt> &CsMkElms,
-                                const QList<clsCsCmpltElmt> &CsCpElms, QList<clsMstItem> &MstItems,
-                                QList<clsMstMakeElmt> &MstMkElms, QList<clsMstCmpltElmt> &MstCpElms);
 };

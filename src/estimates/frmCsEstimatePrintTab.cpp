@@ -6,8 +6,9 @@
 #include "estimates/frmCsEstimateLayoutKit.h"
 
 #include "core/ModalHost.h"
-#include "platform/widgets/TabStrip.h"
+#include "estimates/basCsEstimateDraft.h"
 #include "estimates/clsCsEstimateDraft.h"
+#include "platform/widgets/TabStrip.h"
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
@@ -68,21 +69,6 @@ void RunPrintSteps(const QList<CsPrintStep> &Steps, const CsPrintRecords &Record
         case CsPrintStep::Kind::Fail: throw *step.Error;
         }
     }
-}
-
-// The latest date of the first count boxes as "yyyy/mm/dd"; "" when there are none or one is
-// empty.
-QString LatestDateOf(ImDate *const boxes[], qsizetype count)
-{
-    if (count == 0)
-        return QString();
-    QDate latest(100, 1, 1);
-    for (qsizetype k = 0; k < count; ++k) {
-        if (boxes[k]->IsNull())
-            return QString();
-        latest = std::max(latest, boxes[k]->Date());
-    }
-    return latest.toString(kDate);
 }
 
 } // namespace
@@ -293,21 +279,11 @@ void frmCsEstimatePrintTab::cmdCalcPrice_Click(int Index)
 void frmCsEstimatePrintTab::cmdEtcPrt_Click(int Index)
 {
     try {
-        CsPrintTab tab;
+        // The choices as the draft reads them.
+        clsCsEstimateDraft draft;
+        ReadDraft(draft);
+        CsPrintTab tab = draft.Print;
         tab.Button = static_cast<CsPrintButton>(Index);
-        for (int r = 1; r <= PrintRows; ++r) {
-            CsPrintLine &line = tab.Lines[r - 1];
-            line.Billing = IsBillingLine(r);
-            for (int c = PcEst; c <= PcPay; ++c)
-                line.Ticks[c - PcEst] = flxPrint->Checked(r, c);
-            line.AskEmpty = numAskPrice[r - 1]->IsNull();
-            line.AskPrice = numAskPrice[r - 1]->Number();
-            line.PayEmpty = numPayPrice[r - 1]->IsNull();
-            line.PayPrice = numPayPrice[r - 1]->Number();
-        }
-        tab.EstTotal = AmountOfCaption(lblEstTotal[0]);
-        tab.PartialPayment = PartialPayment();
-        tab.Saved = !RTrim(StoredEstId()).isEmpty() && !IsEdited();
         const CsDocumentChoice choice = ChooseCsDocuments(tab);
         if (choice.RefuseMsg != 0) {
             ShowMsg(choice.RefuseMsg, choice.RefuseWord);
@@ -364,9 +340,10 @@ void frmCsEstimatePrintTab::PrintDocuments(bool Preview, QList<int32_t> (&Chosen
         return;
 
     WaitCursorScope hourglass;
-    CsPrintRecords rec;
-    if (!GetPrintInput(rec.Est, rec.Cust, rec.Items, rec.MkElms, rec.CpElms, rec.Asks))
+    clsCsEstimateDraft draft;
+    if (!ReadPrintDraft(draft))
         return;
+    CsPrintRecords rec = CsDocumentRecords(draft);
     if (AutoPrint) {
         // The estimate itself stands in for a billing party, for its whole total.
         clsCsEstAsk self;
@@ -381,7 +358,7 @@ void frmCsEstimatePrintTab::PrintDocuments(bool Preview, QList<int32_t> (&Chosen
     CsPrintRequest request;
     std::copy(std::begin(Chosen), std::end(Chosen), request.Chosen.begin());
     request.Preview = Preview;
-    request.RcvMark = optRcvMark[0]->isChecked();
+    request.RcvMark = draft.RcvMark;
     request.Simple = SimpleFlg;
     request.Settings = ReadCsPrintSettings();
     RunPrintSteps(PlanCsPrint(request, rec), rec);
@@ -573,18 +550,189 @@ void frmCsEstimatePrintTab::SetClaimRowState(int RowIndex, bool EnableFlag, bool
     lblClaim[RowIndex]->setVisible(ShowFlag);
 }
 
-QString frmCsEstimatePrintTab::GetLastAskPrtDate() const
+void frmCsEstimatePrintTab::ConnectPrintHandlers()
 {
-    QList<clsIns> inss;
-    QList<clsClaim> parties;
-    GetInsClaimInput(inss, parties);
-    return LatestDateOf(idtAskPrtDate, std::min<qsizetype>(inss.size(), PrintRows));
+    QObject::connect(flxPrint, &FlexGrid::CellClick, Window(), [this](int r, int c) { flxPrint_Click(r, c); });
+    QObject::connect(flxPrint, &FlexGrid::EnterGrid, Window(), [this] {
+        if (Ime)
+            Ime->SetTarget(flxPrint);
+    });
+    QObject::connect(flxPrint, &FlexGrid::BeforeEdit, Window(),
+                     [this](int r, int c, bool *cancel) { flxPrint_BeforeEdit(r, c, cancel); });
+    for (int i = 0; i < PrintRows; ++i) {
+        QObject::connect(idtAskPrtDate[i], &ImDate::Change, Window(), [this] { ScreenEdited = true; });
+        QObject::connect(idtPayDate[i], &ImDate::Change, Window(), [this] { ScreenEdited = true; });
+        OnLostFocus(numAskPrice[i], [this] { SumClaimAmounts(numAskPrice, lblAskPrice); });
+        OnLostFocus(numPayPrice[i], [this] { SumClaimAmounts(numPayPrice, lblPayPrice); });
+        QObject::connect(cmdMovePrice[i], &QPushButton::clicked, Window(), [this, i] { cmdMovePrice_Click(i); });
+        QObject::connect(cmdCalcPrice[i], &QPushButton::clicked, Window(), [this, i] { cmdCalcPrice_Click(i); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        QObject::connect(cmdEtcPrt[i], &QPushButton::clicked, Window(), [this, i] { cmdEtcPrt_Click(i); });
+        QObject::connect(cmdOpnPrt[i], &QPushButton::clicked, Window(), [this, i] { cmdOpnPrt_Click(i); });
+    }
 }
 
-QString frmCsEstimatePrintTab::GetLastPayDate() const
+// ---------------------------------------------------------------------------------------
+// The print tab and the draft
+// ---------------------------------------------------------------------------------------
+
+void frmCsEstimatePrintTab::ReadPrintInto(clsCsEstimateDraft &Draft) const
 {
-    QList<clsIns> inss;
-    QList<clsClaim> parties;
-    GetInsClaimInput(inss, parties);
-    return LatestDateOf(idtPayDate, std::min<qsizetype>(inss.size(), PrintRows));
+    clsCsEstimate &h = Draft.Header;
+    h.EstPrtDate = StoredDate(idtEstPrtDate);
+    h.ItmPrtDate = StoredDate(idtItmPrtDate);
+    h.DtlPrtDate = StoredDate(idtDtlPrtDate);
+    ReadClaimSlots(Draft.Claims);
+    CsPrintTab &tab = Draft.Print;
+    for (int r = 1; r <= PrintRows; ++r) {
+        CsPrintLine &line = tab.Lines[r - 1];
+        line.Billing = IsBillingLine(r);
+        for (int c = PcEst; c <= PcPay; ++c)
+            line.Ticks[c - PcEst] = flxPrint->Checked(r, c);
+        line.AskEmpty = numAskPrice[r - 1]->IsNull();
+        line.AskPrice = numAskPrice[r - 1]->Number();
+        line.PayEmpty = numPayPrice[r - 1]->IsNull();
+        line.PayPrice = numPayPrice[r - 1]->Number();
+    }
+    tab.EstTotal = AmountOfCaption(lblEstTotal[0]);
+    tab.PartialPayment = PartialPayment();
+    tab.Saved = !RTrim(StoredEstId()).isEmpty() && !IsEdited();
+    Draft.RcvMark = optRcvMark[0]->isChecked();
+}
+
+void frmCsEstimatePrintTab::ReadClaimSlots(QList<clsCsEstAsk> &Claims) const
+{
+    for (qsizetype k = 0; k < Claims.size() && k < PrintRows; ++k) {
+        clsCsEstAsk &ask = Claims[k];
+        ask.AskPrice = StoredAmount(numAskPrice[k]);
+        ask.AskPrtDate = StoredDate(idtAskPrtDate[k]);
+        ask.AskDate = ask.AskPrtDate;
+        ask.PayPrice = StoredAmount(numPayPrice[k]);
+        ask.PayPrtDate = StoredDate(idtPayPrtDate[k]);
+        ask.PayDate = StoredDate(idtPayDate[k]);
+    }
+}
+
+void frmCsEstimatePrintTab::ShowPrintPart(const clsCsEstimateDraft &Draft)
+{
+    idtEstPrtDate->SetValue(Draft.Header.EstPrtDate);
+    idtItmPrtDate->SetValue(Draft.Header.ItmPrtDate);
+    idtDtlPrtDate->SetValue(Draft.Header.DtlPrtDate);
+}
+
+void frmCsEstimatePrintTab::ShowClaimRows(const QList<clsCsEstAsk> &Claims)
+{
+    // Four print lines: further claims have no line to stand in.
+    const int count = static_cast<int>(std::min<qsizetype>(Claims.size(), PrintRows));
+    flxPrint->SetRedraw(false);
+    flxPrint->ClearData();
+    double asked = 0, paid = 0;
+    for (int i = 1; i <= count; ++i) {
+        const clsCsEstAsk &a = Claims[i - 1];
+        flxPrint->SetTextMatrix(i, PcInsNo, a.InsNo);
+        flxPrint->SetTextMatrix(i, PcClaimNm, a.ClaimNm);
+        const int k = i - 1;
+        numAskPrice[k]->SetValue(a.AskPrice);
+        idtAskPrtDate[k]->SetValue(a.AskPrtDate);
+        numPayPrice[k]->SetValue(a.PayPrice);
+        idtPayPrtDate[k]->SetValue(a.PayPrtDate);
+        idtPayDate[k]->SetValue(a.PayDate);
+        asked += CCur(Val(a.AskPrice));
+        paid += CCur(Val(a.PayPrice));
+        SetClaimRowState(k, true, true);
+    }
+    flxPrint->SetRedraw(true);
+    for (int k = count; k < PrintRows; ++k)
+        SetClaimRowState(k, false, false);
+    lblAskPrice->setText(Format(asked, kAmount));
+    ClaimSumChanged(lblAskPrice);
+    lblPayPrice->setText(Format(paid, kAmount));
+    ClaimSumChanged(lblPayPrice);
+}
+
+void frmCsEstimatePrintTab::ResetPrintDates()
+{
+    const QString today = gSysDate.toString(kDate);
+    for (ImDate *d : {idtEstPrtDate, idtItmPrtDate, idtDtlPrtDate})
+        d->SetValue(today);
+}
+
+void frmCsEstimatePrintTab::ResetPrintTab()
+{
+    flxPrint->ClearData();
+    for (QLabel *l : {lblAskPrice, lblAskDiff, lblPayPrice, lblPayDiff})
+        l->setText(QStringLiteral("0"));
+}
+
+void frmCsEstimatePrintTab::ClearPrintPart()
+{
+    flxPrint->ClearData();
+    ResetPrintDates();
+    for (int i = 0; i < PrintRows; ++i) {
+        numAskPrice[i]->SetValue(0.0);
+        numPayPrice[i]->SetValue(0.0);
+        idtAskPrtDate[i]->SetValue(QString());
+        idtPayPrtDate[i]->SetValue(QString());
+        idtPayDate[i]->SetValue(QString());
+    }
+    lblAskPrice->setText(QStringLiteral("0"));
+    lblPayPrice->setText(QStringLiteral("0"));
+    // The print lines again from the billing rows (the sums and their differences with them).
+    RefreshPrintTab();
+}
+
+// ---------------------------------------------------------------------------------------
+// The records of a print
+// ---------------------------------------------------------------------------------------
+
+bool frmCsEstimatePrintTab::ReadPrintDraft(clsCsEstimateDraft &Draft)
+{
+    try {
+        // As for the save: the lines of rows that are no items go first, so that the totals
+        // count the lines that print (the totals have said what went wrong).
+        if (!PurgeItemLines())
+            return false;
+        ReadDraft(Draft);
+        if (!Draft.HasLines()) {
+            ShowMsg(122, kNoLines);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        ShowError();
+        return false;
+    }
+}
+
+bool frmCsEstimatePrintTab::GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList<clsCsItem> &CsItems,
+                                          QList<clsCsMakeElmt> &CsMkElms, QList<clsCsCmpltElmt> &CsCpElms,
+                                          QList<clsCsEstAsk> &CsEstAsks)
+{
+    clsCsEstimateDraft draft;
+    if (!ReadPrintDraft(draft))
+        return false;
+    const CsPrintRecords rec = CsDocumentRecords(draft);
+    CsEst = rec.Est;
+    Cust = rec.Cust;
+    CsItems = rec.Items;
+    CsMkElms = rec.MkElms;
+    CsCpElms = rec.CpElms;
+    CsEstAsks = rec.Asks;
+    return true;
+}
+
+bool frmCsEstimatePrintTab::GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart)
+{
+    try {
+        clsCsEstimateDraft draft;
+        ReadDraft(draft);
+        CsEst = draft.Header;
+        Cust = draft.Customer;
+        Chart = draft.Chart;
+        return true;
+    } catch (...) {
+        ShowError();
+        return false;
+    }
 }

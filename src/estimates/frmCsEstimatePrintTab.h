@@ -2,7 +2,7 @@
 // five documents' ticks, the 保険名 and 請求先) with its claim's amounts and dates, their sums and
 // differences from the estimate total, the print dates of the estimate documents and the
 // certificate dates; the partial-amount dialog; and the printing of the documents and the
-// opinion, which read their records through the window (GetPrintInput, GetOpinionInput).
+// opinion, which read the estimate, the print choices among it, from the draft.
 #pragma once
 
 #include "estimates/frmCsEstimateFrame.h"
@@ -19,6 +19,14 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class clsChart;
+class clsCsCmpltElmt;
+class clsCsEstAsk;
+class clsCsEstimate;
+class clsCsItem;
+class clsCsMakeElmt;
+class clsCustomer;
+struct clsCsEstimateDraft;
 
 class frmCsEstimatePrintTab : public virtual frmCsEstimateFrame {
 public:
@@ -46,6 +54,32 @@ public:
 
 protected:
     void BuildPrintTab(QFrame *frame);
+    // The handlers of the tab's own controls.
+    void ConnectPrintHandlers();
+    // The print tab's part of the draft. Read: the print dates of the estimate documents, each
+    // claim's amounts and dates from its claim row (ReadClaimSlots: the claims of the first four
+    // billing rows, an empty amount as "0") and the print choices. Show: the print dates of a
+    // stored header; ShowClaimRows: the claims in the print lines and claim rows (the first four)
+    // with their sums. Clear: no print line, the print dates the working date, the claim rows
+    // emptied, then the print lines again from the billing rows.
+    void ReadPrintInto(clsCsEstimateDraft &Draft) const;
+    void ReadClaimSlots(QList<clsCsEstAsk> &Claims) const;
+    void ShowPrintPart(const clsCsEstimateDraft &Draft);
+    void ShowClaimRows(const QList<clsCsEstAsk> &Claims);
+    void ClearPrintPart();
+    // The print dates of the estimate documents set to the working date; ResetPrintTab: no print
+    // line, the sums and differences 0.
+    void ResetPrintDates();
+    void ResetPrintTab();
+    // The records a document print needs, from the draft: the lines of rows that are no items
+    // dropped and the totals recomputed first, then the header, the items and their lines, the
+    // customer, and one claim per billing row numbered 1 to n with its amounts and dates. False
+    // (nothing printed) when the totals fail, when there is no line (122) or on an error
+    // (reported).
+    bool GetPrintInput(clsCsEstimate &CsEst, clsCustomer &Cust, QList<clsCsItem> &CsItems,
+                       QList<clsCsMakeElmt> &CsMkElms, QList<clsCsCmpltElmt> &CsCpElms, QList<clsCsEstAsk> &CsEstAsks);
+    // The header, customer and chart the opinion prints from; false on an error (reported).
+    bool GetOpinionInput(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart);
     // The insurance-law names of column 保険名 of flxPrint and its two grey columns.
     void SetupPrintGrid();
     // 領収書 marks shown unless system setting No 27 is 2; true on success (an error is reported
@@ -69,10 +103,6 @@ protected:
     // event of their own, so whoever sets those captions calls these.
     void ClaimSumChanged(QLabel *Sum);
     void EstTotalChanged() override;
-    // The latest 請求書発行日 (入金日) of the billing rows' claims as "yyyy/mm/dd"; "" when
-    // there is no billing row or one of them has none.
-    QString GetLastAskPrtDate() const;
-    QString GetLastPayDate() const;
     // The tick shortcuts: the corner ticks every billing line, a row number its line, a column
     // caption its column; nothing is ever cleared.
     void flxPrint_Click(int Row, int Col);
@@ -104,6 +134,8 @@ private:
     };
     // The print lines from the first down, as long as their 保険名 is neither empty nor "0".
     void GetPrintSettings(QList<PrintLine> &Settings) const;
+    // The draft a document print reads (GetPrintInput); false as there.
+    bool ReadPrintDraft(clsCsEstimateDraft &Draft);
     // Whether print line Row has a billing row (a 保険名).
     bool IsBillingLine(int Row) const;
     // The documents of one run, kind by kind (見, 内, 明, 請, 領): the claims chosen for each kind,

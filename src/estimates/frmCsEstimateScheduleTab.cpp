@@ -3,18 +3,45 @@
 #include "estimates/frmCsEstimateScheduleTab.h"
 
 #include "core/SharedInstances.h"
+#include "core/basCommon.h"
 #include "core/basMain.h"
+#include "core/basMessage.h"
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
+#include "estimates/clsCsEstimateDraft.h"
 #include "estimates/frmCsEstimateLayoutKit.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
+#include "pickers/basTableFillers.h"
+#include "prices/basTessavik.h"
 #include "ui/basControlUtil.h"
+#include "ui/basFocusEvents.h"
 
 namespace {
 
 using namespace CsEstimateLayoutKit;
 
+// A typed discount or rate: the text without trailing blanks when it is a number text, else the
+// default.
+QString NumberTextOr(const QString &typed, const QString &fallback)
+{
+    return IsNumStr(typed, false) ? RTrim(typed) : fallback;
+}
+
 } // namespace
+
+void frmCsEstimateScheduleTab::ConnectScheduleHandlers()
+{
+    OnLostFocus(idtPickPtnDate, [this] { idtPickPtnDate_LostFocus(); });
+    for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3, cboTax}) {
+        const auto recalc = [this] {
+            if (!InProcess)
+                RecalcTotals();
+        };
+        QObject::connect(c, &QComboBox::editTextChanged, Window(), recalc);
+        QObject::connect(c, qOverload<int>(&QComboBox::activated), Window(), recalc);
+    }
+}
 
 void frmCsEstimateScheduleTab::BuildScheduleTab(QFrame *frame)
 {
@@ -102,6 +129,25 @@ void frmCsEstimateScheduleTab::BuildScheduleTab(QFrame *frame)
 
 void frmCsEstimateScheduleTab::SelectDefaultTax() { SetCboItemData(cboTax, 2); }
 
+void frmCsEstimateScheduleTab::SetupRateLists()
+{
+    // Typed text is limited in bytes as counted in Shift JIS.
+    for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3})
+        SetComboMaxBytes(c, 3);
+    SetComboMaxBytes(cboTax, 4);
+    SetCboList(cboDiscount1, QStringLiteral("100,95,70"));
+    SetCboList(cboDiscount2, QStringLiteral("100,95,70"));
+    SetCboList(cboDiscount3, QStringLiteral("100"));
+    SetCboTax(cboTax);
+}
+
+void frmCsEstimateScheduleTab::ResetRates()
+{
+    for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3})
+        SetComboText(c, QStringLiteral("100"));
+    SelectDefaultTax();
+}
+
 // The empty planned dates from 採型日 and the day counts of settings 33 to 37; a planned date
 // already set, or whose setting is missing or empty, stays as it is.
 void frmCsEstimateScheduleTab::idtPickPtnDate_LostFocus()
@@ -127,4 +173,87 @@ void frmCsEstimateScheduleTab::idtPickPtnDate_LostFocus()
     } catch (...) {
         ShowError();
     }
+}
+
+std::array<std::pair<ImDate *, QString clsCsEstimate::*>, 14> frmCsEstimateScheduleTab::ScheduleDates() const
+{
+    return {{{idtRecvDate, &clsCsEstimate::RecvDate},
+             {idtEstDate, &clsCsEstimate::EstDate},
+             {idtTickRsvDate, &clsCsEstimate::TickRsvDate},
+             {idtPickPtnDate, &clsCsEstimate::PickPtnDate},
+             {idtTmpSetPlnDate, &clsCsEstimate::TmpSetPlnDate},
+             {idtTmpSetFinDate, &clsCsEstimate::TmpSetFinDate},
+             {idtCmpltPlnDate, &clsCsEstimate::CmpltPlnDate},
+             {idtCmpltFinDate, &clsCsEstimate::CmpltFinDate},
+             {idtDelvPlnDate, &clsCsEstimate::DelvPlnDate},
+             {idtDelvFinDate, &clsCsEstimate::DelvFinDate},
+             {idtAskPlnDate, &clsCsEstimate::AskPlnDate},
+             {idtAskFinDate, &clsCsEstimate::AskFinDate},
+             {idtPayInPlnDate, &clsCsEstimate::PayInPlnDate},
+             {idtPayInFinDate, &clsCsEstimate::PayInFinDate}}};
+}
+
+void frmCsEstimateScheduleTab::ReadScheduleInto(clsCsEstimateDraft &Draft) const
+{
+    clsCsEstimate &h = Draft.Header;
+    for (const auto &[box, field] : ScheduleDates())
+        h.*field = StoredDateTime(box);
+    h.Discount1 = NumberTextOr(cboDiscount1->currentText(), QStringLiteral("100"));
+    h.Discount2 = NumberTextOr(cboDiscount2->currentText(), QStringLiteral("100"));
+    h.Discount3 = NumberTextOr(cboDiscount3->currentText(), QStringLiteral("100"));
+    h.Tax = NumberTextOr(cboTax->currentText(), QStringLiteral("0"));
+    h.Memo = RTrim(txtEstMemo->Text());
+}
+
+void frmCsEstimateScheduleTab::ShowSchedulePart(const clsCsEstimateDraft &Draft)
+{
+    const clsCsEstimate &h = Draft.Header;
+    SetComboText(cboDiscount1, h.Discount1);
+    SetComboText(cboDiscount2, h.Discount2);
+    SetComboText(cboDiscount3, h.Discount3);
+    SetComboText(cboTax, h.Tax);
+    for (const auto &[box, field] : ScheduleDates())
+        box->SetValue(h.*field);
+    txtEstMemo->SetText(h.Memo);
+}
+
+void frmCsEstimateScheduleTab::ClearSchedulePart(int ClearKind)
+{
+    if (ClearKind == 0) {
+        for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3})
+            SetComboText(c, QStringLiteral("100"));
+        txtEstMemo->SetText(QString());
+    }
+    for (const auto &[box, field] : ScheduleDates())
+        box->SetValue(QString());
+}
+
+bool frmCsEstimateScheduleTab::RecalcTotals()
+{
+    try {
+        // A discount that is no number counts 100; a rate that is none counts 0.
+        const auto discount = [](const QComboBox *c) {
+            const QString text = c->currentText();
+            return IsNumStr(text, false) ? int32_t(CInt(text)) : int32_t(100);
+        };
+        const int32_t d1 = discount(cboDiscount1);
+        const int32_t d2 = discount(cboDiscount2);
+        const int32_t d3 = discount(cboDiscount3);
+        const QString rate = IsNumStr(cboTax->currentText(), false) ? cboTax->currentText() : QStringLiteral("0");
+        int32_t mkSum = 0, cpSum = 0;
+        GetLineSums(mkSum, cpSum);
+        int32_t sub1 = 0, sub2 = 0, tax = 0, total = 0;
+        CalcEstimateTotal(mkSum, cpSum, d1, d2, d3, rate, sub1, sub2, tax, total);
+        SetTotalLabels(sub1, sub2, tax, total);
+        return true;
+    } catch (const AppError &e) {
+        if (e.Number() == ERR_OVERFLOW)
+            ShowMsg(123, QStringLiteral("見積金額"));
+        else
+            ShowError(e);
+    } catch (...) {
+        ShowError();
+    }
+    SetTotalLabels(0, 0, 0, 0);
+    return false;
 }

@@ -3,6 +3,9 @@
 // anew from the tables in use (価格更新, 個人クリア and 再来受付 run it).
 #include "estimates/frmCsEstimateLineTabs.h"
 
+#include "estimates/basCsEstimateTemplate.h"
+#include "estimates/clsCsEstimateDraft.h"
+
 #include "estimates/clsCsCmpltElmt.h"
 #include "estimates/clsCsMakeElmt.h"
 #include "templates/clsMstCmpltElmt.h"
@@ -29,11 +32,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "prices/basTessavik.h"
 #include "templates/basMstContents.h"
-#include "templates/basMstPriceUpdate.h"
-#include "templates/clsMstCmpltElmtManager.h"
 #include "templates/clsMstEstimateManager.h"
-#include "templates/clsMstItemManager.h"
-#include "templates/clsMstMakeElmtManager.h"
 #include "templates/frmMstEstimateDialog.h"
 #include "ui/basControlUtil.h"
 #include "ui/basScreenKit.h"
@@ -52,10 +51,6 @@ const QString kChild = QStringLiteral("小人");
 const QString kStop = QStringLiteral("\uFF61");
 constexpr int kSexGroup = 6;
 constexpr int kFamilyGroup = 5;
-
-// A line's amount: the unit price times the quantity (its leading number; empty or none counts
-// 0), as a whole number with halves away from zero.
-QString LineAmount(double unit, const QString &suryo) { return Format(unit * Val(suryo), QStringLiteral("0")); }
 
 // Prices the lines of one re-pricing run for one price class, writing each price the tables do
 // not hold, or hold more than once, to the day's log.
@@ -143,7 +138,7 @@ void RepriceGridLines(const LinePage &page, int unitCol, UnitOf unitOf)
         const double unit = unitOf(r);
         const QString suryo = RTrim(g->TextMatrix(r, page.QtyCol));
         g->SetTextMatrix(r, unitCol, CStr(unit));
-        g->SetTextMatrix(r, page.PriceCol, LineAmount(unit, suryo));
+        g->SetTextMatrix(r, page.PriceCol, CsLineAmount(unit, suryo));
         total += unit * Val(suryo);
     }
     page.Sum->setText(Format(total, QStringLiteral("#,##0")));
@@ -266,12 +261,11 @@ void frmCsEstimateLineTabs::FillFromTemplate(const QString &ProductId, const QSt
 void frmCsEstimateLineTabs::cmdInsEstMst_Click()
 {
     try {
-        // Copies of the items and lines, numbered as stored; the screen's lines stay under their
-        // item rows.
-        QList<clsCsMakeElmt> mkElms;
-        QList<clsCsCmpltElmt> cpElms;
-        QList<clsCsItem> items;
-        if (!GetCsLinesInput(items, mkElms, cpElms)) {
+        // The items and lines as the save reads them, numbered as stored; the screen's lines stay
+        // under their item rows.
+        clsCsEstimateDraft draft;
+        ReadDraft(draft);
+        if (!draft.HasLines()) {
             ShowMsg(122, kLinesSubject);
             return;
         }
@@ -288,29 +282,7 @@ void frmCsEstimateLineTabs::cmdInsEstMst_Click()
         clsMstEstimate header;
         header.ProductCd = dialog.ProductCd();
         header.ProductNm = dialog.ProductNm();
-        header.PriceSedYear = gPriceYear;
-        header.UpdUserNo = CStr(gEditorNo);
-        QList<clsMstItem> mstItems;
-        QList<clsMstMakeElmt> mstMkElms;
-        QList<clsMstCmpltElmt> mstCpElms;
-        GetMstItemInput(items, mkElms, cpElms, mstItems, mstMkElms, mstCpElms);
-        SumMstClassTotals(mstMkElms, mstCpElms, header);
-
-        // All four tables or none; a failure is rolled back before it is reported.
-        DataAccess::InTransaction(gDbManager->Connection(), [&] {
-            Shared<clsMstEstimateManager>().SaveData(header);
-            for (clsMstItem &it : mstItems)
-                it.ProductId = header.ProductId;
-            for (clsMstMakeElmt &l : mstMkElms)
-                l.ProductId = header.ProductId;
-            for (clsMstCmpltElmt &l : mstCpElms)
-                l.ProductId = header.ProductId;
-            NumberLinesWithinItems(mstMkElms, &clsMstMakeElmt::ProductItemNo);
-            NumberLinesWithinItems(mstCpElms, &clsMstCmpltElmt::ProductItemNo);
-            Shared<clsMstItemManager>().SaveData(mstItems);
-            Shared<clsMstMakeElmtManager>().SaveData(mstMkElms);
-            Shared<clsMstCmpltElmtManager>().SaveData(mstCpElms);
-        });
+        RegisterCsEstimateTemplate(gDbManager->Connection(), draft, header);
         ShowProduct(header.ProductCd, header.ProductNm);
     } catch (const AppError &e) {
         if (e.Number() == ERR_OVERFLOW)
@@ -323,63 +295,6 @@ void frmCsEstimateLineTabs::cmdInsEstMst_Click()
         return;
     }
     ShowMsg(902, QStringLiteral("登録しました。"));
-}
-
-void frmCsEstimateLineTabs::GetMstItemInput(const QList<clsCsItem> &CsItems, const QList<clsCsMakeElmt> &CsMkElms,
-                                            const QList<clsCsCmpltElmt> &CsCpElms, QList<clsMstItem> &MstItems,
-                                            QList<clsMstMakeElmt> &MstMkElms, QList<clsMstCmpltElmt> &MstCpElms)
-{
-    MstItems.clear();
-    MstMkElms.clear();
-    MstCpElms.clear();
-    for (const clsCsItem &item : CsItems) {
-        clsMstItem mi;
-        mi.ProductItemNo = item.EstItemNo;
-        mi.Item = item.Item;
-        mi.PickKbn = item.PickKbn;
-        mi.Name = item.Name;
-        mi.Form = item.Form;
-        mi.PickStyle = item.PickStyle;
-        mi.GrantRepair = item.GrantRepair;
-        MstItems << mi;
-
-        for (const clsCsMakeElmt &line : CsMkElms) {
-            if (line.EstItemNo != item.EstItemNo)
-                continue;
-            // What the lookups report is not looked at: a price not found is 0.
-            int16_t status = 0;
-            const auto amount = [&](const QString &cls) {
-                return LineAmount(GetKakakuPrice(item.Item, item.PickKbn, item.Name, item.Form, item.PickStyle,
-                                                 line.MakeElmt, line.Materials, cls, status),
-                                  line.Suryo);
-            };
-            clsMstMakeElmt m;
-            m.ProductItemNo = line.EstItemNo;
-            m.ElmtNo = line.ElmtNo;
-            m.MakeElmt = line.MakeElmt;
-            m.Materials = line.Materials;
-            m.Suryo = line.Suryo;
-            m.PriceBig = amount(kAdult);
-            m.PriceMiddle = amount(kMiddle);
-            m.PriceSmall = amount(kChild);
-            MstMkElms << m;
-        }
-        for (const clsCsCmpltElmt &line : CsCpElms) {
-            if (line.EstItemNo != item.EstItemNo)
-                continue;
-            int16_t status = 0;
-            clsMstCmpltElmt p;
-            p.ProductItemNo = line.EstItemNo;
-            p.ElmtNo = line.ElmtNo;
-            p.PartsNm = line.PartsNm;
-            p.Form = line.Form;
-            p.MakerNm = line.MakerNm;
-            p.PartsCd = line.PartsCd;
-            p.Suryo = line.Suryo;
-            p.Price = LineAmount(GetPartsPrice(item.Item, line.PartsNm, line.Form, line.PartsCd, status), line.Suryo);
-            MstCpElms << p;
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -395,10 +310,10 @@ void frmCsEstimateLineTabs::UpdKakakuPrice()
         const ItemRowTexts item = ItemRowOf(flxItem, i);
         for (clsCsMakeElmt &line : CsMkElms)
             if (LineItemOf(line, &clsCsMakeElmt::EstItemNo) == i)
-                line.Price = LineAmount(pricer.Element(item, line.MakeElmt, line.Materials), line.Suryo);
+                line.Price = CsLineAmount(pricer.Element(item, line.MakeElmt, line.Materials), line.Suryo);
         for (clsCsCmpltElmt &line : CsCpElms)
             if (LineItemOf(line, &clsCsCmpltElmt::EstItemNo) == i)
-                line.Price = LineAmount(pricer.Part(item.Item, line.PartsNm, line.Form, line.PartsCd), line.Suryo);
+                line.Price = CsLineAmount(pricer.Part(item.Item, line.PartsNm, line.Form, line.PartsCd), line.Suryo);
         // The grids choose their items apart: each is re-priced when it shows this one.
         if (static_cast<int>(Val(lblItemIdx[TabMkElm]->text())) == i)
             RepriceGridLines(LineTab(TabMkElm), McMstPrice, [&](int r) {

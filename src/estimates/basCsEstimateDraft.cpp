@@ -1,0 +1,121 @@
+// The customer estimate draft without widgets: reading a stored estimate, the claims, the stage
+// and the deletion.
+#include "estimates/basCsEstimateDraft.h"
+
+#include "core/SharedInstances.h"
+#include "core/basDataAccess.h"
+#include "estimates/clsCsCmpltElmtManager.h"
+#include "estimates/clsCsEstAskManager.h"
+#include "estimates/clsCsEstimateManager.h"
+#include "estimates/clsCsItemManager.h"
+#include "estimates/clsCsMakeElmtManager.h"
+#include "templates/basHeldLines.h"
+
+#include <algorithm>
+
+namespace {
+
+// The latest of the claims' dates ("yyyy/mm/dd", so text order is date order); "" without
+// claims or when one of them has none.
+QString LatestClaimDate(const QList<clsCsEstAsk> &Claims, QString clsCsEstAsk::*Date)
+{
+    if (Claims.isEmpty())
+        return QString();
+    QString latest;
+    for (const clsCsEstAsk &claim : Claims) {
+        const QString &date = claim.*Date;
+        if (date.isEmpty())
+            return QString();
+        latest = std::max(latest, date);
+    }
+    return latest;
+}
+
+} // namespace
+
+bool ReadStoredCsEstimate(const QString &EstId, clsCsEstimateDraft &Draft)
+{
+    clsCsEstimateDraft stored;
+    if (!Shared<clsCsEstimateManager>().GetData(EstId, stored.Header))
+        return false;
+    clsCsEstimateManager::GetCustomerAndChart(stored.Header, stored.Customer, stored.Chart);
+    const QString where = QStringLiteral("[見積ID] = ") + DataAccess::Quoted(EstId);
+    Shared<clsCsItemManager>().GetList(stored.Items, where, QStringLiteral("[見積ID],[見積種目No]"));
+    Shared<clsCsMakeElmtManager>().GetList(stored.MkElms, where, QStringLiteral("[見積ID],[見積種目No],[要素No]"));
+    Shared<clsCsCmpltElmtManager>().GetList(stored.CpElms, where, QStringLiteral("[見積ID],[見積種目No],[要素No]"));
+    Shared<clsCsEstAskManager>().GetList(stored.Claims, where, QStringLiteral("[見積ID],[請求No]"));
+    LinesFollowItemRows(stored.Items, &clsCsItem::EstItemNo, stored.MkElms, &clsCsMakeElmt::EstItemNo);
+    LinesFollowItemRows(stored.Items, &clsCsItem::EstItemNo, stored.CpElms, &clsCsCmpltElmt::EstItemNo);
+    stored.EstId = stored.Header.EstId;
+    stored.OpenedEstId = EstId;
+    Draft = std::move(stored);
+    return true;
+}
+
+QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties)
+{
+    QList<clsCsEstAsk> claims;
+    for (qsizetype k = 0; k < Inss.size() && k < Parties.size(); ++k) {
+        clsCsEstAsk ask;
+        ask.InsNo = Inss[k].InsNo;
+        ask.ClaimNo = Parties[k].ClaimNo;
+        ask.ClaimNm = Parties[k].ClaimNm;
+        claims << ask;
+    }
+    return claims;
+}
+
+int32_t CsEstimateStage(const clsCsEstimateDraft &Draft)
+{
+    const clsCsEstimate &h = Draft.Header;
+    // The last date given decides, whatever the order of the dates.
+    const std::pair<const QString *, int32_t> stages[] = {
+        {&h.RecvDate, 8},      {&h.EstDate, 7},      {&h.TickRsvDate, 6}, {&h.PickPtnDate, 5},
+        {&h.TmpSetFinDate, 4}, {&h.CmpltFinDate, 3}, {&h.DelvFinDate, 2}};
+    int32_t stage = 9;
+    for (const auto &[date, no] : stages)
+        if (!date->isEmpty())
+            stage = no;
+    const QList<clsCsEstAsk> &claims = Draft.Claims;
+    if (!claims.isEmpty() &&
+        std::all_of(claims.begin(), claims.end(), [](const clsCsEstAsk &a) { return !a.PayDate.isEmpty(); }))
+        stage = 1;
+    return stage;
+}
+
+void CompleteCsEstimateHeader(clsCsEstimateDraft &Draft)
+{
+    clsCsEstimate &h = Draft.Header;
+    h.ProcKbnNo = QString::number(CsEstimateStage(Draft));
+    if (h.AskFinDate.isEmpty())
+        h.AskFinDate = LatestClaimDate(Draft.Claims, &clsCsEstAsk::AskPrtDate);
+    if (h.PayInFinDate.isEmpty())
+        h.PayInFinDate = LatestClaimDate(Draft.Claims, &clsCsEstAsk::PayDate);
+}
+
+CsPrintRecords CsDocumentRecords(const clsCsEstimateDraft &Draft)
+{
+    CsPrintRecords rec;
+    rec.Est = Draft.Header;
+    rec.Cust = Draft.Customer;
+    rec.Items = Draft.Items;
+    rec.MkElms = Draft.MkElms;
+    rec.CpElms = Draft.CpElms;
+    rec.Asks = Draft.Claims;
+    for (qsizetype k = 0; k < rec.Asks.size(); ++k) {
+        rec.Asks[k].EstId = Draft.EstId;
+        rec.Asks[k].AskNo = QString::number(k + 1);
+    }
+    return rec;
+}
+
+void DeleteCsEstimate(Connection *Conn, const QString &EstId)
+{
+    DataAccess::InTransaction(Conn, [&] {
+        Shared<clsCsEstAskManager>().DeleteData(EstId);
+        Shared<clsCsMakeElmtManager>().DeleteData(EstId);
+        Shared<clsCsCmpltElmtManager>().DeleteData(EstId);
+        Shared<clsCsItemManager>().DeleteData(EstId);
+        Shared<clsCsEstimateManager>().DeleteData(EstId);
+    });
+}

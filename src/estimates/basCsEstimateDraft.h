@@ -1,0 +1,41 @@
+// The customer estimate draft without widgets: a stored estimate read into a draft, the claims
+// of its billing rows, the stage and completion dates its dates and claims give, the records a
+// document print takes, and the deletion of a stored estimate.
+#pragma once
+
+#include "estimates/basCsPrintRoutines.h"
+#include "estimates/clsCsEstimateDraft.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class Connection;
+
+// Reads the estimate stored under EstId with its customer, chart, claims, items and lines into
+// Draft (EstId and OpenedEstId name it, Header as stored). Item i stands in row i and its lines
+// follow it there, whatever number it was stored under. False, Draft untouched, when no header
+// is stored under EstId. Database errors go to the caller.
+bool ReadStoredCsEstimate(const QString &EstId, clsCsEstimateDraft &Draft);
+
+// One claim per billing row, in order: its 法別No and its party's 請求先No and 請求先, no amounts
+// or dates yet.
+QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties);
+
+// The stage the draft's dates give: the last of 受付日 (8), 見積日 (7), 券受日 (6), 採型日 (5),
+// 仮合実績日 (4), 完成実績日 (3) and 納品実績日 (2) that is given, 9 with none; 1 when the draft
+// has claims and every one of them has its 入金日.
+int32_t CsEstimateStage(const clsCsEstimateDraft &Draft);
+
+// The header's derived values: 処理区分 as CsEstimateStage gives it, and 請求実績日 and
+// 入金実績日 left empty following the claims once each claim has its 請求書発行日 (入金日): the
+// latest of them, "yyyy/mm/dd".
+void CompleteCsEstimateHeader(clsCsEstimateDraft &Draft);
+
+// The records of a document print: the header, the customer, the items and lines, and the claims
+// with the draft's 見積ID numbered 1 to n (no chart).
+CsPrintRecords CsDocumentRecords(const clsCsEstimateDraft &Draft);
+
+// Deletes the estimate's claims, lines, items and header in one transaction; an error is raised
+// after the rollback.
+void DeleteCsEstimate(Connection *Conn, const QString &EstId);

@@ -1,0 +1,103 @@
+// A customer estimate registered as a template estimate: the records and the one transaction.
+#include "estimates/basCsEstimateTemplate.h"
+
+#include "core/SharedInstances.h"
+#include "core/basDataAccess.h"
+#include "core/basMain.h"
+#include "platform/runtime/Runtime.h"
+#include "prices/basTessavik.h"
+#include "templates/basHeldLines.h"
+#include "templates/basMstPriceUpdate.h"
+#include "templates/clsMstCmpltElmt.h"
+#include "templates/clsMstCmpltElmtManager.h"
+#include "templates/clsMstEstimate.h"
+#include "templates/clsMstEstimateManager.h"
+#include "templates/clsMstItem.h"
+#include "templates/clsMstItemManager.h"
+#include "templates/clsMstMakeElmt.h"
+#include "templates/clsMstMakeElmtManager.h"
+
+QString CsLineAmount(double Unit, const QString &Suryo) { return Format(Unit * Val(Suryo), QStringLiteral("0")); }
+
+void GetMstItemInput(const clsCsEstimateDraft &Draft, QList<clsMstItem> &MstItems, QList<clsMstMakeElmt> &MstMkElms,
+                     QList<clsMstCmpltElmt> &MstCpElms)
+{
+    MstItems.clear();
+    MstMkElms.clear();
+    MstCpElms.clear();
+    for (const clsCsItem &item : Draft.Items) {
+        clsMstItem mi;
+        mi.ProductItemNo = item.EstItemNo;
+        mi.Item = item.Item;
+        mi.PickKbn = item.PickKbn;
+        mi.Name = item.Name;
+        mi.Form = item.Form;
+        mi.PickStyle = item.PickStyle;
+        mi.GrantRepair = item.GrantRepair;
+        MstItems << mi;
+
+        for (const clsCsMakeElmt &line : Draft.MkElms) {
+            if (line.EstItemNo != item.EstItemNo)
+                continue;
+            // What the lookups report is not looked at: a price not found is 0.
+            int16_t status = 0;
+            const auto amount = [&](const QString &cls) {
+                return CsLineAmount(GetKakakuPrice(item.Item, item.PickKbn, item.Name, item.Form, item.PickStyle,
+                                                   line.MakeElmt, line.Materials, cls, status),
+                                    line.Suryo);
+            };
+            clsMstMakeElmt m;
+            m.ProductItemNo = line.EstItemNo;
+            m.ElmtNo = line.ElmtNo;
+            m.MakeElmt = line.MakeElmt;
+            m.Materials = line.Materials;
+            m.Suryo = line.Suryo;
+            m.PriceBig = amount(QStringLiteral("大人"));
+            m.PriceMiddle = amount(QStringLiteral("中人"));
+            m.PriceSmall = amount(QStringLiteral("小人"));
+            MstMkElms << m;
+        }
+        for (const clsCsCmpltElmt &line : Draft.CpElms) {
+            if (line.EstItemNo != item.EstItemNo)
+                continue;
+            int16_t status = 0;
+            clsMstCmpltElmt p;
+            p.ProductItemNo = line.EstItemNo;
+            p.ElmtNo = line.ElmtNo;
+            p.PartsNm = line.PartsNm;
+            p.Form = line.Form;
+            p.MakerNm = line.MakerNm;
+            p.PartsCd = line.PartsCd;
+            p.Suryo = line.Suryo;
+            p.Price = CsLineAmount(GetPartsPrice(item.Item, line.PartsNm, line.Form, line.PartsCd, status), line.Suryo);
+            MstCpElms << p;
+        }
+    }
+}
+
+void RegisterCsEstimateTemplate(Connection *Conn, const clsCsEstimateDraft &Draft, clsMstEstimate &Header)
+{
+    Header.PriceSedYear = gPriceYear;
+    Header.UpdUserNo = CStr(gEditorNo);
+    QList<clsMstItem> items;
+    QList<clsMstMakeElmt> mkElms;
+    QList<clsMstCmpltElmt> cpElms;
+    GetMstItemInput(Draft, items, mkElms, cpElms);
+    SumMstClassTotals(mkElms, cpElms, Header);
+
+    // A failure is rolled back before it is raised.
+    DataAccess::InTransaction(Conn, [&] {
+        Shared<clsMstEstimateManager>().SaveData(Header);
+        for (clsMstItem &it : items)
+            it.ProductId = Header.ProductId;
+        for (clsMstMakeElmt &l : mkElms)
+            l.ProductId = Header.ProductId;
+        for (clsMstCmpltElmt &l : cpElms)
+            l.ProductId = Header.ProductId;
+        NumberLinesWithinItems(mkElms, &clsMstMakeElmt::ProductItemNo);
+        NumberLinesWithinItems(cpElms, &clsMstCmpltElmt::ProductItemNo);
+        Shared<clsMstItemManager>().SaveData(items);
+        Shared<clsMstMakeElmtManager>().SaveData(mkElms);
+        Shared<clsMstCmpltElmtManager>().SaveData(cpElms);
+    });
+}
