@@ -55,7 +55,6 @@ frmCsEstimate::frmCsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
     ConnectLinesHandlers();
     ConnectCustomerHandlers();
     ConnectScheduleHandlers();
-    ConnectSaveHandlers();
     ConnectPrintHandlers();
     ConnectMirrorHandlers();
 }
@@ -71,6 +70,8 @@ void frmCsEstimate::ConnectFrameHandlers()
     connect(cmdPayNo, &QPushButton::clicked, this, [this] { cmdPayNo_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdExec, &QPushButton::clicked, this, [this] { cmdExec_Click(); });
+    connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
     connect(cmdPrivateClear, &QPushButton::clicked, this, [this] { cmdPrivateClear_Click(); });
     connect(cmdNewPrice, &QPushButton::clicked, this, [this] { cmdNewPrice_Click(); });
     connect(cmdReCome, &QPushButton::clicked, this, [this] { cmdReCome_Click(); });
@@ -226,8 +227,6 @@ void frmCsEstimate::tabCsEst_Click(int previousTab)
     try {
         for (int i = 0; i < TabCount; ++i)
             fraData[i]->setEnabled(i == now && m_editMode != 2);
-        cboSelectItem[TabMkElm]->setEnabled(now == TabMkElm);
-        cboSelectItem[TabCpElm]->setEnabled(now == TabCpElm);
         LineTabsFollow(previousTab, now);
         if (now == TabPrint)
             RefreshPrintTab();
@@ -388,11 +387,7 @@ void frmCsEstimate::cmdPrivateClear_Click()
     try {
         ClearPersonalInfo();
         RepriceEstimate();
-        // The customer is registered anew with the next save, which stores a new estimate.
-        lblCsId->clear();
-        lblCsNo->setText(AutoNumber);
         ShowUnnumberedEstimate();
-        lblEra->clear();
     } catch (...) {
         ShowError();
     }

@@ -101,8 +101,8 @@ private:
     void cmdCancel_Click();
     // The system's tax rate, every line re-priced from the tables, the totals; marked changed.
     void RepriceEstimate();
-    // 個人クリア: the customer's personal data emptied, the lines re-priced and the estimate
-    // unnumbered, to be stored as new.
+    // 個人クリア: the customer's personal data emptied and the customer unnumbered, the lines
+    // re-priced and the estimate unnumbered, to be stored as new.
     void cmdPrivateClear_Click();
     // 価格更新: the system's tax rate, the lines re-priced, the totals, the current price year.
     void cmdNewPrice_Click();
@@ -135,7 +135,6 @@ private:
     void idtPayPrtDate2_Change();
 
     // ======== The draft, saving and deleting (frmCsEstimateSave.cpp) ========
-    void ConnectSaveHandlers();
     // Stores the estimate shown in one transaction (clsCsEstimateSaver): first the customer,
     // address, billing parties, ordering institution, doctor, chart and staff are registered
     // (asking where a typed value differs from the stored one), then the header, items, lines and

@@ -320,6 +320,9 @@ void frmCsEstimateBasicTab::ClearPersonalInfo()
     SetCboAsst(cboFamilyType, false, false, kFamilyGroup);
     SetCboPref(cboPref, false, false);
     SetCboCity(cboCity, false, false, QString());
+    lblCsId->clear();
+    lblCsNo->setText(AutoNumber);
+    lblEra->clear();
 }
 
 void frmCsEstimateBasicTab::SetupBasicLists()

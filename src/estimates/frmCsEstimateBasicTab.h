@@ -123,7 +123,7 @@ protected:
     void ReadCustomer(clsCustomer &Cust) const;
     void ReadChart(clsChart &Chart, clsOrder &Order, clsDoctor &Doctor) const;
     // 個人クリア: the customer's personal data emptied (fax, insured name, e-mail, memo, class and
-    // chart stay).
+    // chart stay) and the customer unnumbered: the next save registers it anew.
     void ClearPersonalInfo();
     // The side chosen rewrites the side in the disease name; the technician chosen is the
     // prosthetist too.

@@ -127,8 +127,9 @@ protected:
     virtual QWidget *Window() = 0;
     // The 見積ID the screen's content is stored under ("" while it is not stored).
     virtual QString StoredEstId() const = 0;
-    // Computes the four amounts from every line, the discounts and the tax rate and shows them;
-    // false after an overflow (123 "見積金額") or another failure (901), all amounts then 0.
+    // Schedule tab: computes the four amounts from every line, the discounts and the tax rate and
+    // shows them; false after an overflow (123 "見積金額") or another failure (901), all amounts
+    // then 0.
     virtual bool RecalcTotals() = 0;
     // Clears part of the estimate: 0 all estimate data (見積クリア), 1 what a template pick
     // replaces, 2 only the stage, dates and claims (再来受付). Errors go to the caller.

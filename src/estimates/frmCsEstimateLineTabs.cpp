@@ -343,6 +343,8 @@ void frmCsEstimateLineTabs::EmptyLineTab(int Tab)
 
 void frmCsEstimateLineTabs::LineTabsFollow(int PreviousTab, int Tab)
 {
+    cboSelectItem[TabMkElm]->setEnabled(Tab == TabMkElm);
+    cboSelectItem[TabCpElm]->setEnabled(Tab == TabCpElm);
     if (PreviousTab == TabMkElm || PreviousTab == TabCpElm)
         ParkLineTab(PreviousTab);
     // A tab entered shows no item as a rule; lines put on view there before the tab change was

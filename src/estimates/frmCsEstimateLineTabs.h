@@ -53,8 +53,8 @@ protected:
     void RefreshCmpltElmtSwitch(QList<clsCsCmpltElmt> &Lines);
     // A line tab with no item on view and an empty item switch.
     void EmptyLineTab(int Tab);
-    // The line steps of a tab change: the tab left gives its lines back, the tab entered
-    // shows its item.
+    // The line steps of a tab change: only the item switch of the tab entered is enabled, the
+    // tab left gives its lines back, the tab entered shows its item.
     void LineTabsFollow(int PreviousTab, int Tab);
     void cboSelectItem_Click(int Index);
     // Every line of the estimate: the held lines followed by those of the item on view.

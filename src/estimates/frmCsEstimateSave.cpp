@@ -15,12 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-void frmCsEstimate::ConnectSaveHandlers()
-{
-    connect(cmdExec, &QPushButton::clicked, this, [this] { cmdExec_Click(); });
-    connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
-}
-
 // ---------------------------------------------------------------------------------------
 // The draft
 // ---------------------------------------------------------------------------------------
