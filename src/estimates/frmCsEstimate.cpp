@@ -4,28 +4,19 @@
 
 #include "estimates/frmCsEstimateLayoutKit.h"
 
-#include "core/SharedInstances.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
-#include "core/clsSysSettingManager.h"
-#include "pickers/basTableFillers.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
 #include "ui/basControlUtil.h"
-#include "ui/basFocusEvents.h"
 #include "ui/basFormUtil.h"
-#include "ui/clsCtlTracker.h"
 #include "ui/clsIME.h"
 
-#include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 
@@ -99,10 +90,7 @@ bool frmCsEstimate::Loaded()
         Ime = std::make_unique<clsIME>();
         tabCsEst->SetTab(TabBasic);
         fraData[TabBasic]->setEnabled(true);
-        AttachCtlImText(this, TextTrackers);
-        AttachCtlImDate(this, DateTrackers);
-        AttachCtlImNumber(this, NumberTrackers);
-        AttachCtlComboBox(this, ComboTrackers);
+        AttachTrackers();
         if (SetModeTitle() && SetLifeYearVisible() && SetRcvMarkVisible() && InitComboBoxes() && InitEstimate() &&
             SetControlsByMode()) {
             m_itemFolders = ItemInfoFolders::Read();
@@ -278,24 +266,14 @@ bool frmCsEstimate::OpenChosenEstimate(const QString &estId)
 {
     // The estimate on the screen is not replaced unseen: changes the user made are kept or
     // dropped by the user's answer first.
-    if (m_editMode != 2 && IsEdited()) {
-        switch (ShowMsg(201, kSubject)) {
-        case vbYes: {
+    if (m_editMode != 2 && IsEdited() && !AskToSave(kSubject, [this] {
             QString estNo;
-            try {
-                if (!SaveEstimate(estNo))
-                    return false;
-            } catch (...) {
-                ShowError();
+            if (!SaveEstimate(estNo))
                 return false;
-            }
             m_updated = true;
-            break;
-        }
-        case vbNo: break;
-        default: return false;
-        }
-    }
+            return true;
+        }))
+        return false;
     BusyScope busy(this);
     try {
         m_draft.OpenedEstId = estId;
@@ -362,8 +340,7 @@ void frmCsEstimate::Form_Unload()
         CsMkElms.clear();
         CsCpElms.clear();
         Ime.reset();
-        for (QList<clsCtlTracker *> *list : {&TextTrackers, &DateTrackers, &NumberTrackers, &ComboTrackers})
-            list->clear();
+        DetachTrackers();
         if (m_loaded)
             SaveFormPos(this);
     } catch (...) {

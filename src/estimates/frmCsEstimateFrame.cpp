@@ -57,6 +57,20 @@ void frmCsEstimateFrame::SetEdited(bool Flag)
         SetEditedAll(*list, Flag);
 }
 
+void frmCsEstimateFrame::AttachTrackers()
+{
+    AttachCtlImText(Window(), TextTrackers);
+    AttachCtlImDate(Window(), DateTrackers);
+    AttachCtlImNumber(Window(), NumberTrackers);
+    AttachCtlComboBox(Window(), ComboTrackers);
+}
+
+void frmCsEstimateFrame::DetachTrackers()
+{
+    for (QList<clsCtlTracker *> *list : {&TextTrackers, &DateTrackers, &NumberTrackers, &ComboTrackers})
+        list->clear();
+}
+
 void frmCsEstimateFrame::cmdPayNo_Click()
 {
     try {

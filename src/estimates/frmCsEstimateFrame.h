@@ -190,6 +190,10 @@ protected:
     void SetTotalLabels(double SubtotalAmt1, double SubtotalAmt2, double TaxAmt, double TotalAmt);
     // The screen's own change flag and every change tracker set to Flag.
     void SetEdited(bool Flag);
+    // A change tracker on every input of the window (text, date, number and list boxes); all
+    // dropped again as the window closes.
+    void AttachTrackers();
+    void DetachTrackers();
     // 未払: the stage shown becomes 未回収 once confirmed (902 when it already is).
     void cmdPayNo_Click();
     // Sets the stage number (lblStNo) and shows its name in lblStatus.
