@@ -29,8 +29,9 @@ struct clsCsEstimateDraft {
     QString EstId;
     QString OpenedEstId;
 
-    // The header with the stage and the completion dates the screen derives; its EstId is
-    // left empty (EstId above is the key). 見積番号 "" for an estimate not numbered yet.
+    // The header with the stage and the completion dates the screen derives; its EstId only
+    // repeats EstId above, which is the key the save goes by. 見積番号 "" for an estimate not
+    // numbered yet.
     clsCsEstimate Header;
     // The stage shown is 未回収: the header is stored with 処理区分 99.
     bool Uncollected = false;

@@ -49,8 +49,6 @@ const QString kMiddle = QStringLiteral("中人");
 const QString kChild = QStringLiteral("小人");
 // The half-width full stop that ends the first sentence of every price problem in the log.
 const QString kStop = QStringLiteral("\uFF61");
-constexpr int kSexGroup = 6;
-constexpr int kFamilyGroup = 5;
 
 // Prices the lines of one re-pricing run for one price class, writing each price the tables do
 // not hold, or hold more than once, to the day's log.
