@@ -52,7 +52,17 @@ QList<ClaimSlot> ClaimSlotFiller::Fill(Claims claims) const
 
 ClaimsByEstimate::ClaimsByEstimate(const QString &where)
 {
-    Shared<clsCsEstAskManager>().GetPaymentList(m_claims, where, QStringLiteral("[見積ID],[請求No]"));
+    // Read row by row, each claim moved into the list; the next claim keeps the 見積ID text of the
+    // one before, which its estimate's later claims share.
+    clsCsEstAskManager::PaymentReader rows =
+        Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
+    clsCsEstAsk claim;
+    while (rows.NextEstId(claim)) {
+        rows.ReadRest(claim);
+        m_claims.append(std::move(claim));
+        claim = clsCsEstAsk();
+        claim.EstId = m_claims.constLast().EstId;
+    }
     bool ordered = true;
     for (qsizetype i = 0; i < m_claims.size(); ++i) {
         const QString &id = m_claims.at(i).EstId;

@@ -172,8 +172,8 @@ void Recordset::AddNew()
 
 void Recordset::Reserve(int rows)
 {
-    // The rows' blocks are taken as they are filled: nothing to set aside beforehand.
-    Q_UNUSED(rows);
+    if (rows > 0)
+        d->cells.reserve(size_t(rows) * size_t(d->Columns()));
 }
 
 void Recordset::Update()
@@ -428,7 +428,10 @@ void Recordset::AppendRow(const QVector<FieldValue> &row)
 {
     const int cols = d->Columns();
     for (int c = 0; c < cols; ++c)
-        d->cells.push_back(c < row.size() ? row[c] : FieldValue());
+        if (c < row.size())
+            d->cells.push_back(row[c]);
+        else
+            d->cells.push_null();
     if (!d->identity)
         d->view.append(d->rowCount);
     ++d->rowCount;

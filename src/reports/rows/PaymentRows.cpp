@@ -20,13 +20,6 @@ namespace PaymentRows {
 namespace {
 
 // Where a column of the query stands in its rows (a column it lacks raises "not found").
-int ColumnOf(const Recordset &q, const QString &name)
-{
-    const int i = q.FieldIndex(name);
-    if (i < 0)
-        q.Fields(name);
-    return i;
-}
 int ColumnOf(const RowReader &q, const QString &name)
 {
     const int i = q.FieldIndex(name);
@@ -176,10 +169,10 @@ RowColumns PaymentColumns(Kind kind)
 void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &claimsWhere, int32_t &RecordCount,
              const RowSet &rows)
 {
-    Recordset q = DataAccess::Open(conn, sql);
+    // The rows are read one at a time as they are built, not held twice.
+    RowReader q = DataAccess::OpenRows(conn, sql);
     const ClaimSlotFiller filler;
     const ClaimsByEstimate claims(claimsWhere);
-    rows.Reserve(rows.Rows().RecordCount() + q.RecordCount());
 
     // The columns of the query and of the record set, found once.
     const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
@@ -215,7 +208,7 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
               outAllTotal = unpaid ? out(QStringLiteral("AllEstTotal")) : -1,
               outAllBalance = unpaid ? out(QStringLiteral("AllEstBalanceTotal")) : -1;
 
-    for (; !q.Eof(); q.MoveNext()) {
+    while (q.Next()) {
         ++RecordCount;
         rows.AddRow();
         const QString id = q.Value(estId);
