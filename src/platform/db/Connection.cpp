@@ -498,7 +498,7 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
                 d.cells.push_null();
                 continue;
             }
-            d.cells.push_back(FieldValue{false, texts.Of(s, c)});
+            d.cells.push_back(StoredCell::Of(texts.Of(s, c)));
             if (!known[c]) {
                 FieldInfo &f = d.fields[c];
                 if (type == SQLITE_INTEGER) {

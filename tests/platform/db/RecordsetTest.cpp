@@ -195,6 +195,15 @@ TEST(RecordsetMemory, ManyRowsKeepTheirCellsAsTheSetGrows)
         EXPECT_EQ(rs.RecordCount(), 0);
         rs.AddNew();
         EXPECT_TRUE(rs.IsNull(QStringLiteral("n")));
+        // A value given as the null text is a value still, read back as the null text; the
+        // empty text stays the empty text.
+        rs.Fields(1).SetValue(QString());
+        rs.Fields(2).SetValue(QStringLiteral(""));
+        EXPECT_FALSE(rs.IsNull(QStringLiteral("t")));
+        EXPECT_TRUE(rs.Value(1).isNull());
+        EXPECT_FALSE(rs.Cell(0, 1).Null);
+        EXPECT_FALSE(rs.Value(2).isNull());
+        EXPECT_TRUE(rs.Value(2).isEmpty());
     }
 }
 
