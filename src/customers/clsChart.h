@@ -22,3 +22,5 @@ public:
     QString UpdUserNo; // 編集者No
     QString Memo;      // 備考
 };
+// Texts only: a list of charts grows by moving its memory.
+Q_DECLARE_TYPEINFO(clsChart, Q_RELOCATABLE_TYPE);

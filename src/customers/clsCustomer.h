@@ -32,3 +32,5 @@ public:
     QString UpdUserNo;  // 編集者No
     QString Memo;       // 備考
 };
+// Texts only: a list of customers grows by moving its memory.
+Q_DECLARE_TYPEINFO(clsCustomer, Q_RELOCATABLE_TYPE);

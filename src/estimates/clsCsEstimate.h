@@ -60,3 +60,5 @@ public:
     QString Charge1No;     // 担当義肢装具士No
     QString Charge1Nm;     // 担当義肢装具士名
 };
+// Texts only: a list of estimates grows by moving its memory.
+Q_DECLARE_TYPEINFO(clsCsEstimate, Q_RELOCATABLE_TYPE);

@@ -28,11 +28,11 @@ ClaimSlotFiller::ClaimSlotFiller()
         m_insNames.insert(InsNumber(ins.InsNo), ins.InsNm);
 }
 
-const QString *ClaimSlotFiller::InsName(const clsCsEstAsk &ask) const
+const QString *ClaimSlotFiller::InsName(const QString &insNo) const
 {
-    if (ask.InsNo.isEmpty())
+    if (insNo.isEmpty())
         return nullptr;
-    const auto row = m_insNames.constFind(InsNumber(ask.InsNo));
+    const auto row = m_insNames.constFind(InsNumber(insNo));
     return row == m_insNames.constEnd() ? nullptr : &row.value();
 }
 
@@ -52,18 +52,22 @@ QList<ClaimSlot> ClaimSlotFiller::Fill(Claims claims) const
 
 ClaimsByEstimate::ClaimsByEstimate(const QString &where)
 {
-    Shared<clsCsEstAskManager>().GetPaymentList(m_claims, where, QStringLiteral("[見積ID],[請求No]"));
-    bool ordered = true;
+    // Read row by row, each claim moved into the list; the next claim keeps the 見積ID text of the
+    // one before, which its estimate's later claims share.
+    clsCsEstAskManager::PaymentReader rows =
+        Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
+    clsCsEstAsk claim;
+    while (rows.NextEstId(claim)) {
+        rows.ReadRest(claim);
+        m_claims.append(std::move(claim));
+        claim = clsCsEstAsk();
+        claim.EstId = m_claims.constLast().EstId;
+    }
     for (qsizetype i = 0; i < m_claims.size(); ++i) {
         const QString &id = m_claims.at(i).EstId;
         if (i > 0 && id == m_claims.at(i - 1).EstId)
             continue;
-        ordered = ordered && (i == 0 || CompareTextAsStored(m_claims.at(i - 1).EstId, id) < 0);
         m_starts.append(i);
-    }
-    if (!ordered) {
-        for (qsizetype g = 0; g < m_starts.size(); ++g)
-            m_unordered.insert(m_claims.at(m_starts.at(g)).EstId, g);
     }
 }
 
@@ -107,15 +111,13 @@ Claims ClaimsByEstimate::Of(const QString &estId) const
 {
     if (m_next < m_starts.size() && m_claims.at(m_starts.at(m_next)).EstId == estId)
         return Group(m_next);
-    if (!m_unordered.isEmpty()) {
-        const auto it = m_unordered.constFind(estId);
-        return it == m_unordered.constEnd() ? Claims() : Group(*it);
+    // Any other estimate is found through the index of every estimate, made at the first such
+    // call: a list in another order (by institution, by date) looks each one up at once.
+    if (m_byId.isEmpty() && !m_starts.isEmpty()) {
+        m_byId.reserve(m_starts.size());
+        for (qsizetype g = 0; g < m_starts.size(); ++g)
+            m_byId.insert(m_claims.at(m_starts.at(g)).EstId, g);
     }
-    const auto it =
-        std::lower_bound(m_starts.cbegin(), m_starts.cend(), estId, [this](qsizetype first, const QString &id) {
-            return CompareTextAsStored(m_claims.at(first).EstId, id) < 0;
-        });
-    if (it == m_starts.cend() || m_claims.at(*it).EstId != estId)
-        return {};
-    return Group(it - m_starts.cbegin());
+    const auto it = m_byId.constFind(estId);
+    return it == m_byId.constEnd() ? Claims() : Group(*it);
 }

@@ -57,7 +57,8 @@ public:
     }
     // The name of the [法別] row the claim's 法別No names; null when the 法別No is empty or names
     // no row.
-    const QString *InsName(const clsCsEstAsk &ask) const;
+    const QString *InsName(const clsCsEstAsk &ask) const { return InsName(ask.InsNo); }
+    const QString *InsName(const QString &insNo) const;
 
 private:
     QHash<int32_t, QString> m_insNames; // 法別No -> 法別
@@ -65,7 +66,7 @@ private:
 
 // The claims of many estimates, read through the shared claim store in one query, in 見積ID and
 // 請求No order, and found by 見積ID: the estimate after the last one found at once (a list in
-// 見積ID order walks the claims alongside), any other by halving.
+// 見積ID order walks the claims alongside), any other through an index of the estimates.
 class ClaimsByEstimate {
 public:
     // where: the condition on [顧客見積請求] that selects the claims.
@@ -77,11 +78,10 @@ private:
     Claims Group(qsizetype g) const;
 
     QList<clsCsEstAsk> m_claims;
-    QList<qsizetype> m_starts;    // the first claim of each estimate, in 見積ID order
+    QList<qsizetype> m_starts;    // the first claim of each estimate, in the order read
     mutable qsizetype m_next = 0; // the estimate after the last one found
-    // 見積ID -> estimate, only when the database did not give the claims in the order the
-    // halving expects (never seen; kept so that no claim can be missed).
-    QHash<QString, qsizetype> m_unordered;
+    // 見積ID -> estimate, made when an estimate other than the next is first asked for.
+    mutable QHash<QString, qsizetype> m_byId;
 };
 
 // The claims of estimates met in 見積ID order (as the database sorts it), read alongside them

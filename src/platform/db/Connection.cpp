@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "CellTexts.h"
 #include "JetFunctions.h"
 #include "JetTranslator.h"
 #include "RecordsetData.h"
@@ -189,18 +190,6 @@ QStringList ColumnNames(sqlite3_stmt *s)
         }
     }
     return names;
-}
-
-// A column of the current row as the record set's text: whole numbers as digits, other numbers
-// as the platform writes them, texts as stored, NULL as the empty text.
-QString CellText(sqlite3_stmt *s, int c)
-{
-    switch (sqlite3_column_type(s, c)) {
-    case SQLITE_NULL: return QString();
-    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(s, c));
-    case SQLITE_FLOAT: return DbNumberText(sqlite3_column_double(s, c));
-    default: return ColumnText(s, c);
-    }
 }
 
 // ---- a small reader of SQLite's own CREATE TABLE text, for rebuilding a table
@@ -497,59 +486,23 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
             known[c] = true;
         }
     }
-    // Values equal to the same column's value in the row before share its text: flags, dates
-    // and codes repeat down a column, and a shared text costs no allocation.
-    struct Last {
-        int type = SQLITE_NULL;
-        qint64 i = 0;
-        double f = 0;
-        std::string bytes;
-        QString text;
-    };
-    std::vector<Last> last(cols);
+    // Values met again in a column share their text: flags, dates and codes repeat down a
+    // column, and a shared text costs no allocation.
+    CellTexts texts(cols);
     int rc;
     int rows = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         for (int c = 0; c < cols; ++c) {
             const int type = sqlite3_column_type(s, c);
-            Last &l = last[c];
-            switch (type) {
-            case SQLITE_NULL: d.cells.emplace_back(); continue;
-            case SQLITE_INTEGER: {
-                const qint64 v = sqlite3_column_int64(s, c);
-                if (l.type != SQLITE_INTEGER || l.i != v) {
-                    l.type = SQLITE_INTEGER;
-                    l.i = v;
-                    l.text = QString::number(v);
-                }
-                break;
+            if (type == SQLITE_NULL) {
+                d.cells.push_null();
+                continue;
             }
-            case SQLITE_FLOAT: {
-                const double v = sqlite3_column_double(s, c);
-                if (l.type != SQLITE_FLOAT || l.f != v) {
-                    l.type = SQLITE_FLOAT;
-                    l.f = v;
-                    l.text = DbNumberText(v);
-                }
-                break;
-            }
-            default: {
-                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
-                const int n = sqlite3_column_bytes(s, c);
-                if (l.type != SQLITE_TEXT || l.bytes.size() != size_t(n) ||
-                    std::memcmp(l.bytes.data(), text, size_t(n)) != 0) {
-                    l.type = SQLITE_TEXT;
-                    l.bytes.assign(text, size_t(n));
-                    l.text = QString::fromUtf8(text, n);
-                }
-                break;
-            }
-            }
-            d.cells.push_back(FieldValue{false, l.text});
+            d.cells.push_back(StoredCell::Of(texts.Of(s, c)));
             if (!known[c]) {
                 FieldInfo &f = d.fields[c];
                 if (type == SQLITE_INTEGER) {
-                    const qint64 v = l.i;
+                    const qint64 v = sqlite3_column_int64(s, c);
                     f.Type = (v >= INT32_MIN && v <= INT32_MAX) ? adInteger : adBigInt;
                     f.DefinedSize = f.Type == adInteger ? 4 : 8;
                 } else if (type == SQLITE_FLOAT) {
@@ -951,6 +904,7 @@ struct RowReader::Data {
     Connection::Impl *owner = nullptr;
     sqlite3_stmt *stmt = nullptr;
     QStringList names;
+    CellTexts texts; // the current row's texts, shared with earlier rows' equal values
     bool done = false;
     ~Data() { sqlite3_finalize(stmt); }
 };
@@ -978,7 +932,7 @@ int RowReader::FieldCount() const { return int(d->names.size()); }
 
 int RowReader::FieldIndex(const QString &name) const { return int(d->names.indexOf(name)); }
 
-QString RowReader::Value(int column) const { return CellText(d->stmt, column); }
+QString RowReader::Value(int column) const { return d->texts.Of(d->stmt, column); }
 
 int CompareTextAsStored(QStringView a, QStringView b)
 {
@@ -1012,7 +966,7 @@ QString RowReader::Value(int column, const QString &same) const
                 return same;
         }
     }
-    const QString value = CellText(d->stmt, column);
+    const QString &value = d->texts.Of(d->stmt, column);
     return value == same ? same : value;
 }
 
@@ -1030,6 +984,7 @@ RowReader Connection::OpenRowReader(const QString &sql)
     if (!data->stmt || sqlite3_column_count(data->stmt) == 0 || !sqlite3_stmt_readonly(data->stmt))
         AppError::Raise(ERR_DB, QStringLiteral("行を返すクエリではありません。"), SourceName("OpenRowReader"));
     data->names = ColumnNames(data->stmt);
+    data->texts = CellTexts(int(data->names.size()));
     return RowReader(std::move(data));
 }
 

@@ -71,6 +71,13 @@ int AnsiLength(const QString &s)
 
 QString DbNumberText(double v) { return CStr(v); }
 
+const QString &StoredCell::Mark()
+{
+    static const char16_t mark = 0;
+    static const QString text = QString::fromRawData(reinterpret_cast<const QChar *>(&mark), 0);
+    return text;
+}
+
 // ---------------------------------------------------------------- Field
 
 const QString &Field::Name() const { return m_rs->d->fields[m_index].Name; }
@@ -80,7 +87,7 @@ int Field::Type() const { return m_rs->d->fields[m_index].Type; }
 int Field::DefinedSize() const { return m_rs->d->fields[m_index].DefinedSize; }
 
 namespace {
-const FieldValue &CurrentCell(const Recordset::Data &d, int column)
+const QString &CurrentCell(const Recordset::Data &d, int column)
 {
     if (!d.open)
         Closed();
@@ -90,20 +97,16 @@ const FieldValue &CurrentCell(const Recordset::Data &d, int column)
 }
 } // namespace
 
-bool Field::IsNull() const { return CurrentCell(*m_rs->d, m_index).Null; }
+bool Field::IsNull() const { return CurrentCell(*m_rs->d, m_index).isNull(); }
 
-QString Field::Value() const
-{
-    const FieldValue &v = CurrentCell(*m_rs->d, m_index);
-    return v.Null ? QString() : v.Text;
-}
+QString Field::Value() const { return StoredCell::Text(CurrentCell(*m_rs->d, m_index)); }
 
 QString Field::ValueNotNull() const
 {
-    const FieldValue &v = CurrentCell(*m_rs->d, m_index);
-    if (v.Null)
+    const QString &cell = CurrentCell(*m_rs->d, m_index);
+    if (cell.isNull())
         AppError::Raise(ERR_INVALID_USE_OF_NULL, QString());
-    return v.Text;
+    return StoredCell::Text(cell);
 }
 
 void Field::SetValue(const QString &value) const
@@ -121,18 +124,14 @@ void Field::SetValue(const QString &value) const
                                 .arg(f.DefinedSize),
                             kSource);
     }
-    FieldValue &cell = d.cells[d.Stored(d.pos) * d.Columns() + m_index];
-    cell.Null = false;
-    cell.Text = value;
+    d.cells[d.Stored(d.pos) * d.Columns() + m_index] = StoredCell::Of(value);
 }
 
 void Field::SetNull() const
 {
     Recordset::Data &d = *m_rs->d;
     CurrentCell(d, m_index);
-    FieldValue &cell = d.cells[d.Stored(d.pos) * d.Columns() + m_index];
-    cell.Null = true;
-    cell.Text.clear();
+    d.cells[d.Stored(d.pos) * d.Columns() + m_index] = QString();
 }
 
 // ---------------------------------------------------------------- Recordset
@@ -172,8 +171,8 @@ void Recordset::AddNew()
 
 void Recordset::Reserve(int rows)
 {
-    // The rows' blocks are taken as they are filled: nothing to set aside beforehand.
-    Q_UNUSED(rows);
+    if (rows > 0)
+        d->cells.reserve(size_t(rows) * size_t(d->Columns()));
 }
 
 void Recordset::Update()
@@ -306,19 +305,20 @@ struct SortKey {
     bool numeric;
 };
 
-int CompareCells(const FieldValue &a, const FieldValue &b, bool numeric)
+// Two cells as stored (the mark reads as the empty text it is).
+int CompareCells(const QString &a, const QString &b, bool numeric)
 {
-    if (a.Null || b.Null)
-        return (a.Null ? 0 : 1) - (b.Null ? 0 : 1);
+    if (a.isNull() || b.isNull())
+        return (a.isNull() ? 0 : 1) - (b.isNull() ? 0 : 1);
     if (numeric) {
         bool okA = false, okB = false;
-        const double x = a.Text.toDouble(&okA), y = b.Text.toDouble(&okB);
+        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
         if (okA && okB)
             return x < y ? -1 : (x > y ? 1 : 0);
         if (okA != okB)
             return okA ? -1 : 1;
     }
-    const int c = a.Text.compare(b.Text, Qt::CaseSensitive);
+    const int c = a.compare(b, Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -406,13 +406,13 @@ void Recordset::Filter(const std::function<bool(const Recordset &)> &keep)
     Rebuild(*this, *d, ParseSort(*this, d->sortSpec));
 }
 
-const FieldValue &Recordset::Cell(int row, int column) const
+FieldValue Recordset::Cell(int row, int column) const
 {
     if (column < 0 || column >= d->Columns())
         NotFound();
     if (row < 0 || row >= d->Visible())
         NoCurrentRecord();
-    return d->cells[d->Stored(row) * d->Columns() + column];
+    return StoredCell::Value(d->cells[d->Stored(row) * d->Columns() + column]);
 }
 
 void Recordset::SetCell(int row, int column, const FieldValue &value)
@@ -421,14 +421,17 @@ void Recordset::SetCell(int row, int column, const FieldValue &value)
         NotFound();
     if (row < 0 || row >= d->Visible())
         NoCurrentRecord();
-    d->cells[d->Stored(row) * d->Columns() + column] = value;
+    d->cells[d->Stored(row) * d->Columns() + column] = StoredCell::Of(value);
 }
 
 void Recordset::AppendRow(const QVector<FieldValue> &row)
 {
     const int cols = d->Columns();
     for (int c = 0; c < cols; ++c)
-        d->cells.push_back(c < row.size() ? row[c] : FieldValue());
+        if (c < row.size())
+            d->cells.push_back(StoredCell::Of(row[c]));
+        else
+            d->cells.push_null();
     if (!d->identity)
         d->view.append(d->rowCount);
     ++d->rowCount;

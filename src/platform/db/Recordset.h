@@ -149,7 +149,7 @@ public:
     void Filter(const std::function<bool(const Recordset &)> &keep);
 
     // --- raw access (record sets as tables) ---
-    const FieldValue &Cell(int row, int column) const;
+    FieldValue Cell(int row, int column) const;
     void SetCell(int row, int column, const FieldValue &value);
     void AppendRow(const QVector<FieldValue> &row);
 

@@ -4,15 +4,99 @@
 #include "Recordset.h"
 
 #include <QHash>
-#include <deque>
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// A cell as a record set keeps it, no larger than its text: the null text for NULL, a mark for a
+// value whose text is the null text, the text itself otherwise.
+namespace StoredCell {
+// The mark: a text of no characters that lies at an address of its own.
+const QString &Mark();
+inline bool IsMark(const QString &cell) { return cell.isEmpty() && cell.constData() == Mark().constData(); }
+inline QString Of(const QString &text) { return text.isNull() ? Mark() : text; }
+inline QString Of(const FieldValue &v) { return v.Null ? QString() : Of(v.Text); }
+// The text of a cell; the null text for NULL.
+inline QString Text(const QString &cell) { return IsMark(cell) ? QString() : cell; }
+inline FieldValue Value(const QString &cell) { return cell.isNull() ? FieldValue() : FieldValue{false, Text(cell)}; }
+} // namespace StoredCell
+
+// The cells of a record set, row-major, in blocks that never move: a set of many rows is not
+// copied again and again as it grows, nor its memory touched twice. The first block holds a
+// power of two of cells (as many as a set reserves before its first row, else a few rows' worth)
+// and every later one as many as all before it, so a set of any size takes a few blocks and a
+// cell is found by its index at once.
+class CellStore {
+public:
+    QString &operator[](size_t i) { return At(i); }
+    const QString &operator[](size_t i) const { return const_cast<CellStore *>(this)->At(i); }
+    size_t size() const { return m_size; }
+    // Room for that many cells in all; only a store without cells takes it as its first block.
+    void reserve(size_t cells)
+    {
+        if (m_size == 0 && m_blocks.empty())
+            m_shift = std::max<int>(kFirstShift, std::bit_width(cells > 1 ? cells - 1 : 1));
+    }
+    // Appends a cell as stored (StoredCell).
+    void push_back(const QString &cell) { new (Next()) QString(cell); }
+    void push_null() { new (Next()) QString(); }
+    void clear()
+    {
+        Destroy();
+        m_blocks.clear();
+        m_size = 0;
+        m_shift = kFirstShift;
+    }
+    CellStore() = default;
+    CellStore(const CellStore &) = delete;
+    CellStore &operator=(const CellStore &) = delete;
+    ~CellStore() { Destroy(); }
+
+private:
+    static constexpr int kFirstShift = 6; // 64 cells
+    struct Raw {
+        void operator()(QString *p) const { ::operator delete(static_cast<void *>(p)); }
+    };
+    // Block b holds the cells from (1 << shift) << (b - 1) (block 0 from 0) on.
+    size_t Block(size_t i) const { return size_t(std::bit_width(i >> m_shift)); }
+    size_t First(size_t b) const { return b == 0 ? 0 : (size_t(1) << m_shift) << (b - 1); }
+    size_t Capacity(size_t b) const { return b == 0 ? size_t(1) << m_shift : First(b); }
+    QString &At(size_t i)
+    {
+        const size_t b = Block(i);
+        return m_blocks[b].get()[i - First(b)];
+    }
+    QString *Next()
+    {
+        const size_t b = Block(m_size);
+        if (b == m_blocks.size())
+            m_blocks.emplace_back(static_cast<QString *>(::operator new(Capacity(b) * sizeof(QString))));
+        QString *slot = m_blocks[b].get() + (m_size - First(b));
+        ++m_size;
+        return slot;
+    }
+    void Destroy()
+    {
+        for (size_t b = 0; b < m_blocks.size() && First(b) < m_size; ++b) {
+            QString *cells = m_blocks[b].get();
+            const size_t n = std::min(Capacity(b), m_size - First(b));
+            for (size_t i = 0; i < n; ++i)
+                cells[i].~QString();
+        }
+        m_size = 0;
+    }
+    std::vector<std::unique_ptr<QString, Raw>> m_blocks;
+    size_t m_size = 0;
+    int m_shift = kFirstShift;
+};
 
 struct Recordset::Data {
     QVector<FieldInfo> fields;
     QHash<QString, int> byName; // exact field name -> first index
-    // Row-major, in stored order. Appended in blocks that never move: a set of many rows is not
-    // copied again and again as it grows, nor its memory touched twice.
-    std::deque<FieldValue> cells;
-    int rowCount = 0; // stored rows
+    CellStore cells;            // row-major, in stored order, as StoredCell keeps them
+    int rowCount = 0;           // stored rows
     // The visible rows (stored indices) after sorting and filtering; empty with `identity`.
     QVector<int> view;
     bool identity = true;

@@ -7,7 +7,11 @@
 #include "platform/runtime/Runtime.h"
 #include "reports/ClaimSlots.h"
 
+#include <QHash>
 #include <array>
+#include <span>
+#include <utility>
+#include <vector>
 
 using namespace RowBuilder;
 
@@ -29,6 +33,50 @@ struct Kind {
     std::array<SlotColumns, ClaimSlotFiller::kSlots> at{};
     int next = 0;
     double sum = 0;
+};
+
+// What the list reads of a claim.
+struct SalesClaim {
+    QString InsNo;    // 法別No
+    QString PayDate;  // 入金日
+    QString PayPrice; // 領収金額
+};
+
+// The claims the condition selects, read in one query in 見積ID and 請求No order with the three
+// columns the list prints, and found by 見積ID.
+class SalesClaims {
+public:
+    SalesClaims(Connection *conn, const QString &where)
+    {
+        RowReader q = DataAccess::OpenRows(
+            conn, QStringLiteral("SELECT [見積ID],[法別No],[入金日],[領収金額] FROM [顧客見積請求] WHERE ") + where +
+                      QStringLiteral(" ORDER BY [見積ID],[請求No]"));
+        QString last;
+        qsizetype first = 0;
+        while (q.Next()) {
+            const QString id = q.Value(0, last);
+            if (!m_claims.empty() && id != last) {
+                m_byId.insert(last, {first, qsizetype(m_claims.size())});
+                first = qsizetype(m_claims.size());
+            }
+            last = id;
+            m_claims.push_back({q.Value(1), q.Value(2), q.Value(3)});
+        }
+        if (!m_claims.empty())
+            m_byId.insert(last, {first, qsizetype(m_claims.size())});
+    }
+    // The claims of an estimate in 請求No order (none when it has none).
+    std::span<const SalesClaim> Of(const QString &estId) const
+    {
+        const auto it = m_byId.constFind(estId);
+        if (it == m_byId.constEnd())
+            return {};
+        return {m_claims.data() + it->first, size_t(it->second - it->first)};
+    }
+
+private:
+    std::vector<SalesClaim> m_claims;
+    QHash<QString, std::pair<qsizetype, qsizetype>> m_byId; // 見積ID -> [first, end) of its claims
 };
 
 } // namespace
@@ -86,8 +134,8 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
 
         // The claims of every listed estimate in one reading (in 見積ID and 請求No order): those of
         // the estimates of the stages and dates (a few more than are listed), without the joins.
-        const ClaimsByEstimate claims(QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報] WHERE ") +
-                                      stages + dates + QStringLiteral(")"));
+        const SalesClaims claims(conn, QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報] WHERE ") +
+                                           stages + dates + QStringLiteral(")"));
         // The 法別 names once.
         const ClaimSlotFiller ins;
 
@@ -126,8 +174,8 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
                 rows.Set(at.ins, QString());
             selfPay.next = pub.next = 0;
             selfPay.sum = pub.sum = 0;
-            for (const clsCsEstAsk &ask : claims.Of(q.Value(EstId))) {
-                const QString *name = ins.InsName(ask);
+            for (const SalesClaim &ask : claims.Of(q.Value(EstId))) {
+                const QString *name = ins.InsName(ask.InsNo);
                 if (!name)
                     continue;
                 const bool self = CLng(Val(ask.InsNo)) == kSelfPay;

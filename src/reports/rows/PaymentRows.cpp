@@ -20,13 +20,6 @@ namespace PaymentRows {
 namespace {
 
 // Where a column of the query stands in its rows (a column it lacks raises "not found").
-int ColumnOf(const Recordset &q, const QString &name)
-{
-    const int i = q.FieldIndex(name);
-    if (i < 0)
-        q.Fields(name);
-    return i;
-}
 int ColumnOf(const RowReader &q, const QString &name)
 {
     const int i = q.FieldIndex(name);
@@ -121,14 +114,19 @@ struct RecordPositions {
 };
 
 // Runs the query and replaces the collections by the three records of each of its rows, read
-// one at a time; a query that fails leaves them as they were.
-void ReadRecords(Connection *conn, const QString &sql, const RecordColumns &columns, const Collections &to)
+// one at a time; a query that fails leaves them as they were. Room for rows records is taken
+// beforehand.
+void ReadRecords(Connection *conn, const QString &sql, const RecordColumns &columns, const Collections &to,
+                 qsizetype rows = 0)
 {
     RowReader q = DataAccess::OpenRows(conn, sql);
     const RecordPositions at(q, columns);
     QList<clsCsEstimate> ests;
     QList<clsCustomer> custs;
     QList<clsChart> charts;
+    ests.reserve(rows);
+    custs.reserve(rows);
+    charts.reserve(rows);
     while (q.Next()) {
         at.Read(q, ests.emplace_back(), custs.emplace_back(), charts.emplace_back());
     }
@@ -176,10 +174,10 @@ RowColumns PaymentColumns(Kind kind)
 void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &claimsWhere, int32_t &RecordCount,
              const RowSet &rows)
 {
-    Recordset q = DataAccess::Open(conn, sql);
+    // The rows are read one at a time as they are built, not held twice.
+    RowReader q = DataAccess::OpenRows(conn, sql);
     const ClaimSlotFiller filler;
     const ClaimsByEstimate claims(claimsWhere);
-    rows.Reserve(rows.Rows().RecordCount() + q.RecordCount());
 
     // The columns of the query and of the record set, found once.
     const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
@@ -215,7 +213,7 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
               outAllTotal = unpaid ? out(QStringLiteral("AllEstTotal")) : -1,
               outAllBalance = unpaid ? out(QStringLiteral("AllEstBalanceTotal")) : -1;
 
-    for (; !q.Eof(); q.MoveNext()) {
+    while (q.Next()) {
         ++RecordCount;
         rows.AddRow();
         const QString id = q.Value(estId);
@@ -284,9 +282,17 @@ void Build(Connection *conn, Kind kind, const PaymentSearch &Search, int32_t &Re
 
 void ReadList(Connection *conn, Kind kind, const PaymentSearch &Search, const Collections &to)
 {
-    const PaymentQueries::ListQuery query =
-        kind == Kind::Unpaid ? PaymentQueries::NoPay(Search) : PaymentQueries::Pay(Search);
-    ReadRecords(conn, query.Text(), kPaymentRecords, to);
+    if (kind == Kind::Unpaid) {
+        ReadRecords(conn, PaymentQueries::NoPay(Search).Text(), kPaymentRecords, to);
+        return;
+    }
+    // The paid list holds every estimate of its condition on the estimate that has its customer
+    // and chart: counted first through the estimates' own indexes, its records take their room
+    // once instead of being moved again and again as a list of many thousands grows.
+    const PaymentQueries::ListQuery query = PaymentQueries::Pay(Search);
+    Recordset counted =
+        DataAccess::Open(conn, QStringLiteral(" SELECT COUNT(*) AS n FROM [顧客見積情報]") + query.EstimateWhere);
+    ReadRecords(conn, query.Text(), kPaymentRecords, to, qsizetype(counted.Value(0).toLongLong()));
 }
 
 PaymentQueries::ListQuery LedgerQuery(const LedgerSearch &Search)

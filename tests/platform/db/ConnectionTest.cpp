@@ -752,6 +752,45 @@ TEST_F(ConnectionTest, RowReaderGivesTheRowsOneAtATimeAsARecordSetWould)
     EXPECT_EQ(Failure([&] { db.OpenRowReader(QStringLiteral("SELECT [nope] FROM [B]")); }).Number(), ERR_DB);
 }
 
+// A column's values met again share the text made for them (a column keeps the texts of its last
+// few values), and every cell still reads its own value: numbers, texts, the empty text, NULL and
+// a blob, alternating and coming back after others pushed them out.
+TEST_F(ConnectionTest, ValuesMetAgainShareTheirTextAndEveryCellReadsItsOwn)
+{
+    db.ExecuteScript(QStringLiteral(
+        "CREATE TABLE M (id INTEGER, v);"
+        "INSERT INTO M VALUES (1, 1), (2, 'x'), (3, 2.5), (4, 1), (5, 'y'), (6, 'x'), (7, 2.5), (8, NULL),"
+        "(9, ''), (10, 'z'), (11, 1), (12, 'w'), (13, 'v'), (14, 'u'), (15, 't'), (16, 'x'), (17, 7), (18, 8),"
+        "(19, 9), (20, 10), (21, 1), (22, x'41'), (23, '甲'), (24, '甲'), (25, 25), (26, 2.5);"));
+    const QStringList expected{
+        QStringLiteral("1"),       QStringLiteral("x"),  QStringLiteral("2.5"), QStringLiteral("1"),
+        QStringLiteral("y"),       QStringLiteral("x"),  QStringLiteral("2.5"), QStringLiteral("<null>"),
+        QStringLiteral("<empty>"), QStringLiteral("z"),  QStringLiteral("1"),   QStringLiteral("w"),
+        QStringLiteral("v"),       QStringLiteral("u"),  QStringLiteral("t"),   QStringLiteral("x"),
+        QStringLiteral("7"),       QStringLiteral("8"),  QStringLiteral("9"),   QStringLiteral("10"),
+        QStringLiteral("1"),       QStringLiteral("A"),  QStringLiteral("甲"),  QStringLiteral("甲"),
+        QStringLiteral("25"),      QStringLiteral("2.5")};
+    const auto shown = [](bool null, const QString &v) {
+        return null ? QStringLiteral("<null>") : v.isEmpty() ? QStringLiteral("<empty>") : v;
+    };
+    const QString sql = QStringLiteral("SELECT [v] FROM [M] ORDER BY [id]");
+
+    QStringList fromReader, fromSet;
+    QList<QString> kept;
+    for (RowReader rows = db.OpenRowReader(sql); rows.Next();) {
+        kept << rows.Value(0);
+        fromReader << shown(rows.IsNull(0), rows.Value(0));
+    }
+    for (Recordset rs = db.OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
+        fromSet << shown(rs.IsNull(QStringLiteral("v")), rs.Value(0));
+    EXPECT_EQ(fromReader, expected);
+    EXPECT_EQ(fromSet, expected);
+    EXPECT_FALSE(kept[8].isNull());               // the empty text is a value, not NULL
+    EXPECT_TRUE(kept[3].isSharedWith(kept[0]));   // 1 three rows on
+    EXPECT_TRUE(kept[5].isSharedWith(kept[1]));   // "x" with others between
+    EXPECT_TRUE(kept[23].isSharedWith(kept[22])); // "甲" in the next row
+}
+
 // Texts compare in the order the database sorts them (by code point, so the private-use and
 // full-width letters come before the characters of the later planes, unlike UTF-16 order); a
 // row reader hands back the caller's text itself when the column holds the same text.

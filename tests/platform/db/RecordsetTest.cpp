@@ -161,4 +161,50 @@ TEST(RecordsetMemory, BuiltFieldByFieldAndRowByRow)
     EXPECT_EQ(rs.RecordCount(), 0);
 }
 
+// A set of many rows, built with room for fewer than it gets or for none, keeps every cell where
+// it was written through its growth, sorting, filtering and a new Open.
+TEST(RecordsetMemory, ManyRowsKeepTheirCellsAsTheSetGrows)
+{
+    for (const int reserved : {0, 7, 5000}) {
+        Recordset rs;
+        rs.AppendField(QStringLiteral("n"), adInteger);
+        rs.AppendField(QStringLiteral("t"), adVarWChar, 10);
+        rs.AppendField(QStringLiteral("e"), adVarWChar, 10);
+        rs.Open();
+        rs.Reserve(reserved);
+        constexpr int kRows = 5000;
+        for (int i = 0; i < kRows; ++i) {
+            rs.AddNew();
+            rs.Fields(0).SetValue(QString::number(i));
+            if (i % 3 != 0)
+                rs.Fields(1).SetValue(QStringLiteral("t%1").arg(i));
+        }
+        ASSERT_EQ(rs.RecordCount(), kRows);
+        for (int i = 0; i < kRows; i += 499) {
+            EXPECT_EQ(rs.Cell(i, 0).Text, QString::number(i)) << reserved;
+            EXPECT_EQ(rs.Cell(i, 1).Null, i % 3 == 0) << reserved;
+            EXPECT_TRUE(rs.Cell(i, 2).Null) << reserved;
+        }
+        rs.Sort(QStringLiteral("n DESC"));
+        EXPECT_EQ(rs.Value(0), QString::number(kRows - 1));
+        rs.Filter([](const Recordset &r) { return !r.IsNull(QStringLiteral("t")); });
+        EXPECT_EQ(rs.RecordCount(), kRows - (kRows + 2) / 3);
+        EXPECT_EQ(rs.Value(1), QStringLiteral("t%1").arg(kRows - 1));
+        rs.Close();
+        rs.Open();
+        EXPECT_EQ(rs.RecordCount(), 0);
+        rs.AddNew();
+        EXPECT_TRUE(rs.IsNull(QStringLiteral("n")));
+        // A value given as the null text is a value still, read back as the null text; the
+        // empty text stays the empty text.
+        rs.Fields(1).SetValue(QString());
+        rs.Fields(2).SetValue(QStringLiteral(""));
+        EXPECT_FALSE(rs.IsNull(QStringLiteral("t")));
+        EXPECT_TRUE(rs.Value(1).isNull());
+        EXPECT_FALSE(rs.Cell(0, 1).Null);
+        EXPECT_FALSE(rs.Value(2).isNull());
+        EXPECT_TRUE(rs.Value(2).isEmpty());
+    }
+}
+
 } // namespace
