@@ -32,8 +32,7 @@ QString ClaimsWhere(const PaymentListRecords &recs, qsizetype first, qsizetype c
 // The 32 fields of an estimate line: the estimate's eight, then four payer slots of six
 // (category, billing party, amounts claimed and received, payment date, "未入金"), empty where
 // no claim filled the slot.
-QStringList EstimateLine(const clsCsEstimate &e, const clsCustomer &c, const clsChart &k,
-                         const QList<ClaimSlot> &filled)
+QStringList EstimateLine(const clsCsEstimate &e, const clsCustomer &c, const clsChart &k, const FilledSlots &filled)
 {
     QStringList f;
     f.reserve(8 + 6 * ClaimSlotFiller::kSlots);

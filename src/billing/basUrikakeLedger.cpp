@@ -101,7 +101,7 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
     clsChart k;
     while (rows.Next()) {
         rows.Read(e, c, k);
-        const QList<ClaimSlot> filled = filler.Fill(claims.Of(e.EstId));
+        const FilledSlots filled = filler.Fill(claims.Of(e.EstId));
         QString ins;
         double asked = 0;
         double received = 0;

@@ -36,9 +36,9 @@ const QString *ClaimSlotFiller::InsName(const QString &insNo) const
     return row == m_insNames.constEnd() ? nullptr : &row.value();
 }
 
-QList<ClaimSlot> ClaimSlotFiller::Fill(Claims claims) const
+FilledSlots ClaimSlotFiller::Fill(Claims claims) const
 {
-    QList<ClaimSlot> filled;
+    FilledSlots filled;
     for (const clsCsEstAsk &ask : claims) {
         if (filled.size() == kSlots)
             break;

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -41,17 +42,37 @@ struct ClaimSlot {
     bool Unpaid() const { return Ask->PayDate.isEmpty() && Asked != 0; }
 };
 
+// The filled slots of one estimate, at most four, in slot order, held without a heap of their own
+// (a list fills them for each of its rows).
+class FilledSlots {
+public:
+    static constexpr int kCapacity = 4;
+    qsizetype size() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
+    const ClaimSlot &at(qsizetype n) const { return m_slots[size_t(n)]; }
+    const ClaimSlot &operator[](qsizetype n) const { return at(n); }
+    const ClaimSlot *begin() const { return m_slots.data(); }
+    const ClaimSlot *end() const { return m_slots.data() + m_count; }
+    // The slots as a list.
+    operator QList<ClaimSlot>() const { return QList<ClaimSlot>(begin(), end()); }
+    void append(ClaimSlot slot) { m_slots[size_t(m_count++)] = std::move(slot); }
+
+private:
+    std::array<ClaimSlot, kCapacity> m_slots;
+    qsizetype m_count = 0;
+};
+
 class ClaimSlotFiller {
 public:
-    static constexpr int kSlots = 4;
+    static constexpr int kSlots = FilledSlots::kCapacity;
     static const QString kUnpaid; // "未入金"
 
     // Reads the [法別] rows through the shared 法別 store.
     ClaimSlotFiller();
     // The filled slots (at most four, in slot order) of one estimate's claims in 請求No order;
     // they point into the claims, which must outlive them.
-    QList<ClaimSlot> Fill(Claims claims) const;
-    QList<ClaimSlot> Fill(const QList<clsCsEstAsk> &claims) const
+    FilledSlots Fill(Claims claims) const;
+    FilledSlots Fill(const QList<clsCsEstAsk> &claims) const
     {
         return Fill(Claims(claims.constData(), size_t(claims.size())));
     }

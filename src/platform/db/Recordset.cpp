@@ -427,11 +427,10 @@ void Recordset::SetCell(int row, int column, const FieldValue &value)
 void Recordset::AppendRow(const QVector<FieldValue> &row)
 {
     const int cols = d->Columns();
-    for (int c = 0; c < cols; ++c)
-        if (c < row.size())
-            d->cells.push_back(StoredCell::Of(row[c]));
-        else
-            d->cells.push_null();
+    const int given = std::min(cols, int(row.size()));
+    for (int c = 0; c < given; ++c)
+        d->cells.push_back(StoredCell::Of(row[c]));
+    d->cells.push_nulls(size_t(cols - given));
     if (!d->identity)
         d->view.append(d->rowCount);
     ++d->rowCount;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -42,6 +44,26 @@ public:
     // Appends a cell as stored (StoredCell).
     void push_back(const QString &cell) { new (Next()) QString(cell); }
     void push_null() { new (Next()) QString(); }
+    // Appends n null cells. A block comes zeroed from the system, and where the null text is
+    // all zero bytes (NullIsZero) its cells are that already: they are counted, not written, so
+    // a row added empty and filled by Set touches its memory once.
+    void push_nulls(size_t n)
+    {
+        if (!NullIsZero()) {
+            for (; n > 0; --n)
+                push_null();
+            return;
+        }
+        while (n > 0) {
+            const size_t b = Block(m_size);
+            if (b == m_blocks.size())
+                m_blocks.emplace_back(NewBlock(Capacity(b)));
+            const size_t room = First(b) + Capacity(b) - m_size;
+            const size_t step = std::min(room, n);
+            m_size += step;
+            n -= step;
+        }
+    }
     void clear()
     {
         Destroy();
@@ -57,8 +79,26 @@ public:
 private:
     static constexpr int kFirstShift = 6; // 64 cells
     struct Raw {
-        void operator()(QString *p) const { ::operator delete(static_cast<void *>(p)); }
+        void operator()(QString *p) const { std::free(static_cast<void *>(p)); }
     };
+    // Whether the null text's bytes are all zero, found once.
+    static bool NullIsZero()
+    {
+        static const bool zero = [] {
+            const QString null;
+            const auto *bytes = reinterpret_cast<const unsigned char *>(&null);
+            return std::all_of(bytes, bytes + sizeof(QString), [](unsigned char c) { return c == 0; });
+        }();
+        return zero;
+    }
+    // A block of n cells, its memory zeroed.
+    static QString *NewBlock(size_t n)
+    {
+        void *p = std::calloc(n, sizeof(QString));
+        if (!p)
+            throw std::bad_alloc();
+        return static_cast<QString *>(p);
+    }
     // Block b holds the cells from (1 << shift) << (b - 1) (block 0 from 0) on.
     size_t Block(size_t i) const { return size_t(std::bit_width(i >> m_shift)); }
     size_t First(size_t b) const { return b == 0 ? 0 : (size_t(1) << m_shift) << (b - 1); }
@@ -72,7 +112,7 @@ private:
     {
         const size_t b = Block(m_size);
         if (b == m_blocks.size())
-            m_blocks.emplace_back(static_cast<QString *>(::operator new(Capacity(b) * sizeof(QString))));
+            m_blocks.emplace_back(NewBlock(Capacity(b)));
         QString *slot = m_blocks[b].get() + (m_size - First(b));
         ++m_size;
         return slot;

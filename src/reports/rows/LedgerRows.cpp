@@ -92,7 +92,7 @@ void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, b
 
     while (q.Next()) {
         const QString id = q.Value(estId);
-        const QList<ClaimSlot> filled = filler.Fill(walk ? walk->Of(id) : byEstimate->Of(id));
+        const FilledSlots filled = filler.Fill(walk ? walk->Of(id) : byEstimate->Of(id));
         double asked = 0;
         double received = 0;
         for (const ClaimSlot &slot : filled) {
