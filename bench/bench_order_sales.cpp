@@ -94,13 +94,12 @@ int main(int argc, char **argv)
     try {
         const Run all = Time(QString(), QString());
         Print("every estimate of stages 1 to 3", all, 2.0);
-        long long rawRows = 0;
-        const double raw = RawSqlite::StepSeconds(program.Conn(), RawSqlite::Selects(program.Traced([] {
-                                                      int32_t rows = 0;
-                                                      Call(QString(), QString(), rows);
-                                                  })),
-                                                  rawRows);
-        RawSqlite::PrintRatio("every estimate of stages 1 to 3", all.seconds, raw, rawRows);
+        const auto list = [] {
+            int32_t rows = 0;
+            Call(QString(), QString(), rows);
+        };
+        RawSqlite::PrintRatio("every estimate of stages 1 to 3",
+                              RawSqlite::InTurn(program.Conn(), RawSqlite::Selects(program.Traced(list)), list));
         Print("a quarter of completion dates (2025/10 - 2025/12)", Time("2025/10/01", "2025/12/31"), 0);
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s (%s)\n", qPrintable(e.Description()), qPrintable(e.Source()));

@@ -54,10 +54,9 @@ int main(int argc, char **argv)
     Connection *conn = program.Conn();
     const QString path = program.FilePath(QStringLiteral("paid.csv"));
 
-    const auto ratio = [&](const char *what, double seconds, const std::function<qsizetype()> &run) {
-        long long rawRows = 0;
-        const double raw = RawSqlite::StepSeconds(conn, RawSqlite::Selects(program.Traced([&] { run(); })), rawRows);
-        RawSqlite::PrintRatio(what, seconds, raw, rawRows);
+    const auto ratio = [&](const char *what, const std::function<qsizetype()> &run) {
+        const auto list = [&] { run(); };
+        RawSqlite::PrintRatio(what, RawSqlite::InTurn(conn, RawSqlite::Selects(program.Traced(list)), list));
     };
     qsizetype rows = 0;
     const std::function<qsizetype()> paidExport = [&] {
@@ -77,7 +76,7 @@ int main(int argc, char **argv)
     std::printf("paid export of every paid estimate: %lld lines, %lld bytes\n", static_cast<long long>(rows),
                 static_cast<long long>(QFile(path).size()));
     PrintFigure("paid export, every paid estimate", s, 2.0);
-    ratio("paid export, every paid estimate", s, paidExport);
+    ratio("paid export, every paid estimate", paidExport);
 
     const std::function<qsizetype()> payListCsv = [&] {
         clsReportManager rm;
@@ -92,6 +91,6 @@ int main(int argc, char **argv)
     std::printf("PayListCsv of every paid estimate: %lld estimates, %lld bytes\n", static_cast<long long>(rows),
                 static_cast<long long>(QFile(path).size()));
     PrintFigure("PayListCsv, every paid estimate", s, 2.0);
-    ratio("PayListCsv, every paid estimate", s, payListCsv);
+    ratio("PayListCsv, every paid estimate", payListCsv);
     return 0;
 }

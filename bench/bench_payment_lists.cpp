@@ -127,21 +127,16 @@ int main(int argc, char **argv)
             },
             rows, cpu);
         Print("paid list, every paid estimate", rows, s, cpu, 2.0);
-        const auto rawOf = [&](const std::function<void()> &run) {
-            long long rawRows = 0;
-            const double raw = RawSqlite::StepSeconds(conn, RawSqlite::Selects(program.Traced(run)), rawRows);
-            return std::pair{raw, rawRows};
+        const auto ratio = [&](const char *what, const std::function<void()> &list) {
+            RawSqlite::PrintRatio(what, RawSqlite::InTurn(conn, RawSqlite::Selects(program.Traced(list)), list));
         };
-        {
-            const auto [raw, rawRows] = rawOf([&] {
-                clsReportManager rm;
-                rm.Prepare(conn);
-                int32_t count = 0;
-                Recordset rs;
-                rm.GetStPaymentData(QString(), QString(), count, rs);
-            });
-            RawSqlite::PrintRatio("paid list, every paid estimate", s, raw, rawRows);
-        }
+        ratio("paid list, every paid estimate", [&] {
+            clsReportManager rm;
+            rm.Prepare(conn);
+            int32_t count = 0;
+            Recordset rs;
+            rm.GetStPaymentData(QString(), QString(), count, rs);
+        });
 
         s = Median(
             [&](Result &r) {
@@ -172,15 +167,12 @@ int main(int argc, char **argv)
             },
             rows, cpu);
         Print("paid collections, every paid estimate", rows, s, cpu, 0);
-        {
-            const auto [raw, rawRows] = rawOf([&] {
-                clsReportManager rm;
-                rm.Prepare(conn);
-                Result r;
-                rm.GetPayList(r.ests, r.custs, r.charts, QString(), QString());
-            });
-            RawSqlite::PrintRatio("paid collections, every paid estimate", s, raw, rawRows);
-        }
+        ratio("paid collections, every paid estimate", [&] {
+            clsReportManager rm;
+            rm.Prepare(conn);
+            Result r;
+            rm.GetPayList(r.ests, r.custs, r.charts, QString(), QString());
+        });
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s (%s)\n", qPrintable(e.Description()), qPrintable(e.Source()));
         return 1;

@@ -100,11 +100,9 @@ int main(int argc, char **argv)
     try {
         int rows = 0;
         double cpu = 0;
-        const auto ratio = [&](const char *what, double seconds, const std::function<int()> &run) {
-            long long rawRows = 0;
-            const double raw =
-                RawSqlite::StepSeconds(conn, RawSqlite::Selects(program.Traced([&] { run(); })), rawRows);
-            RawSqlite::PrintRatio(what, seconds, raw, rawRows);
+        const auto ratio = [&](const char *what, const std::function<int()> &run) {
+            const auto list = [&] { run(); };
+            RawSqlite::PrintRatio(what, RawSqlite::InTurn(conn, RawSqlite::Selects(program.Traced(list)), list));
         };
         const std::function<int()> opening = [&] {
             clsReportManager rm;
@@ -116,7 +114,7 @@ int main(int argc, char **argv)
         };
         double s = Median(opening, rows, cpu);
         Print("opening search: payment date, no dates, ledger I, balance", rows, s, cpu, 0.5);
-        ratio("opening search", s, opening);
+        ratio("opening search", opening);
 
         s = Median(
             [&] {
@@ -144,7 +142,7 @@ int main(int argc, char **argv)
         };
         s = Median(ledgerFile, rows, cpu);
         Print("ledger file of every estimate (reception date, no dates)", rows, s, cpu, 2.0);
-        ratio("ledger file of every estimate", s, ledgerFile);
+        ratio("ledger file of every estimate", ledgerFile);
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s (%s)\n", qPrintable(e.Description()), qPrintable(e.Source()));
         return 1;
