@@ -15,6 +15,7 @@
 #include "estimates/clsCsEstimateManager.h"
 #include "estimates/frmCsEstimate.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/LargeMemory.h"
 #include "platform/os/SingleInstance.h"
 #include "prices/clsKDBManager.h"
 #include "reports/basCsDocumentPrint.h"
@@ -104,6 +105,8 @@ int Main()
 
 void InitApp()
 {
+    // Whole-database lists build and drop hundreds of megabytes: the next one reuses that memory.
+    LargeMemory::KeepFreedMemory();
     gLogger = std::make_unique<clsLogger>();
     gLogger->WriteLog(QStringLiteral("Kelmora 起動"));
     gLogger->WriteLog(QStringLiteral("Path:") + AppInfo::Path());

@@ -5,6 +5,7 @@
 #include "masters/clsIns.h"
 #include "masters/clsInsManager.h"
 #include "platform/db/Connection.h"
+#include "platform/os/LargeMemory.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -59,7 +60,11 @@ ClaimsByEstimate::ClaimsByEstimate(const QString &where)
     clsCsEstAsk claim;
     while (rows.NextEstId(claim)) {
         rows.ReadRest(claim);
+        const qsizetype room = m_claims.capacity();
         m_claims.append(std::move(claim));
+        // The room a long list has grown into is asked for in huge pages before it is written.
+        if (m_claims.capacity() != room)
+            LargeMemory::PreferHugePages(m_claims);
         claim = clsCsEstAsk();
         claim.EstId = m_claims.constLast().EstId;
     }

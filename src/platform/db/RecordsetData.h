@@ -3,6 +3,8 @@
 
 #include "Recordset.h"
 
+#include "platform/os/LargeMemory.h"
+
 #include <QHash>
 #include <algorithm>
 #include <bit>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <new>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A cell as a record set keeps it, no larger than its text: the null text for NULL, a mark for a
@@ -29,7 +32,8 @@ inline FieldValue Value(const QString &cell) { return cell.isNull() ? FieldValue
 // copied again and again as it grows, nor its memory touched twice. The first block holds a
 // power of two of cells (as many as a set reserves before its first row, else a few rows' worth)
 // and every later one as many as all before it, so a set of any size takes a few blocks and a
-// cell is found by its index at once.
+// cell is found by its index at once. The blocks come zeroed from LargeMemory (a large one in
+// huge pages).
 class CellStore {
 public:
     QString &operator[](size_t i) { return At(i); }
@@ -57,7 +61,7 @@ public:
         while (n > 0) {
             const size_t b = Block(m_size);
             if (b == m_blocks.size())
-                m_blocks.emplace_back(NewBlock(Capacity(b)));
+                m_blocks.emplace_back(Capacity(b));
             const size_t room = First(b) + Capacity(b) - m_size;
             const size_t step = std::min(room, n);
             m_size += step;
@@ -78,8 +82,24 @@ public:
 
 private:
     static constexpr int kFirstShift = 6; // 64 cells
-    struct Raw {
-        void operator()(QString *p) const { std::free(static_cast<void *>(p)); }
+    // A block's memory and its size, freed as it was taken.
+    class Raw {
+    public:
+        explicit Raw(size_t cells) : m_bytes(cells * sizeof(QString)), m_p(LargeMemory::Zeroed(m_bytes)) {}
+        Raw(Raw &&o) noexcept : m_bytes(o.m_bytes), m_p(std::exchange(o.m_p, nullptr)) {}
+        Raw(const Raw &) = delete;
+        Raw &operator=(const Raw &) = delete;
+        Raw &operator=(Raw &&) = delete;
+        ~Raw()
+        {
+            if (m_p)
+                LargeMemory::Free(m_p, m_bytes);
+        }
+        QString *get() const { return static_cast<QString *>(m_p); }
+
+    private:
+        size_t m_bytes;
+        void *m_p;
     };
     // Whether the null text's bytes are all zero, found once.
     static bool NullIsZero()
@@ -90,14 +110,6 @@ private:
             return std::all_of(bytes, bytes + sizeof(QString), [](unsigned char c) { return c == 0; });
         }();
         return zero;
-    }
-    // A block of n cells, its memory zeroed.
-    static QString *NewBlock(size_t n)
-    {
-        void *p = std::calloc(n, sizeof(QString));
-        if (!p)
-            throw std::bad_alloc();
-        return static_cast<QString *>(p);
     }
     // Block b holds the cells from (1 << shift) << (b - 1) (block 0 from 0) on.
     size_t Block(size_t i) const { return size_t(std::bit_width(i >> m_shift)); }
@@ -112,7 +124,7 @@ private:
     {
         const size_t b = Block(m_size);
         if (b == m_blocks.size())
-            m_blocks.emplace_back(NewBlock(Capacity(b)));
+            m_blocks.emplace_back(Capacity(b));
         QString *slot = m_blocks[b].get() + (m_size - First(b));
         ++m_size;
         return slot;
@@ -127,7 +139,7 @@ private:
         }
         m_size = 0;
     }
-    std::vector<std::unique_ptr<QString, Raw>> m_blocks;
+    std::vector<Raw> m_blocks;
     size_t m_size = 0;
     int m_shift = kFirstShift;
 };

@@ -6,6 +6,7 @@
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstimate.h"
 #include "platform/db/Connection.h"
+#include "platform/os/LargeMemory.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "reports/ClaimSlots.h"
@@ -127,6 +128,10 @@ void ReadRecords(Connection *conn, const QString &sql, const RecordColumns &colu
     ests.reserve(rows);
     custs.reserve(rows);
     charts.reserve(rows);
+    // A list of many thousands is written once, in huge pages where the system gives them.
+    LargeMemory::PreferHugePages(ests);
+    LargeMemory::PreferHugePages(custs);
+    LargeMemory::PreferHugePages(charts);
     while (q.Next()) {
         at.Read(q, ests.emplace_back(), custs.emplace_back(), charts.emplace_back());
     }

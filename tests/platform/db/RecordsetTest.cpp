@@ -207,4 +207,32 @@ TEST(RecordsetMemory, ManyRowsKeepTheirCellsAsTheSetGrows)
     }
 }
 
+// A set large enough to take blocks that are mappings of their own (a few megabytes of cells)
+// reads back every cell it was given, with or without room taken first, and starts empty again
+// after a new Open.
+TEST(RecordsetMemory, LargeSetsReadBackEveryCell)
+{
+    constexpr int kColumns = 8;
+    constexpr int kRows = 40000;
+    for (const int reserved : {0, kRows}) {
+        Recordset rs;
+        for (int c = 0; c < kColumns; ++c)
+            rs.AppendField(QStringLiteral("c%1").arg(c), adVarWChar, 10);
+        rs.Open();
+        rs.Reserve(reserved);
+        for (int i = 0; i < kRows; ++i) {
+            rs.AddNew();
+            rs.Fields(i % kColumns).SetValue(QString::number(i));
+        }
+        ASSERT_EQ(rs.RecordCount(), kRows);
+        for (int i = 0; i < kRows; i += 997)
+            for (int c = 0; c < kColumns; ++c)
+                EXPECT_EQ(rs.Cell(i, c).Null, c != i % kColumns) << i << " " << c;
+        EXPECT_EQ(rs.Cell(kRows - 1, (kRows - 1) % kColumns).Text, QString::number(kRows - 1));
+        rs.Close();
+        rs.Open();
+        EXPECT_EQ(rs.RecordCount(), 0);
+    }
+}
+
 } // namespace

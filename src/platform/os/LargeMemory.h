@@ -1,0 +1,35 @@
+// Memory for the program's large in-memory lists (the rows of a whole-database list, the records
+// it reads): filled at once and read soon after, such memory costs a page fault for every page
+// the first time it is written. Where the system offers huge pages on request, a large buffer
+// asks for them, so that filling it takes one fault per huge page instead.
+#pragma once
+
+#include <cstddef>
+
+namespace LargeMemory {
+
+// Makes the memory a large list frees stay with the program for the next list: up to 256 MB
+// freed at the top of the heap is kept instead of being given back to the system at once (and
+// faulted in again by the next list), and requests under 32 MB are served from the heap. Called
+// once at start-up; calling it again changes nothing.
+void KeepFreedMemory();
+
+// Zeroed memory of that many bytes (bad_alloc when there is none); a large block is a mapping
+// of its own that starts on a huge page and asks for huge pages. Give it back with Free and the
+// same size.
+void *Zeroed(size_t bytes);
+void Free(void *p, size_t bytes);
+
+// Asks for huge pages under the whole huge pages inside a buffer that is not written yet (a list
+// just reserved); a small buffer is left as it is. Only advice: nothing changes where the
+// system does not take it.
+void PreferHugePages(const void *p, size_t bytes);
+
+// The same for the room a list has reserved (QList or std::vector).
+template <class List>
+void PreferHugePages(const List &list)
+{
+    PreferHugePages(list.data(), size_t(list.capacity()) * sizeof(typename List::value_type));
+}
+
+} // namespace LargeMemory
