@@ -60,28 +60,24 @@ ClaimsByEstimate::ClaimsByEstimate(const QString &where)
     clsCsEstAsk claim;
     while (rows.NextEstId(claim)) {
         rows.ReadRest(claim);
-        const qsizetype room = m_claims.capacity();
-        m_claims.append(std::move(claim));
-        // The room a long list has grown into is asked for in huge pages before it is written.
-        if (m_claims.capacity() != room)
-            LargeMemory::PreferHugePages(m_claims);
+        m_claims.push_back(std::move(claim));
         claim = clsCsEstAsk();
-        claim.EstId = m_claims.constLast().EstId;
+        claim.EstId = m_claims.back().EstId;
     }
-    for (qsizetype i = 0; i < m_claims.size(); ++i) {
-        const QString &id = m_claims.at(i).EstId;
-        if (i > 0 && id == m_claims.at(i - 1).EstId)
+    for (size_t i = 0; i < m_claims.size(); ++i) {
+        const QString &id = m_claims[i].EstId;
+        if (i > 0 && id == m_claims[i - 1].EstId)
             continue;
-        m_starts.append(i);
+        m_starts.append(qsizetype(i));
     }
 }
 
 Claims ClaimsByEstimate::Group(qsizetype g) const
 {
     const qsizetype first = m_starts.at(g);
-    const qsizetype end = g + 1 < m_starts.size() ? m_starts.at(g + 1) : m_claims.size();
+    const qsizetype end = g + 1 < m_starts.size() ? m_starts.at(g + 1) : qsizetype(m_claims.size());
     m_next = g + 1;
-    return Claims(m_claims.constData() + first, size_t(end - first));
+    return Claims(m_claims.data() + first, size_t(end - first));
 }
 
 ClaimWalk::ClaimWalk(const QString &where)
@@ -114,14 +110,14 @@ Claims ClaimWalk::Of(const QString &estId)
 
 Claims ClaimsByEstimate::Of(const QString &estId) const
 {
-    if (m_next < m_starts.size() && m_claims.at(m_starts.at(m_next)).EstId == estId)
+    if (m_next < m_starts.size() && m_claims[size_t(m_starts.at(m_next))].EstId == estId)
         return Group(m_next);
     // Any other estimate is found through the index of every estimate, made at the first such
     // call: a list in another order (by institution, by date) looks each one up at once.
     if (m_byId.isEmpty() && !m_starts.isEmpty()) {
         m_byId.reserve(m_starts.size());
         for (qsizetype g = 0; g < m_starts.size(); ++g)
-            m_byId.insert(m_claims.at(m_starts.at(g)).EstId, g);
+            m_byId.insert(m_claims[size_t(m_starts.at(g))].EstId, g);
     }
     const auto it = m_byId.constFind(estId);
     return it == m_byId.constEnd() ? Claims() : Group(*it);

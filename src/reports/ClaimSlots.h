@@ -14,6 +14,7 @@
 
 #include "estimates/clsCsEstAsk.h"
 #include "estimates/clsCsEstAskManager.h"
+#include "platform/os/LargeMemory.h"
 
 #include <QHash>
 #include <QList>
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <span>
 #include <utility>
+#include <vector>
 
 // An estimate's claims in 請求No order, as a view of a list that outlives it.
 using Claims = std::span<const clsCsEstAsk>;
@@ -98,7 +100,8 @@ public:
 private:
     Claims Group(qsizetype g) const;
 
-    QList<clsCsEstAsk> m_claims;
+    // Many megabytes for a whole-database list: grown in memory that takes huge pages.
+    std::vector<clsCsEstAsk, LargeMemory::Allocator<clsCsEstAsk>> m_claims;
     QList<qsizetype> m_starts;    // the first claim of each estimate, in the order read
     mutable qsizetype m_next = 0; // the estimate after the last one found
     // 見積ID -> estimate, made when an estimate other than the next is first asked for.

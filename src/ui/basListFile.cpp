@@ -175,7 +175,8 @@ void ListFileWriter::Flush()
                 m_loss.EstNos << p.EstNo;
         }
     }
-    m_buffer.clear();
+    // Emptied, keeping its room for the next records (clear() would give it back).
+    m_buffer.resize(0);
     m_pending.clear();
 }
 

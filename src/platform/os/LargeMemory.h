@@ -25,6 +25,24 @@ void Free(void *p, size_t bytes);
 // system does not take it.
 void PreferHugePages(const void *p, size_t bytes);
 
+// An allocator that takes its memory from Zeroed: a std::vector that grows to many megabytes
+// writes into huge pages instead of faulting in every page of each larger copy.
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U> &) noexcept
+    {}
+    T *allocate(size_t n) { return static_cast<T *>(Zeroed(n * sizeof(T))); }
+    void deallocate(T *p, size_t n) noexcept { Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const Allocator<U> &) const noexcept
+    {
+        return true;
+    }
+};
+
 // The same for the room a list has reserved (QList or std::vector).
 template <class List>
 void PreferHugePages(const List &list)
