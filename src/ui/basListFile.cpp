@@ -7,6 +7,8 @@
 #include "ui/basFormUtil.h"
 
 #include <QDir>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -81,13 +83,17 @@ bool IsExportNumber(const QString &field)
 
 QString ExportText(const QString &field, ExportForm form)
 {
+    // The field's own text is shared, not copied, unless something in it changes.
     QString text = field;
-    if (form == ExportForm::Tab) {
+    const auto breaksCells = [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    if (form == ExportForm::Tab && std::any_of(field.cbegin(), field.cend(), breaksCells)) {
         for (QChar &c : text)
-            if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            if (breaksCells(c))
                 c = QLatin1Char(' ');
     }
-    if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.front()) && !IsExportNumber(text))
+    if (!text.isEmpty() && QStringView(u"=+-@").contains(std::as_const(text).front()) && !IsExportNumber(text))
         text.prepend(QLatin1Char('\''));
     return text;
 }
