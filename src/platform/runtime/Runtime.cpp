@@ -1460,27 +1460,91 @@ QByteArray RunIconv(iconv_t cd, QByteArray in, size_t initialSize, const std::fu
 }
 } // namespace
 
+namespace {
+// The CP932 code of each character of the basic plane, as the converter gives it for that
+// character alone (CP932 keeps no state between characters): a byte as itself, two bytes as
+// lead << 8 | trail (the lead is 0x81 or more), kNoCp932 where CP932 has none (the surrogate
+// halves included). Found once, the first time text is converted; empty without a converter.
+constexpr uint16_t kNoCp932 = 0xFFFF;
+
+const std::vector<uint16_t> &Cp932Codes()
+{
+    static const std::vector<uint16_t> codes = [] {
+        std::vector<uint16_t> t;
+        iconv_t cd = OpenIconv("CP932", "UTF-8");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return t;
+        t.assign(0x10000, kNoCp932);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            char in[3];
+            size_t inLength = 0;
+            if (c < 0x80) {
+                in[inLength++] = char(c);
+            } else if (c < 0x800) {
+                in[inLength++] = char(0xC0 | (c >> 6));
+                in[inLength++] = char(0x80 | (c & 0x3F));
+            } else {
+                in[inLength++] = char(0xE0 | (c >> 12));
+                in[inLength++] = char(0x80 | ((c >> 6) & 0x3F));
+                in[inLength++] = char(0x80 | (c & 0x3F));
+            }
+            char out[8];
+            char *src = in;
+            char *dst = out;
+            size_t srcLeft = inLength;
+            size_t dstLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0)
+                continue;
+            const auto *b = reinterpret_cast<const unsigned char *>(out);
+            const size_t n = size_t(dst - out);
+            if (n == 1)
+                t[c] = b[0];
+            else if (n == 2 && b[0] >= 0x81)
+                t[c] = uint16_t(b[0] << 8 | b[1]);
+        }
+        iconv_close(cd);
+        return t;
+    }();
+    return codes;
+}
+} // namespace
+
 QByteArray ToCp932Counted(const QString &s, qsizetype &replaced)
 {
     replaced = 0;
-    QByteArray in = s.toUtf8();
-    if (in.isEmpty())
+    if (s.isEmpty())
         return QByteArray();
-    iconv_t cd = OpenIconv("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        // Without the converter only ASCII can be written as it is.
-        QByteArray out;
-        for (char32_t c : s.toUcs4()) {
-            out.append(c < 0x80 ? char(c) : '?');
-            replaced += c < 0x80 ? 0 : 1;
+    const std::vector<uint16_t> &codes = Cp932Codes();
+    // A character CP932 cannot hold (beyond the basic plane, or half a surrogate pair): one "?".
+    // Without the converter only ASCII can be written as it is.
+    QByteArray out(s.size() * 2, Qt::Uninitialized);
+    char *dst = out.data();
+    const QChar *c = s.constData();
+    const QChar *end = c + s.size();
+    for (; c < end; ++c) {
+        const char16_t u = c->unicode();
+        if (QChar::isHighSurrogate(u) && c + 1 < end && c[1].isLowSurrogate()) {
+            ++c;
+            *dst++ = '?';
+            ++replaced;
+            continue;
         }
-        return out;
+        const uint16_t code = codes.empty() ? (u < 0x80 ? u : kNoCp932) : codes[u];
+        if (code == kNoCp932) {
+            *dst++ = '?';
+            ++replaced;
+        } else if (code < 0x100) {
+            *dst++ = char(code);
+        } else {
+            *dst++ = char(code >> 8);
+            *dst++ = char(code & 0xFF);
+        }
     }
-    // A character CP932 cannot hold (or a broken sequence): one "?" for the whole UTF-8 character.
-    const auto utf8Length = [](unsigned char lead) -> size_t {
-        return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    };
-    return RunIconv(cd, in, size_t(in.size()) * 2 + 16, utf8Length, QByteArrayLiteral("?"), nullptr, &replaced);
+    out.truncate(dst - out.data());
+    return out;
 }
 
 QByteArray ToCp932(const QString &s, bool *lossless)

@@ -120,7 +120,8 @@ int LenB(const QString &s);
 // The leading characters of s that fit into the given number of CP932 bytes, never splitting
 // a character.
 QString LeftB(const QString &s, int bytes);
-// CP932 conversion through iconv; characters CP932 cannot hold become "?".
+// CP932 conversion as iconv gives it (each character of the basic plane looked up in a table made
+// once from the converter); characters CP932 cannot hold become "?".
 QByteArray ToCp932(const QString &s);
 QString FromCp932(const QByteArray &b);
 // The same, telling whether every character converted (lossless) or every byte decoded (valid).

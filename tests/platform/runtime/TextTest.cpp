@@ -3,6 +3,7 @@
 #include "Printers.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 TEST(Trim, HalfWidthSpaceOnly)
 {
@@ -132,4 +133,49 @@ TEST(Cp932, ConversionBothWays)
     EXPECT_FALSE(valid);
     // Wave dash and minus sign typed on Linux land on their CP932 codes.
     EXPECT_EQ(ToCp932(QString(QChar(0x301C)) + QChar(0x2212)), QByteArray("\x81\x60\x81\x7C"));
+}
+
+// Every character of the basic plane converts as the system's converter converts that character
+// in a stream (a character it refuses: one "?", counted), alone and between others; characters
+// beyond the plane and halves of a surrogate pair count one "?" each.
+TEST(Cp932, EveryCharacterAsTheSystemConverterGivesIt)
+{
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    QString all;
+    QByteArray expected;
+    qsizetype refused = 0;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString one{QChar(char16_t(c))};
+        QByteArray in = one.toUtf8();
+        char out[8];
+        char *src = in.data();
+        char *dst = out;
+        size_t srcLeft = size_t(in.size());
+        size_t dstLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1);
+        const QByteArray want = ok ? QByteArray(out, dst - out) : QByteArray("?");
+        qsizetype replaced = -1;
+        ASSERT_EQ(ToCp932Counted(one, replaced), want) << std::hex << uint32_t(c);
+        ASSERT_EQ(replaced, ok ? 0 : 1) << std::hex << uint32_t(c);
+        all += one;
+        expected += want;
+        refused += ok ? 0 : 1;
+    }
+    iconv_close(cd);
+    qsizetype replaced = -1;
+    EXPECT_EQ(ToCp932Counted(all, replaced), expected);
+    EXPECT_EQ(replaced, refused);
+
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const QString lone = QString(QChar(0xD83D));
+    const QString text = QStringLiteral("a") + pair + QStringLiteral("山") + lone + QStringLiteral("b") +
+                         QChar(0xDE00) + QStringLiteral("ｱ") + lone;
+    EXPECT_EQ(ToCp932Counted(text, replaced), QByteArray("a?\x8E\x52?b?\xB1?"));
+    EXPECT_EQ(replaced, 4);
+    EXPECT_EQ(ToCp932Counted(QString(), replaced), QByteArray());
+    EXPECT_EQ(replaced, 0);
 }
