@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
-#include <memory>
 #include <utility>
 #include <vector>
 

@@ -1415,9 +1415,9 @@ QString LeftB(const QString &s, int bytes)
 namespace {
 // Runs iconv over the whole input, growing the output as needed. At a sequence the converter
 // cannot take, `skip` answers how many input bytes to pass over and `replacement` is written in
-// their place; `clean` is cleared and `replaced` counts one up.
+// their place; `clean` is cleared.
 QByteArray RunIconv(iconv_t cd, QByteArray in, size_t initialSize, const std::function<size_t(unsigned char)> &skip,
-                    const QByteArray &replacement, bool *clean, qsizetype *replaced = nullptr)
+                    const QByteArray &replacement, bool *clean)
 {
     QByteArray out;
     out.resize(qsizetype(initialSize));
@@ -1443,8 +1443,6 @@ QByteArray RunIconv(iconv_t cd, QByteArray in, size_t initialSize, const std::fu
         }
         if (clean)
             *clean = false;
-        if (replaced)
-            ++*replaced;
         const size_t len = std::min(skip(static_cast<unsigned char>(*src)), srcLeft);
         src += len;
         srcLeft -= len;
@@ -1478,22 +1476,11 @@ const std::vector<uint16_t> &Cp932Codes()
         for (char32_t c = 0; c < 0x10000; ++c) {
             if (c >= 0xD800 && c <= 0xDFFF)
                 continue;
-            char in[3];
-            size_t inLength = 0;
-            if (c < 0x80) {
-                in[inLength++] = char(c);
-            } else if (c < 0x800) {
-                in[inLength++] = char(0xC0 | (c >> 6));
-                in[inLength++] = char(0x80 | (c & 0x3F));
-            } else {
-                in[inLength++] = char(0xE0 | (c >> 12));
-                in[inLength++] = char(0x80 | ((c >> 6) & 0x3F));
-                in[inLength++] = char(0x80 | (c & 0x3F));
-            }
+            QByteArray in = QString(QChar(char16_t(c))).toUtf8();
             char out[8];
-            char *src = in;
+            char *src = in.data();
             char *dst = out;
-            size_t srcLeft = inLength;
+            size_t srcLeft = size_t(in.size());
             size_t dstLeft = sizeof out;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
             if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0)
