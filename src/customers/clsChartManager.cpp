@@ -4,6 +4,7 @@
 #include "core/basMessage.h"
 #include "core/clsSQLMaker.h"
 #include "core/basDataAccess.h"
+#include "customers/basCustomerKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
@@ -93,17 +94,11 @@ void clsChartManager::DeleteData(const QString &CustId, int16_t CustSubId, int16
     Run(m_conn, sql);
 }
 
+// A chart number is never handed out while an estimate still names it: the estimate would show
+// the new chart as its own.
 int32_t clsChartManager::GetNewChartNo(const QString &ID, int32_t SubId)
 {
-    QString sql = QStringLiteral("SELECT MAX([カルテNo]) AS [最終No] FROM [顧客カルテ] ");
-    if (!ID.isEmpty())
-        sql += QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(ID) + QStringLiteral("' AND [顧客枝番] = ") +
-               QString::number(SubId);
-    Recordset rs = Open(m_conn, sql);
-    const QString last = rs.Eof() ? QString() : rs.Value(QStringLiteral("最終No"));
-    if (!IsNumeric(last))
-        return 1;
-    return CLng(CDbl(last) + 1);
+    return CustomerKeys::HighestChartNo(m_conn, ID, SubId) + 1;
 }
 
 bool clsChartManager::CheckExistData(const QString &ID, int32_t SubId, int32_t ChartNo)

@@ -1,8 +1,8 @@
 // The customers' medical charts (table 顧客カルテ): lists, reads and the chart picker's record
 // set, the saves of the customer editor (SaveData, DeleteData), the copy of a customer's charts
 // to a new ID or branch (CopyData) and the registration of the chart typed on an estimate
-// (AutoSave). A new カルテNo is the highest of the customer branch plus 1. Nothing here opens a
-// transaction: the callers bracket their writes.
+// (AutoSave). A new カルテNo is the highest that the customer branch's charts or estimates hold
+// plus 1. Nothing here opens a transaction: the callers bracket their writes.
 #pragma once
 
 #include "customers/clsChart.h"
@@ -44,8 +44,8 @@ public:
     void CopyData(const QString &OldCustId, const QString &OldCustSubId, const QString &NewCustId,
                   const QString &NewCustSubId, const QString &UpdUserNo);
 
-    // The highest カルテNo of the customer branch plus 1 (1 when it has none); over the whole
-    // table when ID is empty.
+    // The highest カルテNo of the customer branch's charts and estimates plus 1 (1 when they hold
+    // none); over every customer when ID is empty.
     int32_t GetNewChartNo(const QString &ID, int32_t SubId);
 
     // Registers the chart typed on an estimate and leaves the chart's number in ChartNo.

@@ -8,6 +8,7 @@
 #include "core/clsAutoIdsManager.h"
 #include "core/clsSQLMaker.h"
 #include "core/basDataAccess.h"
+#include "customers/basCustomerKeys.h"
 #include "customers/frmCsUpdConf.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
@@ -91,6 +92,10 @@ void clsCustomerManager::DeleteData(const QString &Key, int16_t SubKey)
     // Without a key the statement would remove every customer: refuse it.
     if (IsBlank(Key))
         AppError::RaiseApp(QStringLiteral("削除する顧客の顧客IDが指定されていません。"));
+    // Estimates read their customer through the key: a branch they name stays.
+    const QStringList estNos = CustomerKeys::EstimateNos(m_conn, Key, SubKey);
+    if (!estNos.isEmpty())
+        AppError::RaiseApp(CustomerKeys::InUseMessage(QStringLiteral("この顧客"), estNos));
     Run(m_conn, QStringLiteral("DELETE FROM [顧客情報]") + QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(Key) +
                     QStringLiteral("' and [顧客枝番] = ") + QString::number(SubKey));
 }
@@ -156,19 +161,12 @@ void clsCustomerManager::GetListWithEst(QList<clsCustomer> &Customers, const QSt
 
 void clsCustomerManager::RaiseError(const QString &description) const { DataAccess::RaiseError(description); }
 
+// A branch number is never handed out again while a chart, an insurance row or an estimate still
+// carries it: the branch's customer row may be gone while they stay.
 int16_t clsCustomerManager::GetNewSubId(const QString &CustId)
 {
-    QString sql = QStringLiteral("SELECT MAX([顧客枝番]) AS [最終枝番] FROM [顧客情報] ");
-    if (!CustId.isEmpty())
-        sql += QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(CustId) + QStringLiteral("'");
-    Recordset rs = Open(m_conn, sql);
-    QString last = rs.Eof() ? QString() : rs.Value(QStringLiteral("最終枝番"));
-    if (last.isEmpty())
-        last = QStringLiteral("0");
-    if (!IsNumeric(last))
-        return 1;
     // 32767 is the highest branch: the next one is an overflow.
-    return CInt(CDbl(last) + 1);
+    return CInt(static_cast<double>(CustomerKeys::HighestSubId(m_conn, CustId)) + 1);
 }
 
 QString clsCustomerManager::NewCustId()

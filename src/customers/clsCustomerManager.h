@@ -4,7 +4,9 @@
 // estimate (AutoSave).
 //
 // Numbering: a new customer takes its 顧客ID from the sequence "顧客ID"; a new branch takes the
-// highest 顧客枝番 of the 顧客ID plus 1 (at most 32767); a new 顧客番号 is the working year
+// highest 顧客枝番 that the 顧客ID holds in any table (customer rows, charts, insurance rows,
+// estimates) plus 1, at most 32767, so a deleted branch's number never returns for another
+// while its charts or estimates stay; a new 顧客番号 is the working year
 // followed by the sequence "顧客番号", drawn again while a stored row holds the result.
 // Nothing here opens a transaction: the writes (and the numbers drawn) belong to the caller's.
 #pragma once
@@ -36,8 +38,9 @@ public:
     // The row of the key; the record is replaced by a new one, filled when the row exists.
     bool GetData(const QString &Key, int16_t SubKey, clsCustomer &Customer);
 
-    // Deletes the one row of the key (charts, insurance rows and estimates stay). An empty key
-    // deletes nothing and raises error 0x80040201.
+    // Deletes the one row of the key (charts and insurance rows stay). An empty key, or a branch
+    // that estimates name, deletes nothing and raises error 0x80040201 (the refusal names the
+    // estimates' 見積番号).
     void DeleteData(const QString &Key, int16_t SubKey);
 
     // The save of the customer editor. Empty 顧客ID: a new customer, or, when the user agrees

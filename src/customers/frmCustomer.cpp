@@ -8,6 +8,7 @@
 #include "core/clsDbManager.h"
 #include "core/clsLogger.h"
 #include "customers/basAddressLookup.h"
+#include "customers/basCustomerKeys.h"
 #include "customers/clsChart.h"
 #include "customers/clsChartManager.h"
 #include "customers/clsCustomer.h"
@@ -44,7 +45,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using WidgetKit::TwipsToPx;
 
@@ -561,6 +564,27 @@ bool frmCustomer::OpenChartEditor(int32_t mode, clsChart &chart, clsOrder &order
     return editor.Updated();
 }
 
+// The number of a new chart: above every number of the grid, and above every number that the
+// stored charts and the estimates of the customer branch hold, so that a chart removed from the
+// grid (or long deleted) never lends its number to another while an estimate names it.
+int32_t frmCustomer::NextChartNo() const
+{
+    int32_t next = GetGridNextNo(flxChart, CcChartNo);
+    if (!m_custId.isEmpty())
+        next = std::max(next, Shared<clsChartManager>().GetNewChartNo(m_custId, m_custSubId));
+    return next;
+}
+
+// The refusal to delete a stored chart of the customer shown that estimates name ("" when none
+// does, or the customer is not stored yet).
+QString frmCustomer::ChartInUse(int32_t chartNo) const
+{
+    if (m_custId.isEmpty())
+        return QString();
+    const QStringList estNos = CustomerKeys::EstimateNos(gDbManager->Connection(), m_custId, m_custSubId, chartNo);
+    return estNos.isEmpty() ? QString() : CustomerKeys::InUseMessage(QStringLiteral("このカルテ"), estNos);
+}
+
 void frmCustomer::cmdViewChart_Click()
 {
     try {
@@ -573,7 +597,7 @@ void frmCustomer::cmdViewChart_Click()
         GetChartRow(row, chart, order, doctor);
         const bool adding = chart.ChartNo.isEmpty() || chart.ChartNo == QStringLiteral("0");
         if (adding)
-            chart.ChartNo = QString::number(GetGridNextNo(flxChart, CcChartNo));
+            chart.ChartNo = QString::number(NextChartNo());
         if (OpenChartEditor(adding ? 0 : 1, chart, order, doctor)) {
             SetChartRow(row, chart, order);
             if (adding)
@@ -596,7 +620,19 @@ void frmCustomer::cmdDelChart_Click()
         clsOrder order;
         clsDoctor doctor;
         GetChartRow(row, chart, order, doctor);
-        if (!chart.ChartNo.isEmpty() && OpenChartEditor(2, chart, order, doctor)) {
+        if (chart.ChartNo.isEmpty()) {
+            flxChart->setFocus();
+            return;
+        }
+        // A chart that estimates name stays: they would lose their disease, institution and
+        // doctor.
+        const QString refusal = ChartInUse(CLng(chart.ChartNo));
+        if (!refusal.isEmpty()) {
+            ShowMsg(902, refusal);
+            flxChart->setFocus();
+            return;
+        }
+        if (OpenChartEditor(2, chart, order, doctor)) {
             flxChart->RemoveItem(row);
             for (int r = row; r < flxChart->Rows(); ++r)
                 flxChart->SetTextMatrix(r, 0, QString::number(r));
@@ -763,6 +799,12 @@ void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, 
         Shared<clsCsInsManager>().SaveData(ins);
     }
 
+    // The charts are written anew; a stored chart that left the grid goes, unless estimates
+    // came to name it since it was removed.
+    if (!RefuseRemovedChartsInUse(custId, custSubId)) {
+        cancelled = true;
+        return;
+    }
     Shared<clsChartManager>().DeleteData(custId, custSubId, 0);
     for (int r = 1; r < m_addRow; ++r) {
         clsChart chart;
@@ -782,6 +824,33 @@ void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, 
         chart.DoctorNo = doctor.DoctorNo;
         Shared<clsChartManager>().SaveData(chart);
     }
+}
+
+// Inside the save's transaction: false, after the refusal, when a stored chart of the key that
+// the grid no longer holds is named by estimates.
+bool frmCustomer::RefuseRemovedChartsInUse(const QString &custId, int16_t custSubId)
+{
+    QSet<QString> shown;
+    for (int r = 1; r < m_addRow; ++r)
+        shown.insert(RTrim(flxChart->TextMatrix(r, CcChartNo)));
+    QList<clsChart> stored;
+    Shared<clsChartManager>().GetList(stored,
+                                      QStringLiteral("[顧客ID] = '") + EscapeSql(custId) +
+                                          QStringLiteral("' and [顧客枝番] = ") + QString::number(custSubId),
+                                      QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
+    for (const clsChart &chart : stored) {
+        if (shown.contains(chart.ChartNo))
+            continue;
+        const QStringList estNos =
+            CustomerKeys::EstimateNos(gDbManager->Connection(), custId, custSubId, CLng(chart.ChartNo));
+        if (!estNos.isEmpty()) {
+            ShowMsg(902, CustomerKeys::InUseMessage(QStringLiteral("カルテNo ") + chart.ChartNo + QStringLiteral("（") +
+                                                        chart.DiseaseNm + QStringLiteral("）"),
+                                                    estNos));
+            return false;
+        }
+    }
+    return true;
 }
 
 void frmCustomer::cmdExec_Click(int index)
@@ -816,9 +885,21 @@ void frmCustomer::cmdCancel_Click()
 
 void frmCustomer::cmdDel_Click()
 {
+    Connection *conn = gDbManager->Connection();
+    try {
+        // A branch that estimates name stays: they read their customer through it. (The store
+        // refuses it too, should an estimate come between this question and the delete.)
+        const QStringList estNos = CustomerKeys::EstimateNos(conn, m_custId, m_custSubId);
+        if (!estNos.isEmpty()) {
+            ShowMsg(902, CustomerKeys::InUseMessage(QStringLiteral("この顧客"), estNos));
+            return;
+        }
+    } catch (...) {
+        ShowError();
+        return;
+    }
     if (ShowMsg(202, QStringLiteral("顧客")) != vbYes)
         return;
-    Connection *conn = gDbManager->Connection();
     try {
         DataAccess::InTransaction(conn, [&] { Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId); });
         WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ") +

@@ -115,10 +115,13 @@ private:
     void SetAddRow(int row);
     int AddRow() const { return m_addRow; }
     bool OpenChartEditor(int32_t mode, clsChart &chart, clsOrder &order, clsDoctor &doctor);
+    int32_t NextChartNo() const;
+    QString ChartInUse(int32_t chartNo) const;
 
     // Saving.
     bool SaveCustomer(int index, QString &custNo);
     void WriteCustomer(int index, QString &custId, int16_t &custSubId, QString &custNo, bool &cancelled);
+    bool RefuseRemovedChartsInUse(const QString &custId, int16_t custSubId);
 
     // Handlers.
     void flxIns_BeforeEdit(int row, int col, bool *cancel);

@@ -102,11 +102,75 @@ QString FileProblem(sqlite3 *h, int code, const QString &file)
     }
 }
 
-// The description of a failure: the file system's refusal in Japanese, else SQLite's own text.
-QString Describe(sqlite3 *h, int code, const QString &file)
+// The table and the columns of a broken rule as the engine names them ("T.a, T.b"): the table
+// of the first column that names one, and every column without its table.
+void SplitColumns(const QString &names, QString &table, QStringList &columns)
 {
-    const QString problem = FileProblem(h, code, file);
-    return problem.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(h)) : problem;
+    for (const QString &part : names.split(u',', Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        const qsizetype dot = name.indexOf(u'.');
+        if (dot > 0 && table.isEmpty())
+            table = name.left(dot);
+        columns << (dot > 0 ? name.mid(dot + 1) : name);
+    }
+}
+
+// A statement that broke a rule of a table (a key already taken, a value that must be given, a
+// check, a reference), in Japanese, naming the table and the columns the engine names in
+// "UNIQUE constraint failed: T.a, T.b", "NOT NULL constraint failed: T.a" or
+// "CHECK constraint failed: rule"; empty for every other failure.
+QString ConstraintProblem(int code, const QString &engine)
+{
+    if ((code & 0xff) != SQLITE_CONSTRAINT)
+        return QString();
+    const qsizetype colon = engine.indexOf(u':');
+    const QString named = colon < 0 ? QString() : engine.mid(colon + 1).trimmed();
+    QString table;
+    QStringList columns;
+    SplitColumns(named, table, columns);
+    const QString columnList = columns.join(QStringLiteral("・"));
+    switch (code) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        if (!table.isEmpty())
+            return QStringLiteral("「%1」に %2 が同じデータが既に登録されているため、保存できません。")
+                .arg(table, columnList);
+        break;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        if (!table.isEmpty())
+            return QStringLiteral("「%1」の %2 が空のため、保存できません。").arg(table, columnList);
+        break;
+    case SQLITE_CONSTRAINT_CHECK:
+        if (!named.isEmpty())
+            return QStringLiteral("値が条件「%1」に合わないため、保存できません。").arg(named);
+        break;
+    case SQLITE_CONSTRAINT_FOREIGNKEY: return QStringLiteral("関連するデータと合わないため、保存できません。");
+    default: break;
+    }
+    return QStringLiteral("データベースの決まりに合わないため、保存できません。");
+}
+
+// A failure as the user reads it and as the engine put it: the file system's refusal or the
+// broken rule in Japanese, else the engine's own text (then the detail is empty).
+struct EngineFailure {
+    QString Description;
+    QString Detail;
+};
+
+EngineFailure Failure(sqlite3 *h, int code, const QString &file)
+{
+    const QString engine = QString::fromUtf8(sqlite3_errmsg(h));
+    QString problem = FileProblem(h, code, file);
+    if (problem.isEmpty())
+        problem = ConstraintProblem(code, engine);
+    if (problem.isEmpty())
+        return {engine, QString()};
+    return {problem, engine};
+}
+
+[[noreturn]] void RaiseFailure(const EngineFailure &f, const char *member)
+{
+    AppError::RaiseWithDetail(ERR_DB, f.Description, SourceName(member), f.Detail);
 }
 
 // Waiting for another process's lock. The time-out counts from the last time another writer was
@@ -302,7 +366,7 @@ struct Connection::Impl {
     {
         sqlite3 *h = handle ? handle : db;
         lastError = sqlite3_extended_errcode(h);
-        AppError::Raise(ERR_DB, Describe(h, lastError, FileOf(h)), SourceName(member));
+        RaiseFailure(Failure(h, lastError, FileOf(h)), member);
     }
 
     void Run(const QString &sql, const char *member)
@@ -410,9 +474,9 @@ struct Connection::Impl {
         }
         if (rc != SQLITE_DONE) {
             lastError = sqlite3_extended_errcode(db);
-            const QString msg = Describe(db, lastError, FileOf(db));
+            const EngineFailure failure = Failure(db, lastError, FileOf(db));
             sqlite3_reset(s);
-            AppError::Raise(ERR_DB, msg, SourceName(member));
+            RaiseFailure(failure, member);
         }
         sqlite3_reset(s);
         return countsRows ? static_cast<long>(sqlite3_changes64(db)) : 0;
@@ -519,9 +583,9 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
     }
     if (rc != SQLITE_DONE) {
         lastError = sqlite3_extended_errcode(db);
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        const EngineFailure failure = Failure(db, lastError, FileOf(db));
         sqlite3_reset(s);
-        AppError::Raise(ERR_DB, msg, SourceName(member));
+        RaiseFailure(failure, member);
     }
     sqlite3_reset(s);
     for (int c = 0; c < cols; ++c)
@@ -995,11 +1059,9 @@ void Connection::ExecuteScript(const QString &sqliteSql)
     char *err = nullptr;
     if (sqlite3_exec(p->db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         p->lastError = sqlite3_extended_errcode(p->db);
-        QString msg = FileProblem(p->db, p->lastError, FileOf(p->db));
-        if (msg.isEmpty())
-            msg = QString::fromUtf8(err ? err : sqlite3_errmsg(p->db));
+        const EngineFailure failure = Failure(p->db, p->lastError, FileOf(p->db));
         sqlite3_free(err);
-        AppError::Raise(ERR_DB, msg, SourceName("ExecuteScript"));
+        RaiseFailure(failure, "ExecuteScript");
     }
     p->ClearCache();
 }

@@ -1,7 +1,26 @@
 #include "AppError.h"
 
-AppError::AppError(long number, QString description, QString source)
-    : m_number(number), m_description(std::move(description)), m_source(std::move(source))
+namespace {
+
+// The detail of the error being handled, "" outside a catch block or for another kind of error.
+QString HandledDetail()
+{
+    const std::exception_ptr e = std::current_exception();
+    if (!e)
+        return QString();
+    try {
+        std::rethrow_exception(e);
+    } catch (const AppError &err) {
+        return err.Detail();
+    } catch (...) {
+        return QString();
+    }
+}
+
+} // namespace
+
+AppError::AppError(long number, QString description, QString source, QString detail)
+    : m_number(number), m_description(std::move(description)), m_source(std::move(source)), m_detail(std::move(detail))
 {
     m_what = m_description.toStdString();
     if (!m_source.isEmpty())
@@ -10,12 +29,17 @@ AppError::AppError(long number, QString description, QString source)
 
 void AppError::Raise(long number, const QString &description, const QString &source)
 {
-    throw AppError(number, description.isEmpty() ? PlatformDescription(number) : description, source);
+    RaiseWithDetail(number, description, source, HandledDetail());
+}
+
+void AppError::RaiseWithDetail(long number, const QString &description, const QString &source, const QString &detail)
+{
+    throw AppError(number, description.isEmpty() ? PlatformDescription(number) : description, source, detail);
 }
 
 void AppError::RaiseApp(const QString &description, const QString &source)
 {
-    throw AppError(ERR_APP, description, source);
+    throw AppError(ERR_APP, description, source, HandledDetail());
 }
 
 void AppError::RaiseTypeMismatch(const QString &source)

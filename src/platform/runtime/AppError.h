@@ -1,5 +1,6 @@
 // The one error type of the program: a number, a description and a source, as the
-// platform's run-time errors carried them.
+// platform's run-time errors carried them, and where the description was put in the program's
+// own words for the user, the detail: the words of the engine that failed, for the log only.
 #pragma once
 
 #include <QString>
@@ -19,20 +20,26 @@ constexpr long ERR_DB = -2147467259;         // 0x80004005: a database engine fa
 
 class AppError : public std::exception {
 public:
-    AppError(long number, QString description, QString source = QString());
+    AppError(long number, QString description, QString source = QString(), QString detail = QString());
 
     long Number() const { return m_number; }
     const QString &Description() const { return m_description; }
     const QString &Source() const { return m_source; }
     void SetSource(const QString &source) { m_source = source; }
+    // The failing engine's own text behind the description ("" when the description is it).
+    const QString &Detail() const { return m_detail; }
 
     // The program's own error (0x80040201).
     bool IsAppError() const { return m_number == ERR_APP; }
 
     const char *what() const noexcept override { return m_what.c_str(); }
 
-    // Raise helpers.
+    // Raise helpers. An error raised while another is being handled (inside its catch block)
+    // keeps that one's detail, so the engine's text reaches the log however often a failure is
+    // raised again on its way to the user.
     [[noreturn]] static void Raise(long number, const QString &description, const QString &source = QString());
+    [[noreturn]] static void RaiseWithDetail(long number, const QString &description, const QString &source,
+                                             const QString &detail);
     [[noreturn]] static void RaiseApp(const QString &description, const QString &source = QString());
     [[noreturn]] static void RaiseTypeMismatch(const QString &source = QString());
     [[noreturn]] static void RaiseOverflow(const QString &source = QString());
@@ -44,5 +51,6 @@ private:
     long m_number;
     QString m_description;
     QString m_source;
+    QString m_detail;
     std::string m_what;
 };

@@ -48,6 +48,13 @@ TEST_F(ChartTest, NumberingAndSave)
     EXPECT_EQ(ch().GetNewChartNo("00000001", 1), 6); // gaps are not reused
     EXPECT_EQ(ch().GetNewChartNo("00000001", 2), 1);
     EXPECT_EQ(ch().GetNewChartNo("", 0), 10); // over the whole table
+    // An estimate names a chart that was deleted: its number is not handed out again.
+    Exec("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo]) VALUES ('E1','00000001',1,7),"
+         "('E2','00000001',2,3),('E3','00000002',1,12)");
+    EXPECT_EQ(ch().GetNewChartNo("00000001", 1), 8);
+    EXPECT_EQ(ch().GetNewChartNo("00000001", 2), 4);
+    EXPECT_EQ(ch().GetNewChartNo("", 0), 13);
+    Exec("DELETE FROM [顧客見積情報]");
 
     // An empty number: inserted as the next chart, the number left in the record.
     clsChart c = Typed("00000001", "1");

@@ -196,6 +196,62 @@ TEST_F(CustomerSaveTest, NewBranchIsHighestPlusOneUpTo32767)
     EXPECT_EQ(Snapshot("顧客情報"), before);
 }
 
+// A branch whose customer row was deleted keeps its number while its charts, insurance rows or
+// estimates stay: a new branch (the editor's, the equal customer's or the estimate's) is drawn
+// above the highest number any of the four tables holds for the 顧客ID.
+TEST_F(CustomerSaveTest, NewBranchIsAboveEveryBranchTheIdStillHolds)
+{
+    struct Case {
+        const char *table;
+        const char *insert;
+    } cases[] = {
+        {"顧客情報", nullptr},
+        {"顧客カルテ", "INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo]) VALUES ('00000005',6,1)"},
+        {"顧客保険", "INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES ('00000005',6,1,1)"},
+        {"顧客見積情報", "INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
+                         "('E6','00000005',6,1,'202600006')"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        for (const char *t : {"顧客情報", "顧客カルテ", "顧客保険", "顧客見積情報"})
+            Exec(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        Store("00000005", 1, "202600001", Person());
+        // Another customer's higher branches do not count.
+        Exec("INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo]) VALUES ('00000009',40,1)");
+        const QString expected = c.insert ? "7" : "2";
+        if (c.insert)
+            Exec(QString::fromUtf8(c.insert));
+        clsCustomer b = Person();
+        b.CustId = "00000005";
+        b.CustNo = "202600001";
+        ASSERT_TRUE(cm().SaveData(b));
+        EXPECT_EQ(b.CustSubId, expected);
+    }
+}
+
+// A branch that estimates name is never deleted: the refusal names the first five 見積番号 in
+// number order and counts the rest; a branch without estimates goes as before.
+TEST_F(CustomerSaveTest, DeleteRefusesABranchThatEstimatesName)
+{
+    Store("00000005", 1, "202600001", Person());
+    Store("00000005", 2, "202600001", Person());
+    for (int i = 1; i <= 7; ++i)
+        Exec(QStringLiteral("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
+                            "('E%1','00000005',1,%2,'%3')")
+                 .arg(i)
+                 .arg(i % 2 + 1)
+                 .arg(i == 7 ? QStringLiteral("99") : QStringLiteral("2026000%1").arg(i, 2, 10, QLatin1Char('0'))));
+    const QString before = Snapshot("顧客情報");
+    const AppError e = ErrorOf([&] { cm().DeleteData("00000005", 1); });
+    EXPECT_EQ(e.Number(), ERR_APP);
+    EXPECT_EQ(e.Description(), "この顧客は見積 7 件で使われているため、削除できません。\r\n"
+                               "見積番号：99、202600001、202600002、202600003、202600004 ほか 2 件");
+    EXPECT_EQ(Snapshot("顧客情報"), before);
+
+    cm().DeleteData("00000005", 2);
+    EXPECT_EQ(Keys(), QStringList{"00000005-1:202600001"});
+}
+
 // ---- SaveData ----
 
 TEST_F(CustomerSaveTest, EqualCustomerQuestionAnswers)

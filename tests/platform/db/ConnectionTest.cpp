@@ -4,6 +4,7 @@
 #include "platform/os/FileSystem.h"
 
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <algorithm>
@@ -208,14 +209,82 @@ TEST_F(ConnectionTest, DatabaseErrorsCarrySqliteTextWithoutTheStatement)
     db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1, 'a')"));
     const AppError dup = Failure([&] { db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1, 'password123')")); });
     EXPECT_EQ(dup.Number(), ERR_DB);
-    EXPECT_TRUE(dup.Description().contains(QStringLiteral("UNIQUE constraint failed")));
+    EXPECT_EQ(dup.Detail(), QStringLiteral("UNIQUE constraint failed: t.k"));
     EXPECT_FALSE(dup.Description().contains(QStringLiteral("password123")));
+    EXPECT_FALSE(dup.Detail().contains(QStringLiteral("password123")));
     EXPECT_EQ(db.LastErrorCode(), SQLITE_CONSTRAINT_PRIMARYKEY);
 
     const AppError missing = Failure([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM [なし]")); });
     EXPECT_EQ(missing.Description(), QStringLiteral("no such table: なし"));
+    EXPECT_EQ(missing.Detail(), QString());
     // The failed statement leaves the cached statement usable.
     EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO [t] VALUES (2, 'b')")), 1);
+}
+
+// A statement that breaks a rule of a table is described in Japanese, naming the table and the
+// columns the engine names (never the values); the engine's own text stays in the detail, for
+// the log. So it is for a statement run alone, a query that writes, a script, and the copy of
+// rows from another file.
+TEST_F(ConnectionTest, BrokenTableRulesAreDescribedInJapanese)
+{
+    db.ExecuteScript(QStringLiteral(
+        "CREATE TABLE [親] ([k] INTEGER PRIMARY KEY);"
+        "CREATE TABLE [顧客カルテ] ([顧客ID] TEXT NOT NULL, [顧客枝番] SMALLINT NOT NULL, [カルテNo] INTEGER NOT NULL,"
+        " [病名] TEXT, [数] INTEGER CONSTRAINT [数は正] CHECK ([数] > 0), [番号] TEXT UNIQUE, [親k] INTEGER"
+        " REFERENCES [親] ([k]), PRIMARY KEY ([顧客ID], [顧客枝番], [カルテNo]));"
+        "INSERT INTO [顧客カルテ] ([顧客ID], [顧客枝番], [カルテNo], [番号]) VALUES ('7', 2, 1, 'A');"
+        "PRAGMA foreign_keys = ON;"));
+    struct Case {
+        const char *sql;
+        const char *description;
+        const char *detail;
+    } cases[] = {
+        {"INSERT INTO [顧客カルテ] ([顧客ID], [顧客枝番], [カルテNo]) VALUES ('7', 2, 1)",
+         "「顧客カルテ」に 顧客ID・顧客枝番・カルテNo が同じデータが既に登録されているため、保存できません。",
+         "UNIQUE constraint failed: 顧客カルテ.顧客ID, 顧客カルテ.顧客枝番, 顧客カルテ.カルテNo"},
+        {"INSERT INTO [顧客カルテ] ([顧客ID], [顧客枝番], [カルテNo], [番号]) VALUES ('7', 2, 2, 'A')",
+         "「顧客カルテ」に 番号 が同じデータが既に登録されているため、保存できません。",
+         "UNIQUE constraint failed: 顧客カルテ.番号"},
+        {"UPDATE [顧客カルテ] SET [顧客ID] = NULL", "「顧客カルテ」の 顧客ID が空のため、保存できません。",
+         "NOT NULL constraint failed: 顧客カルテ.顧客ID"},
+        {"UPDATE [顧客カルテ] SET [数] = 0", "値が条件「数は正」に合わないため、保存できません。",
+         "CHECK constraint failed: 数は正"},
+        {"UPDATE [顧客カルテ] SET [親k] = 5", "関連するデータと合わないため、保存できません。",
+         "FOREIGN KEY constraint failed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = QString::fromUtf8(c.sql);
+        for (const auto &run : std::initializer_list<std::function<void()>>{
+                 [&] { db.Execute(sql); }, [&] { db.OpenRecordset(sql); }, [&] { db.ExecuteScript(sql); }}) {
+            const AppError e = Failure(run);
+            EXPECT_EQ(e.Number(), ERR_DB);
+            EXPECT_EQ(e.Description(), QString::fromUtf8(c.description));
+            EXPECT_EQ(e.Detail(), QString::fromUtf8(c.detail));
+        }
+    }
+    // Rows copied from another file that take a key already there.
+    Connection other;
+    const QString otherPath = dir.filePath(QStringLiteral("other.mdb"));
+    Connection::CreateDatabase(otherPath);
+    other.Open(otherPath);
+    other.ExecuteScript(QStringLiteral("CREATE TABLE [src] ([顧客ID] TEXT, [顧客枝番] INTEGER, [カルテNo] INTEGER);"
+                                       "INSERT INTO [src] VALUES ('7', 2, 1);"));
+    const AppError copy =
+        Failure([&] { db.InsertFrom(other, QStringLiteral("SELECT * FROM [src]"), QStringLiteral("顧客カルテ")); });
+    EXPECT_EQ(copy.Description(),
+              QStringLiteral("「顧客カルテ」に 顧客ID・顧客枝番・カルテNo が同じデータが既に登録されているため、"
+                             "保存できません。"));
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM [顧客カルテ]")), QStringLiteral("1"));
+
+    // An error raised again while this one is handled keeps the engine's text.
+    try {
+        db.Execute(QString::fromUtf8(cases[0].sql));
+    } catch (const AppError &) {
+        const AppError again = Failure([] { AppError::RaiseApp(QStringLiteral("保存できません。")); });
+        EXPECT_EQ(again.Detail(), QString::fromUtf8(cases[0].detail));
+    }
+    EXPECT_EQ(Failure([] { AppError::RaiseApp(QStringLiteral("x")); }).Detail(), QString());
 }
 
 TEST_F(ConnectionTest, OnlyOneStatementRunsPerCall)

@@ -1,0 +1,82 @@
+#include "customers/basCustomerKeys.h"
+
+#include "core/basDataAccess.h"
+
+#include <algorithm>
+
+using namespace DataAccess;
+
+namespace CustomerKeys {
+
+namespace {
+
+// How many 見積番号 a refusal names before it only counts the rest.
+constexpr int kNamedEstimates = 5;
+
+// The highest value of the column over the tables, among the rows that meet the condition
+// (every row when it is empty); 0 when none holds a number.
+int32_t HighestOf(Connection *conn, const QString &column, std::initializer_list<const char16_t *> tables,
+                  const QString &where)
+{
+    int32_t highest = 0;
+    for (const char16_t *table : tables) {
+        const QString sql = QStringLiteral("SELECT MAX([") + column + QStringLiteral("]) AS [最大] FROM [") +
+                            QString::fromUtf16(table) + QStringLiteral("]") + WhereClause(where);
+        Recordset rs = Open(conn, sql);
+        const QString value = rs.Eof() ? QString() : rs.Value(QStringLiteral("最大"));
+        if (IsNumeric(value))
+            highest = std::max(highest, CLng(CDbl(value)));
+    }
+    return highest;
+}
+
+QString IdCondition(const QString &custId) { return QStringLiteral("[顧客ID] = ") + Quoted(custId); }
+
+QString BranchCondition(const QString &custId, int32_t subId)
+{
+    return IdCondition(custId) + QStringLiteral(" AND [顧客枝番] = ") + QString::number(subId);
+}
+
+} // namespace
+
+int32_t HighestSubId(Connection *conn, const QString &custId)
+{
+    return HighestOf(conn, QStringLiteral("顧客枝番"), {u"顧客情報", u"顧客カルテ", u"顧客保険", u"顧客見積情報"},
+                     custId.isEmpty() ? QString() : IdCondition(custId));
+}
+
+int32_t HighestChartNo(Connection *conn, const QString &custId, int32_t subId)
+{
+    return HighestOf(conn, QStringLiteral("カルテNo"), {u"顧客カルテ", u"顧客見積情報"},
+                     custId.isEmpty() ? QString() : BranchCondition(custId, subId));
+}
+
+QStringList EstimateNos(Connection *conn, const QString &custId, int32_t subId, int32_t chartNo)
+{
+    QString where = BranchCondition(custId, subId);
+    if (chartNo != 0)
+        where += QStringLiteral(" AND [カルテNo] = ") + QString::number(chartNo);
+    const QString sql = QStringLiteral("SELECT [見積ID], [見積番号] FROM [顧客見積情報]") + WhereClause(where) +
+                        OrderBy(NumberTextOrder(QStringLiteral("[見積番号]")) + QStringLiteral(", [見積ID]"));
+    QStringList nos;
+    for (Recordset rs = Open(conn, sql); !rs.Eof(); rs.MoveNext()) {
+        // An estimate is always numbered when it is stored; one that is not is named by its ID.
+        const QString no = rs.Value(QStringLiteral("見積番号"));
+        nos << (Trim(no).isEmpty()
+                    ? QStringLiteral("(見積ID ") + rs.Value(QStringLiteral("見積ID")) + QStringLiteral(")")
+                    : no);
+    }
+    return nos;
+}
+
+QString InUseMessage(const QString &what, const QStringList &estNos)
+{
+    QString text = what + QStringLiteral("は見積 ") + QString::number(estNos.size()) +
+                   QStringLiteral(" 件で使われているため、削除できません。\r\n見積番号：") +
+                   estNos.mid(0, kNamedEstimates).join(QStringLiteral("、"));
+    if (estNos.size() > kNamedEstimates)
+        text += QStringLiteral(" ほか ") + QString::number(estNos.size() - kNamedEstimates) + QStringLiteral(" 件");
+    return text;
+}
+
+} // namespace CustomerKeys

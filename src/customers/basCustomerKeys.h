@@ -1,0 +1,33 @@
+// The numbers that other rows keep of a customer: the branch number (顧客枝番) that charts,
+// insurance rows and estimates carry with the 顧客ID, and the chart number (カルテNo) that
+// estimates carry with the branch. A new number is drawn above the highest that any of these
+// tables still holds, so a number once used never comes back for another customer or chart
+// while something names it; and a branch or chart that estimates name is never deleted, the
+// refusal naming those estimates.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class Connection;
+
+namespace CustomerKeys {
+
+// The highest 顧客枝番 of the 顧客ID over 顧客情報, 顧客カルテ, 顧客保険 and 顧客見積情報, 0 when
+// none holds one; over every customer when the ID is empty.
+int32_t HighestSubId(Connection *conn, const QString &custId);
+
+// The highest カルテNo of the customer branch over 顧客カルテ and 顧客見積情報, 0 when neither
+// holds one; over every customer when the ID is empty.
+int32_t HighestChartNo(Connection *conn, const QString &custId, int32_t subId);
+
+// The 見積番号 of the estimates that name the customer branch (chartNo 0) or one chart of it, in
+// number order.
+QStringList EstimateNos(Connection *conn, const QString &custId, int32_t subId, int32_t chartNo = 0);
+
+// The refusal to delete what the estimates name: what (such as "このカルテ"), the count, and the
+// first few 見積番号 with how many more there are.
+QString InUseMessage(const QString &what, const QStringList &estNos);
+
+} // namespace CustomerKeys
