@@ -578,6 +578,118 @@ TEST_F(CustomerEditorTest, AddressHelpersAndAge)
 }
 
 // Edit and delete need a key; a key without a row is not found.
+// A chart that estimates name stays (they read their disease, institution and doctor through
+// its number): 削除... refuses it, naming the estimates. A new chart is numbered above the grid,
+// the stored charts and every number an estimate names, so a number an estimate still holds is
+// never handed to another chart. A chart that estimates came to name after it left the grid is
+// kept by the save, which then stores nothing.
+TEST_F(CustomerEditorTest, ChartsThatEstimatesNameStayAndTheirNumbersAreNotReused)
+{
+    StoreKitamura(); // charts 1 and 3
+    // E1 and E2 were made for chart 3; E9 for a chart 5 deleted long ago.
+    Exec("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
+         "('E1','00000007',1,3,'202600011'),('E2','00000007',1,3,'202600004'),('E9','00000007',1,5,'202500009')");
+    auto f = Open(1, kId);
+    f->flxChart->SetRow(2);
+    Msgs().ExpectMsg(902,
+                     "このカルテは見積 2 件で使われているため、削除できません。\r\n見積番号：202600004、202600011");
+    f->cmdDelChart->click(); // no chart editor opens
+    Msgs().Verify();
+    EXPECT_EQ(GridColumn(f->flxChart, 1), (QStringList{"1", "3", "0"}));
+    EXPECT_FALSE(f->IsEdited());
+
+    DeleteChart(*f, 1); // no estimate names chart 1
+    EditChart(*f, 2, 0, [](frmCustomerChart &c) {
+        EXPECT_EQ(c.txtChartNo->Text(), "6");
+        c.txtChartCd->SetText("S-90");
+        c.txtDiseaseNm->SetText("右肩腱板断裂");
+        c.txtOrderCd->SetText("H001");
+        c.txtOrderNm->SetText("北斗総合病院");
+    });
+    EditChart(*f, 3, 0, [](frmCustomerChart &c) {
+        EXPECT_EQ(c.txtChartNo->Text(), "7");
+        c.txtDiseaseNm->SetText("左手関節拘縮");
+    });
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(ChartRows(kId, 1), (QStringList{"3:S-88:右アキレス腱断裂:2:桜ヶ丘整形外科クリニック:2:高橋 美咲",
+                                              "6:S-90:右肩腱板断裂:1:北斗総合病院::", "7::左手関節拘縮::::"}));
+
+    // Chart 6 leaves the grid; before 反映 another workstation makes an estimate for it.
+    auto g = Open(1, kId);
+    DeleteChart(*g, 2);
+    Exec("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
+         "('E10','00000007',1,6,'202600020')");
+    const QString before = CustomerTables();
+    Msgs().ExpectMsg(902, "カルテNo 6（右肩腱板断裂）は見積 1 件で使われているため、削除できません。\r\n"
+                          "見積番号：202600020");
+    g->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(CustomerTables(), before);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_FALSE(g->Updated());
+}
+
+// A customer branch that estimates name stays: 削除 refuses it before asking, naming the
+// estimates. A new branch (枝番登録) is numbered above every branch the 顧客ID still holds in
+// charts, insurance rows and estimates, so the charts of a branch deleted long ago are neither
+// overwritten nor lent to the new one.
+TEST_F(CustomerEditorTest, BranchesThatEstimatesNameStayAndBranchNumbersAreNeverReused)
+{
+    StoreKitamura();
+    StoreCustomer(kId, 2, "202500012", "北村", "誠司", "ｷﾀﾑﾗ", "ｾｲｼﾞ", "男", "東京都", "千代田区");
+    Exec("INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[カルテ番号],[病名原因],[受注先],[編集者No]) "
+         "VALUES ('00000007',2,1,'T-1','右大腿切断','都立病院',1),('00000007',3,1,'T-7','左下腿切断','区立病院',1)");
+    // E2 was made for branch 2; branch 3 was deleted before, its chart and estimate E3 stayed.
+    Exec("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
+         "('E2','00000007',2,1,'202600002'),('E3','00000007',3,1,'202600003')");
+
+    auto f = Open(2, kId, 2);
+    Msgs().ExpectMsg(902, "この顧客は見積 1 件で使われているため、削除できません。\r\n見積番号：202600002");
+    f->cmdDel->click(); // no question 202
+    Msgs().Verify();
+    EXPECT_FALSE(f->Updated());
+    EXPECT_EQ(Branch(2).left(10), "202500012|");
+
+    const QString oldBranch = ChartRows(kId, 3).join(",");
+    auto g = Open(1, kId);
+    g->txtAddr1->SetText("北一条西3丁目");
+    Msgs().ExpectMsg(902, "保存しました。");
+    g->cmdExec[1]->click();
+    Msgs().Verify();
+    EXPECT_EQ(g->CustSubId(), 4);
+    EXPECT_EQ(ChartRows(kId, 4), ChartRows(kId, 1));
+    EXPECT_EQ(ChartRows(kId, 3).join(","), oldBranch);
+    EXPECT_EQ(Column("SELECT [顧客枝番] & ':' & [カルテNo] FROM [顧客見積情報] ORDER BY [見積ID]"),
+              (QStringList{"2:1", "3:1"}));
+}
+
+// A save that breaks a rule of a table (here a 顧客ID sequence that lags behind the stored
+// customers hands out a taken ID) is reported in Japanese, naming the table and the columns;
+// the engine's own text goes to the log only.
+TEST_F(CustomerEditorTest, BrokenTableRuleIsReportedInJapanese)
+{
+    StoreKitamura();
+    Exec("UPDATE [採番] SET [最終値] = '00000006' WHERE [項目名] = '顧客ID'");
+    const QString before = CustomerTables();
+    auto f = Open(0);
+    f->txtName1->SetText("南");
+    f->txtName2->SetText("花子");
+    Msgs().ExpectMsg(901, "「顧客情報」に 顧客ID・顧客枝番 が同じデータが既に登録されているため、保存できません。");
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(CustomerTables(), before);
+    EXPECT_TRUE(f->isVisible());
+    const QStringList log = LogMessages();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().startsWith("「顧客情報」に 顧客ID・顧客枝番 が同じデータが既に登録されているため、"
+                                      "保存できません。"))
+        << log.last().toStdString();
+    EXPECT_TRUE(log.last().endsWith(" 詳細: UNIQUE constraint failed: 顧客情報.顧客ID, 顧客情報.顧客枝番"))
+        << log.last().toStdString();
+}
+
 TEST_F(CustomerEditorTest, LoadRefusesMissingKeyOrCustomer)
 {
     Msgs().ExpectMsg(111, "顧客Idが無効です。");
