@@ -1,0 +1,140 @@
+// The customer keys the estimate screen's save hands out: a chart of its own (the chart question
+// answered Yes) and a new branch (枝番管理 in the changed-customer dialog) never take a number
+// that a chart or an estimate still holds; a save that breaks a rule of a table is reported in
+// Japanese, the engine's text kept for the log.
+#include "estimates/editor/CsEstimateFixture.h"
+
+#include "customers/frmCsUpdConf.h"
+#include "platform/widgets/ImText.h"
+
+#include <QPushButton>
+
+namespace {
+
+class CsEstimateKeysTest : public CsEstimateFixture {
+protected:
+    void SetUp() override
+    {
+        CsEstimateFixture::SetUp();
+        s = MakeSampleEstimate();
+        StoreSampleEstimate(s);
+        ASSERT_EQ(s.Cust.CustSubId, QStringLiteral("1"));
+        ASSERT_EQ(s.Chart.ChartNo, QStringLiteral("1"));
+    }
+
+    void Exec(const QString &sql) { Conn()->Execute(sql); }
+    QStringList Column(const QString &sql)
+    {
+        QStringList out;
+        for (Recordset rs = Conn()->OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
+            out << rs.Value(0);
+        return out;
+    }
+    // The charts of one branch of the sample customer as "カルテNo:カルテ番号:病名原因:受注先".
+    QStringList Charts(int sub)
+    {
+        return Column(QStringLiteral("SELECT [カルテNo] & ':' & [カルテ番号] & ':' & [病名原因] & ':' & [受注先] "
+                                     "FROM [顧客カルテ] WHERE [顧客ID] = '%1' AND [顧客枝番] = %2 ORDER BY [カルテNo]")
+                          .arg(s.Cust.CustId)
+                          .arg(sub));
+    }
+    // The customer key and chart of each estimate, "見積ID:顧客枝番:カルテNo".
+    QStringList EstimateKeys()
+    {
+        return Column("SELECT [見積ID] & ':' & [顧客枝番] & ':' & [カルテNo] FROM [顧客見積情報] ORDER BY [見積ID]");
+    }
+    // An estimate of the sample customer written by hand (another estimate of the workshop's).
+    void StoreOtherEstimate(const QString &estId, int sub, int chartNo, const QString &estNo)
+    {
+        Exec(QStringLiteral("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
+                            "('%1','%2',%3,%4,'%5')")
+                 .arg(estId, s.Cust.CustId)
+                 .arg(sub)
+                 .arg(chartNo)
+                 .arg(estNo));
+    }
+    // Changes the customer's address and saves, answering the changed-customer dialog; then the
+    // message of the code and text is expected.
+    void SaveChangedCustomer(frmCsEstimate &f, const QString &addr, int answer, int code, const QString &text)
+    {
+        f.txtAddr1->SetText(addr);
+        Msgs().ExpectModal("frmCsUpdConf", [answer](QDialog *d) {
+            static_cast<frmCsUpdConf *>(d)->cmdUpdMode[answer]->click();
+            return int(QDialog::Accepted);
+        });
+        Msgs().ExpectMsg(code, text);
+        f.cmdExec->click();
+        Msgs().Verify();
+    }
+
+    SampleEstimate s;
+};
+
+// The chart question answered Yes stores the typed chart as a chart of its own: its number is
+// above the stored charts and above chart 2, whose row was deleted while estimate L1 still names
+// it (L1 would otherwise show the new chart's disease and institution).
+TEST_F(CsEstimateKeysTest, ChartOfItsOwnTakesANumberNoEstimateHolds)
+{
+    StoreOtherEstimate(QStringLiteral("L1"), 1, 2, QStringLiteral("202500001"));
+    const QString first = Charts(1).join(",");
+    auto f = Open(1, s.Est.EstId);
+    f->txtDiseaseNm->SetText(QStringLiteral("右肩腱板断裂"));
+    Msgs().ExpectMsg(904, QString(), vbYes);
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    ASSERT_EQ(Charts(1).size(), 2);
+    EXPECT_EQ(Charts(1).first(), first);
+    EXPECT_TRUE(Charts(1).last().startsWith(QStringLiteral("3:"))) << Charts(1).last().toStdString();
+    EXPECT_TRUE(Charts(1).last().contains(QStringLiteral(":右肩腱板断裂:")));
+    EXPECT_EQ(EstimateKeys(), (QStringList{s.Est.EstId + ":1:3", "L1:1:2"}));
+}
+
+// 枝番管理 stores the changed customer as a new branch above every branch the 顧客ID still
+// holds: branch 2's customer row was deleted, but its chart and estimate L2 stayed. The charts
+// copied to the new branch meet none of them, and branch 2's chart stays as it was.
+TEST_F(CsEstimateKeysTest, NewBranchIsAboveEveryBranchChartsAndEstimatesHold)
+{
+    Exec(QStringLiteral("INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[カルテ番号],[病名原因],[受注先],"
+                        "[編集者No]) VALUES ('%1',2,1,'T-1','右大腿切断','都立病院',1)")
+             .arg(s.Cust.CustId));
+    StoreOtherEstimate(QStringLiteral("L2"), 2, 1, QStringLiteral("202500002"));
+    const QStringList branch1 = Charts(1);
+    auto f = Open(1, s.Est.EstId);
+    SaveChangedCustomer(*f, QStringLiteral("転居先2-2"), frmCsUpdConf::SelNewBranch, 902,
+                        QStringLiteral("保存しました。"));
+    EXPECT_EQ(EstimateKeys(), (QStringList{s.Est.EstId + ":3:1", "L2:2:1"}));
+    EXPECT_EQ(Charts(3), branch1);
+    EXPECT_EQ(Charts(2), QStringList{"1:T-1:右大腿切断:都立病院"});
+    EXPECT_EQ(f->lblCsSubId->text(), QStringLiteral("3"));
+
+    // Once more from the new branch: the next one is 4.
+    SaveChangedCustomer(*f, QStringLiteral("転居先3-3"), frmCsUpdConf::SelNewBranch, 902,
+                        QStringLiteral("保存しました。"));
+    EXPECT_EQ(EstimateKeys(), (QStringList{s.Est.EstId + ":4:1", "L2:2:1"}));
+    EXPECT_EQ(Charts(4), branch1);
+}
+
+// A save that breaks a rule of a table says so in Japanese, naming the table and the columns,
+// and leaves every table as it was; the log keeps the engine's text. Here the 顧客ID sequence
+// lags behind the stored customers, and 新規顧客登録 draws the sample customer's own ID.
+TEST_F(CsEstimateKeysTest, BrokenTableRuleIsReportedInJapanese)
+{
+    const QString id = s.Cust.CustId;
+    Exec(QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '顧客ID'")
+             .arg(QString::number(id.toInt() - 1).rightJustified(id.size(), QLatin1Char('0'))));
+    const Tables before = Snapshot();
+    auto f = Open(1, s.Est.EstId);
+    const QString text =
+        QStringLiteral("「顧客情報」に 顧客ID・顧客枝番 が同じデータが既に登録されているため、保存できません。");
+    SaveChangedCustomer(*f, QStringLiteral("転居先2-2"), frmCsUpdConf::SelNewCustomer, 901, text);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(f->Updated());
+    const QStringList log = LogMessages();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().startsWith(text)) << log.last().toStdString();
+    EXPECT_TRUE(log.last().endsWith(QStringLiteral(" 詳細: UNIQUE constraint failed: 顧客情報.顧客ID, 顧客情報.顧客枝番")))
+        << log.last().toStdString();
+}
+
+} // namespace
