@@ -133,7 +133,8 @@ TEST_F(CsEstimateKeysTest, BrokenTableRuleIsReportedInJapanese)
     const QStringList log = LogMessages();
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith(text)) << log.last().toStdString();
-    EXPECT_TRUE(log.last().endsWith(QStringLiteral(" 詳細: UNIQUE constraint failed: 顧客情報.顧客ID, 顧客情報.顧客枝番")))
+    EXPECT_TRUE(
+        log.last().endsWith(QStringLiteral(" 詳細: UNIQUE constraint failed: 顧客情報.顧客ID, 顧客情報.顧客枝番")))
         << log.last().toStdString();
 }
 
