@@ -71,12 +71,11 @@ QStringList EstimateNos(Connection *conn, const QString &custId, int32_t subId, 
 
 QString InUseMessage(const QString &what, const QStringList &estNos)
 {
-    QString text = what + QStringLiteral("は見積 ") + QString::number(estNos.size()) +
-                   QStringLiteral(" 件で使われているため、削除できません。\r\n見積番号：") +
+    QString text = what + QStringLiteral("は次の見積で使われているため、\r\n削除できません。\r\n\r\n見積番号：") +
                    estNos.mid(0, kNamedEstimates).join(QStringLiteral("、"));
     if (estNos.size() > kNamedEstimates)
         text += QStringLiteral(" ほか ") + QString::number(estNos.size() - kNamedEstimates) + QStringLiteral(" 件");
-    return text;
+    return text + QStringLiteral("（全 ") + QString::number(estNos.size()) + QStringLiteral(" 件）");
 }
 
 } // namespace CustomerKeys

@@ -26,8 +26,8 @@ int32_t HighestChartNo(Connection *conn, const QString &custId, int32_t subId);
 // number order.
 QStringList EstimateNos(Connection *conn, const QString &custId, int32_t subId, int32_t chartNo = 0);
 
-// The refusal to delete what the estimates name: what (such as "このカルテ"), the count, and the
-// first few 見積番号 with how many more there are.
+// The refusal to delete what the estimates name: what (such as "このカルテ"), the first few
+// 見積番号 with how many more there are, and the count.
 QString InUseMessage(const QString &what, const QStringList &estNos);
 
 } // namespace CustomerKeys

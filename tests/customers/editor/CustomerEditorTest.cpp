@@ -591,10 +591,11 @@ TEST_F(CustomerEditorTest, ChartsThatEstimatesNameStayAndTheirNumbersAreNotReuse
          "('E1','00000007',1,3,'202600011'),('E2','00000007',1,3,'202600004'),('E9','00000007',1,5,'202500009')");
     auto f = Open(1, kId);
     f->flxChart->SetRow(2);
-    Msgs().ExpectMsg(902,
-                     "このカルテは見積 2 件で使われているため、削除できません。\r\n見積番号：202600004、202600011");
+    Msgs().ExpectMsg(902, "このカルテは次の見積で使われているため、\r\n削除できません。\r\n\r\n"
+                          "見積番号：202600004、202600011（全 2 件）");
     f->cmdDelChart->click(); // no chart editor opens
     Msgs().Verify();
+    Msgs().SaveLastPng("frmCustomer_ChartInUse.png");
     EXPECT_EQ(GridColumn(f->flxChart, 1), (QStringList{"1", "3", "0"}));
     EXPECT_FALSE(f->IsEdited());
 
@@ -622,8 +623,8 @@ TEST_F(CustomerEditorTest, ChartsThatEstimatesNameStayAndTheirNumbersAreNotReuse
     Exec("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
          "('E10','00000007',1,6,'202600020')");
     const QString before = CustomerTables();
-    Msgs().ExpectMsg(902, "カルテNo 6（右肩腱板断裂）は見積 1 件で使われているため、削除できません。\r\n"
-                          "見積番号：202600020");
+    Msgs().ExpectMsg(902, "カルテNo 6（右肩腱板断裂）は次の見積で使われているため、\r\n削除できません。\r\n\r\n"
+                          "見積番号：202600020（全 1 件）");
     g->cmdExec[0]->click();
     Msgs().Verify();
     EXPECT_EQ(CustomerTables(), before);
@@ -646,9 +647,11 @@ TEST_F(CustomerEditorTest, BranchesThatEstimatesNameStayAndBranchNumbersAreNever
          "('E2','00000007',2,1,'202600002'),('E3','00000007',3,1,'202600003')");
 
     auto f = Open(2, kId, 2);
-    Msgs().ExpectMsg(902, "この顧客は見積 1 件で使われているため、削除できません。\r\n見積番号：202600002");
+    Msgs().ExpectMsg(
+        902, "この顧客は次の見積で使われているため、\r\n削除できません。\r\n\r\n見積番号：202600002（全 1 件）");
     f->cmdDel->click(); // no question 202
     Msgs().Verify();
+    Msgs().SaveLastPng("frmCustomer_BranchInUse.png");
     EXPECT_FALSE(f->Updated());
     EXPECT_EQ(Branch(2).left(10), "202500012|");
 
@@ -679,6 +682,7 @@ TEST_F(CustomerEditorTest, BrokenTableRuleIsReportedInJapanese)
     Msgs().ExpectMsg(901, "「顧客情報」に 顧客ID・顧客枝番 が同じデータが既に登録されているため、保存できません。");
     f->cmdExec[0]->click();
     Msgs().Verify();
+    Msgs().SaveLastPng("frmCustomer_KeyTaken.png");
     EXPECT_EQ(CustomerTables(), before);
     EXPECT_TRUE(f->isVisible());
     const QStringList log = LogMessages();

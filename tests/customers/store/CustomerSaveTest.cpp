@@ -244,8 +244,8 @@ TEST_F(CustomerSaveTest, DeleteRefusesABranchThatEstimatesName)
     const QString before = Snapshot("顧客情報");
     const AppError e = ErrorOf([&] { cm().DeleteData("00000005", 1); });
     EXPECT_EQ(e.Number(), ERR_APP);
-    EXPECT_EQ(e.Description(), "この顧客は見積 7 件で使われているため、削除できません。\r\n"
-                               "見積番号：99、202600001、202600002、202600003、202600004 ほか 2 件");
+    EXPECT_EQ(e.Description(), "この顧客は次の見積で使われているため、\r\n削除できません。\r\n\r\n"
+                               "見積番号：99、202600001、202600002、202600003、202600004 ほか 2 件（全 7 件）");
     EXPECT_EQ(Snapshot("顧客情報"), before);
 
     cm().DeleteData("00000005", 2);
