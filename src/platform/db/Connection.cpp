@@ -118,10 +118,11 @@ void SplitColumns(const QString &names, QString &table, QStringList &columns)
 // A statement that broke a rule of a table (a key already taken, a value that must be given, a
 // check, a reference), in Japanese, naming the table and the columns the engine names in
 // "UNIQUE constraint failed: T.a, T.b", "NOT NULL constraint failed: T.a" or
-// "CHECK constraint failed: rule"; empty for every other failure.
+// "CHECK constraint failed: rule"; empty for every other failure and for a trigger's refusal.
 QString ConstraintProblem(int code, const QString &engine)
 {
-    if ((code & 0xff) != SQLITE_CONSTRAINT)
+    // A trigger's RAISE speaks its author's own words.
+    if ((code & 0xff) != SQLITE_CONSTRAINT || code == SQLITE_CONSTRAINT_TRIGGER)
         return QString();
     const qsizetype colon = engine.indexOf(u':');
     const QString named = colon < 0 ? QString() : engine.mid(colon + 1).trimmed();

@@ -223,7 +223,7 @@ TEST_F(ConnectionTest, DatabaseErrorsCarrySqliteTextWithoutTheStatement)
 
 // A statement that breaks a rule of a table is described in Japanese, naming the table and the
 // columns the engine names (never the values); the engine's own text stays in the detail, for
-// the log. So it is for a statement run alone, a query that writes, a script, and the copy of
+// the log. A trigger's refusal keeps its own words. So it is for a statement run alone, a query that writes, a script, and the copy of
 // rows from another file.
 TEST_F(ConnectionTest, BrokenTableRulesAreDescribedInJapanese)
 {
@@ -233,6 +233,8 @@ TEST_F(ConnectionTest, BrokenTableRulesAreDescribedInJapanese)
         " [病名] TEXT, [数] INTEGER CONSTRAINT [数は正] CHECK ([数] > 0), [番号] TEXT UNIQUE, [親k] INTEGER"
         " REFERENCES [親] ([k]), PRIMARY KEY ([顧客ID], [顧客枝番], [カルテNo]));"
         "INSERT INTO [顧客カルテ] ([顧客ID], [顧客枝番], [カルテNo], [番号]) VALUES ('7', 2, 1, 'A');"
+        "CREATE TRIGGER [止め] BEFORE UPDATE OF [病名] ON [顧客カルテ] BEGIN SELECT RAISE(ABORT, '病名は書けません'); "
+        "END;"
         "PRAGMA foreign_keys = ON;"));
     struct Case {
         const char *sql;
@@ -251,6 +253,8 @@ TEST_F(ConnectionTest, BrokenTableRulesAreDescribedInJapanese)
          "CHECK constraint failed: 数は正"},
         {"UPDATE [顧客カルテ] SET [親k] = 5", "関連するデータと合わないため、保存できません。",
          "FOREIGN KEY constraint failed"},
+        // A trigger's refusal is its author's text.
+        {"UPDATE [顧客カルテ] SET [病名] = 'x'", "病名は書けません", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
