@@ -43,7 +43,9 @@ QList<clsCsEstAsk> ClaimsOf(const QString &estId)
 
 QString clsPayListStore::NoClaimsText(const QString &estNo)
 {
-    return EstNoText(estNo) + QStringLiteral("には請求がないため、入金を記録できません。顧客見積作成で請求を入力してから入金してください。");
+    return EstNoText(estNo) +
+           QStringLiteral(
+               "には請求がないため、入金を記録できません。顧客見積作成で請求を入力してから入金してください。");
 }
 
 QString clsPayListStore::CannotTakeBackText(const QString &estNo)
@@ -70,7 +72,7 @@ void clsPayListStore::Read(const Row &row, clsCsEstimate &est, QList<clsCsEstAsk
 }
 
 const clsPayListStore::Stored *clsPayListStore::TakeBack(const QHash<QString, Stored> &stored, const QString &estId,
-                                                        const QList<clsCsEstAsk> &claims)
+                                                         const QList<clsCsEstAsk> &claims)
 {
     const auto it = stored.constFind(estId);
     // Claims changed since (elsewhere) no longer hold what the payment left: it cannot be undone.

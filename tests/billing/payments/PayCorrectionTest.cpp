@@ -53,7 +53,7 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
     EXPECT_EQ(Claims(8), QStringList{"/10000"});
     EXPECT_EQ(EstValue(8, "処理区分"), "99");
     EXPECT_EQ(EstValue(8, "入金完了日"), "");
-    EXPECT_EQ(ListsDisagree({8}), QStringList());
+    EXPECT_EQ(ListsDisagree({8}), "");
     // Paid again on another day: as if that day had been typed first.
     Pay(f.get(), 8, "2026/04/15");
     EXPECT_EQ(Claims(8), QStringList{"2026/04/15/45800"});
@@ -63,7 +63,7 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
     PressExec(f.get());
     EXPECT_EQ(Claims(7), (QStringList{"2026/04/12/189450", "2025/12/20/21050"}));
     EXPECT_EQ(EstValue(7, "入金完了日").left(10), "2026/04/12");
-    EXPECT_EQ(ListsDisagree({7, 8}), QStringList());
+    EXPECT_EQ(ListsDisagree({7, 8}), "");
 
     struct Case {
         const char *what;
@@ -119,15 +119,15 @@ TEST_F(PayCorrectionTest, PaymentGoesToTheLowestClaimOrIsRefused)
     PressExec(f.get());
     EXPECT_EQ(Claims(6), QStringList{"2026/04/10/98450"});
     EXPECT_EQ(Claims(7), (QStringList{"2026/04/10/189450", "2026/04/10/21050"}));
-    EXPECT_EQ(ListsDisagree({6, 7}), QStringList());
+    EXPECT_EQ(ListsDisagree({6, 7}), "");
 
     // 10 (68,200) and 11 have no claim; 5 has two.
     auto w = Open("4");
     FlexGrid *wg = w->flxEstList;
     for (int est : {5, 10, 11})
         ASSERT_TRUE(TypeInCell(wg, RowOf(wg, est), P::ColPayDate, "2026/04/10"));
-    Msgs().ExpectMsg(901, clsPayListStore::NoClaimsText("202600010") + "\n" +
-                              clsPayListStore::NoClaimsText("202600011"));
+    Msgs().ExpectMsg(901,
+                     clsPayListStore::NoClaimsText("202600010") + "\n" + clsPayListStore::NoClaimsText("202600011"));
     w->cmdExec->click();
     Msgs().Verify();
     for (int est : {5, 10, 11}) {
@@ -141,7 +141,7 @@ TEST_F(PayCorrectionTest, PaymentGoesToTheLowestClaimOrIsRefused)
         ClearToUncollected(w.get(), est);
     PressExec(w.get());
     EXPECT_EQ(EstValue(10, "処理区分"), "99");
-    EXPECT_EQ(ListsDisagree({5, 10, 11}), QStringList());
+    EXPECT_EQ(ListsDisagree({5, 10, 11}), "");
 }
 
 // A row paid in full records each open claim's own open 請求金額, the difference to the total on
@@ -158,10 +158,12 @@ TEST_F(PayCorrectionTest, EachPayerReceivesItsShare)
     };
     const Case cases[] = {
         {"two public payers", 7, {}, {"189450", "21050"}},
-        {"self-pay already received", 5,
+        {"self-pay already received",
+         5,
          {{11, "横浜市中区役所 福祉保健課", "128700", "", ""}, {99, "山田　太郎", "14300", "2026/03/01", "14300"}},
          {"128700", "14300"}},
-        {"claims ask less than the total", 6,
+        {"claims ask less than the total",
+         6,
          {{14, "渋谷労働基準監督署", "90000", "", "5000"}, {99, "鈴木　美咲", "5000", "", ""}},
          {"93450", "5000"}},
     };
@@ -179,17 +181,19 @@ TEST_F(PayCorrectionTest, EachPayerReceivesItsShare)
         for (const QString &claim : Claims(c.est))
             amounts << claim.section('/', -1);
         EXPECT_EQ(amounts, c.after);
-        EXPECT_EQ(ListsDisagree({c.est}), QStringList());
+        EXPECT_EQ(ListsDisagree({c.est}), "");
     }
 
     // 5: total 143,000, claim 2 holds 150,000.
-    SetListClaims(Conn(), 5, {{11, "横浜市中区役所 福祉保健課", "128700", "", ""}, {99, "山田　太郎", "14300", "", "150000"}});
+    SetListClaims(Conn(), 5,
+                  {{11, "横浜市中区役所 福祉保健課", "128700", "", ""}, {99, "山田　太郎", "14300", "", "150000"}});
     Conn()->Execute("UPDATE [顧客見積情報] SET [処理区分] = 2, [入金完了日] = NULL WHERE [見積ID] = '0000000005'");
     auto w = Open("2");
     FlexGrid *wg = w->flxEstList;
     ASSERT_TRUE(TypeInCell(wg, RowOf(wg, 5), P::ColPayDate, "2026/04/10"));
-    const QString question = "見積番号：【202500005】は領収金額の合計（150,000円）が見積総合計（143,000円）を7,000円超えて"
-                             "います。\n入金済として保存してよろしいですか？";
+    const QString question =
+        "見積番号：【202500005】は領収金額の合計（150,000円）が見積総合計（143,000円）を7,000円超えて"
+        "います。\n入金済として保存してよろしいですか？";
     Msgs().ExpectMsg(905, question); // the default answer: No
     w->cmdExec->click();
     Msgs().Verify();
@@ -202,7 +206,7 @@ TEST_F(PayCorrectionTest, EachPayerReceivesItsShare)
     PressExec(w.get());
     EXPECT_EQ(EstValue(5, "処理区分"), "1");
     EXPECT_EQ(Claims(5), (QStringList{"2026/04/10/", "2026/04/10/150000"}));
-    EXPECT_EQ(ListsDisagree({5}), QStringList());
+    EXPECT_EQ(ListsDisagree({5}), "");
 }
 
 } // namespace
