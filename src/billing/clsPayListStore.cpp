@@ -43,24 +43,33 @@ QList<clsCsEstAsk> ClaimsOf(const QString &estId)
 
 QString clsPayListStore::NoClaimsText(const QString &estNo)
 {
-    return EstNoText(estNo) +
-           QStringLiteral(
-               "には請求がないため、入金を記録できません。顧客見積作成で請求を入力してから入金してください。");
+    return EstNoText(estNo) + QStringLiteral("には請求がないため、入金を記録できません。");
 }
 
 QString clsPayListStore::CannotTakeBackText(const QString &estNo)
 {
-    return EstNoText(estNo) +
-           QStringLiteral("の入金は一括入金処理では取り消せません。顧客見積作成で入金を訂正してください。");
+    return EstNoText(estNo) + QStringLiteral("の入金は一括入金処理では取り消せません。");
+}
+
+const QString clsPayListStore::kNoClaimsAdvice = QStringLiteral("顧客見積作成で請求を入力してから入金してください。");
+const QString clsPayListStore::kTakeBackAdvice = QStringLiteral("顧客見積作成で入金を訂正してください。");
+
+QString clsPayListStore::Review::RefusalText() const
+{
+    QStringList lines = Refusals;
+    for (const QString &advice : {kNoClaimsAdvice, kTakeBackAdvice})
+        if (Advice.contains(advice))
+            lines << advice;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString clsPayListStore::ExcessText(const Excess &excess)
 {
     const QString yen = QStringLiteral("#,##0");
-    return EstNoText(excess.EstNo) + QStringLiteral("は領収金額の合計（") + Format(excess.Received, yen) +
-           QStringLiteral("円）が見積総合計（") + Format(excess.Total, yen) + QStringLiteral("円）を") +
-           Format(CCur(excess.Received - excess.Total), yen) +
-           QStringLiteral("円超えています。\n入金済として保存してよろしいですか？");
+    return EstNoText(excess.EstNo) + QStringLiteral("は領収金額の合計が見積総合計を") +
+           Format(CCur(excess.Received - excess.Total), yen) + QStringLiteral("円超えています。\n（領収金額の合計 ") +
+           Format(excess.Received, yen) + QStringLiteral("円、見積総合計 ") + Format(excess.Total, yen) +
+           QStringLiteral("円）\n入金済として保存してよろしいですか？");
 }
 
 void clsPayListStore::Read(const Row &row, clsCsEstimate &est, QList<clsCsEstAsk> &claims)
@@ -90,6 +99,7 @@ clsPayListStore::Review clsPayListStore::Check(const QList<Row> &rows) const
         if (!row.PayDate.isEmpty()) {
             if (claims.isEmpty()) {
                 review.Refusals << NoClaimsText(row.EstNo);
+                review.Advice.insert(kNoClaimsAdvice);
                 continue;
             }
             // What the claims hold before this payment (before an earlier one of this list).
@@ -100,6 +110,7 @@ clsPayListStore::Review clsPayListStore::Check(const QList<Row> &rows) const
         } else if (!earlier && HoldsPayment(est) && clsCsEstAskManager::Received(claims) != 0) {
             // The list cannot know what was received before that payment.
             review.Refusals << CannotTakeBackText(row.EstNo);
+            review.Advice.insert(kTakeBackAdvice);
         }
     }
     return review;
@@ -124,11 +135,11 @@ void clsPayListStore::Store(const QList<Row> &rows, const QString &editorNo,
             before = earlier->Before;
             asks.RestorePayments(before);
         } else if (row.PayDate.isEmpty() && HoldsPayment(est) && clsCsEstAskManager::Received(claims) != 0) {
-            throw AppError(ERR_APP, CannotTakeBackText(row.EstNo), kSource);
+            throw AppError(ERR_APP, CannotTakeBackText(row.EstNo) + kTakeBackAdvice, kSource);
         }
         if (!row.PayDate.isEmpty()) {
             if (before.isEmpty())
-                throw AppError(ERR_APP, NoClaimsText(row.EstNo), kSource);
+                throw AppError(ERR_APP, NoClaimsText(row.EstNo) + kNoClaimsAdvice, kSource);
             asks.UpdPayDate2(row.EstId, est.EstSum);
         }
         estimates.UpdPayDate(row.EstId, row.PayDate, editorNo, row.Uncollected);

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,10 +31,14 @@ public:
         double Received = 0;
         double Total = 0;
     };
-    // What the rows would store: the refusals (a message line each) and the excesses to confirm.
+    // What the rows would store: the refusals (a line naming the 見積番号 each, and what to do
+    // once per kind) and the excesses to confirm.
     struct Review {
         QStringList Refusals;
+        QSet<QString> Advice;
         QList<Excess> Excesses;
+        // The message of the refusals: their lines, then what to do.
+        QString RefusalText() const;
     };
 
     // Reads each row's estimate and claims as the store would find them. An estimate deleted
@@ -50,10 +55,13 @@ public:
     void Committed();
     // The caller's transaction was rolled back: what Store remembered is dropped.
     void RolledBack();
-    // The 見積番号-bearing text of the messages (also for the screen's tests).
+    // The lines of the refusals and the question, each naming the 見積番号, and what the clerk
+    // does about a refusal.
     static QString NoClaimsText(const QString &estNo);
     static QString CannotTakeBackText(const QString &estNo);
     static QString ExcessText(const Excess &excess);
+    static const QString kNoClaimsAdvice;
+    static const QString kTakeBackAdvice;
 
 private:
     // A payment stored by this list: the estimate's claims before and right after it.

@@ -251,7 +251,7 @@ bool frmCsPayList::SavePayments()
         // payment on claims that already hold more than the total is a decision of its own.
         const clsPayListStore::Review review = m_store.Check(rows);
         if (!review.Refusals.isEmpty()) {
-            ShowMsg(901, review.Refusals.join(QLatin1Char('\n')));
+            ShowMsg(901, review.RefusalText());
             return false;
         }
         for (const clsPayListStore::Excess &excess : review.Excesses)

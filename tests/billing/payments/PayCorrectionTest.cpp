@@ -90,9 +90,10 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
         const QString stage = EstValue(c.est, "処理区分"), paidOn = EstValue(c.est, "入金完了日");
         ClearToUncollected(w.get(), c.est);
         ASSERT_TRUE(TypeInCell(wg, RowOf(wg, c.other), P::ColPayDate, "2026/04/10"));
-        Msgs().ExpectMsg(901, clsPayListStore::CannotTakeBackText(No(c.est)));
+        Msgs().ExpectMsg(901, clsPayListStore::CannotTakeBackText(No(c.est)) + "\n" + clsPayListStore::kTakeBackAdvice);
         w->cmdExec->click();
         Msgs().Verify();
+        Msgs().SaveLastPng("frmCsPayList_CannotTakeBack.png");
         EXPECT_EQ(Claims(c.est), claims);
         EXPECT_EQ(EstValue(c.est, "処理区分"), stage);
         EXPECT_EQ(EstValue(c.est, "入金完了日"), paidOn);
@@ -126,10 +127,11 @@ TEST_F(PayCorrectionTest, PaymentGoesToTheLowestClaimOrIsRefused)
     FlexGrid *wg = w->flxEstList;
     for (int est : {5, 10, 11})
         ASSERT_TRUE(TypeInCell(wg, RowOf(wg, est), P::ColPayDate, "2026/04/10"));
-    Msgs().ExpectMsg(901,
-                     clsPayListStore::NoClaimsText("202600010") + "\n" + clsPayListStore::NoClaimsText("202600011"));
+    Msgs().ExpectMsg(901, clsPayListStore::NoClaimsText("202600010") + "\n" +
+                              clsPayListStore::NoClaimsText("202600011") + "\n" + clsPayListStore::kNoClaimsAdvice);
     w->cmdExec->click();
     Msgs().Verify();
+    Msgs().SaveLastPng("frmCsPayList_NoClaims.png");
     for (int est : {5, 10, 11}) {
         EXPECT_NE(EstValue(est, "処理区分"), "1") << est;
         EXPECT_EQ(EstValue(est, "入金完了日"), "") << est;
@@ -191,12 +193,12 @@ TEST_F(PayCorrectionTest, EachPayerReceivesItsShare)
     auto w = Open("2");
     FlexGrid *wg = w->flxEstList;
     ASSERT_TRUE(TypeInCell(wg, RowOf(wg, 5), P::ColPayDate, "2026/04/10"));
-    const QString question =
-        "見積番号：【202500005】は領収金額の合計（150,000円）が見積総合計（143,000円）を7,000円超えて"
-        "います。\n入金済として保存してよろしいですか？";
+    const QString question = "見積番号：【202500005】は領収金額の合計が見積総合計を7,000円超えています。\n"
+                             "（領収金額の合計 150,000円、見積総合計 143,000円）\n入金済として保存してよろしいですか？";
     Msgs().ExpectMsg(905, question); // the default answer: No
     w->cmdExec->click();
     Msgs().Verify();
+    Msgs().SaveLastPng("frmCsPayList_ClaimsHoldMore.png");
     EXPECT_EQ(Msgs().Shown().last().DefaultAnswer(), vbNo);
     EXPECT_EQ(EstValue(5, "処理区分"), "2");
     EXPECT_EQ(Claims(5), (QStringList{"/", "/150000"}));

@@ -102,13 +102,13 @@ protected:
     std::unique_ptr<frmCsPayList> m_list;
     QString m_status = QStringLiteral("9");
     std::mt19937 m_rng{1};
-    int m_answer = 0;       // the answer of the 反映 running
-    QSet<int> m_mayExceed;  // estimates whose claims may hold more than the total
+    int m_answer = 0;                    // the answer of the 反映 running
+    QSet<int> m_mayExceed;               // estimates whose claims may hold more than the total
     QMap<int, QStringList> m_beforePaid; // claims before a payment this list stored
-    QStringList m_refusals; // message 901 texts of the 反映 running
-    bool m_saved = false;   // message 902 of the 反映 running
-    World m_checked;        // the world as last checked
-    World m_start;          // the world as the set-up left it
+    QStringList m_refusals;              // message 901 texts of the 反映 running
+    bool m_saved = false;                // message 902 of the 反映 running
+    World m_checked;                     // the world as last checked
+    World m_start;                       // the world as the set-up left it
     // What the 反映 steps came to, so that a probe that reaches nothing shows.
     struct Outcomes {
         int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0;
@@ -236,7 +236,10 @@ void ReceivedNeverExceedsProbeTest::TickUpdate(const Step &s)
         Flip(m_list->flxEstList, row, P::ColUpdate);
 }
 
-void ReceivedNeverExceedsProbeTest::BulkDate(const Step &s) { m_list->imBulkPayDate->SetValue(QString::fromUtf8(s.text)); }
+void ReceivedNeverExceedsProbeTest::BulkDate(const Step &s)
+{
+    m_list->imBulkPayDate->SetValue(QString::fromUtf8(s.text));
+}
 
 void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
 {
@@ -327,10 +330,10 @@ void ReceivedNeverExceedsProbeTest::ResetWorld()
         Conn()->Execute(QString("UPDATE [顧客見積情報] SET [処理区分] = %1, [入金完了日] = %2 WHERE [見積ID] = %3")
                             .arg(it->stage, value(it->paidOn, true), id));
         for (const QString &c : it->claims)
-            Conn()->Execute(QString("UPDATE [顧客見積請求] SET [入金日] = %1, [領収金額] = %2 WHERE [見積ID] = %3 "
-                                    "AND [請求No] = %4")
-                                .arg(value(c.section('|', 1, 1), true), value(c.section('|', 2), false), id,
-                                     c.section('|', 0, 0)));
+            Conn()->Execute(
+                QString("UPDATE [顧客見積請求] SET [入金日] = %1, [領収金額] = %2 WHERE [見積ID] = %3 "
+                        "AND [請求No] = %4")
+                    .arg(value(c.section('|', 1, 1), true), value(c.section('|', 2), false), id, c.section('|', 0, 0)));
     }
     EXPECT_EQ(ReadWorld(), m_start);
 }
