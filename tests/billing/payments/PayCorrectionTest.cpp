@@ -105,8 +105,9 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
 }
 
 // A paid row needs a claim: where claim 1 is missing the lowest-numbered claim records the
-// payment (an old estimate's claims 2 and 3); an estimate without any claim is refused at 反映,
-// every such row named in one message, before anything is stored.
+// payment (an old estimate's claims 2 and 3); an estimate without any claim is refused at 反映
+// (and when saved through the closing question), every such row named in one message, before
+// anything is stored.
 TEST_F(PayCorrectionTest, PaymentGoesToTheLowestClaimOrIsRefused)
 {
     // 7: the two payers as claims 2 and 3; 6: its only claim as 2, asking 90,000 of 98,450.
@@ -127,8 +128,9 @@ TEST_F(PayCorrectionTest, PaymentGoesToTheLowestClaimOrIsRefused)
     FlexGrid *wg = w->flxEstList;
     for (int est : {5, 10, 11})
         ASSERT_TRUE(TypeInCell(wg, RowOf(wg, est), P::ColPayDate, "2026/04/10"));
-    Msgs().ExpectMsg(901, clsPayListStore::NoClaimsText("202600010") + "\n" +
-                              clsPayListStore::NoClaimsText("202600011") + "\n" + clsPayListStore::kNoClaimsAdvice);
+    const QString refusal = clsPayListStore::NoClaimsText("202600010") + "\n" +
+                            clsPayListStore::NoClaimsText("202600011") + "\n" + clsPayListStore::kNoClaimsAdvice;
+    Msgs().ExpectMsg(901, refusal);
     w->cmdExec->click();
     Msgs().Verify();
     Msgs().SaveLastPng("frmCsPayList_NoClaims.png");
@@ -137,6 +139,13 @@ TEST_F(PayCorrectionTest, PaymentGoesToTheLowestClaimOrIsRefused)
         EXPECT_EQ(EstValue(est, "入金完了日"), "") << est;
     }
     EXPECT_EQ(Claims(5), (QStringList{"/", "/"}));
+    // Saving through the closing question is refused the same way: the window stays.
+    Msgs().ExpectMsg(201, "入金情報は変更されています。保存しますか？", vbYes);
+    Msgs().ExpectMsg(901, refusal);
+    w->cmdClose->click();
+    Msgs().Verify();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(EstValue(5, "入金完了日"), "");
     // Marked 未回収, an estimate without claims is stored: nothing is received.
     ASSERT_TRUE(TypeInCell(wg, RowOf(wg, 5), P::ColPayDate, ""));
     for (int est : {10, 11})
