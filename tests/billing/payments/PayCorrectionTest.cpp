@@ -6,6 +6,9 @@
 #include "PayListFixture.h"
 
 #include "billing/clsPayListStore.h"
+#include "platform/report/PageModel.h"
+#include "reports/lists/repStOrderSales.h"
+#include "support/TempProgramFolder.h"
 #include "support/app/ListClaims.h"
 
 namespace {
@@ -193,6 +196,25 @@ TEST_F(PayCorrectionTest, EachPayerReceivesItsShare)
             amounts << claim.section('/', -1);
         EXPECT_EQ(amounts, c.after);
         EXPECT_EQ(ListsDisagree({c.est}), "");
+    }
+    // The printed sales per ordering institution show the two payers of 7 on their own lines.
+    {
+        clsReportManager builder;
+        builder.Prepare(gDbManager->Connection());
+        int32_t count = 0;
+        Recordset rs;
+        builder.GetStOrderSalesData(QString(), QStringLiteral("港南中央病院"), QString(), QString(), count, rs);
+        repStOrderSales layout;
+        layout.SetRecordset(rs);
+        layout.SetOrder(QStringLiteral("港南中央病院"));
+        ASSERT_TRUE(layout.Run());
+        EXPECT_TRUE(layout.SavePdf(ArtifactPath("repStOrderSales_afterBulkPayment.pdf")));
+        QStringList payers;
+        for (const Page &p : layout.Pages().pages)
+            for (const PageItem &item : p.items)
+                if (item.name == "txtPPayPrice1" || item.name == "txtPPayPrice2")
+                    payers << item.text;
+        EXPECT_TRUE(payers.contains("¥189,450") && payers.contains("¥21,050")) << payers.join(' ').toStdString();
     }
 
     // 5: total 143,000, claim 2 holds 150,000.
