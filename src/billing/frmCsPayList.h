@@ -4,8 +4,8 @@
 // 反映 stores every ticked row in one transaction: a row with a date makes the estimate fully
 // received (each open claim its own open amount), the estimate's stage (1 入金済 with the date as
 // 入金完了日, or 99 未回収 without one) and the claims' 入金日 where they have none; a payment
-// stored here and then cleared gives the claims back what they held before it. The printed unpaid list (repStNoPayment2) repeats the search in the order of
-// the header sorts.
+// stored here and then cleared gives the claims back what they held before it. The printed
+// unpaid list (repStNoPayment2) repeats the search in the order of the header sorts.
 #pragma once
 
 #include "billing/basPaymentFiles.h"

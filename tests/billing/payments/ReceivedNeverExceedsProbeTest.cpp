@@ -102,13 +102,16 @@ protected:
     std::unique_ptr<frmCsPayList> m_list;
     QString m_status = QStringLiteral("9");
     std::mt19937 m_rng{1};
-    int m_answer = 0;                    // the answer of the 反映 running
-    QSet<int> m_mayExceed;               // estimates whose claims may hold more than the total
-    QMap<int, QStringList> m_beforePaid; // claims before a payment this list stored
-    QStringList m_refusals;              // message 901 texts of the 反映 running
-    bool m_saved = false;                // message 902 of the 反映 running
-    World m_checked;                     // the world as last checked
-    World m_start;                       // the world as the set-up left it
+    int m_answer = 0;      // the answer of the 反映 running
+    QSet<int> m_mayExceed; // estimates whose claims may hold more than the total
+    // The claims before a payment the open list stored (that a cleared row gets back). A step
+    // that changes an estimate's claims elsewhere (another screen's save) removes its entry: the
+    // list then refuses to take that payment back.
+    QMap<int, QStringList> m_beforePaid;
+    QStringList m_refusals; // message 901 texts of the 反映 running
+    bool m_saved = false;   // message 902 of the 反映 running
+    World m_checked;        // the world as last checked
+    World m_start;          // the world as the set-up left it
     // What the 反映 steps came to, so that a probe that reaches nothing shows.
     struct Outcomes {
         int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0;
