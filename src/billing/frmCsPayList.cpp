@@ -7,13 +7,9 @@
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "core/basMessage.h"
-#include "estimates/clsCsEstAskManager.h"
-#include "estimates/clsCsEstimate.h"
-#include "estimates/clsCsEstimateManager.h"
 #include "masters/clsProcKbn.h"
 #include "masters/clsProcKbnManager.h"
 #include "platform/db/Connection.h"
-#include "platform/runtime/AppError.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"
@@ -243,43 +239,39 @@ bool frmCsPayList::SavePayments()
     Connection *conn = gDbManager->Connection();
     bool inTrans = false;
     try {
-        conn->BeginTrans();
-        inTrans = true;
-        clsCsEstimateManager &estimates = Shared<clsCsEstimateManager>();
-        clsCsEstAskManager &claims = Shared<clsCsEstAskManager>();
-        const QString editor = QString::number(gEditorNo);
-        qsizetype ticked = 0, done = 0;
-        for (int row = 1; row < g->Rows(); ++row)
-            ticked += g->Checked(row, ColUpdate) ? 1 : 0;
-        clsRowProgress progress(this, QStringLiteral("prgSave"), QStringLiteral("入金情報を保存しています..."), ticked);
-        clsCsEstimate est;
+        QList<clsPayListStore::Row> rows;
         for (int row = 1; row < g->Rows(); ++row) {
             if (!g->Checked(row, ColUpdate))
                 continue;
             const QString date = NormalizeDateStr(g->TextMatrix(row, ColPayDate));
             g->SetTextMatrix(row, ColPayDate, date);
-            const bool uncollected = g->Checked(row, ColUnpaid);
-            const QString estId = g->TextMatrix(row, ColEstId);
-            // An estimate deleted since the search fails the whole save.
-            if (!estimates.GetData(estId, est))
-                throw AppError(ERR_APP,
-                               QStringLiteral("見積番号：【") + g->TextMatrix(row, ColEstNo) +
-                                   QStringLiteral("】の見積が見つかりません。"),
-                               QStringLiteral("SavePayments"));
-            // Only a row with a payment date records the estimate as received: a row marked
-            // 未回収, or one whose date was cleared, leaves every received amount as it was.
-            if (!date.isEmpty())
-                claims.UpdPayDate2(estId, est.EstSum);
-            estimates.UpdPayDate(estId, date, editor, uncollected);
-            claims.UpdPayDate(estId, date);
-            progress.SetDone(++done);
+            rows.append({g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColEstNo), date, g->Checked(row, ColUnpaid)});
         }
+        // Every row is checked before anything is stored: a refused row stops the save, and each
+        // payment on claims that already hold more than the total is a decision of its own.
+        const clsPayListStore::Review review = m_store.Check(rows);
+        if (!review.Refusals.isEmpty()) {
+            ShowMsg(901, review.RefusalText());
+            return false;
+        }
+        for (const clsPayListStore::Excess &excess : review.Excesses)
+            if (ShowMsg(905, clsPayListStore::ExcessText(excess)) != vbYes)
+                return false;
+
+        conn->BeginTrans();
+        inTrans = true;
+        clsRowProgress progress(this, QStringLiteral("prgSave"), QStringLiteral("入金情報を保存しています..."),
+                                rows.size());
+        m_store.Store(rows, QString::number(gEditorNo), [&progress](qsizetype done) { progress.SetDone(done); });
         progress.Close();
         conn->CommitTrans();
+        inTrans = false;
+        m_store.Committed();
         return true;
     } catch (...) {
         if (inTrans)
             DataAccess::RollbackQuietly(conn);
+        m_store.RolledBack();
         ShowError();
         return false;
     }

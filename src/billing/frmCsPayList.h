@@ -1,13 +1,15 @@
 // 一括入金処理: the estimates the unpaid search found, one grid row each, on the record-set list
 // frame. The user records their payments in one go: a pay date per row (typed, picked in the
 // calendar or copied from the bulk pay date when 更新 is ticked) or the mark 未払 (未回収).
-// 反映 stores every ticked row in one transaction: claim 1's 領収金額 = 見積総合計, the estimate's
-// stage (1 入金済 with the date as 入金完了日, or 99 未回収 without one) and the claims' 入金日 where
-// they have none. The printed unpaid list (repStNoPayment2) repeats the search in the order of
-// the header sorts.
+// 反映 stores every ticked row in one transaction: a row with a date makes the estimate fully
+// received (each open claim its own open amount), the estimate's stage (1 入金済 with the date as
+// 入金完了日, or 99 未回収 without one) and the claims' 入金日 where they have none; a payment
+// stored here and then cleared gives the claims back what they held before it. The printed
+// unpaid list (repStNoPayment2) repeats the search in the order of the header sorts.
 #pragma once
 
 #include "billing/basPaymentFiles.h"
+#include "billing/clsPayListStore.h"
 #include "billing/frmRecordsetList.h"
 
 class ImDate;
@@ -45,7 +47,9 @@ public:
     void SetInsDisability(const QString &v) { m_insDisability = v == QStringLiteral("1"); }
     void SetProcKbnNm(const QString &v) { m_procKbnNm = v; }
 
-    // Stores every ticked row in one transaction; false (reported, rolled back) when a row fails.
+    // Stores every ticked row in one transaction; false when a row is refused (message 901 naming
+    // its 見積番号), a payment on claims holding more than the total is not confirmed (message
+    // 905, default No) or a row fails (reported, rolled back): then nothing is stored.
     bool SavePayments();
 
     // ---- controls of its own ----
@@ -72,4 +76,6 @@ private:
     QString m_orderCd, m_orderNm, m_dateFrom, m_dateTo, m_procKbn, m_procKbnNm;
     bool m_insWork = false, m_insLife = false, m_insAccident = false, m_insDisability = false;
     PaymentListRecords m_records;
+    // What 反映 stores, with the payments stored here that a cleared row takes back.
+    clsPayListStore m_store;
 };

@@ -92,27 +92,78 @@ void clsCsEstAskManager::UpdPayDate(const QString &EstId, const QString &PayDate
         kNoSource);
 }
 
-QString clsCsEstAskManager::ClaimOneShare(const QString &EstId, const QString &EstSum) const
+double clsCsEstAskManager::Received(const QList<clsCsEstAsk> &CsEstAsks)
 {
-    if (EstSum.isEmpty())
-        return QString();
-    // What the other claims already received stays theirs: claim 1 takes the rest, so that the
-    // claims together hold exactly the total, and never less than nothing.
-    Recordset rs = Open(m->Conn(), QStringLiteral("SELECT SUM([領収金額]) FROM [顧客見積請求] WHERE [見積ID] = ") +
-                                       Quoted(EstId) + QStringLiteral(" AND [請求No] <> 1"));
-    const double others = rs.Eof() ? 0 : Val(rs.Value(0));
-    return CStr(std::max(0.0, CCur(Val(EstSum) - others)));
+    double sum = 0;
+    for (const clsCsEstAsk &ask : CsEstAsks)
+        sum = CCur(sum + Val(ask.PayPrice));
+    return sum;
+}
+
+QList<double> clsCsEstAskManager::ReceivedInFull(const QList<clsCsEstAsk> &CsEstAsks, double EstSum)
+{
+    QList<double> held, paid;
+    double sum = 0;
+    for (const clsCsEstAsk &ask : CsEstAsks) {
+        held << CCur(Val(ask.PayPrice));
+        // A claim still open receives what it was asked; one that holds as much or more keeps it.
+        paid << std::max(held.last(), CCur(Val(ask.AskPrice)));
+        sum = CCur(sum + paid.last());
+    }
+    if (paid.isEmpty())
+        return paid;
+    double rest = CCur(EstSum - sum);
+    if (rest > 0) {
+        // The claims ask less than the total: the first payer takes the difference.
+        paid[0] = CCur(paid[0] + rest);
+        return paid;
+    }
+    // The claims ask more: the first claim gives back first, each down to what it held before.
+    for (qsizetype i = 0; i < paid.size() && rest < 0; ++i) {
+        const double floor = std::min(paid[i], std::max(held[i], 0.0));
+        const double cut = std::min(CCur(paid[i] - floor), -rest);
+        paid[i] = CCur(paid[i] - cut);
+        rest = CCur(rest + cut);
+    }
+    return paid;
 }
 
 void clsCsEstAskManager::UpdPayDate2(const QString &EstId, const QString &EstSum)
 {
     Guarded(
         [&] {
+            QList<clsCsEstAsk> asks;
+            m->GetList(asks, QStringLiteral("[見積ID] = ") + Quoted(EstId), QStringLiteral("[請求No]"));
+            const QList<double> paid = ReceivedInFull(asks, CCur(Val(EstSum)));
             clsSQLMaker &sql = m->SqlMaker();
-            sql.RemoveAll();
-            sql.AddKey(QStringLiteral("見積ID"), EstId);
-            sql.AddData(QStringLiteral("領収金額"), ClaimOneShare(EstId, EstSum));
-            Run(m->Conn(), sql.GetSqlForUpdate() + QStringLiteral(" AND [請求No]=1"));
+            for (qsizetype i = 0; i < asks.size(); ++i) {
+                const clsCsEstAsk &ask = asks[i];
+                // A claim that keeps its amount is not written (an empty one stays empty).
+                if (paid[i] == CCur(Val(ask.PayPrice)) && (paid[i] == 0 || !ask.PayPrice.isEmpty()))
+                    continue;
+                sql.RemoveAll();
+                sql.AddKey(QStringLiteral("見積ID"), ask.EstId);
+                sql.AddKey(QStringLiteral("請求No"), ask.AskNo);
+                sql.AddData(QStringLiteral("領収金額"), CStr(paid[i]));
+                Run(m->Conn(), sql.GetSqlForUpdate());
+            }
+        },
+        kNoSource);
+}
+
+void clsCsEstAskManager::RestorePayments(const QList<clsCsEstAsk> &CsEstAsks)
+{
+    Guarded(
+        [&] {
+            clsSQLMaker &sql = m->SqlMaker();
+            for (const clsCsEstAsk &ask : CsEstAsks) {
+                sql.RemoveAll();
+                sql.AddKey(QStringLiteral("見積ID"), ask.EstId);
+                sql.AddKey(QStringLiteral("請求No"), ask.AskNo);
+                sql.AddData(QStringLiteral("入金日"), ask.PayDate);
+                sql.AddData(QStringLiteral("領収金額"), ask.PayPrice);
+                Run(m->Conn(), sql.GetSqlForUpdate());
+            }
         },
         kNoSource);
 }

@@ -56,13 +56,23 @@ public:
     // Sets 入金日 to PayDate on every claim of the estimate that has none yet. Failures are
     // raised as error 0x80040201.
     void UpdPayDate(const QString &EstId, const QString &PayDate);
-    // Records the estimate as fully received: 領収金額 of claim 1 becomes EstSum (the total) less
-    // what the other claims already received, never below 0, whatever claim 1 held (NULL when
-    // EstSum is empty). Failures are raised as error 0x80040201.
+    // Records the estimate as fully received (ReceivedInFull): each claim that changes gets its new
+    // 領収金額; an estimate without claims is left unchanged. Failures are raised as error
+    // 0x80040201.
     void UpdPayDate2(const QString &EstId, const QString &EstSum);
+    // Puts back 入金日 and 領収金額 of each claim (by 見積ID and 請求No) as the records hold them,
+    // the other columns as they are. Failures are raised as error 0x80040201.
+    void RestorePayments(const QList<clsCsEstAsk> &CsEstAsks);
+
+    // The 領収金額 of each claim (in the order given, lowest 請求No first) once the estimate is
+    // fully received: each claim still open receives its open 請求金額 (its 請求金額 less what it
+    // holds); what the claims then hold above or below EstSum (the total) is taken up by the
+    // first claim, then the next, never below what a claim held nor below 0. So the claims hold
+    // exactly the total, unless they already held more before (then nothing is taken from them).
+    static QList<double> ReceivedInFull(const QList<clsCsEstAsk> &CsEstAsks, double EstSum);
+    // What the claims hold received together.
+    static double Received(const QList<clsCsEstAsk> &CsEstAsks);
 
 private:
-    // The amount claim 1 takes so that the estimate's claims hold EstSum together.
-    QString ClaimOneShare(const QString &EstId, const QString &EstSum) const;
     std::unique_ptr<ChildRowTable<clsCsEstAsk>> m;
 };

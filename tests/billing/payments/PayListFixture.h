@@ -17,9 +17,12 @@
 
 #include <QHeaderView>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace ScreenDriving;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 class PayListFixture : public ListFixture {
 protected:
@@ -91,5 +94,108 @@ protected:
         for (; !rs.Eof(); rs.MoveNext())
             out << rs.Value(0).left(10) + QLatin1Char('/') + rs.Value(1);
         return out;
+    }
+    // Presses 反映 and expects "保存しました。".
+    void PressExec(frmCsPayList *f)
+    {
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        f->cmdExec->click();
+        Msgs().Verify();
+    }
+    // Ticks 未払 of the row as the user does and answers message 904 Yes.
+    void MarkUncollected(FlexGrid *g, int row)
+    {
+        Msgs().ExpectMsg(904, QString(), vbYes);
+        Flip(g, row, P::ColUnpaid);
+        Msgs().Verify();
+    }
+    // What every list reads of the estimates against their claim rows: one line per disagreement
+    // (empty when the ledger, the unpaid and paid lists and the sales per ordering institution all
+    // show what the claims hold, each payer's money in that payer's slot).
+    std::string ListsDisagree(const QList<int> &ests) const
+    {
+        clsReportManager builder;
+        builder.Prepare(gDbManager->Connection());
+        int32_t count = 0;
+        Recordset ledger, open, unpaid, uncollected, paid, sales;
+        builder.GetUriKakeData2(0, QString(), QString(), 0, 0, count, ledger);
+        builder.GetUriKakeData2(0, QString(), QString(), 0, 1, count, open);
+        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "9", false, false, false, false, count,
+                                   unpaid);
+        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "99", false, false, false, false, count,
+                                   uncollected);
+        builder.GetStPaymentData(QString(), QString(), count, paid);
+        builder.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, sales);
+        QStringList out;
+        for (int est : ests) {
+            const QString id = QString("%1").arg(est, 10, 10, QChar('0'));
+            const QString no = EstValue(est, "見積番号");
+            const double total = EstValue(est, "見積総合計").toDouble();
+            const QString stage = EstValue(est, "処理区分");
+            QList<double> amounts;
+            double received = 0;
+            for (const QString &claim : Claims(est)) {
+                const double v = claim.section('/', -1).toDouble();
+                received += v;
+                if (v != 0)
+                    amounts << v;
+            }
+            std::sort(amounts.begin(), amounts.end());
+            const auto fail = [&](const QString &what, const QString &got, double want) {
+                out << QString("%1 %2: %3, claims %4").arg(est).arg(what, got).arg(want);
+            };
+            // The slots' amounts (columns prefix1..4 of every prefix) as the claims hold them.
+            const auto slotsAgree = [&](Recordset &rs, const QStringList &prefixes, const QString &what) {
+                QList<double> got;
+                for (const QString &p : prefixes)
+                    for (int n = 1; n <= 4; ++n)
+                        if (const double v = rs.Value(p + QString::number(n)).toDouble(); v != 0)
+                            got << v;
+                std::sort(got.begin(), got.end());
+                if (got != amounts)
+                    out << QString("%1 %2 slots differ from the claims").arg(est).arg(what);
+            };
+            const auto find = [](Recordset &rs, const QString &col, const QString &key) {
+                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                    if (rs.Value(col) == key)
+                        return true;
+                return false;
+            };
+            // The ledger lists every estimate with claims that its joins find (a customer and a
+            // chart).
+            if (find(ledger, "EstId", id)) {
+                if (ledger.Value("PayPrice").toDouble() != received)
+                    fail("ledger PayPrice", ledger.Value("PayPrice"), received);
+                slotsAgree(ledger, {"PayPrice"}, "ledger");
+                if (find(open, "EstId", id) != (total - received > 0))
+                    fail("ledger 残高あり", find(open, "EstId", id) ? "listed" : "not listed", received);
+            }
+            Recordset &list = stage == "99" ? uncollected : unpaid;
+            if (stage != "1" && find(list, "EstId", id)) {
+                if (list.Value("Utikin").toDouble() != received)
+                    fail("unpaid 内金", list.Value("Utikin"), received);
+                if (list.Value("EstBalance").toDouble() != total - received)
+                    fail("unpaid 残高", list.Value("EstBalance"), received);
+                slotsAgree(list, {"PayPrice"}, "unpaid");
+            }
+            if (stage == "1" && (find(unpaid, "EstId", id) || find(uncollected, "EstId", id)))
+                fail("unpaid list", "lists a paid estimate", received);
+            const bool listedPaid = find(paid, "EstId", id);
+            if (listedPaid != (stage == "1" && !EstValue(est, "入金完了日").isEmpty()))
+                fail("paid list", listedPaid ? "listed" : "not listed", received);
+            if (listedPaid) {
+                if (paid.Value("PayPrice").toDouble() != received)
+                    fail("paid PayPrice", paid.Value("PayPrice"), received);
+                slotsAgree(paid, {"PayPrice"}, "paid");
+            }
+            if (find(sales, "EstNo", no)) {
+                if (sales.Value("PPayPrice").toDouble() + sales.Value("MPayPrice").toDouble() != received)
+                    fail("sales paid", sales.Value("PPayPrice") + "+" + sales.Value("MPayPrice"), received);
+                if (sales.Value("DiffPrice").toDouble() != received - total)
+                    fail("sales DiffPrice", sales.Value("DiffPrice"), received);
+                slotsAgree(sales, {"PPayPrice", "MPayPrice"}, "sales");
+            }
+        }
+        return out.join(QLatin1Char('\n')).toStdString();
     }
 };

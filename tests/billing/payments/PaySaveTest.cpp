@@ -23,10 +23,10 @@ protected:
     int32_t m_editor = 0;
 };
 
-// Per ticked row: with a date claim 1's 領収金額 makes the estimate fully received, 処理区分 1 and
-// 入金完了日, the claims without 入金日 get the date and the others keep theirs; 未回収 without a
-// date 処理区分 99 and no 入金完了日; neither only clears 入金完了日; a row without a date records
-// no amount; 編集者No always. Unticked rows stay.
+// Per ticked row: with a date each claim receives its own 請求金額 (the estimate fully received),
+// 処理区分 1 and 入金完了日, the claims without 入金日 get the date and the others keep theirs;
+// 未回収 without a date 処理区分 99 and no 入金完了日; neither only clears 入金完了日; a row without
+// a date records no amount; 編集者No always. Unticked rows stay.
 TEST_F(PaySaveTest, TickedRowsAreStored)
 {
     Conn()->Execute("UPDATE [顧客見積請求] SET [入金日] = #2025/12/20# WHERE [見積ID] = '0000000007' AND [請求No] = 2");
@@ -42,10 +42,10 @@ TEST_F(PaySaveTest, TickedRowsAreStored)
         QStringList claims;
     };
     const Row rows[] = {
-        {7, true, false, "2026/04/10", "1", "2026/04/10", "7", {"2026/04/10/210500", "2025/12/20/"}},
+        {7, true, false, "2026/04/10", "1", "2026/04/10", "7", {"2026/04/10/189450", "2025/12/20/21050"}},
         {8, true, true, "", "99", "", "7", {"/"}},
         {9, true, false, "", "3", "", "7", {"/"}},
-        {5, true, false, "20260402", "1", "2026/04/02", "7", {"2026/04/02/143000", "2026/04/02/"}},
+        {5, true, false, "20260402", "1", "2026/04/02", "7", {"2026/04/02/128700", "2026/04/02/14300"}},
         {6, false, false, "2026/04/10", "2", "", "1", {"/"}},
     };
     for (const Row &r : rows) {
@@ -89,8 +89,8 @@ TEST_F(PaySaveTest, FailingRowLeavesTheDatabaseAsItWas)
     EXPECT_EQ(g->TextMatrix(RowOf(g, 5), P::ColProcKbn), "入金待");
 }
 
-// A bulk payment records exactly what makes an estimate fully received: claim 1 takes the total
-// less what the other claims already hold, never more; a 未回収 row changes no received amount.
+// A bulk payment records exactly what makes an estimate fully received: each open claim its own
+// open amount, never more in total; a 未回収 row changes no received amount.
 // The ledger, the unpaid and paid lists and the sales per ordering institution agree afterwards.
 TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
 {
@@ -111,7 +111,7 @@ TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
          false,
          {"128700", "14300"},
          143000},
-        {"two public payers", 7, "", false, {"210500", ""}, 210500},
+        {"two public payers", 7, "", false, {"189450", "21050"}, 210500},
         {"partial 内金 on claim 1",
          8,
          "UPDATE [顧客見積請求] SET [領収金額] = 10000 WHERE [見積ID] = '0000000008'",

@@ -196,7 +196,8 @@ TEST_F(ChildStoresTest, ClaimsAreNumberedByPosition)
 }
 
 // The payment date fills only the claims without one, of the one estimate; an empty date changes
-// nothing. The received amount goes to claim 1 alone, also over an amount already there.
+// nothing. A payment in full gives each open claim its own open amount and the difference to the
+// total to the lowest-numbered claim (claim 1 or not), taking nothing a claim already held.
 TEST_F(ChildStoresTest, PaymentUpdatesOfTheClaims)
 {
     asks().SaveData({Ask("E1", "", "1", "30000"), Ask("E1", "", "99", "5000"), Ask("E1", "", "10", "100")});
@@ -212,20 +213,58 @@ TEST_F(ChildStoresTest, PaymentUpdatesOfTheClaims)
 
     asks().UpdPayDate("E1", "");
     asks().UpdPayDate("E1", "2024/06/30");
-    asks().UpdPayDate2("E1", "35000");
-    asks().UpdPayDate2("E2", "");
-    asks().UpdPayDate2("E3", "999"); // no claim 1: nothing changes
-    EXPECT_EQ(State(), (QStringList{"E1|1|2020/04/01|35000", "E1|2|2024/06/30|-", "E1|3|2024/06/30|-",
-                                    "E2|1|2020/04/01|-", "E2|2|-|-", "E3|2|-|5"}));
+    asks().UpdPayDate2("E1", "35000"); // asks 35,100: claim 1 gives back 100
+    asks().UpdPayDate2("E2", "");      // a total of nothing: no claim gives back what it held
+    asks().UpdPayDate2("E3", "999");   // no claim 1: claim 2 takes it
+    EXPECT_EQ(State(), (QStringList{"E1|1|2020/04/01|29900", "E1|2|2024/06/30|5000", "E1|3|2024/06/30|100",
+                                    "E2|1|2020/04/01|111", "E2|2|-|-", "E3|2|-|999"}));
     EXPECT_FALSE(One("SELECT [更新日] FROM [顧客見積請求] WHERE [見積ID] = 'E1' AND [請求No] = 2").isEmpty());
 
-    // What the other claims already received stays theirs: claim 1 takes the rest of the total,
-    // and nothing when they hold it all or more.
     Exec("UPDATE [顧客見積請求] SET [領収金額] = 4000 WHERE [見積ID] = 'E1' AND [請求No] = 2");
     Exec("UPDATE [顧客見積請求] SET [領収金額] = 500.5 WHERE [見積ID] = 'E1' AND [請求No] = 3");
     Exec("UPDATE [顧客見積請求] SET [領収金額] = 9000 WHERE [見積ID] = 'E2' AND [請求No] = 2");
     asks().UpdPayDate2("E1", "35000");
     asks().UpdPayDate2("E2", "8000");
-    EXPECT_EQ(One("SELECT [領収金額] FROM [顧客見積請求] WHERE [見積ID] = 'E1' AND [請求No] = 1"), "30499.5");
-    EXPECT_EQ(One("SELECT [領収金額] FROM [顧客見積請求] WHERE [見積ID] = 'E2' AND [請求No] = 1"), "0");
+    EXPECT_EQ(Rows("SELECT [見積ID],[請求No],[領収金額] FROM [顧客見積請求] WHERE [見積ID] <> 'E3' "
+                   "ORDER BY [見積ID],[請求No]"),
+              (QStringList{"E1|1|29900", "E1|2|4599.5", "E1|3|500.5", "E2|1|111", "E2|2|9000"}));
+
+    // Taking a payment back puts both columns back as they were read.
+    QList<clsCsEstAsk> before;
+    asks().GetList(before, "[見積ID] = 'E3'", "[見積ID],[請求No]");
+    asks().UpdPayDate("E3", "2024/07/01");
+    asks().UpdPayDate2("E3", "2000");
+    asks().RestorePayments(before);
+    EXPECT_EQ(Rows("SELECT [請求No],Nz([入金日],'-'),[領収金額] FROM [顧客見積請求] WHERE [見積ID] = 'E3'"),
+              QStringList{"2|-|999"});
+}
+
+// The amounts of a payment in full, claim by claim (請求金額/領収金額 before, "" NULL).
+TEST(ReceivedInFull, EachClaimItsOwnShare)
+{
+    struct Case {
+        const char *what;
+        QStringList claims;
+        double total;
+        QList<double> paid;
+    };
+    const Case cases[] = {
+        {"claims ask the total", {"189450/", "21050/"}, 210500, {189450, 21050}},
+        {"a 内金 on claim 1", {"45800/10000"}, 45800, {45800}},
+        {"claims ask less: the first takes the rest", {"90000/5000", "5000/"}, 98450, {93450, 5000}},
+        {"claims ask more: the first gives back", {"100000/", "50000/"}, 140000, {90000, 50000}},
+        {"the first cannot give back all", {"10000/10000", "200000/"}, 150000, {10000, 140000}},
+        {"a claim holds more than it asks", {"100/120", "50/"}, 150, {120, 30}},
+        {"more than the total held: nothing taken", {"128700/", "14300/150000"}, 143000, {0, 150000}},
+        {"no claims", {}, 1000, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<clsCsEstAsk> asks;
+        for (const QString &claim : c.claims) {
+            asks << Ask("E", "", "1", claim.section('/', 0, 0));
+            asks.last().PayPrice = claim.section('/', 1);
+        }
+        EXPECT_EQ(clsCsEstAskManager::ReceivedInFull(asks, c.total), c.paid);
+    }
 }

@@ -1,0 +1,81 @@
+// What 反映 of the bulk payment list stores, apart from its grid: the ticked rows are checked
+// before anything is stored, then each row's payment is recorded. The store remembers what the
+// claims of each estimate held before a payment it stored, so that the row stored again without
+// a date (the payment cleared, 未回収) gets exactly that back; a stored payment it cannot take
+// back that way is refused, never left standing on an uncollected estimate.
+#pragma once
+
+#include "estimates/clsCsEstAsk.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class clsCsEstimate;
+
+class clsPayListStore {
+public:
+    // One ticked row of the list.
+    struct Row {
+        QString EstId;
+        QString EstNo;   // 見積番号, for the messages
+        QString PayDate; // "yyyy/mm/dd", empty for none
+        bool Uncollected = false;
+    };
+    // A paid row whose claims hold more than its 見積総合計 before the payment.
+    struct Excess {
+        QString EstNo;
+        double Received = 0;
+        double Total = 0;
+    };
+    // What the rows would store: the refusals (a line naming the 見積番号 each, and what to do
+    // once per kind) and the excesses to confirm.
+    struct Review {
+        QStringList Refusals;
+        QSet<QString> Advice;
+        QList<Excess> Excesses;
+        // The message of the refusals: their lines, then what to do.
+        QString RefusalText() const;
+    };
+
+    // Reads each row's estimate and claims as the store would find them. An estimate deleted
+    // since the search raises error 0x80040201 naming its 見積番号. Refused: a paid row of an
+    // estimate without claims; a row without a date whose estimate holds a stored payment this
+    // store cannot take back.
+    Review Check(const QList<Row> &rows) const;
+    // Stores the rows in order inside the caller's transaction: a payment this store stored
+    // before is taken back first (the claims as they were before it); a row with a date is then
+    // recorded as fully received (claims and estimate), one without a date gets its stage.
+    // progress(done) follows each row. What the store remembers changes only at Committed.
+    void Store(const QList<Row> &rows, const QString &editorNo, const std::function<void(qsizetype)> &progress = {});
+    // The caller's transaction committed: what Store remembered holds from now on.
+    void Committed();
+    // The caller's transaction was rolled back: what Store remembered is dropped.
+    void RolledBack();
+    // The lines of the refusals and the question, each naming the 見積番号, and what the clerk
+    // does about a refusal.
+    static QString NoClaimsText(const QString &estNo);
+    static QString CannotTakeBackText(const QString &estNo);
+    static QString ExcessText(const Excess &excess);
+    static const QString kNoClaimsAdvice;
+    static const QString kTakeBackAdvice;
+
+private:
+    // A payment stored by this list: the estimate's claims before and right after it.
+    struct Stored {
+        QList<clsCsEstAsk> Before;
+        QList<clsCsEstAsk> After;
+    };
+    // The estimate of a row (raising the error of a deleted one) and its claims in 請求No order.
+    static void Read(const Row &row, clsCsEstimate &est, QList<clsCsEstAsk> &claims);
+    // The payment this store stored for the estimate when its claims still hold what it left.
+    static const Stored *TakeBack(const QHash<QString, Stored> &stored, const QString &estId,
+                                  const QList<clsCsEstAsk> &claims);
+
+    QHash<QString, Stored> m_stored;
+    QHash<QString, Stored> m_pending;
+    bool m_inStore = false;
+};
