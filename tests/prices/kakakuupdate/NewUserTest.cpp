@@ -175,6 +175,10 @@ TEST_F(NewUserTest, FirstRevisionFromTheSamplesThenATemplateBuiltAndPrinted)
         for (const QString &name : Column(sql))
             EXPECT_TRUE(name.endsWith("（見本）")) << sql << " " << name.toStdString();
     dlg->close();
+    // The next revision starts in the folder picked here.
+    OpenDialog();
+    EXPECT_EQ(QDir(Ctl<ImText>("txtDir")->Text()), QDir(samples));
+    dlg->close();
 
     // A template of a short leg orthosis and a wheelchair, composed from the lists.
     auto f = std::make_unique<frmMsEstimate>();
