@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh          what the program needs to build and run (scripts/run.sh)
 #   scripts/install-deps.sh --test   that and what the tests, the format check and the
 #                                    benchmarks need (scripts/test.sh, CI)
+#   --list, --list-test              print the packages of either set, one a line, and install nothing
 set -euo pipefail
 
 # To build and run the program.
