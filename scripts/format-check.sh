@@ -3,7 +3,7 @@
 # of .clang-format; lists the files that are not and fails. With --fix, formats them in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v clang-format >/dev/null || { echo "clang-format is missing (scripts/install-deps.sh installs it)."; exit 1; }
+command -v clang-format >/dev/null || { echo "clang-format is missing (scripts/install-deps.sh --test installs it)."; exit 1; }
 mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 2>/dev/null ||
                      find src tests bench -name '*.cpp' -o -name '*.h')
 if [ "${1:-}" = "--fix" ]; then

@@ -1,24 +1,42 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
 # Safe to run again; needs root (or sudo) on Debian 12.
+#
+#   scripts/install-deps.sh          what the program needs to build and run (scripts/run.sh)
+#   scripts/install-deps.sh --test   that and what the tests, the format check and the
+#                                    benchmarks need (scripts/test.sh, CI)
+#   --list, --list-test              print the packages of either set, one a line, and install nothing
 set -euo pipefail
 
-PACKAGES=(
+# To build and run the program.
+RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev sqlite3
-  libgtest-dev libbenchmark-dev
+  libsqlite3-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  poppler-utils
+  # Qt's own Japanese texts for the standard dialogs, button boxes and context menus.
+  qt6-translations-l10n
+)
+# Only for the tests.
+TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev
+  # What another tool sees of the database; the fonts embedded in the PDFs.
+  sqlite3 poppler-utils
   # The format check of the sources.
   clang-format
   # The tests' private print system: a CUPS scheduler with a PDF printer queue.
   cups printer-driver-cups-pdf
   # The X server tests: a virtual X server, a small window manager, the XTEST input library.
   xvfb openbox libxcb-xtest0-dev
-  # Qt's own Japanese texts for the standard dialogs, button boxes and context menus.
-  qt6-translations-l10n
 )
+
+case "${1:-}" in
+  "") PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  --test) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  --list) printf '%s\n' "${RUN_PACKAGES[@]}"; exit 0 ;;
+  --list-test) printf '%s\n' "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"; exit 0 ;;
+  *) echo "usage: $0 [--test | --list | --list-test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

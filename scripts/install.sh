@@ -4,7 +4,8 @@
 #
 #   program folder  ${KELMORA_PROGRAM_DIR:-~/.local/lib/kelmora}: the executable, the empty
 #                   price-archive template, the sample files. Replaced by every install.
-#   launcher        ~/.local/bin/kelmora, and a menu entry in ~/.local/share/applications.
+#   launcher        ~/.local/bin/kelmora, and a menu entry in ~/.local/share/applications with
+#                   the program's icon (resources/icons/kelmora.svg, kept in the program folder).
 #   data folder     ${XDG_DATA_HOME:-~/.local/share}/Kelmora: the settings file Kelmora.ini and
 #                   the folders it names (data, log, backup, image, text, kakaku). Never
 #                   replaced: an existing settings file, database or archive stays as it is.
@@ -34,6 +35,7 @@ cp "$BUILT/kakaku/Kakaku_Org.mdb" "$PROGRAM_DIR/kakaku/Kakaku_Org.mdb"
 if [ -d "$BUILT/samples" ]; then
   cp -r "$BUILT/samples/." "$PROGRAM_DIR/samples/"
 fi
+cp "$ROOT/resources/icons/kelmora.svg" "$PROGRAM_DIR/kelmora.svg"
 
 # ---- data folder ----
 mkdir -p "$DATA_DIR"
@@ -106,7 +108,9 @@ Type=Application
 Name=Kelmora
 Comment=義肢装具の見積・請求・入金管理
 Exec="$PROGRAM_DIR/Kelmora"
+Icon=$PROGRAM_DIR/kelmora.svg
 Terminal=false
 Categories=Office;
+StartupWMClass=Kelmora
 EOF
 echo "install: program $PROGRAM_DIR/Kelmora, data $DATA_DIR"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, installs the program outside the checkout and starts it.
+# Installs what the program needs to build and run (the test packages come with scripts/test.sh),
+# builds the program, installs the program outside the checkout and starts it.
 # The workshop's data (settings file, database, logs, backups, images, texts, price archives)
 # lives in the user's data folder (~/.local/share/Kelmora), never in build/: see scripts/install.sh.
 set -euo pipefail

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing (the test packages too), builds, and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --test
 bash scripts/format-check.sh
+# A build folder that scripts/run.sh configured before GoogleTest was installed builds no tests:
+# configured again, it finds GoogleTest now.
+if [ -f build/CMakeCache.txt ]; then cmake -S . -B build >/dev/null; fi
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build

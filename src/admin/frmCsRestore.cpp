@@ -7,6 +7,7 @@
 #include "core/basSchemaUpgrade.h"
 #include "core/clsDbManager.h"
 #include "platform/db/DatabaseFile.h"
+#include "platform/os/TextFile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 
 using namespace BackupSet;
@@ -42,6 +44,29 @@ QStringList SettingsCopiesOf(const QString &folder, const QString &fileName)
             out << BuildPath(folder, name);
     }
     return out;
+}
+
+// The note beside a safety set that a restore made of the database it replaced: it marks the set
+// in the list and tells a clerk looking into the folder what the set is.
+const QString kBeforeRestore = QStringLiteral("リストア前");
+QString BeforeRestoreNote(const QString &folder, const QString &stamp)
+{
+    return BuildPath(folder, kPrefix + stamp + QStringLiteral("_") + kBeforeRestore + QStringLiteral(".txt"));
+}
+
+// The mark of a safety set's list entry, after its date.
+QString BeforeRestoreMark() { return QStringLiteral("　（") + kBeforeRestore + QStringLiteral("）"); }
+
+// Writes the note of a safety set (UTF-8, for people). The set is there without it: a note that
+// cannot be written only leaves the set unmarked.
+void WriteBeforeRestoreNote(const QString &note, const QString &restoredCopy)
+{
+    const QString text = kBeforeRestore + QStringLiteral("のデータベース\n") +
+                         SystemClock::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QStringLiteral("に ") +
+                         restoredCopy +
+                         QStringLiteral(" をリストアしたとき、置き換えたデータベースを同じ名前の .mdb ファイルに"
+                                        "保存しました。\n");
+    WriteFileWhole(note, text.toUtf8());
 }
 
 // Deletes the file (read-only or not: the folder decides); raises when it stays.
@@ -76,7 +101,13 @@ void frmCsRestore::BuildControls()
     lstBackupdata = new QListWidget(fraNoUsed);
     lstBackupdata->setObjectName(QStringLiteral("lstBackupdata"));
     lstBackupdata->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstBackupdata->setMinimumSize(TwipsToPx(3600), TwipsToPx(2400));
+    // Wide enough for the longest entry, a safety set's with its mark.
+    const int entry = lstBackupdata->fontMetrics().horizontalAdvance(StampText(QStringLiteral("20260101000000")) +
+                                                                     BeforeRestoreMark());
+    lstBackupdata->setMinimumSize(
+        std::max(TwipsToPx(3600), entry + 2 * lstBackupdata->frameWidth() +
+                                      lstBackupdata->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + TwipsToPx(240)),
+        TwipsToPx(2400));
     lblFixed[2] = new QLabel(fraNoUsed);
     lblFixed[2]->setObjectName(QStringLiteral("lblFixed"));
     lblFixed[2]->setProperty("Index", 2);
@@ -144,7 +175,10 @@ void frmCsRestore::RefreshBackupList()
         return a.stamp != b.stamp ? a.stamp > b.stamp : a.fileName < b.fileName;
     });
     for (const Entry &e : sets) {
-        auto *item = new QListWidgetItem(StampText(e.stamp), lstBackupdata);
+        QString text = StampText(e.stamp);
+        if (QFileInfo::exists(BeforeRestoreNote(folder, e.stamp)))
+            text += BeforeRestoreMark();
+        auto *item = new QListWidgetItem(text, lstBackupdata);
         item->setData(Qt::UserRole, e.fileName);
     }
     lblFixed[2]->setText(lstBackupdata->count() == 0 ? QStringLiteral("バックアップデータはありません")
@@ -202,6 +236,9 @@ void frmCsRestore::DeleteSet(const QString &folder, const QString &fileName)
     const QString dbCopy = BuildPath(folder, fileName);
     if (QFileInfo::exists(dbCopy))
         DeleteFile(dbCopy);
+    const QString note = BeforeRestoreNote(folder, GetBackupStamp(fileName));
+    if (QFileInfo::exists(note))
+        DeleteFile(note);
     RefreshBackupList();
 }
 
@@ -239,6 +276,7 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     }
     CopyDatabase(dbFile, safetyCopy);
     CopySettings(BuildPath(safetyFolder, FileName(stamp, QStringLiteral(".ini"))));
+    WriteBeforeRestoreNote(BeforeRestoreNote(safetyFolder, stamp), dbCopy);
 
     const int timeout = clsDbManager::ConnectionTimeout();
     if (!WithSessionClosed(

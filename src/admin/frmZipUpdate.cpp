@@ -107,7 +107,9 @@ void frmZipUpdate::Load()
     m_loaded = true;
     try {
         Source->Choose(DataSourceChooser::OptFolder);
-        txtDir->SetText(AppInfo::Path() + QStringLiteral("/Ziplist/"));
+        // The program folder's Ziplist folder; where there is none, the sample list that comes
+        // with the program.
+        Source->StartIn(AppInfo::Path() + QStringLiteral("/Ziplist/"), QStringLiteral("yubin"));
         Source->SetPickerPath(txtDir->Text());
     } catch (...) {
         ShowError();

@@ -12,6 +12,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelmora"));
+    // The desktop finds the menu entry (and its icon) of the window by this name.
+    QApplication::setDesktopFileName(QStringLiteral("kelmora"));
     // Every screen in the Japanese screen font; report previews and report errors through the
     // program's own modal and error paths.
     WidgetKit::InstallScreenFont();

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -79,10 +80,11 @@ QStringList QtFilters(const QString &filter)
     QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString text = parts[i];
+        const QString text = parts[i].trimmed();
         QString pattern = parts[i + 1];
         pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << (text + QStringLiteral(" (") + pattern + QStringLiteral(")"));
+        const QString named = QStringLiteral("(") + pattern + QStringLiteral(")");
+        out << (text.endsWith(named) ? text : text + QLatin1Char(' ') + named);
     }
     return out;
 }
@@ -166,10 +168,22 @@ int ShowModal(QDialog *dialog)
 namespace {
 QString KindOf(const FileDialogRequest &request) { return request.Kind.isEmpty() ? request.Title : request.Kind; }
 
-QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
+// The pattern of a filter in the Windows form ("text|pattern|..."), by index from 1.
+QString FilterPattern(const QString &filter, int index)
 {
+    return filter.split(QLatin1Char('|')).value(2 * (index - 1) + 1);
+}
+
+struct FileDialogAnswer {
+    QString Path;        // "" for a cancel
+    int FilterIndex = 1; // the filter chosen, from 1
+};
+
+FileDialogAnswer RunFileDialog(const FileDialogRequest &request, QWidget *parent)
+{
+    // A hook answers the path; the filter is the one the request chose.
     if (fileHook())
-        return fileHook()(request);
+        return {fileHook()(request), request.FilterIndex};
 
     QFileDialog dlg(parent ? parent : QApplication::activeWindow(), request.Title);
     dlg.setAcceptMode(request.DialogMode == FileDialogRequest::Save ? QFileDialog::AcceptSave
@@ -187,20 +201,53 @@ QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
     const QStringList filters = QtFilters(request.Filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
-        dlg.selectNameFilter(filters.value(request.FilterIndex - 1, filters.first()));
+        const QString chosen = filters.value(request.FilterIndex - 1, filters.first());
+        dlg.selectNameFilter(chosen);
+        // A name typed without an extension takes the chosen filter's inside the dialog, so
+        // that the dialog asks before replacing the file of that name.
+        if (request.DialogMode == FileDialogRequest::Save) {
+            dlg.setDefaultSuffix(FileDialogs::FilterSuffix(chosen));
+            QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString &filter) {
+                dlg.setDefaultSuffix(FileDialogs::FilterSuffix(filter));
+            });
+        }
     }
     dlg.setDirectory(FileDialogs::StartFolder(KindOf(request), request.Folder));
     if (!request.FileName.isEmpty())
         dlg.selectFile(request.FileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().first();
+        return {};
+    return {dlg.selectedFiles().first(), int(filters.indexOf(dlg.selectedNameFilter())) + 1};
+}
+
+// The save dialog's answer with the chosen filter's extension when the name was typed without
+// one. The dialog asked about replacing the name it was given; a file of the completed name is
+// asked about here, and a No opens the dialog again on that name.
+QString RunSaveDialog(const FileDialogRequest &request, QWidget *parent)
+{
+    FileDialogRequest again = request;
+    for (;;) {
+        const FileDialogAnswer answer = RunFileDialog(again, parent);
+        if (answer.Path.isEmpty())
+            return QString();
+        const QString path = FileDialogs::WithFilterSuffix(
+            answer.Path, FilterPattern(request.Filter, answer.FilterIndex > 0 ? answer.FilterIndex : 1));
+        if (path == answer.Path || !request.ConfirmOverwrite || !QFileInfo::exists(path))
+            return path;
+        if (MsgBox(FileDialogs::ReplaceQuestion(path), vbYesNo | vbExclamation | vbDefaultButton2) == vbYes)
+            return path;
+        const QFileInfo file(path);
+        again.Folder = file.absolutePath();
+        again.FileName = file.fileName();
+        again.FilterIndex = answer.FilterIndex;
+    }
 }
 } // namespace
 
 QString ShowFileDialog(const FileDialogRequest &request, QWidget *parent)
 {
-    const QString chosen = RunFileDialog(request, parent);
+    const QString chosen = request.DialogMode == FileDialogRequest::Save ? RunSaveDialog(request, parent)
+                                                                         : RunFileDialog(request, parent).Path;
     if (request.DialogMode == FileDialogRequest::Directory)
         FileDialogs::RememberFolder(KindOf(request), chosen);
     else

@@ -1,6 +1,7 @@
 #include "core/basPath.h"
 
 #include "platform/os/AppInfo.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QRegularExpression>
@@ -44,7 +45,7 @@ QString GetFullPath(const QString &path)
 {
     if (Trim(path).isEmpty())
         return QString();
-    const QString p = ToSlashes(path);
+    const QString p = ToSlashes(FileSystem::ExpandHome(path));
     if (HasDrivePart(p))
         return p;
     return BuildPath(ToSlashes(AppInfo::Path()), p);

@@ -14,6 +14,7 @@ bool HasDrivePart(const QString &path);
 // Joins a folder and a name with one separator (the platform's path joining).
 QString BuildPath(const QString &folder, const QString &name);
 
-// A path from the settings file made absolute: "" for a blank text, relative paths joined to the
-// program folder, absolute ones unchanged. Backslashes count as separators.
+// A path from the settings file or a folder box made absolute: "" for a blank text, a leading "~"
+// the user's home folder, relative paths joined to the program folder, absolute ones unchanged.
+// Backslashes count as separators.
 QString GetFullPath(const QString &path);

@@ -26,6 +26,7 @@
 #include "masters/clsInsManager.h"
 #include "masters/clsOrder.h"
 #include "masters/clsProducer.h"
+#include "platform/report/Report.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImValueBox.h"
@@ -55,6 +56,8 @@ double AmountOfCaption(const QLabel *label) { return Val(Format(label->text(), Q
 // or print, the notices between them, and the error that stops the run.
 void RunPrintSteps(const QList<CsPrintStep> &Steps, const CsPrintRecords &Records)
 {
+    // Without a printer the clerk hears it once, not once per document.
+    const Report::PrintRun run;
     for (const CsPrintStep &step : Steps) {
         switch (step.What) {
         case CsPrintStep::Kind::Print:

@@ -179,6 +179,9 @@ void frmKakakuUpdate::Load()
         SetWaitCursor(true);
         LoadFormPos(this);
         Source->Choose(OptRemovable);
+        // The folder of the folder option: the one last picked here, else the sample revision
+        // files that come with the program.
+        Source->StartIn(QString(), QStringLiteral("kakaku"));
         idtSelYear->SetDate(gSysDate);
         FillSavedYears();
         m_loaded = true;

@@ -4,6 +4,9 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
+#include "platform/os/AppInfo.h"
+#include "platform/os/FileDialogs.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
@@ -98,9 +101,11 @@ void DataSourceChooser::PickFolder()
         picker.SetPath(m_pickerPath.isEmpty() ? txtDir->Text() : m_pickerPath);
         picker.Load();
         if (picker.Loaded()) {
-            ShowModal(&picker);
+            const bool chosen = ShowModal(&picker) == QDialog::Accepted;
             // OK gives the chosen folder; Cancel the folder the picker was opened on.
             m_pickerPath = picker.Path();
+            if (chosen)
+                FileDialogs::RememberFolder(PickedKind(), m_pickerPath);
             txtDir->SetText(m_pickerPath);
         } else {
             picker.close();
@@ -123,9 +128,28 @@ QString DataSourceChooser::Folder(const QString &noFolderMessage) const
             ShowMsg(902, noFolderMessage);
             return QString();
         }
-        return txtDir->Text();
+        return FileSystem::ExpandHome(txtDir->Text());
     default: return QString();
     }
+}
+
+QString DataSourceChooser::PickedKind() const { return m_frame->window()->objectName() + QStringLiteral(".txtDir"); }
+
+QString DataSourceChooser::SampleFolder(const QString &name)
+{
+    return BuildPath(BuildPath(AppInfo::Path(), QStringLiteral("samples")), name);
+}
+
+void DataSourceChooser::StartIn(const QString &defaultFolder, const QString &sample)
+{
+    QString start = defaultFolder;
+    for (const QString &folder : {defaultFolder, FileDialogs::LastFolder(PickedKind()), SampleFolder(sample)}) {
+        if (!folder.isEmpty() && QFileInfo(FileSystem::ExpandHome(folder)).isDir()) {
+            start = folder;
+            break;
+        }
+    }
+    txtDir->SetText(start);
 }
 
 bool DataSourceChooser::IsUnreadablePlace(const QString &folder)

@@ -47,10 +47,17 @@ public:
     void SetDriveLookup(std::function<QString(int)> lookup) { m_driveByType = std::move(lookup); }
     // The folder picker starts from this folder (when empty: from the folder box's text).
     void SetPickerPath(const QString &path) { m_pickerPath = path; }
+    // Fills the folder box with the first of these that is a folder: the screen's own default
+    // (may be empty), the folder last picked on this screen, and the sample folder that comes
+    // with the program (the program folder's samples/<sample>), so that a new installation
+    // starts where its sample files are. When none is there, the default.
+    void StartIn(const QString &defaultFolder, const QString &sample);
+    // The program's sample folder of that name (samples/<name> in the program folder).
+    static QString SampleFolder(const QString &name);
 
     // The folder of the chosen drive or folder option: the drive found (empty when there is
-    // none) or the folder box's text; for a blank folder box message 902 with noFolderMessage
-    // and "". "" for every other option.
+    // none) or the folder box's text ("~" for the home folder); for a blank folder box message
+    // 902 with noFolderMessage and "". "" for every other option.
     QString Folder(const QString &noFolderMessage) const;
     // A place that is there but cannot be searched (a file, or a folder that cannot be read):
     // the medium is not set as it should be.
@@ -63,8 +70,11 @@ signals:
 private:
     // 「. . .」: the folder picker opens on the last folder chosen; its folder goes into the
     // folder box (after Cancel: the folder it was opened on) and the folder option is chosen.
-    // The current folder of the process stays where it was.
+    // The current folder of the process stays where it was. A folder chosen with OK is
+    // remembered for the screen.
     void PickFolder();
+    // The name under which the screen's last picked folder is kept.
+    QString PickedKind() const;
     void ApplyOption(int index);
 
     QGroupBox *m_frame = nullptr;

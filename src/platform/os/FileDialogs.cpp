@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 
 namespace FileDialogs {
@@ -76,6 +77,45 @@ void RememberFile(const QString &kind, const QString &chosenFile)
 {
     if (!chosenFile.isEmpty())
         RememberFolder(kind, QFileInfo(chosenFile).absolutePath());
+}
+
+QString FilterSuffix(const QString &filter)
+{
+    // A filter text names its patterns in its last parentheses.
+    QString patterns = filter;
+    const int open = filter.lastIndexOf(QLatin1Char('('));
+    const int close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open >= 0 && close > open)
+        patterns = filter.mid(open + 1, close - open - 1);
+    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
+    const QString first = patterns.split(separators, Qt::SkipEmptyParts).value(0);
+    static const QRegularExpression single(QStringLiteral("^\\*\\.([^.*?\\[\\]]+)$"));
+    const QRegularExpressionMatch m = single.match(first);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString WithFilterSuffix(const QString &path, const QString &filter)
+{
+    const QString suffix = FilterSuffix(filter);
+    if (path.isEmpty() || suffix.isEmpty())
+        return path;
+    QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        return path;
+    // A name ending in a dot has no extension yet: the dot is not doubled.
+    QString base = path;
+    while (name.endsWith(QLatin1Char('.'))) {
+        name.chop(1);
+        base.chop(1);
+    }
+    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return path;
+    return base + QLatin1Char('.') + suffix;
+}
+
+QString ReplaceQuestion(const QString &path)
+{
+    return QStringLiteral("%1 は既に存在します。\n置き換えますか？").arg(QFileInfo(path).fileName());
 }
 
 void SetFolderStore(std::function<QString(const QString &)> read,

@@ -22,6 +22,18 @@ void RememberFolder(const QString &kind, const QString &chosenFolder);
 // The folder remembered for the kind ("" when none).
 QString LastFolder(const QString &kind);
 
+// The extension a save dialog's filter gives a name typed without one: "csv" for "*.csv" or for
+// a filter text "ｶﾝﾏ区切り csvﾌｧｲﾙ (*.csv)" (of several patterns the first); "" for "*.*", "*"
+// and every pattern that names no single extension.
+QString FilterSuffix(const QString &filter);
+// The file a save dialog's answer names: the name as typed when it has an extension (or the
+// filter gives none), else the name with the filter's extension, so that the desktop opens the
+// file with the program for its kind.
+QString WithFilterSuffix(const QString &path, const QString &filter);
+
+// The question asked before a save replaces the file: "<name> は既に存在します。\n置き換えますか？".
+QString ReplaceQuestion(const QString &path);
+
 // Where the remembered folders are kept beyond the session: a reader (kind → folder, "" when
 // none) and a writer. Without them they last as long as the program runs.
 void SetFolderStore(std::function<QString(const QString &)> read,

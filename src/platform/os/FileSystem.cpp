@@ -42,6 +42,16 @@ const QString kJournal = QStringLiteral("-journal");
 
 } // namespace
 
+QString ExpandHome(const QString &path)
+{
+    const QString p = path.trimmed();
+    if (p == QLatin1String("~"))
+        return QDir::homePath();
+    if (p.startsWith(QLatin1String("~/")) || p.startsWith(QLatin1String("~\\")))
+        return QDir::homePath() + QLatin1Char('/') + p.mid(2);
+    return path;
+}
+
 bool TryLockRange(int fd, short type, qint64 start, qint64 len)
 {
     struct flock lk {};

@@ -11,6 +11,11 @@ namespace FileSystem {
 // せん。", "ファイル名が長すぎます。", ...). 0 gives the empty text.
 QString ErrorText(int err);
 
+// A path as a clerk types it into a folder box: a leading "~" (alone or before a separator)
+// stands for the user's home folder, as in a shell (blanks around such a path are dropped).
+// Every other text is returned as it is.
+QString ExpandHome(const QString &path);
+
 // Makes the folder and the folders above it that are missing. False with the errno of the step
 // that failed in *err.
 bool MakeFolders(const QString &folder, int *err);

@@ -33,6 +33,17 @@ std::function<void(const AppError &)> &ErrorHandler()
 
 const QString kSource = QStringLiteral("Report");
 
+// The print runs open (nested ones count as one) and the printing errors reported in them.
+struct PrintRunState {
+    int open = 0;
+    QStringList reported;
+};
+PrintRunState &PrintRuns()
+{
+    static PrintRunState state;
+    return state;
+}
+
 [[noreturn]] void NotFound(const QString &what)
 {
     AppError::Raise(ERR_ITEM_NOT_FOUND, QStringLiteral("%1 が見つかりません。").arg(what), kSource);
@@ -640,9 +651,22 @@ bool Report::PrintReport(bool showDialog)
         }
         return ReportRenderer::Print(*this, showDialog);
     } catch (const AppError &e) {
-        ReportError(e);
+        PrintRunState &runs = PrintRuns();
+        if (runs.open == 0 || !runs.reported.contains(e.Description())) {
+            if (runs.open > 0)
+                runs.reported << e.Description();
+            ReportError(e);
+        }
     }
     return false;
+}
+
+Report::PrintRun::PrintRun() { ++PrintRuns().open; }
+
+Report::PrintRun::~PrintRun()
+{
+    if (--PrintRuns().open == 0)
+        PrintRuns().reported.clear();
 }
 
 bool Report::SavePdf(const QString &path)

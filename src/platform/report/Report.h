@@ -165,6 +165,16 @@ public:
     // the layout's reported error or a cancelled dialog print nothing and answer false; errors
     // are reported through the error handler.
     bool PrintReport(bool showDialog = false);
+    // A print run of several documents printed one after another (the documents ticked on a
+    // screen): while an object lives, a printing error that every document of the run would meet
+    // again (no printer, a printer that is not there) is reported for the first document only.
+    class PrintRun {
+    public:
+        PrintRun();
+        ~PrintRun();
+        PrintRun(const PrintRun &) = delete;
+        PrintRun &operator=(const PrintRun &) = delete;
+    };
     // Writes every page to a PDF file (fonts embedded). False (and reported) on failure.
     bool SavePdf(const QString &path);
     // Closes the preview (when it is open).

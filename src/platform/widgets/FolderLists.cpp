@@ -2,6 +2,8 @@
 
 #include "WidgetKit.h"
 
+#include "platform/os/FileSystem.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -64,8 +66,9 @@ DirList::DirList(QWidget *parent) : QListWidget(parent)
             [this](QListWidgetItem *item) { SetPath(item->data(Qt::UserRole).toString()); });
 }
 
-bool DirList::SetPath(const QString &path)
+bool DirList::SetPath(const QString &typed)
 {
+    const QString path = FileSystem::ExpandHome(typed);
     QFileInfo fi(path);
     if (path.isEmpty() || !fi.exists() || !fi.isDir() || !fi.isReadable() || !QDir(path).isReadable())
         return false;
@@ -76,6 +79,15 @@ bool DirList::SetPath(const QString &path)
     if (changed)
         emit PathChanged(m_path);
     return true;
+}
+
+void DirList::SetShowHidden(bool show)
+{
+    if (show == m_showHidden)
+        return;
+    m_showHidden = show;
+    if (!m_path.isEmpty())
+        Fill();
 }
 
 QString DirList::ItemPath(int index) const
@@ -106,8 +118,10 @@ void DirList::Fill()
         ++depth;
     }
     QDir dir(m_path);
-    const QStringList subs =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable;
+    if (m_showHidden)
+        filters |= QDir::Hidden;
+    const QStringList subs = dir.entryList(filters, QDir::Name | QDir::IgnoreCase);
     for (const QString &s : subs) {
         auto *it = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + s, this);
         it->setData(Qt::UserRole, dir.absoluteFilePath(s));

@@ -1,7 +1,7 @@
 // Drive, folder and file lists for choosing a folder. On Linux a "drive" is a mounted
 // file system, named by its mount point. The folder list shows the open folder's chain
-// from its drive's top and the open folder's subfolders; a double-click (or Enter) opens
-// a folder. Highlighting a folder does not open it.
+// from its drive's top and the open folder's subfolders (hidden ones on request); a double-click
+// (or Enter) opens a folder. Highlighting a folder does not open it.
 #pragma once
 
 #include <QComboBox>
@@ -29,8 +29,13 @@ public:
     explicit DirList(QWidget *parent = nullptr);
     // The open folder.
     QString Path() const { return m_path; }
-    // Opens a folder; false (nothing changes) when it does not exist or cannot be read.
+    // Opens a folder ("~" stands for the home folder); false (nothing changes) when it does not
+    // exist or cannot be read.
     bool SetPath(const QString &path);
+    // Whether hidden folders (names starting with ".") are listed among the subfolders; the
+    // folders on the way down to the open folder are always shown.
+    void SetShowHidden(bool show);
+    bool ShowHidden() const { return m_showHidden; }
     // The folder of an item (the highlighted one with -1).
     QString ItemPath(int index = -1) const;
 
@@ -43,6 +48,7 @@ protected:
 private:
     void Fill();
     QString m_path;
+    bool m_showHidden = false;
 };
 
 class FileList : public QListWidget {

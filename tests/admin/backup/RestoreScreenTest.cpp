@@ -299,6 +299,40 @@ TEST_F(RestoreScreenTest, RestoreReplacesTheDataAfterASafetySet)
         (QStringList{QStringLiteral("テーブルメンテナンスの開始"), QStringLiteral("テーブルメンテナンスの終了")}));
 }
 
+// The set a restore made of the database it replaced is listed as such, with a note beside it
+// that tells a clerk looking into the folder what the set is; deleting the set deletes the note.
+TEST_F(RestoreScreenTest, TheSafetySetIsListedAsMadeBeforeARestore)
+{
+    const QString copy = InDefault(QStringLiteral("Kelmora20240501093015.mdb"));
+    MakeCopy(copy);
+    const QString safety = InDefault(QStringLiteral("Kelmora20260401093015.mdb"));
+    const QString note = InDefault(QStringLiteral("Kelmora20260401093015_リストア前.txt"));
+    {
+        auto f = Open();
+        Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
+        Msgs().ExpectBox(kRestoreQuestion);
+        Msgs().ExpectBox(QStringLiteral("リストアしました。\r\n") + copy +
+                         QStringLiteral("\r\nリストア前のデータベースは次のファイルに保存しました。\r\n") + safety);
+        f->cmdSearch[0]->click();
+        Msgs().Verify();
+    }
+    ASSERT_TRUE(QFileInfo::exists(note));
+    const QString said = QString::fromUtf8(Bytes(note));
+    EXPECT_TRUE(said.startsWith(QStringLiteral("リストア前のデータベース\n"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(copy)) << said.toStdString();
+
+    auto f = Open();
+    EXPECT_EQ(Entries(*f), (QStringList{QStringLiteral("2026年04月01日　09時30分15秒　（リストア前）"),
+                                        QStringLiteral("2024年05月01日　09時30分15秒")}));
+    Select(*f, QStringLiteral("2026年04月01日　09時30分15秒　（リストア前）"));
+    EXPECT_TRUE(f->grab().save(ArtifactPath(QStringLiteral("frmCsRestore_before_restore.png"))));
+    Msgs().ExpectBox(kDeleteQuestion);
+    f->cmdSearch[1]->click();
+    Msgs().Verify();
+    EXPECT_EQ(FilesIn(DefaultFolder()), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
+    EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2024年05月01日　09時30分15秒")});
+}
+
 // A backup or restore killed while it copied the database leaves its half-written copy and the
 // copy's journal in the backup folder. The next start sweeps them, and so does the next copy
 // into that folder; finished sets, a copy another process is still writing and files of others
@@ -324,7 +358,7 @@ TEST_F(RestoreScreenTest, WhatAKilledCopyLeftIsSweptAtTheNextStartAndTheNextCopy
     InitApp();
     EXPECT_EQ(FilesIn(DefaultFolder()), kept);
 
-    // the next restore: its safety set is the only new pair
+    // the next restore: its safety set (with its note) is all that is new
     leaveKilledCopies();
     auto f = Open();
     Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
@@ -334,7 +368,8 @@ TEST_F(RestoreScreenTest, WhatAKilledCopyLeftIsSweptAtTheNextStartAndTheNextCopy
                      InDefault(QStringLiteral("Kelmora20260401093015.mdb")));
     f->cmdSearch[0]->click();
     Msgs().Verify();
-    kept << QStringLiteral("Kelmora20260401093015.ini") << QStringLiteral("Kelmora20260401093015.mdb");
+    kept << QStringLiteral("Kelmora20260401093015.ini") << QStringLiteral("Kelmora20260401093015.mdb")
+         << QStringLiteral("Kelmora20260401093015_リストア前.txt");
     kept.sort();
     EXPECT_EQ(FilesIn(DefaultFolder()), kept);
 }

@@ -197,6 +197,8 @@ TEST_F(CommonSettingsTest, GetFullPathJoinsRelativePathsToTheProgramFolder)
     EXPECT_EQ(GetFullPath(QStringLiteral("/var/kelmora")), QStringLiteral("/var/kelmora"));
     EXPECT_EQ(GetFullPath(QStringLiteral("\\\\server\\share")), QStringLiteral("//server/share"));
     EXPECT_EQ(GetFullPath(QStringLiteral("C:\\data")), QStringLiteral("C:/data"));
+    // a folder box's "~" is the home folder
+    EXPECT_EQ(GetFullPath(QStringLiteral("~/バックアップ")), QDir::homePath() + QStringLiteral("/バックアップ"));
     EXPECT_EQ(GetFullPath(QStringLiteral("   ")), QString());
     EXPECT_EQ(GetFullPath(QString()), QString());
 }
@@ -259,6 +261,53 @@ TEST_F(CommonSettingsTest, CsvSaveDialogRemembersFolderAndFile)
     EXPECT_EQ(p.GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()),
               QStringLiteral("list.csv"));
     EXPECT_TRUE(Msgs().Shown().isEmpty());
+}
+
+// A name typed without an extension is saved under the chosen filter's (.csv), so that a
+// double-click opens it in a spreadsheet; a file of the completed name is asked about first, and
+// a No opens the dialog again on that name.
+TEST_F(CommonSettingsTest, CsvSaveDialogCompletesTheExtensionAndAsksBeforeReplacing)
+{
+    const QString folder = Folder().Path() + QStringLiteral("/out");
+    QDir().mkpath(folder);
+    QString fileName;
+    Msgs().ExpectFileDialog(folder + QStringLiteral("/一覧"));
+    EXPECT_TRUE(ShowCsvSaveDialog(fileName));
+    Msgs().Verify();
+    EXPECT_EQ(fileName, folder + QStringLiteral("/一覧.csv"));
+    EXPECT_EQ(clsProfile().GetValue(QStringLiteral("SaveFile"), QStringLiteral("EstCsvFile"), QString()),
+              QStringLiteral("一覧.csv"));
+
+    QFile existing(folder + QStringLiteral("/一覧.csv"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString question = QStringLiteral("一覧.csv は既に存在します。\n置き換えますか？");
+    Msgs().ExpectFileDialog(folder + QStringLiteral("/一覧"));
+    Msgs().ExpectBox(question, vbNo);
+    Msgs().ExpectFileDialog(QString(), [&](const FileDialogRequest &r) {
+        EXPECT_EQ(QDir(r.Folder), QDir(folder));
+        EXPECT_EQ(r.FileName, QStringLiteral("一覧.csv"));
+        EXPECT_EQ(r.FilterIndex, 3);
+    });
+    fileName.clear();
+    EXPECT_FALSE(ShowCsvSaveDialog(fileName));
+    Msgs().Verify();
+    EXPECT_TRUE(fileName.isEmpty());
+
+    Msgs().ExpectFileDialog(folder + QStringLiteral("/一覧"));
+    Msgs().ExpectBox(question, vbYes);
+    EXPECT_TRUE(ShowCsvSaveDialog(fileName));
+    Msgs().Verify();
+    EXPECT_EQ(fileName, folder + QStringLiteral("/一覧.csv"));
+    // The box is a warning whose default is No.
+    ASSERT_FALSE(Msgs().Shown().isEmpty());
+    EXPECT_EQ(Msgs().Shown().last().Style, vbYesNo | vbExclamation | vbDefaultButton2);
+
+    // A name with an extension is the clerk's choice, asked about by the dialog itself.
+    Msgs().ExpectFileDialog(folder + QStringLiteral("/一覧.txt"));
+    EXPECT_TRUE(ShowCsvSaveDialog(fileName));
+    Msgs().Verify();
+    EXPECT_EQ(fileName, folder + QStringLiteral("/一覧.txt"));
 }
 
 TEST_F(CommonSettingsTest, CsvSaveDialogReportsOtherFailures)

@@ -5,9 +5,14 @@
 #include "support/app/MessageExpectations.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -170,6 +175,53 @@ TEST(ModalHost, CancelledFileDialogRaisesWhenAsked)
         EXPECT_EQ(e.Number(), ERR_CANCEL);
     }
     SetFileDialogHook(prev);
+}
+
+// The real save dialog: each filter once in its own words, and a name typed without an extension
+// takes the extension of the filter chosen in the dialog (so that the dialog itself asks before
+// replacing that file).
+TEST(ModalHost, RealSaveDialogCompletesTheTypedName)
+{
+    QTemporaryDir dir;
+    FileDialogRequest r;
+    r.Title = QStringLiteral("名前を付けて保存");
+    r.Kind = QStringLiteral("ModalHostTest");
+    r.Folder = dir.path();
+    r.Filter = QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|ｶﾝﾏ区切り csvﾌｧｲﾙ (*.csv)|*.csv|");
+    r.FilterIndex = 3;
+    const struct {
+        QString choose; // the filter the clerk picks in the dialog, "" to keep the preset one
+        QString saved;
+    } cases[] = {
+        {QString(), QStringLiteral("一覧.csv")},
+        {QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ (*.txt)"), QStringLiteral("一覧.txt")},
+        {QStringLiteral("すべてのﾌｧｲﾙ (*.*)"), QStringLiteral("一覧")},
+    };
+    for (const auto &c : cases) {
+        QStringList filters;
+        QTimer::singleShot(0, [&]() {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dlg = qobject_cast<QFileDialog *>(w);
+                if (!dlg || !dlg->isVisible())
+                    continue;
+                filters = dlg->nameFilters();
+                if (!c.choose.isEmpty()) {
+                    // Chosen in the list of kinds, as the clerk does.
+                    auto *kinds = dlg->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                    const int index = kinds->findText(c.choose);
+                    kinds->setCurrentIndex(index);
+                    emit kinds->activated(index);
+                    emit kinds->textActivated(c.choose);
+                }
+                dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("一覧"));
+                static_cast<QDialog *>(dlg)->accept(); // the dialog's own accept, as its Save button
+            }
+        });
+        EXPECT_EQ(ShowFileDialog(r).toStdString(), QDir(dir.path()).filePath(c.saved).toStdString())
+            << c.choose.toStdString();
+        EXPECT_EQ(filters, (QStringList{QStringLiteral("すべてのﾌｧｲﾙ (*.*)"), QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ (*.txt)"),
+                                        QStringLiteral("ｶﾝﾏ区切り csvﾌｧｲﾙ (*.csv)")}));
+    }
 }
 
 // ---- the test helper itself ----

@@ -4,8 +4,10 @@
 // the stored sample estimate through the routines start-up registers (PDFs in build/artifacts).
 #include "estimates/editor/CsEstimateFixture.h"
 
+#include "core/basMain.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportRenderer.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
@@ -587,6 +589,26 @@ TEST_F(CsEstimatePrintTest, ATickedClaimWithoutAnAddresseeIsAskedAbout)
     f->cmdEtcPrt[0]->click();
     Msgs().Verify();
     EXPECT_EQ(Printed.size(), 1);
+}
+
+// 印刷 of several ticked documents on a printer that is not there: the clerk hears it once for
+// the run, not once for each document.
+TEST_F(CsEstimatePrintTest, AMissingPrinterIsReportedOncePerRun)
+{
+    const QString estId = StoreEstimate();
+    Report::SetErrorHandler([](const AppError &e) { ShowError(e); });
+    WriteIni(DefaultIniText() + "[Printer]\nDevice=存在しないプリンタ\n");
+    auto f = Open(1, estId);
+    f->tabCsEst->SetTab(F::TabPrint);
+    Tick(*f, 1, {F::PcEst, F::PcItm, F::PcAsk});
+    Tick(*f, 3, {F::PcEst});
+    Msgs().ExpectMsg(203, QString(), vbYes);
+    Msgs().ExpectMsg(901, ReportRenderer::MissingPrinterMessage(QStringLiteral("存在しないプリンタ"),
+                                                                ReportRenderer::PrinterNames()));
+    f->cmdEtcPrt[1]->click();
+    Msgs().Verify();
+    EXPECT_EQ(Msgs().Shown().size(), 2);
+    Report::SetErrorHandler(nullptr);
 }
 
 // The first billing row made the 労災 claim of 神奈川労働局.

@@ -2,6 +2,7 @@
 // (its picture goes to the artifacts), and each kind of dialog starts in the folder asked for,
 // else the one last used for its kind, else the user's home folder.
 #include "platform/os/FileDialogs.h"
+#include "platform/os/FileSystem.h"
 
 #include "support/TempProgramFolder.h"
 
@@ -88,3 +89,50 @@ TEST(FileDialogsTest, StartFolderPerKind)
 }
 
 } // namespace
+
+// A name typed into a save dialog without an extension takes the chosen filter's, so that a
+// double-click opens the file with the program for its kind; a name with one keeps it.
+TEST(FileDialogsTest, TypedNameTakesTheFiltersExtension)
+{
+    const struct {
+        const char *filter, *typed, *saved;
+    } cases[] = {
+        {"*.csv", "/tmp/一覧", "/tmp/一覧.csv"},
+        {"ｶﾝﾏ区切り csvﾌｧｲﾙ (*.csv)", "/tmp/一覧", "/tmp/一覧.csv"},
+        {"PDF (*.pdf)", "/tmp/見積書", "/tmp/見積書.pdf"},
+        {"*.csv", "/tmp/一覧.", "/tmp/一覧.csv"},                // a trailing dot is not doubled
+        {"*.csv", "/tmp/一覧.csv", "/tmp/一覧.csv"},             // named already
+        {"*.csv", "/tmp/一覧.txt", "/tmp/一覧.txt"},             // another extension is the clerk's choice
+        {"*.csv", "/tmp/data.v2/一覧", "/tmp/data.v2/一覧.csv"}, // a dot in the folder is no extension
+        {"*.txt;*.csv", "/tmp/一覧", "/tmp/一覧.txt"},           // of several patterns the first
+        {"すべてのﾌｧｲﾙ (*.*)", "/tmp/一覧", "/tmp/一覧"},
+        {"*", "/tmp/一覧", "/tmp/一覧"},
+        {"*.csv", "", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileDialogs::WithFilterSuffix(QString::fromUtf8(c.typed), QString::fromUtf8(c.filter)),
+                  QString::fromUtf8(c.saved))
+            << c.filter << " " << c.typed;
+    EXPECT_EQ(FileDialogs::ReplaceQuestion(QStringLiteral("/tmp/一覧.csv")),
+              QStringLiteral("一覧.csv は既に存在します。\n置き換えますか？"));
+}
+
+// A folder typed as a clerk types it: "~" is the home folder, as in a shell.
+TEST(FileDialogsTest, TypedFolderExpandsHome)
+{
+    const QString home = QDir::homePath();
+    const struct {
+        QString typed, path;
+    } cases[] = {
+        {"~", home},
+        {"~/.local/lib/kelmora/samples/kakaku", home + "/.local/lib/kelmora/samples/kakaku"},
+        {" ~/samples ", home + "/samples"},
+        {"~\\samples", home + "/samples"},
+        {"/srv/~/x", "/srv/~/x"},
+        {"~other/x", "~other/x"},
+        {"samples", "samples"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileSystem::ExpandHome(c.typed), c.path) << c.typed.toStdString();
+}

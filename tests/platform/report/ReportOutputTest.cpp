@@ -5,7 +5,12 @@
 #include "support/TempProgramFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
@@ -195,6 +200,51 @@ TEST_F(ReportOutput, PrintingWithoutAPrinterIsReported)
     EXPECT_FALSE(r.PrintReport(false));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], ReportRenderer::NoPrinterMessage());
+}
+
+// Several documents printed in one run (the ticked documents of a screen) meet the same missing
+// printer: the clerk hears it once per run, and again in the next run.
+TEST_F(ReportOutput, PrinterErrorIsReportedOncePerPrintRun)
+{
+    Report::SetPrintHook(nullptr);
+    auto printThree = [&] {
+        const Report::PrintRun run;
+        for (int i = 0; i < 3; ++i) {
+            DocReport r(DocRows(SomeRows()), 3);
+            r.Printer.DeviceName = QStringLiteral("存在しないプリンタ");
+            EXPECT_FALSE(r.PrintReport(false));
+        }
+    };
+    printThree();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("存在しないプリンタ")));
+    printThree();
+    EXPECT_EQ(errors.size(), 2);
+    // Outside a run every document says it.
+    DocReport lone(DocRows(SomeRows()), 3);
+    lone.Printer.DeviceName = QStringLiteral("存在しないプリンタ");
+    EXPECT_FALSE(lone.PrintReport(false));
+    EXPECT_EQ(errors.size(), 3);
+}
+
+// PDF保存 of the preview: a name typed without ".pdf" is saved as a PDF file under the name with it.
+TEST_F(ReportOutput, PdfSavedUnderATypedNameGetsItsExtension)
+{
+    QTemporaryDir dir;
+    DocReport r(DocRows(SomeRows()), 3);
+    ReportPreview preview(r);
+    QTimer::singleShot(0, [&]() {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dlg = qobject_cast<QFileDialog *>(w);
+            if (!dlg || !dlg->isVisible())
+                continue;
+            dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(dir.filePath(QStringLiteral("控え")));
+            static_cast<QDialog *>(dlg)->accept(); // the dialog's own accept, as its Save button
+        }
+    });
+    preview.ToolAction(ToolSavePdf)->trigger();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("控え.pdf")});
 }
 
 // Without a printer the clerk learns that the preview's PDF保存 works and how a printer is added;

@@ -3,9 +3,11 @@
 // picked with the folder picker, then a template composed from the lists, saved and printed.
 #include "KakakuUpdateDriving.h"
 
+#include "admin/frmZipUpdate.h"
 #include "core/ModalHost.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
+#include "platform/os/AppInfo.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/FolderLists.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -70,6 +73,71 @@ TEST_F(NewUserTest, SampleFilesAreMarkedRevisionFiles)
     }
 }
 
+// A fresh installation, its program folder as the install step lays it out with the sample
+// folders: the postal update and the price revision start in them, the folder picker opens there
+// (its file list shows the sample files), and a new user fills the dictionary and the price
+// tables without typing a path.
+TEST_F(NewUserTest, FreshInstallationStartsInTheSampleFolders)
+{
+    const QString samples = QDir::cleanPath(AppInfo::Path() + "/samples");
+    for (const char *kind : {"kakaku", "yubin"}) {
+        const QString from = QStringLiteral(KELMORA_SOURCE_DIR) + "/resources/samples/" + kind;
+        QDir().mkpath(samples + "/" + kind);
+        for (const QString &n : QDir(from).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(from + "/" + n, samples + "/" + kind + "/" + n)) << n.toStdString();
+    }
+    auto pickHere = [&](const QString &folder, const QString &file) {
+        Msgs().ExpectModal("frmSelDirectory", [=](QDialog *d) {
+            auto *picker = static_cast<frmSelDirectory *>(d);
+            EXPECT_EQ(picker->dirSelect->Path(), folder);
+            EXPECT_EQ(picker->filView->findItems(file, Qt::MatchExactly).size(), 1) << file.toStdString();
+            picker->show();
+            EXPECT_TRUE(
+                picker->grab().save(ArtifactPath("frmSelDirectory_samples_" + QFileInfo(folder).fileName() + ".png")));
+            picker->OKButton->click();
+            return d->result();
+        });
+    };
+
+    // The postal dictionary first.
+    const QString yubin = samples + "/yubin";
+    auto zip = std::make_unique<frmZipUpdate>();
+    zip->Load();
+    ASSERT_TRUE(zip->Loaded());
+    EXPECT_EQ(QDir::cleanPath(zip->txtDir->Text()), yubin);
+    pickHere(yubin, "KEN_ALL.CSV");
+    zip->cbShowFiler->click();
+    Msgs().ExpectMsg(902, "郵便番号辞書取込が完了しました。");
+    zip->cbZipData->click();
+    Msgs().Verify();
+    EXPECT_NE(One("SELECT COUNT(*) FROM [郵便番号簿]"), "0");
+    zip.reset();
+
+    // Then the prices: the folder option finds its folder box filled.
+    const QString kakaku = samples + "/kakaku";
+    OpenDialog();
+    EXPECT_EQ(QDir::cleanPath(Ctl<ImText>("txtDir")->Text()), kakaku);
+    Option(frmKakakuUpdate::OptFolder)->click();
+    EXPECT_TRUE(Ctl<ImText>("txtDir")->isEnabled());
+    pickHere(kakaku, "価格種目.csv");
+    Ctl<QPushButton>("cbShowFiler")->click();
+    EXPECT_TRUE(dlg->grab().save(ArtifactPath("frmKakakuUpdate_samples.png")));
+    Msgs().ExpectMsg(902, "価格改訂が完了しました。");
+    ClickKakaku();
+    Msgs().Verify();
+    EXPECT_EQ(Counts("lblItemCnt"), "39／39");
+    EXPECT_EQ(Counts("lblPartsCnt"), "60／60");
+
+    // The folder typed as a clerk types it, "~" for the home folder.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", AppInfo::Path().toLocal8Bit());
+    Msgs().ExpectMsg(902, "価格改訂が完了しました。");
+    Revise("~/samples/kakaku", "2027");
+    Msgs().Verify();
+    qputenv("HOME", home);
+    EXPECT_EQ(gPriceYear, "2027");
+}
+
 TEST_F(NewUserTest, FirstRevisionFromTheSamplesThenATemplateBuiltAndPrinted)
 {
     for (const char *t : {"価格種目", "価格基本", "価格加算", "価格要素", "価格部品"})
@@ -106,6 +174,10 @@ TEST_F(NewUserTest, FirstRevisionFromTheSamplesThenATemplateBuiltAndPrinted)
           "SELECT [原材料] FROM [価格要素]", "SELECT [名称] FROM [価格部品]"})
         for (const QString &name : Column(sql))
             EXPECT_TRUE(name.endsWith("（見本）")) << sql << " " << name.toStdString();
+    dlg->close();
+    // The next revision starts in the folder picked here.
+    OpenDialog();
+    EXPECT_EQ(QDir(Ctl<ImText>("txtDir")->Text()), QDir(samples));
     dlg->close();
 
     // A template of a short leg orthosis and a wheelchair, composed from the lists.

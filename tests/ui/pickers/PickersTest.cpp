@@ -6,6 +6,8 @@
 #include "ui/frmSelDirectory.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -147,6 +149,71 @@ TEST_F(PickersTest, FolderPickerCancelAndMissingStartFolder)
     EXPECT_EQ(f.dirSelect->Path(), QDir::cleanPath(QDir::homePath()));
     QTest::mouseClick(f.OKButton, Qt::LeftButton);
     EXPECT_EQ(f.Path(), QDir::toNativeSeparators(QDir::cleanPath(QDir::homePath())));
+}
+
+// The way to the installed samples for a new user: the home folder shows its hidden folders
+// (.local) once asked; a path typed into the 場所 box ("~" for the home folder) opens with Enter,
+// and a second Enter is the OK; a path that names no folder says so and changes nothing.
+TEST_F(PickersTest, FolderPickerShowsHiddenFoldersAndTakesATypedPath)
+{
+    QTemporaryDir home;
+    const QString samples = QDir::cleanPath(home.filePath(QStringLiteral(".local/lib/kelmora/samples/kakaku")));
+    QDir().mkpath(samples);
+    QDir(home.path()).mkpath(QStringLiteral("書類"));
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+
+    frmSelDirectory f;
+    f.SetPath(QStringLiteral("~"));
+    f.Load();
+    f.show();
+    EXPECT_EQ(f.dirSelect->Path(), QDir::cleanPath(home.path()));
+    EXPECT_EQ(f.txtPath->text(), QDir::cleanPath(home.path()));
+    auto listed = [&](const QString &name) {
+        for (int i = 0; i < f.dirSelect->count(); ++i)
+            if (f.dirSelect->item(i)->text().trimmed() == name)
+                return f.dirSelect->item(i);
+        return static_cast<QListWidgetItem *>(nullptr);
+    };
+    EXPECT_NE(listed(QStringLiteral("書類")), nullptr);
+    EXPECT_EQ(listed(QStringLiteral(".local")), nullptr);
+    QTest::mouseClick(f.chkHidden, Qt::LeftButton);
+    QListWidgetItem *local = listed(QStringLiteral(".local"));
+    ASSERT_NE(local, nullptr);
+    const QPoint at = f.dirSelect->visualItemRect(local).center();
+    QTest::mouseClick(f.dirSelect->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(f.dirSelect->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(f.dirSelect->Path(), QDir::cleanPath(home.filePath(QStringLiteral(".local"))));
+    EXPECT_TRUE(f.grab().save(ArtifactPath(QStringLiteral("frmSelDirectory_hidden.png"))));
+
+    // A path that names nothing: a message, the lists stay.
+    f.txtPath->setText(QStringLiteral("~/ありません"));
+    Msgs().ExpectBox(QStringLiteral("フォルダ ~/ありません を開けません。\n名前を確かめてください。"));
+    QTest::mouseClick(f.OKButton, Qt::LeftButton);
+    Msgs().Verify();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.dirSelect->Path(), QDir::cleanPath(home.filePath(QStringLiteral(".local"))));
+
+    // Typed, Enter opens it; Enter again is the OK.
+    f.txtPath->setFocus();
+    f.txtPath->setText(QStringLiteral("~/.local/lib/kelmora/samples/kakaku"));
+    QTest::keyClick(f.txtPath, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.dirSelect->Path(), samples);
+    EXPECT_EQ(f.txtPath->text(), samples);
+    QTest::keyClick(f.txtPath, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.Path(), samples);
+
+    // A typed path and OK at once.
+    frmSelDirectory g;
+    g.SetPath(samples);
+    g.Load();
+    g.show();
+    g.txtPath->setText(QStringLiteral("~/書類"));
+    QTest::mouseClick(g.OKButton, Qt::LeftButton);
+    EXPECT_EQ(g.Path(), QDir::cleanPath(home.filePath(QStringLiteral("書類"))));
+    qputenv("HOME", oldHome);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -197,10 +199,19 @@ void ReportPreview::SavePdfAs()
     QString name = m_report.DocumentName.isEmpty() ? QStringLiteral("report") : m_report.DocumentName;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     const QString kind = QStringLiteral("PDF保存");
-    const QString path = QFileDialog::getSaveFileName(
-        this, kind, QDir(FileDialogs::StartFolder(kind)).filePath(name + QStringLiteral(".pdf")),
-        QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
+    const QString filter = QStringLiteral("PDF (*.pdf)");
+    QFileDialog dlg(this, kind, QDir(FileDialogs::StartFolder(kind)).filePath(name + QStringLiteral(".pdf")), filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without ".pdf" gets it, and the dialog asks before replacing that file.
+    dlg.setDefaultSuffix(FileDialogs::FilterSuffix(filter));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    const QString typed = dlg.selectedFiles().first();
+    const QString path = FileDialogs::WithFilterSuffix(typed, filter);
+    // A desktop's own dialog may answer the name as typed: the completed one is asked about here.
+    if (path != typed && QFileInfo::exists(path) &&
+        QMessageBox::question(this, kind, FileDialogs::ReplaceQuestion(path), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
         return;
     FileDialogs::RememberFile(kind, path);
     m_report.SavePdf(path);
