@@ -296,8 +296,10 @@ TEST_F(StartupTest, MissingDatabaseIsReportedNotReplaced)
         QByteArray ini;
         std::function<void()> arrange;
         QString message;
+        const char *png = nullptr; // the message box, for people to look at
     } cases[] = {
-        {"an empty folder (a network folder not mounted)", DefaultIniText(), makeFolder, missing(notFound)},
+        {"an empty folder (a network folder not mounted)", DefaultIniText(), makeFolder, missing(notFound),
+         "Startup_MissingDatabase.png"},
         {"no folder", DefaultIniText(), [] {}, missing(notFound)},
         {"a settings file that served a first start", FirstStartIniText().replace("NewDatabase=1", "NewDatabase=0"),
          makeFolder, missing(notFound)},
@@ -305,7 +307,7 @@ TEST_F(StartupTest, MissingDatabaseIsReportedNotReplaced)
          [&] { Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), QByteArray()); },
          missing(QStringLiteral("は空のファイル (0 バイト) です。"))},
         {"a drive letter", FirstStartIniText().replace("Path=data\n", "Path=C:\\Kelmora\\data\n"), [] {},
-         windows(QStringLiteral("Path"), QStringLiteral("C:\\Kelmora\\data"))},
+         windows(QStringLiteral("Path"), QStringLiteral("C:\\Kelmora\\data")), "Startup_WindowsPath.png"},
         {"a drive letter with slashes", DefaultIniText().replace("Path=data\n", "Path=d:/Kelmora\n"), makeFolder,
          windows(QStringLiteral("Path"), QStringLiteral("d:/Kelmora"))},
         {"a network share", FirstStartIniText().replace("Path=data\n", "Path=\\\\server\\kelmora\n"), [] {},
@@ -325,6 +327,8 @@ TEST_F(StartupTest, MissingDatabaseIsReportedNotReplaced)
         EXPECT_EQ(MainWindow(), nullptr);
         EXPECT_FALSE(gDbManager.Exists());
         Msgs().Verify();
+        if (c.png)
+            Msgs().SaveLastPng(QString::fromUtf8(c.png));
         EXPECT_EQ(snapshot(), before);
         // the log says it too
         EXPECT_TRUE(LogMessages().contains(c.message + QStringLiteral(" (clsDbManager)")) ||
