@@ -48,10 +48,16 @@ INI=$DATA_DIR/Kelmora.ini
 if [ ! -f "$INI" ]; then
   BASE=$ROOT/resources/Kelmora.ini
   OLD=$BUILT/Kelmora.ini
+  # A new settings file has not served a start yet: its first start may make the database
+  # (NewDatabase=1, which the program sets to 0 once a database is open). Without it a missing
+  # database stops the start instead of being replaced by an empty one. Settings carried over
+  # from the build folder keep what they say: they have served starts already.
+  FRESH=1
   # A workshop that ran the program from the build folder before keeps its settings and data:
   # they are copied (never moved, never over a file already there) into the data folder.
   if [ -f "$OLD" ]; then
     BASE=$OLD
+    FRESH=0
     for d in data log backup image text; do
       if [ -d "$BUILT/$d" ]; then cp -rn "$BUILT/$d/." "$DATA_DIR/$d/"; fi
     done
@@ -62,7 +68,7 @@ if [ ! -f "$INI" ]; then
   fi
   # Relative folders of the standard keys become full paths under the data folder; the price
   # archives and the backups get keys of their own when the file has none.
-  awk -v data="$DATA_DIR" '
+  awk -v data="$DATA_DIR" -v fresh="$FRESH" '
     function flush_missing() {
       if (section == "kakaku" && !kakaku_path) { print "Path=" data "/kakaku"; kakaku_path = 1 }
     }
@@ -70,7 +76,15 @@ if [ ! -f "$INI" ]; then
       flush_missing()
       section = tolower($0); gsub(/^[ \t]*\[|\].*$/, "", section)
       if (section == "backup") backup = 1
-      print; next
+      print
+      if (section == "db" && fresh) {
+        print "; NewDatabase=1: no database has been opened with this file yet, so the first start makes"
+        print "; the database when it is missing and then writes 0. Any later start reports a missing"
+        print "; database instead. Write 1 again only to start a new, empty database on purpose."
+        print "NewDatabase=1"
+        fresh = 0
+      }
+      next
     }
     {
       line = $0; sub(/\r$/, "", line)

@@ -26,6 +26,20 @@ QString &Override()
     AppError::RaiseApp(QStringLiteral("データベース '%1' を作成できません。%2").arg(path, why), kSource);
 }
 
+// A missing or empty database on a start that may not make one: said with the settings that
+// named it, and nothing is made.
+[[noreturn]] void RefuseMissing(const DatabaseInstaller::Target &target, bool empty)
+{
+    AppError::RaiseApp(
+        (empty ? QStringLiteral("データベース '%1' は空のファイル (0 バイト) です。")
+               : QStringLiteral("データベース '%1' が見つかりません。"))
+                .arg(target.Path) +
+            target.Origin +
+            QStringLiteral("フォルダ (ネットワークのフォルダなど) がつながっているか、データベースが移されていないかを"
+                           "確かめてください。新しいデータベースは作成していません。"),
+        kSource);
+}
+
 qint64 PageCount(Connection &conn)
 {
     Recordset rs = conn.OpenRecordset(QStringLiteral("PRAGMA page_count"));
@@ -140,18 +154,28 @@ void CreateDatabase(const QString &path)
         CannotCreate(path, FileSystem::ErrorText(temp.Error()));
 }
 
-bool EnsureDatabase(const QString &path)
+bool EnsureDatabase(const Target &target)
 {
-    FileSystem::OwnTempFile::RemoveAbandoned(path);
-    if (QFileInfo::exists(path))
+    FileSystem::OwnTempFile::RemoveAbandoned(target.Path);
+    const QFileInfo file(target.Path);
+    const bool empty = file.isFile() && file.size() == 0;
+    if (file.exists() && !empty)
         return false;
-    CreateDatabase(path);
+    if (!target.MayCreate)
+        RefuseMissing(target, empty);
+    if (empty)
+        return false;
+    CreateDatabase(target.Path);
     return true;
 }
 
-void CheckOpened(Connection &conn, const QString &path)
+void CheckOpened(Connection &conn, const Target &target)
 {
+    const QString &path = target.Path;
     if (PageCount(conn) == 0) {
+        // (Emptied after EnsureDatabase looked, or an empty file on a first start.)
+        if (!target.MayCreate)
+            RefuseMissing(target, true);
         Install(conn, path);
         return;
     }

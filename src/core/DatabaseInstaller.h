@@ -1,6 +1,9 @@
-// The database file named in the settings file, made ready for the program: created from the
-// installed database script (Qt resource ":/db/Kelmora.sql") when it is missing, installed in
-// place when it is empty, refused when it is some other program's database.
+// The database file named in the settings file, made ready for the program: on a first start
+// (no database opened with the settings file yet) created from the installed database script (Qt
+// resource ":/db/Kelmora.sql") when it is missing, installed in place when it is empty; on any
+// other start a missing or empty file is refused, never replaced by a new database, since that is
+// what an unmounted network folder or a moved database looks like. A file that is some other
+// program's database is refused.
 //
 // A new file appears atomically: the script runs into a temporary file of the program's own in
 // the same folder (".Kelmora.mdb.XXXXXX"), which is then renamed into place. A start that was
@@ -14,20 +17,29 @@ class Connection;
 
 namespace DatabaseInstaller {
 
-// Before the database at path is opened: removes the temporary files a killed creation left
-// beside it and creates the database (and its folder) when it is missing. Returns true when a
-// new file was made.
-bool EnsureDatabase(const QString &path);
+// The database file a start opens.
+struct Target {
+    QString Path;   // its full path
+    QString Origin; // the settings that name it, as the refusal of a missing file says it
+    // A first start: a missing (or empty) file is a new database to make.
+    bool MayCreate = false;
+};
+
+// Before the database is opened: removes the temporary files a killed creation left beside it.
+// A file that is missing or empty (0 bytes) is made on a first start (the folder too; an empty
+// file gets its tables in CheckOpened) and refused otherwise, naming the file and its Origin.
+// Returns true when a new file was made.
+bool EnsureDatabase(const Target &target);
 
 // Creates a new database file at path from the script; path must not exist.
 void CreateDatabase(const QString &path);
 
-// After the database at path was opened on conn: an empty file (0 bytes, as another tool or an
-// interrupted copy may leave it) gets the program's tables from the script; a database without
-// the program's tables is refused and left exactly as it is; indexes an earlier version built
-// on the program's own SQL functions are built again as the script has them, so every SQLite
-// tool can read and write the file.
-void CheckOpened(Connection &conn, const QString &path);
+// After the database was opened on conn: an empty file (0 bytes, as another tool or an
+// interrupted copy may leave it) gets the program's tables from the script on a first start and
+// is refused otherwise; a database without the program's tables is refused and left exactly as
+// it is; indexes an earlier version built on the program's own SQL functions are built again as
+// the script has them, so every SQLite tool can read and write the file.
+void CheckOpened(Connection &conn, const Target &target);
 
 // The installed script's text ("" when the resource is missing).
 QString InstalledScript();

@@ -371,7 +371,8 @@ void SaveBackupPath(const QString &folder)
 {
     const QString full = GetFullPath(folder);
     clsProfile profile;
-    if (full.compare(GetDefBackupPath(), Qt::CaseInsensitive) == 0)
+    // Letter case counts: on this system "Backup" and "backup" are two folders.
+    if (full == GetDefBackupPath())
         profile.DeleteSection(QStringLiteral("Backup"));
     else
         profile.SaveValue(QStringLiteral("Backup"), QStringLiteral("Path"), full);

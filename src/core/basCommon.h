@@ -70,7 +70,7 @@ QString GetDBFilePath();
 QString GetDefBackupPath();
 // Backup/Path made absolute, or the default folder (created when missing).
 QString GetBackupPath();
-// Remembers the backup folder; the default folder removes the Backup section.
+// Remembers the backup folder; the default folder (letter case counting) removes the Backup section.
 void SaveBackupPath(const QString &folder);
 
 // The SQL trace: every statement a data-access class runs is handed here; it reaches the daily

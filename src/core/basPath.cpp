@@ -24,6 +24,12 @@ bool HasDrivePart(const QString &path)
     return (!path.isEmpty() && IsSeparator(path[0])) || drive.match(path).hasMatch();
 }
 
+bool IsWindowsOnlyPath(const QString &path)
+{
+    static const QRegularExpression windows(QStringLiteral("^\\s*([A-Za-z]:|\\\\\\\\)"));
+    return windows.match(path).hasMatch();
+}
+
 QString BuildPath(const QString &folder, const QString &name)
 {
     if (folder.isEmpty())

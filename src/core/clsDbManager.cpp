@@ -2,6 +2,9 @@
 
 #include "core/DatabaseInstaller.h"
 #include "core/basCommon.h"
+#include "core/basMain.h"
+#include "core/basPath.h"
+#include "core/clsLogger.h"
 #include "core/clsProfile.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
@@ -52,30 +55,63 @@ std::unique_ptr<::Connection> clsDbManager::NewConnection(const QString &dataSou
     return conn;
 }
 
+namespace {
+
+const QString kSource = QStringLiteral("clsDbManager");
+
+// The database the settings file names, checked before anything touches the file: an empty,
+// garbled or incomplete settings file names no database, and a place only Windows knows (a
+// drive letter, a network share) would otherwise become a folder of that name here.
+DatabaseInstaller::Target DatabaseTarget()
+{
+    const QString db = QStringLiteral("DB");
+    clsProfile profile;
+    const QString folder = profile.GetValue(db, QStringLiteral("Path"), QString());
+    const QString name = profile.GetValue(db, QStringLiteral("Database"), QString());
+    if (Trim(name).isEmpty())
+        AppError::RaiseApp(
+            QStringLiteral("設定ファイル '%1' の [DB] にデータベースのファイル名 (Database) がありません。")
+                .arg(profile.Path()),
+            kSource);
+    for (const auto &[key, value] : {std::pair{QStringLiteral("Path"), folder}, {QStringLiteral("Database"), name}}) {
+        if (IsWindowsOnlyPath(value))
+            AppError::RaiseApp(
+                QStringLiteral("設定ファイル '%1' の [DB] にある %2 の値 '%3' は Windows のパスのようです "
+                               "(ドライブ名とネットワーク共有名は使えません)。データベースのある"
+                               "このコンピュータのフォルダを Path に、ファイル名を Database に"
+                               "書いてください。")
+                    .arg(profile.Path(), key, value),
+                kSource);
+    }
+    DatabaseInstaller::Target target;
+    target.Path = GetDBFilePath();
+    target.Origin =
+        QStringLiteral("設定ファイル '%1' の [DB] にある Path ('%2') と Database ('%3') が指すファイルです。")
+            .arg(profile.Path(), folder, name);
+    target.MayCreate = Trim(profile.GetValue(db, clsDbManager::NewDatabaseKey(), QString())) == QLatin1String("1");
+    return target;
+}
+
+} // namespace
+
 void clsDbManager::DBOpen()
 {
-    {
-        // An empty, garbled or incomplete settings file names no database: say so, rather than
-        // failing later on an empty path.
-        clsProfile profile;
-        if (Trim(profile.GetValue(QStringLiteral("DB"), QStringLiteral("Database"), QString())).isEmpty())
-            AppError::RaiseApp(
-                QStringLiteral("設定ファイル '%1' の [DB] にデータベースのファイル名 (Database) がありません。")
-                    .arg(profile.Path()),
-                QStringLiteral("clsDbManager"));
-    }
-    const QString path = GetDBFilePath();
+    const DatabaseInstaller::Target target = DatabaseTarget();
     int32_t timeout = 5;
-    m_conn = NewConnection(path, timeout);
-    DatabaseInstaller::EnsureDatabase(path);
-    m_conn->Open(path, timeout);
+    m_conn = NewConnection(target.Path, timeout);
+    if (DatabaseInstaller::EnsureDatabase(target) && gLogger)
+        gLogger->WriteLog(QStringLiteral("データベース作成：") + target.Path);
+    m_conn->Open(target.Path, timeout);
     try {
-        DatabaseInstaller::CheckOpened(*m_conn, path);
+        DatabaseInstaller::CheckOpened(*m_conn, target);
     } catch (...) {
         // A file that is not the program's database is left alone from here on.
         m_conn->Close();
         throw;
     }
+    // A database has been opened with these settings: from now on a missing one is reported.
+    if (target.MayCreate)
+        clsProfile().SaveValue(QStringLiteral("DB"), NewDatabaseKey(), QStringLiteral("0"));
 }
 
 void clsDbManager::DBClose()

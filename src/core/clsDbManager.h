@@ -14,11 +14,16 @@ public:
     clsDbManager(const clsDbManager &) = delete;
     clsDbManager &operator=(const clsDbManager &) = delete;
 
-    // Builds a new connection from the settings file and opens it, creating the database file
-    // from the installed script when it does not exist yet (or is empty). Raises on failure,
-    // naming the settings file or the database file and what is wrong; the new (closed)
-    // connection object stays kept then.
+    // Builds a new connection from the settings file and opens it. On a first start (the key
+    // NewDatabaseKey() of section DB is 1) a database file that does not exist yet (or is empty)
+    // is made from the installed script, and once a database is open the key is set to 0; on
+    // any other start a missing or empty file is refused, as is a [DB] Path or Database that
+    // names a place on Windows. Raises on failure, naming the settings file or the database file
+    // and what is wrong; the new (closed) connection object stays kept then.
     void DBOpen();
+    // The key of section DB that the install step sets to 1 in a settings file it writes: no
+    // database has been opened with that file yet, so a missing one is new, not lost.
+    static QString NewDatabaseKey() { return QStringLiteral("NewDatabase"); }
     // Closes and drops the kept connection. Never fails.
     void DBClose();
     // The kept connection, shared by reference; nullptr before DBOpen and after DBClose.

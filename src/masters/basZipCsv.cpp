@@ -12,22 +12,58 @@ namespace {
 constexpr int kFields = 15;
 constexpr int kZip = 2, kPref = 6, kCity = 7, kTown = 8;
 
+// The longest line a list can hold, in bytes. The postal service cuts a town over several lines
+// once it passes 38 characters (its reading 76), so a real line stays under 300 bytes; a longer
+// one is refused before anything is made of it.
+constexpr qsizetype kMaxLineBytes = 1024;
+
 [[noreturn]] void BadLine(qsizetype line)
 {
     AppError::RaiseApp(
         QStringLiteral("郵便番号ファイルの %1 行目が全国版郵便番号データの形式ではありません。").arg(line));
 }
 
+// Every line of the file's bytes, before any is converted: a line longer than any of the list's
+// or a control character (no field of the list holds one, and a NUL would cut a name short in
+// the dictionary) refuses the file, naming the line. Lines end as Parse ends them: CR LF, or a
+// lone CR or LF; no CP932 character holds one of those bytes, nor any other control byte.
+void CheckLines(const QByteArray &cp932)
+{
+    qsizetype line = 1, start = 0;
+    const qsizetype n = cp932.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(cp932.at(i));
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < n && cp932.at(i + 1) == '\n')
+                ++i;
+            ++line;
+            start = i + 1;
+            continue;
+        }
+        if (i - start >= kMaxLineBytes)
+            AppError::RaiseApp(QStringLiteral("郵便番号ファイルの %1 行目が長すぎます (%2 バイトを超えています)。"
+                                              "全国版郵便番号データの形式ではありません。")
+                                   .arg(line)
+                                   .arg(kMaxLineBytes));
+        if (c < 0x20 || c == 0x7F)
+            AppError::RaiseApp(QStringLiteral("郵便番号ファイルの %1 行目に制御文字 (0x%2) があります。"
+                                              "全国版郵便番号データの形式ではありません。")
+                                   .arg(line)
+                                   .arg(QString::number(c, 16).toUpper().rightJustified(2, u'0')));
+    }
+}
+
 // The fields of one line: separated by commas, a field in double quotes may hold commas and
-// doubled quotes.
+// doubled quotes. Splitting stops at the field after the list's last: that many already make
+// the line wrong.
 QStringList SplitLine(QStringView line)
 {
     QStringList fields;
-    fields.reserve(kFields);
+    fields.reserve(kFields + 1);
     QString cur;
     qsizetype i = 0;
     const qsizetype n = line.size();
-    while (true) {
+    while (fields.size() <= kFields) {
         cur.clear();
         if (i < n && line[i] == u'"') {
             // A quoted field: runs up to the closing quote, a doubled quote standing for one.
@@ -103,6 +139,7 @@ QString TownOf(const QString &town)
 
 QList<clsZip> Parse(const QByteArray &cp932)
 {
+    CheckLines(cp932);
     QList<clsZip> out;
     QSet<QString> seen;
     // No CP932 character holds a CR or LF byte: the whole file is converted at once and cut into

@@ -22,8 +22,9 @@ namespace ZipCsv {
 inline QString FileName() { return QStringLiteral("KEN_ALL.CSV"); }
 
 // The rows of the file's bytes, in the file's order. A line that is not of the list's form (not
-// CP932, another number of fields, a code that is not seven digits) raises error 0x80040201
-// naming its line number; a list without a row raises too.
+// CP932, another number of fields, a code that is not seven digits, a control character, longer
+// than any line of the list) raises error 0x80040201 naming its line number; a list without a
+// row raises too. An over-long line is refused before any line is converted or split.
 QList<clsZip> Parse(const QByteArray &cp932);
 
 // The town as the dictionary keeps it (the rules above), of a whole town text.

@@ -93,7 +93,12 @@ QString ExportText(const QString &field, ExportForm form)
             if (breaksCells(c))
                 c = QLatin1Char(' ');
     }
-    if (!text.isEmpty() && QStringView(u"=+-@").contains(std::as_const(text).front()) && !IsExportNumber(text))
+    // A spreadsheet skips blanks, TABs and line breaks before a formula as readily as it reads
+    // one at the start.
+    qsizetype start = 0;
+    while (start < text.size() && QStringView(u" \t\r\n").contains(text.at(start)))
+        ++start;
+    if (start < text.size() && QStringView(u"=+-@").contains(text.at(start)) && !IsExportNumber(text.mid(start)))
         text.prepend(QLatin1Char('\''));
     return text;
 }

@@ -6,8 +6,9 @@
 //
 // Every text field goes through ExportText on its way, in these files and in the tab-separated
 // text of the clipboard: a text a spreadsheet would take for a formula (one that starts with "=",
-// "+", "-" or "@" and is not a number) is written after a "'", so opening the file never runs
-// what a customer's name holds. Numbers and dates are written as they are.
+// "+", "-" or "@", also after leading blanks, TABs or line breaks, and is not a number) is written
+// after a "'", so opening the file never runs what a customer's name holds. Numbers and dates are
+// written as they are.
 //
 // A character CP932 cannot hold is written as "?": the writer counts them and notes the records
 // that lost them (by 見積番号), and the message that reports the written file says so

@@ -32,6 +32,9 @@ for want in "Path=$DATA/data" "Database=Kelmora.mdb" "Path=$DATA/log" "Path=$DAT
   grep -qxF "$want" "$INI" || fail "settings file lacks $want"
 done
 [ "$(grep -c '^\[Kakaku\]' "$INI")" = 1 ] || fail "[Kakaku] twice"
+# A new settings file lets its first start make the database, in section DB.
+[ "$(awk '/^\[/ { s = tolower($0) } /^NewDatabase=/ { print s "" $0 }' "$INI")" = "[db]NewDatabase=1" ] \
+  || fail "the new settings file does not mark a first start in [DB]"
 for d in data log backup image text kakaku; do [ -d "$DATA/$d" ] || fail "no $d folder"; done
 
 # The workshop works: a database, its own settings, a price archive.
@@ -65,6 +68,7 @@ DATA=$HOME/.local/share/Kelmora
 [ "$(cat "$DATA/kakaku/2025.mdb")" = "old prices" ] || fail "the old archive was not carried over"
 grep -qxF "SYSDATE=2026/04/01" "$DATA/Kelmora.ini" || fail "the old settings were not carried over"
 grep -qxF "Path=$DATA/data" "$DATA/Kelmora.ini" || fail "the carried settings still name the build folder"
+! grep -q '^NewDatabase' "$DATA/Kelmora.ini" || fail "carried settings, which served starts already, mark a first start"
 [ "$(cat "$T/old/bin/data/Kelmora.mdb")" = "old rows" ] || fail "the old database was touched"
 
 # XDG_DATA_HOME names the data folder.

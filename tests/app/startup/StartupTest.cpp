@@ -8,6 +8,7 @@
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "core/clsLogger.h"
+#include "core/clsProfile.h"
 #include "core/clsSysSettingManager.h"
 #include "platform/db/Connection.h"
 #include "platform/os/SingleInstance.h"
@@ -20,6 +21,7 @@
 #include "support/app/StoreChecks.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMainWindow>
 #include <functional>
@@ -33,8 +35,11 @@ QStringList StartLinesFor(const QString &programFolder)
             QStringLiteral("Version:2.2.6")};
 }
 
+// A program folder as the install step leaves it: the settings file of a first start, no
+// database yet.
 class StartupTest : public AppFolderFixture {
 protected:
+    QByteArray IniText() const override { return FirstStartIniText(); }
     QStringList StartLines() { return StartLinesFor(Folder().Path()); }
     QString PriceYearInDatabase()
     {
@@ -166,7 +171,7 @@ TEST_F(StartupTest, EachStartFailureNamesTheFileAndWhatIsWrong)
          [&] { Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), QByteArray(4096, 'x')); },
          QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。").arg(DbPath())},
         {"over-long database name",
-         [&] { WriteIni(DefaultIniText().replace("Database=Kelmora.mdb", "Database=" + longName)); },
+         [&] { WriteIni(FirstStartIniText().replace("Database=Kelmora.mdb", "Database=" + longName)); },
          QStringLiteral("データベース '%1' を作成できません。ファイル名が長すぎます。").arg(longPath)},
         {"database folder is a file", [&] { Folder().WriteFile(QStringLiteral("data"), "a file"); },
          QStringLiteral(
@@ -177,7 +182,7 @@ TEST_F(StartupTest, EachStartFailureNamesTheFileAndWhatIsWrong)
         SCOPED_TRACE(c.what);
         QDir(folder).removeRecursively();
         QFile::remove(folder);
-        WriteIni(DefaultIniText());
+        WriteIni(FirstStartIniText());
         c.arrange();
         const QByteArray before =
             QFile::exists(DbPath()) ? Folder().ReadFile(QStringLiteral("data/Kelmora.mdb")) : QByteArray();
@@ -244,6 +249,144 @@ TEST_F(StartupTest, EmptyDatabaseFileIsInstalled)
     EXPECT_EQ(gPriceYear, PriceYearInDatabase());
 }
 
+// Once the settings file has served a start, a database that is not there is reported, never
+// replaced by a new empty one: that is what an unmounted network folder, a moved database or a
+// settings file brought from Windows look like. The start ends with message 901 naming the file
+// and the settings that gave it, and nothing in the program folder changes.
+TEST_F(StartupTest, MissingDatabaseIsReportedNotReplaced)
+{
+    // A Windows path taken as a relative one would become folders under the current one.
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(Folder().Path());
+    const QString folder = QFileInfo(DbPath()).absolutePath();
+    const auto missing = [&](const QString &what) {
+        return QStringLiteral("データベース '%1' %2設定ファイル '%3' の [DB] にある Path ('data') と Database "
+                              "('Kelmora.mdb') が指すファイルです。フォルダ (ネットワークのフォルダなど) がつながって"
+                              "いるか、データベースが移されていないかを確かめてください。新しいデータベースは作成して"
+                              "いません。")
+            .arg(DbPath(), what, IniPath());
+    };
+    const QString notFound = QStringLiteral("が見つかりません。");
+    const auto windows = [&](const QString &key, const QString &value) {
+        return QStringLiteral(
+                   "設定ファイル '%1' の [DB] にある %2 の値 '%3' は Windows のパスのようです (ドライブ名と"
+                   "ネットワーク共有名は使えません)。データベースのあるこのコンピュータのフォルダを Path に、"
+                   "ファイル名を Database に書いてください。")
+            .arg(IniPath(), key, value);
+    };
+    const auto makeFolder = [&] { QDir().mkpath(folder); };
+    // Every file and folder under the program folder but the log, with its content.
+    const auto snapshot = [&] {
+        QStringList out;
+        QDirIterator it(Folder().Path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.startsWith(LogFolder()))
+                continue;
+            QFile f(path);
+            out << path + (f.open(QIODevice::ReadOnly) ? QStringLiteral(":") + QString::fromUtf8(f.readAll().toHex())
+                                                       : QString());
+        }
+        out.sort();
+        return out;
+    };
+    const struct {
+        const char *what;
+        QByteArray ini;
+        std::function<void()> arrange;
+        QString message;
+        const char *png = nullptr; // the message box, for people to look at
+    } cases[] = {
+        {"an empty folder (a network folder not mounted)", DefaultIniText(), makeFolder, missing(notFound),
+         "Startup_MissingDatabase.png"},
+        {"no folder", DefaultIniText(), [] {}, missing(notFound)},
+        {"a settings file that served a first start", FirstStartIniText().replace("NewDatabase=1", "NewDatabase=0"),
+         makeFolder, missing(notFound)},
+        {"an empty file", DefaultIniText(),
+         [&] { Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), QByteArray()); },
+         missing(QStringLiteral("は空のファイル (0 バイト) です。"))},
+        {"a drive letter", FirstStartIniText().replace("Path=data\n", "Path=C:\\Kelmora\\data\n"), [] {},
+         windows(QStringLiteral("Path"), QStringLiteral("C:\\Kelmora\\data")), "Startup_WindowsPath.png"},
+        {"a drive letter with slashes", DefaultIniText().replace("Path=data\n", "Path=d:/Kelmora\n"), makeFolder,
+         windows(QStringLiteral("Path"), QStringLiteral("d:/Kelmora"))},
+        {"a network share", FirstStartIniText().replace("Path=data\n", "Path=\\\\server\\kelmora\n"), [] {},
+         windows(QStringLiteral("Path"), QStringLiteral("\\\\server\\kelmora"))},
+        {"a drive letter in the file name",
+         FirstStartIniText().replace("Database=Kelmora.mdb", "Database=C:\\Kelmora.mdb"), makeFolder,
+         windows(QStringLiteral("Database"), QStringLiteral("C:\\Kelmora.mdb"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        WriteIni(c.ini);
+        c.arrange();
+        const QStringList before = snapshot();
+        Msgs().ExpectMsg(901, c.message);
+        EXPECT_EQ(Main(), kExitStartFailed);
+        EXPECT_EQ(MainWindow(), nullptr);
+        EXPECT_FALSE(gDbManager.Exists());
+        Msgs().Verify();
+        if (c.png)
+            Msgs().SaveLastPng(QString::fromUtf8(c.png));
+        EXPECT_EQ(snapshot(), before);
+        // the log says it too
+        EXPECT_TRUE(LogMessages().contains(c.message + QStringLiteral(" (clsDbManager)")) ||
+                    LogMessages().contains(c.message + QStringLiteral(" (DatabaseInstaller)")));
+    }
+    // InitApp itself raises it (as after a backup or a restore)
+    WriteIni(DefaultIniText());
+    EXPECT_EQ(RaisedError([] { InitApp(); }).Description(), missing(notFound));
+    EndApp();
+    QDir::setCurrent(oldCwd);
+}
+
+// The first start after the install step makes the database and notes in the settings file that
+// it has served; a later start without the database is refused. NewDatabase=1 written again
+// starts a new database on purpose. A first start that finds a database (carried over from an
+// earlier installation) opens it as it is.
+TEST_F(StartupTest, OnlyAFirstStartMakesTheDatabase)
+{
+    const auto marker = [] {
+        return clsProfile().GetValue(QStringLiteral("DB"), QStringLiteral("NewDatabase"), QStringLiteral("?"));
+    };
+    EXPECT_EQ(marker(), QStringLiteral("1"));
+    EXPECT_EQ(Main(), 0);
+    EXPECT_TRUE(QFile::exists(DbPath()));
+    EXPECT_EQ(marker(), QStringLiteral("0"));
+    EXPECT_TRUE(LogMessages().contains(QStringLiteral("データベース作成：") + DbPath()));
+    CloseMainWindow();
+
+    QFile::remove(DbPath());
+    Msgs().ExpectMsg(901);
+    EXPECT_EQ(Main(), kExitStartFailed);
+    EXPECT_FALSE(QFile::exists(DbPath()));
+    Msgs().Verify();
+
+    clsProfile().SaveValue(QStringLiteral("DB"), QStringLiteral("NewDatabase"), QStringLiteral("1"));
+    EXPECT_EQ(Main(), 0);
+    EXPECT_TRUE(QFile::exists(DbPath()));
+    EXPECT_EQ(marker(), QStringLiteral("0"));
+    CloseMainWindow();
+
+    {
+        Connection c;
+        c.Open(DbPath());
+        c.Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '2030' WHERE [No] = 20"));
+    }
+    clsProfile().SaveValue(QStringLiteral("DB"), QStringLiteral("NewDatabase"), QStringLiteral("1"));
+    EXPECT_EQ(Main(), 0);
+    EXPECT_EQ(gPriceYear, QStringLiteral("2030"));
+    EXPECT_EQ(marker(), QStringLiteral("0"));
+    CloseMainWindow();
+
+    // A backslash in a relative path is a separator: the folder data/sub of the program folder.
+    WriteIni(FirstStartIniText().replace("Path=data\n", "Path=data\\sub\n"));
+    EXPECT_EQ(Main(), 0);
+    EXPECT_TRUE(QFileInfo(Folder().FilePath(QStringLiteral("data/sub/Kelmora.mdb"))).size() > 0);
+    CloseMainWindow();
+}
+
 // A start that was killed while it made the database leaves its temporary file; the next start
 // removes it (and its journal), but never one another start is still filling.
 TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
@@ -271,6 +414,7 @@ TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
 // the main window stores its position on closing.
 TEST_F(StartupTest, ClosingTheWindowKeepsTheOtherLinesOfTheSettingsFile)
 {
+    CopyInstalledDatabase();
     const QByteArray original = DefaultIniText() + "; " + ToCp932(QStringLiteral("振込先は経理に確認")) +
                                 "\r\n"
                                 "[PayBank]\n"
@@ -305,7 +449,7 @@ TEST_F(StartupTest, IndexesOnTheProgramsOwnFunctionsAreRebuilt)
 
 TEST_F(StartupTest, BadLogRetentionStillStartsAndLogs)
 {
-    WriteIni(DefaultIniText().replace("SaveDays=60", "SaveDays=abc"));
+    WriteIni(FirstStartIniText().replace("SaveDays=60", "SaveDays=abc"));
     EXPECT_EQ(Main(), 0);
     ASSERT_NE(MainWindow(), nullptr);
     const QStringList log = LogMessages();
@@ -364,7 +508,7 @@ TEST_F(StartupTest, ErrorReportLogsDescriptionAndSource)
 
 TEST_F(StartupTest, ConnectionStringFromTheSettings)
 {
-    WriteIni(DefaultIniText().replace("UserId=Admin\n", "").replace("PassWd=\n", "PassWd=pw\n"));
+    WriteIni(FirstStartIniText().replace("UserId=Admin\n", "").replace("PassWd=\n", "PassWd=pw\n"));
     clsDbManager db;
     db.DBOpen();
     ASSERT_NE(db.Connection(), nullptr);
@@ -422,14 +566,15 @@ TEST_F(StartupTest, ConnectionTimeoutThatIsNoNumberNamesItself)
 
 TEST_F(StartupTest, FailingScriptLeavesNoDatabaseFile)
 {
+    const DatabaseInstaller::Target target{DbPath(), QString(), true};
     DatabaseInstaller::SetScriptOverride(QStringLiteral("CREATE TABLE [ok] (a INTEGER); CREATE TABLE broken ("));
-    EXPECT_THROW(DatabaseInstaller::EnsureDatabase(DbPath()), AppError);
+    EXPECT_THROW(DatabaseInstaller::EnsureDatabase(target), AppError);
     DatabaseInstaller::SetScriptOverride(QString());
     EXPECT_TRUE(QDir(QFileInfo(DbPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // an existing file is never replaced
     Folder().WriteFile(QStringLiteral("data/Kelmora.mdb"), QByteArray("mine"));
-    EXPECT_FALSE(DatabaseInstaller::EnsureDatabase(DbPath()));
+    EXPECT_FALSE(DatabaseInstaller::EnsureDatabase(target));
     EXPECT_EQ(Folder().ReadFile(QStringLiteral("data/Kelmora.mdb")), QByteArray("mine"));
 }
 

@@ -220,9 +220,17 @@ TEST_F(CommonSettingsTest, DatabaseAndBackupPaths)
     EXPECT_EQ(GetBackupPath(), root + QStringLiteral("/bk2"));
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/bk2")));
 
-    // the default folder, in another letter case, removes the whole section
+    // a folder that differs from the default only in letter case is another folder: it is kept
+    for (const QString &other : {QStringLiteral("/Backup"), QStringLiteral("/BACKUP")}) {
+        SaveBackupPath(root + other);
+        EXPECT_EQ(clsProfile().GetValue(QStringLiteral("Backup"), QStringLiteral("Path"), QStringLiteral("?")),
+                  root + other);
+        EXPECT_EQ(GetBackupPath(), root + other);
+    }
+
+    // the default folder itself removes the whole section
     clsProfile().SaveValue(QStringLiteral("Backup"), QStringLiteral("Other"), QStringLiteral("x"));
-    SaveBackupPath(root + QStringLiteral("/BACKUP"));
+    SaveBackupPath(QStringLiteral("backup"));
     EXPECT_EQ(clsProfile().GetValue(QStringLiteral("Backup"), QStringLiteral("Other"), QStringLiteral("gone")),
               QStringLiteral("gone"));
     EXPECT_EQ(GetBackupPath(), root + QStringLiteral("/backup"));

@@ -353,9 +353,21 @@ TEST_F(ZipTest, AFaultyNationalListLeavesTheDictionaryAsItWas)
     broken.replace(ToCp932(QStringLiteral("北三条西")), QByteArray("\x81\x20", 2));
     Folder().WriteFile("list/broken.csv", good + ListLine("0600002", "北海道", "札幌市中央区", "北二条西") + broken);
     Folder().WriteFile("list/empty.csv", "\r\n");
+    // A line of a megabyte of commas is refused at once, before it is split into fields.
+    Folder().WriteFile("list/long.csv", good + QByteArray(1 << 20, ',') + "\r\n" + good);
+    // No field of the list holds a control character: a NUL would cut the town short.
+    Folder().WriteFile("list/nul.csv", good + ListLine("0600002", "北海道", "札幌市中央区", "北二条西")
+                                                  .replace(ToCp932(QStringLiteral("二条")), QByteArray("\x00", 1)));
+    Folder().WriteFile("list/tab.csv", good + good + ListLine("0600002", "北海道", "札幌市\t中央区", "北二条西"));
     const struct {
         const char *file, *text;
     } cases[] = {
+        {"list/long.csv", "郵便番号ファイルの 2 行目が長すぎます (1024 バイトを超えています)。"
+                          "全国版郵便番号データの形式ではありません。"},
+        {"list/nul.csv",
+         "郵便番号ファイルの 2 行目に制御文字 (0x00) があります。全国版郵便番号データの形式ではありません。"},
+        {"list/tab.csv",
+         "郵便番号ファイルの 3 行目に制御文字 (0x09) があります。全国版郵便番号データの形式ではありません。"},
         {"list/short.csv", "郵便番号ファイルの 3 行目が全国版郵便番号データの形式ではありません。"},
         {"list/code.csv", "郵便番号ファイルの 2 行目が全国版郵便番号データの形式ではありません。"},
         {"list/broken.csv", "郵便番号ファイルの 3 行目が全国版郵便番号データの形式ではありません。"},
@@ -374,6 +386,34 @@ TEST_F(ZipTest, AFaultyNationalListLeavesTheDictionaryAsItWas)
         }
         Conn()->CommitTrans();
         EXPECT_EQ(Snapshot("郵便番号簿"), before);
+    }
+}
+
+// The longest line the reader takes is far above any line of the real list: a line of exactly
+// that length is read, one byte more is refused with its line number.
+TEST_F(ZipTest, NationalListLinesUpToTheLimitAreRead)
+{
+    const QByteArray good = ListLine("0600001", "北海道", "札幌市中央区", "北一条西");
+    for (const qsizetype length : {qsizetype(1024), qsizetype(1025)}) {
+        SCOPED_TRACE(length);
+        QByteArray line = ListLine("0600002", "北海道", "札幌市中央区", "北二条西");
+        // The town grows by half-width letters until the line (without its CR LF) has the length.
+        const qsizetype pad = length - (line.size() - 2);
+        line.insert(line.indexOf(ToCp932(QStringLiteral("北二条西"))), QByteArray(pad, 'A'));
+        ASSERT_EQ(line.size() - 2, length);
+        if (length == 1024) {
+            const QList<clsZip> rows = ZipCsv::Parse(good + line + good);
+            ASSERT_EQ(rows.size(), 2);
+            EXPECT_EQ(rows.at(1).TownNm, QString(pad, u'A') + QStringLiteral("北二条西"));
+        } else {
+            try {
+                ZipCsv::Parse(good + line + good);
+                ADD_FAILURE() << "no error";
+            } catch (const AppError &e) {
+                EXPECT_TRUE(e.Description().startsWith(QStringLiteral("郵便番号ファイルの 2 行目が長すぎます")))
+                    << e.Description().toStdString();
+            }
+        }
     }
 }
 

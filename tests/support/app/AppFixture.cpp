@@ -47,6 +47,11 @@ QByteArray AppFolderFixture::DefaultIniText(const QString &sysDate)
         .toUtf8();
 }
 
+QByteArray AppFolderFixture::FirstStartIniText()
+{
+    return DefaultIniText().replace("Database=Kelmora.mdb\n", "Database=Kelmora.mdb\nNewDatabase=1\n");
+}
+
 void AppFolderFixture::SetUp()
 {
     m_folder = std::make_unique<TempProgramFolder>();

@@ -1,7 +1,8 @@
 // GoogleTest fixtures of the whole application.
 //
 // AppFolderFixture: a temporary program folder with a settings file Kelmora.ini (database
-// data/Kelmora.mdb, log folder log, SaveDays 60, SYSDATE 2026/04/01), a computer clock fixed at
+// data/Kelmora.mdb, log folder log, SaveDays 60, SYSDATE 2026/04/01; not a first start, so a
+// missing database is refused unless FirstStartIniText is written), a computer clock fixed at
 // 2026/04/01 09:00:00 that moves on one second per reading (so rows stamped one after another
 // keep their order), a single-instance lock of the test's own, and every message box, modal
 // screen and file dialog answered through Msgs(), and EndApp/InitApp installed as the database
@@ -31,6 +32,9 @@ protected:
     // The settings file written at SetUp; override to change it.
     virtual QByteArray IniText() const { return DefaultIniText(); }
     static QByteArray DefaultIniText(const QString &sysDate = QStringLiteral("2026/04/01"));
+    // DefaultIniText as the install step writes it for a first start: NewDatabase=1 in [DB], so
+    // that a start makes the database when it is missing.
+    static QByteArray FirstStartIniText();
     // The fixed clock's start.
     static QDateTime ClockStart() { return QDateTime(QDate(2026, 4, 1), QTime(9, 0, 0)); }
 
