@@ -9,7 +9,6 @@
 #include "ui/basControlUtil.h"
 
 #include <QComboBox>
-#include <initializer_list>
 
 namespace {
 
@@ -65,12 +64,8 @@ void TakeHandPrice(const LinePage &page, int row, const AmountCols &c)
                      typed.isEmpty() ? QString() : UnitOfAmount(Val(typed), RTrim(g->TextMatrix(row, page.QtyCol))));
 }
 
-// The line follows the tables again: no unit price of its own.
-void DropHandUnits(FlexGrid *g, int row, std::initializer_list<int> handCols)
-{
-    for (int c : handCols)
-        g->SetTextMatrix(row, c, QString());
-}
+// The line follows the tables again: no unit price of its own (in column handCol).
+void DropHandUnit(FlexGrid *g, int row, int handCol) { g->SetTextMatrix(row, handCol, QString()); }
 
 // A typed 数量 or 価格 is taken in as the number it shows the moment its cell is left; text that
 // is no number is refused there (the cell gets startText back).
@@ -246,7 +241,7 @@ void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &price
         return;
     if (col == EgSel || col == EgMakeElmt || col == EgMaterials)
         for (const ElementPrice &p : prices)
-            DropHandUnits(g, row, {p.HandCol});
+            DropHandUnit(g, row, p.HandCol);
     switch (col) {
     case EgSel:
         if (v.isEmpty()) {
@@ -359,7 +354,7 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
             g->SetTextMatrix(row, PgSuryo, QStringLiteral("1"));
     };
     if (col == PgSel || col == PgPartsNm || col == PgForm || col == PgPartsCd)
-        DropHandUnits(g, row, {PgHand});
+        DropHandUnit(g, row, PgHand);
     switch (col) {
     case PgSel:
         if (v.isEmpty()) {
