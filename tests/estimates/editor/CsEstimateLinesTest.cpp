@@ -306,14 +306,12 @@ TEST_F(CsEstimateLinesTest, HandPriceSurvivesEveryQuantity)
         // The tables' line: 数量 × ﾏｽﾀ価格 until a price is typed for it.
         {2, F::McSuryo, "2", {"2", "20000", "40000"}},
         {2, F::McPrice, "36,000", {"2", "20000", "36000"}},
-        {2, F::McSuryo, "0", {"2", "20000", "36000"}},
+        {2, F::McSuryo, "0", {"0", "20000", "0"}},
         {2, F::McSuryo, "3", {"3", "20000", "54000"}},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE((QString::number(s.row) + ":" + s.typed).toStdString());
         ASSERT_TRUE(ScreenDriving::TypeInCell(mk, s.row, s.col, s.typed));
-        if (s.typed == "0" && s.row == 2)
-            continue; // only the way through 0
         EXPECT_EQ(RowTexts(mk, s.row, F::McSuryo, F::McPrice), s.line);
     }
     ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 1, F::McSuryo, "0"));
