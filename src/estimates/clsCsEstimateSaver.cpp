@@ -45,6 +45,24 @@ void NumberLines(QList<Line> &lines, const QString &estId)
     NumberLinesWithinItems(lines, &Line::EstItemNo);
 }
 
+// The claims' received amounts above the estimate's total (見積総合計) are stored only when the
+// user confirms them (a refund may be due); the question names the excess, No preselected.
+bool ConfirmReceivedWithinTotal(const clsCsEstimateDraft &Draft)
+{
+    double received = 0;
+    for (const clsCsEstAsk &claim : Draft.Claims)
+        received += CCur(Val(claim.PayPrice));
+    const double total = CCur(Val(Draft.Header.EstSum));
+    if (received <= total)
+        return true;
+    const QString amount = QStringLiteral("#,##0");
+    const QString text = QStringLiteral("領収金額の合計が見積総合計を超えています。") + kCrLf +
+                         QStringLiteral("このまま登録しますか？") + kCrLf + kCrLf + QStringLiteral("領収金額合計：") +
+                         Format(received, amount) + kCrLf + QStringLiteral("見積総合計：") + Format(total, amount) +
+                         kCrLf + QStringLiteral("超過額：") + Format(received - total, amount);
+    return MsgBox(text, vbYesNo | vbExclamation | vbDefaultButton2, AppInfo::Title()) == vbYes;
+}
+
 } // namespace
 
 clsCsEstimateSaver::clsCsEstimateSaver(Connection *Conn, std::function<void(bool)> Hourglass)
@@ -67,6 +85,8 @@ bool clsCsEstimateSaver::Save(clsCsEstimateDraft &Draft)
         ShowMsg(124, QStringLiteral("見積明細(基本・製作要素／完成要素)"));
         return false;
     }
+    if (!ConfirmReceivedWithinTotal(Draft))
+        return false;
     bool inTransaction = false;
     try {
         clsCsEstimateDraft work = Draft;

@@ -192,6 +192,8 @@ void frmCsEstimate::ClearEstimatePart(int ClearKind)
         ClearLines();
     }
     ClearSchedulePart(ClearKind);
+    // The claims' amounts go, and 内金額 (claim 1's 領収金額) with them.
+    numPartialPayment->SetValue(0.0);
     ClearPrintPart();
 }
 

@@ -442,6 +442,9 @@ void frmCsEstimateBasicTab::cmdCustSelect_Click()
             claim.PayPrice = QStringLiteral("0");
             claims.append(claim);
         }
+        // 内金額 stays what was typed and is claim 1's 領収金額.
+        if (!claims.isEmpty())
+            claims.front().PayPrice = CStr(PartialPayment());
         ShowClaims(claims);
         SetPartialPaymentState();
 

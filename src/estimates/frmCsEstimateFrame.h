@@ -51,10 +51,10 @@ public:
     enum InsCol : int { BcInsNo = 1, BcInsNm, BcClaimNo, BcClaimCd, BcClaimNm };
     // Columns of flxItem.
     enum ItemCol : int { IcSel = 1, IcItem, IcPickKbn, IcName, IcForm, IcPickStyle, IcGrantRepair };
-    // Columns of flxMkElm.
-    enum MkElmCol : int { McSel = 1, McMakeElmt, McMaterials, McSuryo, McMstPrice, McPrice };
-    // Columns of flxCpElm.
-    enum CpElmCol : int { CcSel = 1, CcPartsNm, CcForm, CcPartsCd, CcMaker, CcSuryo, CcMstPrice, CcPrice };
+    // Columns of flxMkElm; the hidden McHand holds the unit price a line keeps of its own.
+    enum MkElmCol : int { McSel = 1, McMakeElmt, McMaterials, McSuryo, McMstPrice, McPrice, McHand };
+    // Columns of flxCpElm; the hidden CcHand as McHand.
+    enum CpElmCol : int { CcSel = 1, CcPartsNm, CcForm, CcPartsCd, CcMaker, CcSuryo, CcMstPrice, CcPrice, CcHand };
     // Columns of flxPrint: the five documents' ticks, then the billing row.
     enum PrintCol : int { PcEst = 1, PcItm, PcDtl, PcAsk, PcPay, PcInsNo, PcClaimNm };
 

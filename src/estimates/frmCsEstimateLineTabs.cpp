@@ -34,6 +34,7 @@ static_assert(int(frmCsEstimateFrame::CcPartsNm) == PgPartsNm && int(frmCsEstima
 
 static_assert(int(frmCsEstimateFrame::McSel) == EgSel && int(frmCsEstimateFrame::McSuryo) == EgSuryo);
 static_assert(int(frmCsEstimateFrame::CcSuryo) == PgSuryo && int(frmCsEstimateFrame::CcMstPrice) == PgUnit);
+static_assert(int(frmCsEstimateFrame::CcHand) == PgHand);
 
 } // namespace
 
@@ -112,7 +113,7 @@ void frmCsEstimateLineTabs::flxLine_AfterEdit(int Tab, int Row, int Col)
     const LinePage page = LineTab(Tab);
     try {
         if (Tab == TabMkElm)
-            ElementGridAfterEdit(page, {{PriceClass(), McMstPrice, McPrice}}, Row, Col, FocusText);
+            ElementGridAfterEdit(page, {{PriceClass(), McMstPrice, McPrice, McHand}}, Row, Col, FocusText);
         else
             PartsGridAfterEdit(page, EstimateLineRules, Row, Col, FocusText);
     } catch (...) {
@@ -192,23 +193,26 @@ void frmCsEstimateLineTabs::BuildLineTab(QFrame *frame, int index)
     const bool mk = index == TabMkElm;
     FlexGrid *g;
     if (mk) {
-        g = flxMkElm =
-            MakeEditGrid(frame, QStringLiteral("flxMkElm"), LineRows,
-                         {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"), QStringLiteral("原材料等"),
-                          QStringLiteral("数量"), QStringLiteral("ﾏｽﾀ価格"), QStringLiteral("価格")},
-                         {450, 900, 3600, 5200, 700, 1300, 1400});
+        g = flxMkElm = MakeEditGrid(frame, QStringLiteral("flxMkElm"), LineRows,
+                                    {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"),
+                                     QStringLiteral("原材料等"), QStringLiteral("数量"), QStringLiteral("ﾏｽﾀ価格"),
+                                     QStringLiteral("価格"), QStringLiteral("単価")},
+                                    {450, 900, 3600, 5200, 700, 1300, 1400, 1300});
         g->SetColHidden(McMstPrice, true);
+        g->SetColHidden(McHand, true);
         for (int col : {McSuryo, McMstPrice, McPrice}) {
             g->SetColFormat(col, QStringLiteral("#,##0"));
             g->SetColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
         }
     } else {
-        g = flxCpElm = MakeEditGrid(frame, QStringLiteral("flxCpElm"), LineRows,
-                                    {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"),
-                                     QStringLiteral("部品型式"), QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"),
-                                     QStringLiteral("数量"), QStringLiteral("マスタ価格"), QStringLiteral("価格")},
-                                    {450, 900, 2800, 2700, 1500, 2100, 700, 1300, 1400});
+        g = flxCpElm =
+            MakeEditGrid(frame, QStringLiteral("flxCpElm"), LineRows,
+                         {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"), QStringLiteral("部品型式"),
+                          QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"), QStringLiteral("数量"),
+                          QStringLiteral("マスタ価格"), QStringLiteral("価格"), QStringLiteral("単価")},
+                         {450, 900, 2800, 2700, 1500, 2100, 700, 1300, 1400, 1300});
         g->SetColHidden(CcMstPrice, true);
+        g->SetColHidden(CcHand, true);
         for (int col : {CcSuryo, CcMstPrice, CcPrice}) {
             g->SetColFormat(col, QStringLiteral("#,##0"));
             g->SetColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
@@ -294,7 +298,8 @@ void frmCsEstimateLineTabs::ShowMakeElmtLines(QList<clsCsMakeElmt> &Lines)
         flxMkElm->SetTextMatrix(row, McMaterials, m.Materials);
         flxMkElm->SetTextMatrix(row, McSuryo, m.Suryo);
         flxMkElm->SetTextMatrix(row, McPrice, m.Price);
-        ShowElementUnitPrices(page, it, {{priceClass, McMstPrice, McPrice}}, row);
+        flxMkElm->SetTextMatrix(row, McHand, m.HandUnit);
+        ShowElementUnitPrices(page, it, {{priceClass, McMstPrice, McPrice, McHand}}, row);
         return CCur(Val(m.Price));
     });
 }
@@ -312,6 +317,7 @@ clsCsMakeElmt frmCsEstimateLineTabs::MakeElmtOfRow(int Row) const
     m.Materials = text(McMaterials);
     m.Suryo = text(McSuryo);
     m.Price = text(McPrice);
+    m.HandUnit = text(McHand);
     return m;
 }
 

@@ -89,8 +89,9 @@ protected:
     // product code and name change.
     void cmdInsEstMst_Click();
     // Re-prices every line of every item in use from the tables, for the customer's class: the held
-    // lines and the lines on view in either grid (with their ﾏｽﾀ価格 and the page sum). A price not
-    // found (0) or found more than once (the first row's) is logged by each pass that prices it;
+    // lines and the lines on view in either grid (with their ﾏｽﾀ価格 and the page sum). A line the
+    // tables give no price (not found, or lacking what the lookup needs) keeps its price. A price
+    // not found or found more than once (the first row's) is logged by each pass that prices it;
     // after the run message 902 says so once and the day's log is opened. The totals are the
     // caller's.
     void UpdKakakuPrice();

@@ -45,8 +45,12 @@ void frmCsEstimate::ConnectMirrorHandlers()
     connect(idtDelvPlnDate, &ImDate::Change, this, [this] { idtDelvPlnDate_Change(); });
     for (int i = 0; i < PrintRows; ++i)
         connect(idtPayPrtDate[i], &ImDate::Change, this, [this, i] { idtPayPrtDate_Change(i); });
-    // 内金額 is stored as the first claim's 領収金額: the two boxes show one value.
-    connect(numPayPrice[0], &ImNumber::Change, this, [this] { Mirror(numPayPrice[0], numPartialPayment); });
+    // 内金額 is stored as the first claim's 領収金額: the two boxes show one value. Claim rows
+    // moved or emptied with the billing rows leave 内金額 as it is (it goes into claim 1 again).
+    connect(numPayPrice[0], &ImNumber::Change, this, [this] {
+        if (!ClaimRowsMoving)
+            Mirror(numPayPrice[0], numPartialPayment);
+    });
     // The print tab's receipt total and difference follow 内金額 as it is typed.
     connect(numPartialPayment, &ImNumber::Change, this, [this] {
         Mirror(numPartialPayment, numPayPrice[0]);

@@ -117,6 +117,11 @@ void frmCsEstimatePrintTab::GetPrintSettings(QList<PrintLine> &Settings) const
 void frmCsEstimatePrintTab::RefreshPrintTab()
 {
     const bool edited = IsEdited();
+    struct Moving {
+        bool &flag;
+        ~Moving() { flag = false; }
+    } moving{ClaimRowsMoving};
+    ClaimRowsMoving = true;
     QList<clsIns> inss;
     QList<clsClaim> parties;
     GetInsClaimInput(inss, parties);
@@ -170,6 +175,9 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
         resetClaimRow(k);
         SetClaimRowState(k, false, false);
     }
+    // 内金額 is claim 1's 領収金額, whichever party claim 1 is now.
+    if (count > 0 && numPayPrice[0]->Number() != PartialPayment())
+        numPayPrice[0]->SetValue(PartialPayment());
     flxPrint->SetRedraw(true);
     // The sums follow the amounts that moved or went.
     ShowClaimSum(numAskPrice, lblAskPrice);

@@ -88,8 +88,12 @@ protected:
     // Rebuilds the print lines and claim rows from the billing rows of flxIns: each billing
     // party takes its ticks, amounts and dates from its old line (法別No and 請求先 equal); a
     // row without one keeps what its claim row holds unless that belonged to a party now in
-    // another row. Leaves the edited state as it was.
+    // another row. 内金額 keeps its value through the rebuild and is claim 1's 領収金額 again
+    // whenever there is a claim 1. Leaves the edited state as it was.
     void RefreshPrintTab() override;
+    // True while RefreshPrintTab moves and empties the claim rows: what claim 1's 領収金額 shows
+    // meanwhile is no change of 内金額.
+    bool ClaimRowsMoving = false;
     // The claim row of index 0 to 3: its inputs enabled or not, and shown or hidden with its
     // caption.
     void SetClaimRowState(int RowIndex, bool EnableFlag, bool ShowFlag);

@@ -117,11 +117,23 @@ private:
     bool m_problem = false;
 };
 
-// Re-prices the lines shown in a line grid, drawing suspended meanwhile: every row with a name
-// gets its unit price (unitOf, by row) in unitCol and its amount in the page's amount column; the
-// page sum becomes the sum of the unrounded amounts.
+// A line the tables price (unit: their price for one) takes that price × 数量 and follows the
+// tables from then on. A line they give no price (none found, or the line lacks what the lookup
+// needs) keeps its amount and its own unit price: re-pricing never turns a hand price into 0.
+template <class Line>
+void RepriceLine(Line &line, double unit)
+{
+    if (unit == 0)
+        return;
+    line.Price = CsLineAmount(unit, line.Suryo);
+    line.HandUnit.clear();
+}
+
+// Re-prices the lines shown in a line grid as RepriceLine does, drawing suspended meanwhile:
+// every row with a name gets the tables' unit price (unitOf, by row) in unitCol; the page sum
+// follows the amounts.
 template <class UnitOf>
-void RepriceGridLines(const LinePage &page, int unitCol, UnitOf unitOf)
+void RepriceGridLines(const LinePage &page, int unitCol, int handCol, UnitOf unitOf)
 {
     FlexGrid *g = page.Grid;
     struct Redraw {
@@ -129,17 +141,17 @@ void RepriceGridLines(const LinePage &page, int unitCol, UnitOf unitOf)
         ~Redraw() { grid->SetRedraw(true); }
     } redraw{g};
     g->SetRedraw(false);
-    double total = 0;
     for (int r = 1; r < g->Rows(); ++r) {
         if (RTrim(g->TextMatrix(r, page.NameCol)).isEmpty())
             continue;
         const double unit = unitOf(r);
-        const QString suryo = RTrim(g->TextMatrix(r, page.QtyCol));
         g->SetTextMatrix(r, unitCol, CStr(unit));
-        g->SetTextMatrix(r, page.PriceCol, CsLineAmount(unit, suryo));
-        total += unit * Val(suryo);
+        if (unit == 0)
+            continue;
+        g->SetTextMatrix(r, page.PriceCol, CsLineAmount(unit, RTrim(g->TextMatrix(r, page.QtyCol))));
+        g->SetTextMatrix(r, handCol, QString());
     }
-    page.Sum->setText(Format(total, QStringLiteral("#,##0")));
+    ShowLinePageSum(page);
 }
 
 } // namespace
@@ -308,18 +320,18 @@ void frmCsEstimateLineTabs::UpdKakakuPrice()
         const ItemRowTexts item = ItemRowOf(flxItem, i);
         for (clsCsMakeElmt &line : CsMkElms)
             if (LineItemOf(line, &clsCsMakeElmt::EstItemNo) == i)
-                line.Price = CsLineAmount(pricer.Element(item, line.MakeElmt, line.Materials), line.Suryo);
+                RepriceLine(line, pricer.Element(item, line.MakeElmt, line.Materials));
         for (clsCsCmpltElmt &line : CsCpElms)
             if (LineItemOf(line, &clsCsCmpltElmt::EstItemNo) == i)
-                line.Price = CsLineAmount(pricer.Part(item.Item, line.PartsNm, line.Form, line.PartsCd), line.Suryo);
+                RepriceLine(line, pricer.Part(item.Item, line.PartsNm, line.Form, line.PartsCd));
         // The grids choose their items apart: each is re-priced when it shows this one.
         if (static_cast<int>(Val(lblItemIdx[TabMkElm]->text())) == i)
-            RepriceGridLines(LineTab(TabMkElm), McMstPrice, [&](int r) {
+            RepriceGridLines(LineTab(TabMkElm), McMstPrice, McHand, [&](int r) {
                 return pricer.Element(item, RTrim(flxMkElm->TextMatrix(r, McMakeElmt)),
                                       RTrim(flxMkElm->TextMatrix(r, McMaterials)));
             });
         if (static_cast<int>(Val(lblItemIdx[TabCpElm]->text())) == i)
-            RepriceGridLines(LineTab(TabCpElm), CcMstPrice, [&](int r) {
+            RepriceGridLines(LineTab(TabCpElm), CcMstPrice, CcHand, [&](int r) {
                 return pricer.Part(item.Item, RTrim(flxCpElm->TextMatrix(r, CcPartsNm)),
                                    RTrim(flxCpElm->TextMatrix(r, CcForm)), RTrim(flxCpElm->TextMatrix(r, CcPartsCd)));
             });

@@ -159,12 +159,13 @@ void NumberLinesWithinItems(QList<Line> &lines, QString Line::*itemNo)
     }
 }
 
-// The columns of the parts grid of both editors; PgUnit is the hidden unit price of 価格部品.
-enum PartsGridCol : int { PgSel = 1, PgPartsNm, PgForm, PgPartsCd, PgMaker, PgSuryo, PgUnit, PgPrice };
+// The columns of the parts grid of both editors; PgUnit is the hidden unit price of 価格部品, PgHand
+// the hidden unit price the line keeps of its own (HandUnit of the line).
+enum PartsGridCol : int { PgSel = 1, PgPartsNm, PgForm, PgPartsCd, PgMaker, PgSuryo, PgUnit, PgPrice, PgHand };
 
 // Puts the item chosen on a parts page on view: the page's lists for the item's 種目 (the names
 // typed besides chosen when typedNames) and its held part lines with the unit price of 価格部品
-// in use (0 for a part it does not list).
+// in use (0 for a part it does not list) and the unit price each line keeps of its own.
 template <class Part>
 void ShowPartLines(const LinePage &page, QList<Part> &held, QString Part::*itemNo, bool typedNames)
 {
@@ -182,6 +183,7 @@ void ShowPartLines(const LinePage &page, QList<Part> &held, QString Part::*itemN
         g->SetTextMatrix(row, PgMaker, p.MakerNm);
         g->SetTextMatrix(row, PgSuryo, p.Suryo);
         g->SetTextMatrix(row, PgPrice, p.Price);
+        g->SetTextMatrix(row, PgHand, p.HandUnit);
         int16_t status = 0;
         g->SetTextMatrix(row, PgUnit, CStr(GetPartsPrice(item, p.PartsNm, p.Form, p.PartsCd, status)));
         return CCur(Val(p.Price));
@@ -200,6 +202,7 @@ Part PartOfRow(const FlexGrid *grid, int row)
     p.MakerNm = text(PgMaker);
     p.Suryo = text(PgSuryo);
     p.Price = text(PgPrice);
+    p.HandUnit = text(PgHand);
     return p;
 }
 

@@ -21,19 +21,51 @@ const QString kAnd = QStringLiteral(" AND ");
 
 QString Text(const FlexGrid *g, int row, int col) { return RTrim(g->TextMatrix(row, col)); }
 
-// Amount = unit price × quantity, in doubles, as the plain text of the number.
-QString Times(const QString &unit, const QString &qty) { return CStr(Val(unit) * Val(qty)); }
+// The columns of one amount of a line: its ﾏｽﾀ価格, the amount, and the unit price the line keeps
+// of its own.
+struct AmountCols {
+    int Unit;
+    int Amount;
+    int Hand;
+};
 
-// The amount of a line whose 数量 went from oldQty to qty: its unit price (ﾏｽﾀ価格) × 数量 where
-// the tables gave it one; a line priced by hand keeps the unit price it was typed with (its
-// amount ÷ the former 数量, 1 when it had none), the amount rounded to whole yen.
-QString QuantityAmount(const QString &unit, const QString &amount, const QString &oldQty, const QString &qty)
+AmountCols ColsOf(const ElementPrice &p) { return {p.UnitCol, p.AmountCol, p.HandCol}; }
+constexpr AmountCols kPartCols{PgUnit, PgPrice, PgHand};
+
+// A unit price worked out from an amount: amount ÷ 数量, or the amount itself while 数量 is 0 or
+// none (or below 0).
+QString UnitOfAmount(double amount, const QString &qty) { return CStr(Val(qty) > 0 ? amount / Val(qty) : amount); }
+
+// The line's 数量 went from oldQty to qty: the amount becomes 数量 × the line's own unit price
+// (whole yen, halves to even) or, where it has none, 数量 × ﾏｽﾀ価格 as the plain text of the
+// product. A line the tables do not price, with an amount, first takes its own unit price from
+// that amount and the former 数量.
+void FollowQuantity(FlexGrid *g, int row, const AmountCols &c, const QString &oldQty, const QString &qty)
 {
-    if (Val(unit) != 0)
-        return Times(unit, qty);
-    const double before = Val(oldQty) > 0 ? Val(oldQty) : 1.0;
-    return CStr(CLng(Val(amount) / before * Val(qty)));
+    QString hand = RTrim(g->TextMatrix(row, c.Hand));
+    const double amount = Val(g->TextMatrix(row, c.Amount));
+    if (hand.isEmpty() && Val(g->TextMatrix(row, c.Unit)) == 0 && amount != 0) {
+        hand = UnitOfAmount(amount, oldQty);
+        g->SetTextMatrix(row, c.Hand, hand);
+    }
+    if (hand.isEmpty())
+        g->SetTextMatrix(row, c.Amount, CStr(Val(g->TextMatrix(row, c.Unit)) * Val(qty)));
+    else
+        g->SetTextMatrix(row, c.Amount, CStr(CLng(Val(hand) * Val(qty))));
 }
+
+// A 価格 typed by hand becomes the line's own unit price; an emptied 価格 leaves the line to the
+// tables.
+void TakeHandPrice(const LinePage &page, int row, const AmountCols &c)
+{
+    FlexGrid *g = page.Grid;
+    const QString typed = RTrim(g->TextMatrix(row, c.Amount));
+    g->SetTextMatrix(row, c.Hand,
+                     typed.isEmpty() ? QString() : UnitOfAmount(Val(typed), RTrim(g->TextMatrix(row, page.QtyCol))));
+}
+
+// The line follows the tables again: no unit price of its own (in column handCol).
+void DropHandUnit(FlexGrid *g, int row, int handCol) { g->SetTextMatrix(row, handCol, QString()); }
 
 // A typed 数量 or 価格 is taken in as the number it shows the moment its cell is left; text that
 // is no number is refused there (the cell gets startText back).
@@ -207,6 +239,9 @@ void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &price
     const QString v = Text(g, row, col);
     if (v == startText)
         return;
+    if (col == EgSel || col == EgMakeElmt || col == EgMaterials)
+        for (const ElementPrice &p : prices)
+            DropHandUnit(g, row, p.HandCol);
     switch (col) {
     case EgSel:
         if (v.isEmpty()) {
@@ -243,11 +278,14 @@ void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &price
         break;
     case EgSuryo:
         for (const ElementPrice &p : prices)
-            g->SetTextMatrix(
-                row, p.AmountCol,
-                QuantityAmount(g->TextMatrix(row, p.UnitCol), g->TextMatrix(row, p.AmountCol), startText, v));
+            FollowQuantity(g, row, ColsOf(p), startText, v);
         break;
-    default: break;
+    default:
+        if (col == page.PriceCol)
+            for (const ElementPrice &p : prices)
+                if (p.AmountCol == col)
+                    TakeHandPrice(page, row, ColsOf(p));
+        break;
     }
 }
 
@@ -315,6 +353,8 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
         if (rules.QuantityOnEveryStep)
             g->SetTextMatrix(row, PgSuryo, QStringLiteral("1"));
     };
+    if (col == PgSel || col == PgPartsNm || col == PgForm || col == PgPartsCd)
+        DropHandUnit(g, row, PgHand);
     switch (col) {
     case PgSel:
         if (v.isEmpty()) {
@@ -368,10 +408,8 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
         SettlePartMaker(page, row);
         quantityOne();
         break;
-    case PgSuryo:
-        g->SetTextMatrix(row, PgPrice,
-                         QuantityAmount(g->TextMatrix(row, PgUnit), g->TextMatrix(row, PgPrice), startText, v));
-        break;
+    case PgSuryo: FollowQuantity(g, row, kPartCols, startText, v); break;
+    case PgPrice: TakeHandPrice(page, row, kPartCols); break;
     default: break;
     }
 }

@@ -43,12 +43,21 @@ inline constexpr LineGridRules EstimateLineRules{true, true, true};
 // price class, the page's PriceCol being the amount shown.
 enum ElementGridCol : int { EgSel = 1, EgMakeElmt, EgMaterials, EgSuryo };
 // One price class of an element line: the class ("大人", "中人", "小人"; any other text prices as
-// 大人) with the column of its unit price (ﾏｽﾀ価格) and of its amount (unit price × 数量).
+// 大人) with the column of its unit price (ﾏｽﾀ価格), of its amount, and of the unit price the line
+// keeps of its own (empty while the line follows ﾏｽﾀ価格; see the amounts below).
 struct ElementPrice {
     QString PriceClass;
     int UnitCol = 0;
     int AmountCol = 0;
+    int HandCol = 0;
 };
+
+// A line's amount is always 数量 × its unit price: the unit price the line keeps of its own where
+// it has one, else its ﾏｽﾀ価格. A line gets a unit price of its own when 価格 is typed (価格 ÷ 数量,
+// or 価格 itself while 数量 is 0 or none), or, at its first change of 数量, when the tables give it
+// no price but it has an amount (amount ÷ the former 数量, or the amount itself). So a hand price
+// survives every 数量, 0 and none included. A change of the line's element or part (or of its
+// 一括選択) makes it follow the tables again.
 
 // The unit prices of an element line just put on view in row (its 製作要素 and 原材料等 written),
 // looked up for each class in the tables in use for the item; its amounts stay as stored.
@@ -59,7 +68,8 @@ void ShowElementUnitPrices(const LinePage &page, const ItemRowTexts &item, const
 // 製作要素 as its list, 数量 2; 価格 8 where amounts are typed. Any other column is refused.
 void ElementGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int row, int col, bool *cancel);
 // A committed edit of an element cell (startText: the cell's right-trimmed text when the edit
-// began; an unchanged text does nothing here). prices: the classes the line is priced for.
+// began; an unchanged text does nothing here). prices: the classes the line is priced for; a typed
+// 価格 is the amount of the class whose AmountCol is the page's PriceCol.
 void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &prices, int row, int col,
                           const QString &startText);
 
@@ -68,8 +78,8 @@ void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &price
 // with the codes of its name and form, 数量 2; ﾒｰｶｰ名 16 and 価格 8 where amounts are typed. Any
 // other column is refused.
 void PartsGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int row, int col, bool *cancel);
-// A committed edit of a parts cell. An unchanged text does nothing here, except that an empty
-// 部品ｺｰﾄﾞ confirmed still looks for the part without a code.
+// A committed edit of a parts cell (the line's own unit price in PgHand). An unchanged text does
+// nothing here, except that an empty 部品ｺｰﾄﾞ confirmed still looks for the part without a code.
 void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int row, int col, const QString &startText);
 
 // A key typed into a cell of the page: 数量 and 価格 take digits, signs and commas only, and a

@@ -15,4 +15,10 @@ public:
     QString PriceSmall;    // 小人価格: amount of the child class
     QString PriceMiddle;   // 中人価格: amount of the middle class
     QString PriceBig;      // 大人価格: amount of the adult class
+    // Each class's unit price the line keeps of its own where it does not follow the price
+    // tables (worked out from an amount the tables do not give). Kept with the line while the
+    // template is edited, never stored; "" when the class follows its ﾏｽﾀ価格.
+    QString HandSmall{};
+    QString HandMiddle{};
+    QString HandBig{};
 };

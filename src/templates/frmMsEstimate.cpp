@@ -193,20 +193,23 @@ void frmMsEstimate::BuildControls()
                             {QString(), QStringLiteral("一括選択"), QStringLiteral("製作要素"),
                              QStringLiteral("原材料等"), QStringLiteral("数量"), QStringLiteral("小人ﾏｽﾀ価格"),
                              QStringLiteral("小人価格"), QStringLiteral("中人ﾏｽﾀ価格"), QStringLiteral("中人価格"),
-                             QStringLiteral("大人ﾏｽﾀ価格"), QStringLiteral("価格")},
-                            {500, 900, 3600, 6600, 700, 1200, 1200, 1200, 1200, 1200, 1300});
-    for (int c : {McUnitSmall, McSmall, McUnitMiddle, McMiddle, McUnitBig})
+                             QStringLiteral("大人ﾏｽﾀ価格"), QStringLiteral("価格"), QStringLiteral("小人単価"),
+                             QStringLiteral("中人単価"), QStringLiteral("大人単価")},
+                            {500, 900, 3600, 6600, 700, 1200, 1200, 1200, 1200, 1200, 1300, 1200, 1200, 1200});
+    for (int c : {McUnitSmall, McSmall, McUnitMiddle, McMiddle, McUnitBig, McHandSmall, McHandMiddle, McHandBig})
         flxMkElm->SetColHidden(c, true);
     for (int c : {McSuryo, McPrice}) {
         flxMkElm->SetColFormat(c, QStringLiteral("#,##0"));
         flxMkElm->SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-    flxCpElm = MakeEditGrid(fraData[2], QStringLiteral("flxCpElm"), LineRows,
-                            {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"),
-                             QStringLiteral("部品型式"), QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"),
-                             QStringLiteral("数量"), QStringLiteral("マスタ価格"), QStringLiteral("価格")},
-                            {500, 900, 3700, 3100, 1300, 2000, 700, 1200, 1300});
+    flxCpElm =
+        MakeEditGrid(fraData[2], QStringLiteral("flxCpElm"), LineRows,
+                     {QString(), QStringLiteral("一括選択"), QStringLiteral("部品名称"), QStringLiteral("部品型式"),
+                      QStringLiteral("部品ｺｰﾄﾞ"), QStringLiteral("ﾒｰｶｰ名"), QStringLiteral("数量"),
+                      QStringLiteral("マスタ価格"), QStringLiteral("価格"), QStringLiteral("単価")},
+                     {500, 900, 3700, 3100, 1300, 2000, 700, 1200, 1300, 1200});
     flxCpElm->SetColHidden(CcUnit, true);
+    flxCpElm->SetColHidden(CcHand, true);
     for (int c : {CcSuryo, CcPrice}) {
         flxCpElm->SetColFormat(c, QStringLiteral("#,##0"));
         flxCpElm->SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

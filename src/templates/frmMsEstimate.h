@@ -56,6 +56,7 @@ public:
     // Columns of flxItem.
     enum ItemCol : int { IcSel = 1, IcItem, IcPickKbn, IcName, IcForm, IcPickStyle, IcGrantRepair };
     // Columns of flxMkElm: unit prices (ﾏｽﾀ価格) and amounts per class; only 価格 (adult) shows.
+    // After them, hidden, each class's unit price a line keeps of its own.
     enum MkElmCol : int {
         McSel = 1,
         McMakeElmt,
@@ -66,10 +67,13 @@ public:
         McUnitMiddle,
         McMiddle,
         McUnitBig,
-        McPrice
+        McPrice,
+        McHandSmall,
+        McHandMiddle,
+        McHandBig
     };
-    // Columns of flxCpElm.
-    enum CpElmCol : int { CcSel = 1, CcPartsNm, CcForm, CcPartsCd, CcMaker, CcSuryo, CcUnit, CcPrice };
+    // Columns of flxCpElm; the hidden CcHand holds the unit price a line keeps of its own.
+    enum CpElmCol : int { CcSel = 1, CcPartsNm, CcForm, CcPartsCd, CcMaker, CcSuryo, CcUnit, CcPrice, CcHand };
 
     explicit frmMsEstimate(QWidget *parent = nullptr);
     ~frmMsEstimate() override;

@@ -18,12 +18,13 @@ static_assert(int(frmMsEstimate::IcItem) == IgItem && int(frmMsEstimate::IcGrant
 static_assert(int(frmMsEstimate::McSel) == 1 && int(frmMsEstimate::McMakeElmt) == 2);
 static_assert(int(frmMsEstimate::CcPartsNm) == PgPartsNm && int(frmMsEstimate::CcPrice) == PgPrice);
 static_assert(int(frmMsEstimate::McSuryo) == EgSuryo && int(frmMsEstimate::CcUnit) == PgUnit);
+static_assert(int(frmMsEstimate::CcHand) == PgHand);
 
 // The element lines are priced for the three classes; 価格 shows the adult amount.
 const QList<ElementPrice> kClassPrices = {
-    {QStringLiteral("小人"), frmMsEstimate::McUnitSmall, frmMsEstimate::McSmall},
-    {QStringLiteral("中人"), frmMsEstimate::McUnitMiddle, frmMsEstimate::McMiddle},
-    {QStringLiteral("大人"), frmMsEstimate::McUnitBig, frmMsEstimate::McPrice}};
+    {QStringLiteral("小人"), frmMsEstimate::McUnitSmall, frmMsEstimate::McSmall, frmMsEstimate::McHandSmall},
+    {QStringLiteral("中人"), frmMsEstimate::McUnitMiddle, frmMsEstimate::McMiddle, frmMsEstimate::McHandMiddle},
+    {QStringLiteral("大人"), frmMsEstimate::McUnitBig, frmMsEstimate::McPrice, frmMsEstimate::McHandBig}};
 
 } // namespace
 
@@ -84,6 +85,9 @@ void frmMsEstimate::ShowMkElms(QList<clsMstMakeElmt> &store)
         flxMkElm->SetTextMatrix(row, McSmall, m.PriceSmall);
         flxMkElm->SetTextMatrix(row, McMiddle, m.PriceMiddle);
         flxMkElm->SetTextMatrix(row, McPrice, m.PriceBig);
+        flxMkElm->SetTextMatrix(row, McHandSmall, m.HandSmall);
+        flxMkElm->SetTextMatrix(row, McHandMiddle, m.HandMiddle);
+        flxMkElm->SetTextMatrix(row, McHandBig, m.HandBig);
         ShowElementUnitPrices(page, it, kClassPrices, row);
         return CCur(Val(m.PriceBig));
     });
@@ -99,6 +103,9 @@ clsMstMakeElmt frmMsEstimate::MkElmOfRow(int r) const
     m.PriceSmall = text(McSmall);
     m.PriceMiddle = text(McMiddle);
     m.PriceBig = text(McPrice);
+    m.HandSmall = text(McHandSmall);
+    m.HandMiddle = text(McHandMiddle);
+    m.HandBig = text(McHandBig);
     return m;
 }
 

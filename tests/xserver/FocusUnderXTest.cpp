@@ -14,6 +14,7 @@
 #include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
+#include "platform/widgets/ImValueBox.h"
 #include "ui/basScreenKit.h"
 
 #include <QAbstractItemView>
@@ -175,6 +176,26 @@ TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
     ASSERT_TRUE(XInput::WaitFor([&] { return !grid->IsEditing(); }));
     EXPECT_TRUE(grid->hasFocus());
     EXPECT_EQ(left.count(), 0);
+}
+
+// 内金額 typed, then a click into the empty billing grid and a click out of it: the grid left
+// without a billing row closes 内金額, and it keeps what was typed.
+TEST_F(EstimateUnderXTest, PartialPaymentKeptWhenTheEmptyBillingGridIsLeft)
+{
+    SKIP_WITHOUT_X();
+    auto f = std::make_unique<frmCsEstimate>();
+    f->SetEditMode(0);
+    ASSERT_TRUE(f->Loaded());
+    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    f->numPartialPayment->SetValue(5000.0);
+    QSignalSpy left(f->flxIns, &FlexGrid::LeaveGrid);
+    XInput::Click(f->flxIns);
+    ASSERT_TRUE(XInput::WaitFor([&] { return f->flxIns->hasFocus() || f->flxIns->IsEditing(); }));
+    XInput::Click(f->txtTelNo);
+    ASSERT_TRUE(XInput::WaitFor([&] { return left.count() > 0; }));
+    XInput::Settle();
+    EXPECT_FALSE(f->numPartialPayment->isEnabled());
+    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("5000"));
 }
 
 } // namespace

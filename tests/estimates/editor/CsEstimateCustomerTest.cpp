@@ -413,7 +413,7 @@ TEST_F(CsEstimateCustomerTest, BillingGridListsAndParties)
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("20|自費|||北村 花子"));
 
     // 内金額 is open while a billing row is left behind; the empty 保険名 takes the rows out and
-    // leaves their party cells. 内金額 went with the first claim, whose 領収金額 it is.
+    // leaves their party cells.
     LeaveGrid(*f);
     EXPECT_TRUE(f->numPartialPayment->isEnabled());
     f->numPartialPayment->SetValue(3000.0);
@@ -422,9 +422,58 @@ TEST_F(CsEstimateCustomerTest, BillingGridListsAndParties)
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("||||北村 花子"));
     LeaveGrid(*f);
     EXPECT_FALSE(f->numPartialPayment->isEnabled());
-    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("0"));
+    // Its value stays either way: the advance payment the clerk typed is not lost with the claim
+    // rows (it used to follow claim 1's emptied 領収金額 to 0); it goes into claim 1 again once
+    // there is one.
+    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("3000"));
 
     // Grid edits are changes no tracker sees.
+    Msgs().ExpectMsg(201, kSaveQuestion, vbNo);
+    EXPECT_TRUE(TryClose(*f));
+}
+
+// 内金額 keeps what was typed through every reset of the claim rows (a customer picked, the
+// billing rows emptied and the grid left) and is claim 1's 領収金額 whenever there is a claim 1:
+// on the print tab, in its sum and in the claims the save stores.
+TEST_F(CsEstimateCustomerTest, PartialPaymentSurvivesClaimRowResets)
+{
+    using F = frmCsEstimate;
+    auto f = Open(0);
+    const auto claim1 = [&] { return CsEstimateProbe::ClaimInput(*f).value(0).PayPrice; };
+    f->numPartialPayment->SetValue(5000.0);
+    f->txtName1->SetText(QStringLiteral("北村"));
+    f->txtName2->SetText(QStringLiteral("健一"));
+    ExpectPicker(QStringLiteral("顧客"), {QStringLiteral("202600001")}, 3, QStringLiteral("202600001"));
+    f->cmdCustSelect->click();
+    Msgs().Verify();
+    ASSERT_EQ(BillingRow(*f, 3), QStringLiteral("99|自己負担|||"));
+    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("5000"));
+    EXPECT_EQ(f->numPayPrice[0]->Value(), QStringLiteral("5000"));
+    EXPECT_EQ(f->numPayPrice[1]->Value(), QStringLiteral("0"));
+    EXPECT_EQ(f->lblPayPrice->text(), QStringLiteral("5,000"));
+    EXPECT_EQ(claim1(), QStringLiteral("5000"));
+
+    // Every billing row taken out and the grid left: 内金額 closes and keeps its value.
+    for (int r = 1; r <= 3; ++r)
+        ASSERT_TRUE(ChooseInCell(f->flxIns, r, F::BcInsNm, QString()));
+    LeaveGrid(*f);
+    EXPECT_FALSE(f->numPartialPayment->isEnabled());
+    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("5000"));
+    EXPECT_EQ(f->lblPayPrice->text(), QStringLiteral("0"));
+    // Into the empty grid and out again changes nothing.
+    LeaveGrid(*f);
+    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("5000"));
+
+    // A billing row again: claim 1 holds 内金額.
+    ASSERT_TRUE(ChooseInCell(f->flxIns, 2, F::BcInsNm, QStringLiteral("国保")));
+    LeaveGrid(*f);
+    EXPECT_TRUE(f->numPartialPayment->isEnabled());
+    EXPECT_EQ(f->numPayPrice[0]->Value(), QStringLiteral("5000"));
+    EXPECT_EQ(f->lblPayPrice->text(), QStringLiteral("5,000"));
+    EXPECT_EQ(claim1(), QStringLiteral("5000"));
+    // Typed in claim 1 on the print tab, it is 内金額 again.
+    f->numPayPrice[0]->SetValue(4000.0);
+    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("4000"));
     Msgs().ExpectMsg(201, kSaveQuestion, vbNo);
     EXPECT_TRUE(TryClose(*f));
 }

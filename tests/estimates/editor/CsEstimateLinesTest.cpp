@@ -275,6 +275,107 @@ TEST_F(CsEstimateLinesTest, TypedAmountsAndHandPricedQuantities)
     }
 }
 
+// A price typed by hand is the line's unit price and survives every 数量, 0 and none included, an
+// item switch and the save: 価格 is always 数量 × that unit price. A line the tables price
+// follows ﾏｽﾀ価格 until a price is typed; a new element or material prices it from the tables
+// again.
+TEST_F(CsEstimateLinesTest, HandPriceSurvivesEveryQuantity)
+{
+    auto f = OpenWithItem(F::TabMkElm, {"下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"});
+    f->lblPriceKbn->setText("大人");
+    FlexGrid *mk = f->flxMkElm;
+    ASSERT_TRUE(Edit(mk, 1, F::McMakeElmt, "特注部品"));
+    ASSERT_TRUE(Edit(mk, 1, F::McMaterials, "手作り"));
+    ASSERT_TRUE(Edit(mk, 2, F::McMakeElmt, "支柱")); // 20,000 from the tables
+    struct Step {
+        int row, col;
+        QString typed;
+        QStringList line; // 数量, ﾏｽﾀ価格, 価格
+    };
+    const Step steps[] = {
+        {1, F::McPrice, "10,000", {"1", "0", "10000"}},
+        {1, F::McSuryo, "0", {"0", "0", "0"}},
+        {1, F::McSuryo, "2", {"2", "0", "20000"}},
+        {1, F::McSuryo, "", {"", "0", "0"}},
+        {1, F::McSuryo, "1", {"1", "0", "10000"}},
+        {1, F::McSuryo, "3", {"3", "0", "30000"}},
+        // Typed at 数量 3: 10,001 for three, the unit price a third of it; 6 gives twice as much.
+        {1, F::McPrice, "10,001", {"3", "0", "10001"}},
+        {1, F::McSuryo, "6", {"6", "0", "20002"}},
+        {1, F::McSuryo, "1", {"1", "0", "3334"}},
+        // The tables' line: 数量 × ﾏｽﾀ価格 until a price is typed for it.
+        {2, F::McSuryo, "2", {"2", "20000", "40000"}},
+        {2, F::McPrice, "36,000", {"2", "20000", "36000"}},
+        {2, F::McSuryo, "0", {"0", "20000", "0"}},
+        {2, F::McSuryo, "3", {"3", "20000", "54000"}},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE((QString::number(s.row) + ":" + s.typed).toStdString());
+        ASSERT_TRUE(ScreenDriving::TypeInCell(mk, s.row, s.col, s.typed));
+        EXPECT_EQ(RowTexts(mk, s.row, F::McSuryo, F::McPrice), s.line);
+    }
+    ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 1, F::McSuryo, "0"));
+
+    // The hand prices go with the lines when the tab is left and entered again.
+    f->tabCsEst->SetTab(F::TabItem);
+    EXPECT_NEAR(P::HeldMakeElmts(*f).value(0).HandUnit.toDouble() * 3, 10001.0, 1e-6);
+    f->tabCsEst->SetTab(F::TabMkElm);
+    ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 1, F::McSuryo, "3"));
+    EXPECT_EQ(RowTexts(mk, 1, F::McSuryo, F::McPrice), (QStringList{"3", "0", "10001"}));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 2, F::McSuryo, "1"));
+    EXPECT_EQ(RowTexts(mk, 2, F::McSuryo, F::McPrice), (QStringList{"1", "20000", "18000"}));
+    // Another material and back prices the line from the tables again.
+    ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 2, F::McMaterials, "樹脂"));
+    ASSERT_TRUE(Edit(mk, 2, F::McMaterials, "両側金属支柱"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 2, F::McSuryo, "2"));
+    EXPECT_EQ(RowTexts(mk, 2, F::McSuryo, F::McPrice), (QStringList{"2", "20000", "40000"}));
+
+    // Parts: a part no table lists, priced by hand, through 0 and none.
+    f->tabCsEst->SetTab(F::TabCpElm);
+    FlexGrid *cp = f->flxCpElm;
+    ASSERT_TRUE(Edit(cp, 1, F::CcPartsNm, "特注ナット"));
+    const Step partSteps[] = {
+        {1, F::CcPrice, "1,500", {"1", "", "1500"}}, {1, F::CcSuryo, "0", {"0", "", "0"}},
+        {1, F::CcSuryo, "4", {"4", "", "6000"}},     {1, F::CcSuryo, "", {"", "", "0"}},
+        {1, F::CcSuryo, "2", {"2", "", "3000"}},
+    };
+    for (const Step &s : partSteps) {
+        SCOPED_TRACE(("part:" + s.typed).toStdString());
+        ASSERT_TRUE(ScreenDriving::TypeInCell(cp, s.row, s.col, s.typed));
+        EXPECT_EQ(RowTexts(cp, s.row, F::CcSuryo, F::CcPrice), s.line);
+    }
+    f->tabCsEst->SetTab(F::TabItem);
+    ASSERT_EQ(P::HeldCmpltElmts(*f).size(), 1);
+    EXPECT_EQ(P::HeldCmpltElmts(*f).front().HandUnit, "1500");
+    f->tabCsEst->SetTab(F::TabCpElm);
+    ASSERT_TRUE(ScreenDriving::TypeInCell(cp, 1, F::CcSuryo, "0"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(cp, 1, F::CcSuryo, "3"));
+    EXPECT_EQ(RowTexts(cp, 1, F::CcSuryo, F::CcPrice), (QStringList{"3", "0", "4500"}));
+}
+
+// A stored line the tables do not price (the sample's 仕上げ, 7,000 × 1) takes its unit price from
+// its amount at the first change of 数量, and keeps it through 0.
+TEST_F(CsEstimateLinesTest, StoredLineWithoutTablePriceKeepsItsUnitPrice)
+{
+    auto f = Open(1, StoreEstimate());
+    f->tabCsEst->SetTab(F::TabMkElm);
+    ChooseItem(*f, F::TabMkElm, "1");
+    FlexGrid *mk = f->flxMkElm;
+    int row = 0;
+    for (int r = 1; r < mk->Rows(); ++r)
+        if (mk->TextMatrix(r, F::McMakeElmt) == "仕上げ")
+            row = r;
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(mk->TextMatrix(row, F::McMstPrice), "0");
+    const QString amount = mk->TextMatrix(row, F::McPrice);
+    const QString qty = mk->TextMatrix(row, F::McSuryo);
+    ASSERT_EQ(qty, "1");
+    ASSERT_TRUE(ScreenDriving::TypeInCell(mk, row, F::McSuryo, "0"));
+    EXPECT_EQ(mk->TextMatrix(row, F::McPrice), "0");
+    ASSERT_TRUE(ScreenDriving::TypeInCell(mk, row, F::McSuryo, "2"));
+    EXPECT_EQ(mk->TextMatrix(row, F::McPrice), QString::number(amount.toInt() * 2));
+}
+
 // 数量 and 価格 of both grids take digits, "+", "-" and "," only; a paste of anything else is
 // refused and the clipboard stays as it was.
 TEST_F(CsEstimateLinesTest, NumberCellsTakeNumberKeysOnly)
@@ -539,6 +640,10 @@ TEST_F(CsEstimateLinesTest, LinesFollowTheirItems)
         // Saved, the items are numbered 1 to n in their order and their lines stay with them.
         if (op.layout.isEmpty())
             continue;
+        // The sample is paid: with an item gone more is received than owed, which is confirmed.
+        const auto [received, total] = ReceivedAndTotal(*f);
+        if (received > total)
+            Msgs().ExpectBox(ReceivedOverTotalQuestion(received, total), vbYes);
         Msgs().ExpectMsg(902, "保存しました。");
         f->cmdExec->click();
         Msgs().Verify();

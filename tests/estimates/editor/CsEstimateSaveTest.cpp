@@ -258,7 +258,17 @@ TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
     f->txtEstMemo->SetText(QStringLiteral("再調整"));
     f->idtPayDate[1]->SetValue(QStringLiteral("2026/04/10"));
     f->numPayPrice[1]->SetValue(s.Asks[1].AskPrice);
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    int32_t elements = 0, parts = 0;
+    for (clsCsMakeElmt &m : s.MkElms)
+        elements += (m.EstItemNo == "1" && m.ElmtNo == "2") ? 45000 : m.Price.toInt();
+    for (const clsCsCmpltElmt &p : s.CpElms)
+        parts += p.Price.toInt();
+    int32_t sub1 = 0, sub2 = 0, tax = 0, total = 0;
+    CalcEstimateTotal(elements, parts, 70, 100, 100, QStringLiteral("10"), sub1, sub2, tax, total);
+    // Every claim received in full, of the total before the discount: more than is owed now, so
+    // the save asks first (a refund may be due).
+    const QString overTotal = ReceivedOverTotalQuestion(s.Est.EstSum.toDouble(), total);
+    Msgs().ExpectBox(overTotal, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(f->EstId(), estId);
@@ -268,14 +278,6 @@ TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
     const Tables after = Snapshot();
     for (const char *unchanged : {"顧客情報", "顧客カルテ", "顧客保険"})
         EXPECT_EQ(after[unchanged], before[unchanged]) << unchanged;
-
-    int32_t elements = 0, parts = 0;
-    for (clsCsMakeElmt &m : s.MkElms)
-        elements += (m.EstItemNo == "1" && m.ElmtNo == "2") ? 45000 : m.Price.toInt();
-    for (const clsCsCmpltElmt &p : s.CpElms)
-        parts += p.Price.toInt();
-    int32_t sub1 = 0, sub2 = 0, tax = 0, total = 0;
-    CalcEstimateTotal(elements, parts, 70, 100, 100, QStringLiteral("10"), sub1, sub2, tax, total);
 
     clsCsEstimate expected = s.Est;
     expected.Discount1 = QStringLiteral("70");
@@ -326,11 +328,60 @@ TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
     // Marked 未払, it is stored as 未回収 whatever its dates say.
     Msgs().ExpectMsg(904, QStringLiteral("作業状況を未回収に変更してよろしいでしょうか。"), vbYes);
     f->cmdPayNo->click();
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    Msgs().ExpectBox(overTotal, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(StoredHeader(estId).ProcKbnNo, QStringLiteral("99"));
     EXPECT_EQ(f->lblStatus->text(), QStringLiteral("未回収"));
+}
+
+// The sample estimate received in full and re-opened; 基本割引 95 → 70 leaves 102,575 more received
+// than owed. 反映 asks first, No preselected: No stores nothing and keeps the screen as it is;
+// closing with Yes to the save question and No here keeps the screen open; Yes stores as shown.
+TEST_F(CsEstimateSaveTest, ReceivedAboveTheTotalIsConfirmedFirst)
+{
+    SampleEstimate s = MakeSampleEstimate();
+    s.Asks[1].PayPrice = s.Asks[1].AskPrice;
+    s.Asks[1].PayDate = QStringLiteral("2026/03/31");
+    StoreSampleEstimate(s);
+    const QString estId = s.Est.EstId;
+    auto f = Open(1, estId);
+    ASSERT_EQ(f->lblPayPrice->text(), QStringLiteral("479,985"));
+    SetComboText(f->cboDiscount1, QStringLiteral("70"));
+    ASSERT_TRUE(CsEstimateProbe::RecalcTotals(*f));
+    ASSERT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("377,410"));
+    const QString question = ReceivedOverTotalQuestion(479985, 377410);
+    ASSERT_TRUE(question.endsWith(QStringLiteral("超過額：102,575")));
+    const Tables before = Snapshot();
+
+    Msgs().ExpectBox(question); // the default button is No
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(Msgs().Shown().last().DefaultAnswer(), vbNo);
+    Msgs().SaveLastPng(QStringLiteral("frmCsEstimate_received_over_total.png"));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(f->cboDiscount1->currentText(), QStringLiteral("70"));
+    EXPECT_TRUE(f->IsEdited());
+
+    Msgs().ExpectMsg(201, QString(), vbYes).ExpectBox(question, vbNo);
+    EXPECT_FALSE(TryClose(*f));
+    Msgs().Verify();
+    EXPECT_EQ(Snapshot(), before);
+
+    Msgs().ExpectBox(question, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredHeader(estId).EstSum, QStringLiteral("377410"));
+    EXPECT_EQ(One("SELECT SUM([領収金額]) FROM [顧客見積請求] WHERE [見積ID] = '" + estId + "'"),
+              QStringLiteral("479985"));
+    EXPECT_EQ(f->lblPayDiff->text(), QStringLiteral("-102,575"));
+
+    // Back within the total: no question.
+    SetComboText(f->cboDiscount1, QStringLiteral("95"));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredHeader(estId).EstSum, QStringLiteral("479985"));
 }
 
 // Yes to the question on closing saves (without a word) and closes the screen.

@@ -453,9 +453,9 @@ TEST_F(CsEstimateTemplateTest, RepricingTakesTheClassAndRoundsHalvesAway)
 }
 
 // The held lines and the two grids, each showing another item, are all re-priced, each grid with
-// its own sum; a line of a row that is no item keeps its price, a line whose lookup lacks a text
-// is 0 without a log line; every missing or ambiguous price gets its log line, then 902 once and
-// the day's log opens.
+// its own sum; a line of a row that is no item keeps its price, and so does a line the tables do
+// not price (its lookup lacks a text: without a log line); every missing or ambiguous price gets
+// its log line, then 902 once and the day's log opens.
 TEST_F(CsEstimateTemplateTest, RepricingCoversHeldLinesAndBothGridsAndLogsProblems)
 {
     auto f = Open(0);
@@ -487,11 +487,11 @@ TEST_F(CsEstimateTemplateTest, RepricingCoversHeldLinesAndBothGridsAndLogsProble
     EXPECT_EQ(RowTexts(f->flxCpElm, 1, F::CcPartsNm, F::CcPrice),
               (QStringList{"二重継手", "型", "D-1", "架空工業", "1", "7000", "7000"}));
     EXPECT_EQ(RowTexts(f->flxCpElm, 2, F::CcPartsNm, F::CcPrice),
-              (QStringList{"ない部品", "型", "N-1", "架空工業", "1", "0", "0"}));
-    EXPECT_EQ(f->lblSumPrice[F::TabCpElm]->text(), QStringLiteral("7,000"));
-    EXPECT_EQ(Elements(*f), Sorted({"1:なし:不明:1:0", "1:二重:部材:1:3000", "1:支柱::1:0",
+              (QStringList{"ない部品", "型", "N-1", "架空工業", "1", "0", "1"}));
+    EXPECT_EQ(f->lblSumPrice[F::TabCpElm]->text(), QStringLiteral("7,001"));
+    EXPECT_EQ(Elements(*f), Sorted({"1:なし:不明:1:1", "1:二重:部材:1:3000", "1:支柱::1:555",
                                     "2:支柱:両側金属支柱:2:40000", "3:支柱:両側金属支柱:1:777"}));
-    EXPECT_EQ(Parts(*f), Sorted({"1:ない部品:型:N-1:1:0", "1:二重継手:型:D-1:1:7000", "2:足継手:遊動:A-1:2:12000"}));
+    EXPECT_EQ(Parts(*f), Sorted({"1:ない部品:型:N-1:1:1", "1:二重継手:型:D-1:1:7000", "2:足継手:遊動:A-1:2:12000"}));
 
     const QString item = QStringLiteral(
         "価格マスタに[種目=下肢装具],[採型区分=長下肢装具],[名称=長下肢装具],[型式=両側支柱],[採型採寸=1]");
@@ -519,8 +519,9 @@ TEST_F(CsEstimateTemplateTest, RepricingCoversHeldLinesAndBothGridsAndLogsProble
 // 価格更新, 個人クリア and 再来受付 on a stored estimate
 // ---------------------------------------------------------------------------------------
 
-// 価格更新: No changes nothing; Yes takes the system's rate, re-prices the lines (the sample's
-// lines the tables do not hold become 0), runs the totals and shows the current price year.
+// 価格更新: No changes nothing; Yes takes the system's rate, re-prices the lines the tables price
+// (the sample's lines they do not hold keep their prices, and the log and 902 say so), runs the
+// totals and shows the current price year.
 TEST_F(CsEstimateTemplateTest, PriceUpdateRepricesAndRecalculates)
 {
     auto f = Open(1, StoreEstimate());
@@ -538,23 +539,30 @@ TEST_F(CsEstimateTemplateTest, PriceUpdateRepricesAndRecalculates)
     EXPECT_EQ(Elements(*f), before);
     EXPECT_EQ(f->lblPriceBase->text(), QStringLiteral("2023"));
 
+    // Priced lines off their table prices, to be priced again; the hand-priced ones stay.
+    for (clsCsMakeElmt &m : P::HeldMakeElmts(*f))
+        if (m.MakeElmt == QStringLiteral("基本価格") || m.MakeElmt == QStringLiteral("支柱"))
+            m.Price = QStringLiteral("1");
+    for (clsCsCmpltElmt &c : P::HeldCmpltElmts(*f))
+        if (c.PartsCd == QStringLiteral("K-100"))
+            c.Price = QStringLiteral("1");
     Msgs().ExpectMsg(205, QString(), vbYes).ExpectMsg(902, kRepriceProblem);
     f->cmdNewPrice->click();
     Msgs().Verify();
     EXPECT_EQ(f->cboTax->currentText(), QStringLiteral("10"));
     EXPECT_EQ(f->lblPriceBase->text(), QStringLiteral("2024"));
     // Item 2 (下肢装具 長下肢装具, 採型): 60,000 + 12,000 + 2 × 20,000 + 2 × 5,000; item 1: 150,000 +
-    // 40,000; the others are not in the tables. Parts: K-100 50,000 and 2 × A-1 6,000 (F-20 none).
-    EXPECT_EQ(Elements(*f),
-              Sorted({"1:ソケット:熱硬化性樹脂:1:40000", "1:仕上げ:外装（発泡）:1:0", "1:基本価格::1:150000",
-                      "1:懸垂装置:シレジアバンド:1:0", "1:膝継手:単軸遊動:1:0", "1:足部:木製:1:0",
-                      "2:ベルト:膝当て:3:0", "2:加算:膝継手（遊動式）:1:12000", "2:半月:金属:2:10000",
-                      "2:基本価格::1:60000", "2:支柱:両側金属支柱:2:40000", "2:足部:足部覆い:1:0"}));
+    // 40,000; the six others (61,000) are not in the tables and keep their prices. Parts: K-100
+    // 50,000 and 2 × A-1 6,000; F-20, not in the tables, keeps 20,000.
+    EXPECT_EQ(Elements(*f), before);
     EXPECT_EQ(Parts(*f),
-              Sorted({"1:膝継手:単軸:K-100:1:50000", "1:足部:SACH足:F-20:1:0", "2:足継手:遊動:A-1:2:12000"}));
-    // (312,000 × 95 %) and 62,000 with 10 % tax.
-    EXPECT_EQ(f->lblSubtotal1[4]->text(), QStringLiteral("296,400"));
-    EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("394,240"));
+              Sorted({"1:膝継手:単軸:K-100:1:50000", "1:足部:SACH足:F-20:1:20000", "2:足継手:遊動:A-1:2:12000"}));
+    const QStringList logged = PriceLog();
+    for (const char *element : {"仕上げ", "懸垂装置", "膝継手", "足部", "ベルト"})
+        EXPECT_TRUE(logged.join('\n').contains(QStringLiteral("[製作要素=") + QString::fromUtf8(element))) << element;
+    // The sample's amounts again: (373,000 × 95 %) and 82,000 with 10 % tax.
+    EXPECT_EQ(f->lblSubtotal1[4]->text(), QStringLiteral("354,350"));
+    EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("479,985"));
     EXPECT_TRUE(f->IsEdited());
 }
 
@@ -597,7 +605,7 @@ TEST_F(CsEstimateTemplateTest, PrivateClearKeepsWhatIsNotPersonal)
     EXPECT_EQ(f->lblEstNo->text(), QStringLiteral("(自動採番)"));
     EXPECT_EQ(f->EditMode(), 1);
     EXPECT_EQ(P::MakeElmtLines(*f).size(), 12);
-    EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("394,240"));
+    EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("479,985"));
 }
 
 // 再来受付: the same customer, items and lines as a new estimate in add mode; stage, dates and
@@ -627,7 +635,7 @@ TEST_F(CsEstimateTemplateTest, RepeatReceptionMakesANewEstimateOfTheCustomer)
     EXPECT_FALSE(f->lblCsId->text().isEmpty());
     EXPECT_EQ(f->flxIns->TextMatrix(2, F::BcInsNo), QStringLiteral("10"));
     EXPECT_EQ(f->flxItem->TextMatrix(2, F::IcItem), QStringLiteral("下肢装具"));
-    EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("394,240"));
+    EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("479,985"));
 
     Msgs().ExpectMsg(902);
     f->cmdExec->click();

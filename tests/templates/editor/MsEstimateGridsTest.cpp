@@ -415,6 +415,47 @@ TEST_F(MsEstimateGridsTest, ElementLineEdits)
     EXPECT_FALSE(g->flxMkElm->EditCell(1, F::McMakeElmt));
 }
 
+// Stored lines the tables do not price (an element and a part of their own) keep, for every
+// class, the unit price their amounts give: through 数量 0 and none, and off the page and back.
+TEST_F(MsEstimateGridsTest, LinesWithoutTablePricesKeepTheirUnitPrices)
+{
+    StoreTemplate({"下肢装具|長下肢装具|長下肢装具|両側支柱|1"}, {"1|特注部品|手作り|2|16000|18000|20000"},
+                  {"1|特注ナット|M8|自社|N-8|3|4500"});
+    auto f = Open(1, "T1");
+    f->tabMstEst->SetTab(F::PageMkElm);
+    FlexGrid *mk = f->flxMkElm;
+    EXPECT_EQ(RowTexts(mk, 1, 4, 10), (QStringList{"2", "0", "16000", "0", "18000", "0", "20000"}));
+    struct Step {
+        QString qty;
+        QStringList amounts; // 小人, 中人, 大人
+    };
+    const Step steps[] = {{"0", {"0", "0", "0"}},
+                          {"3", {"24000", "27000", "30000"}},
+                          {"", {"0", "0", "0"}},
+                          {"1", {"8000", "9000", "10000"}}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.qty.toStdString());
+        ASSERT_TRUE(Edit(mk, 1, F::McSuryo, s.qty));
+        EXPECT_EQ(
+            (QStringList{mk->TextMatrix(1, F::McSmall), mk->TextMatrix(1, F::McMiddle), mk->TextMatrix(1, F::McPrice)}),
+            s.amounts);
+    }
+    ASSERT_TRUE(Edit(mk, 1, F::McSuryo, "0"));
+    f->tabMstEst->SetTab(F::PageItem);
+    f->tabMstEst->SetTab(F::PageMkElm);
+    ASSERT_TRUE(Edit(mk, 1, F::McSuryo, "2"));
+    EXPECT_EQ(RowTexts(mk, 1, 6, 10), (QStringList{"16000", "0", "18000", "0", "20000"}));
+    EXPECT_EQ(f->lblSumPrice[1]->text(), "20,000");
+
+    f->tabMstEst->SetTab(F::PageCpElm);
+    FlexGrid *cp = f->flxCpElm;
+    for (const auto &[qty, amount] : {std::pair<QString, QString>{"0", "0"}, {"", "0"}, {"2", "3000"}}) {
+        SCOPED_TRACE(qty.toStdString());
+        ASSERT_TRUE(Edit(cp, 1, F::CcSuryo, qty));
+        EXPECT_EQ(cp->TextMatrix(1, F::CcPrice), amount);
+    }
+}
+
 TEST_F(MsEstimateGridsTest, PartLineEdits)
 {
     // Two makers under one code, and a second type name shared by two part names.
