@@ -15,6 +15,7 @@
 #include "pickers/basTableFillers.h"
 #include "prices/basTessavik.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFocusEvents.h"
 
 namespace {
@@ -33,6 +34,10 @@ QString NumberTextOr(const QString &typed, const QString &fallback)
 void frmCsEstimateScheduleTab::ConnectScheduleHandlers()
 {
     OnLostFocus(idtPickPtnDate, [this] { idtPickPtnDate_LostFocus(); });
+    // A discount is a percentage from 0 to 100; a stored one outside that still shows as it is.
+    TakeWholeNumbersOnly(cboDiscount1, QStringLiteral("基本割引1"), 0, 100);
+    TakeWholeNumbersOnly(cboDiscount2, QStringLiteral("基本割引2"), 0, 100);
+    TakeWholeNumbersOnly(cboDiscount3, QStringLiteral("部品割引"), 0, 100);
     for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3, cboTax}) {
         const auto recalc = [this] {
             if (!InProcess)
@@ -198,9 +203,9 @@ void frmCsEstimateScheduleTab::ReadScheduleInto(clsCsEstimateDraft &Draft) const
     clsCsEstimate &h = Draft.Header;
     for (const auto &[box, field] : ScheduleDates())
         h.*field = StoredDateTime(box);
-    h.Discount1 = NumberTextOr(cboDiscount1->currentText(), QStringLiteral("100"));
-    h.Discount2 = NumberTextOr(cboDiscount2->currentText(), QStringLiteral("100"));
-    h.Discount3 = NumberTextOr(cboDiscount3->currentText(), QStringLiteral("100"));
+    h.Discount1 = NumberTextOr(ComboTextInForce(cboDiscount1), QStringLiteral("100"));
+    h.Discount2 = NumberTextOr(ComboTextInForce(cboDiscount2), QStringLiteral("100"));
+    h.Discount3 = NumberTextOr(ComboTextInForce(cboDiscount3), QStringLiteral("100"));
     h.Tax = NumberTextOr(cboTax->currentText(), QStringLiteral("0"));
     h.Memo = RTrim(txtEstMemo->Text());
 }
@@ -231,9 +236,10 @@ void frmCsEstimateScheduleTab::ClearSchedulePart(int ClearKind)
 bool frmCsEstimateScheduleTab::RecalcTotals()
 {
     try {
-        // A discount that is no number counts 100; a rate that is none counts 0.
+        // A discount that is no number counts 100; a rate that is none counts 0. A discount being
+        // typed counts as what its box takes when left.
         const auto discount = [](const QComboBox *c) {
-            const QString text = c->currentText();
+            const QString text = ComboTextInForce(c);
             return IsNumStr(text, false) ? int32_t(CInt(text)) : int32_t(100);
         };
         const int32_t d1 = discount(cboDiscount1);

@@ -1,0 +1,168 @@
+#include "ui/basEntryRefusal.h"
+
+#include "core/basMessage.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/TypedNumber.h"
+#include "ui/basFocusEvents.h"
+#include "ui/basScreenKit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+constexpr const char *kCaption = "EntryCaption";
+constexpr const char *kSaysWhy = "EntrySaysWhyRefused";
+constexpr const char *kWholeMin = "EntryWholeMin";
+constexpr const char *kWholeMax = "EntryWholeMax";
+constexpr const char *kEntered = "EntryTextWhenEntered";
+
+QString RangeEnd(double v, int decimals)
+{
+    if (v == std::floor(v) || decimals <= 0)
+        return Format(v, QStringLiteral("#,##0"));
+    return Format(v, QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
+}
+
+void ShowRefused(const QWidget *box, const QString &range, const QString &kind)
+{
+    ShowMsg(101, QStringLiteral("「%1」に%2の%3").arg(EntryCaption(box), range, kind));
+}
+
+// Whether the combo takes the text: a whole number in its range or nothing; plain gets what it
+// then shows.
+bool TakesWholeNumber(const QComboBox *combo, const QString &text, QString &plain)
+{
+    bool empty = false;
+    double v = 0;
+    if (!ReadTypedNumber(text, empty, v))
+        return false;
+    if (!empty &&
+        (v != std::floor(v) || v < combo->property(kWholeMin).toInt() || v > combo->property(kWholeMax).toInt()))
+        return false;
+    plain = empty ? QString() : CStr(v);
+    return true;
+}
+
+// Whether the clerk is in the combo: it holds its window's focus.
+bool ClerkIn(const QComboBox *combo)
+{
+    const QWidget *focus = combo->window()->focusWidget();
+    return focus && (focus == combo || combo->isAncestorOf(focus));
+}
+
+// The combo's typed text checked as its clerk leaves it (see TakeWholeNumbersOnly).
+bool TakeWholeNumber(QComboBox *combo)
+{
+    const QString text = combo->currentText();
+    const QString entered = combo->property(kEntered).toString();
+    if (text == entered)
+        return true;
+    QString plain;
+    if (TakesWholeNumber(combo, text, plain)) {
+        if (plain != text)
+            SetComboText(combo, plain);
+        combo->setProperty(kEntered, plain);
+        return true;
+    }
+    SetComboText(combo, entered);
+    ShowRefused(combo, EntryRangeText(combo->property(kWholeMin).toInt(), combo->property(kWholeMax).toInt(), 0),
+                QStringLiteral("整数"));
+    return false;
+}
+
+} // namespace
+
+void SetEntryCaption(QWidget *box, const QString &caption)
+{
+    if (box)
+        box->setProperty(kCaption, caption);
+}
+
+QString EntryCaption(const QWidget *box)
+{
+    if (!box)
+        return QString();
+    const QVariant own = box->property(kCaption);
+    if (own.isValid())
+        return own.toString();
+    const QList<QLabel *> labels = box->window()->findChildren<QLabel *>();
+    for (const QLabel *l : labels) {
+        if (l->buddy() != box)
+            continue;
+        QString caption = l->text();
+        caption.remove(QLatin1Char('&'));
+        static const QRegularExpression colon(QStringLiteral("[：:\\s]+$"));
+        caption.remove(colon);
+        return caption.trimmed();
+    }
+    return QString();
+}
+
+QString EntryRangeText(double minValue, double maxValue, int decimals)
+{
+    return RangeEnd(minValue, decimals) + QStringLiteral("～") + RangeEnd(maxValue, decimals);
+}
+
+void SayWhyRefused(ImNumber *box)
+{
+    if (!box || box->property(kSaysWhy).toBool())
+        return;
+    box->setProperty(kSaysWhy, true);
+    QObject::connect(box, &ImNumber::EditRefused, box, [box] {
+        ShowRefused(box, EntryRangeText(box->MinValue(), box->MaxValue(), box->Decimals()), QStringLiteral("数値"));
+    });
+}
+
+void SayWhyEntriesRefused(QWidget *form)
+{
+    if (!form)
+        return;
+    const QList<ImNumber *> boxes = form->findChildren<ImNumber *>();
+    for (ImNumber *box : boxes)
+        SayWhyRefused(box);
+}
+
+bool SaysWhyRefused(const QWidget *box) { return box && box->property(kSaysWhy).toBool(); }
+
+void TakeWholeNumbersOnly(QComboBox *combo, const QString &caption, int minValue, int maxValue)
+{
+    SetEntryCaption(combo, caption);
+    combo->setProperty(kWholeMin, minValue);
+    combo->setProperty(kWholeMax, maxValue);
+    combo->setProperty(kSaysWhy, true);
+    combo->setProperty(kEntered, combo->currentText());
+    OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
+    OnLostFocus(combo, [combo] { TakeWholeNumber(combo); });
+}
+
+QString ComboTextInForce(const QComboBox *combo)
+{
+    const QString text = combo->currentText();
+    if (!combo->property(kWholeMin).isValid() || !ClerkIn(combo) || text == combo->property(kEntered).toString())
+        return text;
+    QString plain;
+    return TakesWholeNumber(combo, text, plain) ? plain : combo->property(kEntered).toString();
+}
+
+bool TakeFocusedEntry(const QWidget *window)
+{
+    // The window's own focus: while a message box or another window is in front, the clerk is
+    // still in the box.
+    QWidget *focus = window ? window->window()->focusWidget() : nullptr;
+    if (!focus)
+        return true;
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        if (auto *box = qobject_cast<ImNumber *>(w); box && SaysWhyRefused(box))
+            return box->CommitEdit();
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->property(kWholeMin).isValid())
+            return TakeWholeNumber(combo);
+        if (w->isWindow())
+            break;
+    }
+    return true;
+}
