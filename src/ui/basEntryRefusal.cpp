@@ -17,8 +17,9 @@ namespace {
 
 constexpr const char *kCaption = "EntryCaption";
 constexpr const char *kSaysWhy = "EntrySaysWhyRefused";
-constexpr const char *kWholeMin = "EntryWholeMin";
-constexpr const char *kWholeMax = "EntryWholeMax";
+constexpr const char *kComboMin = "EntryComboMin";
+constexpr const char *kComboMax = "EntryComboMax";
+constexpr const char *kComboDecimals = "EntryComboDecimals";
 constexpr const char *kEntered = "EntryTextWhenEntered";
 
 QString RangeEnd(double v, int decimals)
@@ -33,16 +34,16 @@ void ShowRefused(const QWidget *box, const QString &range, const QString &kind)
     ShowMsg(101, QStringLiteral("「%1」に%2の%3").arg(EntryCaption(box), range, kind));
 }
 
-// Whether the combo takes the text: a whole number in its range or nothing; plain gets what it
-// then shows.
-bool TakesWholeNumber(const QComboBox *combo, const QString &text, QString &plain)
+// Whether the combo takes the text: a number in its range with no more decimals than it allows,
+// or nothing; plain gets what it then shows.
+bool TakesNumber(const QComboBox *combo, const QString &text, QString &plain)
 {
     bool empty = false;
     double v = 0;
     if (!ReadTypedNumber(text, empty, v))
         return false;
-    if (!empty &&
-        (v != std::floor(v) || v < combo->property(kWholeMin).toInt() || v > combo->property(kWholeMax).toInt()))
+    if (!empty && (RoundHalfAway(v, combo->property(kComboDecimals).toInt()) != v ||
+                   v < combo->property(kComboMin).toDouble() || v > combo->property(kComboMax).toDouble()))
         return false;
     plain = empty ? QString() : CStr(v);
     return true;
@@ -55,23 +56,25 @@ bool ClerkIn(const QComboBox *combo)
     return focus && (focus == combo || combo->isAncestorOf(focus));
 }
 
-// The combo's typed text checked as its clerk leaves it (see TakeWholeNumbersOnly).
-bool TakeWholeNumber(QComboBox *combo)
+// The combo's typed text checked as its clerk leaves it (see TakeNumbersOnly).
+bool TakeNumber(QComboBox *combo)
 {
     const QString text = combo->currentText();
     const QString entered = combo->property(kEntered).toString();
     if (text == entered)
         return true;
     QString plain;
-    if (TakesWholeNumber(combo, text, plain)) {
+    if (TakesNumber(combo, text, plain)) {
         if (plain != text)
             SetComboText(combo, plain);
         combo->setProperty(kEntered, plain);
         return true;
     }
     SetComboText(combo, entered);
-    ShowRefused(combo, EntryRangeText(combo->property(kWholeMin).toInt(), combo->property(kWholeMax).toInt(), 0),
-                QStringLiteral("整数"));
+    const int decimals = combo->property(kComboDecimals).toInt();
+    ShowRefused(combo,
+                EntryRangeText(combo->property(kComboMin).toDouble(), combo->property(kComboMax).toDouble(), decimals),
+                decimals == 0 ? QStringLiteral("整数") : QStringLiteral("数値"));
     return false;
 }
 
@@ -129,24 +132,25 @@ void SayWhyEntriesRefused(QWidget *form)
 
 bool SaysWhyRefused(const QWidget *box) { return box && box->property(kSaysWhy).toBool(); }
 
-void TakeWholeNumbersOnly(QComboBox *combo, const QString &caption, int minValue, int maxValue)
+void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, double maxValue, int decimals)
 {
     SetEntryCaption(combo, caption);
-    combo->setProperty(kWholeMin, minValue);
-    combo->setProperty(kWholeMax, maxValue);
+    combo->setProperty(kComboMin, minValue);
+    combo->setProperty(kComboMax, maxValue);
+    combo->setProperty(kComboDecimals, decimals);
     combo->setProperty(kSaysWhy, true);
     combo->setProperty(kEntered, combo->currentText());
     OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
-    OnLostFocus(combo, [combo] { TakeWholeNumber(combo); });
+    OnLostFocus(combo, [combo] { TakeNumber(combo); });
 }
 
 QString ComboTextInForce(const QComboBox *combo)
 {
     const QString text = combo->currentText();
-    if (!combo->property(kWholeMin).isValid() || !ClerkIn(combo) || text == combo->property(kEntered).toString())
+    if (!combo->property(kComboMin).isValid() || !ClerkIn(combo) || text == combo->property(kEntered).toString())
         return text;
     QString plain;
-    return TakesWholeNumber(combo, text, plain) ? plain : combo->property(kEntered).toString();
+    return TakesNumber(combo, text, plain) ? plain : combo->property(kEntered).toString();
 }
 
 bool TakeFocusedEntry(const QWidget *window)
@@ -159,8 +163,8 @@ bool TakeFocusedEntry(const QWidget *window)
     for (QWidget *w = focus; w; w = w->parentWidget()) {
         if (auto *box = qobject_cast<ImNumber *>(w); box && SaysWhyRefused(box))
             return box->CommitEdit();
-        if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->property(kWholeMin).isValid())
-            return TakeWholeNumber(combo);
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->property(kComboMin).isValid())
+            return TakeNumber(combo);
         if (w->isWindow())
             break;
     }

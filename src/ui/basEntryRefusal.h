@@ -29,12 +29,13 @@ void SayWhyEntriesRefused(QWidget *form);
 // Whether the box's refusals show the message.
 bool SaysWhyRefused(const QWidget *box);
 
-// A typed combo that takes a whole number from minValue to maxValue, or nothing: when the
-// clerk leaves it, a typed text is read as the number boxes read theirs and shown as its plain
-// number; anything else shows message 101 ("「基本割引1」に0～100の整数を入力して下さい。") and the
-// combo gets back the text it had when the clerk entered it. A text the clerk did not change
-// is never refused, so a stored value outside the range still shows as it is.
-void TakeWholeNumbersOnly(QComboBox *combo, const QString &caption, int minValue, int maxValue);
+// A typed combo that takes a number from minValue to maxValue with at most decimals decimals, or
+// nothing: when the clerk leaves it, a typed text is read as the number boxes read theirs and
+// shown as its plain number; anything else shows message 101 ("「基本割引1」に0～100の整数を入力して
+// 下さい。", "…の数値を…" where decimals are allowed) and the combo gets back the text it had when
+// the clerk entered it. A text the clerk did not change is never refused, so a stored value
+// outside the range still shows as it is.
+void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, double maxValue, int decimals = 0);
 // What such a combo stands for while the clerk is typing in it: the plain number it takes when
 // left, or the text it had when entered when it would refuse what is typed, so that nothing
 // computes with an entry that is then refused. Otherwise (and for any other combo) its text.
@@ -42,5 +43,5 @@ QString ComboTextInForce(const QComboBox *combo);
 
 // Takes in the entry being typed in the window's focused box as leaving it would, for actions
 // started by a key that leave the focus where it is (a save by 反映(&U)): a number box or a
-// combo of TakeWholeNumbersOnly. False when the entry was refused (the message was shown).
+// combo of TakeNumbersOnly. False when the entry was refused (the message was shown).
 bool TakeFocusedEntry(const QWidget *window);

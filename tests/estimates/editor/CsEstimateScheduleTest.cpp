@@ -113,8 +113,8 @@ TEST_F(CsEstimateScheduleTest, AStoredEstimateShowsItsCopies)
     EXPECT_FALSE(f->IsEdited());
 }
 
-// A discount is a percentage from 0 to 100: a typed one outside is refused at its box with a
-// message naming it, the box and the totals keep what they had, and a save by its key while one
+// A discount is a percentage from 0 to 100 (the tax rate too, with decimals): a typed one outside
+// is refused at its box with a message naming it, the box and the totals keep what they had, and a save by its key while one
 // is still being typed stores nothing. A stored estimate with a discount outside still opens and
 // shows it as it is, and saves it unchanged.
 TEST_F(CsEstimateScheduleTest, DiscountsStayDiscounts)
@@ -127,18 +127,18 @@ TEST_F(CsEstimateScheduleTest, DiscountsStayDiscounts)
     const struct {
         QComboBox *combo;
         const char *typed;
-        const char *caption;
+        const char *message;
     } cases[] = {
-        {f->cboDiscount1, "-10", "基本割引1"},
-        {f->cboDiscount2, "150", "基本割引2"},
-        {f->cboDiscount3, "101", "部品割引"},
-        {f->cboDiscount1, "9.5", "基本割引1"},
+        {f->cboDiscount1, "-10", "「基本割引1」に0～100の整数を入力して下さい。"},
+        {f->cboDiscount2, "150", "「基本割引2」に0～100の整数を入力して下さい。"},
+        {f->cboDiscount3, "101", "「部品割引」に0～100の整数を入力して下さい。"},
+        {f->cboDiscount1, "9.5", "「基本割引1」に0～100の整数を入力して下さい。"},
+        {f->cboTax, "1,0", "「消費税相当額（％）」に0～100の数値を入力して下さい。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         const QString before = c.combo->currentText();
-        Msgs().ExpectMsg(101,
-                         QStringLiteral("「%1」に0～100の整数を入力して下さい。").arg(QString::fromUtf8(c.caption)));
+        Msgs().ExpectMsg(101, QString::fromUtf8(c.message));
         Visit(c.combo, f->txtEstMemo, [&] {
             EditOf(c.combo)->selectAll();
             Type(EditOf(c.combo), QString::fromLatin1(c.typed));

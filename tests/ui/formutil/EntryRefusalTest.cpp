@@ -19,7 +19,7 @@
 namespace {
 
 // A screen with a captioned amount, a rate with one decimal, a box its screen names, a box with
-// no caption of its own and a typed discount combo.
+// no caption of its own, and typed discount and rate combos.
 class frmRefusals : public QDialog {
 public:
     frmRefusals()
@@ -35,11 +35,13 @@ public:
         SetEntryCaption(numBand, QStringLiteral("新価格（0～5歳）"));
         cboDiscount = MakeTextCombo(this, QStringLiteral("cboDiscount"), 3);
         SetCboItems();
+        cboRate = MakeTextCombo(this, QStringLiteral("cboRate"), 10);
         txtOther = new QLineEdit(this);
         for (QWidget *w :
              std::initializer_list<QWidget *>{caption, numPay, rateCaption, numRate, numBand, cboDiscount, txtOther})
             lay->addWidget(w);
-        TakeWholeNumbersOnly(cboDiscount, QStringLiteral("基本割引1"), 0, 100);
+        TakeNumbersOnly(cboDiscount, QStringLiteral("基本割引1"), 0, 100);
+        TakeNumbersOnly(cboRate, QStringLiteral("消費税"), 0, 100, 2);
         // Twice, as a screen that attaches its trackers again: one message all the same.
         AttachCtlImNumber(this, trackers);
         AttachCtlImNumber(this, trackers);
@@ -58,7 +60,7 @@ public:
         SetComboText(cboDiscount, QStringLiteral("95"));
     }
     ImNumber *numPay, *numRate, *numBand;
-    QComboBox *cboDiscount;
+    QComboBox *cboDiscount, *cboRate;
     QLineEdit *txtOther;
     QList<clsCtlTracker *> trackers;
 };
@@ -128,9 +130,9 @@ TEST_F(EntryRefusalTest, NumberBoxesSayWhyTheyRefuse)
     Msgs().SaveLastPng(QStringLiteral("EntryRefused_msg101.png"));
 }
 
-// A typed discount: a whole number from 0 to 100 or nothing, shown as its plain number; anything
-// else is refused with the old text back. What the clerk did not change is never refused.
-TEST_F(EntryRefusalTest, TypedCombosTakeWholeNumbersInTheirRange)
+// A typed discount: a whole number from 0 to 100 or nothing, a rate a number with up to two
+// decimals, shown as its plain number; anything else is refused with the old text back. What the clerk did not change is never refused.
+TEST_F(EntryRefusalTest, TypedCombosTakeNumbersInTheirRange)
 {
     frmRefusals f;
     f.show();
@@ -152,6 +154,23 @@ TEST_F(EntryRefusalTest, TypedCombosTakeWholeNumbersInTheirRange)
         Retype(f, f.cboDiscount, QString::fromUtf8(c.typed));
         Msgs().Verify();
         EXPECT_EQ(f.cboDiscount->currentText(), QString::fromLatin1(c.shown));
+    }
+    // A rate: a number with up to two decimals.
+    const QString rateRefusal = QStringLiteral("「消費税」に0～100の数値を入力して下さい。");
+    const struct {
+        const char *typed;
+        bool refused;
+        const char *shown;
+    } rates[] = {{"1,0", true, "10"},     {"8.125", true, "10"},       {"101", true, "10"},
+                 {"8.25", false, "8.25"}, {"１０．５", false, "10.5"}, {"", false, ""}};
+    for (const auto &c : rates) {
+        SCOPED_TRACE(c.typed);
+        SetComboText(f.cboRate, QStringLiteral("10"));
+        if (c.refused)
+            Msgs().ExpectMsg(101, rateRefusal);
+        Retype(f, f.cboRate, QString::fromUtf8(c.typed));
+        Msgs().Verify();
+        EXPECT_EQ(f.cboRate->currentText(), QString::fromLatin1(c.shown));
     }
     // A value the program set (a stored estimate's) stays as it is while the clerk passes by.
     SetComboText(f.cboDiscount, QStringLiteral("150"));
