@@ -18,6 +18,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFocusEvents.h"
 #include "ui/basFormUtil.h"
 #include "ui/clsCtlTracker.h"
@@ -103,9 +104,14 @@ void AddRow(QGridLayout *grid, QWidget *parent, const QString &caption, QLayout 
     grid->addLayout(content, row, 1);
 }
 
+// The caption names the box in its messages too (its buddy).
 void AddRow(QGridLayout *grid, QWidget *parent, const QString &caption, QWidget *box, const QString &unit = QString())
 {
-    AddRow(grid, parent, caption, WithUnit(box, parent, unit));
+    const int row = grid->rowCount();
+    QLabel *label = MakeCaption(parent, caption);
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addLayout(WithUnit(box, parent, unit), row, 1);
 }
 
 // The button Index a stored value names: its number (an empty text counts as 0); false when that
@@ -622,6 +628,9 @@ void frmSystem::SetEdited(bool value)
 // is reported, and nothing of either is written.
 bool frmSystem::SaveSystemData()
 {
+    // A save by its key leaves the box being typed in: its entry is taken in (or refused) first.
+    if (!TakeFocusedEntry(this))
+        return false;
     Connection *conn = gDbManager->Connection();
     clsOffice office = GetOfficeData();
     try {

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 namespace {
@@ -249,27 +248,6 @@ bool IsNumStr(const QString &text, bool defaultValue)
         if (!((u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u',' || u == u'.'))
             return false;
     }
-    return true;
-}
-
-bool ReadTypedNumber(const QString &text, QString &number)
-{
-    QString s = text.normalized(QString::NormalizationForm_KC);
-    s.replace(QChar(0x2212), QLatin1Char('-')); // the minus sign of a Japanese input method
-    s = s.trimmed();
-    if (s.isEmpty()) {
-        number.clear();
-        return true;
-    }
-    static const QRegularExpression shape(QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d+)?$"));
-    if (!shape.match(s).hasMatch() || !s.contains(QRegularExpression(QStringLiteral("\\d"))))
-        return false;
-    s.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = s.toDouble(&ok);
-    if (!ok)
-        return false;
-    number = CStr(value);
     return true;
 }
 

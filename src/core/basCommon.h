@@ -41,13 +41,6 @@ QString NormalizeDateStr(const QString &text);
 // trailing spaces) gives the default.
 bool IsNumStr(const QString &text, bool defaultValue);
 
-// A typed amount or quantity read as the number it shows: full-width digits, signs and commas
-// count as their half-width ones, blanks around it are ignored, and so are thousands separators
-// that group the whole part by three ("10,000", "１０，０００" and " 10000 " all read 10000).
-// number gets the plain text of the value ("10000", "-12.5"), an empty text for an empty one.
-// False (number untouched) when the text is no number.
-bool ReadTypedNumber(const QString &text, QString &number);
-
 // Drive types as the import screens ask for them.
 constexpr int DRIVE_REMOVABLE = 2;
 constexpr int DRIVE_FIXED = 3;

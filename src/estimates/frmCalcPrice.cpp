@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,8 @@ frmCalcPrice::frmCalcPrice(QWidget *parent) : QDialog(parent)
     numPercent->SetRange(0, 100);
     numPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     numPercent->setFixedWidth(TwipsToPx(600));
+    SetEntryCaption(numPercent, QStringLiteral("残金の割合"));
+    SayWhyRefused(numPercent);
     lblPrice = new QLabel(QStringLiteral("0"), this);
     lblPrice->setObjectName(QStringLiteral("lblPrice"));
     lblPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -214,6 +214,7 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     lblProductNm->setWordWrap(false);
     lblLifeYear = Caption(p, QStringLiteral("耐用年数："));
     numLifeYear = MakeNumber(p, QStringLiteral("numLifeYear"), QStringLiteral("#0"), 99, 500);
+    lblLifeYear->setBuddy(numLifeYear); // names the box in its messages
     lblLifeYearUnit = Text(p, QStringLiteral("年"));
     lblLifeEnd = Caption(p, QStringLiteral("→ 耐用完了日："));
     idtLifeEnd = MakeDate(p, QStringLiteral("idtLifeEnd"));
@@ -222,6 +223,7 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     lblPartialPayment = Caption(p, QStringLiteral("内金額："));
     numPartialPayment =
         MakeNumber(p, QStringLiteral("numPartialPayment"), QStringLiteral("#,##0"), 999999999, kAmountWidth);
+    lblPartialPayment->setBuddy(numPartialPayment);
     lblEstTotal[0] = MakeIndexed(Amount(p, QString()), QStringLiteral("lblEstTotal"), 0);
     auto *pg = FormGrid();
     pg->addWidget(Caption(p, QStringLiteral("製作担当者：")), 0, 0);

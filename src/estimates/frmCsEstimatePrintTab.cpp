@@ -31,6 +31,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFocusEvents.h"
 #include "ui/basFormUtil.h"
 #include "ui/clsIME.h"
@@ -446,6 +447,10 @@ void frmCsEstimatePrintTab::BuildPrintTab(QFrame *frame)
         idtAskPrtDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtAskPrtDate"), i);
         numPayPrice[i] = MakeIndexed(MakeNumber(claims, QString(), QStringLiteral("#,##0"), 999999999, kAmountWidth),
                                      QStringLiteral("numPayPrice"), i);
+        // The column and the billing row name an amount in its messages.
+        const QString row = QStringLiteral("（請求先%1）").arg(i + 1);
+        SetEntryCaption(numAskPrice[i], heads[0] + row);
+        SetEntryCaption(numPayPrice[i], heads[3] + row);
         cmdMovePrice[i] =
             MakeIndexed(SmallButton(claims, QString(), QStringLiteral("＊")), QStringLiteral("cmdMovePrice"), i);
         idtPayPrtDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtPayPrtDate"), i);

@@ -10,6 +10,7 @@
 #include "masters/clsProducer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImValueBox.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 
 #include <QLabel>
@@ -72,9 +73,10 @@ void frmCsEstimate::SetDraftEstId(const QString &EstId)
 bool frmCsEstimate::SaveEstimate(QString &EstNo)
 {
     try {
-        // The lines of rows that are no items go, as when the item grid is left (a save by its
-        // key leaves no grid), then the totals.
-        if (!PurgeItemLines())
+        // A save by its key leaves no box either: what is being typed is taken in (or refused)
+        // first. The lines of rows that are no items go, as when the item grid is left, then the
+        // totals.
+        if (!TakeFocusedEntry(this) || !PurgeItemLines())
             return false;
         ReadDraft(m_draft);
     } catch (...) {

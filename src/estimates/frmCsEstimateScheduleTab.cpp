@@ -15,6 +15,7 @@
 #include "pickers/basTableFillers.h"
 #include "prices/basTessavik.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFocusEvents.h"
 
 namespace {
@@ -33,6 +34,12 @@ QString NumberTextOr(const QString &typed, const QString &fallback)
 void frmCsEstimateScheduleTab::ConnectScheduleHandlers()
 {
     OnLostFocus(idtPickPtnDate, [this] { idtPickPtnDate_LostFocus(); });
+    // A discount is a whole percentage from 0 to 100, the tax rate a percentage with up to two
+    // decimals; a stored one outside that still shows as it is.
+    TakeNumbersOnly(cboDiscount1, QStringLiteral("基本割引1"), 0, 100);
+    TakeNumbersOnly(cboDiscount2, QStringLiteral("基本割引2"), 0, 100);
+    TakeNumbersOnly(cboDiscount3, QStringLiteral("部品割引"), 0, 100);
+    TakeNumbersOnly(cboTax, QStringLiteral("消費税相当額（％）"), 0, 100, 2);
     for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3, cboTax}) {
         const auto recalc = [this] {
             if (!InProcess)
@@ -198,10 +205,10 @@ void frmCsEstimateScheduleTab::ReadScheduleInto(clsCsEstimateDraft &Draft) const
     clsCsEstimate &h = Draft.Header;
     for (const auto &[box, field] : ScheduleDates())
         h.*field = StoredDateTime(box);
-    h.Discount1 = NumberTextOr(cboDiscount1->currentText(), QStringLiteral("100"));
-    h.Discount2 = NumberTextOr(cboDiscount2->currentText(), QStringLiteral("100"));
-    h.Discount3 = NumberTextOr(cboDiscount3->currentText(), QStringLiteral("100"));
-    h.Tax = NumberTextOr(cboTax->currentText(), QStringLiteral("0"));
+    h.Discount1 = NumberTextOr(ComboTextInForce(cboDiscount1), QStringLiteral("100"));
+    h.Discount2 = NumberTextOr(ComboTextInForce(cboDiscount2), QStringLiteral("100"));
+    h.Discount3 = NumberTextOr(ComboTextInForce(cboDiscount3), QStringLiteral("100"));
+    h.Tax = NumberTextOr(ComboTextInForce(cboTax), QStringLiteral("0"));
     h.Memo = RTrim(txtEstMemo->Text());
 }
 
@@ -231,15 +238,17 @@ void frmCsEstimateScheduleTab::ClearSchedulePart(int ClearKind)
 bool frmCsEstimateScheduleTab::RecalcTotals()
 {
     try {
-        // A discount that is no number counts 100; a rate that is none counts 0.
+        // A discount that is no number counts 100; a rate that is none counts 0. A discount or rate
+        // being typed counts as what its box takes when left.
         const auto discount = [](const QComboBox *c) {
-            const QString text = c->currentText();
+            const QString text = ComboTextInForce(c);
             return IsNumStr(text, false) ? int32_t(CInt(text)) : int32_t(100);
         };
         const int32_t d1 = discount(cboDiscount1);
         const int32_t d2 = discount(cboDiscount2);
         const int32_t d3 = discount(cboDiscount3);
-        const QString rate = IsNumStr(cboTax->currentText(), false) ? cboTax->currentText() : QStringLiteral("0");
+        const QString typedRate = ComboTextInForce(cboTax);
+        const QString rate = IsNumStr(typedRate, false) ? typedRate : QStringLiteral("0");
         int32_t mkSum = 0, cpSum = 0;
         GetLineSums(mkSum, cpSum);
         int32_t sub1 = 0, sub2 = 0, tax = 0, total = 0;

@@ -44,8 +44,8 @@ public:
 
 protected:
     void BuildScheduleTab(QFrame *frame);
-    // The totals follow the discounts and the tax rate, typed or chosen; the planned dates follow
-    // 採型日 as it is left.
+    // The totals follow the discounts and the tax rate, typed or chosen; a typed discount or rate
+    // outside 0 to 100 is refused as its box is left; the planned dates follow 採型日 as it is left.
     void ConnectScheduleHandlers();
     // The schedule tab's part of the draft: the dates of every stage as typed (the completion
     // dates the claims give are the window's), the discounts and the tax rate when they are

@@ -10,6 +10,7 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 
 #include <QCheckBox>
@@ -100,7 +101,10 @@ PriceRowEditor::PriceRowEditor(const Setup &setup, QWidget *parent) : QueryUnloa
 
 void PriceRowEditor::AddRow(const QString &caption, std::initializer_list<QWidget *> controls)
 {
-    m_form->addWidget(MakeCaption(this, caption), m_formRow, 0);
+    QLabel *label = MakeCaption(this, caption);
+    if (controls.size() == 1)
+        label->setBuddy(*controls.begin()); // names the control in its messages
+    m_form->addWidget(label, m_formRow, 0);
     m_form->addLayout(Row(controls), m_formRow, 1);
     ++m_formRow;
     for (QWidget *w : controls)
@@ -126,6 +130,8 @@ void PriceRowEditor::AddPriceBands(const QList<ImNumber *> &newPrices, const QLi
     const QString headings[] = {QStringLiteral("（15歳以上）"), QStringLiteral("（6～14歳）"),
                                 QStringLiteral("（0～5歳）")};
     for (int i = 0; i < 3; ++i) {
+        SetEntryCaption(newPrices.at(i), QStringLiteral("新価格") + headings[i]);
+        SetEntryCaption(oldPrices.at(i), QStringLiteral("旧価格") + headings[i]);
         bands->addWidget(BandHeading(this, headings[i]), 0, i);
         bands->addWidget(newPrices.at(i), 1, i);
         bands->addWidget(oldPrices.at(i), 2, i);
@@ -177,6 +183,7 @@ void PriceRowEditor::FinishLayout(int widthTwips)
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     setFixedSize(TwipsToPx(widthTwips), sizeHint().height());
+    SayWhyEntriesRefused(this);
 }
 
 QComboBox *PriceRowEditor::MakeKeyCombo(const QString &name, int maxBytes, int widthTwips)
@@ -274,6 +281,9 @@ void PriceRowEditor::ShowRowCommon(const QString &id, const QString &addDate, co
 
 bool PriceRowEditor::SaveRow()
 {
+    // A save by its key leaves the box being typed in: its entry is taken in (or refused) first.
+    if (!TakeFocusedEntry(this))
+        return false;
     if (KeysEmpty()) {
         ShowMsg(901, kRequired);
         return false;

@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TabStrip.h"
+#include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basFormUtil.h"
 #include "ui/frmSelectList.h"

@@ -111,9 +111,9 @@ int FilterNumCellKey(int KeyAscii);
 // The same for a date cell's editor (FilterKeyDate, CheckClipDate).
 int FilterDateCellKey(int KeyAscii);
 // Takes in what was typed into a number cell the moment it is left: the cell gets the plain
-// number (ReadTypedNumber; the column's format shows it), an empty cell stays empty. Text that
-// is no number (with WholeOnly, no whole number) is refused there: message 101 names the row and
-// the column ("3行目の「価格」に数値を入力して下さい。", "…に整数…"), the cell gets Restore back,
+// number (ReadTypedNumber, the number boxes' reader too; the column's format shows it), an empty
+// cell stays empty. Text that is no number (with WholeOnly, no whole number) is refused there:
+// message 101 names the row and the column ("3行目の「価格」に数値を入力して下さい。", "…に整数…"), the cell gets Restore back,
 // and the answer is false.
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly = false);
 

@@ -157,24 +157,31 @@ TEST_F(PriceEditorTest, KeyCombosTakeTheirLimitInBytes)
 }
 
 // Price boxes take whole yen from 0 to 9,999,999 shown with separators, 適用 one digit; a box
-// the user empties holds 0.
+// the user empties holds 0. A refused entry names the box and its range, and the box keeps its
+// value; commas are read only where they group by three.
 TEST_F(PriceEditorTest, NumberBoxesKeepTheirRange)
 {
     auto f = Open<frmKakakuKI>(1, "201");
+    const QString newPrice = QStringLiteral("「新価格（15歳以上）」に0～9,999,999の数値を入力して下さい。");
     struct Case {
         ImNumber *Box;
         const char *Typed;
         const char *Value;
         const char *Display;
+        QString Refusal; // "" when taken
     };
     const Case cases[] = {
-        {f->numNewKakaku1, "9999999", "9999999", "9,999,999"},
-        {f->numNewKakaku1, "10000000", "60000", "60,000"}, // above the maximum: refused
-        {f->numNewKakaku1, "-5", "60000", "60,000"},
-        {f->numNewKakaku1, "1,234", "1234", "1,234"},
-        {f->numNewKakaku1, "", "0", "0"},
-        {f->txApply, "3", "3", "3"},
-        {f->txApply, "12", "", ""},
+        {f->numNewKakaku1, "9999999", "9999999", "9,999,999", {}},
+        {f->numNewKakaku1, "10000000", "60000", "60,000", newPrice}, // above the maximum
+        {f->numNewKakaku1, "-5", "60000", "60,000", newPrice},
+        {f->numNewKakaku1, "1,234", "1234", "1,234", {}},
+        {f->numNewKakaku1, "1,23", "60000", "60,000", newPrice},
+        {f->numNewKakaku1, "12,34", "60000", "60,000", newPrice},
+        {f->numOldKakaku3, "5,0000", "60000", "60,000",
+         QStringLiteral("「旧価格（0～5歳）」に0～9,999,999の数値を入力して下さい。")},
+        {f->numNewKakaku1, "", "0", "0", {}},
+        {f->txApply, "3", "3", "3", {}},
+        {f->txApply, "12", "", "", QStringLiteral("「適用」に0～9の数値を入力して下さい。")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -183,9 +190,45 @@ TEST_F(PriceEditorTest, NumberBoxesKeepTheirRange)
         QTest::keyClick(c.Box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(c.Box, Qt::Key_Delete);
         Type(c.Box, QString::fromLatin1(c.Typed));
+        if (!c.Refusal.isEmpty())
+            Msgs().ExpectMsg(101, c.Refusal);
         f->cboItem->setFocus();
+        Msgs().Verify();
         EXPECT_EQ(c.Box->Value(), c.Value);
         EXPECT_EQ(c.Box->text(), c.Display);
+    }
+    // 反映 by its key takes the entry being typed first: a refused one stops the save.
+    const auto stored = RowOf("価格基本", "201");
+    f->numNewKakaku2->setFocus();
+    QTest::keyClick(f->numNewKakaku2, Qt::Key_A, Qt::ControlModifier);
+    Type(f->numNewKakaku2, QStringLiteral("1,23"));
+    Msgs().ExpectMsg(101, QStringLiteral("「新価格（6～14歳）」に0～9,999,999の数値を入力して下さい。"));
+    f->cbExec->click();
+    Msgs().Verify();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(RowOf("価格基本", "201"), stored);
+}
+
+// Every price box of every editor names itself in its refusals: by its row's caption, or by
+// 新価格/旧価格 and its age band.
+TEST_F(PriceEditorTest, EveryPriceBoxSaysWhyItRefuses)
+{
+    const QMap<QString, QStringList> captions = {
+        {"frmKakakuSYU", {}},
+        {"frmKakakuKI",
+         {"適用", "新価格（15歳以上）", "新価格（6～14歳）", "新価格（0～5歳）", "旧価格（15歳以上）",
+          "旧価格（6～14歳）", "旧価格（0～5歳）"}},
+        {"frmKakakuADD", {"新価格", "旧価格"}},
+        {"frmKakakuSEI",
+         {"新価格（15歳以上）", "新価格（6～14歳）", "新価格（0～5歳）", "旧価格（15歳以上）", "旧価格（6～14歳）",
+          "旧価格（0～5歳）"}},
+        {"frmKakakuKAN", {"新価格", "旧価格"}},
+    };
+    for (const EditorKind &kind : EditorKinds()) {
+        SCOPED_TRACE(kind.Name.toStdString());
+        auto f = Open(kind, 0);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(ExpectNumberBoxesSayWhy(f.get()), captions.value(kind.Name));
     }
 }
 

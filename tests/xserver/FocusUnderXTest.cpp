@@ -2,7 +2,9 @@
 // clicks: opening the side box's list (Alt+Down or a click) and closing it with Esc is no
 // leaving of the box and leaves the disease name alone; choosing a side from the list and
 // moving on puts the side word in once; Enter moves on from a box but keeps its meaning in a
-// grid's cell editor; a grid cell's list opened and closed keeps the focus in the grid.
+// grid's cell editor; a grid cell's list opened and closed keeps the focus in the grid; an
+// amount or discount the clerk types and leaves by Tab or a click is refused with its message
+// when the box cannot read it.
 #include "customers/CustomerScreenFixture.h"
 #include "estimates/editor/CsEstimateFixture.h"
 #include "xserver/XInput.h"
@@ -15,6 +17,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/TabStrip.h"
 #include "ui/basScreenKit.h"
 
 #include <QAbstractItemView>
@@ -196,6 +199,68 @@ TEST_F(EstimateUnderXTest, PartialPaymentKeptWhenTheEmptyBillingGridIsLeft)
     XInput::Settle();
     EXPECT_FALSE(f->numPartialPayment->isEnabled());
     EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("5000"));
+}
+
+// Types a text with real key presses over what the focused box holds (Ctrl+A first); ASCII only.
+void TypeKeys(const QString &text)
+{
+    XInput::Key('a', {0xffe3}); // Control_L
+    for (QChar ch : text)
+        XInput::Key(ch.unicode());
+    XInput::Settle();
+}
+
+// 内金額 and a discount left by Tab, and 内金額 left by a click on 反映: the entry the box cannot
+// read is refused with its message and the box keeps its value; the save stores what it shows.
+TEST_F(EstimateUnderXTest, RefusedEntriesUnderRealKeysAndClicks)
+{
+    SKIP_WITHOUT_X();
+    const QString estId = StoreEstimate();
+    auto f = std::make_unique<frmCsEstimate>();
+    f->SetEditMode(1);
+    f->SetEstId(estId);
+    ASSERT_TRUE(f->Loaded());
+    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    const QString payment = f->numPartialPayment->Value();
+    const QString amount = QStringLiteral("「内金額」に0～999,999,999の数値を入力して下さい。");
+
+    f->numPartialPayment->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return f->numPartialPayment->hasFocus(); }));
+    TypeKeys(QStringLiteral("1,23"));
+    Msgs().ExpectMsg(101, amount);
+    XInput::Key(XInput::Tab);
+    ASSERT_TRUE(XInput::WaitFor([&] { return !f->numPartialPayment->hasFocus(); }));
+    XInput::Settle();
+    Msgs().Verify();
+    EXPECT_EQ(f->numPartialPayment->Value(), payment);
+
+    f->tabCsEst->SetTab(frmCsEstimate::TabSchedule);
+    f->cboDiscount1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return f->cboDiscount1->hasFocus(); }));
+    TypeKeys(QStringLiteral("-10"));
+    Msgs().ExpectMsg(101, QStringLiteral("「基本割引1」に0～100の整数を入力して下さい。"));
+    XInput::Key(XInput::Tab);
+    ASSERT_TRUE(XInput::WaitFor([&] { return !f->cboDiscount1->hasFocus(); }));
+    XInput::Settle();
+    Msgs().Verify();
+    EXPECT_EQ(f->cboDiscount1->currentText(), QStringLiteral("95"));
+    EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("479,985"));
+
+    // A click on 反映 leaves the box: the refusal first, then the save of what the box shows.
+    f->tabCsEst->SetTab(frmCsEstimate::TabBasic);
+    f->numPartialPayment->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return f->numPartialPayment->hasFocus(); }));
+    TypeKeys(QStringLiteral("12,34"));
+    Msgs().ExpectMsg(101, amount);
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    XInput::Click(f->cmdExec);
+    ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
+    Msgs().Verify();
+    EXPECT_EQ(f->numPartialPayment->Value(), payment);
+    Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [領収金額] FROM [顧客見積請求] WHERE [見積ID] = '%1' "
+                                                        "AND [請求No] = 1")
+                                             .arg(estId));
+    EXPECT_EQ(rs.Value(0), payment);
 }
 
 } // namespace

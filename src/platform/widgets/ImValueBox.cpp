@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FocusMoves.h"
+#include "platform/widgets/TypedNumber.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -84,11 +85,11 @@ bool ImValueBox::CommitEdit()
         return true;
     const QString typed = text();
     const bool ok = TakeText(typed);
+    Refresh();
     if (!ok) {
         QApplication::beep();
         emit EditRefused(typed);
     }
-    Refresh();
     return ok;
 }
 
@@ -382,18 +383,11 @@ QString ImNumber::DisplayTextOfValue() const { return m_has ? ::Format(m_value, 
 
 bool ImNumber::ParseTyped(const QString &typed, bool &empty, double &value) const
 {
-    QString t = NarrowNumberText(typed);
-    t.remove(QLatin1Char(','));
-    empty = t.isEmpty();
-    if (empty) {
-        value = 0;
-        return true;
-    }
-    static const QRegularExpression num(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!num.match(t).hasMatch())
+    double v = 0;
+    if (!ReadTypedNumber(NarrowNumberText(typed), empty, v))
         return false;
-    value = RoundHalfAway(t.toDouble(), m_decimals);
-    return value >= m_min && value <= m_max;
+    value = empty ? 0.0 : RoundHalfAway(v, m_decimals);
+    return empty || (value >= m_min && value <= m_max);
 }
 
 bool ImNumber::TakeText(const QString &typed)

@@ -21,7 +21,7 @@ public:
 
 signals:
     void Change();
-    // The typed text was refused and the box went back to its value.
+    // The typed text was refused; the box already shows its value again.
     void EditRefused(const QString &typed);
 
 protected:
@@ -92,7 +92,10 @@ private:
     std::function<QString(const QDate &)> m_formatter;
 };
 
-// Number box: display format ("#,##0", "#0.0", "####0"), minimum, maximum, an empty value.
+// Number box: display format ("#,##0", "#0.0", "####0"), minimum, maximum, an empty value. What
+// is typed is read as the grids' number cells read it (ReadTypedNumber: commas only where they
+// group by three), rounded to the format's decimals; a text that is no number, or a number
+// outside the range, is refused (EditRefused) and the box keeps its value.
 class ImNumber : public ImValueBox {
     Q_OBJECT
 public:

@@ -138,38 +138,6 @@ TEST(IsNumStr, DigitsAndSigns)
     EXPECT_FALSE(IsNumStr(QStringLiteral(" 12"), true));
 }
 
-// A typed amount reads as the number it shows; what is no number (or groups its thousands
-// wrongly) is refused.
-TEST(ReadTypedNumber, ThousandsFullWidthAndBlanks)
-{
-    const struct {
-        const char *typed;
-        bool ok;
-        const char *number;
-    } cases[] = {
-        {"10,000", true, "10000"},
-        {"１０，０００", true, "10000"},
-        {" 10000 ", true, "10000"},
-        {"　１２３　", true, "123"},
-        {"-1,234.5", true, "-1234.5"},
-        {"+12", true, "12"},
-        {"−500", true, "-500"},
-        {"", true, ""},
-        {"  ", true, ""},
-        {"1,23", false, "?"},
-        {"12,3456", false, "?"},
-        {"1-2", false, "?"},
-        {"+", false, "?"},
-        {"12円", false, "?"},
-        {"1.2.3", false, "?"},
-    };
-    for (const auto &c : cases) {
-        QString number = QStringLiteral("?");
-        EXPECT_EQ(ReadTypedNumber(QString::fromUtf8(c.typed), number), c.ok) << c.typed;
-        EXPECT_EQ(number, QString::fromUtf8(c.number)) << c.typed;
-    }
-}
-
 TEST(GetDriveByType, NoSuchDriveTypeGivesEmpty)
 {
     EXPECT_EQ(GetDriveByType(0), QString());

@@ -335,6 +335,89 @@ TEST_F(CsEstimatePrintTabTest, PartialPaymentIsTheFirstClaimsReceivedAmount)
     EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("25000"));
 }
 
+// 内金額, the print tab's 請求金額 and 領収金額 and the partial-amount dialog read what they show or
+// say why not: a refused entry names the box and its range, and the box keeps its value, on the
+// screen and in what the save stores. A save by its key takes the entry being typed first.
+TEST_F(CsEstimatePrintTabTest, AmountBoxesSayWhyTheyRefuse)
+{
+    const QString estId = StoreEstimate();
+    const auto claims = [this] {
+        return RecordsetRows(Conn()->OpenRecordset(QStringLiteral(
+                                 "SELECT [請求No], [請求金額], [領収金額] FROM [顧客見積請求] ORDER BY [請求No]")),
+                             {QStringLiteral("請求No"), QStringLiteral("請求金額"), QStringLiteral("領収金額")});
+    };
+    const QList<QStringList> stored = claims();
+    auto f = Open(1, estId);
+    const QStringList captions = ScreenDriving::ExpectNumberBoxesSayWhy(f.get());
+    for (const char *caption : {"耐用年数", "内金額", "請求金額（請求先4）", "領収金額（請求先4）"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
+    const QString range = QStringLiteral("に0～999,999,999の数値を入力して下さい。");
+    const struct {
+        int tab;
+        ImNumber *box;
+        const char *typed;
+        const char *caption;
+    } cases[] = {
+        {F::TabBasic, f->numPartialPayment, "1,23", "内金額"},
+        {F::TabBasic, f->numPartialPayment, "-5,000", "内金額"},
+        {F::TabPrint, f->numPayPrice[0], "12,34", "領収金額（請求先1）"},
+        {F::TabPrint, f->numAskPrice[1], "1,23", "請求金額（請求先2）"},
+        {F::TabPrint, f->numAskPrice[1], "9,5997", "請求金額（請求先2）"},
+        {F::TabPrint, f->numPayPrice[2], "4,79,98", "領収金額（請求先3）"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->tabCsEst->SetTab(c.tab);
+        const QString before = c.box->Value();
+        Msgs().ExpectMsg(101, QStringLiteral("「%1」").arg(QString::fromUtf8(c.caption)) + range);
+        Visit(c.box, f->txtEstName, [&] {
+            QApplication::processEvents(); // the box selects its text on entry
+            Type(c.box, QString::fromLatin1(c.typed));
+        });
+        Msgs().Verify();
+        EXPECT_EQ(c.box->Value(), before);
+        EXPECT_EQ(f->numPartialPayment->Value(), f->numPayPrice[0]->Value());
+    }
+    Msgs().SaveLastPng(QStringLiteral("frmCsEstimate_amount_refused.png"));
+    ScreenDriving::Activate(f.get());
+
+    // 反映 by its key while "1,23" is still being typed in 内金額: refused, nothing stored.
+    f->tabCsEst->SetTab(F::TabBasic);
+    f->numPartialPayment->setFocus();
+    QApplication::processEvents();
+    f->numPartialPayment->selectAll();
+    Type(f->numPartialPayment, QStringLiteral("1,23"));
+    EXPECT_EQ(f->numPartialPayment->text(), "1,23");
+    Msgs().ExpectMsg(101, QStringLiteral("「内金額」") + range);
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(claims(), stored);
+    // Saved as shown: the claims as they were.
+    f->txtEstName->setFocus();
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(claims(), stored);
+
+    // The dialog's percentage: 0 to 100, a refused entry leaves the amount it showed.
+    frmCalcPrice dlg;
+    dlg.SetAskDiff(70000);
+    ASSERT_TRUE(dlg.Loaded());
+    ScreenDriving::ExpectNumberBoxesSayWhy(&dlg);
+    ScreenDriving::Activate(&dlg);
+    for (const char *typed : {"1,0", "150", "-5"}) {
+        SCOPED_TRACE(typed);
+        Msgs().ExpectMsg(101, QStringLiteral("「残金の割合」に0～100の数値を入力して下さい。"));
+        Visit(dlg.numPercent, dlg.cmdCancel, [&] {
+            QApplication::processEvents();
+            Type(dlg.numPercent, QString::fromLatin1(typed));
+        });
+        Msgs().Verify();
+        EXPECT_EQ(dlg.numPercent->Value(), QStringLiteral("100"));
+        EXPECT_EQ(dlg.lblPrice->text(), QStringLiteral("70,000"));
+    }
+}
+
 // The simple print frame: 採型日 and 領収書発行日 stand for the inputs of the schedule and print
 // tabs (both ways for the receipt date); leaving 納品日 fills 納品 actual, and 納品 planned and 完成
 // actual only where they are empty. A date typed there is never rewritten while it is typed.

@@ -11,6 +11,7 @@
 #include <QLabel>
 
 using namespace ScreenDriving;
+using P = CsEstimateProbe;
 
 namespace {
 
@@ -110,6 +111,86 @@ TEST_F(CsEstimateScheduleTest, AStoredEstimateShowsItsCopies)
     EXPECT_EQ(f->lblOpnDate2->text(), QStringLiteral("2026/03/05"));
     EXPECT_EQ(f->idtDelvFinDate2->Value(), QStringLiteral("2026/03/05"));
     EXPECT_FALSE(f->IsEdited());
+}
+
+// A discount is a percentage from 0 to 100 (the tax rate too, with decimals): a typed one outside
+// is refused at its box with a message naming it, the box and the totals keep what they had, and a save by its key while one
+// is still being typed stores nothing. A stored estimate with a discount outside still opens and
+// shows it as it is, and saves it unchanged.
+TEST_F(CsEstimateScheduleTest, DiscountsStayDiscounts)
+{
+    const QString estId = StoreEstimate();
+    auto f = Open(1, estId);
+    f->tabCsEst->SetTab(frmCsEstimate::TabSchedule);
+    const QString total = QStringLiteral("479,985");
+    ASSERT_EQ(f->lblEstTotal[0]->text(), total);
+    const struct {
+        QComboBox *combo;
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {f->cboDiscount1, "-10", "「基本割引1」に0～100の整数を入力して下さい。"},
+        {f->cboDiscount2, "150", "「基本割引2」に0～100の整数を入力して下さい。"},
+        {f->cboDiscount3, "101", "「部品割引」に0～100の整数を入力して下さい。"},
+        {f->cboDiscount1, "9.5", "「基本割引1」に0～100の整数を入力して下さい。"},
+        {f->cboTax, "1,0", "「消費税相当額（％）」に0～100の数値を入力して下さい。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString before = c.combo->currentText();
+        Msgs().ExpectMsg(101, QString::fromUtf8(c.message));
+        Visit(c.combo, f->txtEstMemo, [&] {
+            EditOf(c.combo)->selectAll();
+            Type(EditOf(c.combo), QString::fromLatin1(c.typed));
+        });
+        Msgs().Verify();
+        EXPECT_EQ(c.combo->currentText(), before);
+        EXPECT_EQ(f->lblEstTotal[0]->text(), total);
+    }
+    Msgs().SaveLastPng(QStringLiteral("frmCsEstimate_discount_refused.png"));
+    Activate(f.get());
+    f->cboDiscount1->setFocus();
+    EditOf(f->cboDiscount1)->selectAll();
+    Type(EditOf(f->cboDiscount1), QStringLiteral("-10"));
+    Msgs().ExpectMsg(101, QStringLiteral("「基本割引1」に0～100の整数を入力して下さい。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(f->cboDiscount1->currentText(), QStringLiteral("95"));
+    EXPECT_EQ(f->lblEstTotal[0]->text(), total);
+    Recordset rs = Conn()->OpenRecordset(
+        QStringLiteral("SELECT [基本割引1], [見積総合計] FROM [顧客見積情報] WHERE [見積ID] = '%1'").arg(estId));
+    EXPECT_EQ(rs.Value(0), QStringLiteral("95"));
+    EXPECT_EQ(rs.Value(1), QStringLiteral("479985"));
+
+    // Stored outside the range (old data): shown and computed as it is, saved unchanged.
+    f.reset();
+    const auto storeDiscount = [&](const QString &discount) {
+        Conn()->Execute(
+            QStringLiteral("UPDATE [顧客見積情報] SET [基本割引1] = %1 WHERE [見積ID] = '%2'").arg(discount, estId));
+    };
+    for (const char *discount : {"-10", "150"}) {
+        SCOPED_TRACE(discount);
+        storeDiscount(QString::fromLatin1(discount));
+        auto g = Open(1, estId);
+        g->tabCsEst->SetTab(frmCsEstimate::TabSchedule);
+        EXPECT_EQ(g->cboDiscount1->currentText(), QString::fromLatin1(discount));
+        // (373,000 × discount + 82,000) and 10 % on it.
+        const QString expected = QString::fromLatin1(discount) == QStringLiteral("150") ? QStringLiteral("705,650")
+                                                                                        : QStringLiteral("49,170");
+        EXPECT_EQ(g->lblEstTotal[0]->text(), expected);
+        Visit(g->cboDiscount1, g->txtEstMemo, [] {});
+        EXPECT_EQ(g->cboDiscount1->currentText(), QString::fromLatin1(discount));
+        EXPECT_EQ(P::EstimateInput(*g).Discount1, QString::fromLatin1(discount));
+        if (QString::fromLatin1(discount) != QStringLiteral("150"))
+            continue; // a save would leave more received than owed
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        g->cmdExec->click();
+        Msgs().Verify();
+        rs = Conn()->OpenRecordset(
+            QStringLiteral("SELECT [基本割引1], [見積総合計] FROM [顧客見積情報] WHERE [見積ID] = '%1'").arg(estId));
+        EXPECT_EQ(rs.Value(0), QStringLiteral("150"));
+        EXPECT_EQ(rs.Value(1), QStringLiteral("705650"));
+    }
 }
 
 } // namespace

@@ -187,7 +187,7 @@ TEST_F(CsEstimateSetupTest, TypedCombosTakeTheirByteLimits)
                  {f->cboDoctor, 0, "abcdefghijklmnopq", "abcdefghijklmno"},
                  {f->cboProducer, 0, "製作担当者の名前を長く長く書くと", "製作担当者の名前を長く長"},
                  {f->cboDiscount1, 4, "1000", "100"},
-                 {f->cboDiscount3, 4, "955", "955"},
+                 {f->cboDiscount3, 4, "095", "095"},
                  {f->cboTax, 4, "10.55", "10.5"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -316,6 +316,59 @@ TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
     }
 }
 
+// A number box reads a typed amount as the grids' cells do: commas only where they group by
+// three. What it cannot read, or what lies outside its range, is refused: the box keeps the
+// value it had (also while the text is still being typed) and raises EditRefused.
+TEST_F(InputBoxTest, NumberBoxesReadWhatTheyShowOrRefuse)
+{
+    auto *pay = Add<ImNumber>("numPartialPayment");
+    Show();
+    pay->SetRange(0, 999999999);
+    QSignalSpy refused(pay, &ImNumber::EditRefused);
+    const struct {
+        const char *typed;
+        const char *value; // afterwards
+        bool refused;
+    } cases[] = {
+        {"1,23", "5000", true},
+        {"12,34", "5000", true},
+        {"-5,000", "5000", true},
+        {"1,234", "1234", false},
+        {"１０，０００", "10000", false},
+        {"1000000000", "5000", true},
+        {"999,999,999", "999999999", false},
+        {"", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        pay->SetValue(5000.0);
+        refused.clear();
+        pay->setFocus();
+        QTest::keyClick(pay, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pay, Qt::Key_Delete);
+        Type(pay, QString::fromUtf8(c.typed));
+        // While it is typed the box reads what it will take.
+        EXPECT_EQ(pay->Value(), QString::fromLatin1(c.value));
+        other->setFocus();
+        EXPECT_EQ(pay->Value(), QString::fromLatin1(c.value));
+        ASSERT_EQ(refused.count(), c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_EQ(refused.at(0).at(0).toString(), QString::fromUtf8(c.typed).remove(QLatin1Char(' ')));
+            EXPECT_EQ(pay->text(), QStringLiteral("5,000"));
+        }
+    }
+    // Enter takes the entry as leaving does; the box keeps the focus and its value.
+    pay->SetValue(700.0);
+    refused.clear();
+    pay->setFocus();
+    QTest::keyClick(pay, Qt::Key_A, Qt::ControlModifier);
+    Type(pay, QStringLiteral("7,00"));
+    EXPECT_FALSE(pay->CommitEdit());
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(pay->text(), QStringLiteral("700"));
+    EXPECT_TRUE(pay->hasFocus());
+}
+
 TEST_F(InputBoxTest, TypedKanaBecomeHalfWidthKatakanaForReadings)
 {
     auto *txtKana = Add<ImText>("txtKana1");

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ImValueBox.h"
+#include "ui/basEntryRefusal.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -190,6 +192,20 @@ inline QPixmap GrabWithOpenList(QWidget *screen, QComboBox *combo)
     }
     combo->hidePopup();
     return shot;
+}
+
+// Every number box of the screen says why it refuses an entry, naming itself by a caption;
+// answers the captions in the screen's order.
+inline QStringList ExpectNumberBoxesSayWhy(QWidget *screen)
+{
+    QStringList captions;
+    for (const ImNumber *box : screen->findChildren<ImNumber *>()) {
+        const QString name = box->objectName() + QLatin1Char('/') + box->property("Index").toString();
+        EXPECT_TRUE(SaysWhyRefused(box)) << name.toStdString();
+        EXPECT_FALSE(EntryCaption(box).isEmpty()) << name.toStdString();
+        captions << EntryCaption(box);
+    }
+    return captions;
 }
 
 } // namespace ScreenDriving

@@ -1,0 +1,41 @@
+#include "platform/widgets/TypedNumber.h"
+
+#include "platform/runtime/Runtime.h"
+
+#include <QRegularExpression>
+
+bool ReadTypedNumber(const QString &text, bool &empty, double &value)
+{
+    QString s = text.normalized(QString::NormalizationForm_KC);
+    s.replace(QChar(0x2212), QLatin1Char('-')); // the minus sign of a Japanese input method
+    s = s.trimmed();
+    if (s.isEmpty()) {
+        empty = true;
+        value = 0;
+        return true;
+    }
+    static const QRegularExpression shape(QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d*)?$"));
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    if (!shape.match(s).hasMatch() || !s.contains(digit))
+        return false;
+    s.remove(QLatin1Char(','));
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    if (!ok)
+        return false;
+    empty = false;
+    value = v == 0 ? 0.0 : v; // no "-0"
+    return true;
+}
+
+bool ReadTypedNumber(const QString &text, QString &number)
+{
+    bool empty = false;
+    double value = 0;
+    if (!ReadTypedNumber(text, empty, value))
+        return false;
+    number = empty ? QString() : CStr(value);
+    return true;
+}

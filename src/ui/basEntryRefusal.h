@@ -1,0 +1,47 @@
+// What a screen says when it refuses a typed entry: the number boxes and the typed number combos
+// name the box by its caption and the values it takes, with message 101
+// ("「内金額」に0～999,999,999の数値を入力して下さい。"), and keep the value they had.
+//
+// A box's caption is the one its screen gave it (SetEntryCaption, for boxes whose label does not
+// name them alone, such as one column of a row of amounts), else the text of the label whose buddy
+// it is, without its colon. The change tracker of a number box connects its refusals when it is
+// attached (AttachCtlImNumber); a screen without trackers connects its boxes with
+// SayWhyEntriesRefused.
+#pragma once
+
+#include <QString>
+
+class ImNumber;
+class QComboBox;
+class QWidget;
+
+void SetEntryCaption(QWidget *box, const QString &caption);
+// "" when neither the screen nor a label names the box.
+QString EntryCaption(const QWidget *box);
+// "0～999,999,999", "-5～5", "0.5～9.5": the ends as the clerk types them, grouped by three.
+QString EntryRangeText(double minValue, double maxValue, int decimals);
+
+// A refused entry of the box shows message 101 with its caption and range. Connected once,
+// however often it is called.
+void SayWhyRefused(ImNumber *box);
+// The same for every number box of the screen.
+void SayWhyEntriesRefused(QWidget *form);
+// Whether the box's refusals show the message.
+bool SaysWhyRefused(const QWidget *box);
+
+// A typed combo that takes a number from minValue to maxValue with at most decimals decimals, or
+// nothing: when the clerk leaves it, a typed text is read as the number boxes read theirs and
+// shown as its plain number; anything else shows message 101 ("「基本割引1」に0～100の整数を入力して
+// 下さい。", "…の数値を…" where decimals are allowed) and the combo gets back the text it had when
+// the clerk entered it. A text the clerk did not change is never refused, so a stored value
+// outside the range still shows as it is.
+void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, double maxValue, int decimals = 0);
+// What such a combo stands for while the clerk is typing in it: the plain number it takes when
+// left, or the text it had when entered when it would refuse what is typed, so that nothing
+// computes with an entry that is then refused. Otherwise (and for any other combo) its text.
+QString ComboTextInForce(const QComboBox *combo);
+
+// Takes in the entry being typed in the window's focused box as leaving it would, for actions
+// started by a key that leave the focus where it is (a save by 反映(&U)): a number box or a
+// combo of TakeNumbersOnly. False when the entry was refused (the message was shown).
+bool TakeFocusedEntry(const QWidget *window);

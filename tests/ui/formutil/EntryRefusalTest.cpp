@@ -1,0 +1,219 @@
+// What a screen says when it refuses a typed entry: the box named by its caption (its buddy
+// label or the caption its screen gave it) and the values it takes, message 101, the value kept.
+#include "support/app/AppFixture.h"
+
+#include "core/basMessage.h"
+#include "platform/widgets/ImValueBox.h"
+#include "ui/basEntryRefusal.h"
+#include "ui/basFormUtil.h"
+#include "ui/basScreenKit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A screen with a captioned amount, a rate with one decimal, a box its screen names, a box with
+// no caption of its own, and typed discount and rate combos.
+class frmRefusals : public QDialog {
+public:
+    frmRefusals()
+    {
+        auto *lay = new QVBoxLayout(this);
+        auto *caption = new QLabel(QStringLiteral("内金額："), this);
+        numPay = Number(QStringLiteral("numPay"), 0, 999999999, QStringLiteral("#,##0"));
+        caption->setBuddy(numPay);
+        auto *rateCaption = new QLabel(QStringLiteral("消費税 : "), this);
+        numRate = Number(QStringLiteral("numRate"), 0, 100, QStringLiteral("#0.0"));
+        rateCaption->setBuddy(numRate);
+        numBand = Number(QStringLiteral("numBand"), -5, 9.5, QStringLiteral("#0.0"));
+        SetEntryCaption(numBand, QStringLiteral("新価格（0～5歳）"));
+        cboDiscount = MakeTextCombo(this, QStringLiteral("cboDiscount"), 3);
+        SetCboItems();
+        cboRate = MakeTextCombo(this, QStringLiteral("cboRate"), 10);
+        txtOther = new QLineEdit(this);
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{caption, numPay, rateCaption, numRate, numBand, cboDiscount, txtOther})
+            lay->addWidget(w);
+        TakeNumbersOnly(cboDiscount, QStringLiteral("基本割引1"), 0, 100);
+        TakeNumbersOnly(cboRate, QStringLiteral("消費税"), 0, 100, 2);
+        // Twice, as a screen that attaches its trackers again: one message all the same.
+        AttachCtlImNumber(this, trackers);
+        AttachCtlImNumber(this, trackers);
+    }
+    ImNumber *Number(const QString &name, double min, double max, const QString &format)
+    {
+        auto *n = new ImNumber(this);
+        n->setObjectName(name);
+        n->SetFormat(format);
+        n->SetRange(min, max);
+        return n;
+    }
+    void SetCboItems()
+    {
+        cboDiscount->addItems({QStringLiteral("100"), QStringLiteral("95"), QStringLiteral("70")});
+        SetComboText(cboDiscount, QStringLiteral("95"));
+    }
+    ImNumber *numPay, *numRate, *numBand;
+    QComboBox *cboDiscount, *cboRate;
+    QLineEdit *txtOther;
+    QList<clsCtlTracker *> trackers;
+};
+
+class EntryRefusalTest : public AppFixture {
+protected:
+    static void Type(QWidget *box, const QString &text)
+    {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    // Replaces what the box holds by typing and leaves it.
+    static void Retype(frmRefusals &f, QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        QWidget *edit = qobject_cast<QComboBox *>(box) ? static_cast<QComboBox *>(box)->lineEdit() : box;
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        Type(edit, text);
+        f.txtOther->setFocus();
+    }
+};
+
+TEST_F(EntryRefusalTest, CaptionsAndRanges)
+{
+    frmRefusals f;
+    EXPECT_EQ(EntryCaption(f.numPay), QStringLiteral("内金額"));
+    EXPECT_EQ(EntryCaption(f.numRate), QStringLiteral("消費税"));
+    EXPECT_EQ(EntryCaption(f.numBand), QStringLiteral("新価格（0～5歳）"));
+    EXPECT_EQ(EntryCaption(f.txtOther), QString());
+    EXPECT_EQ(EntryRangeText(0, 999999999, 0), QStringLiteral("0～999,999,999"));
+    EXPECT_EQ(EntryRangeText(-5, 9.5, 1), QStringLiteral("-5～9.5"));
+    EXPECT_EQ(EntryRangeText(0, 100, 1), QStringLiteral("0～100"));
+    for (const ImNumber *n : {f.numPay, f.numRate, f.numBand})
+        EXPECT_TRUE(SaysWhyRefused(n)) << n->objectName().toStdString();
+}
+
+// Each refused entry shows one message naming the box and its range; the box keeps its value.
+TEST_F(EntryRefusalTest, NumberBoxesSayWhyTheyRefuse)
+{
+    frmRefusals f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const struct {
+        ImNumber *box;
+        const char *typed;
+        const char *message; // "" accepted
+        const char *value;
+    } cases[] = {
+        {f.numPay, "1,23", "「内金額」に0～999,999,999の数値を入力して下さい。", "5000"},
+        {f.numPay, "12,34", "「内金額」に0～999,999,999の数値を入力して下さい。", "5000"},
+        {f.numPay, "-5,000", "「内金額」に0～999,999,999の数値を入力して下さい。", "5000"},
+        {f.numPay, "1,234", "", "1234"},
+        {f.numRate, "100.5", "「消費税」に0～100の数値を入力して下さい。", "5000"},
+        {f.numRate, "8.5", "", "8.5"},
+        {f.numBand, "-6", "「新価格（0～5歳）」に-5～9.5の数値を入力して下さい。", "5000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->SetValue(5000.0);
+        if (*c.message)
+            Msgs().ExpectMsg(101, QString::fromUtf8(c.message));
+        Retype(f, c.box, QString::fromUtf8(c.typed));
+        Msgs().Verify();
+        EXPECT_EQ(c.box->Value(), QString::fromLatin1(c.value));
+    }
+    Msgs().SaveLastPng(QStringLiteral("EntryRefused_msg101.png"));
+}
+
+// A typed discount: a whole number from 0 to 100 or nothing, a rate a number with up to two
+// decimals, shown as its plain number; anything else is refused with the old text back. What the clerk did not change is never refused.
+TEST_F(EntryRefusalTest, TypedCombosTakeNumbersInTheirRange)
+{
+    frmRefusals f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const QString refusal = QStringLiteral("「基本割引1」に0～100の整数を入力して下さい。");
+    const struct {
+        const char *typed;
+        bool refused;
+        const char *shown;
+    } cases[] = {
+        {"-10", true, "95"}, {"150", true, "95"}, {"9.5", true, "95"},  {"1,0", true, "95"}, {"abc", true, "95"},
+        {"70", false, "70"}, {"０", false, "0"},  {"+80", false, "80"}, {"", false, ""},     {"100", false, "100"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetComboText(f.cboDiscount, QStringLiteral("95"));
+        if (c.refused)
+            Msgs().ExpectMsg(101, refusal);
+        Retype(f, f.cboDiscount, QString::fromUtf8(c.typed));
+        Msgs().Verify();
+        EXPECT_EQ(f.cboDiscount->currentText(), QString::fromLatin1(c.shown));
+    }
+    // A rate: a number with up to two decimals.
+    const QString rateRefusal = QStringLiteral("「消費税」に0～100の数値を入力して下さい。");
+    const struct {
+        const char *typed;
+        bool refused;
+        const char *shown;
+    } rates[] = {{"1,0", true, "10"},     {"8.125", true, "10"},       {"101", true, "10"},
+                 {"8.25", false, "8.25"}, {"１０．５", false, "10.5"}, {"", false, ""}};
+    for (const auto &c : rates) {
+        SCOPED_TRACE(c.typed);
+        SetComboText(f.cboRate, QStringLiteral("10"));
+        if (c.refused)
+            Msgs().ExpectMsg(101, rateRefusal);
+        Retype(f, f.cboRate, QString::fromUtf8(c.typed));
+        Msgs().Verify();
+        EXPECT_EQ(f.cboRate->currentText(), QString::fromLatin1(c.shown));
+    }
+    // A value the program set (a stored estimate's) stays as it is while the clerk passes by.
+    SetComboText(f.cboDiscount, QStringLiteral("150"));
+    f.cboDiscount->setFocus();
+    f.txtOther->setFocus();
+    EXPECT_EQ(f.cboDiscount->currentText(), QStringLiteral("150"));
+    // Retyping it is checked; the refusal puts the stored value back.
+    Msgs().ExpectMsg(101, refusal);
+    Retype(f, f.cboDiscount, QStringLiteral("-1"));
+    Msgs().Verify();
+    EXPECT_EQ(f.cboDiscount->currentText(), QStringLiteral("150"));
+}
+
+// An action by a key leaves the focus in the box: TakeFocusedEntry takes the entry in as leaving
+// would, and answers false with the message when it is refused.
+TEST_F(EntryRefusalTest, TakeFocusedEntryActsAsLeaving)
+{
+    frmRefusals f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.numPay->SetValue(5000.0);
+    f.numPay->setFocus();
+    QTest::keyClick(f.numPay, Qt::Key_A, Qt::ControlModifier);
+    Type(f.numPay, QStringLiteral("12,34"));
+    Msgs().ExpectMsg(101, QStringLiteral("「内金額」に0～999,999,999の数値を入力して下さい。"));
+    EXPECT_FALSE(TakeFocusedEntry(&f));
+    Msgs().Verify();
+    EXPECT_EQ(f.numPay->text(), QStringLiteral("5000"));
+    QTest::keyClick(f.numPay, Qt::Key_A, Qt::ControlModifier);
+    Type(f.numPay, QStringLiteral("5,000,000"));
+    EXPECT_TRUE(TakeFocusedEntry(&f));
+    EXPECT_EQ(f.numPay->Value(), QStringLiteral("5000000"));
+
+    f.cboDiscount->setFocus();
+    QTest::keyClick(f.cboDiscount->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    Type(f.cboDiscount->lineEdit(), QStringLiteral("-10"));
+    Msgs().ExpectMsg(101, QStringLiteral("「基本割引1」に0～100の整数を入力して下さい。"));
+    EXPECT_FALSE(TakeFocusedEntry(&f));
+    Msgs().Verify();
+    EXPECT_EQ(f.cboDiscount->currentText(), QStringLiteral("95"));
+
+    f.txtOther->setFocus();
+    EXPECT_TRUE(TakeFocusedEntry(&f));
+}
+
+} // namespace
