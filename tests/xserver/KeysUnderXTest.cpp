@@ -83,7 +83,8 @@ void WalkEnter(const QList<QWidget *> &walk, const QHash<QWidget *, QString> &ty
             XInput::Key(c.unicode());
         XInput::Key(XInput::Return);
         XInput::WaitFor([&] { return QApplication::focusWidget() != from; });
-        EXPECT_EQ(NameOf(QApplication::focusWidget()), NameOf(walk[i + 1])) << "Enter in " << NameOf(from).toStdString();
+        EXPECT_EQ(NameOf(QApplication::focusWidget()), NameOf(walk[i + 1]))
+            << "Enter in " << NameOf(from).toStdString();
         if (QApplication::focusWidget() != walk[i + 1])
             return;
     }

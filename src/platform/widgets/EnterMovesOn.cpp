@@ -85,6 +85,36 @@ bool IsStop(const QWidget *w, const QWidget *window)
            w->isVisibleTo(window) && !qobject_cast<const QScrollArea *>(w);
 }
 
+// The layout that places the widget itself, searched from its parent's layout.
+QLayout *OwnLayout(const QWidget *w, QLayout *layout)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w)
+            return layout;
+        if (QLayout *found = OwnLayout(w, item->layout()))
+            return found;
+    }
+    return nullptr;
+}
+
+// One of the window's own command buttons (反映 and its row): a button of the window itself that
+// stands beside no field (not the . . . beside a folder box).
+bool IsCommandButton(const QWidget *w)
+{
+    if (!IsButton(w) || w->parentWidget() != w->window())
+        return false;
+    QLayout *layout = OwnLayout(w, w->parentWidget()->layout());
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        const QWidget *other = layout->itemAt(i)->widget();
+        if (other && other != w && (other->focusPolicy() & Qt::TabFocus) && !IsButton(other))
+            return false;
+    }
+    return true;
+}
+
 // The radio buttons that make one choice: the same button group, or auto-exclusive buttons of
 // one parent.
 bool SameChoice(const QWidget *a, const QWidget *b)
@@ -308,7 +338,7 @@ QWidget *NextField(QWidget *from)
         if (field(order[i]))
             return Landing(order[i], order);
     for (qsizetype i = at + 1; i < order.size(); ++i)
-        if (IsButton(order[i]) && order[i]->parentWidget() == order[i]->window())
+        if (IsCommandButton(order[i]))
             return order[i];
     for (qsizetype i = 0; i < at; ++i)
         if (field(order[i]))
