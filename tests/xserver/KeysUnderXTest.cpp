@@ -20,6 +20,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -49,9 +51,23 @@ void FocusBox(QWidget *box)
     ASSERT_TRUE(XInput::WaitFor([&] { return box->hasFocus(); })) << NameOf(box).toStdString();
 }
 
+// The window with the open list of the box painted in at its place.
+void SaveWithOpenList(QComboBox *box, const QString &fileName)
+{
+    QWidget *screen = box->window();
+    QWidget *popup = box->view()->window();
+    QPixmap shot = screen->grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(screen->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    EXPECT_TRUE(shot.save(ArtifactPath(fileName)));
+}
+
 // Opens the list of an empty box with Alt+Down, presses Down the given times and Enter; answers
-// the entry the box shows then. The box was left by Enter.
-QString OpenDownEnter(QComboBox *box, int downs)
+// the entry the box shows then. The box was left by Enter. With a file name, the window is
+// saved as it looks before the Enter.
+QString OpenDownEnter(QComboBox *box, int downs, const QString &shot = QString())
 {
     EXPECT_EQ(box->currentIndex(), -1) << NameOf(box).toStdString();
     FocusBox(box);
@@ -65,6 +81,8 @@ QString OpenDownEnter(QComboBox *box, int downs)
         EXPECT_TRUE(XInput::WaitFor([&] { return box->view()->currentIndex().row() == i; }))
             << NameOf(box).toStdString() << " after Down " << i + 1;
     }
+    if (!shot.isEmpty())
+        SaveWithOpenList(box, shot);
     XInput::Key(XInput::Return);
     EXPECT_TRUE(XInput::WaitFor([&] { return !ListOpen(box) && !box->hasFocus(); })) << NameOf(box).toStdString();
     return box->currentText();
@@ -131,9 +149,9 @@ TEST_F(KeysUnderXTest, AltDownDownEnterTakesTheFirstEntryOfAnEmptyList)
         chart.DiseaseNm = "下腿切断";
         auto f = OpenChart();
         // Alt+Down and Enter with nothing marked choose nothing.
-        EXPECT_EQ(OpenDownEnter(f->cboLR, 0), "");
+        EXPECT_EQ(OpenDownEnter(f->cboLR, 0, QStringLiteral("frmCustomerChart_side_list_nothing_marked.png")), "");
         EXPECT_EQ(f->txtDiseaseNm->Text(), "下腿切断");
-        EXPECT_EQ(OpenDownEnter(f->cboLR, 1), "右");
+        EXPECT_EQ(OpenDownEnter(f->cboLR, 1, QStringLiteral("frmCustomerChart_side_list_first_marked.png")), "右");
         EXPECT_EQ(QApplication::focusWidget(), f->idtHospDate);
         EXPECT_EQ(f->txtDiseaseNm->Text(), "右下腿切断");
         // With an entry chosen, Down marks the one after it.
@@ -152,7 +170,8 @@ TEST_F(KeysUnderXTest, AltDownDownEnterTakesTheFirstEntryOfAnEmptyList)
         f->SetEditMode(0);
         ASSERT_TRUE(f->Loaded());
         ASSERT_TRUE(XInput::ShowActive(f.get()));
-        EXPECT_EQ(OpenDownEnter(f->cboFamilyType, 1), "本人");
+        EXPECT_EQ(OpenDownEnter(f->cboFamilyType, 1, QStringLiteral("frmCustomer_family_list_first_marked.png")),
+                  "本人");
         EXPECT_EQ(OpenDownEnter(f->cboSex, 1), "男");
     }
 }

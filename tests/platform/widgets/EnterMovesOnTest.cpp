@@ -124,7 +124,7 @@ TEST_F(EnterMovesOnTest, EnterWalksTheFormInReadingOrder)
 {
     Form f;
     ASSERT_TRUE(f.Show());
-    const QList<QWidget *> walk = {f.code, f.name, f.side,  f.second, f.tick, f.memo,
+    const QList<QWidget *> walk = {f.code,    f.name, f.side,  f.second, f.tick, f.memo,
                                    f.inFrame, f.left, f.right, f.folder, f.ok};
     f.code->setFocus(Qt::TabFocusReason);
     for (qsizetype i = 0; i + 1 < walk.size(); ++i) {
