@@ -3,6 +3,7 @@
 #include "core/basReportUtil.h"
 #include "core/clsProfile.h"
 #include "platform/os/FileDialogs.h"
+#include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/WidgetKit.h"
 
@@ -36,8 +37,10 @@ int main(int argc, char *argv[])
                 // Only a convenience: a settings file that cannot be written keeps it for the session.
             }
         });
-    // Enter moves on from a box to the next control, on every screen.
+    // Enter moves on from a box to the next field, and an open list marks what the keys choose,
+    // on every screen.
     EnterMovesOn::Install();
+    ComboListKeys::Install();
     const int status = Main();
     // A refused start or a failed one leaves no window open: the program ends here, with a
     // status that tells a calling script it did not run.

@@ -13,6 +13,7 @@
 #include "customers/frmCustomerChart.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
+#include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
@@ -86,9 +87,11 @@ protected:
     {
         CustomerScreenFixture::SetUp();
         EnterMovesOn::Install();
+        ComboListKeys::Install();
     }
     void TearDown() override
     {
+        ComboListKeys::Remove();
         EnterMovesOn::Remove();
         CustomerScreenFixture::TearDown();
     }
@@ -133,9 +136,11 @@ protected:
     {
         CsEstimateFixture::SetUp();
         EnterMovesOn::Install();
+        ComboListKeys::Install();
     }
     void TearDown() override
     {
+        ComboListKeys::Remove();
         EnterMovesOn::Remove();
         CsEstimateFixture::TearDown();
     }

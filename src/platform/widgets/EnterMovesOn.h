@@ -1,10 +1,20 @@
 // The Enter key as workshop clerks use it: in a single-line input box, a combo box (also from
 // its open list) or a spin box, Enter first does what the box does with it (commits the value,
 // chooses the entry of the open list, reports the Enter to the screen) and then moves the focus
-// on to the next control in tab order, as Tab does. Enter keeps its own meaning in grids and
-// their cell editors, multi-line boxes, the calendar, on buttons and in a window with a default
-// button (a standard dialog's OK or Save).
+// on to the next field in the screen's reading order; on a radio button or a check box it moves
+// on as well. The reading order is the order of the screen's layouts: row by row, left to right
+// and top to bottom, a block of rows (a column of a two-column form, a frame) read whole before
+// the next. Enter passes over buttons (the ▼, 〒 and . . . buttons beside a box, a frame's own
+// buttons): Tab reaches them, Enter goes from field to field, and only after the last field of
+// the window to the window's own command buttons (反映 and its row), else back to the first
+// field. Enter keeps its own meaning in grids and their cell
+// editors, multi-line boxes, the calendar, on buttons and in a window with a default button (a
+// standard dialog's OK or Save).
 #pragma once
+
+#include <QList>
+
+class QWidget;
 
 namespace EnterMovesOn {
 
@@ -12,5 +22,10 @@ namespace EnterMovesOn {
 void Install();
 // Removes it again.
 void Remove();
+
+// The controls of the window that take the focus by Tab, in reading order (what Enter walks).
+QList<QWidget *> ReadingOrder(QWidget *window);
+// Where Enter moves on to from the control; nullptr where nothing can take the focus.
+QWidget *NextField(QWidget *from);
 
 } // namespace EnterMovesOn

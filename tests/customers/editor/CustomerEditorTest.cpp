@@ -225,13 +225,19 @@ TEST_F(CustomerEditorTest, AddCustomerWithInsuranceAndTwoCharts)
     EXPECT_TRUE(LogMessages().contains("顧客登録 顧客ID－枝番：00000001 - 1"));
 }
 
-// Enter moves on from every box and combo box as Tab does, after the box has taken what was
-// typed (a date, a postal code and its address); in the insurance grid it stays in the grid.
-TEST_F(CustomerEditorTest, EnterMovesOnAsTabDoes)
+// Enter moves on from every box, combo box and radio button in reading order (the left column,
+// then the right; the 〒 button beside the postal code passed over), after the box has taken
+// what was typed (a date, a postal code and its address); in the insurance grid it stays in the
+// grid.
+TEST_F(CustomerEditorTest, EnterMovesOnInReadingOrder)
 {
     EnterMovesOn::Install();
     auto f = Open(0);
-    ExpectEnterMovesAsTab(f.get());
+    QWidget *insured = f->optIns[1]->isChecked() ? f->optIns[1] : f->optIns[0];
+    ExpectEnterWalk(f.get(), {f->txtName1,      f->txtName2,    f->txtKana1, f->txtKana2, f->idtBirth, f->cboSex,
+                              f->cboFamilyType, f->cboPriceKbn, f->txtZip,   f->cboPref,  f->cboCity,  f->txtAddr1,
+                              f->txtAddr2,      f->txtTelNo,    f->txtFax,   f->txtEmail, insured,     f->txtInsured,
+                              f->flxIns,        f->txtCsMemo,   f->flxChart});
 
     f->idtBirth->setFocus();
     QTest::keyClicks(f->idtBirth, "1958/07/21");

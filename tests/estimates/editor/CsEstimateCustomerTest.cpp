@@ -499,13 +499,31 @@ TEST_F(CsEstimateCustomerTest, PictureOfThePickedCustomer)
     EXPECT_TRUE(TryClose(*f));
 }
 
-// Enter moves on from every box and combo box of the tab as Tab does, after the box has taken
-// what was typed (the era entry of the birth date); in the billing grid it stays in the grid.
-TEST_F(CsEstimateCustomerTest, EnterMovesOnAsTabDoes)
+// Enter moves on from every box, combo box and radio button of the tab in reading order: the
+// ▼ and 〒 buttons beside the name, the chart, the postal code, the ordering institution and the
+// product are passed over, and after the last field comes 反映 (not the print buttons of the
+// simple printing frame). The box takes what was typed first (the era entry of the birth date);
+// in the billing grid Enter stays in the grid.
+TEST_F(CsEstimateCustomerTest, EnterMovesOnInReadingOrder)
 {
     EnterMovesOn::Install();
     auto f = Open(0);
-    ExpectEnterMovesAsTab(f.get());
+    // The partial payment takes input only with billing rows, which leaving the grid looks at.
+    f->flxIns->setFocus();
+    f->txtEstName->setFocus();
+    QWidget *insured = f->optIns[1]->isChecked() ? f->optIns[1] : f->optIns[0];
+    QList<QWidget *> walk = {f->txtEstName, f->txtName1, f->txtName2, f->txtKana1,      f->txtKana2,
+                             f->idtBirth,   f->txtEra,   f->cboSex,   f->cboFamilyType, insured};
+    if (f->txtInsured->isEnabled())
+        walk << f->txtInsured;
+    walk << QList<QWidget *>{
+        f->txtZip,     f->cboPref,    f->cboCity,    f->txtAddr1,     f->txtAddr2,     f->txtTelNo,    f->txtFax,
+        f->txtCsMemo,  f->txtChartCd, f->txtGrantNo, f->txtDiseaseNm, f->cboLR,        f->idtHospDate, f->txtOrderCd,
+        f->txtOrderNm, f->cboDoctor,  f->flxIns,     f->cboProducer,  f->txtProductCd, f->numLifeYear, f->idtLifeEnd};
+    if (f->numPartialPayment->isEnabled())
+        walk << f->numPartialPayment;
+    walk << QList<QWidget *>{f->idtPickPtnDate2, f->idtDelvFinDate2, f->idtPayPrtDate2, f->cboCharge1, f->cmdExec};
+    ExpectEnterWalk(f.get(), walk);
 
     f->idtBirth->setFocus();
     QTest::keyClicks(f->idtBirth, "1958/07/21");

@@ -51,20 +51,23 @@ inline QList<QWidget *> SingleLineTabStops(QWidget *screen)
     return out;
 }
 
-// Enter on every single-line box and combo box of the screen moves the focus where Tab moves
-// it. Each box is left empty of typing: what Tab's and Enter's leaving runs is the same.
-inline void ExpectEnterMovesAsTab(QWidget *screen)
+// Enter in each control of the walk moves the focus to the control after it (from a grid
+// nothing is pressed: Enter keeps its meaning there). Each box is left empty of typing. The walk
+// holds every single-line box and combo box the screen shows, so none is passed over.
+inline void ExpectEnterWalk(QWidget *screen, const QList<QWidget *> &walk)
 {
-    const QList<QWidget *> boxes = SingleLineTabStops(screen);
-    EXPECT_GE(boxes.size(), 5) << "too few boxes found";
-    for (QWidget *box : boxes) {
-        box->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QWidget *byTab = QApplication::focusWidget();
-        box->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_NE(QApplication::focusWidget(), box) << box->objectName().toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), byTab) << box->objectName().toStdString();
+    for (QWidget *box : SingleLineTabStops(screen))
+        EXPECT_TRUE(walk.contains(box)) << "not in the walk: " << box->objectName().toStdString();
+    for (qsizetype i = 0; i + 1 < walk.size(); ++i) {
+        QWidget *from = walk[i];
+        if (qobject_cast<QAbstractItemView *>(from))
+            continue;
+        from->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(from, Qt::Key_Return);
+        QWidget *now = QApplication::focusWidget();
+        EXPECT_EQ(now, walk[i + 1]) << "Enter in " << from->objectName().toStdString() << " went to "
+                                    << (now ? now->objectName().toStdString() : "nothing") << ", not "
+                                    << walk[i + 1]->objectName().toStdString();
     }
 }
 

@@ -1,0 +1,186 @@
+// Enter on a small form of two columns, pressed as keys: the reading order follows the layouts
+// (the left column whole before the right, a row left to right, a reversed row from its end),
+// buttons beside a box and a frame's buttons are passed over, a choice of radio buttons is
+// entered at its chosen button and left as a whole, a check box moves on, after the last field
+// the window's command row is reached, and a window without one starts over at its first field.
+// In an open list with nothing chosen, Down marks the first entry and Enter alone chooses none.
+#include "platform/widgets/ComboListKeys.h"
+#include "platform/widgets/EnterMovesOn.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class W>
+W *Named(W *w, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// The form, its widgets made in an order unlike the reading order (as screens add a box later).
+struct Form {
+    QWidget window;
+    QLineEdit *memo = Named(new QLineEdit(&window), "memo");
+    QLineEdit *name = Named(new QLineEdit(&window), "name");
+    QLineEdit *code = Named(new QLineEdit(&window), "code");
+    QPushButton *pick = Named(new QPushButton(QStringLiteral("▼"), &window), "pick");
+    QComboBox *side = Named(new QComboBox(&window), "side");
+    QRadioButton *first = Named(new QRadioButton(QStringLiteral("当座"), &window), "first");
+    QRadioButton *second = Named(new QRadioButton(QStringLiteral("普通"), &window), "second");
+    QCheckBox *tick = Named(new QCheckBox(QStringLiteral("有効"), &window), "tick");
+    QGroupBox *frame = new QGroupBox(&window);
+    QLineEdit *inFrame = Named(new QLineEdit(frame), "inFrame");
+    QPushButton *print = Named(new QPushButton(QStringLiteral("印刷"), frame), "print");
+    QLineEdit *right = Named(new QLineEdit(&window), "right");
+    QLineEdit *left = Named(new QLineEdit(&window), "left");
+    QLineEdit *folder = Named(new QLineEdit(&window), "folder");
+    QPushButton *browse = Named(new QPushButton(QStringLiteral(". . ."), &window), "browse");
+    QPushButton *ok = Named(new QPushButton(QStringLiteral("反映"), &window), "ok");
+    QPushButton *close = Named(new QPushButton(QStringLiteral("閉じる"), &window), "close");
+
+    Form()
+    {
+        side->addItems({QStringLiteral("右"), QStringLiteral("左"), QStringLiteral("両")});
+        side->setCurrentIndex(-1);
+        second->setChecked(true);
+        auto *leftColumn = new QGridLayout;
+        auto *codeRow = new QHBoxLayout;
+        codeRow->addWidget(code);
+        codeRow->addWidget(pick);
+        codeRow->addWidget(name);
+        leftColumn->addLayout(codeRow, 0, 0);
+        leftColumn->addWidget(side, 1, 0);
+        auto *kinds = new QHBoxLayout;
+        kinds->addWidget(first);
+        kinds->addWidget(second);
+        leftColumn->addLayout(kinds, 2, 0);
+        leftColumn->addWidget(tick, 3, 0);
+        auto *frameLayout = new QVBoxLayout(frame);
+        frameLayout->addWidget(print);
+        frameLayout->addWidget(inFrame);
+        auto *rightColumn = new QVBoxLayout;
+        rightColumn->addWidget(memo);
+        rightColumn->addWidget(frame);
+        auto *columns = new QHBoxLayout;
+        columns->addLayout(leftColumn);
+        columns->addLayout(rightColumn);
+        auto *reversed = new QBoxLayout(QBoxLayout::RightToLeft);
+        reversed->addWidget(right);
+        reversed->addWidget(left);
+        auto *folderRow = new QHBoxLayout;
+        folderRow->addWidget(folder);
+        folderRow->addWidget(browse);
+        auto *commands = new QHBoxLayout;
+        commands->addWidget(ok);
+        commands->addWidget(close);
+        auto *root = new QVBoxLayout(&window);
+        root->addLayout(columns);
+        root->addLayout(reversed);
+        root->addLayout(folderRow);
+        root->addLayout(commands);
+    }
+    bool Show()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+class EnterMovesOnTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnterMovesOn::Install();
+        ComboListKeys::Install();
+    }
+    void TearDown() override
+    {
+        ComboListKeys::Remove();
+        EnterMovesOn::Remove();
+    }
+};
+
+QString FocusName()
+{
+    const QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("(nothing)");
+}
+
+TEST_F(EnterMovesOnTest, EnterWalksTheFormInReadingOrder)
+{
+    Form f;
+    ASSERT_TRUE(f.Show());
+    const QList<QWidget *> walk = {f.code,    f.name, f.side,  f.second, f.tick, f.memo,
+                                   f.inFrame, f.left, f.right, f.folder, f.ok};
+    f.code->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 0; i + 1 < walk.size(); ++i) {
+        ASSERT_EQ(FocusName(), walk[i]->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(FocusName(), walk[i + 1]->objectName()) << "Enter in " << walk[i]->objectName().toStdString();
+    }
+    // Enter never chose a radio button nor ticked the box.
+    EXPECT_TRUE(f.second->isChecked());
+    EXPECT_FALSE(f.tick->isChecked());
+    // From the choice's other button Enter leaves the choice too.
+    f.first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.first, Qt::Key_Return);
+    EXPECT_EQ(FocusName(), "tick");
+    // Tab still reaches the buttons beside a box.
+    f.code->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3 && !f.pick->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(f.pick->hasFocus());
+    // Without command buttons Enter in the last field starts over at the first.
+    f.ok->hide();
+    f.close->hide();
+    f.folder->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.folder, Qt::Key_Return);
+    EXPECT_EQ(FocusName(), "code");
+}
+
+TEST_F(EnterMovesOnTest, AnOpenListWithNothingChosenMarksNothing)
+{
+    Form f;
+    ASSERT_TRUE(f.Show());
+    QAbstractItemView *list = f.side->view();
+    auto open = [&] {
+        f.side->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.side, Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(list->isVisible());
+    };
+    // Enter alone chooses nothing, closes the list and moves on.
+    open();
+    EXPECT_FALSE(list->currentIndex().isValid());
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(f.side->currentIndex(), -1);
+    EXPECT_EQ(FocusName(), "second");
+    // Down marks the first entry, and Enter takes it.
+    open();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(f.side->currentText(), "右");
+    // With an entry chosen the list opens on it.
+    open();
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(f.side->currentText(), "左");
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// The keys under a real X server with a window manager, pressed as a clerk presses them: in a
+// list box with nothing chosen, Alt+Down, Down and Enter take the first entry (the side list,
+// 本人区分, 性別), and Alt+Down and Enter take none; Enter walks the chart editor and the company
+// tab of the system dialog in reading order, passes over the ▼ button beside the ordering
+// institution, moves on from the account kind's radio buttons, and keeps what was typed.
+#include "customers/CustomerScreenFixture.h"
+#include "xserver/XInput.h"
+
+#include "admin/frmSystem.h"
+#include "customers/clsChart.h"
+#include "customers/frmCustomer.h"
+#include "customers/frmCustomerChart.h"
+#include "masters/clsDoctor.h"
+#include "masters/clsOrder.h"
+#include "platform/widgets/ComboListKeys.h"
+#include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/ImValueBox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+#define SKIP_WITHOUT_X()                                                                                               \
+    do {                                                                                                               \
+        const QString why = XInput::Missing();                                                                         \
+        if (!why.isEmpty())                                                                                            \
+            GTEST_SKIP() << why.toStdString();                                                                         \
+    } while (0)
+
+bool ListOpen(QComboBox *box) { return box->view()->isVisible(); }
+
+QString NameOf(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("(nothing)");
+    const QVariant index = w->property("Index");
+    return w->objectName() + (index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString());
+}
+
+// Takes the focus into the box as Tab would and waits until the window manager has it there.
+void FocusBox(QWidget *box)
+{
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return box->hasFocus(); })) << NameOf(box).toStdString();
+}
+
+// The window with the open list of the box painted in at its place.
+void SaveWithOpenList(QComboBox *box, const QString &fileName)
+{
+    QWidget *screen = box->window();
+    QWidget *popup = box->view()->window();
+    QPixmap shot = screen->grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(screen->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    EXPECT_TRUE(shot.save(ArtifactPath(fileName)));
+}
+
+// Opens the list of an empty box with Alt+Down, presses Down the given times and Enter; answers
+// the entry the box shows then. The box was left by Enter. With a file name, the window is
+// saved as it looks before the Enter.
+QString OpenDownEnter(QComboBox *box, int downs, const QString &shot = QString())
+{
+    EXPECT_EQ(box->currentIndex(), -1) << NameOf(box).toStdString();
+    FocusBox(box);
+    XInput::Key(XInput::Down, {XInput::AltL});
+    EXPECT_TRUE(XInput::WaitFor([&] { return ListOpen(box); })) << NameOf(box).toStdString();
+    XInput::Settle();
+    // Nothing is marked in the open list of an empty box.
+    EXPECT_FALSE(box->view()->currentIndex().isValid()) << NameOf(box).toStdString();
+    for (int i = 0; i < downs; ++i) {
+        XInput::Key(XInput::Down);
+        EXPECT_TRUE(XInput::WaitFor([&] { return box->view()->currentIndex().row() == i; }))
+            << NameOf(box).toStdString() << " after Down " << i + 1;
+    }
+    if (!shot.isEmpty())
+        SaveWithOpenList(box, shot);
+    XInput::Key(XInput::Return);
+    EXPECT_TRUE(XInput::WaitFor([&] { return !ListOpen(box) && !box->hasFocus(); })) << NameOf(box).toStdString();
+    return box->currentText();
+}
+
+// Presses Enter in each control of the walk and checks where the focus went; the text typed into
+// a box of `typing` before its Enter.
+void WalkEnter(const QList<QWidget *> &walk, const QHash<QWidget *, QString> &typing = {})
+{
+    ASSERT_FALSE(walk.isEmpty());
+    FocusBox(walk.first());
+    for (qsizetype i = 0; i + 1 < walk.size(); ++i) {
+        QWidget *from = walk[i];
+        ASSERT_EQ(NameOf(QApplication::focusWidget()), NameOf(from));
+        for (const QChar c : typing.value(from))
+            XInput::Key(c.unicode());
+        XInput::Key(XInput::Return);
+        XInput::WaitFor([&] { return QApplication::focusWidget() != from; });
+        EXPECT_EQ(NameOf(QApplication::focusWidget()), NameOf(walk[i + 1]))
+            << "Enter in " << NameOf(from).toStdString();
+        if (QApplication::focusWidget() != walk[i + 1])
+            return;
+    }
+}
+
+class KeysUnderXTest : public CustomerScreenFixture {
+protected:
+    void SetUp() override
+    {
+        CustomerScreenFixture::SetUp();
+        EnterMovesOn::Install();
+        ComboListKeys::Install();
+    }
+    void TearDown() override
+    {
+        ComboListKeys::Remove();
+        EnterMovesOn::Remove();
+        CustomerScreenFixture::TearDown();
+    }
+
+    // The chart editor on an empty chart.
+    std::unique_ptr<frmCustomerChart> OpenChart()
+    {
+        auto f = std::make_unique<frmCustomerChart>();
+        f->SetEditMode(0);
+        f->SetChart(&chart);
+        f->SetOrder(&order);
+        f->SetDoctor(&doctor);
+        EXPECT_TRUE(f->Loaded());
+        EXPECT_TRUE(XInput::ShowActive(f.get()));
+        return f;
+    }
+
+    clsChart chart;
+    clsOrder order;
+    clsDoctor doctor;
+};
+
+TEST_F(KeysUnderXTest, AltDownDownEnterTakesTheFirstEntryOfAnEmptyList)
+{
+    SKIP_WITHOUT_X();
+    {
+        chart.ChartNo = "1";
+        chart.DiseaseNm = "下腿切断";
+        auto f = OpenChart();
+        // Alt+Down and Enter with nothing marked choose nothing.
+        EXPECT_EQ(OpenDownEnter(f->cboLR, 0, QStringLiteral("frmCustomerChart_side_list_nothing_marked.png")), "");
+        EXPECT_EQ(f->txtDiseaseNm->Text(), "下腿切断");
+        EXPECT_EQ(OpenDownEnter(f->cboLR, 1, QStringLiteral("frmCustomerChart_side_list_first_marked.png")), "右");
+        EXPECT_EQ(QApplication::focusWidget(), f->idtHospDate);
+        EXPECT_EQ(f->txtDiseaseNm->Text(), "右下腿切断");
+        // With an entry chosen, Down marks the one after it.
+        FocusBox(f->cboLR);
+        XInput::Key(XInput::Down, {XInput::AltL});
+        ASSERT_TRUE(XInput::WaitFor([&] { return ListOpen(f->cboLR); }));
+        EXPECT_EQ(f->cboLR->view()->currentIndex().row(), 0);
+        XInput::Key(XInput::Down);
+        XInput::Key(XInput::Return);
+        ASSERT_TRUE(XInput::WaitFor([&] { return !ListOpen(f->cboLR) && !f->cboLR->hasFocus(); }));
+        EXPECT_EQ(f->cboLR->currentText(), "左");
+        EXPECT_EQ(f->txtDiseaseNm->Text(), "左下腿切断");
+    }
+    {
+        auto f = std::make_unique<frmCustomer>();
+        f->SetEditMode(0);
+        ASSERT_TRUE(f->Loaded());
+        ASSERT_TRUE(XInput::ShowActive(f.get()));
+        EXPECT_EQ(OpenDownEnter(f->cboFamilyType, 1, QStringLiteral("frmCustomer_family_list_first_marked.png")),
+                  "本人");
+        EXPECT_EQ(OpenDownEnter(f->cboSex, 1), "男");
+    }
+}
+
+// Enter from box to box in the chart editor: the ▼ button beside the ordering institution is
+// passed over (Tab still reaches it), and what is typed into the doctor and the note stays.
+TEST_F(KeysUnderXTest, EnterWalksTheChartEditorInReadingOrder)
+{
+    SKIP_WITHOUT_X();
+    chart.ChartNo = "1";
+    auto f = OpenChart();
+    WalkEnter({f->txtChartCd, f->txtDiseaseNm, f->cboLR, f->idtHospDate, f->txtOrderCd, f->txtOrderNm, f->cboDoctor,
+               f->txtMemo, f->cmdExec},
+              {{f->txtChartCd, "k12"}, {f->txtOrderNm, "abc"}, {f->cboDoctor, "dr"}, {f->txtMemo, "memo"}});
+    EXPECT_EQ(f->txtChartCd->Text(), "k12");
+    EXPECT_EQ(f->txtOrderNm->Text(), "abc");
+    EXPECT_EQ(f->cboDoctor->currentText(), "dr");
+    EXPECT_EQ(f->txtMemo->Text(), "memo");
+    EXPECT_TRUE(f->isVisible());
+    // Tab still stops on the button.
+    FocusBox(f->txtOrderCd);
+    for (int i = 0; i < 3 && !f->cmdOrderSelect->hasFocus(); ++i) {
+        QWidget *before = QApplication::focusWidget();
+        XInput::Key(XInput::Tab);
+        XInput::WaitFor([&] { return QApplication::focusWidget() != before; });
+    }
+    EXPECT_TRUE(f->cmdOrderSelect->hasFocus());
+}
+
+// Enter through the company tab of the system dialog: row by row, the telephone and the fax on
+// one row, from the account kind's radio buttons on to the account number, which keeps what is
+// typed.
+TEST_F(KeysUnderXTest, EnterWalksTheCompanyTabInReadingOrder)
+{
+    SKIP_WITHOUT_X();
+    frmSystem f;
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&f));
+    QRadioButton *kind = nullptr;
+    for (QRadioButton *b : f.findChildren<QRadioButton *>(QStringLiteral("optAccount")))
+        if (!kind || b->isChecked())
+            kind = b;
+    ASSERT_NE(kind, nullptr);
+    WalkEnter({f.txtZip, f.txtAddr1, f.txtAddr2, f.txtOffice, f.txtUserNm, f.txtTradeNm, f.txtTradeNo, f.txtTel,
+               f.txtFax, f.txtEmail, f.txtUrl, f.txtBank, kind, f.txtChkAcnt, f.txtAcntNo, f.cmdExec},
+              {{f.txtChkAcnt, "1234567"}});
+    EXPECT_EQ(f.txtChkAcnt->Text(), "1234567");
+    // From a radio button that was not the chosen one, Enter moves on all the same.
+    for (QRadioButton *b : f.findChildren<QRadioButton *>(QStringLiteral("optAccount"))) {
+        if (b == kind)
+            continue;
+        b->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(XInput::WaitFor([&] { return b->hasFocus(); }));
+        XInput::Key(XInput::Return);
+        EXPECT_TRUE(XInput::WaitFor([&] { return f.txtChkAcnt->hasFocus(); })) << NameOf(b).toStdString();
+    }
+    f.txtChkAcnt->SetText(QString());
+}
+
+} // namespace
