@@ -18,7 +18,7 @@
 #include "platform/os/LargeMemory.h"
 #include "platform/os/SingleInstance.h"
 #include "prices/clsKDBManager.h"
-#include "reports/basCsDocumentPrint.h"
+#include "reports/csdocuments/basCsDocumentPrint.h"
 #include "reports/templates/basMstEstPrint.h"
 #include "templates/frmMsEstimate.h"
 #include "ui/frmSelectList.h"

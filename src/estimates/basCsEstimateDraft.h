@@ -3,7 +3,7 @@
 // document print takes, and the deletion of a stored estimate.
 #pragma once
 
-#include "estimates/basCsPrintRoutines.h"
+#include "estimates/basCsPrintRequest.h"
 #include "estimates/clsCsEstimateDraft.h"
 
 #include <QList>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "customers/clsChart.h"
-#include "estimates/basCsPrintPlan.h"
+#include "estimates/basCsPrintRequest.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsCmpltElmt.h"
 #include "estimates/clsCsEstAsk.h"

@@ -1,6 +1,6 @@
 // The print tab of the estimate editor: its controls, the print lines rebuilt from the billing
 // rows, the claim amounts and dates with their sums, the partial-amount dialog, and the printing
-// of the documents and the opinion through the print plan and the routines registered by layout.
+// of the documents and the opinion through the documents' print step installed at start-up.
 #include "estimates/frmCsEstimatePrintTab.h"
 
 #include "estimates/frmCsEstimateLayoutKit.h"
@@ -15,7 +15,7 @@
 #include "core/basReportUtil.h"
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
-#include "estimates/basCsPrintPlan.h"
+#include "estimates/basCsPrintRequest.h"
 #include "estimates/clsCsEstAsk.h"
 #include "estimates/clsCsEstimate.h"
 #include "estimates/clsCsItem.h"
@@ -26,7 +26,6 @@
 #include "masters/clsInsManager.h"
 #include "masters/clsOrder.h"
 #include "masters/clsProducer.h"
-#include "platform/report/Report.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImValueBox.h"
@@ -53,25 +52,17 @@ const QString kNoLines = QStringLiteral("見積明細(基本・製作要素／�
 // An amount label's caption read back as a number ("1,234,567" gives 1234567, "" gives 0).
 double AmountOfCaption(const QLabel *label) { return Val(Format(label->text(), QStringLiteral("0"))); }
 
-// Runs the steps of a print run: each document's preview (the next comes up once it is closed)
-// or print, the notices between them, and the error that stops the run.
-void RunPrintSteps(const QList<CsPrintStep> &Steps, const CsPrintRecords &Records)
+// What the screen does while a print run goes on: the hourglass while a document is made, the
+// window kept alive after it, and the notices between documents.
+void ShowPrintProgress(const CsPrintProgress &Progress)
 {
-    // Without a printer the clerk hears it once, not once per document.
-    const Report::PrintRun run;
-    for (const CsPrintStep &step : Steps) {
-        switch (step.What) {
-        case CsPrintStep::Kind::Print:
-            SetWaitCursor(true);
-            RunCsPrintRoutine(step.Job, Records);
-            QApplication::processEvents();
-            break;
-        case CsPrintStep::Kind::Notice:
-            SetWaitCursor(false);
-            MsgBox(step.Text, vbOKOnly);
-            break;
-        case CsPrintStep::Kind::Fail: throw *step.Error;
-        }
+    switch (Progress.What) {
+    case CsPrintProgress::Kind::Printing: SetWaitCursor(true); break;
+    case CsPrintProgress::Kind::Printed: QApplication::processEvents(); break;
+    case CsPrintProgress::Kind::Notice:
+        SetWaitCursor(false);
+        MsgBox(Progress.Text, vbOKOnly);
+        break;
     }
 }
 
@@ -373,7 +364,7 @@ void frmCsEstimatePrintTab::PrintDocuments(bool Preview, QList<int32_t> (&Chosen
     request.RcvMark = draft.RcvMark;
     request.Simple = SimpleFlg;
     request.Settings = ReadCsPrintSettings();
-    RunPrintSteps(PlanCsPrint(request, rec), rec);
+    PrintCsDocuments(request, rec, &ShowPrintProgress);
 }
 
 void frmCsEstimatePrintTab::cmdOpnPrt_Click(int Index)
@@ -391,7 +382,7 @@ void frmCsEstimatePrintTab::cmdOpnPrt_Click(int Index)
         request.Opinion = true;
         request.Preview = Index != 1;
         request.Settings = ReadCsPrintSettings();
-        RunPrintSteps(PlanCsPrint(request, rec), rec);
+        PrintCsDocuments(request, rec, &ShowPrintProgress);
     } catch (...) {
         SetWaitCursor(false);
         ShowError();

@@ -5,6 +5,7 @@
 #include "reports/rows/ClaimReceiptRows.h"
 #include "reports/rows/EstimateDocumentRows.h"
 #include "reports/rows/EstimateListRows.h"
+#include "reports/rows/EstimateRows.h"
 #include "reports/rows/LedgerRows.h"
 #include "reports/rows/OpinionRows.h"
 #include "reports/rows/PaymentQueries.h"
@@ -144,7 +145,7 @@ void clsReportManager::GetCsEstWorkWheelchair(int32_t PrtMode, int32_t CopyCnt, 
 
 const clsCsEstAsk &clsReportManager::ChosenClaim(const QList<int32_t> &AskNo, const QList<clsCsEstAsk> &CsEstAsks)
 {
-    return WorkAccidentRows::ChosenClaim(AskNo, CsEstAsks);
+    return EstimateRows::ChosenClaim(AskNo, CsEstAsks);
 }
 
 int16_t clsReportManager::GetWorkDataSection(const QString &MakeElmt)

@@ -2,7 +2,7 @@
 // run makes: layout, rows, kind x copies, claims, PrtType, simple, preview or print.
 #pragma once
 
-#include "estimates/basCsPrintRoutines.h"
+#include "reports/csdocuments/basCsPrintRoutines.h"
 
 #include <QStringList>
 
@@ -12,7 +12,7 @@ inline QString CsPrintJobText(const CsPrintJob &job)
     QStringList claims;
     for (int32_t n : job.AskNo)
         claims << QString::number(n);
-    QString s = job.Layout + QLatin1Char(' ') + QString::fromLatin1(rows[static_cast<int>(job.Rows)]);
+    QString s = CsLayoutName(job.Layout) + QLatin1Char(' ') + QString::fromLatin1(rows[static_cast<int>(job.Rows)]);
     if (job.Rows != CsRowBuilder::OpinionData)
         s += QStringLiteral(" %1x%2 [%3]").arg(job.Kind).arg(job.Copies).arg(claims.join(QLatin1Char(',')));
     if (job.PrtType != 0)

@@ -5,7 +5,7 @@
 // and follow the page set-up of the T1 form of their paper.
 //
 // The estimate editor prints the T141 form of the paper of system setting 31 (2: B5) when
-// system setting 32 is not 2, through its print routine (reports/basCsDocumentPrint.h): the row
+// system setting 32 is not 2, through its print routine (reports/csdocuments/basCsDocumentPrint.h): the row
 // of clsReportManager::GetCsEstOpinionData, the layout given the row (SetRecordset), then Show()
 // or PrintReport(false).
 #pragma once

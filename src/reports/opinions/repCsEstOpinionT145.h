@@ -11,7 +11,7 @@
 // there leaves the constructor and reaches the caller's error path (ShowError); a missing row
 // or an empty name leaves the foot blank.
 //
-// The estimate editor prints these forms when system setting 32 is 2 (reports/basCsDocumentPrint.h).
+// The estimate editor prints these forms when system setting 32 is 2 (reports/csdocuments/basCsDocumentPrint.h).
 #pragma once
 
 #include "masters/clsOffice.h"

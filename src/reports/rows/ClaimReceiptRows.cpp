@@ -7,38 +7,13 @@
 #include "estimates/clsCsEstimate.h"
 #include "masters/clsIns.h"
 #include "platform/runtime/Runtime.h"
-#include "reports/rows/WorkAccidentRows.h"
+#include "reports/rows/EstimateRows.h"
 
 #include <algorithm>
 
 using namespace RowBuilder;
 
 namespace ClaimReceiptRows {
-
-void FillPayers(EstimateDocumentRows::Writer &print, int32_t Kind, const QList<clsCsEstAsk> &claims,
-                const QList<clsIns> &insOf)
-{
-    const QString selfPayingName = QStringLiteral("自己負担");
-    const bool filterOff =
-        Kind == 4 &&
-        GetIniValue(QStringLiteral("Ins"), QStringLiteral("InsDisp"), QString()).toLower() == QStringLiteral("off");
-    const bool welfare = std::any_of(insOf.begin(), insOf.end(), [](const clsIns &ins) {
-        return ins.InsNo == QStringLiteral("13") || ins.InsNo == QStringLiteral("11");
-    });
-    // A fourth insurer finds no slot but still prints its own block.
-    bool selfPaying = false;
-    for (int i = 0; i < claims.size(); ++i) {
-        const QString &no = insOf[i].InsNo;
-        const bool listed = !filterOff || no == QStringLiteral("13") || no == QStringLiteral("11") ||
-                            (no == QStringLiteral("99") && welfare);
-        if (!listed)
-            continue;
-        print.AddPayer(claims[i], insOf[i].InsNm);
-        selfPaying = selfPaying || insOf[i].InsNm == selfPayingName;
-    }
-    if (filterOff && !selfPaying)
-        print.ClearSelfPayingName();
-}
 
 void BuildLetter(const DocumentChoice &Choice, const EstimateRecords &Records, Recordset &rs)
 {
@@ -53,7 +28,7 @@ void BuildLetter(const DocumentChoice &Choice, const EstimateRecords &Records, R
                               {u"EstSum", adCurrency, 0},
                           });
     Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
-        const clsCsEstAsk &ask = WorkAccidentRows::ChosenClaim(Choice.AskNo, Records.Claims);
+        const clsCsEstAsk &ask = EstimateRows::ChosenClaim(Choice.AskNo, Records.Claims);
         const clsCsEstimate &est = Records.Est;
         // The columns in the order of the table above.
         rows.AddRow();

@@ -13,7 +13,7 @@
 #include "masters/clsInsManager.h"
 #include "platform/runtime/Runtime.h"
 #include "prices/basTessavik.h"
-#include "reports/rows/ClaimReceiptRows.h"
+#include "reports/rows/EstimateRows.h"
 
 #include <algorithm>
 
@@ -21,237 +21,14 @@ using namespace RowBuilder;
 
 namespace {
 
-const QString kSelfPaying = QStringLiteral("自己負担");
 const QString kSubtotal = QStringLiteral("小　　　計");
 const QString kNoDiscount = QStringLiteral("100");
-
-enum DocumentKind : int32_t { kEstimate = 1, kBreakdown = 2, kDetail = 3, kClaim = 4, kReceipt = 5 };
-
-// The issue date a document kind prints.
-QString IssueDate(int32_t kind, const clsCsEstimate &est, const clsCsEstAsk &ask)
-{
-    switch (kind) {
-    case kEstimate: return est.EstPrtDate;
-    case kBreakdown: return est.ItmPrtDate;
-    case kDetail: return est.DtlPrtDate;
-    case kClaim: return ask.AskPrtDate;
-    case kReceipt: return ask.PayPrtDate;
-    default: return QString();
-    }
-}
-
-// The amount in the header of a document kind: the claimed or received amount on claims and
-// receipts, the estimate's total otherwise (and on a receipt the caller asks to show it on).
-QString HeaderAmount(int32_t kind, const clsCsEstimate &est, const clsCsEstAsk &ask, bool simple)
-{
-    if (kind == kClaim)
-        return ask.AskPrice;
-    if (kind == kReceipt && !simple)
-        return ask.PayPrice;
-    return est.EstSum;
-}
-
-// The position of a column the set may lack: -1 then.
-int OptionalColumn(const RowSet &rows, const QString &name) { return rows.Rows().FieldIndex(name); }
 
 } // namespace
 
 namespace EstimateDocumentRows {
 
-RowColumns Columns()
-{
-    // Text columns are as wide as what fills them: the stored column, or the stored column and
-    // the caption put before it ("電話番号：" and 電話 30 = 35 under Tel; "-" and a 法別 name
-    // under EstNoExt; 名前1, a full-width space and 名前2 under CustNm). SumCal holds a formula
-    // with both basic discounts as stored numbers.
-    return JoinColumns({
-        {
-            {u"AskNo", adInteger, 0},        {u"Copy", adInteger, 0},       {u"EstNo", adVarWChar, 12},
-            {u"EstNoExt", adVarWChar, 41},   {u"PrtDate", adVarWChar, 30},  {u"PrtPrice", adCurrency, 0},
-            {u"ClaimNm", adVarWChar, 80},    {u"EstName", adVarWChar, 255}, {u"CustNm", adVarWChar, 61},
-            {u"CustNo", adVarWChar, 12},     {u"Zip", adVarWChar, 15},      {u"Pref", adVarWChar, 20},
-            {u"City", adVarWChar, 40},       {u"Addr1", adVarWChar, 100},   {u"Addr2", adVarWChar, 100},
-            {u"Tel", adVarWChar, 35},        {u"Sex", adVarWChar, 13},      {u"Birthday", adVarWChar, 30},
-            {u"FamilyType", adVarWChar, 15}, {u"Insured", adVarWChar, 56},  {u"Total", adCurrency, 0},
-            {u"TaxRate", adDouble, 0},       {u"Tax", adCurrency, 0},       {u"EstSum", adCurrency, 0},
-        },
-        LineTextColumns(),
-        {
-            {u"SumCal", adVarWChar, 64},
-            {u"Suryo", adInteger, 0},
-            {u"Unit", adCurrency, 0},
-            {u"Price", adCurrency, 0},
-            {u"Ins1", adVarWChar, 40},
-            {u"Ins2", adVarWChar, 40},
-            {u"Ins3", adVarWChar, 40},
-            {u"Ins4", adVarWChar, 40},
-            {u"AskPrice1", adCurrency, 0},
-            {u"AskPrice2", adCurrency, 0},
-            {u"AskPrice3", adCurrency, 0},
-            {u"AskPrice4", adCurrency, 0},
-        },
-    });
-}
-
-QList<clsIns> ClaimInsurers(const QList<clsCsEstAsk> &asks)
-{
-    QList<clsIns> insOf;
-    for (const clsCsEstAsk &ask : asks) {
-        clsIns ins;
-        Shared<clsInsManager>().GetData(CLng(ask.InsNo), ins);
-        insOf << ins;
-    }
-    return insOf;
-}
-
-bool IsChosen(const QList<int32_t> &AskNo, const clsCsEstAsk &ask)
-{
-    const double askNo = Val(ask.AskNo);
-    return std::any_of(AskNo.begin(), AskNo.end(), [&](int32_t n) { return n == askNo; });
-}
-
-Writer::Writer(const RowSet &rows, const EstimateRecords &records, int32_t kind, bool simple)
-    : m_rows(rows), m_records(records), m_line(rows), m_kind(kind), m_simple(simple)
-{
-    const auto at = [&rows](const char16_t *name) { return rows.Column(QString::fromUtf16(name)); };
-    m_askNo = at(u"AskNo");
-    m_copy = at(u"Copy");
-    m_estNo = at(u"EstNo");
-    m_estNoExt = at(u"EstNoExt");
-    m_prtDate = at(u"PrtDate");
-    m_prtPrice = at(u"PrtPrice");
-    m_claimNm = at(u"ClaimNm");
-    m_estName = at(u"EstName");
-    m_custNm = at(u"CustNm");
-    m_custNo = at(u"CustNo");
-    m_total = at(u"Total");
-    m_taxRate = at(u"TaxRate");
-    m_tax = at(u"Tax");
-    m_estSum = at(u"EstSum");
-    m_sumCal = at(u"SumCal");
-    m_charge1Nm = at(u"Charge1Nm");
-    for (int slot = 0; slot < 4; ++slot) {
-        m_ins[slot] = rows.Column(QStringLiteral("Ins%1").arg(slot + 1));
-        m_askPrice[slot] = rows.Column(QStringLiteral("AskPrice%1").arg(slot + 1));
-    }
-    m_juryoEra = OptionalColumn(rows, QStringLiteral("JuryoEra"));
-    m_ininEra = OptionalColumn(rows, QStringLiteral("IninEra"));
-    m_seikyuEra = OptionalColumn(rows, QStringLiteral("SeikyuEra"));
-    m_mitumoriEra = OptionalColumn(rows, QStringLiteral("MitumoriEra"));
-
-    // The kind, its date mode and the patient texts by the print options of the kind.
-    const PrintOptions o = ReadPrintOptions(kind);
-    m_dateMode = o.DateMode;
-    const clsCustomer &cust = records.Cust;
-    QString birth;
-    if (!cust.Birth.isEmpty()) {
-        if (o.BirthMode == 1)
-            birth = QStringLiteral("生年月日：") + FormatWareki(cust.Birth, QStringLiteral("ggg e 年 m 月 d 日"));
-        else if (o.BirthMode == 2)
-            birth = QStringLiteral("生年：") + FormatWareki(cust.Birth, QStringLiteral("ggg e 年"));
-    }
-    const bool address = o.ShowAddress == 1;
-    m_patient = {{
-        {at(u"Zip"), address ? QStringLiteral("〒") + cust.Zip : QString()},
-        {at(u"Pref"), address ? cust.Pref : QString()},
-        {at(u"City"), address ? cust.City : QString()},
-        {at(u"Addr1"), address ? cust.Addr1 : QString()},
-        {at(u"Addr2"), address ? cust.Addr2 : QString()},
-        {at(u"Tel"), o.ShowTel == 1 ? QStringLiteral("電話番号：") + cust.Tel : QString()},
-        {at(u"Sex"), o.ShowSex == 1 ? QStringLiteral("性別：") + cust.Sex : QString()},
-        {at(u"Birthday"), birth},
-        {at(u"FamilyType"), cust.FamilyType.isEmpty() ? QString() : QStringLiteral("本人区分：") + cust.FamilyType},
-        {at(u"Insured"), o.ShowInsured == 1 ? QStringLiteral("被保険者名：") + cust.Insured : QString()},
-    }};
-    m_payerNames = {QString(), QString(), QString(), kSelfPaying};
-}
-
-void Writer::AddPayer(const clsCsEstAsk &ask, const QString &insNm)
-{
-    if (insNm != kSelfPaying) {
-        if (m_insurers < 3) {
-            m_payerNames[m_insurers] = insNm;
-            m_payerAmounts[m_insurers] = CCur(ask.AskPrice);
-            ++m_insurers;
-        }
-    } else {
-        m_payerAmounts[3] = CCur(m_payerAmounts[3] + CCur(ask.AskPrice));
-    }
-    if (Val(ask.PayPrice) > 0)
-        ++m_paidCount;
-}
-
-void Writer::SetWorkedAmounts(const QString &total, const QString &tax, const QString &estSum)
-{
-    m_worked = LineAmounts{total, tax, estSum};
-}
-
-void Writer::AddRow(const clsCsEstAsk &ask, const QString &insNm, int32_t copy) const
-{
-    const clsCsEstimate &est = m_records.Est;
-    const clsCustomer &cust = m_records.Cust;
-    m_rows.AddRow();
-    m_rows.Set(m_askNo, ask.AskNo);
-    m_rows.Set(m_copy, CStr(copy));
-    m_rows.Set(m_estNo, est.EstNo);
-    QString ext;
-    if (m_kind == kReceipt && m_paidCount >= 2)
-        ext = insNm != kSelfPaying ? QStringLiteral("-") + insNm : QStringLiteral("-自費");
-    m_rows.Set(m_estNoExt, ext);
-    m_rows.Set(m_prtDate, FormatEraDate(IssueDate(m_kind, est, ask), m_dateMode, true));
-    m_rows.Set(m_prtPrice, m_worked ? m_worked->EstSum : HeaderAmount(m_kind, est, ask, m_simple));
-    m_rows.Set(m_claimNm, ask.ClaimNm);
-    m_rows.Set(m_estName, est.EstNm);
-    m_rows.Set(m_custNm, JoinName(cust.CustNm1, cust.CustNm2));
-    m_rows.Set(m_custNo, cust.CustNo);
-    for (const auto &[column, text] : m_patient)
-        m_rows.Set(column, text);
-    m_rows.Set(m_total, m_worked ? m_worked->Total : est.Total);
-    m_rows.Set(m_taxRate, est.Tax);
-    m_rows.Set(m_tax, m_worked ? m_worked->Tax : CStr(CCur(est.EstSum) - CCur(est.Total)));
-    m_rows.Set(m_estSum, m_worked ? m_worked->EstSum : est.EstSum);
-    for (int slot = 0; slot < 4; ++slot) {
-        m_rows.Set(m_ins[slot], m_payerNames[slot]);
-        m_rows.Set(m_askPrice[slot], CStr(m_payerAmounts[slot]));
-    }
-    for (const int column : {m_line.Elmt, m_line.Item, m_line.PickKbn, m_line.Name, m_line.PickStyle, m_line.Materials,
-                             m_line.PartsForm, m_line.MakerNm, m_line.PartsCd, m_line.SumTitle, m_sumCal})
-        m_rows.Set(column, QString());
-    const QString zero = QStringLiteral("0");
-    for (const int column : {m_line.Suryo, m_line.Unit, m_line.Price})
-        m_rows.Set(column, zero);
-    m_rows.Set(m_charge1Nm, est.Charge1Nm);
-    if (m_worked)
-        return;
-    const QString era = QStringLiteral("ggg");
-    m_rows.Set(m_juryoEra, FormatWareki(est.DelvFinDate, era));
-    m_rows.Set(m_ininEra, FormatWareki(est.DelvFinDate, era));
-    m_rows.Set(m_seikyuEra, FormatWareki(ask.AskPrtDate, era));
-    m_rows.Set(m_mitumoriEra, FormatWareki(est.EstPrtDate, era));
-}
-
-void Writer::ElementLine(const clsCsMakeElmt &e) const
-{
-    m_rows.Set(m_line.Elmt, e.MakeElmt);
-    if (e.MakeElmt == QStringLiteral("基本価格")) {
-        for (const clsCsItem &item : m_records.Items)
-            if (item.EstItemNo == e.EstItemNo)
-                SetBasePriceItem(m_rows, m_line, item.Item, item.PickKbn, item.Name, item.PickStyle, e.Materials);
-    } else {
-        m_rows.Set(m_line.Materials, e.Materials);
-    }
-    SetLineAmounts(m_rows, m_line, e.Price, e.Suryo);
-}
-
-void Writer::PartLine(const clsCsCmpltElmt &p) const
-{
-    m_rows.Set(m_line.Elmt, p.PartsNm);
-    if (!IsAsterisk(p.Form))
-        m_rows.Set(m_line.PartsForm, p.Form);
-    m_rows.Set(m_line.MakerNm, p.MakerNm);
-    m_rows.Set(m_line.PartsCd, p.PartsCd);
-    SetLineAmounts(m_rows, m_line, p.Price, p.Suryo);
-}
+using namespace EstimateRows;
 
 void Build(const DocumentChoice &Choice, const EstimateRecords &Records, Recordset &rs)
 {
@@ -278,7 +55,7 @@ void Build(const DocumentChoice &Choice, const EstimateRecords &Records, Records
 
         // The payer slots; a claim's may be narrowed by the settings file.
         const QList<clsIns> insOf = ClaimInsurers(CsEstAsks);
-        ClaimReceiptRows::FillPayers(print, PrtMode, CsEstAsks, insOf);
+        FillPayers(print, PrtMode, CsEstAsks, insOf);
 
         // The blocks: per copy, per chosen claim, every line of the estimate.
         const QString &d1 = CsEst.Discount1;

@@ -17,14 +17,6 @@ using namespace RowBuilder;
 namespace LedgerRows {
 namespace {
 
-int ColumnOf(const RowReader &q, const QString &name)
-{
-    const int i = q.FieldIndex(name);
-    if (i < 0)
-        AppError::RaiseApp(QStringLiteral("項目 '%1' がありません。").arg(name));
-    return i;
-}
-
 // The ledger's columns.
 RowColumns Columns()
 {

@@ -20,15 +20,6 @@ using namespace RowBuilder;
 namespace PaymentRows {
 namespace {
 
-// Where a column of the query stands in its rows (a column it lacks raises "not found").
-int ColumnOf(const RowReader &q, const QString &name)
-{
-    const int i = q.FieldIndex(name);
-    if (i < 0)
-        AppError::RaiseApp(QStringLiteral("項目 '%1' がありません。").arg(name));
-    return i;
-}
-
 // Which query column fills which field of each of the three records.
 template <class Rec>
 using FieldColumns = std::vector<std::pair<const char16_t *, QString Rec::*>>;

@@ -7,11 +7,20 @@
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
 #include "masters/clsAssistManager.h"
+#include "platform/db/Connection.h"
 #include "platform/runtime/Runtime.h"
 
 #include <cmath>
 
 namespace RowBuilder {
+
+int ColumnOf(const RowReader &q, const QString &name)
+{
+    const int i = q.FieldIndex(name);
+    if (i < 0)
+        AppError::RaiseApp(QStringLiteral("項目 '%1' がありません。").arg(name));
+    return i;
+}
 
 void RaiseError(const QString &Source, const QString &Description) { AppError::Raise(ERR_APP, Description, Source); }
 

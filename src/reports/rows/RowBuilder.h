@@ -22,6 +22,7 @@ class clsCsEstimate;
 class clsCsItem;
 class clsCsMakeElmt;
 class clsCustomer;
+class RowReader;
 
 // The records of one customer estimate as its documents read them (the caller keeps them).
 struct EstimateRecords {
@@ -47,6 +48,10 @@ namespace RowBuilder {
 
 // Raises error 0x80040201 with the source and description.
 [[noreturn]] void RaiseError(const QString &Source, const QString &Description);
+
+// Where a column of a query stands in its rows; a column the query lacks raises
+// "項目 'name' がありません。".
+int ColumnOf(const RowReader &q, const QString &name);
 
 // Runs a data member's body under its trap: every failure leaves as RaiseError(Source, its
 // description).

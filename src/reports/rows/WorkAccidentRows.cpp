@@ -12,7 +12,7 @@
 #include "masters/clsIns.h"
 #include "platform/runtime/Runtime.h"
 #include "prices/basTessavik.h"
-#include "reports/rows/EstimateDocumentRows.h"
+#include "reports/rows/EstimateRows.h"
 
 #include <string_view>
 
@@ -107,13 +107,6 @@ struct SheetColumns {
 
 namespace WorkAccidentRows {
 
-const clsCsEstAsk &ChosenClaim(const QList<int32_t> &AskNo, const QList<clsCsEstAsk> &CsEstAsks)
-{
-    if (AskNo.isEmpty() || AskNo.first() < 1 || AskNo.first() > CsEstAsks.size())
-        AppError::Raise(ERR_OUT_OF_RANGE, QString());
-    return CsEstAsks[AskNo.first() - 1];
-}
-
 int16_t ProsthesisSection(const QString &MakeElmt)
 {
     const QString &n = MakeElmt;
@@ -178,7 +171,7 @@ void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords 
     // The estimate documents' columns with the item's 形式 after PickKbn. Text columns are as
     // wide as what fills them: Form the item's 形式 (100); Materials also a part's name, a
     // blank and its 形式等 (100 + 1 + 100).
-    RowColumns columns = EstimateDocumentRows::Columns();
+    RowColumns columns = EstimateRows::Columns();
     for (auto c = columns.begin(); c != columns.end(); ++c) {
         if (std::u16string_view(c->Name) == u"Materials") {
             c->Size = 201;
@@ -192,7 +185,7 @@ void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords 
         const clsCsEstimate &CsEst = Records.Est;
         const QList<clsCsItem> &CsItems = Records.Items;
         const QList<clsCsMakeElmt> &CsMkElms = Records.Elements;
-        ChosenClaim(Choice.AskNo, Records.Claims); // must exist; nothing of it prints
+        EstimateRows::ChosenClaim(Choice.AskNo, Records.Claims); // must exist; nothing of it prints
         if (CsItems.isEmpty())
             AppError::Raise(ERR_OUT_OF_RANGE, QString());
         const SheetColumns at(rows);
@@ -306,7 +299,7 @@ void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords 
 void BuildOther(const DocumentChoice &Choice, const EstimateRecords &Records, Recordset &rs)
 {
     // The chosen claims print once: the copies are not read.
-    const RowSet rows(rs, JoinColumns({EstimateDocumentRows::Columns(), {{u"Charge1Nm", adVarWChar, 50}}}));
+    const RowSet rows(rs, JoinColumns({EstimateRows::Columns(), {{u"Charge1Nm", adVarWChar, 50}}}));
     Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
         if (Choice.AskNo.isEmpty())
             return;
@@ -314,10 +307,10 @@ void BuildOther(const DocumentChoice &Choice, const EstimateRecords &Records, Re
         const QList<clsCsMakeElmt> &CsMkElms = Records.Elements;
         const QList<clsCsCmpltElmt> &CsCpElms = Records.Parts;
         const QList<clsCsEstAsk> &CsEstAsks = Records.Claims;
-        EstimateDocumentRows::Writer print(rows, Records, Choice.Kind, false);
+        EstimateRows::Writer print(rows, Records, Choice.Kind, false);
 
         // Every claim of the estimate takes its payer slot.
-        const QList<clsIns> insOf = EstimateDocumentRows::ClaimInsurers(CsEstAsks);
+        const QList<clsIns> insOf = EstimateRows::ClaimInsurers(CsEstAsks);
         for (int i = 0; i < CsEstAsks.size(); ++i)
             print.AddPayer(CsEstAsks[i], insOf[i].InsNm);
 
@@ -335,7 +328,7 @@ void BuildOther(const DocumentChoice &Choice, const EstimateRecords &Records, Re
 
         for (int i = 0; i < CsEstAsks.size(); ++i) {
             const clsCsEstAsk &ask = CsEstAsks[i];
-            if (!EstimateDocumentRows::IsChosen(Choice.AskNo, ask))
+            if (!EstimateRows::IsChosen(Choice.AskNo, ask))
                 continue;
             auto addRow = [&] { print.AddRow(ask, insOf[i].InsNm, 0); };
             for (const clsCsMakeElmt &e : CsMkElms) {

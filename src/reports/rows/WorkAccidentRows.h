@@ -20,10 +20,6 @@ void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords 
 // The breakdown of an estimate whose first item has no sheet of its own (GetCsEstimateWorkOther).
 void BuildOther(const DocumentChoice &Choice, const EstimateRecords &Records, Recordset &rs);
 
-// The claim at the position (from 1) the first chosen number gives; no first number or a
-// position outside the claims raises the run time's "out of range" error (9).
-const clsCsEstAsk &ChosenClaim(const QList<int32_t> &AskNo, const QList<clsCsEstAsk> &CsEstAsks);
-
 // The section of an element line by its name (製作要素), matched exactly by substrings, the
 // first rule that matches deciding. Prosthesis: 6 基本価格 (複製, or 基本 without ハーネス or
 // 懸垂用部品), 1 外装, 2 ハーネス/懸垂用部品, 3 支持部, 4 ソフトインサート, 5 ソケット. Orthosis:

@@ -9,7 +9,7 @@
 // The estimate editor prints the pair when system setting 41 is 2, the breakdown tick (内) is
 // set on a billing row of 法別No "14" and the first item's 種目 is an orthosis, each sheet with
 // rows of its own (kind 2, one copy) and PrtType 1, through its print routine
-// (reports/basCsDocumentPrint.h).
+// (reports/csdocuments/basCsDocumentPrint.h).
 #pragma once
 
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"

@@ -15,7 +15,7 @@
 // The estimate editor prints the pair when system setting 41 is 2, the breakdown tick (内) is
 // set on a billing row of 法別No "14" and the first item's 種目 chooses one, cost sheet first,
 // each with rows of its own from GetCsEstWorkData (kind 2, one copy) and PrtType 1, through its
-// print routine (reports/basCsDocumentPrint.h).
+// print routine (reports/csdocuments/basCsDocumentPrint.h).
 #pragma once
 
 #include "reports/CsDocumentFrame.h"

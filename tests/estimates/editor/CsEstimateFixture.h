@@ -13,7 +13,7 @@
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstAsk.h"
-#include "estimates/basCsPrintRoutines.h"
+#include "estimates/basCsPrintRequest.h"
 #include "estimates/clsCsEstimate.h"
 #include "estimates/frmCsEstimate.h"
 #include "core/ModalHost.h"

@@ -68,7 +68,7 @@ protected:
         ClearCsPrintRoutines();
         for (const char *name : kLayouts)
             if (QString::fromLatin1(name) != missing)
-                RegisterCsPrintRoutine(QString::fromLatin1(name),
+                RegisterCsPrintRoutine(CsLayoutOfName(QString::fromLatin1(name)).value(),
                                        [this](const CsPrintJob &job, const CsPrintRecords &r) {
                                            Printed << Describe(job);
                                            Last = r;

@@ -2,9 +2,9 @@
 // tab's ticks and amounts ask for (or the message that refuses them), and the documents of a run
 // in the order they print, on the layouts the settings, the claims' insurance kinds and the
 // first item choose, with the notice and the failure that come between them.
-#include "estimates/basCsPrintPlan.h"
-#include "reports/basCsDocumentPlan.h"
-#include "reports/basCsDocumentPrint.h"
+#include "estimates/basCsPrintRequest.h"
+#include "reports/csdocuments/basCsDocumentPlan.h"
+#include "reports/csdocuments/basCsDocumentPrint.h"
 #include "support/CsPrintJobText.h"
 
 #include <gtest/gtest.h>
@@ -390,9 +390,9 @@ TEST(CsPrintPlanTest, DocumentsTheTabAsksFor)
     }
 }
 
-// Every layout is declared once: its name maps back to it, the registry finds a routine
-// registered by the declaration under the name a job carries, and a name no layout has is
-// refused where it is registered and where it is run.
+// Every layout is declared once: its name maps back to it, the registry finds the routine a job's
+// layout was registered with, and a layout without a routine is refused by its name where it is
+// run.
 TEST(CsPrintPlanTest, LayoutsByDeclarationAndByName)
 {
     QStringList names;
@@ -406,11 +406,11 @@ TEST(CsPrintPlanTest, LayoutsByDeclarationAndByName)
 
     QString ran;
     RegisterCsPrintRoutine(CsLayout::repCsEstWorkKara2,
-                           [&](const CsPrintJob &job, const CsPrintRecords &) { ran = job.Layout; });
+                           [&](const CsPrintJob &job, const CsPrintRecords &) { ran = CsLayoutName(job.Layout); });
     CsPrintJob job;
-    job.Layout = QStringLiteral("repCsEstWorkKara2");
+    job.Layout = CsLayout::repCsEstWorkKara2;
     RunCsPrintRoutine(job, CsPrintRecords());
-    EXPECT_EQ(ran, job.Layout);
+    EXPECT_EQ(ran, QStringLiteral("repCsEstWorkKara2"));
 
     const auto refused = [](const std::function<void()> &f) {
         try {
@@ -420,12 +420,44 @@ TEST(CsPrintPlanTest, LayoutsByDeclarationAndByName)
         }
         return QString();
     };
-    EXPECT_EQ(refused([] { RegisterCsPrintRoutine(QStringLiteral("repCsEstimateA4"), CsPrintRoutine()); }),
-              QStringLiteral("帳票「repCsEstimateA4」はこのプログラムに組み込まれていません。"));
     RegisterCsPrintRoutine(CsLayout::repCsEstWorkKara2, CsPrintRoutine());
     EXPECT_EQ(refused([&] { RunCsPrintRoutine(job, CsPrintRecords()); }),
               QStringLiteral("帳票「repCsEstWorkKara2」はこのプログラムに組み込まれていません。"));
     // The program's own routines again, as start-up registers them.
+    RegisterCsDocuments();
+}
+
+// The print step the screen calls plans the run and prints its documents in order, telling the
+// screen when each starts and ends and each notice between them; a run without the print step
+// installed is refused.
+TEST(CsPrintPlanTest, PrintStepTellsTheScreen)
+{
+    QStringList told;
+    const CsPrintListener listen = [&](const CsPrintProgress &p) {
+        static const char *const kinds[] = {"printing", "printed", "notice"};
+        told << QString::fromLatin1(kinds[static_cast<int>(p.What)]) +
+                    (p.Text.isEmpty() ? QString() : QLatin1Char(' ') + p.Text);
+    };
+    RegisterCsDocuments();
+    for (CsLayout layout : kCsLayouts)
+        RegisterCsPrintRoutine(
+            layout, [&](const CsPrintJob &job, const CsPrintRecords &) { told << CsLayoutName(job.Layout); });
+    CsPrintRequest request;
+    request.Opinion = true;
+    request.Settings.OpinionB5 = true;
+    PrintCsDocuments(request, CsPrintRecords(), listen);
+    EXPECT_EQ(told, (QStringList{"printing", "repCsEstOpinionB5T141", "printed"}));
+
+    SetCsDocumentPrinter(CsDocumentPrinter());
+    told.clear();
+    try {
+        PrintCsDocuments(request, CsPrintRecords(), listen);
+        ADD_FAILURE() << "printed without a print step";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.Description(), QStringLiteral("帳票の印刷はこのプログラムに組み込まれていません。"));
+    }
+    EXPECT_TRUE(told.isEmpty());
+    // The program's own routines and print step again, as start-up installs them.
     RegisterCsDocuments();
 }
 

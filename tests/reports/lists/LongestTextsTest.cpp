@@ -11,7 +11,7 @@
 #include "masters/clsOfficeManager.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/ReportLayoutBase.h"
-#include "reports/basCsDocumentPrint.h"
+#include "reports/csdocuments/basCsDocumentPrint.h"
 #include "reports/claims/repCsEstAskA4.h"
 #include "reports/claims/repCsEstAskB5.h"
 #include "reports/claims/repCsEstPayA4.h"

@@ -4,7 +4,7 @@
 #include "reports/opinions/OpinionFormFixture.h"
 
 #include "platform/db/Connection.h"
-#include "reports/basCsDocumentPrint.h"
+#include "reports/csdocuments/basCsDocumentPrint.h"
 #include "reports/opinions/OpinionSample.h"
 
 namespace {
@@ -19,7 +19,7 @@ protected:
         records.Cust = sample.cust;
         records.Chart = sample.chart;
         CsPrintJob job;
-        job.Layout = layout;
+        job.Layout = CsLayoutOfName(layout).value();
         job.Rows = CsRowBuilder::OpinionData;
         job.Preview = preview;
         RunCsPrintRoutine(job, records);

@@ -7,7 +7,7 @@
 #include "reports/workers_accident/WorkForms.h"
 
 #include "platform/report/ReportRenderer.h"
-#include "reports/basCsDocumentPrint.h"
+#include "reports/csdocuments/basCsDocumentPrint.h"
 #include "reports/workers_accident/WorkSamples.h"
 #include "reports/workers_accident/repCsEstWorkEquip.h"
 #include "reports/workers_accident/repCsEstWorkWheelchair.h"
@@ -504,7 +504,15 @@ TEST_F(OrthosisWheelchairFormsTest, TheScreensPrintRoutines)
         {"repCsEstItemA4", CsRowBuilder::WorkOther, 1, other},
     };
     for (const auto &run : runs)
-        RunCsPrintRoutine(CsPrintJob{run.layout, run.rows, 2, 1, {1}, run.prtType, false, false}, run.s);
+        RunCsPrintRoutine(CsPrintJob{CsLayoutOfName(QString::fromLatin1(run.layout)).value(),
+                                     run.rows,
+                                     2,
+                                     1,
+                                     {1},
+                                     run.prtType,
+                                     false,
+                                     false},
+                          run.s);
     EXPECT_EQ(jobs, (QStringList{"repCsEstWorkEquip1 内訳書 1", "repCsEstWorkEquip2 内訳書 1",
                                  "repCsEstWorkWheelchair1 見積書 1", "repCsEstWorkWheelchair3 見積書 1",
                                  "repCsEstItemA4 内訳書 1"}));
@@ -520,7 +528,10 @@ TEST_F(OrthosisWheelchairFormsTest, TheScreensPrintRoutines)
             EXPECT_TRUE(pv->IsClosed());
             return int(QDialog::Accepted);
         });
-        RunCsPrintRoutine(CsPrintJob{run.layout, run.rows, 2, 1, {1}, run.prtType, false, true}, run.s);
+        RunCsPrintRoutine(
+            CsPrintJob{
+                CsLayoutOfName(QString::fromLatin1(run.layout)).value(), run.rows, 2, 1, {1}, run.prtType, false, true},
+            run.s);
     }
     EXPECT_EQ(titles.mid(0, 4), (QStringList{"労災内訳書", "労災見積内訳書", "見積書", "見積書"}));
     EXPECT_EQ(printed, 5);

@@ -7,7 +7,7 @@
 #include "reports/claims/CopyDocuments.h"
 
 #include "platform/report/ReportRenderer.h"
-#include "reports/basCsDocumentPrint.h"
+#include "reports/csdocuments/basCsDocumentPrint.h"
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
 #include "support/app/RealPrint.h"
 
@@ -620,7 +620,8 @@ TEST_F(ProsthesisBreakdownSheetsTest, TheScreensPrintRoutinesOfTheFourSheets)
         jobs << QStringLiteral("%1 %2 %3").arg(r.Layout().Name, r.DocumentName).arg(m.PageCount());
     });
     const auto print = [](const QString &layout, const SampleEstimate &s, bool preview) {
-        RunCsPrintRoutine(CsPrintJob{layout, CsRowBuilder::WorkData, 2, 1, {1}, 1, false, preview}, s);
+        RunCsPrintRoutine(
+            CsPrintJob{CsLayoutOfName(layout).value(), CsRowBuilder::WorkData, 2, 1, {1}, 1, false, preview}, s);
     };
     for (const char *layout : {"repCsEstWorkKara1", "repCsEstWorkKara2", "repCsEstWorkFrame1", "repCsEstWorkFrame2"})
         print(QString::fromLatin1(layout), AboveKnee(), false);

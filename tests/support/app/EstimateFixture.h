@@ -27,7 +27,7 @@
 #include "support/app/AppFixture.h"
 
 #include "customers/clsChart.h"
-#include "estimates/basCsPrintRoutines.h"
+#include "estimates/basCsPrintRequest.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsCmpltElmt.h"
 #include "estimates/clsCsEstAsk.h"

@@ -1,4 +1,4 @@
-#include "reports/basCsDocumentPlan.h"
+#include "reports/csdocuments/basCsDocumentPlan.h"
 
 #include "platform/runtime/Runtime.h"
 
@@ -38,7 +38,7 @@ QList<CsPrintStep> PlanCsDocuments(const CsPrintRequest &Request, const CsPrintR
     const auto print = [&](CsLayout layout, CsRowBuilder rows, int32_t kind, int32_t copies,
                            const QList<int32_t> &claims, int32_t prtType = 0, bool simple = false) {
         CsPrintStep step;
-        step.Job = CsPrintJob{CsLayoutName(layout), rows, kind, copies, claims, prtType, simple, Request.Preview};
+        step.Job = CsPrintJob{layout, rows, kind, copies, claims, prtType, simple, Request.Preview};
         steps << step;
     };
     const auto paper = [](const CsPrintSetting<bool> &b5Setting, CsLayout b5, CsLayout a4) {
@@ -50,8 +50,8 @@ QList<CsPrintStep> PlanCsDocuments(const CsPrintRequest &Request, const CsPrintR
             const bool b5 = s.OpinionB5.Get();
             const bool withAge = s.OpinionAge.Get();
             CsPrintStep step;
-            step.Job.Layout = CsLayoutName(b5 ? (withAge ? L::repCsEstOpinionB5T145 : L::repCsEstOpinionB5T141)
-                                              : (withAge ? L::repCsEstOpinionA4T145 : L::repCsEstOpinionA4T141));
+            step.Job.Layout = b5 ? (withAge ? L::repCsEstOpinionB5T145 : L::repCsEstOpinionB5T141)
+                                 : (withAge ? L::repCsEstOpinionA4T145 : L::repCsEstOpinionA4T141);
             step.Job.Rows = B::OpinionData;
             step.Job.Preview = Request.Preview;
             steps << step;

@@ -1,4 +1,4 @@
-#include "estimates/basCsPrintPlan.h"
+#include "estimates/basCsPrintRequest.h"
 
 #include "core/SharedInstances.h"
 #include "core/clsProfile.h"
@@ -94,10 +94,10 @@ CsPrintSetting<bool> IniSaysTrue(const QString &Section, const QString &Key)
         [&] { return clsProfile().GetValue(Section, Key, QString()).toLower() == QStringLiteral("true"); });
 }
 
-CsPrintPlanner &Planner()
+CsDocumentPrinter &Printer()
 {
-    static CsPrintPlanner planner;
-    return planner;
+    static CsDocumentPrinter printer;
+    return printer;
 }
 
 } // namespace
@@ -124,14 +124,14 @@ CsPrintSettings ReadCsPrintSettings()
     return s;
 }
 
-void SetCsPrintPlanner(CsPrintPlanner Installed) { Planner() = std::move(Installed); }
+void SetCsDocumentPrinter(CsDocumentPrinter Installed) { Printer() = std::move(Installed); }
 
-QList<CsPrintStep> PlanCsPrint(const CsPrintRequest &Request, const CsPrintRecords &Records)
+void PrintCsDocuments(const CsPrintRequest &Request, const CsPrintRecords &Records, const CsPrintListener &Listener)
 {
-    if (!Planner())
+    if (!Printer())
         AppError::RaiseApp(QStringLiteral("帳票の印刷はこのプログラムに組み込まれていません。"),
                            QStringLiteral("frmCsEstimate"));
-    // A copy: the planner may be replaced while it runs.
-    const CsPrintPlanner planner = Planner();
-    return planner(Request, Records);
+    // A copy: the print step may be replaced while it runs.
+    const CsDocumentPrinter printer = Printer();
+    printer(Request, Records, Listener);
 }

@@ -1,4 +1,4 @@
-#include "estimates/basCsLayouts.h"
+#include "reports/csdocuments/basCsLayouts.h"
 
 namespace {
 

@@ -1,17 +1,22 @@
-// The plan of a print run of the estimate screen, as plain values without widgets.
+// A print run of the estimate screen, as plain values without widgets: what the screen asks
+// for, and the one installed function that prints it.
 //
-// A run goes in two steps, because the screen asks its questions between them and reads the
-// estimate only once they are answered:
 //  1. ChooseCsDocuments: what the print tab's ticks and amounts ask for (the claims chosen per
 //     document kind, the estimate standing in for a missing billing party, the receipt of the
 //     estimate's total), or the message that refuses the run.
-//  2. PlanCsPrint: the documents of the run in the order they print, each on the layout the
-//     system settings, the settings file, the claims' insurance kinds and the first item's 種目
-//     choose, with the notices that come between them. The rules live with the layouts
-//     (reports/basCsPrintPlan), which install them at start-up (SetCsPrintPlanner).
+//  2. PrintCsDocuments: the documents of the run, planned and printed by the estimate documents'
+//     print step (reports/csdocuments/basCsDocumentPrint), which start-up installs. It tells the
+//     screen through a listener when a document starts and ends and what notice comes between
+//     them; the screen knows no layout.
 #pragma once
 
-#include "estimates/basCsPrintRoutines.h"
+#include "customers/clsChart.h"
+#include "customers/clsCustomer.h"
+#include "estimates/clsCsCmpltElmt.h"
+#include "estimates/clsCsEstAsk.h"
+#include "estimates/clsCsEstimate.h"
+#include "estimates/clsCsItem.h"
+#include "estimates/clsCsMakeElmt.h"
 #include "platform/runtime/AppError.h"
 
 #include <QList>
@@ -20,6 +25,18 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+// The estimate as the screen shows it: what the document rows are built from (the chart only
+// for the opinion).
+struct CsPrintRecords {
+    clsCsEstimate Est;
+    clsCustomer Cust;
+    clsChart Chart;
+    QList<clsCsItem> Items;
+    QList<clsCsMakeElmt> MkElms;
+    QList<clsCsCmpltElmt> CpElms;
+    QList<clsCsEstAsk> Asks;
+};
 
 // The five document kinds in the order of the print columns and of a run.
 enum CsDocKind : int { CsDocEst = 0, CsDocItm, CsDocDtl, CsDocAsk, CsDocPay, CsDocKinds };
@@ -75,7 +92,7 @@ struct CsDocumentChoice {
 CsDocumentChoice ChooseCsDocuments(const CsPrintTab &Tab);
 
 // ---------------------------------------------------------------------------------------
-// 2. The print jobs
+// 2. The print run
 // ---------------------------------------------------------------------------------------
 
 // A setting as read for a run: its value, or the error reading it raised. The error is raised
@@ -135,23 +152,26 @@ struct CsPrintRequest {
     CsPrintSettings Settings;
 };
 
-// One step of a run.
-struct CsPrintStep {
+// What the print step tells the screen while a run goes on.
+struct CsPrintProgress {
     enum class Kind {
-        Print,  // print Job
-        Notice, // a message box of Text with OK only, the hourglass off
-        Fail,   // the run stops with Error
+        Printing, // a document is being made (its preview comes up, or it prints)
+        Printed,  // that document is done (its preview was closed, or it was printed)
+        Notice,   // a notice to show with OK only (Text), the hourglass off
     };
-    Kind What = Kind::Print;
-    CsPrintJob Job;
+    Kind What = Kind::Printing;
     QString Text;
-    std::optional<AppError> Error;
 };
 
-using CsPrintPlanner = std::function<QList<CsPrintStep>(const CsPrintRequest &Request, const CsPrintRecords &Records)>;
+using CsPrintListener = std::function<void(const CsPrintProgress &Progress)>;
+using CsDocumentPrinter =
+    std::function<void(const CsPrintRequest &Request, const CsPrintRecords &Records, const CsPrintListener &Listener)>;
 
-// Installs the planner (start-up installs the layouts' own); an empty one removes it.
-void SetCsPrintPlanner(CsPrintPlanner Planner);
-// The steps of the run from the records the screen read (the claims numbered as chosen). Raises
-// error 0x80040201 when no planner is installed.
-QList<CsPrintStep> PlanCsPrint(const CsPrintRequest &Request, const CsPrintRecords &Records);
+// Installs the print step (start-up installs the estimate documents' own); an empty one removes
+// it.
+void SetCsDocumentPrinter(CsDocumentPrinter Printer);
+// Plans and prints the run: each document in turn (a preview is closed before the next comes
+// up), the notices between them told to the listener. The error that stops a run passes
+// through, after the documents before it have printed. Raises error 0x80040201 when no print
+// step is installed.
+void PrintCsDocuments(const CsPrintRequest &Request, const CsPrintRecords &Records, const CsPrintListener &Listener);

@@ -1,41 +1,21 @@
-// The documents the estimate screen prints, by layout (estimates/basCsLayouts.h).
+// The print routines of the estimate documents, by layout (reports/csdocuments/basCsLayouts.h).
 //
-// The print plan (estimates/basCsPrintPlan.h) decides every document of a print run (which
-// layout, which rows, the document kind, the copies, the claims chosen, PrtType, preview or
-// print); the screen hands each one, as a CsPrintJob with the records it gathered from the
-// screen, to the print routine registered for the layout. The routines live above the screen
-// (the report data builder and the layouts): the program registers one per layout it has at
-// start-up (reports/basCsDocumentPrint), and a layout added later registers its own there. A routine builds the rows with the builder
-// member the job names, makes the layout, clears the hourglass, gives the layout its rows (and
-// PrtType when the job has one) and shows it as a modal preview or prints it without a printer
-// dialog. Its errors go back to the screen, which reports them.
+// The plan of a run (basCsDocumentPlan.h) decides every document (which layout, which rows, the
+// document kind, the copies, the claims chosen, PrtType, preview or print); the print step
+// (basCsDocumentPrint.h) hands each one, as a CsPrintJob with the records the screen read, to the
+// routine registered for its layout. A routine builds the rows with the builder member the job
+// names, makes the layout, clears the hourglass, gives the layout its rows (and PrtType when the
+// job has one) and shows it as a modal preview or prints it without a printer dialog. Its errors
+// go back to the screen, which reports them.
 #pragma once
 
-#include "customers/clsChart.h"
-#include "customers/clsCustomer.h"
-#include "estimates/clsCsCmpltElmt.h"
-#include "estimates/clsCsEstAsk.h"
-#include "estimates/basCsLayouts.h"
-#include "estimates/clsCsEstimate.h"
-#include "estimates/clsCsItem.h"
-#include "estimates/clsCsMakeElmt.h"
+#include "estimates/basCsPrintRequest.h"
+#include "reports/csdocuments/basCsLayouts.h"
 
 #include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
-
-// The estimate as the screen shows it: what the document rows are built from (the chart only
-// for the opinion).
-struct CsPrintRecords {
-    clsCsEstimate Est;
-    clsCustomer Cust;
-    clsChart Chart;
-    QList<clsCsItem> Items;
-    QList<clsCsMakeElmt> MkElms;
-    QList<clsCsCmpltElmt> CpElms;
-    QList<clsCsEstAsk> Asks;
-};
 
 // The member of the report data builder that builds a document's rows.
 enum class CsRowBuilder {
@@ -49,7 +29,7 @@ enum class CsRowBuilder {
 
 // One document of a print run.
 struct CsPrintJob {
-    QString Layout; // the layout's name (CsLayoutName), the key of its routine
+    CsLayout Layout = CsLayout::repCsEstimate2A4; // the key of its routine
     CsRowBuilder Rows = CsRowBuilder::EstimateData;
     int32_t Kind = 0;     // document kind: 1 見積書 ... 5 領収書
     int32_t Copies = 1;   // 2 adds the 控 copy of a claim or receipt
@@ -64,8 +44,6 @@ using CsPrintRoutine = std::function<void(const CsPrintJob &Job, const CsPrintRe
 // Registers the routine of a layout, in place of one registered before; an empty routine takes
 // the layout out of the table.
 void RegisterCsPrintRoutine(CsLayout Layout, CsPrintRoutine Routine);
-// The same by the layout's name; a name no layout has raises error 0x80040201 naming it.
-void RegisterCsPrintRoutine(const QString &LayoutName, CsPrintRoutine Routine);
 // Empties the table.
 void ClearCsPrintRoutines();
 // Runs the routine of Job.Layout. A layout without a routine raises error 0x80040201 whose

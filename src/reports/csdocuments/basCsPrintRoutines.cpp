@@ -1,4 +1,4 @@
-#include "estimates/basCsPrintRoutines.h"
+#include "reports/csdocuments/basCsPrintRoutines.h"
 
 #include "platform/runtime/AppError.h"
 
@@ -26,22 +26,14 @@ void RegisterCsPrintRoutine(CsLayout Layout, CsPrintRoutine Routine)
     Routines()[static_cast<size_t>(Layout)] = std::move(Routine);
 }
 
-void RegisterCsPrintRoutine(const QString &LayoutName, CsPrintRoutine Routine)
-{
-    const std::optional<CsLayout> layout = CsLayoutOfName(LayoutName);
-    if (!layout)
-        RaiseNotBuiltIn(LayoutName);
-    RegisterCsPrintRoutine(*layout, std::move(Routine));
-}
-
 void ClearCsPrintRoutines() { Routines().fill(CsPrintRoutine()); }
 
 void RunCsPrintRoutine(const CsPrintJob &Job, const CsPrintRecords &Records)
 {
-    const std::optional<CsLayout> layout = CsLayoutOfName(Job.Layout);
-    if (!layout || !Routines()[static_cast<size_t>(*layout)])
-        RaiseNotBuiltIn(Job.Layout);
+    const size_t layout = static_cast<size_t>(Job.Layout);
+    if (layout >= Routines().size() || !Routines()[layout])
+        RaiseNotBuiltIn(CsLayoutName(Job.Layout));
     // A copy: the routine may register or remove routines while it runs.
-    const CsPrintRoutine routine = Routines()[static_cast<size_t>(*layout)];
+    const CsPrintRoutine routine = Routines()[layout];
     routine(Job, Records);
 }

@@ -1,10 +1,11 @@
-#include "reports/basCsDocumentPrint.h"
+#include "reports/csdocuments/basCsDocumentPrint.h"
 
-#include "reports/basCsDocumentPlan.h"
+#include "reports/csdocuments/basCsDocumentPlan.h"
 #include "reports/claims/repCsEstAskA4.h"
 #include "reports/claims/repCsEstAskB5.h"
 #include "reports/claims/repCsEstPayA4.h"
 #include "reports/claims/repCsEstPayB5.h"
+#include "platform/report/Report.h"
 #include "reports/clsReportManager.h"
 #include "reports/estimates/repCsEstItemA4.h"
 #include "reports/estimates/repCsEstItemB5.h"
@@ -47,10 +48,32 @@ void BuildCsDocumentRows(const CsPrintJob &Job, const CsPrintRecords &Records, R
     }
 }
 
+void RunCsDocuments(const CsPrintRequest &Request, const CsPrintRecords &Records, const CsPrintListener &Listener)
+{
+    const auto tell = [&](CsPrintProgress::Kind what, const QString &text = QString()) {
+        if (Listener)
+            Listener(CsPrintProgress{what, text});
+    };
+    const QList<CsPrintStep> steps = PlanCsDocuments(Request, Records);
+    // Without a printer the clerk hears it once, not once per document.
+    const Report::PrintRun run;
+    for (const CsPrintStep &step : steps) {
+        switch (step.What) {
+        case CsPrintStep::Kind::Print:
+            tell(CsPrintProgress::Kind::Printing);
+            RunCsPrintRoutine(step.Job, Records);
+            tell(CsPrintProgress::Kind::Printed);
+            break;
+        case CsPrintStep::Kind::Notice: tell(CsPrintProgress::Kind::Notice, step.Text); break;
+        case CsPrintStep::Kind::Fail: throw *step.Error;
+        }
+    }
+}
+
 void RegisterCsDocuments()
 {
     // The documents of a run, chosen by the rules that know these layouts.
-    SetCsPrintPlanner(&PlanCsDocuments);
+    SetCsDocumentPrinter(&RunCsDocuments);
     // Estimates, breakdowns and details.
     RegisterCsPrintRoutine(CsLayout::repCsEstimate2A4, CsDocumentRoutine<repCsEstimate2A4>());
     RegisterCsPrintRoutine(CsLayout::repCsEstimateB5, CsDocumentRoutine<repCsEstimateB5>());
