@@ -62,11 +62,14 @@ struct PageItem {
     // Room kept clear left and right of the text inside the box (twips).
     int padding = 0;
     // Room at the box's left and right (twips) given up to the text of another item that prints
-    // there (ReportRenderer::FitSectionTexts); the box itself, its borders and ground stay.
+    // there, and at its top and bottom to a rule that runs across the box (an underline)
+    // (ReportRenderer::FitSectionTexts); the box itself, its borders and ground stay.
     int cutLeft = 0;
     int cutRight = 0;
+    int cutTop = 0;
+    int cutBottom = 0;
     // The box the text is laid out in: the box less the padding on either side and the room given up.
-    QRect TextRect() const { return rect.adjusted(padding + cutLeft, 0, -padding - cutRight, 0); }
+    QRect TextRect() const { return rect.adjusted(padding + cutLeft, cutTop, -padding - cutRight, -cutBottom); }
 
     // Line, Box, Ellipse
     BorderStyle lineStyle = BorderStyle::Solid;
