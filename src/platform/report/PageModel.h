@@ -68,8 +68,15 @@ struct PageItem {
     int cutRight = 0;
     int cutTop = 0;
     int cutBottom = 0;
+    // A rule runs along the box's top or bottom (its own border, a row's rule): lines the fitting
+    // breaks keep wrapInset clear of them (ReportRenderer::FitSectionTexts, FitText).
+    bool ruledEdge = false;
+    int wrapInset = 0;
     // The box the text is laid out in: the box less the padding on either side and the room given up.
-    QRect TextRect() const { return rect.adjusted(padding + cutLeft, cutTop, -padding - cutRight, -cutBottom); }
+    QRect TextRect() const
+    {
+        return rect.adjusted(padding + cutLeft, cutTop + wrapInset, -padding - cutRight, -cutBottom - wrapInset);
+    }
 
     // Line, Box, Ellipse
     BorderStyle lineStyle = BorderStyle::Solid;

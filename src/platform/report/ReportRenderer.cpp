@@ -233,6 +233,7 @@ bool TextFits(const PageItem &item)
 void FitText(PageItem &item)
 {
     item.overflow = false;
+    item.wrapInset = 0;
     if (TextFits(item))
         return;
     const int boxWidth = item.TextRect().width();
@@ -270,6 +271,13 @@ void FitText(PageItem &item)
         // On several lines where the box holds two: condensed as little as it needs.
         if (designedWrap || boxHeight + kFitSlack >= 2 * LineHeight(t)) {
             t.wrap = true;
+            // Lines the fitting breaks keep clear of the box's top and bottom (the rules of a
+            // ruled row) where the box still holds two lines so.
+            const int inset =
+                !designedWrap && item.ruledEdge && boxHeight - 2 * kClearance + kFitSlack >= 2 * LineHeight(t)
+                    ? int(kClearance)
+                    : 0;
+            t.wrapInset = inset;
             for (double scale = 1.0; scale >= kCondenseFloor - 1e-9; scale -= 0.05) {
                 t.condense = scale;
                 if (TextFits(t)) {
@@ -277,6 +285,7 @@ void FitText(PageItem &item)
                     return;
                 }
             }
+            t.wrapInset = 0;
         }
     }
     // Nothing fits: the smallest form, marked.
@@ -295,8 +304,15 @@ QRectF TextBounds(const PageItem &item)
         return QRectF();
     const QRectF box(item.TextRect());
     QSizeF e = TextExtent(item);
-    if (IsVerticalText(item))
+    if (IsVerticalText(item)) {
+        // One column centred across the box; the alignment runs along the column.
         e = QSizeF(FontFor(item).pixelSize(), VerticalLength(item));
+        const double y = item.halign == HAlign::Right    ? box.bottom() - e.height()
+                         : item.halign == HAlign::Center ? box.center().y() - e.height() / 2.0
+                                                         : box.top();
+        return QRectF(box.center().x() - e.width() / 2.0, y, e.width(), e.height())
+            .intersected(box.adjusted(-2, -2, 2, 2));
+    }
     const double x = item.halign == HAlign::Right    ? box.right() - e.width()
                      : item.halign == HAlign::Center ? box.center().x() - e.width() / 2.0
                                                      : box.left();
@@ -415,11 +431,13 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
     for (size_t a = first; a < items.size(); ++a)
         texts.push_back(filled(items[a]) ? TextBounds(items[a]) : QRectF());
     std::vector<QRect> rooms;
+    std::vector<bool> ruledEdges;
     for (size_t a = first; a < items.size(); ++a) {
         const PageItem &it = items[a];
         const QRectF &mine = texts[a - first];
         QRect room = it.rect;
         const QRect own = it.TextRect();
+        bool ruled = it.border[EdgeTop] != BorderStyle::None || it.border[EdgeBottom] != BorderStyle::None;
         const double em = it.size * 20.0;
         // A centred text keeps its box: a spread title leaves blanks for the captions set in them.
         for (size_t b = first; filled(it) && it.halign != HAlign::Center && b < items.size(); ++b) {
@@ -440,15 +458,22 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
         for (size_t b = first; filled(it) && b < items.size(); ++b) {
             if (b == a)
                 continue;
-            // A rule or a box's edge that the text would run through: the text ends before it (a
-            // right-aligned one begins after it), a little clear of the rule.
+            // A rule or a box's edge that the text would run through or touch: the text ends
+            // before it (a right-aligned one begins after it), or begins after one at its start,
+            // a little clear of the rule.
             for (const QLineF &rule : UprightRules(items[b])) {
-                if (it.halign == HAlign::Center || !RuleCrossesText(rule, mine))
+                if (it.halign == HAlign::Center || mine.isEmpty())
                     continue;
                 const double x = (rule.x1() + rule.x2()) / 2.0;
-                if (it.halign != HAlign::Right && x > own.left() + em)
+                const double along = std::min(mine.bottom(), std::max(rule.y1(), rule.y2())) -
+                                     std::max(mine.top(), std::min(rule.y1(), rule.y2()));
+                if (along <= std::max(kSliver, mine.height() / 4.0) || x <= mine.left() - kClearance ||
+                    x >= mine.right() + kClearance)
+                    continue;
+                if (RuleCrossesText(rule, mine) ? (it.halign != HAlign::Right && x > own.left() + em)
+                                                : x > own.left() + own.width() / 2.0)
                     room.setRight(std::min(room.right(), static_cast<int>(std::floor(x)) - clear));
-                else if (it.halign == HAlign::Right && x < own.left() + own.width() - em)
+                else if (!RuleCrossesText(rule, mine) || x < own.left() + own.width() - em)
                     room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(x)) + clear));
             }
             // A level rule across the box (where a wrapped text's lines go) or touching the text:
@@ -456,6 +481,9 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
             // still fits there.
             for (const QLineF &rule : LevelRules(items[b])) {
                 const double y = (rule.y1() + rule.y2()) / 2.0;
+                if (RunAlong(rule, own.left(), own.left() + own.width()) > kSliver &&
+                    (std::abs(y - it.rect.top()) < kClearance || std::abs(y - it.rect.bottom()) < kClearance))
+                    ruled = true;
                 if (RunAlong(rule, std::max(mine.left(), double(own.left())),
                              std::min(mine.right(), double(own.left() + own.width()))) <= kSliver)
                     continue;
@@ -473,6 +501,7 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
             }
         }
         rooms.push_back(room);
+        ruledEdges.push_back(ruled);
     }
     for (size_t a = first; a < items.size(); ++a) {
         if (items[a].kind != PageItem::Text)
@@ -482,6 +511,7 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
         items[a].cutRight = items[a].rect.right() - room.right();
         items[a].cutTop = room.top() - items[a].rect.top();
         items[a].cutBottom = items[a].rect.bottom() - room.bottom();
+        items[a].ruledEdge = ruledEdges[a - first];
         FitText(items[a]);
     }
 }
