@@ -455,13 +455,15 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
             else if (it.halign == HAlign::Right && other.right() < own.left() + own.width() - em)
                 room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(other.right())) + clear));
         }
-        for (size_t b = first; filled(it) && b < items.size(); ++b) {
+        // Rules of the section, and level rules of the sections above on the page (the rule under
+        // a heading that a first row stands on).
+        for (size_t b = 0; filled(it) && b < items.size(); ++b) {
             if (b == a)
                 continue;
             // A rule or a box's edge that the text would run through or touch: the text ends
             // before it (a right-aligned one begins after it), or begins after one at its start,
             // a little clear of the rule.
-            for (const QLineF &rule : UprightRules(items[b])) {
+            for (const QLineF &rule : b >= first ? UprightRules(items[b]) : std::vector<QLineF>()) {
                 if (it.halign == HAlign::Center || mine.isEmpty())
                     continue;
                 const double x = (rule.x1() + rule.x2()) / 2.0;

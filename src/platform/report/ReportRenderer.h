@@ -69,11 +69,13 @@ bool RuleCrossesText(const QLineF &rule, const QRectF &text);
 // item of the section, or come closer to it than kClearance on its line, ends that far before
 // that text begins (a right-aligned one begins that far after it ends), so that the fitting keeps
 // it in its own room instead of printing over its neighbour; likewise a text that a rule or the
-// edge of a box of the section would run through ends before it (the revenue stamp's box beside a
-// long 品名), and a text that a level rule runs through or touches (an underline) stays on its
-// side of it, kClearance clear. A pair placed to print over each other (DesignedOver) keeps its
-// places. A box that overlaps but whose text stays clear changes nothing. Then every text item is
-// fitted (FitText).
+// edge of a box of the section would run through or touch ends before it (the revenue stamp's
+// box beside a long 品名) or begins after it, and a text that a level rule (also one of a
+// section above on the page) runs through or touches (an underline) stays on its side of it,
+// kClearance clear. The lines of a text the fitting wraps in a box ruled at its top or bottom
+// keep kClearance from both. A pair placed to print over each other (DesignedOver) keeps its
+// places. A box that overlaps but whose text stays clear changes nothing. Then every text item
+// is fitted (FitText).
 void FitSectionTexts(std::vector<PageItem> &items, size_t first);
 // What prints badly on a page, one line each naming the items: two texts over each other (a
 // one-line text counts by its runs between blanks, so that a spread title leaves its blanks for
