@@ -91,7 +91,6 @@ const QHash<QString, Longest> &LongestColumns()
         {"EstNoExt", {11, true}},
         // the opinion
         {"EstNm", {50}},
-        {"CustAddr", {73}}, // 〒, the postal code, prefecture, city and address line with blanks
         {"DiseaseNm", {60}},
         {"Doctor", {15}},
         {"Order", {25}},
@@ -230,6 +229,12 @@ Recordset Lengthened(const Recordset &source, const QString &maxAmount, const QS
 SampleEstimate LongRecords(SampleEstimate s)
 {
     s.Est.EstNm = LongText(50, false);
+    // The patient's address as the opinion forms compose it from the customer record.
+    s.Cust.Zip = QStringLiteral("999-9999");
+    s.Cust.Pref = LongText(LongestColumns().value("Pref").chars, false);
+    s.Cust.City = LongText(LongestColumns().value("City").chars, false);
+    s.Cust.Addr1 = LongText(LongestColumns().value("Addr1").chars, false);
+    s.Cust.Addr2 = LongText(LongestColumns().value("Addr2").chars, false);
     // Both discounts on the elements and one on the parts: the subtotal lines with the longest
     // formulas.
     s.Est.Discount1 = QStringLiteral("95");
@@ -496,6 +501,22 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
         for (const Page &p : r->Pages().pages)
             for (const QString &pair : ReportRenderer::Clashes(p))
                 ADD_FAILURE() << c.label.toStdString() << " page " << p.number << ": " << pair.toStdString();
+        // The billing party of the A4 estimates, claims and item lists stays above its underline.
+        static const QHash<QString, QString> underlines{
+            {"repCsEstimateA4", "linNoUsed2"},  {"repCsEstimate2A4", "linNoUsed2"}, {"repCsEstItemA4", "linNoUsed2"},
+            {"repCsEstAskA4OnM", "linNoUsed2"}, {"repCsEstAskA4NoM", "linNoUsed2"}, {"repCsEstAskA4NoM2", "linClaim"},
+        };
+        if (underlines.contains(c.layout))
+            for (const Page &p : r->Pages().pages) {
+                const auto claims = p.ItemsOf(QStringLiteral("txtClaim"));
+                const auto lines = p.ItemsOf(underlines.value(c.layout));
+                ASSERT_EQ(claims.size(), 1u);
+                ASSERT_EQ(lines.size(), 1u);
+                EXPECT_FALSE(claims[0]->text.isEmpty());
+                EXPECT_LE(ReportRenderer::TextBounds(*claims[0]).bottom(),
+                          lines[0]->line.y1() - ReportRenderer::kClearance + 1)
+                    << c.label.toStdString() << " page " << p.number;
+            }
         // Every data field of the layout prints at its longest somewhere in the run.
         for (const QString &field : EmptyFields(*r, c.label))
             ADD_FAILURE() << c.label.toStdString() << ": " << field.toStdString() << " stays empty";
