@@ -36,9 +36,10 @@ struct PageItem {
 
     // Text
     QString text;
-    QString face;     // the face as designed ("ＭＳ ゴシック", "@ＭＳ 明朝", ...)
-    QString family;   // the installed family it prints with ("IPAGothic", ...)
-    double size = 10; // points
+    bool label = false; // a fixed text of the layout (a caption, a mark), not a value
+    QString face;       // the face as designed ("ＭＳ ゴシック", "@ＭＳ 明朝", ...)
+    QString family;     // the installed family it prints with ("IPAGothic", ...)
+    double size = 10;   // points
     bool bold = false;
     bool italic = false;
     bool underline = false;

@@ -344,7 +344,14 @@ bool TextsTooClose(const QRectF &a, const QRectF &b, double gap)
 
 bool DesignedOver(const PageItem &a, const PageItem &b)
 {
-    return a.kind == PageItem::Text && b.kind == PageItem::Text && (a.rect.contains(b.rect) || b.rect.contains(a.rect));
+    // A fixed text with the other's box placed within its box and within the run of its text.
+    const auto over = [](const PageItem &fixed, const PageItem &other) {
+        if (!fixed.label || !fixed.rect.contains(other.rect))
+            return false;
+        const QRectF text = TextBounds(fixed);
+        return other.rect.left() >= text.left() - kSliver && other.rect.right() <= text.right() + kSliver;
+    };
+    return a.kind == PageItem::Text && b.kind == PageItem::Text && (over(a, b) || over(b, a));
 }
 
 std::vector<QLineF> UprightRules(const PageItem &item)

@@ -52,9 +52,10 @@ constexpr double kClearance = 20; // about a third of a millimetre
 bool TextsOverprint(const QRectF &a, const QRectF &b);
 // Whether two painted texts stand on one line closer than gap across (or over each other).
 bool TextsTooClose(const QRectF &a, const QRectF &b, double gap);
-// Whether one of two text items was placed to print over the other: the box of one lies within
-// the box of the other (a mark over the box sign of a caption, a value in a caption's blank).
-// Such a pair keeps its designed sizes and places.
+// Whether one of two text items was placed to print over the other: one is a fixed text (a
+// label) and the box of the other lies within its box, within the run of its text (a mark over
+// the box sign of a caption, a value in a caption's blank). Such a pair keeps its designed sizes
+// and places; values whose boxes merely overlap do not.
 bool DesignedOver(const PageItem &a, const PageItem &b);
 // The upright rules an item draws, in twips: a vertical line, the left and right edges of a box
 // or ellipse, the left and right borders of a text box. Empty for anything else.

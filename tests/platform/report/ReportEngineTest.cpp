@@ -539,6 +539,7 @@ PageItem TextAt(const QString &name, const QString &text, QRect box, double size
 {
     PageItem t;
     t.kind = PageItem::Text;
+    t.label = name.startsWith(QLatin1String("lbl"));
     t.name = name;
     t.text = text;
     t.face = QStringLiteral("ＭＳ ゴシック");
@@ -562,7 +563,8 @@ const PageItem &Named(const Page &p, const char *name) { return *p.ItemsOf(QStri
 // Long values stay clear of the rules and of each other: a billing party whose box reaches over
 // its underline (its two lines at 12 pt would end on it) stays above the underline and the fixed line under it below; two totals side by side keep a
 // visible gap; an amount that fills its box keeps clear of the rule at its left; a mark placed
-// over the box sign of its caption leaves the caption at its designed size and place. The page
+// over the box sign of its caption leaves the caption at its designed size and place, while
+// values whose boxes nest keep apart. The page
 // check finds none of them, and finds what touches.
 TEST(ReportRun, LongTextsKeepClearOfRulesAndOfEachOther)
 {
@@ -581,6 +583,9 @@ TEST(ReportRun, LongTextsKeepClearOfRulesAndOfEachOther)
         // The check mark over the box sign of its caption.
         TextAt("lblNote", QStringLiteral("(該当する方に□)"), QRect(0, 3500, 2273, 397), 12),
         TextAt("lblMark", QStringLiteral("レ"), QRect(1594, 3500, 181, 238), 8.5, HAlign::Left, VAlign::Middle),
+        // Values of a line whose boxes nest: the first ends where the second begins.
+        TextAt("txtItem", QString(u'種').repeated(18), QRect(1800, 4000, 5520, 260), 8.5),
+        TextAt("txtPickKbn", QString(u'区').repeated(12), QRect(3420, 4000, 3885, 260), 8.5),
     };
     ReportRenderer::FitSectionTexts(p.items, 0);
     using ReportRenderer::kClearance;
@@ -596,7 +601,8 @@ TEST(ReportRun, LongTextsKeepClearOfRulesAndOfEachOther)
     EXPECT_EQ(note.condense, 1.0);
     EXPECT_EQ(note.size, 12);
     EXPECT_EQ(Named(p, "lblMark").TextRect(), Named(p, "lblMark").rect);
-    EXPECT_EQ(ReportRenderer::Clashes(p), QStringList());
+    EXPECT_LE(TextBounds(Named(p, "txtItem")).right(), TextBounds(Named(p, "txtPickKbn")).left() - kClearance + 1);
+    EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
 
     // What the check names: a rule under a text's line, two texts on one line with no gap.
     Page bad;

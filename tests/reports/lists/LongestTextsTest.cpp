@@ -6,6 +6,7 @@
 // build/artifacts/<layout>_longest.pdf for people to read.
 #include "ListLayoutFixture.h"
 #include "reports/workers_accident/WorkSamples.h"
+#include "templates/TemplateSeed.h"
 
 #include "core/SharedInstances.h"
 #include "masters/clsOfficeManager.h"
@@ -384,22 +385,25 @@ protected:
         doc("repCsEstOpinionB5T145", static_cast<repCsEstOpinionB5T145 *>(nullptr), B::OpinionData, 0, 1, est);
         doc("repCsEstOpinionB5T2", static_cast<repCsEstOpinionB5T2 *>(nullptr), B::OpinionData, 0, 1, est);
 
-        // The lists on the list fixture's rows: three rows each, so that the totals stay within
-        // ten digits.
-        const auto list = [&](const char *layout, Make make, std::function<Recordset()> rows) {
-            cases.push_back(
-                {QString::fromLatin1(layout), QString::fromLatin1(layout), std::move(make),
-                 [rows, layout] { return Lengthened(rows(), kMaxAmount, QString::fromLatin1(layout), true, 3); },
-                 kMaxAmount,
-                 [](ReportLayoutBase &r) {
-                     if (auto *l = dynamic_cast<ListLayoutBase *>(&r)) {
-                         l->SetOrder(LongText(25, false));
-                         l->SetProducer(LongText(25, false));
-                         l->SetDateFrom(QStringLiteral("2026/01/01"));
-                         l->SetDateTo(QStringLiteral("2026/12/31"));
-                         l->SetProcKbn(LongText(10, false));
-                     }
-                 }});
+        // The lists on the list fixture's rows: three rows each, so that the totals reach ten
+        // digits and stay within them.
+        // The template printout is a document: all its lines, each of its own kind.
+        const auto list = [&](const char *layout, Make make, std::function<Recordset()> rows, bool document = false) {
+            cases.push_back({QString::fromLatin1(layout), QString::fromLatin1(layout), std::move(make),
+                             [rows, layout, document] {
+                                 return Lengthened(rows(), kMaxAmount, QString::fromLatin1(layout), !document,
+                                                   document ? 1000 : 3);
+                             },
+                             kMaxAmount,
+                             [](ReportLayoutBase &r) {
+                                 if (auto *l = dynamic_cast<ListLayoutBase *>(&r)) {
+                                     l->SetOrder(LongText(25, false));
+                                     l->SetProducer(LongText(25, false));
+                                     l->SetDateFrom(QStringLiteral("2026/01/01"));
+                                     l->SetDateTo(QStringLiteral("2026/12/31"));
+                                     l->SetProcKbn(LongText(10, false));
+                                 }
+                             }});
         };
         Connection *conn = Conn();
         const auto noPayment = [conn] {
@@ -461,16 +465,16 @@ protected:
             clsReportManager().GetMstEstListData(QString(), rs);
             return rs;
         });
-        list("repMstEstimate", MakeOf<repMstEstimate>(), [] {
-            Recordset rs;
-            clsReportManager().GetMstEstimateData(QString(), rs);
-            // The list fixture's templates have keys of letters ("M0002"); the program numbers
-            // them, and the printout reads the number.
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-                rs.Fields(QStringLiteral("ProductId"))
-                    .SetValue(rs.Value(QStringLiteral("ProductId")).remove(QLatin1Char('M')));
-            return rs;
-        });
+        // The template printout: a template of two items with element and part lines.
+        list(
+            "repMstEstimate", MakeOf<repMstEstimate>(),
+            [conn] {
+                TemplateSeed::ProductTemplate(conn, QStringLiteral("00000009"), QStringLiteral("L-999"));
+                Recordset rs;
+                clsReportManager().GetMstEstimateData(QStringLiteral("[製品ID] = '00000009'"), rs);
+                return rs;
+            },
+            true);
         return cases;
     }
 };
