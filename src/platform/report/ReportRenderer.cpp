@@ -451,16 +451,17 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
             const QRectF &other = texts[b - first];
             if (b == a || other.isEmpty() || DesignedOver(it, items[b]))
                 continue;
-            if (!TextsTooClose(mine, other, kClearance))
+            if (!TextsTooClose(mine, other, kTextGap))
                 continue;
             // The other text begins right of where this one's text begins: this one ends there
             // (a right-aligned one running back over a text left of it begins where that ends).
             // A text that begins within an em of this one's start takes the same place: two
             // texts a row fills one at a time, which no room given up would part.
+            const int gap = static_cast<int>(kTextGap);
             if (it.halign != HAlign::Right && other.left() > own.left() + em)
-                room.setRight(std::min(room.right(), static_cast<int>(std::floor(other.left())) - clear));
+                room.setRight(std::min(room.right(), static_cast<int>(std::floor(other.left())) - gap));
             else if (it.halign == HAlign::Right && other.right() < own.left() + own.width() - em)
-                room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(other.right())) + clear));
+                room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(other.right())) + gap));
         }
         // Rules of the section, and level rules of the sections above on the page (the rule under
         // a heading that a first row stands on).

@@ -43,10 +43,11 @@ void FitText(PageItem &item);
 // Where a text item's text paints on the page, in twips: its lines as aligned in the text box,
 // condensed, and cut at the box as painting cuts them. Empty for an item without text.
 QRectF TextBounds(const PageItem &item);
-// Slivers below which two painted things count as apart (rounding), and the clear space the
-// fitting keeps between a text and a neighbouring text or a rule, in twips.
+// Slivers below which two painted things count as apart (rounding), the clear space the fitting
+// keeps between a text and a rule, and the gap it keeps between two texts on one line, in twips.
 constexpr double kSliver = 15;    // about a quarter of a millimetre
 constexpr double kClearance = 20; // about a third of a millimetre
+constexpr double kTextGap = 40;   // about 0.7 mm: half a figure of an 8.5-point amount
 // Whether two painted texts (TextBounds) print over each other: they share more than a sliver
 // across and more than a quarter of the lower one's height.
 bool TextsOverprint(const QRectF &a, const QRectF &b);
@@ -67,7 +68,7 @@ std::vector<QLineF> LevelRules(const PageItem &item);
 // than a sliver from either end, over more than a quarter of the text's height.
 bool RuleCrossesText(const QLineF &rule, const QRectF &text);
 // Items of one printed section: a text whose painted text would run over the text of another
-// item of the section, or come closer to it than kClearance on its line, ends that far before
+// item of the section, or come closer to it than kTextGap on its line, ends that far before
 // that text begins (a right-aligned one begins that far after it ends), so that the fitting keeps
 // it in its own room instead of printing over its neighbour; likewise a text that a rule or the
 // edge of a box of the section would run through or touch ends before it (the revenue stamp's

@@ -594,14 +594,16 @@ TEST(ReportRun, LongTextsKeepClearOfRulesAndOfEachOther)
     EXPECT_FALSE(claim.overflow);
     EXPECT_LE(TextBounds(claim).bottom(), 1440 - kClearance + 1);
     EXPECT_GE(TextBounds(Named(p, "lblFixed")).top(), 1440 + kClearance - 1);
-    EXPECT_GE(TextBounds(Named(p, "txtTotal")).left() - TextBounds(Named(p, "txtSum")).right(), kClearance - 1);
+    EXPECT_GE(TextBounds(Named(p, "txtTotal")).left() - TextBounds(Named(p, "txtSum")).right(),
+              ReportRenderer::kTextGap - 1);
     EXPECT_GE(TextBounds(Named(p, "txtBig")).left(), 3000 + kClearance - 1);
     const PageItem &note = Named(p, "lblNote");
     EXPECT_EQ(note.TextRect(), note.rect);
     EXPECT_EQ(note.condense, 1.0);
     EXPECT_EQ(note.size, 12);
     EXPECT_EQ(Named(p, "lblMark").TextRect(), Named(p, "lblMark").rect);
-    EXPECT_LE(TextBounds(Named(p, "txtItem")).right(), TextBounds(Named(p, "txtPickKbn")).left() - kClearance + 1);
+    EXPECT_LE(TextBounds(Named(p, "txtItem")).right(),
+              TextBounds(Named(p, "txtPickKbn")).left() - ReportRenderer::kTextGap + 1);
     EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
 
     // What the check names: a rule under a text's line, two texts on one line with no gap.
