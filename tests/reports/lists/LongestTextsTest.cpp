@@ -167,15 +167,13 @@ bool Slot(const QString &column) { return ColumnKind(column) != column; }
 
 // Rewrites every row: every text column a layout prints at its longest value (in the lists also
 // where the sample leaves it empty: a second billing party, a payment date, the first rows'
-// 受注先; the documents' rows keep empty what the kind of line leaves empty), every amount at the largest
-// one (a line's unit price and price at the largest line price), amounts kept as text too, and
-// the totals carried in every row at the sum of the rows kept. Keeps at most maxRows rows (the
-// lists' totals stay within the form's ten digits).
+// 受注先; the documents' rows keep empty what their kind of line leaves empty), every amount at
+// the largest one (a line's unit price and price at the largest line price), amounts kept as text
+// too, and the work plans' running totals at the sum of the rows so far. Keeps at most maxRows
+// rows (the lists' totals reach the form's ten digits and stay within them).
 Recordset Lengthened(const Recordset &source, const QString &maxAmount, const QString &layout, bool fillEmpty,
                      int maxRows = 1000)
 {
-    const int kept = std::min(maxRows, source.RecordCount());
-    const QString total = QString::number(maxAmount.toLongLong() * kept);
     Recordset rs;
     for (int c = 0; c < source.FieldCount(); ++c) {
         const FieldInfo &f = source.FieldAt(c);
@@ -207,10 +205,13 @@ Recordset Lengthened(const Recordset &source, const QString &maxAmount, const QS
                 rs.Fields(c).SetValue(WidestValues().value(kind));
             } else if (f.Type == adDBTimeStamp || f.Type == adDate) {
                 rs.Fields(c).SetValue(kWidestDate);
-            } else if (f.Name.startsWith(QLatin1String("All")) && f.Name.endsWith(QLatin1String("Total"))) {
-                rs.Fields(c).SetValue(total);
+            } else if (f.Name.startsWith(QLatin1String("All")) && f.Name.endsWith(QLatin1String("Total")) &&
+                       layout.startsWith(QLatin1String("repStWorkPlan"))) {
+                // The work plans carry the running totals; the payment lists add up each row's.
+                rs.Fields(c).SetValue(QString::number(maxAmount.toLongLong() * (row + 1)));
             } else if (f.Type == adCurrency || f.Name == QLatin1String("EstTotal") ||
-                       f.Name == QLatin1String("EstBalance") || f.Name == QLatin1String("Utikin")) {
+                       f.Name == QLatin1String("EstBalance") || f.Name == QLatin1String("Utikin") ||
+                       (f.Name.startsWith(QLatin1String("All")) && f.Name.endsWith(QLatin1String("Total")))) {
                 const bool line = f.Name == QLatin1String("Unit") || f.Name == QLatin1String("Price");
                 rs.Fields(c).SetValue(line && kMaxLinePrice.size() < maxAmount.size() ? kMaxLinePrice : maxAmount);
             } else if (!value.IsNull()) {
