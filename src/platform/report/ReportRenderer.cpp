@@ -437,6 +437,16 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
     std::vector<QRectF> texts;
     for (size_t a = first; a < items.size(); ++a)
         texts.push_back(filled(items[a]) ? TextBounds(items[a]) : QRectF());
+    // The rules that count, with the item that draws each: upright ones of the section, level ones
+    // of the section and of the sections above on the page (the rule under a heading that a first
+    // row stands on).
+    std::vector<std::pair<size_t, QLineF>> upright, level;
+    for (size_t b = 0; b < items.size(); ++b) {
+        for (const QLineF &rule : b >= first ? UprightRules(items[b]) : std::vector<QLineF>())
+            upright.emplace_back(b, rule);
+        for (const QLineF &rule : LevelRules(items[b]))
+            level.emplace_back(b, rule);
+    }
     std::vector<QRect> rooms;
     std::vector<bool> ruledEdges;
     for (size_t a = first; a < items.size(); ++a) {
@@ -463,52 +473,48 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
             else if (it.halign == HAlign::Right && other.right() < own.left() + own.width() - em)
                 room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(other.right())) + gap));
         }
-        // Rules of the section, and level rules of the sections above on the page (the rule under
-        // a heading that a first row stands on).
-        for (size_t b = 0; filled(it) && b < items.size(); ++b) {
-            if (b == a)
+        // A rule or a box's edge that the text would run through or touch: the text ends before
+        // it (a right-aligned one begins after it), or begins after one at its start, a little
+        // clear of the rule.
+        for (const auto &[b, rule] : upright) {
+            if (b == a || !filled(it) || it.halign == HAlign::Center || mine.isEmpty())
                 continue;
-            // A rule or a box's edge that the text would run through or touch: the text ends
-            // before it (a right-aligned one begins after it), or begins after one at its start,
-            // a little clear of the rule.
-            for (const QLineF &rule : b >= first ? UprightRules(items[b]) : std::vector<QLineF>()) {
-                if (it.halign == HAlign::Center || mine.isEmpty())
-                    continue;
-                const double x = (rule.x1() + rule.x2()) / 2.0;
-                const double along = std::min(mine.bottom(), std::max(rule.y1(), rule.y2())) -
-                                     std::max(mine.top(), std::min(rule.y1(), rule.y2()));
-                if (along <= std::max(kSliver, mine.height() / 4.0) || x <= mine.left() - kClearance ||
-                    x >= mine.right() + kClearance)
-                    continue;
-                if (RuleCrossesText(rule, mine) ? (it.halign != HAlign::Right && x > own.left() + em)
-                                                : x > own.left() + own.width() / 2.0)
-                    room.setRight(std::min(room.right(), static_cast<int>(std::floor(x)) - clear));
-                else if (!RuleCrossesText(rule, mine) || x < own.left() + own.width() - em)
-                    room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(x)) + clear));
-            }
-            // A level rule across the box (where a wrapped text's lines go) or touching the text:
-            // the text keeps to the side of it where it stands, clear of it, as long as a line
-            // still fits there.
-            for (const QLineF &rule : LevelRules(items[b])) {
-                const double y = (rule.y1() + rule.y2()) / 2.0;
-                if (RunAlong(rule, own.left(), own.left() + own.width()) > kSliver &&
-                    (std::abs(y - it.rect.top()) < kClearance || std::abs(y - it.rect.bottom()) < kClearance))
-                    ruled = true;
-                if (RunAlong(rule, std::max(mine.left(), double(own.left())),
-                             std::min(mine.right(), double(own.left() + own.width()))) <= kSliver)
-                    continue;
-                const bool acrossBox = y > own.top() + kSliver && y < own.top() + own.height() - kSliver;
-                const bool touching = y > mine.top() - kClearance && y < mine.bottom() + kClearance;
-                if (!acrossBox && !touching)
-                    continue;
-                QRect r = room;
-                if (y >= mine.center().y())
-                    r.setBottom(std::min(r.bottom(), static_cast<int>(std::floor(y)) - clear));
-                else
-                    r.setTop(std::max(r.top(), static_cast<int>(std::ceil(y)) + clear));
-                if (r.height() >= LineHeight(it))
-                    room = r;
-            }
+            const double x = (rule.x1() + rule.x2()) / 2.0;
+            const double along = std::min(mine.bottom(), std::max(rule.y1(), rule.y2())) -
+                                 std::max(mine.top(), std::min(rule.y1(), rule.y2()));
+            if (along <= std::max(kSliver, mine.height() / 4.0) || x <= mine.left() - kClearance ||
+                x >= mine.right() + kClearance)
+                continue;
+            if (RuleCrossesText(rule, mine) ? (it.halign != HAlign::Right && x > own.left() + em)
+                                            : x > own.left() + own.width() / 2.0)
+                room.setRight(std::min(room.right(), static_cast<int>(std::floor(x)) - clear));
+            else if (!RuleCrossesText(rule, mine) || x < own.left() + own.width() - em)
+                room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(x)) + clear));
+        }
+        // A level rule across the box (where a wrapped text's lines go) or touching the text: the
+        // text keeps to the side of it where it stands, clear of it, as long as a line still fits
+        // there. A rule along the box's top or bottom makes it a ruled box.
+        for (const auto &[b, rule] : level) {
+            if (b == a || !filled(it))
+                continue;
+            const double y = (rule.y1() + rule.y2()) / 2.0;
+            if (RunAlong(rule, own.left(), own.left() + own.width()) > kSliver &&
+                (std::abs(y - it.rect.top()) < kClearance || std::abs(y - it.rect.bottom()) < kClearance))
+                ruled = true;
+            if (RunAlong(rule, std::max(mine.left(), double(own.left())),
+                         std::min(mine.right(), double(own.left() + own.width()))) <= kSliver)
+                continue;
+            const bool acrossBox = y > own.top() + kSliver && y < own.top() + own.height() - kSliver;
+            const bool touching = y > mine.top() - kClearance && y < mine.bottom() + kClearance;
+            if (!acrossBox && !touching)
+                continue;
+            QRect r = room;
+            if (y >= mine.center().y())
+                r.setBottom(std::min(r.bottom(), static_cast<int>(std::floor(y)) - clear));
+            else
+                r.setTop(std::max(r.top(), static_cast<int>(std::ceil(y)) + clear));
+            if (r.height() >= LineHeight(it))
+                room = r;
         }
         rooms.push_back(room);
         ruledEdges.push_back(ruled);

@@ -1,9 +1,12 @@
 // Every layout of resources/reports printed with the longest texts and the largest amounts its
-// rows can carry: each layout gets the rows its data builder makes for the samples (the estimate
-// documents from the sample estimates, the lists from the list fixture), every name, address and
-// line text rewritten to the longest value its column holds and every amount raised to the largest
-// the form accepts. No text of the pages may be marked as not fitting its box. The PDFs go to
-// build/artifacts/<layout>_longest.pdf for people to read.
+// rows can carry, on the paper of the installed page set-up (the B5 layouts on B5): each layout
+// gets the rows its data builder makes for the samples (the estimate documents from the sample
+// estimates, the template printout from a template of its own, the lists from the list fixture),
+// every name, address, date and line text rewritten to the longest value its column holds and
+// every amount raised to the largest the form accepts, so that the lists' totals reach ten
+// digits. No text of the pages may be marked as not fitting its box, print over another, touch
+// its neighbour or a rule (ReportRenderer::Clashes), and no data field of a layout may stay
+// empty. The PDFs go to build/artifacts/<layout>_longest.pdf for people to read.
 #include "ListLayoutFixture.h"
 #include "reports/workers_accident/WorkSamples.h"
 #include "templates/TemplateSeed.h"
