@@ -500,6 +500,13 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
         ASSERT_TRUE(r->Run()) << r->ErrorText().toStdString();
         EXPECT_FALSE(r->EndedByReportedError());
         ASSERT_GT(r->Pages().PageCount(), 0);
+        // A layout drawn for B5 prints on B5 sheets (the installed page set-up).
+        for (const Page &p : r->Pages().pages) {
+            if (r->Layout().PaperSize == 13) {
+                EXPECT_EQ(QSize(std::min(p.width, p.height), std::max(p.width, p.height)),
+                          ReportRenderer::PaperTwips(13));
+            }
+        }
         QDir().mkpath(QStringLiteral(KELMORA_ARTIFACTS_DIR));
         r->SavePdf(QStringLiteral(KELMORA_ARTIFACTS_DIR "/%1_longest.pdf").arg(c.label));
         for (const PageItem *it : r->Pages().Overflowing())
