@@ -62,8 +62,9 @@ namespace {
 // masters the longest their list screens accept (billing party 40, ordering institution 25,
 // production staff 25, doctor 15); the estimate's name (見積名称) holds at most the 50 characters
 // of the documents' EstName wherever it is printed. Half-width columns (codes, numbers) hold
-// half-width characters. Columns not listed (dates, eras, codes the layouts read, titles the
-// builder writes itself, the work plan's always empty remarks) keep the builder's values.
+// half-width characters. A payer slot's column counts by its kind ("Claim3" as "Claim"). Columns
+// not listed take their widest value (WidestValues, dates, amounts) or keep the builder's value
+// (eras, codes the layouts read, titles the builder writes itself).
 struct Longest {
     int chars;
     bool halfWidth = false;
@@ -125,9 +126,9 @@ const QString kMaxLinePrice = QStringLiteral("9999999");
 
 // The widest value of the columns that are not names: dates (a two-digit era year and month),
 // the 法別 (the longest of the categories the program ships: 身体障害者), the payment lists'
-// 備考 (the builder writes 未入金), and on the rows of a line (those with a name) the 採型採寸
-// code list's names and a line's quantity. The subtotal lines' titles and discount formulas
-// stay as the document rows write them for the sample's discounts.
+// 備考 (the builder writes 未入金), and on the element lines the 採型採寸 code list's names and
+// a three-digit quantity. The subtotal lines' titles and discount formulas stay as the document
+// rows write them for the sample's discounts.
 const QHash<QString, QString> &WidestValues()
 {
     static const QHash<QString, QString> t{
@@ -139,6 +140,7 @@ const QHash<QString, QString> &WidestValues()
     return t;
 }
 const QString kWidestDate = QStringLiteral("2028/12/28");
+// The columns of an element line (the documents fill them on those rows only).
 bool LineOnly(const QString &column)
 {
     return column == QLatin1String("PickStyle") || column == QLatin1String("Suryo") || column == QLatin1String("Name");
