@@ -533,7 +533,9 @@ TEST(ReportRun, VerticalAndWrappedTextsAreFittedToTheirBoxes)
     EXPECT_LE(ReportRenderer::TextExtent(w).height(), 451);
 }
 
-// Items laid out as one section: texts, lines and boxes in twips.
+namespace {
+
+// Items laid out as one section: texts and lines in twips.
 PageItem TextAt(const QString &name, const QString &text, QRect box, double size, HAlign align = HAlign::Left,
                 VAlign valign = VAlign::Top)
 {
@@ -559,6 +561,8 @@ PageItem LineAt(const QString &name, QLine line)
     return l;
 }
 const PageItem &Named(const Page &p, const char *name) { return *p.ItemsOf(QString::fromLatin1(name)).front(); }
+
+} // namespace
 
 // Long values stay clear of the rules and of each other: a billing party whose box reaches over
 // its underline (its two lines at 12 pt would end on it) stays above the underline and the fixed line under it below; two totals side by side keep a
