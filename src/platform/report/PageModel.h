@@ -36,9 +36,10 @@ struct PageItem {
 
     // Text
     QString text;
-    QString face;     // the face as designed ("ＭＳ ゴシック", "@ＭＳ 明朝", ...)
-    QString family;   // the installed family it prints with ("IPAGothic", ...)
-    double size = 10; // points
+    bool label = false; // a fixed text of the layout (a caption, a mark), not a value
+    QString face;       // the face as designed ("ＭＳ ゴシック", "@ＭＳ 明朝", ...)
+    QString family;     // the installed family it prints with ("IPAGothic", ...)
+    double size = 10;   // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -62,11 +63,21 @@ struct PageItem {
     // Room kept clear left and right of the text inside the box (twips).
     int padding = 0;
     // Room at the box's left and right (twips) given up to the text of another item that prints
-    // there (ReportRenderer::FitSectionTexts); the box itself, its borders and ground stay.
+    // there, and at its top and bottom to a rule that runs across the box (an underline)
+    // (ReportRenderer::FitSectionTexts); the box itself, its borders and ground stay.
     int cutLeft = 0;
     int cutRight = 0;
+    int cutTop = 0;
+    int cutBottom = 0;
+    // A rule runs along the box's top or bottom (its own border, a row's rule): lines the fitting
+    // breaks keep wrapInset clear of them (ReportRenderer::FitSectionTexts, FitText).
+    bool ruledEdge = false;
+    int wrapInset = 0;
     // The box the text is laid out in: the box less the padding on either side and the room given up.
-    QRect TextRect() const { return rect.adjusted(padding + cutLeft, 0, -padding - cutRight, 0); }
+    QRect TextRect() const
+    {
+        return rect.adjusted(padding + cutLeft, cutTop + wrapInset, -padding - cutRight, -cutBottom - wrapInset);
+    }
 
     // Line, Box, Ellipse
     BorderStyle lineStyle = BorderStyle::Solid;

@@ -341,6 +341,7 @@ void ReportRun::Paint(const ReportSection &s, int top)
         case ControlKind::Label:
         case ControlKind::Field: {
             it = TextItem(c, c.Kind == ControlKind::Label ? c.Caption : FieldText(s, c), defFace, defSize);
+            it.label = c.Kind == ControlKind::Label;
             it.section = s.Name;
             it.rect.translate(ox, top);
             it.halign = c.Alignment;

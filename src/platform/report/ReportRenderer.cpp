@@ -227,16 +227,18 @@ bool TextFits(const PageItem &item)
     const QSizeF e = TextExtent(item);
     if (e.width() > item.TextRect().width() + kFitSlack)
         return false;
-    return !SeveralLines(item) || e.height() <= item.rect.height() + kFitSlack;
+    return !SeveralLines(item) || e.height() <= item.TextRect().height() + kFitSlack;
 }
 
 void FitText(PageItem &item)
 {
     item.overflow = false;
+    item.wrapInset = 0;
     if (TextFits(item))
         return;
     const int boxWidth = item.TextRect().width();
-    if (boxWidth <= 0 || item.rect.height() <= 0) {
+    const int boxHeight = item.TextRect().height();
+    if (boxWidth <= 0 || boxHeight <= 0) {
         item.overflow = true;
         return;
     }
@@ -267,8 +269,15 @@ void FitText(PageItem &item)
             }
         }
         // On several lines where the box holds two: condensed as little as it needs.
-        if (designedWrap || item.rect.height() + kFitSlack >= 2 * LineHeight(t)) {
+        if (designedWrap || boxHeight + kFitSlack >= 2 * LineHeight(t)) {
             t.wrap = true;
+            // Lines the fitting breaks keep clear of the box's top and bottom (the rules of a
+            // ruled row) where the box still holds two lines so.
+            const int inset =
+                !designedWrap && item.ruledEdge && boxHeight - 2 * kClearance + kFitSlack >= 2 * LineHeight(t)
+                    ? int(kClearance)
+                    : 0;
+            t.wrapInset = inset;
             for (double scale = 1.0; scale >= kCondenseFloor - 1e-9; scale -= 0.05) {
                 t.condense = scale;
                 if (TextFits(t)) {
@@ -276,12 +285,13 @@ void FitText(PageItem &item)
                     return;
                 }
             }
+            t.wrapInset = 0;
         }
     }
     // Nothing fits: the smallest form, marked.
     t.size = sizes.back();
     if (!IsVerticalText(t)) {
-        t.wrap = designedWrap || item.rect.height() + kFitSlack >= 2 * LineHeight(t);
+        t.wrap = designedWrap || boxHeight + kFitSlack >= 2 * LineHeight(t);
         t.condense = kCondenseFloor;
     }
     item = t;
@@ -292,10 +302,17 @@ QRectF TextBounds(const PageItem &item)
 {
     if (item.kind != PageItem::Text || item.text.trimmed().isEmpty())
         return QRectF();
-    const QRectF box(item.TextRect().left(), item.rect.top(), item.TextRect().width(), item.rect.height());
+    const QRectF box(item.TextRect());
     QSizeF e = TextExtent(item);
-    if (IsVerticalText(item))
+    if (IsVerticalText(item)) {
+        // One column centred across the box; the alignment runs along the column.
         e = QSizeF(FontFor(item).pixelSize(), VerticalLength(item));
+        const double y = item.halign == HAlign::Right    ? box.bottom() - e.height()
+                         : item.halign == HAlign::Center ? box.center().y() - e.height() / 2.0
+                                                         : box.top();
+        return QRectF(box.center().x() - e.width() / 2.0, y, e.width(), e.height())
+            .intersected(box.adjusted(-2, -2, 2, 2));
+    }
     const double x = item.halign == HAlign::Right    ? box.right() - e.width()
                      : item.halign == HAlign::Center ? box.center().x() - e.width() / 2.0
                                                      : box.left();
@@ -309,14 +326,36 @@ bool TextsOverprint(const QRectF &a, const QRectF &b)
 {
     // Boxes that touch share a sliver by rounding; lines that share only the edges of their line
     // heights (a caption set just above an amount, marks above a line) print no glyph over another.
-    constexpr double kSliver = 15; // twips, about a quarter of a millimetre
     const QRectF both = a.intersected(b);
     return both.width() > kSliver && both.height() > std::max(kSliver, std::min(a.height(), b.height()) / 4.0);
 }
 
+bool TextsTooClose(const QRectF &a, const QRectF &b, double gap)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    // On one line: they share more than a quarter of the lower one's height.
+    const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+    if (shared <= std::max(kSliver, std::min(a.height(), b.height()) / 4.0))
+        return false;
+    const double apart = std::max(b.left() - a.right(), a.left() - b.right());
+    return apart < gap;
+}
+
+bool DesignedOver(const PageItem &a, const PageItem &b)
+{
+    // A fixed text with the other's box placed within its box and within the run of its text.
+    const auto over = [](const PageItem &fixed, const PageItem &other) {
+        if (!fixed.label || !fixed.rect.contains(other.rect))
+            return false;
+        const QRectF text = TextBounds(fixed);
+        return other.rect.left() >= text.left() - kSliver && other.rect.right() <= text.right() + kSliver;
+    };
+    return a.kind == PageItem::Text && b.kind == PageItem::Text && (over(a, b) || over(b, a));
+}
+
 std::vector<QLineF> UprightRules(const PageItem &item)
 {
-    constexpr double kSliver = 15; // twips
     std::vector<QLineF> rules;
     const QRectF r(item.rect);
     switch (item.kind) {
@@ -332,10 +371,36 @@ std::vector<QLineF> UprightRules(const PageItem &item)
         }
         break;
     case PageItem::Text:
-        if (item.border[1] != BorderStyle::None)
+        if (item.border[EdgeLeft] != BorderStyle::None)
             rules.emplace_back(r.topLeft(), r.bottomLeft());
-        if (item.border[3] != BorderStyle::None)
+        if (item.border[EdgeRight] != BorderStyle::None)
             rules.emplace_back(r.topRight(), r.bottomRight());
+        break;
+    default: break;
+    }
+    return rules;
+}
+
+std::vector<QLineF> LevelRules(const PageItem &item)
+{
+    std::vector<QLineF> rules;
+    const QRectF r(item.rect);
+    switch (item.kind) {
+    case PageItem::Line:
+        if (std::abs(item.line.y1() - item.line.y2()) <= kSliver && item.line.x1() != item.line.x2())
+            rules.emplace_back(QLineF(item.line));
+        break;
+    case PageItem::Box:
+        if (item.lineStyle != BorderStyle::None) {
+            rules.emplace_back(r.topLeft(), r.topRight());
+            rules.emplace_back(r.bottomLeft(), r.bottomRight());
+        }
+        break;
+    case PageItem::Text:
+        if (item.border[EdgeTop] != BorderStyle::None)
+            rules.emplace_back(r.topLeft(), r.topRight());
+        if (item.border[EdgeBottom] != BorderStyle::None)
+            rules.emplace_back(r.bottomLeft(), r.bottomRight());
         break;
     default: break;
     }
@@ -344,7 +409,6 @@ std::vector<QLineF> UprightRules(const PageItem &item)
 
 bool RuleCrossesText(const QLineF &rule, const QRectF &text)
 {
-    constexpr double kSliver = 15; // twips
     if (text.isEmpty())
         return false;
     const double x = (rule.x1() + rule.x2()) / 2.0;
@@ -354,56 +418,106 @@ bool RuleCrossesText(const QLineF &rule, const QRectF &text)
            bottom - top > std::max(kSliver, text.height() / 4.0);
 }
 
+namespace {
+
+// How far a level rule runs along a text's width, in twips.
+double RunAlong(const QLineF &rule, double left, double right)
+{
+    return std::min(right, std::max(rule.x1(), rule.x2())) - std::max(left, std::min(rule.x1(), rule.x2()));
+}
+
+} // namespace
+
 void FitSectionTexts(std::vector<PageItem> &items, size_t first)
 {
     auto filled = [](const PageItem &i) {
         return i.kind == PageItem::Text && !i.vertical && !i.text.trimmed().isEmpty();
     };
+    const int clear = static_cast<int>(kClearance);
     std::vector<QRectF> texts;
     for (size_t a = first; a < items.size(); ++a)
         texts.push_back(filled(items[a]) ? TextBounds(items[a]) : QRectF());
+    // The rules that count, with the item that draws each: upright ones of the section, level ones
+    // of the section and of the sections above on the page (the rule under a heading that a first
+    // row stands on).
+    std::vector<std::pair<size_t, QLineF>> upright, level;
+    for (size_t b = 0; b < items.size(); ++b) {
+        for (const QLineF &rule : b >= first ? UprightRules(items[b]) : std::vector<QLineF>())
+            upright.emplace_back(b, rule);
+        for (const QLineF &rule : LevelRules(items[b]))
+            level.emplace_back(b, rule);
+    }
     std::vector<QRect> rooms;
+    std::vector<bool> ruledEdges;
     for (size_t a = first; a < items.size(); ++a) {
         const PageItem &it = items[a];
         const QRectF &mine = texts[a - first];
         QRect room = it.rect;
+        const QRect own = it.TextRect();
+        bool ruled = it.border[EdgeTop] != BorderStyle::None || it.border[EdgeBottom] != BorderStyle::None;
+        const double em = it.size * 20.0;
         // A centred text keeps its box: a spread title leaves blanks for the captions set in them.
         for (size_t b = first; filled(it) && it.halign != HAlign::Center && b < items.size(); ++b) {
             const QRectF &other = texts[b - first];
-            if (b == a || other.isEmpty())
+            if (b == a || other.isEmpty() || DesignedOver(it, items[b]))
                 continue;
-            if (!TextsOverprint(mine, other))
+            if (!TextsTooClose(mine, other, kTextGap))
                 continue;
             // The other text begins right of where this one's text begins: this one ends there
             // (a right-aligned one running back over a text left of it begins where that ends).
             // A text that begins within an em of this one's start takes the same place: two
             // texts a row fills one at a time, which no room given up would part.
-            const QRect own = it.TextRect();
-            const double em = it.size * 20.0;
+            const int gap = static_cast<int>(kTextGap);
             if (it.halign != HAlign::Right && other.left() > own.left() + em)
-                room.setRight(std::min(room.right(), static_cast<int>(std::floor(other.left())) - 1));
+                room.setRight(std::min(room.right(), static_cast<int>(std::floor(other.left())) - gap));
             else if (it.halign == HAlign::Right && other.right() < own.left() + own.width() - em)
-                room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(other.right())) + 1));
+                room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(other.right())) + gap));
         }
-        // A rule or a box's edge that the text would run through: the text ends before it (a
-        // right-aligned one begins after it), a little clear of the rule.
-        constexpr int kClear = 20; // twips
-        for (size_t b = first; filled(it) && it.halign != HAlign::Center && b < items.size(); ++b) {
-            if (b == a)
+        // A rule or a box's edge that the text would run through or touch: the text ends before
+        // it (a right-aligned one begins after it), or begins after one at its start, a little
+        // clear of the rule.
+        for (const auto &[b, rule] : upright) {
+            if (b == a || !filled(it) || it.halign == HAlign::Center || mine.isEmpty())
                 continue;
-            const QRect own = it.TextRect();
-            const double em = it.size * 20.0;
-            for (const QLineF &rule : UprightRules(items[b])) {
-                if (!RuleCrossesText(rule, mine))
-                    continue;
-                const double x = (rule.x1() + rule.x2()) / 2.0;
-                if (it.halign != HAlign::Right && x > own.left() + em)
-                    room.setRight(std::min(room.right(), static_cast<int>(std::floor(x)) - kClear));
-                else if (it.halign == HAlign::Right && x < own.left() + own.width() - em)
-                    room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(x)) + kClear));
-            }
+            const double x = (rule.x1() + rule.x2()) / 2.0;
+            const double along = std::min(mine.bottom(), std::max(rule.y1(), rule.y2())) -
+                                 std::max(mine.top(), std::min(rule.y1(), rule.y2()));
+            if (along <= std::max(kSliver, mine.height() / 4.0) || x <= mine.left() - kClearance ||
+                x >= mine.right() + kClearance)
+                continue;
+            if (RuleCrossesText(rule, mine) ? (it.halign != HAlign::Right && x > own.left() + em)
+                                            : x > own.left() + own.width() / 2.0)
+                room.setRight(std::min(room.right(), static_cast<int>(std::floor(x)) - clear));
+            else if (!RuleCrossesText(rule, mine) || x < own.left() + own.width() - em)
+                room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(x)) + clear));
+        }
+        // A level rule across the box (where a wrapped text's lines go) or touching the text: the
+        // text keeps to the side of it where it stands, clear of it, as long as a line still fits
+        // there. A rule along the box's top or bottom makes it a ruled box.
+        for (const auto &[b, rule] : level) {
+            if (b == a || !filled(it))
+                continue;
+            const double y = (rule.y1() + rule.y2()) / 2.0;
+            if (RunAlong(rule, own.left(), own.left() + own.width()) > kSliver &&
+                (std::abs(y - it.rect.top()) < kClearance || std::abs(y - it.rect.bottom()) < kClearance))
+                ruled = true;
+            if (RunAlong(rule, std::max(mine.left(), double(own.left())),
+                         std::min(mine.right(), double(own.left() + own.width()))) <= kSliver)
+                continue;
+            const bool acrossBox = y > own.top() + kSliver && y < own.top() + own.height() - kSliver;
+            const bool touching = y > mine.top() - kClearance && y < mine.bottom() + kClearance;
+            if (!acrossBox && !touching)
+                continue;
+            QRect r = room;
+            if (y >= mine.center().y())
+                r.setBottom(std::min(r.bottom(), static_cast<int>(std::floor(y)) - clear));
+            else
+                r.setTop(std::max(r.top(), static_cast<int>(std::ceil(y)) + clear));
+            if (r.height() >= LineHeight(it))
+                room = r;
         }
         rooms.push_back(room);
+        ruledEdges.push_back(ruled);
     }
     for (size_t a = first; a < items.size(); ++a) {
         if (items[a].kind != PageItem::Text)
@@ -411,8 +525,107 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
         const QRect &room = rooms[a - first];
         items[a].cutLeft = room.left() - items[a].rect.left();
         items[a].cutRight = items[a].rect.right() - room.right();
+        items[a].cutTop = room.top() - items[a].rect.top();
+        items[a].cutBottom = items[a].rect.bottom() - room.bottom();
+        items[a].ruledEdge = ruledEdges[a - first];
         FitText(items[a]);
     }
+}
+
+namespace {
+
+// One painted text of a page for the clash check: the item and where its ink lies, a one-line
+// text once per run between blanks.
+struct InkRun {
+    const PageItem *item;
+    QRectF ink;
+};
+
+std::vector<InkRun> InkRuns(const Page &page)
+{
+    std::vector<InkRun> runs;
+    for (const PageItem &i : page.items) {
+        if (i.kind != PageItem::Text || i.text.trimmed().isEmpty())
+            continue;
+        const QRectF whole = TextBounds(i);
+        if (i.wrap || i.vertical || SeveralLines(i)) {
+            runs.push_back({&i, whole});
+            continue;
+        }
+        // Across, the ink of a run lies inside its advance by the side bearings of its first and
+        // last characters; up and down it takes the line's height.
+        const QFontMetricsF fm(FontFor(i));
+        PageItem prefix = i;
+        auto widthOf = [&](qsizetype n) {
+            prefix.text = i.text.left(n);
+            return TextWidth(prefix) * i.condense;
+        };
+        const QRect box = i.TextRect();
+        const double full = widthOf(i.text.size());
+        const double x0 = i.halign == HAlign::Right    ? box.left() + box.width() - full
+                          : i.halign == HAlign::Center ? box.left() + (box.width() - full) / 2.0
+                                                       : box.left();
+        qsizetype start = -1;
+        for (qsizetype k = 0; k <= i.text.size(); ++k) {
+            const bool blank = k == i.text.size() || i.text.at(k).isSpace();
+            if (!blank && start < 0)
+                start = k;
+            if (blank && start >= 0) {
+                const double left = x0 + widthOf(start) + std::max(0.0, fm.leftBearing(i.text.at(start))) * i.condense;
+                const double right = x0 + widthOf(k) - std::max(0.0, fm.rightBearing(i.text.at(k - 1))) * i.condense;
+                const QRectF run(left, whole.top(), std::max(1.0, right - left), whole.height());
+                runs.push_back({&i, run.intersected(whole)});
+                start = -1;
+            }
+        }
+    }
+    return runs;
+}
+
+QString Named(const PageItem &i)
+{
+    if (i.kind == PageItem::Text)
+        return QStringLiteral("%1 (\"%2\")").arg(i.name, i.text);
+    return i.name.isEmpty() ? QStringLiteral("(unnamed)") : i.name;
+}
+
+} // namespace
+
+QStringList Clashes(const Page &page)
+{
+    QStringList r;
+    const std::vector<InkRun> runs = InkRuns(page);
+    for (size_t a = 0; a < runs.size(); ++a)
+        for (size_t b = a + 1; b < runs.size(); ++b) {
+            const PageItem &x = *runs[a].item, &y = *runs[b].item;
+            if (&x == &y || DesignedOver(x, y))
+                continue;
+            if (TextsOverprint(runs[a].ink, runs[b].ink))
+                r << QStringLiteral("%1 over %2").arg(Named(x), Named(y));
+            else if (TextsTooClose(runs[a].ink, runs[b].ink, kSliver))
+                r << QStringLiteral("%1 touches %2").arg(Named(x), Named(y));
+        }
+    for (const PageItem &rule : page.items)
+        for (const auto &[item, ink] : runs) {
+            if (item == &rule)
+                continue;
+            for (const QLineF &line : UprightRules(rule)) {
+                if (item->halign == HAlign::Center)
+                    continue;
+                const double x = (line.x1() + line.x2()) / 2.0;
+                const double along = std::min(ink.bottom(), std::max(line.y1(), line.y2())) -
+                                     std::max(ink.top(), std::min(line.y1(), line.y2()));
+                if (along > std::max(kSliver, ink.height() / 4.0) && x > ink.left() - kSliver / 3.0 &&
+                    x < ink.right() + kSliver / 3.0)
+                    r << QStringLiteral("a rule of %1 through %2").arg(Named(rule), Named(*item));
+            }
+            for (const QLineF &line : LevelRules(rule)) {
+                const double y = (line.y1() + line.y2()) / 2.0;
+                if (RunAlong(line, ink.left(), ink.right()) > kSliver && y > ink.top() - 1 && y < ink.bottom() + 1)
+                    r << QStringLiteral("a rule of %1 across %2").arg(Named(rule), Named(*item));
+            }
+        }
+    return r;
 }
 
 QSize PaperTwips(int code)

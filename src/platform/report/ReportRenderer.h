@@ -43,22 +43,49 @@ void FitText(PageItem &item);
 // Where a text item's text paints on the page, in twips: its lines as aligned in the text box,
 // condensed, and cut at the box as painting cuts them. Empty for an item without text.
 QRectF TextBounds(const PageItem &item);
+// Slivers below which two painted things count as apart (rounding), the clear space the fitting
+// keeps between a text and a rule, and the gap it keeps between two texts on one line, in twips.
+constexpr double kSliver = 15;    // about a quarter of a millimetre
+constexpr double kClearance = 20; // about a third of a millimetre
+constexpr double kTextGap = 40;   // about 0.7 mm: half a figure of an 8.5-point amount
 // Whether two painted texts (TextBounds) print over each other: they share more than a sliver
 // across and more than a quarter of the lower one's height.
 bool TextsOverprint(const QRectF &a, const QRectF &b);
+// Whether two painted texts stand on one line closer than gap across (or over each other).
+bool TextsTooClose(const QRectF &a, const QRectF &b, double gap);
+// Whether one of two text items was placed to print over the other: one is a fixed text (a
+// label) and the box of the other lies within its box, within the run of its text (a mark over
+// the box sign of a caption, a value in a caption's blank). Such a pair keeps its designed sizes
+// and places; values whose boxes merely overlap do not.
+bool DesignedOver(const PageItem &a, const PageItem &b);
 // The upright rules an item draws, in twips: a vertical line, the left and right edges of a box
 // or ellipse, the left and right borders of a text box. Empty for anything else.
 std::vector<QLineF> UprightRules(const PageItem &item);
+// The level rules an item draws, in twips: a horizontal line, the top and bottom edges of a box,
+// the top and bottom borders of a text box. Empty for anything else.
+std::vector<QLineF> LevelRules(const PageItem &item);
 // Whether an upright rule runs through a painted text (TextBounds): it lies inside the text, more
 // than a sliver from either end, over more than a quarter of the text's height.
 bool RuleCrossesText(const QLineF &rule, const QRectF &text);
 // Items of one printed section: a text whose painted text would run over the text of another
-// item of the section ends where that text begins (a right-aligned one begins where it ends), so
-// that the fitting keeps it in its own room instead of printing over its neighbour; likewise a
-// text that a rule or the edge of a box of the section would run through ends before it (the
-// revenue stamp's box beside a long 品名). A box that overlaps but whose text stays clear changes
-// nothing. Then every text item is fitted (FitText).
+// item of the section, or come closer to it than kTextGap on its line, ends that far before
+// that text begins (a right-aligned one begins that far after it ends), so that the fitting keeps
+// it in its own room instead of printing over its neighbour; likewise a text that a rule or the
+// edge of a box of the section would run through or touch ends before it (the revenue stamp's
+// box beside a long 品名) or begins after it, and a text that a level rule (also one of a
+// section above on the page) runs through or touches (an underline) stays on its side of it,
+// kClearance clear. The lines of a text the fitting wraps in a box ruled at its top or bottom
+// keep kClearance from both. A pair placed to print over each other (DesignedOver) keeps its
+// places. A box that overlaps but whose text stays clear changes nothing. Then every text item
+// is fitted (FitText).
 void FitSectionTexts(std::vector<PageItem> &items, size_t first);
+// What prints badly on a page, one line each naming the items: two texts over each other (a
+// one-line text counts by its runs between blanks, so that a spread title leaves its blanks for
+// the captions printed in them) or side by side on one line with less than a sliver between
+// their inks; a rule or the edge of a box that runs through a text or touches its ink (a text
+// centred in a box that draws its own frame is never crossed by it). Pairs placed to print over
+// each other (DesignedOver) are left out.
+QStringList Clashes(const Page &page);
 
 // Paints one page. The painter's coordinates must be twips from the sheet's top left.
 void PaintPage(QPainter &painter, const Page &page);

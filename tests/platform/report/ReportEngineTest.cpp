@@ -533,6 +533,97 @@ TEST(ReportRun, VerticalAndWrappedTextsAreFittedToTheirBoxes)
     EXPECT_LE(ReportRenderer::TextExtent(w).height(), 451);
 }
 
+namespace {
+
+// Items laid out as one section: texts and lines in twips.
+PageItem TextAt(const QString &name, const QString &text, QRect box, double size, HAlign align = HAlign::Left,
+                VAlign valign = VAlign::Top)
+{
+    PageItem t;
+    t.kind = PageItem::Text;
+    t.label = name.startsWith(QLatin1String("lbl"));
+    t.name = name;
+    t.text = text;
+    t.face = QStringLiteral("ＭＳ ゴシック");
+    t.family = ReportFonts::Family(t.face);
+    t.size = size;
+    t.rect = box;
+    t.halign = align;
+    t.valign = valign;
+    return t;
+}
+PageItem LineAt(const QString &name, QLine line)
+{
+    PageItem l;
+    l.kind = PageItem::Line;
+    l.name = name;
+    l.line = line;
+    return l;
+}
+const PageItem &Named(const Page &p, const char *name) { return *p.ItemsOf(QString::fromLatin1(name)).front(); }
+
+} // namespace
+
+// Long values stay clear of the rules and of each other: a billing party whose box reaches over
+// its underline (its two lines at 12 pt would end on it) stays above the underline and the fixed line under it below; two totals side by side keep a
+// visible gap; an amount that fills its box keeps clear of the rule at its left; a mark placed
+// over the box sign of its caption leaves the caption at its designed size and place, while
+// values whose boxes nest keep apart. The page
+// check finds none of them, and finds what touches.
+TEST(ReportRun, LongTextsKeepClearOfRulesAndOfEachOther)
+{
+    Page p;
+    const QString party = QString(u'請').repeated(40);
+    p.items = {
+        TextAt("txtClaim", party, QRect(105, 960, 5280, 500), 18),
+        LineAt("linUnder", QLine(45, 1440, 5820, 1440)),
+        TextAt("lblFixed", QStringLiteral("下記のとおり見積もりいたしました。"), QRect(135, 1440, 4530, 420), 10),
+        // The page and report totals of a list: the boxes overlap by 0.2 mm.
+        TextAt("txtSum", QStringLiteral("¥2,999,999,997"), QRect(6000, 2000, 1202, 198), 8.5, HAlign::Right),
+        TextAt("txtTotal", QStringLiteral("¥2,999,999,997"), QRect(7191, 2000, 1202, 198), 8.5, HAlign::Right),
+        // A 9-digit total filling its box, its left edge ruled.
+        LineAt("linLeft", QLine(3000, 2500, 3000, 2800)),
+        TextAt("txtBig", QStringLiteral("999,999,999"), QRect(3000, 2500, 990, 300), 9, HAlign::Right),
+        // The check mark over the box sign of its caption.
+        TextAt("lblNote", QStringLiteral("(該当する方に□)"), QRect(0, 3500, 2273, 397), 12),
+        TextAt("lblMark", QStringLiteral("レ"), QRect(1594, 3500, 181, 238), 8.5, HAlign::Left, VAlign::Middle),
+        // Values of a line whose boxes nest: the first ends where the second begins.
+        TextAt("txtItem", QString(u'種').repeated(18), QRect(1800, 4000, 5520, 260), 8.5),
+        TextAt("txtPickKbn", QString(u'区').repeated(12), QRect(3420, 4000, 3885, 260), 8.5),
+    };
+    ReportRenderer::FitSectionTexts(p.items, 0);
+    using ReportRenderer::kClearance;
+    using ReportRenderer::TextBounds;
+    const PageItem &claim = Named(p, "txtClaim");
+    EXPECT_FALSE(claim.overflow);
+    EXPECT_LE(TextBounds(claim).bottom(), 1440 - kClearance + 1);
+    EXPECT_GE(TextBounds(Named(p, "lblFixed")).top(), 1440 + kClearance - 1);
+    EXPECT_GE(TextBounds(Named(p, "txtTotal")).left() - TextBounds(Named(p, "txtSum")).right(),
+              ReportRenderer::kTextGap - 1);
+    EXPECT_GE(TextBounds(Named(p, "txtBig")).left(), 3000 + kClearance - 1);
+    const PageItem &note = Named(p, "lblNote");
+    EXPECT_EQ(note.TextRect(), note.rect);
+    EXPECT_EQ(note.condense, 1.0);
+    EXPECT_EQ(note.size, 12);
+    EXPECT_EQ(Named(p, "lblMark").TextRect(), Named(p, "lblMark").rect);
+    EXPECT_LE(TextBounds(Named(p, "txtItem")).right(),
+              TextBounds(Named(p, "txtPickKbn")).left() - ReportRenderer::kTextGap + 1);
+    EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
+
+    // What the check names: a rule under a text's line, two texts on one line with no gap.
+    Page bad;
+    bad.items = {
+        TextAt("txtA", QStringLiteral("あいう"), QRect(0, 0, 600, 200), 10),
+        LineAt("linThrough", QLine(0, 150, 600, 150)),
+        TextAt("txtB", QStringLiteral("123"), QRect(0, 500, 300, 200), 10, HAlign::Right),
+        TextAt("txtC", QStringLiteral("456"), QRect(300, 500, 300, 200), 10),
+    };
+    const QStringList clashes = ReportRenderer::Clashes(bad);
+    EXPECT_EQ(clashes.filter(QStringLiteral("linThrough")).size(), 1) << clashes.join("; ").toStdString();
+    EXPECT_EQ(clashes.filter(QStringLiteral("txtB (\"123\") touches txtC")).size(), 1)
+        << clashes.join("; ").toStdString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Runs bound to a record set: natural page breaks, groups without a page break, summaries
 

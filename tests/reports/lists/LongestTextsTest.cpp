@@ -1,11 +1,15 @@
 // Every layout of resources/reports printed with the longest texts and the largest amounts its
-// rows can carry: each layout gets the rows its data builder makes for the samples (the estimate
-// documents from the sample estimates, the lists from the list fixture), every name, address and
-// line text rewritten to the longest value its column holds and every amount raised to the largest
-// the form accepts. No text of the pages may be marked as not fitting its box. The PDFs go to
-// build/artifacts/<layout>_longest.pdf for people to read.
+// rows can carry, on the paper of the installed page set-up (the B5 layouts on B5): each layout
+// gets the rows its data builder makes for the samples (the estimate documents from the sample
+// estimates, the template printout from a template of its own, the lists from the list fixture),
+// every name, address, date and line text rewritten to the longest value its column holds and
+// every amount raised to the largest the form accepts, so that the lists' totals reach ten
+// digits. No text of the pages may be marked as not fitting its box, print over another, touch
+// its neighbour or a rule (ReportRenderer::Clashes), and no data field of a layout may stay
+// empty. The PDFs go to build/artifacts/<layout>_longest.pdf for people to read.
 #include "ListLayoutFixture.h"
 #include "reports/workers_accident/WorkSamples.h"
+#include "templates/TemplateSeed.h"
 
 #include "core/SharedInstances.h"
 #include "masters/clsOfficeManager.h"
@@ -46,6 +50,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <functional>
 #include <memory>
@@ -57,8 +62,9 @@ namespace {
 // masters the longest their list screens accept (billing party 40, ordering institution 25,
 // production staff 25, doctor 15); the estimate's name (見積名称) holds at most the 50 characters
 // of the documents' EstName wherever it is printed. Half-width columns (codes, numbers) hold
-// half-width characters. Columns not listed (dates, eras, codes the layouts read, titles the
-// builder writes itself, the work plan's always empty remarks) keep the builder's values.
+// half-width characters. A payer slot's column counts by its kind ("Claim3" as "Claim"). Columns
+// not listed take their widest value (WidestValues, dates, amounts) or keep the builder's value
+// (eras, codes the layouts read, titles the builder writes itself).
 struct Longest {
     int chars;
     bool halfWidth = false;
@@ -68,6 +74,7 @@ const QHash<QString, Longest> &LongestColumns()
     static const QHash<QString, Longest> t{
         // the estimate documents and the workers' accident forms
         {"ClaimNm", {40}},
+        {"Claim", {40}},
         {"EstName", {50}},
         {"CustNm", {31}},
         {"Zip", {9, true}},
@@ -117,14 +124,65 @@ QString LongText(int n, bool halfWidth)
 // The largest price of a line: the price tables and the line editor take up to 9,999,999.
 const QString kMaxLinePrice = QStringLiteral("9999999");
 
-// Rewrites every row: the listed text columns the row fills to their longest values, every
-// amount to the largest one (a line's unit price and price to the largest line price). Keeps at most maxRows rows (the lists' totals stay within the form's range).
-Recordset Lengthened(const Recordset &source, const QString &maxAmount, int maxRows = 1000)
+// The widest value of the columns that are not names: dates (a two-digit era year and month),
+// the 法別 (the longest of the categories the program ships: 身体障害者), the payment lists'
+// 備考 (the builder writes 未入金), and on the element lines the 採型採寸 code list's names and
+// a three-digit quantity. The subtotal lines' titles and discount formulas stay as the document
+// rows write them for the sample's discounts.
+const QHash<QString, QString> &WidestValues()
+{
+    static const QHash<QString, QString> t{
+        {"Ins", QStringLiteral("身体障害者")},
+        {"Biko", QStringLiteral("未入金")},
+        {"PickStyle", QStringLiteral("採寸")},
+        {"Suryo", QStringLiteral("999")},
+    };
+    return t;
+}
+const QString kWidestDate = QStringLiteral("2028/12/28");
+// The columns of an element line (the documents fill them on those rows only).
+bool LineOnly(const QString &column)
+{
+    return column == QLatin1String("PickStyle") || column == QLatin1String("Suryo") || column == QLatin1String("Name");
+}
+
+// Columns a run (a layout's label) prints that the program always leaves empty: the work plans'
+// 備考 and the workers' accident forms' 備考 (left for writing by hand); the subtotal lines'
+// title and formula of the workers' accident rows, which carry none.
+bool AlwaysEmpty(const QString &label, const QString &column)
+{
+    if (column == QLatin1String("Biko"))
+        return label.startsWith(QLatin1String("repStWorkPlan")) || label.startsWith(QLatin1String("repCsEstWork"));
+    if (column == QLatin1String("SumTitle") || column == QLatin1String("SumCal"))
+        return label.endsWith(QLatin1String("_work")) || label.startsWith(QLatin1String("repCsEstWork"));
+    return false;
+}
+
+// The name of a column without the number of its slot ("Claim3" → "Claim", "PIns2" → "Ins").
+QString ColumnKind(const QString &name)
+{
+    static const QRegularExpression slot(QStringLiteral("^[MP]?(Claim|Ins|Biko|PayDate)\\d$"));
+    const auto m = slot.match(name);
+    return m.hasMatch() ? m.captured(1) : name;
+}
+
+// A column of a payer slot (a claim's 法別, billing party, amounts and date): filled in every
+// document too.
+bool Slot(const QString &column) { return ColumnKind(column) != column; }
+
+// Rewrites every row: every text column a layout prints at its longest value (in the lists also
+// where the sample leaves it empty: a second billing party, a payment date, the first rows'
+// 受注先; the documents' rows keep empty what their kind of line leaves empty), every amount at
+// the largest one (a line's unit price and price at the largest line price), amounts kept as text
+// too, and the work plans' running totals at the sum of the rows so far. Keeps at most maxRows
+// rows (the lists' totals reach the form's ten digits and stay within them).
+Recordset Lengthened(const Recordset &source, const QString &maxAmount, const QString &layout, bool fillEmpty,
+                     int maxRows = 1000)
 {
     Recordset rs;
     for (int c = 0; c < source.FieldCount(); ++c) {
         const FieldInfo &f = source.FieldAt(c);
-        rs.AppendField(f.Name, f.Type, std::max(f.DefinedSize, LongestColumns().value(f.Name).chars));
+        rs.AppendField(f.Name, f.Type, std::max(f.DefinedSize, LongestColumns().value(ColumnKind(f.Name)).chars));
     }
     rs.Open();
     Recordset from = source;
@@ -132,13 +190,33 @@ Recordset Lengthened(const Recordset &source, const QString &maxAmount, int maxR
         from.MoveFirst();
     for (int row = 0; row < maxRows && !from.Eof(); ++row, from.MoveNext()) {
         rs.AddNew();
+        // A row of an element line: it names its item or its element, and no part.
+        const auto has = [&](const char *column) {
+            return from.HasField(QLatin1String(column)) && !from.Value(QLatin1String(column)).isEmpty();
+        };
+        const bool lineRow = (has("Item") || has("Name")) && !has("MakerNm") && !has("PartsCd");
         for (int c = 0; c < from.FieldCount(); ++c) {
             const FieldInfo &f = from.FieldAt(c);
             const Field value = from.Fields(c);
-            if (LongestColumns().contains(f.Name) && !value.IsNull() && !value.Value().isEmpty()) {
-                const Longest l = LongestColumns().value(f.Name);
+            const QString kind = ColumnKind(f.Name);
+            const bool empty = value.IsNull() || value.Value().isEmpty();
+            if (AlwaysEmpty(layout, f.Name) || (empty && !fillEmpty && !Slot(f.Name) && !(lineRow && LineOnly(kind)))) {
+                if (!value.IsNull())
+                    rs.Fields(c).SetValue(value.Value());
+            } else if (LongestColumns().contains(kind)) {
+                const Longest l = LongestColumns().value(kind);
                 rs.Fields(c).SetValue(LongText(l.chars, l.halfWidth));
-            } else if (f.Type == adCurrency && !value.IsNull()) {
+            } else if (WidestValues().contains(kind) && (!LineOnly(kind) || lineRow || fillEmpty)) {
+                rs.Fields(c).SetValue(WidestValues().value(kind));
+            } else if (f.Type == adDBTimeStamp || f.Type == adDate) {
+                rs.Fields(c).SetValue(kWidestDate);
+            } else if (f.Name.startsWith(QLatin1String("All")) && f.Name.endsWith(QLatin1String("Total")) &&
+                       layout.startsWith(QLatin1String("repStWorkPlan"))) {
+                // The work plans carry the running totals; the payment lists add up each row's.
+                rs.Fields(c).SetValue(QString::number(maxAmount.toLongLong() * (row + 1)));
+            } else if (f.Type == adCurrency || f.Name == QLatin1String("EstTotal") ||
+                       f.Name == QLatin1String("EstBalance") || f.Name == QLatin1String("Utikin") ||
+                       (f.Name.startsWith(QLatin1String("All")) && f.Name.endsWith(QLatin1String("Total")))) {
                 const bool line = f.Name == QLatin1String("Unit") || f.Name == QLatin1String("Price");
                 rs.Fields(c).SetValue(line && kMaxLinePrice.size() < maxAmount.size() ? kMaxLinePrice : maxAmount);
             } else if (!value.IsNull()) {
@@ -158,6 +236,17 @@ Recordset Lengthened(const Recordset &source, const QString &maxAmount, int maxR
 SampleEstimate LongRecords(SampleEstimate s)
 {
     s.Est.EstNm = LongText(50, false);
+    // The patient's address as the opinion forms compose it from the customer record.
+    s.Cust.Zip = QStringLiteral("999-9999");
+    s.Cust.Pref = LongText(LongestColumns().value("Pref").chars, false);
+    s.Cust.City = LongText(LongestColumns().value("City").chars, false);
+    s.Cust.Addr1 = LongText(LongestColumns().value("Addr1").chars, false);
+    s.Cust.Addr2 = LongText(LongestColumns().value("Addr2").chars, false);
+    // Both discounts on the elements and one on the parts: the subtotal lines with the longest
+    // formulas.
+    s.Est.Discount1 = QStringLiteral("95");
+    s.Est.Discount2 = QStringLiteral("90");
+    s.Est.Discount3 = QStringLiteral("85");
     return s;
 }
 
@@ -174,58 +263,24 @@ void StoreLongCompany()
     Shared<clsOfficeManager>().SaveData(o);
 }
 
-// Pairs of texts on a page that print over each other (ReportRenderer::TextsOverprint), also
-// texts of different sections and rows.
-QStringList Overprinted(const Page &page)
+// The data fields of the layout (shown fields bound to a column or a summary) that print no text
+// on any page of the run, but for the columns the program always leaves empty.
+QStringList EmptyFields(const Report &r, const QString &layout)
 {
-    QStringList r;
-    // A one-line text counts by its runs between blanks: a spread title leaves its blanks for
-    // the captions printed in them.
-    std::vector<std::pair<const PageItem *, QRectF>> texts;
-    for (const PageItem &i : page.items) {
-        if (i.kind != PageItem::Text || i.text.trimmed().isEmpty())
-            continue;
-        const QRectF whole = ReportRenderer::TextBounds(i);
-        if (i.wrap || i.vertical || i.text.contains(QLatin1Char('\n'))) {
-            texts.emplace_back(&i, whole);
-            continue;
+    QStringList empty;
+    for (const ReportSection &s : r.Layout().Sections)
+        for (const ReportControl &c : s.Controls) {
+            if (c.Kind != ControlKind::Field || !c.Visible || AlwaysEmpty(layout, c.DataField) ||
+                (c.DataField.isEmpty() && c.Summary == SummaryKind::None))
+                continue;
+            bool printed = false;
+            for (const Page &p : r.Pages().pages)
+                for (const QString &t : p.TextsOf(c.Name))
+                    printed = printed || !t.trimmed().isEmpty();
+            if (!printed)
+                empty << QStringLiteral("%1 (%2, %3)").arg(c.Name, s.Name, c.DataField);
         }
-        PageItem prefix = i;
-        auto widthOf = [&](int n) {
-            prefix.text = i.text.left(n);
-            return ReportRenderer::TextWidth(prefix) * i.condense;
-        };
-        const double full = widthOf(static_cast<int>(i.text.size()));
-        const double x0 = i.halign == HAlign::Right    ? i.TextRect().left() + i.TextRect().width() - full
-                          : i.halign == HAlign::Center ? i.TextRect().left() + (i.TextRect().width() - full) / 2.0
-                                                       : i.TextRect().left();
-        int start = -1;
-        for (int k = 0; k <= i.text.size(); ++k) {
-            const bool blank = k == i.text.size() || i.text.at(k).isSpace();
-            if (!blank && start < 0)
-                start = k;
-            if (blank && start >= 0) {
-                const QRectF run(x0 + widthOf(start), whole.top(), widthOf(k) - widthOf(start), whole.height());
-                texts.emplace_back(&i, run.intersected(whole));
-                start = -1;
-            }
-        }
-    }
-    for (size_t a = 0; a < texts.size(); ++a)
-        for (size_t b = a + 1; b < texts.size(); ++b)
-            if (texts[a].first != texts[b].first && ReportRenderer::TextsOverprint(texts[a].second, texts[b].second))
-                r << QStringLiteral("%1 (\"%2\") over %3 (\"%4\")")
-                         .arg(texts[a].first->name, texts[a].first->text, texts[b].first->name, texts[b].first->text);
-    // A rule or the edge of a box that runs through a text (a centred caption inside a box that
-    // draws its own frame is never crossed by it).
-    for (const PageItem &rule : page.items)
-        for (const QLineF &line : ReportRenderer::UprightRules(rule))
-            for (const auto &[item, run] : texts)
-                if (item != &rule && item->halign != HAlign::Center && ReportRenderer::RuleCrossesText(line, run))
-                    r << QStringLiteral("a rule of %1 through %2 (\"%3\")")
-                             .arg(rule.name.isEmpty() ? QStringLiteral("(unnamed)") : rule.name, item->name,
-                                  item->text);
-    return r;
+    return empty;
 }
 
 using Make = std::function<std::unique_ptr<ReportLayoutBase>()>;
@@ -265,6 +320,9 @@ Recordset DocumentRows(CsRowBuilder builder, int kind, int copies, const SampleE
 
 class LongestTextsTest : public ListLayoutFixture {
 protected:
+    // The installed settings file: the B5 layouts print on B5 paper.
+    QByteArray IniText() const override { return ShippedIniText(); }
+
     std::vector<Case> Cases()
     {
         std::vector<Case> cases;
@@ -272,7 +330,11 @@ protected:
                                       const SampleEstimate &s, int prtType = 0, const QString &max = kMaxAmount,
                                       const char *label = nullptr) {
             Case c{QString::fromLatin1(layout), QString::fromLatin1(label ? label : layout), MakeOf<L>(),
-                   [=] { return Lengthened(DocumentRows(builder, kind, copies, s), max); }, max};
+                   [=] {
+                       return Lengthened(DocumentRows(builder, kind, copies, s), max,
+                                         QString::fromLatin1(label ? label : layout), false);
+                   },
+                   max};
             if constexpr (requires(L & l) { l.SetPrtType(int32_t{1}); }) {
                 if (prtType != 0)
                     c.prepare = [prtType](ReportLayoutBase &r) { static_cast<L &>(r).SetPrtType(prtType); };
@@ -329,11 +391,16 @@ protected:
         doc("repCsEstOpinionB5T145", static_cast<repCsEstOpinionB5T145 *>(nullptr), B::OpinionData, 0, 1, est);
         doc("repCsEstOpinionB5T2", static_cast<repCsEstOpinionB5T2 *>(nullptr), B::OpinionData, 0, 1, est);
 
-        // The lists on the list fixture's rows: three rows each, so that the totals stay within
-        // ten digits.
-        const auto list = [&](const char *layout, Make make, std::function<Recordset()> rows) {
+        // The lists on the list fixture's rows: three rows each, so that the totals reach ten
+        // digits and stay within them.
+        // The template printout is a document: all its lines, each of its own kind.
+        const auto list = [&](const char *layout, Make make, std::function<Recordset()> rows, bool document = false) {
             cases.push_back({QString::fromLatin1(layout), QString::fromLatin1(layout), std::move(make),
-                             [rows] { return Lengthened(rows(), kMaxAmount, 3); }, kMaxAmount,
+                             [rows, layout, document] {
+                                 return Lengthened(rows(), kMaxAmount, QString::fromLatin1(layout), !document,
+                                                   document ? 1000 : 3);
+                             },
+                             kMaxAmount,
                              [](ReportLayoutBase &r) {
                                  if (auto *l = dynamic_cast<ListLayoutBase *>(&r)) {
                                      l->SetOrder(LongText(25, false));
@@ -404,16 +471,16 @@ protected:
             clsReportManager().GetMstEstListData(QString(), rs);
             return rs;
         });
-        list("repMstEstimate", MakeOf<repMstEstimate>(), [] {
-            Recordset rs;
-            clsReportManager().GetMstEstimateData(QString(), rs);
-            // The list fixture's templates have keys of letters ("M0002"); the program numbers
-            // them, and the printout reads the number.
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-                rs.Fields(QStringLiteral("ProductId"))
-                    .SetValue(rs.Value(QStringLiteral("ProductId")).remove(QLatin1Char('M')));
-            return rs;
-        });
+        // The template printout: a template of two items with element and part lines.
+        list(
+            "repMstEstimate", MakeOf<repMstEstimate>(),
+            [conn] {
+                TemplateSeed::ProductTemplate(conn, QStringLiteral("00000009"), QStringLiteral("L-999"));
+                Recordset rs;
+                clsReportManager().GetMstEstimateData(QStringLiteral("[製品ID] = '00000009'"), rs);
+                return rs;
+            },
+            true);
         return cases;
     }
 };
@@ -435,6 +502,13 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
         ASSERT_TRUE(r->Run()) << r->ErrorText().toStdString();
         EXPECT_FALSE(r->EndedByReportedError());
         ASSERT_GT(r->Pages().PageCount(), 0);
+        // A layout drawn for B5 prints on B5 sheets (the installed page set-up).
+        for (const Page &p : r->Pages().pages) {
+            if (r->Layout().PaperSize == 13) {
+                EXPECT_EQ(QSize(std::min(p.width, p.height), std::max(p.width, p.height)),
+                          ReportRenderer::PaperTwips(13));
+            }
+        }
         QDir().mkpath(QStringLiteral(KELMORA_ARTIFACTS_DIR));
         r->SavePdf(QStringLiteral(KELMORA_ARTIFACTS_DIR "/%1_longest.pdf").arg(c.label));
         for (const PageItem *it : r->Pages().Overflowing())
@@ -442,8 +516,27 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
                           << it->section.toStdString() << ") does not fit its box: \"" << it->text.toStdString()
                           << "\" at " << it->size << " pt";
         for (const Page &p : r->Pages().pages)
-            for (const QString &pair : Overprinted(p))
+            for (const QString &pair : ReportRenderer::Clashes(p))
                 ADD_FAILURE() << c.label.toStdString() << " page " << p.number << ": " << pair.toStdString();
+        // The billing party of the A4 estimates, claims and item lists stays above its underline.
+        static const QHash<QString, QString> underlines{
+            {"repCsEstimateA4", "linNoUsed2"},  {"repCsEstimate2A4", "linNoUsed2"}, {"repCsEstItemA4", "linNoUsed2"},
+            {"repCsEstAskA4OnM", "linNoUsed2"}, {"repCsEstAskA4NoM", "linNoUsed2"}, {"repCsEstAskA4NoM2", "linClaim"},
+        };
+        if (underlines.contains(c.layout))
+            for (const Page &p : r->Pages().pages) {
+                const auto claims = p.ItemsOf(QStringLiteral("txtClaim"));
+                const auto lines = p.ItemsOf(underlines.value(c.layout));
+                ASSERT_EQ(claims.size(), 1u);
+                ASSERT_EQ(lines.size(), 1u);
+                EXPECT_FALSE(claims[0]->text.isEmpty());
+                EXPECT_LE(ReportRenderer::TextBounds(*claims[0]).bottom(),
+                          lines[0]->line.y1() - ReportRenderer::kClearance + 1)
+                    << c.label.toStdString() << " page " << p.number;
+            }
+        // Every data field of the layout prints at its longest somewhere in the run.
+        for (const QString &field : EmptyFields(*r, c.label))
+            ADD_FAILURE() << c.label.toStdString() << ": " << field.toStdString() << " stays empty";
     }
     // Every layout the program has is among them.
     const QStringList files = QDir(QStringLiteral(KELMORA_SOURCE_DIR "/resources/reports"))

@@ -11,8 +11,8 @@
 #include "support/TempProgramFolder.h"
 #include "support/app/RealPrint.h"
 
-#include <QFont>
-#include <QFontMetricsF>
+#include <QProcess>
+#include <QRegularExpression>
 #include <functional>
 
 namespace {
@@ -33,6 +33,45 @@ const Form kTherapeutic[] = {
 };
 
 const QString kCompany = QStringLiteral("有限会社ケルモラ義肢製作所");
+
+QString Poppler(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Where a word of the PDF's first page prints, in points from the sheet's top left, as poppler
+// reads it (pdftotext -bbox); empty when it is not there.
+QRectF WordOnSheet(const QString &pdf, const QString &text)
+{
+    const QString boxes = Poppler(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(5) == text)
+            return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    return QRectF();
+}
+
+// The characters of the PDF's first page whose middles lie within an area (points), as poppler
+// reads them (pdftotext cropped to the area), in reading order, without blanks.
+QString TextOnSheet(const QString &pdf, const QRectF &area)
+{
+    const auto tenths = [](double pt) { return QString::number(static_cast<int>(std::lround(pt * 10))); };
+    QString t = Poppler(QStringLiteral("pdftotext"),
+                        {"-r", "720", "-f", "1", "-l", "1", "-x", tenths(area.left()), "-y", tenths(area.top()), "-W",
+                         tenths(area.width()), "-H", tenths(area.height()), pdf, "-"});
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    return t;
+}
 
 // 鈴木　一郎, 45 on the working date, of 埼玉県, born with 先天性内反足, treated since
 // 2019/04/01, cast for a 短下肢装具（治療用） on 2020/07/14 and fitted on 2020/08/20.
@@ -336,18 +375,11 @@ TEST_F(AgeOpinionFormsTest, TherapeuticFormWithTheCompanyAtTheFoot)
         const QRect row3 = First(p, "shpRow3")->rect;
         EXPECT_LT(First(p, "lblStay")->rect.bottom(), First(p, "lblStayNote")->rect.top() + 1);
         EXPECT_LT(First(p, "lblInpatient")->rect.bottom(), First(p, "lblOutpatient")->rect.top() + 1);
-        // The mark's middle falls on the box sign of "(該当する方に□)" as the face sets it.
+        // The caption the mark prints over keeps its designed size and place.
         const PageItem *note = First(p, "lblStayNote"), *mark = First(p, "lblStayMark");
-        QFont face(note->family);
-        face.setPointSizeF(note->size);
-        const QFontMetricsF fm(face);
-        const auto ems = [&](const QString &t) {
-            return fm.horizontalAdvance(t) / fm.horizontalAdvance(QStringLiteral("□"));
-        };
-        const double signLeft = note->rect.left() + ems(QStringLiteral("(該当する方に")) * note->size * 20;
-        const double signRight = signLeft + note->size * 20;
-        EXPECT_GT(mark->rect.center().x(), signLeft + note->size * 5);
-        EXPECT_LT(mark->rect.center().x(), signRight - note->size * 5);
+        EXPECT_EQ(note->condense, 1.0);
+        EXPECT_EQ(note->size, P(12, 10));
+        EXPECT_EQ(note->TextRect(), note->rect);
         EXPECT_EQ(mark->rect.top(), note->rect.top());
         for (const char *c : {"lblStay", "lblStayNote", "lblStayMark", "lblInpatient", "lblOutpatient"})
             EXPECT_TRUE(row3.contains(First(p, c)->rect)) << c;
@@ -360,7 +392,17 @@ TEST_F(AgeOpinionFormsTest, TherapeuticFormWithTheCompanyAtTheFoot)
         EXPECT_NEAR(office->rect.left() + office->rect.width(), ox + Tw(P(178.2, 153.5)), 1);
         EXPECT_NEAR(office->rect.width(), Tw(54.7), 1);
         EXPECT_GT(office->rect.top(), First(p, "shpFrame")->rect.bottom());
-        EXPECT_TRUE(rep->SavePdf(ArtifactPath(QString(form.name) + ".pdf")));
+        const QString pdf = ArtifactPath(QString(form.name) + ".pdf");
+        EXPECT_TRUE(rep->SavePdf(pdf));
+        // On the sheet the mark stands over the box sign of "(該当する方に□)": within the mark's
+        // width, on the caption's line, lies the middle of the sign.
+        const QRectF markOnSheet = WordOnSheet(pdf, QStringLiteral("レ"));
+        const QRectF noteOnSheet = WordOnSheet(pdf, QStringLiteral("(該当する方に□)"));
+        ASSERT_FALSE(markOnSheet.isEmpty());
+        ASSERT_FALSE(noteOnSheet.isEmpty());
+        const QString underMark =
+            TextOnSheet(pdf, QRectF(markOnSheet.left(), noteOnSheet.top(), markOnSheet.width(), noteOnSheet.height()));
+        EXPECT_TRUE(underMark.contains(QStringLiteral("□"))) << underMark.toStdString();
     }
 }
 

@@ -159,7 +159,7 @@ TEST_F(PrintoutsTest, LongTextsCondenseIntoTheirBoxes)
 {
     // Beside an ordinary template, one whose texts outgrow their boxes: a 名称 of more than 20
     // characters, a maker name of more than 16, a long part name and form. The whole list prints,
-    // every text stays in its own box and a text wider than its box is condensed to fit it, so
+    // every text stays in its own box and a text wider than its box is condensed or set smaller to fit it, so
     // neighbouring texts neither overprint nor lose their ends.
     ProductTemplate(Conn());
     const QString name = "長下肢装具（両側金属支柱・膝継手リングロック・足継手ダブルクレンザック）";
@@ -184,16 +184,17 @@ TEST_F(PrintoutsTest, LongTextsCondenseIntoTheirBoxes)
     EXPECT_EQ(Filled(longer, "txtPartsForm"), QStringList{form});
     for (const char *control : {"txtName", "txtMakerNm", "txtElmt", "txtPartsForm", "txtPartsCd", "txtPickKbn"})
         EXPECT_EQ(First(longer, control)->rect, First(ordinary, control)->rect) << control;
-    const auto condensed = [](const Page &p, const QString &text) {
+    // Fitted: condensed, or set smaller on the lines the row holds (kept clear of its rules).
+    const auto fitted = [&](const Page &p, const QString &text) {
         for (const PageItem &it : p.items)
             if (it.text == text)
-                return it.condense < 1.0;
+                return !it.overflow && (it.condense < 1.0 || it.size < First(ordinary, it.name)->size);
         return false;
     };
     for (const QString &text : {QString("長下肢装具（両側支柱・リングロック）"), name, maker, part, form,
                                 QString("DK-2000R-STAINLESS-PAIR-01")})
-        EXPECT_TRUE(condensed(longer, text)) << text.toStdString();
-    EXPECT_FALSE(condensed(longer, "基本価格"));
+        EXPECT_TRUE(fitted(longer, text)) << text.toStdString();
+    EXPECT_FALSE(fitted(longer, "基本価格"));
     EXPECT_TRUE(rep.SavePdf(ArtifactPath("repMstEstimate_long_texts.pdf")));
 
     repMstEstList list;
