@@ -39,12 +39,14 @@ void GetMstItemInput(const clsCsEstimateDraft &Draft, QList<clsMstItem> &MstItem
         for (const clsCsMakeElmt &line : Draft.MkElms) {
             if (line.EstItemNo != item.EstItemNo)
                 continue;
-            // What the lookups report is not looked at: a price not found is 0.
+            // What the lookups report is not looked at; a class the tables give no price takes the
+            // line's own amount.
             int16_t status = 0;
+            const QString own = Format(Val(line.Price), QStringLiteral("0"));
             const auto amount = [&](const QString &cls) {
-                return CsLineAmount(GetKakakuPrice(item.Item, item.PickKbn, item.Name, item.Form, item.PickStyle,
-                                                   line.MakeElmt, line.Materials, cls, status),
-                                    line.Suryo);
+                return RepricedAmount(GetKakakuPrice(item.Item, item.PickKbn, item.Name, item.Form, item.PickStyle,
+                                                     line.MakeElmt, line.Materials, cls, status),
+                                      line.Suryo, own, CsLineAmount);
             };
             clsMstMakeElmt m;
             m.ProductItemNo = line.EstItemNo;
@@ -69,7 +71,8 @@ void GetMstItemInput(const clsCsEstimateDraft &Draft, QList<clsMstItem> &MstItem
             p.MakerNm = line.MakerNm;
             p.PartsCd = line.PartsCd;
             p.Suryo = line.Suryo;
-            p.Price = CsLineAmount(GetPartsPrice(item.Item, line.PartsNm, line.Form, line.PartsCd, status), line.Suryo);
+            p.Price = RepricedAmount(GetPartsPrice(item.Item, line.PartsNm, line.Form, line.PartsCd, status),
+                                     line.Suryo, Format(Val(line.Price), QStringLiteral("0")), CsLineAmount);
             MstCpElms << p;
         }
     }

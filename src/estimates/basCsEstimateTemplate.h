@@ -20,8 +20,9 @@ QString CsLineAmount(double Unit, const QString &Suryo);
 
 // The template's records from the draft's items (numbered 1 to n) and their lines: element lines
 // priced for 大人, 中人 and 小人, part lines once, at the tables' current prices whatever the lines
-// carry; a price not found counts 0, an ambiguous one the first row's, silently. No 製品ID, no
-// 要素No yet.
+// carry; an ambiguous price is the first row's, silently. A line (or a class of it) the tables
+// give no price keeps the line's own amount, so a hand-priced line arrives with its price. No
+// 製品ID, no 要素No yet.
 void GetMstItemInput(const clsCsEstimateDraft &Draft, QList<clsMstItem> &MstItems, QList<clsMstMakeElmt> &MstMkElms,
                      QList<clsMstCmpltElmt> &MstCpElms);
 

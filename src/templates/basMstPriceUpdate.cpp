@@ -89,9 +89,9 @@ bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
             Log(ElmtHead(est, item, line) + QStringLiteral("]のデータは複数存在します") + kStop +
                 QStringLiteral("[大人価格：") + CStr(big) + QStringLiteral("],[中人価格：") + CStr(middle) +
                 QStringLiteral("],[小人価格：") + CStr(small) + QStringLiteral("]で更新します。"));
-        line.PriceSmall = Amount(small, line.Suryo);
-        line.PriceMiddle = Amount(middle, line.Suryo);
-        line.PriceBig = Amount(big, line.Suryo);
+        line.PriceSmall = RepricedAmount(small, line.Suryo, line.PriceSmall, Amount);
+        line.PriceMiddle = RepricedAmount(middle, line.Suryo, line.PriceMiddle, Amount);
+        line.PriceBig = RepricedAmount(big, line.Suryo, line.PriceBig, Amount);
         Shared<clsMstMakeElmtManager>().SaveData2(line);
         if (status != 0) {
             problem = true;
@@ -112,7 +112,7 @@ bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
         else if (status == 2)
             Log(PartsHead(est, item, line) + QStringLiteral("]のデータが複数存在します") + kStop +
                 QStringLiteral("[価格：") + CStr(unit) + QStringLiteral("]で更新します。"));
-        line.Price = Amount(unit, line.Suryo);
+        line.Price = RepricedAmount(unit, line.Suryo, line.Price, Amount);
         Shared<clsMstCmpltElmtManager>().SaveData2(line);
         if (status != 0) {
             problem = true;

@@ -17,16 +17,29 @@ class clsPriceProgress;
 void SumMstClassTotals(const QList<clsMstMakeElmt> &MstMkElms, const QList<clsMstCmpltElmt> &MstCpElms,
                        clsMstEstimate &MstEst);
 
+// The amount of a line priced again from the tables: unit price × 数量 as amountOf writes it
+// where the tables give a unit price; where they give none (0: not found, or the line lacks what
+// the lookup needs) the amount the line had (kept; none counts 0), so that a hand price never
+// becomes 0.
+template <class AmountOf>
+QString RepricedAmount(double Unit, const QString &Suryo, const QString &Kept, AmountOf amountOf)
+{
+    if (Unit != 0)
+        return amountOf(Unit, Suryo);
+    return Kept.isEmpty() ? QStringLiteral("0") : Kept;
+}
+
 // Re-prices every template, in 製品コード order, inside the caller's transaction on the working
 // database; the counts and the bar go to the progress row KakakuUp, which repaints after every
 // template. A line takes the item of its template with the same 製品種目No. The line amounts
 // are unit price × 数量 (a 数量 that is empty or no number counts 0, as the template editor
 // counts it); a part's amount counts in all three totals.
 //
-// Problems are logged one line each and do not stop the run: a price found nowhere (the line's
-// prices become 0), found more than once with differing prices (the lowest ID's price is
-// taken), or a line with no item of its number (priced 0, logged as found nowhere). When there
-// was any, message 902 asks the user to look at the log, which is opened once.
+// A line, or one class of an element line, the tables give no price keeps its amount
+// (RepricedAmount). Problems are logged one line each and do not stop the run: a price found
+// nowhere, found more than once with differing prices (the lowest ID's price is taken), or a
+// line with no item of its number (logged as found nowhere). When there was any, message 902 asks
+// the user to look at the log, which is opened once.
 //
 // Log: "価格更新の開始" first and "価格更新の終了： n件" at the end. Any other failure (a
 // refused write, a price the tables cannot give) is reported (log and message 901) and stops

@@ -5,6 +5,7 @@
 #include "CsEstimateFixture.h"
 
 #include "core/SharedInstances.h"
+#include "estimates/basCsEstimateTemplate.h"
 #include "estimates/clsCsItem.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -282,8 +283,9 @@ TEST_F(CsEstimateTemplateTest, PickReplacesTheEstimatePartOfTheScreen)
 
 // Items in rows 1 and 3 become template items 1 and 2 with their lines numbered within each item
 // and priced anew from the tables for each class whatever the estimate shows (3 × 12,000 /
-// 10,000 / 9,000; a part 2 × 5,000 in every class total; a price found twice the first row's, one
-// not found 0). The screen's lines stay under their rows; only the product code and name change.
+// 10,000 / 9,000; a part 2 × 5,000 in every class total; a price found twice the first row's, a
+// line not found keeps its own price in every class). The screen's lines stay under their rows;
+// only the product code and name change.
 TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
 {
     auto f = Open(0);
@@ -323,7 +325,7 @@ TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
 
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積情報]",
                    {"製品コード", "製品名称", "価格設定年度", "小人価格", "中人価格", "大人価格", "編集者No", "備考"}),
-              QStringList{"NEW-01|特注長下肢装具と大腿義足|2024|145800|151900|159000|1|-"});
+              QStringList{"NEW-01|特注長下肢装具と大腿義足|2024|145803|151903|159003|1|-"});
     const QString id = Rows("SELECT [製品ID] FROM [マスタ見積情報]", {"製品ID"}).value(0);
     EXPECT_FALSE(id.isEmpty());
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積種目] ORDER BY [製品種目No]",
@@ -335,8 +337,9 @@ TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
              {"製品ID", "製品種目No", "要素No", "製作要素", "原材料等", "数量", "小人価格", "中人価格", "大人価格"}),
         (QStringList{id + "|1|1|特注支柱|カーボン|3|27000|30000|36000",
                      id + "|1|2|支柱|両側金属支柱|1|18000|19000|20000", id + "|1|3|二重|部材|1|2800|2900|3000",
-                     id + "|1|4|なし|不明|1|0|0|0", id + "|2|1|ソケット|熱硬化性樹脂|1|38000|40000|40000"}));
-    // A price found twice takes the first row's, one not found is 0: nothing said, nothing logged.
+                     id + "|1|4|なし|不明|1|3|3|3", id + "|2|1|ソケット|熱硬化性樹脂|1|38000|40000|40000"}));
+    // A price found twice takes the first row's, one not found the line's: nothing said, nothing
+    // logged.
     EXPECT_TRUE(PriceLog().isEmpty());
     EXPECT_EQ(Rows("SELECT * FROM [マスタ見積完成要素] ORDER BY [製品種目No],[要素No]",
                    {"製品種目No", "要素No", "部品名称", "形式等", "メーカー名", "部品コード", "数量", "価格"}),
@@ -350,6 +353,57 @@ TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
     ScreenDriving::ClickTab(f->tabCsEst, F::TabMkElm);
     EXPECT_EQ(f->lblItemIdx[F::TabMkElm]->text(), QStringLiteral("3"));
     EXPECT_EQ(f->flxMkElm->TextMatrix(1, F::McMakeElmt), QStringLiteral("ソケット"));
+}
+
+// A line, or a class of an element line, the tables give no price arrives in the template with
+// the estimate's amount for it (none counts 0); the lines they price take the tables' prices
+// whatever the estimate shows.
+TEST_F(CsEstimateTemplateTest, RegisteredLinesKeepWhatTheTablesDoNotPrice)
+{
+    // An element the tables price for 大人 and 中人 only.
+    Conn()->Execute("INSERT INTO [価格要素] "
+                    "([ID],[順番],[種目],[採型区分],[製作要素],[原材料],[新価格１],[新価格２],[新価格３],[有効Flg]) "
+                    "VALUES (9006,'95','下肢装具','長下肢装具','片側','部材',8000,7000,0,0)");
+    struct Case {
+        const char *why;
+        bool part;
+        QString item, name, detail, code, qty, price;
+        QString stored; // "small/middle/big" for an element line
+    };
+    // Item 1's element lines, item 2's (no 採型採寸), then the parts: the order the template takes.
+    const Case cases[] = {
+        {"priced", false, "1", "特注支柱", "カーボン", "", "3", "1", "27000/30000/36000"},
+        {"found nowhere", false, "1", "なし", "不明", "", "2", "15000", "15000/15000/15000"},
+        {"one class unpriced", false, "1", "片側", "部材", "", "2", "14000", "14000/14000/16000"},
+        {"no price at all", false, "1", "なし", "空", "", "1", "", "0/0/0"},
+        {"lookup lacks a key", false, "2", "基本価格", "", "", "1", "60000", "60000/60000/60000"},
+        {"part priced", true, "1", "足部", "型A", "P-5", "2", "7", "10000"},
+        {"part found nowhere", true, "1", "特注部品", "手作り", "", "2", "20000", "20000"},
+    };
+    clsCsEstimateDraft draft;
+    draft.Items << SampleItem("1", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1")
+                << SampleItem("2", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "");
+    for (const Case &c : cases) {
+        if (c.part)
+            draft.CpElms << SamplePart(c.item, "", c.name, c.detail, "架空工業", c.code, c.qty, c.price);
+        else
+            draft.MkElms << SampleElement(c.item, "", c.name, c.detail, c.qty, c.price);
+    }
+    QList<clsMstItem> items;
+    QList<clsMstMakeElmt> mk;
+    QList<clsMstCmpltElmt> cp;
+    GetMstItemInput(draft, items, mk, cp);
+    ASSERT_EQ(mk.size() + cp.size(), static_cast<qsizetype>(std::size(cases)));
+    qsizetype m = 0, p = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.part) {
+            EXPECT_EQ(cp[p++].Price, c.stored);
+        } else {
+            const clsMstMakeElmt &l = mk[m++];
+            EXPECT_EQ(l.PriceSmall + "/" + l.PriceMiddle + "/" + l.PriceBig, c.stored);
+        }
+    }
 }
 
 // What stores nothing: no line (122, no dialog), キャンセル, an amount beyond the currency range

@@ -180,15 +180,16 @@ TEST_F(KakakuUpdateTest, RevisionToANewYearThenSwitchBack)
               (QStringList{"6:下肢装具/基本価格/＊", "7:殻構造義足/基本価格/＊", "8:下肢装具/加算/膝継手（遊動式）",
                            "9:下肢装具/支柱/両側金属支柱", "10:殻構造義足/ソケット/熱硬化性樹脂"}));
     // Every template re-priced and stamped: 支柱 × 2 = 2 × 12,000 = 24,000 adult; the withdrawn
-    // 半月 gives zeros; the addition takes the lower ID's 12,500; a 5,000-yen part counts in all
-    // three totals; the own part keeps its price.
+    // 半月, which the new tables no longer price, keeps its amounts (and is logged); the addition
+    // takes the lower ID's 12,500; a 5,000-yen part counts in all three totals; the own part keeps
+    // its price.
     EXPECT_EQ(Templates(),
-              (QStringList{"L-100:2025:362500/368500/371500", "O-1:2025:2500/2500/2500", "P-5:2025:5000/5000/5000"}));
-    EXPECT_EQ(
-        ColumnOf(Conn(), "SELECT [製作要素] & ':' & [小人価格] & '/' & [中人価格] & '/' & [大人価格]"
-                         " FROM [マスタ見積基本製作要素] WHERE [製品ID] = '00000001' AND [製品種目No] = 1"
-                         " ORDER BY [要素No]"),
-        (QStringList{"基本価格:56000/59000/61000", "加算:12500/12500/12500", "支柱:22000/23000/24000", "半月:0/0/0"}));
+              (QStringList{"L-100:2025:367000/373300/376500", "O-1:2025:2500/2500/2500", "P-5:2025:5000/5000/5000"}));
+    EXPECT_EQ(ColumnOf(Conn(), "SELECT [製作要素] & ':' & [小人価格] & '/' & [中人価格] & '/' & [大人価格]"
+                               " FROM [マスタ見積基本製作要素] WHERE [製品ID] = '00000001' AND [製品種目No] = 1"
+                               " ORDER BY [要素No]"),
+              (QStringList{"基本価格:56000/59000/61000", "加算:12500/12500/12500", "支柱:22000/23000/24000",
+                           "半月:4500/4800/5000"}));
     const QString head = "価格マスタに[製品コード=L-100],[製品ID=00000001],[種目=下肢装具],[採型区分=長下肢装具],"
                          "[名称=長下肢装具],[型式=両側支柱],[採型採寸=1],";
     QStringList problems;

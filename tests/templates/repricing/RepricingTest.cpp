@@ -105,9 +105,9 @@ TEST_F(RepricingTest, LinesAndTotalsFromTheTablesInUse)
 }
 
 // Every kind of problem line is logged once, in line order; the message shows once and the log
-// opens once. Prices found nowhere are 0 in every class; a line without an item of its number
-// is priced as found nowhere; a line the lookup cannot price (an orthosis without 採型採寸)
-// gives 0 and is not logged.
+// opens once. A line whose price is found nowhere keeps its amounts in every class; a line
+// without an item of its number is treated as found nowhere; a line the lookup cannot price (an
+// orthosis without 採型採寸) keeps its amounts and is not logged.
 TEST_F(RepricingTest, ProblemLinesAreLoggedOnceAndAnnouncedOnce)
 {
     Conn()->Execute(
@@ -130,8 +130,8 @@ TEST_F(RepricingTest, ProblemLinesAreLoggedOnceAndAnnouncedOnce)
     Msgs().Verify();
 
     EXPECT_EQ(Lines(id),
-              (QStringList{"1-1:0/0/0", "1-2:38000/40000/40000", "2-1:0/0/0", "3-1:0/0/0", "p1-1:50000", "p1-2:0"}));
-    EXPECT_EQ(Headers(), QStringList{"P-1:2025:88000/90000/90000"});
+              (QStringList{"1-1:9/9/9", "1-2:38000/40000/40000", "2-1:9/9/9", "3-1:9/9/9", "p1-1:50000", "p1-2:9"}));
+    EXPECT_EQ(Headers(), QStringList{"P-1:2025:88036/90036/90036"});
     const QString head = "価格マスタに[製品コード=P-1],[製品ID=00000007],";
     EXPECT_EQ(
         LogSince(mark),
@@ -145,6 +145,70 @@ TEST_F(RepricingTest, ProblemLinesAreLoggedOnceAndAnnouncedOnce)
                      head + "[種目=殻構造義足],[部品名=膝継手],[型式=油圧式],[部品コード=]のデータが存在しません｡",
                      "価格更新の終了： 1件"}));
     EXPECT_EQ(Msgs().OpenedFiles().size(), 1);
+}
+
+// A line, or one class of an element line, the tables give no price keeps the amount it has
+// (none stored counts 0); the tables' prices replace the rest. The lookups that report it log the
+// line as before, and the totals follow the amounts kept.
+TEST_F(RepricingTest, LinesTheTablesDoNotPriceKeepTheirAmounts)
+{
+    // An element the tables price for 大人 and 中人 only.
+    Conn()->Execute("INSERT INTO [価格要素] "
+                    "([ID],[順番],[種目],[採型区分],[製作要素],[原材料],[新価格１],[新価格２],[新価格３],[有効Flg]) "
+                    "VALUES (9001,'90','殻構造義足','大腿義足','特注','部材',12000,11000,0,0)");
+    const QString id = "00000011";
+    Header(Conn(), id, "H-1", "手で付けた価格", "0", "0", "0");
+    Item(Conn(), id, 1, "殻構造義足", "大腿義足", "大腿義足", "差込式", "0");
+    Item(Conn(), id, 2, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", ""); // no 採型採寸
+    struct Case {
+        const char *why;
+        bool part;
+        int item;
+        QString name, detail, code, qty;
+        QString stored, after; // "small/middle/big" for an element line
+        bool logged;
+    };
+    const Case cases[] = {
+        {"priced", false, 1, "ソケット", "熱硬化性樹脂", "", "2", "1/1/1", "76000/80000/80000", false},
+        {"found nowhere", false, 1, "ソケット", "カーボン", "", "1", "16000/18000/20000", "16000/18000/20000", true},
+        {"lookup lacks a key", false, 2, "基本価格", "", "", "1", "55000/58000/60000", "55000/58000/60000", false},
+        {"no item of its number", false, 3, "半月", "金属", "", "1", "4500/4800/5000", "4500/4800/5000", true},
+        {"one class unpriced", false, 1, "特注", "部材", "", "2", "7/8/9", "7/22000/24000", false},
+        {"nothing stored", false, 1, "ソケット", "不明", "", "1", "//", "0/0/0", true},
+        {"part priced", true, 1, "足部", "SACH足", "", "2", "1", "40000", false},
+        {"part found nowhere", true, 1, "膝継手", "油圧式", "", "1", "33000", "33000", true},
+        {"part of no item", true, 3, "足継手", "遊動", "A-1", "1", "6000", "6000", true},
+    };
+    QStringList expected, parts;
+    int no = 0;
+    for (const Case &c : cases) {
+        ++no;
+        if (c.part) {
+            Cp(Conn(), id, c.item, no, c.name, c.detail, "架空工業", c.code, c.qty, c.stored);
+            parts << "p" + QString::number(c.item) + "-" + QString::number(no) + ":" + c.after;
+        } else {
+            const QStringList v = c.stored.split('/');
+            Mk(Conn(), id, c.item, no, c.name, c.detail, c.qty, v[0], v[1], v[2]);
+            expected << QString::number(c.item) + "-" + QString::number(no) + ":" + c.after;
+        }
+    }
+    const int mark = LogMessages().size();
+
+    Msgs().ExpectMsg(902, kProblemMessage);
+    EXPECT_TRUE(UpdateMstPrice("2025", progress));
+    Msgs().Verify();
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString at =
+            c.part ? "[部品名=" + c.name + "],[型式=" + c.detail : "[製作要素=" + c.name + "],[原材料等=" + c.detail;
+        EXPECT_EQ(LogSince(mark).filter(at + "]").size(), c.logged ? 1 : 0);
+    }
+    expected.sort();
+    parts.sort();
+    EXPECT_EQ(Lines(id), expected + parts);
+    // 151,507 / 182,800 / 189,000 of elements and 79,000 of parts.
+    EXPECT_EQ(Headers(), QStringList{"H-1:2025:230507/261800/268000"});
 }
 
 // A line belongs to the item with its 製品種目No, also when the numbers have gaps; a 数量 that
