@@ -250,8 +250,7 @@ void Writer::PartLine(const clsCsCmpltElmt &p) const
     SetLineAmounts(m_rows, m_line, p.Price, p.Suryo);
 }
 
-void FillPayers(Writer &print, int32_t Kind, const QList<clsCsEstAsk> &claims,
-                const QList<clsIns> &insOf)
+void FillPayers(Writer &print, int32_t Kind, const QList<clsCsEstAsk> &claims, const QList<clsIns> &insOf)
 {
     const QString selfPayingName = QStringLiteral("自己負担");
     const bool filterOff =

@@ -78,13 +78,11 @@ private:
     int m_juryoEra = -1, m_ininEra = -1, m_seikyuEra = -1, m_mitumoriEra = -1;
 };
 
-
 // Fills the writer's payer slots from the claims (insOf their 法別 rows, in the same order): on
 // a claim (Kind 4) whose settings-file key Ins/InsDisp is "off" only the 児童福祉 (13) and
 // 身体障害者 (11) claims and, beside one of them, the self-paying (99) one, the self-paying slot
 // named only when such a claim is listed; every claim otherwise.
-void FillPayers(Writer &print, int32_t Kind, const QList<clsCsEstAsk> &claims,
-                const QList<clsIns> &insOf);
+void FillPayers(Writer &print, int32_t Kind, const QList<clsCsEstAsk> &claims, const QList<clsIns> &insOf);
 
 // The claim at the position (from 1) the first chosen number gives; no first number or a
 // position outside the claims raises the run time's "out of range" error (9).
