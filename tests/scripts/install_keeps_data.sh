@@ -4,13 +4,7 @@
 # first one deleted) replaces the program and leaves the settings file, the database and the
 # price archives as they were; a workshop that ran from the build folder keeps its data.
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-T=$(mktemp -d)
-trap 'rm -rf "$T"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-export HOME=$T/home
-unset XDG_DATA_HOME KELMORA_PROGRAM_DIR
-mkdir -p "$HOME"
+source "$(dirname "$0")/temp_home.sh"
 
 make_build() { # folder version
   mkdir -p "$1/kakaku" "$1/samples/kakaku"

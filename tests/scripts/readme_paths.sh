@@ -5,14 +5,8 @@
 # the menu entry names an icon that is there.
 # Usage: readme_paths.sh <built program folder>
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILT=$(cd "$1" && pwd)
-T=$(mktemp -d)
-trap 'rm -rf "$T"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-export HOME=$T/home
-unset XDG_DATA_HOME KELMORA_PROGRAM_DIR
-mkdir -p "$HOME"
+source "$(dirname "$0")/temp_home.sh"
 bash "$ROOT/scripts/install.sh" "$BUILT" >/dev/null
 PROG=$HOME/.local/lib/kelmora
 

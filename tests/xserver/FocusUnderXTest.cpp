@@ -5,7 +5,7 @@
 // grid's cell editor; a grid cell's list opened and closed keeps the focus in the grid; an
 // amount or discount the clerk types and leaves by Tab or a click is refused with its message
 // when the box cannot read it.
-#include "customers/CustomerScreenFixture.h"
+#include "xserver/ChartKeysFixture.h"
 #include "estimates/editor/CsEstimateFixture.h"
 #include "xserver/XInput.h"
 
@@ -81,24 +81,7 @@ void ChooseFromList(QComboBox *side, const QString &entry)
     EXPECT_EQ(side->currentText(), entry);
 }
 
-class ChartUnderXTest : public CustomerScreenFixture {
-protected:
-    void SetUp() override
-    {
-        CustomerScreenFixture::SetUp();
-        EnterMovesOn::Install();
-        ComboListKeys::Install();
-    }
-    void TearDown() override
-    {
-        ComboListKeys::Remove();
-        EnterMovesOn::Remove();
-        CustomerScreenFixture::TearDown();
-    }
-    clsChart chart;
-    clsOrder order;
-    clsDoctor doctor;
-};
+class ChartUnderXTest : public ChartKeysFixture {};
 
 TEST_F(ChartUnderXTest, SideListOpenedAndClosedLeavesTheDiseaseName)
 {

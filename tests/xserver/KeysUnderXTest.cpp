@@ -3,7 +3,7 @@
 // 本人区分, 性別), and Alt+Down and Enter take none; Enter walks the chart editor and the company
 // tab of the system dialog in reading order, passes over the ▼ button beside the ordering
 // institution, moves on from the account kind's radio buttons, and keeps what was typed.
-#include "customers/CustomerScreenFixture.h"
+#include "xserver/ChartKeysFixture.h"
 #include "xserver/XInput.h"
 
 #include "admin/frmSystem.h"
@@ -108,21 +108,8 @@ void WalkEnter(const QList<QWidget *> &walk, const QHash<QWidget *, QString> &ty
     }
 }
 
-class KeysUnderXTest : public CustomerScreenFixture {
+class KeysUnderXTest : public ChartKeysFixture {
 protected:
-    void SetUp() override
-    {
-        CustomerScreenFixture::SetUp();
-        EnterMovesOn::Install();
-        ComboListKeys::Install();
-    }
-    void TearDown() override
-    {
-        ComboListKeys::Remove();
-        EnterMovesOn::Remove();
-        CustomerScreenFixture::TearDown();
-    }
-
     // The chart editor on an empty chart.
     std::unique_ptr<frmCustomerChart> OpenChart()
     {
@@ -135,10 +122,6 @@ protected:
         EXPECT_TRUE(XInput::ShowActive(f.get()));
         return f;
     }
-
-    clsChart chart;
-    clsOrder order;
-    clsDoctor doctor;
 };
 
 TEST_F(KeysUnderXTest, AltDownDownEnterTakesTheFirstEntryOfAnEmptyList)
