@@ -1,12 +1,16 @@
 // A probe of "received never exceeds the total": sequences of what a clerk does on the screens
-// that record money (here the bulk payment list: pay dates typed, cleared and copied from the
-// bulk date, 未払 ticked, 反映 pressed, the list closed and searched again), each step run on the
-// real widgets with every message box answered through the test hooks. After each step:
+// that record money (the bulk payment list: pay dates typed, cleared and copied from the bulk
+// date, 未払 ticked, 反映 pressed, the list closed and searched again; and, with the list still
+// open, the estimate editor: the estimate re-opened, a discount or a claim's payment changed, 内金額
+// typed, saved by 反映 or on closing), each step run on the real widgets with every message box
+// answered through the test hooks. After each step:
 // - no estimate holds more received than its 見積総合計 unless the clerk confirmed it (or it
 //   came so);
 // - 反映 that stored stored exactly what the rows say: a paid row fully received (nothing taken
 //   from what a payer held), a cleared payment's claims back as they were before it, other
 //   estimates untouched; 反映 that did not store (refused, declined) changed nothing;
+// - the editor's save stored what was typed, asked before leaving more received than the total
+//   (naming the excess), and a save declined there stored nothing;
 // - the claim rows, the receivables ledger, the unpaid and paid lists and the sales per
 //   ordering institution agree.
 // Sequences are tables of steps; a step's kind names the handler that runs it (kStepKinds):
@@ -15,7 +19,11 @@
 
 #include "core/ModalHost.h"
 #include "core/basCommon.h"
+#include "estimates/frmCsEstimate.h"
+#include "support/app/EstimateFixture.h"
 #include "support/app/ListClaims.h"
+#include "support/app/PriceFixture.h"
+#include "ui/basScreenKit.h"
 
 #include <QDate>
 #include <QMap>
@@ -36,10 +44,13 @@ enum class StepKind {
     BulkDate,        // the bulk pay date set
     Apply,           // 反映 pressed (a claims-over-the-total question answered as the step says)
     Reopen,          // the list closed without saving and the unpaid search run again
+    EditorSave,      // the estimate opened in the estimate editor, changed (kChanges) and saved by 反映
+    EditorClose,     // the same, saved through the question on closing
 };
 
-// One step: the estimate's row it works on (0: none or any), a text (a date) and, for 反映, the
-// answer to a claims-over-the-total question (0: the seeded coin decides).
+// One step: the estimate's row it works on (0: none or any), a text (a date, or an editor step's
+// change) and, for 反映 and the editor's save, the answer to a claims-over-the-total question
+// (0: the seeded coin decides).
 struct Step {
     StepKind kind;
     int est = 0;
@@ -67,7 +78,8 @@ double Received(const EstState &s)
 struct StepKindRow {
     StepKind kind;
     const char *name;
-    int weight; // how often a generated sequence draws it
+    int weight;  // how often a generated sequence draws it
+    bool editor; // it opens the estimate in the editor: drawn only where the pool says so
     void (ReceivedNeverExceedsProbeTest::*run)(const Step &);
 };
 
@@ -80,17 +92,29 @@ public:
     void BulkDate(const Step &s);
     void Apply(const Step &s);
     void Reopen(const Step &s);
+    void EditorSave(const Step &s) { SaveInEditor(s, false); }
+    void EditorClose(const Step &s) { SaveInEditor(s, true); }
 
 protected:
+    // The estimates a generated sequence draws its rows from.
+    struct Pool {
+        QList<int> withClaims, withoutClaims;
+        QList<int> editable; // those the editor steps open (with their lines)
+    };
+
     void SetUp() override;
     void TearDown() override;
 
     // Runs the steps from a fresh list over the world as the set-up left it, checking after each.
     void RunSequence(const QList<Step> &steps);
     // Puts the estimates' stages, payment dates and claims' payments back as the set-up left them.
-    void ResetWorld();
-    // A sequence of n steps drawn with the seed.
-    QList<Step> Generate(unsigned seed, int n);
+    virtual void ResetWorld();
+    // A sequence of n steps drawn with the seed over the pool.
+    QList<Step> Generate(unsigned seed, int n, const Pool &pool);
+    // Opens the estimate in the editor, makes the step's change and saves it (by 反映 or by
+    // closing), checking that a declined save stored nothing and a stored one what was typed.
+    void SaveInEditor(const Step &s, bool byClosing);
+    int AnswerOverTotal(const MsgBoxRequest &r);
 
     static const StepKindRow &KindRow(StepKind kind);
     World ReadWorld() const;
@@ -104,6 +128,11 @@ protected:
     std::mt19937 m_rng{1};
     int m_answer = 0;      // the answer of the 反映 running
     QSet<int> m_mayExceed; // estimates whose claims may hold more than the total
+    QSet<int> m_startMayExceed;
+    int m_closeAnswer = vbNo;  // the answer to the question on closing (201)
+    bool m_closeAsked = false; // 201 came up
+    QString m_overTotal;       // the editor's claims-over-the-total question, when it came up
+    int m_overTotalAnswer = 0;
     // The claims before a payment the open list stored (that a cleared row gets back). A step
     // that changes an estimate's claims elsewhere (another screen's save) removes its entry: the
     // list then refuses to take that payment back.
@@ -114,20 +143,28 @@ protected:
     World m_start;          // the world as the set-up left it
     // What the 反映 steps came to, so that a probe that reaches nothing shows.
     struct Outcomes {
-        int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0;
+        int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0, editorSaves = 0;
     } m_outcomes;
     MsgBoxHook m_prevHook;
 };
 
 const StepKindRow kStepKinds[] = {
-    {StepKind::TypeDate, "type date", 30, &ReceivedNeverExceedsProbeTest::TypeDate},
-    {StepKind::ClearDate, "clear date", 14, &ReceivedNeverExceedsProbeTest::ClearDate},
-    {StepKind::MarkUncollected, "未払", 14, &ReceivedNeverExceedsProbeTest::MarkUncollected},
-    {StepKind::TickUpdate, "更新", 10, &ReceivedNeverExceedsProbeTest::TickUpdate},
-    {StepKind::BulkDate, "bulk date", 4, &ReceivedNeverExceedsProbeTest::BulkDate},
-    {StepKind::Apply, "反映", 22, &ReceivedNeverExceedsProbeTest::Apply},
-    {StepKind::Reopen, "search again", 4, &ReceivedNeverExceedsProbeTest::Reopen},
+    {StepKind::TypeDate, "type date", 30, false, &ReceivedNeverExceedsProbeTest::TypeDate},
+    {StepKind::ClearDate, "clear date", 14, false, &ReceivedNeverExceedsProbeTest::ClearDate},
+    {StepKind::MarkUncollected, "未払", 14, false, &ReceivedNeverExceedsProbeTest::MarkUncollected},
+    {StepKind::TickUpdate, "更新", 10, false, &ReceivedNeverExceedsProbeTest::TickUpdate},
+    {StepKind::BulkDate, "bulk date", 4, false, &ReceivedNeverExceedsProbeTest::BulkDate},
+    {StepKind::Apply, "反映", 22, false, &ReceivedNeverExceedsProbeTest::Apply},
+    {StepKind::Reopen, "search again", 4, false, &ReceivedNeverExceedsProbeTest::Reopen},
+    {StepKind::EditorSave, "editor 反映", 14, true, &ReceivedNeverExceedsProbeTest::EditorSave},
+    {StepKind::EditorClose, "editor closed", 5, true, &ReceivedNeverExceedsProbeTest::EditorClose},
 };
+
+// The changes of the editor steps: 割引:基本割引1, 入金:claim (received in full by ＊, dated),
+// 取消:claim (its payment cleared), 領収:claim:amount (retyped, dated), 内金:内金額, "" none.
+const char *const kChanges[] = {"割引:70",       "割引:70",   "割引:95", "割引:100",     "入金:1",
+                                "入金:2",        "取消:1",    "取消:2",  "領収:1:10000", "領収:2:30000",
+                                "領収:1:500000", "内金:5000", ""};
 
 const char *const kDates[] = {"2026/04/10", "2026/04/12", "20260415", "2026/4/1", "2026/13/01"};
 
@@ -147,7 +184,7 @@ void ReceivedNeverExceedsProbeTest::SetUp()
     SetListClaims(Conn(), 5,
                   {{11, "横浜市中区役所 福祉保健課", "128700", "", ""}, {99, "山田　太郎", "14300", "", "150000"}});
     Conn()->Execute("UPDATE [顧客見積請求] SET [領収金額] = 10000 WHERE [見積ID] = '0000000008'");
-    m_mayExceed = {5};
+    m_mayExceed = m_startMayExceed = {5};
     m_start = ReadWorld();
     m_prevHook = SetMsgBoxHook([this](const MsgBoxRequest &r) {
         switch (r.MsgCode) {
@@ -155,8 +192,12 @@ void ReceivedNeverExceedsProbeTest::SetUp()
         case 901: m_refusals << r.Prompt; return vbOK;
         case 904: return vbYes;
         case 905: return Answer905(r);
-        case 201: return vbNo;
-        default: ADD_FAILURE() << "unexpected message: " << r.Prompt.toStdString(); return r.DefaultAnswer();
+        case 201: m_closeAsked = true; return m_closeAnswer;
+        default:
+            if (r.Prompt.startsWith(QStringLiteral("領収金額の合計が見積総合計を超えています。")))
+                return AnswerOverTotal(r);
+            ADD_FAILURE() << "unexpected message: " << r.Prompt.toStdString();
+            return r.DefaultAnswer();
         }
     });
 }
@@ -321,6 +362,100 @@ void ReceivedNeverExceedsProbeTest::Reopen(const Step &s)
     m_list = Open(m_status);
 }
 
+int ReceivedNeverExceedsProbeTest::AnswerOverTotal(const MsgBoxRequest &r)
+{
+    EXPECT_EQ(r.DefaultAnswer(), vbNo);
+    EXPECT_TRUE(m_overTotal.isEmpty()) << "asked twice";
+    m_overTotal = r.Prompt;
+    m_overTotalAnswer = m_answer ? m_answer : (m_rng() % 2 ? vbYes : vbNo);
+    return m_overTotalAnswer;
+}
+
+void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
+{
+    const World before = ReadWorld();
+    auto f = std::make_unique<frmCsEstimate>();
+    f->SetEditMode(1);
+    f->SetEstId(QString("%1").arg(s.est, 10, 10, QChar('0')));
+    ASSERT_TRUE(f->Loaded());
+    Activate(f.get());
+
+    // The change, and the claim it leaves as "入金日|領収金額" (k 0: none to check).
+    const QStringList change = QString::fromUtf8(s.text).split(':');
+    const qsizetype claims = before[s.est].claims.size();
+    const int k = change.size() > 1 ? change[1].toInt() : 0;
+    QString expected;
+    if (change[0] == "割引") {
+        SetComboText(f->cboDiscount1, change[1]);
+    } else if (change[0] == "内金") {
+        f->numPartialPayment->SetValue(change[1].toDouble());
+    } else if (k >= 1 && k <= claims) {
+        const QString day = change[0] == "取消" ? QString() : QStringLiteral("2026/04/10");
+        if (change[0] == "入金")
+            f->cmdMovePrice[k - 1]->click();
+        else
+            f->numPayPrice[k - 1]->SetValue(change[0] == "取消" ? 0.0 : change[2].toDouble());
+        f->idtPayDate[k - 1]->SetValue(day);
+        expected = day + '|' + QString::number(f->numPayPrice[k - 1]->Value().toDouble());
+    }
+
+    m_saved = m_closeAsked = false;
+    m_overTotal.clear();
+    m_answer = s.answer;
+    m_closeAnswer = vbYes;
+    if (byClosing)
+        f->close();
+    else
+        f->cmdExec->click();
+    m_answer = 0;
+    m_closeAnswer = vbNo;
+    const World after = ReadWorld();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() != s.est) {
+            EXPECT_EQ(after[it.key()], *it) << "estimate " << it.key() << " was not open in the editor";
+        }
+    }
+    const bool asked = !m_overTotal.isEmpty();
+    if (asked && m_overTotalAnswer != vbYes) {
+        ++m_outcomes.declined;
+        EXPECT_EQ(after, before) << "a declined save stored something";
+        EXPECT_TRUE(f->isVisible()) << "a declined save closed the screen";
+        f->close(); // the changes discarded (201 answered No)
+        EXPECT_FALSE(f->isVisible());
+        return;
+    }
+    const bool stored = byClosing ? m_closeAsked : m_saved;
+    EXPECT_FALSE(f->isVisible() && byClosing);
+    EXPECT_TRUE(byClosing || m_saved) << "反映 did not store";
+    if (!stored) {
+        EXPECT_EQ(after, before) << "closing without a save stored something";
+        return;
+    }
+    ++m_outcomes.editorSaves;
+    const EstState &now = after[s.est];
+    if (asked) {
+        // Confirmed: the question named the excess that was stored.
+        ++m_outcomes.confirmed;
+        m_mayExceed.insert(s.est);
+        EXPECT_TRUE(m_overTotal.endsWith(QStringLiteral("超過額：") +
+                                         Format(Received(now) - now.total, QStringLiteral("#,##0"))))
+            << m_overTotal.toStdString();
+    } else {
+        m_mayExceed.remove(s.est);
+    }
+    if (!expected.isEmpty()) {
+        const QString claim = now.claims[k - 1];
+        EXPECT_EQ(claim.section('|', 1, 1) + '|' + QString::number(claim.section('|', 2).toDouble()), expected)
+            << "claim " << k << " does not hold what was typed";
+    }
+    // Claims changed here no longer hold what a payment of the list left: it is not taken back.
+    if (now.claims != before[s.est].claims)
+        m_beforePaid.remove(s.est);
+    if (f->isVisible())
+        f->close();
+    EXPECT_FALSE(f->isVisible());
+}
+
 // ---- the driver ----
 
 void ReceivedNeverExceedsProbeTest::ResetWorld()
@@ -345,6 +480,7 @@ void ReceivedNeverExceedsProbeTest::RunSequence(const QList<Step> &steps)
 {
     m_list.reset();
     ResetWorld();
+    m_mayExceed = m_startMayExceed;
     Reopen({StepKind::Reopen, 0, "9"});
     m_checked = World();
     CheckWorld(QStringLiteral("start"));
@@ -360,29 +496,33 @@ void ReceivedNeverExceedsProbeTest::RunSequence(const QList<Step> &steps)
     }
 }
 
-QList<Step> ReceivedNeverExceedsProbeTest::Generate(unsigned seed, int n)
+QList<Step> ReceivedNeverExceedsProbeTest::Generate(unsigned seed, int n, const Pool &pool)
 {
     m_rng.seed(seed);
+    const bool editor = !pool.editable.isEmpty();
+    const auto weight = [editor](const StepKindRow &k) { return k.editor && !editor ? 0 : k.weight; };
     int totalWeight = 0;
     for (const StepKindRow &k : kStepKinds)
-        totalWeight += k.weight;
-    // The estimates a list can show (every stage but 入金済): those with claims, and a few of
-    // those without. A clerk corrects what was just done: a step mostly stays on the last row.
-    const int withClaims[] = {5, 6, 7, 8, 9, 22, 23, 24, 25};
-    const int withoutClaims[] = {10, 11, 12, 16, 20, 21};
-    int est = withClaims[0];
+        totalWeight += weight(k);
+    // A clerk corrects what was just done: a step mostly stays on the last row.
+    const auto draw = [this](const QList<int> &from) { return from[int(m_rng() % unsigned(from.size()))]; };
+    int est = pool.withClaims[0];
     QList<Step> steps;
     for (int i = 0; i < n; ++i) {
-        int draw = int(m_rng() % unsigned(totalWeight));
+        int pick = int(m_rng() % unsigned(totalWeight));
         const StepKindRow *k = kStepKinds;
-        while (draw >= k->weight)
-            draw -= (k++)->weight;
+        while (pick >= weight(*k))
+            pick -= weight(*k++);
         if (m_rng() % 10 >= 6)
-            est = m_rng() % 8 ? withClaims[m_rng() % std::size(withClaims)]
-                              : withoutClaims[m_rng() % std::size(withoutClaims)];
+            est = m_rng() % 8 ? draw(pool.withClaims) : draw(pool.withoutClaims);
         Step s{k->kind, est, kDates[m_rng() % std::size(kDates)]};
         if (s.kind == StepKind::Reopen)
             s.text = m_rng() % 4 ? "9" : "99";
+        if (k->editor) {
+            if (!pool.editable.contains(est))
+                s.est = est = draw(pool.editable);
+            s.text = kChanges[m_rng() % std::size(kChanges)];
+        }
         steps << s;
         // Now and then the mistake the clerk corrects at once: paid, then cleared to 未回収.
         if (s.kind == StepKind::TypeDate && m_rng() % 4 == 0)
@@ -442,7 +582,9 @@ TEST_F(ReceivedNeverExceedsProbeTest, SeededSequences)
 {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        RunSequence(Generate(seed, 40));
+        // The estimates a list can show (every stage but 入金済): those with claims, and a few of
+        // those without.
+        RunSequence(Generate(seed, 40, {{5, 6, 7, 8, 9, 22, 23, 24, 25}, {10, 11, 12, 16, 20, 21}, {}}));
         if (HasFatalFailure())
             return;
     }
@@ -450,6 +592,122 @@ TEST_F(ReceivedNeverExceedsProbeTest, SeededSequences)
     EXPECT_TRUE(o.paid && o.takenBack && o.refused && o.declined && o.confirmed)
         << "paid " << o.paid << ", taken back " << o.takenBack << ", refused " << o.refused << ", declined "
         << o.declined << ", confirmed " << o.confirmed;
+}
+
+// The two paths on the same estimates: the bulk payment list open while the estimate editor
+// re-opens an estimate, changes it and saves it. Three estimates stored with their lines for
+// one customer: A the sample estimate (社保 and 自己負担 received, 生活保護 open), B the same
+// with two claims and nothing received, C with two claims and a 内金 of 50,000 on claim 1.
+class CrossPathProbeTest : public ReceivedNeverExceedsProbeTest {
+protected:
+    void SetUp() override
+    {
+        ReceivedNeverExceedsProbeTest::SetUp();
+        LoadPriceFixture(Conn());
+        // Numbered after the list's customers and estimates, which were written without numbering.
+        Conn()->Execute("UPDATE [採番] SET [最終値] = 100");
+        SampleEstimate a = MakeSampleEstimate();
+        StoreSampleEstimate(a);
+        const auto store = [&a](int paidOnFirst) {
+            SampleEstimate e = MakeSampleEstimate({.TwoClaims = true});
+            e.Cust = a.Cust;
+            e.Order = a.Order;
+            e.Doctors = a.Doctors;
+            e.Parties = a.Parties;
+            for (clsCsEstAsk &claim : e.Asks) {
+                claim.PayPrice = QStringLiteral("0");
+                claim.PayDate.clear();
+            }
+            if (paidOnFirst) {
+                e.Asks[0].PayPrice = QString::number(paidOnFirst);
+                e.Asks[0].PayDate = QStringLiteral("2026/03/20");
+            }
+            StoreSampleEstimate(e);
+            return e.Est.EstId.toInt();
+        };
+        m_a = a.Est.EstId.toInt();
+        m_b = store(0);
+        m_c = store(50000);
+        // The whole database as the set-up left it, put back before each sequence (the editor
+        // changes more than the payments).
+        for (const QString &table : Conn()->Tables())
+            Conn()->ExecuteScript(
+                QStringLiteral("CREATE TEMP TABLE \"start_%1\" AS SELECT * FROM main.\"%1\";").arg(table));
+        m_start = ReadWorld();
+    }
+    void ResetWorld() override
+    {
+        for (const QString &table : Conn()->Tables())
+            Conn()->ExecuteScript(QStringLiteral("DELETE FROM main.\"%1\"; INSERT INTO main.\"%1\" SELECT * FROM "
+                                                 "temp.\"start_%1\";")
+                                      .arg(table));
+        EXPECT_EQ(ReadWorld(), m_start);
+    }
+    Pool CrossPool() const { return {{m_a, m_b, m_c, m_a, m_b, m_c, 7, 8}, {10, 20}, {m_a, m_b, m_c}}; }
+    int m_a = 0, m_b = 0, m_c = 0;
+};
+
+// The clerk's corrections across the two screens: A paid in the list, re-opened with a lower
+// discount (declined, then confirmed), its payment cleared in the list (given back as the claims
+// held it before), re-opened and saved again; B paid in the list, an amount retyped in the editor,
+// then the list's clearing refused naming its 見積番号 (the claims changed since); C's 内金 kept
+// through a payment cleared in the list.
+TEST_F(CrossPathProbeTest, ClerksCorrections)
+{
+    using K = StepKind;
+    RunSequence({
+        {K::TypeDate, m_a, "2026/04/10"},
+        {K::Apply},
+        {K::EditorSave, m_a, "割引:70", vbNo},
+        {K::EditorSave, m_a, "割引:70", vbYes},
+        {K::ClearDate, m_a},
+        {K::MarkUncollected, m_a},
+        {K::Apply},
+        {K::EditorSave, m_a, "", vbYes},
+        {K::EditorClose, m_a, "割引:95"},
+        {K::TypeDate, m_b, "2026/04/12"},
+        {K::Apply},
+        {K::EditorSave, m_b, "領収:2:10000"},
+        {K::ClearDate, m_b},
+        {K::MarkUncollected, m_b},
+        {K::Apply},
+        {K::TypeDate, m_b, "2026/04/12"}, // the refused row unticked: a date typed and cleared again
+        {K::ClearDate, m_b},
+        {K::EditorClose, m_b, "取消:2"},
+        {K::TypeDate, m_c, "2026/04/12"},
+        {K::Apply},
+        {K::EditorSave, m_c, "割引:100"},
+        {K::ClearDate, m_c},
+        {K::MarkUncollected, m_c},
+        {K::Apply},
+        {K::EditorSave, m_c, "入金:2"},
+        {K::Reopen, 0, "99"},
+    });
+    EXPECT_EQ(m_outcomes.refused, 1);
+    EXPECT_EQ(m_outcomes.takenBack, 2);
+    // A: given back what its claims held before the list's payment, its total lowered and raised
+    // again; B: its payment not taken back (the claims changed in the editor), then cleared there;
+    // C: its 内金 back, then claim 2 received in the editor.
+    EXPECT_EQ(Claims(m_a), (QStringList{"2026/03/25/335990", "/0", "2026/03/13/47998"}));
+    EXPECT_EQ(EstValue(m_a, "見積総合計"), "479985");
+    EXPECT_EQ(EstValue(m_a, "処理区分"), "99");
+    EXPECT_EQ(Claims(m_b).value(1), "/0");
+    EXPECT_EQ(Claims(m_c), (QStringList{"2026/03/20/50000", "2026/04/10/47998"}));
+}
+
+// Seeded sequences of every step kind, both screens, over the three estimates and two of the list's.
+TEST_F(CrossPathProbeTest, SeededSequences)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        RunSequence(Generate(seed, 40, CrossPool()));
+        if (HasFatalFailure())
+            return;
+    }
+    const Outcomes &o = m_outcomes;
+    EXPECT_TRUE(o.paid && o.takenBack && o.refused && o.declined && o.confirmed && o.editorSaves)
+        << "paid " << o.paid << ", taken back " << o.takenBack << ", refused " << o.refused << ", declined "
+        << o.declined << ", confirmed " << o.confirmed << ", editor saves " << o.editorSaves;
 }
 
 } // namespace
