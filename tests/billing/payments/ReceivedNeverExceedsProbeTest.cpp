@@ -17,6 +17,7 @@
 // a new kind of step (another screen's save) is one more row there and one more handler.
 #include "PayListFixture.h"
 
+#include "billing/clsPayListStore.h"
 #include "core/ModalHost.h"
 #include "core/basCommon.h"
 #include "estimates/frmCsEstimate.h"
@@ -144,6 +145,7 @@ protected:
     // What the 反映 steps came to, so that a probe that reaches nothing shows.
     struct Outcomes {
         int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0, editorSaves = 0;
+        QStringList refusals; // the texts of the refusals
     } m_outcomes;
     MsgBoxHook m_prevHook;
 };
@@ -308,6 +310,7 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
     for (const QString &text : m_refusals)
         EXPECT_TRUE(text.contains(QStringLiteral("顧客見積作成で"))) << "not a refusal: " << text.toStdString();
     m_outcomes.refused += m_refusals.isEmpty() ? 0 : 1;
+    m_outcomes.refusals << m_refusals;
     if (!m_saved) {
         EXPECT_EQ(after, before) << "反映 that stored nothing changed the database";
         return;
@@ -683,8 +686,11 @@ TEST_F(CrossPathProbeTest, ClerksCorrections)
         {K::EditorSave, m_c, "入金:2"},
         {K::Reopen, 0, "99"},
     });
-    EXPECT_EQ(m_outcomes.refused, 1);
+    EXPECT_EQ(m_outcomes.refusals, QStringList{clsPayListStore::CannotTakeBackText(EstValue(m_b, "見積番号")) + '\n' +
+                                               clsPayListStore::kTakeBackAdvice});
     EXPECT_EQ(m_outcomes.takenBack, 2);
+    EXPECT_EQ(m_outcomes.declined, 1);
+    EXPECT_EQ(m_outcomes.confirmed, 2);
     // A: given back what its claims held before the list's payment, its total lowered and raised
     // again; B: its payment not taken back (the claims changed in the editor), then cleared there;
     // C: its 内金 back, then claim 2 received in the editor.
