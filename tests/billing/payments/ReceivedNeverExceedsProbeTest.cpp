@@ -437,12 +437,10 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
     ++m_outcomes.editorSaves;
     const EstState &now = after[s.est];
     if (asked) {
-        // Confirmed: the question named the excess that was stored.
+        // Confirmed: the question named what was stored.
         ++m_outcomes.confirmed;
         m_mayExceed.insert(s.est);
-        EXPECT_TRUE(m_overTotal.endsWith(QStringLiteral("超過額：") +
-                                         Format(Received(now) - now.total, QStringLiteral("#,##0"))))
-            << m_overTotal.toStdString();
+        EXPECT_EQ(m_overTotal, ReceivedOverTotalQuestion(Received(now), now.total));
     } else {
         m_mayExceed.remove(s.est);
     }

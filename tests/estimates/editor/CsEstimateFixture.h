@@ -226,16 +226,6 @@ protected:
         Conn()->Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '%1' WHERE [No] = %2").arg(value).arg(no));
     }
 
-    // The question of a save that would leave the claims' received amounts above the total.
-    static QString ReceivedOverTotalQuestion(double received, double total)
-    {
-        const QString f = QStringLiteral("#,##0");
-        return QStringLiteral("領収金額の合計が見積総合計を超えています。\r\nこのまま登録しますか？\r\n\r\n"
-                              "領収金額合計：") +
-               Format(received, f) + QStringLiteral("\r\n見積総合計：") + Format(total, f) +
-               QStringLiteral("\r\n超過額：") + Format(received - total, f);
-    }
-
     // What a save of the screen would store as its claims' received amounts and its 見積総合計
     // (the totals computed first).
     static std::pair<double, double> ReceivedAndTotal(frmCsEstimate &f)

@@ -291,6 +291,15 @@ void StoreSampleEstimate(SampleEstimate &s)
     });
 }
 
+QString ReceivedOverTotalQuestion(double received, double total)
+{
+    const QString f = QStringLiteral("#,##0");
+    return QStringLiteral("領収金額の合計が見積総合計を超えています。\r\nこのまま登録しますか？\r\n\r\n"
+                          "領収金額合計：") +
+           Format(received, f) + QStringLiteral("\r\n見積総合計：") + Format(total, f) +
+           QStringLiteral("\r\n超過額：") + Format(received - total, f);
+}
+
 clsOffice SampleCompany()
 {
     clsOffice o;

@@ -92,6 +92,10 @@ SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &options = {});
 // their keys), since a second new customer equal to a stored one asks message 909.
 void StoreSampleEstimate(SampleEstimate &estimate);
 
+// The estimate editor's question before a save that would leave the claims' received amounts
+// above the estimate's total.
+QString ReceivedOverTotalQuestion(double received, double total);
+
 // The company row the documents print: 架空義肢製作所 with its address, telephone, bank and
 // 登録名称/登録番号.
 clsOffice SampleCompany();
