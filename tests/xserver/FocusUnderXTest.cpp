@@ -28,15 +28,6 @@
 
 namespace {
 
-#define SKIP_WITHOUT_X()                                                                                               \
-    do {                                                                                                               \
-        const QString why = XInput::Missing();                                                                         \
-        if (!why.isEmpty())                                                                                            \
-            GTEST_SKIP() << why.toStdString();                                                                         \
-    } while (0)
-
-bool ListOpen(QComboBox *box) { return box->view()->isVisible(); }
-
 // Opens the side box's list, closes it with Esc and checks that the disease name stayed as it
 // was through both, and that the box kept the focus.
 void OpenAndCloseKeepsTheName(QWidget *window, QComboBox *side, ImText *disease, bool byClick)
@@ -48,11 +39,11 @@ void OpenAndCloseKeepsTheName(QWidget *window, QComboBox *side, ImText *disease,
         XInput::Click(side);
     else
         XInput::Key(XInput::Down, {XInput::AltL});
-    ASSERT_TRUE(XInput::WaitFor([&] { return ListOpen(side); })) << (byClick ? "click" : "Alt+Down");
+    ASSERT_TRUE(XInput::WaitFor([&] { return XInput::ListOpen(side); })) << (byClick ? "click" : "Alt+Down");
     XInput::Settle();
     EXPECT_EQ(disease->Text(), before) << "the list opened " << (byClick ? "by a click" : "by Alt+Down");
     XInput::Key(XInput::Escape);
-    ASSERT_TRUE(XInput::WaitFor([&] { return !ListOpen(side); }));
+    ASSERT_TRUE(XInput::WaitFor([&] { return !XInput::ListOpen(side); }));
     XInput::Settle();
     EXPECT_EQ(disease->Text(), before) << "the list closed with Esc";
     EXPECT_TRUE(XInput::WaitFor([&] { return side->hasFocus() && window->isActiveWindow(); }));
@@ -64,7 +55,7 @@ void ChooseFromList(QComboBox *side, const QString &entry)
     side->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(XInput::WaitFor([&] { return side->hasFocus(); }));
     XInput::Key(XInput::Down, {XInput::AltL});
-    ASSERT_TRUE(XInput::WaitFor([&] { return ListOpen(side); }));
+    ASSERT_TRUE(XInput::WaitFor([&] { return XInput::ListOpen(side); }));
     const int target = side->findText(entry);
     ASSERT_GE(target, 0);
     // One key at a time, each awaited until the list has moved, so that a slow machine never
@@ -76,7 +67,7 @@ void ChooseFromList(QComboBox *side, const QString &entry)
     }
     ASSERT_EQ(side->view()->currentIndex().row(), target);
     XInput::Key(XInput::Return);
-    ASSERT_TRUE(XInput::WaitFor([&] { return !ListOpen(side) && !side->hasFocus(); }))
+    ASSERT_TRUE(XInput::WaitFor([&] { return !XInput::ListOpen(side) && !side->hasFocus(); }))
         << "Enter chose the entry and moved on";
     EXPECT_EQ(side->currentText(), entry);
 }
@@ -155,9 +146,9 @@ TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
     ASSERT_NE(cell, nullptr);
     ASSERT_TRUE(XInput::WaitFor([&] { return cell->hasFocus(); }));
     XInput::Key(XInput::Down, {XInput::AltL});
-    ASSERT_TRUE(XInput::WaitFor([&] { return ListOpen(cell); }));
+    ASSERT_TRUE(XInput::WaitFor([&] { return XInput::ListOpen(cell); }));
     XInput::Key(XInput::Escape);
-    ASSERT_TRUE(XInput::WaitFor([&] { return !ListOpen(cell); }));
+    ASSERT_TRUE(XInput::WaitFor([&] { return !XInput::ListOpen(cell); }));
     XInput::Settle();
     EXPECT_TRUE(grid->IsEditing());
     EXPECT_EQ(grid->Editor(), cell);

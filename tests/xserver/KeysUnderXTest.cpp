@@ -27,15 +27,6 @@
 
 namespace {
 
-#define SKIP_WITHOUT_X()                                                                                               \
-    do {                                                                                                               \
-        const QString why = XInput::Missing();                                                                         \
-        if (!why.isEmpty())                                                                                            \
-            GTEST_SKIP() << why.toStdString();                                                                         \
-    } while (0)
-
-bool ListOpen(QComboBox *box) { return box->view()->isVisible(); }
-
 QString NameOf(const QWidget *w)
 {
     if (!w)
@@ -72,7 +63,7 @@ QString OpenDownEnter(QComboBox *box, int downs, const QString &shot = QString()
     EXPECT_EQ(box->currentIndex(), -1) << NameOf(box).toStdString();
     FocusBox(box);
     XInput::Key(XInput::Down, {XInput::AltL});
-    EXPECT_TRUE(XInput::WaitFor([&] { return ListOpen(box); })) << NameOf(box).toStdString();
+    EXPECT_TRUE(XInput::WaitFor([&] { return XInput::ListOpen(box); })) << NameOf(box).toStdString();
     XInput::Settle();
     // Nothing is marked in the open list of an empty box.
     EXPECT_FALSE(box->view()->currentIndex().isValid()) << NameOf(box).toStdString();
@@ -84,7 +75,8 @@ QString OpenDownEnter(QComboBox *box, int downs, const QString &shot = QString()
     if (!shot.isEmpty())
         SaveWithOpenList(box, shot);
     XInput::Key(XInput::Return);
-    EXPECT_TRUE(XInput::WaitFor([&] { return !ListOpen(box) && !box->hasFocus(); })) << NameOf(box).toStdString();
+    EXPECT_TRUE(XInput::WaitFor([&] { return !XInput::ListOpen(box) && !box->hasFocus(); }))
+        << NameOf(box).toStdString();
     return box->currentText();
 }
 
@@ -140,11 +132,11 @@ TEST_F(KeysUnderXTest, AltDownDownEnterTakesTheFirstEntryOfAnEmptyList)
         // With an entry chosen, Down marks the one after it.
         FocusBox(f->cboLR);
         XInput::Key(XInput::Down, {XInput::AltL});
-        ASSERT_TRUE(XInput::WaitFor([&] { return ListOpen(f->cboLR); }));
+        ASSERT_TRUE(XInput::WaitFor([&] { return XInput::ListOpen(f->cboLR); }));
         EXPECT_EQ(f->cboLR->view()->currentIndex().row(), 0);
         XInput::Key(XInput::Down);
         XInput::Key(XInput::Return);
-        ASSERT_TRUE(XInput::WaitFor([&] { return !ListOpen(f->cboLR) && !f->cboLR->hasFocus(); }));
+        ASSERT_TRUE(XInput::WaitFor([&] { return !XInput::ListOpen(f->cboLR) && !f->cboLR->hasFocus(); }));
         EXPECT_EQ(f->cboLR->currentText(), "左");
         EXPECT_EQ(f->txtDiseaseNm->Text(), "左下腿切断");
     }

@@ -31,8 +31,7 @@ protected:
 
 TEST_F(PickerUnderXTest, HiddenFoldersByClickAndATypedPathByEnter)
 {
-    if (const QString why = XInput::Missing(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    SKIP_WITHOUT_X();
     QTemporaryDir home;
     const QString samples = QDir::cleanPath(home.filePath(QStringLiteral(".local/lib/kelmora/samples/kakaku")));
     ASSERT_TRUE(QDir().mkpath(samples));

@@ -1,6 +1,8 @@
 #include "xserver/XInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QTest>
@@ -56,6 +58,8 @@ void Fake(uint8_t type, uint8_t detail, int x = 0, int y = 0)
 #endif
 
 } // namespace
+
+bool ListOpen(QComboBox *box) { return box->view()->isVisible(); }
 
 QString Missing()
 {

@@ -9,13 +9,25 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QWidget;
+
+// Skips the test with the reason where the X server tests cannot run (XInput::Missing).
+#define SKIP_WITHOUT_X()                                                                                               \
+    do {                                                                                                               \
+        const QString why = XInput::Missing();                                                                         \
+        if (!why.isEmpty())                                                                                            \
+            GTEST_SKIP() << why.toStdString();                                                                         \
+    } while (0)
 
 namespace XInput {
 
 // Why these tests cannot run here ("" when they can). A run that requires the X server
 // (KELMORA_X_REQUIRED=1) fails the test instead of skipping it.
 QString Missing();
+
+// Whether the box's list is open on the screen.
+bool ListOpen(QComboBox *box);
 
 // X key symbols used by the tests.
 enum Sym : unsigned {
