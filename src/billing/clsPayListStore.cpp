@@ -20,6 +20,13 @@ bool HoldsPayment(const clsCsEstimate &est)
     return est.ProcKbnNo == QStringLiteral("1") || !est.PayInFinDate.isEmpty();
 }
 
+// A row without a date whose estimate holds a payment that this list did not store: the list
+// cannot know what was received before it.
+bool CannotTakeBack(const clsPayListStore::Row &row, const clsCsEstimate &est, const QList<clsCsEstAsk> &claims)
+{
+    return row.PayDate.isEmpty() && HoldsPayment(est) && clsCsEstAskManager::Received(claims) != 0;
+}
+
 // The payment columns of two readings of an estimate's claims are the same.
 bool SamePayments(const QList<clsCsEstAsk> &a, const QList<clsCsEstAsk> &b)
 {
@@ -107,8 +114,7 @@ clsPayListStore::Review clsPayListStore::Check(const QList<Row> &rows) const
             const double total = CCur(Val(est.EstSum));
             if (held > total)
                 review.Excesses << Excess{row.EstNo, held, total};
-        } else if (!earlier && HoldsPayment(est) && clsCsEstAskManager::Received(claims) != 0) {
-            // The list cannot know what was received before that payment.
+        } else if (!earlier && CannotTakeBack(row, est, claims)) {
             review.Refusals << CannotTakeBackText(row.EstNo);
             review.Advice.insert(kTakeBackAdvice);
         }
@@ -134,13 +140,17 @@ void clsPayListStore::Store(const QList<Row> &rows, const QString &editorNo,
             // The payment this list stored goes first: the claims hold again what they held.
             before = earlier->Before;
             asks.RestorePayments(before);
-        } else if (row.PayDate.isEmpty() && HoldsPayment(est) && clsCsEstAskManager::Received(claims) != 0) {
+        } else if (CannotTakeBack(row, est, claims)) {
             throw AppError(ERR_APP, CannotTakeBackText(row.EstNo) + kTakeBackAdvice, kSource);
         }
         if (!row.PayDate.isEmpty()) {
             if (before.isEmpty())
                 throw AppError(ERR_APP, NoClaimsText(row.EstNo) + kNoClaimsAdvice, kSource);
-            asks.UpdPayDate2(row.EstId, est.EstSum);
+            // Claims just put back are read again; otherwise they are as read above.
+            if (earlier)
+                asks.UpdPayDate2(row.EstId, est.EstSum);
+            else
+                asks.UpdPayDate2(claims, est.EstSum);
         }
         estimates.UpdPayDate(row.EstId, row.PayDate, editorNo, row.Uncollected);
         asks.UpdPayDate(row.EstId, row.PayDate);

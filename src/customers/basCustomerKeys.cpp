@@ -51,6 +51,8 @@ int32_t HighestChartNo(Connection *conn, const QString &custId, int32_t subId)
                      custId.isEmpty() ? QString() : BranchCondition(custId, subId));
 }
 
+namespace {
+
 QStringList EstimateNos(Connection *conn, const QString &custId, int32_t subId, int32_t chartNo)
 {
     QString where = BranchCondition(custId, subId);
@@ -76,6 +78,14 @@ QString InUseMessage(const QString &what, const QStringList &estNos)
     if (estNos.size() > kNamedEstimates)
         text += QStringLiteral(" ほか ") + QString::number(estNos.size() - kNamedEstimates) + QStringLiteral(" 件");
     return text + QStringLiteral("（全 ") + QString::number(estNos.size()) + QStringLiteral(" 件）");
+}
+
+} // namespace
+
+QString InUseRefusal(Connection *conn, const QString &what, const QString &custId, int32_t subId, int32_t chartNo)
+{
+    const QStringList estNos = EstimateNos(conn, custId, subId, chartNo);
+    return estNos.isEmpty() ? QString() : InUseMessage(what, estNos);
 }
 
 } // namespace CustomerKeys

@@ -22,12 +22,9 @@ int32_t HighestSubId(Connection *conn, const QString &custId);
 // holds one; over every customer when the ID is empty.
 int32_t HighestChartNo(Connection *conn, const QString &custId, int32_t subId);
 
-// The 見積番号 of the estimates that name the customer branch (chartNo 0) or one chart of it, in
-// number order.
-QStringList EstimateNos(Connection *conn, const QString &custId, int32_t subId, int32_t chartNo = 0);
-
-// The refusal to delete what the estimates name: what (such as "このカルテ"), the first few
-// 見積番号 with how many more there are, and the count.
-QString InUseMessage(const QString &what, const QStringList &estNos);
+// The refusal to delete what estimates name ("" when none does): what (such as "このカルテ"),
+// then the 見積番号 of the estimates that name the customer branch (chartNo 0) or one chart of
+// it, in number order, the first few with how many more there are, and the count.
+QString InUseRefusal(Connection *conn, const QString &what, const QString &custId, int32_t subId, int32_t chartNo = 0);
 
 } // namespace CustomerKeys

@@ -93,9 +93,9 @@ void clsCustomerManager::DeleteData(const QString &Key, int16_t SubKey)
     if (IsBlank(Key))
         AppError::RaiseApp(QStringLiteral("削除する顧客の顧客IDが指定されていません。"));
     // Estimates read their customer through the key: a branch they name stays.
-    const QStringList estNos = CustomerKeys::EstimateNos(m_conn, Key, SubKey);
-    if (!estNos.isEmpty())
-        AppError::RaiseApp(CustomerKeys::InUseMessage(QStringLiteral("この顧客"), estNos));
+    const QString refusal = CustomerKeys::InUseRefusal(m_conn, QStringLiteral("この顧客"), Key, SubKey);
+    if (!refusal.isEmpty())
+        AppError::RaiseApp(refusal);
     Run(m_conn, QStringLiteral("DELETE FROM [顧客情報]") + QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(Key) +
                     QStringLiteral("' and [顧客枝番] = ") + QString::number(SubKey));
 }

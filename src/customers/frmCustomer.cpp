@@ -581,8 +581,8 @@ QString frmCustomer::ChartInUse(int32_t chartNo) const
 {
     if (m_custId.isEmpty())
         return QString();
-    const QStringList estNos = CustomerKeys::EstimateNos(gDbManager->Connection(), m_custId, m_custSubId, chartNo);
-    return estNos.isEmpty() ? QString() : CustomerKeys::InUseMessage(QStringLiteral("このカルテ"), estNos);
+    return CustomerKeys::InUseRefusal(gDbManager->Connection(), QStringLiteral("このカルテ"), m_custId, m_custSubId,
+                                      chartNo);
 }
 
 void frmCustomer::cmdViewChart_Click()
@@ -841,12 +841,12 @@ bool frmCustomer::RefuseRemovedChartsInUse(const QString &custId, int16_t custSu
     for (const clsChart &chart : stored) {
         if (shown.contains(chart.ChartNo))
             continue;
-        const QStringList estNos =
-            CustomerKeys::EstimateNos(gDbManager->Connection(), custId, custSubId, CLng(chart.ChartNo));
-        if (!estNos.isEmpty()) {
-            ShowMsg(902, CustomerKeys::InUseMessage(QStringLiteral("カルテNo ") + chart.ChartNo + QStringLiteral("（") +
-                                                        chart.DiseaseNm + QStringLiteral("）"),
-                                                    estNos));
+        const QString refusal = CustomerKeys::InUseRefusal(
+            gDbManager->Connection(),
+            QStringLiteral("カルテNo ") + chart.ChartNo + QStringLiteral("（") + chart.DiseaseNm + QStringLiteral("）"),
+            custId, custSubId, CLng(chart.ChartNo));
+        if (!refusal.isEmpty()) {
+            ShowMsg(902, refusal);
             return false;
         }
     }
@@ -889,9 +889,9 @@ void frmCustomer::cmdDel_Click()
     try {
         // A branch that estimates name stays: they read their customer through it. (The store
         // refuses it too, should an estimate come between this question and the delete.)
-        const QStringList estNos = CustomerKeys::EstimateNos(conn, m_custId, m_custSubId);
-        if (!estNos.isEmpty()) {
-            ShowMsg(902, CustomerKeys::InUseMessage(QStringLiteral("この顧客"), estNos));
+        const QString refusal = CustomerKeys::InUseRefusal(conn, QStringLiteral("この顧客"), m_custId, m_custSubId);
+        if (!refusal.isEmpty()) {
+            ShowMsg(902, refusal);
             return;
         }
     } catch (...) {

@@ -134,10 +134,19 @@ void clsCsEstAskManager::UpdPayDate2(const QString &EstId, const QString &EstSum
         [&] {
             QList<clsCsEstAsk> asks;
             m->GetList(asks, QStringLiteral("[見積ID] = ") + Quoted(EstId), QStringLiteral("[請求No]"));
-            const QList<double> paid = ReceivedInFull(asks, CCur(Val(EstSum)));
+            UpdPayDate2(asks, EstSum);
+        },
+        kNoSource);
+}
+
+void clsCsEstAskManager::UpdPayDate2(const QList<clsCsEstAsk> &CsEstAsks, const QString &EstSum)
+{
+    Guarded(
+        [&] {
+            const QList<double> paid = ReceivedInFull(CsEstAsks, CCur(Val(EstSum)));
             clsSQLMaker &sql = m->SqlMaker();
-            for (qsizetype i = 0; i < asks.size(); ++i) {
-                const clsCsEstAsk &ask = asks[i];
+            for (qsizetype i = 0; i < CsEstAsks.size(); ++i) {
+                const clsCsEstAsk &ask = CsEstAsks[i];
                 // A claim that keeps its amount is not written (an empty one stays empty).
                 if (paid[i] == CCur(Val(ask.PayPrice)) && (paid[i] == 0 || !ask.PayPrice.isEmpty()))
                     continue;

@@ -60,6 +60,8 @@ public:
     // 領収金額; an estimate without claims is left unchanged. Failures are raised as error
     // 0x80040201.
     void UpdPayDate2(const QString &EstId, const QString &EstSum);
+    // The same for claims the caller has just read (one estimate's, in 請求No order).
+    void UpdPayDate2(const QList<clsCsEstAsk> &CsEstAsks, const QString &EstSum);
     // Puts back 入金日 and 領収金額 of each claim (by 見積ID and 請求No) as the records hold them,
     // the other columns as they are. Failures are raised as error 0x80040201.
     void RestorePayments(const QList<clsCsEstAsk> &CsEstAsks);

@@ -49,9 +49,7 @@ void NumberLines(QList<Line> &lines, const QString &estId)
 // user confirms them (a refund may be due); the question names the excess, No preselected.
 bool ConfirmReceivedWithinTotal(const clsCsEstimateDraft &Draft)
 {
-    double received = 0;
-    for (const clsCsEstAsk &claim : Draft.Claims)
-        received += CCur(Val(claim.PayPrice));
+    const double received = clsCsEstAskManager::Received(Draft.Claims);
     const double total = CCur(Val(Draft.Header.EstSum));
     if (received <= total)
         return true;
