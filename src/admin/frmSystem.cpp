@@ -96,22 +96,21 @@ QHBoxLayout *WithUnit(QWidget *box, QWidget *parent, const QString &unit)
     return h;
 }
 
-void AddRow(QGridLayout *grid, QWidget *parent, const QString &caption, QLayout *content)
+// A caption with a buddy names that box in its messages too.
+void AddRow(QGridLayout *grid, QWidget *parent, const QString &caption, QLayout *content, QWidget *buddy = nullptr)
 {
     const int row = grid->rowCount();
-    if (!caption.isEmpty())
-        grid->addWidget(MakeCaption(parent, caption), row, 0);
+    if (!caption.isEmpty()) {
+        QLabel *label = MakeCaption(parent, caption);
+        label->setBuddy(buddy);
+        grid->addWidget(label, row, 0);
+    }
     grid->addLayout(content, row, 1);
 }
 
-// The caption names the box in its messages too (its buddy).
 void AddRow(QGridLayout *grid, QWidget *parent, const QString &caption, QWidget *box, const QString &unit = QString())
 {
-    const int row = grid->rowCount();
-    QLabel *label = MakeCaption(parent, caption);
-    label->setBuddy(box);
-    grid->addWidget(label, row, 0);
-    grid->addLayout(WithUnit(box, parent, unit), row, 1);
+    AddRow(grid, parent, caption, WithUnit(box, parent, unit), box);
 }
 
 // The button Index a stored value names: its number (an empty text counts as 0); false when that

@@ -1,13 +1,12 @@
 #include "platform/widgets/ComboListKeys.h"
 
+#include "platform/widgets/AppEventFilter.h"
+
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QList>
-#include <QPointer>
 
 namespace {
 
@@ -21,9 +20,9 @@ QComboBox *ComboOfList(QObject *o)
     return combo && combo->view() == view ? combo : nullptr;
 }
 
-class ListFilter : public QObject {
+class ListFilter : public AppEventFilter {
 public:
-    using QObject::QObject;
+    using AppEventFilter::AppEventFilter;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -39,42 +38,25 @@ protected:
         }
         // The list takes the focus as it opens, and a list view taking the focus without a
         // current entry makes its first entry current.
-        if (event->type() != QEvent::FocusIn || m_sending.contains(event))
+        if (event->type() != QEvent::FocusIn || Delivering(event))
             return false;
         QComboBox *combo = ComboOfList(watched);
         if (!combo)
             return false;
-        m_sending.append(event);
-        QCoreApplication::sendEvent(watched, event);
-        m_sending.removeOne(event);
+        Deliver(watched, event);
         auto *view = static_cast<QAbstractItemView *>(watched);
         if (combo->currentIndex() < 0 && view->selectionModel() && !view->selectionModel()->hasSelection())
             view->selectionModel()->clearCurrentIndex();
         return true;
     }
-
-private:
-    QList<QEvent *> m_sending;
 };
-
-QPointer<ListFilter> &Filter()
-{
-    static QPointer<ListFilter> filter;
-    return filter;
-}
 
 } // namespace
 
 namespace ComboListKeys {
 
-void Install()
-{
-    if (Filter() || !qApp)
-        return;
-    Filter() = new ListFilter(qApp);
-    qApp->installEventFilter(Filter());
-}
+void Install() { AppEventFilters::Install<ListFilter>(); }
 
-void Remove() { delete Filter().data(); }
+void Remove() { AppEventFilters::Remove<ListFilter>(); }
 
 } // namespace ComboListKeys

@@ -1,5 +1,7 @@
 #include "platform/widgets/EnterMovesOn.h"
 
+#include "platform/widgets/AppEventFilter.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -256,14 +258,14 @@ QWidget *MovingBox(QWidget *w)
     return nullptr;
 }
 
-class EnterFilter : public QObject {
+class EnterFilter : public AppEventFilter {
 public:
-    using QObject::QObject;
+    using AppEventFilter::AppEventFilter;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || m_sending.contains(event))
+        if (event->type() != QEvent::KeyPress || Delivering(event))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
@@ -276,11 +278,8 @@ protected:
             return false;
         // The box's own handling first, as the key would have reached it; a radio button or a
         // check box has none (a desktop that presses buttons with Enter would toggle it).
-        if (!IsChoice(box)) {
-            m_sending.append(event);
-            QCoreApplication::sendEvent(target, event);
-            m_sending.removeOne(event);
-        }
+        if (!IsChoice(box))
+            Deliver(target, event);
         if (box && box->hasFocus() && box->isEnabled() && !QApplication::activePopupWidget()) {
             if (QWidget *next = EnterMovesOn::NextField(box)) {
                 next->setFocus(Qt::TabFocusReason);
@@ -291,30 +290,15 @@ protected:
         }
         return true;
     }
-
-private:
-    QList<QEvent *> m_sending;
 };
-
-QPointer<EnterFilter> &Filter()
-{
-    static QPointer<EnterFilter> filter;
-    return filter;
-}
 
 } // namespace
 
 namespace EnterMovesOn {
 
-void Install()
-{
-    if (Filter() || !qApp)
-        return;
-    Filter() = new EnterFilter(qApp);
-    qApp->installEventFilter(Filter());
-}
+void Install() { AppEventFilters::Install<EnterFilter>(); }
 
-void Remove() { delete Filter().data(); }
+void Remove() { AppEventFilters::Remove<EnterFilter>(); }
 
 QList<QWidget *> ReadingOrder(QWidget *window)
 {
