@@ -273,11 +273,9 @@ void FitText(PageItem &item)
             t.wrap = true;
             // Lines the fitting breaks keep clear of the box's top and bottom (the rules of a
             // ruled row) where the box still holds two lines so.
-            const int inset =
-                !designedWrap && item.ruledEdge && boxHeight - 2 * kClearance + kFitSlack >= 2 * LineHeight(t)
-                    ? int(kClearance)
-                    : 0;
-            t.wrapInset = inset;
+            t.wrapInset = !designedWrap && item.ruledEdge && boxHeight - 2 * kClearance + kFitSlack >= 2 * LineHeight(t)
+                              ? int(kClearance)
+                              : 0;
             for (double scale = 1.0; scale >= kCondenseFloor - 1e-9; scale -= 0.05) {
                 t.condense = scale;
                 if (TextFits(t)) {
@@ -354,68 +352,39 @@ bool DesignedOver(const PageItem &a, const PageItem &b)
     return a.kind == PageItem::Text && b.kind == PageItem::Text && (over(a, b) || over(b, a));
 }
 
-std::vector<QLineF> UprightRules(const PageItem &item)
+std::vector<QLineF> Rules(const PageItem &item, Qt::Orientation orientation)
 {
-    std::vector<QLineF> rules;
+    const bool upright = orientation == Qt::Vertical;
+    // The two edges of the item's box that run that way: left and right, or top and bottom.
     const QRectF r(item.rect);
+    const QLineF edges[2] = {
+        upright ? QLineF(r.topLeft(), r.bottomLeft()) : QLineF(r.topLeft(), r.topRight()),
+        upright ? QLineF(r.topRight(), r.bottomRight()) : QLineF(r.bottomLeft(), r.bottomRight()),
+    };
+    std::vector<QLineF> rules;
     switch (item.kind) {
-    case PageItem::Line:
-        if (std::abs(item.line.x1() - item.line.x2()) <= kSliver && item.line.y1() != item.line.y2())
-            rules.emplace_back(QLineF(item.line));
+    case PageItem::Line: {
+        // Within a sliver of that way, and longer than a dot.
+        const QLineF l(item.line);
+        if (std::abs(upright ? l.dx() : l.dy()) <= kSliver && (upright ? l.dy() : l.dx()) != 0)
+            rules.push_back(l);
         break;
+    }
     case PageItem::Box:
     case PageItem::Ellipse:
-        if (item.lineStyle != BorderStyle::None) {
-            rules.emplace_back(r.topLeft(), r.bottomLeft());
-            rules.emplace_back(r.topRight(), r.bottomRight());
-        }
+        // An ellipse counts by its sides only.
+        if (item.lineStyle != BorderStyle::None && (upright || item.kind == PageItem::Box))
+            rules.assign(std::begin(edges), std::end(edges));
         break;
     case PageItem::Text:
-        if (item.border[EdgeLeft] != BorderStyle::None)
-            rules.emplace_back(r.topLeft(), r.bottomLeft());
-        if (item.border[EdgeRight] != BorderStyle::None)
-            rules.emplace_back(r.topRight(), r.bottomRight());
+        if (item.border[upright ? EdgeLeft : EdgeTop] != BorderStyle::None)
+            rules.push_back(edges[0]);
+        if (item.border[upright ? EdgeRight : EdgeBottom] != BorderStyle::None)
+            rules.push_back(edges[1]);
         break;
     default: break;
     }
     return rules;
-}
-
-std::vector<QLineF> LevelRules(const PageItem &item)
-{
-    std::vector<QLineF> rules;
-    const QRectF r(item.rect);
-    switch (item.kind) {
-    case PageItem::Line:
-        if (std::abs(item.line.y1() - item.line.y2()) <= kSliver && item.line.x1() != item.line.x2())
-            rules.emplace_back(QLineF(item.line));
-        break;
-    case PageItem::Box:
-        if (item.lineStyle != BorderStyle::None) {
-            rules.emplace_back(r.topLeft(), r.topRight());
-            rules.emplace_back(r.bottomLeft(), r.bottomRight());
-        }
-        break;
-    case PageItem::Text:
-        if (item.border[EdgeTop] != BorderStyle::None)
-            rules.emplace_back(r.topLeft(), r.topRight());
-        if (item.border[EdgeBottom] != BorderStyle::None)
-            rules.emplace_back(r.bottomLeft(), r.bottomRight());
-        break;
-    default: break;
-    }
-    return rules;
-}
-
-bool RuleCrossesText(const QLineF &rule, const QRectF &text)
-{
-    if (text.isEmpty())
-        return false;
-    const double x = (rule.x1() + rule.x2()) / 2.0;
-    const double top = std::max(text.top(), std::min(rule.y1(), rule.y2()));
-    const double bottom = std::min(text.bottom(), std::max(rule.y1(), rule.y2()));
-    return x > text.left() + kSliver && x < text.right() - kSliver &&
-           bottom - top > std::max(kSliver, text.height() / 4.0);
 }
 
 namespace {
@@ -426,7 +395,23 @@ double RunAlong(const QLineF &rule, double left, double right)
     return std::min(right, std::max(rule.x1(), rule.x2())) - std::max(left, std::min(rule.x1(), rule.x2()));
 }
 
+// Whether an upright rule runs beside a painted text over more than a quarter of its height.
+bool RunsBeside(const QLineF &rule, const QRectF &text)
+{
+    const double along =
+        std::min(text.bottom(), std::max(rule.y1(), rule.y2())) - std::max(text.top(), std::min(rule.y1(), rule.y2()));
+    return along > std::max(kSliver, text.height() / 4.0);
+}
+
 } // namespace
+
+bool RuleCrossesText(const QLineF &rule, const QRectF &text)
+{
+    if (text.isEmpty())
+        return false;
+    const double x = (rule.x1() + rule.x2()) / 2.0;
+    return x > text.left() + kSliver && x < text.right() - kSliver && RunsBeside(rule, text);
+}
 
 void FitSectionTexts(std::vector<PageItem> &items, size_t first)
 {
@@ -434,19 +419,28 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
         return i.kind == PageItem::Text && !i.vertical && !i.text.trimmed().isEmpty();
     };
     const int clear = static_cast<int>(kClearance);
+    const int gap = static_cast<int>(kTextGap);
     std::vector<QRectF> texts;
-    for (size_t a = first; a < items.size(); ++a)
+    // Where the section's texts and their boxes reach up and down.
+    QRectF reach;
+    for (size_t a = first; a < items.size(); ++a) {
         texts.push_back(filled(items[a]) ? TextBounds(items[a]) : QRectF());
+        if (filled(items[a]))
+            reach |= QRectF(items[a].rect) | QRectF(items[a].TextRect()) | texts.back();
+    }
     // The rules that count, with the item that draws each: upright ones of the section, level ones
     // of the section and of the sections above on the page (the rule under a heading that a first
-    // row stands on).
+    // row stands on) that lie within kClearance of where the section's texts reach.
     std::vector<std::pair<size_t, QLineF>> upright, level;
-    for (size_t b = 0; b < items.size(); ++b) {
-        for (const QLineF &rule : b >= first ? UprightRules(items[b]) : std::vector<QLineF>())
+    for (size_t b = first; b < items.size(); ++b)
+        for (const QLineF &rule : Rules(items[b], Qt::Vertical))
             upright.emplace_back(b, rule);
-        for (const QLineF &rule : LevelRules(items[b]))
-            level.emplace_back(b, rule);
-    }
+    for (size_t b = 0; b < items.size(); ++b)
+        for (const QLineF &rule : Rules(items[b], Qt::Horizontal)) {
+            const double y = (rule.y1() + rule.y2()) / 2.0;
+            if (y >= reach.top() - kClearance && y <= reach.bottom() + kClearance)
+                level.emplace_back(b, rule);
+        }
     std::vector<QRect> rooms;
     std::vector<bool> ruledEdges;
     for (size_t a = first; a < items.size(); ++a) {
@@ -456,18 +450,17 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
         const QRect own = it.TextRect();
         bool ruled = it.border[EdgeTop] != BorderStyle::None || it.border[EdgeBottom] != BorderStyle::None;
         const double em = it.size * 20.0;
+        const bool fill = filled(it);
         // A centred text keeps its box: a spread title leaves blanks for the captions set in them.
-        for (size_t b = first; filled(it) && it.halign != HAlign::Center && b < items.size(); ++b) {
+        const bool givesRoom = fill && it.halign != HAlign::Center;
+        for (size_t b = first; givesRoom && b < items.size(); ++b) {
             const QRectF &other = texts[b - first];
-            if (b == a || other.isEmpty() || DesignedOver(it, items[b]))
-                continue;
-            if (!TextsTooClose(mine, other, kTextGap))
+            if (b == a || other.isEmpty() || !TextsTooClose(mine, other, kTextGap) || DesignedOver(it, items[b]))
                 continue;
             // The other text begins right of where this one's text begins: this one ends there
             // (a right-aligned one running back over a text left of it begins where that ends).
             // A text that begins within an em of this one's start takes the same place: two
             // texts a row fills one at a time, which no room given up would part.
-            const int gap = static_cast<int>(kTextGap);
             if (it.halign != HAlign::Right && other.left() > own.left() + em)
                 room.setRight(std::min(room.right(), static_cast<int>(std::floor(other.left())) - gap));
             else if (it.halign == HAlign::Right && other.right() < own.left() + own.width() - em)
@@ -477,25 +470,22 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
         // it (a right-aligned one begins after it), or begins after one at its start, a little
         // clear of the rule.
         for (const auto &[b, rule] : upright) {
-            if (b == a || !filled(it) || it.halign == HAlign::Center || mine.isEmpty())
+            if (b == a || !givesRoom || mine.isEmpty())
                 continue;
             const double x = (rule.x1() + rule.x2()) / 2.0;
-            const double along = std::min(mine.bottom(), std::max(rule.y1(), rule.y2())) -
-                                 std::max(mine.top(), std::min(rule.y1(), rule.y2()));
-            if (along <= std::max(kSliver, mine.height() / 4.0) || x <= mine.left() - kClearance ||
-                x >= mine.right() + kClearance)
+            if (!RunsBeside(rule, mine) || x <= mine.left() - kClearance || x >= mine.right() + kClearance)
                 continue;
-            if (RuleCrossesText(rule, mine) ? (it.halign != HAlign::Right && x > own.left() + em)
-                                            : x > own.left() + own.width() / 2.0)
+            const bool crosses = RuleCrossesText(rule, mine);
+            if (crosses ? (it.halign != HAlign::Right && x > own.left() + em) : x > own.left() + own.width() / 2.0)
                 room.setRight(std::min(room.right(), static_cast<int>(std::floor(x)) - clear));
-            else if (!RuleCrossesText(rule, mine) || x < own.left() + own.width() - em)
+            else if (!crosses || x < own.left() + own.width() - em)
                 room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(x)) + clear));
         }
         // A level rule across the box (where a wrapped text's lines go) or touching the text: the
         // text keeps to the side of it where it stands, clear of it, as long as a line still fits
         // there. A rule along the box's top or bottom makes it a ruled box.
         for (const auto &[b, rule] : level) {
-            if (b == a || !filled(it))
+            if (b == a || !fill)
                 continue;
             const double y = (rule.y1() + rule.y2()) / 2.0;
             if (RunAlong(rule, own.left(), own.left() + own.width()) > kSliver &&
@@ -609,17 +599,13 @@ QStringList Clashes(const Page &page)
         for (const auto &[item, ink] : runs) {
             if (item == &rule)
                 continue;
-            for (const QLineF &line : UprightRules(rule)) {
-                if (item->halign == HAlign::Center)
-                    continue;
+            for (const QLineF &line : Rules(rule, Qt::Vertical)) {
                 const double x = (line.x1() + line.x2()) / 2.0;
-                const double along = std::min(ink.bottom(), std::max(line.y1(), line.y2())) -
-                                     std::max(ink.top(), std::min(line.y1(), line.y2()));
-                if (along > std::max(kSliver, ink.height() / 4.0) && x > ink.left() - kSliver / 3.0 &&
+                if (item->halign != HAlign::Center && RunsBeside(line, ink) && x > ink.left() - kSliver / 3.0 &&
                     x < ink.right() + kSliver / 3.0)
                     r << QStringLiteral("a rule of %1 through %2").arg(Named(rule), Named(*item));
             }
-            for (const QLineF &line : LevelRules(rule)) {
+            for (const QLineF &line : Rules(rule, Qt::Horizontal)) {
                 const double y = (line.y1() + line.y2()) / 2.0;
                 if (RunAlong(line, ink.left(), ink.right()) > kSliver && y > ink.top() - 1 && y < ink.bottom() + 1)
                     r << QStringLiteral("a rule of %1 across %2").arg(Named(rule), Named(*item));

@@ -58,12 +58,11 @@ bool TextsTooClose(const QRectF &a, const QRectF &b, double gap);
 // the box sign of a caption, a value in a caption's blank). Such a pair keeps its designed sizes
 // and places; values whose boxes merely overlap do not.
 bool DesignedOver(const PageItem &a, const PageItem &b);
-// The upright rules an item draws, in twips: a vertical line, the left and right edges of a box
-// or ellipse, the left and right borders of a text box. Empty for anything else.
-std::vector<QLineF> UprightRules(const PageItem &item);
-// The level rules an item draws, in twips: a horizontal line, the top and bottom edges of a box,
-// the top and bottom borders of a text box. Empty for anything else.
-std::vector<QLineF> LevelRules(const PageItem &item);
+// The rules an item draws that run one way, in twips: upright (Qt::Vertical) a vertical line,
+// the left and right edges of a box or ellipse, the left and right borders of a text box; level
+// (Qt::Horizontal) a horizontal line, the top and bottom edges of a box, the top and bottom
+// borders of a text box. Empty for anything else.
+std::vector<QLineF> Rules(const PageItem &item, Qt::Orientation orientation);
 // Whether an upright rule runs through a painted text (TextBounds): it lies inside the text, more
 // than a sliver from either end, over more than a quarter of the text's height.
 bool RuleCrossesText(const QLineF &rule, const QRectF &text);
