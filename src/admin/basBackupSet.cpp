@@ -120,7 +120,8 @@ void CopySettings(const QString &copy)
                            QStringLiteral("CopySettings"));
 }
 
-bool WithSessionClosed(QDialog *screen, const std::function<void()> &work, const std::function<void()> &recover)
+bool WithSessionClosed(QDialog *screen, const std::function<void()> &work, const std::function<void()> &recover,
+                       bool *reopened)
 {
     std::exception_ptr failure;
     auto attempt = [&failure](const std::function<void()> &step) {
@@ -140,6 +141,8 @@ bool WithSessionClosed(QDialog *screen, const std::function<void()> &work, const
         attempt(recover);
         open = attempt(StartDatabaseSession);
     }
+    if (reopened)
+        *reopened = open;
     if (!failure)
         return true;
     try {

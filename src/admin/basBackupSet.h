@@ -62,7 +62,9 @@ void CopySettings(const QString &copy);
 // file and the opening is tried once more. True when the work went well and the session is open.
 // Otherwise the last failure has been reported (ShowError); when the session could not be opened
 // at all, what the failed opening left is closed and so is the screen, and the main menu, finding
-// no database, ends the program.
-bool WithSessionClosed(QDialog *screen, const std::function<void()> &work, const std::function<void()> &recover = {});
+// no database, ends the program. reopened, when given, says whether the session is open at the
+// end.
+bool WithSessionClosed(QDialog *screen, const std::function<void()> &work, const std::function<void()> &recover = {},
+                       bool *reopened = nullptr);
 
 } // namespace BackupSet

@@ -5,6 +5,7 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/basSchemaUpgrade.h"
+#include "core/DatabaseInstaller.h"
 #include "core/clsDbManager.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/os/TextFile.h"
@@ -257,8 +258,9 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     }
 
     WidgetKit::SetWaitCursor(true);
-    // Only a sound database of this program is put in place of the one in use.
-    if (!DatabaseFile::Check(dbCopy, DatabaseFile::CheckLevel::Quick, {QStringLiteral("システム設定")}).isEmpty()) {
+    // Only a sound database of this program, holding every table a start needs, is put in place
+    // of the one in use: anything else would be refused at the reopening.
+    if (!DatabaseFile::Check(dbCopy, DatabaseFile::CheckLevel::Quick, DatabaseInstaller::ProgramTables()).isEmpty()) {
         WidgetKit::SetWaitCursor(false);
         Warn(Lines(QStringLiteral("バックアップデータが正しくないため、リストアできません。"), dbCopy));
         return;
@@ -275,16 +277,34 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
         return;
     }
     CopyDatabase(dbFile, safetyCopy);
-    CopySettings(BuildPath(safetyFolder, FileName(stamp, QStringLiteral(".ini"))));
-    WriteBeforeRestoreNote(BeforeRestoreNote(safetyFolder, stamp), dbCopy);
+    const QString safetySettings = BuildPath(safetyFolder, FileName(stamp, QStringLiteral(".ini")));
+    const QString safetyNote = BeforeRestoreNote(safetyFolder, stamp);
+    CopySettings(safetySettings);
+    WriteBeforeRestoreNote(safetyNote, dbCopy);
 
     const int timeout = clsDbManager::ConnectionTimeout();
-    if (!WithSessionClosed(
-            this, [&] { DatabaseFile::RestoreInto(dbCopy, dbFile, timeout); },
-            [&] { DatabaseFile::RestoreInto(safetyCopy, dbFile, timeout); }))
+    bool reopened = false;
+    const bool restored = WithSessionClosed(
+        this, [&] { DatabaseFile::RestoreInto(dbCopy, dbFile, timeout); },
+        [&] { DatabaseFile::RestoreInto(safetyCopy, dbFile, timeout); }, &reopened);
+    if (!restored && !reopened)
+        return; // the safety set may be all that is left of the database: it stays
+    if (!restored) {
+        // Nothing was restored: the database in use is the one the safety set holds.
+        for (const QString &file : {safetyNote, safetySettings, safetyCopy})
+            QFile::remove(file);
+        RefreshBackupList();
         return;
+    }
     // A copy made by an older program gets this program's schema before anything uses it.
     UpgradeDatabaseSchema();
+    // The safety set is listed at once, the restored set still chosen.
+    const QString restoredName = QFileInfo(dbCopy).fileName();
+    RefreshBackupList();
+    for (int i = 0; i < lstBackupdata->count(); ++i) {
+        if (lstBackupdata->item(i)->data(Qt::UserRole).toString() == restoredName)
+            lstBackupdata->setCurrentRow(i);
+    }
     WidgetKit::SetWaitCursor(false);
     // The clerk learns where the database that was replaced has been kept.
     Inform(Lines(Lines(QStringLiteral("リストアしました。"), dbCopy),

@@ -157,11 +157,21 @@ void frmZipUpdate::cbZipData_Click()
         conn->BeginTrans();
         inTrans = true;
         clsZipManager &zips = Shared<clsZipManager>();
-        if (fromList)
-            zips.ImportPostalList(list);
-        else
+        if (fromList) {
+            // The national list takes a while: the bar follows the reading, in per mille.
+            prgZip->setRange(0, 1000);
+            prgZip->setValue(0);
+            zips.ImportPostalList(list, [this](int permille) {
+                if (permille == prgZip->value())
+                    return;
+                prgZip->setValue(permille);
+                prgZip->repaint();
+            });
+        } else {
+            prgZip->setRange(0, 1);
             zips.ImportCsv(source);
-        prgZip->setValue(1);
+        }
+        prgZip->setValue(prgZip->maximum());
         const QString count = QString::number(zips.GetCount());
         lblTotalCount->setText(count);
         lblCount->setText(count);
@@ -171,9 +181,10 @@ void frmZipUpdate::cbZipData_Click()
         ShowMsg(902, QStringLiteral("郵便番号辞書取込が完了しました。"));
         SetWaitCursor(false);
     } catch (...) {
-        // The old dictionary comes back before the error is shown.
+        // The old dictionary comes back before the error is shown; the bar says nothing was taken.
         if (inTrans)
             DataAccess::RollbackQuietly(conn);
+        prgZip->setValue(0);
         ShowError();
         SetWaitCursor(false);
     }

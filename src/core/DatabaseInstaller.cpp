@@ -34,7 +34,7 @@ QString &Override()
         (empty ? QStringLiteral("データベース '%1' は空のファイル (0 バイト) です。")
                : QStringLiteral("データベース '%1' が見つかりません。"))
                 .arg(target.Path) +
-            target.Origin +
+            target.Settings + QStringLiteral(" が指すファイルです。") +
             QStringLiteral("フォルダ (ネットワークのフォルダなど) がつながっているか、データベースが移されていないかを"
                            "確かめてください。新しいデータベースは作成していません。"),
         kSource);
@@ -118,6 +118,8 @@ void RebuildProgramOnlyIndexes(Connection &conn)
 
 namespace DatabaseInstaller {
 
+const QStringList &ProgramTables() { return kProgramTables; }
+
 QString InstalledScript()
 {
     if (!Override().isEmpty())
@@ -154,10 +156,23 @@ void CreateDatabase(const QString &path)
         CannotCreate(path, FileSystem::ErrorText(temp.Error()));
 }
 
+// A folder where the settings name the database file: never opened, nor made into a database.
+[[noreturn]] void RefuseFolder(const DatabaseInstaller::Target &target)
+{
+    AppError::RaiseApp(QStringLiteral("データベース '%1' はファイルではなくフォルダです。").arg(target.Path) +
+                           target.Settings +
+                           QStringLiteral(" が指す場所にフォルダがあります。Path にデータベースのあるフォルダを、"
+                                          "Database にそのファイル名を書いてください。新しいデータベースは作成して"
+                                          "いません。"),
+                       kSource);
+}
+
 bool EnsureDatabase(const Target &target)
 {
-    FileSystem::OwnTempFile::RemoveAbandoned(target.Path);
     const QFileInfo file(target.Path);
+    if (file.isDir())
+        RefuseFolder(target);
+    FileSystem::OwnTempFile::RemoveAbandoned(target.Path);
     const bool empty = file.isFile() && file.size() == 0;
     if (file.exists() && !empty)
         return false;

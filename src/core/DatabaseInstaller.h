@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Connection;
 
@@ -19,15 +20,16 @@ namespace DatabaseInstaller {
 
 // The database file a start opens.
 struct Target {
-    QString Path;   // its full path
-    QString Origin; // the settings that name it, as the refusal of a missing file says it
+    QString Path; // its full path
+    QString Settings; // the settings that name it ("設定ファイル '…' の [DB] にある Path ('…') と Database ('…')")
     // A first start: a missing (or empty) file is a new database to make.
     bool MayCreate = false;
 };
 
 // Before the database is opened: removes the temporary files a killed creation left beside it.
 // A file that is missing or empty (0 bytes) is made on a first start (the folder too; an empty
-// file gets its tables in CheckOpened) and refused otherwise, naming the file and its Origin.
+// file gets its tables in CheckOpened) and refused otherwise, naming the file and its Settings. A
+// folder in the file's place is refused on every start, named as a folder with its Settings.
 // Returns true when a new file was made.
 bool EnsureDatabase(const Target &target);
 
@@ -40,6 +42,10 @@ void CreateDatabase(const QString &path);
 // it is; indexes an earlier version built on the program's own SQL functions are built again as
 // the script has them, so every SQLite tool can read and write the file.
 void CheckOpened(Connection &conn, const Target &target);
+
+// The tables a database must hold for a start to open it (CheckOpened refuses a file without
+// one of them): what a file put in the database's place is checked for first.
+const QStringList &ProgramTables();
 
 // The installed script's text ("" when the resource is missing).
 QString InstalledScript();

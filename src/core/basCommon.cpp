@@ -325,7 +325,10 @@ QString GetDBFilePath()
     clsProfile profile;
     const QString folder = profile.GetPath(QStringLiteral("DB"), QStringLiteral("Path"), QString());
     const QString name = ToSlashes(profile.GetValue(QStringLiteral("DB"), QStringLiteral("Database"), QString()));
-    return BuildPath(folder, name);
+    // Without a folder the name is the current folder's file (as the platform opens it): named
+    // whole, so that every message and log line says where it is.
+    const QString path = BuildPath(folder, name);
+    return path.isEmpty() || HasDrivePart(path) ? path : QDir::current().absoluteFilePath(path);
 }
 
 QString GetDefBackupPath() { return BuildPath(ToSlashes(AppInfo::Path()), QStringLiteral("backup")); }

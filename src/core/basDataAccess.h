@@ -13,6 +13,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -144,6 +147,22 @@ inline const QString kNoSource;
 [[noreturn]] inline void RaiseError(const QString &description, const QString &source = AppInfo::Title())
 {
     AppError::RaiseApp(description, source);
+}
+
+// The largest number a Long column (カルテNo, 項番, a price table's ID) and an Integer column
+// (顧客枝番) hold.
+inline constexpr int32_t kLongTop = 2147483647;
+inline constexpr int16_t kIntegerTop = 32767;
+
+// The number after the highest one stored, for a column whose largest number is top. One that
+// would pass the top is refused, naming the column and what cannot be added, and is never
+// wrapped round to a negative number.
+inline int32_t NextNumber(double highest, int32_t top, const QString &column, const QString &what)
+{
+    if (highest >= top)
+        RaiseError(column + QStringLiteral(" が上限の ") + QString::number(top) +
+                   QStringLiteral(" に達しているため、新しい") + what + QStringLiteral("を登録できません。"));
+    return static_cast<int32_t>(std::floor(std::max(highest, -1.0))) + 1;
 }
 
 // The description a failure carries.

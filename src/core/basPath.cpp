@@ -26,7 +26,7 @@ bool HasDrivePart(const QString &path)
 
 bool IsWindowsOnlyPath(const QString &path)
 {
-    static const QRegularExpression windows(QStringLiteral("^\\s*([A-Za-z]:|\\\\\\\\)"));
+    static const QRegularExpression windows(QStringLiteral("^\\s*([A-Za-z]:|[\\\\/]{2})"));
     return windows.match(path).hasMatch();
 }
 

@@ -12,9 +12,9 @@ QString ToSlashes(QString path);
 bool HasDrivePart(const QString &path);
 
 // Whether a path from the settings file can only name a place on Windows: it starts with a drive
-// letter ("C:\Kelmora", "c:data") or with the two backslashes of a network share
-// ("\\server\share"). A backslash elsewhere is a separator ("data\Kelmora.mdb" is the folder
-// data under the program folder, "\srv\kelmora" is /srv/kelmora).
+// letter ("C:\Kelmora", "c:data") or with the two separators of a network share, of either kind
+// ("\\server\share", "//server/share"). A backslash elsewhere is a separator ("data\Kelmora.mdb"
+// is the folder data under the program folder, "\srv\kelmora" is /srv/kelmora).
 bool IsWindowsOnlyPath(const QString &path);
 
 // Joins a folder and a name with one separator (the platform's path joining).

@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,7 +38,9 @@ QString LastValueUnchanged(Connection *conn, const Recordset &rs)
 
 void clsAutoIdsManager::Prepare(Connection *Conn) { m_conn = Conn; }
 
-QString clsAutoIdsManager::GetNewId(const QString &IDName)
+QString clsAutoIdsManager::GetNewId(const QString &IDName) { return GetNewId(IDName, 0); }
+
+QString clsAutoIdsManager::GetNewId(const QString &IDName, double passOver)
 {
     const QString select = QStringLiteral("SELECT * FROM [採番] WHERE [項目名] = ") + QStringLiteral("'") +
                            EscapeSql(IDName) + QStringLiteral("'");
@@ -55,6 +58,7 @@ QString clsAutoIdsManager::GetNewId(const QString &IDName)
         year = gYYYY;
     else
         last = CDbl(lastValue);
+    last = std::max(last, std::floor(passOver));
     if (std::fabs(last) >= 1e15)
         AppError::RaiseOverflow();
     const QString newId = PadLeft(CStr(static_cast<int64_t>(RoundHalfEven(last)) + 1), width, QStringLiteral("0"));

@@ -23,6 +23,10 @@ public:
     // number or a 桁 that is not a whole number raises the type error (13).
     QString GetNewId(const QString &IDName);
 
+    // GetNewId of a sequence that must pass over numbers stored elsewhere: the number after the
+    // larger of 最終値 and passOver, which 最終値 then holds.
+    QString GetNewId(const QString &IDName, double passOver);
+
 protected:
     // Called after the row has been read and before it is written back.
     virtual void RowRead(const QString &IDName) {}

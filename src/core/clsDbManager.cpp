@@ -85,9 +85,8 @@ DatabaseInstaller::Target DatabaseTarget()
     }
     DatabaseInstaller::Target target;
     target.Path = GetDBFilePath();
-    target.Origin =
-        QStringLiteral("設定ファイル '%1' の [DB] にある Path ('%2') と Database ('%3') が指すファイルです。")
-            .arg(profile.Path(), folder, name);
+    target.Settings = QStringLiteral("設定ファイル '%1' の [DB] にある Path ('%2') と Database ('%3')")
+                          .arg(profile.Path(), folder, name);
     target.MayCreate = Trim(profile.GetValue(db, clsDbManager::NewDatabaseKey(), QString())) == QLatin1String("1");
     return target;
 }

@@ -15,17 +15,24 @@ constexpr int kNamedEstimates = 5;
 
 // The highest value of the column over the tables, among the rows that meet the condition
 // (every row when it is empty); 0 when none holds a number.
-int32_t HighestOf(Connection *conn, const QString &column, std::initializer_list<const char16_t *> tables,
-                  const QString &where)
+// The tables that keep a customer's 顧客ID and 顧客枝番.
+constexpr std::initializer_list<const char16_t *> kKeyTables = {u"顧客情報", u"顧客カルテ", u"顧客保険",
+                                                                u"顧客見積情報"};
+
+// The highest value of the expression over the tables, among the rows that meet the condition
+// (every row when it is empty); 0 when none holds a number. A value past any column's range
+// (carried-over data) is read as it is, so that the number after it is refused, not wrapped.
+double HighestOf(Connection *conn, const QString &expression, std::initializer_list<const char16_t *> tables,
+                 const QString &where)
 {
-    int32_t highest = 0;
+    double highest = 0;
     for (const char16_t *table : tables) {
-        const QString sql = QStringLiteral("SELECT MAX([") + column + QStringLiteral("]) AS [最大] FROM [") +
+        const QString sql = QStringLiteral("SELECT MAX(") + expression + QStringLiteral(") AS [最大] FROM [") +
                             QString::fromUtf16(table) + QStringLiteral("]") + WhereClause(where);
         Recordset rs = Open(conn, sql);
         const QString value = rs.Eof() ? QString() : rs.Value(QStringLiteral("最大"));
         if (IsNumeric(value))
-            highest = std::max(highest, CLng(CDbl(value)));
+            highest = std::max(highest, CDbl(value));
     }
     return highest;
 }
@@ -39,17 +46,35 @@ QString BranchCondition(const QString &custId, int32_t subId)
 
 } // namespace
 
-int32_t HighestSubId(Connection *conn, const QString &custId)
+double HighestSubId(Connection *conn, const QString &custId)
 {
-    return HighestOf(conn, QStringLiteral("顧客枝番"), {u"顧客情報", u"顧客カルテ", u"顧客保険", u"顧客見積情報"},
+    return HighestOf(conn, QStringLiteral("[顧客枝番]"), kKeyTables,
                      custId.isEmpty() ? QString() : IdCondition(custId));
 }
 
-int32_t HighestChartNo(Connection *conn, const QString &custId, int32_t subId)
+double HighestChartNo(Connection *conn, const QString &custId, int32_t subId)
 {
-    return HighestOf(conn, QStringLiteral("カルテNo"), {u"顧客カルテ", u"顧客見積情報"},
+    return HighestOf(conn, QStringLiteral("[カルテNo]"), {u"顧客カルテ", u"顧客見積情報"},
                      custId.isEmpty() ? QString() : BranchCondition(custId, subId));
 }
+
+int32_t NextChartNo(double highest)
+{
+    return NextNumber(highest, kLongTop, QStringLiteral("カルテNo"), QStringLiteral("カルテ"));
+}
+
+bool CustIdInUse(Connection *conn, const QString &custId)
+{
+    for (const char16_t *table : kKeyTables) {
+        const QString sql = QStringLiteral("SELECT TOP 1 [顧客ID] FROM [") + QString::fromUtf16(table) +
+                            QStringLiteral("]") + WhereClause(IdCondition(custId));
+        if (!Open(conn, sql).Eof())
+            return true;
+    }
+    return false;
+}
+
+double HighestCustId(Connection *conn) { return HighestOf(conn, QStringLiteral("Val([顧客ID])"), kKeyTables, {}); }
 
 namespace {
 

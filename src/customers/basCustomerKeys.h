@@ -16,11 +16,20 @@ namespace CustomerKeys {
 
 // The highest 顧客枝番 of the 顧客ID over 顧客情報, 顧客カルテ, 顧客保険 and 顧客見積情報, 0 when
 // none holds one; over every customer when the ID is empty.
-int32_t HighestSubId(Connection *conn, const QString &custId);
+double HighestSubId(Connection *conn, const QString &custId);
 
 // The highest カルテNo of the customer branch over 顧客カルテ and 顧客見積情報, 0 when neither
 // holds one; over every customer when the ID is empty.
-int32_t HighestChartNo(Connection *conn, const QString &custId, int32_t subId);
+double HighestChartNo(Connection *conn, const QString &custId, int32_t subId);
+
+// The chart number after the highest; past the column's range it is refused with a message.
+int32_t NextChartNo(double highest);
+
+// Whether any of 顧客情報, 顧客カルテ, 顧客保険 and 顧客見積情報 holds a row of the 顧客ID.
+bool CustIdInUse(Connection *conn, const QString &custId);
+
+// The highest number a 顧客ID of those tables reads as (its leading digits), 0 when none does.
+double HighestCustId(Connection *conn);
 
 // The refusal to delete what estimates name ("" when none does): what (such as "このカルテ"),
 // then the 見積番号 of the estimates that name the customer branch (chartNo 0) or one chart of

@@ -98,7 +98,7 @@ void clsChartManager::DeleteData(const QString &CustId, int16_t CustSubId, int16
 // the new chart as its own.
 int32_t clsChartManager::GetNewChartNo(const QString &ID, int32_t SubId)
 {
-    return CustomerKeys::HighestChartNo(m_conn, ID, SubId) + 1;
+    return CustomerKeys::NextChartNo(CustomerKeys::HighestChartNo(m_conn, ID, SubId));
 }
 
 bool clsChartManager::CheckExistData(const QString &ID, int32_t SubId, int32_t ChartNo)

@@ -80,7 +80,7 @@ int32_t clsCsInsManager::GetNewDataNo(const QString &ID, int32_t SubId)
     const QString last = rs.Eof() ? QString() : rs.Value(QStringLiteral("最終No"));
     if (!IsNumeric(last))
         return 1;
-    return CLng(CDbl(last) + 1);
+    return NextNumber(CDbl(last), kLongTop, QStringLiteral("項番"), QStringLiteral("保険"));
 }
 
 bool clsCsInsManager::CheckExistData(const QString &ID, int16_t SubId, int16_t DataNo)

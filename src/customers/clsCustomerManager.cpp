@@ -165,13 +165,32 @@ void clsCustomerManager::RaiseError(const QString &description) const { DataAcce
 // carries it: the branch's customer row may be gone while they stay.
 int16_t clsCustomerManager::GetNewSubId(const QString &CustId)
 {
-    // 32767 is the highest branch: the next one is an overflow.
-    return CInt(static_cast<double>(CustomerKeys::HighestSubId(m_conn, CustId)) + 1);
+    return static_cast<int16_t>(NextNumber(CustomerKeys::HighestSubId(m_conn, CustId), kIntegerTop,
+                                           QStringLiteral("顧客枝番"), QStringLiteral("枝番")));
 }
 
 QString clsCustomerManager::NewCustId()
 {
-    const QString id = Shared<clsAutoIdsManager>().GetNewId(QStringLiteral("顧客ID"));
+    clsAutoIdsManager &ids = Shared<clsAutoIdsManager>();
+    QString id = ids.GetNewId(QStringLiteral("顧客ID"));
+    // A sequence behind the stored rows (a hand-edited or merged database) would hand out an ID
+    // that customer rows, charts, insurance rows or estimates still carry: the new customer would
+    // join another person or take over what is left of a deleted one. The sequence moves past
+    // every ID they hold instead.
+    if (!id.isEmpty() && CustomerKeys::CustIdInUse(m_conn, id)) {
+        id = ids.GetNewId(QStringLiteral("顧客ID"), CustomerKeys::HighestCustId(m_conn));
+        if (!id.isEmpty() && CustomerKeys::CustIdInUse(m_conn, id))
+            id.clear();
+    }
+    // Longer than the column holds, the ID would no longer be the one stored.
+    int idSize = 0;
+    for (const ColumnInfo &c : m_conn->Columns(QStringLiteral("顧客情報"))) {
+        if (c.Name == QStringLiteral("顧客ID"))
+            idSize = c.DefinedSize;
+    }
+    if (idSize > 0 && id.size() > idSize)
+        RaiseError(QStringLiteral("顧客ID が上限の ") + QString(idSize, u'9') +
+                   QStringLiteral(" に達しているため、新しい顧客を登録できません。"));
     if (id.isEmpty())
         ShowMsg(902, QStringLiteral("新規の顧客IDを自動的に取得できませんでした。") + kCrLf +
                          QStringLiteral("手動で設定して下さい。"));

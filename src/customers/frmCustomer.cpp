@@ -569,10 +569,10 @@ bool frmCustomer::OpenChartEditor(int32_t mode, clsChart &chart, clsOrder &order
 // grid (or long deleted) never lends its number to another while an estimate names it.
 int32_t frmCustomer::NextChartNo() const
 {
-    int32_t next = GetGridNextNo(flxChart, CcChartNo);
+    double highest = GetGridHighestNo(flxChart, CcChartNo);
     if (!m_custId.isEmpty())
-        next = std::max(next, Shared<clsChartManager>().GetNewChartNo(m_custId, m_custSubId));
-    return next;
+        highest = std::max(highest, CustomerKeys::HighestChartNo(gDbManager->Connection(), m_custId, m_custSubId));
+    return CustomerKeys::NextChartNo(highest);
 }
 
 // The refusal to delete a stored chart of the customer shown that estimates name ("" when none

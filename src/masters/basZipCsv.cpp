@@ -3,7 +3,9 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QIODevice>
 #include <QSet>
 #include <QStringList>
 
@@ -12,10 +14,15 @@ namespace {
 constexpr int kFields = 15;
 constexpr int kZip = 2, kPref = 6, kCity = 7, kTown = 8;
 
-// The longest line a list can hold, in bytes. The postal service cuts a town over several lines
-// once it passes 38 characters (its reading 76), so a real line stays under 300 bytes; a longer
-// one is refused before anything is made of it.
-constexpr qsizetype kMaxLineBytes = 1024;
+// The longest line the reader takes, in bytes without its line end. The postal service cuts a
+// town over several lines once it passes 38 characters (its reading 76), so even a line whose
+// every field is as long as the list allows stays below this; a longer one is refused as soon as
+// the reader has passed the cap, before anything is made of it. A line is all the reader ever
+// holds of the file.
+constexpr qsizetype kMaxLineBytes = 296;
+
+// How much of the file is read at a time.
+constexpr qint64 kChunkBytes = 64 * 1024;
 
 [[noreturn]] void BadLine(qsizetype line)
 {
@@ -23,32 +30,93 @@ constexpr qsizetype kMaxLineBytes = 1024;
         QStringLiteral("郵便番号ファイルの %1 行目が全国版郵便番号データの形式ではありません。").arg(line));
 }
 
-// Every line of the file's bytes, before any is converted: a line longer than any of the list's
-// or a control character (no field of the list holds one, and a NUL would cut a name short in
-// the dictionary) refuses the file, naming the line. Lines end as Parse ends them: CR LF, or a
-// lone CR or LF; no CP932 character holds one of those bytes, nor any other control byte.
-void CheckLines(const QByteArray &cp932)
-{
-    qsizetype line = 1, start = 0;
-    const qsizetype n = cp932.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(cp932.at(i));
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < n && cp932.at(i + 1) == '\n')
-                ++i;
-            ++line;
-            start = i + 1;
-            continue;
+// The lines of a file, one at a time, through a buffer of a fixed size. Lines end as the list's
+// do, CR LF, or with a lone CR or LF (no CP932 character holds one of those bytes); a line longer
+// than kMaxLineBytes is refused, naming it.
+class LineReader {
+public:
+    LineReader(QIODevice &in, const std::function<void(qint64)> &progress) : m_in(in), m_progress(progress) {}
+
+    // The next line without its end into line; false after the last.
+    bool Next(QByteArray &line)
+    {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            if (m_pos == m_buf.size() && !Fill()) {
+                // The last line, without an end of its own.
+                m_line += any ? 1 : 0;
+                return any;
+            }
+            if (m_skipLf) {
+                // The LF of a CR LF cut by the buffer's end.
+                m_skipLf = false;
+                if (m_buf.at(m_pos) == '\n') {
+                    ++m_pos;
+                    continue;
+                }
+            }
+            any = true;
+            qsizetype end = m_pos;
+            const qsizetype n = m_buf.size();
+            while (end < n && m_buf.at(end) != '\r' && m_buf.at(end) != '\n')
+                ++end;
+            if (line.size() + (end - m_pos) > kMaxLineBytes)
+                AppError::RaiseApp(QStringLiteral("郵便番号ファイルの %1 行目が長すぎます (%2 バイトを超えています)。"
+                                                  "全国版郵便番号データの形式ではありません。")
+                                       .arg(m_line + 1)
+                                       .arg(kMaxLineBytes));
+            line.append(m_buf.constData() + m_pos, end - m_pos);
+            m_pos = end;
+            if (end == n)
+                continue;
+            ++m_line;
+            if (m_buf.at(m_pos++) == '\r') {
+                if (m_pos < n)
+                    m_pos += m_buf.at(m_pos) == '\n' ? 1 : 0;
+                else
+                    m_skipLf = true;
+            }
+            return true;
         }
-        if (i - start >= kMaxLineBytes)
-            AppError::RaiseApp(QStringLiteral("郵便番号ファイルの %1 行目が長すぎます (%2 バイトを超えています)。"
-                                              "全国版郵便番号データの形式ではありません。")
-                                   .arg(line)
-                                   .arg(kMaxLineBytes));
+    }
+    // The number of the line Next gave last, counting from 1.
+    qsizetype LineNo() const { return m_line; }
+
+private:
+    bool Fill()
+    {
+        m_buf.resize(kChunkBytes);
+        const qint64 got = m_in.read(m_buf.data(), kChunkBytes);
+        if (got < 0)
+            AppError::RaiseApp(QStringLiteral("郵便番号ファイルを読み込めません。"));
+        m_buf.resize(got);
+        m_pos = 0;
+        m_read += got;
+        if (m_progress)
+            m_progress(m_read);
+        return got > 0;
+    }
+
+    QIODevice &m_in;
+    const std::function<void(qint64)> &m_progress;
+    QByteArray m_buf;
+    qsizetype m_pos = 0;
+    qsizetype m_line = 0;
+    qint64 m_read = 0;
+    bool m_skipLf = false;
+};
+
+// A line's bytes: no field of the list holds a control character (and a NUL would cut a name
+// short in the dictionary).
+void CheckBytes(const QByteArray &line, qsizetype lineNo)
+{
+    for (const char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F)
             AppError::RaiseApp(QStringLiteral("郵便番号ファイルの %1 行目に制御文字 (0x%2) があります。"
                                               "全国版郵便番号データの形式ではありません。")
-                                   .arg(line)
+                                   .arg(lineNo)
                                    .arg(QString::number(c, 16).toUpper().rightJustified(2, u'0')));
     }
 }
@@ -137,44 +205,32 @@ QString TownOf(const QString &town)
     return t;
 }
 
-QList<clsZip> Parse(const QByteArray &cp932)
+void ForEachRow(QIODevice &in, const std::function<void(const clsZip &)> &row,
+                const std::function<void(qint64)> &progress)
 {
-    CheckLines(cp932);
-    QList<clsZip> out;
-    QSet<QString> seen;
-    // No CP932 character holds a CR or LF byte: the whole file is converted at once and cut into
-    // lines at CR LF (a lone CR or LF ends a line too); empty lines are skipped. A file that is
-    // not CP932 is converted again line by line to name the first bad line.
-    bool valid = true;
-    QString all = FromCp932(cp932, &valid);
-    if (!valid) {
-        const QList<QByteArray> raw = QByteArray(cp932).replace("\r\n", "\n").replace('\r', '\n').split('\n');
-        for (qsizetype n = 0; n < raw.size(); ++n) {
-            bool lineValid = true;
-            FromCp932(raw.at(n), &lineValid);
-            if (!lineValid)
-                BadLine(n + 1);
-        }
-        BadLine(1);
-    }
-    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    const QStringList lines = all.split(u'\n');
+    LineReader reader(in, progress);
     QString pendingTown; // a town whose parenthesis is still open
     clsZip pending;
+    bool any = false;
     auto keep = [&](clsZip z) {
         z.TownNm = TownOf(z.TownNm);
-        const QString key = z.Zip7 + u'\t' + z.PrefNm + u'\t' + z.CityNm + u'\t' + z.TownNm;
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            out.append(z);
-        }
+        any = true;
+        row(z);
     };
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        if (lines.at(n).trimmed().isEmpty())
+    QByteArray bytes;
+    while (reader.Next(bytes)) {
+        const qsizetype n = reader.LineNo();
+        CheckBytes(bytes, n);
+        bool valid = true;
+        const QString line = FromCp932(bytes, &valid);
+        if (!valid)
+            BadLine(n);
+        // Empty lines are skipped.
+        if (line.trimmed().isEmpty())
             continue;
-        const QStringList f = SplitLine(lines.at(n));
+        const QStringList f = SplitLine(line);
         if (f.size() != kFields || !IsZip7(f.at(kZip).trimmed()))
-            BadLine(n + 1);
+            BadLine(n);
         clsZip z;
         z.Zip7 = f.at(kZip).trimmed();
         z.PrefNm = f.at(kPref).trimmed();
@@ -207,20 +263,44 @@ QList<clsZip> Parse(const QByteArray &cp932)
         pending.TownNm = pendingTown;
         keep(pending);
     }
-    if (out.isEmpty())
+    if (!any)
         AppError::RaiseApp(QStringLiteral("郵便番号ファイルにデータがありません。"));
+}
+
+QList<clsZip> Parse(const QByteArray &cp932)
+{
+    QByteArray bytes = cp932;
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    QList<clsZip> out;
+    QSet<QString> seen;
+    ForEachRow(in, [&](const clsZip &z) {
+        const QString key = z.Zip7 + u'\t' + z.PrefNm + u'\t' + z.CityNm + u'\t' + z.TownNm;
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            out.append(z);
+        }
+    });
     return out;
 }
 
-QList<clsZip> Read(const QString &path)
+void ReadRows(const QString &path, const std::function<void(const clsZip &)> &row,
+              const std::function<void(qint64, qint64)> &progress)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         AppError::RaiseApp(QStringLiteral("郵便番号ファイル %1 を読み込めません。").arg(path));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        AppError::RaiseApp(QStringLiteral("郵便番号ファイル %1 を読み込めません。").arg(path));
-    return Parse(bytes);
+    const qint64 size = file.size();
+    try {
+        ForEachRow(file, row, [&](qint64 read) {
+            if (progress)
+                progress(read, size);
+        });
+    } catch (const AppError &e) {
+        if (file.error() != QFileDevice::NoError)
+            AppError::RaiseApp(QStringLiteral("郵便番号ファイル %1 を読み込めません。").arg(path));
+        throw;
+    }
 }
 
 } // namespace ZipCsv

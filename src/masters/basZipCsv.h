@@ -15,22 +15,33 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 namespace ZipCsv {
 
 // The file name the postal service gives the list.
 inline QString FileName() { return QStringLiteral("KEN_ALL.CSV"); }
 
-// The rows of the file's bytes, in the file's order. A line that is not of the list's form (not
-// CP932, another number of fields, a code that is not seven digits, a control character, longer
-// than any line of the list) raises error 0x80040201 naming its line number; a list without a
-// row raises too. An over-long line is refused before any line is converted or split.
+// Reads the list from the device one line at a time, never holding more than a line and a
+// buffer of a fixed size, and hands every row to row in the file's order (rows that say the same
+// are not dropped here). A line that is not of the list's form (longer than any line of the list,
+// a control character, not CP932, another number of fields, a code that is not seven digits)
+// raises error 0x80040201 naming its line number, as does a list without a row. progress, when
+// given, is told how many bytes have been read after each buffer.
+void ForEachRow(QIODevice &in, const std::function<void(const clsZip &)> &row,
+                const std::function<void(qint64)> &progress = {});
+
+// The rows of the file's bytes (ForEachRow), in the file's order, rows that say the same kept once.
 QList<clsZip> Parse(const QByteArray &cp932);
 
 // The town as the dictionary keeps it (the rules above), of a whole town text.
 QString TownOf(const QString &town);
 
-// Parse of the file's content; a file that cannot be read raises, naming the file.
-QList<clsZip> Read(const QString &path);
+// ForEachRow of the file; a file that cannot be read raises, naming the file. progress is told
+// the bytes read and the file's size.
+void ReadRows(const QString &path, const std::function<void(const clsZip &)> &row,
+              const std::function<void(qint64, qint64)> &progress = {});
 
 } // namespace ZipCsv

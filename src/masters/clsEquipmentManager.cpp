@@ -56,7 +56,8 @@ void clsEquipmentManager::SaveData(clsEquip &Equip, int16_t intMode)
         if (insert) {
             Recordset rs =
                 DataAccess::Open(m_conn, QStringLiteral("SELECT 装具.装具No FROM 装具 ORDER BY 装具.装具No DESC;"));
-            number = rs.Eof() ? QStringLiteral("1") : QString::number(rs.Value(0).toLongLong() + 1);
+            number = QString::number(DataAccess::NextNumber(rs.Eof() ? 0.0 : Val(rs.Value(0)), DataAccess::kLongTop,
+                                                            QStringLiteral("装具No"), QStringLiteral("装具")));
         }
         m_sql->RemoveAll();
         QString sql;

@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -205,15 +206,24 @@ void clsZipManager::ImportCsv(const QString &FilePath)
     });
 }
 
-long clsZipManager::ImportPostalList(const QString &FilePath)
+long clsZipManager::ImportPostalList(const QString &FilePath, const std::function<void(int)> &progress)
 {
-    const QList<clsZip> zips = ZipCsv::Read(FilePath);
-    QList<QStringList> rows;
-    rows.reserve(zips.size());
-    // An empty part is stored as NULL, as the dictionary's source database holds it.
-    auto value = [](const QString &s) { return s.isEmpty() ? QString() : s; };
-    for (const clsZip &z : zips)
-        rows.append({z.Zip7, value(z.PrefNm), value(z.CityNm), value(z.TownNm)});
+    // Per mille of the whole import: reading the file through to check it is the first half,
+    // reading it again to store it the second.
+    auto tell = [&progress](int pass, qint64 read, qint64 size) {
+        if (progress && size > 0)
+            progress(static_cast<int>((pass * size + std::min(read, size)) * 500 / size));
+    };
+    // The whole file is checked before the old dictionary is touched: a bad line anywhere refuses
+    // it, and nothing has changed.
+    ZipCsv::ReadRows(
+        FilePath, [](const clsZip &) {}, [&](qint64 read, qint64 size) { tell(0, read, size); });
+
+    const QStringList columns = {QStringLiteral("郵便番号"), QStringLiteral("都道府県名"), QStringLiteral("市区町村名"),
+                                 QStringLiteral("町域名")};
+    constexpr qsizetype kBatch = 4096;
+    QList<QStringList> batch;
+    batch.reserve(kBatch);
     long count = 0;
     DataAccess::InTransaction(m_conn, [&] {
         if (m_conn->TableExists(kTable))
@@ -221,11 +231,27 @@ long clsZipManager::ImportPostalList(const QString &FilePath)
         DataAccess::Run(m_conn,
                         QStringLiteral("CREATE TABLE [郵便番号簿] ([郵便番号] VARCHAR(7), [都道府県名] VARCHAR(10), "
                                        "[市区町村名] VARCHAR(50), [町域名] VARCHAR(100))"));
-        count = m_conn->InsertRows(kTable,
-                                   {QStringLiteral("郵便番号"), QStringLiteral("都道府県名"),
-                                    QStringLiteral("市区町村名"), QStringLiteral("町域名")},
-                                   rows);
+        auto flush = [&] {
+            m_conn->InsertRows(kTable, columns, batch);
+            batch.clear();
+        };
+        // An empty part is stored as NULL, as the dictionary's source database holds it.
+        auto value = [](const QString &s) { return s.isEmpty() ? QString() : s; };
+        ZipCsv::ReadRows(
+            FilePath,
+            [&](const clsZip &z) {
+                batch.append({z.Zip7, value(z.PrefNm), value(z.CityNm), value(z.TownNm)});
+                if (batch.size() >= kBatch)
+                    flush();
+            },
+            [&](qint64 read, qint64 size) { tell(1, read, size); });
+        flush();
+        // Rows that say the same (code, prefecture, city, town) are kept once, the first of them.
+        m_conn->ExecuteScript(QStringLiteral(
+            "DELETE FROM [郵便番号簿] WHERE rowid NOT IN "
+            "(SELECT MIN(rowid) FROM [郵便番号簿] GROUP BY [郵便番号], [都道府県名], [市区町村名], [町域名]);"));
         CreateIndexes();
+        count = GetCount();
     });
     return count;
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class Connection;
 
@@ -44,9 +45,11 @@ public:
     void ImportCsv(const QString &FilePath);
     // Replaces the dictionary by the rows of the postal service's national list (KEN_ALL.CSV,
     // see basZipCsv.h), in the same way and with the same indexes as ImportCsv: the file is read
-    // and checked whole before the old dictionary is touched, and the replacement is one unit
-    // inside the caller's transaction. Returns the number of rows of the new dictionary.
-    long ImportPostalList(const QString &FilePath);
+    // through and checked line by line before the old dictionary is touched, then read again into
+    // the new one, one unit inside the caller's transaction; no more than a line and a batch of
+    // rows is held at a time. progress, when given, is told how far the import has come, in per
+    // mille. Returns the number of rows of the new dictionary.
+    long ImportPostalList(const QString &FilePath, const std::function<void(int)> &progress = {});
     // Whether the file can serve as the source of ImportCsv: a database file whose table
     // 郵便番号簿 has the columns 郵便番号, 都道府県名, 市区町村名 and 町域名 and at least one row.
     // The file is only read. Any failure to read it answers false.

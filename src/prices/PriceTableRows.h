@@ -82,7 +82,8 @@ void GroupList(Connection *conn, QList<Rec> &out, const QString &start, const QS
 }
 
 // The next ID of a price table: 最終値 of its 採番 row plus 1, as digits. A missing row fails
-// with the record set's "no current record" error, a NULL 最終値 with error 94.
+// with the record set's "no current record" error, a NULL 最終値 with error 94, an ID past the
+// Long column's range with a message.
 inline QString NextId(Connection *conn, const QString &itemName)
 {
     Recordset rs = Open(conn, QStringLiteral("SELECT 最終値 FROM [採番] WHERE 項目名='") + EscapeSql(itemName) +
@@ -90,7 +91,8 @@ inline QString NextId(Connection *conn, const QString &itemName)
     if (!rs.Eof() && rs.IsNull(QStringLiteral("最終値")))
         AppError::Raise(ERR_INVALID_USE_OF_NULL, QStringLiteral("Null の使い方が不正です。"));
     // An empty result has no current record: reading it raises.
-    return CStr(Val(rs.Value(QStringLiteral("最終値"))) + 1.0);
+    return QString::number(DataAccess::NextNumber(Val(rs.Value(QStringLiteral("最終値"))), DataAccess::kLongTop,
+                                                  itemName, QStringLiteral("価格データ")));
 }
 
 // Writes the ID as 最終値 of the table's 採番 row, as a quoted text.

@@ -60,7 +60,8 @@ void clsBaseElmtSelectManager::GetLastID(QString &LastID)
     Recordset rs = PriceRows::Open(m_conn, QStringLiteral("SELECT MAX([ID]) FROM [基本要素選択]"));
     // An empty table has no highest ID: its first ID is 1.
     const QString highest = rs.Eof() ? QString() : rs.Value(QStringLiteral("Expr1000"));
-    LastID = CStr(Val(highest) + 1.0);
+    LastID = QString::number(DataAccess::NextNumber(Val(highest), DataAccess::kLongTop, QStringLiteral("ID"),
+                                                    QStringLiteral("基本要素選択")));
 }
 
 void clsBaseElmtSelectManager::DeleteData(const QString &ID) { PriceRows::DeleteRow(m_conn, kTable, ID); }

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <algorithm>
 
 // ---------------------------------------------------------------------------------------------
 // list and combo box basics
@@ -291,22 +292,26 @@ bool ShowSelectList(const QString &TblName, const Recordset &rs, QStringList &Va
 // ---------------------------------------------------------------------------------------------
 // grids
 
-int32_t GetGridNextNo(const QWidget *grid, int32_t Col)
+double GetGridHighestNo(const QWidget *grid, int32_t Col)
 {
     const auto *g = qobject_cast<const FlexGrid *>(grid);
     if (!g)
-        return 0;
-    int32_t largest = -1;
+        return -1;
+    double largest = -1;
     for (int r = 1; r < g->Rows(); ++r) {
         const QString text = g->TextMatrix(r, Col);
         // A row whose number is not filled in yet takes no part.
         if (!IsNumeric(text))
             continue;
-        const double n = CDbl(text);
-        if (largest < n)
-            largest = CLng(n);
+        largest = std::max(largest, CDbl(text));
     }
-    return largest + 1;
+    return largest;
+}
+
+int32_t GetGridNextNo(const QWidget *grid, int32_t Col)
+{
+    // Past the Long range the sum is an overflow, never a negative number.
+    return CLng(static_cast<double>(CLng(GetGridHighestNo(grid, Col))) + 1);
 }
 
 void SetGridSortMark(FlexGrid *grid, int32_t Col, int32_t SortOrder)

@@ -72,8 +72,11 @@ bool ShowSelectList(const QString &TblName, const Recordset &rs, QStringList &Va
                     const QString &CustName2 = QString());
 
 // ---- grids ----
-// One more than the greatest whole number in the column's data cells; 0 without any. Empty and
-// non-numeric cells are skipped. 0 for a widget that is not a grid.
+// The greatest number in the column's data cells; -1 without any. Empty and non-numeric cells
+// are skipped. -1 for a widget that is not a grid.
+double GetGridHighestNo(const QWidget *grid, int32_t Col);
+// One more than the greatest whole number in the column's data cells; 0 without any. Past the
+// Long range it raises the overflow error (6).
 int32_t GetGridNextNo(const QWidget *grid, int32_t Col);
 // Moves the header's sort mark " ▲" (order 1) or " ▼" (other orders) to the column; column -1
 // only removes it.

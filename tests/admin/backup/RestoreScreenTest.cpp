@@ -290,8 +290,12 @@ TEST_F(RestoreScreenTest, RestoreReplacesTheDataAfterASafetySet)
     EXPECT_EQ(SettingIn(safety, 12), QStringLiteral("リストア前"));
     EXPECT_EQ(Bytes(InDefault(QStringLiteral("Kelmora20260401093015.ini"))), ini);
 
+    // The safety set is listed at once; the restored set stays chosen.
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2024年05月01日　09時30分15秒")});
+    EXPECT_EQ(Entries(*f), (QStringList{QStringLiteral("2026年04月01日　09時30分15秒　（リストア前）"),
+                                        QStringLiteral("2024年05月01日　09時30分15秒")}));
+    ASSERT_NE(f->lstBackupdata->currentItem(), nullptr);
+    EXPECT_EQ(f->lstBackupdata->currentItem()->text(), QStringLiteral("2024年05月01日　09時30分15秒"));
     EXPECT_EQ(Starts(), 2);
     const QStringList log = LogMessages();
     EXPECT_EQ(
@@ -374,22 +378,27 @@ TEST_F(RestoreScreenTest, WhatAKilledCopyLeftIsSweptAtTheNextStartAndTheNextCopy
     EXPECT_EQ(FilesIn(DefaultFolder()), kept);
 }
 
-// A file that is no database, a damaged copy and a database of another program are refused
-// before anything is written: the database keeps every byte and no safety set appears.
+// A file that is no database, a damaged copy, a database of another program and one that holds
+// a table システム設定 but not every table a start needs are refused before anything is written:
+// the database keeps every byte and no safety set appears.
 TEST_F(RestoreScreenTest, RefusesACopyThatIsNoSoundDatabaseOfThisProgram)
 {
     WriteBytes(InDefault(QStringLiteral("Kelmora20240101000000.mdb")), QByteArray(8192, 'x'));
     MakeDamagedCopy(InDefault(QStringLiteral("Kelmora20240102000000.mdb")));
-    Connection::CreateDatabase(InDefault(QStringLiteral("Kelmora20240103000000.mdb")));
-    {
+    const auto otherDatabase = [this](const QString &name, const QString &create) {
+        Connection::CreateDatabase(InDefault(name));
         Connection other;
-        other.Open(InDefault(QStringLiteral("Kelmora20240103000000.mdb")));
-        other.Execute(QStringLiteral("CREATE TABLE [住所録] ([名前] TEXT(20))"));
-    }
+        other.Open(InDefault(name));
+        other.Execute(create);
+    };
+    otherDatabase(QStringLiteral("Kelmora20240103000000.mdb"),
+                  QStringLiteral("CREATE TABLE [住所録] ([名前] TEXT(20))"));
+    otherDatabase(QStringLiteral("Kelmora20240104000000.mdb"),
+                  QStringLiteral("CREATE TABLE [システム設定] ([No] INTEGER, [設定名] TEXT(50), [設定値] TEXT(50))"));
     const QByteArray database = Bytes(DbPath());
     const QStringList files = FilesIn(DefaultFolder());
     auto f = Open();
-    for (int day = 1; day <= 3; ++day) {
+    for (int day = 1; day <= 4; ++day) {
         Select(*f, QStringLiteral("2024年01月0%1日　00時00分00秒").arg(day));
         Msgs().ExpectBox(kRestoreQuestion);
         Msgs().ExpectBox(kRefused + InDefault(QStringLiteral("Kelmora2024010%10000000.mdb").arg(day)));
@@ -436,7 +445,9 @@ TEST_F(RestoreScreenTest, RefusedWhileAnotherProcessHoldsTheDatabase)
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(DatabaseSessionOpen());
     EXPECT_NE(Setting(12), QStringLiteral("バックアップ時"));
-    EXPECT_TRUE(QFile::exists(InDefault(QStringLiteral("Kelmora20260401093015.mdb")))); // the safety set
+    // Nothing was restored: no safety set stays behind.
+    EXPECT_EQ(FilesIn(DefaultFolder()), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
+    EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2024年05月01日　09時30分15秒")});
 }
 
 // A restored database the program cannot open is replaced by the safety set, which is opened
@@ -462,9 +473,12 @@ TEST_F(RestoreScreenTest, DatabaseThatCannotBeOpenedGivesWayToTheSafetySet)
     EXPECT_TRUE(DatabaseSessionOpen());
     EXPECT_EQ(Setting(12), QStringLiteral("リストア前"));
     EXPECT_EQ(Starts(), 3);
+    // The database in use is the one it was: the safety set that put it back goes.
+    EXPECT_EQ(FilesIn(DefaultFolder()), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
 
     clock.Tick();
     FailStarts([](int) { return true; });
+    Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
     Msgs().ExpectBox(kRestoreQuestion);
     Msgs().ExpectMsg(901, QStringLiteral("開き直しに失敗しました。"));
     f->cmdSearch[0]->click();
@@ -474,6 +488,8 @@ TEST_F(RestoreScreenTest, DatabaseThatCannotBeOpenedGivesWayToTheSafetySet)
     EXPECT_FALSE(DatabaseSessionOpen());
     EXPECT_EQ(LogMessages().last(), QStringLiteral("KELMORA normal ENDED"));
     EXPECT_EQ(SettingIn(DbPath(), 12), QStringLiteral("リストア前"));
+    // Without a database that opens, the safety set is kept.
+    EXPECT_EQ(SettingIn(InDefault(QStringLiteral("Kelmora20260401093016.mdb")), 12), QStringLiteral("リストア前"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "admin/frmZipUpdate.h"
 #include "platform/db/Connection.h"
 #include "platform/os/AppInfo.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/widgets/FolderLists.h"
 #include "platform/widgets/ImText.h"
 #include "ui/frmSelDirectory.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -113,17 +115,23 @@ TEST_F(ZipUpdateScreenTest, SourceInTheDefaultFolderReplacesTheDictionary)
 }
 
 // The postal service's national list in the folder (its name in any letter case) replaces the
-// dictionary in the same way; a list with a faulty line is refused whole, naming the line.
+// dictionary in the same way, the bar following the reading (checking the file is its first
+// half, storing it the second); a list with a faulty line is refused whole, naming the line,
+// before anything is stored, also when the faulty line is the last of many.
 TEST_F(ZipUpdateScreenTest, NationalListReplacesTheDictionary)
 {
     QDir().mkpath(DefaultFolder());
     ASSERT_TRUE(
         QFile::copy(KELMORA_SOURCE_DIR "/resources/samples/yubin/KEN_ALL.CSV", DefaultFolder() + "/ken_all.csv"));
+    auto *bar = Ctl<QProgressBar>("prgZip");
+    QList<int> shown;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&shown](int v) { shown << v; });
     Msgs().ExpectMsg(902, "郵便番号辞書取込が完了しました。");
     Import();
     Msgs().Verify();
     EXPECT_EQ(Counts(), "12/12");
-    EXPECT_EQ(Ctl<QProgressBar>("prgZip")->value(), 1);
+    EXPECT_EQ(bar->maximum(), 1000);
+    EXPECT_EQ(shown, (QList<int>{500, 1000}));
     EXPECT_TRUE(Dictionary().contains("0660005|北海道|千歳市|協和|\n")) << Dictionary().toStdString();
     EXPECT_FALSE(Dictionary().contains("以下に掲載"));
     EXPECT_FALSE(Dictionary().contains("1500001"));
@@ -134,12 +142,30 @@ TEST_F(ZipUpdateScreenTest, NationalListReplacesTheDictionary)
 
     const QString before = Dictionary();
     Folder().WriteFile("bad/KEN_ALL.CSV", "01101,\"060\",\"0600001\"\r\n");
-    Ctl<ImText>("txtDir")->SetText(Folder().FilePath("bad"));
-    Msgs().ExpectMsg(901, "郵便番号ファイルの 1 行目が全国版郵便番号データの形式ではありません。");
-    Import();
-    Msgs().Verify();
-    EXPECT_EQ(Dictionary(), before);
-    EXPECT_EQ(Conn()->TransLevel(), 0);
+    // Many good lines (more than a read buffer's worth) and a bad last one.
+    QByteArray many;
+    for (int i = 0; i < 2000; ++i)
+        many += ToCp932(QStringLiteral("01101,\"060  \",\"%1\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼ\",\"ﾁｮｳ\",\"北海道\",\"札幌市\","
+                                       "\"町%2\",0,0,0,0,0,0\r\n")
+                            .arg(600000 + i, 7, 10, QLatin1Char('0'))
+                            .arg(i));
+    Folder().WriteFile("badlast/KEN_ALL.CSV", many + "01101,\"060  \",\"06X0001\"\r\n");
+    for (const auto &[folder, text] :
+         {std::pair{"bad", "郵便番号ファイルの 1 行目が全国版郵便番号データの形式ではありません。"},
+          {"badlast", "郵便番号ファイルの 2001 行目が全国版郵便番号データの形式ではありません。"}}) {
+        SCOPED_TRACE(folder);
+        Ctl<ImText>("txtDir")->SetText(Folder().FilePath(folder));
+        shown.clear();
+        Msgs().ExpectMsg(901, QString::fromUtf8(text));
+        Import();
+        Msgs().Verify();
+        EXPECT_EQ(Dictionary(), before);
+        EXPECT_EQ(Conn()->TransLevel(), 0);
+        // Storing never began, and the bar says nothing was taken.
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_LE(*std::max_element(shown.begin(), shown.end()), 500);
+        EXPECT_EQ(bar->value(), 0);
+    }
 }
 
 // Every source that cannot serve is refused with its message before anything is dropped: the

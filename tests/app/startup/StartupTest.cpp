@@ -267,6 +267,23 @@ TEST_F(StartupTest, MissingDatabaseIsReportedNotReplaced)
             .arg(DbPath(), what, IniPath());
     };
     const QString notFound = QStringLiteral("が見つかりません。");
+    // Without a Path the database is the current folder's file, named whole.
+    const QString inCurrent = Folder().FilePath(QStringLiteral("Kelmora.mdb"));
+    const QString missingInCurrent =
+        QStringLiteral("データベース '%1' が見つかりません。設定ファイル '%2' の [DB] にある Path ('') と Database "
+                       "('Kelmora.mdb') が指すファイルです。フォルダ (ネットワークのフォルダなど) がつながっているか、"
+                       "データベースが移されていないかを確かめてください。新しいデータベースは作成していません。")
+            .arg(inCurrent, IniPath());
+    const auto isFolder = [&](const QString &path, const QString &pathValue) {
+        return QStringLiteral("データベース '%1' はファイルではなくフォルダです。設定ファイル '%2' の [DB] にある Path "
+                              "('%3') と Database ('Kelmora.mdb') が指す場所にフォルダがあります。Path にデータベース"
+                              "のあるフォルダを、Database にそのファイル名を書いてください。新しいデータベースは作成"
+                              "していません。")
+            .arg(path, IniPath(), pathValue);
+    };
+    // A share written with slashes must not become folders from the root.
+    const QString shareRoot = QStringLiteral("/kelmora-test-server");
+    const bool shareRootWasThere = QFileInfo::exists(shareRoot);
     const auto windows = [&](const QString &key, const QString &value) {
         return QStringLiteral(
                    "設定ファイル '%1' の [DB] にある %2 の値 '%3' は Windows のパスのようです (ドライブ名と"
@@ -312,6 +329,17 @@ TEST_F(StartupTest, MissingDatabaseIsReportedNotReplaced)
          windows(QStringLiteral("Path"), QStringLiteral("d:/Kelmora"))},
         {"a network share", FirstStartIniText().replace("Path=data\n", "Path=\\\\server\\kelmora\n"), [] {},
          windows(QStringLiteral("Path"), QStringLiteral("\\\\server\\kelmora"))},
+        {"a network share with slashes",
+         FirstStartIniText().replace("Path=data\n", "Path=//kelmora-test-server/share/kelmora\n"), [] {},
+         windows(QStringLiteral("Path"), QStringLiteral("//kelmora-test-server/share/kelmora"))},
+        {"a network share with mixed slashes",
+         FirstStartIniText().replace("Path=data\n", "Path=\\/kelmora-test-server\\share\n"), [] {},
+         windows(QStringLiteral("Path"), QStringLiteral("\\/kelmora-test-server\\share"))},
+        {"a folder at the database path", DefaultIniText(), [&] { QDir().mkpath(DbPath()); },
+         isFolder(DbPath(), QStringLiteral("data")), "Startup_DatabaseIsFolder.png"},
+        {"a folder at the database path on a first start", FirstStartIniText(), [&] { QDir().mkpath(DbPath()); },
+         isFolder(DbPath(), QStringLiteral("data"))},
+        {"no Path", DefaultIniText().replace("Path=data\n", "Path=\n"), [] {}, missingInCurrent},
         {"a drive letter in the file name",
          FirstStartIniText().replace("Database=Kelmora.mdb", "Database=C:\\Kelmora.mdb"), makeFolder,
          windows(QStringLiteral("Database"), QStringLiteral("C:\\Kelmora.mdb"))},
@@ -330,6 +358,11 @@ TEST_F(StartupTest, MissingDatabaseIsReportedNotReplaced)
         if (c.png)
             Msgs().SaveLastPng(QString::fromUtf8(c.png));
         EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(QFileInfo::exists(inCurrent));
+        if (!shareRootWasThere) {
+            EXPECT_FALSE(QFileInfo::exists(shareRoot));
+            QDir(shareRoot).removeRecursively();
+        }
         // the log says it too
         EXPECT_TRUE(LogMessages().contains(c.message + QStringLiteral(" (clsDbManager)")) ||
                     LogMessages().contains(c.message + QStringLiteral(" (DatabaseInstaller)")));

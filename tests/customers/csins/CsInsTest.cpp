@@ -75,6 +75,13 @@ TEST_F(CsInsTest, NumberingSaveAndRead)
     clsCsIns bad = Rec("A", "1; DELETE", "0", "1");
     EXPECT_EQ(ErrorOf([&] { ins().SaveData(bad); }), ERR_APP);
     EXPECT_EQ(Rows().size(), 6);
+
+    // Past the Long column's top the next number is refused with a message, never wrapped.
+    Store("('C',1,2147483647,1)");
+    clsCsIns top = Rec("C", "1", "0", "2");
+    EXPECT_EQ(RaisedError([&] { ins().SaveData(top); }).Description(),
+              "項番 が上限の 2147483647 に達しているため、新しい保険を登録できません。");
+    EXPECT_EQ(Rows().size(), 7);
 }
 
 TEST_F(CsInsTest, DeleteNarrowsByBranchAndRow)

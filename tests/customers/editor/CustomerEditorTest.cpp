@@ -674,18 +674,74 @@ TEST_F(CustomerEditorTest, BranchesThatEstimatesNameStayAndBranchNumbersAreNever
               (QStringList{"2:1", "3:1"}));
 }
 
-// A save that breaks a rule of a table (here a 顧客ID sequence that lags behind the stored
-// customers hands out a taken ID) is reported in Japanese, naming the table and the columns;
-// the engine's own text goes to the log only.
+// A new customer never takes a 顧客ID that stored rows carry: with the sequence behind them (a
+// hand-edited or merged database), the draw passes over every ID of 顧客情報, 顧客カルテ, 顧客保険
+// and 顧客見積情報 and the sequence moves past them. Here 00000008 has only a branch 2 (branch 1
+// would have joined that person), 00000009 only the chart and insurance row of a deleted
+// customer (they would have been overwritten) and 00000010 only an estimate.
+TEST_F(CustomerEditorTest, NewCustomerIdPassesOverEveryIdStoredRowsCarry)
+{
+    StoreKitamura();
+    StoreCustomer("00000008", 2, "202500013", "西", "和夫", "ﾆｼ", "ｶｽﾞｵ");
+    Exec("INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[病名原因],[編集者No]) "
+         "VALUES ('00000009',1,1,'右膝靭帯損傷',1)");
+    Exec("INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES ('00000009',1,1,2)");
+    Exec("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
+         "('E1','00000010',1,1,'202500001')");
+    Exec("UPDATE [採番] SET [最終値] = '00000007' WHERE [項目名] = '顧客ID'");
+    // Every table that keeps a 顧客ID.
+    const auto keyTables = [this] { return CustomerTables() + Snapshot("顧客見積情報"); };
+    const QString before = keyTables();
+    for (const auto &[name, id] : {std::pair{"花子", "00000011"}, {"次郎", "00000012"}}) {
+        auto f = Open(0);
+        f->txtName1->SetText("南");
+        f->txtName2->SetText(QString::fromUtf8(name));
+        EditChart(*f, 1, 0, [](frmCustomerChart &c) {
+            EXPECT_EQ(c.txtChartNo->Text(), "1");
+            c.txtDiseaseNm->SetText("左足関節変形");
+        });
+        Msgs().ExpectMsg(902);
+        f->cmdExec[0]->click();
+        Msgs().Verify();
+        EXPECT_EQ(f->CustId(), QString::fromUtf8(id));
+        EXPECT_EQ(One("SELECT [最終値] FROM [採番] WHERE [項目名] = '顧客ID'"), QString::fromUtf8(id));
+        EXPECT_EQ(ChartRows(QString::fromUtf8(id), 1), QStringList{"1::左足関節変形::::"});
+    }
+    EXPECT_EQ(Column("SELECT [顧客ID] & '-' & [顧客枝番] FROM [顧客情報] ORDER BY 1"),
+              (QStringList{"00000007-1", "00000008-2", "00000011-1", "00000012-1"}));
+    // Without the two new customers every table is as it was.
+    for (const char *table : {"顧客情報", "顧客カルテ", "顧客保険"})
+        Exec(QStringLiteral("DELETE FROM [%1] WHERE [顧客ID] >= '00000011'").arg(QString::fromUtf8(table)));
+    EXPECT_EQ(keyTables(), before);
+}
+
+// A new chart number past the top of its column (a carried-over カルテNo 2147483647) is refused
+// with a message, never wrapped round to a negative number: no chart editor opens.
+TEST_F(CustomerEditorTest, ChartNumberPastTheColumnsTopIsRefused)
+{
+    StoreKitamura();
+    Exec("UPDATE [顧客カルテ] SET [カルテNo] = 2147483647 WHERE [顧客ID] = '00000007' AND [カルテNo] = 3");
+    auto f = Open(1, kId);
+    f->flxChart->SetRow(3);
+    Msgs().ExpectMsg(901, "カルテNo が上限の 2147483647 に達しているため、新しいカルテを登録できません。");
+    f->cmdViewChart->click();
+    Msgs().Verify();
+    EXPECT_EQ(GridColumn(f->flxChart, 1), (QStringList{"1", "2147483647", "0"}));
+    EXPECT_FALSE(f->IsEdited());
+}
+
+// A save that breaks a rule of a table (here a unique index a merge tool left on 顧客枝番) is
+// reported in Japanese, naming the table and the columns; the engine's own text goes to the log
+// only.
 TEST_F(CustomerEditorTest, BrokenTableRuleIsReportedInJapanese)
 {
     StoreKitamura();
-    Exec("UPDATE [採番] SET [最終値] = '00000006' WHERE [項目名] = '顧客ID'");
+    Exec("CREATE UNIQUE INDEX [IX_merged] ON [顧客情報] ([顧客枝番])");
     const QString before = CustomerTables();
     auto f = Open(0);
     f->txtName1->SetText("南");
     f->txtName2->SetText("花子");
-    Msgs().ExpectMsg(901, "「顧客情報」に 顧客ID・顧客枝番 が同じデータが既に登録されているため、保存できません。");
+    Msgs().ExpectMsg(901, "「顧客情報」に 顧客枝番 が同じデータが既に登録されているため、保存できません。");
     f->cmdExec[0]->click();
     Msgs().Verify();
     Msgs().SaveLastPng("frmCustomer_KeyTaken.png");
@@ -693,11 +749,10 @@ TEST_F(CustomerEditorTest, BrokenTableRuleIsReportedInJapanese)
     EXPECT_TRUE(f->isVisible());
     const QStringList log = LogMessages();
     ASSERT_FALSE(log.isEmpty());
-    EXPECT_TRUE(log.last().startsWith("「顧客情報」に 顧客ID・顧客枝番 が同じデータが既に登録されているため、"
+    EXPECT_TRUE(log.last().startsWith("「顧客情報」に 顧客枝番 が同じデータが既に登録されているため、"
                                       "保存できません。"))
         << log.last().toStdString();
-    EXPECT_TRUE(log.last().endsWith(" 詳細: UNIQUE constraint failed: 顧客情報.顧客ID, 顧客情報.顧客枝番"))
-        << log.last().toStdString();
+    EXPECT_TRUE(log.last().endsWith(" 詳細: UNIQUE constraint failed: 顧客情報.顧客枝番")) << log.last().toStdString();
 }
 
 TEST_F(CustomerEditorTest, LoadRefusesMissingKeyOrCustomer)

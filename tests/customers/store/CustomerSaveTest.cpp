@@ -185,14 +185,15 @@ TEST_F(CustomerSaveTest, NewBranchIsHighestPlusOneUpTo32767)
     ASSERT_TRUE(cm().SaveData(b));
     EXPECT_EQ(b.CustSubId, "4");
 
-    // Branch 32767 is the last one: the next is an overflow, raised as the program's error.
+    // Branch 32767 is the last one: the next is refused with a message naming the column, raised
+    // as the program's error.
     Store("00000006", 32767, "202600002", Person());
     const QString before = Snapshot("顧客情報");
     clsCustomer c = Person();
     c.CustId = "00000006";
     const AppError e = ErrorOf([&] { cm().SaveData(c); });
     EXPECT_EQ(e.Number(), ERR_APP);
-    EXPECT_EQ(e.Description(), "オーバーフローしました。");
+    EXPECT_EQ(e.Description(), "顧客枝番 が上限の 32767 に達しているため、新しい枝番を登録できません。");
     EXPECT_EQ(Snapshot("顧客情報"), before);
 }
 

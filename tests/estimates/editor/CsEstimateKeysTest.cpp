@@ -115,26 +115,74 @@ TEST_F(CsEstimateKeysTest, NewBranchIsAboveEveryBranchChartsAndEstimatesHold)
     EXPECT_EQ(Charts(4), branch1);
 }
 
-// A save that breaks a rule of a table says so in Japanese, naming the table and the columns,
-// and leaves every table as it was; the log keeps the engine's text. Here the 顧客ID sequence
-// lags behind the stored customers, and 新規顧客登録 draws the sample customer's own ID.
-TEST_F(CsEstimateKeysTest, BrokenTableRuleIsReportedInJapanese)
+// 新規顧客登録 with the 顧客ID sequence behind the stored rows (a hand-edited or merged
+// database) never takes an ID in use: the draw passes over the sample customer's own ID and
+// over IDs that only a chart or only an estimate still carries, and the sequence moves past
+// them; a retry is not needed.
+TEST_F(CsEstimateKeysTest, NewCustomerIdPassesOverEveryIdStoredRowsCarry)
 {
     const QString id = s.Cust.CustId;
-    Exec(QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '顧客ID'")
-             .arg(QString::number(id.toInt() - 1).rightJustified(id.size(), QLatin1Char('0'))));
+    const auto idPlus = [&id](int n) {
+        return QString::number(id.toInt() + n).rightJustified(id.size(), QLatin1Char('0'));
+    };
+    Exec(QStringLiteral("UPDATE [採番] SET [最終値] = '%1' WHERE [項目名] = '顧客ID'").arg(idPlus(-1)));
+    Exec(QStringLiteral("INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[病名原因],[編集者No]) "
+                        "VALUES ('%1',1,1,'右膝靭帯損傷',1)")
+             .arg(idPlus(1)));
+    Exec(QStringLiteral("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
+                        "('L3','%1',1,1,'202500003')")
+             .arg(idPlus(2)));
+    auto f = Open(1, s.Est.EstId);
+    SaveChangedCustomer(*f, QStringLiteral("転居先2-2"), frmCsUpdConf::SelNewCustomer, 902,
+                        QStringLiteral("保存しました。"));
+    EXPECT_TRUE(f->Updated());
+    EXPECT_EQ(f->lblCsId->text(), idPlus(3));
+    EXPECT_EQ(Column("SELECT [最終値] FROM [採番] WHERE [項目名] = '顧客ID'"), QStringList{idPlus(3)});
+    EXPECT_EQ(Column(QStringLiteral("SELECT [住所1] FROM [顧客情報] WHERE [顧客ID] = '%1'").arg(idPlus(3))),
+              QStringList{"転居先2-2"});
+    EXPECT_EQ(Column(QStringLiteral("SELECT [病名原因] FROM [顧客カルテ] WHERE [顧客ID] = '%1'").arg(idPlus(1))),
+              QStringList{"右膝靭帯損傷"});
+    EXPECT_EQ(Column(QStringLiteral("SELECT [見積ID] FROM [顧客見積情報] WHERE [顧客ID] = '%1'").arg(idPlus(2))),
+              QStringList{"L3"});
+    EXPECT_EQ(Column(QStringLiteral("SELECT [住所1] FROM [顧客情報] WHERE [顧客ID] = '%1'").arg(id)),
+              QStringList{s.Cust.Addr1});
+}
+
+// The chart question answered Yes with a carried-over カルテNo 2147483647: the next number would
+// pass the column's top, so the save is refused with a message and nothing is stored (today's
+// number would have wrapped round to -2147483648).
+TEST_F(CsEstimateKeysTest, ChartNumberPastTheColumnsTopIsRefused)
+{
+    StoreOtherEstimate(QStringLiteral("L1"), 1, 2147483647, QStringLiteral("202500001"));
+    const Tables before = Snapshot();
+    auto f = Open(1, s.Est.EstId);
+    f->txtDiseaseNm->SetText(QStringLiteral("右肩腱板断裂"));
+    Msgs().ExpectMsg(904, QString(), vbYes);
+    Msgs().ExpectMsg(901,
+                     QStringLiteral("カルテNo が上限の 2147483647 に達しているため、新しいカルテを登録できません。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(f->Updated());
+}
+
+// A save that breaks a rule of a table says so in Japanese, naming the table and the columns,
+// and leaves every table as it was; the log keeps the engine's text. Here a merge tool left a
+// unique index on 顧客枝番, and 新規顧客登録's branch 1 meets the sample customer's.
+TEST_F(CsEstimateKeysTest, BrokenTableRuleIsReportedInJapanese)
+{
+    Exec(QStringLiteral("CREATE UNIQUE INDEX [IX_merged] ON [顧客情報] ([顧客枝番])"));
     const Tables before = Snapshot();
     auto f = Open(1, s.Est.EstId);
     const QString text =
-        QStringLiteral("「顧客情報」に 顧客ID・顧客枝番 が同じデータが既に登録されているため、保存できません。");
+        QStringLiteral("「顧客情報」に 顧客枝番 が同じデータが既に登録されているため、保存できません。");
     SaveChangedCustomer(*f, QStringLiteral("転居先2-2"), frmCsUpdConf::SelNewCustomer, 901, text);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(f->Updated());
     const QStringList log = LogMessages();
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith(text)) << log.last().toStdString();
-    EXPECT_TRUE(
-        log.last().endsWith(QStringLiteral(" 詳細: UNIQUE constraint failed: 顧客情報.顧客ID, 顧客情報.顧客枝番")))
+    EXPECT_TRUE(log.last().endsWith(QStringLiteral(" 詳細: UNIQUE constraint failed: 顧客情報.顧客枝番")))
         << log.last().toStdString();
 }
 

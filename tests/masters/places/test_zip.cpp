@@ -362,7 +362,7 @@ TEST_F(ZipTest, AFaultyNationalListLeavesTheDictionaryAsItWas)
     const struct {
         const char *file, *text;
     } cases[] = {
-        {"list/long.csv", "郵便番号ファイルの 2 行目が長すぎます (1024 バイトを超えています)。"
+        {"list/long.csv", "郵便番号ファイルの 2 行目が長すぎます (296 バイトを超えています)。"
                           "全国版郵便番号データの形式ではありません。"},
         {"list/nul.csv",
          "郵便番号ファイルの 2 行目に制御文字 (0x00) があります。全国版郵便番号データの形式ではありません。"},
@@ -389,19 +389,19 @@ TEST_F(ZipTest, AFaultyNationalListLeavesTheDictionaryAsItWas)
     }
 }
 
-// The longest line the reader takes is far above any line of the real list: a line of exactly
-// that length is read, one byte more is refused with its line number.
+// The longest line the reader takes is a little above any line of the real list: a line of
+// exactly that length is read, one byte more is refused with its line number.
 TEST_F(ZipTest, NationalListLinesUpToTheLimitAreRead)
 {
     const QByteArray good = ListLine("0600001", "北海道", "札幌市中央区", "北一条西");
-    for (const qsizetype length : {qsizetype(1024), qsizetype(1025)}) {
+    for (const qsizetype length : {qsizetype(296), qsizetype(297)}) {
         SCOPED_TRACE(length);
         QByteArray line = ListLine("0600002", "北海道", "札幌市中央区", "北二条西");
         // The town grows by half-width letters until the line (without its CR LF) has the length.
         const qsizetype pad = length - (line.size() - 2);
         line.insert(line.indexOf(ToCp932(QStringLiteral("北二条西"))), QByteArray(pad, 'A'));
         ASSERT_EQ(line.size() - 2, length);
-        if (length == 1024) {
+        if (length == 296) {
             const QList<clsZip> rows = ZipCsv::Parse(good + line + good);
             ASSERT_EQ(rows.size(), 2);
             EXPECT_EQ(rows.at(1).TownNm, QString(pad, u'A') + QStringLiteral("北二条西"));
@@ -413,6 +413,47 @@ TEST_F(ZipTest, NationalListLinesUpToTheLimitAreRead)
                 EXPECT_TRUE(e.Description().startsWith(QStringLiteral("郵便番号ファイルの 2 行目が長すぎます")))
                     << e.Description().toStdString();
             }
+        }
+    }
+}
+
+// The file is read a buffer at a time: lines end alike with CR LF, a lone LF or a lone CR, also
+// where a CR LF is cut by the buffer's end, and the last line needs no end. Line numbers count
+// on through all of it, as a bad line after them shows.
+TEST_F(ZipTest, NationalListLinesEndAlikeAcrossTheReadBuffer)
+{
+    const QByteArray good = ListLine("0600001", "北海道", "札幌市中央区", "北一条西");
+    const QByteArray bad = ListLine("06000X2", "北海道", "札幌市中央区", "北二条西");
+    // Lines up to the buffer's end (64 KiB), the last of them padded so that its CR is the
+    // buffer's last byte and its LF the next buffer's first.
+    QByteArray front;
+    qsizetype lines = 0;
+    while (front.size() + 2 * good.size() < 65536) {
+        front += good;
+        ++lines;
+    }
+    QByteArray cut = ListLine("0600003", "北海道", "札幌市中央区", "北三条西");
+    cut.insert(cut.indexOf(ToCp932(QStringLiteral("北三条西"))),
+               QByteArray(65535 - front.size() - (cut.size() - 2), 'A'));
+    front += cut;
+    ++lines;
+    ASSERT_EQ(front.at(65535), '\r');
+    const QByteArray second = ListLine("0600004", "北海道", "札幌市中央区", "北四条西").chopped(2);
+    const struct {
+        const char *what;
+        QByteArray end;
+    } cases[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray body = front + second + c.end + second + c.end;
+        EXPECT_EQ(ZipCsv::Parse(body + second).size(), 3); // rows that say the same are kept once
+        try {
+            ZipCsv::Parse(body + bad);
+            ADD_FAILURE() << "no error";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.Description(),
+                      QStringLiteral("郵便番号ファイルの %1 行目が全国版郵便番号データの形式ではありません。")
+                          .arg(lines + 3));
         }
     }
 }

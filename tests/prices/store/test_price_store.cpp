@@ -271,6 +271,10 @@ TEST_F(PriceStoreTest, NumberingFailuresWriteNothing)
     Conn()->Execute("UPDATE [採番] SET [最終値] = 'x' WHERE [項目名] = '価格種目ID'");
     items().GetLastID(next);
     EXPECT_EQ(next, "1");
+    // An ID past the Long column's top is refused with a message.
+    Conn()->Execute("UPDATE [採番] SET [最終値] = '2147483647' WHERE [項目名] = '価格種目ID'");
+    EXPECT_EQ(ErrorOf([&] { items().GetLastID(next); }).Description,
+              "価格種目ID が上限の 2147483647 に達しているため、新しい価格データを登録できません。");
 
     // UpdateID writes the text as given, quoted.
     items().UpdateID("9000500");
