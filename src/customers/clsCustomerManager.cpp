@@ -182,7 +182,7 @@ QString clsCustomerManager::NewCustId()
         if (!id.isEmpty() && CustomerKeys::CustIdInUse(m_conn, id))
             id.clear();
     }
-    // Longer than the column holds, the ID would no longer be the one stored.
+    // An ID longer than its column's defined size has passed the column's top.
     int idSize = 0;
     for (const ColumnInfo &c : m_conn->Columns(QStringLiteral("顧客情報"))) {
         if (c.Name == QStringLiteral("顧客ID"))

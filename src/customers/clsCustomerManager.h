@@ -3,10 +3,11 @@
 // customer editor (SaveData) and the automatic registration of the customer typed on an
 // estimate (AutoSave).
 //
-// Numbering: a new customer takes its 顧客ID from the sequence "顧客ID"; a new branch takes the
-// highest 顧客枝番 that the 顧客ID holds in any table (customer rows, charts, insurance rows,
-// estimates) plus 1, at most 32767, so a deleted branch's number never returns for another
-// while its charts or estimates stay; a new 顧客番号 is the working year
+// Numbering: a new customer takes its 顧客ID from the sequence "顧客ID", passing over (and moving
+// the sequence past) every ID that customer rows, charts, insurance rows or estimates carry; a
+// new branch takes the highest 顧客枝番 that the 顧客ID holds in any of those tables plus 1, at
+// most 32767 (beyond it the save is refused with a message), so a deleted branch's number never
+// returns for another while its charts or estimates stay; a new 顧客番号 is the working year
 // followed by the sequence "顧客番号", drawn again while a stored row holds the result.
 // Nothing here opens a transaction: the writes (and the numbers drawn) belong to the caller's.
 #pragma once
@@ -69,7 +70,8 @@ private:
     bool FindSameCust(clsCustomer &Customer);
     // The number step: a new 顧客番号 into the record ("" when the sequence gives none).
     void NumberCustNo(clsCustomer &Customer);
-    // A new 顧客ID from the sequence (message 902 when it gives none).
+    // A new 顧客ID from the sequence, never one in use (message 902 when it gives none; an ID
+    // longer than the column holds is refused with a message).
     QString NewCustId();
     // Asks the changed-customer dialog; 0 when it could not be shown.
     int AskChangedCustomer(const Recordset &stored, const clsCustomer &typed);

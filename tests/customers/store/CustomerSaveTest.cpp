@@ -197,6 +197,18 @@ TEST_F(CustomerSaveTest, NewBranchIsHighestPlusOneUpTo32767)
     EXPECT_EQ(Snapshot("顧客情報"), before);
 }
 
+// A new 顧客ID longer than its column holds (12 characters) is refused with a message, and
+// nothing is stored.
+TEST_F(CustomerSaveTest, NewCustomerIdPastTheColumnsTopIsRefused)
+{
+    Exec("UPDATE [採番] SET [最終値] = '999999999999' WHERE [項目名] = '顧客ID'");
+    const QString before = Snapshot("顧客情報");
+    clsCustomer c = Person();
+    EXPECT_EQ(ErrorOf([&] { cm().SaveData(c); }).Description(),
+              "顧客ID が上限の 999999999999 に達しているため、新しい顧客を登録できません。");
+    EXPECT_EQ(Snapshot("顧客情報"), before);
+}
+
 // A branch whose customer row was deleted keeps its number while its charts, insurance rows or
 // estimates stay: a new branch (the editor's, the equal customer's or the estimate's) is drawn
 // above the highest number any of the four tables holds for the 顧客ID.
