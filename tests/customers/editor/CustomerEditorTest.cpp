@@ -726,6 +726,7 @@ TEST_F(CustomerEditorTest, ChartNumberPastTheColumnsTopIsRefused)
     Msgs().ExpectMsg(901, "カルテNo が上限の 2147483647 に達しているため、新しいカルテを登録できません。");
     f->cmdViewChart->click();
     Msgs().Verify();
+    Msgs().SaveLastPng("frmCustomer_ChartNoAtTop.png");
     EXPECT_EQ(GridColumn(f->flxChart, 1), (QStringList{"1", "2147483647", "0"}));
     EXPECT_FALSE(f->IsEdited());
 }
