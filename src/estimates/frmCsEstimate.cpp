@@ -420,5 +420,5 @@ void frmCsEstimate::BuildControls()
     root->addWidget(header);
     root->addWidget(tabCsEst, 1);
     root->addLayout(bottom);
-    resize(TwipsToPx(16200), TwipsToPx(11400));
+    resize(TwipsToPx(16200), TwipsToPx(10200));
 }

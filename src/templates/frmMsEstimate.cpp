@@ -297,7 +297,7 @@ void frmMsEstimate::BuildControls()
     root->addWidget(fraHeader);
     root->addWidget(tabMstEst, 1);
     root->addLayout(bottom);
-    resize(TwipsToPx(15600), TwipsToPx(11400));
+    resize(TwipsToPx(15600), TwipsToPx(10200));
 
     for (int p = 0; p < 3; ++p) {
         const std::pair<QPushButton *, GridRowOp> buttons[] = {

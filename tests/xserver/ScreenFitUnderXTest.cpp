@@ -1,0 +1,346 @@
+// The screens on a laptop's desktop, under a real X server with a window manager: every screen,
+// opened as its opener opens it, has a frame (title bar and borders as the window manager draws
+// them) that fits a 1366×768 screen with a panel of 40 px, and shows its buttons whole. The
+// customer estimate keeps its columns where they are when a template fills it.
+#include "support/app/AppFixture.h"
+#include "support/app/EstimateFixture.h"
+#include "xserver/XInput.h"
+
+#include "app/MainWindow.h"
+#include "app/frmMenu.h"
+#include "core/SharedInstances.h"
+#include "billing/frmCsPayList.h"
+#include "billing/frmCsUrikakeList.h"
+#include "customers/clsChart.h"
+#include "customers/clsCustomerManager.h"
+#include "customers/frmCsUpdConf.h"
+#include "customers/frmCustomer.h"
+#include "customers/frmCustomerChart.h"
+#include "estimates/frmCalcPrice.h"
+#include "estimates/frmCsEstimate.h"
+#include "masters/clsDoctor.h"
+#include "masters/clsOrder.h"
+#include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/TabStrip.h"
+#include "pricescreens/frmKakakuADD.h"
+#include "pricescreens/frmKakakuKAN.h"
+#include "pricescreens/frmKakakuKI.h"
+#include "pricescreens/frmKakakuSEI.h"
+#include "pricescreens/frmKakakuSYU.h"
+#include "templates/clsMstEstimateManager.h"
+#include "templates/clsMstItemManager.h"
+#include "templates/frmMsEstimate.h"
+#include "statistics/frmStMoneyEndList.h"
+#include "templates/frmMstEstimateDialog.h"
+#include "ui/frmSelectList.h"
+#include "ui/frmCalendar.h"
+#include "ui/frmSelDirectory.h"
+
+#include <QAbstractScrollArea>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+#ifdef KELMORA_HAVE_XTEST
+#include <xcb/xcb.h>
+#endif
+
+QT_BEGIN_NAMESPACE
+// Failed comparisons of places print them.
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.width() << "x" << r.height() << "+" << r.x() << "+" << r.y();
+}
+QT_END_NAMESPACE
+
+namespace {
+
+// A laptop's desktop: the screen less a panel along one edge.
+constexpr int kDesktopWidth = 1366;
+constexpr int kDesktopHeight = 768 - 40;
+
+QString NameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The frame the window manager drew around a window, as it announces it on the window
+// (_NET_FRAME_EXTENTS); no margins while it has not.
+QMargins FrameExtents(QWidget *window)
+{
+    QMargins out;
+#ifdef KELMORA_HAVE_XTEST
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return out;
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return out;
+    xcb_get_property_reply_t *p = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window->winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    if (p && p->format == 32 && xcb_get_property_value_length(p) == 16) {
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(p));
+        out = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])); // left, right, top, bottom
+    }
+    std::free(p);
+    std::free(atom);
+#else
+    Q_UNUSED(window);
+#endif
+    return out;
+}
+
+// Shows the screen as the active window under the window manager and checks its frame against the
+// desktop: the frame as the window manager drew it (its title bar measured, not guessed) fits, and
+// every button the screen shows lies whole inside it. The screen is saved as a PNG.
+void ExpectFits(QWidget *screen)
+{
+    const std::string name = NameOf(screen).toStdString();
+    ASSERT_TRUE(XInput::ShowActive(screen)) << name;
+    // A window without a title bar of its own (the calendar) gets no frame.
+    QMargins frame;
+    if (!(screen->windowFlags() & Qt::FramelessWindowHint)) {
+        ASSERT_TRUE(XInput::WaitFor([&] { return !(frame = FrameExtents(screen)).isNull(); }))
+            << name << ": the window manager gave it no frame";
+    }
+    XInput::Settle();
+    const QSize framed = screen->size().grownBy(frame);
+    EXPECT_LE(framed.width(), kDesktopWidth) << name << " is " << framed.width() << " px wide with its frame";
+    EXPECT_LE(framed.height(), kDesktopHeight)
+        << name << " is " << framed.height() << " px high with its frame (title bar " << frame.top() << " px)";
+    for (QPushButton *b : screen->findChildren<QPushButton *>()) {
+        if (!b->isVisible() || b->window() != screen)
+            continue;
+        bool scrolled = false;
+        for (QWidget *p = b->parentWidget(); p && p != screen; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<QAbstractScrollArea *>(p);
+        if (scrolled)
+            continue;
+        const QRect at(b->mapTo(screen, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(screen->rect().contains(at)) << name << ": " << NameOf(b).toStdString() << " is cut";
+    }
+    EXPECT_TRUE(screen->grab().save(ArtifactPath(QStringLiteral("fit-%1.png").arg(NameOf(screen)))));
+    // A screen with tabs: each tab as well, since each lays its fields out in the same room (a
+    // strip of index tabs without pages has nothing of its own to show).
+    for (TabStrip *tabs : screen->findChildren<TabStrip *>()) {
+        if (tabs->currentWidget() && tabs->currentWidget()->findChildren<QWidget *>().isEmpty())
+            continue;
+        const int shown = tabs->Tab();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->SetTab(i);
+            XInput::Settle();
+            EXPECT_TRUE(screen->grab().save(
+                ArtifactPath(QStringLiteral("fit-%1-%2-%3.png").arg(NameOf(screen), NameOf(tabs)).arg(i))));
+        }
+        tabs->SetTab(shown);
+    }
+}
+
+class ScreenFitUnderXTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        EnterMovesOn::Install();
+    }
+    void TearDown() override
+    {
+        EnterMovesOn::Remove();
+        AppFixture::TearDown();
+    }
+};
+
+// The menu and every screen its buttons open, each as the menu opens it.
+TEST_F(ScreenFitUnderXTest, EveryMenuScreenFitsALaptopDesktop)
+{
+    SKIP_WITHOUT_X();
+    ASSERT_TRUE(OpenMainWindow());
+    auto *menu = qobject_cast<frmMenu *>(MainWindow());
+    ASSERT_NE(menu, nullptr);
+    ExpectFits(menu);
+
+    QStringList opened;
+    const auto open = [&](QPushButton *button) {
+        Msgs().ExpectModal(QString(), [&](QDialog *d) {
+            opened << NameOf(d);
+            ExpectFits(d);
+            d->hide();
+            return int(QDialog::Rejected);
+        });
+        button->click();
+        Msgs().Verify();
+    };
+    for (QPushButton *b : {menu->cbCsEstimate, menu->cmdUrikake, menu->cmdEquip})
+        open(b);
+    for (int group = 0; group < 5; ++group) {
+        menu->cbSelectMenu[group]->click();
+        for (QPushButton *b : menu->fraMenu[group]->findChildren<QPushButton *>())
+            if (b->objectName() != QStringLiteral("cbSearchAbnormal"))
+                open(b);
+    }
+    EXPECT_EQ(opened.size(), 3 + 4 + 8 + 3 + 5 + 1) << opened.join(u' ').toStdString();
+}
+
+// The screens the others open: the editors of a customer, a chart, a template, a price row and
+// the small dialogs.
+TEST_F(ScreenFitUnderXTest, EveryEditorAndDialogFitsALaptopDesktop)
+{
+    SKIP_WITHOUT_X();
+    {
+        frmCustomer f;
+        f.SetEditMode(0);
+        ASSERT_TRUE(f.Loaded());
+        ExpectFits(&f);
+    }
+    {
+        clsChart chart;
+        clsOrder order;
+        clsDoctor doctor;
+        frmCustomerChart f;
+        f.SetEditMode(0);
+        f.SetChart(&chart);
+        f.SetOrder(&order);
+        f.SetDoctor(&doctor);
+        ASSERT_TRUE(f.Loaded());
+        ExpectFits(&f);
+    }
+    {
+        frmMsEstimate f;
+        f.SetEditMode(0);
+        f.SetProductId(QString());
+        ASSERT_TRUE(f.Loaded());
+        ExpectFits(&f);
+    }
+    {
+        frmCalcPrice f;
+        f.SetAskDiff(70000);
+        ASSERT_TRUE(f.Loaded());
+        ExpectFits(&f);
+    }
+    {
+        frmMstEstimateDialog f;
+        f.SetProductCd(QStringLiteral("A001"));
+        f.SetProductNm(QStringLiteral("長下肢装具"));
+        ASSERT_TRUE(f.Loaded());
+        ExpectFits(&f);
+    }
+    {
+        frmCalendar f;
+        f.Load();
+        ExpectFits(&f);
+    }
+    {
+        frmSelDirectory f;
+        f.SetPath(Folder().Path());
+        f.Load();
+        ExpectFits(&f);
+    }
+    {
+        // The widest picker: the customers, as the estimate's ▼ beside 氏名 lists them.
+        SampleEstimate sample = MakeSampleEstimate();
+        StoreSampleEstimate(sample);
+        frmSelectList f;
+        f.SetTblName(QStringLiteral("顧客"));
+        f.SetRecordset(Shared<clsCustomerManager>().GetSelectList(QString(), QStringLiteral("[顧客番号]")));
+        f.Load();
+        ASSERT_TRUE(f.Loaded());
+        ExpectFits(&f);
+    }
+    // The lists a search opens, laid out as they are before the rows come in.
+    {
+        frmCsPayList f;
+        ExpectFits(&f);
+    }
+    {
+        frmCsUrikakeList f;
+        ExpectFits(&f);
+    }
+    {
+        frmStMoneyEndList f;
+        ExpectFits(&f);
+    }
+    {
+        frmCsUpdConf f;
+        ExpectFits(&f);
+    }
+    const std::function<std::unique_ptr<PriceRowEditor>()> editors[] = {
+        [] { return std::make_unique<frmKakakuSYU>(); }, [] { return std::make_unique<frmKakakuKI>(); },
+        [] { return std::make_unique<frmKakakuADD>(); }, [] { return std::make_unique<frmKakakuSEI>(); },
+        [] { return std::make_unique<frmKakakuKAN>(); }};
+    for (const auto &make : editors) {
+        std::unique_ptr<PriceRowEditor> f = make();
+        f->SetEditMode(0);
+        ASSERT_TRUE(f->Loaded()) << NameOf(f.get()).toStdString();
+        ExpectFits(f.get());
+    }
+}
+
+// Where each control of an area lies in its window, by name and place in the area.
+QMap<QString, QRect> Places(QWidget *area)
+{
+    QMap<QString, QRect> out;
+    const QList<QWidget *> all = area->findChildren<QWidget *>();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all[i]->isVisible())
+            out.insert(QStringLiteral("%1 %2").arg(NameOf(all[i])).arg(i),
+                       QRect(all[i]->mapTo(area->window(), QPoint(0, 0)), all[i]->size()));
+    return out;
+}
+
+// A template with a long name, chosen by its code in 製品コード, fills the estimate: the columns
+// of 基本情報 and 種目 stay where they were, to the pixel, and the window keeps its size.
+TEST_F(ScreenFitUnderXTest, EstimateColumnsStayWhenATemplateArrives)
+{
+    SKIP_WITHOUT_X();
+    clsMstEstimate t;
+    t.ProductCd = QStringLiteral("KA-0001");
+    t.ProductNm = QStringLiteral("両側金属支柱付長下肢装具（膝継手・足継手・半月付）特注");
+    Shared<clsMstEstimateManager>().SaveData(t);
+    QList<clsMstItem> rows = {{t.ProductId, QStringLiteral("1"), QStringLiteral("下肢装具"),
+                               QStringLiteral("長下肢装具"), QStringLiteral("両側金属支柱付長下肢装具（特注）"),
+                               QStringLiteral("両側支柱・膝継手・足継手・半月"), QStringLiteral("1"),
+                               QStringLiteral("1")}};
+    Shared<clsMstItemManager>().SaveData(rows);
+
+    frmCsEstimate f;
+    f.SetEditMode(0);
+    f.SetEstId(QString());
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&f));
+    const QSize size = f.size();
+    f.tabCsEst->SetTab(frmCsEstimate::TabItem);
+    XInput::Settle();
+    const QMap<QString, QRect> items = Places(f.fraData[frmCsEstimate::TabItem]);
+    f.tabCsEst->SetTab(frmCsEstimate::TabBasic);
+    XInput::Settle();
+    const QMap<QString, QRect> basic = Places(f.fraData[frmCsEstimate::TabBasic]);
+    EXPECT_TRUE(f.grab().save(ArtifactPath(QStringLiteral("fit-frmCsEstimate-empty.png"))));
+
+    f.txtProductCd->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return f.txtProductCd->hasFocus(); }));
+    f.txtProductCd->SetText(t.ProductCd);
+    XInput::Key(XInput::Tab);
+    ASSERT_TRUE(XInput::WaitFor([&] { return f.lblProductNm->text() == t.ProductNm; })) << "the template came";
+    XInput::Settle();
+    EXPECT_TRUE(f.grab().save(ArtifactPath(QStringLiteral("fit-frmCsEstimate-template.png"))));
+    EXPECT_EQ(f.size(), size);
+    const QMap<QString, QRect> basicAfter = Places(f.fraData[frmCsEstimate::TabBasic]);
+    for (auto it = basic.begin(); it != basic.end(); ++it)
+        EXPECT_EQ(basicAfter.value(it.key()), it.value()) << "基本情報: " << it.key().toStdString() << " moved";
+    f.tabCsEst->SetTab(frmCsEstimate::TabItem);
+    XInput::Settle();
+    const QMap<QString, QRect> itemsAfter = Places(f.fraData[frmCsEstimate::TabItem]);
+    for (auto it = items.begin(); it != items.end(); ++it)
+        EXPECT_EQ(itemsAfter.value(it.key()), it.value()) << "種目: " << it.key().toStdString() << " moved";
+}
+
+} // namespace
