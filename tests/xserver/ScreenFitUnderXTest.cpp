@@ -20,6 +20,7 @@
 #include "estimates/frmCsEstimate.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
+#include "platform/db/Connection.h"
 #include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
@@ -284,16 +285,43 @@ TEST_F(ScreenFitUnderXTest, EveryEditorAndDialogFitsALaptopDesktop)
     }
 }
 
-// Where each control of an area lies in its window, by name and place in the area.
-QMap<QString, QRect> Places(QWidget *area)
+// Where each control of an area lies in its window, by name and count among those of its name
+// (so that a control made while the screen works, such as a cell's editor, shifts no other).
+QMap<QString, QRect> Places(QWidget *area, const QString &prefix = QString())
 {
     QMap<QString, QRect> out;
-    const QList<QWidget *> all = area->findChildren<QWidget *>();
-    for (qsizetype i = 0; i < all.size(); ++i)
-        if (all[i]->isVisible())
-            out.insert(QStringLiteral("%1 %2").arg(NameOf(all[i])).arg(i),
-                       QRect(all[i]->mapTo(area->window(), QPoint(0, 0)), all[i]->size()));
+    QMap<QString, int> seen;
+    for (QWidget *w : area->findChildren<QWidget *>()) {
+        const QString name = NameOf(w);
+        const int k = seen[name]++;
+        if (w->isVisible())
+            out.insert(QStringLiteral("%1%2 %3").arg(prefix, name).arg(k),
+                       QRect(w->mapTo(area->window(), QPoint(0, 0)), w->size()));
+    }
     return out;
+}
+
+// The places of a screen's controls on each of its tabs.
+QMap<QString, QRect> PlacesOnEveryTab(QWidget *screen, TabStrip *tabs)
+{
+    QMap<QString, QRect> out;
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->SetTab(i);
+        XInput::Settle();
+        out.insert(Places(screen, tabs->Caption(i).simplified() + QStringLiteral(": ")));
+    }
+    tabs->SetTab(0);
+    return out;
+}
+
+// Every control shown both times lies where it lay.
+void ExpectSamePlaces(const QMap<QString, QRect> &before, const QMap<QString, QRect> &after)
+{
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!after.contains(it.key()))
+            continue;
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString() << " moved";
+    }
 }
 
 // A template with a long name, chosen by its code in 製品コード, fills the estimate: the columns
@@ -333,14 +361,68 @@ TEST_F(ScreenFitUnderXTest, EstimateColumnsStayWhenATemplateArrives)
     XInput::Settle();
     EXPECT_TRUE(f.grab().save(ArtifactPath(QStringLiteral("fit-frmCsEstimate-template.png"))));
     EXPECT_EQ(f.size(), size);
-    const QMap<QString, QRect> basicAfter = Places(f.fraData[frmCsEstimate::TabBasic]);
-    for (auto it = basic.begin(); it != basic.end(); ++it)
-        EXPECT_EQ(basicAfter.value(it.key()), it.value()) << "基本情報: " << it.key().toStdString() << " moved";
+    EXPECT_EQ(Places(f.fraData[frmCsEstimate::TabBasic]).keys(), basic.keys());
+    ExpectSamePlaces(basic, Places(f.fraData[frmCsEstimate::TabBasic]));
     f.tabCsEst->SetTab(frmCsEstimate::TabItem);
     XInput::Settle();
-    const QMap<QString, QRect> itemsAfter = Places(f.fraData[frmCsEstimate::TabItem]);
-    for (auto it = items.begin(); it != items.end(); ++it)
-        EXPECT_EQ(itemsAfter.value(it.key()), it.value()) << "種目: " << it.key().toStdString() << " moved";
+    EXPECT_EQ(Places(f.fraData[frmCsEstimate::TabItem]).keys(), items.keys());
+    ExpectSamePlaces(items, Places(f.fraData[frmCsEstimate::TabItem]));
+}
+
+// A stored estimate (names, address, chart, insurance, billing parties, items, lines, claims)
+// opens with every control where it is on a new estimate, tab by tab, and a stored customer with
+// all of it opens as one with a name only; the windows keep their size.
+TEST_F(ScreenFitUnderXTest, EditorsKeepTheirLayoutWhenAStoredRecordOpens)
+{
+    SKIP_WITHOUT_X();
+    SampleEstimate sample = MakeSampleEstimate();
+    StoreSampleEstimate(sample);
+    {
+        SCOPED_TRACE("frmCsEstimate");
+        frmCsEstimate empty;
+        empty.SetEditMode(0);
+        empty.SetEstId(QString());
+        ASSERT_TRUE(empty.Loaded());
+        ASSERT_TRUE(XInput::ShowActive(&empty));
+        const QMap<QString, QRect> before = PlacesOnEveryTab(&empty, empty.tabCsEst);
+        empty.hide();
+        frmCsEstimate stored;
+        stored.SetEditMode(1);
+        stored.SetEstId(sample.Est.EstId);
+        ASSERT_TRUE(stored.Loaded());
+        ASSERT_TRUE(XInput::ShowActive(&stored));
+        EXPECT_EQ(stored.size(), empty.size());
+        ExpectSamePlaces(before, PlacesOnEveryTab(&stored, stored.tabCsEst));
+        EXPECT_TRUE(stored.grab().save(ArtifactPath(QStringLiteral("fit-frmCsEstimate-stored.png"))));
+        stored.tabCsEst->SetTab(frmCsEstimate::TabPrint);
+        XInput::Settle();
+        EXPECT_TRUE(stored.grab().save(ArtifactPath(QStringLiteral("fit-frmCsEstimate-stored-print.png"))));
+    }
+    {
+        SCOPED_TRACE("frmCustomer");
+        // A customer with a name only, opened as the stored one is.
+        Conn()->Execute(
+            QStringLiteral("INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[編集者No]) "
+                           "VALUES ('00000099',1,'99','空','',1)"));
+        frmCustomer empty;
+        empty.SetEditMode(1);
+        empty.SetCustId(QStringLiteral("00000099"));
+        empty.SetCustSubId(1);
+        ASSERT_TRUE(empty.Loaded());
+        ASSERT_TRUE(XInput::ShowActive(&empty));
+        const QMap<QString, QRect> before = Places(&empty);
+        empty.hide();
+        frmCustomer stored;
+        stored.SetEditMode(1);
+        stored.SetCustId(sample.Cust.CustId);
+        stored.SetCustSubId(static_cast<int16_t>(sample.Cust.CustSubId.toInt()));
+        ASSERT_TRUE(stored.Loaded());
+        ASSERT_TRUE(XInput::ShowActive(&stored));
+        XInput::Settle();
+        EXPECT_EQ(stored.size(), empty.size());
+        ExpectSamePlaces(before, Places(&stored));
+        EXPECT_TRUE(stored.grab().save(ArtifactPath(QStringLiteral("fit-frmCustomer-stored.png"))));
+    }
 }
 
 } // namespace
