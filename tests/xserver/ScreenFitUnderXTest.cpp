@@ -324,20 +324,27 @@ void ExpectSamePlaces(const QMap<QString, QRect> &before, const QMap<QString, QR
     }
 }
 
+// A template whose name and item run longer than their boxes.
+clsMstEstimate StoreLongTemplate()
+{
+    clsMstEstimate t;
+    t.ProductCd = QStringLiteral("KA-0001");
+    t.ProductNm = QStringLiteral("両側金属支柱付長下肢装具（膝継手・足継手・半月付）特注");
+    Shared<clsMstEstimateManager>().SaveData(t);
+    const QList<clsMstItem> rows = {{t.ProductId, QStringLiteral("1"), QStringLiteral("下肢装具"),
+                                     QStringLiteral("長下肢装具"), QStringLiteral("両側金属支柱付長下肢装具（特注）"),
+                                     QStringLiteral("両側支柱・膝継手・足継手・半月"), QStringLiteral("1"),
+                                     QStringLiteral("1")}};
+    Shared<clsMstItemManager>().SaveData(rows);
+    return t;
+}
+
 // A template with a long name, chosen by its code in 製品コード, fills the estimate: the columns
 // of 基本情報 and 種目 stay where they were, to the pixel, and the window keeps its size.
 TEST_F(ScreenFitUnderXTest, EstimateColumnsStayWhenATemplateArrives)
 {
     SKIP_WITHOUT_X();
-    clsMstEstimate t;
-    t.ProductCd = QStringLiteral("KA-0001");
-    t.ProductNm = QStringLiteral("両側金属支柱付長下肢装具（膝継手・足継手・半月付）特注");
-    Shared<clsMstEstimateManager>().SaveData(t);
-    QList<clsMstItem> rows = {{t.ProductId, QStringLiteral("1"), QStringLiteral("下肢装具"),
-                               QStringLiteral("長下肢装具"), QStringLiteral("両側金属支柱付長下肢装具（特注）"),
-                               QStringLiteral("両側支柱・膝継手・足継手・半月"), QStringLiteral("1"),
-                               QStringLiteral("1")}};
-    Shared<clsMstItemManager>().SaveData(rows);
+    const clsMstEstimate t = StoreLongTemplate();
 
     frmCsEstimate f;
     f.SetEditMode(0);
@@ -369,9 +376,9 @@ TEST_F(ScreenFitUnderXTest, EstimateColumnsStayWhenATemplateArrives)
     ExpectSamePlaces(items, Places(f.fraData[frmCsEstimate::TabItem]));
 }
 
-// A stored estimate (names, address, chart, insurance, billing parties, items, lines, claims)
-// opens with every control where it is on a new estimate, tab by tab, and a stored customer with
-// all of it opens as one with a name only; the windows keep their size.
+// A stored estimate (names, address, chart, insurance, billing parties, items, lines, claims) and
+// a template with long names open with every control where it is on a new one, tab by tab, and a
+// stored customer with all of it opens as one with a name only; the windows keep their size.
 TEST_F(ScreenFitUnderXTest, EditorsKeepTheirLayoutWhenAStoredRecordOpens)
 {
     SKIP_WITHOUT_X();
@@ -397,6 +404,24 @@ TEST_F(ScreenFitUnderXTest, EditorsKeepTheirLayoutWhenAStoredRecordOpens)
         stored.tabCsEst->SetTab(frmCsEstimate::TabPrint);
         XInput::Settle();
         EXPECT_TRUE(stored.grab().save(ArtifactPath(QStringLiteral("fit-frmCsEstimate-stored-print.png"))));
+    }
+    {
+        SCOPED_TRACE("frmMsEstimate");
+        const clsMstEstimate t = StoreLongTemplate();
+        frmMsEstimate empty;
+        empty.SetEditMode(0);
+        empty.SetProductId(QString());
+        ASSERT_TRUE(empty.Loaded());
+        ASSERT_TRUE(XInput::ShowActive(&empty));
+        const QMap<QString, QRect> before = PlacesOnEveryTab(&empty, empty.tabMstEst);
+        empty.hide();
+        frmMsEstimate stored;
+        stored.SetEditMode(1);
+        stored.SetProductId(t.ProductId);
+        ASSERT_TRUE(stored.Loaded());
+        ASSERT_TRUE(XInput::ShowActive(&stored));
+        EXPECT_EQ(stored.size(), empty.size());
+        ExpectSamePlaces(before, PlacesOnEveryTab(&stored, stored.tabMstEst));
     }
     {
         SCOPED_TRACE("frmCustomer");
