@@ -21,7 +21,6 @@
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
 #include "platform/db/Connection.h"
-#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "pricescreens/frmKakakuADD.h"
@@ -146,19 +145,7 @@ void ExpectFits(QWidget *screen)
     }
 }
 
-class ScreenFitUnderXTest : public AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        EnterMovesOn::Install();
-    }
-    void TearDown() override
-    {
-        EnterMovesOn::Remove();
-        AppFixture::TearDown();
-    }
-};
+using ScreenFitUnderXTest = AppFixture;
 
 // The menu and every screen its buttons open, each as the menu opens it.
 TEST_F(ScreenFitUnderXTest, EveryMenuScreenFitsALaptopDesktop)
@@ -301,9 +288,11 @@ QMap<QString, QRect> Places(QWidget *area, const QString &prefix = QString())
     return out;
 }
 
-// The places of a screen's controls on each of its tabs.
+// The places of a screen's controls on each of its tabs (a screen without tabs: as it shows).
 QMap<QString, QRect> PlacesOnEveryTab(QWidget *screen, TabStrip *tabs)
 {
+    if (!tabs)
+        return Places(screen);
     QMap<QString, QRect> out;
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->SetTab(i);
@@ -322,6 +311,19 @@ void ExpectSamePlaces(const QMap<QString, QRect> &before, const QMap<QString, QR
             continue;
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString() << " moved";
     }
+}
+
+// Shows two loaded openings of one screen, one after the other: the second keeps the first's
+// window size and every control where the first has it, on every tab.
+void ExpectSameLayout(QWidget *first, TabStrip *firstTabs, QWidget *second, TabStrip *secondTabs)
+{
+    ASSERT_TRUE(XInput::ShowActive(first));
+    const QMap<QString, QRect> before = PlacesOnEveryTab(first, firstTabs);
+    first->hide();
+    ASSERT_TRUE(XInput::ShowActive(second));
+    XInput::Settle();
+    EXPECT_EQ(second->size(), first->size());
+    ExpectSamePlaces(before, PlacesOnEveryTab(second, secondTabs));
 }
 
 // A template whose name and item run longer than their boxes.
@@ -389,17 +391,12 @@ TEST_F(ScreenFitUnderXTest, EditorsKeepTheirLayoutWhenAStoredRecordOpens)
         frmCsEstimate empty;
         empty.SetEditMode(0);
         empty.SetEstId(QString());
-        ASSERT_TRUE(empty.Loaded());
-        ASSERT_TRUE(XInput::ShowActive(&empty));
-        const QMap<QString, QRect> before = PlacesOnEveryTab(&empty, empty.tabCsEst);
-        empty.hide();
         frmCsEstimate stored;
         stored.SetEditMode(1);
         stored.SetEstId(sample.Est.EstId);
+        ASSERT_TRUE(empty.Loaded());
         ASSERT_TRUE(stored.Loaded());
-        ASSERT_TRUE(XInput::ShowActive(&stored));
-        EXPECT_EQ(stored.size(), empty.size());
-        ExpectSamePlaces(before, PlacesOnEveryTab(&stored, stored.tabCsEst));
+        ExpectSameLayout(&empty, empty.tabCsEst, &stored, stored.tabCsEst);
         EXPECT_TRUE(stored.grab().save(ArtifactPath(QStringLiteral("fit-frmCsEstimate-stored.png"))));
         stored.tabCsEst->SetTab(frmCsEstimate::TabPrint);
         XInput::Settle();
@@ -411,17 +408,12 @@ TEST_F(ScreenFitUnderXTest, EditorsKeepTheirLayoutWhenAStoredRecordOpens)
         frmMsEstimate empty;
         empty.SetEditMode(0);
         empty.SetProductId(QString());
-        ASSERT_TRUE(empty.Loaded());
-        ASSERT_TRUE(XInput::ShowActive(&empty));
-        const QMap<QString, QRect> before = PlacesOnEveryTab(&empty, empty.tabMstEst);
-        empty.hide();
         frmMsEstimate stored;
         stored.SetEditMode(1);
         stored.SetProductId(t.ProductId);
+        ASSERT_TRUE(empty.Loaded());
         ASSERT_TRUE(stored.Loaded());
-        ASSERT_TRUE(XInput::ShowActive(&stored));
-        EXPECT_EQ(stored.size(), empty.size());
-        ExpectSamePlaces(before, PlacesOnEveryTab(&stored, stored.tabMstEst));
+        ExpectSameLayout(&empty, empty.tabMstEst, &stored, stored.tabMstEst);
     }
     {
         SCOPED_TRACE("frmCustomer");
@@ -433,19 +425,13 @@ TEST_F(ScreenFitUnderXTest, EditorsKeepTheirLayoutWhenAStoredRecordOpens)
         empty.SetEditMode(1);
         empty.SetCustId(QStringLiteral("00000099"));
         empty.SetCustSubId(1);
-        ASSERT_TRUE(empty.Loaded());
-        ASSERT_TRUE(XInput::ShowActive(&empty));
-        const QMap<QString, QRect> before = Places(&empty);
-        empty.hide();
         frmCustomer stored;
         stored.SetEditMode(1);
         stored.SetCustId(sample.Cust.CustId);
         stored.SetCustSubId(static_cast<int16_t>(sample.Cust.CustSubId.toInt()));
+        ASSERT_TRUE(empty.Loaded());
         ASSERT_TRUE(stored.Loaded());
-        ASSERT_TRUE(XInput::ShowActive(&stored));
-        XInput::Settle();
-        EXPECT_EQ(stored.size(), empty.size());
-        ExpectSamePlaces(before, Places(&stored));
+        ExpectSameLayout(&empty, nullptr, &stored, nullptr);
         EXPECT_TRUE(stored.grab().save(ArtifactPath(QStringLiteral("fit-frmCustomer-stored.png"))));
     }
 }
