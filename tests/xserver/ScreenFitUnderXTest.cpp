@@ -1,16 +1,17 @@
 // The screens on a laptop's desktop, under a real X server with a window manager: every screen,
 // opened as its opener opens it, has a frame (title bar and borders as the window manager draws
 // them) that fits a 1366×768 screen with a panel of 40 px, and shows its buttons whole. The
-// customer estimate keeps its columns where they are when a template fills it.
+// editors keep every control where it is when data arrives: a template chosen in the customer
+// estimate, a stored estimate, template or customer opened.
 #include "support/app/AppFixture.h"
 #include "support/app/EstimateFixture.h"
 #include "xserver/XInput.h"
 
 #include "app/MainWindow.h"
 #include "app/frmMenu.h"
-#include "core/SharedInstances.h"
 #include "billing/frmCsPayList.h"
 #include "billing/frmCsUrikakeList.h"
+#include "core/SharedInstances.h"
 #include "customers/clsChart.h"
 #include "customers/clsCustomerManager.h"
 #include "customers/frmCsUpdConf.h"
@@ -28,21 +29,21 @@
 #include "pricescreens/frmKakakuKI.h"
 #include "pricescreens/frmKakakuSEI.h"
 #include "pricescreens/frmKakakuSYU.h"
+#include "statistics/frmStMoneyEndList.h"
 #include "templates/clsMstEstimateManager.h"
 #include "templates/clsMstItemManager.h"
 #include "templates/frmMsEstimate.h"
-#include "statistics/frmStMoneyEndList.h"
 #include "templates/frmMstEstimateDialog.h"
-#include "ui/frmSelectList.h"
 #include "ui/frmCalendar.h"
 #include "ui/frmSelDirectory.h"
+#include "ui/frmSelectList.h"
 
 #include <QAbstractScrollArea>
-#include <QGuiApplication>
-#include <QMargins>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMap>
+#include <QMargins>
 #include <QPushButton>
 #include <cstdlib>
 #include <memory>
