@@ -297,6 +297,7 @@ void frmMsEstimate::BuildControls()
     root->addWidget(fraHeader);
     root->addWidget(tabMstEst, 1);
     root->addLayout(bottom);
+    // 680 px high: with a window manager's title bar it fits a 1366×768 desktop under its panel.
     resize(TwipsToPx(15600), TwipsToPx(10200));
 
     for (int p = 0; p < 3; ++p) {
