@@ -420,5 +420,6 @@ void frmCsEstimate::BuildControls()
     root->addWidget(header);
     root->addWidget(tabCsEst, 1);
     root->addLayout(bottom);
-    resize(TwipsToPx(16200), TwipsToPx(11400));
+    // 680 px high: with a window manager's title bar it fits a 1366×768 desktop under its panel.
+    resize(TwipsToPx(16200), TwipsToPx(10200));
 }

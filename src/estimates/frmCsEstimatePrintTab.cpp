@@ -448,8 +448,12 @@ void frmCsEstimatePrintTab::BuildPrintTab(QFrame *frame)
         idtPayDate[i] = MakeIndexed(MakeDate(claims, QString()), QStringLiteral("idtPayDate"), i);
         QWidget *const cells[] = {lblClaim[i],    numAskPrice[i],  cmdCalcPrice[i],  idtAskPrtDate[i],
                                   numPayPrice[i], cmdMovePrice[i], idtPayPrtDate[i], idtPayDate[i]};
-        for (int col = 0; col < 8; ++col)
+        for (int col = 0; col < 8; ++col) {
+            // A row hidden for want of a billing party keeps its room, so that neither the columns
+            // nor the sums move with the number of parties an estimate bills.
+            KeepPlaceWhenHidden(cells[col]);
             cg->addWidget(cells[col], i + 1, col);
+        }
     }
     lblAskPrice = Amount(claims, QStringLiteral("lblAskPrice"));
     lblAskDiff = Amount(claims, QStringLiteral("lblAskDiff"));
@@ -464,7 +468,6 @@ void frmCsEstimatePrintTab::BuildPrintTab(QFrame *frame)
     cg->addWidget(Caption(claims, QStringLiteral("見積 - 領収：")), 6, 3);
     cg->addWidget(lblPayDiff, 6, 4);
     cg->setColumnStretch(8, 1);
-    // Claim rows hidden for want of a billing party leave their room below the sums.
     cg->setRowStretch(7, 1);
     Contain(claims, cg);
 

@@ -297,7 +297,8 @@ void frmMsEstimate::BuildControls()
     root->addWidget(fraHeader);
     root->addWidget(tabMstEst, 1);
     root->addLayout(bottom);
-    resize(TwipsToPx(15600), TwipsToPx(11400));
+    // 680 px high: with a window manager's title bar it fits a 1366×768 desktop under its panel.
+    resize(TwipsToPx(15600), TwipsToPx(10200));
 
     for (int p = 0; p < 3; ++p) {
         const std::pair<QPushButton *, GridRowOp> buttons[] = {

@@ -15,6 +15,19 @@
 
 using WidgetKit::TwipsToPx;
 
+namespace {
+
+// A value's label: its layout reads the width it was given, never the width of the value it
+// shows, so that what arrives in it moves nothing beside it.
+class DisplayLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return {minimumWidth(), QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+};
+
+} // namespace
+
 void InitScreen(QDialog *screen, const QString &name, const QString &caption)
 {
     screen->setObjectName(name);
@@ -128,7 +141,7 @@ QLabel *MakeCaption(QWidget *parent, const QString &text)
 
 QLabel *MakeDisplayLabel(QWidget *parent, const QString &name, int widthTwips, Qt::Alignment align)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new DisplayLabel(parent);
     l->setObjectName(name);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);

@@ -48,7 +48,9 @@ QHBoxLayout *MakeButtonRow(std::initializer_list<QPushButton *> buttons);
 void RunWithWaitCursor(const std::function<void()> &action);
 // A field caption, right-aligned.
 QLabel *MakeCaption(QWidget *parent, const QString &text);
-// A sunken, framed label that shows a value (ClearControls empties it).
+// A sunken, framed label that shows a value (ClearControls empties it). It is as wide as its
+// width, or as its layout gives it, whatever value it shows: a long value is cut at its edge
+// rather than pushing the screen's columns aside.
 QLabel *MakeDisplayLabel(QWidget *parent, const QString &name, int widthTwips, Qt::Alignment align = Qt::AlignLeft);
 // A text box with a length limit in characters (0: none), an input-method mode and, when
 // given, a fixed width.
