@@ -27,25 +27,27 @@ QHash<QString, QByteArray> clsReadStamp::Fingerprints(Connection *conn, const QS
     QHash<QString, QByteArray> prints;
     if (key < 0)
         prints.insert(QString(), QByteArray());
-    QByteArray row;
     while (rows.Next()) {
         const QString k = key < 0 ? QString() : rows.Value(key);
         std::unique_ptr<QCryptographicHash> &h = hashes[k];
         if (!h)
             h = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha1);
-        // Each field as its length and text, NULL as a length of its own, so that no two
-        // different rows run together into the same bytes.
-        row.clear();
+        // Each field as its length and its characters, NULL as a length of its own, so that no
+        // two different rows run together into the same bytes.
         for (int c = 0; c < rows.FieldCount(); ++c) {
-            if (rows.IsNull(c)) {
-                row += "N;";
+            const qint64 length = rows.IsNull(c) ? -1 : 0;
+            if (length < 0) {
+                h->addData(QByteArrayView(reinterpret_cast<const char *>(&length), sizeof length));
                 continue;
             }
-            const QByteArray text = rows.Value(c).toUtf8();
-            row += QByteArray::number(text.size()) + ':' + text;
+            const QString text = rows.Value(c);
+            const qint64 size = text.size();
+            h->addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
+            h->addData(
+                QByteArrayView(reinterpret_cast<const char *>(text.constData()), size * qsizetype(sizeof(QChar))));
         }
-        row += '\n';
-        h->addData(row);
+        const qint64 rowEnd = -2;
+        h->addData(QByteArrayView(reinterpret_cast<const char *>(&rowEnd), sizeof rowEnd));
     }
     for (const auto &[k, h] : hashes)
         prints.insert(k, h->result());
