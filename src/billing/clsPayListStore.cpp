@@ -78,8 +78,8 @@ void clsPayListStore::Remember(Connection *conn, const QStringList &estIds)
 
 QString clsPayListStore::ChangedText(const Row &row)
 {
-    return clsReadStamp::ChangedText(EstNoText(row.EstNo) + QStringLiteral("（") + row.CustNm + QStringLiteral("）")) +
-           QStringLiteral("\n一括入金処理を開き直してください。");
+    return clsReadStamp::ChangedText(EstNoText(row.EstNo) + QStringLiteral("（") + row.CustNm + QStringLiteral("）"),
+                                     kReopenAdvice);
 }
 
 void clsPayListStore::RefuseChanged(const QList<Row> &rows, const Reading &read) const
@@ -134,6 +134,7 @@ QString clsPayListStore::CannotTakeBackText(const QString &estNo)
 }
 
 const QString clsPayListStore::kNoClaimsAdvice = QStringLiteral("顧客見積作成で請求を入力してから入金してください。");
+const QString clsPayListStore::kReopenAdvice = QStringLiteral("一括入金処理を開き直してから入力し直してください。");
 const QString clsPayListStore::kTakeBackAdvice = QStringLiteral("顧客見積作成で入金を訂正してください。");
 
 QString clsPayListStore::Review::RefusalText() const

@@ -73,6 +73,7 @@ public:
     static QString ChangedText(const Row &row);
     static const QString kNoClaimsAdvice;
     static const QString kTakeBackAdvice;
+    static const QString kReopenAdvice;
 
 private:
     // A payment stored by this list: the estimate's claims before and right after it.

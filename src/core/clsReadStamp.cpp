@@ -54,10 +54,10 @@ QHash<QString, QByteArray> clsReadStamp::Fingerprints(Connection *conn, const QS
     return prints;
 }
 
-QString clsReadStamp::ChangedText(const QString &whose)
+QString clsReadStamp::ChangedText(const QString &whose, const QString &redo)
 {
     return whose + QStringLiteral("は、この画面で読み込んだ後にほかの画面または端末で変更されています。\r\n") +
-           QStringLiteral("上書きしないよう、何も保存していません。\r\n画面を開き直してから入力し直してください。");
+           QStringLiteral("上書きしないよう、何も保存していません。\r\n") + redo;
 }
 
 void clsReadStamp::Take(Connection *conn, const QString &sql, const QString &keyField)

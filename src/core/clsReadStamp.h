@@ -26,8 +26,9 @@ public:
                                                    const QString &keyField = QString());
 
     // The refusal of a save over rows that changed since they were read: whose names them
-    // ("顧客 00000007-1（山田 太郎）").
-    static QString ChangedText(const QString &whose);
+    // ("顧客 00000007-1（山田 太郎）"), redo says what the clerk does now.
+    static QString ChangedText(const QString &whose,
+                               const QString &redo = QStringLiteral("画面を開き直してから入力し直してください。"));
 
     // Reads the query's rows now and keeps what they hold.
     void Take(Connection *conn, const QString &sql, const QString &keyField = QString());

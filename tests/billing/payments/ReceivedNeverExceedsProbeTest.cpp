@@ -314,15 +314,14 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
     m_answer = 0;
     const World after = ReadWorld();
     for (const QString &text : m_refusals)
-        EXPECT_TRUE(text.contains(QStringLiteral("顧客見積作成で")) ||
-                    text.endsWith(QStringLiteral("一括入金処理を開き直してください。")))
+        EXPECT_TRUE(text.contains(QStringLiteral("顧客見積作成で")) || text.endsWith(clsPayListStore::kReopenAdvice))
             << "not a refusal: " << text.toStdString();
     m_outcomes.refused += m_refusals.isEmpty() ? 0 : 1;
     m_outcomes.refusals << m_refusals;
     if (stale) {
         EXPECT_FALSE(m_saved) << "a row changed since the list read it was stored";
         EXPECT_EQ(m_refusals.size(), 1);
-        EXPECT_TRUE(m_refusals.value(0).endsWith(QStringLiteral("一括入金処理を開き直してください。")));
+        EXPECT_TRUE(m_refusals.value(0).endsWith(clsPayListStore::kReopenAdvice));
     }
     if (!m_saved) {
         EXPECT_EQ(after, before) << "反映 that stored nothing changed the database";

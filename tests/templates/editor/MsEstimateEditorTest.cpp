@@ -163,13 +163,14 @@ TEST_F(MsEstimateEditorTest, SaveOverATemplateChangedElsewhereStoresNothing)
         Msgs().Verify();
         EXPECT_EQ(DatabaseText(Conn()), stored);
         EXPECT_FALSE(f->Updated());
-        if (other.size() == 1)
+        if (other.size() == 1) {
+            Msgs().SaveLastPng("frmMsEstimate_ChangedElsewhere.png");
             continue;
+        }
         // Deleted: re-opening finds nothing.
         Msgs().ExpectMsg(121);
         Open(1, id, false);
     }
-    Msgs().SaveLastPng("frmMsEstimate_ChangedElsewhere.png");
 }
 
 TEST_F(MsEstimateEditorTest, CopyStartsWithoutCodeAndSavesANewTemplate)
