@@ -431,9 +431,7 @@ void frmCustomer::ShowCustomer(const clsCustomer &c)
 void frmCustomer::LoadInsRows()
 {
     QList<clsCsIns> rows;
-    Shared<clsCsInsManager>().GetList(rows,
-                                      QStringLiteral("[顧客ID] = '") + EscapeSql(m_custId) +
-                                          QStringLiteral("' and [顧客枝番] = ") + QString::number(m_custSubId),
+    Shared<clsCsInsManager>().GetList(rows, KeyCondition(m_custId, m_custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[項番]"));
     flxIns->SetRedraw(false);
     flxIns->SetRows(std::max<int>(InsRows, rows.size()) + 1);
@@ -452,9 +450,7 @@ void frmCustomer::LoadInsRows()
 void frmCustomer::LoadChartRows()
 {
     QList<clsChart> charts;
-    Shared<clsChartManager>().GetList(charts,
-                                      QStringLiteral("[顧客ID] = '") + EscapeSql(m_custId) +
-                                          QStringLiteral("' and [顧客枝番] = ") + QString::number(m_custSubId),
+    Shared<clsChartManager>().GetList(charts, KeyCondition(m_custId, m_custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
     flxChart->SetRedraw(false);
     flxChart->SetRows(charts.size() + 2);
@@ -904,9 +900,7 @@ QString frmCustomer::RemovedChartInUse(const QString &custId, int16_t custSubId)
     for (int r = 1; r < m_addRow; ++r)
         shown.insert(RTrim(flxChart->TextMatrix(r, CcChartNo)));
     QList<clsChart> stored;
-    Shared<clsChartManager>().GetList(stored,
-                                      QStringLiteral("[顧客ID] = '") + EscapeSql(custId) +
-                                          QStringLiteral("' and [顧客枝番] = ") + QString::number(custSubId),
+    Shared<clsChartManager>().GetList(stored, KeyCondition(custId, custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
     for (const clsChart &chart : stored) {
         if (shown.contains(chart.ChartNo))
