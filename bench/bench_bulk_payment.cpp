@@ -56,9 +56,12 @@ int main(int argc, char **argv)
                                    false, count, rs);
         frmCsPayList list;
         list.SetRecordset(rs);
+        QElapsedTimer loading;
+        loading.start();
         list.Load();
         FlexGrid *g = list.flxEstList;
-        std::printf("unpaid list of every open stage: %d rows\n", g->Rows() - 1);
+        std::printf("unpaid list of every open stage: %d rows, shown in %.3f s\n", g->Rows() - 1,
+                    double(loading.nsecsElapsed()) / 1e9);
         if (g->Rows() - 1 < 3 * kTicked) {
             std::fprintf(stderr, "too few rows\n");
             return 1;

@@ -2,6 +2,8 @@
 
 #include "core/SharedInstances.h"
 #include "core/basDataAccess.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimate.h"
 #include "estimates/clsCsEstimateManager.h"
@@ -38,15 +40,88 @@ bool SamePayments(const QList<clsCsEstAsk> &a, const QList<clsCsEstAsk> &b)
     return true;
 }
 
-QList<clsCsEstAsk> ClaimsOf(const QString &estId)
+// How many estimates one statement reads.
+constexpr qsizetype kPerStatement = 500;
+
+// "[見積ID] IN ('a','b',...)" for the estimates from..from+kPerStatement.
+QString IdsIn(const QStringList &estIds, qsizetype from)
 {
-    QList<clsCsEstAsk> claims;
-    Shared<clsCsEstAskManager>().GetList(claims, QStringLiteral("[見積ID] = ") + DataAccess::Quoted(estId),
-                                         QStringLiteral("[見積ID],[請求No]"));
-    return claims;
+    QStringList quoted;
+    for (const QString &id : estIds.mid(from, kPerStatement))
+        quoted << DataAccess::Quoted(id);
+    return QStringLiteral("[見積ID] IN (") + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// What the list compares of each estimate: its header and its claims.
+const QString kEstimateRows = QStringLiteral("SELECT * FROM [顧客見積情報] WHERE [見積ID] IN (%1) ORDER BY [見積ID]");
+const QString kClaimRows =
+    QStringLiteral("SELECT * FROM [顧客見積請求] WHERE [見積ID] IN (%1) ORDER BY [見積ID], [請求No]");
+const QString kEstIdField = QStringLiteral("見積ID");
+
+QStringList EstIdsOf(const QList<clsPayListStore::Row> &rows)
+{
+    QStringList ids;
+    for (const clsPayListStore::Row &row : rows)
+        ids << row.EstId;
+    return ids;
 }
 
 } // namespace
+
+void clsPayListStore::Remember(Connection *conn, const QStringList &estIds)
+{
+    m_read.Clear();
+    m_read.TakeKeys(conn, kEstimateRows, kEstIdField, estIds);
+    m_read.TakeKeys(conn, kClaimRows, kEstIdField, estIds);
+    m_stored.clear();
+}
+
+QString clsPayListStore::ChangedText(const Row &row)
+{
+    return clsReadStamp::ChangedText(EstNoText(row.EstNo) + QStringLiteral("（") + row.CustNm + QStringLiteral("）"),
+                                     kReopenAdvice);
+}
+
+void clsPayListStore::RefuseChanged(const QList<Row> &rows, const Reading &read) const
+{
+    // An estimate deleted since is named as such.
+    clsCsEstimate est;
+    QList<clsCsEstAsk> claims;
+    for (const Row &row : rows)
+        Read(read, row, est, claims);
+    // A row whose estimate changed since the list read it (another list or workstation paid it,
+    // the editor changed it) stores nothing: the list would overwrite what it never saw.
+    const QStringList ids = EstIdsOf(rows);
+    const QStringList changed = m_read.ChangedKeys(gDbManager->Connection(), ids);
+    if (!changed.isEmpty())
+        throw AppError(ERR_APP, ChangedText(rows[ids.indexOf(changed.first())]), kSource);
+}
+
+QHash<QString, QList<clsCsEstAsk>> clsPayListStore::ClaimsOf(const QStringList &estIds)
+{
+    QHash<QString, QList<clsCsEstAsk>> byEstimate;
+    QList<clsCsEstAsk> claims;
+    for (qsizetype from = 0; from < estIds.size(); from += kPerStatement) {
+        Shared<clsCsEstAskManager>().GetList(claims, IdsIn(estIds, from), QStringLiteral("[見積ID],[請求No]"));
+        for (const clsCsEstAsk &claim : claims)
+            byEstimate[claim.EstId].append(claim);
+    }
+    return byEstimate;
+}
+
+clsPayListStore::Reading clsPayListStore::ReadAll(const QList<Row> &rows)
+{
+    const QStringList ids = EstIdsOf(rows);
+    Reading read;
+    QList<clsCsEstimate> estimates;
+    for (qsizetype from = 0; from < ids.size(); from += kPerStatement) {
+        Shared<clsCsEstimateManager>().GetList(estimates, IdsIn(ids, from), QStringLiteral("[見積ID]"));
+        for (const clsCsEstimate &est : estimates)
+            read.Estimates.insert(est.EstId, est);
+    }
+    read.Claims = ClaimsOf(ids);
+    return read;
+}
 
 QString clsPayListStore::NoClaimsText(const QString &estNo)
 {
@@ -59,6 +134,7 @@ QString clsPayListStore::CannotTakeBackText(const QString &estNo)
 }
 
 const QString clsPayListStore::kNoClaimsAdvice = QStringLiteral("顧客見積作成で請求を入力してから入金してください。");
+const QString clsPayListStore::kReopenAdvice = QStringLiteral("一括入金処理を開き直してから入力し直してください。");
 const QString clsPayListStore::kTakeBackAdvice = QStringLiteral("顧客見積作成で入金を訂正してください。");
 
 QString clsPayListStore::Review::RefusalText() const
@@ -79,12 +155,14 @@ QString clsPayListStore::ExcessText(const Excess &excess)
            QStringLiteral("円）\n入金済として保存してよろしいですか？");
 }
 
-void clsPayListStore::Read(const Row &row, clsCsEstimate &est, QList<clsCsEstAsk> &claims)
+void clsPayListStore::Read(const Reading &read, const Row &row, clsCsEstimate &est, QList<clsCsEstAsk> &claims)
 {
     // An estimate deleted since the search fails the whole save.
-    if (!Shared<clsCsEstimateManager>().GetData(row.EstId, est))
+    const auto it = read.Estimates.constFind(row.EstId);
+    if (it == read.Estimates.cend())
         throw AppError(ERR_APP, EstNoText(row.EstNo) + QStringLiteral("の見積が見つかりません。"), kSource);
-    claims = ClaimsOf(row.EstId);
+    est = *it;
+    claims = read.Claims.value(row.EstId);
 }
 
 const clsPayListStore::Stored *clsPayListStore::TakeBack(const QHash<QString, Stored> &stored, const QString &estId,
@@ -98,10 +176,13 @@ const clsPayListStore::Stored *clsPayListStore::TakeBack(const QHash<QString, St
 clsPayListStore::Review clsPayListStore::Check(const QList<Row> &rows) const
 {
     Review review;
+    const Reading read = ReadAll(rows);
+    // A row changed since the list read it is named at once (Store checks it again).
+    RefuseChanged(rows, read);
     clsCsEstimate est;
     QList<clsCsEstAsk> claims;
     for (const Row &row : rows) {
-        Read(row, est, claims);
+        Read(read, row, est, claims);
         const Stored *earlier = TakeBack(m_stored, row.EstId, claims);
         if (!row.PayDate.isEmpty()) {
             if (claims.isEmpty()) {
@@ -129,11 +210,15 @@ void clsPayListStore::Store(const QList<Row> &rows, const QString &editorNo,
     clsCsEstAskManager &asks = Shared<clsCsEstAskManager>();
     m_pending = m_stored;
     m_inStore = true;
+    const QStringList ids = EstIdsOf(rows);
+    const Reading read = ReadAll(rows);
+    RefuseChanged(rows, read);
     clsCsEstimate est;
     QList<clsCsEstAsk> claims;
+    QStringList paid;
     qsizetype done = 0;
     for (const Row &row : rows) {
-        Read(row, est, claims);
+        Read(read, row, est, claims);
         const Stored *earlier = TakeBack(m_pending, row.EstId, claims);
         QList<clsCsEstAsk> before = claims;
         if (earlier) {
@@ -154,25 +239,37 @@ void clsPayListStore::Store(const QList<Row> &rows, const QString &editorNo,
         }
         estimates.UpdPayDate(row.EstId, row.PayDate, editorNo, row.Uncollected);
         asks.UpdPayDate(row.EstId, row.PayDate);
-        if (row.PayDate.isEmpty())
+        if (row.PayDate.isEmpty()) {
             m_pending.remove(row.EstId);
-        else
-            m_pending.insert(row.EstId, Stored{before, ClaimsOf(row.EstId)});
+        } else {
+            m_pending.insert(row.EstId, Stored{before, {}});
+            paid << row.EstId;
+        }
         if (progress)
             progress(++done);
     }
+    // The claims each payment left, and what the list holds of the rows from now on.
+    const QHash<QString, QList<clsCsEstAsk>> after = ClaimsOf(paid);
+    for (const QString &id : paid)
+        m_pending[id].After = after.value(id);
+    m_pendingRead = m_read;
+    m_pendingRead.Renew(gDbManager->Connection(), ids);
 }
 
 void clsPayListStore::Committed()
 {
-    if (m_inStore)
+    if (m_inStore) {
         m_stored = std::move(m_pending);
+        m_read = std::move(m_pendingRead);
+    }
     m_pending.clear();
+    m_pendingRead.Clear();
     m_inStore = false;
 }
 
 void clsPayListStore::RolledBack()
 {
     m_pending.clear();
+    m_pendingRead.Clear();
     m_inStore = false;
 }

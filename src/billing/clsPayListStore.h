@@ -5,7 +5,9 @@
 // back that way is refused, never left standing on an uncollected estimate.
 #pragma once
 
+#include "core/clsReadStamp.h"
 #include "estimates/clsCsEstAsk.h"
+#include "estimates/clsCsEstimate.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +16,7 @@
 #include <QStringList>
 #include <functional>
 
-class clsCsEstimate;
+class Connection;
 
 class clsPayListStore {
 public:
@@ -22,6 +24,7 @@ public:
     struct Row {
         QString EstId;
         QString EstNo;   // 見積番号, for the messages
+        QString CustNm;  // 顧客名称 as the list shows it, for the messages
         QString PayDate; // "yyyy/mm/dd", empty for none
         bool Uncollected = false;
     };
@@ -41,12 +44,19 @@ public:
         QString RefusalText() const;
     };
 
-    // Reads each row's estimate and claims as the store would find them. An estimate deleted
+    // Reads what the list shows of the estimates (their headers and claims), for Store to
+    // compare with: a row whose estimate changed since is never stored.
+    void Remember(Connection *conn, const QStringList &estIds);
+
+    // Reads each row's estimate and claims as the store would find them. A row changed since
+    // Remember raises the refusal as Store does. An estimate deleted
     // since the search raises error 0x80040201 naming its 見積番号. Refused: a paid row of an
     // estimate without claims; a row without a date whose estimate holds a stored payment this
     // store cannot take back.
     Review Check(const QList<Row> &rows) const;
-    // Stores the rows in order inside the caller's transaction: a payment this store stored
+    // Stores the rows in order inside the caller's transaction. A row whose estimate or claims
+    // changed since Remember (or since this store stored them) raises error 0x80040201 naming
+    // the 見積番号 and the customer, before anything is written. A payment this store stored
     // before is taken back first (the claims as they were before it); a row with a date is then
     // recorded as fully received (claims and estimate), one without a date gets its stage.
     // progress(done) follows each row. What the store remembers changes only at Committed.
@@ -60,8 +70,10 @@ public:
     static QString NoClaimsText(const QString &estNo);
     static QString CannotTakeBackText(const QString &estNo);
     static QString ExcessText(const Excess &excess);
+    static QString ChangedText(const Row &row);
     static const QString kNoClaimsAdvice;
     static const QString kTakeBackAdvice;
+    static const QString kReopenAdvice;
 
 private:
     // A payment stored by this list: the estimate's claims before and right after it.
@@ -69,13 +81,27 @@ private:
         QList<clsCsEstAsk> Before;
         QList<clsCsEstAsk> After;
     };
-    // The estimate of a row (raising the error of a deleted one) and its claims in 請求No order.
-    static void Read(const Row &row, clsCsEstimate &est, QList<clsCsEstAsk> &claims);
+    // The estimates of the rows and their claims in 請求No order, read a few hundred rows a
+    // statement.
+    struct Reading {
+        QHash<QString, clsCsEstimate> Estimates;
+        QHash<QString, QList<clsCsEstAsk>> Claims;
+    };
+    static Reading ReadAll(const QList<Row> &rows);
+    // Raises the error of the first row whose estimate is gone, else the refusal naming the
+    // first row whose estimate or claims changed since read.
+    void RefuseChanged(const QList<Row> &rows, const Reading &read) const;
+    static QHash<QString, QList<clsCsEstAsk>> ClaimsOf(const QStringList &estIds);
+    // The estimate of a row (raising the error of a deleted one) and its claims.
+    static void Read(const Reading &read, const Row &row, clsCsEstimate &est, QList<clsCsEstAsk> &claims);
     // The payment this store stored for the estimate when its claims still hold what it left.
     static const Stored *TakeBack(const QHash<QString, Stored> &stored, const QString &estId,
                                   const QList<clsCsEstAsk> &claims);
 
     QHash<QString, Stored> m_stored;
     QHash<QString, Stored> m_pending;
+    // What the list read of its estimates, and the same after Store (until Committed).
+    clsReadStamp m_read;
+    clsReadStamp m_pendingRead;
     bool m_inStore = false;
 };

@@ -110,6 +110,15 @@ void frmCsPayList::FillRow(int row, const Recordset &rs)
     flxEstList->SetChecked(row, ColUnpaid, rs.Value(QStringLiteral("ProcKbn")) == kUncollected);
 }
 
+// What 反映 compares with: the estimates of the list as they are when it shows them.
+void frmCsPayList::GridFilled()
+{
+    QStringList ids;
+    for (int row = 1; row < flxEstList->Rows(); ++row)
+        ids << flxEstList->TextMatrix(row, ColEstId);
+    m_store.Remember(gDbManager->Connection(), ids);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cell edits
 // ---------------------------------------------------------------------------------------------
@@ -245,7 +254,8 @@ bool frmCsPayList::SavePayments()
                 continue;
             const QString date = NormalizeDateStr(g->TextMatrix(row, ColPayDate));
             g->SetTextMatrix(row, ColPayDate, date);
-            rows.append({g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColEstNo), date, g->Checked(row, ColUnpaid)});
+            rows.append({g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColEstNo), g->TextMatrix(row, ColCustNm),
+                         date, g->Checked(row, ColUnpaid)});
         }
         // Every row is checked before anything is stored: a refused row stops the save, and each
         // payment on claims that already hold more than the total is a decision of its own.

@@ -58,6 +58,7 @@ public:
 
 protected:
     void FillRow(int row, const Recordset &rs) override;
+    void GridFilled() override;
     void BeforeEdit(int row, int col, bool *cancel) override;
     void AfterEdit(int row, int col) override;
     bool SaveChanges() override { return SavePayments(); }

@@ -190,6 +190,7 @@ bool frmRecordsetList::FillGrid()
     SetGridSortMark(g, -1, 0);
     g->SetRedraw(true);
     lblRecCnt->setText(RecCountText(n));
+    GridFilled();
     return true;
 }
 

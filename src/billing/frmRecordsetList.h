@@ -120,6 +120,8 @@ protected:
     // Writes one record into a grid row; the frame's own writes each column with a field (its
     // text as the record set gives it). A screen adds what has no field of its own.
     virtual void FillRow(int row, const Recordset &rs);
+    // Every row of the record set is in the grid (at Load).
+    virtual void GridFilled() {}
     // The colour a data cell has when not highlighted: light cyan for editable columns, white.
     QColor CellColor(int col) const;
     // Repaints a row in its own colours (the highlight taken off).

@@ -115,12 +115,14 @@ inline QString SqlDate(const QString &value, const QString &source)
 
 // The ORDER BY keys of a number kept as text (顧客番号, 見積番号), each in the direction dir
 // ("ASC", "DESC" or none), as the grids sort it: the texts that begin with a number by that
-// number ("99" before "100"), then the others ("A-1"); ties by the text.
+// number ("99" before "100"), then the others ("A-1"); ties by the text. A NULL (carried-over
+// rows) sorts as an empty text, never as the type error Val raises for it.
 inline QString NumberTextOrder(const QString &field, const QString &dir = QString())
 {
     const QString d = dir.isEmpty() ? QString() : QLatin1Char(' ') + dir;
-    return QStringLiteral("IIF(Val(") + field + QStringLiteral(") = 0 AND Left(") + field +
-           QStringLiteral(", 1) <> '0', 1, 0)") + d + QStringLiteral(", Val(") + field + QLatin1Char(')') + d +
+    const QString text = QStringLiteral("Nz(") + field + QStringLiteral(", '')");
+    return QStringLiteral("IIF(Val(") + text + QStringLiteral(") = 0 AND Left(") + text +
+           QStringLiteral(", 1) <> '0', 1, 0)") + d + QStringLiteral(", Val(") + text + QLatin1Char(')') + d +
            QStringLiteral(", ") + field + d;
 }
 // The sort field of a list column that holds such a number: clsSortHistory orders it through

@@ -107,6 +107,12 @@ QString InUseMessage(const QString &what, const QStringList &estNos)
 
 } // namespace
 
+QString CustomerName(const QString &custId, const QString &subId, const QString &name1, const QString &name2)
+{
+    return QStringLiteral("顧客 ") + custId + QLatin1Char('-') + subId + QStringLiteral("（") + JoinName(name1, name2) +
+           QStringLiteral("）");
+}
+
 QString InUseRefusal(Connection *conn, const QString &what, const QString &custId, int32_t subId, int32_t chartNo)
 {
     const QStringList estNos = EstimateNos(conn, custId, subId, chartNo);

@@ -31,6 +31,9 @@ bool CustIdInUse(Connection *conn, const QString &custId);
 // The highest number a 顧客ID of those tables reads as (its leading digits), 0 when none does.
 double HighestCustId(Connection *conn);
 
+// The customer branch as refusals name it: "顧客 00000007-1（北村　誠司）".
+QString CustomerName(const QString &custId, const QString &subId, const QString &name1, const QString &name2);
+
 // The refusal to delete what estimates name ("" when none does): what (such as "このカルテ"),
 // then the 見積番号 of the estimates that name the customer branch (chartNo 0) or one chart of
 // it, in number order, the first few with how many more there are, and the count.

@@ -303,7 +303,14 @@ void clsCustomerManager::WriteRow(const clsCustomer &c, bool insert)
     m_sql->AddData(QStringLiteral("本人区分"), c.FamilyType);
     m_sql->AddData(QStringLiteral("編集者No"), c.UpdUserNo);
     m_sql->AddData(QStringLiteral("備考"), c.Memo);
-    Run(m_conn, insert ? m_sql->GetSqlForInsert() : m_sql->GetSqlForUpdate());
+    if (insert) {
+        Run(m_conn, m_sql->GetSqlForInsert());
+        return;
+    }
+    // An update that meets no row stored nothing: the customer was deleted elsewhere meanwhile.
+    if (Run(m_conn, m_sql->GetSqlForUpdate()) == 0)
+        RaiseError(CustomerKeys::CustomerName(c.CustId, c.CustSubId, c.CustNm1, c.CustNm2) +
+                   QStringLiteral("はほかの画面または端末で削除されています。何も保存していません。"));
 }
 
 bool clsCustomerManager::SaveData(clsCustomer &Customer)

@@ -64,6 +64,13 @@ constexpr int kSexGroup = 6;
 constexpr int kFamilyGroup = 5;
 constexpr int kSelfPayInsNo = 99;
 
+// The condition of one customer branch's rows.
+QString KeyCondition(const QString &custId, int16_t custSubId)
+{
+    return QStringLiteral("[顧客ID] = ") + DataAccess::Quoted(custId) + QStringLiteral(" AND [顧客枝番] = ") +
+           QString::number(custSubId);
+}
+
 // Insurance grid columns.
 enum { IcInsNo = 1, IcInsNm = 2 };
 // Chart grid columns.
@@ -360,13 +367,23 @@ bool frmCustomer::RefreshScreen()
     flxIns->ClearCells(1, IcInsNo, InsRows, IcInsNm);
     flxIns->Renumber();
 
+    m_read.Clear();
+    m_readChartNos.clear();
     if (!m_custId.isEmpty()) {
+        // What a save over the key will verify, read before the rows are shown.
+        const QString key = KeyCondition(m_custId, m_custSubId);
+        Connection *conn = gDbManager->Connection();
+        m_read.Take(conn, QStringLiteral("SELECT * FROM [顧客情報] WHERE ") + key);
+        m_read.Take(conn, QStringLiteral("SELECT * FROM [顧客保険] WHERE ") + key + QStringLiteral(" ORDER BY [項番]"));
+        m_read.Take(conn,
+                    QStringLiteral("SELECT * FROM [顧客カルテ] WHERE ") + key + QStringLiteral(" ORDER BY [カルテNo]"));
         clsCustomer c;
         if (!Shared<clsCustomerManager>().GetData(m_custId, m_custSubId, c)) {
             ShowMsg(121, QStringLiteral("顧客"));
             return false;
         }
         ShowCustomer(c);
+        m_readName = CustomerKeys::CustomerName(m_custId, QString::number(m_custSubId), c.CustNm1, c.CustNm2);
         LoadInsRows();
     } else {
         txtCsNo->SetText(kAutoNumber);
@@ -414,9 +431,7 @@ void frmCustomer::ShowCustomer(const clsCustomer &c)
 void frmCustomer::LoadInsRows()
 {
     QList<clsCsIns> rows;
-    Shared<clsCsInsManager>().GetList(rows,
-                                      QStringLiteral("[顧客ID] = '") + EscapeSql(m_custId) +
-                                          QStringLiteral("' and [顧客枝番] = ") + QString::number(m_custSubId),
+    Shared<clsCsInsManager>().GetList(rows, KeyCondition(m_custId, m_custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[項番]"));
     flxIns->SetRedraw(false);
     flxIns->SetRows(std::max<int>(InsRows, rows.size()) + 1);
@@ -435,13 +450,12 @@ void frmCustomer::LoadInsRows()
 void frmCustomer::LoadChartRows()
 {
     QList<clsChart> charts;
-    Shared<clsChartManager>().GetList(charts,
-                                      QStringLiteral("[顧客ID] = '") + EscapeSql(m_custId) +
-                                          QStringLiteral("' and [顧客枝番] = ") + QString::number(m_custSubId),
+    Shared<clsChartManager>().GetList(charts, KeyCondition(m_custId, m_custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
     flxChart->SetRedraw(false);
     flxChart->SetRows(charts.size() + 2);
     for (int i = 0; i < charts.size(); ++i) {
+        m_readChartNos.insert(charts[i].ChartNo);
         clsOrder order;
         const QString &orderNo = charts[i].OrderNo;
         if (!orderNo.isEmpty() && orderNo != QStringLiteral("0"))
@@ -720,12 +734,24 @@ bool frmCustomer::SaveCustomer(int index, QString &custNo)
     QString custId;
     int16_t custSubId = 0;
     bool cancelled = false;
+    // A refusal found inside the transaction is shown only once it is rolled back, so that no
+    // other workstation waits on the database while the message is up.
+    QString refusal;
+    QStringList renumbered;
     try {
         conn->BeginTrans();
         try {
-            WriteCustomer(index, custId, custSubId, custNo, cancelled);
+            // Over the key shown, nothing is stored when its rows changed since the screen
+            // read them. A new branch replaces nothing of it.
+            if (index == 0 && !m_custId.isEmpty())
+                m_read.Verify(conn, m_readName);
+            if (index == 0)
+                renumbered = RenumberNewCharts(m_custId, m_custSubId);
+            WriteCustomer(index, custId, custSubId, custNo, cancelled, refusal);
             if (cancelled) {
                 DataAccess::RollbackQuietly(conn);
+                if (!refusal.isEmpty())
+                    ShowMsg(902, refusal);
                 return false;
             }
             conn->CommitTrans();
@@ -741,12 +767,51 @@ bool frmCustomer::SaveCustomer(int index, QString &custNo)
     m_custSubId = custSubId;
     WriteLog((m_editMode == 0 ? QStringLiteral("顧客登録 顧客ID－枝番：") : QStringLiteral("顧客更新 顧客ID－枝番：")) +
              m_custId + QStringLiteral(" - ") + QString::number(m_custSubId));
+    if (!renumbered.isEmpty())
+        ShowMsg(902, renumbered.join(QStringLiteral("\r\n")));
     return true;
 }
 
+// Inside the save's transaction: a new chart of the grid whose number a stored chart or an
+// estimate of the branch took since it was drawn gets the next free number (the grid row too).
+// The lines that tell the clerk which, one per chart renumbered.
+QStringList frmCustomer::RenumberNewCharts(const QString &custId, int16_t custSubId)
+{
+    QStringList told;
+    if (custId.isEmpty())
+        return told;
+    const int32_t stored = CustomerKeys::HighestChartNo(gDbManager->Connection(), custId, custSubId);
+    int32_t next = std::max(stored, GetGridNextNo(flxChart, CcChartNo) - 1);
+    QSet<int32_t> taken;
+    for (int r = 1; r < m_addRow; ++r) {
+        const QString no = RTrim(flxChart->TextMatrix(r, CcChartNo));
+        if (m_readChartNos.contains(no)) {
+            taken.insert(CLng(no));
+            continue;
+        }
+        const int32_t drawn = CLng(no);
+        if (drawn > stored && !taken.contains(drawn)) {
+            taken.insert(drawn);
+            continue;
+        }
+        if (next >= 32767)
+            AppError::RaiseApp(QStringLiteral("カルテNoがこれ以上採番できません。"), kSubject);
+        ++next;
+        taken.insert(next);
+        flxChart->SetTextMatrix(r, CcChartNo, QString::number(next));
+        told << QStringLiteral("カルテNo ") + no +
+                    QStringLiteral(" はほかの画面または端末で使われたため、新しいカルテ（") +
+                    RTrim(flxChart->TextMatrix(r, CcDisease)) + QStringLiteral("）はカルテNo ") +
+                    QString::number(next) + QStringLiteral(" で登録します。");
+    }
+    return told;
+}
+
 // The writes of one save inside its transaction; cancelled when the user stopped it at one of
-// the questions of the customer or institution registration.
-void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, QString &custNo, bool &cancelled)
+// the questions of the customer or institution registration, or when refused (the refusal to
+// show once the transaction is rolled back).
+void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, QString &custNo, bool &cancelled,
+                                QString &refusal)
 {
     clsCustomer c;
     c.CustId = m_custId;
@@ -801,7 +866,8 @@ void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, 
 
     // The charts are written anew; a stored chart that left the grid goes, unless estimates
     // came to name it since it was removed.
-    if (!RefuseRemovedChartsInUse(custId, custSubId)) {
+    refusal = RemovedChartInUse(custId, custSubId);
+    if (!refusal.isEmpty()) {
         cancelled = true;
         return;
     }
@@ -826,17 +892,15 @@ void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, 
     }
 }
 
-// Inside the save's transaction: false, after the refusal, when a stored chart of the key that
+// Inside the save's transaction: the refusal ("" for none) when a stored chart of the key that
 // the grid no longer holds is named by estimates.
-bool frmCustomer::RefuseRemovedChartsInUse(const QString &custId, int16_t custSubId)
+QString frmCustomer::RemovedChartInUse(const QString &custId, int16_t custSubId) const
 {
     QSet<QString> shown;
     for (int r = 1; r < m_addRow; ++r)
         shown.insert(RTrim(flxChart->TextMatrix(r, CcChartNo)));
     QList<clsChart> stored;
-    Shared<clsChartManager>().GetList(stored,
-                                      QStringLiteral("[顧客ID] = '") + EscapeSql(custId) +
-                                          QStringLiteral("' and [顧客枝番] = ") + QString::number(custSubId),
+    Shared<clsChartManager>().GetList(stored, KeyCondition(custId, custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
     for (const clsChart &chart : stored) {
         if (shown.contains(chart.ChartNo))
@@ -845,12 +909,10 @@ bool frmCustomer::RefuseRemovedChartsInUse(const QString &custId, int16_t custSu
             gDbManager->Connection(),
             QStringLiteral("カルテNo ") + chart.ChartNo + QStringLiteral("（") + chart.DiseaseNm + QStringLiteral("）"),
             custId, custSubId, CLng(chart.ChartNo));
-        if (!refusal.isEmpty()) {
-            ShowMsg(902, refusal);
-            return false;
-        }
+        if (!refusal.isEmpty())
+            return refusal;
     }
-    return true;
+    return QString();
 }
 
 void frmCustomer::cmdExec_Click(int index)

@@ -13,10 +13,12 @@
 // charts are written in one transaction.
 #pragma once
 
+#include "core/clsReadStamp.h"
 #include "customers/basAddressLookup.h"
 #include "ui/basScreenKit.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -120,8 +122,12 @@ private:
 
     // Saving.
     bool SaveCustomer(int index, QString &custNo);
-    void WriteCustomer(int index, QString &custId, int16_t &custSubId, QString &custNo, bool &cancelled);
-    bool RefuseRemovedChartsInUse(const QString &custId, int16_t custSubId);
+    void WriteCustomer(int index, QString &custId, int16_t &custSubId, QString &custNo, bool &cancelled,
+                       QString &refusal);
+    QString RemovedChartInUse(const QString &custId, int16_t custSubId) const;
+    QStringList RenumberNewCharts(const QString &custId, int16_t custSubId);
+    // "顧客 00000007-1（山田 太郎）": the customer the screen read, for the refusals.
+    QString ReadCustomerName() const;
 
     // Handlers.
     void flxIns_BeforeEdit(int row, int col, bool *cancel);
@@ -150,4 +156,10 @@ private:
     QString m_prevPref;
     std::unique_ptr<clsIME> m_ime;
     QList<clsCtlTracker *> m_trackers;
+    // The stored rows of the key the screen shows, as read: the customer row, its insurance
+    // rows and its charts. A save over the key verifies them inside its transaction.
+    clsReadStamp m_read;
+    QString m_readName;
+    // The カルテNo of the charts read; a grid row with another number is a new chart.
+    QSet<QString> m_readChartNos;
 };

@@ -4,6 +4,8 @@
 
 #include "core/SharedInstances.h"
 #include "core/basDataAccess.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "estimates/clsCsCmpltElmtManager.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimateManager.h"
@@ -33,9 +35,30 @@ QString LatestClaimDate(const QList<clsCsEstAsk> &Claims, QString clsCsEstAsk::*
 
 } // namespace
 
+clsReadStamp CsEstimateReads(Connection *Conn, const QString &EstId)
+{
+    const QString where = QStringLiteral(" WHERE [見積ID] = ") + DataAccess::Quoted(EstId);
+    clsReadStamp read;
+    read.Take(Conn, QStringLiteral("SELECT * FROM [顧客見積情報]") + where);
+    read.Take(Conn, QStringLiteral("SELECT * FROM [顧客見積種目]") + where + QStringLiteral(" ORDER BY [見積種目No]"));
+    for (const char16_t *lines : {u"顧客見積基本製作要素", u"顧客見積完成要素"})
+        read.Take(Conn, QStringLiteral("SELECT * FROM [") + QString::fromUtf16(lines) + QLatin1Char(']') + where +
+                            QStringLiteral(" ORDER BY [見積種目No], [要素No]"));
+    read.Take(Conn, QStringLiteral("SELECT * FROM [顧客見積請求]") + where + QStringLiteral(" ORDER BY [請求No]"));
+    return read;
+}
+
+QString CsEstimateName(const clsCsEstimateDraft &Draft)
+{
+    return QStringLiteral("見積番号 ") + Trim(Draft.Header.EstNo) + QStringLiteral("（") +
+           JoinName(Draft.Customer.CustNm1, Draft.Customer.CustNm2) + QStringLiteral("）");
+}
+
 bool ReadStoredCsEstimate(const QString &EstId, clsCsEstimateDraft &Draft)
 {
     clsCsEstimateDraft stored;
+    // Read before the rows are: a change in between refuses the save rather than passing unseen.
+    stored.Read = CsEstimateReads(gDbManager->Connection(), EstId);
     if (!Shared<clsCsEstimateManager>().GetData(EstId, stored.Header))
         return false;
     clsCsEstimateManager::GetCustomerAndChart(stored.Header, stored.Customer, stored.Chart);

@@ -13,10 +13,16 @@
 class Connection;
 
 // Reads the estimate stored under EstId with its customer, chart, claims, items and lines into
-// Draft (EstId and OpenedEstId name it, Header as stored). Item i stands in row i and its lines
+// Draft (EstId and OpenedEstId name it, Header as stored, Read what it read). Item i stands in row i and its lines
 // follow it there, whatever number it was stored under. False, Draft untouched, when no header
 // is stored under EstId. Database errors go to the caller.
 bool ReadStoredCsEstimate(const QString &EstId, clsCsEstimateDraft &Draft);
+
+// What an editor reads of the estimate stored under EstId, to compare at its save: the header,
+// the items, both kinds of lines and the claims.
+clsReadStamp CsEstimateReads(Connection *Conn, const QString &EstId);
+// The estimate as a refusal names it: "見積番号 202600011（北村 誠司）".
+QString CsEstimateName(const clsCsEstimateDraft &Draft);
 
 // One claim per billing row, in order: its 法別No and its party's 請求先No and 請求先, no amounts
 // or dates yet.

@@ -9,6 +9,7 @@
 // content under EstId and afterwards both name the stored estimate.
 #pragma once
 
+#include "core/clsReadStamp.h"
 #include "customers/clsChart.h"
 #include "estimates/basCsPrintRequest.h"
 #include "customers/clsCustomer.h"
@@ -60,6 +61,10 @@ struct clsCsEstimateDraft {
     // button pressed is the print command's); and 受領印 (あり true).
     CsPrintTab Print;
     bool RcvMark = true;
+
+    // The stored rows of EstId as the editor read them (header, items, lines, claims): a save
+    // over EstId stores nothing when they changed since. Empty for an estimate not stored.
+    clsReadStamp Read;
 
     // True when the estimate has at least one element or parts line.
     bool HasLines() const { return !MkElms.isEmpty() || !CpElms.isEmpty(); }

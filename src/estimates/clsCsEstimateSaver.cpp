@@ -3,6 +3,7 @@
 #include "estimates/clsCsEstimateSaver.h"
 
 #include "core/ModalHost.h"
+#include "estimates/basCsEstimateDraft.h"
 #include "core/SharedInstances.h"
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
@@ -98,9 +99,15 @@ bool clsCsEstimateSaver::Save(clsCsEstimateDraft &Draft)
             Hourglass(true);
             m_conn->BeginTrans();
             inTransaction = true;
+            // Over a stored estimate, nothing is stored when its rows changed since the editor
+            // read them (a payment stored by the bulk list on another workstation, say).
+            if (!RTrim(Draft.EstId).isEmpty())
+                Draft.Read.Verify(m_conn, CsEstimateName(Draft));
             if (RegisterCustomer(work) && RegisterBillingParties(work) &&
                 RegisterChart(work, RTrim(Draft.EstId).isEmpty()) && WriteHeader(work)) {
                 WriteChildren(work);
+                // What this save left is what the editor holds from now on.
+                work.Read = CsEstimateReads(m_conn, work.EstId);
                 m_conn->CommitTrans();
                 inTransaction = false;
                 committed = true;

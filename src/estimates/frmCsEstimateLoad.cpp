@@ -73,6 +73,8 @@ bool frmCsEstimate::LoadEstimate()
         ShowMsg(121, QStringLiteral("見積"));
         return false;
     }
+    // What a save over the estimate compares with the rows stored then.
+    m_draft.Read = stored.Read;
     // The held lines first: totals computed while the rest is shown count them.
     TakeLines(stored);
     ShowCustomer(stored.Customer);

@@ -112,7 +112,11 @@ void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
                 AddColumns();
                 sql = m_sqlMaker.GetSqlForUpdate();
             }
-            Run(m_conn, sql);
+            // An update that meets no row stored nothing: the template was deleted meanwhile, and
+            // its items and lines must not be stored without it.
+            if (Run(m_conn, sql) == 0)
+                RaiseError(QStringLiteral("製品コード ") + MstEst.ProductCd + QStringLiteral("（") + MstEst.ProductNm +
+                           QStringLiteral("）はほかの画面または端末で削除されています。何も保存していません。"));
         },
         kNoSource);
 }

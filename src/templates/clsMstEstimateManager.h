@@ -33,7 +33,8 @@ public:
     // Inserts or updates one header. A stored header with the record's 製品コード wins: its
     // 製品ID goes into the record and that row is updated. A record still without 製品ID gets
     // the next number of the sequence "製品ID" and is inserted; when no number can be drawn the
-    // save fails and nothing is written. On return MstEst.ProductId holds the key written.
+    // save fails and nothing is written; so does an update of a header deleted meanwhile. On
+    // return MstEst.ProductId holds the key written.
     // Any failure is raised as error 0x80040201 with its description.
     void SaveData(clsMstEstimate &MstEst);
 

@@ -456,11 +456,22 @@ void frmMsEstimate::ResetLinePages()
 
 bool frmMsEstimate::LoadMstEstimate()
 {
+    const QString where = QStringLiteral(" WHERE [製品ID] = ") + DataAccess::Quoted(m_productId);
+    Connection *conn = gDbManager->Connection();
+    m_read.Clear();
+    m_read.Take(conn, QStringLiteral("SELECT * FROM [マスタ見積情報]") + where);
+    m_read.Take(conn,
+                QStringLiteral("SELECT * FROM [マスタ見積種目]") + where + QStringLiteral(" ORDER BY [製品種目No]"));
+    for (const char16_t *lines : {u"マスタ見積基本製作要素", u"マスタ見積完成要素"})
+        m_read.Take(conn, QStringLiteral("SELECT * FROM [") + QString::fromUtf16(lines) + QLatin1Char(']') + where +
+                              QStringLiteral(" ORDER BY [製品種目No], [要素No]"));
     clsMstEstimate h;
     if (!Shared<clsMstEstimateManager>().GetData(m_productId, h)) {
         ShowMsg(121, kSubject);
         return false;
     }
+    m_readName =
+        QStringLiteral("製品コード ") + h.ProductCd + QStringLiteral("（") + h.ProductNm + QStringLiteral("）");
     QList<clsMstItem> items;
     ReadMstEstimateContents(m_productId, items, m_mkElms, m_cpElms);
     // Item i shows in row i; its lines follow it there, whatever number it was stored under.
@@ -680,6 +691,9 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
     Connection *conn = gDbManager->Connection();
     conn->BeginTrans();
     try {
+        // Over the template shown, nothing is stored when its rows changed since they were read.
+        if (m_editMode == 1)
+            m_read.Verify(conn, m_readName);
         Shared<clsMstEstimateManager>().SaveData(h);
         const QString id = h.ProductId;
         for (auto &it : items)

@@ -17,6 +17,7 @@
 // and the two line pages in frmMsEstimateLines.cpp.
 #pragma once
 
+#include "core/clsReadStamp.h"
 #include "prices/clsPriceItem.h"
 #include "templates/basGridRows.h"
 #include "templates/basHeldLines.h"
@@ -234,6 +235,10 @@ private:
     QString m_editStartText;
     std::unique_ptr<clsIME> m_ime;
     QList<clsCtlTracker *> m_trackers;
+    // The stored rows of the template shown, as read (header, items, both kinds of lines): a
+    // save over it verifies them inside its transaction.
+    clsReadStamp m_read;
+    QString m_readName;
     QString m_taxRate = QStringLiteral("0");
     ItemInfoFolders m_folders;
     // The class sums of the last CalcTotal (before tax): S, M, B over the element lines, P

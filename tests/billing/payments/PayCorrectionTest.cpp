@@ -10,6 +10,8 @@
 #include "reports/lists/repStOrderSales.h"
 #include "support/TempProgramFolder.h"
 #include "support/app/ListClaims.h"
+#include "support/app/SecondWorkstation.h"
+#include "support/app/StoreChecks.h"
 
 namespace {
 
@@ -84,16 +86,26 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
     Conn()->Execute("UPDATE [顧客見積情報] SET [入金完了日] = #2026/01/31# WHERE [見積ID] = '0000000009'");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        // A payment stored before the list read the row: the list cannot take it back. One
+        // changed after: the row changed since the list read it.
+        if (!c.paidHere)
+            Conn()->Execute(QString::fromUtf8(c.sql));
         auto w = Open("3");
         FlexGrid *wg = w->flxEstList;
-        if (c.paidHere)
+        if (c.paidHere) {
             Pay(w.get(), c.est, "2026/04/20");
-        Conn()->Execute(QString::fromUtf8(c.sql));
+            Conn()->Execute(QString::fromUtf8(c.sql));
+        }
         const QStringList claims = Claims(c.est), otherClaims = Claims(c.other);
         const QString stage = EstValue(c.est, "処理区分"), paidOn = EstValue(c.est, "入金完了日");
         ClearToUncollected(w.get(), c.est);
         ASSERT_TRUE(TypeInCell(wg, RowOf(wg, c.other), P::ColPayDate, "2026/04/10"));
-        Msgs().ExpectMsg(901, clsPayListStore::CannotTakeBackText(No(c.est)) + "\n" + clsPayListStore::kTakeBackAdvice);
+        const int row = RowOf(wg, c.est);
+        Msgs().ExpectMsg(
+            901, c.paidHere
+                     ? clsPayListStore::ChangedText(
+                           {wg->TextMatrix(row, P::ColEstId), No(c.est), wg->TextMatrix(row, P::ColCustNm), {}, false})
+                     : clsPayListStore::CannotTakeBackText(No(c.est)) + "\n" + clsPayListStore::kTakeBackAdvice);
         w->cmdExec->click();
         Msgs().Verify();
         Msgs().SaveLastPng("frmCsPayList_CannotTakeBack.png");
@@ -105,6 +117,54 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
         EXPECT_TRUE(wg->Checked(RowOf(wg, c.est), P::ColUpdate));
         EXPECT_TRUE(w->DataChanged());
     }
+}
+
+// Two lists on the same search: another workstation's list pays an estimate (or its editor
+// changes it) after this list read it. This list's 反映 of that row, paid on another day or
+// cleared with 未払, stores nothing at all (no other row of the save either) and names the
+// estimate and the customer; what the other workstation stored stays.
+TEST_F(PayCorrectionTest, RowChangedElsewhereSinceTheSearchIsNeverStored)
+{
+    Conn()->Execute("UPDATE [顧客見積請求] SET [領収金額] = 10000 WHERE [見積ID] = '0000000008'");
+    const QString key = "'0000000008'";
+    const struct {
+        const char *name;
+        QStringList other;
+        bool uncollected; // this list clears the row with 未払 instead of paying it
+    } cases[] = {
+        {"paid elsewhere, paid here on another day",
+         {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/08/27# WHERE [見積ID] = " + key,
+          "UPDATE [顧客見積請求] SET [入金日] = #2026/08/27#, [領収金額] = 45800 WHERE [見積ID] = " + key},
+         false},
+        {"paid elsewhere, cleared here", {}, true},
+        {"a claim's amount changed elsewhere",
+         {"UPDATE [顧客見積請求] SET [領収金額] = 20000 WHERE [見積ID] = " + key},
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Conn()->Execute("UPDATE [顧客見積情報] SET [処理区分] = 3, [入金完了日] = NULL WHERE [見積ID] = " + key);
+        Conn()->Execute("UPDATE [顧客見積請求] SET [入金日] = NULL, [領収金額] = 10000 WHERE [見積ID] = " + key);
+        auto f = Open("3");
+        FlexGrid *g = f->flxEstList;
+        const int row = RowOf(g, 8);
+        ASSERT_GT(row, 0);
+        OnSecondWorkstation(DbPath(), c.other.isEmpty() ? cases[0].other : c.other);
+        if (c.uncollected)
+            ClearToUncollected(f.get(), 8);
+        else
+            ASSERT_TRUE(TypeInCell(g, row, P::ColPayDate, "2026/09/01"));
+        ASSERT_TRUE(TypeInCell(g, RowOf(g, 5), P::ColPayDate, "2026/09/01"));
+        const QString stored = DatabaseText(Conn());
+        Msgs().ExpectMsg(901,
+                         clsPayListStore::ChangedText(
+                             {g->TextMatrix(row, P::ColEstId), No(8), g->TextMatrix(row, P::ColCustNm), {}, false}));
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(DatabaseText(Conn()), stored);
+        EXPECT_TRUE(f->DataChanged());
+    }
+    Msgs().SaveLastPng("frmCsPayList_ChangedElsewhere.png");
 }
 
 // A paid row needs a claim: where claim 1 is missing the lowest-numbered claim records the

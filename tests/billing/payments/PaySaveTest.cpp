@@ -125,11 +125,13 @@ TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
          {"20000"},
          20000},
     };
+    // What the claims held came so before the list read them.
+    for (const Case &c : cases)
+        if (*c.before)
+            Conn()->Execute(QString::fromUtf8(c.before));
     auto f = Open("3");
     FlexGrid *g = f->flxEstList;
     for (const Case &c : cases) {
-        if (*c.before)
-            Conn()->Execute(QString::fromUtf8(c.before));
         const int row = RowOf(g, c.est);
         g->SetChecked(row, P::ColUpdate, true);
         g->SetChecked(row, P::ColUnpaid, c.uncollected);

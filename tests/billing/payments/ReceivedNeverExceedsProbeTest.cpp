@@ -138,6 +138,9 @@ protected:
     // that changes an estimate's claims elsewhere (another screen's save) removes its entry: the
     // list then refuses to take that payment back.
     QMap<int, QStringList> m_beforePaid;
+    // Estimates another screen stored (the editor's save) since the open list read them: a 反映
+    // that ticks one stores nothing, naming it.
+    QSet<int> m_changedSinceRead;
     QStringList m_refusals; // message 901 texts of the 反映 running
     bool m_saved = false;   // message 902 of the 反映 running
     World m_checked;        // the world as last checked
@@ -300,6 +303,9 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
         if (g->Checked(row, P::ColUpdate))
             ticked.append({g->TextMatrix(row, P::ColEstId).toInt(), NormalizeDateStr(g->TextMatrix(row, P::ColPayDate)),
                            g->Checked(row, P::ColUnpaid)});
+    bool stale = false;
+    for (const Ticked &t : ticked)
+        stale = stale || m_changedSinceRead.contains(t.est);
     const World before = ReadWorld();
     m_saved = false;
     m_refusals.clear();
@@ -308,9 +314,15 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
     m_answer = 0;
     const World after = ReadWorld();
     for (const QString &text : m_refusals)
-        EXPECT_TRUE(text.contains(QStringLiteral("顧客見積作成で"))) << "not a refusal: " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("顧客見積作成で")) || text.endsWith(clsPayListStore::kReopenAdvice))
+            << "not a refusal: " << text.toStdString();
     m_outcomes.refused += m_refusals.isEmpty() ? 0 : 1;
     m_outcomes.refusals << m_refusals;
+    if (stale) {
+        EXPECT_FALSE(m_saved) << "a row changed since the list read it was stored";
+        EXPECT_EQ(m_refusals.size(), 1);
+        EXPECT_TRUE(m_refusals.value(0).endsWith(clsPayListStore::kReopenAdvice));
+    }
     if (!m_saved) {
         EXPECT_EQ(after, before) << "反映 that stored nothing changed the database";
         return;
@@ -360,6 +372,7 @@ void ReceivedNeverExceedsProbeTest::Reopen(const Step &s)
         m_list->close();
     m_list.reset();
     m_beforePaid.clear();
+    m_changedSinceRead.clear();
     if (*s.text)
         m_status = QString::fromUtf8(s.text);
     m_list = Open(m_status);
@@ -435,6 +448,8 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
         return;
     }
     ++m_outcomes.editorSaves;
+    if (Row(s.est))
+        m_changedSinceRead.insert(s.est);
     const EstState &now = after[s.est];
     if (asked) {
         // Confirmed: the question named what was stored.
@@ -649,10 +664,11 @@ protected:
 };
 
 // The clerk's corrections across the two screens: A paid in the list, re-opened with a lower
-// discount (declined, then confirmed), its payment cleared in the list (given back as the claims
-// held it before), re-opened and saved again; B paid in the list, an amount retyped in the editor,
-// then the list's clearing refused naming its 見積番号 (the claims changed since); C's 内金 kept
-// through a payment cleared in the list.
+// discount (declined, then confirmed); the list's clearing of it is then refused naming A (the
+// estimate changed since the list read it), and A is saved again in the editor. B paid in the
+// list and cleared there at once (given back as the claims held it), paid again; an amount
+// retyped in the editor, the list's clearing refused the same way; B cleared in the editor.
+// C's 内金 kept through a payment cleared in the list, then changed in the editor.
 TEST_F(CrossPathProbeTest, ClerksCorrections)
 {
     using K = StepKind;
@@ -664,37 +680,45 @@ TEST_F(CrossPathProbeTest, ClerksCorrections)
         {K::ClearDate, m_a},
         {K::MarkUncollected, m_a},
         {K::Apply},
+        {K::TypeDate, m_a, "2026/04/12"}, // the refused row unticked: a date typed and cleared again
+        {K::ClearDate, m_a},
         {K::EditorSave, m_a, "", vbYes},
         {K::EditorClose, m_a, "割引:95"},
+        {K::TypeDate, m_b, "2026/04/12"},
+        {K::Apply},
+        {K::ClearDate, m_b},
+        {K::MarkUncollected, m_b},
+        {K::Apply},
         {K::TypeDate, m_b, "2026/04/12"},
         {K::Apply},
         {K::EditorSave, m_b, "領収:2:10000"},
         {K::ClearDate, m_b},
         {K::MarkUncollected, m_b},
         {K::Apply},
-        {K::TypeDate, m_b, "2026/04/12"}, // the refused row unticked: a date typed and cleared again
+        {K::TypeDate, m_b, "2026/04/12"},
         {K::ClearDate, m_b},
         {K::EditorClose, m_b, "取消:2"},
         {K::TypeDate, m_c, "2026/04/12"},
         {K::Apply},
-        {K::EditorSave, m_c, "割引:100"},
         {K::ClearDate, m_c},
         {K::MarkUncollected, m_c},
         {K::Apply},
+        {K::EditorSave, m_c, "割引:100"},
         {K::EditorSave, m_c, "入金:2"},
         {K::Reopen, 0, "99"},
     });
-    EXPECT_EQ(m_outcomes.refusals, QStringList{clsPayListStore::CannotTakeBackText(EstValue(m_b, "見積番号")) + '\n' +
-                                               clsPayListStore::kTakeBackAdvice});
+    ASSERT_EQ(m_outcomes.refusals.size(), 2);
+    EXPECT_TRUE(m_outcomes.refusals[0].startsWith("見積番号：【" + EstValue(m_a, "見積番号") + "】"));
+    EXPECT_TRUE(m_outcomes.refusals[1].startsWith("見積番号：【" + EstValue(m_b, "見積番号") + "】"));
     EXPECT_EQ(m_outcomes.takenBack, 2);
     EXPECT_EQ(m_outcomes.declined, 1);
     EXPECT_EQ(m_outcomes.confirmed, 2);
-    // A: given back what its claims held before the list's payment, its total lowered and raised
-    // again; B: its payment not taken back (the claims changed in the editor), then cleared there;
-    // C: its 内金 back, then claim 2 received in the editor.
-    EXPECT_EQ(Claims(m_a), (QStringList{"2026/03/25/335990", "/0", "2026/03/13/47998"}));
+    // A: still paid as the list stored it (its correction belongs to the editor), its total
+    // lowered and raised again there; B: paid again by the list, then its claim 2 cleared in the
+    // editor; C: its 内金 back, then claim 2 received in the editor.
+    EXPECT_EQ(Claims(m_a), (QStringList{"2026/03/25/335990", "2026/04/10/95997", "2026/03/13/47998"}));
     EXPECT_EQ(EstValue(m_a, "見積総合計"), "479985");
-    EXPECT_EQ(EstValue(m_a, "処理区分"), "99");
+    EXPECT_EQ(EstValue(m_a, "処理区分"), "1");
     EXPECT_EQ(Claims(m_b).value(1), "/0");
     EXPECT_EQ(Claims(m_c), (QStringList{"2026/03/20/50000", "2026/04/10/47998"}));
 }

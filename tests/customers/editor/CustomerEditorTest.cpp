@@ -4,6 +4,9 @@
 // helpers, and saves that fail or are cancelled half-way.
 #include "customers/CustomerScreenFixture.h"
 
+#include "core/clsReadStamp.h"
+#include "support/app/SecondWorkstation.h"
+
 #include "core/ModalHost.h"
 #include "customers/clsChart.h"
 #include "customers/frmCustomer.h"
@@ -592,13 +595,15 @@ TEST_F(CustomerEditorTest, AddressHelpersAndAge)
 TEST_F(CustomerEditorTest, ChartsThatEstimatesNameStayAndTheirNumbersAreNotReused)
 {
     StoreKitamura(); // charts 1 and 3
-    // E1 and E2 were made for chart 3; E9 for a chart 5 deleted long ago.
+    // E1, E2 and E0 (carried over without a 見積番号, named by its ID) were made for chart 3;
+    // E9 for a chart 5 deleted long ago.
     Exec("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
-         "('E1','00000007',1,3,'202600011'),('E2','00000007',1,3,'202600004'),('E9','00000007',1,5,'202500009')");
+         "('E1','00000007',1,3,'202600011'),('E2','00000007',1,3,'202600004'),('E9','00000007',1,5,'202500009'),"
+         "('E0','00000007',1,3,NULL)");
     auto f = Open(1, kId);
     f->flxChart->SetRow(2);
     Msgs().ExpectMsg(902, "このカルテは次の見積で使われているため、\r\n削除できません。\r\n\r\n"
-                          "見積番号：202600004、202600011（全 2 件）");
+                          "見積番号：202600004、202600011、(見積ID E0)（全 3 件）");
     f->cmdDelChart->click(); // no chart editor opens
     Msgs().Verify();
     Msgs().SaveLastPng("frmCustomer_ChartInUse.png");
@@ -629,11 +634,19 @@ TEST_F(CustomerEditorTest, ChartsThatEstimatesNameStayAndTheirNumbersAreNotReuse
     Exec("INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) VALUES "
          "('E10','00000007',1,6,'202600020')");
     const QString before = CustomerTables();
-    Msgs().ExpectMsg(902, "カルテNo 6（右肩腱板断裂）は次の見積で使われているため、\r\n削除できません。\r\n\r\n"
-                          "見積番号：202600020（全 1 件）");
+    // The save's transaction is rolled back before the refusal is shown: another workstation
+    // writes while it is up.
+    Msgs().ExpectMsgWhile(902,
+                          "カルテNo 6（右肩腱板断裂）は次の見積で使われているため、\r\n削除できません。\r\n\r\n"
+                          "見積番号：202600020（全 1 件）",
+                          [&] {
+                              OnSecondWorkstation(DbPath(), {"UPDATE [顧客見積情報] SET [見積名称] = '義足' "
+                                                             "WHERE [見積ID] = 'E10'"});
+                          });
     g->cmdExec[0]->click();
     Msgs().Verify();
     EXPECT_EQ(CustomerTables(), before);
+    EXPECT_EQ(One("SELECT [見積名称] FROM [顧客見積情報] WHERE [見積ID] = 'E10'"), "義足");
     EXPECT_TRUE(g->isVisible());
     EXPECT_FALSE(g->Updated());
 }
@@ -765,3 +778,100 @@ TEST_F(CustomerEditorTest, LoadRefusesMissingKeyOrCustomer)
 }
 
 } // namespace
+
+// A save over a customer whose stored rows another workstation changed after the screen read
+// them stores nothing and says so, naming the customer; re-opened, the screen saves. Each case
+// is one write of the other workstation between the read and 反映.
+TEST_F(CustomerEditorTest, SaveOverRowsChangedElsewhereStoresNothing)
+{
+    const QString refusal = clsReadStamp::ChangedText(QStringLiteral("顧客 00000007-1（北村　誠司）"));
+    const struct {
+        const char *name;
+        QStringList other;
+    } cases[] = {
+        // A chart stored (no estimate); 反映 without a change of the screen.
+        {"chart added",
+         {"INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[病名原因],[編集者No]) "
+          "VALUES ('00000007',1,4,'Bの右肩腱板断裂',1)"}},
+        // The branch deleted and an insurance row stored for it: the screen's update would meet
+        // no customer row.
+        {"branch deleted",
+         {"DELETE FROM [顧客情報] WHERE [顧客ID] = '00000007' AND [顧客枝番] = 1",
+          "INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES ('00000007',1,4,12)"}},
+        {"insurance row removed", {"DELETE FROM [顧客保険] WHERE [顧客ID] = '00000007' AND [項番] = 2"}},
+        {"chart updated", {"UPDATE [顧客カルテ] SET [備考] = 'B' WHERE [顧客ID] = '00000007' AND [カルテNo] = 1"}},
+        {"customer updated", {"UPDATE [顧客情報] SET [電話] = '011-000-0000' WHERE [顧客ID] = '00000007'"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM [顧客情報]");
+        Exec("DELETE FROM [顧客保険]");
+        Exec("DELETE FROM [顧客カルテ]");
+        StoreKitamura();
+        auto f = Open(1, kId);
+        if (QString(c.name) != "chart added")
+            f->txtAddr1->SetText("北一条西3丁目");
+        OnSecondWorkstation(DbPath(), c.other);
+        const QString stored = DatabaseText(Conn());
+        Msgs().ExpectMsg(901, refusal);
+        f->cmdExec[0]->click();
+        Msgs().Verify();
+        EXPECT_EQ(DatabaseText(Conn()), stored);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_FALSE(f->Updated());
+    }
+    Msgs().SaveLastPng("frmCustomer_ChangedElsewhere.png");
+
+    // Re-opened, the screen reads what is stored and saves over it.
+    auto g = Open(1, kId);
+    g->txtAddr1->SetText("北一条西3丁目");
+    Msgs().ExpectMsg(902, "保存しました。");
+    g->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(Branch(1).section('|', 2, 3), "北一条西3丁目|011-000-0000");
+}
+
+// A new chart's number is checked inside the save. Taken by a chart stored elsewhere since, the
+// save is refused (above); named only by an estimate stored since (carried over without its
+// chart), the new chart takes the next free number and the clerk is told which. Nothing stored
+// is overwritten either way.
+TEST_F(CustomerEditorTest, NewChartNeverTakesANumberStoredSince)
+{
+    StoreKitamura(); // charts 1 and 3
+    auto typeChart = [&](frmCustomer &f, const QString &disease) {
+        EditChart(f, 3, 0, [&](frmCustomerChart &c) {
+            EXPECT_EQ(c.txtChartNo->Text(), "4");
+            c.txtDiseaseNm->SetText(disease);
+        });
+    };
+    // Another workstation's estimate editor stores chart 4 and estimate EB on it.
+    auto f = Open(1, kId);
+    typeChart(*f, "Aの左膝変形性関節症");
+    OnSecondWorkstation(DbPath(), {"INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[病名原因],[編集者No]) "
+                                   "VALUES ('00000007',1,4,'Bの右肩腱板断裂',1)",
+                                   "INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) "
+                                   "VALUES ('EB','00000007',1,4,'202600030')"});
+    const QString stored = DatabaseText(Conn());
+    Msgs().ExpectMsg(901, clsReadStamp::ChangedText(QStringLiteral("顧客 00000007-1（北村　誠司）")));
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    EXPECT_EQ(One("SELECT [病名原因] FROM [顧客カルテ] WHERE [顧客ID] = '00000007' AND [カルテNo] = 4"),
+              "Bの右肩腱板断裂");
+
+    // Only an estimate names chart 4 (its chart went with carried-over data).
+    Exec("DELETE FROM [顧客カルテ] WHERE [カルテNo] = 4");
+    Exec("DELETE FROM [顧客見積情報]");
+    auto g = Open(1, kId);
+    typeChart(*g, "Aの左膝変形性関節症");
+    OnSecondWorkstation(DbPath(), {"INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) "
+                                   "VALUES ('EB','00000007',1,4,'202600030')"});
+    Msgs().ExpectMsg(902, "カルテNo 4 はほかの画面または端末で使われたため、新しいカルテ（Aの左膝変形性関節症）は"
+                          "カルテNo 5 で登録します。");
+    Msgs().ExpectMsg(902, "保存しました。");
+    g->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(Column("SELECT [カルテNo] & ':' & [病名原因] FROM [顧客カルテ] ORDER BY [カルテNo]"),
+              (QStringList{"1:左大腿骨頸部骨折", "3:右アキレス腱断裂", "5:Aの左膝変形性関節症"}));
+    EXPECT_EQ(Column("SELECT [見積ID] & ':' & [カルテNo] FROM [顧客見積情報]"), QStringList{"EB:4"});
+}

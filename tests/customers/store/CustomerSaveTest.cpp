@@ -336,6 +336,24 @@ TEST_F(CustomerSaveTest, UpdateKeepsKeysAndNumbersAClearedCustomerNumber)
     EXPECT_EQ(One("SELECT [更新日] FROM [顧客情報]"), "2026/04/01 10:20:30");
 }
 
+// An update of a customer deleted meanwhile meets no row: it is an error naming the customer,
+// never a save.
+TEST_F(CustomerSaveTest, UpdateOfADeletedCustomerIsAnError)
+{
+    Store("00000001", 1, "202600001", Person());
+    clsCustomer c;
+    ASSERT_TRUE(cm().GetData("00000001", 1, c));
+    Exec("DELETE FROM [顧客情報]");
+    try {
+        cm().SaveData(c);
+        FAIL() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.Description(), "顧客 00000001-1（" + JoinName(c.CustNm1, c.CustNm2) +
+                                       "）はほかの画面または端末で削除されています。何も保存していません。");
+    }
+    EXPECT_EQ(Keys(), QStringList());
+}
+
 // ---- AutoSave ----
 
 TEST_F(CustomerSaveTest, AutoSaveWithoutIdRegistersANewCustomerWithoutSearching)

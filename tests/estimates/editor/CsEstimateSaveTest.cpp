@@ -4,6 +4,7 @@
 #include "estimates/editor/CsEstimateFixture.h"
 
 #include "core/ModalHost.h"
+#include "core/clsReadStamp.h"
 #include "core/SharedInstances.h"
 #include "customers/clsChartManager.h"
 #include "customers/frmCsUpdConf.h"
@@ -17,6 +18,7 @@
 #include "platform/widgets/ImValueBox.h"
 #include "prices/basTessavik.h"
 #include "support/TempProgramFolder.h"
+#include "support/app/SecondWorkstation.h"
 #include "ui/basControlUtil.h"
 
 #include <QLabel>
@@ -500,6 +502,55 @@ TEST_F(CsEstimateSaveTest, FailureAfterTheHeaderRollsBackBeforeTheMessage)
     EXPECT_FALSE(f->EstId().isEmpty());
     EXPECT_EQ(One("SELECT COUNT(*) FROM [顧客見積情報]"), QStringLiteral("1"));
     EXPECT_EQ(StoredClaims(f->EstId()).size(), 3);
+}
+
+// What another workstation stored after the editor read the estimate (a payment of the bulk
+// list, a line or a claim changed in its own editor) is never overwritten: the save stores
+// nothing and names the estimate and its customer. Re-opened, the editor saves, and saves again
+// over what it stored itself.
+TEST_F(CsEstimateSaveTest, SaveOverAnEstimateChangedElsewhereStoresNothing)
+{
+    const QString estId = StoreEstimate();
+    const QString key = "'" + estId + "'";
+    const QString whose = "見積番号 " + One("SELECT [見積番号] FROM [顧客見積情報]") + "（" +
+                          One("SELECT [名前1] & '　' & [名前2] FROM [顧客情報]") + "）";
+    const struct {
+        const char *name;
+        QStringList other;
+    } cases[] = {
+        {"paid in full by the bulk list",
+         {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/04/05# WHERE [見積ID] = " + key,
+          "UPDATE [顧客見積請求] SET [入金日] = #2026/04/05#, [領収金額] = [請求金額] WHERE [見積ID] = " + key}},
+        {"a line renamed",
+         {"UPDATE [顧客見積基本製作要素] SET [製作要素] = 'B' WHERE [要素No] = 1 AND [見積ID] = " + key}},
+        {"a claim removed", {"DELETE FROM [顧客見積請求] WHERE [請求No] = 3 AND [見積ID] = " + key}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = Open(1, estId);
+        f->txtEstMemo->SetText(QStringLiteral("変更"));
+        OnSecondWorkstation(DbPath(), c.other);
+        const Tables stored = Snapshot();
+        TransLevelAtMessages levels(Conn());
+        Msgs().ExpectMsg(901, clsReadStamp::ChangedText(whose));
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(levels.Levels, QList<int>{0});
+        EXPECT_EQ(Snapshot(), stored);
+        EXPECT_FALSE(f->Updated());
+        EXPECT_EQ(f->txtEstMemo->Text(), QStringLiteral("変更"));
+    }
+    Msgs().SaveLastPng("frmCsEstimate_ChangedElsewhere.png");
+
+    auto g = Open(1, estId);
+    for (const char *memo : {"一回目", "二回目"}) {
+        g->txtEstMemo->SetText(QString::fromUtf8(memo));
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        g->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(StoredHeader(estId).Memo, QString::fromUtf8(memo));
+    }
+    EXPECT_EQ(StoredClaims(estId).size(), 2);
 }
 
 // Without a line of an item in use nothing is registered and no transaction begins: 124.

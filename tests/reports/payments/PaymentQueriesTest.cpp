@@ -44,9 +44,9 @@ const QString kFrom =
 const QString kLedgerFrom =
     kJoins + "        LEFT JOIN [処理区分] ON ([顧客見積情報].[処理区分] = [処理区分].[処理区分番号])";
 // 顧客番号 orders by the number it holds, as the grids sort it.
-const QString kKeys = "     , [顧客見積情報].[処理区分] DESC     , IIF(Val([顧客情報].[顧客番号]) = 0 AND "
-                      "Left([顧客情報].[顧客番号], 1) <> '0', 1, 0), "
-                      "Val([顧客情報].[顧客番号]), [顧客情報].[顧客番号]      , [顧客見積情報].[顧客ID] DESC"
+const QString kKeys = "     , [顧客見積情報].[処理区分] DESC     , IIF(Val(Nz([顧客情報].[顧客番号], '')) = 0 AND "
+                      "Left(Nz([顧客情報].[顧客番号], ''), 1) <> '0', 1, 0), "
+                      "Val(Nz([顧客情報].[顧客番号], '')), [顧客情報].[顧客番号]      , [顧客見積情報].[顧客ID] DESC"
                       "     , [顧客見積情報].[顧客枝番] DESC";
 const QString kByCompletion = " ORDER BY        [顧客見積情報].[完成実績日] " + kKeys;
 const QString kByPayment = " ORDER BY        [顧客見積情報].[入金完了日] " + kKeys;

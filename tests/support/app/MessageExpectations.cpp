@@ -44,6 +44,14 @@ MessageExpectations &MessageExpectations::ExpectMsg(int code, const QString &tex
     return *this;
 }
 
+MessageExpectations &MessageExpectations::ExpectMsgWhile(int code, const QString &text,
+                                                         std::function<void()> whileShown)
+{
+    ExpectMsg(code, text);
+    m_queue.back().whileShown = std::move(whileShown);
+    return *this;
+}
+
 MessageExpectations &MessageExpectations::ExpectBox(const QString &text, int answer)
 {
     Expectation e{Expectation::Box};
@@ -89,7 +97,10 @@ int MessageExpectations::OnMsgBox(const MsgBoxRequest &r)
         const bool textOk = e.text.isEmpty() ? e.kind == Expectation::Msg : e.text == r.Prompt;
         if (kindOk && codeOk && textOk) {
             const int answer = e.answer != 0 ? e.answer : r.DefaultAnswer();
+            const std::function<void()> whileShown = e.whileShown;
             m_queue.pop_front();
+            if (whileShown)
+                whileShown();
             return answer;
         }
         ADD_FAILURE() << "message box (code " << r.MsgCode << ") \"" << r.Prompt.toStdString()

@@ -26,6 +26,8 @@ public:
     // A catalogued message (ShowMsg) of the code, answered with answer (0: the default button).
     // A non-empty text must equal the whole message.
     MessageExpectations &ExpectMsg(int code, const QString &text = QString(), int answer = 0);
+    // The same; whileShown runs while the box would be up (another workstation at work meanwhile).
+    MessageExpectations &ExpectMsgWhile(int code, const QString &text, std::function<void()> whileShown);
     // A message box whose text is exactly text (from ShowMsg or a box of its own).
     MessageExpectations &ExpectBox(const QString &text, int answer = 0);
     // A modal screen; objectName, when given, must match. The handler gets the screen before it
@@ -54,6 +56,7 @@ private:
         int answer = 0;
         std::function<int(QDialog *)> modal;
         std::function<void(const FileDialogRequest &)> fileCheck;
+        std::function<void()> whileShown;
         QString Describe() const;
     };
 

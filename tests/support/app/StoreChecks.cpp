@@ -16,6 +16,16 @@ QString TableRowsText(Connection *conn, const QString &table)
     return out;
 }
 
+QString DatabaseText(Connection *conn)
+{
+    QStringList tables = conn->Tables();
+    tables.sort();
+    QString out;
+    for (const QString &table : tables)
+        out += QLatin1Char('[') + table + QStringLiteral("]\n") + TableRowsText(conn, table);
+    return out;
+}
+
 QList<QStringList> RecordsetRows(Recordset rs, const QStringList &columns, const QString &null)
 {
     QList<QStringList> out;

@@ -14,6 +14,8 @@ class Connection;
 
 // Every row of the table as "a|b|c|" lines, NULL as "<null>".
 QString TableRowsText(Connection *conn, const QString &table);
+// Every table of the database by name, each headed "[name]" and followed by TableRowsText.
+QString DatabaseText(Connection *conn);
 
 // A text as long as the table's column is defined (in characters), to show that what is
 // stored at full width goes through: that many 長. The test fails when there is no such column.

@@ -4,6 +4,9 @@
 #include "MsEstimateFixture.h"
 
 #include "core/SharedInstances.h"
+#include "core/clsReadStamp.h"
+#include "support/app/SecondWorkstation.h"
+#include "support/app/StoreChecks.h"
 #include "core/clsSysSettingManager.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
@@ -121,6 +124,53 @@ TEST_F(MsEstimateEditorTest, EditShowsTemplateAndSavesOverIt)
     EXPECT_EQ(Count("マスタ見積情報"), 1);
     EXPECT_EQ(Count("マスタ見積基本製作要素"), 3);
     EXPECT_EQ(Rows("SELECT [備考] FROM [マスタ見積情報]", {"備考"}), (QList<QStringList>{{"changed"}}));
+}
+
+// A template another workstation changed or deleted after the editor read it is never saved
+// over: nothing is stored and the template is named. What the editor stored itself it saves
+// over again.
+TEST_F(MsEstimateEditorTest, SaveOverATemplateChangedElsewhereStoresNothing)
+{
+    const QString id = AddTemplate("P-1");
+    const QString key = "'" + id + "'";
+    {
+        // What the editor stored itself it saves over again.
+        auto f = Open(1, id);
+        for (const char *memo : {"1", "2"}) {
+            f->txtMemo->SetText(memo);
+            Msgs().ExpectMsg(902, "保存しました。");
+            f->cmdExec->click();
+            Msgs().Verify();
+        }
+        EXPECT_EQ(Rows("SELECT [備考] FROM [マスタ見積情報]", {"備考"}), (QList<QStringList>{{"2"}}));
+    }
+    const QStringList cases[] = {
+        {"UPDATE [マスタ見積情報] SET [備考] = 'B' WHERE [製品ID] = " + key},
+        {"DELETE FROM [マスタ見積完成要素] WHERE [製品ID] = " + key},
+        {"INSERT INTO [マスタ見積基本製作要素] ([製品ID],[製品種目No],[要素No],[製作要素]) VALUES (" + key +
+         ",2,9,'B')"},
+        {"DELETE FROM [マスタ見積基本製作要素] WHERE [製品ID] = " + key, "DELETE FROM [マスタ見積種目]",
+         "DELETE FROM [マスタ見積情報]"},
+    };
+    for (const QStringList &other : cases) {
+        SCOPED_TRACE(other.join(" ").toStdString());
+        auto f = Open(1, id);
+        f->txtMemo->SetText("A");
+        OnSecondWorkstation(DbPath(), other);
+        const QString stored = DatabaseText(Conn());
+        Msgs().ExpectMsg(901, clsReadStamp::ChangedText("製品コード P-1（長下肢装具採型）"));
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(DatabaseText(Conn()), stored);
+        EXPECT_FALSE(f->Updated());
+        if (other.size() == 1) {
+            Msgs().SaveLastPng("frmMsEstimate_ChangedElsewhere.png");
+            continue;
+        }
+        // Deleted: re-opening finds nothing.
+        Msgs().ExpectMsg(121);
+        Open(1, id, false);
+    }
 }
 
 TEST_F(MsEstimateEditorTest, CopyStartsWithoutCodeAndSavesANewTemplate)

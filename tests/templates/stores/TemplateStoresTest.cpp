@@ -225,6 +225,23 @@ TEST_F(TemplateStoresTest, SaveWithoutNumberFailsAndWritesNothing)
     EXPECT_EQ(Count("マスタ見積情報"), 0);
 }
 
+// An update of a header deleted meanwhile meets no row: the save fails naming it, and writes
+// nothing.
+TEST_F(TemplateStoresTest, UpdateOfADeletedHeaderFails)
+{
+    clsMstEstimate h = Header("G-1", "gone");
+    headers().SaveData(h);
+    Conn()->Execute("DELETE FROM [マスタ見積情報]");
+    try {
+        headers().SaveData(h);
+        FAIL() << "the save went through";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.Description(),
+                  "製品コード G-1（gone）はほかの画面または端末で削除されています。何も保存していません。");
+    }
+    EXPECT_EQ(Count("マスタ見積情報"), 0);
+}
+
 TEST_F(TemplateStoresTest, ListsAndSelectList)
 {
     for (const char *cd : {"C", "A", "B"}) {

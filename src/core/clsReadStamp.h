@@ -1,0 +1,66 @@
+// What a screen read of the stored rows its save will replace or mark: the queries it read them
+// with and a fingerprint of each answer (every column of every row, NULL told from an empty
+// text, in the query's order). The save takes the fingerprints again inside its write
+// transaction, where no other workstation can write in between; where an answer differs, the
+// rows changed since the screen read them (a row added, removed or updated elsewhere) and the
+// save stores nothing: Verify raises the program's own error naming whose rows they are, the
+// caller rolls back and reports it, and the clerk re-opens the screen.
+//
+// A query given a key field is fingerprinted per value of that field (the rows of many keys in
+// one statement); a key without rows has the empty fingerprint.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+class clsReadStamp {
+public:
+    // The fingerprints of the rows the query answers now: one under "" without a key field,
+    // else one per value of the key field among the rows.
+    static QHash<QString, QByteArray> Fingerprints(Connection *conn, const QString &sql,
+                                                   const QString &keyField = QString());
+
+    // The refusal of a save over rows that changed since they were read: whose names them
+    // ("顧客 00000007-1（山田 太郎）"), redo says what the clerk does now.
+    static QString ChangedText(const QString &whose,
+                               const QString &redo = QStringLiteral("画面を開き直してから入力し直してください。"));
+
+    // Reads the query's rows now and keeps what they hold.
+    void Take(Connection *conn, const QString &sql, const QString &keyField = QString());
+    // The rows of many keys (a list's rows): sql holds "%1" where the quoted keys go, as in
+    // "... WHERE [見積ID] IN (%1) ORDER BY ..."; read a few hundred keys a statement. Such a
+    // read is compared and taken again for the keys asked for only.
+    void TakeKeys(Connection *conn, const QString &sql, const QString &keyField, const QStringList &keys);
+    // Forgets every query (a screen that shows nothing stored yet).
+    void Clear() { m_reads.clear(); }
+    bool IsEmpty() const { return m_reads.isEmpty(); }
+
+    // The keys ("" for a query without a key field) whose rows differ now from what was taken,
+    // in the order the queries were taken; none when nothing changed.
+    QStringList ChangedKeys(Connection *conn) const;
+    // The same over the given keys of the reads of many keys.
+    QStringList ChangedKeys(Connection *conn, const QStringList &keys) const;
+    // Raises error 0x80040201 with ChangedText(whose) when any rows changed since.
+    void Verify(Connection *conn, const QString &whose) const;
+    // Takes every query again: what the screen's own save left is what it read from now on.
+    void Renew(Connection *conn);
+    // The same for the given keys of the reads of many keys.
+    void Renew(Connection *conn, const QStringList &keys);
+
+private:
+    struct Read {
+        QString Sql;
+        QString KeyField;
+        bool ManyKeys = false;
+        QHash<QString, QByteArray> Prints;
+    };
+    // The fingerprints of the keys' rows through a query of many keys.
+    static QHash<QString, QByteArray> KeyPrints(Connection *conn, const Read &read, const QStringList &keys);
+    QStringList Changed(Connection *conn, const QStringList *keys) const;
+    QList<Read> m_reads;
+};
