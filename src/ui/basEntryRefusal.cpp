@@ -4,8 +4,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TypedNumber.h"
+#include "platform/widgets/WidgetKit.h"
 #include "ui/basFocusEvents.h"
-#include "ui/basScreenKit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,11 +66,11 @@ bool TakeNumber(QComboBox *combo)
     QString plain;
     if (TakesNumber(combo, text, plain)) {
         if (plain != text)
-            SetComboText(combo, plain);
+            WidgetKit::SetComboText(combo, plain);
         combo->setProperty(kEntered, plain);
         return true;
     }
-    SetComboText(combo, entered);
+    WidgetKit::SetComboText(combo, entered);
     const int decimals = combo->property(kComboDecimals).toInt();
     ShowRefused(combo,
                 EntryRangeText(combo->property(kComboMin).toDouble(), combo->property(kComboMax).toDouble(), decimals),

@@ -236,8 +236,9 @@ TEST_F(PayListTest, ClosingWithEditsAsks201)
         EXPECT_EQ(EstValue(5, "入金完了日").left(10), "2026/04/10");
     }
     {
-        // A row that came with its own date: ticking it is an edit too.
+        // A row that came with its own date (a claim holds it): ticking it is an edit too.
         Conn()->Execute("UPDATE [顧客見積情報] SET [入金完了日] = #2026/03/31# WHERE [見積ID] = '0000000006'");
+        Conn()->Execute("UPDATE [顧客見積請求] SET [入金日] = #2026/03/31# WHERE [見積ID] = '0000000006'");
         auto f = Open("2");
         FlexGrid *g = f->flxEstList;
         Flip(g, RowOf(g, 6), P::ColUpdate);

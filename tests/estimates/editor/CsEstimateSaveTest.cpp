@@ -328,7 +328,8 @@ TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
     // Marked 未払, it is stored as 未回収 whatever its dates say.
     Msgs().ExpectMsg(904, QStringLiteral("作業状況を未回収に変更してよろしいでしょうか。"), vbYes);
     f->cmdPayNo->click();
-    Msgs().ExpectBox(overTotal, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
+    // The excess stays what was confirmed: not asked again.
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(StoredHeader(estId).ProcKbnNo, QStringLiteral("99"));
