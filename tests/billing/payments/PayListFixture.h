@@ -3,11 +3,11 @@
 // database holds of an estimate and its claims.
 #pragma once
 
+#include "support/app/LedgerScreen.h"
 #include "support/app/ListFixture.h"
 #include "support/app/ScreenDriving.h"
 
 #include "billing/frmCsPayList.h"
-#include "billing/frmCsUrikakeList.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "platform/db/Connection.h"
@@ -110,25 +110,10 @@ protected:
         Flip(g, row, P::ColUnpaid);
         Msgs().Verify();
     }
-    // The receivables ledger over every estimate (received any day), loaded as its search loads it
-    // and shown as the active window.
+    // The receivables ledger over every estimate (received any day).
     static std::unique_ptr<frmCsUrikakeList> OpenLedger()
     {
-        clsReportManager builder;
-        builder.Prepare(gDbManager->Connection());
-        Recordset rs;
-        int32_t count = 0;
-        const QString from = QStringLiteral("1900/01/01"), to = QStringLiteral("2099/12/31");
-        builder.GetUriKakeData(3, from, to, 0, 0, count, rs, QString());
-        auto f = std::make_unique<frmCsUrikakeList>();
-        f->SetRecordset(rs);
-        f->SetSearchDataMode(3);
-        f->SetDateFrom(from);
-        f->SetDateTo(to);
-        f->Load();
-        EXPECT_TRUE(f->Loaded());
-        Activate(f.get());
-        return f;
+        return OpenLedgerList(QStringLiteral("1900/01/01"), QStringLiteral("2099/12/31"));
     }
     // The ledger's cell of the estimate's row ("(none)" when the ledger does not list it).
     static QString LedgerCell(int est, int col)

@@ -21,6 +21,33 @@ protected:
         PayListFixture::TearDown();
     }
     int32_t m_editor = 0;
+
+    // What the lists read after a payment of 2026/04/10: the ledger, the 未回収 list, the paid
+    // list of that day and the sales per ordering institution.
+    struct Lists {
+        Recordset ledger, unpaid, paid, sales;
+    };
+    static Lists ReadLists()
+    {
+        clsReportManager builder;
+        builder.Prepare(gDbManager->Connection());
+        int32_t count = 0;
+        Lists l;
+        builder.GetUriKakeData2(0, QString(), QString(), 0, 0, count, l.ledger);
+        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "99", false, false, false, false, count,
+                                   l.unpaid);
+        builder.GetStPaymentData("2026/04/10", "2026/04/10", count, l.paid);
+        builder.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, l.sales);
+        return l;
+    }
+    // The value of a column in the row whose key column holds key ("(none)" without such a row).
+    static QString At(Recordset &rs, const QString &keyCol, const QString &key, const QString &col)
+    {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            if (rs.Value(keyCol) == key)
+                return rs.Value(col);
+        return QStringLiteral("(none)");
+    }
 };
 
 // Per ticked row: with a date each claim receives its own 請求金額 (the estimate fully received),
@@ -137,22 +164,8 @@ TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
     }
     ASSERT_TRUE(f->SavePayments());
 
-    clsReportManager builder;
-    builder.Prepare(gDbManager->Connection());
-    int32_t count = 0;
-    Recordset ledger, unpaid, paid, sales;
-    builder.GetUriKakeData2(0, QString(), QString(), 0, 0, count, ledger);
-    builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "99", false, false, false, false, count,
-                               unpaid);
-    builder.GetStPaymentData("2026/04/10", "2026/04/10", count, paid);
-    builder.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, sales);
-    // The value of a column in the row whose key column holds key ("(none)" without such a row).
-    const auto At = [](Recordset &rs, const QString &keyCol, const QString &key, const QString &col) {
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            if (rs.Value(keyCol) == key)
-                return rs.Value(col);
-        return QStringLiteral("(none)");
-    };
+    Lists lists = ReadLists();
+    Recordset &ledger = lists.ledger, &unpaid = lists.unpaid, &paid = lists.paid, &sales = lists.sales;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString id = QString("%1").arg(c.est, 10, 10, QChar('0'));
@@ -206,18 +219,8 @@ TEST_F(PaySaveTest, FullPaymentLeavesTheLedgerDiscount)
         ASSERT_TRUE(TypeInCell(g, RowOf(g, c.est), P::ColPayDate, "2026/04/10"));
     PressExec(f.get());
 
-    clsReportManager builder;
-    builder.Prepare(gDbManager->Connection());
-    int32_t count = 0;
-    Recordset paid, sales;
-    builder.GetStPaymentData("2026/04/10", "2026/04/10", count, paid);
-    builder.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, sales);
-    const auto At = [](Recordset &rs, const QString &keyCol, const QString &key, const QString &col) {
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            if (rs.Value(keyCol) == key)
-                return rs.Value(col);
-        return QStringLiteral("(none)");
-    };
+    Lists lists = ReadLists();
+    Recordset &paid = lists.paid, &sales = lists.sales;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.est);
         EXPECT_EQ(Claims(c.est), c.paid);
