@@ -261,7 +261,8 @@ void frmSystem::BuildDefaultsTab(QFrame *frame)
     for (ImNumber *n : {numSupptax, numTax}) {
         n->SetFormat(QStringLiteral("#0.0"));
         n->SetRange(0.0, 100.0);
-        n->SetAllowEmpty(false);
+        // A rate is never left out: an emptied box is refused, not taken for 0 %.
+        n->SetRefuseEmpty(true);
         n->setFixedWidth(TwipsToPx(800));
     }
     cboPrcBaseNo = new QComboBox(fraGeneral);

@@ -231,11 +231,13 @@ void clsPayListStore::Store(const QList<Row> &rows, const QString &editorNo,
         if (!row.PayDate.isEmpty()) {
             if (before.isEmpty())
                 throw AppError(ERR_APP, NoClaimsText(row.EstNo) + kNoClaimsAdvice, kSource);
-            // Claims just put back are read again; otherwise they are as read above.
+            // Claims just put back are read again; otherwise they are as read above. What the
+            // customer owes is the total less the ledger's discount.
+            const double discount = estimates.GetDiscount(row.EstId);
             if (earlier)
-                asks.UpdPayDate2(row.EstId, est.EstSum);
+                asks.UpdPayDate2(row.EstId, est.EstSum, discount);
             else
-                asks.UpdPayDate2(claims, est.EstSum);
+                asks.UpdPayDate2(claims, est.EstSum, discount);
         }
         estimates.UpdPayDate(row.EstId, row.PayDate, editorNo, row.Uncollected);
         asks.UpdPayDate(row.EstId, row.PayDate);

@@ -58,8 +58,9 @@ public:
     // changed since Remember (or since this store stored them) raises error 0x80040201 naming
     // the 見積番号 and the customer, before anything is written. A payment this store stored
     // before is taken back first (the claims as they were before it); a row with a date is then
-    // recorded as fully received (claims and estimate), one without a date gets its stage.
-    // progress(done) follows each row. What the store remembers changes only at Committed.
+    // recorded as fully received (claims and estimate: the claims receive the total less the
+    // receivables ledger's 値引額), one without a date gets its stage. progress(done)
+    // follows each row. What the store remembers changes only at Committed.
     void Store(const QList<Row> &rows, const QString &editorNo, const std::function<void(qsizetype)> &progress = {});
     // The caller's transaction committed: what Store remembered holds from now on.
     void Committed();

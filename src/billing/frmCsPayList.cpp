@@ -108,6 +108,15 @@ void frmCsPayList::FillRow(int row, const Recordset &rs)
 {
     frmRecordsetList::FillRow(row, rs);
     flxEstList->SetChecked(row, ColUnpaid, rs.Value(QStringLiteral("ProcKbn")) == kUncollected);
+    // The 入金完了日 is offered as the row's pay date only when a claim holds that 入金日: one left
+    // from a payment that was corrected since would pay the estimate again.
+    const QString paidOn = NormalizeDateStr(flxEstList->TextMatrix(row, ColPayDate));
+    if (paidOn.isEmpty())
+        return;
+    for (int k = 1; k <= 4; ++k)
+        if (NormalizeDateStr(rs.Value(QStringLiteral("PayDate") + QString::number(k)).left(10)) == paidOn)
+            return;
+    flxEstList->SetTextMatrix(row, ColPayDate, QString());
 }
 
 // What 反映 compares with: the estimates of the list as they are when it shows them.

@@ -100,7 +100,7 @@ double clsCsEstAskManager::Received(const QList<clsCsEstAsk> &CsEstAsks)
     return sum;
 }
 
-QList<double> clsCsEstAskManager::ReceivedInFull(const QList<clsCsEstAsk> &CsEstAsks, double EstSum)
+QList<double> clsCsEstAskManager::ReceivedInFull(const QList<clsCsEstAsk> &CsEstAsks, double EstSum, double Discount)
 {
     QList<double> held, paid;
     double sum = 0;
@@ -112,38 +112,46 @@ QList<double> clsCsEstAskManager::ReceivedInFull(const QList<clsCsEstAsk> &CsEst
     }
     if (paid.isEmpty())
         return paid;
+    // What a claim can give back: down to what it held before, never below 0.
+    const auto giveBack = [&](qsizetype i, double &rest) {
+        const double floor = std::min(paid[i], std::max(held[i], 0.0));
+        const double cut = std::min(CCur(paid[i] - floor), rest);
+        paid[i] = CCur(paid[i] - cut);
+        rest = CCur(rest - cut);
+    };
     double rest = CCur(EstSum - sum);
     if (rest > 0) {
         // The claims ask less than the total: the first payer takes the difference.
         paid[0] = CCur(paid[0] + rest);
-        return paid;
+    } else {
+        // The claims ask more: the first claim gives back first, each down to what it held before.
+        rest = -rest;
+        for (qsizetype i = 0; i < paid.size() && rest > 0; ++i)
+            giveBack(i, rest);
     }
-    // The claims ask more: the first claim gives back first, each down to what it held before.
-    for (qsizetype i = 0; i < paid.size() && rest < 0; ++i) {
-        const double floor = std::min(paid[i], std::max(held[i], 0.0));
-        const double cut = std::min(CCur(paid[i] - floor), -rest);
-        paid[i] = CCur(paid[i] - cut);
-        rest = CCur(rest + cut);
-    }
+    // The ledger's discount is not paid: the last claims give it up first.
+    double discount = std::max(CCur(Discount), 0.0);
+    for (qsizetype i = paid.size() - 1; i >= 0 && discount > 0; --i)
+        giveBack(i, discount);
     return paid;
 }
 
-void clsCsEstAskManager::UpdPayDate2(const QString &EstId, const QString &EstSum)
+void clsCsEstAskManager::UpdPayDate2(const QString &EstId, const QString &EstSum, double Discount)
 {
     Guarded(
         [&] {
             QList<clsCsEstAsk> asks;
             m->GetList(asks, QStringLiteral("[見積ID] = ") + Quoted(EstId), QStringLiteral("[請求No]"));
-            UpdPayDate2(asks, EstSum);
+            UpdPayDate2(asks, EstSum, Discount);
         },
         kNoSource);
 }
 
-void clsCsEstAskManager::UpdPayDate2(const QList<clsCsEstAsk> &CsEstAsks, const QString &EstSum)
+void clsCsEstAskManager::UpdPayDate2(const QList<clsCsEstAsk> &CsEstAsks, const QString &EstSum, double Discount)
 {
     Guarded(
         [&] {
-            const QList<double> paid = ReceivedInFull(CsEstAsks, CCur(Val(EstSum)));
+            const QList<double> paid = ReceivedInFull(CsEstAsks, CCur(Val(EstSum)), Discount);
             clsSQLMaker &sql = m->SqlMaker();
             for (qsizetype i = 0; i < CsEstAsks.size(); ++i) {
                 const clsCsEstAsk &ask = CsEstAsks[i];

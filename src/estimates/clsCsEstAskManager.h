@@ -56,12 +56,12 @@ public:
     // Sets 入金日 to PayDate on every claim of the estimate that has none yet. Failures are
     // raised as error 0x80040201.
     void UpdPayDate(const QString &EstId, const QString &PayDate);
-    // Records the estimate as fully received (ReceivedInFull): each claim that changes gets its new
-    // 領収金額; an estimate without claims is left unchanged. Failures are raised as error
-    // 0x80040201.
-    void UpdPayDate2(const QString &EstId, const QString &EstSum);
+    // Records the estimate as fully received (ReceivedInFull, Discount the receivables ledger's
+    // 値引額): each claim that changes gets its new 領収金額; an estimate without
+    // claims is left unchanged. Failures are raised as error 0x80040201.
+    void UpdPayDate2(const QString &EstId, const QString &EstSum, double Discount = 0);
     // The same for claims the caller has just read (one estimate's, in 請求No order).
-    void UpdPayDate2(const QList<clsCsEstAsk> &CsEstAsks, const QString &EstSum);
+    void UpdPayDate2(const QList<clsCsEstAsk> &CsEstAsks, const QString &EstSum, double Discount = 0);
     // Puts back 入金日 and 領収金額 of each claim (by 見積ID and 請求No) as the records hold them,
     // the other columns as they are. Failures are raised as error 0x80040201.
     void RestorePayments(const QList<clsCsEstAsk> &CsEstAsks);
@@ -71,7 +71,10 @@ public:
     // holds); what the claims then hold above or below EstSum (the total) is taken up by the
     // first claim, then the next, never below what a claim held nor below 0. So the claims hold
     // exactly the total, unless they already held more before (then nothing is taken from them).
-    static QList<double> ReceivedInFull(const QList<clsCsEstAsk> &CsEstAsks, double EstSum);
+    // A Discount above 0 (the ledger's 値引額: the customer owes that much less) is then left
+    // unpaid, taken from the shares of the last claims first, again never below what a claim held:
+    // the claims hold the total less the discount, or what they held when that was more.
+    static QList<double> ReceivedInFull(const QList<clsCsEstAsk> &CsEstAsks, double EstSum, double Discount = 0);
     // What the claims hold received together.
     static double Received(const QList<clsCsEstAsk> &CsEstAsks);
 

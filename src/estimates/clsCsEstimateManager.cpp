@@ -161,6 +161,14 @@ bool clsCsEstimateManager::GetData(const QString &EstId, clsCsEstimate &CsEst)
     return true;
 }
 
+double clsCsEstimateManager::GetDiscount(const QString &EstId)
+{
+    const QString sql = QStringLiteral("SELECT [値引額] FROM [顧客見積情報] WHERE [見積ID] = '") + EscapeSql(EstId) +
+                        QStringLiteral("'");
+    Recordset rs = Open(m_conn, sql);
+    return rs.Eof() ? 0 : CCur(Val(rs.Value(0)));
+}
+
 void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
 {
     const QString givenId = CsEst.EstId, givenNo = CsEst.EstNo;

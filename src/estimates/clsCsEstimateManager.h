@@ -28,6 +28,9 @@ public:
     // Replaces CsEst by the header of that 見積ID (fields 1 to 45, 担当義肢装具士No and 名);
     // false (and an empty record) when none.
     bool GetData(const QString &EstId, clsCsEstimate &CsEst);
+    // The receivables ledger's 値引額 of the estimate as a number (0 when none is stored or there
+    // is no such estimate): what the customer does not pay of the 見積総合計.
+    double GetDiscount(const QString &EstId);
 
     // The customer and the chart the header names, through their stores; empty records when it
     // names none or they are gone. The keys are read as numbers, so an estimate stored without a

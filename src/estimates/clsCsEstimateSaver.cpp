@@ -33,6 +33,8 @@
 #include "platform/runtime/Runtime.h"
 #include "templates/basHeldLines.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -46,13 +48,43 @@ void NumberLines(QList<Line> &lines, const QString &estId)
     NumberLinesWithinItems(lines, &Line::EstItemNo);
 }
 
+// What the database holds of the estimate being saved, before the save: its header, claims (in
+// 請求No order) and the receivables ledger's 値引額. Nothing for a new estimate.
+struct StoredEstimate {
+    bool Exists = false;
+    clsCsEstimate Header;
+    QList<clsCsEstAsk> Claims;
+    double Discount = 0;
+};
+
+StoredEstimate ReadStored(const QString &EstId)
+{
+    StoredEstimate stored;
+    if (EstId.isEmpty() || !Shared<clsCsEstimateManager>().GetData(EstId, stored.Header))
+        return stored;
+    stored.Exists = true;
+    Shared<clsCsEstAskManager>().GetList(stored.Claims, QStringLiteral("[見積ID] = ") + DataAccess::Quoted(EstId),
+                                         QStringLiteral("[見積ID],[請求No]"));
+    stored.Discount = Shared<clsCsEstimateManager>().GetDiscount(EstId);
+    return stored;
+}
+
+// What the claims hold above the total (0 when they hold no more).
+double ExcessOf(const QList<clsCsEstAsk> &Claims, const QString &EstSum)
+{
+    return std::max(CCur(clsCsEstAskManager::Received(Claims) - CCur(Val(EstSum))), 0.0);
+}
+
 // The claims' received amounts above the estimate's total (見積総合計) are stored only when the
-// user confirms them (a refund may be due); the question names the excess, No preselected.
-bool ConfirmReceivedWithinTotal(const clsCsEstimateDraft &Draft)
+// user confirms them (a refund may be due); the question names the excess, No preselected. It is
+// asked when the save makes the excess or raises it: an excess the stored estimate already held
+// was confirmed when it was stored.
+bool ConfirmReceivedWithinTotal(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
 {
     const double received = clsCsEstAskManager::Received(Draft.Claims);
     const double total = CCur(Val(Draft.Header.EstSum));
-    if (received <= total)
+    const double excess = ExcessOf(Draft.Claims, Draft.Header.EstSum);
+    if (excess <= 0 || (Stored.Exists && excess <= ExcessOf(Stored.Claims, Stored.Header.EstSum)))
         return true;
     const QString amount = QStringLiteral("#,##0");
     const QString text = QStringLiteral("領収金額の合計が見積総合計を超えています。") + kCrLf +
@@ -60,6 +92,65 @@ bool ConfirmReceivedWithinTotal(const clsCsEstimateDraft &Draft)
                          Format(received, amount) + kCrLf + QStringLiteral("見積総合計：") + Format(total, amount) +
                          kCrLf + QStringLiteral("超過額：") + Format(received - total, amount);
     return MsgBox(text, vbYesNo | vbExclamation | vbDefaultButton2, AppInfo::Title()) == vbYes;
+}
+
+// The stored claims holding a received amount that a save of fewer claims drops (billing rows
+// removed): each stored claim is found again by its 法別 and 請求先, else by its 法別 alone; one
+// not found that holds money is dropped. A save of as many claims drops none (a row whose party
+// changed keeps its amounts).
+QList<clsCsEstAsk> DroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
+{
+    if (Draft.Claims.size() >= Stored.Claims.size())
+        return {};
+    QList<bool> found(Stored.Claims.size(), false), used(Draft.Claims.size(), false);
+    const auto pass = [&](bool byName) {
+        for (qsizetype i = 0; i < Stored.Claims.size(); ++i) {
+            const clsCsEstAsk &was = Stored.Claims[i];
+            for (qsizetype j = 0; j < Draft.Claims.size() && !found[i]; ++j) {
+                const clsCsEstAsk &now = Draft.Claims[j];
+                if (!used[j] && Trim(now.InsNo) == Trim(was.InsNo) &&
+                    (!byName || RTrim(now.ClaimNm) == RTrim(was.ClaimNm)))
+                    found[i] = used[j] = true;
+            }
+        }
+    };
+    pass(true);
+    pass(false);
+    QList<clsCsEstAsk> dropped;
+    for (qsizetype i = 0; i < Stored.Claims.size(); ++i)
+        if (!found[i] && CCur(Val(Stored.Claims[i].PayPrice)) != 0)
+            dropped << Stored.Claims[i];
+    return dropped;
+}
+
+// A save that drops claims holding received money stores only when the user confirms it; the
+// question names each payer and amount, No preselected.
+bool ConfirmDroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
+{
+    const QList<clsCsEstAsk> dropped = DroppedReceipts(Draft, Stored);
+    if (dropped.isEmpty())
+        return true;
+    QString text =
+        QStringLiteral("入金済の請求が削除されます。") + kCrLf + QStringLiteral("このまま登録しますか？") + kCrLf;
+    for (const clsCsEstAsk &ask : dropped)
+        text += kCrLf + QStringLiteral("請求先：") + RTrim(ask.ClaimNm) + QStringLiteral("　領収金額：") +
+                Format(CCur(Val(ask.PayPrice)), QStringLiteral("#,##0"));
+    return MsgBox(text, vbYesNo | vbExclamation | vbDefaultButton2, AppInfo::Title()) == vbYes;
+}
+
+// A 入金完了日 the claims no longer support goes: when the claims do not make the estimate 入金済
+// (a claim without 入金日) and hold less than the total less the ledger's discount, the date read
+// with the estimate (not one the clerk typed now) is cleared, so that no list takes the estimate
+// for paid or offers that date to pay it again.
+void DropUnsupportedPayInFinDate(clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
+{
+    clsCsEstimate &h = Draft.Header;
+    if (!Stored.Exists || h.ProcKbnNo == QStringLiteral("1") || h.PayInFinDate.isEmpty() ||
+        h.PayInFinDate.left(10) != Stored.Header.PayInFinDate.left(10))
+        return;
+    const double owed = CCur(Val(h.EstSum) - std::max(Stored.Discount, 0.0));
+    if (clsCsEstAskManager::Received(Draft.Claims) < owed)
+        h.PayInFinDate.clear();
 }
 
 } // namespace
@@ -84,11 +175,13 @@ bool clsCsEstimateSaver::Save(clsCsEstimateDraft &Draft)
         ShowMsg(124, QStringLiteral("見積明細(基本・製作要素／完成要素)"));
         return false;
     }
-    if (!ConfirmReceivedWithinTotal(Draft))
-        return false;
     bool inTransaction = false;
     try {
+        const StoredEstimate stored = ReadStored(RTrim(Draft.EstId));
+        if (!ConfirmDroppedReceipts(Draft, stored) || !ConfirmReceivedWithinTotal(Draft, stored))
+            return false;
         clsCsEstimateDraft work = Draft;
+        DropUnsupportedPayInFinDate(work, stored);
         bool committed = false;
         {
             // The hourglass while the transaction runs, gone before anything is said.

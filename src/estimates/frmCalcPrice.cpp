@@ -102,6 +102,9 @@ void frmCalcPrice::numPercent_Change()
 
 void frmCalcPrice::cmdExec_Click()
 {
+    // An entry still typed is taken in first; a refused one starts nothing.
+    if (!TakeFocusedEntry(this))
+        return;
     try {
         // The computed amount, not the label's formatted text.
         m_price = m_computed;

@@ -36,10 +36,12 @@ void frmCsEstimateScheduleTab::ConnectScheduleHandlers()
     OnLostFocus(idtPickPtnDate, [this] { idtPickPtnDate_LostFocus(); });
     // A discount is a whole percentage from 0 to 100, the tax rate a percentage with up to two
     // decimals; a stored one outside that still shows as it is.
-    TakeNumbersOnly(cboDiscount1, QStringLiteral("基本割引1"), 0, 100);
-    TakeNumbersOnly(cboDiscount2, QStringLiteral("基本割引2"), 0, 100);
-    TakeNumbersOnly(cboDiscount3, QStringLiteral("部品割引"), 0, 100);
-    TakeNumbersOnly(cboTax, QStringLiteral("消費税相当額（％）"), 0, 100, 2);
+    // Named as the formula on the screen reads: "（基本価格＋製作要素）×□％×□％", "完成用部品×□％",
+    // "消費税相当額□％".
+    TakeNumbersOnly(cboDiscount1, kDiscount1Caption, 0, 100);
+    TakeNumbersOnly(cboDiscount2, kDiscount2Caption, 0, 100);
+    TakeNumbersOnly(cboDiscount3, kDiscount3Caption, 0, 100);
+    TakeNumbersOnly(cboTax, kTaxCaption, 0, 100, 2);
     for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3, cboTax}) {
         const auto recalc = [this] {
             if (!InProcess)

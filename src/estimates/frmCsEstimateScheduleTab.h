@@ -41,6 +41,11 @@ public:
     QComboBox *cboDiscount3 = nullptr;
     QComboBox *cboTax = nullptr;
     ImText *txtEstMemo = nullptr;
+    // What a refusal calls the rate boxes: their place in the formula the screen shows.
+    static inline const QString kDiscount1Caption = QStringLiteral("（基本価格＋製作要素）の１つ目の％");
+    static inline const QString kDiscount2Caption = QStringLiteral("（基本価格＋製作要素）の２つ目の％");
+    static inline const QString kDiscount3Caption = QStringLiteral("完成用部品の％");
+    static inline const QString kTaxCaption = QStringLiteral("消費税相当額の％");
 
 protected:
     void BuildScheduleTab(QFrame *frame);

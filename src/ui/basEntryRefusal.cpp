@@ -2,13 +2,19 @@
 
 #include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TypedNumber.h"
+#include "platform/widgets/WidgetKit.h"
 #include "ui/basFocusEvents.h"
-#include "ui/basScreenKit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <cmath>
@@ -29,10 +35,59 @@ QString RangeEnd(double v, int decimals)
     return Format(v, QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
 }
 
-void ShowRefused(const QWidget *box, const QString &range, const QString &kind)
+// The box whose entry was refused as the clerk left it for a command (反映 and the like), until
+// the focus is back in it: the command that click started does not run.
+QPointer<QWidget> g_refusedOnLeaving;
+
+// What follows a refusal, the same in every screen: the box keeps the focus. Refused within the
+// box (Enter, a save by its key), the focus stays; refused as the clerk left it for a button,
+// the click is lost (TakeFocusedEntry refuses the command it starts) and the focus comes back.
+// Refused on Tab or on a click into another field, the focus goes on.
+void KeepFocusAfterRefusal(QWidget *box)
+{
+    if (box->hasFocus() || box->isAncestorOf(QApplication::focusWidget())) {
+        EnterMovesOn::StayInBox(box);
+        return;
+    }
+    if (!qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+        return;
+    g_refusedOnLeaving = box;
+    QPointer<QWidget> back(box);
+    QTimer::singleShot(0, box, [back] {
+        if (g_refusedOnLeaving == back)
+            g_refusedOnLeaving = nullptr;
+        if (back && back->isVisible() && back->isEnabled())
+            back->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void ShowRefused(QWidget *box, const QString &range, const QString &kind)
 {
     ShowMsg(101, QStringLiteral("「%1」に%2の%3").arg(EntryCaption(box), range, kind));
+    KeepFocusAfterRefusal(box);
 }
+
+// Enter in a number combo takes its entry in before Enter moves on, so that a refusal keeps the
+// focus in it as in a number box.
+class ComboEnterTakesEntry : public QObject {
+public:
+    ComboEnterTakesEntry(QComboBox *combo, bool (*take)(QComboBox *)) : QObject(combo), m_combo(combo), m_take(take) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_combo->view()->isVisible())
+                m_take(m_combo);
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_combo;
+    bool (*m_take)(QComboBox *);
+};
 
 // Whether the combo takes the text: a number in its range with no more decimals than it allows,
 // or nothing; plain gets what it then shows.
@@ -66,11 +121,11 @@ bool TakeNumber(QComboBox *combo)
     QString plain;
     if (TakesNumber(combo, text, plain)) {
         if (plain != text)
-            SetComboText(combo, plain);
+            WidgetKit::SetComboText(combo, plain);
         combo->setProperty(kEntered, plain);
         return true;
     }
-    SetComboText(combo, entered);
+    WidgetKit::SetComboText(combo, entered);
     const int decimals = combo->property(kComboDecimals).toInt();
     ShowRefused(combo,
                 EntryRangeText(combo->property(kComboMin).toDouble(), combo->property(kComboMax).toDouble(), decimals),
@@ -142,6 +197,10 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
     combo->setProperty(kEntered, combo->currentText());
     OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
     OnLostFocus(combo, [combo] { TakeNumber(combo); });
+    auto *enter = new ComboEnterTakesEntry(combo, &TakeNumber);
+    combo->installEventFilter(enter);
+    if (combo->lineEdit())
+        combo->lineEdit()->installEventFilter(enter);
 }
 
 QString ComboTextInForce(const QComboBox *combo)
@@ -155,6 +214,11 @@ QString ComboTextInForce(const QComboBox *combo)
 
 bool TakeFocusedEntry(const QWidget *window)
 {
+    // A click that left a box whose entry was then refused starts nothing.
+    if (g_refusedOnLeaving && window && g_refusedOnLeaving->window() == window->window()) {
+        g_refusedOnLeaving = nullptr;
+        return false;
+    }
     // The window's own focus: while a message box or another window is in front, the clerk is
     // still in the box.
     QWidget *focus = window ? window->window()->focusWidget() : nullptr;

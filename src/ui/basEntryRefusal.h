@@ -41,7 +41,12 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
 // computes with an entry that is then refused. Otherwise (and for any other combo) its text.
 QString ComboTextInForce(const QComboBox *combo);
 
-// Takes in the entry being typed in the window's focused box as leaving it would, for actions
-// started by a key that leave the focus where it is (a save by 反映(&U)): a number box or a
-// combo of TakeNumbersOnly. False when the entry was refused (the message was shown).
+// Takes in the entry being typed in the window's focused box as leaving it would, for the
+// commands that store (反映 by its key or its button): a number box or a combo of TakeNumbersOnly.
+// False when the entry was refused (the message was shown), and when the click that started the
+// command left a box whose entry was refused: the command then stores nothing and says nothing
+// more.
+//
+// After any refusal the box keeps its value and the focus: refused on Enter or on a command, the
+// focus stays in (or comes back to) the box; on Tab or a click into another field it goes on.
 bool TakeFocusedEntry(const QWidget *window);

@@ -194,12 +194,6 @@ void SetComboMaxBytes(QComboBox *combo, int maxBytes)
     }
 }
 
-void SetComboText(QComboBox *combo, const QString &text)
-{
-    combo->setCurrentIndex(combo->findText(text));
-    combo->setEditText(text);
-}
-
 FlexGrid *MakeEditGrid(QWidget *parent, const QString &name, int dataRows, const QStringList &headers,
                        const QList<int> &widthsTwips)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/widgets/ImeHints.h"
+#include "platform/widgets/WidgetKit.h"
 
 #include <QColor>
 #include <QDialog>
@@ -63,9 +64,8 @@ QComboBox *MakeTextCombo(QWidget *parent, const QString &name, int maxBytes);
 // Sets the byte limit of what the user types into a combo made by MakeTextCombo; a text the
 // program sets (from the list or a look-up) stays whole.
 void SetComboMaxBytes(QComboBox *combo, int maxBytes);
-// Shows a text in a typed combo: the entry of that text chosen when there is one, else the text
-// alone.
-void SetComboText(QComboBox *combo, const QString &text);
+// Shows a text in a typed combo (WidgetKit, where the refusal of a typed entry uses it too).
+using WidgetKit::SetComboText;
 
 // A member of a control array: the array's name as objectName and its index as property "Index".
 template <class W>

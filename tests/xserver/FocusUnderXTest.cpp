@@ -21,6 +21,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "ui/basScreenKit.h"
 
+#include <functional>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QSignalSpy>
@@ -189,8 +190,9 @@ void TypeKeys(const QString &text)
     XInput::Settle();
 }
 
-// 内金額 and a discount left by Tab, and 内金額 left by a click on 反映: the entry the box cannot
-// read is refused with its message and the box keeps its value; the save stores what it shows.
+// 内金額 and a discount left by Tab, each left by a click on 反映 and each ended by Enter: the
+// entry the box cannot read is refused with its message and the box keeps its value; the click
+// saves nothing and Enter does not move on.
 TEST_F(EstimateUnderXTest, RefusedEntriesUnderRealKeysAndClicks)
 {
     SKIP_WITHOUT_X();
@@ -217,7 +219,7 @@ TEST_F(EstimateUnderXTest, RefusedEntriesUnderRealKeysAndClicks)
     f->cboDiscount1->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(XInput::WaitFor([&] { return f->cboDiscount1->hasFocus(); }));
     TypeKeys(QStringLiteral("-10"));
-    Msgs().ExpectMsg(101, QStringLiteral("「基本割引1」に0～100の整数を入力して下さい。"));
+    Msgs().ExpectMsg(101, QStringLiteral("「（基本価格＋製作要素）の１つ目の％」に0～100の整数を入力して下さい。"));
     XInput::Key(XInput::Tab);
     ASSERT_TRUE(XInput::WaitFor([&] { return !f->cboDiscount1->hasFocus(); }));
     XInput::Settle();
@@ -225,21 +227,59 @@ TEST_F(EstimateUnderXTest, RefusedEntriesUnderRealKeysAndClicks)
     EXPECT_EQ(f->cboDiscount1->currentText(), QStringLiteral("95"));
     EXPECT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("479,985"));
 
-    // A click on 反映 leaves the box: the refusal first, then the save of what the box shows.
-    f->tabCsEst->SetTab(frmCsEstimate::TabBasic);
-    f->numPartialPayment->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(XInput::WaitFor([&] { return f->numPartialPayment->hasFocus(); }));
-    TypeKeys(QStringLiteral("12,34"));
-    Msgs().ExpectMsg(101, amount);
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-    XInput::Click(f->cmdExec);
-    ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
-    Msgs().Verify();
-    EXPECT_EQ(f->numPartialPayment->Value(), payment);
-    Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [領収金額] FROM [顧客見積請求] WHERE [見積ID] = '%1' "
-                                                        "AND [請求No] = 1")
-                                             .arg(estId));
-    EXPECT_EQ(rs.Value(0), payment);
+    // A click on 反映 while the box holds an entry it refuses: the refusal once, the box keeps its
+    // value and the focus, nothing is stored and nothing more said; the next 反映 saves.
+    const struct {
+        int tab;
+        QWidget *box;
+        const char *typed;
+        QString message;
+        std::function<QString()> shown;
+    } clicks[] = {
+        {frmCsEstimate::TabBasic, f->numPartialPayment, "12,34", amount, [&] { return f->numPartialPayment->Value(); }},
+        {frmCsEstimate::TabSchedule, f->cboDiscount1, "150",
+         QStringLiteral("「（基本価格＋製作要素）の１つ目の％」に0～100の整数を入力して下さい。"),
+         [&] { return f->cboDiscount1->currentText(); }},
+    };
+    const auto stored = [&] {
+        Recordset rs = Conn()->OpenRecordset(
+            QStringLiteral("SELECT [更新日], [基本割引1] FROM [顧客見積情報] WHERE [見積ID] = '%1'").arg(estId));
+        return rs.Value(0) + '|' + rs.Value(1);
+    };
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.typed);
+        f->tabCsEst->SetTab(c.tab);
+        const QString old = c.shown();
+        const QString before = stored();
+        c.box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(XInput::WaitFor([&] { return c.box->hasFocus(); }));
+        TypeKeys(QString::fromLatin1(c.typed));
+        Msgs().ExpectMsg(101, c.message);
+        XInput::Click(f->cmdExec);
+        ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
+        EXPECT_TRUE(XInput::WaitFor([&] { return c.box->hasFocus(); })) << "the focus back in the box";
+        XInput::Settle();
+        Msgs().Verify();
+        EXPECT_EQ(c.shown(), old);
+        EXPECT_EQ(stored(), before);
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        XInput::Click(f->cmdExec);
+        ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
+        XInput::Settle();
+        Msgs().Verify();
+
+        // Enter after a refusal leaves the focus in the box.
+        c.box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(XInput::WaitFor([&] { return c.box->hasFocus(); }));
+        TypeKeys(QString::fromLatin1(c.typed));
+        Msgs().ExpectMsg(101, c.message);
+        XInput::Key(XInput::Return);
+        ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
+        XInput::Settle();
+        Msgs().Verify();
+        EXPECT_TRUE(c.box->hasFocus()) << "Enter moved on from the refused box";
+        EXPECT_EQ(c.shown(), old);
+    }
 }
 
 } // namespace

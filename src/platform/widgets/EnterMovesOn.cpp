@@ -258,6 +258,9 @@ QWidget *MovingBox(QWidget *w)
     return nullptr;
 }
 
+// The box whose Enter, being handled, stays in it (StayInBox).
+QPointer<QWidget> g_stay;
+
 class EnterFilter : public AppEventFilter {
 public:
     using AppEventFilter::AppEventFilter;
@@ -278,8 +281,13 @@ protected:
             return false;
         // The box's own handling first, as the key would have reached it; a radio button or a
         // check box has none (a desktop that presses buttons with Enter would toggle it).
+        g_stay = nullptr;
         if (!IsChoice(box))
             Deliver(target, event);
+        const bool stay = g_stay && box && (g_stay == box || g_stay->isAncestorOf(box));
+        g_stay = nullptr;
+        if (stay)
+            return true;
         if (box && box->hasFocus() && box->isEnabled() && !QApplication::activePopupWidget()) {
             if (QWidget *next = EnterMovesOn::NextField(box)) {
                 next->setFocus(Qt::TabFocusReason);
@@ -297,6 +305,8 @@ protected:
 namespace EnterMovesOn {
 
 void Install() { AppEventFilters::Install<EnterFilter>(); }
+
+void StayInBox(QWidget *box) { g_stay = box; }
 
 void Remove() { AppEventFilters::Remove<EnterFilter>(); }
 

@@ -27,5 +27,8 @@ void Remove();
 QList<QWidget *> ReadingOrder(QWidget *window);
 // Where Enter moves on to from the control; nullptr where nothing can take the focus.
 QWidget *NextField(QWidget *from);
+// Called while the box handles an Enter (a refused entry): that Enter leaves the focus in the
+// box instead of moving on. Outside an Enter it has no effect.
+void StayInBox(QWidget *box);
 
 } // namespace EnterMovesOn

@@ -394,7 +394,7 @@ bool ImNumber::TakeText(const QString &typed)
 {
     bool empty = false;
     double v = 0;
-    if (!ParseTyped(typed, empty, v))
+    if (!ParseTyped(typed, empty, v) || (empty && m_refuseEmpty))
         return false;
     if (empty && !m_allowEmpty) {
         if (0 < m_min || 0 > m_max)

@@ -119,6 +119,9 @@ public:
     double MaxValue() const { return m_max; }
     // Whether the user may leave the box empty (else an empty edit gives 0).
     void SetAllowEmpty(bool on) { m_allowEmpty = on; }
+    // An emptied box refuses the entry (EditRefused) and keeps its value, for a value that has
+    // no "none" and whose 0 is no default (a tax rate).
+    void SetRefuseEmpty(bool on) { m_refuseEmpty = on; }
     QString DisplayText() const { return DisplayTextOfValue(); }
 
 protected:
@@ -135,4 +138,5 @@ private:
     double m_min = -999999999.0;
     double m_max = 999999999.0;
     bool m_allowEmpty = true;
+    bool m_refuseEmpty = false;
 };

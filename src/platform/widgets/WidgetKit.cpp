@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QMimeData>
 #include <QCursor>
 #include <QFont>
@@ -60,6 +61,12 @@ bool OwnVisible(const QWidget *w)
 }
 
 bool OwnEnabled(const QWidget *w) { return w && !w->testAttribute(Qt::WA_ForceDisabled); }
+
+void SetComboText(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text));
+    combo->setEditText(text);
+}
 
 bool ClipboardTextConsistsOf(const QString &allowedChars)
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QWidget;
 class QFont;
 class QPushButton;
@@ -40,6 +41,10 @@ bool ClipboardTextConsistsOf(const QString &allowedChars);
 // The small ". . ." button beside a folder field that opens the folder picker (named
 // cbShowFiler): at least minTwips wide, and wide enough that its dots keep clear of its edges.
 QPushButton *MakeBrowseButton(QWidget *parent, int minTwips);
+
+// Shows a text in an editable combo: the entry of that text chosen when there is one, else the
+// text alone.
+void SetComboText(QComboBox *combo, const QString &text);
 
 // Standard button captions.
 inline const QString CaptionUpdate = QStringLiteral("反映(&U)");

@@ -306,17 +306,20 @@ TEST_F(SystemDialogTest, ValuesNoControlCanShow)
         EXPECT_EQ(Setting(no), v) << no;
 }
 
-// The tax rates take 0 to 100 with one decimal: a refused entry names its box and range, the
-// box keeps its rate, and 反映 by its key while it is still typed saves nothing.
+// The tax rates take 0 to 100 with one decimal: a refused entry (an emptied box too: a rate is
+// never taken for 0 %) names its box and range, the box keeps its rate, and 反映 by its key while
+// it is still typed saves nothing.
 TEST_F(SystemDialogTest, TaxRatesSayWhyTheyRefuse)
 {
     auto f = Open();
     EXPECT_EQ(ScreenDriving::ExpectNumberBoxesSayWhy(f.get()), (QStringList{"仕入れ消費税", "消費税"}));
     f->tabSystem->SetTab(1);
-    Msgs().ExpectMsg(101, "「消費税」に0～100の数値を入力して下さい。");
-    Type(f->numTax, f->numSupptax, "100.5");
-    Msgs().Verify();
-    EXPECT_EQ(f->numTax->Value(), "8");
+    for (const char *typed : {"100.5", ""}) {
+        Msgs().ExpectMsg(101, "「消費税」に0～100の数値を入力して下さい。");
+        Type(f->numTax, f->numSupptax, typed);
+        Msgs().Verify();
+        EXPECT_EQ(f->numTax->Value(), "8") << typed;
+    }
     const QStringList stored = Settings();
     f->numSupptax->setFocus();
     QTest::keyClick(f->numSupptax, Qt::Key_A, Qt::ControlModifier);

@@ -3,6 +3,7 @@
 // database holds of an estimate and its claims.
 #pragma once
 
+#include "support/app/LedgerScreen.h"
 #include "support/app/ListFixture.h"
 #include "support/app/ScreenDriving.h"
 
@@ -108,6 +109,38 @@ protected:
         Msgs().ExpectMsg(904, QString(), vbYes);
         Flip(g, row, P::ColUnpaid);
         Msgs().Verify();
+    }
+    // The receivables ledger over every estimate (received any day).
+    static std::unique_ptr<frmCsUrikakeList> OpenLedger()
+    {
+        return OpenLedgerList(QStringLiteral("1900/01/01"), QStringLiteral("2099/12/31"));
+    }
+    // The ledger's cell of the estimate's row ("(none)" when the ledger does not list it).
+    static QString LedgerCell(int est, int col)
+    {
+        auto f = OpenLedger();
+        FlexGrid *g = f->flxEstList;
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, frmCsUrikakeList::ColEstId).toInt() == est)
+                return g->TextMatrix(r, col);
+        return QStringLiteral("(none)");
+    }
+    // The estimate's 値引額 typed into the ledger as the clerk types it and stored by 反映 (the
+    // caller answers its message); false when the ledger does not list the estimate.
+    static bool EnterLedgerDiscount(int est, const QString &typed)
+    {
+        auto f = OpenLedger();
+        FlexGrid *g = f->flxEstList;
+        for (int r = 1; r < g->Rows(); ++r) {
+            if (g->TextMatrix(r, frmCsUrikakeList::ColEstId).toInt() != est)
+                continue;
+            if (!TypeInCell(g, r, frmCsUrikakeList::ColDiscount, typed))
+                return false;
+            f->cmdExec->click();
+            f->close();
+            return true;
+        }
+        return false;
     }
     // What every list reads of the estimates against their claim rows: one line per disagreement
     // (empty when the ledger, the unpaid and paid lists and the sales per ordering institution all

@@ -50,6 +50,15 @@ TEST_F(PayListTest, FillsTheGridFromTheRows)
     EXPECT_EQ(Ids(w->flxEstList), (QStringList{"5", "6", "7"}));
     EXPECT_FALSE(w->flxEstList->Checked(1, P::ColUnpaid));
     EXPECT_EQ(w->lblRecCnt->text(), "3件");
+
+    // The 入金完了日 is the row's pay date only where a claim holds it as its 入金日: one left from a
+    // payment corrected since is not offered (ticking 更新 would pay the estimate again).
+    Conn()->Execute(
+        "UPDATE [顧客見積情報] SET [入金完了日] = #2026/04/12# WHERE [見積ID] IN ('0000000005','0000000007')");
+    Conn()->Execute("UPDATE [顧客見積請求] SET [入金日] = #2026/04/12# WHERE [見積ID] = '0000000007' AND [請求No] = 2");
+    auto d = Open("2");
+    EXPECT_EQ(d->flxEstList->TextMatrix(RowOf(d->flxEstList, 5), P::ColPayDate), "");
+    EXPECT_EQ(d->flxEstList->TextMatrix(RowOf(d->flxEstList, 7), P::ColPayDate), "2026/04/12");
 }
 
 // 更新 without any date is refused; with the bulk date it takes that date (and a 未回収 row is
@@ -236,8 +245,9 @@ TEST_F(PayListTest, ClosingWithEditsAsks201)
         EXPECT_EQ(EstValue(5, "入金完了日").left(10), "2026/04/10");
     }
     {
-        // A row that came with its own date: ticking it is an edit too.
+        // A row that came with its own date (a claim holds it): ticking it is an edit too.
         Conn()->Execute("UPDATE [顧客見積情報] SET [入金完了日] = #2026/03/31# WHERE [見積ID] = '0000000006'");
+        Conn()->Execute("UPDATE [顧客見積請求] SET [入金日] = #2026/03/31# WHERE [見積ID] = '0000000006'");
         auto f = Open("2");
         FlexGrid *g = f->flxEstList;
         Flip(g, RowOf(g, 6), P::ColUpdate);

@@ -21,6 +21,33 @@ protected:
         PayListFixture::TearDown();
     }
     int32_t m_editor = 0;
+
+    // What the lists read after a payment of 2026/04/10: the ledger, the 未回収 list, the paid
+    // list of that day and the sales per ordering institution.
+    struct Lists {
+        Recordset ledger, unpaid, paid, sales;
+    };
+    static Lists ReadLists()
+    {
+        clsReportManager builder;
+        builder.Prepare(gDbManager->Connection());
+        int32_t count = 0;
+        Lists l;
+        builder.GetUriKakeData2(0, QString(), QString(), 0, 0, count, l.ledger);
+        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "99", false, false, false, false, count,
+                                   l.unpaid);
+        builder.GetStPaymentData("2026/04/10", "2026/04/10", count, l.paid);
+        builder.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, l.sales);
+        return l;
+    }
+    // The value of a column in the row whose key column holds key ("(none)" without such a row).
+    static QString At(Recordset &rs, const QString &keyCol, const QString &key, const QString &col)
+    {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            if (rs.Value(keyCol) == key)
+                return rs.Value(col);
+        return QStringLiteral("(none)");
+    }
 };
 
 // Per ticked row: with a date each claim receives its own 請求金額 (the estimate fully received),
@@ -139,22 +166,8 @@ TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
     }
     ASSERT_TRUE(f->SavePayments());
 
-    clsReportManager builder;
-    builder.Prepare(gDbManager->Connection());
-    int32_t count = 0;
-    Recordset ledger, unpaid, paid, sales;
-    builder.GetUriKakeData2(0, QString(), QString(), 0, 0, count, ledger);
-    builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "99", false, false, false, false, count,
-                               unpaid);
-    builder.GetStPaymentData("2026/04/10", "2026/04/10", count, paid);
-    builder.GetStOrderSalesData(QString(), QString(), QString(), QString(), count, sales);
-    // The value of a column in the row whose key column holds key ("(none)" without such a row).
-    const auto At = [](Recordset &rs, const QString &keyCol, const QString &key, const QString &col) {
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            if (rs.Value(keyCol) == key)
-                return rs.Value(col);
-        return QStringLiteral("(none)");
-    };
+    Lists lists = ReadLists();
+    Recordset &ledger = lists.ledger, &unpaid = lists.unpaid, &paid = lists.paid, &sales = lists.sales;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString id = QString("%1").arg(c.est, 10, 10, QChar('0'));
@@ -180,10 +193,66 @@ TEST_F(PaySaveTest, PaymentRecordsExactlyWhatWasReceived)
     }
 }
 
+// The receivables ledger's 値引額 is what the customer does not pay: a full payment records the
+// total less it (the last claims' shares first), so the ledger's 売掛額 reads 0 and the paid list
+// and the sales per ordering institution show what was received; the take-back gives back what
+// the claims held.
+TEST_F(PaySaveTest, FullPaymentLeavesTheLedgerDiscount)
+{
+    Conn()->Execute("UPDATE [顧客見積請求] SET [領収金額] = 10000 WHERE [見積ID] = '0000000008'");
+    struct Case {
+        int est;
+        const char *typed; // the 値引額 as the clerk types it
+        double discount;
+        QStringList paid, takenBack; // 入金日/領収金額 per claim
+    };
+    const Case cases[] = {
+        {8, "5,000", 5000, {"2026/04/10/40800"}, {"/10000"}},
+        {7, "30000", 30000, {"2026/04/10/180500", "2026/04/10/"}, {"/", "/"}},
+    };
+    for (const Case &c : cases) {
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        ASSERT_TRUE(EnterLedgerDiscount(c.est, c.typed));
+        Msgs().Verify();
+    }
+    auto f = Open("9");
+    FlexGrid *g = f->flxEstList;
+    for (const Case &c : cases)
+        ASSERT_TRUE(TypeInCell(g, RowOf(g, c.est), P::ColPayDate, "2026/04/10"));
+    PressExec(f.get());
+
+    Lists lists = ReadLists();
+    Recordset &paid = lists.paid, &sales = lists.sales;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.est);
+        EXPECT_EQ(Claims(c.est), c.paid);
+        const double received = EstValue(c.est, "見積総合計").toDouble() - c.discount;
+        EXPECT_EQ(LedgerCell(c.est, frmCsUrikakeList::ColBalance), "0");
+        EXPECT_EQ(LedgerCell(c.est, frmCsUrikakeList::ColPayPrice), QString::number(received));
+        const QString id = QString("%1").arg(c.est, 10, 10, QChar('0'));
+        const QString no = QString("2025%1").arg(c.est, 5, 10, QChar('0'));
+        EXPECT_EQ(At(paid, "EstId", id, "PayPrice").toDouble(), received);
+        EXPECT_EQ(At(sales, "EstNo", no, "PPayPrice").toDouble() + At(sales, "EstNo", no, "MPayPrice").toDouble(),
+                  received);
+    }
+    EXPECT_EQ(ListsDisagree({7, 8}), "");
+
+    // Taken back: the claims as they were.
+    for (const Case &c : cases) {
+        ASSERT_TRUE(TypeInCell(g, RowOf(g, c.est), P::ColPayDate, ""));
+        MarkUncollected(g, RowOf(g, c.est));
+    }
+    PressExec(f.get());
+    for (const Case &c : cases)
+        EXPECT_EQ(Claims(c.est), c.takenBack) << c.est;
+    EXPECT_EQ(ListsDisagree({7, 8}), "");
+}
+
 // A probe over the list world: rounds of claim amounts written as the estimate editor stores
 // them (a 内金 on claim 1, the estimate back to unpaid) and bulk payments with rows ticked at
 // random as paid, 未回収 or left alone. After every round no estimate has received more than its
-// total, a paid row has received exactly its total, and a 未回収 row's amounts are unchanged.
+// total, a paid row has received exactly what is owed (its total less the ledger's discount), and
+// a 未回収 row's amounts are unchanged.
 TEST_F(PaySaveTest, ProbeReceivedNeverExceedsTheTotal)
 {
     std::mt19937 rng(69);
@@ -232,8 +301,9 @@ TEST_F(PaySaveTest, ProbeReceivedNeverExceedsTheTotal)
             SCOPED_TRACE(est);
             const double total = EstValue(est, "見積総合計").toDouble();
             EXPECT_LE(received(est), total);
+            // Paid: the total less the ledger's discount, unless the claims held more.
             if (ticked.value(est) == 1)
-                EXPECT_EQ(received(est), total);
+                EXPECT_EQ(received(est), std::max(before[est], total - EstValue(est, "値引額").toDouble()));
             else
                 EXPECT_EQ(received(est), before[est]);
         }

@@ -2,15 +2,17 @@
 // that record money (the bulk payment list: pay dates typed, cleared and copied from the bulk
 // date, 未払 ticked, 反映 pressed, the list closed and searched again; and, with the list still
 // open, the estimate editor: the estimate re-opened, a discount or a claim's payment changed, 内金額
-// typed, saved by 反映 or on closing), each step run on the real widgets with every message box
-// answered through the test hooks. After each step:
+// typed, a billing row removed, saved by 反映 or on closing; the receivables ledger: a 値引額
+// entered), each step run on the real widgets with every message box answered through the test
+// hooks. After each step:
 // - no estimate holds more received than its 見積総合計 unless the clerk confirmed it (or it
 //   came so);
-// - 反映 that stored stored exactly what the rows say: a paid row fully received (nothing taken
-//   from what a payer held), a cleared payment's claims back as they were before it, other
+// - 反映 that stored stored exactly what the rows say: a paid row fully received, less the
+//   ledger's 値引額 (nothing taken from what a payer held), a cleared payment's claims back as they were before it, other
 //   estimates untouched; 反映 that did not store (refused, declined) changed nothing;
-// - the editor's save stored what was typed, asked before leaving more received than the total
-//   (naming the excess), and a save declined there stored nothing;
+// - the editor's save stored what was typed, asked before making or raising an excess of
+//   received over the total (naming it) and before dropping a claim that holds money, and a save
+//   declined there stored nothing;
 // - the claim rows, the receivables ledger, the unpaid and paid lists and the sales per
 //   ordering institution agree.
 // Sequences are tables of steps; a step's kind names the handler that runs it (kStepKinds):
@@ -21,6 +23,7 @@
 #include "core/ModalHost.h"
 #include "core/basCommon.h"
 #include "estimates/frmCsEstimate.h"
+#include "platform/runtime/Runtime.h"
 #include "support/app/EstimateFixture.h"
 #include "support/app/ListClaims.h"
 #include "support/app/PriceFixture.h"
@@ -47,6 +50,9 @@ enum class StepKind {
     Reopen,          // the list closed without saving and the unpaid search run again
     EditorSave,      // the estimate opened in the estimate editor, changed (kChanges) and saved by 反映
     EditorClose,     // the same, saved through the question on closing
+    LedgerDiscount,  // the estimate's 値引額 typed into the receivables ledger and stored by 反映
+    RemoveClaim,     // a billing row's 法別 emptied in the editor and saved by 反映 (the question
+                     // about the money it held answered as the step says)
 };
 
 // One step: the estimate's row it works on (0: none or any), a text (a date, or an editor step's
@@ -63,7 +69,8 @@ struct Step {
 struct EstState {
     QString no, stage, paidOn;
     double total = 0;
-    QStringList claims; // 請求No|入金日|領収金額
+    double discount = 0; // the ledger's 値引額
+    QStringList claims;  // 請求No|入金日|領収金額
     bool operator==(const EstState &) const = default;
 };
 using World = QMap<int, EstState>;
@@ -95,6 +102,8 @@ public:
     void Reopen(const Step &s);
     void EditorSave(const Step &s) { SaveInEditor(s, false); }
     void EditorClose(const Step &s) { SaveInEditor(s, true); }
+    void LedgerDiscount(const Step &s);
+    void RemoveClaim(const Step &s) { SaveInEditor(s, false); }
 
 protected:
     // The estimates a generated sequence draws its rows from.
@@ -108,6 +117,8 @@ protected:
 
     // Runs the steps from a fresh list over the world as the set-up left it, checking after each.
     void RunSequence(const QList<Step> &steps);
+    // Runs more steps from where the last ones left the world.
+    void RunSteps(const QList<Step> &steps);
     // Puts the estimates' stages, payment dates and claims' payments back as the set-up left them.
     virtual void ResetWorld();
     // A sequence of n steps drawn with the seed over the pool.
@@ -116,6 +127,7 @@ protected:
     // closing), checking that a declined save stored nothing and a stored one what was typed.
     void SaveInEditor(const Step &s, bool byClosing);
     int AnswerOverTotal(const MsgBoxRequest &r);
+    int AnswerDroppedReceipt(const MsgBoxRequest &r);
 
     static const StepKindRow &KindRow(StepKind kind);
     World ReadWorld() const;
@@ -134,6 +146,8 @@ protected:
     bool m_closeAsked = false; // 201 came up
     QString m_overTotal;       // the editor's claims-over-the-total question, when it came up
     int m_overTotalAnswer = 0;
+    QString m_dropped; // the editor's question about a claim holding money that a save drops
+    int m_droppedAnswer = 0;
     // The claims before a payment the open list stored (that a cleared row gets back). A step
     // that changes an estimate's claims elsewhere (another screen's save) removes its entry: the
     // list then refuses to take that payment back.
@@ -147,7 +161,7 @@ protected:
     World m_start;          // the world as the set-up left it
     // What the 反映 steps came to, so that a probe that reaches nothing shows.
     struct Outcomes {
-        int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0, editorSaves = 0;
+        int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0, editorSaves = 0, dropped = 0;
         QStringList refusals; // the texts of the refusals
     } m_outcomes;
     MsgBoxHook m_prevHook;
@@ -163,6 +177,8 @@ const StepKindRow kStepKinds[] = {
     {StepKind::Reopen, "search again", 4, false, &ReceivedNeverExceedsProbeTest::Reopen},
     {StepKind::EditorSave, "editor 反映", 14, true, &ReceivedNeverExceedsProbeTest::EditorSave},
     {StepKind::EditorClose, "editor closed", 5, true, &ReceivedNeverExceedsProbeTest::EditorClose},
+    {StepKind::LedgerDiscount, "ledger 値引額", 6, false, &ReceivedNeverExceedsProbeTest::LedgerDiscount},
+    {StepKind::RemoveClaim, "claim row removed", 4, true, &ReceivedNeverExceedsProbeTest::RemoveClaim},
 };
 
 // The changes of the editor steps: 割引:基本割引1, 入金:claim (received in full by ＊, dated),
@@ -170,6 +186,10 @@ const StepKindRow kStepKinds[] = {
 const char *const kChanges[] = {"割引:70",       "割引:70",   "割引:95", "割引:100",     "入金:1",
                                 "入金:2",        "取消:1",    "取消:2",  "領収:1:10000", "領収:2:30000",
                                 "領収:1:500000", "内金:5000", ""};
+
+// The ledger steps' 値引額 as typed, and the billing rows a removal step empties.
+const char *const kDiscounts[] = {"5,000", "1000", "0", "30000"};
+const char *const kRemovals[] = {"削除:1", "削除:2", "削除:3"};
 
 const char *const kDates[] = {"2026/04/10", "2026/04/12", "20260415", "2026/4/1", "2026/13/01"};
 
@@ -201,6 +221,8 @@ void ReceivedNeverExceedsProbeTest::SetUp()
         default:
             if (r.Prompt.startsWith(QStringLiteral("領収金額の合計が見積総合計を超えています。")))
                 return AnswerOverTotal(r);
+            if (r.Prompt.startsWith(QStringLiteral("入金済の請求が削除されます。")))
+                return AnswerDroppedReceipt(r);
             ADD_FAILURE() << "unexpected message: " << r.Prompt.toStdString();
             return r.DefaultAnswer();
         }
@@ -233,10 +255,11 @@ int ReceivedNeverExceedsProbeTest::Answer905(const MsgBoxRequest &r)
 World ReceivedNeverExceedsProbeTest::ReadWorld() const
 {
     World w;
-    for (Recordset rs = Conn()->OpenRecordset("SELECT [見積ID],[見積番号],[処理区分],[入金完了日],[見積総合計] "
-                                              "FROM [顧客見積情報]");
+    for (Recordset rs = Conn()->OpenRecordset("SELECT [見積ID],[見積番号],[処理区分],[入金完了日],[見積総合計],"
+                                              "[値引額] FROM [顧客見積情報]");
          !rs.Eof(); rs.MoveNext())
-        w[rs.Value(0).toInt()] = {rs.Value(1), rs.Value(2), rs.Value(3).left(10), rs.Value(4).toDouble(), {}};
+        w[rs.Value(0).toInt()] = {
+            rs.Value(1), rs.Value(2), rs.Value(3).left(10), rs.Value(4).toDouble(), rs.Value(5).toDouble(), {}};
     for (Recordset rs = Conn()->OpenRecordset("SELECT [見積ID],[請求No],[入金日],[領収金額] FROM [顧客見積請求] "
                                               "ORDER BY [見積ID],[請求No]");
          !rs.Eof(); rs.MoveNext())
@@ -355,7 +378,7 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
             const QString baseDate = base[i].section('|', 1, 1);
             EXPECT_EQ(now.claims[i].section('|', 1, 1), baseDate.isEmpty() ? day : baseDate);
         }
-        EXPECT_EQ(Received(now), std::max(held, now.total));
+        EXPECT_EQ(Received(now), std::max(held, now.total - std::max(now.discount, 0.0)));
         m_beforePaid.insert(t.est, base);
         ++m_outcomes.paid;
     }
@@ -376,6 +399,30 @@ void ReceivedNeverExceedsProbeTest::Reopen(const Step &s)
     if (*s.text)
         m_status = QString::fromUtf8(s.text);
     m_list = Open(m_status);
+}
+
+void ReceivedNeverExceedsProbeTest::LedgerDiscount(const Step &s)
+{
+    const World before = ReadWorld();
+    m_saved = false;
+    if (!EnterLedgerDiscount(s.est, QString::fromUtf8(s.text)))
+        return; // the ledger does not list it
+    EXPECT_TRUE(m_saved) << "the ledger's 反映 did not store";
+    World expected = before;
+    expected[s.est].discount = QString::fromUtf8(s.text).remove(',').toDouble();
+    // A 値引額 that differs from the stored one changes the estimate the list has read.
+    if (m_saved && expected[s.est].discount != before[s.est].discount)
+        m_changedSinceRead.insert(s.est);
+    EXPECT_EQ(ReadWorld(), expected) << "the ledger's 反映 changed more than the 値引額";
+}
+
+int ReceivedNeverExceedsProbeTest::AnswerDroppedReceipt(const MsgBoxRequest &r)
+{
+    EXPECT_EQ(r.DefaultAnswer(), vbNo);
+    EXPECT_TRUE(m_dropped.isEmpty()) << "asked twice";
+    m_dropped = r.Prompt;
+    m_droppedAnswer = m_answer ? m_answer : (m_rng() % 2 ? vbYes : vbNo);
+    return m_droppedAnswer;
 }
 
 int ReceivedNeverExceedsProbeTest::AnswerOverTotal(const MsgBoxRequest &r)
@@ -401,7 +448,13 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
     const qsizetype claims = before[s.est].claims.size();
     const int k = change.size() > 1 ? change[1].toInt() : 0;
     QString expected;
-    if (change[0] == "割引") {
+    double dropped = 0; // what the removed billing row's claim held
+    if (change[0] == "削除") {
+        if (k > claims)
+            return; // no such billing row
+        dropped = before[s.est].claims[k - 1].section('|', 2).toDouble();
+        ASSERT_TRUE(ChooseInCell(f->flxIns, k, frmCsEstimate::BcInsNm, QString()));
+    } else if (change[0] == "割引") {
         SetComboText(f->cboDiscount1, change[1]);
     } else if (change[0] == "内金") {
         f->numPartialPayment->SetValue(change[1].toDouble());
@@ -417,6 +470,7 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
 
     m_saved = m_closeAsked = false;
     m_overTotal.clear();
+    m_dropped.clear();
     m_answer = s.answer;
     m_closeAnswer = vbYes;
     if (byClosing)
@@ -431,8 +485,13 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
             EXPECT_EQ(after[it.key()], *it) << "estimate " << it.key() << " was not open in the editor";
         }
     }
+    // A claim holding money is dropped only when the clerk says so, asked naming the amount.
+    EXPECT_EQ(!m_dropped.isEmpty(), dropped != 0) << m_dropped.toStdString();
+    if (dropped != 0) {
+        EXPECT_TRUE(m_dropped.contains(Format(dropped, QStringLiteral("#,##0")))) << m_dropped.toStdString();
+    }
     const bool asked = !m_overTotal.isEmpty();
-    if (asked && m_overTotalAnswer != vbYes) {
+    if ((asked && m_overTotalAnswer != vbYes) || (!m_dropped.isEmpty() && m_droppedAnswer != vbYes)) {
         ++m_outcomes.declined;
         EXPECT_EQ(after, before) << "a declined save stored something";
         EXPECT_TRUE(f->isVisible()) << "a declined save closed the screen";
@@ -451,12 +510,19 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
     if (Row(s.est))
         m_changedSinceRead.insert(s.est);
     const EstState &now = after[s.est];
+    if (change[0] == "削除") {
+        EXPECT_EQ(now.claims.size(), claims - 1) << "the billing row's claim was not removed";
+        m_outcomes.dropped += dropped != 0 ? 1 : 0;
+    }
+    // The question comes when the save makes the excess or raises it.
+    const auto excess = [](const EstState &e) { return std::max(Received(e) - e.total, 0.0); };
+    EXPECT_EQ(asked, excess(now) > excess(before[s.est])) << "excess " << excess(before[s.est]) << " → " << excess(now);
     if (asked) {
         // Confirmed: the question named what was stored.
         ++m_outcomes.confirmed;
         m_mayExceed.insert(s.est);
         EXPECT_EQ(m_overTotal, ReceivedOverTotalQuestion(Received(now), now.total));
-    } else {
+    } else if (excess(now) == 0) {
         m_mayExceed.remove(s.est);
     }
     if (!expected.isEmpty()) {
@@ -481,8 +547,9 @@ void ReceivedNeverExceedsProbeTest::ResetWorld()
         const auto value = [](const QString &v, bool date) {
             return v.isEmpty() ? QStringLiteral("NULL") : date ? "#" + v + "#" : v;
         };
-        Conn()->Execute(QString("UPDATE [顧客見積情報] SET [処理区分] = %1, [入金完了日] = %2 WHERE [見積ID] = %3")
-                            .arg(it->stage, value(it->paidOn, true), id));
+        Conn()->Execute(
+            QString("UPDATE [顧客見積情報] SET [処理区分] = %1, [入金完了日] = %2, [値引額] = %3 WHERE [見積ID] = %4")
+                .arg(it->stage, value(it->paidOn, true), QString::number(it->discount), id));
         for (const QString &c : it->claims)
             Conn()->Execute(
                 QString("UPDATE [顧客見積請求] SET [入金日] = %1, [領収金額] = %2 WHERE [見積ID] = %3 "
@@ -500,6 +567,11 @@ void ReceivedNeverExceedsProbeTest::RunSequence(const QList<Step> &steps)
     Reopen({StepKind::Reopen, 0, "9"});
     m_checked = World();
     CheckWorld(QStringLiteral("start"));
+    RunSteps(steps);
+}
+
+void ReceivedNeverExceedsProbeTest::RunSteps(const QList<Step> &steps)
+{
     int n = 0;
     for (const Step &s : steps) {
         const StepKindRow &kind = KindRow(s.kind);
@@ -537,8 +609,11 @@ QList<Step> ReceivedNeverExceedsProbeTest::Generate(unsigned seed, int n, const 
         if (k->editor) {
             if (!pool.editable.contains(est))
                 s.est = est = draw(pool.editable);
-            s.text = kChanges[m_rng() % std::size(kChanges)];
+            s.text = s.kind == StepKind::RemoveClaim ? kRemovals[m_rng() % std::size(kRemovals)]
+                                                     : kChanges[m_rng() % std::size(kChanges)];
         }
+        if (s.kind == StepKind::LedgerDiscount)
+            s.text = kDiscounts[m_rng() % std::size(kDiscounts)];
         steps << s;
         // Now and then the mistake the clerk corrects at once: paid, then cleared to 未回収.
         if (s.kind == StepKind::TypeDate && m_rng() % 4 == 0)
@@ -712,7 +787,8 @@ TEST_F(CrossPathProbeTest, ClerksCorrections)
     EXPECT_TRUE(m_outcomes.refusals[1].startsWith("見積番号：【" + EstValue(m_b, "見積番号") + "】"));
     EXPECT_EQ(m_outcomes.takenBack, 2);
     EXPECT_EQ(m_outcomes.declined, 1);
-    EXPECT_EQ(m_outcomes.confirmed, 2);
+    // A's later save leaves its excess as confirmed: not asked again.
+    EXPECT_EQ(m_outcomes.confirmed, 1);
     // A: still paid as the list stored it (its correction belongs to the editor), its total
     // lowered and raised again there; B: paid again by the list, then its claim 2 cleared in the
     // editor; C: its 内金 back, then claim 2 received in the editor.
@@ -721,6 +797,65 @@ TEST_F(CrossPathProbeTest, ClerksCorrections)
     EXPECT_EQ(EstValue(m_a, "処理区分"), "1");
     EXPECT_EQ(Claims(m_b).value(1), "/0");
     EXPECT_EQ(Claims(m_c), (QStringList{"2026/03/20/50000", "2026/04/10/47998"}));
+}
+
+// A payment the list cannot take back, corrected where its refusal says: C paid in the list, the
+// list closed (what it remembers is gone); in the editor claim 2 emptied and claim 1 back to its
+// 内金, each saved, closed and re-opened: the estimate is no longer paid anywhere (no 入金完了日
+// stored or shown, the list offers no pay date), and the list then takes 未回収.
+TEST_F(CrossPathProbeTest, CorrectedInTheEditorIsNoLongerPaid)
+{
+    using K = StepKind;
+    RunSequence({
+        {K::TypeDate, m_c, "2026/04/12"},
+        {K::Apply},
+        {K::Reopen, 0, "9"},
+        {K::EditorSave, m_c, "取消:2"},
+        {K::EditorSave, m_c, "領収:1:50000"},
+        {K::Reopen, 0, "9"},
+    });
+    EXPECT_EQ(EstValue(m_c, "入金完了日"), "");
+    {
+        frmCsEstimate f;
+        f.SetEditMode(1);
+        f.SetEstId(QString("%1").arg(m_c, 10, 10, QChar('0')));
+        ASSERT_TRUE(f.Loaded());
+        EXPECT_TRUE(f.idtPayInFinDate->IsNull());
+    }
+    ASSERT_NE(Row(m_c), 0) << "the unpaid list shows C";
+    EXPECT_EQ(m_list->flxEstList->TextMatrix(Row(m_c), P::ColPayDate), "");
+    RunSteps({{K::ClearDate, m_c}, {K::MarkUncollected, m_c}, {K::Apply}});
+    EXPECT_EQ(m_outcomes.refusals, QStringList());
+    EXPECT_EQ(EstValue(m_c, "処理区分"), "99");
+    EXPECT_EQ(Claims(m_c), (QStringList{"2026/04/10/50000", "/0"}));
+    EXPECT_EQ(ListsDisagree({m_a, m_b, m_c}), "");
+}
+
+// The ledger's 値引額 and a removed billing row across the screens: C's discount left unpaid by
+// the list and its payment taken back exactly; A's self-pay row (47,998 received) removed only
+// once the clerk says Yes; B's open row removed without a question.
+TEST_F(CrossPathProbeTest, LedgerDiscountAndRemovedRows)
+{
+    using K = StepKind;
+    RunSequence({
+        {K::LedgerDiscount, m_c, "5,000"},
+        {K::Reopen, 0, "9"}, // the list searched again: C changed since it was read
+        {K::TypeDate, m_c, "2026/04/12"},
+        {K::Apply},
+        {K::ClearDate, m_c},
+        {K::MarkUncollected, m_c},
+        {K::Apply},
+        {K::RemoveClaim, m_a, "削除:3", vbNo},
+        {K::RemoveClaim, m_a, "削除:3", vbYes},
+        {K::RemoveClaim, m_b, "削除:2"},
+    });
+    EXPECT_EQ(m_outcomes.paid, 1);
+    EXPECT_EQ(m_outcomes.takenBack, 1);
+    EXPECT_EQ(m_outcomes.declined, 1);
+    EXPECT_EQ(m_outcomes.dropped, 1);
+    EXPECT_EQ(Claims(m_c), (QStringList{"2026/03/20/50000", "/0"}));
+    EXPECT_EQ(Claims(m_a).size(), 2);
+    EXPECT_EQ(Claims(m_b).size(), 1);
 }
 
 // Seeded sequences of every step kind, both screens, over the three estimates and two of the list's.
@@ -733,9 +868,10 @@ TEST_F(CrossPathProbeTest, SeededSequences)
             return;
     }
     const Outcomes &o = m_outcomes;
-    EXPECT_TRUE(o.paid && o.takenBack && o.refused && o.declined && o.confirmed && o.editorSaves)
+    EXPECT_TRUE(o.paid && o.takenBack && o.refused && o.declined && o.confirmed && o.editorSaves && o.dropped)
         << "paid " << o.paid << ", taken back " << o.takenBack << ", refused " << o.refused << ", declined "
-        << o.declined << ", confirmed " << o.confirmed << ", editor saves " << o.editorSaves;
+        << o.declined << ", confirmed " << o.confirmed << ", editor saves " << o.editorSaves << ", dropped "
+        << o.dropped;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // chooses its kind, message 122) opening the ledger list, the list's grid, its five editable
 // cells, 反映, the closing question and the ledger file, and the menu's 売掛台帳管理.
 #include "support/app/ListFixture.h"
+#include "support/app/LedgerScreen.h"
 #include "support/app/ListClaims.h"
 #include "support/app/ScreenDriving.h"
 
@@ -47,20 +48,7 @@ protected:
     // shown as the active window.
     std::unique_ptr<L> Open(const QString &from = "2025/04/01", const QString &to = "2025/06/30")
     {
-        clsReportManager builder;
-        builder.Prepare(gDbManager->Connection());
-        Recordset rs;
-        int32_t count = 0;
-        builder.GetUriKakeData(3, from, to, 0, 0, count, rs, QString());
-        auto f = std::make_unique<L>();
-        f->SetRecordset(rs);
-        f->SetSearchDataMode(3);
-        f->SetDateFrom(from);
-        f->SetDateTo(to);
-        f->Load();
-        EXPECT_TRUE(f->Loaded());
-        Activate(f.get());
-        return f;
+        return OpenLedgerList(from, to);
     }
     static int RowOf(FlexGrid *g, int est)
     {

@@ -330,7 +330,8 @@ TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
     // Marked 未払, it is stored as 未回収 whatever its dates say.
     Msgs().ExpectMsg(904, QStringLiteral("作業状況を未回収に変更してよろしいでしょうか。"), vbYes);
     f->cmdPayNo->click();
-    Msgs().ExpectBox(overTotal, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
+    // The excess stays what was confirmed: not asked again.
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(StoredHeader(estId).ProcKbnNo, QStringLiteral("99"));
@@ -339,7 +340,8 @@ TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
 
 // The sample estimate received in full and re-opened; 基本割引 95 → 70 leaves 102,575 more received
 // than owed. 反映 asks first, No preselected: No stores nothing and keeps the screen as it is;
-// closing with Yes to the save question and No here keeps the screen open; Yes stores as shown.
+// closing with Yes to the save question and No here keeps the screen open; Yes stores as shown,
+// and the excess it confirmed is not asked about again until a save raises it.
 TEST_F(CsEstimateSaveTest, ReceivedAboveTheTotalIsConfirmedFirst)
 {
     SampleEstimate s = MakeSampleEstimate();
@@ -378,12 +380,61 @@ TEST_F(CsEstimateSaveTest, ReceivedAboveTheTotalIsConfirmedFirst)
               QStringLiteral("479985"));
     EXPECT_EQ(f->lblPayDiff->text(), QStringLiteral("-102,575"));
 
+    // Confirmed once: closed, re-opened and saved again (nothing changed, or the excess made no
+    // larger) it is not asked again; raised, it is.
+    f.reset();
+    f = Open(1, estId);
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    SetComboText(f->cboDiscount1, QStringLiteral("69"));
+    ASSERT_TRUE(CsEstimateProbe::RecalcTotals(*f));
+    const double raisedTotal = Val(f->lblEstTotal[0]->text().remove(','));
+    Msgs().ExpectBox(ReceivedOverTotalQuestion(479985, raisedTotal), vbNo);
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredHeader(estId).EstSum, QStringLiteral("377410"));
+
     // Back within the total: no question.
     SetComboText(f->cboDiscount1, QStringLiteral("95"));
     Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(StoredHeader(estId).EstSum, QStringLiteral("479985"));
+}
+
+// A billing row whose claim holds money emptied: 反映 asks first, naming the payer and the amount,
+// No preselected; No stores nothing and keeps the screen; Yes stores the claims without it. A row
+// without money goes without a question.
+TEST_F(CsEstimateSaveTest, DroppingReceivedMoneyIsConfirmedFirst)
+{
+    SampleEstimate s = MakeSampleEstimate();
+    StoreSampleEstimate(s);
+    const QString estId = s.Est.EstId;
+    auto f = Open(1, estId);
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 3, frmCsEstimate::BcInsNm, QString()));
+    const Tables before = Snapshot();
+    const QString question = QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n請求先：") +
+                             s.Asks[2].ClaimNm + QStringLiteral("　領収金額：47,998");
+    Msgs().ExpectBox(question); // the default button is No
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(Msgs().Shown().last().DefaultAnswer(), vbNo);
+    Msgs().SaveLastPng(QStringLiteral("frmCsEstimate_dropped_receipt.png"));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(f->isVisible());
+
+    Msgs().ExpectBox(question, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredClaims(estId).size(), 2);
+
+    // The open 生活保護 row holds nothing: removed without a question.
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, frmCsEstimate::BcInsNm, QString()));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(StoredClaims(estId).size(), 1);
 }
 
 // Yes to the question on closing saves (without a word) and closes the screen.

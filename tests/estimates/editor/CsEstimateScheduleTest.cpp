@@ -129,11 +129,11 @@ TEST_F(CsEstimateScheduleTest, DiscountsStayDiscounts)
         const char *typed;
         const char *message;
     } cases[] = {
-        {f->cboDiscount1, "-10", "「基本割引1」に0～100の整数を入力して下さい。"},
-        {f->cboDiscount2, "150", "「基本割引2」に0～100の整数を入力して下さい。"},
-        {f->cboDiscount3, "101", "「部品割引」に0～100の整数を入力して下さい。"},
-        {f->cboDiscount1, "9.5", "「基本割引1」に0～100の整数を入力して下さい。"},
-        {f->cboTax, "1,0", "「消費税相当額（％）」に0～100の数値を入力して下さい。"},
+        {f->cboDiscount1, "-10", "「（基本価格＋製作要素）の１つ目の％」に0～100の整数を入力して下さい。"},
+        {f->cboDiscount2, "150", "「（基本価格＋製作要素）の２つ目の％」に0～100の整数を入力して下さい。"},
+        {f->cboDiscount3, "101", "「完成用部品の％」に0～100の整数を入力して下さい。"},
+        {f->cboDiscount1, "9.5", "「（基本価格＋製作要素）の１つ目の％」に0～100の整数を入力して下さい。"},
+        {f->cboTax, "1,0", "「消費税相当額の％」に0～100の数値を入力して下さい。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -152,7 +152,7 @@ TEST_F(CsEstimateScheduleTest, DiscountsStayDiscounts)
     f->cboDiscount1->setFocus();
     EditOf(f->cboDiscount1)->selectAll();
     Type(EditOf(f->cboDiscount1), QStringLiteral("-10"));
-    Msgs().ExpectMsg(101, QStringLiteral("「基本割引1」に0～100の整数を入力して下さい。"));
+    Msgs().ExpectMsg(101, QStringLiteral("「（基本価格＋製作要素）の１つ目の％」に0～100の整数を入力して下さい。"));
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(f->cboDiscount1->currentText(), QStringLiteral("95"));

@@ -3,8 +3,8 @@
 // 内金額, changing a discount or a line's price or quantity) each ended by the editor's real save,
 // through 反映 or through the question on closing, the new question answered Yes or No. After
 // every save the stored estimate is checked: its claims hold no more than its 見積総合計 unless
-// the last save that stored them was confirmed, a save answered No stores nothing, and what was
-// stored is what the screen showed.
+// a save that made or raised the excess was confirmed (the question comes only then), a save
+// answered No stores nothing, and what was stored is what the screen showed.
 #include "estimates/editor/CsEstimateFixture.h"
 
 #include "platform/widgets/FlexGrid.h"
@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -142,7 +143,10 @@ TEST_F(EditorSaveReceivedProbeTest, NothingAboveTheTotalUnlessConfirmed)
             const Stored before = Read(estId);
             const Tables snapshot = Snapshot();
             const Stored shown = Shown(*f);
-            const bool over = shown.received > shown.total;
+            // Asked when the save makes the excess or raises it; an excess no larger than the one
+            // stored was confirmed when it was stored.
+            const double excess = shown.received - shown.total;
+            const bool over = excess > 0 && excess > std::max(before.received - before.total, 0.0);
             const bool yes = rng() % 2 == 0;
             const bool byClosing = rng() % 4 == 0;
             if (byClosing && !f->IsEdited()) { // nothing to save: the screen just closes
@@ -170,7 +174,7 @@ TEST_F(EditorSaveReceivedProbeTest, NothingAboveTheTotalUnlessConfirmed)
             if (saves) {
                 EXPECT_EQ(after.total, shown.total);
                 EXPECT_EQ(after.received, shown.received);
-                storedConfirmed = over;
+                storedConfirmed = over || (excess > 0 && storedConfirmed);
             } else {
                 EXPECT_EQ(Snapshot(), snapshot);
                 EXPECT_EQ(after.received, before.received);

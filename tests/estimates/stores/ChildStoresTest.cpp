@@ -247,6 +247,7 @@ TEST(ReceivedInFull, EachClaimItsOwnShare)
         QStringList claims;
         double total;
         QList<double> paid;
+        double discount = 0;
     };
     const Case cases[] = {
         {"claims ask the total", {"189450/", "21050/"}, 210500, {189450, 21050}},
@@ -257,6 +258,12 @@ TEST(ReceivedInFull, EachClaimItsOwnShare)
         {"a claim holds more than it asks", {"100/120", "50/"}, 150, {120, 30}},
         {"more than the total held: nothing taken", {"128700/", "14300/150000"}, 143000, {0, 150000}},
         {"no claims", {}, 1000, {}},
+        // The ledger's discount is left unpaid, the last claims' shares first.
+        {"a discount beside a 内金", {"45800/10000"}, 45800, {40800}, 5000},
+        {"the last claim gives up its share first", {"189450/", "21050/"}, 210500, {180500, 0}, 30000},
+        {"a claim that held its share keeps it", {"189450/", "21050/21050"}, 210500, {188450, 21050}, 1000},
+        {"a discount above what is open", {"45800/40000"}, 45800, {40000}, 9000},
+        {"a discount below 0 counts nothing", {"45800/"}, 45800, {45800}, -500},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,6 +272,6 @@ TEST(ReceivedInFull, EachClaimItsOwnShare)
             asks << Ask("E", "", "1", claim.section('/', 0, 0));
             asks.last().PayPrice = claim.section('/', 1);
         }
-        EXPECT_EQ(clsCsEstAskManager::ReceivedInFull(asks, c.total), c.paid);
+        EXPECT_EQ(clsCsEstAskManager::ReceivedInFull(asks, c.total, c.discount), c.paid);
     }
 }

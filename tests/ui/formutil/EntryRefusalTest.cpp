@@ -3,6 +3,7 @@
 #include "support/app/AppFixture.h"
 
 #include "core/basMessage.h"
+#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/ImValueBox.h"
 #include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
@@ -13,13 +14,14 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 namespace {
 
 // A screen with a captioned amount, a rate with one decimal, a box its screen names, a box with
-// no caption of its own, and typed discount and rate combos.
+// no caption of its own, typed discount and rate combos, and 反映, which counts its saves.
 class frmRefusals : public QDialog {
 public:
     frmRefusals()
@@ -37,8 +39,10 @@ public:
         SetCboItems();
         cboRate = MakeTextCombo(this, QStringLiteral("cboRate"), 10);
         txtOther = new QLineEdit(this);
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{caption, numPay, rateCaption, numRate, numBand, cboDiscount, txtOther})
+        cmdExec = new QPushButton(QStringLiteral("反映(&U)"), this);
+        QObject::connect(cmdExec, &QPushButton::clicked, this, [this] { saves += TakeFocusedEntry(this) ? 1 : 0; });
+        for (QWidget *w : std::initializer_list<QWidget *>{caption, numPay, rateCaption, numRate, numBand, cboDiscount,
+                                                           txtOther, cmdExec})
             lay->addWidget(w);
         TakeNumbersOnly(cboDiscount, QStringLiteral("基本割引1"), 0, 100);
         TakeNumbersOnly(cboRate, QStringLiteral("消費税"), 0, 100, 2);
@@ -62,6 +66,8 @@ public:
     ImNumber *numPay, *numRate, *numBand;
     QComboBox *cboDiscount, *cboRate;
     QLineEdit *txtOther;
+    QPushButton *cmdExec;
+    int saves = 0;
     QList<clsCtlTracker *> trackers;
 };
 
@@ -214,6 +220,63 @@ TEST_F(EntryRefusalTest, TakeFocusedEntryActsAsLeaving)
 
     f.txtOther->setFocus();
     EXPECT_TRUE(TakeFocusedEntry(&f));
+}
+
+// One rule after a refused entry, for a number box and a number combo alike: refused as the
+// clerk clicks 反映, the message once, the old value back, nothing saved and the focus back in the
+// box, and the next 反映 saves; refused on Enter, the focus stays in the box.
+TEST_F(EntryRefusalTest, RefusedEntryStopsTheSaveAndKeepsTheFocus)
+{
+    EnterMovesOn::Install();
+    frmRefusals f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const struct {
+        QWidget *box;
+        QLineEdit *edit;
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {f.numPay, f.numPay, "12,34", "「内金額」に0～999,999,999の数値を入力して下さい。"},
+        {f.cboDiscount, f.cboDiscount->lineEdit(), "150", "「基本割引1」に0～100の整数を入力して下さい。"},
+    };
+    const auto shown = [&f](const QWidget *box) {
+        return box == f.numPay ? f.numPay->Value() : f.cboDiscount->currentText();
+    };
+    const auto inBox = [](const QWidget *box) {
+        return box->hasFocus() || box->isAncestorOf(QApplication::focusWidget());
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.numPay->SetValue(5000.0);
+        SetComboText(f.cboDiscount, QStringLiteral("95"));
+        const QString old = shown(c.box);
+        const auto typeIn = [&] {
+            c.box->setFocus();
+            QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+            Type(c.edit, QString::fromUtf8(c.typed));
+        };
+        f.saves = 0;
+        typeIn();
+        Msgs().ExpectMsg(101, QString::fromUtf8(c.message));
+        QTest::mouseClick(f.cmdExec, Qt::LeftButton);
+        QApplication::processEvents();
+        Msgs().Verify();
+        EXPECT_EQ(f.saves, 0);
+        EXPECT_EQ(shown(c.box), old);
+        EXPECT_TRUE(inBox(c.box));
+        QTest::mouseClick(f.cmdExec, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(f.saves, 1) << "the next 反映 saves";
+
+        typeIn();
+        Msgs().ExpectMsg(101, QString::fromUtf8(c.message));
+        QTest::keyClick(c.edit, Qt::Key_Return);
+        Msgs().Verify();
+        EXPECT_EQ(shown(c.box), old);
+        EXPECT_TRUE(inBox(c.box)) << "Enter after a refusal stays in the box";
+    }
+    EnterMovesOn::Remove();
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+// The receivables ledger list as its search opens it, for the tests that drive it.
+#pragma once
+
+#include "support/app/ScreenDriving.h"
+
+#include "billing/frmCsUrikakeList.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
+#include "platform/db/Recordset.h"
+#include "reports/clsReportManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+
+// The list loaded on the ledger of a search by reception date from..to (every class and
+// balance), shown as the active window.
+inline std::unique_ptr<frmCsUrikakeList> OpenLedgerList(const QString &from, const QString &to)
+{
+    clsReportManager builder;
+    builder.Prepare(gDbManager->Connection());
+    Recordset rs;
+    int32_t count = 0;
+    builder.GetUriKakeData(3, from, to, 0, 0, count, rs, QString());
+    auto f = std::make_unique<frmCsUrikakeList>();
+    f->SetRecordset(rs);
+    f->SetSearchDataMode(3);
+    f->SetDateFrom(from);
+    f->SetDateTo(to);
+    f->Load();
+    EXPECT_TRUE(f->Loaded());
+    ScreenDriving::Activate(f.get());
+    return f;
+}
