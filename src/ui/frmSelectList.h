@@ -1,5 +1,5 @@
 // マスタ選択: the record picker. It lists a read-only record set, one grid column per field in
-// the set's order, and lets the user confirm one row. Two titles change it: "製作マスタ" shows
+// the set's order, and lets the user confirm one row (選択, a double click or Enter). Two titles change it: "製作マスタ" shows
 // the adult price with consumption tax in a fixed column layout, and "顧客" offers 見積詳細, which
 // picks one of the customer's estimates instead of the customer.
 //

@@ -13,8 +13,6 @@
 #include "customers/frmCustomerChart.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
-#include "platform/widgets/ComboListKeys.h"
-#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -104,21 +102,7 @@ TEST_F(ChartUnderXTest, SideListOpenedAndClosedLeavesTheDiseaseName)
     EXPECT_EQ(f.txtDiseaseNm->Text(), "脳梗塞後遺症 左片麻痺");
 }
 
-class EstimateUnderXTest : public CsEstimateFixture {
-protected:
-    void SetUp() override
-    {
-        CsEstimateFixture::SetUp();
-        EnterMovesOn::Install();
-        ComboListKeys::Install();
-    }
-    void TearDown() override
-    {
-        ComboListKeys::Remove();
-        EnterMovesOn::Remove();
-        CsEstimateFixture::TearDown();
-    }
-};
+class EstimateUnderXTest : public CsEstimateFixture {};
 
 TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
 {

@@ -12,8 +12,6 @@
 #include "customers/frmCustomerChart.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
-#include "platform/widgets/ComboListKeys.h"
-#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 
