@@ -2,9 +2,9 @@
 // clicks: opening the side box's list (Alt+Down or a click) and closing it with Esc is no
 // leaving of the box and leaves the disease name alone; choosing a side from the list and
 // moving on puts the side word in once; Enter moves on from a box but keeps its meaning in a
-// grid's cell editor; a grid cell's list opened and closed keeps the focus in the grid; an
-// amount or discount the clerk types and leaves by Tab or a click is refused with its message
-// when the box cannot read it.
+// grid's cell editor and leaves the empty billing grid for 製作担当者; a grid cell's list opened
+// and closed keeps the focus in the grid; an amount or discount the clerk types and leaves by
+// Tab or a click is refused with its message when the box cannot read it.
 #include "xserver/ChartKeysFixture.h"
 #include "estimates/editor/CsEstimateFixture.h"
 #include "xserver/XInput.h"
@@ -142,6 +142,20 @@ TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
     ASSERT_TRUE(XInput::WaitFor([&] { return !grid->IsEditing(); }));
     EXPECT_TRUE(grid->hasFocus());
     EXPECT_EQ(left.count(), 0);
+}
+
+// Enter in the empty billing grid of 基本情報 moves on to 製作担当者, the field after it.
+TEST_F(EstimateUnderXTest, EnterLeavesTheEmptyBillingGrid)
+{
+    SKIP_WITHOUT_X();
+    auto f = std::make_unique<frmCsEstimate>();
+    f->SetEditMode(0);
+    ASSERT_TRUE(f->Loaded());
+    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    f->flxIns->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return f->flxIns->hasFocus(); }));
+    XInput::Key(XInput::Return);
+    EXPECT_TRUE(XInput::WaitFor([&] { return f->cboProducer->hasFocus(); }));
 }
 
 // 内金額 typed, then a click into the empty billing grid and a click out of it: the grid left

@@ -36,6 +36,8 @@ enum Sym : unsigned {
     Escape = 0xff1b,
     Down = 0xff54,
     Up = 0xff52,
+    Left = 0xff51,
+    Right = 0xff53,
     AltL = 0xffe9,
     ShiftL = 0xffe1,
 };

@@ -824,7 +824,18 @@ int FlexGrid::Col() const
     return i.isValid() ? i.column() + m_model->fc : -1;
 }
 
-void FlexGrid::SetRow(int row) { SetCurrentCell(row, Col() >= 0 ? Col() : m_model->fc); }
+void FlexGrid::SetRow(int row)
+{
+    // The current column, else the first; where that one is hidden, the first shown one (the arrow
+    // keys move nowhere from a hidden cell).
+    int col = Col() >= 0 ? Col() : m_model->fc;
+    if (ColHidden(col)) {
+        int r = row, c = m_model->fc - 1;
+        if (NextCell(r, c, true) && r == row)
+            col = c;
+    }
+    SetCurrentCell(row, col);
+}
 
 void FlexGrid::SetCol(int col) { SetCurrentCell(Row() >= 0 ? Row() : m_model->fr, col); }
 

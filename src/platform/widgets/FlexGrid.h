@@ -82,7 +82,7 @@ public:
     // ---- current cell ----
     int Row() const; // -1 when no cell is current
     int Col() const;
-    void SetRow(int row);
+    void SetRow(int row); // in the current column, or the first shown one where that is hidden
     void SetCol(int col);
     void SetCurrentCell(int row, int col);
     void ShowCell(int row, int col);
