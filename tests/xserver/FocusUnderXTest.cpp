@@ -107,10 +107,8 @@ class EstimateUnderXTest : public CsEstimateFixture {};
 TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
 {
     SKIP_WITHOUT_X();
-    auto f = std::make_unique<frmCsEstimate>();
-    f->SetEditMode(0);
-    ASSERT_TRUE(f->Loaded());
-    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    auto f = XInput::NewScreenShown<frmCsEstimate>();
+    ASSERT_NE(f, nullptr);
     f->txtDiseaseNm->SetText("右下腿切断");
     SetComboText(f->cboLR, QString());
 
@@ -148,10 +146,8 @@ TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
 TEST_F(EstimateUnderXTest, EnterLeavesTheEmptyBillingGrid)
 {
     SKIP_WITHOUT_X();
-    auto f = std::make_unique<frmCsEstimate>();
-    f->SetEditMode(0);
-    ASSERT_TRUE(f->Loaded());
-    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    auto f = XInput::NewScreenShown<frmCsEstimate>();
+    ASSERT_NE(f, nullptr);
     f->flxIns->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(XInput::WaitFor([&] { return f->flxIns->hasFocus(); }));
     XInput::Key(XInput::Return);
@@ -163,10 +159,8 @@ TEST_F(EstimateUnderXTest, EnterLeavesTheEmptyBillingGrid)
 TEST_F(EstimateUnderXTest, PartialPaymentKeptWhenTheEmptyBillingGridIsLeft)
 {
     SKIP_WITHOUT_X();
-    auto f = std::make_unique<frmCsEstimate>();
-    f->SetEditMode(0);
-    ASSERT_TRUE(f->Loaded());
-    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    auto f = XInput::NewScreenShown<frmCsEstimate>();
+    ASSERT_NE(f, nullptr);
     f->numPartialPayment->SetValue(5000.0);
     QSignalSpy left(f->flxIns, &FlexGrid::LeaveGrid);
     XInput::Click(f->flxIns);

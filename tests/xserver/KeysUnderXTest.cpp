@@ -146,10 +146,8 @@ TEST_F(KeysUnderXTest, AltDownDownEnterTakesTheFirstEntryOfAnEmptyList)
         EXPECT_EQ(f->txtDiseaseNm->Text(), "左下腿切断");
     }
     {
-        auto f = std::make_unique<frmCustomer>();
-        f->SetEditMode(0);
-        ASSERT_TRUE(f->Loaded());
-        ASSERT_TRUE(XInput::ShowActive(f.get()));
+        auto f = XInput::NewScreenShown<frmCustomer>();
+        ASSERT_NE(f, nullptr);
         EXPECT_EQ(OpenDownEnter(f->cboFamilyType, 1, QStringLiteral("frmCustomer_family_list_first_marked.png")),
                   "本人");
         EXPECT_EQ(OpenDownEnter(f->cboSex, 1), "男");
@@ -259,10 +257,8 @@ TEST_F(KeysUnderXTest, ARefusedEntryPutBackIsNoChange)
 TEST_F(KeysUnderXTest, EnterWalksAndLeavesTheInsuranceGrid)
 {
     SKIP_WITHOUT_X();
-    auto f = std::make_unique<frmCustomer>();
-    f->SetEditMode(0);
-    ASSERT_TRUE(f->Loaded());
-    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    auto f = XInput::NewScreenShown<frmCustomer>();
+    ASSERT_NE(f, nullptr);
     FlexGrid *g = f->flxIns;
     const int name = 2; // 保険名; 法別No before it is hidden
     WalkEnter({f->txtInsured, g, f->txtCsMemo});

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QWidget;
@@ -53,5 +54,17 @@ void Settle();
 bool WaitFor(const std::function<bool()> &condition);
 // Shows the window and waits until the window manager made it the active window.
 bool ShowActive(QWidget *window);
+
+// A screen opened for a new record (edit mode 0) and shown as the active window; null when it
+// did not load or the window manager did not make it active.
+template <class Screen>
+std::unique_ptr<Screen> NewScreenShown()
+{
+    auto f = std::make_unique<Screen>();
+    f->SetEditMode(0);
+    if (!f->Loaded() || !ShowActive(f.get()))
+        return nullptr;
+    return f;
+}
 
 } // namespace XInput
