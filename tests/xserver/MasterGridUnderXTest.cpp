@@ -1,8 +1,9 @@
 // The master grids under a real X server with a window manager, keys and clicks as a clerk's: in
 // 請求先 a click on the current cell opens no editor, a typed code is left by → for the name, Tab
-// walks the cells and leaves the grid after its last cell for 反映, which Enter presses and which
-// says 「保存しました。」; in 法別－請求先 a cell's list opened by Alt+Down marks its first real entry
-// at the first Down, past the blank first line.
+// walks the cells and leaves the grid after its last cell for 反映 (as Enter on the empty
+// new-entry row does), which Enter presses and which says 「保存しました。」; in 法別－請求先 a
+// cell's list opened by Alt+Down marks its first real entry at the first Down, past the blank
+// first line.
 #include "masterscreens/MasterListFixture.h"
 #include "xserver/XInput.h"
 
@@ -74,6 +75,10 @@ TEST_F(MasterGridUnderXTest, TheClaimGridKeepsWhatWasTypedInItsCells)
     }
     EXPECT_EQ(walked, (QList<std::pair<int, int>>{{row, tick}, {row + 1, code}, {row + 1, name}, {row + 1, tick}}));
     EXPECT_TRUE(f->cbExec->hasFocus());
+    // Enter on the empty new-entry row leaves the grid the same way, for 反映.
+    FocusGrid(g, row + 1, code);
+    XInput::Key(XInput::Return);
+    ASSERT_TRUE(XInput::WaitFor([&] { return f->cbExec->hasFocus(); }));
 
     // 反映 by Enter writes the row and says so.
     Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));

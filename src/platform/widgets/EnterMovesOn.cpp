@@ -306,7 +306,12 @@ protected:
             return true;
         }
         if (FlexGrid *grid = WalkedGrid(target)) {
-            if (!grid->EnterStep())
+            if (grid->EnterStep())
+                return true;
+            // A sheet stands alone beside its own buttons: it is left as Tab leaves it (to 反映).
+            if (grid->SheetKeys())
+                grid->LeaveAsTab();
+            else
                 MoveOn(grid);
             return true;
         }

@@ -978,7 +978,7 @@ void FlexGrid::SheetTab(bool forward)
     if (row >= 0 && NextCell(row, col, forward))
         StepTo(row, col);
     else
-        QTableView::focusNextPrevChild(forward);
+        LeaveAsTab(forward);
 }
 
 bool FlexGrid::focusNextPrevChild(bool next)

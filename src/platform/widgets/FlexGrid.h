@@ -128,6 +128,9 @@ public:
     // row; a click on the current cell opens no editor, as the first click did not.
     void SetSheetKeys(bool on);
     bool SheetKeys() const { return m_sheetKeys; }
+    // Moves the focus out of the grid to where Tab goes from its last cell (Shift+Tab from its
+    // first): a sheet is left by Enter as by Tab.
+    void LeaveAsTab(bool forward = true) { QTableView::focusNextPrevChild(forward); }
 
     // ---- sorting ----
     // Header clicks sort the rows: ascending first, descending on a second click of the
