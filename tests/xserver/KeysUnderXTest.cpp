@@ -25,8 +25,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -47,19 +45,6 @@ void FocusBox(QWidget *box)
     ASSERT_TRUE(XInput::WaitFor([&] { return box->hasFocus(); })) << NameOf(box).toStdString();
 }
 
-// The window with the open list of the box painted in at its place.
-void SaveWithOpenList(QComboBox *box, const QString &fileName)
-{
-    QWidget *screen = box->window();
-    QWidget *popup = box->view()->window();
-    QPixmap shot = screen->grab();
-    {
-        QPainter p(&shot);
-        p.drawPixmap(screen->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
-    }
-    EXPECT_TRUE(shot.save(ArtifactPath(fileName)));
-}
-
 // Opens the list of an empty box with Alt+Down, presses Down the given times and Enter; answers
 // the entry the box shows then. The box was left by Enter. With a file name, the window is
 // saved as it looks before the Enter.
@@ -78,7 +63,7 @@ QString OpenDownEnter(QComboBox *box, int downs, const QString &shot = QString()
             << NameOf(box).toStdString() << " after Down " << i + 1;
     }
     if (!shot.isEmpty())
-        SaveWithOpenList(box, shot);
+        XInput::SaveWithOpenList(box, shot);
     XInput::Key(XInput::Return);
     EXPECT_TRUE(XInput::WaitFor([&] { return !XInput::ListOpen(box) && !box->hasFocus(); }))
         << NameOf(box).toStdString();

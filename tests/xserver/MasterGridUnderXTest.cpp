@@ -111,6 +111,7 @@ TEST_F(MasterGridUnderXTest, TheFirstDownInACellListMarksItsFirstRealEntry)
     XInput::Key(XInput::Down);
     ASSERT_TRUE(XInput::WaitFor([&] { return cell->view()->currentIndex().isValid(); }));
     EXPECT_EQ(cell->view()->currentIndex().row(), 1);
+    XInput::SaveWithOpenList(cell, QStringLiteral("frmInsuranceData_cell_list_first_real_entry.png"));
     XInput::Key(XInput::Return);
     ASSERT_TRUE(XInput::WaitFor([&] { return !g->IsEditing(); }));
     EXPECT_EQ(g->TextMatrix(row, col), first);

@@ -54,6 +54,9 @@ void Settle();
 bool WaitFor(const std::function<bool()> &condition);
 // Shows the window and waits until the window manager made it the active window.
 bool ShowActive(QWidget *window);
+// Saves the box's window with the box's open list painted in at its place, a PNG under
+// build/artifacts.
+void SaveWithOpenList(QComboBox *box, const QString &fileName);
 
 // A screen opened for a new record (edit mode 0) and shown as the active window; null when it
 // did not load or the window manager did not make it active.
