@@ -120,6 +120,9 @@ void frmMasterList::BuildControls()
     }
     grid->SetFixedAlignment(0, Qt::AlignRight); // the row numbers
     grid->SetEditable(true);
+    // A sheet: Tab walks the cells, a typed code is left by → for its name, and a click on the
+    // current cell opens no editor whose caret would take the next text into the code.
+    grid->SetSheetKeys(true);
     grid->SetHeaderSort(true);
 
     lblUpDown = new QLabel(QStringLiteral("（並べ替え）"), this);
@@ -852,8 +855,10 @@ void frmMasterList::cbExec_Click()
         return;
     }
     SetWaitCursor(true);
-    WriteRows();
+    const bool written = WriteRows();
     SetWaitCursor(false);
+    if (written)
+        ShowMsg(902, QStringLiteral("保存しました。"));
 }
 
 bool frmMasterList::QueryUnload()

@@ -14,3 +14,9 @@ void clsCtlComboBox::Attach(QWidget *Combo)
 }
 
 bool clsCtlComboBox::Qualifies() const { return WidgetKit::OwnEnabled(m_control) && WidgetKit::OwnVisible(m_control); }
+
+QString clsCtlComboBox::Content() const
+{
+    auto *c = qobject_cast<QComboBox *>(m_control.data());
+    return c ? c->currentText() : QString();
+}

@@ -15,3 +15,5 @@ bool clsCtlImDate::Qualifies() const
     auto *d = qobject_cast<ImDate *>(m_control.data());
     return d && WidgetKit::OwnVisible(d) && WidgetKit::OwnEnabled(d) && !d->isReadOnly();
 }
+
+QString clsCtlImDate::Content() const { return ValueBoxContent(qobject_cast<ImDate *>(m_control.data())); }

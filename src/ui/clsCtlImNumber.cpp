@@ -19,3 +19,5 @@ bool clsCtlImNumber::Qualifies() const
     auto *n = qobject_cast<ImNumber *>(m_control.data());
     return n && WidgetKit::OwnVisible(n) && WidgetKit::OwnEnabled(n) && !n->isReadOnly();
 }
+
+QString clsCtlImNumber::Content() const { return ValueBoxContent(qobject_cast<ImNumber *>(m_control.data())); }

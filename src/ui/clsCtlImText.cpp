@@ -22,3 +22,12 @@ bool clsCtlImText::Qualifies() const
         readOnly = a->isReadOnly();
     return WidgetKit::OwnVisible(w) && WidgetKit::OwnEnabled(w) && !readOnly;
 }
+
+QString clsCtlImText::Content() const
+{
+    if (auto *t = qobject_cast<ImText *>(m_control.data()))
+        return t->Text();
+    if (auto *a = qobject_cast<ImTextArea *>(m_control.data()))
+        return a->Text();
+    return QString();
+}

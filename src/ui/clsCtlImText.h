@@ -11,4 +11,5 @@ public:
 
 protected:
     bool Qualifies() const override;
+    QString Content() const override;
 };

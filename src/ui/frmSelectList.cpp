@@ -133,6 +133,13 @@ frmSelectList::frmSelectList(QWidget *parent) : QDialog(parent)
     connect(cbClose, &QPushButton::clicked, this, &frmSelectList::cbClose_Click);
     connect(cbEstDetail, &QPushButton::clicked, this, &frmSelectList::cbEstDetail_Click);
     connect(flxData, &FlexGrid::DblClick, this, &frmSelectList::flxData_DblClick);
+    // Enter on the marked row chooses it: the keyboard's double click.
+    connect(flxData, &FlexGrid::KeyDown, this, [this](int *keyCode, int shift) {
+        if (*keyCode == 13 && shift == 0 && flxData->Row() >= 1) {
+            *keyCode = 0;
+            cbSelect_Click();
+        }
+    });
     connect(flxData, &FlexGrid::AfterSort, this, &frmSelectList::flxData_AfterSort);
 
     resize(TwipsToPx(MinWidth), TwipsToPx(DesignHeight));

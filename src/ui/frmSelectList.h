@@ -1,7 +1,7 @@
 // マスタ選択: the record picker. It lists a read-only record set, one grid column per field in
-// the set's order, and lets the user confirm one row. Two titles change it: "製作マスタ" shows
-// the adult price with consumption tax in a fixed column layout, and "顧客" offers 見積詳細, which
-// picks one of the customer's estimates instead of the customer.
+// the set's order, and lets the user confirm one row (選択, a double click or Enter). Two titles
+// change it: "製作マスタ" shows the adult price with consumption tax in a fixed column layout, and
+// "顧客" offers 見積詳細, which picks one of the customer's estimates instead of the customer.
 //
 // Calling order (ShowSelectList drives it): set TblName, Recordset (standing on its first row,
 // at least one row), HideCols and, for "顧客", the customer's two names; Load(); when Loaded(),

@@ -242,7 +242,7 @@ TEST_P(CodeNameScreensTest, FindingsWhenARowIsLeftAndOn反映)
             continue;
         }
         EXPECT_EQ(g->Row(), 2);
-        Named(*f, "cbExec")->click();
+        Write(*f);
         // The store writes texts without trailing blanks.
         EXPECT_EQ(Stored().value(0), "1|" + RTrim(code) + "|" + name + "|20250101000001|0");
     }
@@ -284,7 +284,7 @@ TEST_P(CodeNameScreensTest, ANewRowWithACodeOnly)
     auto f = OpenIt();
     FlexGrid *g = GridOf(*f);
     ASSERT_TRUE(Type(g, 4, 3, "A00"));
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(Stored().value(3), "4|A00||" + clock.Stamp() + "|0");
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM [" + T().table + "] WHERE [" + T().name + "] IS NULL"), QStringList{"1"});
     if (T().tick == 8) {
@@ -371,7 +371,7 @@ TEST_P(CodeNameScreensTest, ATickedRowIsSparedTheChecks)
     Space(g);
     Go(g, 2, 3);
     EXPECT_EQ(g->TextMatrix(1, StateCol()), "6");
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(Stored().value(0), "1|" + code.left(10) + "|" + T().names[0] + "|20250101000001|1");
 }
 

@@ -40,7 +40,7 @@ TEST_F(CodeNameTablesTest, SavesKeepTheContactColumns)
         Go(g, 2, 5);
         Space(g);
         ASSERT_TRUE(Type(g, 3, 3, "C003"));
-        Named(*f, "cbExec")->click();
+        Write(*f);
         EXPECT_EQ(Rows(select), before + QStringList{"||||||||"});
         EXPECT_EQ(Rows(QString("SELECT [%1], [有効Flg] FROM [%1] ORDER BY [%1No]").arg(table)),
                   QStringList({"札幌市保健福祉局 障がい保健福祉部|0", "旭川市福祉保険部|1", "|0"}));

@@ -130,7 +130,7 @@ TEST_F(DoctorScreenTest, InstitutionChangesAreStored)
     ime.SetTarget(g);
     EXPECT_FALSE(ime.IMEOpen());
     g->FinishEdit(false);
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(StoredInstitutions(), QStringList({"1|", "2|", "3|3", "4|3"}));
     EXPECT_EQ(Institution(g, 3), QStringList({"3", "H003", "旧東病院"}));
 }

@@ -215,7 +215,7 @@ TEST_F(InsuranceDataTest, ChecksWhenARowIsLeft)
     Go(g, 7, 4);
     Go(g, 2, 4); // the new-entry row is not tested
 
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(Stored(), QStringList({"1|1|1|20250201000001", "2|2|2|20250201000002", "4|14|2|" + clock.Stamp(),
                                      "5|14|3|20260401090001"}));
     EXPECT_EQ(Column(g, 7), QStringList({"東京都国民健康保険団体連合会", "東京労働局", "東京都国民健康保険団体連合会",
@@ -291,7 +291,7 @@ TEST_F(InsuranceDataTest, APairWhose請求先WasDeleted)
     ASSERT_TRUE(Type(g, 2, 6, "R13"));
     EXPECT_EQ(g->TextMatrix(2, 9), "5");
     EXPECT_EQ(g->TextMatrix(2, 0), "2"); // a changed stored row has no mark
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(Stored(), QStringList({"2|2|3|20250201000002", "3|14|3|20250201000003"}));
     EXPECT_EQ(Named(*f, "cmdSort")->text(), "表示順");
     EXPECT_FALSE(UpDown(*f, 1)->isVisible());

@@ -74,6 +74,13 @@ protected:
         return nullptr;
     }
 
+    // 反映 that writes: it says so.
+    void Write(QWidget &f)
+    {
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        Named(f, QStringLiteral("cbExec"))->click();
+        Msgs().Verify();
+    }
     // Types a text into a cell as the user does (ScreenDriving::TypeInCell).
     static bool Type(FlexGrid *g, int row, int col, const QString &text)
     {

@@ -111,7 +111,7 @@ TEST_P(MasterListScreenTest, EmptyTableNewRowsAndTheirWriting)
     EXPECT_EQ(g->Row(), 2);
     EXPECT_EQ(g->Col(), 3);
     ASSERT_TRUE(Type(g, 2, 3, T().names[1]));
-    Named(*f, "cbExec")->click();
+    Write(*f);
     const QString s = clock.Stamp();
     EXPECT_EQ(Stored(), QStringList({"1|" + T().names[0] + "|" + s + "|0", "2|" + T().names[1] + "|20260401090001|0"}));
     EXPECT_EQ(Column(g, 0), QStringList({"1", "2", "*"}));
@@ -224,7 +224,7 @@ TEST_P(MasterListScreenTest, TheInvalidTick)
     // Ticked again, the pair passes and both rows are written.
     Space(g);
     Go(g, 1, 3);
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(Stored(),
               QStringList({"1|" + T().names[1] + "|20250101000001|0", "2|" + T().names[1] + "|20250101000002|1",
                            "3|" + T().names[2] + "|20250101000003|1"}));
@@ -267,7 +267,7 @@ TEST_P(MasterListScreenTest, TickedLongNamesEmptiedRowsAndNothingToWrite)
     Go(g, 2, 4);
     Space(g);
     ASSERT_TRUE(Type(g, 2, 3, T().names[1]));
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(Stored(), QStringList({"1|" + longName.left(T().checkLimit) + "|20250101000001|1",
                                      "2|" + T().names[1] + "|20250101000002|0",
                                      "3|" + T().names[2] + "|20250101000003|1", "4|新しい行|20260401090000|0"}));

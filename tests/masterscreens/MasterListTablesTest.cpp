@@ -21,7 +21,7 @@ TEST_F(MasterListTablesTest, NewCategoriesAreNumberedBelow99)
     ASSERT_TRUE(Type(g, 16, 3, "公害健康被害"));
     Go(g, 17, 3);
     ASSERT_TRUE(Type(g, 17, 3, "特定疾患"));
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(Rows("SELECT [法別No], [法別] FROM [法別] WHERE [法別No] > 14 ORDER BY [法別No]"),
               QStringList({"15|公害健康被害", "16|特定疾患", "99|自己負担"}));
     EXPECT_EQ(Column(g, 1).mid(14), QStringList({"15", "16", "99", ""}));
@@ -37,7 +37,7 @@ TEST_F(MasterListTablesTest, NewDevicesFollowTheHighestNumber)
     EXPECT_EQ(f->Label_top[6]->text(), "装具情報一覧");
     FlexGrid *g = GridOf(*f);
     ASSERT_TRUE(Type(g, 3, 3, "座位保持装置"));
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(Rows("SELECT [装具No], [装具] FROM [装具] ORDER BY [装具No]"),
               QStringList({"3|下肢装具", "7|義足", "8|座位保持装置"}));
 }

@@ -103,7 +103,7 @@ TEST_F(PrefectureDataTest, RowsTickedForDeletion)
     f->close();
     EXPECT_TRUE(f->isVisible());
 
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(Stored(), QStringList({"1|福岡県|福岡市|20250101000001", "4|東京都|千代田区|20250101000004"}));
     EXPECT_EQ(Column(g, 0), QStringList({"1", "2", "*"}));
     EXPECT_FALSE(Ticked(g, 1, 5));
@@ -184,7 +184,7 @@ TEST_F(PrefectureDataTest, WritingPairs)
     Go(g, 1, 5);
     Space(g);
     TypePair(9, "北海道", "札幌市");
-    Named(*f, "cbExec")->click();
+    Write(*f);
     const QString s = clock.Stamp();
     EXPECT_EQ(Stored(),
               QStringList({"1|福岡県|福岡市|20250101000001", "3|大阪府|大阪市|20250101000003",
@@ -205,7 +205,7 @@ TEST_F(PrefectureDataTest, AnEmptyTable)
     EXPECT_EQ(g->Row(), -1);
     Named(*f, "cbExec")->click();
     TypePair(1, "沖縄県", "那覇市");
-    Named(*f, "cbExec")->click();
+    Write(*f);
     EXPECT_EQ(Stored(), QStringList({"5|沖縄県|那覇市|" + clock.Stamp()}));
     EXPECT_EQ(Column(g, 0), QStringList({"1", "*"}));
     f->close();

@@ -2,9 +2,9 @@
 // clicks: opening the side box's list (Alt+Down or a click) and closing it with Esc is no
 // leaving of the box and leaves the disease name alone; choosing a side from the list and
 // moving on puts the side word in once; Enter moves on from a box but keeps its meaning in a
-// grid's cell editor; a grid cell's list opened and closed keeps the focus in the grid; an
-// amount or discount the clerk types and leaves by Tab or a click is refused with its message
-// when the box cannot read it.
+// grid's cell editor and leaves the empty billing grid for 製作担当者; a grid cell's list opened
+// and closed keeps the focus in the grid; an amount or discount the clerk types and leaves by
+// Tab or a click is refused with its message when the box cannot read it.
 #include "xserver/ChartKeysFixture.h"
 #include "estimates/editor/CsEstimateFixture.h"
 #include "xserver/XInput.h"
@@ -13,8 +13,6 @@
 #include "customers/frmCustomerChart.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
-#include "platform/widgets/ComboListKeys.h"
-#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -105,29 +103,13 @@ TEST_F(ChartUnderXTest, SideListOpenedAndClosedLeavesTheDiseaseName)
     EXPECT_EQ(f.txtDiseaseNm->Text(), "脳梗塞後遺症 左片麻痺");
 }
 
-class EstimateUnderXTest : public CsEstimateFixture {
-protected:
-    void SetUp() override
-    {
-        CsEstimateFixture::SetUp();
-        EnterMovesOn::Install();
-        ComboListKeys::Install();
-    }
-    void TearDown() override
-    {
-        ComboListKeys::Remove();
-        EnterMovesOn::Remove();
-        CsEstimateFixture::TearDown();
-    }
-};
+class EstimateUnderXTest : public CsEstimateFixture {};
 
 TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
 {
     SKIP_WITHOUT_X();
-    auto f = std::make_unique<frmCsEstimate>();
-    f->SetEditMode(0);
-    ASSERT_TRUE(f->Loaded());
-    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    auto f = XInput::NewScreenShown<frmCsEstimate>();
+    ASSERT_NE(f, nullptr);
     f->txtDiseaseNm->SetText("右下腿切断");
     SetComboText(f->cboLR, QString());
 
@@ -161,15 +143,25 @@ TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
     EXPECT_EQ(left.count(), 0);
 }
 
+// Enter in the empty billing grid of 基本情報 moves on to 製作担当者, the field after it.
+TEST_F(EstimateUnderXTest, EnterLeavesTheEmptyBillingGrid)
+{
+    SKIP_WITHOUT_X();
+    auto f = XInput::NewScreenShown<frmCsEstimate>();
+    ASSERT_NE(f, nullptr);
+    f->flxIns->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(XInput::WaitFor([&] { return f->flxIns->hasFocus(); }));
+    XInput::Key(XInput::Return);
+    EXPECT_TRUE(XInput::WaitFor([&] { return f->cboProducer->hasFocus(); }));
+}
+
 // 内金額 typed, then a click into the empty billing grid and a click out of it: the grid left
 // without a billing row closes 内金額, and it keeps what was typed.
 TEST_F(EstimateUnderXTest, PartialPaymentKeptWhenTheEmptyBillingGridIsLeft)
 {
     SKIP_WITHOUT_X();
-    auto f = std::make_unique<frmCsEstimate>();
-    f->SetEditMode(0);
-    ASSERT_TRUE(f->Loaded());
-    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    auto f = XInput::NewScreenShown<frmCsEstimate>();
+    ASSERT_NE(f, nullptr);
     f->numPartialPayment->SetValue(5000.0);
     QSignalSpy left(f->flxIns, &FlexGrid::LeaveGrid);
     XInput::Click(f->flxIns);

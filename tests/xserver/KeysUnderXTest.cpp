@@ -2,7 +2,10 @@
 // list box with nothing chosen, Alt+Down, Down and Enter take the first entry (the side list,
 // 本人区分, 性別), and Alt+Down and Enter take none; Enter walks the chart editor and the company
 // tab of the system dialog in reading order, passes over the ▼ button beside the ordering
-// institution, moves on from the account kind's radio buttons, and keeps what was typed.
+// institution, moves on from the account kind's radio buttons, and keeps what was typed; Enter
+// presses the focused button (反映, 閉じる); Enter walks the customer's insurance grid and leaves it
+// from an empty row or its last cell; an entry refused and put back is no change to ask about;
+// Enter chooses the marked row of the picker.
 #include "xserver/ChartKeysFixture.h"
 #include "xserver/XInput.h"
 
@@ -10,18 +13,18 @@
 #include "customers/clsChart.h"
 #include "customers/frmCustomer.h"
 #include "customers/frmCustomerChart.h"
+#include "platform/db/Connection.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/TabStrip.h"
+#include "ui/frmSelectList.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
-#include "platform/widgets/ComboListKeys.h"
-#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -42,19 +45,6 @@ void FocusBox(QWidget *box)
     ASSERT_TRUE(XInput::WaitFor([&] { return box->hasFocus(); })) << NameOf(box).toStdString();
 }
 
-// The window with the open list of the box painted in at its place.
-void SaveWithOpenList(QComboBox *box, const QString &fileName)
-{
-    QWidget *screen = box->window();
-    QWidget *popup = box->view()->window();
-    QPixmap shot = screen->grab();
-    {
-        QPainter p(&shot);
-        p.drawPixmap(screen->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
-    }
-    EXPECT_TRUE(shot.save(ArtifactPath(fileName)));
-}
-
 // Opens the list of an empty box with Alt+Down, presses Down the given times and Enter; answers
 // the entry the box shows then. The box was left by Enter. With a file name, the window is
 // saved as it looks before the Enter.
@@ -73,7 +63,7 @@ QString OpenDownEnter(QComboBox *box, int downs, const QString &shot = QString()
             << NameOf(box).toStdString() << " after Down " << i + 1;
     }
     if (!shot.isEmpty())
-        SaveWithOpenList(box, shot);
+        XInput::SaveWithOpenList(box, shot);
     XInput::Key(XInput::Return);
     EXPECT_TRUE(XInput::WaitFor([&] { return !XInput::ListOpen(box) && !box->hasFocus(); }))
         << NameOf(box).toStdString();
@@ -141,10 +131,8 @@ TEST_F(KeysUnderXTest, AltDownDownEnterTakesTheFirstEntryOfAnEmptyList)
         EXPECT_EQ(f->txtDiseaseNm->Text(), "左下腿切断");
     }
     {
-        auto f = std::make_unique<frmCustomer>();
-        f->SetEditMode(0);
-        ASSERT_TRUE(f->Loaded());
-        ASSERT_TRUE(XInput::ShowActive(f.get()));
+        auto f = XInput::NewScreenShown<frmCustomer>();
+        ASSERT_NE(f, nullptr);
         EXPECT_EQ(OpenDownEnter(f->cboFamilyType, 1, QStringLiteral("frmCustomer_family_list_first_marked.png")),
                   "本人");
         EXPECT_EQ(OpenDownEnter(f->cboSex, 1), "男");
@@ -204,6 +192,105 @@ TEST_F(KeysUnderXTest, EnterWalksTheCompanyTabInReadingOrder)
         EXPECT_TRUE(XInput::WaitFor([&] { return f.txtChkAcnt->hasFocus(); })) << NameOf(b).toStdString();
     }
     f.txtChkAcnt->SetText(QString());
+}
+
+// Enter on a focused button presses it: 反映 reached by Enter after the last field saves what was
+// typed and says so, and 閉じる closes the dialog.
+TEST_F(KeysUnderXTest, EnterPressesTheFocusedButton)
+{
+    SKIP_WITHOUT_X();
+    frmSystem f;
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&f));
+    WalkEnter({f.txtChkAcnt, f.txtAcntNo, f.cmdExec}, {{f.txtChkAcnt, "1234567"}});
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    XInput::Key(XInput::Return);
+    ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); })) << "Enter pressed 反映";
+    EXPECT_FALSE(f.IsEdited());
+    EXPECT_TRUE(f.isVisible());
+    FocusBox(f.cmdClose);
+    XInput::Key(XInput::Return);
+    EXPECT_TRUE(XInput::WaitFor([&] { return !f.isVisible(); })) << "Enter pressed 閉じる";
+}
+
+// A tax rate typed out of range is refused and put back as the focus leaves: nothing differs from
+// what was read, so closing asks no question (an unexpected question fails the test).
+TEST_F(KeysUnderXTest, ARefusedEntryPutBackIsNoChange)
+{
+    SKIP_WITHOUT_X();
+    frmSystem f;
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&f));
+    f.tabSystem->SetTab(1);
+    const QString rate = f.numTax->Value();
+    FocusBox(f.numTax);
+    XInput::Key('a', {0xffe3}); // Control_L
+    for (const QChar c : QStringLiteral("100.5"))
+        XInput::Key(c.unicode());
+    Msgs().ExpectMsg(101, QStringLiteral("「消費税」に0～100の数値を入力して下さい。"));
+    XInput::Key(XInput::Tab);
+    ASSERT_TRUE(XInput::WaitFor([&] { return !f.numTax->hasFocus() && Msgs().AllMet(); }));
+    EXPECT_EQ(f.numTax->Value(), rate);
+    EXPECT_FALSE(f.IsEdited());
+    FocusBox(f.cmdClose);
+    XInput::Key(XInput::Return);
+    EXPECT_TRUE(XInput::WaitFor([&] { return !f.isVisible(); }));
+}
+
+// Enter in the customer's insurance grid: from 被保険者名 into the grid and on from its empty row
+// to 備考; along a filled row to the next row; from the last row of a full grid on to 備考.
+TEST_F(KeysUnderXTest, EnterWalksAndLeavesTheInsuranceGrid)
+{
+    SKIP_WITHOUT_X();
+    auto f = XInput::NewScreenShown<frmCustomer>();
+    ASSERT_NE(f, nullptr);
+    FlexGrid *g = f->flxIns;
+    const int name = 2; // 保険名; 法別No before it is hidden
+    WalkEnter({f->txtInsured, g, f->txtCsMemo});
+
+    g->SetTextMatrix(1, name, QStringLiteral("国民健康保険"));
+    FocusBox(g);
+    g->SetCurrentCell(1, name);
+    XInput::Key(XInput::Return);
+    EXPECT_TRUE(XInput::WaitFor([&] { return g->Row() == 2 && g->Col() == name; }));
+    EXPECT_TRUE(g->hasFocus());
+    XInput::Key(XInput::Return);
+    EXPECT_TRUE(XInput::WaitFor([&] { return f->txtCsMemo->hasFocus(); })) << "an empty row is left";
+
+    for (int r = 1; r < g->Rows(); ++r)
+        g->SetTextMatrix(r, name, QStringLiteral("国民健康保険"));
+    FocusBox(g);
+    g->SetCurrentCell(g->Rows() - 2, name);
+    XInput::Key(XInput::Return);
+    EXPECT_TRUE(XInput::WaitFor([&] { return g->Row() == g->Rows() - 1; }));
+    XInput::Key(XInput::Return);
+    EXPECT_TRUE(XInput::WaitFor([&] { return f->txtCsMemo->hasFocus(); })) << "the last cell is left";
+}
+
+// The picker (マスタ選択): Down marks the next row and Enter chooses it, as a double click does.
+TEST_F(KeysUnderXTest, EnterChoosesThePickersMarkedRow)
+{
+    SKIP_WITHOUT_X();
+    frmSelectList f;
+    f.SetTblName(QStringLiteral("受注先"));
+    f.SetHideCols(1);
+    f.SetRecordset(Conn()->OpenRecordset(
+        QStringLiteral("SELECT [受注先No],[受注先コード],[受注先] FROM [受注先] ORDER BY [受注先No]")));
+    f.Load();
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&f));
+    FocusBox(f.flxData);
+    const int before = f.flxData->Row();
+    XInput::Key(XInput::Down);
+    ASSERT_TRUE(XInput::WaitFor([&] { return f.flxData->Row() != before && f.flxData->Row() >= 1; }));
+    const int marked = f.flxData->Row();
+    XInput::Key(XInput::Return);
+    ASSERT_TRUE(XInput::WaitFor([&] { return !f.isVisible(); })) << "Enter chose the row";
+    EXPECT_FALSE(f.Cancel());
+    EXPECT_EQ(f.ChosenRow(), marked);
+    QStringList values;
+    f.Selected(values);
+    EXPECT_EQ(values.value(1), f.flxData->TextMatrix(marked, 2));
 }
 
 } // namespace

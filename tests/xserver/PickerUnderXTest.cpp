@@ -4,7 +4,6 @@
 #include "support/app/AppFixture.h"
 #include "xserver/XInput.h"
 
-#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FolderLists.h"
 #include "ui/frmSelDirectory.h"
 
@@ -15,19 +14,7 @@
 
 namespace {
 
-class PickerUnderXTest : public AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        EnterMovesOn::Install();
-    }
-    void TearDown() override
-    {
-        EnterMovesOn::Remove();
-        AppFixture::TearDown();
-    }
-};
+class PickerUnderXTest : public AppFixture {};
 
 TEST_F(PickerUnderXTest, HiddenFoldersByClickAndATypedPathByEnter)
 {

@@ -1,10 +1,14 @@
 #include "xserver/XInput.h"
 
+#include "support/TempProgramFolder.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -144,6 +148,18 @@ bool ShowActive(QWidget *window)
     window->raise();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window) && WaitFor([window] { return window->isActiveWindow(); });
+}
+
+void SaveWithOpenList(QComboBox *box, const QString &fileName)
+{
+    QWidget *screen = box->window();
+    QWidget *popup = box->view()->window();
+    QPixmap shot = screen->grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(screen->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    EXPECT_TRUE(shot.save(ArtifactPath(fileName)));
 }
 
 } // namespace XInput

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QWidget;
@@ -36,6 +37,8 @@ enum Sym : unsigned {
     Escape = 0xff1b,
     Down = 0xff54,
     Up = 0xff52,
+    Left = 0xff51,
+    Right = 0xff53,
     AltL = 0xffe9,
     ShiftL = 0xffe1,
 };
@@ -51,5 +54,20 @@ void Settle();
 bool WaitFor(const std::function<bool()> &condition);
 // Shows the window and waits until the window manager made it the active window.
 bool ShowActive(QWidget *window);
+// Saves the box's window with the box's open list painted in at its place, a PNG under
+// build/artifacts.
+void SaveWithOpenList(QComboBox *box, const QString &fileName);
+
+// A screen opened for a new record (edit mode 0) and shown as the active window; null when it
+// did not load or the window manager did not make it active.
+template <class Screen>
+std::unique_ptr<Screen> NewScreenShown()
+{
+    auto f = std::make_unique<Screen>();
+    f->SetEditMode(0);
+    if (!f->Loaded() || !ShowActive(f.get()))
+        return nullptr;
+    return f;
+}
 
 } // namespace XInput

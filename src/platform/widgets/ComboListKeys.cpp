@@ -20,6 +20,19 @@ QComboBox *ComboOfList(QObject *o)
     return combo && combo->view() == view ? combo : nullptr;
 }
 
+// The first entry of the list that shows something: a blank first line (the list's "none") is
+// passed over. Invalid when every entry is blank.
+QModelIndex FirstRealEntry(const QComboBox *combo)
+{
+    const QAbstractItemModel *model = combo->model();
+    const QModelIndex root = combo->rootModelIndex();
+    for (int r = 0; r < model->rowCount(root); ++r)
+        for (int c = 0; c < model->columnCount(root); ++c)
+            if (!model->index(r, c, root).data(Qt::DisplayRole).toString().trimmed().isEmpty())
+                return model->index(r, combo->modelColumn(), root);
+    return {};
+}
+
 class ListFilter : public AppEventFilter {
 public:
     using AppEventFilter::AppEventFilter;
@@ -28,9 +41,23 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
+            const auto *press = static_cast<QKeyEvent *>(event);
+            const int key = press->key();
+            // The first Down in a list with no entry marked marks its first real entry, in a box
+            // and in a grid's cell alike.
+            if (key == Qt::Key_Down && press->modifiers() == Qt::NoModifier) {
+                QComboBox *combo = ComboOfList(watched);
+                if (combo && combo->view()->isVisible() && !combo->view()->currentIndex().isValid()) {
+                    const QModelIndex first = FirstRealEntry(combo);
+                    if (first.isValid()) {
+                        combo->view()->setCurrentIndex(first);
+                        return true;
+                    }
+                }
+                return false;
+            }
             // Enter with no entry marked closes the list and chooses nothing (Qt would keep the
             // list open); the key goes on, so that Enter moves on from the box.
-            const int key = static_cast<QKeyEvent *>(event)->key();
             QComboBox *combo = key == Qt::Key_Return || key == Qt::Key_Enter ? ComboOfList(watched) : nullptr;
             if (combo && combo->view()->isVisible() && !combo->view()->currentIndex().isValid())
                 combo->hidePopup();

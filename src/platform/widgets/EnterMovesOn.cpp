@@ -1,6 +1,7 @@
 #include "platform/widgets/EnterMovesOn.h"
 
 #include "platform/widgets/AppEventFilter.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -261,6 +262,32 @@ QWidget *MovingBox(QWidget *w)
 // The box whose Enter, being handled, stays in it (StayInBox).
 QPointer<QWidget> g_stay;
 
+// A push or tool button with the focus: Enter presses it (only the focus decides, never a default
+// button the box with the focus does not know of).
+QAbstractButton *FocusedButton(QWidget *w)
+{
+    auto *b = qobject_cast<QAbstractButton *>(w);
+    return b && !IsChoice(b) && b->hasFocus() && b->isEnabled() && b->isVisible() ? b : nullptr;
+}
+
+// An editable grid with the focus and no editor open: Enter walks its cells.
+FlexGrid *WalkedGrid(QWidget *w)
+{
+    auto *g = qobject_cast<FlexGrid *>(w);
+    return g && g->Editable() && g->hasFocus() && !g->IsEditing() && MovesOnHere(g) ? g : nullptr;
+}
+
+// Moves the focus on from the field to the next one in reading order (as Tab where there is none).
+void MoveOn(QWidget *field)
+{
+    if (QWidget *next = EnterMovesOn::NextField(field)) {
+        next->setFocus(Qt::TabFocusReason);
+    } else {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &tab);
+    }
+}
+
 class EnterFilter : public AppEventFilter {
 public:
     using AppEventFilter::AppEventFilter;
@@ -276,6 +303,21 @@ protected:
         auto *target = qobject_cast<QWidget *>(watched);
         if (!target)
             return false;
+        if (QAbstractButton *button = FocusedButton(target)) {
+            if (!key->isAutoRepeat()) // held down, it presses once
+                button->click();
+            return true;
+        }
+        if (FlexGrid *grid = WalkedGrid(target)) {
+            if (grid->EnterStep())
+                return true;
+            // A sheet stands alone beside its own buttons: it is left as Tab leaves it (to 反映).
+            if (grid->SheetKeys())
+                grid->LeaveAsTab();
+            else
+                MoveOn(grid);
+            return true;
+        }
         QPointer<QWidget> box = MovingBox(target);
         if (!box)
             return false;
@@ -288,14 +330,8 @@ protected:
         g_stay = nullptr;
         if (stay)
             return true;
-        if (box && box->hasFocus() && box->isEnabled() && !QApplication::activePopupWidget()) {
-            if (QWidget *next = EnterMovesOn::NextField(box)) {
-                next->setFocus(Qt::TabFocusReason);
-            } else {
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QCoreApplication::sendEvent(box, &tab);
-            }
-        }
+        if (box && box->hasFocus() && box->isEnabled() && !QApplication::activePopupWidget())
+            MoveOn(box);
         return true;
     }
 };

@@ -7,9 +7,12 @@
 // the next. Enter passes over buttons (the ▼, 〒 and . . . buttons beside a box, a frame's own
 // buttons): Tab reaches them, Enter goes from field to field, and only after the last field of
 // the window to the window's own command buttons (反映 and its row), else back to the first
-// field. Enter keeps its own meaning in grids and their cell
-// editors, multi-line boxes, the calendar, on buttons and in a window with a default button (a
-// standard dialog's OK or Save).
+// field. On a push or tool button that has the focus Enter presses it. In an editable grid
+// without an open editor Enter moves from cell to cell (along the row, then on the next row) and
+// on from the grid to the next field from its last cell or from a row with nothing in it (a
+// sheet, a master list's grid, to where Tab leaves it: 反映). Enter keeps its own meaning in a
+// cell editor (it ends the edit), in a grid that only lists, in multi-line boxes, the calendar
+// and in a window with a default button (a standard dialog's OK or Save).
 #pragma once
 
 #include <QList>

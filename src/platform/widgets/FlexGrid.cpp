@@ -270,6 +270,17 @@ protected:
         if (ev->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(ev);
+        // A sheet's typed entry ends with Left or Right as with Tab: the cursor moves along the row.
+        if (m_grid->m_sheetKeys && m_grid->m_editTyped && k->modifiers() == Qt::NoModifier &&
+            (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)) {
+            int row = m_grid->m_editRow, col = m_grid->m_editCol;
+            const bool forward = k->key() == Qt::Key_Right;
+            const bool along = m_grid->NextCell(row, col, forward) && row == m_grid->m_editRow;
+            m_grid->FinishEdit(true);
+            if (along)
+                m_grid->StepTo(row, col);
+            return true;
+        }
         const int ascii = AsciiOf(k);
         if (ascii < 0)
             return false;
@@ -813,7 +824,18 @@ int FlexGrid::Col() const
     return i.isValid() ? i.column() + m_model->fc : -1;
 }
 
-void FlexGrid::SetRow(int row) { SetCurrentCell(row, Col() >= 0 ? Col() : m_model->fc); }
+void FlexGrid::SetRow(int row)
+{
+    // The current column, else the first; where that one is hidden, the first shown one (the arrow
+    // keys move nowhere from a hidden cell).
+    int col = Col() >= 0 ? Col() : m_model->fc;
+    if (ColHidden(col)) {
+        int r = row, c = m_model->fc - 1;
+        if (NextCell(r, c, true) && r == row)
+            col = c;
+    }
+    SetCurrentCell(row, col);
+}
 
 void FlexGrid::SetCol(int col) { SetCurrentCell(Row() >= 0 ? Row() : m_model->fr, col); }
 
@@ -876,9 +898,96 @@ void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
 void FlexGrid::SetEditable(bool on)
 {
     m_editable = on;
-    setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked)
-                       : QAbstractItemView::NoEditTriggers);
+    EditTriggers triggers =
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+    if (!m_sheetKeys)
+        triggers |= QAbstractItemView::SelectedClicked;
+    setEditTriggers(on ? triggers : QAbstractItemView::NoEditTriggers);
+}
+
+void FlexGrid::SetSheetKeys(bool on)
+{
+    m_sheetKeys = on;
+    SetEditable(m_editable);
+}
+
+bool FlexGrid::NextCell(int &row, int &col, bool forward) const
+{
+    const int fr = m_model->fr, fc = m_model->fc;
+    int r = row, c = col;
+    for (;;) {
+        c += forward ? 1 : -1;
+        if (c >= m_model->cols) {
+            c = fc;
+            ++r;
+        } else if (c < fc) {
+            c = m_model->cols - 1;
+            --r;
+        }
+        if (r < fr || r >= m_model->rows)
+            return false;
+        if (!m_model->colInfo[c].hidden && !isRowHidden(r - fr)) {
+            row = r;
+            col = c;
+            return true;
+        }
+    }
+}
+
+bool FlexGrid::RowBlank(int row) const
+{
+    if (!IsDataCell(row, m_model->fc))
+        return true;
+    for (int c = m_model->fc; c < m_model->cols; ++c) {
+        const FlexCell &cell = m_model->cells[row][c];
+        if (m_model->colInfo[c].hidden)
+            continue;
+        if (!cell.text.isEmpty() || cell.check == CellChecked)
+            return false;
+    }
+    return true;
+}
+
+void FlexGrid::StepTo(int row, int col)
+{
+    const QModelIndex i = IndexOf(row, col);
+    if (!i.isValid())
+        return;
+    setCurrentIndex(i);
+    scrollTo(currentIndex());
+}
+
+bool FlexGrid::EnterStep()
+{
+    int row = Row(), col = Col();
+    if (row < 0) {
+        row = m_model->fr;
+        col = m_model->fc - 1;
+    } else if (RowBlank(row)) {
+        return false;
+    }
+    if (!NextCell(row, col, true))
+        return false;
+    StepTo(row, col);
+    return true;
+}
+
+void FlexGrid::SheetTab(bool forward)
+{
+    int row = Row(), col = Col();
+    if (row >= 0 && NextCell(row, col, forward))
+        StepTo(row, col);
+    else
+        LeaveAsTab(forward);
+}
+
+bool FlexGrid::focusNextPrevChild(bool next)
+{
+    if (m_sheetKeys && hasFocus() && !IsEditing()) {
+        SheetTab(next);
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
 }
 
 void FlexGrid::SetSelectByRow(bool on)
@@ -956,6 +1065,7 @@ bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     m_editRow = r;
     m_editCol = c;
     m_committed = false;
+    m_editTyped = trigger == QAbstractItemView::AnyKeyPressed;
     return QTableView::edit(index, trigger, event);
 }
 
@@ -966,10 +1076,9 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     m_committed = false;
     if (editor == m_activeEditor)
         m_activeEditor = nullptr;
-    QAbstractItemDelegate::EndEditHint base = hint;
-    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
-        base = QAbstractItemDelegate::NoHint;
-    QTableView::closeEditor(editor, base);
+    // Tab and Shift+Tab out of the editor: the grid moves the cursor itself.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
     m_editListSet = false;
     m_editList = FlexComboList();
     if (committed) {
@@ -977,7 +1086,9 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         emit AfterEdit(r, c);
     }
     emit EditEnded(r, c);
-    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+    if (tab && m_sheetKeys) {
+        SheetTab(hint == QAbstractItemDelegate::EditNextItem);
+    } else if (tab) {
         const QModelIndex next =
             moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
         if (next.isValid()) {

@@ -82,7 +82,7 @@ public:
     // ---- current cell ----
     int Row() const; // -1 when no cell is current
     int Col() const;
-    void SetRow(int row);
+    void SetRow(int row); // in the current column, or the first shown one where that is hidden
     void SetCol(int col);
     void SetCurrentCell(int row, int col);
     void ShowCell(int row, int col);
@@ -110,6 +110,27 @@ public:
     void FinishEdit(bool keep = true);
     // The editor widget while an edit is open (a QLineEdit or a QComboBox).
     QWidget *Editor() const;
+
+    // ---- keys ----
+    // The data cell after (forward) or before the given one in reading order: along the row, then
+    // on the next (previous) row; hidden columns and rows are passed over. False past the last
+    // (first) cell, the cell given staying.
+    bool NextCell(int &row, int &col, bool forward) const;
+    // Whether no visible data cell of the row holds a text or a tick.
+    bool RowBlank(int row) const;
+    // Enter on the grid while no editor is open: the cursor moves on to the next cell (true);
+    // false where Enter leaves the grid instead, the cursor staying: on the last cell, and on a
+    // row with nothing in it (the rows that are filled have been walked).
+    bool EnterStep();
+    // The keys of a sheet (the master lists): Tab and Shift+Tab move from cell to cell, also out
+    // of an open editor, and leave the grid only past its last (first) cell; in an editor opened
+    // by a typed key, Left and Right end the edit (keeping the text) and move one cell along the
+    // row; a click on the current cell opens no editor, as the first click did not.
+    void SetSheetKeys(bool on);
+    bool SheetKeys() const { return m_sheetKeys; }
+    // Moves the focus out of the grid to where Tab goes from its last cell (Shift+Tab from its
+    // first): a sheet is left by Enter as by Tab.
+    void LeaveAsTab(bool forward = true) { QTableView::focusNextPrevChild(forward); }
 
     // ---- sorting ----
     // Header clicks sort the rows: ascending first, descending on a second click of the
@@ -186,6 +207,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class FlexGridDelegate;
@@ -206,10 +228,16 @@ private:
     void ApplyGeometry();
     void MarkSortedHeader(int col, int order);
     const FlexComboList *ListFor(int col, bool *columnList) const;
+    // Moves the cursor to a data cell as the user's keys do and shows it.
+    void StepTo(int row, int col);
+    // Tab or Shift+Tab of a sheet: the next cell, else out of the grid.
+    void SheetTab(bool forward);
 
     FlexGridModel *m_model;
     FlexGridDelegate *m_delegate;
     bool m_editable = false;
+    bool m_sheetKeys = false;
+    bool m_editTyped = false; // the open editor was opened by a typed key
     bool m_headerSort = false;
     bool m_renumberAfterSort = true;
     bool m_redraw = true;

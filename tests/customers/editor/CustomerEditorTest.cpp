@@ -11,7 +11,6 @@
 #include "customers/clsChart.h"
 #include "customers/frmCustomer.h"
 #include "customers/frmCustomerChart.h"
-#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "ui/frmSelectList.h"
@@ -230,11 +229,9 @@ TEST_F(CustomerEditorTest, AddCustomerWithInsuranceAndTwoCharts)
 
 // Enter moves on from every box, combo box and radio button in reading order (the left column,
 // then the right; the 〒 button beside the postal code passed over), after the box has taken
-// what was typed (a date, a postal code and its address); in the insurance grid it stays in the
-// grid.
+// what was typed (a date, a postal code and its address), and from the empty insurance grid.
 TEST_F(CustomerEditorTest, EnterMovesOnInReadingOrder)
 {
-    EnterMovesOn::Install();
     auto f = Open(0);
     QWidget *insured = f->optIns[1]->isChecked() ? f->optIns[1] : f->optIns[0];
     ExpectEnterWalk(f.get(), {f->txtName1,      f->txtName2,    f->txtKana1, f->txtKana2, f->idtBirth, f->cboSex,
@@ -255,11 +252,6 @@ TEST_F(CustomerEditorTest, EnterMovesOnInReadingOrder)
     EXPECT_FALSE(f->txtZip->hasFocus());
     EXPECT_EQ(f->cboPref->currentText(), "北海道");
     EXPECT_EQ(f->txtAddr1->Text(), "大通西");
-
-    f->flxIns->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(f->flxIns->isAncestorOf(QApplication::focusWidget()) || f->flxIns->hasFocus());
-    EnterMovesOn::Remove();
 }
 
 // A name pasted with a NUL (copied from another program's field) is saved without it: the NUL

@@ -5,7 +5,6 @@
 #include "estimates/editor/CsEstimateFixture.h"
 
 #include "core/basMain.h"
-#include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -503,10 +502,9 @@ TEST_F(CsEstimateCustomerTest, PictureOfThePickedCustomer)
 // ▼ and 〒 buttons beside the name, the chart, the postal code, the ordering institution and the
 // product are passed over, and after the last field comes 反映 (not the print buttons of the
 // simple printing frame). The box takes what was typed first (the era entry of the birth date);
-// in the billing grid Enter stays in the grid.
+// the empty billing grid is left by Enter too.
 TEST_F(CsEstimateCustomerTest, EnterMovesOnInReadingOrder)
 {
-    EnterMovesOn::Install();
     auto f = Open(0);
     // The partial payment takes input only with billing rows, which leaving the grid looks at.
     f->flxIns->setFocus();
@@ -530,11 +528,6 @@ TEST_F(CsEstimateCustomerTest, EnterMovesOnInReadingOrder)
     QTest::keyClick(f->idtBirth, Qt::Key_Return);
     EXPECT_EQ(f->idtBirth->Value(), "1958/07/21");
     EXPECT_FALSE(f->idtBirth->hasFocus());
-
-    f->flxIns->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(f->flxIns->isAncestorOf(QApplication::focusWidget()) || f->flxIns->hasFocus());
-    EnterMovesOn::Remove();
     CsEstimateProbe::SetEdited(*f, false);
 }
 

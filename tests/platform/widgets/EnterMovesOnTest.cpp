@@ -4,8 +4,10 @@
 // entered at its chosen button and left as a whole, a check box moves on, after the last field
 // the window's command row is reached, and a window without one starts over at its first field.
 // In an open list with nothing chosen, Down marks the first entry and Enter alone chooses none.
+// Enter presses a focused button, and walks an editable grid's cells before it moves on.
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -181,6 +183,65 @@ TEST_F(EnterMovesOnTest, AnOpenListWithNothingChosenMarksNothing)
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(f.side->currentText(), "左");
+}
+
+// Enter on a focused button presses it, once also when the key is held down; in an editable
+// grid it walks the cells (a hidden column passed over) and moves on from a row with nothing in
+// it and from the last cell; a grid that only lists keeps Enter for itself.
+TEST_F(EnterMovesOnTest, EnterPressesTheFocusedButtonAndWalksAGrid)
+{
+    QWidget window;
+    QLineEdit *before = Named(new QLineEdit(&window), "before");
+    FlexGrid *grid = Named(new FlexGrid(&window), "grid");
+    QLineEdit *after = Named(new QLineEdit(&window), "after");
+    QPushButton *ok = Named(new QPushButton(QStringLiteral("反映"), &window), "ok");
+    auto *root = new QVBoxLayout(&window);
+    for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(grid), static_cast<QWidget *>(after)})
+        root->addWidget(w);
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(ok);
+    root->addLayout(commands);
+    grid->SetCols(4);
+    grid->SetRows(3);
+    grid->SetColHidden(2, true);
+    grid->SetEditable(true);
+    grid->SetTextMatrix(1, 1, QStringLiteral("a"));
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto enterIn = [&](int row, int col) {
+        grid->setFocus(Qt::TabFocusReason);
+        grid->SetCurrentCell(row, col);
+        QTest::keyClick(grid, Qt::Key_Return);
+        return std::pair<int, int>(grid->Row(), grid->Col());
+    };
+    EXPECT_EQ(enterIn(1, 1), std::pair(1, 3));
+    EXPECT_EQ(FocusName(), "grid");
+    EXPECT_EQ(enterIn(1, 3), std::pair(2, 1));
+    EXPECT_EQ(FocusName(), "grid");
+    enterIn(2, 1);
+    EXPECT_EQ(FocusName(), "after") << "a row with nothing in it";
+    grid->SetTextMatrix(2, 1, QStringLiteral("b"));
+    enterIn(2, 3);
+    EXPECT_EQ(FocusName(), "after") << "the last cell";
+    grid->SetEditable(false);
+    EXPECT_EQ(enterIn(1, 1), std::pair(1, 1));
+    EXPECT_EQ(FocusName(), "grid") << "a listing grid";
+
+    ok->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(ok, &held);
+    EXPECT_EQ(pressed, 1);
+    // Enter in a box never presses the button.
+    after->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(after, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(FocusName(), "ok");
 }
 
 } // namespace

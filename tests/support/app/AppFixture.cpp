@@ -6,6 +6,8 @@
 #include "app/basStartup.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
+#include "platform/widgets/ComboListKeys.h"
+#include "platform/widgets/EnterMovesOn.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,10 +64,20 @@ void AppFolderFixture::SetUp()
     WriteIni(IniText());
     QDir().mkpath(LogFolder());
     m_msgs = std::make_unique<MessageExpectations>();
+    // The keys as the program installs them at start: Enter moves on, the open lists' keys.
+    EnterMovesOn::Install();
+    ComboListKeys::Install();
+}
+
+void AppFolderFixture::UseQtKeys()
+{
+    ComboListKeys::Remove();
+    EnterMovesOn::Remove();
 }
 
 void AppFolderFixture::TearDown()
 {
+    UseQtKeys();
     CloseMainWindow();
     EndApp();
     ReleaseInstanceLock();

@@ -51,17 +51,15 @@ inline QList<QWidget *> SingleLineTabStops(QWidget *screen)
     return out;
 }
 
-// Enter in each control of the walk moves the focus to the control after it (from a grid
-// nothing is pressed: Enter keeps its meaning there). Each box is left empty of typing. The walk
-// holds every single-line box and combo box the screen shows, so none is passed over.
+// Enter in each control of the walk moves the focus to the control after it (a grid of the walk
+// stands on a row with nothing in it, which Enter leaves). Each box is left empty of typing. The
+// walk holds every single-line box and combo box the screen shows, so none is passed over.
 inline void ExpectEnterWalk(QWidget *screen, const QList<QWidget *> &walk)
 {
     for (QWidget *box : SingleLineTabStops(screen))
         EXPECT_TRUE(walk.contains(box)) << "not in the walk: " << box->objectName().toStdString();
     for (qsizetype i = 0; i + 1 < walk.size(); ++i) {
         QWidget *from = walk[i];
-        if (qobject_cast<QAbstractItemView *>(from))
-            continue;
         from->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(from, Qt::Key_Return);
         QWidget *now = QApplication::focusWidget();

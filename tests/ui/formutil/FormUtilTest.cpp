@@ -137,6 +137,41 @@ TEST_F(FormUtilTest, TrackersCountOnlyChangesOfOpenControls)
     EXPECT_FALSE(f.trackers[5]->Edited());
 }
 
+// A tracker counts a value only while it differs from what was read: a text typed and typed
+// back, an entry chosen and chosen back, and a date refused and put back are no change; a date
+// still being typed is one until the box has taken or refused it.
+TEST_F(FormUtilTest, TrackersCountOnlyValuesThatDifferFromWhatWasRead)
+{
+    frmSample f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.txtName1->SetText(QStringLiteral("山田"));
+    f.idtBirth->SetValue(QStringLiteral("1980/05/06"));
+    SetEditedAll(f.trackers, false);
+
+    f.txtName1->setFocus();
+    QTest::keyClicks(f.txtName1, QStringLiteral("x"));
+    EXPECT_TRUE(f.trackers[0]->Edited());
+    QTest::keyClick(f.txtName1, Qt::Key_Backspace);
+    EXPECT_FALSE(f.trackers[0]->Edited());
+
+    f.tab->SetTab(1);
+    const int sex = f.cboSex->currentIndex();
+    f.cboSex->setCurrentIndex(sex == 1 ? 0 : 1);
+    EXPECT_TRUE(f.trackers[4]->Edited());
+    f.cboSex->setCurrentIndex(sex);
+    EXPECT_FALSE(f.trackers[4]->Edited());
+
+    f.idtBirth->setFocus();
+    QTest::keyClick(f.idtBirth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.idtBirth, QStringLiteral("20261345"));
+    EXPECT_TRUE(f.trackers[2]->Edited());
+    f.txtName1->setFocus();
+    EXPECT_EQ(f.idtBirth->Value(), QStringLiteral("1980/05/06"));
+    EXPECT_FALSE(f.trackers[2]->Edited());
+    EXPECT_FALSE(AnyEdited(f.trackers));
+}
+
 TEST_F(FormUtilTest, ClosingAnEditedScreenAsksMessage201)
 {
     frmSample f;
