@@ -1,5 +1,7 @@
 #include "reports/estimates/CsEstimateTables.h"
 
+#include "platform/runtime/AppError.h"
+
 #include <algorithm>
 
 namespace CsEstimateTables {
@@ -24,11 +26,16 @@ Fill ColumnFill(EstimateColumn column)
     return Fill::Copy;
 }
 
+// The field of the column; a list without it is a layout class's mistake, raised at once.
 Fields::iterator FieldOf(Fields &fields, EstimateColumn column)
 {
     const QString name = EstimateColumnName(column);
-    return std::find_if(fields.begin(), fields.end(),
-                        [&](const CsDocumentFrame::FieldRule &f) { return f.Field == name; });
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const CsDocumentFrame::FieldRule &f) { return f.Field == name; });
+    if (field == fields.end())
+        AppError::RaiseApp(QStringLiteral("フィールド %1 がありません。").arg(name),
+                           QStringLiteral("CsEstimateTables"));
+    return field;
 }
 
 } // namespace
@@ -59,6 +66,8 @@ void Refill(Fields &fields, std::initializer_list<EstimateColumn> columns, Fill 
 
 void MoveFieldAfter(Fields &fields, EstimateColumn column, EstimateColumn after)
 {
+    // Both found before the list changes: a refused move leaves it as it was.
+    FieldOf(fields, after);
     const CsDocumentFrame::FieldRule moved = *FieldOf(fields, column);
     fields.erase(FieldOf(fields, column));
     fields.insert(FieldOf(fields, after) + 1, moved);

@@ -28,7 +28,8 @@ void AddColumnFields(Fields &fields, EstimateColumn first, EstimateColumn last,
 // and insured person, which only some documents print; without Zip to Addr2 (the address) when
 // address is false.
 std::vector<EstimateColumn> PatientColumns(bool address = true);
-// The fields of the columns named filled by `how` instead.
+// The fields of the columns named filled by `how` instead. A column without its field in the
+// list raises (as MoveFieldAfter does).
 void Refill(Fields &fields, std::initializer_list<EstimateColumn> columns, CsDocumentFrame::Fill how);
 // The field of a column taken out and put back right after that of another.
 void MoveFieldAfter(Fields &fields, EstimateColumn column, EstimateColumn after);
