@@ -1,6 +1,6 @@
 // The program started in a temporary program folder for a benchmark: a settings file, a database
 // made from the installed script (or a database file given, such as the generated workshop
-// database, used where it lies), InitApp run. Every message box gets its default answer and no
+// database, used where it lies), the application's hooks installed and InitApp run. Every message box gets its default answer and no
 // file is handed to the desktop. Create it after the QApplication.
 #pragma once
 
@@ -54,6 +54,7 @@ public:
         SetMsgBoxHook([](const MsgBoxRequest &r) { return r.DefaultAnswer(); });
         SetDesktopOpenHook([](const QString &) {});
         SetWorkingDate();
+        InstallApplicationHooks();
         InitApp();
     }
     ~BenchProgram() { EndApp(); }

@@ -5,6 +5,7 @@
 //
 // The database is generated once under the build folder (bench/backup-bench/data) and reused;
 // the backup folder is emptied at every run. Targets: each under 5 s.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 
 #include "admin/frmCsBackup.h"
@@ -28,8 +29,10 @@
 
 namespace {
 
-constexpr qint64 kTargetBytes = 200LL * 1024 * 1024;
+const qint64 kTargetBytes = Sized(200LL * 1024 * 1024, 1LL);
 constexpr double kTargetSeconds = 5.0;
+// Lines of each table a chunk adds.
+const int kChunkRows = Sized(200000, 2000);
 
 // Estimate lines until the file holds the target size.
 void Generate(const QString &path)
@@ -39,19 +42,20 @@ void Generate(const QString &path)
     Connection c;
     c.Open(path);
     for (int chunk = 0; QFileInfo(path).size() < kTargetBytes; ++chunk) {
-        const QString from = QString::number(chunk * 200000);
+        const QString from = QString::number(qint64(chunk) * kChunkRows);
         c.ExecuteScript(
             QStringLiteral(
                 "BEGIN;"
-                "WITH RECURSIVE n(i) AS (SELECT @from UNION ALL SELECT i + 1 FROM n WHERE i < @from + 199999) "
+                "WITH RECURSIVE n(i) AS (SELECT @from UNION ALL SELECT i + 1 FROM n WHERE i < @from + @rows - 1) "
                 "INSERT INTO [顧客見積基本製作要素] SELECT printf('%012d', i / 20), i % 20 / 4 + 1, i % 4 + 1, "
                 "'製作要素' || (i % 97), '原材料 ' || hex(randomblob(20)), 1 + i % 3, 1000 + i % 50000 FROM n;"
-                "WITH RECURSIVE n(i) AS (SELECT @from UNION ALL SELECT i + 1 FROM n WHERE i < @from + 199999) "
+                "WITH RECURSIVE n(i) AS (SELECT @from UNION ALL SELECT i + 1 FROM n WHERE i < @from + @rows - 1) "
                 "INSERT INTO [顧客見積完成要素] SELECT printf('%012d', i / 20), i % 20 / 4 + 1, i % 4 + 1, "
                 "'部品' || (i % 113), '形式 ' || hex(randomblob(10)), 'メーカー' || (i % 17), printf('P%08d', i), "
                 "1, 2000 + i % 40000 FROM n;"
                 "COMMIT;")
-                .replace(QStringLiteral("@from"), from));
+                .replace(QStringLiteral("@from"), from)
+                .replace(QStringLiteral("@rows"), QString::number(kChunkRows)));
     }
 }
 
@@ -63,7 +67,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/backup-bench");
+    // The generated database is kept between runs; a short run has a small one of its own.
+    const QString folder = QCoreApplication::applicationDirPath() +
+                           Sized(QStringLiteral("/backup-bench"), QStringLiteral("/backup-bench-short"));
     QDir().mkpath(folder + QStringLiteral("/data"));
     QDir().mkpath(folder + QStringLiteral("/log"));
     QDir(folder + QStringLiteral("/backup")).removeRecursively();
@@ -81,17 +87,20 @@ int main(int argc, char **argv)
     }
     const qint64 bytes = QFileInfo(db).size();
 
-    // Every box answered OK; an error box is printed.
-    SetMsgBoxHook([](const MsgBoxRequest &r) {
-        if (r.MsgCode == 901 || (r.Style & 0xF0) == vbCritical)
+    // Every box answered OK; an error box is printed and fails the run.
+    int errors = 0;
+    SetMsgBoxHook([&errors](const MsgBoxRequest &r) {
+        if (r.MsgCode == 901 || (r.Style & 0xF0) == vbCritical) {
             std::printf("error: %s\n", qPrintable(r.Prompt));
+            ++errors;
+        }
         return vbOK;
     });
     // A clock that moves on a minute per reading, so the safety set gets a stamp of its own.
     auto minutes = std::make_shared<int>(0);
     SystemClock::SetNow([minutes] { return QDateTime(QDate(2026, 4, 1), QTime(9, 0)).addSecs(60 * (*minutes)++); });
 
-    InstallDatabaseSession();
+    InstallApplicationHooks();
     SetWorkingDate();
     InitApp();
 
@@ -115,5 +124,5 @@ int main(int argc, char **argv)
     }
     EndApp();
     QDir(folder + QStringLiteral("/backup")).removeRecursively();
-    return 0;
+    return errors == 0 ? 0 : 1;
 }

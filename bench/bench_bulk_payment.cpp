@@ -2,6 +2,7 @@
 // estimates (bench/support/EstimateBenchDb): the unpaid list of every open stage, 1,000 of its
 // rows ticked with a pay date, stored by 反映 (target 1 s, in one transaction). The median of
 // three runs, each on the next 1,000 rows; the commits each run made are counted.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 
@@ -20,8 +21,9 @@
 
 namespace {
 
-constexpr int kEstimates = 100000;
-constexpr int kTicked = 1000;
+const int kEstimates = Sized(100000, 1000);
+const int kTicked = Sized(1000, 10);
+const int kRuns = Rounds(3);
 
 int CountCommit(void *counter)
 {
@@ -62,7 +64,7 @@ int main(int argc, char **argv)
         FlexGrid *g = list.flxEstList;
         std::printf("unpaid list of every open stage: %d rows, shown in %.3f s\n", g->Rows() - 1,
                     double(loading.nsecsElapsed()) / 1e9);
-        if (g->Rows() - 1 < 3 * kTicked) {
+        if (g->Rows() - 1 < kRuns * kTicked) {
             std::fprintf(stderr, "too few rows\n");
             return 1;
         }
@@ -76,7 +78,8 @@ int main(int argc, char **argv)
         int commits = 0;
         sqlite3_commit_hook(conn->Handle(), CountCommit, &commits);
         std::vector<double> times;
-        for (int run = 0; run < 3; ++run) {
+        bool oneTransaction = true;
+        for (int run = 0; run < kRuns; ++run) {
             for (int row = 1 + run * kTicked; row <= (run + 1) * kTicked; ++row) {
                 g->SetTextMatrix(row, frmCsPayList::ColPayDate, QStringLiteral("2026/04/10"));
                 g->SetChecked(row, frmCsPayList::ColUpdate, true);
@@ -88,10 +91,17 @@ int main(int argc, char **argv)
             times.push_back(double(t.nsecsElapsed()) / 1e9);
             std::printf("run %d: %.3f s, %d commit(s)%s\n", run + 1, times.back(), commits,
                         commits == 1 ? "" : "  NOT ONE TRANSACTION");
+            oneTransaction = oneTransaction && commits == 1;
         }
         sqlite3_commit_hook(conn->Handle(), nullptr, nullptr);
-        std::printf("estimates newly paid on 2026/04/10: %d (expected %d)\n", paidOnTheDay() - paidBefore, 3 * kTicked);
-        PrintFigure("反映 of 1,000 ticked rows, median of three", Median(times), 1.0);
+        const int paid = paidOnTheDay() - paidBefore;
+        std::printf("estimates newly paid on 2026/04/10: %d (expected %d)\n", paid, kRuns * kTicked);
+        PrintFigure(qPrintable(QStringLiteral("反映 of %1 ticked rows, median of %2").arg(kTicked).arg(kRuns)),
+                    Median(times), 1.0);
+        if (!oneTransaction || paid != kRuns * kTicked) {
+            std::printf("FAILED\n");
+            return 1;
+        }
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
         return 1;

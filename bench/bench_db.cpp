@@ -3,6 +3,8 @@
 //  (b) 100,000 rows of 10 columns read into a Recordset,
 //  (c) 10,000 SELECT texts repeated (100 texts, 100 times each).
 // Prints each measurement and then the ratios of the layer to the raw API.
+#include "BenchMode.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/JetTranslator.h"
 
@@ -18,9 +20,12 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kSelects = 10000;
+const int kRows = Sized(100000, 1000);
+const int kSelects = Sized(10000, 100);
 constexpr int kSelectTexts = 100;
+// Iterations of the writing and of the reading benchmarks.
+const int kWrites = Rounds(3);
+const int kReads = Rounds(5);
 
 struct Shared {
     QTemporaryDir dir;
@@ -76,10 +81,10 @@ void Prepare()
     for (int i = 0; i < kSelectTexts; ++i) {
         s.jetSelects.push_back(
             QStringLiteral("SELECT [名称], [金額], [登録日] FROM [読取] WHERE [ID] = %1 AND [有効] = True")
-                .arg(i * 997));
+                .arg(i * 997 % kRows));
         s.rawSelects.push_back(
             QStringLiteral("SELECT \"名称\", \"金額\", \"登録日\" FROM \"読取\" WHERE \"ID\" = %1 AND \"有効\" = -1")
-                .arg(i * 997)
+                .arg(i * 997 % kRows)
                 .toStdString());
     }
 }
@@ -209,23 +214,27 @@ void BM_SelectRaw(benchmark::State &state)
     sqlite3_close_v2(h);
 }
 
-BENCHMARK(BM_InsertLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TranslateOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SelectLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SelectRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InsertLayer)->Unit(benchmark::kMillisecond)->Iterations(kWrites);
+BENCHMARK(BM_TranslateOnly)->Unit(benchmark::kMillisecond)->Iterations(kWrites);
+BENCHMARK(BM_InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(kWrites);
+BENCHMARK(BM_ReadLayer)->Unit(benchmark::kMillisecond)->Iterations(kReads);
+BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond)->Iterations(kReads);
+BENCHMARK(BM_SelectLayer)->Unit(benchmark::kMillisecond)->Iterations(kReads);
+BENCHMARK(BM_SelectRaw)->Unit(benchmark::kMillisecond)->Iterations(kReads);
 
-// Keeps the time per iteration of each benchmark for the ratios.
+// Keeps the time per iteration of each benchmark for the ratios, and counts the failed ones.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
+    int failed = 0;
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &r : runs)
+        for (const Run &r : runs) {
             if (!r.error_occurred)
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            else
+                ++failed;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -240,13 +249,16 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     struct Pair {
-        const char *label, *layer, *raw;
+        const char *label;
+        std::string layer, raw;
         double target;
     } pairs[] = {
-        {"(a) 100,000 Jet INSERT texts in one transaction", "BM_InsertLayer/iterations:3", "BM_InsertRaw/iterations:3",
-         1.5},
-        {"(b) 100,000 rows x 10 columns into a Recordset", "BM_ReadLayer/iterations:5", "BM_ReadRaw/iterations:5", 2.0},
-        {"(c) 10,000 repeated SELECT texts", "BM_SelectLayer/iterations:5", "BM_SelectRaw/iterations:5", 1.5},
+        {"(a) 100,000 Jet INSERT texts in one transaction", IterationsName("BM_InsertLayer", kWrites),
+         IterationsName("BM_InsertRaw", kWrites), 1.5},
+        {"(b) 100,000 rows x 10 columns into a Recordset", IterationsName("BM_ReadLayer", kReads),
+         IterationsName("BM_ReadRaw", kReads), 2.0},
+        {"(c) 10,000 repeated SELECT texts", IterationsName("BM_SelectLayer", kReads),
+         IterationsName("BM_SelectRaw", kReads), 1.5},
     };
     std::printf("\nlayer / raw SQLite C API:\n");
     for (const Pair &p : pairs) {
@@ -258,5 +270,5 @@ int main(int argc, char **argv)
                     ratio <= p.target ? "" : "  ABOVE TARGET");
     }
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed == 0 ? 0 : 1;
 }

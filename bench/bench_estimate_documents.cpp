@@ -5,6 +5,7 @@
 //    target under 0.3 s;
 //  - the PDF file as well, target under 1 s.
 // Each figure is the median of 7 runs after a warm-up.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 
 #include "core/SharedInstances.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int kElementLines = 100;
 constexpr int kPartLines = 20;
-constexpr int kRuns = 7;
+const int kRuns = Rounds(7);
 
 using Estimate = BenchEstimateRecords;
 
@@ -128,7 +129,7 @@ int main(int argc, char **argv)
     const QString pdf = program.FilePath(QStringLiteral("estimate.pdf"));
     int rows = 0, pages = 0;
     std::vector<double> model, withPdf;
-    for (int run = -1; run < kRuns; ++run) {
+    for (int run = -WarmUps(1); run < kRuns; ++run) {
         for (const bool writePdf : {false, true}) {
             QElapsedTimer t;
             t.start();

@@ -6,6 +6,7 @@
 // every estimate is timed for information, and the query plan of the opening search follows.
 // Last, the file EstListCsv of every estimate (CSV出力 from the click to the file in place, the
 // estimates read again and written): the median of three after a warm-up; the target is 2 s.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QLabel>
@@ -27,14 +29,14 @@
 
 namespace {
 
-constexpr int kEstimates = 100000;
+const int kEstimates = Sized(100000, 1000);
 constexpr double kTarget = 0.2;
 
 // The median time of arriving on the tab from tab 0, in seconds.
 double Arrive(frmCsEstimateList &list, int tab, int rounds = 5)
 {
     std::vector<double> times;
-    for (int i = -1; i < rounds; ++i) {
+    for (int i = -WarmUps(1); i < Rounds(rounds); ++i) {
         list.tabEstList->SetTab(frmCsEstimateList::TabConditions);
         QElapsedTimer t;
         t.start();
@@ -128,17 +130,21 @@ int main(int argc, char **argv)
         return r.DefaultAnswer();
     });
     std::vector<double> times;
-    for (int i = -1; i < 3; ++i) {
+    for (int i = -WarmUps(1); i < Rounds(3); ++i) {
+        QFile::remove(csv);
         QElapsedTimer t;
         t.start();
         list.cmdCsv->click();
         if (i >= 0)
             times.push_back(double(t.nsecsElapsed()) / 1e9);
     }
-    std::sort(times.begin(), times.end());
-    Print("EstListCsv, every estimate", QString::number(QFileInfo(csv).size() / 1024) + QStringLiteral(" KB"), times[1],
-          2.0);
+    Print("EstListCsv, every estimate", QString::number(QFileInfo(csv).size() / 1024) + QStringLiteral(" KB"),
+          Median(times), 2.0);
     std::printf("    %s\n", qPrintable(told));
     list.close();
+    if (QFileInfo(csv).size() == 0) {
+        std::printf("EstListCsv wrote no file: FAILED\n");
+        return 1;
+    }
     return 0;
 }

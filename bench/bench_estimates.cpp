@@ -27,6 +27,7 @@
 // every line priced anew (the held ones and those in the grid), the prices the tables do not hold
 // or hold twice logged, and the totals. The figure is the median of 7 runs after 2 warm-ups; the
 // target is under 0.5 s.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 #include "PriceTableGenerator.h"
 #include "support/EstimateBenchDb.h"
@@ -67,14 +68,17 @@
 
 namespace {
 
-constexpr int kRounds = 5;
-constexpr int kCalls = 400;
-constexpr size_t kInfoCalls = 20;
+const int kRounds = Rounds(5);
+const int kCalls = Sized(400, 20);
+const size_t kInfoCalls = Sized<size_t>(20, 5);
 constexpr double kTargetMs = 2.0;
 constexpr double kTargetRatio = 1.5;
-constexpr int kScreenWarmUps = 5;
-constexpr int kScreenOpens = 40;
+const int kScreenWarmUps = WarmUps(5);
+const int kScreenOpens = Sized(40, 10);
 constexpr double kScreenTargetMs = 200.0;
+// The two databases; a short run takes the small one twice.
+const int kSmall = 1000;
+const int kLarge = Sized(100000, kSmall);
 
 struct Sample {
     QString estId, estNo, custId, custSubId, custNo;
@@ -317,6 +321,16 @@ int TimeSave(const QString &database, int estimates)
             c->cmdUpdMode[frmCsUpdConf::SelUpdate]->click();
         return int(QDialog::Accepted);
     });
+    // A paid estimate whose total the edit lowers below what its claims received asks before it
+    // stores the excess: counted, and answered Yes (the edit is meant).
+    int excess = 0;
+    SetMsgBoxHook([&excess](const MsgBoxRequest &r) {
+        if (r.Prompt.startsWith(QStringLiteral("領収金額の合計が見積総合計を超えています。"))) {
+            ++excess;
+            return vbYes;
+        }
+        return r.DefaultAnswer();
+    });
     std::mt19937 gen(2323);
     std::uniform_int_distribution<int> pick(1, estimates);
     std::vector<double> saving;
@@ -347,6 +361,7 @@ int TimeSave(const QString &database, int estimates)
             saving.push_back(ms);
     }
     SetModalHook({});
+    SetMsgBoxHook([](const MsgBoxRequest &r) { return r.DefaultAnswer(); });
     const double median = Median(saving);
     std::printf("\nsaving an edited estimate on the database of %d estimates, %d estimates saved:\n", estimates,
                 kScreenOpens);
@@ -356,6 +371,8 @@ int TimeSave(const QString &database, int estimates)
                 median >= kScreenTargetMs ? "  ABOVE TARGET" : "");
     if (dialogs > 0)
         std::printf("  the changed-customer dialog came up %d times\n", dialogs);
+    if (excess > 0)
+        std::printf("  the question on received amounts above the total came up %d times\n", excess);
     if (failed > 0)
         std::printf("  %d estimates were not saved: FAILED\n", failed);
     return failed > 0 ? 1 : 0;
@@ -426,7 +443,7 @@ QString StoreFullEstimate()
 // 価格更新 of the full estimate, timed run by run; prints the median beside its target.
 int TimePriceUpdate()
 {
-    constexpr int kWarmUps = 2, kRuns = 7;
+    const int kWarmUps = WarmUps(2), kRuns = Rounds(7);
     constexpr double kTargetMs = 500.0;
     BenchProgram program;
     PriceBench::Fill(*program.Conn());
@@ -497,7 +514,7 @@ int main(int argc, char **argv)
     size_t rows = 0;
     std::vector<std::vector<double>> ms;
     try {
-        for (int size : {1000, 100000}) {
+        for (int size : {kSmall, kLarge}) {
             const QString path = EstimateBenchDb::Ready(size);
             Database db;
             db.estimates = size;
@@ -527,9 +544,9 @@ int main(int argc, char **argv)
     for (Database &db : dbs)
         db.conn->Close();
     try {
-        const QString large = EstimateBenchDb::Ensure(100000);
-        const int screen = TimeScreen(large, 100000);
-        const int save = TimeSave(large, 100000);
+        const QString large = EstimateBenchDb::Ensure(kLarge);
+        const int screen = TimeScreen(large, kLarge);
+        const int save = TimeSave(large, kLarge);
         return TimePriceUpdate() | save | screen;
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));

@@ -5,6 +5,7 @@
 // message: the archives, the import, the copies, the counts, the pick-list rebuild and the
 // re-pricing of every template, in one transaction. Prints the time beside its target (10 s),
 // the share of the re-pricing (measured again on its own), and how often the bars repainted.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 
 #include "core/SharedInstances.h"
@@ -30,7 +31,7 @@
 namespace {
 
 constexpr double kTargetSeconds = 10.0;
-constexpr int kTemplates = 2000;
+const int kTemplates = Sized(2000, 100);
 constexpr int kKinds = 1000; // 採型区分 of the orthoses the templates use
 
 const QByteArray kKakakuSection = "\n[Kakaku]\nItem=価格種目.csv\nBase=価格基本.csv\nAdd=価格加算.csv\n"

@@ -5,6 +5,8 @@
 // otherwise), and the longest and the 99th-percentile draw for reference.
 //
 //   bench_numbering [processes] [draws]
+#include "BenchMode.h"
+
 #include "core/DatabaseInstaller.h"
 #include "core/clsAutoIdsManager.h"
 #include "platform/db/Connection.h"
@@ -76,7 +78,7 @@ int main(int argc, char **argv)
         return Worker(args[2], args[3], args[4].toInt());
 
     const int processes = args.size() > 1 ? std::max(1, args[1].toInt()) : 4;
-    const int draws = args.size() > 2 ? std::max(1, args[2].toInt()) : 1000;
+    const int draws = args.size() > 2 ? std::max(1, args[2].toInt()) : Sized(1000, 100);
 
     QTemporaryDir dir;
     const QString dbPath = dir.filePath(QStringLiteral("Kelmora.mdb"));

@@ -5,6 +5,7 @@
 // (bench/support/RawSqlite.h; target 3 times). Then the query plans of the list and of its claims as the SQL
 // trace records them: the stage condition through IX_顧客見積情報_処理区分, the dates through
 // IX_顧客見積情報_完成実績日.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 #include "support/RawSqlite.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kEstimates = 100000;
+const int kEstimates = Sized(100000, 1000);
 
 struct Run {
     double seconds = 0;
@@ -41,7 +42,7 @@ Run Time(const QString &from, const QString &to)
 {
     std::vector<double> times, cpus;
     Run r;
-    for (int i = -1; i < 3; ++i) {
+    for (int i = -WarmUps(1); i < Rounds(3); ++i) {
         QElapsedTimer t;
         const std::clock_t c0 = std::clock();
         t.start();

@@ -4,6 +4,7 @@
 // query to the file in place, as the median of three runs after a warm-up. Target 2 s each, and
 // each beside raw SQLite stepping the SELECT texts it ran (bench/support/RawSqlite.h; target 3
 // times).
+#include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 #include "support/RawSqlite.h"
@@ -21,13 +22,13 @@
 
 namespace {
 
-constexpr int kEstimates = 100000;
+const int kEstimates = Sized(100000, 1000);
 
 // The median of three runs after one untimed; rows: what the last run wrote.
 double Timed(const std::function<qsizetype()> &run, qsizetype &rows)
 {
     std::vector<double> times;
-    for (int i = -1; i < 3; ++i) {
+    for (int i = -WarmUps(1); i < Rounds(3); ++i) {
         QElapsedTimer t;
         t.start();
         rows = run();

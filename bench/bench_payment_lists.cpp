@@ -7,6 +7,7 @@
 // read of its claims, through the stage, completion-date and payment-date indexes of
 // [顧客見積情報], the 法別 index of [顧客保険] and the claims' key, and no full scan of
 // [顧客見積請求].
+#include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 #include "support/RawSqlite.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int kEstimates = 100000;
+const int kEstimates = Sized(100000, 1000);
 
 // What a run hands back: its rows, kept until the run is timed (the caller's lists live on).
 struct Result {
@@ -52,7 +53,7 @@ double Median(const std::function<void(Result &)> &run, int &rows, double &cpu)
 {
     std::vector<double> times;
     std::vector<double> cpus;
-    for (int i = -1; i < 3; ++i) {
+    for (int i = -WarmUps(1); i < Rounds(3); ++i) {
         Result r;
         QElapsedTimer t;
         const double c0 = CpuSeconds();

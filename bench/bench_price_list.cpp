@@ -6,6 +6,7 @@
 //    grid reloaded with that 種目's rows, reusing the grid's rows),
 //  - emptying cboItem again and leaving it (every row back),
 // and prints each beside its target of 0.5 s.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 #include "PriceTableGenerator.h"
 #include "platform/widgets/FlexGrid.h"
@@ -53,7 +54,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchProgram program;
-    PriceBench::Fill(*program.Conn(), {1000, 10000, 1000, 1000, 10000});
+    PriceBench::Fill(*program.Conn(), ShortRun() ? PriceBench::Sizes{100, 1000, 100, 100, 1000}
+                                                 : PriceBench::Sizes{1000, 10000, 1000, 1000, 10000});
 
     frmKakakuList f;
     f.Load();

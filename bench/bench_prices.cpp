@@ -5,6 +5,7 @@
 //  - 1,000 fillings of the item cascade (種目, 採型区分, 名称, 形式 lists in turn),
 //  - 1,000 fillings of the parts cascade (名称, then 形式) and of the element pick list,
 // and prints the average time of one look-up and of one filling.
+#include "BenchMode.h"
 #include "PriceTableGenerator.h"
 #include "core/DatabaseInstaller.h"
 #include "core/SharedInstances.h"
@@ -31,8 +32,8 @@ namespace {
 
 using namespace PriceBench;
 
-constexpr int kLookups = 10000;
-constexpr int kFillings = 1000;
+const int kLookups = Sized(10000, 100);
+const int kFillings = Sized(1000, 10);
 
 struct Lookup {
     enum Kind { Kakaku, Parts } kind;
@@ -180,11 +181,15 @@ BENCHMARK(BM_ElementPickList)->Iterations(kFillings)->Unit(benchmark::kMicroseco
 class AverageReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> micros;
+    int failed = 0;
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &r : runs)
+        for (const Run &r : runs) {
             if (!r.error_occurred)
                 micros[r.benchmark_name()] = r.GetAdjustedRealTime();
+            else
+                ++failed;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -221,23 +226,24 @@ int main(int argc, char **argv)
                 Shared<clsPriceAddManager>().GetCount(), Shared<clsPriceElmtManager>().GetCount(),
                 Shared<clsPricePartsManager>().GetCount());
     const struct {
-        const char *label, *name;
+        const char *label;
+        std::string name;
     } lines[] = {
-        {"price look-up (10,000)", "BM_PriceLookup/iterations:10000"},
-        {"item cascade, 4 lists (1,000)", "BM_ItemCascade/iterations:1000"},
-        {"parts cascade, 2 lists (1,000)", "BM_PartsCascade/iterations:1000"},
-        {"element pick list (1,000)", "BM_ElementPickList/iterations:1000"},
+        {"price look-up (10,000)", IterationsName("BM_PriceLookup", kLookups)},
+        {"item cascade, 4 lists (1,000)", IterationsName("BM_ItemCascade", kFillings)},
+        {"parts cascade, 2 lists (1,000)", IterationsName("BM_PartsCascade", kFillings)},
+        {"element pick list (1,000)", IterationsName("BM_ElementPickList", kFillings)},
     };
     for (const auto &l : lines) {
         const auto it = reporter.micros.find(l.name);
         if (it != reporter.micros.end())
             std::printf("  %-34s %8.3f ms%s\n", l.label, it->second / 1000.0,
-                        std::string(l.name).rfind("BM_PriceLookup", 0) == 0
+                        l.name.rfind("BM_PriceLookup", 0) == 0
                             ? (it->second / 1000.0 < 0.5 ? "  (target under 0.5 ms)" : "  ABOVE TARGET 0.5 ms")
                             : "");
     }
     std::printf("  look-ups with status 1 (every 20th part is not in use): %d\n", g_missing);
     benchmark::Shutdown();
     B().conn.Close();
-    return 0;
+    return reporter.failed == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // SQLite stepping the SELECT texts they ran (bench/support/RawSqlite.h; target 3 times). Then
 // the query plans of the searches by payment date
 // and by claim date: the claims' payment-date index and the estimates' claim-date index.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 #include "support/RawSqlite.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int kEstimates = 100000;
+const int kEstimates = Sized(100000, 1000);
 
 double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -35,7 +36,7 @@ double Median(const std::function<int()> &run, int &rows, double &cpu)
 {
     std::vector<double> times;
     std::vector<double> cpus;
-    for (int i = -1; i < 3; ++i) {
+    for (int i = -WarmUps(1); i < Rounds(3); ++i) {
         QElapsedTimer t;
         const double c0 = CpuSeconds();
         t.start();

@@ -1,5 +1,7 @@
 // Lays out and writes to PDF a report of 200 pages with 40 fields per page (ten rows of four
 // fields, one group per page with its header and footer), as the documents and lists print.
+#include "BenchMode.h"
+
 #include "platform/report/Report.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/runtime/Runtime.h"
@@ -64,6 +66,9 @@ private:
     int m_row = 0;
 };
 
+// A report that failed: the run fails.
+bool g_failed = false;
+
 void BM_Report200PagesToPdf(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -71,11 +76,12 @@ void BM_Report200PagesToPdf(benchmark::State &state)
         BenchReport r;
         if (!r.SavePdf(dir.filePath(QStringLiteral("bench.pdf"))) || r.Pages().PageCount() != 200) {
             state.SkipWithError("report failed");
+            g_failed = true;
             break;
         }
     }
 }
-BENCHMARK(BM_Report200PagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Report200PagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(Rounds(3));
 
 void BM_Report200PagesLayoutOnly(benchmark::State &state)
 {
@@ -85,7 +91,7 @@ void BM_Report200PagesLayoutOnly(benchmark::State &state)
         benchmark::DoNotOptimize(r.Pages().PageCount());
     }
 }
-BENCHMARK(BM_Report200PagesLayoutOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Report200PagesLayoutOnly)->Unit(benchmark::kMillisecond)->Iterations(Rounds(3));
 
 } // namespace
 
@@ -97,5 +103,5 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return g_failed ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 // and both sheets laid out (the page model: fetches, blank rows, the materials fit, the rules
 // above rows), for the exoskeletal pair and the endoskeletal pair; target under 100 ms a pair.
 // Each figure is the median of 7 runs after a warm-up.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 
 #include "reports/clsReportManager.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kElementLines = 100;
 constexpr int kPartLines = 20;
-constexpr int kRuns = 7;
+const int kRuns = Rounds(7);
 
 using Estimate = BenchEstimateRecords;
 
@@ -120,7 +121,7 @@ int main(int argc, char **argv)
     const Estimate endo = MakeEstimate(QStringLiteral("骨格構造義足"));
     int rows = 0, pages = 0;
     std::vector<double> exoTimes, endoTimes;
-    for (int run = -1; run < kRuns; ++run) {
+    for (int run = -WarmUps(1); run < kRuns; ++run) {
         const double a = LayOutPair<repCsEstWorkKara1, repCsEstWorkKara2>(exo, rows, pages);
         const double b = LayOutPair<repCsEstWorkFrame1, repCsEstWorkFrame2>(endo, rows, pages);
         if (a < 0 || b < 0) {

@@ -4,6 +4,7 @@
 // the claims of each estimate once, the running totals). Each figure is the median of five calls
 // after a warm-up; the target is 0.5 s. The plan without conditions (every estimate three times)
 // is timed once for information, and the query plan of one step of the month follows.
+#include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kEstimates = 100000;
+const int kEstimates = Sized(100000, 1000);
 constexpr double kTarget = 0.5;
 
 struct Run {
@@ -30,7 +31,7 @@ Run Time(int32_t prtType, const QString &from, const QString &to, int rounds = 5
 {
     std::vector<double> times;
     Run r;
-    for (int i = -1; i < rounds; ++i) {
+    for (int i = -WarmUps(1); i < Rounds(rounds); ++i) {
         clsReportManager rm;
         rm.Prepare(gDbManager->Connection());
         Recordset rs;

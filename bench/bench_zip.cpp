@@ -10,6 +10,8 @@
 //      (KEN_ALL.CSV: CP932, 15 fields, towns over two lines, "以下に掲載がない場合").
 // Prints each time; the targets are an import under 3 s, a look-up under 2 ms on average and
 // the screen's update under 3 s from either source.
+#include "BenchMode.h"
+
 #include "BenchProgram.h"
 
 #include "admin/frmZipUpdate.h"
@@ -30,8 +32,8 @@
 
 namespace {
 
-constexpr int kRows = 124000;
-constexpr int kLookups = 1000;
+const int kRows = Sized(124000, 2000);
+const int kLookups = Sized(1000, 50);
 
 struct Area {
     QString zip, pref, city, town;

@@ -4,9 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
 bash scripts/format-check.sh
+# The benchmarks are built with the tests, and each runs once as a test in its short mode.
+export KELMORA_BENCH=ON
 # A build folder that scripts/run.sh configured before GoogleTest was installed builds no tests:
-# configured again, it finds GoogleTest now.
-if [ -f build/CMakeCache.txt ]; then cmake -S . -B build >/dev/null; fi
+# configured again, it finds GoogleTest now (and builds the benchmarks).
+if [ -f build/CMakeCache.txt ]; then cmake -S . -B build -DKELMORA_BENCH=ON >/dev/null; fi
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
@@ -591,9 +592,9 @@ QString Ensure(int estimates)
     if (QFileInfo::exists(path))
         return path;
     QDir().mkpath(dir);
-    // Made under a name of its own and renamed into place, so that an interrupted run leaves no
-    // half-filled file behind.
-    const QString temp = path + QStringLiteral(".part");
+    // Made under a name of its own (this process's) and renamed into place, so that an interrupted
+    // run leaves no half-filled file behind and two runs that make it at once do not meet.
+    const QString temp = path + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
     QFile::remove(temp);
     DatabaseInstaller::CreateDatabase(temp);
     sqlite3 *db = nullptr;
@@ -609,8 +610,13 @@ QString Ensure(int estimates)
         throw;
     }
     sqlite3_close(db);
-    if (!QFile::rename(temp, path))
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        // Another run put its copy in place first.
+        if (QFileInfo::exists(path))
+            return path;
         AppError::RaiseApp(QStringLiteral("ベンチマーク用データベースを置けません: ") + path);
+    }
     // The files of the same size made by an earlier generator or script are of no use now.
     const QStringList older = QDir(dir).entryList({QStringLiteral("estimates-%1-v*.mdb").arg(estimates)}, QDir::Files);
     for (const QString &name : older)

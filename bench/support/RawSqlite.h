@@ -6,6 +6,8 @@
 // alike.
 #pragma once
 
+#include "BenchMode.h"
+
 #include "platform/db/Connection.h"
 
 #include <sqlite3.h>
@@ -79,7 +81,7 @@ inline Paired InTurn(Connection *conn, const QStringList &jetSelects, const std:
         texts.push_back(conn->Translate(jet).toStdString());
     std::vector<double> lists, raws, ratios;
     Paired p;
-    for (int i = -1; i < 3; ++i) {
+    for (int i = -WarmUps(1); i < Rounds(3); ++i) {
         QElapsedTimer t;
         t.start();
         list();
@@ -103,14 +105,18 @@ inline Paired InTurn(Connection *conn, const QStringList &jetSelects, const std:
     return p;
 }
 
+// A whole-database list takes at most this many times what raw SQLite takes for its SELECTs.
+constexpr double kTargetRatio = 2.0;
+
 // Runs the list and raw SQLite over the SELECTs it ran (traced: the statements of one run) in
-// turn and prints the ratio against the goal of three times; "ABOVE TARGET" when the list takes
+// turn and prints the ratio against the goal of kTargetRatio; "ABOVE TARGET" when the list takes
 // longer.
 inline void PrintRatio(const char *what, const Paired &p)
 {
     std::printf("  %s: in turn with raw SQLite (medians of three pairs): list %.3f s, raw SQLite %.3f s over %lld "
-                "rows of its SELECTs; list / raw %.2f (target 3)%s\n",
-                what, p.listSeconds, p.rawSeconds, p.rawRows, p.ratio, p.ratio > 3.0 ? "  ABOVE TARGET" : "");
+                "rows of its SELECTs; list / raw %.2f (target %.0f)%s\n",
+                what, p.listSeconds, p.rawSeconds, p.rawRows, p.ratio, kTargetRatio,
+                p.ratio > kTargetRatio ? "  ABOVE TARGET" : "");
 }
 
 } // namespace RawSqlite

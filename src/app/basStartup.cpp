@@ -8,15 +8,21 @@
 #include "core/SharedInstances.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
+#include "core/basReportUtil.h"
 #include "core/clsDbManager.h"
 #include "core/clsLogger.h"
+#include "core/clsProfile.h"
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "estimates/frmCsEstimate.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/FileDialogs.h"
 #include "platform/os/LargeMemory.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/widgets/ComboListKeys.h"
+#include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/WidgetKit.h"
 #include "prices/clsKDBManager.h"
 #include "reports/csdocuments/basCsDocumentPrint.h"
 #include "reports/templates/basMstEstPrint.h"
@@ -81,9 +87,43 @@ void InstallDatabaseSession()
     SetDatabaseSessionHooks({[] { EndApp(); }, [] { InitApp(); }});
 }
 
-int Main()
+void InstallStartupHooks()
+{
+    WidgetKit::InstallScreenFont();
+    InstallReportHooks();
+    FileDialogs::InstallJapaneseQtTexts();
+    FileDialogs::SetFolderStore(
+        [](const QString &kind) {
+            try {
+                return clsProfile().GetValue(QStringLiteral("LastFolder"), kind, QString());
+            } catch (...) {
+                return QString();
+            }
+        },
+        [](const QString &kind, const QString &folder) {
+            try {
+                clsProfile().SaveValue(QStringLiteral("LastFolder"), kind, folder);
+            } catch (...) {
+                // Only a convenience: a settings file that cannot be written keeps it for the session.
+            }
+        });
+    EnterMovesOn::Install();
+    ComboListKeys::Install();
+    InstallApplicationHooks();
+}
+
+void InstallApplicationHooks()
 {
     InstallDatabaseSession();
+    InstallMstEstimatePrint();
+    RegisterCsDocuments();
+    InstallCustomerEstimateCounter();
+    InstallEstimateListOpeners();
+}
+
+int Main()
+{
+    InstallApplicationHooks();
     try {
         if (!AcquireInstanceLock()) {
             ShowMsg(902, AppInfo::Title() + QStringLiteral("は既に起動されています！"));
@@ -127,13 +167,6 @@ void InitApp()
     // A backup or restore killed while it copied the database leaves a half-written copy in the
     // backup folder: it goes now.
     BackupSet::SweepBackupFolder();
-
-    // The template editor prints its stored template through the template printout.
-    InstallMstEstimatePrint();
-    // The estimate editor prints its documents through the routines of the layouts there are.
-    RegisterCsDocuments();
-    InstallCustomerEstimateCounter();
-    InstallEstimateListOpeners();
 }
 
 void EndApp() noexcept

@@ -1,5 +1,5 @@
-// The program's start-up and shutdown: the process entry, the connection-and-instances part of
-// start-up and its counterpart.
+// The program's start-up and shutdown: the hooks the program installs, the process entry, the
+// connection-and-instances part of start-up and its counterpart.
 #pragma once
 
 class QString;
@@ -14,8 +14,24 @@ constexpr int kExitAlreadyRunning = 2; // another copy runs (message 902)
 // the main window is shown, else one of the codes above.
 int Main();
 
-// Creates the logger, opens the database, prepares the shared instances, reads the price year
-// and installs the print handlers of the screens. Raises what fails inside it.
+// Every hook the program runs with, installed here and nowhere else, once before Main (needs the
+// QApplication): every screen in the Japanese screen font; report previews and report errors
+// through the program's own modal and error paths; the standard dialogs, button boxes and
+// context menus in Japanese, each kind of file dialog opening where it was last used (kept in
+// the settings file's [LastFolder], else the user's home); Enter moving on from a box to the
+// next field and an open list marking what the keys choose, on every screen; and
+// InstallApplicationHooks.
+void InstallStartupHooks();
+
+// The hooks between the application's own layers, which the test fixtures install as the
+// program does: EndApp and InitApp as the database session's shutdown and start-up
+// (InstallDatabaseSession), the template editor's printout, the estimate editor's documents, the
+// customer estimates the template editor counts and the estimate list the record picker and the
+// estimate editor open. Main runs it first; running it again changes nothing.
+void InstallApplicationHooks();
+
+// Creates the logger, opens the database, prepares the shared instances and reads the price
+// year. Raises what fails inside it.
 void InitApp();
 
 // Closes the database, releases the shared instances and the logger. Never fails; running it

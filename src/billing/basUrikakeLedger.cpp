@@ -85,8 +85,10 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
                               QWidget *parent, ListFileLoss *loss)
 {
     const ClaimSlotFiller filler;
+    // Room for the four payer slots of every estimate: the file prints no more.
     const ClaimsByEstimate claims(
-        clsReportManager::UriKakeClaimsWhere(search.SearchDataMode, search.DateFrom, search.DateTo, search.LedgerMode));
+        clsReportManager::UriKakeClaimsWhere(search.SearchDataMode, search.DateFrom, search.DateTo, search.LedgerMode),
+        rows.Count() * ClaimSlotFiller::kSlots);
     ListFileWriter file(path, rows.Count() + 2, parent);
     if (!DateLabel(search.SearchDataMode).isEmpty())
         file.WriteRecord({DateLabel(search.SearchDataMode), EraRange(search.DateFrom, search.DateTo)});

@@ -51,8 +51,11 @@ FilledSlots ClaimSlotFiller::Fill(Claims claims) const
     return filled;
 }
 
-ClaimsByEstimate::ClaimsByEstimate(const QString &where)
+ClaimsByEstimate::ClaimsByEstimate(const QString &where, qsizetype expected)
 {
+    // Room made once is filled in place: a list grown step by step would be copied and faulted
+    // in again at every step.
+    m_claims.reserve(size_t(std::max<qsizetype>(expected, 0)));
     // Read row by row, each claim moved into the list; the next claim keeps the 見積ID text of the
     // one before, which its estimate's later claims share.
     clsCsEstAskManager::PaymentReader rows =

@@ -92,8 +92,9 @@ private:
 // 見積ID order walks the claims alongside), any other through an index of the estimates.
 class ClaimsByEstimate {
 public:
-    // where: the condition on [顧客見積請求] that selects the claims.
-    explicit ClaimsByEstimate(const QString &where);
+    // where: the condition on [顧客見積請求] that selects the claims; expected: the claims to make
+    // room for at once (a guess: more grow the list, and room never written takes no memory).
+    explicit ClaimsByEstimate(const QString &where, qsizetype expected = 0);
     // The claims of the estimate (none when it has none), as long as this object lives.
     Claims Of(const QString &estId) const;
 

@@ -3,6 +3,7 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/basReportUtil.h"
+#include "reports/estimates/CsEstimateTables.h"
 #include "reports/estimates/repCsEstimateA4.h"
 
 #include <algorithm>
@@ -11,61 +12,6 @@ namespace {
 
 using ReportFontFit::kLonger;
 using ReportFontFit::Measure;
-
-// The fields after GrpKey and Copy (and the estimate number) in the order of the report's
-// fields, and how each is filled. Ins5 to Ins7 show Ins1 to Ins3 (FillField).
-struct ClaimField {
-    const char16_t *Field;
-    CsDocumentFrame::Fill How = CsDocumentFrame::Fill::Copy;
-};
-using F = CsDocumentFrame::Fill;
-const ClaimField kFields[] = {
-    {u"PrtDate"},
-    {u"PrtPrice"},
-    {u"ClaimNm"},
-    {u"EstName"},
-    {u"CustNm"},
-    {u"CustNo"},
-    {u"Zip"},
-    {u"Pref"},
-    {u"City"},
-    {u"Addr1"},
-    {u"Addr2"},
-    {u"Tel"},
-    {u"Sex"},
-    {u"Birthday"},
-    {u"FamilyType"},
-    {u"Insured"},
-    {u"Total", F::Yen},
-    {u"TaxRate"},
-    {u"Tax", F::Yen},
-    {u"EstSum", F::Yen},
-    {u"Ins1"},
-    {u"Ins2"},
-    {u"Ins3"},
-    {u"Ins4"},
-    {u"Ins5", F::Own},
-    {u"Ins6", F::Own},
-    {u"Ins7", F::Own},
-    {u"AskPrice1"},
-    {u"AskPrice2"},
-    {u"AskPrice3"},
-    {u"AskPrice4"},
-    {u"Elmt"},
-    {u"Item"},
-    {u"PickKbn"},
-    {u"Name"},
-    {u"PickStyle"},
-    {u"Materials"},
-    {u"PartsForm"},
-    {u"MakerNm"},
-    {u"PartsCd"},
-    {u"SumTitle"},
-    {u"SumCal"},
-    {u"Suryo", F::NonZero},
-    {u"Unit", F::NonZero},
-    {u"Price", F::NonZero},
-};
 
 // The 法別 list field and the payer column it shows.
 QString InsListColumn(const QString &field)
@@ -80,13 +26,21 @@ CsDocumentFrame::Options repCsEstAskA4NoM::ClaimOptions(const QString &layoutNam
     // The line fields of a blank row, the fits of the addressee, part form, maker name and
     // person in charge, and lblCharge shown with a person in charge are the A4 estimate's.
     const Options estimate = repCsEstimateA4::EstimateOptions(layoutName, true);
+    using namespace CsEstimateTables;
+    using C = EstimateColumn;
     Options o;
     o.LayoutName = layoutName;
     if (estNo)
-        o.Fields.push_back({QStringLiteral("EstNo"), QString(), Fill::Prefixed, QStringLiteral("請")});
-    for (const ClaimField &f : kFields)
-        o.Fields.push_back({QString::fromUtf16(f.Field), QString(), f.How});
-    o.Fields.push_back({QStringLiteral("ChargeNm"), QStringLiteral("Charge1Nm")});
+        o.Fields.push_back({EstimateColumnName(C::EstNo), QString(), Fill::Prefixed, QStringLiteral("請")});
+    // PrtDate to EstSum, the payers' names, Ins5 to Ins7 showing Ins1 to Ins3 (FillField), the
+    // payers' amounts, then the line fields.
+    AddColumnFields(o.Fields, C::PrtDate, C::EstSum);
+    AddColumnFields(o.Fields, C::Ins1, C::Ins4);
+    for (const QString &field : {QStringLiteral("Ins5"), QStringLiteral("Ins6"), QStringLiteral("Ins7")})
+        o.Fields.push_back({field, QString(), Fill::Own});
+    AddColumnFields(o.Fields, C::AskPrice1, C::AskPrice4);
+    AddColumnFields(o.Fields, C::Elmt, C::Price);
+    o.Fields.push_back(ChargeField());
     o.BlankFields = estimate.BlankFields;
     o.Fits = estimate.Fits;
     o.Labels = estimate.Labels;

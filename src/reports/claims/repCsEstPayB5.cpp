@@ -3,8 +3,6 @@
 #include "reports/claims/repCsEstPayA4.h"
 #include "reports/estimates/CsEstimateTables.h"
 
-#include <algorithm>
-
 namespace {
 
 using ReportFontFit::kLonger;
@@ -15,14 +13,7 @@ using ReportFontFit::Measure;
 CsDocumentFrame::Options ReceiptB5Options()
 {
     CsDocumentFrame::Options o = repCsEstPayA4::ReceiptOptions(QStringLiteral("repCsEstPayB5"));
-    auto &fields = o.Fields;
-    const auto at = [&](const char *name) {
-        return std::find_if(fields.begin(), fields.end(),
-                            [&](const CsDocumentFrame::FieldRule &f) { return f.Field == QLatin1String(name); });
-    };
-    const CsDocumentFrame::FieldRule taxRate = *at("TaxRate");
-    fields.erase(at("TaxRate"));
-    fields.insert(at("Price") + 1, taxRate);
+    CsEstimateTables::MoveFieldAfter(o.Fields, EstimateColumn::TaxRate, EstimateColumn::Price);
 
     o.Fits = {{QStringLiteral("Elmt"), QStringLiteral("txtElmt"), {{8, 8}, {7, kLonger}}, Measure::HalfBytes}};
     o.Labels.clear();

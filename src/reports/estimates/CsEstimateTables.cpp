@@ -1,18 +1,94 @@
 #include "reports/estimates/CsEstimateTables.h"
 
+#include "platform/runtime/AppError.h"
+
+#include <algorithm>
+
 namespace CsEstimateTables {
 
 using ReportFontFit::kLonger;
 using ReportFontFit::Measure;
+using C = EstimateColumn;
+using Fill = CsDocumentFrame::Fill;
+
+namespace {
+
+// How a layout field of the column is filled unless the layout says otherwise.
+Fill ColumnFill(EstimateColumn column)
+{
+    switch (column) {
+#define KELMORA_ESTIMATE_COLUMN_FILL(name, type, width, fill)                                                          \
+    case C::name: return Fill::fill;
+        KELMORA_ESTIMATE_COLUMNS(KELMORA_ESTIMATE_COLUMN_FILL)
+        KELMORA_ESTIMATE_ADDED_COLUMNS(KELMORA_ESTIMATE_COLUMN_FILL)
+#undef KELMORA_ESTIMATE_COLUMN_FILL
+    }
+    return Fill::Copy;
+}
+
+// The field of the column; a list without it is a layout class's mistake, raised at once.
+Fields::iterator FieldOf(Fields &fields, EstimateColumn column)
+{
+    const QString name = EstimateColumnName(column);
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const CsDocumentFrame::FieldRule &f) { return f.Field == name; });
+    if (field == fields.end())
+        AppError::RaiseApp(QStringLiteral("フィールド %1 がありません。").arg(name),
+                           QStringLiteral("CsEstimateTables"));
+    return field;
+}
+
+} // namespace
+
+void AddColumnFields(Fields &fields, EstimateColumn first, EstimateColumn last,
+                     const std::vector<EstimateColumn> &without, std::optional<Fill> how)
+{
+    for (int i = static_cast<int>(first); i <= static_cast<int>(last); ++i) {
+        const auto column = static_cast<EstimateColumn>(i);
+        if (std::find(without.begin(), without.end(), column) == without.end())
+            fields.push_back({EstimateColumnName(column), QString(), how.value_or(ColumnFill(column))});
+    }
+}
+
+std::vector<EstimateColumn> PatientColumns(bool address)
+{
+    std::vector<EstimateColumn> columns{C::CustNo, C::Tel, C::Sex, C::Birthday, C::FamilyType, C::Insured};
+    if (address)
+        columns.insert(columns.begin() + 1, {C::Zip, C::Pref, C::City, C::Addr1, C::Addr2});
+    return columns;
+}
+
+void Refill(Fields &fields, std::initializer_list<EstimateColumn> columns, Fill how)
+{
+    for (const EstimateColumn column : columns)
+        FieldOf(fields, column)->How = how;
+}
+
+void MoveFieldAfter(Fields &fields, EstimateColumn column, EstimateColumn after)
+{
+    // Both found before the list changes: a refused move leaves it as it was.
+    FieldOf(fields, after);
+    const CsDocumentFrame::FieldRule moved = *FieldOf(fields, column);
+    fields.erase(FieldOf(fields, column));
+    fields.insert(FieldOf(fields, after) + 1, moved);
+}
+
+CsDocumentFrame::FieldRule ChargeField(bool optional)
+{
+    return {.Field = QStringLiteral("ChargeNm"),
+            .Column = EstimateColumnName(C::Charge1Nm),
+            .How = Fill::Copy,
+            .Optional = optional};
+}
 
 std::vector<QString> LineFields()
 {
-    static const char16_t *const kLine[] = {u"Item",      u"Elmt",      u"PickKbn", u"Name",    u"PickStyle",
-                                            u"Materials", u"PartsForm", u"MakerNm", u"PartsCd", u"SumTitle",
-                                            u"SumCal",    u"Suryo",     u"Unit",    u"Price"};
+    static const EstimateColumn kLine[] = {C::Item,      C::Elmt,      C::PickKbn, C::Name,    C::PickStyle,
+                                           C::Materials, C::PartsForm, C::MakerNm, C::PartsCd, C::SumTitle,
+                                           C::SumCal,    C::Suryo,     C::Unit,    C::Price};
     std::vector<QString> names;
-    for (const char16_t *name : kLine)
-        names.push_back(QString::fromUtf16(name));
+    for (const EstimateColumn column : kLine)
+        names.push_back(EstimateColumnName(column));
     return names;
 }
 

@@ -1,15 +1,41 @@
 // What the estimate and breakdown layouts (見積書, 内訳書/明細書, A4 and B5) share of their tables,
-// and with them the claims and receipts of the same paper: the line fields a blank row empties
-// and the font fits of the addressee, the part form, the maker name and the person in charge.
+// and with them the claims and receipts of the same paper and the workers' accident forms: their
+// fields taken from the columns of the estimate documents' rows (reports/rows/EstimateColumns.h),
+// the line fields a blank row empties and the font fits of the addressee, the part form, the
+// maker name and the person in charge.
 #pragma once
 
 #include "reports/CsDocumentFrame.h"
 #include "reports/ReportFontFit.h"
+#include "reports/rows/EstimateColumns.h"
 
 #include <QString>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace CsEstimateTables {
+
+using Fields = std::vector<CsDocumentFrame::FieldRule>;
+
+// Appends the fields of the columns first to last, in the columns' order, but those named in
+// without: each field has its column's name and is filled as the column's entry says, or every
+// one by `how` when given.
+void AddColumnFields(Fields &fields, EstimateColumn first, EstimateColumn last,
+                     const std::vector<EstimateColumn> &without = {},
+                     std::optional<CsDocumentFrame::Fill> how = std::nullopt);
+// The columns CustNo to Insured: the patient's number, address, telephone, sex, birth date, kind
+// and insured person, which only some documents print; without Zip to Addr2 (the address) when
+// address is false.
+std::vector<EstimateColumn> PatientColumns(bool address = true);
+// The fields of the columns named filled by `how` instead. A column without its field in the
+// list raises (as MoveFieldAfter does).
+void Refill(Fields &fields, std::initializer_list<EstimateColumn> columns, CsDocumentFrame::Fill how);
+// The field of a column taken out and put back right after that of another.
+void MoveFieldAfter(Fields &fields, EstimateColumn column, EstimateColumn after);
+// The person in charge: the field ChargeNm from the column Charge1Nm (optional: a record set
+// without the column fills it empty).
+CsDocumentFrame::FieldRule ChargeField(bool optional = false);
 
 // The 14 fields of a printed line, in the order a blank row empties them.
 std::vector<QString> LineFields();

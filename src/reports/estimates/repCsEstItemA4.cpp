@@ -26,29 +26,18 @@ const Sheet *SheetOf(int32_t type)
     return nullptr;
 }
 
-// The report fields after EstNo, in the order of data initialisation and of a record row.
-const struct {
-    const char16_t *Field;
-    Fill How;
-} kFields[] = {
-    {u"PrtDate", Fill::Copy},  {u"PrtPrice", Fill::Copy},  {u"EstName", Fill::Copy},   {u"ClaimNm", Fill::Copy},
-    {u"CustNm", Fill::Copy},   {u"Total", Fill::Yen},      {u"TaxRate", Fill::Copy},   {u"Tax", Fill::Yen},
-    {u"EstSum", Fill::Yen},    {u"Elmt", Fill::Copy},      {u"Item", Fill::Copy},      {u"PickKbn", Fill::Copy},
-    {u"Name", Fill::Copy},     {u"PickStyle", Fill::Copy}, {u"Materials", Fill::Copy}, {u"PartsForm", Fill::Copy},
-    {u"MakerNm", Fill::Copy},  {u"PartsCd", Fill::Copy},   {u"SumTitle", Fill::Copy},  {u"SumCal", Fill::Copy},
-    {u"Suryo", Fill::NonZero}, {u"Unit", Fill::NonZero},   {u"Price", Fill::NonZero},
-};
-
 CsDocumentFrame::Options ItemA4Options()
 {
     using namespace CsEstimateTables;
+    using C = EstimateColumn;
     CsDocumentFrame::Options o;
     o.LayoutName = QStringLiteral("repCsEstItemA4");
-    o.Fields.push_back({QStringLiteral("EstNo"), QString(), Fill::Own});
-    for (const auto &f : kFields)
-        o.Fields.push_back({QString::fromUtf16(f.Field), QString(), f.How});
+    o.Fields.push_back({EstimateColumnName(C::EstNo), QString(), Fill::Own});
+    // PrtDate to Price without the patient's number, address and the rest; EstName before ClaimNm.
+    AddColumnFields(o.Fields, C::PrtDate, C::Price, PatientColumns());
+    MoveFieldAfter(o.Fields, C::ClaimNm, C::EstName);
     // The workers' accident other-items rows have no person in charge.
-    o.Fields.push_back({QStringLiteral("ChargeNm"), QStringLiteral("Charge1Nm"), Fill::Copy, QString(), true});
+    o.Fields.push_back(ChargeField(true));
     o.BlankFields = LineFields();
     AddA4Fits(o, true);
     return o;

@@ -32,17 +32,8 @@ using namespace EstimateRows;
 
 void Build(const DocumentChoice &Choice, const EstimateRecords &Records, Recordset &rs)
 {
-    const RowSet rows(rs, JoinColumns({
-                              Columns(),
-                              {
-                                  {u"Kazu", adInteger, 0},
-                                  {u"Charge1Nm", adVarWChar, 50},
-                                  {u"JuryoEra", adVarWChar, 10},
-                                  {u"IninEra", adVarWChar, 10},
-                                  {u"SeikyuEra", adVarWChar, 10},
-                                  {u"MitumoriEra", adVarWChar, 10},
-                              },
-                          }));
+    using C = EstimateColumn;
+    const RowSet rows(rs, ColumnsWith({C::Kazu, C::Charge1Nm, C::JuryoEra, C::IninEra, C::SeikyuEra, C::MitumoriEra}));
     Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
         const int32_t PrtMode = Choice.Kind;
         const clsCsEstimate &CsEst = Records.Est;
@@ -51,7 +42,7 @@ void Build(const DocumentChoice &Choice, const EstimateRecords &Records, Records
         const QList<clsCsEstAsk> &CsEstAsks = Records.Claims;
         Writer print(rows, Records, PrtMode, Choice.Simple);
         const LineColumns &line = print.Line();
-        const int kazu = rows.Column(QStringLiteral("Kazu"));
+        const int kazu = rows.Column(EstimateColumnName(C::Kazu));
 
         // The payer slots; a claim's may be narrowed by the settings file.
         const QList<clsIns> insOf = ClaimInsurers(CsEstAsks);

@@ -48,46 +48,30 @@ QString HeaderAmount(int32_t kind, const clsCsEstimate &est, const clsCsEstAsk &
     return est.EstSum;
 }
 
-// The position of a column the set may lack: -1 then.
-int OptionalColumn(const RowSet &rows, const QString &name) { return rows.Rows().FieldIndex(name); }
-
 } // namespace
 
 namespace EstimateRows {
 
 RowColumns Columns()
 {
-    // Text columns are as wide as what fills them: the stored column, or the stored column and
-    // the caption put before it ("電話番号：" and 電話 30 = 35 under Tel; "-" and a 法別 name
-    // under EstNoExt; 名前1, a full-width space and 名前2 under CustNm). SumCal holds a formula
-    // with both basic discounts as stored numbers.
-    return JoinColumns({
-        {
-            {u"AskNo", adInteger, 0},        {u"Copy", adInteger, 0},       {u"EstNo", adVarWChar, 12},
-            {u"EstNoExt", adVarWChar, 41},   {u"PrtDate", adVarWChar, 30},  {u"PrtPrice", adCurrency, 0},
-            {u"ClaimNm", adVarWChar, 80},    {u"EstName", adVarWChar, 255}, {u"CustNm", adVarWChar, 61},
-            {u"CustNo", adVarWChar, 12},     {u"Zip", adVarWChar, 15},      {u"Pref", adVarWChar, 20},
-            {u"City", adVarWChar, 40},       {u"Addr1", adVarWChar, 100},   {u"Addr2", adVarWChar, 100},
-            {u"Tel", adVarWChar, 35},        {u"Sex", adVarWChar, 13},      {u"Birthday", adVarWChar, 30},
-            {u"FamilyType", adVarWChar, 15}, {u"Insured", adVarWChar, 56},  {u"Total", adCurrency, 0},
-            {u"TaxRate", adDouble, 0},       {u"Tax", adCurrency, 0},       {u"EstSum", adCurrency, 0},
-        },
-        LineTextColumns(),
-        {
-            {u"SumCal", adVarWChar, 64},
-            {u"Suryo", adInteger, 0},
-            {u"Unit", adCurrency, 0},
-            {u"Price", adCurrency, 0},
-            {u"Ins1", adVarWChar, 40},
-            {u"Ins2", adVarWChar, 40},
-            {u"Ins3", adVarWChar, 40},
-            {u"Ins4", adVarWChar, 40},
-            {u"AskPrice1", adCurrency, 0},
-            {u"AskPrice2", adCurrency, 0},
-            {u"AskPrice3", adCurrency, 0},
-            {u"AskPrice4", adCurrency, 0},
-        },
-    });
+    RowColumns columns;
+    for (size_t i = 0; i < kSharedEstimateColumnCount; ++i)
+        columns.push_back(DeclaredColumn(EstimateColumn(i)));
+    return columns;
+}
+
+RowColumns ColumnsWith(std::initializer_list<EstimateColumn> added)
+{
+    RowColumns columns = Columns();
+    for (const EstimateColumn column : added)
+        columns.push_back(DeclaredColumn(column));
+    return columns;
+}
+
+ColumnPositions::ColumnPositions(const RowSet &rows)
+{
+    for (size_t i = 0; i < kEstimateColumnCount; ++i)
+        m_at[i] = rows.Rows().FieldIndex(EstimateColumnName(EstimateColumn(i)));
 }
 
 QList<clsIns> ClaimInsurers(const QList<clsCsEstAsk> &asks)
@@ -108,34 +92,8 @@ bool IsChosen(const QList<int32_t> &AskNo, const clsCsEstAsk &ask)
 }
 
 Writer::Writer(const RowSet &rows, const EstimateRecords &records, int32_t kind, bool simple)
-    : m_rows(rows), m_records(records), m_line(rows), m_kind(kind), m_simple(simple)
+    : m_rows(rows), m_records(records), m_line(rows), m_at(rows), m_kind(kind), m_simple(simple)
 {
-    const auto at = [&rows](const char16_t *name) { return rows.Column(QString::fromUtf16(name)); };
-    m_askNo = at(u"AskNo");
-    m_copy = at(u"Copy");
-    m_estNo = at(u"EstNo");
-    m_estNoExt = at(u"EstNoExt");
-    m_prtDate = at(u"PrtDate");
-    m_prtPrice = at(u"PrtPrice");
-    m_claimNm = at(u"ClaimNm");
-    m_estName = at(u"EstName");
-    m_custNm = at(u"CustNm");
-    m_custNo = at(u"CustNo");
-    m_total = at(u"Total");
-    m_taxRate = at(u"TaxRate");
-    m_tax = at(u"Tax");
-    m_estSum = at(u"EstSum");
-    m_sumCal = at(u"SumCal");
-    m_charge1Nm = at(u"Charge1Nm");
-    for (int slot = 0; slot < 4; ++slot) {
-        m_ins[slot] = rows.Column(QStringLiteral("Ins%1").arg(slot + 1));
-        m_askPrice[slot] = rows.Column(QStringLiteral("AskPrice%1").arg(slot + 1));
-    }
-    m_juryoEra = OptionalColumn(rows, QStringLiteral("JuryoEra"));
-    m_ininEra = OptionalColumn(rows, QStringLiteral("IninEra"));
-    m_seikyuEra = OptionalColumn(rows, QStringLiteral("SeikyuEra"));
-    m_mitumoriEra = OptionalColumn(rows, QStringLiteral("MitumoriEra"));
-
     // The kind, its date mode and the patient texts by the print options of the kind.
     const PrintOptions o = ReadPrintOptions(kind);
     m_dateMode = o.DateMode;
@@ -148,17 +106,18 @@ Writer::Writer(const RowSet &rows, const EstimateRecords &records, int32_t kind,
             birth = QStringLiteral("生年：") + FormatWareki(cust.Birth, QStringLiteral("ggg e 年"));
     }
     const bool address = o.ShowAddress == 1;
+    using C = EstimateColumn;
     m_patient = {{
-        {at(u"Zip"), address ? QStringLiteral("〒") + cust.Zip : QString()},
-        {at(u"Pref"), address ? cust.Pref : QString()},
-        {at(u"City"), address ? cust.City : QString()},
-        {at(u"Addr1"), address ? cust.Addr1 : QString()},
-        {at(u"Addr2"), address ? cust.Addr2 : QString()},
-        {at(u"Tel"), o.ShowTel == 1 ? QStringLiteral("電話番号：") + cust.Tel : QString()},
-        {at(u"Sex"), o.ShowSex == 1 ? QStringLiteral("性別：") + cust.Sex : QString()},
-        {at(u"Birthday"), birth},
-        {at(u"FamilyType"), cust.FamilyType.isEmpty() ? QString() : QStringLiteral("本人区分：") + cust.FamilyType},
-        {at(u"Insured"), o.ShowInsured == 1 ? QStringLiteral("被保険者名：") + cust.Insured : QString()},
+        {m_at[C::Zip], address ? QStringLiteral("〒") + cust.Zip : QString()},
+        {m_at[C::Pref], address ? cust.Pref : QString()},
+        {m_at[C::City], address ? cust.City : QString()},
+        {m_at[C::Addr1], address ? cust.Addr1 : QString()},
+        {m_at[C::Addr2], address ? cust.Addr2 : QString()},
+        {m_at[C::Tel], o.ShowTel == 1 ? QStringLiteral("電話番号：") + cust.Tel : QString()},
+        {m_at[C::Sex], o.ShowSex == 1 ? QStringLiteral("性別：") + cust.Sex : QString()},
+        {m_at[C::Birthday], birth},
+        {m_at[C::FamilyType], cust.FamilyType.isEmpty() ? QString() : QStringLiteral("本人区分：") + cust.FamilyType},
+        {m_at[C::Insured], o.ShowInsured == 1 ? QStringLiteral("被保険者名：") + cust.Insured : QString()},
     }};
     m_payerNames = {QString(), QString(), QString(), kSelfPaying};
 }
@@ -185,46 +144,47 @@ void Writer::SetWorkedAmounts(const QString &total, const QString &tax, const QS
 
 void Writer::AddRow(const clsCsEstAsk &ask, const QString &insNm, int32_t copy) const
 {
+    using C = EstimateColumn;
     const clsCsEstimate &est = m_records.Est;
     const clsCustomer &cust = m_records.Cust;
     m_rows.AddRow();
-    m_rows.Set(m_askNo, ask.AskNo);
-    m_rows.Set(m_copy, CStr(copy));
-    m_rows.Set(m_estNo, est.EstNo);
+    m_rows.Set(m_at[C::AskNo], ask.AskNo);
+    m_rows.Set(m_at[C::Copy], CStr(copy));
+    m_rows.Set(m_at[C::EstNo], est.EstNo);
     QString ext;
     if (m_kind == kReceipt && m_paidCount >= 2)
         ext = insNm != kSelfPaying ? QStringLiteral("-") + insNm : QStringLiteral("-自費");
-    m_rows.Set(m_estNoExt, ext);
-    m_rows.Set(m_prtDate, FormatEraDate(IssueDate(m_kind, est, ask), m_dateMode, true));
-    m_rows.Set(m_prtPrice, m_worked ? m_worked->EstSum : HeaderAmount(m_kind, est, ask, m_simple));
-    m_rows.Set(m_claimNm, ask.ClaimNm);
-    m_rows.Set(m_estName, est.EstNm);
-    m_rows.Set(m_custNm, JoinName(cust.CustNm1, cust.CustNm2));
-    m_rows.Set(m_custNo, cust.CustNo);
+    m_rows.Set(m_at[C::EstNoExt], ext);
+    m_rows.Set(m_at[C::PrtDate], FormatEraDate(IssueDate(m_kind, est, ask), m_dateMode, true));
+    m_rows.Set(m_at[C::PrtPrice], m_worked ? m_worked->EstSum : HeaderAmount(m_kind, est, ask, m_simple));
+    m_rows.Set(m_at[C::ClaimNm], ask.ClaimNm);
+    m_rows.Set(m_at[C::EstName], est.EstNm);
+    m_rows.Set(m_at[C::CustNm], JoinName(cust.CustNm1, cust.CustNm2));
+    m_rows.Set(m_at[C::CustNo], cust.CustNo);
     for (const auto &[column, text] : m_patient)
         m_rows.Set(column, text);
-    m_rows.Set(m_total, m_worked ? m_worked->Total : est.Total);
-    m_rows.Set(m_taxRate, est.Tax);
-    m_rows.Set(m_tax, m_worked ? m_worked->Tax : CStr(CCur(est.EstSum) - CCur(est.Total)));
-    m_rows.Set(m_estSum, m_worked ? m_worked->EstSum : est.EstSum);
+    m_rows.Set(m_at[C::Total], m_worked ? m_worked->Total : est.Total);
+    m_rows.Set(m_at[C::TaxRate], est.Tax);
+    m_rows.Set(m_at[C::Tax], m_worked ? m_worked->Tax : CStr(CCur(est.EstSum) - CCur(est.Total)));
+    m_rows.Set(m_at[C::EstSum], m_worked ? m_worked->EstSum : est.EstSum);
     for (int slot = 0; slot < 4; ++slot) {
-        m_rows.Set(m_ins[slot], m_payerNames[slot]);
-        m_rows.Set(m_askPrice[slot], CStr(m_payerAmounts[slot]));
+        m_rows.Set(m_at[EstimateColumn(int(C::Ins1) + slot)], m_payerNames[slot]);
+        m_rows.Set(m_at[EstimateColumn(int(C::AskPrice1) + slot)], CStr(m_payerAmounts[slot]));
     }
     for (const int column : {m_line.Elmt, m_line.Item, m_line.PickKbn, m_line.Name, m_line.PickStyle, m_line.Materials,
-                             m_line.PartsForm, m_line.MakerNm, m_line.PartsCd, m_line.SumTitle, m_sumCal})
+                             m_line.PartsForm, m_line.MakerNm, m_line.PartsCd, m_line.SumTitle, m_at[C::SumCal]})
         m_rows.Set(column, QString());
     const QString zero = QStringLiteral("0");
     for (const int column : {m_line.Suryo, m_line.Unit, m_line.Price})
         m_rows.Set(column, zero);
-    m_rows.Set(m_charge1Nm, est.Charge1Nm);
+    m_rows.Set(m_at[C::Charge1Nm], est.Charge1Nm);
     if (m_worked)
         return;
     const QString era = QStringLiteral("ggg");
-    m_rows.Set(m_juryoEra, FormatWareki(est.DelvFinDate, era));
-    m_rows.Set(m_ininEra, FormatWareki(est.DelvFinDate, era));
-    m_rows.Set(m_seikyuEra, FormatWareki(ask.AskPrtDate, era));
-    m_rows.Set(m_mitumoriEra, FormatWareki(est.EstPrtDate, era));
+    m_rows.Set(m_at[C::JuryoEra], FormatWareki(est.DelvFinDate, era));
+    m_rows.Set(m_at[C::IninEra], FormatWareki(est.DelvFinDate, era));
+    m_rows.Set(m_at[C::SeikyuEra], FormatWareki(ask.AskPrtDate, era));
+    m_rows.Set(m_at[C::MitumoriEra], FormatWareki(est.EstPrtDate, era));
 }
 
 void Writer::ElementLine(const clsCsMakeElmt &e) const

@@ -3,9 +3,11 @@
 // (and which claims fill them), and the claim a form is printed for.
 #pragma once
 
+#include "reports/rows/EstimateColumns.h"
 #include "reports/rows/RowBuilder.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -13,10 +15,22 @@ class clsIns;
 
 namespace EstimateRows {
 
-// Columns 1 to 46 of the estimate documents' rows (AskNo to AskPrice4), shared with the workers'
-// accident sheets; the documents append Kazu, Charge1Nm and the four era columns. Text columns
-// are as wide as what fills them.
+// The columns of the estimate documents' rows that every family shares (KELMORA_ESTIMATE_COLUMNS,
+// AskNo to AskPrice4), shared with the workers' accident sheets.
 RowColumns Columns();
+// Those followed by the added columns named (KELMORA_ESTIMATE_ADDED_COLUMNS), in the order given:
+// the documents append Kazu, Charge1Nm and the four era columns.
+RowColumns ColumnsWith(std::initializer_list<EstimateColumn> added);
+
+// Where each column stands in a set, found once; -1 for a column the set lacks.
+class ColumnPositions {
+public:
+    explicit ColumnPositions(const RowSet &rows);
+    int operator[](EstimateColumn column) const { return m_at[static_cast<size_t>(column)]; }
+
+private:
+    std::array<int, kEstimateColumnCount> m_at{};
+};
 
 // The 法別 row of every claim (a missing row gives an empty number and name).
 QList<clsIns> ClaimInsurers(const QList<clsCsEstAsk> &asks);
@@ -58,6 +72,8 @@ private:
     const RowSet &m_rows;
     const EstimateRecords &m_records;
     const RowBuilder::LineColumns m_line;
+    // Every column of the set, found once (the era columns -1 in a set without them).
+    const ColumnPositions m_at;
     int32_t m_kind = 0;
     int32_t m_dateMode = 1;
     bool m_simple = false;
@@ -70,12 +86,6 @@ private:
     // Claims with a received amount; two or more number the receipts by payer.
     int32_t m_paidCount = 0;
     std::optional<LineAmounts> m_worked;
-    // The header columns, found once.
-    int m_askNo, m_copy, m_estNo, m_estNoExt, m_prtDate, m_prtPrice, m_claimNm, m_estName, m_custNm, m_custNo, m_total,
-        m_taxRate, m_tax, m_estSum, m_sumCal, m_charge1Nm;
-    std::array<int, 4> m_ins, m_askPrice;
-    // The era columns; -1 in a set without them.
-    int m_juryoEra = -1, m_ininEra = -1, m_seikyuEra = -1, m_mitumoriEra = -1;
 };
 
 // Fills the writer's payer slots from the claims (insOf their 法別 rows, in the same order): on

@@ -9,6 +9,7 @@
 #include "masters/clsAssistManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Runtime.h"
+#include "reports/rows/EstimateColumns.h"
 
 #include <cmath>
 
@@ -94,16 +95,10 @@ int32_t CalcTax(const QString &Amount, const QString &Rate)
 
 RowColumns LineTextColumns()
 {
-    // As wide as the stored texts that fill them: 部品名称 (100) or 製作要素 (50) under Elmt,
-    // 種目 (40), 採型区分 (20) or a wheelchair's 原材料等 (100) under PickKbn, 名称 (100), the
-    // 表示名 of a 採型採寸 code (50), 原材料等 (100), 形式等 (100), メーカー名 (50), 部品コード
-    // (30). The layouts clip at their boxes.
-    return {
-        {u"Elmt", adVarWChar, 100},      {u"Item", adVarWChar, 40},      {u"PickKbn", adVarWChar, 100},
-        {u"Name", adVarWChar, 100},      {u"PickStyle", adVarWChar, 50}, {u"Materials", adVarWChar, 100},
-        {u"PartsForm", adVarWChar, 100}, {u"MakerNm", adVarWChar, 50},   {u"PartsCd", adVarWChar, 30},
-        {u"SumTitle", adVarWChar, 10},
-    };
+    RowColumns columns;
+    for (int c = int(EstimateColumn::Elmt); c <= int(EstimateColumn::SumTitle); ++c)
+        columns.push_back(DeclaredColumn(EstimateColumn(c)));
+    return columns;
 }
 
 bool IsAsterisk(const QString &text) { return StrConvNarrow(text) == QStringLiteral("*"); }

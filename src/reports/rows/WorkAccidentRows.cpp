@@ -14,8 +14,6 @@
 #include "prices/basTessavik.h"
 #include "reports/rows/EstimateRows.h"
 
-#include <string_view>
-
 using namespace RowBuilder;
 
 namespace {
@@ -91,18 +89,6 @@ const WorkSheet &SheetOf(WorkAccidentRows::Sheet kind)
     }
 }
 
-// The columns of a breakdown sheet's row that every row begins with, found once.
-struct SheetColumns {
-    explicit SheetColumns(const RowSet &rows)
-        : Line(rows), CustNm(rows.Column(QStringLiteral("CustNm"))), EstName(rows.Column(QStringLiteral("EstName"))),
-          Total(rows.Column(QStringLiteral("Total"))), Form(rows.Column(QStringLiteral("Form"))),
-          TaxRate(rows.Column(QStringLiteral("TaxRate"))), Tax(rows.Column(QStringLiteral("Tax"))),
-          EstSum(rows.Column(QStringLiteral("EstSum")))
-    {}
-    LineColumns Line;
-    int CustNm, EstName, Total, Form, TaxRate, Tax, EstSum;
-};
-
 } // namespace
 
 namespace WorkAccidentRows {
@@ -171,14 +157,10 @@ void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords 
     // The estimate documents' columns with the item's 形式 after PickKbn. Text columns are as
     // wide as what fills them: Form the item's 形式 (100); Materials also a part's name, a
     // blank and its 形式等 (100 + 1 + 100).
+    using C = EstimateColumn;
     RowColumns columns = EstimateRows::Columns();
-    for (auto c = columns.begin(); c != columns.end(); ++c) {
-        if (std::u16string_view(c->Name) == u"Materials") {
-            c->Size = 201;
-        } else if (std::u16string_view(c->Name) == u"PickKbn") {
-            c = columns.insert(c + 1, {u"Form", adVarWChar, 100});
-        }
-    }
+    columns[size_t(C::Materials)].Size = 201;
+    columns.insert(columns.begin() + int(C::PickKbn) + 1, DeclaredColumn(C::Form));
     const RowSet rows(rs, columns);
 
     Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
@@ -188,8 +170,8 @@ void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords 
         EstimateRows::ChosenClaim(Choice.AskNo, Records.Claims); // must exist; nothing of it prints
         if (CsItems.isEmpty())
             AppError::Raise(ERR_OUT_OF_RANGE, QString());
-        const SheetColumns at(rows);
-        const LineColumns &line = at.Line;
+        const EstimateRows::ColumnPositions at(rows);
+        const LineColumns line(rows);
         const clsCsItem &first = CsItems.first();
         const QString style = sheet.ItemStyle ? PickStyleName(first.PickStyle) : QString();
         const QString custNm = JoinName(Records.Cust.CustNm1, Records.Cust.CustNm2);
@@ -198,13 +180,13 @@ void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords 
         // Elmt and Item empty, the amounts 0; every other column Null.
         auto addRow = [&](const QString &elmt) {
             rows.AddRow();
-            rows.Set(at.CustNm, custNm);
-            rows.Set(at.EstName, CsEst.EstNm);
-            rows.Set(at.Total, CsEst.Total);
+            rows.Set(at[C::CustNm], custNm);
+            rows.Set(at[C::EstName], CsEst.EstNm);
+            rows.Set(at[C::Total], CsEst.Total);
             rows.Set(line.Elmt, QString());
             rows.Set(line.Item, QString());
             rows.Set(line.PickKbn, first.PickKbn);
-            rows.Set(at.Form, first.Form);
+            rows.Set(at[C::Form], first.Form);
             rows.Set(line.PickStyle, style);
             for (const int number : {line.Suryo, line.Unit, line.Price})
                 rows.Set(number, zero);
@@ -289,9 +271,9 @@ void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords 
             CalcEstimateTotal(elmtSum, partsSum, CLng(CsEst.Discount1), CLng(CsEst.Discount2), CLng(CsEst.Discount3),
                               CsEst.Tax, sub1, sub2, tax, total);
             rs.MoveLast();
-            rows.Set(at.TaxRate, CsEst.Tax);
-            rows.Set(at.Tax, CStr(tax));
-            rows.Set(at.EstSum, CStr(total));
+            rows.Set(at[C::TaxRate], CsEst.Tax);
+            rows.Set(at[C::Tax], CStr(tax));
+            rows.Set(at[C::EstSum], CStr(total));
         }
     });
 }
@@ -299,7 +281,7 @@ void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords 
 void BuildOther(const DocumentChoice &Choice, const EstimateRecords &Records, Recordset &rs)
 {
     // The chosen claims print once: the copies are not read.
-    const RowSet rows(rs, JoinColumns({EstimateRows::Columns(), {{u"Charge1Nm", adVarWChar, 50}}}));
+    const RowSet rows(rs, EstimateRows::ColumnsWith({EstimateColumn::Charge1Nm}));
     Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
         if (Choice.AskNo.isEmpty())
             return;

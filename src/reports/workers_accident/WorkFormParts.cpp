@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
+#include "reports/estimates/CsEstimateTables.h"
 
 #include <cmath>
 
@@ -21,49 +22,12 @@ namespace WorkFormParts {
 std::vector<CsDocumentFrame::FieldRule> FormFields()
 {
     using F = CsDocumentFrame::Fill;
-    static const struct {
-        const char16_t *Field;
-        F How = F::None;
-    } kFields[] = {
-        {u"EstNo"},
-        {u"PrtDate"},
-        {u"PrtPrice", F::Copy},
-        {u"ClaimNm", F::Own},
-        {u"EstName", F::Copy},
-        {u"CustNm", F::Copy},
-        {u"CustNo"},
-        {u"Zip"},
-        {u"Pref"},
-        {u"City"},
-        {u"Addr1"},
-        {u"Addr2"},
-        {u"Tel"},
-        {u"Sex"},
-        {u"Birthday"},
-        {u"FamilyType"},
-        {u"Insured"},
-        {u"Total", F::Copy},
-        {u"TaxRate", F::Copy},
-        {u"Tax", F::Copy},
-        {u"EstSum", F::Copy},
-        {u"Elmt"},
-        {u"Item"},
-        {u"PickKbn"},
-        {u"Name"},
-        {u"PickStyle"},
-        {u"Materials"},
-        {u"PartsForm"},
-        {u"MakerNm"},
-        {u"PartsCd"},
-        {u"SumTitle"},
-        {u"SumCal"},
-        {u"Suryo"},
-        {u"Unit"},
-        {u"Price"},
-    };
+    using C = EstimateColumn;
     std::vector<CsDocumentFrame::FieldRule> rules;
-    for (const auto &f : kFields)
-        rules.push_back({QString::fromUtf16(f.Field), QString(), f.How});
+    CsEstimateTables::AddColumnFields(rules, C::EstNo, C::Price, {C::EstNoExt}, F::None);
+    CsEstimateTables::Refill(rules, {C::PrtPrice, C::EstName, C::CustNm, C::Total, C::TaxRate, C::Tax, C::EstSum},
+                             F::Copy);
+    CsEstimateTables::Refill(rules, {C::ClaimNm}, F::Own);
     return rules;
 }
 

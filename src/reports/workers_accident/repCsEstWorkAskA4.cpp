@@ -1,6 +1,7 @@
 #include "reports/workers_accident/repCsEstWorkAskA4.h"
 
 #include "platform/runtime/Runtime.h"
+#include "reports/estimates/CsEstimateTables.h"
 #include "reports/workers_accident/WorkFormParts.h"
 
 namespace {
@@ -24,11 +25,7 @@ CsDocumentFrame::Options AskA4Options()
     o.LayoutName = QStringLiteral("repCsEstWorkAskA4");
     o.Fields = WorkFormParts::FormFields();
     // The line fields, which nothing shows: a blank row empties them.
-    o.BlankFields = {QStringLiteral("Item"),      QStringLiteral("Elmt"),      QStringLiteral("PickKbn"),
-                     QStringLiteral("Name"),      QStringLiteral("PickStyle"), QStringLiteral("Materials"),
-                     QStringLiteral("PartsForm"), QStringLiteral("MakerNm"),   QStringLiteral("PartsCd"),
-                     QStringLiteral("SumTitle"),  QStringLiteral("SumCal"),    QStringLiteral("Suryo"),
-                     QStringLiteral("Unit"),      QStringLiteral("Price")};
+    o.BlankFields = CsEstimateTables::LineFields();
     return o;
 }
 
@@ -36,9 +33,12 @@ CsDocumentFrame::Options Ask2A4Options()
 {
     CsDocumentFrame::Options o;
     o.LayoutName = QStringLiteral("repCsEstWorkAsk2A4");
-    for (const char16_t *name : {u"EstName", u"CustNm", u"Zip", u"Pref", u"City", u"Addr1", u"Addr2", u"Total",
-                                 u"TaxRate", u"Tax", u"EstSum", u"AskPrice4"})
-        o.Fields.push_back({QString::fromUtf16(name), QString(), F::Copy});
+    // EstName to EstSum with the patient's address but no other patient text, and the self-paying
+    // slot's amount, each as stored.
+    using C = EstimateColumn;
+    CsEstimateTables::AddColumnFields(o.Fields, C::EstName, C::EstSum, CsEstimateTables::PatientColumns(false),
+                                      F::Copy);
+    CsEstimateTables::AddColumnFields(o.Fields, C::AskPrice4, C::AskPrice4, {}, F::Copy);
     return o;
 }
 

@@ -1,30 +1,10 @@
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
 
+#include "reports/estimates/CsEstimateTables.h"
+
 #include <utility>
 
 namespace {
-
-using Fill = CsDocumentFrame::Fill;
-
-// The report fields after GrpKey, in the order of data initialisation. The fields of Fill::None
-// have no control on these sheets and never get a value from the record set.
-const struct {
-    const char16_t *Field;
-    Fill How;
-} kFields[] = {
-    {u"EstNo", Fill::None},     {u"PrtDate", Fill::None},   {u"PrtPrice", Fill::None}, {u"EstName", Fill::Copy},
-    {u"ClaimNm", Fill::None},   {u"CustNm", Fill::Own},     {u"Total", Fill::None},    {u"TaxRate", Fill::Copy},
-    {u"Tax", Fill::Yen},        {u"EstSum", Fill::Yen},     {u"Elmt", Fill::Copy},     {u"Item", Fill::None},
-    {u"PickKbn", Fill::Copy},   {u"Name", Fill::None},      {u"Form", Fill::Copy},     {u"PickStyle", Fill::None},
-    {u"Materials", Fill::Copy}, {u"PartsForm", Fill::None}, {u"MakerNm", Fill::None},  {u"PartsCd", Fill::Copy},
-    {u"SumTitle", Fill::None},  {u"SumCal", Fill::None},    {u"Suryo", Fill::NonZero}, {u"Unit", Fill::NonZero},
-    {u"Price", Fill::NonZero},  {u"Biko", Fill::None},
-};
-
-// What a blank row empties (PickKbn too, though it prints in the group header).
-const char16_t *const kBlankFields[] = {u"Item",      u"Elmt",      u"PickKbn", u"Name",    u"PickStyle",
-                                        u"Materials", u"PartsForm", u"MakerNm", u"PartsCd", u"SumTitle",
-                                        u"SumCal",    u"Suryo",     u"Unit",    u"Price",   u"Biko"};
 
 // The seven boxes of a detail row, left to right.
 const char16_t *const kDetailBoxes[] = {u"txtElmt", u"txtMaterials", u"txtPartsCd", u"txtSuryo",
@@ -34,15 +14,30 @@ const char16_t *const kDetailBoxes[] = {u"txtElmt", u"txtMaterials", u"txtPartsC
 
 CsDocumentFrame::Options repCsEstWorkProsthesis::SheetOptions(const QString &layoutName)
 {
+    using namespace CsEstimateTables;
+    using C = EstimateColumn;
     Options o;
     o.LayoutName = layoutName;
-    for (const auto &f : kFields) {
-        // The tax and the total of the pages before the last (no value there) print nothing.
-        const bool amount = f.How == Fill::Yen;
-        o.Fields.push_back({.Field = QString::fromUtf16(f.Field), .How = f.How, .NullEmpty = amount});
-    }
-    for (const char16_t *name : kBlankFields)
-        o.BlankFields.push_back(QString::fromUtf16(name));
+    // EstNo to Price without the patient's texts, the item's 形式 after PickKbn, then Biko: the
+    // fields of Fill::None have no control on these sheets and never get a value from the record
+    // set.
+    std::vector<EstimateColumn> without = PatientColumns();
+    without.push_back(C::EstNoExt);
+    AddColumnFields(o.Fields, C::EstNo, C::Price, without, Fill::None);
+    Refill(o.Fields, {C::EstName, C::TaxRate, C::Elmt, C::PickKbn, C::Materials, C::PartsCd}, Fill::Copy);
+    Refill(o.Fields, {C::Tax, C::EstSum}, Fill::Yen);
+    Refill(o.Fields, {C::Suryo, C::Unit, C::Price}, Fill::NonZero);
+    Refill(o.Fields, {C::CustNm}, Fill::Own);
+    o.Fields.push_back({EstimateColumnName(C::Form)});
+    MoveFieldAfter(o.Fields, C::Form, C::Name);
+    MoveFieldAfter(o.Fields, C::EstName, C::PrtPrice);
+    o.Fields.push_back({QStringLiteral("Biko"), QString(), Fill::None});
+    // The tax and the total of the pages before the last (no value there) print nothing.
+    for (FieldRule &rule : o.Fields)
+        rule.NullEmpty = rule.How == Fill::Yen;
+    // What a blank row empties (PickKbn too, though it prints in the group header).
+    o.BlankFields = LineFields();
+    o.BlankFields.push_back(QStringLiteral("Biko"));
     // The materials by half their byte length: up to 16 (33 bytes) 8 pt as it is, 17 to 20 7 pt
     // and 21 or more 6 pt, both condensed when still wider than the column.
     o.Fits.push_back({.Field = QStringLiteral("Materials"),

@@ -1,15 +1,7 @@
 #include "reports/workers_accident/repCsEstWorkWheelchair.h"
 
+#include "reports/estimates/CsEstimateTables.h"
 #include "reports/workers_accident/WorkFormParts.h"
-
-namespace {
-
-// What a blank row empties.
-const char16_t *const kBlankFields[] = {u"Item",      u"Elmt",      u"PickKbn", u"Name",    u"PickStyle",
-                                        u"Materials", u"PartsForm", u"MakerNm", u"PartsCd", u"SumTitle",
-                                        u"SumCal",    u"Suryo",     u"Unit",    u"Price"};
-
-} // namespace
 
 CsDocumentFrame::Options repCsEstWorkWheelchair::SheetOptions(const QString &layoutName)
 {
@@ -20,8 +12,7 @@ CsDocumentFrame::Options repCsEstWorkWheelchair::SheetOptions(const QString &lay
         rule.How = Fill::Copy;
         o.Fields.push_back(rule);
     }
-    for (const char16_t *name : kBlankFields)
-        o.BlankFields.push_back(QString::fromUtf16(name));
+    o.BlankFields = CsEstimateTables::LineFields();
     o.Fits.push_back(
         {.Field = QStringLiteral("PartsForm"),
          .Box = QStringLiteral("txtPartsForm"),

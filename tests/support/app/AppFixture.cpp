@@ -60,7 +60,7 @@ void AppFolderFixture::SetUp()
     auto ticks = std::make_shared<qint64>(0);
     SystemClock::SetNow([ticks]() { return ClockStart().addSecs((*ticks)++); });
     SetInstanceLockKey(QStringLiteral("KelmoraTest-") + m_folder->Path());
-    InstallDatabaseSession();
+    InstallApplicationHooks();
     WriteIni(IniText());
     QDir().mkpath(LogFolder());
     m_msgs = std::make_unique<MessageExpectations>();
