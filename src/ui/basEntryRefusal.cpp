@@ -2,6 +2,7 @@
 
 #include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TypedNumber.h"
 #include "ui/basFocusEvents.h"
@@ -140,6 +141,9 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
     combo->setProperty(kComboDecimals, decimals);
     combo->setProperty(kSaysWhy, true);
     combo->setProperty(kEntered, combo->currentText());
+    // Its byte limit counts the number typed, whatever the width of its digits.
+    if (auto *edit = qobject_cast<ImText *>(combo->lineEdit()))
+        edit->SetTakesNumber(true);
     OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
     OnLostFocus(combo, [combo] { TakeNumber(combo); });
 }
