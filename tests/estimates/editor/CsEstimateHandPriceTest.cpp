@@ -98,11 +98,11 @@ TEST_F(CsEstimateHandPriceTest, TypedPriceSurvivesSavingAndReopening)
     const struct Case {
         int tab;
         const char *name;
-        const char *price;   // typed at 数量 1 ("": none typed)
-        const char *qty;     // typed before the save
-        const char *saved;   // 価格|単価 stored
+        const char *price;    // typed at 数量 1 ("": none typed)
+        const char *qty;      // typed before the save
+        const char *saved;    // 価格|単価 stored
         const char *reopened; // 数量 typed after re-opening
-        const char *amount;  // 価格 then
+        const char *amount;   // 価格 then
     } cases[] = {
         {F::TabMkElm, "基本価格", "12,345", "2", "24690|12345", "3", "37035"},
         {F::TabCpElm, "膝継手", "5,000", "2", "10000|5000", "3", "15000"},
@@ -162,8 +162,10 @@ TEST_F(CsEstimateHandPriceTest, NewPricesRepriceOnlyWhatTheTablesPrice)
     }
     auto f = OpenOnTab(estId, F::TabMkElm);
     // The sample's lines the tables do not know are reported (and kept).
-    Msgs().ExpectMsg(205, QString(), vbYes).ExpectMsg(902, QStringLiteral("更新処理中に該当するデータが存在しない。"
-                                                                        "またはデータが複数存在しました。ログ内容をご確認ください。"));
+    Msgs()
+        .ExpectMsg(205, QString(), vbYes)
+        .ExpectMsg(902, QStringLiteral("更新処理中に該当するデータが存在しない。"
+                                       "またはデータが複数存在しました。ログ内容をご確認ください。"));
     f->cmdNewPrice->click();
     Msgs().Verify();
     FlexGrid *g = f->flxMkElm;
