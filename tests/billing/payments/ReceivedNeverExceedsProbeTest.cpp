@@ -157,6 +157,7 @@ protected:
     struct Outcomes {
         int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0, editorSaves = 0;
         QStringList refusals; // the texts of the refusals
+        int handPrices = 0;   // re-opened hand-priced lines saved again
     } m_outcomes;
     MsgBoxHook m_prevHook;
 };
@@ -522,6 +523,7 @@ void ReceivedNeverExceedsProbeTest::HandPrice(const Step &s)
     EXPECT_EQ(g->TextMatrix(1, frmCsEstimate::McPrice), amount) << "the clerk's price was not kept";
     if (SaveAndClose(*f, s, before, false)) {
         EXPECT_EQ(stored(), amount + "|12345");
+        ++m_outcomes.handPrices;
     }
 }
 
@@ -760,6 +762,7 @@ TEST_F(CrossPathProbeTest, ClerksCorrections)
     EXPECT_EQ(m_outcomes.takenBack, 2);
     EXPECT_EQ(m_outcomes.declined, 1);
     EXPECT_EQ(m_outcomes.confirmed, 2);
+    EXPECT_EQ(m_outcomes.handPrices, 2);
     // A: given back what its claims held before the list's payment, its total lowered and raised
     // again; B: its payment not taken back (the claims changed in the editor), then cleared there;
     // C: its 内金 back, then claim 2 received in the editor.
@@ -783,6 +786,7 @@ TEST_F(CrossPathProbeTest, SeededSequences)
     EXPECT_TRUE(o.paid && o.takenBack && o.refused && o.declined && o.confirmed && o.editorSaves)
         << "paid " << o.paid << ", taken back " << o.takenBack << ", refused " << o.refused << ", declined "
         << o.declined << ", confirmed " << o.confirmed << ", editor saves " << o.editorSaves;
+    EXPECT_GT(o.handPrices, 0) << "no re-opened hand-priced line was saved";
 }
 
 } // namespace

@@ -76,10 +76,13 @@ protected:
     {
         const bool element = tab == F::TabMkElm;
         Recordset rs = Conn()->OpenRecordset(
-            QString("SELECT [価格],[単価] FROM [%1] WHERE [見積ID] = '%2' AND [見積種目No] = 1 AND [%3] = '%4'")
+            QString("SELECT * FROM [%1] WHERE [見積ID] = '%2' AND [見積種目No] = 1 AND [%3] = '%4'")
                 .arg(element ? "顧客見積基本製作要素" : "顧客見積完成要素", estId, element ? "製作要素" : "部品名称",
                      name));
-        return rs.Eof() ? QStringLiteral("<none>") : rs.Value(0) + '|' + rs.Value(1);
+        if (rs.Eof())
+            return QStringLiteral("<none>");
+        const int unit = rs.FieldIndex(QStringLiteral("単価"));
+        return rs.Value(QStringLiteral("価格")) + '|' + (unit < 0 ? QStringLiteral("<no column>") : rs.Value(unit));
     }
     std::optional<SampleEstimate> m_first;
     QString StoredTotal(const QString &estId)
@@ -209,6 +212,8 @@ TEST_F(CsEstimateHandPriceTest, CellLengthsCountDigitsNotCommas)
         ASSERT_TRUE(KeyInCell(g, 1, c.col, c.typed));
         Msgs().Verify();
         EXPECT_EQ(g->TextMatrix(1, c.col), c.cell);
+        if (c.typed == "123456789")
+            Msgs().SaveLastPng(QStringLiteral("frmCsEstimate_price_digits_refused.png"));
     }
 }
 
