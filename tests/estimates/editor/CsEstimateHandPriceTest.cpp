@@ -7,6 +7,7 @@
 #include "platform/widgets/TabStrip.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <optional>
 
 namespace {
@@ -150,8 +151,10 @@ TEST_F(CsEstimateHandPriceTest, TypedPriceSurvivesSavingAndReopening)
     }
 }
 
-// 価格更新 on a re-opened estimate: a hand-priced line the tables price (基本価格, 150,000) takes
-// their price again and follows them; one they do not price (仕上げ) keeps the clerk's price.
+// 価格更新 and 個人クリア on a re-opened estimate: a hand-priced line the tables price (基本価格,
+// 150,000) takes their price again and follows them; one they do not price (仕上げ) keeps the
+// clerk's price. 価格更新 then stores it so (個人クリア's screen is left unsaved: it would
+// register a new customer).
 TEST_F(CsEstimateHandPriceTest, NewPricesRepriceOnlyWhatTheTablesPrice)
 {
     const QString estId = StoreUnpaid();
@@ -163,24 +166,33 @@ TEST_F(CsEstimateHandPriceTest, NewPricesRepriceOnlyWhatTheTablesPrice)
         Save(*f);
         EXPECT_TRUE(TryClose(*f));
     }
-    auto f = OpenOnTab(estId, F::TabMkElm);
-    // The sample's lines the tables do not know are reported (and kept).
-    Msgs()
-        .ExpectMsg(205, QString(), vbYes)
-        .ExpectMsg(902, QStringLiteral("更新処理中に該当するデータが存在しない。"
-                                       "またはデータが複数存在しました。ログ内容をご確認ください。"));
-    f->cmdNewPrice->click();
-    Msgs().Verify();
-    FlexGrid *g = f->flxMkElm;
-    const int basic = RowOf(g, F::McMakeElmt, "基本価格");
-    const int finish = RowOf(g, F::McMakeElmt, "仕上げ");
-    ASSERT_TRUE(TypeInCell(g, basic, F::McSuryo, "2"));
-    ASSERT_TRUE(TypeInCell(g, finish, F::McSuryo, "2"));
-    EXPECT_EQ(g->TextMatrix(basic, F::McPrice), "300000");
-    EXPECT_EQ(g->TextMatrix(finish, F::McPrice), "16000");
-    Save(*f);
-    EXPECT_EQ(StoredLine(estId, F::TabMkElm, "基本価格"), "300000|");
-    EXPECT_EQ(StoredLine(estId, F::TabMkElm, "仕上げ"), "16000|8000");
+    const struct {
+        const char *button;
+        int question;
+    } buttons[] = {{"cmdPrivateClear", 204}, {"cmdNewPrice", 205}};
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.button);
+        auto f = OpenOnTab(estId, F::TabMkElm);
+        // The sample's lines the tables do not know are reported (and kept).
+        Msgs()
+            .ExpectMsg(b.question, QString(), vbYes)
+            .ExpectMsg(902, QStringLiteral("更新処理中に該当するデータが存在しない。"
+                                           "またはデータが複数存在しました。ログ内容をご確認ください。"));
+        f->findChild<QPushButton *>(b.button)->click();
+        Msgs().Verify();
+        FlexGrid *g = f->flxMkElm;
+        const int basic = RowOf(g, F::McMakeElmt, "基本価格");
+        const int finish = RowOf(g, F::McMakeElmt, "仕上げ");
+        ASSERT_TRUE(TypeInCell(g, basic, F::McSuryo, "2"));
+        ASSERT_TRUE(TypeInCell(g, finish, F::McSuryo, "2"));
+        EXPECT_EQ(g->TextMatrix(basic, F::McPrice), "300000");
+        EXPECT_EQ(g->TextMatrix(finish, F::McPrice), "16000");
+        if (b.question == 205) {
+            Save(*f);
+            EXPECT_EQ(StoredLine(estId, F::TabMkElm, "基本価格"), "300000|");
+            EXPECT_EQ(StoredLine(estId, F::TabMkElm, "仕上げ"), "16000|8000");
+        }
+    }
 }
 
 // 数量 and 価格 typed with commas: the limit (2 and 8 digits) counts the digits; a number of more
