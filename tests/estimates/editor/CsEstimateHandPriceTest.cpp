@@ -13,6 +13,7 @@
 namespace {
 
 using F = frmCsEstimate;
+using ScreenDriving::RowReading;
 using ScreenDriving::TypeInCell;
 
 class CsEstimateHandPriceTest : public CsEstimatePriceFixture {
@@ -45,14 +46,6 @@ protected:
         return f;
     }
     static FlexGrid *Grid(frmCsEstimate &f, int tab) { return tab == F::TabMkElm ? f.flxMkElm : f.flxCpElm; }
-    // The grid row whose name column reads name (0: none).
-    static int RowOf(FlexGrid *g, int nameCol, const QString &name)
-    {
-        for (int r = 1; r < g->Rows(); ++r)
-            if (g->TextMatrix(r, nameCol) == name)
-                return r;
-        return 0;
-    }
     // Types into a cell key by key, as the clerk does, and leaves it; false when it did not open.
     static bool KeyInCell(FlexGrid *g, int row, int col, const QString &text)
     {
@@ -125,7 +118,7 @@ TEST_F(CsEstimateHandPriceTest, TypedPriceSurvivesSavingAndReopening)
         {
             auto f = OpenOnTab(estId, c.tab);
             FlexGrid *g = Grid(*f, c.tab);
-            const int row = RowOf(g, nameCol, c.name);
+            const int row = RowReading(g, nameCol, c.name);
             ASSERT_GT(row, 0);
             if (*c.price) {
                 ASSERT_TRUE(TypeInCell(g, row, qtyCol, "1"));
@@ -139,7 +132,7 @@ TEST_F(CsEstimateHandPriceTest, TypedPriceSurvivesSavingAndReopening)
 
         auto f = OpenOnTab(estId, c.tab);
         FlexGrid *g = Grid(*f, c.tab);
-        const int row = RowOf(g, nameCol, c.name);
+        const int row = RowReading(g, nameCol, c.name);
         ASSERT_GT(row, 0);
         ASSERT_TRUE(TypeInCell(g, row, qtyCol, c.reopened));
         EXPECT_EQ(g->TextMatrix(row, priceCol), c.amount);
@@ -161,8 +154,8 @@ TEST_F(CsEstimateHandPriceTest, NewPricesRepriceOnlyWhatTheTablesPrice)
     {
         auto f = OpenOnTab(estId, F::TabMkElm);
         FlexGrid *g = f->flxMkElm;
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, F::McMakeElmt, "基本価格"), F::McPrice, "12,345"));
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, F::McMakeElmt, "仕上げ"), F::McPrice, "8,000"));
+        ASSERT_TRUE(TypeInCell(g, RowReading(g, F::McMakeElmt, "基本価格"), F::McPrice, "12,345"));
+        ASSERT_TRUE(TypeInCell(g, RowReading(g, F::McMakeElmt, "仕上げ"), F::McPrice, "8,000"));
         Save(*f);
         EXPECT_TRUE(TryClose(*f));
     }
@@ -181,8 +174,8 @@ TEST_F(CsEstimateHandPriceTest, NewPricesRepriceOnlyWhatTheTablesPrice)
         f->findChild<QPushButton *>(b.button)->click();
         Msgs().Verify();
         FlexGrid *g = f->flxMkElm;
-        const int basic = RowOf(g, F::McMakeElmt, "基本価格");
-        const int finish = RowOf(g, F::McMakeElmt, "仕上げ");
+        const int basic = RowReading(g, F::McMakeElmt, "基本価格");
+        const int finish = RowReading(g, F::McMakeElmt, "仕上げ");
         ASSERT_TRUE(TypeInCell(g, basic, F::McSuryo, "2"));
         ASSERT_TRUE(TypeInCell(g, finish, F::McSuryo, "2"));
         EXPECT_EQ(g->TextMatrix(basic, F::McPrice), "300000");

@@ -238,10 +238,7 @@ TEST_F(CsEstimateTemplateTest, PickTakesTheTemplatesOwnUnitPrices)
     QCoreApplication::processEvents();
     ASSERT_EQ(f->tabCsEst->Tab(), F::TabMkElm);
     FlexGrid *mk = f->flxMkElm;
-    int row = 0;
-    for (int r = 1; r < mk->Rows(); ++r)
-        if (mk->TextMatrix(r, F::McMakeElmt) == "半月")
-            row = r;
+    const int row = ScreenDriving::RowReading(mk, F::McMakeElmt, "半月");
     ASSERT_GT(row, 0);
     ASSERT_TRUE(ScreenDriving::TypeInCell(mk, row, F::McSuryo, "3"));
     EXPECT_EQ(mk->TextMatrix(row, F::McPrice), "11400");
