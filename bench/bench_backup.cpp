@@ -48,11 +48,11 @@ void Generate(const QString &path)
                 "BEGIN;"
                 "WITH RECURSIVE n(i) AS (SELECT @from UNION ALL SELECT i + 1 FROM n WHERE i < @from + @rows - 1) "
                 "INSERT INTO [顧客見積基本製作要素] SELECT printf('%012d', i / 20), i % 20 / 4 + 1, i % 4 + 1, "
-                "'製作要素' || (i % 97), '原材料 ' || hex(randomblob(20)), 1 + i % 3, 1000 + i % 50000 FROM n;"
+                "'製作要素' || (i % 97), '原材料 ' || hex(randomblob(20)), 1 + i % 3, 1000 + i % 50000, NULL FROM n;"
                 "WITH RECURSIVE n(i) AS (SELECT @from UNION ALL SELECT i + 1 FROM n WHERE i < @from + @rows - 1) "
                 "INSERT INTO [顧客見積完成要素] SELECT printf('%012d', i / 20), i % 20 / 4 + 1, i % 4 + 1, "
                 "'部品' || (i % 113), '形式 ' || hex(randomblob(10)), 'メーカー' || (i % 17), printf('P%08d', i), "
-                "1, 2000 + i % 40000 FROM n;"
+                "1, 2000 + i % 40000, NULL FROM n;"
                 "COMMIT;")
                 .replace(QStringLiteral("@from"), from)
                 .replace(QStringLiteral("@rows"), QString::number(kChunkRows)));

@@ -385,6 +385,9 @@ CREATE INDEX [IX_顧客保険_法別No] ON [顧客保険] ([法別No], [顧客ID
 
 -- ---------------------------------------------------------------------------------------
 -- Template estimates (header and lines, keyed by 製品ID)
+-- A line's 単価 (per class on an element line) is the unit price the line keeps of its own where
+-- it does not follow the price tables (a price typed by hand, or one the tables do not give):
+-- NULL while the line follows them. It may hold a fraction (価格 ÷ 数量).
 -- ---------------------------------------------------------------------------------------
 
 CREATE TABLE [マスタ見積情報] (
@@ -424,6 +427,9 @@ CREATE TABLE [マスタ見積基本製作要素] (
     [小人価格]      CURRENCY,
     [中人価格]      CURRENCY,
     [大人価格]      CURRENCY,
+    [小人単価]      DOUBLE,
+    [中人単価]      DOUBLE,
+    [大人単価]      DOUBLE,
     PRIMARY KEY ([製品ID], [製品種目No], [要素No])
 );
 
@@ -437,6 +443,7 @@ CREATE TABLE [マスタ見積完成要素] (
     [部品コード]    VARCHAR(30),
     [数量]          INTEGER,
     [価格]          CURRENCY,
+    [単価]          DOUBLE,
     PRIMARY KEY ([製品ID], [製品種目No], [要素No])
 );
 
@@ -445,6 +452,7 @@ CREATE TABLE [マスタ見積完成要素] (
 -- The small child rows are kept in the order of their keys (WITHOUT ROWID), so the items, lines
 -- and claims of one estimate lie together and are read with one search; the wide header rows
 -- stay in a table of their own order, found through the narrow index of their key.
+-- A line's 単価 is its unit price of its own, as on the template lines.
 -- ---------------------------------------------------------------------------------------
 
 -- Estimate header. 処理区分 is the stage number; 品名 to 売掛区分 belong to the
@@ -541,6 +549,7 @@ CREATE TABLE [顧客見積基本製作要素] (
     [原材料等]      VARCHAR(100),
     [数量]          INTEGER,
     [価格]          CURRENCY,
+    [単価]          DOUBLE,
     PRIMARY KEY ([見積ID], [見積種目No], [要素No])
 ) WITHOUT ROWID;
 
@@ -554,6 +563,7 @@ CREATE TABLE [顧客見積完成要素] (
     [部品コード]    VARCHAR(30),
     [数量]          INTEGER,
     [価格]          CURRENCY,
+    [単価]          DOUBLE,
     PRIMARY KEY ([見積ID], [見積種目No], [要素No])
 ) WITHOUT ROWID;
 

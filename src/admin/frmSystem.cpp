@@ -310,6 +310,7 @@ void frmSystem::BuildDefaultsTab(QFrame *frame)
     for (const auto &d : days) {
         ImText *box = MakeImText(fraPlan, QString::fromUtf16(d.name), 2, ImeMode::Off, 500);
         box->SetFormat(QStringLiteral("9"));
+        box->SetTakesNumber(true); // "５" typed is the day count 5, not nothing
         box->setAlignment(Qt::AlignRight);
         *d.box = box;
         AddRow(plan, fraPlan, QString::fromUtf16(d.caption), box, QStringLiteral("日後"));

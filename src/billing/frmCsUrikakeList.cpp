@@ -21,6 +21,8 @@ const QString frmCsUrikakeList::kUrikakeList = QStringLiteral("#;|#1;Ⅰ|#2;Ⅱ"
 namespace {
 
 const QColor kBalanceColor{255, 0, 0};
+// The digits a typed 値引額 takes (its commas not counted).
+constexpr int kDiscountDigits = 10;
 
 F::Design UrikakeListDesign()
 {
@@ -130,7 +132,7 @@ void frmCsUrikakeList::BeforeEdit(int row, int col, bool *cancel)
     }
     case ColArticles: g->SetEditMaxLength(80); break;
     case ColPayment: g->SetComboList(kPaymentList); break;
-    case ColDiscount: g->SetEditMaxLength(10); break;
+    case ColDiscount: SetNumberCellDigits(g, kDiscountDigits); break;
     case ColUrikake: g->SetComboList(kUrikakeList); break;
     default: *cancel = true; return;
     }
@@ -144,7 +146,7 @@ void frmCsUrikakeList::AfterEdit(int row, int col)
         // A whole number ("10,000", "１０，０００", " 10000 ") shows as "#,##0", an empty cell
         // 0; anything else the keys let through (such as 1-2 or a fraction) is no amount: it
         // is refused at the cell, which gets its text back.
-        if (TakeNumberCell(g, row, col, m_beforeEdit, true)) {
+        if (TakeNumberCell(g, row, col, m_beforeEdit, true, kDiscountDigits)) {
             const QString number = g->TextMatrix(row, col);
             g->SetTextMatrix(row, col,
                              Format(number.isEmpty() ? QStringLiteral("0") : number, QStringLiteral("#,##0")));

@@ -25,6 +25,37 @@ void Log(const QString &text)
 // Versions compare as texts, character by character (right while each part stays below 100).
 bool SortsBefore(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; }
 
+// The columns a database made by an older program may lack, in table order; a table that is not
+// there is left alone. Its stored rows read the new column as NULL, as they did without it.
+struct AddedColumn {
+    const char16_t *table;
+    const char16_t *column;
+    const char16_t *type;
+};
+// The unit price a line keeps of its own (a price typed by hand), so that re-opening gives back
+// what 数量 multiplies.
+const AddedColumn kAddedColumns[] = {
+    {u"マスタ見積基本製作要素", u"小人単価", u"DOUBLE"}, {u"マスタ見積基本製作要素", u"中人単価", u"DOUBLE"},
+    {u"マスタ見積基本製作要素", u"大人単価", u"DOUBLE"}, {u"マスタ見積完成要素", u"単価", u"DOUBLE"},
+    {u"顧客見積基本製作要素", u"単価", u"DOUBLE"},       {u"顧客見積完成要素", u"単価", u"DOUBLE"},
+};
+
+void AddMissingColumns(Connection *conn)
+{
+    for (const AddedColumn &a : kAddedColumns) {
+        const QString table = QString::fromUtf16(a.table);
+        const QString column = QString::fromUtf16(a.column);
+        if (!conn->TableExists(table))
+            continue;
+        bool present = false;
+        for (const ColumnInfo &c : conn->Columns(table))
+            present = present || c.Name == column;
+        if (!present)
+            conn->Execute(QStringLiteral(" ALTER TABLE [") + table + QStringLiteral("] ADD COLUMN [") + column +
+                          QStringLiteral("] ") + QString::fromUtf16(a.type));
+    }
+}
+
 void RunSteps(Connection *conn)
 {
     if (!conn || !conn->IsOpen())
@@ -65,6 +96,8 @@ void RunSteps(Connection *conn)
         }
         rs.Close();
     }
+
+    AddMissingColumns(conn);
 
     const QString programVersion = ProgramVersionText();
     if (SortsBefore(dbVersion, programVersion)) {

@@ -1,7 +1,8 @@
 // The database schema upgrade that the main menu runs every time it loads. The database keeps
 // the version of the program that last upgraded it in row No 99 of システム設定 ("020105" is
-// version 2.1.5); an older database gets the changes it lacks, the settings rows newer programs
-// read are ensured, and the row is raised to the program's own version (never lowered).
+// version 2.1.5); an older database gets the changes it lacks, the settings rows and the columns
+// newer programs read are ensured (a column is added where it is missing, whatever the stored
+// version says), and the row is raised to the program's own version (never lowered).
 #pragma once
 
 #include <QString>

@@ -40,23 +40,24 @@ void GetMstItemInput(const clsCsEstimateDraft &Draft, QList<clsMstItem> &MstItem
             if (line.EstItemNo != item.EstItemNo)
                 continue;
             // What the lookups report is not looked at; a class the tables give no price takes the
-            // line's own amount.
+            // line's own amount and unit price.
             int16_t status = 0;
             const QString own = Format(Val(line.Price), QStringLiteral("0"));
-            const auto amount = [&](const QString &cls) {
-                return RepricedAmount(GetKakakuPrice(item.Item, item.PickKbn, item.Name, item.Form, item.PickStyle,
-                                                     line.MakeElmt, line.Materials, cls, status),
-                                      line.Suryo, own, CsLineAmount);
-            };
             clsMstMakeElmt m;
+            const auto price = [&](const QString &cls, QString clsMstMakeElmt::*amount, QString clsMstMakeElmt::*hand) {
+                const double unit = GetKakakuPrice(item.Item, item.PickKbn, item.Name, item.Form, item.PickStyle,
+                                                   line.MakeElmt, line.Materials, cls, status);
+                m.*amount = RepricedAmount(unit, line.Suryo, own, CsLineAmount);
+                m.*hand = RepricedHandUnit(unit, line.HandUnit);
+            };
             m.ProductItemNo = line.EstItemNo;
             m.ElmtNo = line.ElmtNo;
             m.MakeElmt = line.MakeElmt;
             m.Materials = line.Materials;
             m.Suryo = line.Suryo;
-            m.PriceBig = amount(QStringLiteral("大人"));
-            m.PriceMiddle = amount(QStringLiteral("中人"));
-            m.PriceSmall = amount(QStringLiteral("小人"));
+            price(QStringLiteral("大人"), &clsMstMakeElmt::PriceBig, &clsMstMakeElmt::HandBig);
+            price(QStringLiteral("中人"), &clsMstMakeElmt::PriceMiddle, &clsMstMakeElmt::HandMiddle);
+            price(QStringLiteral("小人"), &clsMstMakeElmt::PriceSmall, &clsMstMakeElmt::HandSmall);
             MstMkElms << m;
         }
         for (const clsCsCmpltElmt &line : Draft.CpElms) {
@@ -71,8 +72,9 @@ void GetMstItemInput(const clsCsEstimateDraft &Draft, QList<clsMstItem> &MstItem
             p.MakerNm = line.MakerNm;
             p.PartsCd = line.PartsCd;
             p.Suryo = line.Suryo;
-            p.Price = RepricedAmount(GetPartsPrice(item.Item, line.PartsNm, line.Form, line.PartsCd, status),
-                                     line.Suryo, Format(Val(line.Price), QStringLiteral("0")), CsLineAmount);
+            const double unit = GetPartsPrice(item.Item, line.PartsNm, line.Form, line.PartsCd, status);
+            p.Price = RepricedAmount(unit, line.Suryo, Format(Val(line.Price), QStringLiteral("0")), CsLineAmount);
+            p.HandUnit = RepricedHandUnit(unit, line.HandUnit);
             MstCpElms << p;
         }
     }

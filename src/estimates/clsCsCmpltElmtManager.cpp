@@ -14,6 +14,7 @@ clsCsCmpltElmtManager::clsCsCmpltElmtManager()
                                                             {QStringLiteral("部品コード"), &clsCsCmpltElmt::PartsCd},
                                                             {QStringLiteral("数量"), &clsCsCmpltElmt::Suryo},
                                                             {QStringLiteral("価格"), &clsCsCmpltElmt::Price},
+                                                            {QStringLiteral("単価"), &clsCsCmpltElmt::HandUnit},
                                                         },
                                                         2))
 {}

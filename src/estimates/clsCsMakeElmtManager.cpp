@@ -12,6 +12,7 @@ clsCsMakeElmtManager::clsCsMakeElmtManager()
                                                            {QStringLiteral("原材料等"), &clsCsMakeElmt::Materials},
                                                            {QStringLiteral("数量"), &clsCsMakeElmt::Suryo},
                                                            {QStringLiteral("価格"), &clsCsMakeElmt::Price},
+                                                           {QStringLiteral("単価"), &clsCsMakeElmt::HandUnit},
                                                        },
                                                        2))
 {}

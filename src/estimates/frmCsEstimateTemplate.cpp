@@ -218,6 +218,9 @@ void frmCsEstimateLineTabs::FillFromTemplate(const QString &ProductId, const QSt
     QString clsMstMakeElmt::*const price = priceClass == kChild    ? &clsMstMakeElmt::PriceSmall
                                            : priceClass == kMiddle ? &clsMstMakeElmt::PriceMiddle
                                                                    : &clsMstMakeElmt::PriceBig;
+    QString clsMstMakeElmt::*const hand = priceClass == kChild    ? &clsMstMakeElmt::HandSmall
+                                          : priceClass == kMiddle ? &clsMstMakeElmt::HandMiddle
+                                                                  : &clsMstMakeElmt::HandBig;
     const auto shown = [&](const QString &itemNo) {
         const int n = static_cast<int>(Val(itemNo));
         return n >= 1 && n <= itemCount;
@@ -232,6 +235,7 @@ void frmCsEstimateLineTabs::FillFromTemplate(const QString &ProductId, const QSt
         line.Materials = m.Materials;
         line.Suryo = m.Suryo;
         line.Price = m.*price;
+        line.HandUnit = m.*hand;
         CsMkElms << line;
     }
     for (const clsMstCmpltElmt &p : std::as_const(cpElms)) {
@@ -246,6 +250,7 @@ void frmCsEstimateLineTabs::FillFromTemplate(const QString &ProductId, const QSt
         line.PartsCd = p.PartsCd;
         line.Suryo = p.Suryo;
         line.Price = p.Price;
+        line.HandUnit = p.HandUnit;
         CsCpElms << line;
     }
     if (tabCsEst->Tab() == TabMkElm)

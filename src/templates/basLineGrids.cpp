@@ -21,6 +21,10 @@ const QString kAnd = QStringLiteral(" AND ");
 
 QString Text(const FlexGrid *g, int row, int col) { return RTrim(g->TextMatrix(row, col)); }
 
+// The digits a line's 数量 and 価格 take (their commas not counted).
+constexpr int kQtyDigits = 2;
+constexpr int kPriceDigits = 8;
+
 // The columns of one amount of a line: its ﾏｽﾀ価格, the amount, and the unit price the line keeps
 // of its own.
 struct AmountCols {
@@ -68,12 +72,13 @@ void TakeHandPrice(const LinePage &page, int row, const AmountCols &c)
 void DropHandUnit(FlexGrid *g, int row, int handCol) { g->SetTextMatrix(row, handCol, QString()); }
 
 // A typed 数量 or 価格 is taken in as the number it shows the moment its cell is left; text that
-// is no number is refused there (the cell gets startText back).
+// is no number, or a number of more digits than the column takes, is refused there (the cell gets
+// startText back).
 bool TakeTypedAmount(const LinePage &page, int row, int col, const QString &startText)
 {
     if (col != page.QtyCol && col != page.PriceCol)
         return true;
-    return TakeNumberCell(page.Grid, row, col, startText);
+    return TakeNumberCell(page.Grid, row, col, startText, false, col == page.QtyCol ? kQtyDigits : kPriceDigits);
 }
 
 // The list of a cell whose values to the left are missing: none where the lists take typing,
@@ -222,9 +227,9 @@ void ElementGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int
             NoCellList(g, rules);
         g->SetEditMaxLength(50);
     } else if (col == EgSuryo && (rules.TypedAmounts || !makeElmt.isEmpty())) {
-        g->SetEditMaxLength(2);
+        SetNumberCellDigits(g, kQtyDigits);
     } else if (col == page.PriceCol && rules.TypedAmounts) {
-        g->SetEditMaxLength(8);
+        SetNumberCellDigits(g, kPriceDigits);
     } else {
         *cancel = true;
     }
@@ -326,13 +331,13 @@ void PartsGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int r
         break;
     case PgSuryo:
         if (rules.TypedAmounts || !partsNm.isEmpty())
-            g->SetEditMaxLength(2);
+            SetNumberCellDigits(g, kQtyDigits);
         else
             *cancel = true;
         break;
     case PgPrice:
         if (rules.TypedAmounts)
-            g->SetEditMaxLength(8);
+            SetNumberCellDigits(g, kPriceDigits);
         else
             *cancel = true;
         break;

@@ -55,9 +55,9 @@ struct ElementPrice {
 // A line's amount is always 数量 × its unit price: the unit price the line keeps of its own where
 // it has one, else its ﾏｽﾀ価格. A line gets a unit price of its own when 価格 is typed (価格 ÷ 数量,
 // or 価格 itself while 数量 is 0 or none), or, at its first change of 数量, when the tables give it
-// no price but it has an amount (amount ÷ the former 数量, or the amount itself). So a hand price
-// survives every 数量, 0 and none included. A change of the line's element or part (or of its
-// 一括選択) makes it follow the tables again.
+// no price but it has an amount (amount ÷ the former 数量, or the amount itself). The line keeps it
+// when saved (its 単価), so a hand price survives every 数量, 0 and none included, and a re-opening.
+// A change of the line's element or part (or of its 一括選択) makes it follow the tables again.
 
 // The unit prices of an element line just put on view in row (its 製作要素 and 原材料等 written),
 // looked up for each class in the tables in use for the item; its amounts stay as stored.
@@ -65,18 +65,20 @@ void ShowElementUnitPrices(const LinePage &page, const ItemRowTexts &item, const
 
 // The start of an edit of an element cell: refused while no item is on view (no 種目 or no
 // 採型区分); 一括選択 takes 5 characters, 製作要素 20, 原材料等 50 with the materials of the line's
-// 製作要素 as its list, 数量 2; 価格 8 where amounts are typed. Any other column is refused.
+// 製作要素 as its list, 数量 2 digits; 価格 8 digits where amounts are typed (commas not counted:
+// SetNumberCellDigits). Any other column is refused.
 void ElementGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int row, int col, bool *cancel);
 // A committed edit of an element cell (startText: the cell's right-trimmed text when the edit
-// began; an unchanged text does nothing here). prices: the classes the line is priced for; a typed
+// began; an unchanged text does nothing here; a 数量 or 価格 of more digits than the cell takes is
+// refused, the message naming the largest amount). prices: the classes the line is priced for; a typed
 // 価格 is the amount of the class whose AmountCol is the page's PriceCol.
 void ElementGridAfterEdit(const LinePage &page, const QList<ElementPrice> &prices, int row, int col,
                           const QString &startText);
 
 // The start of an edit of a parts cell: refused while no item is on view (no 種目); 一括選択 takes
 // 5 characters, 部品名称 16, 部品型式 34 with the forms of the line's name as its list, 部品ｺｰﾄﾞ 16
-// with the codes of its name and form, 数量 2; ﾒｰｶｰ名 16 and 価格 8 where amounts are typed. Any
-// other column is refused.
+// with the codes of its name and form, 数量 2 digits; ﾒｰｶｰ名 16 and 価格 8 digits where amounts are
+// typed. Any other column is refused.
 void PartsGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int row, int col, bool *cancel);
 // A committed edit of a parts cell (the line's own unit price in PgHand). An unchanged text does
 // nothing here, except that an empty 部品ｺｰﾄﾞ confirmed still looks for the part without a code.

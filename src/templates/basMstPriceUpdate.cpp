@@ -92,6 +92,9 @@ bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
         line.PriceSmall = RepricedAmount(small, line.Suryo, line.PriceSmall, Amount);
         line.PriceMiddle = RepricedAmount(middle, line.Suryo, line.PriceMiddle, Amount);
         line.PriceBig = RepricedAmount(big, line.Suryo, line.PriceBig, Amount);
+        line.HandSmall = RepricedHandUnit(small, line.HandSmall);
+        line.HandMiddle = RepricedHandUnit(middle, line.HandMiddle);
+        line.HandBig = RepricedHandUnit(big, line.HandBig);
         Shared<clsMstMakeElmtManager>().SaveData2(line);
         if (status != 0) {
             problem = true;
@@ -113,6 +116,7 @@ bool RepriceTemplate(clsMstEstimate &est, const QString &priceYear)
             Log(PartsHead(est, item, line) + QStringLiteral("]のデータが複数存在します") + kStop +
                 QStringLiteral("[価格：") + CStr(unit) + QStringLiteral("]で更新します。"));
         line.Price = RepricedAmount(unit, line.Suryo, line.Price, Amount);
+        line.HandUnit = RepricedHandUnit(unit, line.HandUnit);
         Shared<clsMstCmpltElmtManager>().SaveData2(line);
         if (status != 0) {
             problem = true;

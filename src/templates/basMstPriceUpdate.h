@@ -28,6 +28,9 @@ QString RepricedAmount(double Unit, const QString &Suryo, const QString &Kept, A
         return amountOf(Unit, Suryo);
     return Kept.isEmpty() ? QStringLiteral("0") : Kept;
 }
+// The unit price of its own that goes with that amount: none where the tables give a unit price
+// (the line follows them from then on), else the one the line kept.
+inline QString RepricedHandUnit(double Unit, const QString &Kept) { return Unit != 0 ? QString() : Kept; }
 
 // Re-prices every template, in 製品コード order, inside the caller's transaction on the working
 // database; the counts and the bar go to the progress row KakakuUp, which repaints after every

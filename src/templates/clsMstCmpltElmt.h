@@ -15,8 +15,8 @@ public:
     QString PartsCd;       // 部品コード; "" for a part without one
     QString Suryo;         // 数量
     QString Price;         // 価格: the amount, one value for every price class
-    // The unit price the line keeps of its own where it does not follow the price tables: typed
-    // by hand (価格 ÷ 数量) or worked out from an amount the tables do not give. Kept with the
-    // line while the template is edited, never stored; "" when the line follows ﾏｽﾀ価格.
+    // 単価: the unit price the line keeps of its own where it does not follow the price tables:
+    // typed by hand (価格 ÷ 数量) or worked out from an amount the tables do not give; "" when the
+    // line follows ﾏｽﾀ価格 (and for a line stored before the column was there).
     QString HandUnit{};
 };

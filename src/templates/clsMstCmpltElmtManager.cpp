@@ -17,6 +17,7 @@ clsMstCmpltElmtManager::clsMstCmpltElmtManager()
               {QStringLiteral("部品コード"), &clsMstCmpltElmt::PartsCd},
               {QStringLiteral("数量"), &clsMstCmpltElmt::Suryo},
               {QStringLiteral("価格"), &clsMstCmpltElmt::Price},
+              {QStringLiteral("単価"), &clsMstCmpltElmt::HandUnit},
           },
           2))
 {}
@@ -41,7 +42,7 @@ void clsMstCmpltElmtManager::SaveData(const QList<clsMstCmpltElmt> &MstCpElms) {
 
 void clsMstCmpltElmtManager::SaveData2(const clsMstCmpltElmt &MstCmpltElmt)
 {
-    m->SaveData2(MstCmpltElmt, {QStringLiteral("価格")});
+    m->SaveData2(MstCmpltElmt, {QStringLiteral("価格"), QStringLiteral("単価")});
 }
 
 void clsMstCmpltElmtManager::DeleteData(const QString &ProductId) { m->DeleteData(ProductId); }

@@ -15,9 +15,9 @@ public:
     QString PriceSmall;    // 小人価格: amount of the child class
     QString PriceMiddle;   // 中人価格: amount of the middle class
     QString PriceBig;      // 大人価格: amount of the adult class
-    // Each class's unit price the line keeps of its own where it does not follow the price
-    // tables (worked out from an amount the tables do not give). Kept with the line while the
-    // template is edited, never stored; "" when the class follows its ﾏｽﾀ価格.
+    // 小人単価, 中人単価, 大人単価: each class's unit price the line keeps of its own where it does
+    // not follow the price tables (worked out from an amount the tables do not give, or carried
+    // from a customer estimate's hand price); "" when the class follows its ﾏｽﾀ価格.
     QString HandSmall{};
     QString HandMiddle{};
     QString HandBig{};

@@ -15,6 +15,9 @@ clsMstMakeElmtManager::clsMstMakeElmtManager()
               {QStringLiteral("小人価格"), &clsMstMakeElmt::PriceSmall},
               {QStringLiteral("中人価格"), &clsMstMakeElmt::PriceMiddle},
               {QStringLiteral("大人価格"), &clsMstMakeElmt::PriceBig},
+              {QStringLiteral("小人単価"), &clsMstMakeElmt::HandSmall},
+              {QStringLiteral("中人単価"), &clsMstMakeElmt::HandMiddle},
+              {QStringLiteral("大人単価"), &clsMstMakeElmt::HandBig},
           },
           2))
 {}
@@ -39,7 +42,8 @@ void clsMstMakeElmtManager::SaveData(const QList<clsMstMakeElmt> &MstMkElms) { m
 
 void clsMstMakeElmtManager::SaveData2(const clsMstMakeElmt &MstMakeElmt)
 {
-    m->SaveData2(MstMakeElmt, {QStringLiteral("小人価格"), QStringLiteral("中人価格"), QStringLiteral("大人価格")});
+    m->SaveData2(MstMakeElmt, {QStringLiteral("小人価格"), QStringLiteral("中人価格"), QStringLiteral("大人価格"),
+                               QStringLiteral("小人単価"), QStringLiteral("中人単価"), QStringLiteral("大人単価")});
 }
 
 void clsMstMakeElmtManager::DeleteData(const QString &ProductId) { m->DeleteData(ProductId); }

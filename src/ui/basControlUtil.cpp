@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 // ---------------------------------------------------------------------------------------------
 // list and combo box basics
@@ -433,10 +434,20 @@ int FilterNumCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyNum
 
 int FilterDateCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyDate, CheckClipDate); }
 
-bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly)
+void SetNumberCellDigits(FlexGrid *Grid, int Digits) { Grid->SetEditMaxLength(1 + Digits + (Digits - 1) / 3); }
+
+bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly, int MaxDigits)
 {
     QString number;
-    if (ReadTypedNumber(Grid->TextMatrix(Row, Col), number) && !(WholeOnly && number.contains(QLatin1Char('.')))) {
+    bool read =
+        ReadTypedNumber(Grid->TextMatrix(Row, Col), number) && !(WholeOnly && number.contains(QLatin1Char('.')));
+    // The largest amount of MaxDigits digits ("99,999,999"), where the number has more.
+    QString largest;
+    if (read && MaxDigits > 0 && std::fabs(Val(number)) >= std::pow(10.0, MaxDigits)) {
+        read = false;
+        largest = Format(std::pow(10.0, MaxDigits) - 1, QStringLiteral("#,##0")) + QStringLiteral("以内の");
+    }
+    if (read) {
         Grid->SetTextMatrix(Row, Col, number);
         return true;
     }
@@ -444,9 +455,9 @@ bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bo
     // The column as its header names it, without a sort mark.
     QString column = Grid->TextMatrix(0, Col);
     column.remove(QRegularExpression(QStringLiteral("[▲▼\\r\\n]")));
-    ShowMsg(101, QStringLiteral("%1行目の「%2」に%3")
+    ShowMsg(101, QStringLiteral("%1行目の「%2」に%3%4")
                      .arg(Row)
-                     .arg(column.trimmed(), WholeOnly ? QStringLiteral("整数") : QStringLiteral("数値")));
+                     .arg(column.trimmed(), largest, WholeOnly ? QStringLiteral("整数") : QStringLiteral("数値")));
     return false;
 }
 

@@ -117,8 +117,15 @@ int FilterDateCellKey(int KeyAscii);
 // number (ReadTypedNumber, the number boxes' reader too; the column's format shows it), an empty
 // cell stays empty. Text that is no number (with WholeOnly, no whole number) is refused there:
 // message 101 names the row and the column ("3行目の「価格」に数値を入力して下さい。", "…に整数…"), the cell gets Restore back,
-// and the answer is false.
-bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly = false);
+// and the answer is false. With MaxDigits (0: no limit), a number of more digits before its point
+// is refused the same way, the message naming the largest amount ("…に99,999,999以内の数値…").
+bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly = false,
+                    int MaxDigits = 0);
+// The length limit of the edit opening on a number cell of at most Digits digits: the longest way
+// to type such a number (a sign, the digits and the commas that group them by three), so that a
+// limit counts the digits, never the commas ("1,000,000" in a cell of 8 digits stays whole);
+// TakeNumberCell with the same MaxDigits refuses a number of more digits.
+void SetNumberCellDigits(FlexGrid *Grid, int Digits);
 
 // ---- option-button groups ----
 // The group's buttons; each button's index is its property "Index" (its place in the list

@@ -3,6 +3,7 @@
 #include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/WidgetKit.h"
@@ -195,6 +196,9 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
     combo->setProperty(kComboDecimals, decimals);
     combo->setProperty(kSaysWhy, true);
     combo->setProperty(kEntered, combo->currentText());
+    // Its byte limit counts the number typed, whatever the width of its digits.
+    if (auto *edit = qobject_cast<ImText *>(combo->lineEdit()))
+        edit->SetTakesNumber(true);
     OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
     OnLostFocus(combo, [combo] { TakeNumber(combo); });
     auto *enter = new ComboEnterTakesEntry(combo, &TakeNumber);

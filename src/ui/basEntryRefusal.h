@@ -31,7 +31,8 @@ bool SaysWhyRefused(const QWidget *box);
 
 // A typed combo that takes a number from minValue to maxValue with at most decimals decimals, or
 // nothing: when the clerk leaves it, a typed text is read as the number boxes read theirs and
-// shown as its plain number; anything else shows message 101 ("「基本割引1」に0～100の整数を入力して
+// shown as its plain number (full-width digits typed count as the digits they are, also against
+// the combo's length limit); anything else shows message 101 ("「基本割引1」に0～100の整数を入力して
 // 下さい。", "…の数値を…" where decimals are allowed) and the combo gets back the text it had when
 // the clerk entered it. A text the clerk did not change is never refused, so a stored value
 // outside the range still shows as it is.

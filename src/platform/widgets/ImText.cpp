@@ -1,6 +1,7 @@
 #include "ImText.h"
 
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/TypedNumber.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -193,8 +194,11 @@ bool ImText::IsAllowedChar(QChar c) const
     return false;
 }
 
-QString ImText::FitEdit(const QString &oldText, const QString &newText) const
+QString ImText::FitEdit(const QString &oldText, const QString &edited) const
 {
+    // What the program sets is kept as it is, as the limits keep it.
+    const bool bound = !m_typingOnly || m_userEdit;
+    const QString newText = m_takesNumber && bound ? NarrowTypedNumber(edited) : edited;
     int prefix = 0, suffix = 0;
     DiffBounds(oldText, newText, prefix, suffix);
     QString inserted = newText.mid(prefix, newText.size() - prefix - suffix);
@@ -204,8 +208,12 @@ QString ImText::FitEdit(const QString &oldText, const QString &newText) const
         if (c.category() != QChar::Other_Control && IsAllowedChar(c))
             filtered.append(c);
     const QString kept = newText.left(prefix) + newText.right(suffix);
-    if (!m_typingOnly || m_userEdit)
-        filtered = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
+    if (bound) {
+        const QString fitted = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
+        if (m_takesNumber && fitted != filtered)
+            return oldText;
+        filtered = fitted;
+    }
     return newText.left(prefix) + filtered + newText.right(suffix);
 }
 

@@ -44,6 +44,14 @@ public:
     void SetNarrowKana(bool on) { m_narrowKana = on; }
     bool NarrowKana() const { return m_narrowKana; }
 
+    // The box takes a number: what the user types is narrowed as the number reader narrows it
+    // (NarrowTypedNumber: "５０" is "50") before the allowed characters and the limits look at it,
+    // so that a limit counts the number, not the width it was typed in; and an insertion that
+    // does not fit whole is refused whole, so that a number is never cut short. (Where the limits
+    // bind typing only, a text the program sets is kept as it is.)
+    void SetTakesNumber(bool on) { m_takesNumber = on; }
+    bool TakesNumber() const { return m_takesNumber; }
+
     void SetImeMode(ImeMode mode);
     ImeMode GetImeMode() const { return m_ime; }
 
@@ -84,6 +92,7 @@ private:
     QString m_format;
     QString m_extraChars;
     bool m_narrowKana = false;
+    bool m_takesNumber = false;
     ImeMode m_ime = ImeMode::NoControl;
     bool m_programmatic = false;
     QString m_accepted; // the text before the edit being checked

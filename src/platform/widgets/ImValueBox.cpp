@@ -40,16 +40,6 @@ private:
     std::function<QString(const QString &)> m_normalize;
 };
 
-// What a number box takes of a typed text: full-width digits, signs, commas and points (an input
-// method's) as their half-width ones, without blanks.
-QString NarrowNumberText(const QString &text)
-{
-    QString t = text.normalized(QString::NormalizationForm_KC);
-    t.replace(QChar(0x2212), QLatin1Char('-'));
-    t.remove(QLatin1Char(' '));
-    return t;
-}
-
 } // namespace
 
 // ---- common ----
@@ -301,7 +291,7 @@ ImNumber::ImNumber(QWidget *parent) : ImValueBox(parent)
                 return false;
             return t.size() <= 20;
         },
-        NarrowNumberText));
+        NarrowTypedNumber));
     Refresh();
 }
 
@@ -384,7 +374,7 @@ QString ImNumber::DisplayTextOfValue() const { return m_has ? ::Format(m_value, 
 bool ImNumber::ParseTyped(const QString &typed, bool &empty, double &value) const
 {
     double v = 0;
-    if (!ReadTypedNumber(NarrowNumberText(typed), empty, v))
+    if (!ReadTypedNumber(typed, empty, v))
         return false;
     value = empty ? 0.0 : RoundHalfAway(v, m_decimals);
     return empty || (value >= m_min && value <= m_max);

@@ -4,11 +4,16 @@
 
 #include <QRegularExpression>
 
-bool ReadTypedNumber(const QString &text, bool &empty, double &value)
+QString NarrowTypedNumber(const QString &text)
 {
     QString s = text.normalized(QString::NormalizationForm_KC);
     s.replace(QChar(0x2212), QLatin1Char('-')); // the minus sign of a Japanese input method
-    s = s.trimmed();
+    return s.trimmed();
+}
+
+bool ReadTypedNumber(const QString &text, bool &empty, double &value)
+{
+    QString s = NarrowTypedNumber(text);
     if (s.isEmpty()) {
         empty = true;
         value = 0;

@@ -4,8 +4,12 @@
 
 #include <QString>
 
-// Full-width digits, signs, commas and points (an input method's) count as their half-width ones,
-// and so does the minus sign U+2212; blanks around the number are ignored. A comma is taken only
+// The text every reader of a typed number starts from: full-width digits, signs, commas and points
+// (an input method's) and the minus sign U+2212 as their half-width ones, the blanks around it
+// gone (a blank inside stays, and makes the text no number).
+QString NarrowTypedNumber(const QString &text);
+
+// The text read as NarrowTypedNumber gives it. A comma is taken only
 // where it groups the whole part by three ("10,000", "１０，０００" and " 10000 " all read 10000;
 // "1,23" and "12,34" are no number), and a point without decimals after it is none ("5." reads 5).
 // A text of blanks alone is empty (empty true, value 0). False, with nothing set, when the text

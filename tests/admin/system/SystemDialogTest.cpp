@@ -16,8 +16,10 @@
 #include "support/app/ScreenDriving.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -329,6 +331,41 @@ TEST_F(SystemDialogTest, TaxRatesSayWhyTheyRefuse)
     Msgs().Verify();
     EXPECT_EQ(f->numSupptax->Value(), "10");
     EXPECT_EQ(Settings(), stored);
+}
+
+// The day counts take digits: full-width ones (an input method's, committed at once or typed one
+// by one) are the digits they are, never dropped, and a number longer than the box is refused
+// whole.
+TEST_F(SystemDialogTest, DayCountsTakeFullWidthDigits)
+{
+    auto f = Open();
+    for (int tab = 0; tab < 3; ++tab)
+        if (f->fraData[tab]->isAncestorOf(f->txtAskPlnDate))
+            f->tabSystem->SetTab(tab);
+    const auto commit = [](ImText *box, const QString &text) {
+        box->setFocus();
+        box->selectAll();
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(box, &e);
+    };
+    commit(f->txtCmpltPlnDate, "１０");
+    EXPECT_EQ(f->txtCmpltPlnDate->Text(), "10");
+    const QString delivery = f->txtDelvPlnDate->Text();
+    const QString storedDelivery = Setting(35);
+    commit(f->txtDelvPlnDate, "１２３");
+    EXPECT_EQ(f->txtDelvPlnDate->Text(), delivery);
+    Visit(f->txtAskPlnDate, f->txtPayInPlnDate, [&] {
+        QTest::keyClick(f->txtAskPlnDate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f->txtAskPlnDate, Qt::Key_Delete);
+        for (const QString &key : {QStringLiteral("３"), QStringLiteral("５")})
+            QTest::sendKeyEvent(QTest::Click, f->txtAskPlnDate, Qt::Key_unknown, key, Qt::NoModifier);
+    });
+    EXPECT_EQ(f->txtAskPlnDate->Text(), "35");
+    Save(*f);
+    EXPECT_EQ(Setting(34), "10");
+    EXPECT_EQ(Setting(35), storedDelivery);
+    EXPECT_EQ(Setting(36), "35");
 }
 
 // キャンセル: No keeps the edits; Yes shows the stored values again (also where the user changed

@@ -2,8 +2,8 @@
 // that record money (the bulk payment list: pay dates typed, cleared and copied from the bulk
 // date, 未払 ticked, 反映 pressed, the list closed and searched again; and, with the list still
 // open, the estimate editor: the estimate re-opened, a discount or a claim's payment changed, 内金額
-// typed, a billing row removed, saved by 反映 or on closing; the receivables ledger: a 値引額
-// entered), each step run on the real widgets with every message box answered through the test
+// typed, a billing row removed, saved by 反映 or on closing; a line's price typed, saved, the
+// estimate re-opened and the line's 数量 changed; the receivables ledger: a 値引額 entered), each step run on the real widgets with every message box answered through the test
 // hooks. After each step:
 // - no estimate holds more received than its 見積総合計 unless the clerk confirmed it (or it
 //   came so);
@@ -23,12 +23,14 @@
 #include "core/ModalHost.h"
 #include "core/basCommon.h"
 #include "estimates/frmCsEstimate.h"
+#include "platform/widgets/TabStrip.h"
 #include "platform/runtime/Runtime.h"
 #include "support/app/EstimateFixture.h"
 #include "support/app/ListClaims.h"
 #include "support/app/PriceFixture.h"
 #include "ui/basScreenKit.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QMap>
 #include <QRegularExpression>
@@ -53,6 +55,8 @@ enum class StepKind {
     LedgerDiscount,  // the estimate's 値引額 typed into the receivables ledger and stored by 反映
     RemoveClaim,     // a billing row's 法別 emptied in the editor and saved by 反映 (the question
                      // about the money it held answered as the step says)
+    HandPrice,       // in the editor, 基本価格 of item 1 typed 12,345 at 数量 1 and saved by 反映; the
+                     // screen closed, the estimate re-opened, the line's 数量 typed and saved again
 };
 
 // One step: the estimate's row it works on (0: none or any), a text (a date, or an editor step's
@@ -104,6 +108,7 @@ public:
     void EditorClose(const Step &s) { SaveInEditor(s, true); }
     void LedgerDiscount(const Step &s);
     void RemoveClaim(const Step &s) { SaveInEditor(s, false); }
+    void HandPrice(const Step &s);
 
 protected:
     // The estimates a generated sequence draws its rows from.
@@ -126,6 +131,12 @@ protected:
     // Opens the estimate in the editor, makes the step's change and saves it (by 反映 or by
     // closing), checking that a declined save stored nothing and a stored one what was typed.
     void SaveInEditor(const Step &s, bool byClosing);
+    // The estimate open in the editor.
+    std::unique_ptr<frmCsEstimate> OpenInEditor(int est);
+    // Saves what the open editor shows (by 反映 or by closing), then closes it: a declined save
+    // stores nothing, and no other estimate changes; a claim holding money (dropped) goes only
+    // when the clerk says so. True when the save stored.
+    bool SaveAndClose(frmCsEstimate &f, const Step &s, const World &before, bool byClosing, double dropped = 0);
     int AnswerOverTotal(const MsgBoxRequest &r);
     int AnswerDroppedReceipt(const MsgBoxRequest &r);
 
@@ -163,6 +174,7 @@ protected:
     struct Outcomes {
         int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0, editorSaves = 0, dropped = 0;
         QStringList refusals; // the texts of the refusals
+        int handPrices = 0;   // re-opened hand-priced lines saved again
     } m_outcomes;
     MsgBoxHook m_prevHook;
 };
@@ -178,7 +190,8 @@ const StepKindRow kStepKinds[] = {
     {StepKind::EditorSave, "editor 反映", 14, true, &ReceivedNeverExceedsProbeTest::EditorSave},
     {StepKind::EditorClose, "editor closed", 5, true, &ReceivedNeverExceedsProbeTest::EditorClose},
     {StepKind::LedgerDiscount, "ledger 値引額", 6, false, &ReceivedNeverExceedsProbeTest::LedgerDiscount},
-    {StepKind::RemoveClaim, "claim row removed", 4, true, &ReceivedNeverExceedsProbeTest::RemoveClaim},
+    {StepKind::RemoveClaim, "claim row removed", 8, true, &ReceivedNeverExceedsProbeTest::RemoveClaim},
+    {StepKind::HandPrice, "re-opened hand price", 5, true, &ReceivedNeverExceedsProbeTest::HandPrice},
 };
 
 // The changes of the editor steps: 割引:基本割引1, 入金:claim (received in full by ＊, dated),
@@ -190,6 +203,8 @@ const char *const kChanges[] = {"割引:70",       "割引:70",   "割引:95", "
 // The ledger steps' 値引額 as typed, and the billing rows a removal step empties.
 const char *const kDiscounts[] = {"5,000", "1000", "0", "30000"};
 const char *const kRemovals[] = {"削除:1", "削除:2", "削除:3"};
+// The 数量 a re-opened hand-priced line is given.
+const char *const kHandQuantities[] = {"3", "0", "2"};
 
 const char *const kDates[] = {"2026/04/10", "2026/04/12", "20260415", "2026/4/1", "2026/13/01"};
 
@@ -434,14 +449,23 @@ int ReceivedNeverExceedsProbeTest::AnswerOverTotal(const MsgBoxRequest &r)
     return m_overTotalAnswer;
 }
 
+std::unique_ptr<frmCsEstimate> ReceivedNeverExceedsProbeTest::OpenInEditor(int est)
+{
+    auto f = std::make_unique<frmCsEstimate>();
+    f->SetEditMode(1);
+    f->SetEstId(QString("%1").arg(est, 10, 10, QChar('0')));
+    EXPECT_TRUE(f->Loaded());
+    if (!f->Loaded())
+        return nullptr;
+    Activate(f.get());
+    return f;
+}
+
 void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
 {
     const World before = ReadWorld();
-    auto f = std::make_unique<frmCsEstimate>();
-    f->SetEditMode(1);
-    f->SetEstId(QString("%1").arg(s.est, 10, 10, QChar('0')));
-    ASSERT_TRUE(f->Loaded());
-    Activate(f.get());
+    auto f = OpenInEditor(s.est);
+    ASSERT_TRUE(f);
 
     // The change, and the claim it leaves as "入金日|領収金額" (k 0: none to check).
     const QStringList change = QString::fromUtf8(s.text).split(':');
@@ -467,16 +491,33 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
         f->idtPayDate[k - 1]->SetValue(day);
         expected = day + '|' + QString::number(f->numPayPrice[k - 1]->Value().toDouble());
     }
+    if (!SaveAndClose(*f, s, before, byClosing, dropped))
+        return;
+    const World after = ReadWorld();
+    const EstState &now = after[s.est];
+    if (change[0] == "削除") {
+        EXPECT_EQ(now.claims.size(), claims - 1) << "the billing row's claim was not removed";
+        m_outcomes.dropped += dropped != 0 ? 1 : 0;
+    }
+    if (!expected.isEmpty()) {
+        const QString claim = now.claims[k - 1];
+        EXPECT_EQ(claim.section('|', 1, 1) + '|' + QString::number(claim.section('|', 2).toDouble()), expected)
+            << "claim " << k << " does not hold what was typed";
+    }
+}
 
+bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s, const World &before, bool byClosing,
+                                                 double dropped)
+{
     m_saved = m_closeAsked = false;
     m_overTotal.clear();
     m_dropped.clear();
     m_answer = s.answer;
     m_closeAnswer = vbYes;
     if (byClosing)
-        f->close();
+        f.close();
     else
-        f->cmdExec->click();
+        f.cmdExec->click();
     m_answer = 0;
     m_closeAnswer = vbNo;
     const World after = ReadWorld();
@@ -494,26 +535,22 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
     if ((asked && m_overTotalAnswer != vbYes) || (!m_dropped.isEmpty() && m_droppedAnswer != vbYes)) {
         ++m_outcomes.declined;
         EXPECT_EQ(after, before) << "a declined save stored something";
-        EXPECT_TRUE(f->isVisible()) << "a declined save closed the screen";
-        f->close(); // the changes discarded (201 answered No)
-        EXPECT_FALSE(f->isVisible());
-        return;
+        EXPECT_TRUE(f.isVisible()) << "a declined save closed the screen";
+        f.close(); // the changes discarded (201 answered No)
+        EXPECT_FALSE(f.isVisible());
+        return false;
     }
     const bool stored = byClosing ? m_closeAsked : m_saved;
-    EXPECT_FALSE(f->isVisible() && byClosing);
+    EXPECT_FALSE(f.isVisible() && byClosing);
     EXPECT_TRUE(byClosing || m_saved) << "反映 did not store";
     if (!stored) {
         EXPECT_EQ(after, before) << "closing without a save stored something";
-        return;
+        return false;
     }
     ++m_outcomes.editorSaves;
     if (Row(s.est))
         m_changedSinceRead.insert(s.est);
     const EstState &now = after[s.est];
-    if (change[0] == "削除") {
-        EXPECT_EQ(now.claims.size(), claims - 1) << "the billing row's claim was not removed";
-        m_outcomes.dropped += dropped != 0 ? 1 : 0;
-    }
     // The question comes when the save makes the excess or raises it.
     const auto excess = [](const EstState &e) { return std::max(Received(e) - e.total, 0.0); };
     EXPECT_EQ(asked, excess(now) > excess(before[s.est])) << "excess " << excess(before[s.est]) << " → " << excess(now);
@@ -525,17 +562,54 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
     } else if (excess(now) == 0) {
         m_mayExceed.remove(s.est);
     }
-    if (!expected.isEmpty()) {
-        const QString claim = now.claims[k - 1];
-        EXPECT_EQ(claim.section('|', 1, 1) + '|' + QString::number(claim.section('|', 2).toDouble()), expected)
-            << "claim " << k << " does not hold what was typed";
-    }
     // Claims changed here no longer hold what a payment of the list left: it is not taken back.
     if (now.claims != before[s.est].claims)
         m_beforePaid.remove(s.est);
-    if (f->isVisible())
-        f->close();
-    EXPECT_FALSE(f->isVisible());
+    if (f.isVisible())
+        f.close();
+    EXPECT_FALSE(f.isVisible());
+    return true;
+}
+
+void ReceivedNeverExceedsProbeTest::HandPrice(const Step &s)
+{
+    const QString id = QString("'%1'").arg(s.est, 10, 10, QChar('0'));
+    // 価格|単価 of the line as stored.
+    const auto stored = [&] {
+        Recordset rs = Conn()->OpenRecordset("SELECT [価格],[単価] FROM [顧客見積基本製作要素] WHERE [見積ID] = " + id +
+                                             " AND [見積種目No] = 1 AND [要素No] = 1");
+        return rs.Value(0) + '|' + rs.Value(1);
+    };
+    // The line on view in the element grid of the open editor.
+    const auto line = [](frmCsEstimate &f) {
+        f.tabCsEst->SetTab(frmCsEstimate::TabMkElm);
+        QComboBox *item = f.cboSelectItem[frmCsEstimate::TabMkElm];
+        item->setCurrentIndex(item->findText("1"));
+        emit item->activated(item->currentIndex());
+        EXPECT_EQ(f.flxMkElm->TextMatrix(1, frmCsEstimate::McMakeElmt), "基本価格");
+        return f.flxMkElm;
+    };
+    World before = ReadWorld();
+    auto f = OpenInEditor(s.est);
+    ASSERT_TRUE(f);
+    FlexGrid *g = line(*f);
+    ASSERT_TRUE(TypeInCell(g, 1, frmCsEstimate::McSuryo, "1"));
+    ASSERT_TRUE(TypeInCell(g, 1, frmCsEstimate::McPrice, "12,345"));
+    if (!SaveAndClose(*f, s, before, false))
+        return;
+    EXPECT_EQ(stored(), "12345|12345");
+
+    before = ReadWorld();
+    f = OpenInEditor(s.est);
+    ASSERT_TRUE(f);
+    g = line(*f);
+    ASSERT_TRUE(TypeInCell(g, 1, frmCsEstimate::McSuryo, QString::fromUtf8(s.text)));
+    const QString amount = QString::number(12345 * QString::fromUtf8(s.text).toInt());
+    EXPECT_EQ(g->TextMatrix(1, frmCsEstimate::McPrice), amount) << "the clerk's price was not kept";
+    if (SaveAndClose(*f, s, before, false)) {
+        EXPECT_EQ(stored(), amount + "|12345");
+        ++m_outcomes.handPrices;
+    }
 }
 
 // ---- the driver ----
@@ -610,6 +684,7 @@ QList<Step> ReceivedNeverExceedsProbeTest::Generate(unsigned seed, int n, const 
             if (!pool.editable.contains(est))
                 s.est = est = draw(pool.editable);
             s.text = s.kind == StepKind::RemoveClaim ? kRemovals[m_rng() % std::size(kRemovals)]
+                     : s.kind == StepKind::HandPrice ? kHandQuantities[m_rng() % std::size(kHandQuantities)]
                                                      : kChanges[m_rng() % std::size(kChanges)];
         }
         if (s.kind == StepKind::LedgerDiscount)
@@ -780,6 +855,8 @@ TEST_F(CrossPathProbeTest, ClerksCorrections)
         {K::Apply},
         {K::EditorSave, m_c, "割引:100"},
         {K::EditorSave, m_c, "入金:2"},
+        {K::HandPrice, m_c, "3"},
+        {K::HandPrice, m_c, "0"},
         {K::Reopen, 0, "99"},
     });
     ASSERT_EQ(m_outcomes.refusals.size(), 2);
@@ -789,6 +866,7 @@ TEST_F(CrossPathProbeTest, ClerksCorrections)
     EXPECT_EQ(m_outcomes.declined, 1);
     // A's later save leaves its excess as confirmed: not asked again.
     EXPECT_EQ(m_outcomes.confirmed, 1);
+    EXPECT_EQ(m_outcomes.handPrices, 2);
     // A: still paid as the list stored it (its correction belongs to the editor), its total
     // lowered and raised again there; B: paid again by the list, then its claim 2 cleared in the
     // editor; C: its 内金 back, then claim 2 received in the editor.
@@ -872,6 +950,7 @@ TEST_F(CrossPathProbeTest, SeededSequences)
         << "paid " << o.paid << ", taken back " << o.takenBack << ", refused " << o.refused << ", declined "
         << o.declined << ", confirmed " << o.confirmed << ", editor saves " << o.editorSaves << ", dropped "
         << o.dropped;
+    EXPECT_GT(o.handPrices, 0) << "no re-opened hand-priced line was saved";
 }
 
 } // namespace

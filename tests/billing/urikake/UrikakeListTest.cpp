@@ -151,6 +151,14 @@ TEST_F(UrikakeListTest, EditableCells)
         Msgs().Verify();
         EXPECT_EQ(g->TextMatrix(other, L::ColDiscount), a.shown) << a.typed;
     }
+    // The cell takes 10 digits, its commas not counted; more are refused naming the largest.
+    ASSERT_TRUE(TypeInCell(g, other, L::ColDiscount, "1,000,000,000"));
+    EXPECT_EQ(g->TextMatrix(other, L::ColDiscount), "1,000,000,000");
+    Msgs().ExpectMsg(101, QString("%1行目の「値引額」に9,999,999,999以内の整数を入力して下さい。").arg(other));
+    ASSERT_TRUE(TypeInCell(g, other, L::ColDiscount, "12,345,678,901"));
+    Msgs().Verify();
+    EXPECT_EQ(g->TextMatrix(other, L::ColDiscount), "1,000,000,000");
+    ASSERT_TRUE(TypeInCell(g, other, L::ColDiscount, "1,234"));
     // The same amount again (1000 over 1,000 as estimate 2 came) marks nothing.
     const int four = RowOf(g, 4);
     ASSERT_EQ(g->TextMatrix(RowOf(g, 2), L::ColDiscount), "1,000");
@@ -169,7 +177,7 @@ TEST_F(UrikakeListTest, EditableCells)
     EXPECT_EQ(g->EditMaxLength(), 80);
     g->FinishEdit(false);
     ASSERT_TRUE(g->EditCell(four, L::ColDiscount));
-    EXPECT_EQ(g->EditMaxLength(), 10);
+    EXPECT_EQ(g->EditMaxLength(), 14); // "-9,999,999,999"
     int key = 'a';
     emit g->KeyPressEdit(four, L::ColDiscount, &key);
     EXPECT_EQ(key, 0);

@@ -153,11 +153,12 @@ TEST_F(SchemaTest, ColumnsStandInTheirOrder)
                         "登録日 更新日 編集者No 有効Flg")},
         {QStringLiteral("基本要素選択"), QStringLiteral("ID 種目 採型区分 製作要素 原材料")},
         {QStringLiteral("マスタ見積基本製作要素"),
-         QStringLiteral("製品ID 製品種目No 要素No 製作要素 原材料等 数量 小人価格 中人価格 大人価格")},
+         QStringLiteral("製品ID 製品種目No 要素No 製作要素 原材料等 数量 小人価格 中人価格 大人価格 小人単価 中人単価 "
+                        "大人単価")},
         {QStringLiteral("マスタ見積完成要素"),
-         QStringLiteral("製品ID 製品種目No 要素No 部品名称 形式等 メーカー名 部品コード 数量 価格")},
+         QStringLiteral("製品ID 製品種目No 要素No 部品名称 形式等 メーカー名 部品コード 数量 価格 単価")},
         {QStringLiteral("顧客見積完成要素"),
-         QStringLiteral("見積ID 見積種目No 要素No 部品名称 形式等 メーカー名 部品コード 数量 価格")},
+         QStringLiteral("見積ID 見積種目No 要素No 部品名称 形式等 メーカー名 部品コード 数量 価格 単価")},
         {QStringLiteral("企業情報"),
          QStringLiteral("番号 郵便番号 住所１ 住所２ 企業名 代表者名 電話番号 FAX EMAIL URL 振込先1 振込先2 当座名 "
                         "登録名称 登録番号")},
@@ -229,6 +230,7 @@ TEST_F(SchemaTest, CatalogueTypesAndSizes)
         {"顧客見積情報", "入金完了日", adDate, -1, false},
         {"顧客見積基本製作要素", "数量", adInteger, -1, false},
         {"顧客見積基本製作要素", "価格", adCurrency, -1, false},
+        {"顧客見積基本製作要素", "単価", adDouble, -1, false},
         {"顧客見積請求", "請求先", adVarWChar, 80, false},
         {"顧客見積請求", "入金日", adDate, -1, false},
     };

@@ -5,6 +5,8 @@
 #include "core/basSchemaUpgrade.h"
 #include "app/MainWindow.h"
 #include "core/ModalHost.h"
+#include "core/SharedInstances.h"
+#include "estimates/clsCsMakeElmtManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"
@@ -162,6 +164,53 @@ TEST_F(UpgradeTest, SecondRunChangesNothingButTheLog)
     UpgradeDatabaseSchema();
     EXPECT_EQ(Dump(), after);
     EXPECT_EQ(UpgradeLines(), (QStringList{Start, End, Start, End}));
+}
+
+// A database whose lines do not keep a unit price of their own yet (its version already the
+// program's): the upgrade adds the columns, a stored line reads them empty (it follows the tables as
+// before), the stores prepared before the upgrade write and read them, and a second run adds
+// nothing.
+TEST_F(UpgradeTest, LineTablesGetTheirOwnUnitPriceColumns)
+{
+    const std::pair<QString, QStringList> added[] = {
+        {"マスタ見積基本製作要素", {"小人単価", "中人単価", "大人単価"}},
+        {"マスタ見積完成要素", {"単価"}},
+        {"顧客見積基本製作要素", {"単価"}},
+        {"顧客見積完成要素", {"単価"}},
+    };
+    const auto typeOf = [this](const QString &table, const QString &column) {
+        for (const ColumnInfo &c : Conn()->Columns(table))
+            if (c.Name == column)
+                return c.Type;
+        return -1;
+    };
+    for (const auto &[table, columns] : added)
+        for (const QString &column : columns)
+            Conn()->ExecuteScript(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\";").arg(table, column));
+    Conn()->Execute("INSERT INTO [顧客見積基本製作要素] ([見積ID],[見積種目No],[要素No],[製作要素],[数量],[価格]) "
+                    "VALUES ('E1', 1, 1, '基本価格', 2, 24690)");
+    ASSERT_EQ(typeOf("顧客見積基本製作要素", "単価"), -1);
+
+    UpgradeDatabaseSchema();
+    EXPECT_TRUE(Msgs().Shown().isEmpty());
+    for (const auto &[table, columns] : added)
+        for (const QString &column : columns)
+            EXPECT_EQ(typeOf(table, column), adDouble) << table.toStdString() << column.toStdString();
+    QList<clsCsMakeElmt> lines;
+    Shared<clsCsMakeElmtManager>().GetList(lines, "[見積ID] = 'E1'", "[要素No]");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].Price, "24690");
+    EXPECT_EQ(lines[0].HandUnit, "");
+
+    lines[0].HandUnit = "6172.5";
+    Shared<clsCsMakeElmtManager>().SaveData(lines, "E1");
+    Shared<clsCsMakeElmtManager>().GetList(lines, "[見積ID] = 'E1'", "[要素No]");
+    EXPECT_EQ(lines.value(0).HandUnit, "6172.5");
+    EXPECT_EQ(Conn()->OpenRecordset("SELECT typeof([単価]) FROM [顧客見積基本製作要素]").Value(0), "real");
+
+    const int count = Conn()->Columns("顧客見積基本製作要素").size();
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Conn()->Columns("顧客見積基本製作要素").size(), count);
 }
 
 TEST_F(UpgradeTest, MissingTableShowsTheCriticalBoxAndTheMenuStillOpens)

@@ -361,10 +361,7 @@ TEST_F(CsEstimateLinesTest, StoredLineWithoutTablePriceKeepsItsUnitPrice)
     f->tabCsEst->SetTab(F::TabMkElm);
     ChooseItem(*f, F::TabMkElm, "1");
     FlexGrid *mk = f->flxMkElm;
-    int row = 0;
-    for (int r = 1; r < mk->Rows(); ++r)
-        if (mk->TextMatrix(r, F::McMakeElmt) == "仕上げ")
-            row = r;
+    const int row = ScreenDriving::RowReading(mk, F::McMakeElmt, "仕上げ");
     ASSERT_GT(row, 0);
     ASSERT_EQ(mk->TextMatrix(row, F::McMstPrice), "0");
     const QString amount = mk->TextMatrix(row, F::McPrice);

@@ -8,6 +8,8 @@
 #include "platform/widgets/TabStrip.h"
 #include "support/TempProgramFolder.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 
 using namespace ScreenDriving;
@@ -191,6 +193,54 @@ TEST_F(CsEstimateScheduleTest, DiscountsStayDiscounts)
         EXPECT_EQ(rs.Value(0), QStringLiteral("150"));
         EXPECT_EQ(rs.Value(1), QStringLiteral("705650"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Full-width digits committed by an input method into the rate combos (3 bytes, the tax rate 4)
+// are the digits they are: "５０" is 50, never the 5 its first two bytes would leave; a number
+// that does not fit the limit whole is refused whole (the combo keeps its text, the message of a
+// refusal then needs no guess), and 反映 stores what the combos show.
+TEST_F(CsEstimateScheduleTest, FullWidthDigitsCountAsDigits)
+{
+    const QString estId = StoreEstimate();
+    Conn()->Execute("UPDATE [顧客見積請求] SET [入金日] = NULL, [領収金額] = 0 WHERE [見積ID] = '" + estId + "'");
+    Conn()->Execute("UPDATE [顧客見積情報] SET [入金完了日] = NULL WHERE [見積ID] = '" + estId + "'");
+    auto f = Open(1, estId);
+    f->tabCsEst->SetTab(frmCsEstimate::TabSchedule);
+    const auto commit = [](QLineEdit *edit, const QString &text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(edit, &e);
+    };
+    const struct {
+        QComboBox *combo;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {f->cboDiscount1, "５０", "50"}, {f->cboDiscount2, "７０", "70"},     {f->cboDiscount3, "１００", "100"},
+        {f->cboTax, "８．５", "8.5"},    {f->cboDiscount1, "１０００", "50"}, {f->cboDiscount2, "－５", "70"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (QString::fromUtf8(c.typed) == QStringLiteral("－５"))
+            Msgs().ExpectMsg(101, QStringLiteral("「（基本価格＋製作要素）の２つ目の％」に0～100の整数を入力して下さい。"));
+        Visit(c.combo, f->txtEstMemo, [&] {
+            EditOf(c.combo)->selectAll();
+            commit(EditOf(c.combo), QString::fromUtf8(c.typed));
+        });
+        Msgs().Verify();
+        EXPECT_EQ(c.combo->currentText(), QString::fromUtf8(c.shown));
+    }
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    Recordset rs = Conn()->OpenRecordset(
+        "SELECT [基本割引1],[基本割引2],[部品割引],[合計加算] FROM [顧客見積情報] WHERE [見積ID] = '" + estId + "'");
+    EXPECT_EQ((QStringList{rs.Value(0), rs.Value(1), rs.Value(2), rs.Value(3)}),
+              (QStringList{"50", "70", "100", "8.5"}));
 }
 
 } // namespace

@@ -221,6 +221,36 @@ TEST_F(CsEstimateTemplateTest, PickTakesTheTemplatesPricesForTheClass)
     }
 }
 
+// A template line with unit prices of its own (a price the tables do not give, or one typed by
+// hand in the estimate it came from) brings the one of the customer's class along: a new 数量
+// multiplies that price, not the tables'.
+TEST_F(CsEstimateTemplateTest, PickTakesTheTemplatesOwnUnitPrices)
+{
+    StoreTemplates();
+    Conn()->Execute("UPDATE [マスタ見積基本製作要素] SET [小人価格] = 3500, [中人価格] = 3800, [大人価格] = 4000, "
+                    "[小人単価] = 3500, [中人単価] = 3800, [大人単価] = 4000 WHERE [製作要素] = '半月'");
+    Conn()->Execute("UPDATE [マスタ見積完成要素] SET [価格] = 45000, [単価] = 45000");
+    auto f = Open(0);
+    f->lblPriceKbn->setText("中人");
+    f->txtProductCd->setFocus();
+    Type(f->txtProductCd, QStringLiteral("KA%"));
+    ScreenDriving::ClickTab(f->tabCsEst, F::TabMkElm);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->tabCsEst->Tab(), F::TabMkElm);
+    FlexGrid *mk = f->flxMkElm;
+    const int row = ScreenDriving::RowReading(mk, F::McMakeElmt, "半月");
+    ASSERT_GT(row, 0);
+    ASSERT_TRUE(ScreenDriving::TypeInCell(mk, row, F::McSuryo, "3"));
+    EXPECT_EQ(mk->TextMatrix(row, F::McPrice), "11400");
+    QStringList own;
+    for (const clsCsMakeElmt &m : P::MakeElmtLines(*f))
+        own << m.MakeElmt + ":" + m.HandUnit;
+    for (const clsCsCmpltElmt &c : P::CmpltElmtLines(*f))
+        own << c.PartsNm + ":" + c.HandUnit;
+    own.sort();
+    EXPECT_EQ(own, (QStringList{"ソケット:", "半月:3800", "支柱:", "膝継手:45000"}));
+}
+
 // On a stored estimate, leaving a changed 製品コード opens the picker; the chosen template replaces
 // the items, lines, dates and claim amounts (without a question), keeps the customer, the billing
 // rows, the discounts and the rate, and names the estimate after the template with setting No 44
@@ -356,8 +386,8 @@ TEST_F(CsEstimateTemplateTest, RegisterStoresTheEstimateAsANewTemplate)
 }
 
 // A line, or a class of an element line, the tables give no price arrives in the template with
-// the estimate's amount for it (none counts 0); the lines they price take the tables' prices
-// whatever the estimate shows.
+// the estimate's amount for it (none counts 0) and its unit price of its own; the lines they price
+// take the tables' prices whatever the estimate shows, and follow the tables.
 TEST_F(CsEstimateTemplateTest, RegisteredLinesKeepWhatTheTablesDoNotPrice)
 {
     // An element the tables price for 大人 and 中人 only.
@@ -369,25 +399,29 @@ TEST_F(CsEstimateTemplateTest, RegisteredLinesKeepWhatTheTablesDoNotPrice)
         bool part;
         QString item, name, detail, code, qty, price;
         QString stored; // "small/middle/big" for an element line
+        QString own;    // the unit prices of its own, the same way
     };
     // Item 1's element lines, item 2's (no 採型採寸), then the parts: the order the template takes.
     const Case cases[] = {
-        {"priced", false, "1", "特注支柱", "カーボン", "", "3", "1", "27000/30000/36000"},
-        {"found nowhere", false, "1", "なし", "不明", "", "2", "15000", "15000/15000/15000"},
-        {"one class unpriced", false, "1", "片側", "部材", "", "2", "14000", "14000/14000/16000"},
-        {"no price at all", false, "1", "なし", "空", "", "1", "", "0/0/0"},
-        {"lookup lacks a key", false, "2", "基本価格", "", "", "1", "60000", "60000/60000/60000"},
-        {"part priced", true, "1", "足部", "型A", "P-5", "2", "7", "10000"},
-        {"part found nowhere", true, "1", "特注部品", "手作り", "", "2", "20000", "20000"},
+        {"priced", false, "1", "特注支柱", "カーボン", "", "3", "1", "27000/30000/36000", "//"},
+        {"found nowhere", false, "1", "なし", "不明", "", "2", "15000", "15000/15000/15000", "7.5/7.5/7.5"},
+        {"one class unpriced", false, "1", "片側", "部材", "", "2", "14000", "14000/14000/16000", "7.5//"},
+        {"no price at all", false, "1", "なし", "空", "", "1", "", "0/0/0", "7.5/7.5/7.5"},
+        {"lookup lacks a key", false, "2", "基本価格", "", "", "1", "60000", "60000/60000/60000", "7.5/7.5/7.5"},
+        {"part priced", true, "1", "足部", "型A", "P-5", "2", "7", "10000", ""},
+        {"part found nowhere", true, "1", "特注部品", "手作り", "", "2", "20000", "20000", "7.5"},
     };
     clsCsEstimateDraft draft;
     draft.Items << SampleItem("1", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1")
                 << SampleItem("2", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "");
     for (const Case &c : cases) {
-        if (c.part)
+        if (c.part) {
             draft.CpElms << SamplePart(c.item, "", c.name, c.detail, "架空工業", c.code, c.qty, c.price);
-        else
+            draft.CpElms.last().HandUnit = "7.5";
+        } else {
             draft.MkElms << SampleElement(c.item, "", c.name, c.detail, c.qty, c.price);
+            draft.MkElms.last().HandUnit = "7.5";
+        }
     }
     QList<clsMstItem> items;
     QList<clsMstMakeElmt> mk;
@@ -398,10 +432,12 @@ TEST_F(CsEstimateTemplateTest, RegisteredLinesKeepWhatTheTablesDoNotPrice)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         if (c.part) {
-            EXPECT_EQ(cp[p++].Price, c.stored);
+            EXPECT_EQ(cp[p].Price, c.stored);
+            EXPECT_EQ(cp[p++].HandUnit, c.own);
         } else {
             const clsMstMakeElmt &l = mk[m++];
             EXPECT_EQ(l.PriceSmall + "/" + l.PriceMiddle + "/" + l.PriceBig, c.stored);
+            EXPECT_EQ(l.HandSmall + "/" + l.HandMiddle + "/" + l.HandBig, c.own);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
+#include "platform/widgets/TypedNumber.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -367,6 +368,28 @@ TEST_F(InputBoxTest, NumberBoxesReadWhatTheyShowOrRefuse)
     EXPECT_EQ(refused.count(), 1);
     EXPECT_EQ(pay->text(), QStringLiteral("700"));
     EXPECT_TRUE(pay->hasFocus());
+}
+
+// A number box and a number cell read a text through the one reader: what a box takes of a
+// pasted text is what ReadTypedNumber reads of it (a blank inside a number makes it none, in a box
+// as in a cell), and what the reader refuses the box refuses too.
+TEST_F(InputBoxTest, NumberBoxesReadAsTheCellsRead)
+{
+    auto *box = Add<ImNumber>("numPartialPayment");
+    Show();
+    box->SetRange(-999999999, 999999999);
+    for (const char *pasted : {"1 000", " 1000 ", "１０，０００", "　１２３　", "−500", "1,23", "1　000", "12円"}) {
+        SCOPED_TRACE(pasted);
+        QString number;
+        const bool read = ReadTypedNumber(QString::fromUtf8(pasted), number);
+        box->SetValue(5000.0);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        other->setFocus();
+        EXPECT_EQ(box->Value(), read ? number : QStringLiteral("5000"));
+    }
 }
 
 TEST_F(InputBoxTest, TypedKanaBecomeHalfWidthKatakanaForReadings)

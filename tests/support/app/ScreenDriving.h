@@ -156,6 +156,15 @@ inline bool EditCell(FlexGrid *grid, int row, int col, const QString &text)
     return ChooseInCell(grid, row, col, text) || TypeInCell(grid, row, col, text);
 }
 
+// The first data row whose cell in column col reads text (0: none).
+inline int RowReading(const FlexGrid *grid, int col, const QString &text)
+{
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, col) == text)
+            return r;
+    return 0;
+}
+
 // The entries a drop-down cell offers, without changing the cell.
 inline QStringList CellChoices(FlexGrid *grid, int row, int col)
 {

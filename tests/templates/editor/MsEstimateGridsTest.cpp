@@ -369,13 +369,14 @@ TEST_F(MsEstimateGridsTest, ElementLineEdits)
     EXPECT_EQ(RowTexts(mk, 1, 6, 10), (QStringList{"54000", "19000", "57000", "20000", "60000"}));
     EXPECT_EQ(mk->DisplayText(1, F::McPrice), "60,000");
     EXPECT_EQ(f->lblSumPrice[1]->text(), "60,000");
-    // Only digits, signs and commas go into 数量, at most two of them.
+    // Only digits, signs and commas go into 数量, at most three of them (a sign and two digits; a
+    // third digit is refused when the cell is left).
     ASSERT_TRUE(mk->EditCell(1, F::McSuryo));
     auto *qty = qobject_cast<QLineEdit *>(mk->Editor());
     ASSERT_TRUE(qty);
     qty->selectAll();
-    QTest::keyClicks(qty, "a4x56");
-    EXPECT_EQ(qty->text(), "45");
+    QTest::keyClicks(qty, "a4x567");
+    EXPECT_EQ(qty->text(), "456");
     mk->FinishEdit(false);
 
     // An ID no row has empties the line and stays; a row's ID fills and prices it.
@@ -454,6 +455,36 @@ TEST_F(MsEstimateGridsTest, LinesWithoutTablePricesKeepTheirUnitPrices)
         ASSERT_TRUE(Edit(cp, 1, F::CcSuryo, qty));
         EXPECT_EQ(cp->TextMatrix(1, F::CcPrice), amount);
     }
+}
+
+// The same lines saved at 数量 0 and the template re-opened: each class's unit price and the
+// part's come back with the lines (stored as their 単価), so 数量 2 gives twice those prices.
+TEST_F(MsEstimateGridsTest, UnitPricesOfTheirOwnSurviveSavingAndReopening)
+{
+    StoreTemplate({"下肢装具|長下肢装具|長下肢装具|両側支柱|1"}, {"1|特注部品|手作り|2|16000|18000|20000"},
+                  {"1|特注ナット|M8|自社|N-8|3|4500"});
+    {
+        auto f = Open(1, "T1");
+        f->tabMstEst->SetTab(F::PageMkElm);
+        ASSERT_TRUE(Edit(f->flxMkElm, 1, F::McSuryo, "0"));
+        f->tabMstEst->SetTab(F::PageCpElm);
+        ASSERT_TRUE(Edit(f->flxCpElm, 1, F::CcSuryo, "0"));
+        Msgs().ExpectMsg(902, "保存しました。");
+        f->cmdExec->click();
+        Msgs().Verify();
+    }
+    EXPECT_EQ(Rows("SELECT * FROM [マスタ見積基本製作要素]", {"数量", "大人価格", "小人単価", "中人単価", "大人単価"}),
+              (QList<QStringList>{{"0", "0", "8000", "9000", "10000"}}));
+    EXPECT_EQ(Rows("SELECT * FROM [マスタ見積完成要素]", {"数量", "価格", "単価"}),
+              (QList<QStringList>{{"0", "0", "1500"}}));
+
+    auto f = Open(1, "T1");
+    f->tabMstEst->SetTab(F::PageMkElm);
+    ASSERT_TRUE(Edit(f->flxMkElm, 1, F::McSuryo, "2"));
+    EXPECT_EQ(RowTexts(f->flxMkElm, 1, 6, 10), (QStringList{"16000", "0", "18000", "0", "20000"}));
+    f->tabMstEst->SetTab(F::PageCpElm);
+    ASSERT_TRUE(Edit(f->flxCpElm, 1, F::CcSuryo, "2"));
+    EXPECT_EQ(f->flxCpElm->TextMatrix(1, F::CcPrice), "3000");
 }
 
 TEST_F(MsEstimateGridsTest, PartLineEdits)

@@ -148,7 +148,7 @@ TEST_F(RepricingTest, ProblemLinesAreLoggedOnceAndAnnouncedOnce)
 }
 
 // A line, or one class of an element line, the tables give no price keeps the amount it has
-// (none stored counts 0); the tables' prices replace the rest. The lookups that report it log the
+// (none stored counts 0) and its unit price of its own; the tables' prices replace the rest. The lookups that report it log the
 // line as before, and the totals follow the amounts kept.
 TEST_F(RepricingTest, LinesTheTablesDoNotPriceKeepTheirAmounts)
 {
@@ -192,11 +192,26 @@ TEST_F(RepricingTest, LinesTheTablesDoNotPriceKeepTheirAmounts)
             expected << QString::number(c.item) + "-" + QString::number(no) + ":" + c.after;
         }
     }
+    // Every line with unit prices of its own (typed by hand in an estimate).
+    Conn()->Execute("UPDATE [マスタ見積基本製作要素] SET [小人単価] = 3.5, [中人単価] = 4, [大人単価] = 4.5");
+    Conn()->Execute("UPDATE [マスタ見積完成要素] SET [単価] = 1500");
     const int mark = LogMessages().size();
 
     Msgs().ExpectMsg(902, kProblemMessage);
     EXPECT_TRUE(UpdateMstPrice("2025", progress));
     Msgs().Verify();
+
+    // A class the tables priced follows them from now on; the others keep their unit prices.
+    QStringList own;
+    for (Recordset rs = Conn()->OpenRecordset("SELECT * FROM [マスタ見積基本製作要素] ORDER BY [要素No]"); !rs.Eof();
+         rs.MoveNext())
+        own << rs.Value("要素No") + ":" + rs.Value("小人単価") + "/" + rs.Value("中人単価") + "/" +
+                   rs.Value("大人単価");
+    for (Recordset rs = Conn()->OpenRecordset("SELECT * FROM [マスタ見積完成要素] ORDER BY [要素No]"); !rs.Eof();
+         rs.MoveNext())
+        own << rs.Value("要素No") + ":" + rs.Value("単価");
+    EXPECT_EQ(own, (QStringList{"1://", "2:3.5/4/4.5", "3:3.5/4/4.5", "4:3.5/4/4.5", "5:3.5//", "6:3.5/4/4.5",
+                                "7:", "8:1500", "9:1500"}));
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
