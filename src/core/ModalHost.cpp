@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QUrl>
 
@@ -108,13 +110,35 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     return MsgBox(r);
 }
 
+namespace {
+// The box wraps a line longer than half the screen (500 px at most) wherever it likes, which in
+// Japanese text without blanks cuts a word (「下さ」「い。」): a line that fits the screen keeps
+// its width, and only a longer one wraps.
+void KeepLinesWhole(QMessageBox &box, const QString &text)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 240 : 800;
+    if (widest > 0 && widest <= room)
+        label->setMinimumWidth(widest + metrics.averageCharWidth());
+}
+} // namespace
+
 QList<int> SetUpMessageBox(QMessageBox &box, const MsgBoxRequest &request, QList<QPushButton *> *added)
 {
     MsgBoxRequest r = request;
     if (r.Title.isEmpty())
         r.Title = AppInfo::Title();
     box.setWindowTitle(r.Title);
-    box.setText(QString(r.Prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString text = QString(r.Prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setText(text);
+    KeepLinesWhole(box, text);
     switch (r.Icon()) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;

@@ -142,6 +142,9 @@ protected:
 
     static const StepKindRow &KindRow(StepKind kind);
     World ReadWorld() const;
+    // The estimate's row and its claims, every column, as text.
+    QString StoredRows(int est) const;
+    void NoteRowsRead();
     // The checks that hold after every step.
     void CheckWorld(const QString &where);
     int Row(int est) const { return m_list ? RowOf(m_list->flxEstList, est) : 0; }
@@ -165,7 +168,9 @@ protected:
     QMap<int, QStringList> m_beforePaid;
     // Estimates another screen stored (the editor's save) since the open list read them: a 反映
     // that ticks one stores nothing, naming it.
-    QSet<int> m_changedSinceRead;
+    // Every stored column of each estimate and its claims as the list last read them: a row that
+    // differs now has changed since, and the list must refuse it.
+    QMap<int, QString> m_readRows;
     QStringList m_refusals; // message 901 texts of the 反映 running
     bool m_saved = false;   // message 902 of the 反映 running
     World m_checked;        // the world as last checked
@@ -267,6 +272,27 @@ int ReceivedNeverExceedsProbeTest::Answer905(const MsgBoxRequest &r)
     return answer;
 }
 
+QString ReceivedNeverExceedsProbeTest::StoredRows(int est) const
+{
+    const QString id = QString("'%1'").arg(est, 10, 10, QChar('0'));
+    QString text;
+    for (const QString &sql : {"SELECT * FROM [顧客見積情報] WHERE [見積ID] = " + id,
+                               "SELECT * FROM [顧客見積請求] WHERE [見積ID] = " + id + " ORDER BY [請求No]"})
+        for (Recordset rs = Conn()->OpenRecordset(sql); !rs.Eof(); rs.MoveNext()) {
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                text += (rs.Fields(i).IsNull() ? QStringLiteral("<null>") : rs.Value(i)) + '|';
+            text += '\n';
+        }
+    return text;
+}
+
+void ReceivedNeverExceedsProbeTest::NoteRowsRead()
+{
+    m_readRows.clear();
+    for (auto it = m_start.cbegin(); it != m_start.cend(); ++it)
+        m_readRows.insert(it.key(), StoredRows(it.key()));
+}
+
 World ReceivedNeverExceedsProbeTest::ReadWorld() const
 {
     World w;
@@ -343,7 +369,7 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
                            g->Checked(row, P::ColUnpaid)});
     bool stale = false;
     for (const Ticked &t : ticked)
-        stale = stale || m_changedSinceRead.contains(t.est);
+        stale = stale || StoredRows(t.est) != m_readRows.value(t.est);
     const World before = ReadWorld();
     m_saved = false;
     m_refusals.clear();
@@ -397,6 +423,9 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
         m_beforePaid.insert(t.est, base);
         ++m_outcomes.paid;
     }
+    // The list takes again what it stored itself.
+    for (const int est : stored)
+        m_readRows.insert(est, StoredRows(est));
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (!stored.contains(it.key())) {
             EXPECT_EQ(after[it.key()], *it) << "estimate " << it.key() << " was not ticked";
@@ -410,10 +439,10 @@ void ReceivedNeverExceedsProbeTest::Reopen(const Step &s)
         m_list->close();
     m_list.reset();
     m_beforePaid.clear();
-    m_changedSinceRead.clear();
     if (*s.text)
         m_status = QString::fromUtf8(s.text);
     m_list = Open(m_status);
+    NoteRowsRead();
 }
 
 void ReceivedNeverExceedsProbeTest::LedgerDiscount(const Step &s)
@@ -425,9 +454,6 @@ void ReceivedNeverExceedsProbeTest::LedgerDiscount(const Step &s)
     EXPECT_TRUE(m_saved) << "the ledger's 反映 did not store";
     World expected = before;
     expected[s.est].discount = QString::fromUtf8(s.text).remove(',').toDouble();
-    // A 値引額 that differs from the stored one changes the estimate the list has read.
-    if (m_saved && expected[s.est].discount != before[s.est].discount)
-        m_changedSinceRead.insert(s.est);
     EXPECT_EQ(ReadWorld(), expected) << "the ledger's 反映 changed more than the 値引額";
 }
 
@@ -548,8 +574,6 @@ bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s
         return false;
     }
     ++m_outcomes.editorSaves;
-    if (Row(s.est))
-        m_changedSinceRead.insert(s.est);
     const EstState &now = after[s.est];
     // The question comes when the save makes the excess or raises it.
     const auto excess = [](const EstState &e) { return std::max(Received(e) - e.total, 0.0); };
