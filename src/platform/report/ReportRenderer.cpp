@@ -15,6 +15,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -822,41 +823,83 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom)
         }
     }
     // A text that the gap to a text beside it took to a smaller size than it has alone comes
-    // closer to that text, as long as their glyphs stay kSliver apart, where it keeps that size.
+    // closer to that text, as long as their glyphs stay kSliver apart, where it keeps that size; a
+    // one-line text beside it that begins where this one ends gives up the few twips this one
+    // still lacks where it keeps its own size so.
     for (size_t a = first; a < items.size(); ++a) {
         const Fit &fit = fits[a - first];
         if (items[a].kind != PageItem::Text || fit.beside.empty())
             continue;
         const PageItem &start = laid[a - first];
         PageItem alone = start;
-        QRect r(fit.alone.left(), start.TextRect().top(), fit.alone.width(), start.TextRect().height());
-        SetRoom(alone, r);
+        const QRect own(fit.alone.left(), start.TextRect().top(), fit.alone.width(), start.TextRect().height());
+        SetRoom(alone, own);
         FitText(alone);
         if (alone.overflow || items[a].size >= alone.size - 1e-9)
             continue;
         const QFontMetricsF fm(FontFor(alone));
-        for (const size_t b : fit.beside) {
-            const std::vector<InkRun> runs = InkRunsOf(items[b]);
-            if (runs.empty())
-                continue;
-            // Its own glyph's side bearing, condensed at most to the floor, keeps its ink that far in.
-            if (start.halign != HAlign::Right) {
-                const double bearing = std::max(0.0, fm.rightBearing(start.text.back())) * kCondenseFloor;
-                r.setRight(
-                    std::min(r.right(), static_cast<int>(std::floor(runs.front().ink.left() - kSliver + bearing - 1))));
-            } else {
-                const double bearing = std::max(0.0, fm.leftBearing(start.text.front())) * kCondenseFloor;
-                r.setLeft(std::max(r.left(), static_cast<int>(std::ceil(runs.back().ink.right() + kSliver - bearing))));
+        // This text in the room the texts beside it (as given) leave it, if it keeps its size.
+        const auto nearTo = [&](const std::vector<PageItem> &beside) -> std::optional<PageItem> {
+            QRect r = own;
+            for (const PageItem &b : beside) {
+                const std::vector<InkRun> runs = InkRunsOf(b);
+                if (runs.empty())
+                    continue;
+                // Its own glyph's side bearing, condensed at most to the floor, keeps its ink that
+                // far in.
+                if (start.halign != HAlign::Right) {
+                    const double bearing = std::max(0.0, fm.rightBearing(start.text.back())) * kCondenseFloor;
+                    r.setRight(std::min(r.right(),
+                                        static_cast<int>(std::floor(runs.front().ink.left() - kSliver + bearing - 1))));
+                } else {
+                    const double bearing = std::max(0.0, fm.leftBearing(start.text.front())) * kCondenseFloor;
+                    r.setLeft(
+                        std::max(r.left(), static_cast<int>(std::ceil(runs.back().ink.right() + kSliver - bearing))));
+                }
+            }
+            PageItem near = start;
+            SetRoom(near, r);
+            FitText(near);
+            bool apart = !near.overflow && near.size >= alone.size - 1e-9;
+            for (const PageItem &b : beside)
+                apart = apart && InksApart(near, b, kSliver);
+            // Nor does it come closer to a text that keeps its gap to this one.
+            for (size_t c = first; c < items.size(); ++c) {
+                const std::vector<size_t> &kept = fits[c - first].beside;
+                if (c != a && std::find(kept.begin(), kept.end(), a) != kept.end())
+                    apart = apart && InksApart(near, items[c], kSliver);
+            }
+            return apart ? std::optional<PageItem>(near) : std::nullopt;
+        };
+        std::vector<PageItem> beside;
+        for (const size_t b : fit.beside)
+            beside.push_back(items[b]);
+        if (const auto near = nearTo(beside)) {
+            items[a] = *near;
+            continue;
+        }
+        if (fit.beside.size() != 1 || start.halign == HAlign::Right)
+            continue;
+        const size_t b = fit.beside.front();
+        PageItem next = laid[b - first];
+        if (next.halign != HAlign::Left || SeveralLines(items[b]) || next.rect.left() < start.rect.right())
+            continue;
+        for (int give = 1; give <= int(kSliver); ++give) {
+            PageItem moved = next;
+            moved.cutLeft += give;
+            FitText(moved);
+            bool keeps = !moved.overflow && moved.size >= items[b].size - 1e-9;
+            for (const size_t c : fits[b - first].beside)
+                keeps = keeps && InksApart(moved, items[c], kSliver);
+            if (!keeps)
+                break;
+            if (const auto near = nearTo({moved})) {
+                items[a] = *near;
+                items[b] = moved;
+                laid[b - first].cutLeft += give;
+                break;
             }
         }
-        PageItem near = start;
-        SetRoom(near, r);
-        FitText(near);
-        bool apart = !near.overflow && near.size >= alone.size - 1e-9;
-        for (const size_t b : fit.beside)
-            apart = apart && InksApart(near, items[b], kSliver);
-        if (apart)
-            items[a] = near;
     }
 }
 
