@@ -368,14 +368,15 @@ QRectF PaintClip(const PageItem &item) { return QRectF(item.TextRect()).adjusted
 
 // A painted text's ink, in twips: across as TextBounds, up and down from the top of its first
 // line's glyphs to the bottom of its last line's (a vertical text: as TextBounds).
-QRectF GlyphBounds(const PageItem &item)
+QRectF GlyphBounds(const PageItem &item, bool clipped = true)
 {
     const QRectF bounds = TextBounds(item);
     if (bounds.isEmpty() || IsVerticalText(item))
         return bounds;
     const auto [top, bottom] = GlyphReach(item, LaidLines(item));
     const double y = PlacedLines(item).top();
-    return QRectF(bounds.left(), y + top, bounds.width(), bottom - top).intersected(PaintClip(item));
+    const QRectF glyphs(bounds.left(), y + top, bounds.width(), bottom - top);
+    return clipped ? glyphs.intersected(PaintClip(item)) : glyphs;
 }
 
 } // namespace
@@ -575,20 +576,25 @@ void SetRoom(PageItem &item, const QRect &r)
 // Closer than this two glyphs touch, in twips: a third of a sliver (about 0.09 mm).
 constexpr double kTouch = kSliver / 3.0;
 
-// The size a one-line text takes in the room r that a level rule at y leaves it: its own where
-// its glyphs laid out in r do not touch the rule's stroke; else the largest, in half points down
-// to kSizeFloor, at which they lie within r; 0 where none does.
-double SizeWithin(PageItem t, const QRect &r, double y)
+// Whether a one-line text's glyphs, as laid out in its room, stay clear of the stroke of a level
+// rule at y.
+bool GlyphsClearOf(const PageItem &t, const QRect &room, double y)
+{
+    PageItem laid = t;
+    SetRoom(laid, room);
+    const QRectF glyphs = GlyphBounds(laid, false);
+    return glyphs.top() > y + kHalfStroke + kTouch || glyphs.bottom() < y - kHalfStroke - kTouch;
+}
+
+// The largest size, in half points from a one-line text's own down to kSizeFloor, at which its
+// glyphs laid out in the room r lie within r; 0 where none does.
+double SizeWithin(PageItem t, const QRect &r)
 {
     SetRoom(t, r);
     for (double size = t.size; size >= kSizeFloor - 1e-9; size = std::ceil(size * 2.0 - 1.0 - 1e-9) / 2.0) {
-        const bool own = size == t.size;
         t.size = size;
-        const auto [top, bottom] = GlyphReach(t, LaidLines(t));
-        const double line = PlacedLines(t).top();
-        if (own && (line + top > y + kHalfStroke + kTouch || line + bottom < y - kHalfStroke - kTouch))
-            return size;
-        if (line + top >= r.top() - kFitSlack && line + bottom <= r.top() + r.height() + kFitSlack)
+        const QRectF glyphs = GlyphBounds(t, false);
+        if (glyphs.top() >= r.top() - kFitSlack && glyphs.bottom() <= r.top() + r.height() + kFitSlack)
             return size;
     }
     return 0;
@@ -730,7 +736,11 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom)
                     keep(r);
                     continue;
                 }
-                const double size = SeveralLines(it) ? 0 : SizeWithin(it, r, y);
+                // A one-line text whose glyphs stay clear of the rule where they stand keeps its
+                // place; one they touch takes the largest size whose glyphs fit on its side.
+                if (!SeveralLines(it) && GlyphsClearOf(it, room, y))
+                    continue;
+                const double size = SeveralLines(it) ? 0 : SizeWithin(it, r);
                 if (size > 0) {
                     keep(r);
                     fit.size = std::min(fit.size, size);
