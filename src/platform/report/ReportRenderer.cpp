@@ -736,15 +736,12 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom)
                     keep(r);
                     continue;
                 }
-                // A one-line text whose glyphs stay clear of the rule where they stand keeps its
-                // place; one they touch takes the largest size whose glyphs fit on its side.
-                if (!SeveralLines(it) && GlyphsClearOf(it, room, y))
-                    continue;
-                const double size = SeveralLines(it) ? 0 : SizeWithin(it, r);
-                if (size > 0) {
-                    keep(r);
+                // A line no longer fits there: a one-line text whose glyphs would touch the rule
+                // there takes the largest size whose glyphs fit on its side.
+                const double size = SeveralLines(it) || GlyphsClearOf(it, r, y) ? 0 : SizeWithin(it, r);
+                if (size > 0)
                     fit.size = std::min(fit.size, size);
-                }
+                keep(r);
                 continue;
             }
             if (endsIn && atStart) {
