@@ -37,9 +37,11 @@ QSizeF TextExtent(const PageItem &item);
 bool TextFits(const PageItem &item);
 // Keeps a text that does not fit its box whole: condensed on its line down to kCondenseFloor;
 // failing that, wrapped onto further lines (condensed as little as it needs) when the box holds
-// two lines, else at the next smaller size (half-point steps down to kSizeFloor), and so on.
-// A vertical text steps its size down. What does not fit even then takes the last (smallest)
-// form tried and is marked (PageItem::overflow). A text that fits is left as it is.
+// two lines, else at the next smaller size (half-point steps down to kSizeFloor), and so on;
+// the lines it breaks in a ruled box keep kClearance from its rules at any size where they fit
+// so, else come up to the rules at the smallest size. A vertical text steps its size down. What
+// does not fit even then takes the last (smallest) form tried and is marked
+// (PageItem::overflow). A text that fits is left as it is.
 void FitText(PageItem &item);
 // Where a text item's text paints on the page, in twips: its lines as aligned in the text box,
 // condensed, and cut at the box as painting cuts them. Empty for an item without text.
