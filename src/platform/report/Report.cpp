@@ -377,7 +377,7 @@ void ReportRun::Paint(const ReportSection &s, int top)
         }
         m_page->items.push_back(std::move(it));
     }
-    ReportRenderer::FitSectionTexts(m_page->items, first);
+    ReportRenderer::FitSectionTexts(m_page->items, first, top + s.Height);
 }
 
 void ReportRun::Execute()

@@ -15,6 +15,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -22,6 +23,8 @@ const QString kSource = QStringLiteral("ReportRenderer");
 
 // Width of a weight-1 rule in twips (about 0.18 mm).
 constexpr double kThin = 10.0;
+// Half the width of a rule's stroke: a rule whose middle comes that close to a glyph touches it.
+constexpr double kHalfStroke = kThin / 2.0;
 // Distance between the two strokes of a double rule in twips (about 0.5 mm), so that the
 // clear space between them stays visible on paper and at the preview's usual zooms.
 constexpr double kDoubleGap = 30.0;
@@ -174,15 +177,68 @@ bool SeveralLines(const PageItem &item)
     return item.wrap || item.text.contains(QLatin1Char('\n')) || item.text.contains(QChar::LineSeparator);
 }
 
-// Line height of one line of the item's font, twips.
+// Line height of one line of the item's font, twips. (A line has its height once it is given a
+// width.)
 double LineHeight(const PageItem &item)
 {
     QTextLayout layout(QStringLiteral("あ"), FontFor(item));
     layout.beginLayout();
     QTextLine l = layout.createLine();
+    if (l.isValid())
+        l.setLineWidth(1e7);
     const double h = l.isValid() ? l.height() : FontFor(item).pixelSize();
     layout.endLayout();
     return h;
+}
+
+// One laid-out line of a text item: its text, its top from the top of the text's lines, its
+// height and its width before condensing, in twips.
+struct TextLine {
+    QString text;
+    double top;
+    double height;
+    double width;
+};
+
+// The lines a (horizontal) text item's text breaks into as it paints: a wrapped item at its text
+// box, condensed.
+std::vector<TextLine> LaidLines(const PageItem &item)
+{
+    QString text = item.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, FontFor(item));
+    QTextOption opt;
+    opt.setWrapMode(item.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(opt);
+    const double scale = item.condense > 0 ? item.condense : 1.0;
+    const double lineWidth = std::max(1.0, item.TextRect().width() / scale);
+    std::vector<TextLine> lines;
+    double height = 0;
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(item.wrap ? lineWidth : 1e7);
+        line.setPosition(QPointF(0, height));
+        lines.push_back(
+            {text.mid(line.textStart(), line.textLength()), height, line.height(), line.naturalTextWidth()});
+        height += line.height();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// How far the glyphs of a text reach down from the top of its lines, in twips: the top of the
+// first line's ink and the bottom of the last line's ink (a text of blanks reaches nowhere).
+std::pair<double, double> GlyphReach(const PageItem &item, const std::vector<TextLine> &lines)
+{
+    const QFontMetricsF fm(FontFor(item));
+    const auto ink = [&](const TextLine &l) { return fm.tightBoundingRect(l.text.trimmed()); };
+    if (lines.empty())
+        return {0, 0};
+    return {lines.front().top + fm.ascent() + ink(lines.front()).top(),
+            lines.back().top + fm.ascent() + ink(lines.back()).bottom()};
 }
 
 } // namespace
@@ -193,26 +249,12 @@ QSizeF TextExtent(const PageItem &item)
         return QSizeF();
     if (IsVerticalText(item))
         return QSizeF(FontFor(item).pixelSize(), VerticalLength(item));
-    QString text = item.text;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, FontFor(item));
-    QTextOption opt;
-    opt.setWrapMode(item.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(opt);
     const double scale = item.condense > 0 ? item.condense : 1.0;
-    const double lineWidth = std::max(1.0, item.TextRect().width() / scale);
     double height = 0, width = 0;
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(item.wrap ? lineWidth : 1e7);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        width = std::max(width, line.naturalTextWidth());
+    for (const TextLine &line : LaidLines(item)) {
+        height += line.height;
+        width = std::max(width, line.width);
     }
-    layout.endLayout();
     return QSizeF(width * scale, height);
 }
 
@@ -272,10 +314,8 @@ void FitText(PageItem &item)
         if (designedWrap || boxHeight + kFitSlack >= 2 * LineHeight(t)) {
             t.wrap = true;
             // Lines the fitting breaks keep clear of the box's top and bottom (the rules of a
-            // ruled row) where the box still holds two lines so.
-            t.wrapInset = !designedWrap && item.ruledEdge && boxHeight - 2 * kClearance + kFitSlack >= 2 * LineHeight(t)
-                              ? int(kClearance)
-                              : 0;
+            // ruled row) at any size where they fit so.
+            t.wrapInset = !designedWrap && item.ruledEdge ? int(kClearance) : 0;
             for (double scale = 1.0; scale >= kCondenseFloor - 1e-9; scale -= 0.05) {
                 t.condense = scale;
                 if (TextFits(t)) {
@@ -286,15 +326,60 @@ void FitText(PageItem &item)
             t.wrapInset = 0;
         }
     }
-    // Nothing fits: the smallest form, marked.
+    // Nothing fits so: at the smallest size, wrapped up to the ruled edges (condensed as little as
+    // it needs) where the box holds two lines; else the smallest form, marked.
     t.size = sizes.back();
     if (!IsVerticalText(t)) {
         t.wrap = designedWrap || boxHeight + kFitSlack >= 2 * LineHeight(t);
+        t.wrapInset = 0;
+        for (double scale = 1.0; t.wrap && !designedWrap && item.ruledEdge && scale >= kCondenseFloor - 1e-9;
+             scale -= 0.05) {
+            t.condense = scale;
+            if (TextFits(t)) {
+                item = t;
+                return;
+            }
+        }
         t.condense = kCondenseFloor;
     }
     item = t;
     item.overflow = !TextFits(item);
 }
+
+namespace {
+
+// Where a horizontal text item's lines lie as aligned in its text box, before painting cuts them
+// at the box, in twips.
+QRectF PlacedLines(const PageItem &item)
+{
+    const QRectF box(item.TextRect());
+    const QSizeF e = TextExtent(item);
+    const double x = item.halign == HAlign::Right    ? box.right() - e.width()
+                     : item.halign == HAlign::Center ? box.center().x() - e.width() / 2.0
+                                                     : box.left();
+    const double y = item.valign == VAlign::Bottom   ? box.bottom() - e.height()
+                     : item.valign == VAlign::Middle ? box.center().y() - e.height() / 2.0
+                                                     : box.top();
+    return QRectF(x, y, e.width(), e.height());
+}
+
+// Where painting cuts a text item's text: at its text box, give or take the pen's rounding.
+QRectF PaintClip(const PageItem &item) { return QRectF(item.TextRect()).adjusted(-2, -2, 2, 2); }
+
+// A painted text's ink, in twips: across as TextBounds, up and down from the top of its first
+// line's glyphs to the bottom of its last line's (a vertical text: as TextBounds).
+QRectF GlyphBounds(const PageItem &item, bool clipped = true)
+{
+    const QRectF bounds = TextBounds(item);
+    if (bounds.isEmpty() || IsVerticalText(item))
+        return bounds;
+    const auto [top, bottom] = GlyphReach(item, LaidLines(item));
+    const double y = PlacedLines(item).top();
+    const QRectF glyphs(bounds.left(), y + top, bounds.width(), bottom - top);
+    return clipped ? glyphs.intersected(PaintClip(item)) : glyphs;
+}
+
+} // namespace
 
 QRectF TextBounds(const PageItem &item)
 {
@@ -311,13 +396,7 @@ QRectF TextBounds(const PageItem &item)
         return QRectF(box.center().x() - e.width() / 2.0, y, e.width(), e.height())
             .intersected(box.adjusted(-2, -2, 2, 2));
     }
-    const double x = item.halign == HAlign::Right    ? box.right() - e.width()
-                     : item.halign == HAlign::Center ? box.center().x() - e.width() / 2.0
-                                                     : box.left();
-    const double y = item.valign == VAlign::Bottom   ? box.bottom() - e.height()
-                     : item.valign == VAlign::Middle ? box.center().y() - e.height() / 2.0
-                                                     : box.top();
-    return QRectF(x, y, e.width(), e.height()).intersected(box.adjusted(-2, -2, 2, 2));
+    return PlacedLines(item).intersected(PaintClip(item));
 }
 
 bool TextsOverprint(const QRectF &a, const QRectF &b)
@@ -413,18 +492,139 @@ bool RuleCrossesText(const QLineF &rule, const QRectF &text)
     return x > text.left() + kSliver && x < text.right() - kSliver && RunsBeside(rule, text);
 }
 
-void FitSectionTexts(std::vector<PageItem> &items, size_t first)
+namespace {
+
+// One painted text of a page for the clash check: the item and where its ink lies, a one-line
+// text once per run between blanks: across as its glyphs reach, up and down as its line (ink) and
+// as its glyphs reach (glyphs).
+struct InkRun {
+    const PageItem *item;
+    QRectF ink;
+    QRectF glyphs;
+};
+
+std::vector<InkRun> InkRunsOf(const PageItem &i)
+{
+    std::vector<InkRun> runs;
+    if (i.kind != PageItem::Text || i.text.trimmed().isEmpty())
+        return runs;
+    const QRectF whole = TextBounds(i);
+    if (i.wrap || i.vertical || SeveralLines(i)) {
+        runs.push_back({&i, whole, GlyphBounds(i)});
+        return runs;
+    }
+    // Across, the ink of a run lies inside its advance by the side bearings of its first and
+    // last characters; up and down it takes the line's height, and its glyphs their own.
+    const QFontMetricsF fm(FontFor(i));
+    PageItem prefix = i;
+    auto widthOf = [&](qsizetype n) {
+        prefix.text = i.text.left(n);
+        return TextWidth(prefix) * i.condense;
+    };
+    const QRect box = i.TextRect();
+    const double full = widthOf(i.text.size());
+    const double x0 = i.halign == HAlign::Right    ? box.left() + box.width() - full
+                      : i.halign == HAlign::Center ? box.left() + (box.width() - full) / 2.0
+                                                   : box.left();
+    const double baseline = PlacedLines(i).top() + fm.ascent();
+    qsizetype start = -1;
+    for (qsizetype k = 0; k <= i.text.size(); ++k) {
+        const bool blank = k == i.text.size() || i.text.at(k).isSpace();
+        if (!blank && start < 0)
+            start = k;
+        if (blank && start >= 0) {
+            const double left = x0 + widthOf(start) + std::max(0.0, fm.leftBearing(i.text.at(start))) * i.condense;
+            const double right = x0 + widthOf(k) - std::max(0.0, fm.rightBearing(i.text.at(k - 1))) * i.condense;
+            const QRectF run(left, whole.top(), std::max(1.0, right - left), whole.height());
+            const QRectF glyphs = fm.tightBoundingRect(i.text.mid(start, k - start));
+            runs.push_back(
+                {&i, run.intersected(whole),
+                 QRectF(run.left(), baseline + glyphs.top(), run.width(), glyphs.height()).intersected(PaintClip(i))});
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+std::vector<InkRun> InkRuns(const Page &page)
+{
+    std::vector<InkRun> runs;
+    for (const PageItem &i : page.items)
+        for (const InkRun &run : InkRunsOf(i))
+            runs.push_back(run);
+    return runs;
+}
+
+// Whether two texts' glyphs stand one above the other closer than gap: they share more than a
+// sliver across.
+bool GlyphsStacked(const QRectF &a, const QRectF &b, double gap)
+{
+    if (a.isEmpty() || b.isEmpty() || std::min(a.right(), b.right()) - std::max(a.left(), b.left()) <= kSliver)
+        return false;
+    return std::max(b.top() - a.bottom(), a.top() - b.bottom()) < gap;
+}
+
+// The cuts that leave a text item the room r of its box.
+void SetRoom(PageItem &item, const QRect &r)
+{
+    item.cutLeft = r.left() - item.rect.left();
+    item.cutRight = item.rect.right() - r.right();
+    item.cutTop = r.top() - item.rect.top();
+    item.cutBottom = item.rect.bottom() - r.bottom();
+}
+
+// Closer than this two glyphs touch, in twips: a third of a sliver (about 0.09 mm).
+constexpr double kTouch = kSliver / 3.0;
+
+// Whether a one-line text's glyphs, as laid out in its room, stay clear of the stroke of a level
+// rule at y.
+bool GlyphsClearOf(const PageItem &t, const QRect &room, double y)
+{
+    PageItem laid = t;
+    SetRoom(laid, room);
+    const QRectF glyphs = GlyphBounds(laid, false);
+    return glyphs.top() > y + kHalfStroke + kTouch || glyphs.bottom() < y - kHalfStroke - kTouch;
+}
+
+// The largest size, in half points from a one-line text's own down to kSizeFloor, at which its
+// glyphs laid out in the room r lie within r; 0 where none does.
+double SizeWithin(PageItem t, const QRect &r)
+{
+    SetRoom(t, r);
+    for (double size = t.size; size >= kSizeFloor - 1e-9; size = std::ceil(size * 2.0 - 1.0 - 1e-9) / 2.0) {
+        t.size = size;
+        const QRectF glyphs = GlyphBounds(t, false);
+        if (glyphs.top() >= r.top() - kFitSlack && glyphs.bottom() <= r.top() + r.height() + kFitSlack)
+            return size;
+    }
+    return 0;
+}
+
+// Whether every run of a's ink stands at least gap apart from every run of b's on its line.
+bool InksApart(const PageItem &a, const PageItem &b, double gap)
+{
+    for (const InkRun &x : InkRunsOf(a))
+        for (const InkRun &y : InkRunsOf(b))
+            if (TextsOverprint(x.ink, y.ink) || TextsTooClose(x.ink, y.ink, gap))
+                return false;
+    return true;
+}
+
+} // namespace
+
+void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom)
 {
     auto filled = [](const PageItem &i) {
         return i.kind == PageItem::Text && !i.vertical && !i.text.trimmed().isEmpty();
     };
     const int clear = static_cast<int>(kClearance);
     const int gap = static_cast<int>(kTextGap);
-    std::vector<QRectF> texts;
+    std::vector<QRectF> texts, glyphs;
     // Where the section's texts and their boxes reach up and down.
     QRectF reach;
     for (size_t a = first; a < items.size(); ++a) {
         texts.push_back(filled(items[a]) ? TextBounds(items[a]) : QRectF());
+        glyphs.push_back(filled(items[a]) ? GlyphBounds(items[a]) : QRectF());
         if (filled(items[a]))
             reach |= QRectF(items[a].rect) | QRectF(items[a].TextRect()) | texts.back();
     }
@@ -441,14 +641,29 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
             if (y >= reach.top() - kClearance && y <= reach.bottom() + kClearance)
                 level.emplace_back(b, rule);
         }
-    std::vector<QRect> rooms;
-    std::vector<bool> ruledEdges;
+    // Per text: its room, the room it would have without the gaps it keeps to the texts beside
+    // it and those texts, the largest size its room takes, and whether a rule runs along its box.
+    struct Fit {
+        QRect room, alone;
+        std::vector<size_t> beside;
+        double size;
+        bool ruled;
+    };
+    std::vector<Fit> fits;
     for (size_t a = first; a < items.size(); ++a) {
         const PageItem &it = items[a];
         const QRectF &mine = texts[a - first];
-        QRect room = it.rect;
+        const QRectF &ink = glyphs[a - first];
+        Fit fit{it.rect, it.rect, {}, it.size, false};
+        QRect &room = fit.room;
+        // A room moved up or down: so is the room without the gaps.
+        const auto keep = [&fit](const QRect &r) {
+            fit.room = r;
+            fit.alone.setTop(r.top());
+            fit.alone.setBottom(r.bottom());
+        };
         const QRect own = it.TextRect();
-        bool ruled = it.border[EdgeTop] != BorderStyle::None || it.border[EdgeBottom] != BorderStyle::None;
+        fit.ruled = it.border[EdgeTop] != BorderStyle::None || it.border[EdgeBottom] != BorderStyle::None;
         const double em = it.size * 20.0;
         const bool fill = filled(it);
         // A centred text keeps its box: a spread title leaves blanks for the captions set in them.
@@ -465,6 +680,9 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
                 room.setRight(std::min(room.right(), static_cast<int>(std::floor(other.left())) - gap));
             else if (it.halign == HAlign::Right && other.right() < own.left() + own.width() - em)
                 room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(other.right())) + gap));
+            else
+                continue;
+            fit.beside.push_back(b);
         }
         // A rule or a box's edge that the text would run through or touch: the text ends before
         // it (a right-aligned one begins after it), or begins after one at its start, a little
@@ -476,101 +694,223 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first)
             if (!RunsBeside(rule, mine) || x <= mine.left() - kClearance || x >= mine.right() + kClearance)
                 continue;
             const bool crosses = RuleCrossesText(rule, mine);
-            if (crosses ? (it.halign != HAlign::Right && x > own.left() + em) : x > own.left() + own.width() / 2.0)
+            if (crosses ? (it.halign != HAlign::Right && x > own.left() + em) : x > own.left() + own.width() / 2.0) {
                 room.setRight(std::min(room.right(), static_cast<int>(std::floor(x)) - clear));
-            else if (!crosses || x < own.left() + own.width() - em)
+                fit.alone.setRight(std::min(fit.alone.right(), static_cast<int>(std::floor(x)) - clear));
+            } else if (!crosses || x < own.left() + own.width() - em) {
                 room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(x)) + clear));
+                fit.alone.setLeft(std::max(fit.alone.left(), static_cast<int>(std::ceil(x)) + clear));
+            }
         }
         // A level rule across the box (where a wrapped text's lines go) or touching the text: the
         // text keeps to the side of it where it stands, clear of it, as long as a line still fits
-        // there. A rule along the box's top or bottom makes it a ruled box.
+        // there (a one-line text at the largest size whose glyphs still do). A rule along the
+        // box's top or bottom makes it a ruled box. A rule that ends under the first or last
+        // characters of a text that gives room (an underline that stops under the text beside
+        // it), touching its glyphs: the text begins after the rule's end, or ends before it.
         for (const auto &[b, rule] : level) {
             if (b == a || !fill)
                 continue;
             const double y = (rule.y1() + rule.y2()) / 2.0;
             if (RunAlong(rule, own.left(), own.left() + own.width()) > kSliver &&
                 (std::abs(y - it.rect.top()) < kClearance || std::abs(y - it.rect.bottom()) < kClearance))
-                ruled = true;
-            if (RunAlong(rule, std::max(mine.left(), double(own.left())),
-                         std::min(mine.right(), double(own.left() + own.width()))) <= kSliver)
-                continue;
+                fit.ruled = true;
             const bool acrossBox = y > own.top() + kSliver && y < own.top() + own.height() - kSliver;
             const bool touching = y > mine.top() - kClearance && y < mine.bottom() + kClearance;
             if (!acrossBox && !touching)
                 continue;
-            QRect r = room;
-            if (y >= mine.center().y())
-                r.setBottom(std::min(r.bottom(), static_cast<int>(std::floor(y)) - clear));
-            else
-                r.setTop(std::max(r.top(), static_cast<int>(std::ceil(y)) + clear));
-            if (r.height() >= LineHeight(it))
-                room = r;
+            // The rule ends under the text's first or last character, touching its glyphs.
+            const double from = std::min(rule.x1(), rule.x2()), to = std::max(rule.x1(), rule.x2());
+            const bool atStart = from < mine.left() && to > mine.left() - kSliver / 3.0 && to < mine.left() + em;
+            const bool atEnd = to > mine.right() && from < mine.right() + kSliver / 3.0 && from > mine.right() - em;
+            const bool endsIn =
+                givesRoom && (atStart || atEnd) && y > ink.top() - kHalfStroke && y < ink.bottom() + kHalfStroke;
+            if (!endsIn && RunAlong(rule, std::max(mine.left(), double(room.left())),
+                                    std::min(mine.right(), double(room.left() + room.width()))) > kSliver) {
+                QRect r = room;
+                if (y >= mine.center().y())
+                    r.setBottom(std::min(r.bottom(), static_cast<int>(std::floor(y)) - clear));
+                else
+                    r.setTop(std::max(r.top(), static_cast<int>(std::ceil(y)) + clear));
+                if (r.height() >= LineHeight(it)) {
+                    keep(r);
+                    continue;
+                }
+                // A line no longer fits there: a one-line text whose glyphs would touch the rule
+                // there takes the largest size whose glyphs fit on its side.
+                const double size = SeveralLines(it) || GlyphsClearOf(it, r, y) ? 0 : SizeWithin(it, r);
+                if (size > 0)
+                    fit.size = std::min(fit.size, size);
+                keep(r);
+                continue;
+            }
+            if (endsIn && atStart) {
+                room.setLeft(std::max(room.left(), static_cast<int>(std::ceil(to)) + clear));
+                fit.alone.setLeft(std::max(fit.alone.left(), static_cast<int>(std::ceil(to)) + clear));
+            } else if (endsIn) {
+                room.setRight(std::min(room.right(), static_cast<int>(std::floor(from)) - clear));
+                fit.alone.setRight(std::min(fit.alone.right(), static_cast<int>(std::floor(from)) - clear));
+            }
         }
-        rooms.push_back(room);
-        ruledEdges.push_back(ruled);
+        fits.push_back(std::move(fit));
+    }
+    // A text set above or below another whose glyphs, as laid in their rooms, would touch (an
+    // amount under the small 円 in its cell's corner): the lower one moves down in its box,
+    // kClearance clear, where its box still holds its line; one set at its box's bottom stays and
+    // the upper one moves.
+    std::vector<QRectF> placed(glyphs.size());
+    for (size_t a = first; a < items.size(); ++a) {
+        if (glyphs[a - first].isEmpty())
+            continue;
+        PageItem t = items[a];
+        SetRoom(t, fits[a - first].room);
+        placed[a - first] = GlyphBounds(t);
     }
     for (size_t a = first; a < items.size(); ++a) {
-        if (items[a].kind != PageItem::Text)
+        const PageItem &it = items[a];
+        const QRectF &ink = placed[a - first];
+        Fit &fit = fits[a - first];
+        for (size_t b = first; !ink.isEmpty() && b < items.size(); ++b) {
+            const QRectF &other = placed[b - first];
+            if (b == a || other.isEmpty() || !GlyphsStacked(ink, other, kTouch) ||
+                TextsTooClose(texts[a - first], texts[b - first], kSliver) ||
+                TextsOverprint(texts[a - first], texts[b - first]) || DesignedOver(it, items[b]))
+                continue;
+            const bool below = ink.center().y() > other.center().y();
+            const bool lowerMoves = (below ? it.valign : items[b].valign) != VAlign::Bottom;
+            if (below != lowerMoves || it.valign == (below ? VAlign::Bottom : VAlign::Top))
+                continue;
+            const double apart = below ? ink.top() - other.bottom() : other.top() - ink.bottom();
+            const int shift = static_cast<int>(std::ceil((kClearance - apart) * (it.valign == VAlign::Middle ? 2 : 1)));
+            QRect r = fit.room;
+            if (below)
+                r.setTop(r.top() + shift);
+            else
+                r.setBottom(r.bottom() - shift);
+            if (r.height() >= LineHeight(it)) {
+                fit.room = r;
+                fit.alone.setTop(r.top());
+                fit.alone.setBottom(r.bottom());
+            }
+        }
+    }
+    std::vector<PageItem> laid;
+    for (size_t a = first; a < items.size(); ++a) {
+        PageItem &item = items[a];
+        laid.push_back(item);
+        if (item.kind != PageItem::Text)
             continue;
-        const QRect &room = rooms[a - first];
-        items[a].cutLeft = room.left() - items[a].rect.left();
-        items[a].cutRight = items[a].rect.right() - room.right();
-        items[a].cutTop = room.top() - items[a].rect.top();
-        items[a].cutBottom = items[a].rect.bottom() - room.bottom();
-        items[a].ruledEdge = ruledEdges[a - first];
-        FitText(items[a]);
+        const Fit &fit = fits[a - first];
+        item.size = std::min(item.size, fit.size);
+        SetRoom(item, fit.room);
+        item.ruledEdge = fit.ruled;
+        laid.back() = item;
+        FitText(item);
+        // Lines the fitting breaks stay within the row's height where the box reaches below it.
+        if (item.wrap && !laid.back().wrap && TextBounds(item).bottom() > rowBottom) {
+            item = laid.back();
+            item.cutBottom = std::max(item.cutBottom, item.rect.top() + item.rect.height() - rowBottom);
+            laid.back() = item;
+            FitText(item);
+        }
+    }
+    // Lines the fitting breaks keep clear of the glyphs of a text set above or below them (the
+    // next address line): their room gives up what they lack.
+    for (size_t a = first; a < items.size(); ++a) {
+        for (size_t b = first; items[a].wrap && !laid[a - first].wrap && b < items.size(); ++b) {
+            const QRectF ink = GlyphBounds(items[a]), other = GlyphBounds(items[b]);
+            if (b == a || !GlyphsStacked(ink, other, kTouch) || DesignedOver(items[a], items[b]))
+                continue;
+            const bool below = ink.center().y() > other.center().y();
+            const double apart = below ? ink.top() - other.bottom() : other.top() - ink.bottom();
+            PageItem &t = laid[a - first];
+            (below ? t.cutTop : t.cutBottom) += static_cast<int>(std::ceil(kClearance - apart));
+            items[a] = t;
+            FitText(items[a]);
+        }
+    }
+    // A text that the gap to a text beside it took to a smaller size than it has alone comes
+    // closer to that text, as long as their glyphs stay kSliver apart, where it keeps that size; a
+    // one-line text beside it that begins where this one ends gives up the few twips this one
+    // still lacks where it keeps its own size so.
+    for (size_t a = first; a < items.size(); ++a) {
+        const Fit &fit = fits[a - first];
+        if (items[a].kind != PageItem::Text || fit.beside.empty())
+            continue;
+        const PageItem &start = laid[a - first];
+        PageItem alone = start;
+        const QRect own(fit.alone.left(), start.TextRect().top(), fit.alone.width(), start.TextRect().height());
+        SetRoom(alone, own);
+        FitText(alone);
+        if (alone.overflow || items[a].size >= alone.size - 1e-9)
+            continue;
+        const QFontMetricsF fm(FontFor(alone));
+        // This text in the room the texts beside it (as given) leave it, if it keeps its size.
+        const auto nearTo = [&](const std::vector<PageItem> &beside) -> std::optional<PageItem> {
+            QRect r = own;
+            for (const PageItem &b : beside) {
+                const std::vector<InkRun> runs = InkRunsOf(b);
+                if (runs.empty())
+                    continue;
+                // Its own glyph's side bearing, condensed at most to the floor, keeps its ink that
+                // far in.
+                if (start.halign != HAlign::Right) {
+                    const double bearing = std::max(0.0, fm.rightBearing(start.text.back())) * kCondenseFloor;
+                    r.setRight(std::min(r.right(),
+                                        static_cast<int>(std::floor(runs.front().ink.left() - kSliver + bearing - 1))));
+                } else {
+                    const double bearing = std::max(0.0, fm.leftBearing(start.text.front())) * kCondenseFloor;
+                    r.setLeft(
+                        std::max(r.left(), static_cast<int>(std::ceil(runs.back().ink.right() + kSliver - bearing))));
+                }
+            }
+            PageItem near = start;
+            SetRoom(near, r);
+            FitText(near);
+            bool apart = !near.overflow && near.size >= alone.size - 1e-9;
+            for (const PageItem &b : beside)
+                apart = apart && InksApart(near, b, kSliver);
+            // Nor does it come closer to a text that keeps its gap to this one.
+            for (size_t c = first; c < items.size(); ++c) {
+                const std::vector<size_t> &kept = fits[c - first].beside;
+                if (c != a && std::find(kept.begin(), kept.end(), a) != kept.end())
+                    apart = apart && InksApart(near, items[c], kSliver);
+            }
+            return apart ? std::optional<PageItem>(near) : std::nullopt;
+        };
+        std::vector<PageItem> beside;
+        for (const size_t b : fit.beside)
+            beside.push_back(items[b]);
+        if (const auto near = nearTo(beside)) {
+            items[a] = *near;
+            continue;
+        }
+        if (fit.beside.size() != 1 || start.halign == HAlign::Right)
+            continue;
+        const size_t b = fit.beside.front();
+        PageItem next = laid[b - first];
+        if (next.halign != HAlign::Left || SeveralLines(items[b]) || next.rect.left() < start.rect.right())
+            continue;
+        for (int give = 1; give <= int(kSliver); ++give) {
+            PageItem moved = next;
+            moved.cutLeft += give;
+            FitText(moved);
+            bool keeps = !moved.overflow && moved.size >= items[b].size - 1e-9;
+            for (const size_t c : fits[b - first].beside)
+                keeps = keeps && InksApart(moved, items[c], kSliver);
+            if (!keeps)
+                break;
+            if (const auto near = nearTo({moved})) {
+                items[a] = *near;
+                items[b] = moved;
+                laid[b - first].cutLeft += give;
+                break;
+            }
+        }
     }
 }
 
 namespace {
-
-// One painted text of a page for the clash check: the item and where its ink lies, a one-line
-// text once per run between blanks.
-struct InkRun {
-    const PageItem *item;
-    QRectF ink;
-};
-
-std::vector<InkRun> InkRuns(const Page &page)
-{
-    std::vector<InkRun> runs;
-    for (const PageItem &i : page.items) {
-        if (i.kind != PageItem::Text || i.text.trimmed().isEmpty())
-            continue;
-        const QRectF whole = TextBounds(i);
-        if (i.wrap || i.vertical || SeveralLines(i)) {
-            runs.push_back({&i, whole});
-            continue;
-        }
-        // Across, the ink of a run lies inside its advance by the side bearings of its first and
-        // last characters; up and down it takes the line's height.
-        const QFontMetricsF fm(FontFor(i));
-        PageItem prefix = i;
-        auto widthOf = [&](qsizetype n) {
-            prefix.text = i.text.left(n);
-            return TextWidth(prefix) * i.condense;
-        };
-        const QRect box = i.TextRect();
-        const double full = widthOf(i.text.size());
-        const double x0 = i.halign == HAlign::Right    ? box.left() + box.width() - full
-                          : i.halign == HAlign::Center ? box.left() + (box.width() - full) / 2.0
-                                                       : box.left();
-        qsizetype start = -1;
-        for (qsizetype k = 0; k <= i.text.size(); ++k) {
-            const bool blank = k == i.text.size() || i.text.at(k).isSpace();
-            if (!blank && start < 0)
-                start = k;
-            if (blank && start >= 0) {
-                const double left = x0 + widthOf(start) + std::max(0.0, fm.leftBearing(i.text.at(start))) * i.condense;
-                const double right = x0 + widthOf(k) - std::max(0.0, fm.rightBearing(i.text.at(k - 1))) * i.condense;
-                const QRectF run(left, whole.top(), std::max(1.0, right - left), whole.height());
-                runs.push_back({&i, run.intersected(whole)});
-                start = -1;
-            }
-        }
-    }
-    return runs;
-}
 
 QString Named(const PageItem &i)
 {
@@ -592,11 +932,12 @@ QStringList Clashes(const Page &page)
                 continue;
             if (TextsOverprint(runs[a].ink, runs[b].ink))
                 r << QStringLiteral("%1 over %2").arg(Named(x), Named(y));
-            else if (TextsTooClose(runs[a].ink, runs[b].ink, kSliver))
+            else if (TextsTooClose(runs[a].ink, runs[b].ink, kSliver) ||
+                     GlyphsStacked(runs[a].glyphs, runs[b].glyphs, kTouch))
                 r << QStringLiteral("%1 touches %2").arg(Named(x), Named(y));
         }
     for (const PageItem &rule : page.items)
-        for (const auto &[item, ink] : runs) {
+        for (const auto &[item, ink, glyphs] : runs) {
             if (item == &rule)
                 continue;
             for (const QLineF &line : Rules(rule, Qt::Vertical)) {
@@ -607,8 +948,14 @@ QStringList Clashes(const Page &page)
             }
             for (const QLineF &line : Rules(rule, Qt::Horizontal)) {
                 const double y = (line.y1() + line.y2()) / 2.0;
-                if (RunAlong(line, ink.left(), ink.right()) > kSliver && y > ink.top() - 1 && y < ink.bottom() + 1)
+                if (y <= glyphs.top() - kHalfStroke || y >= glyphs.bottom() + kHalfStroke)
+                    continue;
+                const double from = std::min(line.x1(), line.x2()), to = std::max(line.x1(), line.x2());
+                if (RunAlong(line, ink.left(), ink.right()) > kSliver)
                     r << QStringLiteral("a rule of %1 across %2").arg(Named(rule), Named(*item));
+                else if ((to > ink.left() - kSliver / 3.0 && to < ink.right()) ||
+                         (from < ink.right() + kSliver / 3.0 && from > ink.left()))
+                    r << QStringLiteral("the end of a rule of %1 in %2").arg(Named(rule), Named(*item));
             }
         }
     return r;

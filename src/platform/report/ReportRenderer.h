@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 class QPainter;
@@ -36,9 +37,11 @@ QSizeF TextExtent(const PageItem &item);
 bool TextFits(const PageItem &item);
 // Keeps a text that does not fit its box whole: condensed on its line down to kCondenseFloor;
 // failing that, wrapped onto further lines (condensed as little as it needs) when the box holds
-// two lines, else at the next smaller size (half-point steps down to kSizeFloor), and so on.
-// A vertical text steps its size down. What does not fit even then takes the last (smallest)
-// form tried and is marked (PageItem::overflow). A text that fits is left as it is.
+// two lines, else at the next smaller size (half-point steps down to kSizeFloor), and so on;
+// the lines it breaks in a ruled box keep kClearance from its rules at any size where they fit
+// so, else come up to the rules at the smallest size. A vertical text steps its size down. What
+// does not fit even then takes the last (smallest) form tried and is marked
+// (PageItem::overflow). A text that fits is left as it is.
 void FitText(PageItem &item);
 // Where a text item's text paints on the page, in twips: its lines as aligned in the text box,
 // condensed, and cut at the box as painting cuts them. Empty for an item without text.
@@ -66,24 +69,33 @@ std::vector<QLineF> Rules(const PageItem &item, Qt::Orientation orientation);
 // Whether an upright rule runs through a painted text (TextBounds): it lies inside the text, more
 // than a sliver from either end, over more than a quarter of the text's height.
 bool RuleCrossesText(const QLineF &rule, const QRectF &text);
-// Items of one printed section: a text whose painted text would run over the text of another
-// item of the section, or come closer to it than kTextGap on its line, ends that far before
-// that text begins (a right-aligned one begins that far after it ends), so that the fitting keeps
-// it in its own room instead of printing over its neighbour; likewise a text that a rule or the
-// edge of a box of the section would run through or touch ends before it (the revenue stamp's
-// box beside a long 品名) or begins after it, and a text that a level rule (also one of a
-// section above on the page) runs through or touches (an underline) stays on its side of it,
-// kClearance clear. The lines of a text the fitting wraps in a box ruled at its top or bottom
-// keep kClearance from both. A pair placed to print over each other (DesignedOver) keeps its
-// places. A box that overlaps but whose text stays clear changes nothing. Then every text item
-// is fitted (FitText).
-void FitSectionTexts(std::vector<PageItem> &items, size_t first);
+// Items of one printed section (whose row ends at rowBottom on the page): a text whose painted
+// text would run over the text of another item of the section, or come closer to it than
+// kTextGap on its line, ends that far before that text begins (a right-aligned one begins that far
+// after it ends), so that the fitting keeps it in its own room instead of printing over its
+// neighbour; where that gap takes it to a smaller size than it has alone, it comes closer, as long
+// as their glyphs stay kSliver apart, where it keeps that size. Likewise a text that a rule or the edge
+// of a box of the section would run through or touch ends before it (the revenue stamp's box beside
+// a long 品名) or begins after it, and a text that a level rule (also one of a section above on the
+// page) runs through or touches (an underline) stays on its side of it, kClearance clear, where a
+// line still fits there (a one-line text at the largest size whose glyphs still do); a level rule
+// that ends under its first or last characters (an underline that stops under the text beside it)
+// touching its glyphs: the text begins after the end (or ends before it), kClearance clear. A text
+// whose glyphs would touch those of a text set above or below it moves away from it in its box,
+// kClearance clear, where its box still holds its line. The lines of a text the fitting wraps in a
+// box ruled at its top or bottom keep kClearance from both, and stay above rowBottom where its box
+// reaches below it. A pair placed to print over each other (DesignedOver) keeps its places. A box
+// that overlaps but whose text stays clear changes nothing. Then every text item is fitted
+// (FitText).
+void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom = std::numeric_limits<int>::max());
 // What prints badly on a page, one line each naming the items: two texts over each other (a
 // one-line text counts by its runs between blanks, so that a spread title leaves its blanks for
 // the captions printed in them) or side by side on one line with less than a sliver between
-// their inks; a rule or the edge of a box that runs through a text or touches its ink (a text
-// centred in a box that draws its own frame is never crossed by it). Pairs placed to print over
-// each other (DesignedOver) are left out.
+// their inks, or one above the other with their glyphs touching (less than a third of a sliver
+// apart: a wrapped line touching the row below); a rule or the edge of a box that runs through a text or touches
+// its glyphs, or a level rule whose end lies in a glyph's ink (a text centred in a box that draws
+// its own frame is never crossed by it). Pairs placed to print over each other (DesignedOver) are
+// left out.
 QStringList Clashes(const Page &page);
 
 // Paints one page. The painter's coordinates must be twips from the sheet's top left.

@@ -624,6 +624,45 @@ TEST(ReportRun, LongTextsKeepClearOfRulesAndOfEachOther)
         << clashes.join("; ").toStdString();
 }
 
+// What the fitting and the page check make of ink that nearly meets: an underline that ends under
+// the first character of a right-aligned name beside it, an 18-point name whose box ends below its
+// underline, an amount under the small 円 in its cell's corner, a 法別 beside a second one. Unfitted
+// the page check names each (the end of the rule in a glyph, the rule across the name's glyphs, the
+// 円 touching the amount); fitted, none prints badly: the name begins after the rule's end, the
+// 18-point name takes the size whose glyphs clear the rule, the amount moves down in its box, and
+// the 法別 keeps the size it has alone with its glyphs still apart from its neighbour's.
+TEST(ReportRun, InkThatNearlyMeetsIsFoundAndParted)
+{
+    const QString user = QString(u'東').repeated(18);
+    Page p;
+    p.items = {
+        LineAt("linUnder", QLine(755, 2007, 6610, 2007)),
+        TextAt("lblUserNm", user, QRect(6515, 1952, 4395, 275), 12, HAlign::Right),
+        TextAt("txtCustNm", QStringLiteral("見本　太郎"), QRect(865, 3000, 5284, 351), 18),
+        LineAt("linCustNm", QLine(808, 3329, 6585, 3329)),
+        TextAt("lblYen", QStringLiteral("円"), QRect(8679, 4867, 204, 161), 8, HAlign::Right),
+        TextAt("txtTotal", QStringLiteral("144,000"), QRect(7687, 4994, 1168, 261), 10, HAlign::Right),
+        TextAt("txtIns", QStringLiteral("身体障害者"), QRect(6287, 6000, 403, 227), 7, HAlign::Left, VAlign::Middle),
+        TextAt("txtIns2", QStringLiteral("後期高齢"), QRect(6690, 6000, 403, 227), 7, HAlign::Left, VAlign::Middle),
+    };
+    const QStringList before = ReportRenderer::Clashes(p);
+    for (const char *clash : {"the end of a rule of linUnder in lblUserNm", "a rule of linCustNm across txtCustNm",
+                              "lblYen (\"円\") touches txtTotal"})
+        EXPECT_FALSE(before.filter(QString::fromUtf8(clash)).isEmpty())
+            << clash << ": " << before.join("; ").toStdString();
+
+    PageItem alone = Named(p, "txtIns");
+    ReportRenderer::FitText(alone);
+    ReportRenderer::FitSectionTexts(p.items, 0);
+    EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
+    EXPECT_GE(ReportRenderer::TextBounds(Named(p, "lblUserNm")).left(), 6610 + ReportRenderer::kClearance - 1);
+    EXPECT_LT(Named(p, "txtCustNm").size, 18);
+    EXPECT_GE(Named(p, "txtCustNm").size, 15);
+    EXPECT_GT(Named(p, "txtTotal").cutTop, 0);
+    EXPECT_EQ(Named(p, "txtIns").size, alone.size);
+    EXPECT_FALSE(Named(p, "txtIns").overflow);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Runs bound to a record set: natural page breaks, groups without a page break, summaries
 

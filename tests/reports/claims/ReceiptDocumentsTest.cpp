@@ -185,7 +185,9 @@ TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderLinesAndTotals)
             MmPlace("lblFixed1", kTop, 1.6, 5.0, 14.3, 5.0, 12, HAlign::Left, true),
             MmPlace("txtEstNo", kTop, 14.0, 5.0, 42.9, 5.0, 12, HAlign::Left, true),
             MmPlace("txtPrtDate", kTop, 130.0, 8.8, 50.0, 6.2, 10, HAlign::Right),
-            MmPlace("txtCustNm", kTop, 1.8, 13.5, 93.2, layout.seal ? 8.8 : 6.2, 18),
+            // 18 pt where the box holds the name above its underline; on the A4 receipt the
+            // size at which its glyphs stay clear of the underline (16).
+            MmPlace("txtCustNm", kTop, 1.8, 13.5, 93.2, layout.seal ? 8.8 : 6.2, layout.seal ? 18 : 16),
             MmPlace("lblFixed2", kTop, 95.5, layout.seal ? 15.0 : 13.5, 7.4, 6.2, 14.5),
             MmPlace("lblOfficeAddr1", kTop, 84.9, 29.3, 95.0, 4.6, 11.5, HAlign::Right),
             MmPlace("lblFixed6", kTop, 96.0, 34.9, 19.8, 4.5, 8.5, HAlign::Center),

@@ -140,6 +140,11 @@ const QHash<QString, QString> &WidestValues()
     return t;
 }
 const QString kWidestDate = QStringLiteral("2028/12/28");
+// Text columns that carry a date (the estimate list's 採型 and 納品): filled like the date columns.
+bool DateText(const QString &column)
+{
+    return column == QLatin1String("PickPtnDate") || column == QLatin1String("DelvFinDate");
+}
 // The columns of an element line (the documents fill them on those rows only).
 bool LineOnly(const QString &column)
 {
@@ -208,7 +213,7 @@ Recordset Lengthened(const Recordset &source, const QString &maxAmount, const QS
                 rs.Fields(c).SetValue(LongText(l.chars, l.halfWidth));
             } else if (WidestValues().contains(kind) && (!LineOnly(kind) || lineRow || fillEmpty)) {
                 rs.Fields(c).SetValue(WidestValues().value(kind));
-            } else if (f.Type == adDBTimeStamp || f.Type == adDate) {
+            } else if (f.Type == adDBTimeStamp || f.Type == adDate || DateText(f.Name)) {
                 rs.Fields(c).SetValue(kWidestDate);
             } else if (f.Name.startsWith(QLatin1String("All")) && f.Name.endsWith(QLatin1String("Total")) &&
                        layout.startsWith(QLatin1String("repStWorkPlan"))) {
@@ -323,7 +328,8 @@ protected:
     // The installed settings file: the B5 layouts print on B5 paper.
     QByteArray IniText() const override { return ShippedIniText(); }
 
-    std::vector<Case> Cases()
+    // The cases with the longest texts, or (longest false) with the samples' own data.
+    std::vector<Case> Cases(bool longest = true)
     {
         std::vector<Case> cases;
         const auto doc = [&]<class L>(const char *layout, L *, CsRowBuilder builder, int kind, int copies,
@@ -331,8 +337,9 @@ protected:
                                       const char *label = nullptr) {
             Case c{QString::fromLatin1(layout), QString::fromLatin1(label ? label : layout), MakeOf<L>(),
                    [=] {
-                       return Lengthened(DocumentRows(builder, kind, copies, s), max,
-                                         QString::fromLatin1(label ? label : layout), false);
+                       Recordset rows = DocumentRows(builder, kind, copies, s);
+                       return longest ? Lengthened(rows, max, QString::fromLatin1(label ? label : layout), false)
+                                      : rows;
                    },
                    max};
             if constexpr (requires(L & l) { l.SetPrtType(int32_t{1}); }) {
@@ -341,9 +348,10 @@ protected:
             }
             cases.push_back(std::move(c));
         };
-        const SampleEstimate est = LongRecords(MakeSampleEstimate());
-        const SampleEstimate brace = LongRecords(LongLegBrace());
-        const SampleEstimate chair = LongRecords(Wheelchair());
+        const auto sample = [longest](const SampleEstimate &s) { return longest ? LongRecords(s) : s; };
+        const SampleEstimate est = sample(MakeSampleEstimate());
+        const SampleEstimate brace = sample(LongLegBrace());
+        const SampleEstimate chair = sample(Wheelchair());
         using B = CsRowBuilder;
         doc("repCsEstimateA4", static_cast<repCsEstimateA4 *>(nullptr), B::EstimateData, 1, 1, est);
         doc("repCsEstimate2A4", static_cast<repCsEstimate2A4 *>(nullptr), B::EstimateData, 1, 1, est);
@@ -396,18 +404,19 @@ protected:
         // The template printout is a document: all its lines, each of its own kind.
         const auto list = [&](const char *layout, Make make, std::function<Recordset()> rows, bool document = false) {
             cases.push_back({QString::fromLatin1(layout), QString::fromLatin1(layout), std::move(make),
-                             [rows, layout, document] {
-                                 return Lengthened(rows(), kMaxAmount, QString::fromLatin1(layout), !document,
-                                                   document ? 1000 : 3);
+                             [rows, layout, document, longest] {
+                                 return longest ? Lengthened(rows(), kMaxAmount, QString::fromLatin1(layout), !document,
+                                                             document ? 1000 : 3)
+                                                : rows();
                              },
                              kMaxAmount,
-                             [](ReportLayoutBase &r) {
+                             [longest](ReportLayoutBase &r) {
                                  if (auto *l = dynamic_cast<ListLayoutBase *>(&r)) {
-                                     l->SetOrder(LongText(25, false));
-                                     l->SetProducer(LongText(25, false));
+                                     l->SetOrder(longest ? LongText(25, false) : QStringLiteral("港南中央病院"));
+                                     l->SetProducer(longest ? LongText(25, false) : QStringLiteral("技師"));
                                      l->SetDateFrom(QStringLiteral("2026/01/01"));
                                      l->SetDateTo(QStringLiteral("2026/12/31"));
-                                     l->SetProcKbn(LongText(10, false));
+                                     l->SetProcKbn(longest ? LongText(10, false) : QStringLiteral("完成"));
                                  }
                              }});
         };
@@ -485,6 +494,31 @@ protected:
     }
 };
 
+// The layout of a case run on its rows; empty (with the failure added) where it does not run.
+std::unique_ptr<ReportLayoutBase> RunCase(const Case &c)
+{
+    const Recordset rows = c.rows();
+    EXPECT_GT(rows.RecordCount(), 0) << "no rows";
+    std::unique_ptr<ReportLayoutBase> r = c.make();
+    r->SetRecordset(rows);
+    if (c.prepare)
+        c.prepare(*r);
+    if (!r->Run() || r->Pages().PageCount() == 0) {
+        ADD_FAILURE() << c.label.toStdString() << " does not run: " << r->ErrorText().toStdString();
+        return nullptr;
+    }
+    EXPECT_FALSE(r->EndedByReportedError());
+    return r;
+}
+
+// What prints badly on the pages of a run (ReportRenderer::Clashes), each named with its page.
+void ExpectNoClashes(const Report &r, const QString &label)
+{
+    for (const Page &p : r.Pages().pages)
+        for (const QString &pair : ReportRenderer::Clashes(p))
+            ADD_FAILURE() << label.toStdString() << " page " << p.number << ": " << pair.toStdString();
+}
+
 TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
 {
     StoreLongCompany();
@@ -493,15 +527,8 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label.toStdString());
         covered << c.layout;
-        const Recordset rows = c.rows();
-        ASSERT_GT(rows.RecordCount(), 0) << "no rows";
-        const std::unique_ptr<ReportLayoutBase> r = c.make();
-        r->SetRecordset(rows);
-        if (c.prepare)
-            c.prepare(*r);
-        ASSERT_TRUE(r->Run()) << r->ErrorText().toStdString();
-        EXPECT_FALSE(r->EndedByReportedError());
-        ASSERT_GT(r->Pages().PageCount(), 0);
+        const std::unique_ptr<ReportLayoutBase> r = RunCase(c);
+        ASSERT_TRUE(r);
         // A layout drawn for B5 prints on B5 sheets (the installed page set-up).
         for (const Page &p : r->Pages().pages) {
             if (r->Layout().PaperSize == 13) {
@@ -515,9 +542,7 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
             ADD_FAILURE() << c.label.toStdString() << ": " << it->name.toStdString() << " ("
                           << it->section.toStdString() << ") does not fit its box: \"" << it->text.toStdString()
                           << "\" at " << it->size << " pt";
-        for (const Page &p : r->Pages().pages)
-            for (const QString &pair : ReportRenderer::Clashes(p))
-                ADD_FAILURE() << c.label.toStdString() << " page " << p.number << ": " << pair.toStdString();
+        ExpectNoClashes(*r, c.label);
         // The billing party of the A4 estimates, claims and item lists stays above its underline.
         static const QHash<QString, QString> underlines{
             {"repCsEstimateA4", "linNoUsed2"},  {"repCsEstimate2A4", "linNoUsed2"}, {"repCsEstItemA4", "linNoUsed2"},
@@ -534,6 +559,14 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
                           lines[0]->line.y1() - ReportRenderer::kClearance + 1)
                     << c.label.toStdString() << " page " << p.number;
             }
+        // The estimate list dates every row's 採型 and 納品.
+        for (const Page &p : r->Pages().pages) {
+            for (const char *date : {"txtPickPtnDate", "txtDelvFinDate"}) {
+                for (const QString &text : p.TextsOf(QString::fromLatin1(date))) {
+                    EXPECT_FALSE(text.isEmpty()) << date << " page " << p.number;
+                }
+            }
+        }
         // Every data field of the layout prints at its longest somewhere in the run.
         for (const QString &field : EmptyFields(*r, c.label))
             ADD_FAILURE() << c.label.toStdString() << ": " << field.toStdString() << " stays empty";
@@ -544,6 +577,35 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
     for (const QString &file : files)
         EXPECT_TRUE(covered.contains(file.chopped(7)))
             << file.toStdString() << " is not printed with its longest texts";
+}
+
+// Every layout with the samples' own data (the company, estimates and list rows as they come):
+// nothing prints badly (ReportRenderer::Clashes: an addressee on its underline, an amount
+// touching the 円 in its cell's corner), and a text of a row prints at one size wherever the same
+// text stands in that column of the page (a 法別 beside a second one keeps the size it has alone).
+TEST_F(LongestTextsTest, EveryLayoutPrintsItsOrdinaryDataClear)
+{
+    for (const Case &c : Cases(false)) {
+        SCOPED_TRACE(c.label.toStdString());
+        const std::unique_ptr<ReportLayoutBase> r = RunCase(c);
+        ASSERT_TRUE(r);
+        r->SavePdf(QStringLiteral(KELMORA_ARTIFACTS_DIR "/%1_ordinary.pdf").arg(c.label));
+        ExpectNoClashes(*r, c.label);
+        for (const Page &p : r->Pages().pages) {
+            QHash<QString, double> sizes;
+            for (const PageItem &i : p.items) {
+                if (i.kind != PageItem::Text || i.section != QLatin1String("Detail") || i.text.isEmpty())
+                    continue;
+                const QString key = i.name + QLatin1Char('\n') + i.text;
+                if (!sizes.contains(key)) {
+                    sizes.insert(key, i.size);
+                    continue;
+                }
+                EXPECT_EQ(i.size, sizes.value(key)) << c.label.toStdString() << " page " << p.number << ": "
+                                                    << i.name.toStdString() << " \"" << i.text.toStdString() << "\"";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -334,8 +334,9 @@ TEST_F(WorkPlanLayoutTest, ByOrderingInstitutionWithDoctorOnA4)
 }
 
 // B5: the sheet JIS B5 landscape (257 x 182 mm), rows in 7 pt, dates "yy/mm/dd", the 法別 cells
-// (the first one txtIns on 日付別), the doctor and no amount. 日付別: rows 3.4 mm apart and the gap
-// after each date; 受注先別: rows 4.0 mm apart, one 受注先 per page, its header repeated.
+// (the first one txtIns on 日付別), the doctor and no amount. 日付別: rows 4.0 mm apart (as high as
+// their fields, so that a name wrapped in its field stays in its row) and the gap after each
+// date; 受注先別: rows 4.0 mm apart, one 受注先 per page, its header repeated.
 TEST_F(WorkPlanLayoutTest, B5Layouts)
 {
     const auto td = Laid<repStWorkPlanTDB5>(PlanRows(FourRows(true)));
@@ -354,8 +355,8 @@ TEST_F(WorkPlanLayoutTest, B5Layouts)
             EXPECT_EQ(it->size, 7) << cell;
     const std::vector<int> tops = Tops(p, "txtPlanDate");
     EXPECT_EQ(tops[0], 567 + Twips(23.0));
-    EXPECT_EQ(tops[1] - tops[0], Twips(3.4) + Twips(4.8));
-    EXPECT_EQ(tops[2] - tops[1], Twips(3.4));
+    EXPECT_EQ(tops[1] - tops[0], Twips(4.0) + Twips(4.8));
+    EXPECT_EQ(tops[2] - tops[1], Twips(4.0));
     int s = 0, c = 0;
     for (const char *amount : {"txtUtikin", "txtEstTotal", "txtEstBalance", "Label3", "TotalUtikin"})
         EXPECT_FALSE(td->Layout().FindControl(amount, s, c)) << amount;
