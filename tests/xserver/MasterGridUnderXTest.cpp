@@ -59,6 +59,7 @@ TEST_F(MasterGridUnderXTest, TheClaimGridKeepsWhatWasTypedInItsCells)
     ASSERT_TRUE(XInput::WaitFor([&] { return !g->IsEditing() && g->Col() == name; }));
     EXPECT_EQ(g->TextMatrix(row, code), "k01");
     Type(QStringLiteral("abc"));
+    ASSERT_TRUE(XInput::WaitFor([&] { return g->IsEditing(); })); // the keys arrive in order after it
     XInput::Key(XInput::Return);
     ASSERT_TRUE(XInput::WaitFor([&] { return !g->IsEditing(); }));
     EXPECT_EQ(g->TextMatrix(row, code), "k01");
