@@ -137,8 +137,9 @@ protected:
     // stores nothing, and no other estimate changes; a claim holding money (dropped) goes only
     // when the clerk says so. True when the save stored.
     bool SaveAndClose(frmCsEstimate &f, const Step &s, const World &before, bool byClosing, double dropped = 0);
-    int AnswerOverTotal(const MsgBoxRequest &r);
-    int AnswerDroppedReceipt(const MsgBoxRequest &r);
+    // Answers a question of the editor's save (the step's answer, or a drawn one), keeping what
+    // it asked and answered.
+    int AnswerQuestion(const MsgBoxRequest &r, QString &asked, int &answer);
 
     static const StepKindRow &KindRow(StepKind kind);
     World ReadWorld() const;
@@ -240,9 +241,9 @@ void ReceivedNeverExceedsProbeTest::SetUp()
         case 201: m_closeAsked = true; return m_closeAnswer;
         default:
             if (r.Prompt.startsWith(QStringLiteral("領収金額の合計が見積総合計を超えています。")))
-                return AnswerOverTotal(r);
+                return AnswerQuestion(r, m_overTotal, m_overTotalAnswer);
             if (r.Prompt.startsWith(QStringLiteral("入金済の請求が削除されます。")))
-                return AnswerDroppedReceipt(r);
+                return AnswerQuestion(r, m_dropped, m_droppedAnswer);
             ADD_FAILURE() << "unexpected message: " << r.Prompt.toStdString();
             return r.DefaultAnswer();
         }
@@ -457,22 +458,13 @@ void ReceivedNeverExceedsProbeTest::LedgerDiscount(const Step &s)
     EXPECT_EQ(ReadWorld(), expected) << "the ledger's 反映 changed more than the 値引額";
 }
 
-int ReceivedNeverExceedsProbeTest::AnswerDroppedReceipt(const MsgBoxRequest &r)
+int ReceivedNeverExceedsProbeTest::AnswerQuestion(const MsgBoxRequest &r, QString &asked, int &answer)
 {
     EXPECT_EQ(r.DefaultAnswer(), vbNo);
-    EXPECT_TRUE(m_dropped.isEmpty()) << "asked twice";
-    m_dropped = r.Prompt;
-    m_droppedAnswer = m_answer ? m_answer : (m_rng() % 2 ? vbYes : vbNo);
-    return m_droppedAnswer;
-}
-
-int ReceivedNeverExceedsProbeTest::AnswerOverTotal(const MsgBoxRequest &r)
-{
-    EXPECT_EQ(r.DefaultAnswer(), vbNo);
-    EXPECT_TRUE(m_overTotal.isEmpty()) << "asked twice";
-    m_overTotal = r.Prompt;
-    m_overTotalAnswer = m_answer ? m_answer : (m_rng() % 2 ? vbYes : vbNo);
-    return m_overTotalAnswer;
+    EXPECT_TRUE(asked.isEmpty()) << "asked twice";
+    asked = r.Prompt;
+    answer = m_answer ? m_answer : (m_rng() % 2 ? vbYes : vbNo);
+    return answer;
 }
 
 std::unique_ptr<frmCsEstimate> ReceivedNeverExceedsProbeTest::OpenInEditor(int est)
