@@ -6,6 +6,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basFormUtil.h"
+#include "ui/basScreenKit.h"
 #include "ui/clsCtlComboBox.h"
 
 #include <QApplication>
@@ -13,8 +14,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -252,3 +255,28 @@ TEST_F(FormUtilTest, WaitCursorOnAndOff)
 }
 
 } // namespace
+
+// A display label keeps its width whatever it shows; a value cut at its edge shows whole as the
+// pointer's tip, a value that fits shows none.
+TEST(DisplayLabelTest, ACutValueShowsWholeUnderThePointer)
+{
+    QDialog screen;
+    QLabel *label = MakeDisplayLabel(&screen, QStringLiteral("lblProductNm"), 1500);
+    screen.show();
+    const int width = label->sizeHint().width();
+    const struct {
+        QString value;
+        bool cut;
+    } cases[] = {{QStringLiteral("大腿義足"), false},
+                 {QStringLiteral("大腿義足・長下肢装具・両側金属支柱付き膝装具"), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        label->setText(c.value);
+        EXPECT_EQ(label->sizeHint().width(), width);
+        ASSERT_EQ(label->fontMetrics().horizontalAdvance(c.value) > label->contentsRect().width(), c.cut);
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(label, &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.cut ? c.value : QString());
+        QToolTip::hideText();
+    }
+}
