@@ -1,6 +1,5 @@
 #include "basControlUtil.h"
 
-#include "core/ModalHost.h"
 #include "core/basCommon.h"
 #include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
@@ -11,7 +10,6 @@
 #include "ui/basFormUtil.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
