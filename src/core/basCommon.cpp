@@ -1,7 +1,7 @@
 #include "basCommon.h"
 
 #include "core/ModalHost.h"
-#include "core/basMain.h"
+#include "core/basError.h"
 #include "core/basPath.h"
 #include "core/clsLogger.h"
 #include "core/clsProfile.h"

@@ -1,15 +1,19 @@
 // The program-wide state and the error report every screen and class uses. Start-up and
-// shutdown (Main, InitApp, EndApp) are the application layer's (app/basStartup.h).
+// shutdown (Main, InitApp, EndApp) are the application layer's (app/basStartup.h). The daily log
+// gLogger is declared with its class and the error report has a module of its own, both below
+// this state so that the common routines use them without it; they are reached through this
+// header as well.
 #pragma once
+
+#include "core/basError.h"
+#include "core/clsLogger.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-class AppError;
 class clsDbManager;
-class clsLogger;
 
 // An instance created on first use and released explicitly.
 template <class T>
@@ -33,8 +37,6 @@ private:
 // ---- program-wide state ----
 // The one database connection holder; its Connection() serves every data-access class.
 extern LazyInstance<clsDbManager> gDbManager;
-// The daily log; empty before InitApp and after EndApp (callers test it before writing).
-extern std::unique_ptr<clsLogger> gLogger;
 // The working date: Misc/SYSDATE when it holds a date, else the current date.
 extern QDate gSysDate;
 // The working date's year, "YYYY".
@@ -47,12 +49,3 @@ extern QString gPriceYear;
 // Sets the working date from Misc/SYSDATE (the current date when it holds no date), its year
 // text and the editor number. Raises when the settings file is missing.
 void SetWorkingDate();
-
-// Reports an error: default mouse pointer, a log line "description (source)" when a logger
-// exists, and message 901 with the description. An error whose description was put in the
-// program's words keeps the engine's own text in the log line, after "詳細: ", and never in the
-// message. The no-argument form reports the exception being handled and must be called inside a
-// catch block.
-void ShowError();
-void ShowError(const AppError &error);
-void ShowError(const QString &description, const QString &source, const QString &detail = QString());

@@ -2,7 +2,6 @@
 
 #include "core/DatabaseInstaller.h"
 #include "core/basCommon.h"
-#include "core/basMain.h"
 #include "core/basPath.h"
 #include "core/clsLogger.h"
 #include "core/clsProfile.h"

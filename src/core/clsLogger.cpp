@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+std::unique_ptr<clsLogger> gLogger;
+
 QString clsLogger::LogFolder()
 {
     QString folder = clsProfile().GetPath(QStringLiteral("Log"), QStringLiteral("Path"), QString());

@@ -40,3 +40,8 @@ private:
     int16_t m_saveDays = 0;
     std::unique_ptr<QFile> m_file;
 };
+
+// The program's daily log; empty before InitApp and after EndApp (callers test it before
+// writing). Part of the program-wide state (core/basMain.h), kept with its class so that the
+// common routines and the connection holder write to it without the rest of that state.
+extern std::unique_ptr<clsLogger> gLogger;

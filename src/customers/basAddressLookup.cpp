@@ -7,6 +7,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "ui/basControlUtil.h"
+#include "ui/frmSelectList.h"
 
 #include <QComboBox>
 

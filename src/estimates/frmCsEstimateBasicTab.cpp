@@ -35,6 +35,7 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "ui/basControlUtil.h"
+#include "ui/frmSelectList.h"
 #include "ui/basFocusEvents.h"
 #include "ui/clsCodePicker.h"
 #include "ui/clsIME.h"

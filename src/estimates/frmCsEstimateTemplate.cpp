@@ -35,6 +35,7 @@
 #include "templates/clsMstEstimateManager.h"
 #include "templates/frmMstEstimateDialog.h"
 #include "ui/basControlUtil.h"
+#include "ui/frmSelectList.h"
 #include "ui/basScreenKit.h"
 
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "basControlUtil.h"
 
-#include "core/ModalHost.h"
 #include "core/basCommon.h"
 #include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
@@ -9,10 +8,8 @@
 #include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basFormUtil.h"
-#include "ui/frmSelectList.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -246,48 +243,6 @@ QString GetKanaWhere(const TabStrip *tabs, const QString &Column)
     if (!tabs || tabs->Tab() < 0)
         return QString();
     return GetKanaWhere(tabs->SelectedCaption(), Column);
-}
-
-// ---------------------------------------------------------------------------------------------
-// record picker
-
-bool ShowSelectList(const QString &TblName, const Recordset &rs, QStringList &Values, bool &Cancel, QString &EstId,
-                    int32_t HideCols, bool AlwaysShow, const QString &CustName1, const QString &CustName2)
-{
-    Cancel = true;
-    if (rs.State() == adStateClosed || rs.Eof())
-        return false;
-
-    Recordset set = rs; // the same rows and cursor
-    set.MoveLast();
-    set.MoveFirst();
-    const int count = set.RecordCount();
-
-    if (AlwaysShow || count != 1) {
-        frmSelectList picker(QApplication::activeWindow());
-        picker.SetTblName(TblName);
-        picker.SetRecordset(set);
-        picker.SetHideCols(HideCols);
-        picker.SetCustName1(CustName1);
-        picker.SetCustName2(CustName2);
-        picker.Load();
-        if (picker.Loaded()) {
-            SetWaitCursor(false);
-            ShowModal(&picker);
-            Cancel = picker.Cancel();
-            if (Cancel)
-                EstId = picker.EstId();
-            else
-                picker.Selected(Values);
-        }
-        return true;
-    }
-
-    Cancel = false;
-    Values.clear();
-    for (int i = 0; i < set.FieldCount(); ++i)
-        Values << set.Value(i);
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // Shared routines of the screens around their list and combo boxes, grids, number and date
-// cells, option-button groups, kana index tabs and the record picker. None keeps state between
-// calls. The fillers bound to the master, code-list, settings and price tables are in
-// pickers/basTableFillers.h; they follow the rules below.
+// cells, option-button groups and kana index tabs. None keeps state between calls. The record
+// picker ShowSelectList is its screen's own (ui/frmSelectList.h). The fillers bound to the
+// master, code-list, settings and price tables are in pickers/basTableFillers.h; they follow the
+// rules below.
 //
 // List and combo boxes: a QListWidget or a QComboBox. Each row carries a display text and a
 // signed 32-bit row value (its ItemData), which the screens use as the row's key. Handed any
@@ -58,18 +59,6 @@ void SetCboItemData(QWidget *ctl, int32_t Value);
 // condition comes in parentheses, so it can follow an AND.
 QString GetKanaWhere(const TabStrip *tabs, const QString &Column);
 QString GetKanaWhere(const QString &caption, const QString &Column);
-
-// ---- record picker ----
-// Lets the user pick one record of the record set in the picker frmSelectList, or takes the
-// only record directly unless AlwaysShow is set. Answers false (Cancel true, Values and EstId
-// untouched) when there is nothing to pick. Otherwise answers true: with Cancel false, Values
-// holds the picked record (the picker's texts, or the single record's stored values); with
-// Cancel true nothing was picked, and EstId holds the 見積ID the user chose through the
-// picker's 見積詳細 instead ("" otherwise). CustName1 and CustName2 are the names the
-// customer pick of the estimate editor passes on for 見積詳細.
-bool ShowSelectList(const QString &TblName, const Recordset &rs, QStringList &Values, bool &Cancel, QString &EstId,
-                    int32_t HideCols = 0, bool AlwaysShow = false, const QString &CustName1 = QString(),
-                    const QString &CustName2 = QString());
 
 // ---- grids ----
 // The greatest number in the column's data cells; -1 without any. Empty and non-numeric cells

@@ -4,6 +4,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "ui/basControlUtil.h"
+#include "ui/frmSelectList.h"
 #include "ui/basFocusEvents.h"
 #include "ui/basScreenKit.h"
 

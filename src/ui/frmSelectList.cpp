@@ -1,5 +1,6 @@
 #include "frmSelectList.h"
 
+#include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basMain.h"
@@ -8,7 +9,9 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/WidgetKit.h"
 #include "ui/basControlUtil.h"
+#include "ui/basFormUtil.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -404,4 +407,43 @@ void frmSelectList::cbEstDetail_Click()
     } catch (...) {
         ShowError();
     }
+}
+
+bool ShowSelectList(const QString &TblName, const Recordset &rs, QStringList &Values, bool &Cancel, QString &EstId,
+                    int32_t HideCols, bool AlwaysShow, const QString &CustName1, const QString &CustName2)
+{
+    Cancel = true;
+    if (rs.State() == adStateClosed || rs.Eof())
+        return false;
+
+    Recordset set = rs; // the same rows and cursor
+    set.MoveLast();
+    set.MoveFirst();
+    const int count = set.RecordCount();
+
+    if (AlwaysShow || count != 1) {
+        frmSelectList picker(QApplication::activeWindow());
+        picker.SetTblName(TblName);
+        picker.SetRecordset(set);
+        picker.SetHideCols(HideCols);
+        picker.SetCustName1(CustName1);
+        picker.SetCustName2(CustName2);
+        picker.Load();
+        if (picker.Loaded()) {
+            SetWaitCursor(false);
+            ShowModal(&picker);
+            Cancel = picker.Cancel();
+            if (Cancel)
+                EstId = picker.EstId();
+            else
+                picker.Selected(Values);
+        }
+        return true;
+    }
+
+    Cancel = false;
+    Values.clear();
+    for (int i = 0; i < set.FieldCount(); ++i)
+        Values << set.Value(i);
+    return true;
 }

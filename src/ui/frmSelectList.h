@@ -96,3 +96,14 @@ private:
     double m_taxRate = 0;
     QString m_estId;
 };
+
+// Lets the user pick one record of the record set in the picker frmSelectList, or takes the
+// only record directly unless AlwaysShow is set. Answers false (Cancel true, Values and EstId
+// untouched) when there is nothing to pick. Otherwise answers true: with Cancel false, Values
+// holds the picked record (the picker's texts, or the single record's stored values); with
+// Cancel true nothing was picked, and EstId holds the 見積ID the user chose through the
+// picker's 見積詳細 instead ("" otherwise). CustName1 and CustName2 are the names the
+// customer pick of the estimate editor passes on for 見積詳細.
+bool ShowSelectList(const QString &TblName, const Recordset &rs, QStringList &Values, bool &Cancel, QString &EstId,
+                    int32_t HideCols = 0, bool AlwaysShow = false, const QString &CustName1 = QString(),
+                    const QString &CustName2 = QString());

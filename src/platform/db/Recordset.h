@@ -3,53 +3,14 @@
 // objects passed between a screen and its opener did.
 #pragma once
 
+#include "FieldTypes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
-
-// ADO data type codes, as the catalogue and the in-memory record sets use them.
-enum AdoType : int {
-    adEmpty = 0,
-    adSmallInt = 2,
-    adInteger = 3,
-    adSingle = 4,
-    adDouble = 5,
-    adCurrency = 6,
-    adDate = 7,
-    adBoolean = 11,
-    adVariant = 12,
-    adDecimal = 14,
-    adTinyInt = 16,
-    adUnsignedTinyInt = 17,
-    adBigInt = 20,
-    adNumeric = 131,
-    adDBDate = 133,
-    adDBTime = 134,
-    adDBTimeStamp = 135,
-    adVarChar = 200,
-    adLongVarChar = 201,
-    adVarWChar = 202,
-    adLongVarWChar = 203,
-};
-
-// The number types whose values go bare into a statement.
-inline bool IsBareNumberType(int type)
-{
-    switch (type) {
-    case adSmallInt:
-    case adInteger:
-    case adSingle:
-    case adDouble:
-    case adCurrency:
-    case adTinyInt:
-    case adUnsignedTinyInt:
-    case adBigInt: return true;
-    default: return false;
-    }
-}
 
 // Error numbers of the record set, as ADO numbered them.
 constexpr long ERR_NO_CURRENT_RECORD = 3021;    // BOF or EOF: no current row
@@ -59,21 +20,6 @@ constexpr long ERR_MULTIPLE_STEP = -2147217887; // 0x80040E21: a value that does
 
 // Record set states.
 enum : int { adStateClosed = 0, adStateOpen = 1 };
-
-// One column of a record set: its name, ADO type and defined size.
-struct FieldInfo {
-    QString Name;
-    int Type = adVarWChar;
-    int DefinedSize = 0;
-};
-
-// One cell value: null, or text as the platform's CStr would give it.
-struct FieldValue {
-    bool Null = true;
-    QString Text;
-    static FieldValue FromText(const QString &t) { return FieldValue{false, t}; }
-};
-Q_DECLARE_TYPEINFO(FieldValue, Q_RELOCATABLE_TYPE);
 
 class Recordset;
 
@@ -99,6 +45,8 @@ private:
     const Recordset *m_rs;
     int m_index;
 };
+
+struct RecordsetData;
 
 class Recordset {
 public:
@@ -157,7 +105,8 @@ public:
     bool operator==(const Recordset &o) const { return d == o.d; }
     bool IsSameAs(const Recordset &o) const { return d == o.d; }
 
-    struct Data;
+    // The rows and cursor the copies share (RecordsetData.h).
+    using Data = RecordsetData;
 
 private:
     friend class Field;

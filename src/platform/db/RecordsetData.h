@@ -1,14 +1,16 @@
 // The rows behind a Recordset handle (shared by the record set and the connection that fills it).
 #pragma once
 
-#include "Recordset.h"
+#include "FieldTypes.h"
 
 #include "platform/os/LargeMemory.h"
 
 #include <QHash>
+#include <QVector>
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -141,7 +143,9 @@ private:
     int m_shift = kFirstShift;
 };
 
-struct Recordset::Data {
+class Recordset;
+
+struct RecordsetData {
     QVector<FieldInfo> fields;
     QHash<QString, int> byName; // exact field name -> first index
     CellStore cells;            // row-major, in stored order, as StoredCell keeps them

@@ -129,3 +129,15 @@ struct PageModel {
         return r;
     }
 };
+
+// The printer side of the page set-up. Sizes in twips; -1 unset.
+struct ReportPrinterSettings {
+    QString DeviceName; // "" = the default printer
+    QString Port;
+    int PaperBin = 0;       // Windows tray codes; 0 = the printer's own
+    int Orientation = 1;    // 1 portrait, 2 landscape
+    int PaperSize = 9;      // Windows paper codes: 8 A3, 9 A4, 11 A5, 12 B4, 13 B5 (JIS), 256+ user size
+    double PaperWidth = -1; // user sizes only
+    double PaperHeight = -1;
+    int Copies = 1;
+};

@@ -650,7 +650,7 @@ bool Report::PrintReport(bool showDialog)
             PrintHook()(*this, m_pages);
             return true;
         }
-        return ReportRenderer::Print(*this, showDialog);
+        return ReportRenderer::Print(m_pages, Printer, showDialog);
     } catch (const AppError &e) {
         PrintRunState &runs = PrintRuns();
         if (runs.open == 0 || !runs.reported.contains(e.Description())) {

@@ -1,6 +1,5 @@
 #include "platform/report/ReportRenderer.h"
 
-#include "platform/report/Report.h"
 #include "platform/runtime/AppError.h"
 
 #include <QFile>
@@ -1069,9 +1068,8 @@ QString MissingPrinterMessage(const QString &name, const QStringList &available)
     return first + QStringLiteral("このコンピュータのプリンタ：") + available.join(QStringLiteral("、"));
 }
 
-bool Print(Report &report, bool showDialog)
+bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDialog)
 {
-    const ReportPrinterSettings &ps = report.Printer;
     QPrinterInfo info;
     if (!ps.DeviceName.isEmpty()) {
         info = QPrinterInfo::printerInfo(ps.DeviceName);
@@ -1086,7 +1084,6 @@ bool Print(Report &report, bool showDialog)
             info = all.front();
         }
     }
-    const PageModel &model = report.Pages();
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(model.documentName);
     printer.setFullPage(true);

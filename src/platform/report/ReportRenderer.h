@@ -14,7 +14,6 @@
 #include <vector>
 
 class QPainter;
-class Report;
 
 namespace ReportRenderer {
 
@@ -113,8 +112,8 @@ QString NoPrinterMessage();
 // (available as PrinterNames gives them; none: the words of NoPrinterMessage).
 QString MissingPrinterMessage(const QString &name, const QStringList &available);
 
-// Prints the report's pages on its printer set-up. Raises AppError when there is no printer or
+// Prints a report's pages on its printer set-up. Raises AppError when there is no printer or
 // the named printer does not exist; answers false when the dialog was cancelled.
-bool Print(Report &report, bool showDialog);
+bool Print(const PageModel &model, const ReportPrinterSettings &ps, bool showDialog);
 
 } // namespace ReportRenderer
