@@ -30,7 +30,7 @@ QHash<QString, QByteArray> clsReadStamp::Fingerprints(Connection *conn, const QS
     // The rows of one key mostly follow each other: its hash is kept at hand.
     QString lastKey;
     QCryptographicHash *h = nullptr;
-    const auto add = [&h](QByteArrayView bytes) { h->addData(bytes); };
+    QByteArray row;
     while (rows.Next()) {
         const QString k = key < 0 ? QString() : rows.Value(key, lastKey);
         if (!h || k != lastKey) {
@@ -42,9 +42,10 @@ QHash<QString, QByteArray> clsReadStamp::Fingerprints(Connection *conn, const QS
         }
         // Every field as stored, hashed straight from the statement; then the end of the row,
         // so that no two different sets of rows run together into the same bytes.
-        rows.FeedRow(add);
-        const char rowEnd = -2;
-        h->addData(QByteArrayView(&rowEnd, 1));
+        row.resize(0);
+        rows.AppendRow(row);
+        row.append(char(-2));
+        h->addData(row);
     }
     for (const auto &[k, made] : hashes)
         prints.insert(k, made->result());

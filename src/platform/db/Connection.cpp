@@ -1037,26 +1037,26 @@ QString RowReader::Value(int column, const QString &same) const
 
 bool RowReader::IsNull(int column) const { return sqlite3_column_type(d->stmt, column) == SQLITE_NULL; }
 
-void RowReader::FeedRow(const std::function<void(QByteArrayView)> &add) const
+void RowReader::AppendRow(QByteArray &bytes) const
 {
-    const auto bytesOf = [](const auto &value) {
-        return QByteArrayView(reinterpret_cast<const char *>(&value), sizeof value);
+    const auto append = [&bytes](const auto &value) {
+        bytes.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof value));
     };
     const int columns = sqlite3_column_count(d->stmt);
     for (int c = 0; c < columns; ++c) {
         const char kind = char(sqlite3_column_type(d->stmt, c));
-        add(QByteArrayView(&kind, 1));
+        bytes.append(kind);
         switch (kind) {
-        case SQLITE_INTEGER: add(bytesOf(sqlite3_column_int64(d->stmt, c))); break;
-        case SQLITE_FLOAT: add(bytesOf(sqlite3_column_double(d->stmt, c))); break;
+        case SQLITE_INTEGER: append(sqlite3_column_int64(d->stmt, c)); break;
+        case SQLITE_FLOAT: append(sqlite3_column_double(d->stmt, c)); break;
         case SQLITE_NULL: break;
         default: {
             // A text's bytes as stored, a blob's as they are: the length first.
             const char *text = kind == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(d->stmt, c))
                                                    : static_cast<const char *>(sqlite3_column_blob(d->stmt, c));
             const int64_t length = sqlite3_column_bytes(d->stmt, c);
-            add(bytesOf(length));
-            add(QByteArrayView(text, qsizetype(length)));
+            append(length);
+            bytes.append(text, qsizetype(length));
             break;
         }
         }
