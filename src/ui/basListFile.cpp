@@ -24,6 +24,18 @@ bool IsBare(uint64_t bare, qsizetype i, const QString &field)
     return i < 64 && (bare >> i & 1) != 0 && (field.isEmpty() || IsExportNumber(field));
 }
 
+// Whether a spreadsheet would take the text for a formula: it starts with "=", "+", "-" or "@",
+// also after blanks, TABs or line breaks (which a spreadsheet skips as readily), and is not a
+// number.
+bool TakenForFormula(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && QStringView(u" \t\r\n").contains(text.at(start)))
+        ++start;
+    return start < text.size() && QStringView(u"=+-@").contains(text.at(start)) &&
+           !IsExportNumber(text.mid(start).toString());
+}
+
 // Where a record's pieces go: a text, or a file's CP932 bytes counting the characters they lose.
 struct TextSink {
     QString &text;
@@ -50,9 +62,11 @@ void AppendCsvRecord(Sink &out, const QString *fields, qsizetype count, uint64_t
             continue;
         }
         out.Ascii('"');
-        const QString f = ExportText(fields[i], ExportForm::Csv);
+        // As ExportText writes it, without copying the field.
+        if (TakenForFormula(fields[i]))
+            out.Ascii('\'');
         // A double quote inside written twice.
-        QStringView rest(f);
+        QStringView rest(fields[i]);
         for (qsizetype q = rest.indexOf(QLatin1Char('"')); q >= 0; q = rest.indexOf(QLatin1Char('"'))) {
             out.Text(rest.left(q + 1));
             out.Ascii('"');
@@ -111,12 +125,7 @@ QString ExportText(const QString &field, ExportForm form)
             if (breaksCells(c))
                 c = QLatin1Char(' ');
     }
-    // A spreadsheet skips blanks, TABs and line breaks before a formula as readily as it reads
-    // one at the start.
-    qsizetype start = 0;
-    while (start < text.size() && QStringView(u" \t\r\n").contains(text.at(start)))
-        ++start;
-    if (start < text.size() && QStringView(u"=+-@").contains(text.at(start)) && !IsExportNumber(text.mid(start)))
+    if (TakenForFormula(text))
         text.prepend(QLatin1Char('\''));
     return text;
 }
