@@ -65,8 +65,9 @@ int main(int argc, char **argv)
         rm.Prepare(conn);
         int32_t count = 0;
         Recordset rs;
+        // As the export screen searches: without the payer slots its file does not write.
         rm.GetStPaymentDataSearch(QString(), QString(), QString(), QString(), QStringLiteral("1"), false, false, false,
-                                  false, count, rs);
+                                  false, count, rs, QString(), false);
         rs.MoveFirst();
         QString clip;
         if (!WritePaidExportFile(path, rs, clip))

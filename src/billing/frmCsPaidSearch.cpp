@@ -24,8 +24,9 @@ void frmCsPaidSearch::cmdSearch_Click()
     RunListSearch(
         [&](clsReportManager &builder, Recordset &rs) {
             int32_t count = 0;
+            // The search feeds the export alone, which writes no payer slot.
             builder.GetStPaymentDataSearch(c.OrderCd, c.OrderNm, c.DateFrom, c.DateTo, c.ProcKbn, c.InsWork, c.InsLife,
-                                           c.InsAccident, c.InsDisability, count, rs);
+                                           c.InsAccident, c.InsDisability, count, rs, QString(), false);
             return count;
         },
         [this](Recordset &rs) { Export(rs); }, [this] { return ConditionsInEffect(); });

@@ -27,30 +27,28 @@ QHash<QString, QByteArray> clsReadStamp::Fingerprints(Connection *conn, const QS
     QHash<QString, QByteArray> prints;
     if (key < 0)
         prints.insert(QString(), QByteArray());
+    // The rows of one key mostly follow each other: its hash is kept at hand.
+    QString lastKey;
+    QCryptographicHash *h = nullptr;
+    QByteArray row;
     while (rows.Next()) {
-        const QString k = key < 0 ? QString() : rows.Value(key);
-        std::unique_ptr<QCryptographicHash> &h = hashes[k];
-        if (!h)
-            h = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha1);
-        // Each field as its length and its characters, NULL as a length of its own, so that no
-        // two different rows run together into the same bytes.
-        for (int c = 0; c < rows.FieldCount(); ++c) {
-            const qint64 length = rows.IsNull(c) ? -1 : 0;
-            if (length < 0) {
-                h->addData(QByteArrayView(reinterpret_cast<const char *>(&length), sizeof length));
-                continue;
-            }
-            const QString text = rows.Value(c);
-            const qint64 size = text.size();
-            h->addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
-            h->addData(
-                QByteArrayView(reinterpret_cast<const char *>(text.constData()), size * qsizetype(sizeof(QChar))));
+        const QString k = key < 0 ? QString() : rows.Value(key, lastKey);
+        if (!h || k != lastKey) {
+            std::unique_ptr<QCryptographicHash> &made = hashes[k];
+            if (!made)
+                made = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha1);
+            h = made.get();
+            lastKey = k;
         }
-        const qint64 rowEnd = -2;
-        h->addData(QByteArrayView(reinterpret_cast<const char *>(&rowEnd), sizeof rowEnd));
+        // Every field as stored, hashed straight from the statement; then the end of the row,
+        // so that no two different sets of rows run together into the same bytes.
+        row.resize(0);
+        rows.AppendRow(row);
+        row.append(char(-2));
+        h->addData(row);
     }
-    for (const auto &[k, h] : hashes)
-        prints.insert(k, h->result());
+    for (const auto &[k, made] : hashes)
+        prints.insert(k, made->result());
     return prints;
 }
 

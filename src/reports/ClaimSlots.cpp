@@ -43,10 +43,14 @@ FilledSlots ClaimSlotFiller::Fill(Claims claims) const
     for (const clsCsEstAsk &ask : claims) {
         if (filled.size() == kSlots)
             break;
-        const QString *name = InsName(ask);
-        if (!name)
+        // As InsName finds it, the number read once.
+        if (ask.InsNo.isEmpty())
             continue;
-        filled.append(ClaimSlot{&ask, *name, InsNumber(ask.InsNo) == kSelfPayNo, Val(ask.AskPrice), Val(ask.PayPrice)});
+        const int32_t no = InsNumber(ask.InsNo);
+        const auto name = m_insNames.constFind(no);
+        if (name == m_insNames.constEnd())
+            continue;
+        filled.append(ClaimSlot{&ask, *name, no == kSelfPayNo, Val(ask.AskPrice), Val(ask.PayPrice)});
     }
     return filled;
 }

@@ -228,10 +228,10 @@ void clsReportManager::GetStPaymentData(const QString &DateFrom, const QString &
 void clsReportManager::GetStPaymentDataSearch(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
                                               const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife,
                                               bool InsAccident, bool InsDisability, int32_t &RecordCount, Recordset &rs,
-                                              const QString &OrderString)
+                                              const QString &OrderString, bool Slots)
 {
     // The export lists paid estimates, stage 1: ProcKbn has no effect.
-    PaymentRows::Build(m_conn, PaymentRows::Kind::PaidExport,
+    PaymentRows::Build(m_conn, Slots ? PaymentRows::Kind::PaidExport : PaymentRows::Kind::PaidFile,
                        PaymentSearchOf(OrderCd, OrderNm, DateFrom, DateTo, ProcKbn, InsWork, InsLife, InsAccident,
                                        InsDisability, OrderString),
                        RecordCount, rs);

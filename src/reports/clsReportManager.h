@@ -233,11 +233,13 @@ public:
     // The paid list (MakeSQLPayList).
     void GetStPaymentData(const QString &DateFrom, const QString &DateTo, int32_t &RecordCount, Recordset &rs,
                           const QString &OrderString = QString());
-    // The paid export (MakeSQLPaidList), also with the delivery date (DeliveryDate).
+    // The paid export (MakeSQLPaidList), also with the delivery date (DeliveryDate). Without
+    // Slots, the rows as the export's file and text write them: the claims are not read, the
+    // payer slots and their totals stay empty.
     void GetStPaymentDataSearch(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
                                 const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife,
                                 bool InsAccident, bool InsDisability, int32_t &RecordCount, Recordset &rs,
-                                const QString &OrderString = QString());
+                                const QString &OrderString = QString(), bool Slots = true);
 
     // The collections behind the list files: per listed estimate, in query order, one estimate,
     // one customer and one chart record, each holding only the columns of its query (NULL as

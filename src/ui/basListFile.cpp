@@ -13,8 +13,8 @@
 namespace {
 
 const QString kSource = QStringLiteral("ListFileWriter");
-// Records gathered before they are converted and written in one piece.
-constexpr qsizetype kBufferChars = 1 << 16;
+// Bytes of records gathered before they are written in one piece.
+constexpr qsizetype kBufferBytes = 1 << 17;
 
 // Rows of a loss named in its note; the rest are counted.
 constexpr qsizetype kNotedRows = 10;
@@ -24,24 +24,56 @@ bool IsBare(uint64_t bare, qsizetype i, const QString &field)
     return i < 64 && (bare >> i & 1) != 0 && (field.isEmpty() || IsExportNumber(field));
 }
 
-// Appends one record to the text, without the line end; the fields whose bit is set in bare
-// are written without quotes.
-void AppendCsvRecord(QString &text, const QString *fields, qsizetype count, uint64_t bare = 0)
+// Whether a spreadsheet would take the text for a formula: it starts with "=", "+", "-" or "@",
+// also after blanks, TABs or line breaks (which a spreadsheet skips as readily), and is not a
+// number.
+bool TakenForFormula(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && QStringView(u" \t\r\n").contains(text.at(start)))
+        ++start;
+    return start < text.size() && QStringView(u"=+-@").contains(text.at(start)) &&
+           !IsExportNumber(text.mid(start).toString());
+}
+
+// Where a record's pieces go: a text, or a file's CP932 bytes counting the characters they lose.
+struct TextSink {
+    QString &text;
+    void Ascii(char c) { text += QLatin1Char(c); }
+    void Text(QStringView s) { text += s; }
+};
+struct Cp932Sink {
+    QByteArray &bytes;
+    qsizetype replaced = 0;
+    void Ascii(char c) { bytes += c; }
+    void Text(QStringView s) { replaced += AppendCp932(bytes, s); }
+};
+
+// Appends one record, without the line end; the fields whose bit is set in bare are written
+// without quotes.
+template <class Sink>
+void AppendCsvRecord(Sink &out, const QString *fields, qsizetype count, uint64_t bare = 0)
 {
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0)
-            text += QLatin1Char(',');
+            out.Ascii(',');
         if (IsBare(bare, i, fields[i])) {
-            text += fields[i];
+            out.Text(fields[i]);
             continue;
         }
-        text += QLatin1Char('"');
-        const QString f = ExportText(fields[i], ExportForm::Csv);
-        if (f.contains(QLatin1Char('"')))
-            text += QString(f).replace(QLatin1Char('"'), QLatin1String("\"\""));
-        else
-            text += f;
-        text += QLatin1Char('"');
+        out.Ascii('"');
+        // As ExportText writes it, without copying the field.
+        if (TakenForFormula(fields[i]))
+            out.Ascii('\'');
+        // A double quote inside written twice.
+        QStringView rest(fields[i]);
+        for (qsizetype q = rest.indexOf(QLatin1Char('"')); q >= 0; q = rest.indexOf(QLatin1Char('"'))) {
+            out.Text(rest.left(q + 1));
+            out.Ascii('"');
+            rest = rest.mid(q + 1);
+        }
+        out.Text(rest);
+        out.Ascii('"');
     }
 }
 
@@ -93,12 +125,7 @@ QString ExportText(const QString &field, ExportForm form)
             if (breaksCells(c))
                 c = QLatin1Char(' ');
     }
-    // A spreadsheet skips blanks, TABs and line breaks before a formula as readily as it reads
-    // one at the start.
-    qsizetype start = 0;
-    while (start < text.size() && QStringView(u" \t\r\n").contains(text.at(start)))
-        ++start;
-    if (start < text.size() && QStringView(u"=+-@").contains(text.at(start)) && !IsExportNumber(text.mid(start)))
+    if (TakenForFormula(text))
         text.prepend(QLatin1Char('\''));
     return text;
 }
@@ -141,7 +168,8 @@ QString ListFileLoss::Note() const
 QString CsvRecord(const QStringList &fields)
 {
     QString line;
-    AppendCsvRecord(line, fields.constData(), fields.size());
+    TextSink sink{line};
+    AppendCsvRecord(sink, fields.constData(), fields.size());
     return line;
 }
 
@@ -151,7 +179,7 @@ ListFileWriter::ListFileWriter(const QString &path, qsizetype rows, QWidget *par
 {
     if (!m_writer.OpenReplacing(path))
         Fail();
-    m_buffer.reserve(kBufferChars + 1024);
+    m_buffer.reserve(kBufferBytes + 4096);
 }
 
 ListFileWriter::~ListFileWriter() = default;
@@ -166,39 +194,29 @@ void ListFileWriter::Flush()
 {
     if (m_buffer.isEmpty())
         return;
-    const qsizetype before = m_writer.Replaced();
-    if (!m_writer.Write(m_buffer))
+    if (!m_writer.WriteCp932(m_buffer, 0))
         Fail();
-    const qsizetype replaced = m_writer.Replaced() - before;
-    if (replaced > 0) {
-        // Seldom: find the records that held them.
-        m_loss.Replaced += replaced;
-        for (qsizetype i = 0; i < m_pending.size(); ++i) {
-            const Pending &p = m_pending.at(i);
-            const qsizetype end = i + 1 < m_pending.size() ? m_pending.at(i + 1).Start : m_buffer.size();
-            qsizetype lost = 0;
-            ToCp932Counted(m_buffer.mid(p.Start, end - p.Start), lost);
-            if (lost == 0)
-                continue;
-            if (p.EstNo.isEmpty())
-                m_loss.Lines << p.Number;
-            else if (!m_loss.EstNos.contains(p.EstNo))
-                m_loss.EstNos << p.EstNo;
-        }
-    }
     // Emptied, keeping its room for the next records (clear() would give it back).
     m_buffer.resize(0);
-    m_pending.clear();
 }
 
 template <class Fields>
 void ListFileWriter::Append(const Fields &fields, uint64_t bare, const QString &EstNo)
 {
     ++m_count;
-    m_pending.append({m_buffer.size(), m_count, EstNo});
-    AppendCsvRecord(m_buffer, std::data(fields), qsizetype(std::size(fields)), bare);
-    m_buffer += QLatin1String("\r\n");
-    if (m_buffer.size() >= kBufferChars)
+    // Converted as it is gathered: each record counts what it loses.
+    Cp932Sink sink{m_buffer};
+    AppendCsvRecord(sink, std::data(fields), qsizetype(std::size(fields)), bare);
+    m_buffer += "\r\n";
+    if (sink.replaced > 0) {
+        // Seldom: the record is noted.
+        m_loss.Replaced += sink.replaced;
+        if (EstNo.isEmpty())
+            m_loss.Lines << m_count;
+        else if (!m_loss.EstNos.contains(EstNo))
+            m_loss.EstNos << EstNo;
+    }
+    if (m_buffer.size() >= kBufferBytes)
         Flush();
     m_progress.SetDone(m_count);
 }

@@ -96,17 +96,9 @@ private:
     void Flush();
     [[noreturn]] void Fail() const;
 
-    // A record waiting in the buffer: where it starts and what names it.
-    struct Pending {
-        qsizetype Start;
-        qsizetype Number;
-        QString EstNo;
-    };
-
     QString m_path;
     Cp932TextWriter m_writer;
-    QString m_buffer;
-    QList<Pending> m_pending;
+    QByteArray m_buffer; // records in CP932 waiting to be written
     qsizetype m_count = 0;
     ListFileLoss m_loss;
     clsRowProgress m_progress;

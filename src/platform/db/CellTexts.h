@@ -29,11 +29,20 @@ private:
         std::string bytes; // a text's stored UTF-8
         QString text;
     };
-    // The texts of one column's last values, the latest first tried.
+    // The texts of one column's last values, the latest first tried. A column whose texts
+    // seldom repeat (names, numbers of a list of many rows) stops keeping them: its texts are
+    // then decoded each time without comparing or copying their bytes.
     struct Recent {
         static constexpr int kKept = 4;
+        // The texts met before a column's repeats are judged: it keeps its texts while at least
+        // one in kTextsPerRepeat was met among the kept ones.
+        static constexpr int kJudgedAfter = 256;
+        static constexpr int kTextsPerRepeat = 16;
         std::array<Entry, kKept> entries;
         int latest = 0;
+        int texts = 0;   // texts met while judging
+        int repeats = 0; // of them found among the kept ones
+        bool keeps = true;
         Entry &Replace()
         {
             latest = (latest + 1) % kKept;

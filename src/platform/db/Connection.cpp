@@ -1037,6 +1037,32 @@ QString RowReader::Value(int column, const QString &same) const
 
 bool RowReader::IsNull(int column) const { return sqlite3_column_type(d->stmt, column) == SQLITE_NULL; }
 
+void RowReader::AppendRow(QByteArray &bytes) const
+{
+    const auto append = [&bytes](const auto &value) {
+        bytes.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof value));
+    };
+    const int columns = sqlite3_column_count(d->stmt);
+    for (int c = 0; c < columns; ++c) {
+        const char kind = char(sqlite3_column_type(d->stmt, c));
+        bytes.append(kind);
+        switch (kind) {
+        case SQLITE_INTEGER: append(sqlite3_column_int64(d->stmt, c)); break;
+        case SQLITE_FLOAT: append(sqlite3_column_double(d->stmt, c)); break;
+        case SQLITE_NULL: break;
+        default: {
+            // A text's bytes as stored, a blob's as they are: the length first.
+            const char *text = kind == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(d->stmt, c))
+                                                   : static_cast<const char *>(sqlite3_column_blob(d->stmt, c));
+            const int64_t length = sqlite3_column_bytes(d->stmt, c);
+            append(length);
+            bytes.append(text, qsizetype(length));
+            break;
+        }
+        }
+    }
+}
+
 RowReader Connection::OpenRowReader(const QString &sql)
 {
     p->RequireOpen("OpenRowReader");

@@ -3,6 +3,7 @@
 
 #include "Recordset.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,11 @@ public:
     // that repeats from row to row, such as a parent key, is not copied for every row.
     QString Value(int column, const QString &same) const;
     bool IsNull(int column) const;
+    // Appends every column of the current row as the database stores it to bytes, without
+    // making texts: each as its kind and its bytes (a text as its UTF-8 with its length before
+    // it, a number as its binary value, NULL as the kind alone), so that two rows that differ in
+    // any column never append the same bytes. For fingerprints of rows.
+    void AppendRow(QByteArray &bytes) const;
 
 private:
     friend class Connection;

@@ -69,8 +69,15 @@ bool Cp932TextWriter::Write(const QString &text)
         return false;
     qsizetype replaced = 0;
     const QByteArray bytes = ToCp932Counted(text, replaced);
+    return WriteCp932(bytes, replaced);
+}
+
+bool Cp932TextWriter::WriteCp932(QByteArrayView bytes, qsizetype replaced)
+{
+    if (!IsOpen() || m_failed)
+        return false;
     m_replaced += replaced;
-    if (m_file->write(bytes) != bytes.size())
+    if (m_file->write(bytes.data(), bytes.size()) != bytes.size())
         m_failed = true;
     return !m_failed;
 }

@@ -4,6 +4,7 @@
 // that what was lost can be reported.
 #pragma once
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileDevice>
 #include <QString>
@@ -40,6 +41,8 @@ public:
     bool WriteLine(const QString &line);
     // Writes the text as it is, without a line end.
     bool Write(const QString &text);
+    // Writes text already in CP932 (AppendCp932) that lost replaced characters to "?".
+    bool WriteCp932(QByteArrayView bytes, qsizetype replaced);
     // Flushes and closes (a replacing writer renames its file into place); false when any write,
     // the close or the rename failed.
     bool Close();

@@ -1499,17 +1499,18 @@ const std::vector<uint16_t> &Cp932Codes()
 }
 } // namespace
 
-QByteArray ToCp932Counted(const QString &s, qsizetype &replaced)
+qsizetype AppendCp932(QByteArray &out, QStringView s)
 {
-    replaced = 0;
     if (s.isEmpty())
-        return QByteArray();
+        return 0;
     const std::vector<uint16_t> &codes = Cp932Codes();
     // A character CP932 cannot hold (beyond the basic plane, or half a surrogate pair): one "?".
     // Without the converter only ASCII can be written as it is.
-    QByteArray out(s.size() * 2, Qt::Uninitialized);
-    char *dst = out.data();
-    const QChar *c = s.constData();
+    qsizetype replaced = 0;
+    const qsizetype at = out.size();
+    out.resize(at + s.size() * 2);
+    char *dst = out.data() + at;
+    const QChar *c = s.data();
     const QChar *end = c + s.size();
     for (; c < end; ++c) {
         const char16_t u = c->unicode();
@@ -1531,6 +1532,13 @@ QByteArray ToCp932Counted(const QString &s, qsizetype &replaced)
         }
     }
     out.truncate(dst - out.data());
+    return replaced;
+}
+
+QByteArray ToCp932Counted(const QString &s, qsizetype &replaced)
+{
+    QByteArray out;
+    replaced = AppendCp932(out, s);
     return out;
 }
 

@@ -129,3 +129,6 @@ QByteArray ToCp932(const QString &s, bool *lossless);
 QString FromCp932(const QByteArray &b, bool *valid);
 // The same, counting the characters written as "?" (one for each, whatever its length).
 QByteArray ToCp932Counted(const QString &s, qsizetype &replaced);
+// The same appended to out (a long file's text converted piece by piece into one buffer);
+// answers the characters written as "?".
+qsizetype AppendCp932(QByteArray &out, QStringView s);

@@ -7,6 +7,7 @@
 #include "platform/runtime/Runtime.h"
 #include "reports/ClaimSlots.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -37,6 +38,15 @@ RowColumns Columns()
         {u"Payment", adVarWChar, 20},     {u"Discount", adCurrency, 0},     {u"Urikake", adVarWChar, 10},
         {u"Ins", adVarWChar, 4 * 40 + 3},
     };
+}
+
+// What the claims that filled the slots received.
+double Received(const FilledSlots &filled)
+{
+    double received = 0;
+    for (const ClaimSlot &slot : filled)
+        received = CCur(received + slot.Received);
+    return received;
 }
 
 // Runs a ledger query and adds the rows BalanceMode keeps, reading the claims that claimsWhere
@@ -86,11 +96,9 @@ void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, b
         const QString id = q.Value(estId);
         const FilledSlots filled = filler.Fill(walk ? walk->Of(id) : byEstimate->Of(id));
         double asked = 0;
-        double received = 0;
-        for (const ClaimSlot &slot : filled) {
+        for (const ClaimSlot &slot : filled)
             asked = CCur(asked + slot.Asked);
-            received = CCur(received + slot.Received);
-        }
+        const double received = Received(filled);
         // An empty (NULL) total counts 0.
         const double estTotal = Val(q.Value(total));
         const double whole = RoundHalfEven(estTotal);
@@ -128,6 +136,41 @@ void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, b
     }
 }
 
+// How many estimates one statement of the kept estimates' rows names.
+constexpr qsizetype kKeptPerStatement = 500;
+
+// The estimates of a ledger query in 見積ID order whose balance BalanceMode keeps, read through
+// the total and the claims alone (the claims that claimsWhere selects, walked alongside).
+QStringList KeptEstimates(Connection *conn, const PaymentQueries::ListQuery &query, const QString &claimsWhere,
+                          int16_t BalanceMode)
+{
+    const ClaimSlotFiller filler;
+    ClaimWalk walk(claimsWhere);
+    RowReader q =
+        DataAccess::OpenRows(conn, QStringLiteral(" SELECT [顧客見積情報].[見積ID] AS 見積ID, "
+                                                  "[顧客見積情報].[見積総合計] AS 見積総合計 FROM [顧客見積情報]") +
+                                       query.Where + query.Order);
+    QStringList kept;
+    QString id;
+    while (q.Next()) {
+        id = q.Value(0);
+        // An empty (NULL) total counts 0, as in the rows.
+        if (KeepsRow(BalanceMode, RoundHalfEven(Val(q.Value(1))), Received(filler.Fill(walk.Of(id)))))
+            kept << id;
+    }
+    return kept;
+}
+
+// "[table].[見積ID] IN ('a','b',...)" for the estimates from..from+kKeptPerStatement.
+QString KeptIn(const QString &table, const QStringList &estIds, qsizetype from)
+{
+    QString in = table + QStringLiteral("[見積ID] IN (");
+    const qsizetype end = std::min(from + kKeptPerStatement, estIds.size());
+    for (qsizetype i = from; i < end; ++i)
+        in += (i > from ? QStringLiteral(",") : QString()) + DataAccess::Quoted(estIds.at(i));
+    return in + QLatin1Char(')');
+}
+
 } // namespace
 
 bool KeepsRow(int16_t BalanceMode, double allEstTotal, double received)
@@ -159,8 +202,20 @@ void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &Recor
         // Walked alongside the estimates, the claims of those not listed are passed over unread:
         // without dates every claim is walked rather than looking up each claim's estimate.
         const bool dated = !Search.DateFrom.isEmpty() || !Search.DateTo.isEmpty();
-        AddRows(conn, query.Text(), dated ? query.ClaimsOfListed() : QString(), true, Search.BalanceMode, RecordCount,
-                rows);
+        const QString claimsWhere = dated ? query.ClaimsOfListed() : QString();
+        if (Search.BalanceMode == 0) {
+            AddRows(conn, query.Text(), claimsWhere, true, 0, RecordCount, rows);
+            return;
+        }
+        // A balance filter keeps few of many estimates (the opening search: those with a
+        // balance): the kept ones are found through their totals and claims first, and only
+        // their rows are read with every column, a few hundred a statement in 見積ID order.
+        const QStringList kept = KeptEstimates(conn, query, claimsWhere, Search.BalanceMode);
+        for (qsizetype from = 0; from < kept.size(); from += kKeptPerStatement) {
+            PaymentQueries::ListQuery part = query;
+            part.Where += QStringLiteral("   AND ") + KeptIn(QStringLiteral("[顧客見積情報]."), kept, from);
+            AddRows(conn, part.Text(), KeptIn(QString(), kept, from), true, Search.BalanceMode, RecordCount, rows);
+        }
     });
 }
 

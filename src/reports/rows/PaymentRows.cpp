@@ -12,6 +12,7 @@
 #include "reports/ClaimSlots.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -160,7 +161,7 @@ RowColumns PaymentColumns(Kind kind)
                                           {u"AllEstTotal", adVarWChar, 20},
                                           {u"AllUtikinTotal", adVarWChar, 20},
                                       });
-    else if (kind == Kind::PaidExport)
+    else if (kind == Kind::PaidExport || kind == Kind::PaidFile)
         columns.push_back({u"DeliveryDate", adDBTimeStamp, 0});
     return columns;
 }
@@ -172,8 +173,14 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
 {
     // The rows are read one at a time as they are built, not held twice.
     RowReader q = DataAccess::OpenRows(conn, sql);
-    const ClaimSlotFiller filler;
-    const ClaimsByEstimate claims(claimsWhere);
+    // The paid export's file reads no claim.
+    const bool withSlots = kind != Kind::PaidFile;
+    std::optional<ClaimSlotFiller> filler;
+    std::optional<ClaimsByEstimate> claims;
+    if (withSlots) {
+        filler.emplace();
+        claims.emplace(claimsWhere);
+    }
 
     // The columns of the query and of the record set, found once.
     const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
@@ -187,7 +194,7 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
         {in(u"見積名称"), out(QStringLiteral("EstNm"))},       {in(u"受注先"), out(QStringLiteral("Order"))},
         {in(u"製作担当者"), out(QStringLiteral("Producer"))},
     };
-    if (kind == Kind::PaidExport)
+    if (kind == Kind::PaidExport || kind == Kind::PaidFile)
         copied.emplace_back(in(u"納品実績日"), out(QStringLiteral("DeliveryDate")));
     struct SlotColumns {
         int ins, claim, ask, pay, date, biko;
@@ -222,13 +229,15 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
         rows.Set(outPrice, CStr(estTotal));
         const QString paid = q.Value(paidOn);
         rows.Set(outPaidOn, DataAccess::StoredDay(paid));
+        if (!withSlots)
+            continue;
 
         // A new row holds no values: a slot without a claim stays so.
-        const Claims asks = claims.Of(id);
+        const Claims asks = claims->Of(id);
         double asked = 0;
         double received = 0;
         int n = 0;
-        for (const ClaimSlot &slot : filler.Fill(asks)) {
+        for (const ClaimSlot &slot : filler->Fill(asks)) {
             const SlotColumns &at = slotAt[n++];
             if (!slot.SelfPay)
                 rows.Set(at.ins, slot.Ins());

@@ -17,8 +17,9 @@ namespace PaymentRows {
 using PaymentQueries::LedgerSearch;
 using PaymentQueries::PaymentSearch;
 
-// Which list a payment record set is.
-enum class Kind { Unpaid, Paid, PaidExport };
+// Which list a payment record set is. PaidFile: the paid export's rows as its file and text
+// write them: without reading the claims, the payer slots and their totals left empty.
+enum class Kind { Unpaid, Paid, PaidExport, PaidFile };
 
 // The record set of a list: one row per estimate in query order with the estimate's columns and
 // its four payer slots (ClaimSlots.h), and the totals over the filled slots; the unpaid list also

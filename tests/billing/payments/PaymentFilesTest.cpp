@@ -64,15 +64,16 @@ protected:
         rm.GetPayList(r.Ests, r.Custs, r.Charts, dateFrom, dateTo, order);
         return r;
     }
-    // The paid export's record set without conditions.
-    Recordset PaidExportRows()
+    // The paid export's record set without conditions; without slots as the export screen
+    // searches.
+    Recordset PaidExportRows(bool withSlots = true)
     {
         clsReportManager rm;
         rm.Prepare(Conn());
         int32_t count = 0;
         Recordset rs;
         rm.GetStPaymentDataSearch(QString(), QString(), QString(), QString(), QStringLiteral("1"), false, false, false,
-                                  false, count, rs);
+                                  false, count, rs, QString(), withSlots);
         rs.MoveFirst();
         return rs;
     }
@@ -179,18 +180,26 @@ TEST_F(PaymentFilesTest, PayListCsvEqualsTheGoldenFile)
 
 // The paid export: five fields, the texts quoted (a quote doubled) and the amount bare; an
 // estimate without 納品実績日 gives " 納品日「」", a customer without 名前2 no full-width space;
-// the clipboard text holds the same values TAB-joined, unquoted, CR LF after every line.
+// the clipboard text holds the same values TAB-joined, unquoted, CR LF after every line. The
+// rows the export screen searches (no claim read, the payer slots empty) write the same bytes.
 TEST_F(PaymentFilesTest, PaidExportEqualsTheGoldenFileAndClipboardText)
 {
     Conn()->ExecuteScript("UPDATE [顧客見積情報] SET [納品実績日] = NULL WHERE [見積ID] = '0000000003';"
                           "UPDATE [顧客情報] SET [名前2] = NULL WHERE [顧客ID] = '00000005';"
                           "UPDATE [顧客カルテ] SET [受注先] = '桜ヶ丘\"整形\"' WHERE [顧客ID] = '00000002';");
-    Recordset rs = PaidExportRows();
-    QString clip = "kept";
-    const QString path = Folder().FilePath("入金.csv");
-    ASSERT_TRUE(WritePaidExportFile(path, rs, clip));
-    EXPECT_EQ(Folder().ReadFile("入金.csv"), Golden("PaidExportFile.csv"));
-    EXPECT_EQ(clip, QString::fromUtf8(Golden("PaidExportClipText.txt")));
+    for (const bool withSlots : {true, false}) {
+        SCOPED_TRACE(withSlots ? "with the payer slots" : "as the export screen searches");
+        Recordset rs = PaidExportRows(withSlots);
+        bool claimed = false;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            claimed = claimed || !rs.Value(QStringLiteral("Claim1")).isEmpty();
+        EXPECT_EQ(claimed, withSlots);
+        QString clip = "kept";
+        const QString path = Folder().FilePath("入金.csv");
+        ASSERT_TRUE(WritePaidExportFile(path, rs, clip));
+        EXPECT_EQ(Folder().ReadFile("入金.csv"), Golden("PaidExportFile.csv"));
+        EXPECT_EQ(clip, QString::fromUtf8(Golden("PaidExportClipText.txt")));
+    }
 }
 
 // A folder that takes no file: 901 names the file, false, the earlier file stays whole, no

@@ -42,6 +42,8 @@ TEST_F(ReadStampTest, EveryChangeOfTheRowsIsSeen)
         {"a text moved into the next field", "UPDATE t SET a = 'a', b = 'bc' WHERE n = 1 AND k = 'x'", true},
         {"NULL became an empty text", "UPDATE t SET b = '' WHERE n = 2 AND k = 'x'", true},
         {"an empty text became NULL", "UPDATE t SET a = NULL WHERE n = 2 AND k = 'x'", true},
+        {"a number changed", "UPDATE t SET n = 4 WHERE n = 2 AND k = 'x'", true},
+        {"one character of a text changed", "UPDATE t SET a = 'あb' WHERE n = 1 AND k = 'x'", true},
         {"a row added", "INSERT INTO t VALUES ('x', 3, '', NULL)", true},
         {"a row removed", "DELETE FROM t WHERE n = 2 AND k = 'x'", true},
         {"another key's row", "UPDATE t SET a = 'z' WHERE k = 'y'", false},

@@ -864,6 +864,32 @@ TEST_F(ConnectionTest, ValuesMetAgainShareTheirTextAndEveryCellReadsItsOwn)
     EXPECT_TRUE(kept[23].isSharedWith(kept[22])); // "甲" in the next row
 }
 
+// A column whose texts seldom repeat stops keeping them and still reads every cell's own value:
+// texts, numbers and NULL after it stopped; a column of the same query whose texts repeat keeps
+// sharing them.
+TEST_F(ConnectionTest, ColumnsWhoseTextsSeldomRepeatStillReadEveryCell)
+{
+    db.ExecuteScript(QStringLiteral("CREATE TABLE U (id INTEGER, u, r);"
+                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600)"
+                                    " INSERT INTO U SELECT i, CASE WHEN i % 50 = 0 THEN NULL WHEN i % 7 = 0 THEN i"
+                                    " WHEN i > 400 THEN 'same' ELSE '名前' || i END, 'r' || (i % 3) FROM n;"));
+    QList<QString> repeated;
+    int row = 0;
+    for (RowReader rows = db.OpenRowReader(QStringLiteral("SELECT [u], [r] FROM [U] ORDER BY [id]")); rows.Next();) {
+        const int i = ++row;
+        const QString want = i % 50 == 0  ? QString()
+                             : i % 7 == 0 ? QString::number(i)
+                             : i > 400    ? QStringLiteral("same")
+                                          : QStringLiteral("名前") + QString::number(i);
+        ASSERT_EQ(rows.Value(0), want) << "row " << i;
+        ASSERT_EQ(rows.IsNull(0), i % 50 == 0) << "row " << i;
+        repeated << rows.Value(1);
+    }
+    EXPECT_EQ(row, 600);
+    EXPECT_EQ(repeated[599], QStringLiteral("r0"));
+    EXPECT_TRUE(repeated[599].isSharedWith(repeated[596]));
+}
+
 // Texts compare in the order the database sorts them (by code point, so the private-use and
 // full-width letters come before the characters of the later planes, unlike UTF-16 order); a
 // row reader hands back the caller's text itself when the column holds the same text.
