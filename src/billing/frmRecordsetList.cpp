@@ -10,6 +10,7 @@
 #include "reports/clsReportManager.h"
 #include "reports/lists/ListLayoutBase.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 #include "ui/basListFile.h"
 
@@ -115,8 +116,10 @@ void frmRecordsetList::BuildControls()
     top->addLayout(buttons);
 
     // A shortcut presses a button without taking the focus from a cell still being typed in: the
-    // text is taken in first, as leaving the cell would.
+    // text is taken in first, as leaving the cell would; a refused entry stores nothing.
     connect(cmdExec, &QPushButton::clicked, this, [this] {
+        if (!TakeFocusedEntry(this))
+            return;
         flxEstList->FinishEdit(true);
         cmdExec_Click();
     });

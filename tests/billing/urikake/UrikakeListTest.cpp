@@ -5,6 +5,7 @@
 #include "support/app/LedgerScreen.h"
 #include "support/app/ListClaims.h"
 #include "support/app/ScreenDriving.h"
+#include "support/app/StoreChecks.h"
 
 #include "app/MainWindow.h"
 #include "app/frmMenu.h"
@@ -326,6 +327,38 @@ TEST_F(UrikakeListTest, CellStillOpenIsTakenIn)
         Msgs().Verify();
         EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(EstValue(3, "値引額"), "2500");
+    }
+}
+
+// A 値引額 cell that refuses what is typed in it as 反映 is clicked or pressed stops the save: the
+// refusal once, the cell as it was with the focus and its editor open, the database as it was;
+// the next 反映 saves. Enter after a refusal leaves the cursor on the cell.
+TEST_F(UrikakeListTest, RefusedDiscountStopsTheSave)
+{
+    int next = 100;
+    for (const QString typed : {"12,34", "12,345,678,901"}) {
+        for (ScreenDriving::CellLeftBy by :
+             {ScreenDriving::CellLeftBy::Click, ScreenDriving::CellLeftBy::Key, ScreenDriving::CellLeftBy::Enter}) {
+            SCOPED_TRACE(typed.toStdString());
+            auto f = Open();
+            FlexGrid *g = f->flxEstList;
+            const int row = RowOf(g, 3);
+            const QString stored = DatabaseText(Conn());
+            const QString message = QStringLiteral("%1行目の「値引額」に%2整数を入力して下さい。")
+                                        .arg(row)
+                                        .arg(typed.size() > 10 ? QStringLiteral("9,999,999,999以内の") : QString());
+            ScreenDriving::ExpectCellKeepsRefusal(Msgs(), g, row, L::ColDiscount, typed, message, f->cmdExec, by);
+            EXPECT_EQ(DatabaseText(Conn()), stored);
+            EXPECT_FALSE(g->Checked(row, L::ColUpdate));
+
+            next += 100;
+            g->FinishEdit(false);
+            ASSERT_TRUE(TypeInOpenCell(g, row, L::ColDiscount, QString::number(next)));
+            Msgs().ExpectMsg(902, "保存しました。");
+            f->cmdExec->click();
+            Msgs().Verify();
+            EXPECT_EQ(EstValue(3, "値引額"), QString::number(next));
+        }
     }
 }
 
