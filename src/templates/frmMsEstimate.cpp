@@ -945,7 +945,7 @@ bool frmMsEstimate::QueryUnload()
         return true;
     return AskToSave(kSubject, [this] {
         QString code;
-        if (!CheckInput() || !SaveMstEstimate(code))
+        if (!TakeFocusedEntry(this) || !CheckInput() || !SaveMstEstimate(code))
             return false;
         m_updated = true;
         return true;

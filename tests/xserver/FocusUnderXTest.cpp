@@ -103,7 +103,19 @@ TEST_F(ChartUnderXTest, SideListOpenedAndClosedLeavesTheDiseaseName)
     EXPECT_EQ(f.txtDiseaseNm->Text(), "脳梗塞後遺症 左片麻痺");
 }
 
-class EstimateUnderXTest : public CsEstimateFixture {};
+class EstimateUnderXTest : public CsEstimateFixture {
+protected:
+    // The stored estimate open in the editor, the active window; nullptr when it did not open.
+    static std::unique_ptr<frmCsEstimate> OpenShown(const QString &estId)
+    {
+        auto f = std::make_unique<frmCsEstimate>();
+        f->SetEditMode(1);
+        f->SetEstId(estId);
+        if (!f->Loaded() || !XInput::ShowActive(f.get()))
+            return nullptr;
+        return f;
+    }
+};
 
 TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
 {
@@ -189,11 +201,8 @@ TEST_F(EstimateUnderXTest, RefusedEntriesUnderRealKeysAndClicks)
 {
     SKIP_WITHOUT_X();
     const QString estId = StoreEstimate();
-    auto f = std::make_unique<frmCsEstimate>();
-    f->SetEditMode(1);
-    f->SetEstId(estId);
-    ASSERT_TRUE(f->Loaded());
-    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    auto f = OpenShown(estId);
+    ASSERT_NE(f, nullptr);
     const QString payment = f->numPartialPayment->Value();
     const QString amount = QStringLiteral("「内金額」に0～999,999,999の数値を入力して下さい。");
 
@@ -280,12 +289,8 @@ TEST_F(EstimateUnderXTest, RefusedEntriesUnderRealKeysAndClicks)
 TEST_F(EstimateUnderXTest, RefusedCellStopsTheClickedSave)
 {
     SKIP_WITHOUT_X();
-    const QString estId = StoreEstimate();
-    auto f = std::make_unique<frmCsEstimate>();
-    f->SetEditMode(1);
-    f->SetEstId(estId);
-    ASSERT_TRUE(f->Loaded());
-    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    auto f = OpenShown(StoreEstimate());
+    ASSERT_NE(f, nullptr);
     f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
     ChooseItem(*f, frmCsEstimate::TabMkElm, "1");
     FlexGrid *grid = f->flxMkElm;

@@ -337,8 +337,7 @@ TEST_F(UrikakeListTest, RefusedDiscountStopsTheSave)
 {
     int next = 100;
     for (const QString typed : {"12,34", "12,345,678,901"}) {
-        for (ScreenDriving::CellLeftBy by :
-             {ScreenDriving::CellLeftBy::Click, ScreenDriving::CellLeftBy::Key, ScreenDriving::CellLeftBy::Enter}) {
+        for (ScreenDriving::CellLeftBy by : ScreenDriving::kEveryWayOfLeaving) {
             SCOPED_TRACE(typed.toStdString());
             auto f = Open();
             FlexGrid *g = f->flxEstList;
@@ -360,6 +359,20 @@ TEST_F(UrikakeListTest, RefusedDiscountStopsTheSave)
             EXPECT_EQ(EstValue(3, "値引額"), QString::number(next));
         }
     }
+
+    // Closed with a change and a refused cell still open: the refusal, no question, the screen
+    // stays and nothing is stored.
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 1), L::ColDiscount, "500"));
+    const QString stored = DatabaseText(Conn());
+    ASSERT_NE(ScreenDriving::KeyIntoOpenCell(g, RowOf(g, 3), L::ColDiscount, "12,34"), nullptr);
+    Msgs().ExpectMsg(101, QStringLiteral("%1行目の「値引額」に整数を入力して下さい。").arg(RowOf(g, 3)));
+    f->close();
+    Msgs().Verify();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    g->FinishEdit(false); // the screen goes without a cell to take in
 }
 
 // The file is refused while edits wait; after 反映 it is written in the order of the header

@@ -240,13 +240,15 @@ TEST_F(CsEstimateHandPriceTest, RefusedCellStopsTheSave)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        for (ScreenDriving::CellLeftBy by :
-             {ScreenDriving::CellLeftBy::Click, ScreenDriving::CellLeftBy::Key, ScreenDriving::CellLeftBy::Enter}) {
+        for (ScreenDriving::CellLeftBy by : ScreenDriving::kEveryWayOfLeaving) {
             auto f = OpenOnTab(estId, c.tab);
             const QString stored = DatabaseText(Conn());
             ScreenDriving::ExpectCellKeepsRefusal(Msgs(), Grid(*f, c.tab), 1, c.col, c.typed, c.message, f->cmdExec,
                                                   by);
             EXPECT_EQ(DatabaseText(Conn()), stored);
+            if (c.col == F::McPrice && by == ScreenDriving::CellLeftBy::Click) {
+                EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsEstimate_refused_cell_reopened.png")));
+            }
             Save(*f);
         }
     }

@@ -162,6 +162,7 @@ inline QLineEdit *KeyIntoOpenCell(FlexGrid *grid, int row, int col, const QStrin
 // the button), 反映 by its key (its shortcut presses it, the focus staying in the editor), or
 // Enter.
 enum class CellLeftBy { Click, Key, Enter };
+inline constexpr CellLeftBy kEveryWayOfLeaving[] = {CellLeftBy::Click, CellLeftBy::Key, CellLeftBy::Enter};
 inline const char *Describe(CellLeftBy by)
 {
     return by == CellLeftBy::Click ? "反映 clicked" : by == CellLeftBy::Key ? "反映 by its key" : "Enter";

@@ -507,8 +507,7 @@ TEST_F(MsEstimateGridsTest, RefusedCellStopsTheSave)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        for (ScreenDriving::CellLeftBy by :
-             {ScreenDriving::CellLeftBy::Click, ScreenDriving::CellLeftBy::Key, ScreenDriving::CellLeftBy::Enter}) {
+        for (ScreenDriving::CellLeftBy by : ScreenDriving::kEveryWayOfLeaving) {
             auto f = Open(1, "T1");
             ScreenDriving::Activate(f.get());
             f->tabMstEst->SetTab(c.page);
@@ -521,6 +520,23 @@ TEST_F(MsEstimateGridsTest, RefusedCellStopsTheSave)
             Msgs().Verify();
         }
     }
+
+    // Closed with changes and a refused cell still open, Yes to the question: the same refusal,
+    // nothing stored, the screen stays.
+    auto f = Open(1, "T1");
+    ScreenDriving::Activate(f.get());
+    f->tabMstEst->SetTab(F::PageCpElm);
+    ASSERT_TRUE(Edit(f->flxCpElm, 1, F::CcSuryo, "2"));
+    f->tabMstEst->SetTab(F::PageMkElm);
+    const QString stored = DatabaseText(Conn());
+    ASSERT_NE(ScreenDriving::KeyIntoOpenCell(f->flxMkElm, 1, F::McSuryo, "100"), nullptr);
+    Msgs().ExpectMsg(201, "マスタ見積は変更されています。保存しますか？", vbYes);
+    Msgs().ExpectMsg(101, "1行目の「数量」に99以内の数値を入力して下さい。");
+    f->close();
+    Msgs().Verify();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    f->flxMkElm->FinishEdit(false); // the screen goes without a cell to take in
 }
 
 TEST_F(MsEstimateGridsTest, PartLineEdits)
