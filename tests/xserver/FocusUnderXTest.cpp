@@ -283,10 +283,10 @@ TEST_F(EstimateUnderXTest, RefusedEntriesUnderRealKeysAndClicks)
     }
 }
 
-// A real click on 反映 while a 価格 cell's editor holds an entry the cell refuses: the refusal
-// once, the cell keeps its value, the grid the focus with the editor open on the cell again,
-// nothing is stored and nothing more said; the next 反映 saves.
-TEST_F(EstimateUnderXTest, RefusedCellStopsTheClickedSave)
+// A real click on 反映, and its key, while a 価格 cell's editor holds an entry the cell refuses:
+// the refusal once, the cell keeps its value, the grid the focus with the editor open on the cell
+// again, nothing is stored and nothing more said; the next 反映 saves.
+TEST_F(EstimateUnderXTest, RefusedCellStopsTheSaveByClickOrKey)
 {
     SKIP_WITHOUT_X();
     auto f = OpenShown(StoreEstimate());
@@ -296,30 +296,38 @@ TEST_F(EstimateUnderXTest, RefusedCellStopsTheClickedSave)
     FlexGrid *grid = f->flxMkElm;
     const int col = frmCsEstimate::McPrice;
     const QString old = grid->TextMatrix(1, col);
-    const QString stored = DatabaseText(Conn());
+    const auto save = [&](bool byKey) {
+        if (byKey)
+            XInput::Key('u', {XInput::AltL});
+        else
+            XInput::Click(f->cmdExec);
+    };
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "反映 by its key" : "反映 clicked");
+        const QString stored = DatabaseText(Conn());
+        grid->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+        ASSERT_TRUE(grid->EditCell(1, col));
+        ASSERT_TRUE(XInput::WaitFor([&] { return grid->Editor() && grid->Editor()->hasFocus(); }));
+        TypeKeys(QStringLiteral("123456789"));
+        Msgs().ExpectMsg(101, QStringLiteral("1行目の「価格」に99,999,999以内の数値を入力して下さい。"));
+        save(byKey);
+        ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
+        EXPECT_TRUE(XInput::WaitFor([&] { return grid->IsEditing() && grid->Editor()->hasFocus(); }))
+            << "the editor open on the cell again";
+        XInput::Settle();
+        Msgs().Verify();
+        EXPECT_EQ(grid->TextMatrix(1, col), old);
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_EQ(grid->Col(), col);
+        EXPECT_EQ(DatabaseText(Conn()), stored);
 
-    grid->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
-    ASSERT_TRUE(grid->EditCell(1, col));
-    ASSERT_TRUE(XInput::WaitFor([&] { return grid->Editor() && grid->Editor()->hasFocus(); }));
-    TypeKeys(QStringLiteral("123456789"));
-    Msgs().ExpectMsg(101, QStringLiteral("1行目の「価格」に99,999,999以内の数値を入力して下さい。"));
-    XInput::Click(f->cmdExec);
-    ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
-    EXPECT_TRUE(XInput::WaitFor([&] { return grid->IsEditing() && grid->Editor()->hasFocus(); }))
-        << "the editor open on the cell again";
-    XInput::Settle();
-    Msgs().Verify();
-    EXPECT_EQ(grid->TextMatrix(1, col), old);
-    EXPECT_EQ(grid->Row(), 1);
-    EXPECT_EQ(grid->Col(), col);
-    EXPECT_EQ(DatabaseText(Conn()), stored);
-
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-    XInput::Click(f->cmdExec);
-    ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
-    XInput::Settle();
-    Msgs().Verify();
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        save(byKey);
+        ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
+        XInput::Settle();
+        Msgs().Verify();
+    }
 }
 
 } // namespace
