@@ -10,6 +10,7 @@
 #include "reports/clsReportManager.h"
 #include "reports/lists/ListLayoutBase.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 #include "ui/basListFile.h"
 
@@ -115,8 +116,10 @@ void frmRecordsetList::BuildControls()
     top->addLayout(buttons);
 
     // A shortcut presses a button without taking the focus from a cell still being typed in: the
-    // text is taken in first, as leaving the cell would.
+    // text is taken in first, as leaving the cell would; a refused entry stores nothing.
     connect(cmdExec, &QPushButton::clicked, this, [this] {
+        if (!TakeFocusedEntry(this))
+            return;
         flxEstList->FinishEdit(true);
         cmdExec_Click();
     });
@@ -349,7 +352,10 @@ void frmRecordsetList::cmdCsv_Click()
 
 bool frmRecordsetList::QueryUnload()
 {
-    // The close box and the shortcuts leave a cell still being typed in: it counts as an edit.
+    // The close box and the shortcuts leave a cell still being typed in: it counts as an edit; an
+    // entry the cell refuses keeps the screen open, as it stops 反映.
+    if (!TakeFocusedEntry(this))
+        return false;
     flxEstList->FinishEdit(true);
     if (m_loaded && m_dataChanged && !m_design.CloseSubject.isEmpty())
         return AskToSave(m_design.CloseSubject, [this] { return SaveChanges(); });

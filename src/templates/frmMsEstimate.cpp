@@ -21,6 +21,7 @@
 #include "templates/basLineGrids.h"
 #include "templates/basMstContents.h"
 #include "ui/basControlUtil.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 #include "ui/clsCtlTracker.h"
@@ -846,6 +847,9 @@ void frmMsEstimate::cmdRow_Click(int page, GridRowOp op)
 
 void frmMsEstimate::cmdExec_Click()
 {
+    // A save by its key leaves no cell either: what is being typed is taken in (or refused) first.
+    if (!TakeFocusedEntry(this))
+        return;
     SetWaitCursor(true);
     try {
         if (!CheckInput()) {
@@ -941,7 +945,7 @@ bool frmMsEstimate::QueryUnload()
         return true;
     return AskToSave(kSubject, [this] {
         QString code;
-        if (!CheckInput() || !SaveMstEstimate(code))
+        if (!TakeFocusedEntry(this) || !CheckInput() || !SaveMstEstimate(code))
             return false;
         m_updated = true;
         return true;

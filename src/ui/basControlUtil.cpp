@@ -7,6 +7,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/WidgetKit.h"
+#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 
 #include <QAbstractButton>
@@ -413,6 +414,7 @@ bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bo
     ShowMsg(101, QStringLiteral("%1行目の「%2」に%3%4")
                      .arg(Row)
                      .arg(column.trimmed(), largest, WholeOnly ? QStringLiteral("整数") : QStringLiteral("数値")));
+    CellRefused(Grid, Row, Col);
     return false;
 }
 

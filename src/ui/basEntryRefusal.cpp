@@ -3,6 +3,7 @@
 #include "core/basMessage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TypedNumber.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -36,30 +38,55 @@ QString RangeEnd(double v, int decimals)
     return Format(v, QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
 }
 
-// The box whose entry was refused as the clerk left it for a command (反映 and the like), until
-// the focus is back in it: the command that click started does not run.
+// The box (or the grid of the cell) whose entry was refused as the clerk left it for a command
+// (反映 and the like), until the focus is back in it: the command that click started does not run.
 QPointer<QWidget> g_refusedOnLeaving;
 
-// What follows a refusal, the same in every screen: the box keeps the focus. Refused within the
-// box (Enter, a save by its key), the focus stays; refused as the clerk left it for a button,
-// the click is lost (TakeFocusedEntry refuses the command it starts) and the focus comes back.
-// Refused on Tab or on a click into another field, the focus goes on.
-void KeepFocusAfterRefusal(QWidget *box)
+// What follows a refusal, the same in every screen and for a box and a cell alike: the box (the
+// cell) keeps the focus. Refused within the box (Enter, a save by its key), the focus stays
+// (stay); refused as the clerk left it for a button, the click is lost (TakeFocusedEntry refuses
+// the command it starts) and the focus comes back (back). Refused on Tab or on a click into
+// another field, the focus goes on.
+void KeepFocusAfterRefusal(QWidget *box, const std::function<void()> &stay, std::function<void()> back)
 {
     if (box->hasFocus() || box->isAncestorOf(QApplication::focusWidget())) {
-        EnterMovesOn::StayInBox(box);
+        stay();
         return;
     }
     if (!qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
         return;
     g_refusedOnLeaving = box;
-    QPointer<QWidget> back(box);
-    QTimer::singleShot(0, box, [back] {
-        if (g_refusedOnLeaving == back)
+    QPointer<QWidget> left(box);
+    QTimer::singleShot(0, box, [left, back = std::move(back)] {
+        if (g_refusedOnLeaving == left)
             g_refusedOnLeaving = nullptr;
-        if (back && back->isVisible() && back->isEnabled())
-            back->setFocus(Qt::OtherFocusReason);
+        if (left && left->isVisible() && left->isEnabled())
+            back();
     });
+}
+
+void KeepFocusAfterRefusal(QWidget *box)
+{
+    KeepFocusAfterRefusal(
+        box, [box] { EnterMovesOn::StayInBox(box); }, [box] { box->setFocus(Qt::OtherFocusReason); });
+}
+
+// The cell refused last, and how many cells have refused so far (TakeFocusedEntry tells by it
+// whether the edit it ended was refused).
+struct RefusedCell {
+    QPointer<FlexGrid> grid;
+    int row = -1;
+    int col = -1;
+};
+RefusedCell g_refusedCell;
+int g_cellRefusals = 0;
+
+// The grid takes the focus back with the refused cell current and its editor open again.
+void BackToCell(FlexGrid *grid, int row, int col)
+{
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->SetCurrentCell(row, col);
+    grid->EditCell(row, col);
 }
 
 void ShowRefused(QWidget *box, const QString &range, const QString &kind)
@@ -188,6 +215,18 @@ void SayWhyEntriesRefused(QWidget *form)
 
 bool SaysWhyRefused(const QWidget *box) { return box && box->property(kSaysWhy).toBool(); }
 
+void CellRefused(FlexGrid *grid, int row, int col)
+{
+    if (!grid)
+        return;
+    ++g_cellRefusals;
+    g_refusedCell = {grid, row, col};
+    // Refused within the grid (Enter), the cursor stays on the cell as it is; refused by a save by
+    // its key, TakeFocusedEntry opens the editor on it again.
+    KeepFocusAfterRefusal(
+        grid, [] {}, [grid, row, col] { BackToCell(grid, row, col); });
+}
+
 void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, double maxValue, int decimals)
 {
     SetEntryCaption(combo, caption);
@@ -233,6 +272,19 @@ bool TakeFocusedEntry(const QWidget *window)
             return box->CommitEdit();
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->property(kComboMin).isValid())
             return TakeNumber(combo);
+        // A cell being typed in: its edit ends as leaving it would; refused, the editor opens on
+        // the cell again.
+        if (auto *grid = qobject_cast<FlexGrid *>(w)) {
+            if (!grid->IsEditing())
+                return true;
+            const int before = g_cellRefusals;
+            grid->FinishEdit(true);
+            if (g_cellRefusals == before)
+                return true;
+            if (g_refusedCell.grid == grid)
+                BackToCell(grid, g_refusedCell.row, g_refusedCell.col);
+            return false;
+        }
         if (w->isWindow())
             break;
     }

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+class FlexGrid;
 class ImNumber;
 class QComboBox;
 class QWidget;
@@ -42,12 +43,19 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
 // computes with an entry that is then refused. Otherwise (and for any other combo) its text.
 QString ComboTextInForce(const QComboBox *combo);
 
+// A cell of the grid has refused what was typed in it (the message is shown, the cell has its
+// text back): the cell keeps the focus as a box does after a refusal, and a command whose click
+// left the cell stores nothing (see TakeFocusedEntry).
+void CellRefused(FlexGrid *grid, int row, int col);
+
 // Takes in the entry being typed in the window's focused box as leaving it would, for the
-// commands that store (反映 by its key or its button): a number box or a combo of TakeNumbersOnly.
+// commands that store (反映 by its key or its button): a number box, a combo of TakeNumbersOnly
+// or a grid cell being edited (its edit ends; a cell that refuses says so with CellRefused).
 // False when the entry was refused (the message was shown), and when the click that started the
 // command left a box whose entry was refused: the command then stores nothing and says nothing
 // more.
 //
 // After any refusal the box keeps its value and the focus: refused on Enter or on a command, the
-// focus stays in (or comes back to) the box; on Tab or a click into another field it goes on.
+// focus stays in (or comes back to) the box; on Tab or a click into another field it goes on. A
+// refused cell stays current and, refused on a command, its editor opens on it again.
 bool TakeFocusedEntry(const QWidget *window);

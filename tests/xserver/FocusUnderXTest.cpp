@@ -103,7 +103,19 @@ TEST_F(ChartUnderXTest, SideListOpenedAndClosedLeavesTheDiseaseName)
     EXPECT_EQ(f.txtDiseaseNm->Text(), "脳梗塞後遺症 左片麻痺");
 }
 
-class EstimateUnderXTest : public CsEstimateFixture {};
+class EstimateUnderXTest : public CsEstimateFixture {
+protected:
+    // The stored estimate open in the editor, the active window; nullptr when it did not open.
+    static std::unique_ptr<frmCsEstimate> OpenShown(const QString &estId)
+    {
+        auto f = std::make_unique<frmCsEstimate>();
+        f->SetEditMode(1);
+        f->SetEstId(estId);
+        if (!f->Loaded() || !XInput::ShowActive(f.get()))
+            return nullptr;
+        return f;
+    }
+};
 
 TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
 {
@@ -189,11 +201,8 @@ TEST_F(EstimateUnderXTest, RefusedEntriesUnderRealKeysAndClicks)
 {
     SKIP_WITHOUT_X();
     const QString estId = StoreEstimate();
-    auto f = std::make_unique<frmCsEstimate>();
-    f->SetEditMode(1);
-    f->SetEstId(estId);
-    ASSERT_TRUE(f->Loaded());
-    ASSERT_TRUE(XInput::ShowActive(f.get()));
+    auto f = OpenShown(estId);
+    ASSERT_NE(f, nullptr);
     const QString payment = f->numPartialPayment->Value();
     const QString amount = QStringLiteral("「内金額」に0～999,999,999の数値を入力して下さい。");
 
@@ -271,6 +280,53 @@ TEST_F(EstimateUnderXTest, RefusedEntriesUnderRealKeysAndClicks)
         Msgs().Verify();
         EXPECT_TRUE(c.box->hasFocus()) << "Enter moved on from the refused box";
         EXPECT_EQ(c.shown(), old);
+    }
+}
+
+// A real click on 反映, and its key, while a 価格 cell's editor holds an entry the cell refuses:
+// the refusal once, the cell keeps its value, the grid the focus with the editor open on the cell
+// again, nothing is stored and nothing more said; the next 反映 saves.
+TEST_F(EstimateUnderXTest, RefusedCellStopsTheSaveByClickOrKey)
+{
+    SKIP_WITHOUT_X();
+    auto f = OpenShown(StoreEstimate());
+    ASSERT_NE(f, nullptr);
+    f->tabCsEst->SetTab(frmCsEstimate::TabMkElm);
+    ChooseItem(*f, frmCsEstimate::TabMkElm, "1");
+    FlexGrid *grid = f->flxMkElm;
+    const int col = frmCsEstimate::McPrice;
+    const QString old = grid->TextMatrix(1, col);
+    const auto save = [&](bool byKey) {
+        if (byKey)
+            XInput::Key('u', {XInput::AltL});
+        else
+            XInput::Click(f->cmdExec);
+    };
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "反映 by its key" : "反映 clicked");
+        const QString stored = DatabaseText(Conn());
+        grid->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+        ASSERT_TRUE(grid->EditCell(1, col));
+        ASSERT_TRUE(XInput::WaitFor([&] { return grid->Editor() && grid->Editor()->hasFocus(); }));
+        TypeKeys(QStringLiteral("123456789"));
+        Msgs().ExpectMsg(101, QStringLiteral("1行目の「価格」に99,999,999以内の数値を入力して下さい。"));
+        save(byKey);
+        ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
+        EXPECT_TRUE(XInput::WaitFor([&] { return grid->IsEditing() && grid->Editor()->hasFocus(); }))
+            << "the editor open on the cell again";
+        XInput::Settle();
+        Msgs().Verify();
+        EXPECT_EQ(grid->TextMatrix(1, col), old);
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_EQ(grid->Col(), col);
+        EXPECT_EQ(DatabaseText(Conn()), stored);
+
+        Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        save(byKey);
+        ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
+        XInput::Settle();
+        Msgs().Verify();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "support/app/LedgerScreen.h"
 #include "support/app/ListClaims.h"
 #include "support/app/ScreenDriving.h"
+#include "support/app/StoreChecks.h"
 
 #include "app/MainWindow.h"
 #include "app/frmMenu.h"
@@ -327,6 +328,51 @@ TEST_F(UrikakeListTest, CellStillOpenIsTakenIn)
         EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(EstValue(3, "値引額"), "2500");
     }
+}
+
+// A 値引額 cell that refuses what is typed in it as 反映 is clicked or pressed stops the save: the
+// refusal once, the cell as it was with the focus and its editor open, the database as it was;
+// the next 反映 saves. Enter after a refusal leaves the cursor on the cell.
+TEST_F(UrikakeListTest, RefusedDiscountStopsTheSave)
+{
+    int next = 100;
+    for (const QString typed : {"12,34", "12,345,678,901"}) {
+        for (ScreenDriving::CellLeftBy by : ScreenDriving::kEveryWayOfLeaving) {
+            SCOPED_TRACE(typed.toStdString());
+            auto f = Open();
+            FlexGrid *g = f->flxEstList;
+            const int row = RowOf(g, 3);
+            const QString stored = DatabaseText(Conn());
+            const QString message = QStringLiteral("%1行目の「値引額」に%2整数を入力して下さい。")
+                                        .arg(row)
+                                        .arg(typed.size() > 10 ? QStringLiteral("9,999,999,999以内の") : QString());
+            ScreenDriving::ExpectCellKeepsRefusal(Msgs(), g, row, L::ColDiscount, typed, message, f->cmdExec, by);
+            EXPECT_EQ(DatabaseText(Conn()), stored);
+            EXPECT_FALSE(g->Checked(row, L::ColUpdate));
+
+            next += 100;
+            g->FinishEdit(false);
+            ASSERT_TRUE(TypeInOpenCell(g, row, L::ColDiscount, QString::number(next)));
+            Msgs().ExpectMsg(902, "保存しました。");
+            f->cmdExec->click();
+            Msgs().Verify();
+            EXPECT_EQ(EstValue(3, "値引額"), QString::number(next));
+        }
+    }
+
+    // Closed with a change and a refused cell still open: the refusal, no question, the screen
+    // stays and nothing is stored.
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 1), L::ColDiscount, "500"));
+    const QString stored = DatabaseText(Conn());
+    ASSERT_NE(ScreenDriving::KeyIntoOpenCell(g, RowOf(g, 3), L::ColDiscount, "12,34"), nullptr);
+    Msgs().ExpectMsg(101, QStringLiteral("%1行目の「値引額」に整数を入力して下さい。").arg(RowOf(g, 3)));
+    f->close();
+    Msgs().Verify();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    g->FinishEdit(false); // the screen goes without a cell to take in
 }
 
 // The file is refused while edits wait; after 反映 it is written in the order of the header

@@ -222,4 +222,36 @@ TEST_F(CsEstimateHandPriceTest, CellLengthsCountDigitsNotCommas)
     }
 }
 
+// A 価格 or 数量 cell that refuses what is typed in it as 反映 is clicked or pressed stops the save,
+// on either line grid: the refusal once, the cell as it was with the focus and its editor open,
+// the database as it was; the next 反映 saves. Enter after a refusal leaves the cursor on the cell.
+TEST_F(CsEstimateHandPriceTest, RefusedCellStopsTheSave)
+{
+    const QString estId = StoreUnpaid();
+    const struct {
+        int tab;
+        int col;
+        QString typed;
+        QString message;
+    } cases[] = {
+        {F::TabMkElm, F::McPrice, "123456789", "1行目の「価格」に99,999,999以内の数値を入力して下さい。"},
+        {F::TabMkElm, F::McSuryo, "1,00", "1行目の「数量」に数値を入力して下さい。"},
+        {F::TabCpElm, F::CcPrice, "12,34", "1行目の「価格」に数値を入力して下さい。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        for (ScreenDriving::CellLeftBy by : ScreenDriving::kEveryWayOfLeaving) {
+            auto f = OpenOnTab(estId, c.tab);
+            const QString stored = DatabaseText(Conn());
+            ScreenDriving::ExpectCellKeepsRefusal(Msgs(), Grid(*f, c.tab), 1, c.col, c.typed, c.message, f->cmdExec,
+                                                  by);
+            EXPECT_EQ(DatabaseText(Conn()), stored);
+            if (c.col == F::McPrice && by == ScreenDriving::CellLeftBy::Click) {
+                EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsEstimate_refused_cell_reopened.png")));
+            }
+            Save(*f);
+        }
+    }
+}
+
 } // namespace

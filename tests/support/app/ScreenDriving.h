@@ -5,8 +5,10 @@
 
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImValueBox.h"
+#include "support/app/MessageExpectations.h"
 #include "ui/basEntryRefusal.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -136,6 +138,63 @@ inline bool TypeInOpenCell(FlexGrid *grid, int row, int col, const QString &text
     }
     edit->setText(text);
     return true;
+}
+
+// Types a text into a cell's editor key by key (over what it held), the grid having the focus,
+// and leaves the editor open; the editor, nullptr when the cell did not open.
+inline QLineEdit *KeyIntoOpenCell(FlexGrid *grid, int row, int col, const QString &text)
+{
+    grid->setFocus();
+    if (!grid->EditCell(row, col))
+        return nullptr;
+    auto *edit = qobject_cast<QLineEdit *>(grid->Editor());
+    if (auto *cb = qobject_cast<QComboBox *>(grid->Editor()))
+        edit = cb->lineEdit();
+    if (!edit)
+        return nullptr;
+    edit->selectAll();
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    return edit;
+}
+
+// How the clerk goes on from a cell being typed in: 反映 clicked (the editor loses the focus to
+// the button), 反映 by its key (its shortcut presses it, the focus staying in the editor), or
+// Enter.
+enum class CellLeftBy { Click, Key, Enter };
+inline constexpr CellLeftBy kEveryWayOfLeaving[] = {CellLeftBy::Click, CellLeftBy::Key, CellLeftBy::Enter};
+inline const char *Describe(CellLeftBy by)
+{
+    return by == CellLeftBy::Click ? "反映 clicked" : by == CellLeftBy::Key ? "反映 by its key" : "Enter";
+}
+
+// The cell refuses what was typed in it as the clerk goes on: the message once and nothing more
+// said, the cell's text as it was, and the grid keeps the focus with the cell current; after 反映
+// the editor is open on the cell again, after Enter it is closed. What is stored the caller
+// checks (nothing of the save 反映 started).
+inline void ExpectCellKeepsRefusal(MessageExpectations &msgs, FlexGrid *grid, int row, int col, const QString &typed,
+                                   const QString &message, QAbstractButton *exec, CellLeftBy by)
+{
+    SCOPED_TRACE(Describe(by));
+    const QString old = grid->TextMatrix(row, col);
+    QLineEdit *edit = KeyIntoOpenCell(grid, row, col, typed);
+    ASSERT_NE(edit, nullptr);
+    msgs.ExpectMsg(101, message);
+    if (by == CellLeftBy::Click)
+        QTest::mouseClick(exec, Qt::LeftButton);
+    else if (by == CellLeftBy::Key)
+        exec->click(); // as its shortcut presses it: the focus stays in the editor
+    else
+        QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    msgs.Verify();
+    EXPECT_EQ(grid->TextMatrix(row, col), old);
+    EXPECT_EQ(grid->Row(), row);
+    EXPECT_EQ(grid->Col(), col);
+    EXPECT_EQ(grid->IsEditing(), by != CellLeftBy::Enter);
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == grid || grid->isAncestorOf(focus))
+        << "the focus is in " << (focus ? focus->objectName().toStdString() : "nothing");
 }
 
 // Types a text into a cell as the user does (a drop-down cell that takes typed text included; the

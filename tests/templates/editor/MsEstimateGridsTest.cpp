@@ -5,6 +5,7 @@
 #include "MsEstimateFixture.h"
 
 #include "platform/widgets/ImText.h"
+#include "support/app/StoreChecks.h"
 #include "platform/widgets/TabStrip.h"
 #include "ui/basControlUtil.h"
 
@@ -485,6 +486,57 @@ TEST_F(MsEstimateGridsTest, UnitPricesOfTheirOwnSurviveSavingAndReopening)
     f->tabMstEst->SetTab(F::PageCpElm);
     ASSERT_TRUE(Edit(f->flxCpElm, 1, F::CcSuryo, "2"));
     EXPECT_EQ(f->flxCpElm->TextMatrix(1, F::CcPrice), "3000");
+}
+
+// A 数量 cell (the template's prices are the tables') that refuses what is typed in it as 反映 is
+// clicked or pressed stops the save, on either line grid: the refusal once, the cell as it was
+// with the focus and its editor open, the database as it was; the next 反映 saves. Enter after a
+// refusal leaves the cursor on the cell.
+TEST_F(MsEstimateGridsTest, RefusedCellStopsTheSave)
+{
+    StoreTemplate({"下肢装具|長下肢装具|長下肢装具|両側支柱|1"}, {"1|特注部品|手作り|2|16000|18000|20000"},
+                  {"1|特注ナット|M8|自社|N-8|3|4500"});
+    const struct {
+        int page;
+        int col;
+        QString typed;
+        QString message;
+    } cases[] = {
+        {F::PageMkElm, F::McSuryo, "100", "1行目の「数量」に99以内の数値を入力して下さい。"},
+        {F::PageCpElm, F::CcSuryo, "1,00", "1行目の「数量」に数値を入力して下さい。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        for (ScreenDriving::CellLeftBy by : ScreenDriving::kEveryWayOfLeaving) {
+            auto f = Open(1, "T1");
+            ScreenDriving::Activate(f.get());
+            f->tabMstEst->SetTab(c.page);
+            const QString stored = DatabaseText(Conn());
+            ScreenDriving::ExpectCellKeepsRefusal(Msgs(), c.page == F::PageMkElm ? f->flxMkElm : f->flxCpElm, 1, c.col,
+                                                  c.typed, c.message, f->cmdExec, by);
+            EXPECT_EQ(DatabaseText(Conn()), stored);
+            Msgs().ExpectMsg(902, "保存しました。");
+            f->cmdExec->click();
+            Msgs().Verify();
+        }
+    }
+
+    // Closed with changes and a refused cell still open, Yes to the question: the same refusal,
+    // nothing stored, the screen stays.
+    auto f = Open(1, "T1");
+    ScreenDriving::Activate(f.get());
+    f->tabMstEst->SetTab(F::PageCpElm);
+    ASSERT_TRUE(Edit(f->flxCpElm, 1, F::CcSuryo, "2"));
+    f->tabMstEst->SetTab(F::PageMkElm);
+    const QString stored = DatabaseText(Conn());
+    ASSERT_NE(ScreenDriving::KeyIntoOpenCell(f->flxMkElm, 1, F::McSuryo, "100"), nullptr);
+    Msgs().ExpectMsg(201, "マスタ見積は変更されています。保存しますか？", vbYes);
+    Msgs().ExpectMsg(101, "1行目の「数量」に99以内の数値を入力して下さい。");
+    f->close();
+    Msgs().Verify();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    f->flxMkElm->FinishEdit(false); // the screen goes without a cell to take in
 }
 
 TEST_F(MsEstimateGridsTest, PartLineEdits)
