@@ -1044,7 +1044,8 @@ void RowReader::AppendRow(QByteArray &bytes) const
     };
     const int columns = sqlite3_column_count(d->stmt);
     for (int c = 0; c < columns; ++c) {
-        // Each field's value found once, its kind and bytes read from it.
+        // Each field's value found once, its kind and bytes read from it (an unprotected value,
+        // safe as the connection is used from one thread only).
         sqlite3_value *value = sqlite3_column_value(d->stmt, c);
         const char kind = char(sqlite3_value_type(value));
         bytes.append(kind);
