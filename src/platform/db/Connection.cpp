@@ -1044,17 +1044,20 @@ void RowReader::AppendRow(QByteArray &bytes) const
     };
     const int columns = sqlite3_column_count(d->stmt);
     for (int c = 0; c < columns; ++c) {
-        const char kind = char(sqlite3_column_type(d->stmt, c));
+        // Each field's value found once, its kind and bytes read from it (an unprotected value,
+        // safe as the connection is used from one thread only).
+        sqlite3_value *value = sqlite3_column_value(d->stmt, c);
+        const char kind = char(sqlite3_value_type(value));
         bytes.append(kind);
         switch (kind) {
-        case SQLITE_INTEGER: append(sqlite3_column_int64(d->stmt, c)); break;
-        case SQLITE_FLOAT: append(sqlite3_column_double(d->stmt, c)); break;
+        case SQLITE_INTEGER: append(sqlite3_value_int64(value)); break;
+        case SQLITE_FLOAT: append(sqlite3_value_double(value)); break;
         case SQLITE_NULL: break;
         default: {
             // A text's bytes as stored, a blob's as they are: the length first.
-            const char *text = kind == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(d->stmt, c))
-                                                   : static_cast<const char *>(sqlite3_column_blob(d->stmt, c));
-            const int64_t length = sqlite3_column_bytes(d->stmt, c);
+            const char *text = kind == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_value_text(value))
+                                                   : static_cast<const char *>(sqlite3_value_blob(value));
+            const int64_t length = sqlite3_value_bytes(value);
             append(length);
             bytes.append(text, qsizetype(length));
             break;
