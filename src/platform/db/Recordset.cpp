@@ -38,22 +38,10 @@ const QString kSource = QStringLiteral("Recordset");
     AppError::Raise(ERR_OBJECT_OPEN, QStringLiteral("オブジェクトが開いている場合は、操作は許可されません。"), kSource);
 }
 
+// Sorting compares as numbers the bare number types and the other kinds that hold a number.
 bool IsNumericType(int type)
 {
-    switch (type) {
-    case adSmallInt:
-    case adInteger:
-    case adSingle:
-    case adDouble:
-    case adCurrency:
-    case adBoolean:
-    case adDecimal:
-    case adTinyInt:
-    case adUnsignedTinyInt:
-    case adBigInt:
-    case adNumeric: return true;
-    default: return false;
-    }
+    return IsBareNumberType(type) || type == adBoolean || type == adDecimal || type == adNumeric;
 }
 
 // Bytes of a text as counted in Shift JIS: one for ASCII and half-width katakana, two otherwise.
