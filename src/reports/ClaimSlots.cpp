@@ -9,6 +9,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -57,34 +58,58 @@ FilledSlots ClaimSlotFiller::Fill(Claims claims) const
 
 ClaimsByEstimate::ClaimsByEstimate(const QString &where, qsizetype expected)
 {
-    // Room made once is filled in place: a list grown step by step would be copied and faulted
-    // in again at every step.
-    m_claims.reserve(size_t(std::max<qsizetype>(expected, 0)));
-    // Read row by row, each claim moved into the list; the next claim keeps the 見積ID text of the
+    // Room made once is filled in place; a few hundred claims when no more are expected.
+    constexpr size_t kFirstRoom = 256;
+    m_blocks.emplace_back().reserve(std::max(size_t(std::max<qsizetype>(expected, 0)), kFirstRoom));
+    // Read row by row, each claim moved into its block; the next claim keeps the 見積ID text of the
     // one before, which its estimate's later claims share.
     clsCsEstAskManager::PaymentReader rows =
         Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
     clsCsEstAsk claim;
+    QString last;
+    bool any = false;
     while (rows.NextEstId(claim)) {
         rows.ReadRest(claim);
-        m_claims.push_back(std::move(claim));
+        const bool sameEstimate = any && claim.EstId == last;
+        if (!sameEstimate && any)
+            m_groups.push_back(Claims(m_blocks.back().data() + m_start, m_blocks.back().size() - m_start));
+        if (!sameEstimate)
+            last = claim.EstId;
+        any = true;
+        Append(std::move(claim), sameEstimate);
         claim = clsCsEstAsk();
-        claim.EstId = m_claims.back().EstId;
+        claim.EstId = last;
     }
-    for (size_t i = 0; i < m_claims.size(); ++i) {
-        const QString &id = m_claims[i].EstId;
-        if (i > 0 && id == m_claims[i - 1].EstId)
-            continue;
-        m_starts.append(qsizetype(i));
+    if (any)
+        m_groups.push_back(Claims(m_blocks.back().data() + m_start, m_blocks.back().size() - m_start));
+}
+
+void ClaimsByEstimate::Append(clsCsEstAsk &&claim, bool sameEstimate)
+{
+    Block *block = &m_blocks.back();
+    if (!sameEstimate)
+        m_start = block->size();
+    if (block->size() == block->capacity()) {
+        // The estimate's claims so far go along, so that its claims stay together.
+        size_t before = 0;
+        for (const Block &b : m_blocks)
+            before += b.capacity();
+        const size_t moved = block->size() - m_start;
+        Block next;
+        next.reserve(std::max(before, 2 * (moved + 1)));
+        std::move(block->begin() + qsizetype(m_start), block->end(), std::back_inserter(next));
+        block->erase(block->begin() + qsizetype(m_start), block->end());
+        m_blocks.push_back(std::move(next));
+        block = &m_blocks.back();
+        m_start = 0;
     }
+    block->push_back(std::move(claim));
 }
 
 Claims ClaimsByEstimate::Group(qsizetype g) const
 {
-    const qsizetype first = m_starts.at(g);
-    const qsizetype end = g + 1 < m_starts.size() ? m_starts.at(g + 1) : qsizetype(m_claims.size());
     m_next = g + 1;
-    return Claims(m_claims.data() + first, size_t(end - first));
+    return m_groups[size_t(g)];
 }
 
 ClaimWalk::ClaimWalk(const QString &where)
@@ -117,15 +142,19 @@ Claims ClaimWalk::Of(const QString &estId)
 
 Claims ClaimsByEstimate::Of(const QString &estId) const
 {
-    if (m_next < m_starts.size() && m_claims[size_t(m_starts.at(m_next))].EstId == estId)
+    const qsizetype groups = qsizetype(m_groups.size());
+    if (m_inOrder && m_next < groups && m_groups[size_t(m_next)].front().EstId == estId)
         return Group(m_next);
     // Any other estimate is found through the index of every estimate, made at the first such
     // call: a list in another order (by institution, by date) looks each one up at once.
-    if (m_byId.isEmpty() && !m_starts.isEmpty()) {
-        m_byId.reserve(m_starts.size());
-        for (qsizetype g = 0; g < m_starts.size(); ++g)
-            m_byId.insert(m_claims[size_t(m_starts.at(g))].EstId, g);
+    if (m_byId.isEmpty() && groups > 0) {
+        m_byId.reserve(groups);
+        for (qsizetype g = 0; g < groups; ++g)
+            m_byId.insert(m_groups[size_t(g)].front().EstId, g);
     }
     const auto it = m_byId.constFind(estId);
-    return it == m_byId.constEnd() ? Claims() : Group(*it);
+    if (it == m_byId.constEnd())
+        return Claims();
+    m_inOrder = *it == m_next;
+    return Group(*it);
 }

@@ -93,18 +93,29 @@ private:
 class ClaimsByEstimate {
 public:
     // where: the condition on [顧客見積請求] that selects the claims; expected: the claims to make
-    // room for at once (a guess: more grow the list, and room never written takes no memory).
+    // room for at once (a guess: more take further room, and room never written takes no memory).
     explicit ClaimsByEstimate(const QString &where, qsizetype expected = 0);
     // The claims of the estimate (none when it has none), as long as this object lives.
     Claims Of(const QString &estId) const;
 
 private:
+    using Block = std::vector<clsCsEstAsk, LargeMemory::Allocator<clsCsEstAsk>>;
+    // Appends a claim to the last block, the claims of its estimate read so far moved with it to a
+    // new block when that one is full.
+    void Append(clsCsEstAsk &&claim, bool sameEstimate);
     Claims Group(qsizetype g) const;
 
-    // Many megabytes for a whole-database list: grown in memory that takes huge pages.
-    std::vector<clsCsEstAsk, LargeMemory::Allocator<clsCsEstAsk>> m_claims;
-    QList<qsizetype> m_starts;    // the first claim of each estimate, in the order read
+    // Many megabytes for a whole-database list, in blocks that never move, so that a list of
+    // unknown length is neither copied nor faulted in again as it grows: each block holds whole
+    // estimates and has room for at least as many claims as all blocks before it, in memory that
+    // takes huge pages.
+    std::vector<Block> m_blocks;
+    size_t m_start = 0;           // the current estimate's first claim in the last block
+    std::vector<Claims> m_groups; // the claims of each estimate, in the order read
     mutable qsizetype m_next = 0; // the estimate after the last one found
+    // Whether the last estimate found was the one after the one found before it: a list in
+    // 見積ID order looks at the next estimate first, any other goes to the index at once.
+    mutable bool m_inOrder = true;
     // 見積ID -> estimate, made when an estimate other than the next is first asked for.
     mutable QHash<QString, qsizetype> m_byId;
 };

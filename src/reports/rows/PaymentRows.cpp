@@ -12,6 +12,9 @@
 #include "reports/ClaimSlots.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -166,6 +169,53 @@ RowColumns PaymentColumns(Kind kind)
     return columns;
 }
 
+// The texts of one row's amounts, each as CStr writes it. The amounts of a row are mostly the
+// texts they were read from or one another (the claims add up to the total, which the first
+// payer often received whole): such an amount takes the text there is instead of a new one
+// being written, and freed again with the record set, for every cell of a list of many rows.
+class AmountTexts {
+public:
+    // Forgets the amounts of the row before.
+    void NextRow() { m_count = 0; }
+    // The text of v: stored (the text v was read from) where that is what CStr writes, else the
+    // text of an equal amount of this row, else a new one.
+    const QString &Of(double v, const QString &stored = QString())
+    {
+        for (size_t i = 0; i < m_count; ++i)
+            if (m_made[i].value == v)
+                return m_made[i].text;
+        Made made{v, WrittenAs(stored, v) ? stored : CStr(v)};
+        if (m_count == m_made.size()) {
+            m_spare = std::move(made.text);
+            return m_spare;
+        }
+        m_made[m_count] = std::move(made);
+        return m_made[m_count++].text;
+    }
+
+private:
+    // Whether text is what CStr writes for v (a whole amount below 10^15 as its bare digits),
+    // told without writing it.
+    static bool WrittenAs(const QString &text, double v)
+    {
+        if (text.isEmpty() || !(std::fabs(v) < 1e15) || v != std::trunc(v))
+            return false;
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(v));
+        return QLatin1StringView(digits, written.ptr - digits) == text;
+    }
+
+    struct Made {
+        double value = 0;
+        QString text;
+    };
+    // Room for every amount of a row: its total, two per slot, two sums and the unpaid list's
+    // three.
+    std::array<Made, 16> m_made;
+    size_t m_count = 0;
+    QString m_spare;
+};
+
 // Runs the list query sql and adds its rows with the payer slots, reading the claims that
 // claimsWhere selects in one query.
 void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &claimsWhere, int32_t &RecordCount,
@@ -216,17 +266,20 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
               outAllTotal = unpaid ? out(QStringLiteral("AllEstTotal")) : -1,
               outAllBalance = unpaid ? out(QStringLiteral("AllEstBalanceTotal")) : -1;
 
+    AmountTexts amounts;
     while (q.Next()) {
         ++RecordCount;
         rows.AddRow();
+        amounts.NextRow();
         const QString id = q.Value(estId);
         rows.Set(outEstId, id);
         for (const auto &[from, to] : copied)
             rows.Set(to, q.Value(from));
         rows.Set(outName, JoinName(q.Value(name1), q.Value(name2)));
         // An empty (NULL) total counts 0, here and in the amounts below.
-        const double estTotal = Val(q.Value(total));
-        rows.Set(outPrice, CStr(estTotal));
+        const QString totalText = q.Value(total);
+        const double estTotal = Val(totalText);
+        rows.Set(outPrice, amounts.Of(estTotal, totalText));
         const QString paid = q.Value(paidOn);
         rows.Set(outPaidOn, DataAccess::StoredDay(paid));
         if (!withSlots)
@@ -243,17 +296,17 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
                 rows.Set(at.ins, slot.Ins());
             rows.Set(at.claim, slot.Claim());
             if (slot.Asked != 0)
-                rows.Set(at.ask, CStr(slot.Asked));
+                rows.Set(at.ask, amounts.Of(slot.Asked, slot.Ask->AskPrice));
             if (slot.Received != 0)
-                rows.Set(at.pay, CStr(slot.Received));
+                rows.Set(at.pay, amounts.Of(slot.Received, slot.Ask->PayPrice));
             rows.Set(at.date, slot.Ask->PayDate);
             if (slot.Unpaid())
                 rows.Set(at.biko, ClaimSlotFiller::kUnpaid);
             asked = CCur(asked + slot.Asked);
             received = CCur(received + slot.Received);
         }
-        rows.Set(outAsked, CStr(asked));
-        rows.Set(outReceived, CStr(received));
+        rows.Set(outAsked, amounts.Of(asked));
+        rows.Set(outReceived, amounts.Of(received));
 
         if (unpaid) {
             // The amount received so far counts every claim, whether it took a slot or not.
@@ -261,11 +314,11 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
             for (const clsCsEstAsk &ask : asks)
                 utikin = RoundHalfEven(utikin + Val(ask.PayPrice));
             const double whole = RoundHalfEven(estTotal);
-            rows.Set(outUtikin, CStr(utikin));
-            rows.Set(outBalance, CStr(whole - utikin));
-            rows.Set(outAllUtikin, CStr(utikin));
-            rows.Set(outAllTotal, CStr(whole));
-            rows.Set(outAllBalance, CStr(whole - utikin));
+            rows.Set(outUtikin, amounts.Of(utikin));
+            rows.Set(outBalance, amounts.Of(whole - utikin));
+            rows.Set(outAllUtikin, amounts.Of(utikin));
+            rows.Set(outAllTotal, amounts.Of(whole));
+            rows.Set(outAllBalance, amounts.Of(whole - utikin));
         }
     }
 }
