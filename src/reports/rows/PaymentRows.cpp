@@ -8,6 +8,8 @@
 #include "platform/db/Connection.h"
 #include "platform/os/LargeMemory.h"
 #include "platform/runtime/AppError.h"
+#include "core/SharedInstances.h"
+#include "estimates/clsCsEstAskManager.h"
 #include "platform/runtime/Runtime.h"
 #include "reports/ClaimSlots.h"
 
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -216,6 +219,98 @@ private:
     QString m_spare;
 };
 
+// The payer slots of every estimate of a list, from its claims read in one query (in 見積ID and
+// 請求No order, through the shared claim store), each estimate's slots filled as soon as its claims
+// are read: a list of many thousands keeps what its rows write of a slot, not every claim, and
+// fills the slots while the claims are at hand instead of when its rows, in another order, come
+// to them.
+class SlotsByEstimate {
+public:
+    // A filled slot (ClaimSlot) with the claim's texts a row writes.
+    struct Slot {
+        QString InsNm;
+        QString Claim;    // ClaimSlot::Claim
+        QString AskPrice; // 請求金額 as stored
+        QString PayPrice; // 領収金額 as stored
+        QString PayDate;  // 入金日
+        double Asked = 0;
+        double Received = 0;
+        bool SelfPay = false;
+        bool Unpaid = false;
+    };
+    struct Estimate {
+        std::span<const Slot> Slots;
+        // What every claim has received, whether it took a slot or not: each 領収金額 added and
+        // rounded to whole yen (half to even) in turn (counted only where asked for).
+        double ReceivedSoFar = 0;
+    };
+
+    // where: the condition on [顧客見積請求] that selects the claims; receivedSoFar: whether each
+    // estimate's ReceivedSoFar is counted.
+    SlotsByEstimate(const QString &where, bool receivedSoFar) : m_receivedSoFar(receivedSoFar)
+    {
+        clsCsEstAskManager::PaymentReader rows =
+            Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
+        QList<clsCsEstAsk> claims;                      // those of the estimate being read
+        std::vector<std::pair<QString, Estimate>> read; // each estimate's slots, in the order read
+        // The claim keeps the 見積ID text of the one before, which its estimate's later claims share.
+        clsCsEstAsk claim;
+        while (rows.NextEstId(claim)) {
+            if (!claims.isEmpty() && claim.EstId != claims.front().EstId) {
+                Add(claims, read);
+                claims.clear();
+            }
+            rows.ReadRest(claim);
+            claims.append(claim);
+        }
+        if (!claims.isEmpty())
+            Add(claims, read);
+        // The index is made once its size is known, not grown estimate by estimate.
+        m_byId.reserve(qsizetype(read.size()));
+        for (const auto &[estId, payers] : read)
+            m_byId.insert(estId, payers);
+    }
+
+    // The slots of the estimate (none when it has no claims), as long as this object lives.
+    Estimate Of(const QString &estId) const
+    {
+        const auto it = m_byId.constFind(estId);
+        return it == m_byId.constEnd() ? Estimate() : *it;
+    }
+
+private:
+    // Fills and keeps the slots of one estimate's claims, adding the estimate to read.
+    void Add(const QList<clsCsEstAsk> &claims, std::vector<std::pair<QString, Estimate>> &read)
+    {
+        const FilledSlots filled = m_filler.Fill(claims);
+        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size_t(filled.size())) {
+            // A new block as large as all before it (a few hundred slots the first), so that the
+            // slots already kept never move.
+            size_t before = 0;
+            for (const Block &b : m_blocks)
+                before += b.capacity();
+            m_blocks.emplace_back().reserve(std::max<size_t>(before, 256));
+        }
+        Block &block = m_blocks.back();
+        const size_t first = block.size();
+        for (const ClaimSlot &s : filled)
+            block.push_back(Slot{s.InsNm, s.Claim(), s.Ask->AskPrice, s.Ask->PayPrice, s.Ask->PayDate, s.Asked,
+                                 s.Received, s.SelfPay, s.Unpaid()});
+        Estimate e{std::span<const Slot>(block.data() + first, block.size() - first), 0};
+        if (m_receivedSoFar)
+            for (const clsCsEstAsk &ask : claims)
+                e.ReceivedSoFar = RoundHalfEven(e.ReceivedSoFar + Val(ask.PayPrice));
+        read.emplace_back(claims.front().EstId, e);
+    }
+
+    // Many megabytes for a whole-database list: in memory that takes huge pages.
+    using Block = std::vector<Slot, LargeMemory::Allocator<Slot>>;
+    const ClaimSlotFiller m_filler;
+    const bool m_receivedSoFar;
+    std::vector<Block> m_blocks;
+    QHash<QString, Estimate> m_byId; // 見積ID -> its slots
+};
+
 // Runs the list query sql and adds its rows with the payer slots, reading the claims that
 // claimsWhere selects in one query.
 void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &claimsWhere, int32_t &RecordCount,
@@ -225,12 +320,10 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
     RowReader q = DataAccess::OpenRows(conn, sql);
     // The paid export's file reads no claim.
     const bool withSlots = kind != Kind::PaidFile;
-    std::optional<ClaimSlotFiller> filler;
-    std::optional<ClaimsByEstimate> claims;
-    if (withSlots) {
-        filler.emplace();
-        claims.emplace(claimsWhere);
-    }
+    const bool unpaid = kind == Kind::Unpaid;
+    std::optional<SlotsByEstimate> payers;
+    if (withSlots)
+        payers.emplace(claimsWhere, unpaid);
 
     // The columns of the query and of the record set, found once.
     const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
@@ -259,7 +352,6 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
     const int outEstId = out(QStringLiteral("EstId")), outName = out(QStringLiteral("CustNm")),
               outPrice = out(QStringLiteral("EstPrice")), outPaidOn = out(QStringLiteral("PayDate")),
               outAsked = out(QStringLiteral("AskPrice")), outReceived = out(QStringLiteral("PayPrice"));
-    const bool unpaid = kind == Kind::Unpaid;
     const int outUtikin = unpaid ? out(QStringLiteral("Utikin")) : -1,
               outBalance = unpaid ? out(QStringLiteral("EstBalance")) : -1,
               outAllUtikin = unpaid ? out(QStringLiteral("AllUtikinTotal")) : -1,
@@ -286,21 +378,21 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
             continue;
 
         // A new row holds no values: a slot without a claim stays so.
-        const Claims asks = claims->Of(id);
+        const SlotsByEstimate::Estimate found = payers->Of(id);
         double asked = 0;
         double received = 0;
         int n = 0;
-        for (const ClaimSlot &slot : filler->Fill(asks)) {
+        for (const SlotsByEstimate::Slot &slot : found.Slots) {
             const SlotColumns &at = slotAt[n++];
             if (!slot.SelfPay)
-                rows.Set(at.ins, slot.Ins());
-            rows.Set(at.claim, slot.Claim());
+                rows.Set(at.ins, slot.InsNm);
+            rows.Set(at.claim, slot.Claim);
             if (slot.Asked != 0)
-                rows.Set(at.ask, amounts.Of(slot.Asked, slot.Ask->AskPrice));
+                rows.Set(at.ask, amounts.Of(slot.Asked, slot.AskPrice));
             if (slot.Received != 0)
-                rows.Set(at.pay, amounts.Of(slot.Received, slot.Ask->PayPrice));
-            rows.Set(at.date, slot.Ask->PayDate);
-            if (slot.Unpaid())
+                rows.Set(at.pay, amounts.Of(slot.Received, slot.PayPrice));
+            rows.Set(at.date, slot.PayDate);
+            if (slot.Unpaid)
                 rows.Set(at.biko, ClaimSlotFiller::kUnpaid);
             asked = CCur(asked + slot.Asked);
             received = CCur(received + slot.Received);
@@ -310,9 +402,7 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
 
         if (unpaid) {
             // The amount received so far counts every claim, whether it took a slot or not.
-            double utikin = 0;
-            for (const clsCsEstAsk &ask : asks)
-                utikin = RoundHalfEven(utikin + Val(ask.PayPrice));
+            const double utikin = found.ReceivedSoFar;
             const double whole = RoundHalfEven(estTotal);
             rows.Set(outUtikin, amounts.Of(utikin));
             rows.Set(outBalance, amounts.Of(whole - utikin));
