@@ -66,8 +66,8 @@ public:
     // empty), read one at a time: Next fills the record given with the next row, false after the
     // last. A parent key equal to the one the record held keeps its text (the rows of one parent
     // in a row share it). NextKey moves to the next row and fills the parent key alone (when
-    // read), ReadRest the rest of that row: a caller that passes over rows by their parent does
-    // not read them.
+    // read), ReadRest the rest of that row (Read one field of it): a caller that passes over rows
+    // by their parent does not read them.
     class Cursor {
     public:
         bool Next(Rec &r)
@@ -91,6 +91,14 @@ public:
             for (size_t c = 1; c < m_table->m_columns.size(); ++c)
                 if (m_at[c] >= 0)
                     r.*(m_table->m_columns[c].Field) = m_rows.Value(m_at[c]);
+        }
+        // Fills one field of that row, when its column is read (a caller that needs some fields
+        // of a row reads only those).
+        void Read(Rec &r, QString Rec::*field) const
+        {
+            for (size_t c = 1; c < m_table->m_columns.size(); ++c)
+                if (m_table->m_columns[c].Field == field && m_at[c] >= 0)
+                    r.*field = m_rows.Value(m_at[c]);
         }
 
     private:

@@ -61,6 +61,11 @@ bool clsCsEstAskManager::PaymentReader::NextEstId(clsCsEstAsk &CsEstAsk) { retur
 
 void clsCsEstAskManager::PaymentReader::ReadRest(clsCsEstAsk &CsEstAsk) const { m_rows->cursor.ReadRest(CsEstAsk); }
 
+void clsCsEstAskManager::PaymentReader::Read(clsCsEstAsk &CsEstAsk, QString clsCsEstAsk::*Field) const
+{
+    m_rows->cursor.Read(CsEstAsk, Field);
+}
+
 clsCsEstAskManager::PaymentReader clsCsEstAskManager::ReadPaymentList(const QString &WhereString,
                                                                       const QString &OrderString)
 {

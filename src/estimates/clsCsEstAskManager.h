@@ -37,6 +37,8 @@ public:
         bool NextEstId(clsCsEstAsk &CsEstAsk);
         // Fills the other fields of the claim moved to.
         void ReadRest(clsCsEstAsk &CsEstAsk) const;
+        // Fills one of them (one of the fields read), the others as they were.
+        void Read(clsCsEstAsk &CsEstAsk, QString clsCsEstAsk::*Field) const;
 
     private:
         friend class clsCsEstAskManager;

@@ -38,6 +38,8 @@ const QString *ClaimSlotFiller::InsName(const QString &insNo) const
     return row == m_insNames.constEnd() ? nullptr : &row.value();
 }
 
+bool ClaimSlotFiller::SelfPays(const QString &insNo) { return !insNo.isEmpty() && InsNumber(insNo) == kSelfPayNo; }
+
 FilledSlots ClaimSlotFiller::Fill(Claims claims) const
 {
     FilledSlots filled;

@@ -82,6 +82,8 @@ public:
     // no row.
     const QString *InsName(const clsCsEstAsk &ask) const { return InsName(ask.InsNo); }
     const QString *InsName(const QString &insNo) const;
+    // Whether the claim's 法別No is the self-paying party's (99), billed under the 法別 name.
+    static bool SelfPays(const QString &insNo);
 
 private:
     QHash<int32_t, QString> m_insNames; // 法別No -> 法別

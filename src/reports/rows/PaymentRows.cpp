@@ -260,7 +260,16 @@ public:
                 Add(claims, read);
                 claims.clear();
             }
-            rows.ReadRest(claim);
+            // What a slot writes of the claim, read alone: the self-paying party is billed under
+            // its 法別 name, not the claim's 請求先 (a name read and dropped for every such claim).
+            rows.Read(claim, &clsCsEstAsk::InsNo);
+            if (!ClaimSlotFiller::SelfPays(claim.InsNo))
+                rows.Read(claim, &clsCsEstAsk::ClaimNm);
+            else
+                claim.ClaimNm.clear();
+            rows.Read(claim, &clsCsEstAsk::AskPrice);
+            rows.Read(claim, &clsCsEstAsk::PayDate);
+            rows.Read(claim, &clsCsEstAsk::PayPrice);
             claims.append(claim);
         }
         if (!claims.isEmpty())
@@ -304,7 +313,7 @@ private:
     }
 
     // Many megabytes for a whole-database list: in memory that takes huge pages.
-    using Block = std::vector<Slot, LargeMemory::Allocator<Slot>>;
+    using Block = std::vector<Slot>;
     const ClaimSlotFiller m_filler;
     const bool m_receivedSoFar;
     std::vector<Block> m_blocks;
