@@ -312,7 +312,8 @@ private:
         read.emplace_back(claims.front().EstId, e);
     }
 
-    // Many megabytes for a whole-database list: in memory that takes huge pages.
+    // Megabytes for a whole-database list, from the heap: what one list frees the next takes up
+    // again without faulting it in (fresh mappings would be zeroed page by page for every list).
     using Block = std::vector<Slot>;
     const ClaimSlotFiller m_filler;
     const bool m_receivedSoFar;
