@@ -14,6 +14,7 @@
 #include "reports/ClaimSlots.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -251,13 +252,12 @@ public:
     {
         clsCsEstAskManager::PaymentReader rows =
             Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
-        QList<clsCsEstAsk> claims;                      // those of the estimate being read
-        std::vector<std::pair<QString, Estimate>> read; // each estimate's slots, in the order read
+        QList<clsCsEstAsk> claims; // those of the estimate being read
         // The claim keeps the 見積ID text of the one before, which its estimate's later claims share.
         clsCsEstAsk claim;
         while (rows.NextEstId(claim)) {
             if (!claims.isEmpty() && claim.EstId != claims.front().EstId) {
-                Add(claims, read);
+                Add(claims);
                 claims.clear();
             }
             // What a slot writes of the claim, read alone: the self-paying party is billed under
@@ -273,23 +273,31 @@ public:
             claims.append(claim);
         }
         if (!claims.isEmpty())
-            Add(claims, read);
-        // The index is made once its size is known, not grown estimate by estimate.
-        m_byId.reserve(qsizetype(read.size()));
-        for (const auto &[estId, payers] : read)
-            m_byId.insert(estId, payers);
+            Add(claims);
+        Index();
     }
 
     // The slots of the estimate (none when it has no claims), as long as this object lives.
     Estimate Of(const QString &estId) const
     {
-        const auto it = m_byId.constFind(estId);
-        return it == m_byId.constEnd() ? Estimate() : *it;
+        if (m_index.empty())
+            return {};
+        const size_t hash = qHash(QStringView(estId));
+        for (size_t i = hash & (m_index.size() - 1);; i = (i + 1) & (m_index.size() - 1)) {
+            const IndexEntry &at = m_index[i];
+            if (at.estimate == 0)
+                return {};
+            if (at.hash == uint32_t(hash)) {
+                const Kept &e = m_estimates[at.estimate - 1];
+                if (Key(e) == QStringView(estId))
+                    return e.found;
+            }
+        }
     }
 
 private:
-    // Fills and keeps the slots of one estimate's claims, adding the estimate to read.
-    void Add(const QList<clsCsEstAsk> &claims, std::vector<std::pair<QString, Estimate>> &read)
+    // Fills and keeps the slots of one estimate's claims.
+    void Add(const QList<clsCsEstAsk> &claims)
     {
         const FilledSlots filled = m_filler.Fill(claims);
         if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size_t(filled.size())) {
@@ -309,7 +317,35 @@ private:
         if (m_receivedSoFar)
             for (const clsCsEstAsk &ask : claims)
                 e.ReceivedSoFar = RoundHalfEven(e.ReceivedSoFar + Val(ask.PayPrice));
-        read.emplace_back(claims.front().EstId, e);
+        m_estimates.push_back(Kept{m_keys.size(), claims.front().EstId.size(), e});
+        m_keys += claims.front().EstId;
+    }
+
+    // An estimate read: its 見積ID (where it stands in m_keys) and its slots.
+    struct Kept {
+        qsizetype key;
+        qsizetype keySize;
+        Estimate found;
+    };
+    QStringView Key(const Kept &e) const { return QStringView(m_keys).sliced(e.key, e.keySize); }
+
+    // Makes the index of the estimates read: open addressing over a table of a power of two
+    // entries, at most two thirds of them taken. An entry holds little more than its estimate's
+    // place, so that the table of a whole-database list stays small enough to be looked up in
+    // the processor's cache, and no 見積ID is kept as a text of its own, to be made and freed for
+    // every estimate: they stand one after another in m_keys.
+    void Index()
+    {
+        if (m_estimates.empty())
+            return;
+        m_index.assign(std::bit_ceil(m_estimates.size() + m_estimates.size() / 2 + 1), IndexEntry());
+        for (size_t e = 0; e < m_estimates.size(); ++e) {
+            const size_t hash = qHash(Key(m_estimates[e]));
+            size_t i = hash & (m_index.size() - 1);
+            while (m_index[i].estimate != 0)
+                i = (i + 1) & (m_index.size() - 1);
+            m_index[i] = IndexEntry{uint32_t(hash), uint32_t(e + 1)};
+        }
     }
 
     // Megabytes for a whole-database list, from the heap: what one list frees the next takes up
@@ -318,7 +354,15 @@ private:
     const ClaimSlotFiller m_filler;
     const bool m_receivedSoFar;
     std::vector<Block> m_blocks;
-    QHash<QString, Estimate> m_byId; // 見積ID -> its slots
+    std::vector<Kept> m_estimates; // in the order read
+    QString m_keys;                // their 見積IDs one after another
+    // An entry of the index: the low bits of its 見積ID's hash and 1 + its place in m_estimates;
+    // 0 for an entry not taken.
+    struct IndexEntry {
+        uint32_t hash = 0;
+        uint32_t estimate = 0;
+    };
+    std::vector<IndexEntry> m_index;
 };
 
 // Runs the list query sql and adds its rows with the payer slots, reading the claims that
