@@ -252,11 +252,11 @@ public:
     {
         clsCsEstAskManager::PaymentReader rows =
             Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
-        QList<clsCsEstAsk> claims; // those of the estimate being read
+        std::vector<clsCsEstAsk> claims; // those of the estimate being read
         // The claim keeps the 見積ID text of the one before, which its estimate's later claims share.
         clsCsEstAsk claim;
         while (rows.NextEstId(claim)) {
-            if (!claims.isEmpty() && claim.EstId != claims.front().EstId) {
+            if (!claims.empty() && claim.EstId != claims.front().EstId) {
                 Add(claims);
                 claims.clear();
             }
@@ -270,9 +270,10 @@ public:
             rows.Read(claim, &clsCsEstAsk::AskPrice);
             rows.Read(claim, &clsCsEstAsk::PayDate);
             rows.Read(claim, &clsCsEstAsk::PayPrice);
-            claims.append(claim);
+            claims.push_back(std::move(claim));
+            claim.EstId = claims.back().EstId;
         }
-        if (!claims.isEmpty())
+        if (!claims.empty())
             Add(claims);
         Index();
     }
@@ -297,9 +298,9 @@ public:
 
 private:
     // Fills and keeps the slots of one estimate's claims.
-    void Add(const QList<clsCsEstAsk> &claims)
+    void Add(const std::vector<clsCsEstAsk> &claims)
     {
-        const FilledSlots filled = m_filler.Fill(claims);
+        const FilledSlots filled = m_filler.Fill(Claims(claims.data(), claims.size()));
         if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size_t(filled.size())) {
             // A new block as large as all before it (a few hundred slots the first), so that the
             // slots already kept never move.
