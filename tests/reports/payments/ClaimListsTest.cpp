@@ -59,6 +59,35 @@ TEST_F(ClaimListsTest, ByEstimateFindsEachEstimatesClaimsInAnyOrder)
     EXPECT_TRUE(none.Of(QStringLiteral("9")).empty());
 }
 
+// Many more claims than the first room holds: each estimate's claims stay together wherever the
+// room ends, found in order, backwards and in order again.
+TEST_F(ClaimListsTest, ByEstimateKeepsTheClaimsOfManyEstimatesTogether)
+{
+    // Estimates e0000 to e0299 with 1 to 4 claims each (750 in all).
+    Conn()->Execute(QStringLiteral("DELETE FROM [顧客見積請求]"));
+    const auto id = [](int e) { return QStringLiteral("e%1").arg(e, 4, 10, QLatin1Char('0')); };
+    const auto expected = [&](int e) {
+        QStringList claims;
+        for (int no = 1; no <= e % 4 + 1; ++no)
+            claims << id(e) + "/" + QString::number(no);
+        return claims.join(',');
+    };
+    Conn()->BeginTrans();
+    for (int e = 0; e < 300; ++e)
+        for (int no = 1; no <= e % 4 + 1; ++no)
+            Conn()->Execute(
+                QStringLiteral("INSERT INTO [顧客見積請求] ([見積ID],[請求No]) VALUES ('%1',%2)").arg(id(e)).arg(no));
+    Conn()->CommitTrans();
+    const ClaimsByEstimate claims{QString()};
+    for (int e = 0; e < 300; ++e)
+        EXPECT_EQ(Found(claims.Of(id(e))), expected(e)) << e;
+    for (int e = 299; e >= 0; --e)
+        EXPECT_EQ(Found(claims.Of(id(e))), expected(e)) << e;
+    for (int e = 0; e < 300; ++e)
+        EXPECT_EQ(Found(claims.Of(id(e))), expected(e)) << e;
+    EXPECT_TRUE(claims.Of(QStringLiteral("e0300")).empty());
+}
+
 // Walked in 見積ID order, each estimate gets its own claims: those of estimates not asked for
 // (before the first, between two, after the last) are passed over, an estimate without claims
 // gets none, and the claims end with the condition's.

@@ -210,6 +210,66 @@ TEST_F(PaymentRowsTest, PaidRowsAndTheExportsDeliveryDate)
     EXPECT_EQ(count, 3);
 }
 
+// Amounts with a fraction print as CStr writes them, equal amounts of a row alike; and a list of
+// hundreds of estimates, paid in another order than their 見積ID, gets each estimate's own slots.
+TEST_F(PaymentRowsTest, PaidRowsOfManyEstimatesAndAmountsWithAFraction)
+{
+    SetClaims(1, {{11, "世田谷区役所 障害福祉課", "88605.5", "2025/07/05", "88605.5"},
+                  {99, "山田　太郎", "9844.5", "2025/07/05", "9844.5"}});
+    // Copies of estimate 1, 1001 to 1400, paid on days in the reverse order of their 見積ID, each
+    // with 1 to 3 claims of amounts of its own.
+    Connection *c = Conn();
+    c->BeginTrans();
+    c->Execute("CREATE TEMP TABLE [copy] AS SELECT * FROM [顧客見積情報] WHERE [見積ID] = '0000000001'");
+    for (int n = 1001; n <= 1400; ++n) {
+        const QString id = QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
+        c->Execute(QStringLiteral("UPDATE [copy] SET [見積ID] = '%1', [見積番号] = '2099%2', [入金完了日] = "
+                                  "'2026/%3/%4'")
+                       .arg(id)
+                       .arg(n, 5, 10, QLatin1Char('0'))
+                       .arg(12 - (n - 1001) / 40, 2, 10, QLatin1Char('0'))
+                       .arg(28 - (n - 1001) % 40 / 2, 2, 10, QLatin1Char('0')));
+        c->Execute("INSERT INTO [顧客見積情報] SELECT * FROM [copy]");
+        QList<Claim> claims{
+            {11, "区役所" + QString::number(n), QString::number(n * 10), "2026/01/05", QString::number(n * 10)}};
+        if (n % 3 != 0)
+            claims.append({99, "山田　太郎", QString::number(n), "", ""});
+        if (n % 3 == 2)
+            claims.append({10, "福祉課" + QString::number(n), QString::number(n + 1), "2026/01/06", "0"});
+        SetClaims(n, claims);
+    }
+    c->CommitTrans();
+
+    clsReportManager rm;
+    rm.Prepare(Conn());
+    int32_t count = -1;
+    Recordset paid;
+    rm.GetStPaymentData("", "", count, paid);
+    const QStringList columns = QStringList{"EstPrice"} + SlotColumns() + kTotals;
+    const QMap<int, QStringList> rows = ById(paid, columns);
+    const QStringList first = QStringList{"98450"} +
+                              Slots({{"身体障害者", "世田谷区役所 障害福祉課", "88605.5", "88605.5", "2025/07/05", N},
+                                     {N, "自己負担", "9844.5", "9844.5", "2025/07/05", N}}) +
+                              QStringList{"98450", "98450"};
+    EXPECT_EQ(rows.value(1), first);
+    for (int n = 1001; n <= 1400; ++n) {
+        QList<QStringList> filled{{"身体障害者", "区役所" + QString::number(n), QString::number(n * 10),
+                                   QString::number(n * 10), "2026/01/05", N}};
+        int asked = n * 10;
+        if (n % 3 != 0) {
+            filled.append({N, "自己負担", QString::number(n), N, N, "未入金"});
+            asked += n;
+        }
+        if (n % 3 == 2) {
+            filled.append({"生活保護", "福祉課" + QString::number(n), QString::number(n + 1), N, "2026/01/06", N});
+            asked += n + 1;
+        }
+        const QStringList want =
+            QStringList{"98450"} + Slots(filled) + QStringList{QString::number(asked), QString::number(n * 10)};
+        EXPECT_EQ(rows.value(n), want) << n;
+    }
+}
+
 TEST_F(PaymentRowsTest, TextsAsWideAsTheColumnsTheyCopy)
 {
     // Every text at the full width of the column it is copied from: a 受注先 of 80 characters, two
