@@ -296,6 +296,14 @@ public:
         }
     }
 
+    // Has the memory of the estimate's slots brought to the processor's cache ahead of their use.
+    static void AskAhead(const Estimate &e)
+    {
+        const auto *bytes = reinterpret_cast<const char *>(e.Slots.data());
+        for (size_t b = 0; b < e.Slots.size_bytes(); b += 64)
+            __builtin_prefetch(bytes + b);
+    }
+
 private:
     // Fills and keeps the slots of one estimate's claims.
     void Add(const std::vector<clsCsEstAsk> &claims)
@@ -419,6 +427,11 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
         rows.AddRow();
         amounts.NextRow();
         const QString id = q.Value(estId);
+        // A list in another order than 見積ID finds its estimates' slots far apart in memory: they
+        // are found first and their memory asked for ahead, to arrive while the row's own columns
+        // are written.
+        const SlotsByEstimate::Estimate found = withSlots ? payers->Of(id) : SlotsByEstimate::Estimate();
+        SlotsByEstimate::AskAhead(found);
         rows.Set(outEstId, id);
         for (const auto &[from, to] : copied)
             rows.Set(to, q.Value(from));
@@ -433,7 +446,6 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
             continue;
 
         // A new row holds no values: a slot without a claim stays so.
-        const SlotsByEstimate::Estimate found = payers->Of(id);
         double asked = 0;
         double received = 0;
         int n = 0;
