@@ -1,15 +1,15 @@
 #include "reports/rows/PaymentRows.h"
 
+#include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
+#include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimate.h"
 #include "platform/db/Connection.h"
 #include "platform/os/LargeMemory.h"
 #include "platform/runtime/AppError.h"
-#include "core/SharedInstances.h"
-#include "estimates/clsCsEstAskManager.h"
 #include "platform/runtime/Runtime.h"
 #include "reports/ClaimSlots.h"
 
