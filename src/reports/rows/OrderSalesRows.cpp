@@ -248,6 +248,11 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
         InsOfClaims insOf(ins);
         while (q.Next()) {
             ++RecordCount;
+            // The estimate's claims lie anywhere among the many read: their memory is asked for
+            // now and read once the row's other columns are set, instead of waited for at once.
+            const std::span<const SalesClaim> asks = claims.Of(q.Value(EstId));
+            for (const SalesClaim &ask : asks)
+                __builtin_prefetch(&ask);
             rows.AddRow();
             for (const auto &[from, to] : copied)
                 rows.Set(to, q.Value(from));
@@ -262,7 +267,7 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
                 rows.Set(at.ins, QString());
             selfPay.Clear();
             pub.Clear();
-            for (const SalesClaim &ask : claims.Of(q.Value(EstId))) {
+            for (const SalesClaim &ask : asks) {
                 const QString *name = insOf.Name(ask.InsNo);
                 if (!name)
                     continue;
