@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,7 +98,9 @@ QString Field::ValueNotNull() const
     return StoredCell::Text(cell);
 }
 
-void Field::SetValue(const QString &value) const
+void Field::SetValue(const QString &value) const { SetValue(QString(value)); }
+
+void Field::SetValue(QString &&value) const
 {
     Recordset::Data &d = *m_rs->d;
     CurrentCell(d, m_index);
@@ -112,7 +115,7 @@ void Field::SetValue(const QString &value) const
                                 .arg(f.DefinedSize),
                             kSource);
     }
-    d.cells[d.Stored(d.pos) * d.Columns() + m_index] = StoredCell::Of(value);
+    d.cells[d.Stored(d.pos) * d.Columns() + m_index] = StoredCell::Of(std::move(value));
 }
 
 void Field::SetNull() const

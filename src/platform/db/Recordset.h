@@ -37,6 +37,8 @@ public:
     // Sets the value of the current row (in-memory record sets, between AddNew and Update or on
     // an existing row). Raises when the text is longer than a text field's size.
     void SetValue(const QString &value) const;
+    // The same, the text moved into the cell (a list setting many texts copies none).
+    void SetValue(QString &&value) const;
     void SetNull() const;
 
 private:

@@ -21,6 +21,7 @@ namespace StoredCell {
 const QString &Mark();
 inline bool IsMark(const QString &cell) { return cell.isEmpty() && cell.constData() == Mark().constData(); }
 inline QString Of(const QString &text) { return text.isNull() ? Mark() : text; }
+inline QString Of(QString &&text) { return text.isNull() ? Mark() : std::move(text); }
 inline QString Of(const FieldValue &v) { return v.Null ? QString() : Of(v.Text); }
 // The text of a cell; the null text for NULL.
 inline QString Text(const QString &cell) { return IsMark(cell) ? QString() : cell; }

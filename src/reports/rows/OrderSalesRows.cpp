@@ -8,7 +8,9 @@
 #include "reports/ClaimSlots.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -28,19 +30,74 @@ struct SlotColumns {
     int ins, date, price;
 };
 
-// One kind's slots being filled for a row: the next free slot and the sum of the slotted amounts.
-struct Kind {
-    std::array<SlotColumns, ClaimSlotFiller::kSlots> at{};
-    int next = 0;
-    double sum = 0;
-};
-
 // What the list reads of a claim.
 struct SalesClaim {
     QString InsNo;    // 法別No
     QString PayDate;  // 入金日
     QString PayPrice; // 領収金額
 };
+
+// One kind's slots being filled for a row: the next free slot and the sum of the slotted amounts.
+struct Kind {
+    std::array<SlotColumns, ClaimSlotFiller::kSlots> at{};
+    int next = 0;
+    double sum = 0;
+    // The text of an amount the sum equals (that of the last claim added, when it does): a row
+    // with one paid claim of a kind, the most common, prints its sum without writing it anew.
+    const QString *sumText = nullptr;
+    void Clear()
+    {
+        next = 0;
+        sum = 0;
+        sumText = nullptr;
+    }
+    QString SumText() const { return sumText ? *sumText : CStr(sum); }
+};
+
+// The slot a claim's 法別No takes: the name of its 法別 row (null: none, the claim takes no slot)
+// and whether it is the self-paying party. Most claims name one of a few 法別, one after another:
+// a 法別No is looked up only when it differs from the last.
+class InsOfClaims {
+public:
+    explicit InsOfClaims(const ClaimSlotFiller &ins) : m_ins(ins) {}
+    const QString *Name(const QString &insNo)
+    {
+        if (!m_known || insNo != m_insNo) {
+            m_insNo = insNo;
+            m_name = m_ins.InsName(insNo);
+            m_self = m_name && CLng(Val(insNo)) == kSelfPay;
+            m_known = true;
+        }
+        return m_name;
+    }
+    // Whether the 法別No last named is the self-paying party's.
+    bool SelfPay() const { return m_self; }
+
+private:
+    const ClaimSlotFiller &m_ins;
+    QString m_insNo;
+    const QString *m_name = nullptr;
+    bool m_self = false;
+    bool m_known = false;
+};
+
+// A 見積ID of digits alone (as the program numbers estimates) as a number: the digits below, how
+// many they are above them, so that ids differing only in leading zeros stay apart; of one
+// length, their order is the ids' own. -1 for any other text. A number is found faster than a
+// text: no text to hash, none to compare.
+qint64 DigitsKey(const QString &id)
+{
+    const qsizetype n = id.size();
+    if (n < 1 || n > 17)
+        return -1;
+    qint64 digits = 0;
+    for (const QChar c : id) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        digits = digits * 10 + (c.unicode() - u'0');
+    }
+    return qint64(n) * 100'000'000'000'000'000 + digits;
+}
 
 // The claims the condition selects, read in one query in 見積ID and 請求No order with the three
 // columns the list prints, and found by 見積ID.
@@ -51,32 +108,61 @@ public:
         RowReader q = DataAccess::OpenRows(
             conn, QStringLiteral("SELECT [見積ID],[法別No],[入金日],[領収金額] FROM [顧客見積請求] WHERE ") + where +
                       QStringLiteral(" ORDER BY [見積ID],[請求No]"));
-        QString last;
-        qsizetype first = 0;
+        // The estimates met, each with its first claim.
+        struct Estimate {
+            QString id;
+            qsizetype first;
+        };
+        std::vector<Estimate> estimates;
         while (q.Next()) {
-            const QString id = q.Value(0, last);
-            if (!m_claims.empty() && id != last) {
-                m_byId.insert(last, {first, qsizetype(m_claims.size())});
-                first = qsizetype(m_claims.size());
-            }
-            last = id;
+            QString id = q.Value(0, estimates.empty() ? QString() : estimates.back().id);
+            if (estimates.empty() || id != estimates.back().id)
+                estimates.push_back({std::move(id), qsizetype(m_claims.size())});
             m_claims.push_back({q.Value(1), q.Value(2), q.Value(3)});
         }
-        if (!m_claims.empty())
-            m_byId.insert(last, {first, qsizetype(m_claims.size())});
+        for (size_t e = 0; e < estimates.size(); ++e) {
+            const Range claims{estimates[e].first,
+                               e + 1 < estimates.size() ? estimates[e + 1].first : qsizetype(m_claims.size())};
+            if (const qint64 key = DigitsKey(estimates[e].id); key >= 0)
+                m_byNumber.push_back({key, claims});
+            else
+                m_byText.insert(estimates[e].id, claims);
+        }
+        // In 見積ID order already where the ids are of one length.
+        const auto byKey = [](const Numbered &a, const Numbered &b) { return a.key < b.key; };
+        if (!std::is_sorted(m_byNumber.begin(), m_byNumber.end(), byKey))
+            std::stable_sort(m_byNumber.begin(), m_byNumber.end(), byKey);
     }
     // The claims of an estimate in 請求No order (none when it has none).
     std::span<const SalesClaim> Of(const QString &estId) const
     {
-        const auto it = m_byId.constFind(estId);
-        if (it == m_byId.constEnd())
+        const Range *claims = nullptr;
+        if (const qint64 key = DigitsKey(estId); key >= 0) {
+            // The last of equal ids, as a table that takes each in turn would keep it.
+            const auto it = std::upper_bound(m_byNumber.begin(), m_byNumber.end(), key,
+                                             [](qint64 k, const Numbered &n) { return k < n.key; });
+            if (it != m_byNumber.begin() && std::prev(it)->key == key)
+                claims = &std::prev(it)->claims;
+        } else if (const auto it = m_byText.constFind(estId); it != m_byText.constEnd()) {
+            claims = &it.value();
+        }
+        if (!claims)
             return {};
-        return {m_claims.data() + it->first, size_t(it->second - it->first)};
+        return {m_claims.data() + claims->first, size_t(claims->second - claims->first)};
     }
 
 private:
+    using Range = std::pair<qsizetype, qsizetype>; // [first, end) of an estimate's claims
+    struct Numbered {
+        qint64 key; // DigitsKey of its 見積ID
+        Range claims;
+    };
+
     std::vector<SalesClaim> m_claims;
-    QHash<QString, std::pair<qsizetype, qsizetype>> m_byId; // 見積ID -> [first, end) of its claims
+    // The estimates whose 見積ID is digits alone, in DigitsKey order: found by halving a compact
+    // list, which stays in the processor's caches better than a hash table spread over the heap.
+    std::vector<Numbered> m_byNumber;
+    QHash<QString, Range> m_byText; // any other 見積ID -> its claims
 };
 
 } // namespace
@@ -159,26 +245,33 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
         const int outM = rows.Column(QStringLiteral("MPayPrice")), outP = rows.Column(QStringLiteral("PPayPrice")),
                   outDiff = rows.Column(QStringLiteral("DiffPrice")), outSum = rows.Column(QStringLiteral("SumPrice"));
 
+        InsOfClaims insOf(ins);
         while (q.Next()) {
             ++RecordCount;
+            // The estimate's claims lie anywhere among the many read: their memory is asked for
+            // now and read once the row's other columns are set, instead of waited for at once.
+            const std::span<const SalesClaim> asks = claims.Of(q.Value(EstId));
+            for (const SalesClaim &ask : asks)
+                __builtin_prefetch(&ask);
             rows.AddRow();
             for (const auto &[from, to] : copied)
                 rows.Set(to, q.Value(from));
             rows.Set(oCustNm, JoinName(q.Value(Name1), q.Value(Name2)));
             // An estimate stored without a total counts 0.
-            const double total = CCur(Val(q.Value(Amount)));
+            QString amount = q.Value(Amount);
+            const double total = CCur(Val(amount));
 
             // A new row holds no values: the dates and amounts of a slot that no claim fills stay
             // so; its category is the empty text.
             for (const SlotColumns &at : pub.at)
                 rows.Set(at.ins, QString());
-            selfPay.next = pub.next = 0;
-            selfPay.sum = pub.sum = 0;
-            for (const SalesClaim &ask : claims.Of(q.Value(EstId))) {
-                const QString *name = ins.InsName(ask.InsNo);
+            selfPay.Clear();
+            pub.Clear();
+            for (const SalesClaim &ask : asks) {
+                const QString *name = insOf.Name(ask.InsNo);
                 if (!name)
                     continue;
-                const bool self = CLng(Val(ask.InsNo)) == kSelfPay;
+                const bool self = insOf.SelfPay();
                 Kind &kind = self ? selfPay : pub;
                 if (kind.next >= ClaimSlotFiller::kSlots)
                     continue;
@@ -187,14 +280,17 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
                     rows.Set(at.ins, *name);
                 rows.Set(at.date, ask.PayDate);
                 const double paid = CCur(Val(ask.PayPrice));
+                // Stored digits are the text CStr writes for their amount: shared, not written anew.
+                const bool stored = IsPlainWholeNumber(ask.PayPrice);
                 if (paid != 0)
-                    rows.Set(at.price, CStr(paid));
+                    rows.Set(at.price, stored ? ask.PayPrice : CStr(paid));
                 kind.sum = CCur(kind.sum + paid);
+                kind.sumText = stored && kind.sum == paid ? &ask.PayPrice : nullptr;
             }
-            rows.Set(outM, CStr(selfPay.sum));
-            rows.Set(outP, CStr(pub.sum));
+            rows.Set(outM, selfPay.SumText());
+            rows.Set(outP, pub.SumText());
             rows.Set(outDiff, CStr(CCur(pub.sum + selfPay.sum - total)));
-            rows.Set(outSum, CStr(total));
+            rows.Set(outSum, IsPlainWholeNumber(amount) ? std::move(amount) : CStr(total));
         }
     });
 }

@@ -3,10 +3,6 @@
 #include "core/basDataAccess.h"
 #include "platform/runtime/Runtime.h"
 
-namespace {
-
-// Decimal digits with an optional minus sign, no leading zero, at most 15 digits: the text CStr
-// gives for such an amount.
 bool IsPlainWholeNumber(const QString &text)
 {
     const qsizetype sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
@@ -19,26 +15,30 @@ bool IsPlainWholeNumber(const QString &text)
     return true;
 }
 
-FieldValue Whole(const QString &value) { return FieldValue::FromText(CStr(CLng(value))); }
+namespace {
 
-FieldValue Amount(const QString &value)
+FieldValue Whole(QString value) { return FieldValue::FromText(CStr(CLng(value))); }
+
+FieldValue Amount(QString value)
 {
     // Stored amounts are whole yen: their digits are their own text.
-    return FieldValue::FromText(IsPlainWholeNumber(value) ? value : CStr(CCur(value)));
+    if (IsPlainWholeNumber(value))
+        return {false, std::move(value)};
+    return FieldValue::FromText(CStr(CCur(value)));
 }
 
-FieldValue Number(const QString &value) { return FieldValue::FromText(CStr(CDbl(value))); }
+FieldValue Number(QString value) { return FieldValue::FromText(CStr(CDbl(value))); }
 
-FieldValue Date(const QString &value)
+FieldValue Date(QString value)
 {
     if (value.isEmpty())
         return FieldValue();
     if (value.size() == 10 && DataAccess::IsStoredDate(value))
-        return FieldValue::FromText(value); // a stored day is its own text
+        return {false, std::move(value)}; // a stored day is its own text
     return FieldValue::FromText(CStr(CDate(value)));
 }
 
-FieldValue Text(const QString &value) { return FieldValue::FromText(value); }
+FieldValue Text(QString value) { return {false, std::move(value)}; }
 
 } // namespace
 
@@ -86,14 +86,16 @@ int RowSet::Column(const QString &name) const
     return index;
 }
 
-void RowSet::Set(int column, const QString &value) const
+void RowSet::Set(int column, QString value) const
 {
     const Field f = m_rs.Fields(column); // an unknown position raises "not found"
-    const FieldValue stored = m_conversions[size_t(column)](value);
+    // The text is moved from the caller to its cell: a list of many rows sets each text without
+    // copying its handle, whose count of users is counted atomically.
+    FieldValue stored = m_conversions[size_t(column)](std::move(value));
     if (stored.Null)
         f.SetNull();
     else
-        f.SetValue(stored.Text);
+        f.SetValue(std::move(stored.Text));
 }
 
 void SetFieldAs(Recordset &rs, int index, const QString &value)

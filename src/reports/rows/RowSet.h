@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 // One column of a record set a builder defines: name, ADO type and, for texts, the size in
@@ -24,6 +25,10 @@ using RowColumns = std::vector<RowColumn>;
 // The columns of the parts one after another.
 RowColumns JoinColumns(std::initializer_list<RowColumns> parts);
 
+// Decimal digits with an optional minus sign, no leading zero, at most 15 digits: the text CStr
+// gives for such an amount, and so the text an amount column stores for it.
+bool IsPlainWholeNumber(const QString &text);
+
 // How a value given as text is stored in a column of one type, as the record set takes it: a
 // whole number for adInteger (half to even), an amount for adCurrency, a number for adDouble, a
 // date for adDBTimeStamp (no value for the empty text), the text itself otherwise. A value that
@@ -31,11 +36,11 @@ RowColumns JoinColumns(std::initializer_list<RowColumns> parts);
 class ColumnConversion {
 public:
     explicit ColumnConversion(int type = adVarWChar);
-    // The stored value of a given text.
-    FieldValue operator()(const QString &value) const { return m_convert(value); }
+    // The stored value of a given text (a text stored as it is given is moved, not copied).
+    FieldValue operator()(QString value) const { return m_convert(std::move(value)); }
 
 private:
-    FieldValue (*m_convert)(const QString &);
+    FieldValue (*m_convert)(QString);
 };
 
 // A record set being built: rows added at its end and the current (last added, or moved to)
@@ -53,8 +58,9 @@ public:
     // Room for that many rows in all.
     void Reserve(int rows) const { m_rs.Reserve(rows); }
     // Writes a value of the current row through its column's conversion; a text longer than a
-    // text column's size raises the record set's own error.
-    void Set(int column, const QString &value) const;
+    // text column's size raises the record set's own error. A value given as a temporary is
+    // moved into its cell.
+    void Set(int column, QString value) const;
     void Set(const QString &name, const QString &value) const { Set(Column(name), value); }
 
     Recordset &Rows() const { return m_rs; }

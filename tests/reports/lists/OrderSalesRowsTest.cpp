@@ -116,6 +116,29 @@ INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[入金日],[
     EXPECT_EQ(Row(rs, 29, 30), (QStringList{"-491600", "500000"}));
 }
 
+// An estimate's claims are found whatever its 見積ID looks like: after estimates are given ids
+// of another length (one that differs from another's only in leading zeros) and of letters,
+// every row holds what it held before.
+TEST_F(OrderSalesRowsTest, ClaimsAreFoundWhateverTheEstimateIdLooksLike)
+{
+    const auto cells = [](Recordset rs) {
+        QStringList out;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            out << Row(rs, 0, kColumns.size() - 1);
+        return out;
+    };
+    const QStringList before = cells(Sales());
+    Conn()->ExecuteScript(R"SQL(
+UPDATE [顧客見積情報] SET [見積ID] = '1' WHERE [見積ID] = '0000000001';
+UPDATE [顧客見積請求] SET [見積ID] = '1' WHERE [見積ID] = '0000000001';
+UPDATE [顧客見積情報] SET [見積ID] = 'A-2' WHERE [見積ID] = '0000000002';
+UPDATE [顧客見積請求] SET [見積ID] = 'A-2' WHERE [見積ID] = '0000000002';
+UPDATE [顧客見積情報] SET [見積ID] = '003' WHERE [見積ID] = '0000000004';
+UPDATE [顧客見積請求] SET [見積ID] = '003' WHERE [見積ID] = '0000000004';
+)SQL");
+    EXPECT_EQ(cells(Sales()), before);
+}
+
 // 差額 over the amounts: paid in full (a self-pay 10,000 and a public 90,000 on 100,000) 0, paid
 // more than the total positive, no claims minus the total, a total stored as NULL 0.
 TEST_F(OrderSalesRowsTest, DifferenceBetweenPaidAndTotal)
