@@ -9,6 +9,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 namespace {
@@ -149,14 +150,48 @@ Claims ClaimsByEstimate::Of(const QString &estId) const
         return Group(m_next);
     // Any other estimate is found through the index of every estimate, made at the first such
     // call: a list in another order (by institution, by date) looks each one up at once.
-    if (m_byId.isEmpty() && groups > 0) {
-        m_byId.reserve(groups);
-        for (qsizetype g = 0; g < groups; ++g)
-            m_byId.insert(m_groups[size_t(g)].front().EstId, g);
+    if (m_byId.size() == 0 && groups > 0) {
+        for (const Claims &claims : m_groups)
+            m_byId.Add(claims.front().EstId);
+        m_byId.Build();
     }
-    const auto it = m_byId.constFind(estId);
-    if (it == m_byId.constEnd())
+    const qsizetype g = m_byId.Find(estId);
+    if (g < 0)
         return Claims();
-    m_inOrder = *it == m_next;
-    return Group(*it);
+    m_inOrder = g == m_next;
+    return Group(g);
+}
+
+void EstimateIndex::Add(QStringView estId)
+{
+    m_ids.emplace_back(m_text.size(), estId.size());
+    m_text += estId;
+}
+
+void EstimateIndex::Build()
+{
+    m_table.assign(m_ids.empty() ? 0 : std::bit_ceil(m_ids.size() + m_ids.size() / 2 + 1), Entry());
+    const size_t mask = m_table.size() - 1;
+    for (size_t e = 0; e < m_ids.size(); ++e) {
+        const size_t hash = qHash(Id(e));
+        size_t i = hash & mask;
+        while (m_table[i].estimate != 0)
+            i = (i + 1) & mask;
+        m_table[i] = Entry{uint32_t(hash), uint32_t(e + 1)};
+    }
+}
+
+qsizetype EstimateIndex::Find(QStringView estId) const
+{
+    if (m_table.empty())
+        return -1;
+    const size_t mask = m_table.size() - 1;
+    const size_t hash = qHash(estId);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Entry &at = m_table[i];
+        if (at.estimate == 0)
+            return -1;
+        if (at.hash == uint32_t(hash) && Id(at.estimate - 1) == estId)
+            return qsizetype(at.estimate - 1);
+    }
 }

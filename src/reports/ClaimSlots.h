@@ -89,6 +89,35 @@ private:
     QHash<int32_t, QString> m_insNames; // 法別No -> 法別
 };
 
+// The estimates of a list's claims, numbered in the order they were added, found by 見積ID. A
+// whole-database list looks up each of its rows' estimates among a hundred thousand: the table
+// holds little more than each estimate's number, so that it stays small enough for the
+// processor's caches, and the 見積IDs stand one after another in one text instead of each in a
+// text of its own, made and freed for every estimate (open addressing over a power of two of
+// entries, at most two thirds of them taken).
+class EstimateIndex {
+public:
+    // Adds the next estimate (numbered from 0); 見積IDs are added once each.
+    void Add(QStringView estId);
+    // Makes the table, after the last Add.
+    void Build();
+    // The number of the estimate of that 見積ID; -1 when there is none.
+    qsizetype Find(QStringView estId) const;
+    qsizetype size() const { return qsizetype(m_ids.size()); }
+
+private:
+    // An entry: the low bits of its 見積ID's hash and 1 + the estimate's number; 0 when free.
+    struct Entry {
+        uint32_t hash = 0;
+        uint32_t estimate = 0;
+    };
+    QStringView Id(size_t e) const { return QStringView(m_text).sliced(m_ids[e].first, m_ids[e].second); }
+
+    QString m_text;                                     // every 見積ID, one after another
+    std::vector<std::pair<qsizetype, qsizetype>> m_ids; // where each stands in m_text, and its length
+    std::vector<Entry> m_table;
+};
+
 // The claims of many estimates, read through the shared claim store in one query, in 見積ID and
 // 請求No order, and found by 見積ID: the estimate after the last one found at once (a list in
 // 見積ID order walks the claims alongside), any other through an index of the estimates.
@@ -118,8 +147,8 @@ private:
     // Whether the last estimate found was the one after the one found before it: a list in
     // 見積ID order looks at the next estimate first, any other goes to the index at once.
     mutable bool m_inOrder = true;
-    // 見積ID -> estimate, made when an estimate other than the next is first asked for.
-    mutable QHash<QString, qsizetype> m_byId;
+    // The estimates, made when an estimate other than the next is first asked for.
+    mutable EstimateIndex m_byId;
 };
 
 // The claims of estimates met in 見積ID order (as the database sorts it), read alongside them

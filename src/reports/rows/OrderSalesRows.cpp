@@ -7,10 +7,7 @@
 #include "platform/runtime/Runtime.h"
 #include "reports/ClaimSlots.h"
 
-#include <QHash>
-#include <algorithm>
 #include <array>
-#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -81,24 +78,6 @@ private:
     bool m_known = false;
 };
 
-// A 見積ID of digits alone (as the program numbers estimates) as a number: the digits below, how
-// many they are above them, so that ids differing only in leading zeros stay apart; of one
-// length, their order is the ids' own. -1 for any other text. A number is found faster than a
-// text: no text to hash, none to compare.
-qint64 DigitsKey(const QString &id)
-{
-    const qsizetype n = id.size();
-    if (n < 1 || n > 17)
-        return -1;
-    qint64 digits = 0;
-    for (const QChar c : id) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        digits = digits * 10 + (c.unicode() - u'0');
-    }
-    return qint64(n) * 100'000'000'000'000'000 + digits;
-}
-
 // The claims the condition selects, read in one query in 見積ID and 請求No order with the three
 // columns the list prints, and found by 見積ID.
 class SalesClaims {
@@ -108,61 +87,33 @@ public:
         RowReader q = DataAccess::OpenRows(
             conn, QStringLiteral("SELECT [見積ID],[法別No],[入金日],[領収金額] FROM [顧客見積請求] WHERE ") + where +
                       QStringLiteral(" ORDER BY [見積ID],[請求No]"));
-        // The estimates met, each with its first claim.
-        struct Estimate {
-            QString id;
-            qsizetype first;
-        };
-        std::vector<Estimate> estimates;
+        QString last;
         while (q.Next()) {
-            QString id = q.Value(0, estimates.empty() ? QString() : estimates.back().id);
-            if (estimates.empty() || id != estimates.back().id)
-                estimates.push_back({std::move(id), qsizetype(m_claims.size())});
+            const QString id = q.Value(0, last);
+            if (m_firsts.empty() || id != last) {
+                m_estimates.Add(id);
+                m_firsts.push_back(qsizetype(m_claims.size()));
+                last = id;
+            }
             m_claims.push_back({q.Value(1), q.Value(2), q.Value(3)});
         }
-        for (size_t e = 0; e < estimates.size(); ++e) {
-            const Range claims{estimates[e].first,
-                               e + 1 < estimates.size() ? estimates[e + 1].first : qsizetype(m_claims.size())};
-            if (const qint64 key = DigitsKey(estimates[e].id); key >= 0)
-                m_byNumber.push_back({key, claims});
-            else
-                m_byText.insert(estimates[e].id, claims);
-        }
-        // In 見積ID order already where the ids are of one length.
-        const auto byKey = [](const Numbered &a, const Numbered &b) { return a.key < b.key; };
-        if (!std::is_sorted(m_byNumber.begin(), m_byNumber.end(), byKey))
-            std::stable_sort(m_byNumber.begin(), m_byNumber.end(), byKey);
+        m_estimates.Build();
     }
     // The claims of an estimate in 請求No order (none when it has none).
     std::span<const SalesClaim> Of(const QString &estId) const
     {
-        const Range *claims = nullptr;
-        if (const qint64 key = DigitsKey(estId); key >= 0) {
-            // The last of equal ids, as a table that takes each in turn would keep it.
-            const auto it = std::upper_bound(m_byNumber.begin(), m_byNumber.end(), key,
-                                             [](qint64 k, const Numbered &n) { return k < n.key; });
-            if (it != m_byNumber.begin() && std::prev(it)->key == key)
-                claims = &std::prev(it)->claims;
-        } else if (const auto it = m_byText.constFind(estId); it != m_byText.constEnd()) {
-            claims = &it.value();
-        }
-        if (!claims)
+        const qsizetype e = m_estimates.Find(estId);
+        if (e < 0)
             return {};
-        return {m_claims.data() + claims->first, size_t(claims->second - claims->first)};
+        const qsizetype first = m_firsts[size_t(e)];
+        const qsizetype end = size_t(e) + 1 < m_firsts.size() ? m_firsts[size_t(e) + 1] : qsizetype(m_claims.size());
+        return {m_claims.data() + first, size_t(end - first)};
     }
 
 private:
-    using Range = std::pair<qsizetype, qsizetype>; // [first, end) of an estimate's claims
-    struct Numbered {
-        qint64 key; // DigitsKey of its 見積ID
-        Range claims;
-    };
-
     std::vector<SalesClaim> m_claims;
-    // The estimates whose 見積ID is digits alone, in DigitsKey order: found by halving a compact
-    // list, which stays in the processor's caches better than a hash table spread over the heap.
-    std::vector<Numbered> m_byNumber;
-    QHash<QString, Range> m_byText; // any other 見積ID -> its claims
+    EstimateIndex m_estimates;       // the estimates read
+    std::vector<qsizetype> m_firsts; // the first claim of each
 };
 
 } // namespace

@@ -275,25 +275,14 @@ public:
         }
         if (!claims.empty())
             Add(claims);
-        Index();
+        m_index.Build();
     }
 
     // The slots of the estimate (none when it has no claims), as long as this object lives.
     Estimate Of(const QString &estId) const
     {
-        if (m_index.empty())
-            return {};
-        const size_t hash = qHash(QStringView(estId));
-        for (size_t i = hash & (m_index.size() - 1);; i = (i + 1) & (m_index.size() - 1)) {
-            const IndexEntry &at = m_index[i];
-            if (at.estimate == 0)
-                return {};
-            if (at.hash == uint32_t(hash)) {
-                const Kept &e = m_estimates[at.estimate - 1];
-                if (Key(e) == QStringView(estId))
-                    return e.found;
-            }
-        }
+        const qsizetype e = m_index.Find(estId);
+        return e < 0 ? Estimate() : m_estimates[size_t(e)];
     }
 
     // Has the memory of the estimate's slots brought to the processor's cache ahead of their use.
@@ -326,35 +315,8 @@ private:
         if (m_receivedSoFar)
             for (const clsCsEstAsk &ask : claims)
                 e.ReceivedSoFar = RoundHalfEven(e.ReceivedSoFar + Val(ask.PayPrice));
-        m_estimates.push_back(Kept{m_keys.size(), claims.front().EstId.size(), e});
-        m_keys += claims.front().EstId;
-    }
-
-    // An estimate read: its 見積ID (where it stands in m_keys) and its slots.
-    struct Kept {
-        qsizetype key;
-        qsizetype keySize;
-        Estimate found;
-    };
-    QStringView Key(const Kept &e) const { return QStringView(m_keys).sliced(e.key, e.keySize); }
-
-    // Makes the index of the estimates read: open addressing over a table of a power of two
-    // entries, at most two thirds of them taken. An entry holds little more than its estimate's
-    // place, so that the table of a whole-database list stays small enough to be looked up in
-    // the processor's cache, and no 見積ID is kept as a text of its own, to be made and freed for
-    // every estimate: they stand one after another in m_keys.
-    void Index()
-    {
-        if (m_estimates.empty())
-            return;
-        m_index.assign(std::bit_ceil(m_estimates.size() + m_estimates.size() / 2 + 1), IndexEntry());
-        for (size_t e = 0; e < m_estimates.size(); ++e) {
-            const size_t hash = qHash(Key(m_estimates[e]));
-            size_t i = hash & (m_index.size() - 1);
-            while (m_index[i].estimate != 0)
-                i = (i + 1) & (m_index.size() - 1);
-            m_index[i] = IndexEntry{uint32_t(hash), uint32_t(e + 1)};
-        }
+        m_estimates.push_back(e);
+        m_index.Add(claims.front().EstId);
     }
 
     // Megabytes for a whole-database list, from the heap: what one list frees the next takes up
@@ -363,15 +325,8 @@ private:
     const ClaimSlotFiller m_filler;
     const bool m_receivedSoFar;
     std::vector<Block> m_blocks;
-    std::vector<Kept> m_estimates; // in the order read
-    QString m_keys;                // their 見積IDs one after another
-    // An entry of the index: the low bits of its 見積ID's hash and 1 + its place in m_estimates;
-    // 0 for an entry not taken.
-    struct IndexEntry {
-        uint32_t hash = 0;
-        uint32_t estimate = 0;
-    };
-    std::vector<IndexEntry> m_index;
+    std::vector<Estimate> m_estimates; // in the order read
+    EstimateIndex m_index;             // their 見積IDs
 };
 
 // Runs the list query sql and adds its rows with the payer slots, reading the claims that
