@@ -1501,7 +1501,10 @@ const std::vector<uint16_t> &Cp932Codes()
 
 char *WriteCp932(char *dst, QStringView s, qsizetype &replaced, bool doubleQuotes)
 {
-    const std::vector<uint16_t> &codes = Cp932Codes();
+    // The table read through a pointer of its own: the bytes written could otherwise be taken
+    // to change the vector, which would be read again for every character.
+    const std::vector<uint16_t> &table = Cp932Codes();
+    const uint16_t *codes = table.empty() ? nullptr : table.data();
     // A character CP932 cannot hold (beyond the basic plane, or half a surrogate pair): one "?".
     // Without the converter only ASCII can be written as it is.
     const QChar *c = s.data();
@@ -1514,7 +1517,7 @@ char *WriteCp932(char *dst, QStringView s, qsizetype &replaced, bool doubleQuote
             ++replaced;
             continue;
         }
-        const uint16_t code = codes.empty() ? (u < 0x80 ? u : kNoCp932) : codes[u];
+        const uint16_t code = codes ? codes[u] : (u < 0x80 ? u : kNoCp932);
         if (code == kNoCp932) {
             *dst++ = '?';
             ++replaced;
