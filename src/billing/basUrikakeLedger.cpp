@@ -14,6 +14,8 @@
 #include "reports/clsReportManager.h"
 #include "ui/basListFile.h"
 
+#include <array>
+
 namespace {
 
 // The label of the date line by date kind (none for the reception date).
@@ -70,6 +72,9 @@ bool Kept(int16_t balanceMode, double total, double received)
     }
 }
 
+// The items of an estimate before the date and the amount of each of its four payments.
+constexpr size_t kEstimateItems = 23;
+
 // The items 17, 20, 21 and 22 (from 0: 16, 19, 20, 21) are numbers, written bare.
 constexpr uint64_t kBareItems = (uint64_t(1) << 16) | (uint64_t(1) << 19) | (uint64_t(1) << 20) | (uint64_t(1) << 21);
 
@@ -96,8 +101,8 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
                       QStringLiteral("残高：") + BalanceName(search.BalanceMode)});
 
     qsizetype written = 0;
-    QStringList items;
-    // One set of records serves every row.
+    // One set of records serves every row; a line holds views of their texts and of its own,
+    // not copies in a list of its own.
     clsCsEstimate e;
     clsCustomer c;
     clsChart k;
@@ -108,41 +113,35 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
         double asked = 0;
         double received = 0;
         for (const ClaimSlot &slot : filled) {
-            ins += (ins.isEmpty() ? QString() : QStringLiteral("/")) + slot.InsNm;
+            if (!ins.isEmpty())
+                ins += u'/';
+            ins += slot.InsNm;
             asked = RoundHalfEven(asked + slot.Asked);
             received = RoundHalfEven(received + slot.Received);
         }
         if (!Kept(search.BalanceMode, Val(e.EstSum), received))
             continue;
         const double discount = Val(e.Discount);
-        items = {e.ProducerNm,
-                 e.EstNo,
-                 c.CustNm1 + QStringLiteral("　") + c.CustNm2,
-                 k.OrderNm,
-                 k.DoctorNm,
-                 e.EstNm,
-                 e.EquipMent,
-                 e.Articles,
-                 DataAccess::StoredDay(e.RecvDate),
-                 e.EstSum,
-                 ins,
-                 DataAccess::StoredDay(e.TmpSetPlnDate),
-                 DataAccess::StoredDay(e.DelvPlnDate),
-                 DataAccess::StoredDay(e.TickRsvDate),
-                 DataAccess::StoredDay(e.DelvFinDate),
-                 DataAccess::StoredDay(e.AskFinDate),
-                 CStr(asked),
-                 DataAccess::StoredDay(e.PayInFinDate),
-                 e.Payment,
-                 CStr(received),
-                 CStr(discount),
-                 CStr(asked - received - discount),
-                 e.Urikake};
+        const QString name = c.CustNm1 + QStringLiteral("　") + c.CustNm2;
+        const std::array<QString, 7> days{DataAccess::StoredDay(e.RecvDate),    DataAccess::StoredDay(e.TmpSetPlnDate),
+                                          DataAccess::StoredDay(e.DelvPlnDate), DataAccess::StoredDay(e.TickRsvDate),
+                                          DataAccess::StoredDay(e.DelvFinDate), DataAccess::StoredDay(e.AskFinDate),
+                                          DataAccess::StoredDay(e.PayInFinDate)};
+        const std::array<QString, 4> amounts{CStr(asked), CStr(received), CStr(discount),
+                                             CStr(asked - received - discount)};
+        std::array<QString, ClaimSlotFiller::kSlots> payDays;
+        std::array<QStringView, kEstimateItems + 2 * ClaimSlotFiller::kSlots> items{
+            e.ProducerNm, e.EstNo,  name,      k.OrderNm,  k.DoctorNm, e.EstNm,    e.EquipMent, e.Articles,
+            days[0],      e.EstSum, ins,       days[1],    days[2],    days[3],    days[4],     days[5],
+            amounts[0],   days[6],  e.Payment, amounts[1], amounts[2], amounts[3], e.Urikake};
         for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
-            if (n < filled.size())
-                items << DataAccess::StoredDay(filled.at(n).Ask->PayDate) << filled.at(n).Ask->PayPrice;
-            else
-                items << QString() << QStringLiteral("0");
+            if (n < filled.size()) {
+                payDays[size_t(n)] = DataAccess::StoredDay(filled.at(n).Ask->PayDate);
+                items[kEstimateItems + 2 * size_t(n)] = payDays[size_t(n)];
+                items[kEstimateItems + 2 * size_t(n) + 1] = filled.at(n).Ask->PayPrice;
+            } else {
+                items[kEstimateItems + 2 * size_t(n) + 1] = u"0";
+            }
         }
         file.WriteEstimateRecord(e.EstNo, items, kBareItems);
         ++written;

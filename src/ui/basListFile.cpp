@@ -19,7 +19,7 @@ constexpr qsizetype kBufferBytes = 1 << 17;
 // Rows of a loss named in its note; the rest are counted.
 constexpr qsizetype kNotedRows = 10;
 
-bool IsBare(uint64_t bare, qsizetype i, const QString &field)
+bool IsBare(uint64_t bare, qsizetype i, QStringView field)
 {
     return i < 64 && (bare >> i & 1) != 0 && (field.isEmpty() || IsExportNumber(field));
 }
@@ -29,30 +29,56 @@ bool IsBare(uint64_t bare, qsizetype i, const QString &field)
 // number.
 bool TakenForFormula(QStringView text)
 {
+    // Plain character tests, not searches of a list: every field of a long file passes here.
+    const auto skipped = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    const auto formula = [](char16_t c) { return c == u'=' || c == u'+' || c == u'-' || c == u'@'; };
     qsizetype start = 0;
-    while (start < text.size() && QStringView(u" \t\r\n").contains(text.at(start)))
+    while (start < text.size() && skipped(text.at(start).unicode()))
         ++start;
-    return start < text.size() && QStringView(u"=+-@").contains(text.at(start)) &&
-           !IsExportNumber(text.mid(start).toString());
+    return start < text.size() && formula(text.at(start).unicode()) && !IsExportNumber(text.mid(start));
 }
 
 // Where a record's pieces go: a text, or a file's CP932 bytes counting the characters they lose.
+// Quoted: a field's text with each double quote written twice.
 struct TextSink {
     QString &text;
     void Ascii(char c) { text += QLatin1Char(c); }
     void Text(QStringView s) { text += s; }
+    void Quoted(QStringView rest)
+    {
+        for (qsizetype q = rest.indexOf(QLatin1Char('"')); q >= 0; q = rest.indexOf(QLatin1Char('"'))) {
+            text += rest.left(q + 1);
+            text += QLatin1Char('"');
+            rest = rest.mid(q + 1);
+        }
+        text += rest;
+    }
 };
+// Writes into room made beforehand (RecordRoom), so that a long file's many small pieces are
+// converted in place, without a call that makes room for each.
 struct Cp932Sink {
-    QByteArray &bytes;
+    char *at;
     qsizetype replaced = 0;
-    void Ascii(char c) { bytes += c; }
-    void Text(QStringView s) { replaced += AppendCp932(bytes, s); }
+    void Ascii(char c) { *at++ = c; }
+    void Text(QStringView s) { at = WriteCp932(at, s, replaced); }
+    void Quoted(QStringView s) { at = WriteCp932(at, s, replaced, true); }
 };
+
+// The most bytes a record of these fields takes in CP932 with its line end: two a character
+// (also a doubled quote), and the quotes, the "'" and the comma of each field.
+template <class Field>
+qsizetype RecordRoom(const Field *fields, qsizetype count)
+{
+    qsizetype room = 2;
+    for (qsizetype i = 0; i < count; ++i)
+        room += fields[i].size() * 2 + 4;
+    return room;
+}
 
 // Appends one record, without the line end; the fields whose bit is set in bare are written
 // without quotes.
-template <class Sink>
-void AppendCsvRecord(Sink &out, const QString *fields, qsizetype count, uint64_t bare = 0)
+template <class Sink, class Field>
+void AppendCsvRecord(Sink &out, const Field *fields, qsizetype count, uint64_t bare = 0)
 {
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0)
@@ -65,21 +91,14 @@ void AppendCsvRecord(Sink &out, const QString *fields, qsizetype count, uint64_t
         // As ExportText writes it, without copying the field.
         if (TakenForFormula(fields[i]))
             out.Ascii('\'');
-        // A double quote inside written twice.
-        QStringView rest(fields[i]);
-        for (qsizetype q = rest.indexOf(QLatin1Char('"')); q >= 0; q = rest.indexOf(QLatin1Char('"'))) {
-            out.Text(rest.left(q + 1));
-            out.Ascii('"');
-            rest = rest.mid(q + 1);
-        }
-        out.Text(rest);
+        out.Quoted(fields[i]);
         out.Ascii('"');
     }
 }
 
 } // namespace
 
-bool IsExportNumber(const QString &field)
+bool IsExportNumber(QStringView field)
 {
     // A sign, digits (with thousands separators in threes or without), a decimal part.
     const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
@@ -205,9 +224,13 @@ void ListFileWriter::Append(const Fields &fields, uint64_t bare, const QString &
 {
     ++m_count;
     // Converted as it is gathered: each record counts what it loses.
-    Cp932Sink sink{m_buffer};
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + RecordRoom(std::data(fields), qsizetype(std::size(fields))));
+    Cp932Sink sink{m_buffer.data() + at};
     AppendCsvRecord(sink, std::data(fields), qsizetype(std::size(fields)), bare);
-    m_buffer += "\r\n";
+    sink.Ascii('\r');
+    sink.Ascii('\n');
+    m_buffer.truncate(sink.at - m_buffer.constData());
     if (sink.replaced > 0) {
         // Seldom: the record is noted.
         m_loss.Replaced += sink.replaced;
@@ -228,6 +251,11 @@ void ListFileWriter::WriteRecord(const QStringList &fields) { Append(fields, 0);
 void ListFileWriter::WriteRecord(const QStringList &fields, uint64_t bare) { Append(fields, bare); }
 
 void ListFileWriter::WriteEstimateRecord(const QString &EstNo, const QStringList &fields, uint64_t bare)
+{
+    Append(fields, bare, EstNo);
+}
+
+void ListFileWriter::WriteEstimateRecord(const QString &EstNo, std::span<const QStringView> fields, uint64_t bare)
 {
     Append(fields, bare, EstNo);
 }

@@ -28,6 +28,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 
 class QWidget;
 
@@ -37,7 +38,7 @@ enum class ExportForm { Csv, Tab };
 
 // Whether the field is a plain number ("12500", "-1,234", "0.5"), which an exported file writes
 // as it is.
-bool IsExportNumber(const QString &field);
+bool IsExportNumber(QStringView field);
 // A text field as an exported file holds it: after a "'" when a spreadsheet would take it for a
 // formula; in tab-separated text a TAB, CR or LF inside it becomes a blank.
 QString ExportText(const QString &field, ExportForm form);
@@ -83,6 +84,8 @@ public:
     void WriteRecord(const QStringList &fields, uint64_t bare);
     // The record of an estimate: a character it loses to CP932 is reported under its 見積番号.
     void WriteEstimateRecord(const QString &EstNo, const QStringList &fields, uint64_t bare = 0);
+    // The same from views of the texts (a long file's fields, none copied into a list).
+    void WriteEstimateRecord(const QString &EstNo, std::span<const QStringView> fields, uint64_t bare = 0);
     // Puts the file in place; raises AppError when that fails (an earlier file then stays).
     void Finish();
     // Records written so far.

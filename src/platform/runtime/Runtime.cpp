@@ -1499,17 +1499,14 @@ const std::vector<uint16_t> &Cp932Codes()
 }
 } // namespace
 
-qsizetype AppendCp932(QByteArray &out, QStringView s)
+char *WriteCp932(char *dst, QStringView s, qsizetype &replaced, bool doubleQuotes)
 {
-    if (s.isEmpty())
-        return 0;
-    const std::vector<uint16_t> &codes = Cp932Codes();
+    // The table read through a pointer of its own: the bytes written could otherwise be taken
+    // to change the vector, which would be read again for every character.
+    const std::vector<uint16_t> &table = Cp932Codes();
+    const uint16_t *codes = table.empty() ? nullptr : table.data();
     // A character CP932 cannot hold (beyond the basic plane, or half a surrogate pair): one "?".
     // Without the converter only ASCII can be written as it is.
-    qsizetype replaced = 0;
-    const qsizetype at = out.size();
-    out.resize(at + s.size() * 2);
-    char *dst = out.data() + at;
     const QChar *c = s.data();
     const QChar *end = c + s.size();
     for (; c < end; ++c) {
@@ -1520,18 +1517,31 @@ qsizetype AppendCp932(QByteArray &out, QStringView s)
             ++replaced;
             continue;
         }
-        const uint16_t code = codes.empty() ? (u < 0x80 ? u : kNoCp932) : codes[u];
+        const uint16_t code = codes ? codes[u] : (u < 0x80 ? u : kNoCp932);
         if (code == kNoCp932) {
             *dst++ = '?';
             ++replaced;
         } else if (code < 0x100) {
             *dst++ = char(code);
+            if (doubleQuotes && u == u'"')
+                *dst++ = '"';
         } else {
             *dst++ = char(code >> 8);
             *dst++ = char(code & 0xFF);
         }
     }
-    out.truncate(dst - out.data());
+    return dst;
+}
+
+qsizetype AppendCp932(QByteArray &out, QStringView s)
+{
+    if (s.isEmpty())
+        return 0;
+    qsizetype replaced = 0;
+    const qsizetype at = out.size();
+    out.resize(at + s.size() * 2);
+    char *end = WriteCp932(out.data() + at, s, replaced);
+    out.truncate(end - out.data());
     return replaced;
 }
 

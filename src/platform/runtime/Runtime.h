@@ -132,3 +132,7 @@ QByteArray ToCp932Counted(const QString &s, qsizetype &replaced);
 // The same appended to out (a long file's text converted piece by piece into one buffer);
 // answers the characters written as "?".
 qsizetype AppendCp932(QByteArray &out, QStringView s);
+// The same written from dst on, which must have room for two bytes a character (a double quote
+// written twice when doubleQuotes is set, as a quoted field of a file holds it); answers where
+// the bytes end and adds the characters written as "?" to replaced.
+char *WriteCp932(char *dst, QStringView s, qsizetype &replaced, bool doubleQuotes = false);
