@@ -89,11 +89,10 @@ clsReportManager::UrikakeRows OpenUrikakeListData(clsReportManager &rm, const Ur
 qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, clsReportManager::UrikakeRows &rows,
                               QWidget *parent, ListFileLoss *loss)
 {
-    const ClaimSlotFiller filler;
-    // Room for the four payer slots of every estimate: the file prints no more.
-    const ClaimsByEstimate claims(
+    // Each estimate's payer slots, filled as its claims are read (the file prints no more than four).
+    const SlotsByEstimate claims(
         clsReportManager::UriKakeClaimsWhere(search.SearchDataMode, search.DateFrom, search.DateTo, search.LedgerMode),
-        rows.Count() * ClaimSlotFiller::kSlots);
+        false);
     ListFileWriter file(path, rows.Count() + 2, parent);
     if (!DateLabel(search.SearchDataMode).isEmpty())
         file.WriteRecord({DateLabel(search.SearchDataMode), EraRange(search.DateFrom, search.DateTo)});
@@ -108,11 +107,11 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
     clsChart k;
     while (rows.Next()) {
         rows.Read(e, c, k);
-        const FilledSlots filled = filler.Fill(claims.Of(e.EstId));
+        const std::span<const SlotsByEstimate::Slot> filled = claims.Of(e.EstId).Slots;
         QString ins;
         double asked = 0;
         double received = 0;
-        for (const ClaimSlot &slot : filled) {
+        for (const SlotsByEstimate::Slot &slot : filled) {
             if (!ins.isEmpty())
                 ins += u'/';
             ins += slot.InsNm;
@@ -135,10 +134,10 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
             days[0],      e.EstSum, ins,       days[1],    days[2],    days[3],    days[4],     days[5],
             amounts[0],   days[6],  e.Payment, amounts[1], amounts[2], amounts[3], e.Urikake};
         for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
-            if (n < filled.size()) {
-                payDays[size_t(n)] = DataAccess::StoredDay(filled.at(n).Ask->PayDate);
+            if (size_t(n) < filled.size()) {
+                payDays[size_t(n)] = DataAccess::StoredDay(filled[size_t(n)].PayDate);
                 items[kEstimateItems + 2 * size_t(n)] = payDays[size_t(n)];
-                items[kEstimateItems + 2 * size_t(n) + 1] = filled.at(n).Ask->PayPrice;
+                items[kEstimateItems + 2 * size_t(n) + 1] = filled[size_t(n)].PayPrice;
             } else {
                 items[kEstimateItems + 2 * size_t(n) + 1] = u"0";
             }

@@ -195,3 +195,57 @@ qsizetype EstimateIndex::Find(QStringView estId) const
             return qsizetype(at.estimate - 1);
     }
 }
+
+SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar) : m_receivedSoFar(receivedSoFar)
+{
+    clsCsEstAskManager::PaymentReader rows =
+        Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
+    std::vector<clsCsEstAsk> claims; // those of the estimate being read
+    // The claim keeps the 見積ID text of the one before, which its estimate's later claims share.
+    clsCsEstAsk claim;
+    while (rows.NextEstId(claim)) {
+        if (!claims.empty() && claim.EstId != claims.front().EstId) {
+            Add(claims);
+            claims.clear();
+        }
+        // What a slot writes of the claim, read alone: the self-paying party is billed under its
+        // 法別 name, not the claim's 請求先 (a name read and dropped for every such claim).
+        rows.Read(claim, &clsCsEstAsk::InsNo);
+        if (!ClaimSlotFiller::SelfPays(claim.InsNo))
+            rows.Read(claim, &clsCsEstAsk::ClaimNm);
+        else
+            claim.ClaimNm.clear();
+        rows.Read(claim, &clsCsEstAsk::AskPrice);
+        rows.Read(claim, &clsCsEstAsk::PayDate);
+        rows.Read(claim, &clsCsEstAsk::PayPrice);
+        claims.push_back(std::move(claim));
+        claim.EstId = claims.back().EstId;
+    }
+    if (!claims.empty())
+        Add(claims);
+    m_index.Build();
+}
+
+void SlotsByEstimate::Add(const std::vector<clsCsEstAsk> &claims)
+{
+    const FilledSlots filled = m_filler.Fill(Claims(claims.data(), claims.size()));
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size_t(filled.size())) {
+        // A new block as large as all before it (a few hundred slots the first), so that the
+        // slots already kept never move.
+        size_t before = 0;
+        for (const Block &b : m_blocks)
+            before += b.capacity();
+        m_blocks.emplace_back().reserve(std::max<size_t>(before, 256));
+    }
+    Block &block = m_blocks.back();
+    const size_t first = block.size();
+    for (const ClaimSlot &s : filled)
+        block.push_back(Slot{s.InsNm, s.Claim(), s.Ask->AskPrice, s.Ask->PayPrice, s.Ask->PayDate, s.Asked, s.Received,
+                             s.SelfPay, s.Unpaid()});
+    Estimate e{std::span<const Slot>(block.data() + first, block.size() - first), 0};
+    if (m_receivedSoFar)
+        for (const clsCsEstAsk &ask : claims)
+            e.ReceivedSoFar = RoundHalfEven(e.ReceivedSoFar + Val(ask.PayPrice));
+    m_estimates.push_back(e);
+    m_index.Add(claims.front().EstId);
+}

@@ -118,6 +118,63 @@ private:
     std::vector<Entry> m_table;
 };
 
+// The payer slots of every estimate of a list, from its claims read in one query (in 見積ID and
+// 請求No order, through the shared claim store), each estimate's slots filled as soon as its claims
+// are read: a list of many thousands keeps what its rows write of a slot, not every claim, and
+// fills the slots while the claims are at hand instead of when its rows, in another order, come
+// to them.
+class SlotsByEstimate {
+public:
+    // A filled slot (ClaimSlot) with the claim's texts a row writes.
+    struct Slot {
+        QString InsNm;
+        QString Claim;    // ClaimSlot::Claim
+        QString AskPrice; // 請求金額 as stored
+        QString PayPrice; // 領収金額 as stored
+        QString PayDate;  // 入金日
+        double Asked = 0;
+        double Received = 0;
+        bool SelfPay = false;
+        bool Unpaid = false;
+    };
+    struct Estimate {
+        std::span<const Slot> Slots;
+        // What every claim has received, whether it took a slot or not: each 領収金額 added and
+        // rounded to whole yen (half to even) in turn (counted only where asked for).
+        double ReceivedSoFar = 0;
+    };
+
+    // where: the condition on [顧客見積請求] that selects the claims; receivedSoFar: whether each
+    // estimate's ReceivedSoFar is counted.
+    SlotsByEstimate(const QString &where, bool receivedSoFar);
+    // The slots of the estimate (none when it has no claims), as long as this object lives.
+    Estimate Of(QStringView estId) const
+    {
+        const qsizetype e = m_index.Find(estId);
+        return e < 0 ? Estimate() : m_estimates[size_t(e)];
+    }
+    // Has the memory of the estimate's slots brought to the processor's cache ahead of their use.
+    static void AskAhead(const Estimate &e)
+    {
+        const auto *bytes = reinterpret_cast<const char *>(e.Slots.data());
+        for (size_t b = 0; b < e.Slots.size_bytes(); b += 64)
+            __builtin_prefetch(bytes + b);
+    }
+
+private:
+    // Fills and keeps the slots of one estimate's claims.
+    void Add(const std::vector<clsCsEstAsk> &claims);
+
+    // Megabytes for a whole-database list, from the heap: what one list frees the next takes up
+    // again without faulting it in (fresh mappings would be zeroed page by page for every list).
+    using Block = std::vector<Slot>;
+    const ClaimSlotFiller m_filler;
+    const bool m_receivedSoFar;
+    std::vector<Block> m_blocks;
+    std::vector<Estimate> m_estimates; // in the order read
+    EstimateIndex m_index;             // their 見積IDs
+};
+
 // The claims of many estimates, read through the shared claim store in one query, in 見積ID and
 // 請求No order, and found by 見積ID: the estimate after the last one found at once (a list in
 // 見積ID order walks the claims alongside), any other through an index of the estimates.

@@ -14,7 +14,6 @@
 #include "reports/ClaimSlots.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -218,115 +217,6 @@ private:
     std::array<Made, 16> m_made;
     size_t m_count = 0;
     QString m_spare;
-};
-
-// The payer slots of every estimate of a list, from its claims read in one query (in 見積ID and
-// 請求No order, through the shared claim store), each estimate's slots filled as soon as its claims
-// are read: a list of many thousands keeps what its rows write of a slot, not every claim, and
-// fills the slots while the claims are at hand instead of when its rows, in another order, come
-// to them.
-class SlotsByEstimate {
-public:
-    // A filled slot (ClaimSlot) with the claim's texts a row writes.
-    struct Slot {
-        QString InsNm;
-        QString Claim;    // ClaimSlot::Claim
-        QString AskPrice; // 請求金額 as stored
-        QString PayPrice; // 領収金額 as stored
-        QString PayDate;  // 入金日
-        double Asked = 0;
-        double Received = 0;
-        bool SelfPay = false;
-        bool Unpaid = false;
-    };
-    struct Estimate {
-        std::span<const Slot> Slots;
-        // What every claim has received, whether it took a slot or not: each 領収金額 added and
-        // rounded to whole yen (half to even) in turn (counted only where asked for).
-        double ReceivedSoFar = 0;
-    };
-
-    // where: the condition on [顧客見積請求] that selects the claims; receivedSoFar: whether each
-    // estimate's ReceivedSoFar is counted.
-    SlotsByEstimate(const QString &where, bool receivedSoFar) : m_receivedSoFar(receivedSoFar)
-    {
-        clsCsEstAskManager::PaymentReader rows =
-            Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
-        std::vector<clsCsEstAsk> claims; // those of the estimate being read
-        // The claim keeps the 見積ID text of the one before, which its estimate's later claims share.
-        clsCsEstAsk claim;
-        while (rows.NextEstId(claim)) {
-            if (!claims.empty() && claim.EstId != claims.front().EstId) {
-                Add(claims);
-                claims.clear();
-            }
-            // What a slot writes of the claim, read alone: the self-paying party is billed under
-            // its 法別 name, not the claim's 請求先 (a name read and dropped for every such claim).
-            rows.Read(claim, &clsCsEstAsk::InsNo);
-            if (!ClaimSlotFiller::SelfPays(claim.InsNo))
-                rows.Read(claim, &clsCsEstAsk::ClaimNm);
-            else
-                claim.ClaimNm.clear();
-            rows.Read(claim, &clsCsEstAsk::AskPrice);
-            rows.Read(claim, &clsCsEstAsk::PayDate);
-            rows.Read(claim, &clsCsEstAsk::PayPrice);
-            claims.push_back(std::move(claim));
-            claim.EstId = claims.back().EstId;
-        }
-        if (!claims.empty())
-            Add(claims);
-        m_index.Build();
-    }
-
-    // The slots of the estimate (none when it has no claims), as long as this object lives.
-    Estimate Of(const QString &estId) const
-    {
-        const qsizetype e = m_index.Find(estId);
-        return e < 0 ? Estimate() : m_estimates[size_t(e)];
-    }
-
-    // Has the memory of the estimate's slots brought to the processor's cache ahead of their use.
-    static void AskAhead(const Estimate &e)
-    {
-        const auto *bytes = reinterpret_cast<const char *>(e.Slots.data());
-        for (size_t b = 0; b < e.Slots.size_bytes(); b += 64)
-            __builtin_prefetch(bytes + b);
-    }
-
-private:
-    // Fills and keeps the slots of one estimate's claims.
-    void Add(const std::vector<clsCsEstAsk> &claims)
-    {
-        const FilledSlots filled = m_filler.Fill(Claims(claims.data(), claims.size()));
-        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size_t(filled.size())) {
-            // A new block as large as all before it (a few hundred slots the first), so that the
-            // slots already kept never move.
-            size_t before = 0;
-            for (const Block &b : m_blocks)
-                before += b.capacity();
-            m_blocks.emplace_back().reserve(std::max<size_t>(before, 256));
-        }
-        Block &block = m_blocks.back();
-        const size_t first = block.size();
-        for (const ClaimSlot &s : filled)
-            block.push_back(Slot{s.InsNm, s.Claim(), s.Ask->AskPrice, s.Ask->PayPrice, s.Ask->PayDate, s.Asked,
-                                 s.Received, s.SelfPay, s.Unpaid()});
-        Estimate e{std::span<const Slot>(block.data() + first, block.size() - first), 0};
-        if (m_receivedSoFar)
-            for (const clsCsEstAsk &ask : claims)
-                e.ReceivedSoFar = RoundHalfEven(e.ReceivedSoFar + Val(ask.PayPrice));
-        m_estimates.push_back(e);
-        m_index.Add(claims.front().EstId);
-    }
-
-    // Megabytes for a whole-database list, from the heap: what one list frees the next takes up
-    // again without faulting it in (fresh mappings would be zeroed page by page for every list).
-    using Block = std::vector<Slot>;
-    const ClaimSlotFiller m_filler;
-    const bool m_receivedSoFar;
-    std::vector<Block> m_blocks;
-    std::vector<Estimate> m_estimates; // in the order read
-    EstimateIndex m_index;             // their 見積IDs
 };
 
 // Runs the list query sql and adds its rows with the payer slots, reading the claims that
