@@ -2,7 +2,7 @@
 // over the generated workshop database of 100,000 estimates (bench/support/EstimateBenchDb):
 // every estimate of stages 1 to 3 (target 2 s) and a quarter of completion dates, each the median
 // of three calls after a warm-up, the whole list beside raw SQLite stepping its SELECT texts
-// (bench/support/RawSqlite.h; target 3 times). Then the query plans of the list and of its claims as the SQL
+// (bench/support/RawSqlite.h; target 2 times). Then the query plans of the list and of its claims as the SQL
 // trace records them: the stage condition through IX_顧客見積情報_処理区分, the dates through
 // IX_顧客見積情報_完成実績日.
 #include "BenchMode.h"

@@ -2,7 +2,7 @@
 // (bench/support/EstimateBenchDb): the paid export (its query, the file and the clipboard text)
 // and PayListCsv (its collections, the claims and the file) of every paid estimate, each from the
 // query to the file in place, as the median of three runs after a warm-up. Target 2 s each, and
-// each beside raw SQLite stepping the SELECT texts it ran (bench/support/RawSqlite.h; target 3
+// each beside raw SQLite stepping the SELECT texts it ran (bench/support/RawSqlite.h; target 2
 // times).
 #include "BenchMode.h"
 #include "BenchProgram.h"

@@ -2,7 +2,7 @@
 // (bench/support/EstimateBenchDb): the unpaid list of every open stage without dates (target
 // 0.5 s) and the paid list of every paid estimate (target 2 s), each with its payer slots, as
 // the median of three runs after a warm-up, each beside raw SQLite stepping its SELECT texts
-// (bench/support/RawSqlite.h; target 3 times); some narrower lists for information. Then the query
+// (bench/support/RawSqlite.h; target 2 times); some narrower lists for information. Then the query
 // plans of the statements the lists run, as the SQL trace records them: the list query and the one
 // read of its claims, through the stage, completion-date and payment-date indexes of
 // [顧客見積情報], the 法別 index of [顧客保険] and the claims' key, and no full scan of

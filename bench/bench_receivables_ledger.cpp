@@ -3,7 +3,7 @@
 // ledger Ⅰ, with a balance) and a month of delivery dates (targets 0.5 s), and the ledger file of
 // every estimate from the query to the file in place with its progress window (target 2 s), as
 // the median of three runs after a warm-up, the opening search and the file each beside raw
-// SQLite stepping the SELECT texts they ran (bench/support/RawSqlite.h; target 3 times). Then
+// SQLite stepping the SELECT texts they ran (bench/support/RawSqlite.h; target 2 times). Then
 // the query plans of the searches by payment date
 // and by claim date: the claims' payment-date index and the estimates' claim-date index.
 #include "BenchMode.h"

@@ -12,6 +12,9 @@
 #include "ui/basFormUtil.h"
 #include "ui/basListFile.h"
 
+#include <array>
+#include <span>
+
 namespace {
 
 // Estimates whose claims are read in one query.
@@ -29,21 +32,30 @@ QString ClaimsWhere(const PaymentListRecords &recs, qsizetype first, qsizetype c
     return where + QLatin1Char(')');
 }
 
-// The 32 fields of an estimate line: the estimate's eight, then four payer slots of six
+// Writes an estimate's line of 32 fields: the estimate's eight, then four payer slots of six
 // (category, billing party, amounts claimed and received, payment date, "未入金"), empty where
-// no claim filled the slot.
-QStringList EstimateLine(const clsCsEstimate &e, const clsCustomer &c, const clsChart &k, const FilledSlots &filled)
+// no claim filled the slot. The line holds views of the records' and slots' texts, not copies.
+void WriteEstimateLine(ListFileWriter &file, const clsCsEstimate &e, const clsCustomer &c, const clsChart &k,
+                       std::span<const SlotsByEstimate::Slot> filled)
 {
-    QStringList f;
-    f.reserve(8 + 6 * ClaimSlotFiller::kSlots);
-    f << e.CmpltFinDate << e.ProcKbnNo << c.CustNm1 + QStringLiteral("　") + c.CustNm2 << c.CustNo << e.EstNo << e.EstNm
-      << k.OrderNm << e.ProducerNm;
-    for (const ClaimSlot &s : filled)
-        f << s.Ins() << s.Claim() << s.Ask->AskPrice << s.Ask->PayPrice << s.Ask->PayDate
-          << (s.Unpaid() ? ClaimSlotFiller::kUnpaid : QString());
-    while (f.size() < 8 + 6 * ClaimSlotFiller::kSlots)
-        f << QString();
-    return f;
+    constexpr size_t kEstimateFields = 8;
+    constexpr size_t kSlotFields = 6;
+    const QString name = c.CustNm1 + QStringLiteral("　") + c.CustNm2;
+    std::array<QStringView, kEstimateFields + kSlotFields * ClaimSlotFiller::kSlots> f{
+        e.CmpltFinDate, e.ProcKbnNo, name, c.CustNo, e.EstNo, e.EstNm, k.OrderNm, e.ProducerNm};
+    for (size_t n = 0; n < filled.size() && n < size_t(ClaimSlotFiller::kSlots); ++n) {
+        const SlotsByEstimate::Slot &s = filled[n];
+        QStringView *slot = f.data() + kEstimateFields + kSlotFields * n;
+        if (!s.SelfPay)
+            slot[0] = s.InsNm;
+        slot[1] = s.Claim;
+        slot[2] = s.AskPrice;
+        slot[3] = s.PayPrice;
+        slot[4] = s.PayDate;
+        if (s.Unpaid)
+            slot[5] = ClaimSlotFiller::kUnpaid;
+    }
+    file.WriteEstimateRecord(e.EstNo, f);
 }
 
 } // namespace
@@ -79,11 +91,10 @@ bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditio
         const ClaimSlotFiller filler;
         for (qsizetype first = 0; first < recs.Count(); first += kClaimsChunk) {
             const qsizetype count = std::min(kClaimsChunk, recs.Count() - first);
-            const ClaimsByEstimate claims(ClaimsWhere(recs, first, count));
+            const SlotsByEstimate claims(ClaimsWhere(recs, first, count), false, filler);
             for (qsizetype i = first; i < first + count; ++i) {
                 const clsCsEstimate &e = recs.Ests.at(i);
-                file.WriteEstimateRecord(
-                    e.EstNo, EstimateLine(e, recs.Custs.at(i), recs.Charts.at(i), filler.Fill(claims.Of(e.EstId))));
+                WriteEstimateLine(file, e, recs.Custs.at(i), recs.Charts.at(i), claims.Of(e.EstId).Slots);
             }
         }
         file.Finish();

@@ -196,7 +196,8 @@ qsizetype EstimateIndex::Find(QStringView estId) const
     }
 }
 
-SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar) : m_receivedSoFar(receivedSoFar)
+SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar, const ClaimSlotFiller &filler)
+    : m_receivedSoFar(receivedSoFar)
 {
     clsCsEstAskManager::PaymentReader rows =
         Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
@@ -205,7 +206,7 @@ SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar) : m_r
     clsCsEstAsk claim;
     while (rows.NextEstId(claim)) {
         if (!claims.empty() && claim.EstId != claims.front().EstId) {
-            Add(claims);
+            Add(claims, filler);
             claims.clear();
         }
         // What a slot writes of the claim, read alone: the self-paying party is billed under its
@@ -222,13 +223,13 @@ SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar) : m_r
         claim.EstId = claims.back().EstId;
     }
     if (!claims.empty())
-        Add(claims);
+        Add(claims, filler);
     m_index.Build();
 }
 
-void SlotsByEstimate::Add(const std::vector<clsCsEstAsk> &claims)
+void SlotsByEstimate::Add(const std::vector<clsCsEstAsk> &claims, const ClaimSlotFiller &filler)
 {
-    const FilledSlots filled = m_filler.Fill(Claims(claims.data(), claims.size()));
+    const FilledSlots filled = filler.Fill(Claims(claims.data(), claims.size()));
     if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size_t(filled.size())) {
         // A new block as large as all before it (a few hundred slots the first), so that the
         // slots already kept never move.

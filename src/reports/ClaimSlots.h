@@ -145,8 +145,9 @@ public:
     };
 
     // where: the condition on [顧客見積請求] that selects the claims; receivedSoFar: whether each
-    // estimate's ReceivedSoFar is counted.
-    SlotsByEstimate(const QString &where, bool receivedSoFar);
+    // estimate's ReceivedSoFar is counted; filler: the 法別 rows the slots are filled from (read
+    // afresh when none is given).
+    SlotsByEstimate(const QString &where, bool receivedSoFar, const ClaimSlotFiller &filler = ClaimSlotFiller());
     // The slots of the estimate (none when it has no claims), as long as this object lives.
     Estimate Of(QStringView estId) const
     {
@@ -163,12 +164,11 @@ public:
 
 private:
     // Fills and keeps the slots of one estimate's claims.
-    void Add(const std::vector<clsCsEstAsk> &claims);
+    void Add(const std::vector<clsCsEstAsk> &claims, const ClaimSlotFiller &filler);
 
     // Megabytes for a whole-database list, from the heap: what one list frees the next takes up
     // again without faulting it in (fresh mappings would be zeroed page by page for every list).
     using Block = std::vector<Slot>;
-    const ClaimSlotFiller m_filler;
     const bool m_receivedSoFar;
     std::vector<Block> m_blocks;
     std::vector<Estimate> m_estimates; // in the order read
