@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "reports/ClaimSlots.h"
 #include "reports/clsReportManager.h"
+#include "reports/rows/RowSet.h"
 #include "ui/basListFile.h"
 
 #include <array>
@@ -105,6 +106,7 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
     clsCsEstimate e;
     clsCustomer c;
     clsChart k;
+    AmountTexts amounts;
     while (rows.Next()) {
         rows.Read(e, c, k);
         const std::span<const SlotsByEstimate::Slot> filled = claims.Of(e.EstId).Slots;
@@ -126,13 +128,19 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
                                           DataAccess::StoredDay(e.DelvPlnDate), DataAccess::StoredDay(e.TickRsvDate),
                                           DataAccess::StoredDay(e.DelvFinDate), DataAccess::StoredDay(e.AskFinDate),
                                           DataAccess::StoredDay(e.PayInFinDate)};
-        const std::array<QString, 4> amounts{CStr(asked), CStr(received), CStr(discount),
-                                             CStr(asked - received - discount)};
+        // The amounts mostly repeat the total (claimed and received whole) or 0: their texts
+        // are shared, not written anew for every line.
+        amounts.NextRow();
+        amounts.Of(Val(e.EstSum), e.EstSum);
+        const std::array<QStringView, 4> amountTexts{amounts.Of(asked), amounts.Of(received),
+                                                     amounts.Of(discount, e.Discount),
+                                                     amounts.Of(asked - received - discount)};
         std::array<QString, ClaimSlotFiller::kSlots> payDays;
         std::array<QStringView, kEstimateItems + 2 * ClaimSlotFiller::kSlots> items{
-            e.ProducerNm, e.EstNo,  name,      k.OrderNm,  k.DoctorNm, e.EstNm,    e.EquipMent, e.Articles,
-            days[0],      e.EstSum, ins,       days[1],    days[2],    days[3],    days[4],     days[5],
-            amounts[0],   days[6],  e.Payment, amounts[1], amounts[2], amounts[3], e.Urikake};
+            e.ProducerNm,   e.EstNo,  name,           k.OrderNm, k.DoctorNm, e.EstNm,        e.EquipMent,
+            e.Articles,     days[0],  e.EstSum,       ins,       days[1],    days[2],        days[3],
+            days[4],        days[5],  amountTexts[0], days[6],   e.Payment,  amountTexts[1], amountTexts[2],
+            amountTexts[3], e.Urikake};
         for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
             if (size_t(n) < filled.size()) {
                 payDays[size_t(n)] = DataAccess::StoredDay(filled[size_t(n)].PayDate);

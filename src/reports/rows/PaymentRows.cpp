@@ -14,8 +14,6 @@
 #include "reports/ClaimSlots.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -171,53 +169,6 @@ RowColumns PaymentColumns(Kind kind)
         columns.push_back({u"DeliveryDate", adDBTimeStamp, 0});
     return columns;
 }
-
-// The texts of one row's amounts, each as CStr writes it. The amounts of a row are mostly the
-// texts they were read from or one another (the claims add up to the total, which the first
-// payer often received whole): such an amount takes the text there is instead of a new one
-// being written, and freed again with the record set, for every cell of a list of many rows.
-class AmountTexts {
-public:
-    // Forgets the amounts of the row before.
-    void NextRow() { m_count = 0; }
-    // The text of v: stored (the text v was read from) where that is what CStr writes, else the
-    // text of an equal amount of this row, else a new one.
-    const QString &Of(double v, const QString &stored = QString())
-    {
-        for (size_t i = 0; i < m_count; ++i)
-            if (m_made[i].value == v)
-                return m_made[i].text;
-        Made made{v, WrittenAs(stored, v) ? stored : CStr(v)};
-        if (m_count == m_made.size()) {
-            m_spare = std::move(made.text);
-            return m_spare;
-        }
-        m_made[m_count] = std::move(made);
-        return m_made[m_count++].text;
-    }
-
-private:
-    // Whether text is what CStr writes for v (a whole amount below 10^15 as its bare digits),
-    // told without writing it.
-    static bool WrittenAs(const QString &text, double v)
-    {
-        if (text.isEmpty() || !(std::fabs(v) < 1e15) || v != std::trunc(v))
-            return false;
-        char digits[24];
-        const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(v));
-        return QLatin1StringView(digits, written.ptr - digits) == text;
-    }
-
-    struct Made {
-        double value = 0;
-        QString text;
-    };
-    // Room for every amount of a row: its total, two per slot, two sums and the unpaid list's
-    // three.
-    std::array<Made, 16> m_made;
-    size_t m_count = 0;
-    QString m_spare;
-};
 
 // Runs the list query sql and adds its rows with the payer slots, reading the claims that
 // claimsWhere selects in one query.

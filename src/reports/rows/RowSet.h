@@ -8,7 +8,10 @@
 
 #include "platform/db/Recordset.h"
 
+#include "platform/runtime/Runtime.h"
+
 #include <QString>
+#include <array>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -28,6 +31,42 @@ RowColumns JoinColumns(std::initializer_list<RowColumns> parts);
 // Decimal digits with an optional minus sign, no leading zero, at most 15 digits: the text CStr
 // gives for such an amount, and so the text an amount column stores for it.
 bool IsPlainWholeNumber(const QString &text);
+
+// The texts of one row's amounts, each as CStr writes it. The amounts of a row are mostly the
+// texts they were read from or one another (the claims add up to the total, which the first
+// payer often received whole): such an amount takes the text there is instead of a new one
+// being written, and freed again, for every row of a list of many.
+class AmountTexts {
+public:
+    // Forgets the amounts of the row before.
+    void NextRow() { m_count = 0; }
+    // The text of v: stored (the text v was read from) where that is what CStr writes, else the
+    // text of an equal amount of this row, else a new one.
+    const QString &Of(double v, const QString &stored = QString())
+    {
+        for (size_t i = 0; i < m_count; ++i)
+            if (m_made[i].value == v)
+                return m_made[i].text;
+        Made made{v, IsPlainWholeNumber(stored) ? stored : CStr(v)};
+        if (m_count == m_made.size()) {
+            m_spare = std::move(made.text);
+            return m_spare;
+        }
+        m_made[m_count] = std::move(made);
+        return m_made[m_count++].text;
+    }
+
+private:
+    struct Made {
+        double value = 0;
+        QString text;
+    };
+    // Room for every amount of a row: its total, two per slot, two sums and the unpaid list's
+    // three.
+    std::array<Made, 16> m_made;
+    size_t m_count = 0;
+    QString m_spare;
+};
 
 // How a value given as text is stored in a column of one type, as the record set takes it: a
 // whole number for adInteger (half to even), an amount for adCurrency, a number for adDouble, a
