@@ -5,12 +5,32 @@
 
 #include "customers/CustomerScreenFixture.h"
 
+#include "xserver/XInput.h"
+
 #include "customers/clsChart.h"
+#include "customers/frmCustomerChart.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 class ChartKeysFixture : public CustomerScreenFixture {
 protected:
+    // The chart editor on the fixture's chart, loaded in that mode, shown and active.
+    std::unique_ptr<frmCustomerChart> OpenChart(int mode = 0)
+    {
+        auto f = std::make_unique<frmCustomerChart>();
+        f->SetEditMode(mode);
+        f->SetChart(&chart);
+        f->SetOrder(&order);
+        f->SetDoctor(&doctor);
+        EXPECT_TRUE(f->Loaded());
+        EXPECT_TRUE(XInput::ShowActive(f.get()));
+        return f;
+    }
+
     clsChart chart;
     clsOrder order;
     clsDoctor doctor;

@@ -78,13 +78,9 @@ TEST_F(ChartUnderXTest, SideListOpenedAndClosedLeavesTheDiseaseName)
     SKIP_WITHOUT_X();
     chart.ChartNo = "1";
     chart.DiseaseNm = "右下腿切断";
-    frmCustomerChart f;
-    f.SetEditMode(0);
-    f.SetChart(&chart);
-    f.SetOrder(&order);
-    f.SetDoctor(&doctor);
-    ASSERT_TRUE(f.Loaded());
-    ASSERT_TRUE(XInput::ShowActive(&f));
+    const auto editor = OpenChart();
+    ASSERT_FALSE(HasFailure());
+    frmCustomerChart &f = *editor;
     ASSERT_EQ(f.cboLR->currentText(), "");
     ASSERT_EQ(f.txtDiseaseNm->Text(), "右下腿切断");
 

@@ -90,21 +90,7 @@ void WalkEnter(const QList<QWidget *> &walk, const QHash<QWidget *, QString> &ty
     }
 }
 
-class KeysUnderXTest : public ChartKeysFixture {
-protected:
-    // The chart editor on an empty chart.
-    std::unique_ptr<frmCustomerChart> OpenChart()
-    {
-        auto f = std::make_unique<frmCustomerChart>();
-        f->SetEditMode(0);
-        f->SetChart(&chart);
-        f->SetOrder(&order);
-        f->SetDoctor(&doctor);
-        EXPECT_TRUE(f->Loaded());
-        EXPECT_TRUE(XInput::ShowActive(f.get()));
-        return f;
-    }
-};
+class KeysUnderXTest : public ChartKeysFixture {};
 
 TEST_F(KeysUnderXTest, AltDownDownEnterTakesTheFirstEntryOfAnEmptyList)
 {
