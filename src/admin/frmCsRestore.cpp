@@ -258,11 +258,14 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     }
 
     WidgetKit::SetWaitCursor(true);
-    // Only a sound database of this program, holding every table a start needs, is put in place
-    // of the one in use: anything else would be refused at the reopening.
-    if (!DatabaseFile::Check(dbCopy, DatabaseFile::CheckLevel::Quick, DatabaseInstaller::ProgramTables()).isEmpty()) {
+    // Only a sound database of this program, holding every table and column a start needs, is
+    // put in place of the one in use: anything else would be refused at the reopening. The clerk
+    // is told what is wrong with the set.
+    const QString wrong =
+        DatabaseFile::Check(dbCopy, DatabaseFile::CheckLevel::Quick, DatabaseInstaller::RequiredSchema());
+    if (!wrong.isEmpty()) {
         WidgetKit::SetWaitCursor(false);
-        Warn(Lines(QStringLiteral("バックアップデータが正しくないため、リストアできません。"), dbCopy));
+        Warn(Lines(Lines(QStringLiteral("バックアップデータが正しくないため、リストアできません。"), dbCopy), wrong));
         return;
     }
 

@@ -12,9 +12,6 @@ namespace {
 
 const QString kSource = QStringLiteral("DatabaseInstaller");
 
-// Tables every database of the program has had from the first version on.
-const QStringList kProgramTables = {QStringLiteral("システム設定"), QStringLiteral("採番")};
-
 QString &Override()
 {
     static QString s;
@@ -118,7 +115,42 @@ void RebuildProgramOnlyIndexes(Connection &conn)
 
 namespace DatabaseInstaller {
 
-const QStringList &ProgramTables() { return kProgramTables; }
+const QList<AddedColumn> &AddedColumns()
+{
+    // The unit price a line keeps of its own (a price typed by hand), so that re-opening gives
+    // back what 数量 multiplies.
+    static const QList<AddedColumn> columns = {
+        {QStringLiteral("マスタ見積基本製作要素"), QStringLiteral("小人単価"), QStringLiteral("DOUBLE")},
+        {QStringLiteral("マスタ見積基本製作要素"), QStringLiteral("中人単価"), QStringLiteral("DOUBLE")},
+        {QStringLiteral("マスタ見積基本製作要素"), QStringLiteral("大人単価"), QStringLiteral("DOUBLE")},
+        {QStringLiteral("マスタ見積完成要素"), QStringLiteral("単価"), QStringLiteral("DOUBLE")},
+        {QStringLiteral("顧客見積基本製作要素"), QStringLiteral("単価"), QStringLiteral("DOUBLE")},
+        {QStringLiteral("顧客見積完成要素"), QStringLiteral("単価"), QStringLiteral("DOUBLE")},
+    };
+    return columns;
+}
+
+const DatabaseFile::Schema &RequiredSchema()
+{
+    // Read once per script (tests replace it).
+    static QString scriptRead;
+    static DatabaseFile::Schema schema;
+    const QString script = InstalledScript();
+    if (schema.isEmpty() || script != scriptRead) {
+        if (script.isEmpty())
+            AppError::RaiseApp(QStringLiteral("データベースの作成スクリプトが見つかりません。"), kSource);
+        DatabaseFile::Schema made = DatabaseFile::SchemaOfScript(script);
+        for (DatabaseFile::TableColumns &table : made) {
+            for (const AddedColumn &added : AddedColumns()) {
+                if (added.Table == table.Table)
+                    table.Columns.removeAll(added.Column);
+            }
+        }
+        schema = std::move(made);
+        scriptRead = script;
+    }
+    return schema;
+}
 
 QString InstalledScript()
 {
@@ -194,15 +226,20 @@ void CheckOpened(Connection &conn, const Target &target)
         Install(conn, path);
         return;
     }
-    for (const QString &table : kProgramTables) {
-        if (!conn.TableExists(table))
-            AppError::RaiseApp(
-                QStringLiteral(
-                    "ファイル '%1' はこのプログラムのデータベースではありません (テーブル「%2」がありません)。"
-                    "ファイルは変更していません。")
-                    .arg(path, table),
-                kSource);
+    const DatabaseFile::Schema &required = RequiredSchema();
+    DatabaseFile::Schema present;
+    for (const QString &table : conn.Tables()) {
+        DatabaseFile::TableColumns t{table, {}};
+        for (const ColumnInfo &c : conn.Columns(table))
+            t.Columns << c.Name;
+        present << t;
     }
+    const QString missing = DatabaseFile::MissingFrom(required, present);
+    if (!missing.isEmpty())
+        AppError::RaiseApp(QStringLiteral("ファイル '%1' はこのプログラムのデータベースではありません (%2)。"
+                                          "ファイルは変更していません。")
+                               .arg(path, missing),
+                           kSource);
     RebuildProgramOnlyIndexes(conn);
 }
 

@@ -11,6 +11,9 @@
 // AppError naming the file and what is wrong with it.
 #pragma once
 
+#include "platform/db/DatabaseFile.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -43,9 +46,19 @@ void CreateDatabase(const QString &path);
 // the script has them, so every SQLite tool can read and write the file.
 void CheckOpened(Connection &conn, const Target &target);
 
-// The tables a database must hold for a start to open it (CheckOpened refuses a file without
-// one of them): what a file put in the database's place is checked for first.
-const QStringList &ProgramTables();
+// A column a database made by an older program may lack: the schema upgrade adds it where it is
+// missing, and its stored rows read it as NULL, as they did without it.
+struct AddedColumn {
+    QString Table;
+    QString Column;
+    QString Type;
+};
+const QList<AddedColumn> &AddedColumns();
+
+// What a database must hold for the program to open it: every table of the installed script with
+// every column, but those the schema upgrade adds (AddedColumns). CheckOpened refuses a file that
+// lacks any, and a file put in the database's place (a restore) is checked for it first.
+const DatabaseFile::Schema &RequiredSchema();
 
 // The installed script's text ("" when the resource is missing).
 QString InstalledScript();

@@ -1,5 +1,6 @@
 #include "basSchemaUpgrade.h"
 
+#include "core/DatabaseInstaller.h"
 #include "core/ModalHost.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
@@ -25,26 +26,11 @@ void Log(const QString &text)
 // Versions compare as texts, character by character (right while each part stays below 100).
 bool SortsBefore(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; }
 
-// The columns a database made by an older program may lack, in table order; a table that is not
-// there is left alone. Its stored rows read the new column as NULL, as they did without it.
-struct AddedColumn {
-    const char16_t *table;
-    const char16_t *column;
-    const char16_t *type;
-};
-// The unit price a line keeps of its own (a price typed by hand), so that re-opening gives back
-// what 数量 multiplies.
-const AddedColumn kAddedColumns[] = {
-    {u"マスタ見積基本製作要素", u"小人単価", u"DOUBLE"}, {u"マスタ見積基本製作要素", u"中人単価", u"DOUBLE"},
-    {u"マスタ見積基本製作要素", u"大人単価", u"DOUBLE"}, {u"マスタ見積完成要素", u"単価", u"DOUBLE"},
-    {u"顧客見積基本製作要素", u"単価", u"DOUBLE"},       {u"顧客見積完成要素", u"単価", u"DOUBLE"},
-};
-
 void AddMissingColumns(Connection *conn)
 {
-    for (const AddedColumn &a : kAddedColumns) {
-        const QString table = QString::fromUtf16(a.table);
-        const QString column = QString::fromUtf16(a.column);
+    for (const DatabaseInstaller::AddedColumn &a : DatabaseInstaller::AddedColumns()) {
+        const QString &table = a.Table;
+        const QString &column = a.Column;
         if (!conn->TableExists(table))
             continue;
         bool present = false;
@@ -52,7 +38,7 @@ void AddMissingColumns(Connection *conn)
             present = present || c.Name == column;
         if (!present)
             conn->Execute(QStringLiteral(" ALTER TABLE [") + table + QStringLiteral("] ADD COLUMN [") + column +
-                          QStringLiteral("] ") + QString::fromUtf16(a.type));
+                          QStringLiteral("] ") + a.Type);
     }
 }
 

@@ -74,7 +74,39 @@ bool CustIdInUse(Connection *conn, const QString &custId)
     return false;
 }
 
-double HighestCustId(Connection *conn) { return HighestOf(conn, QStringLiteral("Val([顧客ID])"), kKeyTables, {}); }
+double NextFreeCustId(Connection *conn, double from)
+{
+    QList<double> held;
+    const QString lowest = QString::number(static_cast<int64_t>(std::floor(from)));
+    for (const char16_t *table : kKeyTables) {
+        const QString sql = QStringLiteral("SELECT DISTINCT Val([顧客ID]) AS [番号] FROM [") +
+                            QString::fromUtf16(table) + QStringLiteral("] WHERE Val([顧客ID]) >= ") + lowest;
+        for (Recordset rs = Open(conn, sql); !rs.Eof(); rs.MoveNext())
+            held << CDbl(rs.Value(0));
+    }
+    std::sort(held.begin(), held.end());
+    double next = std::floor(from);
+    for (double number : std::as_const(held)) {
+        if (number > next)
+            break;
+        if (number == next)
+            ++next;
+    }
+    return next;
+}
+
+bool ChartNoInUse(Connection *conn, const QString &custId, int32_t subId, int32_t chartNo)
+{
+    for (const char16_t *table : {u"顧客カルテ", u"顧客見積情報"}) {
+        const QString sql = QStringLiteral("SELECT TOP 1 [カルテNo] FROM [") + QString::fromUtf16(table) +
+                            QStringLiteral("]") +
+                            WhereClause(BranchCondition(custId, subId) + QStringLiteral(" AND [カルテNo] = ") +
+                                        QString::number(chartNo));
+        if (!Open(conn, sql).Eof())
+            return true;
+    }
+    return false;
+}
 
 namespace {
 

@@ -28,8 +28,12 @@ int32_t NextChartNo(double highest);
 // Whether any of 顧客情報, 顧客カルテ, 顧客保険 and 顧客見積情報 holds a row of the 顧客ID.
 bool CustIdInUse(Connection *conn, const QString &custId);
 
-// The highest number a 顧客ID of those tables reads as (its leading digits), 0 when none does.
-double HighestCustId(Connection *conn);
+// The lowest number from from on that no 顧客ID of those tables reads as: the next free ID of a
+// sequence that lags behind the stored rows, below any carried-over ID far above the rest.
+double NextFreeCustId(Connection *conn, double from);
+
+// Whether a chart of the customer branch or one of its estimates holds the カルテNo.
+bool ChartNoInUse(Connection *conn, const QString &custId, int32_t subId, int32_t chartNo);
 
 // The customer branch as refusals name it: "顧客 00000007-1（北村　誠司）".
 QString CustomerName(const QString &custId, const QString &subId, const QString &name1, const QString &name2);

@@ -175,10 +175,11 @@ QString clsCustomerManager::NewCustId()
     QString id = ids.GetNewId(QStringLiteral("顧客ID"));
     // A sequence behind the stored rows (a hand-edited or merged database) would hand out an ID
     // that customer rows, charts, insurance rows or estimates still carry: the new customer would
-    // join another person or take over what is left of a deleted one. The sequence moves past
-    // every ID they hold instead.
+    // join another person or take over what is left of a deleted one. The sequence moves on to
+    // the next ID none of them holds (not past the highest: one carried-over ID far above the
+    // rest leaves the free ones below it to be drawn).
     if (!id.isEmpty() && CustomerKeys::CustIdInUse(m_conn, id)) {
-        id = ids.GetNewId(QStringLiteral("顧客ID"), CustomerKeys::HighestCustId(m_conn));
+        id = ids.GetNewId(QStringLiteral("顧客ID"), CustomerKeys::NextFreeCustId(m_conn, Val(id)) - 1);
         if (!id.isEmpty() && CustomerKeys::CustIdInUse(m_conn, id))
             id.clear();
     }

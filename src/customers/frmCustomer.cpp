@@ -789,14 +789,15 @@ QStringList frmCustomer::RenumberNewCharts(const QString &custId, int16_t custSu
             taken.insert(CLng(no));
             continue;
         }
+        // A drawn number stays while nothing stored holds it (an estimate carried over with a
+        // higher カルテNo meanwhile takes nothing from it); one taken gets the number after the
+        // highest, in the range of every other new chart.
         const int32_t drawn = CLng(no);
-        if (drawn > stored && !taken.contains(drawn)) {
+        if (!taken.contains(drawn) && !CustomerKeys::ChartNoInUse(gDbManager->Connection(), custId, custSubId, drawn)) {
             taken.insert(drawn);
             continue;
         }
-        if (next >= 32767)
-            AppError::RaiseApp(QStringLiteral("カルテNoがこれ以上採番できません。"), kSubject);
-        ++next;
+        next = CustomerKeys::NextChartNo(next);
         taken.insert(next);
         flxChart->SetTextMatrix(r, CcChartNo, QString::number(next));
         told << QStringLiteral("カルテNo ") + no +

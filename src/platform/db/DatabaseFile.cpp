@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString SourceName(const char *member) { return QStringLiteral("DatabaseFile.") + QLatin1String(member); }
@@ -79,11 +81,87 @@ QString PragmaRows(sqlite3 *db, const char *sql, QStringList &rows)
     return QString();
 }
 
+// The columns of a table by PRAGMA table_info; "" on success, else the error.
+QString TableColumnNames(sqlite3 *db, const QString &table, QStringList &columns)
+{
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted).toUtf8();
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)));
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// The tables of the database with the columns of those named in wanted (every table's when
+// wanted is empty); "" on success, else the error.
+QString SchemaOf(sqlite3 *db, const DatabaseFile::Schema &wanted, DatabaseFile::Schema &schema)
+{
+    QStringList tables;
+    QString error =
+        PragmaRows(db,
+                   "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
+                   "ORDER BY rowid",
+                   tables);
+    for (const QString &t : std::as_const(tables)) {
+        if (!error.isEmpty())
+            break;
+        const bool asked = wanted.isEmpty() || std::any_of(wanted.begin(), wanted.end(), [&](const auto &w) {
+                               return w.Table.compare(t, Qt::CaseInsensitive) == 0;
+                           });
+        DatabaseFile::TableColumns table{t, {}};
+        if (asked)
+            error = TableColumnNames(db, t, table.Columns);
+        schema << table;
+    }
+    return error;
+}
+
 } // namespace
 
 namespace DatabaseFile {
 
-QString Check(const QString &path, CheckLevel level, const QStringList &requiredTables)
+Schema SchemaOfScript(const QString &sqliteSql)
+{
+    Handle h(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, 0);
+    if (!h.Db())
+        AppError::Raise(ERR_DB, h.OpenError(), SourceName("SchemaOfScript"));
+    // Indexes on the program's own functions are built with them.
+    JetFunctions::Register(h.Db());
+    char *message = nullptr;
+    if (sqlite3_exec(h.Db(), sqliteSql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString why = message ? QString::fromUtf8(message) : h.Message();
+        sqlite3_free(message);
+        AppError::Raise(ERR_DB, why, SourceName("SchemaOfScript"));
+    }
+    Schema schema;
+    const QString error = SchemaOf(h.Db(), {}, schema);
+    if (!error.isEmpty())
+        AppError::Raise(ERR_DB, error, SourceName("SchemaOfScript"));
+    return schema;
+}
+
+QString MissingFrom(const Schema &required, const Schema &present)
+{
+    for (const TableColumns &want : required) {
+        const auto table = std::find_if(present.begin(), present.end(), [&](const TableColumns &t) {
+            return t.Table.compare(want.Table, Qt::CaseInsensitive) == 0;
+        });
+        if (table == present.end())
+            return QStringLiteral("テーブル「%1」がありません").arg(want.Table);
+        for (const QString &column : want.Columns) {
+            if (!table->Columns.contains(column, Qt::CaseInsensitive))
+                return QStringLiteral("テーブル「%1」に列「%2」がありません").arg(want.Table, column);
+        }
+    }
+    return QString();
+}
+
+QString Check(const QString &path, CheckLevel level, const Schema &required)
 {
     if (!QFileInfo(path).isFile())
         return QStringLiteral("ファイル '%1' が見つかりません。").arg(path);
@@ -99,15 +177,14 @@ QString Check(const QString &path, CheckLevel level, const QStringList &required
         return error;
     if (rows != QStringList{QStringLiteral("ok")})
         return rows.mid(0, 5).join(QLatin1Char('\n'));
-    QStringList tables;
-    error = PragmaRows(h.Db(), "SELECT name FROM sqlite_master WHERE type = 'table'", tables);
+    if (required.isEmpty())
+        return QString();
+    Schema present;
+    error = SchemaOf(h.Db(), required, present);
     if (!error.isEmpty())
         return error;
-    for (const QString &t : requiredTables) {
-        if (!tables.contains(t, Qt::CaseInsensitive))
-            return QStringLiteral("テーブル '%1' がありません。").arg(t);
-    }
-    return QString();
+    const QString missing = MissingFrom(required, present);
+    return missing.isEmpty() ? missing : missing + QStringLiteral("。");
 }
 
 void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds)

@@ -3,6 +3,7 @@
 // under SQLite's locks, never as a plain file copy.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,10 +26,28 @@ int RemoveAbandonedCopies(const QString &folder, const QString &targetNames);
 // caller checks source first (Check). Raises AppError.
 void RestoreInto(const QString &source, const QString &target, int busyTimeoutSeconds = 5);
 
+// A table and the names of its columns, in the table's order.
+struct TableColumns {
+    QString Table;
+    QStringList Columns;
+};
+using Schema = QList<TableColumns>;
+
+// The tables and columns an SQL script makes, run in a database in memory. Raises AppError when
+// the script fails.
+Schema SchemaOfScript(const QString &sqliteSql);
+
+// The first table or column of required that present lacks, said as 「テーブル「顧客情報」が
+// ありません」 or 「テーブル「顧客情報」に列「電話」がありません」 (without a full stop); "" when
+// present holds them all. Names compare as SQLite compares them (ASCII letters without regard to
+// case).
+QString MissingFrom(const Schema &required, const Schema &present);
+
 enum class CheckLevel { Quick, Integrity };
 
 // Opens the file read-only and runs SQLite's quick check (or the full integrity check). Answers
-// "" when the file is a sound database holding every table named, else what is wrong with it.
-QString Check(const QString &path, CheckLevel level = CheckLevel::Quick, const QStringList &requiredTables = {});
+// "" when the file is a sound database holding every table and column required, else what is
+// wrong with it.
+QString Check(const QString &path, CheckLevel level = CheckLevel::Quick, const Schema &required = {});
 
 } // namespace DatabaseFile

@@ -3,6 +3,8 @@
 // another process's lock, and a restored database that cannot be opened.
 #include "BackupFixture.h"
 
+#include "core/DatabaseInstaller.h"
+#include "platform/db/DatabaseFile.h"
 #include "admin/frmCsRestore.h"
 #include "core/basSchemaUpgrade.h"
 #include "core/clsProfile.h"
@@ -378,9 +380,11 @@ TEST_F(RestoreScreenTest, WhatAKilledCopyLeftIsSweptAtTheNextStartAndTheNextCopy
     EXPECT_EQ(FilesIn(DefaultFolder()), kept);
 }
 
-// A file that is no database, a damaged copy, a database of another program and one that holds
-// a table システム設定 but not every table a start needs are refused before anything is written:
-// the database keeps every byte and no safety set appears.
+// A file that is no database, a damaged copy, a database of another program, one that holds a
+// table システム設定 but not every table a start needs, and copies of this program's database
+// lacking a table (顧客情報, 顧客見積請求) or a column the screens read are refused before anything
+// is written, the clerk told what is wrong: the database keeps every byte and no safety set
+// appears. A copy lacking only a column the schema upgrade adds passes the check.
 TEST_F(RestoreScreenTest, RefusesACopyThatIsNoSoundDatabaseOfThisProgram)
 {
     WriteBytes(InDefault(QStringLiteral("Kelmora20240101000000.mdb")), QByteArray(8192, 'x'));
@@ -389,19 +393,47 @@ TEST_F(RestoreScreenTest, RefusesACopyThatIsNoSoundDatabaseOfThisProgram)
         Connection::CreateDatabase(InDefault(name));
         Connection other;
         other.Open(InDefault(name));
-        other.Execute(create);
+        other.ExecuteScript(create);
     };
     otherDatabase(QStringLiteral("Kelmora20240103000000.mdb"),
                   QStringLiteral("CREATE TABLE [住所録] ([名前] TEXT(20))"));
     otherDatabase(QStringLiteral("Kelmora20240104000000.mdb"),
                   QStringLiteral("CREATE TABLE [システム設定] ([No] INTEGER, [設定名] TEXT(50), [設定値] TEXT(50))"));
+    const QString script = DatabaseInstaller::InstalledScript();
+    otherDatabase(QStringLiteral("Kelmora20240105000000.mdb"), script + QStringLiteral("\nDROP TABLE [顧客情報];"));
+    otherDatabase(QStringLiteral("Kelmora20240106000000.mdb"), script + QStringLiteral("\nDROP TABLE [顧客見積請求];"));
+    otherDatabase(QStringLiteral("Kelmora20240107000000.mdb"),
+                  script + QStringLiteral("\nALTER TABLE [顧客情報] DROP COLUMN [電話];"));
+    otherDatabase(QStringLiteral("Kelmora20240108000000.mdb"),
+                  script + QStringLiteral("\nALTER TABLE [顧客見積完成要素] DROP COLUMN [単価];"));
+    EXPECT_EQ(DatabaseFile::Check(InDefault(QStringLiteral("Kelmora20240108000000.mdb")),
+                                  DatabaseFile::CheckLevel::Quick, DatabaseInstaller::RequiredSchema()),
+              QString());
+    const auto checked = [this](const char *name) {
+        return DatabaseFile::Check(InDefault(QString::fromLatin1(name)), DatabaseFile::CheckLevel::Quick,
+                                   DatabaseInstaller::RequiredSchema());
+    };
+    const QString reasons[] = {
+        checked("Kelmora20240101000000.mdb"),
+        checked("Kelmora20240102000000.mdb"),
+        checked("Kelmora20240103000000.mdb"),
+        checked("Kelmora20240104000000.mdb"),
+        QStringLiteral("テーブル「顧客情報」がありません。"),
+        QStringLiteral("テーブル「顧客見積請求」がありません。"),
+        QStringLiteral("テーブル「顧客情報」に列「電話」がありません。"),
+    };
+    EXPECT_TRUE(reasons[0].contains(QStringLiteral("not a database"))) << reasons[0].toStdString();
+    EXPECT_FALSE(reasons[1].isEmpty());
+    EXPECT_TRUE(reasons[2].startsWith(QStringLiteral("テーブル「"))) << reasons[2].toStdString();
+    EXPECT_TRUE(reasons[3].startsWith(QStringLiteral("テーブル「"))) << reasons[3].toStdString();
     const QByteArray database = Bytes(DbPath());
     const QStringList files = FilesIn(DefaultFolder());
     auto f = Open();
-    for (int day = 1; day <= 4; ++day) {
+    for (int day = 1; day <= 7; ++day) {
         Select(*f, QStringLiteral("2024年01月0%1日　00時00分00秒").arg(day));
         Msgs().ExpectBox(kRestoreQuestion);
-        Msgs().ExpectBox(kRefused + InDefault(QStringLiteral("Kelmora2024010%10000000.mdb").arg(day)));
+        Msgs().ExpectBox(kRefused + InDefault(QStringLiteral("Kelmora2024010%10000000.mdb").arg(day)) +
+                         QStringLiteral("\r\n") + reasons[day - 1]);
         f->cmdSearch[0]->click();
         Msgs().Verify();
     }
@@ -458,15 +490,12 @@ TEST_F(RestoreScreenTest, DatabaseThatCannotBeOpenedGivesWayToTheSafetySet)
     SetSetting(12, QStringLiteral("リストア前"));
     const QString copy = InDefault(QStringLiteral("Kelmora20240501093015.mdb"));
     MakeCopy(copy, {QStringLiteral("UPDATE [システム設定] SET [設定値] = 'バックアップ時' WHERE [No] = 12")});
-    {
-        Connection c;
-        c.Open(copy);
-        c.ExecuteScript(QStringLiteral("ALTER TABLE [システム設定] RENAME COLUMN [設定値] TO [値];"));
-    }
+    // (A set that passes the check but fails when it is opened: the first start after it fails.)
+    FailStarts([](int call) { return call == 1; });
     auto f = Open();
     Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
     Msgs().ExpectBox(kRestoreQuestion);
-    Msgs().ExpectMsg(901);
+    Msgs().ExpectMsg(901, QStringLiteral("開き直しに失敗しました。"));
     f->cmdSearch[0]->click();
     Msgs().Verify();
     EXPECT_TRUE(f->isVisible());

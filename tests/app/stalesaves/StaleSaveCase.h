@@ -49,10 +49,10 @@ public:
 };
 
 struct StaleSaveCase {
-    std::string Name;                                  // the test's name: letters, digits, '_'
+    std::string Name; // the test's name: letters, digits, '_'
     std::function<std::unique_ptr<StaleSaveScreen>()> Make;
-    QStringList Elsewhere;                             // written by the other workstation
-    int Refusal = 901;                                 // the message of the refused save
+    QStringList Elsewhere; // written by the other workstation
+    int Refusal = 901;     // the message of the refused save
 };
 
 std::vector<StaleSaveCase> &StaleSaveCases();

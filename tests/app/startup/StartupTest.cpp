@@ -153,11 +153,32 @@ TEST_F(StartupTest, EachStartFailureNamesTheFileAndWhatIsWrong)
         c.Close();
         return Folder().ReadFile(QStringLiteral("other.db"));
     }();
+    // This program's database lacking a table or a column its screens read.
+    const auto lacking = [&](const QString &drop) {
+        return [this, drop] {
+            CopyInstalledDatabase();
+            Connection c;
+            c.Open(DbPath());
+            c.ExecuteScript(drop);
+            c.Close();
+        };
+    };
+    const auto notOurs = [&](const QString &what) {
+        return QStringLiteral(
+                   "ファイル '%1' はこのプログラムのデータベースではありません (%2)。ファイルは変更していません。")
+            .arg(DbPath(), what);
+    };
     const struct {
         const char *what;
         std::function<void()> arrange;
         QString message;
     } cases[] = {
+        {"a database without 顧客情報", lacking(QStringLiteral("DROP TABLE [顧客情報];")),
+         notOurs(QStringLiteral("テーブル「顧客情報」がありません"))},
+        {"a database without 顧客見積請求", lacking(QStringLiteral("DROP TABLE [顧客見積請求];")),
+         notOurs(QStringLiteral("テーブル「顧客見積請求」がありません"))},
+        {"a database without a column", lacking(QStringLiteral("ALTER TABLE [顧客情報] DROP COLUMN [電話];")),
+         notOurs(QStringLiteral("テーブル「顧客情報」に列「電話」がありません"))},
         {"empty settings file", [&] { WriteIni(""); }, noDatabase},
         {"garbage settings file", [&] { WriteIni(QByteArray("\x00\xFF\xFE\x89PNG\r\n\x1A\n\x00\x00", 12)); },
          noDatabase},

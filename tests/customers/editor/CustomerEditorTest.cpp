@@ -866,4 +866,18 @@ TEST_F(CustomerEditorTest, NewChartNeverTakesANumberStoredSince)
     EXPECT_EQ(Column("SELECT [カルテNo] & ':' & [病名原因] FROM [顧客カルテ] ORDER BY [カルテNo]"),
               (QStringList{"1:左大腿骨頸部骨折", "3:右アキレス腱断裂", "5:Aの左膝変形性関節症"}));
     EXPECT_EQ(Column("SELECT [見積ID] & ':' & [カルテNo] FROM [顧客見積情報]"), QStringList{"EB:4"});
+
+    // An estimate carried over with a higher カルテNo since takes nothing from a number still
+    // free: the new chart keeps the number it was shown, without a word.
+    Exec("DELETE FROM [顧客カルテ] WHERE [カルテNo] = 5");
+    Exec("DELETE FROM [顧客見積情報]");
+    auto h = Open(1, kId);
+    typeChart(*h, "Aの左膝変形性関節症");
+    OnSecondWorkstation(DbPath(), {"INSERT INTO [顧客見積情報] ([見積ID],[顧客ID],[顧客枝番],[カルテNo],[見積番号]) "
+                                   "VALUES ('EC','00000007',1,40000,'202600031')"});
+    Msgs().ExpectMsg(902, "保存しました。");
+    h->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(Column("SELECT [カルテNo] & ':' & [病名原因] FROM [顧客カルテ] ORDER BY [カルテNo]"),
+              (QStringList{"1:左大腿骨頸部骨折", "3:右アキレス腱断裂", "4:Aの左膝変形性関節症"}));
 }

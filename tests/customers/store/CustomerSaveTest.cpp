@@ -209,6 +209,31 @@ TEST_F(CustomerSaveTest, NewCustomerIdPastTheColumnsTopIsRefused)
     EXPECT_EQ(Snapshot("顧客情報"), before);
 }
 
+// A sequence lagging behind the stored rows, with one carried-over 顧客ID at the column's top:
+// the new customer takes the next ID nothing holds, not one past the highest, and the sequence
+// moves to it. Only when no free ID is left is the new customer refused.
+TEST_F(CustomerSaveTest, LaggingSequenceDrawsTheNextFreeIdBelowACarriedOverTop)
+{
+    clsCustomer stored = Person();
+    stored.CustNm1 = stored.CustKn1 = QStringLiteral("ｻﾄｳ");
+    Store("00000005", 1, "202600001", stored);
+    Store("00000006", 1, "202600002", stored);
+    Store("999999999999", 1, "202600003", stored);
+    Exec("UPDATE [採番] SET [最終値] = '00000004' WHERE [項目名] = '顧客ID'");
+    clsCustomer c = Person();
+    ASSERT_TRUE(cm().SaveData(c));
+    EXPECT_EQ(c.CustId, "00000007");
+    EXPECT_EQ(One("SELECT [最終値] FROM [採番] WHERE [項目名] = '顧客ID'"), "00000007");
+
+    Exec("UPDATE [採番] SET [最終値] = '999999999998' WHERE [項目名] = '顧客ID'");
+    const QString before = Snapshot("顧客情報");
+    clsCustomer d = Person();
+    d.CustNm1 = d.CustKn1 = QStringLiteral("ｽｽﾞｷ");
+    EXPECT_EQ(ErrorOf([&] { cm().SaveData(d); }).Description(),
+              "顧客ID が上限の 999999999999 に達しているため、新しい顧客を登録できません。");
+    EXPECT_EQ(Snapshot("顧客情報"), before);
+}
+
 // A branch whose customer row was deleted keeps its number while its charts, insurance rows or
 // estimates stay: a new branch (the editor's, the equal customer's or the estimate's) is drawn
 // above the highest number any of the four tables holds for the 顧客ID.

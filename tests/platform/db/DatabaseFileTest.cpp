@@ -149,7 +149,8 @@ TEST_F(DatabaseFileTest, RestoreIsRefusedWhileTheFileIsLocked)
     EXPECT_EQ(Count(path).section(u'|', 0, 0), QStringLiteral("10"));
 }
 
-// The check answers "" only for a sound database holding the tables asked for.
+// The check answers "" only for a sound database holding the tables and columns asked for, and
+// names the first one missing.
 TEST_F(DatabaseFileTest, CheckNamesWhatIsWrong)
 {
     const QString notDb = Backup(QStringLiteral("notes.mdb"));
@@ -157,12 +158,18 @@ TEST_F(DatabaseFileTest, CheckNamesWhatIsWrong)
     const QString damaged = Damaged();
     const struct {
         QString file;
-        QStringList tables;
+        DatabaseFile::Schema tables;
         const char *answer; // "" sound, else a part of the answer
     } cases[] = {
         {path, {}, ""},
-        {path, {QStringLiteral("顧客")}, ""},
-        {path, {QStringLiteral("顧客"), QStringLiteral("システム設定")}, "システム設定"},
+        {path, {{QStringLiteral("顧客"), {}}}, ""},
+        {path, {{QStringLiteral("顧客"), {QStringLiteral("id"), QStringLiteral("名前")}}}, ""},
+        {path,
+         {{QStringLiteral("顧客"), {}}, {QStringLiteral("システム設定"), {}}},
+         "テーブル「システム設定」がありません。"},
+        {path,
+         {{QStringLiteral("顧客"), {QStringLiteral("ID"), QStringLiteral("電話")}}},
+         "テーブル「顧客」に列「電話」がありません。"},
         {notDb, {}, "not a database"},
         {damaged, {}, "malformed"},
         {dir.filePath(QStringLiteral("none.mdb")), {}, "見つかりません"},
@@ -177,6 +184,23 @@ TEST_F(DatabaseFileTest, CheckNamesWhatIsWrong)
                     << c.file.toStdString() << ": " << answer.toStdString();
         }
     }
+}
+
+// The tables and columns a script makes, as the program's own database script is read for what
+// a database must hold.
+TEST_F(DatabaseFileTest, SchemaOfAScript)
+{
+    const DatabaseFile::Schema schema = DatabaseFile::SchemaOfScript(
+        QStringLiteral("CREATE TABLE [顧客] ([ID] INTEGER, [名前] TEXT(20));\nCREATE TABLE [採番] ([種別] TEXT, [値] "
+                       "INTEGER);\nINSERT INTO [採番] VALUES ('顧客', 1);\nCREATE INDEX [ix] ON [顧客] ([名前]);"));
+    ASSERT_EQ(schema.size(), 2);
+    EXPECT_EQ(schema[0].Table, QStringLiteral("顧客"));
+    EXPECT_EQ(schema[0].Columns, (QStringList{QStringLiteral("ID"), QStringLiteral("名前")}));
+    EXPECT_EQ(schema[1].Columns, (QStringList{QStringLiteral("種別"), QStringLiteral("値")}));
+    EXPECT_EQ(DatabaseFile::MissingFrom(schema, schema), QString());
+    EXPECT_EQ(DatabaseFile::MissingFrom(schema, {schema[1]}), QStringLiteral("テーブル「顧客」がありません"));
+    const AppError e = Failure([] { DatabaseFile::SchemaOfScript(QStringLiteral("CREATE TABLE x (;")); });
+    EXPECT_EQ(e.Number(), ERR_DB);
 }
 
 } // namespace
