@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct StaleSaveCase {
     QStringList Elsewhere; // written by the other workstation
     int Refusal = 901;     // the message of the refused save
 };
+
+// A failing case is named by its name, not by its bytes.
+inline void PrintTo(const StaleSaveCase &c, std::ostream *os) { *os << c.Name; }
 
 std::vector<StaleSaveCase> &StaleSaveCases();
 bool RegisterStaleSaveCase(StaleSaveCase c);
