@@ -674,12 +674,14 @@ void frmSystem::VerifyUnchangedSinceRead(Connection *conn, const QList<clsSysSet
         if (!changed.contains(s.No))
             continue;
         const QString item = m_items.value(s.No.toInt());
-        nos << QStringLiteral("No ") + s.No + (item.isEmpty() ? QString() : QStringLiteral("（") + item + QStringLiteral("）"));
+        nos << QStringLiteral("No ") + s.No +
+                   (item.isEmpty() ? QString() : QStringLiteral("（") + item + QStringLiteral("）"));
     }
     if (!nos.isEmpty())
         names << QStringLiteral("システム設定 ") + nos.join(QStringLiteral("、"));
     if (!names.isEmpty())
-        DataAccess::RaiseError(clsReadStamp::ChangedText(names.join(QStringLiteral("、"))), QStringLiteral("frmSystem"));
+        DataAccess::RaiseError(clsReadStamp::ChangedText(names.join(QStringLiteral("、"))),
+                               QStringLiteral("frmSystem"));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -79,9 +79,7 @@ std::function<std::unique_ptr<frmMasterList>()> Making()
 // Types into a cell of the row and leaves it.
 std::function<void(frmMasterList &, FlexGrid *, int)> Typing(int col, const QString &text)
 {
-    return [col, text](frmMasterList &, FlexGrid *g, int row) {
-        ASSERT_TRUE(TypeInCell(g, row, col, text));
-    };
+    return [col, text](frmMasterList &, FlexGrid *g, int row) { ASSERT_TRUE(TypeInCell(g, row, col, text)); };
 }
 
 // Ticks the row's 削除 (or 無効) box with Space.
@@ -95,13 +93,16 @@ std::function<void(frmMasterList &, FlexGrid *, int)> Ticking(int col)
     };
 }
 
-const QString kClaimRow = QStringLiteral("INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [電話], [有効Flg]) "
-                                         "VALUES (901, 'C901', '札幌支払基金', '29990101000000', NULL, 0)");
+const QString kClaimRow =
+    QStringLiteral("INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [電話], [有効Flg]) "
+                   "VALUES (901, 'C901', '札幌支払基金', '29990101000000', NULL, 0)");
 
 std::function<std::unique_ptr<StaleSaveScreen>()> Claims()
 {
     return [] {
-        return std::make_unique<MasterList>(ListCase{Making<frmClaimData>(), {kClaimRow}, Typing(3, QStringLiteral("C902")),
+        return std::make_unique<MasterList>(ListCase{Making<frmClaimData>(),
+                                                     {kClaimRow},
+                                                     Typing(3, QStringLiteral("C902")),
                                                      QStringLiteral("請求先マスタの%1行目（C902　札幌支払基金）")});
     };
 }
@@ -110,84 +111,88 @@ std::function<std::unique_ptr<StaleSaveScreen>()> Claims()
 std::function<std::unique_ptr<StaleSaveScreen>()> ClaimsMoved()
 {
     return [] {
-        return std::make_unique<MasterList>(ListCase{
-            Making<frmClaimData>(),
-            {kClaimRow, "INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [有効Flg]) "
-                        "VALUES (902, 'C902', '小樽支払基金', '29990101000001', 0)"},
-            [](frmMasterList &f, FlexGrid *g, int row) {
-                f.cmdSort_Click();
-                row = RowReading(g, 1, QStringLiteral("901"));
-                ASSERT_EQ(g->TextMatrix(row - 1, 1), "902");
-                g->SetCurrentCell(row, 3);
-                f.cmdUpDown[0]->click();
-            },
-            QStringLiteral("請求先マスタの1行目（C901　札幌支払基金）"), true});
+        return std::make_unique<MasterList>(
+            ListCase{Making<frmClaimData>(),
+                     {kClaimRow, "INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [有効Flg]) "
+                                 "VALUES (902, 'C902', '小樽支払基金', '29990101000001', 0)"},
+                     [](frmMasterList &f, FlexGrid *g, int row) {
+                         f.cmdSort_Click();
+                         row = RowReading(g, 1, QStringLiteral("901"));
+                         ASSERT_EQ(g->TextMatrix(row - 1, 1), "902");
+                         g->SetCurrentCell(row, 3);
+                         f.cmdUpDown[0]->click();
+                     },
+                     QStringLiteral("請求先マスタの1行目（C901　札幌支払基金）"),
+                     true});
     };
 }
 
 std::function<std::unique_ptr<StaleSaveScreen>()> Prefectures()
 {
     return [] {
-        return std::make_unique<MasterList>(
-            ListCase{Making<frmPrefectureData>(),
-                     {"INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) "
-                      "VALUES (901, '北海道', '小樽市', '20250101000000')"},
-                     Typing(4, QStringLiteral("札幌市")), QStringLiteral("都道府県マスタの%1行目（北海道　札幌市）")});
+        return std::make_unique<MasterList>(ListCase{Making<frmPrefectureData>(),
+                                                     {"INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) "
+                                                      "VALUES (901, '北海道', '小樽市', '20250101000000')"},
+                                                     Typing(4, QStringLiteral("札幌市")),
+                                                     QStringLiteral("都道府県マスタの%1行目（北海道　札幌市）")});
     };
 }
 
 std::function<std::unique_ptr<StaleSaveScreen>()> PrefectureDeleted()
 {
     return [] {
-        return std::make_unique<MasterList>(
-            ListCase{Making<frmPrefectureData>(),
-                     {"INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) "
-                      "VALUES (901, '北海道', '小樽市', '20250101000000')"},
-                     Ticking(5), QStringLiteral("都道府県マスタの%1行目（北海道　小樽市）")});
+        return std::make_unique<MasterList>(ListCase{Making<frmPrefectureData>(),
+                                                     {"INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) "
+                                                      "VALUES (901, '北海道', '小樽市', '20250101000000')"},
+                                                     Ticking(5),
+                                                     QStringLiteral("都道府県マスタの%1行目（北海道　小樽市）")});
     };
 }
 
 std::function<std::unique_ptr<StaleSaveScreen>()> Producers()
 {
     return [] {
-        return std::make_unique<MasterList>(ListCase{
-            Making<frmChargeData>(),
-            {"INSERT INTO [製作担当者] ([製作担当者No], [製作担当者コード], [製作担当者], [順番], [有効Flg]) "
-             "VALUES (901, 'P901', '佐藤 一郎', '20250101000000', 0)"},
-            Typing(4, QStringLiteral("佐藤 次郎")), QStringLiteral("製作担当者マスタの%1行目（P901　佐藤 次郎）")});
+        return std::make_unique<MasterList>(
+            ListCase{Making<frmChargeData>(),
+                     {"INSERT INTO [製作担当者] ([製作担当者No], [製作担当者コード], [製作担当者], [順番], [有効Flg]) "
+                      "VALUES (901, 'P901', '佐藤 一郎', '20250101000000', 0)"},
+                     Typing(4, QStringLiteral("佐藤 次郎")),
+                     QStringLiteral("製作担当者マスタの%1行目（P901　佐藤 次郎）")});
     };
 }
 
 std::function<std::unique_ptr<StaleSaveScreen>()> Institutions()
 {
     return [] {
-        return std::make_unique<MasterList>(ListCase{
-            Making<frmOrderData>(),
-            {"INSERT INTO [受注先] ([受注先No], [受注先コード], [受注先], [順番], [FAX], [有効flg]) "
-             "VALUES (901, 'H901', '札幌中央病院', '20250101000000', NULL, 0)"},
-            Typing(4, QStringLiteral("札幌中央総合病院")), QStringLiteral("受注先マスタの%1行目（H901　札幌中央総合病院）")});
+        return std::make_unique<MasterList>(
+            ListCase{Making<frmOrderData>(),
+                     {"INSERT INTO [受注先] ([受注先No], [受注先コード], [受注先], [順番], [FAX], [有効flg]) "
+                      "VALUES (901, 'H901', '札幌中央病院', '20250101000000', NULL, 0)"},
+                     Typing(4, QStringLiteral("札幌中央総合病院")),
+                     QStringLiteral("受注先マスタの%1行目（H901　札幌中央総合病院）")});
     };
 }
 
 std::function<std::unique_ptr<StaleSaveScreen>()> Doctors()
 {
     return [] {
-        return std::make_unique<MasterList>(ListCase{
-            Making<frmDoctorData>(),
-            {"INSERT INTO [主治医] ([主治医No], [主治医コード], [主治医], [順番], [受注先No], [有効Flg]) "
-             "VALUES (901, 'D901', '高橋 守', '20250101000000', NULL, 0)"},
-            Typing(4, QStringLiteral("高橋 誠")), QStringLiteral("主治医マスタの%1行目（D901　高橋 誠）")});
+        return std::make_unique<MasterList>(
+            ListCase{Making<frmDoctorData>(),
+                     {"INSERT INTO [主治医] ([主治医No], [主治医コード], [主治医], [順番], [受注先No], [有効Flg]) "
+                      "VALUES (901, 'D901', '高橋 守', '20250101000000', NULL, 0)"},
+                     Typing(4, QStringLiteral("高橋 誠")),
+                     QStringLiteral("主治医マスタの%1行目（D901　高橋 誠）")});
     };
 }
 
 std::function<std::unique_ptr<StaleSaveScreen>()> Devices()
 {
     return [] {
-        return std::make_unique<MasterList>(
-            ListCase{Making<frmCsEquipment>(),
-                     {"INSERT INTO [装具] ([装具No], [装具], [順番], [有効Flg]) "
-                      "VALUES (901, '長下肢装具', '20250101000000', 0)"},
-                     Typing(3, QStringLiteral("短下肢装具")), QStringLiteral("装具の%1行目（短下肢装具）")});
+        return std::make_unique<MasterList>(ListCase{Making<frmCsEquipment>(),
+                                                     {"INSERT INTO [装具] ([装具No], [装具], [順番], [有効Flg]) "
+                                                      "VALUES (901, '長下肢装具', '20250101000000', 0)"},
+                                                     Typing(3, QStringLiteral("短下肢装具")),
+                                                     QStringLiteral("装具の%1行目（短下肢装具）")});
     };
 }
 
@@ -197,43 +202,55 @@ std::function<std::unique_ptr<StaleSaveScreen>()> InsuranceLaws()
         return std::make_unique<MasterList>(ListCase{
             Making<frmIns>(),
             {"INSERT INTO [法別] ([法別No], [法別], [順番], [有効Flg]) VALUES (901, '更生医療', '20250101000000', 0)"},
-            Ticking(4), QStringLiteral("法別マスタの%1行目（更生医療）")});
+            Ticking(4),
+            QStringLiteral("法別マスタの%1行目（更生医療）")});
     };
 }
 
 std::function<std::unique_ptr<StaleSaveScreen>()> LawClaims()
 {
     return [] {
-        return std::make_unique<MasterList>(ListCase{
-            Making<frmInsuranceData>(),
-            {kClaimRow, "INSERT INTO [法別請求対応] ([法別請求先No], [法別No], [請求先No], [順番]) "
-                        "VALUES (901, 1, 901, '20250101000000')"},
-            Ticking(8), QStringLiteral("法別－請求先マスタの%1行目（社保　C901）")});
+        return std::make_unique<MasterList>(
+            ListCase{Making<frmInsuranceData>(),
+                     {kClaimRow, "INSERT INTO [法別請求対応] ([法別請求先No], [法別No], [請求先No], [順番]) "
+                                 "VALUES (901, 1, 901, '20250101000000')"},
+                     Ticking(8),
+                     QStringLiteral("法別－請求先マスタの%1行目（社保　C901）")});
     };
 }
 
 // 請求先: the row renamed with another 電話, deleted, or a column the grid never shows written
 // from NULL to an empty text.
-KELMORA_STALE_SAVE_CASE({"ClaimList_RowChanged", Claims(),
-                         {"UPDATE [請求先] SET [請求先] = '札幌社保', [電話] = '011-000-0000' WHERE [請求先No] = 901"}});
+KELMORA_STALE_SAVE_CASE(
+    {"ClaimList_RowChanged",
+     Claims(),
+     {"UPDATE [請求先] SET [請求先] = '札幌社保', [電話] = '011-000-0000' WHERE [請求先No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"ClaimList_RowDeleted", Claims(), {"DELETE FROM [請求先] WHERE [請求先No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"ClaimList_HiddenNullBecameEmpty", Claims(),
+KELMORA_STALE_SAVE_CASE({"ClaimList_HiddenNullBecameEmpty",
+                         Claims(),
                          {"UPDATE [請求先] SET [電話] = '' WHERE [請求先No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"ClaimList_MovedRowChanged", ClaimsMoved(),
+KELMORA_STALE_SAVE_CASE({"ClaimList_MovedRowChanged",
+                         ClaimsMoved(),
                          {"UPDATE [請求先] SET [電話] = '011-000-0000' WHERE [請求先No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"PrefectureList_RowDeleted", Prefectures(), {"DELETE FROM [都道府県] WHERE [管理No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"PrefectureList_TickedRowChanged", PrefectureDeleted(),
+KELMORA_STALE_SAVE_CASE({"PrefectureList_TickedRowChanged",
+                         PrefectureDeleted(),
                          {"UPDATE [都道府県] SET [市区郡] = '余市郡' WHERE [管理No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"ProducerList_RowChanged", Producers(),
+KELMORA_STALE_SAVE_CASE({"ProducerList_RowChanged",
+                         Producers(),
                          {"UPDATE [製作担当者] SET [製作担当者コード] = 'P909' WHERE [製作担当者No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"InstitutionList_HiddenColumnChanged", Institutions(),
+KELMORA_STALE_SAVE_CASE({"InstitutionList_HiddenColumnChanged",
+                         Institutions(),
                          {"UPDATE [受注先] SET [FAX] = '011-000-0001' WHERE [受注先No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"DoctorList_InstitutionChanged", Doctors(),
+KELMORA_STALE_SAVE_CASE({"DoctorList_InstitutionChanged",
+                         Doctors(),
                          {"UPDATE [主治医] SET [受注先No] = 5 WHERE [主治医No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"DeviceList_RowDeleted", Devices(), {"DELETE FROM [装具] WHERE [装具No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"InsuranceLawList_TickedRowChanged", InsuranceLaws(),
+KELMORA_STALE_SAVE_CASE({"InsuranceLawList_TickedRowChanged",
+                         InsuranceLaws(),
                          {"UPDATE [法別] SET [順番] = '20260101000000' WHERE [法別No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"LawClaimList_TickedRowChanged", LawClaims(),
+KELMORA_STALE_SAVE_CASE({"LawClaimList_TickedRowChanged",
+                         LawClaims(),
                          {"UPDATE [法別請求対応] SET [請求先No] = 1 WHERE [法別請求先No] = 901"}});
 
 // Rows the list does not write may change meanwhile, and rows may be added: the clerk's row is
@@ -242,8 +259,9 @@ TEST_F(StaleSaveFixture, MasterListLeavesTheRowsItDoesNotWrite)
 {
     auto screen = Claims()();
     screen->Open(*this);
-    OnSecondWorkstation(DbPath(),
-                        {"INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番]) VALUES (903, 'C903', '追加', '1')"});
+    OnSecondWorkstation(
+        DbPath(),
+        {"INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番]) VALUES (903, 'C903', '追加', '1')"});
     screen->EditAndSave(*this, StaleSaveOutcome::Stored, 901);
     Msgs().Verify();
     EXPECT_EQ(One("SELECT [請求先コード] & '|' & [請求先] FROM [請求先] WHERE [請求先No] = 901"), "C902|札幌支払基金");

@@ -20,8 +20,7 @@ class PriceEditor : public StaleSaveScreen {
 public:
     PriceEditor(std::function<std::unique_ptr<PriceRowEditor>()> make, QString row, QString subject)
         : m_make(std::move(make)), m_row(std::move(row)), m_subject(std::move(subject))
-    {
-    }
+    {}
 
     void Open(StaleSaveFixture &fx) override
     {
@@ -68,11 +67,13 @@ const auto kBase = Editing<frmKakakuKI>(
     "基本価格");
 
 // 基本価格: a price changed, the row deleted, NULL become an empty text.
-KELMORA_STALE_SAVE_CASE(
-    {"PriceBaseEditor_NewPriceChanged", kBase, {"UPDATE [価格基本] SET [新価格１] = 77777 WHERE [ID] = 9001"}});
+KELMORA_STALE_SAVE_CASE({"PriceBaseEditor_NewPriceChanged",
+                         kBase,
+                         {"UPDATE [価格基本] SET [新価格１] = 77777 WHERE [ID] = 9001"}});
 KELMORA_STALE_SAVE_CASE({"PriceBaseEditor_RowDeleted", kBase, {"DELETE FROM [価格基本] WHERE [ID] = 9001"}, 121});
-KELMORA_STALE_SAVE_CASE(
-    {"PriceBaseEditor_NullBecameEmpty", kBase, {"UPDATE [価格基本] SET [形式] = '' WHERE [ID] = 9001"}});
+KELMORA_STALE_SAVE_CASE({"PriceBaseEditor_NullBecameEmpty",
+                         kBase,
+                         {"UPDATE [価格基本] SET [形式] = '' WHERE [ID] = 9001"}});
 KELMORA_STALE_SAVE_CASE(
     {"PriceAddEditor_PriceChanged",
      Editing<frmKakakuADD>("INSERT INTO [価格加算] ([ID], [順番], [種目], [採型区分], [加算要素], [交付修理区分], "
@@ -88,10 +89,11 @@ KELMORA_STALE_SAVE_CASE(
      {"UPDATE [価格要素] SET [原材料] = '皮革' WHERE [ID] = 9001"}});
 KELMORA_STALE_SAVE_CASE(
     {"PricePartsEditor_PriceChanged",
-     Editing<frmKakakuKAN>("INSERT INTO [価格部品] ([ID], [種目], [名称], [形式], [メーカ名], [部品コード], [使用設定], "
-                           "[新価格], [旧価格], [有効Flg]) VALUES (9001, '義足', '膝継手', 'K1', '北星', 'KJ-01', '1', "
-                           "120000, 118000, 0)",
-                           "価格部品"),
+     Editing<frmKakakuKAN>(
+         "INSERT INTO [価格部品] ([ID], [種目], [名称], [形式], [メーカ名], [部品コード], [使用設定], "
+         "[新価格], [旧価格], [有効Flg]) VALUES (9001, '義足', '膝継手', 'K1', '北星', 'KJ-01', '1', "
+         "120000, 118000, 0)",
+         "価格部品"),
      {"UPDATE [価格部品] SET [新価格] = 125000 WHERE [ID] = 9001"}});
 KELMORA_STALE_SAVE_CASE(
     {"PriceItemEditor_RowChanged",

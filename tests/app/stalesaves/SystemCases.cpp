@@ -50,12 +50,15 @@ std::function<std::unique_ptr<StaleSaveScreen>()> Naming(const QString &whose)
     };
 }
 
-KELMORA_STALE_SAVE_CASE({"System_CompanyFieldChanged", Naming(QStringLiteral("自社情報")),
+KELMORA_STALE_SAVE_CASE({"System_CompanyFieldChanged",
+                         Naming(QStringLiteral("自社情報")),
                          {"UPDATE [企業情報] SET [電話番号] = '011-000-0000' WHERE [番号] = 1"}});
 // The company row holds NULLs as installed: an empty text written over one is a change.
-KELMORA_STALE_SAVE_CASE({"System_CompanyNullBecameEmpty", Naming(QStringLiteral("自社情報")),
+KELMORA_STALE_SAVE_CASE({"System_CompanyNullBecameEmpty",
+                         Naming(QStringLiteral("自社情報")),
                          {"UPDATE [企業情報] SET [URL] = '' WHERE [番号] = 1"}});
-KELMORA_STALE_SAVE_CASE({"System_TaxChanged", Naming(QStringLiteral("システム設定 No 3（消費税）")),
+KELMORA_STALE_SAVE_CASE({"System_TaxChanged",
+                         Naming(QStringLiteral("システム設定 No 3（消費税）")),
                          {"UPDATE [システム設定] SET [設定値] = '12' WHERE [No] = 3"}});
 // A price revision on another workstation writes the price year, which the dialog shows and
 // writes back as read.
@@ -63,7 +66,8 @@ KELMORA_STALE_SAVE_CASE({"System_PriceYearWrittenByARevision",
                          Naming(QStringLiteral("システム設定 No 3（消費税）、No 20（価格年度）")),
                          {"UPDATE [システム設定] SET [設定値] = '2099' WHERE [No] = 20",
                           "UPDATE [システム設定] SET [設定値] = '12' WHERE [No] = 3"}});
-KELMORA_STALE_SAVE_CASE({"System_SettingRowDeleted", Naming(QStringLiteral("自社情報、システム設定 No 2（仕入れ消費税）")),
+KELMORA_STALE_SAVE_CASE({"System_SettingRowDeleted",
+                         Naming(QStringLiteral("自社情報、システム設定 No 2（仕入れ消費税）")),
                          {"DELETE FROM [システム設定] WHERE [No] = 2",
                           "UPDATE [企業情報] SET [FAX] = '011-231-4456' WHERE [番号] = 1"}});
 

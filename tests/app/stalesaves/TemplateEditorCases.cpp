@@ -33,7 +33,8 @@ public:
     {
         m_form->txtMemo->SetText(QStringLiteral("両側"));
         if (outcome == StaleSaveOutcome::Refused)
-            fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(QStringLiteral("製品コード P-901（長下肢装具採型）")));
+            fx.Msgs().ExpectMsg(refusal,
+                                clsReadStamp::ChangedText(QStringLiteral("製品コード P-901（長下肢装具採型）")));
         else
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         m_form->cmdExec->click();
@@ -45,9 +46,11 @@ private:
 
 std::unique_ptr<StaleSaveScreen> MakeTemplateEditor() { return std::make_unique<TemplateEditor>(); }
 
-KELMORA_STALE_SAVE_CASE({"TemplateEditor_HeaderChanged", MakeTemplateEditor,
+KELMORA_STALE_SAVE_CASE({"TemplateEditor_HeaderChanged",
+                         MakeTemplateEditor,
                          {"UPDATE [マスタ見積情報] SET [備考] = '片側' WHERE [製品ID] = '000000000901'"}});
-KELMORA_STALE_SAVE_CASE({"TemplateEditor_LineDeleted", MakeTemplateEditor,
+KELMORA_STALE_SAVE_CASE({"TemplateEditor_LineDeleted",
+                         MakeTemplateEditor,
                          {"DELETE FROM [マスタ見積完成要素] WHERE [製品ID] = '000000000901'"}});
 
 } // namespace
