@@ -644,6 +644,7 @@ bool frmSystem::SaveSystemData()
     Connection *conn = gDbManager->Connection();
     clsOffice office = GetOfficeData();
     const QList<clsSysSetting> settings = GetSysSetData();
+    const clsReadStamp read = m_read; // what was read, should the commit fail after the renewal
     try {
         DataAccess::InTransaction(conn, [&] {
             VerifyUnchangedSinceRead(conn, settings);
@@ -653,6 +654,7 @@ bool frmSystem::SaveSystemData()
             m_read.Renew(conn);
         });
     } catch (...) {
+        m_read = read;
         ShowError();
         return false;
     }
