@@ -34,6 +34,8 @@ struct ListCase {
     Editing Edit;
     QString Whose;
     bool WrittenAtOnce = false; // ▲ writes without 反映
+    // A step of the clerk's after the list is shown that reads the rows again (表示順).
+    std::function<void(frmMasterList &)> Reread;
 };
 
 class MasterList : public StaleSaveScreen {
@@ -47,6 +49,8 @@ public:
         m_form->Load();
         ASSERT_TRUE(m_form->Loaded());
         Activate(m_form.get());
+        if (m_case.Reread)
+            m_case.Reread(*m_form);
     }
 
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
@@ -73,11 +77,12 @@ private:
 // The screen of a case: the list Form over the seeded rows, with the clerk's change.
 template <class Form>
 std::function<std::unique_ptr<StaleSaveScreen>()> List(QStringList seed, Editing edit, QString whose,
-                                                       bool writtenAtOnce = false)
+                                                       bool writtenAtOnce = false,
+                                                       std::function<void(frmMasterList &)> reread = {})
 {
     return [=] {
         return std::make_unique<MasterList>(
-            ListCase{[] { return std::make_unique<Form>(); }, seed, edit, whose, writtenAtOnce});
+            ListCase{[] { return std::make_unique<Form>(); }, seed, edit, whose, writtenAtOnce, reread});
     };
 }
 
@@ -106,18 +111,18 @@ const QString kPrefectureRow = QStringLiteral("INSERT INTO [都道府県] ([管�
 
 const auto Claims = List<frmClaimData>({kClaimRow}, Typing(3, QStringLiteral("C902")),
                                        QStringLiteral("請求先マスタの%1行目（C902　札幌支払基金）"));
-// ▲ on the row of key 901 in the display order: it changes places with 902 above it.
+// ▲ on the row of key 901 in the display order (表示順 reads the rows again before the other
+// workstation writes): it changes places with 902 above it.
 const auto ClaimsMoved = List<frmClaimData>(
     {kClaimRow, "INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [有効Flg]) "
                 "VALUES (902, 'C902', '小樽支払基金', '29990101000001', 0)"},
     [](frmMasterList &f, FlexGrid *g, int) {
-        f.cmdSort_Click();
         const int row = RowReading(g, 1, QStringLiteral("901"));
         ASSERT_EQ(g->TextMatrix(row - 1, 1), "902");
         g->SetCurrentCell(row, 3);
         f.cmdUpDown[0]->click();
     },
-    QStringLiteral("請求先マスタの1行目（C901　札幌支払基金）"), true);
+    QStringLiteral("請求先マスタの1行目（C901　札幌支払基金）"), true, [](frmMasterList &f) { f.cmdSort_Click(); });
 const auto Prefectures = List<frmPrefectureData>({kPrefectureRow}, Typing(4, QStringLiteral("札幌市")),
                                                  QStringLiteral("都道府県マスタの%1行目（北海道　札幌市）"));
 const auto PrefectureDeleted =
