@@ -502,6 +502,12 @@ bool frmSystem::Loaded()
 bool frmSystem::ShowStoredData(bool atOpening)
 {
     ResetToDesign();
+    // What a save will verify, read before the rows are shown: a change in between refuses the
+    // save rather than being taken for what the dialog shows.
+    Connection *conn = gDbManager->Connection();
+    m_read.Clear();
+    m_read.Take(conn, QStringLiteral("SELECT * FROM [企業情報] WHERE [番号] = ") + QString::number(kCompanyRow));
+    m_read.Take(conn, QStringLiteral("SELECT * FROM [システム設定]"), QStringLiteral("No"));
     clsOffice office;
     if (!Shared<clsOfficeManager>().GetData(kCompanyRow, office) && atOpening) {
         WidgetKit::SetWaitCursor(false);
@@ -558,11 +564,14 @@ void frmSystem::SetOfficeData(const clsOffice &office)
 void frmSystem::SetSysSetData(const QList<clsSysSetting> &settings)
 {
     m_stored.clear();
+    m_items.clear();
     for (const clsSysSetting &s : settings) {
         bool ok = false;
         const int no = Trim(s.No).toInt(&ok);
-        if (ok && !m_stored.contains(no))
+        if (ok && !m_stored.contains(no)) {
             m_stored.insert(no, s.SetValue);
+            m_items.insert(no, s.SetItem);
+        }
     }
     for (const Binding &b : std::as_const(m_bindings)) {
         const auto it = m_stored.constFind(b.no);
@@ -634,18 +643,47 @@ bool frmSystem::SaveSystemData()
         return false;
     Connection *conn = gDbManager->Connection();
     clsOffice office = GetOfficeData();
+    const QList<clsSysSetting> settings = GetSysSetData();
+    const clsReadStamp read = m_read; // what was read, should the commit fail after the renewal
     try {
         DataAccess::InTransaction(conn, [&] {
+            VerifyUnchangedSinceRead(conn, settings);
             Shared<clsOfficeManager>().SaveData(office);
-            Shared<clsSysSettingManager>().SaveDataS(GetSysSetData());
+            Shared<clsSysSettingManager>().SaveDataS(settings);
+            // What this save left is what the dialog shows from now on.
+            m_read.Renew(conn);
         });
     } catch (...) {
+        m_read = read;
         ShowError();
         return false;
     }
     m_office = office;
     txtNo->SetText(office.No);
     return true;
+}
+
+// The company row and every setting the save writes (the price year among them, written back as
+// read) must be as the dialog read them; settings it never writes may change meanwhile.
+void frmSystem::VerifyUnchangedSinceRead(Connection *conn, const QList<clsSysSetting> &settings) const
+{
+    const QStringList changed = m_read.ChangedKeys(conn);
+    QStringList names;
+    if (changed.contains(QString()))
+        names << QStringLiteral("自社情報");
+    QStringList nos;
+    for (const clsSysSetting &s : settings) {
+        if (!changed.contains(s.No))
+            continue;
+        const QString item = m_items.value(s.No.toInt());
+        nos << QStringLiteral("No ") + s.No +
+                   (item.isEmpty() ? QString() : QStringLiteral("（") + item + QStringLiteral("）"));
+    }
+    if (!nos.isEmpty())
+        names << QStringLiteral("システム設定 ") + nos.join(QStringLiteral("、"));
+    if (!names.isEmpty())
+        DataAccess::RaiseError(clsReadStamp::ChangedText(names.join(QStringLiteral("、"))),
+                               QStringLiteral("frmSystem"));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,8 +10,13 @@
 // stored under another's number. Nos 13 and 14 are carried without being shown, No 20 (the
 // price year) is shown read-only; all three are written back as they were read. Nos 6, 12, 16,
 // 99 and every row not bound here are never written.
+//
+// The save stores over only what the dialog read: where the company row or a setting it writes
+// was changed elsewhere since (another workstation, a price revision writing the price year), it
+// is refused with message 901 naming what changed, and nothing is stored.
 #pragma once
 
+#include "core/clsReadStamp.h"
 #include "masters/clsOffice.h"
 #include "ui/basScreenKit.h"
 
@@ -33,6 +38,7 @@ class QPushButton;
 class TabStrip;
 class clsCtlTracker;
 class clsSysSetting;
+class Connection;
 
 class frmSystem : public QueryUnloadDialog {
     Q_OBJECT
@@ -118,6 +124,8 @@ private:
     QList<clsSysSetting> GetSysSetData() const;
     void SetEdited(bool value);
     bool SaveSystemData();
+    // Raises the refusal when the company row or one of the settings to write changed since read.
+    void VerifyUnchangedSinceRead(Connection *conn, const QList<clsSysSetting> &settings) const;
 
     void tabSystem_Click();
     void txtZip_LostFocus();
@@ -130,6 +138,8 @@ private:
     QString m_prevZip;
     clsOffice m_office;          // the company record as last read (or saved)
     QMap<int, QString> m_stored; // the settings as last read, by No
+    QMap<int, QString> m_items;  // their 設定項目 as read, naming them in a refusal
+    clsReadStamp m_read;         // the company row ("") and the settings (by No) as read
     QVector<Binding> m_bindings; // ordered by No
     QMap<QString, QList<QAbstractButton *>> m_options;
     QList<clsCtlTracker *> m_trackers;

@@ -130,9 +130,10 @@ void clsReadStamp::Renew(Connection *conn)
 void clsReadStamp::Renew(Connection *conn, const QStringList &keys)
 {
     for (Read &read : m_reads) {
-        if (!read.ManyKeys)
+        if (read.KeyField.isEmpty())
             continue;
-        const QHash<QString, QByteArray> now = KeyPrints(conn, read, keys);
+        const QHash<QString, QByteArray> now =
+            read.ManyKeys ? KeyPrints(conn, read, keys) : Fingerprints(conn, read.Sql, read.KeyField);
         for (const QString &key : keys)
             read.Prints.insert(key, now.value(key));
     }

@@ -49,7 +49,9 @@ public:
     void Verify(Connection *conn, const QString &whose) const;
     // Takes every query again: what the screen's own save left is what it read from now on.
     void Renew(Connection *conn);
-    // The same for the given keys of the reads of many keys.
+    // The same for the given keys of every read with a key field (a list's own save of some of
+    // its rows): the other keys keep what was taken, so a change made elsewhere to them is still
+    // seen.
     void Renew(Connection *conn, const QStringList &keys);
 
 private:

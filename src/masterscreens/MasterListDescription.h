@@ -53,8 +53,10 @@ struct MasterListDescription {
     // "入力できる最大数(<limit>)を超えています。".
     QString emptyText;
     QString duplicateText;
-    // The table (for the free 順番 of a move between equal values).
+    // The table (for the free 順番 of a move between equal values) and its key column, by which
+    // the rows a save writes are compared with what the list read.
     QString table;
+    QString keyColumn;
 
     // ---- grid ----
     QVector<MasterListColumn> columns;

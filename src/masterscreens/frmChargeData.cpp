@@ -17,6 +17,7 @@ MasterListDescription frmChargeData::Describe()
     s.emptyText = QStringLiteral("製作担当者コードが入力されていません。適切なデータを入力してください。");
     s.duplicateText = QStringLiteral("既に同じ製作担当者コードが存在しています｡");
     s.table = QStringLiteral("製作担当者");
+    s.keyColumn = QStringLiteral("製作担当者No");
     s.initialSortKey = QStringLiteral("[製作担当者コード]");
     DescribeCodeNameTable<clsProducerManager>(
         s, Text(QStringLiteral("製作担当者コード"), 1995, 20, ImeMode::Off, 10, 3, true),

@@ -16,6 +16,7 @@ MasterListDescription frmCsEquipment::Describe()
     s.emptyText = QStringLiteral("装具名称が入力されていません。適切なデータを入力してください。");
     s.duplicateText = QStringLiteral("既に同じ装具名称が存在しています｡");
     s.table = QStringLiteral("装具");
+    s.keyColumn = QStringLiteral("装具No");
     s.initialSortKey = QStringLiteral("[装具No]");
     DescribeOneTextTable<clsEquipmentManager>(s, QStringLiteral("装具名称"), 4500, 80, &clsEquip::EquipNo,
                                               &clsEquip::EquipNm);

@@ -33,6 +33,7 @@ MasterListDescription frmDoctorData::Describe()
     s.emptyText = QStringLiteral("主治医コードが入力されていません。適切なデータを入力してください。");
     s.duplicateText = QStringLiteral("既に同じ主治医コードが存在しています｡");
     s.table = QStringLiteral("主治医");
+    s.keyColumn = QStringLiteral("主治医No");
     s.initialSortKey = QStringLiteral("[主治医コード]");
     s.passDirection = true;
 

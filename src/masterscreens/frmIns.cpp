@@ -16,6 +16,7 @@ MasterListDescription frmIns::Describe()
     s.emptyText = QStringLiteral("法別が入力されていません。適切なデータを入力してください。");
     s.duplicateText = QStringLiteral("既に同じ法別が存在しています｡");
     s.table = QStringLiteral("法別");
+    s.keyColumn = QStringLiteral("法別No");
     s.initialSortKey = QStringLiteral("[法別No]");
     DescribeOneTextTable<clsInsManager>(s, QStringLiteral("法別"), 2505, 20, &clsIns::InsNo, &clsIns::InsNm);
     return s;

@@ -57,6 +57,7 @@ MasterListDescription frmInsuranceData::Describe()
     s.emptyText = QStringLiteral("法別が入力されていません。適切なデータを入力してください。");
     s.duplicateText = QStringLiteral("既に同じ法別、請求先が存在しています｡");
     s.table = QStringLiteral("法別請求対応");
+    s.keyColumn = QStringLiteral("法別請求先No");
 
     using namespace MasterListColumns;
     const auto shown = [](const QString &header, int width) {

@@ -389,6 +389,11 @@ void frmMasterList::LoadList()
             cmdUpDown[0]->setVisible(display);
             cmdUpDown[1]->setVisible(display);
         }
+        // What a write will verify, read before the rows are shown: a change in between refuses
+        // the write rather than being taken for what the list shows.
+        m_read.Clear();
+        m_read.Take(gDbManager->Connection(), QStringLiteral("SELECT * FROM [") + m_desc.table + QLatin1Char(']'),
+                    m_desc.keyColumn);
         const QList<QStringList> rows = m_desc.load(m_sortKey, m_desc.passDirection ? m_sortDir : 2);
         grid->SetRedraw(false);
         grid->SetRows(1); // fresh cells: no texts, colours or boxes are left over
@@ -575,9 +580,16 @@ void frmMasterList::cmdUpDown_Click(int index)
         // order the list now shows.
         QList<int> changed{t, c};
         OrderShownSeqs(changed);
-        DataAccess::InTransaction(gDbManager->Connection(), [&] {
-            for (int row : changed)
+        Connection *conn = gDbManager->Connection();
+        DataAccess::InTransaction(conn, [&] {
+            VerifyRowsAsRead(conn, changed);
+            QStringList keys;
+            for (int row : changed) {
                 m_desc.save(RowCells(row), Ticked(row), 2);
+                keys << grid->TextMatrix(row, m_keyCol);
+            }
+            // The moved rows are read as this write left them; the others stay as first read.
+            m_read.Renew(conn, keys);
         });
         grid->SetCurrentCell(t, col);
         grid->ShowCell(t, col);
@@ -813,22 +825,50 @@ int frmMasterList::ChangeScan()
     return 0;
 }
 
+void frmMasterList::VerifyRowsAsRead(Connection *conn, const QList<int> &rows) const
+{
+    const QStringList changed = m_read.ChangedKeys(conn);
+    QStringList names;
+    for (int r : rows) {
+        if (!HasKey(r) || !changed.contains(grid->TextMatrix(r, m_keyCol)))
+            continue;
+        QStringList texts;
+        for (int c : m_textCols)
+            if (!grid->TextMatrix(r, c).isEmpty())
+                texts << grid->TextMatrix(r, c);
+        names << QString::number(r) + QStringLiteral("行目（") + texts.join(QStringLiteral("　")) +
+                     QStringLiteral("）");
+    }
+    if (!names.isEmpty())
+        DataAccess::RaiseError(
+            clsReadStamp::ChangedText(m_desc.subject + QStringLiteral("の") + names.join(QStringLiteral("、"))),
+            m_desc.formName);
+}
+
+// All rows or none: a failed or refused write leaves the table as it was and the rows marked.
 bool frmMasterList::WriteRows()
 {
+    QList<int> rows;
+    for (int r = 1; r < grid->Rows(); ++r)
+        if ((m_desc.tick == MasterListDescription::Delete && Ticked(r)) || IsNewOrChanged(r))
+            rows << r;
+    Connection *conn = gDbManager->Connection();
     try {
-        for (int r = 1; r < grid->Rows(); ++r) {
-            if (m_desc.tick == MasterListDescription::Delete && Ticked(r)) {
-                m_desc.remove(grid->TextMatrix(r, m_keyCol));
-                SetState(r, QString());
-            } else if (IsNewOrChanged(r)) {
-                m_desc.save(RowCells(r), Ticked(r), 1);
-                SetState(r, QString());
+        DataAccess::InTransaction(conn, [&] {
+            VerifyRowsAsRead(conn, rows);
+            for (int r : rows) {
+                if (m_desc.tick == MasterListDescription::Delete && Ticked(r))
+                    m_desc.remove(grid->TextMatrix(r, m_keyCol));
+                else
+                    m_desc.save(RowCells(r), Ticked(r), 1);
             }
-        }
+        });
     } catch (...) {
         ShowError();
         return false;
     }
+    for (int r : rows)
+        SetState(r, QString());
     ResetOrder();
     return true;
 }

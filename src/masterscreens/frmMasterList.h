@@ -2,12 +2,15 @@
 // grid with a trailing new-entry row ("*"); names and codes are edited in place, rows are
 // ticked invalid (or for deletion), each row is checked when the cursor leaves it, 表示順 shows
 // the display order and ▲/▼ move rows at once, 反映 checks and writes the new and changed
-// rows, and closing with unsaved rows asks whether to save them. What differs per table comes
+// rows in one transaction, and closing with unsaved rows asks whether to save them. A write
+// (反映 or a move) stores over only what the list read: where a row it writes was changed or
+// deleted elsewhere since, the write is refused naming the row and nothing is stored. What differs per table comes
 // from its MasterListDescription; screens with rules of their own override the steps below.
 //
 // The menu creates the screen, calls Load(), asks Loaded() and shows it modally when true.
 #pragma once
 
+#include "core/clsReadStamp.h"
 #include "masterscreens/MasterListDescription.h"
 #include "ui/basScreenKit.h"
 #include "ui/clsIME.h"
@@ -17,6 +20,7 @@
 #include <QStringList>
 #include <array>
 
+class Connection;
 class FlexGrid;
 class QLabel;
 class QPushButton;
@@ -109,6 +113,9 @@ protected:
     void ResetOrder();
     // Writes the new and changed rows and reads the list again; false when a write failed.
     bool WriteRows();
+    // Inside the write's transaction: raises the refusal naming the rows (of those given, with a
+    // key) that were changed or deleted elsewhere since the list read them.
+    void VerifyRowsAsRead(Connection *conn, const QList<int> &rows) const;
 
     static const QColor Blue, White, Black, Grey;
 
@@ -126,6 +133,7 @@ protected:
     QString m_sortKey;
     int m_sortDir = 2;
     clsIME m_ime;
+    clsReadStamp m_read; // the table's rows as the list read them, by key
 
 private:
     void BuildControls();

@@ -19,6 +19,7 @@ MasterListDescription frmOrderData::Describe()
     s.emptyText = QStringLiteral("受注先コードが入力されていません。適切なデータを入力してください。");
     s.duplicateText = QStringLiteral("既に同じ受注先コードが存在しています｡");
     s.table = QStringLiteral("受注先");
+    s.keyColumn = QStringLiteral("受注先No");
     s.initialSortKey = QStringLiteral("[受注先コード]");
     // No length check: the editors' limits bound the texts, written whole.
     DescribeCodeNameTable<clsOrderManager>(s, Text(QStringLiteral("受注先コード"), 1995, 10, ImeMode::Off, 0, 0, false),

@@ -18,6 +18,7 @@ MasterListDescription frmPrefectureData::Describe()
     s.emptyText = QStringLiteral("都道府県と市区郡が入力されていません。適切なデータを入力してください。");
     s.duplicateText = QStringLiteral("既に同じ都道府県と市区郡が存在しています｡");
     s.table = QStringLiteral("都道府県");
+    s.keyColumn = QStringLiteral("管理No");
 
     using namespace MasterListColumns;
     MasterListColumn tick{QStringLiteral("削除"), 495, false, R::Tick};

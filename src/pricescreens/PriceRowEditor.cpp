@@ -2,7 +2,9 @@
 
 #include "core/SharedInstances.h"
 #include "core/SystemClock.h"
+#include "core/basDataAccess.h"
 #include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "core/basMessage.h"
 #include "masters/clsStaff.h"
 #include "masters/clsStaffManager.h"
@@ -251,7 +253,11 @@ void PriceRowEditor::FillAndShow()
     ClearControls(this);
     FillLists();
     chkUseFlg->setChecked(false);
+    m_read.Clear();
     if (!m_itemId.isEmpty()) {
+        // The row a save in edit mode replaces, taken before it is shown (a copy replaces none).
+        if (m_editMode == 1)
+            m_read.Take(gDbManager->Connection(), RowQuery(QStringLiteral("*")));
         ReadRow(CLng(m_itemId));
     } else {
         txId->SetText(kAutoNumber);
@@ -279,6 +285,12 @@ void PriceRowEditor::ShowRowCommon(const QString &id, const QString &addDate, co
 // Saving, キャンセル, closing
 // ---------------------------------------------------------------------------------------
 
+QString PriceRowEditor::RowQuery(const QString &columns) const
+{
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") + m_setup.Table +
+           QStringLiteral("] WHERE [ID] = ") + DataAccess::LongText(m_itemId);
+}
+
 bool PriceRowEditor::SaveRow()
 {
     // A save by its key leaves the box being typed in: its entry is taken in (or refused) first.
@@ -296,7 +308,19 @@ bool PriceRowEditor::SaveRow()
     stamps.UpdDate = now;
     stamps.UpdUserNo = CStr(gEditorNo);
     QString id = m_itemId;
-    if (!WriteRow(id, stamps)) {
+    bool written = false;
+    Connection *conn = gDbManager->Connection();
+    DataAccess::InTransaction(conn, [&] {
+        if (!m_read.ChangedKeys(conn).isEmpty()) {
+            // A row deleted since is told as before; one changed since is refused.
+            if (DataAccess::Open(conn, RowQuery(QStringLiteral("[ID]"))).Eof())
+                return;
+            DataAccess::RaiseError(clsReadStamp::ChangedText(m_setup.Subject + QStringLiteral(" ID ") + m_itemId),
+                                   m_setup.Name);
+        }
+        written = WriteRow(id, stamps);
+    });
+    if (!written) {
         // The row has left the table since it was read: nothing was written.
         ShowMsg(121, m_setup.Subject);
         return false;

@@ -6,8 +6,12 @@
 // row's ID; empty to add), asks Loaded() and shows the editor modally only when it is true.
 // After it has closed, Updated() tells whether a row was written and ItemId() holds that row's
 // ID (the new one after an add or a copy).
+//
+// A save in edit mode stores over only the row as the editor read it: a row changed elsewhere
+// since is refused with message 901, one deleted since with 121, and nothing is stored.
 #pragma once
 
+#include "core/clsReadStamp.h"
 #include "ui/basScreenKit.h"
 
 #include <QList>
@@ -60,6 +64,7 @@ protected:
         QString StaffNoName;
         QString StaffNameName;
         bool StaffNoShown;
+        QString Table; // the table of the rows, keyed by [ID]
     };
     PriceRowEditor(const Setup &setup, QWidget *parent);
 
@@ -113,6 +118,8 @@ protected:
 
 private:
     void FillAndShow();
+    // The statement reading the given columns of the row of ItemId.
+    QString RowQuery(const QString &columns) const;
     // The required check and the save; true when the row was written.
     bool SaveRow();
     void cbExec_Click();
@@ -127,4 +134,5 @@ private:
     QString m_itemId;
     bool m_loaded = false;
     bool m_updated = false;
+    clsReadStamp m_read; // the edited row as read (edit mode only)
 };

@@ -4,7 +4,8 @@
 frmKakakuADD::frmKakakuADD(QWidget *parent)
     : PriceRowEditorOf(Setup{QStringLiteral("frmKakakuADD"), QStringLiteral("価格加算マスタ"),
                              QStringLiteral("価格データ（加算要素）"), QStringLiteral("価格加算"),
-                             QStringLiteral("txStaffNo"), QStringLiteral("txStaffName"), false},
+                             QStringLiteral("txStaffNo"), QStringLiteral("txStaffName"), false,
+                             QStringLiteral("価格加算")},
                        parent)
 {
     txSeqNo = TextBox(&clsPriceAdd::Seq, QStringLiteral("txSeqNo"), 10, 1200);

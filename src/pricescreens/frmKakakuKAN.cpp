@@ -4,7 +4,8 @@
 frmKakakuKAN::frmKakakuKAN(QWidget *parent)
     : PriceRowEditorOf(Setup{QStringLiteral("frmKakakuKAN"), QStringLiteral("価格部品マスタ"),
                              QStringLiteral("価格データ（価格部品）"), QStringLiteral("価格部品"),
-                             QStringLiteral("txtStaffNo"), QStringLiteral("txtStaffName"), false},
+                             QStringLiteral("txtStaffNo"), QStringLiteral("txtStaffName"), false,
+                             QStringLiteral("価格部品")},
                        parent)
 {
     cboItem = KeyCombo(&clsPriceParts::Item, QStringLiteral("cboItem"), 36, 4200,

@@ -6,7 +6,8 @@
 frmKakakuKI::frmKakakuKI(QWidget *parent)
     : PriceRowEditorOf(Setup{QStringLiteral("frmKakakuKI"), QStringLiteral("価格基本マスタ"),
                              QStringLiteral("価格データ（基本価格）"), QStringLiteral("基本価格"),
-                             QStringLiteral("txStaffNo"), QStringLiteral("txStaffName"), true},
+                             QStringLiteral("txStaffNo"), QStringLiteral("txStaffName"), true,
+                             QStringLiteral("価格基本")},
                        parent)
 {
     txSeqNo = TextBox(&clsPriceBase::Seq, QStringLiteral("txSeqNo"), 10, 1200);

@@ -4,7 +4,8 @@
 frmKakakuSEI::frmKakakuSEI(QWidget *parent)
     : PriceRowEditorOf(Setup{QStringLiteral("frmKakakuSEI"), QStringLiteral("価格要素マスタ"),
                              QStringLiteral("価格データ（価格要素）"), QStringLiteral("価格要素"),
-                             QStringLiteral("txStaffNo"), QStringLiteral("txtStaffName"), true},
+                             QStringLiteral("txStaffNo"), QStringLiteral("txtStaffName"), true,
+                             QStringLiteral("価格要素")},
                        parent)
 {
     txSeqNo = TextBox(&clsPriceElmt::Seq, QStringLiteral("txSeqNo"), 10, 1200);

@@ -4,7 +4,8 @@
 frmKakakuSYU::frmKakakuSYU(QWidget *parent)
     : PriceRowEditorOf(Setup{QStringLiteral("frmKakakuSYU"), QStringLiteral("価格種目マスタ"),
                              QStringLiteral("価格データ（種目形式）"), QStringLiteral("価格種目"),
-                             QStringLiteral("txStaffNo"), QStringLiteral("txStaffName"), true},
+                             QStringLiteral("txStaffNo"), QStringLiteral("txStaffName"), true,
+                             QStringLiteral("価格種目")},
                        parent)
 {
     cboItem = KeyCombo(&clsPriceItem::Item, QStringLiteral("cboItem"), 36, 4200,

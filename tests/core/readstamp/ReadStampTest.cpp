@@ -91,4 +91,18 @@ TEST_F(ReadStampTest, ManyKeysAreComparedKeyByKey)
     EXPECT_EQ(read.ChangedKeys(&conn, {"v", "w"}), QStringList{"w"});
 }
 
+// A whole read with a key field renews the given keys only: what changed elsewhere under the
+// other keys is still seen.
+TEST_F(ReadStampTest, RenewingSomeKeysOfAWholeReadKeepsTheOthers)
+{
+    clsReadStamp read;
+    read.Take(&conn, QStringLiteral("SELECT * FROM t ORDER BY k, a"), QStringLiteral("k"));
+    conn.Execute(QStringLiteral("UPDATE t SET a = 'z' WHERE k = 'y'"));
+    conn.Execute(QStringLiteral("DELETE FROM t WHERE k = 'x'"));
+    conn.Execute(QStringLiteral("INSERT INTO t VALUES ('w', 1, NULL, NULL)"));
+    EXPECT_EQ(read.ChangedKeys(&conn), (QStringList{"w", "x", "y"}));
+    read.Renew(&conn, {"y", "w"});
+    EXPECT_EQ(read.ChangedKeys(&conn), QStringList{"x"});
+}
+
 } // namespace

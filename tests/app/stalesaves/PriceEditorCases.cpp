@@ -1,0 +1,105 @@
+// The price-row editors in edit mode: the row as another workstation changed it (or deleted it:
+// 121, as before) since the editor read it.
+#include "app/stalesaves/StaleSaveCase.h"
+
+#include "core/clsReadStamp.h"
+#include "pricescreens/frmKakakuADD.h"
+#include "pricescreens/frmKakakuKAN.h"
+#include "pricescreens/frmKakakuKI.h"
+#include "pricescreens/frmKakakuSEI.h"
+#include "pricescreens/frmKakakuSYU.h"
+#include "support/app/ScreenDriving.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace {
+
+// One editor on row 9001 of its table; the clerk ticks 無効 and saves.
+class PriceEditor : public StaleSaveScreen {
+public:
+    PriceEditor(std::function<std::unique_ptr<PriceRowEditor>()> make, QString row, QString subject)
+        : m_make(std::move(make)), m_row(std::move(row)), m_subject(std::move(subject))
+    {}
+
+    void Open(StaleSaveFixture &fx) override
+    {
+        fx.Exec({m_row});
+        m_form = m_make();
+        m_form->SetEditMode(1);
+        m_form->SetItemId(QStringLiteral("9001"));
+        ASSERT_TRUE(m_form->Loaded());
+        ScreenDriving::Activate(m_form.get());
+    }
+
+    void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
+    {
+        m_form->chkUseFlg->setChecked(!m_form->chkUseFlg->isChecked());
+        ASSERT_TRUE(m_form->IsChanged());
+        if (outcome == StaleSaveOutcome::Refused)
+            fx.Msgs().ExpectMsg(refusal, refusal == 121
+                                             ? m_subject + QStringLiteral("が見つかりません。")
+                                             : clsReadStamp::ChangedText(m_subject + QStringLiteral(" ID 9001")));
+        m_form->cbExec->click();
+        EXPECT_EQ(m_form->Updated(), outcome == StaleSaveOutcome::Stored);
+    }
+
+private:
+    std::function<std::unique_ptr<PriceRowEditor>()> m_make;
+    QString m_row;
+    QString m_subject;
+    std::unique_ptr<PriceRowEditor> m_form;
+};
+
+template <class Form>
+std::function<std::unique_ptr<StaleSaveScreen>()> Editing(const char *row, const char *subject)
+{
+    return [row, subject] {
+        return std::make_unique<PriceEditor>([] { return std::make_unique<Form>(); }, QString::fromUtf8(row),
+                                             QString::fromUtf8(subject));
+    };
+}
+
+const auto kBase = Editing<frmKakakuKI>(
+    "INSERT INTO [価格基本] ([ID], [順番], [種目], [採型区分], [名称], [形式], [適用], [採型採寸区分], [新価格１], "
+    "[新価格２], [新価格３], [旧価格１], [旧価格２], [旧価格３], [有効Flg]) VALUES (9001, '1', '義足', '', "
+    "'大腿義足', NULL, 0, 0, 60000, 50000, 40000, 59000, 49000, 39000, 0)",
+    "基本価格");
+
+// 基本価格: a price changed, the row deleted, NULL become an empty text.
+KELMORA_STALE_SAVE_CASE({"PriceBaseEditor_NewPriceChanged",
+                         kBase,
+                         {"UPDATE [価格基本] SET [新価格１] = 77777 WHERE [ID] = 9001"}});
+KELMORA_STALE_SAVE_CASE({"PriceBaseEditor_RowDeleted", kBase, {"DELETE FROM [価格基本] WHERE [ID] = 9001"}, 121});
+KELMORA_STALE_SAVE_CASE({"PriceBaseEditor_NullBecameEmpty",
+                         kBase,
+                         {"UPDATE [価格基本] SET [形式] = '' WHERE [ID] = 9001"}});
+KELMORA_STALE_SAVE_CASE(
+    {"PriceAddEditor_PriceChanged",
+     Editing<frmKakakuADD>("INSERT INTO [価格加算] ([ID], [順番], [種目], [採型区分], [加算要素], [交付修理区分], "
+                           "[新価格], [旧価格], [有効Flg]) VALUES (9001, '1', '義足', '', '断端袋', 0, 3000, 2900, 0)",
+                           "価格加算"),
+     {"UPDATE [価格加算] SET [旧価格] = 2800 WHERE [ID] = 9001"}});
+KELMORA_STALE_SAVE_CASE(
+    {"PriceElementEditor_PriceChanged",
+     Editing<frmKakakuSEI>("INSERT INTO [価格要素] ([ID], [順番], [種目], [採型区分], [製作要素], [原材料], "
+                           "[新価格１], [新価格２], [新価格３], [旧価格１], [旧価格２], [旧価格３], [有効Flg]) "
+                           "VALUES (9001, '1', '義足', '', 'ソケット', '樹脂', 9000, 8000, 7000, 8900, 7900, 6900, 0)",
+                           "価格要素"),
+     {"UPDATE [価格要素] SET [原材料] = '皮革' WHERE [ID] = 9001"}});
+KELMORA_STALE_SAVE_CASE(
+    {"PricePartsEditor_PriceChanged",
+     Editing<frmKakakuKAN>(
+         "INSERT INTO [価格部品] ([ID], [種目], [名称], [形式], [メーカ名], [部品コード], [使用設定], "
+         "[新価格], [旧価格], [有効Flg]) VALUES (9001, '義足', '膝継手', 'K1', '北星', 'KJ-01', '1', "
+         "120000, 118000, 0)",
+         "価格部品"),
+     {"UPDATE [価格部品] SET [新価格] = 125000 WHERE [ID] = 9001"}});
+KELMORA_STALE_SAVE_CASE(
+    {"PriceItemEditor_RowChanged",
+     Editing<frmKakakuSYU>("INSERT INTO [価格種目] ([ID], [種目], [採型区分], [名称], [形式], [有効Flg]) "
+                           "VALUES (9001, '義足', '', '大腿義足', '吸着式', 0)",
+                           "価格種目"),
+     {"UPDATE [価格種目] SET [形式] = '差込式' WHERE [ID] = 9001"}});
+
+} // namespace
