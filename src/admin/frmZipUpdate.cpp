@@ -8,6 +8,7 @@
 #include "core/clsDbManager.h"
 #include "masters/basZipCsv.h"
 #include "masters/clsZipManager.h"
+#include "platform/db/DatabaseTaskMark.h"
 #include "platform/os/AppInfo.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 using WidgetKit::TwipsToPx;
 
@@ -152,8 +154,12 @@ void frmZipUpdate::cbZipData_Click()
 
     Connection *conn = gDbManager->Connection();
     bool inTrans = false;
+    // The import holds the database for its whole run: the other workstations' refused saves
+    // name it meanwhile.
+    std::optional<DatabaseTaskMark> mark;
     try {
         SetWaitCursor(true);
+        mark.emplace(*conn, QStringLiteral("郵便番号辞書取込"));
         conn->BeginTrans();
         inTrans = true;
         clsZipManager &zips = Shared<clsZipManager>();
@@ -178,12 +184,14 @@ void frmZipUpdate::cbZipData_Click()
         repaint();
         conn->CommitTrans();
         inTrans = false;
+        mark.reset();
         ShowMsg(902, QStringLiteral("郵便番号辞書取込が完了しました。"));
         SetWaitCursor(false);
     } catch (...) {
         // The old dictionary comes back before the error is shown; the bar says nothing was taken.
         if (inTrans)
             DataAccess::RollbackQuietly(conn);
+        mark.reset();
         prgZip->setValue(0);
         ShowError();
         SetWaitCursor(false);

@@ -2,6 +2,7 @@
 
 #include "core/basCommon.h"
 #include "core/basMessage.h"
+#include "core/basSaveQuestions.h"
 #include "core/clsSQLMaker.h"
 #include "core/basDataAccess.h"
 #include "customers/basCustomerKeys.h"
@@ -23,6 +24,13 @@ QString HospDateLiteral(const QString &value)
     if (!IsDate(value))
         AppError::RaiseApp(QStringLiteral("入通院開始日が日付ではありません。(") + value + QStringLiteral(")"));
     return Format(CDate(value), kDateFormat);
+}
+
+// The chart's fields the registration compares, one text.
+QString ChartText(const clsChart &c)
+{
+    return QStringList{c.ChartCd, c.DiseaseNm, c.LR, c.HospDate, c.OrderNo, c.OrderNm, c.DoctorNo, c.DoctorNm, c.Memo}
+        .join(QChar(0x1f));
 }
 
 } // namespace
@@ -213,9 +221,16 @@ void clsChartManager::AutoSave(clsChart &Chart, int32_t EditMode)
                 const QString changed = GetChangedItems(Chart, stored);
                 if (changed.isEmpty())
                     return;
-                const int answer =
-                    ShowMsg(904, changed + QStringLiteral("が変更されています。") + QStringLiteral("\r\n") +
-                                     QStringLiteral("顧客カルテ情報を別管理しますか?"));
+                // Asked before the save's transaction: the answer holds for the stored chart and
+                // the typed one it was given on.
+                const QString text = changed + QStringLiteral("が変更されています。") + QStringLiteral("\r\n") +
+                                     QStringLiteral("顧客カルテ情報を別管理しますか?");
+                const int answer = SaveQuestion(QStringLiteral("カルテ:") + Chart.CustId + QStringLiteral("-") +
+                                                    Chart.CustSubId + QStringLiteral("-") + Chart.ChartNo,
+                                                ChartText(stored) + QChar(0x1f) + ChartText(Chart),
+                                                QStringLiteral("カルテNo ") + Chart.ChartNo + QStringLiteral("（") +
+                                                    stored.DiseaseNm + QStringLiteral("）"),
+                                                [text] { return ShowMsg(904, text); });
                 if (answer == vbYes)
                     Chart.ChartNo = QString();
                 else

@@ -5,6 +5,7 @@
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
+#include "core/basSaveQuestions.h"
 #include "core/clsAutoIdsManager.h"
 #include "core/clsSQLMaker.h"
 #include "core/basDataAccess.h"
@@ -193,8 +194,10 @@ QString clsCustomerManager::NewCustId()
         RaiseError(QStringLiteral("顧客ID が上限の ") + QString(idSize, u'9') +
                    QStringLiteral(" に達しているため、新しい顧客を登録できません。"));
     if (id.isEmpty())
-        ShowMsg(902, QStringLiteral("新規の顧客IDを自動的に取得できませんでした。") + kCrLf +
-                         QStringLiteral("手動で設定して下さい。"));
+        SaveQuestion(QStringLiteral("顧客ID"), QString(), QString(), [] {
+            return ShowMsg(902, QStringLiteral("新規の顧客IDを自動的に取得できませんでした。") + kCrLf +
+                                    QStringLiteral("手動で設定して下さい。"));
+        });
     return id;
 }
 
@@ -203,8 +206,10 @@ void clsCustomerManager::NumberCustNo(clsCustomer &Customer)
     for (;;) {
         const QString n = Shared<clsAutoIdsManager>().GetNewId(QStringLiteral("顧客番号"));
         if (n.isEmpty()) {
-            ShowMsg(902, QStringLiteral("新規の顧客番号を自動的に取得できませんでした。") + kCrLf +
-                             QStringLiteral("手動で設定して下さい。"));
+            SaveQuestion(QStringLiteral("顧客番号"), QString(), QString(), [] {
+                return ShowMsg(902, QStringLiteral("新規の顧客番号を自動的に取得できませんでした。") + kCrLf +
+                                        QStringLiteral("手動で設定して下さい。"));
+            });
             // Never write the placeholder or a number found taken in an earlier round.
             Customer.CustNo = QString();
             return;
@@ -243,21 +248,27 @@ bool clsCustomerManager::FindSameCust(clsCustomer &Customer)
     return true;
 }
 
+// The fields the registration of a typed customer compares with the stored row, and their columns.
+const QList<QPair<QString clsCustomer::*, QString>> &clsCustomerManager::ComparedFields()
+{
+    static const QList<QPair<QString clsCustomer::*, QString>> compared = {
+        {&clsCustomer::CustNo, QStringLiteral("顧客番号")},    {&clsCustomer::CustNm1, QStringLiteral("名前1")},
+        {&clsCustomer::CustNm2, QStringLiteral("名前2")},      {&clsCustomer::CustKn1, QStringLiteral("フリガナ1")},
+        {&clsCustomer::CustKn2, QStringLiteral("フリガナ2")},  {&clsCustomer::Sex, QStringLiteral("性別")},
+        {&clsCustomer::Birth, QStringLiteral("生年月日")},     {&clsCustomer::Zip, QStringLiteral("郵便番号")},
+        {&clsCustomer::Pref, QStringLiteral("都道府県")},      {&clsCustomer::City, QStringLiteral("市区郡")},
+        {&clsCustomer::Addr1, QStringLiteral("住所1")},        {&clsCustomer::Addr2, QStringLiteral("住所2")},
+        {&clsCustomer::Tel, QStringLiteral("電話")},           {&clsCustomer::Fax, QStringLiteral("FAX")},
+        {&clsCustomer::Insured, QStringLiteral("被保険者名")}, {&clsCustomer::FamilyType, QStringLiteral("本人区分")},
+        {&clsCustomer::Memo, QStringLiteral("備考")},
+    };
+    return compared;
+}
+
 bool clsCustomerManager::IsCustChanged(const clsCustomer &Cust, const Recordset &RecSet) const
 {
-    const QList<QPair<const QString *, QString>> compared = {
-        {&Cust.CustNo, QStringLiteral("顧客番号")},    {&Cust.CustNm1, QStringLiteral("名前1")},
-        {&Cust.CustNm2, QStringLiteral("名前2")},      {&Cust.CustKn1, QStringLiteral("フリガナ1")},
-        {&Cust.CustKn2, QStringLiteral("フリガナ2")},  {&Cust.Sex, QStringLiteral("性別")},
-        {&Cust.Birth, QStringLiteral("生年月日")},     {&Cust.Zip, QStringLiteral("郵便番号")},
-        {&Cust.Pref, QStringLiteral("都道府県")},      {&Cust.City, QStringLiteral("市区郡")},
-        {&Cust.Addr1, QStringLiteral("住所1")},        {&Cust.Addr2, QStringLiteral("住所2")},
-        {&Cust.Tel, QStringLiteral("電話")},           {&Cust.Fax, QStringLiteral("FAX")},
-        {&Cust.Insured, QStringLiteral("被保険者名")}, {&Cust.FamilyType, QStringLiteral("本人区分")},
-        {&Cust.Memo, QStringLiteral("備考")},
-    };
-    for (const auto &f : compared) {
-        if (*f.first != RecSet.Value(f.second))
+    for (const auto &[field, column] : ComparedFields()) {
+        if (Cust.*field != RecSet.Value(column))
             return true;
     }
     return false;
@@ -265,13 +276,24 @@ bool clsCustomerManager::IsCustChanged(const clsCustomer &Cust, const Recordset 
 
 int clsCustomerManager::AskChangedCustomer(const Recordset &stored, const clsCustomer &typed)
 {
-    frmCsUpdConf dlg;
-    dlg.SetMstInf(stored);
-    dlg.SetIptInf(typed);
-    if (!dlg.Loaded())
-        return frmCsUpdConf::SelCancel;
-    ShowModal(&dlg);
-    return dlg.Selected();
+    // Asked before the save's transaction: the answer holds for the stored row and the typed
+    // customer it was given on.
+    QString basis;
+    for (int i = 0; i < stored.FieldCount(); ++i)
+        basis += stored.Fields(i).Value() + QChar(0x1f);
+    for (const auto &compared : ComparedFields())
+        basis += typed.*compared.first + QChar(0x1f);
+    return SaveQuestion(QStringLiteral("顧客:") + typed.CustId + QStringLiteral("-") + typed.CustSubId, basis,
+                        CustomerKeys::CustomerName(typed.CustId, typed.CustSubId, typed.CustNm1, typed.CustNm2),
+                        [stored, typed] {
+                            frmCsUpdConf dlg;
+                            dlg.SetMstInf(stored);
+                            dlg.SetIptInf(typed);
+                            if (!dlg.Loaded())
+                                return int(frmCsUpdConf::SelCancel);
+                            ShowModal(&dlg);
+                            return int(dlg.Selected());
+                        });
 }
 
 void clsCustomerManager::WriteRow(const clsCustomer &c, bool insert)
@@ -333,7 +355,13 @@ bool clsCustomerManager::SaveData(clsCustomer &Customer)
                     QStringLiteral(" ") + Customer.City + QStringLiteral("）") + kCrLf +
                     QStringLiteral("  電話番号：（") + Customer.Tel + QStringLiteral("）") + kCrLf + kCrLf +
                     QStringLiteral("が同一のデータが既に登録済みです。同一顧客として枝番管理しますか？");
-                switch (ShowMsg(909, subject)) {
+                // Asked before the save's transaction; the answer holds for the customer found.
+                const int answer = SaveQuestion(
+                    QStringLiteral("同一顧客"),
+                    Customer.CustId + QChar(0x1f) + Customer.CustSubId + QChar(0x1f) + Customer.CustNo,
+                    CustomerKeys::CustomerName(Customer.CustId, Customer.CustSubId, Customer.CustNm1, Customer.CustNm2),
+                    [subject] { return ShowMsg(909, subject); });
+                switch (answer) {
                 case vbYes: Customer.CustSubId = QString::number(GetNewSubId(Customer.CustId)); break;
                 case vbNo:
                     Customer.CustId = NewCustId();

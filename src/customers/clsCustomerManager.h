@@ -16,6 +16,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,10 @@ public:
     // in the compared fields after the changed-customer dialog (update, new branch, new
     // customer). False when the user abandoned the save there.
     bool AutoSave(clsCustomer &Cust);
+
+    // The fields AutoSave compares with the stored row (the changed-customer dialog's rows), with
+    // their columns.
+    static const QList<QPair<QString clsCustomer::*, QString>> &ComparedFields();
 
     // The distinct customers of the estimates that meet the condition (which may name the
     // estimate, chart, institution and production-staff columns); ten fields filled.

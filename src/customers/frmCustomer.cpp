@@ -5,6 +5,7 @@
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
+#include "core/basSaveQuestions.h"
 #include "core/clsDbManager.h"
 #include "core/clsLogger.h"
 #include "customers/basAddressLookup.h"
@@ -735,32 +736,33 @@ bool frmCustomer::SaveCustomer(int index, QString &custNo)
     int16_t custSubId = 0;
     bool cancelled = false;
     // A refusal found inside the transaction is shown only once it is rolled back, so that no
-    // other workstation waits on the database while the message is up.
+    // other workstation waits on the database while the message is up; so are the questions of
+    // the customer and institution registrations (asked between attempts, SaveTransaction).
     QString refusal;
     QStringList renumbered;
+    bool stored = false;
     try {
-        conn->BeginTrans();
-        try {
+        stored = SaveTransaction(conn, [&] {
+            cancelled = false;
+            refusal.clear();
             // Over the key shown, nothing is stored when its rows changed since the screen
             // read them. A new branch replaces nothing of it.
             if (index == 0 && !m_custId.isEmpty())
                 m_read.Verify(conn, m_readName);
+            // A chart renumbered by an attempt that stopped at a question keeps its new number
+            // and its line.
             if (index == 0)
-                renumbered = RenumberNewCharts(m_custId, m_custSubId);
+                renumbered << RenumberNewCharts(m_custId, m_custSubId);
             WriteCustomer(index, custId, custSubId, custNo, cancelled, refusal);
-            if (cancelled) {
-                DataAccess::RollbackQuietly(conn);
-                if (!refusal.isEmpty())
-                    ShowMsg(902, refusal);
-                return false;
-            }
-            conn->CommitTrans();
-        } catch (...) {
-            DataAccess::RollbackQuietly(conn);
-            throw;
-        }
+            return !cancelled;
+        });
     } catch (...) {
         ShowError();
+        return false;
+    }
+    if (!stored) {
+        if (!refusal.isEmpty())
+            ShowMsg(902, refusal);
         return false;
     }
     m_custId = custId;

@@ -6,11 +6,15 @@
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
+#include "customers/basCustomerKeys.h"
+#include "customers/clsChartManager.h"
+#include "customers/clsCustomerManager.h"
 #include "estimates/clsCsCmpltElmtManager.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "estimates/clsCsItemManager.h"
 #include "estimates/clsCsMakeElmtManager.h"
+#include "platform/runtime/Runtime.h"
 #include "templates/basHeldLines.h"
 
 #include <algorithm>
@@ -61,7 +65,15 @@ bool ReadStoredCsEstimate(const QString &EstId, clsCsEstimateDraft &Draft)
     stored.Read = CsEstimateReads(gDbManager->Connection(), EstId);
     if (!Shared<clsCsEstimateManager>().GetData(EstId, stored.Header))
         return false;
-    clsCsEstimateManager::GetCustomerAndChart(stored.Header, stored.Customer, stored.Chart);
+    if (!stored.Header.CustId.isEmpty()) {
+        Connection *conn = gDbManager->Connection();
+        const int16_t subId = CInt(Val(stored.Header.CustSubId));
+        ReadShownCustomer(conn, stored.Header.CustId, subId, stored.Customer, stored.CustomerRead);
+        ReadShownChart(conn, stored.Header.CustId, subId, CInt(Val(stored.Header.ChartNo)), stored.Chart,
+                       stored.ChartRead);
+        stored.CustomerAsRead = stored.Customer;
+        stored.ChartAsRead = stored.Chart;
+    }
     const QString where = QStringLiteral("[見積ID] = ") + DataAccess::Quoted(EstId);
     Shared<clsCsItemManager>().GetList(stored.Items, where, QStringLiteral("[見積ID],[見積種目No]"));
     Shared<clsCsMakeElmtManager>().GetList(stored.MkElms, where, QStringLiteral("[見積ID],[見積種目No],[要素No]"));
@@ -73,6 +85,123 @@ bool ReadStoredCsEstimate(const QString &EstId, clsCsEstimateDraft &Draft)
     stored.OpenedEstId = EstId;
     Draft = std::move(stored);
     return true;
+}
+
+namespace {
+
+QString CustomerRowSql(const QString &CustId, const QString &CustSubId)
+{
+    return QStringLiteral("SELECT * FROM [顧客情報] WHERE [顧客ID] = ") + DataAccess::Quoted(CustId) +
+           QStringLiteral(" AND [顧客枝番] = ") + QString::number(CInt(Val(CustSubId)));
+}
+
+QString ChartRowSql(const QString &CustId, const QString &CustSubId, const QString &ChartNo)
+{
+    return QStringLiteral("SELECT * FROM [顧客カルテ] WHERE [顧客ID] = ") + DataAccess::Quoted(CustId) +
+           QStringLiteral(" AND [顧客枝番] = ") + QString::number(CInt(Val(CustSubId))) +
+           QStringLiteral(" AND [カルテNo] = ") + QString::number(CInt(Val(ChartNo)));
+}
+
+// One field of a record as the merge of a change made elsewhere compares it: a date by its day.
+template <class Rec>
+struct MergedField {
+    QString Rec::*Field;
+    bool ByDay = false;
+    QString Of(const Rec &r) const
+    {
+        const QString &v = r.*Field;
+        return ByDay && !v.isEmpty() && IsDate(v) ? Format(v, QStringLiteral("yyyy/mm/dd")) : v;
+    }
+};
+
+// Typed takes Now's value of every field it holds as AsRead had it; false when a field the
+// clerk changed was changed elsewhere to another value.
+template <class Rec>
+bool MergeChangedElsewhere(Rec &Typed, const Rec &AsRead, const Rec &Now, const QList<MergedField<Rec>> &Fields)
+{
+    bool clash = false;
+    for (const MergedField<Rec> &f : Fields) {
+        const bool mine = f.Of(Typed) != f.Of(AsRead);
+        const bool theirs = f.Of(Now) != f.Of(AsRead);
+        if (!mine)
+            Typed.*f.Field = Now.*f.Field;
+        else if (theirs && f.Of(Typed) != f.Of(Now))
+            clash = true;
+    }
+    return !clash;
+}
+
+QString CustomerWhose(const clsCustomer &c)
+{
+    return CustomerKeys::CustomerName(Trim(c.CustId), Trim(c.CustSubId), c.CustNm1, c.CustNm2);
+}
+
+} // namespace
+
+bool ReadShownCustomer(Connection *Conn, const QString &CustId, int16_t CustSubId, clsCustomer &Cust,
+                       clsReadStamp &Read)
+{
+    Read.Clear();
+    Read.Take(Conn, CustomerRowSql(CustId, QString::number(CustSubId)));
+    if (Shared<clsCustomerManager>().GetData(CustId, CustSubId, Cust))
+        return true;
+    Read.Clear();
+    return false;
+}
+
+bool ReadShownChart(Connection *Conn, const QString &CustId, int16_t CustSubId, int16_t ChartNo, clsChart &Chart,
+                    clsReadStamp &Read)
+{
+    Read.Clear();
+    Read.Take(Conn, ChartRowSql(CustId, QString::number(CustSubId), QString::number(ChartNo)));
+    if (Shared<clsChartManager>().GetData(CustId, CustSubId, ChartNo, Chart))
+        return true;
+    Read.Clear();
+    return false;
+}
+
+void TakeCustomerChangedElsewhere(Connection *Conn, const clsCsEstimateDraft &Draft, clsCustomer &Typed)
+{
+    const clsCustomer &asRead = Draft.CustomerAsRead;
+    if (Draft.CustomerRead.IsEmpty() || Typed.CustId.isEmpty() || Typed.CustId != asRead.CustId ||
+        Val(Typed.CustSubId) != Val(asRead.CustSubId) || Draft.CustomerRead.ChangedKeys(Conn).isEmpty())
+        return;
+    clsCustomer now;
+    if (!Shared<clsCustomerManager>().GetData(Typed.CustId, CInt(Val(Typed.CustSubId)), now))
+        DataAccess::RaiseError(clsReadStamp::ChangedText(CustomerWhose(asRead)));
+    static const QList<MergedField<clsCustomer>> fields = [] {
+        QList<MergedField<clsCustomer>> all;
+        for (const auto &compared : clsCustomerManager::ComparedFields())
+            all.append({compared.first, compared.first == &clsCustomer::Birth});
+        all.append({&clsCustomer::mail});
+        all.append({&clsCustomer::PriceType});
+        return all;
+    }();
+    if (!MergeChangedElsewhere(Typed, asRead, now, fields))
+        DataAccess::RaiseError(clsReadStamp::ChangedText(CustomerWhose(asRead)));
+}
+
+void TakeChartChangedElsewhere(Connection *Conn, const clsCsEstimateDraft &Draft, const QString &ShownCustId,
+                               const QString &ShownCustSubId, clsChart &Typed)
+{
+    const clsChart &asRead = Draft.ChartAsRead;
+    if (Draft.ChartRead.IsEmpty() || ShownCustId.isEmpty() || ShownCustId != asRead.CustId ||
+        Val(ShownCustSubId) != Val(asRead.CustSubId) || Val(Typed.ChartNo) != Val(asRead.ChartNo) ||
+        Draft.ChartRead.ChangedKeys(Conn).isEmpty())
+        return;
+    const QString whose =
+        CustomerWhose(Draft.CustomerAsRead.CustId == asRead.CustId ? Draft.CustomerAsRead : Draft.Customer) +
+        QStringLiteral("のカルテNo ") + Trim(asRead.ChartNo);
+    clsChart now;
+    if (!Shared<clsChartManager>().GetData(asRead.CustId, CInt(Val(asRead.CustSubId)), CInt(Val(asRead.ChartNo)), now))
+        DataAccess::RaiseError(clsReadStamp::ChangedText(whose));
+    static const QList<MergedField<clsChart>> fields = {
+        {&clsChart::ChartCd},        {&clsChart::DiseaseNm}, {&clsChart::LR},
+        {&clsChart::HospDate, true}, {&clsChart::OrderNo},   {&clsChart::OrderNm},
+        {&clsChart::DoctorNo},       {&clsChart::DoctorNm},  {&clsChart::Memo},
+    };
+    if (!MergeChangedElsewhere(Typed, asRead, now, fields))
+        DataAccess::RaiseError(clsReadStamp::ChangedText(whose));
 }
 
 QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties)
@@ -132,9 +261,10 @@ CsPrintRecords CsDocumentRecords(const clsCsEstimateDraft &Draft)
     return rec;
 }
 
-void DeleteCsEstimate(Connection *Conn, const QString &EstId)
+void DeleteCsEstimate(Connection *Conn, const QString &EstId, const clsReadStamp &Read, const QString &Whose)
 {
     DataAccess::InTransaction(Conn, [&] {
+        Read.Verify(Conn, Whose);
         Shared<clsCsEstAskManager>().DeleteData(EstId);
         Shared<clsCsMakeElmtManager>().DeleteData(EstId);
         Shared<clsCsCmpltElmtManager>().DeleteData(EstId);

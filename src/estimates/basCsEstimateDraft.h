@@ -24,6 +24,25 @@ clsReadStamp CsEstimateReads(Connection *Conn, const QString &EstId);
 // The estimate as a refusal names it: "見積番号 202600011（北村 誠司）".
 QString CsEstimateName(const clsCsEstimateDraft &Draft);
 
+// The customer row and the chart row of the keys read to be shown, each fingerprint taken before
+// its record is read (so that a change in between shows as a change made elsewhere). False, the
+// record and fingerprint empty, when the row is not stored.
+bool ReadShownCustomer(Connection *Conn, const QString &CustId, int16_t CustSubId, clsCustomer &Cust,
+                       clsReadStamp &Read);
+bool ReadShownChart(Connection *Conn, const QString &CustId, int16_t CustSubId, int16_t ChartNo, clsChart &Chart,
+                    clsReadStamp &Read);
+
+// Inside the save's transaction: what another workstation stored over the customer row (the
+// chart row) since the editor read it is not the clerk's change. Typed, the customer (chart) the
+// save registers, takes the stored value of every field the clerk left as it was read, so that no
+// question asks about it and nothing puts it back. Raises the program's own error
+// (clsReadStamp::ChangedText) when the row is gone or when the clerk changed a field that was
+// changed elsewhere to another value. Nothing happens for a customer (chart) not read from the
+// database or not the one read. The chart is the one read under ShownCustId and ShownCustSubId.
+void TakeCustomerChangedElsewhere(Connection *Conn, const clsCsEstimateDraft &Draft, clsCustomer &Typed);
+void TakeChartChangedElsewhere(Connection *Conn, const clsCsEstimateDraft &Draft, const QString &ShownCustId,
+                               const QString &ShownCustSubId, clsChart &Typed);
+
 // One claim per billing row, in order: its 法別No and its party's 請求先No and 請求先, no amounts
 // or dates yet.
 QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties);
@@ -42,6 +61,8 @@ void CompleteCsEstimateHeader(clsCsEstimateDraft &Draft);
 // with the draft's 見積ID numbered 1 to n (no chart).
 CsPrintRecords CsDocumentRecords(const clsCsEstimateDraft &Draft);
 
-// Deletes the estimate's claims, lines, items and header in one transaction; an error is raised
+// Deletes the estimate's claims, lines, items and header in one transaction, when its rows are
+// still what Read took (the editor's read of the estimate): where they changed since (a payment
+// stored meanwhile, above all) nothing is deleted and the refusal names Whose. An error is raised
 // after the rollback.
-void DeleteCsEstimate(Connection *Conn, const QString &EstId);
+void DeleteCsEstimate(Connection *Conn, const QString &EstId, const clsReadStamp &Read, const QString &Whose);

@@ -66,6 +66,14 @@ struct clsCsEstimateDraft {
     // over EstId stores nothing when they changed since. Empty for an estimate not stored.
     clsReadStamp Read;
 
+    // The customer and the chart as the editor read them from the database to show them, each
+    // with the fingerprint of its row taken before it was read (empty keys and fingerprints for
+    // none): what another workstation stored over them since is not the clerk's change.
+    clsCustomer CustomerAsRead;
+    clsReadStamp CustomerRead;
+    clsChart ChartAsRead;
+    clsReadStamp ChartRead;
+
     // True when the estimate has at least one element or parts line.
     bool HasLines() const { return !MkElms.isEmpty() || !CpElms.isEmpty(); }
 };

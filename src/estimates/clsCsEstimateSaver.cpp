@@ -8,6 +8,7 @@
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
+#include "core/basSaveQuestions.h"
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
 #include "customers/clsChartManager.h"
@@ -175,13 +176,11 @@ bool clsCsEstimateSaver::Save(clsCsEstimateDraft &Draft)
         ShowMsg(124, QStringLiteral("見積明細(基本・製作要素／完成要素)"));
         return false;
     }
-    bool inTransaction = false;
     try {
         const StoredEstimate stored = ReadStored(RTrim(Draft.EstId));
         if (!ConfirmDroppedReceipts(Draft, stored) || !ConfirmReceivedWithinTotal(Draft, stored))
             return false;
-        clsCsEstimateDraft work = Draft;
-        DropUnsupportedPayInFinDate(work, stored);
+        clsCsEstimateDraft work;
         bool committed = false;
         {
             // The hourglass while the transaction runs, gone before anything is said.
@@ -190,32 +189,35 @@ bool clsCsEstimateSaver::Save(clsCsEstimateDraft &Draft)
                 ~HourglassScope() { saver->Hourglass(false); }
             } hourglass{this};
             Hourglass(true);
-            m_conn->BeginTrans();
-            inTransaction = true;
-            // Over a stored estimate, nothing is stored when its rows changed since the editor
-            // read them (a payment stored by the bulk list on another workstation, say).
-            if (!RTrim(Draft.EstId).isEmpty())
-                Draft.Read.Verify(m_conn, CsEstimateName(Draft));
-            if (RegisterCustomer(work) && RegisterBillingParties(work) &&
-                RegisterChart(work, RTrim(Draft.EstId).isEmpty()) && WriteHeader(work)) {
-                WriteChildren(work);
-                // What this save left is what the editor holds from now on.
-                work.Read = CsEstimateReads(m_conn, work.EstId);
-                m_conn->CommitTrans();
-                inTransaction = false;
-                committed = true;
-            }
+            // Every question of the registrations is asked with no transaction open; the save
+            // then begins again from here, with the answers.
+            committed = SaveTransaction(
+                m_conn,
+                [&] {
+                    m_customerRegistered = false;
+                    work = Draft;
+                    DropUnsupportedPayInFinDate(work, stored);
+                    // Over a stored estimate, nothing is stored when its rows changed since the
+                    // editor read them (a payment stored by the bulk list on another workstation,
+                    // say).
+                    if (!RTrim(Draft.EstId).isEmpty())
+                        Draft.Read.Verify(m_conn, CsEstimateName(Draft));
+                    if (!RegisterCustomer(work) || !RegisterBillingParties(work) ||
+                        !RegisterChart(work, RTrim(Draft.EstId).isEmpty()) || !WriteHeader(work))
+                        return false;
+                    WriteChildren(work);
+                    // What this save left is what the editor holds from now on.
+                    work.Read = CsEstimateReads(m_conn, work.EstId);
+                    return true;
+                },
+                [this](bool asking) { Hourglass(!asking); });
         }
-        if (!committed) {
-            DataAccess::RollbackQuietly(m_conn);
+        if (!committed)
             return false;
-        }
         work.OpenedEstId = work.EstId;
         Draft = work;
         return true;
     } catch (...) {
-        if (inTransaction)
-            DataAccess::RollbackQuietly(m_conn);
         ShowError();
         return false;
     }
@@ -225,14 +227,13 @@ bool clsCsEstimateSaver::RegisterCustomer(clsCsEstimateDraft &Work)
 {
     m_shownCustId = Work.Customer.CustId;
     m_shownCustSubId = Work.Customer.CustSubId;
-    // The changed-customer dialog may ask, without the hourglass.
-    Hourglass(false);
+    // A change another workstation made is not the clerk's: no question about it, never put back.
+    TakeCustomerChangedElsewhere(m_conn, Work, Work.Customer);
     if (!Shared<clsCustomerManager>().AutoSave(Work.Customer))
         return false;
     m_customerRegistered = true;
     m_custId = Work.Customer.CustId;
     m_custSubId = static_cast<int32_t>(Val(Work.Customer.CustSubId));
-    Hourglass(true);
 
     if (!Work.Customer.Pref.isEmpty() || !Work.Customer.City.isEmpty()) {
         clsPrefecture pair;
@@ -283,9 +284,10 @@ bool clsCsEstimateSaver::RegisterChart(clsCsEstimateDraft &Work, bool NewEstimat
     Work.Doctor.OrderNo = Work.Order.OrderNo;
     Shared<clsDoctorManager>().AutoSave(Work.Doctor);
     chart.DoctorNo = Work.Doctor.DoctorNo;
-    // A customer stored under a new ID or branch takes the charts of the one shown.
     const QString &shownCustId = m_shownCustId;
     const QString &shownCustSubId = m_shownCustSubId;
+    TakeChartChangedElsewhere(m_conn, Work, shownCustId, shownCustSubId, chart);
+    // A customer stored under a new ID or branch takes the charts of the one shown.
     if (!shownCustId.isEmpty() && (shownCustId != m_custId || static_cast<int32_t>(Val(shownCustSubId)) != m_custSubId))
         Shared<clsChartManager>().CopyData(shownCustId, shownCustSubId, m_custId, QString::number(m_custSubId),
                                            QString::number(gEditorNo));
@@ -310,10 +312,13 @@ bool clsCsEstimateSaver::WriteHeader(clsCsEstimateDraft &Work)
                                  QStringLiteral("このまま登録しますか？") + kCrLf + kCrLf +
                                  QStringLiteral("消費税相当額：") + est.Tax + kCrLf + QStringLiteral("システム設定：") +
                                  rate.SetValue;
-            Hourglass(false);
-            if (MsgBox(text, vbYesNo | vbDefaultButton2, AppInfo::Title()) != vbYes)
+            // Asked before the save's transaction; the answer holds for this rate and setting.
+            const int answer = SaveQuestion(QStringLiteral("消費税"), est.Tax + QChar(0x1f) + rate.SetValue,
+                                            QStringLiteral("システム設定の消費税相当額"), [text] {
+                                                return MsgBox(text, vbYesNo | vbDefaultButton2, AppInfo::Title());
+                                            });
+            if (answer != vbYes)
                 return false;
-            Hourglass(true);
         }
     }
     clsProducer charge;

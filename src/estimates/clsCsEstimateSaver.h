@@ -5,6 +5,13 @@
 // (numbered when new), the items, the lines and the claims are written; a kind the draft no
 // longer has is removed.
 //
+// No question waits for the clerk while the transaction holds the database: a registration that
+// must ask ends the attempt, the question is asked with nothing held, and the save begins again
+// with the answer (SaveTransaction); an answer given over rows another workstation changed
+// before the write is refused (901). A change another workstation made to the customer or the
+// chart since the editor read them is not the clerk's: it is neither asked about nor put back,
+// and where the clerk changed the same field otherwise the save is refused (901).
+//
 // Refusals and failures leave the database as it was: the transaction is rolled back before
 // anything is said. Refused are an estimate without a line (message 124), a save that drops a
 // claim holding a received amount (billing rows removed) and claims whose received amounts make

@@ -16,6 +16,7 @@
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "core/clsSysSettingManager.h"
 #include "customers/basAddressLookup.h"
 #include "customers/clsChart.h"
@@ -23,6 +24,7 @@
 #include "customers/clsCsInsManager.h"
 #include "customers/clsCustomer.h"
 #include "customers/clsCustomerManager.h"
+#include "estimates/basCsEstimateDraft.h"
 #include "estimates/clsCsEstAsk.h"
 #include "masters/clsClaimManager.h"
 #include "masters/clsInsClaimManager.h"
@@ -430,8 +432,9 @@ void frmCsEstimateBasicTab::cmdCustSelect_Click()
         const QString custId = v.value(0);
         const int16_t subId = CInt(v.value(1));
         clsCustomer cust;
-        Shared<clsCustomerManager>().GetData(custId, subId, cust);
-        ShowCustomer(cust);
+        clsReadStamp read;
+        ReadShownCustomer(gDbManager->Connection(), custId, subId, cust, read);
+        ShowCustomer(cust, read);
 
         // The customer's insurance laws become the billing rows, without parties or amounts.
         QList<clsCsIns> insurance;
@@ -455,8 +458,12 @@ void frmCsEstimateBasicTab::cmdCustSelect_Click()
         QList<clsChart> charts;
         Shared<clsChartManager>().GetList(charts, BranchWhere(custId, subId, QStringLiteral("and")),
                                           QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
-        if (charts.size() == 1)
-            ShowChart(charts.first());
+        if (charts.size() == 1) {
+            clsChart chart;
+            clsReadStamp read;
+            ReadShownChart(gDbManager->Connection(), custId, subId, CInt(Val(charts.first().ChartNo)), chart, read);
+            ShowChart(chart, read);
+        }
     });
 }
 
@@ -477,8 +484,9 @@ void frmCsEstimateBasicTab::cmdChartSelect_Click()
         if (!ShowSelectList(QStringLiteral("顧客カルテ"), rs, v, cancel, estId, 3) || cancel)
             return;
         clsChart chart;
-        Shared<clsChartManager>().GetData(v.value(0), CInt(v.value(1)), CInt(v.value(2)), chart);
-        ShowChart(chart);
+        clsReadStamp read;
+        ReadShownChart(gDbManager->Connection(), v.value(0), CInt(v.value(1)), CInt(v.value(2)), chart, read);
+        ShowChart(chart, read);
     });
 }
 

@@ -4,6 +4,9 @@
 // lists and rows, and completes what is typed (era dates, postal codes, institutions, pickers).
 #pragma once
 
+#include "core/clsReadStamp.h"
+#include "customers/clsChart.h"
+#include "customers/clsCustomer.h"
 #include "estimates/frmCsEstimateFrame.h"
 
 #include <QList>
@@ -115,11 +118,15 @@ protected:
     // The product frame emptied: ClearKind 0 all of it, 1 what a template pick replaces
     // (製品コード, 製品名称, 内金額).
     void ClearProductFrame(int ClearKind);
-    // The customer and chart shown, and read back as new records, as the save stores them.
-    void ShowCustomer(const clsCustomer &Cust);
+    // The customer and chart shown, and read back as new records, as the save stores them. Read
+    // is the fingerprint of the stored row the record was read from (none for a record not read
+    // from the database): the record and Read are what the save tells the clerk's changes from
+    // those made elsewhere by (the draft's CustomerAsRead and CustomerRead, ChartAsRead and
+    // ChartRead).
+    void ShowCustomer(const clsCustomer &Cust, const clsReadStamp &Read = clsReadStamp());
     // The chart's fields, its ordering institution's code and the doctors of the institutions
     // whose code begins with it.
-    void ShowChart(const clsChart &Chart);
+    void ShowChart(const clsChart &Chart, const clsReadStamp &Read = clsReadStamp());
     void ReadCustomer(clsCustomer &Cust) const;
     void ReadChart(clsChart &Chart, clsOrder &Order, clsDoctor &Doctor) const;
     // 個人クリア: the customer's personal data emptied (fax, insured name, e-mail, memo, class and
@@ -154,6 +161,12 @@ protected:
     void idtBirth_LostFocus();
 
 private:
+    // The customer and chart as shown from the database, with the fingerprints of their rows.
+    clsCustomer m_customerAsRead;
+    clsReadStamp m_customerRead;
+    clsChart m_chartAsRead;
+    clsReadStamp m_chartRead;
+
     // The customer picker (every customer whose names begin with the typed ones, always as a
     // list): the chosen customer with its insurance rows as billing rows and its only chart, or
     // the estimate chosen through 見積詳細 in place of the screen's.

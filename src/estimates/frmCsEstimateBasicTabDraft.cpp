@@ -48,6 +48,10 @@ void frmCsEstimateBasicTab::ReadBasicInto(clsCsEstimateDraft &Draft) const
     h.Frame = RTrim(lblFrame->text());
     ReadCustomer(Draft.Customer);
     ReadChart(Draft.Chart, Draft.Order, Draft.Doctor);
+    Draft.CustomerAsRead = m_customerAsRead;
+    Draft.CustomerRead = m_customerRead;
+    Draft.ChartAsRead = m_chartAsRead;
+    Draft.ChartRead = m_chartRead;
     GetInsClaimInput(Draft.Inss, Draft.Parties);
     Draft.Claims = CsClaimsOfBillingRows(Draft.Inss, Draft.Parties);
 }
@@ -121,8 +125,10 @@ void frmCsEstimateBasicTab::ClearProductFrame(int ClearKind)
     numPartialPayment->SetValue(0.0);
 }
 
-void frmCsEstimateBasicTab::ShowCustomer(const clsCustomer &Cust)
+void frmCsEstimateBasicTab::ShowCustomer(const clsCustomer &Cust, const clsReadStamp &Read)
 {
+    m_customerAsRead = Cust;
+    m_customerRead = Read;
     lblCsId->setText(Cust.CustId);
     lblCsSubId->setText(Cust.CustSubId);
     lblCsNo->setText(Cust.CustNo);
@@ -151,8 +157,10 @@ void frmCsEstimateBasicTab::ShowCustomer(const clsCustomer &Cust)
     txtCsMemo->SetText(Cust.Memo);
 }
 
-void frmCsEstimateBasicTab::ShowChart(const clsChart &Chart)
+void frmCsEstimateBasicTab::ShowChart(const clsChart &Chart, const clsReadStamp &Read)
 {
+    m_chartAsRead = Chart;
+    m_chartRead = Read;
     lblChartNo->setText(Chart.ChartNo);
     txtChartCd->SetText(Chart.ChartCd);
     txtDiseaseNm->SetText(Chart.DiseaseNm);

@@ -77,8 +77,8 @@ bool frmCsEstimate::LoadEstimate()
     m_draft.Read = stored.Read;
     // The held lines first: totals computed while the rest is shown count them.
     TakeLines(stored);
-    ShowCustomer(stored.Customer);
-    ShowChart(stored.Chart);
+    ShowCustomer(stored.Customer, stored.CustomerRead);
+    ShowChart(stored.Chart, stored.ChartRead);
     ShowClaims(stored.Claims);
     ShowEstimateHeader(stored);
     ShowLines(stored);

@@ -131,8 +131,11 @@ void frmCsEstimate::cmdDel_Click()
     try {
         {
             WaitCursorScope hourglass;
-            // Rolled back before the error is reported.
-            DeleteCsEstimate(gDbManager->Connection(), RTrim(m_draft.OpenedEstId));
+            // Only what the screen read goes: an estimate or claims changed since (a payment
+            // stored meanwhile) are refused. Rolled back before the error is reported.
+            clsCsEstimateDraft shown;
+            ReadDraft(shown);
+            DeleteCsEstimate(gDbManager->Connection(), RTrim(m_draft.OpenedEstId), m_draft.Read, CsEstimateName(shown));
         }
         ShowMsg(902, QStringLiteral("削除しました。"));
         m_updated = true;

@@ -5,6 +5,7 @@
 
 #include "core/basCommon.h"
 #include "core/basMessage.h"
+#include "core/basSaveQuestions.h"
 #include "core/clsSQLMaker.h"
 #include "masters/MasterRowHelpers.h"
 #include "platform/db/Connection.h"
@@ -135,7 +136,10 @@ public:
                         s.CodeCol + QStringLiteral("：") + cd + crlf + QStringLiteral("　　(入力)") + rec.*s.Nm + crlf +
                         QStringLiteral("　　(マスタ)") + row.*s.Nm + crlf + crlf +
                         QStringLiteral("※「いいえ」ボタンを選択するとマスタの内容が上書きされます。");
-                    const int answer = ShowMsg(909, text);
+                    // Asked before the save's transaction; the answer holds for this stored name.
+                    const int answer =
+                        SaveQuestion(s.Table + QStringLiteral(":") + cd, row.*s.Nm + QChar(0x1f) + rec.*s.Nm,
+                                     s.NameCol + QStringLiteral(" ") + cd, [text] { return ShowMsg(909, text); });
                     if (answer == 6)
                         rec.*s.Nm = row.*s.Nm;
                     else if (answer == 7)

@@ -9,6 +9,7 @@
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseTaskMark.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FractionBar.h"
 #include "platform/widgets/ImText.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 using WidgetKit::TwipsToPx;
 
@@ -350,15 +352,20 @@ void frmKakakuUpdate::Run()
     clsKDBManager &kdb = Shared<clsKDBManager>();
     m_madeFolder = false;
     bool inTrans = false;
+    // The revision holds the database for its whole run: the other workstations' refused saves
+    // name it meanwhile.
+    std::optional<DatabaseTaskMark> mark;
     // A run that stops before its commit leaves nothing behind.
     auto abandon = [&] {
         if (inTrans)
             DataAccess::RollbackQuietly(conn);
+        mark.reset();
         kdb.KDBDiscard();
         if (m_madeFolder)
             QDir().rmdir(kakaku);
     };
     try {
+        mark.emplace(*conn, QStringLiteral("価格改訂"));
         conn->BeginTrans();
         inTrans = true;
         QString year;
@@ -370,6 +377,7 @@ void frmKakakuUpdate::Run()
         kdb.KDBNoteRun(gPriceYear, year);
         conn->CommitTrans();
         inTrans = false;
+        mark.reset();
         // From here the new year is in use; archives that cannot be put in place now are put
         // in place at the next start.
         gPriceYear = year;

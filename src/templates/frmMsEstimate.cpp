@@ -597,21 +597,9 @@ bool frmMsEstimate::CheckInput()
         txtProductNm->setFocus();
         return false;
     }
-    QString storedCd;
-    const QString id = m_editMode == 1 ? m_productId : QString();
-    if (m_editMode == 1) {
-        clsMstEstimate h;
-        if (Shared<clsMstEstimateManager>().GetData(m_productId, h))
-            storedCd = h.ProductCd;
-    }
+    const QString storedCd = StoredProductCode();
     if (code != storedCd) {
-        QList<clsMstEstimate> same;
-        Shared<clsMstEstimateManager>().GetList(same,
-                                                QStringLiteral("[製品コード] = '") + EscapeSql(code) +
-                                                    QStringLiteral("' and [製品ID] <>'") + EscapeSql(id) +
-                                                    QStringLiteral("'"),
-                                                QStringLiteral("[製品コード]"));
-        if (!same.isEmpty()) {
+        if (ProductCodeTaken(code)) {
             ShowMsg(112, QStringLiteral("製品コード"));
             txtProductCd->setFocus();
             return false;
@@ -629,6 +617,26 @@ bool frmMsEstimate::CheckInput()
             return false;
     }
     return true;
+}
+
+QString frmMsEstimate::StoredProductCode() const
+{
+    clsMstEstimate h;
+    if (m_editMode == 1 && Shared<clsMstEstimateManager>().GetData(m_productId, h))
+        return h.ProductCd;
+    return QString();
+}
+
+bool frmMsEstimate::ProductCodeTaken(const QString &code) const
+{
+    const QString id = m_editMode == 1 ? m_productId : QString();
+    QList<clsMstEstimate> same;
+    Shared<clsMstEstimateManager>().GetList(same,
+                                            QStringLiteral("[製品コード] = '") + EscapeSql(code) +
+                                                QStringLiteral("' and [製品ID] <>'") + EscapeSql(id) +
+                                                QStringLiteral("'"),
+                                            QStringLiteral("[製品コード]"));
+    return !same.isEmpty();
 }
 
 bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
@@ -695,6 +703,14 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
         // Over the template shown, nothing is stored when its rows changed since they were read.
         if (m_editMode == 1)
             m_read.Verify(conn, m_readName);
+        // The code was free when the input was checked, before the transaction; another
+        // workstation may have taken it since.
+        if (h.ProductCd != StoredProductCode() && ProductCodeTaken(h.ProductCd)) {
+            DataAccess::RollbackQuietly(conn);
+            ShowMsg(112, QStringLiteral("製品コード"));
+            txtProductCd->setFocus();
+            return false;
+        }
         Shared<clsMstEstimateManager>().SaveData(h);
         const QString id = h.ProductId;
         for (auto &it : items)

@@ -211,6 +211,10 @@ private:
 
     // Save, delete.
     bool CheckInput();
+    // The stored code of the template shown ("" for a new one), and whether another template than
+    // the one shown holds a code.
+    QString StoredProductCode() const;
+    bool ProductCodeTaken(const QString &code) const;
     bool SaveMstEstimate(QString &savedCd);
 
     // Handlers.

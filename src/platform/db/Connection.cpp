@@ -1,5 +1,6 @@
 #include "Connection.h"
 #include "CellTexts.h"
+#include "DatabaseTaskMark.h"
 #include "JetFunctions.h"
 #include "JetTranslator.h"
 #include "RecordsetData.h"
@@ -95,9 +96,16 @@ QString FileProblem(sqlite3 *h, int code, const QString &file)
     case SQLITE_IOERR: return QStringLiteral("データベース '%1' の読み書きに失敗しました。%2").arg(file, reason);
     case SQLITE_NOTADB: return QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。").arg(file);
     case SQLITE_CORRUPT: return QStringLiteral("データベース '%1' は壊れています。").arg(file);
-    case SQLITE_BUSY:
+    case SQLITE_BUSY: {
+        // A long task that holds the file on purpose says so through its mark.
+        const QString task = DatabaseTaskMark::Holder(file);
+        if (!task.isEmpty())
+            return QStringLiteral(
+                       "データベース '%1' では保守作業「%2」を実行中です。作業が終わってからやり直してください。")
+                .arg(file, task);
         return QStringLiteral("データベース '%1' は他のプログラムが更新中です。しばらくしてからやり直してください。")
             .arg(file);
+    }
     default: return QString();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "core/clsReadStamp.h"
 #include "support/app/SecondWorkstation.h"
+#include "support/app/SqliteShell.h"
 
 #include "core/ModalHost.h"
 #include "customers/clsChart.h"
@@ -880,4 +881,45 @@ TEST_F(CustomerEditorTest, NewChartNeverTakesANumberStoredSince)
     Msgs().Verify();
     EXPECT_EQ(Column("SELECT [カルテNo] & ':' & [病名原因] FROM [顧客カルテ] ORDER BY [カルテNo]"),
               (QStringList{"1:左大腿骨頸部骨折", "3:右アキレス腱断裂", "4:Aの左膝変形性関節症"}));
+}
+
+// The questions of the save (909 for an equal stored customer, 909 for an institution stored
+// under another name) come while nothing is held: another workstation and another program store
+// at once meanwhile, and the save then stores with the answers.
+TEST_F(CustomerEditorTest, QuestionsOfTheSaveAreAskedWithNothingHeld)
+{
+    StoreCustomer("00000001", 1, "202600001", "北村", "誠司", "ｷﾀﾑﾗ", "ｾｲｼﾞ");
+    Exec("INSERT INTO [受注先] ([受注先No],[受注先コード],[受注先],[順番],[有効Flg]) VALUES "
+         "(9,'H777','北斗東総合病院','20250105000000',0)");
+    auto f = Open(0);
+    f->txtName1->SetText("北村");
+    f->txtName2->SetText("誠司");
+    f->idtBirth->SetValue("1958/07/21");
+    f->cboSex->setCurrentIndex(f->cboSex->findText("男"));
+    f->txtZip->SetText("060-0042");
+    f->cboPref->setEditText("北海道");
+    f->cboCity->setEditText("札幌市中央区");
+    EditChart(*f, 1, 0, [](frmCustomerChart &c) {
+        c.txtOrderCd->SetText("H777");
+        c.txtOrderNm->SetText("北斗東病院");
+    });
+    int othersSaved = 0;
+    const auto othersSaveAtOnce = [&] {
+        EXPECT_EQ(Conn()->TransLevel(), 0);
+        EXPECT_NO_THROW(
+            OnSecondWorkstation(DbPath(), {"UPDATE [顧客情報] SET [備考] = '別の端末' WHERE [顧客ID] = '00000001'"}));
+        const SqliteShellResult shell =
+            RunSqliteShell(DbPath(), "UPDATE 受注先 SET 電話 = '011-000-0000' WHERE 受注先No = 9;");
+        EXPECT_EQ(shell.ExitCode, 0) << shell.Out.toStdString();
+        ++othersSaved;
+    };
+    Msgs().ExpectMsgWhile(909, QString(), othersSaveAtOnce); // an equal customer: Yes, a new branch
+    Msgs().ExpectMsgWhile(909, QString(), othersSaveAtOnce); // the institution: Yes, the master's name
+    Msgs().ExpectMsg(902);
+    f->cmdExec[0]->click();
+    Msgs().Verify();
+    EXPECT_EQ(othersSaved, 2);
+    EXPECT_EQ(Column("SELECT [顧客ID] & '-' & [顧客枝番] & ':' & [備考] FROM [顧客情報] ORDER BY [顧客枝番]"),
+              (QStringList{"00000001-1:別の端末", "00000001-2:"}));
+    EXPECT_EQ(ChartRows("00000001", 2), QStringList{"1:::9:北斗東総合病院::"});
 }

@@ -502,9 +502,14 @@ TEST_F(CsEstimateSaveTest, RefusalsLeaveEveryTableAsItWas)
     FillNewEstimate(*f);
     SetCboItemData(f->cboTax, 3);
     const Tables before = Snapshot();
-    Msgs().ExpectBox(kTaxQuestion, vbNo);
-    f->cmdExec->click();
-    Msgs().Verify();
+    {
+        // Asked with nothing held.
+        TransLevelAtMessages levels(Conn());
+        Msgs().ExpectBox(kTaxQuestion, vbNo);
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(levels.Levels, QList<int>{0});
+    }
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Msgs().Shown().last().Style, vbYesNo | vbDefaultButton2);
     EXPECT_TRUE(f->lblEstId->text().isEmpty());

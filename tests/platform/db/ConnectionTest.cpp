@@ -1,6 +1,7 @@
 // Opening files, statements, transactions, the catalogue and the table copies and rebuilds.
 #include "DbFixture.h"
 #include "support/ReadOnlyPath.h"
+#include "platform/db/DatabaseTaskMark.h"
 #include "platform/os/FileSystem.h"
 
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 #include <thread>
@@ -344,6 +346,43 @@ TEST_F(ConnectionTest, CommittedWorkIsSeenByAnotherConnectionAndLocksTimeOut)
     EXPECT_EQ(other.TransLevel(), 0);
     db.CommitTrans();
     EXPECT_EQ(DbTest::Rows(other.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [t]"))), QStringLiteral("1"));
+}
+
+// A task that holds the file on purpose (a price revision) names itself in the others' refusal
+// while its mark lives; a mark file that no live task holds (left by one that died) names nothing.
+TEST_F(ConnectionTest, BusyRefusalNamesTheTaskHoldingTheFile)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
+    Connection other;
+    other.Open(path, 0);
+    const auto refusal = [&] {
+        db.BeginTrans();
+        db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1)"));
+        const AppError e = Failure([&] { other.Execute(QStringLiteral("INSERT INTO [t] VALUES (2)")); });
+        db.RollbackTrans();
+        EXPECT_EQ(e.Number(), ERR_DB);
+        return e.Description();
+    };
+    const QString file = QString::fromUtf8(sqlite3_db_filename(db.Handle(), "main"));
+    const QString markFile = DatabaseTaskMark::MarkFile(file);
+    {
+        DatabaseTaskMark mark(db, QStringLiteral("価格改訂"));
+        EXPECT_TRUE(QFileInfo::exists(markFile));
+        const QString named = refusal();
+        EXPECT_TRUE(named.endsWith(
+            QStringLiteral("' では保守作業「価格改訂」を実行中です。作業が終わってからやり直してください。")))
+            << named.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(markFile));
+    const QString generic = QStringLiteral("' は他のプログラムが更新中です。しばらくしてからやり直してください。");
+    EXPECT_TRUE(refusal().endsWith(generic));
+
+    QFile stale(markFile);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(QStringLiteral("価格改訂").toUtf8());
+    stale.close();
+    EXPECT_TRUE(refusal().endsWith(generic));
+    EXPECT_EQ(DatabaseTaskMark::Holder(file), QString());
 }
 
 // SQLite would stop reading a statement at a NUL: the statement is refused whole instead, so a

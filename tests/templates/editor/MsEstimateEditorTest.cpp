@@ -278,6 +278,29 @@ TEST_F(MsEstimateEditorTest, ChangedCodeUsedByCustomerEstimatesAsks)
     EXPECT_EQ(Rows("SELECT [製品コード] FROM [マスタ見積情報]", {"製品コード"}), (QList<QStringList>{{"P-9"}}));
 }
 
+// The question comes with nothing held; a code another workstation gave its own template while
+// it was up is refused at the save (112), nothing stored.
+TEST_F(MsEstimateEditorTest, CodeTakenWhileTheQuestionWasUpIsRefused)
+{
+    const QString id = AddTemplate("P-1");
+    const QString other = AddTemplate("P-2");
+    Conn()->Execute("INSERT INTO [顧客見積情報] ([見積ID], [製品コード]) VALUES ('0000000001', 'P-1')");
+    auto f = Open(1, id);
+    f->txtProductCd->SetText("P-9");
+    QString stored;
+    Msgs().ExpectMsgWhile(992, QString(), [&] {
+        EXPECT_EQ(Conn()->TransLevel(), 0);
+        OnSecondWorkstation(DbPath(),
+                            {"UPDATE [マスタ見積情報] SET [製品コード] = 'P-9' WHERE [製品ID] = '" + other + "'"});
+        stored = DatabaseText(Conn());
+    });
+    Msgs().ExpectMsg(112, "製品コードが重複しています。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    EXPECT_FALSE(f->Updated());
+}
+
 TEST_F(MsEstimateEditorTest, CloseAndPrintQuestions)
 {
     const QString id = AddTemplate("P-1");

@@ -1,0 +1,103 @@
+// The estimate editor: the estimate's own rows, and the customer and chart rows it shows, as
+// another workstation changed them since the editor read them. A change made elsewhere to a field
+// the clerk left alone is stored over without a word (the estimate tests); these rows are those the
+// save refuses: the estimate's rows, and a field of the customer or the chart that both changed.
+#include "app/stalesaves/StaleSaveCase.h"
+
+#include "core/basMessage.h"
+#include "core/clsReadStamp.h"
+#include "customers/frmCsUpdConf.h"
+#include "estimates/frmCsEstimate.h"
+#include "platform/widgets/ImText.h"
+#include "support/app/EstimateFixture.h"
+#include "support/app/ScreenDriving.h"
+
+#include <QPushButton>
+
+namespace {
+
+// What the clerk changes on the editor before 反映.
+enum class Typed { EstimateMemo, CustomerPhone, ChartDisease };
+
+class EstimateEditor : public StaleSaveScreen {
+public:
+    explicit EstimateEditor(Typed typed) : m_typed(typed) {}
+
+    void Open(StaleSaveFixture &fx) override
+    {
+        SampleEstimate e = MakeSampleEstimate();
+        StoreSampleEstimate(e);
+        const QString customer =
+            QStringLiteral("顧客 ") + fx.One("SELECT [顧客ID] FROM [顧客情報]") + QStringLiteral("-1（見本　太郎）");
+        switch (m_typed) {
+        case Typed::EstimateMemo:
+            m_whose = QStringLiteral("見積番号 ") + fx.One("SELECT [見積番号] FROM [顧客見積情報]") +
+                      QStringLiteral("（見本　太郎）");
+            break;
+        case Typed::CustomerPhone: m_whose = customer; break;
+        case Typed::ChartDisease:
+            m_whose = customer + QStringLiteral("のカルテNo ") + fx.One("SELECT [カルテNo] FROM [顧客見積情報]");
+            break;
+        }
+        m_form = std::make_unique<frmCsEstimate>();
+        m_form->SetEditMode(1);
+        m_form->SetEstId(e.Est.EstId);
+        ASSERT_TRUE(m_form->Loaded());
+        ScreenDriving::Activate(m_form.get());
+    }
+
+    void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
+    {
+        const bool refused = outcome == StaleSaveOutcome::Refused;
+        switch (m_typed) {
+        case Typed::EstimateMemo: m_form->txtEstMemo->SetText(QStringLiteral("再採型の予定")); break;
+        case Typed::CustomerPhone:
+            m_form->txtTelNo->SetText(QStringLiteral("03-3000-1111"));
+            // Stored over unchanged rows: the clerk's own change is asked about and overwrites.
+            if (!refused)
+                fx.Msgs().ExpectModal(QStringLiteral("frmCsUpdConf"), [](QDialog *d) {
+                    static_cast<frmCsUpdConf *>(d)->cmdUpdMode[frmCsUpdConf::SelUpdate]->click();
+                    return int(QDialog::Accepted);
+                });
+            break;
+        case Typed::ChartDisease:
+            m_form->txtDiseaseNm->SetText(QStringLiteral("右大腿切断（再手術）"));
+            if (!refused)
+                fx.Msgs().ExpectMsg(904, QString(), vbNo);
+            break;
+        }
+        if (refused)
+            fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(m_whose));
+        else
+            fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        m_form->cmdExec->click();
+        EXPECT_EQ(m_form->Updated(), !refused);
+    }
+
+private:
+    Typed m_typed;
+    std::unique_ptr<frmCsEstimate> m_form;
+    QString m_whose;
+};
+
+std::unique_ptr<StaleSaveScreen> MakeMemo() { return std::make_unique<EstimateEditor>(Typed::EstimateMemo); }
+std::unique_ptr<StaleSaveScreen> MakePhone() { return std::make_unique<EstimateEditor>(Typed::CustomerPhone); }
+std::unique_ptr<StaleSaveScreen> MakeDisease() { return std::make_unique<EstimateEditor>(Typed::ChartDisease); }
+
+KELMORA_STALE_SAVE_CASE({"EstimateEditor_PaidInBulk",
+                         MakeMemo,
+                         {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/04/05#",
+                          "UPDATE [顧客見積請求] SET [入金日] = #2026/04/05#, [領収金額] = [請求金額]"}});
+KELMORA_STALE_SAVE_CASE({"EstimateEditor_ItemRemoved",
+                         MakeMemo,
+                         {"DELETE FROM [顧客見積種目] WHERE [見積種目No] = 2"}});
+KELMORA_STALE_SAVE_CASE({"EstimateEditor_CustomerPhoneChangedToo",
+                         MakePhone,
+                         {"UPDATE [顧客情報] SET [電話] = '03-3999-0000'"}});
+KELMORA_STALE_SAVE_CASE({"EstimateEditor_CustomerDeleted", MakePhone, {"DELETE FROM [顧客情報]"}});
+KELMORA_STALE_SAVE_CASE({"EstimateEditor_ChartDiseaseChangedToo",
+                         MakeDisease,
+                         {"UPDATE [顧客カルテ] SET [病名原因] = '左大腿切断'"}});
+KELMORA_STALE_SAVE_CASE({"EstimateEditor_ChartDeleted", MakeDisease, {"DELETE FROM [顧客カルテ]"}});
+
+} // namespace
