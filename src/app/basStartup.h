@@ -19,8 +19,8 @@ int Main();
 // through the program's own modal and error paths; the standard dialogs, button boxes and
 // context menus in Japanese, each kind of file dialog opening where it was last used (kept in
 // the settings file's [LastFolder], else the user's home); Enter moving on from a box to the
-// next field and an open list marking what the keys choose, on every screen; and
-// InstallApplicationHooks.
+// next field and an open list marking what the keys choose, on every screen; every screen opening
+// with the caret in its first entry box; and InstallApplicationHooks.
 void InstallStartupHooks();
 
 // The hooks between the application's own layers, which the test fixtures install as the

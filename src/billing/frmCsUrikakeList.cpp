@@ -132,7 +132,7 @@ void frmCsUrikakeList::BeforeEdit(int row, int col, bool *cancel)
     }
     case ColArticles: g->SetEditMaxLength(80); break;
     case ColPayment: g->SetComboList(kPaymentList); break;
-    case ColDiscount: SetNumberCellDigits(g, kDiscountDigits); break;
+    case ColDiscount: break; // a number cell: its digits are counted when it is left
     case ColUrikake: g->SetComboList(kUrikakeList); break;
     default: *cancel = true; return;
     }

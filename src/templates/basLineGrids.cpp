@@ -71,14 +71,14 @@ void TakeHandPrice(const LinePage &page, int row, const AmountCols &c)
 // The line follows the tables again: no unit price of its own (in column handCol).
 void DropHandUnit(FlexGrid *g, int row, int handCol) { g->SetTextMatrix(row, handCol, QString()); }
 
-// A typed 数量 or 価格 is taken in as the number it shows the moment its cell is left; text that
-// is no number, or a number of more digits than the column takes, is refused there (the cell gets
-// startText back).
+// A typed 数量 or 価格 is taken in as the whole number it shows the moment its cell is left
+// ("0050" is 50, "+500" 500); text that is no whole number, or a number of more digits than the
+// column takes, is refused there whole (the cell gets startText back).
 bool TakeTypedAmount(const LinePage &page, int row, int col, const QString &startText)
 {
     if (col != page.QtyCol && col != page.PriceCol)
         return true;
-    return TakeNumberCell(page.Grid, row, col, startText, false, col == page.QtyCol ? kQtyDigits : kPriceDigits);
+    return TakeNumberCell(page.Grid, row, col, startText, true, col == page.QtyCol ? kQtyDigits : kPriceDigits);
 }
 
 // The list of a cell whose values to the left are missing: none where the lists take typing,
@@ -226,10 +226,9 @@ void ElementGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int
         else
             NoCellList(g, rules);
         g->SetEditMaxLength(50);
-    } else if (col == EgSuryo && (rules.TypedAmounts || !makeElmt.isEmpty())) {
-        SetNumberCellDigits(g, kQtyDigits);
-    } else if (col == page.PriceCol && rules.TypedAmounts) {
-        SetNumberCellDigits(g, kPriceDigits);
+    } else if ((col == EgSuryo && (rules.TypedAmounts || !makeElmt.isEmpty())) ||
+               (col == page.PriceCol && rules.TypedAmounts)) {
+        // A number cell: no length limit of its own (TakeTypedAmount counts the digits).
     } else {
         *cancel = true;
     }
@@ -330,17 +329,10 @@ void PartsGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int r
             *cancel = true;
         break;
     case PgSuryo:
-        if (rules.TypedAmounts || !partsNm.isEmpty())
-            SetNumberCellDigits(g, kQtyDigits);
-        else
-            *cancel = true;
+        // Number cells: no length limit of their own (TakeTypedAmount counts the digits).
+        *cancel = !rules.TypedAmounts && partsNm.isEmpty();
         break;
-    case PgPrice:
-        if (rules.TypedAmounts)
-            SetNumberCellDigits(g, kPriceDigits);
-        else
-            *cancel = true;
-        break;
+    case PgPrice: *cancel = !rules.TypedAmounts; break;
     default: *cancel = true; break;
     }
 }

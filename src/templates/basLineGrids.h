@@ -65,8 +65,8 @@ void ShowElementUnitPrices(const LinePage &page, const ItemRowTexts &item, const
 
 // The start of an edit of an element cell: refused while no item is on view (no 種目 or no
 // 採型区分); 一括選択 takes 5 characters, 製作要素 20, 原材料等 50 with the materials of the line's
-// 製作要素 as its list, 数量 2 digits; 価格 8 digits where amounts are typed (commas not counted:
-// SetNumberCellDigits). Any other column is refused.
+// 製作要素 as its list, 数量 2 digits; 価格 8 digits where amounts are typed (the digits of the
+// number, counted when the cell is left: the edit itself cuts nothing). Any other column is refused.
 void ElementGridBeforeEdit(const LinePage &page, const LineGridRules &rules, int row, int col, bool *cancel);
 // A committed edit of an element cell (startText: the cell's right-trimmed text when the edit
 // began; an unchanged text does nothing here; a 数量 or 価格 of more digits than the cell takes is

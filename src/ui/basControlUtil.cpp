@@ -11,6 +11,8 @@
 #include "ui/basFormUtil.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -386,11 +388,29 @@ int FilterCellKey(int KeyAscii, int16_t (*filter)(int16_t), bool (*clipOk)())
 }
 } // namespace
 
-int FilterNumCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyNum, CheckClipNum); }
+namespace {
+// What a number cell's editor lets in besides FilterKeyNum's keys: a point, and a pasted number
+// however it is written (full-width digits, a point, blanks around it), so that a fraction or a
+// number too long goes in whole and is refused whole when the cell is left, never read as the
+// digits around a swallowed key.
+bool ClipHoldsNumberText()
+{
+    const QString text = NarrowTypedNumber(QApplication::clipboard()->text());
+    for (QChar c : text)
+        if (!NumChars.contains(c) && c != QLatin1Char('.'))
+            return false;
+    return true;
+}
+} // namespace
+
+int FilterNumCellKey(int KeyAscii)
+{
+    if (KeyAscii == '.')
+        return KeyAscii;
+    return FilterCellKey(KeyAscii, FilterKeyNum, ClipHoldsNumberText);
+}
 
 int FilterDateCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyDate, CheckClipDate); }
-
-void SetNumberCellDigits(FlexGrid *Grid, int Digits) { Grid->SetEditMaxLength(1 + Digits + (Digits - 1) / 3); }
 
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly, int MaxDigits)
 {

@@ -97,8 +97,11 @@ int16_t FilterKeyDate(int16_t KeyAscii);
 bool CheckClipNum();
 bool CheckClipDate();
 // A key typed into a number cell's editor, as the editor then takes it: Esc, Enter and Backspace
-// pass; any other key goes through FilterKeyNum; a paste (Ctrl+V) of a clipboard text that
-// CheckClipNum refuses becomes 0, like every swallowed key.
+// pass, and so does a point; any other key goes through FilterKeyNum; a paste (Ctrl+V) passes when
+// the clipboard's text is written as a number is (digits of either width, a sign, commas, a point,
+// blanks around it), else it becomes 0, like every swallowed key. A number cell's editor cuts
+// nothing: what the clerk types or pastes goes in whole, and TakeNumberCell reads it whole or
+// refuses it whole when the cell is left.
 int FilterNumCellKey(int KeyAscii);
 // The same for a date cell's editor (FilterKeyDate, CheckClipDate).
 int FilterDateCellKey(int KeyAscii);
@@ -107,14 +110,10 @@ int FilterDateCellKey(int KeyAscii);
 // cell stays empty. Text that is no number (with WholeOnly, no whole number) is refused there:
 // message 101 names the row and the column ("3行目の「価格」に数値を入力して下さい。", "…に整数…"), the cell gets Restore back,
 // and the answer is false. With MaxDigits (0: no limit), a number of more digits before its point
-// is refused the same way, the message naming the largest amount ("…に99,999,999以内の数値…").
+// is refused the same way, the message naming the largest amount ("…に99,999,999以内の数値…"):
+// the limit counts the number's digits, never its leading zeros, sign or commas.
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly = false,
                     int MaxDigits = 0);
-// The length limit of the edit opening on a number cell of at most Digits digits: the longest way
-// to type such a number (a sign, the digits and the commas that group them by three), so that a
-// limit counts the digits, never the commas ("1,000,000" in a cell of 8 digits stays whole);
-// TakeNumberCell with the same MaxDigits refuses a number of more digits.
-void SetNumberCellDigits(FlexGrid *Grid, int Digits);
 
 // ---- option-button groups ----
 // The group's buttons; each button's index is its property "Index" (its place in the list

@@ -204,12 +204,29 @@ void SayWhyRefused(ImNumber *box)
     });
 }
 
+void SayWhyRefused(ImText *box)
+{
+    if (!box || !box->TakesNumber() || box->property(kSaysWhy).toBool())
+        return;
+    box->setProperty(kSaysWhy, true);
+    QObject::connect(box, &ImText::NumberRefused, box, [box] {
+        const int digits = box->NumberLimit();
+        const double largest = digits > 0 ? std::pow(10.0, digits) - 1 : 999999999.0;
+        const bool decimals = box->IsAllowedChar(QLatin1Char('.'));
+        ShowRefused(box, EntryRangeText(box->IsAllowedChar(QLatin1Char('-')) ? -largest : 0, largest, 0),
+                    decimals ? QStringLiteral("数値") : QStringLiteral("整数"));
+    });
+}
+
 void SayWhyEntriesRefused(QWidget *form)
 {
     if (!form)
         return;
     const QList<ImNumber *> boxes = form->findChildren<ImNumber *>();
     for (ImNumber *box : boxes)
+        SayWhyRefused(box);
+    const QList<ImText *> texts = form->findChildren<ImText *>();
+    for (ImText *box : texts)
         SayWhyRefused(box);
 }
 
@@ -235,9 +252,12 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
     combo->setProperty(kComboDecimals, decimals);
     combo->setProperty(kSaysWhy, true);
     combo->setProperty(kEntered, combo->currentText());
-    // Its byte limit counts the number typed, whatever the width of its digits.
-    if (auto *edit = qobject_cast<ImText *>(combo->lineEdit()))
+    // Its byte limit does not bind typing: what is typed goes in whole and is read as the clerk
+    // leaves it (TakeNumber), so that a number is never cut to fit.
+    if (auto *edit = qobject_cast<ImText *>(combo->lineEdit())) {
         edit->SetTakesNumber(true);
+        edit->SetNumberCheckedOnLeaving(true);
+    }
     OnGotFocus(combo, [combo] { combo->setProperty(kEntered, combo->currentText()); });
     OnLostFocus(combo, [combo] { TakeNumber(combo); });
     auto *enter = new ComboEnterTakesEntry(combo, &TakeNumber);

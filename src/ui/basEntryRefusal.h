@@ -13,6 +13,7 @@
 
 class FlexGrid;
 class ImNumber;
+class ImText;
 class QComboBox;
 class QWidget;
 
@@ -25,7 +26,12 @@ QString EntryRangeText(double minValue, double maxValue, int decimals);
 // A refused entry of the box shows message 101 with its caption and range. Connected once,
 // however often it is called.
 void SayWhyRefused(ImNumber *box);
-// The same for every number box of the screen.
+// The same for a text box that takes a number (ImText::SetTakesNumber) and refuses an edit that
+// does not fit it: its range is the numbers of as many digits as it takes ("「仮合予定日」に0～99の
+// 整数を入力して下さい。"; with a sign, from the negative end; with a point, "…の数値を…"). A box
+// whose number is read as it is left (SetNumberCheckedOnLeaving) refuses nothing itself.
+void SayWhyRefused(ImText *box);
+// The same for every number box of the screen, and every text box that takes a number.
 void SayWhyEntriesRefused(QWidget *form);
 // Whether the box's refusals show the message.
 bool SaysWhyRefused(const QWidget *box);

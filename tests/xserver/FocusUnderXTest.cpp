@@ -306,7 +306,7 @@ TEST_F(EstimateUnderXTest, RefusedCellStopsTheSaveByClickOrKey)
         ASSERT_TRUE(grid->EditCell(1, col));
         ASSERT_TRUE(XInput::WaitFor([&] { return grid->Editor() && grid->Editor()->hasFocus(); }));
         TypeKeys(QStringLiteral("123456789"));
-        Msgs().ExpectMsg(101, QStringLiteral("1行目の「価格」に99,999,999以内の数値を入力して下さい。"));
+        Msgs().ExpectMsg(101, QStringLiteral("1行目の「価格」に99,999,999以内の整数を入力して下さい。"));
         save(byKey);
         ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet(); }));
         EXPECT_TRUE(XInput::WaitFor([&] { return grid->IsEditing() && grid->Editor()->hasFocus(); }))

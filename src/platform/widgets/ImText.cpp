@@ -101,6 +101,8 @@ ImText::ImText(QWidget *parent) : QLineEdit(parent)
     setValidator(new FitValidator(this, &m_programmatic));
     connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
         m_accepted = t;
+        if (!hasFocus())
+            m_entered = t;
         emit Change();
     });
     connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -118,7 +120,9 @@ ImText::ImText(QWidget *parent) : QLineEdit(parent)
 void ImText::SetText(const QString &t)
 {
     m_programmatic = true;
-    setText(m_typingOnly ? t : CutToLimits(QString(), t, m_maxChars, m_maxBytes));
+    // A number the program sets shows whole: its limits count digits typed, and a stored number
+    // cut would read as another.
+    setText(m_typingOnly || m_takesNumber ? t : CutToLimits(QString(), t, m_maxChars, m_maxBytes));
     m_programmatic = false;
 }
 
@@ -194,6 +198,39 @@ bool ImText::IsAllowedChar(QChar c) const
     return false;
 }
 
+int ImText::NumberLimit() const
+{
+    if (m_maxChars > 0 && m_maxBytes > 0)
+        return std::min(m_maxChars, m_maxBytes);
+    return std::max(m_maxChars, m_maxBytes);
+}
+
+int ImText::NumberDigits(const QString &number)
+{
+    QString digits;
+    for (QChar c : number)
+        if (c.isDigit() || c == QLatin1Char('.'))
+            digits.append(c);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? digits : digits.left(point);
+    const QString decimals = point < 0 ? QString() : digits.mid(point + 1).remove(QLatin1Char('.'));
+    qsizetype zeros = 0;
+    while (zeros < whole.size() && whole[zeros] == QLatin1Char('0'))
+        ++zeros;
+    return int(whole.size() - zeros + decimals.size());
+}
+
+bool ImText::RefusesNumber(const QString &oldText, const QString &newText, const QString &inserted) const
+{
+    // A sign, a point or a comma the box does not take would leave another number behind.
+    for (QChar c : inserted)
+        if ((c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(',')) && !IsAllowedChar(c))
+            return true;
+    const int limit = NumberLimit();
+    // Deleting never refuses, whatever the box held.
+    return limit > 0 && NumberDigits(newText) > limit && NumberDigits(newText) > NumberDigits(oldText);
+}
+
 QString ImText::FitEdit(const QString &oldText, const QString &edited) const
 {
     // What the program sets is kept as it is, as the limits keep it.
@@ -208,13 +245,32 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
         if (c.category() != QChar::Other_Control && IsAllowedChar(c))
             filtered.append(c);
     const QString kept = newText.left(prefix) + newText.right(suffix);
-    if (bound) {
-        const QString fitted = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
-        if (m_takesNumber && fitted != filtered)
-            return oldText;
-        filtered = fitted;
+    if (bound && m_takesNumber) {
+        const QString result = newText.left(prefix) + filtered + newText.right(suffix);
+        // Only the user's edits are refused: a number the program puts there stays whole.
+        if (m_numberOnLeaving || !m_userEdit || !RefusesNumber(oldText, result, inserted))
+            return result;
+        m_numberRefused = true;
+        return m_entered;
     }
+    if (bound)
+        filtered = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);
     return newText.left(prefix) + filtered + newText.right(suffix);
+}
+
+void ImText::focusInEvent(QFocusEvent *e)
+{
+    m_entered = text();
+    QLineEdit::focusInEvent(e);
+}
+
+void ImText::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    // A number the box took shows as its plain number once the clerk has left ("0050" is 50).
+    QString plain;
+    if (m_takesNumber && !m_numberOnLeaving && !hasFocus() && ReadTypedNumber(text(), plain) && plain != text())
+        SetText(plain);
 }
 
 void ImText::keyPressEvent(QKeyEvent *e)

@@ -46,11 +46,26 @@ public:
 
     // The box takes a number: what the user types is narrowed as the number reader narrows it
     // (NarrowTypedNumber: "５０" is "50") before the allowed characters and the limits look at it,
-    // so that a limit counts the number, not the width it was typed in; and an insertion that
-    // does not fit whole is refused whole, so that a number is never cut short. (Where the limits
-    // bind typing only, a text the program sets is kept as it is.)
+    // and the limits count the number's digits (NumberDigits), not the characters typed: leading
+    // zeros, a sign, commas and blanks count for nothing ("0050" fits a box of 2). An edit that
+    // does not fit, or that brings a sign, a point or a comma the box does not take (which would
+    // make it another number), is refused whole: the box has back the text it had when the clerk
+    // entered it (selected whole), and NumberRefused follows the edit. A number is never cut short, nor taken as
+    // the digits around a dropped character; once the clerk leaves the box, it shows the plain
+    // number ("0050" as "50"). A text the program sets is kept whole.
     void SetTakesNumber(bool on) { m_takesNumber = on; }
     bool TakesNumber() const { return m_takesNumber; }
+    // For a box that takes a number and whose owner reads it whole when the clerk leaves it (a
+    // typed number combo): its limits do not bind what is typed, the owner refuses what does not
+    // fit.
+    void SetNumberCheckedOnLeaving(bool on) { m_numberOnLeaving = on; }
+    bool NumberCheckedOnLeaving() const { return m_numberOnLeaving; }
+    // The digits a number box takes: its length limit (in characters or bytes, the smaller), 0 for
+    // none.
+    int NumberLimit() const;
+    // The digits of a typed number: those of its whole part without its leading zeros, and its
+    // decimals ("0050" 2, "-1,000" 4, "0" 0).
+    static int NumberDigits(const QString &number);
 
     void SetImeMode(ImeMode mode);
     ImeMode GetImeMode() const { return m_ime; }
@@ -68,8 +83,13 @@ public:
 
 signals:
     void Change();
+    // A box that takes a number refused the user's edit (see SetTakesNumber); it shows what it had
+    // when the clerk entered it.
+    void NumberRefused();
 
 protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
@@ -84,7 +104,15 @@ private:
         m_userEdit = true;
         f();
         m_userEdit = was;
+        if (m_numberRefused && !was) {
+            // What the clerk types next replaces it, as after entering the box.
+            m_numberRefused = false;
+            selectAll();
+            emit NumberRefused();
+        }
     }
+    // Whether the edit of newText (from oldText) brings a number the box does not take.
+    bool RefusesNumber(const QString &oldText, const QString &newText, const QString &inserted) const;
     bool m_typingOnly = false;
     bool m_userEdit = false;
     int m_maxChars = 0;
@@ -93,6 +121,9 @@ private:
     QString m_extraChars;
     bool m_narrowKana = false;
     bool m_takesNumber = false;
+    bool m_numberOnLeaving = false;
+    mutable bool m_numberRefused = false; // set while an edit is checked
+    QString m_entered;                    // the text when the clerk entered the box
     ImeMode m_ime = ImeMode::NoControl;
     bool m_programmatic = false;
     QString m_accepted; // the text before the edit being checked

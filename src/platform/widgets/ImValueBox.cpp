@@ -282,16 +282,10 @@ bool ImDate::TakeText(const QString &typed)
 ImNumber::ImNumber(QWidget *parent) : ImValueBox(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new CharValidator(
-        this, QStringLiteral("0123456789-+.,"),
-        [this](const QString &t) {
-            const int dot = t.indexOf(QLatin1Char('.'));
-            if (dot >= 0 &&
-                (m_decimals == 0 || t.size() - dot - 1 > m_decimals || t.indexOf(QLatin1Char('.'), dot + 1) >= 0))
-                return false;
-            return t.size() <= 20;
-        },
-        NarrowTypedNumber));
+    // Only the characters of a number get in, narrowed as the reader narrows them; how many, and
+    // how many decimals, is the reader's to judge when the edit ends, so that what is typed goes
+    // in whole and is taken whole or refused whole, never cut to the box.
+    setValidator(new CharValidator(this, QStringLiteral("0123456789-+.,"), {}, NarrowTypedNumber));
     Refresh();
 }
 
@@ -376,7 +370,10 @@ bool ImNumber::ParseTyped(const QString &typed, bool &empty, double &value) cons
     double v = 0;
     if (!ReadTypedNumber(typed, empty, v))
         return false;
-    value = empty ? 0.0 : RoundHalfAway(v, m_decimals);
+    // More decimals than the box shows is another number: refused, never rounded to fit.
+    if (!empty && RoundHalfAway(v, m_decimals) != v)
+        return false;
+    value = empty ? 0.0 : v;
     return empty || (value >= m_min && value <= m_max);
 }
 

@@ -94,8 +94,9 @@ private:
 
 // Number box: display format ("#,##0", "#0.0", "####0"), minimum, maximum, an empty value. What
 // is typed is read as the grids' number cells read it (ReadTypedNumber: commas only where they
-// group by three), rounded to the format's decimals; a text that is no number, or a number
-// outside the range, is refused (EditRefused) and the box keeps its value.
+// group by three; leading zeros, a sign and width count for nothing), whole: the box cuts nothing
+// while it is typed in. A text that is no number, a number with more decimals than the format
+// shows, or one outside the range, is refused (EditRefused) and the box keeps its value.
 class ImNumber : public ImValueBox {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "support/TempProgramFolder.h"
 #include "support/app/ScreenDriving.h"
+#include "support/app/TypedNumbers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -335,7 +336,7 @@ TEST_F(SystemDialogTest, TaxRatesSayWhyTheyRefuse)
 
 // The day counts take digits: full-width ones (an input method's, committed at once or typed one
 // by one) are the digits they are, never dropped, and a number longer than the box is refused
-// whole.
+// whole, with the box's message.
 TEST_F(SystemDialogTest, DayCountsTakeFullWidthDigits)
 {
     auto f = Open();
@@ -353,7 +354,9 @@ TEST_F(SystemDialogTest, DayCountsTakeFullWidthDigits)
     EXPECT_EQ(f->txtCmpltPlnDate->Text(), "10");
     const QString delivery = f->txtDelvPlnDate->Text();
     const QString storedDelivery = Setting(35);
+    Msgs().ExpectMsg(101, "「納品予定日」に0～99の整数を入力して下さい。");
     commit(f->txtDelvPlnDate, "１２３");
+    Msgs().Verify();
     EXPECT_EQ(f->txtDelvPlnDate->Text(), delivery);
     Visit(f->txtAskPlnDate, f->txtPayInPlnDate, [&] {
         QTest::keyClick(f->txtAskPlnDate, Qt::Key_A, Qt::ControlModifier);
@@ -366,6 +369,62 @@ TEST_F(SystemDialogTest, DayCountsTakeFullWidthDigits)
     EXPECT_EQ(Setting(34), "10");
     EXPECT_EQ(Setting(35), storedDelivery);
     EXPECT_EQ(Setting(36), "35");
+}
+
+// A day count and a tax rate read what is typed whole, key by key, pasted or committed by an input
+// method: leading zeros count for nothing ("0050" is 50 days); a number of more digits, a sign or a
+// fraction the box does not take is refused whole with the box's message, the box keeping its
+// value; the numbers read are what 反映 stores.
+TEST_F(SystemDialogTest, NumbersAreReadWholeOrRefusedWhole)
+{
+    auto f = Open();
+    for (int tab = 0; tab < 3; ++tab)
+        if (f->fraData[tab]->isAncestorOf(f->txtTmpSetPlnDate))
+            f->tabSystem->SetTab(tab);
+    const struct {
+        QWidget *box;
+        QString typed;
+        QString read; // "" when refused
+    } cases[] = {
+        {f->txtTmpSetPlnDate, "0050", "50"},
+        {f->txtTmpSetPlnDate, "07", "7"},
+        {f->txtTmpSetPlnDate, "123", ""},
+        {f->txtTmpSetPlnDate, "-5", ""},
+        {f->txtTmpSetPlnDate, "5.5", ""},
+        {f->numTax, "0008.5", "8.5"},
+        {f->numTax, "8.25", ""},
+        {f->numTax, "100.5", ""},
+    };
+    for (TypedNumbers::Way way : TypedNumbers::kEveryWay) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2, %3")
+                             .arg(c.box->objectName(), c.typed, TypedNumbers::Describe(way))
+                             .toStdString());
+            const bool day = c.box == f->txtTmpSetPlnDate;
+            if (day)
+                f->txtTmpSetPlnDate->SetText("14");
+            else
+                f->numTax->SetValue(10.0);
+            c.box->setFocus();
+            if (c.read.isEmpty())
+                Msgs().ExpectMsg(101, day ? QStringLiteral("「仮合予定日」に0～99の整数を入力して下さい。")
+                                          : QStringLiteral("「消費税」に0～100の数値を入力して下さい。"));
+            TypedNumbers::Enter(TypedNumbers::EditOf(c.box), c.typed, way);
+            f->txtCmpltPlnDate->setFocus();
+            Msgs().Verify();
+            const QString shown = day ? f->txtTmpSetPlnDate->Text() : f->numTax->Value();
+            EXPECT_EQ(shown, c.read.isEmpty() ? QString(day ? "14" : "10") : c.read);
+        }
+    }
+    for (const auto &[box, typed] :
+         {std::pair<QWidget *, QString>{f->txtTmpSetPlnDate, "0050"}, {f->numTax, "0008.5"}}) {
+        box->setFocus();
+        TypedNumbers::Enter(TypedNumbers::EditOf(box), typed, TypedNumbers::Way::Keys);
+    }
+    f->txtCmpltPlnDate->setFocus();
+    Save(*f);
+    EXPECT_EQ(Setting(33), "50");
+    EXPECT_EQ(Setting(3), "8.5");
 }
 
 // キャンセル: No keeps the edits; Yes shows the stored values again (also where the user changed

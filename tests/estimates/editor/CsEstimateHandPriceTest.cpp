@@ -204,11 +204,11 @@ TEST_F(CsEstimateHandPriceTest, CellLengthsCountDigitsNotCommas)
         {F::McPrice, "1,000,000", "1000000", ""},
         {F::McPrice, "99,999,999", "99999999", ""},
         {F::McPrice, "-1,234,567", "-1234567", ""},
-        {F::McPrice, "100,000,000", "-1234567", "1行目の「価格」に99,999,999以内の数値を入力して下さい。"},
-        {F::McPrice, "123456789", "-1234567", "1行目の「価格」に99,999,999以内の数値を入力して下さい。"},
+        {F::McPrice, "100,000,000", "-1234567", "1行目の「価格」に99,999,999以内の整数を入力して下さい。"},
+        {F::McPrice, "123456789", "-1234567", "1行目の「価格」に99,999,999以内の整数を入力して下さい。"},
         {F::McSuryo, "12", "12", ""},
-        {F::McSuryo, "1,00", "12", "1行目の「数量」に数値を入力して下さい。"},
-        {F::McSuryo, "100", "12", "1行目の「数量」に99以内の数値を入力して下さい。"},
+        {F::McSuryo, "1,00", "12", "1行目の「数量」に整数を入力して下さい。"},
+        {F::McSuryo, "100", "12", "1行目の「数量」に99以内の整数を入力して下さい。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -234,9 +234,9 @@ TEST_F(CsEstimateHandPriceTest, RefusedCellStopsTheSave)
         QString typed;
         QString message;
     } cases[] = {
-        {F::TabMkElm, F::McPrice, "123456789", "1行目の「価格」に99,999,999以内の数値を入力して下さい。"},
-        {F::TabMkElm, F::McSuryo, "1,00", "1行目の「数量」に数値を入力して下さい。"},
-        {F::TabCpElm, F::CcPrice, "12,34", "1行目の「価格」に数値を入力して下さい。"},
+        {F::TabMkElm, F::McPrice, "123456789", "1行目の「価格」に99,999,999以内の整数を入力して下さい。"},
+        {F::TabMkElm, F::McSuryo, "1,00", "1行目の「数量」に整数を入力して下さい。"},
+        {F::TabCpElm, F::CcPrice, "12,34", "1行目の「価格」に整数を入力して下さい。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());

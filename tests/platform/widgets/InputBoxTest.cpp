@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -284,11 +285,13 @@ TEST_F(InputBoxTest, NumbersKeepFormatRangeAndEmptiness)
         const char *typed;
         const char *value;
     } cases[] = {
-        {num, "85", "85"},    {num, "101", "50"}, // above the maximum: refused
-        {num, "-1", "50"},                        // below the minimum
-        {num, "", ""},                            // empty is allowed
-        {num, "1.5", "15"},                       // no decimals: the point cannot be typed
-        {tax, "8.25", "8.2"},                     // one decimal: the second cannot be typed
+        {num, "85", "85"},
+        {num, "101", "50"},                      // above the maximum: refused
+        {num, "-1", "50"},                       // below the minimum
+        {num, "", ""},                           // empty is allowed
+        {num, "1.5", "50"},                      // no decimals: a fraction is refused whole
+        {tax, "8.25", "50"},                     // one decimal: a second is refused, never cut
+        {num, "000000000000000000000085", "85"}, // leading zeros count for nothing
         {tax, "10", "10"},
     };
     for (const Case &c : cases) {
@@ -390,6 +393,66 @@ TEST_F(InputBoxTest, NumberBoxesReadAsTheCellsRead)
         other->setFocus();
         EXPECT_EQ(box->Value(), read ? number : QStringLiteral("5000"));
     }
+}
+
+// A text box that takes a number (a day count of two digits) counts the number's digits, not the
+// characters typed: leading zeros and full-width digits go in; an edit that would make more
+// digits, or brings a sign, a point or a comma the box does not take, is refused whole: the box
+// shows what it had when the clerk entered it, all of it selected, and NumberRefused follows,
+// once. Leaving the box shows the plain number.
+TEST_F(InputBoxTest, NumberTextBoxesCountDigitsAndRefuseWhole)
+{
+    auto *days = Add<ImText>("txtDays");
+    Show();
+    days->SetMaxLength(2);
+    days->SetFormat(QStringLiteral("9"));
+    days->SetTakesNumber(true);
+    QSignalSpy refused(days, &ImText::NumberRefused);
+    enum Way { Keys, Paste, Commit };
+    const struct {
+        const char *typed;
+        const char *shown; // after leaving
+        bool refused;
+        bool keys; // also typed key by key (a key refused only as the last one)
+    } cases[] = {
+        {"0050", "50", false, true}, {"７", "7", false, true},     {"99", "99", false, true},
+        {"123", "14", true, true},   {"１２３", "14", true, true}, {"5-", "14", true, true},
+        {"-5", "14", true, false},   {"5.5", "14", true, false},   {"1,0", "14", true, false},
+    };
+    for (Way way : {Keys, Paste, Commit}) {
+        for (const auto &c : cases) {
+            if (way == Keys && !c.keys)
+                continue;
+            SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(int(way)));
+            days->SetText(QStringLiteral("14"));
+            refused.clear();
+            days->setFocus();
+            days->selectAll();
+            const QString typed = QString::fromUtf8(c.typed);
+            if (way == Keys) {
+                Type(days, typed);
+            } else if (way == Paste) {
+                QApplication::clipboard()->setText(typed);
+                QTest::keyClick(days, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(typed);
+                QApplication::sendEvent(days, &commit);
+            }
+            EXPECT_EQ(refused.count(), c.refused ? 1 : 0);
+            if (c.refused) {
+                EXPECT_EQ(days->selectedText(), QStringLiteral("14"));
+            }
+            other->setFocus();
+            EXPECT_EQ(days->Text(), QString::fromUtf8(c.shown));
+        }
+    }
+    // Deleting never refuses; a number the program sets shows whole.
+    days->SetText(QStringLiteral("0007"));
+    EXPECT_EQ(days->Text(), QStringLiteral("0007"));
+    EXPECT_EQ(ImText::NumberDigits(QStringLiteral("0007")), 1);
+    EXPECT_EQ(ImText::NumberDigits(QStringLiteral("-1,000.50")), 6);
+    EXPECT_EQ(ImText::NumberDigits(QStringLiteral("0")), 0);
 }
 
 TEST_F(InputBoxTest, TypedKanaBecomeHalfWidthKatakanaForReadings)

@@ -8,6 +8,7 @@
 #include "core/clsDbManager.h"
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/FirstEntryFocus.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,9 +65,11 @@ void AppFolderFixture::SetUp()
     WriteIni(IniText());
     QDir().mkpath(LogFolder());
     m_msgs = std::make_unique<MessageExpectations>();
-    // The keys as the program installs them at start: Enter moves on, the open lists' keys.
+    // The keys as the program installs them at start: Enter moves on, the open lists' keys; and
+    // every screen opening in its first entry box.
     EnterMovesOn::Install();
     ComboListKeys::Install();
+    FirstEntryFocus::Install();
 }
 
 void AppFolderFixture::UseQtKeys()
@@ -78,6 +81,7 @@ void AppFolderFixture::UseQtKeys()
 void AppFolderFixture::TearDown()
 {
     UseQtKeys();
+    FirstEntryFocus::Remove();
     CloseMainWindow();
     EndApp();
     ReleaseInstanceLock();

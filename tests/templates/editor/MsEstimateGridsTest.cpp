@@ -502,8 +502,8 @@ TEST_F(MsEstimateGridsTest, RefusedCellStopsTheSave)
         QString typed;
         QString message;
     } cases[] = {
-        {F::PageMkElm, F::McSuryo, "100", "1行目の「数量」に99以内の数値を入力して下さい。"},
-        {F::PageCpElm, F::CcSuryo, "1,00", "1行目の「数量」に数値を入力して下さい。"},
+        {F::PageMkElm, F::McSuryo, "100", "1行目の「数量」に99以内の整数を入力して下さい。"},
+        {F::PageCpElm, F::CcSuryo, "1,00", "1行目の「数量」に整数を入力して下さい。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -531,7 +531,7 @@ TEST_F(MsEstimateGridsTest, RefusedCellStopsTheSave)
     const QString stored = DatabaseText(Conn());
     ASSERT_NE(ScreenDriving::KeyIntoOpenCell(f->flxMkElm, 1, F::McSuryo, "100"), nullptr);
     Msgs().ExpectMsg(201, "マスタ見積は変更されています。保存しますか？", vbYes);
-    Msgs().ExpectMsg(101, "1行目の「数量」に99以内の数値を入力して下さい。");
+    Msgs().ExpectMsg(101, "1行目の「数量」に99以内の整数を入力して下さい。");
     f->close();
     Msgs().Verify();
     EXPECT_TRUE(f->isVisible());

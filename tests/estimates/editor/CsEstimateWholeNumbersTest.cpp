@@ -1,0 +1,108 @@
+// A number the clerk puts into the estimate editor is read whole or refused whole, typed key by
+// key, pasted with Ctrl+V or committed by an input method: leading zeros, a sign and commas count
+// for nothing, and what does not fit its cell or box, or has a fraction where none is allowed, is
+// refused with the cell's or the box's message, never cut and never read as another number.
+#include "CsEstimateFixture.h"
+#include "support/app/TypedNumbers.h"
+
+#include "estimates/frmCsEstimateScheduleTab.h"
+#include "platform/widgets/TabStrip.h"
+#include "ui/basScreenKit.h"
+
+#include <QPushButton>
+
+namespace {
+
+using F = frmCsEstimate;
+using TypedNumbers::Way;
+
+class CsEstimateWholeNumbersTest : public CsEstimatePriceFixture {};
+
+// 数量 and 価格 of a production element line: "000000150000" is 150,000, "0050" is 50; a number
+// of more digits than the cell takes (2 and 8) or a fraction is refused, the cell keeping what it
+// had. The price read last is what 反映 stores.
+TEST_F(CsEstimateWholeNumbersTest, LineCellsReadTheWholeNumber)
+{
+    const QString estId = StoreEstimate();
+    auto f = Open(1, estId);
+    f->tabCsEst->SetTab(F::TabMkElm);
+    ChooseItem(*f, F::TabMkElm, "1");
+    FlexGrid *g = f->flxMkElm;
+    const QString name = g->TextMatrix(1, F::McMakeElmt);
+    ASSERT_FALSE(name.isEmpty());
+    const QString price = QStringLiteral("1行目の「価格」に");
+    const QString qty = QStringLiteral("1行目の「数量」に");
+    const struct {
+        int col;
+        QString typed;
+        QString read; // the cell afterwards; "" when refused
+        QString refused;
+    } cases[] = {
+        {F::McPrice, "000000150000", "150000", ""},
+        {F::McPrice, "0000000000150000", "150000", ""},
+        {F::McPrice, "+150,000", "150000", ""},
+        {F::McPrice, "100.5", "", price + "整数を入力して下さい。"},
+        {F::McPrice, "000123456789", "", price + "99,999,999以内の整数を入力して下さい。"},
+        {F::McSuryo, "0050", "50", ""},
+        {F::McSuryo, "+500", "", qty + "99以内の整数を入力して下さい。"},
+        {F::McSuryo, "-100", "", qty + "99以内の整数を入力して下さい。"},
+        {F::McSuryo, "50.5", "", qty + "整数を入力して下さい。"},
+    };
+    for (Way way : TypedNumbers::kEveryWay) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.typed, TypedNumbers::Describe(way)).toStdString());
+            const QString before = c.col == F::McSuryo ? QStringLiteral("3") : QStringLiteral("4321");
+            g->SetTextMatrix(1, c.col, before);
+            if (!c.refused.isEmpty())
+                Msgs().ExpectMsg(101, c.refused);
+            ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, c.col, c.typed, way));
+            Msgs().Verify();
+            EXPECT_EQ(g->TextMatrix(1, c.col), c.refused.isEmpty() ? c.read : before);
+        }
+    }
+    ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, F::McSuryo, "01", Way::Keys));
+    ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, F::McPrice, "000000150000", Way::Paste));
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [数量], [価格] FROM [顧客見積基本製作要素] WHERE "
+                                                        "[見積ID] = '%1' AND [見積種目No] = 1 AND [製作要素] = '%2'")
+                                             .arg(estId, name));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Value(QStringLiteral("数量")), QStringLiteral("1"));
+    EXPECT_EQ(rs.Value(QStringLiteral("価格")), QStringLiteral("150000"));
+}
+
+// 基本割引1 and 部品割引: a whole percentage from 0 to 100. "0050" is 50; "50.5", "100.5" and an
+// input method's "１０００" are refused with the box's message, the box keeping its percentage.
+TEST_F(CsEstimateWholeNumbersTest, DiscountBoxesReadTheWholeNumber)
+{
+    auto f = Open(1, StoreEstimate());
+    f->tabCsEst->SetTab(F::TabSchedule);
+    const struct {
+        QComboBox *box;
+        QString caption;
+    } boxes[] = {{f->cboDiscount1, frmCsEstimateScheduleTab::kDiscount1Caption},
+                 {f->cboDiscount3, frmCsEstimateScheduleTab::kDiscount3Caption}};
+    const struct {
+        QString typed;
+        QString read; // "" when refused
+    } cases[] = {{"0050", "50"}, {"000100", "100"}, {"+70", "70"}, {"50.5", ""}, {"100.5", ""}, {"1000", ""}};
+    for (const auto &b : boxes) {
+        for (Way way : TypedNumbers::kEveryWay) {
+            for (const auto &c : cases) {
+                SCOPED_TRACE(QStringLiteral("%1: %2, %3").arg(b.caption, c.typed, TypedNumbers::Describe(way)).toStdString());
+                SetComboText(b.box, QStringLiteral("95"));
+                b.box->setFocus();
+                if (c.read.isEmpty())
+                    Msgs().ExpectMsg(101, QStringLiteral("「%1」に0～100の整数を入力して下さい。").arg(b.caption));
+                TypedNumbers::Enter(b.box->lineEdit(), c.typed, way);
+                f->cboTax->setFocus();
+                Msgs().Verify();
+                EXPECT_EQ(b.box->currentText(), c.read.isEmpty() ? QStringLiteral("95") : c.read);
+            }
+        }
+    }
+}
+
+} // namespace
