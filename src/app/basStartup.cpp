@@ -22,6 +22,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/FocusFrames.h"
 #include "platform/widgets/WidgetKit.h"
 #include "prices/clsKDBManager.h"
 #include "reports/csdocuments/basCsDocumentPrint.h"
@@ -109,6 +110,7 @@ void InstallStartupHooks()
         });
     EnterMovesOn::Install();
     ComboListKeys::Install();
+    FocusFrames::Install();
     InstallApplicationHooks();
 }
 

@@ -8,6 +8,7 @@
 #include "core/clsDbManager.h"
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
+#include "platform/widgets/FocusFrames.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,9 +65,11 @@ void AppFolderFixture::SetUp()
     WriteIni(IniText());
     QDir().mkpath(LogFolder());
     m_msgs = std::make_unique<MessageExpectations>();
-    // The keys as the program installs them at start: Enter moves on, the open lists' keys.
+    // The keys as the program installs them at start: Enter moves on, the open lists' keys; and
+    // the focused control shown as the program shows it.
     EnterMovesOn::Install();
     ComboListKeys::Install();
+    FocusFrames::Install();
 }
 
 void AppFolderFixture::UseQtKeys()
@@ -78,6 +81,7 @@ void AppFolderFixture::UseQtKeys()
 void AppFolderFixture::TearDown()
 {
     UseQtKeys();
+    FocusFrames::Remove();
     CloseMainWindow();
     EndApp();
     ReleaseInstanceLock();
