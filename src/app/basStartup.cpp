@@ -23,6 +23,7 @@
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FirstEntryFocus.h"
+#include "platform/widgets/FocusFrames.h"
 #include "platform/widgets/WidgetKit.h"
 #include "prices/clsKDBManager.h"
 #include "reports/csdocuments/basCsDocumentPrint.h"
@@ -111,6 +112,7 @@ void InstallStartupHooks()
     EnterMovesOn::Install();
     ComboListKeys::Install();
     FirstEntryFocus::Install();
+    FocusFrames::Install();
     InstallApplicationHooks();
 }
 

@@ -135,14 +135,8 @@ frmSelectList::frmSelectList(QWidget *parent) : QDialog(parent)
     connect(cbSelect, &QPushButton::clicked, this, &frmSelectList::cbSelect_Click);
     connect(cbClose, &QPushButton::clicked, this, &frmSelectList::cbClose_Click);
     connect(cbEstDetail, &QPushButton::clicked, this, &frmSelectList::cbEstDetail_Click);
+    // Also Enter on the marked row (the grid's double click by the keyboard).
     connect(flxData, &FlexGrid::DblClick, this, &frmSelectList::flxData_DblClick);
-    // Enter on the marked row chooses it: the keyboard's double click.
-    connect(flxData, &FlexGrid::KeyDown, this, [this](int *keyCode, int shift) {
-        if (*keyCode == 13 && shift == 0 && flxData->Row() >= 1) {
-            *keyCode = 0;
-            cbSelect_Click();
-        }
-    });
     connect(flxData, &FlexGrid::AfterSort, this, &frmSelectList::flxData_AfterSort);
 
     resize(TwipsToPx(MinWidth), TwipsToPx(DesignHeight));

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -1136,6 +1137,15 @@ int ShiftOf(Qt::KeyboardModifiers m)
 
 } // namespace
 
+bool FlexGrid::OpensMarkedRow(const QKeyEvent *e) const
+{
+    if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || (e->modifiers() & ~Qt::KeypadModifier) ||
+        m_editable || IsEditing() || !isSignalConnected(QMetaMethod::fromSignal(&FlexGrid::DblClick)))
+        return false;
+    const QModelIndex i = currentIndex();
+    return i.isValid() && selectionModel() && selectionModel()->isSelected(i);
+}
+
 void FlexGrid::keyPressEvent(QKeyEvent *e)
 {
     if (!IsEditing()) {
@@ -1148,6 +1158,12 @@ void FlexGrid::keyPressEvent(QKeyEvent *e)
         }
     }
     const QModelIndex i = currentIndex();
+    if (OpensMarkedRow(e)) {
+        if (!e->isAutoRepeat()) // held down, it opens the row once
+            emit DblClick(i.row() + m_model->fr, i.column() + m_model->fc);
+        e->accept();
+        return;
+    }
     if (i.isValid() && e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && !IsEditing()) {
         const int r = i.row() + m_model->fr, c = i.column() + m_model->fc;
         if (HasCheckBox(r, c)) {

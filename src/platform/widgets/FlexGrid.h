@@ -180,6 +180,8 @@ signals:
     void LeaveGrid();
     void RowColChange(int row, int col);
     void CurrentRowChanged(int row);
+    // A double click on a data cell; also Enter on the marked row of a grid that only lists (a
+    // list's 編集, a picker's choice: the keyboard's double click), with the marked cell.
     void DblClick(int row, int col);
     // A click on a cell, a header cell (row 0), a row number (column 0) or the corner (0, 0).
     void CellClick(int row, int col);
@@ -210,6 +212,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Enter on the marked row of a grid that takes no entries and answers double clicks.
+    bool OpensMarkedRow(const QKeyEvent *e) const;
     friend class FlexGridDelegate;
     friend class FlexGridModel;
     friend class FlexEditKeys;

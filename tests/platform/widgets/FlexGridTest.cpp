@@ -397,6 +397,54 @@ TEST_F(FlexGridTest, ClicksDoubleClicksAndCheckBoxes)
     EXPECT_EQ(grid->Row(), 3);
 }
 
+// Enter on the marked row of a grid that only lists is the keyboard's double click (a list's 編集):
+// once with the marked cell, also from the keypad and held down; not in a grid that takes entries,
+// on a row only made current without marking, with Shift or Ctrl, or where nothing answers double
+// clicks (the key goes on to the window as before).
+TEST_F(FlexGridTest, EnterOnTheMarkedRowIsADoubleClick)
+{
+    struct Case {
+        const char *name;
+        bool editable;
+        bool marked;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool repeat;
+        bool opens;
+    } cases[] = {
+        {"Enter on a marked row", false, true, Qt::Key_Return, Qt::NoModifier, false, true},
+        {"the keypad's Enter", false, true, Qt::Key_Enter, Qt::KeypadModifier, false, true},
+        {"held down", false, true, Qt::Key_Return, Qt::NoModifier, true, false},
+        {"a grid that takes entries", true, true, Qt::Key_Return, Qt::NoModifier, false, false},
+        {"a current row not marked", false, false, Qt::Key_Return, Qt::NoModifier, false, false},
+        {"Shift+Enter", false, true, Qt::Key_Return, Qt::ShiftModifier, false, false},
+        {"Ctrl+Enter", false, true, Qt::Key_Return, Qt::ControlModifier, false, false},
+    };
+    QList<QPair<int, int>> dbl;
+    QObject::connect(grid, &FlexGrid::DblClick, [&](int r, int c) { dbl.append({r, c}); });
+    for (const Case &c : cases) {
+        dbl.clear();
+        grid->SetEditable(c.editable);
+        grid->SetCurrentCell(2, 3);
+        if (!c.marked)
+            grid->selectionModel()->clearSelection();
+        grid->setFocus();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString(), c.repeat);
+        QApplication::sendEvent(grid, &press);
+        const QList<QPair<int, int>> expected = c.opens ? QList<QPair<int, int>>{{2, 3}} : QList<QPair<int, int>>{};
+        EXPECT_EQ(dbl, expected) << c.name;
+        EXPECT_EQ(press.isAccepted(), c.opens || c.repeat) << c.name;
+    }
+
+    FlexGrid bare(window);
+    bare.SetCols(3);
+    bare.SetRows(3);
+    bare.SetCurrentCell(1, 1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&bare, &press);
+    EXPECT_FALSE(press.isAccepted()) << "a grid without double-click handling leaves Enter to the window";
+}
+
 TEST_F(FlexGridTest, FormatsAndShapes)
 {
     grid->SetColFormat(5, QStringLiteral("#,##0"));

@@ -9,6 +9,7 @@
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FirstEntryFocus.h"
+#include "platform/widgets/FocusFrames.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,11 +66,12 @@ void AppFolderFixture::SetUp()
     WriteIni(IniText());
     QDir().mkpath(LogFolder());
     m_msgs = std::make_unique<MessageExpectations>();
-    // The keys as the program installs them at start: Enter moves on, the open lists' keys; and
-    // every screen opening in its first entry box.
+    // The keys as the program installs them at start: Enter moves on, the open lists' keys; every
+    // screen opening in its first entry box; and the focused control shown as the program shows it.
     EnterMovesOn::Install();
     ComboListKeys::Install();
     FirstEntryFocus::Install();
+    FocusFrames::Install();
 }
 
 void AppFolderFixture::UseQtKeys()
@@ -82,6 +84,7 @@ void AppFolderFixture::TearDown()
 {
     UseQtKeys();
     FirstEntryFocus::Remove();
+    FocusFrames::Remove();
     CloseMainWindow();
     EndApp();
     ReleaseInstanceLock();

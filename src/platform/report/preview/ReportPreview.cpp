@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -15,8 +17,39 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+
+namespace {
+
+// The keys of each tool, by tool index: its access key (Alt and the letter, underlined in the
+// toolbar) and its shortcuts, as a Windows program's print preview has them. Page Up and Page
+// Down turn the page from the page's end (ReportPreview::eventFilter).
+struct ToolKeys {
+    char mnemonic;
+    QList<QKeySequence> shortcuts;
+};
+
+const ToolKeys &KeysOf(int index)
+{
+    static const ToolKeys keys[ToolCount] = {
+        {'A', {}},                                                             // ページ全体
+        {'W', {}},                                                             // ページ幅
+        {'P', {QKeySequence::Print}},                                          // 印刷
+        {'S', {QKeySequence::Save}},                                           // PDF保存
+        {'O', {QKeySequence::ZoomOut}},                                        // 縮小
+        {'I', {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}}, // 拡大
+        {'F', {QKeySequence(Qt::CTRL | Qt::Key_Home)}},                        // 先頭ページ
+        {'B', {}},                                                             // 前ページ
+        {'N', {}},                                                             // 次ページ
+        {'L', {QKeySequence(Qt::CTRL | Qt::Key_End)}},                         // 最終ページ
+        {'X', {}},                                                             // 閉じる (Esc closes the window too)
+    };
+    return keys[index];
+}
+
+} // namespace
 
 // The sheet on screen, painted from the page model.
 class ReportPageView : public QWidget {
@@ -78,6 +111,7 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     for (int i = 0; i < ToolCount; ++i) {
         QAction *a = m_toolBar->addAction(m_report.Tools(i).Caption);
         a->setObjectName(QStringLiteral("tool%1").arg(i));
+        a->setShortcuts(KeysOf(i).shortcuts);
         connect(a, &QAction::triggered, this, [this, i] {
             m_report.ClickTool(i);
             if (m_report.CurrentView() == this)
@@ -87,6 +121,9 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
         if (i == ToolSavePdf || i == ToolZoomIn || i == ToolLastPage)
             m_toolBar->addSeparator();
     }
+    // Tab reaches every tool; Enter or Space presses the one with the focus.
+    for (QAction *a : std::as_const(m_actions))
+        m_toolBar->widgetForAction(a)->setFocusPolicy(Qt::TabFocus);
     m_pageLabel = new QLabel(m_toolBar);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
     m_toolBar->addWidget(m_pageLabel);
@@ -96,7 +133,11 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new ReportPageView(m_report, m_scroll);
     m_scroll->setWidget(m_view);
+    m_scroll->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
+    // The window opens with the focus on the page (the arrow keys scroll it); Tab goes on to the
+    // toolbar.
+    m_scroll->setFocus();
 
     resize(900, 700);
     if (m_report.WindowState == 2)
@@ -141,11 +182,37 @@ ReportPreview::~ReportPreview()
         m_report.SetView(nullptr);
 }
 
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    // Page Down at the bottom of the page turns to the next page (from its top), Page Up at the
+    // top to the previous one (at its bottom); elsewhere they scroll the page.
+    if (watched != m_scroll || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool down = key->key() == Qt::Key_PageDown;
+    if ((!down && key->key() != Qt::Key_PageUp) || key->modifiers() != Qt::NoModifier)
+        return false;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (down ? bar->value() < bar->maximum() : bar->value() > bar->minimum())
+        return false;
+    const int before = m_page;
+    m_actions[down ? ToolNextPage : ToolPreviousPage]->trigger();
+    if (m_page != before)
+        bar->setValue(down ? bar->minimum() : bar->maximum());
+    return true;
+}
+
 void ReportPreview::SyncTools()
 {
     for (int i = 0; i < m_actions.size(); ++i) {
         const ReportTool &t = m_report.Tools(i);
         m_actions[i]->setText(t.Caption);
+        // The toolbar shows the caption with its access key, "印刷(P)" (Alt+P presses it).
+        m_actions[i]->setIconText(t.Caption + QStringLiteral("(&%1)").arg(QLatin1Char(KeysOf(i).mnemonic)));
+        QString tip = t.Caption;
+        for (const QKeySequence &k : m_actions[i]->shortcuts())
+            tip += QStringLiteral(" (%1)").arg(k.toString(QKeySequence::NativeText));
+        m_actions[i]->setToolTip(tip);
         m_actions[i]->setEnabled(t.Enabled);
         m_actions[i]->setVisible(t.Visible);
     }

@@ -1,5 +1,7 @@
 // The preview window of a report: its pages with page navigation and zoom, a toolbar whose tools
 // are the report's tools (the print tool is disabled until the run has ended), and PDF saving.
+// Every tool is worked by keys too: Tab reaches it (Enter or Space presses it), Alt and its
+// underlined letter press it, and the usual shortcuts (Ctrl+P prints, Ctrl+S saves the PDF).
 #pragma once
 
 #include "platform/report/Report.h"
@@ -43,6 +45,7 @@ public:
     bool IsClosed() const { return m_closed; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
