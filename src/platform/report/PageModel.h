@@ -73,6 +73,11 @@ struct PageItem {
     // breaks keep wrapInset clear of them (ReportRenderer::FitSectionTexts, FitText).
     bool ruledEdge = false;
     int wrapInset = 0;
+    // Room above and below the text box (twips) that the glyphs of a text taller than its box
+    // take where nothing else prints there (ReportRenderer::FitSectionTexts): painting cuts the
+    // text there, not at the box, so that its ink stands whole.
+    int inkAbove = 0;
+    int inkBelow = 0;
     // The box the text is laid out in: the box less the padding on either side and the room given up.
     QRect TextRect() const
     {

@@ -112,7 +112,8 @@ private:
     // repeated: a group header printed again at the top of a page its group runs on to; like the
     // page header it never starts a page itself.
     void Place(int sectionIndex, bool isDetail = false, bool repeated = false);
-    void Paint(const ReportSection &s, int top);
+    // Lays the section out at top on the page; answers the height it takes there.
+    int Paint(const ReportSection &s, int top);
     QString FieldText(const ReportSection &s, const ReportControl &c);
     int PageFooterHeight();
     int PrintableBottom() { return m_paper.height() - static_cast<int>(std::lround(R.PageSettings.BottomMargin)); }
@@ -273,6 +274,8 @@ void ReportRun::Place(int sectionIndex, bool isDetail, bool repeated)
                                kSource);
         }
     }
+    // What the row adds to the page sums.
+    QHash<QString, double> rowSums;
     if (isDetail) {
         // Summaries count every row, printed or not, on the page it lands on.
         for (const auto &[name, field] : m_summaries) {
@@ -286,13 +289,29 @@ void ReportRun::Place(int sectionIndex, bool isDetail, bool repeated)
             m_pageSum[name] += v;
             m_subSum[name] += v;
             m_grandSum[name] += v;
+            rowSums[name] += v;
         }
     }
     if (sec.Visible) {
         R.SectionBeforePrint(sec);
         if (prints) {
-            Paint(R.m_live.sections[static_cast<size_t>(sectionIndex)], m_y);
-            m_y += sec.Height;
+            const ReportSection &laid = R.m_live.sections[static_cast<size_t>(sectionIndex)];
+            const size_t first = m_page->items.size();
+            int height = Paint(laid, m_y);
+            if (height > laid.Height && !opening && m_bodyOnPage &&
+                m_y + height > PrintableBottom() - PageFooterHeight()) {
+                // Grown past the page's room: the section goes to the next page, and its row's
+                // sums with it.
+                m_page->items.resize(first);
+                for (auto it = rowSums.cbegin(); it != rowSums.cend(); ++it)
+                    m_pageSum[it.key()] -= it.value();
+                ClosePage();
+                OpenPage();
+                for (auto it = rowSums.cbegin(); it != rowSums.cend(); ++it)
+                    m_pageSum[it.key()] += it.value();
+                height = Paint(R.m_live.sections[static_cast<size_t>(sectionIndex)], m_y);
+            }
+            m_y += height;
         }
     }
     if (!opening) {
@@ -325,7 +344,7 @@ QString ReportRun::FieldText(const ReportSection &s, const ReportControl &c)
     return ReportFormat::Apply(f.Value(), f.IsNull(), c.OutputFormat);
 }
 
-void ReportRun::Paint(const ReportSection &s, int top)
+int ReportRun::Paint(const ReportSection &s, int top)
 {
     const int ox = static_cast<int>(std::lround(R.PageSettings.LeftMargin));
     const QString &defFace = R.m_layout.FontName;
@@ -377,7 +396,24 @@ void ReportRun::Paint(const ReportSection &s, int top)
         }
         m_page->items.push_back(std::move(it));
     }
-    ReportRenderer::FitSectionTexts(m_page->items, first, top + s.Height);
+    if (!s.CanGrow) {
+        ReportRenderer::FitSectionTexts(m_page->items, first, top + s.Height);
+        return s.Height;
+    }
+    // A growing section: texts keep to their boxes, and the section reaches as far down as the
+    // boxes of those that print on several lines.
+    int reach = s.Height;
+    for (const ReportControl &c : s.Controls)
+        if (c.Visible && (c.Kind == ControlKind::Label || c.Kind == ControlKind::Field))
+            reach = std::max(reach, c.Top + c.Height);
+    ReportRenderer::FitSectionTexts(m_page->items, first, top + reach);
+    int height = s.Height;
+    for (size_t i = first; i < m_page->items.size(); ++i) {
+        const PageItem &it = m_page->items[i];
+        if (it.kind == PageItem::Text && ReportRenderer::PrintsOnSeveralLines(it))
+            height = std::max(height, it.rect.bottom() + 1 - top);
+    }
+    return height;
 }
 
 void ReportRun::Execute()

@@ -15,7 +15,7 @@
 //   width <size> / units twips|mm / paper <code> [<width> <height>] / orientation portrait|landscape
 //   margins <top> <bottom> <left> <right>
 //   section <Name> [height=<size>] [key=<field>] [newpage=before|after|both] [repeat=onpage]
-//           [visible=0]
+//           [grow] [visible=0]
 //   include <part> [<Name>=<value> ...]: the lines of the part (a file beside the layout) stand in
 //   place of this line, every {Name} in them replaced by its value; parts may include parts.
 //   Layouts that agree on a block keep it once, in a part.
@@ -694,6 +694,8 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
                         s.Repeat = RepeatStyle::None;
                     else
                         ctx.Fail(QStringLiteral("repeat %1 は使えません").arg(v));
+                } else if (k == QLatin1String("grow")) {
+                    s.CanGrow = v.isNull() || v != QLatin1String("0");
                 } else if (k == QLatin1String("visible")) {
                     s.Visible = v != QLatin1String("0");
                 } else {

@@ -92,6 +92,10 @@ struct ReportSection {
     // continues on (pages holding only the group's footer excepted), with the row about to
     // print there; its format events run again.
     RepeatStyle Repeat = RepeatStyle::None;
+    // The section stands taller than its height where a text of it prints on several lines: as
+    // tall as the boxes of those texts reach (a row whose name wraps), the page breaking before it
+    // where it no longer fits.
+    bool CanGrow = false;
     bool Visible = true;
     std::vector<ReportControl> Controls;
 };

@@ -81,6 +81,10 @@ QFont FontFor(const PageItem &it)
     return f;
 }
 
+// Where painting cuts a text item's text: at its text box, give or take the pen's rounding, and
+// beyond it by the room its glyphs take above and below.
+QRect ClipOf(const PageItem &it) { return it.TextRect().adjusted(-2, -2 - it.inkAbove, 2, 2 + it.inkBelow); }
+
 void PaintVertical(QPainter &p, const PageItem &it, const QFont &font)
 {
     // One column of upright characters, top to bottom, centred across the box; the
@@ -111,7 +115,7 @@ void PaintText(QPainter &p, const PageItem &it)
         const QFont font = FontFor(it);
         const QRect textRect = it.TextRect();
         p.save();
-        p.setClipRect(textRect.adjusted(-2, -2, 2, 2));
+        p.setClipRect(ClipOf(it));
         p.setFont(font);
         p.setPen(it.color);
         if (it.vertical) {
@@ -242,6 +246,12 @@ std::pair<double, double> GlyphReach(const PageItem &item, const std::vector<Tex
 
 } // namespace
 
+bool PrintsOnSeveralLines(const PageItem &item)
+{
+    return item.kind == PageItem::Text && !item.vertical && !item.text.trimmed().isEmpty() &&
+           LaidLines(item).size() > 1;
+}
+
 QSizeF TextExtent(const PageItem &item)
 {
     if (item.text.isEmpty())
@@ -362,8 +372,7 @@ QRectF PlacedLines(const PageItem &item)
     return QRectF(x, y, e.width(), e.height());
 }
 
-// Where painting cuts a text item's text: at its text box, give or take the pen's rounding.
-QRectF PaintClip(const PageItem &item) { return QRectF(item.TextRect()).adjusted(-2, -2, 2, 2); }
+QRectF PaintClip(const PageItem &item) { return QRectF(ClipOf(item)); }
 
 // A painted text's ink, in twips: across as TextBounds, up and down from the top of its first
 // line's glyphs to the bottom of its last line's (a vertical text: as TextBounds).
@@ -397,6 +406,8 @@ QRectF TextBounds(const PageItem &item)
     }
     return PlacedLines(item).intersected(PaintClip(item));
 }
+
+QRectF GlyphInk(const PageItem &item) { return GlyphBounds(item, false); }
 
 bool TextsOverprint(const QRectF &a, const QRectF &b)
 {
@@ -599,14 +610,115 @@ double SizeWithin(PageItem t, const QRect &r)
     return 0;
 }
 
-// Whether every run of a's ink stands at least gap apart from every run of b's on its line.
-bool InksApart(const PageItem &a, const PageItem &b, double gap)
+// The gap two texts on one line keep between their glyphs so that they read as two words: a
+// half-width blank at the larger of their sizes.
+double WordGap(const PageItem &a, const PageItem &b)
 {
-    for (const InkRun &x : InkRunsOf(a))
-        for (const InkRun &y : InkRunsOf(b))
-            if (TextsOverprint(x.ink, y.ink) || TextsTooClose(x.ink, y.ink, gap))
-                return false;
+    const PageItem &larger = a.size >= b.size ? a : b;
+    return std::max(kSliver, QFontMetricsF(FontFor(larger)).horizontalAdvance(QLatin1Char(' ')));
+}
+
+// How much closer than WordGap the texts a and b stand on their line (TextBounds), in twips (0
+// where they stand that far apart or are not on one line).
+double WordGapLacking(const PageItem &a, const PageItem &b)
+{
+    const double gap = WordGap(a, b);
+    const QRectF x = TextBounds(a), y = TextBounds(b);
+    if (!TextsTooClose(x, y, gap))
+        return 0;
+    return gap - std::max(y.left() - x.right(), x.left() - y.right());
+}
+
+// A text that its room keeps beside others on its line (laid: as it stands before fitting) gives
+// up the room its glyphs lack for a word gap to them, condensed or at a smaller size as it needs.
+void KeepWordGaps(PageItem &item, PageItem &laid, const std::vector<PageItem> &beside)
+{
+    for (int round = 0; round < 40; ++round) {
+        double lacking = 0;
+        for (const PageItem &b : beside)
+            lacking = std::max(lacking, WordGapLacking(item, b));
+        if (lacking <= 0 || item.overflow)
+            return;
+        (item.halign == HAlign::Right ? laid.cutLeft : laid.cutRight) += static_cast<int>(std::ceil(lacking));
+        item = laid;
+        FitText(item);
+    }
+}
+
+// How far a text's glyphs, were nothing cut, reach above and below where painting cuts them, in
+// twips (0 where they stay within). Vertical texts count by their length (PageItem::overflow).
+std::pair<double, double> InkPast(const PageItem &item)
+{
+    if (item.kind != PageItem::Text || item.vertical || item.text.trimmed().isEmpty())
+        return {0, 0};
+    const QRectF ink = GlyphBounds(item, false), clip = PaintClip(item);
+    if (ink.isEmpty())
+        return {0, 0};
+    return {std::max(0.0, clip.top() - ink.top()), std::max(0.0, ink.bottom() - clip.bottom())};
+}
+
+// Whether nothing prints within kClearance of the strip of the page that the glyphs of item a
+// would take outside its box: no other text's glyphs, no rule, box edge or picture, and (below)
+// nothing of the rows to come, that is no part of it below rowBottom.
+bool InkRoomFree(const std::vector<PageItem> &items, size_t a, const QRectF &strip, int rowBottom)
+{
+    if (strip.isEmpty())
+        return true;
+    if (strip.bottom() + kClearance > rowBottom)
+        return false;
+    const QRectF near = strip.adjusted(-kTouch, -kClearance, kTouch, kClearance);
+    const QRectF nearRule = near.adjusted(0, -kHalfStroke, 0, kHalfStroke);
+    for (size_t b = 0; b < items.size(); ++b) {
+        const PageItem &other = items[b];
+        if (b != a && other.kind == PageItem::Text && GlyphBounds(other).intersects(near))
+            return false;
+        if (b != a && other.kind == PageItem::Image && QRectF(other.rect).intersects(near))
+            return false;
+        for (const Qt::Orientation way : {Qt::Horizontal, Qt::Vertical})
+            for (const QLineF &rule : Rules(other, way))
+                if (QRectF(rule.p1(), rule.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5).intersects(nearRule))
+                    return false;
+    }
     return true;
+}
+
+// A text whose glyphs run past its box keeps its ink whole: the glyphs take the room beyond the
+// box where nothing prints there (InkRoomFree); failing that, a one-line text takes the largest
+// size (half points down to kSizeFloor) whose glyphs fit its box or stand free beyond it. What
+// neither keeps whole stays cut (Clashes names it: its layout's box must be made to fit).
+void KeepInkWhole(std::vector<PageItem> &items, size_t first, int rowBottom)
+{
+    // The room beyond the box that t's glyphs take, set where it is free; false where it is not.
+    const auto takeRoom = [&](PageItem &t, size_t a) {
+        t.inkAbove = t.inkBelow = 0;
+        const auto [above, below] = InkPast(t);
+        if (above <= 0 && below <= 0)
+            return true;
+        const QRectF ink = GlyphBounds(t, false), clip = PaintClip(t);
+        const QRectF up(ink.left(), ink.top(), ink.width(), above), down(ink.left(), clip.bottom(), ink.width(), below);
+        if (!InkRoomFree(items, a, above > 0 ? up : QRectF(), rowBottom) ||
+            !InkRoomFree(items, a, below > 0 ? down : QRectF(), rowBottom))
+            return false;
+        t.inkAbove = static_cast<int>(std::ceil(above));
+        t.inkBelow = static_cast<int>(std::ceil(below));
+        return true;
+    };
+    for (size_t a = first; a < items.size(); ++a) {
+        PageItem &item = items[a];
+        const auto [above, below] = InkPast(item);
+        if ((above <= 0 && below <= 0) || takeRoom(item, a) || SeveralLines(item))
+            continue;
+        for (double size = std::ceil(item.size * 2.0 - 1.0 - 1e-9) / 2.0; size >= kSizeFloor - 1e-9; size -= 0.5) {
+            PageItem t = item;
+            t.size = size;
+            t.condense = 1.0;
+            FitText(t);
+            if (!t.overflow && !SeveralLines(t) && takeRoom(t, a)) {
+                item = t;
+                break;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -828,10 +940,19 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom)
             FitText(items[a]);
         }
     }
+    // A text kept beside others on its line stands a word gap apart from them.
+    for (size_t a = first; a < items.size(); ++a) {
+        if (items[a].kind != PageItem::Text || fits[a - first].beside.empty() || SeveralLines(items[a]))
+            continue;
+        std::vector<PageItem> beside;
+        for (const size_t b : fits[a - first].beside)
+            beside.push_back(items[b]);
+        KeepWordGaps(items[a], laid[a - first], beside);
+    }
     // A text that the gap to a text beside it took to a smaller size than it has alone comes
-    // closer to that text, as long as their glyphs stay kSliver apart, where it keeps that size; a
-    // one-line text beside it that begins where this one ends gives up the few twips this one
-    // still lacks where it keeps its own size so.
+    // closer to that text, as long as their glyphs stay a word gap apart (WordGap), where it keeps
+    // that size; a one-line text beside it that begins where this one ends gives up the few twips
+    // this one still lacks where it keeps its own size so.
     for (size_t a = first; a < items.size(); ++a) {
         const Fit &fit = fits[a - first];
         if (items[a].kind != PageItem::Text || fit.beside.empty())
@@ -843,37 +964,30 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom)
         FitText(alone);
         if (alone.overflow || items[a].size >= alone.size - 1e-9)
             continue;
-        const QFontMetricsF fm(FontFor(alone));
         // This text in the room the texts beside it (as given) leave it, if it keeps its size.
         const auto nearTo = [&](const std::vector<PageItem> &beside) -> std::optional<PageItem> {
             QRect r = own;
             for (const PageItem &b : beside) {
-                const std::vector<InkRun> runs = InkRunsOf(b);
-                if (runs.empty())
+                const QRectF other = TextBounds(b);
+                if (other.isEmpty())
                     continue;
-                // Its own glyph's side bearing, condensed at most to the floor, keeps its ink that
-                // far in.
-                if (start.halign != HAlign::Right) {
-                    const double bearing = std::max(0.0, fm.rightBearing(start.text.back())) * kCondenseFloor;
-                    r.setRight(std::min(r.right(),
-                                        static_cast<int>(std::floor(runs.front().ink.left() - kSliver + bearing - 1))));
-                } else {
-                    const double bearing = std::max(0.0, fm.leftBearing(start.text.front())) * kCondenseFloor;
-                    r.setLeft(
-                        std::max(r.left(), static_cast<int>(std::ceil(runs.back().ink.right() + kSliver - bearing))));
-                }
+                const double gap = WordGap(alone, b);
+                if (start.halign != HAlign::Right)
+                    r.setRight(std::min(r.right(), static_cast<int>(std::floor(other.left() - gap - 1))));
+                else
+                    r.setLeft(std::max(r.left(), static_cast<int>(std::ceil(other.right() + gap))));
             }
             PageItem near = start;
             SetRoom(near, r);
             FitText(near);
             bool apart = !near.overflow && near.size >= alone.size - 1e-9;
             for (const PageItem &b : beside)
-                apart = apart && InksApart(near, b, kSliver);
+                apart = apart && WordGapLacking(near, b) <= 0;
             // Nor does it come closer to a text that keeps its gap to this one.
             for (size_t c = first; c < items.size(); ++c) {
                 const std::vector<size_t> &kept = fits[c - first].beside;
                 if (c != a && std::find(kept.begin(), kept.end(), a) != kept.end())
-                    apart = apart && InksApart(near, items[c], kSliver);
+                    apart = apart && WordGapLacking(near, items[c]) <= 0;
             }
             return apart ? std::optional<PageItem>(near) : std::nullopt;
         };
@@ -896,7 +1010,7 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom)
             FitText(moved);
             bool keeps = !moved.overflow && moved.size >= items[b].size - 1e-9;
             for (const size_t c : fits[b - first].beside)
-                keeps = keeps && InksApart(moved, items[c], kSliver);
+                keeps = keeps && WordGapLacking(moved, items[c]) <= 0;
             if (!keeps)
                 break;
             if (const auto near = nearTo({moved})) {
@@ -907,6 +1021,7 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom)
             }
         }
     }
+    KeepInkWhole(items, first, rowBottom);
 }
 
 namespace {
@@ -923,6 +1038,11 @@ QString Named(const PageItem &i)
 QStringList Clashes(const Page &page)
 {
     QStringList r;
+    for (const PageItem &i : page.items) {
+        const auto [above, below] = InkPast(i);
+        if (i.overflow || above > kFitSlack || below > kFitSlack)
+            r << QStringLiteral("%1 cut by its box").arg(Named(i));
+    }
     const std::vector<InkRun> runs = InkRuns(page);
     for (size_t a = 0; a < runs.size(); ++a)
         for (size_t b = a + 1; b < runs.size(); ++b) {

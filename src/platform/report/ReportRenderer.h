@@ -31,6 +31,8 @@ constexpr double kSizeFloor = 5.0;
 // The space a text item's text takes as it paints, in twips: the width of its widest line (after
 // condensing) and the height of its lines. A wrapped item breaks its lines at its text box.
 QSizeF TextExtent(const PageItem &item);
+// Whether a (horizontal) text item's text prints on more than one line, as it is fitted.
+bool PrintsOnSeveralLines(const PageItem &item);
 // Whether the text lies within its box: a one-line text not wider than the box; a wrapped text,
 // or one of several lines, not taller either; a vertical text not longer than the box's height.
 bool TextFits(const PageItem &item);
@@ -45,6 +47,9 @@ void FitText(PageItem &item);
 // Where a text item's text paints on the page, in twips: its lines as aligned in the text box,
 // condensed, and cut at the box as painting cuts them. Empty for an item without text.
 QRectF TextBounds(const PageItem &item);
+// Where a horizontal text item's glyphs reach, in twips, as nothing cut them: across as
+// TextBounds, up and down from the top of its first line's glyphs to the bottom of its last's.
+QRectF GlyphInk(const PageItem &item);
 // Slivers below which two painted things count as apart (rounding), the clear space the fitting
 // keeps between a text and a rule, and the gap it keeps between two texts on one line, in twips.
 constexpr double kSliver = 15;    // about a quarter of a millimetre
@@ -85,7 +90,11 @@ bool RuleCrossesText(const QLineF &rule, const QRectF &text);
 // box ruled at its top or bottom keep kClearance from both, and stay above rowBottom where its box
 // reaches below it. A pair placed to print over each other (DesignedOver) keeps its places. A box
 // that overlaps but whose text stays clear changes nothing. Then every text item is fitted
-// (FitText).
+// (FitText). Last, a text whose glyphs run past its box (a 10-point line in a 2.5 mm box, a
+// comma's tail below the room a rule leaves) keeps its ink whole: its glyphs take the room beyond
+// the box where nothing prints within kClearance of them (no text, rule or picture, and nothing
+// below rowBottom, where the next rows print), else a one-line text takes the largest size whose
+// glyphs fit or stand free so (PageItem::inkAbove, inkBelow).
 void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom = std::numeric_limits<int>::max());
 // What prints badly on a page, one line each naming the items: two texts over each other (a
 // one-line text counts by its runs between blanks, so that a spread title leaves its blanks for
@@ -93,8 +102,9 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom =
 // their inks, or one above the other with their glyphs touching (less than a third of a sliver
 // apart: a wrapped line touching the row below); a rule or the edge of a box that runs through a text or touches
 // its glyphs, or a level rule whose end lies in a glyph's ink (a text centred in a box that draws
-// its own frame is never crossed by it). Pairs placed to print over each other (DesignedOver) are
-// left out.
+// its own frame is never crossed by it); a text whose glyphs its box cuts (painting cuts them
+// where they run past the box and the room beyond it, or the text is marked as not fitting).
+// Pairs placed to print over each other (DesignedOver) are left out.
 QStringList Clashes(const Page &page);
 
 // Paints one page. The painter's coordinates must be twips from the sheet's top left.

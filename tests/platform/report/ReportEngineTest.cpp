@@ -630,7 +630,8 @@ TEST(ReportRun, LongTextsKeepClearOfRulesAndOfEachOther)
 // the page check names each (the end of the rule in a glyph, the rule across the name's glyphs, the
 // 円 touching the amount); fitted, none prints badly: the name begins after the rule's end, the
 // 18-point name takes the size whose glyphs clear the rule, the amount moves down in its box, and
-// the 法別 keeps the size it has alone with its glyphs still apart from its neighbour's.
+// the 法別 takes a smaller size than it has alone rather than come closer than a word gap to its
+// neighbour.
 TEST(ReportRun, InkThatNearlyMeetsIsFoundAndParted)
 {
     const QString user = QString(u'東').repeated(18);
@@ -659,8 +660,56 @@ TEST(ReportRun, InkThatNearlyMeetsIsFoundAndParted)
     EXPECT_LT(Named(p, "txtCustNm").size, 18);
     EXPECT_GE(Named(p, "txtCustNm").size, 15);
     EXPECT_GT(Named(p, "txtTotal").cutTop, 0);
-    EXPECT_EQ(Named(p, "txtIns").size, alone.size);
-    EXPECT_FALSE(Named(p, "txtIns").overflow);
+    // The two 法別 read as two words: a half-width blank at their size between their glyphs, the
+    // first one smaller than it is alone rather than closer.
+    const PageItem &ins = Named(p, "txtIns"), &ins2 = Named(p, "txtIns2");
+    EXPECT_FALSE(ins.overflow);
+    EXPECT_LT(ins.size, alone.size);
+    const double blank = std::max(ins.size, ins2.size) * 20.0 / 2.0;
+    EXPECT_GE(ReportRenderer::TextBounds(ins2).left() - ReportRenderer::TextBounds(ins).right(), blank - 1);
+}
+
+// A text taller than its box: unfitted, the page check names its glyphs cut by the box (a 10-point
+// address line in a 2.5 mm box, an amount whose room ends above the rule below it). Fitted, its
+// ink stands whole: it runs past the box where nothing prints there, at its own size; with a rule
+// or a text just below the box, or the end of its row, it takes the largest size whose glyphs fit.
+TEST(ReportRun, AGlyphCutByItsBoxIsNamedAndKeptWhole)
+{
+    const QString addr = QStringLiteral("サンプルハイツ101");
+    const QRect box(1417, 4252, 4252, 142); // 75.0 mm down, 2.5 mm high
+    struct Case {
+        const char *what;
+        std::vector<PageItem> below; // what prints just below the box
+        int rowBottom;
+        bool keepsSize;
+    };
+    const Case cases[] = {
+        {"nothing below", {}, 6000, true},
+        {"a rule below", {LineAt("linUnder", QLine(1417, 4440, 5669, 4440))}, 6000, false},
+        {"a text below", {TextAt("txtNext", QStringLiteral("品名"), QRect(1417, 4420, 2000, 200), 10)}, 6000, false},
+        {"the row's end", {}, 4400, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Page p;
+        p.items = {TextAt("txtAddr2", addr, box, 10)};
+        p.items.insert(p.items.end(), c.below.begin(), c.below.end());
+        EXPECT_FALSE(
+            ReportRenderer::Clashes(p).filter(QStringLiteral("txtAddr2 (\"%1\") cut by its box").arg(addr)).isEmpty())
+            << ReportRenderer::Clashes(p).join("; ").toStdString();
+        ReportRenderer::FitSectionTexts(p.items, 0, c.rowBottom);
+        EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
+        const PageItem &t = Named(p, "txtAddr2");
+        EXPECT_EQ(t.size == 10, c.keepsSize) << t.size;
+        EXPECT_GE(t.size, ReportRenderer::kSizeFloor);
+        const QRectF ink = ReportRenderer::GlyphInk(t);
+        EXPECT_GE(ink.top(), box.top() - 2);
+        // Past its box only as far as its row leaves room.
+        EXPECT_LE(ink.bottom(), std::max(box.top() + box.height() + 2.0, c.rowBottom - ReportRenderer::kClearance));
+        if (c.keepsSize) {
+            EXPECT_GT(ink.bottom(), box.top() + box.height() + 2);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -778,6 +827,53 @@ TEST(ReportRun, GroupHeaderRepeatsOnThePagesItsGroupRunsOnTo)
     ASSERT_EQ(once.Pages().PageCount(), 5);
     EXPECT_TRUE(once.Pages().pages[1].TextsOf(QStringLiteral("txtOrder")).isEmpty());
     EXPECT_EQ(once.Pages().pages[1].ItemsOf(QStringLiteral("txtName"))[0]->rect.top(), 567 + 567);
+}
+
+// A section that grows: a row whose name wraps onto two lines of its 10 mm field stands 10 mm
+// high, the others their 5 mm; the page breaks where the rows end, and a row that no longer fits
+// after growing goes to the next page with its amount in that page's sum.
+TEST(ReportRun, AGrowingRowTakesTheRoomOfItsWrappedTextAndBreaksThePageWhereRowsEnd)
+{
+    // 35 mm for the rows: 40 mm less the 5 mm page footer.
+    const QString text =
+        QStringLiteral("report g\nunits mm\npaper 256 100 60\nmargins 10 10 10 10\nsection Detail height=5 grow\n") +
+        Header() +
+        QStringLiteral("| 1 | `txtName` | field | `Name` | 0 | 0 | 30 | 10 | 10 | left | | |\n"
+                       "| 2 | `txtPrice` | field | `Price` | 40 | 0 | 20 | 5 | 10 | right | | |\n"
+                       "section PageFooter height=5\n") +
+        Header(QStringLiteral("| # | Name | Kind | DataField or caption | Left | Top | Width | Height | Size | Align | "
+                              "Bold | Format | Props |")) +
+        QStringLiteral("| 1 | `txtSum` | field | `Price` | 40 | 0 | 20 | 5 | 10 | right | | | summary=pagetotal |\n");
+    const QString longName = QString(u'長').repeated(20);
+    Recordset rs;
+    rs.AppendField(QStringLiteral("Name"), adVarWChar, 40);
+    rs.AppendField(QStringLiteral("Price"), adInteger);
+    rs.Open();
+    for (int i = 0; i < 8; ++i) {
+        rs.AddNew();
+        rs.Fields(0).SetValue(i == 6 ? longName : QStringLiteral("行%1").arg(i + 1));
+        rs.Fields(1).SetValue(QString::number(1 << i));
+        rs.Update();
+    }
+    Report r(ReportLayout::Parse(text, QStringLiteral("g.layout")));
+    r.SetDataSource(rs);
+    ASSERT_TRUE(r.Run()) << r.ErrorText().toStdString();
+    const PageModel &m = r.Pages();
+    ASSERT_EQ(m.PageCount(), 2);
+    EXPECT_EQ(m.pages[0].TextsOf(QStringLiteral("txtName")).size(), 6u);
+    EXPECT_EQ(m.pages[0].TextsOf(QStringLiteral("txtSum")), QStringList{QStringLiteral("63")});
+    EXPECT_EQ(m.pages[1].TextsOf(QStringLiteral("txtSum")), QStringList{QStringLiteral("192")});
+    const auto names = m.pages[1].ItemsOf(QStringLiteral("txtName"));
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0]->text, longName);
+    EXPECT_TRUE(ReportRenderer::PrintsOnSeveralLines(*names[0]));
+    EXPECT_EQ(names[0]->rect.top(), 567);
+    EXPECT_EQ(names[1]->rect.top(), 567 + 567);
+    EXPECT_TRUE(ReportRenderer::Clashes(m.pages[1]).isEmpty())
+        << ReportRenderer::Clashes(m.pages[1]).join("; ").toStdString();
+    // The rows of page 1 stand 5 mm apart.
+    const auto first = m.pages[0].ItemsOf(QStringLiteral("txtName"));
+    EXPECT_EQ(first[1]->rect.top() - first[0]->rect.top(), 283);
 }
 
 TEST(ReportRun, EmptyRecordSetPrintsOnePageWithoutGroups)

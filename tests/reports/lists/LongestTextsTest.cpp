@@ -5,8 +5,8 @@
 // every name, address, date and line text rewritten to the longest value its column holds and
 // every amount raised to the largest the form accepts, so that the lists' totals reach ten
 // digits. No text of the pages may be marked as not fitting its box, print over another, touch
-// its neighbour or a rule (ReportRenderer::Clashes), and no data field of a layout may stay
-// empty. The PDFs go to build/artifacts/<layout>_longest.pdf for people to read.
+// its neighbour or a rule, or have its glyphs cut by its box (ReportRenderer::Clashes), and no
+// data field of a layout may stay empty. The PDFs go to build/artifacts/<layout>_longest.pdf for people to read.
 #include "ListLayoutFixture.h"
 #include "reports/workers_accident/WorkSamples.h"
 #include "templates/TemplateSeed.h"
@@ -579,12 +579,14 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
             << file.toStdString() << " is not printed with its longest texts";
 }
 
-// Every layout with the samples' own data (the company, estimates and list rows as they come):
-// nothing prints badly (ReportRenderer::Clashes: an addressee on its underline, an amount
-// touching the 円 in its cell's corner), and a text of a row prints at one size wherever the same
-// text stands in that column of the page (a 法別 beside a second one keeps the size it has alone).
+// Every layout with the samples' own data (the sample company with its names, phone, fax and
+// account, the estimates and list rows as they come): nothing prints badly
+// (ReportRenderer::Clashes: an addressee on its underline, an amount touching the 円 in its
+// cell's corner, a glyph cut by its box), and a text of a row prints at one size wherever the
+// same text stands in that column of the page.
 TEST_F(LongestTextsTest, EveryLayoutPrintsItsOrdinaryDataClear)
 {
+    StoreSampleCompany();
     for (const Case &c : Cases(false)) {
         SCOPED_TRACE(c.label.toStdString());
         const std::unique_ptr<ReportLayoutBase> r = RunCase(c);

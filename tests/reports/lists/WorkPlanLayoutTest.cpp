@@ -10,6 +10,7 @@
 #include "support/app/RealPrint.h"
 #include "support/TempProgramFolder.h"
 
+#include "platform/report/ReportRenderer.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/repStWorkPlanTD.h"
 #include "reports/lists/repStWorkPlanTD2.h"
@@ -334,9 +335,8 @@ TEST_F(WorkPlanLayoutTest, ByOrderingInstitutionWithDoctorOnA4)
 }
 
 // B5: the sheet JIS B5 landscape (257 x 182 mm), rows in 7 pt, dates "yy/mm/dd", the 法別 cells
-// (the first one txtIns on 日付別), the doctor and no amount. 日付別: rows 4.0 mm apart (as high as
-// their fields, so that a name wrapped in its field stays in its row) and the gap after each
-// date; 受注先別: rows 4.0 mm apart, one 受注先 per page, its header repeated.
+// (the first one txtIns on 日付別), the doctor and no amount. 日付別: rows 3.4 mm apart and the gap
+// after each date; 受注先別: rows 4.0 mm apart, one 受注先 per page, its header repeated.
 TEST_F(WorkPlanLayoutTest, B5Layouts)
 {
     const auto td = Laid<repStWorkPlanTDB5>(PlanRows(FourRows(true)));
@@ -355,8 +355,8 @@ TEST_F(WorkPlanLayoutTest, B5Layouts)
             EXPECT_EQ(it->size, 7) << cell;
     const std::vector<int> tops = Tops(p, "txtPlanDate");
     EXPECT_EQ(tops[0], 567 + Twips(23.0));
-    EXPECT_EQ(tops[1] - tops[0], Twips(4.0) + Twips(4.8));
-    EXPECT_EQ(tops[2] - tops[1], Twips(4.0));
+    EXPECT_EQ(tops[1] - tops[0], Twips(3.4) + Twips(4.8));
+    EXPECT_EQ(tops[2] - tops[1], Twips(3.4));
     int s = 0, c = 0;
     for (const char *amount : {"txtUtikin", "txtEstTotal", "txtEstBalance", "Label3", "TotalUtikin"})
         EXPECT_FALSE(td->Layout().FindControl(amount, s, c)) << amount;
@@ -379,6 +379,36 @@ TEST_F(WorkPlanLayoutTest, B5Layouts)
     EXPECT_EQ(rowsTop[1] - rowsTop[0], Twips(4.0));
     EXPECT_EQ(pages[0].TextsOf("txtPlanDate").front(), "24/02/02");
     EXPECT_EQ(pages[0].TextsOf("txtIns1").front(), "労災");
+}
+
+// B5 by date: the rows stand 3.4 mm apart, 38 to a page; a row whose customer's name wraps onto
+// two lines of its field takes the field's 4.0 mm, clear of the next row, and the page breaks
+// where the rows end: four such rows still leave room for 38, five for 37.
+TEST_F(WorkPlanLayoutTest, B5ByDateRowsKeepTheirPitchAndAWrappedRowTakesItsRoom)
+{
+    const QString longName = QString(u'髙').repeated(9) + QStringLiteral("　") + QString(u'邉').repeated(9);
+    const std::pair<int, size_t> cases[] = {{0, 38u}, {4, 38u}, {5, 37u}};
+    for (const auto &[wrapped, onFirstPage] : cases) {
+        SCOPED_TRACE(wrapped);
+        std::vector<PlanRow> rows;
+        AddGroup(rows, "北斗総合病院", 40);
+        for (PlanRow &r : rows)
+            r.date = "2024/02/01";
+        for (int i = 0; i < wrapped; ++i)
+            rows[size_t(2 + 3 * i)].cust = longName;
+        const auto r = Laid<repStWorkPlanTDB5>(PlanRows(rows));
+        ASSERT_EQ(r->Pages().PageCount(), 2);
+        const Page &p = r->Pages().pages[0];
+        EXPECT_EQ(p.TextsOf("txtCustNm").size(), onFirstPage);
+        EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
+        const std::vector<int> tops = Tops(p, "txtCustNm");
+        const auto names = p.ItemsOf("txtCustNm");
+        for (size_t i = 0; i + 1 < tops.size(); ++i) {
+            const bool wraps = ReportRenderer::PrintsOnSeveralLines(*names[i]);
+            EXPECT_EQ(wraps, names[i]->text == longName) << i;
+            EXPECT_EQ(tops[i + 1] - tops[i], Twips(wraps ? 4.0 : 3.4)) << i;
+        }
+    }
 }
 
 // The list fixture as the work plan search prints it, in each of the four layouts: PDFs for
