@@ -1,9 +1,10 @@
 // The paid files over the generated workshop database of 100,000 estimates
-// (bench/support/EstimateBenchDb): the paid export (its query, the file and the clipboard text)
-// and PayListCsv (its collections, the claims and the file) of every paid estimate, each from the
-// query to the file in place, as the median of three runs after a warm-up. Target 2 s each, and
-// each beside raw SQLite stepping the SELECT texts it ran (bench/support/RawSqlite.h; target 2
-// times).
+// (bench/support/EstimateBenchDb): the paid export (its rows counted, then read, written to the
+// file and the clipboard text a window at a time) and PayListCsv (its estimates counted, then
+// read with their claims a window at a time as the lines are written) of every paid estimate,
+// each from the query to the file in place, as the median of three runs after a warm-up. Target
+// 2 s each, and each beside raw SQLite stepping the SELECT texts it ran (bench/support/RawSqlite.h;
+// target 2 times).
 #include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
@@ -61,18 +62,22 @@ int main(int argc, char **argv)
     };
     qsizetype rows = 0;
     const std::function<qsizetype()> paidExport = [&] {
+        // As the export screen runs it: the rows counted, then read as they are written.
         clsReportManager rm;
         rm.Prepare(conn);
-        int32_t count = 0;
-        Recordset rs;
-        // As the export screen searches: without the payer slots its file does not write.
-        rm.GetStPaymentDataSearch(QString(), QString(), QString(), QString(), QStringLiteral("1"), false, false, false,
-                                  false, count, rs, QString(), false);
-        rs.MoveFirst();
+        const int32_t count =
+            rm.CountPaidFileRows(QString(), QString(), QString(), QString(), false, false, false, false);
         QString clip;
-        if (!WritePaidExportFile(path, rs, clip))
+        const qsizetype written = WritePaidExportFile(
+            path, count,
+            [&](const std::function<void(Recordset &)> &write) {
+                int32_t n = 0;
+                rm.ReadPaidFileRows(QString(), QString(), QString(), QString(), false, false, false, false, n, write);
+            },
+            clip);
+        if (written < 0)
             std::exit(1);
-        return qsizetype(count);
+        return written;
     };
     double s = Timed(paidExport, rows);
     std::printf("paid export of every paid estimate: %lld lines, %lld bytes\n", static_cast<long long>(rows),
@@ -81,13 +86,14 @@ int main(int argc, char **argv)
     ratio("paid export, every paid estimate", paidExport);
 
     const std::function<qsizetype()> payListCsv = [&] {
+        // As the paid list's CSV出力 runs it: the estimates counted and read as their lines are written.
         clsReportManager rm;
         rm.Prepare(conn);
-        PaymentListRecords recs;
-        rm.GetPayList(recs.Ests, recs.Custs, recs.Charts, QString(), QString());
-        if (!WritePayListCsv(path, QString(), QString(), recs))
+        clsReportManager::ListRows estimates = rm.OpenPayList(QString(), QString());
+        const qsizetype written = WritePayListCsv(path, QString(), QString(), estimates);
+        if (written < 0)
             std::exit(1);
-        return recs.Count();
+        return written;
     };
     s = Timed(payListCsv, rows);
     std::printf("PayListCsv of every paid estimate: %lld estimates, %lld bytes\n", static_cast<long long>(rows),

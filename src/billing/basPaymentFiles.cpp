@@ -13,24 +13,11 @@
 #include "ui/basListFile.h"
 
 #include <array>
+#include <functional>
+#include <tuple>
 #include <span>
 
 namespace {
-
-// Estimates whose claims are read in one query.
-constexpr qsizetype kClaimsChunk = 500;
-
-// The claims of the estimates first to first + count - 1 of the records.
-QString ClaimsWhere(const PaymentListRecords &recs, qsizetype first, qsizetype count)
-{
-    QString where = QStringLiteral("[見積ID] IN (");
-    for (qsizetype i = first; i < first + count; ++i) {
-        if (i > first)
-            where += QLatin1Char(',');
-        where += QLatin1Char('\'') + EscapeSql(recs.Ests.at(i).EstId) + QLatin1Char('\'');
-    }
-    return where + QLatin1Char(')');
-}
 
 // Writes an estimate's line of 32 fields: the estimate's eight, then four payer slots of six
 // (category, billing party, amounts claimed and received, payment date, "未入金"), empty where
@@ -81,30 +68,55 @@ QStringList PayListCondition(const QString &DateFrom, const QString &DateTo)
     return {QStringLiteral("入金年月日："), ListLayoutBase::DateRangeLine(DateFrom, DateTo)};
 }
 
-bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditions, const PaymentListRecords &recs,
-                         QWidget *parent, ListFileLoss *loss)
+namespace {
+
+// Writes the condition lines and then each estimate's line, the estimates read a window at a
+// time with their claims beside them (SlotWindow): next(record) reads the next estimate into a
+// record, parts(record) gives its estimate, customer and chart. Answers the estimate lines
+// written, -1 after a failure (reported, message 901; the file is then not written and an
+// earlier file of that name stays).
+template <class Record, class Next, class Parts>
+qsizetype WriteEstimateLines(const QString &path, const QList<QStringList> &conditions, qsizetype count, Next &&next,
+                             Parts &&parts, QWidget *parent, ListFileLoss *loss)
 {
     try {
-        ListFileWriter file(path, conditions.size() + recs.Count(), parent);
+        ListFileWriter file(path, conditions.size() + count, parent);
         for (const QStringList &line : conditions)
             file.WriteRecord(line);
-        const ClaimSlotFiller filler;
-        for (qsizetype first = 0; first < recs.Count(); first += kClaimsChunk) {
-            const qsizetype count = std::min(kClaimsChunk, recs.Count() - first);
-            const SlotsByEstimate claims(ClaimsWhere(recs, first, count), false, filler);
-            for (qsizetype i = first; i < first + count; ++i) {
-                const clsCsEstimate &e = recs.Ests.at(i);
-                WriteEstimateLine(file, e, recs.Custs.at(i), recs.Charts.at(i), claims.Of(e.EstId).Slots);
-            }
-        }
+        qsizetype written = 0;
+        SlotWindow window;
+        window.ForEach<Record>(
+            next, [&](const Record &r) -> const QString & { return std::get<0>(parts(r)).EstId; },
+            [&](const Record &r, const SlotsByEstimate::Estimate &found) {
+                const auto [e, c, k] = parts(r);
+                WriteEstimateLine(file, e, c, k, found.Slots);
+                ++written;
+            });
         file.Finish();
         if (loss)
             *loss = file.Loss();
-        return true;
+        return written;
     } catch (...) {
         ShowError();
-        return false;
+        return -1;
     }
+}
+
+} // namespace
+
+bool WritePaymentListCsv(const QString &path, const QList<QStringList> &conditions, const PaymentListRecords &recs,
+                         QWidget *parent, ListFileLoss *loss)
+{
+    // A record is the estimate's place in the lists.
+    qsizetype at = 0;
+    return WriteEstimateLines<qsizetype>(
+               path, conditions, recs.Count(),
+               [&](qsizetype &i) {
+                   i = at++;
+                   return i < recs.Count();
+               },
+               [&](qsizetype i) { return std::tie(recs.Ests.at(i), recs.Custs.at(i), recs.Charts.at(i)); }, parent,
+               loss) >= 0;
 }
 
 bool WriteNoPayListCsv(const QString &path, const QString &OrderNm, const QString &DateFrom, const QString &DateTo,
@@ -126,43 +138,103 @@ bool WritePayListCsv(const QString &path, const QString &DateFrom, const QString
     return WritePaymentListCsv(path, {PayListCondition(DateFrom, DateTo)}, recs, parent, loss);
 }
 
-bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, QWidget *parent, ListFileLoss *loss)
+qsizetype WritePayListCsv(const QString &path, const QString &DateFrom, const QString &DateTo,
+                          clsReportManager::ListRows &rows, QWidget *parent, ListFileLoss *loss)
 {
+    QList<QStringList> conditions;
     try {
-        // Where the columns stand (a missing one raises "not found").
-        const auto column = [&rs](const QString &name) {
-            const int i = rs.FieldIndex(name);
-            if (i < 0)
-                rs.Fields(name);
-            return i;
-        };
-        const int cPayDate = column(QStringLiteral("PayDate"));
-        const int cOrder = column(QStringLiteral("Order"));
-        const int cCustNm = column(QStringLiteral("CustNm"));
-        const int cDelivery = column(QStringLiteral("DeliveryDate"));
-        const int cPrice = column(QStringLiteral("EstPrice"));
-        const int cEstNo = column(QStringLiteral("EstNo"));
-        ListFileWriter file(path, rs.RecordCount(), parent);
-        QString clip;
-        const QString sale = QStringLiteral("売上");
+        conditions = {PayListCondition(DateFrom, DateTo)};
+    } catch (...) {
+        ShowError();
+        return -1;
+    }
+    struct Record {
+        clsCsEstimate e;
+        clsCustomer c;
+        clsChart k;
+    };
+    return WriteEstimateLines<Record>(
+        path, conditions, rows.Count(),
+        [&rows](Record &r) {
+            if (!rows.Next())
+                return false;
+            rows.Read(r.e, r.c, r.k);
+            return true;
+        },
+        [](const Record &r) { return std::tie(r.e, r.c, r.k); }, parent, loss);
+}
+
+namespace {
+
+// The paid export's lines of record sets of its rows, each from its first row to the last, into
+// the file and the clipboard text.
+class PaidExportLines {
+public:
+    PaidExportLines(ListFileWriter &file, QString &clip) : m_file(file), m_clip(clip) {}
+    void Write(Recordset &rs)
+    {
+        if (m_cPayDate < 0) {
+            // Where the columns stand (a missing one raises "not found"), found once.
+            const auto column = [&rs](const QString &name) {
+                const int i = rs.FieldIndex(name);
+                if (i < 0)
+                    rs.Fields(name);
+                return i;
+            };
+            m_cPayDate = column(QStringLiteral("PayDate"));
+            m_cOrder = column(QStringLiteral("Order"));
+            m_cCustNm = column(QStringLiteral("CustNm"));
+            m_cDelivery = column(QStringLiteral("DeliveryDate"));
+            m_cPrice = column(QStringLiteral("EstPrice"));
+            m_cEstNo = column(QStringLiteral("EstNo"));
+        }
         if (rs.RecordCount() > 0)
             rs.MoveFirst();
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QStringList fields{rs.Value(cPayDate), sale, rs.Value(cOrder),
-                                     rs.Value(cCustNm) + QStringLiteral(" 納品日「") + rs.Value(cDelivery) +
+            const QStringList fields{rs.Value(m_cPayDate), m_sale, rs.Value(m_cOrder),
+                                     rs.Value(m_cCustNm) + QStringLiteral(" 納品日「") + rs.Value(m_cDelivery) +
                                          QStringLiteral("」"),
-                                     rs.Value(cPrice)};
+                                     rs.Value(m_cPrice)};
             constexpr uint64_t amount = uint64_t(1) << 4; // written bare
-            file.WriteEstimateRecord(rs.Value(cEstNo), fields, amount);
-            clip += TabRecord(fields, amount);
+            m_file.WriteEstimateRecord(rs.Value(m_cEstNo), fields, amount);
+            m_clip += TabRecord(fields, amount);
+            ++m_written;
         }
+    }
+    qsizetype Written() const { return m_written; }
+
+private:
+    ListFileWriter &m_file;
+    QString &m_clip;
+    const QString m_sale = QStringLiteral("売上");
+    int m_cPayDate = -1, m_cOrder = -1, m_cCustNm = -1, m_cDelivery = -1, m_cPrice = -1, m_cEstNo = -1;
+    qsizetype m_written = 0;
+};
+
+} // namespace
+
+qsizetype WritePaidExportFile(const QString &path, qsizetype count, const PaidExportRows &rows, QString &clipText,
+                              QWidget *parent, ListFileLoss *loss)
+{
+    try {
+        ListFileWriter file(path, count, parent);
+        QString clip;
+        PaidExportLines lines(file, clip);
+        rows([&lines](Recordset &rs) { lines.Write(rs); });
         file.Finish();
         if (loss)
             *loss = file.Loss();
         clipText = clip;
-        return true;
+        return lines.Written();
     } catch (...) {
         ShowError();
-        return false;
+        return -1;
     }
+}
+
+bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, QWidget *parent, ListFileLoss *loss)
+{
+    return WritePaidExportFile(
+               path, rs.RecordCount(), [&rs](const std::function<void(Recordset &)> &write) { write(rs); }, clipText,
+               parent, loss) >= 0;
 }

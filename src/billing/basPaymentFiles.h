@@ -12,10 +12,12 @@
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstimate.h"
+#include "reports/clsReportManager.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Recordset;
 class QWidget;
@@ -49,6 +51,11 @@ bool WriteNoPayListCsv(const QString &path, const QString &OrderNm, const QStrin
                        ListFileLoss *loss = nullptr);
 bool WritePayListCsv(const QString &path, const QString &DateFrom, const QString &DateTo,
                      const PaymentListRecords &recs, QWidget *parent = nullptr, ListFileLoss *loss = nullptr);
+// PayListCsv of the estimates as they are read (OpenPayList), each line written as its row is
+// read, a few hundred estimates' claims at a time beside them: the whole list is never held.
+// Answers the estimate lines written, -1 after a failure (reported as above).
+qsizetype WritePayListCsv(const QString &path, const QString &DateFrom, const QString &DateTo,
+                          clsReportManager::ListRows &rows, QWidget *parent = nullptr, ListFileLoss *loss = nullptr);
 
 // The paid export of the record set of GetStPaymentDataSearch, from its first row to the last:
 // per estimate 入金完了日, "売上", the chart's 受注先, the customer's name followed by
@@ -59,3 +66,9 @@ bool WritePayListCsv(const QString &path, const QString &DateFrom, const QString
 // loss.
 bool WritePaidExportFile(const QString &path, Recordset &rs, QString &clipText, QWidget *parent = nullptr,
                          ListFileLoss *loss = nullptr);
+// The same of rows handed over a window at a time (ReadPaidFileRows): rows(write) calls write
+// with every record set of the export's rows in turn, each written as it comes. count: the rows
+// expected (for the progress). Answers the lines written, -1 after a failure (reported).
+using PaidExportRows = std::function<void(const std::function<void(Recordset &rows)> &write)>;
+qsizetype WritePaidExportFile(const QString &path, qsizetype count, const PaidExportRows &rows, QString &clipText,
+                              QWidget *parent = nullptr, ListFileLoss *loss = nullptr);

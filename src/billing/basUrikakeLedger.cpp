@@ -90,10 +90,6 @@ clsReportManager::UrikakeRows OpenUrikakeListData(clsReportManager &rm, const Ur
 qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, clsReportManager::UrikakeRows &rows,
                               QWidget *parent, ListFileLoss *loss)
 {
-    // Each estimate's payer slots, filled as its claims are read (the file prints no more than four).
-    const SlotsByEstimate claims(
-        clsReportManager::UriKakeClaimsWhere(search.SearchDataMode, search.DateFrom, search.DateTo, search.LedgerMode),
-        false);
     ListFileWriter file(path, rows.Count() + 2, parent);
     if (!DateLabel(search.SearchDataMode).isEmpty())
         file.WriteRecord({DateLabel(search.SearchDataMode), EraRange(search.DateFrom, search.DateTo)});
@@ -101,15 +97,26 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
                       QStringLiteral("残高：") + BalanceName(search.BalanceMode)});
 
     qsizetype written = 0;
-    // One set of records serves every row; a line holds views of their texts and of its own,
-    // not copies in a list of its own.
-    clsCsEstimate e;
-    clsCustomer c;
-    clsChart k;
+    // The estimates are read a window at a time, each window's claims in one query beside them;
+    // a line holds views of the records' texts and of its own, not copies in a list of its own.
+    struct Record {
+        clsCsEstimate e;
+        clsCustomer c;
+        clsChart k;
+    };
     AmountTexts amounts;
-    while (rows.Next()) {
-        rows.Read(e, c, k);
-        const std::span<const SlotsByEstimate::Slot> filled = claims.Of(e.EstId).Slots;
+    SlotWindow window;
+    const auto next = [&rows](Record &r) {
+        if (!rows.Next())
+            return false;
+        rows.Read(r.e, r.c, r.k);
+        return true;
+    };
+    const auto estId = [](const Record &r) -> const QString & { return r.e.EstId; };
+    window.ForEach<Record>(next, estId, [&](const Record &r, const SlotsByEstimate::Estimate &found) {
+        const clsCsEstimate &e = r.e;
+        const clsChart &k = r.k;
+        const std::span<const SlotsByEstimate::Slot> filled = found.Slots;
         QString ins;
         double asked = 0;
         double received = 0;
@@ -121,9 +128,9 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
             received = RoundHalfEven(received + slot.Received);
         }
         if (!Kept(search.BalanceMode, Val(e.EstSum), received))
-            continue;
+            return;
         const double discount = Val(e.Discount);
-        const QString name = c.CustNm1 + QStringLiteral("　") + c.CustNm2;
+        const QString name = r.c.CustNm1 + QStringLiteral("　") + r.c.CustNm2;
         const std::array<QString, 7> days{DataAccess::StoredDay(e.RecvDate),    DataAccess::StoredDay(e.TmpSetPlnDate),
                                           DataAccess::StoredDay(e.DelvPlnDate), DataAccess::StoredDay(e.TickRsvDate),
                                           DataAccess::StoredDay(e.DelvFinDate), DataAccess::StoredDay(e.AskFinDate),
@@ -152,7 +159,7 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
         }
         file.WriteEstimateRecord(e.EstNo, items, kBareItems);
         ++written;
-    }
+    });
     file.Finish();
     if (loss)
         *loss = file.Loss();

@@ -464,17 +464,26 @@ void frmCsEstimateList::SetEstList()
 {
     FlexGrid *g = flxEstList;
     EmptyList(g, txtEstCnt);
-    QList<clsCsEstimate> ests;
-    QList<clsCustomer> custs;
-    QList<clsChart> charts;
-    Shared<clsCsEstimateManager>().GetListWithMst(ests, custs, charts, MakeWhereCust(),
-                                                  QStringLiteral("[顧客見積情報].[見積ID]"));
-    BeginFill(g, int(ests.size()));
-    for (int i = 0; i < ests.size(); ++i)
-        SetEstRow(i + 1, ests[i], custs[i], charts[i]);
-    EndFill(g, int(ests.size()));
-    txtEstCnt->setText(RecCountText(int(ests.size())));
-    ShowHint(lblEstHint, ests.isEmpty() ? PaidStageNote() : QString());
+    // Each row is written into the grid as it is read, one set of records serving every row:
+    // a list of many thousands holds its rows once, in the grid, which grows by half again as it
+    // fills and is cut to the rows read at the end.
+    clsCsEstimateManager::ListWithMst rows = Shared<clsCsEstimateManager>().OpenListWithMst(
+        MakeWhereCust(), QStringLiteral("[顧客見積情報].[見積ID]"), false);
+    BeginFill(g, 0);
+    clsCsEstimate est;
+    clsCustomer cust;
+    clsChart chart;
+    int n = 0;
+    while (rows.Next()) {
+        if (++n >= g->Rows())
+            g->SetRows(n + 1 + n / 2 + 64);
+        rows.Read(est, cust, chart);
+        SetEstRow(n, est, cust, chart);
+    }
+    g->SetRows(n + 1);
+    EndFill(g, n);
+    txtEstCnt->setText(RecCountText(n));
+    ShowHint(lblEstHint, n == 0 ? PaidStageNote() : QString());
 }
 
 void frmCsEstimateList::SetEstRow(int row, const clsCsEstimate &est, const clsCustomer &cust, const clsChart &chart)

@@ -6,8 +6,6 @@
 
 #include "billing/frmPaymentSearch.h"
 
-class Recordset;
-
 class frmCsPaidSearch : public frmPaymentSearch {
     Q_OBJECT
 public:
@@ -17,6 +15,7 @@ protected:
     void cmdSearch_Click() override;
 
 private:
-    // The file and the clipboard of the rows found, then the offer to open the file.
-    void Export(Recordset &rs);
+    // The file and the clipboard of the rows of the conditions (count of them found), each line
+    // written as its row is read, then the offer to open the file.
+    void Export(const Conditions &c, qsizetype count);
 };

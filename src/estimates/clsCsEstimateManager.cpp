@@ -307,12 +307,13 @@ void clsCsEstimateManager::GetCustomerAndChart(const clsCsEstimate &CsEst, clsCu
 }
 
 clsCsEstimateManager::ListWithMst clsCsEstimateManager::OpenListWithMst(const QString &WhereString,
-                                                                        const QString &OrderString)
+                                                                        const QString &OrderString, bool Counted)
 {
     const qsizetype count =
-        Open(m_conn, QStringLiteral(" SELECT COUNT(*) AS 件数 ") + kJoinedFrom + WhereClause(WhereString))
-            .Value(0)
-            .toLongLong();
+        Counted ? Open(m_conn, QStringLiteral(" SELECT COUNT(*) AS 件数 ") + kJoinedFrom + WhereClause(WhereString))
+                      .Value(0)
+                      .toLongLong()
+                : 0;
     return ListWithMst(
         m_conn->OpenRowReader(kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)), count);
 }

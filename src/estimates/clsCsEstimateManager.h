@@ -73,8 +73,10 @@ public:
         qsizetype m_count = 0;
         std::vector<int> m_columns;
     };
-    // Counts the rows of the joined query and opens them; database errors pass unchanged.
-    ListWithMst OpenListWithMst(const QString &WhereString = QString(), const QString &OrderString = QString());
+    // Counts the rows of the joined query (not without Counted: Count is then 0) and opens them;
+    // database errors pass unchanged.
+    ListWithMst OpenListWithMst(const QString &WhereString = QString(), const QString &OrderString = QString(),
+                                bool Counted = true);
 
     // The payment state of one estimate: with a date, 処理区分 1 and 入金完了日; without one
     // (only the empty text counts), 入金完了日 cleared and, when PayNo, 処理区分 99. 編集者No

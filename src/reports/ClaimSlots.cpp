@@ -1,6 +1,7 @@
 #include "reports/ClaimSlots.h"
 
 #include "core/SharedInstances.h"
+#include "core/basDataAccess.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "masters/clsIns.h"
 #include "masters/clsInsManager.h"
@@ -249,4 +250,22 @@ void SlotsByEstimate::Add(const std::vector<clsCsEstAsk> &claims, const ClaimSlo
             e.ReceivedSoFar = RoundHalfEven(e.ReceivedSoFar + Val(ask.PayPrice));
     m_estimates.push_back(e);
     m_index.Add(claims.front().EstId);
+}
+
+QString EstIdsIn(const QString &table, std::span<const QString> estIds)
+{
+    QString in = table + QStringLiteral("[見積ID] IN (");
+    for (size_t i = 0; i < estIds.size(); ++i) {
+        if (i > 0)
+            in += QLatin1Char(',');
+        in += DataAccess::Quoted(estIds[i]);
+    }
+    return in + QLatin1Char(')');
+}
+
+void SlotWindow::Read(std::span<const QString> estIds)
+{
+    m_slots.reset();
+    if (!estIds.empty())
+        m_slots.emplace(EstIdsIn(QString(), estIds), m_receivedSoFar, m_filler);
 }

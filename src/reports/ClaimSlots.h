@@ -21,6 +21,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -173,6 +174,57 @@ private:
     std::vector<Block> m_blocks;
     std::vector<Estimate> m_estimates; // in the order read
     EstimateIndex m_index;             // their 見積IDs
+};
+
+// "[見積ID] IN ('a','b',...)" after column's table ("[顧客見積情報]." or empty), each 見積ID quoted
+// for the statement: the condition that selects the claims (or rows) of those estimates.
+QString EstIdsIn(const QString &table, std::span<const QString> estIds);
+
+// The payer slots of a long list's estimates, read a window at a time: the list hands over the
+// 見積IDs of its next rows (at most kRows), whose claims are read in one query and their slots
+// filled in place of the window's before. A list file of any length thus keeps the claims of
+// the rows it holds, never those of the whole list.
+class SlotWindow {
+public:
+    static constexpr qsizetype kRows = 500;
+
+    // receivedSoFar: whether each estimate's ReceivedSoFar is counted.
+    explicit SlotWindow(bool receivedSoFar = false) : m_receivedSoFar(receivedSoFar) {}
+    // Reads the claims of these estimates (none: an empty window).
+    void Read(std::span<const QString> estIds);
+    // The slots of an estimate of the window (none when it has no claims).
+    SlotsByEstimate::Estimate Of(QStringView estId) const
+    {
+        return m_slots ? m_slots->Of(estId) : SlotsByEstimate::Estimate();
+    }
+
+    // Reads a list's records a window at a time and writes each with its estimate's slots, in
+    // list order: next(record) reads the list's next row into a record (false after the last),
+    // estId(record) is its 見積ID, write(record, slots) writes it. The window's records are
+    // kept and filled again by the next window.
+    template <class Record, class Next, class EstId, class Write>
+    void ForEach(Next &&next, EstId &&estId, Write &&write)
+    {
+        std::vector<Record> records(static_cast<size_t>(kRows));
+        std::vector<QString> ids(static_cast<size_t>(kRows));
+        for (bool more = true; more;) {
+            size_t n = 0;
+            while (n < records.size() && (more = next(records[n]))) {
+                ids[n] = estId(records[n]);
+                ++n;
+            }
+            if (n == 0)
+                break;
+            Read(std::span<const QString>(ids.data(), n));
+            for (size_t i = 0; i < n; ++i)
+                write(records[i], Of(ids[i]));
+        }
+    }
+
+private:
+    ClaimSlotFiller m_filler;
+    bool m_receivedSoFar;
+    std::optional<SlotsByEstimate> m_slots;
 };
 
 // The claims of many estimates, read through the shared claim store in one query, in 見積ID and

@@ -237,6 +237,27 @@ void clsReportManager::GetStPaymentDataSearch(const QString &OrderCd, const QStr
                        RecordCount, rs);
 }
 
+int32_t clsReportManager::CountPaidFileRows(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
+                                            const QString &DateTo, bool InsWork, bool InsLife, bool InsAccident,
+                                            bool InsDisability)
+{
+    return PaymentRows::Count(m_conn, PaymentRows::Kind::PaidFile,
+                              PaymentSearchOf(OrderCd, OrderNm, DateFrom, DateTo, QString(), InsWork, InsLife,
+                                              InsAccident, InsDisability, QString()));
+}
+
+void clsReportManager::ReadPaidFileRows(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
+                                        const QString &DateTo, bool InsWork, bool InsLife, bool InsAccident,
+                                        bool InsDisability, int32_t &RecordCount,
+                                        const std::function<void(Recordset &rows)> &window)
+{
+    Recordset rs;
+    PaymentRows::Build(m_conn, PaymentRows::Kind::PaidFile,
+                       PaymentSearchOf(OrderCd, OrderNm, DateFrom, DateTo, QString(), InsWork, InsLife, InsAccident,
+                                       InsDisability, QString()),
+                       RecordCount, rs, &window);
+}
+
 void clsReportManager::GetNoPayList(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
                                     const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
                                     const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife,
@@ -276,32 +297,43 @@ void clsReportManager::GetUrikakeList2(QList<clsCsEstimate> &CsEsts, QList<clsCu
                             {CsEsts, Custs, Chart});
 }
 
-struct clsReportManager::UrikakeRows::Reader {
-    PaymentRows::LedgerReader rows;
+struct clsReportManager::ListRows::Reader {
+    PaymentRows::RecordReader rows;
 };
 
-clsReportManager::UrikakeRows::UrikakeRows(std::unique_ptr<Reader> reader, qsizetype count)
+clsReportManager::ListRows::ListRows(std::unique_ptr<Reader> reader, qsizetype count)
     : m_reader(std::move(reader)), m_count(count)
 {}
-clsReportManager::UrikakeRows::UrikakeRows(UrikakeRows &&) noexcept = default;
-clsReportManager::UrikakeRows &clsReportManager::UrikakeRows::operator=(UrikakeRows &&) noexcept = default;
-clsReportManager::UrikakeRows::~UrikakeRows() = default;
+clsReportManager::ListRows::ListRows(ListRows &&) noexcept = default;
+clsReportManager::ListRows &clsReportManager::ListRows::operator=(ListRows &&) noexcept = default;
+clsReportManager::ListRows::~ListRows() = default;
 
-bool clsReportManager::UrikakeRows::Next() { return m_reader->rows.Next(); }
+bool clsReportManager::ListRows::Next() { return m_reader->rows.Next(); }
 
-void clsReportManager::UrikakeRows::Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const
+void clsReportManager::ListRows::Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const
 {
     m_reader->rows.Read(CsEst, Cust, Chart);
+}
+
+clsReportManager::ListRows clsReportManager::Opened(PaymentRows::RecordReader &&rows)
+{
+    const qsizetype count = rows.Count();
+    return ListRows(std::make_unique<ListRows::Reader>(ListRows::Reader{std::move(rows)}), count);
 }
 
 clsReportManager::UrikakeRows clsReportManager::OpenUrikakeList(const QString &DateFrom, const QString &DateTo,
                                                                 int16_t LedgerMode, int16_t SearchDateMode,
                                                                 const QString &OrderString)
 {
-    auto reader = std::make_unique<UrikakeRows::Reader>(UrikakeRows::Reader{PaymentRows::LedgerReader(
-        m_conn, LedgerSearchOf(SearchDateMode, DateFrom, DateTo, LedgerMode, 0, OrderString))});
-    const qsizetype count = reader->rows.Count();
-    return UrikakeRows(std::move(reader), count);
+    return Opened(PaymentRows::RecordReader::Ledger(
+        m_conn, LedgerSearchOf(SearchDateMode, DateFrom, DateTo, LedgerMode, 0, OrderString)));
+}
+
+clsReportManager::ListRows clsReportManager::OpenPayList(const QString &DateFrom, const QString &DateTo,
+                                                         const QString &OrderString)
+{
+    return Opened(
+        PaymentRows::RecordReader::List(m_conn, PaymentRows::Kind::Paid, DatesOf(DateFrom, DateTo, OrderString)));
 }
 
 QString clsReportManager::UriKakeClaimsWhere(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,

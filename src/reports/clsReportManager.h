@@ -25,11 +25,15 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 class Connection;
+namespace PaymentRows {
+class RecordReader;
+}
 class clsChart;
 class clsCsEstAsk;
 class clsCsEstimate;
@@ -241,6 +245,15 @@ public:
                                 bool InsAccident, bool InsDisability, int32_t &RecordCount, Recordset &rs,
                                 const QString &OrderString = QString(), bool Slots = true);
 
+    // The rows of the paid export's file (GetStPaymentDataSearch without Slots, ProcKbn having no
+    // effect) for a long file: counted by the database, or handed to window a few hundred at a
+    // time in list order, in a record set emptied after each window (RecordCount counts them).
+    int32_t CountPaidFileRows(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
+                              const QString &DateTo, bool InsWork, bool InsLife, bool InsAccident, bool InsDisability);
+    void ReadPaidFileRows(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
+                          const QString &DateTo, bool InsWork, bool InsLife, bool InsAccident, bool InsDisability,
+                          int32_t &RecordCount, const std::function<void(Recordset &rows)> &window);
+
     // The collections behind the list files: per listed estimate, in query order, one estimate,
     // one customer and one chart record, each holding only the columns of its query (NULL as
     // ""); the stage name stands in ProcKbnNo. The three lists are replaced once the query has
@@ -287,15 +300,15 @@ public:
     void GetUriKakeData2(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
                          int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
                          const QString &OrderString = QString());
-    // The estimates of GetUrikakeList (SearchDateMode 1-3) or GetUrikakeList2 (0) read one at a
-    // time for a long file: Count (the rows found when it was opened), Next (to the next row, the
-    // first at the first call; false after the last) and Read (the current row's fields as the
-    // collections hold them, into records the caller keeps). It must go before the connection.
-    class UrikakeRows {
+    // The estimates of a list read one at a time for a long file: Count (the rows found when it
+    // was opened), Next (to the next row, the first at the first call; false after the last) and
+    // Read (the current row's fields as the collections hold them, into records the caller
+    // keeps). It must go before the connection.
+    class ListRows {
     public:
-        UrikakeRows(UrikakeRows &&) noexcept;
-        UrikakeRows &operator=(UrikakeRows &&) noexcept;
-        ~UrikakeRows();
+        ListRows(ListRows &&) noexcept;
+        ListRows &operator=(ListRows &&) noexcept;
+        ~ListRows();
         qsizetype Count() const { return m_count; }
         bool Next();
         void Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const;
@@ -303,13 +316,17 @@ public:
     private:
         friend class clsReportManager;
         struct Reader;
-        UrikakeRows(std::unique_ptr<Reader> reader, qsizetype count);
+        ListRows(std::unique_ptr<Reader> reader, qsizetype count);
         std::unique_ptr<Reader> m_reader;
         qsizetype m_count = 0;
     };
-    // Counts the estimates of the search and opens them; errors pass unchanged.
+    using UrikakeRows = ListRows;
+    // The estimates of GetUrikakeList (SearchDateMode 1-3) or GetUrikakeList2 (0), counted and
+    // opened; errors pass unchanged.
     UrikakeRows OpenUrikakeList(const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
                                 int16_t SearchDateMode, const QString &OrderString = QString());
+    // The paid estimates of GetPayList, counted and opened; errors pass unchanged.
+    ListRows OpenPayList(const QString &DateFrom, const QString &DateTo, const QString &OrderString = QString());
     // The condition on [顧客見積情報] and [顧客見積請求] that selects the claims of the estimates
     // the ledger lists (GetUrikakeList, GetUrikakeList2 and the two members above with the same
     // search values), to read them all in one query.
@@ -386,5 +403,7 @@ public:
     // ---- end of the sales per ordering institution ---------------------------------------------
 
 private:
+    static ListRows Opened(PaymentRows::RecordReader &&rows);
+
     Connection *m_conn = nullptr;
 };

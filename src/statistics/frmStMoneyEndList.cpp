@@ -61,14 +61,14 @@ void frmStMoneyEndList::SetLayoutConditions(ListLayoutBase &layout)
 
 qsizetype frmStMoneyEndList::ReadListData(clsReportManager &builder, const QString &order)
 {
-    m_records = PaymentListRecords();
-    builder.GetPayList(m_records.Ests, m_records.Custs, m_records.Charts, m_dateFrom, m_dateTo, order);
-    return m_records.Count();
+    m_rows.reset();
+    m_rows.emplace(builder.OpenPayList(m_dateFrom, m_dateTo, order));
+    return m_rows->Count();
 }
 
-bool frmStMoneyEndList::WriteListFile(const QString &path, ListFileLoss &loss)
+qsizetype frmStMoneyEndList::WriteListLines(const QString &path, qsizetype, ListFileLoss &loss)
 {
-    const bool written = WritePayListCsv(path, m_dateFrom, m_dateTo, m_records, this, &loss);
-    m_records = PaymentListRecords();
+    const qsizetype written = WritePayListCsv(path, m_dateFrom, m_dateTo, *m_rows, this, &loss);
+    m_rows.reset();
     return written;
 }

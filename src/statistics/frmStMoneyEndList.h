@@ -5,6 +5,9 @@
 
 #include "billing/basPaymentFiles.h"
 #include "billing/frmRecordsetList.h"
+#include "reports/clsReportManager.h"
+
+#include <optional>
 
 class frmStMoneyEndList : public frmRecordsetList {
     Q_OBJECT
@@ -22,10 +25,11 @@ protected:
     std::unique_ptr<ListLayoutBase> NewLayout() override;
     void SetLayoutConditions(ListLayoutBase &layout) override;
     qsizetype ReadListData(clsReportManager &builder, const QString &order) override;
-    bool WriteListFile(const QString &path, ListFileLoss &loss) override;
+    qsizetype WriteListLines(const QString &path, qsizetype records, ListFileLoss &loss) override;
 
 private:
     QString m_dateFrom;
     QString m_dateTo;
-    PaymentListRecords m_records;
+    // The estimates of the file, read as its lines are written.
+    std::optional<clsReportManager::ListRows> m_rows;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -161,14 +162,11 @@ QStringList KeptEstimates(Connection *conn, const PaymentQueries::ListQuery &que
     return kept;
 }
 
-// "[table].[見積ID] IN ('a','b',...)" for the estimates from..from+kKeptPerStatement.
-QString KeptIn(const QString &table, const QStringList &estIds, qsizetype from)
+// The estimates from..from+kKeptPerStatement of the kept ones.
+std::span<const QString> KeptPart(const QStringList &estIds, qsizetype from)
 {
-    QString in = table + QStringLiteral("[見積ID] IN (");
-    const qsizetype end = std::min(from + kKeptPerStatement, estIds.size());
-    for (qsizetype i = from; i < end; ++i)
-        in += (i > from ? QStringLiteral(",") : QString()) + DataAccess::Quoted(estIds.at(i));
-    return in + QLatin1Char(')');
+    return std::span<const QString>(estIds.constData() + from,
+                                    size_t(std::min(from + kKeptPerStatement, estIds.size()) - from));
 }
 
 } // namespace
@@ -213,8 +211,9 @@ void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &Recor
         const QStringList kept = KeptEstimates(conn, query, claimsWhere, Search.BalanceMode);
         for (qsizetype from = 0; from < kept.size(); from += kKeptPerStatement) {
             PaymentQueries::ListQuery part = query;
-            part.Where += QStringLiteral("   AND ") + KeptIn(QStringLiteral("[顧客見積情報]."), kept, from);
-            AddRows(conn, part.Text(), KeptIn(QString(), kept, from), true, Search.BalanceMode, RecordCount, rows);
+            part.Where += QStringLiteral("   AND ") + EstIdsIn(QStringLiteral("[顧客見積情報]."), KeptPart(kept, from));
+            AddRows(conn, part.Text(), EstIdsIn(QString(), KeptPart(kept, from)), true, Search.BalanceMode, RecordCount,
+                    rows);
         }
     });
 }

@@ -136,6 +136,13 @@ void ReadRecords(Connection *conn, const QString &sql, const RecordColumns &colu
     to.Charts = std::move(charts);
 }
 
+// The rows of a list query, counted by the database.
+qsizetype Counted(Connection *conn, const PaymentQueries::ListQuery &query)
+{
+    Recordset counted = DataAccess::Open(conn, QStringLiteral(" SELECT COUNT(*) AS n") + query.From + query.Where);
+    return counted.Value(0).toLongLong();
+}
+
 // The columns of a payment record set.
 RowColumns PaymentColumns(Kind kind)
 {
@@ -171,9 +178,10 @@ RowColumns PaymentColumns(Kind kind)
 }
 
 // Runs the list query sql and adds its rows with the payer slots, reading the claims that
-// claimsWhere selects in one query.
+// claimsWhere selects in one query. With window, the rows are handed to it kWindowRows at a time
+// (the last window with the rest), the record set emptied after each.
 void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &claimsWhere, int32_t &RecordCount,
-             const RowSet &rows)
+             const RowSet &rows, const Window *window = nullptr)
 {
     // The rows are read one at a time as they are built, not held twice.
     RowReader q = DataAccess::OpenRows(conn, sql);
@@ -218,7 +226,17 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
               outAllBalance = unpaid ? out(QStringLiteral("AllEstBalanceTotal")) : -1;
 
     AmountTexts amounts;
+    int inWindow = 0;
+    const auto handOver = [&] {
+        (*window)(rows.Rows());
+        rows.Rows().Close();
+        rows.Rows().Open();
+        inWindow = 0;
+    };
     while (q.Next()) {
+        if (window && inWindow == kWindowRows)
+            handOver();
+        ++inWindow;
         ++RecordCount;
         rows.AddRow();
         amounts.NextRow();
@@ -274,21 +292,36 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
             rows.Set(outAllBalance, amounts.Of(whole - utikin));
         }
     }
+    if (window && inWindow > 0)
+        handOver();
 }
 
 } // namespace
 
-void Build(Connection *conn, Kind kind, const PaymentSearch &Search, int32_t &RecordCount, Recordset &rs)
+namespace {
+PaymentQueries::ListQuery QueryOf(Kind kind, const PaymentSearch &Search)
+{
+    return kind == Kind::Unpaid ? PaymentQueries::NoPay(Search)
+           : kind == Kind::Paid ? PaymentQueries::Pay(Search)
+                                : PaymentQueries::Paid(Search);
+}
+} // namespace
+
+void Build(Connection *conn, Kind kind, const PaymentSearch &Search, int32_t &RecordCount, Recordset &rs,
+           const Window *window)
 {
     RecordCount = 0;
     const RowSet rows(rs, PaymentColumns(kind));
     // The paid lists report their failures under the unpaid list's name, as they always have.
     Trapped(QStringLiteral("GetStNoPaymentData"), [&] {
-        const PaymentQueries::ListQuery query = kind == Kind::Unpaid ? PaymentQueries::NoPay(Search)
-                                                : kind == Kind::Paid ? PaymentQueries::Pay(Search)
-                                                                     : PaymentQueries::Paid(Search);
-        AddRows(conn, kind, query.Text(), query.ClaimsOfListed(), RecordCount, rows);
+        const PaymentQueries::ListQuery query = QueryOf(kind, Search);
+        AddRows(conn, kind, query.Text(), query.ClaimsOfListed(), RecordCount, rows, window);
     });
+}
+
+int32_t Count(Connection *conn, Kind kind, const PaymentSearch &Search)
+{
+    return int32_t(Counted(conn, QueryOf(kind, Search)));
 }
 
 void ReadList(Connection *conn, Kind kind, const PaymentSearch &Search, const Collections &to)
@@ -316,27 +349,43 @@ void ReadLedger(Connection *conn, const PaymentQueries::ListQuery &Query, const 
     ReadRecords(conn, Query.Text(), kLedgerRecords, to);
 }
 
-struct LedgerReader::Data {
+struct RecordReader::Data {
     RowReader rows;
     RecordPositions at;
 };
 
-LedgerReader::LedgerReader(Connection *conn, const LedgerSearch &Search)
+namespace {
+// Counts the rows of the query and opens it.
+std::pair<std::unique_ptr<RecordReader::Data>, qsizetype>
+Opened(Connection *conn, const PaymentQueries::ListQuery &query, const RecordColumns &columns)
 {
-    const PaymentQueries::ListQuery query = LedgerQuery(Search);
-    Recordset counted = DataAccess::Open(conn, QStringLiteral(" SELECT COUNT(*) AS n") + query.From + query.Where);
-    m_count = counted.Value(0).toLongLong();
+    const qsizetype count = Counted(conn, query);
     RowReader rows = DataAccess::OpenRows(conn, query.Text());
-    const RecordPositions at(rows, kLedgerRecords);
-    d = std::make_unique<Data>(Data{std::move(rows), at});
+    const RecordPositions at(rows, columns);
+    return {std::make_unique<RecordReader::Data>(RecordReader::Data{std::move(rows), at}), count};
+}
+} // namespace
+
+RecordReader::RecordReader(std::unique_ptr<Data> data, qsizetype count) : d(std::move(data)), m_count(count) {}
+
+RecordReader RecordReader::List(Connection *conn, Kind kind, const PaymentSearch &Search)
+{
+    auto [data, count] = Opened(conn, QueryOf(kind, Search), kPaymentRecords);
+    return RecordReader(std::move(data), count);
 }
 
-LedgerReader::LedgerReader(LedgerReader &&) noexcept = default;
-LedgerReader::~LedgerReader() = default;
+RecordReader RecordReader::Ledger(Connection *conn, const LedgerSearch &Search)
+{
+    auto [data, count] = Opened(conn, LedgerQuery(Search), kLedgerRecords);
+    return RecordReader(std::move(data), count);
+}
 
-bool LedgerReader::Next() { return d->rows.Next(); }
+RecordReader::RecordReader(RecordReader &&) noexcept = default;
+RecordReader::~RecordReader() = default;
 
-void LedgerReader::Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const
+bool RecordReader::Next() { return d->rows.Next(); }
+
+void RecordReader::Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const
 {
     d->at.Read(d->rows, CsEst, Cust, Chart);
 }

@@ -6,6 +6,7 @@
 #include "reports/rows/PaymentQueries.h"
 #include "reports/rows/RowBuilder.h"
 
+#include <functional>
 #include <memory>
 
 class Connection;
@@ -26,7 +27,15 @@ enum class Kind { Unpaid, Paid, PaidExport, PaidFile };
 // with the amount received so far over every claim, the balance and the per-row amounts the
 // layout adds up. RecordCount counts the rows. Failures leave as error 0x80040201, source
 // "GetStNoPaymentData", with the rows built so far in rs.
-void Build(Connection *conn, Kind kind, const PaymentSearch &Search, int32_t &RecordCount, Recordset &rs);
+// With window, the rows are handed to it kWindowRows at a time in list order (the last window
+// with the rest), the record set emptied after each: a long file's rows are written as they are
+// built, never held all at once.
+using Window = std::function<void(Recordset &rows)>;
+constexpr int kWindowRows = 500;
+void Build(Connection *conn, Kind kind, const PaymentSearch &Search, int32_t &RecordCount, Recordset &rs,
+           const Window *window = nullptr);
+// The rows Build would make, counted by the database.
+int32_t Count(Connection *conn, Kind kind, const PaymentSearch &Search);
 
 // The collections behind the list files: per listed estimate, in query order, one estimate, one
 // customer and one chart record, each holding only the columns of its query (NULL as ""); the
@@ -43,20 +52,27 @@ void ReadList(Connection *conn, Kind kind, const PaymentSearch &Search, const Co
 // columns, the chart's 主治医 included.
 void ReadLedger(Connection *conn, const PaymentQueries::ListQuery &Query, const Collections &to);
 
-// The ledger's estimates read one at a time (for a long file): the rows of the search counted,
-// then its query opened, each row's fields read into records the caller keeps.
-class LedgerReader {
+// The estimates of a list read one at a time (for a long file): the rows of its query counted,
+// then the query opened, each row's fields read into records the caller keeps, as the
+// collections hold them.
+class RecordReader {
 public:
-    LedgerReader(Connection *conn, const LedgerSearch &Search);
-    LedgerReader(LedgerReader &&) noexcept;
-    ~LedgerReader();
+    RecordReader(RecordReader &&) noexcept;
+    ~RecordReader();
+    // The paid estimates (Kind Paid) or the unpaid list's (Kind Unpaid).
+    static RecordReader List(Connection *conn, Kind kind, const PaymentSearch &Search);
+    // The receivables ledger's estimates of the ledger search.
+    static RecordReader Ledger(Connection *conn, const LedgerSearch &Search);
     // The rows found when it was opened.
     qsizetype Count() const { return m_count; }
     bool Next();
     void Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const;
 
-private:
+    // The statement and where the records' columns stand in its rows.
     struct Data;
+
+private:
+    explicit RecordReader(std::unique_ptr<Data> data, qsizetype count);
     std::unique_ptr<Data> d;
     qsizetype m_count = 0;
 };

@@ -32,6 +32,37 @@ protected:
 const QStringList kOpenStages = {"5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14",
                                  "15", "16", "17", "18", "19", "20", "21", "24", "25"};
 
+// A list of hundreds of rows fills the grid as it is read, every row in 見積ID order and
+// numbered, the grid cut to the rows read; an empty list leaves the heading alone.
+TEST_F(EstListScreenTest, ManyRowsFillTheGridInOrder)
+{
+    // Copies of estimate 5 (入金待) as 1001 to 1300.
+    Connection *c = Conn();
+    c->BeginTrans();
+    c->Execute("CREATE TEMP TABLE [copy] AS SELECT * FROM [顧客見積情報] WHERE [見積ID] = '0000000005'");
+    for (int n = 1001; n <= 1300; ++n) {
+        c->Execute(QStringLiteral("UPDATE [copy] SET [見積ID] = '%1'").arg(n, 10, 10, QLatin1Char('0')));
+        c->Execute("INSERT INTO [顧客見積情報] SELECT * FROM [copy]");
+    }
+    c->CommitTrans();
+    auto f = Open(1);
+    f->tabEstList->SetTab(L::TabEstimates);
+    QStringList want = kOpenStages;
+    for (int n = 1001; n <= 1300; ++n)
+        want << QString::number(n);
+    EXPECT_EQ(ListedEstNos(*f), want);
+    EXPECT_EQ(f->flxEstList->Rows(), want.size() + 1);
+    EXPECT_EQ(f->flxEstList->TextMatrix(want.size(), 0), QString::number(want.size()));
+    EXPECT_EQ(f->flxEstList->TextMatrix(want.size(), L::EcCustNo), f->flxEstList->TextMatrix(1, L::EcCustNo));
+    EXPECT_EQ(f->txtEstCnt->text(), "319件");
+
+    f->tabEstList->SetTab(L::TabConditions);
+    f->txtName1->SetText("該当なし");
+    f->tabEstList->SetTab(L::TabEstimates);
+    EXPECT_EQ(f->flxEstList->Rows(), 1);
+    EXPECT_EQ(f->txtEstCnt->text(), "0件");
+}
+
 // Management mode: tab 0 at first with nothing read; each tab enables its own frame; the
 // estimate list shows its columns as specified; the management buttons only on tab 2.
 TEST_F(EstListScreenTest, ManagementModeTabsRowsAndButtons)

@@ -1,0 +1,416 @@
+// Every whole-database list over the generated workshop databases of 10,000, 100,000 and
+// 300,000 estimates (bench/support/EstimateBenchDb; the largest only in full mode, a short run
+// takes the 1,000 one alone): the files (the ledger file, PayListCsv, the paid export, EstListCsv)
+// and the lists a screen shows or prints (the paid, unpaid and ledger lists, the estimate list
+// with every stage ticked, the work plan without conditions, the sales per ordering institution).
+// Each list runs in a process of its own, started afresh, which prints per size:
+//  - time: the median of three warm runs, each beside raw SQLite stepping the SELECT texts the
+//    list ran (bench/support/RawSqlite.h), the two in turn; target 2 s at 100,000 estimates;
+//  - list / raw SQLite: the median of the pairs' ratios; target 2 times at every size;
+//  - processor time a row (warm), which should not grow with the size;
+//  - memory beyond the program: the process's peak resident memory while the list ran less what
+//    it held before (the database's pages read through its memory map left out); a file is
+//    written as it is read, so its figure stays flat (target 64 MB at every size);
+//  - the first run after start-up against the warm median; target 1.3 times.
+// A miss prints ABOVE TARGET.
+//
+//   bench_whole_lists                   every list at every size
+//   bench_whole_lists --dump DIR [N]    each list's file or rows over the database of N estimates
+//                                       (100,000 by default) into DIR/<list>.out, to compare
+//   bench_whole_lists --list NAME --size N [--dump FILE]   one list in this process
+#include "BenchMode.h"
+#include "BenchProgram.h"
+#include "support/EstimateBenchDb.h"
+#include "support/RawSqlite.h"
+
+#include "billing/basPaymentFiles.h"
+#include "billing/basUrikakeLedger.h"
+#include "billing/frmCsEstimateList.h"
+#include "core/ModalHost.h"
+#include "core/basMessage.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/TabStrip.h"
+#include "reports/clsReportManager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QWidget>
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr double kTargetSeconds = 2.0; // at 100,000 estimates
+constexpr double kTargetFirst = 1.3;   // the first run against the warm median
+constexpr double kTargetFileMb = 64;   // a file's memory beyond the program, at every size
+
+double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+// A figure of the process's status (kB): "VmRSS" now, "VmHWM" the peak.
+long StatusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Starts the peak anew from what the process holds now.
+void ResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// Writes the rows of a record set, a line a row, its cells joined by TAB (NULL as \N).
+void DumpRows(Recordset &rs, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    QByteArray out;
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        out += (c ? "\t" : "") + rs.FieldAt(c).Name.toUtf8();
+    out += '\n';
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        for (int c = 0; c < rs.FieldCount(); ++c) {
+            if (c)
+                out += '\t';
+            const FieldValue v = rs.Cell(r, c);
+            out += v.Null ? QByteArray("\\N") : v.Text.toUtf8();
+        }
+        out += '\n';
+        if (out.size() > (1 << 20)) {
+            f.write(out);
+            out.clear();
+        }
+    }
+    f.write(out);
+}
+
+// Writes the cells of a grid, a line a row, joined by TAB.
+void DumpGrid(const FlexGrid &grid, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    QByteArray out;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        for (int c = 0; c < grid.Cols(); ++c)
+            out += (c ? "\t" : "") + grid.TextMatrix(r, c).toUtf8();
+        out += '\n';
+        if (out.size() > (1 << 20)) {
+            f.write(out);
+            out.clear();
+        }
+    }
+    f.write(out);
+}
+
+// One list as the child process runs it: run answers its rows; dump writes what it made.
+struct List {
+    const char *name;
+    const char *title;
+    bool file;
+};
+
+const List kLists[] = {
+    {"ledger_file", "ledger file (UrikakeListCsv), every estimate", true},
+    {"paylist_csv", "PayListCsv, every paid estimate", true},
+    {"paid_export", "paid export, every paid estimate", true},
+    {"estlist_csv", "EstListCsv, every estimate", true},
+    {"paid_list", "paid list (GetStPaymentData)", false},
+    {"unpaid_list", "unpaid list, every open stage", false},
+    {"ledger_list", "ledger list by reception date, all", false},
+    {"estimate_list", "estimate list, every stage ticked", false},
+    {"work_plan", "work plan without conditions", false},
+    {"order_sales", "sales per ordering institution, all", false},
+};
+
+// Runs one list in this process and prints its figures on one line for the parent.
+int RunChild(const QString &name, int size, const QString &dump)
+{
+    const QString path = EstimateBenchDb::ReadyOrReported(size);
+    if (path.isEmpty())
+        return 1;
+    BenchProgram program(QByteArray(), path);
+    Connection *conn = program.Conn();
+    const QString out = program.FilePath(QStringLiteral("list.csv"));
+    // A window with its texts drawn, as the menu is at start-up: the fonts are loaded before the
+    // first list, not by it.
+    QWidget screen;
+    screen.setWindowTitle(QStringLiteral("一覧"));
+    QLabel label(QStringLiteral("見積一覧 0123"), &screen);
+    screen.show();
+    screen.grab();
+    std::unique_ptr<frmCsEstimateList> estList;
+
+    // The list's run, answering its rows; keep: the record set of a screen's list, kept until
+    // the next run as the screen keeps it.
+    std::optional<Recordset> kept;
+    std::function<qsizetype()> run;
+    const auto builder = [conn] {
+        auto rm = std::make_unique<clsReportManager>();
+        rm->Prepare(conn);
+        return rm;
+    };
+    const auto rows = [&](const std::function<void(clsReportManager &, int32_t &, Recordset &)> &query) {
+        return [&, query]() -> qsizetype {
+            kept.reset();
+            const auto rm = builder();
+            int32_t count = 0;
+            Recordset rs;
+            query(*rm, count, rs);
+            kept = rs;
+            return count;
+        };
+    };
+    if (name == QLatin1String("ledger_file")) {
+        run = [&]() -> qsizetype {
+            const UrikakeSearch search{3, QString(), QString(), 0, 0};
+            const auto rm = builder();
+            clsReportManager::UrikakeRows r = OpenUrikakeListData(*rm, search, QString());
+            return WriteUrikakeListCsv(out, search, r, &screen);
+        };
+    } else if (name == QLatin1String("paylist_csv")) {
+        run = [&]() -> qsizetype {
+            const auto rm = builder();
+            clsReportManager::ListRows r = rm->OpenPayList(QString(), QString());
+            const qsizetype written = WritePayListCsv(out, QString(), QString(), r, &screen);
+            if (written < 0)
+                std::exit(1);
+            return written;
+        };
+    } else if (name == QLatin1String("paid_export")) {
+        run = [&]() -> qsizetype {
+            // As the export screen runs it: the rows counted, then read as they are written.
+            const auto rm = builder();
+            const int32_t count =
+                rm->CountPaidFileRows(QString(), QString(), QString(), QString(), false, false, false, false);
+            QString clip;
+            const qsizetype written = WritePaidExportFile(
+                out, count,
+                [&](const std::function<void(Recordset &)> &write) {
+                    int32_t n = 0;
+                    rm->ReadPaidFileRows(QString(), QString(), QString(), QString(), false, false, false, false, n,
+                                         write);
+                },
+                clip, &screen);
+            if (written < 0)
+                std::exit(1);
+            return written;
+        };
+    } else if (name == QLatin1String("estlist_csv") || name == QLatin1String("estimate_list")) {
+        estList = std::make_unique<frmCsEstimateList>();
+        estList->SetOpenMode(1);
+        estList->Load();
+        if (!estList->Loaded())
+            return 1;
+        for (auto &[stage, box] : estList->chkProcKbn)
+            box->setChecked(true);
+        if (name == QLatin1String("estlist_csv")) {
+            // CSV出力 is offered on the estimate tab, which shows the list first.
+            estList->tabEstList->SetTab(frmCsEstimateList::TabEstimates);
+            SetFileDialogHook([out](const FileDialogRequest &) { return out; });
+            run = [&]() -> qsizetype {
+                QFile::remove(out);
+                estList->cmdCsv->click();
+                if (!QFile::exists(out))
+                    std::exit(1);
+                return estList->flxEstList->Rows() - 1;
+            };
+        } else {
+            run = [&]() -> qsizetype {
+                estList->tabEstList->SetTab(frmCsEstimateList::TabConditions);
+                estList->tabEstList->SetTab(frmCsEstimateList::TabEstimates);
+                return estList->flxEstList->Rows() - 1;
+            };
+        }
+    } else if (name == QLatin1String("paid_list")) {
+        run = rows(
+            [](clsReportManager &rm, int32_t &n, Recordset &rs) { rm.GetStPaymentData(QString(), QString(), n, rs); });
+    } else if (name == QLatin1String("unpaid_list")) {
+        run = rows([](clsReportManager &rm, int32_t &n, Recordset &rs) {
+            rm.GetStNoPaymentData(QString(), QString(), QString(), QString(), QStringLiteral("9"), false, false, false,
+                                  false, n, rs);
+        });
+    } else if (name == QLatin1String("ledger_list")) {
+        run = rows([](clsReportManager &rm, int32_t &n, Recordset &rs) {
+            rm.GetUriKakeData(3, QString(), QString(), 0, 0, n, rs);
+        });
+    } else if (name == QLatin1String("work_plan")) {
+        run = rows([](clsReportManager &rm, int32_t &n, Recordset &rs) {
+            rm.GetStWorkPlanData(1, 0, QString(), QString(), QString(), QString(), QString(), n, rs);
+        });
+    } else if (name == QLatin1String("order_sales")) {
+        run = rows([](clsReportManager &rm, int32_t &n, Recordset &rs) {
+            rm.GetStOrderSalesData(QString(), QString(), QString(), QString(), n, rs);
+        });
+    } else {
+        std::fprintf(stderr, "no list %s\n", qPrintable(name));
+        return 1;
+    }
+
+    try {
+        if (!dump.isEmpty()) {
+            run();
+            if (kept)
+                DumpRows(*kept, dump);
+            else if (name == QLatin1String("estimate_list"))
+                DumpGrid(*estList->flxEstList, dump);
+            else {
+                QFile::remove(dump);
+                QFile::copy(out, dump);
+            }
+            return 0;
+        }
+        // The first run after start-up, then the warm ones in turn with raw SQLite.
+        ResetPeak();
+        const long before = StatusKb("VmRSS");
+        // The database's pages a list reads through the memory map count in the resident memory
+        // as they are read: they are the database's, not the list's, and are left out.
+        const long fileBefore = StatusKb("RssFile");
+        QElapsedTimer t;
+        double c0 = CpuSeconds();
+        t.start();
+        const qsizetype count = run();
+        const double first = double(t.nsecsElapsed()) / 1e9;
+        const double firstCpu = CpuSeconds() - c0;
+        const long peakFirst = StatusKb("VmHWM");
+        std::vector<std::string> texts;
+        for (const QString &jet : RawSqlite::Selects(program.Traced([&] { run(); })))
+            texts.push_back(conn->Translate(jet).toStdString());
+        std::vector<double> lists, cpus, raws, ratios;
+        long long rawRows = 0;
+        for (int i = -WarmUps(1); i < Rounds(3); ++i) {
+            c0 = CpuSeconds();
+            t.restart();
+            run();
+            const double s = double(t.nsecsElapsed()) / 1e9;
+            const double cpu = CpuSeconds() - c0;
+            double raw = 0;
+            if (!RawSqlite::StepOnce(conn, texts, raw, rawRows))
+                return 1;
+            if (i < 0)
+                continue;
+            lists.push_back(s);
+            cpus.push_back(cpu);
+            raws.push_back(raw);
+            ratios.push_back(raw > 0 ? s / raw : 0);
+        }
+        const long peak = std::max(peakFirst, StatusKb("VmHWM")) - (StatusKb("RssFile") - fileBefore);
+        std::printf("RESULT %lld %.4f %.4f %.4f %.4f %.4f %.3f %.1f\n", static_cast<long long>(count), first,
+                    Median(lists), Median(raws), Median(ratios), firstCpu, Median(cpus),
+                    double(peak - before) / 1024.0);
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "%s (%s)\n", qPrintable(e.Description()), qPrintable(e.Source()));
+        return 1;
+    }
+    return 0;
+}
+
+// Runs a list in a process of its own; answers its RESULT line's figures (empty on a failure).
+QStringList RunInProcess(const QString &self, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(self, args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return {};
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("RESULT "))
+            return QString::fromUtf8(line.mid(7)).split(u' ');
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const auto option = [&args](const char *name) {
+        const qsizetype at = args.indexOf(QString::fromLatin1(name));
+        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+    };
+    if (args.contains(QStringLiteral("--list")))
+        return RunChild(option("--list"), option("--size").toInt(), option("--dump"));
+
+    const QString self = app.applicationFilePath();
+    if (args.contains(QStringLiteral("--dump"))) {
+        const QString dir = option("--dump");
+        const qsizetype at = args.indexOf(QStringLiteral("--dump"));
+        const int size = at + 2 < args.size() ? args.at(at + 2).toInt() : Sized(100000, 1000);
+        QDir().mkpath(dir);
+        if (EstimateBenchDb::ReadyOrReported(size).isEmpty())
+            return 1;
+        int failed = 0;
+        for (const List &l : kLists) {
+            const QString file = QDir(dir).filePath(QString::fromLatin1(l.name) + QStringLiteral(".out"));
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(self, {QStringLiteral("--list"), QString::fromLatin1(l.name), QStringLiteral("--size"),
+                           QString::number(size), QStringLiteral("--dump"), file});
+            if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+                std::printf("%s: FAILED\n", l.name);
+                ++failed;
+            } else {
+                std::printf("%s: %lld bytes\n", l.name, static_cast<long long>(QFile(file).size()));
+            }
+        }
+        return failed ? 1 : 0;
+    }
+
+    std::vector<int> sizes = ShortRun() ? std::vector<int>{1000} : std::vector<int>{10000, 100000, 300000};
+    int failed = 0;
+    for (int size : sizes) {
+        if (EstimateBenchDb::ReadyOrReported(size).isEmpty())
+            return 1;
+        std::printf("\n%d estimates: time (warm median) | list / raw SQLite | cpu a row | memory beyond the program "
+                    "| first run / warm\n",
+                    size);
+        for (const List &l : kLists) {
+            const QStringList r = RunInProcess(self, {QStringLiteral("--list"), QString::fromLatin1(l.name),
+                                                      QStringLiteral("--size"), QString::number(size)});
+            if (r.size() < 8) {
+                std::printf("  %-44s FAILED\n", l.title);
+                ++failed;
+                continue;
+            }
+            const long long rows = r[0].toLongLong();
+            const double first = r[1].toDouble(), warm = r[2].toDouble(), ratio = r[4].toDouble(),
+                         cpu = r[6].toDouble(), mb = r[7].toDouble();
+            const double firstRatio = warm > 0 ? first / warm : 0;
+            const bool slow = size == 100000 && warm > kTargetSeconds;
+            const bool heavy = l.file && mb > kTargetFileMb;
+            std::printf("  %-44s %7lld rows %7.3f s%s | x%.2f%s | %5.2f us | %+7.1f MB%s | %.2f (first %.3f s)%s\n",
+                        l.title, rows, warm, slow ? " ABOVE TARGET" : "", ratio,
+                        ratio > RawSqlite::kTargetRatio ? " ABOVE TARGET" : "",
+                        rows > 0 ? cpu / double(rows) * 1e6 : 0.0, mb, heavy ? " ABOVE TARGET" : "", firstRatio, first,
+                        firstRatio > kTargetFirst ? " ABOVE TARGET" : "");
+            std::fflush(stdout);
+        }
+    }
+    std::printf("\ntargets: 2 s at 100,000 estimates; list / raw SQLite 2; a file's memory %.0f MB; first run %.1f "
+                "times the warm median\n",
+                kTargetFileMb, kTargetFirst);
+    return failed ? 1 : 0;
+}
