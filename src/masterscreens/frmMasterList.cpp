@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <algorithm>
+#include <exception>
 
 using WidgetKit::TwipsToPx;
 using Role = MasterListColumn::Role;
@@ -845,7 +846,9 @@ void frmMasterList::VerifyRowsAsRead(Connection *conn, const QList<int> &rows) c
             m_desc.formName);
 }
 
-// All rows or none: a failed or refused write leaves the table as it was and the rows marked.
+// The rows are checked against what the list read and written in one transaction: a refusal
+// writes none. A row whose writing fails stops the writing there: the rows before it stay
+// written and unmarked, it and the rows after it stay marked, and the list is not read again.
 bool frmMasterList::WriteRows()
 {
     QList<int> rows;
@@ -853,22 +856,40 @@ bool frmMasterList::WriteRows()
         if ((m_desc.tick == MasterListDescription::Delete && Ticked(r)) || IsNewOrChanged(r))
             rows << r;
     Connection *conn = gDbManager->Connection();
+    qsizetype written = 0;
+    std::exception_ptr failed;
     try {
         DataAccess::InTransaction(conn, [&] {
             VerifyRowsAsRead(conn, rows);
-            for (int r : rows) {
-                if (m_desc.tick == MasterListDescription::Delete && Ticked(r))
-                    m_desc.remove(grid->TextMatrix(r, m_keyCol));
-                else
-                    m_desc.save(RowCells(r), Ticked(r), 1);
+            for (; written < rows.size(); ++written) {
+                const int r = rows.at(written);
+                try {
+                    DataAccess::InTransaction(conn, [&] {
+                        if (m_desc.tick == MasterListDescription::Delete && Ticked(r))
+                            m_desc.remove(grid->TextMatrix(r, m_keyCol));
+                        else
+                            m_desc.save(RowCells(r), Ticked(r), 1);
+                    });
+                } catch (...) {
+                    failed = std::current_exception();
+                    break;
+                }
             }
         });
     } catch (...) {
         ShowError();
         return false;
     }
-    for (int r : rows)
-        SetState(r, QString());
+    for (qsizetype i = 0; i < written; ++i)
+        SetState(rows.at(i), QString());
+    if (failed) {
+        try {
+            std::rethrow_exception(failed);
+        } catch (...) {
+            ShowError();
+        }
+        return false;
+    }
     ResetOrder();
     return true;
 }

@@ -198,33 +198,4 @@ TEST_F(StaleSaveFixture, MasterListLeavesTheRowsItDoesNotWrite)
     EXPECT_EQ(One("SELECT [請求先] FROM [請求先] WHERE [請求先No] = 903"), "追加");
 }
 
-// 反映 writes its rows all or none: a row that fails leaves the rows written before it unwritten
-// and every row still marked, so a second 反映 writes them all.
-TEST_F(StaleSaveFixture, MasterListWritesAllRowsOrNone)
-{
-    Exec({kClaimRow, "INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [有効Flg]) "
-                     "VALUES (902, 'C902', '小樽支払基金', '29990101000001', 0)"});
-    Conn()->ExecuteScript("CREATE TRIGGER [請求先_停止] BEFORE UPDATE ON [請求先] WHEN OLD.[請求先No] = 902 "
-                          "BEGIN SELECT RAISE(ABORT, '請求先を書き込めません'); END;");
-    frmClaimData f;
-    f.Load();
-    ASSERT_TRUE(f.Loaded());
-    Activate(&f);
-    FlexGrid *g = f.grid;
-    const int first = RowReading(g, 1, "901"), second = RowReading(g, 1, "902");
-    ASSERT_TRUE(TypeInCell(g, first, 4, "札幌基金"));
-    ASSERT_TRUE(TypeInCell(g, second, 4, "小樽基金"));
-    Msgs().ExpectMsg(901);
-    f.cbExec->click();
-    Msgs().Verify();
-    EXPECT_EQ(One("SELECT [請求先] FROM [請求先] WHERE [請求先No] = 901"), "札幌支払基金");
-
-    Conn()->ExecuteScript("DROP TRIGGER [請求先_停止];");
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-    f.cbExec->click();
-    Msgs().Verify();
-    EXPECT_EQ(One("SELECT [請求先] FROM [請求先] WHERE [請求先No] = 901"), "札幌基金");
-    EXPECT_EQ(One("SELECT [請求先] FROM [請求先] WHERE [請求先No] = 902"), "小樽基金");
-}
-
 } // namespace
