@@ -22,7 +22,7 @@ public:
         m_form->SetCustId(QStringLiteral("00000007"));
         m_form->SetCustSubId(1);
         ASSERT_TRUE(m_form->Loaded());
-        Activate(m_form.get());
+        ScreenDriving::Activate(m_form.get());
     }
 
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
