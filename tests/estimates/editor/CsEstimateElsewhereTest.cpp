@@ -73,7 +73,7 @@ TEST_F(CsEstimateElsewhereTest, ChangesMadeElsewhereAreNeitherAskedAboutNorPutBa
         {"chart's 備考", "UPDATE [顧客カルテ] SET [備考] = '義足歴10年'", "SELECT [備考] FROM [顧客カルテ]",
          "義足歴10年"},
         {"chart's 入通院日", "UPDATE [顧客カルテ] SET [入通院開始日] = #2025/12/01#",
-         "SELECT Format([入通院開始日], 'yyyy/mm/dd') FROM [顧客カルテ]", "2025/12/01"},
+         "SELECT [入通院開始日] FROM [顧客カルテ]", "2025/12/01"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
