@@ -314,8 +314,8 @@ clsCsEstimateManager::ListWithMst clsCsEstimateManager::OpenListWithMst(const QS
                       .Value(0)
                       .toLongLong()
                 : 0;
-    return ListWithMst(
-        m_conn->OpenRowReader(kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)), count);
+    return ListWithMst(OpenRows(m_conn, kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)),
+                       count);
 }
 
 void clsCsEstimateManager::GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs,
@@ -326,8 +326,8 @@ void clsCsEstimateManager::GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<cl
     Custs = QList<clsCustomer>();
     Chart = QList<clsChart>();
     // Read in one pass, without counting first (the lists grow as the rows come).
-    ListWithMst rows(
-        m_conn->OpenRowReader(kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)), 0);
+    ListWithMst rows(OpenRows(m_conn, kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)),
+                     0);
     while (rows.Next())
         rows.Read(CsEsts.emplace_back(), Custs.emplace_back(), Chart.emplace_back());
 }
