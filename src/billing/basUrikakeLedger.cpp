@@ -7,6 +7,8 @@
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "platform/runtime/Runtime.h"
+#include "estimates/basReceivedExcess.h"
+#include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimate.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "platform/db/Connection.h"
@@ -166,9 +168,38 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
     return written;
 }
 
+namespace {
+
+// A 値引額 that leaves an estimate's claims holding more than its total less the 値引額
+// (ReceivedExcess) is stored only when the clerk confirms it, asked for each estimate whose
+// excess it makes or raises, before anything is written; false at the first No.
+bool ConfirmDiscountExcesses(const QList<UrikakeEdit> &rows)
+{
+    clsCsEstimate est;
+    QList<clsCsEstAsk> claims;
+    for (const UrikakeEdit &r : rows) {
+        // An estimate deleted since is refused by the save itself.
+        if (!Shared<clsCsEstimateManager>().GetData(r.EstId, est))
+            continue;
+        Shared<clsCsEstAskManager>().GetList(claims, QStringLiteral("[見積ID] = ") + DataAccess::Quoted(r.EstId),
+                                             QStringLiteral("[見積ID],[請求No]"));
+        const double received = clsCsEstAskManager::Received(claims);
+        const double total = CCur(Val(est.EstSum));
+        const ReceivedExcess now{received, total, CCur(Val(QString(r.Discount).remove(QLatin1Char(','))))};
+        const ReceivedExcess was{received, total, CCur(Val(est.Discount))};
+        if (now.Excess() > was.Excess() && !ConfirmReceivedExcess(now, est.EstNo))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool SaveUrikake(const QList<UrikakeEdit> &rows)
 {
     try {
+        if (!ConfirmDiscountExcesses(rows))
+            return false;
         // Rolled back before the message, so that no write lock waits on the user.
         DataAccess::InTransaction(gDbManager->Connection(), [&] {
             clsCsEstimate est;

@@ -56,6 +56,9 @@ struct UrikakeEdit {
 };
 
 // Stores the rows through the estimate store in one transaction on the shared connection
-// (UpUrikake, 更新日 with them). On a failure shows it (message 901), rolls back and answers
-// false: nothing is stored. An estimate deleted since the search is such a failure.
+// (UpUrikake, 更新日 with them). A 値引額 that makes or raises an excess of the claims' received
+// amounts over the total less the 値引額 is asked about first (ConfirmReceivedExcess, before the
+// transaction); No answers false with nothing stored. On a failure shows it (message 901), rolls
+// back and answers false: nothing is stored. An estimate deleted since the search is such a
+// failure.
 bool SaveUrikake(const QList<UrikakeEdit> &rows);

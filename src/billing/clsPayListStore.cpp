@@ -148,11 +148,7 @@ QString clsPayListStore::Review::RefusalText() const
 
 QString clsPayListStore::ExcessText(const Excess &excess)
 {
-    const QString yen = QStringLiteral("#,##0");
-    return EstNoText(excess.EstNo) + QStringLiteral("は領収金額の合計が見積総合計を") +
-           Format(CCur(excess.Received - excess.Total), yen) + QStringLiteral("円超えています。\n（領収金額の合計 ") +
-           Format(excess.Received, yen) + QStringLiteral("円、見積総合計 ") + Format(excess.Total, yen) +
-           QStringLiteral("円）\n入金済として保存してよろしいですか？");
+    return ReceivedExcessQuestion(excess.Amounts, excess.EstNo);
 }
 
 void clsPayListStore::Read(const Reading &read, const Row &row, clsCsEstimate &est, QList<clsCsEstAsk> &claims)
@@ -191,10 +187,10 @@ clsPayListStore::Review clsPayListStore::Check(const QList<Row> &rows) const
                 continue;
             }
             // What the claims hold before this payment (before an earlier one of this list).
-            const double held = clsCsEstAskManager::Received(earlier ? earlier->Before : claims);
-            const double total = CCur(Val(est.EstSum));
-            if (held > total)
-                review.Excesses << Excess{row.EstNo, held, total};
+            const ReceivedExcess amounts{clsCsEstAskManager::Received(earlier ? earlier->Before : claims),
+                                         CCur(Val(est.EstSum)), Shared<clsCsEstimateManager>().GetDiscount(row.EstId)};
+            if (amounts.Excess() > 0)
+                review.Excesses << Excess{row.EstNo, amounts};
         } else if (!earlier && CannotTakeBack(row, est, claims)) {
             review.Refusals << CannotTakeBackText(row.EstNo);
             review.Advice.insert(kTakeBackAdvice);

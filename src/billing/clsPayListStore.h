@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/clsReadStamp.h"
+#include "estimates/basReceivedExcess.h"
 #include "estimates/clsCsEstAsk.h"
 #include "estimates/clsCsEstimate.h"
 
@@ -28,11 +29,11 @@ public:
         QString PayDate; // "yyyy/mm/dd", empty for none
         bool Uncollected = false;
     };
-    // A paid row whose claims hold more than its 見積総合計 before the payment.
+    // A paid row whose claims hold more than its 見積総合計 less the ledger's 値引額 before the
+    // payment (ReceivedExcess).
     struct Excess {
         QString EstNo;
-        double Received = 0;
-        double Total = 0;
+        ReceivedExcess Amounts;
     };
     // What the rows would store: the refusals (a line naming the 見積番号 each, and what to do
     // once per kind) and the excesses to confirm.

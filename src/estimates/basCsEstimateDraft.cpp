@@ -217,6 +217,21 @@ QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<
     return claims;
 }
 
+QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now)
+{
+    QList<qsizetype> same(Now.size(), -1);
+    QList<bool> taken(Was.size(), false);
+    for (const bool byParty : {true, false})
+        for (qsizetype j = 0; j < Now.size(); ++j)
+            for (qsizetype i = 0; i < Was.size() && same[j] < 0; ++i)
+                if (!taken[i] && Trim(Was[i].InsNo) == Trim(Now[j].InsNo) &&
+                    (!byParty || RTrim(Was[i].ClaimNm) == RTrim(Now[j].ClaimNm))) {
+                    taken[i] = true;
+                    same[j] = i;
+                }
+    return same;
+}
+
 int32_t CsEstimateStage(const clsCsEstimateDraft &Draft)
 {
     const clsCsEstimate &h = Draft.Header;

@@ -47,6 +47,13 @@ void TakeChartChangedElsewhere(Connection *Conn, const clsCsEstimateDraft &Draft
 // or dates yet.
 QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties);
 
+// Which claim of Was each claim of Now is (its index in Was, -1 for a claim new in Now): the
+// claim of the same 法別 and 請求先, else one of the same 法別 (its party chosen again); each
+// claim of Was is one claim of Now at most, whatever their positions. Money received belongs to
+// its payer's claim: it goes with the claim found, and a claim of Was that none of Now is is
+// gone with its amounts and dates.
+QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now);
+
 // The stage the draft's dates give: the last of 受付日 (8), 見積日 (7), 券受日 (6), 採型日 (5),
 // 仮合実績日 (4), 完成実績日 (3) and 納品実績日 (2) that is given, 9 with none; 1 when the draft
 // has claims and every one of them has its 入金日.

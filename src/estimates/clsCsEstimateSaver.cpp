@@ -4,6 +4,7 @@
 
 #include "core/ModalHost.h"
 #include "estimates/basCsEstimateDraft.h"
+#include "estimates/basReceivedExcess.h"
 #include "core/SharedInstances.h"
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
@@ -70,53 +71,33 @@ StoredEstimate ReadStored(const QString &EstId)
     return stored;
 }
 
-// What the claims hold above the total (0 when they hold no more).
-double ExcessOf(const QList<clsCsEstAsk> &Claims, const QString &EstSum)
+// The claims' received amounts against the estimate's total less the ledger's 値引額.
+ReceivedExcess ReceivedOf(const QList<clsCsEstAsk> &Claims, const QString &EstSum, double Discount)
 {
-    return std::max(CCur(clsCsEstAskManager::Received(Claims) - CCur(Val(EstSum))), 0.0);
+    return {clsCsEstAskManager::Received(Claims), CCur(Val(EstSum)), Discount};
 }
 
-// The claims' received amounts above the estimate's total (見積総合計) are stored only when the
-// user confirms them (a refund may be due); the question names the excess, No preselected. It is
-// asked when the save makes the excess or raises it: an excess the stored estimate already held
-// was confirmed when it was stored.
+// Received amounts above what is owed (the total less the ledger's 値引額) are stored only when
+// the user confirms them (a refund may be due); the question names the excess, No preselected.
+// It is asked when the save makes the excess or raises it: an excess the stored estimate
+// already held was confirmed when it was stored.
 bool ConfirmReceivedWithinTotal(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
 {
-    const double received = clsCsEstAskManager::Received(Draft.Claims);
-    const double total = CCur(Val(Draft.Header.EstSum));
-    const double excess = ExcessOf(Draft.Claims, Draft.Header.EstSum);
-    if (excess <= 0 || (Stored.Exists && excess <= ExcessOf(Stored.Claims, Stored.Header.EstSum)))
+    const ReceivedExcess now = ReceivedOf(Draft.Claims, Draft.Header.EstSum, Stored.Discount);
+    if (now.Excess() <= 0 ||
+        (Stored.Exists && now.Excess() <= ReceivedOf(Stored.Claims, Stored.Header.EstSum, Stored.Discount).Excess()))
         return true;
-    const QString amount = QStringLiteral("#,##0");
-    const QString text = QStringLiteral("領収金額の合計が見積総合計を超えています。") + kCrLf +
-                         QStringLiteral("このまま登録しますか？") + kCrLf + kCrLf + QStringLiteral("領収金額合計：") +
-                         Format(received, amount) + kCrLf + QStringLiteral("見積総合計：") + Format(total, amount) +
-                         kCrLf + QStringLiteral("超過額：") + Format(received - total, amount);
-    return MsgBox(text, vbYesNo | vbExclamation | vbDefaultButton2, AppInfo::Title()) == vbYes;
+    return ConfirmReceivedExcess(now);
 }
 
-// The stored claims holding a received amount that a save of fewer claims drops (billing rows
-// removed): each stored claim is found again by its 法別 and 請求先, else by its 法別 alone; one
-// not found that holds money is dropped. A save of as many claims drops none (a row whose party
-// changed keeps its amounts).
+// The stored claims holding a received amount that the save drops: a billing row removed, or
+// given another payer, whatever the count of rows (SameClaims finds each stored claim again).
 QList<clsCsEstAsk> DroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
 {
-    if (Draft.Claims.size() >= Stored.Claims.size())
-        return {};
-    QList<bool> found(Stored.Claims.size(), false), used(Draft.Claims.size(), false);
-    const auto pass = [&](bool byName) {
-        for (qsizetype i = 0; i < Stored.Claims.size(); ++i) {
-            const clsCsEstAsk &was = Stored.Claims[i];
-            for (qsizetype j = 0; j < Draft.Claims.size() && !found[i]; ++j) {
-                const clsCsEstAsk &now = Draft.Claims[j];
-                if (!used[j] && Trim(now.InsNo) == Trim(was.InsNo) &&
-                    (!byName || RTrim(now.ClaimNm) == RTrim(was.ClaimNm)))
-                    found[i] = used[j] = true;
-            }
-        }
-    };
-    pass(true);
-    pass(false);
+    QList<bool> found(Stored.Claims.size(), false);
+    for (const qsizetype i : SameClaims(Stored.Claims, Draft.Claims))
+        if (i >= 0)
+            found[i] = true;
     QList<clsCsEstAsk> dropped;
     for (qsizetype i = 0; i < Stored.Claims.size(); ++i)
         if (!found[i] && CCur(Val(Stored.Claims[i].PayPrice)) != 0)
@@ -149,8 +130,7 @@ void DropUnsupportedPayInFinDate(clsCsEstimateDraft &Draft, const StoredEstimate
     if (!Stored.Exists || h.ProcKbnNo == QStringLiteral("1") || h.PayInFinDate.isEmpty() ||
         h.PayInFinDate.left(10) != Stored.Header.PayInFinDate.left(10))
         return;
-    const double owed = CCur(Val(h.EstSum) - std::max(Stored.Discount, 0.0));
-    if (clsCsEstAskManager::Received(Draft.Claims) < owed)
+    if (clsCsEstAskManager::Received(Draft.Claims) < ReceivedOf(Draft.Claims, h.EstSum, Stored.Discount).Owed())
         h.PayInFinDate.clear();
 }
 

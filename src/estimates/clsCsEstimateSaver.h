@@ -14,8 +14,9 @@
 //
 // Refusals and failures leave the database as it was: the transaction is rolled back before
 // anything is said. Refused are an estimate without a line (message 124), a save that drops a
-// claim holding a received amount (billing rows removed) and claims whose received amounts make
-// or raise an excess over the estimate's total, each when the user does not confirm it (asked
+// claim holding a received amount (its billing row removed or given another payer, whatever the
+// count of rows) and claims whose received amounts make or raise an excess over the estimate's
+// total less the ledger's 値引額 (ReceivedExcess), each when the user does not confirm it (asked
 // before anything is written, No preselected), a customer, party or institution the user does
 // not confirm, and a new estimate whose tax rate differs from the system's when the user does
 // not confirm it. A stored 入金完了日 the claims no longer support (a claim without 入金日, less

@@ -121,7 +121,7 @@ private:
     void ShowEstimateHeader(const clsCsEstimateDraft &Draft);
     // Claims into the billing rows of flxIns and the print lines and claim rows of the print tab
     // (the first four; further claims have no row).
-    void ShowClaims(const QList<clsCsEstAsk> &Claims) override;
+    void ShowClaims(const QList<clsCsEstAsk> &Claims);
     // 採型日 and the delivery dates as the certificate dates of the print tab and in the simple
     // print frame, and back.
     void idtPickPtnDate_Change();

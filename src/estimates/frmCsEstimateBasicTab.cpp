@@ -436,7 +436,9 @@ void frmCsEstimateBasicTab::cmdCustSelect_Click()
         ReadShownCustomer(gDbManager->Connection(), custId, subId, cust, read);
         ShowCustomer(cust, read);
 
-        // The customer's insurance laws become the billing rows, without parties or amounts.
+        // The customer's insurance laws become the billing rows, without parties. A claim of the
+        // same 法別 keeps what it held (money stays with its payer) and the others start without
+        // amounts; where there were no billing rows, claim 1 takes 内金額 (RefreshPrintTab).
         QList<clsCsIns> insurance;
         Shared<clsCsInsManager>().GetList(insurance, BranchWhere(custId, subId, QStringLiteral("and")),
                                           QStringLiteral("[顧客ID],[顧客枝番],[項番]"));
@@ -444,14 +446,10 @@ void frmCsEstimateBasicTab::cmdCustSelect_Click()
         for (const clsCsIns &ins : insurance) {
             clsCsEstAsk claim;
             claim.InsNo = ins.InsNo;
-            claim.AskPrice = QStringLiteral("0");
-            claim.PayPrice = QStringLiteral("0");
             claims.append(claim);
         }
-        // 内金額 stays what was typed and is claim 1's 領収金額.
-        if (!claims.isEmpty())
-            claims.front().PayPrice = CStr(PartialPayment());
-        ShowClaims(claims);
+        ShowBillingRows(claims);
+        RefreshPrintTab();
         SetPartialPaymentState();
 
         // Only a customer's one chart is taken without asking.

@@ -148,6 +148,7 @@ protected:
     // its value stays.
     void SetPartialPaymentState() override;
     double PartialPayment() const override;
+    void SetPartialPayment(double Amount) override;
     // 製品コード as typed and 製品名称 of the product frame, and both shown.
     QString ProductCode() const override;
     QString ProductName() const override;

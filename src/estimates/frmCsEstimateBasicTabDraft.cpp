@@ -282,3 +282,5 @@ void frmCsEstimateBasicTab::ShowProduct(const QString &ProductCd, const QString 
 }
 
 double frmCsEstimateBasicTab::PartialPayment() const { return numPartialPayment->Number(); }
+
+void frmCsEstimateBasicTab::SetPartialPayment(double Amount) { numPartialPayment->SetValue(Amount); }

@@ -137,16 +137,15 @@ protected:
     // Replaces the screen by the stored estimate estId in edit mode, asking first about unsaved
     // changes. Answers whether the estimate was opened.
     virtual bool OpenChosenEstimate(const QString &estId) = 0;
-    // Claims into the billing rows of flxIns and the claim rows of the print tab.
-    virtual void ShowClaims(const QList<clsCsEstAsk> &Claims) = 0;
     // Basic tab: the billing rows (法別No, and 請求先No, 請求先コード and 請求先), the price
     // class of the customer (大人, 中人, 小人) and the side of the chart; 内金額's state.
     virtual void GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const = 0;
     virtual QString PriceClass() const = 0;
     virtual QString ChartSide() const = 0;
     virtual void SetPartialPaymentState() = 0;
-    // Basic tab: 内金額 as a number.
+    // Basic tab: 内金額 as a number, and shown.
     virtual double PartialPayment() const = 0;
+    virtual void SetPartialPayment(double Amount) = 0;
     // Basic tab: the product frame's 製品コード (as typed) and 製品名称, and a template's shown.
     virtual QString ProductCode() const = 0;
     virtual QString ProductName() const = 0;

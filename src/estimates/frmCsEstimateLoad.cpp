@@ -45,8 +45,9 @@ void frmCsEstimate::ConnectMirrorHandlers()
     connect(idtDelvPlnDate, &ImDate::Change, this, [this] { idtDelvPlnDate_Change(); });
     for (int i = 0; i < PrintRows; ++i)
         connect(idtPayPrtDate[i], &ImDate::Change, this, [this, i] { idtPayPrtDate_Change(i); });
-    // 内金額 is stored as the first claim's 領収金額: the two boxes show one value. Claim rows
-    // moved or emptied with the billing rows leave 内金額 as it is (it goes into claim 1 again).
+    // 内金額 is stored as the first claim's 領収金額: the two boxes show one value. While the claim
+    // rows move with the billing rows 内金額 waits; it then shows what the payer now in claim 1
+    // holds (RefreshPrintTab), never another payer's money.
     connect(numPayPrice[0], &ImNumber::Change, this, [this] {
         if (!ClaimRowsMoving)
             Mirror(numPayPrice[0], numPartialPayment);

@@ -121,55 +121,59 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
     GetPrintSettings(old);
     const int count = static_cast<int>(std::min<qsizetype>(inss.size(), PrintRows));
 
-    // Each billing party finds its old line; a line goes to one party only.
-    QList<bool> taken(old.size(), false);
-    QList<int> source(count, -1);
-    for (int i = 0; i < count; ++i) {
-        for (int j = 0; j < old.size(); ++j) {
-            if (!taken[j] && old[j].InsNo == inss[i].InsNo && old[j].ClaimNm == parties[i].ClaimNm) {
-                taken[j] = true;
-                source[i] = j;
-                break;
-            }
-        }
+    // Each billing party takes its own old line (SameClaims); a party without one starts empty,
+    // and a line whose party is gone goes with its amounts and dates.
+    QList<clsCsEstAsk> was, now;
+    for (const PrintLine &line : old) {
+        clsCsEstAsk claim;
+        claim.InsNo = line.InsNo;
+        claim.ClaimNm = line.ClaimNm;
+        was << claim;
     }
-    const auto resetClaimRow = [this](int k) {
-        numAskPrice[k]->SetValue(0.0);
-        numPayPrice[k]->SetValue(0.0);
-        idtAskPrtDate[k]->SetValue(QString());
-        idtPayPrtDate[k]->SetValue(QString());
-        idtPayDate[k]->SetValue(QString());
-    };
+    for (int i = 0; i < count; ++i) {
+        clsCsEstAsk claim;
+        claim.InsNo = inss[i].InsNo;
+        claim.ClaimNm = parties[i].ClaimNm;
+        now << claim;
+    }
+    const QList<qsizetype> source = SameClaims(was, now);
 
     flxPrint->SetRedraw(false);
     flxPrint->ClearData();
-    for (int i = 0; i < count; ++i) {
-        const int row = i + 1;
-        flxPrint->SetTextMatrix(row, PcInsNo, inss[i].InsNo);
-        flxPrint->SetTextMatrix(row, PcClaimNm, parties[i].ClaimNm);
-        if (source[i] >= 0) {
-            const PrintLine &line = old[source[i]];
-            for (int c = PcEst; c <= PcPay; ++c)
-                flxPrint->SetTextMatrix(row, c, line.Ticks[c - PcEst]);
-            numAskPrice[i]->SetValue(line.AskPrice);
-            idtAskPrtDate[i]->SetValue(line.AskPrtDate);
-            numPayPrice[i]->SetValue(line.PayPrice);
-            idtPayPrtDate[i]->SetValue(line.PayPrtDate);
-            idtPayDate[i]->SetValue(line.PayDate);
-        } else if (i < old.size() && taken[i]) {
-            // The claim row held the amounts and dates of a party that now stands in another
-            // row and took them along: they are not this party's.
-            resetClaimRow(i);
+    for (int i = 0; i < PrintRows; ++i) {
+        const bool billing = i < count;
+        const PrintLine *line = billing && source[i] >= 0 ? &old[source[i]] : nullptr;
+        if (billing) {
+            flxPrint->SetTextMatrix(i + 1, PcInsNo, inss[i].InsNo);
+            flxPrint->SetTextMatrix(i + 1, PcClaimNm, parties[i].ClaimNm);
         }
-        SetClaimRowState(i, true, true);
+        if (line) {
+            for (int c = PcEst; c <= PcPay; ++c)
+                flxPrint->SetTextMatrix(i + 1, c, line->Ticks[c - PcEst]);
+            numAskPrice[i]->SetValue(line->AskPrice);
+            idtAskPrtDate[i]->SetValue(line->AskPrtDate);
+            numPayPrice[i]->SetValue(line->PayPrice);
+            idtPayPrtDate[i]->SetValue(line->PayPrtDate);
+            idtPayDate[i]->SetValue(line->PayDate);
+        } else if (!billing || !old.isEmpty()) {
+            // No line of its own (where there were lines before): it starts empty. Where there
+            // were none, the claim rows hold what was typed for the rows as they stand.
+            numAskPrice[i]->SetValue(0.0);
+            numPayPrice[i]->SetValue(0.0);
+            idtAskPrtDate[i]->SetValue(QString());
+            idtPayPrtDate[i]->SetValue(QString());
+            idtPayDate[i]->SetValue(QString());
+        }
+        SetClaimRowState(i, billing, billing);
     }
-    for (int k = count; k < PrintRows; ++k) {
-        resetClaimRow(k);
-        SetClaimRowState(k, false, false);
+    // 内金額 is claim 1's 領収金額. Billing rows where there were none take it as an advance
+    // payment typed before any payer; otherwise it shows what the payer now in claim 1 holds.
+    if (count > 0 && numPayPrice[0]->Number() != PartialPayment()) {
+        if (old.isEmpty())
+            numPayPrice[0]->SetValue(PartialPayment());
+        else
+            SetPartialPayment(numPayPrice[0]->Number());
     }
-    // 内金額 is claim 1's 領収金額, whichever party claim 1 is now.
-    if (count > 0 && numPayPrice[0]->Number() != PartialPayment())
-        numPayPrice[0]->SetValue(PartialPayment());
     flxPrint->SetRedraw(true);
     // The sums follow the amounts that moved or went.
     ShowClaimSum(numAskPrice, lblAskPrice);

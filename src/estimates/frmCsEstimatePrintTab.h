@@ -86,10 +86,12 @@ protected:
     // and answers false).
     bool SetRcvMarkVisible();
     // Rebuilds the print lines and claim rows from the billing rows of flxIns: each billing
-    // party takes its ticks, amounts and dates from its old line (法別No and 請求先 equal); a
-    // row without one keeps what its claim row holds unless that belonged to a party now in
-    // another row. 内金額 keeps its value through the rebuild and is claim 1's 領収金額 again
-    // whenever there is a claim 1. Leaves the edited state as it was.
+    // party takes its ticks, amounts and dates from its own old line (SameClaims: the same 法別
+    // and 請求先, else the same 法別), wherever that line stood; a party without one starts
+    // empty, and a line whose party is gone goes with its money. 内金額 then shows claim 1's
+    // 領収金額 (what the payer now in claim 1 holds); billing rows where there were none take
+    // 内金額 into claim 1 instead (an advance payment typed before any payer, which keeps its
+    // value while there is no billing row). Leaves the edited state as it was.
     void RefreshPrintTab() override;
     // True while RefreshPrintTab moves and empties the claim rows: what claim 1's 領収金額 shows
     // meanwhile is no change of 内金額.

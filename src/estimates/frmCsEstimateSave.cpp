@@ -75,9 +75,10 @@ bool frmCsEstimate::SaveEstimate(QString &EstNo)
     try {
         // A save by its key leaves no box either: what is being typed is taken in (or refused)
         // first. The lines of rows that are no items go, as when the item grid is left, then the
-        // totals.
+        // totals; the claim rows follow their payers, as when the billing grid is left.
         if (!TakeFocusedEntry(this) || !PurgeItemLines())
             return false;
+        RefreshPrintTab();
         ReadDraft(m_draft);
     } catch (...) {
         ShowError();

@@ -9,6 +9,7 @@
 #include "platform/report/PageModel.h"
 #include "reports/lists/repStOrderSales.h"
 #include "support/TempProgramFolder.h"
+#include "support/app/EstimateFixture.h"
 #include "support/app/ListClaims.h"
 #include "support/app/SecondWorkstation.h"
 #include "support/app/StoreChecks.h"
@@ -284,8 +285,7 @@ TEST_F(PayCorrectionTest, EachPayerReceivesItsShare)
     auto w = Open("2");
     FlexGrid *wg = w->flxEstList;
     ASSERT_TRUE(TypeInCell(wg, RowOf(wg, 5), P::ColPayDate, "2026/04/10"));
-    const QString question = "見積番号：【202500005】は領収金額の合計が見積総合計を7,000円超えています。\n"
-                             "（領収金額の合計 150,000円、見積総合計 143,000円）\n入金済として保存してよろしいですか？";
+    const QString question = ReceivedOverTotalQuestion(150000, 143000, 0, "202500005");
     Msgs().ExpectMsg(905, question); // the default answer: No
     w->cmdExec->click();
     Msgs().Verify();

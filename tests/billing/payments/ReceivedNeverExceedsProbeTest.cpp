@@ -57,6 +57,9 @@ enum class StepKind {
                      // about the money it held answered as the step says)
     HandPrice,       // in the editor, 基本価格 of item 1 typed 12,345 at 数量 1 and saved by 反映; the
                      // screen closed, the estimate re-opened, the line's 数量 typed and saved again
+    FirstClaim,      // the first billing row emptied (空), given another 法別 (替), or emptied while an
+                     // empty row gets a payer (移), saved by 反映: every other payer keeps its money
+    OverDiscount,    // a ledger 値引額 larger than what is open (by 20,015) stored by 反映
 };
 
 // One step: the estimate's row it works on (0: none or any), a text (a date, or an editor step's
@@ -87,6 +90,11 @@ double Received(const EstState &s)
     return sum;
 }
 
+// What the customer owes: the total less the ledger's 値引額 (one below 0 counts 0), and what
+// the claims hold above it.
+double Owed(const EstState &s) { return s.total - std::max(s.discount, 0.0); }
+double Excess(const EstState &s) { return std::max(Received(s) - Owed(s), 0.0); }
+
 struct StepKindRow {
     StepKind kind;
     const char *name;
@@ -109,6 +117,8 @@ public:
     void LedgerDiscount(const Step &s);
     void RemoveClaim(const Step &s) { SaveInEditor(s, false); }
     void HandPrice(const Step &s);
+    void FirstClaim(const Step &s);
+    void OverDiscount(const Step &s);
 
 protected:
     // The estimates a generated sequence draws its rows from.
@@ -140,6 +150,9 @@ protected:
     // Answers a question of the editor's save (the step's answer, or a drawn one), keeping what
     // it asked and answered.
     int AnswerQuestion(const MsgBoxRequest &r, QString &asked, int &answer);
+    // Types the 値引額 into the receivables ledger's row of the step's estimate and presses 反映:
+    // asked about (and stored only on Yes) when it makes or raises an excess.
+    void EnterDiscount(const Step &s, const QString &typed);
 
     static const StepKindRow &KindRow(StepKind kind);
     World ReadWorld() const;
@@ -161,7 +174,8 @@ protected:
     bool m_closeAsked = false; // 201 came up
     QString m_overTotal;       // the editor's claims-over-the-total question, when it came up
     int m_overTotalAnswer = 0;
-    QString m_dropped; // the editor's question about a claim holding money that a save drops
+    int m_listAnswer = 0; // the answer to the last question of a list (905 naming the estimate)
+    QString m_dropped;    // the editor's question about a claim holding money that a save drops
     int m_droppedAnswer = 0;
     // The claims before a payment the open list stored (that a cleared row gets back). A step
     // that changes an estimate's claims elsewhere (another screen's save) removes its entry: the
@@ -198,6 +212,8 @@ const StepKindRow kStepKinds[] = {
     {StepKind::LedgerDiscount, "ledger 値引額", 6, false, &ReceivedNeverExceedsProbeTest::LedgerDiscount},
     {StepKind::RemoveClaim, "claim row removed", 8, true, &ReceivedNeverExceedsProbeTest::RemoveClaim},
     {StepKind::HandPrice, "re-opened hand price", 5, true, &ReceivedNeverExceedsProbeTest::HandPrice},
+    {StepKind::FirstClaim, "first billing row removed", 6, true, &ReceivedNeverExceedsProbeTest::FirstClaim},
+    {StepKind::OverDiscount, "値引額 over what is open", 4, false, &ReceivedNeverExceedsProbeTest::OverDiscount},
 };
 
 // The changes of the editor steps: 割引:基本割引1, 入金:claim (received in full by ＊, dated),
@@ -209,6 +225,8 @@ const char *const kChanges[] = {"割引:70",       "割引:70",   "割引:95", "
 // The ledger steps' 値引額 as typed, and the billing rows a removal step empties.
 const char *const kDiscounts[] = {"5,000", "1000", "0", "30000"};
 const char *const kRemovals[] = {"削除:1", "削除:2", "削除:3"};
+// What a first-row step does to the first billing row (FirstClaim).
+const char *const kFirstRowChanges[] = {"空", "替", "移"};
 // The 数量 a re-opened hand-priced line is given.
 const char *const kHandQuantities[] = {"3", "0", "2"};
 
@@ -232,16 +250,23 @@ void ReceivedNeverExceedsProbeTest::SetUp()
     Conn()->Execute("UPDATE [顧客見積請求] SET [領収金額] = 10000 WHERE [見積ID] = '0000000008'");
     m_mayExceed = m_startMayExceed = {5};
     m_start = ReadWorld();
+    // Came so too: those paid with a ledger 値引額 that left them holding more than the total
+    // less it.
+    for (auto it = m_start.cbegin(); it != m_start.cend(); ++it)
+        if (Excess(*it) > 0)
+            m_mayExceed << it.key(), m_startMayExceed << it.key();
     m_prevHook = SetMsgBoxHook([this](const MsgBoxRequest &r) {
         switch (r.MsgCode) {
         case 902: m_saved = true; return vbOK;
         case 901: m_refusals << r.Prompt; return vbOK;
         case 904: return vbYes;
-        case 905: return Answer905(r);
+        case 905:
+            // The lists name the estimate; the editor's question is about the one it shows.
+            if (!r.Prompt.startsWith(QStringLiteral("見積番号：【")))
+                return AnswerQuestion(r, m_overTotal, m_overTotalAnswer);
+            return Answer905(r);
         case 201: m_closeAsked = true; return m_closeAnswer;
         default:
-            if (r.Prompt.startsWith(QStringLiteral("領収金額の合計が見積総合計を超えています。")))
-                return AnswerQuestion(r, m_overTotal, m_overTotalAnswer);
             if (r.Prompt.startsWith(QStringLiteral("入金済の請求が削除されます。")))
                 return AnswerQuestion(r, m_dropped, m_droppedAnswer);
             ADD_FAILURE() << "unexpected message: " << r.Prompt.toStdString();
@@ -262,6 +287,7 @@ int ReceivedNeverExceedsProbeTest::Answer905(const MsgBoxRequest &r)
     EXPECT_EQ(r.DefaultAnswer(), vbNo);
     const int answer = m_answer ? m_answer : (m_rng() % 2 ? vbYes : vbNo);
     ++(answer == vbYes ? m_outcomes.confirmed : m_outcomes.declined);
+    m_listAnswer = answer;
     if (answer != vbYes)
         return answer;
     // The estimate the clerk confirmed, by the 見積番号 the question names.
@@ -317,7 +343,8 @@ void ReceivedNeverExceedsProbeTest::CheckWorld(const QString &where)
         return;
     for (auto it = w.cbegin(); it != w.cend(); ++it) {
         if (!m_mayExceed.contains(it.key())) {
-            EXPECT_LE(Received(*it), it->total) << "estimate " << it.key() << " holds more than its total";
+            EXPECT_LE(Received(*it), Owed(*it))
+                << "estimate " << it.key() << " holds more than its total less the 値引額";
         }
     }
     EXPECT_EQ(ListsDisagree(w.keys()), "");
@@ -446,15 +473,33 @@ void ReceivedNeverExceedsProbeTest::Reopen(const Step &s)
     NoteRowsRead();
 }
 
-void ReceivedNeverExceedsProbeTest::LedgerDiscount(const Step &s)
+void ReceivedNeverExceedsProbeTest::LedgerDiscount(const Step &s) { EnterDiscount(s, QString::fromUtf8(s.text)); }
+
+void ReceivedNeverExceedsProbeTest::OverDiscount(const Step &s)
+{
+    // What is open, and 20,015 more.
+    const EstState est = ReadWorld().value(s.est);
+    EnterDiscount(s, QString::number(est.total - Received(est) + 20015, 'f', 0));
+}
+
+void ReceivedNeverExceedsProbeTest::EnterDiscount(const Step &s, const QString &typed)
 {
     const World before = ReadWorld();
-    m_saved = false;
-    if (!EnterLedgerDiscount(s.est, QString::fromUtf8(s.text)))
-        return; // the ledger does not list it
-    EXPECT_TRUE(m_saved) << "the ledger's 反映 did not store";
     World expected = before;
-    expected[s.est].discount = QString::fromUtf8(s.text).remove(',').toDouble();
+    expected[s.est].discount = QString(typed).remove(',').toDouble();
+    m_saved = false;
+    m_listAnswer = 0;
+    if (!EnterLedgerDiscount(s.est, typed))
+        return; // the ledger does not list it
+    // A 値引額 that makes or raises an excess over the total less the 値引額 is asked about.
+    const bool grows = Excess(expected[s.est]) > Excess(before[s.est]);
+    EXPECT_EQ(m_listAnswer != 0, grows) << "excess " << Excess(before[s.est]) << " → " << Excess(expected[s.est]);
+    if (m_listAnswer == vbNo) {
+        EXPECT_FALSE(m_saved);
+        EXPECT_EQ(ReadWorld(), before) << "a declined 値引額 was stored";
+        return;
+    }
+    EXPECT_TRUE(m_saved) << "the ledger's 反映 did not store";
     EXPECT_EQ(ReadWorld(), expected) << "the ledger's 反映 changed more than the 値引額";
 }
 
@@ -568,14 +613,13 @@ bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s
     ++m_outcomes.editorSaves;
     const EstState &now = after[s.est];
     // The question comes when the save makes the excess or raises it.
-    const auto excess = [](const EstState &e) { return std::max(Received(e) - e.total, 0.0); };
-    EXPECT_EQ(asked, excess(now) > excess(before[s.est])) << "excess " << excess(before[s.est]) << " → " << excess(now);
+    EXPECT_EQ(asked, Excess(now) > Excess(before[s.est])) << "excess " << Excess(before[s.est]) << " → " << Excess(now);
     if (asked) {
         // Confirmed: the question named what was stored.
         ++m_outcomes.confirmed;
         m_mayExceed.insert(s.est);
-        EXPECT_EQ(m_overTotal, ReceivedOverTotalQuestion(Received(now), now.total));
-    } else if (excess(now) == 0) {
+        EXPECT_EQ(m_overTotal, ReceivedOverTotalQuestion(Received(now), now.total, now.discount));
+    } else if (Excess(now) == 0) {
         m_mayExceed.remove(s.est);
     }
     // Claims changed here no longer hold what a payment of the list left: it is not taken back.
@@ -626,6 +670,45 @@ void ReceivedNeverExceedsProbeTest::HandPrice(const Step &s)
         EXPECT_EQ(stored(), amount + "|12345");
         ++m_outcomes.handPrices;
     }
+}
+
+void ReceivedNeverExceedsProbeTest::FirstClaim(const Step &s)
+{
+    const World before = ReadWorld();
+    const QStringList was = before[s.est].claims;
+    if (was.isEmpty())
+        return;
+    auto f = OpenInEditor(s.est);
+    ASSERT_TRUE(f);
+    // Another payer: 法別 10 (生活保護) as the grid offers it.
+    Recordset rs = Conn()->OpenRecordset("SELECT [法別] FROM [法別] WHERE [法別No] = 10");
+    const QString other = rs.Value(0);
+    FlexGrid *g = f->flxIns;
+    const QString change = QString::fromUtf8(s.text);
+    // Each payer's money as "入金日|領収金額" in claim order: the others' as they were, the new
+    // payer's none.
+    QStringList expected;
+    for (qsizetype i = 1; i < was.size(); ++i)
+        expected << was[i].section('|', 1);
+    if (change == "替") {
+        ASSERT_TRUE(ChooseInCell(g, 1, frmCsEstimate::BcInsNm, other));
+        expected.prepend("|0");
+    } else {
+        ASSERT_TRUE(ChooseInCell(g, 1, frmCsEstimate::BcInsNm, QString()));
+        if (change == "移" && was.size() < 3) {
+            ASSERT_TRUE(ChooseInCell(g, int(was.size()) + 1, frmCsEstimate::BcInsNm, other));
+            expected << "|0";
+        }
+    }
+    const double dropped = was[0].section('|', 2).toDouble();
+    if (!SaveAndClose(*f, s, before, false, dropped))
+        return;
+    m_outcomes.dropped += dropped != 0 ? 1 : 0;
+    QStringList now;
+    const World after = ReadWorld();
+    for (const QString &claim : after.value(s.est).claims)
+        now << claim.section('|', 1);
+    EXPECT_EQ(now, expected) << "money received moved to another payer, or was dropped unasked";
 }
 
 // ---- the driver ----
@@ -699,9 +782,10 @@ QList<Step> ReceivedNeverExceedsProbeTest::Generate(unsigned seed, int n, const 
         if (k->editor) {
             if (!pool.editable.contains(est))
                 s.est = est = draw(pool.editable);
-            s.text = s.kind == StepKind::RemoveClaim ? kRemovals[m_rng() % std::size(kRemovals)]
-                     : s.kind == StepKind::HandPrice ? kHandQuantities[m_rng() % std::size(kHandQuantities)]
-                                                     : kChanges[m_rng() % std::size(kChanges)];
+            s.text = s.kind == StepKind::RemoveClaim  ? kRemovals[m_rng() % std::size(kRemovals)]
+                     : s.kind == StepKind::FirstClaim ? kFirstRowChanges[m_rng() % std::size(kFirstRowChanges)]
+                     : s.kind == StepKind::HandPrice  ? kHandQuantities[m_rng() % std::size(kHandQuantities)]
+                                                      : kChanges[m_rng() % std::size(kChanges)];
         }
         if (s.kind == StepKind::LedgerDiscount)
             s.text = kDiscounts[m_rng() % std::size(kDiscounts)];
@@ -950,6 +1034,36 @@ TEST_F(CrossPathProbeTest, LedgerDiscountAndRemovedRows)
     EXPECT_EQ(Claims(m_c), (QStringList{"2026/03/20/50000", "/0"}));
     EXPECT_EQ(Claims(m_a).size(), 2);
     EXPECT_EQ(Claims(m_b).size(), 1);
+}
+
+// A 値引額 larger than what is open and money on the first billing row. A's 値引額 (what 生活保護
+// owes and 20,015 more) is asked about in the ledger (declined, then confirmed) and again by the
+// bulk payment (declined). A's first row emptied is asked about (declined, then confirmed) and
+// drops exactly 社保's money; C's first row emptied while an empty row gets a payer (as many
+// claims as before) is asked about too; B's first row given another 法別 holds nothing and is
+// not. No other payer's money or date moves.
+TEST_F(CrossPathProbeTest, FirstRowMoneyAndDiscountOverOpen)
+{
+    using K = StepKind;
+    RunSequence({
+        {K::OverDiscount, m_a, "", vbNo},
+        {K::OverDiscount, m_a, "", vbYes},
+        {K::Reopen, 0, "9"},
+        {K::TypeDate, m_a, "2026/04/12"},
+        {K::Apply, 0, "", vbNo},
+        {K::FirstClaim, m_a, "空", vbNo},
+        {K::FirstClaim, m_a, "空", vbYes},
+        {K::FirstClaim, m_c, "移", vbYes},
+        {K::FirstClaim, m_b, "替"},
+    });
+    EXPECT_GE(m_outcomes.declined, 2);
+    EXPECT_EQ(m_outcomes.confirmed, 1);
+    EXPECT_EQ(m_outcomes.dropped, 2);
+    EXPECT_EQ(EstValue(m_a, "値引額"), "116012");
+    EXPECT_EQ(Claims(m_a), (QStringList{"/0", "2026/03/13/47998"}));
+    EXPECT_EQ(Claims(m_c), (QStringList{"/0", "/0"}));
+    EXPECT_EQ(Claims(m_b), (QStringList{"/0", "/0"}));
+    EXPECT_EQ(ListsDisagree({m_a, m_b, m_c}), "");
 }
 
 // Seeded sequences of every step kind, both screens, over the three estimates and two of the list's.

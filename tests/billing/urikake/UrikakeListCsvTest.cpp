@@ -116,13 +116,16 @@ TEST_F(UrikakeListCsvTest, SaveStoresAllRowsOrNone)
                     "BEGIN SELECT RAISE(ABORT, '書き込めません'); END");
     const QList<UrikakeEdit> rows{{"0000000002", "短下肢装具", "短下肢装具一式", "振込", "1,234", "Ⅰ", ""},
                                   {"0000000004", "整形靴", "", "", "", "", ""}};
-    Msgs().ExpectMsg(901);
+    // Estimate 2 is paid in full: its larger 値引額 is asked about first.
+    Msgs().ExpectMsg(905, QString(), vbYes).ExpectMsg(901);
     EXPECT_FALSE(SaveUrikake(rows));
     Msgs().Verify();
     EXPECT_EQ(stored("0000000002"), (QStringList{"長下肢装具", "長下肢装具一式", "現金", "1000", "Ⅱ", before2}));
 
     Conn()->Execute("DROP TRIGGER [refuse]");
+    Msgs().ExpectMsg(905, QString(), vbYes);
     EXPECT_TRUE(SaveUrikake(rows));
+    Msgs().Verify();
     const QStringList two = stored("0000000002");
     EXPECT_EQ(two.mid(0, 5), (QStringList{"短下肢装具", "短下肢装具一式", "振込", "1234", "Ⅰ"}));
     EXPECT_NE(two.last(), before2);

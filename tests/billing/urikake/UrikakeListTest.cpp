@@ -198,6 +198,9 @@ TEST_F(UrikakeListTest, EditableCells)
 
     // The empty entry clears a value; the row is stored with what it shows.
     ASSERT_TRUE(ChooseInCell(g, RowOf(g, 2), L::ColUrikake, ""));
+    // Estimates 1 and 3 are paid in full: each 値引額 is asked about (received above the total
+    // less it).
+    Msgs().ExpectMsg(905, QString(), vbYes).ExpectMsg(905, QString(), vbYes);
     Msgs().ExpectMsg(902, "保存しました。");
     f->cmdExec->click();
     Msgs().Verify();
@@ -224,6 +227,8 @@ TEST_F(UrikakeListTest, SavingOtherFieldsKeepsTheStoredDiscount)
     ASSERT_TRUE(TypeInCell(g, RowOf(g, 3), L::ColDiscount, "2,000"));
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(TypeInCell(g, RowOf(g, 1), L::ColArticles, round ? "特注２" : "特注"));
+        if (round == 0)
+            Msgs().ExpectMsg(905, QString(), vbYes); // 3 is paid in full: its larger 値引額 is asked about
         Msgs().ExpectMsg(902, "保存しました。");
         f->cmdExec->click();
         Msgs().Verify();
@@ -323,6 +328,7 @@ TEST_F(UrikakeListTest, CellStillOpenIsTakenIn)
         FlexGrid *g = f->flxEstList;
         ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 3), L::ColDiscount, "2,500"));
         Msgs().ExpectMsg(201, "売掛台帳処理は変更されています。保存しますか？", vbYes);
+        Msgs().ExpectMsg(905, QString(), vbYes); // 3 is paid in full
         f->close();
         Msgs().Verify();
         EXPECT_FALSE(f->isVisible());
@@ -353,6 +359,7 @@ TEST_F(UrikakeListTest, RefusedDiscountStopsTheSave)
             next += 100;
             g->FinishEdit(false);
             ASSERT_TRUE(TypeInOpenCell(g, row, L::ColDiscount, QString::number(next)));
+            Msgs().ExpectMsg(905, QString(), vbYes); // 3 is paid in full
             Msgs().ExpectMsg(902, "保存しました。");
             f->cmdExec->click();
             Msgs().Verify();
@@ -388,6 +395,7 @@ TEST_F(UrikakeListTest, FileRefusedUntilStored)
     const MsgBoxRequest &box = Msgs().Shown().last();
     EXPECT_EQ(box.Style, vbOKOnly);
 
+    Msgs().ExpectMsg(905, QString(), vbYes); // 1 is paid in full
     Msgs().ExpectMsg(902, "保存しました。");
     f->cmdExec->click();
     Msgs().Verify();

@@ -255,12 +255,13 @@ TEST_F(CsEstimatePrintTabTest, PrintLinesFollowTheirParties)
     EXPECT_EQ(ClaimRow(*f, 1), QStringLiteral("shown 0  0  2026/03/25"));
     EXPECT_EQ(f->lblAskPrice->text(), QStringLiteral("5,000"));
 
-    // A third party: a new line without ticks; its claim row shows what it held.
+    // A third party: a new line without ticks and with an empty claim row (what its hidden claim
+    // row held was nobody's).
     f->numAskPrice[2]->SetValue(777.0);
     SetBillingRow(*f, 3, QStringLiteral("99"), kSelf);
     P::RefreshPrintTab(*f);
     EXPECT_EQ(Ticks(*f, 3), QStringLiteral("00000"));
-    EXPECT_EQ(ClaimRow(*f, 2), QStringLiteral("shown 777  0"));
+    EXPECT_EQ(ClaimRow(*f, 2), QStringLiteral("shown 0  0"));
     // ... and gone again: its claim row hidden, switched off and emptied.
     SetBillingRow(*f, 3, QString(), QString());
     P::RefreshPrintTab(*f);
@@ -277,13 +278,13 @@ TEST_F(CsEstimatePrintTabTest, PrintLinesFollowTheirParties)
     EXPECT_EQ(ClaimRow(*f, 2), QStringLiteral("shown 0  0  2026/03/25"));
     EXPECT_EQ(AllTicks(*f), (QStringList{"00000", "00000", "10010", "00000"}));
 
-    // A party renamed: nobody else took its line, so its claim row stays; the ticks go.
+    // A party renamed (the same 法別): the same claim, so its claim row and its ticks stay.
     f->numAskPrice[0]->SetValue(300.0);
     f->flxPrint->SetChecked(1, F::PcPay, true);
     SetBillingRow(*f, 1, QStringLiteral("12"), QStringLiteral("架空町役場 福祉課"));
     P::RefreshPrintTab(*f);
     EXPECT_EQ(ClaimRow(*f, 0), QStringLiteral("shown 300  0"));
-    EXPECT_EQ(Ticks(*f, 1), QStringLiteral("00000"));
+    EXPECT_EQ(Ticks(*f, 1), QStringLiteral("00001"));
 
     // A line whose 保険名 is "0" ends the reading: the lines below it are not carried over.
     f->flxPrint->SetTextMatrix(2, F::PcInsNo, QStringLiteral("0"));

@@ -18,11 +18,13 @@
 #include "platform/widgets/ImValueBox.h"
 #include "prices/basTessavik.h"
 #include "support/TempProgramFolder.h"
+#include "support/app/LedgerScreen.h"
 #include "support/app/SecondWorkstation.h"
 #include "ui/basControlUtil.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
@@ -435,6 +437,121 @@ TEST_F(CsEstimateSaveTest, DroppingReceivedMoneyIsConfirmedFirst)
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(StoredClaims(estId).size(), 1);
+}
+
+// Money received belongs to its payer's claim. The first billing row emptied (the sample: 社保
+// received 335,990, 生活保護 open, 自己負担 received), or emptied while an empty row is given a
+// payer (社保 with a 内金 of 50,000 and 自己負担 open: as many claims as before): 反映 asks,
+// naming 社保 and its money, No preselected; No stores nothing. Yes drops exactly that: closed
+// and re-opened, every other payer holds what it held (amount and date), the new payer nothing,
+// 内金額 what claim 1 holds; the ledger's 売掛額, the unpaid list and a receipt read the same.
+TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
+{
+    const struct {
+        const char *name;
+        bool twoClaims;
+        int newRow;           // the empty row given 法別 10 (生活保護), 0 none
+        QString question;     // the payer and the money named
+        QStringList claims;   // 法別No|請求先|入金日|領収金額 stored
+        QString balance;      // the ledger's 売掛額
+        QString unpaid;       // the unpaid list's 内金 and 残高
+        QStringList receipts; // a receipt's amount, claim by claim
+    } cases[] = {
+        {"sample, row 1 emptied",
+         false,
+         0,
+         "請求先：架空市社会保険事務所　領収金額：335,990",
+         {"10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
+         "95,997",
+         "47998|431987",
+         {"0", "47998"}},
+        {"内金 on row 1, row 1 emptied and row 3 given a payer",
+         true,
+         3,
+         "請求先：架空市社会保険事務所　領収金額：50,000",
+         {"99|見本 太郎||0", "10|||0"},
+         "47,998",
+         "0|479985",
+         {"0", "0"}},
+    };
+    std::optional<SampleEstimate> first;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleEstimate s = MakeSampleEstimate({.TwoClaims = c.twoClaims});
+        if (first) {
+            // The first one's customer: a second new customer equal to it would be asked about.
+            s.Cust = first->Cust;
+            s.Order = first->Order;
+            s.Doctors = first->Doctors;
+            s.Parties = first->Parties;
+        }
+        if (c.twoClaims) {
+            s.Asks[0].PayPrice = QStringLiteral("50000");
+            s.Asks[0].PayDate = QStringLiteral("2026/03/20");
+            s.Asks[1].PayPrice = QStringLiteral("0");
+            s.Asks[1].PayDate.clear();
+        }
+        StoreSampleEstimate(s);
+        if (!first)
+            first = s;
+        const QString estId = s.Est.EstId;
+        auto f = Open(1, estId);
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 1, frmCsEstimate::BcInsNm, QString()));
+        if (c.newRow) {
+            ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, c.newRow, frmCsEstimate::BcInsNm,
+                                                    One("SELECT [法別] FROM [法別] WHERE [法別No] = 10")));
+        }
+        const Tables before = Snapshot();
+        const QString question =
+            QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n") + c.question;
+        Msgs().ExpectBox(question);
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(Snapshot(), before);
+
+        Msgs().ExpectBox(question, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
+        f->cmdExec->click();
+        Msgs().Verify();
+        f.reset();
+        EXPECT_EQ(Rows("SELECT [法別No],[請求先],[入金日],[領収金額] FROM [顧客見積請求] WHERE [見積ID] = '" + estId +
+                           "' ORDER BY [請求No]",
+                       {"法別No", "請求先", "入金日", "領収金額"})
+                      .replaceInStrings("-", ""),
+                  c.claims);
+
+        f = Open(1, estId);
+        EXPECT_EQ(f->numPartialPayment->Number(), f->numPayPrice[0]->Number());
+        CsPrintRecords rec;
+        ASSERT_TRUE(CsEstimateProbe::PrintInput(*f, rec));
+        QStringList receipts;
+        for (const clsCsEstAsk &a : rec.Asks)
+            receipts << a.PayPrice;
+        EXPECT_EQ(receipts, c.receipts);
+        f.reset();
+
+        auto ledger = OpenLedgerList(QStringLiteral("1900/01/01"), QStringLiteral("2099/12/31"));
+        FlexGrid *g = ledger->flxEstList;
+        const int row = ScreenDriving::RowReading(g, frmCsUrikakeList::ColEstId, estId);
+        ASSERT_NE(row, 0);
+        EXPECT_EQ(g->TextMatrix(row, frmCsUrikakeList::ColBalance), c.balance);
+        ledger.reset();
+
+        clsReportManager builder;
+        builder.Prepare(Conn());
+        Recordset unpaid;
+        int32_t count = 0;
+        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), "9", false, false, false, false, count,
+                                   unpaid);
+        QString listed;
+        for (; !unpaid.Eof(); unpaid.MoveNext())
+            if (unpaid.Value("EstId") == estId)
+                listed = unpaid.Value("Utikin") + '|' + unpaid.Value("EstBalance");
+        EXPECT_EQ(listed, c.unpaid);
+        Recordset paid;
+        builder.GetStPaymentData(QString(), QString(), count, paid);
+        for (; !paid.Eof(); paid.MoveNext())
+            EXPECT_NE(paid.Value("EstId"), estId) << "the paid list lists it";
+    }
 }
 
 // Yes to the question on closing saves (without a word) and closes the screen.

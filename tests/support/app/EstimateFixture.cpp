@@ -291,13 +291,23 @@ void StoreSampleEstimate(SampleEstimate &s)
     });
 }
 
-QString ReceivedOverTotalQuestion(double received, double total)
+QString ReceivedOverTotalQuestion(double received, double total, double discount, const QString &estNo)
 {
     const QString f = QStringLiteral("#,##0");
-    return QStringLiteral("領収金額の合計が見積総合計を超えています。\r\nこのまま登録しますか？\r\n\r\n"
-                          "領収金額合計：") +
+    const QString head =
+        estNo.isEmpty() ? QString() : QStringLiteral("見積番号：【") + estNo + QStringLiteral("】\r\n");
+    if (discount <= 0)
+        return head +
+               QStringLiteral("領収金額の合計が見積総合計を超えています。\r\nこのまま登録しますか？\r\n\r\n"
+                              "領収金額合計：") +
+               Format(received, f) + QStringLiteral("\r\n見積総合計：") + Format(total, f) +
+               QStringLiteral("\r\n超過額：") + Format(received - total, f);
+    return head +
+           QStringLiteral("領収金額の合計が見積総合計から値引額を引いた額を超えています。\r\nこのまま登録しますか？"
+                          "\r\n\r\n領収金額合計：") +
            Format(received, f) + QStringLiteral("\r\n見積総合計：") + Format(total, f) +
-           QStringLiteral("\r\n超過額：") + Format(received - total, f);
+           QStringLiteral("\r\n値引額：") + Format(discount, f) + QStringLiteral("\r\n超過額：") +
+           Format(received - total + discount, f);
 }
 
 clsOffice SampleCompany()

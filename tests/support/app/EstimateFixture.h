@@ -92,9 +92,9 @@ SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &options = {});
 // their keys), since a second new customer equal to a stored one asks message 909.
 void StoreSampleEstimate(SampleEstimate &estimate);
 
-// The estimate editor's question before a save that would leave the claims' received amounts
-// above the estimate's total.
-QString ReceivedOverTotalQuestion(double received, double total);
+// The question before a save that would leave the claims' received amounts above the estimate's
+// total less the ledger's 値引額 (the lists name the estimate by its 見積番号 first).
+QString ReceivedOverTotalQuestion(double received, double total, double discount = 0, const QString &estNo = QString());
 
 // The company row the documents print: 架空義肢製作所 with its address, telephone, bank and
 // 登録名称/登録番号.
