@@ -110,6 +110,12 @@ int FilterDateCellKey(int KeyAscii);
 // is refused the same way, the message naming the largest amount ("…に99,999,999以内の数値…").
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly = false,
                     int MaxDigits = 0);
+// Takes in what was typed into a date cell the moment it is left: an empty cell, or a date
+// (NormalizeDateStr: "20260415" becomes "2026/04/15") that the cell then holds. An impossible
+// date ("2026/13/45", "20261345", "2026/02/30") is refused whole as TakeNumberCell refuses a
+// number: message 101 ("3行目の「入金日」に正しい日付を入力して下さい。"), the cell gets Restore
+// back and keeps the focus, and the answer is false.
+bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore);
 // The length limit of the edit opening on a number cell of at most Digits digits: the longest way
 // to type such a number (a sign, the digits and the commas that group them by three), so that a
 // limit counts the digits, never the commas ("1,000,000" in a cell of 8 digits stays whole);
