@@ -1,11 +1,13 @@
 // 反映 of the bulk payment list over (a copy of) the generated workshop database of 100,000
 // estimates (bench/support/EstimateBenchDb): the unpaid list of every open stage, 1,000 of its
 // rows ticked with a pay date, stored by 反映 (target 1 s, in one transaction). The median of
-// three runs, each on the next 1,000 rows; the commits each run made are counted.
+// three runs, each on the next 1,000 rows; the commits each run made are counted. First the time
+// the search takes alone and with the fingerprints of its rows, and the list's time to show.
 #include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
 
+#include "billing/basListedEstimates.h"
 #include "billing/frmCsPayList.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
@@ -52,12 +54,27 @@ int main(int argc, char **argv)
     try {
         clsReportManager builder;
         builder.Prepare(conn);
+        const auto search = [&builder](Recordset &rs) {
+            int32_t count = 0;
+            builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), QStringLiteral("9"), false, false,
+                                       false, false, count, rs);
+        };
+        // The search alone, then as the search screen runs it: with the fingerprints of the
+        // listed estimates in the same read.
+        QElapsedTimer t;
+        {
+            Recordset alone;
+            t.start();
+            search(alone);
+            std::printf("unpaid search of every open stage alone: %.3f s\n", double(t.nsecsElapsed()) / 1e9);
+        }
         Recordset rs;
-        int32_t count = 0;
-        builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), QStringLiteral("9"), false, false, false,
-                                   false, count, rs);
+        t.start();
+        clsReadStamp read = ReadListedEstimates(conn, rs, [&] { search(rs); });
+        std::printf("unpaid search with the fingerprints of its rows in one read: %.3f s\n",
+                    double(t.nsecsElapsed()) / 1e9);
         frmCsPayList list;
-        list.SetRecordset(rs);
+        list.SetRows(rs, std::move(read));
         QElapsedTimer loading;
         loading.start();
         list.Load();

@@ -1,5 +1,7 @@
 #include "billing/basUrikakeLedger.h"
 
+#include "billing/basListedEstimates.h"
+
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
@@ -14,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "reports/ClaimSlots.h"
 #include "reports/clsReportManager.h"
+#include "reports/rows/LedgerRows.h"
 #include "reports/rows/RowSet.h"
 #include "ui/basListFile.h"
 
@@ -61,17 +64,6 @@ QString BalanceName(int16_t mode)
     case 1: return QStringLiteral("あり");
     case 2: return QStringLiteral("なし");
     default: return QString();
-    }
-}
-
-// Whether the balance filter keeps an estimate of that total and those receipts.
-bool Kept(int16_t balanceMode, double total, double received)
-{
-    switch (balanceMode) {
-    case 0: return true;
-    case 1: return total - received > 0;
-    case 2: return total - received <= 0;
-    default: return false;
     }
 }
 
@@ -129,9 +121,10 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
             asked = RoundHalfEven(asked + slot.Asked);
             received = RoundHalfEven(received + slot.Received);
         }
-        if (!Kept(search.BalanceMode, Val(e.EstSum), received))
-            return;
+        // The rows the ledger lists: by their 売掛額 as the ledger shows it.
         const double discount = Val(e.Discount);
+        if (!LedgerRows::KeepsRow(search.BalanceMode, asked, received, discount))
+            return;
         const QString name = r.c.CustNm1 + QStringLiteral("　") + r.c.CustNm2;
         const std::array<QString, 7> days{DataAccess::StoredDay(e.RecvDate),    DataAccess::StoredDay(e.TmpSetPlnDate),
                                           DataAccess::StoredDay(e.DelvPlnDate), DataAccess::StoredDay(e.TickRsvDate),
@@ -195,13 +188,27 @@ bool ConfirmDiscountExcesses(const QList<UrikakeEdit> &rows)
 
 } // namespace
 
-bool SaveUrikake(const QList<UrikakeEdit> &rows)
+QString UrikakeChangedText(const QList<UrikakeEdit> &changed, bool others)
+{
+    QStringList whose;
+    for (const UrikakeEdit &r : changed)
+        whose << ListedEstimateName(r.EstNo, r.CustNm);
+    // The ledger lists paid estimates too: searched again, it shows what is stored now.
+    return ListedChangedText(whose, QStringLiteral("売掛台帳を検索し直してから入力し直してください。"), others);
+}
+
+bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read)
 {
     try {
         if (!ConfirmDiscountExcesses(rows))
             return false;
+        Connection *conn = gDbManager->Connection();
+        QStringList ids;
+        for (const UrikakeEdit &r : rows)
+            ids << r.EstId;
+        clsReadStamp stored = read;
         // Rolled back before the message, so that no write lock waits on the user.
-        DataAccess::InTransaction(gDbManager->Connection(), [&] {
+        DataAccess::InTransaction(conn, [&] {
             clsCsEstimate est;
             for (const UrikakeEdit &r : rows) {
                 // An estimate deleted since the search fails the whole save, as on the bulk
@@ -211,12 +218,24 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows)
                                    QStringLiteral("見積番号：【") + r.EstNo +
                                        QStringLiteral("】の見積が見つかりません。"),
                                    QStringLiteral("SaveUrikake"));
+            }
+            if (const QStringList changedIds = read.ChangedKeys(conn, ids); !changedIds.isEmpty()) {
+                QList<UrikakeEdit> changed;
+                for (const QString &id : changedIds)
+                    changed << rows[ids.indexOf(id)];
+                throw AppError(ERR_APP, UrikakeChangedText(changed, rows.size() > changed.size()),
+                               QStringLiteral("SaveUrikake"));
+            }
+            for (const UrikakeEdit &r : rows) {
                 // The shown amount as a plain number: 1,234 → 1234, an empty cell 0.
                 const QString discount = CStr(Val(QString(r.Discount).remove(QLatin1Char(','))));
                 Shared<clsCsEstimateManager>().UpUrikake(r.EstId, r.EquipMent, r.Articles, r.Payment, discount,
                                                          r.Urikake);
             }
+            // What this save left is what the ledger read of these rows from now on.
+            stored.Renew(conn, ids);
         });
+        read = std::move(stored);
         return true;
     } catch (...) {
         ShowError();

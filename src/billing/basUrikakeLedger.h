@@ -5,6 +5,7 @@
 // again), never from a grid.
 #pragma once
 
+#include "core/clsReadStamp.h"
 #include "customers/clsChart.h"
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstimate.h"
@@ -37,8 +38,8 @@ clsReportManager::UrikakeRows OpenUrikakeListData(clsReportManager &builder, con
 
 // Writes the file at path (CP932, CR LF; texts quoted with a double quote doubled, the four
 // amounts bare): the date line for kinds 0-2, the condition line, then the line of every
-// estimate the balance filter keeps (its 見積総合計 less the counted claims' receipts; the
-// discount plays no part). Answers the count of estimate lines. The file replaces an earlier
+// estimate the balance filter keeps, the rows the ledger lists (by its 売掛額: the counted
+// claims' 請求金額 less their receipts and the 値引額). Answers the count of estimate lines. The file replaces an earlier
 // one only once it is whole; a failure raises AppError and leaves the earlier file. A parent
 // shows the progress of a long file over it. What the file lost to CP932 goes to loss.
 qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, clsReportManager::UrikakeRows &rows,
@@ -52,13 +53,19 @@ struct UrikakeEdit {
     QString Payment;   // 支払法名: "振込", "現金" or ""
     QString Discount;  // 値引額 as shown ("1,234"; "" counts 0)
     QString Urikake;   // 売掛区分: "Ⅰ", "Ⅱ" or ""
-    QString EstNo;     // 見積番号, named when the estimate is gone
+    QString EstNo;     // 見積番号, named when the estimate is gone or changed
+    QString CustNm;    // 患者名 as the list shows it, named with the 見積番号
 };
 
 // Stores the rows through the estimate store in one transaction on the shared connection
-// (UpUrikake, 更新日 with them). A 値引額 that makes or raises an excess of the claims' received
-// amounts over the total less the 値引額 is asked about first (ConfirmReceivedExcess, before the
-// transaction); No answers false with nothing stored. On a failure shows it (message 901), rolls
-// back and answers false: nothing is stored. An estimate deleted since the search is such a
-// failure.
-bool SaveUrikake(const QList<UrikakeEdit> &rows);
+// (UpUrikake, 更新日 with them), over nothing but what the ledger read. A 値引額 that makes or
+// raises an excess of the claims' received amounts over the total less the 値引額 is asked about
+// first (ConfirmReceivedExcess, before the transaction); No answers false with nothing stored.
+// Inside the transaction every row's estimate and claims are compared with read
+// (ReadListedEstimates), and where any changed since (a 値引額 or a payment stored elsewhere), no
+// row at all is stored and each changed row is named by its 見積番号. On a failure shows it
+// (message 901), rolls back and answers false: nothing is stored. An estimate deleted since the
+// search is such a failure. Stored, read holds the rows as this save left them.
+bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read);
+// The refusal of rows changed since the ledger read them; others: the save had other rows.
+QString UrikakeChangedText(const QList<UrikakeEdit> &changed, bool others);

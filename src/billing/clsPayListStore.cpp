@@ -1,5 +1,7 @@
 #include "billing/clsPayListStore.h"
 
+#include "billing/basListedEstimates.h"
+
 #include "core/SharedInstances.h"
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
@@ -52,12 +54,6 @@ QString IdsIn(const QStringList &estIds, qsizetype from)
     return QStringLiteral("[見積ID] IN (") + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-// What the list compares of each estimate: its header and its claims.
-const QString kEstimateRows = QStringLiteral("SELECT * FROM [顧客見積情報] WHERE [見積ID] IN (%1) ORDER BY [見積ID]");
-const QString kClaimRows =
-    QStringLiteral("SELECT * FROM [顧客見積請求] WHERE [見積ID] IN (%1) ORDER BY [見積ID], [請求No]");
-const QString kEstIdField = QStringLiteral("見積ID");
-
 QStringList EstIdsOf(const QList<clsPayListStore::Row> &rows)
 {
     QStringList ids;
@@ -68,18 +64,27 @@ QStringList EstIdsOf(const QList<clsPayListStore::Row> &rows)
 
 } // namespace
 
-void clsPayListStore::Remember(Connection *conn, const QStringList &estIds)
+void clsPayListStore::Remember(clsReadStamp read)
 {
-    m_read.Clear();
-    m_read.TakeKeys(conn, kEstimateRows, kEstIdField, estIds);
-    m_read.TakeKeys(conn, kClaimRows, kEstIdField, estIds);
+    m_read = std::move(read);
     m_stored.clear();
 }
 
-QString clsPayListStore::ChangedText(const Row &row)
+QString clsPayListStore::ChangedText(const QList<Row> &changed, const QStringList &unlisted, bool others)
 {
-    return clsReadStamp::ChangedText(EstNoText(row.EstNo) + QStringLiteral("（") + row.CustNm + QStringLiteral("）"),
-                                     kReopenAdvice);
+    QStringList whose, gone;
+    for (const Row &row : changed) {
+        whose << ListedEstimateName(row.EstNo, row.CustNm);
+        if (unlisted.contains(row.EstId))
+            gone << EstNoText(row.EstNo);
+    }
+    // The unpaid search never lists an estimate that is 入金済 now: only its editor shows it.
+    QStringList redo;
+    if (!gone.isEmpty())
+        redo << gone.join(QStringLiteral("、")) + kPaidNowAdvice;
+    if (gone.size() < changed.size())
+        redo << kReopenAdvice;
+    return ListedChangedText(whose, redo.join(QStringLiteral("\r\n")), others);
 }
 
 void clsPayListStore::RefuseChanged(const QList<Row> &rows, const Reading &read) const
@@ -90,11 +95,20 @@ void clsPayListStore::RefuseChanged(const QList<Row> &rows, const Reading &read)
     for (const Row &row : rows)
         Read(read, row, est, claims);
     // A row whose estimate changed since the list read it (another list or workstation paid it,
-    // the editor changed it) stores nothing: the list would overwrite what it never saw.
+    // the editor changed it) stores nothing: the list would overwrite what it never saw. Every
+    // such row is named; the save stores none of its rows.
     const QStringList ids = EstIdsOf(rows);
-    const QStringList changed = m_read.ChangedKeys(gDbManager->Connection(), ids);
-    if (!changed.isEmpty())
-        throw AppError(ERR_APP, ChangedText(rows[ids.indexOf(changed.first())]), kSource);
+    const QStringList changedIds = m_read.ChangedKeys(gDbManager->Connection(), ids);
+    if (changedIds.isEmpty())
+        return;
+    QList<Row> changed;
+    QStringList unlisted;
+    for (const QString &id : changedIds) {
+        changed << rows[ids.indexOf(id)];
+        if (read.Estimates.value(id).ProcKbnNo == QStringLiteral("1"))
+            unlisted << id;
+    }
+    throw AppError(ERR_APP, ChangedText(changed, unlisted, rows.size() > changed.size()), kSource);
 }
 
 QHash<QString, QList<clsCsEstAsk>> clsPayListStore::ClaimsOf(const QStringList &estIds)
@@ -136,6 +150,8 @@ QString clsPayListStore::CannotTakeBackText(const QString &estNo)
 const QString clsPayListStore::kNoClaimsAdvice = QStringLiteral("顧客見積作成で請求を入力してから入金してください。");
 const QString clsPayListStore::kReopenAdvice = QStringLiteral("一括入金処理を開き直してから入力し直してください。");
 const QString clsPayListStore::kTakeBackAdvice = QStringLiteral("顧客見積作成で入金を訂正してください。");
+const QString clsPayListStore::kPaidNowAdvice =
+    QStringLiteral("は入金済のため一括入金処理には表示されません。顧客見積作成で開いて入金を確認・訂正してください。");
 
 QString clsPayListStore::Review::RefusalText() const
 {

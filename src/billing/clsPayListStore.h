@@ -45,9 +45,9 @@ public:
         QString RefusalText() const;
     };
 
-    // Reads what the list shows of the estimates (their headers and claims), for Store to
-    // compare with: a row whose estimate changed since is never stored.
-    void Remember(Connection *conn, const QStringList &estIds);
+    // What the list read of its estimates (their headers and claims, ReadListedEstimates), for
+    // Store to compare with: a row whose estimate changed since is never stored.
+    void Remember(clsReadStamp read);
 
     // Reads each row's estimate and claims as the store would find them. A row changed since
     // Remember raises the refusal as Store does. An estimate deleted
@@ -72,10 +72,14 @@ public:
     static QString NoClaimsText(const QString &estNo);
     static QString CannotTakeBackText(const QString &estNo);
     static QString ExcessText(const Excess &excess);
-    static QString ChangedText(const Row &row);
+    // The refusal of rows changed since the list read them: each named, with the editor's advice
+    // for those that are 入金済 now (unlisted: the unpaid search no longer lists them) and the
+    // list's own for the rest; others: the save had other rows, stored neither.
+    static QString ChangedText(const QList<Row> &changed, const QStringList &unlisted, bool others);
     static const QString kNoClaimsAdvice;
     static const QString kTakeBackAdvice;
     static const QString kReopenAdvice;
+    static const QString kPaidNowAdvice; // after the 見積番号 of estimates 入金済 now
 
 private:
     // A payment stored by this list: the estimate's claims before and right after it.

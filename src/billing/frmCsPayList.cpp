@@ -16,6 +16,7 @@
 #include "reports/clsReportManager.h"
 #include "reports/lists/ListLayoutBase.h"
 #include "reports/lists/repStNoPayment2.h"
+#include "ui/basControlUtil.h"
 #include "ui/basFormUtil.h"
 #include "ui/clsRowProgress.h"
 #include "ui/frmCalendar.h"
@@ -114,18 +115,24 @@ void frmCsPayList::FillRow(int row, const Recordset &rs)
     if (paidOn.isEmpty())
         return;
     for (int k = 1; k <= 4; ++k)
-        if (NormalizeDateStr(rs.Value(QStringLiteral("PayDate") + QString::number(k)).left(10)) == paidOn)
+        if (NormalizeDateStr(rs.Value(QStringLiteral("PayDate") + QString::number(k)).left(10)) == paidOn) {
+            m_paidOn.insert(flxEstList->TextMatrix(row, ColEstId), paidOn);
             return;
+        }
     flxEstList->SetTextMatrix(row, ColPayDate, QString());
 }
 
-// What 反映 compares with: the estimates of the list as they are when it shows them.
-void frmCsPayList::GridFilled()
+QString frmCsPayList::ClearedPaidText(const QString &estNo)
 {
-    QStringList ids;
-    for (int row = 1; row < flxEstList->Rows(); ++row)
-        ids << flxEstList->TextMatrix(row, ColEstId);
-    m_store.Remember(gDbManager->Connection(), ids);
+    return QStringLiteral("見積番号：【") + estNo +
+           QStringLiteral("】の入金日を消しても入金は取り消されません。\n入金を取り消すときは「未払」にチェックを付けて"
+                          "反映してください。");
+}
+
+void frmCsPayList::SetRows(const Recordset &rs, clsReadStamp read)
+{
+    frmRecordsetList::SetRecordset(rs);
+    m_store.Remember(std::move(read));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -160,6 +167,7 @@ void frmCsPayList::BeforeEdit(int row, int col, bool *cancel)
     case ColPayDate:
         g->SetEditMaxLength(10);
         ShowDateButton(row);
+        m_beforeEdit = g->TextMatrix(row, col);
         return;
     default: *cancel = true;
     }
@@ -185,12 +193,17 @@ void frmCsPayList::AfterEdit(int row, int col)
             g->SetChecked(row, ColUnpaid, false);
         }
     } else if (col == ColPayDate) {
-        const QString date = NormalizeDateStr(g->TextMatrix(row, ColPayDate));
-        g->SetTextMatrix(row, ColPayDate, date);
+        // An impossible date is refused whole: the cell keeps its date, its ticks and the focus.
+        if (!TakeDateCell(g, row, col, m_beforeEdit))
+            return;
+        const QString date = g->TextMatrix(row, ColPayDate);
         if (date.isEmpty()) {
             g->SetChecked(row, ColUpdate, false);
             if (g->TextMatrix(row, ColProcKbn) == kUncollected)
                 g->SetChecked(row, ColUnpaid, true);
+            // A payment stored goes only through 未払: clearing its date stores nothing.
+            else if (!m_beforeEdit.isEmpty() && !m_paidOn.value(g->TextMatrix(row, ColEstId)).isEmpty())
+                ShowMsg(902, ClearedPaidText(g->TextMatrix(row, ColEstNo)));
         } else {
             g->SetChecked(row, ColUpdate, true);
             g->SetChecked(row, ColUnpaid, false);
@@ -299,6 +312,8 @@ bool frmCsPayList::SavePayments()
 void frmCsPayList::cmdExec_Click()
 {
     FlexGrid *g = flxEstList;
+    if (!SomethingToStore(ColUpdate))
+        return;
     try {
         SetWaitCursor(true);
         if (!SavePayments()) {
@@ -313,6 +328,7 @@ void frmCsPayList::cmdExec_Click()
         for (int row = 1; row < g->Rows(); ++row) {
             if (!g->Checked(row, ColUpdate))
                 continue;
+            m_paidOn.insert(g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColPayDate));
             g->SetChecked(row, ColUpdate, false);
             g->SetTextMatrix(row, ColProcKbn,
                              g->TextMatrix(row, ColPayDate).isEmpty() ? uncollected.ProcKbnNm1 : paid.ProcKbnNm1);

@@ -35,6 +35,11 @@ public:
     explicit frmCsPayList(QWidget *parent = nullptr);
     ~frmCsPayList() override;
 
+    // The rows of the unpaid search and what was read of their estimates with them
+    // (ReadListedEstimates): 反映 stores over nothing but what the list shows.
+    void SetRows(const Recordset &rs, clsReadStamp read);
+    void SetRecordset(const Recordset &rs) = delete;
+
     // ---- the search values, kept for printing and export ----
     void SetOrderCd(const QString &v) { m_orderCd = v; }
     void SetOrderNm(const QString &v) { m_orderNm = v; }
@@ -51,6 +56,9 @@ public:
     // its 見積番号), a payment on claims holding more than the total is not confirmed (message
     // 905, default No) or a row fails (reported, rolled back): then nothing is stored.
     bool SavePayments();
+    // What clearing the pay date of a row holding a stored payment says: the payment is taken
+    // back through 未払 only.
+    static QString ClearedPaidText(const QString &estNo);
 
     // ---- controls of its own ----
     ImDate *imBulkPayDate = nullptr;
@@ -58,7 +66,6 @@ public:
 
 protected:
     void FillRow(int row, const Recordset &rs) override;
-    void GridFilled() override;
     void BeforeEdit(int row, int col, bool *cancel) override;
     void AfterEdit(int row, int col) override;
     bool SaveChanges() override { return SavePayments(); }
@@ -79,4 +86,9 @@ private:
     PaymentListRecords m_records;
     // What 反映 stores, with the payments stored here that a cleared row takes back.
     clsPayListStore m_store;
+    // The pay date each row's estimate holds as stored ("" for none), by 見積ID: as the list
+    // read it, then as 反映 stored it.
+    QHash<QString, QString> m_paidOn;
+    // The text of the pay-date cell being edited as it was before the edit.
+    QString m_beforeEdit;
 };

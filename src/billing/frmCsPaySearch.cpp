@@ -1,7 +1,10 @@
 #include "billing/frmCsPaySearch.h"
 
 #include "billing/basListSearch.h"
+#include "billing/basListedEstimates.h"
 #include "billing/frmCsPayList.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "reports/clsReportManager.h"
 
 #include <QComboBox>
@@ -19,16 +22,19 @@ frmCsPaySearch::frmCsPaySearch(QWidget *parent)
 void frmCsPaySearch::cmdSearch_Click()
 {
     const Conditions c = ReadConditions();
+    clsReadStamp read;
     RunListSearch(
         [&](clsReportManager &builder, Recordset &rs) {
             int32_t count = 0;
-            builder.GetStNoPaymentData(c.OrderCd, c.OrderNm, c.DateFrom, c.DateTo, c.ProcKbn, c.InsWork, c.InsLife,
-                                       c.InsAccident, c.InsDisability, count, rs);
+            read = ReadListedEstimates(gDbManager->Connection(), rs, [&] {
+                builder.GetStNoPaymentData(c.OrderCd, c.OrderNm, c.DateFrom, c.DateTo, c.ProcKbn, c.InsWork, c.InsLife,
+                                           c.InsAccident, c.InsDisability, count, rs);
+            });
             return count;
         },
         [&](Recordset &rs) {
             frmCsPayList list(this);
-            list.SetRecordset(rs);
+            list.SetRows(rs, std::move(read));
             list.SetOrderCd(c.OrderCd);
             list.SetOrderNm(c.OrderNm);
             list.SetDateFrom(c.DateFrom);

@@ -93,6 +93,12 @@ frmCsUrikakeList::frmCsUrikakeList(QWidget *parent) : frmRecordsetList(UrikakeLi
 
 frmCsUrikakeList::~frmCsUrikakeList() = default;
 
+void frmCsUrikakeList::SetRows(const Recordset &rs, clsReadStamp read)
+{
+    frmRecordsetList::SetRecordset(rs);
+    m_read = std::move(read);
+}
+
 void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
 {
     frmRecordsetList::FillRow(row, rs);
@@ -179,9 +185,9 @@ bool frmCsUrikakeList::SaveUrikake()
             discount = *stored;
         rows.append({estId, g->TextMatrix(row, ColEquipMent), g->TextMatrix(row, ColArticles),
                      g->TextMatrix(row, ColPayment), discount, g->TextMatrix(row, ColUrikake),
-                     g->TextMatrix(row, ColEstNo)});
+                     g->TextMatrix(row, ColEstNo), g->TextMatrix(row, ColCustNm)});
     }
-    if (!::SaveUrikake(rows))
+    if (!::SaveUrikake(rows, m_read))
         return false;
     for (const UrikakeEdit &r : rows)
         m_storedDiscount.insert(r.EstId, CStr(Val(QString(r.Discount).remove(QLatin1Char(',')))));
@@ -191,6 +197,8 @@ bool frmCsUrikakeList::SaveUrikake()
 void frmCsUrikakeList::cmdExec_Click()
 {
     FlexGrid *g = flxEstList;
+    if (!SomethingToStore(ColUpdate))
+        return;
     SetWaitCursor(true);
     if (!SaveUrikake()) {
         SetWaitCursor(false);

@@ -54,6 +54,11 @@ public:
     explicit frmCsUrikakeList(QWidget *parent = nullptr);
     ~frmCsUrikakeList() override;
 
+    // The rows of the ledger search and what was read of their estimates with them
+    // (ReadListedEstimates): 反映 stores over nothing but what the ledger shows.
+    void SetRows(const Recordset &rs, clsReadStamp read);
+    void SetRecordset(const Recordset &rs) = delete;
+
     // ---- the search, set by the opener before loading (the file repeats it) ----
     void SetDateFrom(const QString &v) { m_search.DateFrom = v; }
     void SetDateTo(const QString &v) { m_search.DateTo = v; }
@@ -63,7 +68,8 @@ public:
     const UrikakeSearch &Search() const { return m_search; }
 
     // Stores the five fields of every ticked row in one transaction; false (reported, rolled
-    // back, the ticks kept) when that fails.
+    // back, the ticks kept) when that fails or when a ticked row's estimate changed elsewhere
+    // since the ledger read it (then no row is stored).
     bool SaveUrikake();
 
 protected:
@@ -86,4 +92,6 @@ private:
     // 値引額 as stored, by 見積ID: a row whose discount cell still shows it stores it unchanged
     // (the cell holds the amount rounded for display).
     QHash<QString, QString> m_storedDiscount;
+    // What the ledger read of its estimates, and after a save what it stored.
+    clsReadStamp m_read;
 };

@@ -1,9 +1,11 @@
 #include "billing/frmCsUrikakeSystem.h"
 
 #include "billing/basListSearch.h"
+#include "billing/basListedEstimates.h"
 #include "billing/basSearchConditions.h"
 #include "billing/frmCsUrikakeList.h"
 #include "core/basMain.h"
+#include "core/clsDbManager.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"
 #include "reports/clsReportManager.h"
@@ -132,18 +134,21 @@ void frmCsUrikakeSystem::cmdSearch_Click()
     const QString to = idtDateTo[size_t(kind)]->Value();
     const int16_t ledger = Selected(optLedger);
     const int16_t balance = Selected(optBalance);
+    clsReadStamp read;
     RunListSearch(
         [&](clsReportManager &builder, Recordset &rs) {
             int32_t count = 0;
-            if (kind == 0)
-                builder.GetUriKakeData2(kind, from, to, ledger, balance, count, rs, QString());
-            else
-                builder.GetUriKakeData(kind, from, to, ledger, balance, count, rs, QString());
+            read = ReadListedEstimates(gDbManager->Connection(), rs, [&] {
+                if (kind == 0)
+                    builder.GetUriKakeData2(kind, from, to, ledger, balance, count, rs, QString());
+                else
+                    builder.GetUriKakeData(kind, from, to, ledger, balance, count, rs, QString());
+            });
             return count;
         },
         [&](Recordset &rs) {
             frmCsUrikakeList list(this);
-            list.SetRecordset(rs);
+            list.SetRows(rs, std::move(read));
             list.SetDateFrom(from);
             list.SetDateTo(to);
             list.SetSearchDataMode(kind);

@@ -276,6 +276,15 @@ void frmRecordsetList::BeforeEdit(int, int, bool *cancel) { *cancel = true; }
 
 void frmRecordsetList::AfterEdit(int, int) {}
 
+bool frmRecordsetList::SomethingToStore(int tickCol)
+{
+    for (int row = 1; row < flxEstList->Rows(); ++row)
+        if (flxEstList->Checked(row, tickCol))
+            return true;
+    ShowMsg(122, kNothingToStore);
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Print and export: the search again, in the order of the header sorts
 // ---------------------------------------------------------------------------------------------

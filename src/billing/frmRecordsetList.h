@@ -79,6 +79,8 @@ public:
 
     static inline const QColor kEditableColor{192, 255, 255};
     static inline const QColor kHighlightColor{230, 230, 230};
+    // The subject of message 122 when 反映 finds no row to store.
+    static inline const QString kNothingToStore = QStringLiteral("保存する行（「更新」にチェックのある行）");
 
     frmRecordsetList(const Design &design, QWidget *parent = nullptr);
     ~frmRecordsetList() override;
@@ -134,6 +136,9 @@ protected:
     // 反映; the closing question's Yes. False when storing failed (reported).
     virtual bool SaveChanges() { return true; }
     virtual void cmdExec_Click() {}
+    // Whether 反映 has rows to store (a row ticked in the check-box column tickCol); when none,
+    // says so (message 122), never 「保存しました。」.
+    bool SomethingToStore(int tickCol);
 
     // ---- print (screens with Print) ----
     // Runs the screen's data member again with its search values and the order text.

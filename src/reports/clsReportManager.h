@@ -285,8 +285,9 @@ public:
     // the slots and AllEstTotal (見積総合計 rounded half to even, digits; a NULL total counts 0).
     // Dates are "yyyy/mm/dd" texts, an empty date "", CmpltDate always Null; 34 columns, the texts
     // as wide as what fills them. LedgerMode 1 keeps 売掛区分 Ⅰ, 2 Ⅱ, 0 all; BalanceMode 1 keeps
-    // the rows whose AllEstTotal less PayPrice is above 0, 2 the others, 0 all (the discount
-    // plays no part). RecordCount counts the rows kept. An estimate without its customer or
+    // the rows whose 売掛額 as the ledger shows it (AskPrice − PayPrice − Discount, each rounded
+    // to the yen) is above 0, 2 the others, 0 all (LedgerRows::KeepsRow; a negative 値引額
+    // raises the balance). RecordCount counts the rows kept. An estimate without its customer or
     // chart is never listed. Failures leave as error 0x80040201 with the member's name as the
     // source and the rows kept so far.
     // By one of the estimate's dates: SearchDateMode 1 納品実績日, 2 請求完了日, 3 受付日; in

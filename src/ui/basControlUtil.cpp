@@ -412,6 +412,20 @@ int FilterNumCellKey(int KeyAscii)
 
 int FilterDateCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyDate, CheckClipDate); }
 
+namespace {
+// Refuses what was typed into a cell: the cell gets Restore back, message 101 names the row and
+// the column as its header does (without a sort mark) and what the cell takes ("3行目の「価格」に
+// 数値を入力して下さい。"), and the cell keeps the focus.
+void RefuseCellEntry(FlexGrid *Grid, int Row, int Col, const QString &Restore, const QString &takes)
+{
+    Grid->SetTextMatrix(Row, Col, Restore);
+    QString column = Grid->TextMatrix(0, Col);
+    column.remove(QRegularExpression(QStringLiteral("[▲▼\\r\\n]")));
+    ShowMsg(101, QStringLiteral("%1行目の「%2」に%3").arg(Row).arg(column.trimmed(), takes));
+    CellRefused(Grid, Row, Col);
+}
+} // namespace
+
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly, int MaxDigits)
 {
     QString number;
@@ -427,15 +441,20 @@ bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bo
         Grid->SetTextMatrix(Row, Col, number);
         return true;
     }
-    Grid->SetTextMatrix(Row, Col, Restore);
-    // The column as its header names it, without a sort mark.
-    QString column = Grid->TextMatrix(0, Col);
-    column.remove(QRegularExpression(QStringLiteral("[▲▼\\r\\n]")));
-    ShowMsg(101, QStringLiteral("%1行目の「%2」に%3%4")
-                     .arg(Row)
-                     .arg(column.trimmed(), largest, WholeOnly ? QStringLiteral("整数") : QStringLiteral("数値")));
-    CellRefused(Grid, Row, Col);
+    RefuseCellEntry(Grid, Row, Col, Restore, largest + (WholeOnly ? QStringLiteral("整数") : QStringLiteral("数値")));
     return false;
+}
+
+bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore)
+{
+    const QString typed = Grid->TextMatrix(Row, Col);
+    const QString date = NormalizeDateStr(typed);
+    if (date.isEmpty() && !RTrim(typed).isEmpty()) {
+        RefuseCellEntry(Grid, Row, Col, Restore, QStringLiteral("正しい日付"));
+        return false;
+    }
+    Grid->SetTextMatrix(Row, Col, date);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -114,6 +114,12 @@ int FilterDateCellKey(int KeyAscii);
 // the limit counts the number's digits, never its leading zeros, sign or commas.
 bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bool WholeOnly = false,
                     int MaxDigits = 0);
+// Takes in what was typed into a date cell the moment it is left: an empty cell, or a date
+// (NormalizeDateStr: "20260415" becomes "2026/04/15") that the cell then holds. An impossible
+// date ("2026/13/45", "20261345", "2026/02/30") is refused whole as TakeNumberCell refuses a
+// number: message 101 ("3行目の「入金日」に正しい日付を入力して下さい。"), the cell gets Restore
+// back and keeps the focus, and the answer is false.
+bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore);
 
 // ---- option-button groups ----
 // The group's buttons; each button's index is its property "Index" (its place in the list

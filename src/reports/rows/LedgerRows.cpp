@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <utility>
@@ -48,6 +49,15 @@ double Received(const FilledSlots &filled)
     for (const ClaimSlot &slot : filled)
         received = CCur(received + slot.Received);
     return received;
+}
+
+// What the claims that filled the slots ask.
+double Asked(const FilledSlots &filled)
+{
+    double asked = 0;
+    for (const ClaimSlot &slot : filled)
+        asked = CCur(asked + slot.Asked);
+    return asked;
 }
 
 // Runs a ledger query and adds the rows BalanceMode keeps, reading the claims that claimsWhere
@@ -96,16 +106,15 @@ void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, b
     while (q.Next()) {
         const QString id = q.Value(estId);
         const FilledSlots filled = filler.Fill(walk ? walk->Of(id) : byEstimate->Of(id));
-        double asked = 0;
-        for (const ClaimSlot &slot : filled)
-            asked = CCur(asked + slot.Asked);
+        const double asked = Asked(filled);
         const double received = Received(filled);
+        const double discounted = Val(q.Value(discount));
+        // A row the balance filter drops is not built at all.
+        if (!KeepsRow(BalanceMode, asked, received, discounted))
+            continue;
         // An empty (NULL) total counts 0.
         const double estTotal = Val(q.Value(total));
         const double whole = RoundHalfEven(estTotal);
-        // A row the balance filter drops is not built at all.
-        if (!KeepsRow(BalanceMode, whole, received))
-            continue;
 
         ++RecordCount;
         rows.AddRow();
@@ -116,7 +125,7 @@ void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, b
             rows.Set(to, DataAccess::StoredDay(q.Value(from)));
         rows.Set(outName, JoinName(q.Value(name1), q.Value(name2)));
         rows.Set(outPrice, CStr(estTotal));
-        rows.Set(outDiscount, CStr(Val(q.Value(discount))));
+        rows.Set(outDiscount, CStr(discounted));
         QString ins;
         for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
             if (n < filled.size()) {
@@ -141,22 +150,21 @@ void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, b
 constexpr qsizetype kKeptPerStatement = 500;
 
 // The estimates of a ledger query in 見積ID order whose balance BalanceMode keeps, read through
-// the total and the claims alone (the claims that claimsWhere selects, walked alongside).
+// the 値引額 and the claims alone (the claims that claimsWhere selects, walked alongside).
 QStringList KeptEstimates(Connection *conn, const PaymentQueries::ListQuery &query, const QString &claimsWhere,
                           int16_t BalanceMode)
 {
     const ClaimSlotFiller filler;
     ClaimWalk walk(claimsWhere);
-    RowReader q =
-        DataAccess::OpenRows(conn, QStringLiteral(" SELECT [顧客見積情報].[見積ID] AS 見積ID, "
-                                                  "[顧客見積情報].[見積総合計] AS 見積総合計 FROM [顧客見積情報]") +
-                                       query.Where + query.Order);
+    RowReader q = DataAccess::OpenRows(conn, QStringLiteral(" SELECT [顧客見積情報].[見積ID] AS 見積ID, "
+                                                            "[顧客見積情報].[値引額] AS 値引額 FROM [顧客見積情報]") +
+                                                 query.Where + query.Order);
     QStringList kept;
     QString id;
     while (q.Next()) {
         id = q.Value(0);
-        // An empty (NULL) total counts 0, as in the rows.
-        if (KeepsRow(BalanceMode, RoundHalfEven(Val(q.Value(1))), Received(filler.Fill(walk.Of(id)))))
+        const FilledSlots filled = filler.Fill(walk.Of(id));
+        if (KeepsRow(BalanceMode, Asked(filled), Received(filled), Val(q.Value(1))))
             kept << id;
     }
     return kept;
@@ -171,12 +179,15 @@ std::span<const QString> KeptPart(const QStringList &estIds, qsizetype from)
 
 } // namespace
 
-bool KeepsRow(int16_t BalanceMode, double allEstTotal, double received)
+bool KeepsRow(int16_t BalanceMode, double asked, double received, double discount)
 {
+    // Each amount as its cell shows it ("#,##0" rounds half away from zero), the balance as the
+    // 売掛額 cell computes it from them.
+    const double balance = std::round(asked) - std::round(received) - std::round(discount);
     switch (BalanceMode) {
     case 0: return true;
-    case 1: return allEstTotal - received > 0;
-    case 2: return allEstTotal - received <= 0;
+    case 1: return balance > 0;
+    case 2: return balance <= 0;
     default: return false;
     }
 }
@@ -220,10 +231,11 @@ void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &Recor
 
 void CopyKept(int16_t BalanceMode, Recordset &from, int32_t &RecordCount, Recordset &rs)
 {
-    const int total = from.FieldIndex(QStringLiteral("AllEstTotal"));
+    const int asked = from.FieldIndex(QStringLiteral("AskPrice"));
     const int received = from.FieldIndex(QStringLiteral("PayPrice"));
+    const int discount = from.FieldIndex(QStringLiteral("Discount"));
     for (from.MoveFirst(); !from.Eof(); from.MoveNext()) {
-        if (!KeepsRow(BalanceMode, Val(from.Value(total)), Val(from.Value(received))))
+        if (!KeepsRow(BalanceMode, Val(from.Value(asked)), Val(from.Value(received)), Val(from.Value(discount))))
             continue;
         ++RecordCount;
         CopyRow(from, rs);

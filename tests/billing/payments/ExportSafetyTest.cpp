@@ -236,7 +236,7 @@ TEST_F(ExportSafetyTest, ConditionsNumbersAndTheMessage)
     Conn()->Execute("UPDATE [顧客情報] SET [名前1] = '𠮷田' WHERE [顧客ID] = '00000007'");
     Conn()->Execute("UPDATE [顧客情報] SET [名前2] = '髙𠮷' WHERE [顧客ID] = '00000004'");
     frmCsPayList f;
-    f.SetRecordset(Search("9"));
+    GiveRows(f, "9");
     f.SetProcKbn("9");
     f.Load();
     ASSERT_TRUE(f.Loaded());

@@ -30,7 +30,11 @@ protected:
     {
         FlexGrid *g = f->flxEstList;
         const int row = RowOf(g, est);
+        // A stored payment's date cleared: the list says to tick 未払.
+        if (!g->TextMatrix(row, P::ColPayDate).isEmpty() && !EstValue(est, "入金完了日").isEmpty())
+            Msgs().ExpectMsg(902, P::ClearedPaidText(g->TextMatrix(row, P::ColEstNo)));
         ASSERT_TRUE(TypeInCell(g, row, P::ColPayDate, ""));
+        Msgs().Verify();
         EXPECT_FALSE(g->Checked(row, P::ColUpdate));
         MarkUncollected(g, row);
         EXPECT_TRUE(g->Checked(row, P::ColUpdate));
@@ -103,10 +107,12 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
         ASSERT_TRUE(TypeInCell(wg, RowOf(wg, c.other), P::ColPayDate, "2026/04/10"));
         const int row = RowOf(wg, c.est);
         Msgs().ExpectMsg(
-            901, c.paidHere
-                     ? clsPayListStore::ChangedText(
-                           {wg->TextMatrix(row, P::ColEstId), No(c.est), wg->TextMatrix(row, P::ColCustNm), {}, false})
-                     : clsPayListStore::CannotTakeBackText(No(c.est)) + "\n" + clsPayListStore::kTakeBackAdvice);
+            901,
+            c.paidHere
+                ? clsPayListStore::ChangedText(
+                      {{wg->TextMatrix(row, P::ColEstId), No(c.est), wg->TextMatrix(row, P::ColCustNm), {}, false}},
+                      {wg->TextMatrix(row, P::ColEstId)}, true)
+                : clsPayListStore::CannotTakeBackText(No(c.est)) + "\n" + clsPayListStore::kTakeBackAdvice);
         w->cmdExec->click();
         Msgs().Verify();
         Msgs().SaveLastPng("frmCsPayList_CannotTakeBack.png");
@@ -157,9 +163,12 @@ TEST_F(PayCorrectionTest, RowChangedElsewhereSinceTheSearchIsNeverStored)
             ASSERT_TRUE(TypeInCell(g, row, P::ColPayDate, "2026/09/01"));
         ASSERT_TRUE(TypeInCell(g, RowOf(g, 5), P::ColPayDate, "2026/09/01"));
         const QString stored = DatabaseText(Conn());
+        // Paid elsewhere, the estimate is no longer listed: the editor is where it shows.
+        const bool paidNow = EstValue(8, "処理区分") == "1";
         Msgs().ExpectMsg(901,
                          clsPayListStore::ChangedText(
-                             {g->TextMatrix(row, P::ColEstId), No(8), g->TextMatrix(row, P::ColCustNm), {}, false}));
+                             {{g->TextMatrix(row, P::ColEstId), No(8), g->TextMatrix(row, P::ColCustNm), {}, false}},
+                             paidNow ? QStringList{g->TextMatrix(row, P::ColEstId)} : QStringList(), true));
         f->cmdExec->click();
         Msgs().Verify();
         EXPECT_EQ(DatabaseText(Conn()), stored);

@@ -7,6 +7,7 @@
 #include "support/app/ListFixture.h"
 #include "support/app/ScreenDriving.h"
 
+#include "billing/basListedEstimates.h"
 #include "billing/frmCsPayList.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
@@ -40,11 +41,19 @@ protected:
                                    count, rs, order);
         return rs;
     }
+    // The list given the rows of the status as its search gives them: with what was read of their
+    // estimates in the same read.
+    static void GiveRows(frmCsPayList &f, const QString &status)
+    {
+        Recordset rs;
+        clsReadStamp read = ReadListedEstimates(gDbManager->Connection(), rs, [&] { rs = Search(status); });
+        f.SetRows(rs, std::move(read));
+    }
     // The list loaded on the rows of the status and shown as the active window.
     std::unique_ptr<frmCsPayList> Open(const QString &status)
     {
         auto f = std::make_unique<frmCsPayList>();
-        f->SetRecordset(Search(status));
+        GiveRows(*f, status);
         f->SetProcKbn(status);
         f->SetProcKbnNm(status == "99" ? "未回収" : "入金待");
         f->Load();

@@ -92,8 +92,8 @@ TEST_F(PayListTest, UpdateTickTakesTheBulkDate)
         EXPECT_FALSE(g->EditCell(2, c)) << c;
 }
 
-// A typed pay date is normalised; a valid one ticks 更新 and unticks 未払, an invalid one is
-// emptied, unticks 更新 and gives a 未回収 row its 未払 back.
+// A typed pay date is normalised; a valid one ticks 更新 and unticks 未払, an emptied cell unticks
+// 更新 and gives a 未回収 row its 未払 back (an impossible date is refused: PayListRefusalTest).
 TEST_F(PayListTest, TypedPayDates)
 {
     struct Case {
@@ -104,8 +104,6 @@ TEST_F(PayListTest, TypedPayDates)
     const Case cases[] = {
         {"20200105", "2020/01/05", true, false},
         {"2026/4/1", "2026/4/1", true, false},
-        {"17520101", "", false, true},
-        {"2026/13/01", "", false, true},
         {"", "", false, true},
     };
     auto f = Open("99");

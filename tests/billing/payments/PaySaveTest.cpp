@@ -239,7 +239,9 @@ TEST_F(PaySaveTest, FullPaymentLeavesTheLedgerDiscount)
 
     // Taken back: the claims as they were.
     for (const Case &c : cases) {
+        Msgs().ExpectMsg(902, P::ClearedPaidText(QString("2025%1").arg(c.est, 5, 10, QChar('0'))));
         ASSERT_TRUE(TypeInCell(g, RowOf(g, c.est), P::ColPayDate, ""));
+        Msgs().Verify();
         MarkUncollected(g, RowOf(g, c.est));
     }
     PressExec(f.get());

@@ -130,7 +130,7 @@ TEST_F(PaymentFilesTest, BulkPaymentListWritesTheUnpaidListFile)
 {
     Conn()->ExecuteScript(kUnpaidCases);
     frmCsPayList f;
-    f.SetRecordset(Search("9"));
+    GiveRows(f, "9");
     f.SetProcKbn("9");
     f.Load();
     ASSERT_TRUE(f.Loaded());

@@ -1,6 +1,7 @@
 // A probe of "received never exceeds the total": sequences of what a clerk does on the screens
 // that record money (the bulk payment list: pay dates typed, cleared and copied from the bulk
-// date, 未払 ticked, 反映 pressed, the list closed and searched again; and, with the list still
+// date, impossible dates refused at their cells, 未払 ticked, 反映 pressed, the list closed and
+// searched again; and, with the list still
 // open, the estimate editor: the estimate re-opened, a discount or a claim's payment changed, 内金額
 // typed, a billing row removed, saved by 反映 or on closing; a line's price typed, saved, the
 // estimate re-opened and the line's 数量 changed; the receivables ledger: a 値引額 entered), each step run on the real widgets with every message box answered through the test
@@ -44,6 +45,7 @@ class ReceivedNeverExceedsProbeTest;
 
 enum class StepKind {
     TypeDate,        // a pay date typed into the row's cell
+    ImpossibleDate,  // a date that cannot be typed into the row's cell: refused, the row as it was
     ClearDate,       // the row's pay date emptied
     MarkUncollected, // 未払 ticked (message 904 answered Yes)
     TickUpdate,      // 更新 flipped (takes the bulk date when the row has none)
@@ -106,6 +108,7 @@ struct StepKindRow {
 class ReceivedNeverExceedsProbeTest : public PayListFixture {
 public:
     void TypeDate(const Step &s);
+    void ImpossibleDate(const Step &s);
     void ClearDate(const Step &s);
     void MarkUncollected(const Step &s);
     void TickUpdate(const Step &s);
@@ -186,10 +189,12 @@ protected:
     // Every stored column of each estimate and its claims as the list last read them: a row that
     // differs now has changed since, and the list must refuse it.
     QMap<int, QString> m_readRows;
-    QStringList m_refusals; // message 901 texts of the 反映 running
-    bool m_saved = false;   // message 902 of the 反映 running
-    World m_checked;        // the world as last checked
-    World m_start;          // the world as the set-up left it
+    QStringList m_refusals;        // message 901 texts of the 反映 running
+    QStringList m_cellRefusals;    // message 101 texts (a cell refused what was typed)
+    bool m_nothingToStore = false; // message 122: 反映 found no row to store
+    bool m_saved = false;          // message 902 of the 反映 running
+    World m_checked;               // the world as last checked
+    World m_start;                 // the world as the set-up left it
     // What the 反映 steps came to, so that a probe that reaches nothing shows.
     struct Outcomes {
         int paid = 0, takenBack = 0, refused = 0, declined = 0, confirmed = 0, editorSaves = 0, dropped = 0;
@@ -201,6 +206,7 @@ protected:
 
 const StepKindRow kStepKinds[] = {
     {StepKind::TypeDate, "type date", 30, false, &ReceivedNeverExceedsProbeTest::TypeDate},
+    {StepKind::ImpossibleDate, "impossible date", 5, false, &ReceivedNeverExceedsProbeTest::ImpossibleDate},
     {StepKind::ClearDate, "clear date", 14, false, &ReceivedNeverExceedsProbeTest::ClearDate},
     {StepKind::MarkUncollected, "未払", 14, false, &ReceivedNeverExceedsProbeTest::MarkUncollected},
     {StepKind::TickUpdate, "更新", 10, false, &ReceivedNeverExceedsProbeTest::TickUpdate},
@@ -230,7 +236,8 @@ const char *const kFirstRowChanges[] = {"空", "替", "移"};
 // The 数量 a re-opened hand-priced line is given.
 const char *const kHandQuantities[] = {"3", "0", "2"};
 
-const char *const kDates[] = {"2026/04/10", "2026/04/12", "20260415", "2026/4/1", "2026/13/01"};
+const char *const kDates[] = {"2026/04/10", "2026/04/12", "20260415", "2026/4/1"};
+const char *const kImpossibleDates[] = {"2026/13/45", "20261345", "2026/02/30", "2026/13/01"};
 
 const StepKindRow &ReceivedNeverExceedsProbeTest::KindRow(StepKind kind)
 {
@@ -259,6 +266,8 @@ void ReceivedNeverExceedsProbeTest::SetUp()
         switch (r.MsgCode) {
         case 902: m_saved = true; return vbOK;
         case 901: m_refusals << r.Prompt; return vbOK;
+        case 101: m_cellRefusals << r.Prompt; return vbOK;
+        case 122: m_nothingToStore = true; return vbOK;
         case 904: return vbYes;
         case 905:
             // The lists name the estimate; the editor's question is about the one it shows.
@@ -359,6 +368,22 @@ void ReceivedNeverExceedsProbeTest::TypeDate(const Step &s)
         TypeInCell(m_list->flxEstList, row, P::ColPayDate, QString::fromUtf8(s.text));
 }
 
+void ReceivedNeverExceedsProbeTest::ImpossibleDate(const Step &s)
+{
+    const int row = Row(s.est);
+    if (!row)
+        return;
+    FlexGrid *g = m_list->flxEstList;
+    const QString date = g->TextMatrix(row, P::ColPayDate);
+    const bool update = g->Checked(row, P::ColUpdate), unpaid = g->Checked(row, P::ColUnpaid);
+    m_cellRefusals.clear();
+    TypeInCell(g, row, P::ColPayDate, QString::fromUtf8(s.text));
+    EXPECT_EQ(m_cellRefusals, QStringList{QString("%1行目の「入金日」に正しい日付を入力して下さい。").arg(row)});
+    EXPECT_EQ(g->TextMatrix(row, P::ColPayDate), date);
+    EXPECT_EQ(g->Checked(row, P::ColUpdate), update);
+    EXPECT_EQ(g->Checked(row, P::ColUnpaid), unpaid);
+}
+
 void ReceivedNeverExceedsProbeTest::ClearDate(const Step &s)
 {
     if (const int row = Row(s.est))
@@ -400,20 +425,23 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
         stale = stale || StoredRows(t.est) != m_readRows.value(t.est);
     const World before = ReadWorld();
     m_saved = false;
+    m_nothingToStore = false;
     m_refusals.clear();
     m_answer = s.answer;
     m_list->cmdExec->click();
     m_answer = 0;
     const World after = ReadWorld();
+    EXPECT_EQ(m_nothingToStore, ticked.isEmpty()) << "反映 with no row ticked says so, and only then";
     for (const QString &text : m_refusals)
-        EXPECT_TRUE(text.contains(QStringLiteral("顧客見積作成で")) || text.endsWith(clsPayListStore::kReopenAdvice))
+        EXPECT_TRUE(text.contains(QStringLiteral("顧客見積作成で")) || text.contains(clsPayListStore::kReopenAdvice))
             << "not a refusal: " << text.toStdString();
     m_outcomes.refused += m_refusals.isEmpty() ? 0 : 1;
     m_outcomes.refusals << m_refusals;
     if (stale) {
         EXPECT_FALSE(m_saved) << "a row changed since the list read it was stored";
         EXPECT_EQ(m_refusals.size(), 1);
-        EXPECT_TRUE(m_refusals.value(0).endsWith(clsPayListStore::kReopenAdvice));
+        EXPECT_TRUE(m_refusals.value(0).contains(clsPayListStore::kReopenAdvice) ||
+                    m_refusals.value(0).contains(clsPayListStore::kPaidNowAdvice));
     }
     if (!m_saved) {
         EXPECT_EQ(after, before) << "反映 that stored nothing changed the database";
@@ -488,6 +516,7 @@ void ReceivedNeverExceedsProbeTest::EnterDiscount(const Step &s, const QString &
     World expected = before;
     expected[s.est].discount = QString(typed).remove(',').toDouble();
     m_saved = false;
+    m_nothingToStore = false;
     m_listAnswer = 0;
     if (!EnterLedgerDiscount(s.est, typed))
         return; // the ledger does not list it
@@ -499,7 +528,8 @@ void ReceivedNeverExceedsProbeTest::EnterDiscount(const Step &s, const QString &
         EXPECT_EQ(ReadWorld(), before) << "a declined 値引額 was stored";
         return;
     }
-    EXPECT_TRUE(m_saved) << "the ledger's 反映 did not store";
+    // The same 値引額 typed again leaves nothing to store.
+    EXPECT_TRUE(m_saved || m_nothingToStore) << "the ledger's 反映 did not store";
     EXPECT_EQ(ReadWorld(), expected) << "the ledger's 反映 changed more than the 値引額";
 }
 
@@ -789,6 +819,8 @@ QList<Step> ReceivedNeverExceedsProbeTest::Generate(unsigned seed, int n, const 
         }
         if (s.kind == StepKind::LedgerDiscount)
             s.text = kDiscounts[m_rng() % std::size(kDiscounts)];
+        if (s.kind == StepKind::ImpossibleDate)
+            s.text = kImpossibleDates[m_rng() % std::size(kImpossibleDates)];
         steps << s;
         // Now and then the mistake the clerk corrects at once: paid, then cleared to 未回収.
         if (s.kind == StepKind::TypeDate && m_rng() % 4 == 0)
@@ -811,6 +843,7 @@ TEST_F(ReceivedNeverExceedsProbeTest, ClerksCorrections)
         {K::MarkUncollected, 8},
         {K::Apply},
         {K::TypeDate, 8, "2026/04/12"},
+        {K::ImpossibleDate, 8, "2026/02/30"},
         {K::Apply},
         {K::TypeDate, 8, "20260415"},
         {K::Apply},
@@ -935,6 +968,7 @@ TEST_F(CrossPathProbeTest, ClerksCorrections)
         {K::EditorSave, m_a, "", vbYes},
         {K::EditorClose, m_a, "割引:95"},
         {K::TypeDate, m_b, "2026/04/12"},
+        {K::ImpossibleDate, m_b, "20261345"},
         {K::Apply},
         {K::ClearDate, m_b},
         {K::MarkUncollected, m_b},

@@ -5,10 +5,12 @@
 #include "support/app/LedgerScreen.h"
 #include "support/app/ListClaims.h"
 #include "support/app/ScreenDriving.h"
+#include "support/app/SecondWorkstation.h"
 #include "support/app/StoreChecks.h"
 
 #include "app/MainWindow.h"
 #include "app/frmMenu.h"
+#include "billing/basUrikakeLedger.h"
 #include "billing/frmCsUrikakeList.h"
 #include "billing/frmCsUrikakeSystem.h"
 #include "core/ModalHost.h"
@@ -462,6 +464,120 @@ TEST_F(UrikakeListTest, SearchOpensTheList)
     EXPECT_TRUE(shown);
     EXPECT_TRUE(s->isVisible());
     EXPECT_TRUE(s->grab().save(ArtifactPath("frmCsUrikakeSystem.png")));
+}
+
+// Each row stores over only what the ledger read: another workstation stores a 値引額 on estimate
+// 8 after this ledger was searched; typing 品名 on that row and a 支払方法 on another, 反映 is
+// refused naming estimate 8 and saying that the other row was not stored either; nothing is
+// stored. Searched again, the ledger shows the other workstation's 値引額 and stores the edit.
+TEST_F(UrikakeListTest, RowChangedElsewhereSinceTheSearchStoresNoRow)
+{
+    auto f = Open("1900/01/01", "2099/12/31");
+    FlexGrid *g = f->flxEstList;
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), L::ColArticles, "特注"));
+    ASSERT_TRUE(ChooseInCell(g, RowOf(g, 1), L::ColPayment, "現金"));
+    OnSecondWorkstation(DbPath(), {"UPDATE [顧客見積情報] SET [値引額] = 3000 WHERE [見積ID] = '0000000008'"});
+    const QString stored = DatabaseText(Conn());
+    UrikakeEdit changed;
+    changed.EstNo = g->TextMatrix(RowOf(g, 8), L::ColEstNo);
+    changed.CustNm = g->TextMatrix(RowOf(g, 8), L::ColCustNm);
+    const QString refusal = UrikakeChangedText({changed}, true);
+    EXPECT_TRUE(refusal.startsWith("見積番号：【202500008】（"));
+    EXPECT_TRUE(refusal.endsWith("ほかの行も保存していません。"));
+    Msgs().ExpectMsg(901, refusal);
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    EXPECT_TRUE(g->Checked(RowOf(g, 8), L::ColUpdate));
+    EXPECT_TRUE(f->DataChanged());
+    f->close();
+
+    auto again = Open("1900/01/01", "2099/12/31");
+    FlexGrid *a = again->flxEstList;
+    EXPECT_EQ(a->TextMatrix(RowOf(a, 8), L::ColDiscount), "3,000");
+    ASSERT_TRUE(TypeInCell(a, RowOf(a, 8), L::ColArticles, "特注"));
+    Msgs().ExpectMsg(902, "保存しました。");
+    again->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(EstValue(8, "品名"), "特注");
+    EXPECT_EQ(EstValue(8, "値引額"), "3000");
+    // What this ledger stored is what it read from then on: stored again without a refusal.
+    ASSERT_TRUE(TypeInCell(a, RowOf(a, 8), L::ColArticles, "特注２"));
+    Msgs().ExpectMsg(902, "保存しました。");
+    again->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(EstValue(8, "品名"), "特注２");
+}
+
+// The balance search keeps a row by the 売掛額 the ledger shows (請求 − 入金 − 値引, each amount as
+// shown, to the yen): 残高あり exactly the rows above 0, 残高なし the others, and the ledger file
+// of the search writes the same estimates. A negative 値引額 adds to the balance.
+TEST_F(UrikakeListTest, BalanceSearchKeepsRowsByTheShownBalance)
+{
+    const struct {
+        int est;
+        const char *received; // claim 1's 領収金額 (claim 2's too where given)
+        const char *received2;
+        const char *discount;
+        bool owing;
+    } cases[] = {
+        {8, "40800", nullptr, "5000", false},  // paid less its 値引額 5,000: 0
+        {9, "156000", nullptr, "-5000", true}, // paid in full, 値引額 -5,000: 5,000
+        {6, "0", nullptr, "0", true},          // nothing received
+        {5, "128700", "14300", "0", false},    // paid in full
+        {7, "0", "0", "210500", false},        // taken off in full
+        {22, "468000", "51999.6", "0", false}, // 0.4 open: shown 0
+        {23, "0", "0", "-1", true},            // nothing received, a surcharge of 1
+    };
+    QStringList owing, settled;
+    for (const auto &c : cases) {
+        const QString id = QString("'%1'").arg(c.est, 10, 10, QChar('0'));
+        Conn()->Execute(QString("UPDATE [顧客見積請求] SET [領収金額] = %1 WHERE [請求No] = 1 AND [見積ID] = %2")
+                            .arg(c.received, id));
+        if (c.received2)
+            Conn()->Execute(QString("UPDATE [顧客見積請求] SET [領収金額] = %1 WHERE [請求No] = 2 AND [見積ID] = %2")
+                                .arg(c.received2, id));
+        Conn()->Execute(QString("UPDATE [顧客見積情報] SET [値引額] = %1 WHERE [見積ID] = %2").arg(c.discount, id));
+        (c.owing ? owing : settled) << QString("2025%1").arg(c.est, 5, 10, QChar('0'));
+    }
+    auto s = std::make_unique<frmCsUrikakeSystem>();
+    s->Load();
+    ASSERT_TRUE(s->Loaded());
+    Activate(s.get());
+    s->optSearchDay[3]->setChecked(true);
+    s->optLedger[0]->setChecked(true);
+    for (const int balance : {1, 2}) {
+        SCOPED_TRACE(balance);
+        s->optBalance[size_t(balance)]->setChecked(true);
+        QStringList listed;
+        Msgs().ExpectModal("frmCsUrikakeList", [&](QDialog *d) {
+            FlexGrid *g = static_cast<L *>(d)->flxEstList;
+            for (int r = 1; r < g->Rows(); ++r) {
+                listed << g->TextMatrix(r, L::ColEstNo);
+                const double shown = g->TextMatrix(r, L::ColBalance).remove(',').toDouble();
+                EXPECT_EQ(shown > 0, balance == 1) << g->TextMatrix(r, L::ColEstNo).toStdString();
+            }
+            return int(QDialog::Rejected);
+        });
+        s->cmdSearch->click();
+        Msgs().Verify();
+        for (const QString &no : balance == 1 ? owing : settled)
+            EXPECT_TRUE(listed.contains(no)) << no.toStdString();
+        for (const QString &no : balance == 1 ? settled : owing)
+            EXPECT_FALSE(listed.contains(no)) << no.toStdString();
+
+        // The ledger file of the same search: the same estimates.
+        clsReportManager builder;
+        builder.Prepare(Conn());
+        UrikakeSearch search;
+        search.SearchDataMode = 3;
+        search.BalanceMode = int16_t(balance);
+        clsReportManager::UrikakeRows rows = OpenUrikakeListData(builder, search, QString());
+        EXPECT_EQ(WriteUrikakeListCsv(Folder().FilePath("ledger.csv"), search, rows), listed.size());
+        const QByteArray text = Folder().ReadFile("ledger.csv");
+        for (const QString &no : listed)
+            EXPECT_TRUE(text.contains(("\"" + no + "\"").toLatin1())) << no.toStdString();
+    }
 }
 
 // The menu's 売掛台帳管理 opens the search.

@@ -14,6 +14,7 @@
 #include "support/app/StoreChecks.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -296,8 +297,10 @@ TEST_F(LedgerRowsTest, ByPaymentDateRowsAreThoseOfOneQueryPerEstimateMet)
                             << "";
                 }
             }
-            const double whole = RoundHalfEven(Val(est.Value(QStringLiteral("見積総合計"))));
-            if (balance == 1 ? whole - received <= 0 : balance == 2 ? whole - received > 0 : false)
+            // The 売掛額 the ledger shows: each amount to the yen.
+            const double shown =
+                std::round(asked) - std::round(received) - std::round(Val(est.Value(QStringLiteral("値引額"))));
+            if (balance == 1 ? shown <= 0 : balance == 2 ? shown > 0 : false)
                 continue;
             rows << (row << ins.join('/') << QString::number(asked) << QString::number(received) << slotted);
         }
@@ -335,17 +338,25 @@ TEST_F(LedgerRowsTest, ByPaymentDateRowsAreThoseOfOneQueryPerEstimateMet)
     }
 }
 
-TEST_F(LedgerRowsTest, BalanceFilterIgnoresTheDiscount)
+// The balance filter keeps a row by the 売掛額 the ledger shows: 請求 − 入金 − 値引, each amount to
+// the yen, 1 above 0 and 2 at 0 or below; a negative 値引額 adds to the balance.
+TEST_F(LedgerRowsTest, BalanceFilterUsesTheShownBalance)
 {
-    // 1 and 2 are paid in full (2 with a discount of 1000), 3 overpaid, 10 has no claims, 21 a
-    // NULL total; 6 has a claim not yet paid.
+    // 1 and 2 are paid in full (2 with a discount of 1000), 3 overpaid, 10 has no claims (nothing
+    // claimed: 0 shown), 21 a NULL total; 6 has a claim not yet paid. 4, paid in full, has a
+    // discount of -500 (a surcharge still owed), 5 is paid but for the 0.4 yen that shows as 0.
     SetListClaims(Conn(), 3, {{1, "全国健康保険協会 東京支部", "640200", "2025/08/27", "640300"}});
+    Conn()->Execute("UPDATE [顧客見積情報] SET [値引額] = -500 WHERE [見積ID] = '0000000004'");
+    SetListClaims(Conn(), 5, {{1, "全国健康保険協会 東京支部", "1000", "2025/08/27", "999.6"}});
     for (int16_t kind : {0, 3}) {
         const Recordset all = Search(kind, "", "");
         const QList<int> with = Ids(Search(kind, "", "", 0, 1)), without = Ids(Search(kind, "", "", 0, 2));
         QList<int> expectedWith, expectedWithout;
-        for (const QStringList &r : RecordsetRows(all, {"EstId", "AllEstTotal", "PayPrice"}))
-            (r[1].toDouble() - r[2].toDouble() > 0 ? expectedWith : expectedWithout) << r[0].toInt();
+        for (const QStringList &r : RecordsetRows(all, {"EstId", "AskPrice", "PayPrice", "Discount"}))
+            (std::round(r[1].toDouble()) - std::round(r[2].toDouble()) - std::round(r[3].toDouble()) > 0
+                 ? expectedWith
+                 : expectedWithout)
+                << r[0].toInt();
         EXPECT_EQ(with, expectedWith);
         EXPECT_EQ(without, expectedWithout);
         EXPECT_EQ(with.size() + without.size(), all.RecordCount());
@@ -365,10 +376,10 @@ TEST_F(LedgerRowsTest, BalanceFilterIgnoresTheDiscount)
             EXPECT_EQ(RecordsetRows(out, kColumns, N), filtered);
         }
     }
-    const QList<int> withoutByDate = Ids(Search(3, "", "", 0, 2));
-    EXPECT_TRUE(withoutByDate.contains(21));
-    EXPECT_FALSE(Ids(Search(3, "", "", 0, 1)).contains(21));
-    EXPECT_TRUE(Ids(Search(3, "", "", 0, 1)).contains(10));
+    const QList<int> withByDate = Ids(Search(3, "", "", 0, 1)), withoutByDate = Ids(Search(3, "", "", 0, 2));
+    for (int settled : {5, 10, 21})
+        EXPECT_TRUE(withoutByDate.contains(settled)) << settled;
+    EXPECT_TRUE(withByDate.contains(4));
 }
 
 TEST_F(LedgerRowsTest, FailuresCarryTheMembersName)

@@ -3,6 +3,7 @@
 
 #include "support/app/ScreenDriving.h"
 
+#include "billing/basListedEstimates.h"
 #include "billing/frmCsUrikakeList.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
@@ -22,9 +23,10 @@ inline std::unique_ptr<frmCsUrikakeList> OpenLedgerList(const QString &from, con
     builder.Prepare(gDbManager->Connection());
     Recordset rs;
     int32_t count = 0;
-    builder.GetUriKakeData(3, from, to, 0, 0, count, rs, QString());
+    clsReadStamp read = ReadListedEstimates(gDbManager->Connection(), rs,
+                                            [&] { builder.GetUriKakeData(3, from, to, 0, 0, count, rs, QString()); });
     auto f = std::make_unique<frmCsUrikakeList>();
-    f->SetRecordset(rs);
+    f->SetRows(rs, std::move(read));
     f->SetSearchDataMode(3);
     f->SetDateFrom(from);
     f->SetDateTo(to);

@@ -1,0 +1,51 @@
+#include "billing/basListedEstimates.h"
+
+#include "platform/db/ReadTransaction.h"
+#include "platform/db/Recordset.h"
+
+namespace {
+
+// Each estimate's own row and its claims in 請求No order: every column, so that any change made
+// elsewhere (a 値引額, a payment, an editor's save) shows.
+const QString kEstimateRows = QStringLiteral("SELECT * FROM [顧客見積情報] WHERE [見積ID] IN (%1) ORDER BY [見積ID]");
+const QString kClaimRows =
+    QStringLiteral("SELECT * FROM [顧客見積請求] WHERE [見積ID] IN (%1) ORDER BY [見積ID], [請求No]");
+const QString kEstIdField = QStringLiteral("見積ID");
+
+} // namespace
+
+QStringList ListedEstimateIds(Recordset &rs)
+{
+    QStringList ids;
+    if (rs.RecordCount() <= 0)
+        return ids;
+    const int estId = rs.FieldIndex(QStringLiteral("EstId"));
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        ids << rs.Value(estId);
+    rs.MoveFirst();
+    return ids;
+}
+
+clsReadStamp ReadListedEstimates(Connection *conn, Recordset &rs, const std::function<void()> &search)
+{
+    clsReadStamp read;
+    const ReadTransaction oneMoment(conn);
+    search();
+    const QStringList ids = ListedEstimateIds(rs);
+    read.TakeKeys(conn, kEstimateRows, kEstIdField, ids);
+    read.TakeKeys(conn, kClaimRows, kEstIdField, ids);
+    return read;
+}
+
+QString ListedEstimateName(const QString &estNo, const QString &custNm)
+{
+    return QStringLiteral("見積番号：【") + estNo + QStringLiteral("】（") + custNm + QStringLiteral("）");
+}
+
+QString ListedChangedText(const QStringList &whose, const QString &redo, bool others)
+{
+    QString text = clsReadStamp::ChangedText(whose.join(QStringLiteral("、")), redo);
+    if (others)
+        text += QStringLiteral("\r\nほかの行も保存していません。");
+    return text;
+}

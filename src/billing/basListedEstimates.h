@@ -1,0 +1,30 @@
+// What a list of estimates that stores over its rows (the bulk payment list, the receivables
+// ledger) read: the search's rows and the fingerprints of each listed estimate's own row and
+// claims (clsReadStamp, keyed by 見積ID), read in one read transaction, so that nothing another
+// workstation stores between the search and the fingerprints is ever taken as read. A save
+// compares the estimates it stores over with them inside its write transaction.
+#pragma once
+
+#include "core/clsReadStamp.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Connection;
+class Recordset;
+
+// Runs search (it fills rs) and fingerprints the estimates of rs's EstId column, in one read of
+// the database; rs is left on its first row. Errors pass unchanged, nothing taken.
+clsReadStamp ReadListedEstimates(Connection *conn, Recordset &rs, const std::function<void()> &search);
+
+// The 見積ID of every row of rs (left on its first row).
+QStringList ListedEstimateIds(Recordset &rs);
+
+// The refusal of a save over listed estimates that changed elsewhere since the list read them:
+// whose names each (見積番号 and customer), redo says what the clerk does now; with others (the
+// save had other rows too) it says that they were not stored either: a list stores all of its
+// ticked rows or none.
+QString ListedChangedText(const QStringList &whose, const QString &redo, bool others);
+// "見積番号：【2026000008】（山田　太郎）"
+QString ListedEstimateName(const QString &estNo, const QString &custNm);

@@ -1,0 +1,62 @@
+// The receivables ledger: an estimate it lists changed elsewhere since its search read it (a
+// 値引額 or 品名 stored by another ledger, a bulk payment, a claim removed in the editor).
+#include "app/stalesaves/ListCases.h"
+#include "app/stalesaves/StaleSaveCase.h"
+
+#include "billing/basUrikakeLedger.h"
+#include "support/app/LedgerScreen.h"
+#include "support/app/ScreenDriving.h"
+
+namespace {
+
+const QString kEst8 = QStringLiteral("'0000000008'");
+
+class LedgerList : public StaleSaveScreen {
+public:
+    void Open(StaleSaveFixture &fx) override
+    {
+        ListWorld::SeedListData(fx.Conn());
+        m_form = OpenLedgerList(QStringLiteral("1900/01/01"), QStringLiteral("2099/12/31"));
+        FlexGrid *g = m_form->flxEstList;
+        m_row = RowOfEstimate(g, frmCsUrikakeList::ColEstId, QStringLiteral("0000000008"));
+        ASSERT_GT(m_row, 0);
+    }
+
+    void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
+    {
+        FlexGrid *g = m_form->flxEstList;
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, m_row, frmCsUrikakeList::ColArticles, QStringLiteral("特注")));
+        if (outcome == StaleSaveOutcome::Refused) {
+            UrikakeEdit edit;
+            edit.EstNo = g->TextMatrix(m_row, frmCsUrikakeList::ColEstNo);
+            edit.CustNm = g->TextMatrix(m_row, frmCsUrikakeList::ColCustNm);
+            fx.Msgs().ExpectMsg(refusal, UrikakeChangedText({edit}, false));
+        } else {
+            fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        }
+        m_form->cmdExec->click();
+    }
+
+private:
+    std::unique_ptr<frmCsUrikakeList> m_form;
+    int m_row = 0;
+};
+
+std::unique_ptr<StaleSaveScreen> MakeLedgerList() { return std::make_unique<LedgerList>(); }
+
+KELMORA_STALE_SAVE_CASE({"Ledger_DiscountStoredElsewhere",
+                         MakeLedgerList,
+                         {"UPDATE [顧客見積情報] SET [値引額] = 3000 WHERE [見積ID] = " + kEst8}});
+KELMORA_STALE_SAVE_CASE({"Ledger_ArticlesStoredElsewhere",
+                         MakeLedgerList,
+                         {"UPDATE [顧客見積情報] SET [品名] = '別の品名' WHERE [見積ID] = " + kEst8}});
+KELMORA_STALE_SAVE_CASE(
+    {"Ledger_PaidInBulkElsewhere",
+     MakeLedgerList,
+     {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/08/27# WHERE [見積ID] = " + kEst8,
+      "UPDATE [顧客見積請求] SET [入金日] = #2026/08/27#, [領収金額] = 45800 WHERE [見積ID] = " + kEst8}});
+KELMORA_STALE_SAVE_CASE({"Ledger_ClaimsRemovedElsewhere",
+                         MakeLedgerList,
+                         {"DELETE FROM [顧客見積請求] WHERE [見積ID] = " + kEst8}});
+
+} // namespace

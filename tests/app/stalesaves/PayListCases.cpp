@@ -1,0 +1,84 @@
+// The bulk payment list: an estimate it lists changed elsewhere since its search read it (paid by
+// another list, a ledger 値引額, a claim's amount, an editor's save that changed no amount).
+#include "app/stalesaves/ListCases.h"
+#include "app/stalesaves/StaleSaveCase.h"
+
+#include "billing/basListedEstimates.h"
+#include "billing/frmCsPayList.h"
+#include "core/basMain.h"
+#include "core/clsDbManager.h"
+#include "reports/clsReportManager.h"
+#include "support/app/ScreenDriving.h"
+
+namespace {
+
+const QString kEst8 = QStringLiteral("'0000000008'");
+
+class PayList : public StaleSaveScreen {
+public:
+    void Open(StaleSaveFixture &fx) override
+    {
+        ListWorld::SeedListData(fx.Conn());
+        // The unpaid search of stage 3 (完成後) as its screen runs it.
+        clsReportManager builder;
+        builder.Prepare(gDbManager->Connection());
+        Recordset rs;
+        int32_t count = 0;
+        clsReadStamp read = ReadListedEstimates(gDbManager->Connection(), rs, [&] {
+            builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), QStringLiteral("3"), false, false,
+                                       false, false, count, rs);
+        });
+        m_form = std::make_unique<frmCsPayList>();
+        m_form->SetRows(rs, std::move(read));
+        m_form->SetProcKbn(QStringLiteral("3"));
+        m_form->Load();
+        ASSERT_TRUE(m_form->Loaded());
+        ScreenDriving::Activate(m_form.get());
+        FlexGrid *g = m_form->flxEstList;
+        m_row = RowOfEstimate(g, frmCsPayList::ColEstId, QStringLiteral("0000000008"));
+        ASSERT_GT(m_row, 0);
+    }
+
+    void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
+    {
+        FlexGrid *g = m_form->flxEstList;
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, m_row, frmCsPayList::ColPayDate, QStringLiteral("2026/09/01")));
+        if (outcome == StaleSaveOutcome::Refused) {
+            const clsPayListStore::Row row{g->TextMatrix(m_row, frmCsPayList::ColEstId),
+                                           g->TextMatrix(m_row, frmCsPayList::ColEstNo),
+                                           g->TextMatrix(m_row, frmCsPayList::ColCustNm),
+                                           {},
+                                           false};
+            // An estimate paid elsewhere is no longer listed: the editor is where it shows.
+            const bool paidNow = fx.One("SELECT [処理区分] FROM [顧客見積情報] WHERE [見積ID] = " + kEst8) == "1";
+            fx.Msgs().ExpectMsg(
+                refusal, clsPayListStore::ChangedText({row}, paidNow ? QStringList{row.EstId} : QStringList(), false));
+        } else {
+            fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        }
+        m_form->cmdExec->click();
+    }
+
+private:
+    std::unique_ptr<frmCsPayList> m_form;
+    int m_row = 0;
+};
+
+std::unique_ptr<StaleSaveScreen> MakePayList() { return std::make_unique<PayList>(); }
+
+KELMORA_STALE_SAVE_CASE(
+    {"PayList_PaidElsewhere",
+     MakePayList,
+     {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/08/27# WHERE [見積ID] = " + kEst8,
+      "UPDATE [顧客見積請求] SET [入金日] = #2026/08/27#, [領収金額] = 45800 WHERE [見積ID] = " + kEst8}});
+KELMORA_STALE_SAVE_CASE({"PayList_LedgerDiscountElsewhere",
+                         MakePayList,
+                         {"UPDATE [顧客見積情報] SET [値引額] = 3000 WHERE [見積ID] = " + kEst8}});
+KELMORA_STALE_SAVE_CASE({"PayList_ClaimAmountChangedElsewhere",
+                         MakePayList,
+                         {"UPDATE [顧客見積請求] SET [領収金額] = 20000 WHERE [見積ID] = " + kEst8}});
+KELMORA_STALE_SAVE_CASE({"PayList_EditorSavedNoAmountElsewhere",
+                         MakePayList,
+                         {"UPDATE [顧客見積情報] SET [更新日] = #2026/09/01 10:00:00# WHERE [見積ID] = " + kEst8}});
+
+} // namespace

@@ -1,0 +1,179 @@
+// What the bulk payment list says when it stores nothing, and what it compares its rows with: an
+// impossible pay date refused at its cell, 反映 with no row ticked, a stored payment's date
+// cleared, a row changed elsewhere since the search read it (also between the search and the
+// list's showing), each refusal with advice the clerk can follow.
+#include "PayListFixture.h"
+
+#include "billing/basListedEstimates.h"
+#include "billing/clsPayListStore.h"
+#include "support/app/SecondWorkstation.h"
+#include "support/app/StoreChecks.h"
+
+namespace {
+
+class PayListRefusalTest : public PayListFixture {
+protected:
+    static QString No(int est) { return QString("2025%1").arg(est, 5, 10, QChar('0')); }
+    static QString Key(int est) { return QString("'%1'").arg(est, 10, 10, QChar('0')); }
+    // Another workstation's bulk payment of the estimate (one claim of 45,800: estimate 8).
+    static QStringList PaidElsewhere(int est, const QString &day)
+    {
+        return {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #" + day + "# WHERE [見積ID] = " + Key(est),
+                "UPDATE [顧客見積請求] SET [入金日] = #" + day +
+                    "#, [領収金額] = [請求金額] WHERE [見積ID] = " + Key(est)};
+    }
+    static clsPayListStore::Row RowOfList(FlexGrid *g, int est)
+    {
+        const int row = RowOf(g, est);
+        return {g->TextMatrix(row, P::ColEstId),
+                g->TextMatrix(row, P::ColEstNo),
+                g->TextMatrix(row, P::ColCustNm),
+                {},
+                false};
+    }
+    // 反映 of a list says that it has nothing to store, and stores nothing.
+    void ExpectNothingToStore(QPushButton *exec)
+    {
+        const QString stored = DatabaseText(Conn());
+        Msgs().ExpectMsg(122, P::kNothingToStore + "がありません。");
+        exec->click();
+        Msgs().Verify();
+        EXPECT_EQ(DatabaseText(Conn()), stored);
+    }
+};
+
+// A date that cannot be ("2026/13/45", "20261345", "2026/02/30", or one before 1753) is refused
+// whole by the one refusal rule however the clerk goes on: message 101 names the row and 入金日, the cell keeps
+// its date and the focus, the row keeps its ticks, and 反映 by its key or a click stores nothing.
+// The date kept is then what 反映 stores.
+TEST_F(PayListRefusalTest, ImpossiblePayDateIsRefusedWhole)
+{
+    auto f = Open("3");
+    FlexGrid *g = f->flxEstList;
+    const int paid = RowOf(g, 8), open = RowOf(g, 9);
+    ASSERT_TRUE(TypeInCell(g, paid, P::ColPayDate, "2026/04/10"));
+    const QString stored = DatabaseText(Conn());
+    for (const char *typed : {"2026/13/45", "20261345", "2026/02/30", "17520101"}) {
+        SCOPED_TRACE(typed);
+        for (const int row : {paid, open})
+            for (const CellLeftBy by : kEveryWayOfLeaving) {
+                ExpectCellKeepsRefusal(Msgs(), g, row, P::ColPayDate, typed,
+                                       QString("%1行目の「入金日」に正しい日付を入力して下さい。").arg(row), f->cmdExec,
+                                       by);
+                g->FinishEdit(false);
+                EXPECT_EQ(g->Checked(row, P::ColUpdate), row == paid);
+                EXPECT_FALSE(g->Checked(row, P::ColUnpaid));
+            }
+    }
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    PressExec(f.get());
+    EXPECT_EQ(EstValue(8, "入金完了日").left(10), "2026/04/10");
+    EXPECT_EQ(EstValue(9, "入金完了日"), "");
+}
+
+// 反映 with no row ticked says that there is nothing to store, never 「保存しました。」: at
+// opening, and after a typed date was cleared again (the row no longer ticked). The ledger says
+// the same when nothing was edited.
+TEST_F(PayListRefusalTest, NothingTickedIsNeverSaved)
+{
+    auto f = Open("3");
+    FlexGrid *g = f->flxEstList;
+    ExpectNothingToStore(f->cmdExec);
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, ""));
+    ExpectNothingToStore(f->cmdExec);
+    ExpectNothingToStore(OpenLedger()->cmdExec);
+}
+
+// A payment stored by the list and its date cleared again: the list says that this takes nothing
+// back and what to tick; 反映 then has nothing to store. Ticked 未払 as it says, 反映 takes the
+// payment back: closed, searched again and read by every list, the estimate is 未回収 with its
+// claims as they were.
+TEST_F(PayListRefusalTest, ClearedDateOfAStoredPaymentSaysWhatToTick)
+{
+    const QStringList claims = Claims(8);
+    auto f = Open("3");
+    FlexGrid *g = f->flxEstList;
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
+    PressExec(f.get());
+    ASSERT_EQ(EstValue(8, "処理区分"), "1");
+
+    Msgs().ExpectMsg(902, P::ClearedPaidText(No(8)));
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, ""));
+    Msgs().Verify();
+    EXPECT_FALSE(g->Checked(RowOf(g, 8), P::ColUpdate));
+    ExpectNothingToStore(f->cmdExec);
+
+    MarkUncollected(g, RowOf(g, 8));
+    PressExec(f.get());
+    f->close();
+    EXPECT_EQ(EstValue(8, "処理区分"), "99");
+    EXPECT_EQ(EstValue(8, "入金完了日"), "");
+    EXPECT_EQ(Claims(8), claims);
+    EXPECT_EQ(ListsDisagree({8}), "");
+    auto again = Open("99");
+    EXPECT_GT(RowOf(again->flxEstList, 8), 0);
+    EXPECT_TRUE(again->flxEstList->Checked(RowOf(again->flxEstList, 8), P::ColUnpaid));
+}
+
+// A row changed elsewhere since the list read it is refused with advice the clerk can follow: an
+// estimate 入金済 now (here paid by this list, then given a ledger 値引額 elsewhere) is no longer
+// listed, so the message sends the clerk to the editor; it names every changed row and says that
+// the other ticked rows were not stored either; nothing is stored.
+TEST_F(PayListRefusalTest, RefusalAdviceCanBeFollowed)
+{
+    auto f = Open("3");
+    FlexGrid *g = f->flxEstList;
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
+    PressExec(f.get());
+    OnSecondWorkstation(DbPath(), {"UPDATE [顧客見積情報] SET [値引額] = 3000 WHERE [見積ID] = " + Key(8)});
+    Msgs().ExpectMsg(902, P::ClearedPaidText(No(8)));
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, ""));
+    MarkUncollected(g, RowOf(g, 8));
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 9), P::ColPayDate, "2026/04/10"));
+    const QString stored = DatabaseText(Conn());
+    const QString refusal = clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, true);
+    EXPECT_TRUE(refusal.contains("見積番号：【" + No(8) + "】" + clsPayListStore::kPaidNowAdvice));
+    EXPECT_TRUE(refusal.endsWith("ほかの行も保存していません。"));
+    EXPECT_FALSE(refusal.contains(clsPayListStore::kReopenAdvice));
+    Msgs().ExpectMsg(901, refusal);
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    EXPECT_TRUE(f->DataChanged());
+    // Searched again, the list no longer shows the estimate: only the editor does.
+    EXPECT_EQ(RowOf(Open("3")->flxEstList, 8), 0);
+}
+
+// The list compares with the rows its search read, in the same read: a payment another
+// workstation stores between the search and the list's showing is not taken as read, and this
+// list's payment of that estimate is refused. No other workstation can store while the search
+// and its fingerprints are being read.
+TEST_F(PayListRefusalTest, ChangeBetweenTheSearchAndTheShowingIsRefused)
+{
+    Recordset rs;
+    clsReadStamp read = ReadListedEstimates(gDbManager->Connection(), rs, [&] {
+        rs = Search("3");
+        EXPECT_THROW(OnSecondWorkstation(DbPath(), PaidElsewhere(8, "2026/08/27")), std::exception)
+            << "another workstation stored while the search was reading";
+    });
+    EXPECT_EQ(EstValue(8, "処理区分"), "3");
+    OnSecondWorkstation(DbPath(), PaidElsewhere(8, "2026/08/27"));
+
+    frmCsPayList f;
+    f.SetRows(rs, std::move(read));
+    f.SetProcKbn("3");
+    f.Load();
+    ASSERT_TRUE(f.Loaded());
+    Activate(&f);
+    FlexGrid *g = f.flxEstList;
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/09/01"));
+    const QString stored = DatabaseText(Conn());
+    Msgs().ExpectMsg(901, clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, false));
+    f.cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(DatabaseText(Conn()), stored);
+    EXPECT_EQ(EstValue(8, "入金完了日").left(10), "2026/08/27");
+}
+
+} // namespace
