@@ -13,7 +13,11 @@
 #include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QFile>
 #include <QTimer>
 #include <QPrinterInfo>
@@ -396,4 +400,72 @@ TEST_F(ReportOutput, PreviewOpensFittedToThePageWidthWhenAsked)
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(preview.Zoom(), zoomed);
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// Page Down in the preview scrolls the page while there is more of it below and turns to the
+// next page (from its top) at the page's end; Page Up turns back (to the page's end) from the top.
+// Neither turns past the first or the last page.
+TEST_F(ReportOutput, PageKeysScrollThePageThenTurnIt)
+{
+    DocReport r(DocRows(SomeRows()), 3);
+    r.WindowState = 0;
+    r.Zoom = 100;
+    ReportPreview preview(r);
+    preview.resize(700, 500);
+    preview.show();
+    QCoreApplication::processEvents();
+    auto *scroll = preview.findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page at 100% is taller than the window";
+    auto press = [&](Qt::Key key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(scroll, &e);
+        QCoreApplication::processEvents();
+    };
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(preview.CurrentPage(), 0) << "nothing before the first page";
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(preview.CurrentPage(), 0);
+    EXPECT_GT(bar->value(), 0) << "the page scrolled";
+    for (int i = 0; i < 50 && bar->value() < bar->maximum(); ++i)
+        press(Qt::Key_PageDown);
+    EXPECT_EQ(preview.CurrentPage(), 0);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(preview.CurrentPage(), 1);
+    EXPECT_EQ(bar->value(), 0) << "the next page shows from its top";
+    for (int i = 0; i < 50 && bar->value() < bar->maximum(); ++i)
+        press(Qt::Key_PageDown);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(preview.CurrentPage(), 1) << "nothing after the last page";
+    bar->setValue(0);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(preview.CurrentPage(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the previous page shows from its end";
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// In a preview window of its first size every tool stands in the toolbar, none in its overflow
+// menu (where Tab would not reach it), as a stop of Tab, captioned with its access key.
+TEST_F(ReportOutput, EveryToolStandsInTheToolbarAsATabStop)
+{
+    DocReport r(DocRows(SomeRows()), 3);
+    r.WindowState = 0;
+    ReportPreview preview(r);
+    preview.show();
+    QCoreApplication::processEvents();
+    auto *bar = preview.findChild<QToolBar *>(QStringLiteral("tbrPreview"));
+    ASSERT_TRUE(bar);
+    for (int i = 0; i < ToolCount; ++i) {
+        auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(preview.ToolAction(i)));
+        ASSERT_TRUE(b) << i;
+        EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+        EXPECT_EQ(b->focusPolicy(), Qt::TabFocus) << b->text().toStdString();
+        EXPECT_TRUE(b->text().startsWith(r.Tools(i).Caption + QStringLiteral("(&"))) << b->text().toStdString();
+    }
+    EXPECT_EQ(qobject_cast<QToolButton *>(bar->widgetForAction(preview.ToolAction(ToolPrint)))->text(), "印刷(&P)");
+    EXPECT_EQ(preview.ToolAction(ToolPrint)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(preview.ToolAction(ToolSavePdf)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    const QString shot = ArtifactPath(QStringLiteral("ReportPreview_toolbar.png"));
+    EXPECT_TRUE(preview.grab().save(shot));
 }

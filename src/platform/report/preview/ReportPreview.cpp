@@ -17,7 +17,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -139,9 +138,6 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     // toolbar.
     m_scroll->setFocus();
 
-    resize(900, 700);
-    if (m_report.WindowState == 2)
-        setWindowState(windowState() | Qt::WindowMaximized);
     if (m_report.Zoom == Report::ZoomFitWidth)
         m_fit = Fit::Width;
     else if (m_report.Zoom == Report::ZoomFitPage)
@@ -150,6 +146,12 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
         m_zoom = std::clamp(m_report.Zoom / 100.0, 0.1, 8.0);
     SyncTools();
     SetPage(0);
+    // Wide enough for every tool of the toolbar with their captions and the page line (a tool
+    // pushed into the toolbar's overflow menu could not be reached by Tab).
+    m_toolBar->adjustSize();
+    resize(std::max(900, m_toolBar->sizeHint().width() + 16), 700);
+    if (m_report.WindowState == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void ReportPreview::showEvent(QShowEvent *event)
