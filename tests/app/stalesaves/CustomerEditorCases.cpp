@@ -41,9 +41,11 @@ private:
 
 std::unique_ptr<StaleSaveScreen> MakeCustomerEditor() { return std::make_unique<CustomerEditor>(); }
 
-KELMORA_STALE_SAVE_CASE({"CustomerEditor_PhoneChanged", MakeCustomerEditor,
+KELMORA_STALE_SAVE_CASE({"CustomerEditor_PhoneChanged",
+                         MakeCustomerEditor,
                          {"UPDATE [顧客情報] SET [電話] = '011-000-0000' WHERE [顧客ID] = '00000007'"}});
-KELMORA_STALE_SAVE_CASE({"CustomerEditor_CustomerDeleted", MakeCustomerEditor,
+KELMORA_STALE_SAVE_CASE({"CustomerEditor_CustomerDeleted",
+                         MakeCustomerEditor,
                          {"DELETE FROM [顧客情報] WHERE [顧客ID] = '00000007'"}});
 
 } // namespace
