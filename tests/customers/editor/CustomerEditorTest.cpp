@@ -889,8 +889,6 @@ TEST_F(CustomerEditorTest, NewChartNeverTakesANumberStoredSince)
 TEST_F(CustomerEditorTest, QuestionsOfTheSaveAreAskedWithNothingHeld)
 {
     StoreCustomer("00000001", 1, "202600001", "北村", "誠司", "ｷﾀﾑﾗ", "ｾｲｼﾞ");
-    Exec("INSERT INTO [受注先] ([受注先No],[受注先コード],[受注先],[順番],[有効Flg]) VALUES "
-         "(9,'H777','北斗東総合病院','20250105000000',0)");
     auto f = Open(0);
     f->txtName1->SetText("北村");
     f->txtName2->SetText("誠司");
@@ -903,6 +901,8 @@ TEST_F(CustomerEditorTest, QuestionsOfTheSaveAreAskedWithNothingHeld)
         c.txtOrderCd->SetText("H777");
         c.txtOrderNm->SetText("北斗東病院");
     });
+    Exec("INSERT INTO [受注先] ([受注先No],[受注先コード],[受注先],[順番],[有効Flg]) VALUES "
+         "(9,'H777','北斗東総合病院','20250105000000',0)");
     int othersSaved = 0;
     const auto othersSaveAtOnce = [&] {
         EXPECT_EQ(Conn()->TransLevel(), 0);
