@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace ScreenDriving;
@@ -209,7 +210,10 @@ protected:
                 if (ledger.Value("PayPrice").toDouble() != received)
                     fail("ledger PayPrice", ledger.Value("PayPrice"), received);
                 slotsAgree(ledger, {"PayPrice"}, "ledger");
-                if (find(open, "EstId", id) != (total - received > 0))
+                // 残高あり by the 売掛額 the ledger shows: 請求 − 入金 − 値引.
+                const double owed = std::round(ledger.Value("AskPrice").toDouble()) - std::round(received) -
+                                    std::round(ledger.Value("Discount").toDouble());
+                if (find(open, "EstId", id) != (owed > 0))
                     fail("ledger 残高あり", find(open, "EstId", id) ? "listed" : "not listed", received);
             }
             Recordset &list = stage == "99" ? uncollected : unpaid;

@@ -73,8 +73,8 @@ TEST_F(UrikakeListCsvTest, EachDateKindEqualsItsGoldenFile)
         {{2, "", "", 2, 2}, "kind2.csv", 1},
         // Reception date: no date line; 見積番号 descending as the list's sort order asks.
         {{3, "2025/04/01", "2025/06/30", 0, 0}, "kind3.csv", 4},
-        // With a balance: 3, although its discount brings item 22 to 0, and 1 (8,605 unpaid).
-        {{3, "2025/04/01", "2025/06/30", 0, 1}, "balance1.csv", 2},
+        // With a balance: 1 (8,605 unpaid); not 3, whose discount brings its 売掛額 (item 22) to 0.
+        {{3, "2025/04/01", "2025/06/30", 0, 1}, "balance1.csv", 1},
     };
     for (const auto &c : cases) {
         const QString order = c.search.SearchDataMode == 3 ? "[顧客見積情報].[見積番号] DESC" : "";
@@ -114,17 +114,19 @@ TEST_F(UrikakeListCsvTest, SaveStoresAllRowsOrNone)
     // A row that the database refuses after the first was written.
     Conn()->Execute("CREATE TRIGGER [refuse] BEFORE UPDATE ON [顧客見積情報] WHEN NEW.[見積ID] = '0000000004' "
                     "BEGIN SELECT RAISE(ABORT, '書き込めません'); END");
-    const QList<UrikakeEdit> rows{{"0000000002", "短下肢装具", "短下肢装具一式", "振込", "1,234", "Ⅰ", ""},
-                                  {"0000000004", "整形靴", "", "", "", "", ""}};
-    // Estimate 2 is paid in full: its larger 値引額 is asked about first.
+    const QList<UrikakeEdit> rows{{"0000000002", "短下肢装具", "短下肢装具一式", "振込", "1,234", "Ⅰ", "", ""},
+                                  {"0000000004", "整形靴", "", "", "", "", "", ""}};
+    // Nothing read to compare with: what changed elsewhere is the ledger list's test. Estimate 2
+    // is paid in full: its larger 値引額 is asked about first.
+    clsReadStamp read;
     Msgs().ExpectMsg(905, QString(), vbYes).ExpectMsg(901);
-    EXPECT_FALSE(SaveUrikake(rows));
+    EXPECT_FALSE(SaveUrikake(rows, read));
     Msgs().Verify();
     EXPECT_EQ(stored("0000000002"), (QStringList{"長下肢装具", "長下肢装具一式", "現金", "1000", "Ⅱ", before2}));
 
     Conn()->Execute("DROP TRIGGER [refuse]");
     Msgs().ExpectMsg(905, QString(), vbYes);
-    EXPECT_TRUE(SaveUrikake(rows));
+    EXPECT_TRUE(SaveUrikake(rows, read));
     Msgs().Verify();
     const QStringList two = stored("0000000002");
     EXPECT_EQ(two.mid(0, 5), (QStringList{"短下肢装具", "短下肢装具一式", "振込", "1234", "Ⅰ"}));

@@ -490,7 +490,9 @@ TEST_F(UrikakeListTest, RowChangedElsewhereSinceTheSearchStoresNoRow)
     EXPECT_EQ(DatabaseText(Conn()), stored);
     EXPECT_TRUE(g->Checked(RowOf(g, 8), L::ColUpdate));
     EXPECT_TRUE(f->DataChanged());
+    Msgs().ExpectMsg(201, "売掛台帳処理は変更されています。保存しますか？", vbNo);
     f->close();
+    Msgs().Verify();
 
     auto again = Open("1900/01/01", "2099/12/31");
     FlexGrid *a = again->flxEstList;
