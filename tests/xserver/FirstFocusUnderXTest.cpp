@@ -21,11 +21,8 @@
 #include "estimates/frmCsEstimate.h"
 #include "masters/clsDoctor.h"
 #include "masters/clsOrder.h"
-#include "pricescreens/frmKakakuADD.h"
-#include "pricescreens/frmKakakuKAN.h"
+#include "platform/widgets/FirstEntryFocus.h"
 #include "pricescreens/frmKakakuKI.h"
-#include "pricescreens/frmKakakuSEI.h"
-#include "pricescreens/frmKakakuSYU.h"
 #include "statistics/frmStMoneyEndList.h"
 #include "templates/frmMsEstimate.h"
 #include "templates/frmMstEstimateDialog.h"
@@ -33,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <iostream>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -48,8 +46,8 @@ QString NameOf(const QWidget *w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-// The control with the focus once the screen is shown as the active window (its own focus: a
-// box's inner line edit counts as the box).
+// The control with the focus once the screen is shown as the active window (a combo box's own
+// line edit counts as the combo box).
 QWidget *FocusOnOpening(QWidget *screen)
 {
     if (!XInput::ShowActive(screen))
@@ -64,19 +62,28 @@ QWidget *FocusOnOpening(QWidget *screen)
 
 class FirstFocusUnderXTest : public AppFixture {
 protected:
-    // Shows the screen and checks that the focus is on the named control, which is no button and
-    // no tab strip.
-    void ExpectOpensIn(QWidget *screen, const QString &expected)
+    // Shows the screen: the focus is on its first entry in the order Enter walks (or, on a screen
+    // without one, on a list or a calendar), never on a button or a tab strip. 受注先一覧 alone
+    // opens on 反映, as its own design has it (its grid comes after its buttons).
+    void ExpectOpensInFirstEntry(QWidget *screen)
     {
-        const QString screenName = NameOf(screen);
+        const std::string name = NameOf(screen).toStdString();
         QWidget *focus = FocusOnOpening(screen);
-        seen << QStringLiteral("%1:%2").arg(screenName, NameOf(focus));
-        EXPECT_EQ(NameOf(focus), expected) << screenName.toStdString();
+        opened << NameOf(screen) + QStringLiteral(":") + NameOf(focus);
+        ASSERT_NE(focus, nullptr) << name;
+        EXPECT_TRUE(screen->grab().save(ArtifactPath(QStringLiteral("focus-%1.png").arg(NameOf(screen)))));
+        if (NameOf(screen) == QStringLiteral("frmOrderData")) {
+            EXPECT_EQ(NameOf(focus), QStringLiteral("cbExec"));
+            return;
+        }
         EXPECT_FALSE(qobject_cast<QAbstractButton *>(focus) || qobject_cast<QTabBar *>(focus))
-            << screenName.toStdString() << " opens on " << NameOf(focus).toStdString();
-        EXPECT_TRUE(screen->grab().save(ArtifactPath(QStringLiteral("focus-%1.png").arg(screenName))));
+            << name << " opens on " << NameOf(focus).toStdString();
+        // The first box, list or editable grid in the order Enter walks.
+        QWidget *first = FirstEntryFocus::FirstEntry(screen);
+        ASSERT_NE(first, nullptr) << name;
+        EXPECT_EQ(NameOf(focus), NameOf(first)) << name << " opens in another box than its first";
     }
-    QStringList seen;
+    QStringList opened;
 };
 
 // The menu's screens, each as the menu opens it.
@@ -86,10 +93,9 @@ TEST_F(FirstFocusUnderXTest, EveryMenuScreenOpensInItsFirstEntryBox)
     ASSERT_TRUE(OpenMainWindow());
     auto *menu = qobject_cast<frmMenu *>(MainWindow());
     ASSERT_NE(menu, nullptr);
-    const QMap<QString, QString> expected = {};
     const auto open = [&](QPushButton *button) {
         Msgs().ExpectModal(QString(), [&](QDialog *d) {
-            ExpectOpensIn(d, expected.value(NameOf(d), QStringLiteral("?")));
+            ExpectOpensInFirstEntry(d);
             d->hide();
             return int(QDialog::Rejected);
         });
@@ -104,7 +110,74 @@ TEST_F(FirstFocusUnderXTest, EveryMenuScreenOpensInItsFirstEntryBox)
             if (b->objectName() != QStringLiteral("cbSearchAbnormal"))
                 open(b);
     }
-    std::cerr << seen.join(QLatin1Char('\n')).toStdString() << std::endl;
+    EXPECT_EQ(opened.size(), 3 + 4 + 8 + 3 + 5 + 1) << opened.join(u' ').toStdString();
+}
+
+// The editors and dialogs the screens open, and the estimate editor with a paid estimate (which
+// opened on 未払).
+TEST_F(FirstFocusUnderXTest, EveryEditorAndDialogOpensInItsFirstEntryBox)
+{
+    SKIP_WITHOUT_X();
+    SampleEstimate sample = MakeSampleEstimate();
+    StoreSampleEstimate(sample);
+    const std::function<std::unique_ptr<QDialog>()> screens[] = {
+        [&] {
+            auto f = std::make_unique<frmCsEstimate>();
+            f->SetEditMode(1);
+            f->SetEstId(sample.Est.EstId);
+            EXPECT_TRUE(f->Loaded());
+            return f;
+        },
+        [&] {
+            auto f = std::make_unique<frmCustomer>();
+            f->SetEditMode(1);
+            f->SetCustId(sample.Cust.CustId);
+            f->SetCustSubId(static_cast<int16_t>(sample.Cust.CustSubId.toInt()));
+            EXPECT_TRUE(f->Loaded());
+            return f;
+        },
+        [] {
+            auto f = std::make_unique<frmMsEstimate>();
+            f->SetEditMode(0);
+            f->SetProductId(QString());
+            EXPECT_TRUE(f->Loaded());
+            return f;
+        },
+        [] {
+            auto f = std::make_unique<frmCalcPrice>();
+            f->SetAskDiff(70000);
+            EXPECT_TRUE(f->Loaded());
+            return f;
+        },
+        [] {
+            auto f = std::make_unique<frmMstEstimateDialog>();
+            f->SetProductCd(QStringLiteral("A001"));
+            EXPECT_TRUE(f->Loaded());
+            return f;
+        },
+        [] {
+            auto f = std::make_unique<frmSelectList>();
+            f->SetTblName(QStringLiteral("顧客"));
+            f->SetRecordset(Shared<clsCustomerManager>().GetSelectList(QString(), QStringLiteral("[顧客番号]")));
+            f->Load();
+            return f;
+        },
+        [] { return std::make_unique<frmCsPayList>(); },
+        [] { return std::make_unique<frmCsUrikakeList>(); },
+        [] { return std::make_unique<frmStMoneyEndList>(); },
+        [] {
+            auto f = std::make_unique<frmKakakuKI>();
+            f->SetEditMode(0);
+            EXPECT_TRUE(f->Loaded());
+            return f;
+        },
+    };
+    for (const auto &make : screens) {
+        std::unique_ptr<QDialog> f = make();
+        ExpectOpensInFirstEntry(f.get());
+        f->hide();
+    }
+    std::cerr << opened.join(u' ').toStdString() << std::endl;
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(UrikakeListTest, EditableCells)
     EXPECT_EQ(g->EditMaxLength(), 80);
     g->FinishEdit(false);
     ASSERT_TRUE(g->EditCell(four, L::ColDiscount));
-    EXPECT_EQ(g->EditMaxLength(), 14); // "-9,999,999,999"
+    EXPECT_EQ(g->EditMaxLength(), 0); // nothing cut: the digits are counted when the cell is left
     int key = 'a';
     emit g->KeyPressEdit(four, L::ColDiscount, &key);
     EXPECT_EQ(key, 0);

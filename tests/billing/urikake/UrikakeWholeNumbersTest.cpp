@@ -54,7 +54,8 @@ TEST_F(UrikakeWholeNumbersTest, DiscountCellReadsTheWholeNumber)
     Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
-    EXPECT_EQ(Conn()->OpenRecordset(QStringLiteral("SELECT [値引額] FROM [顧客見積情報] WHERE [見積ID] = '0000000003'"))
+    EXPECT_EQ(Conn()
+                  ->OpenRecordset(QStringLiteral("SELECT [値引額] FROM [顧客見積情報] WHERE [見積ID] = '0000000003'"))
                   .Value(0),
               QStringLiteral("2500"));
 }

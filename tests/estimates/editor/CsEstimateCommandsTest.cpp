@@ -240,6 +240,7 @@ TEST_F(CsEstimateCommandsTest, CancelReturnsToTheStoredOrEmptyEstimate)
         // The stored estimate's name, or none on a new estimate.
         const QString shown = f->txtEstName->Text();
         EXPECT_EQ(shown, id.isEmpty() ? QString() : QStringLiteral("大腿義足・長下肢装具"));
+        f->txtEstName->end(false);
         Type(f->txtEstName, QStringLiteral("x"));
         Msgs().ExpectMsg(302, QStringLiteral("顧客見積の編集を取り消します。よろしいですか？"), vbNo);
         f->cmdCancel->click();

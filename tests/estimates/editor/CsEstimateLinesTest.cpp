@@ -373,8 +373,9 @@ TEST_F(CsEstimateLinesTest, StoredLineWithoutTablePriceKeepsItsUnitPrice)
     EXPECT_EQ(mk->TextMatrix(row, F::McPrice), QString::number(amount.toInt() * 2));
 }
 
-// 数量 and 価格 of both grids take digits, "+", "-" and "," only; a paste of anything else is
-// refused and the clipboard stays as it was.
+// 数量 and 価格 of both grids take digits, "+", "-", "," and the point only (a fraction typed whole
+// is refused whole as the cell is left, never read as its digits); a paste of a number goes in
+// whole, a paste of anything else is refused and the clipboard stays as it was.
 TEST_F(CsEstimateLinesTest, NumberCellsTakeNumberKeysOnly)
 {
     auto f = OpenWithItem(F::TabMkElm, {"車椅子", "普通型", "普通型", "標準", "0"});
@@ -383,11 +384,12 @@ TEST_F(CsEstimateLinesTest, NumberCellsTakeNumberKeysOnly)
         int col;
         QString typed;
         QString shown;
+        QString pasted; // after "3.5" is pasted at the end
     } cells[] = {
-        {F::TabMkElm, F::McSuryo, "a1.x2", "12"},
-        {F::TabMkElm, F::McPrice, "1,2a.3-+ ", "1,23-+"},
-        {F::TabCpElm, F::CcSuryo, "ｱ9９8", "98"},
-        {F::TabCpElm, F::CcPrice, "5e3", "53"},
+        {F::TabMkElm, F::McSuryo, "a1.x2", "1.2", "1.23.5"},
+        {F::TabMkElm, F::McPrice, "1,2a.3-+ ", "1,2.3-+", "1,2.3-+3.5"},
+        {F::TabCpElm, F::CcSuryo, "ｱ9９8", "98", "983.5"},
+        {F::TabCpElm, F::CcPrice, "5e3", "53", "533.5"},
     };
     QClipboard *clip = QApplication::clipboard();
     for (const auto &c : cells) {
@@ -401,8 +403,11 @@ TEST_F(CsEstimateLinesTest, NumberCellsTakeNumberKeysOnly)
         EXPECT_EQ(edit->text(), c.shown) << c.col;
         clip->setText("3.5\n");
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(edit->text(), c.shown) << c.col;
+        EXPECT_EQ(edit->text(), c.pasted) << c.col;
         EXPECT_EQ(clip->text(), "3.5\n");
+        clip->setText("3.5円");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), c.pasted) << c.col;
         g->FinishEdit(false);
     }
 }

@@ -228,6 +228,9 @@ TEST_F(CsEstimateScheduleTest, FullWidthDigitsCountAsDigits)
         if (QString::fromUtf8(c.typed) == QStringLiteral("－５"))
             Msgs().ExpectMsg(101,
                              QStringLiteral("「（基本価格＋製作要素）の２つ目の％」に0～100の整数を入力して下さい。"));
+        if (QString::fromUtf8(c.typed) == QStringLiteral("１０００"))
+            Msgs().ExpectMsg(101,
+                             QStringLiteral("「（基本価格＋製作要素）の１つ目の％」に0～100の整数を入力して下さい。"));
         Visit(c.combo, f->txtEstMemo, [&] {
             EditOf(c.combo)->selectAll();
             commit(EditOf(c.combo), QString::fromUtf8(c.typed));

@@ -186,9 +186,9 @@ TEST_F(CsEstimateSetupTest, TypedCombosTakeTheirByteLimits)
                  {f->cboCity, 0, "足柄上郡中井町", "足柄上郡中井"},
                  {f->cboDoctor, 0, "abcdefghijklmnopq", "abcdefghijklmno"},
                  {f->cboProducer, 0, "製作担当者の名前を長く長く書くと", "製作担当者の名前を長く長"},
-                 {f->cboDiscount1, 4, "1000", "100"},
-                 {f->cboDiscount3, 4, "095", "095"},
-                 {f->cboTax, 4, "10.55", "10.5"}};
+                 {f->cboDiscount3, 4, "095", "095"}};
+    // (The discount and tax combos cut nothing: they read the number whole as they are left,
+    // CsEstimateWholeNumbersTest.)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         f->tabCsEst->SetTab(c.tab);

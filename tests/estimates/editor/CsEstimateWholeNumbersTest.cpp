@@ -91,7 +91,8 @@ TEST_F(CsEstimateWholeNumbersTest, DiscountBoxesReadTheWholeNumber)
     for (const auto &b : boxes) {
         for (Way way : TypedNumbers::kEveryWay) {
             for (const auto &c : cases) {
-                SCOPED_TRACE(QStringLiteral("%1: %2, %3").arg(b.caption, c.typed, TypedNumbers::Describe(way)).toStdString());
+                SCOPED_TRACE(
+                    QStringLiteral("%1: %2, %3").arg(b.caption, c.typed, TypedNumbers::Describe(way)).toStdString());
                 SetComboText(b.box, QStringLiteral("95"));
                 b.box->setFocus();
                 if (c.read.isEmpty())

@@ -18,7 +18,9 @@ enum class Way { Keys, Paste, InputMethod };
 inline constexpr Way kEveryWay[] = {Way::Keys, Way::Paste, Way::InputMethod};
 inline const char *Describe(Way way)
 {
-    return way == Way::Keys ? "typed key by key" : way == Way::Paste ? "pasted with Ctrl+V" : "an input method's commit";
+    return way == Way::Keys    ? "typed key by key"
+           : way == Way::Paste ? "pasted with Ctrl+V"
+                               : "an input method's commit";
 }
 
 // The text as an input method commits it: ASCII digits and signs in their full-width forms.

@@ -370,14 +370,14 @@ TEST_F(MsEstimateGridsTest, ElementLineEdits)
     EXPECT_EQ(RowTexts(mk, 1, 6, 10), (QStringList{"54000", "19000", "57000", "20000", "60000"}));
     EXPECT_EQ(mk->DisplayText(1, F::McPrice), "60,000");
     EXPECT_EQ(f->lblSumPrice[1]->text(), "60,000");
-    // Only digits, signs and commas go into 数量, at most three of them (a sign and two digits; a
-    // third digit is refused when the cell is left).
+    // Only digits, signs, commas and points go into 数量, none cut (a third digit is refused whole
+    // when the cell is left).
     ASSERT_TRUE(mk->EditCell(1, F::McSuryo));
     auto *qty = qobject_cast<QLineEdit *>(mk->Editor());
     ASSERT_TRUE(qty);
     qty->selectAll();
     QTest::keyClicks(qty, "a4x567");
-    EXPECT_EQ(qty->text(), "456");
+    EXPECT_EQ(qty->text(), "4567");
     mk->FinishEdit(false);
 
     // An ID no row has empties the line and stays; a row's ID fills and prices it.
