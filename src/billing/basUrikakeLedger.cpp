@@ -179,7 +179,7 @@ bool ConfirmDiscountExcesses(const QList<UrikakeEdit> &rows)
         const double received = clsCsEstAskManager::Received(claims);
         const double total = CCur(Val(est.EstSum));
         const ReceivedExcess now{received, total, CCur(Val(QString(r.Discount).remove(QLatin1Char(','))))};
-        const ReceivedExcess was{received, total, CCur(Val(est.Discount))};
+        const ReceivedExcess was{received, total, Shared<clsCsEstimateManager>().GetDiscount(r.EstId)};
         if (now.Excess() > was.Excess() && !ConfirmReceivedExcess(now, est.EstNo))
             return false;
     }

@@ -23,6 +23,25 @@
 
 namespace {
 
+// Billing row 1 given another payer (change): its claim starts empty, so the clerk types claim 1's
+// amounts and dates again as they were.
+template <class Change>
+void RetypedClaimOne(frmCsEstimate &f, Change change)
+{
+    const QString ask = f.numAskPrice[0]->Value(), pay = f.numPayPrice[0]->Value();
+    const QString askOn = f.idtAskPrtDate[0]->Value(), payOn = f.idtPayPrtDate[0]->Value(),
+                  paidOn = f.idtPayDate[0]->Value();
+    const bool edited = f.IsEdited();
+    change();
+    CsEstimateProbe::RefreshPrintTab(f);
+    f.numAskPrice[0]->SetValue(ask);
+    f.numPayPrice[0]->SetValue(pay);
+    f.idtAskPrtDate[0]->SetValue(askOn);
+    f.idtPayPrtDate[0]->SetValue(payOn);
+    f.idtPayDate[0]->SetValue(paidOn);
+    CsEstimateProbe::SetEdited(f, edited);
+}
+
 using F = frmCsEstimate;
 using P = CsEstimateProbe;
 
@@ -78,9 +97,10 @@ protected:
     // The first billing row billed to the workers' accident insurance.
     static void WorkClaimFirst(F &f)
     {
-        f.flxIns->SetTextMatrix(1, F::BcInsNo, QStringLiteral("14"));
-        f.flxIns->SetTextMatrix(1, F::BcInsNm, QStringLiteral("労災"));
-        P::RefreshPrintTab(f);
+        RetypedClaimOne(f, [&] {
+            f.flxIns->SetTextMatrix(1, F::BcInsNo, QStringLiteral("14"));
+            f.flxIns->SetTextMatrix(1, F::BcInsNm, QStringLiteral("労災"));
+        });
     }
     static void Tick(F &f, int row, std::initializer_list<int> cols)
     {
@@ -614,12 +634,13 @@ TEST_F(CsEstimatePrintTest, AMissingPrinterIsReportedOncePerRun)
 // The first billing row made the 労災 claim of 神奈川労働局.
 void WorkAccidentFirstRow(F &f)
 {
-    f.flxIns->SetTextMatrix(1, F::BcInsNo, QStringLiteral("14"));
-    f.flxIns->SetTextMatrix(1, F::BcInsNm, QStringLiteral("労災"));
-    f.flxIns->SetTextMatrix(1, F::BcClaimNo, QString());
-    f.flxIns->SetTextMatrix(1, F::BcClaimCd, QString());
-    f.flxIns->SetTextMatrix(1, F::BcClaimNm, QStringLiteral("神奈川労働局"));
-    P::RefreshPrintTab(f);
+    RetypedClaimOne(f, [&] {
+        f.flxIns->SetTextMatrix(1, F::BcInsNo, QStringLiteral("14"));
+        f.flxIns->SetTextMatrix(1, F::BcInsNm, QStringLiteral("労災"));
+        f.flxIns->SetTextMatrix(1, F::BcClaimNo, QString());
+        f.flxIns->SetTextMatrix(1, F::BcClaimCd, QString());
+        f.flxIns->SetTextMatrix(1, F::BcClaimNm, QStringLiteral("神奈川労働局"));
+    });
 }
 
 // Every document the program has, printed from the stored sample estimate through the screen and
