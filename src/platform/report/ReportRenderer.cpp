@@ -131,6 +131,12 @@ void PaintText(QPainter &p, const PageItem &it)
             QTextOption opt(a);
             opt.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
             QRectF box(textRect);
+            if (it.inkAbove > 0 || it.inkBelow > 0) {
+                // Glyphs that take room beyond the box: a box tall enough that the text is not cut
+                // at it (the text keeps its place by its vertical alignment); the clip cuts it.
+                const double more = textRect.height() + it.inkAbove + it.inkBelow;
+                box.adjust(0, it.valign == VAlign::Top ? 0 : -more, 0, it.valign == VAlign::Bottom ? 0 : more);
+            }
             if (it.condense < 1.0) {
                 // Squeezed across: the text is laid out in a box widened by the inverse of the
                 // scale, which the scale brings back to the control's own width.
