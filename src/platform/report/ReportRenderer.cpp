@@ -131,6 +131,12 @@ void PaintText(QPainter &p, const PageItem &it)
             QTextOption opt(a);
             opt.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
             QRectF box(textRect);
+            if (it.inkAbove > 0 || it.inkBelow > 0) {
+                // Glyphs that take room beyond the box: a box tall enough that the text is not cut
+                // at it (the text keeps its place by its vertical alignment); the clip cuts it.
+                const double more = textRect.height() + it.inkAbove + it.inkBelow;
+                box.adjust(0, it.valign == VAlign::Top ? 0 : -more, 0, it.valign == VAlign::Bottom ? 0 : more);
+            }
             if (it.condense < 1.0) {
                 // Squeezed across: the text is laid out in a box widened by the inverse of the
                 // scale, which the scale brings back to the control's own width.
@@ -610,11 +616,16 @@ double SizeWithin(PageItem t, const QRect &r)
     return 0;
 }
 
-// The gap two texts on one line keep between their glyphs so that they read as two words: a
-// half-width blank at the larger of their sizes.
+// The gap two texts on one line keep between them so that they read as two words: for the small
+// print of cells set side by side (below kWordGapSize, the 法別 of a work plan) a half-width blank
+// at the larger of their sizes; larger texts keep kSliver, their fitting's gap (kTextGap) parting
+// them visibly.
+constexpr double kWordGapSize = 8.0;
 double WordGap(const PageItem &a, const PageItem &b)
 {
     const PageItem &larger = a.size >= b.size ? a : b;
+    if (larger.size >= kWordGapSize)
+        return kSliver;
     return std::max(kSliver, QFontMetricsF(FontFor(larger)).horizontalAdvance(QLatin1Char(' ')));
 }
 
@@ -623,6 +634,14 @@ double WordGap(const PageItem &a, const PageItem &b)
 double WordGapLacking(const PageItem &a, const PageItem &b)
 {
     const double gap = WordGap(a, b);
+    if (gap <= kSliver) {
+        // Larger texts: their glyphs stay a sliver apart.
+        for (const InkRun &x : InkRunsOf(a))
+            for (const InkRun &y : InkRunsOf(b))
+                if (TextsOverprint(x.ink, y.ink) || TextsTooClose(x.ink, y.ink, gap))
+                    return gap;
+        return 0;
+    }
     const QRectF x = TextBounds(a), y = TextBounds(b);
     if (!TextsTooClose(x, y, gap))
         return 0;
@@ -964,18 +983,25 @@ void FitSectionTexts(std::vector<PageItem> &items, size_t first, int rowBottom)
         FitText(alone);
         if (alone.overflow || items[a].size >= alone.size - 1e-9)
             continue;
+        const QFontMetricsF fm(FontFor(alone));
         // This text in the room the texts beside it (as given) leave it, if it keeps its size.
         const auto nearTo = [&](const std::vector<PageItem> &beside) -> std::optional<PageItem> {
             QRect r = own;
             for (const PageItem &b : beside) {
-                const QRectF other = TextBounds(b);
-                if (other.isEmpty())
+                const std::vector<InkRun> runs = InkRunsOf(b);
+                if (runs.empty())
                     continue;
                 const double gap = WordGap(alone, b);
-                if (start.halign != HAlign::Right)
-                    r.setRight(std::min(r.right(), static_cast<int>(std::floor(other.left() - gap - 1))));
-                else
-                    r.setLeft(std::max(r.left(), static_cast<int>(std::ceil(other.right() + gap))));
+                // Its own glyph's side bearing, condensed at most to the floor, keeps its ink that
+                // far in.
+                if (start.halign != HAlign::Right) {
+                    const double bearing = std::max(0.0, fm.rightBearing(start.text.back())) * kCondenseFloor;
+                    r.setRight(
+                        std::min(r.right(), static_cast<int>(std::floor(runs.front().ink.left() - gap + bearing - 1))));
+                } else {
+                    const double bearing = std::max(0.0, fm.leftBearing(start.text.front())) * kCondenseFloor;
+                    r.setLeft(std::max(r.left(), static_cast<int>(std::ceil(runs.back().ink.right() + gap - bearing))));
+                }
             }
             PageItem near = start;
             SetRoom(near, r);

@@ -212,7 +212,8 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
     const int top = kTop, detail = kClaimDetail, footer = detail + 20 * kRow;
     ExpectPlaces(p, kClaimLeft,
                  {
-                     MmPlace("lblTitle", top, 62.2, 0.1, 35.2, 6.6, 18, HAlign::Center, true),
+                     // The title's glyphs stand whole above the rule under it at 17.5 pt.
+                     MmPlace("lblTitle", top, 62.2, 0.1, 35.2, 6.6, 17.5, HAlign::Center, true),
                      MmPlace("lblFixed1", top, 122.2, 2.4, 8.7, 5.0, 11.5),
                      MmPlace("txtEstNo", top, 131.0, 2.4, 27.0, 5.0, 11.5),
                      MmPlace("txtPrtDate", top, 108.2, 9.5, 50.0, 5.6, 10, HAlign::Right),
@@ -337,7 +338,8 @@ TEST_F(B5ClaimAndReceiptTest, ReceiptPagesOfTheSampleEstimate)
                      MmPlace("lblFixed12", footer, 107.6, 1.1, 28.8, 4.4, 10, HAlign::Center),
                      MmPlace("Label2", footer, 0.9, 2.6, 49.4, 5.0, 9),
                      MmPlace("txtTaxRate", footer, 107.6, 5.7, 12.5, 5.0, 10, HAlign::Right),
-                     MmPlace("txtTax", footer, 138.1, 5.7, 20.4, 4.4, 10, HAlign::Right),
+                     // The comma's tail stands whole above the rule below it at 9.5 pt.
+                     MmPlace("txtTax", footer, 138.1, 5.7, 20.4, 4.4, 9.5, HAlign::Right),
                      MmPlace("lblFixed19", footer, 119.9, 5.8, 17.6, 4.4, 9, HAlign::Center),
                      MmPlace("txtTotalPrice", footer, 138.1, 10.5, 20.4, 4.4, 10, HAlign::Right),
                  });

@@ -583,7 +583,7 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
 // account, the estimates and list rows as they come): nothing prints badly
 // (ReportRenderer::Clashes: an addressee on its underline, an amount touching the 円 in its
 // cell's corner, a glyph cut by its box), and a text of a row prints at one size wherever the
-// same text stands in that column of the page.
+// same text stands in that column of the page with no other text close beside it.
 TEST_F(LongestTextsTest, EveryLayoutPrintsItsOrdinaryDataClear)
 {
     StoreSampleCompany();
@@ -594,9 +594,22 @@ TEST_F(LongestTextsTest, EveryLayoutPrintsItsOrdinaryDataClear)
         r->SavePdf(QStringLiteral(KELMORA_ARTIFACTS_DIR "/%1_ordinary.pdf").arg(c.label));
         ExpectNoClashes(*r, c.label);
         for (const Page &p : r->Pages().pages) {
+            // A text with another within an em of it on its line may take a smaller size to keep a
+            // word gap to it (two 法別 side by side), and one that fills its box's height to keep its
+            // glyphs whole where a rule or the next row stands close; the others print at one size.
+            const auto crowded = [&p](const PageItem &i) {
+                if (ReportRenderer::TextExtent(i).height() + 2 * ReportRenderer::kClearance > i.TextRect().height())
+                    return true;
+                const QRectF mine = ReportRenderer::TextBounds(i);
+                for (const PageItem &o : p.items)
+                    if (&o != &i && o.kind == PageItem::Text &&
+                        ReportRenderer::TextsTooClose(mine, ReportRenderer::TextBounds(o), i.size * 20.0))
+                        return true;
+                return false;
+            };
             QHash<QString, double> sizes;
             for (const PageItem &i : p.items) {
-                if (i.kind != PageItem::Text || i.section != QLatin1String("Detail") || i.text.isEmpty())
+                if (i.kind != PageItem::Text || i.section != QLatin1String("Detail") || i.text.isEmpty() || crowded(i))
                     continue;
                 const QString key = i.name + QLatin1Char('\n') + i.text;
                 if (!sizes.contains(key)) {
