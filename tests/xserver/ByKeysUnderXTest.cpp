@@ -84,8 +84,8 @@ TEST_F(ByKeysUnderXTest, TheFocusedButtonIsFramedHoweverTheFocusCame)
         const QImage framed = button->grab().toImage();
         EXPECT_FALSE(framed == (button == f.cmdExec ? plainExec : plainClose)) << c.how << ": no frame is drawn";
         EXPECT_TRUE(f.testAttribute(Qt::WA_KeyboardFocusChange)) << c.how;
-        EXPECT_TRUE(f.grab().save(ArtifactPath(QStringLiteral("frmSystem_focus_frame_%1.png")
-                                                   .arg(button == f.cmdExec ? "after_enter" : "by_program"))));
+        EXPECT_TRUE(f.grab().save(ArtifactPath(
+            QStringLiteral("frmSystem_focus_frame_%1.png").arg(button == f.cmdExec ? "after_enter" : "by_program"))));
         // The frame goes with the focus.
         FocusOn(f.txtAcntNo);
         XInput::Settle();
