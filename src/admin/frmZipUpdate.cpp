@@ -159,7 +159,7 @@ void frmZipUpdate::cbZipData_Click()
     std::optional<DatabaseTaskMark> mark;
     try {
         SetWaitCursor(true);
-        mark.emplace(*conn, QStringLiteral("郵便番号辞書取込"));
+        mark.emplace(conn->Handle(), QStringLiteral("郵便番号辞書取込"));
         conn->BeginTrans();
         inTrans = true;
         clsZipManager &zips = Shared<clsZipManager>();

@@ -365,7 +365,7 @@ void frmKakakuUpdate::Run()
             QDir().rmdir(kakaku);
     };
     try {
-        mark.emplace(*conn, QStringLiteral("価格改訂"));
+        mark.emplace(conn->Handle(), QStringLiteral("価格改訂"));
         conn->BeginTrans();
         inTrans = true;
         QString year;

@@ -1,7 +1,5 @@
 #include "DatabaseTaskMark.h"
 
-#include "Connection.h"
-
 #include <sqlite3.h>
 
 #include <QFile>
@@ -27,9 +25,9 @@ struct flock WholeFile(short type)
 
 QString DatabaseTaskMark::MarkFile(const QString &databaseFile) { return databaseFile + QStringLiteral("-task"); }
 
-DatabaseTaskMark::DatabaseTaskMark(Connection &conn, const QString &task)
+DatabaseTaskMark::DatabaseTaskMark(sqlite3 *handle, const QString &task)
 {
-    const char *name = conn.Handle() ? sqlite3_db_filename(conn.Handle(), "main") : nullptr;
+    const char *name = handle ? sqlite3_db_filename(handle, "main") : nullptr;
     if (!name || !*name)
         return;
     m_file = MarkFile(QString::fromUtf8(name));

@@ -8,13 +8,14 @@
 
 #include <QString>
 
-class Connection;
+struct sqlite3;
 
 class DatabaseTaskMark {
 public:
-    // Marks the open database of conn as held by the task (its name as the clerk knows it). A
-    // mark that cannot be made changes nothing but the wording of the others' refusals.
-    DatabaseTaskMark(Connection &conn, const QString &task);
+    // Marks the open database of a connection's handle (Connection::Handle) as held by the task
+    // (its name as the clerk knows it). A mark that cannot be made changes nothing but the
+    // wording of the others' refusals.
+    DatabaseTaskMark(sqlite3 *handle, const QString &task);
     ~DatabaseTaskMark();
     DatabaseTaskMark(const DatabaseTaskMark &) = delete;
     DatabaseTaskMark &operator=(const DatabaseTaskMark &) = delete;

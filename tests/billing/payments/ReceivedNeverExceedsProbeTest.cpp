@@ -710,10 +710,19 @@ void ReceivedNeverExceedsProbeTest::FirstClaim(const Step &s)
         return;
     auto f = OpenInEditor(s.est);
     ASSERT_TRUE(f);
-    // Another payer: 法別 10 (生活保護) as the grid offers it.
-    Recordset rs = Conn()->OpenRecordset("SELECT [法別] FROM [法別] WHERE [法別No] = 10");
-    const QString other = rs.Value(0);
     FlexGrid *g = f->flxIns;
+    // Another payer, as the grid offers it: 法別 10 (生活保護) unless a billing row already holds
+    // it (a payer moved to another row keeps its money: that is no other payer).
+    QStringList shown;
+    for (int r = 1; r < g->Rows(); ++r)
+        shown << g->TextMatrix(r, frmCsEstimate::BcInsNm);
+    QString other;
+    for (Recordset rs = Conn()->OpenRecordset("SELECT [法別] FROM [法別] ORDER BY [法別No] <> 10, [法別No]");
+         !rs.Eof() && other.isEmpty(); rs.MoveNext()) {
+        if (!shown.contains(rs.Value(0)))
+            other = rs.Value(0);
+    }
+    ASSERT_FALSE(other.isEmpty());
     const QString change = QString::fromUtf8(s.text);
     // Each payer's money as "入金日|領収金額" in claim order: the others' as they were, the new
     // payer's none.

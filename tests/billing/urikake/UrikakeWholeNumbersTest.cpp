@@ -51,7 +51,8 @@ TEST_F(UrikakeWholeNumbersTest, DiscountCellReadsTheWholeNumber)
     }
     ASSERT_TRUE(TypedNumbers::EnterInCell(g, row, L::ColDiscount, QStringLiteral("00000000000002500"), Way::Paste));
     EXPECT_EQ(g->TextMatrix(row, L::ColDiscount), QStringLiteral("2,500"));
-    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    // Estimate 3 is paid in full: the 値引額 that makes an excess is asked about first.
+    Msgs().ExpectMsg(905, QString(), vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(Conn()

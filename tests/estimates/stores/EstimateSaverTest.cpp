@@ -189,7 +189,8 @@ TEST_F(EstimateSaverTest, RefusedOrFailedSaveLeavesEverythingAsItWas)
                                            "\r\n\r\n消費税相当額：8\r\nシステム設定：10"),
                             vbNo);
          },
-         true, 1},
+         // (asked before the transaction begins: nothing is held while it waits)
+         true, 0},
         {"database failure after the header",
          [](clsCsEstimateDraft &, MessageExpectations &msgs, Connection *conn) {
              conn->ExecuteScript(QStringLiteral("CREATE TRIGGER stop_claims BEFORE INSERT ON [顧客見積請求] "

@@ -366,7 +366,7 @@ TEST_F(ConnectionTest, BusyRefusalNamesTheTaskHoldingTheFile)
     const QString file = QString::fromUtf8(sqlite3_db_filename(db.Handle(), "main"));
     const QString markFile = DatabaseTaskMark::MarkFile(file);
     {
-        DatabaseTaskMark mark(db, QStringLiteral("価格改訂"));
+        DatabaseTaskMark mark(db.Handle(), QStringLiteral("価格改訂"));
         EXPECT_TRUE(QFileInfo::exists(markFile));
         const QString named = refusal();
         EXPECT_TRUE(named.endsWith(

@@ -399,8 +399,8 @@ TEST(KeyFilterTest, NumberAndDateKeys)
 }
 
 // A clipboard text with anything but the cell's characters is refused, and the user's
-// clipboard stays as it was either way; a number cell's key filter turns the refused paste
-// into a swallowed key.
+// clipboard stays as it was either way. A number cell's key filter lets every paste in: the
+// cell reads what it holds whole when it is left, and refuses it there with its message.
 TEST(ClipboardCheckTest, RefusesOtherCharactersAndKeepsTheClipboard)
 {
     QClipboard *clip = QGuiApplication::clipboard();
@@ -420,14 +420,15 @@ TEST(ClipboardCheckTest, RefusesOtherCharactersAndKeepsTheClipboard)
         EXPECT_EQ(c.num ? CheckClipNum() : CheckClipDate(), c.pastes) << c.text.toStdString();
         EXPECT_EQ(clip->text(), c.text) << c.text.toStdString();
         if (c.num) {
-            EXPECT_EQ(FilterNumCellKey(22), c.pastes ? 22 : 0) << c.text.toStdString();
+            EXPECT_EQ(FilterNumCellKey(22), 22) << c.text.toStdString();
         }
     }
     clip->clear();
     EXPECT_TRUE(CheckClipNum()); // no text: nothing to refuse
-    for (int k : {27, 13, 8, int('5'), int(',')})
+    // A point gets in too: a fraction where none is allowed is refused when the cell is left.
+    for (int k : {27, 13, 8, int('5'), int(','), int('.')})
         EXPECT_EQ(FilterNumCellKey(k), k) << k;
-    for (int k : {int('.'), int('a'), 9})
+    for (int k : {int('a'), 9})
         EXPECT_EQ(FilterNumCellKey(k), 0) << k;
 }
 
