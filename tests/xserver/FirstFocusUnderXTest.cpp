@@ -6,6 +6,7 @@
 // nothing (the paid estimate's first Enters once answered 未払's question with はい).
 #include "support/app/AppFixture.h"
 #include "support/app/EstimateFixture.h"
+#include "xserver/MenuScreens.h"
 #include "xserver/XInput.h"
 
 #include "app/MainWindow.h"
@@ -39,12 +40,7 @@
 
 namespace {
 
-QString NameOf(const QWidget *w)
-{
-    if (!w)
-        return QStringLiteral("(nothing)");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
+using MenuScreens::NameOf;
 
 // The control with the focus once the screen is shown as the active window (a combo box's own
 // line edit counts as the combo box).
@@ -93,24 +89,8 @@ TEST_F(FirstFocusUnderXTest, EveryMenuScreenOpensInItsFirstEntryBox)
     ASSERT_TRUE(OpenMainWindow());
     auto *menu = qobject_cast<frmMenu *>(MainWindow());
     ASSERT_NE(menu, nullptr);
-    const auto open = [&](QPushButton *button) {
-        Msgs().ExpectModal(QString(), [&](QDialog *d) {
-            ExpectOpensInFirstEntry(d);
-            d->hide();
-            return int(QDialog::Rejected);
-        });
-        button->click();
-        Msgs().Verify();
-    };
-    for (QPushButton *b : {menu->cbCsEstimate, menu->cmdUrikake, menu->cmdEquip})
-        open(b);
-    for (int group = 0; group < 5; ++group) {
-        menu->cbSelectMenu[group]->click();
-        for (QPushButton *b : menu->fraMenu[group]->findChildren<QPushButton *>())
-            if (b->objectName() != QStringLiteral("cbSearchAbnormal"))
-                open(b);
-    }
-    EXPECT_EQ(opened.size(), 3 + 4 + 8 + 3 + 5 + 1) << opened.join(u' ').toStdString();
+    MenuScreens::OpenEach(menu, Msgs(), [&](QDialog *d) { ExpectOpensInFirstEntry(d); });
+    EXPECT_EQ(opened.size(), MenuScreens::kCount) << opened.join(u' ').toStdString();
 }
 
 // The editors and dialogs the screens open, and the estimate editor with a paid estimate (which

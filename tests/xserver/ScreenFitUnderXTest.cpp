@@ -5,6 +5,7 @@
 // estimate, a stored estimate, template or customer opened.
 #include "support/app/AppFixture.h"
 #include "support/app/EstimateFixture.h"
+#include "xserver/MenuScreens.h"
 #include "xserver/XInput.h"
 
 #include "app/MainWindow.h"
@@ -67,10 +68,7 @@ namespace {
 constexpr int kDesktopWidth = 1366;
 constexpr int kDesktopHeight = 768 - 40;
 
-QString NameOf(const QWidget *w)
-{
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
+using MenuScreens::NameOf;
 
 // The frame the window manager drew around a window, as it announces it on the window
 // (_NET_FRAME_EXTENTS); no margins while it has not.
@@ -157,26 +155,8 @@ TEST_F(ScreenFitUnderXTest, EveryMenuScreenFitsALaptopDesktop)
     ASSERT_NE(menu, nullptr);
     ExpectFits(menu);
 
-    QStringList opened;
-    const auto open = [&](QPushButton *button) {
-        Msgs().ExpectModal(QString(), [&](QDialog *d) {
-            opened << NameOf(d);
-            ExpectFits(d);
-            d->hide();
-            return int(QDialog::Rejected);
-        });
-        button->click();
-        Msgs().Verify();
-    };
-    for (QPushButton *b : {menu->cbCsEstimate, menu->cmdUrikake, menu->cmdEquip})
-        open(b);
-    for (int group = 0; group < 5; ++group) {
-        menu->cbSelectMenu[group]->click();
-        for (QPushButton *b : menu->fraMenu[group]->findChildren<QPushButton *>())
-            if (b->objectName() != QStringLiteral("cbSearchAbnormal"))
-                open(b);
-    }
-    EXPECT_EQ(opened.size(), 3 + 4 + 8 + 3 + 5 + 1) << opened.join(u' ').toStdString();
+    const QStringList opened = MenuScreens::OpenEach(menu, Msgs(), [&](QDialog *d) { ExpectFits(d); });
+    EXPECT_EQ(opened.size(), MenuScreens::kCount) << opened.join(u' ').toStdString();
 }
 
 // The screens the others open: the editors of a customer, a chart, a template, a price row and
