@@ -212,8 +212,8 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
     const int top = kTop, detail = kClaimDetail, footer = detail + 20 * kRow;
     ExpectPlaces(p, kClaimLeft,
                  {
-                     // The title's glyphs stand whole above the rule under it at 17.5 pt.
-                     MmPlace("lblTitle", top, 62.2, 0.1, 35.2, 6.6, 17.5, HAlign::Center, true),
+                     // The title's glyphs stand whole above the rule under it at 18 pt.
+                     MmPlace("lblTitle", top, 62.2, 0.1, 35.2, 6.6, 18, HAlign::Center, true),
                      MmPlace("lblFixed1", top, 122.2, 2.4, 8.7, 5.0, 11.5),
                      MmPlace("txtEstNo", top, 131.0, 2.4, 27.0, 5.0, 11.5),
                      MmPlace("txtPrtDate", top, 108.2, 9.5, 50.0, 5.6, 10, HAlign::Right),
@@ -254,13 +254,15 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
                      MmPlace("lblFixed19", footer, 52.9, 4.8, 17.6, 4.5, 9, HAlign::Center),
                      MmPlace("txtTaxRate", footer, 40.0, 4.9, 12.5, 5.0, 10, HAlign::Right),
                      MmPlace("lblFixed13", footer, 69.8, 4.9, 40.5, 4.4, 10),
+                     // The comma's tail stands whole above the rule below it at 10 pt.
+                     MmPlace("txtTax", footer, 138.1, 4.9, 20.4, 4.4, 10, HAlign::Right),
                      MmPlace("txtTotalPrice", footer, 138.1, 9.6, 20.4, 4.4, 10, HAlign::Right),
                  });
     EXPECT_EQ(p.ItemsOf("txtPrice").at(1)->rect.top(), detail + kRow);
     const int left = kClaimLeft;
     EXPECT_EQ(First(p, "shpTrade")->rect, QRect(left + Tw(124.1), top + Tw(16.4), Tw(32.5), Tw(9.8)));
     EXPECT_EQ(First(p, "shpAmount")->rect, QRect(left + Tw(1.1), top + Tw(28.6), Tw(65.3), Tw(7.7)));
-    EXPECT_EQ(First(p, "linTitle")->line, QLine(left + Tw(57.5), top + Tw(6.4), left + Tw(102.5), top + Tw(6.4)));
+    EXPECT_EQ(First(p, "linTitle")->line, QLine(left + Tw(57.5), top + Tw(6.9), left + Tw(102.5), top + Tw(6.9)));
     EXPECT_EQ(First(p, "linCustNm")->line, QLine(left + Tw(2.5), top + Tw(62.5), left + Tw(77.5), top + Tw(62.5)));
     EXPECT_EQ(First(p, "linRowQty")->line, QLine(left + Tw(110.3), detail, left + Tw(110.3), detail + kRow));
     EXPECT_EQ(First(p, "shpTotals")->rect, QRect(left, footer, Tw(158.5), Tw(13.6)));
@@ -338,8 +340,8 @@ TEST_F(B5ClaimAndReceiptTest, ReceiptPagesOfTheSampleEstimate)
                      MmPlace("lblFixed12", footer, 107.6, 1.1, 28.8, 4.4, 10, HAlign::Center),
                      MmPlace("Label2", footer, 0.9, 2.6, 49.4, 5.0, 9),
                      MmPlace("txtTaxRate", footer, 107.6, 5.7, 12.5, 5.0, 10, HAlign::Right),
-                     // The comma's tail stands whole above the rule below it at 9.5 pt.
-                     MmPlace("txtTax", footer, 138.1, 5.7, 20.4, 4.4, 9.5, HAlign::Right),
+                     // The comma's tail stands whole above the rule below it at 10 pt.
+                     MmPlace("txtTax", footer, 138.1, 5.7, 20.4, 4.4, 10, HAlign::Right),
                      MmPlace("lblFixed19", footer, 119.9, 5.8, 17.6, 4.4, 9, HAlign::Center),
                      MmPlace("txtTotalPrice", footer, 138.1, 10.5, 20.4, 4.4, 10, HAlign::Right),
                  });

@@ -272,10 +272,9 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PagesOfTheSampleEstimate)
         const Page &p = r->Pages().pages[0];
         ExpectPlaces(p, left,
                      {
-                         // (the 見積書's title takes 17.5 pt, the largest size whose glyphs its box holds
-                         // whole where the rule under it leaves no room)
+                         // (the 見積書's title keeps its 18 pt whole above the rule under it)
                          {"lblTitle", item ? 3270 : 3528, kTop + (item ? 0 : 5), item ? 2505 : 1995, item ? 370 : 375,
-                          item ? 18 : 17.5, HAlign::Center, false},
+                          18, HAlign::Center, false},
                          {"lblFixed1", 6930, kTop + 135, 495, 285, 11.5, HAlign::Left, false},
                          {"txtEstNo", 7425, kTop + 135, 1530, 285, 11.5, HAlign::Left, false},
                          {"txtPrtDate", 6135, kTop + 540, 2835, 315, 10, HAlign::Right, false},

@@ -112,6 +112,12 @@ TEST_F(OrderSalesLayoutTest, FixtureListWithSubtotalsAndTotal)
     EXPECT_EQ(p.TextsOf("txtMPayDate1")[1], "25.07.05");
     EXPECT_EQ(p.TextsOf("txtMPayPrice1")[1], "¥9,845");
     EXPECT_EQ(p.TextsOf("txtPIns1")[1], "身体障害者");
+    // Every 法別 keeps the list's 8.5 pt, the first line's next to the row's rule too.
+    for (const char *ins : {"txtPIns1", "txtPIns2", "txtPIns3"})
+        for (const PageItem *i : p.ItemsOf(ins))
+            if (!i->text.isEmpty()) {
+                EXPECT_EQ(i->size, 8.5) << ins << " " << i->text.toStdString();
+            }
     EXPECT_EQ(p.TextsOf("txtPPayPrice1")[1], "¥88,605");
     EXPECT_EQ(p.TextsOf("txtMPayPrice2")[1], "");
     EXPECT_EQ(p.TextsOf("txtPPayDate2")[1], "");

@@ -8,12 +8,14 @@
 #include "support/TempProgramFolder.h"
 
 #include "platform/db/Connection.h"
+#include "platform/report/ReportRenderer.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/repStMoneyEnd.h"
 #include "reports/lists/repStNoPayment.h"
 #include "reports/lists/repStNoPayment2.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -369,9 +371,9 @@ TEST_F(PaymentListLayoutTest, UnpaidListTextsAtTheirPlaces)
                       {"lblDate", 231.2, 16.3},       {"lblFixed3", 1.6, 13.2},     {"lblOrder", 31.3, 13.2},
                       {"lblDateFromTo", 31.2, 16.6},  {"lblProcKbn", 31.3, 19.8},   {"Label2", 184.3, 24.0},
                       {"lblFixed15", 256.6, 24.0},    {"txtCmpltDate", 0.0, 29.3},  {"txtCustNo", 32.6, 33.2},
-                      {"txtEstNm", 57.3, 31.7},       {"lblFixed26", 57.3, 34.8},   {"txtProducer", 67.9, 38.0},
+                      {"txtEstNm", 57.3, 31.7},       {"lblFixed26", 57.3, 34.8},   {"txtProducer", 67.9, 37.8},
                       {"txtIns1", 121.7, 28.5},       {"txtClaim2", 132.3, 31.7},   {"txtClaim3", 132.3, 34.8},
-                      {"txtClaim4", 132.3, 38.0},     {"txtUtikin", 184.3, 28.5},   {"txtEstPrice", 202.0, 28.5},
+                      {"txtClaim4", 132.3, 37.8},     {"txtUtikin", 184.3, 28.5},   {"txtEstPrice", 202.0, 28.5},
                       {"txtEstBalance", 220.5, 28.5}, {"txtPayDate4", 239.0, 38.0}, {"txtBiko1", 256.6, 28.5},
                       {"lblFixed25", 256.6, 28.5},    {"lblFixed28", 167.6, 190.3}, {"Field5", 220.5, 190.3}});
 }
@@ -465,6 +467,33 @@ TEST_F(PaymentListLayoutTest, PaidListTextsAtTheirPlaces)
     const auto undated = Laid<repStMoneyEnd>(PaidRows());
     EXPECT_EQ(undated->Pages().pages[0].TextsOf("lblFixed5") + undated->Pages().pages[0].TextsOf("lblDateFromTo"),
               (QStringList{"入金年月日：", ""}));
+}
+
+// Every line of a block prints the list's 8.5 pt, the first and the fourth next to the block's
+// rules too (法別, 請求先, 備考, 担当 and its producer): one size down each column, the glyphs
+// whole and clear of the rules (ReportRenderer::Clashes).
+TEST_F(PaymentListLayoutTest, EveryLineOfABlockKeepsTheListsSize)
+{
+    const auto expectOneSize = [](const Report &r, const char *label) {
+        SCOPED_TRACE(label);
+        static const QRegularExpression column(
+            QStringLiteral("^(txtIns|txtClaim|txtBiko)[1-4]$|^(txtProducer|lblFixed27)$"));
+        int seen = 0;
+        for (const Page &p : r.Pages().pages) {
+            EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
+            for (const PageItem &i : p.items) {
+                if (i.kind != PageItem::Text || i.text.isEmpty() || !column.match(i.name).hasMatch())
+                    continue;
+                ++seen;
+                EXPECT_EQ(i.size, 8.5) << i.name.toStdString() << " \"" << i.text.toStdString() << "\" page "
+                                       << p.number;
+            }
+        }
+        EXPECT_GT(seen, 0);
+    };
+    expectOneSize(*Laid<repStNoPayment2>(UnpaidRows()), "repStNoPayment2");
+    expectOneSize(*Laid<repStNoPayment>(UnpaidRows()), "repStNoPayment");
+    expectOneSize(*Laid<repStMoneyEnd>(PaidRows()), "repStMoneyEnd");
 }
 
 // The paid list takes the page set-up of the unpaid list's section "repStNoPayment"; a section of
