@@ -7,8 +7,8 @@
 #include "masters/clsProcKbnManager.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
-#include "reports/ClaimSlots.h"
 #include "reports/lists/ListLayoutBase.h"
+#include "reports/rows/ClaimSlots.h"
 #include "ui/basFormUtil.h"
 #include "ui/basListFile.h"
 

@@ -14,7 +14,7 @@
 #include "estimates/clsCsEstimate.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "platform/db/Connection.h"
-#include "reports/ClaimSlots.h"
+#include "reports/rows/ClaimSlots.h"
 #include "reports/clsReportManager.h"
 #include "reports/rows/LedgerRows.h"
 #include "reports/rows/RowSet.h"

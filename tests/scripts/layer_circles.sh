@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The layer check on a small tree of its own: it names every include circle among the modules of
 # one layer (a use through a source counts as much as one through a header, a subfolder belongs to
-# its layer's folder), and names neither a module that only leads into a circle nor a module's
-# source including its own header nor an include down into a lower layer.
+# its layer's folder) and the circle of folders such a circle makes, and names neither a module
+# that only leads into a circle nor a module's source including its own header nor an include down
+# into a lower layer. A circle of folders without one of modules: tests/fixtures/foldercircle.
 # Usage: layer_circles.sh <cmake> <CheckLayers.cmake>
 set -euo pipefail
 CMAKE=$1
@@ -28,13 +29,14 @@ if out=$("$CMAKE" -DSRC="$TREE/src" -P "$CHECK" 2>&1); then
   fail "the check passed a tree with circles: $out"
 fi
 expected="src/reports: estimates/E → rows/R → estimates/E
-src/ui: A → B → C → A"
-got=$(head -2 <<<"$out")
+src/ui: A → B → C → A
+src/reports (folders): reports/estimates → reports/rows → reports/estimates"
+got=$(head -3 <<<"$out")
 [ "$got" = "$expected" ] || fail "expected
 $expected
 got
 $out"
-grep -q "2 include circle(s) inside a layer's folder" <<<"$out" || fail "no count of circles: $out"
+grep -q "3 include circle(s) inside a layer's folder" <<<"$out" || fail "no count of circles: $out"
 
 # With the closing use gone the same tree passes.
 put ui/C.cpp '#include "ui/C.h"'

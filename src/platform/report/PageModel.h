@@ -64,17 +64,17 @@ struct PageItem {
     int padding = 0;
     // Room at the box's left and right (twips) given up to the text of another item that prints
     // there, and at its top and bottom to a rule that runs across the box (an underline)
-    // (ReportRenderer::FitSectionTexts); the box itself, its borders and ground stay.
+    // (TextFitting::FitSectionTexts); the box itself, its borders and ground stay.
     int cutLeft = 0;
     int cutRight = 0;
     int cutTop = 0;
     int cutBottom = 0;
     // A rule runs along the box's top or bottom (its own border, a row's rule): lines the fitting
-    // breaks keep wrapInset clear of them (ReportRenderer::FitSectionTexts, FitText).
+    // breaks keep wrapInset clear of them (TextFitting::FitSectionTexts, FitText).
     bool ruledEdge = false;
     int wrapInset = 0;
     // Room above and below the text box (twips) that the glyphs of a text taller than its box
-    // take where nothing else prints there (ReportRenderer::FitSectionTexts): painting cuts the
+    // take where nothing else prints there (TextFitting::FitSectionTexts): painting cuts the
     // text there, not at the box, so that its ink stands whole.
     int inkAbove = 0;
     int inkBelow = 0;

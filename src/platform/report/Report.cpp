@@ -3,6 +3,8 @@
 #include "platform/report/ReportFonts.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportRenderer.h"
+#include "platform/report/TextFitting.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDebug>
@@ -397,7 +399,7 @@ int ReportRun::Paint(const ReportSection &s, int top)
         m_page->items.push_back(std::move(it));
     }
     if (!s.CanGrow) {
-        ReportRenderer::FitSectionTexts(m_page->items, first, top + s.Height);
+        TextFitting::FitSectionTexts(m_page->items, first, top + s.Height);
         return s.Height;
     }
     // A growing section: texts keep to their boxes, and the section reaches as far down as the
@@ -406,11 +408,11 @@ int ReportRun::Paint(const ReportSection &s, int top)
     for (const ReportControl &c : s.Controls)
         if (c.Visible && (c.Kind == ControlKind::Label || c.Kind == ControlKind::Field))
             reach = std::max(reach, c.Top + c.Height);
-    ReportRenderer::FitSectionTexts(m_page->items, first, top + reach);
+    TextFitting::FitSectionTexts(m_page->items, first, top + reach);
     int height = s.Height;
     for (size_t i = first; i < m_page->items.size(); ++i) {
         const PageItem &it = m_page->items[i];
-        if (it.kind == PageItem::Text && ReportRenderer::PrintsOnSeveralLines(it))
+        if (it.kind == PageItem::Text && TextMeasure::PrintsOnSeveralLines(it))
             height = std::max(height, it.rect.bottom() + 1 - top);
     }
     return height;
@@ -586,7 +588,7 @@ bool Report::FitsOneLine(const QString &controlName, const QString &text)
     const ReportControl &c = Controls(controlName);
     PageItem it = TextItem(c, text, m_layout.FontName, m_layout.FontSize);
     it.wrap = false;
-    return it.vertical ? ReportRenderer::TextFits(it) : ReportRenderer::TextWidth(it) <= it.TextRect().width();
+    return it.vertical ? TextMeasure::TextFits(it) : TextMeasure::TextWidth(it) <= it.TextRect().width();
 }
 
 ReportSection &Report::Sections(const QString &name)

@@ -479,6 +479,214 @@ void ExpandIncludes(const QString &text, const QString &file, const QString &fol
     }
 }
 
+// The control of a row of a section's table, its cells under the columns of the table's header
+// row; names: the controls' names so far, which it joins.
+ReportControl ControlOfRow(Ctx &ctx, const QStringList &cells, const std::vector<Col> &columns, const QString &folder,
+                           QHash<QString, bool> &names)
+{
+    ReportControl c;
+    QString content, props, left, top, width, height;
+    bool haveKind = false;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const QString &cell = cells[static_cast<int>(k)];
+        switch (columns[k]) {
+        case Col::Index: break;
+        case Col::Name: {
+            QString n = cell;
+            n.remove(QLatin1Char('`'));
+            c.Name = n.trimmed();
+            break;
+        }
+        case Col::Kind:
+            c.Kind = KindOfControl(ctx, cell);
+            haveKind = true;
+            break;
+        case Col::Content: content = cell; break;
+        case Col::Left: left = cell; break;
+        case Col::Top: top = cell; break;
+        case Col::Width: width = cell; break;
+        case Col::Height: height = cell; break;
+        case Col::Size: ParseSizeCell(ctx, c, cell); break;
+        case Col::Align: c.Alignment = ParseAlign(ctx, cell); break;
+        case Col::Bold:
+            if (ParseFlag(cell))
+                c.FontBold = true;
+            break;
+        case Col::Format: c.OutputFormat = Quoted(cell); break;
+        case Col::Props: props = cell; break;
+        }
+    }
+    if (c.Name.isEmpty())
+        ctx.Fail(QStringLiteral("コントロール名がありません"));
+    if (!haveKind)
+        ctx.Fail(QStringLiteral("%1 の種類がありません").arg(c.Name));
+    if (names.contains(c.Name))
+        ctx.Fail(QStringLiteral("コントロール名 %1 が重複しています").arg(c.Name));
+    names.insert(c.Name, true);
+
+    if (c.Kind == ControlKind::Line) {
+        c.X1 = ctx.Size(left, QStringLiteral("X1"));
+        c.Y1 = ctx.Size(top, QStringLiteral("Y1"));
+        c.X2 = ctx.Size(width, QStringLiteral("X2"));
+        c.Y2 = ctx.Size(height, QStringLiteral("Y2"));
+    } else {
+        c.Left = ctx.Size(left, QStringLiteral("Left"));
+        c.Top = ctx.Size(top, QStringLiteral("Top"));
+        c.Width = ctx.Size(width, QStringLiteral("Width"));
+        c.Height = ctx.Size(height, QStringLiteral("Height"));
+        if (c.Width < 0 || c.Height < 0)
+            ctx.Fail(QStringLiteral("%1 の幅か高さが負です").arg(c.Name));
+    }
+    if (c.Kind == ControlKind::Label) {
+        const QString q = Quoted(content);
+        c.Caption = q.isNull() ? QString() : q;
+    } else if (c.Kind == ControlKind::Field) {
+        c.DataField = Ticked(content);
+        if (c.DataField.isEmpty()) {
+            const QString q = Quoted(content);
+            if (!q.isNull())
+                c.Text = q;
+        }
+    }
+    if (!props.isEmpty())
+        ApplyProps(ctx, c, props, folder);
+    return c;
+}
+
+// A setting of the whole layout ("report", "font", "paper", ...) read into it; false for a word
+// that is none.
+bool ReadSetting(Ctx &ctx, ReportLayout &L, const QString &word, const QString &rest)
+{
+    if (word == QLatin1String("report")) {
+        L.Name = rest;
+    } else if (word == QLatin1String("caption")) {
+        L.Caption = rest;
+    } else if (word == QLatin1String("document")) {
+        L.DocumentName = rest;
+    } else if (word == QLatin1String("font")) {
+        L.FontName = rest;
+    } else if (word == QLatin1String("fontsize")) {
+        bool ok = false;
+        L.FontSize = rest.toDouble(&ok);
+        if (!ok || L.FontSize <= 0)
+            ctx.Fail(QStringLiteral("fontsize %1 は使えません").arg(rest));
+    } else if (word == QLatin1String("units")) {
+        if (rest == QLatin1String("mm"))
+            ctx.mm = true;
+        else if (rest == QLatin1String("twips"))
+            ctx.mm = false;
+        else
+            ctx.Fail(QStringLiteral("units は twips か mm です"));
+    } else if (word == QLatin1String("width")) {
+        L.PrintWidth = ctx.Size(rest, QStringLiteral("width"));
+    } else if (word == QLatin1String("paper")) {
+        const QStringList p = rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        bool ok = false;
+        L.PaperSize = p.value(0).toInt(&ok);
+        if (!ok || L.PaperSize <= 0)
+            ctx.Fail(QStringLiteral("paper %1 は使えません").arg(rest));
+        if (p.size() == 3) {
+            L.PaperWidth = ctx.Size(p[1], QStringLiteral("paper width"));
+            L.PaperHeight = ctx.Size(p[2], QStringLiteral("paper height"));
+        } else if (p.size() != 1) {
+            ctx.Fail(QStringLiteral("paper は コード [幅 高さ] です"));
+        }
+    } else if (word == QLatin1String("orientation")) {
+        if (rest == QLatin1String("portrait") || rest == QLatin1String("1"))
+            L.Orientation = 1;
+        else if (rest == QLatin1String("landscape") || rest == QLatin1String("2"))
+            L.Orientation = 2;
+        else
+            ctx.Fail(QStringLiteral("orientation は portrait か landscape です"));
+    } else if (word == QLatin1String("margins")) {
+        const QStringList p = rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (p.size() != 4)
+            ctx.Fail(QStringLiteral("margins は 上 下 左 右 の 4 つです"));
+        L.TopMargin = ctx.Size(p[0], QStringLiteral("top margin"));
+        L.BottomMargin = ctx.Size(p[1], QStringLiteral("bottom margin"));
+        L.LeftMargin = ctx.Size(p[2], QStringLiteral("left margin"));
+        L.RightMargin = ctx.Size(p[3], QStringLiteral("right margin"));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A section line after its word: the section's name and settings.
+ReportSection SectionOfLine(Ctx &ctx, const ReportLayout &L, const QString &rest)
+{
+    const auto words = Words(rest);
+    if (words.isEmpty() || !words[0].second.isNull())
+        ctx.Fail(QStringLiteral("section の名前がありません"));
+    ReportSection s;
+    s.Name = rest.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+    s.Kind = KindOfSection(ctx, s.Name, s.GroupLevel);
+    if (L.SectionIndex(s.Name) >= 0)
+        ctx.Fail(QStringLiteral("セクション %1 が重複しています").arg(s.Name));
+    for (int w = 1; w < words.size(); ++w) {
+        const auto &[k, v] = words[w];
+        if (k == QLatin1String("height")) {
+            s.Height = ctx.Size(v, QStringLiteral("height"));
+            if (s.Height < 0)
+                ctx.Fail(QStringLiteral("高さが負です"));
+        } else if (k == QLatin1String("key")) {
+            s.DataField = v;
+        } else if (k == QLatin1String("newpage")) {
+            if (v == QLatin1String("before"))
+                s.NewPage = NewPageMode::Before;
+            else if (v == QLatin1String("after"))
+                s.NewPage = NewPageMode::After;
+            else if (v == QLatin1String("both"))
+                s.NewPage = NewPageMode::BeforeAfter;
+            else if (v == QLatin1String("none"))
+                s.NewPage = NewPageMode::None;
+            else
+                ctx.Fail(QStringLiteral("newpage %1 は使えません").arg(v));
+        } else if (k == QLatin1String("repeat")) {
+            if (v == QLatin1String("onpage"))
+                s.Repeat = RepeatStyle::OnPage;
+            else if (v == QLatin1String("none"))
+                s.Repeat = RepeatStyle::None;
+            else
+                ctx.Fail(QStringLiteral("repeat %1 は使えません").arg(v));
+        } else if (k == QLatin1String("grow")) {
+            s.CanGrow = v.isNull() || v != QLatin1String("0");
+        } else if (k == QLatin1String("visible")) {
+            s.Visible = v != QLatin1String("0");
+        } else {
+            ctx.Fail(QStringLiteral("セクションの設定 %1 は使えません").arg(k));
+        }
+    }
+    if (!s.DataField.isEmpty() && s.Kind != SectionKind::GroupHeader)
+        ctx.Fail(QStringLiteral("key はグループヘッダーにだけ付けられます"));
+    if (s.Repeat != RepeatStyle::None && s.Kind != SectionKind::GroupHeader)
+        ctx.Fail(QStringLiteral("repeat はグループヘッダーにだけ付けられます"));
+    return s;
+}
+
+// The faults of the whole file, told at its last line: no Detail section, a group header without
+// its footer or levels with gaps.
+void CheckWhole(Ctx &ctx, const ReportLayout &L, const QString &text, const QString &fileName)
+{
+    ctx.file = fileName;
+    ctx.line = 1;
+    const QStringList own = text.split(QLatin1Char('\n'));
+    for (int i = own.size() - 1; i >= 0; --i)
+        if (!own[i].trimmed().isEmpty()) {
+            ctx.line = i + 1;
+            break;
+        }
+    if (L.SectionIndex(QStringLiteral("Detail")) < 0)
+        ctx.Fail(QStringLiteral("Detail セクションがありません"));
+    // Every group header has its footer and the levels run 1..n without gaps.
+    const int levels = L.GroupLevels();
+    for (int g = 1; g <= levels; ++g) {
+        if (L.SectionIndex(QStringLiteral("GroupHeader%1").arg(g)) < 0 ||
+            L.SectionIndex(QStringLiteral("GroupFooter%1").arg(g)) < 0)
+            ctx.Fail(QStringLiteral("GroupHeader%1 と GroupFooter%1 は対で置きます").arg(g));
+    }
+}
+
 } // namespace
 
 ReportLayout ReportLayout::Load(const QString &path)
@@ -537,201 +745,21 @@ ReportLayout ReportLayout::Parse(const QString &text, const QString &fileName)
                 ctx.Fail(QStringLiteral("列の数が見出しと違います (%1 列、見出しは %2 列)")
                              .arg(cells.size())
                              .arg(columns.size()));
-
-            ReportControl c;
-            QString content, props, left, top, width, height;
-            bool haveKind = false;
-            for (size_t k = 0; k < columns.size(); ++k) {
-                const QString &cell = cells[static_cast<int>(k)];
-                switch (columns[k]) {
-                case Col::Index: break;
-                case Col::Name: {
-                    QString n = cell;
-                    n.remove(QLatin1Char('`'));
-                    c.Name = n.trimmed();
-                    break;
-                }
-                case Col::Kind:
-                    c.Kind = KindOfControl(ctx, cell);
-                    haveKind = true;
-                    break;
-                case Col::Content: content = cell; break;
-                case Col::Left: left = cell; break;
-                case Col::Top: top = cell; break;
-                case Col::Width: width = cell; break;
-                case Col::Height: height = cell; break;
-                case Col::Size: ParseSizeCell(ctx, c, cell); break;
-                case Col::Align: c.Alignment = ParseAlign(ctx, cell); break;
-                case Col::Bold:
-                    if (ParseFlag(cell))
-                        c.FontBold = true;
-                    break;
-                case Col::Format: c.OutputFormat = Quoted(cell); break;
-                case Col::Props: props = cell; break;
-                }
-            }
-            if (c.Name.isEmpty())
-                ctx.Fail(QStringLiteral("コントロール名がありません"));
-            if (!haveKind)
-                ctx.Fail(QStringLiteral("%1 の種類がありません").arg(c.Name));
-            if (names.contains(c.Name))
-                ctx.Fail(QStringLiteral("コントロール名 %1 が重複しています").arg(c.Name));
-            names.insert(c.Name, true);
-
-            if (c.Kind == ControlKind::Line) {
-                c.X1 = ctx.Size(left, QStringLiteral("X1"));
-                c.Y1 = ctx.Size(top, QStringLiteral("Y1"));
-                c.X2 = ctx.Size(width, QStringLiteral("X2"));
-                c.Y2 = ctx.Size(height, QStringLiteral("Y2"));
-            } else {
-                c.Left = ctx.Size(left, QStringLiteral("Left"));
-                c.Top = ctx.Size(top, QStringLiteral("Top"));
-                c.Width = ctx.Size(width, QStringLiteral("Width"));
-                c.Height = ctx.Size(height, QStringLiteral("Height"));
-                if (c.Width < 0 || c.Height < 0)
-                    ctx.Fail(QStringLiteral("%1 の幅か高さが負です").arg(c.Name));
-            }
-            if (c.Kind == ControlKind::Label) {
-                const QString q = Quoted(content);
-                c.Caption = q.isNull() ? QString() : q;
-            } else if (c.Kind == ControlKind::Field) {
-                c.DataField = Ticked(content);
-                if (c.DataField.isEmpty()) {
-                    const QString q = Quoted(content);
-                    if (!q.isNull())
-                        c.Text = q;
-                }
-            }
-            if (!props.isEmpty())
-                ApplyProps(ctx, c, props, folder);
-            section->Controls.push_back(c);
+            section->Controls.push_back(ControlOfRow(ctx, cells, columns, folder, names));
             continue;
         }
 
         const QString word = t.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toLower();
         const QString rest = Rest(t);
-        if (word == QLatin1String("report")) {
-            L.Name = rest;
-        } else if (word == QLatin1String("caption")) {
-            L.Caption = rest;
-        } else if (word == QLatin1String("document")) {
-            L.DocumentName = rest;
-        } else if (word == QLatin1String("font")) {
-            L.FontName = rest;
-        } else if (word == QLatin1String("fontsize")) {
-            bool ok = false;
-            L.FontSize = rest.toDouble(&ok);
-            if (!ok || L.FontSize <= 0)
-                ctx.Fail(QStringLiteral("fontsize %1 は使えません").arg(rest));
-        } else if (word == QLatin1String("units")) {
-            if (rest == QLatin1String("mm"))
-                ctx.mm = true;
-            else if (rest == QLatin1String("twips"))
-                ctx.mm = false;
-            else
-                ctx.Fail(QStringLiteral("units は twips か mm です"));
-        } else if (word == QLatin1String("width")) {
-            L.PrintWidth = ctx.Size(rest, QStringLiteral("width"));
-        } else if (word == QLatin1String("paper")) {
-            const QStringList p = rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-            bool ok = false;
-            L.PaperSize = p.value(0).toInt(&ok);
-            if (!ok || L.PaperSize <= 0)
-                ctx.Fail(QStringLiteral("paper %1 は使えません").arg(rest));
-            if (p.size() == 3) {
-                L.PaperWidth = ctx.Size(p[1], QStringLiteral("paper width"));
-                L.PaperHeight = ctx.Size(p[2], QStringLiteral("paper height"));
-            } else if (p.size() != 1) {
-                ctx.Fail(QStringLiteral("paper は コード [幅 高さ] です"));
-            }
-        } else if (word == QLatin1String("orientation")) {
-            if (rest == QLatin1String("portrait") || rest == QLatin1String("1"))
-                L.Orientation = 1;
-            else if (rest == QLatin1String("landscape") || rest == QLatin1String("2"))
-                L.Orientation = 2;
-            else
-                ctx.Fail(QStringLiteral("orientation は portrait か landscape です"));
-        } else if (word == QLatin1String("margins")) {
-            const QStringList p = rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-            if (p.size() != 4)
-                ctx.Fail(QStringLiteral("margins は 上 下 左 右 の 4 つです"));
-            L.TopMargin = ctx.Size(p[0], QStringLiteral("top margin"));
-            L.BottomMargin = ctx.Size(p[1], QStringLiteral("bottom margin"));
-            L.LeftMargin = ctx.Size(p[2], QStringLiteral("left margin"));
-            L.RightMargin = ctx.Size(p[3], QStringLiteral("right margin"));
-        } else if (word == QLatin1String("section")) {
-            const auto words = Words(rest);
-            if (words.isEmpty() || !words[0].second.isNull())
-                ctx.Fail(QStringLiteral("section の名前がありません"));
-            ReportSection s;
-            s.Name = rest.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
-            s.Kind = KindOfSection(ctx, s.Name, s.GroupLevel);
-            if (L.SectionIndex(s.Name) >= 0)
-                ctx.Fail(QStringLiteral("セクション %1 が重複しています").arg(s.Name));
-            for (int w = 1; w < words.size(); ++w) {
-                const auto &[k, v] = words[w];
-                if (k == QLatin1String("height")) {
-                    s.Height = ctx.Size(v, QStringLiteral("height"));
-                    if (s.Height < 0)
-                        ctx.Fail(QStringLiteral("高さが負です"));
-                } else if (k == QLatin1String("key")) {
-                    s.DataField = v;
-                } else if (k == QLatin1String("newpage")) {
-                    if (v == QLatin1String("before"))
-                        s.NewPage = NewPageMode::Before;
-                    else if (v == QLatin1String("after"))
-                        s.NewPage = NewPageMode::After;
-                    else if (v == QLatin1String("both"))
-                        s.NewPage = NewPageMode::BeforeAfter;
-                    else if (v == QLatin1String("none"))
-                        s.NewPage = NewPageMode::None;
-                    else
-                        ctx.Fail(QStringLiteral("newpage %1 は使えません").arg(v));
-                } else if (k == QLatin1String("repeat")) {
-                    if (v == QLatin1String("onpage"))
-                        s.Repeat = RepeatStyle::OnPage;
-                    else if (v == QLatin1String("none"))
-                        s.Repeat = RepeatStyle::None;
-                    else
-                        ctx.Fail(QStringLiteral("repeat %1 は使えません").arg(v));
-                } else if (k == QLatin1String("grow")) {
-                    s.CanGrow = v.isNull() || v != QLatin1String("0");
-                } else if (k == QLatin1String("visible")) {
-                    s.Visible = v != QLatin1String("0");
-                } else {
-                    ctx.Fail(QStringLiteral("セクションの設定 %1 は使えません").arg(k));
-                }
-            }
-            if (!s.DataField.isEmpty() && s.Kind != SectionKind::GroupHeader)
-                ctx.Fail(QStringLiteral("key はグループヘッダーにだけ付けられます"));
-            if (s.Repeat != RepeatStyle::None && s.Kind != SectionKind::GroupHeader)
-                ctx.Fail(QStringLiteral("repeat はグループヘッダーにだけ付けられます"));
-            L.Sections.push_back(s);
-            section = &L.Sections.back();
-            columns.clear();
-        } else {
+        if (ReadSetting(ctx, L, word, rest))
+            continue;
+        if (word != QLatin1String("section"))
             ctx.Fail(QStringLiteral("行 %1 を読めません").arg(t));
-        }
+        L.Sections.push_back(SectionOfLine(ctx, L, rest));
+        section = &L.Sections.back();
+        columns.clear();
     }
-
-    // Faults of the whole file are told at its last line.
-    ctx.file = fileName;
-    ctx.line = 1;
-    const QStringList own = text.split(QLatin1Char('\n'));
-    for (int i = own.size() - 1; i >= 0; --i)
-        if (!own[i].trimmed().isEmpty()) {
-            ctx.line = i + 1;
-            break;
-        }
-    if (L.SectionIndex(QStringLiteral("Detail")) < 0)
-        ctx.Fail(QStringLiteral("Detail セクションがありません"));
-    // Every group header has its footer and the levels run 1..n without gaps.
-    const int levels = L.GroupLevels();
-    for (int g = 1; g <= levels; ++g) {
-        if (L.SectionIndex(QStringLiteral("GroupHeader%1").arg(g)) < 0 ||
-            L.SectionIndex(QStringLiteral("GroupFooter%1").arg(g)) < 0)
-            ctx.Fail(QStringLiteral("GroupHeader%1 と GroupFooter%1 は対で置きます").arg(g));
-    }
+    CheckWhole(ctx, L, text, fileName);
     return L;
 }
 

@@ -53,7 +53,7 @@ struct ReportControl {
     // Labels and fields: the second display setting, set at run time like the font size (1
     // condense, 2 as it is). Whatever it says, the engine keeps a text whole that would not fit
     // its box: it condenses it down to a readable floor, then wraps it or steps its size down
-    // as the box's height allows (see ReportRenderer::FitText).
+    // as the box's height allows (see TextFitting::FitText).
     int AlignmentCode = 2;
     bool Visible = true;
     QColor ForeColor = Qt::black;

@@ -5,7 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
-#include "reports/ClaimSlots.h"
+#include "reports/rows/ClaimSlots.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,10 @@
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/Prefetch.h"
 #include "platform/runtime/Runtime.h"
-#include "reports/ClaimSlots.h"
+#include "platform/runtime/TextIndex.h"
+#include "reports/rows/ClaimSlots.h"
 
 #include <array>
 #include <span>
@@ -112,7 +114,7 @@ public:
 
 private:
     std::vector<SalesClaim> m_claims;
-    EstimateIndex m_estimates;       // the estimates read
+    TextIndex m_estimates;           // the estimates read
     std::vector<qsizetype> m_firsts; // the first claim of each
 };
 
@@ -202,8 +204,7 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
             // The estimate's claims lie anywhere among the many read: their memory is asked for
             // now and read once the row's other columns are set, instead of waited for at once.
             const std::span<const SalesClaim> asks = claims.Of(q.Value(EstId));
-            for (const SalesClaim &ask : asks)
-                __builtin_prefetch(&ask);
+            Prefetch(asks);
             rows.AddRow();
             for (const auto &[from, to] : copied)
                 rows.Set(to, q.Value(from));

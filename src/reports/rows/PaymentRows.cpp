@@ -11,7 +11,7 @@
 #include "platform/os/LargeMemory.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
-#include "reports/ClaimSlots.h"
+#include "reports/rows/ClaimSlots.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
 #include "platform/runtime/Runtime.h"
-#include "reports/ClaimSlots.h"
+#include "reports/rows/ClaimSlots.h"
 
 #include <array>
 

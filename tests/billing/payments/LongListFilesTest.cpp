@@ -7,8 +7,8 @@
 #include "billing/basPaymentFiles.h"
 #include "billing/basUrikakeLedger.h"
 #include "platform/db/Connection.h"
-#include "reports/ClaimSlots.h"
 #include "reports/clsReportManager.h"
+#include "reports/rows/ClaimSlots.h"
 #include "support/app/ListClaims.h"
 
 #include <QDir>

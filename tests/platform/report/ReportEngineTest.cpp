@@ -1,9 +1,11 @@
 #include "ReportFixtures.h"
 
+#include "platform/report/PageCheck.h"
 #include "platform/report/ReportFonts.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportLayout.h"
-#include "platform/report/ReportRenderer.h"
+#include "platform/report/TextFitting.h"
+#include "platform/report/TextMeasure.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -480,17 +482,17 @@ TEST(ReportRun, TextsWiderThanTheirBoxesAreFittedAndWhatCannotFitIsMarked)
             EXPECT_EQ(it.size, expected[i].size);
         else
             EXPECT_LT(it.size, 10);
-        EXPECT_GE(it.size, ReportRenderer::kSizeFloor);
+        EXPECT_GE(it.size, TextFitting::kSizeFloor);
         if (expected[i].condense > 0)
             EXPECT_NEAR(it.condense, expected[i].condense, 0.01);
         else
-            EXPECT_GE(it.condense, ReportRenderer::kCondenseFloor - 1e-9);
+            EXPECT_GE(it.condense, TextFitting::kCondenseFloor - 1e-9);
         EXPECT_EQ(it.wrap, expected[i].wrap);
         EXPECT_EQ(it.overflow, expected[i].overflow);
-        EXPECT_EQ(ReportRenderer::TextFits(it), !expected[i].overflow);
+        EXPECT_EQ(TextMeasure::TextFits(it), !expected[i].overflow);
         // Condensed on one line, the text spans the box.
         if (!it.wrap && it.condense < 1) {
-            EXPECT_NEAR(ReportRenderer::TextWidth(it) * it.condense, 1000, 1);
+            EXPECT_NEAR(TextMeasure::TextWidth(it) * it.condense, 1000, 1);
         }
     }
     // The taller box takes a long text on two lines at its own size before it condenses.
@@ -514,8 +516,8 @@ TEST(ReportRun, VerticalAndWrappedTextsAreFittedToTheirBoxes)
     v.size = 10;
     v.rect = QRect(0, 0, 300, 1000);
     v.text = QStringLiteral("あいうえおかき"); // 7 × 200 twips in a 1000-twip column
-    EXPECT_FALSE(ReportRenderer::TextFits(v));
-    ReportRenderer::FitText(v);
+    EXPECT_FALSE(TextMeasure::TextFits(v));
+    TextFitting::FitText(v);
     EXPECT_FALSE(v.overflow);
     EXPECT_LE(v.size * 20 * 7, 1000);
 
@@ -526,11 +528,11 @@ TEST(ReportRun, VerticalAndWrappedTextsAreFittedToTheirBoxes)
     w.wrap = true;
     w.rect = QRect(0, 0, 1000, 450);
     w.text = QStringLiteral("あいうえおかきくけこさしすせそ"); // three lines of five at 10 pt
-    EXPECT_FALSE(ReportRenderer::TextFits(w));
-    ReportRenderer::FitText(w);
+    EXPECT_FALSE(TextMeasure::TextFits(w));
+    TextFitting::FitText(w);
     EXPECT_FALSE(w.overflow);
-    EXPECT_TRUE(ReportRenderer::TextFits(w));
-    EXPECT_LE(ReportRenderer::TextExtent(w).height(), 451);
+    EXPECT_TRUE(TextMeasure::TextFits(w));
+    EXPECT_LE(TextMeasure::TextExtent(w).height(), 451);
 }
 
 namespace {
@@ -591,15 +593,15 @@ TEST(ReportRun, LongTextsKeepClearOfRulesAndOfEachOther)
         TextAt("txtItem", QString(u'種').repeated(18), QRect(1800, 4000, 5520, 260), 8.5),
         TextAt("txtPickKbn", QString(u'区').repeated(12), QRect(3420, 4000, 3885, 260), 8.5),
     };
-    ReportRenderer::FitSectionTexts(p.items, 0);
-    using ReportRenderer::kClearance;
-    using ReportRenderer::TextBounds;
+    TextFitting::FitSectionTexts(p.items, 0);
+    using TextFitting::kClearance;
+    using TextMeasure::TextBounds;
     const PageItem &claim = Named(p, "txtClaim");
     EXPECT_FALSE(claim.overflow);
     EXPECT_LE(TextBounds(claim).bottom(), 1440 - kClearance + 1);
     EXPECT_GE(TextBounds(Named(p, "lblFixed")).top(), 1440 + kClearance - 1);
     EXPECT_GE(TextBounds(Named(p, "txtTotal")).left() - TextBounds(Named(p, "txtSum")).right(),
-              ReportRenderer::kTextGap - 1);
+              TextFitting::kTextGap - 1);
     EXPECT_GE(TextBounds(Named(p, "txtBig")).left(), 3000 + kClearance - 1);
     const PageItem &note = Named(p, "lblNote");
     EXPECT_EQ(note.TextRect(), note.rect);
@@ -607,8 +609,8 @@ TEST(ReportRun, LongTextsKeepClearOfRulesAndOfEachOther)
     EXPECT_EQ(note.size, 12);
     EXPECT_EQ(Named(p, "lblMark").TextRect(), Named(p, "lblMark").rect);
     EXPECT_LE(TextBounds(Named(p, "txtItem")).right(),
-              TextBounds(Named(p, "txtPickKbn")).left() - ReportRenderer::kTextGap + 1);
-    EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
+              TextBounds(Named(p, "txtPickKbn")).left() - TextFitting::kTextGap + 1);
+    EXPECT_TRUE(PageCheck::Clashes(p).isEmpty()) << PageCheck::Clashes(p).join("; ").toStdString();
 
     // What the check names: a rule under a text's line, two texts on one line with no gap.
     Page bad;
@@ -618,7 +620,7 @@ TEST(ReportRun, LongTextsKeepClearOfRulesAndOfEachOther)
         TextAt("txtB", QStringLiteral("123"), QRect(0, 500, 300, 200), 10, HAlign::Right),
         TextAt("txtC", QStringLiteral("456"), QRect(300, 500, 300, 200), 10),
     };
-    const QStringList clashes = ReportRenderer::Clashes(bad);
+    const QStringList clashes = PageCheck::Clashes(bad);
     EXPECT_EQ(clashes.filter(QStringLiteral("linThrough")).size(), 1) << clashes.join("; ").toStdString();
     EXPECT_EQ(clashes.filter(QStringLiteral("txtB (\"123\") touches txtC")).size(), 1)
         << clashes.join("; ").toStdString();
@@ -646,17 +648,17 @@ TEST(ReportRun, InkThatNearlyMeetsIsFoundAndParted)
         TextAt("txtIns", QStringLiteral("身体障害者"), QRect(6287, 6000, 403, 227), 7, HAlign::Left, VAlign::Middle),
         TextAt("txtIns2", QStringLiteral("後期高齢"), QRect(6690, 6000, 403, 227), 7, HAlign::Left, VAlign::Middle),
     };
-    const QStringList before = ReportRenderer::Clashes(p);
+    const QStringList before = PageCheck::Clashes(p);
     for (const char *clash : {"the end of a rule of linUnder in lblUserNm", "a rule of linCustNm across txtCustNm",
                               "lblYen (\"円\") touches txtTotal"})
         EXPECT_FALSE(before.filter(QString::fromUtf8(clash)).isEmpty())
             << clash << ": " << before.join("; ").toStdString();
 
     PageItem alone = Named(p, "txtIns");
-    ReportRenderer::FitText(alone);
-    ReportRenderer::FitSectionTexts(p.items, 0);
-    EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
-    EXPECT_GE(ReportRenderer::TextBounds(Named(p, "lblUserNm")).left(), 6610 + ReportRenderer::kClearance - 1);
+    TextFitting::FitText(alone);
+    TextFitting::FitSectionTexts(p.items, 0);
+    EXPECT_TRUE(PageCheck::Clashes(p).isEmpty()) << PageCheck::Clashes(p).join("; ").toStdString();
+    EXPECT_GE(TextMeasure::TextBounds(Named(p, "lblUserNm")).left(), 6610 + TextFitting::kClearance - 1);
     EXPECT_LT(Named(p, "txtCustNm").size, 18);
     EXPECT_GE(Named(p, "txtCustNm").size, 15);
     EXPECT_GT(Named(p, "txtTotal").cutTop, 0);
@@ -666,7 +668,7 @@ TEST(ReportRun, InkThatNearlyMeetsIsFoundAndParted)
     EXPECT_FALSE(ins.overflow);
     EXPECT_LT(ins.size, alone.size);
     const double blank = std::max(ins.size, ins2.size) * 20.0 / 2.0;
-    EXPECT_GE(ReportRenderer::TextBounds(ins2).left() - ReportRenderer::TextBounds(ins).right(), blank - 1);
+    EXPECT_GE(TextMeasure::TextBounds(ins2).left() - TextMeasure::TextBounds(ins).right(), blank - 1);
 }
 
 // A text taller than its box: unfitted, the page check names its glyphs cut by the box (a 10-point
@@ -695,17 +697,17 @@ TEST(ReportRun, AGlyphCutByItsBoxIsNamedAndKeptWhole)
         p.items = {TextAt("txtAddr2", addr, box, 10)};
         p.items.insert(p.items.end(), c.below.begin(), c.below.end());
         EXPECT_FALSE(
-            ReportRenderer::Clashes(p).filter(QStringLiteral("txtAddr2 (\"%1\") cut by its box").arg(addr)).isEmpty())
-            << ReportRenderer::Clashes(p).join("; ").toStdString();
-        ReportRenderer::FitSectionTexts(p.items, 0, c.rowBottom);
-        EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
+            PageCheck::Clashes(p).filter(QStringLiteral("txtAddr2 (\"%1\") cut by its box").arg(addr)).isEmpty())
+            << PageCheck::Clashes(p).join("; ").toStdString();
+        TextFitting::FitSectionTexts(p.items, 0, c.rowBottom);
+        EXPECT_TRUE(PageCheck::Clashes(p).isEmpty()) << PageCheck::Clashes(p).join("; ").toStdString();
         const PageItem &t = Named(p, "txtAddr2");
         EXPECT_EQ(t.size == 10, c.keepsSize) << t.size;
-        EXPECT_GE(t.size, ReportRenderer::kSizeFloor);
-        const QRectF ink = ReportRenderer::GlyphInk(t);
+        EXPECT_GE(t.size, TextFitting::kSizeFloor);
+        const QRectF ink = TextMeasure::GlyphInk(t);
         EXPECT_GE(ink.top(), box.top() - 2);
         // Past its box only as far as its row leaves room.
-        EXPECT_LE(ink.bottom(), std::max(box.top() + box.height() + 2.0, c.rowBottom - ReportRenderer::kClearance));
+        EXPECT_LE(ink.bottom(), std::max(box.top() + box.height() + 2.0, c.rowBottom - TextFitting::kClearance));
         if (c.keepsSize) {
             EXPECT_GT(ink.bottom(), box.top() + box.height() + 2);
         }
@@ -866,11 +868,10 @@ TEST(ReportRun, AGrowingRowTakesTheRoomOfItsWrappedTextAndBreaksThePageWhereRows
     const auto names = m.pages[1].ItemsOf(QStringLiteral("txtName"));
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0]->text, longName);
-    EXPECT_TRUE(ReportRenderer::PrintsOnSeveralLines(*names[0]));
+    EXPECT_TRUE(TextMeasure::PrintsOnSeveralLines(*names[0]));
     EXPECT_EQ(names[0]->rect.top(), 567);
     EXPECT_EQ(names[1]->rect.top(), 567 + 567);
-    EXPECT_TRUE(ReportRenderer::Clashes(m.pages[1]).isEmpty())
-        << ReportRenderer::Clashes(m.pages[1]).join("; ").toStdString();
+    EXPECT_TRUE(PageCheck::Clashes(m.pages[1]).isEmpty()) << PageCheck::Clashes(m.pages[1]).join("; ").toStdString();
     // The rows of page 1 stand 5 mm apart.
     const auto first = m.pages[0].ItemsOf(QStringLiteral("txtName"));
     EXPECT_EQ(first[1]->rect.top() - first[0]->rect.top(), 283);

@@ -6,6 +6,7 @@
 #include "reports/claims/CopyDocuments.h"
 
 #include "platform/report/ReportRenderer.h"
+#include "platform/report/TextMeasure.h"
 #include "reports/claims/repCsEstAskB5.h"
 #include "reports/claims/repCsEstPayB5.h"
 #include "support/app/RealPrint.h"
@@ -270,7 +271,7 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
     // The registered name, longer than its box, squeezes into it.
     const PageItem *tradeNm = First(p, "lblTradeNm");
     EXPECT_LT(tradeNm->condense, 1.0);
-    EXPECT_LE(ReportRenderer::TextWidth(*tradeNm) * tradeNm->condense, tradeNm->rect.width() + 1);
+    EXPECT_LE(TextMeasure::TextWidth(*tradeNm) * tradeNm->condense, tradeNm->rect.width() + 1);
 
     EXPECT_TRUE(r->SavePdf(ArtifactPath("repCsEstAskB5.pdf")));
 }
@@ -357,7 +358,7 @@ TEST_F(B5ClaimAndReceiptTest, ReceiptPagesOfTheSampleEstimate)
               QLine(left + Tw(138.1), footer + Tw(0.9), left + Tw(138.1), footer + Tw(15.3)));
     for (const char *trade : {"lblTradeNm", "lblTradeNo"}) {
         const PageItem *it = First(p, trade);
-        EXPECT_LE(ReportRenderer::TextWidth(*it) * it->condense, it->rect.width() + 1) << trade;
+        EXPECT_LE(TextMeasure::TextWidth(*it) * it->condense, it->rect.width() + 1) << trade;
     }
 
     EXPECT_TRUE(r->SavePdf(ArtifactPath("repCsEstPayB5.pdf")));

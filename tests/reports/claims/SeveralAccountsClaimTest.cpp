@@ -5,6 +5,7 @@
 #include "reports/claims/CopyDocuments.h"
 
 #include "platform/report/ReportRenderer.h"
+#include "platform/report/TextMeasure.h"
 #include "reports/claims/repCsEstAskA4.h"
 #include "support/app/RealPrint.h"
 
@@ -150,7 +151,7 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
                                "当座 7654321", "ゆうちょ銀行", "記号 10000 番号 12345671"}));
         // The account line with the holder's full name prints whole in its box.
         const PageItem *account = First(p, "lblChkAcnt");
-        EXPECT_LE(ReportRenderer::TextWidth(*account), account->TextRect().width());
+        EXPECT_LE(TextMeasure::TextWidth(*account), account->TextRect().width());
     }
 
     // Places, sizes, alignment and weight in the millimetres of the layout.

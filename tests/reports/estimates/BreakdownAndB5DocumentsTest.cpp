@@ -5,6 +5,7 @@
 #include "reports/estimates/DocumentRows.h"
 
 #include "platform/report/ReportRenderer.h"
+#include "platform/report/TextMeasure.h"
 #include "reports/estimates/repCsEstItemA4.h"
 #include "reports/estimates/repCsEstItemB5.h"
 #include "reports/estimates/repCsEstimateB5.h"
@@ -309,7 +310,7 @@ TEST_F(BreakdownAndB5DocumentsTest, B5PagesOfTheSampleEstimate)
         // The registered name, longer than its box, squeezes into it.
         const PageItem *tradeNm = First(p, "lblTradeNm");
         EXPECT_LT(tradeNm->condense, 1.0);
-        EXPECT_LE(ReportRenderer::TextWidth(*tradeNm) * tradeNm->condense, tradeNm->rect.width() + 1);
+        EXPECT_LE(TextMeasure::TextWidth(*tradeNm) * tradeNm->condense, tradeNm->rect.width() + 1);
         EXPECT_EQ(First(p, "lblTradeNo")->alignmentCode, 1);
         EXPECT_EQ(First(p, "shpNoUsed1")->rect, QRect(left + 7035, kTop + 930, 1845, 555));
         EXPECT_EQ(First(p, "shpNoUsed3")->rect, QRect(left + 60, kTop + 1620, 3705, 435));

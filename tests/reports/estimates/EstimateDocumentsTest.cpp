@@ -4,6 +4,7 @@
 #include "reports/estimates/DocumentRows.h"
 
 #include "platform/report/ReportRenderer.h"
+#include "platform/report/TextMeasure.h"
 #include "reports/estimates/repCsEstimateA4.h"
 #include "support/TempProgramFolder.h"
 #include "support/app/RealPrint.h"
@@ -196,14 +197,14 @@ TEST_F(EstimateDocumentsTest, LongNamesAreSqueezedIntoTheirBoxes)
             const PageItem *it = p.ItemsOf(box).at(15); // the first part line
             EXPECT_EQ(it->alignmentCode, 1) << box;
             EXPECT_LT(it->condense, 1.0) << box;
-            EXPECT_LE(ReportRenderer::TextWidth(*it) * it->condense, it->rect.width() + 1) << box;
+            EXPECT_LE(TextMeasure::TextWidth(*it) * it->condense, it->rect.width() + 1) << box;
         }
         // The addressee keeps its size (18 pt on the second layout) and is squeezed into its
         // box rather than cut off under the 様 beside it.
         const PageItem *claim = First(p, "txtClaim");
         EXPECT_EQ(claim->size, layout.second ? 18 : 13);
         EXPECT_EQ(claim->text, s.Asks[0].ClaimNm);
-        EXPECT_LE(ReportRenderer::TextWidth(*claim) * claim->condense, claim->rect.width() + 1);
+        EXPECT_LE(TextMeasure::TextWidth(*claim) * claim->condense, claim->rect.width() + 1);
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(layout.name) + "_long_names.pdf")));
     }
 }

@@ -5,7 +5,7 @@
 // every name, address, date and line text rewritten to the longest value its column holds and
 // every amount raised to the largest the form accepts, so that the lists' totals reach ten
 // digits. No text of the pages may be marked as not fitting its box, print over another, touch
-// its neighbour or a rule, or have its glyphs cut by its box (ReportRenderer::Clashes), and no
+// its neighbour or a rule, or have its glyphs cut by its box (PageCheck::Clashes), and no
 // data field of a layout may stay empty. The PDFs go to build/artifacts/<layout>_longest.pdf for people to read.
 #include "ListLayoutFixture.h"
 #include "reports/workers_accident/WorkSamples.h"
@@ -13,7 +13,10 @@
 
 #include "core/SharedInstances.h"
 #include "masters/clsOfficeManager.h"
+#include "platform/report/PageCheck.h"
 #include "platform/report/ReportRenderer.h"
+#include "platform/report/TextFitting.h"
+#include "platform/report/TextMeasure.h"
 #include "reports/ReportLayoutBase.h"
 #include "reports/csdocuments/basCsDocumentPrint.h"
 #include "reports/claims/repCsEstAskA4.h"
@@ -511,11 +514,11 @@ std::unique_ptr<ReportLayoutBase> RunCase(const Case &c)
     return r;
 }
 
-// What prints badly on the pages of a run (ReportRenderer::Clashes), each named with its page.
+// What prints badly on the pages of a run (PageCheck::Clashes), each named with its page.
 void ExpectNoClashes(const Report &r, const QString &label)
 {
     for (const Page &p : r.Pages().pages)
-        for (const QString &pair : ReportRenderer::Clashes(p))
+        for (const QString &pair : PageCheck::Clashes(p))
             ADD_FAILURE() << label.toStdString() << " page " << p.number << ": " << pair.toStdString();
 }
 
@@ -555,8 +558,8 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
                 ASSERT_EQ(claims.size(), 1u);
                 ASSERT_EQ(lines.size(), 1u);
                 EXPECT_FALSE(claims[0]->text.isEmpty());
-                EXPECT_LE(ReportRenderer::TextBounds(*claims[0]).bottom(),
-                          lines[0]->line.y1() - ReportRenderer::kClearance + 1)
+                EXPECT_LE(TextMeasure::TextBounds(*claims[0]).bottom(),
+                          lines[0]->line.y1() - TextFitting::kClearance + 1)
                     << c.label.toStdString() << " page " << p.number;
             }
         // The estimate list dates every row's 採型 and 納品.
@@ -581,7 +584,7 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
 
 // Every layout with the samples' own data (the sample company with its names, phone, fax and
 // account, the estimates and list rows as they come): nothing prints badly
-// (ReportRenderer::Clashes: an addressee on its underline, an amount touching the 円 in its
+// (PageCheck::Clashes: an addressee on its underline, an amount touching the 円 in its
 // cell's corner, a glyph cut by its box), and a text of a row prints at one size wherever the
 // same text stands in that column of the page with no other text close beside it.
 TEST_F(LongestTextsTest, EveryLayoutPrintsItsOrdinaryDataClear)
@@ -598,12 +601,12 @@ TEST_F(LongestTextsTest, EveryLayoutPrintsItsOrdinaryDataClear)
             // word gap to it (two 法別 side by side), and one that fills its box's height to keep its
             // glyphs whole where a rule or the next row stands close; the others print at one size.
             const auto crowded = [&p](const PageItem &i) {
-                if (ReportRenderer::TextExtent(i).height() + 2 * ReportRenderer::kClearance > i.TextRect().height())
+                if (TextMeasure::TextExtent(i).height() + 2 * TextFitting::kClearance > i.TextRect().height())
                     return true;
-                const QRectF mine = ReportRenderer::TextBounds(i);
+                const QRectF mine = TextMeasure::TextBounds(i);
                 for (const PageItem &o : p.items)
                     if (&o != &i && o.kind == PageItem::Text &&
-                        ReportRenderer::TextsTooClose(mine, ReportRenderer::TextBounds(o), i.size * 20.0))
+                        TextMeasure::TextsTooClose(mine, TextMeasure::TextBounds(o), i.size * 20.0))
                         return true;
                 return false;
             };

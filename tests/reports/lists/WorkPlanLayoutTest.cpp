@@ -10,7 +10,8 @@
 #include "support/app/RealPrint.h"
 #include "support/TempProgramFolder.h"
 
-#include "platform/report/ReportRenderer.h"
+#include "platform/report/PageCheck.h"
+#include "platform/report/TextMeasure.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/repStWorkPlanTD.h"
 #include "reports/lists/repStWorkPlanTD2.h"
@@ -400,11 +401,11 @@ TEST_F(WorkPlanLayoutTest, B5ByDateRowsKeepTheirPitchAndAWrappedRowTakesItsRoom)
         ASSERT_EQ(r->Pages().PageCount(), 2);
         const Page &p = r->Pages().pages[0];
         EXPECT_EQ(p.TextsOf("txtCustNm").size(), onFirstPage);
-        EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
+        EXPECT_TRUE(PageCheck::Clashes(p).isEmpty()) << PageCheck::Clashes(p).join("; ").toStdString();
         const std::vector<int> tops = Tops(p, "txtCustNm");
         const auto names = p.ItemsOf("txtCustNm");
         for (size_t i = 0; i + 1 < tops.size(); ++i) {
-            const bool wraps = ReportRenderer::PrintsOnSeveralLines(*names[i]);
+            const bool wraps = TextMeasure::PrintsOnSeveralLines(*names[i]);
             EXPECT_EQ(wraps, names[i]->text == longName) << i;
             EXPECT_EQ(tops[i + 1] - tops[i], Twips(wraps ? 4.0 : 3.4)) << i;
         }

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/report/ReportRenderer.h"
+#include "platform/report/TextFitting.h"
 #include "reports/opinions/OpinionSample.h"
 #include "reports/opinions/repCsEstOpinionT145.h"
 #include "reports/opinions/repCsEstOpinionT2.h"
@@ -510,7 +511,7 @@ TEST_F(AgeOpinionFormsTest, FontFitAtEachLimit)
                 t.size = size;
                 t.condense = 1.0;
                 t.wrap = false;
-                ReportRenderer::FitText(t);
+                TextFitting::FitText(t);
                 return t.size;
             };
             EXPECT_EQ(e->size, fitted(*e, est.size));

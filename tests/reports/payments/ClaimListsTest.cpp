@@ -3,7 +3,7 @@
 #include "support/app/ListFixture.h"
 
 #include "platform/db/Connection.h"
-#include "reports/ClaimSlots.h"
+#include "reports/rows/ClaimSlots.h"
 
 namespace {
 

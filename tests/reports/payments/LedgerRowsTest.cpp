@@ -8,8 +8,8 @@
 #include "estimates/clsCsEstAskManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Runtime.h"
-#include "reports/ClaimSlots.h"
 #include "reports/clsReportManager.h"
+#include "reports/rows/ClaimSlots.h"
 #include "support/app/ListClaims.h"
 #include "support/app/StoreChecks.h"
 

@@ -6,7 +6,7 @@
 // screen's print routines, and all four on paper.
 #include "reports/workers_accident/WorkForms.h"
 
-#include "platform/report/ReportRenderer.h"
+#include "platform/report/TextMeasure.h"
 #include "reports/csdocuments/basCsDocumentPrint.h"
 #include "reports/workers_accident/WorkSamples.h"
 #include "reports/workers_accident/repCsEstWorkEquip.h"
@@ -85,7 +85,7 @@ void ExpectTextsInsideTheirBoxes(const Page &p)
 {
     for (const PageItem &it : p.items) {
         if (it.kind == PageItem::Text && !it.wrap) {
-            EXPECT_LE(ReportRenderer::TextWidth(it) * it.condense, it.TextRect().width() + 1) << it.name.toStdString();
+            EXPECT_LE(TextMeasure::TextWidth(it) * it.condense, it.TextRect().width() + 1) << it.name.toStdString();
         }
     }
 }
@@ -119,7 +119,7 @@ TEST_F(OrthosisWheelchairFormsTest, FontFitsByByteLength)
         // The longest fits its column condensed.
         const PageItem *longest = p.ItemsOf("txtMaterials").at(5);
         EXPECT_LT(longest->condense, 1.0);
-        EXPECT_LE(ReportRenderer::TextWidth(*longest) * longest->condense, longest->TextRect().width() + 1);
+        EXPECT_LE(TextMeasure::TextWidth(*longest) * longest->condense, longest->TextRect().width() + 1);
     }
 
     const struct Row {
@@ -151,7 +151,7 @@ TEST_F(OrthosisWheelchairFormsTest, FontFitsByByteLength)
             EXPECT_EQ(std::pair(m->size, m->alignmentCode), std::pair(row.makerFit.size, row.makerFit.code)) << i;
         }
         const PageItem *longest = p.ItemsOf("txtPartsForm").at(4);
-        EXPECT_LE(ReportRenderer::TextWidth(*longest) * longest->condense, longest->TextRect().width() + 1);
+        EXPECT_LE(TextMeasure::TextWidth(*longest) * longest->condense, longest->TextRect().width() + 1);
     }
 }
 

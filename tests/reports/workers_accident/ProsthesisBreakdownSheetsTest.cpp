@@ -7,6 +7,7 @@
 #include "reports/claims/CopyDocuments.h"
 
 #include "platform/report/ReportRenderer.h"
+#include "platform/report/TextMeasure.h"
 #include "reports/csdocuments/basCsDocumentPrint.h"
 #include "reports/workers_accident/repCsEstWorkProsthesis.h"
 #include "support/app/RealPrint.h"
@@ -205,7 +206,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, MaterialsFitAndTheRuleAboveRows)
         // A long text stays inside its column, off its rules.
         const PageItem *longest = p.ItemsOf("txtMaterials").at(8);
         EXPECT_LT(longest->condense, 1.0);
-        EXPECT_NEAR(ReportRenderer::TextWidth(*longest) * longest->condense, longest->TextRect().width(), 1);
+        EXPECT_NEAR(TextMeasure::TextWidth(*longest) * longest->condense, longest->TextRect().width(), 1);
         EXPECT_LT(longest->TextRect().width(), Tw(52.9));
     }
 }
@@ -470,8 +471,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
         // No text runs past its box, the long notes included.
         for (const PageItem &it : p.items) {
             if (it.kind == PageItem::Text && !it.wrap) {
-                EXPECT_LE(ReportRenderer::TextWidth(it) * it.condense, it.TextRect().width() + 1)
-                    << it.name.toStdString();
+                EXPECT_LE(TextMeasure::TextWidth(it) * it.condense, it.TextRect().width() + 1) << it.name.toStdString();
             }
         }
         // The table of the header drawn by its cells' borders.

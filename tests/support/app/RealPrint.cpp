@@ -1,7 +1,7 @@
 #include "support/app/RealPrint.h"
 
 #include "core/clsProfile.h"
-#include "platform/report/ReportRenderer.h"
+#include "platform/report/TextMeasure.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -83,7 +83,7 @@ void ExpectPaperMatches(const PrintedPdf &pdf, const Report &report, const QStri
                 !Sheet(page).contains(it.rect))
                 continue;
             // A text wider than its box prints clipped at the box.
-            if (it.condense == 1.0 && ReportRenderer::TextWidth(it) > it.TextRect().width())
+            if (it.condense == 1.0 && TextMeasure::TextWidth(it) > it.TextRect().width())
                 continue;
             for (const QString &word : it.text.split(space, Qt::SkipEmptyParts))
                 EXPECT_TRUE(Printed(printed, word, it.bold)) << "page " << i + 1 << ": " << it.name.toStdString()

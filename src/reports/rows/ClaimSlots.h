@@ -15,6 +15,10 @@
 #include "estimates/clsCsEstAsk.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "platform/os/LargeMemory.h"
+#include "platform/runtime/Batches.h"
+#include "platform/runtime/Prefetch.h"
+#include "platform/runtime/StableGroups.h"
+#include "platform/runtime/TextIndex.h"
 
 #include <QHash>
 #include <QList>
@@ -90,35 +94,6 @@ private:
     QHash<int32_t, QString> m_insNames; // 法別No -> 法別
 };
 
-// The estimates of a list's claims, numbered in the order they were added, found by 見積ID. A
-// whole-database list looks up each of its rows' estimates among a hundred thousand: the table
-// holds little more than each estimate's number, so that it stays small enough for the
-// processor's caches, and the 見積IDs stand one after another in one text instead of each in a
-// text of its own, made and freed for every estimate (open addressing over a power of two of
-// entries, at most two thirds of them taken).
-class EstimateIndex {
-public:
-    // Adds the next estimate (numbered from 0); 見積IDs are added once each.
-    void Add(QStringView estId);
-    // Makes the table, after the last Add.
-    void Build();
-    // The number of the estimate of that 見積ID; -1 when there is none.
-    qsizetype Find(QStringView estId) const;
-    qsizetype size() const { return qsizetype(m_ids.size()); }
-
-private:
-    // An entry: the low bits of its 見積ID's hash and 1 + the estimate's number; 0 when free.
-    struct Entry {
-        uint32_t hash = 0;
-        uint32_t estimate = 0;
-    };
-    QStringView Id(size_t e) const { return QStringView(m_text).sliced(m_ids[e].first, m_ids[e].second); }
-
-    QString m_text;                                     // every 見積ID, one after another
-    std::vector<std::pair<qsizetype, qsizetype>> m_ids; // where each stands in m_text, and its length
-    std::vector<Entry> m_table;
-};
-
 // The payer slots of every estimate of a list, from its claims read in one query (in 見積ID and
 // 請求No order, through the shared claim store), each estimate's slots filled as soon as its claims
 // are read: a list of many thousands keeps what its rows write of a slot, not every claim, and
@@ -156,12 +131,7 @@ public:
         return e < 0 ? Estimate() : m_estimates[size_t(e)];
     }
     // Has the memory of the estimate's slots brought to the processor's cache ahead of their use.
-    static void AskAhead(const Estimate &e)
-    {
-        const auto *bytes = reinterpret_cast<const char *>(e.Slots.data());
-        for (size_t b = 0; b < e.Slots.size_bytes(); b += 64)
-            __builtin_prefetch(bytes + b);
-    }
+    static void AskAhead(const Estimate &e) { Prefetch(e.Slots); }
 
 private:
     // Fills and keeps the slots of one estimate's claims.
@@ -169,11 +139,10 @@ private:
 
     // Megabytes for a whole-database list, from the heap: what one list frees the next takes up
     // again without faulting it in (fresh mappings would be zeroed page by page for every list).
-    using Block = std::vector<Slot>;
     const bool m_receivedSoFar;
-    std::vector<Block> m_blocks;
+    StableGroups<Slot> m_slots;        // each estimate's filled slots
     std::vector<Estimate> m_estimates; // in the order read
-    EstimateIndex m_index;             // their 見積IDs
+    TextIndex m_index;                 // their 見積IDs
 };
 
 // "[見積ID] IN ('a','b',...)" after column's table ("[顧客見積情報]." or empty), each 見積ID quoted
@@ -205,20 +174,9 @@ public:
     template <class Record, class Next, class EstId, class Write>
     void ForEach(Next &&next, EstId &&estId, Write &&write)
     {
-        std::vector<Record> records(static_cast<size_t>(kRows));
-        std::vector<QString> ids(static_cast<size_t>(kRows));
-        for (bool more = true; more;) {
-            size_t n = 0;
-            while (n < records.size() && (more = next(records[n]))) {
-                ids[n] = estId(records[n]);
-                ++n;
-            }
-            if (n == 0)
-                break;
-            Read(std::span<const QString>(ids.data(), n));
-            for (size_t i = 0; i < n; ++i)
-                write(records[i], Of(ids[i]));
-        }
+        ForEachBatch<Record, QString>(
+            size_t(kRows), next, estId, [this](std::span<const QString> ids) { Read(ids); },
+            [this, &write](Record &record, const QString &id) { write(record, Of(id)); });
     }
 
 private:
@@ -239,25 +197,18 @@ public:
     Claims Of(const QString &estId) const;
 
 private:
-    using Block = std::vector<clsCsEstAsk, LargeMemory::Allocator<clsCsEstAsk>>;
-    // Appends a claim to the last block, the claims of its estimate read so far moved with it to a
-    // new block when that one is full.
-    void Append(clsCsEstAsk &&claim, bool sameEstimate);
     Claims Group(qsizetype g) const;
 
-    // Many megabytes for a whole-database list, in blocks that never move, so that a list of
-    // unknown length is neither copied nor faulted in again as it grows: each block holds whole
-    // estimates and has room for at least as many claims as all blocks before it, in memory that
+    // Many megabytes for a whole-database list, each estimate's claims together, in memory that
     // takes huge pages.
-    std::vector<Block> m_blocks;
-    size_t m_start = 0;           // the current estimate's first claim in the last block
+    StableGroups<clsCsEstAsk, LargeMemory::Allocator<clsCsEstAsk>> m_claims;
     std::vector<Claims> m_groups; // the claims of each estimate, in the order read
     mutable qsizetype m_next = 0; // the estimate after the last one found
     // Whether the last estimate found was the one after the one found before it: a list in
     // 見積ID order looks at the next estimate first, any other goes to the index at once.
     mutable bool m_inOrder = true;
     // The estimates, made when an estimate other than the next is first asked for.
-    mutable EstimateIndex m_byId;
+    mutable TextIndex m_byId;
 };
 
 // The claims of estimates met in 見積ID order (as the database sorts it), read alongside them

@@ -1,4 +1,4 @@
-#include "reports/ClaimSlots.h"
+#include "reports/rows/ClaimSlots.h"
 
 #include "core/SharedInstances.h"
 #include "core/basDataAccess.h"
@@ -10,8 +10,6 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
-#include <bit>
-#include <iterator>
 
 namespace {
 
@@ -61,11 +59,10 @@ FilledSlots ClaimSlotFiller::Fill(Claims claims) const
 }
 
 ClaimsByEstimate::ClaimsByEstimate(const QString &where, qsizetype expected)
-{
     // Room made once is filled in place; a few hundred claims when no more are expected.
-    constexpr size_t kFirstRoom = 256;
-    m_blocks.emplace_back().reserve(std::max(size_t(std::max<qsizetype>(expected, 0)), kFirstRoom));
-    // Read row by row, each claim moved into its block; the next claim keeps the 見積ID text of the
+    : m_claims(std::max(size_t(std::max<qsizetype>(expected, 0)), size_t(256)))
+{
+    // Read row by row, each claim moved into its place; the next claim keeps the 見積ID text of the
     // one before, which its estimate's later claims share.
     clsCsEstAskManager::PaymentReader rows =
         Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
@@ -75,39 +72,19 @@ ClaimsByEstimate::ClaimsByEstimate(const QString &where, qsizetype expected)
     while (rows.NextEstId(claim)) {
         rows.ReadRest(claim);
         const bool sameEstimate = any && claim.EstId == last;
-        if (!sameEstimate && any)
-            m_groups.push_back(Claims(m_blocks.back().data() + m_start, m_blocks.back().size() - m_start));
-        if (!sameEstimate)
+        if (!sameEstimate) {
+            if (any)
+                m_groups.push_back(m_claims.Group());
+            m_claims.NewGroup();
             last = claim.EstId;
+        }
         any = true;
-        Append(std::move(claim), sameEstimate);
+        m_claims.Append(std::move(claim));
         claim = clsCsEstAsk();
         claim.EstId = last;
     }
     if (any)
-        m_groups.push_back(Claims(m_blocks.back().data() + m_start, m_blocks.back().size() - m_start));
-}
-
-void ClaimsByEstimate::Append(clsCsEstAsk &&claim, bool sameEstimate)
-{
-    Block *block = &m_blocks.back();
-    if (!sameEstimate)
-        m_start = block->size();
-    if (block->size() == block->capacity()) {
-        // The estimate's claims so far go along, so that its claims stay together.
-        size_t before = 0;
-        for (const Block &b : m_blocks)
-            before += b.capacity();
-        const size_t moved = block->size() - m_start;
-        Block next;
-        next.reserve(std::max(before, 2 * (moved + 1)));
-        std::move(block->begin() + qsizetype(m_start), block->end(), std::back_inserter(next));
-        block->erase(block->begin() + qsizetype(m_start), block->end());
-        m_blocks.push_back(std::move(next));
-        block = &m_blocks.back();
-        m_start = 0;
-    }
-    block->push_back(std::move(claim));
+        m_groups.push_back(m_claims.Group());
 }
 
 Claims ClaimsByEstimate::Group(qsizetype g) const
@@ -163,42 +140,9 @@ Claims ClaimsByEstimate::Of(const QString &estId) const
     return Group(g);
 }
 
-void EstimateIndex::Add(QStringView estId)
-{
-    m_ids.emplace_back(m_text.size(), estId.size());
-    m_text += estId;
-}
-
-void EstimateIndex::Build()
-{
-    m_table.assign(m_ids.empty() ? 0 : std::bit_ceil(m_ids.size() + m_ids.size() / 2 + 1), Entry());
-    const size_t mask = m_table.size() - 1;
-    for (size_t e = 0; e < m_ids.size(); ++e) {
-        const size_t hash = qHash(Id(e));
-        size_t i = hash & mask;
-        while (m_table[i].estimate != 0)
-            i = (i + 1) & mask;
-        m_table[i] = Entry{uint32_t(hash), uint32_t(e + 1)};
-    }
-}
-
-qsizetype EstimateIndex::Find(QStringView estId) const
-{
-    if (m_table.empty())
-        return -1;
-    const size_t mask = m_table.size() - 1;
-    const size_t hash = qHash(estId);
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Entry &at = m_table[i];
-        if (at.estimate == 0)
-            return -1;
-        if (at.hash == uint32_t(hash) && Id(at.estimate - 1) == estId)
-            return qsizetype(at.estimate - 1);
-    }
-}
-
 SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar, const ClaimSlotFiller &filler)
-    : m_receivedSoFar(receivedSoFar)
+    // A few hundred slots the first block, as large as all before it each next.
+    : m_receivedSoFar(receivedSoFar), m_slots(256)
 {
     clsCsEstAskManager::PaymentReader rows =
         Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
@@ -231,20 +175,11 @@ SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar, const
 void SlotsByEstimate::Add(const std::vector<clsCsEstAsk> &claims, const ClaimSlotFiller &filler)
 {
     const FilledSlots filled = filler.Fill(Claims(claims.data(), claims.size()));
-    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size_t(filled.size())) {
-        // A new block as large as all before it (a few hundred slots the first), so that the
-        // slots already kept never move.
-        size_t before = 0;
-        for (const Block &b : m_blocks)
-            before += b.capacity();
-        m_blocks.emplace_back().reserve(std::max<size_t>(before, 256));
-    }
-    Block &block = m_blocks.back();
-    const size_t first = block.size();
+    m_slots.NewGroup();
     for (const ClaimSlot &s : filled)
-        block.push_back(Slot{s.InsNm, s.Claim(), s.Ask->AskPrice, s.Ask->PayPrice, s.Ask->PayDate, s.Asked, s.Received,
-                             s.SelfPay, s.Unpaid()});
-    Estimate e{std::span<const Slot>(block.data() + first, block.size() - first), 0};
+        m_slots.Append(Slot{s.InsNm, s.Claim(), s.Ask->AskPrice, s.Ask->PayPrice, s.Ask->PayDate, s.Asked, s.Received,
+                            s.SelfPay, s.Unpaid()});
+    Estimate e{m_slots.Group(), 0};
     if (m_receivedSoFar)
         for (const clsCsEstAsk &ask : claims)
             e.ReceivedSoFar = RoundHalfEven(e.ReceivedSoFar + Val(ask.PayPrice));
