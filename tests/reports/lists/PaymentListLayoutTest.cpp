@@ -8,6 +8,7 @@
 #include "support/TempProgramFolder.h"
 
 #include "platform/db/Connection.h"
+#include "platform/report/PageCheck.h"
 #include "platform/report/ReportRenderer.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/repStMoneyEnd.h"
@@ -471,7 +472,7 @@ TEST_F(PaymentListLayoutTest, PaidListTextsAtTheirPlaces)
 
 // Every line of a block prints the list's 8.5 pt, the first and the fourth next to the block's
 // rules too (法別, 請求先, 備考, 担当 and its producer): one size down each column, the glyphs
-// whole and clear of the rules (ReportRenderer::Clashes).
+// whole and clear of the rules (PageCheck::Clashes).
 TEST_F(PaymentListLayoutTest, EveryLineOfABlockKeepsTheListsSize)
 {
     const auto expectOneSize = [](const Report &r, const char *label) {
@@ -480,7 +481,7 @@ TEST_F(PaymentListLayoutTest, EveryLineOfABlockKeepsTheListsSize)
             QStringLiteral("^(txtIns|txtClaim|txtBiko)[1-4]$|^(txtProducer|lblFixed27)$"));
         int seen = 0;
         for (const Page &p : r.Pages().pages) {
-            EXPECT_TRUE(ReportRenderer::Clashes(p).isEmpty()) << ReportRenderer::Clashes(p).join("; ").toStdString();
+            EXPECT_TRUE(PageCheck::Clashes(p).isEmpty()) << PageCheck::Clashes(p).join("; ").toStdString();
             for (const PageItem &i : p.items) {
                 if (i.kind != PageItem::Text || i.text.isEmpty() || !column.match(i.name).hasMatch())
                     continue;
