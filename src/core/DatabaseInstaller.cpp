@@ -1,5 +1,6 @@
 #include "DatabaseInstaller.h"
 
+#include "core/CsEstimateHeaderColumns.h"
 #include "platform/db/Connection.h"
 #include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
@@ -117,16 +118,23 @@ namespace DatabaseInstaller {
 
 const QList<AddedColumn> &AddedColumns()
 {
-    // The unit price a line keeps of its own (a price typed by hand), so that re-opening gives
-    // back what 数量 multiplies.
-    static const QList<AddedColumn> columns = {
-        {QStringLiteral("マスタ見積基本製作要素"), QStringLiteral("小人単価"), QStringLiteral("DOUBLE")},
-        {QStringLiteral("マスタ見積基本製作要素"), QStringLiteral("中人単価"), QStringLiteral("DOUBLE")},
-        {QStringLiteral("マスタ見積基本製作要素"), QStringLiteral("大人単価"), QStringLiteral("DOUBLE")},
-        {QStringLiteral("マスタ見積完成要素"), QStringLiteral("単価"), QStringLiteral("DOUBLE")},
-        {QStringLiteral("顧客見積基本製作要素"), QStringLiteral("単価"), QStringLiteral("DOUBLE")},
-        {QStringLiteral("顧客見積完成要素"), QStringLiteral("単価"), QStringLiteral("DOUBLE")},
-    };
+    static const QList<AddedColumn> columns = [] {
+        // The unit price a line keeps of its own (a price typed by hand), so that re-opening gives
+        // back what 数量 multiplies.
+        QList<AddedColumn> added = {
+            {QStringLiteral("マスタ見積基本製作要素"), QStringLiteral("小人単価"), QStringLiteral("DOUBLE")},
+            {QStringLiteral("マスタ見積基本製作要素"), QStringLiteral("中人単価"), QStringLiteral("DOUBLE")},
+            {QStringLiteral("マスタ見積基本製作要素"), QStringLiteral("大人単価"), QStringLiteral("DOUBLE")},
+            {QStringLiteral("マスタ見積完成要素"), QStringLiteral("単価"), QStringLiteral("DOUBLE")},
+            {QStringLiteral("顧客見積基本製作要素"), QStringLiteral("単価"), QStringLiteral("DOUBLE")},
+            {QStringLiteral("顧客見積完成要素"), QStringLiteral("単価"), QStringLiteral("DOUBLE")},
+        };
+        // The estimate header's columns that came after the first installed database.
+        for (const CsEstimateHeader::Column &c : CsEstimateHeader::kColumns)
+            if (c.Since == CsEstimateHeader::Since::Added)
+                added.append({CsEstimateHeader::kTable, c.ColumnName(), QString::fromUtf8(c.Type)});
+        return added;
+    }();
     return columns;
 }
 

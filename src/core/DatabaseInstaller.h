@@ -47,7 +47,8 @@ void CreateDatabase(const QString &path);
 void CheckOpened(Connection &conn, const Target &target);
 
 // A column a database made by an older program may lack: the schema upgrade adds it where it is
-// missing, and its stored rows read it as NULL, as they did without it.
+// missing, and its stored rows read it as NULL, as they did without it. The estimate header's
+// come from its columns' list (core/CsEstimateHeaderColumns.h, those marked Added).
 struct AddedColumn {
     QString Table;
     QString Column;

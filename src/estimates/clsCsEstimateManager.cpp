@@ -8,99 +8,43 @@
 #include "customers/clsCustomerManager.h"
 #include "platform/runtime/Runtime.h"
 
-#include <array>
 #include <vector>
 
 using namespace DataAccess;
 
 namespace {
 
-const QString kTable = QStringLiteral("顧客見積情報");
+using CsEstimateHeader::kColumns;
+using CsEstimateHeader::kFields;
+using CsEstimateHeader::kTable;
+using Use = CsEstimateHeader::Use;
 
-struct Column {
-    QString Name;
-    QString clsCsEstimate::*Field;
-};
-
-// Every column of 顧客見積情報 in the order of the record's fields.
-const std::array<Column, 52> &Columns()
+// Which reader fills the column: GetList leaves the receivables and the person in charge empty,
+// GetData the receivables.
+enum class Reader { List, Data };
+bool Read(Use use, Reader reader)
 {
-    static const std::array<Column, 52> columns{{
-        {QStringLiteral("見積ID"), &clsCsEstimate::EstId},
-        {QStringLiteral("顧客ID"), &clsCsEstimate::CustId},
-        {QStringLiteral("顧客枝番"), &clsCsEstimate::CustSubId},
-        {QStringLiteral("カルテNo"), &clsCsEstimate::ChartNo},
-        {QStringLiteral("交付券番号"), &clsCsEstimate::GrantNo},
-        {QStringLiteral("見積番号"), &clsCsEstimate::EstNo},
-        {QStringLiteral("見積名称"), &clsCsEstimate::EstNm},
-        {QStringLiteral("処理区分"), &clsCsEstimate::ProcKbnNo},
-        {QStringLiteral("自費請求先"), &clsCsEstimate::Claim},
-        {QStringLiteral("受付日"), &clsCsEstimate::RecvDate},
-        {QStringLiteral("見積作成日"), &clsCsEstimate::EstDate},
-        {QStringLiteral("製品コード"), &clsCsEstimate::ProductCd},
-        {QStringLiteral("製作担当者No"), &clsCsEstimate::ProducerNo},
-        {QStringLiteral("製作担当者"), &clsCsEstimate::ProducerNm},
-        {QStringLiteral("耐用年数"), &clsCsEstimate::LifeYear},
-        {QStringLiteral("耐用完了日"), &clsCsEstimate::LifeEnd},
-        {QStringLiteral("価格設定年度"), &clsCsEstimate::PriceSedYear},
-        {QStringLiteral("基本割引1"), &clsCsEstimate::Discount1},
-        {QStringLiteral("基本割引2"), &clsCsEstimate::Discount2},
-        {QStringLiteral("部品割引"), &clsCsEstimate::Discount3},
-        {QStringLiteral("合計加算"), &clsCsEstimate::Tax},
-        {QStringLiteral("合計"), &clsCsEstimate::Total},
-        {QStringLiteral("見積総合計"), &clsCsEstimate::EstSum},
-        {QStringLiteral("部類識別"), &clsCsEstimate::Category},
-        {QStringLiteral("骨格殻別"), &clsCsEstimate::Frame},
-        {QStringLiteral("券受日"), &clsCsEstimate::TickRsvDate},
-        {QStringLiteral("採型日"), &clsCsEstimate::PickPtnDate},
-        {QStringLiteral("仮合予定日"), &clsCsEstimate::TmpSetPlnDate},
-        {QStringLiteral("仮合実績日"), &clsCsEstimate::TmpSetFinDate},
-        {QStringLiteral("完成予定日"), &clsCsEstimate::CmpltPlnDate},
-        {QStringLiteral("完成実績日"), &clsCsEstimate::CmpltFinDate},
-        {QStringLiteral("納品予定日"), &clsCsEstimate::DelvPlnDate},
-        {QStringLiteral("納品実績日"), &clsCsEstimate::DelvFinDate},
-        {QStringLiteral("請求予定日"), &clsCsEstimate::AskPlnDate},
-        {QStringLiteral("請求完了日"), &clsCsEstimate::AskFinDate},
-        {QStringLiteral("入金予定日"), &clsCsEstimate::PayInPlnDate},
-        {QStringLiteral("入金完了日"), &clsCsEstimate::PayInFinDate},
-        {QStringLiteral("見積書発行日"), &clsCsEstimate::EstPrtDate},
-        {QStringLiteral("内訳書発行日"), &clsCsEstimate::ItmPrtDate},
-        {QStringLiteral("明細書発行日"), &clsCsEstimate::DtlPrtDate},
-        {QStringLiteral("意見書発行日"), &clsCsEstimate::OpnPrtDate},
-        {QStringLiteral("登録日"), &clsCsEstimate::AddDate},
-        {QStringLiteral("更新日"), &clsCsEstimate::UpdDate},
-        {QStringLiteral("編集者No"), &clsCsEstimate::UpdUserNo},
-        {QStringLiteral("備考"), &clsCsEstimate::Memo},
-        {QStringLiteral("品名"), &clsCsEstimate::Articles},
-        {QStringLiteral("装具名"), &clsCsEstimate::EquipMent},
-        {QStringLiteral("支払法名"), &clsCsEstimate::Payment},
-        {QStringLiteral("値引額"), &clsCsEstimate::Discount},
-        {QStringLiteral("売掛区分"), &clsCsEstimate::Urikake},
-        {QStringLiteral("担当義肢装具士No"), &clsCsEstimate::Charge1No},
-        {QStringLiteral("担当義肢装具士名"), &clsCsEstimate::Charge1Nm},
-    }};
-    return columns;
+    switch (use) {
+    case Use::Key:
+    case Use::Saved:
+    case Use::Stamped: return true;
+    case Use::DataOnly: return reader == Reader::Data;
+    case Use::Ledger: return false;
+    }
+    return false;
 }
 
-// Positions in Columns() (0-based).
-constexpr int kListed = 45; // fields 1 to 45: what GetList reads
-constexpr int kAddDate = 41, kUpdDate = 42;
-constexpr int kCharge1No = 50, kCharge1Nm = 51;
+// SaveData writes the key (on insert) and the saved columns; the builder stamps 登録日 and
+// 更新日, and the receivables columns belong to UpUrikake.
+bool Written(Use use) { return use == Use::Saved || use == Use::DataOnly; }
 
-// The columns SaveData writes, in order: fields 1 to 41, 44, 45, 51 and 52. 登録日 and 更新日
-// are the builder's; the receivables columns (46 to 50) belong to UpUrikake.
-bool Written(int i) { return i < kListed ? (i != kAddDate && i != kUpdDate) : (i == kCharge1No || i == kCharge1Nm); }
-
-clsCsEstimate ReadRow(const Recordset &rs, bool withCharge)
+// The header's columns by name, as the reader reads them.
+clsCsEstimate ReadRow(const Recordset &rs, Reader reader)
 {
     clsCsEstimate r;
-    const auto &cols = Columns();
-    for (int i = 0; i < kListed; ++i)
-        r.*(cols[i].Field) = rs.Value(cols[i].Name);
-    if (withCharge) {
-        r.Charge1No = rs.Value(cols[kCharge1No].Name);
-        r.Charge1Nm = rs.Value(cols[kCharge1Nm].Name);
-    }
+    for (std::size_t i = 0; i < kColumns.size(); ++i)
+        if (Read(kColumns[i].Use, reader))
+            r.*(kFields[i]) = rs.Value(kColumns[i].ColumnName());
     return r;
 }
 
@@ -146,7 +90,7 @@ void clsCsEstimateManager::GetList(QList<clsCsEstimate> &CsEsts, const QString &
     const QString sql =
         QStringLiteral("SELECT * FROM [顧客見積情報]") + WhereClause(WhereString) + OrderBy(OrderString);
     for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
-        CsEsts.append(ReadRow(rs, false));
+        CsEsts.append(ReadRow(rs, Reader::List));
 }
 
 bool clsCsEstimateManager::GetData(const QString &EstId, clsCsEstimate &CsEst)
@@ -157,7 +101,7 @@ bool clsCsEstimateManager::GetData(const QString &EstId, clsCsEstimate &CsEst)
     Recordset rs = Open(m_conn, sql);
     if (rs.Eof())
         return false;
-    CsEst = ReadRow(rs, true);
+    CsEst = ReadRow(rs, Reader::Data);
     return true;
 }
 
@@ -173,7 +117,6 @@ void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
 {
     const QString givenId = CsEst.EstId, givenNo = CsEst.EstNo;
     try {
-        const auto &cols = Columns();
         m_sqlMaker.RemoveAll();
         const bool isNew = RTrim(CsEst.EstId).isEmpty();
         if (isNew) {
@@ -188,11 +131,14 @@ void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
             CsEst.EstId = estId;
             CsEst.EstNo = gYYYY + estNo;
         } else {
-            m_sqlMaker.AddKey(cols[0].Name, CsEst.EstId);
         }
-        for (int i = isNew ? 0 : 1; i < int(cols.size()); ++i)
-            if (Written(i))
-                m_sqlMaker.AddData(cols[i].Name, CsEst.*(cols[i].Field));
+        for (std::size_t i = 0; i < kColumns.size(); ++i) {
+            const QString name = kColumns[i].ColumnName();
+            if (kColumns[i].Use == Use::Key && !isNew)
+                m_sqlMaker.AddKey(name, CsEst.EstId);
+            else if (kColumns[i].Use == Use::Key || Written(kColumns[i].Use))
+                m_sqlMaker.AddData(name, CsEst.*(kFields[i]));
+        }
         const long changed = Run(m_conn, isNew ? m_sqlMaker.GetSqlForInsert() : m_sqlMaker.GetSqlForUpdate());
         // A stored estimate whose row has gone (deleted meanwhile): the caller must not go on to
         // store items, lines and claims without their header.

@@ -4,6 +4,7 @@
 #include "core/clsSysSettingManager.h"
 #include "masters/clsOfficeManager.h"
 #include "platform/runtime/Runtime.h"
+#include "reports/rows/EstimateColumns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,8 @@
 namespace {
 
 const QString kGrpKey = QStringLiteral("GrpKey");
-const QString kCopy = QStringLiteral("Copy");
+const QString kCopy = EstimateColumnName(EstimateColumn::Copy);
+const QString kAskNo = EstimateColumnName(EstimateColumn::AskNo);
 
 // The company block: label and the company record's field it shows.
 const CsDocumentFrame::CompanyLabel kCompanyBlock[] = {
@@ -41,7 +43,7 @@ int32_t WholeOf(const Recordset &rs, const QString &column) { return CLng(rs.Fie
 // and receipts (ByCopy), which always carry their claim and copy, fail on a Null.
 int32_t AskNoOf(const Recordset &rs, bool byCopy)
 {
-    return !byCopy && rs.Fields(QStringLiteral("AskNo")).IsNull() ? 0 : WholeOf(rs, QStringLiteral("AskNo"));
+    return !byCopy && rs.Fields(kAskNo).IsNull() ? 0 : WholeOf(rs, kAskNo);
 }
 
 } // namespace

@@ -80,8 +80,10 @@ CsDocumentFrame::Options StampBoxOptions()
     CsDocumentFrame::Options o = repCsEstAskA4NoM::ClaimOptions(QStringLiteral("repCsEstAskA4OnM"), false);
     const auto claim = std::find_if(o.Fits.begin(), o.Fits.end(),
                                     [](const ReportFontFit::Fit &f) { return f.Box == QLatin1String("txtClaim"); });
-    *claim = {
-        QStringLiteral("ClaimNm"), QStringLiteral("txtClaim"), {{18, 10}, {13.5, 14}, {9.5, kLonger}}, Measure::Chars};
+    *claim = {EstimateColumnName(EstimateColumn::ClaimNm),
+              QStringLiteral("txtClaim"),
+              {{18, 10}, {13.5, 14}, {9.5, kLonger}},
+              Measure::Chars};
     o.HeaderFits.front().Rows = {{10, 12}, {8, kLonger}};
     o.RowsPerPageLess = 3;
     return o;

@@ -12,9 +12,7 @@ using ReportFontFit::Measure;
 // the copy and its title, and the company's transfer account.
 CsDocumentFrame::Options ClaimB5Options()
 {
-    using Fill = CsDocumentFrame::Fill;
-    CsDocumentFrame::Options o = repCsEstimateB5::B5Options(
-        QStringLiteral("repCsEstAskB5"), {QStringLiteral("EstNo"), QString(), Fill::Prefixed, QStringLiteral("請")});
+    CsDocumentFrame::Options o = repCsEstimateB5::B5Options(repCsEstimateB5::Document::Claim);
     o.ByCopy = true;
     o.Titles = {QStringLiteral("請　求　書"), QStringLiteral("請求書(控)")};
     // 振込先1 the bank, 振込先2 the account holder, 当座名 the account number.

@@ -15,7 +15,10 @@ CsDocumentFrame::Options ReceiptB5Options()
     CsDocumentFrame::Options o = repCsEstPayA4::ReceiptOptions(QStringLiteral("repCsEstPayB5"));
     CsEstimateTables::MoveFieldAfter(o.Fields, EstimateColumn::TaxRate, EstimateColumn::Price);
 
-    o.Fits = {{QStringLiteral("Elmt"), QStringLiteral("txtElmt"), {{8, 8}, {7, kLonger}}, Measure::HalfBytes}};
+    o.Fits = {{EstimateColumnName(EstimateColumn::Elmt),
+               QStringLiteral("txtElmt"),
+               {{8, 8}, {7, kLonger}},
+               Measure::HalfBytes}};
     o.Labels.clear();
     CsEstimateTables::AddB5Fits(o);
     return o;

@@ -94,7 +94,7 @@ std::vector<QString> LineFields()
 
 ReportFontFit::Fit ClaimFit(double normal, int maxHalfBytes, double small)
 {
-    return {QStringLiteral("ClaimNm"),
+    return {EstimateColumnName(EstimateColumn::ClaimNm),
             QStringLiteral("txtClaim"),
             {{normal, maxHalfBytes}, {small, kLonger}},
             Measure::HalfBytes};
@@ -102,7 +102,7 @@ ReportFontFit::Fit ClaimFit(double normal, int maxHalfBytes, double small)
 
 ReportFontFit::Fit PartsFormFit(int maxHalfBytes, double small)
 {
-    return {QStringLiteral("PartsForm"),
+    return {EstimateColumnName(EstimateColumn::PartsForm),
             QStringLiteral("txtPartsForm"),
             {{8, maxHalfBytes, std::nullopt, 2}, {small, kLonger, std::nullopt, 1}},
             Measure::HalfBytes};
@@ -110,7 +110,9 @@ ReportFontFit::Fit PartsFormFit(int maxHalfBytes, double small)
 
 ReportFontFit::Fit MakerFit()
 {
-    return {QStringLiteral("MakerNm"), QStringLiteral("txtMakerNm"), {{8, 18}, {6, kLonger, std::nullopt, 1}}};
+    return {EstimateColumnName(EstimateColumn::MakerNm),
+            QStringLiteral("txtMakerNm"),
+            {{8, 18}, {6, kLonger, std::nullopt, 1}}};
 }
 
 ReportFontFit::Fit ChargeFit()

@@ -58,12 +58,13 @@ void repCsEstItemA4::SetPrtType(int32_t types)
 
 void repCsEstItemA4::FillField(const FieldRule &rule, const Recordset &rs)
 {
-    if (rule.Field != QLatin1String("EstNo")) {
+    if (rule.Field != EstimateColumnName(EstimateColumn::EstNo)) {
         CsDocumentFrame::FillField(rule, rs);
         return;
     }
     if (const Sheet *sheet = SheetOf(m_prtType))
-        Fields(rule.Field).SetValue(QString::fromUtf16(sheet->Prefix) + rs.Value(QStringLiteral("EstNo")));
+        Fields(rule.Field)
+            .SetValue(QString::fromUtf16(sheet->Prefix) + rs.Value(EstimateColumnName(EstimateColumn::EstNo)));
 }
 
 void repCsEstItemA4::SectionBeforePrint(ReportSection &section)

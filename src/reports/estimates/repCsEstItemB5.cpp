@@ -2,7 +2,4 @@
 
 #include "reports/estimates/repCsEstimateB5.h"
 
-repCsEstItemB5::repCsEstItemB5()
-    : repCsEstItemA4(
-          repCsEstimateB5::B5Options(QStringLiteral("repCsEstItemB5"), {QStringLiteral("EstNo"), QString(), Fill::Own}))
-{}
+repCsEstItemB5::repCsEstItemB5() : repCsEstItemA4(repCsEstimateB5::B5Options(repCsEstimateB5::Document::Breakdown)) {}

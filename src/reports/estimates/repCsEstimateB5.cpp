@@ -2,13 +2,26 @@
 
 #include "reports/estimates/CsEstimateTables.h"
 
-CsDocumentFrame::Options repCsEstimateB5::B5Options(const QString &layoutName, const FieldRule &estNo)
+CsDocumentFrame::Options repCsEstimateB5::B5Options(Document document)
 {
     using namespace CsEstimateTables;
     using C = EstimateColumn;
+    const QString estNo = EstimateColumnName(C::EstNo);
     Options o;
-    o.LayoutName = layoutName;
-    o.Fields.push_back(estNo);
+    switch (document) {
+    case Document::Estimate:
+        o.LayoutName = QStringLiteral("repCsEstimateB5");
+        o.Fields.push_back({estNo, QString(), Fill::Prefixed, QStringLiteral("見")});
+        break;
+    case Document::Breakdown:
+        o.LayoutName = QStringLiteral("repCsEstItemB5");
+        o.Fields.push_back({estNo, QString(), Fill::Own});
+        break;
+    case Document::Claim:
+        o.LayoutName = QStringLiteral("repCsEstAskB5");
+        o.Fields.push_back({estNo, QString(), Fill::Prefixed, QStringLiteral("請")});
+        break;
+    }
     // PrtDate to Price without the patient's number, telephone, sex, birth date, kind and insured
     // person; TaxRate last.
     AddColumnFields(o.Fields, C::PrtDate, C::Price, PatientColumns(false));
@@ -21,7 +34,4 @@ CsDocumentFrame::Options repCsEstimateB5::B5Options(const QString &layoutName, c
     return o;
 }
 
-repCsEstimateB5::repCsEstimateB5()
-    : CsDocumentFrame(B5Options(QStringLiteral("repCsEstimateB5"),
-                                {QStringLiteral("EstNo"), QString(), Fill::Prefixed, QStringLiteral("見")}))
-{}
+repCsEstimateB5::repCsEstimateB5() : CsDocumentFrame(B5Options(Document::Estimate)) {}

@@ -23,9 +23,16 @@ class repCsEstimateB5 : public CsDocumentFrame {
 public:
     repCsEstimateB5();
 
-    // The tables of the B5 estimate and breakdown layouts: the 31 fields (estNo fills EstNo;
+    // The B5 documents that share these tables, each with its layout.
+    enum class Document {
+        Estimate,  // 見積書 (repCsEstimateB5): "見" before the estimate number
+        Breakdown, // 内訳書 and 明細書 (repCsEstItemB5): the number by the sheet (FillField)
+        Claim,     // 請求書 (repCsEstAskB5): "請" before the estimate number
+    };
+    // The tables of the B5 document: its layout, the 31 fields (EstNo as the document takes it;
     // the amounts as texts; ChargeNm from Charge1Nm), the 14 line fields of a blank row, the fits
     // of the addressee, the part form and the maker name, and lblCharge hidden for good by a
-    // row without a person in charge.
-    static Options B5Options(const QString &layoutName, const FieldRule &estNo);
+    // row without a person in charge. A field one document prints and the others do not is
+    // added for that document only.
+    static Options B5Options(Document document);
 };

@@ -17,16 +17,11 @@ namespace ClaimReceiptRows {
 
 void BuildLetter(const DocumentChoice &Choice, const EstimateRecords &Records, Recordset &rs)
 {
-    // Text columns as wide as the estimate documents': 見積名称 and the joined name.
-    const RowSet rows(rs, {
-                              {u"AskNo", adInteger, 0},
-                              {u"EstName", adVarWChar, 255},
-                              {u"CustNm", adVarWChar, 61},
-                              {u"Total", adCurrency, 0},
-                              {u"TaxRate", adDouble, 0},
-                              {u"Tax", adCurrency, 0},
-                              {u"EstSum", adCurrency, 0},
-                          });
+    // The estimate documents' columns as they declare them (見積名称 and the joined name as wide).
+    using C = EstimateColumn;
+    const RowSet rows(rs, {DeclaredColumn(C::AskNo), DeclaredColumn(C::EstName), DeclaredColumn(C::CustNm),
+                           DeclaredColumn(C::Total), DeclaredColumn(C::TaxRate), DeclaredColumn(C::Tax),
+                           DeclaredColumn(C::EstSum)});
     Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
         const clsCsEstAsk &ask = EstimateRows::ChosenClaim(Choice.AskNo, Records.Claims);
         const clsCsEstimate &est = Records.Est;

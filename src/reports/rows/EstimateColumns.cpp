@@ -15,3 +15,5 @@ RowColumn DeclaredColumn(EstimateColumn Column)
 }
 
 QString EstimateColumnName(EstimateColumn Column) { return QString::fromUtf16(DeclaredColumn(Column).Name); }
+
+int ColumnIn(const RowSet &rows, EstimateColumn Column) { return rows.Column(EstimateColumnName(Column)); }

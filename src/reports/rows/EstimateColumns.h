@@ -97,3 +97,5 @@ inline constexpr std::size_t kEstimateColumnCount =
 RowColumn DeclaredColumn(EstimateColumn Column);
 // The column's name ("AskNo").
 QString EstimateColumnName(EstimateColumn Column);
+// The column's position in a set that has it (RowSet::Column of its name).
+int ColumnIn(const RowSet &rows, EstimateColumn Column);

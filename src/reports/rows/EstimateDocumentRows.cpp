@@ -91,7 +91,7 @@ void Build(const DocumentChoice &Choice, const EstimateRecords &Records, Records
                         if (d != kNoDiscount)
                             formula += QStringLiteral("× ") + d + QStringLiteral("/100 ");
                     addRow();
-                    rows.Set(rows.Column(QStringLiteral("SumCal")), formula + QStringLiteral(")"));
+                    rows.Set(ColumnIn(rows, EstimateColumn::SumCal), formula + QStringLiteral(")"));
                     rows.Set(line.Price, CStr(amount));
                 } else if (!CsCpElms.isEmpty()) {
                     addRow(); // a blank line before the parts
@@ -119,7 +119,7 @@ void Build(const DocumentChoice &Choice, const EstimateRecords &Records, Records
                     rows.Set(line.Price, CStr(subtotal));
                     const int32_t amount = discounted(0, subtotal).second;
                     addRow();
-                    rows.Set(rows.Column(QStringLiteral("SumCal")),
+                    rows.Set(ColumnIn(rows, EstimateColumn::SumCal),
                              QStringLiteral("( 小計 × ") + d3 + QStringLiteral("/100 )"));
                     rows.Set(line.Price, CStr(amount));
                 }

@@ -104,13 +104,13 @@ RowColumns LineTextColumns()
 bool IsAsterisk(const QString &text) { return StrConvNarrow(text) == QStringLiteral("*"); }
 
 LineColumns::LineColumns(const RowSet &rows)
-    : Elmt(rows.Column(QStringLiteral("Elmt"))), Item(rows.Column(QStringLiteral("Item"))),
-      PickKbn(rows.Column(QStringLiteral("PickKbn"))), Name(rows.Column(QStringLiteral("Name"))),
-      PickStyle(rows.Column(QStringLiteral("PickStyle"))), Materials(rows.Column(QStringLiteral("Materials"))),
-      PartsForm(rows.Column(QStringLiteral("PartsForm"))), MakerNm(rows.Column(QStringLiteral("MakerNm"))),
-      PartsCd(rows.Column(QStringLiteral("PartsCd"))), SumTitle(rows.Column(QStringLiteral("SumTitle"))),
-      Suryo(rows.Column(QStringLiteral("Suryo"))), Unit(rows.Column(QStringLiteral("Unit"))),
-      Price(rows.Column(QStringLiteral("Price")))
+    : Elmt(ColumnIn(rows, EstimateColumn::Elmt)), Item(ColumnIn(rows, EstimateColumn::Item)),
+      PickKbn(ColumnIn(rows, EstimateColumn::PickKbn)), Name(ColumnIn(rows, EstimateColumn::Name)),
+      PickStyle(ColumnIn(rows, EstimateColumn::PickStyle)), Materials(ColumnIn(rows, EstimateColumn::Materials)),
+      PartsForm(ColumnIn(rows, EstimateColumn::PartsForm)), MakerNm(ColumnIn(rows, EstimateColumn::MakerNm)),
+      PartsCd(ColumnIn(rows, EstimateColumn::PartsCd)), SumTitle(ColumnIn(rows, EstimateColumn::SumTitle)),
+      Suryo(ColumnIn(rows, EstimateColumn::Suryo)), Unit(ColumnIn(rows, EstimateColumn::Unit)),
+      Price(ColumnIn(rows, EstimateColumn::Price))
 {}
 
 void SetBasePriceItem(const RowSet &rows, const LineColumns &at, const QString &Item, const QString &PickKbn,

@@ -1,13 +1,16 @@
 #include "reports/workers_accident/repCsEstReceipt.h"
 
+#include "reports/rows/EstimateColumns.h"
+
 namespace {
 
 CsDocumentFrame::Options ReceiptOptions()
 {
     CsDocumentFrame::Options o;
     o.LayoutName = QStringLiteral("repCsEstReceipt");
-    for (const char *field : {"CustNm", "EstName", "TaxRate", "Total", "Tax", "EstSum"})
-        o.Fields.push_back({QString::fromLatin1(field)});
+    using C = EstimateColumn;
+    for (const C column : {C::CustNm, C::EstName, C::TaxRate, C::Total, C::Tax, C::EstSum})
+        o.Fields.push_back({EstimateColumnName(column)});
     o.NoGroupKey = true;
     o.CompanyBlock = false;
     return o;

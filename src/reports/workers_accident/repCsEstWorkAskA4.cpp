@@ -50,12 +50,13 @@ WorkClaimForm::WorkClaimForm(Options options, std::vector<QString> receiptDates)
 
 void WorkClaimForm::RecordFilled(const Recordset &rs)
 {
-    WorkFormParts::SetAmountBoxes(*this, rs.Fields(QStringLiteral("PrtPrice")).ValueNotNull());
-    const QString receipt = WorkFormParts::EraDateLine(rs.Fields(QStringLiteral("JuryoEra")).ValueNotNull());
+    WorkFormParts::SetAmountBoxes(*this, rs.Fields(EstimateColumnName(EstimateColumn::PrtPrice)).ValueNotNull());
+    const QString receipt =
+        WorkFormParts::EraDateLine(rs.Fields(EstimateColumnName(EstimateColumn::JuryoEra)).ValueNotNull());
     for (const QString &label : m_receiptDates)
         Controls(label).Caption = receipt;
     Controls(QStringLiteral("Label46")).Caption =
-        WorkFormParts::EraDateLine(rs.Fields(QStringLiteral("SeikyuEra")).ValueNotNull());
+        WorkFormParts::EraDateLine(rs.Fields(EstimateColumnName(EstimateColumn::SeikyuEra)).ValueNotNull());
 }
 
 void WorkClaimForm::SectionBeforePrint(ReportSection &section)
@@ -63,7 +64,7 @@ void WorkClaimForm::SectionBeforePrint(ReportSection &section)
     CsDocumentFrame::SectionBeforePrint(section);
     if (section.Name != QLatin1String("GroupHeader1"))
         return;
-    if (Val(Fields(QStringLiteral("Copy")).Value()) == 2)
+    if (Val(Fields(EstimateColumnName(EstimateColumn::Copy)).Value()) == 2)
         Controls(QStringLiteral("lblHikae")).Caption = QStringLiteral("(控)");
     FillCompany();
 }
@@ -74,7 +75,7 @@ repCsEstWorkAskA4::repCsEstWorkAskA4()
 
 void repCsEstWorkAskA4::FillField(const FieldRule &rule, const Recordset &rs)
 {
-    if (rule.Field == QLatin1String("ClaimNm"))
+    if (rule.Field == EstimateColumnName(EstimateColumn::ClaimNm))
         Fields(rule.Field)
             .SetValue(
                 WorkFormParts::SpreadName(*this, QStringLiteral("txtClaimNm"), rs.Fields(rule.Field).ValueNotNull()));

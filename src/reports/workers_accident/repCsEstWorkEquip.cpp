@@ -1,10 +1,12 @@
 #include "reports/workers_accident/repCsEstWorkEquip.h"
 
+#include "reports/rows/EstimateColumns.h"
+
 CsDocumentFrame::Options repCsEstWorkOrthosis::SheetOptions(const QString &layoutName)
 {
     Options o = repCsEstWorkProsthesis::SheetOptions(layoutName);
     for (FieldRule &rule : o.Fields)
-        if (rule.Field == QLatin1String("PickStyle"))
+        if (rule.Field == EstimateColumnName(EstimateColumn::PickStyle))
             rule.How = Fill::Copy;
     return o;
 }

@@ -40,13 +40,13 @@ CsDocumentFrame::Options repCsEstWorkProsthesis::SheetOptions(const QString &lay
     o.BlankFields.push_back(QStringLiteral("Biko"));
     // The materials by half their byte length: up to 16 (33 bytes) 8 pt as it is, 17 to 20 7 pt
     // and 21 or more 6 pt, both condensed when still wider than the column.
-    o.Fits.push_back({.Field = QStringLiteral("Materials"),
+    o.Fits.push_back({.Field = EstimateColumnName(EstimateColumn::Materials),
                       .Box = QStringLiteral("txtMaterials"),
                       .Rows = {{.Size = 8, .Max = 16, .Code = 2},
                                {.Size = 7, .Max = 20, .Code = 1},
                                {.Size = 6, .Max = ReportFontFit::kLonger, .Code = 1}},
                       .By = ReportFontFit::Measure::HalfBytes});
-    o.Rule.Field = QStringLiteral("Elmt");
+    o.Rule.Field = EstimateColumnName(EstimateColumn::Elmt);
     o.Rule.Unruled = {QStringLiteral("　　び義足懸垂用部品")};
     for (const char16_t *box : kDetailBoxes)
         o.Rule.Boxes.push_back(QString::fromUtf16(box));
@@ -60,11 +60,11 @@ repCsEstWorkProsthesis::repCsEstWorkProsthesis(Options options) : CsDocumentFram
 
 void repCsEstWorkProsthesis::FillField(const FieldRule &rule, const Recordset &rs)
 {
-    if (rule.Field != QLatin1String("CustNm")) {
+    if (rule.Field != EstimateColumnName(EstimateColumn::CustNm)) {
         CsDocumentFrame::FillField(rule, rs);
         return;
     }
-    Fields(rule.Field).SetValue(rs.Value(QStringLiteral("CustNm")) + QStringLiteral("様分"));
+    Fields(rule.Field).SetValue(rs.Value(EstimateColumnName(EstimateColumn::CustNm)) + QStringLiteral("様分"));
 }
 
 repCsEstWorkKara1::repCsEstWorkKara1() : repCsEstWorkProsthesis(QStringLiteral("repCsEstWorkKara1")) {}

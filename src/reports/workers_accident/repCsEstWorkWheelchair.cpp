@@ -14,11 +14,11 @@ CsDocumentFrame::Options repCsEstWorkWheelchair::SheetOptions(const QString &lay
     }
     o.BlankFields = CsEstimateTables::LineFields();
     o.Fits.push_back(
-        {.Field = QStringLiteral("PartsForm"),
+        {.Field = EstimateColumnName(EstimateColumn::PartsForm),
          .Box = QStringLiteral("txtPartsForm"),
          .Rows = {{.Size = 8, .Max = 29, .Code = 2}, {.Size = 7, .Max = ReportFontFit::kLonger, .Code = 1}}});
     // An 8 pt name keeps the second setting the last row left; 19 bytes already take 6 pt.
-    o.Fits.push_back({.Field = QStringLiteral("MakerNm"),
+    o.Fits.push_back({.Field = EstimateColumnName(EstimateColumn::MakerNm),
                       .Box = QStringLiteral("txtMakerNm"),
                       .Rows = {{.Size = 8, .Max = 18}, {.Size = 6, .Max = ReportFontFit::kLonger, .Code = 1}}});
     o.CompanyBlock = false;

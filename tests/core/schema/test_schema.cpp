@@ -1,6 +1,7 @@
 // The installed database script: a new database made from the compiled-in script holds every
 // table the program reads and writes, with the column order, types and sizes the SQL builder and
 // the positional copies rely on, working keys, and the rows a new installation needs.
+#include "core/CsEstimateHeaderColumns.h"
 #include "platform/db/Connection.h"
 #include "platform/os/AppInfo.h"
 #include "platform/runtime/AppError.h"
@@ -168,14 +169,45 @@ TEST_F(SchemaTest, ColumnsStandInTheirOrder)
     };
     for (auto it = orders.cbegin(); it != orders.cend(); ++it)
         EXPECT_EQ(ColumnNames(it.key()).join(QLatin1Char(' ')), it.value()) << it.key().toStdString();
+}
 
-    // The estimate header: 52 columns, with the receivables and technician columns last.
-    const QStringList header = ColumnNames(QStringLiteral("顧客見積情報"));
-    ASSERT_EQ(header.size(), 52);
-    EXPECT_EQ(header.first(), QStringLiteral("見積ID"));
-    EXPECT_EQ(header.mid(17, 3).join(QLatin1Char(' ')), QStringLiteral("基本割引1 基本割引2 部品割引"));
-    EXPECT_EQ(header.mid(45).join(QLatin1Char(' ')),
-              QStringLiteral("品名 装具名 支払法名 値引額 売掛区分 担当義肢装具士No 担当義肢装具士名"));
+// The estimate header's table is the one its columns' list declares: every column with its
+// declared type, in the list's order, 見積ID the key. A column left out of either, or declared
+// otherwise, is named.
+TEST_F(SchemaTest, EstimateHeaderTableIsTheDeclaredOne)
+{
+    QStringList script;
+    QMap<QString, QString> types;
+    QString key;
+    for (Recordset rs = conn.OpenRecordset(QStringLiteral("PRAGMA table_info(\"顧客見積情報\")")); !rs.Eof();
+         rs.MoveNext()) {
+        const QString name = rs.Value(QStringLiteral("name"));
+        script << name;
+        types[name] = rs.Value(QStringLiteral("type"));
+        if (rs.Value(QStringLiteral("pk")) == QStringLiteral("1"))
+            key = name;
+    }
+    QStringList declared;
+    for (const CsEstimateHeader::Column &c : CsEstimateHeader::kColumns) {
+        const QString name = c.ColumnName();
+        declared << name;
+        if (!types.contains(name)) {
+            ADD_FAILURE() << "column [" << c.Name << "] (" << c.Type << ") is declared in "
+                          << "core/CsEstimateHeaderColumns.h but the installed script's [顧客見積情報] lacks it";
+        } else {
+            EXPECT_EQ(types[name], QString::fromUtf8(c.Type)) << "declared type of [" << c.Name << "]";
+        }
+        if (c.Use == CsEstimateHeader::Use::Key) {
+            EXPECT_EQ(key, name) << "the key of [顧客見積情報]";
+        }
+    }
+    for (const QString &name : std::as_const(script)) {
+        if (!declared.contains(name)) {
+            ADD_FAILURE() << "column [" << name.toStdString() << "] of the installed script's [顧客見積情報] is "
+                          << "not declared in core/CsEstimateHeaderColumns.h";
+        }
+    }
+    EXPECT_EQ(script.join(QLatin1Char(' ')), declared.join(QLatin1Char(' '))) << "the order of the columns";
 }
 
 // What the SQL builder sees of a sample of columns: type code, text size, counters.

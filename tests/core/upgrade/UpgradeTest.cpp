@@ -5,13 +5,17 @@
 #include "core/basSchemaUpgrade.h"
 #include "app/MainWindow.h"
 #include "core/ModalHost.h"
+#include "core/DatabaseInstaller.h"
 #include "core/SharedInstances.h"
+#include "estimates/clsCsEstimateManager.h"
 #include "estimates/clsCsMakeElmtManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "support/app/AppFixture.h"
 
 #include <QMainWindow>
+#include <QMap>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -231,3 +235,46 @@ TEST_F(UpgradeTest, MissingTableShowsTheCriticalBoxAndTheMenuStillOpens)
 }
 
 } // namespace
+
+// A database made when the estimate header ended at 担当義肢装具士名: the program opens it (no
+// column it requires is missing), the upgrade adds every header column declared since with its
+// declared type, a stored estimate reads them empty, and a second run adds nothing. A column
+// that came later but is not marked Added is named, as the file's refusal or the upgrade's gap.
+TEST_F(UpgradeTest, OldEstimateHeaderGetsTheColumnsDeclaredSince)
+{
+    using CsEstimateHeader::kColumns;
+    const auto last = std::find_if(kColumns.begin(), kColumns.end(), [](const CsEstimateHeader::Column &c) {
+        return c.ColumnName() == QStringLiteral("担当義肢装具士名");
+    });
+    ASSERT_NE(last, kColumns.end());
+    for (auto c = last + 1; c != kColumns.end(); ++c)
+        Conn()->ExecuteScript(QStringLiteral("ALTER TABLE \"顧客見積情報\" DROP COLUMN \"%1\";").arg(c->ColumnName()));
+    Conn()->Execute("INSERT INTO [顧客見積情報] ([見積ID],[見積番号]) VALUES ('E1','202400001')");
+
+    DatabaseFile::Schema present;
+    for (const QString &table : Conn()->Tables()) {
+        DatabaseFile::TableColumns t{table, {}};
+        for (const ColumnInfo &c : Conn()->Columns(table))
+            t.Columns << c.Name;
+        present << t;
+    }
+    EXPECT_EQ(DatabaseFile::MissingFrom(DatabaseInstaller::RequiredSchema(), present), "");
+
+    UpgradeDatabaseSchema();
+    EXPECT_TRUE(Msgs().Shown().isEmpty());
+    QMap<QString, QString> types;
+    for (Recordset rs = Conn()->OpenRecordset("PRAGMA table_info(\"顧客見積情報\")"); !rs.Eof(); rs.MoveNext())
+        types[rs.Value(QStringLiteral("name"))] = rs.Value(QStringLiteral("type"));
+    for (const CsEstimateHeader::Column &c : kColumns)
+        EXPECT_EQ(types.value(c.ColumnName(), QStringLiteral("<missing>")), QString::fromUtf8(c.Type))
+            << "column [" << c.Name << "] after the upgrade";
+
+    clsCsEstimate stored;
+    ASSERT_TRUE(Shared<clsCsEstimateManager>().GetData("E1", stored));
+    for (auto c = last + 1; c != kColumns.end(); ++c)
+        EXPECT_EQ(stored.*(CsEstimateHeader::kFields[std::size_t(c - kColumns.begin())]), "") << c->Name;
+
+    const int count = Conn()->Columns("顧客見積情報").size();
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Conn()->Columns("顧客見積情報").size(), count);
+}

@@ -10,18 +10,28 @@
 
 namespace {
 
-// Every field of the record by its name in the table, for comparing whole records.
+// Every field of the record in the order of its columns, for comparing whole records.
 QStringList Fields(const clsCsEstimate &e)
 {
-    return {e.EstId,        e.CustId,      e.CustSubId,   e.ChartNo,       e.GrantNo,       e.EstNo,
-            e.EstNm,        e.ProcKbnNo,   e.Claim,       e.RecvDate,      e.EstDate,       e.ProductCd,
-            e.ProducerNo,   e.ProducerNm,  e.LifeYear,    e.LifeEnd,       e.PriceSedYear,  e.Discount1,
-            e.Discount2,    e.Discount3,   e.Tax,         e.Total,         e.EstSum,        e.Category,
-            e.Frame,        e.TickRsvDate, e.PickPtnDate, e.TmpSetPlnDate, e.TmpSetFinDate, e.CmpltPlnDate,
-            e.CmpltFinDate, e.DelvPlnDate, e.DelvFinDate, e.AskPlnDate,    e.AskFinDate,    e.PayInPlnDate,
-            e.PayInFinDate, e.EstPrtDate,  e.ItmPrtDate,  e.DtlPrtDate,    e.OpnPrtDate,    e.AddDate,
-            e.UpdDate,      e.UpdUserNo,   e.Memo,        e.Articles,      e.EquipMent,     e.Payment,
-            e.Discount,     e.Urikake,     e.Charge1No,   e.Charge1Nm};
+    QStringList fields;
+    for (QString clsCsEstimate::*field : CsEstimateHeader::kFields)
+        fields << e.*field;
+    return fields;
+}
+
+// A value of the column's declared type that reads back as the same text.
+QString SampleOf(const CsEstimateHeader::Column &c)
+{
+    const QString type = QString::fromUtf8(c.Type);
+    if (type == QStringLiteral("DATETIME"))
+        return QStringLiteral("2024/05/06");
+    if (type == QStringLiteral("INTEGER") || type == QStringLiteral("SMALLINT"))
+        return QStringLiteral("7");
+    if (type == QStringLiteral("DOUBLE"))
+        return QStringLiteral("95.5");
+    if (type == QStringLiteral("CURRENCY"))
+        return QStringLiteral("12345");
+    return c.ColumnName().left(2); // a text the narrowest column holds
 }
 
 // A numbering whose row is taken by another writer between its read and its write.
@@ -191,6 +201,53 @@ TEST_F(HeaderStoreTest, ListAndKeyReads)
     EXPECT_FALSE(headers().GetData("E1' OR '1'='1", r));
     EXPECT_EQ(Fields(r), Fields(clsCsEstimate()));
     EXPECT_FALSE(headers().GetData("", r));
+}
+
+// Every column the save writes goes to the table and comes back by GetData (GetList leaves the
+// person in charge empty); the receivables columns are UpUrikake's alone: the save keeps what is
+// stored and neither read gives them. A column the store does not carry is named.
+TEST_F(HeaderStoreTest, EveryDeclaredColumnTravelsAsItsUseSays)
+{
+    using CsEstimateHeader::Use;
+    clsCsEstimate h = FullHeader();
+    headers().SaveData(h);
+    headers().UpUrikake(h.EstId, "装具名", "品名", "振込", "1000", "Ⅰ");
+    const QStringList stored = Rows("SELECT * FROM [顧客見積情報]");
+
+    clsCsEstimate typed;
+    for (std::size_t i = 0; i < CsEstimateHeader::kColumns.size(); ++i)
+        typed.*(CsEstimateHeader::kFields[i]) = SampleOf(CsEstimateHeader::kColumns[i]);
+    typed.EstId = h.EstId;
+    headers().SaveData(typed);
+
+    clsCsEstimate data;
+    ASSERT_TRUE(headers().GetData(h.EstId, data));
+    QList<clsCsEstimate> list;
+    headers().GetList(list, "", "[見積ID]");
+    ASSERT_EQ(list.size(), 1);
+    ASSERT_EQ(stored.size(), 1);
+    const QStringList before = stored[0].split(QLatin1Char('|'));
+    for (std::size_t i = 0; i < CsEstimateHeader::kColumns.size(); ++i) {
+        const CsEstimateHeader::Column &c = CsEstimateHeader::kColumns[i];
+        QString clsCsEstimate::*field = CsEstimateHeader::kFields[i];
+        SCOPED_TRACE(c.Name);
+        const QString inTable = One("SELECT [" + c.ColumnName() + "] FROM [顧客見積情報]");
+        switch (c.Use) {
+        case Use::Key: EXPECT_EQ(inTable, h.EstId); break;
+        case Use::Saved:
+        case Use::DataOnly:
+            EXPECT_EQ(inTable, SampleOf(c));
+            EXPECT_EQ(data.*field, SampleOf(c));
+            EXPECT_EQ(list[0].*field, c.Use == Use::Saved ? SampleOf(c) : QString());
+            break;
+        case Use::Stamped: EXPECT_EQ(data.*field, "2026/04/01 10:20:30"); break;
+        case Use::Ledger:
+            EXPECT_EQ(inTable, before.value(int(i)));
+            EXPECT_EQ(data.*field, "");
+            EXPECT_EQ(list[0].*field, "");
+            break;
+        }
+    }
 }
 
 TEST_F(HeaderStoreTest, DeleteRemovesTheOneHeader)
