@@ -201,13 +201,12 @@ bool RunAmountCheck(Connection *conn)
 {
     std::unique_ptr<clsSearchAbnormal> check;
     try {
-        SetWaitCursor(true);
+        WaitCursorScope wait;
         check = std::make_unique<clsSearchAbnormal>();
         check->Prepare(conn);
         check->WriteKanseiLost();
         check->WriteKihonLost();
         check->WriteBothLost();
-        SetWaitCursor(false);
     } catch (...) {
         if (check)
             check->Discard();

@@ -7,6 +7,7 @@
 #include "core/clsProfile.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
+#include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 
 #include <QFileInfo>
@@ -77,7 +78,6 @@ void frmCsBackup::cmdSearch_Click()
     } catch (...) {
         ShowError();
     }
-    WidgetKit::SetWaitCursor(false);
 }
 
 void frmCsBackup::RunBackup()
@@ -107,12 +107,12 @@ void frmCsBackup::RunBackup()
         return;
     }
 
-    WidgetKit::SetWaitCursor(true);
+    WaitCursorScope wait;
     if (!WithSessionClosed(this, [&] { CopyDatabase(dbFile, dbCopy); }))
         return;
     SaveBackupPath(folder);
     CopySettings(settingsCopy);
-    WidgetKit::SetWaitCursor(false);
+    wait.End();
     Inform(Lines(QStringLiteral("バックアップしました。"), dbCopy));
     accept();
 }

@@ -13,6 +13,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/WidgetKit.h"
+#include "ui/basFormUtil.h"
 #include "ui/basScreenKit.h"
 
 #include <QDir>
@@ -225,7 +226,6 @@ void frmCsRestore::cmdSearch_Click(int index)
     } catch (...) {
         ShowError();
     }
-    WidgetKit::SetWaitCursor(false);
 }
 
 void frmCsRestore::DeleteSet(const QString &folder, const QString &fileName)
@@ -257,14 +257,14 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
         return;
     }
 
-    WidgetKit::SetWaitCursor(true);
+    WaitCursorScope wait;
     // Only a sound database of this program, holding every table and column a start needs, is
     // put in place of the one in use: anything else would be refused at the reopening. The clerk
     // is told what is wrong with the set.
     const QString wrong =
         DatabaseFile::Check(dbCopy, DatabaseFile::CheckLevel::Quick, DatabaseInstaller::RequiredSchema());
     if (!wrong.isEmpty()) {
-        WidgetKit::SetWaitCursor(false);
+        wait.End();
         Warn(Lines(Lines(QStringLiteral("バックアップデータが正しくないため、リストアできません。"), dbCopy), wrong));
         return;
     }
@@ -275,7 +275,7 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     const QString stamp = SystemClock::Now().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString safetyCopy = BuildPath(safetyFolder, FileName(stamp, QStringLiteral(".mdb")));
     if (QFileInfo::exists(safetyCopy)) {
-        WidgetKit::SetWaitCursor(false);
+        wait.End();
         Warn(QStringLiteral("既に同じファイルが存在しています。"));
         return;
     }
@@ -308,7 +308,7 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
         if (lstBackupdata->item(i)->data(Qt::UserRole).toString() == restoredName)
             lstBackupdata->setCurrentRow(i);
     }
-    WidgetKit::SetWaitCursor(false);
+    wait.End();
     // The clerk learns where the database that was replaced has been kept.
     Inform(Lines(Lines(QStringLiteral("リストアしました。"), dbCopy),
                  Lines(QStringLiteral("リストア前のデータベースは次のファイルに保存しました。"), safetyCopy)));

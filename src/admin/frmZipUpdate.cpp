@@ -104,7 +104,7 @@ void frmZipUpdate::SetDriveLookup(std::function<QString(int)> lookup) { Source->
 
 void frmZipUpdate::Load()
 {
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     LoadFormPos(this);
     m_loaded = true;
     try {
@@ -116,7 +116,6 @@ void frmZipUpdate::Load()
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 void frmZipUpdate::done(int result)
@@ -157,8 +156,8 @@ void frmZipUpdate::cbZipData_Click()
     // The import holds the database for its whole run: the other workstations' refused saves
     // name it meanwhile.
     std::optional<DatabaseTaskMark> mark;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         mark.emplace(conn->Handle(), QStringLiteral("郵便番号辞書取込"));
         conn->BeginTrans();
         inTrans = true;
@@ -186,7 +185,6 @@ void frmZipUpdate::cbZipData_Click()
         inTrans = false;
         mark.reset();
         ShowMsg(902, QStringLiteral("郵便番号辞書取込が完了しました。"));
-        SetWaitCursor(false);
     } catch (...) {
         // The old dictionary comes back before the error is shown; the bar says nothing was taken.
         if (inTrans)
@@ -194,6 +192,5 @@ void frmZipUpdate::cbZipData_Click()
         mark.reset();
         prgZip->setValue(0);
         ShowError();
-        SetWaitCursor(false);
     }
 }

@@ -44,6 +44,12 @@ std::unique_ptr<SingleInstance> &InstanceLock()
     return lock;
 }
 
+bool &ApplicationHooksInstalled()
+{
+    static bool installed = false;
+    return installed;
+}
+
 // The template editor asks, before a template's code changes, for the customer estimates that
 // still carry the old code; they are listed by the customer estimate store.
 void InstallCustomerEstimateCounter()
@@ -91,6 +97,10 @@ void InstallDatabaseSession()
 
 void InstallStartupHooks()
 {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
     WidgetKit::InstallScreenFont();
     InstallReportHooks();
     FileDialogs::InstallJapaneseQtTexts();
@@ -109,15 +119,32 @@ void InstallStartupHooks()
                 // Only a convenience: a settings file that cannot be written keeps it for the session.
             }
         });
+    InstallScreenHooks();
+}
+
+void InstallScreenHooks()
+{
+    InstallApplicationHooks();
     EnterMovesOn::Install();
     ComboListKeys::Install();
     FirstEntryFocus::Install();
     FocusFrames::Install();
-    InstallApplicationHooks();
+}
+
+void RemoveScreenHooks()
+{
+    ComboListKeys::Remove();
+    EnterMovesOn::Remove();
+    FirstEntryFocus::Remove();
+    FocusFrames::Remove();
+    ApplicationHooksInstalled() = false;
 }
 
 void InstallApplicationHooks()
 {
+    if (ApplicationHooksInstalled())
+        return;
+    ApplicationHooksInstalled() = true;
     InstallDatabaseSession();
     InstallMstEstimatePrint();
     RegisterCsDocuments();
@@ -127,7 +154,6 @@ void InstallApplicationHooks()
 
 int Main()
 {
-    InstallApplicationHooks();
     try {
         if (!AcquireInstanceLock()) {
             ShowMsg(902, AppInfo::Title() + QStringLiteral("は既に起動されています！"));

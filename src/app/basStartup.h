@@ -8,8 +8,8 @@ class QString;
 constexpr int kExitStartFailed = 1;    // an error was reported (message 901)
 constexpr int kExitAlreadyRunning = 2; // another copy runs (message 902)
 
-// The process entry: refuses a second copy, fixes the working date, runs InitApp and shows the
-// main window modeless. On failure reports the error and shuts down. When it returns with no
+// The process entry (after InstallStartupHooks): refuses a second copy, fixes the working date,
+// runs InitApp and shows the main window modeless. On failure reports the error and shuts down. When it returns with no
 // window open (MainWindow() is nullptr), the program ends with the status it returns: 0 when
 // the main window is shown, else one of the codes above.
 int Main();
@@ -18,16 +18,25 @@ int Main();
 // QApplication): every screen in the Japanese screen font; report previews and report errors
 // through the program's own modal and error paths; the standard dialogs, button boxes and
 // context menus in Japanese, each kind of file dialog opening where it was last used (kept in
-// the settings file's [LastFolder], else the user's home); Enter moving on from a box to the
-// next field and an open list marking what the keys choose, on every screen; every screen opening
-// with the caret in its first entry box; and InstallApplicationHooks.
+// the settings file's [LastFolder], else the user's home); and InstallScreenHooks. Running it
+// again changes nothing.
 void InstallStartupHooks();
 
-// The hooks between the application's own layers, which the test fixtures install as the
-// program does: EndApp and InitApp as the database session's shutdown and start-up
-// (InstallDatabaseSession), the template editor's printout, the estimate editor's documents, the
-// customer estimates the template editor counts and the estimate list the record picker and the
-// estimate editor open. Main runs it first; running it again changes nothing.
+// The part of the start every screen relies on, which the test fixtures that open screens run
+// as the program does (a filter the program starts with belongs here, so that the tests meet it
+// too): InstallApplicationHooks, then the application-wide filters: Enter moving on from a box
+// to the next field and an open list marking what the keys choose, every screen opening with
+// the caret in its first entry box, and the focused control framed.
+void InstallScreenHooks();
+// Takes those filters away again, and lets the next InstallScreenHooks install the
+// application's hooks afresh (a test's end: a hook a test replaced comes back for the next).
+void RemoveScreenHooks();
+
+// The hooks between the application's own layers: EndApp and InitApp as the database session's
+// shutdown and start-up (InstallDatabaseSession), the template editor's printout, the estimate
+// editor's documents, the customer estimates the template editor counts and the estimate list
+// the record picker and the estimate editor open. Installed once: running it again changes
+// nothing until RemoveScreenHooks.
 void InstallApplicationHooks();
 
 // Creates the logger, opens the database, prepares the shared instances and reads the price

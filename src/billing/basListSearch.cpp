@@ -20,23 +20,22 @@ bool RunListSearch(const std::function<int32_t(clsReportManager &builder, Record
                    const std::function<void(Recordset &rs)> &show, const std::function<QStringList()> &inEffect)
 {
     bool shown = false;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         clsReportManager builder;
         builder.Prepare(gDbManager->Connection());
         Recordset rs;
         const int32_t count = query(builder, rs);
         if (count == 0) {
-            SetWaitCursor(false);
+            wait.End();
             ShowNoData(inEffect ? inEffect() : QStringList());
         } else {
-            SetWaitCursor(false);
+            wait.End();
             shown = true;
             show(rs);
         }
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
     return shown;
 }

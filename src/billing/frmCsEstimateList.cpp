@@ -295,8 +295,8 @@ QWidget *frmCsEstimateList::BuildEstimateList(QWidget *page)
 void frmCsEstimateList::Load()
 {
     m_loaded = false;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         LoadFormPos(this);
         ClearControls(this);
         FillConditions();
@@ -328,7 +328,6 @@ void frmCsEstimateList::Load()
         m_loaded = false;
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 void frmCsEstimateList::done(int result)

@@ -48,7 +48,7 @@ void frmCsEstimateList::cmdPrint_Click(int index)
         const bool atOnce = index == 1 || index == 2;
         if (atOnce && ShowMsg(203) != vbYes)
             return;
-        SetWaitCursor(true);
+        WaitCursorScope wait;
         QList<clsCsEstimate> ests;
         QList<clsCustomer> custs;
         QList<clsChart> charts;
@@ -57,7 +57,7 @@ void frmCsEstimateList::cmdPrint_Click(int index)
         builder.GetCsEstimateListData(ests, custs, charts, rs, m_exclusion, LastSortedCol() == EcOrder, int16_t(index),
                                       EstOrderText(), MakeWhereCust());
         repCsEstList report;
-        SetWaitCursor(false);
+        wait.End();
         report.SetRecordset(rs);
         if (atOnce)
             report.PrintReport(false);
@@ -66,23 +66,21 @@ void frmCsEstimateList::cmdPrint_Click(int index)
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
     QCoreApplication::processEvents();
 }
 
 void frmCsEstimateList::cmdCsv_Click()
 {
     try {
-        SetWaitCursor(true);
+        WaitCursorScope wait;
         clsCsEstimateManager::ListWithMst rows =
             Shared<clsCsEstimateManager>().OpenListWithMst(MakeWhereCust(), QStringLiteral("[顧客見積情報].[見積ID]"));
-        SetWaitCursor(false);
+        wait.End();
         ExportListFile(this, rows.Count(),
                        [&](const QString &path, ListFileLoss &loss) { return WriteEstListCsv(path, rows, &loss); });
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 bool frmCsEstimateList::WriteEstListCsv(const QString &path, clsCsEstimateManager::ListWithMst &rows,

@@ -314,12 +314,10 @@ void frmCsPayList::cmdExec_Click()
     FlexGrid *g = flxEstList;
     if (!SomethingToStore(ColUpdate))
         return;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
-        if (!SavePayments()) {
-            SetWaitCursor(false);
+        if (!SavePayments())
             return;
-        }
         ShowMsg(902, QStringLiteral("保存しました。"));
         clsProcKbn paid, uncollected;
         Shared<clsProcKbnManager>().GetData(1, paid);
@@ -339,7 +337,6 @@ void frmCsPayList::cmdExec_Click()
         g->SetRedraw(true);
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 // ---------------------------------------------------------------------------------------------

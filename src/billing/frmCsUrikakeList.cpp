@@ -199,18 +199,15 @@ void frmCsUrikakeList::cmdExec_Click()
     FlexGrid *g = flxEstList;
     if (!SomethingToStore(ColUpdate))
         return;
-    SetWaitCursor(true);
-    if (!SaveUrikake()) {
-        SetWaitCursor(false);
+    WaitCursorScope wait;
+    if (!SaveUrikake())
         return;
-    }
     ShowMsg(902, QStringLiteral("保存しました。"));
     g->SetRedraw(false);
     for (int row = 1; row < g->Rows(); ++row)
         g->SetChecked(row, ColUpdate, false);
     g->SetRedraw(true);
     SetDataChanged(false);
-    SetWaitCursor(false);
 }
 
 // ---------------------------------------------------------------------------------------------

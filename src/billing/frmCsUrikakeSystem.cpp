@@ -111,8 +111,8 @@ frmCsUrikakeSystem::~frmCsUrikakeSystem() = default;
 void frmCsUrikakeSystem::Load()
 {
     m_loaded = false;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         LoadFormPos(this);
         m_clearing = true;
         ClearControls(this);
@@ -121,7 +121,6 @@ void frmCsUrikakeSystem::Load()
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 void frmCsUrikakeSystem::Form_Unload() { SaveFormPos(this); }

@@ -62,8 +62,8 @@ frmPaymentSearch::~frmPaymentSearch() = default;
 void frmPaymentSearch::Load()
 {
     m_loaded = false;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         LoadFormPos(this);
         ClearControls(this);
         FillStatusList(cboStatus, m_setup.StatusWhere, m_setup.StatusDefault);
@@ -72,7 +72,6 @@ void frmPaymentSearch::Load()
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 void frmPaymentSearch::Form_Unload()

@@ -151,8 +151,8 @@ void frmRecordsetList::SetRecordset(const Recordset &rs)
 void frmRecordsetList::Load()
 {
     m_loaded = false;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         LoadFormPos(this);
         m_ime.SetTarget(flxEstList);
         if (FillGrid()) {
@@ -164,7 +164,6 @@ void frmRecordsetList::Load()
         m_loaded = false;
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 bool frmRecordsetList::FillGrid()
@@ -300,7 +299,7 @@ void frmRecordsetList::cmdPrint_Click(int index)
     try {
         if (index == 1 && ShowMsg(203) != vbYes)
             return;
-        SetWaitCursor(true);
+        WaitCursorScope wait;
         const QString order = OrderText();
         {
             clsReportManager builder;
@@ -309,12 +308,12 @@ void frmRecordsetList::cmdPrint_Click(int index)
             int32_t count = 0;
             QueryAgain(builder, order, count, rs);
             if (count == 0) {
-                SetWaitCursor(false);
+                wait.End();
                 ShowMsg(122, QStringLiteral("対象データ"));
                 return;
             }
             std::unique_ptr<ListLayoutBase> layout = NewLayout();
-            SetWaitCursor(false);
+            wait.End();
             if (layout) {
                 layout->SetRecordset(rs);
                 SetLayoutConditions(*layout);
@@ -328,7 +327,6 @@ void frmRecordsetList::cmdPrint_Click(int index)
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 qsizetype frmRecordsetList::ReadListData(clsReportManager &, const QString &) { return 0; }
@@ -341,18 +339,17 @@ void frmRecordsetList::cmdCsv_Click()
         flxEstList->FinishEdit(true);
         if (!MayExport())
             return;
-        SetWaitCursor(true);
+        WaitCursorScope wait;
         clsReportManager builder;
         builder.Prepare(gDbManager->Connection());
         const qsizetype count = ReadListData(builder, OrderText());
-        SetWaitCursor(false);
+        wait.End();
         ExportCountedListFile(this, count, [this, count](const QString &path, ListFileLoss &loss) {
             return WriteListLines(path, count, loss);
         });
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -82,7 +82,7 @@ bool frmCsEstimate::Loaded()
         return m_loaded;
     m_loadTried = true;
     InProcess = true;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     try {
         LoadFormPos(this);
         CsMkElms.clear();
@@ -102,7 +102,6 @@ bool frmCsEstimate::Loaded()
         ShowError();
     }
     InProcess = false;
-    SetWaitCursor(false);
     return m_loaded;
 }
 
@@ -251,15 +250,13 @@ void frmCsEstimate::cmdEstList_Click()
     if (!open)
         return;
     QString chosen;
-    SetWaitCursor(true);
     try {
+        WaitCursorScope wait;
         chosen = open(this);
     } catch (...) {
-        SetWaitCursor(false);
         ShowError();
         return;
     }
-    SetWaitCursor(false);
     if (!chosen.isEmpty())
         OpenChosenEstimate(chosen);
 }

@@ -350,7 +350,7 @@ void frmMasterList::TrackCurrentCell()
 void frmMasterList::Load()
 {
     m_loaded = false;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     try {
         LoadFormPos(this);
         m_ime.SetTarget(grid);
@@ -363,7 +363,6 @@ void frmMasterList::Load()
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 void frmMasterList::ResetOrder()
@@ -915,9 +914,9 @@ void frmMasterList::cbExec_Click()
         backToCell();
         return;
     }
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     const bool written = WriteRows();
-    SetWaitCursor(false);
+    wait.End();
     if (written)
         ShowMsg(902, QStringLiteral("保存しました。"));
 }

@@ -267,7 +267,7 @@ void frmKakakuList::Load()
 {
     m_loaded = false;
     m_loading = true;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     try {
         LoadFormPos(this);
         ClearControls(this);
@@ -280,7 +280,6 @@ void frmKakakuList::Load()
         ShowError();
     }
     m_loading = false;
-    SetWaitCursor(false);
 }
 
 QStringList frmKakakuList::FilterTexts() const
@@ -341,7 +340,7 @@ void frmKakakuList::Filter_LostFocus(int combo)
     const PriceTab &t = kTabs[tab];
     if (!t.Combos[combo].Fill)
         return;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     try {
         // Only the direct successor is narrowed, by the texts before it as they stand.
         const int next = combo + 1;
@@ -354,7 +353,6 @@ void frmKakakuList::Filter_LostFocus(int combo)
         ShowError();
     }
     LoadPrcGrid(tab);
-    SetWaitCursor(false);
 }
 
 void frmKakakuList::stPrice_Click(int previousTab)
@@ -362,7 +360,7 @@ void frmKakakuList::stPrice_Click(int previousTab)
     const int tab = stPrice->Tab();
     if (m_loading || previousTab == tab)
         return;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     // The 種目 text follows the user to the new tab; the other filters start empty.
     const QString item = cboItem->currentText();
     try {
@@ -374,7 +372,6 @@ void frmKakakuList::stPrice_Click(int previousTab)
         ShowError();
     }
     cboItem->setEditText(item);
-    SetWaitCursor(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -454,7 +451,7 @@ void frmKakakuList::cmdUpdate_Click()
     if (ShowMsg(904, QStringLiteral("価格データ更新処理を開始します。よろしいですか。")) == vbNo)
         return;
     SetBusy(true);
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     bool rebuilt = false;
     try {
         BarProgress progress(prgBsElm);
@@ -462,7 +459,7 @@ void frmKakakuList::cmdUpdate_Click()
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
+    wait.End();
     // A failed rebuild has already shown its own message.
     if (rebuilt)
         ShowMsg(902, QStringLiteral("価格改訂が完了しました。"));

@@ -178,7 +178,7 @@ frmKakakuUpdate::~frmKakakuUpdate() = default;
 void frmKakakuUpdate::Load()
 {
     try {
-        SetWaitCursor(true);
+        WaitCursorScope wait;
         LoadFormPos(this);
         Source->Choose(OptRemovable);
         // The folder of the folder option: the one last picked here, else the sample revision
@@ -187,7 +187,6 @@ void frmKakakuUpdate::Load()
         idtSelYear->SetDate(gSysDate);
         FillSavedYears();
         m_loaded = true;
-        SetWaitCursor(false);
     } catch (...) {
         ShowError();
     }
@@ -312,7 +311,6 @@ void frmKakakuUpdate::cbKakaku_Click()
         ShowError();
     }
     SetRunning(false);
-    SetWaitCursor(false);
 }
 
 void frmKakakuUpdate::Run()
@@ -347,7 +345,7 @@ void frmKakakuUpdate::Run()
     }
 
     // The change: one transaction on the working database, the archives written as copies.
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     Connection *conn = gDbManager->Connection();
     clsKDBManager &kdb = Shared<clsKDBManager>();
     m_madeFolder = false;
@@ -382,7 +380,7 @@ void frmKakakuUpdate::Run()
         // in place at the next start.
         gPriceYear = year;
         kdb.KDBPutInPlace();
-        SetWaitCursor(false);
+        wait.End();
         ShowMsg(902, QStringLiteral("価格改訂が完了しました。"));
     } catch (...) {
         if (inTrans)

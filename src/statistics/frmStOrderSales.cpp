@@ -96,15 +96,14 @@ frmStOrderSales::~frmStOrderSales() = default;
 
 void frmStOrderSales::Load()
 {
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         LoadFormPos(this);
         ClearControls(this);
         m_loaded = true;
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 void frmStOrderSales::done(int result)

@@ -130,8 +130,8 @@ QList<QAbstractButton *> frmStWorkPlan::Group(const std::array<QRadioButton *, 2
 void frmStWorkPlan::Load()
 {
     m_loaded = false;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         LoadFormPos(this);
         ClearControls(this);
         SetCboProducer(cboProducer, QStringLiteral("[有効Flg] = 0"));
@@ -144,7 +144,6 @@ void frmStWorkPlan::Load()
         m_loaded = false;
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 void frmStWorkPlan::done(int result)

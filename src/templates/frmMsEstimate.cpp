@@ -364,7 +364,7 @@ bool frmMsEstimate::Loaded()
         }
         if (m_editMode == 0)
             m_productId.clear();
-        SetWaitCursor(true);
+        WaitCursorScope wait;
         LoadFormPos(this);
         m_mkElms.clear();
         m_cpElms.clear();
@@ -383,7 +383,6 @@ bool frmMsEstimate::Loaded()
         ShowError();
     }
     m_switching = false;
-    SetWaitCursor(false);
     return ok;
 }
 
@@ -751,7 +750,7 @@ void frmMsEstimate::tabMstEst_Click(int previousTab)
     const int now = tabMstEst->Tab();
     if (m_switching || now == previousTab)
         return;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     m_switching = true;
     try {
         for (int p = 0; p < 3; ++p)
@@ -770,14 +769,13 @@ void frmMsEstimate::tabMstEst_Click(int previousTab)
         ShowError();
     }
     m_switching = false;
-    SetWaitCursor(false);
 }
 
 void frmMsEstimate::cboSelectItem_Click(int index)
 {
     if (m_switching || cboSelectItem[index]->currentText() == lblItemIdx[index]->text())
         return;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     m_switching = true;
     try {
         if (index == PageMkElm) {
@@ -791,7 +789,6 @@ void frmMsEstimate::cboSelectItem_Click(int index)
         ShowError();
     }
     m_switching = false;
-    SetWaitCursor(false);
 }
 
 // Cell edits: every edit notes the cell's text as it began, offers its own list and closes the
@@ -866,12 +863,10 @@ void frmMsEstimate::cmdExec_Click()
     // A save by its key leaves no cell either: what is being typed is taken in (or refused) first.
     if (!TakeFocusedEntry(this))
         return;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     try {
-        if (!CheckInput()) {
-            SetWaitCursor(false);
+        if (!CheckInput())
             return;
-        }
         m_switching = true;
         QString code;
         if (SaveMstEstimate(code)) {
@@ -891,14 +886,13 @@ void frmMsEstimate::cmdExec_Click()
         ShowError();
     }
     m_switching = false;
-    SetWaitCursor(false);
 }
 
 void frmMsEstimate::cmdCancel_Click()
 {
     if (ShowMsg(302, kSubject) != vbYes)
         return;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     m_switching = true;
     try {
         if (RefreshScreen())
@@ -907,14 +901,13 @@ void frmMsEstimate::cmdCancel_Click()
         ShowError();
     }
     m_switching = false;
-    SetWaitCursor(false);
 }
 
 void frmMsEstimate::cmdDel_Click()
 {
     if (ShowMsg(202, kSubject) != vbYes)
         return;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     Connection *conn = gDbManager->Connection();
     try {
         DataAccess::InTransaction(conn, [&] {
@@ -923,12 +916,12 @@ void frmMsEstimate::cmdDel_Click()
             Shared<clsMstItemManager>().DeleteData(m_productId);
             Shared<clsMstEstimateManager>().DeleteData(m_productId);
         });
-        SetWaitCursor(false);
+        wait.End();
         ShowMsg(902, QStringLiteral("削除しました。"));
         m_updated = true;
         CloseScreen(QDialog::Accepted);
     } catch (...) {
-        SetWaitCursor(false);
+        wait.End();
         ShowError();
     }
 }

@@ -260,7 +260,7 @@ void frmMsEstimateList::Load()
 {
     m_loaded = false;
     m_loading = true;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     try {
         LoadFormPos(this);
         ClearControls(this);
@@ -291,7 +291,6 @@ void frmMsEstimateList::Load()
         ShowError();
     }
     m_loading = false;
-    SetWaitCursor(false);
 }
 
 void frmMsEstimateList::FillCascade(QComboBox *combo)
@@ -422,8 +421,8 @@ void frmMsEstimateList::Filter_Validate(QWidget *filter)
         return;
     if (FilterText(filter) == m_entryText)
         return;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         QList<QComboBox *> below{cboPickKbn, cboName, cboForm};
         if (filter == cboPickKbn)
             below = {cboName, cboForm};
@@ -434,7 +433,6 @@ void frmMsEstimateList::Filter_Validate(QWidget *filter)
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 void frmMsEstimateList::Filter_LostFocus(QWidget *filter)
@@ -443,29 +441,27 @@ void frmMsEstimateList::Filter_LostFocus(QWidget *filter)
         return;
     if (m_loading && qobject_cast<QComboBox *>(filter))
         return;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         ShowEstList();
     } catch (...) {
         flxEstList->SetRedraw(true);
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 void frmMsEstimateList::tabEstList_Click(int previousTab)
 {
     if (m_loading || previousTab == tabEstList->Tab())
         return;
+    WaitCursorScope wait;
     try {
-        SetWaitCursor(true);
         ShowEstList();
         m_sortHistory.Clear();
     } catch (...) {
         flxEstList->SetRedraw(true);
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -555,7 +551,7 @@ void frmMsEstimateList::PrintList(bool estimates)
         const EstimatePrinter &print = estimates ? PrintHooks().estimates : PrintHooks().list;
         if (!print || ShowMsg(904, QStringLiteral("プレビュー & 印刷を開始します。")) != vbYes)
             return;
-        SetWaitCursor(true);
+        WaitCursorScope wait;
         QString order = PrintOrderString();
         if (!estimates && !order.isEmpty())
             order += QStringLiteral(",[製品コード] ASC");
@@ -563,7 +559,6 @@ void frmMsEstimateList::PrintList(bool estimates)
     } catch (...) {
         ShowError();
     }
-    SetWaitCursor(false);
 }
 
 // ---------------------------------------------------------------------------------------------

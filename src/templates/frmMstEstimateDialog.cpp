@@ -90,13 +90,12 @@ frmMstEstimateDialog::frmMstEstimateDialog(QWidget *parent) : QDialog(parent)
 
 bool frmMstEstimateDialog::Loaded()
 {
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     ClearControls(this);
     txtProductCd->SetText(m_productCd);
     txtProductNm->SetText(m_productNm);
     m_updated = false;
     m_loaded = true;
-    SetWaitCursor(false);
     return m_loaded;
 }
 

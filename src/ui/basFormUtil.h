@@ -25,13 +25,23 @@ void ClearControls(QWidget *form);
 // true: the hourglass over the whole program; false: the normal pointer.
 void SetWaitCursor(bool on);
 
-// The hourglass while an action runs, gone however it ends.
+// The hourglass while an action runs, gone however it ends (a return, an exception). End takes
+// it away early, before a message the clerk answers while the action goes on.
 class WaitCursorScope {
 public:
     WaitCursorScope() { SetWaitCursor(true); }
-    ~WaitCursorScope() { SetWaitCursor(false); }
+    ~WaitCursorScope() { End(); }
+    void End()
+    {
+        if (m_on)
+            SetWaitCursor(false);
+        m_on = false;
+    }
     WaitCursorScope(const WaitCursorScope &) = delete;
     WaitCursorScope &operator=(const WaitCursorScope &) = delete;
+
+private:
+    bool m_on = true;
 };
 
 // Moves the window to the position stored in the settings-file section named after the

@@ -285,10 +285,10 @@ bool ExportCountedListFile(QWidget *parent, qsizetype records,
     QString path;
     if (!ShowCsvSaveDialog(path, parent))
         return false;
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     ListFileLoss loss;
     const qsizetype written = write(path, loss);
-    SetWaitCursor(false);
+    wait.End();
     if (written < 0)
         return false;
     QString text = Format(QString::number(written), QStringLiteral("#,##0")) + QStringLiteral("件出力しました。");

@@ -140,14 +140,12 @@ QHBoxLayout *MakeButtonRow(std::initializer_list<QPushButton *> buttons)
 
 void RunWithWaitCursor(const std::function<void()> &action)
 {
-    WidgetKit::SetWaitCursor(true);
     try {
+        WaitCursorScope wait;
         action();
     } catch (...) {
-        WidgetKit::SetWaitCursor(false);
         ShowError();
     }
-    WidgetKit::SetWaitCursor(false);
 }
 
 QLabel *MakeCaption(QWidget *parent, const QString &text)

@@ -25,12 +25,6 @@
 #include <QTest>
 #include <memory>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
-}
-
 class MasterListFixture : public AppFixture {
 protected:
     void SetUp() override

@@ -24,9 +24,6 @@
 
 using namespace ScreenDriving;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 // One editor and what the shared tests need to know of it.
 struct EditorKind {
     QString Name;

@@ -29,7 +29,7 @@ void ShowLayout(const Recordset &rs, bool preview)
 
 void PrintMstEstimate(const QString &where, const QString &order, bool preview)
 {
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     Recordset rs;
     clsReportManager builder;
     builder.GetMstEstimateData(where, rs, order);
@@ -38,7 +38,7 @@ void PrintMstEstimate(const QString &where, const QString &order, bool preview)
 
 void PrintMstEstList(const QString &where, const QString &order)
 {
-    SetWaitCursor(true);
+    WaitCursorScope wait;
     Recordset rs;
     clsReportManager builder;
     builder.GetMstEstListData(where, rs, order);

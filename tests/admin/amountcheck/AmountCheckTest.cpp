@@ -12,8 +12,6 @@
 #include <QFile>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const QString kRule(72, '-');

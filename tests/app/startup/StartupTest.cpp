@@ -15,6 +15,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/widgets/AppEventFilter.h"
 #include "support/ReadOnlyPath.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SqliteShell.h"
@@ -24,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMainWindow>
+#include <QTranslator>
 #include <functional>
 
 namespace {
@@ -662,14 +664,17 @@ TEST_F(ReinitTest, EndAppThenInitAppRestoresTheRunningState)
 }
 
 // Start-up makes EndApp and InitApp the database session's shutdown and start-up, which the
-// screens working on the database file run; with none installed a start is refused.
-TEST_F(StartupTest, MainInstallsTheDatabaseSession)
+// screens working on the database file run; with none installed a start is refused. The
+// application's hooks are installed once: a second start-up leaves what is installed alone.
+TEST_F(StartupTest, StartUpInstallsTheDatabaseSessionOnce)
 {
+    RemoveScreenHooks();
     SetDatabaseSessionHooks({});
     const AppError none = RaisedError([] { StartDatabaseSession(); });
     EXPECT_EQ(none.Number(), ERR_APP);
     EndDatabaseSession(); // nothing installed: nothing happens
 
+    InstallStartupHooks(); // as main does, before Main
     Main();
     ASSERT_NE(MainWindow(), nullptr);
     EXPECT_TRUE(DatabaseSessionOpen());
@@ -679,6 +684,32 @@ TEST_F(StartupTest, MainInstallsTheDatabaseSession)
     StartDatabaseSession();
     EXPECT_TRUE(DatabaseSessionOpen());
     EXPECT_EQ(LogMessages().count(QStringLiteral("Kelmora 起動")), 2);
+
+    SetDatabaseSessionHooks({});
+    InstallStartupHooks();
+    InstallScreenHooks();
+    InstallApplicationHooks();
+    EXPECT_EQ(RaisedError([] { StartDatabaseSession(); }).Number(), ERR_APP);
+}
+
+// The fixtures run the start-up part every screen relies on: each application-wide filter the
+// program starts with is there in a test that opens screens too.
+TEST_F(StartupTest, ScreensInTestsRunWithEveryFilterOfTheStart)
+{
+    // The application's children but its translations (the filters are children of it).
+    const auto filters = [] {
+        QSet<QObject *> found;
+        for (QObject *o : qApp->children())
+            if (!qobject_cast<QTranslator *>(o))
+                found.insert(o);
+        return found;
+    };
+    const QSet<QObject *> inTests = filters();
+    EXPECT_GE(inTests.size(), 4);
+    EXPECT_TRUE(std::any_of(inTests.begin(), inTests.end(),
+                            [](QObject *o) { return dynamic_cast<AppEventFilter *>(o) != nullptr; }));
+    InstallStartupHooks();
+    EXPECT_EQ(filters(), inTests);
 }
 
 TEST_F(ReinitTest, MissingPriceYearRowGivesEmptyText)

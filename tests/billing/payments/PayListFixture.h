@@ -25,8 +25,6 @@
 
 using namespace ScreenDriving;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 class PayListFixture : public ListFixture {
 protected:
     using P = frmCsPayList;

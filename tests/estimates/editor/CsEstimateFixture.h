@@ -34,9 +34,6 @@
 #include <utility>
 #include <ostream>
 
-// Failed comparisons of texts and text lists print the texts.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-
 // The transaction level whenever a message box comes up, the box then answered as before.
 class TransLevelAtMessages {
 public:

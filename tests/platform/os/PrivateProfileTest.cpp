@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QFile>
-#include "platform/runtime/Printers.h"
+#include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using namespace PrivateProfile;

@@ -3,7 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include "platform/runtime/Printers.h"
+#include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

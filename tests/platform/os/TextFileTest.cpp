@@ -4,7 +4,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
-#include "platform/runtime/Printers.h"
+#include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 TEST(TextFile, WholeFileInCp932WithCrLf)

@@ -1,7 +1,7 @@
 // Date texts, date arithmetic and the stored date form.
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
-#include "Printers.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Format with the number and date patterns the program prints with.
 #include "platform/runtime/Runtime.h"
-#include "Printers.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Numbers from text, conversions with their errors, rounding and integer arithmetic.
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
-#include "Printers.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Trimming, width and kana conversion, and byte lengths as counted in CP932.
 #include "platform/runtime/Runtime.h"
-#include "Printers.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

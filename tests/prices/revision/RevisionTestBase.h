@@ -12,9 +12,6 @@
 #include <QMap>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
-
 // The five price tables in the order of every copy.
 inline const QStringList kPriceTables = {"価格種目", "価格基本", "価格加算", "価格要素", "価格部品"};
 

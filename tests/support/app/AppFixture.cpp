@@ -8,8 +8,6 @@
 #include "core/clsDbManager.h"
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
-#include "platform/widgets/FirstEntryFocus.h"
-#include "platform/widgets/FocusFrames.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,16 +60,13 @@ void AppFolderFixture::SetUp()
     auto ticks = std::make_shared<qint64>(0);
     SystemClock::SetNow([ticks]() { return ClockStart().addSecs((*ticks)++); });
     SetInstanceLockKey(QStringLiteral("KelmoraTest-") + m_folder->Path());
-    InstallApplicationHooks();
+    // What every screen relies on, as the program's start installs it: the application's hooks,
+    // Enter moving on, the open lists' keys, every screen opening in its first entry box and the
+    // focused control shown as the program shows it.
+    InstallScreenHooks();
     WriteIni(IniText());
     QDir().mkpath(LogFolder());
     m_msgs = std::make_unique<MessageExpectations>();
-    // The keys as the program installs them at start: Enter moves on, the open lists' keys; every
-    // screen opening in its first entry box; and the focused control shown as the program shows it.
-    EnterMovesOn::Install();
-    ComboListKeys::Install();
-    FirstEntryFocus::Install();
-    FocusFrames::Install();
 }
 
 void AppFolderFixture::UseQtKeys()
@@ -82,9 +77,7 @@ void AppFolderFixture::UseQtKeys()
 
 void AppFolderFixture::TearDown()
 {
-    UseQtKeys();
-    FirstEntryFocus::Remove();
-    FocusFrames::Remove();
+    RemoveScreenHooks();
     CloseMainWindow();
     EndApp();
     ReleaseInstanceLock();

@@ -5,10 +5,11 @@
 // missing database is refused unless FirstStartIniText is written), a computer clock fixed at
 // 2026/04/01 09:00:00 that moves on one second per reading (so rows stamped one after another
 // keep their order), a single-instance lock of the test's own, and every message box, modal
-// screen and file dialog answered through Msgs(), EndApp/InitApp installed as the database
-// session's shutdown and start-up, as Main does, and the program's keys installed as main installs
-// them (Enter moves on, the open lists' keys; UseQtKeys takes them away for a test that wants Qt's
-// own). Nothing is started: start-up tests call Main or InitApp themselves.
+// screen and file dialog answered through Msgs(), and what every screen relies on installed by
+// the program's own start-up function InstallScreenHooks (the application's hooks, EndApp/InitApp
+// as the database session's shutdown and start-up among them; Enter moves on, the open lists'
+// keys; UseQtKeys takes those two away for a test that wants Qt's own). Nothing is started:
+// start-up tests call Main or InitApp themselves.
 //
 // AppFixture: the same, plus a database made from the installed script, the working date set
 // from the settings file and InitApp run. TearDown closes the main window if one is open, runs

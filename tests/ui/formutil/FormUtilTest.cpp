@@ -254,6 +254,32 @@ TEST_F(FormUtilTest, WaitCursorOnAndOff)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The hourglass of an action is gone however the action ends: through its end, an early return,
+// an error thrown past it, or taken away early before a message.
+TEST_F(FormUtilTest, WaitCursorScopeEndsWithTheAction)
+{
+    const auto action = [](int how) {
+        WaitCursorScope wait;
+        EXPECT_TRUE(WidgetKit::WaitCursorShown());
+        if (how == 1)
+            return;
+        if (how == 2)
+            throw std::runtime_error("failed");
+        if (how == 3) {
+            wait.End();
+            EXPECT_FALSE(WidgetKit::WaitCursorShown());
+        }
+    };
+    for (int how = 0; how < 4; ++how) {
+        try {
+            action(how);
+        } catch (const std::runtime_error &) {
+            EXPECT_EQ(how, 2);
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "way " << how;
+    }
+}
+
 } // namespace
 
 // A display label keeps its width whatever it shows; a value cut at its edge shows whole as the
