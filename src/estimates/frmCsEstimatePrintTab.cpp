@@ -97,9 +97,11 @@ void frmCsEstimatePrintTab::GetPrintSettings(QList<PrintLine> &Settings) const
             line.Ticks[c - PcEst] = RTrim(flxPrint->TextMatrix(r, c));
         line.InsNo = insNo;
         line.ClaimNm = RTrim(flxPrint->TextMatrix(r, PcClaimNm));
-        line.AskPrice = numAskPrice[k]->IsNull() ? QStringLiteral("0") : numAskPrice[k]->Value();
+        // An empty amount stays empty ("" as the box gives it): a claim or receipt of an amount
+        // left empty prints, one typed as 0 does not.
+        line.AskPrice = numAskPrice[k]->Value();
         line.AskPrtDate = idtAskPrtDate[k]->Value();
-        line.PayPrice = numPayPrice[k]->IsNull() ? QStringLiteral("0") : numPayPrice[k]->Value();
+        line.PayPrice = numPayPrice[k]->Value();
         line.PayPrtDate = idtPayPrtDate[k]->Value();
         line.PayDate = idtPayDate[k]->Value();
         Settings << line;
@@ -121,10 +123,13 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
     GetPrintSettings(old);
     const int count = static_cast<int>(std::min<qsizetype>(inss.size(), PrintRows));
 
-    // Each billing party takes its own old line (SameClaims); a party without one starts empty,
-    // and a line whose party is gone goes with its amounts and dates.
+    // Each billing party takes its own line (SameClaims) among the lines shown and those whose
+    // party went since the claims were shown: a payer taken out and chosen again, in any row,
+    // comes back with its money and dates. A party without one starts empty, and a line whose
+    // party is gone is kept aside with its amounts and dates.
+    const QList<PrintLine> lines = old + GoneLines;
     QList<clsCsEstAsk> was, now;
-    for (const PrintLine &line : old) {
+    for (const PrintLine &line : lines) {
         clsCsEstAsk claim;
         claim.InsNo = line.InsNo;
         claim.ClaimNm = line.ClaimNm;
@@ -137,12 +142,20 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
         now << claim;
     }
     const QList<qsizetype> source = SameClaims(was, now);
+    QList<bool> taken(lines.size(), false);
+    for (const qsizetype s : source)
+        if (s >= 0)
+            taken[s] = true;
+    QList<PrintLine> gone;
+    for (qsizetype s = 0; s < lines.size(); ++s)
+        if (!taken[s])
+            gone << lines[s];
 
     flxPrint->SetRedraw(false);
     flxPrint->ClearData();
     for (int i = 0; i < PrintRows; ++i) {
         const bool billing = i < count;
-        const PrintLine *line = billing && source[i] >= 0 ? &old[source[i]] : nullptr;
+        const PrintLine *line = billing && source[i] >= 0 ? &lines[source[i]] : nullptr;
         if (billing) {
             flxPrint->SetTextMatrix(i + 1, PcInsNo, inss[i].InsNo);
             flxPrint->SetTextMatrix(i + 1, PcClaimNm, parties[i].ClaimNm);
@@ -155,7 +168,7 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
             numPayPrice[i]->SetValue(line->PayPrice);
             idtPayPrtDate[i]->SetValue(line->PayPrtDate);
             idtPayDate[i]->SetValue(line->PayDate);
-        } else if (!billing || !old.isEmpty()) {
+        } else if (!billing || !lines.isEmpty()) {
             // No line of its own (where there were lines before): it starts empty. Where there
             // were none, the claim rows hold what was typed for the rows as they stand.
             numAskPrice[i]->SetValue(0.0);
@@ -166,10 +179,13 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
         }
         SetClaimRowState(i, billing, billing);
     }
-    // 内金額 is claim 1's 領収金額. Billing rows where there were none take it as an advance
-    // payment typed before any payer; otherwise it shows what the payer now in claim 1 holds.
+    GoneLines = gone;
+    // 内金額 is claim 1's 領収金額: it shows what the payer now in claim 1 holds. The first
+    // billing rows, where there never was a line, take it into claim 1 as an advance payment
+    // typed before any payer; once lines went, 内金額 may still show the money of a payer that
+    // went, which moves to no other payer. With no billing row it keeps its value.
     if (count > 0 && numPayPrice[0]->Number() != PartialPayment()) {
-        if (old.isEmpty())
+        if (lines.isEmpty())
             numPayPrice[0]->SetValue(PartialPayment());
         else
             SetPartialPayment(numPayPrice[0]->Number());
@@ -179,6 +195,14 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
     ShowClaimSum(numAskPrice, lblAskPrice);
     ShowClaimSum(numPayPrice, lblPayPrice);
     SetEdited(edited);
+}
+
+bool frmCsEstimatePrintTab::TakeTypedEntry()
+{
+    if (!TakeFocusedEntry(Window()))
+        return false;
+    RefreshPrintTab();
+    return true;
 }
 
 void frmCsEstimatePrintTab::flxPrint_Click(int Row, int Col)
@@ -286,6 +310,9 @@ void frmCsEstimatePrintTab::cmdCalcPrice_Click(int Index)
 void frmCsEstimatePrintTab::cmdEtcPrt_Click(int Index)
 {
     try {
+        // A print started from a box or cell still being typed in prints the edit taken.
+        if (!TakeTypedEntry())
+            return;
         // The choices as the draft reads them.
         clsCsEstimateDraft draft;
         ReadDraft(draft);
@@ -374,6 +401,8 @@ void frmCsEstimatePrintTab::PrintDocuments(bool Preview, QList<int32_t> (&Chosen
 void frmCsEstimatePrintTab::cmdOpnPrt_Click(int Index)
 {
     try {
+        if (!TakeTypedEntry())
+            return;
         if (RTrim(StoredEstId()).isEmpty() || IsEdited())
             ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") + kCrLf + kSaveAfter);
         if (Index == 1 && ShowMsg(203, QString()) != vbYes)
@@ -639,6 +668,7 @@ void frmCsEstimatePrintTab::ShowClaimRows(const QList<clsCsEstAsk> &Claims)
 {
     // Four print lines: further claims have no line to stand in.
     const int count = static_cast<int>(std::min<qsizetype>(Claims.size(), PrintRows));
+    GoneLines.clear();
     flxPrint->SetRedraw(false);
     flxPrint->ClearData();
     double asked = 0, paid = 0;
@@ -675,6 +705,7 @@ void frmCsEstimatePrintTab::ResetPrintDates()
 void frmCsEstimatePrintTab::ResetPrintTab()
 {
     flxPrint->ClearData();
+    GoneLines.clear();
     for (QLabel *l : {lblAskPrice, lblAskDiff, lblPayPrice, lblPayDiff})
         l->setText(QStringLiteral("0"));
 }
@@ -682,6 +713,7 @@ void frmCsEstimatePrintTab::ResetPrintTab()
 void frmCsEstimatePrintTab::ClearPrintPart()
 {
     flxPrint->ClearData();
+    GoneLines.clear();
     ResetPrintDates();
     for (int i = 0; i < PrintRows; ++i) {
         numAskPrice[i]->SetValue(0.0);

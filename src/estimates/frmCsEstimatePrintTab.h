@@ -86,13 +86,20 @@ protected:
     // and answers false).
     bool SetRcvMarkVisible();
     // Rebuilds the print lines and claim rows from the billing rows of flxIns: each billing
-    // party takes its ticks, amounts and dates from its own old line (SameClaims: the same 法別
-    // and 請求先, else the same 法別), wherever that line stood; a party without one starts
-    // empty, and a line whose party is gone goes with its money. 内金額 then shows claim 1's
-    // 領収金額 (what the payer now in claim 1 holds); billing rows where there were none take
-    // 内金額 into claim 1 instead (an advance payment typed before any payer, which keeps its
-    // value while there is no billing row). Leaves the edited state as it was.
+    // party takes its ticks, amounts and dates from its own line (SameClaims: the same 法別 and
+    // 請求先, else the same 法別), wherever that line stood, also a line whose party went since
+    // the claims were shown; a party without one starts empty, and a line whose party is gone
+    // goes aside with its money. 内金額 then shows claim 1's 領収金額 (what the payer now in
+    // claim 1 holds); the first billing rows where there never was a line take 内金額 into
+    // claim 1 instead (an advance payment typed before any payer, which keeps its value while
+    // there is no billing row). Leaves the edited state as it was.
     void RefreshPrintTab() override;
+    // Before a save or a print reads the screen: the entry being typed in the focused box or
+    // cell taken in as leaving it would (TakeFocusedEntry), then the print lines and claim rows
+    // lined up with the billing rows as leaving the billing grid does, so that what is stored or
+    // printed is what the screen shows after the edit. False, nothing lined up, when the entry
+    // was refused (its message shown).
+    bool TakeTypedEntry();
     // True while RefreshPrintTab moves and empties the claim rows: what claim 1's 領収金額 shows
     // meanwhile is no change of 内金額.
     bool ClaimRowsMoving = false;
@@ -138,6 +145,10 @@ private:
         QString PayPrtDate;
         QString PayDate;
     };
+    // The print lines whose billing party went since the claims were shown (ShowClaimRows) or
+    // the screen was cleared, with their ticks, amounts and dates: the party chosen again takes
+    // its line back (RefreshPrintTab).
+    QList<PrintLine> GoneLines;
     // The print lines from the first down, as long as their 保険名 is neither empty nor "0".
     void GetPrintSettings(QList<PrintLine> &Settings) const;
     // The draft a document print reads (GetPrintInput); false as there.

@@ -10,7 +10,6 @@
 #include "masters/clsProducer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImValueBox.h"
-#include "ui/basEntryRefusal.h"
 #include "ui/basFormUtil.h"
 
 #include <QLabel>
@@ -74,11 +73,10 @@ bool frmCsEstimate::SaveEstimate(QString &EstNo)
 {
     try {
         // A save by its key leaves no box either: what is being typed is taken in (or refused)
-        // first. The lines of rows that are no items go, as when the item grid is left, then the
-        // totals; the claim rows follow their payers, as when the billing grid is left.
-        if (!TakeFocusedEntry(this) || !PurgeItemLines())
+        // first and the claim rows follow their payers, as when the billing grid is left. The
+        // lines of rows that are no items go, as when the item grid is left, then the totals.
+        if (!TakeTypedEntry() || !PurgeItemLines())
             return false;
-        RefreshPrintTab();
         ReadDraft(m_draft);
     } catch (...) {
         ShowError();

@@ -11,7 +11,6 @@
 
 #include <QPushButton>
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -30,20 +29,25 @@ protected:
     int StoreSample()
     {
         SampleEstimate e = MakeSampleEstimate();
-        if (m_first) {
-            e.Cust = m_first->Cust;
-            e.Order = m_first->Order;
-            e.Doctors = m_first->Doctors;
-            e.Parties = m_first->Parties;
-        }
-        StoreSampleEstimate(e);
-        if (!m_first)
-            m_first = e;
+        m_samples.Store(e);
         return e.Est.EstId.toInt();
+    }
+    // 反映 with the question's answer queued by the caller: 「保存しました。」 on Yes; then the screen
+    // closed, its question on closing answered No where nothing was stored.
+    template <class Screen>
+    void SaveAndClose(Screen &f, int answer)
+    {
+        if (answer == vbYes)
+            Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        f.cmdExec->click();
+        Msgs().Verify();
+        if (answer != vbYes)
+            Msgs().ExpectMsg(201, QString(), vbNo);
+        f.close();
     }
     static QString Id(int est) { return QString("%1").arg(est, 10, 10, QChar('0')); }
 
-    std::optional<SampleEstimate> m_first;
+    SampleEstimatesOfOneCustomer m_samples;
 };
 
 TEST_F(ReceivedExcessTest, AskedWhereverReceivedWouldExceedTheTotalLessTheDiscount)
@@ -70,13 +74,7 @@ TEST_F(ReceivedExcessTest, AskedWhereverReceivedWouldExceedTheTotalLessTheDiscou
              Activate(&f);
              f.cmdMovePrice[1]->click();
              f.idtPayDate[1]->SetValue(QStringLiteral("2026/04/10"));
-             if (answer == vbYes)
-                 Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-             f.cmdExec->click();
-             Msgs().Verify();
-             if (answer != vbYes)
-                 Msgs().ExpectMsg(201, QString(), vbNo);
-             f.close();
+             SaveAndClose(f, answer);
          },
          479985,
          5000,
@@ -90,13 +88,7 @@ TEST_F(ReceivedExcessTest, AskedWhereverReceivedWouldExceedTheTotalLessTheDiscou
              auto f = Open("9");
              FlexGrid *g = f->flxEstList;
              ASSERT_TRUE(TypeInCell(g, RowOf(g, est), P::ColPayDate, "2026/04/12"));
-             if (answer == vbYes)
-                 Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-             f->cmdExec->click();
-             Msgs().Verify();
-             if (answer != vbYes)
-                 Msgs().ExpectMsg(201, QString(), vbNo);
-             f->close();
+             SaveAndClose(*f, answer);
          },
          383988,
          116012,
@@ -113,13 +105,7 @@ TEST_F(ReceivedExcessTest, AskedWhereverReceivedWouldExceedTheTotalLessTheDiscou
              const int row = RowReading(g, frmCsUrikakeList::ColEstId, Id(est));
              ASSERT_NE(row, 0);
              ASSERT_TRUE(TypeInCell(g, row, frmCsUrikakeList::ColDiscount, "5,000"));
-             if (answer == vbYes)
-                 Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
-             f->cmdExec->click();
-             Msgs().Verify();
-             if (answer != vbYes)
-                 Msgs().ExpectMsg(201, QString(), vbNo);
-             f->close();
+             SaveAndClose(*f, answer);
          },
          479985,
          5000,

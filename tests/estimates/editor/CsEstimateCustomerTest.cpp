@@ -433,7 +433,8 @@ TEST_F(CsEstimateCustomerTest, BillingGridListsAndParties)
 
 // 内金額 keeps what was typed through every reset of the claim rows (a customer picked, the
 // billing rows emptied and the grid left) and is claim 1's 領収金額 whenever there is a claim 1:
-// on the print tab, in its sum and in the claims the save stores.
+// on the print tab, in its sum and in the claims the save stores. Once claim 1's payer holds it,
+// the money stays with that payer: another payer in claim 1 does not take it.
 TEST_F(CsEstimateCustomerTest, PartialPaymentSurvivesClaimRowResets)
 {
     using F = frmCsEstimate;
@@ -463,11 +464,19 @@ TEST_F(CsEstimateCustomerTest, PartialPaymentSurvivesClaimRowResets)
     LeaveGrid(*f);
     EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("5000"));
 
-    // A billing row again: claim 1 holds 内金額.
+    // A billing row again, of another payer: the 5,000 went with 社保 and moves to no other
+    // payer; claim 1 holds nothing and 内金額 shows it.
     ASSERT_TRUE(ChooseInCell(f->flxIns, 2, F::BcInsNm, QStringLiteral("国保")));
     LeaveGrid(*f);
     EXPECT_TRUE(f->numPartialPayment->isEnabled());
+    EXPECT_EQ(f->numPayPrice[0]->Value(), QStringLiteral("0"));
+    EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("0"));
+    EXPECT_EQ(claim1(), QStringLiteral("0"));
+    // 社保 chosen again, above it: claim 1 is 社保's with its 5,000 again.
+    ASSERT_TRUE(ChooseInCell(f->flxIns, 1, F::BcInsNm, QStringLiteral("社保")));
+    LeaveGrid(*f);
     EXPECT_EQ(f->numPayPrice[0]->Value(), QStringLiteral("5000"));
+    EXPECT_EQ(f->numPayPrice[1]->Value(), QStringLiteral("0"));
     EXPECT_EQ(f->lblPayPrice->text(), QStringLiteral("5,000"));
     EXPECT_EQ(claim1(), QStringLiteral("5000"));
     // Typed in claim 1 on the print tab, it is 内金額 again.

@@ -168,14 +168,11 @@ protected:
     // The sample estimate stored twice for one customer (the second with the third item).
     static std::pair<SampleEstimate, SampleEstimate> StoreTwoEstimates()
     {
+        SampleEstimatesOfOneCustomer samples;
         SampleEstimate first = MakeSampleEstimate();
-        StoreSampleEstimate(first);
+        samples.Store(first);
         SampleEstimate second = MakeSampleEstimate({.ThirdItem = true});
-        second.Cust = first.Cust;
-        second.Order = first.Order;
-        second.Doctors = first.Doctors;
-        second.Parties = first.Parties;
-        StoreSampleEstimate(second);
+        samples.Store(second);
         return {first, second};
     }
 

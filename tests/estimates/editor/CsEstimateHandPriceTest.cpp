@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <optional>
 
 namespace {
 
@@ -23,15 +22,7 @@ protected:
     QString StoreUnpaid()
     {
         SampleEstimate e = MakeSampleEstimate();
-        if (m_first) {
-            e.Cust = m_first->Cust;
-            e.Order = m_first->Order;
-            e.Doctors = m_first->Doctors;
-            e.Parties = m_first->Parties;
-        }
-        StoreSampleEstimate(e);
-        if (!m_first)
-            m_first = e;
+        m_samples.Store(e);
         const QString estId = e.Est.EstId;
         Conn()->Execute("UPDATE [顧客見積請求] SET [入金日] = NULL, [領収金額] = 0 WHERE [見積ID] = '" + estId + "'");
         Conn()->Execute("UPDATE [顧客見積情報] SET [入金完了日] = NULL WHERE [見積ID] = '" + estId + "'");
@@ -78,7 +69,7 @@ protected:
         const int unit = rs.FieldIndex(QStringLiteral("単価"));
         return rs.Value(QStringLiteral("価格")) + '|' + (unit < 0 ? QStringLiteral("<no column>") : rs.Value(unit));
     }
-    std::optional<SampleEstimate> m_first;
+    SampleEstimatesOfOneCustomer m_samples;
     QString StoredTotal(const QString &estId)
     {
         return Conn()

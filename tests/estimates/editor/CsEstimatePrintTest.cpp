@@ -478,6 +478,30 @@ TEST_F(CsEstimatePrintTest, DocumentsOfARun)
              EXPECT_EQ(f.numPayPrice[0]->Value(), QStringLiteral("30000"));
              EXPECT_EQ(r.Asks[0].PayPrice, QStringLiteral("30000"));
          }},
+        // Pressed while 社保's 保険名 is being emptied in its open list: the edit is taken and the
+        // claims follow their payers first, so the receipt is 生活保護's, now claim 1, with its
+        // own amounts (社保's money is with no other payer).
+        {"領収書印刷 with billing row 1 emptied in its open cell",
+         {},
+         "",
+         [](F &f) {
+             f.flxIns->setFocus();
+             ASSERT_TRUE(f.flxIns->EditCell(1, F::BcInsNm));
+             auto *list = qobject_cast<QComboBox *>(f.flxIns->Editor());
+             ASSERT_NE(list, nullptr);
+             list->setCurrentIndex(list->findText(QString()));
+         },
+         2,
+         {{902, kUnsaved}},
+         L{"repCsEstPay2A4 Est 5x2 [1] simple preview"},
+         [](F &f, const CsPrintRecords &r) {
+             QStringList claims;
+             for (const clsCsEstAsk &a : r.Asks)
+                 claims << QStringList{a.AskNo, a.InsNo, a.ClaimNm, a.AskPrice, a.PayPrice}.join(QLatin1Char('|'));
+             EXPECT_EQ(claims, (QStringList{"1|10|架空市福祉事務所|95997|0", "2|99|見本 太郎|47998|47998"}));
+             EXPECT_FALSE(f.flxIns->IsEditing());
+             EXPECT_EQ(f.numPartialPayment->Value(), QStringLiteral("0"));
+         }},
         {"領収書印刷 with 内金額 0, one copy",
          {{15, "2"}},
          "",

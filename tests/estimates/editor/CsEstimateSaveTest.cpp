@@ -24,7 +24,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <optional>
 
 namespace {
 
@@ -445,13 +444,16 @@ TEST_F(CsEstimateSaveTest, DroppingReceivedMoneyIsConfirmedFirst)
 // naming 社保 and its money, No preselected; No stores nothing. Yes drops exactly that: closed
 // and re-opened, every other payer holds what it held (amount and date), the new payer nothing,
 // 内金額 what claim 1 holds; the ledger's 売掛額, the unpaid list and a receipt read the same.
+// 社保 emptied, the grid left and 社保 chosen again (in its own row or another) is the same
+// claim: it keeps its money and date, and nothing is asked.
 TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
 {
     const struct {
         const char *name;
         bool twoClaims;
         int newRow;           // the empty row given 法別 10 (生活保護), 0 none
-        QString question;     // the payer and the money named
+        int againRow;         // after the grid is left, the row given 社保 and its party again, 0 none
+        QString question;     // the payer and the money named, "" nothing asked
         QStringList claims;   // 法別No|請求先|入金日|領収金額 stored
         QString balance;      // the ledger's 売掛額
         QString unpaid;       // the unpaid list's 内金 and 残高
@@ -459,6 +461,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
     } cases[] = {
         {"sample, row 1 emptied",
          false,
+         0,
          0,
          "請求先：架空市社会保険事務所　領収金額：335,990",
          {"10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
@@ -468,32 +471,42 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"内金 on row 1, row 1 emptied and row 3 given a payer",
          true,
          3,
+         0,
          "請求先：架空市社会保険事務所　領収金額：50,000",
          {"99|見本 太郎||0", "10|||0"},
          "47,998",
          "0|479985",
          {"0", "0"}},
+        {"sample, row 1 emptied, the grid left, 社保 chosen again in row 1",
+         false,
+         0,
+         1,
+         "",
+         {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
+         "95,997",
+         "383988|95997",
+         {"335990", "0", "47998"}},
+        {"内金 on row 1, row 1 emptied, the grid left, 社保 chosen again in row 3",
+         true,
+         0,
+         3,
+         "",
+         {"99|見本 太郎||0", "1|架空市社会保険事務所|2026/03/20|50000"},
+         "429,985",
+         "50000|429985",
+         {"0", "50000"}},
     };
-    std::optional<SampleEstimate> first;
+    SampleEstimatesOfOneCustomer samples;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SampleEstimate s = MakeSampleEstimate({.TwoClaims = c.twoClaims});
-        if (first) {
-            // The first one's customer: a second new customer equal to it would be asked about.
-            s.Cust = first->Cust;
-            s.Order = first->Order;
-            s.Doctors = first->Doctors;
-            s.Parties = first->Parties;
-        }
         if (c.twoClaims) {
             s.Asks[0].PayPrice = QStringLiteral("50000");
             s.Asks[0].PayDate = QStringLiteral("2026/03/20");
             s.Asks[1].PayPrice = QStringLiteral("0");
             s.Asks[1].PayDate.clear();
         }
-        StoreSampleEstimate(s);
-        if (!first)
-            first = s;
+        samples.Store(s);
         const QString estId = s.Est.EstId;
         auto f = Open(1, estId);
         ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 1, frmCsEstimate::BcInsNm, QString()));
@@ -501,17 +514,32 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
             ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, c.newRow, frmCsEstimate::BcInsNm,
                                                     One("SELECT [法別] FROM [法別] WHERE [法別No] = 10")));
         }
-        const Tables before = Snapshot();
-        const QString question =
-            QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n") + c.question;
-        Msgs().ExpectBox(question);
-        f->cmdExec->click();
-        Msgs().Verify();
-        EXPECT_EQ(Snapshot(), before);
+        if (c.againRow) {
+            // Left: the claim rows follow the billing rows, 社保's goes with them.
+            f->flxIns->setFocus();
+            f->txtTelNo->setFocus();
+            ASSERT_EQ(f->flxPrint->TextMatrix(1, frmCsEstimate::PcInsNo), s.Asks[1].InsNo);
+            ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, c.againRow, frmCsEstimate::BcInsNm,
+                                                    One("SELECT [法別] FROM [法別] WHERE [法別No] = 1")));
+            ASSERT_TRUE(ScreenDriving::EditCell(f->flxIns, c.againRow, frmCsEstimate::BcClaimCd, "S0001"));
+        }
+        if (c.question.isEmpty()) {
+            Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+            f->cmdExec->click();
+            Msgs().Verify();
+        } else {
+            const Tables before = Snapshot();
+            const QString question =
+                QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n") + c.question;
+            Msgs().ExpectBox(question);
+            f->cmdExec->click();
+            Msgs().Verify();
+            EXPECT_EQ(Snapshot(), before);
 
-        Msgs().ExpectBox(question, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
-        f->cmdExec->click();
-        Msgs().Verify();
+            Msgs().ExpectBox(question, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
+            f->cmdExec->click();
+            Msgs().Verify();
+        }
         f.reset();
         EXPECT_EQ(Rows("SELECT [法別No],[請求先],[入金日],[領収金額] FROM [顧客見積請求] WHERE [見積ID] = '" + estId +
                            "' ORDER BY [請求No]",

@@ -103,7 +103,7 @@ void Move(frmCsEstimate &f, std::mt19937 &rng, QStringList &log)
 TEST_F(EditorSaveReceivedProbeTest, NothingAboveTheTotalUnlessConfirmed)
 {
     int asked = 0, confirmed = 0, declined = 0;
-    SampleEstimate first;
+    SampleEstimatesOfOneCustomer samples;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 rng(seed);
         SampleEstimateOptions options;
@@ -122,15 +122,7 @@ TEST_F(EditorSaveReceivedProbeTest, NothingAboveTheTotalUnlessConfirmed)
         if (seed == 1) // the first one received in full
             for (clsCsEstAsk &a : s.Asks)
                 a.PayPrice = a.AskPrice;
-        if (seed > 1) { // one customer with its masters for all the estimates
-            s.Cust = first.Cust;
-            s.Order = first.Order;
-            s.Doctors = first.Doctors;
-            s.Parties = first.Parties;
-        }
-        StoreSampleEstimate(s);
-        if (seed == 1)
-            first = s;
+        samples.Store(s); // one customer with its masters for all the estimates
         const QString estId = s.Est.EstId;
         bool storedConfirmed = false;
         QStringList log;

@@ -291,6 +291,19 @@ void StoreSampleEstimate(SampleEstimate &s)
     });
 }
 
+void SampleEstimatesOfOneCustomer::Store(SampleEstimate &estimate)
+{
+    if (m_first) {
+        estimate.Cust = m_first->Cust;
+        estimate.Order = m_first->Order;
+        estimate.Doctors = m_first->Doctors;
+        estimate.Parties = m_first->Parties;
+    }
+    StoreSampleEstimate(estimate);
+    if (!m_first)
+        m_first = estimate;
+}
+
 QString ReceivedOverTotalQuestion(double received, double total, double discount, const QString &estNo)
 {
     const QString f = QStringLiteral("#,##0");

@@ -42,6 +42,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 struct SampleEstimateOptions {
     QString Discount1 = QStringLiteral("95");
@@ -91,6 +92,18 @@ SampleEstimate MakeSampleEstimate(const SampleEstimateOptions &options = {});
 // estimate of the same customer: give it the first one's Cust, Order, Doctors and Parties (with
 // their keys), since a second new customer equal to a stored one asks message 909.
 void StoreSampleEstimate(SampleEstimate &estimate);
+
+// Sample estimates stored for one customer: the first one stored here registers its customer and
+// masters, every later one takes them with their keys (a second new customer equal to a stored
+// one would be asked about).
+class SampleEstimatesOfOneCustomer {
+public:
+    // StoreSampleEstimate for the customer of the first estimate stored here.
+    void Store(SampleEstimate &estimate);
+
+private:
+    std::optional<SampleEstimate> m_first;
+};
 
 // The question before a save that would leave the claims' received amounts above the estimate's
 // total less the ledger's 値引額 (the lists name the estimate by its 見積番号 first).
