@@ -11,7 +11,10 @@
 //  - memory beyond the program: the process's peak resident memory while the list ran less what
 //    it held before (the database's pages read through its memory map left out); a file is
 //    written as it is read, so its figure stays flat (target 64 MB at every size);
-//  - the first run after start-up against the warm median; target 1.3 times.
+//  - the first run after start-up against the warm median, by processor time (what the list
+//    costs, whatever else the machine runs); target 1.3 times. Beside it the page faults of the
+//    first run and of a warm one: memory the process writes for the first time costs a fault a
+//    page, which is where a first run's extra time goes.
 // A miss prints ABOVE TARGET.
 //
 //   bench_whole_lists                   every list at every size
@@ -48,6 +51,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -57,6 +61,14 @@ constexpr double kTargetFirst = 1.3;   // the first run against the warm median
 constexpr double kTargetFileMb = 64;   // a file's memory beyond the program, at every size
 
 double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+// The page faults of the process so far: a page of memory written for the first time costs one.
+long PageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
 
 // A figure of the process's status (kB): "VmRSS" now, "VmHWM" the peak.
 long StatusKb(const char *key)
@@ -289,22 +301,26 @@ int RunChild(const QString &name, int size, const QString &dump)
         const long fileBefore = StatusKb("RssFile");
         QElapsedTimer t;
         double c0 = CpuSeconds();
+        long f0 = PageFaults();
         t.start();
         const qsizetype count = run();
         const double first = double(t.nsecsElapsed()) / 1e9;
         const double firstCpu = CpuSeconds() - c0;
+        const long firstFaults = PageFaults() - f0;
         const long peakFirst = StatusKb("VmHWM");
         std::vector<std::string> texts;
         for (const QString &jet : RawSqlite::Selects(program.Traced([&] { run(); })))
             texts.push_back(conn->Translate(jet).toStdString());
-        std::vector<double> lists, cpus, raws, ratios;
+        std::vector<double> lists, cpus, raws, ratios, faults;
         long long rawRows = 0;
         for (int i = -WarmUps(1); i < Rounds(3); ++i) {
             c0 = CpuSeconds();
+            f0 = PageFaults();
             t.restart();
             run();
             const double s = double(t.nsecsElapsed()) / 1e9;
             const double cpu = CpuSeconds() - c0;
+            const long runFaults = PageFaults() - f0;
             double raw = 0;
             if (!RawSqlite::StepOnce(conn, texts, raw, rawRows))
                 return 1;
@@ -312,13 +328,14 @@ int RunChild(const QString &name, int size, const QString &dump)
                 continue;
             lists.push_back(s);
             cpus.push_back(cpu);
+            faults.push_back(double(runFaults));
             raws.push_back(raw);
             ratios.push_back(raw > 0 ? s / raw : 0);
         }
         const long peak = std::max(peakFirst, StatusKb("VmHWM")) - (StatusKb("RssFile") - fileBefore);
-        std::printf("RESULT %lld %.4f %.4f %.4f %.4f %.4f %.3f %.1f\n", static_cast<long long>(count), first,
-                    Median(lists), Median(raws), Median(ratios), firstCpu, Median(cpus),
-                    double(peak - before) / 1024.0);
+        std::printf("RESULT %lld %.4f %.4f %.4f %.4f %.4f %.3f %.1f %ld %.0f\n", static_cast<long long>(count), first,
+                    Median(lists), Median(raws), Median(ratios), firstCpu, Median(cpus), double(peak - before) / 1024.0,
+                    firstFaults, Median(faults));
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s (%s)\n", qPrintable(e.Description()), qPrintable(e.Source()));
         return 1;
@@ -385,7 +402,7 @@ int main(int argc, char **argv)
         if (EstimateBenchDb::ReadyOrReported(size).isEmpty())
             return 1;
         std::printf("\n%d estimates: time (warm median) | list / raw SQLite | cpu a row | memory beyond the program "
-                    "| first run / warm\n",
+                    "| first run / warm (processor time)\n",
                     size);
         for (const List &l : kLists) {
             const QStringList r = RunInProcess(self, {QStringLiteral("--list"), QString::fromLatin1(l.name),
@@ -397,20 +414,24 @@ int main(int argc, char **argv)
             }
             const long long rows = r[0].toLongLong();
             const double first = r[1].toDouble(), warm = r[2].toDouble(), ratio = r[4].toDouble(),
-                         cpu = r[6].toDouble(), mb = r[7].toDouble();
-            const double firstRatio = warm > 0 ? first / warm : 0;
+                         firstCpu = r[5].toDouble(), cpu = r[6].toDouble(), mb = r[7].toDouble();
+            // The first run against the warm ones by processor time: what the list itself costs,
+            // whatever else the machine runs meanwhile.
+            const double firstRatio = cpu > 0 ? firstCpu / cpu : 0;
+            const long long firstFaults = r.value(8).toLongLong(), warmFaults = r.value(9).toLongLong();
             const bool slow = size == 100000 && warm > kTargetSeconds;
             const bool heavy = l.file && mb > kTargetFileMb;
-            std::printf("  %-44s %7lld rows %7.3f s%s | x%.2f%s | %5.2f us | %+7.1f MB%s | %.2f (first %.3f s)%s\n",
+            std::printf("  %-44s %7lld rows %7.3f s%s | x%.2f%s | %5.2f us | %+7.1f MB%s | %.2f%s (first %.3f s, "
+                        "%lld page faults against %lld)\n",
                         l.title, rows, warm, slow ? " ABOVE TARGET" : "", ratio,
                         ratio > RawSqlite::kTargetRatio ? " ABOVE TARGET" : "",
-                        rows > 0 ? cpu / double(rows) * 1e6 : 0.0, mb, heavy ? " ABOVE TARGET" : "", firstRatio, first,
-                        firstRatio > kTargetFirst ? " ABOVE TARGET" : "");
+                        rows > 0 ? cpu / double(rows) * 1e6 : 0.0, mb, heavy ? " ABOVE TARGET" : "", firstRatio,
+                        firstRatio > kTargetFirst ? " ABOVE TARGET" : "", first, firstFaults, warmFaults);
             std::fflush(stdout);
         }
     }
     std::printf("\ntargets: 2 s at 100,000 estimates; list / raw SQLite 2; a file's memory %.0f MB; first run %.1f "
-                "times the warm median\n",
+                "times the warm median (processor time)\n",
                 kTargetFileMb, kTargetFirst);
     return failed ? 1 : 0;
 }

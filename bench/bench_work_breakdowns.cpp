@@ -3,7 +3,9 @@
 // Timed: the rows of both sheets from the report data builder (GetCsEstWorkData, once per sheet)
 // and both sheets laid out (the page model: fetches, blank rows, the materials fit, the rules
 // above rows), for the exoskeletal pair and the endoskeletal pair; target under 100 ms a pair.
-// Each figure is the median of 7 runs after a warm-up.
+// Each figure is the median of 7 runs after a warm-up; every run lays out an estimate of its own
+// (names, materials, part forms and prices differ), so that no run measures texts an earlier one
+// measured, beyond the captions and amounts every breakdown prints.
 #include "BenchMode.h"
 #include "BenchProgram.h"
 
@@ -25,12 +27,13 @@ const int kRuns = Rounds(7);
 
 using Estimate = BenchEstimateRecords;
 
-Estimate MakeEstimate(const QString &kind)
+Estimate MakeEstimate(const QString &kind, int variant)
 {
+    const QString mark = QString::number(variant);
     Estimate e;
     e.cust.CustNo = QStringLiteral("2026000017");
     e.cust.CustNm1 = QStringLiteral("見本");
-    e.cust.CustNm2 = QStringLiteral("太郎");
+    e.cust.CustNm2 = QStringLiteral("太郎") + mark;
 
     clsCsItem it;
     it.EstItemNo = QStringLiteral("1");
@@ -50,9 +53,9 @@ Estimate MakeEstimate(const QString &kind)
         m.EstItemNo = QStringLiteral("1");
         m.ElmtNo = QString::number(i + 1);
         m.MakeElmt = QString::fromUtf8(names[i % 7]);
-        m.Materials = QStringLiteral("材料").repeated(i % 12 + 1);
+        m.Materials = mark + QStringLiteral("材料").repeated(i % 12 + 1);
         m.Suryo = QString::number(i % 3 + 1);
-        m.Price = QString::number((i % 3 + 1) * (1000 + 10 * i));
+        m.Price = QString::number((i % 3 + 1) * (1000 + 10 * i + variant));
         sum += m.Price.toInt();
         e.elements << m;
     }
@@ -60,13 +63,13 @@ Estimate MakeEstimate(const QString &kind)
         clsCsCmpltElmt p;
         p.EstItemNo = QStringLiteral("1");
         p.ElmtNo = QString::number(i + 1);
-        p.PartsNm = QStringLiteral("完成用部品%1").arg(i + 1);
-        p.Form =
-            i % 4 == 0 ? QStringLiteral("カーボン製エネルギー蓄積型足部（防水仕様）") : QStringLiteral("型式%1").arg(i);
+        p.PartsNm = QStringLiteral("完成用部品%1-%2").arg(i + 1).arg(variant);
+        p.Form = i % 4 == 0 ? QStringLiteral("カーボン製エネルギー蓄積型足部（防水仕様）") + mark
+                            : QStringLiteral("型式%1-%2").arg(i).arg(variant);
         p.MakerNm = QStringLiteral("架空工業");
         p.PartsCd = QStringLiteral("P-%1").arg(i + 100);
         p.Suryo = QStringLiteral("1");
-        p.Price = QString::number(20000 + 500 * i);
+        p.Price = QString::number(20000 + 500 * i + variant);
         sum += p.Price.toInt();
         e.parts << p;
     }
@@ -117,11 +120,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     BenchProgram program;
 
-    const Estimate exo = MakeEstimate(QStringLiteral("殻構造義足"));
-    const Estimate endo = MakeEstimate(QStringLiteral("骨格構造義足"));
     int rows = 0, pages = 0;
     std::vector<double> exoTimes, endoTimes;
     for (int run = -WarmUps(1); run < kRuns; ++run) {
+        const Estimate exo = MakeEstimate(QStringLiteral("殻構造義足"), 2 * (run + 1));
+        const Estimate endo = MakeEstimate(QStringLiteral("骨格構造義足"), 2 * (run + 1) + 1);
         const double a = LayOutPair<repCsEstWorkKara1, repCsEstWorkKara2>(exo, rows, pages);
         const double b = LayOutPair<repCsEstWorkFrame1, repCsEstWorkFrame2>(endo, rows, pages);
         if (a < 0 || b < 0) {

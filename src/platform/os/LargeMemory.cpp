@@ -20,7 +20,10 @@ size_t MappedBytes(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage 
 void KeepFreedMemory()
 {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // Every request from the heap, however large: a block the heap would map on its own (32 MB
+    // and more, such as the buffer the database doubles while it sorts a long list) is given
+    // back when freed and faulted in page by page again by the next list.
+    mallopt(M_MMAP_MAX, 0);
 }
 
 void *Zeroed(size_t bytes)

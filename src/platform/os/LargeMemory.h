@@ -10,8 +10,8 @@ namespace LargeMemory {
 
 // Makes the memory a large list frees stay with the program for the next list: up to 256 MB
 // freed at the top of the heap is kept instead of being given back to the system at once (and
-// faulted in again by the next list), and requests under 32 MB are served from the heap. Called
-// once at start-up; calling it again changes nothing.
+// faulted in again by the next list), and every request is served from the heap, large ones too
+// (Zeroed's own blocks aside). Called once at start-up; calling it again changes nothing.
 void KeepFreedMemory();
 
 // Zeroed memory of that many bytes (bad_alloc when there is none); a large block is a mapping

@@ -1,10 +1,53 @@
 #include "platform/report/TextMeasure.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Text measures taken once: laying out a report measures the same texts again and again (each
+// size and scale a fit tries, the clash and rule checks of every section, the blank rows of a
+// long list), and laying a text out is what takes the time. A measure is kept by what it
+// depends on (the font as FontFor makes it, the text, and where given the line width); the
+// store is emptied when it grows large. The layout runs on one thread; each has its own store.
+class TextMeasures {
+public:
+    // The key of an item's font and of a text in it; `extra` distinguishes the kinds of measure.
+    static QString Key(const PageItem &it, QStringView text, QStringView extra = {})
+    {
+        QString key;
+        key.reserve(it.family.size() + text.size() + extra.size() + 24);
+        key += it.family;
+        key += QChar(0x1f);
+        key += QString::number(std::lround(it.size * 20.0));
+        key += it.bold ? u'b' : u'-';
+        key += it.italic ? u'i' : u'-';
+        key += it.underline ? u'u' : u'-';
+        key += extra;
+        key += QChar(0x1f);
+        key += text;
+        return key;
+    }
+
+    template <class T, class Make>
+    static T Of(QHash<QString, T> &store, const QString &key, Make &&make)
+    {
+        if (const auto found = store.constFind(key); found != store.cend())
+            return *found;
+        if (store.size() >= kMost)
+            store.clear();
+        return *store.insert(key, make());
+    }
+
+private:
+    static constexpr qsizetype kMost = 20000;
+};
+
+} // namespace
 
 namespace TextMeasure {
 
@@ -24,7 +67,12 @@ QRect ClipOf(const PageItem &it) { return it.TextRect().adjusted(-2, -2 - it.ink
 
 QRectF PaintClip(const PageItem &item) { return QRectF(ClipOf(item)); }
 
-double TextWidth(const PageItem &item) { return QFontMetricsF(FontFor(item)).horizontalAdvance(item.text); }
+double TextWidth(const PageItem &item)
+{
+    thread_local QHash<QString, double> widths;
+    return TextMeasures::Of(widths, TextMeasures::Key(item, item.text),
+                            [&] { return QFontMetricsF(FontFor(item)).horizontalAdvance(item.text); });
+}
 
 bool IsVerticalText(const PageItem &item) { return item.vertical; }
 
@@ -35,14 +83,17 @@ bool SeveralLines(const PageItem &item)
 
 double LineHeight(const PageItem &item)
 {
-    QTextLayout layout(QStringLiteral("あ"), FontFor(item));
-    layout.beginLayout();
-    QTextLine l = layout.createLine();
-    if (l.isValid())
-        l.setLineWidth(1e7);
-    const double h = l.isValid() ? l.height() : FontFor(item).pixelSize();
-    layout.endLayout();
-    return h;
+    thread_local QHash<QString, double> heights;
+    return TextMeasures::Of(heights, TextMeasures::Key(item, QString()), [&] {
+        QTextLayout layout(QStringLiteral("あ"), FontFor(item));
+        layout.beginLayout();
+        QTextLine l = layout.createLine();
+        if (l.isValid())
+            l.setLineWidth(1e7);
+        const double h = l.isValid() ? l.height() : FontFor(item).pixelSize();
+        layout.endLayout();
+        return h;
+    });
 }
 
 namespace {
@@ -63,7 +114,7 @@ struct TextLine {
 
 // The lines a (horizontal) text item's text breaks into as it paints: a wrapped item at its text
 // box, condensed.
-std::vector<TextLine> LaidLines(const PageItem &item)
+std::vector<TextLine> LayOutLines(const PageItem &item)
 {
     QString text = item.text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -90,16 +141,33 @@ std::vector<TextLine> LaidLines(const PageItem &item)
     return lines;
 }
 
+std::vector<TextLine> LaidLines(const PageItem &item)
+{
+    thread_local QHash<QString, std::vector<TextLine>> laid;
+    const double scale = item.condense > 0 ? item.condense : 1.0;
+    // A text that does not wrap lays out alike at any width.
+    const QString width =
+        item.wrap ? QString::number(std::max(1.0, item.TextRect().width() / scale), 'g', 17) : QStringLiteral("n");
+    return TextMeasures::Of(laid, TextMeasures::Key(item, item.text, width), [&] { return LayOutLines(item); });
+}
+
 // How far the glyphs of a text reach down from the top of its lines, in twips: the top of the
 // first line's ink and the bottom of the last line's ink (a text of blanks reaches nowhere).
 std::pair<double, double> GlyphReach(const PageItem &item, const std::vector<TextLine> &lines)
 {
-    const QFontMetricsF fm(FontFor(item));
-    const auto ink = [&](const TextLine &l) { return fm.tightBoundingRect(l.text.trimmed()); };
+    thread_local QHash<QString, QRectF> inks;
+    const auto ink = [&](const TextLine &l) {
+        const QString text = l.text.trimmed();
+        return TextMeasures::Of(inks, TextMeasures::Key(item, text),
+                                [&] { return QFontMetricsF(FontFor(item)).tightBoundingRect(text); });
+    };
     if (lines.empty())
         return {0, 0};
-    return {lines.front().top + fm.ascent() + ink(lines.front()).top(),
-            lines.back().top + fm.ascent() + ink(lines.back()).bottom()};
+    thread_local QHash<QString, double> ascents;
+    const double ascent = TextMeasures::Of(ascents, TextMeasures::Key(item, QString(), u"a"),
+                                           [&] { return QFontMetricsF(FontFor(item)).ascent(); });
+    return {lines.front().top + ascent + ink(lines.front()).top(),
+            lines.back().top + ascent + ink(lines.back()).bottom()};
 }
 
 } // namespace

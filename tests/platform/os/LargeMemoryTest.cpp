@@ -1,11 +1,14 @@
-// Memory for large lists: zeroed blocks of any size and huge-page advice that leaves a list as
-// it is.
+// Memory for large lists: zeroed blocks of any size, huge-page advice that leaves a list as it
+// is, and large blocks that stay with the program once freed.
 #include "platform/os/LargeMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
 #include <vector>
 
 // Blocks below and above the size that takes a mapping of its own (a few megabytes), one of an
@@ -40,4 +43,37 @@ TEST(LargeMemory, HugePageAdviceLeavesTheListAsItIs)
     LargeMemory::PreferHugePages(nullptr, 0);
     LargeMemory::KeepFreedMemory();
     LargeMemory::KeepFreedMemory();
+}
+
+// A block larger than the heap would otherwise map on its own (the buffer the database doubles
+// while it sorts a long list), freed and asked for again by the next list: the second one is the
+// memory the first had, its pages already there, so writing it costs no page faults.
+TEST(LargeMemory, FreedLargeBlocksStayForTheNextList)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
+#else
+    LargeMemory::KeepFreedMemory();
+    const size_t bytes = size_t(48) << 20;
+    const auto faults = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_minflt;
+    };
+    auto *first = static_cast<unsigned char *>(std::malloc(bytes));
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 1, bytes);
+    // Written as a list writes it: the compiler may not leave the block out.
+    asm volatile("" : : "r"(first) : "memory");
+    std::free(first);
+    auto *second = static_cast<unsigned char *>(std::malloc(bytes));
+    ASSERT_NE(second, nullptr);
+    const long before = faults();
+    std::memset(second, 2, bytes);
+    asm volatile("" : : "r"(second) : "memory");
+    const long taken = faults() - before;
+    std::free(second);
+    // 48 MB faulted anew would take some 12,000 faults; a few stray ones are the test's own.
+    EXPECT_LT(taken, 100);
+#endif
 }
