@@ -4,7 +4,6 @@
 #include "platform/runtime/Batches.h"
 #include "platform/runtime/StableGroups.h"
 #include "platform/runtime/TextIndex.h"
-#include "Printers.h"
 
 #include <gtest/gtest.h>
 
