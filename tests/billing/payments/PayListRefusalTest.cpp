@@ -22,6 +22,18 @@ protected:
                 "UPDATE [顧客見積請求] SET [入金日] = #" + day +
                     "#, [領収金額] = [請求金額] WHERE [見積ID] = " + Key(est)};
     }
+    // A payment typed for estimate 8, paid elsewhere since the list read it: 反映 refuses it
+    // naming the estimate as 入金済 now, and stores nothing.
+    void PaymentOfEstimate8IsRefused(frmCsPayList &f)
+    {
+        FlexGrid *g = f.flxEstList;
+        ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/09/01"));
+        const QString stored = DatabaseText(Conn());
+        Msgs().ExpectMsg(901, clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, false));
+        f.cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(DatabaseText(Conn()), stored);
+    }
     static clsPayListStore::Row RowOfList(FlexGrid *g, int est)
     {
         const int row = RowOf(g, est);
@@ -166,13 +178,7 @@ TEST_F(PayListRefusalTest, ChangeBetweenTheSearchAndTheShowingIsRefused)
     f.Load();
     ASSERT_TRUE(f.Loaded());
     Activate(&f);
-    FlexGrid *g = f.flxEstList;
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/09/01"));
-    const QString stored = DatabaseText(Conn());
-    Msgs().ExpectMsg(901, clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, false));
-    f.cmdExec->click();
-    Msgs().Verify();
-    EXPECT_EQ(DatabaseText(Conn()), stored);
+    PaymentOfEstimate8IsRefused(f);
     EXPECT_EQ(EstValue(8, "入金完了日").left(10), "2026/08/27");
 }
 
@@ -198,12 +204,7 @@ TEST_F(PayListRefusalTest, ListReadAsItIsSearchedShowsTheSameRowsAndRefusesAChan
 
     OnSecondWorkstation(DbPath(), PaidElsewhere(8, "2026/08/27"));
     Activate(&f);
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/09/01"));
-    const QString stored = DatabaseText(Conn());
-    Msgs().ExpectMsg(901, clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, false));
-    f.cmdExec->click();
-    Msgs().Verify();
-    EXPECT_EQ(DatabaseText(Conn()), stored);
+    PaymentOfEstimate8IsRefused(f);
 }
 
 } // namespace

@@ -9,12 +9,24 @@ namespace {
 // Every text reads back exactly as written, whether the cell holds it as a number or in the pool.
 TEST(FlexCellStoreTest, TextsReadBackAsWritten)
 {
-    const QStringList texts{QString(),     QStringLiteral("0"),          QStringLiteral("7"),
-                            QStringLiteral("007"),  QStringLiteral("10"),  QStringLiteral("2147483647"),
-                            QStringLiteral("2147483648"), QStringLiteral("99999999999"), QStringLiteral("-1"),
-                            QStringLiteral("1.5"),  QStringLiteral(" 12"), QStringLiteral("12 "),
-                            QStringLiteral("１２"), QStringLiteral("2026/04/01"), QStringLiteral("山田 太郎"),
-                            QStringLiteral("1,000"), QStringLiteral("1e3"), QStringLiteral("+5")};
+    const QStringList texts{QString(),
+                            QStringLiteral("0"),
+                            QStringLiteral("7"),
+                            QStringLiteral("007"),
+                            QStringLiteral("10"),
+                            QStringLiteral("2147483647"),
+                            QStringLiteral("2147483648"),
+                            QStringLiteral("99999999999"),
+                            QStringLiteral("-1"),
+                            QStringLiteral("1.5"),
+                            QStringLiteral(" 12"),
+                            QStringLiteral("12 "),
+                            QStringLiteral("１２"),
+                            QStringLiteral("2026/04/01"),
+                            QStringLiteral("山田 太郎"),
+                            QStringLiteral("1,000"),
+                            QStringLiteral("1e3"),
+                            QStringLiteral("+5")};
     FlexCellStore store;
     store.Resize(texts.size(), 2);
     for (int r = 0; r < texts.size(); ++r) {
@@ -100,7 +112,10 @@ TEST(FlexCellStoreTest, AListOfManyRowsTakesLittleMoreThanItsTexts)
     for (int r = 1; r <= kRows; ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         grid.SetTextMatrix(r, 1, QString::number(2026000000 + r));
-        grid.SetTextMatrix(r, 2, QStringLiteral("2025/%1/%2").arg(r % 12 + 1, 2, 10, QLatin1Char('0')).arg(r % 28 + 1, 2, 10, QLatin1Char('0')));
+        grid.SetTextMatrix(r, 2,
+                           QStringLiteral("2025/%1/%2")
+                               .arg(r % 12 + 1, 2, 10, QLatin1Char('0'))
+                               .arg(r % 28 + 1, 2, 10, QLatin1Char('0')));
         grid.SetTextMatrix(r, 3, QStringLiteral("入金済"));
         grid.SetTextMatrix(r, 4, QStringLiteral("患者%1 太郎").arg(r / 3));
         grid.SetTextMatrix(r, 5, QString::number(2026000000 + r));
