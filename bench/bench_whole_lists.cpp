@@ -2,7 +2,10 @@
 // 300,000 estimates (bench/support/EstimateBenchDb; the largest only in full mode, a short run
 // takes the 1,000 one alone): the files (the ledger file, PayListCsv, the paid export, EstListCsv)
 // and the lists a screen shows or prints (the paid, unpaid and ledger lists, the estimate list
-// with every stage ticked, the work plan without conditions, the sales per ordering institution).
+// with every stage ticked, the work plan without conditions, the sales per ordering institution),
+// and the list screens as their search screens open them (the paid list, the bulk payment list
+// with every open stage and the ledger by reception date, each search's 検索 pressed and the
+// list shown filled).
 // Each list runs in a process of its own, started afresh, which prints per size:
 //  - time: the median of three warm runs, each beside raw SQLite stepping the SELECT texts the
 //    list ran (bench/support/RawSqlite.h), the two in turn; target 2 s at 100,000 estimates;
@@ -29,6 +32,9 @@
 #include "billing/basPaymentFiles.h"
 #include "billing/basUrikakeLedger.h"
 #include "billing/frmCsEstimateList.h"
+#include "billing/frmCsPaySearch.h"
+#include "billing/frmCsUrikakeSystem.h"
+#include "billing/frmRecordsetList.h"
 #include "core/ModalHost.h"
 #include "core/basMessage.h"
 #include "platform/db/Connection.h"
@@ -36,6 +42,8 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TabStrip.h"
 #include "reports/clsReportManager.h"
+#include "statistics/frmStMoneyEndSearch.h"
+#include "ui/basControlUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +52,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 #include <algorithm>
 #include <ctime>
@@ -154,6 +164,9 @@ const List kLists[] = {
     {"estimate_list", "estimate list, every stage ticked", false},
     {"work_plan", "work plan without conditions", false},
     {"order_sales", "sales per ordering institution, all", false},
+    {"paid_screen", "paid list (入金済み一覧) shown on screen", false},
+    {"bulk_payment", "bulk payment list (一括入金) shown, every open stage", false},
+    {"ledger_screen", "ledger list (売掛台帳) shown, by reception date", false},
 };
 
 // Runs one list in this process and prints its figures on one line for the parent.
@@ -173,7 +186,30 @@ int RunChild(const QString &name, int size, const QString &dump)
     screen.show();
     screen.grab();
     std::unique_ptr<frmCsEstimateList> estList;
-
+    // A list screen a search opens: its grid written to the dump as it is shown.
+    QString screenDump;
+    SetModalHook([&screenDump](QDialog *dialog) {
+        if (auto *list = qobject_cast<frmRecordsetList *>(dialog); list && !screenDump.isEmpty())
+            DumpGrid(*list->flxEstList, screenDump);
+        return int(QDialog::Rejected);
+    });
+    std::unique_ptr<QDialog> search;
+    // 検索 of the search screen; answers the rows its list showed.
+    const auto searched = [&search]() -> qsizetype {
+        QPushButton *button = search->findChild<QPushButton *>(QStringLiteral("cmdSearch"));
+        qsizetype shown = -1;
+        const ModalHook dump = SetModalHook({});
+        SetModalHook([&](QDialog *dialog) {
+            if (auto *list = qobject_cast<frmRecordsetList *>(dialog))
+                shown = list->flxEstList->Rows() - 1;
+            return dump(dialog);
+        });
+        button->click();
+        SetModalHook(dump);
+        if (shown < 0)
+            std::exit(1);
+        return shown;
+    };
     // The list's run, answering its rows; keep: the record set of a screen's list, kept until
     // the next run as the screen keeps it.
     std::optional<Recordset> kept;
@@ -267,6 +303,28 @@ int RunChild(const QString &name, int size, const QString &dump)
         run = rows([](clsReportManager &rm, int32_t &n, Recordset &rs) {
             rm.GetUriKakeData(3, QString(), QString(), 0, 0, n, rs);
         });
+    } else if (name == QLatin1String("paid_screen")) {
+        auto *paid = new frmStMoneyEndSearch();
+        search.reset(paid);
+        paid->Load();
+        run = searched;
+    } else if (name == QLatin1String("bulk_payment")) {
+        auto *unpaid = new frmCsPaySearch();
+        search.reset(unpaid);
+        unpaid->Load();
+        // Every open stage, no insurance kind left out.
+        SetCboItemData(unpaid->cboStatus, 9);
+        for (QCheckBox *box : unpaid->chkIns)
+            box->setChecked(false);
+        run = searched;
+    } else if (name == QLatin1String("ledger_screen")) {
+        auto *ledger = new frmCsUrikakeSystem();
+        search.reset(ledger);
+        ledger->Load();
+        ledger->optSearchDay[3]->setChecked(true);
+        ledger->optLedger[0]->setChecked(true);
+        ledger->optBalance[0]->setChecked(true);
+        run = searched;
     } else if (name == QLatin1String("work_plan")) {
         run = rows([](clsReportManager &rm, int32_t &n, Recordset &rs) {
             rm.GetStWorkPlanData(1, 0, QString(), QString(), QString(), QString(), QString(), n, rs);
@@ -282,12 +340,15 @@ int RunChild(const QString &name, int size, const QString &dump)
 
     try {
         if (!dump.isEmpty()) {
+            // A list screen's grid is written as the screen is shown.
+            if (search)
+                screenDump = dump;
             run();
             if (kept)
                 DumpRows(*kept, dump);
             else if (name == QLatin1String("estimate_list"))
                 DumpGrid(*estList->flxEstList, dump);
-            else {
+            else if (!search) {
                 QFile::remove(dump);
                 QFile::copy(out, dump);
             }

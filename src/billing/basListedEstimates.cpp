@@ -26,14 +26,36 @@ QStringList ListedEstimateIds(Recordset &rs)
     return ids;
 }
 
+namespace {
+
+// Fingerprints the estimates of rs's rows (rs left on its first row).
+void TakeListed(Connection *conn, clsReadStamp &read, Recordset &rs)
+{
+    const QStringList ids = ListedEstimateIds(rs);
+    read.TakeKeys(conn, kEstimateRows, kEstIdField, ids);
+    read.TakeKeys(conn, kClaimRows, kEstIdField, ids);
+}
+
+} // namespace
+
 clsReadStamp ReadListedEstimates(Connection *conn, Recordset &rs, const std::function<void()> &search)
 {
     clsReadStamp read;
     const ReadTransaction oneMoment(conn);
     search();
-    const QStringList ids = ListedEstimateIds(rs);
-    read.TakeKeys(conn, kEstimateRows, kEstIdField, ids);
-    read.TakeKeys(conn, kClaimRows, kEstIdField, ids);
+    TakeListed(conn, read, rs);
+    return read;
+}
+
+clsReadStamp ReadListedWindows(Connection *conn, const std::function<void(const RowWindow &window)> &search,
+                               const RowWindow &take)
+{
+    clsReadStamp read;
+    const ReadTransaction oneMoment(conn);
+    search([&](Recordset &rows) {
+        take(rows);
+        TakeListed(conn, read, rows);
+    });
     return read;
 }
 

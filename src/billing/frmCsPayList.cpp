@@ -1,5 +1,6 @@
 #include "billing/frmCsPayList.h"
 
+#include "billing/basListedEstimates.h"
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
@@ -133,6 +134,21 @@ void frmCsPayList::SetRows(const Recordset &rs, clsReadStamp read)
 {
     frmRecordsetList::SetRecordset(rs);
     m_store.Remember(std::move(read));
+}
+
+int32_t frmCsPayList::ReadList(clsReportManager &builder)
+{
+    int32_t count = 0;
+    clsReadStamp read = ReadListedWindows(
+        gDbManager->Connection(),
+        [&](const RowWindow &window) {
+            Recordset rs;
+            builder.GetStNoPaymentData(m_orderCd, m_orderNm, m_dateFrom, m_dateTo, m_procKbn, m_insWork, m_insLife,
+                                       m_insAccident, m_insDisability, count, rs, QString(), &window);
+        },
+        [this](Recordset &rows) { AddRows(rows); });
+    m_store.Remember(std::move(read));
+    return count;
 }
 
 // ---------------------------------------------------------------------------------------------

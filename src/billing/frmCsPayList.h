@@ -39,6 +39,10 @@ public:
     // (ReadListedEstimates): 反映 stores over nothing but what the list shows.
     void SetRows(const Recordset &rs, clsReadStamp read);
     void SetRecordset(const Recordset &rs) = delete;
+    // Or the unpaid search with the search values set below, read in one read of the database a
+    // window at a time into the grid, with what was read of the estimates of each window: the
+    // list is never held but in the grid. Answers the number of rows; errors pass unchanged.
+    int32_t ReadList(clsReportManager &builder);
 
     // ---- the search values, kept for printing and export ----
     void SetOrderCd(const QString &v) { m_orderCd = v; }

@@ -1,10 +1,8 @@
 #include "billing/frmCsPaySearch.h"
 
 #include "billing/basListSearch.h"
-#include "billing/basListedEstimates.h"
 #include "billing/frmCsPayList.h"
 #include "core/basMain.h"
-#include "core/clsDbManager.h"
 #include "reports/clsReportManager.h"
 
 #include <QComboBox>
@@ -22,30 +20,18 @@ frmCsPaySearch::frmCsPaySearch(QWidget *parent)
 void frmCsPaySearch::cmdSearch_Click()
 {
     const Conditions c = ReadConditions();
-    clsReadStamp read;
-    RunListSearch(
-        [&](clsReportManager &builder, Recordset &rs) {
-            int32_t count = 0;
-            read = ReadListedEstimates(gDbManager->Connection(), rs, [&] {
-                builder.GetStNoPaymentData(c.OrderCd, c.OrderNm, c.DateFrom, c.DateTo, c.ProcKbn, c.InsWork, c.InsLife,
-                                           c.InsAccident, c.InsDisability, count, rs);
-            });
-            return count;
-        },
-        [&](Recordset &rs) {
-            frmCsPayList list(this);
-            list.SetRows(rs, std::move(read));
-            list.SetOrderCd(c.OrderCd);
-            list.SetOrderNm(c.OrderNm);
-            list.SetDateFrom(c.DateFrom);
-            list.SetDateTo(c.DateTo);
-            list.SetProcKbn(c.ProcKbn);
-            list.SetInsWork(Flag(c.InsWork));
-            list.SetInsLife(Flag(c.InsLife));
-            list.SetInsAccident(Flag(c.InsAccident));
-            list.SetInsDisability(Flag(c.InsDisability));
-            list.SetProcKbnNm(cboStatus->currentText());
-            ShowListScreen(list);
-        },
-        [this] { return ConditionsInEffect(); });
+    // The list fills its grid as the search reads the rows.
+    frmCsPayList list(this);
+    list.SetOrderCd(c.OrderCd);
+    list.SetOrderNm(c.OrderNm);
+    list.SetDateFrom(c.DateFrom);
+    list.SetDateTo(c.DateTo);
+    list.SetProcKbn(c.ProcKbn);
+    list.SetInsWork(Flag(c.InsWork));
+    list.SetInsLife(Flag(c.InsLife));
+    list.SetInsAccident(Flag(c.InsAccident));
+    list.SetInsDisability(Flag(c.InsDisability));
+    list.SetProcKbnNm(cboStatus->currentText());
+    RunListSearch([&](clsReportManager &builder, Recordset &) { return list.ReadList(builder); },
+                  [&](Recordset &) { ShowListScreen(list); }, [this] { return ConditionsInEffect(); });
 }

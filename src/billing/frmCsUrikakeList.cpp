@@ -1,10 +1,12 @@
 #include "billing/frmCsUrikakeList.h"
 
+#include "billing/basListedEstimates.h"
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
+#include "core/clsDbManager.h"
 #include "masters/clsEquip.h"
 #include "masters/clsEquipmentManager.h"
 #include "platform/runtime/Runtime.h"
@@ -97,6 +99,25 @@ void frmCsUrikakeList::SetRows(const Recordset &rs, clsReadStamp read)
 {
     frmRecordsetList::SetRecordset(rs);
     m_read = std::move(read);
+}
+
+int32_t frmCsUrikakeList::ReadList(clsReportManager &builder)
+{
+    int32_t count = 0;
+    const UrikakeSearch &s = m_search;
+    m_read = ReadListedWindows(
+        gDbManager->Connection(),
+        [&](const RowWindow &window) {
+            Recordset rs;
+            if (s.SearchDataMode == 0)
+                builder.GetUriKakeData2(s.SearchDataMode, s.DateFrom, s.DateTo, s.LedgerMode, s.BalanceMode, count, rs,
+                                        QString(), &window);
+            else
+                builder.GetUriKakeData(s.SearchDataMode, s.DateFrom, s.DateTo, s.LedgerMode, s.BalanceMode, count, rs,
+                                       QString(), &window);
+        },
+        [this](Recordset &rows) { AddRows(rows); });
+    return count;
 }
 
 void frmCsUrikakeList::FillRow(int row, const Recordset &rs)

@@ -58,6 +58,10 @@ public:
     // (ReadListedEstimates): 反映 stores over nothing but what the ledger shows.
     void SetRows(const Recordset &rs, clsReadStamp read);
     void SetRecordset(const Recordset &rs) = delete;
+    // Or the ledger search with the search values set below, read in one read of the database a
+    // window at a time into the grid, with what was read of the estimates of each window: the
+    // ledger is never held but in the grid. Answers the number of rows; errors pass unchanged.
+    int32_t ReadList(clsReportManager &builder);
 
     // ---- the search, set by the opener before loading (the file repeats it) ----
     void SetDateFrom(const QString &v) { m_search.DateFrom = v; }

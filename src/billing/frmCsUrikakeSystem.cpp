@@ -1,11 +1,9 @@
 #include "billing/frmCsUrikakeSystem.h"
 
 #include "billing/basListSearch.h"
-#include "billing/basListedEstimates.h"
 #include "billing/basSearchConditions.h"
 #include "billing/frmCsUrikakeList.h"
 #include "core/basMain.h"
-#include "core/clsDbManager.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/WidgetKit.h"
 #include "reports/clsReportManager.h"
@@ -133,35 +131,22 @@ void frmCsUrikakeSystem::cmdSearch_Click()
     const QString to = idtDateTo[size_t(kind)]->Value();
     const int16_t ledger = Selected(optLedger);
     const int16_t balance = Selected(optBalance);
-    clsReadStamp read;
-    RunListSearch(
-        [&](clsReportManager &builder, Recordset &rs) {
-            int32_t count = 0;
-            read = ReadListedEstimates(gDbManager->Connection(), rs, [&] {
-                if (kind == 0)
-                    builder.GetUriKakeData2(kind, from, to, ledger, balance, count, rs, QString());
-                else
-                    builder.GetUriKakeData(kind, from, to, ledger, balance, count, rs, QString());
-            });
-            return count;
-        },
-        [&](Recordset &rs) {
-            frmCsUrikakeList list(this);
-            list.SetRows(rs, std::move(read));
-            list.SetDateFrom(from);
-            list.SetDateTo(to);
-            list.SetSearchDataMode(kind);
-            list.SetLedgerMode(ledger);
-            list.SetBalanceMode(balance);
-            ShowListScreen(list);
-        },
-        [&] {
-            // The ledger and balance choices are preset (台帳 Ⅰ, 残高 あり): named when they narrow.
-            QStringList out;
-            if (ledger != 0)
-                out << QStringLiteral("台帳：") + optLedger[size_t(ledger)]->text().trimmed();
-            if (balance != 0)
-                out << QStringLiteral("残高：") + optBalance[size_t(balance)]->text().trimmed();
-            return out;
-        });
+    // The ledger fills its grid as the search reads the rows.
+    frmCsUrikakeList list(this);
+    list.SetDateFrom(from);
+    list.SetDateTo(to);
+    list.SetSearchDataMode(kind);
+    list.SetLedgerMode(ledger);
+    list.SetBalanceMode(balance);
+    RunListSearch([&](clsReportManager &builder, Recordset &) { return list.ReadList(builder); },
+                  [&](Recordset &) { ShowListScreen(list); },
+                  [&] {
+                      // The ledger and balance choices are preset (台帳 Ⅰ, 残高 あり): named when they narrow.
+                      QStringList out;
+                      if (ledger != 0)
+                          out << QStringLiteral("台帳：") + optLedger[size_t(ledger)]->text().trimmed();
+                      if (balance != 0)
+                          out << QStringLiteral("残高：") + optBalance[size_t(balance)]->text().trimmed();
+                      return out;
+                  });
 }

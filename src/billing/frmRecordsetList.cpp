@@ -144,6 +144,26 @@ void frmRecordsetList::SetRecordset(const Recordset &rs)
         m_rs.MoveFirst();
 }
 
+void frmRecordsetList::AddRows(Recordset &window)
+{
+    FlexGrid *g = flxEstList;
+    if (!m_added) {
+        m_added = true;
+        m_rs = Recordset();
+        g->SetRedraw(false);
+        g->SetRows(1);
+    }
+    if (!window.IsOpen() || window.RecordCount() <= 0)
+        return;
+    int n = g->Rows() - 1;
+    g->SetRows(n + 1 + window.RecordCount());
+    for (window.MoveFirst(); !window.Eof(); window.MoveNext()) {
+        ++n;
+        g->SetTextMatrix(n, 0, QString::number(n));
+        FillRow(n, window);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading and the grid
 // ---------------------------------------------------------------------------------------------
@@ -170,10 +190,14 @@ bool frmRecordsetList::FillGrid()
 {
     FlexGrid *g = flxEstList;
     g->SetRedraw(false);
-    g->SetRows(1);
     m_highlightRow = 0;
     int n = 0;
-    if (m_rs.IsOpen() && !(m_rs.Bof() && m_rs.Eof())) {
+    if (m_added) {
+        n = g->Rows() - 1;
+    } else {
+        g->SetRows(1);
+    }
+    if (!m_added && m_rs.IsOpen() && !(m_rs.Bof() && m_rs.Eof())) {
         g->SetRows(m_rs.RecordCount() + 1);
         for (m_rs.MoveFirst(); !m_rs.Eof(); m_rs.MoveNext()) {
             ++n;

@@ -22,7 +22,9 @@
 //  - closing with unsaved edits asks 201 with the screen's subject (Yes saves and stays open when
 //    that fails; Cancel stays); the window position is kept per screen. A cell still being typed
 //    in is taken in before 反映, CSV出力 and closing, as leaving it would.
-// Opening (the search screen): SetRecordset and the search values, Load, and ShowListScreen.
+// Opening (the search screen): SetRecordset (or AddRows as the search reads its rows) and the search
+// values, Load, and ShowListScreen. Rows added are kept in the grid alone, which holds what each
+// row shows; print and export read the list again.
 #pragma once
 
 #include "ui/basScreenKit.h"
@@ -86,8 +88,13 @@ public:
     ~frmRecordsetList() override;
 
     // ---- set by the opener before Load ----
-    // Keeps the rows (moved to the first one when there are any).
+    // Keeps the rows (moved to the first one when there are any) until Load writes them into the
+    // grid.
     void SetRecordset(const Recordset &rs);
+    // Or the rows a search hands over a window at a time (clsReportManager::RowWindow), each
+    // written into the grid at once (FillRow); Load then shows them. The window's rows are not
+    // kept.
+    void AddRows(Recordset &window);
 
     // Fills the screen; an error is reported and leaves Loaded() false.
     void Load();
@@ -113,7 +120,6 @@ public:
 
 protected:
     const Design &TheDesign() const { return m_design; }
-    const Recordset &Rows() const { return m_rs; }
     void SetDataChanged(bool on) { m_dataChanged = on; }
     clsIME &IME() { return m_ime; }
     // Where a screen puts controls of its own: the row between the title and the grid.
@@ -180,6 +186,7 @@ private:
     clsSortHistory m_history;
     clsIME m_ime;
     bool m_loaded = false;
+    bool m_added = false; // rows came through AddRows
     bool m_dataChanged = false;
     int m_highlightRow = 0;
     bool m_skipRowChange = false;

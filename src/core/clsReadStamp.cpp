@@ -78,11 +78,16 @@ QHash<QString, QByteArray> clsReadStamp::KeyPrints(Connection *conn, const Read 
 void clsReadStamp::TakeKeys(Connection *conn, const QString &sql, const QString &keyField, const QStringList &keys)
 {
     Read read{sql, keyField, true, {}};
-    read.Prints = KeyPrints(conn, read, keys);
+    QHash<QString, QByteArray> prints = KeyPrints(conn, read, keys);
+    Read *into = nullptr;
+    for (Read &taken : m_reads)
+        if (taken.ManyKeys && taken.Sql == sql && taken.KeyField == keyField)
+            into = &taken;
+    if (!into)
+        into = &m_reads.emplace_back(std::move(read));
     // A key without rows reads as the empty fingerprint, as it will when compared.
     for (const QString &key : keys)
-        read.Prints.insert(key, read.Prints.value(key));
-    m_reads.append(std::move(read));
+        into->Prints.insert(key, prints.value(key));
 }
 
 QStringList clsReadStamp::Changed(Connection *conn, const QStringList *keys) const

@@ -34,7 +34,8 @@ public:
     void Take(Connection *conn, const QString &sql, const QString &keyField = QString());
     // The rows of many keys (a list's rows): sql holds "%1" where the quoted keys go, as in
     // "... WHERE [見積ID] IN (%1) ORDER BY ..."; read a few hundred keys a statement. Such a
-    // read is compared and taken again for the keys asked for only.
+    // read is compared and taken again for the keys asked for only. Taken again with the same
+    // query (a list read a window at a time), the keys join those taken before.
     void TakeKeys(Connection *conn, const QString &sql, const QString &keyField, const QStringList &keys);
     // Forgets every query (a screen that shows nothing stored yet).
     void Clear() { m_reads.clear(); }

@@ -211,18 +211,19 @@ void clsReportManager::MakeSQLUriKake(int16_t SearchDateMode, const QString &Dat
 void clsReportManager::GetStNoPaymentData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
                                           const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife,
                                           bool InsAccident, bool InsDisability, int32_t &RecordCount, Recordset &rs,
-                                          const QString &OrderString)
+                                          const QString &OrderString, const RowWindow *Window)
 {
     PaymentRows::Build(m_conn, PaymentRows::Kind::Unpaid,
                        PaymentSearchOf(OrderCd, OrderNm, DateFrom, DateTo, ProcKbn, InsWork, InsLife, InsAccident,
                                        InsDisability, OrderString),
-                       RecordCount, rs);
+                       RecordCount, rs, Window);
 }
 
 void clsReportManager::GetStPaymentData(const QString &DateFrom, const QString &DateTo, int32_t &RecordCount,
-                                        Recordset &rs, const QString &OrderString)
+                                        Recordset &rs, const QString &OrderString, const RowWindow *Window)
 {
-    PaymentRows::Build(m_conn, PaymentRows::Kind::Paid, DatesOf(DateFrom, DateTo, OrderString), RecordCount, rs);
+    PaymentRows::Build(m_conn, PaymentRows::Kind::Paid, DatesOf(DateFrom, DateTo, OrderString), RecordCount, rs,
+                       Window);
 }
 
 void clsReportManager::GetStPaymentDataSearch(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
@@ -345,21 +346,21 @@ QString clsReportManager::UriKakeClaimsWhere(int16_t SearchDateMode, const QStri
 
 void clsReportManager::GetUriKakeData(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,
                                       int16_t LedgerMode, int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
-                                      const QString &OrderString)
+                                      const QString &OrderString, const RowWindow *Window)
 {
     LedgerRows::BuildByDate(m_conn,
                             LedgerSearchOf(SearchDateMode, DateFrom, DateTo, LedgerMode, BalanceMode, OrderString),
-                            RecordCount, rs);
+                            RecordCount, rs, Window);
 }
 
 void clsReportManager::GetUriKakeData2(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,
                                        int16_t LedgerMode, int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
-                                       const QString &OrderString)
+                                       const QString &OrderString, const RowWindow *Window)
 {
     // The paid claims select, whatever the date kind; the estimates follow their 見積ID.
     LedgerRows::BuildByPayment(m_conn,
                                LedgerSearchOf(SearchDateMode, DateFrom, DateTo, LedgerMode, BalanceMode, OrderString),
-                               RecordCount, rs);
+                               RecordCount, rs, Window);
 }
 
 void clsReportManager::chkGetData(int16_t BalanceMode, Recordset &recADO2, int32_t &RecordCount, Recordset &rs)

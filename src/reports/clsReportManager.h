@@ -228,15 +228,18 @@ public:
     // and the totals AskPrice and PayPrice over the filled slots. RecordCount counts the rows.
     // Failures leave as error 0x80040201, source "GetStNoPaymentData", with the rows built so
     // far in rs.
+    // With Window, the rows are handed to it a few hundred at a time in list order, in rs emptied
+    // after each: a list screen fills its grid as the rows are read, never holding them all.
+    using RowWindow = std::function<void(Recordset &rows)>;
     // The unpaid list (the query of MakeSQLNoPayList), also with the amount received so far
     // over every claim (Utikin), the balance and the per-row amounts the layout adds up.
     void GetStNoPaymentData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
                             const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife, bool InsAccident,
                             bool InsDisability, int32_t &RecordCount, Recordset &rs,
-                            const QString &OrderString = QString());
+                            const QString &OrderString = QString(), const RowWindow *Window = nullptr);
     // The paid list (MakeSQLPayList).
     void GetStPaymentData(const QString &DateFrom, const QString &DateTo, int32_t &RecordCount, Recordset &rs,
-                          const QString &OrderString = QString());
+                          const QString &OrderString = QString(), const RowWindow *Window = nullptr);
     // The paid export (MakeSQLPaidList), also with the delivery date (DeliveryDate). Without
     // Slots, the rows as the export's file and text write them: the claims are not read, the
     // payer slots and their totals stay empty.
@@ -292,15 +295,16 @@ public:
     // source and the rows kept so far.
     // By one of the estimate's dates: SearchDateMode 1 納品実績日, 2 請求完了日, 3 受付日; in
     // the query's order (OrderString first, then 完成実績日 ...).
+    // With Window, the rows go to it a few hundred at a time (as GetStNoPaymentData's).
     void GetUriKakeData(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
                         int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
-                        const QString &OrderString = QString());
+                        const QString &OrderString = QString(), const RowWindow *Window = nullptr);
     // The estimates with at least one claim paid (入金日) in the range, every estimate with a
     // claim row when both dates are empty; each once, in 見積ID order, its slots filled from all
     // its claims. SearchDateMode (0) and OrderString do not change the rows.
     void GetUriKakeData2(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
                          int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
-                         const QString &OrderString = QString());
+                         const QString &OrderString = QString(), const RowWindow *Window = nullptr);
     // The estimates of a list read one at a time for a long file: Count (the rows found when it
     // was opened), Next (to the next row, the first at the first call; false after the last) and
     // Read (the current row's fields as the collections hold them, into records the caller

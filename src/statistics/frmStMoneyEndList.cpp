@@ -46,6 +46,15 @@ frmStMoneyEndList::frmStMoneyEndList(QWidget *parent) : frmRecordsetList(MoneyEn
     flxEstList->horizontalHeader()->setStretchLastSection(true);
 }
 
+int32_t frmStMoneyEndList::ReadList(clsReportManager &builder)
+{
+    int32_t count = 0;
+    Recordset rs;
+    const clsReportManager::RowWindow window = [this](Recordset &rows) { AddRows(rows); };
+    builder.GetStPaymentData(m_dateFrom, m_dateTo, count, rs, QString(), &window);
+    return count;
+}
+
 void frmStMoneyEndList::QueryAgain(clsReportManager &builder, const QString &order, int32_t &count, Recordset &rs)
 {
     builder.GetStPaymentData(m_dateFrom, m_dateTo, count, rs, order);

@@ -19,6 +19,9 @@ public:
     // The payment-date range searched: "yyyy/mm/dd" or empty.
     void SetDateFrom(const QString &value) { m_dateFrom = value; }
     void SetDateTo(const QString &value) { m_dateTo = value; }
+    // The paid list of the range set, read a window at a time into the grid (the list is never
+    // held but in the grid). Answers the number of rows; errors pass unchanged.
+    int32_t ReadList(clsReportManager &builder);
 
 protected:
     void QueryAgain(clsReportManager &builder, const QString &order, int32_t &count, Recordset &rs) override;

@@ -67,17 +67,10 @@ void frmStMoneyEndSearch::cmdSearch_Click()
 {
     const QString from = idtDateFrom->Value();
     const QString to = idtDateTo->Value();
-    RunListSearch(
-        [&](clsReportManager &builder, Recordset &rs) {
-            int32_t count = 0;
-            builder.GetStPaymentData(from, to, count, rs);
-            return count;
-        },
-        [&](Recordset &rs) {
-            frmStMoneyEndList list(this);
-            list.SetRecordset(rs);
-            list.SetDateFrom(from);
-            list.SetDateTo(to);
-            ShowListScreen(list);
-        });
+    // The list fills its grid as the search reads the rows.
+    frmStMoneyEndList list(this);
+    list.SetDateFrom(from);
+    list.SetDateTo(to);
+    RunListSearch([&](clsReportManager &builder, Recordset &) { return list.ReadList(builder); },
+                  [&](Recordset &) { ShowListScreen(list); });
 }

@@ -1,5 +1,6 @@
 #include "FlexGrid.h"
 
+#include "FlexCellStore.h"
 #include "ImText.h"
 #include "WidgetKit.h"
 #include "platform/runtime/Runtime.h"
@@ -21,16 +22,9 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <numeric>
 
 namespace {
-
-struct FlexCell {
-    QString text;
-    QColor back;
-    QColor fore;
-    bool bold = false;
-    int check = 0; // FlexGrid::CellCheck
-};
 
 struct FlexColumn {
     QString format;
@@ -61,19 +55,20 @@ public:
     explicit FlexGridModel(FlexGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
     int rows = 0, cols = 0, fr = 0, fc = 0;
-    QVector<QVector<FlexCell>> cells;
+    FlexCellStore cells;
     QVector<FlexColumn> colInfo;
 
     void Resize(int newRows, int newCols)
     {
         newRows = std::max(0, newRows);
         newCols = std::max(0, newCols);
-        cells.resize(newRows);
-        for (auto &row : cells)
-            row.resize(newCols);
+        const bool fewer = newRows < rows;
+        cells.Resize(newRows, newCols);
         colInfo.resize(newCols);
         rows = newRows;
         cols = newCols;
+        if (fewer)
+            cells.Compact();
     }
 
     bool Valid(int r, int c) const { return r >= 0 && r < rows && c >= 0 && c < cols; }
@@ -92,11 +87,11 @@ public:
         const int r = index.row() + fr, c = index.column() + fc;
         if (!Valid(r, c))
             return {};
-        const FlexCell &cell = cells[r][c];
+        const FlexCellStyle &cell = cells.Style(r, c);
         const FlexColumn &col = colInfo[c];
         switch (role) {
         case Qt::DisplayRole: return (col.check || cell.check) ? QVariant() : QVariant(m_grid->DisplayText(r, c));
-        case Qt::EditRole: return cell.text;
+        case Qt::EditRole: return cells.Text(r, c);
         case Qt::BackgroundRole: return cell.back.isValid() ? QVariant(QBrush(cell.back)) : QVariant();
         case Qt::ForegroundRole: return cell.fore.isValid() ? QVariant(QBrush(cell.fore)) : QVariant();
         case Qt::FontRole: {
@@ -114,7 +109,7 @@ public:
             return QVariant((IsNumeric(m_grid->DisplayText(r, c)) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         case Qt::CheckStateRole:
             if (col.check)
-                return QVariant(IsTickText(cell.text) ? Qt::Checked : Qt::Unchecked);
+                return QVariant(IsTickText(cells.Text(r, c)) ? Qt::Checked : Qt::Unchecked);
             if (cell.check)
                 return QVariant(cell.check == FlexGrid::CellChecked ? Qt::Checked : Qt::Unchecked);
             return {};
@@ -129,7 +124,7 @@ public:
         const int r = index.row() + fr, c = index.column() + fc;
         if (!Valid(r, c))
             return false;
-        cells[r][c].text = value.toString();
+        cells.SetText(r, c, value.toString());
         emit dataChanged(index, index);
         return true;
     }
@@ -141,17 +136,17 @@ public:
             if (fr == 0 || !Valid(0, c))
                 return {};
             if (role == Qt::DisplayRole)
-                return cells[0][c].text;
+                return cells.Text(0, c);
             if (role == Qt::TextAlignmentRole)
                 return QVariant(colInfo[c].fixedAlign | Qt::AlignVCenter);
-            if (role == Qt::BackgroundRole && cells[0][c].back.isValid())
-                return QBrush(cells[0][c].back);
+            if (role == Qt::BackgroundRole && cells.Style(0, c).back.isValid())
+                return QBrush(cells.Style(0, c).back);
         } else {
             const int r = section + fr;
             if (fc == 0 || !Valid(r, 0))
                 return {};
             if (role == Qt::DisplayRole)
-                return cells[r][0].text;
+                return cells.Text(r, 0);
             if (role == Qt::TextAlignmentRole)
                 return QVariant(colInfo[0].fixedAlign | Qt::AlignVCenter);
         }
@@ -620,14 +615,14 @@ bool FlexGrid::IsDataCell(int row, int col) const
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {
-    return m_model->Valid(row, col) ? m_model->cells[row][col].text : QString();
+    return m_model->Valid(row, col) ? m_model->cells.Text(row, col) : QString();
 }
 
 void FlexGrid::SetTextMatrix(int row, int col, const QString &text)
 {
     if (!m_model->Valid(row, col))
         return;
-    m_model->cells[row][col].text = text;
+    m_model->cells.SetText(row, col, text);
     m_model->CellChanged(row, col);
 }
 
@@ -635,7 +630,7 @@ QString FlexGrid::DisplayText(int row, int col) const
 {
     if (!m_model->Valid(row, col))
         return QString();
-    const QString raw = m_model->cells[row][col].text;
+    const QString raw = m_model->cells.Text(row, col);
     if (row < m_model->fr || col < m_model->fc)
         return raw;
     const FlexColumn &info = m_model->colInfo[col];
@@ -650,14 +645,16 @@ QString FlexGrid::DisplayText(int row, int col) const
 
 QColor FlexGrid::CellBackColor(int row, int col) const
 {
-    return m_model->Valid(row, col) ? m_model->cells[row][col].back : QColor();
+    return m_model->Valid(row, col) ? m_model->cells.Style(row, col).back : QColor();
 }
 
 void FlexGrid::SetCellBackColor(int row, int col, const QColor &color)
 {
     if (!m_model->Valid(row, col))
         return;
-    m_model->cells[row][col].back = color;
+    FlexCellStyle style = m_model->cells.Style(row, col);
+    style.back = color;
+    m_model->cells.SetStyle(row, col, style);
     m_model->CellChanged(row, col);
 }
 
@@ -680,46 +677,53 @@ void FlexGrid::SetChecked(int row, int col, bool on)
 
 QColor FlexGrid::CellForeColor(int row, int col) const
 {
-    return m_model->Valid(row, col) ? m_model->cells[row][col].fore : QColor();
+    return m_model->Valid(row, col) ? m_model->cells.Style(row, col).fore : QColor();
 }
 
 void FlexGrid::SetCellForeColor(int row, int col, const QColor &color)
 {
     if (!m_model->Valid(row, col))
         return;
-    m_model->cells[row][col].fore = color;
+    FlexCellStyle style = m_model->cells.Style(row, col);
+    style.fore = color;
+    m_model->cells.SetStyle(row, col, style);
     m_model->CellChanged(row, col);
 }
 
 bool FlexGrid::CellFontBold(int row, int col) const
 {
-    return m_model->Valid(row, col) && m_model->cells[row][col].bold;
+    return m_model->Valid(row, col) && m_model->cells.Style(row, col).bold;
 }
 
 void FlexGrid::SetCellFontBold(int row, int col, bool bold)
 {
     if (!m_model->Valid(row, col))
         return;
-    m_model->cells[row][col].bold = bold;
+    FlexCellStyle style = m_model->cells.Style(row, col);
+    style.bold = bold;
+    m_model->cells.SetStyle(row, col, style);
     m_model->CellChanged(row, col);
 }
 
 int FlexGrid::CellCheckState(int row, int col) const
 {
-    return m_model->Valid(row, col) ? m_model->cells[row][col].check : NoCheckbox;
+    return m_model->Valid(row, col) ? m_model->cells.Style(row, col).check : NoCheckbox;
 }
 
 void FlexGrid::SetCellCheckState(int row, int col, int state)
 {
     if (!m_model->Valid(row, col))
         return;
-    m_model->cells[row][col].check = (state == CellChecked || state == CellUnchecked) ? state : NoCheckbox;
+    FlexCellStyle style = m_model->cells.Style(row, col);
+    style.check = (state == CellChecked || state == CellUnchecked) ? state : NoCheckbox;
+    m_model->cells.SetStyle(row, col, style);
     m_model->CellChanged(row, col);
 }
 
 bool FlexGrid::HasCheckBox(int row, int col) const
 {
-    return m_model->Valid(row, col) && (m_model->colInfo[col].check || m_model->cells[row][col].check != NoCheckbox);
+    return m_model->Valid(row, col) &&
+           (m_model->colInfo[col].check || m_model->cells.Style(row, col).check != NoCheckbox);
 }
 
 void FlexGrid::SetColWidth(int col, int twips)
@@ -940,10 +944,9 @@ bool FlexGrid::RowBlank(int row) const
     if (!IsDataCell(row, m_model->fc))
         return true;
     for (int c = m_model->fc; c < m_model->cols; ++c) {
-        const FlexCell &cell = m_model->cells[row][c];
         if (m_model->colInfo[c].hidden)
             continue;
-        if (!cell.text.isEmpty() || cell.check == CellChecked)
+        if (!m_model->cells.IsEmpty(row, c) || m_model->cells.Style(row, c).check == CellChecked)
             return false;
     }
     return true;
@@ -1305,18 +1308,36 @@ void FlexGrid::Sort(int col, int order)
         return;
     }
     const QModelIndex cur = currentIndex();
-    auto less = [col](const QVector<FlexCell> &a, const QVector<FlexCell> &b) {
-        const QString &x = a[col].text;
-        const QString &y = b[col].text;
-        if (IsNumeric(x) && IsNumeric(y))
-            return CDbl(x) < CDbl(y);
-        return x < y;
+    // The column's texts, each read (and told number or not) once: the comparison is the texts'.
+    struct Key {
+        QString text;
+        bool numeric;
+        double value;
     };
-    auto first = m_model->cells.begin() + fr;
+    std::vector<Key> keys;
+    keys.reserve(size_t(m_model->rows - fr));
+    for (int r = fr; r < m_model->rows; ++r) {
+        QString text = m_model->cells.Text(r, col);
+        const bool numeric = IsNumeric(text);
+        const double value = numeric ? CDbl(text) : 0.0;
+        keys.push_back({std::move(text), numeric, value});
+    }
+    auto less = [&keys](int a, int b) {
+        const Key &x = keys[size_t(a)];
+        const Key &y = keys[size_t(b)];
+        if (x.numeric && y.numeric)
+            return x.value < y.value;
+        return x.text < y.text;
+    };
+    std::vector<int> rowOrder(keys.size());
+    std::iota(rowOrder.begin(), rowOrder.end(), 0);
     if (order == SortDescending)
-        std::stable_sort(first, m_model->cells.end(), [&](const auto &a, const auto &b) { return less(b, a); });
+        std::stable_sort(rowOrder.begin(), rowOrder.end(), [&](int a, int b) { return less(b, a); });
     else
-        std::stable_sort(first, m_model->cells.end(), less);
+        std::stable_sort(rowOrder.begin(), rowOrder.end(), less);
+    for (int &r : rowOrder)
+        r += fr;
+    m_model->cells.Reorder(fr, rowOrder);
     // Whole rows move, the row-number cell included; a header sort renumbers afterwards
     // unless switched off.
     m_sortedCol = col;
@@ -1332,7 +1353,7 @@ void FlexGrid::MarkSortedHeader(int col, int order)
         return;
     static const QString up = QStringLiteral("▲"), down = QStringLiteral("▼");
     for (int c = m_model->fc; c < m_model->cols; ++c) {
-        QString t = m_model->cells[0][c].text;
+        QString t = m_model->cells.Text(0, c);
         int at = t.indexOf(up);
         if (at < 0)
             at = t.indexOf(down);
@@ -1340,12 +1361,13 @@ void FlexGrid::MarkSortedHeader(int col, int order)
             t = t.left(at);
             while (t.endsWith(QLatin1Char(' ')))
                 t.chop(1);
-            m_model->cells[0][c].text = t;
+            m_model->cells.SetText(0, c, t);
             break;
         }
     }
     if (col >= m_model->fc && col < m_model->cols)
-        m_model->cells[0][col].text += QLatin1Char(' ') + (order == SortAscending ? up : down);
+        m_model->cells.SetText(0, col,
+                               m_model->cells.Text(0, col) + QLatin1Char(' ') + (order == SortAscending ? up : down));
     m_model->AllChanged();
 }
 
@@ -1354,7 +1376,7 @@ void FlexGrid::Renumber()
     if (m_model->fc == 0)
         return;
     for (int r = m_model->fr; r < m_model->rows; ++r)
-        m_model->cells[r][0].text = QString::number(r - m_model->fr + 1);
+        m_model->cells.SetText(r, 0, QString::number(r - m_model->fr + 1));
     m_model->AllChanged();
 }
 
@@ -1382,8 +1404,7 @@ void FlexGrid::SwapRows(int r1, int r2)
     if (!IsDataCell(r1, m_model->fc) || !IsDataCell(r2, m_model->fc) || r1 == r2)
         return;
     FinishEdit(true);
-    for (int c = m_model->fc; c < m_model->cols; ++c)
-        std::swap(m_model->cells[r1][c].text, m_model->cells[r2][c].text);
+    m_model->cells.SwapTexts(r1, r2, m_model->fc);
     m_model->AllChanged();
 }
 
@@ -1393,10 +1414,9 @@ void FlexGrid::RemoveRowKeepCount(int row)
         return;
     FinishEdit(true);
     for (int r = row; r < m_model->rows - 1; ++r)
-        for (int c = m_model->fc; c < m_model->cols; ++c)
-            m_model->cells[r][c].text = m_model->cells[r + 1][c].text;
+        m_model->cells.CopyTexts(r + 1, r, m_model->fc);
     for (int c = m_model->fc; c < m_model->cols; ++c)
-        m_model->cells[m_model->rows - 1][c].text.clear();
+        m_model->cells.ClearText(m_model->rows - 1, c);
     m_model->AllChanged();
 }
 
@@ -1406,10 +1426,9 @@ void FlexGrid::InsertRowKeepCount(int row)
         return;
     FinishEdit(true);
     for (int r = m_model->rows - 1; r > row; --r)
-        for (int c = m_model->fc; c < m_model->cols; ++c)
-            m_model->cells[r][c].text = m_model->cells[r - 1][c].text;
+        m_model->cells.CopyTexts(r - 1, r, m_model->fc);
     for (int c = m_model->fc; c < m_model->cols; ++c)
-        m_model->cells[row][c].text.clear();
+        m_model->cells.ClearText(row, c);
     m_model->AllChanged();
 }
 
@@ -1420,7 +1439,7 @@ int FlexGrid::AddItem(const QString &tabText)
     if (!tabText.isEmpty()) {
         const QStringList parts = tabText.split(QLatin1Char('\t'));
         for (int c = 0; c < parts.size() && c < m_model->cols; ++c)
-            m_model->cells[row][c].text = parts[c];
+            m_model->cells.SetText(row, c, parts[c]);
         m_model->AllChanged();
     }
     return row;
@@ -1433,7 +1452,7 @@ void FlexGrid::RemoveItem(int row)
     FinishEdit(true);
     const int d = row - m_model->fr;
     m_model->BeginRemove(d, d);
-    m_model->cells.remove(row);
+    m_model->cells.RemoveRow(row);
     m_model->rows -= 1;
     m_model->EndRemove();
 }
@@ -1448,8 +1467,10 @@ void FlexGrid::ClearCells(int row1, int col1, int row2, int col2)
     col2 = std::min(col2, m_model->cols - 1);
     for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c)
-            m_model->cells[r][c].text.clear();
+            m_model->cells.ClearText(r, c);
     m_model->AllChanged();
 }
+
+size_t FlexGrid::CellBytes() const { return m_model->cells.Bytes(); }
 
 void FlexGrid::ClearData() { ClearCells(m_model->fr, m_model->fc, m_model->rows - 1, m_model->cols - 1); }

@@ -1,4 +1,6 @@
-// The editable grid of the list and editor screens. Every cell holds text. Rows and columns
+// The editable grid of the list and editor screens. Every cell holds text, kept compactly
+// (FlexCellStore): a grid of many thousand rows takes little more than the texts they show, each
+// turned into what a cell shows (DisplayText) only when it is painted or asked for. Rows and columns
 // count the fixed ones: row 0 is the header row when FixedRows is 1, column 0 the row-number
 // column when FixedCols is 1 (both stay in view while the rest scrolls). Cells can be shown
 // through a column format ("#,##0") or translated through a column's drop-down list, and
@@ -165,6 +167,8 @@ public:
     void ClearData();
     // Writes 1, 2, ... into the row-number column of the data rows.
     void Renumber();
+    // The memory the cells take (their texts, styles and the grid's pool of texts), in bytes.
+    size_t CellBytes() const;
 
 signals:
     // Before an edit opens; set *cancel to refuse it. SetComboList/SetEditMaxLength here.

@@ -62,9 +62,9 @@ double Asked(const FilledSlots &filled)
 
 // Runs a ledger query and adds the rows BalanceMode keeps, reading the claims that claimsWhere
 // selects in one query: alongside the rows when the query gives them in 見積ID order
-// (inEstimateOrder), else all of them first.
+// (inEstimateOrder), else all of them first; through windows (RowWindows).
 void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, bool inEstimateOrder,
-             int16_t BalanceMode, int32_t &RecordCount, const RowSet &rows)
+             int16_t BalanceMode, int32_t &RecordCount, RowWindows &windows, const RowSet &rows)
 {
     const ClaimSlotFiller filler;
     std::optional<ClaimWalk> walk;
@@ -116,6 +116,7 @@ void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, b
         const double estTotal = Val(q.Value(total));
         const double whole = RoundHalfEven(estTotal);
 
+        windows.BeforeRow();
         ++RecordCount;
         rows.AddRow();
         rows.Set(outEstId, id);
@@ -192,20 +193,25 @@ bool KeepsRow(int16_t BalanceMode, double asked, double received, double discoun
     }
 }
 
-void BuildByDate(Connection *conn, const LedgerSearch &Search, int32_t &RecordCount, Recordset &rs)
+void BuildByDate(Connection *conn, const LedgerSearch &Search, int32_t &RecordCount, Recordset &rs,
+                 const RowWindows::Window *window)
 {
     RecordCount = 0;
     const RowSet rows(rs, Columns());
+    RowWindows windows(rows, window);
     Trapped(QStringLiteral("GetUriKakeData"), [&] {
         const PaymentQueries::ListQuery query = PaymentQueries::UriKake(Search);
-        AddRows(conn, query.Text(), query.ClaimsOfListed(), false, Search.BalanceMode, RecordCount, rows);
+        AddRows(conn, query.Text(), query.ClaimsOfListed(), false, Search.BalanceMode, RecordCount, windows, rows);
+        windows.Finish();
     });
 }
 
-void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &RecordCount, Recordset &rs)
+void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &RecordCount, Recordset &rs,
+                    const RowWindows::Window *window)
 {
     RecordCount = 0;
     const RowSet rows(rs, Columns());
+    RowWindows windows(rows, window);
     Trapped(QStringLiteral("GetUriKakeData2"), [&] {
         const PaymentQueries::ListQuery query = PaymentQueries::UriKakePaid(Search);
         // Walked alongside the estimates, the claims of those not listed are passed over unread:
@@ -213,7 +219,8 @@ void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &Recor
         const bool dated = !Search.DateFrom.isEmpty() || !Search.DateTo.isEmpty();
         const QString claimsWhere = dated ? query.ClaimsOfListed() : QString();
         if (Search.BalanceMode == 0) {
-            AddRows(conn, query.Text(), claimsWhere, true, 0, RecordCount, rows);
+            AddRows(conn, query.Text(), claimsWhere, true, 0, RecordCount, windows, rows);
+            windows.Finish();
             return;
         }
         // A balance filter keeps few of many estimates (the opening search: those with a
@@ -224,8 +231,9 @@ void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &Recor
             PaymentQueries::ListQuery part = query;
             part.Where += QStringLiteral("   AND ") + EstIdsIn(QStringLiteral("[顧客見積情報]."), KeptPart(kept, from));
             AddRows(conn, part.Text(), EstIdsIn(QString(), KeptPart(kept, from)), true, Search.BalanceMode, RecordCount,
-                    rows);
+                    windows, rows);
         }
+        windows.Finish();
     });
 }
 

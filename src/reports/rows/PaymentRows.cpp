@@ -226,17 +226,9 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
               outAllBalance = unpaid ? out(QStringLiteral("AllEstBalanceTotal")) : -1;
 
     AmountTexts amounts;
-    int inWindow = 0;
-    const auto handOver = [&] {
-        (*window)(rows.Rows());
-        rows.Rows().Close();
-        rows.Rows().Open();
-        inWindow = 0;
-    };
+    RowWindows windows(rows, window);
     while (q.Next()) {
-        if (window && inWindow == kWindowRows)
-            handOver();
-        ++inWindow;
+        windows.BeforeRow();
         ++RecordCount;
         rows.AddRow();
         amounts.NextRow();
@@ -292,8 +284,7 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
             rows.Set(outAllBalance, amounts.Of(whole - utikin));
         }
     }
-    if (window && inWindow > 0)
-        handOver();
+    windows.Finish();
 }
 
 } // namespace

@@ -30,8 +30,8 @@ enum class Kind { Unpaid, Paid, PaidExport, PaidFile };
 // With window, the rows are handed to it kWindowRows at a time in list order (the last window
 // with the rest), the record set emptied after each: a long file's rows are written as they are
 // built, never held all at once.
-using Window = std::function<void(Recordset &rows)>;
-constexpr int kWindowRows = 500;
+using Window = RowWindows::Window;
+constexpr int kWindowRows = RowWindows::kRows;
 void Build(Connection *conn, Kind kind, const PaymentSearch &Search, int32_t &RecordCount, Recordset &rs,
            const Window *window = nullptr);
 // The rows Build would make, counted by the database.

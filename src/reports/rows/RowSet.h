@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -107,6 +108,41 @@ public:
 private:
     Recordset &m_rs;
     std::vector<ColumnConversion> m_conversions;
+};
+
+// The rows of a long list handed over a few hundred at a time as they are built (a file written
+// or a grid filled as the list is read): with a window, the set goes to it whenever it holds
+// kRows rows and at the end, emptied after each; without one, the rows stay in the set.
+class RowWindows {
+public:
+    static constexpr int kRows = 500;
+    using Window = std::function<void(Recordset &rows)>;
+    RowWindows(const RowSet &rows, const Window *window) : m_rows(rows), m_window(window) {}
+    // Before a row is added: a full window goes first.
+    void BeforeRow()
+    {
+        if (m_window && m_held == kRows)
+            HandOver();
+        ++m_held;
+    }
+    // After the last row: the rows held go.
+    void Finish()
+    {
+        if (m_window && m_held > 0)
+            HandOver();
+    }
+
+private:
+    void HandOver()
+    {
+        (*m_window)(m_rows.Rows());
+        m_rows.Rows().Close();
+        m_rows.Rows().Open();
+        m_held = 0;
+    }
+    const RowSet &m_rows;
+    const Window *m_window;
+    int m_held = 0;
 };
 
 // Makes rs a new open in-memory record set with the columns in this order, without rows.

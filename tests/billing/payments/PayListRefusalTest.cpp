@@ -22,6 +22,18 @@ protected:
                 "UPDATE [顧客見積請求] SET [入金日] = #" + day +
                     "#, [領収金額] = [請求金額] WHERE [見積ID] = " + Key(est)};
     }
+    // A payment typed for estimate 8, paid elsewhere since the list read it: 反映 refuses it
+    // naming the estimate as 入金済 now, and stores nothing.
+    void PaymentOfEstimate8IsRefused(frmCsPayList &f)
+    {
+        FlexGrid *g = f.flxEstList;
+        ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/09/01"));
+        const QString stored = DatabaseText(Conn());
+        Msgs().ExpectMsg(901, clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, false));
+        f.cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(DatabaseText(Conn()), stored);
+    }
     static clsPayListStore::Row RowOfList(FlexGrid *g, int est)
     {
         const int row = RowOf(g, est);
@@ -166,14 +178,33 @@ TEST_F(PayListRefusalTest, ChangeBetweenTheSearchAndTheShowingIsRefused)
     f.Load();
     ASSERT_TRUE(f.Loaded());
     Activate(&f);
-    FlexGrid *g = f.flxEstList;
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/09/01"));
-    const QString stored = DatabaseText(Conn());
-    Msgs().ExpectMsg(901, clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, false));
-    f.cmdExec->click();
-    Msgs().Verify();
-    EXPECT_EQ(DatabaseText(Conn()), stored);
+    PaymentOfEstimate8IsRefused(f);
     EXPECT_EQ(EstValue(8, "入金完了日").left(10), "2026/08/27");
+}
+
+// The list as its search screen fills it, a window of rows at a time as they are read: the same
+// rows and cells as from the whole record set, and what was read of each window's estimates is
+// what 反映 compares: an estimate paid elsewhere since is refused, nothing stored.
+TEST_F(PayListRefusalTest, ListReadAsItIsSearchedShowsTheSameRowsAndRefusesAChange)
+{
+    auto whole = Open("3");
+    frmCsPayList f;
+    f.SetProcKbn("3");
+    clsReportManager builder;
+    builder.Prepare(gDbManager->Connection());
+    EXPECT_EQ(f.ReadList(builder), whole->flxEstList->Rows() - 1);
+    f.Load();
+    ASSERT_TRUE(f.Loaded());
+    FlexGrid *g = f.flxEstList;
+    ASSERT_EQ(g->Rows(), whole->flxEstList->Rows());
+    for (int c = 0; c < g->Cols(); ++c)
+        EXPECT_EQ(Col(g, c), Col(whole->flxEstList, c)) << c;
+    EXPECT_EQ(f.lblRecCnt->text(), whole->lblRecCnt->text());
+    whole.reset();
+
+    OnSecondWorkstation(DbPath(), PaidElsewhere(8, "2026/08/27"));
+    Activate(&f);
+    PaymentOfEstimate8IsRefused(f);
 }
 
 } // namespace

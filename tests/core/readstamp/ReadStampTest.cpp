@@ -91,6 +91,20 @@ TEST_F(ReadStampTest, ManyKeysAreComparedKeyByKey)
     EXPECT_EQ(read.ChangedKeys(&conn, {"v", "w"}), QStringList{"w"});
 }
 
+// A list read a window at a time takes the keys of each window with the same query: they make one
+// read, so that a key of one window is compared with what was read of it alone.
+TEST_F(ReadStampTest, KeysTakenWindowByWindowAreOneRead)
+{
+    clsReadStamp read;
+    read.TakeKeys(&conn, kMany, QStringLiteral("k"), {"x"});
+    read.TakeKeys(&conn, kMany, QStringLiteral("k"), {"y", "w"});
+    EXPECT_TRUE(read.ChangedKeys(&conn, {"x", "y", "w"}).isEmpty());
+    conn.Execute(QStringLiteral("UPDATE t SET a = 'z' WHERE k = 'y'"));
+    EXPECT_EQ(read.ChangedKeys(&conn, {"x", "y", "w"}), QStringList{"y"});
+    read.Renew(&conn, {"y"});
+    EXPECT_TRUE(read.ChangedKeys(&conn, {"x", "y", "w"}).isEmpty());
+}
+
 // A whole read with a key field renews the given keys only: what changed elsewhere under the
 // other keys is still seen.
 TEST_F(ReadStampTest, RenewingSomeKeysOfAWholeReadKeepsTheOthers)

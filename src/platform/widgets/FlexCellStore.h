@@ -1,0 +1,91 @@
+// The cells of a FlexGrid, kept small: a list of a hundred thousand rows holds little more than
+// the texts its rows show.
+//  - A cell is a number of 32 bits: 0 the empty text, a whole number of up to ten digits (without a
+//    sign or a leading zero, below 2^31) the number itself, any other text the index of the text
+//    in the grid's pool, where each text is kept once (as UTF-16), however many cells hold it.
+//  - Colours, bold face and a cell's own check box are a style of 16 bits a cell, an index into
+//    the few combinations the grid uses.
+// Rows are kept row-major, so moving, removing and reordering rows moves numbers only. Texts no
+// cell holds any more are dropped when the store is compacted (Compact, after rows went).
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+// The texts of a grid, each kept once.
+class FlexTextPool {
+public:
+    using Id = uint32_t;
+    static constexpr Id kEmpty = 0;
+    static constexpr Id kNumber = 0x80000000u; // the mark of a number held in the id itself
+    // Whether the id names a text of the pool.
+    static bool Pooled(Id id) { return id != kEmpty && !(id & kNumber); }
+
+    // The id of a text (interned when new).
+    Id Intern(QStringView text);
+    QString Text(Id id) const;
+    // The texts kept in the pool (numbers and the empty text are not).
+    qsizetype Count() const { return qsizetype(m_start.size()) - 1; }
+    // Bytes the pool takes.
+    size_t Bytes() const;
+    void Clear();
+
+private:
+    static bool AsNumber(QStringView text, Id &id);
+    QStringView View(Id id) const;
+    void Grow();
+    std::vector<char16_t> m_chars;
+    std::vector<uint32_t> m_start{0}; // text i (from 1) spans m_start[i-1] to m_start[i]
+    std::vector<Id> m_slots;          // open addressing: the ids of the texts by their hash
+};
+
+// A cell's style: what a cell may show besides its text.
+struct FlexCellStyle {
+    QColor back;
+    QColor fore;
+    bool bold = false;
+    int check = 0; // FlexGrid::CellCheck
+    bool operator==(const FlexCellStyle &o) const
+    {
+        return back == o.back && fore == o.fore && bold == o.bold && check == o.check;
+    }
+};
+
+class FlexCellStore {
+public:
+    int Rows() const { return m_rows; }
+    int Cols() const { return m_cols; }
+    // Keeps the cells that stay; new cells are empty.
+    void Resize(int rows, int cols);
+
+    QString Text(int r, int c) const { return m_pool.Text(m_text[At(r, c)]); }
+    void SetText(int r, int c, QStringView text) { m_text[At(r, c)] = m_pool.Intern(text); }
+    bool IsEmpty(int r, int c) const { return m_text[At(r, c)] == FlexTextPool::kEmpty; }
+    const FlexCellStyle &Style(int r, int c) const { return m_styles[m_style[At(r, c)]]; }
+    void SetStyle(int r, int c, const FlexCellStyle &style);
+
+    // Copies the texts of row `from` over those of row `to`, columns from col on.
+    void CopyTexts(int from, int to, int col);
+    void SwapTexts(int r1, int r2, int col);
+    void ClearText(int r, int c) { m_text[At(r, c)] = FlexTextPool::kEmpty; }
+    // Removes a row, the rows below moving up.
+    void RemoveRow(int r);
+    // Puts the rows from `first` on in the order given: order[i] is the row that comes to first + i.
+    void Reorder(int first, const std::vector<int> &order);
+    // Drops the texts no cell holds when they are many.
+    void Compact();
+    // Bytes the cells and their texts take.
+    size_t Bytes() const;
+
+private:
+    size_t At(int r, int c) const { return size_t(r) * size_t(m_cols) + size_t(c); }
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<FlexTextPool::Id> m_text; // row-major
+    std::vector<uint16_t> m_style;        // row-major, indices into m_styles
+    std::vector<FlexCellStyle> m_styles{FlexCellStyle()};
+    FlexTextPool m_pool;
+};
