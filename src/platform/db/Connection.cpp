@@ -1045,19 +1045,6 @@ QString RowReader::Value(int column, const QString &same) const
 
 bool RowReader::IsNull(int column) const { return sqlite3_column_type(d->stmt, column) == SQLITE_NULL; }
 
-RowReader::Kind RowReader::KindOf(int column) const
-{
-    switch (sqlite3_column_type(d->stmt, column)) {
-    case SQLITE_NULL: return Kind::Null;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return Kind::Number;
-    case SQLITE_TEXT: return Kind::Text;
-    default: return Kind::Blob;
-    }
-}
-
-double RowReader::Number(int column) const { return sqlite3_column_double(d->stmt, column); }
-
 void RowReader::AppendRow(QByteArray &bytes) const
 {
     const auto append = [&bytes](const auto &value) {

@@ -36,12 +36,6 @@ public:
     // that repeats from row to row, such as a parent key, is not copied for every row.
     QString Value(int column, const QString &same) const;
     bool IsNull(int column) const;
-    // The kinds of value in the order the database sorts them: NULL first, then numbers (by
-    // value), texts (by code point, CompareTextAsStored) and blobs.
-    enum class Kind { Null, Number, Text, Blob };
-    Kind KindOf(int column) const;
-    // The column's value of the current row as a number (a text that is none reads 0).
-    double Number(int column) const;
     // Appends every column of the current row as the database stores it to bytes, without
     // making texts: each as its kind and its bytes (a text as its UTF-8 with its length before
     // it, a number as its binary value, NULL as the kind alone), so that two rows that differ in

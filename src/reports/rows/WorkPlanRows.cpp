@@ -143,35 +143,35 @@ PlanQuery WorkPlanQuery(const StatisticsRows::StatisticsSearch &Search)
     return q;
 }
 
-// A value as the database sorts it (RowReader::Kind): by kind, then a number by value, a text
-// by code point (a blob, which the program never stores, by its text).
+// A value as the database sorts it: no value first, then numbers by value, then texts by code
+// point. A text column (受注先) holds texts; a date column holds texts and, where a number was
+// written into it, that number (its numeric affinity stores a text that reads as a number as the
+// number): a value whose text reads whole as a number is such a number.
 struct SortKey {
-    RowReader::Kind Kind = RowReader::Kind::Null;
+    enum class Kind { Null, Number, Text };
+    Kind Type = Kind::Null;
     double Number = 0;
     QString Text;
 
-    static SortKey Of(const RowReader &q, int column)
+    static SortKey Of(const RowReader &q, int column, bool numbers)
     {
         SortKey k;
-        k.Kind = q.KindOf(column);
-        if (k.Kind == RowReader::Kind::Number)
-            k.Number = q.Number(column);
-        else if (k.Kind != RowReader::Kind::Null)
-            k.Text = q.Value(column);
+        if (q.IsNull(column))
+            return k;
+        k.Text = q.Value(column);
+        bool number = false;
+        if (numbers && !k.Text.isEmpty() && !k.Text.front().isSpace() && !k.Text.back().isSpace())
+            k.Number = k.Text.toDouble(&number);
+        k.Type = number ? Kind::Number : Kind::Text;
         return k;
-    }
-    // The value's text (that of the reader's column, read once).
-    QString TextOf(const RowReader &q, int column) const
-    {
-        return Kind == RowReader::Kind::Number ? q.Value(column) : Text;
     }
     friend int Compare(const SortKey &a, const SortKey &b)
     {
-        if (a.Kind != b.Kind)
-            return a.Kind < b.Kind ? -1 : 1;
-        switch (a.Kind) {
-        case RowReader::Kind::Null: return 0;
-        case RowReader::Kind::Number: return a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
+        if (a.Type != b.Type)
+            return a.Type < b.Type ? -1 : 1;
+        switch (a.Type) {
+        case Kind::Null: return 0;
+        case Kind::Number: return a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
         default: return CompareTextAsStored(a.Text, b.Text);
         }
     }
@@ -185,14 +185,13 @@ public:
     // The number of a date.
     int32_t Add(SortKey key)
     {
-        // Dates of one kind and text are one date; numbers are found by their value.
-        const QString text = key.Kind == RowReader::Kind::Number ? QString::number(key.Number, 'g', 17) : key.Text;
-        QHash<QString, int32_t> &known = m_known[size_t(key.Kind)];
-        const auto found = known.constFind(text);
+        // Dates of one kind and text are one date.
+        QHash<QString, int32_t> &known = m_known[size_t(key.Type)];
+        const auto found = known.constFind(key.Text);
         if (found != known.constEnd())
             return *found;
         const auto n = int32_t(m_keys.size());
-        known.insert(text, n);
+        known.insert(key.Text, n);
         m_keys.push_back(std::move(key));
         return n;
     }
@@ -216,7 +215,7 @@ public:
 
 private:
     std::vector<SortKey> m_keys;
-    std::array<QHash<QString, int32_t>, 4> m_known; // by kind
+    std::array<QHash<QString, int32_t>, 3> m_known; // by kind
 };
 
 // A listed estimate: what its rows print, made once for all of them.
@@ -285,12 +284,12 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                 PlannedEstimate &est = estimates.emplace_back();
                 ids.Add(q.Value(iEstId));
                 if (byOrder) {
-                    SortKey next = SortKey::Of(q, iOrder);
+                    SortKey next = SortKey::Of(q, iOrder, false);
                     if (group < 0 || Compare(order, next) != 0) {
                         ++group;
                         order = std::move(next);
                     }
-                    est.Order = order.TextOf(q, iOrder);
+                    est.Order = order.Text;
                 } else {
                     est.Order = q.Value(iOrder);
                 }
@@ -302,9 +301,9 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                 for (uint32_t s = 0; s < kSteps.size(); ++s) {
                     if (query.StepColumns && q.Value(kFirstStepColumn + int(s)) != QLatin1String("1"))
                         continue;
-                    SortKey date = SortKey::Of(q, iFirstDate + int(s));
-                    est.Dates[s] = date.TextOf(q, iFirstDate + int(s));
-                    est.Dated[s] = date.Kind != RowReader::Kind::Null;
+                    SortKey date = SortKey::Of(q, iFirstDate + int(s), true);
+                    est.Dates[s] = date.Text;
+                    est.Dated[s] = date.Type != SortKey::Kind::Null;
                     plan.push_back({byOrder ? group : 0, dates.Add(std::move(date)), e, s});
                 }
             }

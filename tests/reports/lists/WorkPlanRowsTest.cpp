@@ -249,8 +249,9 @@ TEST_F(WorkPlanRowsTest, RunningTotalsAndTheListWithoutAmounts)
 
 // The rows come in the order of one SELECT per step sorted together by date (or 受注先), 受注先 (or
 // date), 製作担当者, 名前1, 名前2, 見積ID and step, for both orders, with and without a range:
-// also where a date carries a time, a 受注先 is empty text rather than none, two steps of one
-// estimate fall on one day and estimates share a day with different staff.
+// also where a date carries a time, a date column holds a number (sorted before every text), a
+// 受注先 is empty text rather than none, two steps of one estimate fall on one day and estimates
+// share a day with different staff.
 TEST_F(WorkPlanRowsTest, OrderIsThatOfTheStepsSortedTogether)
 {
     Conn()->ExecuteScript(R"SQL(
@@ -259,6 +260,8 @@ UPDATE [顧客見積情報] SET [納品予定日] = '2025/06/01 10:30:00' WHERE 
 UPDATE [顧客見積情報] SET [仮合予定日] = '2025/06/01', [製作担当者] = NULL WHERE [見積ID] = '0000000005';
 UPDATE [顧客見積情報] SET [仮合予定日] = '2025/06/01', [製作担当者] = '' WHERE [見積ID] = '0000000006';
 UPDATE [顧客カルテ] SET [受注先] = '' WHERE [顧客ID] = (SELECT [顧客ID] FROM [顧客見積情報] WHERE [見積ID] = '0000000007');
+UPDATE [顧客見積情報] SET [完成予定日] = 45000 WHERE [見積ID] = '0000000008';
+UPDATE [顧客見積情報] SET [納品予定日] = 4500.5 WHERE [見積ID] = '0000000009';
 )SQL");
     const auto steps = [](const QString &where) {
         QStringList selects;
