@@ -3,7 +3,8 @@
 // with the conditions the list opens with (every open stage) and with a name typed, and the
 // arrival on tab 1 (the customers having a matching estimate), also with a 受注先 code typed.
 // Each figure is the median of five arrivals after a warm-up; the target is 0.2 s. The list of
-// every estimate is timed for information, and the query plan of the opening search follows.
+// every estimate (every stage ticked) is timed once against 2 s, and the query plan of the opening
+// search follows.
 // Last, the file EstListCsv of every estimate (CSV出力 from the click to the file in place, the
 // estimates read again and written): the median of three after a warm-up; the target is 2 s.
 #include "BenchMode.h"
@@ -105,7 +106,7 @@ int main(int argc, char **argv)
     for (auto &[stage, box] : list.chkProcKbn)
         box->setChecked(true);
     s = Arrive(list, frmCsEstimateList::TabEstimates, 1);
-    Print("estimate list, every stage", list.txtEstCnt->text(), s, 0);
+    Print("estimate list, every stage", list.txtEstCnt->text(), s, 2.0);
 
     // The opening search as the joined list runs it (the joins of the estimate store).
     std::printf("plan of the opening search:\n");

@@ -38,6 +38,7 @@
 #include "core/ModalHost.h"
 #include "core/basMessage.h"
 #include "platform/db/Connection.h"
+#include "platform/os/LargeMemory.h"
 #include "platform/runtime/AppError.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TabStrip.h"
@@ -175,6 +176,9 @@ int RunChild(const QString &name, int size, const QString &dump)
     const QString path = EstimateBenchDb::ReadyOrReported(size);
     if (path.isEmpty())
         return 1;
+    // What the program's start-up sets for every list: the memory a list frees is kept for the
+    // next.
+    LargeMemory::KeepFreedMemory();
     BenchProgram program(QByteArray(), path);
     Connection *conn = program.Conn();
     const QString out = program.FilePath(QStringLiteral("list.csv"));

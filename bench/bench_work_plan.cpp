@@ -3,7 +3,7 @@
 // and by 受注先, with amounts, as the work plan search reads them (the UNION of the three steps,
 // the claims of each estimate once, the running totals). Each figure is the median of five calls
 // after a warm-up; the target is 0.5 s. The plan without conditions (every estimate three times)
-// is timed once for information, and the query plan of one step of the month follows.
+// is timed once against 2 s, and the query plan of one step of the month follows.
 #include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         Print("a month (2025/10), 日付別 with amounts", Time(1, "2025/10/01", "2025/10/31"));
         Print("a month (2025/10), 受注先別 with amounts", Time(0, "2025/10/01", "2025/10/31"));
         Print("a month (2026/03, every stage), 日付別", Time(1, "2026/03/01", "2026/03/31"));
-        Print("without conditions, 日付別 with amounts", Time(1, QString(), QString(), 1), 0);
+        Print("without conditions, 日付別 with amounts", Time(1, QString(), QString(), 1), 2.0);
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s (%s)\n", qPrintable(e.Description()), qPrintable(e.Source()));
         return 1;

@@ -137,12 +137,13 @@ private:
     // Fills and keeps the slots of one estimate's claims.
     void Add(const std::vector<clsCsEstAsk> &claims, const ClaimSlotFiller &filler);
 
-    // Megabytes for a whole-database list, from the heap: what one list frees the next takes up
-    // again without faulting it in (fresh mappings would be zeroed page by page for every list).
     const bool m_receivedSoFar;
-    StableGroups<Slot> m_slots;        // each estimate's filled slots
-    std::vector<Estimate> m_estimates; // in the order read
-    TextIndex m_index;                 // their 見積IDs
+    // Megabytes for a whole-database list, in blocks of their own that take huge pages: a large
+    // block taken from the heap is looked for among every small text the list before freed there,
+    // which costs more the longer the lists are.
+    StableGroups<Slot, LargeMemory::Allocator<Slot>> m_slots; // each estimate's filled slots
+    std::vector<Estimate> m_estimates;                        // in the order read
+    TextIndex m_index;                                        // their 見積IDs
 };
 
 // "[見積ID] IN ('a','b',...)" after column's table ("[顧客見積情報]." or empty), each 見積ID quoted

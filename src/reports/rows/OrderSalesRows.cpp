@@ -4,6 +4,7 @@
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
 #include "platform/db/Connection.h"
+#include "platform/os/LargeMemory.h"
 #include "platform/runtime/Prefetch.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/TextIndex.h"
@@ -113,9 +114,11 @@ public:
     }
 
 private:
-    std::vector<SalesClaim> m_claims;
-    TextIndex m_estimates;           // the estimates read
-    std::vector<qsizetype> m_firsts; // the first claim of each
+    // Megabytes for a whole-database list, in blocks of their own: a large block taken from a heap
+    // that holds the many small texts the list before freed is looked for among all of them.
+    std::vector<SalesClaim, LargeMemory::Allocator<SalesClaim>> m_claims;
+    TextIndex m_estimates;                                              // the estimates read
+    std::vector<qsizetype, LargeMemory::Allocator<qsizetype>> m_firsts; // the first claim of each
 };
 
 } // namespace

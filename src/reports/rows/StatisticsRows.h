@@ -33,9 +33,4 @@ struct WorkPlanChoice {
 void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const StatisticsSearch &Search, int32_t &RecordCount,
                    Recordset &rs);
 
-// The SELECT of one kind of step of the work plan: its code, its name and its planned-date
-// column, with the search's conditions.
-QString WorkPlanStepSql(const QString &PlanCd, const QString &PlanNm, const QString &DateColumn,
-                        const StatisticsSearch &Search);
-
 } // namespace StatisticsRows

@@ -1,12 +1,31 @@
 // The rows of the work plan (予定表).
+//
+// Each estimate with a customer and a chart gives a row for each of its three planned steps
+// (仮合, 完成, 納品) that the search selects, the rows ordered by the step's date and the estimate's
+// 受注先 (or 受注先 first), then 製作担当者, 名前1, 名前2, 見積ID and the step: the order of the three
+// SELECTs of one step each, sorted together. The estimates are read once instead, the database
+// sorting them by 受注先, 製作担当者, 名前1, 名前2 and 見積ID; each step then takes its place by its
+// date (within its 受注先 when the list goes by 受注先 first), the steps of one date keeping the
+// estimates' order and their own, which is that same order. So an estimate is read and sorted
+// once, not three times, and its texts and the summary of its claims are made once for its rows.
 #include "reports/rows/StatisticsRows.h"
 
+#include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
+#include "estimates/clsCsEstAskManager.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Prefetch.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/TextIndex.h"
 #include "reports/rows/ClaimSlots.h"
 
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 using namespace RowBuilder;
 
@@ -41,20 +60,36 @@ ClaimSummary Summarise(Claims claims, const ClaimSlotFiller &ins)
 
 } // namespace
 
-namespace StatisticsRows {
+namespace {
 
-QString WorkPlanStepSql(const QString &PlanCd, const QString &PlanNm, const QString &DateColumn,
-                        const StatisticsSearch &Search)
+// The three steps: code, name and planned-date column of [顧客見積情報], in step order.
+struct Step {
+    const char16_t *Code;
+    const char16_t *Name;
+    const char16_t *Column;
+};
+constexpr std::array<Step, 3> kSteps{
+    {{u"1", u"仮合", u"仮合予定日"}, {u"2", u"完成", u"完成予定日"}, {u"3", u"納品", u"納品予定日"}}};
+
+// The query of the listed estimates and the condition that selects their claims.
+struct PlanQuery {
+    QString Sql;
+    // Columns from kFirstStepColumn on: 1 where the step's date lies in the range, 0 where not;
+    // present only when a date range is given (every step is listed without one).
+    bool StepColumns = false;
+    QString ClaimsWhere; // empty: every claim
+};
+
+// The query's columns by position.
+enum In { iEstId, iName1, iName2, iOrder, iProducer, iEstNm, iDoctor, iAmount, iFirstDate };
+constexpr int kFirstStepColumn = iFirstDate + int(kSteps.size());
+
+// The estimates with a customer and a chart under the search's conditions, each once with its
+// three planned dates, sorted as the plan sorts the rows after the date. With a date range an
+// estimate is listed when one of its steps lies in it, each step's own condition selected beside
+// it; the three conditions are those each step's own SELECT would apply.
+PlanQuery WorkPlanQuery(const StatisticsRows::StatisticsSearch &Search)
 {
-    const QString date = QStringLiteral("[顧客見積情報].[") + DateColumn + QStringLiteral("]");
-    QString sql = QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客情報].[名前1] AS [名前1], "
-                                 "[顧客情報].[名前2] AS [名前2], [顧客カルテ].[受注先] AS [受注先], ") +
-                  date + QStringLiteral(" AS [日付], ") + PlanCd + QStringLiteral(" AS [予定コード], '") + PlanNm +
-                  QStringLiteral("' AS [予定名称], [顧客見積情報].[製作担当者] AS [製作担当者], "
-                                 "[顧客見積情報].[見積名称] AS [見積名称], [顧客カルテ].[主治医] AS [主治医], "
-                                 "[顧客見積情報].[見積総合計] AS [見積金額]") +
-                  EstimateChartFrom();
-
     QStringList where;
     if (!Search.OrderCd.isEmpty())
         where << QStringLiteral(" [受注先].[受注先コード] LIKE '") + EscapeSql(Search.OrderCd, true) +
@@ -65,16 +100,145 @@ QString WorkPlanStepSql(const QString &PlanCd, const QString &PlanNm, const QStr
     if (!Search.Producer.isEmpty())
         where << QStringLiteral(" [顧客見積情報].[製作担当者] LIKE '%") + EscapeSql(Search.Producer, true) +
                      QStringLiteral("%'");
-    if (!Search.DateFrom.isEmpty())
-        where << QStringLiteral(" ") + date + QStringLiteral(" >= #") + RangeDate(Search.DateFrom, kSource) +
-                     QStringLiteral("#");
-    if (!Search.DateTo.isEmpty())
-        where << QStringLiteral(" ") + date + QStringLiteral(" <= #") + RangeDate(Search.DateTo, kSource) +
-                     QStringLiteral("#");
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    return sql;
+    QString columns = QStringLiteral(
+        "SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客情報].[名前1] AS [名前1], [顧客情報].[名前2] AS [名前2], "
+        "[顧客カルテ].[受注先] AS [受注先], [顧客見積情報].[製作担当者] AS [製作担当者], "
+        "[顧客見積情報].[見積名称] AS [見積名称], [顧客カルテ].[主治医] AS [主治医], "
+        "[顧客見積情報].[見積総合計] AS [見積金額]");
+    for (const Step &step : kSteps)
+        columns += QStringLiteral(", [顧客見積情報].[") + QString::fromUtf16(step.Column) + QStringLiteral("] AS [") +
+                   QString::fromUtf16(step.Column) + QStringLiteral("]");
+
+    PlanQuery q;
+    const QString from = Search.DateFrom.isEmpty() ? QString() : RangeDate(Search.DateFrom, kSource);
+    const QString to = Search.DateTo.isEmpty() ? QString() : RangeDate(Search.DateTo, kSource);
+    if (!from.isEmpty() || !to.isEmpty()) {
+        QStringList ranges;
+        for (const Step &step : kSteps) {
+            const QString date =
+                QStringLiteral("[顧客見積情報].[") + QString::fromUtf16(step.Column) + QStringLiteral("]");
+            QStringList bounds;
+            if (!from.isEmpty())
+                bounds << date + QStringLiteral(" >= #") + from + QStringLiteral("#");
+            if (!to.isEmpty())
+                bounds << date + QStringLiteral(" <= #") + to + QStringLiteral("#");
+            const QString range = bounds.join(QStringLiteral(" AND "));
+            columns += QStringLiteral(", IIF(") + range + QStringLiteral(", 1, 0) AS [予定") +
+                       QString::fromUtf16(step.Code) + QStringLiteral("]");
+            ranges << QStringLiteral("(") + range + QStringLiteral(")");
+        }
+        where << QStringLiteral(" (") + ranges.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        q.StepColumns = true;
+    }
+    const QString condition =
+        where.isEmpty() ? QString() : QStringLiteral(" WHERE") + where.join(QStringLiteral(" AND"));
+    q.Sql = columns + EstimateChartFrom() + condition +
+            QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[製作担当者], [顧客情報].[名前1], "
+                           "[顧客情報].[名前2], [顧客見積情報].[見積ID]");
+    // The claims of the listed estimates; without conditions every claim (those of an estimate
+    // without a customer or chart are passed over).
+    if (!condition.isEmpty())
+        q.ClaimsWhere = QStringLiteral("[見積ID] IN (SELECT [顧客見積情報].[見積ID]") + EstimateChartFrom() +
+                        condition + QStringLiteral(")");
+    return q;
 }
+
+// A value as the database sorts it: no value first, then numbers by value, then texts by code
+// point. A text column (受注先) holds texts; a date column holds texts and, where a number was
+// written into it, that number (its numeric affinity stores a text that reads as a number as the
+// number): a value whose text reads whole as a number is such a number.
+struct SortKey {
+    enum class Kind { Null, Number, Text };
+    Kind Type = Kind::Null;
+    double Number = 0;
+    QString Text;
+
+    static SortKey Of(const RowReader &q, int column, bool numbers)
+    {
+        SortKey k;
+        if (q.IsNull(column))
+            return k;
+        k.Text = q.Value(column);
+        bool number = false;
+        if (numbers && !k.Text.isEmpty() && !k.Text.front().isSpace() && !k.Text.back().isSpace())
+            k.Number = k.Text.toDouble(&number);
+        k.Type = number ? Kind::Number : Kind::Text;
+        return k;
+    }
+    friend int Compare(const SortKey &a, const SortKey &b)
+    {
+        if (a.Type != b.Type)
+            return a.Type < b.Type ? -1 : 1;
+        switch (a.Type) {
+        case Kind::Null: return 0;
+        case Kind::Number: return a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
+        default: return CompareTextAsStored(a.Text, b.Text);
+        }
+    }
+};
+
+// The dates of the listed steps, each numbered as met, and their ranks in the database's order:
+// equal dates share a rank, no date ranks first. A plan's dates are a few thousand days, each
+// met many times.
+class DateRanks {
+public:
+    // The number of a date.
+    int32_t Add(SortKey key)
+    {
+        // Dates of one kind and text are one date.
+        QHash<QString, int32_t> &known = m_known[size_t(key.Type)];
+        const auto found = known.constFind(key.Text);
+        if (found != known.constEnd())
+            return *found;
+        const auto n = int32_t(m_keys.size());
+        known.insert(key.Text, n);
+        m_keys.push_back(std::move(key));
+        return n;
+    }
+    // The rank of every date by its number.
+    std::vector<int32_t> Ranks() const
+    {
+        std::vector<int32_t> order(m_keys.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int32_t(i);
+        std::sort(order.begin(), order.end(),
+                  [this](int32_t a, int32_t b) { return Compare(m_keys[size_t(a)], m_keys[size_t(b)]) < 0; });
+        std::vector<int32_t> ranks(m_keys.size());
+        int32_t rank = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && Compare(m_keys[size_t(order[i - 1])], m_keys[size_t(order[i])]) < 0)
+                ++rank;
+            ranks[size_t(order[i])] = rank;
+        }
+        return ranks;
+    }
+
+private:
+    std::vector<SortKey> m_keys;
+    std::array<QHash<QString, int32_t>, 3> m_known; // by kind
+};
+
+// A listed estimate: what its rows print, made once for all of them.
+struct PlannedEstimate {
+    QString Order, Producer, CustNm, EstNm, Doctor;
+    std::array<QString, kSteps.size()> Dates; // as stored
+    std::array<bool, kSteps.size()> Dated{};  // whether the date holds a value (not NULL)
+    QString EstTotal, EstBalance, Utikin;     // the amounts' texts
+    int64_t Total = 0;
+    ClaimSummary Paid;
+};
+
+// One row of the plan: an estimate's step, with what places it.
+struct PlanRow {
+    int32_t Group; // the estimate's 受注先 among those in order, when the plan goes by 受注先 first
+    int32_t Date;  // the step's date: its number, then its rank
+    uint32_t Estimate;
+    uint32_t Step;
+};
+
+} // namespace
+
+namespace StatisticsRows {
 
 void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const StatisticsSearch &Search, int32_t &RecordCount,
                    Recordset &rs)
@@ -103,23 +267,100 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                               {u"AllUtikinTotal", adVarWChar, 20},
                           });
     Trapped(kSource, [&] {
-        const auto select = [&](const char16_t *code, const char16_t *name, const char16_t *column) {
-            return WorkPlanStepSql(QString::fromUtf16(code), QString::fromUtf16(name), QString::fromUtf16(column),
-                                   Search);
-        };
-        // Each step's rows carry its code, so the three SELECTs never give the same row: UNION ALL
-        // returns what UNION would, without the search for duplicates over the whole list.
-        const QString order =
-            Choice.PrtType == 0 ? QStringLiteral("[受注先], [日付]") : QStringLiteral("[日付], [受注先]");
-        const QString steps = select(u"1", u"仮合", u"仮合予定日") + QStringLiteral(" UNION ALL ") +
-                              select(u"2", u"完成", u"完成予定日") + QStringLiteral(" UNION ALL ") +
-                              select(u"3", u"納品", u"納品予定日");
-        Recordset plan =
-            DataAccess::Open(conn, steps + QStringLiteral(" ORDER BY ") + order +
-                                       QStringLiteral(", [製作担当者], [名前1], [名前2], [見積ID], [予定コード]"));
+        const PlanQuery query = WorkPlanQuery(Search);
+        const bool byOrder = Choice.PrtType == 0;
 
-        // The record set's columns by position, read and written once per row.
-        enum In { EstId, Name1, Name2, OrderNm_, Date, Code, Name, Producer_, EstNm, Doctor, Amount };
+        // The estimates in their order, and their steps' rows in the same order.
+        std::vector<PlannedEstimate> estimates;
+        std::vector<PlanRow> plan;
+        TextIndex ids;
+        DateRanks dates;
+        {
+            RowReader q = DataAccess::OpenRows(conn, query.Sql);
+            SortKey order;
+            int32_t group = -1;
+            while (q.Next()) {
+                const auto e = uint32_t(estimates.size());
+                PlannedEstimate &est = estimates.emplace_back();
+                ids.Add(q.Value(iEstId));
+                if (byOrder) {
+                    SortKey next = SortKey::Of(q, iOrder, false);
+                    if (group < 0 || Compare(order, next) != 0) {
+                        ++group;
+                        order = std::move(next);
+                    }
+                    est.Order = order.Text;
+                } else {
+                    est.Order = q.Value(iOrder);
+                }
+                est.Producer = q.Value(iProducer);
+                est.CustNm = JoinName(q.Value(iName1), q.Value(iName2));
+                est.EstNm = q.Value(iEstNm);
+                est.Doctor = q.Value(iDoctor);
+                est.EstTotal = q.Value(iAmount);
+                for (uint32_t s = 0; s < kSteps.size(); ++s) {
+                    if (query.StepColumns && q.Value(kFirstStepColumn + int(s)) != QLatin1String("1"))
+                        continue;
+                    SortKey date = SortKey::Of(q, iFirstDate + int(s), true);
+                    est.Dates[s] = date.Text;
+                    est.Dated[s] = date.Type != SortKey::Kind::Null;
+                    plan.push_back({byOrder ? group : 0, dates.Add(std::move(date)), e, s});
+                }
+            }
+        }
+        ids.Build();
+
+        // Each listed estimate's claims summarised as they are read (in 見積ID and 請求No order).
+        const ClaimSlotFiller ins;
+        {
+            clsCsEstAskManager::PaymentReader claims =
+                Shared<clsCsEstAskManager>().ReadPaymentList(query.ClaimsWhere, QStringLiteral("[見積ID],[請求No]"));
+            std::vector<clsCsEstAsk> ofOne;
+            qsizetype at = -1;
+            const auto summarise = [&] {
+                if (at >= 0)
+                    estimates[size_t(at)].Paid = Summarise(Claims(ofOne.data(), ofOne.size()), ins);
+                ofOne.clear();
+            };
+            clsCsEstAsk claim;
+            QString last;
+            bool any = false;
+            while (claims.NextEstId(claim)) {
+                if (!any || claim.EstId != last) {
+                    summarise();
+                    last = claim.EstId;
+                    at = ids.Find(last);
+                    any = true;
+                }
+                if (at < 0)
+                    continue;
+                claims.Read(claim, &clsCsEstAsk::InsNo);
+                claims.Read(claim, &clsCsEstAsk::PayPrice);
+                ofOne.push_back(claim);
+            }
+            summarise();
+        }
+
+        // The amounts of each estimate, the same on each of its rows.
+        if (Choice.PricePrt == 0) {
+            for (PlannedEstimate &est : estimates) {
+                // An estimate stored without a total counts 0.
+                est.Total = WholeYen(est.EstTotal);
+                if (est.EstTotal.isEmpty())
+                    est.EstTotal = QStringLiteral("0");
+                est.EstBalance = CStr(est.Total - est.Paid.Received);
+                est.Utikin = CStr(est.Paid.Received);
+            }
+        }
+
+        // The steps by date (within their 受注先), each date keeping the estimates' order.
+        const std::vector<int32_t> ranks = dates.Ranks();
+        for (PlanRow &row : plan)
+            row.Date = ranks[size_t(row.Date)];
+        std::stable_sort(plan.begin(), plan.end(), [](const PlanRow &a, const PlanRow &b) {
+            return a.Group != b.Group ? a.Group < b.Group : a.Date < b.Date;
+        });
+
         enum Out {
             oOrder,
             oPlanDate,
@@ -140,47 +381,53 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
             oAllEstTotal,
             oAllUtikinTotal
         };
-
-        // The claims of every listed estimate in one reading, and the 法別 names once.
-        const ClaimsByEstimate claims(QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM (") + steps +
-                                      QStringLiteral("))"));
-        const ClaimSlotFiller ins;
-
-        rows.Reserve(plan.RecordCount());
+        std::array<QString, kSteps.size()> codes, names;
+        for (size_t s = 0; s < kSteps.size(); ++s) {
+            codes[s] = QString::fromUtf16(kSteps[s].Code);
+            names[s] = QString::fromUtf16(kSteps[s].Name);
+        }
+        rows.Reserve(int(plan.size()));
+        const auto out = [&rs](int i, const QString &v) { rs.Fields(i).SetValue(v); };
         int64_t allEst = 0, allBalance = 0, allReceived = 0;
-        for (; !plan.Eof(); plan.MoveNext()) {
+        // The estimates lie anywhere in memory: those of the rows a little ahead are asked for
+        // before they are read.
+        constexpr size_t kAhead = 16;
+        const auto textsOf = [](const PlannedEstimate &e) {
+            for (const QString *t : {&e.Order, &e.Producer, &e.CustNm, &e.EstNm, &e.Doctor, &e.EstTotal, &e.EstBalance,
+                                     &e.Utikin, &e.Dates[0], &e.Dates[1], &e.Dates[2]})
+                __builtin_prefetch(reinterpret_cast<const char *>(t->constData()) - 16, 1);
+        };
+        for (size_t r = 0; r < plan.size(); ++r) {
+            if (r + kAhead < plan.size())
+                PrefetchBytes(&estimates[plan[r + kAhead].Estimate], sizeof(PlannedEstimate));
+            if (r + kAhead / 2 < plan.size())
+                textsOf(estimates[plan[r + kAhead / 2].Estimate]);
+            const PlanRow &row = plan[r];
+            const PlannedEstimate &est = estimates[row.Estimate];
             ++RecordCount;
             rows.AddRow();
-            const auto in = [&plan](int i) { return plan.Fields(i).Value(); };
-            const auto out = [&rs](int i, const QString &v) { rs.Fields(i).SetValue(v); };
-            out(oOrder, in(OrderNm_));
-            if (!plan.Fields(Date).IsNull())
-                out(oPlanDate, in(Date));
-            out(oPlanCd, CStr(CLng(in(Code))));
-            out(oPlanNm, in(Name));
-            out(oProducer, in(Producer_));
-            out(oCustNm, JoinName(in(Name1), in(Name2)));
-            out(oEstNm, in(EstNm));
-            out(oDoctor, in(Doctor));
-
-            const ClaimSummary paid = Summarise(claims.Of(in(EstId)), ins);
-            out(oIns1, paid.Ins[0]);
-            out(oIns2, paid.Ins[1]);
-            out(oIns3, paid.Ins[2]);
+            out(oOrder, est.Order);
+            if (est.Dated[row.Step])
+                out(oPlanDate, est.Dates[row.Step]);
+            out(oPlanCd, codes[row.Step]);
+            out(oPlanNm, names[row.Step]);
+            out(oProducer, est.Producer);
+            out(oCustNm, est.CustNm);
+            out(oEstNm, est.EstNm);
+            out(oDoctor, est.Doctor);
+            out(oIns1, est.Paid.Ins[0]);
+            out(oIns2, est.Paid.Ins[1]);
+            out(oIns3, est.Paid.Ins[2]);
 
             if (Choice.PricePrt == 0) {
-                // An estimate stored without a total counts 0.
-                const QString amount = in(Amount);
-                const int64_t total = WholeYen(amount);
-                const int64_t balance = total - paid.Received;
-                out(oEstTotal, amount.isEmpty() ? QStringLiteral("0") : amount);
-                out(oEstBalance, CStr(balance));
-                allEst += total;
+                out(oEstTotal, est.EstTotal);
+                out(oEstBalance, est.EstBalance);
+                allEst += est.Total;
                 out(oAllEstTotal, CStr(allEst));
-                allBalance += balance;
+                allBalance += est.Total - est.Paid.Received;
                 out(oAllEstBalanceTotal, CStr(allBalance));
-                out(oUtikin, CStr(paid.Received));
-                allReceived += paid.Received;
+                out(oUtikin, est.Utikin);
+                allReceived += est.Paid.Received;
                 out(oAllUtikinTotal, CStr(allReceived));
             } else {
                 out(oEstTotal, QString());

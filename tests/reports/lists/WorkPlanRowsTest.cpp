@@ -247,6 +247,74 @@ TEST_F(WorkPlanRowsTest, RunningTotalsAndTheListWithoutAmounts)
         EXPECT_EQ(Column(without, c), Column(with, c)) << c;
 }
 
+// The rows come in the order of one SELECT per step sorted together by date (or 受注先), 受注先 (or
+// date), 製作担当者, 名前1, 名前2, 見積ID and step, for both orders, with and without a range:
+// also where a date carries a time, a date column holds a number (sorted before every text), a
+// 受注先 is empty text rather than none, two steps of one estimate fall on one day and estimates
+// share a day with different staff.
+TEST_F(WorkPlanRowsTest, OrderIsThatOfTheStepsSortedTogether)
+{
+    Conn()->ExecuteScript(R"SQL(
+UPDATE [顧客見積情報] SET [完成予定日] = [仮合予定日] WHERE [見積ID] = '0000000003';
+UPDATE [顧客見積情報] SET [納品予定日] = '2025/06/01 10:30:00' WHERE [見積ID] = '0000000002';
+UPDATE [顧客見積情報] SET [仮合予定日] = '2025/06/01', [製作担当者] = NULL WHERE [見積ID] = '0000000005';
+UPDATE [顧客見積情報] SET [仮合予定日] = '2025/06/01', [製作担当者] = '' WHERE [見積ID] = '0000000006';
+UPDATE [顧客カルテ] SET [受注先] = '' WHERE [顧客ID] = (SELECT [顧客ID] FROM [顧客見積情報] WHERE [見積ID] = '0000000007');
+UPDATE [顧客見積情報] SET [完成予定日] = 45000 WHERE [見積ID] = '0000000008';
+UPDATE [顧客見積情報] SET [納品予定日] = 4500.5 WHERE [見積ID] = '0000000009';
+)SQL");
+    const auto steps = [](const QString &where) {
+        QStringList selects;
+        const char16_t *columns[] = {u"仮合予定日", u"完成予定日", u"納品予定日"};
+        for (int k = 0; k < 3; ++k) {
+            const QString date = QStringLiteral("[顧客見積情報].[") + QString::fromUtf16(columns[k]) + "]";
+            QString w = where;
+            w.replace(QStringLiteral("DATE"), date);
+            selects << QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客情報].[名前1] AS [名前1], "
+                                      "[顧客情報].[名前2] AS [名前2], [顧客カルテ].[受注先] AS [受注先], ") +
+                           date + QStringLiteral(" AS [日付], ") + QString::number(k + 1) +
+                           QStringLiteral(" AS [予定コード], [顧客見積情報].[製作担当者] AS [製作担当者], "
+                                          "[顧客見積情報].[見積名称] AS [見積名称] FROM (([顧客見積情報] "
+                                          "INNER JOIN [顧客情報] ON ([顧客見積情報].[顧客ID] = [顧客情報].[顧客ID] AND "
+                                          "[顧客見積情報].[顧客枝番] = [顧客情報].[顧客枝番])) "
+                                          "INNER JOIN [顧客カルテ] ON ([顧客見積情報].[顧客ID] = [顧客カルテ].[顧客ID] "
+                                          "AND [顧客見積情報].[顧客枝番] = [顧客カルテ].[顧客枝番] AND "
+                                          "[顧客見積情報].[カルテNo] = [顧客カルテ].[カルテNo])) LEFT JOIN [受注先] ON "
+                                          "([顧客カルテ].[受注先No] = [受注先].[受注先No])") +
+                           w;
+        }
+        return selects.join(QStringLiteral(" UNION "));
+    };
+    const struct {
+        Conditions c;
+        QString where;
+    } cases[] = {
+        {{1, 0, "", "", "", "", ""}, ""},
+        {{0, 0, "", "", "", "", ""}, ""},
+        {{1, 0, "", "", "", "2025/06/01", "2025/12/31"}, " WHERE DATE >= #2025/06/01# AND DATE <= #2025/12/31#"},
+        {{0, 1, "", "", "技師", "", "2025/09/30"},
+         " WHERE [顧客見積情報].[製作担当者] LIKE '%技師%' AND DATE <= #2025/09/30#"},
+    };
+    for (const auto &k : cases) {
+        const QString order =
+            k.c.prtType == 0 ? QStringLiteral("[受注先], [日付]") : QStringLiteral("[日付], [受注先]");
+        Recordset expected =
+            Conn()->OpenRecordset(steps(k.where) + QStringLiteral(" ORDER BY ") + order +
+                                  QStringLiteral(", [製作担当者], [名前1], [名前2], [見積ID], [予定コード]"));
+        QStringList want;
+        for (; !expected.Eof(); expected.MoveNext())
+            want << expected.Value("見積名称") + "|" + expected.Value("日付") + "|" + expected.Value("予定コード") +
+                        "|" + expected.Value("製作担当者") + "|" + expected.Value("受注先");
+        Recordset rs = Plan(k.c);
+        QStringList got;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            got << rs.Value("EstNm") + "|" + rs.Value("PlanDate") + "|" + rs.Value("PlanCd") + "|" +
+                       rs.Value("Producer") + "|" + rs.Value("Order");
+        EXPECT_GT(want.size(), 10) << k.where.toStdString();
+        EXPECT_EQ(got, want) << k.c.prtType << k.where.toStdString();
+    }
+}
+
 // A date of the range that is no date is refused before any statement runs, with the member's
 // source; the caller gets the empty record set with every column.
 TEST_F(WorkPlanRowsTest, ADateThatIsNoDateIsRefused)
