@@ -85,6 +85,34 @@ QString BranchWhere(const QString &custId, int32_t subId, const QString &conjunc
            QStringLiteral(" [顧客枝番] = ") + QString::number(subId);
 }
 
+// The boxes of the tab that type a stored field of the estimate's header, each declared once:
+// made, placed, shown from the draft and read back into it by this table, and reached by Enter
+// in reading order where it stands. A field the clerk types here is one line below and its
+// column in core/CsEstimateHeaderColumns.h.
+enum class BoxKind {
+    Text, // an ImText: RTrim of what is typed
+    Date, // an ImDate: the date as stored
+};
+enum class BoxPlace {
+    ChartLine, // on the chart's line after the chart number, its caption before it
+    OwnLine,   // a line of its own at the end of the customer frame, under 主治医
+};
+struct HeaderBox {
+    const char16_t *Name; // the box's objectName ("txtGrantNo")
+    BoxKind Kind;
+    const char16_t *Caption; // "交付券番号："
+    QString clsCsEstimate::*Field;
+    int MaxChars;   // Text: the most characters it takes
+    ImeMode Ime;    // Text: the input method on entry
+    int WidthTwips; // Text: 0 takes the width its line leaves
+    BoxPlace Place;
+};
+using Box = BoxKind;
+using At = BoxPlace;
+const HeaderBox kHeaderBoxes[] = {
+    {u"txtGrantNo", Box::Text, u"交付券番号：", &clsCsEstimate::GrantNo, 30, ImeMode::Off, 1900, At::ChartLine},
+};
+
 // One two-column entry of a party list: the code goes into the cell, the party's number is the
 // entry's data.
 QString PartyEntry(const QString &claimNo, const QString &claimCd, const QString &claimNm)
@@ -136,7 +164,14 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     txtCsMemo = MakeImText(c, QStringLiteral("txtCsMemo"), 255, ImeMode::Hiragana);
     txtChartCd = MakeImText(c, QStringLiteral("txtChartCd"), 30, ImeMode::Off, 1700);
     cmdChartSelect = SmallButton(c, QStringLiteral("cmdChartSelect"), QStringLiteral("▼"));
-    txtGrantNo = MakeImText(c, QStringLiteral("txtGrantNo"), 30, ImeMode::Off, 1900);
+    for (const HeaderBox &box : kHeaderBoxes) {
+        const QString name = QString::fromUtf16(box.Name);
+        if (box.Kind == Box::Date)
+            MakeDate(c, name);
+        else
+            MakeImText(c, name, box.MaxChars, box.Ime, box.WidthTwips);
+    }
+    txtGrantNo = c->findChild<ImText *>(QStringLiteral("txtGrantNo"));
     txtDiseaseNm = MakeImText(c, QStringLiteral("txtDiseaseNm"), 60, ImeMode::Hiragana);
     cboLR = MakeList(c, QStringLiteral("cboLR"), 800);
     idtHospDate = MakeDate(c, QStringLiteral("idtHospDate"));
@@ -172,8 +207,23 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     cg->addWidget(rule, r++, 0, 1, 2);
-    line(QStringLiteral("カルテ番号："),
-         Row({txtChartCd, cmdChartSelect, Caption(c, QStringLiteral("交付券番号：")), txtGrantNo}));
+    auto headerBoxes = [&](At place, QHBoxLayout *row) {
+        for (const HeaderBox &box : kHeaderBoxes) {
+            if (box.Place != place)
+                continue;
+            QWidget *w = c->findChild<QWidget *>(QString::fromUtf16(box.Name));
+            if (place == At::ChartLine) {
+                row->addWidget(Caption(c, QString::fromUtf16(box.Caption)));
+                row->addWidget(w);
+            } else {
+                line(QString::fromUtf16(box.Caption), Row({w}, box.Kind == Box::Date || box.WidthTwips != 0));
+            }
+        }
+    };
+    QHBoxLayout *chart = Row({txtChartCd, cmdChartSelect}, false);
+    headerBoxes(At::ChartLine, chart);
+    chart->addStretch();
+    line(QStringLiteral("カルテ番号："), chart);
     auto *disease = new QHBoxLayout;
     disease->setSpacing(TwipsToPx(kGap));
     disease->addWidget(txtDiseaseNm, 1);
@@ -188,6 +238,7 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     order->addWidget(cmdOrderSelect);
     line(QStringLiteral("受注先："), order);
     line(QStringLiteral("主治医："), Row({cboDoctor}));
+    headerBoxes(At::OwnLine, nullptr);
     cg->setColumnStretch(1, 1);
     cg->setRowStretch(r, 1);
     Contain(c, cg);
@@ -279,6 +330,28 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     all->setSpacing(TwipsToPx(120));
     all->addWidget(fraCust, 1);
     all->addLayout(right);
+}
+
+void frmCsEstimateBasicTab::ShowHeaderBoxes(const clsCsEstimate &Header)
+{
+    for (const HeaderBox &box : kHeaderBoxes) {
+        const QString name = QString::fromUtf16(box.Name);
+        if (box.Kind == Box::Date)
+            fraCust->findChild<ImDate *>(name)->SetValue(Header.*box.Field);
+        else
+            fraCust->findChild<ImText *>(name)->SetText(Header.*box.Field);
+    }
+}
+
+void frmCsEstimateBasicTab::ReadHeaderBoxes(clsCsEstimate &Header) const
+{
+    for (const HeaderBox &box : kHeaderBoxes) {
+        const QString name = QString::fromUtf16(box.Name);
+        if (box.Kind == Box::Date)
+            Header.*box.Field = StoredDateTime(fraCust->findChild<ImDate *>(name));
+        else
+            Header.*box.Field = RTrim(fraCust->findChild<ImText *>(name)->Text());
+    }
 }
 
 bool frmCsEstimateBasicTab::SetLifeYearVisible()

@@ -26,6 +26,7 @@ class QRadioButton;
 class clsChart;
 class clsClaim;
 class clsCsEstAsk;
+class clsCsEstimate;
 class clsCustomer;
 class clsDoctor;
 class clsIns;
@@ -68,6 +69,8 @@ public:
     ImText *txtOrderNm = nullptr;
     QPushButton *cmdOrderSelect = nullptr;
     QComboBox *cboDoctor = nullptr;
+    // The boxes that type a field of the estimate's header are made from the tab's table of them
+    // (frmCsEstimateBasicTab.cpp) and found by their names; 交付券番号 is also kept here.
     ImText *txtGrantNo = nullptr;
     QLabel *lblChartNo = nullptr;
     QLabel *lblChartMemo = nullptr;
@@ -107,11 +110,14 @@ protected:
 
     // The basic tab's part of the draft (frmCsEstimateBasicTabDraft.cpp). Read: the customer, the
     // chart with its institution and doctor, the billing rows with one claim each
-    // (CsClaimsOfBillingRows), and the header's customer keys, chart number, 交付番号 and product
-    // frame. Show: the header's part (the template's name when the code names exactly one), then
+    // (CsClaimsOfBillingRows), and the header's customer keys, chart number, the fields of the
+    // tab's header boxes (交付券番号) and product frame. Show: the header's part (the template's name when the code names exactly one), then
     // 内金額 from the first claim with its state; the customer, chart and billing rows show apart.
     void ReadBasicInto(clsCsEstimateDraft &Draft) const;
     void ShowBasicPart(const clsCsEstimateDraft &Draft);
+    // The header's fields of the tab's table of boxes shown, and read back as stored.
+    void ShowHeaderBoxes(const clsCsEstimate &Header);
+    void ReadHeaderBoxes(clsCsEstimate &Header) const;
     // Claims into the billing rows of flxIns (the first four), each with its 法別 name and its
     // party's number and code.
     void ShowBillingRows(const QList<clsCsEstAsk> &Claims);

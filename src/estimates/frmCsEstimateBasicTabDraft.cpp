@@ -38,7 +38,7 @@ void frmCsEstimateBasicTab::ReadBasicInto(clsCsEstimateDraft &Draft) const
     h.CustId = lblCsId->text();
     h.CustSubId = QString::number(static_cast<int32_t>(Val(lblCsSubId->text())));
     h.ChartNo = QString::number(static_cast<int32_t>(Val(lblChartNo->text())));
-    h.GrantNo = RTrim(txtGrantNo->Text());
+    ReadHeaderBoxes(h);
     h.ProductCd = RTrim(txtProductCd->Text());
     h.ProducerNm = RTrim(cboProducer->currentText());
     h.Charge1Nm = RTrim(cboCharge1->currentText());
@@ -59,7 +59,7 @@ void frmCsEstimateBasicTab::ReadBasicInto(clsCsEstimateDraft &Draft) const
 void frmCsEstimateBasicTab::ShowBasicPart(const clsCsEstimateDraft &Draft)
 {
     const clsCsEstimate &h = Draft.Header;
-    txtGrantNo->SetText(h.GrantNo);
+    ShowHeaderBoxes(h);
     txtProductCd->SetText(h.ProductCd);
     if (!h.ProductCd.isEmpty()) {
         // The template's name only when the code names exactly one; otherwise the name stays.

@@ -6,6 +6,8 @@
 #include "platform/runtime/Runtime.h"
 #include "reports/rows/EstimateColumns.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -76,7 +78,35 @@ void CsDocumentFrame::DataInitialize()
             AddField(kCopy);
         for (const FieldRule &rule : m_options.Fields)
             AddField(rule.Field);
+        OfferBoundColumns();
     });
+}
+
+CsDocumentFrame::Fill CsDocumentFrame::ColumnFill(const QString &column)
+{
+    static const QHash<QString, Fill> kDeclared = {
+#define KELMORA_ESTIMATE_COLUMN_FILL(name, type, width, fill, from) {QStringLiteral(#name), Fill::fill},
+        KELMORA_ESTIMATE_COLUMNS(KELMORA_ESTIMATE_COLUMN_FILL)
+            KELMORA_ESTIMATE_ADDED_COLUMNS(KELMORA_ESTIMATE_COLUMN_FILL)
+#undef KELMORA_ESTIMATE_COLUMN_FILL
+    };
+    return kDeclared.value(column, Fill::Copy);
+}
+
+void CsDocumentFrame::OfferBoundColumns()
+{
+    const Recordset *rs = Source();
+    if (!rs)
+        return;
+    for (const ReportSection &section : Layout().Sections) {
+        for (const ReportControl &control : section.Controls) {
+            const QString &name = control.DataField;
+            if (name.isEmpty() || HasField(name) || !rs->HasField(name))
+                continue;
+            AddField(name);
+            m_options.Fields.push_back({.Field = name, .How = ColumnFill(name)});
+        }
+    }
 }
 
 void CsDocumentFrame::FetchData(bool &eof)

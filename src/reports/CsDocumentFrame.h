@@ -30,7 +30,11 @@
 //
 // A layout class holds only its tables and its events: it hands the frame its Options (layout
 // name, field rules, blank list, font fits, labels shown with a field) and overrides FillField
-// for the fields it computes (Fill::Own).
+// for the fields it computes (Fill::Own). A control of the layout file bound to a column of the
+// rows that the rules do not name prints that column, filled as the column table declares: a new
+// column is printed by binding a control to it, with no change to the layout class. A control
+// bound to a name that neither a rule nor a column gives stops the print when it first prints
+// ("… が表示するフィールド … がありません。").
 //
 // The caller (the estimate editor's print tab): builds the rows with GetCsEstimateData, creates
 // the layout, SetRecordset(rows), then Show() (modal preview) or PrintReport(false), and lets
@@ -162,6 +166,11 @@ public:
         QString LayoutFile;
     };
 
+    // How a field named after a column of the estimate documents' rows is filled unless the
+    // layout says otherwise: as the column table declares (reports/rows/EstimateColumns.h); Copy
+    // for any other name.
+    static Fill ColumnFill(const QString &column);
+
     // The page of the row about to be supplied: rows supplied so far \ rows per page + 1.
     // Raises division by zero (11) when the rows per page are 0.
     int32_t PageCnt() const;
@@ -197,6 +206,9 @@ private:
     // Top edges of the rule's boxes.
     void SetRowRule(bool ruled);
     void SupplyRecord(Recordset &rs);
+    // The layout's controls bound to a column of the rows that no rule names: each such column
+    // a field of its name, filled as ColumnFill says.
+    void OfferBoundColumns();
     void SupplyBlank();
     void CheckRowsFitPage();
 

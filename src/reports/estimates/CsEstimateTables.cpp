@@ -14,17 +14,7 @@ using Fill = CsDocumentFrame::Fill;
 namespace {
 
 // How a layout field of the column is filled unless the layout says otherwise.
-Fill ColumnFill(EstimateColumn column)
-{
-    switch (column) {
-#define KELMORA_ESTIMATE_COLUMN_FILL(name, type, width, fill)                                                          \
-    case C::name: return Fill::fill;
-        KELMORA_ESTIMATE_COLUMNS(KELMORA_ESTIMATE_COLUMN_FILL)
-        KELMORA_ESTIMATE_ADDED_COLUMNS(KELMORA_ESTIMATE_COLUMN_FILL)
-#undef KELMORA_ESTIMATE_COLUMN_FILL
-    }
-    return Fill::Copy;
-}
+Fill ColumnFill(EstimateColumn column) { return CsDocumentFrame::ColumnFill(EstimateColumnName(column)); }
 
 // The field of the column; a list without it is a layout class's mistake, raised at once.
 Fields::iterator FieldOf(Fields &fields, EstimateColumn column)

@@ -32,7 +32,8 @@ public:
     // The tables of the B5 document: its layout, the 31 fields (EstNo as the document takes it;
     // the amounts as texts; ChargeNm from Charge1Nm), the 14 line fields of a blank row, the fits
     // of the addressee, the part form and the maker name, and lblCharge hidden for good by a
-    // row without a person in charge. A field one document prints and the others do not is
-    // added for that document only.
+    // row without a person in charge. A column of the rows one document prints and the others
+    // do not is bound in that document's layout only (the frame offers the columns its layout
+    // binds); a text worked out for one document is added here for that document only.
     static Options B5Options(Document document);
 };

@@ -5,7 +5,7 @@
 RowColumn DeclaredColumn(EstimateColumn Column)
 {
     static const RowColumn kDeclared[] = {
-#define KELMORA_ESTIMATE_COLUMN_DECLARED(name, type, width, fill) {u"" #name, type, width},
+#define KELMORA_ESTIMATE_COLUMN_DECLARED(name, type, width, fill, from) {u"" #name, type, width},
         KELMORA_ESTIMATE_COLUMNS(KELMORA_ESTIMATE_COLUMN_DECLARED)
             KELMORA_ESTIMATE_ADDED_COLUMNS(KELMORA_ESTIMATE_COLUMN_DECLARED)
 #undef KELMORA_ESTIMATE_COLUMN_DECLARED

@@ -15,6 +15,7 @@
 #include "prices/basTessavik.h"
 
 #include <algorithm>
+#include <iterator>
 
 using namespace RowBuilder;
 
@@ -66,6 +67,20 @@ RowColumns ColumnsWith(std::initializer_list<EstimateColumn> added)
     for (const EstimateColumn column : added)
         columns.push_back(DeclaredColumn(column));
     return columns;
+}
+
+QString clsCsEstimate::*HeaderSource(EstimateColumn column)
+{
+#define KELMORA_ESTIMATE_FROM_Rows nullptr
+#define KELMORA_ESTIMATE_FROM_Header(field) &clsCsEstimate::field
+#define KELMORA_ESTIMATE_COLUMN_SOURCE(name, type, width, fill, from) KELMORA_ESTIMATE_FROM_##from,
+    static constexpr QString clsCsEstimate::*kSources[] = {KELMORA_ESTIMATE_COLUMNS(
+        KELMORA_ESTIMATE_COLUMN_SOURCE) KELMORA_ESTIMATE_ADDED_COLUMNS(KELMORA_ESTIMATE_COLUMN_SOURCE)};
+#undef KELMORA_ESTIMATE_COLUMN_SOURCE
+#undef KELMORA_ESTIMATE_FROM_Header
+#undef KELMORA_ESTIMATE_FROM_Rows
+    static_assert(std::size(kSources) == kEstimateColumnCount);
+    return kSources[static_cast<size_t>(column)];
 }
 
 ColumnPositions::ColumnPositions(const RowSet &rows)
@@ -120,6 +135,11 @@ Writer::Writer(const RowSet &rows, const EstimateRecords &records, int32_t kind,
         {m_at[C::Insured], o.ShowInsured == 1 ? QStringLiteral("被保険者名：") + cust.Insured : QString()},
     }};
     m_payerNames = {QString(), QString(), QString(), kSelfPaying};
+    for (size_t i = 0; i < kEstimateColumnCount; ++i) {
+        const auto column = EstimateColumn(i);
+        if (QString clsCsEstimate::*field = HeaderSource(column); field && m_at[column] >= 0)
+            m_copied.emplace_back(m_at[column], field);
+    }
 }
 
 void Writer::AddPayer(const clsCsEstAsk &ask, const QString &insNm)
@@ -150,7 +170,8 @@ void Writer::AddRow(const clsCsEstAsk &ask, const QString &insNm, int32_t copy) 
     m_rows.AddRow();
     m_rows.Set(m_at[C::AskNo], ask.AskNo);
     m_rows.Set(m_at[C::Copy], CStr(copy));
-    m_rows.Set(m_at[C::EstNo], est.EstNo);
+    for (const auto &[column, field] : m_copied)
+        m_rows.Set(column, est.*field);
     QString ext;
     if (m_kind == kReceipt && m_paidCount >= 2)
         ext = insNm != kSelfPaying ? QStringLiteral("-") + insNm : QStringLiteral("-自費");
@@ -158,13 +179,11 @@ void Writer::AddRow(const clsCsEstAsk &ask, const QString &insNm, int32_t copy) 
     m_rows.Set(m_at[C::PrtDate], FormatEraDate(IssueDate(m_kind, est, ask), m_dateMode, true));
     m_rows.Set(m_at[C::PrtPrice], m_worked ? m_worked->EstSum : HeaderAmount(m_kind, est, ask, m_simple));
     m_rows.Set(m_at[C::ClaimNm], ask.ClaimNm);
-    m_rows.Set(m_at[C::EstName], est.EstNm);
     m_rows.Set(m_at[C::CustNm], JoinName(cust.CustNm1, cust.CustNm2));
     m_rows.Set(m_at[C::CustNo], cust.CustNo);
     for (const auto &[column, text] : m_patient)
         m_rows.Set(column, text);
     m_rows.Set(m_at[C::Total], m_worked ? m_worked->Total : est.Total);
-    m_rows.Set(m_at[C::TaxRate], est.Tax);
     m_rows.Set(m_at[C::Tax], m_worked ? m_worked->Tax : CStr(CCur(est.EstSum) - CCur(est.Total)));
     m_rows.Set(m_at[C::EstSum], m_worked ? m_worked->EstSum : est.EstSum);
     for (int slot = 0; slot < 4; ++slot) {
@@ -177,7 +196,6 @@ void Writer::AddRow(const clsCsEstAsk &ask, const QString &insNm, int32_t copy) 
     const QString zero = QStringLiteral("0");
     for (const int column : {m_line.Suryo, m_line.Unit, m_line.Price})
         m_rows.Set(column, zero);
-    m_rows.Set(m_at[C::Charge1Nm], est.Charge1Nm);
     if (m_worked)
         return;
     const QString era = QStringLiteral("ggg");

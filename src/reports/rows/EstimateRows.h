@@ -10,7 +10,9 @@
 #include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
+class clsCsEstimate;
 class clsIns;
 
 namespace EstimateRows {
@@ -21,6 +23,10 @@ RowColumns Columns();
 // Those followed by the added columns named (KELMORA_ESTIMATE_ADDED_COLUMNS), in the order given:
 // the documents append Kazu, Charge1Nm and the four era columns.
 RowColumns ColumnsWith(std::initializer_list<EstimateColumn> added);
+
+// The field of the estimate's header a column copies (declared Header(field)); nullptr for a
+// column the row writer works out.
+QString clsCsEstimate::*HeaderSource(EstimateColumn column);
 
 // Where each column stands in a set, found once; -1 for a column the set lacks.
 class ColumnPositions {
@@ -74,6 +80,8 @@ private:
     const RowBuilder::LineColumns m_line;
     // Every column of the set, found once (the era columns -1 in a set without them).
     const ColumnPositions m_at;
+    // The columns of the set copied from the header, with their fields.
+    std::vector<std::pair<int, QString clsCsEstimate::*>> m_copied;
     int32_t m_kind = 0;
     int32_t m_dateMode = 1;
     bool m_simple = false;

@@ -6,6 +6,7 @@
 
 #include "core/SharedInstances.h"
 #include "estimates/clsCsEstAskManager.h"
+#include "estimates/clsCsEstimateManager.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -389,6 +390,42 @@ TEST_F(CsEstimateLoadTest, CustomerAndChartReadBack)
     EXPECT_EQ(n->lblCsNo->text(), QStringLiteral("(自動採番)"));
     EXPECT_TRUE(P::ReadCustomer(*n).CustNo.isEmpty());
     EXPECT_TRUE(P::ReadCustomer(*n).Birth.isEmpty());
+}
+
+// What the screen shows of a stored header it gives back to the save as stored, column by column
+// of the header's declared list: a stored field the screen has no box for (a new column left
+// off the basic tab's table of boxes) is named. The sample fills every field the clerk sees, so
+// that a field it left empty cannot pass unseen.
+TEST_F(CsEstimateLoadTest, EveryStoredHeaderFieldComesBackFromTheScreen)
+{
+    const SampleEstimate e = Stored([](SampleEstimate &s) { s.Est.ProductCd = QStringLiteral("KA-01"); });
+    auto f = Open(1, e.Est.EstId);
+    clsCsEstimate stored;
+    Shared<clsCsEstimateManager>().GetData(e.Est.EstId, stored);
+    const clsCsEstimate shown = P::EstimateInput(*f);
+    // Not the screen's to give back: the stage, the totals, the day of the last payment and the
+    // editor's number are worked out by the save; the stamps are the store's. The sample leaves
+    // the others empty.
+    const QStringList worked{"ProcKbnNo", "Total", "EstSum", "PayInFinDate", "UpdUserNo"};
+    const QStringList emptyInSample{"Claim", "ProducerNo", "Category", "Frame", "OpnPrtDate", "Memo"};
+    for (size_t i = 0; i < CsEstimateHeader::kColumns.size(); ++i) {
+        const CsEstimateHeader::Column &c = CsEstimateHeader::kColumns[i];
+        const QString field = QString::fromUtf8(c.Field);
+        if (c.Use != CsEstimateHeader::Use::Saved || worked.contains(field))
+            continue;
+        const QString clsCsEstimate::*member = CsEstimateHeader::kFields[i];
+        if (!emptyInSample.contains(field)) {
+            EXPECT_FALSE((stored.*member).isEmpty())
+                << c.Field << " (" << c.Name
+                << "): the sample estimate (support/app/EstimateFixture.cpp) leaves it empty";
+        }
+        // A date comes back with its time of day, which the store leaves off at midnight.
+        const QString midnight = QStringLiteral(" 00:00:00");
+        QString back = shown.*member;
+        if (qstrcmp(c.Type, "DATETIME") == 0 && back.endsWith(midnight))
+            back.chop(midnight.size());
+        EXPECT_EQ(back, stored.*member) << c.Field << " (" << c.Name << ") does not come back from the screen";
+    }
 }
 
 // Switching items on tabs 2 and 3 and back shows the same lines in the same order, ﾏｽﾀ価格

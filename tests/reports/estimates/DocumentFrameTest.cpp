@@ -9,6 +9,9 @@
 #include "reports/estimates/repCsEstimateA4.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -39,6 +42,44 @@ Recordset Claims(const std::vector<std::pair<int, int>> &claims)
             lines.push_back({askNo, {{QStringLiteral("ClaimNm"), QStringLiteral("請求先%1").arg(askNo)}}});
     return DocumentRows(lines);
 }
+
+// A small layout on the frame whose options list Item only; its group header binds the fields
+// given, "name=Field" each.
+class BindingLayout : public CsDocumentFrame {
+public:
+    BindingLayout(const QString &folder, const QStringList &bound) : CsDocumentFrame(OptionsOf(folder, bound)) {}
+
+private:
+    static Options OptionsOf(const QString &folder, const QStringList &bound)
+    {
+        Options o;
+        o.LayoutName = QStringLiteral("testBinding");
+        o.LayoutFile = QDir(folder).filePath(o.LayoutName + QStringLiteral(".layout"));
+        QByteArray controls;
+        int n = 0;
+        for (const QString &b : bound) {
+            ++n;
+            controls +=
+                QStringLiteral("| %1 | `%2` | field | `%3` | 10 | %4 | 80 | 5 | 10 | left |  |  |  |\n")
+                    .arg(n)
+                    .arg(b.section(QLatin1Char('='), 0, 0), b.section(QLatin1Char('='), 1), QString::number(n * 6))
+                    .toUtf8();
+        }
+        QFile file(o.LayoutFile);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "report testBinding\ncaption 帳票\ndocument 帳票\nunits mm\nwidth 180\npaper 9\n"
+            "orientation portrait\nmargins 10 10 15 15\n\nsection PageHeader height=0\n\n"
+            "section GroupHeader1 height=40 key=GrpKey newpage=before\n\n"
+            "| # | Name | Kind | DataField or caption | Left / X1 | Top / Y1 | Width / X2 | Height / Y2 | Size | "
+            "Align | Bold | Format | Props |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n" +
+            controls + "\nsection Detail height=5\n\nsection GroupFooter1 height=0\n\nsection PageFooter height=0\n");
+        o.Fields = {{QStringLiteral("Item")}};
+        o.BlankFields = {QStringLiteral("Item")};
+        o.CompanyBlock = false;
+        return o;
+    }
+};
 
 class DocumentFrameTest : public DocumentTest {
 protected:
@@ -232,3 +273,26 @@ TEST_F(DocumentFrameTest, CompanyBlockFromRowOneOrEmptyWithoutIt)
 }
 
 } // namespace
+
+// A control bound to a column of the rows that the layout class does not list prints the column,
+// filled as the column table declares (EstName as stored, the amount EstSum as yen); one bound to
+// a name no column gives stops the print with its message, nothing printed.
+TEST_F(DocumentFrameTest, BoundColumnsPrintWithoutBeingListedAndOthersStopThePrint)
+{
+    SetRowsPerPage("2");
+    const QString folder = QFileInfo(IniPath()).absolutePath();
+    BindingLayout offered(folder, {"txtItem=Item", "txtEstName=EstName", "txtEstSum=EstSum"});
+    offered.SetRecordset(ClaimLines({{1, 1}}));
+    ASSERT_TRUE(offered.Run());
+    EXPECT_FALSE(offered.EndedByReportedError());
+    ASSERT_EQ(offered.Pages().PageCount(), 1);
+    const Page &page = offered.Pages().pages.front();
+    EXPECT_EQ(page.TextsOf(QStringLiteral("txtEstName")), QStringList{"大腿義足・長下肢装具"});
+    EXPECT_EQ(page.TextsOf(QStringLiteral("txtEstSum")), QStringList{"479,985円"});
+
+    Msgs().ExpectMsg(901, "GroupHeader1 の txtPlace が表示するフィールド DelvPlaceX がありません。");
+    BindingLayout misbound(folder, {"txtItem=Item", "txtPlace=DelvPlaceX"});
+    misbound.SetRecordset(ClaimLines({{1, 1}}));
+    EXPECT_FALSE(misbound.PrintReport(false));
+    EXPECT_EQ(printed, 0);
+}
