@@ -30,7 +30,7 @@ const QString kReceiptCopy = QStringLiteral("領収書(控)");
 const QString kSeal = QStringLiteral("(但、社印の無きものは無効といたします。)");
 
 // The default page set-up: 10 mm at the top, the 183.1 mm wide layout centred on A4.
-const int kReceiptLeft = Tw(13.45), kReceiptTop = Tw(10);
+const int kA4ReceiptLeft = Tw(13.45), kReceiptTop = Tw(10);
 const int kReceiptHeader = Tw(70.1), kReceiptRow = Tw(4.5);
 
 class ReceiptDocumentsTest : public DocumentTest {};
@@ -205,15 +205,15 @@ TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderLinesAndTotals)
         };
         if (layout.seal)
             places.push_back(MmPlace("Label1", footer, 105.8, 44.1, 74.1, 4.4, 9));
-        ExpectPlaces(p, kReceiptLeft, places);
+        ExpectPlaces(p, kA4ReceiptLeft, places);
         // The second row, the revenue-stamp box, the rule under the name, the totals box.
         EXPECT_EQ(p.ItemsOf("txtPrice").at(1)->rect.top(), detail + kReceiptRow);
         EXPECT_EQ(First(p, "shpStamp")->rect,
-                  QRect(kReceiptLeft + Tw(95.8), kReceiptTop + Tw(26.5), Tw(20.6), Tw(25.9)));
+                  QRect(kA4ReceiptLeft + Tw(95.8), kReceiptTop + Tw(26.5), Tw(20.6), Tw(25.9)));
         const int nameRule = kReceiptTop + Tw(layout.seal ? 20.8 : 19.3);
         EXPECT_EQ(First(p, "linCustNm")->line,
-                  QLine(kReceiptLeft + Tw(0.8), nameRule, kReceiptLeft + Tw(102.7), nameRule));
-        EXPECT_EQ(First(p, "shpTotals")->rect, QRect(kReceiptLeft + Tw(119.9), footer + Tw(2.1), Tw(62.7), Tw(17.7)));
+                  QLine(kA4ReceiptLeft + Tw(0.8), nameRule, kA4ReceiptLeft + Tw(102.7), nameRule));
+        EXPECT_EQ(First(p, "shpTotals")->rect, QRect(kA4ReceiptLeft + Tw(119.9), footer + Tw(2.1), Tw(62.7), Tw(17.7)));
 
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(layout.name) + ".pdf")));
     }
@@ -336,7 +336,7 @@ TEST_F(ReceiptDocumentsTest, EachLayoutFollowsThePageSetUpOfItsOwnSection)
         [] {
             return Blocks({{1, 1, 3}});
         },
-        "lblTitle", 57.4, 1.9, kReceiptLeft, kReceiptTop);
+        "lblTitle", 57.4, 1.9, kA4ReceiptLeft, kReceiptTop);
 }
 
 TEST_F(ReceiptDocumentsTest, PreviewCaptionAndPrintTool)

@@ -34,7 +34,7 @@ const Sheet kSheets[] = {
 
 // The default page set-up: 10 mm at the top, the 183.9 mm wide sheet centred on A4.
 const int kSheetLeft = Tw(13.05), kSheetTop = Tw(10);
-const int kHeader = Tw(67.0), kRow = Tw(4.6);
+const int kHeader = Tw(67.0), kSheetRow = Tw(4.6);
 
 const QString kContinuation = QStringLiteral("　　び義足懸垂用部品");
 
@@ -272,7 +272,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, OneClaimPagedWithItsTotalsOnTheLastPage)
                            });
             EXPECT_EQ(p.ItemsOf("txtElmt").size(), 30u);
             // The table closed under the last row by the footer's top rule.
-            const int footer = kSheetTop + kHeader + 30 * kRow;
+            const int footer = kSheetTop + kHeader + 30 * kSheetRow;
             EXPECT_EQ(First(p, "linNoUsed")->line, QLine(kSheetLeft, footer, kSheetLeft + Tw(179.9), footer));
         }
         EXPECT_EQ(r->Pages().pages[1].TextsOf("txtElmt").mid(0, 2), (QStringList{"", ""}));
@@ -440,7 +440,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
 
         // Places in the sheet's millimetres.
         const Page &p = r->Pages().pages[0];
-        const int detail = kSheetTop + kHeader, footer = detail + 25 * kRow;
+        const int detail = kSheetTop + kHeader, footer = detail + 25 * kSheetRow;
         const bool wide = sheet.endoskeletal; // the box caption of 骨格構造 is a character longer
         std::vector<Place> places{
             sheet.cost && !sheet.endoskeletal ? MmPlace("Label21", kSheetTop, 3.4, 2.6, 32.5, 9.3, 10)
