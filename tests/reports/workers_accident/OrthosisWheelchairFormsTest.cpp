@@ -306,7 +306,7 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
         EXPECT_EQ(r->Caption, form.cost ? "労災内訳書" : "労災見積内訳書");
         EXPECT_EQ(r->DocumentName, r->Caption);
         EXPECT_EQ(r->FieldNames(), QStringLiteral("GrpKey EstNo PrtDate PrtPrice EstName ClaimNm CustNm Total TaxRate "
-                                                  "Tax EstSum Elmt Item PickKbn Name AidForm PickStyle Materials "
+                                                  "Tax EstSum Elmt Item PickKbn Name Form PickStyle Materials "
                                                   "PartsForm MakerNm PartsCd SumTitle SumCal Suryo Unit Price Biko")
                                        .split(' '));
         const Page &p = r->Pages().pages.at(0);
