@@ -30,7 +30,7 @@
 
 namespace {
 
-QString NameOf(const QWidget *w)
+QString IndexedName(const QWidget *w)
 {
     if (!w)
         return QStringLiteral("(nothing)");
@@ -42,7 +42,7 @@ QString NameOf(const QWidget *w)
 void FocusBox(QWidget *box)
 {
     box->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(XInput::WaitFor([&] { return box->hasFocus(); })) << NameOf(box).toStdString();
+    ASSERT_TRUE(XInput::WaitFor([&] { return box->hasFocus(); })) << IndexedName(box).toStdString();
 }
 
 // Opens the list of an empty box with Alt+Down, presses Down the given times and Enter; answers
@@ -50,23 +50,23 @@ void FocusBox(QWidget *box)
 // saved as it looks before the Enter.
 QString OpenDownEnter(QComboBox *box, int downs, const QString &shot = QString())
 {
-    EXPECT_EQ(box->currentIndex(), -1) << NameOf(box).toStdString();
+    EXPECT_EQ(box->currentIndex(), -1) << IndexedName(box).toStdString();
     FocusBox(box);
     XInput::Key(XInput::Down, {XInput::AltL});
-    EXPECT_TRUE(XInput::WaitFor([&] { return XInput::ListOpen(box); })) << NameOf(box).toStdString();
+    EXPECT_TRUE(XInput::WaitFor([&] { return XInput::ListOpen(box); })) << IndexedName(box).toStdString();
     XInput::Settle();
     // Nothing is marked in the open list of an empty box.
-    EXPECT_FALSE(box->view()->currentIndex().isValid()) << NameOf(box).toStdString();
+    EXPECT_FALSE(box->view()->currentIndex().isValid()) << IndexedName(box).toStdString();
     for (int i = 0; i < downs; ++i) {
         XInput::Key(XInput::Down);
         EXPECT_TRUE(XInput::WaitFor([&] { return box->view()->currentIndex().row() == i; }))
-            << NameOf(box).toStdString() << " after Down " << i + 1;
+            << IndexedName(box).toStdString() << " after Down " << i + 1;
     }
     if (!shot.isEmpty())
         XInput::SaveWithOpenList(box, shot);
     XInput::Key(XInput::Return);
     EXPECT_TRUE(XInput::WaitFor([&] { return !XInput::ListOpen(box) && !box->hasFocus(); }))
-        << NameOf(box).toStdString();
+        << IndexedName(box).toStdString();
     return box->currentText();
 }
 
@@ -78,13 +78,13 @@ void WalkEnter(const QList<QWidget *> &walk, const QHash<QWidget *, QString> &ty
     FocusBox(walk.first());
     for (qsizetype i = 0; i + 1 < walk.size(); ++i) {
         QWidget *from = walk[i];
-        ASSERT_EQ(NameOf(QApplication::focusWidget()), NameOf(from));
+        ASSERT_EQ(IndexedName(QApplication::focusWidget()), IndexedName(from));
         for (const QChar c : typing.value(from))
             XInput::Key(c.unicode());
         XInput::Key(XInput::Return);
         XInput::WaitFor([&] { return QApplication::focusWidget() != from; });
-        EXPECT_EQ(NameOf(QApplication::focusWidget()), NameOf(walk[i + 1]))
-            << "Enter in " << NameOf(from).toStdString();
+        EXPECT_EQ(IndexedName(QApplication::focusWidget()), IndexedName(walk[i + 1]))
+            << "Enter in " << IndexedName(from).toStdString();
         if (QApplication::focusWidget() != walk[i + 1])
             return;
     }
@@ -175,7 +175,7 @@ TEST_F(KeysUnderXTest, EnterWalksTheCompanyTabInReadingOrder)
         b->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(XInput::WaitFor([&] { return b->hasFocus(); }));
         XInput::Key(XInput::Return);
-        EXPECT_TRUE(XInput::WaitFor([&] { return f.txtChkAcnt->hasFocus(); })) << NameOf(b).toStdString();
+        EXPECT_TRUE(XInput::WaitFor([&] { return f.txtChkAcnt->hasFocus(); })) << IndexedName(b).toStdString();
     }
     f.txtChkAcnt->SetText(QString());
 }

@@ -24,14 +24,14 @@ namespace {
 
 using namespace ScreenDriving;
 
-using Editing = std::function<void(frmMasterList &, FlexGrid *, int row)>;
+using ListEditing = std::function<void(frmMasterList &, FlexGrid *, int row)>;
 
 // One master list as a case drives it: the rows it shows, the clerk's change of the row of key
 // 901, and that row as the refusal names it ("%1" its row number).
 struct ListCase {
     std::function<std::unique_ptr<frmMasterList>()> Make;
     QStringList Seed;
-    Editing Edit;
+    ListEditing Edit;
     QString Whose;
     bool WrittenAtOnce = false; // ▲ writes without 反映
     // A step of the clerk's after the list is shown that reads the rows again (表示順).
@@ -76,7 +76,7 @@ private:
 
 // The screen of a case: the list Form over the seeded rows, with the clerk's change.
 template <class Form>
-std::function<std::unique_ptr<StaleSaveScreen>()> List(QStringList seed, Editing edit, QString whose,
+std::function<std::unique_ptr<StaleSaveScreen>()> List(QStringList seed, ListEditing edit, QString whose,
                                                        bool writtenAtOnce = false,
                                                        std::function<void(frmMasterList &)> reread = {})
 {
@@ -87,13 +87,13 @@ std::function<std::unique_ptr<StaleSaveScreen>()> List(QStringList seed, Editing
 }
 
 // Types into a cell of the row and leaves it.
-Editing Typing(int col, const QString &text)
+ListEditing Typing(int col, const QString &text)
 {
     return [col, text](frmMasterList &, FlexGrid *g, int row) { ASSERT_TRUE(TypeInCell(g, row, col, text)); };
 }
 
 // Ticks the row's 削除 (or 無効) box with Space.
-Editing Ticking(int col)
+ListEditing Ticking(int col)
 {
     return [col](frmMasterList &, FlexGrid *g, int row) {
         g->setFocus();

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kEst8 = QStringLiteral("'0000000008'");
+const QString kPaidEst8 = QStringLiteral("'0000000008'");
 
 class PayList : public StaleSaveScreen {
 public:
@@ -50,7 +50,7 @@ public:
                                            {},
                                            false};
             // An estimate paid elsewhere is no longer listed: the editor is where it shows.
-            const bool paidNow = fx.One("SELECT [処理区分] FROM [顧客見積情報] WHERE [見積ID] = " + kEst8) == "1";
+            const bool paidNow = fx.One("SELECT [処理区分] FROM [顧客見積情報] WHERE [見積ID] = " + kPaidEst8) == "1";
             fx.Msgs().ExpectMsg(
                 refusal, clsPayListStore::ChangedText({row}, paidNow ? QStringList{row.EstId} : QStringList(), false));
         } else {
@@ -69,16 +69,16 @@ std::unique_ptr<StaleSaveScreen> MakePayList() { return std::make_unique<PayList
 KELMORA_STALE_SAVE_CASE(
     {"PayList_PaidElsewhere",
      MakePayList,
-     {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/08/27# WHERE [見積ID] = " + kEst8,
-      "UPDATE [顧客見積請求] SET [入金日] = #2026/08/27#, [領収金額] = 45800 WHERE [見積ID] = " + kEst8}});
+     {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/08/27# WHERE [見積ID] = " + kPaidEst8,
+      "UPDATE [顧客見積請求] SET [入金日] = #2026/08/27#, [領収金額] = 45800 WHERE [見積ID] = " + kPaidEst8}});
 KELMORA_STALE_SAVE_CASE({"PayList_LedgerDiscountElsewhere",
                          MakePayList,
-                         {"UPDATE [顧客見積情報] SET [値引額] = 3000 WHERE [見積ID] = " + kEst8}});
+                         {"UPDATE [顧客見積情報] SET [値引額] = 3000 WHERE [見積ID] = " + kPaidEst8}});
 KELMORA_STALE_SAVE_CASE({"PayList_ClaimAmountChangedElsewhere",
                          MakePayList,
-                         {"UPDATE [顧客見積請求] SET [領収金額] = 20000 WHERE [見積ID] = " + kEst8}});
+                         {"UPDATE [顧客見積請求] SET [領収金額] = 20000 WHERE [見積ID] = " + kPaidEst8}});
 KELMORA_STALE_SAVE_CASE({"PayList_EditorSavedNoAmountElsewhere",
                          MakePayList,
-                         {"UPDATE [顧客見積情報] SET [更新日] = #2026/09/01 10:00:00# WHERE [見積ID] = " + kEst8}});
+                         {"UPDATE [顧客見積情報] SET [更新日] = #2026/09/01 10:00:00# WHERE [見積ID] = " + kPaidEst8}});
 
 } // namespace

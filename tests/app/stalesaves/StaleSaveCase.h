@@ -66,5 +66,5 @@ bool RegisterStaleSaveCase(StaleSaveCase c);
 #define KELMORA_STALE_SAVE_CONCAT(a, b) KELMORA_STALE_SAVE_CONCAT2(a, b)
 // Registers the case when the test program starts: KELMORA_STALE_SAVE_CASE({"Name", make, {...}});
 #define KELMORA_STALE_SAVE_CASE(...)                                                                                   \
-    [[maybe_unused]] static const bool KELMORA_STALE_SAVE_CONCAT(kStaleSaveCase, __LINE__) =                           \
+    [[maybe_unused]] static const bool KELMORA_STALE_SAVE_CONCAT(kStaleSaveCase, __COUNTER__) =                        \
         RegisterStaleSaveCase(StaleSaveCase __VA_ARGS__)

@@ -22,7 +22,7 @@ using namespace ScreenDriving;
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("見積は変更されています。保存しますか？");
+const QString kCustomerSaveQuestion = QStringLiteral("見積は変更されています。保存しますか？");
 const QString kEraHint = QStringLiteral("和暦入力_例_h010401");
 
 class CsEstimateCustomerTest : public CsEstimateFixture {
@@ -197,7 +197,7 @@ TEST_F(CsEstimateCustomerTest, NamesFindTheCustomerWithBillingRowsAndChart)
     EXPECT_EQ(products.count(), 1);
 
     // The picked customer is unsaved: closing asks.
-    Msgs().ExpectMsg(201, kSaveQuestion, vbNo);
+    Msgs().ExpectMsg(201, kCustomerSaveQuestion, vbNo);
     EXPECT_TRUE(TryClose(*f));
 }
 
@@ -223,7 +223,7 @@ TEST_F(CsEstimateCustomerTest, EstimateDetailOpensTheEstimateAfterAsking)
         });
     };
     detail();
-    Msgs().ExpectMsg(201, kSaveQuestion, vbCancel);
+    Msgs().ExpectMsg(201, kCustomerSaveQuestion, vbCancel);
     f->cmdCustSelect->click();
     Msgs().Verify();
     EXPECT_EQ(f->EditMode(), 0);
@@ -231,7 +231,7 @@ TEST_F(CsEstimateCustomerTest, EstimateDetailOpensTheEstimateAfterAsking)
     EXPECT_EQ(f->lblCsNo->text(), QStringLiteral("(自動採番)"));
 
     detail();
-    Msgs().ExpectMsg(201, kSaveQuestion, vbNo);
+    Msgs().ExpectMsg(201, kCustomerSaveQuestion, vbNo);
     f->cmdCustSelect->click();
     Msgs().Verify();
     EXPECT_EQ(f->EditMode(), 1);
@@ -427,7 +427,7 @@ TEST_F(CsEstimateCustomerTest, BillingGridListsAndParties)
     EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("3000"));
 
     // Grid edits are changes no tracker sees.
-    Msgs().ExpectMsg(201, kSaveQuestion, vbNo);
+    Msgs().ExpectMsg(201, kCustomerSaveQuestion, vbNo);
     EXPECT_TRUE(TryClose(*f));
 }
 
@@ -482,7 +482,7 @@ TEST_F(CsEstimateCustomerTest, PartialPaymentSurvivesClaimRowResets)
     // Typed in claim 1 on the print tab, it is 内金額 again.
     f->numPayPrice[0]->SetValue(4000.0);
     EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("4000"));
-    Msgs().ExpectMsg(201, kSaveQuestion, vbNo);
+    Msgs().ExpectMsg(201, kCustomerSaveQuestion, vbNo);
     EXPECT_TRUE(TryClose(*f));
 }
 
@@ -503,7 +503,7 @@ TEST_F(CsEstimateCustomerTest, PictureOfThePickedCustomer)
     f->numLifeYear->SetValue(3.0);
     f->idtPickPtnDate->SetValue(QStringLiteral("2026/04/03"));
     EXPECT_TRUE(f->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_basic_customer.png"))));
-    Msgs().ExpectMsg(201, kSaveQuestion, vbNo);
+    Msgs().ExpectMsg(201, kCustomerSaveQuestion, vbNo);
     EXPECT_TRUE(TryClose(*f));
 }
 

@@ -16,18 +16,18 @@
 
 namespace {
 
-struct Layout {
+struct B5Layout {
     const char *name;
     std::function<std::unique_ptr<CsDocumentFrame>()> make;
     bool claim;
     QString first, other; // the titles of the document and of its 控 copy
 };
 
-const Layout kClaim{"repCsEstAskB5", [] { return std::make_unique<repCsEstAskB5>(); }, true, "請　求　書",
-                    "請求書(控)"};
-const Layout kReceipt{"repCsEstPayB5", [] { return std::make_unique<repCsEstPayB5>(); }, false, "領　収　書",
-                      "領収書(控)"};
-const Layout *const kLayouts[] = {&kClaim, &kReceipt};
+const B5Layout kB5Claim{"repCsEstAskB5", [] { return std::make_unique<repCsEstAskB5>(); }, true, "請　求　書",
+                        "請求書(控)"};
+const B5Layout kB5Receipt{"repCsEstPayB5", [] { return std::make_unique<repCsEstPayB5>(); }, false, "領　収　書",
+                          "領収書(控)"};
+const B5Layout *const kB5Layouts[] = {&kB5Claim, &kB5Receipt};
 
 // The default page set-up: 10 mm at the top; the print width (158.8 and 159.3 mm) centred on B5.
 const int kTop = Tw(10), kRow = Tw(4.2);
@@ -39,17 +39,17 @@ protected:
     // The layout run on the shipped page set-up, 20 rows a page, over two documents of the
     // sample estimate with their copies: its caption, document name, preview state and report
     // fields; four B5 pages titled by copy, each with what both layouts print alike.
-    std::unique_ptr<CsDocumentFrame> LaidSample(const Layout &layout, const Recordset &rows, const QString &caption,
+    std::unique_ptr<CsDocumentFrame> LaidSample(const B5Layout &layout, const Recordset &rows, const QString &caption,
                                                 const QString &fields);
 };
 
 // What a run supplied, fetch by fetch (Recorded), and the pages it made.
-struct Fetches {
+struct B5Fetches {
     QStringList keys, kinds;
     PageModel pages;
 };
 template <class L>
-Fetches Noted(const Recordset &rows)
+B5Fetches B5Noted(const Recordset &rows)
 {
     Recorded<L> r;
     r.SetRecordset(rows);
@@ -95,10 +95,10 @@ TEST_F(B5ClaimAndReceiptTest, PagesPerClaimAndCopyKeyedAndTitled)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const Layout *layout : kLayouts) {
+        for (const B5Layout *layout : kB5Layouts) {
             SCOPED_TRACE(layout->name);
-            const Fetches f =
-                layout->claim ? Noted<repCsEstAskB5>(Blocks(c.blocks)) : Noted<repCsEstPayB5>(Blocks(c.blocks));
+            const B5Fetches f =
+                layout->claim ? B5Noted<repCsEstAskB5>(Blocks(c.blocks)) : B5Noted<repCsEstPayB5>(Blocks(c.blocks));
             EXPECT_EQ(Runs(f.keys), layout->claim ? c.claimKeys : c.receiptKeys);
             EXPECT_EQ(Runs(f.kinds), c.kinds);
             ASSERT_EQ(f.pages.PageCount(), static_cast<int>(c.copies.size()));
@@ -146,7 +146,7 @@ void ExpectSampleBody(const Page &p)
             EXPECT_FALSE(it.text.contains(QString::fromUtf8(caption))) << it.name.toStdString();
 }
 
-std::unique_ptr<CsDocumentFrame> B5ClaimAndReceiptTest::LaidSample(const Layout &layout, const Recordset &rows,
+std::unique_ptr<CsDocumentFrame> B5ClaimAndReceiptTest::LaidSample(const B5Layout &layout, const Recordset &rows,
                                                                    const QString &caption, const QString &fields)
 {
     UseShippedSettings();
@@ -175,7 +175,7 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
 {
     SetSetting(42, "2");
     const clsOffice company = SampleCompany();
-    const auto r = LaidSample(kClaim, BuiltRows(MakeSampleEstimate(), {1, 2}, 4, 2), "請求書",
+    const auto r = LaidSample(kB5Claim, BuiltRows(MakeSampleEstimate(), {1, 2}, 4, 2), "請求書",
                               "GrpKey Copy EstNo PrtDate PrtPrice ClaimNm EstName CustNm Zip Pref City Addr1 Addr2 "
                               "Total Tax EstSum Elmt Item PickKbn Name PickStyle Materials PartsForm MakerNm PartsCd "
                               "SumTitle SumCal Suryo Unit Price TaxRate ChargeNm");
@@ -281,7 +281,7 @@ TEST_F(B5ClaimAndReceiptTest, ClaimPagesOfTheSampleEstimate)
 // note under the lines, and every control in its place.
 TEST_F(B5ClaimAndReceiptTest, ReceiptPagesOfTheSampleEstimate)
 {
-    const auto r = LaidSample(kReceipt, BuiltRows(MakeSampleEstimate(), {1, 3}, 5, 2), "領収書",
+    const auto r = LaidSample(kB5Receipt, BuiltRows(MakeSampleEstimate(), {1, 3}, 5, 2), "領収書",
                               "GrpKey Copy EstNo PrtDate PrtPrice EstName CustNm Total Tax EstSum Elmt Item PickKbn "
                               "Name PickStyle Materials PartsForm MakerNm PartsCd SumTitle SumCal Suryo Unit Price "
                               "TaxRate ChargeNm");
@@ -382,7 +382,7 @@ TEST_F(B5ClaimAndReceiptTest, NumberAndAmountTexts)
                         {"Price", price}}};
     };
     const Recordset rows = DocumentRows({line("0", "<null>", "0"), line("3", "411522", "1234567")});
-    for (const Layout *layout : kLayouts) {
+    for (const B5Layout *layout : kB5Layouts) {
         SCOPED_TRACE(layout->name);
         Recordset copy = rows;
         copy.MoveFirst();
@@ -426,7 +426,7 @@ TEST_F(B5ClaimAndReceiptTest, LineFits)
         line(QString(18, QLatin1Char('E')), QString(28, QLatin1Char('F')), Bytes(19)),
         line(QString(), QString(), QString()),
     });
-    for (const Layout *layout : kLayouts) {
+    for (const B5Layout *layout : kB5Layouts) {
         SCOPED_TRACE(layout->name);
         Recordset copy = rows;
         copy.MoveFirst();
@@ -453,7 +453,7 @@ TEST_F(B5ClaimAndReceiptTest, PersonInChargeAndBillingParty)
         FitLine(2, Bytes(32), QString()),
         FitLine(3, QString(), QStringLiteral("装具 花子")),
     });
-    for (const Layout *layout : kLayouts) {
+    for (const B5Layout *layout : kB5Layouts) {
         SCOPED_TRACE(layout->name);
         Recordset copy = rows;
         copy.MoveFirst();
@@ -485,7 +485,7 @@ TEST_F(B5ClaimAndReceiptTest, TransferAccountOfTheClaim)
     auto run = [&] {
         Recordset copy = rows;
         copy.MoveFirst();
-        auto r = Laid(kClaim, copy);
+        auto r = Laid(kB5Claim, copy);
         EXPECT_EQ(r->Pages().PageCount(), 2);
         return r;
     };
@@ -539,7 +539,7 @@ TEST_F(B5ClaimAndReceiptTest, ClaimAddressTurnedOff)
 {
     SetSetting(13, "20");
     SetSetting(10, "2");
-    const auto r = Laid(kClaim, BuiltRows(MakeSampleEstimate(), {1}, 4, 2));
+    const auto r = Laid(kB5Claim, BuiltRows(MakeSampleEstimate(), {1}, 4, 2));
     ASSERT_EQ(r->Pages().PageCount(), 2);
     for (const Page &p : r->Pages().pages)
         ExpectTexts(p, {{"txtZip", {""}},
@@ -560,11 +560,11 @@ TEST_F(B5ClaimAndReceiptTest, B5PaperFromTheShippedSettingsAndTheRowsThatFit)
 {
     const SampleEstimate s = MakeSampleEstimate();
     const struct {
-        const Layout *layout;
+        const B5Layout *layout;
         int kind;
         double width;
         int rows;
-    } cases[] = {{&kClaim, 4, 158.8, 32}, {&kReceipt, 5, 159.3, 35}};
+    } cases[] = {{&kB5Claim, 4, 158.8, 32}, {&kB5Receipt, 5, 159.3, 35}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.layout->name);
         SetSetting(13, "20");
@@ -594,9 +594,9 @@ TEST_F(B5ClaimAndReceiptTest, RecordSetWithoutAColumnPrintsNothing)
 {
     SetSetting(13, "20");
     const struct {
-        const Layout *layout;
+        const B5Layout *layout;
         const char *column;
-    } cases[] = {{&kClaim, "Zip"}, {&kClaim, "Charge1Nm"}, {&kReceipt, "EstNoExt"}, {&kReceipt, "TaxRate"}};
+    } cases[] = {{&kB5Claim, "Zip"}, {&kB5Claim, "Charge1Nm"}, {&kB5Receipt, "EstNoExt"}, {&kB5Receipt, "TaxRate"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 without %2").arg(c.layout->name, c.column).toStdString());
         Msgs().ExpectMsg(901);
@@ -613,7 +613,7 @@ TEST_F(B5ClaimAndReceiptTest, PreviewCaptionAndPrintTool)
 {
     SetSetting(13, "20");
     const SampleEstimate s = MakeSampleEstimate();
-    for (const Layout *layout : kLayouts) {
+    for (const B5Layout *layout : kB5Layouts) {
         SCOPED_TRACE(layout->name);
         auto r = layout->make();
         r->SetRecordset(layout->claim ? BuiltRows(s, {1, 2}, 4, 2) : BuiltRows(s, {1, 3}, 5, 2));

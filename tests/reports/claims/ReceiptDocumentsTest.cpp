@@ -14,24 +14,24 @@
 
 namespace {
 
-struct Layout {
+struct ReceiptLayout {
     const char *name;
     std::function<std::unique_ptr<CsDocumentFrame>()> make;
     bool seal; // repCsEstPay2A4
 };
 
-const Layout kLayouts[] = {
+const ReceiptLayout kReceiptLayouts[] = {
     {"repCsEstPayA4", [] { return std::make_unique<repCsEstPayA4>(); }, false},
     {"repCsEstPay2A4", [] { return std::make_unique<repCsEstPay2A4>(); }, true},
 };
 
 const QString kReceipt = QStringLiteral("領　収　書");
-const QString kCopy = QStringLiteral("領収書(控)");
+const QString kReceiptCopy = QStringLiteral("領収書(控)");
 const QString kSeal = QStringLiteral("(但、社印の無きものは無効といたします。)");
 
 // The default page set-up: 10 mm at the top, the 183.1 mm wide layout centred on A4.
-const int kLeft = Tw(13.45), kTop = Tw(10);
-const int kHeader = Tw(70.1), kRow = Tw(4.5);
+const int kA4ReceiptLeft = Tw(13.45), kReceiptTop = Tw(10);
+const int kReceiptHeader = Tw(70.1), kReceiptRow = Tw(4.5);
 
 class ReceiptDocumentsTest : public DocumentTest {};
 
@@ -66,7 +66,7 @@ TEST_F(ReceiptDocumentsTest, PagesKeyedByClaimCopyAndPageTitledByCopy)
          },
          {"101001×10", "102002×10"},
          {"r×3", "b×7", "r×3", "b×7"},
-         {kReceipt, kCopy}},
+         {kReceipt, kReceiptCopy}},
         {"10 lines: one page, no blank row",
          [] {
              return Blocks({{1, 1, 10}});
@@ -95,7 +95,7 @@ TEST_F(ReceiptDocumentsTest, PagesKeyedByClaimCopyAndPageTitledByCopy)
          },
          {"101001×10", "101002×10", "301003×10", "301004×10", "102005×10", "102006×10", "302007×10", "302008×10"},
          {"r×18", "b×2", "r×18", "b×2", "r×18", "b×2", "r×18", "b×2"},
-         {kReceipt, kReceipt, kReceipt, kReceipt, kCopy, kCopy, kCopy, kCopy}},
+         {kReceipt, kReceipt, kReceipt, kReceipt, kReceiptCopy, kReceiptCopy, kReceiptCopy, kReceiptCopy}},
         {"an empty record set: no row", [] { return Blocks({}); }, {}, {}, {}},
     };
     for (const Case &c : cases) {
@@ -120,7 +120,7 @@ TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderLinesAndTotals)
 {
     SetSetting(13, "20");
     const SampleEstimate s = MakeSampleEstimate();
-    for (const Layout &layout : kLayouts) {
+    for (const ReceiptLayout &layout : kReceiptLayouts) {
         SCOPED_TRACE(layout.name);
         const auto r = Laid(layout, BuiltRows(s, {1, 3}, 5, 2));
         EXPECT_EQ(r->Caption, "領収書");
@@ -142,7 +142,7 @@ TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderLinesAndTotals)
             const Page &p = r->Pages().pages[static_cast<size_t>(page)];
             EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
             ExpectTexts(p, {
-                               {"lblTitle", {page < 2 ? kReceipt : kCopy}},
+                               {"lblTitle", {page < 2 ? kReceipt : kReceiptCopy}},
                                {"lblFixed1", {"Ｎｏ．"}},
                                {"txtEstNo", {numbers[page % 2]}},
                                {"txtPrtDate", {dates[page % 2]}},
@@ -178,24 +178,24 @@ TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderLinesAndTotals)
         // Places, sizes, alignment and weight in the millimetres of the layout; the second
         // layout moves four of them.
         const Page &p = r->Pages().pages[0];
-        const int detail = kTop + kHeader, footer = detail + 20 * kRow;
+        const int detail = kReceiptTop + kReceiptHeader, footer = detail + 20 * kReceiptRow;
         std::vector<Place> places{
-            MmPlace("lblTradeNm", kTop, 130.0, 0.0, 50.0, 4.4, 8.5, HAlign::Right),
-            MmPlace("lblTitle", kTop, 57.4, 1.9, 64.6, 10.1, 28, HAlign::Center, true),
-            MmPlace("lblFixed1", kTop, 1.6, 5.0, 14.3, 5.0, 12, HAlign::Left, true),
-            MmPlace("txtEstNo", kTop, 14.0, 5.0, 42.9, 5.0, 12, HAlign::Left, true),
-            MmPlace("txtPrtDate", kTop, 130.0, 8.8, 50.0, 6.2, 10, HAlign::Right),
+            MmPlace("lblTradeNm", kReceiptTop, 130.0, 0.0, 50.0, 4.4, 8.5, HAlign::Right),
+            MmPlace("lblTitle", kReceiptTop, 57.4, 1.9, 64.6, 10.1, 28, HAlign::Center, true),
+            MmPlace("lblFixed1", kReceiptTop, 1.6, 5.0, 14.3, 5.0, 12, HAlign::Left, true),
+            MmPlace("txtEstNo", kReceiptTop, 14.0, 5.0, 42.9, 5.0, 12, HAlign::Left, true),
+            MmPlace("txtPrtDate", kReceiptTop, 130.0, 8.8, 50.0, 6.2, 10, HAlign::Right),
             // 18 pt where the box holds the name above its underline; on the A4 receipt the
             // size at which its glyphs stay clear of the underline (16).
-            MmPlace("txtCustNm", kTop, 1.8, 13.5, 93.2, layout.seal ? 8.8 : 6.2, layout.seal ? 18 : 16),
-            MmPlace("lblFixed2", kTop, 95.5, layout.seal ? 15.0 : 13.5, 7.4, 6.2, 14.5),
-            MmPlace("lblOfficeAddr1", kTop, 84.9, 29.3, 95.0, 4.6, 11.5, HAlign::Right),
-            MmPlace("lblFixed6", kTop, 96.0, 34.9, 19.8, 4.5, 8.5, HAlign::Center),
-            MmPlace("lblFixed15", kTop, 118.0, 38.5, 12.4, 4.6, 10, HAlign::Right),
-            MmPlace("txtEstSum", kTop, 20.1, 47.1, 49.4, 7.4, 18, HAlign::Right),
-            MmPlace("lblCharge", kTop, layout.seal ? 120.0 : 119.1, 50.0, 27.5, 5.0, 10),
-            MmPlace("txtCharge", kTop, 145.2, 50.0, 34.7, 5.0, 10, HAlign::Right),
-            MmPlace("lblFixed11", kTop, 161.9, 65.1, 21.2, 5.0, 9, HAlign::Center),
+            MmPlace("txtCustNm", kReceiptTop, 1.8, 13.5, 93.2, layout.seal ? 8.8 : 6.2, layout.seal ? 18 : 16),
+            MmPlace("lblFixed2", kReceiptTop, 95.5, layout.seal ? 15.0 : 13.5, 7.4, 6.2, 14.5),
+            MmPlace("lblOfficeAddr1", kReceiptTop, 84.9, 29.3, 95.0, 4.6, 11.5, HAlign::Right),
+            MmPlace("lblFixed6", kReceiptTop, 96.0, 34.9, 19.8, 4.5, 8.5, HAlign::Center),
+            MmPlace("lblFixed15", kReceiptTop, 118.0, 38.5, 12.4, 4.6, 10, HAlign::Right),
+            MmPlace("txtEstSum", kReceiptTop, 20.1, 47.1, 49.4, 7.4, 18, HAlign::Right),
+            MmPlace("lblCharge", kReceiptTop, layout.seal ? 120.0 : 119.1, 50.0, 27.5, 5.0, 10),
+            MmPlace("txtCharge", kReceiptTop, 145.2, 50.0, 34.7, 5.0, 10, HAlign::Right),
+            MmPlace("lblFixed11", kReceiptTop, 161.9, 65.1, 21.2, 5.0, 9, HAlign::Center),
             MmPlace("txtSumCal", detail, 0.0, 0.0, 127.3, 4.5, 8.5, HAlign::Right),
             MmPlace("txtPartsCd", detail, 111.1, 0.0, 19.4, 4.5, 8.5),
             MmPlace("txtPrice", detail, 161.1, 0.0, 21.2, 4.5, 10, HAlign::Right),
@@ -205,13 +205,15 @@ TEST_F(ReceiptDocumentsTest, EveryPageCarriesTheReceiptHeaderLinesAndTotals)
         };
         if (layout.seal)
             places.push_back(MmPlace("Label1", footer, 105.8, 44.1, 74.1, 4.4, 9));
-        ExpectPlaces(p, kLeft, places);
+        ExpectPlaces(p, kA4ReceiptLeft, places);
         // The second row, the revenue-stamp box, the rule under the name, the totals box.
-        EXPECT_EQ(p.ItemsOf("txtPrice").at(1)->rect.top(), detail + kRow);
-        EXPECT_EQ(First(p, "shpStamp")->rect, QRect(kLeft + Tw(95.8), kTop + Tw(26.5), Tw(20.6), Tw(25.9)));
-        const int nameRule = kTop + Tw(layout.seal ? 20.8 : 19.3);
-        EXPECT_EQ(First(p, "linCustNm")->line, QLine(kLeft + Tw(0.8), nameRule, kLeft + Tw(102.7), nameRule));
-        EXPECT_EQ(First(p, "shpTotals")->rect, QRect(kLeft + Tw(119.9), footer + Tw(2.1), Tw(62.7), Tw(17.7)));
+        EXPECT_EQ(p.ItemsOf("txtPrice").at(1)->rect.top(), detail + kReceiptRow);
+        EXPECT_EQ(First(p, "shpStamp")->rect,
+                  QRect(kA4ReceiptLeft + Tw(95.8), kReceiptTop + Tw(26.5), Tw(20.6), Tw(25.9)));
+        const int nameRule = kReceiptTop + Tw(layout.seal ? 20.8 : 19.3);
+        EXPECT_EQ(First(p, "linCustNm")->line,
+                  QLine(kA4ReceiptLeft + Tw(0.8), nameRule, kA4ReceiptLeft + Tw(102.7), nameRule));
+        EXPECT_EQ(First(p, "shpTotals")->rect, QRect(kA4ReceiptLeft + Tw(119.9), footer + Tw(2.1), Tw(62.7), Tw(17.7)));
 
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(layout.name) + ".pdf")));
     }
@@ -234,7 +236,7 @@ TEST_F(ReceiptDocumentsTest, ReceiptNumberAndAmountTexts)
           {"Price", "0"}}},
         {2, {{"EstNoExt", ""}, {"Suryo", "3"}, {"Unit", "411522"}, {"Price", "1234567"}}},
     });
-    for (const Layout &layout : kLayouts) {
+    for (const ReceiptLayout &layout : kReceiptLayouts) {
         SCOPED_TRACE(layout.name);
         Recordset copy = rows;
         copy.MoveFirst();
@@ -279,7 +281,7 @@ TEST_F(ReceiptDocumentsTest, FontFitsOfLinesAndPersonInCharge)
         double size;
         QString text;
     } charges[] = {{true, 10, Bytes(19)}, {true, 8, Bytes(20)}, {false, 8, ""}, {true, 10, "装具 花子"}};
-    for (const Layout &layout : kLayouts) {
+    for (const ReceiptLayout &layout : kReceiptLayouts) {
         SCOPED_TRACE(layout.name);
         rows.MoveFirst();
         const auto r = Laid(layout, rows);
@@ -302,7 +304,7 @@ TEST_F(ReceiptDocumentsTest, FontFitsOfLinesAndPersonInCharge)
 TEST_F(ReceiptDocumentsTest, SealNoteOnEveryPageOfTheSecondLayout)
 {
     SetSetting(13, "20");
-    for (const Layout &layout : kLayouts) {
+    for (const ReceiptLayout &layout : kReceiptLayouts) {
         SCOPED_TRACE(layout.name);
         const auto r = Laid(layout, Blocks({{1, 1, 25}, {1, 2, 25}}));
         ASSERT_EQ(r->Pages().PageCount(), 4);
@@ -319,10 +321,10 @@ TEST_F(ReceiptDocumentsTest, SealNoteOnEveryPageOfTheSecondLayout)
 TEST_F(ReceiptDocumentsTest, RowsThatDoNotFitThePaperAreRefused)
 {
     const Recordset rows = Blocks({{1, 1, 3}});
-    ExpectRowsFitPaper(kLayouts[0].make, rows, "41", 0);
-    ExpectRowsFitPaper(kLayouts[0].make, rows, "42", 41);
-    ExpectRowsFitPaper(kLayouts[1].make, rows, "35", 0);
-    ExpectRowsFitPaper(kLayouts[1].make, rows, "36", 35);
+    ExpectRowsFitPaper(kReceiptLayouts[0].make, rows, "41", 0);
+    ExpectRowsFitPaper(kReceiptLayouts[0].make, rows, "42", 41);
+    ExpectRowsFitPaper(kReceiptLayouts[1].make, rows, "35", 0);
+    ExpectRowsFitPaper(kReceiptLayouts[1].make, rows, "36", 35);
 }
 
 // Each receipt layout takes its page set-up from the section of its own name only.
@@ -330,17 +332,17 @@ TEST_F(ReceiptDocumentsTest, EachLayoutFollowsThePageSetUpOfItsOwnSection)
 {
     SetSetting(13, "20");
     ExpectOwnPageSetUp(
-        kLayouts,
+        kReceiptLayouts,
         [] {
             return Blocks({{1, 1, 3}});
         },
-        "lblTitle", 57.4, 1.9, kLeft, kTop);
+        "lblTitle", 57.4, 1.9, kA4ReceiptLeft, kReceiptTop);
 }
 
 TEST_F(ReceiptDocumentsTest, PreviewCaptionAndPrintTool)
 {
     SetSetting(13, "20");
-    for (const Layout &layout : kLayouts) {
+    for (const ReceiptLayout &layout : kReceiptLayouts) {
         SCOPED_TRACE(layout.name);
         auto r = layout.make();
         r->SetRecordset(BuiltRows(MakeSampleEstimate(), {1, 3}, 5, 2));

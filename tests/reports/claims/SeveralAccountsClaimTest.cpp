@@ -14,12 +14,12 @@
 
 namespace {
 
-const QString kClaim = QStringLiteral("請　求　書");
-const QString kCopy = QStringLiteral("請求書(控)");
+const QString kSeveralClaim = QStringLiteral("請　求　書");
+const QString kSeveralCopy = QStringLiteral("請求書(控)");
 
 // The default page set-up: 10 mm at the top, the 183.3 mm wide layout centred on A4.
-const int kLeft = Tw(13.35), kTop = Tw(10);
-const int kHeader = Tw(102.4), kRow = Tw(4.5);
+const int kSeveralLeft = Tw(13.35), kSeveralTop = Tw(10);
+const int kSeveralHeader = Tw(102.4), kSeveralRow = Tw(4.5);
 
 const QByteArray kThreeAccounts =
     "\n[PayBank]\nBank1=見本銀行 架空支店\nChkAcnt1=普通 1234567 カ）カクウギシセイサクシヨ\n"
@@ -91,7 +91,7 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
         const Page &p = r->Pages().pages[static_cast<size_t>(page)];
         EXPECT_EQ(QSize(p.width, p.height), ReportRenderer::PaperTwips(9));
         ExpectTexts(p, {
-                           {"lblTitle", {page < 2 ? kClaim : kCopy}},
+                           {"lblTitle", {page < 2 ? kSeveralClaim : kSeveralCopy}},
                            {"lblFixed1", {"Ｎｏ．"}},
                            {"txtEstNo", {"請2026000042"}},
                            {"txtClaim", {claims[page % 2]}},
@@ -156,31 +156,31 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
 
     // Places, sizes, alignment and weight in the millimetres of the layout.
     const Page &p = r->Pages().pages[0];
-    const int detail = kTop + kHeader, footer = detail + 20 * kRow;
-    ExpectPlaces(p, kLeft,
+    const int detail = kSeveralTop + kSeveralHeader, footer = detail + 20 * kSeveralRow;
+    ExpectPlaces(p, kSeveralLeft,
                  {
-                     MmPlace("lblTradeNm", kTop, 130.0, 0.0, 50.0, 4.4, 8.5, HAlign::Right),
-                     MmPlace("lblTitle", kTop, 60.8, 2.1, 57.5, 10.0, 28, HAlign::Center, true),
-                     MmPlace("txtEstNo", kTop, 17.5, 5.0, 35.0, 5.0, 12, HAlign::Left, true),
-                     MmPlace("txtClaim", kTop, 2.4, 16.9, 92.9, 8.8, 18),
-                     MmPlace("lblOfficeAddr2", kTop, 84.9, 33.9, 95.0, 4.6, 10, HAlign::Right),
-                     MmPlace("lblFixed15", kTop, 118.0, 38.4, 12.4, 4.4, 9),
-                     MmPlace("lblOfficeFax", kTop, 129.9, 41.8, 50.0, 4.4, 9, HAlign::Right),
-                     MmPlace("lblFixed24", kTop, 118.0, 45.1, 12.4, 4.6, 9),
-                     MmPlace("lblBank", kTop, 129.9, 45.1, 50.0, 4.4, 9, HAlign::Right),
-                     MmPlace("lblChkAcnt", kTop, 118.0, 48.5, 62.2, 4.4, 9, HAlign::Right),
-                     MmPlace("lblFixed25", kTop, 118.0, 51.9, 12.4, 4.6, 9),
-                     MmPlace("lblBank2", kTop, 129.9, 51.9, 50.0, 4.6, 9, HAlign::Right),
-                     MmPlace("lblChkAcnt2", kTop, 118.0, 55.2, 62.2, 4.6, 9, HAlign::Right),
-                     MmPlace("lblFixed26", kTop, 118.0, 58.6, 12.4, 4.6, 9),
-                     MmPlace("lblBank3", kTop, 129.9, 58.6, 50.0, 4.6, 9, HAlign::Right),
-                     MmPlace("lblChkAcnt3", kTop, 118.0, 61.9, 62.2, 4.6, 9, HAlign::Right),
-                     MmPlace("txtEstSum", kTop, 20.0, 52.5, 50.0, 7.5, 18, HAlign::Right),
-                     MmPlace("lblFixed18", kTop, 72.5, 67.5, 12.5, 7.5, 14.5),
-                     MmPlace("txtCharge", kTop, 145.0, 67.5, 35.0, 5.0, 10, HAlign::Right),
-                     MmPlace("txtInsList2", kTop, 162.5, 82.5, 17.5, 5.0, 10),
-                     MmPlace("txtInsured", kTop, 102.5, 87.5, 52.5, 5.0, 10),
-                     MmPlace("lblFixed11", kTop, 162.5, 97.5, 20.0, 5.0, 9, HAlign::Center),
+                     MmPlace("lblTradeNm", kSeveralTop, 130.0, 0.0, 50.0, 4.4, 8.5, HAlign::Right),
+                     MmPlace("lblTitle", kSeveralTop, 60.8, 2.1, 57.5, 10.0, 28, HAlign::Center, true),
+                     MmPlace("txtEstNo", kSeveralTop, 17.5, 5.0, 35.0, 5.0, 12, HAlign::Left, true),
+                     MmPlace("txtClaim", kSeveralTop, 2.4, 16.9, 92.9, 8.8, 18),
+                     MmPlace("lblOfficeAddr2", kSeveralTop, 84.9, 33.9, 95.0, 4.6, 10, HAlign::Right),
+                     MmPlace("lblFixed15", kSeveralTop, 118.0, 38.4, 12.4, 4.4, 9),
+                     MmPlace("lblOfficeFax", kSeveralTop, 129.9, 41.8, 50.0, 4.4, 9, HAlign::Right),
+                     MmPlace("lblFixed24", kSeveralTop, 118.0, 45.1, 12.4, 4.6, 9),
+                     MmPlace("lblBank", kSeveralTop, 129.9, 45.1, 50.0, 4.4, 9, HAlign::Right),
+                     MmPlace("lblChkAcnt", kSeveralTop, 118.0, 48.5, 62.2, 4.4, 9, HAlign::Right),
+                     MmPlace("lblFixed25", kSeveralTop, 118.0, 51.9, 12.4, 4.6, 9),
+                     MmPlace("lblBank2", kSeveralTop, 129.9, 51.9, 50.0, 4.6, 9, HAlign::Right),
+                     MmPlace("lblChkAcnt2", kSeveralTop, 118.0, 55.2, 62.2, 4.6, 9, HAlign::Right),
+                     MmPlace("lblFixed26", kSeveralTop, 118.0, 58.6, 12.4, 4.6, 9),
+                     MmPlace("lblBank3", kSeveralTop, 129.9, 58.6, 50.0, 4.6, 9, HAlign::Right),
+                     MmPlace("lblChkAcnt3", kSeveralTop, 118.0, 61.9, 62.2, 4.6, 9, HAlign::Right),
+                     MmPlace("txtEstSum", kSeveralTop, 20.0, 52.5, 50.0, 7.5, 18, HAlign::Right),
+                     MmPlace("lblFixed18", kSeveralTop, 72.5, 67.5, 12.5, 7.5, 14.5),
+                     MmPlace("txtCharge", kSeveralTop, 145.0, 67.5, 35.0, 5.0, 10, HAlign::Right),
+                     MmPlace("txtInsList2", kSeveralTop, 162.5, 82.5, 17.5, 5.0, 10),
+                     MmPlace("txtInsured", kSeveralTop, 102.5, 87.5, 52.5, 5.0, 10),
+                     MmPlace("lblFixed11", kSeveralTop, 162.5, 97.5, 20.0, 5.0, 9, HAlign::Center),
                      MmPlace("txtSumCal", detail, 0.0, 0.0, 127.2, 4.6, 8.5, HAlign::Right),
                      MmPlace("txtMakerNm", detail, 78.9, 0.0, 30.0, 4.5, 8), // set by the first row from 8.5
                      MmPlace("txtPrice", detail, 161.6, 0.0, 21.2, 4.6, 10, HAlign::Right),
@@ -192,13 +192,13 @@ TEST_F(SeveralAccountsClaimTest, EveryPageCarriesTheClaimHeaderAccountsPayersAnd
     const PageItem *ins = First(p, "lblFixed27");
     EXPECT_TRUE(ins->vertical);
     EXPECT_EQ(ins->face, "@ＭＳ ゴシック");
-    EXPECT_EQ(ins->rect, QRect(kLeft + Tw(155.0), kTop + Tw(75.0), Tw(5.0), Tw(17.5)));
-    EXPECT_EQ(First(p, "shpName")->rect, QRect(kLeft + Tw(2.5), kTop + Tw(67.5), Tw(115.0), Tw(7.5)));
-    EXPECT_EQ(First(p, "shpPatient")->rect, QRect(kLeft + Tw(2.5), kTop + Tw(75.0), Tw(177.5), Tw(17.5)));
-    EXPECT_EQ(First(p, "shpPayers")->rect, QRect(kLeft + Tw(46.0), footer + Tw(2.1), Tw(62.7), Tw(23.8)));
-    EXPECT_EQ(First(p, "shpTotals")->rect, QRect(kLeft + Tw(119.8), footer + Tw(2.1), Tw(62.7), Tw(17.7)));
+    EXPECT_EQ(ins->rect, QRect(kSeveralLeft + Tw(155.0), kSeveralTop + Tw(75.0), Tw(5.0), Tw(17.5)));
+    EXPECT_EQ(First(p, "shpName")->rect, QRect(kSeveralLeft + Tw(2.5), kSeveralTop + Tw(67.5), Tw(115.0), Tw(7.5)));
+    EXPECT_EQ(First(p, "shpPatient")->rect, QRect(kSeveralLeft + Tw(2.5), kSeveralTop + Tw(75.0), Tw(177.5), Tw(17.5)));
+    EXPECT_EQ(First(p, "shpPayers")->rect, QRect(kSeveralLeft + Tw(46.0), footer + Tw(2.1), Tw(62.7), Tw(23.8)));
+    EXPECT_EQ(First(p, "shpTotals")->rect, QRect(kSeveralLeft + Tw(119.8), footer + Tw(2.1), Tw(62.7), Tw(17.7)));
     EXPECT_EQ(First(p, "linPayersAmount")->line,
-              QLine(kLeft + Tw(73.8), footer + Tw(2.4), kLeft + Tw(73.8), footer + Tw(25.7)));
+              QLine(kSeveralLeft + Tw(73.8), footer + Tw(2.4), kSeveralLeft + Tw(73.8), footer + Tw(25.7)));
 
     EXPECT_TRUE(r->SavePdf(ArtifactPath("repCsEstAskA4NoM2.pdf")));
 }

@@ -26,9 +26,9 @@ const Layout kLayouts[] = {
 };
 
 // Default page set-up: the print width (10485) centred on A4, 10 mm at top and bottom.
-constexpr int kLeft = 710, kTop = 567;
+constexpr int kLeft = 710, kDocTop = 567;
 // Tops of the sections on every page: header, the first detail row, footer (20 rows a page).
-constexpr int kHeader = kTop, kDetail = kTop + 5325, kFooter = kTop + 5325 + 20 * 255;
+constexpr int kHeader = kDocTop, kDetail = kDocTop + 5325, kFooter = kDocTop + 5325 + 20 * 255;
 
 class EstimateDocumentsTest : public DocumentTest {};
 

@@ -300,7 +300,7 @@ Make MakeOf()
 
 // One run: the layout (its file's name), how to make it and how to build its rows; the label of
 // the PDF; what the layout needs set besides its rows.
-struct Case {
+struct LongestCase {
     QString layout;
     QString label;
     Make make;
@@ -332,19 +332,19 @@ protected:
     QByteArray IniText() const override { return ShippedIniText(); }
 
     // The cases with the longest texts, or (longest false) with the samples' own data.
-    std::vector<Case> Cases(bool longest = true)
+    std::vector<LongestCase> Cases(bool longest = true)
     {
-        std::vector<Case> cases;
+        std::vector<LongestCase> cases;
         const auto doc = [&]<class L>(const char *layout, L *, CsRowBuilder builder, int kind, int copies,
                                       const SampleEstimate &s, int prtType = 0, const QString &max = kMaxAmount,
                                       const char *label = nullptr) {
-            Case c{QString::fromLatin1(layout), QString::fromLatin1(label ? label : layout), MakeOf<L>(),
-                   [=] {
-                       Recordset rows = DocumentRows(builder, kind, copies, s);
-                       return longest ? Lengthened(rows, max, QString::fromLatin1(label ? label : layout), false)
-                                      : rows;
-                   },
-                   max};
+            LongestCase c{QString::fromLatin1(layout), QString::fromLatin1(label ? label : layout), MakeOf<L>(),
+                          [=] {
+                              Recordset rows = DocumentRows(builder, kind, copies, s);
+                              return longest ? Lengthened(rows, max, QString::fromLatin1(label ? label : layout), false)
+                                             : rows;
+                          },
+                          max};
             if constexpr (requires(L & l) { l.SetPrtType(int32_t{1}); }) {
                 if (prtType != 0)
                     c.prepare = [prtType](ReportLayoutBase &r) { static_cast<L &>(r).SetPrtType(prtType); };
@@ -498,7 +498,7 @@ protected:
 };
 
 // The layout of a case run on its rows; empty (with the failure added) where it does not run.
-std::unique_ptr<ReportLayoutBase> RunCase(const Case &c)
+std::unique_ptr<ReportLayoutBase> RunCase(const LongestCase &c)
 {
     const Recordset rows = c.rows();
     EXPECT_GT(rows.RecordCount(), 0) << "no rows";
@@ -525,9 +525,9 @@ void ExpectNoClashes(const Report &r, const QString &label)
 TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
 {
     StoreLongCompany();
-    const std::vector<Case> cases = Cases();
+    const std::vector<LongestCase> cases = Cases();
     QSet<QString> covered;
-    for (const Case &c : cases) {
+    for (const LongestCase &c : cases) {
         SCOPED_TRACE(c.label.toStdString());
         covered << c.layout;
         const std::unique_ptr<ReportLayoutBase> r = RunCase(c);
@@ -590,7 +590,7 @@ TEST_F(LongestTextsTest, EveryLayoutKeepsItsLongestTextsWhole)
 TEST_F(LongestTextsTest, EveryLayoutPrintsItsOrdinaryDataClear)
 {
     StoreSampleCompany();
-    for (const Case &c : Cases(false)) {
+    for (const LongestCase &c : Cases(false)) {
         SCOPED_TRACE(c.label.toStdString());
         const std::unique_ptr<ReportLayoutBase> r = RunCase(c);
         ASSERT_TRUE(r);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QStringList kColumns = {
+const QStringList kOrderSalesColumns = {
     "Order",      "CmpltDate",  "CustNo",     "CustNm",     "EstNo",      "EstNm",      "Doctor",     "PIns1",
     "PIns2",      "PIns3",      "PIns4",      "MPayDate1",  "MPayDate2",  "MPayDate3",  "MPayDate4",  "PPayDate1",
     "PPayDate2",  "PPayDate3",  "PPayDate4",  "MPayPrice1", "MPayPrice2", "MPayPrice3", "MPayPrice4", "MPayPrice",
@@ -44,7 +44,7 @@ protected:
     {
         QStringList out;
         for (qsizetype i = first; i <= last; ++i)
-            out << (rs.IsNull(kColumns[i]) ? QStringLiteral("null") : rs.Value(kColumns[i]));
+            out << (rs.IsNull(kOrderSalesColumns[i]) ? QStringLiteral("null") : rs.Value(kOrderSalesColumns[i]));
         return out;
     }
     // The row of the estimate whose 見積番号 ends in the number.
@@ -69,7 +69,7 @@ TEST_F(OrderSalesRowsTest, ListedEstimatesTheirOrderAndEveryColumn)
     QStringList names;
     for (int c = 0; c < rs.FieldCount(); ++c)
         names << rs.FieldAt(c).Name;
-    EXPECT_EQ(names, kColumns);
+    EXPECT_EQ(names, kOrderSalesColumns);
     EXPECT_EQ(Listed(rs), (QStringList{"5", "9", "1", "4", "2", "8", "6", "3", "7"}));
     EXPECT_EQ(Column(rs, "CmpltDate")[1], "null");
 
@@ -124,7 +124,7 @@ TEST_F(OrderSalesRowsTest, ClaimsAreFoundWhateverTheEstimateIdLooksLike)
     const auto cells = [](Recordset rs) {
         QStringList out;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            out << Row(rs, 0, kColumns.size() - 1);
+            out << Row(rs, 0, kOrderSalesColumns.size() - 1);
         return out;
     };
     const QStringList before = cells(Sales());

@@ -24,7 +24,7 @@
 namespace {
 
 // "¥1,234" and "-¥1,500", as the amount format prints them.
-QString Yen(qint64 v)
+QString PaymentYen(qint64 v)
 {
     return (v < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("¥") +
            QLocale(QLocale::English).toString(std::llabs(v));
@@ -181,9 +181,9 @@ protected:
                     page += s.value(*byNo.at(no));
                 for (const Block &b : blocks)
                     all += s.value(b);
-                EXPECT_EQ(p.TextsOf(s.pageSum), QStringList{Yen(page)})
+                EXPECT_EQ(p.TextsOf(s.pageSum), QStringList{PaymentYen(page)})
                     << s.pageSum.toStdString() << " page " << p.number;
-                EXPECT_EQ(p.TextsOf(s.total), last ? QStringList{Yen(all)} : QStringList{})
+                EXPECT_EQ(p.TextsOf(s.total), last ? QStringList{PaymentYen(all)} : QStringList{})
                     << s.total.toStdString() << " page " << p.number;
             }
         }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QStringList kColumns = {
+const QStringList kWorkPlanColumns = {
     "Order",       "PlanDate",      "PlanCd", "PlanNm",   "Producer",   "CustNm", "Ins1",   "Ins2",
     "Ins3",        "EstNm",         "Doctor", "EstTotal", "EstBalance", "Biko",   "Utikin", "AllEstBalanceTotal",
     "AllEstTotal", "AllUtikinTotal"};
@@ -40,7 +40,7 @@ protected:
     static QStringList Row(const Recordset &rs)
     {
         QStringList out;
-        for (const QString &c : kColumns)
+        for (const QString &c : kWorkPlanColumns)
             out << (rs.IsNull(c) ? QStringLiteral("null") : rs.Value(c));
         return out;
     }
@@ -55,7 +55,7 @@ TEST_F(WorkPlanRowsTest, WithoutConditionsThreeRowsPerEstimateDatelessFirst)
     QStringList names;
     for (int c = 0; c < rs.FieldCount(); ++c)
         names << rs.FieldAt(c).Name;
-    EXPECT_EQ(names, kColumns);
+    EXPECT_EQ(names, kWorkPlanColumns);
     ASSERT_EQ(rs.RecordCount(), 23 * 3);
     EXPECT_EQ(Column(rs, "PlanCd").count("1"), 23);
     EXPECT_EQ(Column(rs, "PlanCd").count("2"), 23);

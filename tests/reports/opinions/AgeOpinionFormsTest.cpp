@@ -18,17 +18,17 @@
 
 namespace {
 
-struct Form {
+struct AgeForm {
     const char *name;
     std::function<std::unique_ptr<Report>()> make;
     bool b5;
 };
 
-const Form kType2[] = {
+const AgeForm kType2[] = {
     {"repCsEstOpinionA4T2", Make<repCsEstOpinionA4T2>, false},
     {"repCsEstOpinionB5T2", Make<repCsEstOpinionB5T2>, true},
 };
-const Form kTherapeutic[] = {
+const AgeForm kTherapeutic[] = {
     {"repCsEstOpinionA4T145", Make<repCsEstOpinionA4T145>, false},
     {"repCsEstOpinionB5T145", Make<repCsEstOpinionB5T145>, true},
 };
@@ -106,7 +106,7 @@ protected:
         Conn()->Execute(QStringLiteral("UPDATE [企業情報] SET [企業名] = '%1' WHERE [番号] = 1").arg(name));
     }
     using OpinionFormFixture::Laid;
-    static std::unique_ptr<Report> Laid(const Form &form, const Recordset &rows) { return Laid(form.make(), rows); }
+    static std::unique_ptr<Report> Laid(const AgeForm &form, const Recordset &rows) { return Laid(form.make(), rows); }
 
     // One page of the form's paper, everything in the Detail section, nothing of the birth
     // date (type 2) or of the treatment start date (both kinds).
@@ -132,7 +132,7 @@ protected:
 TEST_F(AgeOpinionFormsTest, TypeTwoFormWithTheAge)
 {
     const Recordset rows = Suzuki().Rows();
-    for (const Form &form : kType2) {
+    for (const AgeForm &form : kType2) {
         SCOPED_TRACE(form.name);
         const bool b5 = form.b5;
         auto P = [b5](double a4, double onB5) { return b5 ? onB5 : a4; };
@@ -258,7 +258,7 @@ TEST_F(AgeOpinionFormsTest, TypeTwoFormWithTheAge)
 TEST_F(AgeOpinionFormsTest, TherapeuticFormWithTheCompanyAtTheFoot)
 {
     const Recordset rows = Suzuki().Rows();
-    for (const Form &form : kTherapeutic) {
+    for (const AgeForm &form : kTherapeutic) {
         SCOPED_TRACE(form.name);
         const bool b5 = form.b5;
         auto P = [b5](double a4, double onB5) { return b5 ? onB5 : a4; };
@@ -415,7 +415,7 @@ TEST_F(AgeOpinionFormsTest, NoAgeAndNoPostalCode)
     s.cust.Birth.clear();
     s.cust.Zip.clear();
     const Recordset rows = s.Rows();
-    for (const Form &form : kType2) {
+    for (const AgeForm &form : kType2) {
         SCOPED_TRACE(form.name);
         const auto rep = Laid(form, rows);
         const Page &p = rep->Pages().pages.at(0);
@@ -424,7 +424,7 @@ TEST_F(AgeOpinionFormsTest, NoAgeAndNoPostalCode)
         EXPECT_EQ(p.TextsOf("lblAgeUnit"), QStringList{"歳"});
         EXPECT_EQ(p.TextsOf("txtCustAddr"), QStringList{"埼玉県 さいたま市浦和区 高砂３－１５－１"});
     }
-    for (const Form &form : kTherapeutic) {
+    for (const AgeForm &form : kTherapeutic) {
         SCOPED_TRACE(form.name);
         const auto rep = Laid(form, rows);
         const Page &p = rep->Pages().pages.at(0);
@@ -451,7 +451,7 @@ TEST_F(AgeOpinionFormsTest, FontFitAtEachLimit)
     const std::vector<Fit> b5Est{{0, 12, C}, {38, 12, C}, {39, 10, C}, {46, 10, C},
                                  {47, 9, C}, {50, 9, C},  {51, 8, L},  {120, 8, L}};
     const struct {
-        const Form &form;
+        const AgeForm &form;
         const std::vector<Fit> &est;
         std::vector<Fit> disease;
     } tables[] = {
@@ -533,7 +533,7 @@ TEST_F(AgeOpinionFormsTest, WhosePageSetUpEachFormFollows)
                                 "[repCsEstOpinionA4T145]\nPageLeftMargin=40mm\n");
     const Recordset rows = Suzuki().Rows();
     const struct {
-        const Form &form;
+        const AgeForm &form;
         double left;
     } cases[] = {
         {kType2[0], 14.8},       // not moved by the A4 type-1 section
@@ -554,7 +554,7 @@ TEST_F(AgeOpinionFormsTest, WhosePageSetUpEachFormFollows)
 TEST_F(AgeOpinionFormsTest, CompanyRecordReadWhenTheFormIsMade)
 {
     const Recordset rows = Suzuki().Rows();
-    for (const Form &form : kTherapeutic) {
+    for (const AgeForm &form : kTherapeutic) {
         SCOPED_TRACE(form.name);
         SetCompany(kCompany);
         auto rep = form.make();
@@ -563,14 +563,14 @@ TEST_F(AgeOpinionFormsTest, CompanyRecordReadWhenTheFormIsMade)
         EXPECT_EQ(rep->Pages().pages.at(0).TextsOf("lblOffice"), QStringList{kCompany});
     }
     Conn()->Execute(QStringLiteral("DELETE FROM [企業情報]"));
-    for (const Form &form : kTherapeutic) {
+    for (const AgeForm &form : kTherapeutic) {
         SCOPED_TRACE(form.name);
         const auto rep = Laid(form, rows);
         EXPECT_EQ(Joined(rep->Pages().pages.at(0), "lblOffice"), "");
         EXPECT_EQ(rep->Pages().pages.at(0).TextsOf("txtCustNm"), QStringList{"鈴木　一郎"});
     }
     Conn()->Execute(QStringLiteral("DROP TABLE [企業情報]"));
-    for (const Form &form : kTherapeutic)
+    for (const AgeForm &form : kTherapeutic)
         EXPECT_THROW(form.make(), AppError) << form.name;
 }
 
@@ -579,7 +579,7 @@ TEST_F(AgeOpinionFormsTest, CompanyRecordReadWhenTheFormIsMade)
 TEST_F(AgeOpinionFormsTest, NoFormWithoutItsColumns)
 {
     const struct {
-        const Form &form;
+        const AgeForm &form;
         const char *missing;
     } cases[] = {{kTherapeutic[0], "CustZipAddr"}, {kTherapeutic[1], "Age"}, {kType2[0], "Age"}};
     const Recordset full = Suzuki().Rows();

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString N = "<null>";
+const QString Nl = "<null>";
 
 // The columns after EstId (the tests key the rows by it).
 const QStringList kHead{"CmpltDate", "ProcKbn", "CustNo",   "CustNm",   "EstNo",
@@ -40,11 +40,11 @@ protected:
     // Replaces the claims of the estimate (見積ID without its leading zeros).
     void SetClaims(int est, const QList<Claim> &claims) { SetListClaims(Conn(), est, claims); }
 
-    // Every row by its 見積ID (without leading zeros), the columns as text, Null as N.
+    // Every row by its 見積ID (without leading zeros), the columns as text, Null as Nl.
     static QMap<int, QStringList> ById(const Recordset &rs, const QStringList &columns)
     {
         QMap<int, QStringList> rows;
-        for (const QStringList &r : RecordsetRows(rs, QStringList{"EstId"} + columns, N))
+        for (const QStringList &r : RecordsetRows(rs, QStringList{"EstId"} + columns, Nl))
             rows.insert(r.first().toInt(), r.mid(1));
         return rows;
     }
@@ -76,7 +76,7 @@ QStringList Slots(const QList<QStringList> &filled)
     QStringList out;
     for (int field = 0; field < 6; ++field)
         for (int n = 0; n < 4; ++n)
-            out << (n < filled.size() ? filled[n][field] : N);
+            out << (n < filled.size() ? filled[n][field] : Nl);
     return out;
 }
 
@@ -122,41 +122,41 @@ TEST_F(PaymentRowsTest, UnpaidRowsColumnByColumn)
     const QMap<int, QStringList> rows = ById(rs, columns);
     const QString e;
     const QMap<int, QStringList> expected{
-        {12, QStringList{N, "採型後", "202400003", "佐藤　健", "202600012", "大腿義足（吸着式）", "港南中央病院",
+        {12, QStringList{Nl, "採型後", "202400003", "佐藤　健", "202600012", "大腿義足（吸着式）", "港南中央病院",
                          "木村 技師", "980000", e} +
-                 Slots({{"労災", "渋谷労働基準監督署", "600000", "600000", "2026/03/01", N},
-                        {N, "自己負担", "5000", N, N, "未入金"},
-                        {"生活保護", "世田谷区 生活福祉課", "375000", "375000", "2026/03/10", N}}) +
+                 Slots({{"労災", "渋谷労働基準監督署", "600000", "600000", "2026/03/01", Nl},
+                        {Nl, "自己負担", "5000", Nl, Nl, "未入金"},
+                        {"生活保護", "世田谷区 生活福祉課", "375000", "375000", "2026/03/10", Nl}}) +
                  QStringList{"980000", "975000", "975000", "5000", "5000", "980000", "975000"}},
-        {13, QStringList{N, "採型後", "202500002", "O'Neil　Mary", "202600013", "手関節装具", "北斗総合病院",
+        {13, QStringList{Nl, "採型後", "202500002", "O'Neil　Mary", "202600013", "手関節装具", "北斗総合病院",
                          "清水 技師", "35200", e} +
-                 Slots({{N, "自己負担", "32200", N, N, "未入金"}}) +
+                 Slots({{Nl, "自己負担", "32200", Nl, Nl, "未入金"}}) +
                  QStringList{"32200", "0", "3000", "32200", "32200", "35200", "3000"}},
-        {14, QStringList{N, "券受後", "202400002", "山田　花子", "202600014", "靴インサート",
+        {14, QStringList{Nl, "券受後", "202400002", "山田　花子", "202600014", "靴インサート",
                          "桜ヶ丘整形外科クリニック", "清水 技師", "24200", e} +
-                 Slots({{"身体障害者", "世田谷区役所 障害福祉課", "10000", "10000", "2026/03/01", N},
-                        {"後期高齢", "世田谷区役所 障害福祉課", "5000", "5000", "2026/03/01", N},
-                        {"交通事故", "東京海上日動火災保険", "4000", N, N, "未入金"},
-                        {"社保", "全国健康保険協会 東京支部", "3000", N, "2026/03/05", N}}) +
+                 Slots({{"身体障害者", "世田谷区役所 障害福祉課", "10000", "10000", "2026/03/01", Nl},
+                        {"後期高齢", "世田谷区役所 障害福祉課", "5000", "5000", "2026/03/01", Nl},
+                        {"交通事故", "東京海上日動火災保険", "4000", Nl, Nl, "未入金"},
+                        {"社保", "全国健康保険協会 東京支部", "3000", Nl, "2026/03/05", Nl}}) +
                  QStringList{"22000", "15000", "17200", "7000", "7000", "24200", "17200"}},
-        {15, QStringList{N, "券受後", "202400001", "山田　太郎", "202600015", "長下肢装具（両側支柱）",
+        {15, QStringList{Nl, "券受後", "202400001", "山田　太郎", "202600015", "長下肢装具（両側支柱）",
                          "北斗リハビリテーション病院", "木村 技師", "365000", e} +
-                 Slots({{"身体障害者", "横浜市中区役所 福祉保健課", N, N, N, N}}) +
+                 Slots({{"身体障害者", "横浜市中区役所 福祉保健課", Nl, Nl, Nl, Nl}}) +
                  QStringList{"0", "0", "0", "365000", "365000", "365000", "0"}},
         // No claims at all; a chart without 受注先.
-        {10, QStringList{N, "仮合後", "202400001", "山田　太郎", "202600010", "膝装具（軟性）", e, "清水 技師", "68200",
-                         e} +
+        {10, QStringList{Nl, "仮合後", "202400001", "山田　太郎", "202600010", "膝装具（軟性）", e, "清水 技師",
+                         "68200", e} +
                  Slots({}) + QStringList{"0", "0", "0", "68200", "68200", "68200", "0"}},
         // A NULL total counts 0; no production staff.
-        {21, QStringList{N, "受付前", "202400002", "山田　花子", "202600021", "歩行器", "桜ヶ丘整形外科クリニック", e,
+        {21, QStringList{Nl, "受付前", "202400002", "山田　花子", "202600021", "歩行器", "桜ヶ丘整形外科クリニック", e,
                          "0", e} +
-                 Slots({{N, "自己負担", "1500", "1500", "2026/03/26", N}}) +
+                 Slots({{Nl, "自己負担", "1500", "1500", "2026/03/26", Nl}}) +
                  QStringList{"1500", "1500", "1500", "-1500", "-1500", "0", "1500"}},
         // Completed, claims of the fixture unpaid.
         {7, QStringList{"2025/12/11", "入金待", "202400003", "佐藤　健", "202500007", "下腿義足 ソケット交換",
                         "港南中央病院", "木村 技師", "210500", e} +
-                Slots({{"身体障害者", "横浜市中区役所 福祉保健課", "189450", N, N, "未入金"},
-                       {"後期高齢", "世田谷区役所 障害福祉課", "21050", N, N, "未入金"}}) +
+                Slots({{"身体障害者", "横浜市中区役所 福祉保健課", "189450", Nl, Nl, "未入金"},
+                       {"後期高齢", "世田谷区役所 障害福祉課", "21050", Nl, Nl, "未入金"}}) +
                 QStringList{"210500", "0", "0", "210500", "210500", "210500", "0"}},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it) {
@@ -184,8 +184,8 @@ TEST_F(PaymentRowsTest, PaidRowsAndTheExportsDeliveryDate)
     const QStringList first =
         QStringList({"2025/05/16", "入金済", "202400001", "山田　太郎", "202500001", "短下肢装具（プラスチック）",
                      "北斗総合病院", "木村 技師", "98450", "2025/07/05"}) +
-        Slots({{"身体障害者", "世田谷区役所 障害福祉課", "88605", "88605", "2025/07/05", N},
-               {N, "自己負担", "9845", "9845", "2025/07/05", N}}) +
+        Slots({{"身体障害者", "世田谷区役所 障害福祉課", "88605", "88605", "2025/07/05", Nl},
+               {Nl, "自己負担", "9845", "9845", "2025/07/05", Nl}}) +
         QStringList{"98450", "98450"};
     EXPECT_EQ(ById(paid, columns).value(1), first);
 
@@ -203,7 +203,7 @@ TEST_F(PaymentRowsTest, PaidRowsAndTheExportsDeliveryDate)
     EXPECT_EQ(ById(exported, columns), same);
     EXPECT_EQ(ById(exported, {"DeliveryDate"}).value(1), QStringList{"2025/05/18"});
     rm.GetStPaymentDataSearch("", "", "", "", "1", false, false, false, false, count, exported);
-    EXPECT_EQ(ById(exported, {"DeliveryDate"}).value(2), QStringList{N});
+    EXPECT_EQ(ById(exported, {"DeliveryDate"}).value(2), QStringList{Nl});
     // 身障 drops customer 1's estimate.
     rm.GetStPaymentDataSearch("", "", "", "", "1", false, false, false, true, count, exported);
     EXPECT_EQ(Order(exported), (QStringList{"2", "3", "4"}));
@@ -248,20 +248,20 @@ TEST_F(PaymentRowsTest, PaidRowsOfManyEstimatesAndAmountsWithAFraction)
     const QStringList columns = QStringList{"EstPrice"} + SlotColumns() + kTotals;
     const QMap<int, QStringList> rows = ById(paid, columns);
     const QStringList first = QStringList{"98450"} +
-                              Slots({{"身体障害者", "世田谷区役所 障害福祉課", "88605.5", "88605.5", "2025/07/05", N},
-                                     {N, "自己負担", "9844.5", "9844.5", "2025/07/05", N}}) +
+                              Slots({{"身体障害者", "世田谷区役所 障害福祉課", "88605.5", "88605.5", "2025/07/05", Nl},
+                                     {Nl, "自己負担", "9844.5", "9844.5", "2025/07/05", Nl}}) +
                               QStringList{"98450", "98450"};
     EXPECT_EQ(rows.value(1), first);
     for (int n = 1001; n <= 1400; ++n) {
         QList<QStringList> filled{{"身体障害者", "区役所" + QString::number(n), QString::number(n * 10),
-                                   QString::number(n * 10), "2026/01/05", N}};
+                                   QString::number(n * 10), "2026/01/05", Nl}};
         int asked = n * 10;
         if (n % 3 != 0) {
-            filled.append({N, "自己負担", QString::number(n), N, N, "未入金"});
+            filled.append({Nl, "自己負担", QString::number(n), Nl, Nl, "未入金"});
             asked += n;
         }
         if (n % 3 == 2) {
-            filled.append({"生活保護", "福祉課" + QString::number(n), QString::number(n + 1), N, "2026/01/06", N});
+            filled.append({"生活保護", "福祉課" + QString::number(n), QString::number(n + 1), Nl, "2026/01/06", Nl});
             asked += n + 1;
         }
         const QStringList want =

@@ -21,9 +21,9 @@ const QString e;
 using Builder = void (clsReportManager::*)(int32_t, int32_t, const QList<int32_t> &, const clsCsEstimate &,
                                            const clsCustomer &, const QList<clsCsItem> &, const QList<clsCsMakeElmt> &,
                                            const QList<clsCsCmpltElmt> &, const QList<clsCsEstAsk> &, Recordset &);
-const Builder kProsthesis = &clsReportManager::GetCsEstWorkData;
-const Builder kOrthosis = &clsReportManager::GetCsEstWorkEquip;
-const Builder kWheelchair = &clsReportManager::GetCsEstWorkWheelchair;
+const Builder kProsthesisRows = &clsReportManager::GetCsEstWorkData;
+const Builder kOrthosisRows = &clsReportManager::GetCsEstWorkEquip;
+const Builder kWheelchairRows = &clsReportManager::GetCsEstWorkWheelchair;
 
 // The section rules and the sort, reached from a test.
 class Sections : public clsReportManager {
@@ -155,7 +155,7 @@ TEST_F(BreakdownRowsTest, ColumnsAndWhatEveryRowCarries)
     QStringList unwritten = all;
     for (const QString &c : kRow + QStringList{"CustNm", "EstName", "Total", "Item"})
         unwritten.removeAll(c);
-    for (Builder b : {kProsthesis, kOrthosis, kWheelchair}) {
+    for (Builder b : {kProsthesisRows, kOrthosisRows, kWheelchairRows}) {
         const Recordset rs = Build(b, s);
         ASSERT_EQ(rs.FieldCount(), all.size());
         for (int c = 0; c < rs.FieldCount(); ++c) {
@@ -233,7 +233,7 @@ TEST_F(BreakdownRowsTest, ProsthesisSheetRowByRow)
         // 72000, tax 10 % 27625, total 303876 (with the joint among the elements: 304426)
         {e, "大腿義足", "差込式", N, e, "単軸膝", N, N, "3", "3333", "10000", "10", "27625", "303876"},
     };
-    const QList<QStringList> rows = Rows(Build(kProsthesis, s));
+    const QList<QStringList> rows = Rows(Build(kProsthesisRows, s));
     ASSERT_EQ(rows.size(), expected.size());
     for (int i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i], expected[i]) << "row " << i + 1;
@@ -259,12 +259,12 @@ TEST_F(BreakdownRowsTest, SheetTotalsBesideTheEstimatesOwn)
     } cases[] = {
         // elements of no section: 懸垂装置 膝継手 足部 仕上げ 加算 支柱 半月 足部 ベルト, 123,000;
         // (250,000 × 95 % + 82,000 + 123,000) × 10 %
-        {"prosthesis, as stored", kProsthesis, stored, {"10", "44250", "486750"}},
+        {"prosthesis, as stored", kProsthesisRows, stored, {"10", "44250", "486750"}},
         // here 膝継手 fits ホ．継手 and ソケット fits nothing: 133,000 undiscounted
-        {"orthosis, as stored", kOrthosis, stored, {"10", "44300", "487300"}},
-        {"prosthesis, every line in a section", kProsthesis, fitting, {"10", "43635", "479985"}},
-        {"orthosis, every line in a section", kOrthosis, fitting, {"10", "43635", "479985"}},
-        {"wheelchair form, every line in a section", kWheelchair, fitting, {"10", "43635", "479985"}},
+        {"orthosis, as stored", kOrthosisRows, stored, {"10", "44300", "487300"}},
+        {"prosthesis, every line in a section", kProsthesisRows, fitting, {"10", "43635", "479985"}},
+        {"orthosis, every line in a section", kOrthosisRows, fitting, {"10", "43635", "479985"}},
+        {"wheelchair form, every line in a section", kWheelchairRows, fitting, {"10", "43635", "479985"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,25 +290,25 @@ TEST_F(BreakdownRowsTest, LoneBasePriceAndEmptySheets)
         QStringList totals; // TaxRate, Tax, EstSum of the last row
     } cases[] = {
         {"prosthesis, a lone base price: 3 + 12 + 4 + 2 = 21 rows",
-         kProsthesis,
+         kProsthesisRows,
          kLeg,
          true,
          "ニ．基本価格|差込式,|~,|~," + sections6 + ",ヌ．完成用部品|~,|~",
          {"10", "14250", "156750"}},
         {"prosthesis without lines: 19 + 2 rows, no totals",
-         kProsthesis,
+         kProsthesisRows,
          kLeg,
          false,
          "ニ．基本価格|~,|~,|~," + sections6 + ",ヌ．完成用部品|~,|~",
          {N, N, N}},
         {"orthosis, a lone base price: 18 rows",
-         kOrthosis,
+         kOrthosisRows,
          kBrace,
          true,
          "ニ．基本価格|両側支柱,|~,|~," + sections5 + ",チ．完成用部品|~,|~",
          {"10", "14250", "156750"}},
         {"orthosis without lines: 16 + 2 rows, no totals",
-         kOrthosis,
+         kOrthosisRows,
          kBrace,
          false,
          "ニ．基本価格|~,|~,|~," + sections5 + ",チ．完成用部品|~,|~",
@@ -351,57 +351,57 @@ TEST_F(BreakdownRowsTest, SectionBlocksAndPartsSections)
         QStringList expected;
     } cases[] = {
         {"section 2 with one line: the line on the title row, the second title line below",
-         kProsthesis,
+         kProsthesisRows,
          {line("肩ハーネス", "8字")},
          {},
          six + five + four + three + QStringList{"チ．義手用ハーネス及|8字", "　　び義足懸垂用部品|~", "|~"} + one +
              QStringList{"ヌ．完成用部品|~", "|~"}},
         {"section 2 with two lines: the second title line beside the second line",
-         kProsthesis,
+         kProsthesisRows,
          {line("肩ハーネス", "8字"), line("義足懸垂用部品", "ベルト")},
          {},
          six + five + four + three + QStringList{"チ．義手用ハーネス及|8字", "　　び義足懸垂用部品|ベルト", "|~"} +
              one + QStringList{"ヌ．完成用部品|~", "|~"}},
         {"three lines fill a section; a finish line closes the block without an extra row",
-         kProsthesis,
+         kProsthesisRows,
          {line("ソケット", "a"), line("外装", "d"), line("ソケット", "b"), line("ソケット", "c")},
          part,
          six + QStringList{"ホ．ソケット|a", "|b", "|c"} + four + three +
              QStringList{"チ．義手用ハーネス及|~", "　　び義足懸垂用部品|~", "|~", "リ．外装|d", "|~", "|~",
                          "ヌ．完成用部品|足継手 遊動"}},
         {"orthosis: 付属品等 after その他; a socket after the parts",
-         kOrthosis,
+         kOrthosisRows,
          {line("付属品等の加算要素", "f"), line("ソケット", "s"), line("その他の加算要素", "o")},
          part,
          eq5 + eq4 + eq3 +
              QStringList{"ト．その他の加算要素|o", "|~", "|~", "　　付属品等の加算要素|f", "|~", "|~",
                          "チ．完成用部品|足継手 遊動", "|s"}},
         {"orthosis: lines of no section alone make the parts section",
-         kOrthosis,
+         kOrthosisRows,
          {line("ソケット", "s"), line("", "x")},
          {},
          eq5 + eq4 + eq3 +
              QStringList{"ト．その他の加算要素|~", "|~", "|~", "　　付属品等の加算要素|~", "|~", "|~", "|~",
                          "チ．完成用部品|s", "|x"}},
         // the plainer form
-        {"wheelchair form: nothing at all", kWheelchair, {}, {}, {}},
+        {"wheelchair form: nothing at all", kWheelchairRows, {}, {}, {}},
         {"wheelchair form: lines only under 支持部",
-         kWheelchair,
+         kWheelchairRows,
          {line("支持部", "a"), line("支持部", "b")},
          {},
          {"基本価格|~", "|~", "|~", "継手|~", "|~", "|~", "支持部|a", "支持部|b"}},
         {"wheelchair form: two base lines, then 支持部",
-         kWheelchair,
+         kWheelchairRows,
          {line("基本", "a"), line("支持部", "c"), line("複製", "b")},
          {},
          {"基本価格|a", "基本価格|b", "|~", "継手|~", "|~", "|~", "支持部|c"}},
         {"wheelchair form: parts under their title, lines of no section under their names",
-         kWheelchair,
+         kWheelchairRows,
          {line("ソケット", "s")},
          part + part,
          {"完成用部品|足継手 遊動", "完成用部品|足継手 遊動", "ソケット|s"}},
         {"wheelchair form: a lone 付属品等 line",
-         kWheelchair,
+         kWheelchairRows,
          {line("付属品等の加算要素", "f")},
          {},
          {"基本価格|~", "|~", "|~", "継手|~", "|~", "|~", "支持部|~", "|~", "|~", "その他の加算要素|~", "|~", "|~",
@@ -430,16 +430,16 @@ TEST_F(BreakdownRowsTest, BasePriceLinesNameTheirItems)
         Builder builder;
         QString style; // the first item's 採型採寸 name, on every row the base price keeps
     } cases[] = {
-        {"prosthesis: no 採型採寸 name on its rows", kProsthesis, e},
-        {"orthosis: the first item's 採型採寸 name", kOrthosis, "採型"},
-        {"wheelchair form", kWheelchair, "採型"},
+        {"prosthesis: no 採型採寸 name on its rows", kProsthesisRows, e},
+        {"orthosis: the first item's 採型採寸 name", kOrthosisRows, "採型"},
+        {"wheelchair form", kWheelchairRows, "採型"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QList<QStringList> rows = Rows(Build(c.builder, s), cols);
         ASSERT_GE(rows.size(), 4);
-        const QString title = c.builder == kWheelchair ? "基本価格" : "ニ．基本価格";
-        const QString later = c.builder == kWheelchair ? title : e;
+        const QString title = c.builder == kWheelchairRows ? "基本価格" : "ニ．基本価格";
+        const QString later = c.builder == kWheelchairRows ? title : e;
         const QList<QStringList> expected{
             // a wheelchair: the line's material under PickKbn, the item's 形式 under Materials
             {title, e, "レディメイド", N, c.style, "標準形", "1", "100"},
@@ -480,7 +480,7 @@ TEST_F(BreakdownRowsTest, PickStyleOfTheFirstItemsCode)
         second.EstItemNo = "2";
         second.PickStyle = c.second;
         const Recordset rs =
-            Build(kOrthosis, Sample({first, second}, {SampleElement("2", "1", "基本価格", "", "1", "1")}));
+            Build(kOrthosisRows, Sample({first, second}, {SampleElement("2", "1", "基本価格", "", "1", "1")}));
         QStringList styles;
         for (const QStringList &r : Rows(rs, {"PickStyle"}))
             styles << r.first();
@@ -513,7 +513,7 @@ TEST_F(BreakdownRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
     s.Est.EstNm = wide("顧客見積情報", "見積名称");
     s.Cust.CustNm1 = wide("顧客情報", "名前1");
     s.Cust.CustNm2 = wide("顧客情報", "名前2");
-    for (Builder b : {kProsthesis, kOrthosis, kWheelchair}) {
+    for (Builder b : {kProsthesisRows, kOrthosisRows, kWheelchairRows}) {
         Recordset rs;
         const AppError err = RaisedError(
             [&] { (clsReportManager().*b)(2, 1, {1}, s.Est, s.Cust, s.Items, s.MkElms, s.CpElms, s.Asks, rs); });
@@ -579,7 +579,7 @@ TEST_F(BreakdownRowsTest, FailuresReachTheCallerAsTheProgramsErrorFromGetCsEstA4
         if (c.change)
             c.change(s);
         int sheet = 0;
-        for (Builder b : {kProsthesis, kOrthosis, kWheelchair}) {
+        for (Builder b : {kProsthesisRows, kOrthosisRows, kWheelchairRows}) {
             Recordset rs;
             const AppError err = RaisedError([&] {
                 (clsReportManager().*b)(2, 1, c.askNo, s.Est, s.Cust, s.Items, s.MkElms, s.CpElms, s.Asks, rs);
@@ -595,7 +595,7 @@ TEST_F(BreakdownRowsTest, FailuresReachTheCallerAsTheProgramsErrorFromGetCsEstA4
     SampleEstimate free = sample();
     free.MkElms[0].Price = free.MkElms[1].Price = "0";
     free.Est.Discount1 = "abc";
-    const Recordset rs = Build(kWheelchair, free);
+    const Recordset rs = Build(kWheelchairRows, free);
     EXPECT_EQ(Rows(rs, {"TaxRate", "Tax", "EstSum"}), (QList<QStringList>(2, {N, N, N})));
 }
 

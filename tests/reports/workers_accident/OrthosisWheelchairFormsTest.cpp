@@ -18,23 +18,23 @@
 
 namespace {
 
-struct Form {
+struct AidForm {
     const char *name;
     std::function<std::unique_ptr<CsDocumentFrame>()> make;
     bool cost; // the cost breakdown, the first of its pair
 };
 
-const Form kOrthosis[] = {
+const AidForm kOrthosis[] = {
     {"repCsEstWorkEquip1", [] { return std::make_unique<repCsEstWorkEquip1>(); }, true},
     {"repCsEstWorkEquip2", [] { return std::make_unique<repCsEstWorkEquip2>(); }, false},
 };
-const Form kWheelchair[] = {
+const AidForm kWheelchair[] = {
     {"repCsEstWorkWheelchair1", [] { return std::make_unique<repCsEstWorkWheelchair1>(); }, true},
     {"repCsEstWorkWheelchair3", [] { return std::make_unique<repCsEstWorkWheelchair3>(); }, false},
 };
 
 // The default page set-up: 10 mm at the top, the 183.9 mm wide form centred on A4.
-const int kLeft = Tw(13.05), kTop = Tw(10);
+const int kAidLeft = Tw(13.05), kAidTop = Tw(10);
 
 Recordset OrthosisRows(const SampleEstimate &s)
 {
@@ -107,7 +107,7 @@ TEST_F(OrthosisWheelchairFormsTest, FontFitsByByteLength)
     std::vector<QMap<QString, QString>> rows;
     for (const Fit &f : materials)
         rows.push_back({{"Materials", OfBytes(f.bytes)}});
-    for (const Form &form : kOrthosis) {
+    for (const AidForm &form : kOrthosis) {
         SCOPED_TRACE(form.name);
         const auto r = Laid(form, HandRows(OrthosisRows(LongLegBrace()), rows));
         const Page &p = r->Pages().pages.at(0);
@@ -139,7 +139,7 @@ TEST_F(OrthosisWheelchairFormsTest, FontFitsByByteLength)
                         {"Name", QString()},
                         {"Materials", QString()},
                         {"PickStyle", QString()}});
-    for (const Form &form : kWheelchair) {
+    for (const AidForm &form : kWheelchair) {
         SCOPED_TRACE(form.name);
         const auto r = Laid(form, HandRows(WheelchairRows(Wheelchair()), rows));
         const Page &p = r->Pages().pages.at(0);
@@ -162,7 +162,7 @@ TEST_F(OrthosisWheelchairFormsTest, OrthosisPagesAndTheirRules)
     SetSetting(13, "20");
     const SampleEstimate s = LongLegBrace(11);
     ASSERT_EQ(OrthosisRows(s).RecordCount(), 26);
-    for (const Form &form : kOrthosis) {
+    for (const AidForm &form : kOrthosis) {
         SCOPED_TRACE(form.name);
         const auto r = Laid(form, OrthosisRows(s));
         ASSERT_EQ(r->Pages().PageCount(), 2);
@@ -239,7 +239,7 @@ TEST_F(OrthosisWheelchairFormsTest, WheelchairRowsAndPages)
 {
     SetSetting(13, "30");
     const QString b;
-    for (const Form &form : kWheelchair) {
+    for (const AidForm &form : kWheelchair) {
         SCOPED_TRACE(form.name);
         std::unique_ptr<CsDocumentFrame> r;
         if (form.cost) {
@@ -274,13 +274,13 @@ TEST_F(OrthosisWheelchairFormsTest, WheelchairRowsAndPages)
                            {"txtEstSum", {"139,590"}},
                        });
         // The grid: a rule along the top of every row and the six column rules.
-        const int detail = kTop + Tw(40.6);
+        const int detail = kAidTop + Tw(40.6);
         EXPECT_EQ(p.ItemsOf("linRow").size(), 30u);
         EXPECT_EQ(p.ItemsOf("linRow").at(29)->line,
-                  QLine(kLeft, detail + 29 * Tw(5.3), kLeft + Tw(179.9), detail + 29 * Tw(5.3)));
+                  QLine(kAidLeft, detail + 29 * Tw(5.3), kAidLeft + Tw(179.9), detail + 29 * Tw(5.3)));
         for (const char *col : {"linCol0", "linCol1", "linCol2", "linCol3", "linCol4", "linCol5"})
             EXPECT_EQ(p.ItemsOf(col).size(), 30u) << col;
-        ExpectRule(p, "linCol1", kLeft, detail, 130.5, 0, 130.5, 5.3);
+        ExpectRule(p, "linCol1", kAidLeft, detail, 130.5, 0, 130.5, 5.3);
     }
 
     // Two chosen claims: each its own page, keyed by its claim.
@@ -300,7 +300,7 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
     auto opt = [](bool on, const char *text) { return on ? QStringList{text} : QStringList{}; };
     const QString note4 =
         "4.　備考欄には、加算又は減額がある場合にその旨と加減額を記入し、金額欄には加減額を含めた金額を記入すること。";
-    for (const Form &form : kOrthosis) {
+    for (const AidForm &form : kOrthosis) {
         SCOPED_TRACE(form.name);
         const auto r = Laid(form, OrthosisRows(LongLegBrace()));
         EXPECT_EQ(r->Caption, form.cost ? "労災内訳書" : "労災見積内訳書");
@@ -353,19 +353,19 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
                 {"Label20", opt(!form.cost, "(物品番号　66135) 8.8")},
             });
         const int rows = static_cast<int>(p.ItemsOf("txtElmt").size());
-        const int footer = kTop + Tw(67.0) + rows * Tw(4.6);
+        const int footer = kAidTop + Tw(67.0) + rows * Tw(4.6);
         std::vector<Place> places{
-            MmPlace("Label21", kTop, 3.5, 2.6, 28.8, 7.1, 10),
-            form.cost ? MmPlace("lblTitle", kTop, 35.0, 7.1, 47.6, 7.1, 20.5, HAlign::Left, true)
-                      : MmPlace("lblTitle", kTop, 58.0, 12.3, 70.5, 7.1, 20.5, HAlign::Left, true),
-            MmPlace("Label5", kTop, 58.5, 22.9, 71.5, 5.0, 10, HAlign::Center),
-            MmPlace("txtCustNm", kTop, 135.8, 21.2, 44.1, 8.8, 10, HAlign::Right),
-            MmPlace("txtEstName", kTop, 61.7, 31.8, 118.2, 8.8, 10),
-            MmPlace("txtForm", kTop, 61.7, 40.6, 118.2, 8.8, 11.5),
-            MmPlace("txtPickKbn", kTop, 61.7, 49.4, 61.8, 8.8, 11.5),
-            MmPlace("Label23", kTop, 123.5, 49.4, 26.4, 8.8, 10, HAlign::Center),
-            MmPlace("txtPickStyle", kTop, 149.9, 49.4, 30.0, 8.8, 11.5),
-            MmPlace("Label7", kTop, 35.3, 58.2, 52.9, 8.8, 9, HAlign::Center),
+            MmPlace("Label21", kAidTop, 3.5, 2.6, 28.8, 7.1, 10),
+            form.cost ? MmPlace("lblTitle", kAidTop, 35.0, 7.1, 47.6, 7.1, 20.5, HAlign::Left, true)
+                      : MmPlace("lblTitle", kAidTop, 58.0, 12.3, 70.5, 7.1, 20.5, HAlign::Left, true),
+            MmPlace("Label5", kAidTop, 58.5, 22.9, 71.5, 5.0, 10, HAlign::Center),
+            MmPlace("txtCustNm", kAidTop, 135.8, 21.2, 44.1, 8.8, 10, HAlign::Right),
+            MmPlace("txtEstName", kAidTop, 61.7, 31.8, 118.2, 8.8, 10),
+            MmPlace("txtForm", kAidTop, 61.7, 40.6, 118.2, 8.8, 11.5),
+            MmPlace("txtPickKbn", kAidTop, 61.7, 49.4, 61.8, 8.8, 11.5),
+            MmPlace("Label23", kAidTop, 123.5, 49.4, 26.4, 8.8, 10, HAlign::Center),
+            MmPlace("txtPickStyle", kAidTop, 149.9, 49.4, 30.0, 8.8, 11.5),
+            MmPlace("Label7", kAidTop, 35.3, 58.2, 52.9, 8.8, 9, HAlign::Center),
             MmPlace("txtTaxRate", footer, 90.0, 0.0, 13.2, 5.8, 10, HAlign::Right),
             MmPlace("Label22", footer, 105.8, 0.0, 15.1, 5.8, 9),
             MmPlace("txtTax", footer, 135.8, 0.0, 17.7, 5.8, 10, HAlign::Right),
@@ -374,14 +374,14 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
             MmPlace("Field3", footer, 8.8, 37.0, 172.8, 4.5, 9),
         };
         if (form.cost) {
-            places.push_back(MmPlace("Label9", kTop, 85.0, 1.8, 17.6, 7.1, 20.5));
-            places.push_back(MmPlace("Label10", kTop, 85.0, 10.6, 17.6, 7.1, 20.5));
-            places.push_back(MmPlace("Label11", kTop, 104.0, 7.1, 44.1, 7.1, 20.5));
+            places.push_back(MmPlace("Label9", kAidTop, 85.0, 1.8, 17.6, 7.1, 20.5));
+            places.push_back(MmPlace("Label10", kAidTop, 85.0, 10.6, 17.6, 7.1, 20.5));
+            places.push_back(MmPlace("Label11", kAidTop, 104.0, 7.1, 44.1, 7.1, 20.5));
         } else {
             places.push_back(MmPlace("Label20", footer, 131.2, 43.1, 43.1, 5.3, 9));
         }
-        ExpectPlaces(p, kLeft, places);
-        ExpectRule(p, "Line4", kLeft, footer, 97.0, 13.2, 149.9, 13.2);
+        ExpectPlaces(p, kAidLeft, places);
+        ExpectRule(p, "Line4", kAidLeft, footer, 97.0, 13.2, 149.9, 13.2);
         ExpectTextsInsideTheirBoxes(p);
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(form.name) + ".pdf")));
     }
@@ -390,7 +390,7 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
         "1.　この内訳書は、装具の購入又は修理に要した費用の請求の場合に、様式第８号(１)に添付すること。",
         "2.　種別欄の名称、型式等の種別は、別表２の(５)又は別表３の(５)により記入すること。",
         "3.　備考欄には、加算又は減額がある場合にその旨と加減額を記入し、金額欄には加減額を含めた金額を記入すること。"};
-    for (const Form &form : kWheelchair) {
+    for (const AidForm &form : kWheelchair) {
         SCOPED_TRACE(form.name);
         const auto r = Laid(form, WheelchairRows(Wheelchair()));
         EXPECT_EQ(r->Caption, "見積書");
@@ -421,20 +421,20 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
                            {"Field1", {notes[1]}},
                            {"Field2", {notes[2]}},
                        });
-        const int footer = kTop + Tw(40.6) + 20 * Tw(5.3);
+        const int footer = kAidTop + Tw(40.6) + 20 * Tw(5.3);
         std::vector<Place> places{
-            MmPlace("Label21", kTop, 3.5, 2.6, 31.0, 5.3, 10),
-            form.cost ? MmPlace("lblTitle", kTop, 35.3, 7.1, 47.6, 7.1, 20.5, HAlign::Left, true)
-                      : MmPlace("lblTitle", kTop, 58.2, 7.1, 70.5, 7.1, 20.5, HAlign::Left, true),
-            MmPlace("Label5", kTop, 58.5, 22.9, 71.7, 5.0, 10, HAlign::Center),
-            MmPlace("txtCustNm", kTop, 135.8, 21.2, 44.1, 8.8, 10, HAlign::Right),
-            MmPlace("Label6", kTop, 0.0, 31.8, 130.5, 8.8, 9, HAlign::Center),
-            MmPlace("lblFixed9", kTop, 130.5, 31.8, 7.1, 8.8, 9, HAlign::Center),
-            MmPlace("Label12", kTop, 167.6, 31.8, 12.3, 8.8, 9, HAlign::Center),
-            MmPlace("txtItem", kTop + Tw(40.6), 31.8, 0.0, 97.3, 5.3, 8.5),
-            MmPlace("txtPickStyle", kTop + Tw(40.6), 110.6, 0.0, 18.8, 5.3, 8.5),
-            MmPlace("txtPartsCd", kTop + Tw(40.6), 111.1, 0.0, 19.4, 5.3, 8.5),
-            MmPlace("txtPrice", kTop + Tw(40.6), 152.6, 0.0, 15.0, 5.3, 10, HAlign::Right),
+            MmPlace("Label21", kAidTop, 3.5, 2.6, 31.0, 5.3, 10),
+            form.cost ? MmPlace("lblTitle", kAidTop, 35.3, 7.1, 47.6, 7.1, 20.5, HAlign::Left, true)
+                      : MmPlace("lblTitle", kAidTop, 58.2, 7.1, 70.5, 7.1, 20.5, HAlign::Left, true),
+            MmPlace("Label5", kAidTop, 58.5, 22.9, 71.7, 5.0, 10, HAlign::Center),
+            MmPlace("txtCustNm", kAidTop, 135.8, 21.2, 44.1, 8.8, 10, HAlign::Right),
+            MmPlace("Label6", kAidTop, 0.0, 31.8, 130.5, 8.8, 9, HAlign::Center),
+            MmPlace("lblFixed9", kAidTop, 130.5, 31.8, 7.1, 8.8, 9, HAlign::Center),
+            MmPlace("Label12", kAidTop, 167.6, 31.8, 12.3, 8.8, 9, HAlign::Center),
+            MmPlace("txtItem", kAidTop + Tw(40.6), 31.8, 0.0, 97.3, 5.3, 8.5),
+            MmPlace("txtPickStyle", kAidTop + Tw(40.6), 110.6, 0.0, 18.8, 5.3, 8.5),
+            MmPlace("txtPartsCd", kAidTop + Tw(40.6), 111.1, 0.0, 19.4, 5.3, 8.5),
+            MmPlace("txtPrice", kAidTop + Tw(40.6), 152.6, 0.0, 15.0, 5.3, 10, HAlign::Right),
             MmPlace("txtTaxRate", footer, 118.2, 0.0, 13.2, 5.8, 10, HAlign::Right),
             MmPlace("Label22", footer, 132.3, 0.0, 16.8, 5.8, 9),
             MmPlace("txtTax", footer, 149.9, 0.0, 17.7, 5.8, 10, HAlign::Right),
@@ -445,13 +445,13 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
             MmPlace("Field2", footer, 8.8, 31.8, 172.8, 4.5, 9),
         };
         if (form.cost) {
-            places.push_back(MmPlace("Label9", kTop, 84.7, 1.8, 17.6, 7.1, 20.5));
-            places.push_back(MmPlace("Label10", kTop, 84.7, 10.6, 17.6, 7.1, 20.5));
-            places.push_back(MmPlace("Label11", kTop, 104.1, 7.1, 44.1, 7.1, 20.5));
+            places.push_back(MmPlace("Label9", kAidTop, 84.7, 1.8, 17.6, 7.1, 20.5));
+            places.push_back(MmPlace("Label10", kAidTop, 84.7, 10.6, 17.6, 7.1, 20.5));
+            places.push_back(MmPlace("Label11", kAidTop, 104.1, 7.1, 44.1, 7.1, 20.5));
         }
-        ExpectPlaces(p, kLeft, places);
-        ExpectRule(p, "Line4", kLeft, footer, 97.0, 13.2, 149.9, 13.2);
-        ExpectRule(p, "linNoUsed", kLeft, footer, 0.0, 0.0, 179.9, 0.0);
+        ExpectPlaces(p, kAidLeft, places);
+        ExpectRule(p, "Line4", kAidLeft, footer, 97.0, 13.2, 149.9, 13.2);
+        ExpectRule(p, "linNoUsed", kAidLeft, footer, 0.0, 0.0, 179.9, 0.0);
         ExpectTextsInsideTheirBoxes(p);
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(form.name) + ".pdf")));
     }
@@ -462,21 +462,21 @@ TEST_F(OrthosisWheelchairFormsTest, EachFormsHeadingAndNotesWhereTheyPrint)
 // nothing printed. Each form follows the page set-up of its own section.
 TEST_F(OrthosisWheelchairFormsTest, RowsThatFitThePaperAndEachFormsOwnPageSetUp)
 {
-    for (const Form &form : kOrthosis) {
+    for (const AidForm &form : kOrthosis) {
         SCOPED_TRACE(form.name);
         ExpectRowsFitPaper(form.make, OrthosisRows(LongLegBrace()), "34", 0);
         ExpectRowsFitPaper(form.make, OrthosisRows(LongLegBrace()), "35", 34);
     }
-    for (const Form &form : kWheelchair) {
+    for (const AidForm &form : kWheelchair) {
         SCOPED_TRACE(form.name);
         ExpectRowsFitPaper(form.make, WheelchairRows(Wheelchair()), "35", 0);
         ExpectRowsFitPaper(form.make, WheelchairRows(Wheelchair()), "36", 35);
     }
     SetSetting(13, "20");
     ExpectOwnPageSetUp(
-        kOrthosis, [] { return OrthosisRows(LongLegBrace()); }, "Label6", 0.0, 58.2, kLeft, kTop);
+        kOrthosis, [] { return OrthosisRows(LongLegBrace()); }, "Label6", 0.0, 58.2, kAidLeft, kAidTop);
     ExpectOwnPageSetUp(
-        kWheelchair, [] { return WheelchairRows(Wheelchair()); }, "Label6", 0.0, 31.8, kLeft, kTop);
+        kWheelchair, [] { return WheelchairRows(Wheelchair()); }, "Label6", 0.0, 31.8, kAidLeft, kAidTop);
 }
 
 // The estimate screen's print routines: the orthosis pair with rows of GetCsEstWorkEquip and

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString N = QStringLiteral("<null>");
-const QString e;
+const QString Nl = QStringLiteral("<null>");
+const QString Em;
 
 const QStringList kAllColumns{"AskNo",     "Copy",      "EstNo",     "EstNoExt",  "PrtDate",    "PrtPrice", "ClaimNm",
                               "EstName",   "CustNm",    "CustNo",    "Zip",       "Pref",       "City",     "Addr1",
@@ -42,11 +42,11 @@ protected:
     }
     static QList<QStringList> Rows(const Recordset &rs, const QStringList &columns = kLine)
     {
-        return RecordsetRows(rs, columns, N);
+        return RecordsetRows(rs, columns, Nl);
     }
     // The one value a column holds on every row ("<differs>" when rows disagree, "<none>"
     // without rows).
-    static QString Same(const Recordset &rs, const QString &column) { return SameInEveryRow(rs, column, N); }
+    static QString Same(const Recordset &rs, const QString &column) { return SameInEveryRow(rs, column, Nl); }
 };
 
 // The 47 columns with their types; a wheelchair's seven rows column by column: the base price
@@ -71,20 +71,21 @@ TEST_F(OtherItemsRowsTest, ColumnsAndEveryColumnOfAWheelchair)
     }
     EXPECT_EQ(rs.AbsolutePosition(), rs.RecordCount() - 1);
 
-    EXPECT_EQ(Rows(rs),
-              (QList<QStringList>{
-                  {"基本価格", "車椅子", "アルミニウム合金", e, e, e, e, e, e, e, e, "1", "100000", "100000"},
-                  {"座席", e, e, e, e, "張り調整式", e, e, e, e, e, "1", "8000", "8000"},
-                  {"ブレーキ", e, e, e, e, "延長レバー", e, e, e, e, e, "2", "1500", "3000"},
-                  {e, e, e, e, e, e, e, e, e, e, e, "0", "0", "0"},
-                  {"完成用部品", e, e, e, e, e, e, e, e, e, e, "0", "0", "0"},
-                  {"クッション", e, e, e, e, e, "ウレタンフォーム", "架空工業", "C-40", e, e, "1", "15000", "15000"},
-                  {"転倒防止装置", e, e, e, e, e, e, "サンプル製作所", "T-2", e, e, "2", "450", "900"},
-              }));
+    EXPECT_EQ(
+        Rows(rs),
+        (QList<QStringList>{
+            {"基本価格", "車椅子", "アルミニウム合金", Em, Em, Em, Em, Em, Em, Em, Em, "1", "100000", "100000"},
+            {"座席", Em, Em, Em, Em, "張り調整式", Em, Em, Em, Em, Em, "1", "8000", "8000"},
+            {"ブレーキ", Em, Em, Em, Em, "延長レバー", Em, Em, Em, Em, Em, "2", "1500", "3000"},
+            {Em, Em, Em, Em, Em, Em, Em, Em, Em, Em, Em, "0", "0", "0"},
+            {"完成用部品", Em, Em, Em, Em, Em, Em, Em, Em, Em, Em, "0", "0", "0"},
+            {"クッション", Em, Em, Em, Em, Em, "ウレタンフォーム", "架空工業", "C-40", Em, Em, "1", "15000", "15000"},
+            {"転倒防止装置", Em, Em, Em, Em, Em, Em, "サンプル製作所", "T-2", Em, Em, "2", "450", "900"},
+        }));
     const QMap<QString, QString> header{{"AskNo", "1"},
                                         {"Copy", "0"},
                                         {"EstNo", "2026000042"},
-                                        {"EstNoExt", e},
+                                        {"EstNoExt", Em},
                                         {"PrtDate", "令和　８年　１月１６日"},
                                         {"PrtPrice", "139590"},
                                         {"ClaimNm", "神奈川労働局"},
@@ -106,8 +107,8 @@ TEST_F(OtherItemsRowsTest, ColumnsAndEveryColumnOfAWheelchair)
                                         {"Tax", "12690"},
                                         {"EstSum", "139590"},
                                         {"Ins1", "労災"},
-                                        {"Ins2", e},
-                                        {"Ins3", e},
+                                        {"Ins2", Em},
+                                        {"Ins3", Em},
                                         {"Ins4", "自己負担"},
                                         {"AskPrice1", "125631"},
                                         {"AskPrice2", "0"},
@@ -118,10 +119,10 @@ TEST_F(OtherItemsRowsTest, ColumnsAndEveryColumnOfAWheelchair)
         EXPECT_EQ(Same(rs, it.key()), it.value()) << it.key().toStdString();
     // Every column is written on every row: none stays Null.
     for (const QStringList &row : Rows(rs, kAllColumns))
-        EXPECT_FALSE(row.contains(N)) << row.join('|').toStdString();
+        EXPECT_FALSE(row.contains(Nl)) << row.join('|').toStdString();
 
     // Three copies asked: the rows are built once.
-    EXPECT_EQ(RecordsetRows(Build(Wheelchair(), {1}, 2, 3), kAllColumns, N), RecordsetRows(rs, kAllColumns, N));
+    EXPECT_EQ(RecordsetRows(Build(Wheelchair(), {1}, 2, 3), kAllColumns, Nl), RecordsetRows(rs, kAllColumns, Nl));
 }
 
 // The kind chooses the issue date and the receipt suffix only; PrtPrice is the worked-out total
@@ -137,13 +138,13 @@ TEST_F(OtherItemsRowsTest, TheKindChoosesTheDateAndTheReceiptSuffix)
         SampleEstimate s;
         QStringList expected; // PrtDate, PrtPrice, EstNoExt
     } cases[] = {
-        {"見積書", 1, Wheelchair(), {"令和　８年　１月１５日", "139590", e}},
-        {"明細書", 3, Wheelchair(), {"令和　８年　１月１９日", "139590", e}},
-        {"請求書", 4, Wheelchair(), {"令和　８年　３月１０日", "139590", e}},
-        {"領収書, one claim received", 5, Wheelchair(), {"令和　　年　　月　　日", "139590", e}},
+        {"見積書", 1, Wheelchair(), {"令和　８年　１月１５日", "139590", Em}},
+        {"明細書", 3, Wheelchair(), {"令和　８年　１月１９日", "139590", Em}},
+        {"請求書", 4, Wheelchair(), {"令和　８年　３月１０日", "139590", Em}},
+        {"領収書, one claim received", 5, Wheelchair(), {"令和　　年　　月　　日", "139590", Em}},
         {"領収書, both received", 5, paid, {"令和　８年　３月２５日", "139590", "-労災"}},
         // as the other documents' rows: the blank era form
-        {"no such kind", 6, Wheelchair(), {"令和　　年　　月　　日", "139590", e}},
+        {"no such kind", 6, Wheelchair(), {"令和　　年　　月　　日", "139590", Em}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +205,7 @@ TEST_F(OtherItemsRowsTest, TheBlocksOfTheChosenClaims)
         }
         EXPECT_EQ(rows, c.rows);
         for (const char *sum : {"SumTitle", "SumCal"})
-            EXPECT_TRUE(Same(rs, sum) == e || rs.RecordCount() == 0) << sum;
+            EXPECT_TRUE(Same(rs, sum) == Em || rs.RecordCount() == 0) << sum;
     }
 }
 
@@ -223,51 +224,53 @@ TEST_F(OtherItemsRowsTest, TheLineColumnsOfARow)
         {"車いす: the material under PickKbn",
          SampleItem("1", "車いす", "普通型", "普通型車いす", "", "1"),
          SampleElement("1", "1", "基本価格", "スチール", "1", "90000"),
-         {"基本価格", "車いす", "スチール", e, e, e, e, e, e, e, e, "1", "90000", "90000"}},
+         {"基本価格", "車いす", "スチール", Em, Em, Em, Em, Em, Em, Em, Em, "1", "90000", "90000"}},
         {"電動車いす: an ordinary item",
          SampleItem("1", "電動車いす", "標準形", "電動車いす（標準形）", "", "1"),
          SampleElement("1", "1", "基本価格", "スチール", "1", "300000"),
-         {"基本価格", "電動車いす", "標準形", "電動車いす（標準形）", e, e, e, e, e, e, e, "1", "300000", "300000"}},
+         {"基本価格", "電動車いす", "標準形", "電動車いす（標準形）", Em, Em, Em, Em, Em, Em, Em, "1", "300000",
+          "300000"}},
         {"電動車椅子: an ordinary item",
          SampleItem("1", "電動車椅子", "簡易形", "電動車椅子（簡易形）", "", "1"),
          SampleElement("1", "1", "基本価格", "", "1", "200000"),
-         {"基本価格", "電動車椅子", "簡易形", "電動車椅子（簡易形）", e, e, e, e, e, e, e, "1", "200000", "200000"}},
+         {"基本価格", "電動車椅子", "簡易形", "電動車椅子（簡易形）", Em, Em, Em, Em, Em, Em, Em, "1", "200000",
+          "200000"}},
         {"下肢装具 with its 採型採寸",
          SampleItem("1", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"),
          SampleElement("1", "1", "基本価格", "", "1", "60000"),
-         {"基本価格", "下肢装具", "長下肢装具", "長下肢装具", "採型", e, e, e, e, e, e, "1", "60000", "60000"}},
+         {"基本価格", "下肢装具", "長下肢装具", "長下肢装具", "採型", Em, Em, Em, Em, Em, Em, "1", "60000", "60000"}},
         {"a quoted 採型採寸 code names nothing",
          SampleItem("1", "下肢装具", "長下肢装具", "長下肢装具", "", "1' OR '1'='1"),
          SampleElement("1", "1", "基本価格", "", "1", "60000"),
-         {"基本価格", "下肢装具", "長下肢装具", "長下肢装具", e, e, e, e, e, e, e, "1", "60000", "60000"}},
+         {"基本価格", "下肢装具", "長下肢装具", "長下肢装具", Em, Em, Em, Em, Em, Em, Em, "1", "60000", "60000"}},
         {"＊ and *",
          SampleItem("1", "座位保持装置", "＊", "*", "", "2"),
          SampleElement("1", "1", "基本価格", "", "1", "50000"),
-         {"基本価格", "座位保持装置", e, e, "採寸", e, e, e, e, e, e, "1", "50000", "50000"}},
+         {"基本価格", "座位保持装置", Em, Em, "採寸", Em, Em, Em, Em, Em, Em, "1", "50000", "50000"}},
         {"another item's base price names nothing",
          SampleItem("2", "車椅子", "普通型", "普通型車椅子", "", "1"),
          SampleElement("1", "1", "基本価格", "アルミ", "1", "100"),
-         {"基本価格", e, e, e, e, e, e, e, e, e, e, "1", "100", "100"}},
+         {"基本価格", Em, Em, Em, Em, Em, Em, Em, Em, Em, Em, "1", "100", "100"}},
         {"900 / 2",
          SampleItem("1", "車椅子", "", ""),
          SampleElement("1", "2", "座席", "布", "2", "900"),
-         {"座席", e, e, e, e, "布", e, e, e, e, e, "2", "450", "900"}},
+         {"座席", Em, Em, Em, Em, "布", Em, Em, Em, Em, Em, "2", "450", "900"}},
         {"5 / 2, half to even",
          SampleItem("1", "車椅子", "", ""),
          SampleElement("1", "2", "座席", "布", "2", "5"),
-         {"座席", e, e, e, e, "布", e, e, e, e, e, "2", "2", "5"}},
+         {"座席", Em, Em, Em, Em, "布", Em, Em, Em, Em, Em, "2", "2", "5"}},
         {"7 / 2, half to even",
          SampleItem("1", "車椅子", "", ""),
          SampleElement("1", "2", "座席", "布", "2", "7"),
-         {"座席", e, e, e, e, "布", e, e, e, e, e, "2", "4", "7"}},
+         {"座席", Em, Em, Em, Em, "布", Em, Em, Em, Em, Em, "2", "4", "7"}},
         {"quantity 0",
          SampleItem("1", "車椅子", "", ""),
          SampleElement("1", "2", "座席", "布", "0", "900"),
-         {"座席", e, e, e, e, "布", e, e, e, e, e, "0", "0", "900"}},
+         {"座席", Em, Em, Em, Em, "布", Em, Em, Em, Em, Em, "0", "0", "900"}},
         {"no quantity",
          SampleItem("1", "車椅子", "", ""),
          SampleElement("1", "2", "座席", "布", "", "900"),
-         {"座席", e, e, e, e, "布", e, e, e, e, e, "0", "0", "900"}},
+         {"座席", Em, Em, Em, Em, "布", Em, Em, Em, Em, Em, "0", "0", "900"}},
     };
     for (const Case &c : elements) {
         SCOPED_TRACE(c.what);
@@ -285,8 +288,8 @@ TEST_F(OtherItemsRowsTest, TheLineColumnsOfARow)
                 SamplePart("1", "2", "ハンドリム", "*ｽﾃﾝﾚｽ", "架空工業", "H-2", "", "4000")};
     EXPECT_EQ(Rows(Build(s)).mid(2),
               (QList<QStringList>{
-                  {"ハンドリム", e, e, e, e, e, e, "架空工業", "H-1", e, e, "2", "2", "5"},
-                  {"ハンドリム", e, e, e, e, e, "*ｽﾃﾝﾚｽ", "架空工業", "H-2", e, e, "0", "0", "4000"},
+                  {"ハンドリム", Em, Em, Em, Em, Em, Em, "架空工業", "H-1", Em, Em, "2", "2", "5"},
+                  {"ハンドリム", Em, Em, Em, Em, Em, "*ｽﾃﾝﾚｽ", "架空工業", "H-2", Em, Em, "0", "0", "4000"},
               }));
 }
 
@@ -348,10 +351,10 @@ TEST_F(OtherItemsRowsTest, ThePayerSlots)
         {"two self-pay claims",
          {SampleClaim("1", "99", "見本 太郎", "1000"), SampleClaim("2", "14", "神奈川労働局", "100000"),
           SampleClaim("3", "99", "見本 花子", "234")},
-         {"労災", e, e, "自己負担", "100000", "0", "0", "1234"}},
+         {"労災", Em, Em, "自己負担", "100000", "0", "0", "1234"}},
         {"no self-pay claim, one without its 法別 row",
          {SampleClaim("1", "14", "神奈川労働局", "100000"), SampleClaim("2", "55", "架空基金", "77")},
-         {"労災", e, e, "自己負担", "100000", "77", "0", "0"}},
+         {"労災", Em, Em, "自己負担", "100000", "77", "0", "0"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

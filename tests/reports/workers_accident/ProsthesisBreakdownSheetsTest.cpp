@@ -33,8 +33,8 @@ const Sheet kSheets[] = {
 };
 
 // The default page set-up: 10 mm at the top, the 183.9 mm wide sheet centred on A4.
-const int kLeft = Tw(13.05), kTop = Tw(10);
-const int kHeader = Tw(67.0), kRow = Tw(4.6);
+const int kSheetLeft = Tw(13.05), kSheetTop = Tw(10);
+const int kHeader = Tw(67.0), kSheetRow = Tw(4.6);
 
 const QString kContinuation = QStringLiteral("　　び義足懸垂用部品");
 
@@ -128,7 +128,7 @@ Recordset SheetRows(const SampleEstimate &s)
 
 // Rows of the builder's columns with the header of the sheet of an estimate without lines, and
 // the columns each row sets ("<null>" for Null).
-Recordset HandRows(const std::vector<QMap<QString, QString>> &rows)
+Recordset SheetHandRows(const std::vector<QMap<QString, QString>> &rows)
 {
     Recordset sample = SheetRows(NoLines());
     sample.MoveFirst();
@@ -187,7 +187,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, MaterialsFitAndTheRuleAboveRows)
         records.push_back({{"Elmt", rows[i].elmt}, {"Materials", rows[i].materials}});
     for (const Sheet &sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
-        const auto r = Laid(sheet, HandRows(records));
+        const auto r = Laid(sheet, SheetHandRows(records));
         ASSERT_EQ(r->Pages().PageCount(), 1);
         const Page &p = r->Pages().pages[0];
         const char *boxes[] = {"txtElmt", "txtMaterials", "txtPartsCd", "txtSuryo", "txtUnit", "txtPrice", "txtBiko"};
@@ -230,7 +230,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, OneClaimPagedWithItsTotalsOnTheLastPage)
         {"two claims",
          "10",
          [] {
-             return HandRows(
+             return SheetHandRows(
                  {{{"AskNo", "1"}}, {{"AskNo", "1"}}, {{"AskNo", "1"}}, {{"AskNo", "2"}}, {{"AskNo", "2"}}});
          },
          {"1001×10", "2002×10"},
@@ -272,8 +272,8 @@ TEST_F(ProsthesisBreakdownSheetsTest, OneClaimPagedWithItsTotalsOnTheLastPage)
                            });
             EXPECT_EQ(p.ItemsOf("txtElmt").size(), 30u);
             // The table closed under the last row by the footer's top rule.
-            const int footer = kTop + kHeader + 30 * kRow;
-            EXPECT_EQ(First(p, "linNoUsed")->line, QLine(kLeft, footer, kLeft + Tw(179.9), footer));
+            const int footer = kSheetTop + kHeader + 30 * kSheetRow;
+            EXPECT_EQ(First(p, "linNoUsed")->line, QLine(kSheetLeft, footer, kSheetLeft + Tw(179.9), footer));
         }
         EXPECT_EQ(r->Pages().pages[1].TextsOf("txtElmt").mid(0, 2), (QStringList{"", ""}));
         EXPECT_EQ(r->Pages().pages[1].TextsOf("txtMaterials").at(0), "部品12 ");
@@ -311,7 +311,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, TextsOfARecordRow)
     std::vector<QMap<QString, QString>> rows;
     for (const Case &c : cases)
         rows.push_back(c.row);
-    const auto r = Laid(kSheets[0], HandRows(rows));
+    const auto r = Laid(kSheets[0], SheetHandRows(rows));
     ASSERT_EQ(r->Pages().PageCount(), 3);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i + 1);
@@ -440,18 +440,18 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
 
         // Places in the sheet's millimetres.
         const Page &p = r->Pages().pages[0];
-        const int detail = kTop + kHeader, footer = detail + 25 * kRow;
+        const int detail = kSheetTop + kHeader, footer = detail + 25 * kSheetRow;
         const bool wide = sheet.endoskeletal; // the box caption of 骨格構造 is a character longer
         std::vector<Place> places{
-            sheet.cost && !sheet.endoskeletal ? MmPlace("Label21", kTop, 3.4, 2.6, 32.5, 9.3, 10)
-                                              : MmPlace("Label21", kTop, 3.5, 2.6, 28.8, 7.1, 10),
-            sheet.cost ? MmPlace("lblTitle", kTop, 35.3, 7.1, 47.6, 7.1, 20.5, HAlign::Left, true)
-                       : MmPlace("lblTitle", kTop, 58.2, 12.3, 70.5, 7.1, 20.5, HAlign::Left, true),
-            MmPlace("txtCustNm", kTop, 135.8, 21.2, 44.1, 8.8, 10, HAlign::Right),
-            MmPlace("Label5", kTop, 58.5, 22.9, 71.7, 5.0, 10, HAlign::Center),
-            MmPlace("Label14", kTop, 7.9, 38.8, wide ? 26.5 : 24.1, 12.7, 10),
-            MmPlace("txtForm", kTop, 61.7, 40.6, 118.2, 8.8, 11.5),
-            MmPlace("Label8", kTop, 88.2, 58.2, 17.6, 8.8, 9, HAlign::Center),
+            sheet.cost && !sheet.endoskeletal ? MmPlace("Label21", kSheetTop, 3.4, 2.6, 32.5, 9.3, 10)
+                                              : MmPlace("Label21", kSheetTop, 3.5, 2.6, 28.8, 7.1, 10),
+            sheet.cost ? MmPlace("lblTitle", kSheetTop, 35.3, 7.1, 47.6, 7.1, 20.5, HAlign::Left, true)
+                       : MmPlace("lblTitle", kSheetTop, 58.2, 12.3, 70.5, 7.1, 20.5, HAlign::Left, true),
+            MmPlace("txtCustNm", kSheetTop, 135.8, 21.2, 44.1, 8.8, 10, HAlign::Right),
+            MmPlace("Label5", kSheetTop, 58.5, 22.9, 71.7, 5.0, 10, HAlign::Center),
+            MmPlace("Label14", kSheetTop, 7.9, 38.8, wide ? 26.5 : 24.1, 12.7, 10),
+            MmPlace("txtForm", kSheetTop, 61.7, 40.6, 118.2, 8.8, 11.5),
+            MmPlace("Label8", kSheetTop, 88.2, 58.2, 17.6, 8.8, 9, HAlign::Center),
             MmPlace("txtElmt", detail, 0.0, 0.0, 35.3, 4.6, 8.5),
             MmPlace("txtBiko", detail, 153.4, 0.0, 26.5, 4.6, 8.5, HAlign::Right),
             MmPlace("txtTaxRate", footer, 89.9, 0.0, 13.2, 5.8, 10, HAlign::Right),
@@ -460,13 +460,13 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
             MmPlace("Field3", footer, 8.8, 37.0, 172.8, 4.5, 9),
         };
         if (sheet.cost) {
-            places.push_back(MmPlace("Label9", kTop, 84.7, 1.8, 17.6, 7.1, 20.5));
-            places.push_back(MmPlace("Label10", kTop, 84.7, 10.6, 17.6, 7.1, 20.5));
-            places.push_back(MmPlace("Label11", kTop, 104.1, 7.1, 44.1, 7.1, 20.5));
+            places.push_back(MmPlace("Label9", kSheetTop, 84.7, 1.8, 17.6, 7.1, 20.5));
+            places.push_back(MmPlace("Label10", kSheetTop, 84.7, 10.6, 17.6, 7.1, 20.5));
+            places.push_back(MmPlace("Label11", kSheetTop, 104.1, 7.1, 44.1, 7.1, 20.5));
         } else {
             places.push_back(MmPlace("Label20", footer, 131.2, 43.1, 43.1, 5.3, 9));
         }
-        ExpectPlaces(p, kLeft, places);
+        ExpectPlaces(p, kSheetLeft, places);
         EXPECT_TRUE(First(p, "Label14")->wrap);
         // No text runs past its box, the long notes included.
         for (const PageItem &it : p.items) {
@@ -485,9 +485,10 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetsHeadingAndNotesWhereTheyPrint)
         EXPECT_EQ(First(p, "Label2")->padding, Tw(0.7));
         EXPECT_EQ(First(p, "txtPrice")->padding, Tw(0.7));
         // The box of the tax line and the total.
-        EXPECT_EQ(First(p, "Line2")->line, QLine(kLeft, footer + Tw(17.6), kLeft + Tw(179.9), footer + Tw(17.6)));
+        EXPECT_EQ(First(p, "Line2")->line,
+                  QLine(kSheetLeft, footer + Tw(17.6), kSheetLeft + Tw(179.9), footer + Tw(17.6)));
         EXPECT_EQ(First(p, "Line4")->line,
-                  QLine(kLeft + Tw(97.0), footer + Tw(13.2), kLeft + Tw(149.9), footer + Tw(13.2)));
+                  QLine(kSheetLeft + Tw(97.0), footer + Tw(13.2), kSheetLeft + Tw(149.9), footer + Tw(13.2)));
 
         EXPECT_TRUE(r->SavePdf(ArtifactPath(QString(sheet.name) + ".pdf")));
     }
@@ -592,7 +593,7 @@ TEST_F(ProsthesisBreakdownSheetsTest, EachSheetFollowsThePageSetUpOfItsOwnSectio
 {
     SetSetting(13, "20");
     ExpectOwnPageSetUp(
-        kSheets, [] { return SheetRows(NoLines()); }, "Label6", 0.0, 58.2, kLeft, kTop);
+        kSheets, [] { return SheetRows(NoLines()); }, "Label6", 0.0, 58.2, kSheetLeft, kSheetTop);
 }
 
 TEST_F(ProsthesisBreakdownSheetsTest, PreviewCaptionAndPrintTool)

@@ -16,7 +16,7 @@
 namespace {
 
 // The default page set-up: the 10400-twip letter centred on A4, 618 twips at the top.
-const int kLeft = 753, kTop = 618;
+const int kLetterLeft = 753, kLetterTop = 618;
 
 Recordset ReceiptRows(const SampleEstimate &s, const QList<int32_t> &askNo = {1})
 {
@@ -222,7 +222,7 @@ TEST_F(ReceiptLetterTest, WorkshopAddressOnTwoLines)
         const PageItem *address = First(p, "lblOfficeAddr1");
         ASSERT_TRUE(address);
         // Both lines in the box, the second at its foot, above the rule under the address.
-        EXPECT_EQ(address->rect, QRect(kLeft + Tw(104.0), kTop + Tw(15.9), Tw(69.6), Tw(19.1)));
+        EXPECT_EQ(address->rect, QRect(kLetterLeft + Tw(104.0), kLetterTop + Tw(15.9), Tw(69.6), Tw(19.1)));
         EXPECT_EQ(address->valign, VAlign::Bottom);
     });
 }
@@ -269,7 +269,7 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
     for (const PageItem &it : p.items)
         if (it.kind == PageItem::Text && it.name.startsWith("lblCond")) {
             all += it.text;
-            EXPECT_EQ(it.rect.left(), kLeft + Tw(6.1)) << it.name.toStdString();
+            EXPECT_EQ(it.rect.left(), kLetterLeft + Tw(6.1)) << it.name.toStdString();
             EXPECT_EQ(it.size, 11.5);
             if (lastTop) {
                 EXPECT_TRUE(it.rect.top() - lastTop >= Tw(5.0) && it.rect.top() - lastTop <= Tw(6.5))
@@ -277,8 +277,8 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
             }
             lastTop = it.rect.top();
         }
-    EXPECT_EQ(First(p, "lblCond1")->rect.top(), kTop + Tw(120.9));
-    EXPECT_LE(lastTop + Tw(5.0), kTop + Tw(273.0));
+    EXPECT_EQ(First(p, "lblCond1")->rect.top(), kLetterTop + Tw(120.9));
+    EXPECT_LE(lastTop + Tw(5.0), kLetterTop + Tw(273.0));
     for (int n = 1; n <= 9; ++n)
         EXPECT_TRUE(p.TextsOf(QStringLiteral("lblCond%1").arg(n)).value(0).startsWith(QStringLiteral("%1.").arg(n)))
             << n;
@@ -287,38 +287,39 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
         EXPECT_TRUE(all.contains(QString::fromUtf8(figure))) << figure;
     EXPECT_TRUE(p.TextsOf("lblCond4_5").value(0).startsWith("　(1)"));
 
-    ExpectPlaces(p, kLeft,
+    ExpectPlaces(p, kLetterLeft,
                  {
-                     MmPlace("lblTitle", kTop, 51.9, 1.1, 71.2, 10.0, 24, HAlign::Center),
-                     MmPlace("lblDate", kTop, 123.8, 10.6, 56.0, 5.0, 10),
-                     MmPlace("lbldono", kTop, 91.5, 15.3, 8.5, 7.0, 17.5, HAlign::Center, true),
-                     MmPlace("lblAddrCap", kTop, 84.4, 30.7, 18.0, 5.0, 11.5),
-                     MmPlace("lblOffice", kTop, 103.7, 38.9, 70.0, 5.0, 10),
-                     MmPlace("lblNameCap", kTop, 84.7, 43.7, 18.0, 5.0, 11.5),
-                     MmPlace("lblUserNm", kTop, 103.7, 44.2, 54.6, 5.0, 10),
-                     MmPlace("lblSeal", kTop, 158.8, 44.2, 12.0, 5.0, 10),
-                     MmPlace("txtEstName", kTop, 7.6, 60.1, 76.4, 9.2, 9),
-                     MmPlace("lblQty", kTop, 86.5, 60.1, 22.3, 9.2, 9, HAlign::Right),
-                     MmPlace("txtTotal", kTop, 134.1, 60.1, 38.0, 9.2, 10, HAlign::Right),
-                     MmPlace("txtCustNm", kTop, 7.6, 69.3, 38.9, 9.5, 10, HAlign::Right),
-                     MmPlace("txtTaxRate", kTop, 86.5, 78.8, 22.3, 9.3, 10, HAlign::Right),
-                     MmPlace("txtTax", kTop, 134.1, 78.8, 38.0, 9.3, 10, HAlign::Right),
-                     MmPlace("lblTotal", kTop, 35.0, 88.1, 80.0, 9.8, 10, HAlign::Center),
-                     MmPlace("txtTotalPrice", kTop, 134.1, 88.1, 38.0, 9.8, 10, HAlign::Right),
-                     MmPlace("lblAccept1", kTop, 6.1, 103.2, 177.3, 5.0, 11.5),
-                     MmPlace("lblAccept2", kTop, 6.1, 108.5, 177.3, 5.0, 11.5),
-                     MmPlace("lblKi", kTop, 24.8, 114.3, 70.0, 5.0, 11.5),
+                     MmPlace("lblTitle", kLetterTop, 51.9, 1.1, 71.2, 10.0, 24, HAlign::Center),
+                     MmPlace("lblDate", kLetterTop, 123.8, 10.6, 56.0, 5.0, 10),
+                     MmPlace("lbldono", kLetterTop, 91.5, 15.3, 8.5, 7.0, 17.5, HAlign::Center, true),
+                     MmPlace("lblAddrCap", kLetterTop, 84.4, 30.7, 18.0, 5.0, 11.5),
+                     MmPlace("lblOffice", kLetterTop, 103.7, 38.9, 70.0, 5.0, 10),
+                     MmPlace("lblNameCap", kLetterTop, 84.7, 43.7, 18.0, 5.0, 11.5),
+                     MmPlace("lblUserNm", kLetterTop, 103.7, 44.2, 54.6, 5.0, 10),
+                     MmPlace("lblSeal", kLetterTop, 158.8, 44.2, 12.0, 5.0, 10),
+                     MmPlace("txtEstName", kLetterTop, 7.6, 60.1, 76.4, 9.2, 9),
+                     MmPlace("lblQty", kLetterTop, 86.5, 60.1, 22.3, 9.2, 9, HAlign::Right),
+                     MmPlace("txtTotal", kLetterTop, 134.1, 60.1, 38.0, 9.2, 10, HAlign::Right),
+                     MmPlace("txtCustNm", kLetterTop, 7.6, 69.3, 38.9, 9.5, 10, HAlign::Right),
+                     MmPlace("txtTaxRate", kLetterTop, 86.5, 78.8, 22.3, 9.3, 10, HAlign::Right),
+                     MmPlace("txtTax", kLetterTop, 134.1, 78.8, 38.0, 9.3, 10, HAlign::Right),
+                     MmPlace("lblTotal", kLetterTop, 35.0, 88.1, 80.0, 9.8, 10, HAlign::Center),
+                     MmPlace("txtTotalPrice", kLetterTop, 134.1, 88.1, 38.0, 9.8, 10, HAlign::Right),
+                     MmPlace("lblAccept1", kLetterTop, 6.1, 103.2, 177.3, 5.0, 11.5),
+                     MmPlace("lblAccept2", kLetterTop, 6.1, 108.5, 177.3, 5.0, 11.5),
+                     MmPlace("lblKi", kLetterTop, 24.8, 114.3, 70.0, 5.0, 11.5),
                  },
                  "IPAPGothic");
     // The delivery date's blanks beside condition 2.
-    EXPECT_EQ(First(p, "lblDelvDate")->rect.topLeft(), QPoint(kLeft + Tw(85.5), First(p, "lblCond2")->rect.top()));
+    EXPECT_EQ(First(p, "lblDelvDate")->rect.topLeft(),
+              QPoint(kLetterLeft + Tw(85.5), First(p, "lblCond2")->rect.top()));
     // The customer's name ends at 46.5 mm, "様分" follows.
-    EXPECT_EQ(First(p, "txtCustNm")->rect.right() + 1, kLeft + Tw(46.5));
-    EXPECT_EQ(First(p, "lblSamaBun")->rect.left(), kLeft + Tw(46.5));
+    EXPECT_EQ(First(p, "txtCustNm")->rect.right() + 1, kLetterLeft + Tw(46.5));
+    EXPECT_EQ(First(p, "lblSamaBun")->rect.left(), kLetterLeft + Tw(46.5));
     // No unit price: nothing prints in the third column of the item row.
     for (const PageItem &it : p.items) {
-        if (it.kind == PageItem::Text && !it.text.isEmpty() && it.rect.top() == kTop + Tw(60.1)) {
-            EXPECT_FALSE(it.rect.left() >= kLeft + Tw(110.3) && it.rect.right() <= kLeft + Tw(133.1))
+        if (it.kind == PageItem::Text && !it.text.isEmpty() && it.rect.top() == kLetterTop + Tw(60.1)) {
+            EXPECT_FALSE(it.rect.left() >= kLetterLeft + Tw(110.3) && it.rect.right() <= kLetterLeft + Tw(133.1))
                 << it.name.toStdString();
         }
     }
@@ -327,7 +328,7 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
     const PageItem *stamp = First(p, "shpStamp");
     const PageItem *stampText = First(p, "lblStamp");
     ASSERT_TRUE(stamp && stampText);
-    EXPECT_EQ(stamp->rect, QRect(kLeft + Tw(1.0), kTop + Tw(0.5), Tw(22.0), Tw(27.0)));
+    EXPECT_EQ(stamp->rect, QRect(kLetterLeft + Tw(1.0), kLetterTop + Tw(0.5), Tw(22.0), Tw(27.0)));
     EXPECT_EQ(stamp->border, (std::array<BorderStyle, 4>{BorderStyle::Dotted, BorderStyle::Dotted, BorderStyle::Dotted,
                                                          BorderStyle::Dotted}));
     EXPECT_EQ(stamp->borderColor, QColor("#808080"));
@@ -336,11 +337,11 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
     EXPECT_TRUE(stamp->rect.contains(stampText->rect));
     // The item table: its thick frame, the column and row rules; twice their weight under the
     // address and the representative.
-    EXPECT_EQ(First(p, "shpTable")->rect, QRect(kLeft + Tw(6.1), kTop + Tw(52.9), Tw(167.5), Tw(45.0)));
+    EXPECT_EQ(First(p, "shpTable")->rect, QRect(kLetterLeft + Tw(6.1), kLetterTop + Tw(52.9), Tw(167.5), Tw(45.0)));
     EXPECT_EQ(First(p, "shpTable")->border, (std::array<BorderStyle, 4>{BorderStyle::Thick, BorderStyle::Thick,
                                                                         BorderStyle::Thick, BorderStyle::Thick}));
     auto rule = [&](const char *name, double x1, double y1, double x2, double y2, int weight) {
-        ExpectRule(p, name, kLeft, kTop, x1, y1, x2, y2);
+        ExpectRule(p, name, kLetterLeft, kLetterTop, x1, y1, x2, y2);
         EXPECT_EQ(First(p, name)->lineWeight, weight) << name;
     };
     rule("linOfficeAddr", 85.2, 36.5, 173.8, 36.5, 2);
@@ -353,8 +354,8 @@ TEST_F(ReceiptLetterTest, TextsAndRulesAtTheirPlaces)
     // Nothing leaves the sheet's printable width or the section.
     for (const PageItem &it : p.items) {
         const QRect box = it.kind == PageItem::Line ? QRect(it.line.p1(), it.line.p2()).normalized() : it.rect;
-        EXPECT_TRUE(box.left() >= kLeft && box.right() <= kLeft + 10400 && box.top() >= kTop &&
-                    box.bottom() <= kTop + 15600)
+        EXPECT_TRUE(box.left() >= kLetterLeft && box.right() <= kLetterLeft + 10400 && box.top() >= kLetterTop &&
+                    box.bottom() <= kLetterTop + 15600)
             << it.name.toStdString();
     }
 }

@@ -15,9 +15,9 @@
 namespace {
 
 // The default page set-up: 13 mm at the top, the 10425-twip form centred on A4.
-const int kLeft = 740, kTop = Tw(13);
-const int kFooter = kTop + 9700;
-const QString kYen = QStringLiteral("\\");
+const int kEstimateLeft = 740, kEstimateTop = Tw(13);
+const int kFooter = kEstimateTop + 9700;
+const QString kEstimateYen = QStringLiteral("\\");
 
 class WorkEstimateFormTest : public DocumentTest {
 protected:
@@ -72,11 +72,11 @@ TEST_F(WorkEstimateFormTest, AmountInTheSevenBoxes)
         const char *total;
     };
     const Case cases[] = {
-        {"0", {e, e, e, e, e, kYen, "0"}, "0"},
-        {"7", {e, e, e, e, e, kYen, "7"}, "7"},
-        {"800", {e, e, e, kYen, "8", "0", "0"}, "800"},
-        {"50000", {e, kYen, "5", "0", "0", "0", "0"}, "50,000"},
-        {"479985", {kYen, "4", "7", "9", "9", "8", "5"}, "479,985"},
+        {"0", {e, e, e, e, e, kEstimateYen, "0"}, "0"},
+        {"7", {e, e, e, e, e, kEstimateYen, "7"}, "7"},
+        {"800", {e, e, e, kEstimateYen, "8", "0", "0"}, "800"},
+        {"50000", {e, kEstimateYen, "5", "0", "0", "0", "0"}, "50,000"},
+        {"479985", {kEstimateYen, "4", "7", "9", "9", "8", "5"}, "479,985"},
         {"1234567", {"\\　1", "2", "3", "4", "5", "6", "7"}, "1,234,567"},
         {"9999999", {"\\　9", "9", "9", "9", "9", "9", "9"}, "9,999,999"},
     };
@@ -101,10 +101,10 @@ TEST_F(WorkEstimateFormTest, BoxesAreEmptiedBeforeEachAmount)
     };
     WorkFormParts::SetAmountBoxes(form, "1234567");
     WorkFormParts::SetAmountBoxes(form, "800");
-    EXPECT_EQ(boxes(), QStringList({"", "", "", kYen, "8", "0", "0"}));
+    EXPECT_EQ(boxes(), QStringList({"", "", "", kEstimateYen, "8", "0", "0"}));
     EXPECT_THROW(WorkFormParts::SetAmountBoxes(form, "10000000"), AppError);
     EXPECT_THROW(WorkFormParts::SetAmountBoxes(form, "12.5"), AppError);
-    EXPECT_EQ(boxes(), QStringList({"", "", "", kYen, "8", "0", "0"}));
+    EXPECT_EQ(boxes(), QStringList({"", "", "", kEstimateYen, "8", "0", "0"}));
 }
 
 // An amount the seven boxes cannot hold (eight digits or more, below 0) is never cut or
@@ -189,8 +189,9 @@ TEST_F(WorkEstimateFormTest, WorkshopBlockWithOneOrTwoAddressLines)
     ForEachCompanyAddress(*Conn(), [&](const CompanyAddress &c) {
         const Page p = Sheet({});
         ExpectWorkshopBlock(p, c);
-        EXPECT_EQ(First(p, "lblOfficeAddr1")->rect, QRect(kLeft + Tw(81.1), kFooter + Tw(55.6), Tw(97.0), 255));
-        EXPECT_EQ(First(p, "lblOfficeAddr2")->rect, QRect(kLeft + Tw(81.1), kFooter + Tw(60.8), Tw(97.0), c.height));
+        EXPECT_EQ(First(p, "lblOfficeAddr1")->rect, QRect(kEstimateLeft + Tw(81.1), kFooter + Tw(55.6), Tw(97.0), 255));
+        EXPECT_EQ(First(p, "lblOfficeAddr2")->rect,
+                  QRect(kEstimateLeft + Tw(81.1), kFooter + Tw(60.8), Tw(97.0), c.height));
     });
 }
 
@@ -315,34 +316,34 @@ TEST_F(WorkEstimateFormTest, SampleEstimateSheet)
                        {"Label26", {"(注)  見積金額の頭部には、「\\」の文字をつけてください。"}},
                        {"Label27", {"(物品番号 6619) 12.1"}},
                    });
-    EXPECT_EQ(Boxes(p), QStringList({kYen, "4", "7", "9", "9", "8", "5"}));
+    EXPECT_EQ(Boxes(p), QStringList({kEstimateYen, "4", "7", "9", "9", "8", "5"}));
 
-    ExpectPlaces(p, kLeft,
+    ExpectPlaces(p, kEstimateLeft,
                  {
-                     MmPlace("Label3", kTop, 66.7, 1.8, 43.9, 5.6, 12, HAlign::Right),
-                     MmPlace("Label8", kTop, 3.4, 5.0, 21.4, 6.6, 10),
-                     MmPlace("lblTitle", kTop, 60.8, 18.8, 71.2, 10.1, 24, HAlign::Center, true),
-                     MmPlace("txtClaimNm", kTop, 9.1, 36.2, 102.8, 5.6, 12, HAlign::Right),
-                     MmPlace("Label2", kTop, 113.5, 38.4, 10.1, 6.6, 16),
-                     MmPlace("Label4", kTop, 26.7, 41.4, 85.2, 4.8, 12, HAlign::Right),
-                     MmPlace("txtEstSum0", kTop, 52.9, 52.9, 17.6, 12.3, 16, HAlign::Center),
-                     MmPlace("txtEstSum3", kTop, 105.8, 52.9, 17.6, 12.3, 16, HAlign::Center),
-                     MmPlace("txtEstSum6", kTop, 158.7, 52.9, 17.6, 12.3, 16, HAlign::Center),
-                     MmPlace("Label14", kTop, 114.6, 53.8, 7.4, 5.8, 9, HAlign::Right),
-                     MmPlace("Label13", kTop, 167.5, 53.8, 7.4, 5.8, 9, HAlign::Right),
-                     MmPlace("lblFixed5", kTop, 12.3, 56.4, 42.3, 7.1, 14.5),
-                     MmPlace("txtCustNm", kTop, 35.3, 70.5, 88.2, 7.4, 18, HAlign::Left, true),
-                     MmPlace("lblFixed18", kTop, 123.5, 70.5, 12.4, 7.4, 16),
-                     MmPlace("Label10", kTop, 17.6, 90.8, 160.8, 4.5, 11.5),
-                     MmPlace("lblFixed8", kTop, 10.6, 105.8, 79.4, 7.1, 9, HAlign::Center),
-                     MmPlace("txtEstName", kTop, 10.6, 112.9, 79.4, 8.8, 9),
-                     MmPlace("txtKazu", kTop, 89.9, 112.9, 14.1, 8.8, 10, HAlign::Right),
-                     MmPlace("txtTanka", kTop, 104.1, 112.9, 16.8, 8.8, 10, HAlign::Right),
-                     MmPlace("txtTotal", kTop, 120.8, 112.9, 21.2, 8.8, 10, HAlign::Right),
-                     MmPlace("txtTaxRate", kTop, 89.9, 150.8, 13.2, 5.8, 10, HAlign::Right),
-                     MmPlace("Label7", kTop, 104.9, 150.8, 15.1, 5.8, 9),
-                     MmPlace("txtTax", kTop, 120.8, 150.8, 21.2, 5.8, 10, HAlign::Right),
-                     MmPlace("txtTotalPrice", kTop, 120.8, 160.5, 21.2, 7.1, 10, HAlign::Right),
+                     MmPlace("Label3", kEstimateTop, 66.7, 1.8, 43.9, 5.6, 12, HAlign::Right),
+                     MmPlace("Label8", kEstimateTop, 3.4, 5.0, 21.4, 6.6, 10),
+                     MmPlace("lblTitle", kEstimateTop, 60.8, 18.8, 71.2, 10.1, 24, HAlign::Center, true),
+                     MmPlace("txtClaimNm", kEstimateTop, 9.1, 36.2, 102.8, 5.6, 12, HAlign::Right),
+                     MmPlace("Label2", kEstimateTop, 113.5, 38.4, 10.1, 6.6, 16),
+                     MmPlace("Label4", kEstimateTop, 26.7, 41.4, 85.2, 4.8, 12, HAlign::Right),
+                     MmPlace("txtEstSum0", kEstimateTop, 52.9, 52.9, 17.6, 12.3, 16, HAlign::Center),
+                     MmPlace("txtEstSum3", kEstimateTop, 105.8, 52.9, 17.6, 12.3, 16, HAlign::Center),
+                     MmPlace("txtEstSum6", kEstimateTop, 158.7, 52.9, 17.6, 12.3, 16, HAlign::Center),
+                     MmPlace("Label14", kEstimateTop, 114.6, 53.8, 7.4, 5.8, 9, HAlign::Right),
+                     MmPlace("Label13", kEstimateTop, 167.5, 53.8, 7.4, 5.8, 9, HAlign::Right),
+                     MmPlace("lblFixed5", kEstimateTop, 12.3, 56.4, 42.3, 7.1, 14.5),
+                     MmPlace("txtCustNm", kEstimateTop, 35.3, 70.5, 88.2, 7.4, 18, HAlign::Left, true),
+                     MmPlace("lblFixed18", kEstimateTop, 123.5, 70.5, 12.4, 7.4, 16),
+                     MmPlace("Label10", kEstimateTop, 17.6, 90.8, 160.8, 4.5, 11.5),
+                     MmPlace("lblFixed8", kEstimateTop, 10.6, 105.8, 79.4, 7.1, 9, HAlign::Center),
+                     MmPlace("txtEstName", kEstimateTop, 10.6, 112.9, 79.4, 8.8, 9),
+                     MmPlace("txtKazu", kEstimateTop, 89.9, 112.9, 14.1, 8.8, 10, HAlign::Right),
+                     MmPlace("txtTanka", kEstimateTop, 104.1, 112.9, 16.8, 8.8, 10, HAlign::Right),
+                     MmPlace("txtTotal", kEstimateTop, 120.8, 112.9, 21.2, 8.8, 10, HAlign::Right),
+                     MmPlace("txtTaxRate", kEstimateTop, 89.9, 150.8, 13.2, 5.8, 10, HAlign::Right),
+                     MmPlace("Label7", kEstimateTop, 104.9, 150.8, 15.1, 5.8, 9),
+                     MmPlace("txtTax", kEstimateTop, 120.8, 150.8, 21.2, 5.8, 10, HAlign::Right),
+                     MmPlace("txtTotalPrice", kEstimateTop, 120.8, 160.5, 21.2, 7.1, 10, HAlign::Right),
                      MmPlace("Label18", kFooter, 17.6, 28.2, 64.8, 7.1, 12, HAlign::Left, true),
                      MmPlace("Label19", kFooter, 19.4, 40.6, 52.9, 7.1, 10, HAlign::Right),
                      MmPlace("lblZip", kFooter, 72.3, 49.7, 27.0, 5.3, 9),
@@ -360,35 +361,36 @@ TEST_F(WorkEstimateFormTest, SampleEstimateSheet)
     const auto S = BorderStyle::Solid, T = BorderStyle::Thick, D = BorderStyle::Dotted, N = BorderStyle::None;
     using Edges = std::array<BorderStyle, 4>; // top, left, bottom, right
     EXPECT_EQ(First(p, "Field1")->border, (Edges{T, T, T, S}));
-    EXPECT_EQ(First(p, "Field1")->rect, QRect(kLeft + Tw(10.6), kTop + Tw(52.9), Tw(42.3), Tw(12.3)));
+    EXPECT_EQ(First(p, "Field1")->rect, QRect(kEstimateLeft + Tw(10.6), kEstimateTop + Tw(52.9), Tw(42.3), Tw(12.3)));
     EXPECT_EQ(First(p, "txtEstSum0")->border, (Edges{T, N, T, D}));
     EXPECT_EQ(First(p, "txtEstSum5")->border, (Edges{T, N, T, D}));
     EXPECT_EQ(First(p, "txtEstSum6")->border, (Edges{T, N, T, T}));
     // The table's thick frame, the rules under the captions and the item row.
     EXPECT_EQ(First(p, "Label12")->border, (Edges{T, T, T, T}));
-    EXPECT_EQ(First(p, "Label12")->rect, QRect(kLeft + Tw(10.6), kTop + Tw(105.8), Tw(158.7), Tw(61.7)));
+    EXPECT_EQ(First(p, "Label12")->rect,
+              QRect(kEstimateLeft + Tw(10.6), kEstimateTop + Tw(105.8), Tw(158.7), Tw(61.7)));
     for (const char *bottom : {"lblFixed8", "Label6", "txtKazu", "Field3", "txtTotal", "Field4"})
         EXPECT_EQ(First(p, bottom)->border, (Edges{N, N, S, N})) << bottom;
     EXPECT_EQ(First(p, "txtEstName")->border, (Edges{N, S, S, N}));
-    EXPECT_EQ(First(p, "Field4")->rect, QRect(kLeft + Tw(142.0), kTop + Tw(112.9), Tw(27.3), Tw(8.8)));
+    EXPECT_EQ(First(p, "Field4")->rect, QRect(kEstimateLeft + Tw(142.0), kEstimateTop + Tw(112.9), Tw(27.3), Tw(8.8)));
     // Rules: under the title (weight 3), the brackets' diagonal strokes, the double rule, the
     // columns that stop at the tax row and those that run to the bottom; the footer's rules.
     auto line = [&](const char *name, int top, double x1, double y1, double x2, double y2) {
-        ExpectRule(p, name, kLeft, top, x1, y1, x2, y2);
+        ExpectRule(p, name, kEstimateLeft, top, x1, y1, x2, y2);
     };
-    line("linTitle", kTop, 57.5, 28.2, 135.8, 28.2);
+    line("linTitle", kEstimateTop, 57.5, 28.2, 135.8, 28.2);
     EXPECT_EQ(First(p, "linTitle")->lineWeight, 3);
-    line("linClaimNm", kTop, 35.3, 47.9, 112.9, 47.9);
-    line("linNoteLeftTop", kTop, 17.6, 84.7, 15.9, 86.4);
-    line("linNoteRightBottom", kTop, 167.5, 100.5, 165.8, 102.3);
-    line("linRow6", kTop, 10.6, 157.0, 169.3, 157.0);
-    line("linRow6Double", kTop, 10.6, 157.8, 169.3, 157.8);
-    line("linColUnit", kTop, 104.1, 105.8, 104.1, 157.0);
-    line("linColNote", kTop, 142.0, 105.8, 142.0, 167.5);
+    line("linClaimNm", kEstimateTop, 35.3, 47.9, 112.9, 47.9);
+    line("linNoteLeftTop", kEstimateTop, 17.6, 84.7, 15.9, 86.4);
+    line("linNoteRightBottom", kEstimateTop, 167.5, 100.5, 165.8, 102.3);
+    line("linRow6", kEstimateTop, 10.6, 157.0, 169.3, 157.0);
+    line("linRow6Double", kEstimateTop, 10.6, 157.8, 169.3, 157.8);
+    line("linColUnit", kEstimateTop, 104.1, 105.8, 104.1, 157.0);
+    line("linColNote", kEstimateTop, 142.0, 105.8, 142.0, 167.5);
     line("linDays", kFooter, 60.0, 10.6, 84.7, 10.6);
     for (const char *underlined : {"Label19", "Label22", "Label23"})
         EXPECT_EQ(First(p, underlined)->border, (Edges{N, N, S, N})) << underlined;
-    EXPECT_EQ(First(p, "Label22")->rect, QRect(kLeft + Tw(65.3), kFooter + Tw(58.2), Tw(114.6), Tw(7.1)));
+    EXPECT_EQ(First(p, "Label22")->rect, QRect(kEstimateLeft + Tw(65.3), kFooter + Tw(58.2), Tw(114.6), Tw(7.1)));
 }
 
 // The form of a 下腿義足 estimate for 神奈川労働局 (the artifact), its preview titled 見積書 whose
@@ -402,7 +404,7 @@ TEST_F(WorkEstimateFormTest, PreviewPdfAndPaper)
         ExpectTexts(r->Pages().pages[0], {{"txtClaimNm", {"神  奈  川  労  働  局"}},
                                           {"txtEstName", {"下腿義足（PTB式）"}},
                                           {"txtTotalPrice", {"280,500"}}});
-        EXPECT_EQ(Boxes(r->Pages().pages[0]), QStringList({kYen, "2", "8", "0", "5", "0", "0"}));
+        EXPECT_EQ(Boxes(r->Pages().pages[0]), QStringList({kEstimateYen, "2", "8", "0", "5", "0", "0"}));
         EXPECT_TRUE(r->SavePdf(ArtifactPath("repCsEstWorkimateA4.pdf")));
     }
     repCsEstWorkimateA4 preview;
