@@ -42,10 +42,13 @@ void KeepFreedMemory()
     // it. The first step is taken now, so that even the buffer the database sorts a long list
     // in, grown inside one step of a query, lies in advised room.
     mallopt(M_TOP_PAD, int(kHeapStep));
+    // (The sanitizer's allocator has no such heap: there the room would only be memory it checks.)
+#if !defined(__SANITIZE_ADDRESS__)
     gAdvisedEnd.store(HeapEnd(), std::memory_order_relaxed);
     void *volatile room = std::malloc(kHeapStep);
     std::free(room);
     AdviseHeap();
+#endif
 }
 
 void AdviseHeap()
