@@ -504,8 +504,8 @@ namespace {
 // read). Where the file's pages are not yet in the system's file cache (the first start after the
 // machine's), they are then read in huge pages, and a list that reads the whole file takes a
 // fault every 2 MB of it instead of every 64 KB; the file's pages stay cached that way for the
-// program's later starts. Only advice: nothing changes where the system does not take it. The
-// map keeps it as the file grows (it is extended where it lies).
+// program's later starts. Only advice, given at open for the map as it is then: nothing changes
+// where the system does not take it.
 void AdviseMemoryMap(sqlite3 *h)
 {
     sqlite3_file *file = nullptr;
