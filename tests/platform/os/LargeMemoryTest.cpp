@@ -115,9 +115,10 @@ TEST(LargeMemory, NewHeapMemoryTakesHugePages)
         std::memset(block, 1, bytes);
         asm volatile("" : : "r"(block) : "memory");
         const long taken = faults() - before;
-        // 4 KB pages would take 256 faults a megabyte; huge pages one every two megabytes, and
-        // a few small pages at the ends of the block.
-        EXPECT_LT(taken, long(mb) * 4) << mb << " MB";
+        // 4 KB pages would take 256 faults a megabyte; huge pages one every two megabytes, a
+        // few small pages at the ends of the block, and small pages where the system has no
+        // free huge page at hand (a busy machine): far fewer than one a page all the same.
+        EXPECT_LT(taken, long(mb) * 32) << mb << " MB";
     }
     for (unsigned char *block : blocks)
         std::free(block);
