@@ -6,6 +6,7 @@
 #include "RecordsetData.h"
 
 #include "platform/os/FileSystem.h"
+#include "platform/os/LargeMemory.h"
 #include "platform/runtime/AppError.h"
 
 #include <sqlite3.h>
@@ -497,6 +498,37 @@ struct Connection::Impl {
     sqlite3 *OpenHandle(const QString &path, int flags, const char *member, BusyWait *wait = nullptr);
 };
 
+namespace {
+
+// Asks for huge pages under the memory map of a connection's database file (mapped by its first
+// read). Where the file's pages are not yet in the system's file cache (the first start after the
+// machine's), they are then read in huge pages, and a list that reads the whole file takes a
+// fault every 2 MB of it instead of every 64 KB; the file's pages stay cached that way for the
+// program's later starts. Only advice, given at open for the map as it is then: nothing changes
+// where the system does not take it.
+void AdviseMemoryMap(sqlite3 *h)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+        file->pMethods->iVersion < 3)
+        return;
+    sqlite3_int64 size = 0;
+    sqlite3_int64 mapped = -1; // asks for the limit, changing nothing
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK ||
+        sqlite3_file_control(h, "main", SQLITE_FCNTL_MMAP_SIZE, &mapped) != SQLITE_OK)
+        return;
+    size = std::min(size, mapped);
+    // The map's first byte: the fetch of the file's start answers where it lies (null where
+    // the file is not mapped).
+    void *start = nullptr;
+    if (size <= 0 || file->pMethods->xFetch(file, 0, 1, &start) != SQLITE_OK || !start)
+        return;
+    LargeMemory::PreferHugePages(start, size_t(size));
+    file->pMethods->xUnfetch(file, 0, start);
+}
+
+} // namespace
+
 sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char *member, BusyWait *wait)
 {
     sqlite3 *h = nullptr;
@@ -540,6 +572,7 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
         sqlite3_close_v2(h);
         AppError::Raise(ERR_DB, msg, SourceName(member));
     }
+    AdviseMemoryMap(h);
     return h;
 }
 
@@ -565,6 +598,7 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
     int rc;
     int rows = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        LargeMemory::AdviseHeap();
         for (int c = 0; c < cols; ++c) {
             const int type = sqlite3_column_type(s, c);
             if (type == SQLITE_NULL) {
@@ -992,6 +1026,7 @@ bool RowReader::Next()
     if (d->done)
         return false;
     const int rc = sqlite3_step(d->stmt);
+    LargeMemory::AdviseHeap();
     if (rc == SQLITE_ROW)
         return true;
     d->done = true;

@@ -1,10 +1,12 @@
 #include "LargeMemory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace LargeMemory {
 namespace {
@@ -15,15 +17,52 @@ constexpr size_t kLarge = 2 * kHugePage;
 
 size_t MappedBytes(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
+// The heap grows by at least this much at a time, and keeps this much when it gives memory back.
+constexpr size_t kHeapStep = size_t(256) << 20;
+
+// The end of the heap as advised last (0 before start-up). A list read on another thread may
+// advise at the same time: the worst is the same advice given twice.
+std::atomic<uintptr_t> gAdvisedEnd{0};
+
+uintptr_t HeapEnd() { return reinterpret_cast<uintptr_t>(sbrk(0)); }
+
 } // namespace
 
 void KeepFreedMemory()
 {
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    if (gAdvisedEnd.load(std::memory_order_relaxed) != 0)
+        return;
+    mallopt(M_TRIM_THRESHOLD, int(kHeapStep));
     // Every request from the heap, however large: a block the heap would map on its own (32 MB
     // and more, such as the buffer the database doubles while it sorts a long list) is given
     // back when freed and faulted in page by page again by the next list.
     mallopt(M_MMAP_MAX, 0);
+    // The heap grows in large steps and keeps one when it gives memory back: room it has not
+    // written yet (address space, no memory), advised for huge pages before a list writes into
+    // it. The first step is taken now, so that even the buffer the database sorts a long list
+    // in, grown inside one step of a query, lies in advised room.
+    mallopt(M_TOP_PAD, int(kHeapStep));
+    // (The sanitizer's allocator has no such heap: there the room would only be memory it checks.)
+#if !defined(__SANITIZE_ADDRESS__)
+    gAdvisedEnd.store(HeapEnd(), std::memory_order_relaxed);
+    void *volatile room = std::malloc(kHeapStep);
+    std::free(room);
+    AdviseHeap();
+#endif
+}
+
+void AdviseHeap()
+{
+    const uintptr_t end = HeapEnd();
+    const uintptr_t advised = gAdvisedEnd.load(std::memory_order_relaxed);
+    if (end == advised || advised == 0 || end == uintptr_t(-1))
+        return;
+    // Memory given back (the heap's top trimmed) is advised again as the heap grows back.
+    if (end > advised) {
+        const uintptr_t from = advised & ~uintptr_t(sysconf(_SC_PAGESIZE) - 1);
+        madvise(reinterpret_cast<void *>(from), end - from, MADV_HUGEPAGE);
+    }
+    gAdvisedEnd.store(end, std::memory_order_relaxed);
 }
 
 void *Zeroed(size_t bytes)

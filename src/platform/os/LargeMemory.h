@@ -11,8 +11,17 @@ namespace LargeMemory {
 // Makes the memory a large list frees stay with the program for the next list: up to 256 MB
 // freed at the top of the heap is kept instead of being given back to the system at once (and
 // faulted in again by the next list), and every request is served from the heap, large ones too
-// (Zeroed's own blocks aside). Called once at start-up; calling it again changes nothing.
+// (Zeroed's own blocks aside). The heap grows by 256 MB of address space at a time (memory only
+// as it is written), asking for huge pages (AdviseHeap), and keeps that much when it gives
+// memory back. Called once at start-up; calling it again changes nothing.
 void KeepFreedMemory();
+
+// Asks for huge pages under the heap's memory that is new since the last call (the heap grows
+// in large steps, see KeepFreedMemory): a whole-database list that fills hundreds of megabytes
+// of the heap for the first time then takes a fault per huge page instead of one per page. The
+// system keeps the advice only for memory the heap already has, so the row loops call this as
+// they go. Costs nothing where the heap has not grown.
+void AdviseHeap();
 
 // Zeroed memory of that many bytes (bad_alloc when there is none); a large block is a mapping
 // of its own that starts on a huge page and asks for huge pages. Give it back with Free and the

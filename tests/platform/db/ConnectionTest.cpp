@@ -70,6 +70,53 @@ TEST(ConnectionFile, PagesAreMappedOnlyOnALocalFileSystem)
     EXPECT_EQ(db.OpenRecordset(QStringLiteral("PRAGMA mmap_size")).Value(0), QStringLiteral("1073741824"));
 }
 
+// The database's memory map asks for huge pages (where the system offers them), so that a file
+// read from the disk for the first time is mapped 2 MB at a time; what it reads is unchanged.
+TEST(ConnectionFile, TheMemoryMapAsksForHugePages)
+{
+    QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!setting.open(QIODevice::ReadOnly) || setting.readAll().contains("[never]"))
+        GTEST_SKIP() << "no huge pages on this system";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("big.mdb"));
+    Connection::CreateDatabase(path);
+    {
+        // A file of several huge pages.
+        Connection fill;
+        fill.Open(path);
+        fill.ExecuteScript(
+            QStringLiteral("CREATE TABLE t (n INTEGER, x BLOB);"
+                           "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3000)"
+                           " INSERT INTO t SELECT n, zeroblob(4000) FROM r;"));
+    }
+    ASSERT_GT(QFileInfo(path).size(), 8 << 20);
+    Connection db;
+    db.Open(path);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT count(*) AS c, sum(length(x)) AS b FROM t")).Value(1),
+              QStringLiteral("12000000"));
+    // The map's entries in the process's memory map list, each with its flags ("hg": huge pages
+    // asked for).
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    ASSERT_TRUE(smaps.open(QIODevice::ReadOnly));
+    const QByteArray file = QFileInfo(path).canonicalFilePath().toUtf8();
+    bool inMap = false, mapped = false, advised = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        // An entry starts with its address range ("7f...-7f... r--s ... path"), its figures
+        // follow ("Rss: ...", "VmFlags: ...").
+        const QByteArray first = line.left(line.indexOf(' '));
+        if (first.contains('-') && !first.endsWith(':')) {
+            inMap = line.endsWith(file);
+            mapped = mapped || inMap;
+            continue;
+        }
+        if (inMap && line.startsWith("VmFlags:") && line.contains(" hg"))
+            advised = true;
+    }
+    EXPECT_TRUE(mapped);
+    EXPECT_TRUE(advised);
+}
+
 TEST(ConnectionFile, RollbackJournalNotWal)
 {
     QTemporaryDir dir;

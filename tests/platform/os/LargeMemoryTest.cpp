@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <sys/resource.h>
 #include <vector>
 
@@ -75,5 +78,49 @@ TEST(LargeMemory, FreedLargeBlocksStayForTheNextList)
     std::free(second);
     // 48 MB faulted anew would take some 12,000 faults; a few stray ones are the test's own.
     EXPECT_LT(taken, 100);
+#endif
+}
+
+// A list that fills the heap for the first time, once in the room the heap keeps from start-up
+// and once past it (the heap grown by the allocation, advised as the row loops advise it): where
+// the system offers huge pages on request, each takes a fault per huge page, not one per page.
+TEST(LargeMemory, NewHeapMemoryTakesHugePages)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
+#else
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(setting, modes);
+    if (modes.empty() || modes.find("[never]") != std::string::npos)
+        GTEST_SKIP() << "no huge pages on this system";
+    LargeMemory::KeepFreedMemory();
+    const auto faults = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_minflt;
+    };
+    // Within the room; a block that takes the rest of the room, never written; then one past
+    // it. All are kept until the end, so that each lies beyond the one before.
+    std::vector<unsigned char *> blocks;
+    for (const auto &[mb, written] : {std::pair{size_t(64), true}, {size_t(256), false}, {size_t(32), true}}) {
+        const size_t bytes = mb << 20;
+        auto *block = static_cast<unsigned char *>(std::malloc(bytes));
+        ASSERT_NE(block, nullptr);
+        blocks.push_back(block);
+        LargeMemory::AdviseHeap();
+        if (!written)
+            continue;
+        const long before = faults();
+        std::memset(block, 1, bytes);
+        asm volatile("" : : "r"(block) : "memory");
+        const long taken = faults() - before;
+        // 4 KB pages would take 256 faults a megabyte; huge pages one every two megabytes, a
+        // few small pages at the ends of the block, and small pages where the system has no
+        // free huge page at hand (a busy machine): far fewer than one a page all the same.
+        EXPECT_LT(taken, long(mb) * 32) << mb << " MB";
+    }
+    for (unsigned char *block : blocks)
+        std::free(block);
 #endif
 }
