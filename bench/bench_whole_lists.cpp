@@ -424,6 +424,16 @@ QStringList RunInProcess(const QString &self, const QStringList &args)
 
 } // namespace
 
+// A list's title padded to a column of the table: a full-width character takes two places.
+static QByteArray TitleColumn(const char *title)
+{
+    const QString t = QString::fromUtf8(title);
+    int places = 0;
+    for (const QChar c : t)
+        places += c.unicode() >= 0x1100 ? 2 : 1;
+    return (t + QString(qMax(0, 56 - places), QLatin1Char(' '))).toUtf8();
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -473,7 +483,7 @@ int main(int argc, char **argv)
             const QStringList r = RunInProcess(self, {QStringLiteral("--list"), QString::fromLatin1(l.name),
                                                       QStringLiteral("--size"), QString::number(size)});
             if (r.size() < 8) {
-                std::printf("  %-44s FAILED\n", l.title);
+                std::printf("  %s FAILED\n", TitleColumn(l.title).constData());
                 ++failed;
                 continue;
             }
@@ -486,9 +496,9 @@ int main(int argc, char **argv)
             const long long firstFaults = r.value(8).toLongLong(), warmFaults = r.value(9).toLongLong();
             const bool slow = size == 100000 && warm > kTargetSeconds;
             const bool heavy = l.file && mb > kTargetFileMb;
-            std::printf("  %-44s %7lld rows %7.3f s%s | x%.2f%s | %5.2f us | %+7.1f MB%s | %.2f%s (first %.3f s, "
+            std::printf("  %s %7lld rows %7.3f s%s | x%.2f%s | %5.2f us | %+7.1f MB%s | %.2f%s (first %.3f s, "
                         "%lld page faults against %lld)\n",
-                        l.title, rows, warm, slow ? " ABOVE TARGET" : "", ratio,
+                        TitleColumn(l.title).constData(), rows, warm, slow ? " ABOVE TARGET" : "", ratio,
                         ratio > RawSqlite::kTargetRatio ? " ABOVE TARGET" : "",
                         rows > 0 ? cpu / double(rows) * 1e6 : 0.0, mb, heavy ? " ABOVE TARGET" : "", firstRatio,
                         firstRatio > kTargetFirst ? " ABOVE TARGET" : "", first, firstFaults, warmFaults);
