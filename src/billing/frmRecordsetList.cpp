@@ -153,15 +153,25 @@ void frmRecordsetList::AddRows(Recordset &window)
         g->SetRedraw(false);
         g->SetRows(1);
     }
-    if (!window.IsOpen() || window.RecordCount() <= 0)
+    AppendRows(window);
+}
+
+// The record set's rows below the grid's last one, numbered on from it.
+void frmRecordsetList::AppendRows(Recordset &rs)
+{
+    if (!rs.IsOpen() || (rs.Bof() && rs.Eof()))
         return;
+    FlexGrid *g = flxEstList;
     int n = g->Rows() - 1;
-    g->SetRows(n + 1 + window.RecordCount());
-    for (window.MoveFirst(); !window.Eof(); window.MoveNext()) {
+    g->SetRows(n + 1 + qMax(0, rs.RecordCount()));
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         ++n;
+        if (n >= g->Rows())
+            g->SetRows(n + 1);
         g->SetTextMatrix(n, 0, QString::number(n));
-        FillRow(n, window);
+        FillRow(n, rs);
     }
+    g->SetRows(n + 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,24 +201,13 @@ bool frmRecordsetList::FillGrid()
     FlexGrid *g = flxEstList;
     g->SetRedraw(false);
     m_highlightRow = 0;
-    int n = 0;
-    if (m_added) {
-        n = g->Rows() - 1;
-    } else {
+    if (!m_added) {
         g->SetRows(1);
+        AppendRows(m_rs);
+        if (m_rs.IsOpen() && !(m_rs.Bof() && m_rs.Eof()))
+            m_rs.MoveFirst();
     }
-    if (!m_added && m_rs.IsOpen() && !(m_rs.Bof() && m_rs.Eof())) {
-        g->SetRows(m_rs.RecordCount() + 1);
-        for (m_rs.MoveFirst(); !m_rs.Eof(); m_rs.MoveNext()) {
-            ++n;
-            if (n >= g->Rows())
-                g->SetRows(n + 1);
-            g->SetTextMatrix(n, 0, QString::number(n));
-            FillRow(n, m_rs);
-        }
-        g->SetRows(n + 1);
-        m_rs.MoveFirst();
-    }
+    const int n = g->Rows() - 1;
     g->SetRow(n > 0 ? 1 : 0);
     g->SetTopRow(1);
     for (int r = 1; r <= n; ++r)

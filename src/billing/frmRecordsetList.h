@@ -172,6 +172,7 @@ protected:
     void Form_Unload() override;
 
 private:
+    void AppendRows(Recordset &rs);
     void BuildControls();
     bool FillGrid();
     void BeforeRowColChange(int oldRow, int newRow);
