@@ -531,11 +531,9 @@ void FlexGrid::SetRows(int rows)
     const int oldData = m_model->rowCount();
     const int newData = std::max(0, rows - m_model->fr);
     if (newData > oldData) {
-        if (m_model->columnCount() > 0 || true) {
-            m_model->BeginInsert(oldData, newData - 1);
-            m_model->Resize(rows, m_model->cols);
-            m_model->EndInsert();
-        }
+        m_model->BeginInsert(oldData, newData - 1);
+        m_model->Resize(rows, m_model->cols);
+        m_model->EndInsert();
     } else {
         m_model->BeginRemove(newData, oldData - 1);
         m_model->Resize(rows, m_model->cols);
