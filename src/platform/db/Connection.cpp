@@ -500,12 +500,14 @@ struct Connection::Impl {
 
 namespace {
 
-// Asks for huge pages under the memory map of a connection's database file (mapped by its first
-// read). Where the file's pages are not yet in the system's file cache (the first start after the
-// machine's), they are then read in huge pages, and a list that reads the whole file takes a
+// Maps a connection's database file and asks for huge pages under the map, before its first page
+// is read. Where the file's pages are not yet in the system's file cache (the first start after
+// the machine's), they are then read in huge pages, and a list that reads the whole file takes a
 // fault every 2 MB of it instead of every 64 KB; the file's pages stay cached that way for the
-// program's later starts. Only advice, given at open for the map as it is then: nothing changes
-// where the system does not take it.
+// program's later starts. A page read before (by a read call) would come into the cache in small
+// pieces, and the system's read-ahead behind it several megabytes more. Only advice, given at
+// open for the map as it is then: nothing changes where the system does not take it, nor for a
+// file the cache already holds in small pieces (one another program has just written).
 void AdviseMemoryMap(sqlite3 *h)
 {
     sqlite3_file *file = nullptr;
@@ -553,16 +555,20 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     JetFunctions::Register(h);
+    // Pages are read through a memory map of the file (up to 1 GB) rather than copied into the
+    // cache one read call at a time: a long list visits tens of thousands of pages. Writes still
+    // go through SQLite's journal as before. Not on a network share: another machine's writes
+    // and a lost connection are only handled safely by reads. The map is set up before the
+    // first page is read (the schema, by the cache size below), so that every page comes in
+    // through the map and its advice.
+    if (FileSystem::IsOnLocalFileSystem(file)) {
+        sqlite3_exec(h, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+        AdviseMemoryMap(h);
+    }
     // 64 MB of page cache at most (SQLite's default is 2 MB; pages are taken as they are read):
     // look-ups in a large database keep their index pages in memory, and a query over thousands
     // of rows run again does not read its pages from the file again.
     sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-    // Pages are read through a memory map of the file (up to 1 GB) rather than copied into the
-    // cache one read call at a time: a long list visits tens of thousands of pages. Writes still
-    // go through SQLite's journal as before. Not on a network share: another machine's writes
-    // and a lost connection are only handled safely by reads.
-    if (FileSystem::IsOnLocalFileSystem(file))
-        sqlite3_exec(h, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     // A file that is no database fails here rather than at the first statement.
     if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         lastError = sqlite3_extended_errcode(h);
@@ -572,7 +578,6 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
         sqlite3_close_v2(h);
         AppError::Raise(ERR_DB, msg, SourceName(member));
     }
-    AdviseMemoryMap(h);
     return h;
 }
 

@@ -70,6 +70,17 @@ TEST(ConnectionFile, PagesAreMappedOnlyOnALocalFileSystem)
     EXPECT_EQ(db.OpenRecordset(QStringLiteral("PRAGMA mmap_size")).Value(0), QStringLiteral("1073741824"));
 }
 
+// A database file in dir made by the script, closed again.
+QString DatabaseWith(const QTemporaryDir &dir, const QString &script)
+{
+    const QString path = dir.filePath(QStringLiteral("k.mdb"));
+    Connection::CreateDatabase(path);
+    Connection fill;
+    fill.Open(path);
+    fill.ExecuteScript(script);
+    return path;
+}
+
 // The database's memory map asks for huge pages (where the system offers them), so that a file
 // read from the disk for the first time is mapped 2 MB at a time; what it reads is unchanged.
 TEST(ConnectionFile, TheMemoryMapAsksForHugePages)
@@ -79,17 +90,11 @@ TEST(ConnectionFile, TheMemoryMapAsksForHugePages)
         GTEST_SKIP() << "no huge pages on this system";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("big.mdb"));
-    Connection::CreateDatabase(path);
-    {
-        // A file of several huge pages.
-        Connection fill;
-        fill.Open(path);
-        fill.ExecuteScript(
-            QStringLiteral("CREATE TABLE t (n INTEGER, x BLOB);"
-                           "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3000)"
-                           " INSERT INTO t SELECT n, zeroblob(4000) FROM r;"));
-    }
+    // A file of several huge pages.
+    const QString path = DatabaseWith(
+        dir, QStringLiteral("CREATE TABLE t (n INTEGER, x BLOB);"
+                            "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3000)"
+                            " INSERT INTO t SELECT n, zeroblob(4000) FROM r;"));
     ASSERT_GT(QFileInfo(path).size(), 8 << 20);
     Connection db;
     db.Open(path);
@@ -115,6 +120,35 @@ TEST(ConnectionFile, TheMemoryMapAsksForHugePages)
     }
     EXPECT_TRUE(mapped);
     EXPECT_TRUE(advised);
+}
+
+// The bytes this thread has taken through read calls so far (-1 where the system does not say).
+qint64 BytesReadByCalls()
+{
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// Opening a database reads its pages through the memory map, the first ones too (the schema):
+// a file the system has not cached yet then comes in under the map's huge-page advice, not as
+// read calls fill the cache. Read calls take no more than the file's header.
+TEST(ConnectionFile, OpeningReadsEveryPageThroughTheMap)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = DatabaseWith(dir, QStringLiteral("CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (7);"));
+    const qint64 before = BytesReadByCalls();
+    if (before < 0)
+        GTEST_SKIP() << "the system does not count read calls";
+    Connection db;
+    db.Open(path);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT n FROM t")).Value(0), QStringLiteral("7"));
+    EXPECT_LT(BytesReadByCalls() - before, 4096); // less than a page of the file
 }
 
 TEST(ConnectionFile, RollbackJournalNotWal)
