@@ -17,7 +17,8 @@
 //  - the first run after start-up against the warm median, by processor time (what the list
 //    costs, whatever else the machine runs); target 1.3 times. Beside it the page faults of the
 //    first run and of a warm one: memory the process writes for the first time costs a fault a
-//    page, which is where a first run's extra time goes.
+//    page, which is where a first run's extra time goes. Before a size's lists the database file
+//    is cached as the program's own reads cache it (CacheAsTheProgramReadsIt).
 // A miss prints ABOVE TARGET.
 //
 //   bench_whole_lists                   every list at every size
@@ -62,7 +63,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -424,6 +428,32 @@ QStringList RunInProcess(const QString &self, const QStringList &args)
 
 } // namespace
 
+// Puts the database file into the system's file cache as a workshop's machine holds it once the
+// program has read it since the machine started: dropped from the cache (what no process has
+// mapped), then read back from the disk through a memory map advised for huge pages, as the
+// program's connections map it, so it is cached in 2 MB pages. Left as the generator wrote it,
+// page by page, it would stay cached in 4 KB pieces, a state a workshop's database is in only
+// just after a restore, and every first run would take a fault every 64 KB of the file. Only the
+// system's cache is set: each list still runs in a process of its own, started afresh, whose
+// first run maps the file, fills its heap and runs its code for the first time.
+static void CacheAsTheProgramReadsIt(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    void *map = size > 0 ? ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+    if (map != MAP_FAILED) {
+        LargeMemory::PreferHugePages(map, size_t(size));
+        volatile unsigned char sum = 0;
+        for (off_t at = 0; at < size; at += 4096)
+            sum = sum + static_cast<const unsigned char *>(map)[at];
+        ::munmap(map, size_t(size));
+    }
+    ::close(fd);
+}
+
 // A list's title padded to a column of the table: a full-width character takes two places.
 static QByteArray TitleColumn(const char *title)
 {
@@ -474,8 +504,10 @@ int main(int argc, char **argv)
     std::vector<int> sizes = ShortRun() ? std::vector<int>{1000} : std::vector<int>{10000, 100000, 300000};
     int failed = 0;
     for (int size : sizes) {
-        if (EstimateBenchDb::ReadyOrReported(size).isEmpty())
+        const QString db = EstimateBenchDb::ReadyOrReported(size);
+        if (db.isEmpty())
             return 1;
+        CacheAsTheProgramReadsIt(db);
         std::printf("\n%d estimates: time (warm median) | list / raw SQLite | cpu a row | memory beyond the program "
                     "| first run / warm (processor time)\n",
                     size);
