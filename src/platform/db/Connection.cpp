@@ -564,11 +564,22 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
     if (FileSystem::IsOnLocalFileSystem(file)) {
         sqlite3_exec(h, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
         AdviseMemoryMap(h);
+        // Pages read through the map never enter the page cache, so its size only bounds what
+        // SQLite's sorter keeps of an ORDER BY in memory before it writes sorted runs to a
+        // temporary file and merges them: 8 MB, so that a list over every estimate holds the
+        // same few megabytes whatever the number of rows (the runs are merged in the same order,
+        // ties as they were read).
+        sqlite3_exec(h, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    } else {
+        // 64 MB of page cache at most (SQLite's default is 2 MB; pages are taken as they are
+        // read): look-ups in a large database keep their index pages in memory, and a query over
+        // thousands of rows run again does not read its pages from the file again.
+        sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     }
-    // 64 MB of page cache at most (SQLite's default is 2 MB; pages are taken as they are read):
-    // look-ups in a large database keep their index pages in memory, and a query over thousands
-    // of rows run again does not read its pages from the file again.
-    sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    // A write transaction keeps up to 64 MB of changed pages to itself before it writes any into
+    // the file (which would shut other workstations' reads out until it ends), whatever the
+    // cache's size.
+    sqlite3_exec(h, "PRAGMA cache_spill = -65536", nullptr, nullptr, nullptr);
     // A file that is no database fails here rather than at the first statement.
     if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         lastError = sqlite3_extended_errcode(h);

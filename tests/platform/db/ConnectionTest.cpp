@@ -81,6 +81,56 @@ QString DatabaseWith(const QTemporaryDir &dir, const QString &script)
     return path;
 }
 
+// A long sorted read over a mapped file holds a few megabytes of its rows, whatever their number:
+// the rest waits in sorted runs on the disk, merged back in order. A write transaction of tens
+// of megabytes still keeps its pages to itself, so another connection reads meanwhile.
+TEST(ConnectionFile, LongSortsHoldLittleAndLargeWritesLeaveTheFileReadable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // 40,000 rows of a 1,000-character text in no order: 40 MB to sort; rows 2n-1 and 2n share
+    // their text.
+    const QString path = DatabaseWith(
+        dir, QStringLiteral(
+                 "CREATE TABLE t (n INTEGER PRIMARY KEY, x TEXT);"
+                 "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 40000)"
+                 " INSERT INTO t SELECT n, printf('%08d', (n + 1) / 2 * 7919 % 20011) || printf('%.992c', 'x') FROM r;"));
+    Connection db;
+    db.Open(path);
+    sqlite3_int64 before = 0, peak = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &peak, 1);
+    RowReader rows = db.OpenRowReader(QStringLiteral("SELECT n, x FROM t ORDER BY x"));
+    QString last;
+    qint64 lastN = 0;
+    int count = 0;
+    bool ordered = true;
+    while (rows.Next()) {
+        const QString x = rows.Value(1);
+        const qint64 n = rows.Value(0).toLongLong();
+        // Equal texts keep the order they were read in.
+        ordered = ordered && (CompareTextAsStored(last, x) < 0 || (last == x && n > lastN));
+        last = x;
+        lastN = n;
+        ++count;
+    }
+    sqlite3_int64 now = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
+    EXPECT_EQ(count, 40000);
+    EXPECT_TRUE(ordered);
+    EXPECT_LT(peak - before, sqlite3_int64(16) << 20);
+
+    // 20 MB written in one transaction, none of it in the file before the commit.
+    Connection other;
+    other.Open(path, 0);
+    db.BeginTrans();
+    db.Execute(QStringLiteral("UPDATE t SET x = upper(x) WHERE n <= 20000"));
+    EXPECT_EQ(other.OpenRecordset(QStringLiteral("SELECT count(*) AS c FROM t WHERE x = upper(x)")).Value(0),
+              QStringLiteral("0"));
+    db.CommitTrans();
+    EXPECT_EQ(other.OpenRecordset(QStringLiteral("SELECT count(*) AS c FROM t WHERE x = upper(x)")).Value(0),
+              QStringLiteral("20000"));
+}
+
 // The database's memory map asks for huge pages (where the system offers them), so that a file
 // read from the disk for the first time is mapped 2 MB at a time; what it reads is unchanged.
 TEST(ConnectionFile, TheMemoryMapAsksForHugePages)
