@@ -4,6 +4,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -100,11 +101,10 @@ QString Field::ValueNotNull() const
 
 void Field::SetValue(const QString &value) const { SetValue(QString(value)); }
 
-void Field::SetValue(QString &&value) const
+namespace {
+// Raises where a text is longer than its text field's size.
+void CheckFits(const FieldInfo &f, const QString &value)
 {
-    Recordset::Data &d = *m_rs->d;
-    CurrentCell(d, m_index);
-    const FieldInfo &f = d.fields[m_index];
     if (f.DefinedSize > 0 && (f.Type == adVarWChar || f.Type == adVarChar)) {
         const int len = f.Type == adVarChar ? AnsiLength(value) : value.size();
         if (len > f.DefinedSize)
@@ -115,6 +115,14 @@ void Field::SetValue(QString &&value) const
                                 .arg(f.DefinedSize),
                             kSource);
     }
+}
+} // namespace
+
+void Field::SetValue(QString &&value) const
+{
+    Recordset::Data &d = *m_rs->d;
+    CurrentCell(d, m_index);
+    CheckFits(d.fields[m_index], value);
     d.cells[d.Stored(d.pos) * d.Columns() + m_index] = StoredCell::Of(std::move(value));
 }
 
@@ -425,4 +433,28 @@ void Recordset::AppendRow(const QVector<FieldValue> &row)
     if (!d->identity)
         d->view.append(d->rowCount);
     ++d->rowCount;
+}
+
+void Recordset::AddRow(std::span<const QString *const> cells)
+{
+    if (!d->open)
+        Closed();
+    const int cols = d->Columns();
+    const int given = std::min(cols, int(cells.size()));
+    if (!d->identity)
+        d->view.append(d->rowCount);
+    ++d->rowCount;
+    d->pos = d->Visible() - 1;
+    // The row counts from here on: a text that does not fit leaves it with the cells before.
+    int c = 0;
+    const auto rest = qScopeGuard([&] { d->cells.push_nulls(size_t(cols - c)); });
+    for (; c < given; ++c) {
+        const QString *text = cells[size_t(c)];
+        if (!text) {
+            d->cells.push_null();
+            continue;
+        }
+        CheckFits(d->fields[c], *text);
+        d->cells.push_back(text->isNull() ? StoredCell::Mark() : *text);
+    }
 }
