@@ -69,6 +69,23 @@ public:
             n -= step;
         }
     }
+    // Appends n cells side by side and answers the first, each without a value until written
+    // (constructed in place): where the block being filled has room for them and a cell without
+    // a value is all zero bytes, as the block's memory is. Null otherwise (nothing appended):
+    // the cells then go one by one.
+    QString *push_row(size_t n)
+    {
+        if (!NullIsZero())
+            return nullptr;
+        const size_t b = Block(m_size);
+        if (b == m_blocks.size())
+            m_blocks.emplace_back(Capacity(b));
+        if (m_size + n > First(b) + Capacity(b))
+            return nullptr;
+        QString *first = m_blocks[b].get() + (m_size - First(b));
+        m_size += n;
+        return first;
+    }
     void clear()
     {
         Destroy();
@@ -140,8 +157,14 @@ private:
         for (size_t b = 0; b < m_blocks.size(); ++b) {
             QString *cells = m_blocks[b].get();
             const size_t n = First(b) < m_size ? std::min(Capacity(b), m_size - First(b)) : 0;
-            for (size_t i = 0; i < n; ++i)
+            // A cell's text lies anywhere: those of the cells a little ahead are asked for before
+            // their counts of users are lowered.
+            constexpr size_t kAhead = 16;
+            for (size_t i = 0; i < n; ++i) {
+                if (i + kAhead < n)
+                    __builtin_prefetch(cells[i + kAhead].data_ptr().d_ptr(), 1);
                 cells[i].~QString();
+            }
             m_blocks[b].Written(n);
         }
         m_size = 0;
