@@ -42,12 +42,16 @@ struct ClaimSummary {
     std::array<QString, 3> Ins;
     int64_t Received = 0;
 
-    void Add(const clsCsEstAsk &ask, const ClaimSlotFiller &ins)
+    // A claim by its 法別No (given: not empty) and 領収金額, each as Val reads its text.
+    void Add(bool given, double insNo, double paid, const ClaimSlotFiller &ins)
     {
-        const QString *name = m_slots < Ins.size() ? ins.InsName(ask) : nullptr;
-        if (name && !name->isEmpty() && CLng(Val(ask.InsNo)) != 99)
-            Ins[m_slots++] = *name;
-        Received = static_cast<int64_t>(RoundHalfEven(static_cast<double>(Received) + Val(ask.PayPrice)));
+        if (m_slots < Ins.size() && given) {
+            const int32_t no = CLng(insNo);
+            const QString *name = ins.InsName(no);
+            if (name && !name->isEmpty() && no != 99)
+                Ins[m_slots++] = *name;
+        }
+        Received = static_cast<int64_t>(RoundHalfEven(static_cast<double>(Received) + paid));
     }
 
 private:
@@ -408,9 +412,16 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                 }
                 if (at < 0)
                     continue;
-                claims.Read(claim, &clsCsEstAsk::InsNo);
-                claims.Read(claim, &clsCsEstAsk::PayPrice);
-                estimates[size_t(at)].Paid.Add(claim, ins);
+                // A whole number is taken as it is stored, any other value by its text.
+                const std::optional<int64_t> insNo = claims.Integer(&clsCsEstAsk::InsNo);
+                const std::optional<int64_t> paid = claims.Integer(&clsCsEstAsk::PayPrice);
+                if (!insNo)
+                    claims.Read(claim, &clsCsEstAsk::InsNo);
+                if (!paid)
+                    claims.Read(claim, &clsCsEstAsk::PayPrice);
+                estimates[size_t(at)].Paid.Add(insNo || !claim.InsNo.isEmpty(),
+                                               insNo ? double(*insNo) : Val(claim.InsNo),
+                                               paid ? double(*paid) : Val(claim.PayPrice), ins);
             }
         }
 
