@@ -32,7 +32,7 @@ std::atomic<uintptr_t> gAdvisedEnd{0};
 uintptr_t HeapEnd() { return reinterpret_cast<uintptr_t>(sbrk(0)); }
 
 // Large blocks given back zeroed, kept for the next of their size (Free with `written`).
-constexpr size_t kKeptBytes = size_t(256) << 20;
+constexpr size_t kKeptBytes = size_t(512) << 20;
 struct KeptBlocks {
     std::mutex lock;
     std::vector<std::pair<void *, size_t>> blocks; // each mapping and its mapped size, oldest first

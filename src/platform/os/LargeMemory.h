@@ -32,7 +32,8 @@ void Free(void *p, size_t bytes);
 // it. Once the program keeps freed memory (KeepFreedMemory), a large block is kept, those bytes
 // cleared, for the next Zeroed of the same size (the longest list's cells, made again and again):
 // that one then writes into memory the program has, instead of a new mapping the system faults
-// in and clears page by page. Up to 256 MB of blocks are kept, the latest given back first.
+// in and clears page by page. Up to 512 MB of blocks are kept (the cells of a plan of 300,000
+// estimates), the latest given back first.
 void Free(void *p, size_t bytes, size_t written);
 
 // Asks for huge pages under the whole huge pages inside a buffer that is not written yet (a list

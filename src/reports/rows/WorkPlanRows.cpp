@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -215,17 +216,17 @@ public:
                 m_null = Add(SortKey{});
             return m_null;
         }
-        QString text = q.Value(column);
-        // A date as the program stores it is found by its day, without hashing its text.
-        const int32_t day = DayOf(text);
+        // A date as the program stores it is found by its day, without making its text.
+        const int32_t day = DayOf(q.StoredText(column));
         if (day >= 0) {
             const auto found = m_days.constFind(day);
             if (found != m_days.constEnd())
                 return *found;
-            const int32_t n = Add(SortKey::Of(std::move(text), false));
+            const int32_t n = Add(SortKey::Of(q.Value(column), false));
             m_days.insert(day, n);
             return n;
         }
+        QString text = q.Value(column);
         SortKey key = SortKey::Of(std::move(text), true);
         // Dates of one kind and text are one date.
         QHash<QString, int32_t> &known = m_known[size_t(key.Type)];
@@ -267,18 +268,18 @@ private:
         m_keys.push_back(std::move(key));
         return n;
     }
-    // yyyymmdd of a text "yyyy/mm/dd" (digits where digits stand), else -1: two such texts are
-    // the same text exactly when their days are equal.
-    static int32_t DayOf(const QString &text)
+    // yyyymmdd of a stored text "yyyy/mm/dd" (digits where digits stand), else -1: two such
+    // texts are the same text exactly when their days are equal.
+    static int32_t DayOf(QByteArrayView text)
     {
-        if (text.size() != 10 || text[4] != u'/' || text[7] != u'/')
+        if (text.size() != 10 || text[4] != '/' || text[7] != '/')
             return -1;
         int32_t day = 0;
         for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
+            const char c = text[i];
+            if (c < '0' || c > '9')
                 return -1;
-            day = day * 10 + (c - u'0');
+            day = day * 10 + (c - '0');
         }
         return day;
     }
@@ -296,6 +297,33 @@ struct PlannedEstimate {
     QString EstTotal, EstBalance, Utikin;       // the amounts' texts
     int64_t Total = 0;
     ClaimSummary Paid;
+};
+
+// The listed estimates in blocks that never move: a list of many is neither copied as it grows
+// nor its memory written twice.
+class PlannedEstimates {
+public:
+    PlannedEstimate &emplace_back()
+    {
+        if ((m_size & kMask) == 0)
+            m_blocks.push_back(std::make_unique<PlannedEstimate[]>(kMask + 1));
+        return (*this)[m_size++];
+    }
+    PlannedEstimate &operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+    const PlannedEstimate &operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+    size_t size() const { return m_size; }
+    template <class F>
+    void ForEach(F &&f)
+    {
+        for (size_t i = 0; i < m_size; ++i)
+            f((*this)[i]);
+    }
+
+private:
+    static constexpr size_t kShift = 10;
+    static constexpr size_t kMask = (size_t(1) << kShift) - 1;
+    std::vector<std::unique_ptr<PlannedEstimate[]>> m_blocks;
+    size_t m_size = 0;
 };
 
 // One row of the plan: an estimate's step, with what places it.
@@ -356,7 +384,7 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
         const bool byOrder = Choice.PrtType == 0;
 
         // The estimates in their order, and their steps' rows in the same order.
-        std::vector<PlannedEstimate> estimates;
+        PlannedEstimates estimates;
         std::vector<PlanRow> plan;
         TextIndex ids;
         DateRanks dates;
@@ -368,7 +396,12 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
             while (q.Next()) {
                 const auto e = uint32_t(estimates.size());
                 PlannedEstimate &est = estimates.emplace_back();
-                ids.Add(q.Value(iEstId));
+                // An ID of ASCII characters goes to the index as stored, without a text of its own.
+                if (const QByteArrayView id = q.StoredText(iEstId);
+                    !id.isEmpty() && std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; }))
+                    ids.Add(QLatin1StringView(id));
+                else
+                    ids.Add(q.Value(iEstId));
                 if (byOrder) {
                     SortKey next = SortKey::Of(q, iOrder, false);
                     if (group < 0 || Compare(order, next) != 0) {
@@ -436,14 +469,14 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                 QString made = CStr(v);
                 return made == same ? same : made;
             };
-            for (PlannedEstimate &est : estimates) {
+            estimates.ForEach([&](PlannedEstimate &est) {
                 // An estimate stored without a total counts 0.
                 est.Total = WholeYen(est.EstTotal);
                 if (est.EstTotal.isEmpty())
                     est.EstTotal = zero;
                 est.EstBalance = text(est.Total - est.Paid.Received, est.EstTotal);
                 est.Utikin = text(est.Paid.Received, est.EstTotal);
-            }
+            });
         }
 
         // The steps by date (within their 受注先), each date keeping the estimates' order: sorted
