@@ -40,8 +40,10 @@ struct KeptBlocks {
 };
 KeptBlocks &Kept()
 {
-    static KeptBlocks kept;
-    return kept;
+    // Never destroyed: a record set that lives to the program's end gives its blocks back after
+    // every other static is gone.
+    static KeptBlocks *const kept = new KeptBlocks;
+    return *kept;
 }
 
 // A kept block of that mapped size, taken out; null when none is kept.
