@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <type_traits>
 #include <vector>
@@ -99,6 +100,16 @@ public:
             for (size_t c = 1; c < m_table->m_columns.size(); ++c)
                 if (m_table->m_columns[c].Field == field && m_at[c] >= 0)
                     r.*field = m_rows.Value(m_at[c]);
+        }
+        // The whole number the column of one field holds in that row, without its text (a
+        // caller that reads an amount as a number makes no text of it); none where the column
+        // holds anything else or is not read.
+        std::optional<int64_t> Integer(QString Rec::*field) const
+        {
+            for (size_t c = 1; c < m_table->m_columns.size(); ++c)
+                if (m_table->m_columns[c].Field == field && m_at[c] >= 0)
+                    return m_rows.StoredInteger(m_at[c]);
+            return std::nullopt;
         }
 
     private:

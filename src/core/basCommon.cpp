@@ -275,7 +275,13 @@ QString JoinName(const QString &family, const QString &given)
         return f;
     if (f.isEmpty())
         return g;
-    return f + QStringLiteral("　") + g;
+    // One text made, of the length of the whole.
+    QString joined;
+    joined.reserve(f.size() + 1 + g.size());
+    joined += f;
+    joined += QChar(u'　');
+    joined += g;
+    return joined;
 }
 
 bool ShowCsvSaveDialog(QString &fileName, QWidget *parent)

@@ -66,6 +66,11 @@ void clsCsEstAskManager::PaymentReader::Read(clsCsEstAsk &CsEstAsk, QString clsC
     m_rows->cursor.Read(CsEstAsk, Field);
 }
 
+std::optional<int64_t> clsCsEstAskManager::PaymentReader::Integer(QString clsCsEstAsk::*Field) const
+{
+    return m_rows->cursor.Integer(Field);
+}
+
 clsCsEstAskManager::PaymentReader clsCsEstAskManager::ReadPaymentList(const QString &WhereString,
                                                                       const QString &OrderString)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class Connection;
 template <class Rec>
@@ -39,6 +40,9 @@ public:
         void ReadRest(clsCsEstAsk &CsEstAsk) const;
         // Fills one of them (one of the fields read), the others as they were.
         void Read(clsCsEstAsk &CsEstAsk, QString clsCsEstAsk::*Field) const;
+        // The whole number the column of one field holds, without its text; none where it holds
+        // anything else (Read the field then).
+        std::optional<int64_t> Integer(QString clsCsEstAsk::*Field) const;
 
     private:
         friend class clsCsEstAskManager;

@@ -1096,6 +1096,21 @@ QString RowReader::Value(int column, const QString &same) const
 
 bool RowReader::IsNull(int column) const { return sqlite3_column_type(d->stmt, column) == SQLITE_NULL; }
 
+std::optional<int64_t> RowReader::StoredInteger(int column) const
+{
+    if (sqlite3_column_type(d->stmt, column) != SQLITE_INTEGER)
+        return std::nullopt;
+    return sqlite3_column_int64(d->stmt, column);
+}
+
+QByteArrayView RowReader::StoredText(int column) const
+{
+    if (sqlite3_column_type(d->stmt, column) != SQLITE_TEXT)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(d->stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(d->stmt, column));
+}
+
 void RowReader::AppendRow(QByteArray &bytes) const
 {
     const auto append = [&bytes](const auto &value) {

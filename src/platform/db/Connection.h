@@ -4,6 +4,7 @@
 #include "Recordset.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <cstdint>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,6 +39,13 @@ public:
     // that repeats from row to row, such as a parent key, is not copied for every row.
     QString Value(int column, const QString &same) const;
     bool IsNull(int column) const;
+    // The bytes (UTF-8) of a column the row holds as text, as the database keeps them, without
+    // making a text of them; an empty view for a number or NULL. Valid until the next call on
+    // the reader.
+    QByteArrayView StoredText(int column) const;
+    // The whole number a column the row holds as one, without making its text; none for a
+    // text, a fraction or NULL.
+    std::optional<int64_t> StoredInteger(int column) const;
     // Appends every column of the current row as the database stores it to bytes, without
     // making texts: each as its kind and its bytes (a text as its UTF-8 with its length before
     // it, a number as its binary value, NULL as the kind alone), so that two rows that differ in

@@ -2,8 +2,10 @@
 #include "RecordsetData.h"
 
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Prefetch.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -100,11 +102,10 @@ QString Field::ValueNotNull() const
 
 void Field::SetValue(const QString &value) const { SetValue(QString(value)); }
 
-void Field::SetValue(QString &&value) const
+namespace {
+// Raises where a text is longer than its text field's size.
+void CheckFits(const FieldInfo &f, const QString &value)
 {
-    Recordset::Data &d = *m_rs->d;
-    CurrentCell(d, m_index);
-    const FieldInfo &f = d.fields[m_index];
     if (f.DefinedSize > 0 && (f.Type == adVarWChar || f.Type == adVarChar)) {
         const int len = f.Type == adVarChar ? AnsiLength(value) : value.size();
         if (len > f.DefinedSize)
@@ -115,6 +116,14 @@ void Field::SetValue(QString &&value) const
                                 .arg(f.DefinedSize),
                             kSource);
     }
+}
+} // namespace
+
+void Field::SetValue(QString &&value) const
+{
+    Recordset::Data &d = *m_rs->d;
+    CurrentCell(d, m_index);
+    CheckFits(d.fields[m_index], value);
     d.cells[d.Stored(d.pos) * d.Columns() + m_index] = StoredCell::Of(std::move(value));
 }
 
@@ -425,4 +434,48 @@ void Recordset::AppendRow(const QVector<FieldValue> &row)
     if (!d->identity)
         d->view.append(d->rowCount);
     ++d->rowCount;
+}
+
+void Recordset::AddRow(std::span<const QString *const> cells)
+{
+    if (!d->open)
+        Closed();
+    Data &data = *d;
+    const int cols = data.Columns();
+    const int given = std::min(cols, int(cells.size()));
+    if (!data.identity)
+        data.view.append(data.rowCount);
+    ++data.rowCount;
+    data.pos = data.Visible() - 1;
+    const FieldInfo *fields = std::as_const(data.fields).constData();
+    // A text fits its field when it has no more characters than half the field's size (a
+    // character is at most two bytes), else it is measured.
+    const auto check = [](const FieldInfo &f, const QString &text) {
+        if (f.DefinedSize > 0 && text.size() * 2 > f.DefinedSize)
+            CheckFits(f, text);
+    };
+    // The row counts from here on: a text that does not fit leaves it with the cells before.
+    if (QString *row = data.cells.push_row(size_t(cols))) {
+        // The cells of a row a few ahead made ready to be written: the count a shared text
+        // keeps of its users is changed by a locked operation, which would otherwise wait for
+        // every cell written before it to reach the cache.
+        PrefetchBytesForWriting(row + 4 * cols, size_t(cols) * sizeof(QString));
+        for (int c = 0; c < given; ++c)
+            if (const QString *text = cells[size_t(c)]) {
+                check(fields[c], *text);
+                new (row + c) QString(text->isNull() ? StoredCell::Mark() : *text);
+            }
+        return;
+    }
+    int c = 0;
+    const auto rest = qScopeGuard([&] { data.cells.push_nulls(size_t(cols - c)); });
+    for (; c < given; ++c) {
+        const QString *text = cells[size_t(c)];
+        if (!text) {
+            data.cells.push_null();
+            continue;
+        }
+        check(fields[c], *text);
+        data.cells.push_back(text->isNull() ? StoredCell::Mark() : *text);
+    }
 }

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <span>
 
 // Error numbers of the record set, as ADO numbered them.
 constexpr long ERR_NO_CURRENT_RECORD = 3021;    // BOF or EOF: no current row
@@ -102,6 +103,11 @@ public:
     FieldValue Cell(int row, int column) const;
     void SetCell(int row, int column, const FieldValue &value);
     void AppendRow(const QVector<FieldValue> &row);
+    // Appends a row given whole, a cell a column in order, and makes it current: a null pointer
+    // leaves its cell without a value, a text is its value as SetValue takes it (the text shared,
+    // not copied; a text longer than its text field's size raises as SetValue does, the cells
+    // after it left without a value). For a builder that writes long lists a row at a time.
+    void AddRow(std::span<const QString *const> cells);
 
     // Same underlying object?
     bool operator==(const Recordset &o) const { return d == o.d; }

@@ -33,7 +33,8 @@ inline FieldValue Value(const QString &cell) { return cell.isNull() ? FieldValue
 // power of two of cells (as many as a set reserves before its first row, else a few rows' worth)
 // and every later one as many as all before it, so a set of any size takes a few blocks and a
 // cell is found by its index at once. The blocks come zeroed from LargeMemory (a large one in
-// huge pages).
+// huge pages) and go back to it with the number of cells written, so that a large one can be
+// kept for the next set instead of being mapped anew.
 class CellStore {
 public:
     QString &operator[](size_t i) { return At(i); }
@@ -68,6 +69,23 @@ public:
             n -= step;
         }
     }
+    // Appends n cells side by side and answers the first, each without a value until written
+    // (constructed in place): where the block being filled has room for them and a cell without
+    // a value is all zero bytes, as the block's memory is. Null otherwise (nothing appended):
+    // the cells then go one by one.
+    QString *push_row(size_t n)
+    {
+        if (!NullIsZero())
+            return nullptr;
+        const size_t b = Block(m_size);
+        if (b == m_blocks.size())
+            m_blocks.emplace_back(Capacity(b));
+        if (m_size + n > First(b) + Capacity(b))
+            return nullptr;
+        QString *first = m_blocks[b].get() + (m_size - First(b));
+        m_size += n;
+        return first;
+    }
     void clear()
     {
         Destroy();
@@ -85,21 +103,26 @@ private:
     // A block's memory and its size, freed as it was taken.
     class Raw {
     public:
-        explicit Raw(size_t cells) : m_bytes(cells * sizeof(QString)), m_p(LargeMemory::Zeroed(m_bytes)) {}
-        Raw(Raw &&o) noexcept : m_bytes(o.m_bytes), m_p(std::exchange(o.m_p, nullptr)) {}
+        explicit Raw(size_t cells)
+            : m_bytes(cells * sizeof(QString)), m_p(LargeMemory::Zeroed(m_bytes)), m_written(m_bytes)
+        {}
+        Raw(Raw &&o) noexcept : m_bytes(o.m_bytes), m_p(std::exchange(o.m_p, nullptr)), m_written(o.m_written) {}
         Raw(const Raw &) = delete;
         Raw &operator=(const Raw &) = delete;
         Raw &operator=(Raw &&) = delete;
         ~Raw()
         {
             if (m_p)
-                LargeMemory::Free(m_p, m_bytes);
+                LargeMemory::Free(m_p, m_bytes, m_written);
         }
         QString *get() const { return static_cast<QString *>(m_p); }
+        // The cells written, all of them destroyed (Destroy): what the block gives back to clear.
+        void Written(size_t cells) { m_written = cells * sizeof(QString); }
 
     private:
         size_t m_bytes;
         void *m_p;
+        size_t m_written;
     };
     // Whether the null text's bytes are all zero, found once.
     static bool NullIsZero()
@@ -131,11 +154,18 @@ private:
     }
     void Destroy()
     {
-        for (size_t b = 0; b < m_blocks.size() && First(b) < m_size; ++b) {
+        for (size_t b = 0; b < m_blocks.size(); ++b) {
             QString *cells = m_blocks[b].get();
-            const size_t n = std::min(Capacity(b), m_size - First(b));
-            for (size_t i = 0; i < n; ++i)
+            const size_t n = First(b) < m_size ? std::min(Capacity(b), m_size - First(b)) : 0;
+            // A cell's text lies anywhere: those of the cells a little ahead are asked for before
+            // their counts of users are lowered.
+            constexpr size_t kAhead = 16;
+            for (size_t i = 0; i < n; ++i) {
+                if (i + kAhead < n)
+                    __builtin_prefetch(cells[i + kAhead].data_ptr().d_ptr(), 1);
                 cells[i].~QString();
+            }
+            m_blocks[b].Written(n);
         }
         m_size = 0;
     }

@@ -1,10 +1,15 @@
 #include "LargeMemory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
+#include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -25,6 +30,36 @@ constexpr size_t kHeapStep = size_t(256) << 20;
 std::atomic<uintptr_t> gAdvisedEnd{0};
 
 uintptr_t HeapEnd() { return reinterpret_cast<uintptr_t>(sbrk(0)); }
+
+// Large blocks given back zeroed, kept for the next of their size (Free with `written`).
+constexpr size_t kKeptBytes = size_t(512) << 20;
+struct KeptBlocks {
+    std::mutex lock;
+    std::vector<std::pair<void *, size_t>> blocks; // each mapping and its mapped size, oldest first
+    size_t bytes = 0;
+};
+KeptBlocks &Kept()
+{
+    // Never destroyed: a record set that lives to the program's end gives its blocks back after
+    // every other static is gone.
+    static KeptBlocks *const kept = new KeptBlocks;
+    return *kept;
+}
+
+// A kept block of that mapped size, taken out; null when none is kept.
+void *TakeKept(size_t size)
+{
+    KeptBlocks &kept = Kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    for (auto it = kept.blocks.rbegin(); it != kept.blocks.rend(); ++it)
+        if (it->second == size) {
+            void *p = it->first;
+            kept.bytes -= size;
+            kept.blocks.erase(std::next(it).base());
+            return p;
+        }
+    return nullptr;
+}
 
 } // namespace
 
@@ -73,9 +108,11 @@ void *Zeroed(size_t bytes)
             throw std::bad_alloc();
         return p;
     }
+    const size_t size = MappedBytes(bytes);
+    if (void *p = TakeKept(size))
+        return p;
     // A fresh anonymous mapping reads as zeros until written. One huge page more is mapped and
     // its ends given back, so that the block starts on a huge page.
-    const size_t size = MappedBytes(bytes);
     void *raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         throw std::bad_alloc();
@@ -98,6 +135,30 @@ void Free(void *p, size_t bytes)
         std::free(p);
     else
         munmap(p, MappedBytes(bytes));
+}
+
+void Free(void *p, size_t bytes, size_t written)
+{
+    const size_t size = MappedBytes(bytes);
+    if (!p || bytes < kLarge || gAdvisedEnd.load(std::memory_order_relaxed) == 0 || size > kKeptBytes) {
+        Free(p, bytes);
+        return;
+    }
+    std::memset(p, 0, std::min(written, bytes));
+    std::vector<std::pair<void *, size_t>> unmapped;
+    {
+        KeptBlocks &kept = Kept();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        while (kept.bytes + size > kKeptBytes) {
+            unmapped.push_back(kept.blocks.front());
+            kept.bytes -= kept.blocks.front().second;
+            kept.blocks.erase(kept.blocks.begin());
+        }
+        kept.blocks.emplace_back(p, size);
+        kept.bytes += size;
+    }
+    for (const auto &[block, mapped] : unmapped)
+        munmap(block, mapped);
 }
 
 void PreferHugePages(const void *p, size_t bytes)

@@ -28,6 +28,13 @@ void AdviseHeap();
 // same size.
 void *Zeroed(size_t bytes);
 void Free(void *p, size_t bytes);
+// The same for a block of which at most the first `written` bytes were written since Zeroed gave
+// it. Once the program keeps freed memory (KeepFreedMemory), a large block is kept, those bytes
+// cleared, for the next Zeroed of the same size (the longest list's cells, made again and again):
+// that one then writes into memory the program has, instead of a new mapping the system faults
+// in and clears page by page. Up to 512 MB of blocks are kept (the cells of a plan of 300,000
+// estimates), the latest given back first.
+void Free(void *p, size_t bytes, size_t written);
 
 // Asks for huge pages under the whole huge pages inside a buffer that is not written yet (a list
 // just reserved); a small buffer is left as it is. Only advice: nothing changes where the

@@ -9,6 +9,12 @@ void TextIndex::Add(QStringView text)
     m_text += text;
 }
 
+void TextIndex::Add(QLatin1StringView text)
+{
+    m_spans.emplace_back(m_text.size(), text.size());
+    m_text += text;
+}
+
 void TextIndex::Build()
 {
     m_table.assign(m_spans.empty() ? 0 : std::bit_ceil(m_spans.size() + m_spans.size() / 2 + 1), Entry());

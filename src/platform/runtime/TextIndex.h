@@ -15,6 +15,7 @@ class TextIndex {
 public:
     // Adds the next text (numbered from 0); each text is added once.
     void Add(QStringView text);
+    void Add(QLatin1StringView text);
     // Makes the table, after the last Add; texts added later are not found until it is made again.
     void Build();
     // The number of that text; -1 when it was not added (or before Build).

@@ -34,7 +34,12 @@ const QString *ClaimSlotFiller::InsName(const QString &insNo) const
 {
     if (insNo.isEmpty())
         return nullptr;
-    const auto row = m_insNames.constFind(InsNumber(insNo));
+    return InsName(InsNumber(insNo));
+}
+
+const QString *ClaimSlotFiller::InsName(int32_t insNo) const
+{
+    const auto row = m_insNames.constFind(insNo);
     return row == m_insNames.constEnd() ? nullptr : &row.value();
 }
 

@@ -87,6 +87,8 @@ public:
     // no row.
     const QString *InsName(const clsCsEstAsk &ask) const { return InsName(ask.InsNo); }
     const QString *InsName(const QString &insNo) const;
+    // The same by the 法別 number itself.
+    const QString *InsName(int32_t insNo) const;
     // Whether the claim's 法別No is the self-paying party's (99), billed under the 法別 name.
     static bool SelfPays(const QString &insNo);
 

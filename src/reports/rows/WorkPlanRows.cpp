@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace RowBuilder;
@@ -33,30 +35,50 @@ namespace {
 
 const QString kSource = QStringLiteral("GetStWorkPlanData");
 
-// What an estimate's claims give each of its rows (Summarise).
+// What an estimate's claims (in 請求No order, added one at a time) give each of its rows: the 法別
+// names of the first three whose 法別No names a 法別 row with a name and is not the self-paying
+// party's 99, and the sum of every claim's 領収金額, rounded to whole yen after each addition (an
+// empty one counts 0).
 struct ClaimSummary {
     std::array<QString, 3> Ins;
     int64_t Received = 0;
+
+    // A claim by its 法別No (given: not empty) and 領収金額, each as Val reads its text.
+    void Add(bool given, double insNo, double paid, const ClaimSlotFiller &ins)
+    {
+        if (m_slots < Ins.size() && given) {
+            const int32_t no = CLng(insNo);
+            const QString *name = ins.InsName(no);
+            if (name && !name->isEmpty() && no != 99)
+                Ins[m_slots++] = *name;
+        }
+        Received = static_cast<int64_t>(RoundHalfEven(static_cast<double>(Received) + paid));
+    }
+
+private:
+    size_t m_slots = 0; // the names taken
 };
 
 // An amount as a whole number of yen (half to even); a text without a value counts 0.
 int64_t WholeYen(const QString &amount) { return static_cast<int64_t>(RoundHalfEven(Val(amount))); }
 
-// What an estimate's claims (in 請求No order) give each of its rows: the 法別 names of the first
-// three whose 法別No names a 法別 row with a name and is not the self-paying party's 99, and the sum
-// of every claim's 領収金額, rounded to whole yen after each addition (an empty one counts 0).
-ClaimSummary Summarise(Claims claims, const ClaimSlotFiller &ins)
-{
-    ClaimSummary s;
-    size_t slot = 0;
-    for (const clsCsEstAsk &ask : claims) {
-        const QString *name = slot < s.Ins.size() ? ins.InsName(ask) : nullptr;
-        if (name && !name->isEmpty() && CLng(Val(ask.InsNo)) != 99)
-            s.Ins[slot++] = *name;
-        s.Received = static_cast<int64_t>(RoundHalfEven(static_cast<double>(s.Received) + Val(ask.PayPrice)));
+// A running sum of whole yen and its text, made anew only when an addition changes it (the rows
+// of estimates without payments leave the sum received as it was).
+class RunningTotal {
+public:
+    const QString &Add(int64_t v)
+    {
+        if (v != 0 || m_text.isNull()) {
+            m_sum += v;
+            m_text = CStr(m_sum);
+        }
+        return m_text;
     }
-    return s;
-}
+
+private:
+    int64_t m_sum = 0;
+    QString m_text;
+};
 
 } // namespace
 
@@ -155,12 +177,16 @@ struct SortKey {
 
     static SortKey Of(const RowReader &q, int column, bool numbers)
     {
+        return q.IsNull(column) ? SortKey() : Of(q.Value(column), numbers);
+    }
+    static SortKey Of(QString text, bool numbers)
+    {
         SortKey k;
-        if (q.IsNull(column))
-            return k;
-        k.Text = q.Value(column);
+        k.Text = std::move(text);
         bool number = false;
-        if (numbers && !k.Text.isEmpty() && !k.Text.front().isSpace() && !k.Text.back().isSpace())
+        // A date's text ("yyyy/mm/dd", with or without its time) is no number: its '/' tells.
+        if (numbers && !k.Text.isEmpty() && !k.Text.front().isSpace() && !k.Text.back().isSpace() &&
+            !k.Text.contains(u'/'))
             k.Number = k.Text.toDouble(&number);
         k.Type = number ? Kind::Number : Kind::Text;
         return k;
@@ -179,22 +205,44 @@ struct SortKey {
 
 // The dates of the listed steps, each numbered as met, and their ranks in the database's order:
 // equal dates share a rank, no date ranks first. A plan's dates are a few thousand days, each
-// met many times.
+// met many times: every step of one date shares the text it was first met with.
 class DateRanks {
 public:
-    // The number of a date.
-    int32_t Add(SortKey key)
+    // The number of the date in a column of the reader's row.
+    int32_t Add(const RowReader &q, int column)
     {
+        if (q.IsNull(column)) {
+            if (m_null < 0)
+                m_null = Add(SortKey{});
+            return m_null;
+        }
+        // A date as the program stores it is found by its day, without making its text.
+        const int32_t day = DayOf(q.StoredText(column));
+        if (day >= 0) {
+            const auto found = m_days.constFind(day);
+            if (found != m_days.constEnd())
+                return *found;
+            const int32_t n = Add(SortKey::Of(q.Value(column), false));
+            m_days.insert(day, n);
+            return n;
+        }
+        QString text = q.Value(column);
+        SortKey key = SortKey::Of(std::move(text), true);
         // Dates of one kind and text are one date.
         QHash<QString, int32_t> &known = m_known[size_t(key.Type)];
         const auto found = known.constFind(key.Text);
         if (found != known.constEnd())
             return *found;
-        const auto n = int32_t(m_keys.size());
-        known.insert(key.Text, n);
-        m_keys.push_back(std::move(key));
+        const QString at = key.Text;
+        const int32_t n = Add(std::move(key));
+        known.insert(at, n);
         return n;
     }
+    // The text of a date by its number; the null text for no date.
+    const QString &Text(int32_t n) const { return m_keys[size_t(n)].Text; }
+    bool IsNull(int32_t n) const { return m_keys[size_t(n)].Type == SortKey::Kind::Null; }
+    // The dates met.
+    size_t size() const { return m_keys.size(); }
     // The rank of every date by its number.
     std::vector<int32_t> Ranks() const
     {
@@ -214,18 +262,68 @@ public:
     }
 
 private:
+    int32_t Add(SortKey key)
+    {
+        const auto n = int32_t(m_keys.size());
+        m_keys.push_back(std::move(key));
+        return n;
+    }
+    // yyyymmdd of a stored text "yyyy/mm/dd" (digits where digits stand), else -1: two such
+    // texts are the same text exactly when their days are equal.
+    static int32_t DayOf(QByteArrayView text)
+    {
+        if (text.size() != 10 || text[4] != '/' || text[7] != '/')
+            return -1;
+        int32_t day = 0;
+        for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char c = text[i];
+            if (c < '0' || c > '9')
+                return -1;
+            day = day * 10 + (c - '0');
+        }
+        return day;
+    }
+
     std::vector<SortKey> m_keys;
-    std::array<QHash<QString, int32_t>, 3> m_known; // by kind
+    int32_t m_null = -1;
+    QHash<int32_t, int32_t> m_days;                 // day -> number
+    std::array<QHash<QString, int32_t>, 3> m_known; // by kind, the dates not found by day
 };
 
 // A listed estimate: what its rows print, made once for all of them.
 struct PlannedEstimate {
     QString Order, Producer, CustNm, EstNm, Doctor;
-    std::array<QString, kSteps.size()> Dates; // as stored
-    std::array<bool, kSteps.size()> Dated{};  // whether the date holds a value (not NULL)
-    QString EstTotal, EstBalance, Utikin;     // the amounts' texts
+    std::array<int32_t, kSteps.size()> Dates{}; // the listed steps' dates by number (DateRanks)
+    QString EstTotal, EstBalance, Utikin;       // the amounts' texts
     int64_t Total = 0;
     ClaimSummary Paid;
+};
+
+// The listed estimates in blocks that never move: a list of many is neither copied as it grows
+// nor its memory written twice.
+class PlannedEstimates {
+public:
+    PlannedEstimate &emplace_back()
+    {
+        if ((m_size & kMask) == 0)
+            m_blocks.push_back(std::make_unique<PlannedEstimate[]>(kMask + 1));
+        return (*this)[m_size++];
+    }
+    PlannedEstimate &operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+    const PlannedEstimate &operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+    size_t size() const { return m_size; }
+    template <class F>
+    void ForEach(F &&f)
+    {
+        for (size_t i = 0; i < m_size; ++i)
+            f((*this)[i]);
+    }
+
+private:
+    static constexpr size_t kShift = 10;
+    static constexpr size_t kMask = (size_t(1) << kShift) - 1;
+    std::vector<std::unique_ptr<PlannedEstimate[]>> m_blocks;
+    size_t m_size = 0;
 };
 
 // One row of the plan: an estimate's step, with what places it.
@@ -235,6 +333,21 @@ struct PlanRow {
     uint32_t Estimate;
     uint32_t Step;
 };
+
+// Sorts rows by a key from 0 to keys - 1, rows of equal keys in the order they had (a count of
+// each key, then each row put at its place): a pass over the rows instead of a sort.
+void SortStably(std::vector<PlanRow> &rows, size_t keys, int32_t PlanRow::*key)
+{
+    std::vector<uint32_t> at(keys + 1, 0);
+    for (const PlanRow &row : rows)
+        ++at[size_t(row.*key) + 1];
+    for (size_t k = 1; k <= keys; ++k)
+        at[k] += at[k - 1];
+    std::vector<PlanRow> sorted(rows.size());
+    for (const PlanRow &row : rows)
+        sorted[at[size_t(row.*key)]++] = row;
+    rows.swap(sorted);
+}
 
 } // namespace
 
@@ -271,10 +384,11 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
         const bool byOrder = Choice.PrtType == 0;
 
         // The estimates in their order, and their steps' rows in the same order.
-        std::vector<PlannedEstimate> estimates;
+        PlannedEstimates estimates;
         std::vector<PlanRow> plan;
         TextIndex ids;
         DateRanks dates;
+        int32_t groups = 0; // the 受注先 met, when the plan goes by 受注先 first
         {
             RowReader q = DataAccess::OpenRows(conn, query.Sql);
             SortKey order;
@@ -282,11 +396,17 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
             while (q.Next()) {
                 const auto e = uint32_t(estimates.size());
                 PlannedEstimate &est = estimates.emplace_back();
-                ids.Add(q.Value(iEstId));
+                // An ID of ASCII characters goes to the index as stored, without a text of its own.
+                if (const QByteArrayView id = q.StoredText(iEstId);
+                    !id.isEmpty() && std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; }))
+                    ids.Add(QLatin1StringView(id));
+                else
+                    ids.Add(q.Value(iEstId));
                 if (byOrder) {
                     SortKey next = SortKey::Of(q, iOrder, false);
                     if (group < 0 || Compare(order, next) != 0) {
                         ++group;
+                        groups = group + 1;
                         order = std::move(next);
                     }
                     est.Order = order.Text;
@@ -301,10 +421,8 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                 for (uint32_t s = 0; s < kSteps.size(); ++s) {
                     if (query.StepColumns && q.Value(kFirstStepColumn + int(s)) != QLatin1String("1"))
                         continue;
-                    SortKey date = SortKey::Of(q, iFirstDate + int(s), true);
-                    est.Dates[s] = date.Text;
-                    est.Dated[s] = date.Type != SortKey::Kind::Null;
-                    plan.push_back({byOrder ? group : 0, dates.Add(std::move(date)), e, s});
+                    est.Dates[s] = dates.Add(q, iFirstDate + int(s));
+                    plan.push_back({byOrder ? group : 0, est.Dates[s], e, s});
                 }
             }
         }
@@ -315,86 +433,78 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
         {
             clsCsEstAskManager::PaymentReader claims =
                 Shared<clsCsEstAskManager>().ReadPaymentList(query.ClaimsWhere, QStringLiteral("[見積ID],[請求No]"));
-            std::vector<clsCsEstAsk> ofOne;
-            qsizetype at = -1;
-            const auto summarise = [&] {
-                if (at >= 0)
-                    estimates[size_t(at)].Paid = Summarise(Claims(ofOne.data(), ofOne.size()), ins);
-                ofOne.clear();
-            };
             clsCsEstAsk claim;
             QString last;
+            qsizetype at = -1;
             bool any = false;
             while (claims.NextEstId(claim)) {
                 if (!any || claim.EstId != last) {
-                    summarise();
                     last = claim.EstId;
                     at = ids.Find(last);
                     any = true;
                 }
                 if (at < 0)
                     continue;
-                claims.Read(claim, &clsCsEstAsk::InsNo);
-                claims.Read(claim, &clsCsEstAsk::PayPrice);
-                ofOne.push_back(claim);
+                // A whole number is taken as it is stored, any other value by its text.
+                const std::optional<int64_t> insNo = claims.Integer(&clsCsEstAsk::InsNo);
+                const std::optional<int64_t> paid = claims.Integer(&clsCsEstAsk::PayPrice);
+                if (!insNo)
+                    claims.Read(claim, &clsCsEstAsk::InsNo);
+                if (!paid)
+                    claims.Read(claim, &clsCsEstAsk::PayPrice);
+                estimates[size_t(at)].Paid.Add(insNo || !claim.InsNo.isEmpty(),
+                                               insNo ? double(*insNo) : Val(claim.InsNo),
+                                               paid ? double(*paid) : Val(claim.PayPrice), ins);
             }
-            summarise();
         }
 
-        // The amounts of each estimate, the same on each of its rows.
+        // The amounts of each estimate, the same on each of its rows: a sum's text is the stored
+        // total where they are the same amount, and one text "0" serves every estimate without
+        // payments.
+        const QString zero = QStringLiteral("0");
         if (Choice.PricePrt == 0) {
-            for (PlannedEstimate &est : estimates) {
+            const auto text = [&zero](int64_t v, const QString &same) {
+                if (v == 0)
+                    return zero;
+                QString made = CStr(v);
+                return made == same ? same : made;
+            };
+            estimates.ForEach([&](PlannedEstimate &est) {
                 // An estimate stored without a total counts 0.
                 est.Total = WholeYen(est.EstTotal);
                 if (est.EstTotal.isEmpty())
-                    est.EstTotal = QStringLiteral("0");
-                est.EstBalance = CStr(est.Total - est.Paid.Received);
-                est.Utikin = CStr(est.Paid.Received);
-            }
+                    est.EstTotal = zero;
+                est.EstBalance = text(est.Total - est.Paid.Received, est.EstTotal);
+                est.Utikin = text(est.Paid.Received, est.EstTotal);
+            });
         }
 
-        // The steps by date (within their 受注先), each date keeping the estimates' order.
+        // The steps by date (within their 受注先), each date keeping the estimates' order: sorted
+        // by rank, then by 受注先, each pass keeping the order of equal keys.
         const std::vector<int32_t> ranks = dates.Ranks();
         for (PlanRow &row : plan)
             row.Date = ranks[size_t(row.Date)];
-        std::stable_sort(plan.begin(), plan.end(), [](const PlanRow &a, const PlanRow &b) {
-            return a.Group != b.Group ? a.Group < b.Group : a.Date < b.Date;
-        });
+        SortStably(plan, dates.size(), &PlanRow::Date);
+        if (byOrder)
+            SortStably(plan, size_t(groups), &PlanRow::Group);
 
-        enum Out {
-            oOrder,
-            oPlanDate,
-            oPlanCd,
-            oPlanNm,
-            oProducer,
-            oCustNm,
-            oIns1,
-            oIns2,
-            oIns3,
-            oEstNm,
-            oDoctor,
-            oEstTotal,
-            oEstBalance,
-            oBiko,
-            oUtikin,
-            oAllEstBalanceTotal,
-            oAllEstTotal,
-            oAllUtikinTotal
-        };
+        // The step's code and name: texts that are the program's own, shared by every row.
         std::array<QString, kSteps.size()> codes, names;
         for (size_t s = 0; s < kSteps.size(); ++s) {
-            codes[s] = QString::fromUtf16(kSteps[s].Code);
-            names[s] = QString::fromUtf16(kSteps[s].Name);
+            codes[s] = QString::fromRawData(reinterpret_cast<const QChar *>(kSteps[s].Code),
+                                            qsizetype(std::char_traits<char16_t>::length(kSteps[s].Code)));
+            names[s] = QString::fromRawData(reinterpret_cast<const QChar *>(kSteps[s].Name),
+                                            qsizetype(std::char_traits<char16_t>::length(kSteps[s].Name)));
         }
         rows.Reserve(int(plan.size()));
-        const auto out = [&rs](int i, const QString &v) { rs.Fields(i).SetValue(v); };
-        int64_t allEst = 0, allBalance = 0, allReceived = 0;
+        RunningTotal allEst, allBalance, allReceived;
+        const QString none; // an amount left out (PricePrt other than 0): empty, not without a value
         // The estimates lie anywhere in memory: those of the rows a little ahead are asked for
         // before they are read.
         constexpr size_t kAhead = 16;
         const auto textsOf = [](const PlannedEstimate &e) {
-            for (const QString *t : {&e.Order, &e.Producer, &e.CustNm, &e.EstNm, &e.Doctor, &e.EstTotal, &e.EstBalance,
-                                     &e.Utikin, &e.Dates[0], &e.Dates[1], &e.Dates[2]})
+            for (const QString *t :
+                 {&e.Order, &e.Producer, &e.CustNm, &e.EstNm, &e.Doctor, &e.EstTotal, &e.EstBalance, &e.Utikin})
                 __builtin_prefetch(reinterpret_cast<const char *>(t->constData()) - 16, 1);
         };
         for (size_t r = 0; r < plan.size(); ++r) {
@@ -404,36 +514,31 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                 textsOf(estimates[plan[r + kAhead / 2].Estimate]);
             const PlanRow &row = plan[r];
             const PlannedEstimate &est = estimates[row.Estimate];
+            const int32_t date = est.Dates[row.Step];
+            const bool amounts = Choice.PricePrt == 0;
+            // The cells in the columns' order; no pointer where a cell holds no value.
+            const std::array<const QString *, 18> cells{
+                &est.Order,
+                dates.IsNull(date) ? nullptr : &dates.Text(date),
+                &codes[row.Step],
+                &names[row.Step],
+                &est.Producer,
+                &est.CustNm,
+                &est.Paid.Ins[0],
+                &est.Paid.Ins[1],
+                &est.Paid.Ins[2],
+                &est.EstNm,
+                &est.Doctor,
+                amounts ? &est.EstTotal : &none,
+                amounts ? &est.EstBalance : &none,
+                nullptr, // Biko
+                amounts ? &est.Utikin : &none,
+                amounts ? &allBalance.Add(est.Total - est.Paid.Received) : nullptr,
+                amounts ? &allEst.Add(est.Total) : nullptr,
+                amounts ? &allReceived.Add(est.Paid.Received) : nullptr,
+            };
             ++RecordCount;
-            rows.AddRow();
-            out(oOrder, est.Order);
-            if (est.Dated[row.Step])
-                out(oPlanDate, est.Dates[row.Step]);
-            out(oPlanCd, codes[row.Step]);
-            out(oPlanNm, names[row.Step]);
-            out(oProducer, est.Producer);
-            out(oCustNm, est.CustNm);
-            out(oEstNm, est.EstNm);
-            out(oDoctor, est.Doctor);
-            out(oIns1, est.Paid.Ins[0]);
-            out(oIns2, est.Paid.Ins[1]);
-            out(oIns3, est.Paid.Ins[2]);
-
-            if (Choice.PricePrt == 0) {
-                out(oEstTotal, est.EstTotal);
-                out(oEstBalance, est.EstBalance);
-                allEst += est.Total;
-                out(oAllEstTotal, CStr(allEst));
-                allBalance += est.Total - est.Paid.Received;
-                out(oAllEstBalanceTotal, CStr(allBalance));
-                out(oUtikin, est.Utikin);
-                allReceived += est.Paid.Received;
-                out(oAllUtikinTotal, CStr(allReceived));
-            } else {
-                out(oEstTotal, QString());
-                out(oEstBalance, QString());
-                out(oUtikin, QString());
-            }
+            rs.AddRow(cells);
         }
     });
 }

@@ -1099,4 +1099,22 @@ TEST_F(ConnectionTest, TextsCompareAsTheDatabaseSortsThemAndRepeatedTextsAreShar
     EXPECT_EQ(rows.Value(1, five), QStringLiteral("6"));
 }
 
+// A row's stored bytes and whole numbers as the database keeps them: a text's UTF-8 (also an empty
+// one, and digits stored as text), a whole number's value; nothing for the other kinds.
+TEST_F(ConnectionTest, RowReaderGivesStoredTextsAndWholeNumbers)
+{
+    db.ExecuteScript(QStringLiteral("CREATE TABLE [K] ([id] INTEGER, [v]);"
+                                    "INSERT INTO [K] VALUES (1, '甲a'), (2, ''), (3, '12'), (4, 12), (5, -7), "
+                                    "(6, 1.5), (7, NULL), (8, 9007199254740993);"));
+    QStringList texts, numbers;
+    for (RowReader rows = db.OpenRowReader(QStringLiteral("SELECT [v] FROM [K] ORDER BY [id]")); rows.Next();) {
+        const QByteArrayView text = rows.StoredText(0);
+        texts << (text.data() ? QString::fromUtf8(text) + "|" + QString::number(text.size()) : "none");
+        const std::optional<int64_t> n = rows.StoredInteger(0);
+        numbers << (n ? QString::number(*n) : "none");
+    }
+    EXPECT_EQ(texts, (QStringList{"甲a|4", "|0", "12|2", "none", "none", "none", "none", "none"}));
+    EXPECT_EQ(numbers, (QStringList{"none", "none", "none", "12", "-7", "none", "none", "9007199254740993"}));
+}
+
 } // namespace

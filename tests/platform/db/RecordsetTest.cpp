@@ -1,6 +1,9 @@
 // Record sets: cursor, fields, sorting and filtering, and the in-memory sets reports build.
 #include "DbFixture.h"
 
+#include <array>
+#include <utility>
+
 namespace {
 
 class RecordsetQuery : public DbTest {
@@ -159,6 +162,65 @@ TEST(RecordsetMemory, BuiltFieldByFieldAndRowByRow)
     EXPECT_EQ(rs.FieldCount(), 4); // fields stay for a new Open
     rs.Open();
     EXPECT_EQ(rs.RecordCount(), 0);
+}
+
+// Rows added whole, in blocks of cells that rows fill across: a null pointer leaves a cell
+// without a value, the null text is an empty value, a text is shared, not copied; a text longer
+// than its field (a wide one by characters, a narrow one by Shift JIS bytes) is refused with the
+// row kept, its cells before kept and those from it on without a value. Rows added whole and one
+// by one mix, also after a sort.
+TEST(RecordsetMemory, RowsAddedWhole)
+{
+    Recordset rs;
+    rs.AppendField(QStringLiteral("品名"), adVarWChar, 4);
+    rs.AppendField(QStringLiteral("金額"), adCurrency);
+    rs.AppendField(QStringLiteral("略"), adVarChar, 4);
+    rs.AppendField(QStringLiteral("備考"), adLongVarWChar);
+    rs.AppendField(QStringLiteral("空"), adVarWChar, 10);
+    rs.Open();
+    const QString name = QString::fromUtf8("義足ソケ"), none, narrow = QStringLiteral("ｱｲｳｴ");
+    constexpr int kRows = 3000; // rows of 5 cells across the blocks' ends (64 cells, then doubling)
+    for (int i = 0; i < kRows; ++i) {
+        const QString amount = QString::number(i);
+        const std::array<const QString *, 5> row{&name, &amount, i % 2 ? &narrow : nullptr, nullptr, &none};
+        rs.AddRow(row);
+        ASSERT_EQ(rs.AbsolutePosition(), i);
+    }
+    ASSERT_EQ(rs.RecordCount(), kRows);
+    for (int i = 0; i < kRows; ++i) {
+        ASSERT_EQ(rs.Cell(i, 1).Text, QString::number(i)) << i;
+        ASSERT_EQ(rs.Cell(i, 2).Null, i % 2 == 0) << i;
+        ASSERT_TRUE(rs.Cell(i, 3).Null) << i;
+        ASSERT_FALSE(rs.Cell(i, 4).Null) << i;
+    }
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.Value(0).isSharedWith(name));
+    EXPECT_TRUE(rs.Value(4).isNull());
+
+    // Refused: a wide text of 5 characters, a narrow one of 6 bytes; each row stays, cut there.
+    const QString five = QStringLiteral("義足ソケ1"), three = QStringLiteral("あいう"), ok = QStringLiteral("1");
+    for (const auto &[wide, shortText] : {std::pair{&five, &narrow}, std::pair{&name, &three}}) {
+        const std::array<const QString *, 5> row{wide, &ok, shortText, &ok, &ok};
+        EXPECT_EQ(Failure([&] { rs.AddRow(row); }).Number(), ERR_MULTIPLE_STEP);
+    }
+    ASSERT_EQ(rs.RecordCount(), kRows + 2);
+    rs.MoveLast();
+    EXPECT_EQ((QStringList{rs.Value(0), rs.IsNull("金額") ? "null" : rs.Value(1), rs.IsNull("略") ? "null" : "略"}),
+              (QStringList{"義足ソケ", "1", "null"}));
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.IsNull("品名") && rs.IsNull("金額") && rs.IsNull("空"));
+
+    // Sorted, then a row added whole and one by one: both come last, the whole one current.
+    rs.Sort(QStringLiteral("金額 DESC"));
+    rs.AddNew();
+    const QString last = QStringLiteral("-1");
+    const std::array<const QString *, 2> shortRow{nullptr, &last}; // the cells not given stay empty
+    rs.AddRow(shortRow);
+    EXPECT_EQ(rs.AbsolutePosition(), kRows + 3);
+    EXPECT_EQ(rs.Value(1), "-1");
+    EXPECT_TRUE(rs.IsNull("空"));
+    rs.Close();
+    EXPECT_EQ(Failure([&] { rs.AddRow(shortRow); }).Number(), ERR_OBJECT_CLOSED);
 }
 
 // A set of many rows, built with room for fewer than it gets or for none, keeps every cell where

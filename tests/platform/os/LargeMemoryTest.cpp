@@ -81,6 +81,48 @@ TEST(LargeMemory, FreedLargeBlocksStayForTheNextList)
 #endif
 }
 
+// A large block given back with what was written of it: once the program keeps freed memory, the
+// next block of its size is that block again, zeroed, without a fault; a small one, or one of
+// another size, is as any other.
+TEST(LargeMemory, ALargeBlockGivenBackServesTheNextOfItsSize)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
+#else
+    LargeMemory::KeepFreedMemory();
+    const auto faults = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_minflt;
+    };
+    const size_t bytes = (size_t(24) << 20) + 100, written = size_t(9) << 20;
+    auto *first = static_cast<unsigned char *>(LargeMemory::Zeroed(bytes));
+    std::memset(first, 0x5A, written);
+    asm volatile("" : : "r"(first) : "memory");
+    LargeMemory::Free(first, bytes, written);
+    const long before = faults();
+    auto *second = static_cast<unsigned char *>(LargeMemory::Zeroed(bytes));
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(std::all_of(second, second + bytes, [](unsigned char c) { return c == 0; }));
+    std::memset(second, 1, written);
+    asm volatile("" : : "r"(second) : "memory");
+    EXPECT_LT(faults() - before, 100);
+    // Another size is mapped anew; the kept one is taken once only.
+    auto *other = static_cast<unsigned char *>(LargeMemory::Zeroed(bytes * 2));
+    EXPECT_NE(other, first);
+    EXPECT_TRUE(std::all_of(other, other + bytes * 2, [](unsigned char c) { return c == 0; }));
+    LargeMemory::Free(other, bytes * 2);
+    LargeMemory::Free(second, bytes, written);
+    auto *small = static_cast<unsigned char *>(LargeMemory::Zeroed(100));
+    small[99] = 1;
+    LargeMemory::Free(small, 100, 100);
+    auto *third = static_cast<unsigned char *>(LargeMemory::Zeroed(bytes));
+    EXPECT_EQ(third, first);
+    EXPECT_EQ(third[written - 1], 0);
+    LargeMemory::Free(third, bytes);
+#endif
+}
+
 // A list that fills the heap for the first time, once in the room the heap keeps from start-up
 // and once past it (the heap grown by the allocation, advised as the row loops advise it): where
 // the system offers huge pages on request, each takes a fault per huge page, not one per page.

@@ -11,6 +11,8 @@
 #include "platform/runtime/AppError.h"
 #include "reports/clsReportManager.h"
 
+#include <tuple>
+
 namespace {
 
 const QStringList kWorkPlanColumns = {
@@ -313,6 +315,70 @@ UPDATE [顧客見積情報] SET [納品予定日] = 4500.5 WHERE [見積ID] = '0
         EXPECT_GT(want.size(), 10) << k.where.toStdString();
         EXPECT_EQ(got, want) << k.c.prtType << k.where.toStdString();
     }
+}
+
+// Dates and amounts of every kind a column may hold: a date written "yyyy/m/d" (by two
+// estimates) sorts as the text it is among the "yyyy/mm/dd" ones, a number before every text, no
+// date first, whichever order the plan goes by; a 法別No stored as a fraction or a text and a
+// 領収金額 stored as a text or a fraction count as their texts read (Val), beside whole numbers.
+TEST_F(WorkPlanRowsTest, DatesAndAmountsOfEveryStoredKind)
+{
+    Conn()->ExecuteScript(R"SQL(
+UPDATE [顧客見積情報] SET [仮合予定日] = '2025/6/1' WHERE [見積ID] IN ('0000000010', '0000000011');
+UPDATE [顧客見積情報] SET [仮合予定日] = '2025/06/01' WHERE [見積ID] = '0000000005';
+UPDATE [顧客見積情報] SET [完成予定日] = 45000 WHERE [見積ID] = '0000000008';
+UPDATE [顧客見積情報] SET [納品予定日] = '2025/06/01 10:30:00' WHERE [見積ID] = '0000000009';
+DELETE FROM [顧客見積請求] WHERE [見積ID] = '0000000011';
+INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求金額],[領収金額]) VALUES
+ ('0000000011',1,1.4,1000,'1,000'),('0000000011',2,'2x',1000,0.5),('0000000011',3,99,1000,300),
+ ('0000000011',4,3,1000,NULL);
+)SQL");
+    Recordset kinds = Conn()->OpenRecordset(
+        "SELECT TYPEOF([法別No]) & '/' & TYPEOF([領収金額]) AS [k] FROM [顧客見積請求] WHERE [見積ID] = '0000000011' "
+        "ORDER BY [請求No]");
+    ASSERT_EQ(Column(kinds, "k"), (QStringList{"real/text", "text/real", "integer/integer", "integer/null"}));
+
+    // A planned date's place as the database sorts it: none, then numbers by value, then texts.
+    const auto compare = [](Recordset &rs) {
+        const auto kind = [&rs](double &number) {
+            if (rs.IsNull("PlanDate"))
+                return 0;
+            bool ok = false;
+            number = rs.Value("PlanDate").toDouble(&ok);
+            return ok ? 1 : 2;
+        };
+        double number = 0;
+        const int k = kind(number);
+        return std::tuple(k, k == 1 ? number : 0.0, k == 2 ? rs.Value("PlanDate") : QString());
+    };
+    for (const int32_t prtType : {0, 1}) {
+        Recordset rs = Plan({prtType, 0, "", "", "", "", ""});
+        ASSERT_EQ(rs.RecordCount(), 69);
+        QStringList unpadded;
+        std::tuple<int, double, QString> before{-1, 0, QString()};
+        QString order;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const auto date = compare(rs);
+            // By 受注先 first, the dates start again with each 受注先.
+            if (prtType == 0 && rs.Value("Order") != order) {
+                order = rs.Value("Order");
+                before = {-1, 0, QString()};
+            }
+            EXPECT_LE(before, date) << prtType << " " << rs.Value("CustNm").toStdString();
+            before = date;
+            if (rs.Value("PlanDate") == "2025/6/1")
+                unpadded << rs.Value("PlanCd");
+        }
+        EXPECT_EQ(unpadded, (QStringList{"1", "1"})) << prtType;
+    }
+
+    // 11: 社保 (1.4 reads 1), 国保 ("2x" reads 2), 共済; received 1 ("1,000"), 0.5 (1.5 rounds to
+    // 2), 300, none.
+    Recordset rs = Plan({});
+    rs.Filter([](const Recordset &r) { return r.Value("PlanDate") == "2025/6/1" && r.Value("Utikin") == "302"; });
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ((QStringList{rs.Value("Ins1"), rs.Value("Ins2"), rs.Value("Ins3")}),
+              (QStringList{"社保", "国保", "共済"}));
 }
 
 // A date of the range that is no date is refused before any statement runs, with the member's
