@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -87,5 +88,6 @@ private:
     std::vector<FlexTextPool::Id> m_text; // row-major
     std::vector<uint16_t> m_style;        // row-major, indices into m_styles
     std::vector<FlexCellStyle> m_styles{FlexCellStyle()};
+    std::array<uint16_t, 2> m_recent{}; // the styles set last, looked at first
     FlexTextPool m_pool;
 };
