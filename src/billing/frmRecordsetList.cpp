@@ -211,8 +211,13 @@ bool frmRecordsetList::FillGrid()
     const int n = g->Rows() - 1;
     g->SetRow(n > 0 ? 1 : 0);
     g->SetTopRow(1);
+    // Each column's colour found once for all the rows.
+    std::vector<QColor> colors(size_t(g->Cols()));
+    for (int c = 1; c < g->Cols(); ++c)
+        colors[size_t(c)] = CellColor(c);
     for (int r = 1; r <= n; ++r)
-        PaintRow(r);
+        for (int c = 1; c < g->Cols(); ++c)
+            g->SetCellBackColor(r, c, colors[size_t(c)]);
     SetGridSortMark(g, -1, 0);
     g->SetRedraw(true);
     lblRecCnt->setText(RecCountText(n));

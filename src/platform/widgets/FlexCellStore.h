@@ -14,6 +14,7 @@
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The texts of a grid, each kept once.
@@ -51,8 +52,13 @@ struct FlexCellStyle {
     int check = 0; // FlexGrid::CellCheck
     bool operator==(const FlexCellStyle &o) const
     {
-        return back == o.back && fore == o.fore && bold == o.bold && check == o.check;
+        return bold == o.bold && check == o.check && Same(back, o.back) && Same(fore, o.fore);
     }
+
+private:
+    // A copy of the same colour compares byte for byte, without a call (a grid of many rows
+    // compares its cells' styles millions of times); any other pair as colours compare.
+    static bool Same(const QColor &a, const QColor &b) { return std::memcmp(&a, &b, sizeof(QColor)) == 0 || a == b; }
 };
 
 class FlexCellStore {
