@@ -120,12 +120,22 @@ int32_t frmCsUrikakeList::ReadList(clsReportManager &builder)
     return count;
 }
 
+void frmCsUrikakeList::FindFields(const Recordset &rs)
+{
+    frmRecordsetList::FindFields(rs);
+    m_discountAt = FieldOf(rs, QStringLiteral("Discount"));
+    m_estIdAt = FieldOf(rs, QStringLiteral("EstId"));
+}
+
 void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
 {
     frmRecordsetList::FillRow(row, rs);
-    const QString discount = rs.Value(QStringLiteral("Discount"));
-    m_storedDiscount.insert(rs.Value(QStringLiteral("EstId")), discount);
-    flxEstList->SetTextMatrix(row, ColDiscount, Format(discount, QStringLiteral("#,##0")));
+    const QString discount = rs.Value(m_discountAt);
+    const QString shown = Format(discount, QStringLiteral("#,##0"));
+    // A whole amount stores as the cell shows it; one the cell rounds is kept as stored.
+    if (ShownAmount(shown) != Val(discount))
+        m_storedDiscount.insert(rs.Value(m_estIdAt), discount);
+    flxEstList->SetTextMatrix(row, ColDiscount, shown);
     ShowBalance(row);
     flxEstList->SetCellForeColor(row, ColBalance, kBalanceColor);
 }

@@ -77,6 +77,7 @@ public:
     bool SaveUrikake();
 
 protected:
+    void FindFields(const Recordset &rs) override;
     void FillRow(int row, const Recordset &rs) override;
     void BeforeEdit(int row, int col, bool *cancel) override;
     void AfterEdit(int row, int col) override;
@@ -93,9 +94,11 @@ private:
     UrikakeSearch m_search;
     std::optional<clsReportManager::UrikakeRows> m_data; // the estimates of the file, read again
     QString m_beforeEdit;                                // the text of the cell being edited as it was before the edit
-    // 値引額 as stored, by 見積ID: a row whose discount cell still shows it stores it unchanged
-    // (the cell holds the amount rounded for display).
+    // 値引額 as stored, by 見積ID, where the cell shows it rounded (a fraction of a yen): a row
+    // whose discount cell still shows it stores it unchanged.
     QHash<QString, QString> m_storedDiscount;
+    int m_discountAt = -1; // the fields Discount and EstId of the rows written
+    int m_estIdAt = -1;
     // What the ledger read of its estimates, and after a save what it stored.
     clsReadStamp m_read;
 };

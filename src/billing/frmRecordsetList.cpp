@@ -162,6 +162,7 @@ void frmRecordsetList::AppendRows(Recordset &rs)
     if (!rs.IsOpen() || (rs.Bof() && rs.Eof()))
         return;
     FlexGrid *g = flxEstList;
+    FindFields(rs);
     int n = g->Rows() - 1;
     g->SetRows(n + 1 + qMax(0, rs.RecordCount()));
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -210,8 +211,13 @@ bool frmRecordsetList::FillGrid()
     const int n = g->Rows() - 1;
     g->SetRow(n > 0 ? 1 : 0);
     g->SetTopRow(1);
+    // Each column's colour found once for all the rows.
+    std::vector<QColor> colors(size_t(g->Cols()));
+    for (int c = 1; c < g->Cols(); ++c)
+        colors[size_t(c)] = CellColor(c);
     for (int r = 1; r <= n; ++r)
-        PaintRow(r);
+        for (int c = 1; c < g->Cols(); ++c)
+            g->SetCellBackColor(r, c, colors[size_t(c)]);
     SetGridSortMark(g, -1, 0);
     g->SetRedraw(true);
     lblRecCnt->setText(RecCountText(n));
@@ -219,12 +225,28 @@ bool frmRecordsetList::FillGrid()
     return true;
 }
 
-void frmRecordsetList::FillRow(int row, const Recordset &rs)
+void frmRecordsetList::FindFields(const Recordset &rs)
 {
     const auto &cols = m_design.Columns;
+    m_fieldAt.assign(cols.size(), -1);
     for (size_t c = 1; c < cols.size(); ++c)
         if (cols[c].Field)
-            flxEstList->SetTextMatrix(row, int(c), rs.Value(QString::fromLatin1(cols[c].Field)));
+            m_fieldAt[c] = FieldOf(rs, QString::fromLatin1(cols[c].Field));
+}
+
+int frmRecordsetList::FieldOf(const Recordset &rs, const QString &name)
+{
+    const int at = rs.FieldIndex(name);
+    if (at < 0)
+        rs.Fields(name); // raises "not found"
+    return at;
+}
+
+void frmRecordsetList::FillRow(int row, const Recordset &rs)
+{
+    for (size_t c = 1; c < m_fieldAt.size(); ++c)
+        if (m_fieldAt[c] >= 0)
+            flxEstList->SetTextMatrix(row, int(c), rs.Value(m_fieldAt[c]));
 }
 
 QColor frmRecordsetList::CellColor(int col) const

@@ -128,6 +128,12 @@ protected:
     // Writes one record into a grid row; the frame's own writes each column with a field (its
     // text as the record set gives it). A screen adds what has no field of its own.
     virtual void FillRow(int row, const Recordset &rs);
+    // Before the rows of a record set are written: where its fields stand, found once for all of
+    // them (a field the set lacks raises its "not found" error). A screen whose FillRow reads
+    // fields of its own finds them here too.
+    virtual void FindFields(const Recordset &rs);
+    // Where a field stands in the record set; one it lacks raises its "not found" error.
+    static int FieldOf(const Recordset &rs, const QString &name);
     // Every row of the record set is in the grid (at Load).
     virtual void GridFilled() {}
     // The colour a data cell has when not highlighted: light cyan for editable columns, white.
@@ -183,6 +189,7 @@ private:
     void cmdCsv_Click();
 
     Design m_design;
+    std::vector<int> m_fieldAt; // per grid column, its field in the record set written; -1 none
     Recordset m_rs;
     clsSortHistory m_history;
     clsIME m_ime;

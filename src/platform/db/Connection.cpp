@@ -1113,27 +1113,44 @@ QByteArrayView RowReader::StoredText(int column) const
 
 void RowReader::AppendRow(QByteArray &bytes) const
 {
-    const auto append = [&bytes](const auto &value) {
-        bytes.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof value));
-    };
+    // Each field's value found once, its kind and bytes read from it (an unprotected value, safe
+    // as the connection is used from one thread only). The room the row takes is counted first
+    // and the bytes then written in place, without growing the array field by field.
     const int columns = sqlite3_column_count(d->stmt);
+    qsizetype room = 0;
     for (int c = 0; c < columns; ++c) {
-        // Each field's value found once, its kind and bytes read from it (an unprotected value,
-        // safe as the connection is used from one thread only).
+        sqlite3_value *value = sqlite3_column_value(d->stmt, c);
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: room += 1 + 8; break;
+        case SQLITE_NULL: room += 1; break;
+        default: room += 1 + 8 + sqlite3_value_bytes(value); break;
+        }
+    }
+    const qsizetype at = bytes.size();
+    bytes.resize(at + room);
+    char *out = bytes.data() + at;
+    const auto put = [&out](const auto &v) {
+        std::memcpy(out, &v, sizeof v);
+        out += sizeof v;
+    };
+    for (int c = 0; c < columns; ++c) {
         sqlite3_value *value = sqlite3_column_value(d->stmt, c);
         const char kind = char(sqlite3_value_type(value));
-        bytes.append(kind);
+        *out++ = kind;
         switch (kind) {
-        case SQLITE_INTEGER: append(sqlite3_value_int64(value)); break;
-        case SQLITE_FLOAT: append(sqlite3_value_double(value)); break;
+        case SQLITE_INTEGER: put(int64_t(sqlite3_value_int64(value))); break;
+        case SQLITE_FLOAT: put(sqlite3_value_double(value)); break;
         case SQLITE_NULL: break;
         default: {
             // A text's bytes as stored, a blob's as they are: the length first.
-            const char *text = kind == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_value_text(value))
-                                                   : static_cast<const char *>(sqlite3_value_blob(value));
+            const void *text =
+                kind == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(value)) : sqlite3_value_blob(value);
             const int64_t length = sqlite3_value_bytes(value);
-            append(length);
-            bytes.append(text, qsizetype(length));
+            put(length);
+            if (length > 0)
+                std::memcpy(out, text, size_t(length));
+            out += length;
             break;
         }
         }

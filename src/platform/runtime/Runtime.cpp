@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iconv.h>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -1187,10 +1189,43 @@ QDate DateSerial(int year, int month, int day)
 
 // ---- Format ----
 
+namespace {
+
+// "#,##0" of a whole amount below 10^15 (the pattern of every amount a list shows, over many
+// thousand cells): its digits in groups of three, a minus before a negative one; nullopt for any
+// other value, which takes the general way.
+std::optional<QString> GroupedWhole(double value)
+{
+    if (!(std::fabs(value) < 1e15) || value != std::trunc(value))
+        return std::nullopt;
+    const bool negative = value < 0;
+    uint64_t n = uint64_t(negative ? -value : value);
+    char16_t text[32];
+    char16_t *p = text + std::size(text);
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            *--p = u',';
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+        ++digits;
+    } while (n > 0);
+    if (negative)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), qsizetype(text + std::size(text) - p));
+}
+
+const QString kGroupedWhole = QStringLiteral("#,##0");
+
+} // namespace
+
 QString Format(double value, const QString &pattern)
 {
     if (pattern.isEmpty())
         return CStr(value);
+    if (pattern == kGroupedWhole)
+        if (std::optional<QString> text = GroupedWhole(value))
+            return *text;
     bool namedNumeric = false;
     const QString named = NamedPattern(pattern, &namedNumeric);
     if (!named.isEmpty()) {
@@ -1250,8 +1285,9 @@ QString Format(const QString &value, const QString &pattern)
     if (pattern.isEmpty())
         return value;
     bool namedNumeric = false;
-    const QString named = NamedPattern(pattern, &namedNumeric);
-    const bool numberPattern = named.isEmpty() ? IsNumberPattern(pattern) : namedNumeric;
+    const bool grouped = pattern == kGroupedWhole;
+    const QString named = grouped ? QString() : NamedPattern(pattern, &namedNumeric);
+    const bool numberPattern = grouped || (named.isEmpty() ? IsNumberPattern(pattern) : namedNumeric);
     if (numberPattern || pattern.compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0) {
         double v;
         if (TryParseNumber(value, &v))

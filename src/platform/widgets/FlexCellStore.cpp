@@ -112,9 +112,17 @@ void FlexCellStore::Resize(int rows, int cols)
 
 void FlexCellStore::SetStyle(int r, int c, const FlexCellStyle &style)
 {
+    // A grid painted row by row sets the same few styles over and over: the two set last are
+    // looked at first.
+    for (const uint16_t recent : m_recent)
+        if (recent < m_styles.size() && m_styles[recent] == style) {
+            m_style[At(r, c)] = recent;
+            return;
+        }
     const auto found = std::find(m_styles.begin(), m_styles.end(), style);
     if (found != m_styles.end()) {
         m_style[At(r, c)] = uint16_t(found - m_styles.begin());
+        m_recent = {m_style[At(r, c)], m_recent[0]};
         return;
     }
     if (m_styles.size() > 0xFFFF) {
@@ -132,8 +140,10 @@ void FlexCellStore::SetStyle(int r, int c, const FlexCellStyle &style)
         for (uint16_t &s : m_style)
             s = map[s];
         m_styles = std::move(kept);
+        m_recent = {0, 0};
     }
     m_style[At(r, c)] = uint16_t(m_styles.size());
+    m_recent = {m_style[At(r, c)], m_recent[0]};
     m_styles.push_back(style);
 }
 

@@ -12,7 +12,9 @@
 #include <QColor>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The texts of a grid, each kept once.
@@ -50,8 +52,13 @@ struct FlexCellStyle {
     int check = 0; // FlexGrid::CellCheck
     bool operator==(const FlexCellStyle &o) const
     {
-        return back == o.back && fore == o.fore && bold == o.bold && check == o.check;
+        return bold == o.bold && check == o.check && Same(back, o.back) && Same(fore, o.fore);
     }
+
+private:
+    // A copy of the same colour compares byte for byte, without a call (a grid of many rows
+    // compares its cells' styles millions of times); any other pair as colours compare.
+    static bool Same(const QColor &a, const QColor &b) { return std::memcmp(&a, &b, sizeof(QColor)) == 0 || a == b; }
 };
 
 class FlexCellStore {
@@ -87,5 +94,6 @@ private:
     std::vector<FlexTextPool::Id> m_text; // row-major
     std::vector<uint16_t> m_style;        // row-major, indices into m_styles
     std::vector<FlexCellStyle> m_styles{FlexCellStyle()};
+    std::array<uint16_t, 2> m_recent{}; // the styles set last, looked at first
     FlexTextPool m_pool;
 };

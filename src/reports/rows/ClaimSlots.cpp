@@ -63,41 +63,6 @@ FilledSlots ClaimSlotFiller::Fill(Claims claims) const
     return filled;
 }
 
-ClaimsByEstimate::ClaimsByEstimate(const QString &where, qsizetype expected)
-    // Room made once is filled in place; a few hundred claims when no more are expected.
-    : m_claims(std::max(size_t(std::max<qsizetype>(expected, 0)), size_t(256)))
-{
-    // Read row by row, each claim moved into its place; the next claim keeps the 見積ID text of the
-    // one before, which its estimate's later claims share.
-    clsCsEstAskManager::PaymentReader rows =
-        Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
-    clsCsEstAsk claim;
-    QString last;
-    bool any = false;
-    while (rows.NextEstId(claim)) {
-        rows.ReadRest(claim);
-        const bool sameEstimate = any && claim.EstId == last;
-        if (!sameEstimate) {
-            if (any)
-                m_groups.push_back(m_claims.Group());
-            m_claims.NewGroup();
-            last = claim.EstId;
-        }
-        any = true;
-        m_claims.Append(std::move(claim));
-        claim = clsCsEstAsk();
-        claim.EstId = last;
-    }
-    if (any)
-        m_groups.push_back(m_claims.Group());
-}
-
-Claims ClaimsByEstimate::Group(qsizetype g) const
-{
-    m_next = g + 1;
-    return m_groups[size_t(g)];
-}
-
 ClaimWalk::ClaimWalk(const QString &where)
     : m_rows(Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]")))
 {
@@ -124,25 +89,6 @@ Claims ClaimWalk::Of(const QString &estId)
         m_more = m_rows.NextEstId(m_claim);
     }
     return Claims(m_found.constData(), size_t(m_found.size()));
-}
-
-Claims ClaimsByEstimate::Of(const QString &estId) const
-{
-    const qsizetype groups = qsizetype(m_groups.size());
-    if (m_inOrder && m_next < groups && m_groups[size_t(m_next)].front().EstId == estId)
-        return Group(m_next);
-    // Any other estimate is found through the index of every estimate, made at the first such
-    // call: a list in another order (by institution, by date) looks each one up at once.
-    if (m_byId.size() == 0 && groups > 0) {
-        for (const Claims &claims : m_groups)
-            m_byId.Add(claims.front().EstId);
-        m_byId.Build();
-    }
-    const qsizetype g = m_byId.Find(estId);
-    if (g < 0)
-        return Claims();
-    m_inOrder = g == m_next;
-    return Group(g);
 }
 
 SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar, const ClaimSlotFiller &filler)

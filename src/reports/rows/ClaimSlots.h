@@ -7,9 +7,10 @@
 // category of its own. Amounts are read as the number their text begins with, the empty text
 // as 0.
 //
-// A list reads the [法別] rows once (ClaimSlotFiller) and the claims of all its estimates in one
-// query (ClaimsByEstimate), instead of one query per estimate and per claim; what the slots read
-// of them is what the claim store and the 法別 store give one at a time.
+// A list reads the [法別] rows once (ClaimSlotFiller) and the claims of many estimates in one
+// query (SlotsByEstimate, a window of them at a time through SlotWindow, or ClaimWalk alongside
+// estimates in 見積ID order), instead of one query per estimate and per claim; what the slots
+// read of them is what the claim store and the 法別 store give one at a time.
 #pragma once
 
 #include "estimates/clsCsEstAsk.h"
@@ -186,32 +187,6 @@ private:
     ClaimSlotFiller m_filler;
     bool m_receivedSoFar;
     std::optional<SlotsByEstimate> m_slots;
-};
-
-// The claims of many estimates, read through the shared claim store in one query, in 見積ID and
-// 請求No order, and found by 見積ID: the estimate after the last one found at once (a list in
-// 見積ID order walks the claims alongside), any other through an index of the estimates.
-class ClaimsByEstimate {
-public:
-    // where: the condition on [顧客見積請求] that selects the claims; expected: the claims to make
-    // room for at once (a guess: more take further room, and room never written takes no memory).
-    explicit ClaimsByEstimate(const QString &where, qsizetype expected = 0);
-    // The claims of the estimate (none when it has none), as long as this object lives.
-    Claims Of(const QString &estId) const;
-
-private:
-    Claims Group(qsizetype g) const;
-
-    // Many megabytes for a whole-database list, each estimate's claims together, in memory that
-    // takes huge pages.
-    StableGroups<clsCsEstAsk, LargeMemory::Allocator<clsCsEstAsk>> m_claims;
-    std::vector<Claims> m_groups; // the claims of each estimate, in the order read
-    mutable qsizetype m_next = 0; // the estimate after the last one found
-    // Whether the last estimate found was the one after the one found before it: a list in
-    // 見積ID order looks at the next estimate first, any other goes to the index at once.
-    mutable bool m_inOrder = true;
-    // The estimates, made when an estimate other than the next is first asked for.
-    mutable TextIndex m_byId;
 };
 
 // The claims of estimates met in 見積ID order (as the database sorts it), read alongside them

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -42,57 +41,60 @@ RowColumns Columns()
     };
 }
 
-// What the claims that filled the slots received.
-double Received(const FilledSlots &filled)
+// What the claims that filled the slots received (ClaimSlot or SlotsByEstimate::Slot).
+template <class Slots>
+double Received(const Slots &filled)
 {
     double received = 0;
-    for (const ClaimSlot &slot : filled)
+    for (const auto &slot : filled)
         received = CCur(received + slot.Received);
     return received;
 }
 
 // What the claims that filled the slots ask.
-double Asked(const FilledSlots &filled)
+template <class Slots>
+double Asked(const Slots &filled)
 {
     double asked = 0;
-    for (const ClaimSlot &slot : filled)
+    for (const auto &slot : filled)
         asked = CCur(asked + slot.Asked);
     return asked;
 }
 
-// Runs a ledger query and adds the rows BalanceMode keeps, reading the claims that claimsWhere
-// selects in one query: alongside the rows when the query gives them in 見積ID order
-// (inEstimateOrder), else all of them first; through windows (RowWindows).
-void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, bool inEstimateOrder,
-             int16_t BalanceMode, int32_t &RecordCount, RowWindows &windows, const RowSet &rows)
-{
-    const ClaimSlotFiller filler;
-    std::optional<ClaimWalk> walk;
-    std::optional<ClaimsByEstimate> byEstimate;
-    if (inEstimateOrder)
-        walk.emplace(claimsWhere);
-    else
-        byEstimate.emplace(claimsWhere);
-    // The rows are read one at a time: those the balance filter drops read two columns only.
-    RowReader q = DataAccess::OpenRows(conn, sql);
+// The query columns a row is made from, as a record of a window holds them: the 見積ID, the
+// names and amounts, then the columns copied as texts and those copied as days.
+enum : size_t { kEstId, kName1, kName2, kTotal, kDiscount, kFirstText };
+constexpr const char16_t *kInColumns[] = {
+    u"見積ID",     u"名前1",      u"名前2",      u"見積総合計", u"値引額", u"顧客番号",   u"見積番号", u"見積名称",
+    u"受注先",     u"製作担当者", u"主治医",     u"品名",       u"装具名", u"支払法名",   u"売掛区分", u"入金完了日",
+    u"請求完了日", u"受付日",     u"仮合予定日", u"納品予定日", u"券受日", u"納品実績日",
+};
+constexpr size_t kInCount = std::size(kInColumns);
+constexpr const char *kTextsOut[] = {"CustNo",   "EstNo",    "EstNm",     "Order",   "Producer",
+                                     "DoctorNm", "Articles", "EquipMent", "Payment", "Urikake"};
+constexpr size_t kFirstDay = kFirstText + std::size(kTextsOut);
+constexpr const char *kDaysOut[] = {"PayDate",     "AskFinDate",  "RecvDate",   "TmpSetPlnDate",
+                                    "DelvPlnDate", "TickRsvDate", "DelvFinDate"};
+static_assert(kFirstDay + std::size(kDaysOut) == kInCount);
+using QueryRecord = std::array<QString, kInCount>;
 
-    const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
+// Runs a ledger query and adds the rows BalanceMode keeps, in the query's order: the rows are
+// read a window at a time and the claims of each window's estimates beside them (SlotWindow), so
+// that what is held of the claims is what one window's rows show; through windows (RowWindows).
+void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t &RecordCount, RowWindows &windows,
+             const RowSet &rows)
+{
+    RowReader q = DataAccess::OpenRows(conn, sql);
+    std::array<int, kInCount> in;
+    for (size_t i = 0; i < kInCount; ++i)
+        in[i] = ColumnOf(q, QString::fromUtf16(kInColumns[i]));
     const auto out = [&rows](const char *name) { return rows.Column(QString::fromLatin1(name)); };
-    const int estId = in(u"見積ID"), name1 = in(u"名前1"), name2 = in(u"名前2"), total = in(u"見積総合計"),
-              discount = in(u"値引額");
-    // The columns copied as texts and those copied as days.
-    const std::vector<std::pair<int, int>> texts{
-        {in(u"顧客番号"), out("CustNo")},  {in(u"見積番号"), out("EstNo")},      {in(u"見積名称"), out("EstNm")},
-        {in(u"受注先"), out("Order")},     {in(u"製作担当者"), out("Producer")}, {in(u"主治医"), out("DoctorNm")},
-        {in(u"品名"), out("Articles")},    {in(u"装具名"), out("EquipMent")},    {in(u"支払法名"), out("Payment")},
-        {in(u"売掛区分"), out("Urikake")},
-    };
-    const std::vector<std::pair<int, int>> days{
-        {in(u"入金完了日"), out("PayDate")},     {in(u"請求完了日"), out("AskFinDate")},
-        {in(u"受付日"), out("RecvDate")},        {in(u"仮合予定日"), out("TmpSetPlnDate")},
-        {in(u"納品予定日"), out("DelvPlnDate")}, {in(u"券受日"), out("TickRsvDate")},
-        {in(u"納品実績日"), out("DelvFinDate")},
-    };
+    std::array<int, std::size(kTextsOut)> textsOut;
+    for (size_t i = 0; i < textsOut.size(); ++i)
+        textsOut[i] = out(kTextsOut[i]);
+    std::array<int, std::size(kDaysOut)> daysOut;
+    for (size_t i = 0; i < daysOut.size(); ++i)
+        daysOut[i] = out(kDaysOut[i]);
     std::array<std::pair<int, int>, ClaimSlotFiller::kSlots> slotAt; // PayPriceN, PayDateN
     for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
         const QString k = QString::number(n + 1);
@@ -103,38 +105,46 @@ void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, b
               outWhole = out("AllEstTotal"), outIns = out("Ins");
     const QString zero = QStringLiteral("0");
 
-    while (q.Next()) {
-        const QString id = q.Value(estId);
-        const FilledSlots filled = filler.Fill(walk ? walk->Of(id) : byEstimate->Of(id));
+    const auto next = [&](QueryRecord &r) {
+        if (!q.Next())
+            return false;
+        for (size_t i = 0; i < kInCount; ++i)
+            r[i] = q.Value(in[i]);
+        return true;
+    };
+    const auto estId = [](const QueryRecord &r) -> const QString & { return r[kEstId]; };
+    SlotWindow claims;
+    claims.ForEach<QueryRecord>(next, estId, [&](const QueryRecord &r, const SlotsByEstimate::Estimate &found) {
+        const std::span<const SlotsByEstimate::Slot> filled = found.Slots;
         const double asked = Asked(filled);
         const double received = Received(filled);
-        const double discounted = Val(q.Value(discount));
+        const double discounted = Val(r[kDiscount]);
         // A row the balance filter drops is not built at all.
         if (!KeepsRow(BalanceMode, asked, received, discounted))
-            continue;
+            return;
         // An empty (NULL) total counts 0.
-        const double estTotal = Val(q.Value(total));
+        const double estTotal = Val(r[kTotal]);
         const double whole = RoundHalfEven(estTotal);
 
         windows.BeforeRow();
         ++RecordCount;
         rows.AddRow();
-        rows.Set(outEstId, id);
-        for (const auto &[from, to] : texts)
-            rows.Set(to, q.Value(from));
-        for (const auto &[from, to] : days)
-            rows.Set(to, DataAccess::StoredDay(q.Value(from)));
-        rows.Set(outName, JoinName(q.Value(name1), q.Value(name2)));
+        rows.Set(outEstId, r[kEstId]);
+        for (size_t i = 0; i < textsOut.size(); ++i)
+            rows.Set(textsOut[i], r[kFirstText + i]);
+        for (size_t i = 0; i < daysOut.size(); ++i)
+            rows.Set(daysOut[i], DataAccess::StoredDay(r[kFirstDay + i]));
+        rows.Set(outName, JoinName(r[kName1], r[kName2]));
         rows.Set(outPrice, CStr(estTotal));
         rows.Set(outDiscount, CStr(discounted));
         QString ins;
         for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
-            if (n < filled.size()) {
-                const ClaimSlot &slot = filled.at(n);
+            if (size_t(n) < filled.size()) {
+                const SlotsByEstimate::Slot &slot = filled[size_t(n)];
                 ins += (ins.isEmpty() ? QString() : QStringLiteral("/")) + slot.InsNm;
                 // A claim without 領収金額 shows 0 in its slot.
                 rows.Set(slotAt[n].first, CStr(slot.Received));
-                rows.Set(slotAt[n].second, DataAccess::StoredDay(slot.Ask->PayDate));
+                rows.Set(slotAt[n].second, DataAccess::StoredDay(slot.PayDate));
             } else {
                 rows.Set(slotAt[n].first, zero);
                 rows.Set(slotAt[n].second, QString());
@@ -144,7 +154,7 @@ void AddRows(Connection *conn, const QString &sql, const QString &claimsWhere, b
         rows.Set(outAsked, CStr(asked));
         rows.Set(outReceived, CStr(received));
         rows.Set(outWhole, CStr(whole));
-    }
+    });
 }
 
 // How many estimates one statement of the kept estimates' rows names.
@@ -201,7 +211,7 @@ void BuildByDate(Connection *conn, const LedgerSearch &Search, int32_t &RecordCo
     RowWindows windows(rows, window);
     Trapped(QStringLiteral("GetUriKakeData"), [&] {
         const PaymentQueries::ListQuery query = PaymentQueries::UriKake(Search);
-        AddRows(conn, query.Text(), query.ClaimsOfListed(), false, Search.BalanceMode, RecordCount, windows, rows);
+        AddRows(conn, query.Text(), Search.BalanceMode, RecordCount, windows, rows);
         windows.Finish();
     });
 }
@@ -214,24 +224,24 @@ void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &Recor
     RowWindows windows(rows, window);
     Trapped(QStringLiteral("GetUriKakeData2"), [&] {
         const PaymentQueries::ListQuery query = PaymentQueries::UriKakePaid(Search);
-        // Walked alongside the estimates, the claims of those not listed are passed over unread:
-        // without dates every claim is walked rather than looking up each claim's estimate.
-        const bool dated = !Search.DateFrom.isEmpty() || !Search.DateTo.isEmpty();
-        const QString claimsWhere = dated ? query.ClaimsOfListed() : QString();
         if (Search.BalanceMode == 0) {
-            AddRows(conn, query.Text(), claimsWhere, true, 0, RecordCount, windows, rows);
+            AddRows(conn, query.Text(), 0, RecordCount, windows, rows);
             windows.Finish();
             return;
         }
         // A balance filter keeps few of many estimates (the opening search: those with a
         // balance): the kept ones are found through their totals and claims first, and only
-        // their rows are read with every column, a few hundred a statement in 見積ID order.
+        // their rows are read with every column, a few hundred a statement in 見積ID order. The
+        // claims are walked alongside the estimates, those of estimates not listed passed over
+        // unread: without dates every claim is walked rather than looking up each claim's
+        // estimate.
+        const bool dated = !Search.DateFrom.isEmpty() || !Search.DateTo.isEmpty();
+        const QString claimsWhere = dated ? query.ClaimsOfListed() : QString();
         const QStringList kept = KeptEstimates(conn, query, claimsWhere, Search.BalanceMode);
         for (qsizetype from = 0; from < kept.size(); from += kKeptPerStatement) {
             PaymentQueries::ListQuery part = query;
             part.Where += QStringLiteral("   AND ") + EstIdsIn(QStringLiteral("[顧客見積情報]."), KeptPart(kept, from));
-            AddRows(conn, part.Text(), EstIdsIn(QString(), KeptPart(kept, from)), true, Search.BalanceMode, RecordCount,
-                    windows, rows);
+            AddRows(conn, part.Text(), Search.BalanceMode, RecordCount, windows, rows);
         }
         windows.Finish();
     });

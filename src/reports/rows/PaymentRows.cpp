@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -177,35 +176,41 @@ RowColumns PaymentColumns(Kind kind)
     return columns;
 }
 
-// Runs the list query sql and adds its rows with the payer slots, reading the claims that
-// claimsWhere selects in one query. With window, the rows are handed to it kWindowRows at a time
-// (the last window with the rest), the record set emptied after each.
-void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &claimsWhere, int32_t &RecordCount,
-             const RowSet &rows, const Window *window = nullptr)
+// Runs the list query sql and adds its rows with the payer slots: the rows are read a window at
+// a time and the claims of each window's estimates in one query beside them (SlotWindow), so
+// that what is held of the claims is what one window's rows show. With window, the rows are
+// handed to it kWindowRows at a time (the last window with the rest), the record set emptied
+// after each.
+void AddRows(Connection *conn, Kind kind, const QString &sql, int32_t &RecordCount, const RowSet &rows,
+             const Window *window = nullptr)
 {
     // The rows are read one at a time as they are built, not held twice.
     RowReader q = DataAccess::OpenRows(conn, sql);
     // The paid export's file reads no claim.
     const bool withSlots = kind != Kind::PaidFile;
     const bool unpaid = kind == Kind::Unpaid;
-    std::optional<SlotsByEstimate> payers;
-    if (withSlots)
-        payers.emplace(claimsWhere, unpaid);
 
     // The columns of the query and of the record set, found once.
     const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
     const auto out = [&rows](const QString &name) { return rows.Column(name); };
-    const int estId = in(u"見積ID"), name1 = in(u"名前1"), name2 = in(u"名前2"), total = in(u"見積総合計"),
-              paidOn = in(u"入金完了日");
-    // The columns copied as they are read.
-    std::vector<std::pair<int, int>> copied{
-        {in(u"完成実績日"), out(QStringLiteral("CmpltDate"))}, {in(u"処理区分"), out(QStringLiteral("ProcKbn"))},
-        {in(u"顧客番号"), out(QStringLiteral("CustNo"))},      {in(u"見積番号"), out(QStringLiteral("EstNo"))},
-        {in(u"見積名称"), out(QStringLiteral("EstNm"))},       {in(u"受注先"), out(QStringLiteral("Order"))},
-        {in(u"製作担当者"), out(QStringLiteral("Producer"))},
+    // The query columns a row is made from, as a window's record holds them: the 見積ID, the
+    // names, the total and the 入金完了日, then the columns copied as they are read.
+    enum : size_t { kEstId, kName1, kName2, kTotal, kPaidOn, kFirstCopied };
+    std::vector<int> read{in(u"見積ID"), in(u"名前1"), in(u"名前2"), in(u"見積総合計"), in(u"入金完了日")};
+    std::vector<int> copiedTo;
+    const auto copy = [&](const char16_t *from, const QString &to) {
+        read.push_back(in(from));
+        copiedTo.push_back(out(to));
     };
+    copy(u"完成実績日", QStringLiteral("CmpltDate"));
+    copy(u"処理区分", QStringLiteral("ProcKbn"));
+    copy(u"顧客番号", QStringLiteral("CustNo"));
+    copy(u"見積番号", QStringLiteral("EstNo"));
+    copy(u"見積名称", QStringLiteral("EstNm"));
+    copy(u"受注先", QStringLiteral("Order"));
+    copy(u"製作担当者", QStringLiteral("Producer"));
     if (kind == Kind::PaidExport || kind == Kind::PaidFile)
-        copied.emplace_back(in(u"納品実績日"), out(QStringLiteral("DeliveryDate")));
+        copy(u"納品実績日", QStringLiteral("DeliveryDate"));
     struct SlotColumns {
         int ins, claim, ask, pay, date, biko;
     };
@@ -227,29 +232,32 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
 
     AmountTexts amounts;
     RowWindows windows(rows, window);
-    while (q.Next()) {
+    using Record = std::vector<QString>;
+    const auto next = [&](Record &r) {
+        if (!q.Next())
+            return false;
+        r.resize(read.size());
+        for (size_t i = 0; i < read.size(); ++i)
+            r[i] = q.Value(read[i]);
+        return true;
+    };
+    const auto estId = [](const Record &r) -> const QString & { return r[kEstId]; };
+    const auto write = [&](const Record &r, const SlotsByEstimate::Estimate &found) {
         windows.BeforeRow();
         ++RecordCount;
         rows.AddRow();
         amounts.NextRow();
-        const QString id = q.Value(estId);
-        // A list in another order than 見積ID finds its estimates' slots far apart in memory: they
-        // are found first and their memory asked for ahead, to arrive while the row's own columns
-        // are written.
-        const SlotsByEstimate::Estimate found = withSlots ? payers->Of(id) : SlotsByEstimate::Estimate();
-        SlotsByEstimate::AskAhead(found);
-        rows.Set(outEstId, id);
-        for (const auto &[from, to] : copied)
-            rows.Set(to, q.Value(from));
-        rows.Set(outName, JoinName(q.Value(name1), q.Value(name2)));
+        rows.Set(outEstId, r[kEstId]);
+        for (size_t i = 0; i < copiedTo.size(); ++i)
+            rows.Set(copiedTo[i], r[kFirstCopied + i]);
+        rows.Set(outName, JoinName(r[kName1], r[kName2]));
         // An empty (NULL) total counts 0, here and in the amounts below.
-        const QString totalText = q.Value(total);
+        const QString &totalText = r[kTotal];
         const double estTotal = Val(totalText);
         rows.Set(outPrice, amounts.Of(estTotal, totalText));
-        const QString paid = q.Value(paidOn);
-        rows.Set(outPaidOn, DataAccess::StoredDay(paid));
+        rows.Set(outPaidOn, DataAccess::StoredDay(r[kPaidOn]));
         if (!withSlots)
-            continue;
+            return;
 
         // A new row holds no values: a slot without a claim stays so.
         double asked = 0;
@@ -283,6 +291,13 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, const QString &cla
             rows.Set(outAllTotal, amounts.Of(whole));
             rows.Set(outAllBalance, amounts.Of(whole - utikin));
         }
+    };
+    if (withSlots) {
+        SlotWindow claims(unpaid);
+        claims.ForEach<Record>(next, estId, write);
+    } else {
+        for (Record r; next(r);)
+            write(r, SlotsByEstimate::Estimate());
     }
     windows.Finish();
 }
@@ -306,7 +321,7 @@ void Build(Connection *conn, Kind kind, const PaymentSearch &Search, int32_t &Re
     // The paid lists report their failures under the unpaid list's name, as they always have.
     Trapped(QStringLiteral("GetStNoPaymentData"), [&] {
         const PaymentQueries::ListQuery query = QueryOf(kind, Search);
-        AddRows(conn, kind, query.Text(), query.ClaimsOfListed(), RecordCount, rows, window);
+        AddRows(conn, kind, query.Text(), RecordCount, rows, window);
     });
 }
 

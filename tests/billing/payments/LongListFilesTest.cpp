@@ -1,13 +1,15 @@
 // The list files of more estimates than one window of claims holds, read as they are written:
 // PayListCsv, the receivables ledger file and the paid export over 1,100 paid estimates whose
 // list order is not their 見積ID order, each line with its own estimate's payer slots, every
-// estimate once, and each file as the one written from the whole list at once.
+// estimate once, and each file as the one written from the whole list at once. The ledger's and
+// the paid list's rows over the same estimates, whose claims are read a window at a time too.
 #include "support/app/ListFixture.h"
 
 #include "billing/basPaymentFiles.h"
 #include "billing/basUrikakeLedger.h"
 #include "platform/db/Connection.h"
 #include "reports/clsReportManager.h"
+#include "reports/rows/LedgerRows.h"
 #include "reports/rows/ClaimSlots.h"
 #include "support/app/ListClaims.h"
 
@@ -100,6 +102,21 @@ protected:
             order << n;
         return order;
     }
+    // What a copy's claims ask for in all.
+    static int Asked(int n) { return n * 10 + (n % 3 != 0 ? n : 0) + (n % 3 == 2 ? n + 1 : 0); }
+    // The copies among a record set's rows, in row order, each row checked by ownClaims(n, rs).
+    static QList<int> CopiesOf(Recordset &rs, const std::function<void(int, const Recordset &)> &ownClaims)
+    {
+        QList<int> order;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const QString estNo = rs.Value("EstNo");
+            if (!estNo.startsWith("2099"))
+                continue;
+            order << estNo.mid(4).toInt();
+            ownClaims(order.last(), rs);
+        }
+        return order;
+    }
 };
 
 TEST_F(LongListFilesTest, PayListCsvReadAsWritten)
@@ -135,6 +152,47 @@ TEST_F(LongListFilesTest, LedgerFileReadAsWritten)
         else
             EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     }
+}
+
+// Each row of the ledger and of the paid list has its own estimate's slots, in list order, also
+// where the balance filter leaves rows out of a window.
+TEST_F(LongListFilesTest, LedgerAndPaidRowsReadAWindowOfClaimsAtATime)
+{
+    clsReportManager rm;
+    rm.Prepare(Conn());
+    const double discount =
+        Val(Conn()->OpenRecordset("SELECT [値引額] FROM [顧客見積情報] WHERE [見積ID] = '0000000001'").Value(0));
+    // By delivery date (the reverse of their 見積ID): every copy, then those with a balance.
+    for (const int16_t balance : {int16_t(0), int16_t(1)}) {
+        int32_t count = 0;
+        Recordset rs;
+        rm.GetUriKakeData(1, "", "", 0, balance, count, rs);
+        const QList<int> order = CopiesOf(rs, [](int n, const Recordset &r) {
+            EXPECT_EQ(r.Value("AskPrice"), QString::number(Asked(n))) << n;
+            EXPECT_EQ(r.Value("PayPrice1"), QString::number(n * 10)) << n;
+            EXPECT_EQ(r.Value("PayDate3"), n % 3 == 2 ? "2026/01/06" : "") << n;
+        });
+        QList<int> kept;
+        for (const int n : Reversed())
+            if (LedgerRows::KeepsRow(balance, Asked(n), n * 10, discount))
+                kept << n;
+        EXPECT_EQ(order, kept) << balance;
+        if (balance == 0)
+            EXPECT_EQ(kept.size(), kCopies);
+        else
+            EXPECT_LT(kept.size(), kCopies) << "the filter leaves some out";
+    }
+
+    int32_t count = 0;
+    Recordset paid;
+    rm.GetStPaymentData("", "", count, paid);
+    const QList<int> order = CopiesOf(paid, [](int n, const Recordset &r) {
+        EXPECT_EQ(r.Value("Claim1"), Office(n)) << n;
+        EXPECT_EQ(r.Value("AskPrice1"), QString::number(n * 10)) << n;
+        EXPECT_EQ(r.Value("Claim3"), n % 3 == 2 ? Welfare(n) : QString()) << n;
+        EXPECT_EQ(r.Value("AskPrice"), QString::number(Asked(n))) << n;
+    });
+    EXPECT_EQ(order, Reversed());
 }
 
 TEST_F(LongListFilesTest, PaidExportReadAsWritten)

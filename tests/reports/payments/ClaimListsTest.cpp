@@ -1,5 +1,4 @@
-// The claims of many estimates read at once and found by 見積ID, or read alongside estimates
-// met in 見積ID order.
+// The claims read alongside estimates met in 見積ID order.
 #include "support/app/ListFixture.h"
 
 #include "platform/db/Connection.h"
@@ -30,63 +29,6 @@ protected:
         return found.join(',');
     }
 };
-
-// An estimate's claims are found in 請求No order whether the estimates are asked for in 見積ID
-// order, backwards, again or not at all.
-TEST_F(ClaimListsTest, ByEstimateFindsEachEstimatesClaimsInAnyOrder)
-{
-    const ClaimsByEstimate claims{QString()};
-    const QList<std::pair<QString, QString>> asked{
-        {"0000000001", "0000000001/1"},
-        {"10", "10/1,10/2"},
-        {"9", "9/1"},
-        {"ｱ", "ｱ/1"},
-        {"甲", "甲/1,甲/2,甲/3"},
-        {"10", "10/1,10/2"},
-        {"ｱ", "ｱ/1"},
-        {"9", "9/1"},
-        {"0000000001", "0000000001/1"},
-        {"11", ""},
-        {"", ""},
-        {"乙", ""},
-        {"0000000002", ""},
-        {"甲", "甲/1,甲/2,甲/3"},
-    };
-    for (const auto &[id, expected] : asked)
-        EXPECT_EQ(Found(claims.Of(id)), expected) << qPrintable(id);
-
-    const ClaimsByEstimate none{QStringLiteral("[見積ID] = 'x'")};
-    EXPECT_TRUE(none.Of(QStringLiteral("9")).empty());
-}
-
-// Many more claims than the first room holds: each estimate's claims stay together wherever the
-// room ends, found in order, backwards and in order again.
-TEST_F(ClaimListsTest, ByEstimateKeepsTheClaimsOfManyEstimatesTogether)
-{
-    // Estimates e0000 to e0299 with 1 to 4 claims each (750 in all).
-    Conn()->Execute(QStringLiteral("DELETE FROM [顧客見積請求]"));
-    const auto id = [](int e) { return QStringLiteral("e%1").arg(e, 4, 10, QLatin1Char('0')); };
-    const auto expected = [&](int e) {
-        QStringList claims;
-        for (int no = 1; no <= e % 4 + 1; ++no)
-            claims << id(e) + "/" + QString::number(no);
-        return claims.join(',');
-    };
-    Conn()->BeginTrans();
-    for (int e = 0; e < 300; ++e)
-        for (int no = 1; no <= e % 4 + 1; ++no)
-            Conn()->Execute(
-                QStringLiteral("INSERT INTO [顧客見積請求] ([見積ID],[請求No]) VALUES ('%1',%2)").arg(id(e)).arg(no));
-    Conn()->CommitTrans();
-    const ClaimsByEstimate claims{QString()};
-    for (int e = 0; e < 300; ++e)
-        EXPECT_EQ(Found(claims.Of(id(e))), expected(e)) << e;
-    for (int e = 299; e >= 0; --e)
-        EXPECT_EQ(Found(claims.Of(id(e))), expected(e)) << e;
-    for (int e = 0; e < 300; ++e)
-        EXPECT_EQ(Found(claims.Of(id(e))), expected(e)) << e;
-    EXPECT_TRUE(claims.Of(QStringLiteral("e0300")).empty());
-}
 
 // Walked in 見積ID order, each estimate gets its own claims: those of estimates not asked for
 // (before the first, between two, after the last) are passed over, an estimate without claims

@@ -390,19 +390,19 @@ TEST_F(PaymentQueriesTest, ListsAndTheirClaimsFindTheirRowsThroughIndexes)
     };
     for (const auto &k : cases) {
         const QStringList run = statements(k.run);
-        ASSERT_EQ(run.size(), 3) << k.what;
+        ASSERT_GE(run.size(), 2) << k.what;
         const QString list = plan(run[0]);
         EXPECT_TRUE(list.contains("SEARCH 顧客見積情報 USING INDEX " + k.index)) << k.what << "\n"
                                                                                  << list.toStdString();
         EXPECT_TRUE(list.contains(k.also)) << k.what << "\n" << list.toStdString();
-        // The claims of all listed estimates in one query, by the claims' key, never by reading
-        // every claim.
-        const QString claims = plan(run[2]);
-        EXPECT_TRUE(run[2].contains("FROM [顧客見積請求]")) << run[2].toStdString();
-        EXPECT_TRUE(claims.contains("SEARCH 顧客見積情報 USING INDEX " + k.index)) << k.what << "\n"
-                                                                                   << claims.toStdString();
-        EXPECT_TRUE(claims.contains("SEARCH 顧客見積請求 USING PRIMARY KEY (見積ID=?)")) << claims.toStdString();
-        EXPECT_FALSE(claims.contains("SCAN 顧客見積請求")) << claims.toStdString();
+        // The claims of the listed estimates, a window of them a query, by the claims' key, never
+        // by reading every claim; none where no estimate is listed.
+        for (const QString &claimsQuery : run.mid(2)) {
+            const QString claims = plan(claimsQuery);
+            EXPECT_TRUE(claimsQuery.contains("FROM [顧客見積請求]")) << claimsQuery.toStdString();
+            EXPECT_TRUE(claims.contains("SEARCH 顧客見積請求 USING PRIMARY KEY (見積ID=?)")) << claims.toStdString();
+            EXPECT_FALSE(claims.contains("SCAN 顧客見積請求")) << claims.toStdString();
+        }
     }
 }
 
