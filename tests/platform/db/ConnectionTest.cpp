@@ -91,10 +91,11 @@ TEST(ConnectionFile, LongSortsHoldLittleAndLargeWritesLeaveTheFileReadable)
     // 40,000 rows of a 1,000-character text in no order: 40 MB to sort; rows 2n-1 and 2n share
     // their text.
     const QString path = DatabaseWith(
-        dir, QStringLiteral(
-                 "CREATE TABLE t (n INTEGER PRIMARY KEY, x TEXT);"
-                 "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 40000)"
-                 " INSERT INTO t SELECT n, printf('%08d', (n + 1) / 2 * 7919 % 20011) || printf('%.992c', 'x') FROM r;"));
+        dir,
+        QStringLiteral(
+            "CREATE TABLE t (n INTEGER PRIMARY KEY, x TEXT);"
+            "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 40000)"
+            " INSERT INTO t SELECT n, printf('%08d', (n + 1) / 2 * 7919 % 20011) || printf('%.992c', 'x') FROM r;"));
     Connection db;
     db.Open(path);
     sqlite3_int64 before = 0, peak = 0;
