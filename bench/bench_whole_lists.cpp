@@ -15,7 +15,10 @@
 //    it held before (the database's pages read through its memory map left out); a file is
 //    written as it is read, so its figure stays flat (target 64 MB at every size);
 //  - the first run after start-up against the warm median, by processor time (what the list
-//    costs, whatever else the machine runs); target 1.3 times. Beside it the page faults of the
+//    costs, whatever else the machine runs); target 1.3 times. A single first run swings with
+//    what the machine's other work does to its caches, so in full mode the list is also started
+//    twice more in processes that run it once and stop, and the median of the three first runs
+//    is taken. Beside it the page faults of the
 //    first run and of a warm one: memory the process writes for the first time costs a fault a
 //    page, which is where a first run's extra time goes. Before a size's lists the database file
 //    is cached as the program's own reads cache it (CacheAsTheProgramReadsIt).
@@ -25,6 +28,7 @@
 //   bench_whole_lists --dump DIR [N]    each list's file or rows over the database of N estimates
 //                                       (100,000 by default) into DIR/<list>.out, to compare
 //   bench_whole_lists --list NAME --size N [--dump FILE]   one list in this process
+//   bench_whole_lists --list NAME --size N --first-only    its first run alone
 #include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
@@ -175,7 +179,7 @@ const List kLists[] = {
 };
 
 // Runs one list in this process and prints its figures on one line for the parent.
-int RunChild(const QString &name, int size, const QString &dump)
+int RunChild(const QString &name, int size, const QString &dump, bool firstOnly)
 {
     const QString path = EstimateBenchDb::ReadyOrReported(size);
     if (path.isEmpty())
@@ -377,6 +381,10 @@ int RunChild(const QString &name, int size, const QString &dump)
         const double firstCpu = CpuSeconds() - c0;
         const long firstFaults = PageFaults() - f0;
         const long peakFirst = StatusKb("VmHWM");
+        if (firstOnly) {
+            std::printf("FIRST %.4f %.4f\n", first, firstCpu);
+            return 0;
+        }
         std::vector<std::string> texts;
         for (const QString &jet : RawSqlite::Selects(program.Traced([&] { run(); })))
             texts.push_back(conn->Translate(jet).toStdString());
@@ -412,8 +420,9 @@ int RunChild(const QString &name, int size, const QString &dump)
     return 0;
 }
 
-// Runs a list in a process of its own; answers its RESULT line's figures (empty on a failure).
-QStringList RunInProcess(const QString &self, const QStringList &args)
+// Runs a list in a process of its own; answers the figures of its line that starts with the
+// given word (empty on a failure).
+QStringList RunInProcess(const QString &self, const QStringList &args, const QByteArray &word = "RESULT")
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -421,8 +430,8 @@ QStringList RunInProcess(const QString &self, const QStringList &args)
     if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return {};
     for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
-        if (line.startsWith("RESULT "))
-            return QString::fromUtf8(line.mid(7)).split(u' ');
+        if (line.startsWith(word + ' '))
+            return QString::fromUtf8(line.mid(word.size() + 1)).split(u' ');
     return {};
 }
 
@@ -474,7 +483,8 @@ int main(int argc, char **argv)
         return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
     };
     if (args.contains(QStringLiteral("--list")))
-        return RunChild(option("--list"), option("--size").toInt(), option("--dump"));
+        return RunChild(option("--list"), option("--size").toInt(), option("--dump"),
+                        args.contains(QStringLiteral("--first-only")));
 
     const QString self = app.applicationFilePath();
     if (args.contains(QStringLiteral("--dump"))) {
@@ -509,8 +519,8 @@ int main(int argc, char **argv)
             return 1;
         CacheAsTheProgramReadsIt(db);
         std::printf("\n%d estimates: time (warm median) | list / raw SQLite | cpu a row | memory beyond the program "
-                    "| first run / warm (processor time)\n",
-                    size);
+                    "| first run / warm (processor time%s)\n",
+                    size, ShortRun() ? "" : "; the median of three starts");
         for (const List &l : kLists) {
             const QStringList r = RunInProcess(self, {QStringLiteral("--list"), QString::fromLatin1(l.name),
                                                       QStringLiteral("--size"), QString::number(size)});
@@ -520,8 +530,20 @@ int main(int argc, char **argv)
                 continue;
             }
             const long long rows = r[0].toLongLong();
-            const double first = r[1].toDouble(), warm = r[2].toDouble(), ratio = r[4].toDouble(),
-                         firstCpu = r[5].toDouble(), cpu = r[6].toDouble(), mb = r[7].toDouble();
+            const double warm = r[2].toDouble(), ratio = r[4].toDouble(), cpu = r[6].toDouble(), mb = r[7].toDouble();
+            std::vector<double> firsts{r[1].toDouble()}, firstCpus{r[5].toDouble()};
+            for (int again = 0; again < Sized(2, 0); ++again) {
+                const QStringList f =
+                    RunInProcess(self,
+                                 {QStringLiteral("--list"), QString::fromLatin1(l.name), QStringLiteral("--size"),
+                                  QString::number(size), QStringLiteral("--first-only")},
+                                 "FIRST");
+                if (f.size() >= 2) {
+                    firsts.push_back(f[0].toDouble());
+                    firstCpus.push_back(f[1].toDouble());
+                }
+            }
+            const double first = Median(firsts), firstCpu = Median(firstCpus);
             // The first run against the warm ones by processor time: what the list itself costs,
             // whatever else the machine runs meanwhile.
             const double firstRatio = cpu > 0 ? firstCpu / cpu : 0;
