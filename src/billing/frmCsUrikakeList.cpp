@@ -84,6 +84,12 @@ F::Design UrikakeListDesign()
 // A shown amount ("1,234", "-500") as its number; "" counts 0.
 double ShownAmount(const QString &text) { return Val(QString(text).remove(QLatin1Char(','))); }
 
+// The 売掛額 cell's text: 請求金額 − 入金額 − 値引額 as the cells show them.
+QString BalanceText(double asked, double received, double discount)
+{
+    return Format(CStr(asked - received - discount), QStringLiteral("#,##0"));
+}
+
 } // namespace
 
 frmCsUrikakeList::frmCsUrikakeList(QWidget *parent) : frmRecordsetList(UrikakeListDesign(), parent)
@@ -125,6 +131,8 @@ void frmCsUrikakeList::FindFields(const Recordset &rs)
     frmRecordsetList::FindFields(rs);
     m_discountAt = FieldOf(rs, QStringLiteral("Discount"));
     m_estIdAt = FieldOf(rs, QStringLiteral("EstId"));
+    m_askedAt = FieldOf(rs, QStringLiteral("AskPrice"));
+    m_receivedAt = FieldOf(rs, QStringLiteral("PayPrice"));
 }
 
 void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
@@ -132,20 +140,25 @@ void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
     frmRecordsetList::FillRow(row, rs);
     const QString discount = rs.Value(m_discountAt);
     const QString shown = Format(discount, QStringLiteral("#,##0"));
+    const double shownDiscount = ShownAmount(shown);
     // A whole amount stores as the cell shows it; one the cell rounds is kept as stored.
-    if (ShownAmount(shown) != Val(discount))
+    if (shownDiscount != Val(discount))
         m_storedDiscount.insert(rs.Value(m_estIdAt), discount);
     flxEstList->SetTextMatrix(row, ColDiscount, shown);
-    ShowBalance(row);
+    // The 売掛額 of the amounts the row's cells were just given, from the record's texts.
+    flxEstList->SetTextMatrix(
+        row, ColBalance,
+        BalanceText(ShownAmount(rs.Value(m_askedAt)), ShownAmount(rs.Value(m_receivedAt)), shownDiscount));
     flxEstList->SetCellForeColor(row, ColBalance, kBalanceColor);
 }
 
 void frmCsUrikakeList::ShowBalance(int row)
 {
     FlexGrid *g = flxEstList;
-    const double balance = ShownAmount(g->TextMatrix(row, ColAskPrice)) - ShownAmount(g->TextMatrix(row, ColPayPrice)) -
-                           ShownAmount(g->TextMatrix(row, ColDiscount));
-    g->SetTextMatrix(row, ColBalance, Format(CStr(balance), QStringLiteral("#,##0")));
+    g->SetTextMatrix(row, ColBalance,
+                     BalanceText(ShownAmount(g->TextMatrix(row, ColAskPrice)),
+                                 ShownAmount(g->TextMatrix(row, ColPayPrice)),
+                                 ShownAmount(g->TextMatrix(row, ColDiscount))));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -97,8 +97,11 @@ private:
     // 値引額 as stored, by 見積ID, where the cell shows it rounded (a fraction of a yen): a row
     // whose discount cell still shows it stores it unchanged.
     QHash<QString, QString> m_storedDiscount;
-    int m_discountAt = -1; // the fields Discount and EstId of the rows written
+    // The fields Discount, EstId, AskPrice and PayPrice of the rows written.
+    int m_discountAt = -1;
     int m_estIdAt = -1;
+    int m_askedAt = -1;
+    int m_receivedAt = -1;
     // What the ledger read of its estimates, and after a save what it stored.
     clsReadStamp m_read;
 };
