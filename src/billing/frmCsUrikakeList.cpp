@@ -153,8 +153,7 @@ void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
         m_storedDiscount.insert(rs.Value(m_estIdAt), discount.stored);
     flxEstList->SetTextMatrix(row, ColDiscount, discount.text);
     // The 売掛額 of the amounts the row's cells were just given, from the record's texts.
-    const double balance =
-        ShownAmount(rs.Stored(m_askedAt)) - ShownAmount(rs.Stored(m_receivedAt)) - discount.value;
+    const double balance = ShownAmount(rs.Stored(m_askedAt)) - ShownAmount(rs.Stored(m_receivedAt)) - discount.value;
     Shown &shown = m_shownBalance;
     if (!shown.made || std::memcmp(&balance, &shown.value, sizeof balance) != 0) {
         shown.value = balance;

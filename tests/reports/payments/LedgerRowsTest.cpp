@@ -173,7 +173,8 @@ TEST_F(LedgerRowsTest, TextsAsWideAsTheStoredValues)
 // a fraction beside them keep their own texts.
 TEST_F(LedgerRowsTest, AmountsWithAFractionAsTheirColumnsTakeThem)
 {
-    Conn()->Execute("UPDATE [顧客見積情報] SET [見積総合計] = 1000.5, [値引額] = 12.34567 WHERE [見積ID] = '0000000001'");
+    Conn()->Execute(
+        "UPDATE [顧客見積情報] SET [見積総合計] = 1000.5, [値引額] = 12.34567 WHERE [見積ID] = '0000000001'");
     SetListClaims(Conn(), 1, {{11, "a", "600.25", "2026/01/05", "600.25"}, {99, "b", "400.25", "", "400.125"}});
     SetListClaims(Conn(), 2, {{11, "a", "3000", "2026/01/05", "3000"}});
     const Recordset rs = Search(3, "", "");
