@@ -15,6 +15,8 @@
 #include "ui/basControlUtil.h"
 #include "ui/basFormUtil.h"
 
+#include <cstring>
+
 using F = frmRecordsetList;
 
 const QString frmCsUrikakeList::kPaymentList = QStringLiteral("#;|#1;振込|#2;現金");
@@ -84,6 +86,9 @@ F::Design UrikakeListDesign()
 // A shown amount ("1,234", "-500") as its number; "" counts 0.
 double ShownAmount(const QString &text) { return Val(QString(text).remove(QLatin1Char(','))); }
 
+// The 売掛額 cell's text of 請求金額 − 入金額 − 値引額 as the cells show them.
+QString BalanceText(double balance) { return Format(CStr(balance), QStringLiteral("#,##0")); }
+
 } // namespace
 
 frmCsUrikakeList::frmCsUrikakeList(QWidget *parent) : frmRecordsetList(UrikakeListDesign(), parent)
@@ -125,27 +130,47 @@ void frmCsUrikakeList::FindFields(const Recordset &rs)
     frmRecordsetList::FindFields(rs);
     m_discountAt = FieldOf(rs, QStringLiteral("Discount"));
     m_estIdAt = FieldOf(rs, QStringLiteral("EstId"));
+    m_askedAt = FieldOf(rs, QStringLiteral("AskPrice"));
+    m_receivedAt = FieldOf(rs, QStringLiteral("PayPrice"));
 }
 
 void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
 {
     frmRecordsetList::FillRow(row, rs);
-    const QString discount = rs.Value(m_discountAt);
-    const QString shown = Format(discount, QStringLiteral("#,##0"));
+    // Most rows have the 値引額 and often the 売掛額 of the row before: their texts are those made
+    // for it.
+    Shown &discount = m_shownDiscount;
+    const QString &stored = rs.Stored(m_discountAt);
+    if (!discount.made || stored != discount.stored) {
+        discount.stored = stored;
+        discount.text = Format(stored, QStringLiteral("#,##0"));
+        discount.value = ShownAmount(discount.text);
+        discount.rounded = discount.value != Val(stored);
+        discount.made = true;
+    }
     // A whole amount stores as the cell shows it; one the cell rounds is kept as stored.
-    if (ShownAmount(shown) != Val(discount))
-        m_storedDiscount.insert(rs.Value(m_estIdAt), discount);
-    flxEstList->SetTextMatrix(row, ColDiscount, shown);
-    ShowBalance(row);
+    if (discount.rounded)
+        m_storedDiscount.insert(rs.Value(m_estIdAt), discount.stored);
+    flxEstList->SetTextMatrix(row, ColDiscount, discount.text);
+    // The 売掛額 of the amounts the row's cells were just given, from the record's texts.
+    const double balance = ShownAmount(rs.Stored(m_askedAt)) - ShownAmount(rs.Stored(m_receivedAt)) - discount.value;
+    Shown &shown = m_shownBalance;
+    if (!shown.made || std::memcmp(&balance, &shown.value, sizeof balance) != 0) {
+        shown.value = balance;
+        shown.text = BalanceText(balance);
+        shown.made = true;
+    }
+    flxEstList->SetTextMatrix(row, ColBalance, shown.text);
     flxEstList->SetCellForeColor(row, ColBalance, kBalanceColor);
 }
 
 void frmCsUrikakeList::ShowBalance(int row)
 {
     FlexGrid *g = flxEstList;
-    const double balance = ShownAmount(g->TextMatrix(row, ColAskPrice)) - ShownAmount(g->TextMatrix(row, ColPayPrice)) -
-                           ShownAmount(g->TextMatrix(row, ColDiscount));
-    g->SetTextMatrix(row, ColBalance, Format(CStr(balance), QStringLiteral("#,##0")));
+    g->SetTextMatrix(row, ColBalance,
+                     BalanceText(ShownAmount(g->TextMatrix(row, ColAskPrice)) -
+                                 ShownAmount(g->TextMatrix(row, ColPayPrice)) -
+                                 ShownAmount(g->TextMatrix(row, ColDiscount))));
 }
 
 // ---------------------------------------------------------------------------------------------

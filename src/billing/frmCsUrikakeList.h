@@ -97,8 +97,21 @@ private:
     // 値引額 as stored, by 見積ID, where the cell shows it rounded (a fraction of a yen): a row
     // whose discount cell still shows it stores it unchanged.
     QHash<QString, QString> m_storedDiscount;
-    int m_discountAt = -1; // the fields Discount and EstId of the rows written
+    // The fields Discount, EstId, AskPrice and PayPrice of the rows written.
+    int m_discountAt = -1;
     int m_estIdAt = -1;
+    int m_askedAt = -1;
+    int m_receivedAt = -1;
+    // The 値引額 (as stored) and 売掛額 of the row written last, with the texts their cells show.
+    struct Shown {
+        bool made = false;
+        QString stored;
+        QString text;
+        double value = 0;
+        bool rounded = false; // the cell shows the stored 値引額 rounded
+    };
+    Shown m_shownDiscount;
+    Shown m_shownBalance;
     // What the ledger read of its estimates, and after a save what it stored.
     clsReadStamp m_read;
 };

@@ -211,13 +211,9 @@ bool frmRecordsetList::FillGrid()
     const int n = g->Rows() - 1;
     g->SetRow(n > 0 ? 1 : 0);
     g->SetTopRow(1);
-    // Each column's colour found once for all the rows.
-    std::vector<QColor> colors(size_t(g->Cols()));
+    // Each column's colour over all its rows at once.
     for (int c = 1; c < g->Cols(); ++c)
-        colors[size_t(c)] = CellColor(c);
-    for (int r = 1; r <= n; ++r)
-        for (int c = 1; c < g->Cols(); ++c)
-            g->SetCellBackColor(r, c, colors[size_t(c)]);
+        g->SetCellBackColor(1, c, n, c, CellColor(c));
     SetGridSortMark(g, -1, 0);
     g->SetRedraw(true);
     lblRecCnt->setText(RecCountText(n));
@@ -246,7 +242,7 @@ void frmRecordsetList::FillRow(int row, const Recordset &rs)
 {
     for (size_t c = 1; c < m_fieldAt.size(); ++c)
         if (m_fieldAt[c] >= 0)
-            flxEstList->SetTextMatrix(row, int(c), rs.Value(m_fieldAt[c]));
+            flxEstList->SetTextMatrix(row, int(c), rs.Stored(m_fieldAt[c]));
 }
 
 QColor frmRecordsetList::CellColor(int col) const

@@ -92,6 +92,8 @@ bool Field::IsNull() const { return CurrentCell(*m_rs->d, m_index).isNull(); }
 
 QString Field::Value() const { return StoredCell::Text(CurrentCell(*m_rs->d, m_index)); }
 
+const QString &Field::Stored() const { return CurrentCell(*m_rs->d, m_index); }
+
 QString Field::ValueNotNull() const
 {
     const QString &cell = CurrentCell(*m_rs->d, m_index);

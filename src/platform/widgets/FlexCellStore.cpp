@@ -141,10 +141,37 @@ void FlexCellStore::SetStyle(int r, int c, const FlexCellStyle &style)
             s = map[s];
         m_styles = std::move(kept);
         m_recent = {0, 0};
+        ++m_renumbered;
     }
     m_style[At(r, c)] = uint16_t(m_styles.size());
     m_recent = {m_style[At(r, c)], m_recent[0]};
     m_styles.push_back(style);
+}
+
+void FlexCellStore::SetBack(int r1, int c1, int r2, int c2, const QColor &back)
+{
+    // The cells of a column mostly share one style: the style each takes is found once for the
+    // style it had before.
+    for (int c = c1; c <= c2; ++c) {
+        bool known = false;
+        uint16_t before = 0, after = 0;
+        for (int r = r1; r <= r2; ++r) {
+            uint16_t &cell = m_style[At(r, c)];
+            if (known && cell == before) {
+                cell = after;
+                continue;
+            }
+            const uint16_t was = cell;
+            FlexCellStyle style = m_styles[was];
+            style.back = back;
+            const uint32_t renumbered = m_renumbered;
+            SetStyle(r, c, style);
+            // Where the styles were renumbered to make room, the one before has another number.
+            known = m_renumbered == renumbered;
+            before = was;
+            after = cell;
+        }
+    }
 }
 
 void FlexCellStore::CopyTexts(int from, int to, int col)

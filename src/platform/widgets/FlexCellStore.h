@@ -73,6 +73,9 @@ public:
     bool IsEmpty(int r, int c) const { return m_text[At(r, c)] == FlexTextPool::kEmpty; }
     const FlexCellStyle &Style(int r, int c) const { return m_styles[m_style[At(r, c)]]; }
     void SetStyle(int r, int c, const FlexCellStyle &style);
+    // The background colour of every cell of a rectangle (both ends included, inside the store),
+    // each keeping the rest of its style.
+    void SetBack(int r1, int c1, int r2, int c2, const QColor &back);
 
     // Copies the texts of row `from` over those of row `to`, columns from col on.
     void CopyTexts(int from, int to, int col);
@@ -95,5 +98,6 @@ private:
     std::vector<uint16_t> m_style;        // row-major, indices into m_styles
     std::vector<FlexCellStyle> m_styles{FlexCellStyle()};
     std::array<uint16_t, 2> m_recent{}; // the styles set last, looked at first
+    uint32_t m_renumbered = 0;          // how often the styles were renumbered to make room
     FlexTextPool m_pool;
 };

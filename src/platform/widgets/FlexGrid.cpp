@@ -192,6 +192,14 @@ public:
         const QModelIndex i = index(r - fr, c - fc);
         emit dataChanged(i, i);
     }
+    // Many cells changed: told to the view at once, or when it redraws again.
+    void RangeChanged()
+    {
+        if (!m_grid->Redraw())
+            changesPending = true;
+        else
+            AllChanged();
+    }
     void AllChanged()
     {
         if (rowCount() > 0 && columnCount() > 0)
@@ -654,6 +662,18 @@ void FlexGrid::SetCellBackColor(int row, int col, const QColor &color)
     style.back = color;
     m_model->cells.SetStyle(row, col, style);
     m_model->CellChanged(row, col);
+}
+
+void FlexGrid::SetCellBackColor(int row1, int col1, int row2, int col2, const QColor &color)
+{
+    row1 = std::max(row1, 0);
+    col1 = std::max(col1, 0);
+    row2 = std::min(row2, m_model->rows - 1);
+    col2 = std::min(col2, m_model->cols - 1);
+    if (row1 > row2 || col1 > col2)
+        return;
+    m_model->cells.SetBack(row1, col1, row2, col2, color);
+    m_model->RangeChanged();
 }
 
 void FlexGrid::SetColCheckBox(int col, bool on)

@@ -45,6 +45,8 @@ public:
     QString DisplayText(int row, int col) const;
     QColor CellBackColor(int row, int col) const;
     void SetCellBackColor(int row, int col, const QColor &color);
+    // The same for every cell of a rectangle (both ends included; an empty range changes nothing).
+    void SetCellBackColor(int row1, int col1, int row2, int col2, const QColor &color);
     // Check-box columns: a cell is ticked when its text is "-1", "1" or "True".
     void SetColCheckBox(int col, bool on);
     bool ColCheckBox(int col) const;

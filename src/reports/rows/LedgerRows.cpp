@@ -7,6 +7,7 @@
 #include "platform/runtime/Runtime.h"
 #include "reports/rows/ClaimSlots.h"
 
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -78,6 +79,39 @@ constexpr const char *kDaysOut[] = {"PayDate",     "AskFinDate",  "RecvDate",   
 static_assert(kFirstDay + std::size(kDaysOut) == kInCount);
 using QueryRecord = std::array<QString, kInCount>;
 
+// The 法別 names of a row's filled slots joined by "/": a list of many rows meets the same few
+// combinations over and over, each kept once and shared by every row that shows it.
+class InsTexts {
+public:
+    template <class Slots>
+    const QString &Of(const Slots &filled)
+    {
+        m_joined.resize(0);
+        for (const auto &slot : filled) {
+            if (!m_joined.isEmpty())
+                m_joined += u'/';
+            m_joined += slot.InsNm;
+        }
+        if (m_joined.isEmpty())
+            return m_none;
+        auto kept = m_kept.constFind(m_joined);
+        if (kept == m_kept.cend()) {
+            // More combinations than a workshop's 法別 rows make: the ones met so far go.
+            if (m_kept.size() >= kMost)
+                m_kept.clear();
+            // A copy of its own: the buffer is written again for the next row.
+            kept = m_kept.insert(QString(m_joined.constData(), m_joined.size()));
+        }
+        return *kept;
+    }
+
+private:
+    static constexpr qsizetype kMost = 4096;
+    QString m_joined;
+    const QString m_none;
+    QSet<QString> m_kept;
+};
+
 // Runs a ledger query and adds the rows BalanceMode keeps, in the query's order: the rows are
 // read a window at a time and the claims of each window's estimates beside them (SlotWindow), so
 // that what is held of the claims is what one window's rows show; through windows (RowWindows).
@@ -88,22 +122,47 @@ void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t 
     std::array<int, kInCount> in;
     for (size_t i = 0; i < kInCount; ++i)
         in[i] = ColumnOf(q, QString::fromUtf16(kInColumns[i]));
-    const auto out = [&rows](const char *name) { return rows.Column(QString::fromLatin1(name)); };
-    std::array<int, std::size(kTextsOut)> textsOut;
+    const auto out = [&rows](const QString &name) { return size_t(rows.Column(name)); };
+    std::array<size_t, std::size(kTextsOut)> textsOut;
     for (size_t i = 0; i < textsOut.size(); ++i)
-        textsOut[i] = out(kTextsOut[i]);
-    std::array<int, std::size(kDaysOut)> daysOut;
+        textsOut[i] = out(QString::fromLatin1(kTextsOut[i]));
+    std::array<size_t, std::size(kDaysOut)> daysOut;
     for (size_t i = 0; i < daysOut.size(); ++i)
-        daysOut[i] = out(kDaysOut[i]);
-    std::array<std::pair<int, int>, ClaimSlotFiller::kSlots> slotAt; // PayPriceN, PayDateN
+        daysOut[i] = out(QString::fromLatin1(kDaysOut[i]));
+    std::array<std::pair<size_t, size_t>, ClaimSlotFiller::kSlots> slotAt; // PayPriceN, PayDateN
     for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
         const QString k = QString::number(n + 1);
-        slotAt[n] = {rows.Column(QStringLiteral("PayPrice") + k), rows.Column(QStringLiteral("PayDate") + k)};
+        slotAt[n] = {out(QStringLiteral("PayPrice") + k), out(QStringLiteral("PayDate") + k)};
     }
-    const int outEstId = out("EstId"), outName = out("CustNm"), outPrice = out("EstPrice"),
-              outDiscount = out("Discount"), outAsked = out("AskPrice"), outReceived = out("PayPrice"),
-              outWhole = out("AllEstTotal"), outIns = out("Ins");
+    const size_t outEstId = out(QStringLiteral("EstId")), outName = out(QStringLiteral("CustNm")),
+                 outPrice = out(QStringLiteral("EstPrice")), outDiscount = out(QStringLiteral("Discount")),
+                 outAsked = out(QStringLiteral("AskPrice")), outReceived = out(QStringLiteral("PayPrice")),
+                 outWhole = out(QStringLiteral("AllEstTotal")), outIns = out(QStringLiteral("Ins"));
     const QString zero = QStringLiteral("0");
+    const QString none;
+
+    // A row's cells in the columns' order, each pointing at its text (none: no value, as
+    // CmpltDate stays), and the texts a row makes of its own.
+    std::vector<const QString *> cells(size_t(rows.Rows().FieldCount()), nullptr);
+    std::array<QString, std::size(kDaysOut) + ClaimSlotFiller::kSlots> days;
+    QString name;
+    // The amounts mostly repeat the total (claimed and received whole) or 0: their texts are
+    // those read or one another's, not written anew for every row. An amount column takes a
+    // text that is no plain whole number through its conversion, as a value set to it would.
+    AmountTexts amounts;
+    const ColumnConversion asAmount(adCurrency);
+    std::array<QString, 4 + ClaimSlotFiller::kSlots> converted; // the amount columns
+    size_t convertedCount = 0;
+    const auto amount = [&](size_t column, const QString &text) {
+        if (IsPlainWholeNumber(text)) {
+            cells[column] = &text;
+            return;
+        }
+        QString &made = converted[convertedCount++];
+        made = asAmount(text).Text;
+        cells[column] = &made;
+    };
+    InsTexts insTexts;
 
     const auto next = [&](QueryRecord &r) {
         if (!q.Next())
@@ -128,32 +187,38 @@ void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t 
 
         windows.BeforeRow();
         ++RecordCount;
-        rows.AddRow();
-        rows.Set(outEstId, r[kEstId]);
+        cells[outEstId] = &r[kEstId];
         for (size_t i = 0; i < textsOut.size(); ++i)
-            rows.Set(textsOut[i], r[kFirstText + i]);
-        for (size_t i = 0; i < daysOut.size(); ++i)
-            rows.Set(daysOut[i], DataAccess::StoredDay(r[kFirstDay + i]));
-        rows.Set(outName, JoinName(r[kName1], r[kName2]));
-        rows.Set(outPrice, CStr(estTotal));
-        rows.Set(outDiscount, CStr(discounted));
-        QString ins;
-        for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
-            if (size_t(n) < filled.size()) {
-                const SlotsByEstimate::Slot &slot = filled[size_t(n)];
-                ins += (ins.isEmpty() ? QString() : QStringLiteral("/")) + slot.InsNm;
+            cells[textsOut[i]] = &r[kFirstText + i];
+        for (size_t i = 0; i < daysOut.size(); ++i) {
+            days[i] = DataAccess::StoredDay(r[kFirstDay + i]);
+            cells[daysOut[i]] = &days[i];
+        }
+        name = JoinName(r[kName1], r[kName2]);
+        cells[outName] = &name;
+        amounts.NextRow();
+        convertedCount = 0;
+        amount(outPrice, amounts.Of(estTotal, r[kTotal]));
+        amount(outDiscount, amounts.Of(discounted, r[kDiscount]));
+        for (size_t n = 0; n < size_t(ClaimSlotFiller::kSlots); ++n) {
+            if (n < filled.size()) {
+                const SlotsByEstimate::Slot &slot = filled[n];
                 // A claim without 領収金額 shows 0 in its slot.
-                rows.Set(slotAt[n].first, CStr(slot.Received));
-                rows.Set(slotAt[n].second, DataAccess::StoredDay(slot.PayDate));
+                amount(slotAt[n].first, amounts.Of(slot.Received, slot.PayPrice));
+                QString &day = days[std::size(kDaysOut) + n];
+                day = DataAccess::StoredDay(slot.PayDate);
+                cells[slotAt[n].second] = &day;
             } else {
-                rows.Set(slotAt[n].first, zero);
-                rows.Set(slotAt[n].second, QString());
+                cells[slotAt[n].first] = &zero;
+                cells[slotAt[n].second] = &none;
             }
         }
-        rows.Set(outIns, ins);
-        rows.Set(outAsked, CStr(asked));
-        rows.Set(outReceived, CStr(received));
-        rows.Set(outWhole, CStr(whole));
+        cells[outIns] = &insTexts.Of(filled);
+        amount(outAsked, amounts.Of(asked));
+        amount(outReceived, amounts.Of(received));
+        // A text column: the amount as CStr writes it.
+        cells[outWhole] = &amounts.Of(whole);
+        rows.Rows().AddRow(cells);
     });
 }
 

@@ -240,6 +240,27 @@ TEST_F(UrikakeListTest, SavingOtherFieldsKeepsTheStoredDiscount)
     }
 }
 
+// Every row with the same discount of a fraction of a yen: each row's other fields saved keep it
+// as stored, whichever row comes first.
+TEST_F(UrikakeListTest, EveryRowOfTheSameStoredDiscountKeepsIt)
+{
+    Conn()->Execute("UPDATE [顧客見積情報] SET [値引額] = 1234.5");
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    ASSERT_GT(g->Rows(), 3);
+    QStringList ids;
+    for (int r = 1; r < g->Rows(); ++r) {
+        EXPECT_EQ(g->TextMatrix(r, L::ColDiscount), "1,235") << r;
+        ids << g->TextMatrix(r, L::ColEstId);
+        ASSERT_TRUE(TypeInCell(g, r, L::ColArticles, "特注"));
+    }
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    for (const QString &id : ids)
+        EXPECT_EQ(EstValue(id.toInt(), "値引額"), "1234.5") << id.toStdString();
+}
+
 // 反映 that fails rolls back and keeps the ticks; closing with edits asks 201: Cancel stays, No
 // drops the edits, Yes stores them.
 TEST_F(UrikakeListTest, SavingAndClosing)

@@ -100,6 +100,40 @@ TEST(FlexCellStoreTest, SortMovesWholeRowsStably)
     EXPECT_EQ(rowsInOrder(), (QList<int>{1, 6, 3, 2, 5, 4}));
 }
 
+// A rectangle's background set at once: each of its cells keeps its own text colour, bold face and
+// box, the cells around it keep their background, and ends past the grid are cut to it.
+TEST(FlexCellStoreTest, ARectanglesBackgroundKeepsTheRestOfEachCellsStyle)
+{
+    FlexGrid grid;
+    grid.SetCols(5);
+    grid.SetRows(7);
+    const QColor red(255, 0, 0), grey(230, 230, 230), cyan(192, 255, 255);
+    for (int r = 0; r < grid.Rows(); ++r)
+        for (int c = 0; c < grid.Cols(); ++c)
+            grid.SetCellBackColor(r, c, grey);
+    // Runs of cells alike and cells of their own along the columns.
+    for (int r = 2; r <= 4; ++r)
+        grid.SetCellForeColor(r, 2, red);
+    grid.SetCellFontBold(5, 2, true);
+    grid.SetCellCheckState(3, 3, FlexGrid::CellChecked);
+    grid.SetCellBackColor(1, 2, 5, 3, cyan);
+    for (int r = 0; r < grid.Rows(); ++r)
+        for (int c = 0; c < grid.Cols(); ++c) {
+            const bool inside = r >= 1 && r <= 5 && c >= 2 && c <= 3;
+            EXPECT_EQ(grid.CellBackColor(r, c), inside ? cyan : grey) << r << "," << c;
+            EXPECT_EQ(grid.CellForeColor(r, c), c == 2 && r >= 2 && r <= 4 ? red : QColor()) << r << "," << c;
+            EXPECT_EQ(grid.CellFontBold(r, c), r == 5 && c == 2) << r << "," << c;
+            EXPECT_EQ(grid.CellCheckState(r, c), r == 3 && c == 3 ? FlexGrid::CellChecked : FlexGrid::NoCheckbox)
+                << r << "," << c;
+        }
+    grid.SetCellBackColor(4, 3, 99, 99, red);
+    EXPECT_EQ(grid.CellBackColor(6, 4), red);
+    EXPECT_EQ(grid.CellBackColor(3, 4), grey);
+    EXPECT_EQ(grid.CellBackColor(3, 3), cyan);
+    grid.SetCellBackColor(5, 1, 4, 1, red); // an empty range
+    EXPECT_EQ(grid.CellBackColor(5, 1), grey);
+}
+
 // A whole-database list on screen: 100,000 rows of a paid list's texts, each row a few distinct
 // texts of its own, take little more than those texts (a cell of every row once held a text object
 // and colours of its own: several kilobytes a row).

@@ -168,6 +168,34 @@ TEST_F(LedgerRowsTest, TextsAsWideAsTheStoredValues)
     EXPECT_EQ(row[kColumns.indexOf("EquipMent")], goods);
 }
 
+// Amounts stored with a fraction of a yen take their columns' currency values (four places at
+// most), the sums too; the whole total (AllEstTotal) is rounded half to even. Estimates without
+// a fraction beside them keep their own texts.
+TEST_F(LedgerRowsTest, AmountsWithAFractionAsTheirColumnsTakeThem)
+{
+    Conn()->Execute(
+        "UPDATE [顧客見積情報] SET [見積総合計] = 1000.5, [値引額] = 12.34567 WHERE [見積ID] = '0000000001'");
+    SetListClaims(Conn(), 1, {{11, "a", "600.25", "2026/01/05", "600.25"}, {99, "b", "400.25", "", "400.125"}});
+    SetListClaims(Conn(), 2, {{11, "a", "3000", "2026/01/05", "3000"}});
+    const Recordset rs = Search(3, "", "");
+    const auto at = [](const QStringList &row, const char *column) { return row[kColumns.indexOf(column)]; };
+    const struct {
+        int est;
+        QStringList amounts; // EstPrice, Discount, AskPrice, PayPrice, PayPrice1, PayPrice2, AllEstTotal
+    } cases[] = {
+        {1, {"1000.5", "12.3457", "1000.5", "1000.375", "600.25", "400.125", "1000"}},
+        {2, {"352000", "1000", "3000", "3000", "3000", "0", "352000"}},
+    };
+    for (const auto &c : cases) {
+        const QStringList row = Row(rs, c.est);
+        ASSERT_FALSE(row.isEmpty()) << c.est;
+        EXPECT_EQ((QStringList{at(row, "EstPrice"), at(row, "Discount"), at(row, "AskPrice"), at(row, "PayPrice"),
+                               at(row, "PayPrice1"), at(row, "PayPrice2"), at(row, "AllEstTotal")}),
+                  c.amounts)
+            << c.est;
+    }
+}
+
 TEST_F(LedgerRowsTest, EachDateKindSelectsByItsOwnColumn)
 {
     // Delivery (納品実績日) is 38 days after reception, the claim completed 3 days later; 24 has
