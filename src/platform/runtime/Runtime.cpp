@@ -1573,6 +1573,8 @@ char *WriteCp932(char *dst, QStringView s, qsizetype &replaced, bool doubleQuote
     return dst;
 }
 
+void PrepareCp932() { Cp932Codes(); }
+
 qsizetype AppendCp932(QByteArray &out, QStringView s)
 {
     if (s.isEmpty())
