@@ -360,15 +360,14 @@ UPDATE [顧客見積情報] SET [見積総合計] = '98,450' WHERE [見積ID] = 
         totals << rs.Value("EstTotal") + "|" + rs.Value("EstBalance") + "|" + rs.Value("Utikin");
     const struct {
         QString total;
-        double whole;
+        qint64 whole;
         QString received;
     } expected[] = {{"98450", 98450, received[0]},
                     {"98450", 98450, received[1]},
                     {"98450.5", 98450, received[2]},
                     {"98,450", 98, received[3]}};
     for (const auto &e : expected) {
-        const QString key =
-            e.total + "|" + QString::number(qint64(e.whole) - e.received.toLongLong()) + "|" + e.received;
+        const QString key = e.total + "|" + QString::number(e.whole - e.received.toLongLong()) + "|" + e.received;
         EXPECT_TRUE(totals.contains(key)) << key.toStdString();
     }
 }
