@@ -20,6 +20,7 @@
 #include "platform/os/FileDialogs.h"
 #include "platform/os/LargeMemory.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/widgets/ComboListKeys.h"
 #include "platform/widgets/EnterMovesOn.h"
 #include "platform/widgets/FirstEntryFocus.h"
@@ -177,6 +178,8 @@ void InitApp()
 {
     // Whole-database lists build and drop hundreds of megabytes: the next one reuses that memory.
     LargeMemory::KeepFreedMemory();
+    // The table the list files are converted to CP932 with, made before the first list.
+    PrepareCp932();
     gLogger = std::make_unique<clsLogger>();
     gLogger->WriteLog(QStringLiteral("Kelmora 起動"));
     gLogger->WriteLog(QStringLiteral("Path:") + AppInfo::Path());

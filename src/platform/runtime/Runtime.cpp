@@ -1498,29 +1498,33 @@ namespace {
 // The CP932 code of each character of the basic plane, as the converter gives it for that
 // character alone (CP932 keeps no state between characters): a byte as itself, two bytes as
 // lead << 8 | trail (the lead is 0x81 or more), kNoCp932 where CP932 has none (the surrogate
-// halves included). Found once, the first time text is converted; empty without a converter.
+// halves included). Found once, the first time text is converted (a few milliseconds: each
+// character handed to the converter as the UTF-16 it is, without a text made for it); empty
+// without a converter.
 constexpr uint16_t kNoCp932 = 0xFFFF;
 
 const std::vector<uint16_t> &Cp932Codes()
 {
     static const std::vector<uint16_t> codes = [] {
         std::vector<uint16_t> t;
-        iconv_t cd = OpenIconv("CP932", "UTF-8");
+        iconv_t cd = OpenIconv("CP932", "UTF-16LE");
         if (cd == reinterpret_cast<iconv_t>(-1))
             return t;
         t.assign(0x10000, kNoCp932);
         for (char32_t c = 0; c < 0x10000; ++c) {
             if (c >= 0xD800 && c <= 0xDFFF)
                 continue;
-            QByteArray in = QString(QChar(char16_t(c))).toUtf8();
+            const unsigned char in[2] = {static_cast<unsigned char>(c & 0xFF), static_cast<unsigned char>(c >> 8)};
             char out[8];
-            char *src = in.data();
+            char *src = const_cast<char *>(reinterpret_cast<const char *>(in));
             char *dst = out;
-            size_t srcLeft = size_t(in.size());
+            size_t srcLeft = sizeof in;
             size_t dstLeft = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0)
+            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0) {
+                // The converter starts afresh after a character it cannot take.
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
                 continue;
+            }
             const auto *b = reinterpret_cast<const unsigned char *>(out);
             const size_t n = size_t(dst - out);
             if (n == 1)
@@ -1568,6 +1572,8 @@ char *WriteCp932(char *dst, QStringView s, qsizetype &replaced, bool doubleQuote
     }
     return dst;
 }
+
+void PrepareCp932() { Cp932Codes(); }
 
 qsizetype AppendCp932(QByteArray &out, QStringView s)
 {

@@ -136,3 +136,6 @@ qsizetype AppendCp932(QByteArray &out, QStringView s);
 // written twice when doubleQuotes is set, as a quoted field of a file holds it); answers where
 // the bytes end and adds the characters written as "?" to replaced.
 char *WriteCp932(char *dst, QStringView s, qsizetype &replaced, bool doubleQuotes = false);
+// Makes the table the conversions to CP932 read (once, a few milliseconds) now instead of at the
+// first text converted: called at start-up, so that the first file a list writes does not.
+void PrepareCp932();

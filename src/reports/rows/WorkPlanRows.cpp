@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 using namespace RowBuilder;
@@ -290,6 +292,75 @@ private:
     std::array<QHash<QString, int32_t>, 3> m_known; // by kind, the dates not found by day
 };
 
+// The texts of the listed estimates, each value made once: a plan repeats its institutions,
+// staff, doctors, estimate names, customers and amounts over many estimates, and estimates of one
+// value share one text. Written a row at a time in date order, the rows then take texts the
+// processor has at hand instead of each estimate's own, scattered over the memory filled in
+// 受注先 order; and a plan of many estimates makes (and its record set later frees) a text for
+// each value instead of several for each estimate.
+class PlanTexts {
+public:
+    // The text of a column as the reader gives it (RowReader::Value); texts that are stored
+    // alike are one text.
+    const QString &Of(const RowReader &q, int column)
+    {
+        const QByteArrayView bytes = q.StoredText(column);
+        if (bytes.isEmpty()) {
+            // A number, NULL or an empty text: made as the reader gives it.
+            m_other = q.Value(column);
+            return m_other;
+        }
+        return Find(m_texts, std::string_view(bytes.data(), size_t(bytes.size())), [&] { return q.Value(column); });
+    }
+    // A customer's name: the two columns joined by JoinName.
+    const QString &Name(const RowReader &q, int family, int given)
+    {
+        const auto joined = [&] { return JoinName(q.Value(family), q.Value(given)); };
+        // The family name's length first: no two pairs of names give the same key. (Each column's
+        // bytes are taken before the reader is asked for the next.)
+        const QByteArrayView f = q.StoredText(family);
+        const auto length = uint32_t(f.size());
+        m_key.assign(reinterpret_cast<const char *>(&length), sizeof length);
+        m_key.append(f.data(), size_t(f.size()));
+        const QByteArrayView g = q.StoredText(given);
+        if (f.isEmpty() || g.isEmpty()) {
+            // A name without one of its parts, or not stored as text: made as it is.
+            m_other = joined();
+            return m_other;
+        }
+        m_key.append(g.data(), size_t(g.size()));
+        return Find(m_names, m_key, joined);
+    }
+    // An amount's text as the reader gives a whole number and CStr writes it.
+    const QString &Amount(int64_t v)
+    {
+        const auto [at, added] = m_amounts.try_emplace(v);
+        if (added)
+            at->second = CStr(v);
+        return at->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    using Texts = std::unordered_map<std::string, QString, Hash, std::equal_to<>>;
+    template <class Make>
+    static const QString &Find(Texts &texts, std::string_view key, Make &&make)
+    {
+        if (const auto found = texts.find(key); found != texts.end())
+            return found->second;
+        return texts.emplace(std::string(key), make()).first->second;
+    }
+
+    Texts m_texts;
+    Texts m_names;
+    std::unordered_map<int64_t, QString> m_amounts;
+    std::string m_key;
+    QString m_other;
+};
+
 // A listed estimate: what its rows print, made once for all of them.
 struct PlannedEstimate {
     QString Order, Producer, CustNm, EstNm, Doctor;
@@ -388,6 +459,7 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
         std::vector<PlanRow> plan;
         TextIndex ids;
         DateRanks dates;
+        PlanTexts texts;
         int32_t groups = 0; // the 受注先 met, when the plan goes by 受注先 first
         {
             RowReader q = DataAccess::OpenRows(conn, query.Sql);
@@ -402,22 +474,24 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                     ids.Add(QLatin1StringView(id));
                 else
                     ids.Add(q.Value(iEstId));
+                est.Order = texts.Of(q, iOrder);
                 if (byOrder) {
-                    SortKey next = SortKey::Of(q, iOrder, false);
+                    SortKey next = q.IsNull(iOrder) ? SortKey() : SortKey::Of(est.Order, false);
                     if (group < 0 || Compare(order, next) != 0) {
                         ++group;
                         groups = group + 1;
                         order = std::move(next);
                     }
                     est.Order = order.Text;
-                } else {
-                    est.Order = q.Value(iOrder);
                 }
-                est.Producer = q.Value(iProducer);
-                est.CustNm = JoinName(q.Value(iName1), q.Value(iName2));
-                est.EstNm = q.Value(iEstNm);
-                est.Doctor = q.Value(iDoctor);
-                est.EstTotal = q.Value(iAmount);
+                est.Producer = texts.Of(q, iProducer);
+                est.CustNm = texts.Name(q, iName1, iName2);
+                est.EstNm = texts.Of(q, iEstNm);
+                est.Doctor = texts.Of(q, iDoctor);
+                if (const std::optional<int64_t> amount = q.StoredInteger(iAmount))
+                    est.EstTotal = texts.Amount(*amount);
+                else
+                    est.EstTotal = texts.Of(q, iAmount);
                 for (uint32_t s = 0; s < kSteps.size(); ++s) {
                     if (query.StepColumns && q.Value(kFirstStepColumn + int(s)) != QLatin1String("1"))
                         continue;
@@ -458,24 +532,15 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
             }
         }
 
-        // The amounts of each estimate, the same on each of its rows: a sum's text is the stored
-        // total where they are the same amount, and one text "0" serves every estimate without
-        // payments.
-        const QString zero = QStringLiteral("0");
+        // The amounts of each estimate, the same on each of its rows, each amount's text made once.
         if (Choice.PricePrt == 0) {
-            const auto text = [&zero](int64_t v, const QString &same) {
-                if (v == 0)
-                    return zero;
-                QString made = CStr(v);
-                return made == same ? same : made;
-            };
             estimates.ForEach([&](PlannedEstimate &est) {
                 // An estimate stored without a total counts 0.
                 est.Total = WholeYen(est.EstTotal);
                 if (est.EstTotal.isEmpty())
-                    est.EstTotal = zero;
-                est.EstBalance = text(est.Total - est.Paid.Received, est.EstTotal);
-                est.Utikin = text(est.Paid.Received, est.EstTotal);
+                    est.EstTotal = texts.Amount(0);
+                est.EstBalance = texts.Amount(est.Total - est.Paid.Received);
+                est.Utikin = texts.Amount(est.Paid.Received);
             });
         }
 

@@ -317,6 +317,61 @@ UPDATE [顧客見積情報] SET [納品予定日] = 4500.5 WHERE [見積ID] = '0
     }
 }
 
+// Estimates of equal values share texts, each row still showing its own: customers whose names
+// join to the same characters but split differently (田中一 郎 and 田中 一郎), a name without its
+// given part, and totals stored as a number, as the same digits in a text, as a fraction and as
+// a text that reads as another amount, each beside amounts computed from them.
+TEST_F(WorkPlanRowsTest, EqualValuesShareTextsEachRowKeepsItsOwn)
+{
+    const auto count = [](Recordset &rs, const QString &column) {
+        QMap<QString, int> n;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            ++n[rs.Value(column)];
+        return n;
+    };
+    Recordset before = Plan({});
+    const QMap<QString, int> names = count(before, "CustNm");
+    ASSERT_GT(names.value("鈴木　美咲"), 0);
+    ASSERT_GT(names.value("高橋　誠"), 0);
+    ASSERT_GT(names.value("佐藤　健"), 0);
+    Conn()->ExecuteScript(R"SQL(
+UPDATE [顧客情報] SET [名前1] = '田中一', [名前2] = '郎' WHERE [顧客ID] = '00000004';
+UPDATE [顧客情報] SET [名前1] = '田中', [名前2] = '一郎' WHERE [顧客ID] = '00000007';
+UPDATE [顧客情報] SET [名前2] = NULL WHERE [顧客ID] = '00000003';
+UPDATE [顧客見積情報] SET [見積総合計] = 98450 WHERE [見積ID] = '0000000001';
+UPDATE [顧客見積情報] SET [見積総合計] = '98450' WHERE [見積ID] = '0000000002';
+UPDATE [顧客見積情報] SET [見積総合計] = 98450.5 WHERE [見積ID] = '0000000003';
+UPDATE [顧客見積情報] SET [見積総合計] = '98,450' WHERE [見積ID] = '0000000004';
+)SQL");
+    Recordset rs = Plan({});
+    const QMap<QString, int> after = count(rs, "CustNm");
+    EXPECT_EQ(after.value("田中一　郎"), names.value("鈴木　美咲"));
+    EXPECT_EQ(after.value("田中　一郎"), names.value("高橋　誠"));
+    EXPECT_EQ(after.value("佐藤"), names.value("佐藤　健"));
+
+    // Each estimate's total, balance and received sum, on each of its rows.
+    Recordset paid = Conn()->OpenRecordset(
+        "SELECT [見積ID], SUM([領収金額]) AS [r] FROM [顧客見積請求] WHERE [見積ID] IN "
+        "('0000000001','0000000002','0000000003','0000000004') GROUP BY [見積ID] ORDER BY [見積ID]");
+    QStringList received = Column(paid, "r");
+    ASSERT_EQ(received.size(), 4);
+    QSet<QString> totals;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        totals << rs.Value("EstTotal") + "|" + rs.Value("EstBalance") + "|" + rs.Value("Utikin");
+    const struct {
+        QString total;
+        qint64 whole;
+        QString received;
+    } expected[] = {{"98450", 98450, received[0]},
+                    {"98450", 98450, received[1]},
+                    {"98450.5", 98450, received[2]},
+                    {"98,450", 98, received[3]}};
+    for (const auto &e : expected) {
+        const QString key = e.total + "|" + QString::number(e.whole - e.received.toLongLong()) + "|" + e.received;
+        EXPECT_TRUE(totals.contains(key)) << key.toStdString();
+    }
+}
+
 // Dates and amounts of every kind a column may hold: a date written "yyyy/m/d" (by two
 // estimates) sorts as the text it is among the "yyyy/mm/dd" ones, a number before every text, no
 // date first, whichever order the plan goes by; a 法別No stored as a fraction or a text and a
