@@ -45,6 +45,7 @@
 #include "platform/db/Connection.h"
 #include "platform/os/LargeMemory.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TabStrip.h"
 #include "reports/clsReportManager.h"
@@ -185,8 +186,9 @@ int RunChild(const QString &name, int size, const QString &dump, bool firstOnly)
     if (path.isEmpty())
         return 1;
     // What the program's start-up sets for every list: the memory a list frees is kept for the
-    // next.
+    // next, and the table the list files are converted to CP932 with is made.
     LargeMemory::KeepFreedMemory();
+    PrepareCp932();
     BenchProgram program(QByteArray(), path);
     Connection *conn = program.Conn();
     const QString out = program.FilePath(QStringLiteral("list.csv"));
