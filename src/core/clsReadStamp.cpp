@@ -34,8 +34,9 @@ void FeedRows(Connection *conn, const QString &sql, const QString &keyField, cls
     QByteArray last;
     QByteArray asText;
     while (rows.Next()) {
+        RowPrint::Row row;
+        QByteArrayView stored = rows.AddRowTo(row, key);
         if (key >= 0) {
-            QByteArrayView stored = rows.StoredText(key);
             if (stored.isEmpty()) {
                 // A number, NULL or an empty text: its text as the field gives it.
                 asText = rows.Value(key).toUtf8();
@@ -51,7 +52,7 @@ void FeedRows(Connection *conn, const QString &sql, const QString &keyField, cls
             }
         }
         if (print)
-            rows.AddRowTo(*print);
+            row.End(*print);
     }
 }
 
@@ -95,12 +96,20 @@ struct clsReadStamp::KeyBatch {
         std::vector<Asked> Sorted;
         std::vector<qsizetype> SlotOf; // each key's Slot, in the order of the keys
         QByteArrayView Bytes(const Asked &a) const { return QByteArrayView(Utf8.constData() + a.At, a.Size); }
-        // The place of the print of the key of these bytes; -1 for a key not asked for.
-        qsizetype Find(QByteArrayView key) const
+        // The place of the print of the key of these bytes; -1 for a key not asked for. Rows
+        // mostly come in the order of their keys: the key after the one found last is tried
+        // first.
+        qsizetype Find(QByteArrayView key, size_t &next) const
         {
-            const auto it = std::lower_bound(Sorted.begin(), Sorted.end(), key,
-                                             [this](const Asked &a, QByteArrayView k) { return Before(Bytes(a), k); });
-            return it != Sorted.end() && Same(Bytes(*it), key) ? it->Slot : -1;
+            auto it = next < Sorted.size() && Same(Bytes(Sorted[next]), key)
+                          ? Sorted.begin() + qsizetype(next)
+                          : std::lower_bound(Sorted.begin(), Sorted.end(), key, [this](const Asked &a, QByteArrayView k) {
+                                return Before(Bytes(a), k);
+                            });
+            if (it == Sorted.end() || !Same(Bytes(*it), key))
+                return -1;
+            next = size_t(it - Sorted.begin()) + 1;
+            return it->Slot;
         }
     };
     static bool Before(QByteArrayView a, QByteArrayView b)
@@ -171,8 +180,9 @@ std::vector<clsReadStamp::Print> clsReadStamp::KeyPrints(Connection *conn, const
     std::vector<Print> made;
     for (const KeyBatch::Statement &st : batch.Statements) {
         made.assign(size_t(st.Count), Print());
+        size_t next = 0;
         FeedRows(conn, read.Sql.arg(st.Quoted), read.KeyField, nullptr, [&](QByteArrayView key) -> Print * {
-            const qsizetype slot = st.Find(key);
+            const qsizetype slot = st.Find(key, next);
             return slot < 0 ? nullptr : &made[size_t(slot)];
         });
         for (qsizetype i = 0; i < st.Count; ++i)

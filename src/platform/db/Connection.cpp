@@ -1111,15 +1111,16 @@ QByteArrayView RowReader::StoredText(int column) const
     return QByteArrayView(text, sqlite3_column_bytes(d->stmt, column));
 }
 
-void RowReader::AddRowTo(RowPrint &print) const
+QByteArrayView RowReader::AddRowTo(RowPrint::Row &row, int noted) const
 {
     // Each field's value found once, its kind and bytes read from it (an unprotected value, safe
     // as the connection is used from one thread only) and fed where they stand. A field's first
     // word holds its kind in the low byte (a text's or blob's length above it).
-    RowPrint::Row row(print);
-    const int columns = sqlite3_column_count(d->stmt);
+    sqlite3_stmt *const stmt = d->stmt;
+    const int columns = sqlite3_column_count(stmt);
+    QByteArrayView notedText;
     for (int c = 0; c < columns; ++c) {
-        sqlite3_value *value = sqlite3_column_value(d->stmt, c);
+        sqlite3_value *value = sqlite3_column_value(stmt, c);
         const int kind = sqlite3_value_type(value);
         switch (kind) {
         case SQLITE_INTEGER:
@@ -1137,17 +1138,19 @@ void RowReader::AddRowTo(RowPrint &print) const
         case SQLITE_NULL: row.Add(uint64_t(kind)); break;
         default: {
             // A text's bytes as stored, a blob's as they are.
-            const void *bytes =
-                kind == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(value)) : sqlite3_value_blob(value);
-            const auto length = uint64_t(sqlite3_value_bytes(value));
-            row.Add(uint64_t(kind) | length << 8);
+            const auto *bytes = static_cast<const char *>(kind == SQLITE_TEXT ? sqlite3_value_text(value)
+                                                                              : sqlite3_value_blob(value));
+            const int length = sqlite3_value_bytes(value);
+            row.Add(uint64_t(kind) | uint64_t(length) << 8);
             if (length > 0)
-                row.AddBytes(static_cast<const char *>(bytes), size_t(length));
+                row.AddBytes(bytes, size_t(length));
+            if (c == noted && kind == SQLITE_TEXT)
+                notedText = QByteArrayView(bytes, length);
             break;
         }
         }
     }
-    row.End();
+    return notedText;
 }
 
 RowReader Connection::OpenRowReader(const QString &sql)

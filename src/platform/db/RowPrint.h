@@ -15,26 +15,17 @@ struct RowPrint {
 
     bool operator==(const RowPrint &other) const = default;
 
-    // One row's words: four lanes seeded by the print so far take the words in turn (each lane's
-    // step is one to one in the lane for a given word, and in the word for a given lane), so that
-    // the four chains run side by side; End folds them and the number of words into the print.
+    // One row's words: two lanes take the words in turn (each lane's step is one to one in the
+    // lane for a given word, and in the word for a given lane), so that the two chains run side
+    // by side; End folds them into a print, after the rows before, so that rows in another order
+    // fold otherwise.
     class Row {
     public:
-        explicit Row(RowPrint &into)
-            : m_into(into), m_v0(into.A + kP1 + kP2), m_v1(into.B + kP2), m_v2(into.A ^ kP3), m_v3(into.B - kP1)
-        {
-        }
-        Row(const Row &) = delete;
-        Row &operator=(const Row &) = delete;
-
         void Add(uint64_t word)
         {
             const uint64_t next = Round(m_v0, word);
             m_v0 = m_v1;
-            m_v1 = m_v2;
-            m_v2 = m_v3;
-            m_v3 = next;
-            ++m_words;
+            m_v1 = next;
         }
         // The bytes word by word, the last few read as one word of their own: the caller adds
         // their length first, and for a given length the last word tells the bytes apart.
@@ -49,19 +40,17 @@ struct RowPrint {
             else if (n > 0)
                 Add(uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[n / 2])) << 8 | uint8_t(p[n - 1]));
         }
-        void End()
+        void End(RowPrint &into) const
         {
-            uint64_t a = Rotl(m_v0, 1) + Rotl(m_v1, 7) + Rotl(m_v2, 12) + Rotl(m_v3, 18);
-            a = Merge(Merge(Merge(Merge(a, m_v0), m_v1), m_v2), m_v3) + m_words;
-            uint64_t b = Merge(Merge(Merge(Merge(m_words * kP5 + kP4, m_v3), m_v2), m_v1), m_v0);
-            m_into.A = Avalanche(a);
-            m_into.B = Avalanche(b ^ Rotl(a, 29));
+            const uint64_t a = Merge(Merge(Merge(into.A + kP5, m_v0), m_v1), into.B);
+            const uint64_t b = Merge(Merge(Merge(into.B ^ kP4, m_v1), m_v0), into.A);
+            into.A = Avalanche(a);
+            into.B = Avalanche(b ^ Rotl(a, 29));
         }
 
     private:
-        RowPrint &m_into;
-        uint64_t m_v0, m_v1, m_v2, m_v3;
-        uint64_t m_words = 0;
+        uint64_t m_v0 = kP1 + kP2;
+        uint64_t m_v1 = kP2;
     };
 
 private:
