@@ -103,9 +103,8 @@ struct clsReadStamp::KeyBatch {
         {
             auto it = next < Sorted.size() && Same(Bytes(Sorted[next]), key)
                           ? Sorted.begin() + qsizetype(next)
-                          : std::lower_bound(Sorted.begin(), Sorted.end(), key, [this](const Asked &a, QByteArrayView k) {
-                                return Before(Bytes(a), k);
-                            });
+                          : std::lower_bound(Sorted.begin(), Sorted.end(), key,
+                                             [this](const Asked &a, QByteArrayView k) { return Before(Bytes(a), k); });
             if (it == Sorted.end() || !Same(Bytes(*it), key))
                 return -1;
             next = size_t(it - Sorted.begin()) + 1;

@@ -1138,8 +1138,8 @@ QByteArrayView RowReader::AddRowTo(RowPrint::Row &row, int noted) const
         case SQLITE_NULL: row.Add(uint64_t(kind)); break;
         default: {
             // A text's bytes as stored, a blob's as they are.
-            const auto *bytes = static_cast<const char *>(kind == SQLITE_TEXT ? sqlite3_value_text(value)
-                                                                              : sqlite3_value_blob(value));
+            const auto *bytes =
+                static_cast<const char *>(kind == SQLITE_TEXT ? sqlite3_value_text(value) : sqlite3_value_blob(value));
             const int length = sqlite3_value_bytes(value);
             row.Add(uint64_t(kind) | uint64_t(length) << 8);
             if (length > 0)

@@ -178,8 +178,7 @@ TEST_F(ReadStampTest, ManyKeysOverSeveralStatements)
     clsReadStamp read;
     read.TakeKeys(&conn, byKey, QStringLiteral("k"), keys);
     read.TakeKeys(&conn, byValue, QStringLiteral("k"), keys);
-    read.TakeKeys(&conn, QStringLiteral("SELECT * FROM n WHERE k IN (%1) ORDER BY k"), QStringLiteral("k"),
-                  {"7", "8"});
+    read.TakeKeys(&conn, QStringLiteral("SELECT * FROM n WHERE k IN (%1) ORDER BY k"), QStringLiteral("k"), {"7", "8"});
     const QStringList some{"k3", "k900", "k1199", "none", "7", "8"};
     EXPECT_TRUE(read.ChangedKeys(&conn, keys).isEmpty());
     EXPECT_TRUE(read.ChangedKeys(&conn, some).isEmpty());
