@@ -6,8 +6,9 @@
 
 #include <QSet>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -15,105 +16,55 @@ const QString kSource = QStringLiteral("clsReadStamp");
 // How many keys one statement of a read of many keys names.
 constexpr qsizetype kKeysPerStatement = 500;
 
-// A fingerprint of rows in their order: two 64-bit hashes of different seeds over each row's
-// bytes, each row's hash seeded by the rows before it, so that a row changed, added, removed or
-// moved changes it. It tells rows apart, as a checksum does; it need not withstand anyone
-// making rows to collide on purpose, and is several times quicker than a cryptographic hash
-// over the many thousand rows of a long list.
-class RowsPrint {
-public:
-    void AddRow(const QByteArray &row)
-    {
-        m_a = Hash(row, m_a);
-        m_b = Hash(row, m_b ^ kSecondLane);
-    }
-    QByteArray Result() const
-    {
-        QByteArray print(2 * sizeof(uint64_t), Qt::Uninitialized);
-        std::memcpy(print.data(), &m_a, sizeof m_a);
-        std::memcpy(print.data() + sizeof m_a, &m_b, sizeof m_b);
-        return print;
-    }
-
-private:
-    static constexpr uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full, kP3 = 0x165667B19E3779F9ull,
-                              kP4 = 0x85EBCA77C2B2AE63ull, kP5 = 0x27D4EB2F165667C5ull;
-    static constexpr uint64_t kSecondLane = 0x5851F42D4C957F2Dull;
-    static uint64_t Rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
-    static uint64_t Word(const char *p)
-    {
-        uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    }
-    static uint64_t Round(uint64_t acc, uint64_t input) { return Rotl(acc + input * kP2, 31) * kP1; }
-    static uint64_t Merge(uint64_t acc, uint64_t v) { return (acc ^ Round(0, v)) * kP1 + kP4; }
-    // A 64-bit hash of the bytes: four lanes over 32 bytes at a time, then the rest word by word
-    // and byte by byte, and a final mix that spreads every bit over the whole.
-    static uint64_t Hash(const QByteArray &bytes, uint64_t seed)
-    {
-        const char *p = bytes.constData();
-        const char *const end = p + bytes.size();
-        uint64_t h;
-        if (bytes.size() >= 32) {
-            uint64_t v1 = seed + kP1 + kP2, v2 = seed + kP2, v3 = seed, v4 = seed - kP1;
-            for (; p + 32 <= end; p += 32) {
-                v1 = Round(v1, Word(p));
-                v2 = Round(v2, Word(p + 8));
-                v3 = Round(v3, Word(p + 16));
-                v4 = Round(v4, Word(p + 24));
-            }
-            h = Rotl(v1, 1) + Rotl(v2, 7) + Rotl(v3, 12) + Rotl(v4, 18);
-            h = Merge(Merge(Merge(Merge(h, v1), v2), v3), v4);
-        } else {
-            h = seed + kP5;
-        }
-        h += uint64_t(bytes.size());
-        for (; p + 8 <= end; p += 8)
-            h = Rotl(h ^ Round(0, Word(p)), 27) * kP1 + kP4;
-        for (; p < end; ++p)
-            h = Rotl(h ^ (uint64_t(uint8_t(*p)) * kP5), 11) * kP1;
-        h ^= h >> 33;
-        h *= kP2;
-        h ^= h >> 29;
-        h *= kP3;
-        return h ^ (h >> 32);
-    }
-    uint64_t m_a = 0;
-    uint64_t m_b = 0;
-};
-
-} // namespace
-
-QHash<QString, QByteArray> clsReadStamp::Fingerprints(Connection *conn, const QString &sql, const QString &keyField)
+// Feeds each row of the query to the print find(key) answers for the UTF-8 of the row's value of
+// the key field (as a record set's field gives it); find answers null for rows that are not
+// fingerprinted. find is asked again only where the key's bytes change from one row to the next,
+// and may then invalidate the print it gave before. Without a key field every row goes to whole.
+template <class Find>
+void FeedRows(Connection *conn, const QString &sql, const QString &keyField, clsReadStamp::Print *whole, Find find)
 {
-    std::unordered_map<QString, RowsPrint> hashes;
     RowReader rows = DataAccess::OpenRows(conn, sql);
     const int key = keyField.isEmpty() ? -1 : rows.FieldIndex(keyField);
     if (!keyField.isEmpty() && key < 0)
         DataAccess::RaiseError(keyField + QStringLiteral("が読み込んだ列にありません。"), kSource);
-    QHash<QString, QByteArray> prints;
-    if (key < 0)
-        prints.insert(QString(), QByteArray());
-    // The rows of one key mostly follow each other: its hash is kept at hand.
-    QString lastKey;
-    RowsPrint *h = nullptr;
-    QByteArray row;
+    // The rows of one key mostly follow each other: its print is kept at hand while the key's
+    // stored bytes stay the same.
+    clsReadStamp::Print *print = whole;
+    bool found = key < 0;
+    QByteArray last;
+    QByteArray asText;
     while (rows.Next()) {
-        const QString k = key < 0 ? QString() : rows.Value(key, lastKey);
-        if (!h || k != lastKey) {
-            h = &hashes[k];
-            lastKey = k;
+        RowPrint::Row row;
+        QByteArrayView stored = rows.AddRowTo(row, key);
+        if (key >= 0) {
+            if (stored.isEmpty()) {
+                // A number, NULL or an empty text: its text as the field gives it.
+                asText = rows.Value(key).toUtf8();
+                stored = asText;
+            }
+            if (!found || stored.size() != last.size() ||
+                std::memcmp(stored.data(), last.constData(), size_t(stored.size())) != 0) {
+                last.resize(stored.size());
+                if (!stored.isEmpty())
+                    std::memcpy(last.data(), stored.data(), size_t(stored.size()));
+                print = find(stored);
+                found = true;
+            }
         }
-        // Every field as stored, read straight from the statement; then the end of the row.
-        row.resize(0);
-        rows.AppendRow(row);
-        row.append(char(-2));
-        h->AddRow(row);
+        if (print)
+            row.End(*print);
     }
-    prints.reserve(qsizetype(hashes.size()) + prints.size());
-    for (const auto &[k, made] : hashes)
-        prints.insert(k, made.Result());
+}
+
+} // namespace
+
+QHash<QString, clsReadStamp::Print> clsReadStamp::Fingerprints(Connection *conn, const QString &sql,
+                                                               const QString &keyField)
+{
+    QHash<QString, Print> prints;
+    Print *whole = keyField.isEmpty() ? &prints[QString()] : nullptr;
+    FeedRows(conn, sql, keyField, whole,
+             [&prints](QByteArrayView key) { return &prints[QString::fromUtf8(key.data(), key.size())]; });
     return prints;
 }
 
@@ -125,57 +76,188 @@ QString clsReadStamp::ChangedText(const QString &whose, const QString &redo)
 
 void clsReadStamp::Take(Connection *conn, const QString &sql, const QString &keyField)
 {
-    m_reads.append({sql, keyField, false, Fingerprints(conn, sql, keyField)});
+    m_reads.append({sql, keyField, false, Fingerprints(conn, sql, keyField), {}});
 }
 
-QHash<QString, QByteArray> clsReadStamp::KeyPrints(Connection *conn, const Read &read, const QStringList &keys)
+struct clsReadStamp::KeyBatch {
+    // One statement's keys: their quoted list, and their UTF-8 side by side in one buffer, sorted
+    // to be found by the bytes of a row's key; a key asked for twice has one print.
+    struct Asked {
+        qsizetype At;
+        qsizetype Size;
+        qsizetype Index; // in the statement's keys
+        qsizetype Slot;  // where its print is made: the index of the first of equal keys
+    };
+    struct Statement {
+        qsizetype From = 0;
+        qsizetype Count = 0;
+        QString Quoted;
+        QByteArray Utf8;
+        std::vector<Asked> Sorted;
+        std::vector<qsizetype> SlotOf; // each key's Slot, in the order of the keys
+        QByteArrayView Bytes(const Asked &a) const { return QByteArrayView(Utf8.constData() + a.At, a.Size); }
+        // The place of the print of the key of these bytes; -1 for a key not asked for. Rows
+        // mostly come in the order of their keys: the key after the one found last is tried
+        // first.
+        qsizetype Find(QByteArrayView key, size_t &next) const
+        {
+            auto it = next < Sorted.size() && Same(Bytes(Sorted[next]), key)
+                          ? Sorted.begin() + qsizetype(next)
+                          : std::lower_bound(Sorted.begin(), Sorted.end(), key,
+                                             [this](const Asked &a, QByteArrayView k) { return Before(Bytes(a), k); });
+            if (it == Sorted.end() || !Same(Bytes(*it), key))
+                return -1;
+            next = size_t(it - Sorted.begin()) + 1;
+            return it->Slot;
+        }
+    };
+    static bool Before(QByteArrayView a, QByteArrayView b)
+    {
+        const int order = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+        return order < 0 || (order == 0 && a.size() < b.size());
+    }
+    static bool Same(QByteArrayView a, QByteArrayView b)
+    {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+    }
+
+    QStringList Keys; // as asked: the list itself, shared
+    std::vector<Statement> Statements;
+    std::vector<qsizetype> Slots; // each key's slot in the stamp that took them
+};
+
+std::shared_ptr<clsReadStamp::KeyBatch> clsReadStamp::MakeBatch(const QStringList &keys)
 {
-    QHash<QString, QByteArray> prints;
+    auto batch = std::make_shared<KeyBatch>();
+    batch->Keys = keys;
     for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement) {
-        QStringList quoted;
-        for (const QString &key : keys.mid(from, kKeysPerStatement))
-            quoted << DataAccess::Quoted(key);
-        prints.insert(Fingerprints(conn, read.Sql.arg(quoted.join(QLatin1Char(','))), read.KeyField));
+        KeyBatch::Statement &st = batch->Statements.emplace_back();
+        st.From = from;
+        st.Count = std::min(kKeysPerStatement, keys.size() - from);
+        for (qsizetype i = 0; i < st.Count; ++i) {
+            const QString &key = keys.at(from + i);
+            if (i > 0)
+                st.Quoted += QLatin1Char(',');
+            st.Quoted += DataAccess::Quoted(key);
+            const qsizetype at = st.Utf8.size();
+            st.Utf8 += key.toUtf8();
+            st.Sorted.push_back({at, st.Utf8.size() - at, i, i});
+        }
+        std::sort(st.Sorted.begin(), st.Sorted.end(), [&st](const KeyBatch::Asked &a, const KeyBatch::Asked &b) {
+            return KeyBatch::Before(st.Bytes(a), st.Bytes(b));
+        });
+        st.SlotOf.assign(size_t(st.Count), 0);
+        for (size_t j = 0; j < st.Sorted.size(); ++j) {
+            if (j > 0 && KeyBatch::Same(st.Bytes(st.Sorted[j]), st.Bytes(st.Sorted[j - 1])))
+                st.Sorted[j].Slot = st.Sorted[j - 1].Slot;
+            st.SlotOf[size_t(st.Sorted[j].Index)] = st.Sorted[j].Slot;
+        }
+    }
+    return batch;
+}
+
+const clsReadStamp::KeyBatch &clsReadStamp::TakenBatch(const QStringList &keys)
+{
+    // The same list (not merely equal keys): its data is shared with the batch's copy.
+    if (m_batch && m_batch->Keys.size() == keys.size() && m_batch->Keys.constData() == keys.constData())
+        return *m_batch;
+    m_batch = MakeBatch(keys);
+    m_batch->Slots.reserve(size_t(keys.size()));
+    for (const QString &key : keys) {
+        // Kept from 1 up, so that a key met first (0) is told by one lookup.
+        qsizetype &place = m_slots[key];
+        if (place == 0)
+            place = m_slots.size();
+        m_batch->Slots.push_back(place - 1);
+    }
+    return *m_batch;
+}
+
+std::vector<clsReadStamp::Print> clsReadStamp::KeyPrints(Connection *conn, const Read &read, const KeyBatch &batch)
+{
+    std::vector<Print> prints(size_t(batch.Keys.size()));
+    std::vector<Print> made;
+    for (const KeyBatch::Statement &st : batch.Statements) {
+        made.assign(size_t(st.Count), Print());
+        size_t next = 0;
+        FeedRows(conn, read.Sql.arg(st.Quoted), read.KeyField, nullptr, [&](QByteArrayView key) -> Print * {
+            const qsizetype slot = st.Find(key, next);
+            return slot < 0 ? nullptr : &made[size_t(slot)];
+        });
+        for (qsizetype i = 0; i < st.Count; ++i)
+            prints[size_t(st.From + i)] = made[size_t(st.SlotOf[size_t(i)])];
     }
     return prints;
 }
 
+namespace {
+
+// Stores prints (in the order of the batch's keys) at the keys' slots: what was there before
+// goes.
+template <class Batch>
+void Store(std::vector<RowPrint> &bySlot, const Batch &batch, const std::vector<RowPrint> &prints)
+{
+    for (size_t i = 0; i < prints.size(); ++i) {
+        const auto slot = size_t(batch.Slots[i]);
+        if (slot >= bySlot.size())
+            bySlot.resize(slot + 1 + slot / 2);
+        bySlot[slot] = prints[i];
+    }
+}
+
+} // namespace
+
 void clsReadStamp::TakeKeys(Connection *conn, const QString &sql, const QString &keyField, const QStringList &keys)
 {
-    Read read{sql, keyField, true, {}};
-    QHash<QString, QByteArray> prints = KeyPrints(conn, read, keys);
     Read *into = nullptr;
     for (Read &taken : m_reads)
         if (taken.ManyKeys && taken.Sql == sql && taken.KeyField == keyField)
             into = &taken;
     if (!into)
-        into = &m_reads.emplace_back(std::move(read));
-    // A key without rows reads as the empty fingerprint, as it will when compared.
-    for (const QString &key : keys)
-        into->Prints.insert(key, prints.value(key));
+        into = &m_reads.emplace_back(Read{sql, keyField, true, {}, {}});
+    const KeyBatch &batch = TakenBatch(keys);
+    Store(into->BySlot, batch, KeyPrints(conn, *into, batch));
+}
+
+void clsReadStamp::Clear()
+{
+    m_reads.clear();
+    m_slots.clear();
+    m_batch.reset();
 }
 
 QStringList clsReadStamp::Changed(Connection *conn, const QStringList *keys) const
 {
     QStringList changed;
+    const auto note = [&changed](const QString &key) {
+        if (!changed.contains(key))
+            changed << key;
+    };
+    std::shared_ptr<KeyBatch> batch;
     for (const Read &read : m_reads) {
-        if (read.ManyKeys && !keys)
-            continue;
-        const QHash<QString, QByteArray> now =
-            read.ManyKeys ? KeyPrints(conn, read, *keys) : Fingerprints(conn, read.Sql, read.KeyField);
-        QStringList candidates;
         if (read.ManyKeys) {
-            candidates = *keys;
-        } else {
-            QSet<QString> all(read.Prints.keyBegin(), read.Prints.keyEnd());
-            for (auto it = now.keyBegin(); it != now.keyEnd(); ++it)
-                all.insert(*it);
-            candidates = QStringList(all.cbegin(), all.cend());
-            candidates.sort();
+            if (!keys)
+                continue;
+            if (!batch)
+                batch = MakeBatch(*keys);
+            const std::vector<Print> now = KeyPrints(conn, read, *batch);
+            for (qsizetype i = 0; i < keys->size(); ++i) {
+                const auto slot = size_t(m_slots.value(keys->at(i), 0) - 1);
+                const Print was = slot < read.BySlot.size() ? read.BySlot[slot] : Print();
+                if (was != now[size_t(i)])
+                    note(keys->at(i));
+            }
+            continue;
         }
+        const QHash<QString, Print> now = Fingerprints(conn, read.Sql, read.KeyField);
+        QSet<QString> all(read.Prints.keyBegin(), read.Prints.keyEnd());
+        for (auto it = now.keyBegin(); it != now.keyEnd(); ++it)
+            all.insert(*it);
+        QStringList candidates(all.cbegin(), all.cend());
+        candidates.sort();
         for (const QString &k : candidates)
-            if (read.Prints.value(k) != now.value(k) && !changed.contains(k))
-                changed << k;
+            if (read.Prints.value(k) != now.value(k))
+                note(k);
     }
     return changed;
 }
@@ -199,11 +281,17 @@ void clsReadStamp::Renew(Connection *conn)
 
 void clsReadStamp::Renew(Connection *conn, const QStringList &keys)
 {
+    const KeyBatch *batch = nullptr;
     for (Read &read : m_reads) {
         if (read.KeyField.isEmpty())
             continue;
-        const QHash<QString, QByteArray> now =
-            read.ManyKeys ? KeyPrints(conn, read, keys) : Fingerprints(conn, read.Sql, read.KeyField);
+        if (read.ManyKeys) {
+            if (!batch)
+                batch = &TakenBatch(keys);
+            Store(read.BySlot, *batch, KeyPrints(conn, read, *batch));
+            continue;
+        }
+        const QHash<QString, Print> now = Fingerprints(conn, read.Sql, read.KeyField);
         for (const QString &key : keys)
             read.Prints.insert(key, now.value(key));
     }

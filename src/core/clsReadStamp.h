@@ -10,20 +10,26 @@
 // one statement); a key without rows has the empty fingerprint.
 #pragma once
 
-#include <QByteArray>
+#include "platform/db/RowPrint.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class Connection;
 
 class clsReadStamp {
 public:
+    // A fingerprint of rows: 16 bytes, compared for equality only; the empty (zero) one for no
+    // rows.
+    using Print = RowPrint;
     // The fingerprints of the rows the query answers now: one under "" without a key field,
     // else one per value of the key field among the rows.
-    static QHash<QString, QByteArray> Fingerprints(Connection *conn, const QString &sql,
-                                                   const QString &keyField = QString());
+    static QHash<QString, Print> Fingerprints(Connection *conn, const QString &sql,
+                                              const QString &keyField = QString());
 
     // The refusal of a save over rows that changed since they were read: whose names them
     // ("顧客 00000007-1（山田 太郎）"), redo says what the clerk does now.
@@ -38,7 +44,7 @@ public:
     // query (a list read a window at a time), the keys join those taken before.
     void TakeKeys(Connection *conn, const QString &sql, const QString &keyField, const QStringList &keys);
     // Forgets every query (a screen that shows nothing stored yet).
-    void Clear() { m_reads.clear(); }
+    void Clear();
     bool IsEmpty() const { return m_reads.isEmpty(); }
 
     // The keys ("" for a query without a key field) whose rows differ now from what was taken,
@@ -60,10 +66,22 @@ private:
         QString Sql;
         QString KeyField;
         bool ManyKeys = false;
-        QHash<QString, QByteArray> Prints;
+        QHash<QString, Print> Prints; // a whole read's, by key
+        std::vector<Print> BySlot;    // a read of many keys', by the key's slot (empty past the end)
     };
-    // The fingerprints of the keys' rows through a query of many keys.
-    static QHash<QString, QByteArray> KeyPrints(Connection *conn, const Read &read, const QStringList &keys);
+    // Keys made ready for the statements of a read of many keys (KeyPrints).
+    struct KeyBatch;
+    static std::shared_ptr<KeyBatch> MakeBatch(const QStringList &keys);
+    // The batch of keys, the one made last when keys is the same list (a list's window taken by
+    // one query after another), with each key's slot.
+    const KeyBatch &TakenBatch(const QStringList &keys);
+    // The fingerprints of the batch's keys' rows through the read's query of many keys, in the
+    // order of the keys: empty where a key has no rows.
+    static std::vector<Print> KeyPrints(Connection *conn, const Read &read, const KeyBatch &batch);
     QStringList Changed(Connection *conn, const QStringList *keys) const;
     QList<Read> m_reads;
+    // The slot of each key a read of many keys took (its place in every such read's BySlot),
+    // counted from 1.
+    QHash<QString, qsizetype> m_slots;
+    std::shared_ptr<KeyBatch> m_batch;
 };

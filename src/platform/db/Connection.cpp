@@ -1111,50 +1111,46 @@ QByteArrayView RowReader::StoredText(int column) const
     return QByteArrayView(text, sqlite3_column_bytes(d->stmt, column));
 }
 
-void RowReader::AppendRow(QByteArray &bytes) const
+QByteArrayView RowReader::AddRowTo(RowPrint::Row &row, int noted) const
 {
     // Each field's value found once, its kind and bytes read from it (an unprotected value, safe
-    // as the connection is used from one thread only). The room the row takes is counted first
-    // and the bytes then written in place, without growing the array field by field.
-    const int columns = sqlite3_column_count(d->stmt);
-    qsizetype room = 0;
+    // as the connection is used from one thread only) and fed where they stand. A field's first
+    // word holds its kind in the low byte (a text's or blob's length above it).
+    sqlite3_stmt *const stmt = d->stmt;
+    const int columns = sqlite3_column_count(stmt);
+    QByteArrayView notedText;
     for (int c = 0; c < columns; ++c) {
-        sqlite3_value *value = sqlite3_column_value(d->stmt, c);
-        switch (sqlite3_value_type(value)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT: room += 1 + 8; break;
-        case SQLITE_NULL: room += 1; break;
-        default: room += 1 + 8 + sqlite3_value_bytes(value); break;
-        }
-    }
-    const qsizetype at = bytes.size();
-    bytes.resize(at + room);
-    char *out = bytes.data() + at;
-    const auto put = [&out](const auto &v) {
-        std::memcpy(out, &v, sizeof v);
-        out += sizeof v;
-    };
-    for (int c = 0; c < columns; ++c) {
-        sqlite3_value *value = sqlite3_column_value(d->stmt, c);
-        const char kind = char(sqlite3_value_type(value));
-        *out++ = kind;
+        sqlite3_value *value = sqlite3_column_value(stmt, c);
+        const int kind = sqlite3_value_type(value);
         switch (kind) {
-        case SQLITE_INTEGER: put(int64_t(sqlite3_value_int64(value))); break;
-        case SQLITE_FLOAT: put(sqlite3_value_double(value)); break;
-        case SQLITE_NULL: break;
+        case SQLITE_INTEGER:
+            row.Add(uint64_t(kind));
+            row.Add(uint64_t(sqlite3_value_int64(value)));
+            break;
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_value_double(value);
+            uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            row.Add(uint64_t(kind));
+            row.Add(bits);
+            break;
+        }
+        case SQLITE_NULL: row.Add(uint64_t(kind)); break;
         default: {
-            // A text's bytes as stored, a blob's as they are: the length first.
-            const void *text =
-                kind == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(value)) : sqlite3_value_blob(value);
-            const int64_t length = sqlite3_value_bytes(value);
-            put(length);
+            // A text's bytes as stored, a blob's as they are.
+            const auto *bytes =
+                static_cast<const char *>(kind == SQLITE_TEXT ? sqlite3_value_text(value) : sqlite3_value_blob(value));
+            const int length = sqlite3_value_bytes(value);
+            row.Add(uint64_t(kind) | uint64_t(length) << 8);
             if (length > 0)
-                std::memcpy(out, text, size_t(length));
-            out += length;
+                row.AddBytes(bytes, size_t(length));
+            if (c == noted && kind == SQLITE_TEXT)
+                notedText = QByteArrayView(bytes, length);
             break;
         }
         }
     }
+    return notedText;
 }
 
 RowReader Connection::OpenRowReader(const QString &sql)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Recordset.h"
+#include "RowPrint.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -46,11 +47,12 @@ public:
     // The whole number a column the row holds as one, without making its text; none for a
     // text, a fraction or NULL.
     std::optional<int64_t> StoredInteger(int column) const;
-    // Appends every column of the current row as the database stores it to bytes, without
-    // making texts: each as its kind and its bytes (a text as its UTF-8 with its length before
-    // it, a number as its binary value, NULL as the kind alone), so that two rows that differ in
-    // any column never append the same bytes. For fingerprints of rows.
-    void AppendRow(QByteArray &bytes) const;
+    // Feeds every column of the current row as the database stores it to row, without making
+    // texts: each as its kind and its value (a text as its UTF-8 with its length before it, a
+    // number as its binary value, NULL as the kind alone), so that two rows that differ in any
+    // column never feed the same words. For fingerprints of rows. Answers what StoredText(noted)
+    // answers, read with the rest (an empty view without noted).
+    QByteArrayView AddRowTo(RowPrint::Row &row, int noted = -1) const;
 
 private:
     friend class Connection;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class ReadStampTest : public ::testing::Test {
@@ -117,6 +119,81 @@ TEST_F(ReadStampTest, RenewingSomeKeysOfAWholeReadKeepsTheOthers)
     EXPECT_EQ(read.ChangedKeys(&conn), (QStringList{"w", "x", "y"}));
     read.Renew(&conn, {"y", "w"});
     EXPECT_EQ(read.ChangedKeys(&conn), QStringList{"x"});
+}
+
+// What one query answers is fingerprinted by every byte of every text, whatever its length, by
+// each field's kind, and by the rows' order: each pair answers rows that differ in one of them.
+TEST_F(ReadStampTest, FingerprintsTellApartKindsBytesAndOrder)
+{
+    const auto print = [this](const QString &sql) { return clsReadStamp::Fingerprints(&conn, sql).value(QString()); };
+    const std::pair<const char *, const char *> differ[] = {
+        {"SELECT 1", "SELECT '1'"},
+        {"SELECT NULL", "SELECT ''"},
+        {"SELECT 1", "SELECT 1.0"},
+        {"SELECT 'ab', 'c'", "SELECT 'a', 'bc'"},
+        {"SELECT 'a' UNION ALL SELECT 'b'", "SELECT 'b' UNION ALL SELECT 'a'"},
+        {"SELECT 'a' UNION ALL SELECT 'a'", "SELECT 'a'"},
+        {"SELECT 'a' FROM t WHERE 1 = 0", "SELECT ''"},
+    };
+    for (const auto &[a, b] : differ) {
+        SCOPED_TRACE(std::string(a) + " / " + b);
+        EXPECT_EQ(print(QString::fromUtf8(a)), print(QString::fromUtf8(a)));
+        EXPECT_NE(print(QString::fromUtf8(a)), print(QString::fromUtf8(b)));
+    }
+    // No rows: the empty print, as a key without rows reads.
+    EXPECT_EQ(print(QStringLiteral("SELECT 'a' FROM t WHERE 1 = 0")), clsReadStamp::Print());
+    // One byte changed anywhere in a text of any length (the last few bytes are read together),
+    // one character made wider, or one byte added.
+    for (int length = 1; length <= 19; ++length) {
+        const QString text(length, QLatin1Char('a'));
+        const auto quoted = [](const QString &t) { return QStringLiteral("SELECT '%1'").arg(t); };
+        const clsReadStamp::Print was = print(quoted(text));
+        for (int at = 0; at < length; ++at) {
+            SCOPED_TRACE(QStringLiteral("length %1, at %2").arg(length).arg(at).toStdString());
+            EXPECT_NE(print(quoted(QString(text).replace(at, 1, QLatin1Char('b')))), was);
+            EXPECT_NE(print(quoted(QString(text).replace(at, 1, QStringLiteral("あ")))), was);
+        }
+        EXPECT_NE(print(quoted(text + QLatin1Char('a'))), was);
+    }
+}
+
+// Keys read many at a time over several statements: a key asked for twice (in one statement or
+// in two) reads as once, a change under a key of a later statement is that key's alone, a list
+// of keys taken by one query after another is compared per query, and a key field that holds
+// numbers is compared by its text.
+TEST_F(ReadStampTest, ManyKeysOverSeveralStatements)
+{
+    conn.ExecuteScript(QStringLiteral("CREATE TABLE m (k VARCHAR(10), v INTEGER);"
+                                      "CREATE TABLE n (k INTEGER, v VARCHAR(10));"
+                                      "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < 1199) "
+                                      "INSERT INTO m SELECT 'k' || i, i FROM c;"
+                                      "INSERT INTO m SELECT k, v + 1 FROM m WHERE v % 3 = 0;"
+                                      "INSERT INTO n VALUES (7, 'a'), (8, 'b');"));
+    QStringList keys;
+    for (int i = 0; i < 1200; ++i)
+        keys << QStringLiteral("k%1").arg(i);
+    keys << QStringLiteral("k3") << QStringLiteral("k900") << QStringLiteral("k3") << QStringLiteral("none");
+    const QString byKey = QStringLiteral("SELECT * FROM m WHERE k IN (%1) ORDER BY k, v");
+    const QString byValue = QStringLiteral("SELECT * FROM m WHERE k IN (%1) ORDER BY v DESC");
+    clsReadStamp read;
+    read.TakeKeys(&conn, byKey, QStringLiteral("k"), keys);
+    read.TakeKeys(&conn, byValue, QStringLiteral("k"), keys);
+    read.TakeKeys(&conn, QStringLiteral("SELECT * FROM n WHERE k IN (%1) ORDER BY k"), QStringLiteral("k"), {"7", "8"});
+    const QStringList some{"k3", "k900", "k1199", "none", "7", "8"};
+    EXPECT_TRUE(read.ChangedKeys(&conn, keys).isEmpty());
+    EXPECT_TRUE(read.ChangedKeys(&conn, some).isEmpty());
+    conn.Execute(QStringLiteral("UPDATE m SET v = 5000 WHERE k = 'k900' AND v = 901"));
+    conn.Execute(QStringLiteral("UPDATE n SET v = 'c' WHERE k = 8"));
+    EXPECT_EQ(read.ChangedKeys(&conn, some), (QStringList{"k900", "8"}));
+    read.Renew(&conn, {"k900", "8"});
+    EXPECT_TRUE(read.ChangedKeys(&conn, keys).isEmpty());
+    // A copy keeps what was read when it is cleared and takes other keys.
+    clsReadStamp other = read;
+    other.Clear();
+    other.TakeKeys(&conn, byKey, QStringLiteral("k"), {"k900"});
+    conn.Execute(QStringLiteral("DELETE FROM m WHERE k = 'k3' AND v = 4"));
+    EXPECT_EQ(read.ChangedKeys(&conn, some), QStringList{"k3"});
+    EXPECT_TRUE(other.ChangedKeys(&conn, {"k900"}).isEmpty());
 }
 
 } // namespace
