@@ -211,7 +211,9 @@ int main(int argc, char **argv)
             Recordset rs;
             list.run(rm, count, rs);
         });
-        if (statements.size() != 3) {
+        // The query, the 法別 rows, then the claims a window of rows at a time (as many statements
+        // as windows; each window's statement is the first's with other estimates).
+        if (statements.size() < 3) {
             std::printf("%s: %lld statements traced\n", list.what, static_cast<long long>(statements.size()));
             ok = false;
             continue;
