@@ -325,7 +325,8 @@ int TimeSave(const QString &database, int estimates)
     // stores the excess: counted, and answered Yes (the edit is meant).
     int excess = 0;
     SetMsgBoxHook([&excess](const MsgBoxRequest &r) {
-        if (r.Prompt.startsWith(QStringLiteral("領収金額の合計が見積総合計を超えています。"))) {
+        // Either form: above the total, or above the total less the ledger's 値引額.
+        if (r.Prompt.startsWith(QStringLiteral("領収金額の合計が見積総合計"))) {
             ++excess;
             return vbYes;
         }
