@@ -28,12 +28,18 @@ QStringList ListedEstimateIds(Recordset &rs)
 
 namespace {
 
-// Fingerprints the estimates of rs's rows (rs left on its first row).
-void TakeListed(Connection *conn, clsReadStamp &read, Recordset &rs)
+// Fingerprints the estimates of the rows ids (in the rows' order): from the prints made beside
+// them where there is one of each kind a row, else by reading them.
+void TakeListed(Connection *conn, clsReadStamp &read, const QStringList &ids, const WindowPrints *prints = nullptr)
 {
-    const QStringList ids = ListedEstimateIds(rs);
-    read.TakeKeys(conn, kEstimateRows, kEstIdField, ids);
-    read.TakeKeys(conn, kClaimRows, kEstIdField, ids);
+    const auto take = [&](const QString &sql, const std::vector<RowPrint> *made) {
+        if (made && made->size() == size_t(ids.size()))
+            read.TakeKeyPrints(sql, kEstIdField, ids, *made);
+        else
+            read.TakeKeys(conn, sql, kEstIdField, ids);
+    };
+    take(kEstimateRows, prints ? &prints->Estimates : nullptr);
+    take(kClaimRows, prints ? &prints->Claims : nullptr);
 }
 
 } // namespace
@@ -43,19 +49,25 @@ clsReadStamp ReadListedEstimates(Connection *conn, Recordset &rs, const std::fun
     clsReadStamp read;
     const ReadTransaction oneMoment(conn);
     search();
-    TakeListed(conn, read, rs);
+    TakeListed(conn, read, ListedEstimateIds(rs));
     return read;
 }
 
-clsReadStamp ReadListedWindows(Connection *conn, const std::function<void(const RowWindow &window)> &search,
+clsReadStamp ReadListedWindows(Connection *conn,
+                               const std::function<void(const RowWindow &window, WindowPrints *prints)> &search,
                                const RowWindow &take)
 {
     clsReadStamp read;
+    WindowPrints prints;
     const ReadTransaction oneMoment(conn);
-    search([&](Recordset &rows) {
-        take(rows);
-        TakeListed(conn, read, rows);
-    });
+    search(
+        [&](Recordset &rows) {
+            // The rows' keys in the order of their prints, before the screen takes the rows.
+            const QStringList ids = ListedEstimateIds(rows);
+            take(rows);
+            TakeListed(conn, read, ids, &prints);
+        },
+        &prints);
     return read;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/clsReadStamp.h"
+#include "reports/rows/RowSet.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,11 +18,14 @@ class Recordset;
 // Runs search (it fills rs) and fingerprints the estimates of rs's EstId column, in one read of
 // the database; rs is left on its first row. Errors pass unchanged, nothing taken.
 clsReadStamp ReadListedEstimates(Connection *conn, Recordset &rs, const std::function<void()> &search);
-// The same for a search that hands its rows over a window at a time (search(window) calls window
-// with each): each window goes to take first (a list screen writes it into its grid), then the
-// estimates of its EstId column are fingerprinted. Nothing of the list is held here beyond a window.
+// The same for a search that hands its rows over a window at a time (search(window, prints) calls
+// window with each): each window goes to take first (a list screen writes it into its grid), then
+// the estimates of its EstId column are fingerprinted: from the prints the search made beside the
+// window's rows as it read them (WindowPrints, one of each kind a row), else by reading them. Nothing
+// of the list is held here beyond a window.
 using RowWindow = std::function<void(Recordset &rows)>;
-clsReadStamp ReadListedWindows(Connection *conn, const std::function<void(const RowWindow &window)> &search,
+clsReadStamp ReadListedWindows(Connection *conn,
+                               const std::function<void(const RowWindow &window, WindowPrints *prints)> &search,
                                const RowWindow &take);
 
 // The 見積ID of every row of rs (left on its first row).

@@ -141,7 +141,8 @@ int32_t frmCsPayList::ReadList(clsReportManager &builder)
     int32_t count = 0;
     clsReadStamp read = ReadListedWindows(
         gDbManager->Connection(),
-        [&](const RowWindow &window) {
+        // Its estimates are read again for their prints, a window at a time.
+        [&](const RowWindow &window, WindowPrints *) {
             Recordset rs;
             builder.GetStNoPaymentData(m_orderCd, m_orderNm, m_dateFrom, m_dateTo, m_procKbn, m_insWork, m_insLife,
                                        m_insAccident, m_insDisability, count, rs, QString(), &window);

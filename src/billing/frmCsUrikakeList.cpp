@@ -112,14 +112,15 @@ int32_t frmCsUrikakeList::ReadList(clsReportManager &builder)
     const UrikakeSearch &s = m_search;
     m_read = ReadListedWindows(
         gDbManager->Connection(),
-        [&](const RowWindow &window) {
+        // The estimates' and claims' prints are made from the rows the search reads.
+        [&](const RowWindow &window, WindowPrints *prints) {
             Recordset rs;
             if (s.SearchDataMode == 0)
                 builder.GetUriKakeData2(s.SearchDataMode, s.DateFrom, s.DateTo, s.LedgerMode, s.BalanceMode, count, rs,
-                                        QString(), &window);
+                                        QString(), &window, prints);
             else
                 builder.GetUriKakeData(s.SearchDataMode, s.DateFrom, s.DateTo, s.LedgerMode, s.BalanceMode, count, rs,
-                                       QString(), &window);
+                                       QString(), &window, prints);
         },
         [this](Recordset &rows) { AddRows(rows); });
     return count;

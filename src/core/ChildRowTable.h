@@ -101,6 +101,8 @@ public:
                 if (m_table->m_columns[c].Field == field && m_at[c] >= 0)
                     r.*field = m_rows.Value(m_at[c]);
         }
+        // Feeds every column of that row, as stored, to a fingerprint (RowReader::AddRowTo).
+        void AddRowTo(RowPrint::Row &row) const { m_rows.AddRowTo(row); }
         // The whole number the column of one field holds in that row, without its text (a
         // caller that reads an amount as a number makes no text of it); none where the column
         // holds anything else or is not read.

@@ -121,7 +121,8 @@ struct clsReadStamp::KeyBatch {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
     }
 
-    QStringList Keys; // as asked: the list itself, shared
+    QStringList Keys;    // as asked: the list itself, shared
+    bool Stated = false; // Statements made (not for prints the caller made)
     std::vector<Statement> Statements;
     std::vector<qsizetype> Slots; // each key's slot in the stamp that took them
 };
@@ -130,8 +131,16 @@ std::shared_ptr<clsReadStamp::KeyBatch> clsReadStamp::MakeBatch(const QStringLis
 {
     auto batch = std::make_shared<KeyBatch>();
     batch->Keys = keys;
+    AddStatements(*batch);
+    return batch;
+}
+
+void clsReadStamp::AddStatements(KeyBatch &batch)
+{
+    const QStringList &keys = batch.Keys;
+    batch.Stated = true;
     for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement) {
-        KeyBatch::Statement &st = batch->Statements.emplace_back();
+        KeyBatch::Statement &st = batch.Statements.emplace_back();
         st.From = from;
         st.Count = std::min(kKeysPerStatement, keys.size() - from);
         for (qsizetype i = 0; i < st.Count; ++i) {
@@ -153,15 +162,20 @@ std::shared_ptr<clsReadStamp::KeyBatch> clsReadStamp::MakeBatch(const QStringLis
             st.SlotOf[size_t(st.Sorted[j].Index)] = st.Sorted[j].Slot;
         }
     }
-    return batch;
 }
 
-const clsReadStamp::KeyBatch &clsReadStamp::TakenBatch(const QStringList &keys)
+const clsReadStamp::KeyBatch &clsReadStamp::TakenBatch(const QStringList &keys, bool stated)
 {
     // The same list (not merely equal keys): its data is shared with the batch's copy.
-    if (m_batch && m_batch->Keys.size() == keys.size() && m_batch->Keys.constData() == keys.constData())
+    if (m_batch && m_batch->Keys.size() == keys.size() && m_batch->Keys.constData() == keys.constData()) {
+        if (stated && !m_batch->Stated)
+            AddStatements(*m_batch);
         return *m_batch;
-    m_batch = MakeBatch(keys);
+    }
+    m_batch = std::make_shared<KeyBatch>();
+    m_batch->Keys = keys;
+    if (stated)
+        AddStatements(*m_batch);
     m_batch->Slots.reserve(size_t(keys.size()));
     for (const QString &key : keys) {
         // Kept from 1 up, so that a key met first (0) is told by one lookup.
@@ -195,7 +209,7 @@ namespace {
 // Stores prints (in the order of the batch's keys) at the keys' slots: what was there before
 // goes.
 template <class Batch>
-void Store(std::vector<RowPrint> &bySlot, const Batch &batch, const std::vector<RowPrint> &prints)
+void Store(std::vector<RowPrint> &bySlot, const Batch &batch, std::span<const RowPrint> prints)
 {
     for (size_t i = 0; i < prints.size(); ++i) {
         const auto slot = size_t(batch.Slots[i]);
@@ -207,16 +221,28 @@ void Store(std::vector<RowPrint> &bySlot, const Batch &batch, const std::vector<
 
 } // namespace
 
-void clsReadStamp::TakeKeys(Connection *conn, const QString &sql, const QString &keyField, const QStringList &keys)
+clsReadStamp::Read &clsReadStamp::ReadOfKeys(const QString &sql, const QString &keyField)
 {
-    Read *into = nullptr;
     for (Read &taken : m_reads)
         if (taken.ManyKeys && taken.Sql == sql && taken.KeyField == keyField)
-            into = &taken;
-    if (!into)
-        into = &m_reads.emplace_back(Read{sql, keyField, true, {}, {}});
+            return taken;
+    return m_reads.emplace_back(Read{sql, keyField, true, {}, {}});
+}
+
+void clsReadStamp::TakeKeys(Connection *conn, const QString &sql, const QString &keyField, const QStringList &keys)
+{
+    Read &into = ReadOfKeys(sql, keyField);
     const KeyBatch &batch = TakenBatch(keys);
-    Store(into->BySlot, batch, KeyPrints(conn, *into, batch));
+    Store(into.BySlot, batch, KeyPrints(conn, into, batch));
+}
+
+void clsReadStamp::TakeKeyPrints(const QString &sql, const QString &keyField, const QStringList &keys,
+                                 std::span<const Print> prints)
+{
+    if (prints.size() != size_t(keys.size()))
+        DataAccess::RaiseError(QStringLiteral("読み込んだ行と指紋の数が合いません。"), kSource);
+    Read &into = ReadOfKeys(sql, keyField);
+    Store(into.BySlot, TakenBatch(keys, false), prints);
 }
 
 void clsReadStamp::Clear()

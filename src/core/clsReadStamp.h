@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 #include <vector>
 
 class Connection;
@@ -43,6 +44,13 @@ public:
     // read is compared and taken again for the keys asked for only. Taken again with the same
     // query (a list read a window at a time), the keys join those taken before.
     void TakeKeys(Connection *conn, const QString &sql, const QString &keyField, const QStringList &keys);
+    // The same read of many keys where the caller has fingerprinted the rows as it read them for
+    // its own use (a list that steps the same rows anyway): prints[i] is keys[i]'s, its rows as
+    // the query answers them fed in their order (RowReader::AddRowTo over every column of the
+    // query's table, each row ended into the print), the empty print for a key without rows. The
+    // save compares them with what the query answers then.
+    void TakeKeyPrints(const QString &sql, const QString &keyField, const QStringList &keys,
+                       std::span<const Print> prints);
     // Forgets every query (a screen that shows nothing stored yet).
     void Clear();
     bool IsEmpty() const { return m_reads.isEmpty(); }
@@ -72,9 +80,13 @@ private:
     // Keys made ready for the statements of a read of many keys (KeyPrints).
     struct KeyBatch;
     static std::shared_ptr<KeyBatch> MakeBatch(const QStringList &keys);
+    static void AddStatements(KeyBatch &batch);
     // The batch of keys, the one made last when keys is the same list (a list's window taken by
     // one query after another), with each key's slot.
-    const KeyBatch &TakenBatch(const QStringList &keys);
+    // stated: with the statements that read the keys' rows (not for prints the caller made).
+    const KeyBatch &TakenBatch(const QStringList &keys, bool stated = true);
+    // The read of many keys of this query, made when it is the first.
+    Read &ReadOfKeys(const QString &sql, const QString &keyField);
     // The fingerprints of the batch's keys' rows through the read's query of many keys, in the
     // order of the keys: empty where a key has no rows.
     static std::vector<Print> KeyPrints(Connection *conn, const Read &read, const KeyBatch &batch);

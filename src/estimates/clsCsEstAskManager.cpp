@@ -71,11 +71,13 @@ std::optional<int64_t> clsCsEstAskManager::PaymentReader::Integer(QString clsCsE
     return m_rows->cursor.Integer(Field);
 }
 
+void clsCsEstAskManager::PaymentReader::AddRowTo(RowPrint::Row &row) const { m_rows->cursor.AddRowTo(row); }
+
 clsCsEstAskManager::PaymentReader clsCsEstAskManager::ReadPaymentList(const QString &WhereString,
-                                                                      const QString &OrderString)
+                                                                      const QString &OrderString, bool everyColumn)
 {
-    return PaymentReader(
-        std::make_unique<PaymentReader::Rows>(PaymentReader::Rows{m->Read(WhereString, OrderString, kPaymentColumns)}));
+    return PaymentReader(std::make_unique<PaymentReader::Rows>(
+        PaymentReader::Rows{m->Read(WhereString, OrderString, everyColumn ? QStringList() : kPaymentColumns)}));
 }
 
 bool clsCsEstAskManager::GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "estimates/clsCsEstAsk.h"
+#include "platform/db/RowPrint.h"
 
 #include <QList>
 #include <QString>
@@ -43,6 +44,9 @@ public:
         // The whole number the column of one field holds, without its text; none where it holds
         // anything else (Read the field then).
         std::optional<int64_t> Integer(QString clsCsEstAsk::*Field) const;
+        // Feeds every column the claim's row was read with, as stored, to a fingerprint (with
+        // every column read: as the row stands in the table).
+        void AddRowTo(RowPrint::Row &row) const;
 
     private:
         friend class clsCsEstAskManager;
@@ -50,7 +54,8 @@ public:
         explicit PaymentReader(std::unique_ptr<Rows> rows);
         std::unique_ptr<Rows> m_rows;
     };
-    PaymentReader ReadPaymentList(const QString &WhereString, const QString &OrderString);
+    // everyColumn: each row read whole (SELECT *), as a fingerprint of the claims takes it.
+    PaymentReader ReadPaymentList(const QString &WhereString, const QString &OrderString, bool everyColumn = false);
     // Replaces CsEstAsk by the claim of that key; false (and an empty record) when none.
     bool GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk);
     // Deletes every claim of the first record's 見積ID, then inserts the records in list order

@@ -346,21 +346,21 @@ QString clsReportManager::UriKakeClaimsWhere(int16_t SearchDateMode, const QStri
 
 void clsReportManager::GetUriKakeData(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,
                                       int16_t LedgerMode, int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
-                                      const QString &OrderString, const RowWindow *Window)
+                                      const QString &OrderString, const RowWindow *Window, WindowPrints *Prints)
 {
     LedgerRows::BuildByDate(m_conn,
                             LedgerSearchOf(SearchDateMode, DateFrom, DateTo, LedgerMode, BalanceMode, OrderString),
-                            RecordCount, rs, Window);
+                            RecordCount, rs, Window, Prints);
 }
 
 void clsReportManager::GetUriKakeData2(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo,
                                        int16_t LedgerMode, int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
-                                       const QString &OrderString, const RowWindow *Window)
+                                       const QString &OrderString, const RowWindow *Window, WindowPrints *Prints)
 {
     // The paid claims select, whatever the date kind; the estimates follow their 見積ID.
     LedgerRows::BuildByPayment(m_conn,
                                LedgerSearchOf(SearchDateMode, DateFrom, DateTo, LedgerMode, BalanceMode, OrderString),
-                               RecordCount, rs, Window);
+                               RecordCount, rs, Window, Prints);
 }
 
 void clsReportManager::chkGetData(int16_t BalanceMode, Recordset &recADO2, int32_t &RecordCount, Recordset &rs)

@@ -30,6 +30,8 @@
 #include <memory>
 #include <vector>
 
+struct WindowPrints;
+
 class Connection;
 namespace PaymentRows {
 class RecordReader;
@@ -295,16 +297,20 @@ public:
     // source and the rows kept so far.
     // By one of the estimate's dates: SearchDateMode 1 納品実績日, 2 請求完了日, 3 受付日; in
     // the query's order (OrderString first, then 完成実績日 ...).
-    // With Window, the rows go to it a few hundred at a time (as GetStNoPaymentData's).
+    // With Window, the rows go to it a few hundred at a time (as GetStNoPaymentData's); with
+    // Prints as well, each window's prints of its rows' estimates and claims beside it
+    // (WindowPrints).
     void GetUriKakeData(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
                         int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
-                        const QString &OrderString = QString(), const RowWindow *Window = nullptr);
+                        const QString &OrderString = QString(), const RowWindow *Window = nullptr,
+                        WindowPrints *Prints = nullptr);
     // The estimates with at least one claim paid (入金日) in the range, every estimate with a
     // claim row when both dates are empty; each once, in 見積ID order, its slots filled from all
     // its claims. SearchDateMode (0) and OrderString do not change the rows.
     void GetUriKakeData2(int16_t SearchDateMode, const QString &DateFrom, const QString &DateTo, int16_t LedgerMode,
                          int16_t BalanceMode, int32_t &RecordCount, Recordset &rs,
-                         const QString &OrderString = QString(), const RowWindow *Window = nullptr);
+                         const QString &OrderString = QString(), const RowWindow *Window = nullptr,
+                         WindowPrints *Prints = nullptr);
     // The estimates of a list read one at a time for a long file: Count (the rows found when it
     // was opened), Next (to the next row, the first at the first call; false after the last) and
     // Read (the current row's fields as the collections hold them, into records the caller

@@ -1111,7 +1111,7 @@ QByteArrayView RowReader::StoredText(int column) const
     return QByteArrayView(text, sqlite3_column_bytes(d->stmt, column));
 }
 
-QByteArrayView RowReader::AddRowTo(RowPrint::Row &row, int noted) const
+QByteArrayView RowReader::AddRowTo(RowPrint::Row &row, int noted, int first) const
 {
     // Each field's value found once, its kind and bytes read from it (an unprotected value, safe
     // as the connection is used from one thread only) and fed where they stand. A field's first
@@ -1119,7 +1119,7 @@ QByteArrayView RowReader::AddRowTo(RowPrint::Row &row, int noted) const
     sqlite3_stmt *const stmt = d->stmt;
     const int columns = sqlite3_column_count(stmt);
     QByteArrayView notedText;
-    for (int c = 0; c < columns; ++c) {
+    for (int c = std::max(first, 0); c < columns; ++c) {
         sqlite3_value *value = sqlite3_column_value(stmt, c);
         const int kind = sqlite3_value_type(value);
         switch (kind) {

@@ -51,8 +51,10 @@ public:
     // texts: each as its kind and its value (a text as its UTF-8 with its length before it, a
     // number as its binary value, NULL as the kind alone), so that two rows that differ in any
     // column never feed the same words. For fingerprints of rows. Answers what StoredText(noted)
-    // answers, read with the rest (an empty view without noted).
-    QByteArrayView AddRowTo(RowPrint::Row &row, int noted = -1) const;
+    // answers, read with the rest (an empty view without noted). From column first on: a row
+    // that holds another table's row whole at its end (its columns as SELECT * gives them) feeds
+    // that row alone.
+    QByteArrayView AddRowTo(RowPrint::Row &row, int noted = -1, int first = 0) const;
 
 private:
     friend class Connection;

@@ -91,19 +91,26 @@ Claims ClaimWalk::Of(const QString &estId)
     return Claims(m_found.constData(), size_t(m_found.size()));
 }
 
-SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar, const ClaimSlotFiller &filler)
+SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar, const ClaimSlotFiller &filler, bool printed)
     // A few hundred slots the first block, as large as all before it each next.
     : m_receivedSoFar(receivedSoFar), m_slots(256)
 {
     clsCsEstAskManager::PaymentReader rows =
-        Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"));
+        Shared<clsCsEstAskManager>().ReadPaymentList(where, QStringLiteral("[見積ID],[請求No]"), printed);
     std::vector<clsCsEstAsk> claims; // those of the estimate being read
+    RowPrint print;                  // theirs, each row folded in as it is read
     // The claim keeps the 見積ID text of the one before, which its estimate's later claims share.
     clsCsEstAsk claim;
     while (rows.NextEstId(claim)) {
         if (!claims.empty() && claim.EstId != claims.front().EstId) {
-            Add(claims, filler);
+            Add(claims, filler, print);
             claims.clear();
+            print = RowPrint();
+        }
+        if (printed) {
+            RowPrint::Row row;
+            rows.AddRowTo(row);
+            row.End(print);
         }
         // What a slot writes of the claim, read alone: the self-paying party is billed under its
         // 法別 name, not the claim's 請求先 (a name read and dropped for every such claim).
@@ -119,18 +126,19 @@ SlotsByEstimate::SlotsByEstimate(const QString &where, bool receivedSoFar, const
         claim.EstId = claims.back().EstId;
     }
     if (!claims.empty())
-        Add(claims, filler);
+        Add(claims, filler, print);
     m_index.Build();
 }
 
-void SlotsByEstimate::Add(const std::vector<clsCsEstAsk> &claims, const ClaimSlotFiller &filler)
+void SlotsByEstimate::Add(const std::vector<clsCsEstAsk> &claims, const ClaimSlotFiller &filler,
+                          const RowPrint &printed)
 {
     const FilledSlots filled = filler.Fill(Claims(claims.data(), claims.size()));
     m_slots.NewGroup();
     for (const ClaimSlot &s : filled)
         m_slots.Append(Slot{s.InsNm, s.Claim(), s.Ask->AskPrice, s.Ask->PayPrice, s.Ask->PayDate, s.Asked, s.Received,
                             s.SelfPay, s.Unpaid()});
-    Estimate e{m_slots.Group(), 0};
+    Estimate e{m_slots.Group(), 0, printed};
     if (m_receivedSoFar)
         for (const clsCsEstAsk &ask : claims)
             e.ReceivedSoFar = RoundHalfEven(e.ReceivedSoFar + Val(ask.PayPrice));
@@ -153,5 +161,5 @@ void SlotWindow::Read(std::span<const QString> estIds)
 {
     m_slots.reset();
     if (!estIds.empty())
-        m_slots.emplace(EstIdsIn(QString(), estIds), m_receivedSoFar, m_filler);
+        m_slots.emplace(EstIdsIn(QString(), estIds), m_receivedSoFar, m_filler, m_printed);
 }

@@ -121,12 +121,17 @@ public:
         // What every claim has received, whether it took a slot or not: each 領収金額 added and
         // rounded to whole yen (half to even) in turn (counted only where asked for).
         double ReceivedSoFar = 0;
+        // The fingerprint of the estimate's claims as stored (every column, in 請求No order;
+        // taken only where asked for).
+        RowPrint Claims;
     };
 
     // where: the condition on [顧客見積請求] that selects the claims; receivedSoFar: whether each
     // estimate's ReceivedSoFar is counted; filler: the 法別 rows the slots are filled from (read
-    // afresh when none is given).
-    SlotsByEstimate(const QString &where, bool receivedSoFar, const ClaimSlotFiller &filler = ClaimSlotFiller());
+    // afresh when none is given); printed: whether each estimate's claims are fingerprinted
+    // (Estimate::Claims; every column then read).
+    SlotsByEstimate(const QString &where, bool receivedSoFar, const ClaimSlotFiller &filler = ClaimSlotFiller(),
+                    bool printed = false);
     // The slots of the estimate (none when it has no claims), as long as this object lives.
     Estimate Of(QStringView estId) const
     {
@@ -137,8 +142,8 @@ public:
     static void AskAhead(const Estimate &e) { Prefetch(e.Slots); }
 
 private:
-    // Fills and keeps the slots of one estimate's claims.
-    void Add(const std::vector<clsCsEstAsk> &claims, const ClaimSlotFiller &filler);
+    // Fills and keeps the slots of one estimate's claims, with their print.
+    void Add(const std::vector<clsCsEstAsk> &claims, const ClaimSlotFiller &filler, const RowPrint &printed);
 
     const bool m_receivedSoFar;
     // Megabytes for a whole-database list, in blocks of their own that take huge pages: a large
@@ -161,8 +166,11 @@ class SlotWindow {
 public:
     static constexpr qsizetype kRows = 500;
 
-    // receivedSoFar: whether each estimate's ReceivedSoFar is counted.
-    explicit SlotWindow(bool receivedSoFar = false) : m_receivedSoFar(receivedSoFar) {}
+    // receivedSoFar: whether each estimate's ReceivedSoFar is counted; printed: whether each
+    // estimate's claims are fingerprinted (SlotsByEstimate).
+    explicit SlotWindow(bool receivedSoFar = false, bool printed = false)
+        : m_receivedSoFar(receivedSoFar), m_printed(printed)
+    {}
     // Reads the claims of these estimates (none: an empty window).
     void Read(std::span<const QString> estIds);
     // The slots of an estimate of the window (none when it has no claims).
@@ -186,6 +194,7 @@ public:
 private:
     ClaimSlotFiller m_filler;
     bool m_receivedSoFar;
+    bool m_printed;
     std::optional<SlotsByEstimate> m_slots;
 };
 

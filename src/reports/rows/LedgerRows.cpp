@@ -77,7 +77,35 @@ constexpr size_t kFirstDay = kFirstText + std::size(kTextsOut);
 constexpr const char *kDaysOut[] = {"PayDate",     "AskFinDate",  "RecvDate",   "TmpSetPlnDate",
                                     "DelvPlnDate", "TickRsvDate", "DelvFinDate"};
 static_assert(kFirstDay + std::size(kDaysOut) == kInCount);
-using QueryRecord = std::array<QString, kInCount>;
+// A row's columns, with the print of its estimate's stored row where the list takes prints.
+struct QueryRecord : std::array<QString, kInCount> {
+    RowPrint Estimate;
+};
+
+// The query a list that takes prints runs: the estimate's row whole ([顧客見積情報].*, whose
+// columns bear the names the ledger's own query gives them) after the customer's and chart's
+// columns, so that the row the ledger reads is the one its print is made of, with no read of its
+// own. The estimate's columns start at kPrintedFrom.
+const char16_t *const kPrintedColumns[] = {
+    u"[顧客情報].[顧客番号] AS 顧客番号", u"[顧客情報].[名前1] AS 名前1",     u"[顧客情報].[名前2] AS 名前2",
+    u"[顧客カルテ].[受注先] AS 受注先",   u"[顧客カルテ].[主治医] AS 主治医",
+};
+constexpr int kPrintedFrom = int(std::size(kPrintedColumns));
+
+QString PrintedText(PaymentQueries::ListQuery query)
+{
+    query.Columns.clear();
+    for (const char16_t *column : kPrintedColumns)
+        query.Columns += QString::fromUtf16(column) + QStringLiteral(", ");
+    query.Columns += QStringLiteral("[顧客見積情報].*");
+    return query.Text();
+}
+
+// The query's text, the printed one where the rows' prints are taken.
+QString TextOf(const PaymentQueries::ListQuery &query, const RowWindows &windows)
+{
+    return windows.Prints() ? PrintedText(query) : query.Text();
+}
 
 // The 法別 names of a row's filled slots joined by "/": a list of many rows meets the same few
 // combinations over and over, each kept once and shared by every row that shows it.
@@ -119,6 +147,7 @@ void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t 
              const RowSet &rows)
 {
     RowReader q = DataAccess::OpenRows(conn, sql);
+    WindowPrints *const prints = windows.Prints();
     std::array<int, kInCount> in;
     for (size_t i = 0; i < kInCount; ++i)
         in[i] = ColumnOf(q, QString::fromUtf16(kInColumns[i]));
@@ -169,10 +198,16 @@ void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t 
             return false;
         for (size_t i = 0; i < kInCount; ++i)
             r[i] = q.Value(in[i]);
+        if (prints) {
+            RowPrint::Row row;
+            q.AddRowTo(row, -1, kPrintedFrom);
+            r.Estimate = RowPrint();
+            row.End(r.Estimate);
+        }
         return true;
     };
     const auto estId = [](const QueryRecord &r) -> const QString & { return r[kEstId]; };
-    SlotWindow claims;
+    SlotWindow claims(false, prints != nullptr);
     claims.ForEach<QueryRecord>(next, estId, [&](const QueryRecord &r, const SlotsByEstimate::Estimate &found) {
         const std::span<const SlotsByEstimate::Slot> filled = found.Slots;
         const double asked = Asked(filled);
@@ -187,6 +222,10 @@ void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t 
 
         windows.BeforeRow();
         ++RecordCount;
+        if (prints) {
+            prints->Estimates.push_back(r.Estimate);
+            prints->Claims.push_back(found.Claims);
+        }
         cells[outEstId] = &r[kEstId];
         for (size_t i = 0; i < textsOut.size(); ++i)
             cells[textsOut[i]] = &r[kFirstText + i];
@@ -269,28 +308,28 @@ bool KeepsRow(int16_t BalanceMode, double asked, double received, double discoun
 }
 
 void BuildByDate(Connection *conn, const LedgerSearch &Search, int32_t &RecordCount, Recordset &rs,
-                 const RowWindows::Window *window)
+                 const RowWindows::Window *window, WindowPrints *prints)
 {
     RecordCount = 0;
     const RowSet rows(rs, Columns());
-    RowWindows windows(rows, window);
+    RowWindows windows(rows, window, prints);
     Trapped(QStringLiteral("GetUriKakeData"), [&] {
         const PaymentQueries::ListQuery query = PaymentQueries::UriKake(Search);
-        AddRows(conn, query.Text(), Search.BalanceMode, RecordCount, windows, rows);
+        AddRows(conn, TextOf(query, windows), Search.BalanceMode, RecordCount, windows, rows);
         windows.Finish();
     });
 }
 
 void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &RecordCount, Recordset &rs,
-                    const RowWindows::Window *window)
+                    const RowWindows::Window *window, WindowPrints *prints)
 {
     RecordCount = 0;
     const RowSet rows(rs, Columns());
-    RowWindows windows(rows, window);
+    RowWindows windows(rows, window, prints);
     Trapped(QStringLiteral("GetUriKakeData2"), [&] {
         const PaymentQueries::ListQuery query = PaymentQueries::UriKakePaid(Search);
         if (Search.BalanceMode == 0) {
-            AddRows(conn, query.Text(), 0, RecordCount, windows, rows);
+            AddRows(conn, TextOf(query, windows), 0, RecordCount, windows, rows);
             windows.Finish();
             return;
         }
@@ -306,7 +345,7 @@ void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &Recor
         for (qsizetype from = 0; from < kept.size(); from += kKeptPerStatement) {
             PaymentQueries::ListQuery part = query;
             part.Where += QStringLiteral("   AND ") + EstIdsIn(QStringLiteral("[顧客見積情報]."), KeptPart(kept, from));
-            AddRows(conn, part.Text(), Search.BalanceMode, RecordCount, windows, rows);
+            AddRows(conn, TextOf(part, windows), Search.BalanceMode, RecordCount, windows, rows);
         }
         windows.Finish();
     });

@@ -14,13 +14,14 @@ using PaymentQueries::LedgerSearch;
 
 // By one of the estimate's dates (SearchDateMode 1 to 3), in the query's order; failures leave
 // under the source "GetUriKakeData".
-// With window, the rows kept are handed to it a few hundred at a time (RowWindows).
+// With window, the rows kept are handed to it a few hundred at a time (RowWindows); with prints
+// as well, their estimates' and claims' prints beside them (WindowPrints).
 void BuildByDate(Connection *conn, const LedgerSearch &Search, int32_t &RecordCount, Recordset &rs,
-                 const RowWindows::Window *window = nullptr);
+                 const RowWindows::Window *window = nullptr, WindowPrints *prints = nullptr);
 // The estimates with a claim paid in the range (every estimate with a claim row without dates),
 // each once, in 見積ID order; failures leave under the source "GetUriKakeData2".
 void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &RecordCount, Recordset &rs,
-                    const RowWindows::Window *window = nullptr);
+                    const RowWindows::Window *window = nullptr, WindowPrints *prints = nullptr);
 
 // Whether BalanceMode keeps a ledger row of those amounts claimed (請求金額), received (入金額) and
 // taken off (値引額): by its 売掛額 as the ledger shows it, 請求 − 入金 − 値引 over the amounts

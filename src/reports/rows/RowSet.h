@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/db/RowPrint.h"
 
 #include "platform/runtime/Runtime.h"
 
@@ -110,14 +111,34 @@ private:
     std::vector<ColumnConversion> m_conversions;
 };
 
+// What a list of estimates read a window at a time hands over beside each window when asked (a
+// list that stores over its rows compares them at its save, clsReadStamp): in step with the
+// window's rows, the fingerprint of each row's estimate as stored (every column of its
+// [顧客見積情報] row) and of its claims (every column of each of its [顧客見積請求] rows in 請求No
+// order; the empty print without claims), made from the rows the list read anyway.
+struct WindowPrints {
+    std::vector<RowPrint> Estimates;
+    std::vector<RowPrint> Claims;
+    void Clear()
+    {
+        Estimates.clear();
+        Claims.clear();
+    }
+};
+
 // The rows of a long list handed over a few hundred at a time as they are built (a file written
 // or a grid filled as the list is read): with a window, the set goes to it whenever it holds
-// kRows rows and at the end, emptied after each; without one, the rows stay in the set.
+// kRows rows and at the end, emptied after each; without one, the rows stay in the set. Prints
+// given, the builder adds each row's there (Prints) and they are emptied with the set.
 class RowWindows {
 public:
     static constexpr int kRows = 500;
     using Window = std::function<void(Recordset &rows)>;
-    RowWindows(const RowSet &rows, const Window *window) : m_rows(rows), m_window(window) {}
+    RowWindows(const RowSet &rows, const Window *window, WindowPrints *prints = nullptr)
+        : m_rows(rows), m_window(window), m_prints(window ? prints : nullptr)
+    {}
+    // Where the rows' prints go; none when not asked for.
+    WindowPrints *Prints() const { return m_prints; }
     // Before a row is added: a full window goes first.
     void BeforeRow()
     {
@@ -138,10 +159,13 @@ private:
         (*m_window)(m_rows.Rows());
         m_rows.Rows().Close();
         m_rows.Rows().Open();
+        if (m_prints)
+            m_prints->Clear();
         m_held = 0;
     }
     const RowSet &m_rows;
     const Window *m_window;
+    WindowPrints *m_prints;
     int m_held = 0;
 };
 

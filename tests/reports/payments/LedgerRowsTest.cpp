@@ -10,6 +10,8 @@
 #include "platform/runtime/Runtime.h"
 #include "reports/clsReportManager.h"
 #include "reports/rows/ClaimSlots.h"
+#include "core/clsReadStamp.h"
+#include "reports/rows/RowSet.h"
 #include "support/app/ListClaims.h"
 #include "support/app/StoreChecks.h"
 
@@ -408,6 +410,55 @@ TEST_F(LedgerRowsTest, BalanceFilterUsesTheShownBalance)
     for (int settled : {5, 10, 21})
         EXPECT_TRUE(withoutByDate.contains(settled)) << settled;
     EXPECT_TRUE(withByDate.contains(4));
+}
+
+TEST_F(LedgerRowsTest, PrintsBesideTheRowsAreThoseTheirOwnReadsTake)
+{
+    // A list that stores over its rows takes each row's estimate and claims prints from the rows
+    // it reads: each must be what reading the estimate's row and claims whole gives, and the rows
+    // the same as without prints. 10 has no claims, 6 one not yet paid, 3 several; a NULL and a
+    // fraction where the ledger shows neither.
+    SetListClaims(Conn(), 3,
+                  {{1, "全国健康保険協会 東京支部", "640200", "2025/08/27", "640300"}, {99, "本人", "1200.5", "", ""}});
+    Conn()->Execute("UPDATE [顧客見積情報] SET [備考] = NULL, [合計] = 12.25 WHERE [見積ID] = '0000000004'");
+    struct Case {
+        int16_t kind;
+        int16_t balance;
+    };
+    for (const Case c : {Case{3, 0}, Case{3, 1}, Case{0, 0}, Case{0, 1}, Case{1, 2}}) {
+        SCOPED_TRACE(QString("kind %1 balance %2").arg(c.kind).arg(c.balance).toStdString());
+        const QList<QStringList> plain = RecordsetRows(Search(c.kind, "", "", 0, c.balance), kColumns, N);
+        QList<QStringList> windowed;
+        WindowPrints prints;
+        int printed = 0;
+        const clsReportManager::RowWindow window = [&](Recordset &rows) {
+            const QList<QStringList> got = RecordsetRows(rows, kColumns, N);
+            ASSERT_EQ(prints.Estimates.size(), size_t(got.size()));
+            ASSERT_EQ(prints.Claims.size(), size_t(got.size()));
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                const QString id = DataAccess::Quoted(got[i].first());
+                const auto estimate =
+                    clsReadStamp::Fingerprints(Conn(), "SELECT * FROM [顧客見積情報] WHERE [見積ID] = " + id, "見積ID");
+                const auto claims = clsReadStamp::Fingerprints(
+                    Conn(), "SELECT * FROM [顧客見積請求] WHERE [見積ID] = " + id + " ORDER BY [請求No]", "見積ID");
+                EXPECT_EQ(prints.Estimates[size_t(i)], estimate.value(got[i].first())) << got[i].first().toStdString();
+                EXPECT_EQ(prints.Claims[size_t(i)], claims.value(got[i].first())) << got[i].first().toStdString();
+                if (got[i].first().toInt() == 10) {
+                    EXPECT_EQ(prints.Claims[size_t(i)], RowPrint());
+                }
+                ++printed;
+            }
+            windowed += got;
+        };
+        Recordset rs;
+        if (c.kind == 0)
+            rm.GetUriKakeData2(c.kind, "", "", 0, c.balance, count, rs, QString(), &window, &prints);
+        else
+            rm.GetUriKakeData(c.kind, "", "", 0, c.balance, count, rs, QString(), &window, &prints);
+        EXPECT_EQ(windowed, plain);
+        EXPECT_EQ(printed, plain.size());
+        EXPECT_GT(printed, 0);
+    }
 }
 
 TEST_F(LedgerRowsTest, FailuresCarryTheMembersName)

@@ -16,20 +16,17 @@
 #include <memory>
 
 // The list loaded on the ledger of a search by reception date from..to (every class and
-// balance), shown as the active window.
+// balance) as its search screen reads it (a window at a time, the prints of its estimates made
+// from the rows read), shown as the active window.
 inline std::unique_ptr<frmCsUrikakeList> OpenLedgerList(const QString &from, const QString &to)
 {
     clsReportManager builder;
     builder.Prepare(gDbManager->Connection());
-    Recordset rs;
-    int32_t count = 0;
-    clsReadStamp read = ReadListedEstimates(gDbManager->Connection(), rs,
-                                            [&] { builder.GetUriKakeData(3, from, to, 0, 0, count, rs, QString()); });
     auto f = std::make_unique<frmCsUrikakeList>();
-    f->SetRows(rs, std::move(read));
     f->SetSearchDataMode(3);
     f->SetDateFrom(from);
     f->SetDateTo(to);
+    f->ReadList(builder);
     f->Load();
     EXPECT_TRUE(f->Loaded());
     ScreenDriving::Activate(f.get());
