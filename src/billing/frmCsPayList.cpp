@@ -141,11 +141,11 @@ int32_t frmCsPayList::ReadList(clsReportManager &builder)
     int32_t count = 0;
     clsReadStamp read = ReadListedWindows(
         gDbManager->Connection(),
-        // Its estimates are read again for their prints, a window at a time.
-        [&](const RowWindow &window, WindowPrints *) {
+        // The estimates' and claims' prints are made from the rows the search reads.
+        [&](const RowWindow &window, WindowPrints *prints) {
             Recordset rs;
             builder.GetStNoPaymentData(m_orderCd, m_orderNm, m_dateFrom, m_dateTo, m_procKbn, m_insWork, m_insLife,
-                                       m_insAccident, m_insDisability, count, rs, QString(), &window);
+                                       m_insAccident, m_insDisability, count, rs, QString(), &window, prints);
         },
         [this](Recordset &rows) { AddRows(rows); });
     m_store.Remember(std::move(read));

@@ -211,12 +211,12 @@ void clsReportManager::MakeSQLUriKake(int16_t SearchDateMode, const QString &Dat
 void clsReportManager::GetStNoPaymentData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
                                           const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife,
                                           bool InsAccident, bool InsDisability, int32_t &RecordCount, Recordset &rs,
-                                          const QString &OrderString, const RowWindow *Window)
+                                          const QString &OrderString, const RowWindow *Window, WindowPrints *Prints)
 {
     PaymentRows::Build(m_conn, PaymentRows::Kind::Unpaid,
                        PaymentSearchOf(OrderCd, OrderNm, DateFrom, DateTo, ProcKbn, InsWork, InsLife, InsAccident,
                                        InsDisability, OrderString),
-                       RecordCount, rs, Window);
+                       RecordCount, rs, Window, Prints);
 }
 
 void clsReportManager::GetStPaymentData(const QString &DateFrom, const QString &DateTo, int32_t &RecordCount,

@@ -234,11 +234,14 @@ public:
     // after each: a list screen fills its grid as the rows are read, never holding them all.
     using RowWindow = std::function<void(Recordset &rows)>;
     // The unpaid list (the query of MakeSQLNoPayList), also with the amount received so far
-    // over every claim (Utikin), the balance and the per-row amounts the layout adds up.
+    // over every claim (Utikin), the balance and the per-row amounts the layout adds up. With
+    // Prints as well as Window, each window's prints of its rows' estimates and claims beside it
+    // (WindowPrints).
     void GetStNoPaymentData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,
                             const QString &DateTo, const QString &ProcKbn, bool InsWork, bool InsLife, bool InsAccident,
                             bool InsDisability, int32_t &RecordCount, Recordset &rs,
-                            const QString &OrderString = QString(), const RowWindow *Window = nullptr);
+                            const QString &OrderString = QString(), const RowWindow *Window = nullptr,
+                            WindowPrints *Prints = nullptr);
     // The paid list (MakeSQLPayList).
     void GetStPaymentData(const QString &DateFrom, const QString &DateTo, int32_t &RecordCount, Recordset &rs,
                           const QString &OrderString = QString(), const RowWindow *Window = nullptr);

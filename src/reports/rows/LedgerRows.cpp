@@ -82,29 +82,17 @@ struct QueryRecord : std::array<QString, kInCount> {
     RowPrint Estimate;
 };
 
-// The query a list that takes prints runs: the estimate's row whole ([顧客見積情報].*, whose
-// columns bear the names the ledger's own query gives them) after the customer's and chart's
-// columns, so that the row the ledger reads is the one its print is made of, with no read of its
-// own. The estimate's columns start at kPrintedFrom.
-const char16_t *const kPrintedColumns[] = {
+// The query's text; where the rows' prints are taken, the estimate's row whole after the
+// customer's and chart's columns, so that the row the ledger reads is the one its print is made
+// of, with no read of its own.
+constexpr const char16_t *kPrintedLeading[] = {
     u"[顧客情報].[顧客番号] AS 顧客番号", u"[顧客情報].[名前1] AS 名前1",     u"[顧客情報].[名前2] AS 名前2",
     u"[顧客カルテ].[受注先] AS 受注先",   u"[顧客カルテ].[主治医] AS 主治医",
 };
-constexpr int kPrintedFrom = int(std::size(kPrintedColumns));
-
-QString PrintedText(PaymentQueries::ListQuery query)
-{
-    query.Columns.clear();
-    for (const char16_t *column : kPrintedColumns)
-        query.Columns += QString::fromUtf16(column) + QStringLiteral(", ");
-    query.Columns += QStringLiteral("[顧客見積情報].*");
-    return query.Text();
-}
-
-// The query's text, the printed one where the rows' prints are taken.
+constexpr int kPrintedFrom = int(std::size(kPrintedLeading));
 QString TextOf(const PaymentQueries::ListQuery &query, const RowWindows &windows)
 {
-    return windows.Prints() ? PrintedText(query) : query.Text();
+    return windows.Prints() ? query.PrintedText(kPrintedLeading) : query.Text();
 }
 
 // The 法別 names of a row's filled slots joined by "/": a list of many rows meets the same few
@@ -198,12 +186,8 @@ void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t 
             return false;
         for (size_t i = 0; i < kInCount; ++i)
             r[i] = q.Value(in[i]);
-        if (prints) {
-            RowPrint::Row row;
-            q.AddRowTo(row, -1, kPrintedFrom);
-            r.Estimate = RowPrint();
-            row.End(r.Estimate);
-        }
+        if (prints)
+            r.Estimate = EstimatePrint(q, kPrintedFrom);
         return true;
     };
     const auto estId = [](const QueryRecord &r) -> const QString & { return r[kEstId]; };

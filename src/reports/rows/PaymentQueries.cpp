@@ -5,6 +5,15 @@
 
 namespace PaymentQueries {
 
+QString ListQuery::PrintedText(std::span<const char16_t *const> leading) const
+{
+    QString columns;
+    for (const char16_t *column : leading)
+        columns += QString::fromUtf16(column) + QStringLiteral(", ");
+    columns += QStringLiteral("[顧客見積情報].*");
+    return QStringLiteral(" SELECT ") + columns + From + Where + Order;
+}
+
 QString ListQuery::ClaimsOfListed() const
 {
     if (EstimateWhere.isEmpty())

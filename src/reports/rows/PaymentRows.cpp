@@ -180,12 +180,21 @@ RowColumns PaymentColumns(Kind kind)
 // a time and the claims of each window's estimates in one query beside them (SlotWindow), so
 // that what is held of the claims is what one window's rows show. With window, the rows are
 // handed to it kWindowRows at a time (the last window with the rest), the record set emptied
-// after each.
-void AddRows(Connection *conn, Kind kind, const QString &sql, int32_t &RecordCount, const RowSet &rows,
-             const Window *window = nullptr)
+// after each; with prints as well, each row's estimate's and claims' beside them (WindowPrints),
+// made from the rows read (the query's printed text, PrintedText).
+constexpr const char16_t *kPrintedLeading[] = {
+    u"[処理区分].[処理区分] AS 処理区分", u"[顧客情報].[顧客番号] AS 顧客番号", u"[顧客情報].[名前1] AS 名前1",
+    u"[顧客情報].[名前2] AS 名前2",       u"[顧客カルテ].[受注先] AS 受注先",
+};
+constexpr int kPrintedFrom = int(std::size(kPrintedLeading));
+
+void AddRows(Connection *conn, Kind kind, const PaymentQueries::ListQuery &query, int32_t &RecordCount,
+             const RowSet &rows, const Window *window = nullptr, WindowPrints *prints = nullptr)
 {
     // The rows are read one at a time as they are built, not held twice.
-    RowReader q = DataAccess::OpenRows(conn, sql);
+    RowWindows windows(rows, window, prints);
+    prints = windows.Prints();
+    RowReader q = DataAccess::OpenRows(conn, prints ? query.PrintedText(kPrintedLeading) : query.Text());
     // The paid export's file reads no claim.
     const bool withSlots = kind != Kind::PaidFile;
     const bool unpaid = kind == Kind::Unpaid;
@@ -203,7 +212,9 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, int32_t &RecordCou
         copiedTo.push_back(out(to));
     };
     copy(u"完成実績日", QStringLiteral("CmpltDate"));
-    copy(u"処理区分", QStringLiteral("ProcKbn"));
+    // The stage name; beside the estimate's row whole, which has a 処理区分 (the stage's number)
+    // too, the record set names the two by their tables.
+    copy(prints ? u"処理区分.処理区分" : u"処理区分", QStringLiteral("ProcKbn"));
     copy(u"顧客番号", QStringLiteral("CustNo"));
     copy(u"見積番号", QStringLiteral("EstNo"));
     copy(u"見積名称", QStringLiteral("EstNm"));
@@ -231,20 +242,28 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, int32_t &RecordCou
               outAllBalance = unpaid ? out(QStringLiteral("AllEstBalanceTotal")) : -1;
 
     AmountTexts amounts;
-    RowWindows windows(rows, window);
-    using Record = std::vector<QString>;
+    // A row's columns, with the print of its estimate's stored row where the list takes prints.
+    struct Record : std::vector<QString> {
+        RowPrint Estimate;
+    };
     const auto next = [&](Record &r) {
         if (!q.Next())
             return false;
         r.resize(read.size());
         for (size_t i = 0; i < read.size(); ++i)
             r[i] = q.Value(read[i]);
+        if (prints)
+            r.Estimate = EstimatePrint(q, kPrintedFrom);
         return true;
     };
     const auto estId = [](const Record &r) -> const QString & { return r[kEstId]; };
     const auto write = [&](const Record &r, const SlotsByEstimate::Estimate &found) {
         windows.BeforeRow();
         ++RecordCount;
+        if (prints) {
+            prints->Estimates.push_back(r.Estimate);
+            prints->Claims.push_back(found.Claims);
+        }
         rows.AddRow();
         amounts.NextRow();
         rows.Set(outEstId, r[kEstId]);
@@ -293,7 +312,7 @@ void AddRows(Connection *conn, Kind kind, const QString &sql, int32_t &RecordCou
         }
     };
     if (withSlots) {
-        SlotWindow claims(unpaid);
+        SlotWindow claims(unpaid, prints != nullptr);
         claims.ForEach<Record>(next, estId, write);
     } else {
         for (Record r; next(r);)
@@ -314,14 +333,14 @@ PaymentQueries::ListQuery QueryOf(Kind kind, const PaymentSearch &Search)
 } // namespace
 
 void Build(Connection *conn, Kind kind, const PaymentSearch &Search, int32_t &RecordCount, Recordset &rs,
-           const Window *window)
+           const Window *window, WindowPrints *prints)
 {
     RecordCount = 0;
     const RowSet rows(rs, PaymentColumns(kind));
     // The paid lists report their failures under the unpaid list's name, as they always have.
     Trapped(QStringLiteral("GetStNoPaymentData"), [&] {
-        const PaymentQueries::ListQuery query = QueryOf(kind, Search);
-        AddRows(conn, kind, query.Text(), RecordCount, rows, window);
+        AddRows(conn, kind, QueryOf(kind, Search), RecordCount, rows, window,
+                kind == Kind::PaidFile ? nullptr : prints);
     });
 }
 

@@ -29,11 +29,12 @@ enum class Kind { Unpaid, Paid, PaidExport, PaidFile };
 // "GetStNoPaymentData", with the rows built so far in rs.
 // With window, the rows are handed to it kWindowRows at a time in list order (the last window
 // with the rest), the record set emptied after each: a long file's rows are written as they are
-// built, never held all at once.
+// built, never held all at once. With prints as well (not for PaidFile, which reads no claim),
+// each window's prints of its rows' estimates and claims beside it (WindowPrints).
 using Window = RowWindows::Window;
 constexpr int kWindowRows = RowWindows::kRows;
 void Build(Connection *conn, Kind kind, const PaymentSearch &Search, int32_t &RecordCount, Recordset &rs,
-           const Window *window = nullptr);
+           const Window *window = nullptr, WindowPrints *prints = nullptr);
 // The rows Build would make, counted by the database.
 int32_t Count(Connection *conn, Kind kind, const PaymentSearch &Search);
 

@@ -23,6 +23,15 @@ int ColumnOf(const RowReader &q, const QString &name)
     return i;
 }
 
+RowPrint EstimatePrint(const RowReader &q, int first)
+{
+    RowPrint::Row row;
+    q.AddRowTo(row, -1, first);
+    RowPrint print;
+    row.End(print);
+    return print;
+}
+
 void RaiseError(const QString &Source, const QString &Description) { AppError::Raise(ERR_APP, Description, Source); }
 
 QString EstimateChartFrom()

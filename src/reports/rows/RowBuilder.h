@@ -53,6 +53,11 @@ namespace RowBuilder {
 // "項目 'name' がありません。".
 int ColumnOf(const RowReader &q, const QString &name);
 
+// The fingerprint of the estimate's stored row that the current row of a list's query holds
+// whole from column first on (ListQuery::PrintedText), as a read of the estimate's row alone
+// takes it.
+RowPrint EstimatePrint(const RowReader &q, int first);
+
 // Runs a data member's body under its trap: every failure leaves as RaiseError(Source, its
 // description).
 template <class F>

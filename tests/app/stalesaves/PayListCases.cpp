@@ -1,5 +1,6 @@
 // The bulk payment list: an estimate it lists changed elsewhere since its search read it (paid by
-// another list, a ledger 値引額, a claim's amount, an editor's save that changed no amount).
+// another list, a ledger 値引額, a claim's amount, an editor's save that changed no amount, a column the
+// list does not show).
 #include "app/stalesaves/ListCases.h"
 #include "app/stalesaves/StaleSaveCase.h"
 
@@ -19,18 +20,13 @@ public:
     void Open(StaleSaveFixture &fx) override
     {
         ListWorld::SeedListData(fx.Conn());
-        // The unpaid search of stage 3 (完成後) as its screen runs it.
+        // The unpaid search of stage 3 (完成後) as its screen runs it: a window at a time, the prints
+        // of its estimates made from the rows read.
         clsReportManager builder;
         builder.Prepare(gDbManager->Connection());
-        Recordset rs;
-        int32_t count = 0;
-        clsReadStamp read = ReadListedEstimates(gDbManager->Connection(), rs, [&] {
-            builder.GetStNoPaymentData(QString(), QString(), QString(), QString(), QStringLiteral("3"), false, false,
-                                       false, false, count, rs);
-        });
         m_form = std::make_unique<frmCsPayList>();
-        m_form->SetRows(rs, std::move(read));
         m_form->SetProcKbn(QStringLiteral("3"));
+        m_form->ReadList(builder);
         m_form->Load();
         ASSERT_TRUE(m_form->Loaded());
         ScreenDriving::Activate(m_form.get());
@@ -66,6 +62,13 @@ private:
 
 std::unique_ptr<StaleSaveScreen> MakePayList() { return std::make_unique<PayList>(); }
 
+// Columns the list does not show count as much as those it shows.
+KELMORA_STALE_SAVE_CASE({"PayList_RemarksStoredElsewhere",
+                         MakePayList,
+                         {"UPDATE [顧客見積情報] SET [備考] = '電話あり' WHERE [見積ID] = " + kPaidEst8}});
+KELMORA_STALE_SAVE_CASE({"PayList_ClaimDateStoredElsewhere",
+                         MakePayList,
+                         {"UPDATE [顧客見積請求] SET [請求日] = #2026/09/01# WHERE [見積ID] = " + kPaidEst8}});
 KELMORA_STALE_SAVE_CASE(
     {"PayList_PaidElsewhere",
      MakePayList,

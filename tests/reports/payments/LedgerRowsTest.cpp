@@ -10,8 +10,7 @@
 #include "platform/runtime/Runtime.h"
 #include "reports/clsReportManager.h"
 #include "reports/rows/ClaimSlots.h"
-#include "core/clsReadStamp.h"
-#include "reports/rows/RowSet.h"
+#include "support/app/WindowPrintsCheck.h"
 #include "support/app/ListClaims.h"
 #include "support/app/StoreChecks.h"
 
@@ -428,36 +427,17 @@ TEST_F(LedgerRowsTest, PrintsBesideTheRowsAreThoseTheirOwnReadsTake)
     for (const Case c : {Case{3, 0}, Case{3, 1}, Case{0, 0}, Case{0, 1}, Case{1, 2}}) {
         SCOPED_TRACE(QString("kind %1 balance %2").arg(c.kind).arg(c.balance).toStdString());
         const QList<QStringList> plain = RecordsetRows(Search(c.kind, "", "", 0, c.balance), kColumns, N);
-        QList<QStringList> windowed;
-        WindowPrints prints;
-        int printed = 0;
-        const clsReportManager::RowWindow window = [&](Recordset &rows) {
-            const QList<QStringList> got = RecordsetRows(rows, kColumns, N);
-            ASSERT_EQ(prints.Estimates.size(), size_t(got.size()));
-            ASSERT_EQ(prints.Claims.size(), size_t(got.size()));
-            for (qsizetype i = 0; i < got.size(); ++i) {
-                const QString id = DataAccess::Quoted(got[i].first());
-                const auto estimate =
-                    clsReadStamp::Fingerprints(Conn(), "SELECT * FROM [顧客見積情報] WHERE [見積ID] = " + id, "見積ID");
-                const auto claims = clsReadStamp::Fingerprints(
-                    Conn(), "SELECT * FROM [顧客見積請求] WHERE [見積ID] = " + id + " ORDER BY [請求No]", "見積ID");
-                EXPECT_EQ(prints.Estimates[size_t(i)], estimate.value(got[i].first())) << got[i].first().toStdString();
-                EXPECT_EQ(prints.Claims[size_t(i)], claims.value(got[i].first())) << got[i].first().toStdString();
-                if (got[i].first().toInt() == 10) {
-                    EXPECT_EQ(prints.Claims[size_t(i)], RowPrint());
-                }
-                ++printed;
-            }
-            windowed += got;
-        };
+        WindowPrintsCheck check(Conn(), kColumns, N);
         Recordset rs;
         if (c.kind == 0)
-            rm.GetUriKakeData2(c.kind, "", "", 0, c.balance, count, rs, QString(), &window, &prints);
+            rm.GetUriKakeData2(c.kind, "", "", 0, c.balance, count, rs, QString(), check.Window(), check.Prints());
         else
-            rm.GetUriKakeData(c.kind, "", "", 0, c.balance, count, rs, QString(), &window, &prints);
-        EXPECT_EQ(windowed, plain);
-        EXPECT_EQ(printed, plain.size());
-        EXPECT_GT(printed, 0);
+            rm.GetUriKakeData(c.kind, "", "", 0, c.balance, count, rs, QString(), check.Window(), check.Prints());
+        EXPECT_EQ(check.Rows(), plain);
+        EXPECT_FALSE(plain.isEmpty());
+        if (c.kind == 3 && c.balance == 0) {
+            EXPECT_TRUE(check.WithoutClaims().contains("0000000010"));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "reports/clsReportManager.h"
 #include "support/app/ListClaims.h"
 #include "support/app/StoreChecks.h"
+#include "support/app/WindowPrintsCheck.h"
 
 #include <QMap>
 #include <functional>
@@ -165,6 +166,30 @@ TEST_F(PaymentRowsTest, UnpaidRowsColumnByColumn)
         ASSERT_EQ(got.size(), columns.size()) << it.key();
         for (int c = 0; c < columns.size(); ++c)
             EXPECT_EQ(got[c], want[c]) << "estimate " << it.key() << " column " << columns[c].toStdString();
+    }
+}
+
+TEST_F(PaymentRowsTest, UnpaidPrintsBesideTheRowsAreThoseTheirOwnReadsTake)
+{
+    // The bulk payment list takes each row's estimate and claims prints from the rows its search
+    // reads: each as reading the estimate's row and claims whole gives, the rows as without
+    // prints, the stage name (処理区分, also a column of the estimate) the list's own.
+    SetClaims(6, {{1, "全国健康保険協会 東京支部", "1000", "", ""}, {99, "本人", "200.5", "2025/08/27", "100"}});
+    Conn()->Execute("UPDATE [顧客見積情報] SET [備考] = NULL, [合計] = 12.25 WHERE [見積ID] = '0000000006'");
+    const QStringList columns = QStringList{"EstId"} + kHead + SlotColumns() + kTotals + kUnpaidAmounts;
+    clsReportManager rm;
+    rm.Prepare(Conn());
+    int32_t count = 0;
+    for (const char *stage : {"3", "99", "9"}) {
+        SCOPED_TRACE(stage);
+        Recordset plainRs;
+        rm.GetStNoPaymentData("", "", "", "", stage, false, false, false, true, count, plainRs);
+        const QList<QStringList> plain = RecordsetRows(plainRs, columns, Nl);
+        WindowPrintsCheck check(Conn(), columns, Nl);
+        Recordset rs;
+        rm.GetStNoPaymentData("", "", "", "", stage, false, false, false, true, count, rs, QString(), check.Window(),
+                              check.Prints());
+        EXPECT_EQ(check.Rows(), plain);
     }
 }
 
