@@ -16,9 +16,10 @@
 //    written as it is read, so its figure stays flat (target 64 MB at every size);
 //  - the first run after start-up against the warm median, by processor time (what the list
 //    costs, whatever else the machine runs); target 1.3 times. A single first run swings with
-//    what the machine's other work does to its caches, so in full mode the list is also started
-//    twice more in processes that run it once and stop, and the median of the three first runs
-//    is taken. Beside it the page faults of the
+//    what the machine's other work does to its caches and with the machine's speed between it
+//    and the warm runs minutes later, so in full mode the list is also started twice more in
+//    processes that run it first and then warm (one run to warm up, one measured) at once, and
+//    the median of the three starts' ratios is taken. Beside it the page faults of the
 //    first run and of a warm one: memory the process writes for the first time costs a fault a
 //    page, which is where a first run's extra time goes. Before a size's lists the database file
 //    is cached as the program's own reads cache it (CacheAsTheProgramReadsIt).
@@ -28,7 +29,7 @@
 //   bench_whole_lists --dump DIR [N]    each list's file or rows over the database of N estimates
 //                                       (100,000 by default) into DIR/<list>.out, to compare
 //   bench_whole_lists --list NAME --size N [--dump FILE]   one list in this process
-//   bench_whole_lists --list NAME --size N --first-only    its first run alone
+//   bench_whole_lists --list NAME --size N --first-only    its first run and one warm run
 #include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
@@ -384,7 +385,12 @@ int RunChild(const QString &name, int size, const QString &dump, bool firstOnly)
         const long firstFaults = PageFaults() - f0;
         const long peakFirst = StatusKb("VmHWM");
         if (firstOnly) {
-            std::printf("FIRST %.4f %.4f\n", first, firstCpu);
+            // Beside it the warm run it is measured against, taken at once (after one more to warm
+            // up, as the warm median is), so that both meet the machine alike.
+            run();
+            c0 = CpuSeconds();
+            run();
+            std::printf("FIRST %.4f %.4f %.4f\n", first, firstCpu, CpuSeconds() - c0);
             return 0;
         }
         std::vector<std::string> texts;
@@ -533,22 +539,21 @@ int main(int argc, char **argv)
             }
             const long long rows = r[0].toLongLong();
             const double warm = r[2].toDouble(), ratio = r[4].toDouble(), cpu = r[6].toDouble(), mb = r[7].toDouble();
-            std::vector<double> firsts{r[1].toDouble()}, firstCpus{r[5].toDouble()};
+            // Each start's first run against the warm runs of the same process by processor time:
+            // what the list itself costs, whatever else the machine runs meanwhile.
+            std::vector<double> firsts{r[1].toDouble()}, firstRatios{cpu > 0 ? r[5].toDouble() / cpu : 0};
             for (int again = 0; again < Sized(2, 0); ++again) {
                 const QStringList f =
                     RunInProcess(self,
                                  {QStringLiteral("--list"), QString::fromLatin1(l.name), QStringLiteral("--size"),
                                   QString::number(size), QStringLiteral("--first-only")},
                                  "FIRST");
-                if (f.size() >= 2) {
+                if (f.size() >= 3 && f[2].toDouble() > 0) {
                     firsts.push_back(f[0].toDouble());
-                    firstCpus.push_back(f[1].toDouble());
+                    firstRatios.push_back(f[1].toDouble() / f[2].toDouble());
                 }
             }
-            const double first = Median(firsts), firstCpu = Median(firstCpus);
-            // The first run against the warm ones by processor time: what the list itself costs,
-            // whatever else the machine runs meanwhile.
-            const double firstRatio = cpu > 0 ? firstCpu / cpu : 0;
+            const double first = Median(firsts), firstRatio = Median(firstRatios);
             const long long firstFaults = r.value(8).toLongLong(), warmFaults = r.value(9).toLongLong();
             const bool slow = size == 100000 && warm > kTargetSeconds;
             const bool heavy = l.file && mb > kTargetFileMb;
