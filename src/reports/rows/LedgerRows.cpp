@@ -206,10 +206,8 @@ void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t 
 
         windows.BeforeRow();
         ++RecordCount;
-        if (prints) {
-            prints->Estimates.push_back(r.Estimate);
-            prints->Claims.push_back(found.Claims);
-        }
+        if (prints)
+            prints->Add(r.Estimate, found.Claims);
         cells[outEstId] = &r[kEstId];
         for (size_t i = 0; i < textsOut.size(); ++i)
             cells[textsOut[i]] = &r[kFirstText + i];

@@ -260,10 +260,8 @@ void AddRows(Connection *conn, Kind kind, const PaymentQueries::ListQuery &query
     const auto write = [&](const Record &r, const SlotsByEstimate::Estimate &found) {
         windows.BeforeRow();
         ++RecordCount;
-        if (prints) {
-            prints->Estimates.push_back(r.Estimate);
-            prints->Claims.push_back(found.Claims);
-        }
+        if (prints)
+            prints->Add(r.Estimate, found.Claims);
         rows.AddRow();
         amounts.NextRow();
         rows.Set(outEstId, r[kEstId]);

@@ -119,6 +119,12 @@ private:
 struct WindowPrints {
     std::vector<RowPrint> Estimates;
     std::vector<RowPrint> Claims;
+    // The prints of the next row.
+    void Add(const RowPrint &estimate, const RowPrint &claims)
+    {
+        Estimates.push_back(estimate);
+        Claims.push_back(claims);
+    }
     void Clear()
     {
         Estimates.clear();
