@@ -46,7 +46,7 @@ const QString &CellTexts::Of(sqlite3_stmt *s, int c)
     case SQLITE_TEXT: {
         const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
         const qsizetype bytes = sqlite3_column_bytes(s, c);
-        if (!recent.keeps) {
+        if (!recent.repeats.Keeps()) {
             // Decoded into the latest entry, which no later text is compared with.
             Entry &e = recent.entries[size_t(recent.latest)];
             e.type = 0;
@@ -57,16 +57,13 @@ const QString &CellTexts::Of(sqlite3_stmt *s, int c)
             const Entry &e = recent.entries[size_t((recent.latest + Recent::kKept - k) % Recent::kKept)];
             if (e.type == SQLITE_TEXT && qsizetype(e.bytes.size()) == bytes &&
                 std::memcmp(e.bytes.data(), text, size_t(bytes)) == 0) {
-                ++recent.repeats;
+                recent.repeats.Met(true);
                 return e.text;
             }
         }
-        if (++recent.texts == Recent::kJudgedAfter) {
-            recent.keeps = recent.repeats * Recent::kTextsPerRepeat >= recent.texts;
-            if (!recent.keeps) {
-                for (Entry &kept : recent.entries)
-                    kept = Entry();
-            }
+        if (recent.repeats.Met(false)) {
+            for (Entry &kept : recent.entries)
+                kept = Entry();
         }
         Entry &e = recent.Replace();
         e.type = SQLITE_TEXT;

@@ -5,6 +5,8 @@
 // writes them, texts as stored (UTF-8), NULL as the null text.
 #pragma once
 
+#include "platform/runtime/RepeatJudge.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -34,15 +36,9 @@ private:
     // then decoded each time without comparing or copying their bytes.
     struct Recent {
         static constexpr int kKept = 4;
-        // The texts met before a column's repeats are judged: it keeps its texts while at least
-        // one in kTextsPerRepeat was met among the kept ones.
-        static constexpr int kJudgedAfter = 256;
-        static constexpr int kTextsPerRepeat = 16;
         std::array<Entry, kKept> entries;
         int latest = 0;
-        int texts = 0;   // texts met while judging
-        int repeats = 0; // of them found among the kept ones
-        bool keeps = true;
+        RepeatJudge repeats; // of the texts, among the kept ones
         Entry &Replace()
         {
             latest = (latest + 1) % kKept;

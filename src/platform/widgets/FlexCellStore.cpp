@@ -38,10 +38,13 @@ QString FlexTextPool::Text(Id id) const
 
 void FlexTextPool::Grow()
 {
-    const size_t size = std::max<size_t>(1024, m_slots.size() * 2);
-    m_slots.assign(size, kEmpty);
-    const size_t mask = size - 1;
-    for (Id id = 1; id <= Id(Count()); ++id) {
+    // Only the ids the index held go into the larger one: a text kept without it stays so.
+    std::vector<Id> old(std::max<size_t>(1024, m_slots.size() * 2), kEmpty);
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Id id : old) {
+        if (id == kEmpty)
+            continue;
         size_t i = qHash(View(id)) & mask;
         while (m_slots[i] != kEmpty)
             i = (i + 1) & mask;
@@ -49,26 +52,42 @@ void FlexTextPool::Grow()
     }
 }
 
+FlexTextPool::Id FlexTextPool::Add(QStringView text)
+{
+    const auto *chars = reinterpret_cast<const char16_t *>(text.utf16());
+    m_chars.insert(m_chars.end(), chars, chars + text.size());
+    m_start.push_back(uint32_t(m_chars.size()));
+    return Id(Count());
+}
+
+bool FlexTextPool::HeldInId(QStringView text, Id &id)
+{
+    id = kEmpty;
+    return text.isEmpty() || AsNumber(text, id);
+}
+
 FlexTextPool::Id FlexTextPool::Intern(QStringView text)
 {
-    if (text.isEmpty())
-        return kEmpty;
-    Id id = kEmpty;
-    if (AsNumber(text, id))
+    Id id;
+    if (HeldInId(text, id))
         return id;
-    if (size_t(Count() + 1) * 2 > m_slots.size())
+    if ((m_indexed + 1) * 2 > m_slots.size())
         Grow();
     const size_t mask = m_slots.size() - 1;
     size_t i = qHash(text) & mask;
     for (; m_slots[i] != kEmpty; i = (i + 1) & mask)
         if (View(m_slots[i]) == text)
             return m_slots[i];
-    const auto *chars = reinterpret_cast<const char16_t *>(text.utf16());
-    m_chars.insert(m_chars.end(), chars, chars + text.size());
-    m_start.push_back(uint32_t(m_chars.size()));
-    id = Id(Count());
+    id = Add(text);
     m_slots[i] = id;
+    ++m_indexed;
     return id;
+}
+
+FlexTextPool::Id FlexTextPool::Append(QStringView text)
+{
+    Id id;
+    return HeldInId(text, id) ? id : Add(text);
 }
 
 size_t FlexTextPool::Bytes() const
@@ -82,9 +101,24 @@ void FlexTextPool::Clear()
     m_chars = {};
     m_start = {0};
     m_slots = {};
+    m_indexed = 0;
 }
 
 // ---- the cells ----
+
+void FlexCellStore::SetText(int r, int c, QStringView text)
+{
+    FlexTextPool::Id &cell = m_text[At(r, c)];
+    RepeatJudge &repeats = m_repeats[size_t(c)];
+    if (!repeats.Keeps()) {
+        cell = m_pool.Append(text);
+        return;
+    }
+    const qsizetype before = m_pool.Count();
+    cell = m_pool.Intern(text);
+    if (FlexTextPool::Pooled(cell))
+        repeats.Met(m_pool.Count() == before);
+}
 
 void FlexCellStore::Resize(int rows, int cols)
 {
@@ -106,6 +140,11 @@ void FlexCellStore::Resize(int rows, int cols)
         m_text = std::move(text);
         m_style = std::move(style);
     }
+    // A list emptied or cut is filled anew: its columns' texts are judged again.
+    if (rows < m_rows)
+        m_repeats.assign(size_t(cols), RepeatJudge());
+    else
+        m_repeats.resize(size_t(cols));
     m_rows = rows;
     m_cols = cols;
 }

@@ -2,12 +2,16 @@
 // the texts its rows show.
 //  - A cell is a number of 32 bits: 0 the empty text, a whole number of up to ten digits (without a
 //    sign or a leading zero, below 2^31) the number itself, any other text the index of the text
-//    in the grid's pool, where each text is kept once (as UTF-16), however many cells hold it.
+//    in the grid's pool, where each text is kept once (as UTF-16), however many cells hold it;
+//    only a column whose texts are mostly new (a key, a number of its own a row) keeps each as it
+//    comes, without looking it up, so that the pool's index holds the texts that repeat.
 //  - Colours, bold face and a cell's own check box are a style of 16 bits a cell, an index into
 //    the few combinations the grid uses.
 // Rows are kept row-major, so moving, removing and reordering rows moves numbers only. Texts no
 // cell holds any more are dropped when the store is compacted (Compact, after rows went).
 #pragma once
+
+#include "platform/runtime/RepeatJudge.h"
 
 #include <QColor>
 #include <QString>
@@ -28,6 +32,9 @@ public:
 
     // The id of a text (interned when new).
     Id Intern(QStringView text);
+    // The id of a text kept without looking it up or indexing it (a text seldom met twice): a
+    // text equal to it, interned later, is kept again.
+    Id Append(QStringView text);
     QString Text(Id id) const;
     // The texts kept in the pool (numbers and the empty text are not).
     qsizetype Count() const { return qsizetype(m_start.size()) - 1; }
@@ -37,11 +44,17 @@ public:
 
 private:
     static bool AsNumber(QStringView text, Id &id);
+    // The id of the empty text or a number, which the id holds itself; false for any other text.
+    static bool HeldInId(QStringView text, Id &id);
     QStringView View(Id id) const;
+    Id Add(QStringView text);
     void Grow();
     std::vector<char16_t> m_chars;
     std::vector<uint32_t> m_start{0}; // text i (from 1) spans m_start[i-1] to m_start[i]
-    std::vector<Id> m_slots;          // open addressing: the ids of the texts by their hash
+    // Open addressing: the ids of the interned texts by their hash, at most half the slots taken,
+    // so that a list whose texts are mostly seen once keeps a small index of the others.
+    std::vector<Id> m_slots;
+    size_t m_indexed = 0; // the ids in m_slots
 };
 
 // A cell's style: what a cell may show besides its text.
@@ -69,7 +82,8 @@ public:
     void Resize(int rows, int cols);
 
     QString Text(int r, int c) const { return m_pool.Text(m_text[At(r, c)]); }
-    void SetText(int r, int c, QStringView text) { m_text[At(r, c)] = m_pool.Intern(text); }
+    // A column whose texts are mostly new (RepeatJudge) keeps them without looking them up.
+    void SetText(int r, int c, QStringView text);
     bool IsEmpty(int r, int c) const { return m_text[At(r, c)] == FlexTextPool::kEmpty; }
     const FlexCellStyle &Style(int r, int c) const { return m_styles[m_style[At(r, c)]]; }
     void SetStyle(int r, int c, const FlexCellStyle &style);
@@ -100,4 +114,5 @@ private:
     std::array<uint16_t, 2> m_recent{}; // the styles set last, looked at first
     uint32_t m_renumbered = 0;          // how often the styles were renumbered to make room
     FlexTextPool m_pool;
+    std::vector<RepeatJudge> m_repeats; // a column's texts, among the pool's
 };

@@ -69,6 +69,66 @@ TEST(FlexCellStoreTest, TextsAreKeptOnceAndDroppedWithTheirRows)
     EXPECT_EQ(store.Text(1, 0), QStringLiteral("共通"));
 }
 
+// A text kept without the index (Append) reads back as written and leaves the index to the texts
+// interned: one interned before many appended is still found, also after the index has grown.
+TEST(FlexCellStoreTest, AppendedTextsStayOutOfTheIndex)
+{
+    FlexTextPool pool;
+    const FlexTextPool::Id shared = pool.Intern(QStringLiteral("共通"));
+    std::vector<FlexTextPool::Id> appended;
+    for (int i = 0; i < 5000; ++i) {
+        appended.push_back(pool.Append(QStringLiteral("見積%1").arg(i)));
+        pool.Intern(QStringLiteral("病院%1").arg(i % 700)); // the index grows meanwhile
+    }
+    EXPECT_EQ(pool.Intern(QStringLiteral("共通")), shared);
+    EXPECT_EQ(pool.Append(QString()), FlexTextPool::kEmpty);
+    EXPECT_EQ(pool.Append(QStringLiteral("123")), pool.Intern(QStringLiteral("123")));
+    // An appended text interned later is kept once more, and found from then on.
+    const FlexTextPool::Id again = pool.Intern(QStringLiteral("見積7"));
+    EXPECT_NE(again, appended[7]);
+    EXPECT_EQ(pool.Intern(QStringLiteral("見積7")), again);
+    for (int i = 0; i < 5000; i += 499)
+        EXPECT_EQ(pool.Text(appended[size_t(i)]), QStringLiteral("見積%1").arg(i)) << i;
+    EXPECT_EQ(pool.Text(again), QStringLiteral("見積7"));
+}
+
+// A column whose texts are all new stops looking them up; its texts, and those of a column that
+// repeats, read back as written whatever comes after (texts repeated, the list cut and filled
+// again, the store compacted).
+TEST(FlexCellStoreTest, AColumnOfNewTextsKeepsThemAsWritten)
+{
+    constexpr int kRows = 3000;
+    const auto key = [](int r) { return QStringLiteral("0000%1").arg(100000 + r); };
+    const auto name = [](int r) { return QStringLiteral("患者%1 太郎").arg(r % 40); };
+    FlexCellStore store;
+    store.Resize(kRows, 2);
+    for (int r = 0; r < kRows; ++r) {
+        // The keys come back once the column is judged: they are kept again, not found.
+        store.SetText(r, 0, key(r < kRows / 2 ? r : r - kRows / 2));
+        store.SetText(r, 1, name(r));
+    }
+    const auto check = [&](int rows, const char *when) {
+        for (int r = 0; r < rows; ++r) {
+            ASSERT_EQ(store.Text(r, 0), key(r < kRows / 2 ? r : r - kRows / 2)) << when << r;
+            ASSERT_EQ(store.Text(r, 1), name(r)) << when << r;
+        }
+    };
+    check(kRows, "filled ");
+    // Each key is in the pool once for each cell; the names once.
+    const size_t filled = store.Bytes();
+    store.Resize(10, 2);
+    store.Compact();
+    check(10, "compacted ");
+    EXPECT_LT(store.Bytes() * 20, filled);
+    // Filled anew after the cut, the columns are judged again.
+    store.Resize(kRows, 2);
+    for (int r = 10; r < kRows; ++r) {
+        store.SetText(r, 0, key(r < kRows / 2 ? r : r - kRows / 2));
+        store.SetText(r, 1, name(r));
+    }
+    check(kRows, "filled again ");
+}
+
 // A sort moves whole rows, their colours and cell check boxes with their texts; numbers order by
 // value among themselves, rows of equal texts keep their order, in either direction.
 TEST(FlexCellStoreTest, SortMovesWholeRowsStably)
