@@ -127,11 +127,12 @@ struct clsReadStamp::KeyBatch {
     std::vector<qsizetype> Slots; // each key's slot in the stamp that took them
 };
 
-std::shared_ptr<clsReadStamp::KeyBatch> clsReadStamp::MakeBatch(const QStringList &keys)
+std::shared_ptr<clsReadStamp::KeyBatch> clsReadStamp::MakeBatch(const QStringList &keys, bool stated)
 {
     auto batch = std::make_shared<KeyBatch>();
     batch->Keys = keys;
-    AddStatements(*batch);
+    if (stated)
+        AddStatements(*batch);
     return batch;
 }
 
@@ -172,10 +173,7 @@ const clsReadStamp::KeyBatch &clsReadStamp::TakenBatch(const QStringList &keys, 
             AddStatements(*m_batch);
         return *m_batch;
     }
-    m_batch = std::make_shared<KeyBatch>();
-    m_batch->Keys = keys;
-    if (stated)
-        AddStatements(*m_batch);
+    m_batch = MakeBatch(keys, stated);
     m_batch->Slots.reserve(size_t(keys.size()));
     for (const QString &key : keys) {
         // Kept from 1 up, so that a key met first (0) is told by one lookup.

@@ -77,9 +77,10 @@ private:
         QHash<QString, Print> Prints; // a whole read's, by key
         std::vector<Print> BySlot;    // a read of many keys', by the key's slot (empty past the end)
     };
-    // Keys made ready for the statements of a read of many keys (KeyPrints).
+    // Keys made ready for the statements of a read of many keys (KeyPrints); without stated,
+    // the keys alone (for prints the caller made).
     struct KeyBatch;
-    static std::shared_ptr<KeyBatch> MakeBatch(const QStringList &keys);
+    static std::shared_ptr<KeyBatch> MakeBatch(const QStringList &keys, bool stated = true);
     static void AddStatements(KeyBatch &batch);
     // The batch of keys, the one made last when keys is the same list (a list's window taken by
     // one query after another), with each key's slot.
