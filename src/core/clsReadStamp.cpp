@@ -253,9 +253,14 @@ void clsReadStamp::Clear()
 QStringList clsReadStamp::Changed(Connection *conn, const QStringList *keys) const
 {
     QStringList changed;
-    const auto note = [&changed](const QString &key) {
-        if (!changed.contains(key))
+    // Each key once, in the order met: a save after another terminal changed thousands of the
+    // rows read is told them without comparing every key with every other.
+    QSet<QString> noted;
+    const auto note = [&](const QString &key) {
+        if (!noted.contains(key)) {
+            noted.insert(key);
             changed << key;
+        }
     };
     std::shared_ptr<KeyBatch> batch;
     for (const Read &read : m_reads) {

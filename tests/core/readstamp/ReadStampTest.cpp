@@ -107,6 +107,25 @@ TEST_F(ReadStampTest, KeysTakenWindowByWindowAreOneRead)
     EXPECT_TRUE(read.ChangedKeys(&conn, {"x", "y", "w"}).isEmpty());
 }
 
+// Every key changed elsewhere is named once, in the order the reads meet them, however many
+// changed and however many reads hold them: a whole read by key and a read of many keys, both of
+// twenty thousand rows, each row changed.
+TEST_F(ReadStampTest, ManyChangedKeysAreEachNamedOnce)
+{
+    conn.Execute(QStringLiteral("DELETE FROM t"));
+    conn.ExecuteScript(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+                                      " INSERT INTO t SELECT printf('k%05d', i), i, 'a', NULL FROM n;"));
+    QStringList keys;
+    for (int i = 1; i <= 20000; ++i)
+        keys << QStringLiteral("k%1").arg(i, 5, 10, QLatin1Char('0'));
+    clsReadStamp read;
+    read.Take(&conn, QStringLiteral("SELECT * FROM t ORDER BY k"), QStringLiteral("k"));
+    read.TakeKeys(&conn, kMany, QStringLiteral("k"), keys);
+    EXPECT_TRUE(read.ChangedKeys(&conn, keys).isEmpty());
+    conn.Execute(QStringLiteral("UPDATE t SET a = 'b'"));
+    EXPECT_EQ(read.ChangedKeys(&conn, keys), keys);
+}
+
 // A whole read with a key field renews the given keys only: what changed elsewhere under the
 // other keys is still seen.
 TEST_F(ReadStampTest, RenewingSomeKeysOfAWholeReadKeepsTheOthers)
