@@ -236,8 +236,10 @@ void ListFileWriter::Append(const Fields &fields, uint64_t bare, const QString &
         m_loss.Replaced += sink.replaced;
         if (EstNo.isEmpty())
             m_loss.Lines << m_count;
-        else if (!m_loss.EstNos.contains(EstNo))
+        else if (!m_lossNoted.contains(EstNo)) {
+            m_lossNoted.insert(EstNo);
             m_loss.EstNos << EstNo;
+        }
     }
     if (m_buffer.size() >= kBufferBytes)
         Flush();

@@ -22,6 +22,7 @@
 #include "platform/os/TextFile.h"
 #include "ui/clsRowProgress.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -104,6 +105,7 @@ private:
     QByteArray m_buffer; // records in CP932 waiting to be written
     qsizetype m_count = 0;
     ListFileLoss m_loss;
+    QSet<QString> m_lossNoted; // the 見積番号 of m_loss.EstNos, to be found at once
     clsRowProgress m_progress;
 };
 

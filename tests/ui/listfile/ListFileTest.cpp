@@ -95,6 +95,23 @@ TEST(ListFile, CharactersLostToCp932AreCountedByRecord)
     EXPECT_EQ(ListFileLoss().Note(), "");
 }
 
+// A list whose every record loses a character (an institution's name on every line) names each
+// estimate once, in file order, however many there are.
+TEST(ListFile, EveryRecordLosingACharacterIsNamedOnce)
+{
+    TempProgramFolder dir;
+    ListFileWriter w(dir.FilePath("all.csv"));
+    QStringList nos;
+    for (int i = 0; i < 30000; ++i) {
+        nos << QString::number(202500000 + i);
+        w.WriteEstimateRecord(nos.back(), {nos.back(), "𠮷野"});
+        w.WriteEstimateRecord(nos.back(), {nos.back(), "𠮷"});
+    }
+    w.Finish();
+    EXPECT_EQ(w.Loss().Replaced, 60000);
+    EXPECT_EQ(w.Loss().EstNos, nos);
+}
+
 // A long file shows its progress over the screen while it is written; a short one, or one
 // without a screen, shows none.
 TEST(ListFile, LongFilesShowTheirProgressOverTheScreen)
