@@ -8,6 +8,8 @@
 #include "core/clsReadStamp.h"
 #include "reports/rows/RowSet.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +32,23 @@ clsReadStamp ReadListedWindows(Connection *conn,
 
 // The 見積ID of every row of rs (left on its first row).
 QStringList ListedEstimateIds(Recordset &rs);
+
+// The rows of the keys among ids that changed (in the order of changed): rows[i] has the key
+// ids[i]. Each row is found at once, so that a save of thousands of rows that all changed is
+// refused as quickly as one of a few.
+template <class Row>
+QList<Row> RowsOfChanged(const QList<Row> &rows, const QStringList &ids, const QStringList &changed)
+{
+    QHash<QString, qsizetype> at;
+    at.reserve(ids.size());
+    for (qsizetype i = ids.size() - 1; i >= 0; --i)
+        at.insert(ids[i], i); // the first row of a key, as a search of ids finds it
+    QList<Row> found;
+    found.reserve(changed.size());
+    for (const QString &id : changed)
+        found << rows[at.value(id)];
+    return found;
+}
 
 // The refusal of a save over listed estimates that changed elsewhere since the list read them:
 // whose names each (見積番号 and customer), redo says what the clerk does now; with others (the

@@ -220,9 +220,7 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read)
                                    QStringLiteral("SaveUrikake"));
             }
             if (const QStringList changedIds = read.ChangedKeys(conn, ids); !changedIds.isEmpty()) {
-                QList<UrikakeEdit> changed;
-                for (const QString &id : changedIds)
-                    changed << rows[ids.indexOf(id)];
+                const QList<UrikakeEdit> changed = RowsOfChanged(rows, ids, changedIds);
                 throw AppError(ERR_APP, UrikakeChangedText(changed, rows.size() > changed.size()),
                                QStringLiteral("SaveUrikake"));
             }

@@ -70,7 +70,7 @@ void clsPayListStore::Remember(clsReadStamp read)
     m_stored.clear();
 }
 
-QString clsPayListStore::ChangedText(const QList<Row> &changed, const QStringList &unlisted, bool others)
+QString clsPayListStore::ChangedText(const QList<Row> &changed, const QSet<QString> &unlisted, bool others)
 {
     QStringList whose, gone;
     for (const Row &row : changed) {
@@ -101,13 +101,11 @@ void clsPayListStore::RefuseChanged(const QList<Row> &rows, const Reading &read)
     const QStringList changedIds = m_read.ChangedKeys(gDbManager->Connection(), ids);
     if (changedIds.isEmpty())
         return;
-    QList<Row> changed;
-    QStringList unlisted;
-    for (const QString &id : changedIds) {
-        changed << rows[ids.indexOf(id)];
+    const QList<Row> changed = RowsOfChanged(rows, ids, changedIds);
+    QSet<QString> unlisted;
+    for (const QString &id : changedIds)
         if (read.Estimates.value(id).ProcKbnNo == QStringLiteral("1"))
-            unlisted << id;
-    }
+            unlisted.insert(id);
     throw AppError(ERR_APP, ChangedText(changed, unlisted, rows.size() > changed.size()), kSource);
 }
 

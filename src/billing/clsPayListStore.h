@@ -75,7 +75,7 @@ public:
     // The refusal of rows changed since the list read them: each named, with the editor's advice
     // for those that are 入金済 now (unlisted: the unpaid search no longer lists them) and the
     // list's own for the rest; others: the save had other rows, stored neither.
-    static QString ChangedText(const QList<Row> &changed, const QStringList &unlisted, bool others);
+    static QString ChangedText(const QList<Row> &changed, const QSet<QString> &unlisted, bool others);
     static const QString kNoClaimsAdvice;
     static const QString kTakeBackAdvice;
     static const QString kReopenAdvice;

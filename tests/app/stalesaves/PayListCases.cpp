@@ -47,8 +47,8 @@ public:
                                            false};
             // An estimate paid elsewhere is no longer listed: the editor is where it shows.
             const bool paidNow = fx.One("SELECT [処理区分] FROM [顧客見積情報] WHERE [見積ID] = " + kPaidEst8) == "1";
-            fx.Msgs().ExpectMsg(
-                refusal, clsPayListStore::ChangedText({row}, paidNow ? QStringList{row.EstId} : QStringList(), false));
+            fx.Msgs().ExpectMsg(refusal, clsPayListStore::ChangedText(
+                                             {row}, paidNow ? QSet<QString>{row.EstId} : QSet<QString>(), false));
         } else {
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
         }

@@ -168,7 +168,7 @@ TEST_F(PayCorrectionTest, RowChangedElsewhereSinceTheSearchIsNeverStored)
         Msgs().ExpectMsg(901,
                          clsPayListStore::ChangedText(
                              {{g->TextMatrix(row, P::ColEstId), No(8), g->TextMatrix(row, P::ColCustNm), {}, false}},
-                             paidNow ? QStringList{g->TextMatrix(row, P::ColEstId)} : QStringList(), true));
+                             paidNow ? QSet<QString>{g->TextMatrix(row, P::ColEstId)} : QSet<QString>(), true));
         f->cmdExec->click();
         Msgs().Verify();
         EXPECT_EQ(DatabaseText(Conn()), stored);

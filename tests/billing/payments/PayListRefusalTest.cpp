@@ -54,6 +54,24 @@ protected:
     }
 };
 
+// A refusal names the row of each changed key, in the order of the changes: a key on two rows
+// gives its first; twenty thousand rows all changed, named in the reverse of their order, come
+// back each once.
+TEST(RowsOfChanged, EachChangedKeyGivesItsFirstRow)
+{
+    EXPECT_EQ(RowsOfChanged(QList<int>{10, 11, 12, 13}, {"a", "b", "a", "c"}, {"c", "a"}), (QList<int>{13, 10}));
+    EXPECT_TRUE(RowsOfChanged(QList<int>{10}, {"a"}, {}).isEmpty());
+    QList<int> rows;
+    QStringList ids, changed;
+    for (int i = 0; i < 20000; ++i) {
+        rows << i;
+        ids << QString::number(i);
+        changed.prepend(QString::number(i));
+    }
+    QList<int> reversed(rows.rbegin(), rows.rend());
+    EXPECT_EQ(RowsOfChanged(rows, ids, changed), reversed);
+}
+
 // A date that cannot be ("2026/13/45", "20261345", "2026/02/30", or one before 1753) is refused
 // whole by the one refusal rule however the clerk goes on: message 101 names the row and 入金日, the cell keeps
 // its date and the focus, the row keeps its ticks, and 反映 by its key or a click stores nothing.
