@@ -476,7 +476,7 @@ void frmCsEstimateList::SetEstList()
     while (rows.Next()) {
         if (++n >= g->Rows())
             g->SetRows(n + 1 + n / 2 + 64);
-        rows.Read(est, cust, chart);
+        rows.Read(est, cust, chart, clsCsEstimateManager::ListWithMst::Fields::Listed);
         SetEstRow(n, est, cust, chart);
     }
     g->SetRows(n + 1);

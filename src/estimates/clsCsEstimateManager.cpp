@@ -210,12 +210,10 @@ clsCsEstimateManager::ListWithMst::ListWithMst(RowReader rows, qsizetype count)
         m_columns.push_back(m_rows.FieldIndex(QString::fromUtf16(name)));
 }
 
-void clsCsEstimateManager::ListWithMst::Read(clsCsEstimate &e, clsCustomer &c, clsChart &ch) const
+void clsCsEstimateManager::ListWithMst::Read(clsCsEstimate &e, clsCustomer &c, clsChart &ch, Fields fields) const
 {
     const auto v = [this](ListColumn col) { return m_rows.Value(m_columns[col]); };
     e.EstId = v(LcEstId);
-    e.CustId = v(LcCustId);
-    e.CustSubId = v(LcCustSubId);
     e.EstNo = v(LcEstNo);
     e.EstNm = v(LcEstNm);
     e.EstSum = v(LcEstSum);
@@ -223,10 +221,16 @@ void clsCsEstimateManager::ListWithMst::Read(clsCsEstimate &e, clsCustomer &c, c
     e.PickPtnDate = v(LcPickPtnDate);
     e.DelvFinDate = v(LcDelvFinDate);
     e.ProductCd = v(LcProductCd);
-
     c.CustNo = v(LcCustNo);
     c.CustNm1 = v(LcCustNm1);
     c.CustNm2 = v(LcCustNm2);
+    ch.OrderNm = v(LcOrderNm);
+    // A list of many thousands of rows makes no texts it does not show.
+    if (fields == Fields::Listed)
+        return;
+
+    e.CustId = v(LcCustId);
+    e.CustSubId = v(LcCustSubId);
     c.CustKn1 = v(LcCustKn1);
     c.CustKn2 = v(LcCustKn2);
     c.Zip = v(LcZip);
@@ -237,8 +241,6 @@ void clsCsEstimateManager::ListWithMst::Read(clsCsEstimate &e, clsCustomer &c, c
     c.Tel = v(LcTel);
     c.Sex = v(LcSex);
     c.Birth = v(LcBirth);
-
-    ch.OrderNm = v(LcOrderNm);
 }
 
 void clsCsEstimateManager::GetCustomerAndChart(const clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart)

@@ -64,7 +64,10 @@ public:
     public:
         qsizetype Count() const { return m_count; }
         bool Next() { return m_rows.Next(); }
-        void Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart) const;
+        // Which fields Read fills: all, or those a row of the estimate list shows (the
+        // customer's keys, kana, address, phone, sex and birth date are left as they were).
+        enum class Fields { All, Listed };
+        void Read(clsCsEstimate &CsEst, clsCustomer &Cust, clsChart &Chart, Fields fields = Fields::All) const;
 
     private:
         friend class clsCsEstimateManager;
