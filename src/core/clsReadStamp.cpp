@@ -3,6 +3,7 @@
 #include "core/basDataAccess.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/InsertNew.h"
 
 #include <QSet>
 #include <cstdint>
@@ -257,10 +258,8 @@ QStringList clsReadStamp::Changed(Connection *conn, const QStringList *keys) con
     // rows read is told them without comparing every key with every other.
     QSet<QString> noted;
     const auto note = [&](const QString &key) {
-        if (!noted.contains(key)) {
-            noted.insert(key);
+        if (InsertNew(noted, key))
             changed << key;
-        }
     };
     std::shared_ptr<KeyBatch> batch;
     for (const Read &read : m_reads) {

@@ -1,6 +1,7 @@
 #include "masters/basZipCsv.h"
 
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/InsertNew.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QBuffer>
@@ -276,10 +277,8 @@ QList<clsZip> Parse(const QByteArray &cp932)
     QSet<QString> seen;
     ForEachRow(in, [&](const clsZip &z) {
         const QString key = z.Zip7 + u'\t' + z.PrefNm + u'\t' + z.CityNm + u'\t' + z.TownNm;
-        if (!seen.contains(key)) {
-            seen.insert(key);
+        if (InsertNew(seen, key))
             out.append(z);
-        }
     });
     return out;
 }

@@ -3,6 +3,7 @@
 #include "core/basCommon.h"
 #include "core/basMessage.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/InsertNew.h"
 #include "platform/runtime/Runtime.h"
 #include "ui/basFormUtil.h"
 
@@ -236,10 +237,8 @@ void ListFileWriter::Append(const Fields &fields, uint64_t bare, const QString &
         m_loss.Replaced += sink.replaced;
         if (EstNo.isEmpty())
             m_loss.Lines << m_count;
-        else if (!m_lossNoted.contains(EstNo)) {
-            m_lossNoted.insert(EstNo);
+        else if (InsertNew(m_lossNoted, EstNo))
             m_loss.EstNos << EstNo;
-        }
     }
     if (m_buffer.size() >= kBufferBytes)
         Flush();
