@@ -131,6 +131,14 @@ inline QString NumberSortField(const QString &field) { return QStringLiteral("Va
 
 // A typed text as a literal of a condition: escaped and between single quotes.
 inline QString Quoted(const QString &text) { return QLatin1Char('\'') + EscapeSql(text) + QLatin1Char('\''); }
+// The same written onto the end of a statement's text (a list of hundreds of keys), without a
+// string of its own for each.
+inline void AppendQuoted(QString &into, const QString &text)
+{
+    into += QLatin1Char('\'');
+    into += EscapeSql(text);
+    into += QLatin1Char('\'');
+}
 
 // "[種目] = '...' AND [名称] = '...'": each column equal to its value (quoted), joined by AND.
 inline QString Equalities(const QList<std::pair<QString, QString>> &terms)

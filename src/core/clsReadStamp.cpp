@@ -149,7 +149,7 @@ void clsReadStamp::AddStatements(KeyBatch &batch)
             const QString &key = keys.at(from + i);
             if (i > 0)
                 st.Quoted += QLatin1Char(',');
-            st.Quoted += DataAccess::Quoted(key);
+            DataAccess::AppendQuoted(st.Quoted, key);
             const qsizetype at = st.Utf8.size();
             st.Utf8 += key.toUtf8();
             st.Sorted.push_back({at, st.Utf8.size() - at, i, i});
@@ -176,13 +176,8 @@ const clsReadStamp::KeyBatch &clsReadStamp::TakenBatch(const QStringList &keys, 
     }
     m_batch = MakeBatch(keys, stated);
     m_batch->Slots.reserve(size_t(keys.size()));
-    for (const QString &key : keys) {
-        // Kept from 1 up, so that a key met first (0) is told by one lookup.
-        qsizetype &place = m_slots[key];
-        if (place == 0)
-            place = m_slots.size();
-        m_batch->Slots.push_back(place - 1);
-    }
+    for (const QString &key : keys)
+        m_batch->Slots.push_back(m_slots.FindOrAdd(key));
     return *m_batch;
 }
 
@@ -247,7 +242,7 @@ void clsReadStamp::TakeKeyPrints(const QString &sql, const QString &keyField, co
 void clsReadStamp::Clear()
 {
     m_reads.clear();
-    m_slots.clear();
+    m_slots.Clear();
     m_batch.reset();
 }
 
@@ -270,7 +265,7 @@ QStringList clsReadStamp::Changed(Connection *conn, const QStringList *keys) con
                 batch = MakeBatch(*keys);
             const std::vector<Print> now = KeyPrints(conn, read, *batch);
             for (qsizetype i = 0; i < keys->size(); ++i) {
-                const auto slot = size_t(m_slots.value(keys->at(i), 0) - 1);
+                const auto slot = size_t(m_slots.Find(keys->at(i)));
                 const Print was = slot < read.BySlot.size() ? read.BySlot[slot] : Print();
                 if (was != now[size_t(i)])
                     note(keys->at(i));

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/db/RowPrint.h"
+#include "platform/runtime/TextIndex.h"
 
 #include <QHash>
 #include <QList>
@@ -93,8 +94,8 @@ private:
     static std::vector<Print> KeyPrints(Connection *conn, const Read &read, const KeyBatch &batch);
     QStringList Changed(Connection *conn, const QStringList *keys) const;
     QList<Read> m_reads;
-    // The slot of each key a read of many keys took (its place in every such read's BySlot),
-    // counted from 1.
-    QHash<QString, qsizetype> m_slots;
+    // The slot of each key a read of many keys took (its place in every such read's BySlot): the
+    // keys numbered in the order first met.
+    TextIndex m_slots;
     std::shared_ptr<KeyBatch> m_batch;
 };

@@ -20,6 +20,10 @@ public:
     void Build();
     // The number of that text; -1 when it was not added (or before Build).
     qsizetype Find(QStringView text) const;
+    // The number of that text, which is added (numbered next) when it is new: the table is kept
+    // as the texts come, for keys met one by one. Not mixed with Add.
+    qsizetype FindOrAdd(QStringView text);
+    void Clear();
     // The texts added.
     qsizetype size() const { return qsizetype(m_spans.size()); }
 
@@ -29,6 +33,8 @@ private:
         uint32_t hash = 0;
         uint32_t number = 0;
     };
+    // Twice the entries, the texts placed again by the hashes kept.
+    void Grow();
     QStringView Text(size_t n) const { return QStringView(m_text).sliced(m_spans[n].first, m_spans[n].second); }
 
     QString m_text;                                       // every text, one after another

@@ -149,10 +149,11 @@ void SlotsByEstimate::Add(const std::vector<clsCsEstAsk> &claims, const ClaimSlo
 QString EstIdsIn(const QString &table, std::span<const QString> estIds)
 {
     QString in = table + QStringLiteral("[見積ID] IN (");
+    in.reserve(in.size() + 1 + qsizetype(estIds.size()) * (estIds.empty() ? 0 : estIds[0].size() + 3));
     for (size_t i = 0; i < estIds.size(); ++i) {
         if (i > 0)
             in += QLatin1Char(',');
-        in += DataAccess::Quoted(estIds[i]);
+        DataAccess::AppendQuoted(in, estIds[i]);
     }
     return in + QLatin1Char(')');
 }

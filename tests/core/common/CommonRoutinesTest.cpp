@@ -1,6 +1,7 @@
 // The shared routines: era dates, SQL literals, text helpers, age, paths, the CSV save dialog,
 // the SQL trace and the desktop "open".
 #include "core/basCommon.h"
+#include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/clsLogger.h"
 #include "core/clsProfile.h"
@@ -70,6 +71,13 @@ TEST(EscapeSql, QuotesAndLikePatterns)
     };
     for (const auto &c : cases)
         EXPECT_EQ(EscapeSql(QString::fromUtf8(c.text), c.like), QString::fromUtf8(c.expected)) << c.text;
+    // A key written onto the end of a list of keys is the literal Quoted makes.
+    QString in = QStringLiteral("IN (");
+    for (const char *key : {"0000000001", "O'Neil", ""}) {
+        DataAccess::AppendQuoted(in, QString::fromUtf8(key));
+        EXPECT_TRUE(in.endsWith(DataAccess::Quoted(QString::fromUtf8(key)))) << key;
+    }
+    EXPECT_EQ(in, QStringLiteral("IN ('0000000001''O''Neil'''"));
 }
 
 TEST(TextHelpers, PadLeftFormatZipJoinName)

@@ -48,6 +48,33 @@ TEST(TextIndex, ManyTextsAndABuildAgain)
     EXPECT_EQ(index.Find(QStringLiteral("7")), 1);
 }
 
+// Keys met one by one, each again now and then and across the table's growth: a key keeps the
+// number it was first given, a new one takes the next, and Find agrees at every step. Cleared,
+// the numbering starts again.
+TEST(TextIndex, FindOrAddNumbersKeysInTheOrderFirstMet)
+{
+    TextIndex index;
+    EXPECT_EQ(index.Find(QStringLiteral("a")), -1);
+    EXPECT_EQ(index.FindOrAdd(QString()), 0) << "the empty text is a key as any other";
+    EXPECT_EQ(index.FindOrAdd(QStringLiteral("甲")), 1);
+    EXPECT_EQ(index.FindOrAdd(QString()), 0);
+    constexpr int kKeys = 50000;
+    for (int n = 0; n < kKeys; ++n) {
+        ASSERT_EQ(index.FindOrAdd(QString::number(n * 3)), n + 2);
+        // An earlier key met again, found where the table has grown since it was added.
+        ASSERT_EQ(index.FindOrAdd(QString::number((n / 2) * 3)), n / 2 + 2);
+    }
+    EXPECT_EQ(index.size(), kKeys + 2);
+    for (int n = 0; n < kKeys; n += 997)
+        EXPECT_EQ(index.Find(QString::number(n * 3)), n + 2);
+    EXPECT_EQ(index.Find(QStringLiteral("1")), -1);
+    EXPECT_EQ(index.Find(QStringLiteral("甲")), 1);
+    index.Clear();
+    EXPECT_EQ(index.Find(QStringLiteral("甲")), -1);
+    EXPECT_EQ(index.FindOrAdd(QStringLiteral("0")), 0);
+    EXPECT_EQ(index.size(), 1);
+}
+
 namespace {
 
 // Groups of 1, 2, ... n items (each item its group's number and its place in it), appended to
