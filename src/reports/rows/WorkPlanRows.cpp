@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -397,6 +398,75 @@ private:
     size_t m_size = 0;
 };
 
+// The listed estimates by 見積ID where every ID is digits of one length, as the program numbers
+// them: sorted once, so that the claims, read in 見積ID order, find their estimates by walking on
+// through them rather than by a look-up each among hundreds of thousands. An estimate with any
+// other ID leaves it unused (the claims are looked up by their text then).
+class NumberedIds {
+public:
+    // Notes the e-th estimate's ID as stored; an ID that is not plain ASCII is noted empty.
+    void Add(QByteArrayView id, uint32_t e)
+    {
+        uint64_t number = 0;
+        if (!m_usable || (m_length >= 0 && id.size() != m_length) || !Number(id, number)) {
+            m_usable = false;
+            m_ids = {};
+            return;
+        }
+        m_length = id.size();
+        m_ids.push_back({number, e});
+    }
+    // After the last Add.
+    void Sort()
+    {
+        if (m_usable)
+            std::sort(m_ids.begin(), m_ids.end());
+    }
+    // The estimate of a claim's 見積ID (the first listed of that ID), -1 when none is listed;
+    // nothing where the walk cannot tell (look the ID up by its text).
+    std::optional<int64_t> Find(QStringView id)
+    {
+        uint64_t number = 0;
+        if (!m_usable || id.size() != m_length || !Number(id, number))
+            return std::nullopt;
+        // On from the one found last; an ID before it starts the search again.
+        if (m_next > 0 && number <= m_ids[m_next - 1].first)
+            m_next = size_t(std::lower_bound(m_ids.begin(), m_ids.end(), std::pair<uint64_t, uint32_t>{number, 0}) -
+                            m_ids.begin());
+        while (m_next < m_ids.size() && m_ids[m_next].first < number)
+            ++m_next;
+        if (m_next == m_ids.size() || m_ids[m_next].first != number)
+            return -1;
+        return m_ids[m_next].second;
+    }
+    // The estimate a few IDs after the one found last (to be fetched before it is met); -1 past
+    // the end.
+    int64_t Ahead(size_t n) const { return m_next + n < m_ids.size() ? int64_t(m_ids[m_next + n].second) : -1; }
+
+private:
+    static uint32_t Code(char c) { return uchar(c); }
+    static uint32_t Code(QChar c) { return c.unicode(); }
+    // Up to 18 digits, so that the number never overflows.
+    template <class Text>
+    static bool Number(const Text &id, uint64_t &number)
+    {
+        if (id.isEmpty() || id.size() > 18)
+            return false;
+        number = 0;
+        for (const auto c : id) {
+            const uint32_t u = Code(c);
+            if (u < '0' || u > '9')
+                return false;
+            number = number * 10 + (u - '0');
+        }
+        return true;
+    }
+    bool m_usable = true;
+    qsizetype m_length = -1;
+    std::vector<std::pair<uint64_t, uint32_t>> m_ids;
+    size_t m_next = 0;
+};
+
 // One row of the plan: an estimate's step, with what places it.
 struct PlanRow {
     int32_t Group; // the estimate's 受注先 among those in order, when the plan goes by 受注先 first
@@ -458,6 +528,7 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
         PlannedEstimates estimates;
         std::vector<PlanRow> plan;
         TextIndex ids;
+        NumberedIds numbered;
         DateRanks dates;
         PlanTexts texts;
         int32_t groups = 0; // the 受注先 met, when the plan goes by 受注先 first
@@ -470,10 +541,13 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                 PlannedEstimate &est = estimates.emplace_back();
                 // An ID of ASCII characters goes to the index as stored, without a text of its own.
                 if (const QByteArrayView id = q.StoredText(iEstId);
-                    !id.isEmpty() && std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; }))
+                    !id.isEmpty() && std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; })) {
                     ids.Add(QLatin1StringView(id));
-                else
+                    numbered.Add(id, e);
+                } else {
                     ids.Add(q.Value(iEstId));
+                    numbered.Add(QByteArrayView(), e);
+                }
                 est.Order = texts.Of(q, iOrder);
                 if (byOrder) {
                     SortKey next = q.IsNull(iOrder) ? SortKey() : SortKey::Of(est.Order, false);
@@ -501,6 +575,7 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
             }
         }
         ids.Build();
+        numbered.Sort();
 
         // Each listed estimate's claims summarised as they are read (in 見積ID and 請求No order).
         const ClaimSlotFiller ins;
@@ -514,8 +589,13 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
             while (claims.NextEstId(claim)) {
                 if (!any || claim.EstId != last) {
                     last = claim.EstId;
-                    at = ids.Find(last);
+                    const std::optional<int64_t> walked = numbered.Find(last);
+                    at = walked ? *walked : ids.Find(last);
                     any = true;
+                    // The summary of an estimate a few ahead in 見積ID order, fetched before its
+                    // claims come.
+                    if (const int64_t ahead = numbered.Ahead(8); ahead >= 0)
+                        PrefetchBytesForWriting(&estimates[size_t(ahead)].Paid, sizeof(ClaimSummary));
                 }
                 if (at < 0)
                     continue;

@@ -12,6 +12,7 @@
 #include "reports/clsReportManager.h"
 
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -247,6 +248,31 @@ TEST_F(WorkPlanRowsTest, RunningTotalsAndTheListWithoutAmounts)
         EXPECT_EQ(Column(without, c), QStringList(69, "null")) << c;
     for (const char *c : {"Order", "PlanDate", "CustNm", "Ins1", "Ins2", "EstNm", "Doctor"})
         EXPECT_EQ(Column(without, c), Column(with, c)) << c;
+}
+
+// Each estimate shows its own claims' 法別 and received sum whatever its 見積ID: the claims of an
+// estimate not listed (24) lie between listed ones, and a 見積ID of fewer digits than the others
+// or with a letter makes the claims be looked up by their text instead of walked through.
+TEST_F(WorkPlanRowsTest, ClaimsFindTheirEstimatesWhateverTheIds)
+{
+    // The rows without the running totals, which follow the order (and 見積ID breaks ties).
+    const auto rows = [this] {
+        Recordset rs = Plan({});
+        QStringList out;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            out << Row(rs).mid(0, 15).join(u'|');
+        out.sort();
+        return out;
+    };
+    const QStringList before = rows();
+    ASSERT_EQ(before.size(), 69);
+    EXPECT_TRUE(before.filter(QStringLiteral("|身体障害者|")).size() > 0);
+    for (const auto &[from, to] : {std::pair{"0000000007", "7"}, std::pair{"0000000005", "A000000005"}}) {
+        for (const char *table : {"顧客見積情報", "顧客見積請求"})
+            Conn()->ExecuteScript(QStringLiteral("UPDATE [%1] SET [見積ID] = '%2' WHERE [見積ID] = '%3';")
+                                      .arg(QString::fromUtf8(table), QString::fromUtf8(to), QString::fromUtf8(from)));
+        EXPECT_EQ(rows(), before) << to;
+    }
 }
 
 // The rows come in the order of one SELECT per step sorted together by date (or 受注先), 受注先 (or
