@@ -185,6 +185,9 @@ QString PadLeft(const QString &text, int16_t length, const QString &fill)
 
 QString EscapeSql(const QString &text, bool likeMode)
 {
+    // Most texts hold no quote: they go as they are (a list's hundreds of keys a statement).
+    if (!likeMode && !text.contains(QLatin1Char('\'')))
+        return text;
     QString s = text;
     s.replace(QLatin1Char('\''), QStringLiteral("''"));
     if (likeMode) {

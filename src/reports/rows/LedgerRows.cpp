@@ -110,14 +110,20 @@ public:
         }
         if (m_joined.isEmpty())
             return m_none;
+        // Rows mostly follow others of the same combination.
+        if (m_last && *m_last == m_joined)
+            return *m_last;
         auto kept = m_kept.constFind(m_joined);
         if (kept == m_kept.cend()) {
             // More combinations than a workshop's 法別 rows make: the ones met so far go.
-            if (m_kept.size() >= kMost)
+            if (m_kept.size() >= kMost) {
                 m_kept.clear();
+                m_last = nullptr;
+            }
             // A copy of its own: the buffer is written again for the next row.
             kept = m_kept.insert(QString(m_joined.constData(), m_joined.size()));
         }
+        m_last = &*kept;
         return *kept;
     }
 
@@ -126,6 +132,7 @@ private:
     QString m_joined;
     const QString m_none;
     QSet<QString> m_kept;
+    const QString *m_last = nullptr; // the combination met last, kept in m_kept
 };
 
 // Runs a ledger query and adds the rows BalanceMode keeps, in the query's order: the rows are
