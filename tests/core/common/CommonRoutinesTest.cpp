@@ -71,7 +71,11 @@ TEST(EscapeSql, QuotesAndLikePatterns)
     };
     for (const auto &c : cases)
         EXPECT_EQ(EscapeSql(QString::fromUtf8(c.text), c.like), QString::fromUtf8(c.expected)) << c.text;
-    // A key written onto the end of a list of keys is the literal Quoted makes.
+}
+
+// A key written onto the end of a list of keys is the literal Quoted makes.
+TEST(EscapeSql, KeysAppendedToAListAreQuotedLiterals)
+{
     QString in = QStringLiteral("IN (");
     for (const char *key : {"0000000001", "O'Neil", ""}) {
         DataAccess::AppendQuoted(in, QString::fromUtf8(key));
