@@ -966,7 +966,12 @@ void frmCustomer::cmdDel_Click()
     if (ShowMsg(202, QStringLiteral("顧客")) != vbYes)
         return;
     try {
-        DataAccess::InTransaction(conn, [&] { Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId); });
+        DataAccess::InTransaction(conn, [&] {
+            // A delete stores over what the screen read: a customer whose row, insurance rows or
+            // charts changed since (or gained a chart) is left as it is.
+            m_read.Verify(conn, m_readName);
+            Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId);
+        });
         WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ") +
                  QString::number(m_custSubId));
         ShowMsg(902, QStringLiteral("削除しました。"));

@@ -911,6 +911,9 @@ void frmMsEstimate::cmdDel_Click()
     Connection *conn = gDbManager->Connection();
     try {
         DataAccess::InTransaction(conn, [&] {
+            // A delete stores over what the screen read: a template changed since (its header, an
+            // item or a line stored or added elsewhere) is left as it is.
+            m_read.Verify(conn, m_readName);
             Shared<clsMstMakeElmtManager>().DeleteData(m_productId);
             Shared<clsMstCmpltElmtManager>().DeleteData(m_productId);
             Shared<clsMstItemManager>().DeleteData(m_productId);

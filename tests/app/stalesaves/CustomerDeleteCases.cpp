@@ -1,0 +1,55 @@
+// Deleting a customer (削除 of the customer editor, which the customer list's 削除 opens): the
+// customer's row or its charts as another workstation changed them since the editor read them.
+#include "app/stalesaves/StaleSaveCase.h"
+
+#include "core/basMessage.h"
+#include "core/clsReadStamp.h"
+#include "customers/frmCustomer.h"
+#include "support/app/ScreenDriving.h"
+
+#include <QPushButton>
+
+namespace {
+
+class CustomerDelete : public StaleSaveScreen {
+public:
+    void Open(StaleSaveFixture &fx) override
+    {
+        fx.Exec({"INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],"
+                 "[性別],[生年月日],[郵便番号],[都道府県],[市区郡],[住所1],[電話],[価格区分],[本人区分],[編集者No]) "
+                 "VALUES ('00000007',1,'202500012','北村','誠司','ｷﾀﾑﾗ','ｾｲｼﾞ','男',#1958/07/21#,'060-0042',"
+                 "'北海道','札幌市中央区','大通西10丁目','011-231-4455','大人','本人',1)"});
+        m_form = std::make_unique<frmCustomer>();
+        m_form->SetEditMode(2);
+        m_form->SetCustId(QStringLiteral("00000007"));
+        m_form->SetCustSubId(1);
+        ASSERT_TRUE(m_form->Loaded());
+        ScreenDriving::Activate(m_form.get());
+    }
+
+    void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
+    {
+        fx.Msgs().ExpectMsg(202, QStringLiteral("顧客を削除しますか？"), vbYes);
+        if (outcome == StaleSaveOutcome::Refused)
+            fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(QStringLiteral("顧客 00000007-1（北村　誠司）")));
+        else
+            fx.Msgs().ExpectMsg(902, QStringLiteral("削除しました。"));
+        m_form->cmdDel->click();
+        EXPECT_EQ(m_form->Updated(), outcome == StaleSaveOutcome::Stored);
+    }
+
+private:
+    std::unique_ptr<frmCustomer> m_form;
+};
+
+std::unique_ptr<StaleSaveScreen> MakeCustomerDelete() { return std::make_unique<CustomerDelete>(); }
+
+KELMORA_STALE_SAVE_CASE({"CustomerDelete_PhoneChanged",
+                         MakeCustomerDelete,
+                         {"UPDATE [顧客情報] SET [電話] = '011-000-0000' WHERE [顧客ID] = '00000007'"}});
+KELMORA_STALE_SAVE_CASE({"CustomerDelete_ChartAdded",
+                         MakeCustomerDelete,
+                         {"INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[病名原因]) "
+                          "VALUES ('00000007',1,1,'右大腿切断')"}});
+
+} // namespace
