@@ -10,6 +10,7 @@ namespace {
 
 struct Given {
     QString Basis;
+    QString Whose;
     int Answer = 0;
 };
 
@@ -27,8 +28,24 @@ Book *gBook = nullptr;
 struct PendingQuestion {
     QString Key;
     QString Basis;
+    QString Whose;
     std::function<int()> Ask;
 };
+
+// An answer the attempt did not reach again was given over rows that changed since so much that
+// the question no longer comes up (the stored customer it named was changed or deleted): the
+// save would store what no question was answered for. Raises the refusal naming its rows.
+void RefuseUnreached(const Book &book)
+{
+    for (auto it = book.Answers.cbegin(); it != book.Answers.cend(); ++it) {
+        const qsizetype hash = it.key().lastIndexOf(QLatin1Char('#'));
+        const int reached = book.Reached.value(it.key().left(hash));
+        if (it.key().mid(hash + 1).toInt() >= reached)
+            DataAccess::RaiseError(
+                clsReadStamp::ChangedText(it->Whose.isEmpty() ? QStringLiteral("確認した内容") : it->Whose),
+                QStringLiteral("SaveQuestion"));
+    }
+}
 
 } // namespace
 
@@ -39,7 +56,7 @@ int SaveQuestion(const QString &key, const QString &basis, const QString &whose,
     const QString asked = key + QStringLiteral("#") + QString::number(gBook->Reached[key]++);
     const auto given = gBook->Answers.constFind(asked);
     if (given == gBook->Answers.cend())
-        throw PendingQuestion{asked, basis, ask};
+        throw PendingQuestion{asked, basis, whose, ask};
     if (given->Basis != basis)
         DataAccess::RaiseError(clsReadStamp::ChangedText(whose), QStringLiteral("SaveQuestion"));
     return given->Answer;
@@ -60,9 +77,10 @@ bool SaveTransaction(Connection *conn, const std::function<bool()> &body, const 
         conn->BeginTrans();
         try {
             const bool done = body();
-            if (done)
+            if (done) {
+                RefuseUnreached(book);
                 conn->CommitTrans();
-            else
+            } else
                 DataAccess::RollbackQuietly(conn);
             return done;
         } catch (PendingQuestion &q) {
@@ -86,6 +104,6 @@ bool SaveTransaction(Connection *conn, const std::function<bool()> &body, const 
         }
         if (asking)
             asking(false);
-        book.Answers.insert(pending.Key, {pending.Basis, answer});
+        book.Answers.insert(pending.Key, {pending.Basis, pending.Whose, answer});
     }
 }

@@ -9,7 +9,9 @@
 // An answer holds only over what it was given on (its basis: the stored values the question
 // showed or weighed): when the basis differs at the next attempt, another workstation changed
 // those rows in between, and the save stores nothing and says so (the program's own error with
-// clsReadStamp::ChangedText). Outside SaveTransaction a question is asked at once.
+// clsReadStamp::ChangedText). So does an answer the next attempt no longer reaches (the rows the
+// question was about changed so that it does not come up): what the save would store then was
+// never asked about. Outside SaveTransaction a question is asked at once.
 #pragma once
 
 #include <QString>

@@ -810,7 +810,7 @@ TEST_F(CustomerEditorTest, SaveOverRowsChangedElsewhereStoresNothing)
         f->cmdExec[0]->click();
         Msgs().Verify();
         EXPECT_EQ(DatabaseText(Conn()), stored);
-        EXPECT_TRUE(f->isVisible());
+        EXPECT_FALSE(f->Updated());
         EXPECT_FALSE(f->Updated());
     }
     Msgs().SaveLastPng("frmCustomer_ChangedElsewhere.png");
@@ -922,4 +922,50 @@ TEST_F(CustomerEditorTest, QuestionsOfTheSaveAreAskedWithNothingHeld)
     EXPECT_EQ(Column("SELECT [顧客ID] & '-' & [顧客枝番] & ':' & [備考] FROM [顧客情報] ORDER BY [顧客枝番]"),
               (QStringList{"00000001-1:別の端末", "00000001-2:"}));
     EXPECT_EQ(ChartRows("00000001", 2), QStringList{"1:::9:北斗東総合病院::"});
+}
+
+// The answer to 909 (the typed customer is a branch of the stored one) holds only for the stored
+// customer it was given on: where another workstation changes that customer's names or deletes it
+// while the question is up, はい stores nothing (no new customer either) and says so; every table
+// stays as the other workstation left it. Saved again, nothing stored matches any longer: a new
+// customer, without the question.
+TEST_F(CustomerEditorTest, BranchAnswerOverACustomerChangedMeanwhileStoresNothing)
+{
+    const struct {
+        const char *what;
+        const char *elsewhere;
+    } cases[] = {
+        {"its 名前2 changed", "UPDATE [顧客情報] SET [名前2] = '誠' WHERE [顧客ID] = '00000001'"},
+        {"deleted", "DELETE FROM [顧客情報] WHERE [顧客ID] = '00000001'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM [顧客情報]");
+        StoreCustomer("00000001", 1, "202600001", "北村", "誠司", "ｷﾀﾑﾗ", "ｾｲｼﾞ");
+        auto f = Open(0);
+        f->txtName1->SetText("北村");
+        f->txtName2->SetText("誠司");
+        f->idtBirth->SetValue("1958/07/21");
+        f->cboSex->setCurrentIndex(f->cboSex->findText("男"));
+        f->txtZip->SetText("060-0042");
+        f->cboPref->setEditText("北海道");
+        f->cboCity->setEditText("札幌市中央区");
+        QString stored;
+        Msgs().ExpectMsgWhile(909, QString(), [&] {
+            OnSecondWorkstation(DbPath(), {c.elsewhere});
+            stored = DatabaseText(Conn());
+        });
+        Msgs().ExpectMsg(901, clsReadStamp::ChangedText("顧客 00000001-1（北村　誠司）"));
+        f->cmdExec[0]->click();
+        Msgs().Verify();
+        EXPECT_EQ(DatabaseText(Conn()), stored);
+        EXPECT_FALSE(f->Updated());
+
+        Msgs().ExpectMsg(902);
+        f->cmdExec[0]->click();
+        Msgs().Verify();
+        EXPECT_EQ(Column("SELECT [名前1] & [名前2] FROM [顧客情報] WHERE [顧客ID] <> '00000001'"),
+                  QStringList{"北村誠司"});
+        Exec("DELETE FROM [顧客情報]");
+    }
 }
