@@ -1,15 +1,25 @@
 #include "billing/basListedEstimates.h"
 
+#include "estimates/clsCsEstAskManager.h"
+#include "estimates/clsCsEstimateManager.h"
 #include "platform/db/ReadTransaction.h"
 #include "platform/db/Recordset.h"
 
 namespace {
 
-// Each estimate's own row and its claims in 請求No order: every column, so that any change made
-// elsewhere (a 値引額, a payment, an editor's save) shows.
-const QString kEstimateRows = QStringLiteral("SELECT * FROM [顧客見積情報] WHERE [見積ID] IN (%1) ORDER BY [見積ID]");
-const QString kClaimRows =
-    QStringLiteral("SELECT * FROM [顧客見積請求] WHERE [見積ID] IN (%1) ORDER BY [見積ID], [請求No]");
+// Each estimate's own row and its claims in 請求No order: the columns the lists' saves depend on
+// (the stage, 入金完了日, the amounts, what the ledger writes; each claim's payer, amounts and
+// dates), so that a change made elsewhere to any of them (a 値引額, a payment) shows, and one that
+// changes none (a 備考, a time stamp) is no reason to refuse.
+QString ListedRows(const QString &table, const QStringList &columns, const QString &order)
+{
+    return QStringLiteral("SELECT [") + columns.join(QStringLiteral("], [")) + QStringLiteral("] FROM [") + table +
+           QStringLiteral("] WHERE [見積ID] IN (%1) ORDER BY ") + order;
+}
+const QString kEstimateRows =
+    ListedRows(QStringLiteral("顧客見積情報"), clsCsEstimateManager::ListedColumns(), QStringLiteral("[見積ID]"));
+const QString kClaimRows = ListedRows(QStringLiteral("顧客見積請求"), clsCsEstAskManager::ListedColumns(),
+                                      QStringLiteral("[見積ID], [請求No]"));
 const QString kEstIdField = QStringLiteral("見積ID");
 
 } // namespace
@@ -76,10 +86,12 @@ QString ListedEstimateName(const QString &estNo, const QString &custNm)
     return QStringLiteral("見積番号：【") + estNo + QStringLiteral("】（") + custNm + QStringLiteral("）");
 }
 
-QString ListedChangedText(const QStringList &whose, const QString &redo, bool others)
+QString ListedChangedText(const QStringList &whose, const QString &redo, bool othersStored)
 {
-    QString text = clsReadStamp::ChangedText(whose.join(QStringLiteral("、")), redo);
-    if (others)
-        text += QStringLiteral("\r\nほかの行も保存していません。");
-    return text;
+    const QString names = whose.join(QStringLiteral("、"));
+    if (!othersStored)
+        return clsReadStamp::ChangedText(names, redo);
+    return names + QStringLiteral("は、この画面で読み込んだ後にほかの画面または端末で変更されています。\r\n") +
+           QStringLiteral("上書きしないよう、これらの見積には何も保存していません。ほかの行は保存しました。\r\n") +
+           redo;
 }

@@ -51,9 +51,9 @@ QList<Row> RowsOfChanged(const QList<Row> &rows, const QStringList &ids, const Q
 }
 
 // The refusal of a save over listed estimates that changed elsewhere since the list read them:
-// whose names each (見積番号 and customer), redo says what the clerk does now; with others (the
-// save had other rows too) it says that they were not stored either: a list stores all of its
-// ticked rows or none.
-QString ListedChangedText(const QStringList &whose, const QString &redo, bool others);
+// whose names each (見積番号 and customer), redo says what the clerk does now for them. A list
+// stores its other ticked rows, which did not change, so that the clerk's typing on them is not
+// lost: othersStored says so (else nothing was stored).
+QString ListedChangedText(const QStringList &whose, const QString &redo, bool othersStored);
 // "見積番号：【2026000008】（山田　太郎）"
 QString ListedEstimateName(const QString &estNo, const QString &custNm);

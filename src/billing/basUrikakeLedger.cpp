@@ -20,6 +20,7 @@
 #include "reports/rows/RowSet.h"
 #include "ui/basListFile.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -188,16 +189,16 @@ bool ConfirmDiscountExcesses(const QList<UrikakeEdit> &rows)
 
 } // namespace
 
-QString UrikakeChangedText(const QList<UrikakeEdit> &changed, bool others)
+QString UrikakeChangedText(const QList<UrikakeEdit> &changed, bool othersStored)
 {
     QStringList whose;
     for (const UrikakeEdit &r : changed)
         whose << ListedEstimateName(r.EstNo, r.CustNm);
     // The ledger lists paid estimates too: searched again, it shows what is stored now.
-    return ListedChangedText(whose, QStringLiteral("売掛台帳を検索し直してから入力し直してください。"), others);
+    return ListedChangedText(whose, QStringLiteral("売掛台帳を検索し直してから入力し直してください。"), othersStored);
 }
 
-bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read)
+bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read, QSet<QString> *leftOut)
 {
     try {
         if (!ConfirmDiscountExcesses(rows))
@@ -207,8 +208,12 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read)
         for (const UrikakeEdit &r : rows)
             ids << r.EstId;
         clsReadStamp stored = read;
+        QList<UrikakeEdit> changed;
+        QSet<QString> changedIds;
         // Rolled back before the message, so that no write lock waits on the user.
         DataAccess::InTransaction(conn, [&] {
+            changed.clear();
+            changedIds.clear();
             clsCsEstimate est;
             for (const UrikakeEdit &r : rows) {
                 // An estimate deleted since the search fails the whole save, as on the bulk
@@ -219,21 +224,36 @@ bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read)
                                        QStringLiteral("】の見積が見つかりません。"),
                                    QStringLiteral("SaveUrikake"));
             }
-            if (const QStringList changedIds = read.ChangedKeys(conn, ids); !changedIds.isEmpty()) {
-                const QList<UrikakeEdit> changed = RowsOfChanged(rows, ids, changedIds);
-                throw AppError(ERR_APP, UrikakeChangedText(changed, rows.size() > changed.size()),
-                               QStringLiteral("SaveUrikake"));
+            // A row changed since the ledger read it is left out; the others are stored, so that
+            // the clerk's typing on them is not lost. When every row changed, nothing is.
+            if (const QStringList found = read.ChangedKeys(conn, ids); !found.isEmpty()) {
+                changed = RowsOfChanged(rows, ids, found);
+                changedIds = QSet<QString>(found.cbegin(), found.cend());
+                if (std::all_of(rows.cbegin(), rows.cend(),
+                                [&changedIds](const UrikakeEdit &r) { return changedIds.contains(r.EstId); }))
+                    throw AppError(ERR_APP, UrikakeChangedText(changed, false), QStringLiteral("SaveUrikake"));
             }
+            QStringList storedIds;
             for (const UrikakeEdit &r : rows) {
+                if (changedIds.contains(r.EstId))
+                    continue;
                 // The shown amount as a plain number: 1,234 → 1234, an empty cell 0.
                 const QString discount = CStr(Val(QString(r.Discount).remove(QLatin1Char(','))));
                 Shared<clsCsEstimateManager>().UpUrikake(r.EstId, r.EquipMent, r.Articles, r.Payment, discount,
                                                          r.Urikake);
+                storedIds << r.EstId;
             }
-            // What this save left is what the ledger read of these rows from now on.
-            stored.Renew(conn, ids);
+            // What this save left is what the ledger read of these rows from now on; a row left
+            // out keeps what was read, refused until the ledger is searched again.
+            stored.Renew(conn, storedIds);
         });
         read = std::move(stored);
+        if (leftOut)
+            *leftOut = changedIds;
+        if (!changed.isEmpty()) {
+            ShowMsg(901, UrikakeChangedText(changed, true));
+            return false;
+        }
         return true;
     } catch (...) {
         ShowError();

@@ -12,6 +12,7 @@
 #include "reports/clsReportManager.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
@@ -62,10 +63,14 @@ struct UrikakeEdit {
 // raises an excess of the claims' received amounts over the total less the 値引額 is asked about
 // first (ConfirmReceivedExcess, before the transaction); No answers false with nothing stored.
 // Inside the transaction every row's estimate and claims are compared with read
-// (ReadListedEstimates), and where any changed since (a 値引額 or a payment stored elsewhere), no
-// row at all is stored and each changed row is named by its 見積番号. On a failure shows it
-// (message 901), rolls back and answers false: nothing is stored. An estimate deleted since the
-// search is such a failure. Stored, read holds the rows as this save left them.
-bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read);
-// The refusal of rows changed since the ledger read them; others: the save had other rows.
-QString UrikakeChangedText(const QList<UrikakeEdit> &changed, bool others);
+// (ReadListedEstimates): a row whose estimate changed since (a 値引額 or a payment stored
+// elsewhere) is left out, its 見積ID in leftOut, and the others are stored; message 901 then
+// names each row left out by its 見積番号 and says that the others were stored, and the answer is
+// false. Where every row changed, nothing is stored. On a failure shows it (message 901), rolls
+// back and answers false: nothing is stored. An estimate deleted since the search is such a
+// failure. Stored, read holds the stored rows as this save left them (a row left out is refused
+// until the ledger reads it again).
+bool SaveUrikake(const QList<UrikakeEdit> &rows, clsReadStamp &read, QSet<QString> *leftOut = nullptr);
+// The refusal of rows changed since the ledger read them; othersStored: the save stored its other
+// rows.
+QString UrikakeChangedText(const QList<UrikakeEdit> &changed, bool othersStored);

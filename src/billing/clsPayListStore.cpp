@@ -12,6 +12,8 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kSource = QStringLiteral("SavePayments");
@@ -70,7 +72,7 @@ void clsPayListStore::Remember(clsReadStamp read)
     m_stored.clear();
 }
 
-QString clsPayListStore::ChangedText(const QList<Row> &changed, const QSet<QString> &unlisted, bool others)
+QString clsPayListStore::ChangedText(const QList<Row> &changed, const QSet<QString> &unlisted, bool othersStored)
 {
     QStringList whose, gone;
     for (const Row &row : changed) {
@@ -84,10 +86,10 @@ QString clsPayListStore::ChangedText(const QList<Row> &changed, const QSet<QStri
         redo << gone.join(QStringLiteral("、")) + kPaidNowAdvice;
     if (gone.size() < changed.size())
         redo << kReopenAdvice;
-    return ListedChangedText(whose, redo.join(QStringLiteral("\r\n")), others);
+    return ListedChangedText(whose, redo.join(QStringLiteral("\r\n")), othersStored);
 }
 
-void clsPayListStore::RefuseChanged(const QList<Row> &rows, const Reading &read) const
+clsPayListStore::LeftOut clsPayListStore::ChangedRows(const QList<Row> &rows, const Reading &read) const
 {
     // An estimate deleted since is named as such.
     clsCsEstimate est;
@@ -95,18 +97,22 @@ void clsPayListStore::RefuseChanged(const QList<Row> &rows, const Reading &read)
     for (const Row &row : rows)
         Read(read, row, est, claims);
     // A row whose estimate changed since the list read it (another list or workstation paid it,
-    // the editor changed it) stores nothing: the list would overwrite what it never saw. Every
-    // such row is named; the save stores none of its rows.
+    // the editor changed an amount) stores nothing: the list would overwrite what it never saw.
     const QStringList ids = EstIdsOf(rows);
     const QStringList changedIds = m_read.ChangedKeys(gDbManager->Connection(), ids);
+    LeftOut out;
     if (changedIds.isEmpty())
-        return;
-    const QList<Row> changed = RowsOfChanged(rows, ids, changedIds);
-    QSet<QString> unlisted;
-    for (const QString &id : changedIds)
+        return out;
+    out.Rows = RowsOfChanged(rows, ids, changedIds);
+    for (const QString &id : changedIds) {
+        out.Ids.insert(id);
         if (read.Estimates.value(id).ProcKbnNo == QStringLiteral("1"))
-            unlisted.insert(id);
-    throw AppError(ERR_APP, ChangedText(changed, unlisted, rows.size() > changed.size()), kSource);
+            out.Unlisted.insert(id);
+    }
+    // Every ticked row changed: there is nothing to store.
+    if (std::all_of(rows.cbegin(), rows.cend(), [&out](const Row &row) { return out.Ids.contains(row.EstId); }))
+        throw AppError(ERR_APP, ChangedText(out.Rows, out.Unlisted, false), kSource);
+    return out;
 }
 
 QHash<QString, QList<clsCsEstAsk>> clsPayListStore::ClaimsOf(const QStringList &estIds)
@@ -187,11 +193,14 @@ clsPayListStore::Review clsPayListStore::Check(const QList<Row> &rows) const
 {
     Review review;
     const Reading read = ReadAll(rows);
-    // A row changed since the list read it is named at once (Store checks it again).
-    RefuseChanged(rows, read);
+    // A row changed since the list read it is left out (Store checks it again); when all are, the
+    // refusal comes at once.
+    review.Changed = ChangedRows(rows, read);
     clsCsEstimate est;
     QList<clsCsEstAsk> claims;
     for (const Row &row : rows) {
+        if (review.Changed.Ids.contains(row.EstId))
+            continue;
         Read(read, row, est, claims);
         const Stored *earlier = TakeBack(m_stored, row.EstId, claims);
         if (!row.PayDate.isEmpty()) {
@@ -213,21 +222,27 @@ clsPayListStore::Review clsPayListStore::Check(const QList<Row> &rows) const
     return review;
 }
 
-void clsPayListStore::Store(const QList<Row> &rows, const QString &editorNo,
-                            const std::function<void(qsizetype)> &progress)
+clsPayListStore::LeftOut clsPayListStore::Store(const QList<Row> &rows, const QString &editorNo,
+                                                const std::function<void(qsizetype)> &progress)
 {
     clsCsEstimateManager &estimates = Shared<clsCsEstimateManager>();
     clsCsEstAskManager &asks = Shared<clsCsEstAskManager>();
     m_pending = m_stored;
     m_inStore = true;
-    const QStringList ids = EstIdsOf(rows);
     const Reading read = ReadAll(rows);
-    RefuseChanged(rows, read);
+    const LeftOut left = ChangedRows(rows, read);
+    QStringList ids;
     clsCsEstimate est;
     QList<clsCsEstAsk> claims;
     QStringList paid;
     qsizetype done = 0;
     for (const Row &row : rows) {
+        if (left.Ids.contains(row.EstId)) {
+            if (progress)
+                progress(++done);
+            continue;
+        }
+        ids << row.EstId;
         Read(read, row, est, claims);
         const Stored *earlier = TakeBack(m_pending, row.EstId, claims);
         QList<clsCsEstAsk> before = claims;
@@ -264,8 +279,10 @@ void clsPayListStore::Store(const QList<Row> &rows, const QString &editorNo,
     const QHash<QString, QList<clsCsEstAsk>> after = ClaimsOf(paid);
     for (const QString &id : paid)
         m_pending[id].After = after.value(id);
+    // The rows left out keep what the list read: they are refused until the list reads them again.
     m_pendingRead = m_read;
     m_pendingRead.Renew(gDbManager->Connection(), ids);
+    return left;
 }
 
 void clsPayListStore::Committed()

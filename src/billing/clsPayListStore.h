@@ -35,9 +35,19 @@ public:
         QString EstNo;
         ReceivedExcess Amounts;
     };
-    // What the rows would store: the refusals (a line naming the 見積番号 each, and what to do
-    // once per kind) and the excesses to confirm.
+    // The rows left out of a save because their estimates changed since the list read them: the
+    // rows, their 見積ID, and those of them 入金済 now (which the unpaid search no longer lists).
+    struct LeftOut {
+        QList<Row> Rows;
+        QSet<QString> Ids;
+        QSet<QString> Unlisted;
+        // The notice of a save that stored the other rows: names the rows left out ("" for none).
+        QString Text() const { return Rows.isEmpty() ? QString() : ChangedText(Rows, Unlisted, true); }
+    };
+    // What the rows would store: the rows left out as changed, and for the others the refusals (a
+    // line naming the 見積番号 each, and what to do once per kind) and the excesses to confirm.
     struct Review {
+        LeftOut Changed;
         QStringList Refusals;
         QSet<QString> Advice;
         QList<Excess> Excesses;
@@ -50,19 +60,21 @@ public:
     void Remember(clsReadStamp read);
 
     // Reads each row's estimate and claims as the store would find them. A row changed since
-    // Remember raises the refusal as Store does. An estimate deleted
-    // since the search raises error 0x80040201 naming its 見積番号. Refused: a paid row of an
-    // estimate without claims; a row without a date whose estimate holds a stored payment this
-    // store cannot take back.
+    // Remember is left out as Store leaves it out (Review::Changed); when every row changed, the
+    // refusal is raised as Store raises it. An estimate deleted since the search raises error
+    // 0x80040201 naming its 見積番号. Refused: a paid row of an estimate without claims; a row
+    // without a date whose estimate holds a stored payment this store cannot take back.
     Review Check(const QList<Row> &rows) const;
     // Stores the rows in order inside the caller's transaction. A row whose estimate or claims
-    // changed since Remember (or since this store stored them) raises error 0x80040201 naming
-    // the 見積番号 and the customer, before anything is written. A payment this store stored
-    // before is taken back first (the claims as they were before it); a row with a date is then
-    // recorded as fully received (claims and estimate: the claims receive the total less the
-    // receivables ledger's 値引額), one without a date gets its stage. progress(done)
-    // follows each row. What the store remembers changes only at Committed.
-    void Store(const QList<Row> &rows, const QString &editorNo, const std::function<void(qsizetype)> &progress = {});
+    // changed since Remember (or since this store stored them) is left out, nothing written over
+    // it, and answered (the clerk's typing on the other rows is not lost for it); when every row
+    // changed, error 0x80040201 naming each by its 見積番号 and customer is raised before anything
+    // is written. A payment this store stored before is taken back first (the claims as they were
+    // before it); a row with a date is then recorded as fully received (claims and estimate: the
+    // claims receive the total less the receivables ledger's 値引額), one without a date gets its
+    // stage. progress(done) follows each row. What the store remembers changes only at Committed;
+    // a row left out stays refused until the list reads it again.
+    LeftOut Store(const QList<Row> &rows, const QString &editorNo, const std::function<void(qsizetype)> &progress = {});
     // The caller's transaction committed: what Store remembered holds from now on.
     void Committed();
     // The caller's transaction was rolled back: what Store remembered is dropped.
@@ -74,8 +86,8 @@ public:
     static QString ExcessText(const Excess &excess);
     // The refusal of rows changed since the list read them: each named, with the editor's advice
     // for those that are 入金済 now (unlisted: the unpaid search no longer lists them) and the
-    // list's own for the rest; others: the save had other rows, stored neither.
-    static QString ChangedText(const QList<Row> &changed, const QSet<QString> &unlisted, bool others);
+    // list's own for the rest; othersStored: the save stored its other rows.
+    static QString ChangedText(const QList<Row> &changed, const QSet<QString> &unlisted, bool othersStored);
     static const QString kNoClaimsAdvice;
     static const QString kTakeBackAdvice;
     static const QString kReopenAdvice;
@@ -94,9 +106,9 @@ private:
         QHash<QString, QList<clsCsEstAsk>> Claims;
     };
     static Reading ReadAll(const QList<Row> &rows);
-    // Raises the error of the first row whose estimate is gone, else the refusal naming the
-    // first row whose estimate or claims changed since read.
-    void RefuseChanged(const QList<Row> &rows, const Reading &read) const;
+    // Raises the error of the first row whose estimate is gone; else the rows whose estimate or
+    // claims changed since read, raising their refusal when that is every row.
+    LeftOut ChangedRows(const QList<Row> &rows, const Reading &read) const;
     static QHash<QString, QList<clsCsEstAsk>> ClaimsOf(const QStringList &estIds);
     // The estimate of a row (raising the error of a deleted one) and its claims.
     static void Read(const Reading &read, const Row &row, clsCsEstimate &est, QList<clsCsEstAsk> &claims);

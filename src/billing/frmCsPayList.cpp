@@ -311,11 +311,18 @@ bool frmCsPayList::SavePayments()
         inTrans = true;
         clsRowProgress progress(this, QStringLiteral("prgSave"), QStringLiteral("入金情報を保存しています..."),
                                 rows.size());
-        m_store.Store(rows, QString::number(gEditorNo), [&progress](qsizetype done) { progress.SetDone(done); });
+        const clsPayListStore::LeftOut left =
+            m_store.Store(rows, QString::number(gEditorNo), [&progress](qsizetype done) { progress.SetDone(done); });
         progress.Close();
         conn->CommitTrans();
         inTrans = false;
         m_store.Committed();
+        ShowStored(left.Ids);
+        // The rows left out keep their ticks and what was typed on them; the others are stored.
+        if (!left.Rows.isEmpty()) {
+            ShowMsg(901, left.Text());
+            return false;
+        }
         return true;
     } catch (...) {
         if (inTrans)
@@ -328,7 +335,6 @@ bool frmCsPayList::SavePayments()
 
 void frmCsPayList::cmdExec_Click()
 {
-    FlexGrid *g = flxEstList;
     if (!SomethingToStore(ColUpdate))
         return;
     WaitCursorScope wait;
@@ -336,24 +342,28 @@ void frmCsPayList::cmdExec_Click()
         if (!SavePayments())
             return;
         ShowMsg(902, QStringLiteral("保存しました。"));
-        clsProcKbn paid, uncollected;
-        Shared<clsProcKbnManager>().GetData(1, paid);
-        Shared<clsProcKbnManager>().GetData(99, uncollected);
-        g->SetRedraw(false);
-        for (int row = 1; row < g->Rows(); ++row) {
-            if (!g->Checked(row, ColUpdate))
-                continue;
-            m_paidOn.insert(g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColPayDate));
-            g->SetChecked(row, ColUpdate, false);
-            g->SetTextMatrix(row, ColProcKbn,
-                             g->TextMatrix(row, ColPayDate).isEmpty() ? uncollected.ProcKbnNm1 : paid.ProcKbnNm1);
-        }
-        g->SetRedraw(true);
-        SetDataChanged(false);
     } catch (...) {
-        g->SetRedraw(true);
         ShowError();
     }
+}
+
+void frmCsPayList::ShowStored(const QSet<QString> &leftOut)
+{
+    FlexGrid *g = flxEstList;
+    clsProcKbn paid, uncollected;
+    Shared<clsProcKbnManager>().GetData(1, paid);
+    Shared<clsProcKbnManager>().GetData(99, uncollected);
+    g->SetRedraw(false);
+    for (int row = 1; row < g->Rows(); ++row) {
+        if (!g->Checked(row, ColUpdate) || leftOut.contains(g->TextMatrix(row, ColEstId)))
+            continue;
+        m_paidOn.insert(g->TextMatrix(row, ColEstId), g->TextMatrix(row, ColPayDate));
+        g->SetChecked(row, ColUpdate, false);
+        g->SetTextMatrix(row, ColProcKbn,
+                         g->TextMatrix(row, ColPayDate).isEmpty() ? uncollected.ProcKbnNm1 : paid.ProcKbnNm1);
+    }
+    g->SetRedraw(true);
+    SetDataChanged(!leftOut.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -56,10 +56,15 @@ public:
     void SetInsDisability(const QString &v) { m_insDisability = v == QStringLiteral("1"); }
     void SetProcKbnNm(const QString &v) { m_procKbnNm = v; }
 
-    // Stores every ticked row in one transaction; false when a row is refused (message 901 naming
+    // Stores the ticked rows in one transaction; false when a row is refused (message 901 naming
     // its 見積番号), a payment on claims holding more than the total is not confirmed (message
-    // 905, default No) or a row fails (reported, rolled back): then nothing is stored.
+    // 905, default No) or a row fails (reported, rolled back): then nothing is stored. A row whose
+    // estimate changed elsewhere since the list read it is left out and keeps its tick and date:
+    // the others are stored and message 901 names the rows left out (false); when every row
+    // changed, nothing is stored.
     bool SavePayments();
+    // After a save: the ticked rows but those left out show what was stored, unticked.
+    void ShowStored(const QSet<QString> &leftOut);
     // What clearing the pay date of a row holding a stored payment says: the payment is taken
     // back through 未払 only.
     static QString ClearedPaidText(const QString &estNo);

@@ -244,27 +244,31 @@ bool frmCsUrikakeList::SaveUrikake()
                      g->TextMatrix(row, ColPayment), discount, g->TextMatrix(row, ColUrikake),
                      g->TextMatrix(row, ColEstNo), g->TextMatrix(row, ColCustNm)});
     }
-    if (!::SaveUrikake(rows, m_read))
+    QSet<QString> leftOut;
+    const bool all = ::SaveUrikake(rows, m_read, &leftOut);
+    if (!all && leftOut.isEmpty())
         return false;
+    // Rows left out (changed elsewhere) keep their ticks and what was typed on them.
+    g->SetRedraw(false);
+    for (int row = 1; row < g->Rows(); ++row)
+        if (g->Checked(row, ColUpdate) && !leftOut.contains(g->TextMatrix(row, ColEstId)))
+            g->SetChecked(row, ColUpdate, false);
+    g->SetRedraw(true);
     for (const UrikakeEdit &r : rows)
-        m_storedDiscount.insert(r.EstId, CStr(Val(QString(r.Discount).remove(QLatin1Char(',')))));
-    return true;
+        if (!leftOut.contains(r.EstId))
+            m_storedDiscount.insert(r.EstId, CStr(Val(QString(r.Discount).remove(QLatin1Char(',')))));
+    SetDataChanged(!leftOut.isEmpty());
+    return all;
 }
 
 void frmCsUrikakeList::cmdExec_Click()
 {
-    FlexGrid *g = flxEstList;
     if (!SomethingToStore(ColUpdate))
         return;
     WaitCursorScope wait;
     if (!SaveUrikake())
         return;
     ShowMsg(902, QStringLiteral("保存しました。"));
-    g->SetRedraw(false);
-    for (int row = 1; row < g->Rows(); ++row)
-        g->SetChecked(row, ColUpdate, false);
-    g->SetRedraw(true);
-    SetDataChanged(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -74,10 +74,21 @@ std::optional<int64_t> clsCsEstAskManager::PaymentReader::Integer(QString clsCsE
 void clsCsEstAskManager::PaymentReader::AddRowTo(RowPrint::Row &row) const { m_rows->cursor.AddRowTo(row); }
 
 clsCsEstAskManager::PaymentReader clsCsEstAskManager::ReadPaymentList(const QString &WhereString,
-                                                                      const QString &OrderString, bool everyColumn)
+                                                                      const QString &OrderString, bool listed)
 {
     return PaymentReader(std::make_unique<PaymentReader::Rows>(
-        PaymentReader::Rows{m->Read(WhereString, OrderString, everyColumn ? QStringList() : kPaymentColumns)}));
+        PaymentReader::Rows{m->Read(WhereString, OrderString, listed ? ListedColumns() : kPaymentColumns)}));
+}
+
+const QStringList &clsCsEstAskManager::ListedColumns()
+{
+    // In the order of the store's columns, which is the order a read of some of them takes.
+    static const QStringList columns{
+        QStringLiteral("見積ID"),   QStringLiteral("請求No"), QStringLiteral("法別No"),
+        QStringLiteral("請求先No"), QStringLiteral("請求先"), QStringLiteral("請求日"),
+        QStringLiteral("請求金額"), QStringLiteral("入金日"), QStringLiteral("領収金額"),
+    };
+    return columns;
 }
 
 bool clsCsEstAskManager::GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk)

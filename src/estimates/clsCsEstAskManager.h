@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,8 +45,8 @@ public:
         // The whole number the column of one field holds, without its text; none where it holds
         // anything else (Read the field then).
         std::optional<int64_t> Integer(QString clsCsEstAsk::*Field) const;
-        // Feeds every column the claim's row was read with, as stored, to a fingerprint (with
-        // every column read: as the row stands in the table).
+        // Feeds every column the claim's row was read with, as stored, to a fingerprint (read
+        // with the listed columns: as a read of ListedColumns alone takes it).
         void AddRowTo(RowPrint::Row &row) const;
 
     private:
@@ -54,8 +55,13 @@ public:
         explicit PaymentReader(std::unique_ptr<Rows> rows);
         std::unique_ptr<Rows> m_rows;
     };
-    // everyColumn: each row read whole (SELECT *), as a fingerprint of the claims takes it.
-    PaymentReader ReadPaymentList(const QString &WhereString, const QString &OrderString, bool everyColumn = false);
+    // listed: each row read with ListedColumns, as a fingerprint of the claims takes it.
+    PaymentReader ReadPaymentList(const QString &WhereString, const QString &OrderString, bool listed = false);
+    // The columns of a claim that a list storing payments over its estimate depends on (its payer,
+    // amounts and dates), in the table's order, 見積ID first: what the list's fingerprint of the
+    // claims holds (not the print dates or time stamps other screens rewrite). They hold every
+    // column the payment lists read.
+    static const QStringList &ListedColumns();
     // Replaces CsEstAsk by the claim of that key; false (and an empty record) when none.
     bool GetData(const QString &EstId, int32_t AskNo, clsCsEstAsk &CsEstAsk);
     // Deletes every claim of the first record's 見積ID, then inserts the records in list order

@@ -105,6 +105,16 @@ bool clsCsEstimateManager::GetData(const QString &EstId, clsCsEstimate &CsEst)
     return true;
 }
 
+const QStringList &clsCsEstimateManager::ListedColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("見積ID"),     QStringLiteral("処理区分"), QStringLiteral("入金完了日"),
+        QStringLiteral("見積総合計"), QStringLiteral("値引額"),   QStringLiteral("品名"),
+        QStringLiteral("装具名"),     QStringLiteral("支払法名"), QStringLiteral("売掛区分"),
+    };
+    return columns;
+}
+
 double clsCsEstimateManager::GetDiscount(const QString &EstId)
 {
     const QString sql = QStringLiteral("SELECT [値引額] FROM [顧客見積情報] WHERE [見積ID] = '") + EscapeSql(EstId) +

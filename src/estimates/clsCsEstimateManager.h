@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class clsCsEstimateManager {
@@ -31,6 +32,11 @@ public:
     // The receivables ledger's 値引額 of the estimate as a number (0 when none is stored or there
     // is no such estimate): what the customer does not pay of the 見積総合計.
     double GetDiscount(const QString &EstId);
+    // The columns of an estimate that a list storing payments or receivables over it depends on,
+    // 見積ID first: the stage, 入金完了日, the amounts and the receivables fields the ledger writes.
+    // A list's fingerprint of the estimate holds these, so that a memo or a time stamp another
+    // screen rewrites is no reason to refuse its save.
+    static const QStringList &ListedColumns();
 
     // The customer and the chart the header names, through their stores; empty records when it
     // names none or they are gone. The keys are read as numbers, so an estimate stored without a

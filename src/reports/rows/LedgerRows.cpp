@@ -89,7 +89,6 @@ constexpr const char16_t *kPrintedLeading[] = {
     u"[顧客情報].[顧客番号] AS 顧客番号", u"[顧客情報].[名前1] AS 名前1",     u"[顧客情報].[名前2] AS 名前2",
     u"[顧客カルテ].[受注先] AS 受注先",   u"[顧客カルテ].[主治医] AS 主治医",
 };
-constexpr int kPrintedFrom = int(std::size(kPrintedLeading));
 QString TextOf(const PaymentQueries::ListQuery &query, const RowWindows &windows)
 {
     return windows.Prints() ? query.PrintedText(kPrintedLeading) : query.Text();
@@ -194,7 +193,7 @@ void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t 
         for (size_t i = 0; i < kInCount; ++i)
             r[i] = q.Value(in[i]);
         if (prints)
-            r.Estimate = EstimatePrint(q, kPrintedFrom);
+            r.Estimate = EstimatePrint(q);
         return true;
     };
     const auto estId = [](const QueryRecord &r) -> const QString & { return r[kEstId]; };

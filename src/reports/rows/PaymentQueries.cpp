@@ -2,8 +2,11 @@
 
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
+#include "estimates/clsCsEstimateManager.h"
 
 namespace PaymentQueries {
+
+const QString kPrintedPrefix = QStringLiteral("照合_");
 
 QString ListQuery::PrintedText(std::span<const char16_t *const> leading) const
 {
@@ -11,6 +14,9 @@ QString ListQuery::PrintedText(std::span<const char16_t *const> leading) const
     for (const char16_t *column : leading)
         columns += QString::fromUtf16(column) + QStringLiteral(", ");
     columns += QStringLiteral("[顧客見積情報].*");
+    // Last, what the list's save depends on, under names of their own.
+    for (const QString &column : clsCsEstimateManager::ListedColumns())
+        columns += QStringLiteral(", [顧客見積情報].[") + column + QStringLiteral("] AS ") + kPrintedPrefix + column;
     return QStringLiteral(" SELECT ") + columns + From + Where + Order;
 }
 

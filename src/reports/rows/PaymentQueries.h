@@ -44,6 +44,9 @@ struct LedgerSearch {
 
 // A list query in its parts: the column list, FROM, WHERE (empty or beginning with its own
 // WHERE) and ORDER BY; and a WHERE on [顧客見積情報] alone that every listed estimate meets.
+// What the names of the columns a list's fingerprint is made of begin with (PrintedText).
+extern const QString kPrintedPrefix;
+
 struct ListQuery {
     QString Columns;
     QString From;
@@ -52,11 +55,13 @@ struct ListQuery {
     QString EstimateWhere;
 
     QString Text() const { return QStringLiteral(" SELECT ") + Columns + From + Where + Order; }
-    // The same rows with the given columns ("[顧客情報].[名前1] AS 名前1") first and the estimate's
+    // The same rows with the given columns ("[顧客情報].[名前1] AS 名前1") first, the estimate's
     // row whole after them ([顧客見積情報].*, whose columns bear the names the lists' own columns
-    // give them): a list that fingerprints its estimates reads them from its own rows
-    // (RowBuilder::EstimatePrint from column leading.size() on). A leading column that bears the
-    // name of one of the estimate's goes by its table's name before it ("処理区分.処理区分").
+    // give them), and last the estimate's columns its list's save depends on
+    // (clsCsEstimateManager::ListedColumns, named kPrintedPrefix + the column): a list that
+    // fingerprints its estimates reads them from its own rows (RowBuilder::EstimatePrint). A
+    // leading column that bears the name of one of the estimate's goes by its table's name before
+    // it ("処理区分.処理区分").
     QString PrintedText(std::span<const char16_t *const> leading) const;
     // The condition on [顧客見積請求] that selects the claims of the listed estimates (and of the
     // few estimates the list leaves out for their customer, chart, institution or insurance).

@@ -186,7 +186,6 @@ constexpr const char16_t *kPrintedLeading[] = {
     u"[処理区分].[処理区分] AS 処理区分", u"[顧客情報].[顧客番号] AS 顧客番号", u"[顧客情報].[名前1] AS 名前1",
     u"[顧客情報].[名前2] AS 名前2",       u"[顧客カルテ].[受注先] AS 受注先",
 };
-constexpr int kPrintedFrom = int(std::size(kPrintedLeading));
 
 void AddRows(Connection *conn, Kind kind, const PaymentQueries::ListQuery &query, int32_t &RecordCount,
              const RowSet &rows, const Window *window = nullptr, WindowPrints *prints = nullptr)
@@ -253,7 +252,7 @@ void AddRows(Connection *conn, Kind kind, const PaymentQueries::ListQuery &query
         for (size_t i = 0; i < read.size(); ++i)
             r[i] = q.Value(read[i]);
         if (prints)
-            r.Estimate = EstimatePrint(q, kPrintedFrom);
+            r.Estimate = EstimatePrint(q);
         return true;
     };
     const auto estId = [](const Record &r) -> const QString & { return r[kEstId]; };

@@ -6,6 +6,7 @@
 #include "core/basDataAccess.h"
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
+#include "estimates/clsCsEstimateManager.h"
 #include "masters/clsAssistManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Runtime.h"
@@ -23,10 +24,10 @@ int ColumnOf(const RowReader &q, const QString &name)
     return i;
 }
 
-RowPrint EstimatePrint(const RowReader &q, int first)
+RowPrint EstimatePrint(const RowReader &q)
 {
     RowPrint::Row row;
-    q.AddRowTo(row, -1, first);
+    q.AddRowTo(row, -1, q.FieldCount() - int(clsCsEstimateManager::ListedColumns().size()));
     RowPrint print;
     row.End(print);
     return print;

@@ -53,10 +53,10 @@ namespace RowBuilder {
 // "項目 'name' がありません。".
 int ColumnOf(const RowReader &q, const QString &name);
 
-// The fingerprint of the estimate's stored row that the current row of a list's query holds
-// whole from column first on (ListQuery::PrintedText), as a read of the estimate's row alone
-// takes it.
-RowPrint EstimatePrint(const RowReader &q, int first);
+// The fingerprint of the estimate's stored row that the current row of a list's query holds in
+// its last columns (ListQuery::PrintedText: the columns its save depends on), as a read of those
+// columns of the estimate alone takes it.
+RowPrint EstimatePrint(const RowReader &q);
 
 // Runs a data member's body under its trap: every failure leaves as RaiseError(Source, its
 // description).

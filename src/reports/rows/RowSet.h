@@ -113,9 +113,10 @@ private:
 
 // What a list of estimates read a window at a time hands over beside each window when asked (a
 // list that stores over its rows compares them at its save, clsReadStamp): in step with the
-// window's rows, the fingerprint of each row's estimate as stored (every column of its
-// [顧客見積情報] row) and of its claims (every column of each of its [顧客見積請求] rows in 請求No
-// order; the empty print without claims), made from the rows the list read anyway.
+// window's rows, the fingerprint of each row's estimate as stored (the columns of its
+// [顧客見積情報] row a list's save depends on, clsCsEstimateManager::ListedColumns) and of its
+// claims (clsCsEstAskManager::ListedColumns of each of its [顧客見積請求] rows in 請求No order;
+// the empty print without claims), made from the rows the list read anyway.
 struct WindowPrints {
     std::vector<RowPrint> Estimates;
     std::vector<RowPrint> Claims;

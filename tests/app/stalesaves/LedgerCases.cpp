@@ -1,6 +1,6 @@
 // The receivables ledger: an estimate it lists changed elsewhere since its search read it (a
-// 値引額 or 品名 stored by another ledger, a bulk payment, a claim removed in the editor, a column
-// the ledger does not show).
+// 値引額 or 品名 stored by another ledger, a bulk payment, a claim removed in the editor, a claim's
+// date the ledger does not show).
 #include "app/stalesaves/ListCases.h"
 #include "app/stalesaves/StaleSaveCase.h"
 
@@ -56,10 +56,8 @@ KELMORA_STALE_SAVE_CASE(
      MakeLedgerList,
      {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/08/27# WHERE [見積ID] = " + kEst8,
       "UPDATE [顧客見積請求] SET [入金日] = #2026/08/27#, [領収金額] = 45800 WHERE [見積ID] = " + kEst8}});
-// Columns the ledger does not show count as much as those it shows.
-KELMORA_STALE_SAVE_CASE({"Ledger_RemarksStoredElsewhere",
-                         MakeLedgerList,
-                         {"UPDATE [顧客見積情報] SET [備考] = '電話あり' WHERE [見積ID] = " + kEst8}});
+// A claim's date counts though the ledger does not show it (a memo or a time stamp does not:
+// UrikakeListTest.MemoOrTimeStampStoredElsewhereIsNoReasonToRefuse).
 KELMORA_STALE_SAVE_CASE({"Ledger_ClaimDateStoredElsewhere",
                          MakeLedgerList,
                          {"UPDATE [顧客見積請求] SET [請求日] = #2026/09/01# WHERE [見積ID] = " + kEst8}});

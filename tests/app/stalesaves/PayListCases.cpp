@@ -1,6 +1,5 @@
 // The bulk payment list: an estimate it lists changed elsewhere since its search read it (paid by
-// another list, a ledger 値引額, a claim's amount, an editor's save that changed no amount, a column the
-// list does not show).
+// another list, a ledger 値引額, a claim's amount, a claim's date the list does not show).
 #include "app/stalesaves/ListCases.h"
 #include "app/stalesaves/StaleSaveCase.h"
 
@@ -62,10 +61,8 @@ private:
 
 std::unique_ptr<StaleSaveScreen> MakePayList() { return std::make_unique<PayList>(); }
 
-// Columns the list does not show count as much as those it shows.
-KELMORA_STALE_SAVE_CASE({"PayList_RemarksStoredElsewhere",
-                         MakePayList,
-                         {"UPDATE [顧客見積情報] SET [備考] = '電話あり' WHERE [見積ID] = " + kPaidEst8}});
+// A claim's date counts though the list does not show it (a memo or a time stamp does not:
+// PayListRefusalTest.MemoOrTimeStampStoredElsewhereIsNoReasonToRefuse).
 KELMORA_STALE_SAVE_CASE({"PayList_ClaimDateStoredElsewhere",
                          MakePayList,
                          {"UPDATE [顧客見積請求] SET [請求日] = #2026/09/01# WHERE [見積ID] = " + kPaidEst8}});
@@ -80,8 +77,5 @@ KELMORA_STALE_SAVE_CASE({"PayList_LedgerDiscountElsewhere",
 KELMORA_STALE_SAVE_CASE({"PayList_ClaimAmountChangedElsewhere",
                          MakePayList,
                          {"UPDATE [顧客見積請求] SET [領収金額] = 20000 WHERE [見積ID] = " + kPaidEst8}});
-KELMORA_STALE_SAVE_CASE({"PayList_EditorSavedNoAmountElsewhere",
-                         MakePayList,
-                         {"UPDATE [顧客見積情報] SET [更新日] = #2026/09/01 10:00:00# WHERE [見積ID] = " + kPaidEst8}});
 
 } // namespace

@@ -146,11 +146,12 @@ TEST_F(PayListRefusalTest, ClearedDateOfAStoredPaymentSaysWhatToTick)
     EXPECT_TRUE(again->flxEstList->Checked(RowOf(again->flxEstList, 8), P::ColUnpaid));
 }
 
-// A row changed elsewhere since the list read it is refused with advice the clerk can follow: an
-// estimate 入金済 now (here paid by this list, then given a ledger 値引額 elsewhere) is no longer
-// listed, so the message sends the clerk to the editor; it names every changed row and says that
-// the other ticked rows were not stored either; nothing is stored.
-TEST_F(PayListRefusalTest, RefusalAdviceCanBeFollowed)
+// A row changed elsewhere since the list read it is left out with advice the clerk can follow:
+// an estimate 入金済 now (here paid by this list, then given a ledger 値引額 elsewhere) is no longer
+// listed, so the message sends the clerk to the editor. The other ticked row is stored, so the
+// clerk's typing on it is not lost, and the message says so: of every table only that estimate's
+// rows changed. The row left out keeps its tick and stays refused until the list is read again.
+TEST_F(PayListRefusalTest, ChangedRowIsLeftOutAndTheOthersStored)
 {
     auto f = Open("3");
     FlexGrid *g = f->flxEstList;
@@ -164,15 +165,71 @@ TEST_F(PayListRefusalTest, RefusalAdviceCanBeFollowed)
     const QString stored = DatabaseText(Conn());
     const QString refusal = clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, true);
     EXPECT_TRUE(refusal.contains("見積番号：【" + No(8) + "】" + clsPayListStore::kPaidNowAdvice));
-    EXPECT_TRUE(refusal.endsWith("ほかの行も保存していません。"));
+    EXPECT_TRUE(refusal.contains("ほかの行は保存しました。"));
     EXPECT_FALSE(refusal.contains(clsPayListStore::kReopenAdvice));
     Msgs().ExpectMsg(901, refusal);
     f->cmdExec->click();
     Msgs().Verify();
-    EXPECT_EQ(DatabaseText(Conn()), stored);
+    const QStringList changed = ChangedRowLines(stored, DatabaseText(Conn()));
+    EXPECT_FALSE(changed.isEmpty());
+    for (const QString &line : changed)
+        EXPECT_TRUE(line.mid(1).startsWith("0000000009|")) << line.toStdString();
+    EXPECT_EQ(EstValue(9, "処理区分"), "1");
+    EXPECT_EQ(EstValue(8, "処理区分"), "1");
+    EXPECT_TRUE(g->Checked(RowOf(g, 8), P::ColUpdate));
+    EXPECT_TRUE(g->Checked(RowOf(g, 8), P::ColUnpaid));
+    EXPECT_FALSE(g->Checked(RowOf(g, 9), P::ColUpdate));
     EXPECT_TRUE(f->DataChanged());
+    // 反映 again: the row left out is refused again, nothing stored.
+    const QString after = DatabaseText(Conn());
+    Msgs().ExpectMsg(901, clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, false));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(DatabaseText(Conn()), after);
     // Searched again, the list no longer shows the estimate: only the editor does.
     EXPECT_EQ(RowOf(Open("3")->flxEstList, 8), 0);
+}
+
+// The list compares what its save depends on, not a memo or a time stamp: another workstation
+// stores the 備考 and 更新日 of a listed estimate and a claim's 請求書発行日 and 更新日 (what an
+// editor's 反映 that changes no amount leaves); the payments typed on three rows, the list read
+// as its search screen reads it, are all stored.
+TEST_F(PayListRefusalTest, MemoOrTimeStampStoredElsewhereIsNoReasonToRefuse)
+{
+    frmCsPayList f;
+    f.SetProcKbn("3");
+    clsReportManager builder;
+    builder.Prepare(gDbManager->Connection());
+    f.ReadList(builder);
+    f.Load();
+    ASSERT_TRUE(f.Loaded());
+    Activate(&f);
+    FlexGrid *g = f.flxEstList;
+    ASSERT_GE(g->Rows(), 4);
+    QStringList ids;
+    for (int row = 1; row <= 3; ++row) {
+        ids << g->TextMatrix(row, P::ColEstId);
+        ASSERT_TRUE(TypeInCell(g, row, P::ColPayDate, "2026/09/01"));
+    }
+    const QString key = "'" + ids[1] + "'";
+    OnSecondWorkstation(DbPath(), {"UPDATE [顧客見積情報] SET [備考] = '電話あり', [更新日] = #2026/09/01 10:00:00# "
+                                   "WHERE [見積ID] = " +
+                                       key,
+                                   "UPDATE [顧客見積請求] SET [請求書発行日] = #2026/09/01#, [更新日] = "
+                                   "#2026/09/01 10:00:00# WHERE [見積ID] = " +
+                                       key});
+    Msgs().ExpectMsg(902, "保存しました。");
+    f.cmdExec->click();
+    Msgs().Verify();
+    for (const QString &id : ids) {
+        Recordset rs =
+            Conn()->OpenRecordset("SELECT [処理区分], [入金完了日] FROM [顧客見積情報] WHERE [見積ID] = '" + id + "'");
+        EXPECT_EQ(rs.Value("処理区分"), "1") << id.toStdString();
+        EXPECT_EQ(rs.Value("入金完了日").left(10), "2026/09/01") << id.toStdString();
+    }
+    EXPECT_EQ(Conn()->OpenRecordset("SELECT [備考] FROM [顧客見積情報] WHERE [見積ID] = " + key).Value("備考"),
+              "電話あり");
+    EXPECT_FALSE(f.DataChanged());
 }
 
 // The list compares with the rows its search read, in the same read: a payment another

@@ -23,6 +23,8 @@
 #include "billing/clsPayListStore.h"
 #include "core/ModalHost.h"
 #include "core/basCommon.h"
+#include "estimates/clsCsEstAskManager.h"
+#include "estimates/clsCsEstimateManager.h"
 #include "estimates/frmCsEstimate.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/runtime/Runtime.h"
@@ -312,8 +314,13 @@ QString ReceivedNeverExceedsProbeTest::StoredRows(int est) const
 {
     const QString id = QString("'%1'").arg(est, 10, 10, QChar('0'));
     QString text;
-    for (const QString &sql : {"SELECT * FROM [顧客見積情報] WHERE [見積ID] = " + id,
-                               "SELECT * FROM [顧客見積請求] WHERE [見積ID] = " + id + " ORDER BY [請求No]"})
+    // What the list's save depends on (a memo or a time stamp changed elsewhere is no reason to
+    // refuse).
+    const auto select = [](const QStringList &columns, const QString &table) {
+        return "SELECT [" + columns.join("], [") + "] FROM [" + table + "] WHERE [見積ID] = ";
+    };
+    for (const QString &sql : {select(clsCsEstimateManager::ListedColumns(), "顧客見積情報") + id,
+                               select(clsCsEstAskManager::ListedColumns(), "顧客見積請求") + id + " ORDER BY [請求No]"})
         for (Recordset rs = Conn()->OpenRecordset(sql); !rs.Eof(); rs.MoveNext()) {
             for (int i = 0; i < rs.FieldCount(); ++i)
                 text += (rs.Fields(i).IsNull() ? QStringLiteral("<null>") : rs.Value(i)) + '|';
@@ -420,9 +427,11 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
         if (g->Checked(row, P::ColUpdate))
             ticked.append({g->TextMatrix(row, P::ColEstId).toInt(), NormalizeDateStr(g->TextMatrix(row, P::ColPayDate)),
                            g->Checked(row, P::ColUnpaid)});
-    bool stale = false;
+    // The rows changed since the list read them: left out of the save, named in its message.
+    QSet<int> stale;
     for (const Ticked &t : ticked)
-        stale = stale || StoredRows(t.est) != m_readRows.value(t.est);
+        if (StoredRows(t.est) != m_readRows.value(t.est))
+            stale.insert(t.est);
     const World before = ReadWorld();
     m_saved = false;
     m_nothingToStore = false;
@@ -437,20 +446,32 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
             << "not a refusal: " << text.toStdString();
     m_outcomes.refused += m_refusals.isEmpty() ? 0 : 1;
     m_outcomes.refusals << m_refusals;
-    if (stale) {
-        EXPECT_FALSE(m_saved) << "a row changed since the list read it was stored";
+    // The other rows stored beside those left out, as the message says.
+    const bool partly = m_refusals.size() == 1 && m_refusals[0].contains(QStringLiteral("ほかの行は保存しました。"));
+    if (!stale.isEmpty()) {
+        EXPECT_FALSE(m_saved) << "「保存しました。」 with a row changed since the list read it";
         EXPECT_EQ(m_refusals.size(), 1);
-        EXPECT_TRUE(m_refusals.value(0).contains(clsPayListStore::kReopenAdvice) ||
-                    m_refusals.value(0).contains(clsPayListStore::kPaidNowAdvice));
     }
-    if (!m_saved) {
+    if (partly) {
+        EXPECT_FALSE(stale.isEmpty());
+        EXPECT_LT(stale.size(), ticked.size());
+        EXPECT_TRUE(m_refusals[0].contains(clsPayListStore::kReopenAdvice) ||
+                    m_refusals[0].contains(clsPayListStore::kPaidNowAdvice));
+    }
+    if (!m_saved && !partly) {
         EXPECT_EQ(after, before) << "反映 that stored nothing changed the database";
         return;
     }
-    EXPECT_TRUE(m_refusals.isEmpty());
+    if (m_saved) {
+        EXPECT_TRUE(m_refusals.isEmpty());
+    }
     QSet<int> stored;
     for (const Ticked &t : ticked) {
         SCOPED_TRACE(t.est);
+        if (stale.contains(t.est)) {
+            EXPECT_EQ(after[t.est], before[t.est]) << "a row changed since the list read it was stored";
+            continue;
+        }
         stored.insert(t.est);
         const EstState &was = before[t.est], &now = after[t.est];
         // What the claims held before any payment this list stored.

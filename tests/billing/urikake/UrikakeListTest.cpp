@@ -488,10 +488,12 @@ TEST_F(UrikakeListTest, SearchOpensTheList)
 }
 
 // Each row stores over only what the ledger read: another workstation stores a 値引額 on estimate
-// 8 after this ledger was searched; typing 品名 on that row and a 支払方法 on another, 反映 is
-// refused naming estimate 8 and saying that the other row was not stored either; nothing is
-// stored. Searched again, the ledger shows the other workstation's 値引額 and stores the edit.
-TEST_F(UrikakeListTest, RowChangedElsewhereSinceTheSearchStoresNoRow)
+// 8 after this ledger was searched; typing 品名 on that row and a 支払方法 on another, 反映 leaves
+// estimate 8 out, naming it, and stores the other row, saying so: of every table only that
+// estimate's row changed. Estimate 8 keeps its tick and what was typed, and stays refused until
+// the ledger is searched again; searched again, it shows the other workstation's 値引額 and stores
+// the edit.
+TEST_F(UrikakeListTest, RowChangedElsewhereIsLeftOutAndTheOthersStored)
 {
     auto f = Open("1900/01/01", "2099/12/31");
     FlexGrid *g = f->flxEstList;
@@ -504,13 +506,24 @@ TEST_F(UrikakeListTest, RowChangedElsewhereSinceTheSearchStoresNoRow)
     changed.CustNm = g->TextMatrix(RowOf(g, 8), L::ColCustNm);
     const QString refusal = UrikakeChangedText({changed}, true);
     EXPECT_TRUE(refusal.startsWith("見積番号：【202500008】（"));
-    EXPECT_TRUE(refusal.endsWith("ほかの行も保存していません。"));
+    EXPECT_TRUE(refusal.contains("ほかの行は保存しました。"));
     Msgs().ExpectMsg(901, refusal);
     f->cmdExec->click();
     Msgs().Verify();
-    EXPECT_EQ(DatabaseText(Conn()), stored);
+    const QStringList lines = ChangedRowLines(stored, DatabaseText(Conn()));
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.mid(1).startsWith("0000000001|")) << line.toStdString();
+    EXPECT_EQ(EstValue(1, "支払法名"), "現金");
     EXPECT_TRUE(g->Checked(RowOf(g, 8), L::ColUpdate));
+    EXPECT_EQ(g->TextMatrix(RowOf(g, 8), L::ColArticles), "特注");
+    EXPECT_FALSE(g->Checked(RowOf(g, 1), L::ColUpdate));
     EXPECT_TRUE(f->DataChanged());
+    const QString after = DatabaseText(Conn());
+    Msgs().ExpectMsg(901, UrikakeChangedText({changed}, false));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(DatabaseText(Conn()), after);
     Msgs().ExpectMsg(201, "売掛台帳処理は変更されています。保存しますか？", vbNo);
     f->close();
     Msgs().Verify();
@@ -530,6 +543,28 @@ TEST_F(UrikakeListTest, RowChangedElsewhereSinceTheSearchStoresNoRow)
     again->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(EstValue(8, "品名"), "特注２");
+}
+
+// The ledger compares what its save depends on, not a memo or a time stamp: another workstation
+// stores the 備考 and 更新日 of a listed estimate and a claim's 領収書発行日 and 更新日; the 品名
+// typed on that row and two others are all stored.
+TEST_F(UrikakeListTest, MemoOrTimeStampStoredElsewhereIsNoReasonToRefuse)
+{
+    auto f = Open("1900/01/01", "2099/12/31");
+    FlexGrid *g = f->flxEstList;
+    for (int est : {1, 4, 8})
+        ASSERT_TRUE(TypeInCell(g, RowOf(g, est), L::ColArticles, "特注"));
+    OnSecondWorkstation(DbPath(), {"UPDATE [顧客見積情報] SET [備考] = '電話あり', [更新日] = #2026/09/01 10:00:00# "
+                                   "WHERE [見積ID] = '0000000008'",
+                                   "UPDATE [顧客見積請求] SET [領収書発行日] = #2026/09/01#, [更新日] = "
+                                   "#2026/09/01 10:00:00# WHERE [見積ID] = '0000000008'"});
+    Msgs().ExpectMsg(902, "保存しました。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    for (int est : {1, 4, 8})
+        EXPECT_EQ(EstValue(est, "品名"), "特注") << est;
+    EXPECT_EQ(EstValue(8, "備考"), "電話あり");
+    EXPECT_FALSE(f->DataChanged());
 }
 
 // The balance search keeps a row by the 売掛額 the ledger shows (請求 − 入金 − 値引, each amount as

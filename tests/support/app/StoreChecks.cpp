@@ -1,5 +1,8 @@
 #include "support/app/StoreChecks.h"
 
+#include <QHash>
+#include <cstdlib>
+
 #include "platform/db/Connection.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,23 @@ QString DatabaseText(Connection *conn)
     for (const QString &table : tables)
         out += QLatin1Char('[') + table + QStringLiteral("]\n") + TableRowsText(conn, table);
     return out;
+}
+
+QStringList ChangedRowLines(const QString &before, const QString &after)
+{
+    const QStringList was = before.split(QLatin1Char('\n'));
+    const QStringList now = after.split(QLatin1Char('\n'));
+    QHash<QString, int> count;
+    for (const QString &line : was)
+        ++count[line];
+    for (const QString &line : now)
+        --count[line];
+    QStringList changed;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        for (int n = 0; n < std::abs(it.value()); ++n)
+            changed << (it.value() > 0 ? QStringLiteral("-") : QStringLiteral("+")) + it.key();
+    changed.sort();
+    return changed;
 }
 
 QList<QStringList> RecordsetRows(Recordset rs, const QStringList &columns, const QString &null)

@@ -16,6 +16,9 @@ class Connection;
 QString TableRowsText(Connection *conn, const QString &table);
 // Every table of the database by name, each headed "[name]" and followed by TableRowsText.
 QString DatabaseText(Connection *conn);
+// The row lines of two DatabaseTexts that one has and the other has not: "-" before a line only
+// before, "+" before one only after (a save that stores some rows changes those rows' lines alone).
+QStringList ChangedRowLines(const QString &before, const QString &after);
 
 // A text as long as the table's column is defined (in characters), to show that what is
 // stored at full width goes through: that many 長. The test fails when there is no such column.

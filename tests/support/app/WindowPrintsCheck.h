@@ -1,10 +1,12 @@
 // A window for a list search that makes the prints of its estimates from the rows it reads
-// (WindowPrints): it checks each window's prints, row by row, against what reading the row's
-// estimate and claims whole gives, and gathers the rows.
+// (WindowPrints): it checks each window's prints, row by row, against what reading the columns
+// of the row's estimate and claims that a list's save depends on gives, and gathers the rows.
 #pragma once
 
 #include "core/basDataAccess.h"
 #include "core/clsReadStamp.h"
+#include "estimates/clsCsEstAskManager.h"
+#include "estimates/clsCsEstimateManager.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "reports/clsReportManager.h"
@@ -34,6 +36,11 @@ public:
     const QStringList &WithoutClaims() const { return m_withoutClaims; }
 
 private:
+    // The columns a list's save depends on, as their own read of one estimate takes them.
+    static QString Select(const QStringList &columns, const QString &table)
+    {
+        return "SELECT [" + columns.join("], [") + "] FROM [" + table + "]";
+    }
     void Take(Recordset &rows)
     {
         const QList<QStringList> got = RecordsetRows(rows, m_columns, m_null);
@@ -42,10 +49,13 @@ private:
         for (qsizetype i = 0; i < got.size(); ++i) {
             const QString &id = got[i].first();
             const QString quoted = DataAccess::Quoted(id);
-            const auto estimate =
-                clsReadStamp::Fingerprints(m_conn, "SELECT * FROM [顧客見積情報] WHERE [見積ID] = " + quoted, "見積ID");
-            const auto claims = clsReadStamp::Fingerprints(
-                m_conn, "SELECT * FROM [顧客見積請求] WHERE [見積ID] = " + quoted + " ORDER BY [請求No]", "見積ID");
+            const auto estimate = clsReadStamp::Fingerprints(
+                m_conn, Select(clsCsEstimateManager::ListedColumns(), "顧客見積情報") + " WHERE [見積ID] = " + quoted,
+                "見積ID");
+            const auto claims = clsReadStamp::Fingerprints(m_conn,
+                                                           Select(clsCsEstAskManager::ListedColumns(), "顧客見積請求") +
+                                                               " WHERE [見積ID] = " + quoted + " ORDER BY [請求No]",
+                                                           "見積ID");
             EXPECT_NE(m_prints.Estimates[size_t(i)], RowPrint()) << id.toStdString();
             EXPECT_EQ(m_prints.Estimates[size_t(i)], estimate.value(id)) << id.toStdString();
             EXPECT_EQ(m_prints.Claims[size_t(i)], claims.value(id)) << id.toStdString();
