@@ -119,8 +119,15 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
         EXPECT_EQ(Claims(c.est), claims);
         EXPECT_EQ(EstValue(c.est, "処理区分"), stage);
         EXPECT_EQ(EstValue(c.est, "入金完了日"), paidOn);
-        EXPECT_EQ(EstValue(c.other, "処理区分"), "2");
-        EXPECT_EQ(Claims(c.other), otherClaims);
+        if (c.paidHere) {
+            // A row changed since the list read it is left out; the other row is stored.
+            EXPECT_EQ(EstValue(c.other, "処理区分"), "1");
+            EXPECT_EQ(EstValue(c.other, "入金完了日").left(10), "2026/04/10");
+            EXPECT_FALSE(wg->Checked(RowOf(wg, c.other), P::ColUpdate));
+        } else {
+            EXPECT_EQ(EstValue(c.other, "処理区分"), "2");
+            EXPECT_EQ(Claims(c.other), otherClaims);
+        }
         EXPECT_TRUE(wg->Checked(RowOf(wg, c.est), P::ColUpdate));
         EXPECT_TRUE(w->DataChanged());
     }
@@ -128,8 +135,9 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
 
 // Two lists on the same search: another workstation's list pays an estimate (or its editor
 // changes it) after this list read it. This list's 反映 of that row, paid on another day or
-// cleared with 未払, stores nothing at all (no other row of the save either) and names the
-// estimate and the customer; what the other workstation stored stays.
+// cleared with 未払, stores nothing over it and names the estimate and the customer; what the
+// other workstation stored stays. The other ticked row of the save is stored (of every table,
+// only its estimate's rows change), and the message says so.
 TEST_F(PayCorrectionTest, RowChangedElsewhereSinceTheSearchIsNeverStored)
 {
     Conn()->Execute("UPDATE [顧客見積請求] SET [領収金額] = 10000 WHERE [見積ID] = '0000000008'");
@@ -138,15 +146,18 @@ TEST_F(PayCorrectionTest, RowChangedElsewhereSinceTheSearchIsNeverStored)
         const char *name;
         QStringList other;
         bool uncollected; // this list clears the row with 未払 instead of paying it
+        int paid;         // the other row, paid in the same save
     } cases[] = {
         {"paid elsewhere, paid here on another day",
          {"UPDATE [顧客見積情報] SET [処理区分] = 1, [入金完了日] = #2026/08/27# WHERE [見積ID] = " + key,
           "UPDATE [顧客見積請求] SET [入金日] = #2026/08/27#, [領収金額] = 45800 WHERE [見積ID] = " + key},
-         false},
-        {"paid elsewhere, cleared here", {}, true},
+         false,
+         5},
+        {"paid elsewhere, cleared here", {}, true, 6},
         {"a claim's amount changed elsewhere",
          {"UPDATE [顧客見積請求] SET [領収金額] = 20000 WHERE [見積ID] = " + key},
-         false},
+         false,
+         7},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,7 +172,7 @@ TEST_F(PayCorrectionTest, RowChangedElsewhereSinceTheSearchIsNeverStored)
             ClearToUncollected(f.get(), 8);
         else
             ASSERT_TRUE(TypeInCell(g, row, P::ColPayDate, "2026/09/01"));
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, 5), P::ColPayDate, "2026/09/01"));
+        ASSERT_TRUE(TypeInCell(g, RowOf(g, c.paid), P::ColPayDate, "2026/09/01"));
         const QString stored = DatabaseText(Conn());
         // Paid elsewhere, the estimate is no longer listed: the editor is where it shows.
         const bool paidNow = EstValue(8, "処理区分") == "1";
@@ -171,7 +182,13 @@ TEST_F(PayCorrectionTest, RowChangedElsewhereSinceTheSearchIsNeverStored)
                              paidNow ? QSet<QString>{g->TextMatrix(row, P::ColEstId)} : QSet<QString>(), true));
         f->cmdExec->click();
         Msgs().Verify();
-        EXPECT_EQ(DatabaseText(Conn()), stored);
+        const QStringList changed = ChangedRowLines(stored, DatabaseText(Conn()));
+        EXPECT_FALSE(changed.isEmpty());
+        for (const QString &line : changed)
+            EXPECT_TRUE(line.mid(1).startsWith(QString("%1|").arg(c.paid, 10, 10, QChar('0')))) << line.toStdString();
+        EXPECT_EQ(EstValue(c.paid, "処理区分"), "1");
+        EXPECT_TRUE(g->Checked(row, P::ColUpdate));
+        EXPECT_FALSE(g->Checked(RowOf(g, c.paid), P::ColUpdate));
         EXPECT_TRUE(f->DataChanged());
     }
     Msgs().SaveLastPng("frmCsPayList_ChangedElsewhere.png");

@@ -448,9 +448,10 @@ void ReceivedNeverExceedsProbeTest::Apply(const Step &s)
     m_outcomes.refusals << m_refusals;
     // The other rows stored beside those left out, as the message says.
     const bool partly = m_refusals.size() == 1 && m_refusals[0].contains(QStringLiteral("ほかの行は保存しました。"));
+    // (Without a message: a question about another row was answered No, nothing stored.)
     if (!stale.isEmpty()) {
         EXPECT_FALSE(m_saved) << "「保存しました。」 with a row changed since the list read it";
-        EXPECT_EQ(m_refusals.size(), 1);
+        EXPECT_LE(m_refusals.size(), 1);
     }
     if (partly) {
         EXPECT_FALSE(stale.isEmpty());
