@@ -14,6 +14,7 @@
 #include "prices/basTessavik.h"
 #include "ui/basFormUtil.h"
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <unistd.h>
@@ -113,11 +114,12 @@ void clsSearchAbnormal::WriteLogNoDate(const QString &Message)
 {
     // A file of the program's own in the log folder: a link or a pipe under its name is refused.
     QString refusal;
-    const int fd = FileSystem::OpenOwnFile(m_fileName, FileSystem::OwnFileAccess::Write, &refusal);
-    if (fd < 0)
+    int error = 0;
+    const int fd = FileSystem::OpenOwnFile(m_fileName, FileSystem::OwnFileAccess::Write, &refusal, &error);
+    if (fd < 0 && error == ELOOP)
         AppError::RaiseApp(refusal, kSource);
-    bool written = m_file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
-    if (!written)
+    bool written = fd >= 0 && m_file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
+    if (!written && fd >= 0)
         ::close(fd);
     if (written) {
         const QByteArray line = (Message + QStringLiteral("\r\n")).toUtf8();
