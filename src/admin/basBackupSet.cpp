@@ -8,7 +8,7 @@
 #include "core/clsProfile.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/os/AppInfo.h"
-#include "platform/os/TextFile.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 
 #include "platform/widgets/ImText.h"
@@ -115,9 +115,9 @@ void CopySettings(const QString &copy)
     if (!in.open(QIODevice::ReadOnly))
         AppError::RaiseApp(QStringLiteral("ファイル '%1' を読み込めません。").arg(settings),
                            QStringLiteral("CopySettings"));
-    if (!WriteFileWhole(copy, in.readAll()))
-        AppError::RaiseApp(QStringLiteral("ファイル '%1' に書き込めません。").arg(copy),
-                           QStringLiteral("CopySettings"));
+    QString refusal;
+    if (!FileSystem::WriteOwnFileWhole(copy, in.readAll(), &refusal))
+        AppError::RaiseApp(refusal, QStringLiteral("CopySettings"));
 }
 
 bool WithSessionClosed(QDialog *screen, const std::function<void()> &work, const std::function<void()> &recover,

@@ -8,13 +8,16 @@
 #include "core/clsLogger.h"
 #include "platform/db/Connection.h"
 #include "platform/os/AppInfo.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "prices/basTessavik.h"
 #include "ui/basFormUtil.h"
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -109,8 +112,15 @@ void clsSearchAbnormal::WriteLog(const QString &Message)
 
 void clsSearchAbnormal::WriteLogNoDate(const QString &Message)
 {
-    m_file.setFileName(m_fileName);
-    bool written = m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+    // A file of the program's own in the log folder: a link or a pipe under its name is refused.
+    QString refusal;
+    int error = 0;
+    const int fd = FileSystem::OpenOwnFile(m_fileName, FileSystem::OwnFileAccess::Write, &refusal, &error);
+    if (fd < 0 && error == ELOOP)
+        AppError::RaiseApp(refusal, kSource);
+    bool written = fd >= 0 && m_file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
+    if (!written && fd >= 0)
+        ::close(fd);
     if (written) {
         const QByteArray line = (Message + QStringLiteral("\r\n")).toUtf8();
         written = m_file.write(line) == line.size();

@@ -8,7 +8,7 @@
 #include "core/DatabaseInstaller.h"
 #include "core/clsDbManager.h"
 #include "platform/db/DatabaseFile.h"
-#include "platform/os/TextFile.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/ImText.h"
@@ -68,7 +68,7 @@ void WriteBeforeRestoreNote(const QString &note, const QString &restoredCopy)
                          restoredCopy +
                          QStringLiteral(" をリストアしたとき、置き換えたデータベースを同じ名前の .mdb ファイルに"
                                         "保存しました。\n");
-    WriteFileWhole(note, text.toUtf8());
+    FileSystem::WriteOwnFileWhole(note, text.toUtf8());
 }
 
 // Deletes the file (read-only or not: the folder decides); raises when it stays.

@@ -154,10 +154,12 @@ void frmZipUpdate::cbZipData_Click()
     Connection *conn = gDbManager->Connection();
     bool inTrans = false;
     // The import holds the database for its whole run: the other workstations' refused saves
-    // name it meanwhile.
+    // name it meanwhile, and no message box is put up until it holds nothing.
+    std::optional<HeldMessages> held;
     std::optional<DatabaseTaskMark> mark;
     WaitCursorScope wait;
     try {
+        held.emplace();
         mark.emplace(conn->Handle(), QStringLiteral("郵便番号辞書取込"));
         conn->BeginTrans();
         inTrans = true;
@@ -184,12 +186,14 @@ void frmZipUpdate::cbZipData_Click()
         conn->CommitTrans();
         inTrans = false;
         mark.reset();
+        held.reset();
         ShowMsg(902, QStringLiteral("郵便番号辞書取込が完了しました。"));
     } catch (...) {
         // The old dictionary comes back before the error is shown; the bar says nothing was taken.
         if (inTrans)
             DataAccess::RollbackQuietly(conn);
         mark.reset();
+        held.reset();
         prgZip->setValue(0);
         ShowError();
     }

@@ -3,6 +3,8 @@
 #include "core/ModalHost.h"
 #include "platform/runtime/AppError.h"
 
+#include <vector>
+
 namespace {
 
 struct MsgRow {
@@ -99,8 +101,67 @@ int GetMsgStyle(int code)
 
 int ShowMsg(int code, const QString &subject) { return ShowMsg(code, subject, QString()); }
 
+namespace {
+
+// What waits while a maintenance task holds the database: a message or an action, in order.
+struct HeldStep {
+    int Code = 0;
+    QString Subject, Note;
+    std::function<void()> Action;
+};
+bool gHolding = false;
+std::vector<HeldStep> &Held()
+{
+    static std::vector<HeldStep> held;
+    return held;
+}
+
+} // namespace
+
+HeldMessages::HeldMessages()
+{
+    Held().clear();
+    gHolding = true;
+}
+
+HeldMessages::~HeldMessages() { Release(); }
+
+bool HeldMessages::Active() { return gHolding; }
+
+void HeldMessages::Release()
+{
+    if (!gHolding)
+        return;
+    gHolding = false;
+    std::vector<HeldStep> steps;
+    steps.swap(Held());
+    for (HeldStep &step : steps) {
+        try {
+            if (step.Action)
+                step.Action();
+            else
+                ShowMsg(step.Code, step.Subject, step.Note);
+        } catch (...) {
+            // A notice that cannot be shown keeps none of the others from being shown.
+        }
+    }
+}
+
+void AfterHeldMessages(std::function<void()> action)
+{
+    if (gHolding)
+        Held().push_back(HeldStep{0, QString(), QString(), std::move(action)});
+    else if (action)
+        action();
+}
+
 int ShowMsg(int code, const QString &subject, const QString &note)
 {
+    const MsgRow *held = Find(code);
+    if (gHolding && !(held && held->answers)) {
+        Held().push_back(HeldStep{code, subject, note, {}});
+        return 0;
+    }
     MsgBoxRequest r;
     r.Prompt = GetMsgText(code, subject);
     if (!note.isEmpty())

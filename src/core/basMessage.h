@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 // The message of the code: the subject followed by the code's wording, the subject alone for
 // the free texts, "未定義ｴﾗｰ" for a code outside the catalogue. Shows nothing.
@@ -20,6 +21,27 @@ int GetMsgStyle(int code);
 int ShowMsg(int code, const QString &subject = QString());
 // The same message with a note on the lines below its wording (none when the note is empty).
 int ShowMsg(int code, const QString &subject, const QString &note);
+
+// While a maintenance task holds the database (its mark made, its write transaction open), no
+// message box is put up: a box left open by the clerk would keep every other workstation from
+// saving. Inside the scope, ShowMsg of a notice (a code without an answer, ShowError among them)
+// and the actions given to AfterHeldMessages (opening a log) wait, in the order they came, until
+// Release: the caller releases once it has committed or rolled back. A question cannot wait for
+// the answer it needs: it is asked before the scope begins. Scopes do not nest.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages(); // releases what is still held
+    HeldMessages(const HeldMessages &) = delete;
+    HeldMessages &operator=(const HeldMessages &) = delete;
+    // Shows the held messages and runs the held actions, in order; the scope then holds nothing.
+    void Release();
+    // Whether a scope holds the messages now.
+    static bool Active();
+};
+
+// Runs the action after the held messages are shown (at once when no scope holds them).
+void AfterHeldMessages(std::function<void()> action);
 
 // The error that the caller's handler is handling (inside a catch block): its description and
 // number; "" and 0 when there is none. Code 991 shows it.

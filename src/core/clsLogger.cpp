@@ -2,11 +2,13 @@
 
 #include "core/SystemClock.h"
 #include "core/clsProfile.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <unistd.h>
 
 std::unique_ptr<clsLogger> gLogger;
 
@@ -80,9 +82,15 @@ bool clsLogger::OpenLogFile()
 {
     if (m_file)
         return true;
-    auto f = std::make_unique<QFile>(m_fileName);
-    if (!f->open(QIODevice::WriteOnly | QIODevice::Append))
+    // The day's file of the program's own: a link or a pipe under its name is not written.
+    const int fd = FileSystem::OpenOwnFile(m_fileName, FileSystem::OwnFileAccess::Write);
+    if (fd < 0)
         return false;
+    auto f = std::make_unique<QFile>();
+    if (!f->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     m_file = std::move(f);
     return true;
 }

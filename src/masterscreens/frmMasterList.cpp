@@ -582,7 +582,8 @@ void frmMasterList::cmdUpDown_Click(int index)
         OrderShownSeqs(changed);
         Connection *conn = gDbManager->Connection();
         DataAccess::InTransaction(conn, [&] {
-            VerifyRowsAsRead(conn, changed);
+            // The two rows are named by the places they had when the clerk pressed the button.
+            VerifyRowsAsRead(conn, changed, [c, t](int row) { return row == t ? c : row == c ? t : row; });
             QStringList keys;
             for (int row : changed) {
                 m_desc.save(RowCells(row), Ticked(row), 2);
@@ -825,7 +826,8 @@ int frmMasterList::ChangeScan()
     return 0;
 }
 
-void frmMasterList::VerifyRowsAsRead(Connection *conn, const QList<int> &rows) const
+void frmMasterList::VerifyRowsAsRead(Connection *conn, const QList<int> &rows,
+                                     const std::function<int(int)> &shownAt) const
 {
     const QStringList changed = m_read.ChangedKeys(conn);
     QStringList names;
@@ -836,8 +838,8 @@ void frmMasterList::VerifyRowsAsRead(Connection *conn, const QList<int> &rows) c
         for (int c : m_textCols)
             if (!grid->TextMatrix(r, c).isEmpty())
                 texts << grid->TextMatrix(r, c);
-        names << QString::number(r) + QStringLiteral("行目（") + texts.join(QStringLiteral("　")) +
-                     QStringLiteral("）");
+        names << QString::number(shownAt ? shownAt(r) : r) + QStringLiteral("行目（") +
+                     texts.join(QStringLiteral("　")) + QStringLiteral("）");
     }
     if (!names.isEmpty())
         DataAccess::RaiseError(

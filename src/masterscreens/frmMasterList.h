@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class Connection;
 class FlexGrid;
@@ -114,8 +115,9 @@ protected:
     // Writes the new and changed rows and reads the list again; false when a write failed.
     bool WriteRows();
     // Inside the write's transaction: raises the refusal naming the rows (of those given, with a
-    // key) that were changed or deleted elsewhere since the list read them.
-    void VerifyRowsAsRead(Connection *conn, const QList<int> &rows) const;
+    // key) that were changed or deleted elsewhere since the list read them, each by the place
+    // the clerk saw it in (shownAt maps a row to that place; the row itself when not given).
+    void VerifyRowsAsRead(Connection *conn, const QList<int> &rows, const std::function<int(int)> &shownAt = {}) const;
 
     static const QColor Blue, White, Black, Grey;
 

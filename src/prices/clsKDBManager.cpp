@@ -6,7 +6,7 @@
 #include "core/clsProfile.h"
 #include "platform/db/Connection.h"
 #include "platform/os/AppInfo.h"
-#include "platform/os/TextFile.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -261,17 +262,21 @@ void clsKDBManager::KDBNoteRun(const QString &fromYear, const QString &toYear)
     QStringList lines{QStringLiteral("From=") + oneLine(fromYear), QStringLiteral("To=") + oneLine(toYear)};
     for (const Staged &s : std::as_const(m_staged))
         lines << QStringLiteral("Copy=") + s.Temp + QLatin1Char('\t') + s.File;
-    if (!WriteFileWhole(RunNotePath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n'))
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。").arg(RunNotePath()),
-                        SourceOf("KDBNoteRun"));
+    QString refusal;
+    if (!FileSystem::WriteOwnFileWhole(RunNotePath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n', &refusal))
+        AppError::Raise(ERR_DB, refusal, SourceOf("KDBNoteRun"));
 }
 
 void clsKDBManager::RecoverRun(const QString &priceYear) noexcept
 {
     try {
         const QDir folder(KakakuFolder());
-        QFile note(RunNotePath());
-        if (note.open(QIODevice::ReadOnly)) {
+        // The note is a file of the program's own: a link or a pipe under its name is not read.
+        QFile note;
+        const int fd = FileSystem::OpenOwnFile(RunNotePath(), FileSystem::OwnFileAccess::Read);
+        if (fd >= 0 && !note.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            ::close(fd);
+        if (note.isOpen()) {
             QString from, to;
             QList<Staged> copies;
             for (const QString &line : QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'))) {

@@ -344,6 +344,18 @@ void frmKakakuUpdate::Run()
         return;
     }
 
+    // The question before anything is held: a revision to a year whose archive is there (the
+    // year in use gets its archive from this run) replaces it.
+    bool overwriteAsked = false;
+    if (!isSwitch) {
+        const QString target = idtSelYear->Value() + kMdb;
+        if (Shared<clsKDBManager>().KDBExists(kakaku, target) || target == gPriceYear + kMdb) {
+            if (ShowMsg(904, target + QStringLiteral("は既に存在しています。上書きしてよろしいですか？")) == vbNo)
+                return;
+            overwriteAsked = true;
+        }
+    }
+
     // The change: one transaction on the working database, the archives written as copies.
     WaitCursorScope wait;
     Connection *conn = gDbManager->Connection();
@@ -351,24 +363,29 @@ void frmKakakuUpdate::Run()
     m_madeFolder = false;
     bool inTrans = false;
     // The revision holds the database for its whole run: the other workstations' refused saves
-    // name it meanwhile.
+    // name it meanwhile, and its notices wait until it holds nothing.
+    std::optional<HeldMessages> held;
     std::optional<DatabaseTaskMark> mark;
     // A run that stops before its commit leaves nothing behind.
     auto abandon = [&] {
         if (inTrans)
             DataAccess::RollbackQuietly(conn);
+        inTrans = false;
         mark.reset();
         kdb.KDBDiscard();
         if (m_madeFolder)
             QDir().rmdir(kakaku);
+        wait.End();
+        held.reset();
     };
     try {
+        held.emplace();
         mark.emplace(conn->Handle(), QStringLiteral("価格改訂"));
         conn->BeginTrans();
         inTrans = true;
         QString year;
-        if (!Change(source, isSwitch, import, year)) {
-            // The step that stopped the run has shown its message.
+        if (!Change(source, isSwitch, overwriteAsked, import, year)) {
+            // The step that stopped the run has its message shown now.
             abandon();
             return;
         }
@@ -381,15 +398,22 @@ void frmKakakuUpdate::Run()
         gPriceYear = year;
         kdb.KDBPutInPlace();
         wait.End();
+        // The re-pricing's notice and its log, now that nothing is held.
+        held.reset();
         ShowMsg(902, QStringLiteral("価格改訂が完了しました。"));
     } catch (...) {
-        if (inTrans)
+        if (inTrans) {
             abandon();
+        } else {
+            mark.reset();
+            held.reset();
+        }
         ShowError();
     }
 }
 
-bool frmKakakuUpdate::Change(const QString &source, bool isSwitch, clsKakakuImport &import, QString &year)
+bool frmKakakuUpdate::Change(const QString &source, bool isSwitch, bool overwriteAsked, clsKakakuImport &import,
+                             QString &year)
 {
     const QString kakaku = clsKDBManager::KakakuFolder();
     const QString kbetu = clsKDBManager::KbetuFileName();
@@ -424,7 +448,11 @@ bool frmKakakuUpdate::Change(const QString &source, bool isSwitch, clsKakakuImpo
         target = year + kMdb;
         if (!kdb.KDBExists(kakaku, target)) {
             kdb.KDBCreate(kakaku, target);
-        } else if (ShowMsg(904, target + QStringLiteral("は既に存在しています。上書きしてよろしいですか？")) == vbNo) {
+        } else if (!overwriteAsked) {
+            // Made by another workstation since the clerk was asked: the clerk was never asked
+            // about replacing it.
+            ShowMsg(901, target + QStringLiteral("は他の端末で作成されました。何も変更していません。内容を確認してから"
+                                                 "やり直してください。"));
             return false;
         }
         // The workshop's own rows wait in the work tables while the official ones are replaced.

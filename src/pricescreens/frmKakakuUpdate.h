@@ -101,7 +101,8 @@ private:
     // The checks and the change itself (between the preparation and the end of a run).
     void Run();
     // The change of price year in the open transaction; false when a step stopped it.
-    bool Change(const QString &source, bool isSwitch, clsKakakuImport &import, QString &year);
+    // overwriteAsked: the clerk agreed to replace the year's archive before the run began.
+    bool Change(const QString &source, bool isSwitch, bool overwriteAsked, clsKakakuImport &import, QString &year);
     // The kakaku folder made when missing (a failure is announced and the run goes on).
     void EnsureKakakuFolder();
     void ShowTableCount();

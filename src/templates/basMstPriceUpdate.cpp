@@ -177,8 +177,11 @@ bool UpdateMstPrice(const QString &PriceYear, clsPriceProgress &progress)
         if (problem) {
             ShowMsg(902, QStringLiteral("更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内"
                                         "容をご確認ください。"));
-            if (gLogger)
-                ShellOpenFile(gLogger->FileNm());
+            // Opened once the notice has been read; inside the revision, after its commit.
+            AfterHeldMessages([] {
+                if (gLogger)
+                    ShellOpenFile(gLogger->FileNm());
+            });
         }
         Log(QStringLiteral("価格更新の終了： ") + QString::number(n) + QStringLiteral("件"));
         return true;

@@ -162,6 +162,15 @@ QString ConstraintProblem(int code, const QString &engine)
 
 // A failure as the user reads it and as the engine put it: the file system's refusal or the
 // broken rule in Japanese, else the engine's own text (then the detail is empty).
+} // namespace
+
+QString Connection::FileProblemText(sqlite3 *handle, int code, const QString &file)
+{
+    return FileProblem(handle, code, file);
+}
+
+namespace {
+
 struct EngineFailure {
     QString Description;
     QString Detail;

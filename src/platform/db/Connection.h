@@ -86,6 +86,12 @@ public:
     // Creates an empty database file (it must not exist yet). The file is left closed.
     static void CreateDatabase(const QString &path);
 
+    // What the engine's result code of a handle says about the database file, as the program's
+    // statements say it: in Japanese and naming the file (a file that is no database or is
+    // damaged, a read-only place, a full disk, a lock held too long and the task holding it);
+    // "" for a statement's own errors.
+    static QString FileProblemText(sqlite3 *handle, int code, const QString &file);
+
     // Opens an existing file; a missing file raises (as Jet did). busyTimeoutSeconds governs
     // how long a statement waits for another process's lock.
     void Open(const QString &path, int busyTimeoutSeconds = 5);

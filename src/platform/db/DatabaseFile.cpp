@@ -1,5 +1,6 @@
 #include "DatabaseFile.h"
 
+#include "Connection.h"
 #include "JetFunctions.h"
 
 #include "platform/os/FileSystem.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -51,19 +53,26 @@ private:
 };
 
 // Copies every page of source's main database into destination's, in one step. Answers "" or
-// SQLite's description of the failure.
-QString CopyPages(const Handle &source, const Handle &destination)
+// why it failed: a lock not granted (held names the file that was held, and the task holding it)
+// and the file problems in Japanese as the statements say them, else SQLite's description.
+struct CopyFailure {
+    QString Text;
+    bool Busy = false;
+};
+CopyFailure CopyPages(const Handle &source, const Handle &destination, const QString &held)
 {
     sqlite3_backup *b = sqlite3_backup_init(destination.Db(), "main", source.Db(), "main");
     if (!b)
-        return destination.Message();
+        return {destination.Message()};
     const int step = sqlite3_backup_step(b, -1);
     const int finish = sqlite3_backup_finish(b);
     if (step == SQLITE_DONE && finish == SQLITE_OK)
-        return QString();
+        return {};
+    if ((step & 0xff) == SQLITE_BUSY || (step & 0xff) == SQLITE_LOCKED)
+        return {Connection::FileProblemText(destination.Db(), SQLITE_BUSY, held), true};
     // A lasting failure (the source no database, an I/O error) is kept on the destination's
     // handle; a lock that was not granted is not.
-    return finish != SQLITE_OK ? destination.Message() : QString::fromUtf8(sqlite3_errstr(step));
+    return {finish != SQLITE_OK ? destination.Message() : QString::fromUtf8(sqlite3_errstr(step))};
 }
 
 // The rows of a pragma that answers rows of one text column; "" on success, else the error.
@@ -168,21 +177,28 @@ QString Check(const QString &path, CheckLevel level, const Schema &required)
     Handle h(path, SQLITE_OPEN_READONLY, 0);
     if (!h.Db())
         return h.OpenError();
+    // What the engine found wrong with the file is said as a start-up says it (a file that is no
+    // database, a damaged one, a schema that cannot be read), in Japanese and naming the file.
+    const auto said = [&](const QString &engine) {
+        const QString text =
+            Connection::FileProblemText(h.Db(), sqlite3_extended_errcode(h.Db()), QDir::toNativeSeparators(path));
+        return text.isEmpty() ? engine : text;
+    };
     // Indexes on the program's own functions are checked with them.
     JetFunctions::Register(h.Db());
     QStringList rows;
     QString error =
         PragmaRows(h.Db(), level == CheckLevel::Quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rows);
     if (!error.isEmpty())
-        return error;
+        return said(error);
     if (rows != QStringList{QStringLiteral("ok")})
-        return rows.mid(0, 5).join(QLatin1Char('\n'));
+        return Connection::FileProblemText(h.Db(), SQLITE_CORRUPT, QDir::toNativeSeparators(path));
     if (required.isEmpty())
         return QString();
     Schema present;
     error = SchemaOf(h.Db(), required, present);
     if (!error.isEmpty())
-        return error;
+        return said(error);
     const QString missing = MissingFrom(required, present);
     return missing.isEmpty() ? missing : missing + QStringLiteral("。");
 }
@@ -206,6 +222,7 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
         fail(FileSystem::ErrorText(temp.Error()));
 
     QString error;
+    QString busy;
     {
         Handle from(source, SQLITE_OPEN_READONLY, busyTimeoutSeconds);
         Handle into(temp.Path(), SQLITE_OPEN_READWRITE, busyTimeoutSeconds);
@@ -213,14 +230,21 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
             error = from.OpenError();
         else if (!into.Db())
             error = into.OpenError();
-        else
-            error = CopyPages(from, into);
+        else {
+            const CopyFailure copied = CopyPages(from, into, source);
+            if (copied.Busy)
+                busy = copied.Text;
+            error = copied.Text;
+        }
     }
+    // A lock held too long is said as a save says it.
+    if (!busy.isEmpty())
+        AppError::Raise(ERR_DB, busy, SourceName("BackupTo"));
     if (error.isEmpty())
         error = Check(temp.Path(), CheckLevel::Quick);
     const QString journal = temp.Path() + QStringLiteral("-journal");
     if (error.isEmpty() && !temp.RenameOver(target))
-        error = FileSystem::ErrorText(temp.Error());
+        error = temp.Error() == ELOOP ? FileSystem::NotOwnFileText(target) : FileSystem::ErrorText(temp.Error());
     if (!error.isEmpty())
         fail(error); // the temporary file and its journal go with temp
     QFile::remove(journal);
@@ -246,9 +270,13 @@ void RestoreInto(const QString &source, const QString &target, int busyTimeoutSe
     Handle into(target, SQLITE_OPEN_READWRITE, busyTimeoutSeconds);
     if (!into.Db())
         fail(into.OpenError());
-    const QString error = CopyPages(from, into);
-    if (!error.isEmpty())
-        fail(error);
+    const CopyFailure copied = CopyPages(from, into, target);
+    // A lock held too long (another workstation's save, a maintenance task) is said as a save
+    // says it, naming the task.
+    if (copied.Busy)
+        AppError::Raise(ERR_DB, copied.Text, SourceName("RestoreInto"));
+    if (!copied.Text.isEmpty())
+        fail(copied.Text);
 }
 
 } // namespace DatabaseFile

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include "platform/os/FileSystem.h"
+#include "platform/runtime/AppError.h"
+
 #include <QFile>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,10 +35,17 @@ DatabaseTaskMark::DatabaseTaskMark(sqlite3 *handle, const QString &task)
     if (!name || !*name)
         return;
     m_file = MarkFile(QString::fromUtf8(name));
-    const QByteArray path = QFile::encodeName(m_file);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
+    // Only a plain file of the program's own under the mark's name is written (and emptied):
+    // through a link or a second hard link the emptying would cut whatever file it names, the
+    // database itself among them, and a named pipe would hold the task and every look at it.
+    QString refusal;
+    int error = 0;
+    const int fd = FileSystem::OpenOwnFile(m_file, FileSystem::OwnFileAccess::Write, &refusal, &error);
+    if (fd < 0) {
+        if (error == ELOOP)
+            AppError::Raise(ERR_DB, refusal, QStringLiteral("DatabaseTaskMark"));
         return;
+    }
     struct flock lock = WholeFile(F_WRLCK);
     const QByteArray text = task.toUtf8();
     if (::fcntl(fd, F_OFD_SETLK, &lock) != 0 || ::ftruncate(fd, 0) != 0 ||
@@ -56,8 +67,8 @@ DatabaseTaskMark::~DatabaseTaskMark()
 
 QString DatabaseTaskMark::Holder(const QString &databaseFile)
 {
-    const QByteArray path = QFile::encodeName(MarkFile(databaseFile));
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // No link is followed and no pipe waited on: a look at the mark never blocks a refusal.
+    const int fd = FileSystem::OpenOwnFile(MarkFile(databaseFile), FileSystem::OwnFileAccess::Read);
     if (fd < 0)
         return QString();
     struct flock lock = WholeFile(F_RDLCK);

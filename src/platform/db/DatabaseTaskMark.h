@@ -14,7 +14,8 @@ class DatabaseTaskMark {
 public:
     // Marks the open database of a connection's handle (Connection::Handle) as held by the task
     // (its name as the clerk knows it). A mark that cannot be made changes nothing but the
-    // wording of the others' refusals.
+    // wording of the others' refusals; a name that holds no plain file of the program's own (a
+    // symbolic or hard link, a named pipe) refuses the task (AppError naming the file).
     DatabaseTaskMark(sqlite3 *handle, const QString &task);
     ~DatabaseTaskMark();
     DatabaseTaskMark(const DatabaseTaskMark &) = delete;

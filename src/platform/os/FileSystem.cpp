@@ -40,7 +40,89 @@ QString RandomSuffix()
 
 const QString kJournal = QStringLiteral("-journal");
 
+// Whether the name holds nothing, or a regular file with this one name (lstat: a link is not
+// followed).
+bool MissingOrPlain(const QByteArray &path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
 } // namespace
+
+QString NotOwnFileText(const QString &path)
+{
+    return QStringLiteral("ファイル '%1' はこのプログラムが作成した通常のファイルではありません (シンボリックリンク、"
+                          "ハードリンク、名前付きパイプなど)。安全のため使用しません。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+int OpenOwnFile(const QString &path, OwnFileAccess access, QString *refusal, int *err)
+{
+    auto refuse = [&](int code, const QString &why) {
+        if (err)
+            *err = code;
+        if (refusal)
+            *refusal = why;
+        return -1;
+    };
+    const int flags =
+        (access == OwnFileAccess::Read ? O_RDONLY : O_RDWR | O_CREAT) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::open(Native(path).constData(), flags, 0666);
+    if (fd < 0) {
+        const int code = errno;
+        // O_NOFOLLOW answers ELOOP for a symbolic link at the name.
+        if (code == ELOOP)
+            return refuse(code, NotOwnFileText(path));
+        return refuse(
+            code,
+            QStringLiteral("ファイル '%1' を開けません。%2").arg(QDir::toNativeSeparators(path), ErrorText(code)));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        return refuse(ELOOP, NotOwnFileText(path));
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0)
+        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    if (err)
+        *err = 0;
+    return fd;
+}
+
+bool WriteOwnFileWhole(const QString &path, const QByteArray &bytes, QString *refusal)
+{
+    auto fail = [&](int code) {
+        if (refusal)
+            *refusal = code == ELOOP ? NotOwnFileText(path)
+                                     : QStringLiteral("ファイル '%1' に書き込めません。%2")
+                                           .arg(QDir::toNativeSeparators(path), ErrorText(code));
+        return false;
+    };
+    if (!MissingOrPlain(Native(path)))
+        return fail(ELOOP);
+    OwnTempFile temp;
+    if (!temp.Create(path))
+        return fail(temp.Error());
+    QFile out;
+    const int fd = ::open(Native(temp.Path()).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(EIO);
+    }
+    const bool written = out.write(bytes) == bytes.size() && out.flush() && ::fsync(fd) == 0;
+    out.close();
+    if (!written)
+        return fail(EIO);
+    if (!temp.RenameOver(path))
+        return fail(temp.Error());
+    return true;
+}
 
 QString ExpandHome(const QString &path)
 {
@@ -233,6 +315,10 @@ bool OwnTempFile::RenameOver(const QString &target)
         m_error = ENOENT;
         return false;
     }
+    if (!MissingOrPlain(Native(target))) {
+        m_error = ELOOP;
+        return false;
+    }
     if (::rename(Native(m_path).constData(), Native(target).constData()) != 0) {
         m_error = errno;
         return false;
@@ -267,7 +353,8 @@ int OwnTempFile::RemoveAbandonedIn(const QString &folder, const QString &targetN
                 ++removed;
             continue;
         }
-        const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        // A link or a pipe under such a name is no file of ours: it neither blocks nor goes.
+        const int fd = OpenOwnFile(path, OwnFileAccess::Read);
         if (fd < 0)
             continue;
         if (LockByte(fd, F_RDLCK)) {

@@ -34,6 +34,32 @@ bool IsOnLocalFileSystem(const QString &path);
 // range; len 0 runs to the end of the file. type is F_RDLCK or F_WRLCK. Does not wait.
 bool TryLockRange(int fd, short type, qint64 start, qint64 len);
 
+// How a file of the program's own is opened by OpenOwnFile.
+enum class OwnFileAccess {
+    Read,  // an existing file, read only
+    Write, // read and write, made when missing; a file found there is kept as it is (never emptied)
+};
+
+// Opens a file the program makes beside the database or in its data folders (a task mark, a
+// temporary or note file, a log, a file of a backup set) without following a symbolic link and
+// without waiting (O_NOFOLLOW, O_NONBLOCK: a named pipe there neither blocks the open nor is
+// written), and keeps it open only when fstat then finds a regular file with this one name (a
+// second hard link could be the database itself). Nothing is truncated here: a file found under
+// the name is a regular file nobody else reaches, so only then may the caller empty it. Returns
+// the descriptor (close-on-exec, blocking again), or -1 with the refusal in *refusal (Japanese,
+// naming the file; also when the open itself failed) and the errno in *err.
+int OpenOwnFile(const QString &path, OwnFileAccess access, QString *refusal = nullptr, int *err = nullptr);
+
+// The refusal of a file under a name of the program's own that is no plain file of its own (a
+// symbolic link, a second hard link, a named pipe, a device or a folder), naming the file.
+QString NotOwnFileText(const QString &path);
+
+// Replaces the file whole with the bytes, as a file of the program's own: the bytes go to a new
+// temporary file beside it (OwnTempFile) that is renamed over it; a file found under the name
+// that is no plain file of its own (symbolic link, hard link, pipe) is refused and stays. False
+// with the reason (Japanese, naming the file) in *refusal.
+bool WriteOwnFileWhole(const QString &path, const QByteArray &bytes, QString *refusal = nullptr);
+
 // A temporary file of the program's own beside a target file: ".<target name>.XXXXXX" in the
 // target's folder (so a rename moves it into place on the same file system). It is held locked
 // while the object lives, so that a later start can tell a file abandoned by a killed process
@@ -54,7 +80,9 @@ public:
     // Renames the file to target, which must not exist (an existing file is never replaced).
     // False with the errno in Error(); the temporary file then stays until the destructor.
     bool RenameTo(const QString &target);
-    // Renames the file to target, replacing a file of that name. False with the errno in Error().
+    // Renames the file to target, replacing a file of that name; a target that is no plain file
+    // of the program's own (a symbolic link, a second hard link, a named pipe) is refused and
+    // stays (ELOOP). False with the errno in Error().
     bool RenameOver(const QString &target);
 
     // Removes the temporary files of the program's own beside target (".<name>.XXXXXX" and their

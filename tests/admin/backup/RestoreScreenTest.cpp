@@ -5,6 +5,7 @@
 
 #include "core/DatabaseInstaller.h"
 #include "platform/db/DatabaseFile.h"
+#include "platform/db/DatabaseTaskMark.h"
 #include "admin/frmCsRestore.h"
 #include "core/basSchemaUpgrade.h"
 #include "core/clsProfile.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace ScreenDriving;
@@ -33,11 +35,16 @@ namespace {
     sqlite3 *db = nullptr;
     const bool locked = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
                         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // A maintenance task's hold names the task (KELMORA_TEST_HOLD_TASK).
+    std::optional<DatabaseTaskMark> mark;
+    if (const char *task = std::getenv("KELMORA_TEST_HOLD_TASK"); locked && task)
+        mark.emplace(db, QString::fromUtf8(task));
     std::fputs(locked ? "locked\n" : "failed\n", stdout);
     std::fflush(stdout);
     char buffer[64];
     while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
     }
+    mark.reset();
     sqlite3_close_v2(db);
     std::_Exit(0);
 }();
@@ -409,6 +416,21 @@ TEST_F(RestoreScreenTest, RefusesACopyThatIsNoSoundDatabaseOfThisProgram)
     EXPECT_EQ(DatabaseFile::Check(InDefault(QStringLiteral("Kelmora20240108000000.mdb")),
                                   DatabaseFile::CheckLevel::Quick, DatabaseInstaller::RequiredSchema()),
               QString());
+    // A schema the engine cannot read (a table's statement cut short): refused in Japanese,
+    // naming the set, as a start-up on such a file says it.
+    const QString malformed = InDefault(QStringLiteral("Kelmora20240109000000.mdb"));
+    MakeCopy(malformed);
+    {
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(malformed).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h,
+                               "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE [顧客情報] ('"
+                               " WHERE name = '顧客情報'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close_v2(h);
+    }
     const auto checked = [this](const char *name) {
         return DatabaseFile::Check(InDefault(QString::fromLatin1(name)), DatabaseFile::CheckLevel::Quick,
                                    DatabaseInstaller::RequiredSchema());
@@ -421,19 +443,22 @@ TEST_F(RestoreScreenTest, RefusesACopyThatIsNoSoundDatabaseOfThisProgram)
         QStringLiteral("テーブル「顧客情報」がありません。"),
         QStringLiteral("テーブル「顧客見積請求」がありません。"),
         QStringLiteral("テーブル「顧客情報」に列「電話」がありません。"),
+        QStringLiteral("データベース '%1' は壊れています。").arg(malformed),
     };
-    EXPECT_TRUE(reasons[0].contains(QStringLiteral("not a database"))) << reasons[0].toStdString();
+    EXPECT_EQ(reasons[0], QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。")
+                              .arg(InDefault(QStringLiteral("Kelmora20240101000000.mdb"))));
     EXPECT_FALSE(reasons[1].isEmpty());
     EXPECT_TRUE(reasons[2].startsWith(QStringLiteral("テーブル「"))) << reasons[2].toStdString();
     EXPECT_TRUE(reasons[3].startsWith(QStringLiteral("テーブル「"))) << reasons[3].toStdString();
     const QByteArray database = Bytes(DbPath());
     const QStringList files = FilesIn(DefaultFolder());
     auto f = Open();
-    for (int day = 1; day <= 7; ++day) {
+    int n = 0;
+    for (int day : {1, 2, 3, 4, 5, 6, 7, 9}) {
         Select(*f, QStringLiteral("2024年01月0%1日　00時00分00秒").arg(day));
         Msgs().ExpectBox(kRestoreQuestion);
         Msgs().ExpectBox(kRefused + InDefault(QStringLiteral("Kelmora2024010%10000000.mdb").arg(day)) +
-                         QStringLiteral("\r\n") + reasons[day - 1]);
+                         QStringLiteral("\r\n") + reasons[n++]);
         f->cmdSearch[0]->click();
         Msgs().Verify();
     }
@@ -443,8 +468,8 @@ TEST_F(RestoreScreenTest, RefusesACopyThatIsNoSoundDatabaseOfThisProgram)
 }
 
 // While another process holds the database's write lock, the restore waits for the time-out of
-// the settings file and is refused with SQLite's reason: the database keeps every byte and the
-// program goes on with it.
+// the settings file and is refused as a save is, in Japanese: naming the maintenance task that
+// holds it, or another program. The database keeps every byte and the program goes on with it.
 TEST_F(RestoreScreenTest, RefusedWhileAnotherProcessHoldsTheDatabase)
 {
     WriteIni(QString::fromUtf8(DefaultIniText())
@@ -453,33 +478,46 @@ TEST_F(RestoreScreenTest, RefusedWhileAnotherProcessHoldsTheDatabase)
     const QString copy = InDefault(QStringLiteral("Kelmora20240501093015.mdb"));
     MakeCopy(copy, {QStringLiteral("UPDATE [システム設定] SET [設定値] = 'バックアップ時' WHERE [No] = 12")});
     auto f = Open();
-    Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
+    const struct {
+        const char *task; // of the holder, nullptr: no task
+        QString refusal;
+    } cases[] = {
+        {"価格改訂",
+         QStringLiteral("データベース '%1' では保守作業「価格改訂」を実行中です。作業が終わってからやり直して"
+                        "ください。")
+             .arg(DbPath())},
+        {nullptr, QStringLiteral("データベース '%1' は他のプログラムが更新中です。しばらくしてからやり直してください。")
+                      .arg(DbPath())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.task ? c.task : "no task");
+        Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
+        QProcess holder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KELMORA_TEST_HOLD_LOCK"), DbPath());
+        if (c.task)
+            env.insert(QStringLiteral("KELMORA_TEST_HOLD_TASK"), QString::fromUtf8(c.task));
+        holder.setProcessEnvironment(env);
+        holder.start(QCoreApplication::applicationFilePath(), {});
+        ASSERT_TRUE(holder.waitForReadyRead(10000));
+        ASSERT_EQ(holder.readAll(), QByteArray("locked\n"));
+        const QByteArray database = Bytes(DbPath());
 
-    QProcess holder;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KELMORA_TEST_HOLD_LOCK"), DbPath());
-    holder.setProcessEnvironment(env);
-    holder.start(QCoreApplication::applicationFilePath(), {});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
-    ASSERT_EQ(holder.readAll(), QByteArray("locked\n"));
-    const QByteArray database = Bytes(DbPath());
+        Msgs().ExpectBox(kRestoreQuestion);
+        Msgs().ExpectMsg(901, c.refusal);
+        f->cmdSearch[0]->click();
+        Msgs().Verify();
+        EXPECT_EQ(Bytes(DbPath()), database);
+        holder.closeWriteChannel();
+        EXPECT_TRUE(holder.waitForFinished(10000));
 
-    Msgs().ExpectBox(kRestoreQuestion);
-    Msgs().ExpectMsg(901);
-    f->cmdSearch[0]->click();
-    Msgs().Verify();
-    EXPECT_TRUE(Msgs().Shown().last().Prompt.contains(QStringLiteral("database is locked")))
-        << Msgs().Shown().last().Prompt.toStdString();
-    EXPECT_EQ(Bytes(DbPath()), database);
-    holder.closeWriteChannel();
-    EXPECT_TRUE(holder.waitForFinished(10000));
-
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_TRUE(DatabaseSessionOpen());
-    EXPECT_NE(Setting(12), QStringLiteral("バックアップ時"));
-    // Nothing was restored: no safety set stays behind.
-    EXPECT_EQ(FilesIn(DefaultFolder()), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
-    EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2024年05月01日　09時30分15秒")});
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(DatabaseSessionOpen());
+        EXPECT_NE(Setting(12), QStringLiteral("バックアップ時"));
+        // Nothing was restored: no safety set stays behind.
+        EXPECT_EQ(FilesIn(DefaultFolder()), QStringList{QStringLiteral("Kelmora20240501093015.mdb")});
+        EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2024年05月01日　09時30分15秒")});
+    }
 }
 
 // A restored database the program cannot open is replaced by the safety set, which is opened

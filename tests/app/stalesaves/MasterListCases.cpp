@@ -112,7 +112,8 @@ const QString kPrefectureRow = QStringLiteral("INSERT INTO [都道府県] ([管�
 const auto Claims = List<frmClaimData>({kClaimRow}, Typing(3, QStringLiteral("C902")),
                                        QStringLiteral("請求先マスタの%1行目（C902　札幌支払基金）"));
 // ▲ on the row of key 901 in the display order (表示順 reads the rows again before the other
-// workstation writes): it changes places with 902 above it.
+// workstation writes): it changes places with 902 above it. The refusal names the row by the
+// place the clerk saw it in, before the move.
 const auto ClaimsMoved = List<frmClaimData>(
     {kClaimRow, "INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [有効Flg]) "
                 "VALUES (902, 'C902', '小樽支払基金', '29990101000001', 0)"},
@@ -122,7 +123,7 @@ const auto ClaimsMoved = List<frmClaimData>(
         g->SetCurrentCell(row, 3);
         f.cmdUpDown[0]->click();
     },
-    QStringLiteral("請求先マスタの1行目（C901　札幌支払基金）"), true, [](frmMasterList &f) { f.cmdSort_Click(); });
+    QStringLiteral("請求先マスタの2行目（C901　札幌支払基金）"), true, [](frmMasterList &f) { f.cmdSort_Click(); });
 const auto Prefectures = List<frmPrefectureData>({kPrefectureRow}, Typing(4, QStringLiteral("札幌市")),
                                                  QStringLiteral("都道府県マスタの%1行目（北海道　札幌市）"));
 const auto PrefectureDeleted =

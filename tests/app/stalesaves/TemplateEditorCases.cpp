@@ -49,6 +49,9 @@ std::unique_ptr<StaleSaveScreen> MakeTemplateEditor() { return std::make_unique<
 KELMORA_STALE_SAVE_CASE({"TemplateEditor_HeaderChanged",
                          MakeTemplateEditor,
                          {"UPDATE [マスタ見積情報] SET [備考] = '片側' WHERE [製品ID] = '000000000901'"}});
+KELMORA_STALE_SAVE_CASE({"TemplateEditor_ItemChanged",
+                         MakeTemplateEditor,
+                         {"UPDATE [マスタ見積種目] SET [形式] = '片側支柱' WHERE [製品ID] = '000000000901'"}});
 KELMORA_STALE_SAVE_CASE({"TemplateEditor_LineDeleted",
                          MakeTemplateEditor,
                          {"DELETE FROM [マスタ見積完成要素] WHERE [製品ID] = '000000000901'"}});

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -515,6 +517,66 @@ TEST_F(ConnectionTest, BusyRefusalNamesTheTaskHoldingTheFile)
     stale.close();
     EXPECT_TRUE(refusal().endsWith(generic));
     EXPECT_EQ(DatabaseTaskMark::Holder(file), QString());
+}
+
+// The mark's name holding what no task made: a symbolic or a hard link to the database or to
+// another file, or a named pipe. The task is refused naming the mark's file, neither file loses
+// a byte, and a refusal of the others meeting the lock neither waits on the pipe nor reads
+// through a link.
+TEST_F(ConnectionTest, TaskMarkIsWrittenOnlyAsAPlainFileOfItsOwn)
+{
+    db.Execute(QStringLiteral("CREATE TABLE [t] ([a] LONG)"));
+    db.Execute(QStringLiteral("INSERT INTO [t] VALUES (1)"));
+    Connection other;
+    other.Open(path, 0);
+    const QString file = QString::fromUtf8(sqlite3_db_filename(db.Handle(), "main"));
+    const QString markFile = DatabaseTaskMark::MarkFile(file);
+    const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the workshop's own notes\n");
+    }
+    const auto bytes = [](const QString &p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray ni = QFile::encodeName(markFile);
+    const struct {
+        const char *what;
+        std::function<int()> make;
+    } cases[] = {
+        {"a symbolic link to the database",
+         [&] { return ::symlink(QFile::encodeName(file).constData(), ni.constData()); }},
+        {"a hard link to the database", [&] { return ::link(QFile::encodeName(file).constData(), ni.constData()); }},
+        {"a symbolic link to another file",
+         [&] { return ::symlink(QFile::encodeName(notes).constData(), ni.constData()); }},
+        {"a hard link to another file", [&] { return ::link(QFile::encodeName(notes).constData(), ni.constData()); }},
+        {"a named pipe", [&] { return ::mkfifo(ni.constData(), 0600); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.make(), 0);
+        const QByteArray database = bytes(file);
+        const QByteArray noted = bytes(notes);
+        const AppError e = Failure([&] { DatabaseTaskMark mark(db.Handle(), QStringLiteral("価格改訂")); });
+        EXPECT_EQ(e.Number(), ERR_DB);
+        EXPECT_TRUE(e.Description().contains(markFile)) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("通常のファイルではありません")))
+            << e.Description().toStdString();
+        EXPECT_EQ(bytes(file), database);
+        EXPECT_EQ(bytes(notes), noted);
+        EXPECT_EQ(DatabaseTaskMark::Holder(file), QString());
+        db.BeginTrans();
+        db.Execute(QStringLiteral("INSERT INTO [t] VALUES (2)"));
+        const AppError busy = Failure([&] { other.Execute(QStringLiteral("INSERT INTO [t] VALUES (3)")); });
+        db.RollbackTrans();
+        EXPECT_TRUE(busy.Description().endsWith(
+            QStringLiteral("' は他のプログラムが更新中です。しばらくしてからやり直してください。")))
+            << busy.Description().toStdString();
+        ASSERT_EQ(::unlink(ni.constData()), 0);
+    }
+    EXPECT_EQ(DbTest::Rows(db.OpenRecordset(QStringLiteral("SELECT [a] FROM [t]"))), QStringLiteral("1"));
 }
 
 // SQLite would stop reading a statement at a NUL: the statement is refused whole instead, so a

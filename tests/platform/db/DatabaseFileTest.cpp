@@ -3,9 +3,11 @@
 #include "DbFixture.h"
 
 #include "platform/db/DatabaseFile.h"
+#include "platform/db/DatabaseTaskMark.h"
 
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 
 namespace {
 
@@ -138,9 +140,21 @@ TEST_F(DatabaseFileTest, RestoreIsRefusedWhileTheFileIsLocked)
     Connection other;
     other.Open(path, 0);
     other.BeginTrans();
+    // Refused as a save is: in Japanese, naming the database, and the task that holds it.
     const AppError e = Failure([&] { DatabaseFile::RestoreInto(copy, path, 0); });
     EXPECT_EQ(e.Number(), ERR_DB);
-    EXPECT_TRUE(e.Description().contains(QStringLiteral("database is locked"))) << e.Description().toStdString();
+    EXPECT_EQ(e.Description(),
+              QStringLiteral("データベース '%1' は他のプログラムが更新中です。しばらくしてからやり直してください。")
+                  .arg(path));
+    EXPECT_EQ(Bytes(path), before);
+    {
+        DatabaseTaskMark mark(other.Handle(), QStringLiteral("価格改訂"));
+        const AppError task = Failure([&] { DatabaseFile::RestoreInto(copy, path, 0); });
+        EXPECT_EQ(task.Description(),
+                  QStringLiteral("データベース '%1' では保守作業「価格改訂」を実行中です。作業が終わってからやり直して"
+                                 "ください。")
+                      .arg(path));
+    }
     EXPECT_EQ(Bytes(path), before);
     other.RollbackTrans();
     other.Close();
@@ -156,6 +170,21 @@ TEST_F(DatabaseFileTest, CheckNamesWhatIsWrong)
     const QString notDb = Backup(QStringLiteral("notes.mdb"));
     WriteBytes(notDb, QByteArray(8192, 'x'));
     const QString damaged = Damaged();
+    // A schema the engine cannot read: a table's statement cut short.
+    const QString malformed = Backup(QStringLiteral("malformed.mdb"));
+    DatabaseFile::BackupTo(path, malformed);
+    {
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(malformed).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h,
+                               "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE [顧客] ('"
+                               " WHERE name = '顧客'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close_v2(h);
+    }
+    const QString broken = QStringLiteral("データベース '%1' は壊れています。");
     const struct {
         QString file;
         DatabaseFile::Schema tables;
@@ -170,14 +199,17 @@ TEST_F(DatabaseFileTest, CheckNamesWhatIsWrong)
         {path,
          {{QStringLiteral("顧客"), {QStringLiteral("ID"), QStringLiteral("電話")}}},
          "テーブル「顧客」に列「電話」がありません。"},
-        {notDb, {}, "not a database"},
-        {damaged, {}, "malformed"},
+        {notDb, {}, "はデータベースではないか、壊れています。"},
+        {damaged, {}, ""},
+        {malformed, {}, ""},
         {dir.filePath(QStringLiteral("none.mdb")), {}, "見つかりません"},
     };
     for (const auto &c : cases) {
         for (auto level : {DatabaseFile::CheckLevel::Quick, DatabaseFile::CheckLevel::Integrity}) {
             const QString answer = DatabaseFile::Check(c.file, level, c.tables);
-            if (*c.answer == 0)
+            if (c.file == damaged || c.file == malformed)
+                EXPECT_EQ(answer, broken.arg(c.file)); // the engine's English only in no answer
+            else if (*c.answer == 0)
                 EXPECT_EQ(answer, QString()) << c.file.toStdString();
             else
                 EXPECT_TRUE(answer.contains(QString::fromUtf8(c.answer)))

@@ -9,6 +9,8 @@
 #include "app/frmMenu.h"
 #include "core/ModalHost.h"
 #include "core/clsLogger.h"
+#include "platform/db/DatabaseTaskMark.h"
+#include "support/app/SqliteShell.h"
 #include "templates/TemplateSeed.h"
 #include "ui/DataSourceChooser.h"
 
@@ -371,6 +373,38 @@ TEST_F(KakakuUpdateTest, ChecksBeforeTheChange)
     Msgs().Verify();
     EXPECT_EQ(KakakuFiles(), (QStringList{"2025.mdb", "Kakaku_Org.mdb"}));
     EXPECT_EQ(AllTables(Conn()), before.tables);
+}
+
+// The revision's question and its notices come while it holds nothing: another program stores
+// at once while 904 is up and while the re-pricing notice is up, and the log the notice points
+// at opens only after the notice; the revision then stores as answered.
+TEST_F(KakakuUpdateTest, QuestionAndNoticesComeWithNothingHeld)
+{
+    MakeArchive(KakakuDir(), "2025.mdb");
+    QStringList stored;
+    const auto othersStore = [&](const QString &note) {
+        EXPECT_EQ(Conn()->TransLevel(), 0);
+        EXPECT_EQ(DatabaseTaskMark::Holder(DbPath()), QString());
+        const SqliteShellResult shell =
+            RunSqliteShell(DbPath(), "UPDATE システム設定 SET 設定値 = '" + note + "' WHERE No = 12;");
+        EXPECT_EQ(shell.ExitCode, 0) << shell.Out.toStdString();
+        if (shell.ExitCode == 0)
+            stored << note;
+    };
+    Msgs().ExpectMsgWhile(904, "2025.mdbは既に存在しています。上書きしてよろしいですか？",
+                          [&] { othersStore("上書きの確認中"); });
+    Msgs().ExpectMsgWhile(902, kProblems, [&] {
+        othersStore("再計算の通知中");
+        EXPECT_TRUE(Msgs().OpenedFiles().isEmpty());
+    });
+    Msgs().ExpectMsg(902, kDone);
+    Revise(source, "2025");
+    Msgs().Verify();
+    EXPECT_EQ(stored, (QStringList{"上書きの確認中", "再計算の通知中"}));
+    EXPECT_EQ(Msgs().OpenedFiles(), QStringList{gLogger->FileNm()});
+    EXPECT_EQ(One("SELECT [設定値] FROM [システム設定] WHERE [No] = 12"), "再計算の通知中");
+    EXPECT_EQ(No20(), "2025");
+    EXPECT_EQ(gPriceYear, "2025");
 }
 
 // The menu's 価格データ改訂 opens the dialog loaded, with the removable drive chosen.

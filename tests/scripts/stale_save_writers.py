@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""Every user action that writes rows is named in one registry, so that a new save path cannot
+leave out the check of what its screen read (clsReadStamp) unnoticed.
+
+    stale_save_writers.py SRC LIST CASES
+
+SRC is the source tree (src/), LIST the registry (tests/app/stalesaves/writers.txt), CASES the
+folder of the table-driven stale-save test (tests/app/stalesaves/).
+
+The scan reads every .cpp and .h under SRC with its comments taken out and its string literals
+read whole (plain, prefixed u"" u8"" L"", raw R"x(...)x"), and splits it into functions (a
+lambda belongs to the function it is written in). A function writes rows when its text holds:
+  - a writing statement in a string literal, in any letter case: a literal that begins with
+    INSERT, UPDATE, DELETE or REPLACE (also a statement built from parts, "UPDATE" + " [t] SET"),
+    or that holds INSERT [OR …] INTO, REPLACE INTO, DELETE [*] FROM, UPDATE … SET or INTO (the
+    SELECT … INTO of a copy); the SQL builder's GetSqlForInsert/Update/Delete;
+  - a statement run on a connection or an engine handle: Execute( ExecuteScript( Run(<args>)
+    (DataAccess::Run, or Run after a using-declaration), sqlite3_exec( sqlite3_backup_step(;
+  - a call of a writing member: Save…, Delete…, Insert… (InsertRows), Update…, Upd…, Up<Upper>…,
+    Restore…, Replace…, AutoSave, CopyData, Store;
+  - a call of a function that the scan found writing in a file the registry exempts whole (a
+    store): a store's member of any name (RestorePayments, UpdateID, …) is met at its callers.
+
+The registry holds one line per user action (a save, a delete, ▲/▼, an import, a restore, a
+maintenance task), each on the function of the program that writes for it:
+    covered  <path> <function> <case file>[,<case file>...] [-- what the clerk does]
+    awaiting <path> <function> <case file> [-- what the clerk does]
+    exempt   <path> <function> <reason>
+    exempt   <path> * <reason>        every function of the file (a store): its writing members
+                                      are met by name at their callers
+    runner   <path> <reason>          the database layer: its functions run what they are given,
+                                      the statement at the caller is what writes
+    ignore   <member> <reason>        a member of a writing name that writes no rows (the
+                                      settings file's SaveValue, a screen's Updated)
+<function> is as the file defines it ("frmCustomer::cmdDel_Click", or a free function's name);
+<path> is relative to SRC's parent; "#" starts a comment line. The check fails on a writing
+function without its line, a line naming a file or function that writes nothing (or is gone), a
+line without a case or reason, a second line for one function, and a case file (in CASES,
+without ".cpp") that is not there or registers no case (KELMORA_STALE_SAVE_CASE). An awaiting
+line names the case file another branch brings: it is noted while the file is missing and fails
+once the file is there, until the line is made covered.
+"""
+import os
+import re
+import sys
+
+
+def strip(text):
+    """The text with comments blanked, and its string literals: (code with literals blanked,
+    [(offset, literal text)])."""
+    out = []
+    literals = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i):
+            j = text.find('\n', i)
+            j = n if j < 0 else j
+            out.append(' ' * (j - i))
+            i = j
+            continue
+        if text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
+            i = j
+            continue
+        m = re.compile(r'(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(').match(text, i)
+        if m and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_')):
+            end = ')' + m.group(1) + '"'
+            j = text.find(end, m.end())
+            j = n if j < 0 else j
+            literals.append((i, text[m.end():j]))
+            stop = min(n, j + len(end))
+            out.append(re.sub(r'[^\n]', ' ', text[i:stop]))
+            i = stop
+            continue
+        if c == '"' or (c == "'" and not (i > 0 and (text[i - 1].isalnum()))):
+            j = i + 1
+            while j < n and text[j] != c and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            if c == '"':
+                literals.append((i, text[i + 1:j]))
+            out.append(' ' * (min(n, j + 1) - i))
+            i = j + 1
+            continue
+        out.append(c)
+        i += 1
+    return ''.join(out), literals
+
+
+HEAD = re.compile(r'(?:^|[\s*&>])((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\s*\((?:[^;{}]|\{\})*\)\s*'
+                  r'(?:const|noexcept|override|final|mutable|->\s*[\w:<>&*\s]+|\s)*$')
+NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'catch', 'return', 'sizeof', 'decltype', 'do', 'else'}
+
+
+def functions(code):
+    """[(name, start, end)] of the outermost functions in the blanked code."""
+    found = []
+    depth = 0
+    inside = None  # (name, start, depth)
+    last = 0
+    for i, c in enumerate(code):
+        if c in ';':
+            last = i + 1
+        elif c == '{':
+            if inside is None:
+                head = re.sub(r'\btemplate\s*<[^{};]*?>', ' ', code[last:i])
+                m = HEAD.search(head)
+                name = m.group(1) if m else None
+                if name and name.split('::')[-1] not in NOT_FUNCTIONS and not re.search(
+                        r'\b(class|struct|namespace|enum|union)\b', head[:m.start(1)] if m else head):
+                    inside = (name, i, depth)
+            depth += 1
+            last = i + 1
+        elif c == '}':
+            depth -= 1
+            last = i + 1
+            if inside is not None and depth == inside[2]:
+                found.append((inside[0], inside[1], i))
+                inside = None
+    return found
+
+
+SQL_START = re.compile(r'^\s*(insert|update|delete|replace)\b', re.I)
+SQL_ANY = re.compile(r'\b(insert\s+(or\s+\w+\s+)?into|replace\s+into|delete\s+(\*\s+)?from|update\s+\S+\s+set|into)\b',
+                     re.I)
+CALLS = re.compile(r'\bGetSqlFor(Insert|Update|Delete)\b|\bsqlite3_exec\s*\(|\bsqlite3_backup_step\s*\(|'
+                   r'\bExecute(Script)?\s*\(|\bRun\s*\(\s*[^)\s]|\bInsertRows\s*\(')
+MEMBERS = re.compile(r'(?:\.|->)\s*(Save\w*|Delete\w*|Insert\w*|Update\w*|Upd[A-Z]\w*|Up[A-Z]\w*|Restore\w*|'
+                     r'Replace\w*|AutoSave|CopyData|Store)\s*\(')
+
+
+def sites(code, literals, start, end, names, ignored=()):
+    """What in code[start:end] writes: a list of short descriptions."""
+    found = []
+    for off, lit in literals:
+        if start <= off < end and (SQL_START.search(lit) or SQL_ANY.search(lit)):
+            found.append('"%s"' % lit.strip()[:40])
+    body = code[start:end]
+    for m in CALLS.finditer(body):
+        found.append(m.group(0).strip())
+    for m in MEMBERS.finditer(body):
+        if m.group(1) not in ignored:
+            found.append(m.group(1) + '(')
+    if names:
+        for m in re.finditer(r'\b([A-Za-z_]\w*)\s*\(', body):
+            if m.group(1) in names and m.group(1) not in ignored:
+                found.append(m.group(0).strip())
+    return found
+
+
+def scan(src):
+    root = os.path.dirname(os.path.abspath(src))
+    files = {}
+    for base, _, names in os.walk(src):
+        for name in sorted(names):
+            if name.endswith(('.cpp', '.h')):
+                path = os.path.join(base, name)
+                rel = os.path.relpath(path, root).replace(os.sep, '/')
+                with open(path, encoding='utf-8', errors='replace') as f:
+                    code, literals = strip(f.read())
+                files[rel] = (code, literals, functions(code))
+    return root, files
+
+
+def main():
+    src, listing, cases = sys.argv[1:4]
+    root, files = scan(src)
+    failures = []
+    lines = {}
+    whole = {}
+    ignored = {}
+    runners = {}
+    notes = []
+    with open(listing, encoding='utf-8') as f:
+        for number, line in enumerate(f, 1):
+            text = line.strip()
+            if not text or text.startswith('#'):
+                continue
+            parts = text.split(None, 3)
+            where = '%s:%d' % (listing, number)
+            if parts[0] == 'ignore':
+                if len(parts) < 3:
+                    failures.append('%s: "ignore <member> <reason>" without a reason' % where)
+                else:
+                    ignored[parts[1]] = where
+                continue
+            if parts[0] == 'runner' and len(parts) >= 3:
+                # The database layer: its functions run what they are given; the statement at
+                # the caller is what writes.
+                runners[parts[1]] = where
+                lines[(parts[1], '*')] = ('runner', ' '.join(parts[2:]), where)
+                continue
+            if len(parts) < 3 or parts[0] not in ('covered', 'exempt', 'awaiting'):
+                failures.append('%s: "%s" is neither "covered <path> <function> <cases>" nor "exempt <path> '
+                                '<function> <reason>"' % (where, text))
+                continue
+            kind, path, function = parts[:3]
+            rest = parts[3].strip() if len(parts) > 3 else ''
+            key = (path, function)
+            if key in lines:
+                failures.append('%s: %s %s is listed twice' % (where, path, function))
+                continue
+            lines[key] = (kind, rest, where)
+            if function == '*':
+                whole[path] = where
+
+    # Functions that write directly; then, through the stores exempted whole, their callers.
+    writing = {}
+    for rel, (code, literals, funcs) in files.items():
+        for name, start, end in funcs:
+            found = sites(code, literals, start, end, None, ignored)
+            if found:
+                writing.setdefault((rel, name), []).extend(found)
+        covered_by_funcs = [(s, e) for _, s, e in funcs]
+        outside = []
+        for off, lit in literals:
+            if not any(s <= off <= e for s, e in covered_by_funcs) and (SQL_START.search(lit) or SQL_ANY.search(lit)):
+                outside.append('"%s"' % lit.strip()[:40])
+        if outside:
+            writing.setdefault((rel, '*'), []).extend(outside)
+    # A function of a file exempted whole (a store, the database layer) that calls another such
+    # function that writes writes too; the names of all of them are met at their callers.
+    store_names = set()
+    while True:
+        before = len(store_names)
+        for (rel, name), _ in list(writing.items()):
+            if rel in whole and name != '*':
+                short = name.split('::')[-1]
+                if short not in ignored and not short.startswith('~') and len(short) > 3:
+                    store_names.add(short)
+        for rel in whole:
+            if rel not in files:
+                continue
+            code, literals, funcs = files[rel]
+            for name, start, end in funcs:
+                found = [s for s in sites(code, '', start, end, store_names, ignored)
+                         if s.split('(')[0].strip() in store_names and s.split('(')[0].strip() != name.split('::')[-1]]
+                if found and (rel, name) not in writing:
+                    writing[(rel, name)] = found
+        if len(store_names) == before:
+            break
+    for rel, (code, literals, funcs) in files.items():
+        if rel in whole or rel in runners:
+            continue
+        for name, start, end in funcs:
+            found = [s for s in sites(code, '', start, end, store_names, ignored)
+                     if s.split('(')[0].strip() in store_names]
+            if found:
+                writing.setdefault((rel, name), []).extend(found)
+
+    for (rel, name), found in sorted(writing.items()):
+        if (rel, name) in lines or rel in whole or rel in runners:
+            continue
+        failures.append('%s: %s writes rows (%s) but is not in %s (covered by a stale-save case, or exempt with '
+                        'a reason)' % (rel, name, ', '.join(sorted(set(found))[:3]), listing))
+
+    for (path, function), (kind, rest, where) in sorted(lines.items(), key=lambda kv: kv[1][2]):
+        if path not in files:
+            failures.append('%s: %s is gone: take its line out' % (where, path))
+            continue
+        if kind == 'runner':
+            continue
+        if function == '*':
+            if not any(rel == path for rel, _ in writing):
+                failures.append('%s: %s writes no rows: take its line out' % (where, path))
+        elif (path, function) not in writing:
+            failures.append('%s: %s %s writes no rows (or is gone): take its line out' % (where, path, function))
+        if kind == 'awaiting':
+            case = rest.split('--')[0].strip()
+            if not case or ',' in case:
+                failures.append('%s: %s %s awaits no single case file' % (where, path, function))
+            elif os.path.isfile(os.path.join(cases, case + '.cpp')):
+                failures.append('%s: %s %s: case file %s.cpp is there now: make the line "covered"'
+                                % (where, path, function, case))
+            else:
+                notes.append('%s: %s %s awaits its case file %s.cpp' % (where, path, function, case))
+            continue
+        if kind == 'covered':
+            names = rest.split('--')[0].strip()
+            if not names:
+                failures.append('%s: %s %s names no case file' % (where, path, function))
+                continue
+            for case in names.split(','):
+                case = case.strip()
+                case_file = os.path.join(cases, case + '.cpp')
+                ok = os.path.isfile(case_file)
+                if ok:
+                    with open(case_file, encoding='utf-8', errors='replace') as f:
+                        ok = 'KELMORA_STALE_SAVE_CASE(' in f.read()
+                if not ok:
+                    failures.append('%s: %s %s: case file %s.cpp is not there or registers no case'
+                                    % (where, path, function, case))
+        elif not rest:
+            failures.append('%s: %s %s is exempt without a reason' % (where, path, function))
+
+    for line in notes:
+        print('stale-save writers: note: ' + line)
+    for line in failures:
+        print('stale-save writers: ' + line)
+    if failures:
+        print('stale-save writers: %d finding(s)' % len(failures))
+        return 1
+    print('stale-save writers: ok (%d writing functions)' % len(writing))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
