@@ -2,11 +2,11 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basConsumptionTax.h"
 #include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
-#include "core/clsSysSettingManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
@@ -386,13 +386,7 @@ bool frmMsEstimate::Loaded()
     return ok;
 }
 
-QString frmMsEstimate::ReadTaxRate() const
-{
-    clsSysSetting s;
-    if (!Shared<clsSysSettingManager>().GetData(2, s) || !IsNumeric(s.SetValue))
-        return QStringLiteral("0");
-    return CStr(CDbl(s.SetValue));
-}
+QString frmMsEstimate::ReadTaxRate() const { return ConsumptionTaxRate(); }
 
 void frmMsEstimate::SetCaption()
 {
@@ -534,12 +528,7 @@ void frmMsEstimate::GetAllCpElms(QList<clsMstCmpltElmt> &lines)
     KeepCpElms(lines);
 }
 
-int32_t frmMsEstimate::CalcTax(const QString &amount) const
-{
-    const double x = Val(amount) * Val(m_taxRate);
-    const int32_t rounded = CLng(x);
-    return static_cast<int32_t>(FloorDiv(rounded, 100));
-}
+int32_t frmMsEstimate::CalcTax(const QString &amount) const { return ConsumptionTaxOf(amount, m_taxRate); }
 
 bool frmMsEstimate::CalcTotal()
 {
@@ -555,11 +544,13 @@ bool frmMsEstimate::CalcTotal()
         const int32_t b = SumLinePrices(mks, &clsMstMakeElmt::PriceBig);
         const int32_t p = SumLinePrices(cps, &clsMstCmpltElmt::Price);
         const int32_t bp = Fit32(int64_t(b) + p);
-        const int32_t tax = CalcTax(CStr(bp));
-        const int32_t totalSmall = Fit32(int64_t(s) + p + tax);
-        const int32_t totalMiddle = Fit32(int64_t(m) + p + tax);
-        const int32_t totalBig = Fit32(int64_t(bp) + tax);
         const int32_t sp = Fit32(int64_t(s) + p), mp = Fit32(int64_t(m) + p);
+        // Each class total carries the tax of its own price, as the template list and its print
+        // show it; 消費税相当額 is the tax of the adult price the lines show.
+        const int32_t tax = CalcTax(CStr(bp));
+        const int32_t totalSmall = Fit32(int64_t(sp) + CalcTax(CStr(sp)));
+        const int32_t totalMiddle = Fit32(int64_t(mp) + CalcTax(CStr(mp)));
+        const int32_t totalBig = Fit32(int64_t(bp) + tax);
         lblSubtotal1->setText(Amount(b));
         lblSubtotal2->setText(Amount(p));
         lblPriceSmall->setText(Amount(totalSmall));

@@ -3,10 +3,9 @@
 #include "core/ModalHost.h"
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
+#include "core/basConsumptionTax.h"
 #include "core/basMain.h"
 #include "core/basMessage.h"
-#include "core/clsSysSetting.h"
-#include "core/clsSysSettingManager.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
@@ -26,7 +25,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 using WidgetKit::TwipsToPx;
 
@@ -278,9 +276,7 @@ void frmMsEstimateList::Load()
         for (QComboBox *c : {cboPickKbn, cboName, cboForm})
             FillCascade(c);
 
-        clsSysSetting setting;
-        Shared<clsSysSettingManager>().GetData(2, setting);
-        m_taxRate = CStr(Val(setting.SetValue));
+        m_taxRate = ConsumptionTaxRate();
 
         tabEstList->SetTab(TabProsthesis);
         ShowEstList();
@@ -368,9 +364,7 @@ QString frmMsEstimateList::PriceWithTax(const QString &price) const
     // A stored price that is no number shows as it is.
     if (!IsNumeric(price))
         return price;
-    const double p = CDbl(price);
-    const double tax = std::floor(RoundHalfEven(p * Val(m_taxRate)) / 100.0);
-    return CStr(p + tax);
+    return CStr(PriceWithOwnTax(CDbl(price), m_taxRate));
 }
 
 void frmMsEstimateList::ShowRow(int row, const QString &number, const clsMstEstimate &h)

@@ -389,25 +389,17 @@ int FilterCellKey(int KeyAscii, int16_t (*filter)(int16_t), bool (*clipOk)())
 } // namespace
 
 namespace {
-// What a number cell's editor lets in besides FilterKeyNum's keys: a point, and a pasted number
-// however it is written (full-width digits, a point, blanks around it), so that a fraction or a
-// number too long goes in whole and is refused whole when the cell is left, never read as the
-// digits around a swallowed key.
-bool ClipHoldsNumberText()
-{
-    const QString text = NarrowTypedNumber(QApplication::clipboard()->text());
-    for (QChar c : text)
-        if (!NumChars.contains(c) && c != QLatin1Char('.'))
-            return false;
-    return true;
-}
+// What a number cell's editor lets in besides FilterKeyNum's keys: a point, and whatever is pasted,
+// so that a paste goes in whole and is read whole or refused whole, with the cell's message, when
+// the cell is left: never read as the digits around a swallowed key, nor swallowed in silence.
+bool PasteGoesInWhole() { return true; }
 } // namespace
 
 int FilterNumCellKey(int KeyAscii)
 {
     if (KeyAscii == '.')
         return KeyAscii;
-    return FilterCellKey(KeyAscii, FilterKeyNum, ClipHoldsNumberText);
+    return FilterCellKey(KeyAscii, FilterKeyNum, PasteGoesInWhole);
 }
 
 int FilterDateCellKey(int KeyAscii) { return FilterCellKey(KeyAscii, FilterKeyDate, CheckClipDate); }

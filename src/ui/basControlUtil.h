@@ -97,9 +97,9 @@ int16_t FilterKeyDate(int16_t KeyAscii);
 bool CheckClipNum();
 bool CheckClipDate();
 // A key typed into a number cell's editor, as the editor then takes it: Esc, Enter and Backspace
-// pass, and so does a point; any other key goes through FilterKeyNum; a paste (Ctrl+V) passes when
-// the clipboard's text is written as a number is (digits of either width, a sign, commas, a point,
-// blanks around it), else it becomes 0, like every swallowed key. A number cell's editor cuts
+// pass, and so does a point; any other key goes through FilterKeyNum; a paste (Ctrl+V) passes
+// whatever the clipboard holds ("1e3" is refused whole when the cell is left, with the cell's
+// message, never swallowed in silence). A number cell's editor cuts
 // nothing: what the clerk types or pastes goes in whole, and TakeNumberCell reads it whole or
 // refuses it whole when the cell is left.
 int FilterNumCellKey(int KeyAscii);

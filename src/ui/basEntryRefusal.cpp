@@ -266,6 +266,8 @@ void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, 
         combo->lineEdit()->installEventFilter(enter);
 }
 
+bool TakesNumbersOnly(const QComboBox *combo) { return combo && combo->property(kComboMin).isValid(); }
+
 QString ComboTextInForce(const QComboBox *combo)
 {
     const QString text = combo->currentText();

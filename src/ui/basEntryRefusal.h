@@ -44,6 +44,8 @@ bool SaysWhyRefused(const QWidget *box);
 // the clerk entered it. A text the clerk did not change is never refused, so a stored value
 // outside the range still shows as it is.
 void TakeNumbersOnly(QComboBox *combo, const QString &caption, double minValue, double maxValue, int decimals = 0);
+// Whether the combo takes numbers only (TakeNumbersOnly).
+bool TakesNumbersOnly(const QComboBox *combo);
 // What such a combo stands for while the clerk is typing in it: the plain number it takes when
 // left, or the text it had when entered when it would refuse what is typed, so that nothing
 // computes with an entry that is then refused. Otherwise (and for any other combo) its text.

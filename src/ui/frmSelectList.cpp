@@ -4,7 +4,7 @@
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basMain.h"
-#include "core/clsSysSettingManager.h"
+#include "core/basConsumptionTax.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/WidgetKit.h"
@@ -151,9 +151,7 @@ void frmSelectList::Load()
     try {
         Label_Title->setText(m_tblName + QStringLiteral(" 選択"));
         if (m_tblName == TitleMaster) {
-            clsSysSetting setting;
-            Shared<clsSysSettingManager>().GetData(2, setting);
-            m_taxRate = Val(setting.SetValue);
+            m_taxRate = Val(ConsumptionTaxRate());
         }
         SetupGrid();
         FillGrid();
@@ -233,9 +231,7 @@ void frmSelectList::SetupGrid()
 
 QString frmSelectList::PriceWithTax(const QString &price) const
 {
-    const double p = Val(price);
-    const double tax = Int(RoundHalfEven(p * m_taxRate) / 100.0);
-    return CStr(p + tax);
+    return CStr(PriceWithOwnTax(Val(price), CStr(m_taxRate)));
 }
 
 void frmSelectList::FillGrid()

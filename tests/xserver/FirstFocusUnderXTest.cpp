@@ -6,7 +6,7 @@
 // nothing (the paid estimate's first Enters once answered 未払's question with はい).
 #include "support/app/AppFixture.h"
 #include "support/app/EstimateFixture.h"
-#include "xserver/MenuScreens.h"
+#include "support/app/MenuScreens.h"
 #include "xserver/XInput.h"
 
 #include "app/MainWindow.h"

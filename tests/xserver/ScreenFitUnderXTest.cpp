@@ -5,7 +5,7 @@
 // estimate, a stored estimate, template or customer opened.
 #include "support/app/AppFixture.h"
 #include "support/app/EstimateFixture.h"
-#include "xserver/MenuScreens.h"
+#include "support/app/MenuScreens.h"
 #include "xserver/XInput.h"
 
 #include "app/MainWindow.h"

@@ -247,8 +247,15 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
     const QString kept = newText.left(prefix) + newText.right(suffix);
     if (bound && m_takesNumber) {
         const QString result = newText.left(prefix) + filtered + newText.right(suffix);
+        // A paste or an input method's text is a number whole or none: a character it brings that
+        // no number of the box holds ("1e3", "15円") is never dropped to leave the digits around it.
+        const bool foreign = m_wholeEntry && m_userEdit && filtered.size() != inserted.size();
+        if (foreign && m_numberOnLeaving) {
+            // The owner reads it whole as the clerk leaves, and refuses it.
+            return newText.left(prefix) + DropControlChars(inserted) + newText.right(suffix);
+        }
         // Only the user's edits are refused: a number the program puts there stays whole.
-        if (m_numberOnLeaving || !m_userEdit || !RefusesNumber(oldText, result, inserted))
+        if (m_numberOnLeaving || !m_userEdit || (!foreign && !RefusesNumber(oldText, result, inserted)))
             return result;
         m_numberRefused = true;
         return m_entered;
@@ -275,23 +282,23 @@ void ImText::focusOutEvent(QFocusEvent *e)
 
 void ImText::keyPressEvent(QKeyEvent *e)
 {
-    AsUserEdit([&] { QLineEdit::keyPressEvent(e); });
+    AsUserEdit([&] { QLineEdit::keyPressEvent(e); }, e->matches(QKeySequence::Paste));
 }
 
 void ImText::inputMethodEvent(QInputMethodEvent *e)
 {
-    AsUserEdit([&] { QLineEdit::inputMethodEvent(e); });
+    AsUserEdit([&] { QLineEdit::inputMethodEvent(e); }, true);
 }
 
 void ImText::contextMenuEvent(QContextMenuEvent *e)
 {
     // The menu's paste is the user's.
-    AsUserEdit([&] { QLineEdit::contextMenuEvent(e); });
+    AsUserEdit([&] { QLineEdit::contextMenuEvent(e); }, true);
 }
 
 void ImText::dropEvent(QDropEvent *e)
 {
-    AsUserEdit([&] { QLineEdit::dropEvent(e); });
+    AsUserEdit([&] { QLineEdit::dropEvent(e); }, true);
 }
 
 // ---- several lines ----

@@ -51,8 +51,10 @@ public:
     // does not fit, or that brings a sign, a point or a comma the box does not take (which would
     // make it another number), is refused whole: the box has back the text it had when the clerk
     // entered it (selected whole), and NumberRefused follows the edit. A number is never cut short, nor taken as
-    // the digits around a dropped character; once the clerk leaves the box, it shows the plain
-    // number ("0050" as "50"). A text the program sets is kept whole.
+    // the digits around a dropped character: a paste or an input method's text that brings a
+    // character no number of the box holds ("1e3", "15円") is refused whole, while such a key
+    // typed alone is passed over. Once the clerk leaves the box, it shows the plain number ("0050"
+    // as "50"). A text the program sets is kept whole.
     void SetTakesNumber(bool on) { m_takesNumber = on; }
     bool TakesNumber() const { return m_takesNumber; }
     // For a box that takes a number and whose owner reads it whole when the clerk leaves it (a
@@ -96,14 +98,18 @@ protected:
     void dropEvent(QDropEvent *e) override;
 
 private:
-    // Runs a user's edit with m_userEdit set.
+    // Runs a user's edit with m_userEdit set; whole for a text put in at once (a paste, a drop, an
+    // input method's commit), as against a key typed.
     template <class F>
-    void AsUserEdit(F &&f)
+    void AsUserEdit(F &&f, bool whole = false)
     {
         const bool was = m_userEdit;
+        const bool wasWhole = m_wholeEntry;
         m_userEdit = true;
+        m_wholeEntry = whole;
         f();
         m_userEdit = was;
+        m_wholeEntry = wasWhole;
         if (m_numberRefused && !was) {
             // What the clerk types next replaces it, as after entering the box.
             m_numberRefused = false;
@@ -115,6 +121,7 @@ private:
     bool RefusesNumber(const QString &oldText, const QString &newText, const QString &inserted) const;
     bool m_typingOnly = false;
     bool m_userEdit = false;
+    bool m_wholeEntry = false; // the user's edit puts a text in at once
     int m_maxChars = 0;
     int m_maxBytes = 0;
     QString m_format;

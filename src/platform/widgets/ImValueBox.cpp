@@ -5,6 +5,8 @@
 #include "platform/widgets/TypedNumber.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QValidator>
@@ -109,7 +111,34 @@ void ImValueBox::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         CommitEdit();
+    if (e->matches(QKeySequence::Paste)) {
+        PutWhole(QApplication::clipboard()->text(), [&] { QLineEdit::keyPressEvent(e); });
+        return;
+    }
     QLineEdit::keyPressEvent(e);
+}
+
+void ImValueBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    PutWhole(e->commitString(), [&] { QLineEdit::inputMethodEvent(e); });
+}
+
+void ImValueBox::PutWhole(const QString &entry, const std::function<void()> &edit)
+{
+    const QString before = text();
+    edit();
+    if (entry.isEmpty() || text() != before || !validator())
+        return;
+    QString probe = entry;
+    int pos = 0;
+    if (validator()->validate(probe, pos) != QValidator::Invalid)
+        return;
+    // A character no value of the box holds: the text is refused whole, as an edit that does not
+    // make a value is when the clerk leaves the box, and the box shows its value again.
+    Refresh();
+    selectAll();
+    QApplication::beep();
+    emit EditRefused(entry);
 }
 
 // ---- dates ----

@@ -1,7 +1,8 @@
 // Input boxes for typed values (dates, numbers). While the box has the focus it shows the
 // plain edit text; otherwise the formatted display text. The value is taken when the edit
 // ends (focus leaves, or Enter); a text that does not make a valid value is refused and the
-// box returns to its previous value. Change fires for every typed change and for every
+// box returns to its previous value. A paste or an input method's text with a character no value
+// of the box holds is refused at once, whole. Change fires for every typed change and for every
 // change of the value made by the program.
 #pragma once
 
@@ -31,11 +32,15 @@ protected:
     virtual bool TakeText(const QString &typed) = 0;
     // Shows the value as edit or display text without raising Change.
     void Refresh();
+    // Runs an edit that puts entry in at once (a paste, an input method's commit): an entry with a
+    // character the box never takes is refused whole (EditRefused), never dropped in silence.
+    void PutWhole(const QString &entry, const std::function<void()> &edit);
     void ValueChangedByProgram(bool changed);
 
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
 
     bool m_internal = false;
     bool m_editing = false;

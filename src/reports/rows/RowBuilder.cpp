@@ -3,6 +3,7 @@
 #include "core/SharedInstances.h"
 #include "core/SystemClock.h"
 #include "core/basCommon.h"
+#include "core/basConsumptionTax.h"
 #include "core/basDataAccess.h"
 #include "core/clsSysSetting.h"
 #include "core/clsSysSettingManager.h"
@@ -97,11 +98,7 @@ PrintOptions ReadPrintOptions(int32_t Kind)
     return o;
 }
 
-int32_t CalcTax(const QString &Amount, const QString &Rate)
-{
-    const double product = RoundHalfEven(Val(Amount) * Val(Rate));
-    return CLng(std::floor(product / 100.0));
-}
+int32_t CalcTax(const QString &Amount, const QString &Rate) { return ConsumptionTaxOf(Amount, Rate); }
 
 RowColumns LineTextColumns()
 {

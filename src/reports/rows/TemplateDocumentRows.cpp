@@ -2,26 +2,18 @@
 
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
-#include "core/clsSysSetting.h"
-#include "core/clsSysSettingManager.h"
+#include "core/basConsumptionTax.h"
 #include "platform/runtime/Runtime.h"
 #include "templates/basMstContents.h"
 #include "templates/clsMstEstimateManager.h"
+
+#include <array>
 
 using namespace RowBuilder;
 
 namespace {
 
 const QString kDefaultTemplateOrder = QStringLiteral("[製品コード]");
-
-// The consumption-tax rate of system setting No 2 as the text of its number ("0" when the
-// setting is missing or holds no number).
-QString TaxRateText()
-{
-    clsSysSetting setting;
-    Shared<clsSysSettingManager>().GetData(2, setting);
-    return CStr(Val(setting.SetValue));
-}
 
 // The template list the document and list print, in the caller's order.
 QList<clsMstEstimate> Templates(const TemplateDocumentRows::TemplateChoice &choice)
@@ -38,6 +30,18 @@ int32_t AddToSum(int32_t sum, const QString &price)
     return CLng(static_cast<double>(sum) + RoundHalfEven(Val(price)));
 }
 
+// The three class prices of a template into the row's columns (child, middle, adult), each with
+// the tax of its own price where a rate is given. A price that is no number stops the build.
+void SetClassPrices(const RowSet &rows, const std::array<int, 3> &columns, const clsMstEstimate &MstEst,
+                    const QString &Rate)
+{
+    const QString *prices[] = {&MstEst.PriceSmall, &MstEst.PriceMiddle, &MstEst.PriceBig};
+    for (int i = 0; i < 3; ++i) {
+        const double price = CCur(*prices[i]);
+        rows.Set(columns[i], CStr(Rate.isEmpty() ? price : PriceWithOwnTax(price, Rate)));
+    }
+}
+
 // The template document's columns past the line texts, found once.
 struct DocumentColumns {
     explicit DocumentColumns(const RowSet &rows)
@@ -51,8 +55,9 @@ struct DocumentColumns {
 };
 
 // Begins a row of the template document with the template's columns; its three class totals
-// raised by Addend.
-void AddTemplateRow(const RowSet &rows, const DocumentColumns &at, const clsMstEstimate &MstEst, int32_t Addend)
+// with the tax of each (Rate, on the grand-total row) or without.
+void AddTemplateRow(const RowSet &rows, const DocumentColumns &at, const clsMstEstimate &MstEst,
+                    const QString &Rate = QString())
 {
     const LineColumns &l = at.Line;
     rows.AddRow();
@@ -64,16 +69,14 @@ void AddTemplateRow(const RowSet &rows, const DocumentColumns &at, const clsMstE
         rows.Set(text, QString());
     for (const int number : {l.Suryo, l.Unit, l.Price})
         rows.Set(number, QStringLiteral("0"));
-    rows.Set(at.PriceSmall, CStr(CCur(MstEst.PriceSmall) + Addend));
-    rows.Set(at.PriceMiddle, CStr(CCur(MstEst.PriceMiddle) + Addend));
-    rows.Set(at.PriceBig, CStr(CCur(MstEst.PriceBig) + Addend));
+    SetClassPrices(rows, {at.PriceSmall, at.PriceMiddle, at.PriceBig}, MstEst, Rate);
 }
 
 // A subtotal, tax or total row: its title and amount.
-void AddSumRow(const RowSet &rows, const DocumentColumns &at, const clsMstEstimate &MstEst, int32_t Addend,
+void AddSumRow(const RowSet &rows, const DocumentColumns &at, const clsMstEstimate &MstEst, const QString &Rate,
                const QString &title, int32_t amount)
 {
-    AddTemplateRow(rows, at, MstEst, Addend);
+    AddTemplateRow(rows, at, MstEst, Rate);
     rows.Set(at.Line.SumTitle, title);
     rows.Set(at.Line.Price, CStr(amount));
 }
@@ -111,6 +114,7 @@ void BuildDocument(const TemplateChoice &Choice, Recordset &rs)
         const DocumentColumns at(rows);
         const LineColumns &l = at.Line;
         const QString subtotal = QStringLiteral("小　　　計");
+        const QString rate = ConsumptionTaxRate();
         for (const clsMstEstimate &h : Templates(Choice)) {
             QList<clsMstItem> items;
             QList<clsMstMakeElmt> mkElms;
@@ -120,7 +124,7 @@ void BuildDocument(const TemplateChoice &Choice, Recordset &rs)
             int32_t s1 = 0;
             int32_t s2 = 0;
             for (const clsMstMakeElmt &e : mkElms) {
-                AddTemplateRow(rows, at, h, 0);
+                AddTemplateRow(rows, at, h);
                 rows.Set(l.Elmt, e.MakeElmt);
                 if (e.MakeElmt == QStringLiteral("基本価格")) {
                     // The base-price line names its item.
@@ -132,12 +136,12 @@ void BuildDocument(const TemplateChoice &Choice, Recordset &rs)
                 }
                 SetAmounts(rows, at, e.PriceBig, e.Suryo, s1);
             }
-            AddSumRow(rows, at, h, 0, subtotal, s1);
+            AddSumRow(rows, at, h, QString(), subtotal, s1);
 
-            AddTemplateRow(rows, at, h, 0);
+            AddTemplateRow(rows, at, h);
             rows.Set(l.Elmt, QStringLiteral("完成用部品"));
             for (const clsMstCmpltElmt &p : cpElms) {
-                AddTemplateRow(rows, at, h, 0);
+                AddTemplateRow(rows, at, h);
                 rows.Set(l.Elmt, p.PartsNm);
                 if (!IsAsterisk(p.Form))
                     rows.Set(l.PartsForm, p.Form);
@@ -145,12 +149,12 @@ void BuildDocument(const TemplateChoice &Choice, Recordset &rs)
                 rows.Set(l.PartsCd, p.PartsCd);
                 SetAmounts(rows, at, p.Price, p.Suryo, s2);
             }
-            AddSumRow(rows, at, h, 0, subtotal, s2);
+            AddSumRow(rows, at, h, QString(), subtotal, s2);
 
             const int32_t sum = CLng(static_cast<double>(s1) + s2);
-            const int32_t tax = CalcTax(CStr(sum), TaxRateText());
-            AddSumRow(rows, at, h, 0, QStringLiteral("消費税相当額"), tax);
-            AddSumRow(rows, at, h, tax, QStringLiteral("合　　　計"), CLng(static_cast<double>(sum) + tax));
+            const int32_t tax = CalcTax(CStr(sum), rate);
+            AddSumRow(rows, at, h, QString(), QStringLiteral("消費税相当額"), tax);
+            AddSumRow(rows, at, h, rate, QStringLiteral("合　　　計"), CLng(static_cast<double>(sum) + tax));
         }
     });
 }
@@ -167,15 +171,12 @@ void BuildList(const TemplateChoice &Choice, Recordset &rs)
                           });
     Trapped(QStringLiteral("GetMstEstListData"), [&] {
         const QList<clsMstEstimate> templates = Templates(Choice);
-        const QString rate = TaxRateText();
+        const QString rate = ConsumptionTaxRate();
         for (const clsMstEstimate &h : templates) {
-            const int32_t tax = CalcTax(h.PriceBig, rate);
             rows.AddRow();
             rows.Set(0, h.ProductCd);
             rows.Set(1, h.ProductNm);
-            rows.Set(2, CStr(CCur(h.PriceBig) + tax));
-            rows.Set(3, CStr(CCur(h.PriceMiddle) + tax));
-            rows.Set(4, CStr(CCur(h.PriceSmall) + tax));
+            SetClassPrices(rows, {4, 3, 2}, h, rate);
         }
     });
 }

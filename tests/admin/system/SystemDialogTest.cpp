@@ -386,14 +386,26 @@ TEST_F(SystemDialogTest, NumbersAreReadWholeOrRefusedWhole)
         QString typed;
         QString read; // "" when refused
     } cases[] = {
-        {f->txtTmpSetPlnDate, "0050", "50"}, {f->txtTmpSetPlnDate, "07", "7"}, {f->txtTmpSetPlnDate, "123", ""},
-        {f->txtTmpSetPlnDate, "-5", ""},     {f->txtTmpSetPlnDate, "5-", ""},  {f->txtTmpSetPlnDate, "5.5", ""},
-        {f->numTax, "0008.5", "8.5"},        {f->numTax, "8.25", ""},          {f->numTax, "100.5", ""},
+        {f->txtTmpSetPlnDate, "0050", "50"},
+        {f->txtTmpSetPlnDate, "07", "7"},
+        {f->txtTmpSetPlnDate, "123", ""},
+        {f->txtTmpSetPlnDate, "-5", ""},
+        {f->txtTmpSetPlnDate, "5-", ""},
+        {f->txtTmpSetPlnDate, "5.5", ""},
+        {f->numTax, "0008.5", "8.5"},
+        {f->numTax, "8.25", ""},
+        {f->numTax, "100.5", ""},
+        // Pasted or committed, a character that is no part of a number refuses the whole entry.
+        {f->txtTmpSetPlnDate, "1e3", ""},
+        {f->txtTmpSetPlnDate, "15円", ""},
+        {f->numTax, "1e3", ""},
+        {f->numTax, "8%", ""},
     };
     for (TypedNumbers::Way way : TypedNumbers::kEveryWay) {
         for (const auto &c : cases) {
             // Key by key, a sign or a point is refused as it is typed: what follows is a new entry.
-            if (way == TypedNumbers::Way::Keys && (c.typed == "-5" || c.typed == "5.5"))
+            if (way == TypedNumbers::Way::Keys &&
+                (c.typed == "-5" || c.typed == "5.5" || c.typed == "1e3" || c.typed == "15円" || c.typed == "8%"))
                 continue;
             SCOPED_TRACE(QStringLiteral("%1 %2, %3")
                              .arg(c.box->objectName(), c.typed, TypedNumbers::Describe(way))

@@ -187,10 +187,11 @@ TEST_F(UrikakeListTest, EditableCells)
     key = '-';
     emit g->KeyPressEdit(four, L::ColDiscount, &key);
     EXPECT_EQ(key, '-');
+    // A paste goes in whole, a number or not: the cell refuses "千円" with its message when left.
     QApplication::clipboard()->setText("千円");
     key = 22;
     emit g->KeyPressEdit(four, L::ColDiscount, &key);
-    EXPECT_EQ(key, 0);
+    EXPECT_EQ(key, 22);
     EXPECT_EQ(QApplication::clipboard()->text(), "千円");
     g->FinishEdit(false);
 

@@ -373,9 +373,10 @@ TEST_F(CsEstimateLinesTest, StoredLineWithoutTablePriceKeepsItsUnitPrice)
     EXPECT_EQ(mk->TextMatrix(row, F::McPrice), QString::number(amount.toInt() * 2));
 }
 
-// 数量 and 価格 of both grids take digits, "+", "-", "," and the point only (a fraction typed whole
-// is refused whole as the cell is left, never read as its digits); a paste of a number goes in
-// whole, a paste of anything else is refused and the clipboard stays as it was.
+// 数量 and 価格 of both grids take the keys of digits, "+", "-", "," and the point only (a fraction
+// typed whole is refused whole as the cell is left, never read as its digits); a paste goes in
+// whole, a number or not ("3.5円" is refused whole with the cell's message as the cell is left),
+// and the clipboard stays as it was.
 TEST_F(CsEstimateLinesTest, NumberCellsTakeNumberKeysOnly)
 {
     auto f = OpenWithItem(F::TabMkElm, {"車椅子", "普通型", "普通型", "標準", "0"});
@@ -407,7 +408,8 @@ TEST_F(CsEstimateLinesTest, NumberCellsTakeNumberKeysOnly)
         EXPECT_EQ(clip->text(), "3.5\n");
         clip->setText("3.5円");
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(edit->text(), c.pasted) << c.col;
+        EXPECT_EQ(edit->text(), c.pasted + "3.5円") << c.col;
+        EXPECT_EQ(clip->text(), "3.5円");
         g->FinishEdit(false);
     }
 }

@@ -375,12 +375,14 @@ TEST_F(InputBoxTest, NumberBoxesReadWhatTheyShowOrRefuse)
 
 // A number box and a number cell read a text through the one reader: what a box takes of a
 // pasted text is what ReadTypedNumber reads of it (a blank inside a number makes it none, in a box
-// as in a cell), and what the reader refuses the box refuses too.
+// as in a cell), and what the reader refuses the box refuses too, saying so once (EditRefused),
+// whether the paste brings a character the box never takes ("12円") or not ("1,23").
 TEST_F(InputBoxTest, NumberBoxesReadAsTheCellsRead)
 {
     auto *box = Add<ImNumber>("numPartialPayment");
     Show();
     box->SetRange(-999999999, 999999999);
+    QSignalSpy refused(box, &ImNumber::EditRefused);
     for (const char *pasted : {"1 000", " 1000 ", "１０，０００", "　１２３　", "−500", "1,23", "1　000", "12円"}) {
         SCOPED_TRACE(pasted);
         QString number;
@@ -392,6 +394,8 @@ TEST_F(InputBoxTest, NumberBoxesReadAsTheCellsRead)
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         other->setFocus();
         EXPECT_EQ(box->Value(), read ? number : QStringLiteral("5000"));
+        EXPECT_EQ(refused.count(), read ? 0 : 1);
+        refused.clear();
     }
 }
 
@@ -415,9 +419,18 @@ TEST_F(InputBoxTest, NumberTextBoxesCountDigitsAndRefuseWhole)
         bool refused;
         bool keys; // also typed key by key (a key refused only as the last one)
     } cases[] = {
-        {"0050", "50", false, true}, {"７", "7", false, true},     {"99", "99", false, true},
-        {"123", "14", true, true},   {"１２３", "14", true, true}, {"5-", "14", true, true},
-        {"-5", "14", true, false},   {"5.5", "14", true, false},   {"1,0", "14", true, false},
+        {"0050", "50", false, true},
+        {"７", "7", false, true},
+        {"99", "99", false, true},
+        {"123", "14", true, true},
+        {"１２３", "14", true, true},
+        {"5-", "14", true, true},
+        {"-5", "14", true, false},
+        {"5.5", "14", true, false},
+        {"1,0", "14", true, false},
+        // A paste or a commit with a character no number holds is refused whole, never 13 or 15.
+        {"1e3", "14", true, false},
+        {"15円", "14", true, false},
     };
     for (Way way : {Keys, Paste, Commit}) {
         for (const auto &c : cases) {

@@ -127,8 +127,8 @@ TEST_F(PrintoutsTest, DocumentOfATwoItemTemplate)
     EXPECT_EQ(Filled(p, "txtPrice"), (QStringList{"60,000", "12,000", "40,000", "5,000", "150,000", "40,000", "307,000",
                                                   "12,000", "50,000", "20,000", "82,000", "31,120", "420,120"}));
     // Footer: the three totals with tax.
-    EXPECT_EQ(p.TextsOf("txtPriceSmall"), QStringList{"408,620"});
-    EXPECT_EQ(p.TextsOf("txtPriceMiddle"), QStringList{"415,920"});
+    EXPECT_EQ(p.TextsOf("txtPriceSmall"), QStringList{"407,700"});
+    EXPECT_EQ(p.TextsOf("txtPriceMiddle"), QStringList{"415,584"});
     EXPECT_EQ(p.TextsOf("txtPriceBig"), QStringList{"420,120"});
     EXPECT_EQ(p.TextsOf("lblFixed11"), QStringList{"総  合  計"});
 
@@ -224,7 +224,7 @@ TEST_F(PrintoutsTest, FortyLinesAPageEachTemplateOnItsOwnPages)
     }
     // B's second page holds its grand total alone; both pages show the totals with tax.
     EXPECT_EQ(m.pages[1].TextsOf("txtPriceBig"), m.pages[2].TextsOf("txtPriceBig"));
-    EXPECT_EQ(m.pages[1].TextsOf("txtPriceSmall"), QStringList{"1,308"});
+    EXPECT_EQ(m.pages[1].TextsOf("txtPriceSmall"), QStringList{"1,080"});
     EXPECT_EQ(m.pages[2].TextsOf("txtPriceBig"), QStringList{"4,158"});
 
     // Group keys: the 製品ID as a number and the page in three digits; blank lines keep the
@@ -283,10 +283,10 @@ TEST_F(PrintoutsTest, ListInTheOrderOfItsRecordSet)
     EXPECT_EQ(p.TextsOf("txtProductCd"), (QStringList{"Z-1", "L-100", "A-9"}));
     EXPECT_EQ(p.TextsOf("txtProductNm"),
               (QStringList{"短下肢装具 片側支柱", "長下肢装具・大腿義足セット", "価格ゼロ"}));
-    // The adult price's tax on all three; a zero prints as the yen mark and 0.
+    // Each price with the tax of its own amount; a zero prints as the yen mark and 0.
     EXPECT_EQ(p.TextsOf("txtPriceBig"), (QStringList{"¥34,560", "¥420,120", "¥0"}));
-    EXPECT_EQ(p.TextsOf("txtPriceMiddle"), (QStringList{"¥33,560", "¥415,920", "¥0"}));
-    EXPECT_EQ(p.TextsOf("txtPriceSmall"), (QStringList{"¥32,560", "¥408,620", "¥0"}));
+    EXPECT_EQ(p.TextsOf("txtPriceMiddle"), (QStringList{"¥33,480", "¥415,584", "¥0"}));
+    EXPECT_EQ(p.TextsOf("txtPriceSmall"), (QStringList{"¥32,400", "¥407,700", "¥0"}));
     struct At {
         const char *control;
         int left;
@@ -354,7 +354,7 @@ protected:
         return report;
     }
     // The product code and the totals with tax.
-    const QStringList kTexts{"L-100", "408,620", "415,920", "420,120"};
+    const QStringList kTexts{"L-100", "407,700", "415,584", "420,120"};
 };
 
 TEST_F(RealPrintTest, TemplateDocumentPrintedAtOnceOnA4Portrait)

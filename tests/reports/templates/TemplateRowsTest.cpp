@@ -68,9 +68,9 @@ TEST_F(TemplateRowsTest, DocumentRowsOfATwoItemTemplateColumnByColumn)
         Doc({"膝継手", e, e, e, e, e, "単軸", "架空工業", "K-100", e, "1", "50000", "50000"}),
         Doc({"足部", e, e, e, e, e, "SACH足", "サンプル製作所", e, e, "1", "20000", "20000"}),
         Doc({e, e, e, e, e, e, e, e, e, "小　　　計", "0", "0", "82000"}),
-        // Tax of 389000 at 8 %; the grand total raises all three class totals by it.
+        // Tax of 389000 at 8 %; on the grand total each class total has the tax of its own price.
         Doc({e, e, e, e, e, e, e, e, e, "消費税相当額", "0", "0", "31120"}),
-        Doc({e, e, e, e, e, e, e, e, e, "合　　　計", "0", "0", "420120"}, {"408620", "415920", "420120"}),
+        Doc({e, e, e, e, e, e, e, e, e, "合　　　計", "0", "0", "420120"}, {"407700", "415584", "420120"}),
     };
     const QList<QStringList> rows = DocRows("[製品ID] = '00000001'");
     ASSERT_EQ(rows.size(), expected.size());
@@ -219,7 +219,7 @@ TEST_F(TemplateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
               (QList<QStringList>{{wide(head, "製品コード"), wide(head, "製品名称")}}));
 }
 
-TEST_F(TemplateRowsTest, ListRowsAddTheTaxOfTheAdultPriceToAllThree)
+TEST_F(TemplateRowsTest, ListRowsAddToEachPriceTheTaxOfItsOwn)
 {
     Connection *c = Conn();
     Header(c, "00000001", "B", "二番", "300", "400", "500");
@@ -229,15 +229,15 @@ TEST_F(TemplateRowsTest, ListRowsAddTheTaxOfTheAdultPriceToAllThree)
     Recordset rs;
     clsReportManager().GetMstEstListData(QString(), rs);
     EXPECT_EQ(rs.AbsolutePosition(), 2);
-    EXPECT_EQ(RecordsetRows(rs, cols), (QList<QStringList>{{"A", "一番", "13332", "13187", "12987"},
-                                                           {"B", "二番", "540", "440", "340"},
+    EXPECT_EQ(RecordsetRows(rs, cols), (QList<QStringList>{{"A", "一番", "13332", "13176", "12960"},
+                                                           {"B", "二番", "540", "432", "324"},
                                                            {"C", "三番", "0", "0", "0"}}));
     // The caller's order, and a rate of 5 that leaves 1 yen untaxed.
     SetSetting(2, "5");
     Conn()->Execute("UPDATE [マスタ見積情報] SET [大人価格] = 1 WHERE [製品コード] = 'B'");
     clsReportManager().GetMstEstListData("[製品コード] <> 'C'", rs, "[マスタ見積情報].[製品名称] DESC");
     EXPECT_EQ(RecordsetRows(rs, cols),
-              (QList<QStringList>{{"B", "二番", "1", "400", "300"}, {"A", "一番", "12962", "12817", "12617"}}));
+              (QList<QStringList>{{"B", "二番", "1", "420", "315"}, {"A", "一番", "12962", "12810", "12600"}}));
 }
 
 TEST_F(TemplateRowsTest, FailuresReachTheCallerAsTheProgramsErrorWithTheMembersName)

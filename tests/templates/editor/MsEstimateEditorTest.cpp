@@ -106,7 +106,8 @@ TEST_F(MsEstimateEditorTest, EditShowsTemplateAndSavesOverIt)
     EXPECT_EQ(f->lblSubtotal2->text(), "6,000");
     EXPECT_EQ(f->lblTaxTotal->text(), "5,680");
     EXPECT_EQ(f->lblPriceBig->text(), "76,680");
-    EXPECT_EQ(f->lblPriceSmall->text(), "72,180");
+    // S + P = 66500 with its own tax of 5320.
+    EXPECT_EQ(f->lblPriceSmall->text(), "71,820");
     EXPECT_FALSE(f->IsEdited());
 
     f->tabMstEst->SetTab(frmMsEstimate::PageMkElm);

@@ -121,8 +121,9 @@ TEST_F(MsEstimateGridsTest, ComposeSaveAndReopen)
     EXPECT_EQ(RowTexts(cp, 2, 3, 8), (QStringList{"SACH足", "", "サンプル製作所", "1", "20000", "20000"}));
     EXPECT_EQ(f->lblSumPrice[2]->text(), "70,000");
 
-    // Elements: adult 201000, middle 199000, child 185000; parts 82000; tax 8% of 283000.
-    const QStringList totals{"201,000", "82,000", "22,640", "289,640", "303,640", "305,640"};
+    // Elements: adult 201000, middle 199000, child 185000; parts 82000; 消費税相当額 8% of 283000,
+    // each class total with the tax of its own sum (267000, 281000, 283000).
+    const QStringList totals{"201,000", "82,000", "22,640", "288,360", "303,480", "305,640"};
     EXPECT_EQ(Totals(*f), totals);
 
     // The wheelchair moves up to row 2; its lines go with it.
@@ -674,8 +675,8 @@ TEST_F(MsEstimateGridsTest, LineRowButtons)
     EXPECT_EQ(names(3, 3), QStringList{"E3"});
 }
 
-// The totals' worked examples: running sums rounded half to even after each addition, the tax
-// on the adult total of elements and parts, and the same tax added to every class.
+// The totals' worked examples: running sums rounded half to even after each addition, 消費税相当額
+// on the adult total of elements and parts, and each class total with the tax of its own sum.
 TEST_F(MsEstimateGridsTest, TotalsOfTheLines)
 {
     struct Case {
@@ -687,7 +688,7 @@ TEST_F(MsEstimateGridsTest, TotalsOfTheLines)
         {"8",
          {"1|a|b|1|7000|8000|10000"},
          {"1|p|f|m|c|1|1000"},
-         {"10,000", "1,000", "880", "8,880", "9,880", "11,880"}},
+         {"10,000", "1,000", "880", "8,640", "9,720", "11,880"}},
         {"10", {"1|a|b|1|999|999|999"}, {}, {"999", "0", "99", "1,098", "1,098", "1,098"}},
         {"8.5", {"1|a|b|1|1001|1001|1001"}, {}, {"1,001", "0", "85", "1,086", "1,086", "1,086"}},
         {"8", {"1|a|b|1|2.5|2.5|2.5", "1|c|d|1|2.5|2.5|2.5"}, {}, {"4", "0", "0", "4", "4", "4"}},

@@ -344,6 +344,50 @@ TEST_F(MsEstimateListTest, EditorInEveryModeAndTheRowsItReports)
     EXPECT_EQ(Row(*f, 1), (QStringList{"1", "00000102", "N-2", "短下肢装具", "30240", "31320", "32400"}));
 }
 
+// Each class price carries the tax of its own price, alike in the list, its print, the template
+// document's footer and the editor's 小人合計, 中人合計 and 大人合計: at 8 %, 377,500 is 407,700
+// (never 408,620, the adult price's tax of 31,120 added to the child's price).
+TEST_F(MsEstimateListTest, ListItsPrintsAndTheEditorShowEachClassWithItsOwnTax)
+{
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    ASSERT_EQ(Codes(*f), (QStringList{"A%1", "L-100"}));
+    g->SetRow(2);
+    const QStringList expected{"407,700", "415,584", "420,120"};
+    const auto plain = [](QStringList texts) {
+        for (QString &t : texts)
+            t.remove(QChar(u'¥'));
+        return texts;
+    };
+
+    QStringList grid;
+    for (int c : {L::ColPriceSmall, L::ColPriceMiddle, L::ColPriceBig})
+        grid << g->DisplayText(2, c);
+    EXPECT_EQ(grid, expected);
+
+    QStringList editor;
+    Msgs().ExpectModal("frmMsEstimate", [&](QDialog *d) {
+        auto *e = static_cast<frmMsEstimate *>(d);
+        editor << e->lblPriceSmall->text() << e->lblPriceMiddle->text() << e->lblPriceBig->text();
+        return int(QDialog::Rejected);
+    });
+    f->cmdEdit->click();
+    EXPECT_EQ(editor, expected);
+
+    SetFilter(*f, f->txtProductCd, "L-100");
+    Msgs().ExpectMsg(904, QString(), vbYes).ExpectMsg(904, QString(), vbYes);
+    f->cmdListPrt->click();
+    f->cmdEstPrt->click();
+    ASSERT_EQ(previewed, (QStringList{"見積マスタ一覧", "見積マスタ"}));
+    for (int i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(previewed[i].toStdString());
+        QStringList printed;
+        for (const char *control : {"txtPriceSmall", "txtPriceMiddle", "txtPriceBig"})
+            printed << plain(pages[i].pages[0].TextsOf(control)).join(QStringLiteral("/"));
+        EXPECT_EQ(printed, expected);
+    }
+}
+
 TEST_F(MsEstimateListTest, TheMenuOpensTheListAndTheEditorPrintsItsTemplate)
 {
     ASSERT_TRUE(OpenMainWindow());

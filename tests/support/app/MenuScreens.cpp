@@ -1,4 +1,4 @@
-#include "xserver/MenuScreens.h"
+#include "support/app/MenuScreens.h"
 
 #include "support/app/MessageExpectations.h"
 
@@ -30,15 +30,20 @@ QStringList OpenEach(frmMenu *menu, MessageExpectations &msgs, const std::functi
         button->click();
         msgs.Verify();
     };
+    ClickEach(menu, open);
+    return opened;
+}
+
+void ClickEach(frmMenu *menu, const std::function<void(QPushButton *)> &click)
+{
     for (QPushButton *b : {menu->cbCsEstimate, menu->cmdUrikake, menu->cmdEquip})
-        open(b);
+        click(b);
     for (int group = 0; group < 5; ++group) {
         menu->cbSelectMenu[group]->click();
         for (QPushButton *b : menu->fraMenu[group]->findChildren<QPushButton *>())
             if (b->objectName() != QStringLiteral("cbSearchAbnormal"))
-                open(b);
+                click(b);
     }
-    return opened;
 }
 
 } // namespace MenuScreens
