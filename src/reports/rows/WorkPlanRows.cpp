@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 using namespace RowBuilder;
@@ -43,7 +44,8 @@ const QString kSource = QStringLiteral("GetStWorkPlanData");
 // party's 99, and the sum of every claim's 領収金額, rounded to whole yen after each addition (an
 // empty one counts 0).
 struct ClaimSummary {
-    std::array<QString, 3> Ins;
+    // Each a name of the filler's table, or the null text while no claim names one.
+    std::array<const QString *, 3> Ins{&NoName(), &NoName(), &NoName()};
     int64_t Received = 0;
 
     // A claim by its 法別No (given: not empty) and 領収金額, each as Val reads its text.
@@ -53,12 +55,17 @@ struct ClaimSummary {
             const int32_t no = CLng(insNo);
             const QString *name = ins.InsName(no);
             if (name && !name->isEmpty() && no != 99)
-                Ins[m_slots++] = *name;
+                Ins[m_slots++] = name;
         }
         Received = static_cast<int64_t>(RoundHalfEven(static_cast<double>(Received) + paid));
     }
 
 private:
+    static const QString &NoName()
+    {
+        static const QString none;
+        return none;
+    }
     size_t m_slots = 0; // the names taken
 };
 
@@ -290,8 +297,7 @@ public:
         const QByteArrayView bytes = q.StoredText(column);
         if (bytes.isEmpty()) {
             // A number, NULL or an empty text: made as the reader gives it.
-            m_other = q.Value(column);
-            return m_other;
+            return Keep(q.Value(column));
         }
         return Find(m_texts, std::string_view(bytes.data(), size_t(bytes.size())), [&] { return q.Value(column); });
     }
@@ -308,11 +314,17 @@ public:
         const QByteArrayView g = q.StoredText(given);
         if (f.isEmpty() || g.isEmpty()) {
             // A name without one of its parts, or not stored as text: made as it is.
-            m_other = joined();
-            return m_other;
+            return Keep(joined());
         }
         m_key.append(g.data(), size_t(g.size()));
         return Find(m_names, m_key, joined);
+    }
+    // A text kept while the plan is made, where it stays.
+    const QString &Keep(const QString &text)
+    {
+        if (text.isNull())
+            return m_null;
+        return *m_others.insert(text).first;
     }
     // An amount's text as the reader gives a whole number and CStr writes it.
     const QString &Amount(int64_t v)
@@ -341,14 +353,21 @@ private:
     Texts m_names;
     std::unordered_map<int64_t, QString> m_amounts;
     std::string m_key;
-    QString m_other;
+    // The other texts, each kept once where it stays while the plan is made; the null text apart
+    // from the empty one.
+    struct QStringHash {
+        size_t operator()(const QString &t) const { return qHash(t); }
+    };
+    std::unordered_set<QString, QStringHash> m_others;
+    const QString m_null;
 };
 
 // A listed estimate: what its rows print, made once for all of them.
+// Its texts are those the plan keeps (PlanTexts), each where it stays while the plan is made.
 struct PlannedEstimate {
-    QString Order, Producer, CustNm, EstNm, Doctor;
+    const QString *Order = nullptr, *Producer = nullptr, *CustNm = nullptr, *EstNm = nullptr, *Doctor = nullptr;
     std::array<int32_t, kSteps.size()> Dates{}; // the listed steps' dates by number (DateRanks)
-    QString EstTotal, EstBalance, Utikin;       // the amounts' texts
+    const QString *EstTotal = nullptr, *EstBalance = nullptr, *Utikin = nullptr; // the amounts' texts
     int64_t Total = 0;
     ClaimSummary Paid;
 };
@@ -481,7 +500,8 @@ struct PlanState {
     NumberedIds numbered;
     DateRanks dates;
     PlanTexts texts;
-    int32_t groups = 0; // the 受注先 met, when the plan goes by 受注先 first
+    const ClaimSlotFiller ins; // the 法別 names, which the estimates' summaries point at
+    int32_t groups = 0;        // the 受注先 met, when the plan goes by 受注先 first
 };
 
 // The columns of the plan's record set. The texts are as wide as what fills them: the chart's
@@ -526,24 +546,24 @@ void ReadEstimates(Connection *conn, const PlanQuery &query, bool byOrder, PlanS
         const auto e = uint32_t(st.estimates.size());
         PlannedEstimate &est = st.estimates.emplace_back();
         NoteId(st, q, e);
-        est.Order = st.texts.Of(q, iOrder);
+        est.Order = &st.texts.Of(q, iOrder);
         if (byOrder) {
-            SortKey next = q.IsNull(iOrder) ? SortKey() : SortKey::Of(est.Order, false);
+            SortKey next = q.IsNull(iOrder) ? SortKey() : SortKey::Of(*est.Order, false);
             if (group < 0 || Compare(order, next) != 0) {
                 ++group;
                 st.groups = group + 1;
                 order = std::move(next);
             }
-            est.Order = order.Text;
+            est.Order = &st.texts.Keep(order.Text);
         }
-        est.Producer = st.texts.Of(q, iProducer);
-        est.CustNm = st.texts.Name(q, iName1, iName2);
-        est.EstNm = st.texts.Of(q, iEstNm);
-        est.Doctor = st.texts.Of(q, iDoctor);
+        est.Producer = &st.texts.Of(q, iProducer);
+        est.CustNm = &st.texts.Name(q, iName1, iName2);
+        est.EstNm = &st.texts.Of(q, iEstNm);
+        est.Doctor = &st.texts.Of(q, iDoctor);
         if (const std::optional<int64_t> amount = q.StoredInteger(iAmount))
-            est.EstTotal = st.texts.Amount(*amount);
+            est.EstTotal = &st.texts.Amount(*amount);
         else
-            est.EstTotal = st.texts.Of(q, iAmount);
+            est.EstTotal = &st.texts.Of(q, iAmount);
         for (uint32_t s = 0; s < kSteps.size(); ++s) {
             if (query.StepColumns && q.Value(kFirstStepColumn + int(s)) != QLatin1String("1"))
                 continue;
@@ -558,7 +578,6 @@ void ReadEstimates(Connection *conn, const PlanQuery &query, bool byOrder, PlanS
 // Each listed estimate's claims summarised as they are read (in 見積ID and 請求No order).
 void SummariseClaims(const PlanQuery &query, PlanState &st)
 {
-    const ClaimSlotFiller ins;
     clsCsEstAskManager::PaymentReader claims =
         Shared<clsCsEstAskManager>().ReadPaymentList(query.ClaimsWhere, QStringLiteral("[見積ID],[請求No]"));
     clsCsEstAsk claim;
@@ -586,7 +605,7 @@ void SummariseClaims(const PlanQuery &query, PlanState &st)
         if (!paid)
             claims.Read(claim, &clsCsEstAsk::PayPrice);
         st.estimates[size_t(at)].Paid.Add(insNo || !claim.InsNo.isEmpty(), insNo ? double(*insNo) : Val(claim.InsNo),
-                                          paid ? double(*paid) : Val(claim.PayPrice), ins);
+                                          paid ? double(*paid) : Val(claim.PayPrice), st.ins);
     }
 }
 
@@ -595,11 +614,11 @@ void WorkOutAmounts(PlanState &st)
 {
     st.estimates.ForEach([&](PlannedEstimate &est) {
         // An estimate stored without a total counts 0.
-        est.Total = WholeYen(est.EstTotal);
-        if (est.EstTotal.isEmpty())
-            est.EstTotal = st.texts.Amount(0);
-        est.EstBalance = st.texts.Amount(est.Total - est.Paid.Received);
-        est.Utikin = st.texts.Amount(est.Paid.Received);
+        est.Total = WholeYen(*est.EstTotal);
+        if (est.EstTotal->isEmpty())
+            est.EstTotal = &st.texts.Amount(0);
+        est.EstBalance = &st.texts.Amount(est.Total - est.Paid.Received);
+        est.Utikin = &st.texts.Amount(est.Paid.Received);
     });
 }
 
@@ -671,7 +690,7 @@ void WriteRows(bool amounts, PlanState &st, Recordset &rs, int32_t &RecordCount)
     // they are read.
     constexpr size_t kAhead = 16;
     const auto textsOf = [](const PlannedEstimate &e) {
-        for (const QString *t : {&e.Order, &e.Producer, &e.CustNm, &e.EstNm, &e.Doctor})
+        for (const QString *t : {e.Order, e.Producer, e.CustNm, e.EstNm, e.Doctor})
             __builtin_prefetch(t->constData());
     };
     for (size_t r = 0; r < st.plan.size(); ++r) {
@@ -686,21 +705,21 @@ void WriteRows(bool amounts, PlanState &st, Recordset &rs, int32_t &RecordCount)
             totals.Add(row.Estimate, est);
         // The cells in the columns' order; no pointer where a cell holds no value.
         const std::array<const QString *, 18> cells{
-            &est.Order,
+            est.Order,
             st.dates.IsNull(date) ? nullptr : &st.dates.Text(date),
             &codes[row.Step],
             &names[row.Step],
-            &est.Producer,
-            &est.CustNm,
-            &est.Paid.Ins[0],
-            &est.Paid.Ins[1],
-            &est.Paid.Ins[2],
-            &est.EstNm,
-            &est.Doctor,
-            amounts ? &est.EstTotal : &none,
-            amounts ? &est.EstBalance : &none,
+            est.Producer,
+            est.CustNm,
+            est.Paid.Ins[0],
+            est.Paid.Ins[1],
+            est.Paid.Ins[2],
+            est.EstNm,
+            est.Doctor,
+            amounts ? est.EstTotal : &none,
+            amounts ? est.EstBalance : &none,
             nullptr, // Biko
-            amounts ? &est.Utikin : &none,
+            amounts ? est.Utikin : &none,
             amounts ? totals.Balance : nullptr,
             amounts ? totals.Total : nullptr,
             amounts ? totals.Received : nullptr,
@@ -725,6 +744,10 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
         PlanState st;
         ReadEstimates(conn, query, byOrder, st);
         SummariseClaims(query, st);
+        // What found an estimate by its ID is of no more use: its memory goes before the rows are
+        // written.
+        st.ids = TextIndex();
+        st.numbered = NumberedIds();
         if (Choice.PricePrt == 0)
             WorkOutAmounts(st);
         SortSteps(byOrder, st);

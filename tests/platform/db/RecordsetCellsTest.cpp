@@ -184,9 +184,7 @@ TEST_F(RecordsetCells, SetValuesReadAsTheyWereSet)
                 rs.AddRow(cells);
                 break;
             }
-            case 2:
-                rs.AppendRow({FieldValue::FromText(buffer), FieldValue::FromText(text)});
-                break;
+            case 2: rs.AppendRow({FieldValue::FromText(buffer), FieldValue::FromText(text)}); break;
             default: {
                 rs.AddNew();
                 const int row = rs.AbsolutePosition();
