@@ -8,12 +8,16 @@
 // list shown filled).
 // Each list runs in a process of its own, started afresh, which prints per size:
 //  - time: the median of three warm runs, each beside raw SQLite stepping the SELECT texts the
-//    list ran (bench/support/RawSqlite.h), the two in turn; target 2 s at 100,000 estimates;
-//  - list / raw SQLite: the median of the pairs' ratios; target 2 times at every size;
+//    list ran (bench/support/RawSqlite.h), the two in turn; target 2 s at 100,000 estimates, the
+//    bulk payment list 0.2 s;
+//  - list / raw SQLite: the median of the pairs' ratios; target 1.8 times at every size;
 //  - processor time a row (warm), which should not grow with the size;
 //  - memory beyond the program: the process's peak resident memory while the list ran less what
 //    it held before (the database's pages read through its memory map left out); a file is
-//    written as it is read, so its figure stays flat (target 64 MB at every size);
+//    written as it is read, so its figure stays flat (target 64 MB at every size); the four lists
+//    that hold a record set of every row, at 300,000 estimates, half what they took while each
+//    cell was a text of its own (as this benchmark measured them: the paid list 404 MB, the
+//    ledger list 500 MB, the work plan 368 MB, the sales per ordering institution 430 MB);
 //  - the first run after start-up against the warm median, by processor time (what the list
 //    costs, whatever else the machine runs); target 1.3 times. A single first run swings with
 //    what the machine's other work does to its caches and with the machine's speed between it
@@ -77,9 +81,11 @@
 
 namespace {
 
-constexpr double kTargetSeconds = 2.0; // at 100,000 estimates
-constexpr double kTargetFirst = 1.3;   // the first run against the warm median
-constexpr double kTargetFileMb = 64;   // a file's memory beyond the program, at every size
+constexpr double kTargetSeconds = 2.0;      // at 100,000 estimates
+constexpr double kTargetFirst = 1.3;        // the first run against the warm median
+constexpr double kTargetFileMb = 64;        // a file's memory beyond the program, at every size
+constexpr double kTargetRatio = 1.8;        // a list against raw SQLite stepping its statements
+constexpr double kTargetShownSeconds = 0.2; // the bulk payment list, 検索 to shown, at 100,000
 
 double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -157,27 +163,31 @@ void DumpGrid(const FlexGrid &grid, const QString &path)
     f.write(out);
 }
 
-// One list as the child process runs it: run answers its rows; dump writes what it made.
+// One list as the child process runs it: run answers its rows; dump writes what it made. The
+// lists that build a record set of every row have a target for their memory at 300,000
+// estimates: half what they took while each cell was a text of its own.
 struct List {
     const char *name;
     const char *title;
     bool file;
+    double mbAt300k = 0; // 0: none but a file's
+    double secondsAt100k = kTargetSeconds;
 };
 
 const List kLists[] = {
-    {"ledger_file", "ledger file (UrikakeListCsv), every estimate", true},
-    {"paylist_csv", "PayListCsv, every paid estimate", true},
-    {"paid_export", "paid export, every paid estimate", true},
-    {"estlist_csv", "EstListCsv, every estimate", true},
-    {"paid_list", "paid list (GetStPaymentData)", false},
-    {"unpaid_list", "unpaid list, every open stage", false},
-    {"ledger_list", "ledger list by reception date, all", false},
-    {"estimate_list", "estimate list, every stage ticked", false},
-    {"work_plan", "work plan without conditions", false},
-    {"order_sales", "sales per ordering institution, all", false},
-    {"paid_screen", "paid list (入金済み一覧) shown on screen", false},
-    {"bulk_payment", "bulk payment list (一括入金) shown, every open stage", false},
-    {"ledger_screen", "ledger list (売掛台帳) shown, by reception date", false},
+    {"ledger_file", "ledger file (UrikakeListCsv), every estimate", true, 0, kTargetSeconds},
+    {"paylist_csv", "PayListCsv, every paid estimate", true, 0, kTargetSeconds},
+    {"paid_export", "paid export, every paid estimate", true, 0, kTargetSeconds},
+    {"estlist_csv", "EstListCsv, every estimate", true, 0, kTargetSeconds},
+    {"paid_list", "paid list (GetStPaymentData)", false, 404 / 2.0, kTargetSeconds},
+    {"unpaid_list", "unpaid list, every open stage", false, 0, kTargetSeconds},
+    {"ledger_list", "ledger list by reception date, all", false, 500 / 2.0, kTargetSeconds},
+    {"estimate_list", "estimate list, every stage ticked", false, 0, kTargetSeconds},
+    {"work_plan", "work plan without conditions", false, 368 / 2.0, kTargetSeconds},
+    {"order_sales", "sales per ordering institution, all", false, 430 / 2.0, kTargetSeconds},
+    {"paid_screen", "paid list (入金済み一覧) shown on screen", false, 0, kTargetSeconds},
+    {"bulk_payment", "bulk payment list (一括入金) shown, every open stage", false, 0, kTargetShownSeconds},
+    {"ledger_screen", "ledger list (売掛台帳) shown, by reception date", false, 0, kTargetSeconds},
 };
 
 // Runs one list in this process and prints its figures on one line for the parent.
@@ -555,19 +565,22 @@ int main(int argc, char **argv)
             }
             const double first = Median(firsts), firstRatio = Median(firstRatios);
             const long long firstFaults = r.value(8).toLongLong(), warmFaults = r.value(9).toLongLong();
-            const bool slow = size == 100000 && warm > kTargetSeconds;
-            const bool heavy = l.file && mb > kTargetFileMb;
+            const bool slow = size == 100000 && warm > l.secondsAt100k;
+            const bool heavy = (l.file && mb > kTargetFileMb) || (size == 300000 && l.mbAt300k > 0 && mb > l.mbAt300k);
             std::printf("  %s %7lld rows %7.3f s%s | x%.2f%s | %5.2f us | %+7.1f MB%s | %.2f%s (first %.3f s, "
                         "%lld page faults against %lld)\n",
                         TitleColumn(l.title).constData(), rows, warm, slow ? " ABOVE TARGET" : "", ratio,
-                        ratio > RawSqlite::kTargetRatio ? " ABOVE TARGET" : "",
-                        rows > 0 ? cpu / double(rows) * 1e6 : 0.0, mb, heavy ? " ABOVE TARGET" : "", firstRatio,
-                        firstRatio > kTargetFirst ? " ABOVE TARGET" : "", first, firstFaults, warmFaults);
+                        ratio > kTargetRatio ? " ABOVE TARGET" : "", rows > 0 ? cpu / double(rows) * 1e6 : 0.0, mb,
+                        heavy ? " ABOVE TARGET" : "", firstRatio, firstRatio > kTargetFirst ? " ABOVE TARGET" : "",
+                        first, firstFaults, warmFaults);
             std::fflush(stdout);
         }
     }
-    std::printf("\ntargets: 2 s at 100,000 estimates; list / raw SQLite 2; a file's memory %.0f MB; first run %.1f "
-                "times the warm median (processor time)\n",
-                kTargetFileMb, kTargetFirst);
+    std::printf("\ntargets: 2 s at 100,000 estimates (the bulk payment list %.1f s); list / raw SQLite %.1f; a file's "
+                "memory %.0f MB; at 300,000 estimates the paid list %.0f MB, the ledger list %.0f MB, the work plan "
+                "%.0f MB, the sales per ordering institution %.0f MB; first run %.1f times the warm median (processor "
+                "time)\n",
+                kTargetShownSeconds, kTargetRatio, kTargetFileMb, 404 / 2.0, 500 / 2.0, 368 / 2.0, 430 / 2.0,
+                kTargetFirst);
     return failed ? 1 : 0;
 }

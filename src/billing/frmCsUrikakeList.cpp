@@ -141,7 +141,7 @@ void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
     // Most rows have the 値引額 and often the 売掛額 of the row before: their texts are those made
     // for it.
     Shown &discount = m_shownDiscount;
-    const QString &stored = rs.Stored(m_discountAt);
+    const QString stored = rs.Value(m_discountAt);
     if (!discount.made || stored != discount.stored) {
         discount.stored = stored;
         discount.text = Format(stored, QStringLiteral("#,##0"));
@@ -154,7 +154,7 @@ void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
         m_storedDiscount.insert(rs.Value(m_estIdAt), discount.stored);
     flxEstList->SetTextMatrix(row, ColDiscount, discount.text);
     // The 売掛額 of the amounts the row's cells were just given, from the record's texts.
-    const double balance = ShownAmount(rs.Stored(m_askedAt)) - ShownAmount(rs.Stored(m_receivedAt)) - discount.value;
+    const double balance = ShownAmount(rs.Value(m_askedAt)) - ShownAmount(rs.Value(m_receivedAt)) - discount.value;
     Shown &shown = m_shownBalance;
     if (!shown.made || std::memcmp(&balance, &shown.value, sizeof balance) != 0) {
         shown.value = balance;

@@ -242,7 +242,7 @@ void frmRecordsetList::FillRow(int row, const Recordset &rs)
 {
     for (size_t c = 1; c < m_fieldAt.size(); ++c)
         if (m_fieldAt[c] >= 0)
-            flxEstList->SetTextMatrix(row, int(c), rs.Stored(m_fieldAt[c]));
+            flxEstList->SetTextMatrix(row, int(c), rs.Value(m_fieldAt[c]));
 }
 
 QColor frmRecordsetList::CellColor(int col) const

@@ -617,20 +617,29 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
             known[c] = true;
         }
     }
-    // Values met again in a column share their text: flags, dates and codes repeat down a
-    // column, and a shared text costs no allocation.
-    CellTexts texts(cols);
+    // Each value kept as SQLite gives it: a whole number in its cell, a text in the set's pool
+    // (once, where the column met it a little before), its text made when the cell is asked for.
     int rc;
     int rows = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         LargeMemory::AdviseHeap();
         for (int c = 0; c < cols; ++c) {
             const int type = sqlite3_column_type(s, c);
-            if (type == SQLITE_NULL) {
-                d.cells.push_null();
-                continue;
+            switch (type) {
+            case SQLITE_NULL: d.cells.push_null(); continue;
+            case SQLITE_INTEGER: {
+                const int64_t v = sqlite3_column_int64(s, c);
+                d.cells.push_back(d.cells.OfWhole(v));
+                break;
             }
-            d.cells.push_back(StoredCell::Of(texts.Of(s, c)));
+            case SQLITE_FLOAT: d.cells.push_back(d.cells.OfDouble(sqlite3_column_double(s, c))); break;
+            default: {
+                // A text, or a blob read as the text of its bytes.
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+                d.cells.push_back(d.cells.OfUtf8(text, sqlite3_column_bytes(s, c), c));
+                break;
+            }
+            }
             if (!known[c]) {
                 FieldInfo &f = d.fields[c];
                 if (type == SQLITE_INTEGER) {

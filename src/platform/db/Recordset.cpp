@@ -2,7 +2,6 @@
 #include "RecordsetData.h"
 
 #include "platform/runtime/AppError.h"
-#include "platform/runtime/Prefetch.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QScopeGuard>
@@ -58,53 +57,6 @@ int AnsiLength(const QString &s)
     return n;
 }
 
-} // namespace
-
-QString DbNumberText(double v) { return CStr(v); }
-
-const QString &StoredCell::Mark()
-{
-    static const char16_t mark = 0;
-    static const QString text = QString::fromRawData(reinterpret_cast<const QChar *>(&mark), 0);
-    return text;
-}
-
-// ---------------------------------------------------------------- Field
-
-const QString &Field::Name() const { return m_rs->d->fields[m_index].Name; }
-
-int Field::Type() const { return m_rs->d->fields[m_index].Type; }
-
-int Field::DefinedSize() const { return m_rs->d->fields[m_index].DefinedSize; }
-
-namespace {
-const QString &CurrentCell(const Recordset::Data &d, int column)
-{
-    if (!d.open)
-        Closed();
-    if (d.pos < 0 || d.pos >= d.Visible())
-        NoCurrentRecord();
-    return d.cells[size_t(d.Stored(d.pos)) * d.Columns() + column];
-}
-} // namespace
-
-bool Field::IsNull() const { return CurrentCell(*m_rs->d, m_index).isNull(); }
-
-QString Field::Value() const { return StoredCell::Text(CurrentCell(*m_rs->d, m_index)); }
-
-const QString &Field::Stored() const { return CurrentCell(*m_rs->d, m_index); }
-
-QString Field::ValueNotNull() const
-{
-    const QString &cell = CurrentCell(*m_rs->d, m_index);
-    if (cell.isNull())
-        AppError::Raise(ERR_INVALID_USE_OF_NULL, QString());
-    return StoredCell::Text(cell);
-}
-
-void Field::SetValue(const QString &value) const { SetValue(QString(value)); }
-
-namespace {
 // Raises where a text is longer than its text field's size.
 void CheckFits(const FieldInfo &f, const QString &value)
 {
@@ -119,21 +71,73 @@ void CheckFits(const FieldInfo &f, const QString &value)
                             kSource);
     }
 }
+
 } // namespace
+
+QString DbNumberText(double v) { return CStr(v); }
+
+// ---------------------------------------------------------------- Field
+
+const QString &Field::Name() const { return m_rs->d->fields[m_index].Name; }
+
+int Field::Type() const { return m_rs->d->fields[m_index].Type; }
+
+int Field::DefinedSize() const { return m_rs->d->fields[m_index].DefinedSize; }
+
+namespace {
+size_t CurrentCell(const Recordset::Data &d, int column)
+{
+    if (!d.open)
+        Closed();
+    if (d.pos < 0 || d.pos >= d.Visible())
+        NoCurrentRecord();
+    return size_t(d.Stored(d.pos)) * size_t(d.Columns()) + size_t(column);
+}
+} // namespace
+
+bool Field::IsNull() const
+{
+    const Recordset::Data &d = *m_rs->d;
+    return CellStore::IsNull(d.cells[CurrentCell(d, m_index)]);
+}
+
+QString Field::Value() const
+{
+    const Recordset::Data &d = *m_rs->d;
+    return d.cells.Text(d.cells[CurrentCell(d, m_index)]);
+}
+
+const QString &Field::Stored() const
+{
+    const Recordset::Data &d = *m_rs->d;
+    QString &text = m_rs->d->NextScratch();
+    text = d.cells.Text(d.cells[CurrentCell(d, m_index)]);
+    return text;
+}
+
+QString Field::ValueNotNull() const
+{
+    const Recordset::Data &d = *m_rs->d;
+    const CellStore::Word w = d.cells[CurrentCell(d, m_index)];
+    if (CellStore::IsNull(w))
+        AppError::Raise(ERR_INVALID_USE_OF_NULL, QString());
+    return d.cells.Text(w);
+}
+
+void Field::SetValue(const QString &value) const { SetValue(QString(value)); }
 
 void Field::SetValue(QString &&value) const
 {
     Recordset::Data &d = *m_rs->d;
-    CurrentCell(d, m_index);
+    const size_t at = CurrentCell(d, m_index);
     CheckFits(d.fields[m_index], value);
-    d.cells[d.Stored(d.pos) * d.Columns() + m_index] = StoredCell::Of(std::move(value));
+    d.cells[at] = d.cells.OfText(value, m_index);
 }
 
 void Field::SetNull() const
 {
     Recordset::Data &d = *m_rs->d;
-    CurrentCell(d, m_index);
-    d.cells[d.Stored(d.pos) * d.Columns() + m_index] = QString();
+    d.cells[CurrentCell(d, m_index)] = CellStore::kNull;
 }
 
 // ---------------------------------------------------------------- Recordset
@@ -307,20 +311,25 @@ struct SortKey {
     bool numeric;
 };
 
-// Two cells as stored (the mark reads as the empty text it is).
-int CompareCells(const QString &a, const QString &b, bool numeric)
+// Two cells as stored (the empty text and NULL apart).
+int CompareCells(const CellStore &cells, CellStore::Word a, CellStore::Word b, bool numeric)
 {
-    if (a.isNull() || b.isNull())
-        return (a.isNull() ? 0 : 1) - (b.isNull() ? 0 : 1);
+    if (CellStore::IsNull(a) || CellStore::IsNull(b))
+        return (CellStore::IsNull(a) ? 0 : 1) - (CellStore::IsNull(b) ? 0 : 1);
     if (numeric) {
-        bool okA = false, okB = false;
-        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        double x = 0, y = 0;
+        const bool heldA = cells.IsNumber(a, x), heldB = cells.IsNumber(b, y);
+        bool okA = heldA, okB = heldB;
+        if (!heldA)
+            x = cells.Text(a).toDouble(&okA);
+        if (!heldB)
+            y = cells.Text(b).toDouble(&okB);
         if (okA && okB)
             return x < y ? -1 : (x > y ? 1 : 0);
         if (okA != okB)
             return okA ? -1 : 1;
     }
-    const int c = a.compare(b, Qt::CaseSensitive);
+    const int c = cells.Text(a).compare(cells.Text(b), Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -336,7 +345,8 @@ static void Rebuild(Recordset &rs, Recordset::Data &d, const std::vector<SortKey
         const int cols = d.Columns();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             for (const SortKey &k : keys) {
-                int c = CompareCells(d.cells[a * cols + k.column], d.cells[b * cols + k.column], k.numeric);
+                const int c = CompareCells(d.cells, d.cells[size_t(a) * cols + k.column],
+                                           d.cells[size_t(b) * cols + k.column], k.numeric);
                 if (c != 0)
                     return k.desc ? c > 0 : c < 0;
             }
@@ -414,7 +424,8 @@ FieldValue Recordset::Cell(int row, int column) const
         NotFound();
     if (row < 0 || row >= d->Visible())
         NoCurrentRecord();
-    return StoredCell::Value(d->cells[d->Stored(row) * d->Columns() + column]);
+    const CellStore::Word w = d->cells[size_t(d->Stored(row)) * d->Columns() + column];
+    return CellStore::IsNull(w) ? FieldValue() : FieldValue{false, d->cells.Text(w)};
 }
 
 void Recordset::SetCell(int row, int column, const FieldValue &value)
@@ -423,7 +434,8 @@ void Recordset::SetCell(int row, int column, const FieldValue &value)
         NotFound();
     if (row < 0 || row >= d->Visible())
         NoCurrentRecord();
-    d->cells[d->Stored(row) * d->Columns() + column] = StoredCell::Of(value);
+    d->cells[size_t(d->Stored(row)) * d->Columns() + column] =
+        value.Null ? CellStore::kNull : d->cells.OfText(value.Text, column);
 }
 
 void Recordset::AppendRow(const QVector<FieldValue> &row)
@@ -431,12 +443,22 @@ void Recordset::AppendRow(const QVector<FieldValue> &row)
     const int cols = d->Columns();
     const int given = std::min(cols, int(row.size()));
     for (int c = 0; c < given; ++c)
-        d->cells.push_back(StoredCell::Of(row[c]));
+        d->cells.push_back(row[c].Null ? CellStore::kNull : d->cells.OfText(row[c].Text, c));
     d->cells.push_nulls(size_t(cols - given));
     if (!d->identity)
         d->view.append(d->rowCount);
     ++d->rowCount;
 }
+
+namespace {
+// A text fits its field when it has no more characters than half the field's size (a character
+// is at most two bytes), else it is measured.
+void CheckGiven(const FieldInfo &f, const QString &text)
+{
+    if (f.DefinedSize > 0 && text.size() * 2 > f.DefinedSize)
+        CheckFits(f, text);
+}
+} // namespace
 
 void Recordset::AddRow(std::span<const QString *const> cells)
 {
@@ -450,22 +472,12 @@ void Recordset::AddRow(std::span<const QString *const> cells)
     ++data.rowCount;
     data.pos = data.Visible() - 1;
     const FieldInfo *fields = std::as_const(data.fields).constData();
-    // A text fits its field when it has no more characters than half the field's size (a
-    // character is at most two bytes), else it is measured.
-    const auto check = [](const FieldInfo &f, const QString &text) {
-        if (f.DefinedSize > 0 && text.size() * 2 > f.DefinedSize)
-            CheckFits(f, text);
-    };
     // The row counts from here on: a text that does not fit leaves it with the cells before.
-    if (QString *row = data.cells.push_row(size_t(cols))) {
-        // The cells of a row a few ahead made ready to be written: the count a shared text
-        // keeps of its users is changed by a locked operation, which would otherwise wait for
-        // every cell written before it to reach the cache.
-        PrefetchBytesForWriting(row + 4 * cols, size_t(cols) * sizeof(QString));
+    if (CellStore::Word *row = data.cells.push_row(size_t(cols))) {
         for (int c = 0; c < given; ++c)
             if (const QString *text = cells[size_t(c)]) {
-                check(fields[c], *text);
-                new (row + c) QString(text->isNull() ? StoredCell::Mark() : *text);
+                CheckGiven(fields[c], *text);
+                row[c] = data.cells.OfText(*text, c);
             }
         return;
     }
@@ -477,7 +489,7 @@ void Recordset::AddRow(std::span<const QString *const> cells)
             data.cells.push_null();
             continue;
         }
-        check(fields[c], *text);
-        data.cells.push_back(text->isNull() ? StoredCell::Mark() : *text);
+        CheckGiven(fields[c], *text);
+        data.cells.push_back(data.cells.OfText(*text, c));
     }
 }

@@ -134,6 +134,125 @@ private:
     const QString *m_last = nullptr; // the combination met last, kept in m_kept
 };
 
+// Where a ledger row's values are read from and written to, found once.
+struct LedgerPlaces {
+    std::array<int, kInCount> in{};
+    std::array<size_t, std::size(kTextsOut)> textsOut{};
+    std::array<size_t, std::size(kDaysOut)> daysOut{};
+    std::array<std::pair<size_t, size_t>, ClaimSlotFiller::kSlots> slotAt{}; // PayPriceN, PayDateN
+    size_t estId = 0, name = 0, price = 0, discount = 0, asked = 0, received = 0, whole = 0, ins = 0;
+
+    LedgerPlaces(const RowReader &q, const RowSet &rows)
+    {
+        for (size_t i = 0; i < kInCount; ++i)
+            in[i] = ColumnOf(q, QString::fromUtf16(kInColumns[i]));
+        const auto out = [&rows](const QString &name) { return size_t(rows.Column(name)); };
+        for (size_t i = 0; i < textsOut.size(); ++i)
+            textsOut[i] = out(QString::fromLatin1(kTextsOut[i]));
+        for (size_t i = 0; i < daysOut.size(); ++i)
+            daysOut[i] = out(QString::fromLatin1(kDaysOut[i]));
+        for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
+            const QString k = QString::number(n + 1);
+            slotAt[size_t(n)] = {out(QStringLiteral("PayPrice") + k), out(QStringLiteral("PayDate") + k)};
+        }
+        estId = out(QStringLiteral("EstId"));
+        name = out(QStringLiteral("CustNm"));
+        price = out(QStringLiteral("EstPrice"));
+        discount = out(QStringLiteral("Discount"));
+        asked = out(QStringLiteral("AskPrice"));
+        received = out(QStringLiteral("PayPrice"));
+        whole = out(QStringLiteral("AllEstTotal"));
+        ins = out(QStringLiteral("Ins"));
+    }
+};
+
+// What a ledger row's amounts come to.
+struct LedgerAmounts {
+    double asked = 0, received = 0, discounted = 0, estTotal = 0;
+};
+
+// Makes a ledger row's cells in the columns' order, each pointing at its text (none: no value,
+// as CmpltDate stays), and keeps the texts a row makes of its own.
+class LedgerRowWriter {
+public:
+    LedgerRowWriter(const RowSet &rows, const LedgerPlaces &at)
+        : m_rows(rows), m_at(at), m_cells(size_t(rows.Rows().FieldCount()), nullptr)
+    {}
+    void Write(const QueryRecord &r, std::span<const SlotsByEstimate::Slot> filled, const LedgerAmounts &a)
+    {
+        WriteTexts(r);
+        m_amounts.NextRow();
+        m_convertedCount = 0;
+        Amount(m_at.price, m_amounts.Of(a.estTotal, r[kTotal]));
+        Amount(m_at.discount, m_amounts.Of(a.discounted, r[kDiscount]));
+        WriteSlots(filled);
+        m_cells[m_at.ins] = &m_insTexts.Of(filled);
+        Amount(m_at.asked, m_amounts.Of(a.asked));
+        Amount(m_at.received, m_amounts.Of(a.received));
+        // A text column: the amount as CStr writes it.
+        m_cells[m_at.whole] = &m_amounts.Of(RoundHalfEven(a.estTotal));
+        m_rows.Rows().AddRow(m_cells);
+    }
+
+private:
+    // The texts copied as read, the days and the name.
+    void WriteTexts(const QueryRecord &r)
+    {
+        m_cells[m_at.estId] = &r[kEstId];
+        for (size_t i = 0; i < m_at.textsOut.size(); ++i)
+            m_cells[m_at.textsOut[i]] = &r[kFirstText + i];
+        for (size_t i = 0; i < m_at.daysOut.size(); ++i) {
+            m_days[i] = DataAccess::StoredDay(r[kFirstDay + i]);
+            m_cells[m_at.daysOut[i]] = &m_days[i];
+        }
+        m_name = JoinName(r[kName1], r[kName2]);
+        m_cells[m_at.name] = &m_name;
+    }
+    // A claim without 領収金額 shows 0 in its slot.
+    void WriteSlots(std::span<const SlotsByEstimate::Slot> filled)
+    {
+        for (size_t n = 0; n < size_t(ClaimSlotFiller::kSlots); ++n) {
+            if (n < filled.size()) {
+                const SlotsByEstimate::Slot &slot = filled[n];
+                Amount(m_at.slotAt[n].first, m_amounts.Of(slot.Received, slot.PayPrice));
+                QString &day = m_days[std::size(kDaysOut) + n];
+                day = DataAccess::StoredDay(slot.PayDate);
+                m_cells[m_at.slotAt[n].second] = &day;
+            } else {
+                m_cells[m_at.slotAt[n].first] = &m_zero;
+                m_cells[m_at.slotAt[n].second] = &m_none;
+            }
+        }
+    }
+    // An amount column takes a text that is no plain whole number through its conversion, as a
+    // value set to it would.
+    void Amount(size_t column, const QString &text)
+    {
+        if (IsPlainWholeNumber(text)) {
+            m_cells[column] = &text;
+            return;
+        }
+        QString &made = m_converted[m_convertedCount++];
+        made = m_asAmount(text).Text;
+        m_cells[column] = &made;
+    }
+
+    const RowSet &m_rows;
+    const LedgerPlaces &m_at;
+    std::vector<const QString *> m_cells;
+    std::array<QString, std::size(kDaysOut) + ClaimSlotFiller::kSlots> m_days;
+    QString m_name;
+    const QString m_zero = QStringLiteral("0");
+    const QString m_none;
+    // The amounts mostly repeat the total (claimed and received whole) or 0: their texts are
+    // those read or one another's, not written anew for every row.
+    AmountTexts m_amounts;
+    const ColumnConversion m_asAmount{adCurrency};
+    std::array<QString, 4 + ClaimSlotFiller::kSlots> m_converted; // the amount columns
+    size_t m_convertedCount = 0;
+    InsTexts m_insTexts;
+};
+
 // Runs a ledger query and adds the rows BalanceMode keeps, in the query's order: the rows are
 // read a window at a time and the claims of each window's estimates beside them (SlotWindow), so
 // that what is held of the claims is what one window's rows show; through windows (RowWindows).
@@ -142,56 +261,13 @@ void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t 
 {
     RowReader q = DataAccess::OpenRows(conn, sql);
     WindowPrints *const prints = windows.Prints();
-    std::array<int, kInCount> in;
-    for (size_t i = 0; i < kInCount; ++i)
-        in[i] = ColumnOf(q, QString::fromUtf16(kInColumns[i]));
-    const auto out = [&rows](const QString &name) { return size_t(rows.Column(name)); };
-    std::array<size_t, std::size(kTextsOut)> textsOut;
-    for (size_t i = 0; i < textsOut.size(); ++i)
-        textsOut[i] = out(QString::fromLatin1(kTextsOut[i]));
-    std::array<size_t, std::size(kDaysOut)> daysOut;
-    for (size_t i = 0; i < daysOut.size(); ++i)
-        daysOut[i] = out(QString::fromLatin1(kDaysOut[i]));
-    std::array<std::pair<size_t, size_t>, ClaimSlotFiller::kSlots> slotAt; // PayPriceN, PayDateN
-    for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
-        const QString k = QString::number(n + 1);
-        slotAt[n] = {out(QStringLiteral("PayPrice") + k), out(QStringLiteral("PayDate") + k)};
-    }
-    const size_t outEstId = out(QStringLiteral("EstId")), outName = out(QStringLiteral("CustNm")),
-                 outPrice = out(QStringLiteral("EstPrice")), outDiscount = out(QStringLiteral("Discount")),
-                 outAsked = out(QStringLiteral("AskPrice")), outReceived = out(QStringLiteral("PayPrice")),
-                 outWhole = out(QStringLiteral("AllEstTotal")), outIns = out(QStringLiteral("Ins"));
-    const QString zero = QStringLiteral("0");
-    const QString none;
-
-    // A row's cells in the columns' order, each pointing at its text (none: no value, as
-    // CmpltDate stays), and the texts a row makes of its own.
-    std::vector<const QString *> cells(size_t(rows.Rows().FieldCount()), nullptr);
-    std::array<QString, std::size(kDaysOut) + ClaimSlotFiller::kSlots> days;
-    QString name;
-    // The amounts mostly repeat the total (claimed and received whole) or 0: their texts are
-    // those read or one another's, not written anew for every row. An amount column takes a
-    // text that is no plain whole number through its conversion, as a value set to it would.
-    AmountTexts amounts;
-    const ColumnConversion asAmount(adCurrency);
-    std::array<QString, 4 + ClaimSlotFiller::kSlots> converted; // the amount columns
-    size_t convertedCount = 0;
-    const auto amount = [&](size_t column, const QString &text) {
-        if (IsPlainWholeNumber(text)) {
-            cells[column] = &text;
-            return;
-        }
-        QString &made = converted[convertedCount++];
-        made = asAmount(text).Text;
-        cells[column] = &made;
-    };
-    InsTexts insTexts;
-
+    const LedgerPlaces at(q, rows);
+    LedgerRowWriter writer(rows, at);
     const auto next = [&](QueryRecord &r) {
         if (!q.Next())
             return false;
         for (size_t i = 0; i < kInCount; ++i)
-            r[i] = q.Value(in[i]);
+            r[i] = q.Value(at.in[i]);
         if (prints)
             r.Estimate = EstimatePrint(q);
         return true;
@@ -200,52 +276,20 @@ void AddRows(Connection *conn, const QString &sql, int16_t BalanceMode, int32_t 
     SlotWindow claims(false, prints != nullptr);
     claims.ForEach<QueryRecord>(next, estId, [&](const QueryRecord &r, const SlotsByEstimate::Estimate &found) {
         const std::span<const SlotsByEstimate::Slot> filled = found.Slots;
-        const double asked = Asked(filled);
-        const double received = Received(filled);
-        const double discounted = Val(r[kDiscount]);
+        LedgerAmounts a;
+        a.asked = Asked(filled);
+        a.received = Received(filled);
+        a.discounted = Val(r[kDiscount]);
         // A row the balance filter drops is not built at all.
-        if (!KeepsRow(BalanceMode, asked, received, discounted))
+        if (!KeepsRow(BalanceMode, a.asked, a.received, a.discounted))
             return;
         // An empty (NULL) total counts 0.
-        const double estTotal = Val(r[kTotal]);
-        const double whole = RoundHalfEven(estTotal);
-
+        a.estTotal = Val(r[kTotal]);
         windows.BeforeRow();
         ++RecordCount;
         if (prints)
             prints->Add(r.Estimate, found.Claims);
-        cells[outEstId] = &r[kEstId];
-        for (size_t i = 0; i < textsOut.size(); ++i)
-            cells[textsOut[i]] = &r[kFirstText + i];
-        for (size_t i = 0; i < daysOut.size(); ++i) {
-            days[i] = DataAccess::StoredDay(r[kFirstDay + i]);
-            cells[daysOut[i]] = &days[i];
-        }
-        name = JoinName(r[kName1], r[kName2]);
-        cells[outName] = &name;
-        amounts.NextRow();
-        convertedCount = 0;
-        amount(outPrice, amounts.Of(estTotal, r[kTotal]));
-        amount(outDiscount, amounts.Of(discounted, r[kDiscount]));
-        for (size_t n = 0; n < size_t(ClaimSlotFiller::kSlots); ++n) {
-            if (n < filled.size()) {
-                const SlotsByEstimate::Slot &slot = filled[n];
-                // A claim without 領収金額 shows 0 in its slot.
-                amount(slotAt[n].first, amounts.Of(slot.Received, slot.PayPrice));
-                QString &day = days[std::size(kDaysOut) + n];
-                day = DataAccess::StoredDay(slot.PayDate);
-                cells[slotAt[n].second] = &day;
-            } else {
-                cells[slotAt[n].first] = &zero;
-                cells[slotAt[n].second] = &none;
-            }
-        }
-        cells[outIns] = &insTexts.Of(filled);
-        amount(outAsked, amounts.Of(asked));
-        amount(outReceived, amounts.Of(received));
-        // A text column: the amount as CStr writes it.
-        cells[outWhole] = &amounts.Of(whole);
-        rows.Rows().AddRow(cells);
+        writer.Write(r, filled, a);
     });
 }
 

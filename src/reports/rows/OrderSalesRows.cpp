@@ -121,6 +121,141 @@ private:
     std::vector<qsizetype, LargeMemory::Allocator<qsizetype>> m_firsts; // the first claim of each
 };
 
+// The columns of the list. The texts are as wide as what fills them: the chart's 受注先 (80),
+// 顧客番号 (12), two names of 30 and the space between them, 見積名称 (255), the chart's 主治医
+// (50), a 法別 name (40).
+RowColumns SalesColumns()
+{
+    return {
+        {u"Order", adVarWChar, 80},       {u"CmpltDate", adDBTimeStamp, 0}, {u"CustNo", adVarWChar, 12},
+        {u"CustNm", adVarWChar, 61},      {u"EstNo", adVarWChar, 12},       {u"EstNm", adVarWChar, 255},
+        {u"Doctor", adVarWChar, 50},      {u"PIns1", adVarWChar, 40},       {u"PIns2", adVarWChar, 40},
+        {u"PIns3", adVarWChar, 40},       {u"PIns4", adVarWChar, 40},       {u"MPayDate1", adDBTimeStamp, 0},
+        {u"MPayDate2", adDBTimeStamp, 0}, {u"MPayDate3", adDBTimeStamp, 0}, {u"MPayDate4", adDBTimeStamp, 0},
+        {u"PPayDate1", adDBTimeStamp, 0}, {u"PPayDate2", adDBTimeStamp, 0}, {u"PPayDate3", adDBTimeStamp, 0},
+        {u"PPayDate4", adDBTimeStamp, 0}, {u"MPayPrice1", adCurrency, 0},   {u"MPayPrice2", adCurrency, 0},
+        {u"MPayPrice3", adCurrency, 0},   {u"MPayPrice4", adCurrency, 0},   {u"MPayPrice", adCurrency, 0},
+        {u"PPayPrice1", adCurrency, 0},   {u"PPayPrice2", adCurrency, 0},   {u"PPayPrice3", adCurrency, 0},
+        {u"PPayPrice4", adCurrency, 0},   {u"PPayPrice", adCurrency, 0},    {u"DiffPrice", adCurrency, 0},
+        {u"SumPrice", adCurrency, 0},
+    };
+}
+
+// The stages the list takes, and the condition of its completion dates (empty: any).
+const QString kSalesStages = QStringLiteral("[顧客見積情報].[処理区分] <= 3");
+QString SalesDates(const StatisticsRows::StatisticsSearch &Search)
+{
+    QString dates;
+    if (!Search.DateFrom.isEmpty())
+        dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") + RangeDate(Search.DateFrom, kSource) +
+                 QStringLiteral("#");
+    if (!Search.DateTo.isEmpty())
+        dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") + RangeDate(Search.DateTo, kSource) +
+                 QStringLiteral("#");
+    return dates;
+}
+
+// The listed estimates under the search's conditions, in the list's order.
+QString SalesQuery(const StatisticsRows::StatisticsSearch &Search, const QString &dates)
+{
+    QString where = QStringLiteral(" WHERE ") + kSalesStages + QStringLiteral(" AND NOT [顧客カルテ].[受注先] IS NULL");
+    if (!Search.OrderCd.isEmpty())
+        where += QStringLiteral(" AND [受注先].[受注先コード] LIKE '") + EscapeSql(Search.OrderCd, true) +
+                 QStringLiteral("%'");
+    if (!Search.OrderNm.isEmpty())
+        where += QStringLiteral(" AND [顧客カルテ].[受注先] LIKE '%") + EscapeSql(Search.OrderNm, true) +
+                 QStringLiteral("%'");
+    return QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客カルテ].[受注先] AS [受注先], "
+                          "[顧客見積情報].[完成実績日] AS [完成実績日], [顧客情報].[顧客番号] AS [顧客番号], "
+                          "[顧客情報].[名前1] AS [名前1], [顧客情報].[名前2] AS [名前2], "
+                          "[顧客見積情報].[見積番号] AS [見積番号], [顧客見積情報].[見積名称] AS [見積名称], "
+                          "[顧客カルテ].[主治医] AS [主治医], [顧客見積情報].[見積総合計] AS [見積金額]") +
+           EstimateChartFrom() + where + dates +
+           QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], ") +
+           DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")) + QStringLiteral(", ") +
+           DataAccess::NumberTextOrder(QStringLiteral("[顧客見積情報].[見積番号]"));
+}
+
+// The query's columns by position, and the record set's in the order of its table.
+enum SalesIn { siEstId, siOrder, siCmplt, siCustNo, siName1, siName2, siEstNo, siEstNm, siDoctor, siAmount };
+enum SalesOut { soOrder, soCmplt, soCustNo, soCustNm, soEstNo, soEstNm, soDoctor };
+
+// Writes the list's rows, a row at a time, each with its estimate's claims in their slots.
+class SalesRowWriter {
+public:
+    SalesRowWriter(const RowSet &rows, const ClaimSlotFiller &ins) : m_rows(rows), m_insOf(ins)
+    {
+        for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
+            const QString k = QString::number(n + 1);
+            m_selfPay.at[n] = {-1, rows.Column(QStringLiteral("MPayDate") + k),
+                               rows.Column(QStringLiteral("MPayPrice") + k)};
+            m_pub.at[n] = {rows.Column(QStringLiteral("PIns") + k), rows.Column(QStringLiteral("PPayDate") + k),
+                           rows.Column(QStringLiteral("PPayPrice") + k)};
+        }
+        m_outM = rows.Column(QStringLiteral("MPayPrice"));
+        m_outP = rows.Column(QStringLiteral("PPayPrice"));
+        m_outDiff = rows.Column(QStringLiteral("DiffPrice"));
+        m_outSum = rows.Column(QStringLiteral("SumPrice"));
+    }
+    void Write(const RowReader &q, std::span<const SalesClaim> asks)
+    {
+        static constexpr std::array<std::pair<int, int>, 6> kCopied{{{siOrder, soOrder},
+                                                                     {siCmplt, soCmplt},
+                                                                     {siCustNo, soCustNo},
+                                                                     {siEstNo, soEstNo},
+                                                                     {siEstNm, soEstNm},
+                                                                     {siDoctor, soDoctor}}};
+        m_rows.AddRow();
+        for (const auto &[from, to] : kCopied)
+            m_rows.Set(to, q.Value(from));
+        m_rows.Set(soCustNm, JoinName(q.Value(siName1), q.Value(siName2)));
+        // An estimate stored without a total counts 0.
+        QString amount = q.Value(siAmount);
+        const double total = CCur(Val(amount));
+        WriteSlots(asks);
+        m_rows.Set(m_outM, m_selfPay.SumText());
+        m_rows.Set(m_outP, m_pub.SumText());
+        m_rows.Set(m_outDiff, CStr(CCur(m_pub.sum + m_selfPay.sum - total)));
+        m_rows.Set(m_outSum, IsPlainWholeNumber(amount) ? std::move(amount) : CStr(total));
+    }
+
+private:
+    // A new row holds no values: the dates and amounts of a slot that no claim fills stay so; its
+    // category is the empty text.
+    void WriteSlots(std::span<const SalesClaim> asks)
+    {
+        for (const SlotColumns &at : m_pub.at)
+            m_rows.Set(at.ins, QString());
+        m_selfPay.Clear();
+        m_pub.Clear();
+        for (const SalesClaim &ask : asks) {
+            const QString *name = m_insOf.Name(ask.InsNo);
+            if (!name)
+                continue;
+            const bool self = m_insOf.SelfPay();
+            Kind &kind = self ? m_selfPay : m_pub;
+            if (kind.next >= ClaimSlotFiller::kSlots)
+                continue;
+            const SlotColumns &at = kind.at[kind.next++];
+            if (!self)
+                m_rows.Set(at.ins, *name);
+            m_rows.Set(at.date, ask.PayDate);
+            const double paid = CCur(Val(ask.PayPrice));
+            // Stored digits are the text CStr writes for their amount: shared, not written anew.
+            const bool stored = IsPlainWholeNumber(ask.PayPrice);
+            if (paid != 0)
+                m_rows.Set(at.price, stored ? ask.PayPrice : CStr(paid));
+            kind.sum = CCur(kind.sum + paid);
+            kind.sumText = stored && kind.sum == paid ? &ask.PayPrice : nullptr;
+        }
+    }
+
+    const RowSet &m_rows;
+    InsOfClaims m_insOf;
+    Kind m_selfPay, m_pub;
+    int m_outM = -1, m_outP = -1, m_outDiff = -1, m_outSum = -1;
+};
+
 } // namespace
 
 namespace StatisticsRows {
@@ -128,48 +263,10 @@ namespace StatisticsRows {
 void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &RecordCount, Recordset &rs)
 {
     RecordCount = 0;
-    // The texts are as wide as what fills them: the chart's 受注先 (80), 顧客番号 (12), two names
-    // of 30 and the space between them, 見積名称 (255), the chart's 主治医 (50), a 法別 name (40).
-    const RowSet rows(
-        rs, {
-                {u"Order", adVarWChar, 80},       {u"CmpltDate", adDBTimeStamp, 0}, {u"CustNo", adVarWChar, 12},
-                {u"CustNm", adVarWChar, 61},      {u"EstNo", adVarWChar, 12},       {u"EstNm", adVarWChar, 255},
-                {u"Doctor", adVarWChar, 50},      {u"PIns1", adVarWChar, 40},       {u"PIns2", adVarWChar, 40},
-                {u"PIns3", adVarWChar, 40},       {u"PIns4", adVarWChar, 40},       {u"MPayDate1", adDBTimeStamp, 0},
-                {u"MPayDate2", adDBTimeStamp, 0}, {u"MPayDate3", adDBTimeStamp, 0}, {u"MPayDate4", adDBTimeStamp, 0},
-                {u"PPayDate1", adDBTimeStamp, 0}, {u"PPayDate2", adDBTimeStamp, 0}, {u"PPayDate3", adDBTimeStamp, 0},
-                {u"PPayDate4", adDBTimeStamp, 0}, {u"MPayPrice1", adCurrency, 0},   {u"MPayPrice2", adCurrency, 0},
-                {u"MPayPrice3", adCurrency, 0},   {u"MPayPrice4", adCurrency, 0},   {u"MPayPrice", adCurrency, 0},
-                {u"PPayPrice1", adCurrency, 0},   {u"PPayPrice2", adCurrency, 0},   {u"PPayPrice3", adCurrency, 0},
-                {u"PPayPrice4", adCurrency, 0},   {u"PPayPrice", adCurrency, 0},    {u"DiffPrice", adCurrency, 0},
-                {u"SumPrice", adCurrency, 0},
-            });
+    const RowSet rows(rs, SalesColumns());
     Trapped(kSource, [&] {
-        const QString stages = QStringLiteral("[顧客見積情報].[処理区分] <= 3");
-        QString where = QStringLiteral(" WHERE ") + stages + QStringLiteral(" AND NOT [顧客カルテ].[受注先] IS NULL");
-        if (!Search.OrderCd.isEmpty())
-            where += QStringLiteral(" AND [受注先].[受注先コード] LIKE '") + EscapeSql(Search.OrderCd, true) +
-                     QStringLiteral("%'");
-        if (!Search.OrderNm.isEmpty())
-            where += QStringLiteral(" AND [顧客カルテ].[受注先] LIKE '%") + EscapeSql(Search.OrderNm, true) +
-                     QStringLiteral("%'");
-        QString dates;
-        if (!Search.DateFrom.isEmpty())
-            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") + RangeDate(Search.DateFrom, kSource) +
-                     QStringLiteral("#");
-        if (!Search.DateTo.isEmpty())
-            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") + RangeDate(Search.DateTo, kSource) +
-                     QStringLiteral("#");
-        const QString sql =
-            QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客カルテ].[受注先] AS [受注先], "
-                           "[顧客見積情報].[完成実績日] AS [完成実績日], [顧客情報].[顧客番号] AS [顧客番号], "
-                           "[顧客情報].[名前1] AS [名前1], [顧客情報].[名前2] AS [名前2], "
-                           "[顧客見積情報].[見積番号] AS [見積番号], [顧客見積情報].[見積名称] AS [見積名称], "
-                           "[顧客カルテ].[主治医] AS [主治医], [顧客見積情報].[見積総合計] AS [見積金額]") +
-            EstimateChartFrom() + where + dates +
-            QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], ") +
-            DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")) + QStringLiteral(", ") +
-            DataAccess::NumberTextOrder(QStringLiteral("[顧客見積情報].[見積番号]"));
+        const QString dates = SalesDates(Search);
+        const QString sql = SalesQuery(Search, dates);
         // The rows are read one at a time as they are built, not held twice.
         WriteSqlLog(sql);
         RowReader q = conn->OpenRowReader(sql);
@@ -177,75 +274,17 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
         // The claims of every listed estimate in one reading (in 見積ID and 請求No order): those of
         // the estimates of the stages and dates (a few more than are listed), without the joins.
         const SalesClaims claims(conn, QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報] WHERE ") +
-                                           stages + dates + QStringLiteral(")"));
+                                           kSalesStages + dates + QStringLiteral(")"));
         // The 法別 names once.
         const ClaimSlotFiller ins;
-
-        enum In { EstId, OrderNm_, Cmplt, CustNo, Name1, Name2, EstNo, EstNm, Doctor, Amount };
-        // The record set's columns in the order of the table above.
-        enum Out { oOrder, oCmplt, oCustNo, oCustNm, oEstNo, oEstNm, oDoctor, oPIns1 };
-        const std::array<std::pair<int, int>, 6> copied{{{OrderNm_, oOrder},
-                                                         {Cmplt, oCmplt},
-                                                         {CustNo, oCustNo},
-                                                         {EstNo, oEstNo},
-                                                         {EstNm, oEstNm},
-                                                         {Doctor, oDoctor}}};
-        Kind selfPay, pub;
-        for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
-            const QString k = QString::number(n + 1);
-            selfPay.at[n] = {-1, rows.Column(QStringLiteral("MPayDate") + k),
-                             rows.Column(QStringLiteral("MPayPrice") + k)};
-            pub.at[n] = {rows.Column(QStringLiteral("PIns") + k), rows.Column(QStringLiteral("PPayDate") + k),
-                         rows.Column(QStringLiteral("PPayPrice") + k)};
-        }
-        const int outM = rows.Column(QStringLiteral("MPayPrice")), outP = rows.Column(QStringLiteral("PPayPrice")),
-                  outDiff = rows.Column(QStringLiteral("DiffPrice")), outSum = rows.Column(QStringLiteral("SumPrice"));
-
-        InsOfClaims insOf(ins);
+        SalesRowWriter writer(rows, ins);
         while (q.Next()) {
             ++RecordCount;
             // The estimate's claims lie anywhere among the many read: their memory is asked for
             // now and read once the row's other columns are set, instead of waited for at once.
-            const std::span<const SalesClaim> asks = claims.Of(q.Value(EstId));
+            const std::span<const SalesClaim> asks = claims.Of(q.Value(siEstId));
             Prefetch(asks);
-            rows.AddRow();
-            for (const auto &[from, to] : copied)
-                rows.Set(to, q.Value(from));
-            rows.Set(oCustNm, JoinName(q.Value(Name1), q.Value(Name2)));
-            // An estimate stored without a total counts 0.
-            QString amount = q.Value(Amount);
-            const double total = CCur(Val(amount));
-
-            // A new row holds no values: the dates and amounts of a slot that no claim fills stay
-            // so; its category is the empty text.
-            for (const SlotColumns &at : pub.at)
-                rows.Set(at.ins, QString());
-            selfPay.Clear();
-            pub.Clear();
-            for (const SalesClaim &ask : asks) {
-                const QString *name = insOf.Name(ask.InsNo);
-                if (!name)
-                    continue;
-                const bool self = insOf.SelfPay();
-                Kind &kind = self ? selfPay : pub;
-                if (kind.next >= ClaimSlotFiller::kSlots)
-                    continue;
-                const SlotColumns &at = kind.at[kind.next++];
-                if (!self)
-                    rows.Set(at.ins, *name);
-                rows.Set(at.date, ask.PayDate);
-                const double paid = CCur(Val(ask.PayPrice));
-                // Stored digits are the text CStr writes for their amount: shared, not written anew.
-                const bool stored = IsPlainWholeNumber(ask.PayPrice);
-                if (paid != 0)
-                    rows.Set(at.price, stored ? ask.PayPrice : CStr(paid));
-                kind.sum = CCur(kind.sum + paid);
-                kind.sumText = stored && kind.sum == paid ? &ask.PayPrice : nullptr;
-            }
-            rows.Set(outM, selfPay.SumText());
-            rows.Set(outP, pub.SumText());
-            rows.Set(outDiff, CStr(CCur(pub.sum + selfPay.sum - total)));
-            rows.Set(outSum, IsPlainWholeNumber(amount) ? std::move(amount) : CStr(total));
+            writer.Write(q, asks);
         }
     });
 }

@@ -176,17 +176,148 @@ RowColumns PaymentColumns(Kind kind)
     return columns;
 }
 
+// The leading columns of the query's printed text (PrintedText), before the estimate's row whole.
+constexpr const char16_t *kPrintedLeading[] = {
+    u"[処理区分].[処理区分] AS 処理区分", u"[顧客情報].[顧客番号] AS 顧客番号", u"[顧客情報].[名前1] AS 名前1",
+    u"[顧客情報].[名前2] AS 名前2",       u"[顧客カルテ].[受注先] AS 受注先",
+};
+
+// The query columns a row is made from, as a window's record holds them: the 見積ID, the names,
+// the total and the 入金完了日, then the columns copied as they are read.
+enum : size_t { kEstId, kName1, kName2, kTotal, kPaidOn, kFirstCopied };
+
+// A row's columns, with the print of its estimate's stored row where the list takes prints.
+struct PaymentRecord : std::vector<QString> {
+    RowPrint Estimate;
+};
+
+// Where a payment list's values are read from and written to, found once.
+struct PaymentPlaces {
+    std::vector<int> read;     // the query's columns of a record, in its order
+    std::vector<int> copiedTo; // the record set's columns of those copied as read
+    struct Slot {
+        int ins, claim, ask, pay, date, biko;
+    };
+    std::array<Slot, ClaimSlotFiller::kSlots> payers{};
+    int estId = -1, name = -1, price = -1, paidOn = -1, asked = -1, received = -1;
+    // The unpaid list's own columns.
+    int utikin = -1, balance = -1, allUtikin = -1, allTotal = -1, allBalance = -1;
+};
+
+// The columns of the query and of the record set a list of the kind reads and writes.
+PaymentPlaces FindPlaces(const RowReader &q, const RowSet &rows, Kind kind, bool printed)
+{
+    PaymentPlaces at;
+    const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
+    const auto out = [&rows](const QString &name) { return rows.Column(name); };
+    at.read = {in(u"見積ID"), in(u"名前1"), in(u"名前2"), in(u"見積総合計"), in(u"入金完了日")};
+    const auto copy = [&](const char16_t *from, const QString &to) {
+        at.read.push_back(in(from));
+        at.copiedTo.push_back(out(to));
+    };
+    copy(u"完成実績日", QStringLiteral("CmpltDate"));
+    // The stage name; beside the estimate's row whole, which has a 処理区分 (the stage's number)
+    // too, the record set names the two by their tables.
+    copy(printed ? u"処理区分.処理区分" : u"処理区分", QStringLiteral("ProcKbn"));
+    copy(u"顧客番号", QStringLiteral("CustNo"));
+    copy(u"見積番号", QStringLiteral("EstNo"));
+    copy(u"見積名称", QStringLiteral("EstNm"));
+    copy(u"受注先", QStringLiteral("Order"));
+    copy(u"製作担当者", QStringLiteral("Producer"));
+    if (kind == Kind::PaidExport || kind == Kind::PaidFile)
+        copy(u"納品実績日", QStringLiteral("DeliveryDate"));
+    for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
+        const QString k = QString::number(n + 1);
+        at.payers[size_t(n)] = {out(QStringLiteral("Ins") + k),      out(QStringLiteral("Claim") + k),
+                                out(QStringLiteral("AskPrice") + k), out(QStringLiteral("PayPrice") + k),
+                                out(QStringLiteral("PayDate") + k),  out(QStringLiteral("Biko") + k)};
+    }
+    at.estId = out(QStringLiteral("EstId"));
+    at.name = out(QStringLiteral("CustNm"));
+    at.price = out(QStringLiteral("EstPrice"));
+    at.paidOn = out(QStringLiteral("PayDate"));
+    at.asked = out(QStringLiteral("AskPrice"));
+    at.received = out(QStringLiteral("PayPrice"));
+    if (kind == Kind::Unpaid) {
+        at.utikin = out(QStringLiteral("Utikin"));
+        at.balance = out(QStringLiteral("EstBalance"));
+        at.allUtikin = out(QStringLiteral("AllUtikinTotal"));
+        at.allTotal = out(QStringLiteral("AllEstTotal"));
+        at.allBalance = out(QStringLiteral("AllEstBalanceTotal"));
+    }
+    return at;
+}
+
+// Writes the rows of a payment list, a row at a time, into the current row of the set.
+class PaymentRowWriter {
+public:
+    PaymentRowWriter(const RowSet &rows, const PaymentPlaces &at) : m_rows(rows), m_at(at) {}
+
+    // The estimate's own columns; answers its total as Val reads it (an empty (NULL) total counts
+    // 0, here and in the amounts below).
+    double WriteEstimate(const PaymentRecord &r)
+    {
+        m_amounts.NextRow();
+        m_rows.Set(m_at.estId, r[kEstId]);
+        for (size_t i = 0; i < m_at.copiedTo.size(); ++i)
+            m_rows.Set(m_at.copiedTo[i], r[kFirstCopied + i]);
+        m_rows.Set(m_at.name, JoinName(r[kName1], r[kName2]));
+        const QString &totalText = r[kTotal];
+        const double estTotal = Val(totalText);
+        m_rows.Set(m_at.price, m_amounts.Of(estTotal, totalText));
+        m_rows.Set(m_at.paidOn, DataAccess::StoredDay(r[kPaidOn]));
+        return estTotal;
+    }
+    // The payer slots and the sums of what they ask and received. A new row holds no values: a
+    // slot without a claim stays so.
+    void WriteSlots(const SlotsByEstimate::Estimate &found)
+    {
+        double asked = 0;
+        double received = 0;
+        size_t n = 0;
+        for (const SlotsByEstimate::Slot &slot : found.Slots) {
+            const PaymentPlaces::Slot &at = m_at.payers[n++];
+            if (!slot.SelfPay)
+                m_rows.Set(at.ins, slot.InsNm);
+            m_rows.Set(at.claim, slot.Claim);
+            if (slot.Asked != 0)
+                m_rows.Set(at.ask, m_amounts.Of(slot.Asked, slot.AskPrice));
+            if (slot.Received != 0)
+                m_rows.Set(at.pay, m_amounts.Of(slot.Received, slot.PayPrice));
+            m_rows.Set(at.date, slot.PayDate);
+            if (slot.Unpaid)
+                m_rows.Set(at.biko, ClaimSlotFiller::kUnpaid);
+            asked = CCur(asked + slot.Asked);
+            received = CCur(received + slot.Received);
+        }
+        m_rows.Set(m_at.asked, m_amounts.Of(asked));
+        m_rows.Set(m_at.received, m_amounts.Of(received));
+    }
+    // The unpaid list's amounts: the amount received so far counts every claim, whether it took a
+    // slot or not.
+    void WriteUnpaid(double estTotal, const SlotsByEstimate::Estimate &found)
+    {
+        const double utikin = found.ReceivedSoFar;
+        const double whole = RoundHalfEven(estTotal);
+        m_rows.Set(m_at.utikin, m_amounts.Of(utikin));
+        m_rows.Set(m_at.balance, m_amounts.Of(whole - utikin));
+        m_rows.Set(m_at.allUtikin, m_amounts.Of(utikin));
+        m_rows.Set(m_at.allTotal, m_amounts.Of(whole));
+        m_rows.Set(m_at.allBalance, m_amounts.Of(whole - utikin));
+    }
+
+private:
+    const RowSet &m_rows;
+    const PaymentPlaces &m_at;
+    AmountTexts m_amounts;
+};
+
 // Runs the list query sql and adds its rows with the payer slots: the rows are read a window at
 // a time and the claims of each window's estimates in one query beside them (SlotWindow), so
 // that what is held of the claims is what one window's rows show. With window, the rows are
 // handed to it kWindowRows at a time (the last window with the rest), the record set emptied
 // after each; with prints as well, each row's estimate's and claims' beside them (WindowPrints),
 // made from the rows read (the query's printed text, PrintedText).
-constexpr const char16_t *kPrintedLeading[] = {
-    u"[処理区分].[処理区分] AS 処理区分", u"[顧客情報].[顧客番号] AS 顧客番号", u"[顧客情報].[名前1] AS 名前1",
-    u"[顧客情報].[名前2] AS 名前2",       u"[顧客カルテ].[受注先] AS 受注先",
-};
-
 void AddRows(Connection *conn, Kind kind, const PaymentQueries::ListQuery &query, int32_t &RecordCount,
              const RowSet &rows, const Window *window = nullptr, WindowPrints *prints = nullptr)
 {
@@ -196,123 +327,37 @@ void AddRows(Connection *conn, Kind kind, const PaymentQueries::ListQuery &query
     RowReader q = DataAccess::OpenRows(conn, prints ? query.PrintedText(kPrintedLeading) : query.Text());
     // The paid export's file reads no claim.
     const bool withSlots = kind != Kind::PaidFile;
-    const bool unpaid = kind == Kind::Unpaid;
-
-    // The columns of the query and of the record set, found once.
-    const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
-    const auto out = [&rows](const QString &name) { return rows.Column(name); };
-    // The query columns a row is made from, as a window's record holds them: the 見積ID, the
-    // names, the total and the 入金完了日, then the columns copied as they are read.
-    enum : size_t { kEstId, kName1, kName2, kTotal, kPaidOn, kFirstCopied };
-    std::vector<int> read{in(u"見積ID"), in(u"名前1"), in(u"名前2"), in(u"見積総合計"), in(u"入金完了日")};
-    std::vector<int> copiedTo;
-    const auto copy = [&](const char16_t *from, const QString &to) {
-        read.push_back(in(from));
-        copiedTo.push_back(out(to));
-    };
-    copy(u"完成実績日", QStringLiteral("CmpltDate"));
-    // The stage name; beside the estimate's row whole, which has a 処理区分 (the stage's number)
-    // too, the record set names the two by their tables.
-    copy(prints ? u"処理区分.処理区分" : u"処理区分", QStringLiteral("ProcKbn"));
-    copy(u"顧客番号", QStringLiteral("CustNo"));
-    copy(u"見積番号", QStringLiteral("EstNo"));
-    copy(u"見積名称", QStringLiteral("EstNm"));
-    copy(u"受注先", QStringLiteral("Order"));
-    copy(u"製作担当者", QStringLiteral("Producer"));
-    if (kind == Kind::PaidExport || kind == Kind::PaidFile)
-        copy(u"納品実績日", QStringLiteral("DeliveryDate"));
-    struct SlotColumns {
-        int ins, claim, ask, pay, date, biko;
-    };
-    std::array<SlotColumns, ClaimSlotFiller::kSlots> slotAt;
-    for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
-        const QString k = QString::number(n + 1);
-        slotAt[n] = {out(QStringLiteral("Ins") + k),      out(QStringLiteral("Claim") + k),
-                     out(QStringLiteral("AskPrice") + k), out(QStringLiteral("PayPrice") + k),
-                     out(QStringLiteral("PayDate") + k),  out(QStringLiteral("Biko") + k)};
-    }
-    const int outEstId = out(QStringLiteral("EstId")), outName = out(QStringLiteral("CustNm")),
-              outPrice = out(QStringLiteral("EstPrice")), outPaidOn = out(QStringLiteral("PayDate")),
-              outAsked = out(QStringLiteral("AskPrice")), outReceived = out(QStringLiteral("PayPrice"));
-    const int outUtikin = unpaid ? out(QStringLiteral("Utikin")) : -1,
-              outBalance = unpaid ? out(QStringLiteral("EstBalance")) : -1,
-              outAllUtikin = unpaid ? out(QStringLiteral("AllUtikinTotal")) : -1,
-              outAllTotal = unpaid ? out(QStringLiteral("AllEstTotal")) : -1,
-              outAllBalance = unpaid ? out(QStringLiteral("AllEstBalanceTotal")) : -1;
-
-    AmountTexts amounts;
-    // A row's columns, with the print of its estimate's stored row where the list takes prints.
-    struct Record : std::vector<QString> {
-        RowPrint Estimate;
-    };
-    const auto next = [&](Record &r) {
+    const PaymentPlaces at = FindPlaces(q, rows, kind, prints != nullptr);
+    PaymentRowWriter writer(rows, at);
+    const auto next = [&](PaymentRecord &r) {
         if (!q.Next())
             return false;
-        r.resize(read.size());
-        for (size_t i = 0; i < read.size(); ++i)
-            r[i] = q.Value(read[i]);
+        r.resize(at.read.size());
+        for (size_t i = 0; i < at.read.size(); ++i)
+            r[i] = q.Value(at.read[i]);
         if (prints)
             r.Estimate = EstimatePrint(q);
         return true;
     };
-    const auto estId = [](const Record &r) -> const QString & { return r[kEstId]; };
-    const auto write = [&](const Record &r, const SlotsByEstimate::Estimate &found) {
+    const auto estId = [](const PaymentRecord &r) -> const QString & { return r[kEstId]; };
+    const auto write = [&](const PaymentRecord &r, const SlotsByEstimate::Estimate &found) {
         windows.BeforeRow();
         ++RecordCount;
         if (prints)
             prints->Add(r.Estimate, found.Claims);
         rows.AddRow();
-        amounts.NextRow();
-        rows.Set(outEstId, r[kEstId]);
-        for (size_t i = 0; i < copiedTo.size(); ++i)
-            rows.Set(copiedTo[i], r[kFirstCopied + i]);
-        rows.Set(outName, JoinName(r[kName1], r[kName2]));
-        // An empty (NULL) total counts 0, here and in the amounts below.
-        const QString &totalText = r[kTotal];
-        const double estTotal = Val(totalText);
-        rows.Set(outPrice, amounts.Of(estTotal, totalText));
-        rows.Set(outPaidOn, DataAccess::StoredDay(r[kPaidOn]));
+        const double estTotal = writer.WriteEstimate(r);
         if (!withSlots)
             return;
-
-        // A new row holds no values: a slot without a claim stays so.
-        double asked = 0;
-        double received = 0;
-        int n = 0;
-        for (const SlotsByEstimate::Slot &slot : found.Slots) {
-            const SlotColumns &at = slotAt[n++];
-            if (!slot.SelfPay)
-                rows.Set(at.ins, slot.InsNm);
-            rows.Set(at.claim, slot.Claim);
-            if (slot.Asked != 0)
-                rows.Set(at.ask, amounts.Of(slot.Asked, slot.AskPrice));
-            if (slot.Received != 0)
-                rows.Set(at.pay, amounts.Of(slot.Received, slot.PayPrice));
-            rows.Set(at.date, slot.PayDate);
-            if (slot.Unpaid)
-                rows.Set(at.biko, ClaimSlotFiller::kUnpaid);
-            asked = CCur(asked + slot.Asked);
-            received = CCur(received + slot.Received);
-        }
-        rows.Set(outAsked, amounts.Of(asked));
-        rows.Set(outReceived, amounts.Of(received));
-
-        if (unpaid) {
-            // The amount received so far counts every claim, whether it took a slot or not.
-            const double utikin = found.ReceivedSoFar;
-            const double whole = RoundHalfEven(estTotal);
-            rows.Set(outUtikin, amounts.Of(utikin));
-            rows.Set(outBalance, amounts.Of(whole - utikin));
-            rows.Set(outAllUtikin, amounts.Of(utikin));
-            rows.Set(outAllTotal, amounts.Of(whole));
-            rows.Set(outAllBalance, amounts.Of(whole - utikin));
-        }
+        writer.WriteSlots(found);
+        if (kind == Kind::Unpaid)
+            writer.WriteUnpaid(estTotal, found);
     };
     if (withSlots) {
-        SlotWindow claims(unpaid, prints != nullptr);
-        claims.ForEach<Record>(next, estId, write);
+        SlotWindow claims(kind == Kind::Unpaid, prints != nullptr);
+        claims.ForEach<PaymentRecord>(next, estId, write);
     } else {
-        for (Record r; next(r);)
+        for (PaymentRecord r; next(r);)
             write(r, SlotsByEstimate::Estimate());
     }
     windows.Finish();

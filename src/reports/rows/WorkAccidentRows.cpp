@@ -151,6 +151,144 @@ QList<const clsCsMakeElmt *> UnsortedLines(const QList<clsCsMakeElmt> &Elmts, in
     return unsorted;
 }
 
+namespace {
+
+// Writes a work sheet's rows: every row begun with what each row shows, the section block, the
+// parts block and the sheet's tax and total from its own lines.
+class SheetWriter {
+public:
+    using C = EstimateColumn;
+    SheetWriter(const WorkSheet &sheet, const EstimateRecords &Records, const RowSet &rows)
+        : m_sheet(sheet), m_records(Records), m_rows(rows), m_at(rows), m_line(rows), m_first(Records.Items.first()),
+          m_style(sheet.ItemStyle ? PickStyleName(m_first.PickStyle) : QString()),
+          m_custNm(JoinName(Records.Cust.CustNm1, Records.Cust.CustNm2)),
+          m_sectionOf(sheet.Kind == kProsthesis ? ProsthesisSection : OrthosisSection)
+    {}
+
+    // The section block, the highest section first. Each section begins with its title and takes
+    // three rows at least (section 1 of the full form four when it has no line).
+    void SectionBlock()
+    {
+        const QList<const clsCsMakeElmt *> sorted = SortedLines(m_records.Elements, m_sheet.Kind);
+        qsizetype next = 0;
+        for (int16_t s = int16_t(m_sheet.Titles.size()); s >= 1; --s) {
+            if (m_sheet.Plain && next == sorted.size())
+                break; // the plain block ends with its last line
+            const QString &title = m_sheet.Titles[s - 1];
+            int count = 0;
+            auto elmtOfRow = [&](bool withLine) {
+                if (count == 0 || (m_sheet.Plain && withLine))
+                    return title;
+                return count == 1 && s == 2 ? m_sheet.Continuation : QString();
+            };
+            for (; next < sorted.size() && m_sectionOf(sorted[next]->MakeElmt) == s; ++next, ++count) {
+                AddRow(elmtOfRow(true));
+                LineValues(*sorted[next], m_elmtSum);
+            }
+            if (m_sheet.Plain && next == sorted.size())
+                break; // nor is its last section filled up
+            for (const int least = s == 1 && count == 0 ? 4 : 3; count < least; ++count)
+                AddRow(elmtOfRow(false));
+        }
+    }
+
+    // The parts section: the part lines, then the element lines of no section.
+    void PartsBlock()
+    {
+        int count = 0;
+        auto partsRow = [&](const QString &plainElmt) {
+            AddRow(m_sheet.Plain ? plainElmt : count == 0 ? m_sheet.PartsTitle : QString());
+            ++count;
+        };
+        for (const clsCsCmpltElmt &p : m_records.Parts) {
+            partsRow(m_sheet.PartsTitle);
+            // Its name, a blank and its 形式等; a 形式等 that is only "*" leads, so the name still
+            // prints.
+            m_rows.Set(m_line.Materials, IsAsterisk(p.Form) ? p.Form + QStringLiteral(" ") + p.PartsNm
+                                                            : p.PartsNm + QStringLiteral(" ") + p.Form);
+            m_rows.Set(m_line.PartsCd, p.PartsCd);
+            SetLineAmounts(m_rows, m_line, p.Price, p.Suryo);
+            m_rows.Set(m_line.MakerNm, p.MakerNm);
+            AddToSheetSum(m_partsSum, p.Price);
+        }
+        for (const clsCsMakeElmt *e : UnsortedLines(m_records.Elements, m_sheet.Kind)) {
+            partsRow(e->MakeElmt);
+            LineValues(*e, m_partsSum); // discounted with the parts
+        }
+        if (!m_sheet.Plain && count == 0) {
+            partsRow(QString());
+            partsRow(QString());
+        }
+    }
+
+    // The sheet's tax and total from its own lines, on its last row.
+    void Totals(Recordset &rs)
+    {
+        if (m_elmtSum < 1 && m_partsSum < 1)
+            return;
+        const clsCsEstimate &CsEst = m_records.Est;
+        int32_t sub1 = 0, sub2 = 0, tax = 0, total = 0;
+        CalcEstimateTotal(m_elmtSum, m_partsSum, CLng(CsEst.Discount1), CLng(CsEst.Discount2), CLng(CsEst.Discount3),
+                          CsEst.Tax, sub1, sub2, tax, total);
+        rs.MoveLast();
+        m_rows.Set(m_at[C::TaxRate], CsEst.Tax);
+        m_rows.Set(m_at[C::Tax], CStr(tax));
+        m_rows.Set(m_at[C::EstSum], CStr(total));
+    }
+
+private:
+    // Begins a row: the customer's and the estimate's names, the stored 合計, the item texts, Elmt
+    // and Item empty, the amounts 0; every other column Null.
+    void AddRow(const QString &elmt)
+    {
+        m_rows.AddRow();
+        m_rows.Set(m_at[C::CustNm], m_custNm);
+        m_rows.Set(m_at[C::EstName], m_records.Est.EstNm);
+        m_rows.Set(m_at[C::Total], m_records.Est.Total);
+        m_rows.Set(m_line.Elmt, QString());
+        m_rows.Set(m_line.Item, QString());
+        m_rows.Set(m_line.PickKbn, m_first.PickKbn);
+        m_rows.Set(m_at[C::Form], m_first.Form);
+        m_rows.Set(m_line.PickStyle, m_style);
+        for (const int number : {m_line.Suryo, m_line.Unit, m_line.Price})
+            m_rows.Set(number, m_zero);
+        if (!elmt.isEmpty())
+            m_rows.Set(m_line.Elmt, elmt);
+    }
+    // An element line's values in its row; its price joins the sum. A base-price line (never one
+    // of no section) prints its item's 形式 and names.
+    void LineValues(const clsCsMakeElmt &e, int32_t &sum)
+    {
+        if (e.MakeElmt == kBasePrice) {
+            for (const clsCsItem &item : m_records.Items) {
+                if (item.EstItemNo != e.EstItemNo)
+                    continue;
+                m_rows.Set(m_line.Materials, item.Form);
+                SetBasePriceNames(m_rows, m_line, item.Item, item.PickKbn, item.Name, item.PickStyle, e.Materials);
+            }
+        } else {
+            m_rows.Set(m_line.Materials, e.Materials);
+        }
+        SetLineAmounts(m_rows, m_line, e.Price, e.Suryo);
+        AddToSheetSum(sum, e.Price);
+    }
+
+    const WorkSheet &m_sheet;
+    const EstimateRecords &m_records;
+    const RowSet &m_rows;
+    const EstimateRows::ColumnPositions m_at;
+    const LineColumns m_line;
+    const clsCsItem &m_first;
+    const QString m_style;
+    const QString m_custNm;
+    const QString m_zero = QStringLiteral("0");
+    int16_t (*const m_sectionOf)(const QString &);
+    int32_t m_elmtSum = 0;
+    int32_t m_partsSum = 0;
+};
+
+} // namespace
+
 void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords &Records, Recordset &rs)
 {
     const WorkSheet &sheet = SheetOf(kind);
@@ -164,117 +302,13 @@ void BuildSheet(Sheet kind, const DocumentChoice &Choice, const EstimateRecords 
     const RowSet rows(rs, columns);
 
     Trapped(QStringLiteral("GetCsEstA4Data"), [&] {
-        const clsCsEstimate &CsEst = Records.Est;
-        const QList<clsCsItem> &CsItems = Records.Items;
-        const QList<clsCsMakeElmt> &CsMkElms = Records.Elements;
         EstimateRows::ChosenClaim(Choice.AskNo, Records.Claims); // must exist; nothing of it prints
-        if (CsItems.isEmpty())
+        if (Records.Items.isEmpty())
             AppError::Raise(ERR_OUT_OF_RANGE, QString());
-        const EstimateRows::ColumnPositions at(rows);
-        const LineColumns line(rows);
-        const clsCsItem &first = CsItems.first();
-        const QString style = sheet.ItemStyle ? PickStyleName(first.PickStyle) : QString();
-        const QString custNm = JoinName(Records.Cust.CustNm1, Records.Cust.CustNm2);
-        const QString zero = QStringLiteral("0");
-        // Begins a row: the customer's and the estimate's names, the stored 合計, the item texts,
-        // Elmt and Item empty, the amounts 0; every other column Null.
-        auto addRow = [&](const QString &elmt) {
-            rows.AddRow();
-            rows.Set(at[C::CustNm], custNm);
-            rows.Set(at[C::EstName], CsEst.EstNm);
-            rows.Set(at[C::Total], CsEst.Total);
-            rows.Set(line.Elmt, QString());
-            rows.Set(line.Item, QString());
-            rows.Set(line.PickKbn, first.PickKbn);
-            rows.Set(at[C::Form], first.Form);
-            rows.Set(line.PickStyle, style);
-            for (const int number : {line.Suryo, line.Unit, line.Price})
-                rows.Set(number, zero);
-            if (!elmt.isEmpty())
-                rows.Set(line.Elmt, elmt);
-        };
-        const auto sectionOf = sheet.Kind == kProsthesis ? ProsthesisSection : OrthosisSection;
-
-        // An element line's values in its row; its price joins the sum. A base-price line
-        // (never one of no section) prints its item's 形式 and names.
-        auto lineValues = [&](const clsCsMakeElmt &e, int32_t &sum) {
-            if (e.MakeElmt == kBasePrice) {
-                for (const clsCsItem &item : CsItems) {
-                    if (item.EstItemNo != e.EstItemNo)
-                        continue;
-                    rows.Set(line.Materials, item.Form);
-                    SetBasePriceNames(rows, line, item.Item, item.PickKbn, item.Name, item.PickStyle, e.Materials);
-                }
-            } else {
-                rows.Set(line.Materials, e.Materials);
-            }
-            SetLineAmounts(rows, line, e.Price, e.Suryo);
-            AddToSheetSum(sum, e.Price);
-        };
-
-        int32_t elmtSum = 0;
-        int32_t partsSum = 0;
-
-        // The section block, the highest section first. Each section begins with its title and
-        // takes three rows at least (section 1 of the full form four when it has no line).
-        const QList<const clsCsMakeElmt *> sorted = SortedLines(CsMkElms, sheet.Kind);
-        qsizetype next = 0;
-        for (int16_t s = int16_t(sheet.Titles.size()); s >= 1; --s) {
-            if (sheet.Plain && next == sorted.size())
-                break; // the plain block ends with its last line
-            const QString &title = sheet.Titles[s - 1];
-            int count = 0;
-            auto elmtOfRow = [&](bool withLine) {
-                if (count == 0 || (sheet.Plain && withLine))
-                    return title;
-                return count == 1 && s == 2 ? sheet.Continuation : QString();
-            };
-            for (; next < sorted.size() && sectionOf(sorted[next]->MakeElmt) == s; ++next, ++count) {
-                addRow(elmtOfRow(true));
-                lineValues(*sorted[next], elmtSum);
-            }
-            if (sheet.Plain && next == sorted.size())
-                break; // nor is its last section filled up
-            for (const int least = s == 1 && count == 0 ? 4 : 3; count < least; ++count)
-                addRow(elmtOfRow(false));
-        }
-
-        // The parts section: the part lines, then the element lines of no section.
-        int count = 0;
-        auto partsRow = [&](const QString &plainElmt) {
-            addRow(sheet.Plain ? plainElmt : count == 0 ? sheet.PartsTitle : QString());
-            ++count;
-        };
-        for (const clsCsCmpltElmt &p : Records.Parts) {
-            partsRow(sheet.PartsTitle);
-            // Its name, a blank and its 形式等; a 形式等 that is only "*" leads, so the name
-            // still prints.
-            rows.Set(line.Materials, IsAsterisk(p.Form) ? p.Form + QStringLiteral(" ") + p.PartsNm
-                                                        : p.PartsNm + QStringLiteral(" ") + p.Form);
-            rows.Set(line.PartsCd, p.PartsCd);
-            SetLineAmounts(rows, line, p.Price, p.Suryo);
-            rows.Set(line.MakerNm, p.MakerNm);
-            AddToSheetSum(partsSum, p.Price);
-        }
-        for (const clsCsMakeElmt *e : UnsortedLines(CsMkElms, sheet.Kind)) {
-            partsRow(e->MakeElmt);
-            lineValues(*e, partsSum); // discounted with the parts
-        }
-        if (!sheet.Plain && count == 0) {
-            partsRow(QString());
-            partsRow(QString());
-        }
-
-        // The sheet's tax and total from its own lines, on its last row.
-        if (elmtSum >= 1 || partsSum >= 1) {
-            int32_t sub1 = 0, sub2 = 0, tax = 0, total = 0;
-            CalcEstimateTotal(elmtSum, partsSum, CLng(CsEst.Discount1), CLng(CsEst.Discount2), CLng(CsEst.Discount3),
-                              CsEst.Tax, sub1, sub2, tax, total);
-            rs.MoveLast();
-            rows.Set(at[C::TaxRate], CsEst.Tax);
-            rows.Set(at[C::Tax], CStr(tax));
-            rows.Set(at[C::EstSum], CStr(total));
-        }
+        SheetWriter writer(sheet, Records, rows);
+        writer.SectionBlock();
+        writer.PartsBlock();
+        writer.Totals(rs);
     });
 }
 

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 using namespace RowBuilder;
@@ -43,7 +44,8 @@ const QString kSource = QStringLiteral("GetStWorkPlanData");
 // party's 99, and the sum of every claim's 領収金額, rounded to whole yen after each addition (an
 // empty one counts 0).
 struct ClaimSummary {
-    std::array<QString, 3> Ins;
+    // Each a name of the filler's table, or the null text while no claim names one.
+    std::array<const QString *, 3> Ins{&NoName(), &NoName(), &NoName()};
     int64_t Received = 0;
 
     // A claim by its 法別No (given: not empty) and 領収金額, each as Val reads its text.
@@ -53,35 +55,22 @@ struct ClaimSummary {
             const int32_t no = CLng(insNo);
             const QString *name = ins.InsName(no);
             if (name && !name->isEmpty() && no != 99)
-                Ins[m_slots++] = *name;
+                Ins[m_slots++] = name;
         }
         Received = static_cast<int64_t>(RoundHalfEven(static_cast<double>(Received) + paid));
     }
 
 private:
+    static const QString &NoName()
+    {
+        static const QString none;
+        return none;
+    }
     size_t m_slots = 0; // the names taken
 };
 
 // An amount as a whole number of yen (half to even); a text without a value counts 0.
 int64_t WholeYen(const QString &amount) { return static_cast<int64_t>(RoundHalfEven(Val(amount))); }
-
-// A running sum of whole yen and its text, made anew only when an addition changes it (the rows
-// of estimates without payments leave the sum received as it was).
-class RunningTotal {
-public:
-    const QString &Add(int64_t v)
-    {
-        if (v != 0 || m_text.isNull()) {
-            m_sum += v;
-            m_text = CStr(m_sum);
-        }
-        return m_text;
-    }
-
-private:
-    int64_t m_sum = 0;
-    QString m_text;
-};
 
 } // namespace
 
@@ -308,8 +297,7 @@ public:
         const QByteArrayView bytes = q.StoredText(column);
         if (bytes.isEmpty()) {
             // A number, NULL or an empty text: made as the reader gives it.
-            m_other = q.Value(column);
-            return m_other;
+            return Keep(q.Value(column));
         }
         return Find(m_texts, std::string_view(bytes.data(), size_t(bytes.size())), [&] { return q.Value(column); });
     }
@@ -326,11 +314,17 @@ public:
         const QByteArrayView g = q.StoredText(given);
         if (f.isEmpty() || g.isEmpty()) {
             // A name without one of its parts, or not stored as text: made as it is.
-            m_other = joined();
-            return m_other;
+            return Keep(joined());
         }
         m_key.append(g.data(), size_t(g.size()));
         return Find(m_names, m_key, joined);
+    }
+    // A text kept while the plan is made, where it stays.
+    const QString &Keep(const QString &text)
+    {
+        if (text.isNull())
+            return m_null;
+        return *m_others.insert(text).first;
     }
     // An amount's text as the reader gives a whole number and CStr writes it.
     const QString &Amount(int64_t v)
@@ -359,14 +353,21 @@ private:
     Texts m_names;
     std::unordered_map<int64_t, QString> m_amounts;
     std::string m_key;
-    QString m_other;
+    // The other texts, each kept once where it stays while the plan is made; the null text apart
+    // from the empty one.
+    struct QStringHash {
+        size_t operator()(const QString &t) const { return qHash(t); }
+    };
+    std::unordered_set<QString, QStringHash> m_others;
+    const QString m_null;
 };
 
 // A listed estimate: what its rows print, made once for all of them.
+// Its texts are those the plan keeps (PlanTexts), each where it stays while the plan is made.
 struct PlannedEstimate {
-    QString Order, Producer, CustNm, EstNm, Doctor;
+    const QString *Order = nullptr, *Producer = nullptr, *CustNm = nullptr, *EstNm = nullptr, *Doctor = nullptr;
     std::array<int32_t, kSteps.size()> Dates{}; // the listed steps' dates by number (DateRanks)
-    QString EstTotal, EstBalance, Utikin;       // the amounts' texts
+    const QString *EstTotal = nullptr, *EstBalance = nullptr, *Utikin = nullptr; // the amounts' texts
     int64_t Total = 0;
     ClaimSummary Paid;
 };
@@ -490,6 +491,244 @@ void SortStably(std::vector<PlanRow> &rows, size_t keys, int32_t PlanRow::*key)
     rows.swap(sorted);
 }
 
+// What the plan is made of as its steps go: the estimates in their order, their steps' rows, and
+// what finds an estimate by its ID and numbers the dates and texts.
+struct PlanState {
+    PlannedEstimates estimates;
+    std::vector<PlanRow> plan;
+    TextIndex ids;
+    NumberedIds numbered;
+    DateRanks dates;
+    PlanTexts texts;
+    const ClaimSlotFiller ins; // the 法別 names, which the estimates' summaries point at
+    int32_t groups = 0;        // the 受注先 met, when the plan goes by 受注先 first
+};
+
+// The columns of the plan's record set. The texts are as wide as what fills them: the chart's
+// 受注先 (80), two names of 30 and the space between them, a 法別 name (40), 見積名称 (255), the
+// chart's 主治医 (50).
+RowColumns PlanColumns()
+{
+    return {
+        {u"Order", adVarWChar, 80},       {u"PlanDate", adDBTimeStamp, 0},
+        {u"PlanCd", adInteger, 0},        {u"PlanNm", adVarWChar, 4},
+        {u"Producer", adVarWChar, 50},    {u"CustNm", adVarWChar, 61},
+        {u"Ins1", adVarWChar, 40},        {u"Ins2", adVarWChar, 40},
+        {u"Ins3", adVarWChar, 40},        {u"EstNm", adVarWChar, 255},
+        {u"Doctor", adVarWChar, 50},      {u"EstTotal", adVarWChar, 20},
+        {u"EstBalance", adVarWChar, 20},  {u"Biko", adVarWChar, 50},
+        {u"Utikin", adVarWChar, 20},      {u"AllEstBalanceTotal", adVarWChar, 20},
+        {u"AllEstTotal", adVarWChar, 20}, {u"AllUtikinTotal", adVarWChar, 20},
+    };
+}
+
+// Notes an estimate's ID: one of ASCII characters goes to the index as stored, without a text of
+// its own.
+void NoteId(PlanState &st, const RowReader &q, uint32_t e)
+{
+    if (const QByteArrayView id = q.StoredText(iEstId);
+        !id.isEmpty() && std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; })) {
+        st.ids.Add(QLatin1StringView(id));
+        st.numbered.Add(id, e);
+    } else {
+        st.ids.Add(q.Value(iEstId));
+        st.numbered.Add(QByteArrayView(), e);
+    }
+}
+
+// The estimates in their order, each with its texts, and their steps' rows in the same order.
+void ReadEstimates(Connection *conn, const PlanQuery &query, bool byOrder, PlanState &st)
+{
+    RowReader q = DataAccess::OpenRows(conn, query.Sql);
+    SortKey order;
+    int32_t group = -1;
+    while (q.Next()) {
+        const auto e = uint32_t(st.estimates.size());
+        PlannedEstimate &est = st.estimates.emplace_back();
+        NoteId(st, q, e);
+        est.Order = &st.texts.Of(q, iOrder);
+        if (byOrder) {
+            SortKey next = q.IsNull(iOrder) ? SortKey() : SortKey::Of(*est.Order, false);
+            if (group < 0 || Compare(order, next) != 0) {
+                ++group;
+                st.groups = group + 1;
+                order = std::move(next);
+            }
+            est.Order = &st.texts.Keep(order.Text);
+        }
+        est.Producer = &st.texts.Of(q, iProducer);
+        est.CustNm = &st.texts.Name(q, iName1, iName2);
+        est.EstNm = &st.texts.Of(q, iEstNm);
+        est.Doctor = &st.texts.Of(q, iDoctor);
+        if (const std::optional<int64_t> amount = q.StoredInteger(iAmount))
+            est.EstTotal = &st.texts.Amount(*amount);
+        else
+            est.EstTotal = &st.texts.Of(q, iAmount);
+        for (uint32_t s = 0; s < kSteps.size(); ++s) {
+            if (query.StepColumns && q.Value(kFirstStepColumn + int(s)) != QLatin1String("1"))
+                continue;
+            est.Dates[s] = st.dates.Add(q, iFirstDate + int(s));
+            st.plan.push_back({byOrder ? group : 0, est.Dates[s], e, s});
+        }
+    }
+    st.ids.Build();
+    st.numbered.Sort();
+}
+
+// Each listed estimate's claims summarised as they are read (in 見積ID and 請求No order).
+void SummariseClaims(const PlanQuery &query, PlanState &st)
+{
+    clsCsEstAskManager::PaymentReader claims =
+        Shared<clsCsEstAskManager>().ReadPaymentList(query.ClaimsWhere, QStringLiteral("[見積ID],[請求No]"));
+    clsCsEstAsk claim;
+    QString last;
+    qsizetype at = -1;
+    bool any = false;
+    while (claims.NextEstId(claim)) {
+        if (!any || claim.EstId != last) {
+            last = claim.EstId;
+            const std::optional<int64_t> walked = st.numbered.Find(last);
+            at = walked ? *walked : st.ids.Find(last);
+            any = true;
+            // The summary of an estimate a few ahead in 見積ID order, fetched before its claims
+            // come.
+            if (const int64_t ahead = st.numbered.Ahead(8); ahead >= 0)
+                PrefetchBytesForWriting(&st.estimates[size_t(ahead)].Paid, sizeof(ClaimSummary));
+        }
+        if (at < 0)
+            continue;
+        // A whole number is taken as it is stored, any other value by its text.
+        const std::optional<int64_t> insNo = claims.Integer(&clsCsEstAsk::InsNo);
+        const std::optional<int64_t> paid = claims.Integer(&clsCsEstAsk::PayPrice);
+        if (!insNo)
+            claims.Read(claim, &clsCsEstAsk::InsNo);
+        if (!paid)
+            claims.Read(claim, &clsCsEstAsk::PayPrice);
+        st.estimates[size_t(at)].Paid.Add(insNo || !claim.InsNo.isEmpty(), insNo ? double(*insNo) : Val(claim.InsNo),
+                                          paid ? double(*paid) : Val(claim.PayPrice), st.ins);
+    }
+}
+
+// The amounts of each estimate, the same on each of its rows, each amount's text made once.
+void WorkOutAmounts(PlanState &st)
+{
+    st.estimates.ForEach([&](PlannedEstimate &est) {
+        // An estimate stored without a total counts 0.
+        est.Total = WholeYen(*est.EstTotal);
+        if (est.EstTotal->isEmpty())
+            est.EstTotal = &st.texts.Amount(0);
+        est.EstBalance = &st.texts.Amount(est.Total - est.Paid.Received);
+        est.Utikin = &st.texts.Amount(est.Paid.Received);
+    });
+}
+
+// The steps by date (within their 受注先), each date keeping the estimates' order: sorted by rank,
+// then by 受注先, each pass keeping the order of equal keys.
+void SortSteps(bool byOrder, PlanState &st)
+{
+    const std::vector<int32_t> ranks = st.dates.Ranks();
+    for (PlanRow &row : st.plan)
+        row.Date = ranks[size_t(row.Date)];
+    SortStably(st.plan, st.dates.size(), &PlanRow::Date);
+    if (byOrder)
+        SortStably(st.plan, size_t(st.groups), &PlanRow::Group);
+}
+
+// A running sum of whole yen and its text, made anew only when an addition changes it (the rows
+// after an estimate's first, and those of estimates without payments, leave a sum as it was).
+class RunningTotal {
+public:
+    const QString &Add(int64_t v)
+    {
+        if (v != 0 || m_text.isNull()) {
+            m_sum += v;
+            m_text = CStr(m_sum);
+        }
+        return m_text;
+    }
+
+private:
+    int64_t m_sum = 0;
+    QString m_text;
+};
+
+// The plan's running totals: each estimate's amounts added once, on the first of its rows, so
+// that the totals are the sums over the estimates listed however many of their steps are.
+class PlanTotals {
+public:
+    explicit PlanTotals(size_t estimates) : m_counted(estimates, false) {}
+    void Add(uint32_t e, const PlannedEstimate &est)
+    {
+        const bool first = !m_counted[e];
+        m_counted[e] = true;
+        Total = &m_total.Add(first ? est.Total : 0);
+        Received = &m_received.Add(first ? est.Paid.Received : 0);
+        Balance = &m_balance.Add(first ? est.Total - est.Paid.Received : 0);
+    }
+    const QString *Total = nullptr, *Received = nullptr, *Balance = nullptr;
+
+private:
+    std::vector<bool> m_counted;
+    RunningTotal m_total, m_received, m_balance;
+};
+
+// The rows in the plan's order, each an estimate's step with its amounts and the running totals.
+void WriteRows(bool amounts, PlanState &st, Recordset &rs, int32_t &RecordCount)
+{
+    // The step's code and name: texts that are the program's own, shared by every row.
+    std::array<QString, kSteps.size()> codes, names;
+    for (size_t s = 0; s < kSteps.size(); ++s) {
+        codes[s] = QString::fromRawData(reinterpret_cast<const QChar *>(kSteps[s].Code),
+                                        qsizetype(std::char_traits<char16_t>::length(kSteps[s].Code)));
+        names[s] = QString::fromRawData(reinterpret_cast<const QChar *>(kSteps[s].Name),
+                                        qsizetype(std::char_traits<char16_t>::length(kSteps[s].Name)));
+    }
+    rs.Reserve(int(st.plan.size()));
+    PlanTotals totals(st.estimates.size());
+    const QString none; // an amount left out (PricePrt other than 0): empty, not without a value
+    // The estimates lie anywhere in memory: those of the rows a little ahead are asked for before
+    // they are read.
+    constexpr size_t kAhead = 16;
+    const auto textsOf = [](const PlannedEstimate &e) {
+        for (const QString *t : {e.Order, e.Producer, e.CustNm, e.EstNm, e.Doctor})
+            __builtin_prefetch(t->constData());
+    };
+    for (size_t r = 0; r < st.plan.size(); ++r) {
+        if (r + kAhead < st.plan.size())
+            PrefetchBytes(&st.estimates[st.plan[r + kAhead].Estimate], sizeof(PlannedEstimate));
+        if (r + kAhead / 2 < st.plan.size())
+            textsOf(st.estimates[st.plan[r + kAhead / 2].Estimate]);
+        const PlanRow &row = st.plan[r];
+        const PlannedEstimate &est = st.estimates[row.Estimate];
+        const int32_t date = est.Dates[row.Step];
+        if (amounts)
+            totals.Add(row.Estimate, est);
+        // The cells in the columns' order; no pointer where a cell holds no value.
+        const std::array<const QString *, 18> cells{
+            est.Order,
+            st.dates.IsNull(date) ? nullptr : &st.dates.Text(date),
+            &codes[row.Step],
+            &names[row.Step],
+            est.Producer,
+            est.CustNm,
+            est.Paid.Ins[0],
+            est.Paid.Ins[1],
+            est.Paid.Ins[2],
+            est.EstNm,
+            est.Doctor,
+            amounts ? est.EstTotal : &none,
+            amounts ? est.EstBalance : &none,
+            nullptr, // Biko
+            amounts ? est.Utikin : &none,
+            amounts ? totals.Balance : nullptr,
+            amounts ? totals.Total : nullptr,
+            amounts ? totals.Received : nullptr,
+        };
+        ++RecordCount;
+        rs.AddRow(cells);
+    }
+}
+
 } // namespace
 
 namespace StatisticsRows {
@@ -498,193 +737,21 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                    Recordset &rs)
 {
     RecordCount = 0;
-    // The texts are as wide as what fills them: the chart's 受注先 (80), two names of 30 and the
-    // space between them, a 法別 name (40), 見積名称 (255), the chart's 主治医 (50).
-    const RowSet rows(rs, {
-                              {u"Order", adVarWChar, 80},
-                              {u"PlanDate", adDBTimeStamp, 0},
-                              {u"PlanCd", adInteger, 0},
-                              {u"PlanNm", adVarWChar, 4},
-                              {u"Producer", adVarWChar, 50},
-                              {u"CustNm", adVarWChar, 61},
-                              {u"Ins1", adVarWChar, 40},
-                              {u"Ins2", adVarWChar, 40},
-                              {u"Ins3", adVarWChar, 40},
-                              {u"EstNm", adVarWChar, 255},
-                              {u"Doctor", adVarWChar, 50},
-                              {u"EstTotal", adVarWChar, 20},
-                              {u"EstBalance", adVarWChar, 20},
-                              {u"Biko", adVarWChar, 50},
-                              {u"Utikin", adVarWChar, 20},
-                              {u"AllEstBalanceTotal", adVarWChar, 20},
-                              {u"AllEstTotal", adVarWChar, 20},
-                              {u"AllUtikinTotal", adVarWChar, 20},
-                          });
+    const RowSet rows(rs, PlanColumns());
     Trapped(kSource, [&] {
         const PlanQuery query = WorkPlanQuery(Search);
         const bool byOrder = Choice.PrtType == 0;
-
-        // The estimates in their order, and their steps' rows in the same order.
-        PlannedEstimates estimates;
-        std::vector<PlanRow> plan;
-        TextIndex ids;
-        NumberedIds numbered;
-        DateRanks dates;
-        PlanTexts texts;
-        int32_t groups = 0; // the 受注先 met, when the plan goes by 受注先 first
-        {
-            RowReader q = DataAccess::OpenRows(conn, query.Sql);
-            SortKey order;
-            int32_t group = -1;
-            while (q.Next()) {
-                const auto e = uint32_t(estimates.size());
-                PlannedEstimate &est = estimates.emplace_back();
-                // An ID of ASCII characters goes to the index as stored, without a text of its own.
-                if (const QByteArrayView id = q.StoredText(iEstId);
-                    !id.isEmpty() && std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; })) {
-                    ids.Add(QLatin1StringView(id));
-                    numbered.Add(id, e);
-                } else {
-                    ids.Add(q.Value(iEstId));
-                    numbered.Add(QByteArrayView(), e);
-                }
-                est.Order = texts.Of(q, iOrder);
-                if (byOrder) {
-                    SortKey next = q.IsNull(iOrder) ? SortKey() : SortKey::Of(est.Order, false);
-                    if (group < 0 || Compare(order, next) != 0) {
-                        ++group;
-                        groups = group + 1;
-                        order = std::move(next);
-                    }
-                    est.Order = order.Text;
-                }
-                est.Producer = texts.Of(q, iProducer);
-                est.CustNm = texts.Name(q, iName1, iName2);
-                est.EstNm = texts.Of(q, iEstNm);
-                est.Doctor = texts.Of(q, iDoctor);
-                if (const std::optional<int64_t> amount = q.StoredInteger(iAmount))
-                    est.EstTotal = texts.Amount(*amount);
-                else
-                    est.EstTotal = texts.Of(q, iAmount);
-                for (uint32_t s = 0; s < kSteps.size(); ++s) {
-                    if (query.StepColumns && q.Value(kFirstStepColumn + int(s)) != QLatin1String("1"))
-                        continue;
-                    est.Dates[s] = dates.Add(q, iFirstDate + int(s));
-                    plan.push_back({byOrder ? group : 0, est.Dates[s], e, s});
-                }
-            }
-        }
-        ids.Build();
-        numbered.Sort();
-
-        // Each listed estimate's claims summarised as they are read (in 見積ID and 請求No order).
-        const ClaimSlotFiller ins;
-        {
-            clsCsEstAskManager::PaymentReader claims =
-                Shared<clsCsEstAskManager>().ReadPaymentList(query.ClaimsWhere, QStringLiteral("[見積ID],[請求No]"));
-            clsCsEstAsk claim;
-            QString last;
-            qsizetype at = -1;
-            bool any = false;
-            while (claims.NextEstId(claim)) {
-                if (!any || claim.EstId != last) {
-                    last = claim.EstId;
-                    const std::optional<int64_t> walked = numbered.Find(last);
-                    at = walked ? *walked : ids.Find(last);
-                    any = true;
-                    // The summary of an estimate a few ahead in 見積ID order, fetched before its
-                    // claims come.
-                    if (const int64_t ahead = numbered.Ahead(8); ahead >= 0)
-                        PrefetchBytesForWriting(&estimates[size_t(ahead)].Paid, sizeof(ClaimSummary));
-                }
-                if (at < 0)
-                    continue;
-                // A whole number is taken as it is stored, any other value by its text.
-                const std::optional<int64_t> insNo = claims.Integer(&clsCsEstAsk::InsNo);
-                const std::optional<int64_t> paid = claims.Integer(&clsCsEstAsk::PayPrice);
-                if (!insNo)
-                    claims.Read(claim, &clsCsEstAsk::InsNo);
-                if (!paid)
-                    claims.Read(claim, &clsCsEstAsk::PayPrice);
-                estimates[size_t(at)].Paid.Add(insNo || !claim.InsNo.isEmpty(),
-                                               insNo ? double(*insNo) : Val(claim.InsNo),
-                                               paid ? double(*paid) : Val(claim.PayPrice), ins);
-            }
-        }
-
-        // The amounts of each estimate, the same on each of its rows, each amount's text made once.
-        if (Choice.PricePrt == 0) {
-            estimates.ForEach([&](PlannedEstimate &est) {
-                // An estimate stored without a total counts 0.
-                est.Total = WholeYen(est.EstTotal);
-                if (est.EstTotal.isEmpty())
-                    est.EstTotal = texts.Amount(0);
-                est.EstBalance = texts.Amount(est.Total - est.Paid.Received);
-                est.Utikin = texts.Amount(est.Paid.Received);
-            });
-        }
-
-        // The steps by date (within their 受注先), each date keeping the estimates' order: sorted
-        // by rank, then by 受注先, each pass keeping the order of equal keys.
-        const std::vector<int32_t> ranks = dates.Ranks();
-        for (PlanRow &row : plan)
-            row.Date = ranks[size_t(row.Date)];
-        SortStably(plan, dates.size(), &PlanRow::Date);
-        if (byOrder)
-            SortStably(plan, size_t(groups), &PlanRow::Group);
-
-        // The step's code and name: texts that are the program's own, shared by every row.
-        std::array<QString, kSteps.size()> codes, names;
-        for (size_t s = 0; s < kSteps.size(); ++s) {
-            codes[s] = QString::fromRawData(reinterpret_cast<const QChar *>(kSteps[s].Code),
-                                            qsizetype(std::char_traits<char16_t>::length(kSteps[s].Code)));
-            names[s] = QString::fromRawData(reinterpret_cast<const QChar *>(kSteps[s].Name),
-                                            qsizetype(std::char_traits<char16_t>::length(kSteps[s].Name)));
-        }
-        rows.Reserve(int(plan.size()));
-        RunningTotal allEst, allBalance, allReceived;
-        const QString none; // an amount left out (PricePrt other than 0): empty, not without a value
-        // The estimates lie anywhere in memory: those of the rows a little ahead are asked for
-        // before they are read.
-        constexpr size_t kAhead = 16;
-        const auto textsOf = [](const PlannedEstimate &e) {
-            for (const QString *t :
-                 {&e.Order, &e.Producer, &e.CustNm, &e.EstNm, &e.Doctor, &e.EstTotal, &e.EstBalance, &e.Utikin})
-                __builtin_prefetch(reinterpret_cast<const char *>(t->constData()) - 16, 1);
-        };
-        for (size_t r = 0; r < plan.size(); ++r) {
-            if (r + kAhead < plan.size())
-                PrefetchBytes(&estimates[plan[r + kAhead].Estimate], sizeof(PlannedEstimate));
-            if (r + kAhead / 2 < plan.size())
-                textsOf(estimates[plan[r + kAhead / 2].Estimate]);
-            const PlanRow &row = plan[r];
-            const PlannedEstimate &est = estimates[row.Estimate];
-            const int32_t date = est.Dates[row.Step];
-            const bool amounts = Choice.PricePrt == 0;
-            // The cells in the columns' order; no pointer where a cell holds no value.
-            const std::array<const QString *, 18> cells{
-                &est.Order,
-                dates.IsNull(date) ? nullptr : &dates.Text(date),
-                &codes[row.Step],
-                &names[row.Step],
-                &est.Producer,
-                &est.CustNm,
-                &est.Paid.Ins[0],
-                &est.Paid.Ins[1],
-                &est.Paid.Ins[2],
-                &est.EstNm,
-                &est.Doctor,
-                amounts ? &est.EstTotal : &none,
-                amounts ? &est.EstBalance : &none,
-                nullptr, // Biko
-                amounts ? &est.Utikin : &none,
-                amounts ? &allBalance.Add(est.Total - est.Paid.Received) : nullptr,
-                amounts ? &allEst.Add(est.Total) : nullptr,
-                amounts ? &allReceived.Add(est.Paid.Received) : nullptr,
-            };
-            ++RecordCount;
-            rs.AddRow(cells);
-        }
+        PlanState st;
+        ReadEstimates(conn, query, byOrder, st);
+        SummariseClaims(query, st);
+        // What found an estimate by its ID is of no more use: its memory goes before the rows are
+        // written.
+        st.ids = TextIndex();
+        st.numbered = NumberedIds();
+        if (Choice.PricePrt == 0)
+            WorkOutAmounts(st);
+        SortSteps(byOrder, st);
+        WriteRows(Choice.PricePrt == 0, st, rs, RecordCount);
     });
 }
 

@@ -194,7 +194,7 @@ TEST(RecordsetMemory, RowsAddedWhole)
         ASSERT_FALSE(rs.Cell(i, 4).Null) << i;
     }
     rs.MoveFirst();
-    EXPECT_TRUE(rs.Value(0).isSharedWith(name));
+    EXPECT_EQ(rs.Value(0), name);
     EXPECT_TRUE(rs.Value(4).isNull());
 
     // Refused: a wide text of 5 characters, a narrow one of 6 bytes; each row stays, cut there.

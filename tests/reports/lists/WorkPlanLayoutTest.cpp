@@ -12,6 +12,7 @@
 
 #include "platform/report/PageCheck.h"
 #include "platform/report/TextMeasure.h"
+#include "platform/runtime/Runtime.h"
 #include "reports/clsReportManager.h"
 #include "reports/lists/repStWorkPlanTD.h"
 #include "reports/lists/repStWorkPlanTD2.h"
@@ -438,6 +439,66 @@ TEST_F(WorkPlanLayoutTest, FixturePlansAsPdf)
     EXPECT_TRUE(tdDoctor->SavePdf(ArtifactPath("repStWorkPlanTD.pdf")));
     const auto toDoctor = Laid<repStWorkPlanTO>(FixtureRows(0, 0), QString(), "技師");
     EXPECT_TRUE(toDoctor->SavePdf(ArtifactPath("repStWorkPlanTO.pdf")));
+}
+
+// Every layout's totals count each listed estimate once, however many of its steps the plan
+// lists: the two layouts with amounts print, once after the rows, the sums over the distinct
+// estimates listed (1-23 without a range; with one, those with a step in it), the four others no
+// totals at all.
+TEST_F(WorkPlanLayoutTest, TotalsCountEachEstimateOnce)
+{
+    struct Range {
+        QString from, to;
+    };
+    for (const Range &range : {Range{}, Range{"2025/04/01", "2026/03/31"}, Range{"2026/03/02", "2026/03/20"}}) {
+        QString listed = QStringLiteral("[見積ID] <= '0000000023'");
+        if (!range.from.isEmpty()) {
+            QStringList steps;
+            for (const char *step : {"仮合予定日", "完成予定日", "納品予定日"})
+                steps << QStringLiteral("([%1] >= '%2' AND [%1] <= '%3')").arg(step, range.from, range.to);
+            listed += QStringLiteral(" AND (") + steps.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        }
+        const qint64 total =
+            Conn()->OpenRecordset("SELECT SUM([見積総合計]) FROM [顧客見積情報] WHERE " + listed).Value(0).toLongLong();
+        const qint64 received =
+            Conn()
+                ->OpenRecordset("SELECT SUM([領収金額]) FROM [顧客見積請求] WHERE [見積ID] IN (SELECT [見積ID] FROM "
+                                "[顧客見積情報] WHERE " +
+                                listed + ")")
+                .Value(0)
+                .toLongLong();
+        ASSERT_GT(total, 0);
+        const auto shown = [](qint64 v) { return QStringList{Format(QString::number(v), "#,##0")}; };
+        // The texts of a control over every page of a report.
+        const auto printed = [](const auto &report, const char *name) {
+            QStringList texts;
+            for (const Page &p : report->Pages().pages)
+                texts << p.TextsOf(name);
+            return texts;
+        };
+        SCOPED_TRACE(range.from.toStdString());
+        for (const int32_t prtType : {1, 0}) {
+            const Recordset rs = FixtureRows(prtType, 0, range.from, range.to);
+            const auto withTotals =
+                prtType == 1
+                    ? std::unique_ptr<ListLayoutBase>(Laid<repStWorkPlanTD2>(rs, {}, {}, range.from, range.to))
+                    : std::unique_ptr<ListLayoutBase>(Laid<repStWorkPlanTO2>(rs, {}, {}, range.from, range.to));
+            EXPECT_EQ(printed(withTotals, "EstTotal"), shown(total)) << prtType;
+            EXPECT_EQ(printed(withTotals, "TotalUtikin"), shown(received)) << prtType;
+            EXPECT_EQ(printed(withTotals, "EstBalanceTotal"), shown(total - received)) << prtType;
+            std::vector<std::unique_ptr<ListLayoutBase>> without;
+            if (prtType == 1) {
+                without.push_back(Laid<repStWorkPlanTD>(rs, {}, {}, range.from, range.to));
+                without.push_back(Laid<repStWorkPlanTDB5>(FixtureRows(1, 1, range.from, range.to)));
+            } else {
+                without.push_back(Laid<repStWorkPlanTO>(rs, {}, {}, range.from, range.to));
+                without.push_back(Laid<repStWorkPlanTOB5>(FixtureRows(0, 1, range.from, range.to)));
+            }
+            for (const auto &layout : without)
+                for (const char *name : {"EstTotal", "TotalUtikin", "EstBalanceTotal"})
+                    EXPECT_TRUE(printed(layout, name).isEmpty()) << prtType << " " << name;
+        }
+    }
 }
 
 TEST_F(WorkPlanLayoutTest, PlansOnPaper)

@@ -11,6 +11,7 @@
 #include "platform/runtime/AppError.h"
 #include "reports/clsReportManager.h"
 
+#include <QSet>
 #include <tuple>
 #include <utility>
 
@@ -215,26 +216,41 @@ UPDATE [顧客見積情報] SET [見積総合計] = 70000 WHERE [見積ID] = '00
 // texts stay as they were.
 TEST_F(WorkPlanRowsTest, RunningTotalsAndTheListWithoutAmounts)
 {
+    // Each estimate's amounts count once, on the first of its rows: the rows of one estimate
+    // share its name, 見積名称 and amounts, which no two estimates of the fixture share all of.
     Recordset rs = Plan({});
     long long est = 0, paid = 0, balance = 0;
+    QSet<QString> counted;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        est += rs.Value("EstTotal").toLongLong();
-        paid += rs.Value("Utikin").toLongLong();
-        balance += rs.Value("EstBalance").toLongLong();
+        QString estimate;
+        for (const char *c : {"CustNm", "EstNm", "EstTotal", "Utikin", "Order", "Producer", "Doctor", "Ins1", "Ins2"})
+            estimate += rs.Value(c) + "|";
+        if (!counted.contains(estimate)) {
+            counted << estimate;
+            est += rs.Value("EstTotal").toLongLong();
+            paid += rs.Value("Utikin").toLongLong();
+            balance += rs.Value("EstBalance").toLongLong();
+        }
         ASSERT_EQ(rs.Value("AllEstTotal").toLongLong(), est);
         ASSERT_EQ(rs.Value("AllUtikinTotal").toLongLong(), paid);
         ASSERT_EQ(rs.Value("AllEstBalanceTotal").toLongLong(), balance);
     }
+    EXPECT_EQ(counted.size(), 23);
     EXPECT_EQ(balance, est - paid);
+    EXPECT_EQ(est, Conn()
+                       ->OpenRecordset("SELECT SUM([見積総合計]) FROM [顧客見積情報] WHERE [見積ID] <= '0000000023'")
+                       .Value(0)
+                       .toLongLong());
 
-    // 12 (3,000,000,000) and 13 (900,000,000) three times each, 14's 仮合 (24,200).
+    // 12 (3,000,000,000) and 13 (900,000,000) three rows each, 14's 仮合 (24,200): each once, in
+    // 64 bits.
     Conn()->ExecuteScript("UPDATE [顧客見積情報] SET [見積総合計] = 3000000000 WHERE [見積ID] = '0000000012';"
                           "UPDATE [顧客見積情報] SET [見積総合計] = 900000000 WHERE [見積ID] = '0000000013';");
     rs = Plan({1, 0, "", "", "", "2026/03/02", "2026/03/20"});
     ASSERT_EQ(rs.RecordCount(), 7);
     rs.MoveLast();
-    EXPECT_EQ(rs.Value("AllEstTotal"), "11700024200");
-    EXPECT_EQ(rs.Value("AllEstBalanceTotal"), "11700024200");
+    EXPECT_EQ(rs.Value("AllEstTotal"), "3900024200");
+    EXPECT_EQ(rs.Value("AllEstBalanceTotal"), "3900024200");
     EXPECT_EQ(rs.Value("AllUtikinTotal"), "0");
     rs.MoveFirst();
     EXPECT_EQ(rs.Value("EstBalance"), "3000000000");
