@@ -10,6 +10,9 @@
 // showed or weighed): when the basis differs at the next attempt, another workstation changed
 // those rows in between, and the save stores nothing and says so (the program's own error with
 // clsReadStamp::ChangedText). Outside SaveTransaction a question is asked at once.
+// A question reached is asked even when a step between the body and SaveQuestion catches
+// everything: the transaction keeps the question itself and ends the attempt whatever the body
+// does after it (returns, fails, reaches another question).
 #pragma once
 
 #include <QString>
