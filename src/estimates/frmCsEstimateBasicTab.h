@@ -168,6 +168,12 @@ protected:
     void idtBirth_LostFocus();
 
 private:
+    // The steps of BuildBasicTab.
+    void BuildCustomerBoxes(QGroupBox *c);
+    void LayOutCustomerGroup(QGroupBox *c);
+    void BuildBillingGrid(QFrame *frame);
+    void BuildProductGroup(QFrame *frame);
+    void BuildPrintGroup(QFrame *frame);
     // The customer and chart as shown from the database, with the fingerprints of their rows.
     clsCustomer m_customerAsRead;
     clsReadStamp m_customerRead;
