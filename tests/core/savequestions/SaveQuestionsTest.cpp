@@ -23,7 +23,10 @@ protected:
                                           "INSERT INTO t VALUES ('price', '100');"));
         other.Open(path, 0);
     }
-    QString Price(Connection &c) { return c.OpenRecordset(QStringLiteral("SELECT v FROM t WHERE k = 'price'")).Value(0); }
+    QString Price(Connection &c)
+    {
+        return c.OpenRecordset(QStringLiteral("SELECT v FROM t WHERE k = 'price'")).Value(0);
+    }
     int Saved(Connection &c)
     {
         return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM t WHERE k = 'saved'")).Value(0).toInt();
