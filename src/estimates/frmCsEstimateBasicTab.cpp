@@ -354,6 +354,14 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     all->addLayout(right);
 }
 
+QList<frmCsEstimateBasicTab::HeaderBoxBinding> frmCsEstimateBasicTab::HeaderBoxBindings()
+{
+    QList<HeaderBoxBinding> out;
+    for (const HeaderBox &box : kHeaderBoxes)
+        out.append({QString::fromUtf16(box.Name), box.Field});
+    return out;
+}
+
 void frmCsEstimateBasicTab::ShowHeaderBoxes(const clsCsEstimate &Header)
 {
     for (const HeaderBox &box : kHeaderBoxes) {

@@ -34,6 +34,12 @@ class clsOrder;
 
 class frmCsEstimateBasicTab : public virtual frmCsEstimateFrame {
 public:
+    // The header boxes the clerk types (objectName and the estimate's field each shows).
+    struct HeaderBoxBinding {
+        QString Name;
+        QString clsCsEstimate::*Field;
+    };
+    static QList<HeaderBoxBinding> HeaderBoxBindings();
     // ---- controls: tab 0, basic information ----
     QGroupBox *fraCust = nullptr;
     QPushButton *cmdCustSelect = nullptr;
