@@ -318,7 +318,25 @@ void frmSystem::BuildDefaultsTab(QFrame *frame)
             d.no, [box](const QString &v) { box->SetText(v); }, [box] { return box->Text(); });
     }
 
-    // The settings of the boxes and lists.
+    BindBoxSettings();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(fraGeneral);
+    left->addWidget(fraMode);
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(fraNaming);
+    right->addWidget(fraPlan);
+    right->addStretch();
+    auto *outer = new QHBoxLayout(frame);
+    SetMargins(outer);
+    outer->addLayout(left, 1);
+    outer->addLayout(right, 1);
+}
+
+// The settings of the boxes and lists.
+void frmSystem::BindBoxSettings()
+{
     Bind(
         NoYearStart,
         [this](const QString &v) {
@@ -350,19 +368,6 @@ void frmSystem::BuildDefaultsTab(QFrame *frame)
     Bind(NoDebug, {}, {});
     // The price year changes only through the price revision.
     Bind(NoPriceYear, [this](const QString &v) { txtPrcYear->SetText(v); }, {});
-
-    auto *left = new QVBoxLayout;
-    left->addWidget(fraGeneral);
-    left->addWidget(fraMode);
-    left->addStretch();
-    auto *right = new QVBoxLayout;
-    right->addWidget(fraNaming);
-    right->addWidget(fraPlan);
-    right->addStretch();
-    auto *outer = new QHBoxLayout(frame);
-    SetMargins(outer);
-    outer->addLayout(left, 1);
-    outer->addLayout(right, 1);
 }
 
 void frmSystem::BuildPrintTab(QFrame *frame)

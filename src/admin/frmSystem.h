@@ -108,6 +108,7 @@ private:
     void BuildControls();
     void BuildCompanyTab(QFrame *frame);
     void BuildDefaultsTab(QFrame *frame);
+    void BindBoxSettings();
     void BuildPrintTab(QFrame *frame);
     // Adds an option group's row (caption and buttons) bound to setting no; answers the row.
     QHBoxLayout *AddOptionRow(QWidget *parent, QGridLayout *grid, const QString &caption, int no, const QString &name,

@@ -41,7 +41,13 @@ frmRecordsetList::frmRecordsetList(const Design &design, QWidget *parent)
     BuildControls();
 }
 
-frmRecordsetList::~frmRecordsetList() = default;
+frmRecordsetList::~frmRecordsetList()
+{
+    // The screen's own part is gone already, and the dialog still hides (closing a cell editor,
+    // moving the focus) as it is destroyed: no control of it may call back into it from here on.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 void frmRecordsetList::BuildControls()
 {

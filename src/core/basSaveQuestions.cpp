@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 
 #include <QHash>
+#include <optional>
 
 namespace {
 
@@ -14,23 +15,51 @@ struct Given {
     int Answer = 0;
 };
 
-// The answers of the save in progress, and how often the attempt has reached each key so far (a
-// key reached again in one attempt is a question of its own: two chart rows naming one
-// institution); none outside SaveTransaction.
-struct Book {
-    QHash<QString, Given> Answers;
-    QHash<QString, int> Reached;
-};
-Book *gBook = nullptr;
-
-// A question reached inside the transaction: not an error (nothing derived from std::exception, so
-// no step's own error handling takes it for one), it only carries the question out of the attempt.
+// A question reached in an attempt and not answered yet.
 struct PendingQuestion {
     QString Key;
     QString Basis;
     QString Whose;
     std::function<int()> Ask;
 };
+
+// The answers of the save in progress, how often the attempt has reached each key so far (a key
+// reached again in one attempt is a question of its own: two chart rows naming one institution)
+// and the question the attempt reached first; none outside SaveTransaction. The pending question
+// is kept here, not only in what leaves the body: a step that catches everything between the
+// body and the question cannot lose it, since the transaction looks here whatever the body did.
+struct Book {
+    QHash<QString, Given> Answers;
+    QHash<QString, int> Reached;
+    std::optional<PendingQuestion> Pending;
+};
+Book *gBook = nullptr;
+
+// What ends the attempt when a question is reached: not an error (nothing derived from
+// std::exception, so no step's own error handling takes it for one); the question is in the book.
+struct QuestionReached {};
+
+} // namespace
+
+int SaveQuestion(const QString &key, const QString &basis, const QString &whose, const std::function<int()> &ask)
+{
+    if (!gBook)
+        return ask();
+    // Once a question waits, the attempt is over whatever the step that caught it does next.
+    if (gBook->Pending)
+        throw QuestionReached{};
+    const QString asked = key + QStringLiteral("#") + QString::number(gBook->Reached[key]++);
+    const auto given = gBook->Answers.constFind(asked);
+    if (given == gBook->Answers.cend()) {
+        gBook->Pending = PendingQuestion{asked, basis, whose, ask};
+        throw QuestionReached{};
+    }
+    if (given->Basis != basis)
+        DataAccess::RaiseError(clsReadStamp::ChangedText(whose), QStringLiteral("SaveQuestion"));
+    return given->Answer;
+}
+
+namespace {
 
 // An answer the attempt did not reach again was given over rows that changed since so much that
 // the question no longer comes up (the stored customer it named was changed or deleted): the
@@ -47,20 +76,28 @@ void RefuseUnreached(const Book &book)
     }
 }
 
-} // namespace
-
-int SaveQuestion(const QString &key, const QString &basis, const QString &whose, const std::function<int()> &ask)
+// Asks the pending question with nothing held and keeps its answer for the next attempt.
+void AskPending(Book &book, Book *outer, const std::function<void(bool)> &asking)
 {
-    if (!gBook)
-        return ask();
-    const QString asked = key + QStringLiteral("#") + QString::number(gBook->Reached[key]++);
-    const auto given = gBook->Answers.constFind(asked);
-    if (given == gBook->Answers.cend())
-        throw PendingQuestion{asked, basis, whose, ask};
-    if (given->Basis != basis)
-        DataAccess::RaiseError(clsReadStamp::ChangedText(whose), QStringLiteral("SaveQuestion"));
-    return given->Answer;
+    const PendingQuestion pending = std::move(*book.Pending);
+    book.Pending.reset();
+    gBook = outer;
+    if (asking)
+        asking(true);
+    int answer = 0;
+    try {
+        answer = pending.Ask();
+    } catch (...) {
+        if (asking)
+            asking(false);
+        throw;
+    }
+    if (asking)
+        asking(false);
+    book.Answers.insert(pending.Key, {pending.Basis, pending.Whose, answer});
 }
+
+} // namespace
 
 bool SaveTransaction(Connection *conn, const std::function<bool()> &body, const std::function<void(bool)> &asking)
 {
@@ -71,39 +108,36 @@ bool SaveTransaction(Connection *conn, const std::function<bool()> &body, const 
         ~Restore() { gBook = outer; }
     } restore{outer};
     for (;;) {
-        PendingQuestion pending;
         book.Reached.clear();
         gBook = &book;
         conn->BeginTrans();
+        bool done = false;
         try {
-            const bool done = body();
-            if (done) {
-                RefuseUnreached(book);
-                conn->CommitTrans();
-            } else
-                DataAccess::RollbackQuietly(conn);
-            return done;
-        } catch (PendingQuestion &q) {
-            DataAccess::RollbackQuietly(conn);
-            pending = std::move(q);
+            done = body();
         } catch (...) {
-            DataAccess::RollbackQuietly(conn);
-            throw;
+            // A failure after a question was reached is the question's doing: the attempt
+            // ends and the question is asked.
+            if (!book.Pending) {
+                DataAccess::RollbackQuietly(conn);
+                throw;
+            }
+        }
+        if (!book.Pending) {
+            try {
+                if (done) {
+                    RefuseUnreached(book);
+                    conn->CommitTrans();
+                }
+                else
+                    DataAccess::RollbackQuietly(conn);
+            } catch (...) {
+                DataAccess::RollbackQuietly(conn);
+                throw;
+            }
+            return done;
         }
         // Nothing is held now: the question is the clerk's for as long as it takes.
-        gBook = outer;
-        if (asking)
-            asking(true);
-        int answer = 0;
-        try {
-            answer = pending.Ask();
-        } catch (...) {
-            if (asking)
-                asking(false);
-            throw;
-        }
-        if (asking)
-            asking(false);
-        book.Answers.insert(pending.Key, {pending.Basis, pending.Whose, answer});
+        DataAccess::RollbackQuietly(conn);
+        AskPending(book, outer, asking);
     }
 }

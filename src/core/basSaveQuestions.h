@@ -12,6 +12,9 @@
 // clsReadStamp::ChangedText). So does an answer the next attempt no longer reaches (the rows the
 // question was about changed so that it does not come up): what the save would store then was
 // never asked about. Outside SaveTransaction a question is asked at once.
+// A question reached is asked even when a step between the body and SaveQuestion catches
+// everything: the transaction keeps the question itself and ends the attempt whatever the body
+// does after it (returns, fails, reaches another question).
 #pragma once
 
 #include <QString>

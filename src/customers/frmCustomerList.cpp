@@ -140,6 +140,12 @@ void frmCustomerList::BuildControls()
     root->addLayout(bottom);
     resize(TwipsToPx(12900), TwipsToPx(9000));
 
+    ConnectControls();
+}
+
+// What the controls do.
+void frmCustomerList::ConnectControls()
+{
     connect(stKana, &TabStrip::Click, this, [this](int) { stKana_Click(); });
     for (QWidget *filter : std::initializer_list<QWidget *>{txtKana1, txtKana2, cboPref, cboCity}) {
         OnGotFocus(filter, [this, filter] {

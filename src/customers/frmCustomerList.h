@@ -55,6 +55,7 @@ protected:
 
 private:
     void BuildControls();
+    void ConnectControls();
     void ShowList();
     void SetGridRow(int row, const clsCustomer &c);
     void ShowCount();

@@ -122,11 +122,9 @@ QString PartyEntry(const QString &claimNo, const QString &claimCd, const QString
 
 } // namespace
 
-void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
+// The boxes of the customer and chart group.
+void frmCsEstimateBasicTab::BuildCustomerBoxes(QGroupBox *c)
 {
-    // Customer and chart.
-    fraCust = MakeGroup(frame, QStringLiteral("fraCust"), QStringLiteral("顧客情報"));
-    QGroupBox *c = fraCust;
     txtName1 = MakeImText(c, QStringLiteral("txtName1"), 30, ImeMode::Hiragana, 1700);
     txtName2 = MakeImText(c, QStringLiteral("txtName2"), 30, ImeMode::Hiragana, 1700);
     cmdCustSelect = SmallButton(c, QStringLiteral("cmdCustSelect"), QStringLiteral("▼"));
@@ -181,7 +179,11 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     cboDoctor = MakeTyped(c, QStringLiteral("cboDoctor"), 2400);
     lblChartNo = KeyLabel(c, QStringLiteral("lblChartNo"));
     lblChartMemo = MakeDisplayLabel(c, QStringLiteral("lblChartMemo"), 2000);
+}
 
+// The customer and chart group, a caption and its boxes a line.
+void frmCsEstimateBasicTab::LayOutCustomerGroup(QGroupBox *c)
+{
     auto *cg = FormGrid();
     int r = 0;
     auto line = [&](const QString &caption, QLayout *fields) {
@@ -242,8 +244,11 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     cg->setColumnStretch(1, 1);
     cg->setRowStretch(r, 1);
     Contain(c, cg);
+}
 
-    // Billing parties.
+// Billing parties.
+void frmCsEstimateBasicTab::BuildBillingGrid(QFrame *frame)
+{
     flxIns = MakeEditGrid(frame, QStringLiteral("flxIns"), InsRows,
                           {QString(), QStringLiteral("法別No"), QStringLiteral("保険名"), QStringLiteral("請求先No"),
                            QStringLiteral("請求先ｺｰﾄﾞ"), QStringLiteral("請求先")},
@@ -257,8 +262,11 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     // 請求先 takes the width the column beside the customer leaves, so party names show whole.
     flxIns->setMaximumWidth(QWIDGETSIZE_MAX);
     flxIns->horizontalHeader()->setStretchLastSection(true);
+}
 
-    // Product.
+// Product.
+void frmCsEstimateBasicTab::BuildProductGroup(QFrame *frame)
+{
     fraProduct = MakeGroup(frame, QStringLiteral("fraProduct"), QStringLiteral("製品情報"));
     QGroupBox *p = fraProduct;
     cboProducer = MakeTyped(p, QStringLiteral("cboProducer"), 2400);
@@ -297,8 +305,11 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     pg->addLayout(Row({numPartialPayment, Caption(p, QStringLiteral("合計金額：")), lblEstTotal[0]}), 4, 1);
     pg->setColumnStretch(1, 1);
     Contain(p, pg);
+}
 
-    // Simple printing.
+// Simple printing.
+void frmCsEstimateBasicTab::BuildPrintGroup(QFrame *frame)
+{
     fraPrint = MakeGroup(frame, QStringLiteral("fraPrint"), QStringLiteral("簡易帳票印刷"));
     QGroupBox *s = fraPrint;
     idtPickPtnDate2 = MakeDate(s, QStringLiteral("idtPickPtnDate2"));
@@ -317,6 +328,17 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     sg->addLayout(Row({cmdEtcPrt[2], cmdOpnPrt[2]}), 3, 1);
     sg->setColumnStretch(1, 1);
     Contain(s, sg);
+}
+
+void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
+{
+    // Customer and chart.
+    fraCust = MakeGroup(frame, QStringLiteral("fraCust"), QStringLiteral("顧客情報"));
+    BuildCustomerBoxes(fraCust);
+    LayOutCustomerGroup(fraCust);
+    BuildBillingGrid(frame);
+    BuildProductGroup(frame);
+    BuildPrintGroup(frame);
 
     auto *right = new QVBoxLayout;
     right->setSpacing(TwipsToPx(90));
@@ -330,6 +352,14 @@ void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
     all->setSpacing(TwipsToPx(120));
     all->addWidget(fraCust, 1);
     all->addLayout(right);
+}
+
+QList<frmCsEstimateBasicTab::HeaderBoxBinding> frmCsEstimateBasicTab::HeaderBoxBindings()
+{
+    QList<HeaderBoxBinding> out;
+    for (const HeaderBox &box : kHeaderBoxes)
+        out.append({QString::fromUtf16(box.Name), box.Field});
+    return out;
 }
 
 void frmCsEstimateBasicTab::ShowHeaderBoxes(const clsCsEstimate &Header)

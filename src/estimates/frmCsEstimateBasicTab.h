@@ -34,6 +34,12 @@ class clsOrder;
 
 class frmCsEstimateBasicTab : public virtual frmCsEstimateFrame {
 public:
+    // The header boxes the clerk types (objectName and the estimate's field each shows).
+    struct HeaderBoxBinding {
+        QString Name;
+        QString clsCsEstimate::*Field;
+    };
+    static QList<HeaderBoxBinding> HeaderBoxBindings();
     // ---- controls: tab 0, basic information ----
     QGroupBox *fraCust = nullptr;
     QPushButton *cmdCustSelect = nullptr;
@@ -168,6 +174,12 @@ protected:
     void idtBirth_LostFocus();
 
 private:
+    // The steps of BuildBasicTab.
+    void BuildCustomerBoxes(QGroupBox *c);
+    void LayOutCustomerGroup(QGroupBox *c);
+    void BuildBillingGrid(QFrame *frame);
+    void BuildProductGroup(QFrame *frame);
+    void BuildPrintGroup(QFrame *frame);
     // The customer and chart as shown from the database, with the fingerprints of their rows.
     clsCustomer m_customerAsRead;
     clsReadStamp m_customerRead;

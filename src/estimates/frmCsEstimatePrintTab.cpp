@@ -422,34 +422,9 @@ void frmCsEstimatePrintTab::cmdOpnPrt_Click(int Index)
     }
 }
 
-void frmCsEstimatePrintTab::BuildPrintTab(QFrame *frame)
+// Claim amounts and dates, one row per billing row.
+QGroupBox *frmCsEstimatePrintTab::BuildClaimGroup(QFrame *frame)
 {
-    flxPrint =
-        MakeEditGrid(frame, QStringLiteral("flxPrint"), PrintRows,
-                     {QString(), QStringLiteral("見"), QStringLiteral("内"), QStringLiteral("明"), QStringLiteral("請"),
-                      QStringLiteral("領"), QStringLiteral("保険名"), QStringLiteral("請求先")},
-                     {270, 495, 495, 495, 495, 495, 1395, 2040});
-    for (int col = PcEst; col <= PcPay; ++col)
-        flxPrint->SetColCheckBox(col, true);
-    FitRows(flxPrint, PrintRows);
-    FitColumns(flxPrint);
-
-    cmdEtcPrt[0] =
-        MakeIndexed(MakeButton(frame, QString(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&I)")), QStringLiteral("cmdEtcPrt"), 0);
-    cmdEtcPrt[1] =
-        MakeIndexed(MakeButton(frame, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdEtcPrt"), 1);
-    fraRcvMark = MakeGroup(frame, QStringLiteral("fraRcvMark"), QStringLiteral("受領印"));
-    optRcvMark[0] =
-        MakeIndexed(new QRadioButton(QStringLiteral(" あ り"), fraRcvMark), QStringLiteral("optRcvMark"), 0);
-    optRcvMark[1] =
-        MakeIndexed(new QRadioButton(QStringLiteral(" な し"), fraRcvMark), QStringLiteral("optRcvMark"), 1);
-    optRcvMark[0]->setChecked(true);
-    auto *rl = new QHBoxLayout(fraRcvMark);
-    rl->setContentsMargins(TwipsToPx(120), TwipsToPx(30), TwipsToPx(120), TwipsToPx(60));
-    rl->addWidget(optRcvMark[0]);
-    rl->addWidget(optRcvMark[1]);
-
-    // Claim amounts and dates, one row per billing row.
     auto *claims = MakeGroup(frame, QStringLiteral("fraClaim"), QStringLiteral("請求・入金情報："));
     auto *cg = FormGrid();
     const QString heads[] = {QStringLiteral("請求金額"), QString(), QStringLiteral("請求書発行日"),
@@ -503,6 +478,37 @@ void frmCsEstimatePrintTab::BuildPrintTab(QFrame *frame)
     cg->setColumnStretch(8, 1);
     cg->setRowStretch(7, 1);
     Contain(claims, cg);
+    return claims;
+}
+
+void frmCsEstimatePrintTab::BuildPrintTab(QFrame *frame)
+{
+    flxPrint =
+        MakeEditGrid(frame, QStringLiteral("flxPrint"), PrintRows,
+                     {QString(), QStringLiteral("見"), QStringLiteral("内"), QStringLiteral("明"), QStringLiteral("請"),
+                      QStringLiteral("領"), QStringLiteral("保険名"), QStringLiteral("請求先")},
+                     {270, 495, 495, 495, 495, 495, 1395, 2040});
+    for (int col = PcEst; col <= PcPay; ++col)
+        flxPrint->SetColCheckBox(col, true);
+    FitRows(flxPrint, PrintRows);
+    FitColumns(flxPrint);
+
+    cmdEtcPrt[0] =
+        MakeIndexed(MakeButton(frame, QString(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&I)")), QStringLiteral("cmdEtcPrt"), 0);
+    cmdEtcPrt[1] =
+        MakeIndexed(MakeButton(frame, QString(), QStringLiteral("印刷(&P)")), QStringLiteral("cmdEtcPrt"), 1);
+    fraRcvMark = MakeGroup(frame, QStringLiteral("fraRcvMark"), QStringLiteral("受領印"));
+    optRcvMark[0] =
+        MakeIndexed(new QRadioButton(QStringLiteral(" あ り"), fraRcvMark), QStringLiteral("optRcvMark"), 0);
+    optRcvMark[1] =
+        MakeIndexed(new QRadioButton(QStringLiteral(" な し"), fraRcvMark), QStringLiteral("optRcvMark"), 1);
+    optRcvMark[0]->setChecked(true);
+    auto *rl = new QHBoxLayout(fraRcvMark);
+    rl->setContentsMargins(TwipsToPx(120), TwipsToPx(30), TwipsToPx(120), TwipsToPx(60));
+    rl->addWidget(optRcvMark[0]);
+    rl->addWidget(optRcvMark[1]);
+
+    QGroupBox *claims = BuildClaimGroup(frame);
 
     // Issue dates and the opinion.
     idtEstPrtDate = MakeDate(frame, QStringLiteral("idtEstPrtDate"));

@@ -132,6 +132,7 @@ protected:
     void cmdOpnPrt_Click(int Index);
 
 private:
+    QGroupBox *BuildClaimGroup(QFrame *frame);
     // Print line r (1 to 4) of flxPrint stands for the claim of the r-th billing row; its amounts
     // and dates are the claim row of index r - 1. A print line as it stood before a rebuild:
     // its five ticks, its billing row (法別No, 請求先) and its claim row's amounts and dates.

@@ -146,26 +146,11 @@ frmKakakuList::frmKakakuList(QWidget *parent) : QueryUnloadDialog(parent)
 
 frmKakakuList::~frmKakakuList() = default;
 
-void frmKakakuList::BuildControls()
+// The filters: cboItem, cboPickKbn and cboName in the first row, cboForm and cboPartsCd in
+// the second, each with its caption to its left. Placed in twips, so that a frame of 750
+// shows the first row alone.
+void frmKakakuList::BuildFilters()
 {
-    auto band = [this](int index) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QStringLiteral("Label_top"));
-        l->setProperty("Index", index);
-        l->setStyleSheet(QStringLiteral("background-color: #1f4e79;"));
-        l->setFixedHeight(TwipsToPx(90));
-        Label_top[index] = l;
-        return l;
-    };
-    band(4);
-    band(5);
-    Label_top[6] = MakeTitleLabel(this, QStringLiteral("価格マスタ　メンテナンス"));
-    Label_top[6]->setObjectName(QStringLiteral("Label_top"));
-    Label_top[6]->setProperty("Index", 6);
-
-    // The filters: cboItem, cboPickKbn and cboName in the first row, cboForm and cboPartsCd in
-    // the second, each with its caption to its left. Placed in twips, so that a frame of 750
-    // shows the first row alone.
     frExtract = new QGroupBox(QStringLiteral("絞り込み"), this);
     frExtract->setObjectName(QStringLiteral("frExtract"));
     const char16_t *names[PriceGrid::Filters] = {u"cboItem", u"cboPickKbn", u"cboName", u"cboForm", u"cboPartsCd"};
@@ -195,6 +180,26 @@ void frmKakakuList::BuildControls()
     cboPartsCd = m_combos[CboPartsCd];
     cboItem->lineEdit()->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
     frExtract->setMinimumWidth(TwipsToPx(7680 + captionWidth + 60 + kComboWidth + 240));
+}
+
+void frmKakakuList::BuildControls()
+{
+    auto band = [this](int index) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QStringLiteral("Label_top"));
+        l->setProperty("Index", index);
+        l->setStyleSheet(QStringLiteral("background-color: #1f4e79;"));
+        l->setFixedHeight(TwipsToPx(90));
+        Label_top[index] = l;
+        return l;
+    };
+    band(4);
+    band(5);
+    Label_top[6] = MakeTitleLabel(this, QStringLiteral("価格マスタ　メンテナンス"));
+    Label_top[6]->setObjectName(QStringLiteral("Label_top"));
+    Label_top[6]->setProperty("Index", 6);
+
+    BuildFilters();
 
     // The tab strip with one grid per tab.
     stPrice = new TabStrip(this);
@@ -249,6 +254,12 @@ void frmKakakuList::BuildControls()
     root->addWidget(Label_top[5]);
     resize(TwipsToPx(16800), TwipsToPx(9600));
 
+    ConnectControls();
+}
+
+// What the controls do.
+void frmKakakuList::ConnectControls()
+{
     for (int i = 0; i < PriceGrid::Filters; ++i)
         OnLostFocus(m_combos[i], [this, i] { Filter_LostFocus(i); });
     connect(stPrice, &TabStrip::Click, this, &frmKakakuList::stPrice_Click);

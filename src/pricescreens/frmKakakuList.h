@@ -73,6 +73,8 @@ protected:
 
 private:
     void BuildControls();
+    void BuildFilters();
+    void ConnectControls();
     QComboBox *Combo(int index) const { return m_combos[index]; }
     // The texts of the five combos, in chain order.
     QStringList FilterTexts() const;

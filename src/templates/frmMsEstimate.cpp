@@ -98,7 +98,25 @@ void frmMsEstimate::BuildControls()
     titleRow->addWidget(lblTitle, 1);
     titleRow->addWidget(lblModeTitle);
 
-    // Header boxes and totals.
+    BuildHeader();
+    BuildPages();
+    QHBoxLayout *bottom = BuildActions();
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(120));
+    root->addLayout(titleRow);
+    root->addWidget(fraHeader);
+    root->addWidget(tabMstEst, 1);
+    root->addLayout(bottom);
+    // 680 px high: with a window manager's title bar it fits a 1366×768 desktop under its panel.
+    resize(TwipsToPx(15600), TwipsToPx(10200));
+
+    ConnectControls();
+}
+
+// Header boxes and totals.
+void frmMsEstimate::BuildHeader()
+{
     fraHeader = new QGroupBox(this);
     fraHeader->setObjectName(QStringLiteral("fraHeader"));
     txtProductCd = MakeImText(fraHeader, QStringLiteral("txtProductCd"), 12, ImeMode::Off, 1800);
@@ -150,8 +168,19 @@ void frmMsEstimate::BuildControls()
     headerRow->addLayout(hg, 1);
     headerRow->addSpacing(TwipsToPx(240));
     headerRow->addLayout(tg);
+}
 
-    // Tab strip with the three pages.
+// The tab strip, its pages, their grids and the picture and text of the current item.
+void frmMsEstimate::BuildPages()
+{
+    BuildTabStrip();
+    BuildGrids();
+    LayOutPages();
+}
+
+// Tab strip with the three pages.
+void frmMsEstimate::BuildTabStrip()
+{
     tabMstEst = new TabStrip(this);
     tabMstEst->setObjectName(QStringLiteral("tabMstEst"));
     const QString pageCaptions[3] = {QStringLiteral("種目"), QStringLiteral("基本・製作要素"),
@@ -172,7 +201,11 @@ void frmMsEstimate::BuildControls()
         cmdAllDel[p] =
             MakeIndexed(new QPushButton(QStringLiteral("全行削除"), fraData[p]), QStringLiteral("cmdAllDel"), p);
     }
+}
 
+// The grids of the pages.
+void frmMsEstimate::BuildGrids()
+{
     // Page 0: the items, with the picture and the text of the current item.
     flxItem = MakeEditGrid(fraData[0], QStringLiteral("flxItem"), ItemRows,
                            {QString(), QStringLiteral("一括選択"), QStringLiteral("種目"), QStringLiteral("採型区分"),
@@ -215,7 +248,12 @@ void frmMsEstimate::BuildControls()
         flxCpElm->SetColFormat(c, QStringLiteral("#,##0"));
         flxCpElm->SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+}
 
+// Each page: its grid with the row buttons, the item switch of the line pages and what shows
+// under the grid.
+void frmMsEstimate::LayOutPages()
+{
     for (int p = 0; p < 3; ++p) {
         auto *buttons = new QVBoxLayout;
         for (QPushButton *b : {cmdUp[p], cmdDown[p], cmdAdd[p], cmdCopy[p], cmdLineDel[p], cmdAllDel[p]}) {
@@ -272,8 +310,11 @@ void frmMsEstimate::BuildControls()
     flxItem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     flxItem->setFixedHeight(flxItem->horizontalHeader()->height() +
                             ItemRows * flxItem->verticalHeader()->defaultSectionSize() + 2 * flxItem->frameWidth() + 2);
+}
 
-    // Printing and the action buttons.
+// Printing and the action buttons.
+QHBoxLayout *frmMsEstimate::BuildActions()
+{
     fraPrint = new QGroupBox(QStringLiteral("見積書印刷"), this);
     fraPrint->setObjectName(QStringLiteral("fraPrint"));
     cmdPrt[0] =
@@ -291,16 +332,12 @@ void frmMsEstimate::BuildControls()
     bottom->addStretch();
     for (QPushButton *b : {cmdExec, cmdCancel, cmdDel, cmdClose})
         bottom->addWidget(b, 0, Qt::AlignBottom);
+    return bottom;
+}
 
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(120));
-    root->addLayout(titleRow);
-    root->addWidget(fraHeader);
-    root->addWidget(tabMstEst, 1);
-    root->addLayout(bottom);
-    // 680 px high: with a window manager's title bar it fits a 1366×768 desktop under its panel.
-    resize(TwipsToPx(15600), TwipsToPx(10200));
-
+// What the controls do.
+void frmMsEstimate::ConnectControls()
+{
     for (int p = 0; p < 3; ++p) {
         const std::pair<QPushButton *, GridRowOp> buttons[] = {
             {cmdUp[p], GridRowOp::Up},     {cmdDown[p], GridRowOp::Down},      {cmdAdd[p], GridRowOp::Insert},
@@ -629,16 +666,11 @@ bool frmMsEstimate::ProductCodeTaken(const QString &code) const
     return !same.isEmpty();
 }
 
-bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
+// Items are the rows with 種目 and 採型区分, numbered 1, 2, 3... in row order; their lines
+// follow them. Lines of a row that is no item have nothing to belong to and are left out.
+void frmMsEstimate::NumberItemsAndLines(QList<clsMstItem> &items, QList<clsMstMakeElmt> &mks,
+                                        QList<clsMstCmpltElmt> &cps)
 {
-    QList<clsMstMakeElmt> mks;
-    QList<clsMstCmpltElmt> cps;
-    GetAllMkElms(mks);
-    GetAllCpElms(cps);
-
-    // Items are the rows with 種目 and 採型区分, numbered 1, 2, 3... in row order; their lines
-    // follow them. Lines of a row that is no item have nothing to belong to and are left out.
-    QList<clsMstItem> items;
     QHash<QString, QString> itemNo; // row number -> stored item number
     for (int r = 1; r <= ItemRows; ++r) {
         if (!IsItemRow(r))
@@ -668,6 +700,17 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
     };
     renumber(mks);
     renumber(cps);
+}
+
+bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
+{
+    QList<clsMstMakeElmt> mks;
+    QList<clsMstCmpltElmt> cps;
+    GetAllMkElms(mks);
+    GetAllCpElms(cps);
+
+    QList<clsMstItem> items;
+    NumberItemsAndLines(items, mks, cps);
 
     if (mks.isEmpty() && cps.isEmpty()) {
         ShowMsg(124, QStringLiteral("見積明細(基本・製作要素／完成要素)"));

@@ -39,6 +39,7 @@ class ImTextArea;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class TabStrip;
@@ -159,6 +160,13 @@ protected:
 private:
     // Screen set-up and state.
     void BuildControls();
+    void BuildHeader();
+    void BuildPages();
+    void BuildTabStrip();
+    void BuildGrids();
+    void LayOutPages();
+    QHBoxLayout *BuildActions();
+    void ConnectControls();
     void SetCaption();
     bool InitScreen();
     bool RefreshScreen();
@@ -215,6 +223,8 @@ private:
     // the one shown holds a code.
     QString StoredProductCode() const;
     bool ProductCodeTaken(const QString &code) const;
+    // The items of the grid (the rows with 種目 and 採型区分) and their lines, numbered as stored.
+    void NumberItemsAndLines(QList<clsMstItem> &items, QList<clsMstMakeElmt> &mks, QList<clsMstCmpltElmt> &cps);
     bool SaveMstEstimate(QString &savedCd);
 
     // Handlers.

@@ -100,7 +100,56 @@ void frmMsEstimateList::BuildControls()
     lblTop->setFixedHeight(TwipsToPx(90));
     lblTitle = MakeTitleLabel(this, QStringLiteral("マ　ス　タ　見　積　一　覧"));
 
-    // Filters.
+    BuildFilters();
+    BuildGrid();
+
+    // Buttons.
+    cmdAdd = MakeButton(this, QStringLiteral("cmdAdd"), QStringLiteral("追加(&A)"));
+    cmdCopy = MakeButton(this, QStringLiteral("cmdCopy"), QStringLiteral("コピー(&C)"));
+    cmdEdit = MakeButton(this, QStringLiteral("cmdEdit"), QStringLiteral("編集(&E)"));
+    cmdDelete = MakeButton(this, QStringLiteral("cmdDelete"), QStringLiteral("削除(&D)"));
+    cmdListPrt = MakeButton(this, QStringLiteral("cmdListPrt"), QStringLiteral("一覧印刷(&L)"));
+    cmdEstPrt = MakeButton(this, QStringLiteral("cmdEstPrt"), QStringLiteral("見積印刷(&P)"));
+    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {cmdAdd, cmdCopy, cmdEdit, cmdDelete})
+        buttons->addWidget(b);
+    buttons->addSpacing(TwipsToPx(360));
+    buttons->addWidget(cmdListPrt);
+    buttons->addWidget(cmdEstPrt);
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+
+    lblBottom = new QLabel(this);
+    lblBottom->setObjectName(QStringLiteral("lblBottom"));
+    lblBottom->setStyleSheet(QStringLiteral("background-color: #1f4e79;"));
+    lblBottom->setFixedHeight(TwipsToPx(90));
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(120));
+    body->setSpacing(TwipsToPx(90));
+    body->addWidget(lblTitle);
+    body->addWidget(fraHeader);
+    auto *list = new QVBoxLayout;
+    list->setSpacing(0);
+    list->addWidget(tabEstList);
+    list->addWidget(flxEstList, 1);
+    body->addLayout(list, 1);
+    body->addLayout(buttons);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(lblTop);
+    root->addLayout(body, 1);
+    root->addWidget(lblBottom);
+    resize(TwipsToPx(11900), TwipsToPx(9000));
+
+    ConnectControls();
+}
+
+// Filters.
+void frmMsEstimateList::BuildFilters()
+{
     fraHeader = new QGroupBox(QStringLiteral("絞り込み"), this);
     fraHeader->setObjectName(QStringLiteral("fraHeader"));
     txtProductCd = new ImText(fraHeader);
@@ -144,8 +193,11 @@ void frmMsEstimateList::BuildControls()
     }
     row2->addStretch();
     fg->addLayout(row2, 1, 0);
+}
 
-    // Tabs over the grid.
+// Tabs over the grid.
+void frmMsEstimateList::BuildGrid()
+{
     tabEstList = new TabStrip(this);
     tabEstList->setObjectName(QStringLiteral("tabEstList"));
     for (const char16_t *caption :
@@ -185,48 +237,11 @@ void frmMsEstimateList::BuildControls()
         g->SetColFormat(c, QStringLiteral("#,##0"));
     }
     g->setMinimumHeight(TwipsToPx(4800));
+}
 
-    // Buttons.
-    cmdAdd = MakeButton(this, QStringLiteral("cmdAdd"), QStringLiteral("追加(&A)"));
-    cmdCopy = MakeButton(this, QStringLiteral("cmdCopy"), QStringLiteral("コピー(&C)"));
-    cmdEdit = MakeButton(this, QStringLiteral("cmdEdit"), QStringLiteral("編集(&E)"));
-    cmdDelete = MakeButton(this, QStringLiteral("cmdDelete"), QStringLiteral("削除(&D)"));
-    cmdListPrt = MakeButton(this, QStringLiteral("cmdListPrt"), QStringLiteral("一覧印刷(&L)"));
-    cmdEstPrt = MakeButton(this, QStringLiteral("cmdEstPrt"), QStringLiteral("見積印刷(&P)"));
-    cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {cmdAdd, cmdCopy, cmdEdit, cmdDelete})
-        buttons->addWidget(b);
-    buttons->addSpacing(TwipsToPx(360));
-    buttons->addWidget(cmdListPrt);
-    buttons->addWidget(cmdEstPrt);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-
-    lblBottom = new QLabel(this);
-    lblBottom->setObjectName(QStringLiteral("lblBottom"));
-    lblBottom->setStyleSheet(QStringLiteral("background-color: #1f4e79;"));
-    lblBottom->setFixedHeight(TwipsToPx(90));
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(120));
-    body->setSpacing(TwipsToPx(90));
-    body->addWidget(lblTitle);
-    body->addWidget(fraHeader);
-    auto *list = new QVBoxLayout;
-    list->setSpacing(0);
-    list->addWidget(tabEstList);
-    list->addWidget(flxEstList, 1);
-    body->addLayout(list, 1);
-    body->addLayout(buttons);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->addWidget(lblTop);
-    root->addLayout(body, 1);
-    root->addWidget(lblBottom);
-    resize(TwipsToPx(11900), TwipsToPx(9000));
-
+// What the controls do.
+void frmMsEstimateList::ConnectControls()
+{
     // Leaving a filter first narrows the combos below it (the validate step), then refreshes.
     for (QWidget *w :
          {static_cast<QWidget *>(txtProductCd), static_cast<QWidget *>(txtProductNm), static_cast<QWidget *>(cboItem),

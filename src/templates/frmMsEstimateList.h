@@ -93,6 +93,9 @@ protected:
 
 private:
     void BuildControls();
+    void BuildFilters();
+    void BuildGrid();
+    void ConnectControls();
     void FillCascade(QComboBox *combo);
     void ShowEstList();
     void ShowRow(int row, const QString &number, const clsMstEstimate &h);

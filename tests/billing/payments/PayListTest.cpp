@@ -414,3 +414,17 @@ TEST_F(PayListTest, CalendarFillsThePayDate)
 }
 
 } // namespace
+
+// The list destroyed while it is shown with a date being typed in its cell: the closing editor
+// calls nothing of the screen that is already gone.
+TEST_F(PayListTest, DestroyedWhileShownWithAnEditorOpen)
+{
+    auto f = Open("2");
+    FlexGrid *g = f->flxEstList;
+    ASSERT_TRUE(g->EditCell(1, P::ColPayDate));
+    auto *editor = qobject_cast<QLineEdit *>(g->Editor());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "2026/04/10");
+    ASSERT_TRUE(f->isVisible());
+    f.reset();
+}

@@ -657,3 +657,16 @@ TEST_F(UrikakeListTest, MenuOpensTheSearch)
 }
 
 } // namespace
+
+// The list destroyed while it is shown with a cell being typed in: the closing editor calls
+// nothing of the screen that is already gone.
+TEST_F(UrikakeListTest, DestroyedWhileShownWithAnEditorOpen)
+{
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    ASSERT_TRUE(g->EditCell(1, L::ColArticles));
+    ASSERT_NE(g->Editor(), nullptr);
+    QTest::keyClicks(g->Editor(), "AFO");
+    ASSERT_TRUE(f->isVisible());
+    f.reset();
+}

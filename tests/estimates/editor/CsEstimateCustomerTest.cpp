@@ -523,10 +523,11 @@ TEST_F(CsEstimateCustomerTest, EnterMovesOnInReadingOrder)
                              f->idtBirth,   f->txtEra,   f->cboSex,   f->cboFamilyType, insured};
     if (f->txtInsured->isEnabled())
         walk << f->txtInsured;
-    walk << QList<QWidget *>{
-        f->txtZip,     f->cboPref,    f->cboCity,    f->txtAddr1,     f->txtAddr2,     f->txtTelNo,    f->txtFax,
-        f->txtCsMemo,  f->txtChartCd, f->txtGrantNo, f->txtDiseaseNm, f->cboLR,        f->idtHospDate, f->txtOrderCd,
-        f->txtOrderNm, f->cboDoctor,  f->flxIns,     f->cboProducer,  f->txtProductCd, f->numLifeYear, f->idtLifeEnd};
+    walk << QList<QWidget *>{f->txtZip,       f->cboPref, f->cboCity,     f->txtAddr1,     f->txtAddr2,
+                             f->txtTelNo,     f->txtFax,  f->txtCsMemo,   f->txtChartCd,   Named(f.get(), "txtGrantNo"),
+                             f->txtDiseaseNm, f->cboLR,   f->idtHospDate, f->txtOrderCd,   f->txtOrderNm,
+                             f->cboDoctor,    f->flxIns,  f->cboProducer, f->txtProductCd, f->numLifeYear,
+                             f->idtLifeEnd};
     if (f->numPartialPayment->isEnabled())
         walk << f->numPartialPayment;
     walk << QList<QWidget *>{f->idtPickPtnDate2, f->idtDelvFinDate2, f->idtPayPrtDate2, f->cboCharge1, f->cmdExec};

@@ -6,13 +6,16 @@
 
 #include "core/SharedInstances.h"
 #include "estimates/clsCsEstAskManager.h"
+#include "estimates/clsCsEstimate.h"
 #include "estimates/clsCsEstimateManager.h"
+#include "estimates/frmCsEstimateBasicTab.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
 #include "support/TempProgramFolder.h"
 #include "support/app/PriceFixture.h"
+#include "support/app/ScreenDriving.h"
 #include "templates/clsMstEstimateManager.h"
 
 #include <QComboBox>
@@ -182,7 +185,7 @@ TEST_F(CsEstimateLoadTest, StoredEstimateFillsTheScreen)
         {f->lblEstId, h.EstId},
         {f->txtEstName, h.EstNm},
         {f->lblPriceBase, QStringLiteral("2024")},
-        {f->txtGrantNo, h.GrantNo},
+        {ScreenDriving::Named(f.get(), "txtGrantNo"), h.GrantNo},
         {f->lblStNo, QStringLiteral("2")},
         {f->lblStatus, QStringLiteral("入金待")},
         {f->txtProductCd, QStringLiteral("KA-01")},
@@ -666,6 +669,26 @@ TEST_F(CsEstimateLoadTest, PicturesOfTheStoredEstimate)
         QApplication::processEvents();
         EXPECT_TRUE(
             f->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_loaded_tab%1_%2.png").arg(t).arg(names[t]))));
+    }
+}
+
+// Every header box the clerk types shows a field the store writes (SaveData), and the screen
+// has a box of its name: a box bound to a column only the ledger or the SQL builder writes
+// would lose what was typed without a word.
+TEST_F(CsEstimateLoadTest, EveryHeaderBoxIsBoundToAColumnTheStoreWrites)
+{
+    using CsEstimateHeader::Use;
+    auto f = Open(0);
+    for (const auto &box : frmCsEstimateBasicTab::HeaderBoxBindings()) {
+        SCOPED_TRACE(box.Name.toStdString());
+        std::size_t i = 0;
+        while (i < CsEstimateHeader::kFields.size() && CsEstimateHeader::kFields[i] != box.Field)
+            ++i;
+        ASSERT_LT(i, CsEstimateHeader::kFields.size()) << "its field is no column of the header";
+        const CsEstimateHeader::Column &c = CsEstimateHeader::kColumns[i];
+        EXPECT_TRUE(c.Use == Use::Saved || c.Use == Use::DataOnly)
+            << box.Name.toStdString() << " shows " << c.Name << ", a column SaveData does not write";
+        EXPECT_NE(ScreenDriving::Named(f.get(), box.Name), nullptr);
     }
 }
 

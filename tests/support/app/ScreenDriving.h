@@ -22,8 +22,24 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace ScreenDriving {
+
+// The control of that objectName (and type) under root. One the screen lacks fails the test
+// that asked, naming it, where a null pointer would take the whole test program down.
+template <class T = QWidget>
+T *Named(const QObject *root, const QString &name)
+{
+    const QList<T *> found = root->findChildren<T *>(name);
+    if (found.size() != 1)
+        throw std::runtime_error(QStringLiteral("%1 has %2 control(s) of that type named \"%3\"")
+                                     .arg(root->objectName())
+                                     .arg(found.size())
+                                     .arg(name)
+                                     .toStdString());
+    return found.front();
+}
 
 // Shows the screen as the active window.
 inline void Activate(QWidget *w)
