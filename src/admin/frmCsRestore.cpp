@@ -103,6 +103,12 @@ void frmCsRestore::BuildControls()
     lstBackupdata = new QListWidget(fraNoUsed);
     lstBackupdata->setObjectName(QStringLiteral("lstBackupdata"));
     lstBackupdata->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The framed set is the chosen one, however it came to be framed: the list taking the focus
+    // frames its first set, and the arrow keys choose as they move.
+    connect(lstBackupdata, &QListWidget::currentItemChanged, this, [](QListWidgetItem *now) {
+        if (now && !now->isSelected())
+            now->setSelected(true);
+    });
     // Wide enough for the longest entry, a safety set's with its mark.
     const int entry = lstBackupdata->fontMetrics().horizontalAdvance(StampText(QStringLiteral("20260101000000")) +
                                                                      BeforeRestoreMark());

@@ -76,8 +76,9 @@ struct MasterListDescription {
     // ---- rules in which the screens differ ----
     // An empty required text is refused also on a ticked row (screens with one text column).
     bool requiredWhenTicked = false;
-    // 反映 has the focus at opening instead of the grid.
-    bool execFocusFirst = false;
+    // 反映 and the other buttons come before the grid in the Tab order (the grid still takes the
+    // focus at opening, so that the first keys type into it).
+    bool execTabFirst = false;
     // 反映 and the closing check run also while the header row is current (else they do
     // nothing there and the window closes).
     bool execFromHeaderRow = false;

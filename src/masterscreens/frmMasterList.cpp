@@ -155,9 +155,9 @@ void frmMasterList::BuildControls()
 
     setFixedSize(TwipsToPx(formWidth), TwipsToPx(formHeight));
 
-    // Tab order: the grid first (last where 反映 takes the focus at opening).
+    // Tab order: the grid first (last where the description puts the buttons first).
     QList<QWidget *> order = {cbExec, cbEsc, cbDel, cbClose, cmdUpDown[0], cmdUpDown[1], cmdSort, cmdBottom};
-    if (m_desc.execFocusFirst)
+    if (m_desc.execTabFirst)
         order.append(grid);
     else
         order.prepend(grid);
@@ -355,10 +355,9 @@ void frmMasterList::Load()
         LoadFormPos(this);
         m_ime.SetTarget(grid);
         ResetOrder();
-        if (m_desc.execFocusFirst)
-            cbExec->setFocus();
-        else
-            grid->setFocus();
+        // The first keys a clerk types land in the current cell (LoadList), also where the
+        // buttons come first in the Tab order.
+        grid->setFocus();
         m_loaded = true;
     } catch (...) {
         ShowError();
@@ -417,10 +416,10 @@ void frmMasterList::LoadList()
             }
         }
         AppendNewEntryRow();
-        if (!rows.isEmpty())
-            grid->SetCurrentCell(1, m_tickCol);
-        else
-            grid->SetCurrentCell(0, m_tickCol);
+        // The cell a clerk types into first: the first text of the first row, which is the
+        // new-entry row when the list is empty. Never the tick, which a Space would flip.
+        grid->SetCurrentCell(1, m_textCols.value(0, 1));
+        TrackCurrentCell();
         grid->SetTopRow(1);
         SetGridSortMark(grid, -1, 1);
         grid->SetRedraw(true);

@@ -14,7 +14,7 @@ MasterListDescription frmOrderData::Describe()
     s.title = QStringLiteral("受注先情報一覧");
     s.gridName = QStringLiteral("flxOrder");
     s.upDownName = QStringLiteral("cbUpDown");
-    s.execFocusFirst = true;
+    s.execTabFirst = true;
     s.subject = QStringLiteral("受注先マスタ");
     s.emptyText = QStringLiteral("受注先コードが入力されていません。適切なデータを入力してください。");
     s.duplicateText = QStringLiteral("既に同じ受注先コードが存在しています｡");

@@ -61,10 +61,11 @@ TEST_F(PrefectureDataTest, RowsTickedForDeletion)
     EXPECT_EQ(Column(g, 1), QStringList({"2", "3", "4", "1", ""}));
     EXPECT_EQ(Column(g, 0), QStringList({"1", "2", "3", "4", "*"}));
     EXPECT_EQ(g->Row(), 1);
-    EXPECT_EQ(g->Col(), 5);
+    EXPECT_EQ(g->Col(), 3); // the first text cell, never the tick
     EXPECT_FALSE(UpDown(*f, 0)->isVisible());
 
     g->setFocus();
+    Go(g, 1, 5);
     Space(g);
     EXPECT_TRUE(Ticked(g, 1, 5));
     EXPECT_EQ(g->TextMatrix(1, 0), "×1");
@@ -195,14 +196,14 @@ TEST_F(PrefectureDataTest, WritingPairs)
     EXPECT_EQ(Column(g, 6), QStringList(8, QString()));
 }
 
-// An empty table: only the new-entry row, no current cell; 反映 and closing find nothing to do,
-// and a pair typed into the new-entry row is stored by 反映.
+// An empty table: only the new-entry row, current on its first text cell; 反映 and closing find
+// nothing to do, and a pair typed into the new-entry row is stored by 反映.
 TEST_F(PrefectureDataTest, AnEmptyTable)
 {
     Exec("DELETE FROM [都道府県]");
     auto f = OpenIt();
     EXPECT_EQ(Column(g, 0), QStringList({"*"}));
-    EXPECT_EQ(g->Row(), -1);
+    EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(1, 3));
     Named(*f, "cbExec")->click();
     TypePair(1, "沖縄県", "那覇市");
     Write(*f);

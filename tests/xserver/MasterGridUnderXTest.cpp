@@ -8,6 +8,7 @@
 #include "xserver/XInput.h"
 
 #include "masterscreens/frmClaimData.h"
+#include "masterscreens/frmIns.h"
 #include "masterscreens/frmInsuranceData.h"
 
 #include <QAbstractItemView>
@@ -88,6 +89,33 @@ TEST_F(MasterGridUnderXTest, TheClaimGridKeepsWhatWasTypedInItsCells)
     Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [請求先] FROM [請求先] WHERE [請求先コード] = 'k01'"));
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs.Value(0), "abc");
+}
+
+// Right after opening, a Space types into the first text cell (a filled list's first row, an
+// empty list's new-entry row): it ticks no row 無効, and the list is left unchanged by Esc.
+TEST_F(MasterGridUnderXTest, TheFirstSpaceTicksNothing)
+{
+    SKIP_WITHOUT_X();
+    const auto check = [&](frmMasterList &f, int textCol, int tickCol) {
+        FlexGrid *g = GridOf(f);
+        ASSERT_TRUE(XInput::WaitFor([&] { return g->hasFocus(); })) << f.objectName().toStdString();
+        EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(1, textCol));
+        EXPECT_TRUE(g->selectionModel()->isSelected(g->currentIndex()));
+        const int tick = g->CellCheckState(1, tickCol);
+        XInput::Key(' ');
+        ASSERT_TRUE(XInput::WaitFor([&] { return g->IsEditing(); })) << f.objectName().toStdString();
+        EXPECT_EQ(g->CellCheckState(1, tickCol), tick);
+        XInput::Key(XInput::Escape);
+        ASSERT_TRUE(XInput::WaitFor([&] { return !g->IsEditing(); }));
+        f.close();
+        EXPECT_FALSE(f.isVisible()) << "nothing changed, no question";
+    };
+    auto ins = Shown<frmIns>();
+    ASSERT_GT(GridOf(*ins)->Rows(), 2) << "the insurance-law categories come with the database";
+    check(*ins, 3, 4);
+    auto claim = Shown<frmClaimData>();
+    ASSERT_EQ(GridOf(*claim)->Rows(), 2) << "no billing party yet";
+    check(*claim, 3, 5);
 }
 
 TEST_F(MasterGridUnderXTest, TheFirstDownInACellListMarksItsFirstRealEntry)

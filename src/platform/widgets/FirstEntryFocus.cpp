@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTextEdit>
 
@@ -86,6 +88,24 @@ QWidget *FirstEntry(QWidget *window)
             return w;
     for (QWidget *w : order)
         if (!IsButton(w))
+            return w;
+    return nullptr;
+}
+
+QWidget *FirstEntryIn(QWidget *area)
+{
+    if (!area)
+        return nullptr;
+    QList<QWidget *> inside;
+    for (QWidget *w : EnterMovesOn::ReadingOrder(area))
+        if (area->isAncestorOf(w) && w->isVisible() && w->isEnabled())
+            inside << w;
+    for (QWidget *w : inside)
+        if (IsEntry(w))
+            return w;
+    // A page of choices: its first check box or option.
+    for (QWidget *w : inside)
+        if (!IsButton(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
             return w;
     return nullptr;
 }

@@ -20,5 +20,8 @@ void Remove();
 // combo box, a spin box, a text area or an editable grid; failing that the first control that is
 // no button (a list, a calendar). nullptr when the window has only buttons and choices.
 QWidget *FirstEntry(QWidget *window);
+// The same within one area of its window (a tab's page): only its shown, enabled controls; on a
+// page of choices its first check box or option, never a push button; nullptr when it has none.
+QWidget *FirstEntryIn(QWidget *area);
 
 } // namespace FirstEntryFocus

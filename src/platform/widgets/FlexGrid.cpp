@@ -906,6 +906,11 @@ bool FlexGrid::AllowMove(const QModelIndex &from, const QModelIndex &to)
 void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    // In a grid that takes entries the current cell is the marked one, however it became current
+    // (the program, the focus coming in from a tab or Tab, an arrow key, a click): a check cell
+    // made current without its mark showed only a sliver of focus frame beside its box.
+    if (m_editable && current.isValid())
+        MarkCurrent();
     const int r = current.isValid() ? current.row() + m_model->fr : -1;
     const int c = current.isValid() ? current.column() + m_model->fc : -1;
     emit RowColChange(r, c);
@@ -1178,6 +1183,10 @@ void FlexGrid::keyPressEvent(QKeyEvent *e)
             }
         }
     }
+    if (OpenCellList(e)) {
+        e->accept();
+        return;
+    }
     const QModelIndex i = currentIndex();
     if (OpensMarkedRow(e)) {
         if (!e->isAutoRepeat()) // held down, it opens the row once
@@ -1222,13 +1231,37 @@ void FlexGrid::mousePressEvent(QMouseEvent *e)
 {
     QTableView::mousePressEvent(e);
     // A handler of the move may have sent the cursor back: the selection follows the cursor.
+    MarkCurrent();
+}
+
+void FlexGrid::MarkCurrent()
+{
     const QModelIndex cur = currentIndex();
-    if (cur.isValid() && !selectionModel()->isSelected(cur)) {
+    if (cur.isValid() && selectionModel() && !selectionModel()->isSelected(cur)) {
         QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
         if (selectionBehavior() == SelectRows)
             how |= QItemSelectionModel::Rows;
         selectionModel()->select(cur, how);
     }
+}
+
+bool FlexGrid::OpenCellList(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool listKey = (e->key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
+                         ((e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && mods == Qt::AltModifier);
+    const QModelIndex i = currentIndex();
+    if (!listKey || !m_editable || IsEditing() || !i.isValid())
+        return false;
+    if (HasCheckBox(i.row() + m_model->fr, i.column() + m_model->fc))
+        return true;
+    if (!edit(i, QAbstractItemView::AllEditTriggers, nullptr))
+        return true;
+    if (auto *list = qobject_cast<QComboBox *>(Editor()))
+        list->showPopup();
+    else
+        FinishEdit(false); // a cell without a list: the key opens nothing, as in a plain box
+    return true;
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent *e)

@@ -220,6 +220,11 @@ protected:
 private:
     // Enter on the marked row of a grid that takes no entries and answers double clicks.
     bool OpensMarkedRow(const QKeyEvent *e) const;
+    // F4, Alt+Down or Alt+Up on a cell without an open editor: opens the cell's editor with its
+    // list shown, as the keys do in a list box (true: the key is taken).
+    bool OpenCellList(const QKeyEvent *e);
+    // Marks the current cell (the selection follows the cursor).
+    void MarkCurrent();
     friend class FlexGridDelegate;
     friend class FlexGridModel;
     friend class FlexEditKeys;

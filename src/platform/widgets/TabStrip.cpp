@@ -1,7 +1,9 @@
 #include "TabStrip.h"
 
 #include "WidgetKit.h"
+#include "platform/widgets/FirstEntryFocus.h"
 
+#include <QApplication>
 #include <QTabBar>
 
 TabStrip::TabStrip(QWidget *parent) : QTabWidget(parent)
@@ -13,6 +15,9 @@ TabStrip::TabStrip(QWidget *parent) : QTabWidget(parent)
         m_previous = index;
         if (previous >= 0 && previous != index)
             emit Click(previous);
+        // The screen's Click may have enabled the page's controls: the caret goes there after it.
+        if (index >= 0 && index == currentIndex())
+            FocusShownPage();
     });
 }
 
@@ -32,8 +37,27 @@ void TabStrip::SetTab(int index)
         setCurrentIndex(index);
 }
 
+void TabStrip::FocusShownPage()
+{
+    QWidget *page = currentWidget();
+    if (m_tabsOnly || !page || !window()->isVisible())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus == tabBar())
+        return; // the arrow keys walk the tab row
+    if (QWidget *first = FirstEntryFocus::FirstEntryIn(page)) {
+        first->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    // A page without an entry (shown only to be read): the focus leaves the pages for the tab
+    // row, where it shows.
+    if (!focus || isAncestorOf(focus))
+        tabBar()->setFocus(Qt::TabFocusReason);
+}
+
 void TabStrip::SetTabsOnly(bool on)
 {
+    m_tabsOnly = on;
     setDocumentMode(on);
     if (on)
         setMaximumHeight(tabBar()->sizeHint().height() + 2);

@@ -1,5 +1,9 @@
 // Tab strip: numbered tabs from 0, each with an optional page of controls. Click fires
 // when the user (or the program) changes the current tab, with the tab that was current.
+// A page shown while its window is on the screen takes the caret in its first entry box (or its
+// first grid cell) once the screen has handled Click, so that the next keys type into the page
+// shown, never into a control of a hidden page or onto a button; a clerk moving along the tab
+// row with the arrow keys keeps the focus there.
 #pragma once
 
 #include <QTabWidget>
@@ -25,5 +29,8 @@ signals:
     void Click(int previousTab);
 
 private:
+    void FocusShownPage();
+
     int m_previous = -1;
+    bool m_tabsOnly = false;
 };
