@@ -7,6 +7,7 @@
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
+#include "estimates/basReceivedExcess.h"
 #include "masters/clsEquip.h"
 #include "masters/clsEquipmentManager.h"
 #include "platform/runtime/Runtime.h"
@@ -86,7 +87,7 @@ F::Design UrikakeListDesign()
 // A shown amount ("1,234", "-500") as its number; "" counts 0.
 double ShownAmount(const QString &text) { return Val(QString(text).remove(QLatin1Char(','))); }
 
-// The 売掛額 cell's text of 請求金額 − 入金額 − 値引額 as the cells show them.
+// The 売掛額 cell's text of 請求金額 − 入金額 − 値引額 as the cells show them (LedgerBalance).
 QString BalanceText(double balance) { return Format(CStr(balance), QStringLiteral("#,##0")); }
 
 } // namespace
@@ -154,7 +155,8 @@ void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
         m_storedDiscount.insert(rs.Value(m_estIdAt), discount.stored);
     flxEstList->SetTextMatrix(row, ColDiscount, discount.text);
     // The 売掛額 of the amounts the row's cells were just given, from the record's texts.
-    const double balance = ShownAmount(rs.Stored(m_askedAt)) - ShownAmount(rs.Stored(m_receivedAt)) - discount.value;
+    const double balance =
+        LedgerBalance(ShownAmount(rs.Stored(m_askedAt)), ShownAmount(rs.Stored(m_receivedAt)), discount.value);
     Shown &shown = m_shownBalance;
     if (!shown.made || std::memcmp(&balance, &shown.value, sizeof balance) != 0) {
         shown.value = balance;
@@ -169,9 +171,9 @@ void frmCsUrikakeList::ShowBalance(int row)
 {
     FlexGrid *g = flxEstList;
     g->SetTextMatrix(row, ColBalance,
-                     BalanceText(ShownAmount(g->TextMatrix(row, ColAskPrice)) -
-                                 ShownAmount(g->TextMatrix(row, ColPayPrice)) -
-                                 ShownAmount(g->TextMatrix(row, ColDiscount))));
+                     BalanceText(LedgerBalance(ShownAmount(g->TextMatrix(row, ColAskPrice)),
+                                               ShownAmount(g->TextMatrix(row, ColPayPrice)),
+                                               ShownAmount(g->TextMatrix(row, ColDiscount)))));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // 売掛台帳処理: the receivables ledger the ledger search found, one grid row per estimate, on the
 // record-set list frame: its dates, the claimed and received amounts, up to four payments, the
-// discount and the receivable left (売掛額 = 請求金額 − 入金額 − 値引額, in red). The user completes
+// discount and the receivable left (売掛額 = 請求金額 − 入金額 − 値引額, a negative 値引額 counted 0, in red). The user completes
 // five receivables fields per estimate (装具名, 品名, 支払方法, 値引額, 売掛区分); 反映 stores the
 // ticked rows in one transaction, CSV出力 writes the ledger file from the stored values in the
 // order of the header sorts (refused while edits wait to be stored).
@@ -11,8 +11,8 @@
 
 #include <QHash>
 #include <QString>
-#include <optional>
 #include <cstdint>
+#include <optional>
 
 class frmCsUrikakeList : public frmRecordsetList {
     Q_OBJECT

@@ -534,7 +534,7 @@ TEST_F(UrikakeListTest, RowChangedElsewhereSinceTheSearchStoresNoRow)
 
 // The balance search keeps a row by the 売掛額 the ledger shows (請求 − 入金 − 値引, each amount as
 // shown, to the yen): 残高あり exactly the rows above 0, 残高なし the others, and the ledger file
-// of the search writes the same estimates. A negative 値引額 adds to the balance.
+// of the search writes the same estimates. A negative 値引額 counts 0: it is no surcharge.
 TEST_F(UrikakeListTest, BalanceSearchKeepsRowsByTheShownBalance)
 {
     const struct {
@@ -544,13 +544,13 @@ TEST_F(UrikakeListTest, BalanceSearchKeepsRowsByTheShownBalance)
         const char *discount;
         bool owing;
     } cases[] = {
-        {8, "40800", nullptr, "5000", false},  // paid less its 値引額 5,000: 0
-        {9, "156000", nullptr, "-5000", true}, // paid in full, 値引額 -5,000: 5,000
-        {6, "0", nullptr, "0", true},          // nothing received
-        {5, "128700", "14300", "0", false},    // paid in full
-        {7, "0", "0", "210500", false},        // taken off in full
-        {22, "468000", "51999.6", "0", false}, // 0.4 open: shown 0
-        {23, "0", "0", "-1", true},            // nothing received, a surcharge of 1
+        {8, "40800", nullptr, "5000", false},   // paid less its 値引額 5,000: 0
+        {9, "156000", nullptr, "-5000", false}, // paid in full, 値引額 -5,000 counted 0: 0
+        {6, "0", nullptr, "0", true},           // nothing received
+        {5, "128700", "14300", "0", false},     // paid in full
+        {7, "0", "0", "210500", false},         // taken off in full
+        {22, "468000", "51999.6", "0", false},  // 0.4 open: shown 0
+        {23, "0", "0", "-1", true},             // nothing received, a 値引額 of -1 counted 0
     };
     QStringList owing, settled;
     for (const auto &c : cases) {
