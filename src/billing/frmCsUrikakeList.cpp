@@ -202,6 +202,17 @@ void frmCsUrikakeList::BeforeEdit(int row, int col, bool *cancel)
     default: *cancel = true; return;
     }
     m_beforeEdit = g->TextMatrix(row, col);
+    // Before its first edit a row shows what was read (or stored last).
+    const QString estId = g->TextMatrix(row, ColEstId);
+    if (!m_asRead.contains(estId))
+        m_asRead.insert(estId, EditedCells(row));
+}
+
+frmCsUrikakeList::EditedTexts frmCsUrikakeList::EditedCells(int row) const
+{
+    const FlexGrid *g = flxEstList;
+    return {g->TextMatrix(row, ColEquipMent), g->TextMatrix(row, ColArticles), g->TextMatrix(row, ColPayment),
+            g->TextMatrix(row, ColDiscount), g->TextMatrix(row, ColUrikake)};
 }
 
 void frmCsUrikakeList::AfterEdit(int row, int col)
@@ -218,10 +229,17 @@ void frmCsUrikakeList::AfterEdit(int row, int col)
         }
         ShowBalance(row);
     }
-    if (g->TextMatrix(row, col) != m_beforeEdit) {
-        g->SetChecked(row, ColUpdate, true);
-        SetDataChanged(true);
-    }
+    if (g->TextMatrix(row, col) == m_beforeEdit)
+        return;
+    // A row whose cells are all back to what was read has nothing to store: unticked, and the
+    // list holds an edit only while a row is ticked.
+    const auto asRead = m_asRead.constFind(g->TextMatrix(row, ColEstId));
+    const bool back = asRead != m_asRead.cend() && *asRead == EditedCells(row);
+    g->SetChecked(row, ColUpdate, !back);
+    bool ticked = !back;
+    for (int r = 1; r < g->Rows() && !ticked; ++r)
+        ticked = g->Checked(r, ColUpdate);
+    SetDataChanged(ticked);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,6 +268,8 @@ bool frmCsUrikakeList::SaveUrikake()
         return false;
     for (const UrikakeEdit &r : rows)
         m_storedDiscount.insert(r.EstId, CStr(Val(QString(r.Discount).remove(QLatin1Char(',')))));
+    // What the rows show is what is stored from now on.
+    m_asRead.clear();
     return true;
 }
 
