@@ -137,7 +137,7 @@ qsizetype WriteUrikakeListCsv(const QString &path, const UrikakeSearch &search, 
         amounts.Of(Val(e.EstSum), e.EstSum);
         const std::array<QStringView, 4> amountTexts{amounts.Of(asked), amounts.Of(received),
                                                      amounts.Of(discount, e.Discount),
-                                                     amounts.Of(asked - received - discount)};
+                                                     amounts.Of(LedgerBalance(asked, received, discount))};
         std::array<QString, ClaimSlotFiller::kSlots> payDays;
         std::array<QStringView, kEstimateItems + 2 * ClaimSlotFiller::kSlots> items{
             e.ProducerNm,   e.EstNo,  name,           k.OrderNm, k.DoctorNm, e.EstNm,        e.EquipMent,

@@ -7,6 +7,7 @@
 #include "core/basMain.h"
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
+#include "estimates/basReceivedExcess.h"
 #include "masters/clsEquip.h"
 #include "masters/clsEquipmentManager.h"
 #include "platform/runtime/Runtime.h"
@@ -86,7 +87,7 @@ F::Design UrikakeListDesign()
 // A shown amount ("1,234", "-500") as its number; "" counts 0.
 double ShownAmount(const QString &text) { return Val(QString(text).remove(QLatin1Char(','))); }
 
-// The 売掛額 cell's text of 請求金額 − 入金額 − 値引額 as the cells show them.
+// The 売掛額 cell's text of 請求金額 − 入金額 − 値引額 as the cells show them (LedgerBalance).
 QString BalanceText(double balance) { return Format(CStr(balance), QStringLiteral("#,##0")); }
 
 } // namespace
@@ -154,7 +155,8 @@ void frmCsUrikakeList::FillRow(int row, const Recordset &rs)
         m_storedDiscount.insert(rs.Value(m_estIdAt), discount.stored);
     flxEstList->SetTextMatrix(row, ColDiscount, discount.text);
     // The 売掛額 of the amounts the row's cells were just given, from the record's texts.
-    const double balance = ShownAmount(rs.Value(m_askedAt)) - ShownAmount(rs.Value(m_receivedAt)) - discount.value;
+    const double balance =
+        LedgerBalance(ShownAmount(rs.Value(m_askedAt)), ShownAmount(rs.Value(m_receivedAt)), discount.value);
     Shown &shown = m_shownBalance;
     if (!shown.made || std::memcmp(&balance, &shown.value, sizeof balance) != 0) {
         shown.value = balance;
@@ -169,9 +171,9 @@ void frmCsUrikakeList::ShowBalance(int row)
 {
     FlexGrid *g = flxEstList;
     g->SetTextMatrix(row, ColBalance,
-                     BalanceText(ShownAmount(g->TextMatrix(row, ColAskPrice)) -
-                                 ShownAmount(g->TextMatrix(row, ColPayPrice)) -
-                                 ShownAmount(g->TextMatrix(row, ColDiscount))));
+                     BalanceText(LedgerBalance(ShownAmount(g->TextMatrix(row, ColAskPrice)),
+                                               ShownAmount(g->TextMatrix(row, ColPayPrice)),
+                                               ShownAmount(g->TextMatrix(row, ColDiscount)))));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -200,6 +202,17 @@ void frmCsUrikakeList::BeforeEdit(int row, int col, bool *cancel)
     default: *cancel = true; return;
     }
     m_beforeEdit = g->TextMatrix(row, col);
+    // Before its first edit a row shows what was read (or stored last).
+    const QString estId = g->TextMatrix(row, ColEstId);
+    if (!m_asRead.contains(estId))
+        m_asRead.insert(estId, EditedCells(row));
+}
+
+frmCsUrikakeList::EditedTexts frmCsUrikakeList::EditedCells(int row) const
+{
+    const FlexGrid *g = flxEstList;
+    return {g->TextMatrix(row, ColEquipMent), g->TextMatrix(row, ColArticles), g->TextMatrix(row, ColPayment),
+            g->TextMatrix(row, ColDiscount), g->TextMatrix(row, ColUrikake)};
 }
 
 void frmCsUrikakeList::AfterEdit(int row, int col)
@@ -216,10 +229,17 @@ void frmCsUrikakeList::AfterEdit(int row, int col)
         }
         ShowBalance(row);
     }
-    if (g->TextMatrix(row, col) != m_beforeEdit) {
-        g->SetChecked(row, ColUpdate, true);
-        SetDataChanged(true);
-    }
+    if (g->TextMatrix(row, col) == m_beforeEdit)
+        return;
+    // A row whose cells are all back to what was read has nothing to store: unticked, and the
+    // list holds an edit only while a row is ticked.
+    const auto asRead = m_asRead.constFind(g->TextMatrix(row, ColEstId));
+    const bool back = asRead != m_asRead.cend() && *asRead == EditedCells(row);
+    g->SetChecked(row, ColUpdate, !back);
+    bool ticked = !back;
+    for (int r = 1; r < g->Rows() && !ticked; ++r)
+        ticked = g->Checked(r, ColUpdate);
+    SetDataChanged(ticked);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,8 +275,11 @@ bool frmCsUrikakeList::SaveUrikake()
             g->SetChecked(row, ColUpdate, false);
     g->SetRedraw(true);
     for (const UrikakeEdit &r : rows)
-        if (!leftOut.contains(r.EstId))
+        if (!leftOut.contains(r.EstId)) {
             m_storedDiscount.insert(r.EstId, CStr(Val(QString(r.Discount).remove(QLatin1Char(',')))));
+            // What the row shows is what is stored from now on; a row left out keeps what was read.
+            m_asRead.remove(r.EstId);
+        }
     SetDataChanged(!leftOut.isEmpty());
     return all;
 }

@@ -1,6 +1,6 @@
 // 売掛台帳処理: the receivables ledger the ledger search found, one grid row per estimate, on the
 // record-set list frame: its dates, the claimed and received amounts, up to four payments, the
-// discount and the receivable left (売掛額 = 請求金額 − 入金額 − 値引額, in red). The user completes
+// discount and the receivable left (売掛額 = 請求金額 − 入金額 − 値引額, a negative 値引額 counted 0, in red). The user completes
 // five receivables fields per estimate (装具名, 品名, 支払方法, 値引額, 売掛区分); 反映 stores the
 // ticked rows in one transaction, CSV出力 writes the ledger file from the stored values in the
 // order of the header sorts (refused while edits wait to be stored).
@@ -11,8 +11,9 @@
 
 #include <QHash>
 #include <QString>
-#include <optional>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 class frmCsUrikakeList : public frmRecordsetList {
     Q_OBJECT
@@ -90,6 +91,9 @@ protected:
 private:
     // 売掛額 of a row from its 請求金額, 入金額 and 値引額 cells.
     void ShowBalance(int row);
+    // The texts of the five cells a clerk edits of the row, in column order.
+    using EditedTexts = std::array<QString, 5>;
+    EditedTexts EditedCells(int row) const;
 
     UrikakeSearch m_search;
     std::optional<clsReportManager::UrikakeRows> m_data; // the estimates of the file, read again
@@ -97,6 +101,10 @@ private:
     // 値引額 as stored, by 見積ID, where the cell shows it rounded (a fraction of a yen): a row
     // whose discount cell still shows it stores it unchanged.
     QHash<QString, QString> m_storedDiscount;
+    // The five edited cells of each row edited since the ledger read it or stored it last, by
+    // 見積ID, as they were before its first edit: a row whose cells are all back to those texts
+    // has nothing to store.
+    QHash<QString, EditedTexts> m_asRead;
     // The fields Discount, EstId, AskPrice and PayPrice of the rows written.
     int m_discountAt = -1;
     int m_estIdAt = -1;

@@ -217,18 +217,32 @@ QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<
     return claims;
 }
 
-QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now)
+bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B)
 {
+    return Trim(A.InsNo) == Trim(B.InsNo) && RTrim(A.ClaimNm) == RTrim(B.ClaimNm);
+}
+
+QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now, qsizetype WasRows)
+{
+    if (WasRows < 0)
+        WasRows = Was.size();
     QList<qsizetype> same(Now.size(), -1);
     QList<bool> taken(Was.size(), false);
-    for (const bool byParty : {true, false})
-        for (qsizetype j = 0; j < Now.size(); ++j)
-            for (qsizetype i = 0; i < Was.size() && same[j] < 0; ++i)
-                if (!taken[i] && Trim(Was[i].InsNo) == Trim(Now[j].InsNo) &&
-                    (!byParty || RTrim(Was[i].ClaimNm) == RTrim(Now[j].ClaimNm))) {
-                    taken[i] = true;
-                    same[j] = i;
-                }
+    for (qsizetype j = 0; j < Now.size(); ++j)
+        for (qsizetype i = 0; i < Was.size() && same[j] < 0; ++i)
+            if (!taken[i] && SamePayer(Was[i], Now[j])) {
+                taken[i] = true;
+                same[j] = i;
+            }
+    // The self-paying party of a row whose typed name was corrected is still that row's payer (a
+    // row left without a name, as a customer picked again leaves it, names no payer).
+    const QString selfPay = QStringLiteral("99");
+    const auto named = [&](const clsCsEstAsk &a) { return Trim(a.InsNo) == selfPay && !RTrim(a.ClaimNm).isEmpty(); };
+    for (qsizetype j = 0; j < Now.size() && j < WasRows; ++j)
+        if (same[j] < 0 && !taken[j] && named(Was[j]) && named(Now[j])) {
+            taken[j] = true;
+            same[j] = j;
+        }
     return same;
 }
 

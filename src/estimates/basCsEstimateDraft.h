@@ -47,12 +47,18 @@ void TakeChartChangedElsewhere(Connection *Conn, const clsCsEstimateDraft &Draft
 // or dates yet.
 QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties);
 
+// A claim's payer is the pair 法別 and 請求先: whether A and B are claims of one payer.
+bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B);
+
 // Which claim of Was each claim of Now is (its index in Was, -1 for a claim new in Now): the
-// claim of the same 法別 and 請求先, else one of the same 法別 (its party chosen again); each
-// claim of Was is one claim of Now at most, whatever their positions. Money received belongs to
-// its payer's claim: it goes with the claim found, and a claim of Was that none of Now is is
-// gone with its amounts and dates.
-QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now);
+// claim of the same payer (SamePayer), wherever it stood; else, for a self-paying party (法別
+// 99), the self-paying claim that stood in the same row (its typed name corrected; both
+// named). The first
+// WasRows claims of Was stand in rows 1, 2, ... (all of them when WasRows is below 0), the others
+// stand in none. Each claim of Was is one claim of Now at most. Money received belongs to its
+// payer's claim: it goes with the claim found, and a claim of Was that none of Now is is gone
+// with its amounts and dates; a 請求先 changed within one 法別 is another payer.
+QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now, qsizetype WasRows = -1);
 
 // The stage the draft's dates give: the last of 受付日 (8), 見積日 (7), 券受日 (6), 採型日 (5),
 // 仮合実績日 (4), 完成実績日 (3) and 納品実績日 (2) that is given, 9 with none; 1 when the draft

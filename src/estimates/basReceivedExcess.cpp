@@ -5,7 +5,14 @@
 
 #include <algorithm>
 
-double ReceivedExcess::Owed() const { return CCur(Total - std::max(Discount, 0.0)); }
+double OwedDiscount(double Discount) { return std::max(Discount, 0.0); }
+
+double LedgerBalance(double Asked, double Received, double Discount)
+{
+    return Asked - Received - OwedDiscount(Discount);
+}
+
+double ReceivedExcess::Owed() const { return CCur(Total - OwedDiscount(Discount)); }
 
 double ReceivedExcess::Excess() const { return std::max(CCur(Received - Owed()), 0.0); }
 

@@ -2,6 +2,7 @@
 
 #include "core/ChildRowTable.h"
 #include "core/basDataAccess.h"
+#include "estimates/basReceivedExcess.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 
@@ -153,7 +154,7 @@ QList<double> clsCsEstAskManager::ReceivedInFull(const QList<clsCsEstAsk> &CsEst
             giveBack(i, rest);
     }
     // The ledger's discount is not paid: the last claims give it up first.
-    double discount = std::max(CCur(Discount), 0.0);
+    double discount = OwedDiscount(CCur(Discount));
     for (qsizetype i = paid.size() - 1; i >= 0 && discount > 0; --i)
         giveBack(i, discount);
     return paid;

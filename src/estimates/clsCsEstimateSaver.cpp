@@ -90,33 +90,60 @@ bool ConfirmReceivedWithinTotal(const clsCsEstimateDraft &Draft, const StoredEst
     return ConfirmReceivedExcess(now);
 }
 
-// The stored claims holding a received amount that the save drops: a billing row removed, or
-// given another payer, whatever the count of rows (SameClaims finds each stored claim again).
-QList<clsCsEstAsk> DroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
+// A stored claim holding money or a 入金日 that the save drops (its payer, 法別 and 請求先, is in no
+// billing row: the row removed, or given another 請求先), with the party that now bills its
+// 法別 where one does ("" for none).
+struct DroppedReceipt {
+    clsCsEstAsk Claim;
+    QString NewParty;
+    bool HasNewParty = false;
+};
+
+QList<DroppedReceipt> DroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
 {
+    const QList<qsizetype> same = SameClaims(Stored.Claims, Draft.Claims);
     QList<bool> found(Stored.Claims.size(), false);
-    for (const qsizetype i : SameClaims(Stored.Claims, Draft.Claims))
+    for (const qsizetype i : same)
         if (i >= 0)
             found[i] = true;
-    QList<clsCsEstAsk> dropped;
-    for (qsizetype i = 0; i < Stored.Claims.size(); ++i)
-        if (!found[i] && CCur(Val(Stored.Claims[i].PayPrice)) != 0)
-            dropped << Stored.Claims[i];
+    QList<bool> named(Draft.Claims.size(), false);
+    QList<DroppedReceipt> dropped;
+    for (qsizetype i = 0; i < Stored.Claims.size(); ++i) {
+        const clsCsEstAsk &ask = Stored.Claims[i];
+        if (found[i] || (CCur(Val(ask.PayPrice)) == 0 && ask.PayDate.isEmpty()))
+            continue;
+        DroppedReceipt d{ask, QString(), false};
+        for (qsizetype j = 0; j < Draft.Claims.size() && !d.HasNewParty; ++j)
+            if (same[j] < 0 && !named[j] && Trim(Draft.Claims[j].InsNo) == Trim(ask.InsNo)) {
+                named[j] = true;
+                d.HasNewParty = true;
+                d.NewParty = RTrim(Draft.Claims[j].ClaimNm);
+            }
+        dropped << d;
+    }
     return dropped;
 }
 
-// A save that drops claims holding received money stores only when the user confirms it; the
-// question names each payer and amount, No preselected.
+// A save that drops claims holding received money or a 入金日 stores only when the user confirms
+// it; the question names each payer with its amount and date, and the party now billing its 法別,
+// No preselected. No stores nothing; Yes drops exactly the claims named.
 bool ConfirmDroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimate &Stored)
 {
-    const QList<clsCsEstAsk> dropped = DroppedReceipts(Draft, Stored);
+    const QList<DroppedReceipt> dropped = DroppedReceipts(Draft, Stored);
     if (dropped.isEmpty())
         return true;
     QString text =
         QStringLiteral("入金済の請求が削除されます。") + kCrLf + QStringLiteral("このまま登録しますか？") + kCrLf;
-    for (const clsCsEstAsk &ask : dropped)
+    for (const DroppedReceipt &d : dropped) {
+        const clsCsEstAsk &ask = d.Claim;
         text += kCrLf + QStringLiteral("請求先：") + RTrim(ask.ClaimNm) + QStringLiteral("　領収金額：") +
                 Format(CCur(Val(ask.PayPrice)), QStringLiteral("#,##0"));
+        if (!ask.PayDate.isEmpty())
+            text += QStringLiteral("　入金日：") + ask.PayDate.left(10);
+        if (d.HasNewParty)
+            text +=
+                QStringLiteral("　新しい請求先：") + (d.NewParty.isEmpty() ? QStringLiteral("（なし）") : d.NewParty);
+    }
     return MsgBox(text, vbYesNo | vbExclamation | vbDefaultButton2, AppInfo::Title()) == vbYes;
 }
 

@@ -539,9 +539,10 @@ void frmCsEstimateBasicTab::cmdCustSelect_Click()
         ReadShownCustomer(gDbManager->Connection(), custId, subId, cust, read);
         ShowCustomer(cust, read);
 
-        // The customer's insurance laws become the billing rows, without parties. A claim of the
-        // same 法別 keeps what it held (money stays with its payer) and the others start without
-        // amounts; where there were no billing rows, claim 1 takes 内金額 (RefreshPrintTab).
+        // The customer's insurance laws become the billing rows, without parties. Each claim goes
+        // to its own payer (the same 法別 and 請求先) or aside with its money, which the save
+        // names before it drops it; where there were no billing rows, claim 1 takes 内金額
+        // (RefreshPrintTab).
         QList<clsCsIns> insurance;
         Shared<clsCsInsManager>().GetList(insurance, BranchWhere(custId, subId, QStringLiteral("and")),
                                           QStringLiteral("[顧客ID],[顧客枝番],[項番]"));

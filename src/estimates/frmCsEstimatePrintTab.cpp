@@ -123,10 +123,11 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
     GetPrintSettings(old);
     const int count = static_cast<int>(std::min<qsizetype>(inss.size(), PrintRows));
 
-    // Each billing party takes its own line (SameClaims) among the lines shown and those whose
-    // party went since the claims were shown: a payer taken out and chosen again, in any row,
-    // comes back with its money and dates. A party without one starts empty, and a line whose
-    // party is gone is kept aside with its amounts and dates.
+    // Each billing party takes its own line (SameClaims: the same 法別 and 請求先) among the lines
+    // shown and those whose party went since the claims were shown: a payer taken out and chosen
+    // again, in any row, comes back with its money and dates. A party without one starts empty
+    // (also another 請求先 of the same 法別), and a line whose party is gone is kept aside with
+    // its amounts and dates.
     const QList<PrintLine> lines = old + GoneLines;
     QList<clsCsEstAsk> was, now;
     for (const PrintLine &line : lines) {
@@ -141,7 +142,7 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
         claim.ClaimNm = parties[i].ClaimNm;
         now << claim;
     }
-    const QList<qsizetype> source = SameClaims(was, now);
+    const QList<qsizetype> source = SameClaims(was, now, old.size());
     QList<bool> taken(lines.size(), false);
     for (const qsizetype s : source)
         if (s >= 0)

@@ -295,7 +295,7 @@ public:
     // as wide as what fills them. LedgerMode 1 keeps 売掛区分 Ⅰ, 2 Ⅱ, 0 all; BalanceMode 1 keeps
     // the rows whose 売掛額 as the ledger shows it (AskPrice − PayPrice − Discount, each rounded
     // to the yen) is above 0, 2 the others, 0 all (LedgerRows::KeepsRow; a negative 値引額
-    // raises the balance). RecordCount counts the rows kept. An estimate without its customer or
+    // counts 0). RecordCount counts the rows kept. An estimate without its customer or
     // chart is never listed. Failures leave as error 0x80040201 with the member's name as the
     // source and the rows kept so far.
     // By one of the estimate's dates: SearchDateMode 1 納品実績日, 2 請求完了日, 3 受付日; in

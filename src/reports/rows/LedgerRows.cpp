@@ -2,6 +2,7 @@
 
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
+#include "estimates/basReceivedExcess.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
@@ -330,7 +331,7 @@ bool KeepsRow(int16_t BalanceMode, double asked, double received, double discoun
 {
     // Each amount as its cell shows it ("#,##0" rounds half away from zero), the balance as the
     // 売掛額 cell computes it from them.
-    const double balance = std::round(asked) - std::round(received) - std::round(discount);
+    const double balance = LedgerBalance(std::round(asked), std::round(received), std::round(discount));
     switch (BalanceMode) {
     case 0: return true;
     case 1: return balance > 0;

@@ -25,8 +25,8 @@ void BuildByPayment(Connection *conn, const LedgerSearch &Search, int32_t &Recor
 
 // Whether BalanceMode keeps a ledger row of those amounts claimed (請求金額), received (入金額) and
 // taken off (値引額): by its 売掛額 as the ledger shows it, 請求 − 入金 − 値引 over the amounts
-// rounded to the yen as shown; 1 keeps it above 0, 2 at 0 or below. A negative 値引額 adds to
-// the balance as the column adds it.
+// rounded to the yen as shown (LedgerBalance: a negative 値引額 counts 0); 1 keeps it above 0, 2
+// at 0 or below.
 bool KeepsRow(int16_t BalanceMode, double asked, double received, double discount);
 
 // Copies the rows of a ledger record set (from its first row) that BalanceMode keeps into rs,

@@ -208,9 +208,10 @@ protected:
                 if (ledger.Value("PayPrice").toDouble() != received)
                     fail("ledger PayPrice", ledger.Value("PayPrice"), received);
                 slotsAgree(ledger, {"PayPrice"}, "ledger");
-                // 残高あり by the 売掛額 the ledger shows: 請求 − 入金 − 値引.
+                // 残高あり by the 売掛額 the ledger shows: 請求 − 入金 − 値引, a 値引 below 0
+                // counted 0.
                 const double owed = std::round(ledger.Value("AskPrice").toDouble()) - std::round(received) -
-                                    std::round(ledger.Value("Discount").toDouble());
+                                    std::max(std::round(ledger.Value("Discount").toDouble()), 0.0);
                 if (find(open, "EstId", id) != (owed > 0))
                     fail("ledger 残高あり", find(open, "EstId", id) ? "listed" : "not listed", received);
             }

@@ -5,6 +5,7 @@
 #include "PayListFixture.h"
 
 #include "estimates/frmCsEstimate.h"
+#include "platform/widgets/ImText.h"
 #include "support/app/EstimateFixture.h"
 #include "support/app/PriceFixture.h"
 #include "support/app/StoreChecks.h"
@@ -136,6 +137,72 @@ TEST_F(ReceivedExcessTest, AskedWhereverReceivedWouldExceedTheTotalLessTheDiscou
         EXPECT_EQ(LedgerCell(est, frmCsUrikakeList::ColBalance), c.balance);
         EXPECT_EQ(ListsDisagree({est}), "");
     }
+}
+
+// What an estimate owes is one rule on every path: a 値引額 below 0 counts 0 (no surcharge). The
+// sample (社保 and 自己負担 received, 生活保護's 95,997 open) given a 値引額 of −5,000 in the ledger:
+// stored as typed, no question, the ledger's 売掛額 the open 95,997. Paid in the bulk list: the
+// claims receive the total, nothing asked. Closed and re-opened: the ledger's 売掛額 is 0 and its
+// balance search lists the estimate under なし, not あり; the estimate is 入金済 (the paid list
+// lists it with what the claims hold, the unpaid list does not); the editor's claim rows (what a
+// receipt prints) and 内金額 hold what was received, and its save asks nothing.
+TEST_F(ReceivedExcessTest, NegativeDiscountCountsNothingOwedOnEveryPath)
+{
+    const int est = StoreSample();
+    {
+        auto f = OpenLedger();
+        FlexGrid *g = f->flxEstList;
+        const int row = RowReading(g, frmCsUrikakeList::ColEstId, Id(est));
+        ASSERT_NE(row, 0);
+        ASSERT_TRUE(TypeInCell(g, row, frmCsUrikakeList::ColDiscount, "-5,000"));
+        EXPECT_EQ(g->TextMatrix(row, frmCsUrikakeList::ColBalance), "95,997");
+        SaveAndClose(*f, vbYes);
+    }
+    EXPECT_EQ(EstValue(est, "値引額"), "-5000");
+    EXPECT_EQ(LedgerCell(est, frmCsUrikakeList::ColBalance), "95,997");
+    {
+        auto f = Open("9");
+        FlexGrid *g = f->flxEstList;
+        ASSERT_TRUE(TypeInCell(g, RowOf(g, est), P::ColPayDate, "2026/04/12"));
+        SaveAndClose(*f, vbYes);
+    }
+    EXPECT_EQ(Claims(est), QStringList({"2026/03/25/335990", "2026/04/12/95997", "2026/03/13/47998"}));
+    EXPECT_EQ(EstValue(est, "処理区分"), "1");
+    EXPECT_EQ(LedgerCell(est, frmCsUrikakeList::ColBalance), "0");
+    EXPECT_EQ(LedgerCell(est, frmCsUrikakeList::ColDiscount), "-5,000");
+    clsReportManager builder;
+    builder.Prepare(Conn());
+    for (const auto &[mode, listed] : {std::pair{1, false}, std::pair{2, true}}) {
+        Recordset rs;
+        int32_t count = 0;
+        builder.GetUriKakeData2(0, QString(), QString(), 0, int16_t(mode), count, rs);
+        EXPECT_EQ(Ids(rs).contains(QString::number(est)), listed) << "残高 mode " << mode;
+    }
+    Recordset paid;
+    int32_t count = 0;
+    builder.GetStPaymentData(QString(), QString(), count, paid);
+    bool listedPaid = false;
+    for (; !paid.Eof(); paid.MoveNext())
+        if (paid.Value("EstId") == Id(est)) {
+            listedPaid = true;
+            EXPECT_EQ(paid.Value("PayPrice").toDouble(), 479985);
+        }
+    EXPECT_TRUE(listedPaid);
+    EXPECT_FALSE(Ids(Search("9")).contains(QString::number(est)));
+    EXPECT_EQ(ListsDisagree({est}), "");
+
+    frmCsEstimate f;
+    f.SetEditMode(1);
+    f.SetEstId(Id(est));
+    ASSERT_TRUE(f.Loaded());
+    Activate(&f);
+    EXPECT_EQ(f.numPayPrice[0]->Number(), 335990);
+    EXPECT_EQ(f.numPayPrice[1]->Number(), 95997);
+    EXPECT_EQ(f.numPayPrice[2]->Number(), 47998);
+    EXPECT_EQ(f.numPartialPayment->Number(), 335990);
+    f.txtEstMemo->SetText(f.txtEstMemo->Text() + QStringLiteral("追記"));
+    SaveAndClose(f, vbYes);
+    EXPECT_EQ(Claims(est), QStringList({"2026/03/25/335990", "2026/04/12/95997", "2026/03/13/47998"}));
 }
 
 } // namespace

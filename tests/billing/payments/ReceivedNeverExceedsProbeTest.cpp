@@ -4,7 +4,9 @@
 // searched again; and, with the list still
 // open, the estimate editor: the estimate re-opened, a discount or a claim's payment changed, 内金額
 // typed, a billing row removed, saved by 反映 or on closing; a line's price typed, saved, the
-// estimate re-opened and the line's 数量 changed; the receivables ledger: a 値引額 entered), each step run on the real widgets with every message box answered through the test
+// estimate re-opened and the line's 数量 changed; a billing row given another 請求先 of its 法別
+// (the self-paying party's typed name corrected); the receivables ledger: a 値引額 entered, also
+// one below 0), each step run on the real widgets with every message box answered through the test
 // hooks. After each step:
 // - no estimate holds more received than its 見積総合計 unless the clerk confirmed it (or it
 //   came so);
@@ -12,8 +14,9 @@
 //   ledger's 値引額 (nothing taken from what a payer held), a cleared payment's claims back as they were before it, other
 //   estimates untouched; 反映 that did not store (refused, declined) changed nothing;
 // - the editor's save stored what was typed, asked before making or raising an excess of
-//   received over the total (naming it) and before dropping a claim that holds money, and a save
-//   declined there stored nothing;
+//   received over the total (naming it) and before dropping a claim that holds money or a 入金日
+//   (its payer is the pair 法別 and 請求先: another 請求先 is another payer), and a save declined
+//   there stored nothing;
 // - the claim rows, the receivables ledger, the unpaid and paid lists and the sales per
 //   ordering institution agree.
 // Sequences are tables of steps; a step's kind names the handler that runs it (kStepKinds):
@@ -22,10 +25,13 @@
 
 #include "billing/clsPayListStore.h"
 #include "core/ModalHost.h"
+#include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimateManager.h"
 #include "estimates/frmCsEstimate.h"
+#include "masters/clsClaim.h"
+#include "masters/clsClaimManager.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/runtime/Runtime.h"
 #include "support/app/EstimateFixture.h"
@@ -46,24 +52,28 @@ namespace {
 class ReceivedNeverExceedsProbeTest;
 
 enum class StepKind {
-    TypeDate,        // a pay date typed into the row's cell
-    ImpossibleDate,  // a date that cannot be typed into the row's cell: refused, the row as it was
-    ClearDate,       // the row's pay date emptied
-    MarkUncollected, // 未払 ticked (message 904 answered Yes)
-    TickUpdate,      // 更新 flipped (takes the bulk date when the row has none)
-    BulkDate,        // the bulk pay date set
-    Apply,           // 反映 pressed (a claims-over-the-total question answered as the step says)
-    Reopen,          // the list closed without saving and the unpaid search run again
-    EditorSave,      // the estimate opened in the estimate editor, changed (kChanges) and saved by 反映
-    EditorClose,     // the same, saved through the question on closing
-    LedgerDiscount,  // the estimate's 値引額 typed into the receivables ledger and stored by 反映
-    RemoveClaim,     // a billing row's 法別 emptied in the editor and saved by 反映 (the question
-                     // about the money it held answered as the step says)
-    HandPrice,       // in the editor, 基本価格 of item 1 typed 12,345 at 数量 1 and saved by 反映; the
-                     // screen closed, the estimate re-opened, the line's 数量 typed and saved again
-    FirstClaim,      // the first billing row emptied (空), given another 法別 (替), or emptied while an
-                     // empty row gets a payer (移), saved by 反映: every other payer keeps its money
-    OverDiscount,    // a ledger 値引額 larger than what is open (by 20,015) stored by 反映
+    TypeDate,         // a pay date typed into the row's cell
+    ImpossibleDate,   // a date that cannot be typed into the row's cell: refused, the row as it was
+    ClearDate,        // the row's pay date emptied
+    MarkUncollected,  // 未払 ticked (message 904 answered Yes)
+    TickUpdate,       // 更新 flipped (takes the bulk date when the row has none)
+    BulkDate,         // the bulk pay date set
+    Apply,            // 反映 pressed (a claims-over-the-total question answered as the step says)
+    Reopen,           // the list closed without saving and the unpaid search run again
+    EditorSave,       // the estimate opened in the estimate editor, changed (kChanges) and saved by 反映
+    EditorClose,      // the same, saved through the question on closing
+    LedgerDiscount,   // the estimate's 値引額 typed into the receivables ledger and stored by 反映
+    RemoveClaim,      // a billing row's 法別 emptied in the editor and saved by 反映 (the question
+                      // about the money it held answered as the step says)
+    HandPrice,        // in the editor, 基本価格 of item 1 typed 12,345 at 数量 1 and saved by 反映; the
+                      // screen closed, the estimate re-opened, the line's 数量 typed and saved again
+    FirstClaim,       // the first billing row emptied (空), given another 法別 (替), or emptied while an
+                      // empty row gets a payer (移), saved by 反映: every other payer keeps its money
+    OverDiscount,     // a ledger 値引額 larger than what is open (by 20,015) stored by 反映
+    PartyChange,      // in the editor, a billing row given another 請求先 of its 法別 (the self-paying
+                      // party's typed name corrected instead), saved by 反映: the money its payer
+                      // held goes only when the clerk says so, never to the new 請求先
+    NegativeDiscount, // a ledger 値引額 below 0 stored by 反映: it counts 0 in what is owed
 };
 
 // One step: the estimate's row it works on (0: none or any), a text (a date, or an editor step's
@@ -98,6 +108,11 @@ double Received(const EstState &s)
 // the claims hold above it.
 double Owed(const EstState &s) { return s.total - std::max(s.discount, 0.0); }
 double Excess(const EstState &s) { return std::max(Received(s) - Owed(s), 0.0); }
+// A claim ("請求No|入金日|領収金額") that holds money or a 入金日.
+bool HoldsMoney(const QString &claim)
+{
+    return !claim.isEmpty() && (!claim.section('|', 1, 1).isEmpty() || claim.section('|', 2).toDouble() != 0);
+}
 
 struct StepKindRow {
     StepKind kind;
@@ -124,6 +139,8 @@ public:
     void HandPrice(const Step &s);
     void FirstClaim(const Step &s);
     void OverDiscount(const Step &s);
+    void PartyChange(const Step &s);
+    void NegativeDiscount(const Step &s) { EnterDiscount(s, QString::fromUtf8(s.text)); }
 
 protected:
     // The estimates a generated sequence draws its rows from.
@@ -149,9 +166,11 @@ protected:
     // The estimate open in the editor.
     std::unique_ptr<frmCsEstimate> OpenInEditor(int est);
     // Saves what the open editor shows (by 反映 or by closing), then closes it: a declined save
-    // stores nothing, and no other estimate changes; a claim holding money (dropped) goes only
+    // stores nothing, and no other estimate changes; a claim holding money or a 入金日 (dropped,
+    // "請求No|入金日|領収金額" as the world holds it, "" none) goes only
     // when the clerk says so. True when the save stored.
-    bool SaveAndClose(frmCsEstimate &f, const Step &s, const World &before, bool byClosing, double dropped = 0);
+    bool SaveAndClose(frmCsEstimate &f, const Step &s, const World &before, bool byClosing,
+                      const QString &dropped = QString());
     // Answers a question of the editor's save (the step's answer, or a drawn one), keeping what
     // it asked and answered.
     int AnswerQuestion(const MsgBoxRequest &r, QString &asked, int &answer);
@@ -222,6 +241,8 @@ const StepKindRow kStepKinds[] = {
     {StepKind::HandPrice, "re-opened hand price", 5, true, &ReceivedNeverExceedsProbeTest::HandPrice},
     {StepKind::FirstClaim, "first billing row removed", 6, true, &ReceivedNeverExceedsProbeTest::FirstClaim},
     {StepKind::OverDiscount, "値引額 over what is open", 4, false, &ReceivedNeverExceedsProbeTest::OverDiscount},
+    {StepKind::PartyChange, "請求先 changed within one 法別", 6, true, &ReceivedNeverExceedsProbeTest::PartyChange},
+    {StepKind::NegativeDiscount, "negative 値引額", 4, false, &ReceivedNeverExceedsProbeTest::NegativeDiscount},
 };
 
 // The changes of the editor steps: 割引:基本割引1, 入金:claim (received in full by ＊, dated),
@@ -233,10 +254,16 @@ const char *const kChanges[] = {"割引:70",       "割引:70",   "割引:95", "
 // The ledger steps' 値引額 as typed, and the billing rows a removal step empties.
 const char *const kDiscounts[] = {"5,000", "1000", "0", "30000"};
 const char *const kRemovals[] = {"削除:1", "削除:2", "削除:3"};
+// The ledger steps' 値引額 below 0, and the billing rows a 請求先 step changes.
+const char *const kNegativeDiscounts[] = {"-5,000", "-1000", "-30000"};
+const char *const kPartyRows[] = {"請求先:1", "請求先:2", "請求先:3"};
 // What a first-row step does to the first billing row (FirstClaim).
 const char *const kFirstRowChanges[] = {"空", "替", "移"};
 // The 数量 a re-opened hand-priced line is given.
 const char *const kHandQuantities[] = {"3", "0", "2"};
+
+// The party a 請求先 step gives a row billed by 架空市社会保険事務所 (S0001) or by any other.
+const QString kSecondParty = QStringLiteral("第二社会保険事務所");
 
 const char *const kDates[] = {"2026/04/10", "2026/04/12", "20260415", "2026/4/1"};
 const char *const kImpossibleDates[] = {"2026/13/45", "20261345", "2026/02/30", "2026/13/01"};
@@ -587,11 +614,11 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
     const qsizetype claims = before[s.est].claims.size();
     const int k = change.size() > 1 ? change[1].toInt() : 0;
     QString expected;
-    double dropped = 0; // what the removed billing row's claim held
+    QString dropped; // the removed billing row's claim
     if (change[0] == "削除") {
         if (k > claims)
             return; // no such billing row
-        dropped = before[s.est].claims[k - 1].section('|', 2).toDouble();
+        dropped = before[s.est].claims[k - 1];
         ASSERT_TRUE(ChooseInCell(f->flxIns, k, frmCsEstimate::BcInsNm, QString()));
     } else if (change[0] == "割引") {
         SetComboText(f->cboDiscount1, change[1]);
@@ -612,7 +639,7 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
     const EstState &now = after[s.est];
     if (change[0] == "削除") {
         EXPECT_EQ(now.claims.size(), claims - 1) << "the billing row's claim was not removed";
-        m_outcomes.dropped += dropped != 0 ? 1 : 0;
+        m_outcomes.dropped += HoldsMoney(dropped) ? 1 : 0;
     }
     if (!expected.isEmpty()) {
         const QString claim = now.claims[k - 1];
@@ -622,7 +649,7 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
 }
 
 bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s, const World &before, bool byClosing,
-                                                 double dropped)
+                                                 const QString &dropped)
 {
     m_saved = m_closeAsked = false;
     m_overTotal.clear();
@@ -641,10 +668,16 @@ bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s
             EXPECT_EQ(after[it.key()], *it) << "estimate " << it.key() << " was not open in the editor";
         }
     }
-    // A claim holding money is dropped only when the clerk says so, asked naming the amount.
-    EXPECT_EQ(!m_dropped.isEmpty(), dropped != 0) << m_dropped.toStdString();
-    if (dropped != 0) {
-        EXPECT_TRUE(m_dropped.contains(Format(dropped, QStringLiteral("#,##0")))) << m_dropped.toStdString();
+    // A claim holding money or a 入金日 is dropped only when the clerk says so, asked naming the
+    // amount and the date.
+    EXPECT_EQ(!m_dropped.isEmpty(), HoldsMoney(dropped)) << m_dropped.toStdString();
+    if (HoldsMoney(dropped)) {
+        EXPECT_TRUE(m_dropped.contains(QStringLiteral("領収金額：") +
+                                       Format(dropped.section('|', 2).toDouble(), QStringLiteral("#,##0"))))
+            << m_dropped.toStdString();
+        if (const QString day = dropped.section('|', 1, 1); !day.isEmpty()) {
+            EXPECT_TRUE(m_dropped.contains(QStringLiteral("入金日：") + day)) << m_dropped.toStdString();
+        }
     }
     const bool asked = !m_overTotal.isEmpty();
     if ((asked && m_overTotalAnswer != vbYes) || (!m_dropped.isEmpty() && m_droppedAnswer != vbYes)) {
@@ -761,13 +794,48 @@ void ReceivedNeverExceedsProbeTest::FirstClaim(const Step &s)
             expected << "|0";
         }
     }
-    const double dropped = was[0].section('|', 2).toDouble();
-    if (!SaveAndClose(*f, s, before, false, dropped))
+    if (!SaveAndClose(*f, s, before, false, was[0]))
         return;
-    m_outcomes.dropped += dropped != 0 ? 1 : 0;
+    m_outcomes.dropped += HoldsMoney(was[0]) ? 1 : 0;
     QStringList now;
     const World after = ReadWorld();
     for (const QString &claim : after.value(s.est).claims)
+        now << claim.section('|', 1);
+    EXPECT_EQ(now, expected) << "money received moved to another payer, or was dropped unasked";
+}
+
+void ReceivedNeverExceedsProbeTest::PartyChange(const Step &s)
+{
+    const World before = ReadWorld();
+    const QStringList was = before[s.est].claims;
+    const int k = QString::fromUtf8(s.text).section(':', 1).toInt();
+    if (k < 1 || k > was.size())
+        return; // no such billing row
+    auto f = OpenInEditor(s.est);
+    ASSERT_TRUE(f);
+    FlexGrid *g = f->flxIns;
+    // Each payer's money as "入金日|領収金額" in claim order.
+    QStringList expected;
+    for (const QString &claim : was)
+        expected << claim.section('|', 1);
+    QString dropped;
+    if (g->TextMatrix(k, frmCsEstimate::BcInsNo) == "99") {
+        // The self-paying party's typed name corrected on its row: still that payer.
+        const QString name = g->TextMatrix(k, frmCsEstimate::BcClaimNm);
+        ASSERT_TRUE(TypeInCell(g, k, frmCsEstimate::BcClaimNm,
+                               name.endsWith("（訂正）") ? name.chopped(4) : name + "（訂正）"));
+    } else {
+        // Another party of the same 法別: another payer, which starts with nothing.
+        const bool second = g->TextMatrix(k, frmCsEstimate::BcClaimNm) == kSecondParty;
+        ASSERT_TRUE(TypeInCell(g, k, frmCsEstimate::BcClaimCd, second ? "S0001" : "S0002"));
+        dropped = was[k - 1];
+        expected[k - 1] = "|0";
+    }
+    if (!SaveAndClose(*f, s, before, false, dropped))
+        return;
+    m_outcomes.dropped += HoldsMoney(dropped) ? 1 : 0;
+    QStringList now;
+    for (const QString &claim : ReadWorld().value(s.est).claims)
         now << claim.section('|', 1);
     EXPECT_EQ(now, expected) << "money received moved to another payer, or was dropped unasked";
 }
@@ -843,13 +911,16 @@ QList<Step> ReceivedNeverExceedsProbeTest::Generate(unsigned seed, int n, const 
         if (k->editor) {
             if (!pool.editable.contains(est))
                 s.est = est = draw(pool.editable);
-            s.text = s.kind == StepKind::RemoveClaim  ? kRemovals[m_rng() % std::size(kRemovals)]
-                     : s.kind == StepKind::FirstClaim ? kFirstRowChanges[m_rng() % std::size(kFirstRowChanges)]
-                     : s.kind == StepKind::HandPrice  ? kHandQuantities[m_rng() % std::size(kHandQuantities)]
-                                                      : kChanges[m_rng() % std::size(kChanges)];
+            s.text = s.kind == StepKind::RemoveClaim   ? kRemovals[m_rng() % std::size(kRemovals)]
+                     : s.kind == StepKind::PartyChange ? kPartyRows[m_rng() % std::size(kPartyRows)]
+                     : s.kind == StepKind::FirstClaim  ? kFirstRowChanges[m_rng() % std::size(kFirstRowChanges)]
+                     : s.kind == StepKind::HandPrice   ? kHandQuantities[m_rng() % std::size(kHandQuantities)]
+                                                       : kChanges[m_rng() % std::size(kChanges)];
         }
         if (s.kind == StepKind::LedgerDiscount)
             s.text = kDiscounts[m_rng() % std::size(kDiscounts)];
+        if (s.kind == StepKind::NegativeDiscount)
+            s.text = kNegativeDiscounts[m_rng() % std::size(kNegativeDiscounts)];
         if (s.kind == StepKind::ImpossibleDate)
             s.text = kImpossibleDates[m_rng() % std::size(kImpossibleDates)];
         steps << s;
@@ -955,6 +1026,12 @@ protected:
             StoreSampleEstimate(e);
             return e.Est.EstId.toInt();
         };
+        // Another party, for a 請求先 changed within one 法別.
+        clsClaim second;
+        second.ClaimCd = QStringLiteral("S0002");
+        second.ClaimNm = kSecondParty;
+        second.Cancel = QStringLiteral("0");
+        Shared<clsClaimManager>().SaveData(second, 1);
         m_a = a.Est.EstId.toInt();
         m_b = store(0);
         m_c = store(50000);
@@ -1128,6 +1205,33 @@ TEST_F(CrossPathProbeTest, FirstRowMoneyAndDiscountOverOpen)
     EXPECT_EQ(Claims(m_a), (QStringList{"/0", "2026/03/13/47998"}));
     EXPECT_EQ(Claims(m_c), (QStringList{"/0", "/0"}));
     EXPECT_EQ(Claims(m_b), (QStringList{"/0", "/0"}));
+    EXPECT_EQ(ListsDisagree({m_a, m_b, m_c}), "");
+}
+
+// A 請求先 changed within one 法別 and a 値引額 below 0. A's 社保 row given 第二社会保険事務所 is
+// asked about, naming 架空市社会保険事務所's 335,990 and its 入金日 (declined, then confirmed): the
+// new party holds nothing; its 自己負担 party's typed name corrected keeps its 47,998 unasked; B's
+// 社保 row, which holds nothing, changes unasked. C given a 値引額 of −5,000 and paid in the list:
+// the claims receive the total, and the ledger's 売掛額 and balance search take C as settled.
+TEST_F(CrossPathProbeTest, PartyChangedWithinOneLawAndNegativeDiscount)
+{
+    using K = StepKind;
+    RunSequence({
+        {K::PartyChange, m_a, "請求先:1", vbNo},
+        {K::PartyChange, m_a, "請求先:1", vbYes},
+        {K::PartyChange, m_a, "請求先:3"},
+        {K::PartyChange, m_b, "請求先:1"},
+        {K::NegativeDiscount, m_c, "-5,000"},
+        {K::Reopen, 0, "9"},
+        {K::TypeDate, m_c, "2026/04/12"},
+        {K::Apply},
+    });
+    EXPECT_EQ(m_outcomes.declined, 1);
+    EXPECT_EQ(m_outcomes.dropped, 1);
+    EXPECT_EQ(Claims(m_a), (QStringList{"/0", "/0", "2026/03/13/47998"}));
+    EXPECT_EQ(EstValue(m_c, "値引額"), "-5000");
+    EXPECT_EQ(Claims(m_c), (QStringList{"2026/03/20/431987", "2026/04/12/47998"}));
+    EXPECT_EQ(LedgerCell(m_c, frmCsUrikakeList::ColBalance), "0");
     EXPECT_EQ(ListsDisagree({m_a, m_b, m_c}), "");
 }
 

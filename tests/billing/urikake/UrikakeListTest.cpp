@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
@@ -215,6 +216,74 @@ TEST_F(UrikakeListTest, EditableCells)
     EXPECT_EQ(EstValue(2, "売掛区分"), "");
     for (int r = 1; r < g->Rows(); ++r)
         EXPECT_FALSE(g->Checked(r, L::ColUpdate));
+    EXPECT_FALSE(f->DataChanged());
+}
+
+// An edit that brings every cell of a row back to what was read unticks the row, as the bulk
+// payment list does: 反映 then says there is nothing to store and stores nothing, and closing asks
+// nothing. A row with one cell still changed stays ticked. After 反映, what was stored is what
+// the row is compared with.
+TEST_F(UrikakeListTest, EditBackToWhatWasReadUnticksTheRow)
+{
+    struct CellEdit {
+        int col;
+        const char *text; // nullptr: the text the cell was read with
+        bool ticked;      // the row's 更新 after the edit
+    };
+    const struct {
+        const char *name;
+        std::vector<CellEdit> edits;
+    } cases[] = {
+        {"値引額 typed and typed back", {{L::ColDiscount, "5,000", true}, {L::ColDiscount, nullptr, false}}},
+        {"値引額 typed back without its comma", {{L::ColDiscount, "5000", true}, {L::ColDiscount, "000", false}}},
+        {"支払方法 chosen and chosen back", {{L::ColPayment, "現金", true}, {L::ColPayment, nullptr, false}}},
+        {"品名 and 装具名 changed, one back, then the other",
+         {{L::ColArticles, "追記", true},
+          {L::ColEquipMent, "長下肢装具", true},
+          {L::ColArticles, nullptr, true},
+          {L::ColEquipMent, nullptr, false}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = Open();
+        FlexGrid *g = f->flxEstList;
+        const int row = RowOf(g, 1);
+        ASSERT_EQ(g->TextMatrix(row, L::ColDiscount), "0");
+        ASSERT_EQ(g->TextMatrix(row, L::ColPayment), "振込");
+        ASSERT_NE(g->TextMatrix(row, L::ColEquipMent), "長下肢装具");
+        QMap<int, QString> read;
+        for (int col : {L::ColDiscount, L::ColPayment, L::ColArticles, L::ColEquipMent})
+            read[col] = g->TextMatrix(row, col);
+        const QString before = DatabaseText(Conn());
+        for (const CellEdit &e : c.edits) {
+            const QString text = e.text ? QString::fromUtf8(e.text) : read[e.col];
+            ASSERT_TRUE(EditCell(g, row, e.col, text)) << text.toStdString();
+            EXPECT_EQ(g->Checked(row, L::ColUpdate), e.ticked) << text.toStdString();
+            EXPECT_EQ(f->DataChanged(), e.ticked) << text.toStdString();
+        }
+        Msgs().ExpectMsg(122, L::kNothingToStore + "がありません。");
+        f->cmdExec->click();
+        Msgs().Verify();
+        EXPECT_EQ(DatabaseText(Conn()), before);
+        f->cmdClose->click(); // no question
+        Msgs().Verify();
+        EXPECT_FALSE(f->isVisible());
+    }
+
+    // Stored, the row is compared with what 反映 stored.
+    auto f = Open();
+    FlexGrid *g = f->flxEstList;
+    const int row = RowOf(g, 1);
+    ASSERT_TRUE(TypeInCell(g, row, L::ColDiscount, "5,000"));
+    // The sample's estimate 1 is paid in full: the 値引額 is asked about.
+    Msgs().ExpectMsg(905, QString(), vbYes).ExpectMsg(902, "保存しました。");
+    f->cmdExec->click();
+    Msgs().Verify();
+    ASSERT_EQ(EstValue(1, "値引額"), "5000");
+    ASSERT_TRUE(TypeInCell(g, row, L::ColDiscount, "0"));
+    EXPECT_TRUE(g->Checked(row, L::ColUpdate));
+    ASSERT_TRUE(TypeInCell(g, row, L::ColDiscount, "5,000"));
+    EXPECT_FALSE(g->Checked(row, L::ColUpdate));
     EXPECT_FALSE(f->DataChanged());
 }
 
@@ -570,7 +639,7 @@ TEST_F(UrikakeListTest, MemoOrTimeStampStoredElsewhereIsNoReasonToRefuse)
 
 // The balance search keeps a row by the 売掛額 the ledger shows (請求 − 入金 − 値引, each amount as
 // shown, to the yen): 残高あり exactly the rows above 0, 残高なし the others, and the ledger file
-// of the search writes the same estimates. A negative 値引額 adds to the balance.
+// of the search writes the same estimates. A negative 値引額 counts 0: it is no surcharge.
 TEST_F(UrikakeListTest, BalanceSearchKeepsRowsByTheShownBalance)
 {
     const struct {
@@ -580,13 +649,13 @@ TEST_F(UrikakeListTest, BalanceSearchKeepsRowsByTheShownBalance)
         const char *discount;
         bool owing;
     } cases[] = {
-        {8, "40800", nullptr, "5000", false},  // paid less its 値引額 5,000: 0
-        {9, "156000", nullptr, "-5000", true}, // paid in full, 値引額 -5,000: 5,000
-        {6, "0", nullptr, "0", true},          // nothing received
-        {5, "128700", "14300", "0", false},    // paid in full
-        {7, "0", "0", "210500", false},        // taken off in full
-        {22, "468000", "51999.6", "0", false}, // 0.4 open: shown 0
-        {23, "0", "0", "-1", true},            // nothing received, a surcharge of 1
+        {8, "40800", nullptr, "5000", false},   // paid less its 値引額 5,000: 0
+        {9, "156000", nullptr, "-5000", false}, // paid in full, 値引額 -5,000 counted 0: 0
+        {6, "0", nullptr, "0", true},           // nothing received
+        {5, "128700", "14300", "0", false},     // paid in full
+        {7, "0", "0", "210500", false},         // taken off in full
+        {22, "468000", "51999.6", "0", false},  // 0.4 open: shown 0
+        {23, "0", "0", "-1", true},             // nothing received, a 値引額 of -1 counted 0
     };
     QStringList owing, settled;
     for (const auto &c : cases) {

@@ -131,10 +131,11 @@ TEST_F(CsEstimateElsewhereTest, QuestionsAreAskedWithNothingHeld)
          "SELECT [住所1] FROM [顧客情報]", "転居先1-1"},
         {"party's name (909)",
          [this](frmCsEstimate &f) {
-             f.flxIns->SetTextMatrix(1, frmCsEstimate::BcClaimNm, QStringLiteral("架空市社会保険事務所 分室"));
+             // The open 生活保護 row: a 請求先 changed on a row holding money would be asked about too.
+             f.flxIns->SetTextMatrix(2, frmCsEstimate::BcClaimNm, QStringLiteral("架空市福祉事務所 分室"));
              Msgs().ExpectMsgWhile(909, QString(), [this] { OthersSaveAtOnce(); });
          },
-         "SELECT COUNT(*) FROM [請求先] WHERE [請求先] = '架空市社会保険事務所'", "1"},
+         "SELECT COUNT(*) FROM [請求先] WHERE [請求先] = '架空市福祉事務所'", "1"},
         {"institution's name (909)",
          [this](frmCsEstimate &f) {
              f.txtOrderNm->SetText(QStringLiteral("架空中央病院 分院"));

@@ -278,12 +278,18 @@ TEST_F(CsEstimatePrintTabTest, PrintLinesFollowTheirParties)
     EXPECT_EQ(ClaimRow(*f, 2), QStringLiteral("shown 0  0  2026/03/25"));
     EXPECT_EQ(AllTicks(*f), (QStringList{"00000", "00000", "10010", "00000"}));
 
-    // A party renamed (the same 法別): the same claim, so its claim row and its ticks stay.
+    // Another 請求先 of the same 法別 (a party renamed): another payer, which starts with nothing;
+    // named back, it is the same claim again, with its claim row and its ticks.
     f->numAskPrice[0]->SetValue(300.0);
+    f->idtPayDate[0]->SetValue(QStringLiteral("2026/03/26"));
     f->flxPrint->SetChecked(1, F::PcPay, true);
     SetBillingRow(*f, 1, QStringLiteral("12"), QStringLiteral("架空町役場 福祉課"));
     P::RefreshPrintTab(*f);
-    EXPECT_EQ(ClaimRow(*f, 0), QStringLiteral("shown 300  0"));
+    EXPECT_EQ(ClaimRow(*f, 0), QStringLiteral("shown 0  0"));
+    EXPECT_EQ(Ticks(*f, 1), QStringLiteral("00000"));
+    SetBillingRow(*f, 1, QStringLiteral("12"), QStringLiteral("架空町役場"));
+    P::RefreshPrintTab(*f);
+    EXPECT_EQ(ClaimRow(*f, 0), QStringLiteral("shown 300  0  2026/03/26"));
     EXPECT_EQ(Ticks(*f, 1), QStringLiteral("00001"));
 
     // A line whose 保険名 is "0" ends the reading: the lines below it are not carried over.

@@ -606,6 +606,8 @@ TEST_F(CsEstimatePrintTest, ATickedClaimWithoutAnAddresseeIsAskedAbout)
         f->flxIns->SetTextMatrix(2, c, QString());
     P::RefreshPrintTab(*f);
     ASSERT_TRUE(f->flxPrint->TextMatrix(2, F::PcClaimNm).isEmpty());
+    // Without its party the row is another payer, whose claim starts empty: it is asked an amount.
+    f->numAskPrice[1]->SetValue(95997.0);
     Tick(*f, 1, {F::PcEst});
     Tick(*f, 2, {F::PcAsk});
     P::SetEdited(*f, false);

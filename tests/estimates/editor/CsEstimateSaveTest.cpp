@@ -13,6 +13,7 @@
 #include "estimates/clsCsEstimateManager.h"
 #include "estimates/clsCsItemManager.h"
 #include "estimates/clsCsMakeElmtManager.h"
+#include "masters/clsClaimManager.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
@@ -416,7 +417,7 @@ TEST_F(CsEstimateSaveTest, DroppingReceivedMoneyIsConfirmedFirst)
     ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 3, frmCsEstimate::BcInsNm, QString()));
     const Tables before = Snapshot();
     const QString question = QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n請求先：") +
-                             s.Asks[2].ClaimNm + QStringLiteral("　領収金額：47,998");
+                             s.Asks[2].ClaimNm + QStringLiteral("　領収金額：47,998　入金日：2026/03/13");
     Msgs().ExpectBox(question); // the default button is No
     f->cmdExec->click();
     Msgs().Verify();
@@ -438,22 +439,33 @@ TEST_F(CsEstimateSaveTest, DroppingReceivedMoneyIsConfirmedFirst)
     EXPECT_EQ(StoredClaims(estId).size(), 1);
 }
 
-// Money received belongs to its payer's claim. The first billing row emptied (the sample: 社保
-// received 335,990, 生活保護 open, 自己負担 received), or emptied while an empty row is given a
-// payer (社保 with a 内金 of 50,000 and 自己負担 open: as many claims as before): 反映 asks,
-// naming 社保 and its money, No preselected; No stores nothing. Yes drops exactly that: closed
-// and re-opened, every other payer holds what it held (amount and date), the new payer nothing,
-// 内金額 what claim 1 holds; the ledger's 売掛額, the unpaid list and a receipt read the same.
-// 社保 emptied, the grid left and 社保 chosen again (in its own row or another) is the same
-// claim: it keeps its money and date, and nothing is asked.
+// Money received belongs to its payer's claim, the pair 法別 and 請求先. The first billing row
+// emptied (the sample: 社保 received 335,990, 生活保護 open, 自己負担 received), or emptied while
+// an empty row is given a payer (社保 with a 内金 of 50,000 and 自己負担 open: as many claims as
+// before), or given another 請求先 of the same 法別 (also while the 自己負担 row takes another 法別,
+// or while the emptied row's 法別 goes to another row with another 請求先): 反映 asks, naming every
+// payer that held money with its amount and 入金日 and the party now billing its 法別, No
+// preselected; No stores nothing. Yes drops exactly that: closed and re-opened, every other payer
+// holds what it held (amount and date), the new payer nothing, 内金額 what claim 1 holds; the
+// ledger's 売掛額, the unpaid list and a receipt read the same. 社保 emptied, the grid left and 社保
+// chosen again (in its own row or another) is the same claim, and so is the 自己負担 row whose
+// typed name was corrected: it keeps its money and date, and nothing is asked.
 TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
 {
+    // One edit of a billing cell (column kLeave: the grid left, the claim rows following it;
+    // kPick: the estimate's customer picked again, its insurance laws the billing rows).
+    constexpr int kLeave = -1, kPick = -2;
+    struct CellEdit {
+        int row;
+        int col;
+        const char *text;
+    };
+    const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
     const struct {
         const char *name;
         bool twoClaims;
-        int newRow;           // the empty row given 法別 10 (生活保護), 0 none
-        int againRow;         // after the grid is left, the row given 社保 and its party again, 0 none
-        QString question;     // the payer and the money named, "" nothing asked
+        std::vector<CellEdit> edits;
+        QString question;     // the payers and the money named, "" nothing asked
         QStringList claims;   // 法別No|請求先|入金日|領収金額 stored
         QString balance;      // the ledger's 売掛額
         QString unpaid;       // the unpaid list's 内金 and 残高
@@ -461,26 +473,23 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
     } cases[] = {
         {"sample, row 1 emptied",
          false,
-         0,
-         0,
-         "請求先：架空市社会保険事務所　領収金額：335,990",
+         {{1, ins, ""}},
+         "請求先：架空市社会保険事務所　領収金額：335,990　入金日：2026/03/25",
          {"10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
          "95,997",
          "47998|431987",
          {"0", "47998"}},
         {"内金 on row 1, row 1 emptied and row 3 given a payer",
          true,
-         3,
-         0,
-         "請求先：架空市社会保険事務所　領収金額：50,000",
+         {{1, ins, ""}, {3, ins, "生活保護"}},
+         "請求先：架空市社会保険事務所　領収金額：50,000　入金日：2026/03/20",
          {"99|見本 太郎||0", "10|||0"},
          "47,998",
          "0|479985",
          {"0", "0"}},
         {"sample, row 1 emptied, the grid left, 社保 chosen again in row 1",
          false,
-         0,
-         1,
+         {{1, ins, ""}, {0, kLeave, ""}, {1, ins, "社保"}, {1, code, "S0001"}},
          "",
          {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
          "95,997",
@@ -488,15 +497,62 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          {"335990", "0", "47998"}},
         {"内金 on row 1, row 1 emptied, the grid left, 社保 chosen again in row 3",
          true,
-         0,
-         3,
+         {{1, ins, ""}, {0, kLeave, ""}, {3, ins, "社保"}, {3, code, "S0001"}},
          "",
          {"99|見本 太郎||0", "1|架空市社会保険事務所|2026/03/20|50000"},
          "429,985",
          "50000|429985",
          {"0", "50000"}},
+        {"sample, the customer picked again",
+         false,
+         {{0, kPick, ""}},
+         "請求先：架空市社会保険事務所　領収金額：335,990　入金日：2026/03/25　新しい請求先：（なし）\r\n"
+         "請求先：見本 太郎　領収金額：47,998　入金日：2026/03/13　新しい請求先：（なし）",
+         {"1|||0", "10|||0", "99|||0"},
+         "0",
+         "0|479985",
+         {"0", "0", "0"}},
+        {"sample, row 1 given another 請求先 of 社保",
+         false,
+         {{1, code, "S0002"}, {0, kLeave, ""}},
+         "請求先：架空市社会保険事務所　領収金額：335,990　入金日：2026/03/25　新しい請求先：第二社会保険事務所",
+         {"1|第二社会保険事務所||0", "10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
+         "95,997",
+         "47998|431987",
+         {"0", "0", "47998"}},
+        {"内金 on row 1, row 1 emptied and the open 自己負担 row given 社保 and another 請求先",
+         true,
+         {{1, ins, ""}, {2, ins, "社保"}, {2, code, "S0002"}, {0, kLeave, ""}},
+         "請求先：架空市社会保険事務所　領収金額：50,000　入金日：2026/03/20　新しい請求先：第二社会保険事務所",
+         {"1|第二社会保険事務所||0"},
+         "0",
+         "0|479985",
+         {"0"}},
+        {"sample, row 1 given another 請求先 while the 自己負担 row is given 共済",
+         false,
+         {{1, code, "S0002"}, {3, ins, "共済"}},
+         "請求先：架空市社会保険事務所　領収金額：335,990　入金日：2026/03/25　新しい請求先：第二社会保険事務所\r\n"
+         "請求先：見本 太郎　領収金額：47,998　入金日：2026/03/13",
+         {"1|第二社会保険事務所||0", "10|架空市福祉事務所||0", "3|見本 太郎||0"},
+         "95,997",
+         "0|479985",
+         {"0", "0", "0"}},
+        {"sample, the 自己負担 party's typed name corrected on its row",
+         false,
+         {{3, party, "見本 太朗"}, {0, kLeave, ""}},
+         "",
+         {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太朗|2026/03/13|47998"},
+         "95,997",
+         "383988|95997",
+         {"335990", "0", "47998"}},
     };
     SampleEstimatesOfOneCustomer samples;
+    // Another party of 社保.
+    clsClaim second;
+    second.ClaimCd = QStringLiteral("S0002");
+    second.ClaimNm = QStringLiteral("第二社会保険事務所");
+    second.Cancel = QStringLiteral("0");
+    Shared<clsClaimManager>().SaveData(second, 1);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SampleEstimate s = MakeSampleEstimate({.TwoClaims = c.twoClaims});
@@ -509,19 +565,20 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         samples.Store(s);
         const QString estId = s.Est.EstId;
         auto f = Open(1, estId);
-        ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 1, frmCsEstimate::BcInsNm, QString()));
-        if (c.newRow) {
-            ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, c.newRow, frmCsEstimate::BcInsNm,
-                                                    One("SELECT [法別] FROM [法別] WHERE [法別No] = 10")));
-        }
-        if (c.againRow) {
-            // Left: the claim rows follow the billing rows, 社保's goes with them.
-            f->flxIns->setFocus();
-            f->txtTelNo->setFocus();
-            ASSERT_EQ(f->flxPrint->TextMatrix(1, frmCsEstimate::PcInsNo), s.Asks[1].InsNo);
-            ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, c.againRow, frmCsEstimate::BcInsNm,
-                                                    One("SELECT [法別] FROM [法別] WHERE [法別No] = 1")));
-            ASSERT_TRUE(ScreenDriving::EditCell(f->flxIns, c.againRow, frmCsEstimate::BcClaimCd, "S0001"));
+        for (const CellEdit &e : c.edits) {
+            if (e.col == kLeave) {
+                // Left: the claim rows follow the billing rows.
+                f->flxIns->setFocus();
+                f->txtTelNo->setFocus();
+            } else if (e.col == kPick) {
+                ExpectPicker(QStringLiteral("顧客"), {s.Cust.CustNo}, 3, s.Cust.CustNo);
+                f->cmdCustSelect->click();
+                Msgs().Verify();
+            } else if (e.col == ins) {
+                ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, e.row, e.col, QString::fromUtf8(e.text))) << e.text;
+            } else {
+                ASSERT_TRUE(ScreenDriving::EditCell(f->flxIns, e.row, e.col, QString::fromUtf8(e.text))) << e.text;
+            }
         }
         if (c.question.isEmpty()) {
             Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
@@ -534,6 +591,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
             Msgs().ExpectBox(question);
             f->cmdExec->click();
             Msgs().Verify();
+            EXPECT_EQ(Msgs().Shown().last().DefaultAnswer(), vbNo);
             EXPECT_EQ(Snapshot(), before);
 
             Msgs().ExpectBox(question, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
@@ -613,7 +671,8 @@ TEST_F(CsEstimateSaveTest, RefusalsLeaveEveryTableAsItWas)
          }},
         {"party's name differs, 909 cancelled",
          [](MessageExpectations &msgs, frmCsEstimate &f) {
-             f.flxIns->SetTextMatrix(1, frmCsEstimate::BcClaimNm, QStringLiteral("架空市社会保険事務所 分室"));
+             // The open 生活保護 row (a row holding money would be asked about before).
+             f.flxIns->SetTextMatrix(2, frmCsEstimate::BcClaimNm, QStringLiteral("架空市福祉事務所 分室"));
              msgs.ExpectMsg(909, QString(), vbCancel);
          }},
         {"institution's name differs, 909 cancelled",

@@ -326,9 +326,9 @@ TEST_F(LedgerRowsTest, ByPaymentDateRowsAreThoseOfOneQueryPerEstimateMet)
                             << "";
                 }
             }
-            // The 売掛額 the ledger shows: each amount to the yen.
-            const double shown =
-                std::round(asked) - std::round(received) - std::round(Val(est.Value(QStringLiteral("値引額"))));
+            // The 売掛額 the ledger shows: each amount to the yen, a 値引額 below 0 counted 0.
+            const double shown = std::round(asked) - std::round(received) -
+                                 std::max(std::round(Val(est.Value(QStringLiteral("値引額")))), 0.0);
             if (balance == 1 ? shown <= 0 : balance == 2 ? shown > 0 : false)
                 continue;
             rows << (row << ins.join('/') << QString::number(asked) << QString::number(received) << slotted);
@@ -368,12 +368,12 @@ TEST_F(LedgerRowsTest, ByPaymentDateRowsAreThoseOfOneQueryPerEstimateMet)
 }
 
 // The balance filter keeps a row by the 売掛額 the ledger shows: 請求 − 入金 − 値引, each amount to
-// the yen, 1 above 0 and 2 at 0 or below; a negative 値引額 adds to the balance.
+// the yen, 1 above 0 and 2 at 0 or below; a negative 値引額 counts 0 (it is no surcharge).
 TEST_F(LedgerRowsTest, BalanceFilterUsesTheShownBalance)
 {
     // 1 and 2 are paid in full (2 with a discount of 1000), 3 overpaid, 10 has no claims (nothing
     // claimed: 0 shown), 21 a NULL total; 6 has a claim not yet paid. 4, paid in full, has a
-    // discount of -500 (a surcharge still owed), 5 is paid but for the 0.4 yen that shows as 0.
+    // discount of -500 (counted 0: settled), 5 is paid but for the 0.4 yen that shows as 0.
     SetListClaims(Conn(), 3, {{1, "全国健康保険協会 東京支部", "640200", "2025/08/27", "640300"}});
     Conn()->Execute("UPDATE [顧客見積情報] SET [値引額] = -500 WHERE [見積ID] = '0000000004'");
     SetListClaims(Conn(), 5, {{1, "全国健康保険協会 東京支部", "1000", "2025/08/27", "999.6"}});
@@ -382,7 +382,7 @@ TEST_F(LedgerRowsTest, BalanceFilterUsesTheShownBalance)
         const QList<int> with = Ids(Search(kind, "", "", 0, 1)), without = Ids(Search(kind, "", "", 0, 2));
         QList<int> expectedWith, expectedWithout;
         for (const QStringList &r : RecordsetRows(all, {"EstId", "AskPrice", "PayPrice", "Discount"}))
-            (std::round(r[1].toDouble()) - std::round(r[2].toDouble()) - std::round(r[3].toDouble()) > 0
+            (std::round(r[1].toDouble()) - std::round(r[2].toDouble()) - std::max(std::round(r[3].toDouble()), 0.0) > 0
                  ? expectedWith
                  : expectedWithout)
                 << r[0].toInt();
@@ -406,9 +406,9 @@ TEST_F(LedgerRowsTest, BalanceFilterUsesTheShownBalance)
         }
     }
     const QList<int> withByDate = Ids(Search(3, "", "", 0, 1)), withoutByDate = Ids(Search(3, "", "", 0, 2));
-    for (int settled : {5, 10, 21})
+    for (int settled : {4, 5, 10, 21})
         EXPECT_TRUE(withoutByDate.contains(settled)) << settled;
-    EXPECT_TRUE(withByDate.contains(4));
+    EXPECT_FALSE(withByDate.contains(4));
 }
 
 TEST_F(LedgerRowsTest, PrintsBesideTheRowsAreThoseTheirOwnReadsTake)
