@@ -225,6 +225,9 @@ TEST_F(EstimateRowsTest, EveryKindColumnByColumn)
         QMap<QString, QString> header = common;
         for (auto it = k.header.begin(); it != k.header.end(); ++it)
             header[it.key()] = it.value();
+        // A column without an expected value is named (a new column: give it one in common).
+        for (const QString &c : kAllColumns)
+            EXPECT_TRUE(kLine.contains(c) || header.contains(c)) << "no value expected of " << c.toStdString();
         ASSERT_EQ(header.size(), kAllColumns.size() - kLine.size());
         for (auto it = header.begin(); it != header.end(); ++it)
             EXPECT_EQ(Same(rs, it.key()), it.value()) << it.key().toStdString();
