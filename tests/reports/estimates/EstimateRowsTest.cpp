@@ -2,6 +2,7 @@
 // data builder makes from the estimate editor's records: the columns, the row kinds of a block,
 // the header columns every row carries (dates, amounts, patient texts, payers, receipt
 // numbers), and failures.
+#include "support/EstimateColumnTable.h"
 #include "support/app/EstimateFixture.h"
 
 #include "core/SharedInstances.h"
@@ -57,13 +58,10 @@ protected:
     void SetInsDisp(const QString &value) { WriteIni(DefaultIniText() + "\n[Ins]\nInsDisp=" + value.toUtf8() + "\n"); }
 };
 
-const QStringList kAllColumns{
-    "AskNo",      "Copy",      "EstNo",     "EstNoExt",  "PrtDate", "PrtPrice",  "ClaimNm",    "EstName",   "CustNm",
-    "CustNo",     "Zip",       "Pref",      "City",      "Addr1",   "Addr2",     "Tel",        "Sex",       "Birthday",
-    "FamilyType", "Insured",   "Total",     "TaxRate",   "Tax",     "EstSum",    "Elmt",       "Item",      "PickKbn",
-    "Name",       "PickStyle", "Materials", "PartsForm", "MakerNm", "PartsCd",   "SumTitle",   "SumCal",    "Suryo",
-    "Unit",       "Price",     "Ins1",      "Ins2",      "Ins3",    "Ins4",      "AskPrice1",  "AskPrice2", "AskPrice3",
-    "AskPrice4",  "Kazu",      "Charge1Nm", "JuryoEra",  "IninEra", "SeikyuEra", "MitumoriEra"};
+// The estimate documents' rows: the shared columns, then the count, the technician and the four
+// eras.
+const QStringList kAllColumns =
+    EstimateColumnTable::Shared() + QStringList{"Kazu", "Charge1Nm", "JuryoEra", "IninEra", "SeikyuEra", "MitumoriEra"};
 
 // The line columns of a row.
 const QStringList kLine{"Elmt",    "Item",     "PickKbn", "Name",  "PickStyle", "Materials", "PartsForm", "MakerNm",
@@ -73,17 +71,10 @@ TEST_F(EstimateRowsTest, ColumnsInTheirOrderWithTypes)
 {
     const Recordset rs = Build(1, {1}, MakeSampleEstimate());
     ASSERT_EQ(rs.FieldCount(), kAllColumns.size());
-    const QStringList integers{"AskNo", "Copy", "Suryo", "Kazu"};
-    const QStringList amounts{"PrtPrice", "Total",     "Tax",       "EstSum",    "Unit",
-                              "Price",    "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
     for (int c = 0; c < rs.FieldCount(); ++c) {
         const FieldInfo &f = rs.FieldAt(c);
         EXPECT_EQ(f.Name, kAllColumns[c]) << c;
-        const int type = integers.contains(f.Name)  ? adInteger
-                         : amounts.contains(f.Name) ? adCurrency
-                         : f.Name == "TaxRate"      ? adDouble
-                                                    : adVarWChar;
-        EXPECT_EQ(f.Type, type) << f.Name.toStdString();
+        EXPECT_EQ(f.Type, EstimateColumnTable::TypeOf(f.Name)) << f.Name.toStdString();
     }
     // The set comes back on its last row.
     EXPECT_EQ(rs.AbsolutePosition(), rs.RecordCount() - 1);
@@ -234,6 +225,9 @@ TEST_F(EstimateRowsTest, EveryKindColumnByColumn)
         QMap<QString, QString> header = common;
         for (auto it = k.header.begin(); it != k.header.end(); ++it)
             header[it.key()] = it.value();
+        // A column without an expected value is named (a new column: give it one in common).
+        for (const QString &c : kAllColumns)
+            EXPECT_TRUE(kLine.contains(c) || header.contains(c)) << "no value expected of " << c.toStdString();
         ASSERT_EQ(header.size(), kAllColumns.size() - kLine.size());
         for (auto it = header.begin(); it != header.end(); ++it)
             EXPECT_EQ(Same(rs, it.key()), it.value()) << it.key().toStdString();

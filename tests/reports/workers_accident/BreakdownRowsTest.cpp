@@ -2,6 +2,7 @@
 // the estimate editor's records: the section rules of the prosthesis and orthosis sheets, the
 // section block and parts section of each sheet, the line values, the sheet's own totals on
 // its last row, and failures.
+#include "support/EstimateColumnTable.h"
 #include "support/app/EstimateFixture.h"
 
 #include "platform/db/Connection.h"
@@ -141,16 +142,9 @@ TEST_F(BreakdownRowsTest, ColumnsAndWhatEveryRowCarries)
     SampleEstimate s = Sample({kLeg}, {SampleElement("1", "1", "基本価格", "", "1", "150000")},
                               {SamplePart("1", "1", "膝継手", "単軸", "架空工業", "K-100", "1", "50000")});
     s.Est.Total = "999999"; // the stored 合計, whatever the lines say
-    const QStringList all{"AskNo",   "Copy",      "EstNo",     "EstNoExt",  "PrtDate",    "PrtPrice", "ClaimNm",
-                          "EstName", "CustNm",    "CustNo",    "Zip",       "Pref",       "City",     "Addr1",
-                          "Addr2",   "Tel",       "Sex",       "Birthday",  "FamilyType", "Insured",  "Total",
-                          "TaxRate", "Tax",       "EstSum",    "Elmt",      "Item",       "PickKbn",  "Form",
-                          "Name",    "PickStyle", "Materials", "PartsForm", "MakerNm",    "PartsCd",  "SumTitle",
-                          "SumCal",  "Suryo",     "Unit",      "Price",     "Ins1",       "Ins2",     "Ins3",
-                          "Ins4",    "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
-    const QStringList integers{"AskNo", "Copy", "Suryo"};
-    const QStringList amounts{"PrtPrice", "Total",     "Tax",       "EstSum",    "Unit",
-                              "Price",    "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
+    // The shared columns with the item's 形式 added after 採型区分.
+    QStringList all = EstimateColumnTable::Shared();
+    all.insert(all.indexOf("PickKbn") + 1, "Form");
     // What the sheets leave Null on every row.
     QStringList unwritten = all;
     for (const QString &c : kRow + QStringList{"CustNm", "EstName", "Total", "Item"})
@@ -161,11 +155,7 @@ TEST_F(BreakdownRowsTest, ColumnsAndWhatEveryRowCarries)
         for (int c = 0; c < rs.FieldCount(); ++c) {
             const FieldInfo &f = rs.FieldAt(c);
             EXPECT_EQ(f.Name, all[c]);
-            const int type = integers.contains(f.Name)  ? adInteger
-                             : amounts.contains(f.Name) ? adCurrency
-                             : f.Name == "TaxRate"      ? adDouble
-                                                        : adVarWChar;
-            EXPECT_EQ(f.Type, type) << f.Name.toStdString();
+            EXPECT_EQ(f.Type, EstimateColumnTable::TypeOf(f.Name)) << f.Name.toStdString();
         }
         // Back on its last row.
         ASSERT_GT(rs.RecordCount(), 0);

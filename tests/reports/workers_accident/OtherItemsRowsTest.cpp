@@ -3,6 +3,7 @@
 // editor's records: the columns, every column of a wheelchair's rows, the blocks of the chosen
 // claims, the line columns, the amounts worked out from the lines, the payer slots, the widths
 // of the texts, and failures.
+#include "support/EstimateColumnTable.h"
 #include "support/app/EstimateFixture.h"
 #include "reports/workers_accident/WorkSamples.h"
 
@@ -19,13 +20,8 @@ namespace {
 const QString Nl = QStringLiteral("<null>");
 const QString Em;
 
-const QStringList kAllColumns{"AskNo",     "Copy",      "EstNo",     "EstNoExt",  "PrtDate",    "PrtPrice", "ClaimNm",
-                              "EstName",   "CustNm",    "CustNo",    "Zip",       "Pref",       "City",     "Addr1",
-                              "Addr2",     "Tel",       "Sex",       "Birthday",  "FamilyType", "Insured",  "Total",
-                              "TaxRate",   "Tax",       "EstSum",    "Elmt",      "Item",       "PickKbn",  "Name",
-                              "PickStyle", "Materials", "PartsForm", "MakerNm",   "PartsCd",    "SumTitle", "SumCal",
-                              "Suryo",     "Unit",      "Price",     "Ins1",      "Ins2",       "Ins3",     "Ins4",
-                              "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4", "Charge1Nm"};
+// The other items' breakdown: the shared columns, then the technician.
+const QStringList kAllColumns = EstimateColumnTable::Shared() + QStringList{"Charge1Nm"};
 
 // The line columns, in this order in the row tables below.
 const QStringList kLine{"Elmt",    "Item",    "PickKbn",  "Name",   "PickStyle", "Materials", "PartsForm",
@@ -57,17 +53,10 @@ TEST_F(OtherItemsRowsTest, ColumnsAndEveryColumnOfAWheelchair)
 {
     const Recordset rs = Build(Wheelchair());
     ASSERT_EQ(rs.FieldCount(), kAllColumns.size());
-    const QStringList integers{"AskNo", "Copy", "Suryo"};
-    const QStringList amounts{"PrtPrice", "Total",     "Tax",       "EstSum",    "Unit",
-                              "Price",    "AskPrice1", "AskPrice2", "AskPrice3", "AskPrice4"};
     for (int c = 0; c < rs.FieldCount(); ++c) {
         const FieldInfo &f = rs.FieldAt(c);
         EXPECT_EQ(f.Name, kAllColumns[c]) << c;
-        const int type = integers.contains(f.Name)  ? adInteger
-                         : amounts.contains(f.Name) ? adCurrency
-                         : f.Name == "TaxRate"      ? adDouble
-                                                    : adVarWChar;
-        EXPECT_EQ(f.Type, type) << f.Name.toStdString();
+        EXPECT_EQ(f.Type, EstimateColumnTable::TypeOf(f.Name)) << f.Name.toStdString();
     }
     EXPECT_EQ(rs.AbsolutePosition(), rs.RecordCount() - 1);
 
