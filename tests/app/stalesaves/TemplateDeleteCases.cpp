@@ -55,5 +55,8 @@ KELMORA_STALE_SAVE_CASE({"TemplateDelete_PartLineAdded",
                          MakeTemplateDelete,
                          {"INSERT INTO [マスタ見積完成要素] ([製品ID], [製品種目No], [要素No], [部品名称], [数量], "
                           "[価格], [単価]) VALUES ('000000000902', 1, 2, '膝継手', 1, 2000, 2000)"}});
+KELMORA_STALE_SAVE_CASE({"TemplateDelete_ItemChanged",
+                         MakeTemplateDelete,
+                         {"UPDATE [マスタ見積種目] SET [形式] = '片側支柱' WHERE [製品ID] = '000000000902'"}});
 
 } // namespace
