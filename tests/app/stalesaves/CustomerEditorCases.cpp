@@ -1,16 +1,21 @@
-// The customer editor: the customer row as another workstation changed or removed it since the
-// screen read it.
+// The customer editor and its 削除 (which the customer list's 削除 opens): the customer's row or
+// its charts as another workstation changed, added or removed them since the screen read them.
 #include "app/stalesaves/StaleSaveCase.h"
 
+#include "core/basMessage.h"
 #include "core/clsReadStamp.h"
 #include "customers/frmCustomer.h"
 #include "platform/widgets/ImText.h"
 #include "support/app/ScreenDriving.h"
 
+#include <QPushButton>
+
 namespace {
 
 class CustomerEditor : public StaleSaveScreen {
 public:
+    explicit CustomerEditor(int mode = 1) : m_mode(mode) {}
+
     void Open(StaleSaveFixture &fx) override
     {
         fx.Exec({"INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],"
@@ -18,7 +23,7 @@ public:
                  "VALUES ('00000007',1,'202500012','北村','誠司','ｷﾀﾑﾗ','ｾｲｼﾞ','男',#1958/07/21#,'060-0042',"
                  "'北海道','札幌市中央区','大通西10丁目','011-231-4455','大人','本人',1)"});
         m_form = std::make_unique<frmCustomer>();
-        m_form->SetEditMode(1);
+        m_form->SetEditMode(m_mode);
         m_form->SetCustId(QStringLiteral("00000007"));
         m_form->SetCustSubId(1);
         ASSERT_TRUE(m_form->Loaded());
@@ -35,11 +40,32 @@ public:
         m_form->cmdExec[0]->click();
     }
 
-private:
+protected:
     std::unique_ptr<frmCustomer> m_form;
+
+private:
+    int m_mode;
+};
+
+// 削除 of the customer shown.
+class CustomerDelete : public CustomerEditor {
+public:
+    CustomerDelete() : CustomerEditor(2) {}
+
+    void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
+    {
+        fx.Msgs().ExpectMsg(202, QStringLiteral("顧客を削除しますか？"), vbYes);
+        if (outcome == StaleSaveOutcome::Refused)
+            fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(QStringLiteral("顧客 00000007-1（北村　誠司）")));
+        else
+            fx.Msgs().ExpectMsg(902, QStringLiteral("削除しました。"));
+        m_form->cmdDel->click();
+        EXPECT_EQ(m_form->Updated(), outcome == StaleSaveOutcome::Stored);
+    }
 };
 
 std::unique_ptr<StaleSaveScreen> MakeCustomerEditor() { return std::make_unique<CustomerEditor>(); }
+std::unique_ptr<StaleSaveScreen> MakeCustomerDelete() { return std::make_unique<CustomerDelete>(); }
 
 KELMORA_STALE_SAVE_CASE({"CustomerEditor_PhoneChanged",
                          MakeCustomerEditor,
@@ -47,5 +73,12 @@ KELMORA_STALE_SAVE_CASE({"CustomerEditor_PhoneChanged",
 KELMORA_STALE_SAVE_CASE({"CustomerEditor_CustomerDeleted",
                          MakeCustomerEditor,
                          {"DELETE FROM [顧客情報] WHERE [顧客ID] = '00000007'"}});
+KELMORA_STALE_SAVE_CASE({"CustomerDelete_PhoneChanged",
+                         MakeCustomerDelete,
+                         {"UPDATE [顧客情報] SET [電話] = '011-000-0000' WHERE [顧客ID] = '00000007'"}});
+KELMORA_STALE_SAVE_CASE({"CustomerDelete_ChartAdded",
+                         MakeCustomerDelete,
+                         {"INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[病名原因]) "
+                          "VALUES ('00000007',1,1,'右大腿切断')"}});
 
 } // namespace

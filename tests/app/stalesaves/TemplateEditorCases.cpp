@@ -1,7 +1,9 @@
-// The template estimate editor: the template's header, items or lines as another workstation
-// changed or removed them since the editor read them.
+// The template estimate editor and its 削除 (which the template list's 削除 opens): the template's
+// header, items or lines as another workstation changed, added or removed them since the editor
+// read them.
 #include "app/stalesaves/StaleSaveCase.h"
 
+#include "core/basMessage.h"
 #include "core/clsReadStamp.h"
 #include "platform/widgets/ImText.h"
 #include "support/app/ScreenDriving.h"
@@ -13,6 +15,8 @@ namespace {
 
 class TemplateEditor : public StaleSaveScreen {
 public:
+    explicit TemplateEditor(int mode = 1) : m_mode(mode) {}
+
     void Open(StaleSaveFixture &fx) override
     {
         fx.Exec({"INSERT INTO [マスタ見積情報] ([製品ID], [製品コード], [製品名称], [価格設定年度], [小人価格], "
@@ -23,7 +27,7 @@ public:
                  "INSERT INTO [マスタ見積完成要素] ([製品ID], [製品種目No], [要素No], [部品名称], [数量], [価格], "
                  "[単価]) VALUES ('000000000901', 1, 1, '足継手', 1, 6000, 6000)"});
         m_form = std::make_unique<frmMsEstimate>();
-        m_form->SetEditMode(1);
+        m_form->SetEditMode(m_mode);
         m_form->SetProductId(QStringLiteral("000000000901"));
         ASSERT_TRUE(m_form->Loaded());
         ScreenDriving::Activate(m_form.get());
@@ -40,11 +44,33 @@ public:
         m_form->cmdExec->click();
     }
 
-private:
+protected:
     std::unique_ptr<frmMsEstimate> m_form;
+
+private:
+    int m_mode;
+};
+
+// 削除 of the template shown.
+class TemplateDelete : public TemplateEditor {
+public:
+    TemplateDelete() : TemplateEditor(2) {}
+
+    void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
+    {
+        fx.Msgs().ExpectMsg(202, QStringLiteral("マスタ見積を削除しますか？"), vbYes);
+        if (outcome == StaleSaveOutcome::Refused)
+            fx.Msgs().ExpectMsg(refusal,
+                                clsReadStamp::ChangedText(QStringLiteral("製品コード P-901（長下肢装具採型）")));
+        else
+            fx.Msgs().ExpectMsg(902, QStringLiteral("削除しました。"));
+        m_form->cmdDel->click();
+        EXPECT_EQ(m_form->Updated(), outcome == StaleSaveOutcome::Stored);
+    }
 };
 
 std::unique_ptr<StaleSaveScreen> MakeTemplateEditor() { return std::make_unique<TemplateEditor>(); }
+std::unique_ptr<StaleSaveScreen> MakeTemplateDelete() { return std::make_unique<TemplateDelete>(); }
 
 KELMORA_STALE_SAVE_CASE({"TemplateEditor_HeaderChanged",
                          MakeTemplateEditor,
@@ -55,5 +81,15 @@ KELMORA_STALE_SAVE_CASE({"TemplateEditor_ItemChanged",
 KELMORA_STALE_SAVE_CASE({"TemplateEditor_LineDeleted",
                          MakeTemplateEditor,
                          {"DELETE FROM [マスタ見積完成要素] WHERE [製品ID] = '000000000901'"}});
+KELMORA_STALE_SAVE_CASE({"TemplateDelete_RemarksChanged",
+                         MakeTemplateDelete,
+                         {"UPDATE [マスタ見積情報] SET [備考] = '片側' WHERE [製品ID] = '000000000901'"}});
+KELMORA_STALE_SAVE_CASE({"TemplateDelete_PartLineAdded",
+                         MakeTemplateDelete,
+                         {"INSERT INTO [マスタ見積完成要素] ([製品ID], [製品種目No], [要素No], [部品名称], [数量], "
+                          "[価格], [単価]) VALUES ('000000000901', 1, 2, '膝継手', 1, 2000, 2000)"}});
+KELMORA_STALE_SAVE_CASE({"TemplateDelete_ItemChanged",
+                         MakeTemplateDelete,
+                         {"UPDATE [マスタ見積種目] SET [形式] = '片側支柱' WHERE [製品ID] = '000000000901'"}});
 
 } // namespace

@@ -30,6 +30,17 @@ const QString kId = QStringLiteral("00000007");
 
 class CustomerEditorTest : public CustomerScreenFixture {
 protected:
+    // Types what StoreCustomer stores of 北村 誠司 (the fields an equal customer is found by).
+    static void TypeKitamuraAsStored(frmCustomer &f)
+    {
+        f.txtName1->SetText("北村");
+        f.txtName2->SetText("誠司");
+        f.idtBirth->SetValue("1958/07/21");
+        f.cboSex->setCurrentIndex(f.cboSex->findText("男"));
+        f.txtZip->SetText("060-0042");
+        f.cboPref->setEditText("北海道");
+        f.cboCity->setEditText("札幌市中央区");
+    }
     std::unique_ptr<frmCustomer> Open(int mode, const QString &id = QString(), int sub = 1, bool loaded = true)
     {
         auto f = std::make_unique<frmCustomer>();
@@ -890,13 +901,7 @@ TEST_F(CustomerEditorTest, QuestionsOfTheSaveAreAskedWithNothingHeld)
 {
     StoreCustomer("00000001", 1, "202600001", "北村", "誠司", "ｷﾀﾑﾗ", "ｾｲｼﾞ");
     auto f = Open(0);
-    f->txtName1->SetText("北村");
-    f->txtName2->SetText("誠司");
-    f->idtBirth->SetValue("1958/07/21");
-    f->cboSex->setCurrentIndex(f->cboSex->findText("男"));
-    f->txtZip->SetText("060-0042");
-    f->cboPref->setEditText("北海道");
-    f->cboCity->setEditText("札幌市中央区");
+    TypeKitamuraAsStored(*f);
     EditChart(*f, 1, 0, [](frmCustomerChart &c) {
         c.txtOrderCd->SetText("H777");
         c.txtOrderNm->SetText("北斗東病院");
@@ -943,13 +948,7 @@ TEST_F(CustomerEditorTest, BranchAnswerOverACustomerChangedMeanwhileStoresNothin
         Exec("DELETE FROM [顧客情報]");
         StoreCustomer("00000001", 1, "202600001", "北村", "誠司", "ｷﾀﾑﾗ", "ｾｲｼﾞ");
         auto f = Open(0);
-        f->txtName1->SetText("北村");
-        f->txtName2->SetText("誠司");
-        f->idtBirth->SetValue("1958/07/21");
-        f->cboSex->setCurrentIndex(f->cboSex->findText("男"));
-        f->txtZip->SetText("060-0042");
-        f->cboPref->setEditText("北海道");
-        f->cboCity->setEditText("札幌市中央区");
+        TypeKitamuraAsStored(*f);
         QString stored;
         Msgs().ExpectMsgWhile(909, QString(), [&] {
             OnSecondWorkstation(DbPath(), {c.elsewhere});
