@@ -25,8 +25,8 @@ struct Screen {
     int codeEdit, codeCheck, nameEdit, nameCheck; // check 0: none
     int tick;                                     // the row state and stored validity follow it
     QString subject, finding1, finding2;
-    QStringList names; // of rows 1 to 3
-    bool execFocus = false;
+    QStringList names;            // of rows 1 to 3
+    bool buttonsTabFirst = false; // 反映 and the buttons come before the grid in the Tab order
 };
 
 void PrintTo(const Screen &s, std::ostream *os) { *os << s.form; }
@@ -184,7 +184,9 @@ TEST_P(CodeNameScreensTest, OpeningAndControls)
     EXPECT_FALSE(Named(*f, "cbDel")->isVisible());
     EXPECT_FALSE(UpDownNamed(*f, 0)->isVisible());
     EXPECT_FALSE(UpDownNamed(*f, 1)->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), T().execFocus ? static_cast<QWidget *>(f->cbExec) : g);
+    // The first keys type into the first text cell, also where the buttons come first by Tab.
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(1, 3));
 }
 
 // A row is checked when the cursor leaves it for another row; a finding shows at once, stays on

@@ -82,7 +82,7 @@ TEST_P(MasterListScreenTest, EmptyTableNewRowsAndTheirWriting)
     EXPECT_EQ(g->Rows(), 2);
     EXPECT_EQ(g->TextMatrix(1, 0), "*");
     EXPECT_EQ(g->TextMatrix(1, 6), "0");
-    EXPECT_EQ(g->Row(), -1);
+    EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(1, 3)); // the new-entry row's text cell
     EXPECT_EQ(g->CellCheckState(1, 4), int(FlexGrid::NoCheckbox));
     const QStringList headers = {"",     "ID",     "表示順", T().form == QString("frmIns") ? "法別" : "装具名称",
                                  "無効", "フラグ", "有効Flg"};
@@ -94,7 +94,7 @@ TEST_P(MasterListScreenTest, EmptyTableNewRowsAndTheirWriting)
     EXPECT_FALSE(UpDown(*f, 0)->isVisible());
     EXPECT_FALSE(Named<QLabel>(*f, "lblUpDown")->isVisible());
     EXPECT_EQ(Named(*f, "cmdSort")->text(), "表示順");
-    Named(*f, "cbExec")->click(); // no current cell: nothing, no message
+    Named(*f, "cbExec")->click(); // nothing typed: nothing, no message
 
     ASSERT_TRUE(Type(g, 1, 3, T().names[0]));
     Go(g, 1, 4); // leaving the cell, still in the row

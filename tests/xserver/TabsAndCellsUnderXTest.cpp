@@ -18,6 +18,7 @@
 #include "platform/widgets/FirstEntryFocus.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TabStrip.h"
+#include "templates/frmMsEstimate.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -62,8 +63,7 @@ void ExpectClickPutsCaretInTab(TabStrip *tabs, int index, const QString &screen)
     EXPECT_TRUE(focus->isVisible()) << where << ": the caret stayed on a hidden tab";
     const bool choice = qobject_cast<QCheckBox *>(focus) || qobject_cast<QRadioButton *>(focus);
     EXPECT_FALSE(qobject_cast<QAbstractButton *>(focus) && !choice) << where << ": the caret is on a button";
-    EXPECT_TRUE(tabs->window()->grab().save(
-        ArtifactPath(QStringLiteral("tab-%1-%2.png").arg(screen).arg(index))));
+    EXPECT_TRUE(tabs->window()->grab().save(ArtifactPath(QStringLiteral("tab-%1-%2.png").arg(screen).arg(index))));
 }
 
 // The picture of a grid cell as the screen shows it.
@@ -86,8 +86,8 @@ QImage CellAfterArrows(FlexGrid *grid, int row, int col)
 
 class TabsUnderXTest : public CsEstimateFixture {};
 
-// Every screen of the menu with tabs: a click on each tab (and back on the first) puts the caret
-// in that tab's first entry box or grid cell.
+// Every screen of the menu with tabs, and the template editor: a click on each tab (and back on
+// the first) puts the caret in that tab's first entry box or grid cell.
 TEST_F(TabsUnderXTest, EveryTabShownByAClickTakesTheCaret)
 {
     SKIP_WITHOUT_X();
@@ -113,6 +113,15 @@ TEST_F(TabsUnderXTest, EveryTabShownByAClickTakesTheCaret)
     });
     EXPECT_TRUE(walked.contains(QStringLiteral("frmCsEstimate"))) << walked.join(u' ').toStdString();
     EXPECT_TRUE(walked.contains(QStringLiteral("frmSystem"))) << walked.join(u' ').toStdString();
+
+    // The template editor, which the template list opens.
+    frmMsEstimate templ;
+    templ.SetEditMode(0);
+    templ.SetProductId(QString());
+    ASSERT_TRUE(templ.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&templ));
+    for (int i = 1; i <= templ.tabMstEst->Tabs(); ++i)
+        ExpectClickPutsCaretInTab(templ.tabMstEst, i % templ.tabMstEst->Tabs(), QStringLiteral("frmMsEstimate"));
 }
 
 // The estimate editor: a click on 基本・製作要素 and then on 作業予定・金額計算 puts the caret in
@@ -193,7 +202,8 @@ TEST_F(TabsUnderXTest, F4AndAltDownOpenACellsList)
         auto *cell = qobject_cast<QComboBox *>(grid->Editor());
         ASSERT_NE(cell, nullptr) << k.name;
         EXPECT_TRUE(XInput::WaitFor([&] { return XInput::ListOpen(cell); })) << k.name << " opened no list";
-        XInput::SaveWithOpenList(cell, QStringLiteral("frmCsEstimate_cell_list_by_%1.png").arg(kF4 == k.key ? "F4" : "AltDown"));
+        XInput::SaveWithOpenList(
+            cell, QStringLiteral("frmCsEstimate_cell_list_by_%1.png").arg(kF4 == k.key ? "F4" : "AltDown"));
         XInput::Key(XInput::Escape);
         XInput::WaitFor([&] { return !XInput::ListOpen(cell); });
         XInput::Key(XInput::Escape);
