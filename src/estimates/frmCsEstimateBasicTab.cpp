@@ -51,7 +51,6 @@
 
 namespace {
 
-using namespace CsEstimateLayoutKit;
 using DataAccess::Quoted;
 constexpr int kSexGroup = 6;
 constexpr int kFamilyGroup = 5;
@@ -124,6 +123,7 @@ QString PartyEntry(const QString &claimNo, const QString &claimCd, const QString
 
 void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
 {
+    using namespace CsEstimateLayoutKit;
     // Customer and chart.
     fraCust = MakeGroup(frame, QStringLiteral("fraCust"), QStringLiteral("顧客情報"));
     QGroupBox *c = fraCust;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+namespace DatabaseFile {
 namespace {
 
 QString SourceName(const char *member) { return QStringLiteral("DatabaseFile.") + QLatin1String(member); }
@@ -122,8 +123,6 @@ QString SchemaOf(sqlite3 *db, const DatabaseFile::Schema &wanted, DatabaseFile::
 }
 
 } // namespace
-
-namespace DatabaseFile {
 
 Schema SchemaOfScript(const QString &sqliteSql)
 {

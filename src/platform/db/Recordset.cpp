@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace Recordset_detail {
 
 const QString kSource = QStringLiteral("Recordset");
 
@@ -58,7 +58,7 @@ int AnsiLength(const QString &s)
     return n;
 }
 
-} // namespace
+} // namespace Recordset_detail
 
 QString DbNumberText(double v) { return CStr(v); }
 
@@ -77,7 +77,7 @@ int Field::Type() const { return m_rs->d->fields[m_index].Type; }
 
 int Field::DefinedSize() const { return m_rs->d->fields[m_index].DefinedSize; }
 
-namespace {
+namespace Recordset_detail {
 const QString &CurrentCell(const Recordset::Data &d, int column)
 {
     if (!d.open)
@@ -86,17 +86,17 @@ const QString &CurrentCell(const Recordset::Data &d, int column)
         NoCurrentRecord();
     return d.cells[size_t(d.Stored(d.pos)) * d.Columns() + column];
 }
-} // namespace
+} // namespace Recordset_detail
 
-bool Field::IsNull() const { return CurrentCell(*m_rs->d, m_index).isNull(); }
+bool Field::IsNull() const { return Recordset_detail::CurrentCell(*m_rs->d, m_index).isNull(); }
 
-QString Field::Value() const { return StoredCell::Text(CurrentCell(*m_rs->d, m_index)); }
+QString Field::Value() const { return StoredCell::Text(Recordset_detail::CurrentCell(*m_rs->d, m_index)); }
 
-const QString &Field::Stored() const { return CurrentCell(*m_rs->d, m_index); }
+const QString &Field::Stored() const { return Recordset_detail::CurrentCell(*m_rs->d, m_index); }
 
 QString Field::ValueNotNull() const
 {
-    const QString &cell = CurrentCell(*m_rs->d, m_index);
+    const QString &cell = Recordset_detail::CurrentCell(*m_rs->d, m_index);
     if (cell.isNull())
         AppError::Raise(ERR_INVALID_USE_OF_NULL, QString());
     return StoredCell::Text(cell);
@@ -104,7 +104,7 @@ QString Field::ValueNotNull() const
 
 void Field::SetValue(const QString &value) const { SetValue(QString(value)); }
 
-namespace {
+namespace Recordset_detail {
 // Raises where a text is longer than its text field's size.
 void CheckFits(const FieldInfo &f, const QString &value)
 {
@@ -119,20 +119,20 @@ void CheckFits(const FieldInfo &f, const QString &value)
                             kSource);
     }
 }
-} // namespace
+} // namespace Recordset_detail
 
 void Field::SetValue(QString &&value) const
 {
     Recordset::Data &d = *m_rs->d;
-    CurrentCell(d, m_index);
-    CheckFits(d.fields[m_index], value);
+    Recordset_detail::CurrentCell(d, m_index);
+    Recordset_detail::CheckFits(d.fields[m_index], value);
     d.cells[d.Stored(d.pos) * d.Columns() + m_index] = StoredCell::Of(std::move(value));
 }
 
 void Field::SetNull() const
 {
     Recordset::Data &d = *m_rs->d;
-    CurrentCell(d, m_index);
+    Recordset_detail::CurrentCell(d, m_index);
     d.cells[d.Stored(d.pos) * d.Columns() + m_index] = QString();
 }
 
@@ -143,7 +143,7 @@ Recordset::Recordset() : d(std::make_shared<Data>()) {}
 void Recordset::AppendField(const QString &name, int type, int definedSize)
 {
     if (d->open)
-        AlreadyOpen();
+        Recordset_detail::AlreadyOpen();
     d->fields.append(FieldInfo{name, type, definedSize});
     if (!d->byName.contains(name))
         d->byName.insert(name, d->fields.size() - 1);
@@ -152,7 +152,7 @@ void Recordset::AppendField(const QString &name, int type, int definedSize)
 void Recordset::Open()
 {
     if (d->open)
-        AlreadyOpen();
+        Recordset_detail::AlreadyOpen();
     d->open = true;
     d->cells.clear();
     d->rowCount = 0;
@@ -166,7 +166,7 @@ void Recordset::Open()
 void Recordset::AddNew()
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     AppendRow({});
     d->pos = d->Visible() - 1;
 }
@@ -180,7 +180,7 @@ void Recordset::Reserve(int rows)
 void Recordset::Update()
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
 }
 
 int Recordset::State() const { return d->open ? adStateOpen : adStateClosed; }
@@ -188,7 +188,7 @@ int Recordset::State() const { return d->open ? adStateOpen : adStateClosed; }
 void Recordset::Close()
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     d->open = false;
     d->cells.clear();
     d->rowCount = 0;
@@ -204,7 +204,7 @@ int Recordset::FieldCount() const { return d->fields.size(); }
 const FieldInfo &Recordset::FieldAt(int index) const
 {
     if (index < 0 || index >= d->fields.size())
-        NotFound();
+        Recordset_detail::NotFound();
     return d->fields[index];
 }
 
@@ -224,60 +224,60 @@ Field Recordset::Fields(const QString &name) const
 {
     const int i = FieldIndex(name);
     if (i < 0)
-        NotFound();
+        Recordset_detail::NotFound();
     return Field(this, i);
 }
 
 Field Recordset::Fields(int index) const
 {
     if (index < 0 || index >= d->fields.size())
-        NotFound();
+        Recordset_detail::NotFound();
     return Field(this, index);
 }
 
 bool Recordset::Eof() const
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     return d->pos >= d->Visible();
 }
 
 bool Recordset::Bof() const
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     return d->pos < 0 || d->Visible() == 0;
 }
 
 void Recordset::MoveFirst()
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     d->pos = 0;
 }
 
 void Recordset::MoveNext()
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     if (d->pos >= d->Visible())
-        NoCurrentRecord();
+        Recordset_detail::NoCurrentRecord();
     ++d->pos;
 }
 
 void Recordset::MovePrevious()
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     if (d->pos < 0 || d->Visible() == 0)
-        NoCurrentRecord();
+        Recordset_detail::NoCurrentRecord();
     --d->pos;
 }
 
 void Recordset::MoveLast()
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     d->pos = d->Visible() == 0 ? 0 : d->Visible() - 1;
 }
 
@@ -286,20 +286,20 @@ int Recordset::RecordCount() const { return d->open ? d->Visible() : -1; }
 int Recordset::AbsolutePosition() const
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     return (d->pos < 0 || d->pos >= d->Visible()) ? -1 : d->pos;
 }
 
 void Recordset::SetAbsolutePosition(int row)
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     if (row < 0 || row >= d->Visible())
-        NoCurrentRecord();
+        Recordset_detail::NoCurrentRecord();
     d->pos = row;
 }
 
-namespace {
+namespace Recordset_detail {
 
 struct SortKey {
     int column;
@@ -324,10 +324,10 @@ int CompareCells(const QString &a, const QString &b, bool numeric)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-} // namespace
+} // namespace Recordset_detail
 
 // The visible rows: all stored rows in the sort order, then those the filter keeps.
-static void Rebuild(Recordset &rs, Recordset::Data &d, const std::vector<SortKey> &keys)
+static void Rebuild(Recordset &rs, Recordset::Data &d, const std::vector<Recordset_detail::SortKey> &keys)
 {
     QVector<int> order(d.rowCount);
     for (int i = 0; i < d.rowCount; ++i)
@@ -335,8 +335,9 @@ static void Rebuild(Recordset &rs, Recordset::Data &d, const std::vector<SortKey
     if (!keys.empty()) {
         const int cols = d.Columns();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            for (const SortKey &k : keys) {
-                int c = CompareCells(d.cells[a * cols + k.column], d.cells[b * cols + k.column], k.numeric);
+            for (const Recordset_detail::SortKey &k : keys) {
+                int c = Recordset_detail::CompareCells(d.cells[a * cols + k.column], d.cells[b * cols + k.column],
+                                                       k.numeric);
                 if (c != 0)
                     return k.desc ? c > 0 : c < 0;
             }
@@ -362,9 +363,9 @@ static void Rebuild(Recordset &rs, Recordset::Data &d, const std::vector<SortKey
     d.pos = 0;
 }
 
-static std::vector<SortKey> ParseSort(const Recordset &rs, const QString &spec)
+static std::vector<Recordset_detail::SortKey> ParseSort(const Recordset &rs, const QString &spec)
 {
-    std::vector<SortKey> keys;
+    std::vector<Recordset_detail::SortKey> keys;
     const QStringList parts = spec.split(u',', Qt::SkipEmptyParts);
     for (QString part : parts) {
         part = part.trimmed();
@@ -383,8 +384,9 @@ static std::vector<SortKey> ParseSort(const Recordset &rs, const QString &spec)
             part = part.mid(1, part.size() - 2);
         const int column = rs.FieldIndex(part);
         if (column < 0)
-            NotFound();
-        keys.push_back(SortKey{column, desc, IsNumericType(rs.FieldAt(column).Type)});
+            Recordset_detail::NotFound();
+        keys.push_back(
+            Recordset_detail::SortKey{column, desc, Recordset_detail::IsNumericType(rs.FieldAt(column).Type)});
     }
     return keys;
 }
@@ -392,8 +394,8 @@ static std::vector<SortKey> ParseSort(const Recordset &rs, const QString &spec)
 void Recordset::Sort(const QString &spec)
 {
     if (!d->open)
-        Closed();
-    const std::vector<SortKey> keys = ParseSort(*this, spec);
+        Recordset_detail::Closed();
+    const std::vector<Recordset_detail::SortKey> keys = ParseSort(*this, spec);
     d->sortSpec = spec.trimmed();
     Rebuild(*this, *d, keys);
 }
@@ -403,7 +405,7 @@ QString Recordset::SortSpec() const { return d->sortSpec; }
 void Recordset::Filter(const std::function<bool(const Recordset &)> &keep)
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     d->filter = keep;
     Rebuild(*this, *d, ParseSort(*this, d->sortSpec));
 }
@@ -411,18 +413,18 @@ void Recordset::Filter(const std::function<bool(const Recordset &)> &keep)
 FieldValue Recordset::Cell(int row, int column) const
 {
     if (column < 0 || column >= d->Columns())
-        NotFound();
+        Recordset_detail::NotFound();
     if (row < 0 || row >= d->Visible())
-        NoCurrentRecord();
+        Recordset_detail::NoCurrentRecord();
     return StoredCell::Value(d->cells[d->Stored(row) * d->Columns() + column]);
 }
 
 void Recordset::SetCell(int row, int column, const FieldValue &value)
 {
     if (column < 0 || column >= d->Columns())
-        NotFound();
+        Recordset_detail::NotFound();
     if (row < 0 || row >= d->Visible())
-        NoCurrentRecord();
+        Recordset_detail::NoCurrentRecord();
     d->cells[d->Stored(row) * d->Columns() + column] = StoredCell::Of(value);
 }
 
@@ -441,7 +443,7 @@ void Recordset::AppendRow(const QVector<FieldValue> &row)
 void Recordset::AddRow(std::span<const QString *const> cells)
 {
     if (!d->open)
-        Closed();
+        Recordset_detail::Closed();
     Data &data = *d;
     const int cols = data.Columns();
     const int given = std::min(cols, int(cells.size()));
@@ -454,7 +456,7 @@ void Recordset::AddRow(std::span<const QString *const> cells)
     // character is at most two bytes), else it is measured.
     const auto check = [](const FieldInfo &f, const QString &text) {
         if (f.DefinedSize > 0 && text.size() * 2 > f.DefinedSize)
-            CheckFits(f, text);
+            Recordset_detail::CheckFits(f, text);
     };
     // The row counts from here on: a text that does not fit leaves it with the cells before.
     if (QString *row = data.cells.push_row(size_t(cols))) {

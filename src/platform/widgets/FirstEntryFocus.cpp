@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 
+namespace FirstEntryFocus {
 namespace {
 
 constexpr const char *kShownOnce = "FirstEntryFocusShown";
@@ -69,8 +70,6 @@ protected:
 };
 
 } // namespace
-
-namespace FirstEntryFocus {
 
 void Install() { AppEventFilters::Install<FirstEntryFilter>(); }
 

@@ -15,9 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace OrderSalesRows_detail {
 using namespace RowBuilder;
-
-namespace {
 
 const QString kSource = QStringLiteral("GetStOrderSalesData");
 
@@ -121,7 +120,7 @@ private:
     std::vector<qsizetype, LargeMemory::Allocator<qsizetype>> m_firsts; // the first claim of each
 };
 
-} // namespace
+} // namespace OrderSalesRows_detail
 
 namespace StatisticsRows {
 
@@ -144,7 +143,7 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
                 {u"PPayPrice4", adCurrency, 0},   {u"PPayPrice", adCurrency, 0},    {u"DiffPrice", adCurrency, 0},
                 {u"SumPrice", adCurrency, 0},
             });
-    Trapped(kSource, [&] {
+    RowBuilder::Trapped(OrderSalesRows_detail::kSource, [&] {
         const QString stages = QStringLiteral("[顧客見積情報].[処理区分] <= 3");
         QString where = QStringLiteral(" WHERE ") + stages + QStringLiteral(" AND NOT [顧客カルテ].[受注先] IS NULL");
         if (!Search.OrderCd.isEmpty())
@@ -155,18 +154,18 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
                      QStringLiteral("%'");
         QString dates;
         if (!Search.DateFrom.isEmpty())
-            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") + RangeDate(Search.DateFrom, kSource) +
-                     QStringLiteral("#");
+            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] >= #") +
+                     RowBuilder::RangeDate(Search.DateFrom, OrderSalesRows_detail::kSource) + QStringLiteral("#");
         if (!Search.DateTo.isEmpty())
-            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") + RangeDate(Search.DateTo, kSource) +
-                     QStringLiteral("#");
+            dates += QStringLiteral(" AND [顧客見積情報].[完成実績日] <= #") +
+                     RowBuilder::RangeDate(Search.DateTo, OrderSalesRows_detail::kSource) + QStringLiteral("#");
         const QString sql =
             QStringLiteral("SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客カルテ].[受注先] AS [受注先], "
                            "[顧客見積情報].[完成実績日] AS [完成実績日], [顧客情報].[顧客番号] AS [顧客番号], "
                            "[顧客情報].[名前1] AS [名前1], [顧客情報].[名前2] AS [名前2], "
                            "[顧客見積情報].[見積番号] AS [見積番号], [顧客見積情報].[見積名称] AS [見積名称], "
                            "[顧客カルテ].[主治医] AS [主治医], [顧客見積情報].[見積総合計] AS [見積金額]") +
-            EstimateChartFrom() + where + dates +
+            RowBuilder::EstimateChartFrom() + where + dates +
             QStringLiteral(" ORDER BY [顧客カルテ].[受注先], [顧客見積情報].[完成実績日], ") +
             DataAccess::NumberTextOrder(QStringLiteral("[顧客情報].[顧客番号]")) + QStringLiteral(", ") +
             DataAccess::NumberTextOrder(QStringLiteral("[顧客見積情報].[見積番号]"));
@@ -176,8 +175,9 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
 
         // The claims of every listed estimate in one reading (in 見積ID and 請求No order): those of
         // the estimates of the stages and dates (a few more than are listed), without the joins.
-        const SalesClaims claims(conn, QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報] WHERE ") +
-                                           stages + dates + QStringLiteral(")"));
+        const OrderSalesRows_detail::SalesClaims claims(
+            conn, QStringLiteral("[見積ID] IN (SELECT [見積ID] FROM [顧客見積情報] WHERE ") + stages + dates +
+                      QStringLiteral(")"));
         // The 法別 names once.
         const ClaimSlotFiller ins;
 
@@ -190,7 +190,7 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
                                                          {EstNo, oEstNo},
                                                          {EstNm, oEstNm},
                                                          {Doctor, oDoctor}}};
-        Kind selfPay, pub;
+        OrderSalesRows_detail::Kind selfPay, pub;
         for (int n = 0; n < ClaimSlotFiller::kSlots; ++n) {
             const QString k = QString::number(n + 1);
             selfPay.at[n] = {-1, rows.Column(QStringLiteral("MPayDate") + k),
@@ -201,12 +201,12 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
         const int outM = rows.Column(QStringLiteral("MPayPrice")), outP = rows.Column(QStringLiteral("PPayPrice")),
                   outDiff = rows.Column(QStringLiteral("DiffPrice")), outSum = rows.Column(QStringLiteral("SumPrice"));
 
-        InsOfClaims insOf(ins);
+        OrderSalesRows_detail::InsOfClaims insOf(ins);
         while (q.Next()) {
             ++RecordCount;
             // The estimate's claims lie anywhere among the many read: their memory is asked for
             // now and read once the row's other columns are set, instead of waited for at once.
-            const std::span<const SalesClaim> asks = claims.Of(q.Value(EstId));
+            const std::span<const OrderSalesRows_detail::SalesClaim> asks = claims.Of(q.Value(EstId));
             Prefetch(asks);
             rows.AddRow();
             for (const auto &[from, to] : copied)
@@ -218,19 +218,19 @@ void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &
 
             // A new row holds no values: the dates and amounts of a slot that no claim fills stay
             // so; its category is the empty text.
-            for (const SlotColumns &at : pub.at)
+            for (const OrderSalesRows_detail::SlotColumns &at : pub.at)
                 rows.Set(at.ins, QString());
             selfPay.Clear();
             pub.Clear();
-            for (const SalesClaim &ask : asks) {
+            for (const OrderSalesRows_detail::SalesClaim &ask : asks) {
                 const QString *name = insOf.Name(ask.InsNo);
                 if (!name)
                     continue;
                 const bool self = insOf.SelfPay();
-                Kind &kind = self ? selfPay : pub;
+                OrderSalesRows_detail::Kind &kind = self ? selfPay : pub;
                 if (kind.next >= ClaimSlotFiller::kSlots)
                     continue;
-                const SlotColumns &at = kind.at[kind.next++];
+                const OrderSalesRows_detail::SlotColumns &at = kind.at[kind.next++];
                 if (!self)
                     rows.Set(at.ins, *name);
                 rows.Set(at.date, ask.PayDate);

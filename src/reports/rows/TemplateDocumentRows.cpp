@@ -8,6 +8,7 @@
 #include "templates/basMstContents.h"
 #include "templates/clsMstEstimateManager.h"
 
+namespace TemplateDocumentRows {
 using namespace RowBuilder;
 
 namespace {
@@ -86,8 +87,6 @@ void SetAmounts(const RowSet &rows, const DocumentColumns &at, const QString &pr
 }
 
 } // namespace
-
-namespace TemplateDocumentRows {
 
 void BuildDocument(const TemplateChoice &Choice, Recordset &rs)
 {

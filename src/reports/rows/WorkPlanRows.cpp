@@ -32,9 +32,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace WorkPlanRows_detail {
 using namespace RowBuilder;
-
-namespace {
 
 const QString kSource = QStringLiteral("GetStWorkPlanData");
 
@@ -83,9 +82,9 @@ private:
     QString m_text;
 };
 
-} // namespace
+} // namespace WorkPlanRows_detail
 
-namespace {
+namespace WorkPlanRows_detail {
 
 // The three steps: code, name and planned-date column of [顧客見積情報], in step order.
 struct Step {
@@ -490,7 +489,7 @@ void SortStably(std::vector<PlanRow> &rows, size_t keys, int32_t PlanRow::*key)
     rows.swap(sorted);
 }
 
-} // namespace
+} // namespace WorkPlanRows_detail
 
 namespace StatisticsRows {
 
@@ -520,37 +519,39 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                               {u"AllEstTotal", adVarWChar, 20},
                               {u"AllUtikinTotal", adVarWChar, 20},
                           });
-    Trapped(kSource, [&] {
-        const PlanQuery query = WorkPlanQuery(Search);
+    RowBuilder::Trapped(WorkPlanRows_detail::kSource, [&] {
+        const WorkPlanRows_detail::PlanQuery query = WorkPlanRows_detail::WorkPlanQuery(Search);
         const bool byOrder = Choice.PrtType == 0;
 
         // The estimates in their order, and their steps' rows in the same order.
-        PlannedEstimates estimates;
-        std::vector<PlanRow> plan;
+        WorkPlanRows_detail::PlannedEstimates estimates;
+        std::vector<WorkPlanRows_detail::PlanRow> plan;
         TextIndex ids;
-        NumberedIds numbered;
-        DateRanks dates;
-        PlanTexts texts;
+        WorkPlanRows_detail::NumberedIds numbered;
+        WorkPlanRows_detail::DateRanks dates;
+        WorkPlanRows_detail::PlanTexts texts;
         int32_t groups = 0; // the 受注先 met, when the plan goes by 受注先 first
         {
             RowReader q = DataAccess::OpenRows(conn, query.Sql);
-            SortKey order;
+            WorkPlanRows_detail::SortKey order;
             int32_t group = -1;
             while (q.Next()) {
                 const auto e = uint32_t(estimates.size());
-                PlannedEstimate &est = estimates.emplace_back();
+                WorkPlanRows_detail::PlannedEstimate &est = estimates.emplace_back();
                 // An ID of ASCII characters goes to the index as stored, without a text of its own.
-                if (const QByteArrayView id = q.StoredText(iEstId);
+                if (const QByteArrayView id = q.StoredText(WorkPlanRows_detail::iEstId);
                     !id.isEmpty() && std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; })) {
                     ids.Add(QLatin1StringView(id));
                     numbered.Add(id, e);
                 } else {
-                    ids.Add(q.Value(iEstId));
+                    ids.Add(q.Value(WorkPlanRows_detail::iEstId));
                     numbered.Add(QByteArrayView(), e);
                 }
-                est.Order = texts.Of(q, iOrder);
+                est.Order = texts.Of(q, WorkPlanRows_detail::iOrder);
                 if (byOrder) {
-                    SortKey next = q.IsNull(iOrder) ? SortKey() : SortKey::Of(est.Order, false);
+                    WorkPlanRows_detail::SortKey next = q.IsNull(WorkPlanRows_detail::iOrder)
+                                                            ? WorkPlanRows_detail::SortKey()
+                                                            : WorkPlanRows_detail::SortKey::Of(est.Order, false);
                     if (group < 0 || Compare(order, next) != 0) {
                         ++group;
                         groups = group + 1;
@@ -558,18 +559,19 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                     }
                     est.Order = order.Text;
                 }
-                est.Producer = texts.Of(q, iProducer);
-                est.CustNm = texts.Name(q, iName1, iName2);
-                est.EstNm = texts.Of(q, iEstNm);
-                est.Doctor = texts.Of(q, iDoctor);
-                if (const std::optional<int64_t> amount = q.StoredInteger(iAmount))
+                est.Producer = texts.Of(q, WorkPlanRows_detail::iProducer);
+                est.CustNm = texts.Name(q, WorkPlanRows_detail::iName1, WorkPlanRows_detail::iName2);
+                est.EstNm = texts.Of(q, WorkPlanRows_detail::iEstNm);
+                est.Doctor = texts.Of(q, WorkPlanRows_detail::iDoctor);
+                if (const std::optional<int64_t> amount = q.StoredInteger(WorkPlanRows_detail::iAmount))
                     est.EstTotal = texts.Amount(*amount);
                 else
-                    est.EstTotal = texts.Of(q, iAmount);
-                for (uint32_t s = 0; s < kSteps.size(); ++s) {
-                    if (query.StepColumns && q.Value(kFirstStepColumn + int(s)) != QLatin1String("1"))
+                    est.EstTotal = texts.Of(q, WorkPlanRows_detail::iAmount);
+                for (uint32_t s = 0; s < WorkPlanRows_detail::kSteps.size(); ++s) {
+                    if (query.StepColumns &&
+                        q.Value(WorkPlanRows_detail::kFirstStepColumn + int(s)) != QLatin1String("1"))
                         continue;
-                    est.Dates[s] = dates.Add(q, iFirstDate + int(s));
+                    est.Dates[s] = dates.Add(q, WorkPlanRows_detail::iFirstDate + int(s));
                     plan.push_back({byOrder ? group : 0, est.Dates[s], e, s});
                 }
             }
@@ -595,7 +597,8 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
                     // The summary of an estimate a few ahead in 見積ID order, fetched before its
                     // claims come.
                     if (const int64_t ahead = numbered.Ahead(8); ahead >= 0)
-                        PrefetchBytesForWriting(&estimates[size_t(ahead)].Paid, sizeof(ClaimSummary));
+                        PrefetchBytesForWriting(&estimates[size_t(ahead)].Paid,
+                                                sizeof(WorkPlanRows_detail::ClaimSummary));
                 }
                 if (at < 0)
                     continue;
@@ -614,9 +617,9 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
 
         // The amounts of each estimate, the same on each of its rows, each amount's text made once.
         if (Choice.PricePrt == 0) {
-            estimates.ForEach([&](PlannedEstimate &est) {
+            estimates.ForEach([&](WorkPlanRows_detail::PlannedEstimate &est) {
                 // An estimate stored without a total counts 0.
-                est.Total = WholeYen(est.EstTotal);
+                est.Total = WorkPlanRows_detail::WholeYen(est.EstTotal);
                 if (est.EstTotal.isEmpty())
                     est.EstTotal = texts.Amount(0);
                 est.EstBalance = texts.Amount(est.Total - est.Paid.Received);
@@ -627,38 +630,40 @@ void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const Statist
         // The steps by date (within their 受注先), each date keeping the estimates' order: sorted
         // by rank, then by 受注先, each pass keeping the order of equal keys.
         const std::vector<int32_t> ranks = dates.Ranks();
-        for (PlanRow &row : plan)
+        for (WorkPlanRows_detail::PlanRow &row : plan)
             row.Date = ranks[size_t(row.Date)];
-        SortStably(plan, dates.size(), &PlanRow::Date);
+        WorkPlanRows_detail::SortStably(plan, dates.size(), &WorkPlanRows_detail::PlanRow::Date);
         if (byOrder)
-            SortStably(plan, size_t(groups), &PlanRow::Group);
+            WorkPlanRows_detail::SortStably(plan, size_t(groups), &WorkPlanRows_detail::PlanRow::Group);
 
         // The step's code and name: texts that are the program's own, shared by every row.
-        std::array<QString, kSteps.size()> codes, names;
-        for (size_t s = 0; s < kSteps.size(); ++s) {
-            codes[s] = QString::fromRawData(reinterpret_cast<const QChar *>(kSteps[s].Code),
-                                            qsizetype(std::char_traits<char16_t>::length(kSteps[s].Code)));
-            names[s] = QString::fromRawData(reinterpret_cast<const QChar *>(kSteps[s].Name),
-                                            qsizetype(std::char_traits<char16_t>::length(kSteps[s].Name)));
+        std::array<QString, WorkPlanRows_detail::kSteps.size()> codes, names;
+        for (size_t s = 0; s < WorkPlanRows_detail::kSteps.size(); ++s) {
+            codes[s] = QString::fromRawData(
+                reinterpret_cast<const QChar *>(WorkPlanRows_detail::kSteps[s].Code),
+                qsizetype(std::char_traits<char16_t>::length(WorkPlanRows_detail::kSteps[s].Code)));
+            names[s] = QString::fromRawData(
+                reinterpret_cast<const QChar *>(WorkPlanRows_detail::kSteps[s].Name),
+                qsizetype(std::char_traits<char16_t>::length(WorkPlanRows_detail::kSteps[s].Name)));
         }
         rows.Reserve(int(plan.size()));
-        RunningTotal allEst, allBalance, allReceived;
+        WorkPlanRows_detail::RunningTotal allEst, allBalance, allReceived;
         const QString none; // an amount left out (PricePrt other than 0): empty, not without a value
         // The estimates lie anywhere in memory: those of the rows a little ahead are asked for
         // before they are read.
         constexpr size_t kAhead = 16;
-        const auto textsOf = [](const PlannedEstimate &e) {
+        const auto textsOf = [](const WorkPlanRows_detail::PlannedEstimate &e) {
             for (const QString *t :
                  {&e.Order, &e.Producer, &e.CustNm, &e.EstNm, &e.Doctor, &e.EstTotal, &e.EstBalance, &e.Utikin})
                 __builtin_prefetch(reinterpret_cast<const char *>(t->constData()) - 16, 1);
         };
         for (size_t r = 0; r < plan.size(); ++r) {
             if (r + kAhead < plan.size())
-                PrefetchBytes(&estimates[plan[r + kAhead].Estimate], sizeof(PlannedEstimate));
+                PrefetchBytes(&estimates[plan[r + kAhead].Estimate], sizeof(WorkPlanRows_detail::PlannedEstimate));
             if (r + kAhead / 2 < plan.size())
                 textsOf(estimates[plan[r + kAhead / 2].Estimate]);
-            const PlanRow &row = plan[r];
-            const PlannedEstimate &est = estimates[row.Estimate];
+            const WorkPlanRows_detail::PlanRow &row = plan[r];
+            const WorkPlanRows_detail::PlannedEstimate &est = estimates[row.Estimate];
             const int32_t date = est.Dates[row.Step];
             const bool amounts = Choice.PricePrt == 0;
             // The cells in the columns' order; no pointer where a cell holds no value.
