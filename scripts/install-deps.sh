@@ -24,6 +24,8 @@ TEST_PACKAGES=(
   sqlite3 poppler-utils
   # The format check of the sources.
   clang-format
+  # The check of the unity build's file-local names (cmake/CheckUnityNames.py).
+  python3
   # The tests' private print system: a CUPS scheduler with a PDF printer queue.
   cups printer-driver-cups-pdf
   # The X server tests: a virtual X server, a small window manager, the XTEST input library.

@@ -1,18 +1,38 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
-# the whole test suite there. Any finding (a leak, an access out of bounds, undefined behaviour)
-# stops the test program that meets it, so the run fails. Arguments go to ctest (e.g. -R Price).
-# KELMORA_SANITIZE_JOBS sets the parallel build and test jobs (default: the number of cores).
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs the tests
+# there. Any finding (a leak, an access out of bounds, undefined behaviour) stops the test program
+# that meets it, so the run fails. Arguments go to ctest (e.g. -R Price).
+#   KELMORA_SANITIZE_JOBS      the parallel build and test jobs (default: the number of cores).
+#   KELMORA_SANITIZE_PROGRAMS  a regular expression over the test programs' names (test_core_log,
+#                              test_billing_payments, ...): only those are built and run. Empty
+#                              (the default): everything is built and the whole suite runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
 JOBS="${KELMORA_SANITIZE_JOBS:-$(nproc)}"
+PROGRAMS="${KELMORA_SANITIZE_PROGRAMS:-}"
 GEN=()
 command -v ninja >/dev/null && GEN=(-G Ninja)
 if [ ! -f build-asan/CMakeCache.txt ]; then
   cmake -S . -B build-asan "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release -DKELMORA_SANITIZE=ON
 fi
-cmake --build build-asan --parallel "$JOBS"
+CTEST_ARGS=()
+if [ -z "$PROGRAMS" ]; then
+  cmake --build build-asan --parallel "$JOBS"
+else
+  # Each test program labels its tests with its own name (tests/CMakeLists.txt).
+  mapfile -t chosen < <(cmake --build build-asan --target help | sed -n 's/^\(test_[A-Za-z0-9_]*\):.*/\1/p' |
+                        sort -u | grep -E "$PROGRAMS" || true)
+  if [ ${#chosen[@]} -eq 0 ]; then
+    echo "No test program matches KELMORA_SANITIZE_PROGRAMS='$PROGRAMS'." >&2
+    exit 1
+  fi
+  echo "Sanitized test programs: ${chosen[*]}"
+  TARGETS=()
+  for t in "${chosen[@]}"; do TARGETS+=(--target "$t"); done
+  cmake --build build-asan --parallel "$JOBS" "${TARGETS[@]}"
+  CTEST_ARGS=(-L "^($(IFS='|'; echo "${chosen[*]}"))\$")
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
@@ -21,4 +41,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # free are named, one by one with the reason, in this file.
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitize-leaks.supp:print_suppressions=0"
 cd build-asan
-KELMORA_BUILD_DIR="$ROOT/build-asan" bash ../scripts/print-system.sh bash ../scripts/x-server.sh ctest --output-on-failure --parallel "$JOBS" "$@"
+KELMORA_BUILD_DIR="$ROOT/build-asan" bash ../scripts/print-system.sh bash ../scripts/x-server.sh \
+  ctest --output-on-failure --parallel "$JOBS" "${CTEST_ARGS[@]}" "$@"

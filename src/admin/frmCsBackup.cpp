@@ -16,8 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace BackupSet;
-
 frmCsBackup::frmCsBackup(QWidget *parent) : QDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmCsBackup"), QStringLiteral("バックアップ"));
@@ -30,8 +28,8 @@ void frmCsBackup::BuildControls()
 {
     cmdSearch = MakeButton(this, QStringLiteral("cmdSearch"), QStringLiteral("実行(&S)"));
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
-    QHBoxLayout *text = LayOutScreen(this, QStringLiteral("データバックアップ"), lblTitle, lblFixed[3], txtDir,
-                                     cbShowFiler, fraNoUsed, {cmdSearch, cmdClose});
+    QHBoxLayout *text = BackupSet::LayOutScreen(this, QStringLiteral("データバックアップ"), lblTitle, lblFixed[3],
+                                                txtDir, cbShowFiler, fraNoUsed, {cmdSearch, cmdClose});
     lblFixed[0] = new QLabel(fraNoUsed);
     lblFixed[2] = new QLabel(QStringLiteral("時点のデータのバックアップを行います。"), fraNoUsed);
     for (int i : {0, 2}) {
@@ -66,7 +64,7 @@ void frmCsBackup::Load()
 
 void frmCsBackup::cbShowFiler_Click()
 {
-    const QString chosen = BrowseFolder(this, GetFullPath(txtDir->Text()));
+    const QString chosen = BackupSet::BrowseFolder(this, GetFullPath(txtDir->Text()));
     if (!chosen.isEmpty())
         txtDir->SetText(chosen);
 }
@@ -84,35 +82,35 @@ void frmCsBackup::RunBackup()
 {
     const QString folder = GetFullPath(txtDir->Text());
     if (!QFileInfo(folder).isDir()) {
-        Warn(Lines(QStringLiteral("バックアップ先のフォルダが存在しません。"), folder));
+        BackupSet::Warn(BackupSet::Lines(QStringLiteral("バックアップ先のフォルダが存在しません。"), folder));
         return;
     }
     const QString dbFile = GetDBFilePath();
     if (!QFileInfo(dbFile).isFile()) {
-        Warn(Lines(QStringLiteral("データベースファイルが存在しません。"), dbFile));
+        BackupSet::Warn(BackupSet::Lines(QStringLiteral("データベースファイルが存在しません。"), dbFile));
         return;
     }
-    if (!Ask(Lines(QStringLiteral("バックアップには数分の時間がかかる場合があります。"),
-                   QStringLiteral("バックアップを行いますか？"))))
+    if (!BackupSet::Ask(BackupSet::Lines(QStringLiteral("バックアップには数分の時間がかかる場合があります。"),
+                                         QStringLiteral("バックアップを行いますか？"))))
         return;
     clsProfile settings; // a missing settings file stops the backup here, before anything closes
 
     const QString moment = lblFixed[0]->text();
     const QString stamp = moment.mid(0, 4) + moment.mid(5, 2) + moment.mid(8, 2) + moment.mid(11, 2) +
                           moment.mid(14, 2) + moment.mid(17, 2);
-    const QString settingsCopy = BuildPath(folder, FileName(stamp, QStringLiteral(".ini")));
-    const QString dbCopy = BuildPath(folder, FileName(stamp, QStringLiteral(".mdb")));
+    const QString settingsCopy = BuildPath(folder, BackupSet::FileName(stamp, QStringLiteral(".ini")));
+    const QString dbCopy = BuildPath(folder, BackupSet::FileName(stamp, QStringLiteral(".mdb")));
     if (QFileInfo::exists(dbCopy)) {
-        Warn(QStringLiteral("既に同じファイルが存在しています。"));
+        BackupSet::Warn(QStringLiteral("既に同じファイルが存在しています。"));
         return;
     }
 
     WaitCursorScope wait;
-    if (!WithSessionClosed(this, [&] { CopyDatabase(dbFile, dbCopy); }))
+    if (!BackupSet::WithSessionClosed(this, [&] { BackupSet::CopyDatabase(dbFile, dbCopy); }))
         return;
     SaveBackupPath(folder);
-    CopySettings(settingsCopy);
+    BackupSet::CopySettings(settingsCopy);
     wait.End();
-    Inform(Lines(QStringLiteral("バックアップしました。"), dbCopy));
+    BackupSet::Inform(BackupSet::Lines(QStringLiteral("バックアップしました。"), dbCopy));
     accept();
 }

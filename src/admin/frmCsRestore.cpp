@@ -27,7 +27,6 @@
 #include <QStyle>
 #include <algorithm>
 
-using namespace BackupSet;
 using WidgetKit::TwipsToPx;
 
 namespace {
@@ -98,8 +97,8 @@ void frmCsRestore::BuildControls()
         connect(cmdSearch[i], &QPushButton::clicked, this, [this, i] { cmdSearch_Click(i); });
     }
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
-    QHBoxLayout *inside = LayOutScreen(this, QStringLiteral("データリストア"), lblTitle, lblFixed[3], txtDir,
-                                       cbShowFiler, fraNoUsed, {cmdSearch[0], cmdSearch[1], cmdClose});
+    QHBoxLayout *inside = BackupSet::LayOutScreen(this, QStringLiteral("データリストア"), lblTitle, lblFixed[3], txtDir,
+                                                  cbShowFiler, fraNoUsed, {cmdSearch[0], cmdSearch[1], cmdClose});
     lstBackupdata = new QListWidget(fraNoUsed);
     lstBackupdata->setObjectName(QStringLiteral("lstBackupdata"));
     lstBackupdata->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -196,7 +195,7 @@ void frmCsRestore::RefreshBackupList()
 void frmCsRestore::cbShowFiler_Click()
 {
     try {
-        const QString chosen = BrowseFolder(this, GetFullPath(txtDir->Text()));
+        const QString chosen = BackupSet::BrowseFolder(this, GetFullPath(txtDir->Text()));
         if (!chosen.isEmpty())
             txtDir->SetText(chosen);
         RefreshBackupList();
@@ -209,12 +208,12 @@ void frmCsRestore::cmdSearch_Click(int index)
 {
     try {
         if (lstBackupdata->count() == 0) {
-            Warn(QStringLiteral("バックアップされているデータが存在しません。"));
+            BackupSet::Warn(QStringLiteral("バックアップされているデータが存在しません。"));
             return;
         }
         const QList<QListWidgetItem *> selected = lstBackupdata->selectedItems();
         if (selected.isEmpty() || Trim(selected.first()->text()).isEmpty()) {
-            Warn(QStringLiteral("バックアップデータを選択してください。"));
+            BackupSet::Warn(QStringLiteral("バックアップデータを選択してください。"));
             return;
         }
         // The set's own file: on this file system a name in another letter case is another name.
@@ -222,7 +221,7 @@ void frmCsRestore::cmdSearch_Click(int index)
         // The folder as the box holds it now, which may differ from the listed one.
         const QString folder = GetFullPath(txtDir->Text());
         if (!QFileInfo(folder).isDir()) {
-            Warn(Lines(QStringLiteral("バックアップ先のフォルダが存在しません。"), folder));
+            BackupSet::Warn(BackupSet::Lines(QStringLiteral("バックアップ先のフォルダが存在しません。"), folder));
             return;
         }
         if (index == 1)
@@ -236,7 +235,8 @@ void frmCsRestore::cmdSearch_Click(int index)
 
 void frmCsRestore::DeleteSet(const QString &folder, const QString &fileName)
 {
-    if (!Ask(Lines(QStringLiteral("バックアップデータを削除します。"), QStringLiteral("よろしいでしょうか？"))))
+    if (!BackupSet::Ask(BackupSet::Lines(QStringLiteral("バックアップデータを削除します。"),
+                                         QStringLiteral("よろしいでしょうか？"))))
         return;
     for (const QString &settingsCopy : SettingsCopiesOf(folder, fileName))
         DeleteFile(settingsCopy);
@@ -253,13 +253,14 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
 {
     const QString dbFile = GetDBFilePath();
     if (!QFileInfo(dbFile).isFile()) {
-        Warn(Lines(QStringLiteral("データベースファイルが存在しません。"), dbFile));
+        BackupSet::Warn(BackupSet::Lines(QStringLiteral("データベースファイルが存在しません。"), dbFile));
         return;
     }
-    if (!Ask(Lines(QStringLiteral("バックアップデータのリストアを行います。"), QStringLiteral("よろしいでしょうか？"))))
+    if (!BackupSet::Ask(BackupSet::Lines(QStringLiteral("バックアップデータのリストアを行います。"),
+                                         QStringLiteral("よろしいでしょうか？"))))
         return;
     if (!QFileInfo(dbCopy).isFile()) {
-        Warn(Lines(QStringLiteral("バックアップ先のファイルが存在しません。"), dbCopy));
+        BackupSet::Warn(BackupSet::Lines(QStringLiteral("バックアップ先のファイルが存在しません。"), dbCopy));
         return;
     }
 
@@ -271,7 +272,9 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
         DatabaseFile::Check(dbCopy, DatabaseFile::CheckLevel::Quick, DatabaseInstaller::RequiredSchema());
     if (!wrong.isEmpty()) {
         wait.End();
-        Warn(Lines(Lines(QStringLiteral("バックアップデータが正しくないため、リストアできません。"), dbCopy), wrong));
+        BackupSet::Warn(BackupSet::Lines(
+            BackupSet::Lines(QStringLiteral("バックアップデータが正しくないため、リストアできません。"), dbCopy),
+            wrong));
         return;
     }
 
@@ -279,21 +282,21 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     // folder stamped now: without it nothing is replaced.
     const QString safetyFolder = GetBackupPath();
     const QString stamp = SystemClock::Now().toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QString safetyCopy = BuildPath(safetyFolder, FileName(stamp, QStringLiteral(".mdb")));
+    const QString safetyCopy = BuildPath(safetyFolder, BackupSet::FileName(stamp, QStringLiteral(".mdb")));
     if (QFileInfo::exists(safetyCopy)) {
         wait.End();
-        Warn(QStringLiteral("既に同じファイルが存在しています。"));
+        BackupSet::Warn(QStringLiteral("既に同じファイルが存在しています。"));
         return;
     }
-    CopyDatabase(dbFile, safetyCopy);
-    const QString safetySettings = BuildPath(safetyFolder, FileName(stamp, QStringLiteral(".ini")));
+    BackupSet::CopyDatabase(dbFile, safetyCopy);
+    const QString safetySettings = BuildPath(safetyFolder, BackupSet::FileName(stamp, QStringLiteral(".ini")));
     const QString safetyNote = BeforeRestoreNote(safetyFolder, stamp);
-    CopySettings(safetySettings);
+    BackupSet::CopySettings(safetySettings);
     WriteBeforeRestoreNote(safetyNote, dbCopy);
 
     const int timeout = clsDbManager::ConnectionTimeout();
     bool reopened = false;
-    const bool restored = WithSessionClosed(
+    const bool restored = BackupSet::WithSessionClosed(
         this, [&] { DatabaseFile::RestoreInto(dbCopy, dbFile, timeout); },
         [&] { DatabaseFile::RestoreInto(safetyCopy, dbFile, timeout); }, &reopened);
     if (!restored && !reopened)
@@ -316,6 +319,7 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     }
     wait.End();
     // The clerk learns where the database that was replaced has been kept.
-    Inform(Lines(Lines(QStringLiteral("リストアしました。"), dbCopy),
-                 Lines(QStringLiteral("リストア前のデータベースは次のファイルに保存しました。"), safetyCopy)));
+    BackupSet::Inform(BackupSet::Lines(
+        BackupSet::Lines(QStringLiteral("リストアしました。"), dbCopy),
+        BackupSet::Lines(QStringLiteral("リストア前のデータベースは次のファイルに保存しました。"), safetyCopy)));
 }

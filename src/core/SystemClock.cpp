@@ -1,5 +1,6 @@
 #include "SystemClock.h"
 
+namespace SystemClock {
 namespace {
 std::function<QDateTime()> &Override()
 {
@@ -7,8 +8,6 @@ std::function<QDateTime()> &Override()
     return f;
 }
 } // namespace
-
-namespace SystemClock {
 
 QDateTime Now()
 {

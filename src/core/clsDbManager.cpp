@@ -54,7 +54,7 @@ std::unique_ptr<::Connection> clsDbManager::NewConnection(const QString &dataSou
     return conn;
 }
 
-namespace {
+namespace clsDbManager_detail {
 
 const QString kSource = QStringLiteral("clsDbManager");
 
@@ -90,11 +90,11 @@ DatabaseInstaller::Target DatabaseTarget()
     return target;
 }
 
-} // namespace
+} // namespace clsDbManager_detail
 
 void clsDbManager::DBOpen()
 {
-    const DatabaseInstaller::Target target = DatabaseTarget();
+    const DatabaseInstaller::Target target = clsDbManager_detail::DatabaseTarget();
     int32_t timeout = 5;
     m_conn = NewConnection(target.Path, timeout);
     if (DatabaseInstaller::EnsureDatabase(target) && gLogger)

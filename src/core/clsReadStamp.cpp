@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace clsReadStamp_detail {
 
 const QString kSource = QStringLiteral("clsReadStamp");
 // How many keys one statement of a read of many keys names.
@@ -57,15 +57,16 @@ void FeedRows(Connection *conn, const QString &sql, const QString &keyField, cls
     }
 }
 
-} // namespace
+} // namespace clsReadStamp_detail
 
 QHash<QString, clsReadStamp::Print> clsReadStamp::Fingerprints(Connection *conn, const QString &sql,
                                                                const QString &keyField)
 {
     QHash<QString, Print> prints;
     Print *whole = keyField.isEmpty() ? &prints[QString()] : nullptr;
-    FeedRows(conn, sql, keyField, whole,
-             [&prints](QByteArrayView key) { return &prints[QString::fromUtf8(key.data(), key.size())]; });
+    clsReadStamp_detail::FeedRows(conn, sql, keyField, whole, [&prints](QByteArrayView key) {
+        return &prints[QString::fromUtf8(key.data(), key.size())];
+    });
     return prints;
 }
 
@@ -141,10 +142,10 @@ void clsReadStamp::AddStatements(KeyBatch &batch)
 {
     const QStringList &keys = batch.Keys;
     batch.Stated = true;
-    for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement) {
+    for (qsizetype from = 0; from < keys.size(); from += clsReadStamp_detail::kKeysPerStatement) {
         KeyBatch::Statement &st = batch.Statements.emplace_back();
         st.From = from;
-        st.Count = std::min(kKeysPerStatement, keys.size() - from);
+        st.Count = std::min(clsReadStamp_detail::kKeysPerStatement, keys.size() - from);
         for (qsizetype i = 0; i < st.Count; ++i) {
             const QString &key = keys.at(from + i);
             if (i > 0)
@@ -188,17 +189,18 @@ std::vector<clsReadStamp::Print> clsReadStamp::KeyPrints(Connection *conn, const
     for (const KeyBatch::Statement &st : batch.Statements) {
         made.assign(size_t(st.Count), Print());
         size_t next = 0;
-        FeedRows(conn, read.Sql.arg(st.Quoted), read.KeyField, nullptr, [&](QByteArrayView key) -> Print * {
-            const qsizetype slot = st.Find(key, next);
-            return slot < 0 ? nullptr : &made[size_t(slot)];
-        });
+        clsReadStamp_detail::FeedRows(conn, read.Sql.arg(st.Quoted), read.KeyField, nullptr,
+                                      [&](QByteArrayView key) -> Print * {
+                                          const qsizetype slot = st.Find(key, next);
+                                          return slot < 0 ? nullptr : &made[size_t(slot)];
+                                      });
         for (qsizetype i = 0; i < st.Count; ++i)
             prints[size_t(st.From + i)] = made[size_t(st.SlotOf[size_t(i)])];
     }
     return prints;
 }
 
-namespace {
+namespace clsReadStamp_detail {
 
 // Stores prints (in the order of the batch's keys) at the keys' slots: what was there before
 // goes.
@@ -213,7 +215,7 @@ void Store(std::vector<RowPrint> &bySlot, const Batch &batch, std::span<const Ro
     }
 }
 
-} // namespace
+} // namespace clsReadStamp_detail
 
 clsReadStamp::Read &clsReadStamp::ReadOfKeys(const QString &sql, const QString &keyField)
 {
@@ -227,16 +229,16 @@ void clsReadStamp::TakeKeys(Connection *conn, const QString &sql, const QString 
 {
     Read &into = ReadOfKeys(sql, keyField);
     const KeyBatch &batch = TakenBatch(keys);
-    Store(into.BySlot, batch, KeyPrints(conn, into, batch));
+    clsReadStamp_detail::Store(into.BySlot, batch, KeyPrints(conn, into, batch));
 }
 
 void clsReadStamp::TakeKeyPrints(const QString &sql, const QString &keyField, const QStringList &keys,
                                  std::span<const Print> prints)
 {
     if (prints.size() != size_t(keys.size()))
-        DataAccess::RaiseError(QStringLiteral("読み込んだ行と指紋の数が合いません。"), kSource);
+        DataAccess::RaiseError(QStringLiteral("読み込んだ行と指紋の数が合いません。"), clsReadStamp_detail::kSource);
     Read &into = ReadOfKeys(sql, keyField);
-    Store(into.BySlot, TakenBatch(keys, false), prints);
+    clsReadStamp_detail::Store(into.BySlot, TakenBatch(keys, false), prints);
 }
 
 void clsReadStamp::Clear()
@@ -292,7 +294,7 @@ QStringList clsReadStamp::ChangedKeys(Connection *conn, const QStringList &keys)
 void clsReadStamp::Verify(Connection *conn, const QString &whose) const
 {
     if (!ChangedKeys(conn).isEmpty())
-        DataAccess::RaiseError(ChangedText(whose), kSource);
+        DataAccess::RaiseError(ChangedText(whose), clsReadStamp_detail::kSource);
 }
 
 void clsReadStamp::Renew(Connection *conn)
@@ -311,7 +313,7 @@ void clsReadStamp::Renew(Connection *conn, const QStringList &keys)
         if (read.ManyKeys) {
             if (!batch)
                 batch = &TakenBatch(keys);
-            Store(read.BySlot, *batch, KeyPrints(conn, read, *batch));
+            clsReadStamp_detail::Store(read.BySlot, *batch, KeyPrints(conn, read, *batch));
             continue;
         }
         const QHash<QString, Print> now = Fingerprints(conn, read.Sql, read.KeyField);

@@ -5,7 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/Runtime.h"
 
-namespace {
+namespace clsSysSettingManager_detail {
 
 const QString kTable = QStringLiteral("システム設定");
 
@@ -19,12 +19,12 @@ clsSysSetting ReadRow(const Recordset &rs)
     return s;
 }
 
-} // namespace
+} // namespace clsSysSettingManager_detail
 
 void clsSysSettingManager::Prepare(Connection *Conn)
 {
     m_conn = Conn;
-    m_sqlMaker.Prepare(Conn, kTable);
+    m_sqlMaker.Prepare(Conn, clsSysSettingManager_detail::kTable);
 }
 
 void clsSysSettingManager::GetList(QList<clsSysSetting> &SysSets, const QString &WhereString,
@@ -36,7 +36,7 @@ void clsSysSettingManager::GetList(QList<clsSysSetting> &SysSets, const QString 
     Recordset rs = DataAccess::Open(m_conn, sql);
     QList<clsSysSetting> list;
     while (!rs.Eof()) {
-        list.append(ReadRow(rs));
+        list.append(clsSysSettingManager_detail::ReadRow(rs));
         rs.MoveNext();
     }
     SysSets = list;
@@ -49,7 +49,7 @@ bool clsSysSettingManager::GetData(int32_t No, clsSysSetting &SysSet)
     Recordset rs = DataAccess::Open(m_conn, sql);
     if (rs.Eof())
         return false;
-    SysSet = ReadRow(rs);
+    SysSet = clsSysSettingManager_detail::ReadRow(rs);
     return true;
 }
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-using namespace DataAccess;
-
 namespace CustomerKeys {
 
 namespace {
@@ -28,8 +26,8 @@ double HighestOf(Connection *conn, const QString &expression, std::initializer_l
     double highest = 0;
     for (const char16_t *table : tables) {
         const QString sql = QStringLiteral("SELECT MAX(") + expression + QStringLiteral(") AS [最大] FROM [") +
-                            QString::fromUtf16(table) + QStringLiteral("]") + WhereClause(where);
-        Recordset rs = Open(conn, sql);
+                            QString::fromUtf16(table) + QStringLiteral("]") + DataAccess::WhereClause(where);
+        Recordset rs = DataAccess::Open(conn, sql);
         const QString value = rs.Eof() ? QString() : rs.Value(QStringLiteral("最大"));
         if (IsNumeric(value))
             highest = std::max(highest, CDbl(value));
@@ -37,7 +35,7 @@ double HighestOf(Connection *conn, const QString &expression, std::initializer_l
     return highest;
 }
 
-QString IdCondition(const QString &custId) { return QStringLiteral("[顧客ID] = ") + Quoted(custId); }
+QString IdCondition(const QString &custId) { return QStringLiteral("[顧客ID] = ") + DataAccess::Quoted(custId); }
 
 QString BranchCondition(const QString &custId, int32_t subId)
 {
@@ -60,15 +58,15 @@ double HighestChartNo(Connection *conn, const QString &custId, int32_t subId)
 
 int32_t NextChartNo(double highest)
 {
-    return NextNumber(highest, kLongTop, QStringLiteral("カルテNo"), QStringLiteral("カルテ"));
+    return DataAccess::NextNumber(highest, DataAccess::kLongTop, QStringLiteral("カルテNo"), QStringLiteral("カルテ"));
 }
 
 bool CustIdInUse(Connection *conn, const QString &custId)
 {
     for (const char16_t *table : kKeyTables) {
         const QString sql = QStringLiteral("SELECT TOP 1 [顧客ID] FROM [") + QString::fromUtf16(table) +
-                            QStringLiteral("]") + WhereClause(IdCondition(custId));
-        if (!Open(conn, sql).Eof())
+                            QStringLiteral("]") + DataAccess::WhereClause(IdCondition(custId));
+        if (!DataAccess::Open(conn, sql).Eof())
             return true;
     }
     return false;
@@ -81,7 +79,7 @@ double NextFreeCustId(Connection *conn, double from)
     for (const char16_t *table : kKeyTables) {
         const QString sql = QStringLiteral("SELECT DISTINCT Val([顧客ID]) AS [番号] FROM [") +
                             QString::fromUtf16(table) + QStringLiteral("] WHERE Val([顧客ID]) >= ") + lowest;
-        for (Recordset rs = Open(conn, sql); !rs.Eof(); rs.MoveNext())
+        for (Recordset rs = DataAccess::Open(conn, sql); !rs.Eof(); rs.MoveNext())
             held << CDbl(rs.Value(0));
     }
     std::sort(held.begin(), held.end());
@@ -100,9 +98,9 @@ bool ChartNoInUse(Connection *conn, const QString &custId, int32_t subId, int32_
     for (const char16_t *table : {u"顧客カルテ", u"顧客見積情報"}) {
         const QString sql = QStringLiteral("SELECT TOP 1 [カルテNo] FROM [") + QString::fromUtf16(table) +
                             QStringLiteral("]") +
-                            WhereClause(BranchCondition(custId, subId) + QStringLiteral(" AND [カルテNo] = ") +
-                                        QString::number(chartNo));
-        if (!Open(conn, sql).Eof())
+                            DataAccess::WhereClause(BranchCondition(custId, subId) +
+                                                    QStringLiteral(" AND [カルテNo] = ") + QString::number(chartNo));
+        if (!DataAccess::Open(conn, sql).Eof())
             return true;
     }
     return false;
@@ -115,10 +113,11 @@ QStringList EstimateNos(Connection *conn, const QString &custId, int32_t subId, 
     QString where = BranchCondition(custId, subId);
     if (chartNo != 0)
         where += QStringLiteral(" AND [カルテNo] = ") + QString::number(chartNo);
-    const QString sql = QStringLiteral("SELECT [見積ID], [見積番号] FROM [顧客見積情報]") + WhereClause(where) +
-                        OrderBy(NumberTextOrder(QStringLiteral("[見積番号]")) + QStringLiteral(", [見積ID]"));
+    const QString sql =
+        QStringLiteral("SELECT [見積ID], [見積番号] FROM [顧客見積情報]") + DataAccess::WhereClause(where) +
+        DataAccess::OrderBy(DataAccess::NumberTextOrder(QStringLiteral("[見積番号]")) + QStringLiteral(", [見積ID]"));
     QStringList nos;
-    for (Recordset rs = Open(conn, sql); !rs.Eof(); rs.MoveNext()) {
+    for (Recordset rs = DataAccess::Open(conn, sql); !rs.Eof(); rs.MoveNext()) {
         // An estimate is always numbered when it is stored; one that is not is named by its ID.
         const QString no = rs.Value(QStringLiteral("見積番号"));
         nos << (Trim(no).isEmpty()

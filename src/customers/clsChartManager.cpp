@@ -10,8 +10,6 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
-using namespace DataAccess;
-
 namespace {
 
 const QString kChartOrder = QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]");
@@ -69,8 +67,9 @@ clsChart clsChartManager::Fill(const Recordset &rs) const
 void clsChartManager::GetList(QList<clsChart> &charts, const QString &WhereString, const QString &OrderString)
 {
     charts = QList<clsChart>();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客カルテ]") + WhereClause(WhereString) + OrderBy(OrderString);
-    for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
+    const QString sql = QStringLiteral("SELECT * FROM [顧客カルテ]") + DataAccess::WhereClause(WhereString) +
+                        DataAccess::OrderBy(OrderString);
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         charts.append(Fill(rs));
 }
 
@@ -80,7 +79,7 @@ bool clsChartManager::GetData(const QString &CustId, int16_t CustSubId, int16_t 
     const QString sql = QStringLiteral("SELECT * FROM [顧客カルテ] WHERE [顧客ID] = '") + EscapeSql(CustId) +
                         QStringLiteral("' AND [顧客枝番] = ") + QString::number(CustSubId) +
                         QStringLiteral(" AND [カルテNo] = ") + QString::number(ChartNo) + QStringLiteral(";");
-    Recordset rs = Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     if (rs.Eof())
         return false;
     Chart = Fill(rs);
@@ -90,7 +89,7 @@ bool clsChartManager::GetData(const QString &CustId, int16_t CustSubId, int16_t 
 void clsChartManager::DeleteData(const QString &CustId, int16_t CustSubId, int16_t ChartNo)
 {
     // Without an ID the statement would remove the charts of every customer: refuse it.
-    if (IsBlank(CustId))
+    if (DataAccess::IsBlank(CustId))
         AppError::RaiseApp(QStringLiteral("削除するカルテの顧客IDが指定されていません。"));
     QString sql = QStringLiteral("DELETE FROM [顧客カルテ]") + QStringLiteral(" WHERE [顧客ID] = '") +
                   EscapeSql(CustId) + QStringLiteral("' ");
@@ -99,7 +98,7 @@ void clsChartManager::DeleteData(const QString &CustId, int16_t CustSubId, int16
         if (ChartNo != 0)
             sql += QStringLiteral(" ") + QStringLiteral("and [カルテNo] = ") + QString::number(ChartNo);
     }
-    Run(m_conn, sql);
+    DataAccess::Run(m_conn, sql);
 }
 
 // A chart number is never handed out while an estimate still names it: the estimate would show
@@ -114,7 +113,7 @@ bool clsChartManager::CheckExistData(const QString &ID, int32_t SubId, int32_t C
     const QString sql = QStringLiteral("SELECT COUNT([顧客ID]) AS RECCNT FROM [顧客カルテ] WHERE [顧客ID] = '") +
                         EscapeSql(ID) + QStringLiteral("' AND [顧客枝番] = ") + QString::number(SubId) +
                         QStringLiteral(" AND [カルテNo] = ") + QString::number(ChartNo);
-    Recordset rs = Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     return !rs.Eof() && Val(rs.Value(QStringLiteral("RECCNT"))) > 0;
 }
 
@@ -122,8 +121,8 @@ Recordset clsChartManager::GetSelectList(const QString &WhereString, const QStri
 {
     const QString sql = QStringLiteral("SELECT [顧客ID], [顧客枝番], [カルテNo], [カルテ番号], [病名原因], [受注先] "
                                        "FROM [顧客カルテ]") +
-                        WhereClause(WhereString) + OrderBy(OrderString);
-    return Open(m_conn, sql);
+                        DataAccess::WhereClause(WhereString) + DataAccess::OrderBy(OrderString);
+    return DataAccess::Open(m_conn, sql);
 }
 
 void clsChartManager::RaiseError(const QString &description) const { DataAccess::RaiseError(description); }
@@ -150,12 +149,12 @@ void clsChartManager::WriteRow(const clsChart &c, bool update)
     m_sql->AddData(QStringLiteral("主治医"), c.DoctorNm);
     m_sql->AddData(QStringLiteral("備考"), c.Memo);
     m_sql->AddData(QStringLiteral("編集者No"), c.UpdUserNo);
-    Run(m_conn, update ? m_sql->GetSqlForUpdate() : m_sql->GetSqlForInsert());
+    DataAccess::Run(m_conn, update ? m_sql->GetSqlForUpdate() : m_sql->GetSqlForInsert());
 }
 
 void clsChartManager::SaveData(clsChart &Chart)
 {
-    Guarded([&] {
+    DataAccess::Guarded([&] {
         if (Chart.ChartNo.isEmpty())
             Chart.ChartNo = QString::number(GetNewChartNo(Chart.CustId, CLng(Chart.CustSubId)));
         const bool exists = CheckExistData(Chart.CustId, CLng(Chart.CustSubId), CLng(Chart.ChartNo));
@@ -166,17 +165,17 @@ void clsChartManager::SaveData(clsChart &Chart)
 void clsChartManager::CopyData(const QString &OldCustId, const QString &OldCustSubId, const QString &NewCustId,
                                const QString &NewCustSubId, const QString &UpdUserNo)
 {
-    Guarded([&] {
+    DataAccess::Guarded([&] {
         // The copies keep their カルテNo; the table's columns stand in exactly this order.
         const QString sql = QStringLiteral("INSERT INTO [顧客カルテ] SELECT ") + QStringLiteral("'") +
-                            EscapeSql(NewCustId) + QStringLiteral("' AS 顧客ID, ") + LongText(NewCustSubId) +
-                            QStringLiteral(" AS 顧客枝番, ") +
+                            EscapeSql(NewCustId) + QStringLiteral("' AS 顧客ID, ") +
+                            DataAccess::LongText(NewCustSubId) + QStringLiteral(" AS 顧客枝番, ") +
                             QStringLiteral("カルテNo, カルテ番号, 病名原因, 左右区分, 入通院開始日, 受注先No, 受注先, "
                                            "主治医No, 主治医, NOW() AS 登録日, NOW() AS 更新日, ") +
-                            LongText(UpdUserNo) + QStringLiteral(" AS 編集者No, 備考 ") +
+                            DataAccess::LongText(UpdUserNo) + QStringLiteral(" AS 編集者No, 備考 ") +
                             QStringLiteral("FROM [顧客カルテ] WHERE 顧客ID = '") + EscapeSql(OldCustId) +
-                            QStringLiteral("' AND 顧客枝番 = ") + LongText(OldCustSubId);
-        Run(m_conn, sql);
+                            QStringLiteral("' AND 顧客枝番 = ") + DataAccess::LongText(OldCustSubId);
+        DataAccess::Run(m_conn, sql);
     });
 }
 
@@ -210,13 +209,13 @@ QString clsChartManager::GetChangedItems(const clsChart &Typed, const clsChart &
 
 void clsChartManager::AutoSave(clsChart &Chart, int32_t EditMode)
 {
-    Guarded([&] {
+    DataAccess::Guarded([&] {
         bool update = false;
         if (EditMode != 0) {
             // A chart without a number has no stored row to compare with.
             clsChart stored;
-            const bool found =
-                !IsBlank(Chart.ChartNo) && GetData(Chart.CustId, CInt(Chart.CustSubId), CInt(Chart.ChartNo), stored);
+            const bool found = !DataAccess::IsBlank(Chart.ChartNo) &&
+                               GetData(Chart.CustId, CInt(Chart.CustSubId), CInt(Chart.ChartNo), stored);
             if (found) {
                 const QString changed = GetChangedItems(Chart, stored);
                 if (changed.isEmpty())
@@ -239,7 +238,7 @@ void clsChartManager::AutoSave(clsChart &Chart, int32_t EditMode)
         } else {
             Chart.ChartNo = QString();
             QString where = QStringLiteral("[顧客ID] = '") + EscapeSql(Chart.CustId) +
-                            QStringLiteral("' AND [顧客枝番] = ") + LongText(Chart.CustSubId);
+                            QStringLiteral("' AND [顧客枝番] = ") + DataAccess::LongText(Chart.CustSubId);
             auto text = [&](const QString &column, const QString &value) {
                 if (!value.isEmpty())
                     where += QStringLiteral(" AND [") + column + QStringLiteral("] = '") + EscapeSql(value) +

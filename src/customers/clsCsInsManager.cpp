@@ -7,8 +7,6 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
-using namespace DataAccess;
-
 namespace {
 
 bool NoNumber(const QString &value) { return value.isEmpty() || value == QStringLiteral("0"); }
@@ -38,8 +36,9 @@ void clsCsInsManager::Prepare(Connection *Conn)
 void clsCsInsManager::GetList(QList<clsCsIns> &CsInss, const QString &WhereString, const QString &OrderString)
 {
     CsInss = QList<clsCsIns>();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客保険]") + WhereClause(WhereString) + OrderBy(OrderString);
-    for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
+    const QString sql = QStringLiteral("SELECT * FROM [顧客保険]") + DataAccess::WhereClause(WhereString) +
+                        DataAccess::OrderBy(OrderString);
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         CsInss.append(Fill(rs));
 }
 
@@ -49,7 +48,7 @@ bool clsCsInsManager::GetData(const QString &CustId, int32_t CustSubId, int32_t 
     const QString sql = QStringLiteral("SELECT * FROM [顧客保険] WHERE [顧客ID] = '") + EscapeSql(CustId) +
                         QStringLiteral("' AND [顧客枝番] = ") + QString::number(CustSubId) +
                         QStringLiteral(" AND [項番] = ") + QString::number(DataNo);
-    Recordset rs = Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     if (rs.Eof())
         return false;
     CsIns = Fill(rs);
@@ -59,7 +58,7 @@ bool clsCsInsManager::GetData(const QString &CustId, int32_t CustSubId, int32_t 
 void clsCsInsManager::DeleteData(const QString &CustId, int32_t CustSubId, int32_t DataNo)
 {
     // Without an ID the statement would remove the rows of every customer: refuse it.
-    if (IsBlank(CustId))
+    if (DataAccess::IsBlank(CustId))
         AppError::RaiseApp(QStringLiteral("削除する顧客保険の顧客IDが指定されていません。"));
     QString sql = QStringLiteral("DELETE FROM [顧客保険]") + QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(CustId) +
                   QStringLiteral("'");
@@ -68,7 +67,7 @@ void clsCsInsManager::DeleteData(const QString &CustId, int32_t CustSubId, int32
         if (DataNo != 0)
             sql += QStringLiteral(" and [項番] = ") + QString::number(DataNo);
     }
-    Run(m_conn, sql);
+    DataAccess::Run(m_conn, sql);
 }
 
 int32_t clsCsInsManager::GetNewDataNo(const QString &ID, int32_t SubId)
@@ -76,11 +75,11 @@ int32_t clsCsInsManager::GetNewDataNo(const QString &ID, int32_t SubId)
     const QString sql = QStringLiteral("SELECT MAX([項番]) AS [最終No] FROM [顧客保険] ") +
                         QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(ID) + QStringLiteral("' AND [顧客枝番] = ") +
                         QString::number(SubId);
-    Recordset rs = Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     const QString last = rs.Eof() ? QString() : rs.Value(QStringLiteral("最終No"));
     if (!IsNumeric(last))
         return 1;
-    return NextNumber(CDbl(last), kLongTop, QStringLiteral("項番"), QStringLiteral("保険"));
+    return DataAccess::NextNumber(CDbl(last), DataAccess::kLongTop, QStringLiteral("項番"), QStringLiteral("保険"));
 }
 
 bool clsCsInsManager::CheckExistData(const QString &ID, int16_t SubId, int16_t DataNo)
@@ -90,7 +89,7 @@ bool clsCsInsManager::CheckExistData(const QString &ID, int16_t SubId, int16_t D
         sql += QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(ID) + QStringLiteral("'") +
                QStringLiteral(" AND [顧客枝番] = ") + QString::number(SubId) + QStringLiteral(" AND [項番] = ") +
                QString::number(DataNo);
-    Recordset rs = Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     return !rs.Eof() && Val(rs.Value(QStringLiteral("RECCNT"))) > 0;
 }
 
@@ -103,12 +102,12 @@ void clsCsInsManager::Insert(const clsCsIns &CsIns)
     m_sql->AddData(QStringLiteral("顧客枝番"), CsIns.CustSubId);
     m_sql->AddData(QStringLiteral("項番"), CsIns.DataNo);
     m_sql->AddData(QStringLiteral("法別No"), CsIns.InsNo);
-    Run(m_conn, m_sql->GetSqlForInsert());
+    DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
 }
 
 void clsCsInsManager::SaveData(clsCsIns &CsIns)
 {
-    Guarded([&] {
+    DataAccess::Guarded([&] {
         if (NoNumber(CsIns.DataNo))
             CsIns.DataNo = QString::number(GetNewDataNo(CsIns.CustId, CLng(CsIns.CustSubId)));
         if (!CheckExistData(CsIns.CustId, CInt(CsIns.CustSubId), CInt(CsIns.DataNo))) {
@@ -120,19 +119,20 @@ void clsCsInsManager::SaveData(clsCsIns &CsIns)
         m_sql->AddKey(QStringLiteral("顧客枝番"), CsIns.CustSubId);
         m_sql->AddKey(QStringLiteral("項番"), CsIns.DataNo);
         m_sql->AddData(QStringLiteral("法別No"), CsIns.InsNo);
-        Run(m_conn, m_sql->GetSqlForUpdate());
+        DataAccess::Run(m_conn, m_sql->GetSqlForUpdate());
     });
 }
 
 void clsCsInsManager::AutoSave(clsCsIns &CsIns)
 {
-    Guarded([&] {
+    DataAccess::Guarded([&] {
         if (NoNumber(CsIns.InsNo))
             return;
         QList<clsCsIns> held;
         GetList(held,
                 QStringLiteral("顧客ID = '") + EscapeSql(CsIns.CustId) + QStringLiteral("' AND 顧客枝番 = ") +
-                    LongText(CsIns.CustSubId) + QStringLiteral(" AND 法別No = ") + LongText(CsIns.InsNo),
+                    DataAccess::LongText(CsIns.CustSubId) + QStringLiteral(" AND 法別No = ") +
+                    DataAccess::LongText(CsIns.InsNo),
                 QStringLiteral("[顧客ID],[顧客枝番],[項番]"));
         if (!held.isEmpty())
             return;

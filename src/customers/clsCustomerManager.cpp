@@ -15,8 +15,6 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
-using namespace DataAccess;
-
 namespace {
 
 const QString kAutoNumber = QStringLiteral("(自動採番)");
@@ -71,8 +69,9 @@ clsCustomer clsCustomerManager::Fill(const Recordset &rs) const
 void clsCustomerManager::GetList(QList<clsCustomer> &Customers, const QString &WhereString, const QString &OrderString)
 {
     Customers = QList<clsCustomer>();
-    const QString sql = QStringLiteral("SELECT * FROM [顧客情報]") + WhereClause(WhereString) + OrderBy(OrderString);
-    for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
+    const QString sql = QStringLiteral("SELECT * FROM [顧客情報]") + DataAccess::WhereClause(WhereString) +
+                        DataAccess::OrderBy(OrderString);
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         Customers.append(Fill(rs));
 }
 
@@ -81,7 +80,7 @@ bool clsCustomerManager::GetData(const QString &Key, int16_t SubKey, clsCustomer
     Customer = clsCustomer();
     const QString sql = QStringLiteral("SELECT * FROM [顧客情報] WHERE [顧客ID] = '") + EscapeSql(Key) +
                         QStringLiteral("' and [顧客枝番] = ") + QString::number(SubKey);
-    Recordset rs = Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     if (rs.Eof())
         return false;
     Customer = Fill(rs);
@@ -91,14 +90,14 @@ bool clsCustomerManager::GetData(const QString &Key, int16_t SubKey, clsCustomer
 void clsCustomerManager::DeleteData(const QString &Key, int16_t SubKey)
 {
     // Without a key the statement would remove every customer: refuse it.
-    if (IsBlank(Key))
+    if (DataAccess::IsBlank(Key))
         AppError::RaiseApp(QStringLiteral("削除する顧客の顧客IDが指定されていません。"));
     // Estimates read their customer through the key: a branch they name stays.
     const QString refusal = CustomerKeys::InUseRefusal(m_conn, QStringLiteral("この顧客"), Key, SubKey);
     if (!refusal.isEmpty())
         AppError::RaiseApp(refusal);
-    Run(m_conn, QStringLiteral("DELETE FROM [顧客情報]") + QStringLiteral(" WHERE [顧客ID] = '") + EscapeSql(Key) +
-                    QStringLiteral("' and [顧客枝番] = ") + QString::number(SubKey));
+    DataAccess::Run(m_conn, QStringLiteral("DELETE FROM [顧客情報]") + QStringLiteral(" WHERE [顧客ID] = '") +
+                                EscapeSql(Key) + QStringLiteral("' and [顧客枝番] = ") + QString::number(SubKey));
 }
 
 Recordset clsCustomerManager::GetSelectList(const QString &WhereString, const QString &OrderString)
@@ -108,8 +107,8 @@ Recordset clsCustomerManager::GetSelectList(const QString &WhereString, const QS
         QStringLiteral("   [顧客番号] ,") + QStringLiteral("   [名前1] & '　' & [名前2] AS 顧客名 , ") +
         QStringLiteral("   [都道府県] & [市区郡] & [住所1] & [住所2] AS 住所 , ") + QStringLiteral("   [電話], ") +
         QStringLiteral("   [生年月日] ") + QStringLiteral("FROM ") + QStringLiteral("   [顧客情報] ") +
-        WhereClause(WhereString) + OrderBy(OrderString) + QStringLiteral(";");
-    return Open(m_conn, sql);
+        DataAccess::WhereClause(WhereString) + DataAccess::OrderBy(OrderString) + QStringLiteral(";");
+    return DataAccess::Open(m_conn, sql);
 }
 
 void clsCustomerManager::GetListWithEst(QList<clsCustomer> &Customers, const QString &WhereString,
@@ -141,8 +140,8 @@ void clsCustomerManager::GetListWithEst(QList<clsCustomer> &Customers, const QSt
         QStringLiteral("      LEFT JOIN [受注先] ON ([顧客カルテ].[受注先No] = [受注先].[受注先No]))") +
         QStringLiteral("      LEFT JOIN [製作担当者] ON [顧客見積情報].[製作担当者No] = "
                        "[製作担当者].[製作担当者No] ") +
-        WhereClause(WhereString) + OrderBy(OrderString);
-    for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
+        DataAccess::WhereClause(WhereString) + DataAccess::OrderBy(OrderString);
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
         clsCustomer c;
         c.CustId = rs.Value(QStringLiteral("顧客ID"));
         c.CustSubId = rs.Value(QStringLiteral("顧客枝番"));
@@ -166,8 +165,9 @@ void clsCustomerManager::RaiseError(const QString &description) const { DataAcce
 // carries it: the branch's customer row may be gone while they stay.
 int16_t clsCustomerManager::GetNewSubId(const QString &CustId)
 {
-    return static_cast<int16_t>(NextNumber(CustomerKeys::HighestSubId(m_conn, CustId), kIntegerTop,
-                                           QStringLiteral("顧客枝番"), QStringLiteral("枝番")));
+    return static_cast<int16_t>(DataAccess::NextNumber(CustomerKeys::HighestSubId(m_conn, CustId),
+                                                       DataAccess::kIntegerTop, QStringLiteral("顧客枝番"),
+                                                       QStringLiteral("枝番")));
 }
 
 QString clsCustomerManager::NewCustId()
@@ -239,7 +239,7 @@ bool clsCustomerManager::FindSameCust(clsCustomer &Customer)
     m_sql->RemoveAll();
     for (const auto &c : criteria)
         m_sql->AddKey(c.first, c.second);
-    Recordset rs = Open(m_conn, m_sql->GetSqlForSelect());
+    Recordset rs = DataAccess::Open(m_conn, m_sql->GetSqlForSelect());
     if (rs.Eof())
         return false;
     Customer.CustId = rs.Value(QStringLiteral("顧客ID"));
@@ -327,18 +327,18 @@ void clsCustomerManager::WriteRow(const clsCustomer &c, bool insert)
     m_sql->AddData(QStringLiteral("編集者No"), c.UpdUserNo);
     m_sql->AddData(QStringLiteral("備考"), c.Memo);
     if (insert) {
-        Run(m_conn, m_sql->GetSqlForInsert());
+        DataAccess::Run(m_conn, m_sql->GetSqlForInsert());
         return;
     }
     // An update that meets no row stored nothing: the customer was deleted elsewhere meanwhile.
-    if (Run(m_conn, m_sql->GetSqlForUpdate()) == 0)
+    if (DataAccess::Run(m_conn, m_sql->GetSqlForUpdate()) == 0)
         RaiseError(CustomerKeys::CustomerName(c.CustId, c.CustSubId, c.CustNm1, c.CustNm2) +
                    QStringLiteral("はほかの画面または端末で削除されています。何も保存していません。"));
 }
 
 bool clsCustomerManager::SaveData(clsCustomer &Customer)
 {
-    return Guarded([&]() -> bool {
+    return DataAccess::Guarded([&]() -> bool {
         bool insert = false;
         if (!Customer.CustId.isEmpty()) {
             if (Customer.CustSubId.isEmpty()) {
@@ -385,12 +385,12 @@ bool clsCustomerManager::SaveData(clsCustomer &Customer)
 
 bool clsCustomerManager::AutoSave(clsCustomer &Cust)
 {
-    return Guarded([&]() -> bool {
+    return DataAccess::Guarded([&]() -> bool {
         bool insert = false;
         if (!Cust.CustId.isEmpty()) {
             const QString sql = QStringLiteral("SELECT * FROM [顧客情報] WHERE [顧客ID] = '") + EscapeSql(Cust.CustId) +
                                 QStringLiteral("' AND [顧客枝番] = ") + SubIdText(Cust.CustSubId);
-            Recordset stored = Open(m_conn, sql);
+            Recordset stored = DataAccess::Open(m_conn, sql);
             if (stored.Eof()) {
                 insert = true;
             } else if (!IsCustChanged(Cust, stored)) {

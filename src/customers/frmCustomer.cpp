@@ -52,7 +52,7 @@
 
 using WidgetKit::TwipsToPx;
 
-namespace {
+namespace frmCustomer_detail {
 
 const QString kSubject = QStringLiteral("顧客情報");
 const QString kAutoNumber = QStringLiteral("(自動採番)");
@@ -111,11 +111,11 @@ void WriteLog(const QString &text)
         gLogger->WriteLog(text);
 }
 
-} // namespace
+} // namespace frmCustomer_detail
 
 frmCustomer::frmCustomer(QWidget *parent) : QueryUnloadDialog(parent)
 {
-    InitScreen(this, QStringLiteral("frmCustomer"), kSubject);
+    InitScreen(this, QStringLiteral("frmCustomer"), frmCustomer_detail::kSubject);
     BuildControls();
 }
 
@@ -158,7 +158,7 @@ void frmCustomer::BuildControls()
     // The price class the estimates price this customer with; empty prices as an adult.
     cboPriceKbn = new QComboBox(fp);
     cboPriceKbn->setObjectName(QStringLiteral("cboPriceKbn"));
-    cboPriceKbn->addItems(kPriceClasses);
+    cboPriceKbn->addItems(frmCustomer_detail::kPriceClasses);
     cboPriceKbn->setFixedWidth(TwipsToPx(900));
     txtZip = MakeImText(fp, QStringLiteral("txtZip"), 8, ImeMode::Off, 1100);
     txtZip->SetFormat(QStringLiteral("9"));
@@ -167,9 +167,9 @@ void frmCustomer::BuildControls()
     cmdSetZip->setObjectName(QStringLiteral("cmdSetZip"));
     cmdSetZip->setAutoDefault(false);
     cmdSetZip->setFixedWidth(TwipsToPx(450));
-    cboPref = MakeTextCombo(fp, QStringLiteral("cboPref"), kPrefBytes);
+    cboPref = MakeTextCombo(fp, QStringLiteral("cboPref"), frmCustomer_detail::kPrefBytes);
     cboPref->setFixedWidth(TwipsToPx(1300));
-    cboCity = MakeTextCombo(fp, QStringLiteral("cboCity"), kCityBytes);
+    cboCity = MakeTextCombo(fp, QStringLiteral("cboCity"), frmCustomer_detail::kCityBytes);
     cboCity->setFixedWidth(TwipsToPx(1800));
     txtAddr1 = MakeImText(fp, QStringLiteral("txtAddr1"), 100, ImeMode::Hiragana);
     txtAddr2 = MakeImText(fp, QStringLiteral("txtAddr2"), 100, ImeMode::Hiragana);
@@ -216,9 +216,10 @@ void frmCustomer::BuildControls()
         optIns[i]->setProperty("Index", i);
     }
     txtInsured = MakeImText(fp, QStringLiteral("txtInsured"), 50, ImeMode::Hiragana);
-    flxIns = MakeGrid(fp, QStringLiteral("flxIns"), {QString(), QStringLiteral("法別No"), QStringLiteral("保険名")},
-                      {450, 800, 3150});
-    flxIns->SetColHidden(IcInsNo, true);
+    flxIns =
+        frmCustomer_detail::MakeGrid(fp, QStringLiteral("flxIns"),
+                                     {QString(), QStringLiteral("法別No"), QStringLiteral("保険名")}, {450, 800, 3150});
+    flxIns->SetColHidden(frmCustomer_detail::IcInsNo, true);
     flxIns->SetEditable(true);
     flxIns->horizontalHeader()->setStretchLastSection(true);
     flxIns->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -251,14 +252,15 @@ void frmCustomer::BuildControls()
 
     // Charts.
     QGroupBox *fc = fraData[1];
-    flxChart = MakeGrid(fc, QStringLiteral("flxChart"),
-                        {QString(), QStringLiteral("カルテNo"), QStringLiteral("ｶﾙﾃ番号"), QStringLiteral("病名原因"),
-                         QStringLiteral("入通院開始日"), QStringLiteral("左右"), QStringLiteral("受注先ｺｰﾄﾞ"),
-                         QStringLiteral("受注先"), QStringLiteral("主治医"), QStringLiteral("備考")},
-                        {450, 800, 1200, 2900, 1300, 500, 1000, 2500, 1300, 1900});
-    flxChart->SetColHidden(CcChartNo, true);
-    flxChart->SetColHidden(CcOrderCd, true);
-    flxChart->SetColAlignment(CcLR, Qt::AlignCenter);
+    flxChart = frmCustomer_detail::MakeGrid(
+        fc, QStringLiteral("flxChart"),
+        {QString(), QStringLiteral("カルテNo"), QStringLiteral("ｶﾙﾃ番号"), QStringLiteral("病名原因"),
+         QStringLiteral("入通院開始日"), QStringLiteral("左右"), QStringLiteral("受注先ｺｰﾄﾞ"), QStringLiteral("受注先"),
+         QStringLiteral("主治医"), QStringLiteral("備考")},
+        {450, 800, 1200, 2900, 1300, 500, 1000, 2500, 1300, 1900});
+    flxChart->SetColHidden(frmCustomer_detail::CcChartNo, true);
+    flxChart->SetColHidden(frmCustomer_detail::CcOrderCd, true);
+    flxChart->SetColAlignment(frmCustomer_detail::CcLR, Qt::AlignCenter);
     flxChart->SetSelectByRow(true);
     flxChart->horizontalHeader()->setStretchLastSection(true);
     flxChart->setMinimumHeight(TwipsToPx(285 * 6) + 2 * flxChart->frameWidth() + 4);
@@ -332,7 +334,7 @@ bool frmCustomer::Loaded()
     }
     RunWithWaitCursor([this] {
         LoadFormPos(this);
-        SetModeCaption(this, kSubject, m_editMode, lblModeTitle);
+        SetModeCaption(this, frmCustomer_detail::kSubject, m_editMode, lblModeTitle);
         AttachEditTrackers(this, m_trackers);
         m_ime = std::make_unique<clsIME>();
         m_ime->SetTarget(flxIns);
@@ -347,17 +349,17 @@ bool frmCustomer::Loaded()
 
 bool frmCustomer::RefreshScreen()
 {
-    SetComboMaxBytes(cboPref, kPrefBytes);
-    SetComboMaxBytes(cboCity, kCityBytes);
+    SetComboMaxBytes(cboPref, frmCustomer_detail::kPrefBytes);
+    SetComboMaxBytes(cboCity, frmCustomer_detail::kCityBytes);
     ClearControls(this);
-    SetCboAsst(cboSex, false, false, kSexGroup);
-    SetCboAsst(cboFamilyType, false, false, kFamilyGroup);
+    SetCboAsst(cboSex, false, false, frmCustomer_detail::kSexGroup);
+    SetCboAsst(cboFamilyType, false, false, frmCustomer_detail::kFamilyGroup);
     SetCboPref(cboPref, false, false);
     SetCboCity(cboCity, false, false, QString());
     for (QComboBox *c : {cboSex, cboFamilyType, cboPref, cboCity})
         c->setCurrentIndex(-1);
     cboPriceKbn->clear();
-    cboPriceKbn->addItems(kPriceClasses);
+    cboPriceKbn->addItems(frmCustomer_detail::kPriceClasses);
     cboPriceKbn->setCurrentIndex(0);
     cboPref->setEditText(QString());
     cboCity->setEditText(QString());
@@ -365,14 +367,14 @@ bool frmCustomer::RefreshScreen()
     optIns_Click(0);
     lblAge->clear();
     flxIns->SetRows(InsRows + 1);
-    flxIns->ClearCells(1, IcInsNo, InsRows, IcInsNm);
+    flxIns->ClearCells(1, frmCustomer_detail::IcInsNo, InsRows, frmCustomer_detail::IcInsNm);
     flxIns->Renumber();
 
     m_read.Clear();
     m_readChartNos.clear();
     if (!m_custId.isEmpty()) {
         // What a save over the key will verify, read before the rows are shown.
-        const QString key = KeyCondition(m_custId, m_custSubId);
+        const QString key = frmCustomer_detail::KeyCondition(m_custId, m_custSubId);
         Connection *conn = gDbManager->Connection();
         m_read.Take(conn, QStringLiteral("SELECT * FROM [顧客情報] WHERE ") + key);
         m_read.Take(conn, QStringLiteral("SELECT * FROM [顧客保険] WHERE ") + key + QStringLiteral(" ORDER BY [項番]"));
@@ -387,7 +389,7 @@ bool frmCustomer::RefreshScreen()
         m_readName = CustomerKeys::CustomerName(m_custId, QString::number(m_custSubId), c.CustNm1, c.CustNm2);
         LoadInsRows();
     } else {
-        txtCsNo->SetText(kAutoNumber);
+        txtCsNo->SetText(frmCustomer_detail::kAutoNumber);
     }
     LoadChartRows();
 
@@ -424,7 +426,7 @@ void frmCustomer::ShowCustomer(const clsCustomer &c)
     SetCboAsstData(cboFamilyType, c.FamilyType);
     txtCsMemo->SetText(c.Memo);
     if (!c.Birth.isEmpty())
-        lblAge->setText(QString::number(GetAge(c.Birth, SysDateText())));
+        lblAge->setText(QString::number(GetAge(c.Birth, frmCustomer_detail::SysDateText())));
 }
 
 // The customer's insurance rows in 項番 order. The grid offers four rows; a customer with more
@@ -432,17 +434,17 @@ void frmCustomer::ShowCustomer(const clsCustomer &c)
 void frmCustomer::LoadInsRows()
 {
     QList<clsCsIns> rows;
-    Shared<clsCsInsManager>().GetList(rows, KeyCondition(m_custId, m_custSubId),
+    Shared<clsCsInsManager>().GetList(rows, frmCustomer_detail::KeyCondition(m_custId, m_custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[項番]"));
     flxIns->SetRedraw(false);
     flxIns->SetRows(std::max<int>(InsRows, rows.size()) + 1);
-    flxIns->ClearCells(1, IcInsNo, flxIns->Rows() - 1, IcInsNm);
+    flxIns->ClearCells(1, frmCustomer_detail::IcInsNo, flxIns->Rows() - 1, frmCustomer_detail::IcInsNm);
     flxIns->Renumber();
     for (int i = 0; i < rows.size(); ++i) {
         clsIns ins;
         Shared<clsInsManager>().GetData(static_cast<int32_t>(Val(rows[i].InsNo)), ins);
-        flxIns->SetTextMatrix(i + 1, IcInsNo, rows[i].InsNo);
-        flxIns->SetTextMatrix(i + 1, IcInsNm, ins.InsNm);
+        flxIns->SetTextMatrix(i + 1, frmCustomer_detail::IcInsNo, rows[i].InsNo);
+        flxIns->SetTextMatrix(i + 1, frmCustomer_detail::IcInsNm, ins.InsNm);
     }
     flxIns->SetRow(1);
     flxIns->SetRedraw(true);
@@ -451,7 +453,7 @@ void frmCustomer::LoadInsRows()
 void frmCustomer::LoadChartRows()
 {
     QList<clsChart> charts;
-    Shared<clsChartManager>().GetList(charts, KeyCondition(m_custId, m_custSubId),
+    Shared<clsChartManager>().GetList(charts, frmCustomer_detail::KeyCondition(m_custId, m_custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
     flxChart->SetRedraw(false);
     flxChart->SetRows(charts.size() + 2);
@@ -484,7 +486,7 @@ QString frmCustomer::GetInsComboList(int row)
 {
     QString where = QStringLiteral("[有効Flg] = 0");
     if (row == SelfPayRow)
-        where += QStringLiteral(" AND [法別No] = ") + QString::number(kSelfPayInsNo);
+        where += QStringLiteral(" AND [法別No] = ") + QString::number(frmCustomer_detail::kSelfPayInsNo);
     QList<clsIns> list;
     Shared<clsInsManager>().GetList(list, where, QStringLiteral("[法別No]"), 2);
     QString text = QStringLiteral("#;");
@@ -498,7 +500,7 @@ void frmCustomer::flxIns_BeforeEdit(int row, int col, bool *cancel)
     flxIns->SetComboList(QString());
     if (m_ime)
         m_ime->SetIMEOpen(false);
-    if (col != IcInsNm) {
+    if (col != frmCustomer_detail::IcInsNm) {
         *cancel = true;
         return;
     }
@@ -512,8 +514,8 @@ void frmCustomer::flxIns_BeforeEdit(int row, int col, bool *cancel)
 
 void frmCustomer::flxIns_AfterEdit(int row, int col)
 {
-    if (col == IcInsNm)
-        flxIns->SetTextMatrix(row, IcInsNo, flxIns->ComboData());
+    if (col == frmCustomer_detail::IcInsNm)
+        flxIns->SetTextMatrix(row, frmCustomer_detail::IcInsNo, flxIns->ComboData());
     m_rowsChanged = true;
 }
 
@@ -528,16 +530,16 @@ void frmCustomer::GetChartRow(int row, clsChart &chart, clsOrder &order, clsDoct
     doctor = clsDoctor();
     chart.CustId = m_custId;
     chart.CustSubId = QString::number(m_custSubId);
-    chart.ChartNo = RTrim(flxChart->TextMatrix(row, CcChartNo));
-    chart.ChartCd = RTrim(flxChart->TextMatrix(row, CcChartCd));
-    chart.DiseaseNm = RTrim(flxChart->TextMatrix(row, CcDisease));
-    chart.HospDate = RTrim(flxChart->TextMatrix(row, CcHospDate));
-    chart.LR = RTrim(flxChart->TextMatrix(row, CcLR));
-    chart.OrderNm = RTrim(flxChart->TextMatrix(row, CcOrderNm));
-    chart.DoctorNm = RTrim(flxChart->TextMatrix(row, CcDoctorNm));
-    chart.Memo = RTrim(flxChart->TextMatrix(row, CcMemo));
+    chart.ChartNo = RTrim(flxChart->TextMatrix(row, frmCustomer_detail::CcChartNo));
+    chart.ChartCd = RTrim(flxChart->TextMatrix(row, frmCustomer_detail::CcChartCd));
+    chart.DiseaseNm = RTrim(flxChart->TextMatrix(row, frmCustomer_detail::CcDisease));
+    chart.HospDate = RTrim(flxChart->TextMatrix(row, frmCustomer_detail::CcHospDate));
+    chart.LR = RTrim(flxChart->TextMatrix(row, frmCustomer_detail::CcLR));
+    chart.OrderNm = RTrim(flxChart->TextMatrix(row, frmCustomer_detail::CcOrderNm));
+    chart.DoctorNm = RTrim(flxChart->TextMatrix(row, frmCustomer_detail::CcDoctorNm));
+    chart.Memo = RTrim(flxChart->TextMatrix(row, frmCustomer_detail::CcMemo));
     chart.UpdUserNo = QString::number(gEditorNo);
-    order.OrderCd = RTrim(flxChart->TextMatrix(row, CcOrderCd));
+    order.OrderCd = RTrim(flxChart->TextMatrix(row, frmCustomer_detail::CcOrderCd));
     order.OrderNm = chart.OrderNm;
     doctor.DoctorNm = chart.DoctorNm;
 }
@@ -545,15 +547,15 @@ void frmCustomer::GetChartRow(int row, clsChart &chart, clsOrder &order, clsDoct
 void frmCustomer::SetChartRow(int row, const clsChart &chart, const clsOrder &order)
 {
     flxChart->SetTextMatrix(row, 0, QString::number(row));
-    flxChart->SetTextMatrix(row, CcChartNo, chart.ChartNo);
-    flxChart->SetTextMatrix(row, CcChartCd, chart.ChartCd);
-    flxChart->SetTextMatrix(row, CcDisease, chart.DiseaseNm);
-    flxChart->SetTextMatrix(row, CcHospDate, chart.HospDate);
-    flxChart->SetTextMatrix(row, CcLR, chart.LR);
-    flxChart->SetTextMatrix(row, CcOrderCd, order.OrderCd);
-    flxChart->SetTextMatrix(row, CcOrderNm, chart.OrderNm);
-    flxChart->SetTextMatrix(row, CcDoctorNm, chart.DoctorNm);
-    flxChart->SetTextMatrix(row, CcMemo, chart.Memo);
+    flxChart->SetTextMatrix(row, frmCustomer_detail::CcChartNo, chart.ChartNo);
+    flxChart->SetTextMatrix(row, frmCustomer_detail::CcChartCd, chart.ChartCd);
+    flxChart->SetTextMatrix(row, frmCustomer_detail::CcDisease, chart.DiseaseNm);
+    flxChart->SetTextMatrix(row, frmCustomer_detail::CcHospDate, chart.HospDate);
+    flxChart->SetTextMatrix(row, frmCustomer_detail::CcLR, chart.LR);
+    flxChart->SetTextMatrix(row, frmCustomer_detail::CcOrderCd, order.OrderCd);
+    flxChart->SetTextMatrix(row, frmCustomer_detail::CcOrderNm, chart.OrderNm);
+    flxChart->SetTextMatrix(row, frmCustomer_detail::CcDoctorNm, chart.DoctorNm);
+    flxChart->SetTextMatrix(row, frmCustomer_detail::CcMemo, chart.Memo);
 }
 
 // The last row stands for a chart still to be created.
@@ -561,7 +563,7 @@ void frmCustomer::SetAddRow(int row)
 {
     clsChart add;
     add.ChartNo = QStringLiteral("0");
-    add.ChartCd = kAddRowCd;
+    add.ChartCd = frmCustomer_detail::kAddRowCd;
     SetChartRow(row, add, clsOrder());
     m_addRow = row;
 }
@@ -584,7 +586,7 @@ bool frmCustomer::OpenChartEditor(int32_t mode, clsChart &chart, clsOrder &order
 // grid (or long deleted) never lends its number to another while an estimate names it.
 int32_t frmCustomer::NextChartNo() const
 {
-    double highest = GetGridHighestNo(flxChart, CcChartNo);
+    double highest = GetGridHighestNo(flxChart, frmCustomer_detail::CcChartNo);
     if (!m_custId.isEmpty())
         highest = std::max(highest, CustomerKeys::HighestChartNo(gDbManager->Connection(), m_custId, m_custSubId));
     return CustomerKeys::NextChartNo(highest);
@@ -704,7 +706,7 @@ void frmCustomer::cboPref_LostFocus()
 void frmCustomer::idtBirth_Change()
 {
     if (!idtBirth->IsNull())
-        lblAge->setText(QString::number(GetAge(idtBirth->Value(), SysDateText())));
+        lblAge->setText(QString::number(GetAge(idtBirth->Value(), frmCustomer_detail::SysDateText())));
 }
 
 void frmCustomer::optIns_Click(int index)
@@ -767,8 +769,9 @@ bool frmCustomer::SaveCustomer(int index, QString &custNo)
     }
     m_custId = custId;
     m_custSubId = custSubId;
-    WriteLog((m_editMode == 0 ? QStringLiteral("顧客登録 顧客ID－枝番：") : QStringLiteral("顧客更新 顧客ID－枝番：")) +
-             m_custId + QStringLiteral(" - ") + QString::number(m_custSubId));
+    frmCustomer_detail::WriteLog(
+        (m_editMode == 0 ? QStringLiteral("顧客登録 顧客ID－枝番：") : QStringLiteral("顧客更新 顧客ID－枝番：")) +
+        m_custId + QStringLiteral(" - ") + QString::number(m_custSubId));
     if (!renumbered.isEmpty())
         ShowMsg(902, renumbered.join(QStringLiteral("\r\n")));
     return true;
@@ -783,10 +786,10 @@ QStringList frmCustomer::RenumberNewCharts(const QString &custId, int16_t custSu
     if (custId.isEmpty())
         return told;
     const int32_t stored = CustomerKeys::HighestChartNo(gDbManager->Connection(), custId, custSubId);
-    int32_t next = std::max(stored, GetGridNextNo(flxChart, CcChartNo) - 1);
+    int32_t next = std::max(stored, GetGridNextNo(flxChart, frmCustomer_detail::CcChartNo) - 1);
     QSet<int32_t> taken;
     for (int r = 1; r < m_addRow; ++r) {
-        const QString no = RTrim(flxChart->TextMatrix(r, CcChartNo));
+        const QString no = RTrim(flxChart->TextMatrix(r, frmCustomer_detail::CcChartNo));
         if (m_readChartNos.contains(no)) {
             taken.insert(CLng(no));
             continue;
@@ -801,10 +804,10 @@ QStringList frmCustomer::RenumberNewCharts(const QString &custId, int16_t custSu
         }
         next = CustomerKeys::NextChartNo(next);
         taken.insert(next);
-        flxChart->SetTextMatrix(r, CcChartNo, QString::number(next));
+        flxChart->SetTextMatrix(r, frmCustomer_detail::CcChartNo, QString::number(next));
         told << QStringLiteral("カルテNo ") + no +
                     QStringLiteral(" はほかの画面または端末で使われたため、新しいカルテ（") +
-                    RTrim(flxChart->TextMatrix(r, CcDisease)) + QStringLiteral("）はカルテNo ") +
+                    RTrim(flxChart->TextMatrix(r, frmCustomer_detail::CcDisease)) + QStringLiteral("）はカルテNo ") +
                     QString::number(next) + QStringLiteral(" で登録します。");
     }
     return told;
@@ -858,12 +861,12 @@ void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, 
     // Every row of the key is written anew, so a new customer or branch takes the rows shown.
     Shared<clsCsInsManager>().DeleteData(custId, custSubId, 0);
     for (int r = 1; r < flxIns->Rows(); ++r) {
-        if (RTrim(flxIns->TextMatrix(r, IcInsNm)).isEmpty())
+        if (RTrim(flxIns->TextMatrix(r, frmCustomer_detail::IcInsNm)).isEmpty())
             continue;
         clsCsIns ins;
         ins.CustId = custId;
         ins.CustSubId = subText;
-        ins.InsNo = RTrim(flxIns->TextMatrix(r, IcInsNo));
+        ins.InsNo = RTrim(flxIns->TextMatrix(r, frmCustomer_detail::IcInsNo));
         Shared<clsCsInsManager>().SaveData(ins);
     }
 
@@ -901,9 +904,9 @@ QString frmCustomer::RemovedChartInUse(const QString &custId, int16_t custSubId)
 {
     QSet<QString> shown;
     for (int r = 1; r < m_addRow; ++r)
-        shown.insert(RTrim(flxChart->TextMatrix(r, CcChartNo)));
+        shown.insert(RTrim(flxChart->TextMatrix(r, frmCustomer_detail::CcChartNo)));
     QList<clsChart> stored;
-    Shared<clsChartManager>().GetList(stored, KeyCondition(custId, custSubId),
+    Shared<clsChartManager>().GetList(stored, frmCustomer_detail::KeyCondition(custId, custSubId),
                                       QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
     for (const clsChart &chart : stored) {
         if (shown.contains(chart.ChartNo))
@@ -940,7 +943,7 @@ void frmCustomer::cmdExec_Click(int index)
 
 void frmCustomer::cmdCancel_Click()
 {
-    if (ShowMsg(302, kSubject) != vbYes)
+    if (ShowMsg(302, frmCustomer_detail::kSubject) != vbYes)
         return;
     RunWithWaitCursor([this] {
         RefreshScreen();
@@ -972,7 +975,7 @@ void frmCustomer::cmdDel_Click()
             m_read.Verify(conn, m_readName);
             Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId);
         });
-        WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ") +
+        frmCustomer_detail::WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ") +
                  QString::number(m_custSubId));
         ShowMsg(902, QStringLiteral("削除しました。"));
         m_updated = true;
@@ -986,7 +989,7 @@ bool frmCustomer::QueryUnload()
 {
     if (!m_loaded || m_editMode == 2 || !IsEdited())
         return true;
-    return AskToSave(kSubject, [this] {
+    return AskToSave(frmCustomer_detail::kSubject, [this] {
         QString custNo;
         if (!SaveCustomer(0, custNo))
             return false;

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-using namespace DataAccess;
-
 clsCsEstAskManager::clsCsEstAskManager()
     : m(std::make_unique<ChildRowTable<clsCsEstAsk>>(QStringLiteral("顧客見積請求"),
                                                      std::vector<ChildRowTable<clsCsEstAsk>::Column>{
@@ -103,7 +101,7 @@ void clsCsEstAskManager::DeleteData(const QString &EstId) { m->DeleteData(EstId)
 
 void clsCsEstAskManager::UpdPayDate(const QString &EstId, const QString &PayDate)
 {
-    Guarded(
+    DataAccess::Guarded(
         [&] {
             clsSQLMaker &sql = m->SqlMaker();
             sql.RemoveAll();
@@ -111,9 +109,9 @@ void clsCsEstAskManager::UpdPayDate(const QString &EstId, const QString &PayDate
             // An empty key value is the condition [入金日] IS NULL: a date already there stays.
             sql.AddKey(QStringLiteral("入金日"), QString());
             sql.AddData(QStringLiteral("入金日"), PayDate);
-            Run(m->Conn(), sql.GetSqlForUpdate());
+            DataAccess::Run(m->Conn(), sql.GetSqlForUpdate());
         },
-        kNoSource);
+        DataAccess::kNoSource);
 }
 
 double clsCsEstAskManager::Received(const QList<clsCsEstAsk> &CsEstAsks)
@@ -162,18 +160,18 @@ QList<double> clsCsEstAskManager::ReceivedInFull(const QList<clsCsEstAsk> &CsEst
 
 void clsCsEstAskManager::UpdPayDate2(const QString &EstId, const QString &EstSum, double Discount)
 {
-    Guarded(
+    DataAccess::Guarded(
         [&] {
             QList<clsCsEstAsk> asks;
-            m->GetList(asks, QStringLiteral("[見積ID] = ") + Quoted(EstId), QStringLiteral("[請求No]"));
+            m->GetList(asks, QStringLiteral("[見積ID] = ") + DataAccess::Quoted(EstId), QStringLiteral("[請求No]"));
             UpdPayDate2(asks, EstSum, Discount);
         },
-        kNoSource);
+        DataAccess::kNoSource);
 }
 
 void clsCsEstAskManager::UpdPayDate2(const QList<clsCsEstAsk> &CsEstAsks, const QString &EstSum, double Discount)
 {
-    Guarded(
+    DataAccess::Guarded(
         [&] {
             const QList<double> paid = ReceivedInFull(CsEstAsks, CCur(Val(EstSum)), Discount);
             clsSQLMaker &sql = m->SqlMaker();
@@ -186,15 +184,15 @@ void clsCsEstAskManager::UpdPayDate2(const QList<clsCsEstAsk> &CsEstAsks, const 
                 sql.AddKey(QStringLiteral("見積ID"), ask.EstId);
                 sql.AddKey(QStringLiteral("請求No"), ask.AskNo);
                 sql.AddData(QStringLiteral("領収金額"), CStr(paid[i]));
-                Run(m->Conn(), sql.GetSqlForUpdate());
+                DataAccess::Run(m->Conn(), sql.GetSqlForUpdate());
             }
         },
-        kNoSource);
+        DataAccess::kNoSource);
 }
 
 void clsCsEstAskManager::RestorePayments(const QList<clsCsEstAsk> &CsEstAsks)
 {
-    Guarded(
+    DataAccess::Guarded(
         [&] {
             clsSQLMaker &sql = m->SqlMaker();
             for (const clsCsEstAsk &ask : CsEstAsks) {
@@ -203,8 +201,8 @@ void clsCsEstAskManager::RestorePayments(const QList<clsCsEstAsk> &CsEstAsks)
                 sql.AddKey(QStringLiteral("請求No"), ask.AskNo);
                 sql.AddData(QStringLiteral("入金日"), ask.PayDate);
                 sql.AddData(QStringLiteral("領収金額"), ask.PayPrice);
-                Run(m->Conn(), sql.GetSqlForUpdate());
+                DataAccess::Run(m->Conn(), sql.GetSqlForUpdate());
             }
         },
-        kNoSource);
+        DataAccess::kNoSource);
 }

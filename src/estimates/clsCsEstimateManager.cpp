@@ -10,8 +10,6 @@
 
 #include <vector>
 
-using namespace DataAccess;
-
 namespace {
 
 using CsEstimateHeader::kColumns;
@@ -87,9 +85,9 @@ void clsCsEstimateManager::Prepare(Connection *Conn)
 void clsCsEstimateManager::GetList(QList<clsCsEstimate> &CsEsts, const QString &WhereString, const QString &OrderString)
 {
     CsEsts = QList<clsCsEstimate>();
-    const QString sql =
-        QStringLiteral("SELECT * FROM [顧客見積情報]") + WhereClause(WhereString) + OrderBy(OrderString);
-    for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
+    const QString sql = QStringLiteral("SELECT * FROM [顧客見積情報]") + DataAccess::WhereClause(WhereString) +
+                        DataAccess::OrderBy(OrderString);
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext())
         CsEsts.append(ReadRow(rs, Reader::List));
 }
 
@@ -98,7 +96,7 @@ bool clsCsEstimateManager::GetData(const QString &EstId, clsCsEstimate &CsEst)
     CsEst = clsCsEstimate();
     const QString sql =
         QStringLiteral("SELECT * FROM [顧客見積情報] WHERE [見積ID] = '") + EscapeSql(EstId) + QStringLiteral("'");
-    Recordset rs = Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     if (rs.Eof())
         return false;
     CsEst = ReadRow(rs, Reader::Data);
@@ -119,7 +117,7 @@ double clsCsEstimateManager::GetDiscount(const QString &EstId)
 {
     const QString sql = QStringLiteral("SELECT [値引額] FROM [顧客見積情報] WHERE [見積ID] = '") + EscapeSql(EstId) +
                         QStringLiteral("'");
-    Recordset rs = Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     return rs.Eof() ? 0 : CCur(Val(rs.Value(0)));
 }
 
@@ -149,7 +147,8 @@ void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
             else if (kColumns[i].Use == Use::Key || Written(kColumns[i].Use))
                 m_sqlMaker.AddData(name, CsEst.*(kFields[i]));
         }
-        const long changed = Run(m_conn, isNew ? m_sqlMaker.GetSqlForInsert() : m_sqlMaker.GetSqlForUpdate());
+        const long changed =
+            DataAccess::Run(m_conn, isNew ? m_sqlMaker.GetSqlForInsert() : m_sqlMaker.GetSqlForUpdate());
         // A stored estimate whose row has gone (deleted meanwhile): the caller must not go on to
         // store items, lines and claims without their header.
         if (!isNew && changed == 0)
@@ -159,19 +158,19 @@ void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
         // Nothing was stored: the record keeps the key and number it came with.
         CsEst.EstId = givenId;
         CsEst.EstNo = givenNo;
-        RaiseError(DescriptionOf(e));
+        RaiseError(DataAccess::DescriptionOf(e));
     }
 }
 
 void clsCsEstimateManager::DeleteData(const QString &EstId)
 {
-    Guarded(
+    DataAccess::Guarded(
         [&] {
             m_sqlMaker.RemoveAll();
             m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
-            Run(m_conn, m_sqlMaker.GetSqlForDelete());
+            DataAccess::Run(m_conn, m_sqlMaker.GetSqlForDelete());
         },
-        kNoSource);
+        DataAccess::kNoSource);
 }
 
 namespace {
@@ -267,12 +266,14 @@ void clsCsEstimateManager::GetCustomerAndChart(const clsCsEstimate &CsEst, clsCu
 clsCsEstimateManager::ListWithMst clsCsEstimateManager::OpenListWithMst(const QString &WhereString,
                                                                         const QString &OrderString, bool Counted)
 {
-    const qsizetype count =
-        Counted ? Open(m_conn, QStringLiteral(" SELECT COUNT(*) AS 件数 ") + kJoinedFrom + WhereClause(WhereString))
-                      .Value(0)
-                      .toLongLong()
-                : 0;
-    return ListWithMst(OpenRows(m_conn, kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)),
+    const qsizetype count = Counted ? DataAccess::Open(m_conn, QStringLiteral(" SELECT COUNT(*) AS 件数 ") +
+                                                                   kJoinedFrom + DataAccess::WhereClause(WhereString))
+                                          .Value(0)
+                                          .toLongLong()
+                                    : 0;
+    return ListWithMst(DataAccess::OpenRows(m_conn, kJoinedColumns + kJoinedFrom +
+                                                        DataAccess::WhereClause(WhereString) +
+                                                        DataAccess::OrderBy(OrderString)),
                        count);
 }
 
@@ -284,7 +285,8 @@ void clsCsEstimateManager::GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<cl
     Custs = QList<clsCustomer>();
     Chart = QList<clsChart>();
     // Read in one pass, without counting first (the lists grow as the rows come).
-    ListWithMst rows(OpenRows(m_conn, kJoinedColumns + kJoinedFrom + WhereClause(WhereString) + OrderBy(OrderString)),
+    ListWithMst rows(DataAccess::OpenRows(m_conn, kJoinedColumns + kJoinedFrom + DataAccess::WhereClause(WhereString) +
+                                                      DataAccess::OrderBy(OrderString)),
                      0);
     while (rows.Next())
         rows.Read(CsEsts.emplace_back(), Custs.emplace_back(), Chart.emplace_back());
@@ -292,7 +294,7 @@ void clsCsEstimateManager::GetListWithMst(QList<clsCsEstimate> &CsEsts, QList<cl
 
 void clsCsEstimateManager::UpdPayDate(const QString &EstId, const QString &PayDate, const QString &StaffNo, bool PayNo)
 {
-    Guarded(
+    DataAccess::Guarded(
         [&] {
             m_sqlMaker.RemoveAll();
             m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
@@ -306,15 +308,15 @@ void clsCsEstimateManager::UpdPayDate(const QString &EstId, const QString &PayDa
                 m_sqlMaker.AddData(QStringLiteral("入金完了日"), QString());
             }
             m_sqlMaker.AddData(QStringLiteral("編集者No"), StaffNo);
-            Run(m_conn, m_sqlMaker.GetSqlForUpdate());
+            DataAccess::Run(m_conn, m_sqlMaker.GetSqlForUpdate());
         },
-        kNoSource);
+        DataAccess::kNoSource);
 }
 
 void clsCsEstimateManager::UpUrikake(const QString &EstId, const QString &strEquip, const QString &strArticles,
                                      const QString &strPayment, const QString &strDiscount, const QString &strUrikake)
 {
-    Guarded(
+    DataAccess::Guarded(
         [&] {
             m_sqlMaker.RemoveAll();
             m_sqlMaker.AddKey(QStringLiteral("見積ID"), EstId);
@@ -323,9 +325,9 @@ void clsCsEstimateManager::UpUrikake(const QString &EstId, const QString &strEqu
             m_sqlMaker.AddData(QStringLiteral("支払法名"), strPayment);
             m_sqlMaker.AddData(QStringLiteral("値引額"), strDiscount);
             m_sqlMaker.AddData(QStringLiteral("売掛区分"), strUrikake);
-            Run(m_conn, m_sqlMaker.GetSqlForUpdate());
+            DataAccess::Run(m_conn, m_sqlMaker.GetSqlForUpdate());
         },
-        kNoSource);
+        DataAccess::kNoSource);
 }
 
 bool clsCsEstimateManager::GetInsData(const QString &strEstId, QString &strIns, const QString &strExcInsList)
@@ -337,7 +339,7 @@ bool clsCsEstimateManager::GetInsData(const QString &strEstId, QString &strIns, 
                        "INNER JOIN 法別 ON 顧客見積請求.法別No = 法別.法別No  ") +
         QStringLiteral(" WHERE [顧客見積情報].[見積ID]='") + EscapeSql(strEstId) + QStringLiteral("'") +
         QStringLiteral(" ORDER BY [法別].[法別No];");
-    for (Recordset rs = Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
+    for (Recordset rs = DataAccess::Open(m_conn, sql); !rs.Eof(); rs.MoveNext()) {
         const QString name = rs.Value(QStringLiteral("法別"));
         const QString piece = name.size() > 2 ? name.left(2) : name;
         strIns = strIns.isEmpty() ? piece : strIns + QLatin1Char(',') + piece;
@@ -350,5 +352,5 @@ bool clsCsEstimateManager::GetInsData(const QString &strEstId, QString &strIns, 
 
 void clsCsEstimateManager::RaiseError(const QString &description) const
 {
-    DataAccess::RaiseError(description, kNoSource);
+    DataAccess::RaiseError(description, DataAccess::kNoSource);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace CsEstimateLayoutKit;
+using WidgetKit::TwipsToPx;
 
 const QString kSubject = QStringLiteral("見積");
 

@@ -51,7 +51,6 @@
 
 namespace {
 
-using namespace CsEstimateLayoutKit;
 using DataAccess::Quoted;
 constexpr int kSexGroup = 6;
 constexpr int kFamilyGroup = 5;
@@ -125,6 +124,7 @@ QString PartyEntry(const QString &claimNo, const QString &claimCd, const QString
 // The boxes of the customer and chart group.
 void frmCsEstimateBasicTab::BuildCustomerBoxes(QGroupBox *c)
 {
+    using namespace CsEstimateLayoutKit;
     txtName1 = MakeImText(c, QStringLiteral("txtName1"), 30, ImeMode::Hiragana, 1700);
     txtName2 = MakeImText(c, QStringLiteral("txtName2"), 30, ImeMode::Hiragana, 1700);
     cmdCustSelect = SmallButton(c, QStringLiteral("cmdCustSelect"), QStringLiteral("▼"));
@@ -184,6 +184,7 @@ void frmCsEstimateBasicTab::BuildCustomerBoxes(QGroupBox *c)
 // The customer and chart group, a caption and its boxes a line.
 void frmCsEstimateBasicTab::LayOutCustomerGroup(QGroupBox *c)
 {
+    using namespace CsEstimateLayoutKit;
     auto *cg = FormGrid();
     int r = 0;
     auto line = [&](const QString &caption, QLayout *fields) {
@@ -249,6 +250,7 @@ void frmCsEstimateBasicTab::LayOutCustomerGroup(QGroupBox *c)
 // Billing parties.
 void frmCsEstimateBasicTab::BuildBillingGrid(QFrame *frame)
 {
+    using namespace CsEstimateLayoutKit;
     flxIns = MakeEditGrid(frame, QStringLiteral("flxIns"), InsRows,
                           {QString(), QStringLiteral("法別No"), QStringLiteral("保険名"), QStringLiteral("請求先No"),
                            QStringLiteral("請求先ｺｰﾄﾞ"), QStringLiteral("請求先")},
@@ -267,6 +269,7 @@ void frmCsEstimateBasicTab::BuildBillingGrid(QFrame *frame)
 // Product.
 void frmCsEstimateBasicTab::BuildProductGroup(QFrame *frame)
 {
+    using namespace CsEstimateLayoutKit;
     fraProduct = MakeGroup(frame, QStringLiteral("fraProduct"), QStringLiteral("製品情報"));
     QGroupBox *p = fraProduct;
     cboProducer = MakeTyped(p, QStringLiteral("cboProducer"), 2400);
@@ -310,6 +313,7 @@ void frmCsEstimateBasicTab::BuildProductGroup(QFrame *frame)
 // Simple printing.
 void frmCsEstimateBasicTab::BuildPrintGroup(QFrame *frame)
 {
+    using namespace CsEstimateLayoutKit;
     fraPrint = MakeGroup(frame, QStringLiteral("fraPrint"), QStringLiteral("簡易帳票印刷"));
     QGroupBox *s = fraPrint;
     idtPickPtnDate2 = MakeDate(s, QStringLiteral("idtPickPtnDate2"));
@@ -332,6 +336,7 @@ void frmCsEstimateBasicTab::BuildPrintGroup(QFrame *frame)
 
 void frmCsEstimateBasicTab::BuildBasicTab(QFrame *frame)
 {
+    using namespace CsEstimateLayoutKit;
     // Customer and chart.
     fraCust = MakeGroup(frame, QStringLiteral("fraCust"), QStringLiteral("顧客情報"));
     BuildCustomerBoxes(fraCust);

@@ -18,8 +18,6 @@
 
 namespace {
 
-using namespace CsEstimateLayoutKit;
-
 const QString kAmount = QStringLiteral("#,##0");
 const QString kDate = QStringLiteral("yyyy/MM/dd");
 
@@ -109,6 +107,7 @@ void frmCsEstimateFrame::SetStageNo(const QString &StageNo)
 // The header frame and, to its right, the six command buttons.
 QWidget *frmCsEstimateFrame::BuildHeader()
 {
+    using namespace CsEstimateLayoutKit;
     auto *area = new QWidget(Window());
     fraHeader = MakeGroup(area, QStringLiteral("fraHeader"), QString());
     QGroupBox *h = fraHeader;
@@ -183,6 +182,7 @@ void frmCsEstimateFrame::BuildTabStrip()
 
 QLayout *frmCsEstimateFrame::BuildCommandRow()
 {
+    using namespace CsEstimateLayoutKit;
     QWidget *w = Window();
     lblTitle = MakeTitleLabel(w, QStringLiteral("顧　客　見　積　作　成"));
     lblModeTitle = MakeModeLabel(w);
@@ -204,6 +204,7 @@ QLayout *frmCsEstimateFrame::BuildCommandRow()
 
 QWidget *frmCsEstimateFrame::BuildTotals(QWidget *parent, int index)
 {
+    using namespace CsEstimateLayoutKit;
     auto *box = new QWidget(parent);
     lblSubtotal1[index] = MakeIndexed(Amount(box, QString()), QStringLiteral("lblSubtotal1"), index);
     lblSubtotal2[index] = MakeIndexed(Amount(box, QString()), QStringLiteral("lblSubtotal2"), index);

@@ -23,8 +23,6 @@
 
 namespace {
 
-using namespace CsEstimateLayoutKit;
-
 // The text of a system setting; a missing row reads as "".
 QString SettingText(int32_t no)
 {
@@ -146,6 +144,7 @@ void frmCsEstimateItemTab::cmdAutoName_Click()
 
 void frmCsEstimateItemTab::BuildItemTab(QFrame *frame)
 {
+    using namespace CsEstimateLayoutKit;
     flxItem = MakeEditGrid(frame, QStringLiteral("flxItem"), ItemRows,
                            {QString(), QStringLiteral("一括選択"), QStringLiteral("種目"), QStringLiteral("採型区分"),
                             QStringLiteral("名称"), QStringLiteral("型式"), QStringLiteral("採型/採寸"),

@@ -25,8 +25,6 @@
 
 namespace {
 
-using namespace CsEstimateLayoutKit;
-
 // The grids are laid out as the shared line pages read them.
 static_assert(int(frmCsEstimateFrame::IcItem) == IgItem && int(frmCsEstimateFrame::IcGrantRepair) == IgGrantRepair);
 static_assert(int(frmCsEstimateFrame::McSel) == 1 && int(frmCsEstimateFrame::McMakeElmt) == 2);
@@ -190,6 +188,7 @@ void frmCsEstimateLineTabs::ItemLinesFollow(const std::function<int(int)> &Moved
 
 void frmCsEstimateLineTabs::BuildLineTab(QFrame *frame, int index)
 {
+    using namespace CsEstimateLayoutKit;
     const bool mk = index == TabMkElm;
     FlexGrid *g;
     if (mk) {

@@ -40,9 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-using namespace CsEstimateLayoutKit;
+namespace frmCsEstimatePrintTab_detail {
 
 const QString kAmount = QStringLiteral("#,##0");
 const QString kDate = QStringLiteral("yyyy/MM/dd");
@@ -66,7 +64,7 @@ void ShowPrintProgress(const CsPrintProgress &Progress)
     }
 }
 
-} // namespace
+} // namespace frmCsEstimatePrintTab_detail
 
 void frmCsEstimatePrintTab::SetupPrintGrid()
 {
@@ -260,14 +258,16 @@ void frmCsEstimatePrintTab::ShowClaimSum(ImNumber *const Boxes[4], QLabel *Sum)
     double sum = 0;
     for (int i = 0; i < PrintRows; ++i)
         sum += CCur(Boxes[i]->Number());
-    Sum->setText(Format(sum, kAmount));
+    Sum->setText(Format(sum, frmCsEstimatePrintTab_detail::kAmount));
     ClaimSumChanged(Sum);
 }
 
 void frmCsEstimatePrintTab::ClaimSumChanged(QLabel *Sum)
 {
     QLabel *diff = Sum == lblAskPrice ? lblAskDiff : lblPayDiff;
-    diff->setText(Format(AmountOfCaption(lblEstTotal[0]) - AmountOfCaption(Sum), kAmount));
+    diff->setText(Format(frmCsEstimatePrintTab_detail::AmountOfCaption(lblEstTotal[0]) -
+                             frmCsEstimatePrintTab_detail::AmountOfCaption(Sum),
+                         frmCsEstimatePrintTab_detail::kAmount));
 }
 
 void frmCsEstimatePrintTab::EstTotalChanged()
@@ -293,7 +293,7 @@ void frmCsEstimatePrintTab::cmdCalcPrice_Click(int Index)
         QPushButton *button = cmdCalcPrice[Index];
         const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height()));
         frmCalcPrice dlg(Window());
-        dlg.SetAskDiff(static_cast<int32_t>(AmountOfCaption(lblAskDiff)));
+        dlg.SetAskDiff(static_cast<int32_t>(frmCsEstimatePrintTab_detail::AmountOfCaption(lblAskDiff)));
         dlg.SetXpos(WidgetKit::PxToTwips(corner.x()));
         dlg.SetYpos(WidgetKit::PxToTwips(corner.y()));
         if (!dlg.Loaded())
@@ -328,7 +328,8 @@ void frmCsEstimatePrintTab::cmdEtcPrt_Click(int Index)
         }
         if (choice.ReceivedAmount) {
             if (choice.AnnounceReceived)
-                ShowMsg(902, QStringLiteral("領収金額を自動設定しました。") + kCrLf + kSaveAfter);
+                ShowMsg(902, QStringLiteral("領収金額を自動設定しました。") + frmCsEstimatePrintTab_detail::kCrLf +
+                                 frmCsEstimatePrintTab_detail::kSaveAfter);
             numPayPrice[0]->SetValue(static_cast<double>(*choice.ReceivedAmount));
             SumClaimAmounts(numPayPrice, lblPayPrice);
         }
@@ -356,21 +357,24 @@ bool frmCsEstimatePrintTab::ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5]
     }
     if (laws.isEmpty())
         return true;
-    return ShowMsg(
-               905,
-               QStringLiteral("請求先が入っていない請求行があります（法別：%1）。")
-                       .arg(laws.join(QStringLiteral("、"))) +
-                   kCrLf + QStringLiteral("このまま印刷すると、宛名のない「様」だけの書類になります。") + kCrLf +
-                   QStringLiteral("請求先は、基本情報管理の「請求先」で登録し、「法別－請求先」で法別に結び付けてから、"
-                                  "基本タブの法別の行で選んでください。") +
-                   kCrLf + kCrLf + QStringLiteral("このまま印刷しますか？")) == vbYes;
+    return ShowMsg(905, QStringLiteral("請求先が入っていない請求行があります（法別：%1）。")
+                                .arg(laws.join(QStringLiteral("、"))) +
+                            frmCsEstimatePrintTab_detail::kCrLf +
+                            QStringLiteral("このまま印刷すると、宛名のない「様」だけの書類になります。") +
+                            frmCsEstimatePrintTab_detail::kCrLf +
+                            QStringLiteral(
+                                "請求先は、基本情報管理の「請求先」で登録し、「法別－請求先」で法別に結び付けてから、"
+                                "基本タブの法別の行で選んでください。") +
+                            frmCsEstimatePrintTab_detail::kCrLf + frmCsEstimatePrintTab_detail::kCrLf +
+                            QStringLiteral("このまま印刷しますか？")) == vbYes;
 }
 
 void frmCsEstimatePrintTab::PrintDocuments(bool Preview, QList<int32_t> (&Chosen)[5], bool AutoPrint, bool Warn,
                                            bool SimpleFlg)
 {
     if (Warn && (RTrim(StoredEstId()).isEmpty() || IsEdited()))
-        ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") + kCrLf + kSaveAfter);
+        ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") + frmCsEstimatePrintTab_detail::kCrLf +
+                         frmCsEstimatePrintTab_detail::kSaveAfter);
     if (!Preview && ShowMsg(203, QString()) != vbYes)
         return;
 
@@ -396,7 +400,7 @@ void frmCsEstimatePrintTab::PrintDocuments(bool Preview, QList<int32_t> (&Chosen
     request.RcvMark = draft.RcvMark;
     request.Simple = SimpleFlg;
     request.Settings = ReadCsPrintSettings();
-    PrintCsDocuments(request, rec, &ShowPrintProgress);
+    PrintCsDocuments(request, rec, &frmCsEstimatePrintTab_detail::ShowPrintProgress);
 }
 
 void frmCsEstimatePrintTab::cmdOpnPrt_Click(int Index)
@@ -405,7 +409,8 @@ void frmCsEstimatePrintTab::cmdOpnPrt_Click(int Index)
         if (!TakeTypedEntry())
             return;
         if (RTrim(StoredEstId()).isEmpty() || IsEdited())
-            ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") + kCrLf + kSaveAfter);
+            ShowMsg(902, QStringLiteral("データベースに未反映の情報があります。") +
+                             frmCsEstimatePrintTab_detail::kCrLf + frmCsEstimatePrintTab_detail::kSaveAfter);
         if (Index == 1 && ShowMsg(203, QString()) != vbYes)
             return;
         WaitCursorScope hourglass;
@@ -416,7 +421,7 @@ void frmCsEstimatePrintTab::cmdOpnPrt_Click(int Index)
         request.Opinion = true;
         request.Preview = Index != 1;
         request.Settings = ReadCsPrintSettings();
-        PrintCsDocuments(request, rec, &ShowPrintProgress);
+        PrintCsDocuments(request, rec, &frmCsEstimatePrintTab_detail::ShowPrintProgress);
     } catch (...) {
         SetWaitCursor(false);
         ShowError();
@@ -426,6 +431,7 @@ void frmCsEstimatePrintTab::cmdOpnPrt_Click(int Index)
 // Claim amounts and dates, one row per billing row.
 QGroupBox *frmCsEstimatePrintTab::BuildClaimGroup(QFrame *frame)
 {
+    using namespace CsEstimateLayoutKit;
     auto *claims = MakeGroup(frame, QStringLiteral("fraClaim"), QStringLiteral("請求・入金情報："));
     auto *cg = FormGrid();
     const QString heads[] = {QStringLiteral("請求金額"), QString(), QStringLiteral("請求書発行日"),
@@ -484,6 +490,7 @@ QGroupBox *frmCsEstimatePrintTab::BuildClaimGroup(QFrame *frame)
 
 void frmCsEstimatePrintTab::BuildPrintTab(QFrame *frame)
 {
+    using namespace CsEstimateLayoutKit;
     flxPrint =
         MakeEditGrid(frame, QStringLiteral("flxPrint"), PrintRows,
                      {QString(), QStringLiteral("見"), QStringLiteral("内"), QStringLiteral("明"), QStringLiteral("請"),
@@ -645,7 +652,7 @@ void frmCsEstimatePrintTab::ReadPrintInto(clsCsEstimateDraft &Draft) const
         line.PayEmpty = numPayPrice[r - 1]->IsNull();
         line.PayPrice = numPayPrice[r - 1]->Number();
     }
-    tab.EstTotal = AmountOfCaption(lblEstTotal[0]);
+    tab.EstTotal = frmCsEstimatePrintTab_detail::AmountOfCaption(lblEstTotal[0]);
     tab.PartialPayment = PartialPayment();
     tab.Saved = !RTrim(StoredEstId()).isEmpty() && !IsEdited();
     Draft.RcvMark = optRcvMark[0]->isChecked();
@@ -696,15 +703,15 @@ void frmCsEstimatePrintTab::ShowClaimRows(const QList<clsCsEstAsk> &Claims)
     flxPrint->SetRedraw(true);
     for (int k = count; k < PrintRows; ++k)
         SetClaimRowState(k, false, false);
-    lblAskPrice->setText(Format(asked, kAmount));
+    lblAskPrice->setText(Format(asked, frmCsEstimatePrintTab_detail::kAmount));
     ClaimSumChanged(lblAskPrice);
-    lblPayPrice->setText(Format(paid, kAmount));
+    lblPayPrice->setText(Format(paid, frmCsEstimatePrintTab_detail::kAmount));
     ClaimSumChanged(lblPayPrice);
 }
 
 void frmCsEstimatePrintTab::ResetPrintDates()
 {
-    const QString today = gSysDate.toString(kDate);
+    const QString today = gSysDate.toString(frmCsEstimatePrintTab_detail::kDate);
     for (ImDate *d : {idtEstPrtDate, idtItmPrtDate, idtDtlPrtDate})
         d->SetValue(today);
 }
@@ -748,7 +755,7 @@ bool frmCsEstimatePrintTab::ReadPrintDraft(clsCsEstimateDraft &Draft)
             return false;
         ReadDraft(Draft);
         if (!Draft.HasLines()) {
-            ShowMsg(122, kNoLines);
+            ShowMsg(122, frmCsEstimatePrintTab_detail::kNoLines);
             return false;
         }
         return true;

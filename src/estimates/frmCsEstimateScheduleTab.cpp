@@ -20,8 +20,6 @@
 
 namespace {
 
-using namespace CsEstimateLayoutKit;
-
 // A typed discount or rate: the text without trailing blanks when it is a number text, else the
 // default.
 QString NumberTextOr(const QString &typed, const QString &fallback)
@@ -54,6 +52,7 @@ void frmCsEstimateScheduleTab::ConnectScheduleHandlers()
 
 void frmCsEstimateScheduleTab::BuildScheduleTab(QFrame *frame)
 {
+    using namespace CsEstimateLayoutKit;
     auto *dates = MakeGroup(frame, QStringLiteral("fraSchedule"), QStringLiteral("作業予定"));
     idtRecvDate = MakeDate(dates, QStringLiteral("idtRecvDate"));
     idtEstDate = MakeDate(dates, QStringLiteral("idtEstDate"));

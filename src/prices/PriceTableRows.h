@@ -9,10 +9,10 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
+#include "prices/PriceColumn.h"
 
 #include <QList>
 #include <QString>
-#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -154,16 +154,10 @@ inline bool SaveNumbered(Connection *conn, QString &id, const std::function<void
     return true;
 }
 
-// One column of a table and the record field that carries it.
-template <class Rec>
-struct Column {
-    const char16_t *Name;
-    QString Rec::*Field;
-};
-
-// A record from the current row: every listed field from its column, read by name.
-template <class Rec, std::size_t N>
-Rec ReadRecord(const Recordset &rs, const Column<Rec> (&columns)[N])
+// A record from the current row: every listed field from its column, read by name. The column
+// lists below are any range of Column<Rec> (an array, a span).
+template <class Rec, class Columns>
+Rec ReadRecord(const Recordset &rs, const Columns &columns)
 {
     Rec r;
     for (const Column<Rec> &c : columns)
@@ -173,8 +167,8 @@ Rec ReadRecord(const Recordset &rs, const Column<Rec> (&columns)[N])
 
 // Gives the builder the record's columns in the listed order: all of them as data, or (keyed)
 // ID as the key and the others as data.
-template <class Rec, std::size_t N>
-void AddColumns(clsSQLMaker &maker, const Rec &rec, const Column<Rec> (&columns)[N], bool keyed)
+template <class Rec, class Columns>
+void AddColumns(clsSQLMaker &maker, const Rec &rec, const Columns &columns, bool keyed)
 {
     maker.RemoveAll();
     for (const Column<Rec> &c : columns) {
@@ -187,24 +181,24 @@ void AddColumns(clsSQLMaker &maker, const Rec &rec, const Column<Rec> (&columns)
 }
 
 // The rows of a list statement, one record each.
-template <class Rec, std::size_t N>
-void ReadList(Connection *conn, QList<Rec> &out, const QString &sql, const Column<Rec> (&columns)[N])
+template <class Rec, class Columns>
+void ReadList(Connection *conn, QList<Rec> &out, const QString &sql, const Columns &columns)
 {
     out = QList<Rec>();
     Recordset rs = Open(conn, sql);
     for (; !rs.Eof(); rs.MoveNext())
-        out.append(ReadRecord(rs, columns));
+        out.append(ReadRecord<Rec>(rs, columns));
 }
 
 // The one row of a GetData statement; the record is replaced, empty when there is none.
-template <class Rec, std::size_t N>
-bool ReadOne(Connection *conn, Rec &rec, const QString &sql, const Column<Rec> (&columns)[N])
+template <class Rec, class Columns>
+bool ReadOne(Connection *conn, Rec &rec, const QString &sql, const Columns &columns)
 {
     rec = Rec();
     Recordset rs = Open(conn, sql);
     if (rs.Eof())
         return false;
-    rec = ReadRecord(rs, columns);
+    rec = ReadRecord<Rec>(rs, columns);
     return true;
 }
 

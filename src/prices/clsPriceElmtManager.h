@@ -1,60 +1,47 @@
-// Data access of the production-element table 価格要素: lists, group lists for the filter and input lists,
-// single rows, saving with the table's own numbering (採番 item "価格要素ID") and the loading
-// and emptying that the yearly price revision does. The lists and the failures follow
-// clsPriceBaseManager (see there).
+// Data access of the production-element table 価格要素: the price-row store (PriceRowStore.h) over its
+// columns, with its own group lists for the filter and input lists.
 #pragma once
 
+#include "prices/PriceRowStore.h"
 #include "prices/clsPriceElmt.h"
 
 #include <QList>
 #include <QString>
-#include <cstdint>
-#include <memory>
 
-class Connection;
-class clsSQLMaker;
-
-class clsPriceElmtManager {
+class clsPriceElmtManager : public PriceRowStore<clsPriceElmt> {
 public:
     clsPriceElmtManager();
-    ~clsPriceElmtManager();
 
-    // Binds the instance to the connection and to 価格要素 (a fresh SQL builder).
-    void Prepare(Connection *Conn);
-    int32_t GetCount();
-    void GetList(QList<clsPriceElmt> &PriceElmts, const QString &WhereString = QString(),
-                 const QString &OrderString = QString());
-    // The row of the ID; the record is replaced (empty when false).
-    bool GetData(int32_t ID, clsPriceElmt &PriceElmt);
     // Distinct values of one column, ascending, with the highest ID of their rows.
     void GetItemGrpList(QList<clsPriceElmt> &PrcItms, const QString &WhereString = QString(),
-                        const QString &OrderString = QString());
+                        const QString & = QString())
+    {
+        ColumnGroups(PrcItms, {u"種目", &clsPriceElmt::Item}, WhereString);
+    }
     void GetPickKbnGrpList(QList<clsPriceElmt> &PrcItms, const QString &WhereString = QString(),
-                           const QString &OrderString = QString());
+                           const QString & = QString())
+    {
+        ColumnGroups(PrcItms, {u"採型区分", &clsPriceElmt::PickKbn}, WhereString);
+    }
     void GetMakeElmtGrpList(QList<clsPriceElmt> &PrcItms, const QString &WhereString = QString(),
-                            const QString &OrderString = QString());
+                            const QString & = QString())
+    {
+        ColumnGroups(PrcItms, {u"製作要素", &clsPriceElmt::MakeElmt}, WhereString);
+    }
     void GetMaterialsGrpList(QList<clsPriceElmt> &PrcItms, const QString &WhereString = QString(),
-                             const QString &OrderString = QString());
+                             const QString & = QString())
+    {
+        ColumnGroups(PrcItms, {u"原材料", &clsPriceElmt::Materials}, WhereString);
+    }
     // Distinct (種目, 採型区分, 製作要素, 原材料), ascending; ID stays empty.
     void GetItemPickKbnMakeElmtMaterialsGrpList(QList<clsPriceElmt> &PrcItms, const QString &WhereString = QString(),
-                                                const QString &OrderString = QString());
-
-    // Updates the row of its ID, or inserts a record with an empty ID under the next number of
-    // 採番 (left in its ID); numbering, insert and write-back succeed or fail together, and
-    // after a failure the ID is empty again. False when the update found no row of the ID.
-    bool SaveData(clsPriceElmt &PriceElmt);
-    void UpdateID(const QString &strLastID);
-    void GetLastID(QString &LastID);
-    // Deletes the row of the ID; an empty ID deletes nothing.
-    void DeleteData(const QString &ID = QString());
-    // Empties the table (the price revision).
-    void DeleteAllData();
-    // Inserts the record with the ID it carries; 採番 is not touched.
-    void SaveInit(clsPriceElmt &PriceElmt);
-
-private:
-    [[noreturn]] void RaiseError(const QString &description);
-
-    Connection *m_conn = nullptr;
-    std::unique_ptr<clsSQLMaker> m_maker;
+                                                const QString & = QString())
+    {
+        DistinctGroups(PrcItms,
+                       {{u"種目", &clsPriceElmt::Item},
+                        {u"採型区分", &clsPriceElmt::PickKbn},
+                        {u"製作要素", &clsPriceElmt::MakeElmt},
+                        {u"原材料", &clsPriceElmt::Materials}},
+                       WhereString);
+    }
 };

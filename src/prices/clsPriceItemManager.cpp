@@ -2,10 +2,7 @@
 
 #include "prices/PriceTableRows.h"
 
-namespace {
-
-const QString kTable = QStringLiteral("価格種目");
-const QString kNumbering = QStringLiteral("価格種目ID");
+namespace clsPriceItemManager_detail {
 
 // The columns in the order SaveData and SaveInit give them to the builder.
 const PriceRows::Column<clsPriceItem> kColumns[] = {
@@ -41,69 +38,11 @@ void CascadeStep(Connection *conn, QList<clsPriceItem> &out, const QString &colu
     });
 }
 
-// A single-column group list: the value and 項番 (the highest ID) as ID.
-[[maybe_unused]] void SingleGroup(Connection *conn, QList<clsPriceItem> &out, const QString &column,
-                                  QString clsPriceItem::*field, const QString &where)
-{
-    PriceRows::GroupList(conn, out,
-                         QStringLiteral("SELECT [") + column + QStringLiteral("] , MAX([ID]) AS 項番 FROM [") + kTable +
-                             QStringLiteral("]"),
-                         where, QStringLiteral(" GROUP BY [") + column + QStringLiteral("] "),
-                         QStringLiteral(" ORDER BY [") + column + QStringLiteral("] ASC"),
-                         [&](clsPriceItem &r, const Recordset &rs) {
-                             r.ID = rs.Value(QStringLiteral("項番"));
-                             r.*field = rs.Value(column);
-                         });
-}
+} // namespace clsPriceItemManager_detail
 
-} // namespace
-
-clsPriceItemManager::clsPriceItemManager() = default;
-clsPriceItemManager::~clsPriceItemManager() = default;
-
-void clsPriceItemManager::Prepare(Connection *Conn)
-{
-    m_conn = Conn;
-    auto maker = std::make_unique<clsSQLMaker>();
-    maker->Prepare(Conn, kTable);
-    m_maker = std::move(maker);
-}
-
-int32_t clsPriceItemManager::GetCount() { return PriceRows::Count(m_conn, kTable); }
-
-void clsPriceItemManager::GetList(QList<clsPriceItem> &PrcItms, const QString &WhereString, const QString &OrderString)
-{
-    PriceRows::ReadList(m_conn, PrcItms, PriceRows::ListSql(kTable, WhereString, OrderString), kColumns);
-}
-
-bool clsPriceItemManager::GetData(int32_t ID, clsPriceItem &PriceItem)
-{
-    return PriceRows::ReadOne(m_conn, PriceItem,
-                              QStringLiteral("SELECT ") + QStringLiteral("       * ") + QStringLiteral("FROM ") +
-                                  QStringLiteral("       [価格種目] ") + QStringLiteral("WHERE ") +
-                                  QStringLiteral("       [ID] = ") + QString::number(ID),
-                              kColumns);
-}
-
-void clsPriceItemManager::GetItemGrpList(QList<clsPriceItem> &PrcItms, const QString &WhereString, const QString &)
-{
-    SingleGroup(m_conn, PrcItms, QStringLiteral("種目"), &clsPriceItem::Item, WhereString);
-}
-
-void clsPriceItemManager::GetPickKbnGrpList(QList<clsPriceItem> &PrcItms, const QString &WhereString, const QString &)
-{
-    SingleGroup(m_conn, PrcItms, QStringLiteral("採型区分"), &clsPriceItem::PickKbn, WhereString);
-}
-
-void clsPriceItemManager::GetNameGrpList(QList<clsPriceItem> &PrcItms, const QString &WhereString, const QString &)
-{
-    SingleGroup(m_conn, PrcItms, QStringLiteral("名称"), &clsPriceItem::Name, WhereString);
-}
-
-void clsPriceItemManager::GetFormGrpList(QList<clsPriceItem> &PrcItms, const QString &WhereString, const QString &)
-{
-    SingleGroup(m_conn, PrcItms, QStringLiteral("形式"), &clsPriceItem::Form, WhereString);
-}
+clsPriceItemManager::clsPriceItemManager()
+    : PriceRowStore(QStringLiteral("価格種目"), QStringLiteral("価格種目ID"), clsPriceItemManager_detail::kColumns)
+{}
 
 void clsPriceItemManager::GetListSumItem(QList<clsPriceItem> &PrcItms, QString &WhereString)
 {
@@ -129,55 +68,19 @@ void clsPriceItemManager::GetListSumItem(QList<clsPriceItem> &PrcItms, const QSt
 
 void clsPriceItemManager::GetListSumPickPtnKbn(QList<clsPriceItem> &PrcItms, const QString &Item)
 {
-    CascadeStep(m_conn, PrcItms, QStringLiteral("採型区分"), &clsPriceItem::PickKbn, {{u"種目", Item}});
+    clsPriceItemManager_detail::CascadeStep(m_conn, PrcItms, QStringLiteral("採型区分"), &clsPriceItem::PickKbn,
+                                            {{u"種目", Item}});
 }
 
 void clsPriceItemManager::GetListSumName(QList<clsPriceItem> &PrcItms, const QString &Item, const QString &PickPtnKbn)
 {
-    CascadeStep(m_conn, PrcItms, QStringLiteral("名称"), &clsPriceItem::Name,
-                {{u"種目", Item}, {u"採型区分", PickPtnKbn}});
+    clsPriceItemManager_detail::CascadeStep(m_conn, PrcItms, QStringLiteral("名称"), &clsPriceItem::Name,
+                                            {{u"種目", Item}, {u"採型区分", PickPtnKbn}});
 }
 
 void clsPriceItemManager::GetListSumForm(QList<clsPriceItem> &PrcItms, const QString &Item, const QString &PickPtnKbn,
                                          const QString &Name)
 {
-    CascadeStep(m_conn, PrcItms, QStringLiteral("形式"), &clsPriceItem::Form,
-                {{u"種目", Item}, {u"採型区分", PickPtnKbn}, {u"名称", Name}});
-}
-
-bool clsPriceItemManager::SaveData(clsPriceItem &PriceItem)
-{
-    return PriceRows::SaveNumbered(
-        m_conn, PriceItem.ID, [this](QString &id) { GetLastID(id); }, [this](const QString &id) { UpdateID(id); },
-        [&] {
-            PriceRows::AddColumns(PriceRows::Require(m_maker), PriceItem, kColumns, false);
-            return PriceRows::Require(m_maker).GetSqlForInsert();
-        },
-        [&] {
-            PriceRows::AddColumns(PriceRows::Require(m_maker), PriceItem, kColumns, true);
-            return PriceRows::Require(m_maker).GetSqlForUpdate();
-        });
-}
-
-void clsPriceItemManager::UpdateID(const QString &strLastID) { PriceRows::WriteLastId(m_conn, kNumbering, strLastID); }
-
-void clsPriceItemManager::GetLastID(QString &LastID) { LastID = PriceRows::NextId(m_conn, kNumbering); }
-
-void clsPriceItemManager::DeleteData(const QString &ID) { PriceRows::DeleteRow(m_conn, kTable, ID); }
-
-void clsPriceItemManager::DeleteAllData() { PriceRows::DeleteAll(m_conn, kTable); }
-
-void clsPriceItemManager::SaveInit(clsPriceItem &PriceItem)
-{
-    try {
-        PriceRows::AddColumns(PriceRows::Require(m_maker), PriceItem, kColumns, false);
-        PriceRows::Run(m_conn, PriceRows::Require(m_maker).GetSqlForInsert());
-    } catch (const std::exception &e) {
-        RaiseError(PriceRows::DescriptionOf(e));
-    }
-}
-
-void clsPriceItemManager::RaiseError(const QString &description)
-{
-    DataAccess::RaiseError(description, DataAccess::kNoSource);
+    clsPriceItemManager_detail::CascadeStep(m_conn, PrcItms, QStringLiteral("形式"), &clsPriceItem::Form,
+                                            {{u"種目", Item}, {u"採型区分", PickPtnKbn}, {u"名称", Name}});
 }

@@ -9,7 +9,7 @@
 
 #include <QList>
 
-namespace {
+namespace basLineLists_detail {
 
 using DataAccess::Equalities;
 using DataAccess::Quoted;
@@ -18,7 +18,7 @@ const QChar kTab = QLatin1Char('\t');
 
 QString Blank(bool typed) { return typed ? QStringLiteral("| ") : QStringLiteral(" "); }
 
-} // namespace
+} // namespace basLineLists_detail
 
 QString MakeElmtBulkList(const QString &item, const QString &pickKbn)
 {
@@ -30,13 +30,14 @@ QString MakeElmtBulkList(const QString &item, const QString &pickKbn)
         rows, QStringLiteral("[種目] = ") + Quoted(item) + QStringLiteral(" AND [採型区分] = ") + Quoted(pickKbn),
         QStringLiteral("[ID]"));
     for (const clsBaseElmtSelect &r : rows)
-        list += QLatin1Char('|') + r.ID + kTab + r.MakeElmt + kTab + r.Materials;
+        list +=
+            QLatin1Char('|') + r.ID + basLineLists_detail::kTab + r.MakeElmt + basLineLists_detail::kTab + r.Materials;
     return list;
 }
 
 QString MakeElmtNameList(const QString &item, const QString &pickKbn, bool typed)
 {
-    QString list = Blank(typed);
+    QString list = basLineLists_detail::Blank(typed);
     if (item.isEmpty() && pickKbn.isEmpty())
         return list;
     QList<clsBaseElmtSelect> rows;
@@ -56,14 +57,15 @@ QString PartsBulkList(const QString &item)
         rows, QStringLiteral("[種目] = ") + Quoted(item) + QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
         QStringLiteral("[ID]"));
     for (const clsPriceParts &r : rows)
-        list += QLatin1Char('|') + r.ID + kTab + r.Name + kTab + r.Form + kTab + r.PartsCd + kTab + r.MakerNm + kTab +
-                r.Memo;
+        list += QLatin1Char('|') + r.ID + basLineLists_detail::kTab + r.Name + basLineLists_detail::kTab + r.Form +
+                basLineLists_detail::kTab + r.PartsCd + basLineLists_detail::kTab + r.MakerNm +
+                basLineLists_detail::kTab + r.Memo;
     return list;
 }
 
 QString PartsNameList(const QString &item, bool typed)
 {
-    QString list = Blank(typed);
+    QString list = basLineLists_detail::Blank(typed);
     if (item.isEmpty())
         return list;
     QList<clsPriceParts> rows;
@@ -81,7 +83,7 @@ QString MaterialsList(const QString &item, const QString &pickKbn, const QString
                                                            {QStringLiteral("[採型区分]"), pickKbn},
                                                            {QStringLiteral("[製作要素]"), makeElmt}}),
                                                QStringLiteral("[ID]"));
-    QString list = Blank(typed);
+    QString list = basLineLists_detail::Blank(typed);
     for (const clsBaseElmtSelect &r : rows)
         list += QLatin1Char('|') + r.Materials;
     return list;
@@ -91,7 +93,7 @@ QString PartsFormList(const QString &item, const QString &partsNm, bool typed)
 {
     QList<clsPriceParts> rows;
     Shared<clsPricePartsManager>().GetListSumForm(rows, item, partsNm);
-    QString list = Blank(typed);
+    QString list = basLineLists_detail::Blank(typed);
     for (const clsPriceParts &r : rows)
         list += QLatin1Char('|') + r.Form;
     return list;
@@ -106,9 +108,9 @@ QString PartsCodeList(const QString &item, const QString &partsNm, const QString
             {{QStringLiteral("[種目]"), item}, {QStringLiteral("[名称]"), partsNm}, {QStringLiteral("[形式]"), form}}) +
             QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
         QStringLiteral("[部品コード],[メーカ名] DESC"));
-    QString list = Blank(typed);
+    QString list = basLineLists_detail::Blank(typed);
     for (const clsPriceParts &r : rows)
-        list += QLatin1Char('|') + r.PartsCd + kTab + r.MakerNm + kTab + QChar(0x00A5) +
-                Format(Val(r.NewPrice), QStringLiteral("#,##0")) + kTab + r.Memo;
+        list += QLatin1Char('|') + r.PartsCd + basLineLists_detail::kTab + r.MakerNm + basLineLists_detail::kTab +
+                QChar(0x00A5) + Format(Val(r.NewPrice), QStringLiteral("#,##0")) + basLineLists_detail::kTab + r.Memo;
     return list;
 }

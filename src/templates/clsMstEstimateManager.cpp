@@ -5,8 +5,6 @@
 #include "core/clsAutoIdsManager.h"
 #include "core/basDataAccess.h"
 
-using namespace DataAccess;
-
 namespace {
 
 const QString kTable = QStringLiteral("マスタ見積情報");
@@ -41,9 +39,9 @@ void clsMstEstimateManager::GetList(QList<clsMstEstimate> &MstEsts, const QStrin
                                     const QString &OrderString)
 {
     MstEsts = QList<clsMstEstimate>();
-    const QString sql = QStringLiteral(" SELECT [マスタ見積情報].* FROM [マスタ見積情報]") + WhereClause(WhereString) +
-                        OrderBy(OrderString) + QStringLiteral(" ;");
-    Recordset rs = Open(m_conn, sql);
+    const QString sql = QStringLiteral(" SELECT [マスタ見積情報].* FROM [マスタ見積情報]") +
+                        DataAccess::WhereClause(WhereString) + DataAccess::OrderBy(OrderString) + QStringLiteral(" ;");
+    Recordset rs = DataAccess::Open(m_conn, sql);
     while (!rs.Eof()) {
         MstEsts.append(ReadRow(rs));
         rs.MoveNext();
@@ -55,7 +53,7 @@ bool clsMstEstimateManager::GetData(const QString &MstEstId, clsMstEstimate &Mst
     MstEst = clsMstEstimate();
     const QString sql =
         QStringLiteral("SELECT * FROM [マスタ見積情報] WHERE [製品ID] = '") + EscapeSql(MstEstId) + QStringLiteral("'");
-    Recordset rs = Open(m_conn, sql);
+    Recordset rs = DataAccess::Open(m_conn, sql);
     if (rs.Eof())
         return false;
     MstEst = ReadRow(rs);
@@ -66,13 +64,13 @@ Recordset clsMstEstimateManager::GetSelectList(const QString &WhereString, const
 {
     const QString sql = QStringLiteral("SELECT [製品ID], [製品コード], [製品名称], [小人価格], [中人価格], [大人価格] "
                                        "FROM [マスタ見積情報]") +
-                        WhereClause(WhereString) + OrderBy(OrderString) + QStringLiteral(";");
-    return Open(m_conn, sql);
+                        DataAccess::WhereClause(WhereString) + DataAccess::OrderBy(OrderString) + QStringLiteral(";");
+    return DataAccess::Open(m_conn, sql);
 }
 
 void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
 {
-    Guarded(
+    DataAccess::Guarded(
         [&] {
             // The code is looked up as it will be stored (without trailing blanks, cut to its column),
             // so "trail " finds the template stored as "trail". Typed by the user, it goes into the
@@ -102,7 +100,7 @@ void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
                 // Without a number the header would be stored without its key and its lines with
                 // an empty 製品ID: refuse the save instead.
                 if (RTrim(newId).isEmpty())
-                    RaiseError(QStringLiteral("製品IDを採番できませんでした。"));
+                    DataAccess::RaiseError(QStringLiteral("製品IDを採番できませんでした。"));
                 MstEst.ProductId = newId;
                 m_sqlMaker.AddData(QStringLiteral("製品ID"), MstEst.ProductId);
                 AddColumns();
@@ -114,20 +112,21 @@ void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
             }
             // An update that meets no row stored nothing: the template was deleted meanwhile, and
             // its items and lines must not be stored without it.
-            if (Run(m_conn, sql) == 0)
-                RaiseError(QStringLiteral("製品コード ") + MstEst.ProductCd + QStringLiteral("（") + MstEst.ProductNm +
-                           QStringLiteral("）はほかの画面または端末で削除されています。何も保存していません。"));
+            if (DataAccess::Run(m_conn, sql) == 0)
+                DataAccess::RaiseError(
+                    QStringLiteral("製品コード ") + MstEst.ProductCd + QStringLiteral("（") + MstEst.ProductNm +
+                    QStringLiteral("）はほかの画面または端末で削除されています。何も保存していません。"));
         },
-        kNoSource);
+        DataAccess::kNoSource);
 }
 
 void clsMstEstimateManager::DeleteData(const QString &ProductId)
 {
-    Guarded(
+    DataAccess::Guarded(
         [&] {
             m_sqlMaker.RemoveAll();
             m_sqlMaker.AddKey(QStringLiteral("製品ID"), ProductId);
-            Run(m_conn, m_sqlMaker.GetSqlForDelete());
+            DataAccess::Run(m_conn, m_sqlMaker.GetSqlForDelete());
         },
-        kNoSource);
+        DataAccess::kNoSource);
 }

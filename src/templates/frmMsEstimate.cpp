@@ -40,7 +40,7 @@
 
 using WidgetKit::TwipsToPx;
 
-namespace {
+namespace frmMsEstimate_detail {
 
 const QString kSubject = QStringLiteral("マスタ見積");
 
@@ -72,13 +72,13 @@ int32_t Fit32(int64_t v)
 
 QString Amount(int64_t v) { return Format(static_cast<double>(v), QStringLiteral("#,##0")); }
 
-} // namespace
+} // namespace frmMsEstimate_detail
 
-void frmMsEstimate::SetPrintHandler(PrintHandler handler) { PrintHook() = std::move(handler); }
+void frmMsEstimate::SetPrintHandler(PrintHandler handler) { frmMsEstimate_detail::PrintHook() = std::move(handler); }
 
 void frmMsEstimate::SetCustomerEstimateCounter(CustomerEstimateCounter counter)
 {
-    CustomerEstimateHook() = std::move(counter);
+    frmMsEstimate_detail::CustomerEstimateHook() = std::move(counter);
 }
 
 frmMsEstimate::frmMsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
@@ -126,7 +126,7 @@ void frmMsEstimate::BuildHeader()
     cmdAutoName->setObjectName(QStringLiteral("cmdAutoName"));
     cmdAutoName->setAutoDefault(false);
     txtMemo = MakeImText(fraHeader, QStringLiteral("txtMemo"), 255, ImeMode::Hiragana);
-    lblPriceBase = ValueLabel(fraHeader, QStringLiteral("lblPriceBase"), 900, Qt::AlignCenter);
+    lblPriceBase = frmMsEstimate_detail::ValueLabel(fraHeader, QStringLiteral("lblPriceBase"), 900, Qt::AlignCenter);
 
     auto *hg = new QGridLayout;
     hg->setHorizontalSpacing(TwipsToPx(90));
@@ -147,12 +147,12 @@ void frmMsEstimate::BuildHeader()
     hg->addWidget(MakeCaption(fraHeader, QStringLiteral("備考：")), 2, 0);
     hg->addWidget(txtMemo, 2, 1);
 
-    lblSubtotal1 = ValueLabel(fraHeader, QStringLiteral("lblSubtotal1"), 1300);
-    lblSubtotal2 = ValueLabel(fraHeader, QStringLiteral("lblSubtotal2"), 1300);
-    lblTaxTotal = ValueLabel(fraHeader, QStringLiteral("lblTaxTotal"), 1300);
-    lblPriceSmall = ValueLabel(fraHeader, QStringLiteral("lblPriceSmall"), 1300);
-    lblPriceMiddle = ValueLabel(fraHeader, QStringLiteral("lblPriceMiddle"), 1300);
-    lblPriceBig = ValueLabel(fraHeader, QStringLiteral("lblPriceBig"), 1300);
+    lblSubtotal1 = frmMsEstimate_detail::ValueLabel(fraHeader, QStringLiteral("lblSubtotal1"), 1300);
+    lblSubtotal2 = frmMsEstimate_detail::ValueLabel(fraHeader, QStringLiteral("lblSubtotal2"), 1300);
+    lblTaxTotal = frmMsEstimate_detail::ValueLabel(fraHeader, QStringLiteral("lblTaxTotal"), 1300);
+    lblPriceSmall = frmMsEstimate_detail::ValueLabel(fraHeader, QStringLiteral("lblPriceSmall"), 1300);
+    lblPriceMiddle = frmMsEstimate_detail::ValueLabel(fraHeader, QStringLiteral("lblPriceMiddle"), 1300);
+    lblPriceBig = frmMsEstimate_detail::ValueLabel(fraHeader, QStringLiteral("lblPriceBig"), 1300);
     auto *tg = new QGridLayout;
     tg->setHorizontalSpacing(TwipsToPx(60));
     tg->setVerticalSpacing(TwipsToPx(60));
@@ -268,17 +268,20 @@ void frmMsEstimate::LayOutPages()
         if (p > 0) {
             cboSelectItem[p] = MakeIndexed(new QComboBox(fraData[p]), QStringLiteral("cboSelectItem"), p);
             cboSelectItem[p]->setFixedWidth(TwipsToPx(800));
-            lblItemIdx[p] = MakeIndexed(ValueLabel(fraData[p], QStringLiteral("lblItemIdx"), 400, Qt::AlignCenter),
-                                        QStringLiteral("lblItemIdx"), p);
-            lblItemName[p] = MakeIndexed(ValueLabel(fraData[p], QStringLiteral("lblItemName"), 6000, Qt::AlignLeft),
-                                         QStringLiteral("lblItemName"), p);
+            lblItemIdx[p] = MakeIndexed(
+                frmMsEstimate_detail::ValueLabel(fraData[p], QStringLiteral("lblItemIdx"), 400, Qt::AlignCenter),
+                QStringLiteral("lblItemIdx"), p);
+            lblItemName[p] = MakeIndexed(
+                frmMsEstimate_detail::ValueLabel(fraData[p], QStringLiteral("lblItemName"), 6000, Qt::AlignLeft),
+                QStringLiteral("lblItemName"), p);
             lblItem[p] = MakeIndexed(new QLabel(fraData[p]), QStringLiteral("lblItem"), p);
             lblPickKbn[p] = MakeIndexed(new QLabel(fraData[p]), QStringLiteral("lblPickKbn"), p);
             // 種目 and 採型区分 of the item on view: kept for the page's lists, shown in lblItemName.
             lblItem[p]->setVisible(false);
             lblPickKbn[p]->setVisible(false);
-            lblSumPrice[p] = MakeIndexed(ValueLabel(fraData[p], QStringLiteral("lblSumPrice"), 1500),
-                                         QStringLiteral("lblSumPrice"), p);
+            lblSumPrice[p] =
+                MakeIndexed(frmMsEstimate_detail::ValueLabel(fraData[p], QStringLiteral("lblSumPrice"), 1500),
+                            QStringLiteral("lblSumPrice"), p);
             auto *top = new QHBoxLayout;
             top->addWidget(new QLabel(QStringLiteral("種目切替："), fraData[p]));
             top->addWidget(cboSelectItem[p]);
@@ -498,7 +501,7 @@ bool frmMsEstimate::LoadMstEstimate()
                               QStringLiteral(" ORDER BY [製品種目No], [要素No]"));
     clsMstEstimate h;
     if (!Shared<clsMstEstimateManager>().GetData(m_productId, h)) {
-        ShowMsg(121, kSubject);
+        ShowMsg(121, frmMsEstimate_detail::kSubject);
         return false;
     }
     m_readName =
@@ -533,7 +536,7 @@ bool frmMsEstimate::SetModeControls()
     cmdExec->setEnabled(editable);
     cmdCancel->setEnabled(editable);
     fraPrint->setVisible(editable);
-    const bool canPrint = static_cast<bool>(PrintHook());
+    const bool canPrint = static_cast<bool>(frmMsEstimate_detail::PrintHook());
     cmdPrt[0]->setEnabled(canPrint);
     cmdPrt[1]->setEnabled(canPrint);
     cmdDel->setEnabled(m_editMode == 2);
@@ -580,20 +583,20 @@ bool frmMsEstimate::CalcTotal()
         const int32_t m = SumLinePrices(mks, &clsMstMakeElmt::PriceMiddle);
         const int32_t b = SumLinePrices(mks, &clsMstMakeElmt::PriceBig);
         const int32_t p = SumLinePrices(cps, &clsMstCmpltElmt::Price);
-        const int32_t bp = Fit32(int64_t(b) + p);
-        const int32_t sp = Fit32(int64_t(s) + p), mp = Fit32(int64_t(m) + p);
+        const int32_t bp = frmMsEstimate_detail::Fit32(int64_t(b) + p);
+        const int32_t sp = frmMsEstimate_detail::Fit32(int64_t(s) + p), mp = frmMsEstimate_detail::Fit32(int64_t(m) + p);
         // Each class total carries the tax of its own price, as the template list and its print
         // show it; 消費税相当額 is the tax of the adult price the lines show.
         const int32_t tax = CalcTax(CStr(bp));
-        const int32_t totalSmall = Fit32(int64_t(sp) + CalcTax(CStr(sp)));
-        const int32_t totalMiddle = Fit32(int64_t(mp) + CalcTax(CStr(mp)));
-        const int32_t totalBig = Fit32(int64_t(bp) + tax);
-        lblSubtotal1->setText(Amount(b));
-        lblSubtotal2->setText(Amount(p));
-        lblPriceSmall->setText(Amount(totalSmall));
-        lblPriceMiddle->setText(Amount(totalMiddle));
-        lblPriceBig->setText(Amount(totalBig));
-        lblTaxTotal->setText(Amount(tax));
+        const int32_t totalSmall = frmMsEstimate_detail::Fit32(int64_t(sp) + CalcTax(CStr(sp)));
+        const int32_t totalMiddle = frmMsEstimate_detail::Fit32(int64_t(mp) + CalcTax(CStr(mp)));
+        const int32_t totalBig = frmMsEstimate_detail::Fit32(int64_t(bp) + tax);
+        lblSubtotal1->setText(frmMsEstimate_detail::Amount(b));
+        lblSubtotal2->setText(frmMsEstimate_detail::Amount(p));
+        lblPriceSmall->setText(frmMsEstimate_detail::Amount(totalSmall));
+        lblPriceMiddle->setText(frmMsEstimate_detail::Amount(totalMiddle));
+        lblPriceBig->setText(frmMsEstimate_detail::Amount(totalBig));
+        lblTaxTotal->setText(frmMsEstimate_detail::Amount(tax));
         // The stored class prices are these sums, not the labels read back.
         m_sumSmall = sp;
         m_sumMiddle = mp;
@@ -633,7 +636,7 @@ bool frmMsEstimate::CheckInput()
         }
         // The customer estimates that carry the old code keep it; the user decides whether the
         // template's code changes all the same.
-        const auto &counter = CustomerEstimateHook();
+        const auto &counter = frmMsEstimate_detail::CustomerEstimateHook();
         const qsizetype used =
             counter ? counter(QStringLiteral("[製品コード] = '") + EscapeSql(storedCd) + QStringLiteral("' "),
                               QStringLiteral("[見積ID]"))
@@ -924,7 +927,7 @@ void frmMsEstimate::cmdExec_Click()
 
 void frmMsEstimate::cmdCancel_Click()
 {
-    if (ShowMsg(302, kSubject) != vbYes)
+    if (ShowMsg(302, frmMsEstimate_detail::kSubject) != vbYes)
         return;
     WaitCursorScope wait;
     m_switching = true;
@@ -939,7 +942,7 @@ void frmMsEstimate::cmdCancel_Click()
 
 void frmMsEstimate::cmdDel_Click()
 {
-    if (ShowMsg(202, kSubject) != vbYes)
+    if (ShowMsg(202, frmMsEstimate_detail::kSubject) != vbYes)
         return;
     WaitCursorScope wait;
     Connection *conn = gDbManager->Connection();
@@ -966,14 +969,14 @@ void frmMsEstimate::cmdDel_Click()
 void frmMsEstimate::cmdPrt_Click(int index)
 {
     if (IsEdited() || RTrim(m_productId).isEmpty()) {
-        ShowMsg(301, kSubject);
+        ShowMsg(301, frmMsEstimate_detail::kSubject);
         return;
     }
     if (index == 1 && ShowMsg(203) != vbYes)
         return;
-    if (PrintHook()) {
+    if (frmMsEstimate_detail::PrintHook()) {
         try {
-            PrintHook()(m_productId, index == 0);
+            frmMsEstimate_detail::PrintHook()(m_productId, index == 0);
         } catch (...) {
             SetWaitCursor(false);
             ShowError();
@@ -989,7 +992,7 @@ bool frmMsEstimate::QueryUnload()
 {
     if (!m_loaded || m_editMode == 2 || !IsEdited())
         return true;
-    return AskToSave(kSubject, [this] {
+    return AskToSave(frmMsEstimate_detail::kSubject, [this] {
         QString code;
         if (!TakeFocusedEntry(this) || !CheckInput() || !SaveMstEstimate(code))
             return false;

@@ -27,9 +27,8 @@ struct Screen {
     QString subject, finding1, finding2;
     QStringList names;            // of rows 1 to 3
     bool buttonsTabFirst = false; // 反映 and the buttons come before the grid in the Tab order
+    friend void PrintTo(const Screen &s, std::ostream *os) { *os << s.form; }
 };
-
-void PrintTo(const Screen &s, std::ostream *os) { *os << s.form; }
 
 const Screen kScreens[] = {
     {"frmChargeData",

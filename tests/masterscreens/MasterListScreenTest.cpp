@@ -19,9 +19,8 @@ struct Table {
     int checkLimit;
     QString subject, finding1, finding2;
     QStringList names; // three realistic names for rows 1 to 3
+    friend void PrintTo(const Table &t, std::ostream *os) { *os << t.form; }
 };
-
-void PrintTo(const Table &t, std::ostream *os) { *os << t.form; }
 
 const Table kTables[] = {
     {"frmIns",

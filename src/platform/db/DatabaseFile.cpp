@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace DatabaseFile {
 namespace {
 
 QString SourceName(const char *member) { return QStringLiteral("DatabaseFile.") + QLatin1String(member); }
@@ -131,8 +132,6 @@ QString SchemaOf(sqlite3 *db, const DatabaseFile::Schema &wanted, DatabaseFile::
 }
 
 } // namespace
-
-namespace DatabaseFile {
 
 Schema SchemaOfScript(const QString &sqliteSql)
 {

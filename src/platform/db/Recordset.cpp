@@ -11,13 +11,13 @@
 
 namespace {
 
-const QString kSource = QStringLiteral("Recordset");
+const QString kRecordsetSource = QStringLiteral("Recordset");
 
 [[noreturn]] void NotFound()
 {
     AppError::Raise(ERR_ITEM_NOT_FOUND,
                     QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。"),
-                    kSource);
+                    kRecordsetSource);
 }
 
 [[noreturn]] void NoCurrentRecord()
@@ -26,18 +26,18 @@ const QString kSource = QStringLiteral("Recordset");
         ERR_NO_CURRENT_RECORD,
         QStringLiteral("BOF と EOF のいずれかが True になっているか、または現在のレコードが削除されています。"
                        "要求された操作には、現在のレコードが必要です。"),
-        kSource);
+        kRecordsetSource);
 }
 
 [[noreturn]] void Closed()
 {
     AppError::Raise(ERR_OBJECT_CLOSED, QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。"),
-                    kSource);
+                    kRecordsetSource);
 }
 
 [[noreturn]] void AlreadyOpen()
 {
-    AppError::Raise(ERR_OBJECT_OPEN, QStringLiteral("オブジェクトが開いている場合は、操作は許可されません。"), kSource);
+    AppError::Raise(ERR_OBJECT_OPEN, QStringLiteral("オブジェクトが開いている場合は、操作は許可されません。"), kRecordsetSource);
 }
 
 // Sorting compares as numbers the bare number types and the other kinds that hold a number.
@@ -68,7 +68,7 @@ void CheckFits(const FieldInfo &f, const QString &value)
                                            "（フィールド '%1' の長さは %2 文字までです。）")
                                 .arg(f.Name)
                                 .arg(f.DefinedSize),
-                            kSource);
+                            kRecordsetSource);
     }
 }
 

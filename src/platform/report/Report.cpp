@@ -10,7 +10,7 @@
 #include <QDebug>
 #include <cmath>
 
-namespace {
+namespace Report_detail {
 
 std::function<void(Report &)> &PreviewHook()
 {
@@ -72,7 +72,7 @@ PageItem TextItem(const ReportControl &c, const QString &text, const QString &de
     return it;
 }
 
-} // namespace
+} // namespace Report_detail
 
 // ---------------------------------------------------------------------------------------------
 // One run of a report: pages, the current position, group keys and summaries.
@@ -273,7 +273,7 @@ void ReportRun::Place(int sectionIndex, bool isDetail, bool repeated)
                                    .arg(sec.Name)
                                    .arg(sec.Height)
                                    .arg(std::max(fresh, 0)),
-                               kSource);
+                               Report_detail::kSource);
         }
     }
     // What the row adds to the page sums.
@@ -341,7 +341,7 @@ QString ReportRun::FieldText(const ReportSection &s, const ReportControl &c)
         AppError::Raise(
             ERR_ITEM_NOT_FOUND,
             QStringLiteral("%1 の %2 が表示するフィールド %3 がありません。").arg(s.Name, c.Name, c.DataField),
-            kSource);
+            Report_detail::kSource);
     const ReportField &f = R.m_live.fields[static_cast<size_t>(fi)];
     return ReportFormat::Apply(f.Value(), f.IsNull(), c.OutputFormat);
 }
@@ -361,7 +361,8 @@ int ReportRun::Paint(const ReportSection &s, int top)
         switch (c.Kind) {
         case ControlKind::Label:
         case ControlKind::Field: {
-            it = TextItem(c, c.Kind == ControlKind::Label ? c.Caption : FieldText(s, c), defFace, defSize);
+            it = Report_detail::TextItem(c, c.Kind == ControlKind::Label ? c.Caption : FieldText(s, c), defFace,
+                                         defSize);
             it.label = c.Kind == ControlKind::Label;
             it.section = s.Name;
             it.rect.translate(ox, top);
@@ -550,9 +551,9 @@ int Report::FieldIndex(const QString &name) const { return m_fieldIndex.value(na
 void Report::AddField(const QString &name)
 {
     if (name.isEmpty())
-        AppError::RaiseApp(QStringLiteral("フィールド名が空です。"), kSource);
+        AppError::RaiseApp(QStringLiteral("フィールド名が空です。"), Report_detail::kSource);
     if (m_fieldIndex.contains(name))
-        AppError::RaiseApp(QStringLiteral("フィールド %1 は既にあります。").arg(name), kSource);
+        AppError::RaiseApp(QStringLiteral("フィールド %1 は既にあります。").arg(name), Report_detail::kSource);
     m_fieldIndex.insert(name, static_cast<int>(m_live.fields.size()));
     m_live.fields.emplace_back(name);
 }
@@ -563,7 +564,7 @@ ReportField &Report::Fields(const QString &name)
 {
     const int i = FieldIndex(name);
     if (i < 0)
-        NotFound(QStringLiteral("フィールド %1").arg(name));
+        Report_detail::NotFound(QStringLiteral("フィールド %1").arg(name));
     return m_live.fields[static_cast<size_t>(i)];
 }
 
@@ -579,14 +580,14 @@ ReportControl &Report::Controls(const QString &name)
 {
     int s = 0, c = 0;
     if (!m_layout.FindControl(name, s, c))
-        NotFound(QStringLiteral("コントロール %1").arg(name));
+        Report_detail::NotFound(QStringLiteral("コントロール %1").arg(name));
     return m_live.sections[static_cast<size_t>(s)].Controls[static_cast<size_t>(c)];
 }
 
 bool Report::FitsOneLine(const QString &controlName, const QString &text)
 {
     const ReportControl &c = Controls(controlName);
-    PageItem it = TextItem(c, text, m_layout.FontName, m_layout.FontSize);
+    PageItem it = Report_detail::TextItem(c, text, m_layout.FontName, m_layout.FontSize);
     it.wrap = false;
     return it.vertical ? TextMeasure::TextFits(it) : TextMeasure::TextWidth(it) <= it.TextRect().width();
 }
@@ -595,14 +596,14 @@ ReportSection &Report::Sections(const QString &name)
 {
     const int i = m_layout.SectionIndex(name);
     if (i < 0)
-        NotFound(QStringLiteral("セクション %1").arg(name));
+        Report_detail::NotFound(QStringLiteral("セクション %1").arg(name));
     return m_live.sections[static_cast<size_t>(i)];
 }
 
 ReportTool &Report::Tools(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_tools.size()))
-        NotFound(QStringLiteral("ツール %1").arg(index));
+        Report_detail::NotFound(QStringLiteral("ツール %1").arg(index));
     return m_tools[static_cast<size_t>(index)];
 }
 
@@ -611,13 +612,14 @@ QSize Report::PaperSizeTwips() const
     QSize s;
     if (Printer.PaperSize >= 256) {
         if (Printer.PaperWidth <= 0 || Printer.PaperHeight <= 0)
-            AppError::RaiseApp(QStringLiteral("ユーザー定義の用紙の幅と高さがありません。"), kSource);
+            AppError::RaiseApp(QStringLiteral("ユーザー定義の用紙の幅と高さがありません。"), Report_detail::kSource);
         s = QSize(static_cast<int>(std::lround(Printer.PaperWidth)),
                   static_cast<int>(std::lround(Printer.PaperHeight)));
     } else {
         s = ReportRenderer::PaperTwips(Printer.PaperSize);
         if (s.isEmpty())
-            AppError::RaiseApp(QStringLiteral("用紙サイズ %1 は使えません。").arg(Printer.PaperSize), kSource);
+            AppError::RaiseApp(QStringLiteral("用紙サイズ %1 は使えません。").arg(Printer.PaperSize),
+                               Report_detail::kSource);
     }
     if (Printer.Orientation == 2)
         s.transpose();
@@ -634,8 +636,8 @@ void Report::Fail(const AppError &e)
 
 void Report::ReportError(const AppError &e)
 {
-    if (ErrorHandler())
-        ErrorHandler()(e);
+    if (Report_detail::ErrorHandler())
+        Report_detail::ErrorHandler()(e);
     else
         qWarning().noquote() << "report error:" << e.Description() << e.Source();
 }
@@ -660,7 +662,7 @@ bool Report::Run()
     } catch (const AppError &e) {
         Fail(e);
     } catch (const std::exception &e) {
-        Fail(AppError(ERR_APP, QString::fromLocal8Bit(e.what()), kSource));
+        Fail(AppError(ERR_APP, QString::fromLocal8Bit(e.what()), Report_detail::kSource));
     }
     return !m_failed;
 }
@@ -669,12 +671,12 @@ void Report::Show()
 {
     if (!Run())
         return;
-    if (PreviewHook()) {
-        PreviewHook()(*this);
+    if (Report_detail::PreviewHook()) {
+        Report_detail::PreviewHook()(*this);
         return;
     }
-    if (PreviewRunner())
-        PreviewRunner()(*this);
+    if (Report_detail::PreviewRunner())
+        Report_detail::PreviewRunner()(*this);
 }
 
 bool Report::PrintReport(bool showDialog)
@@ -684,13 +686,13 @@ bool Report::PrintReport(bool showDialog)
     if (m_pages.pages.empty())
         return true;
     try {
-        if (PrintHook()) {
-            PrintHook()(*this, m_pages);
+        if (Report_detail::PrintHook()) {
+            Report_detail::PrintHook()(*this, m_pages);
             return true;
         }
         return ReportRenderer::Print(m_pages, Printer, showDialog);
     } catch (const AppError &e) {
-        PrintRunState &runs = PrintRuns();
+        Report_detail::PrintRunState &runs = Report_detail::PrintRuns();
         if (runs.open == 0 || !runs.reported.contains(e.Description())) {
             if (runs.open > 0)
                 runs.reported << e.Description();
@@ -700,12 +702,12 @@ bool Report::PrintReport(bool showDialog)
     return false;
 }
 
-Report::PrintRun::PrintRun() { ++PrintRuns().open; }
+Report::PrintRun::PrintRun() { ++Report_detail::PrintRuns().open; }
 
 Report::PrintRun::~PrintRun()
 {
-    if (--PrintRuns().open == 0)
-        PrintRuns().reported.clear();
+    if (--Report_detail::PrintRuns().open == 0)
+        Report_detail::PrintRuns().reported.clear();
 }
 
 bool Report::SavePdf(const QString &path)
@@ -748,10 +750,19 @@ void Report::ClickTool(int index)
         PrintReport(true);
 }
 
-void Report::SetPreviewHook(std::function<void(Report &)> hook) { PreviewHook() = std::move(hook); }
+void Report::SetPreviewHook(std::function<void(Report &)> hook) { Report_detail::PreviewHook() = std::move(hook); }
 
-void Report::SetPreviewRunner(std::function<void(Report &)> runner) { PreviewRunner() = std::move(runner); }
+void Report::SetPreviewRunner(std::function<void(Report &)> runner)
+{
+    Report_detail::PreviewRunner() = std::move(runner);
+}
 
-void Report::SetPrintHook(std::function<void(Report &, const PageModel &)> hook) { PrintHook() = std::move(hook); }
+void Report::SetPrintHook(std::function<void(Report &, const PageModel &)> hook)
+{
+    Report_detail::PrintHook() = std::move(hook);
+}
 
-void Report::SetErrorHandler(std::function<void(const AppError &)> handler) { ErrorHandler() = std::move(handler); }
+void Report::SetErrorHandler(std::function<void(const AppError &)> handler)
+{
+    Report_detail::ErrorHandler() = std::move(handler);
+}

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ReportRenderer {
 using namespace TextMeasure;
 
 namespace {
@@ -145,8 +146,6 @@ void PaintText(QPainter &p, const PageItem &it)
 }
 
 } // namespace
-
-namespace ReportRenderer {
 
 QSize PaperTwips(int code)
 {

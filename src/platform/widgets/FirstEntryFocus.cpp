@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 
+namespace FirstEntryFocus {
 namespace {
 
 constexpr const char *kShownOnce = "FirstEntryFocusShown";
@@ -71,8 +72,6 @@ protected:
 };
 
 } // namespace
-
-namespace FirstEntryFocus {
 
 void Install() { AppEventFilters::Install<FirstEntryFilter>(); }
 

@@ -11,9 +11,8 @@
 
 #include <algorithm>
 
-using namespace RowBuilder;
-
 namespace ClaimReceiptRows {
+using namespace RowBuilder;
 
 void BuildLetter(const DocumentChoice &Choice, const EstimateRecords &Records, Recordset &rs)
 {

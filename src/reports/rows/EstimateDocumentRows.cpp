@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+namespace EstimateDocumentRows {
 using namespace RowBuilder;
 
 namespace {
@@ -25,8 +26,6 @@ const QString kSubtotal = QStringLiteral("小　　　計");
 const QString kNoDiscount = QStringLiteral("100");
 
 } // namespace
-
-namespace EstimateDocumentRows {
 
 using namespace EstimateRows;
 

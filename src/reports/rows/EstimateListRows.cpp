@@ -7,9 +7,8 @@
 #include "estimates/clsCsEstimate.h"
 #include "estimates/clsCsEstimateManager.h"
 
-using namespace RowBuilder;
-
 namespace EstimateListRows {
+using namespace RowBuilder;
 
 void Build(const ListChoice &Choice, QList<clsCsEstimate> &CsEsts, QList<clsCustomer> &Custs, QList<clsChart> &Chart,
            Recordset &rs)

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <iterator>
 
+namespace EstimateRows {
 using namespace RowBuilder;
 
 namespace {
@@ -50,8 +51,6 @@ QString HeaderAmount(int32_t kind, const clsCsEstimate &est, const clsCsEstAsk &
 }
 
 } // namespace
-
-namespace EstimateRows {
 
 RowColumns Columns()
 {

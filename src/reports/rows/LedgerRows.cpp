@@ -16,9 +16,8 @@
 #include <utility>
 #include <vector>
 
-using namespace RowBuilder;
-
 namespace LedgerRows {
+using namespace RowBuilder;
 namespace {
 
 // The ledger's columns.

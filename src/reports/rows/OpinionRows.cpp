@@ -7,6 +7,7 @@
 #include "estimates/clsCsEstimate.h"
 #include "platform/runtime/Runtime.h"
 
+namespace OpinionRows {
 using namespace RowBuilder;
 
 namespace {
@@ -53,8 +54,6 @@ EraParts FormDate(const QString &date)
 enum Column { CustAddr, CustZipAddr, CustNm, Birth, Age, Hosp, DiseaseNm = Hosp + 4, EstNm, Pick, Delv = Pick + 4 };
 
 } // namespace
-
-namespace OpinionRows {
 
 void Build(const OpinionRecords &Records, Recordset &rs)
 {

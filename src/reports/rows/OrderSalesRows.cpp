@@ -15,9 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace OrderSalesRows_detail {
 using namespace RowBuilder;
-
-namespace {
 
 const QString kSource = QStringLiteral("GetStOrderSalesData");
 
@@ -256,12 +255,13 @@ private:
     int m_outM = -1, m_outP = -1, m_outDiff = -1, m_outSum = -1;
 };
 
-} // namespace
+} // namespace OrderSalesRows_detail
 
 namespace StatisticsRows {
 
 void BuildOrderSales(Connection *conn, const StatisticsSearch &Search, int32_t &RecordCount, Recordset &rs)
 {
+    using namespace OrderSalesRows_detail;
     RecordCount = 0;
     const RowSet rows(rs, SalesColumns());
     Trapped(kSource, [&] {

@@ -19,9 +19,8 @@
 #include <utility>
 #include <vector>
 
-using namespace RowBuilder;
-
 namespace PaymentRows {
+using namespace RowBuilder;
 namespace {
 
 // Which query column fills which field of each of the three records.

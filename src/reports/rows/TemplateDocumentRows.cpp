@@ -9,6 +9,7 @@
 
 #include <array>
 
+namespace TemplateDocumentRows {
 using namespace RowBuilder;
 
 namespace {
@@ -89,8 +90,6 @@ void SetAmounts(const RowSet &rows, const DocumentColumns &at, const QString &pr
 }
 
 } // namespace
-
-namespace TemplateDocumentRows {
 
 void BuildDocument(const TemplateChoice &Choice, Recordset &rs)
 {

@@ -14,6 +14,7 @@
 #include "prices/basTessavik.h"
 #include "reports/rows/EstimateRows.h"
 
+namespace WorkAccidentRows {
 using namespace RowBuilder;
 
 namespace {
@@ -90,8 +91,6 @@ const WorkSheet &SheetOf(WorkAccidentRows::Sheet kind)
 }
 
 } // namespace
-
-namespace WorkAccidentRows {
 
 int16_t ProsthesisSection(const QString &MakeElmt)
 {

@@ -33,9 +33,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace WorkPlanRows_detail {
 using namespace RowBuilder;
-
-namespace {
 
 const QString kSource = QStringLiteral("GetStWorkPlanData");
 
@@ -72,9 +71,9 @@ private:
 // An amount as a whole number of yen (half to even); a text without a value counts 0.
 int64_t WholeYen(const QString &amount) { return static_cast<int64_t>(RoundHalfEven(Val(amount))); }
 
-} // namespace
+} // namespace WorkPlanRows_detail
 
-namespace {
+namespace WorkPlanRows_detail {
 
 // The three steps: code, name and planned-date column of [顧客見積情報], in step order.
 struct Step {
@@ -729,13 +728,14 @@ void WriteRows(bool amounts, PlanState &st, Recordset &rs, int32_t &RecordCount)
     }
 }
 
-} // namespace
+} // namespace WorkPlanRows_detail
 
 namespace StatisticsRows {
 
 void BuildWorkPlan(Connection *conn, const WorkPlanChoice &Choice, const StatisticsSearch &Search, int32_t &RecordCount,
                    Recordset &rs)
 {
+    using namespace WorkPlanRows_detail;
     RecordCount = 0;
     const RowSet rows(rs, PlanColumns());
     Trapped(kSource, [&] {
