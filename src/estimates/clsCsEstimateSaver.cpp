@@ -138,11 +138,15 @@ bool ConfirmDroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimat
         const clsCsEstAsk &ask = d.Claim;
         text += kCrLf + QStringLiteral("請求先：") + RTrim(ask.ClaimNm) + QStringLiteral("　領収金額：") +
                 Format(CCur(Val(ask.PayPrice)), QStringLiteral("#,##0"));
+        // The date and the new party on a line of their own, so that no item is wrapped apart.
+        QString more;
         if (!ask.PayDate.isEmpty())
-            text += QStringLiteral("　入金日：") + ask.PayDate.left(10);
+            more = QStringLiteral("入金日：") + ask.PayDate.left(10);
         if (d.HasNewParty)
-            text +=
-                QStringLiteral("　新しい請求先：") + (d.NewParty.isEmpty() ? QStringLiteral("（なし）") : d.NewParty);
+            more += (more.isEmpty() ? QString() : QStringLiteral("　")) + QStringLiteral("新しい請求先：") +
+                    (d.NewParty.isEmpty() ? QStringLiteral("（なし）") : d.NewParty);
+        if (!more.isEmpty())
+            text += kCrLf + QStringLiteral("　") + more;
     }
     return MsgBox(text, vbYesNo | vbExclamation | vbDefaultButton2, AppInfo::Title()) == vbYes;
 }

@@ -417,7 +417,7 @@ TEST_F(CsEstimateSaveTest, DroppingReceivedMoneyIsConfirmedFirst)
     ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 3, frmCsEstimate::BcInsNm, QString()));
     const Tables before = Snapshot();
     const QString question = QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n請求先：") +
-                             s.Asks[2].ClaimNm + QStringLiteral("　領収金額：47,998　入金日：2026/03/13");
+                             s.Asks[2].ClaimNm + QStringLiteral("　領収金額：47,998\r\n　入金日：2026/03/13");
     Msgs().ExpectBox(question); // the default button is No
     f->cmdExec->click();
     Msgs().Verify();
@@ -474,7 +474,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, row 1 emptied",
          false,
          {{1, ins, ""}},
-         "請求先：架空市社会保険事務所　領収金額：335,990　入金日：2026/03/25",
+         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25",
          {"10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
          "95,997",
          "47998|431987",
@@ -482,7 +482,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"内金 on row 1, row 1 emptied and row 3 given a payer",
          true,
          {{1, ins, ""}, {3, ins, "生活保護"}},
-         "請求先：架空市社会保険事務所　領収金額：50,000　入金日：2026/03/20",
+         "請求先：架空市社会保険事務所　領収金額：50,000\r\n　入金日：2026/03/20",
          {"99|見本 太郎||0", "10|||0"},
          "47,998",
          "0|479985",
@@ -506,8 +506,8 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, the customer picked again",
          false,
          {{0, kPick, ""}},
-         "請求先：架空市社会保険事務所　領収金額：335,990　入金日：2026/03/25　新しい請求先：（なし）\r\n"
-         "請求先：見本 太郎　領収金額：47,998　入金日：2026/03/13　新しい請求先：（なし）",
+         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：（なし）\r\n"
+         "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：（なし）",
          {"1|||0", "10|||0", "99|||0"},
          "0",
          "0|479985",
@@ -515,7 +515,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, row 1 given another 請求先 of 社保",
          false,
          {{1, code, "S0002"}, {0, kLeave, ""}},
-         "請求先：架空市社会保険事務所　領収金額：335,990　入金日：2026/03/25　新しい請求先：第二社会保険事務所",
+         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：第二社会保険事務所",
          {"1|第二社会保険事務所||0", "10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
          "95,997",
          "47998|431987",
@@ -523,7 +523,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"内金 on row 1, row 1 emptied and the open 自己負担 row given 社保 and another 請求先",
          true,
          {{1, ins, ""}, {2, ins, "社保"}, {2, code, "S0002"}, {0, kLeave, ""}},
-         "請求先：架空市社会保険事務所　領収金額：50,000　入金日：2026/03/20　新しい請求先：第二社会保険事務所",
+         "請求先：架空市社会保険事務所　領収金額：50,000\r\n　入金日：2026/03/20　新しい請求先：第二社会保険事務所",
          {"1|第二社会保険事務所||0"},
          "0",
          "0|479985",
@@ -531,8 +531,8 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
         {"sample, row 1 given another 請求先 while the 自己負担 row is given 共済",
          false,
          {{1, code, "S0002"}, {3, ins, "共済"}},
-         "請求先：架空市社会保険事務所　領収金額：335,990　入金日：2026/03/25　新しい請求先：第二社会保険事務所\r\n"
-         "請求先：見本 太郎　領収金額：47,998　入金日：2026/03/13",
+         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：第二社会保険事務所\r\n"
+         "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13",
          {"1|第二社会保険事務所||0", "10|架空市福祉事務所||0", "3|見本 太郎||0"},
          "95,997",
          "0|479985",
@@ -592,6 +592,8 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
             f->cmdExec->click();
             Msgs().Verify();
             EXPECT_EQ(Msgs().Shown().last().DefaultAnswer(), vbNo);
+            if (c.question.contains(QStringLiteral("\r\n")))
+                Msgs().SaveLastPng(QStringLiteral("frmCsEstimate_dropped_receipts_two_payers.png"));
             EXPECT_EQ(Snapshot(), before);
 
             Msgs().ExpectBox(question, vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));
