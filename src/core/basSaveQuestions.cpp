@@ -127,8 +127,7 @@ bool SaveTransaction(Connection *conn, const std::function<bool()> &body, const 
                 if (done) {
                     RefuseUnreached(book);
                     conn->CommitTrans();
-                }
-                else
+                } else
                     DataAccess::RollbackQuietly(conn);
             } catch (...) {
                 DataAccess::RollbackQuietly(conn);

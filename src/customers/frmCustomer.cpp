@@ -976,7 +976,7 @@ void frmCustomer::cmdDel_Click()
             Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId);
         });
         frmCustomer_detail::WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ") +
-                 QString::number(m_custSubId));
+                                     QString::number(m_custSubId));
         ShowMsg(902, QStringLiteral("削除しました。"));
         m_updated = true;
         CloseScreen(QDialog::Accepted);

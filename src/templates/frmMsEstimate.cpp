@@ -584,7 +584,8 @@ bool frmMsEstimate::CalcTotal()
         const int32_t b = SumLinePrices(mks, &clsMstMakeElmt::PriceBig);
         const int32_t p = SumLinePrices(cps, &clsMstCmpltElmt::Price);
         const int32_t bp = frmMsEstimate_detail::Fit32(int64_t(b) + p);
-        const int32_t sp = frmMsEstimate_detail::Fit32(int64_t(s) + p), mp = frmMsEstimate_detail::Fit32(int64_t(m) + p);
+        const int32_t sp = frmMsEstimate_detail::Fit32(int64_t(s) + p),
+                      mp = frmMsEstimate_detail::Fit32(int64_t(m) + p);
         // Each class total carries the tax of its own price, as the template list and its print
         // show it; 消費税相当額 is the tax of the adult price the lines show.
         const int32_t tax = CalcTax(CStr(bp));

@@ -7,7 +7,7 @@
 #include "admin/backup/BackupFixture.h"
 #include "estimates/editor/CsEstimateFixture.h"
 #include "masterscreens/MasterListFixture.h"
-#include "xserver/MenuScreens.h"
+#include "support/app/MenuScreens.h"
 #include "xserver/XInput.h"
 
 #include "admin/frmCsRestore.h"

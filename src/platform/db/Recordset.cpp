@@ -37,7 +37,8 @@ const QString kRecordsetSource = QStringLiteral("Recordset");
 
 [[noreturn]] void AlreadyOpen()
 {
-    AppError::Raise(ERR_OBJECT_OPEN, QStringLiteral("オブジェクトが開いている場合は、操作は許可されません。"), kRecordsetSource);
+    AppError::Raise(ERR_OBJECT_OPEN, QStringLiteral("オブジェクトが開いている場合は、操作は許可されません。"),
+                    kRecordsetSource);
 }
 
 // Sorting compares as numbers the bare number types and the other kinds that hold a number.
