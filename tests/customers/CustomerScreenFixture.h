@@ -7,7 +7,28 @@
 #include "support/TempProgramFolder.h"
 #include "support/app/ScreenDriving.h"
 
-using namespace ScreenDriving;
+using ScreenDriving::Activate;
+using ScreenDriving::CellChoices;
+using ScreenDriving::CellLeftBy;
+using ScreenDriving::ChooseInCell;
+using ScreenDriving::ClickHeader;
+using ScreenDriving::ClickTab;
+using ScreenDriving::Describe;
+using ScreenDriving::EditCell;
+using ScreenDriving::ExpectCellKeepsRefusal;
+using ScreenDriving::ExpectEnterWalk;
+using ScreenDriving::ExpectNumberBoxesSayWhy;
+using ScreenDriving::GrabWithOpenList;
+using ScreenDriving::GridColumn;
+using ScreenDriving::kEveryWayOfLeaving;
+using ScreenDriving::KeyIntoOpenCell;
+using ScreenDriving::Named;
+using ScreenDriving::RowReading;
+using ScreenDriving::RowTexts;
+using ScreenDriving::SingleLineTabStops;
+using ScreenDriving::TypeInCell;
+using ScreenDriving::TypeInOpenCell;
+using ScreenDriving::Visit;
 
 class CustomerScreenFixture : public CustomerTestBase {
 protected:

@@ -20,7 +20,8 @@
 
 namespace {
 
-using namespace ScreenDriving;
+using ScreenDriving::Activate;
+using ScreenDriving::Visit;
 
 class OrderSalesScreenTest : public ListLayoutFixture {
 protected:

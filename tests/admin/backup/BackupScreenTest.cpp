@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-using namespace ScreenDriving;
-
 namespace {
 
 const QString kQuestion =

@@ -22,8 +22,6 @@
 #include <optional>
 #include <sqlite3.h>
 
-using namespace ScreenDriving;
-
 namespace {
 
 // Started as another process by the lock test: holds the write lock of the database file the

@@ -26,7 +26,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace ScreenDriving;
+using ScreenDriving::Activate;
+using ScreenDriving::Visit;
 
 namespace {
 

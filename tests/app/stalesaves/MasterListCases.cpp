@@ -22,7 +22,9 @@
 
 namespace {
 
-using namespace ScreenDriving;
+using ScreenDriving::Activate;
+using ScreenDriving::RowReading;
+using ScreenDriving::TypeInCell;
 
 using ListEditing = std::function<void(frmMasterList &, FlexGrid *, int row)>;
 

@@ -32,7 +32,15 @@
 #include <QRadioButton>
 #include <memory>
 
-using namespace ScreenDriving;
+using ScreenDriving::Activate;
+using ScreenDriving::CellChoices;
+using ScreenDriving::ChooseInCell;
+using ScreenDriving::ClickHeader;
+using ScreenDriving::EditCell;
+using ScreenDriving::RowTexts;
+using ScreenDriving::TypeInCell;
+using ScreenDriving::TypeInOpenCell;
+using ScreenDriving::Visit;
 
 namespace {
 

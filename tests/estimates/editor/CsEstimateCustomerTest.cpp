@@ -18,7 +18,13 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
-using namespace ScreenDriving;
+using ScreenDriving::CellChoices;
+using ScreenDriving::ChooseInCell;
+using ScreenDriving::EditCell;
+using ScreenDriving::ExpectEnterWalk;
+using ScreenDriving::Named;
+using ScreenDriving::TypeInCell;
+using ScreenDriving::Visit;
 
 namespace {
 

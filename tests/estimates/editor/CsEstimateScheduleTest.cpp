@@ -12,7 +12,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 
-using namespace ScreenDriving;
+using ScreenDriving::Activate;
+using ScreenDriving::Visit;
 using P = CsEstimateProbe;
 
 namespace {

@@ -9,7 +9,12 @@
 #include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
-using namespace PrivateProfile;
+using PrivateProfile::DeleteKey;
+using PrivateProfile::DeleteSection;
+using PrivateProfile::GetString;
+using PrivateProfile::KeyNames;
+using PrivateProfile::SectionNames;
+using PrivateProfile::WriteString;
 
 namespace {
 

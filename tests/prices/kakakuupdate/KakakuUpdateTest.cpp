@@ -20,7 +20,10 @@
 
 namespace {
 
-using namespace TemplateSeed;
+using TemplateSeed::Cp;
+using TemplateSeed::Header;
+using TemplateSeed::Item;
+using TemplateSeed::ProductTemplate;
 
 const QString kDone = "価格改訂が完了しました。";
 const QString kProblems =

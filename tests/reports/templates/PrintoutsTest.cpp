@@ -21,7 +21,11 @@
 
 namespace {
 
-using namespace TemplateSeed;
+using TemplateSeed::Cp;
+using TemplateSeed::Header;
+using TemplateSeed::Item;
+using TemplateSeed::Mk;
+using TemplateSeed::ProductTemplate;
 
 constexpr int kLeftEst = 748;  // left margin of repMstEstimate
 constexpr int kLeftList = 808; // left margin of repMstEstList

@@ -10,7 +10,11 @@
 
 namespace {
 
-using namespace TemplateSeed;
+using TemplateSeed::Cp;
+using TemplateSeed::Header;
+using TemplateSeed::Item;
+using TemplateSeed::Mk;
+using TemplateSeed::ProductTemplate;
 
 // The builder's shared private routines, opened for the tests.
 class Probe : public clsReportManager {

@@ -28,7 +28,10 @@
 #include <QPushButton>
 #include <optional>
 
-using namespace ScreenDriving;
+using ScreenDriving::Activate;
+using ScreenDriving::ClickHeader;
+using ScreenDriving::GridColumn;
+using ScreenDriving::RowTexts;
 
 namespace {
 

@@ -26,7 +26,9 @@
 
 namespace {
 
-using namespace TemplateSeed;
+using TemplateSeed::Header;
+using TemplateSeed::Item;
+using TemplateSeed::ProductTemplate;
 using L = frmMsEstimateList;
 
 class MsEstimateListTest : public PriceFixture {

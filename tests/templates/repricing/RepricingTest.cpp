@@ -15,7 +15,11 @@
 
 namespace {
 
-using namespace TemplateSeed;
+using TemplateSeed::Cp;
+using TemplateSeed::Header;
+using TemplateSeed::Item;
+using TemplateSeed::Mk;
+using TemplateSeed::ProductTemplate;
 using Row = clsPriceProgress::Row;
 
 const QString kProblemMessage =
