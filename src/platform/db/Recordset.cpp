@@ -108,14 +108,6 @@ QString Field::Value() const
     return d.cells.Text(d.cells[CurrentCell(d, m_index)]);
 }
 
-const QString &Field::Stored() const
-{
-    const Recordset::Data &d = *m_rs->d;
-    QString &text = m_rs->d->NextScratch();
-    text = d.cells.Text(d.cells[CurrentCell(d, m_index)]);
-    return text;
-}
-
 QString Field::ValueNotNull() const
 {
     const Recordset::Data &d = *m_rs->d;

@@ -33,10 +33,6 @@ public:
     bool IsNull() const;
     // The value as text; the empty text for null.
     QString Value() const;
-    // The text as the row keeps it, without a copy: empty for null and for the empty text alike
-    // (IsNull tells them apart). Valid until the cell is written or the rows go (a list read row
-    // by row into a grid).
-    const QString &Stored() const;
     // The value as text where a value is needed: null raises "Null の使い方が不正です。" (94).
     QString ValueNotNull() const;
     // Sets the value of the current row (in-memory record sets, between AddNew and Update or on
@@ -83,7 +79,6 @@ public:
     // Shortcuts for Fields(x).Value() and Fields(x).IsNull().
     QString Value(const QString &name) const { return Fields(name).Value(); }
     QString Value(int index) const { return Fields(index).Value(); }
-    const QString &Stored(int index) const { return Fields(index).Stored(); }
     bool IsNull(const QString &name) const { return Fields(name).IsNull(); }
 
     // --- cursor ---

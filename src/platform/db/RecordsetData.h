@@ -9,7 +9,6 @@
 #include <QVector>
 #include <QStringView>
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -337,11 +336,6 @@ struct RecordsetData {
     bool open = false;
     QString sortSpec;
     std::function<bool(const Recordset &)> filter;
-
-    // The texts Field::Stored hands out, each valid until as many more were asked for.
-    std::array<QString, 4> scratch;
-    size_t nextScratch = 0;
-    QString &NextScratch() { return scratch[nextScratch++ % scratch.size()]; }
 
     int Columns() const { return fields.size(); }
     int Visible() const { return identity ? rowCount : view.size(); }

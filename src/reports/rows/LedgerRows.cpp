@@ -91,7 +91,7 @@ constexpr const char16_t *kPrintedLeading[] = {
 };
 QString TextOf(const PaymentQueries::ListQuery &query, const RowWindows &windows)
 {
-    return windows.Prints() ? query.PrintedText(kPrintedLeading) : query.Text();
+    return windows.Prints() ? query.PrintedRowText(kPrintedLeading) : query.Text();
 }
 
 // The 法別 names of a row's filled slots joined by "/": a list of many rows meets the same few

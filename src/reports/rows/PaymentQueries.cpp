@@ -8,16 +8,30 @@ namespace PaymentQueries {
 
 const QString kPrintedPrefix = QStringLiteral("照合_");
 
-QString ListQuery::PrintedText(std::span<const char16_t *const> leading) const
+namespace {
+// What a list's save depends on, as the last columns of its printed text, under names of their
+// own.
+QString ListedColumnsText()
+{
+    QString columns;
+    for (const QString &column : clsCsEstimateManager::ListedColumns())
+        columns += QStringLiteral(", [顧客見積情報].[") + column + QStringLiteral("] AS ") + kPrintedPrefix + column;
+    return columns;
+}
+} // namespace
+
+QString ListQuery::PrintedText() const
+{
+    return QStringLiteral(" SELECT ") + Columns + ListedColumnsText() + From + Where + Order;
+}
+
+QString ListQuery::PrintedRowText(std::span<const char16_t *const> leading) const
 {
     QString columns;
     for (const char16_t *column : leading)
         columns += QString::fromUtf16(column) + QStringLiteral(", ");
-    columns += QStringLiteral("[顧客見積情報].*");
-    // Last, what the list's save depends on, under names of their own.
-    for (const QString &column : clsCsEstimateManager::ListedColumns())
-        columns += QStringLiteral(", [顧客見積情報].[") + column + QStringLiteral("] AS ") + kPrintedPrefix + column;
-    return QStringLiteral(" SELECT ") + columns + From + Where + Order;
+    return QStringLiteral(" SELECT ") + columns + QStringLiteral("[顧客見積情報].*") + ListedColumnsText() + From +
+           Where + Order;
 }
 
 QString ListQuery::ClaimsOfListed() const

@@ -55,14 +55,16 @@ struct ListQuery {
     QString EstimateWhere;
 
     QString Text() const { return QStringLiteral(" SELECT ") + Columns + From + Where + Order; }
+    // The same rows and columns with the estimate's columns its list's save depends on after them
+    // (clsCsEstimateManager::ListedColumns, named kPrintedPrefix + the column): a list that
+    // fingerprints its estimates reads them from its own rows (RowBuilder::EstimatePrint). Only
+    // what the list reads is selected, so that the rows the database sorts stay narrow.
+    QString PrintedText() const;
     // The same rows with the given columns ("[顧客情報].[名前1] AS 名前1") first, the estimate's
     // row whole after them ([顧客見積情報].*, whose columns bear the names the lists' own columns
-    // give them), and last the estimate's columns its list's save depends on
-    // (clsCsEstimateManager::ListedColumns, named kPrintedPrefix + the column): a list that
-    // fingerprints its estimates reads them from its own rows (RowBuilder::EstimatePrint). A
-    // leading column that bears the name of one of the estimate's goes by its table's name before
-    // it ("処理区分.処理区分").
-    QString PrintedText(std::span<const char16_t *const> leading) const;
+    // give them), and last the columns PrintedText ends with. A leading column that bears the
+    // name of one of the estimate's goes by its table's name before it ("処理区分.処理区分").
+    QString PrintedRowText(std::span<const char16_t *const> leading) const;
     // The condition on [顧客見積請求] that selects the claims of the listed estimates (and of the
     // few estimates the list leaves out for their customer, chart, institution or insurance).
     // Every claim when no condition narrows the estimates.

@@ -175,12 +175,6 @@ RowColumns PaymentColumns(Kind kind)
     return columns;
 }
 
-// The leading columns of the query's printed text (PrintedText), before the estimate's row whole.
-constexpr const char16_t *kPrintedLeading[] = {
-    u"[処理区分].[処理区分] AS 処理区分", u"[顧客情報].[顧客番号] AS 顧客番号", u"[顧客情報].[名前1] AS 名前1",
-    u"[顧客情報].[名前2] AS 名前2",       u"[顧客カルテ].[受注先] AS 受注先",
-};
-
 // The query columns a row is made from, as a window's record holds them: the 見積ID, the names,
 // the total and the 入金完了日, then the columns copied as they are read.
 enum : size_t { kEstId, kName1, kName2, kTotal, kPaidOn, kFirstCopied };
@@ -204,7 +198,7 @@ struct PaymentPlaces {
 };
 
 // The columns of the query and of the record set a list of the kind reads and writes.
-PaymentPlaces FindPlaces(const RowReader &q, const RowSet &rows, Kind kind, bool printed)
+PaymentPlaces FindPlaces(const RowReader &q, const RowSet &rows, Kind kind)
 {
     PaymentPlaces at;
     const auto in = [&q](const char16_t *name) { return ColumnOf(q, QString::fromUtf16(name)); };
@@ -215,9 +209,7 @@ PaymentPlaces FindPlaces(const RowReader &q, const RowSet &rows, Kind kind, bool
         at.copiedTo.push_back(out(to));
     };
     copy(u"完成実績日", QStringLiteral("CmpltDate"));
-    // The stage name; beside the estimate's row whole, which has a 処理区分 (the stage's number)
-    // too, the record set names the two by their tables.
-    copy(printed ? u"処理区分.処理区分" : u"処理区分", QStringLiteral("ProcKbn"));
+    copy(u"処理区分", QStringLiteral("ProcKbn")); // the stage's name
     copy(u"顧客番号", QStringLiteral("CustNo"));
     copy(u"見積番号", QStringLiteral("EstNo"));
     copy(u"見積名称", QStringLiteral("EstNm"));
@@ -323,10 +315,10 @@ void AddRows(Connection *conn, Kind kind, const PaymentQueries::ListQuery &query
     // The rows are read one at a time as they are built, not held twice.
     RowWindows windows(rows, window, prints);
     prints = windows.Prints();
-    RowReader q = DataAccess::OpenRows(conn, prints ? query.PrintedText(kPrintedLeading) : query.Text());
+    RowReader q = DataAccess::OpenRows(conn, prints ? query.PrintedText() : query.Text());
     // The paid export's file reads no claim.
     const bool withSlots = kind != Kind::PaidFile;
-    const PaymentPlaces at = FindPlaces(q, rows, kind, prints != nullptr);
+    const PaymentPlaces at = FindPlaces(q, rows, kind);
     PaymentRowWriter writer(rows, at);
     const auto next = [&](PaymentRecord &r) {
         if (!q.Next())

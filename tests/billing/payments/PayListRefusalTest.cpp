@@ -6,6 +6,8 @@
 
 #include "billing/basListedEstimates.h"
 #include "billing/clsPayListStore.h"
+#include "core/basCommon.h"
+#include "estimates/clsCsEstimateManager.h"
 #include "support/app/SecondWorkstation.h"
 #include "support/app/StoreChecks.h"
 
@@ -259,7 +261,9 @@ TEST_F(PayListRefusalTest, ChangeBetweenTheSearchAndTheShowingIsRefused)
 
 // The list as its search screen fills it, a window of rows at a time as they are read: the same
 // rows and cells as from the whole record set, and what was read of each window's estimates is
-// what 反映 compares: an estimate paid elsewhere since is refused, nothing stored.
+// what 反映 compares: an estimate paid elsewhere since is refused, nothing stored. Its one read
+// selects the list's own columns and those 反映 compares, not the estimate's row whole, which the
+// database would otherwise carry through its sort for every row.
 TEST_F(PayListRefusalTest, ListReadAsItIsSearchedShowsTheSameRowsAndRefusesAChange)
 {
     auto whole = Open("3");
@@ -267,7 +271,19 @@ TEST_F(PayListRefusalTest, ListReadAsItIsSearchedShowsTheSameRowsAndRefusesAChan
     f.SetProcKbn("3");
     clsReportManager builder;
     builder.Prepare(gDbManager->Connection());
+    const int logged = int(LogMessages().size());
+    SetSqlTraceEnabled(true);
     EXPECT_EQ(f.ReadList(builder), whole->flxEstList->Rows() - 1);
+    SetSqlTraceEnabled(false);
+    QStringList selects;
+    for (const QString &traced : LogMessages().mid(logged))
+        if (traced.trimmed().startsWith("SELECT"))
+            selects << traced;
+    ASSERT_FALSE(selects.isEmpty());
+    const QString &read = selects[0];
+    EXPECT_FALSE(read.contains("[顧客見積情報].*")) << read.toStdString();
+    // 見積ID to 入金完了日, then what 反映 compares.
+    EXPECT_EQ(Conn()->OpenRecordset(read).FieldCount(), 12 + int(clsCsEstimateManager::ListedColumns().size()));
     f.Load();
     ASSERT_TRUE(f.Loaded());
     FlexGrid *g = f.flxEstList;

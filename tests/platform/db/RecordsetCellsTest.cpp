@@ -200,7 +200,6 @@ TEST_F(RecordsetCells, SetValuesReadAsTheyWereSet)
         for (const int c : {0, 1}) {
             ASSERT_FALSE(rs.Fields(c).IsNull()) << r;
             ASSERT_EQ(rs.Value(c), text) << r << " " << c;
-            ASSERT_EQ(rs.Fields(c).Stored(), text) << r << " " << c;
             ASSERT_EQ(rs.Cell(r, c).Text, text) << r << " " << c;
         }
         ASSERT_TRUE(rs.IsNull("none")) << r;
