@@ -232,4 +232,38 @@ TEST_F(RecordsetCells, SetValuesReadAsTheyWereSet)
     EXPECT_EQ(sorted, (QStringList{"-3", "007", "9", "1e3", "12500", "12500.5", "abc"}));
 }
 
+// Texts set from one buffer, written again for each row, that agree in their length and in
+// their first and last characters and differ only between them (dates and times, names that
+// share a family name, numbers of one width), each read back as it was set; one set again and
+// again reads back too.
+TEST_F(RecordsetCells, TextsThatDifferOnlyInTheirMiddleReadBackAsSet)
+{
+    const QStringList texts{QStringLiteral("2024/01/15 10:20:30"), QStringLiteral("2024/01/15 11:20:30"),
+                            QStringLiteral("2024/01/15 10:20:30"), QStringLiteral("山田　太郎　様"),
+                            QStringLiteral("山田　次郎　様"),      QStringLiteral("abcdXefgh"),
+                            QStringLiteral("abcdYefgh"),           QStringLiteral("abcdYefgh"),
+                            QStringLiteral("1234567890123"),       QStringLiteral("1234567800123")};
+    // Beside them, whole numbers too large for a cell of their own, the same one over several
+    // rows (a running total) and others between.
+    const QStringList numbers{QStringLiteral("3000000000"), QStringLiteral("3000000000"), QStringLiteral("-3000000000"),
+                              QStringLiteral("3000000001"), QStringLiteral("3000000001")};
+    Recordset rs;
+    rs.AppendField(QStringLiteral("text"), adLongVarWChar);
+    rs.AppendField(QStringLiteral("total"), adVarWChar, 20);
+    rs.Open();
+    QString buffer;
+    for (int round = 0; round < 3; ++round)
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            buffer.resize(0);
+            buffer += texts[i];
+            const std::array<const QString *, 2> cells{&buffer, &numbers[i % numbers.size()]};
+            rs.AddRow(cells);
+        }
+    ASSERT_EQ(rs.RecordCount(), 3 * texts.size());
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        ASSERT_EQ(rs.Cell(r, 0).Text, texts[r % texts.size()]) << r;
+        ASSERT_EQ(rs.Cell(r, 1).Text, numbers[(r % texts.size()) % numbers.size()]) << r;
+    }
+}
+
 } // namespace
