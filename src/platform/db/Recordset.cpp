@@ -116,6 +116,13 @@ const QString &Field::Stored() const
     return text;
 }
 
+bool Field::StoredText(QStringView &view) const
+{
+    const Recordset::Data &d = *m_rs->d;
+    view = d.cells.View(d.cells[CurrentCell(d, m_index)]);
+    return !view.isEmpty();
+}
+
 QString Field::ValueNotNull() const
 {
     const Recordset::Data &d = *m_rs->d;

@@ -37,6 +37,9 @@ public:
     // (IsNull tells them apart). Valid until the cell is written or the rows go (a list read row
     // by row into a grid).
     const QString &Stored() const;
+    // The characters of a text the row keeps as text, without a text made of them (valid as
+    // Stored is); false, and an empty view, for a number, null and the empty text.
+    bool StoredText(QStringView &view) const;
     // The value as text where a value is needed: null raises "Null の使い方が不正です。" (94).
     QString ValueNotNull() const;
     // Sets the value of the current row (in-memory record sets, between AddNew and Update or on
@@ -84,6 +87,7 @@ public:
     QString Value(const QString &name) const { return Fields(name).Value(); }
     QString Value(int index) const { return Fields(index).Value(); }
     const QString &Stored(int index) const { return Fields(index).Stored(); }
+    bool StoredText(int index, QStringView &view) const { return Fields(index).StoredText(view); }
     bool IsNull(const QString &name) const { return Fields(name).IsNull(); }
 
     // --- cursor ---

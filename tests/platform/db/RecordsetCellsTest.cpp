@@ -90,7 +90,8 @@ class RecordsetCells : public DbTest {};
 // Every value comes back with the text the database gives it, in a column without a type (each
 // value as it was written) and in text and number columns (their affinity converting some), each
 // value on its own and again and again down a column of many rows (the same text in the next
-// row, others between, a value in another column alike).
+// row, others between, a value in another column alike); a text's characters are also given as
+// the row keeps them.
 TEST_F(RecordsetCells, QueryValuesReadAsTheDatabaseGivesThem)
 {
     // Written through the database's own interface: every literal as SQLite takes it.
@@ -127,6 +128,16 @@ TEST_F(RecordsetCells, QueryValuesReadAsTheDatabaseGivesThem)
             ASSERT_EQ(rs.IsNull(QString::fromLatin1(column)), expected[size_t(r)].first) << column << " row " << r;
             ASSERT_EQ(rs.Value(0), expected[size_t(r)].second) << column << " row " << r;
             ASSERT_EQ(rs.Value(0), rs.Fields(0).Value()) << column << " row " << r;
+            // A text's characters as the row keeps them are its text; a number (its digits), NULL
+            // and the empty text have none.
+            QStringView kept;
+            if (rs.StoredText(0, kept)) {
+                ASSERT_EQ(kept.toString(), expected[size_t(r)].second) << column << " row " << r;
+            } else {
+                ASSERT_TRUE(kept.isEmpty()) << column << " row " << r;
+                const QString &text = expected[size_t(r)].second;
+                ASSERT_TRUE(text.isEmpty() || text.front().isDigit() || text.front() == u'-') << column << " row " << r;
+            }
             if (!expected[size_t(r)].first) {
                 ASSERT_EQ(rs.Fields(0).ValueNotNull(), expected[size_t(r)].second) << column << " row " << r;
             }
