@@ -246,9 +246,18 @@ int frmRecordsetList::FieldOf(const Recordset &rs, const QString &name)
 
 void frmRecordsetList::FillRow(int row, const Recordset &rs)
 {
-    for (size_t c = 1; c < m_fieldAt.size(); ++c)
-        if (m_fieldAt[c] >= 0)
-            flxEstList->SetTextMatrix(row, int(c), rs.Value(m_fieldAt[c]));
+    // A text the record set keeps goes to its cell as its characters, without a text of its own
+    // made and freed for every cell of a list of many rows.
+    QStringView text;
+    for (size_t c = 1; c < m_fieldAt.size(); ++c) {
+        const int at = m_fieldAt[c];
+        if (at < 0)
+            continue;
+        if (rs.StoredText(at, text))
+            flxEstList->SetTextMatrix(row, int(c), text);
+        else
+            flxEstList->SetTextMatrix(row, int(c), rs.Value(at));
+    }
 }
 
 QColor frmRecordsetList::CellColor(int col) const

@@ -629,7 +629,7 @@ Recordset Connection::Impl::Materialise(sqlite3_stmt *s, const char *member)
             case SQLITE_NULL: d.cells.push_null(); continue;
             case SQLITE_INTEGER: {
                 const int64_t v = sqlite3_column_int64(s, c);
-                d.cells.push_back(d.cells.OfWhole(v));
+                d.cells.push_back(d.cells.OfWhole(v, c));
                 break;
             }
             case SQLITE_FLOAT: d.cells.push_back(d.cells.OfDouble(sqlite3_column_double(s, c))); break;

@@ -108,6 +108,13 @@ QString Field::Value() const
     return d.cells.Text(d.cells[CurrentCell(d, m_index)]);
 }
 
+bool Field::StoredText(QStringView &view) const
+{
+    const Recordset::Data &d = *m_rs->d;
+    view = d.cells.View(d.cells[CurrentCell(d, m_index)]);
+    return !view.isEmpty();
+}
+
 QString Field::ValueNotNull() const
 {
     const Recordset::Data &d = *m_rs->d;

@@ -33,6 +33,10 @@ public:
     bool IsNull() const;
     // The value as text; the empty text for null.
     QString Value() const;
+    // The characters of a text the row keeps as text, without a text made of them (a list read
+    // row by row into a grid), valid until the cell is written or the rows go; false, and an
+    // empty view, for a number, null and the empty text (Value gives those).
+    bool StoredText(QStringView &view) const;
     // The value as text where a value is needed: null raises "Null の使い方が不正です。" (94).
     QString ValueNotNull() const;
     // Sets the value of the current row (in-memory record sets, between AddNew and Update or on
@@ -79,6 +83,7 @@ public:
     // Shortcuts for Fields(x).Value() and Fields(x).IsNull().
     QString Value(const QString &name) const { return Fields(name).Value(); }
     QString Value(int index) const { return Fields(index).Value(); }
+    bool StoredText(int index, QStringView &view) const { return Fields(index).StoredText(view); }
     bool IsNull(const QString &name) const { return Fields(name).IsNull(); }
 
     // --- cursor ---

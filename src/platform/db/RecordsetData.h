@@ -25,7 +25,8 @@ QString DbNumberText(double v);
 // The cells of a record set, row-major, a word of 32 bits each: nothing for NULL (all bits
 // zero), a mark for a value given as the null text and one for the empty text (each read back as
 // it was given), a whole number held in the word itself (a text that is exactly the digits the
-// number writes, "-" before a negative one; one of more than 28 bits in the set's pool), a number
+// number writes, "-" before a negative one; one of more than 28 bits in the set's pool, once
+// where its column's last such number was the same), a number
 // as SQLite gave it (its text written as the platform's CStr writes it) or any other text kept in
 // the pool (UTF-16, a text set again soon in the same column from the same characters kept once).
 // A text is made when a cell is asked for (Text). The words lie in blocks that never move: a set
@@ -92,6 +93,7 @@ public:
         m_poolUsed = 0;
         m_recent.clear();
         m_pooledTexts = 0;
+        m_lastBig.fill(BigWhole{});
     }
 
     // --- the words of values ---
@@ -103,7 +105,7 @@ public:
             return text.isNull() ? kEmpty : kEmptyText;
         int64_t whole = 0;
         if (WholeOf(text, whole))
-            return OfWhole(whole);
+            return OfWhole(whole, c);
         return Pooled(text, c);
     }
     // A text given in UTF-8 (as SQLite gives it), decoded as QString::fromUtf8 decodes.
@@ -125,14 +127,22 @@ public:
         }
         return OfText(QString::fromLatin1(bytes, n), c);
     }
-    // A whole number, its text made when asked.
-    Word OfWhole(int64_t v)
+    // A whole number, its text made when asked. One too large for its cell goes to the pool; of
+    // column c (where given), the same number as the column's last such one is kept once (a
+    // running total that many rows repeat).
+    Word OfWhole(int64_t v, int c = -1)
     {
         if (v >= -kWholeLimit && v < kWholeLimit)
             return (Word(int32_t(v)) << kTagBits) | kWhole;
+        BigWhole *last = c >= 0 ? &m_lastBig[size_t(c) % m_lastBig.size()] : nullptr;
+        if (last && last->word != kNull && last->value == v)
+            return last->word;
         const size_t at = Room(sizeof v);
         std::memcpy(Address(at), &v, sizeof v);
-        return Pointer(at, kBigWhole);
+        const Word w = Pointer(at, kBigWhole);
+        if (last)
+            *last = {v, w};
+        return w;
     }
     // A number as SQLite gave it, its text as CStr writes it.
     Word OfDouble(double v)
@@ -239,26 +249,41 @@ private:
     }
     // A text in the pool. The texts set last in a column from the same characters in memory (a
     // builder's text shared by many rows, a name read for several) are looked at first: one
-    // equal to it is kept once.
+    // equal to it is kept once. Each is remembered with a hash of its length and a few of its
+    // characters, so that a text that differs is mostly told from it without reading the pool,
+    // where the one remembered may lie megabytes back, out of every cache.
     Word Pooled(QStringView text, int c)
     {
         if (m_recent.empty() || (m_pooledTexts > 16 * m_recent.size() && m_recent.size() < kLargestRecent)) {
-            m_recent.assign(m_recent.empty() ? kFirstRecent : m_recent.size() * 4, kNull);
+            m_recent.assign(m_recent.empty() ? kFirstRecent : m_recent.size() * 4, Recent{});
             m_pooledTexts = 0;
         }
         const uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(text.data())) >> 1) * 0x9E3779B97F4A7C15ull ^
                            uint64_t(c) * 0xC2B2AE3D27D4EB4Full;
-        Word &recent = m_recent[size_t(h >> 40) & (m_recent.size() - 1)];
-        if (recent != kNull && View(recent) == text)
-            return recent;
+        Recent &recent = m_recent[size_t(h >> 40) & (m_recent.size() - 1)];
         const auto n = uint32_t(text.size());
+        const uint32_t sum = Checksum(text);
+        if (recent.word != kNull && recent.sum == sum && View(recent.word) == text)
+            return recent.word;
         const size_t at = Room(sizeof n + size_t(n) * sizeof(char16_t));
         char *to = Address(at);
         std::memcpy(to, &n, sizeof n);
         std::memcpy(to + sizeof n, text.data(), size_t(n) * sizeof(char16_t));
         ++m_pooledTexts;
-        recent = Pointer(at, kText);
-        return recent;
+        recent = {Pointer(at, kText), sum};
+        return recent.word;
+    }
+    // What tells most texts apart without a loop over their characters: a hash of their length
+    // and of their first and last four characters (the characters of a shorter one).
+    static uint32_t Checksum(QStringView text)
+    {
+        const size_t n = size_t(text.size());
+        const size_t k = std::min<size_t>(n, 4);
+        uint64_t first = 0, last = 0;
+        std::memcpy(&first, text.data(), k * sizeof(char16_t));
+        std::memcpy(&last, text.data() + (n - k), k * sizeof(char16_t));
+        const uint64_t h = ((first ^ n) * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full);
+        return uint32_t(h >> 32);
     }
     // Room for bytes in the pool at a multiple of its unit, inside one piece: where it lies.
     size_t Room(size_t bytes)
@@ -317,9 +342,20 @@ private:
     size_t m_size = 0;
     int m_shift = kFirstShift;
     std::vector<Raw> m_pool;
-    size_t m_poolUsed = 0;      // the pool's bytes taken
-    std::vector<Word> m_recent; // by column and the characters' address, the text pooled last
-    size_t m_pooledTexts = 0;   // texts pooled since the table was made
+    size_t m_poolUsed = 0; // the pool's bytes taken
+    // A text pooled, with what tells another text from it without reading the pool.
+    struct Recent {
+        Word word = kNull;
+        uint32_t sum = 0;
+    };
+    std::vector<Recent> m_recent; // by column and the characters' address, the text pooled last
+    // A whole number pooled, by column.
+    struct BigWhole {
+        int64_t value = 0;
+        Word word = kNull;
+    };
+    std::array<BigWhole, 64> m_lastBig{};
+    size_t m_pooledTexts = 0; // texts pooled since the table was made
 };
 
 class Recordset;

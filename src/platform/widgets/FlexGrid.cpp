@@ -624,7 +624,9 @@ QString FlexGrid::TextMatrix(int row, int col) const
     return m_model->Valid(row, col) ? m_model->cells.Text(row, col) : QString();
 }
 
-void FlexGrid::SetTextMatrix(int row, int col, const QString &text)
+void FlexGrid::SetTextMatrix(int row, int col, const QString &text) { SetTextMatrix(row, col, QStringView(text)); }
+
+void FlexGrid::SetTextMatrix(int row, int col, QStringView text)
 {
     if (!m_model->Valid(row, col))
         return;

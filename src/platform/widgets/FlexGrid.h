@@ -41,6 +41,7 @@ public:
     // ---- cells ----
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString &text);
+    void SetTextMatrix(int row, int col, QStringView text);
     // The text the cell shows: translated through the column list, or formatted.
     QString DisplayText(int row, int col) const;
     QColor CellBackColor(int row, int col) const;

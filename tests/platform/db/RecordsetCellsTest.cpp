@@ -90,7 +90,8 @@ class RecordsetCells : public DbTest {};
 // Every value comes back with the text the database gives it, in a column without a type (each
 // value as it was written) and in text and number columns (their affinity converting some), each
 // value on its own and again and again down a column of many rows (the same text in the next
-// row, others between, a value in another column alike).
+// row, others between, a value in another column alike); a text's characters are also given as
+// the row keeps them.
 TEST_F(RecordsetCells, QueryValuesReadAsTheDatabaseGivesThem)
 {
     // Written through the database's own interface: every literal as SQLite takes it.
@@ -127,6 +128,16 @@ TEST_F(RecordsetCells, QueryValuesReadAsTheDatabaseGivesThem)
             ASSERT_EQ(rs.IsNull(QString::fromLatin1(column)), expected[size_t(r)].first) << column << " row " << r;
             ASSERT_EQ(rs.Value(0), expected[size_t(r)].second) << column << " row " << r;
             ASSERT_EQ(rs.Value(0), rs.Fields(0).Value()) << column << " row " << r;
+            // A text's characters as the row keeps them are its text; a number (its digits), NULL
+            // and the empty text have none.
+            QStringView kept;
+            if (rs.StoredText(0, kept)) {
+                ASSERT_EQ(kept.toString(), expected[size_t(r)].second) << column << " row " << r;
+            } else {
+                ASSERT_TRUE(kept.isEmpty()) << column << " row " << r;
+                const QString &text = expected[size_t(r)].second;
+                ASSERT_TRUE(text.isEmpty() || text.front().isDigit() || text.front() == u'-') << column << " row " << r;
+            }
             if (!expected[size_t(r)].first) {
                 ASSERT_EQ(rs.Fields(0).ValueNotNull(), expected[size_t(r)].second) << column << " row " << r;
             }
@@ -229,6 +240,40 @@ TEST_F(RecordsetCells, SetValuesReadAsTheyWereSet)
     for (numbers.MoveFirst(); !numbers.Eof(); numbers.MoveNext())
         sorted << numbers.Value(0);
     EXPECT_EQ(sorted, (QStringList{"-3", "007", "9", "1e3", "12500", "12500.5", "abc"}));
+}
+
+// Texts set from one buffer, written again for each row, that agree in their length and in
+// their first and last characters and differ only between them (dates and times, names that
+// share a family name, numbers of one width), each read back as it was set; one set again and
+// again reads back too.
+TEST_F(RecordsetCells, TextsThatDifferOnlyInTheirMiddleReadBackAsSet)
+{
+    const QStringList texts{QStringLiteral("2024/01/15 10:20:30"), QStringLiteral("2024/01/15 11:20:30"),
+                            QStringLiteral("2024/01/15 10:20:30"), QStringLiteral("山田　太郎　様"),
+                            QStringLiteral("山田　次郎　様"),      QStringLiteral("abcdXefgh"),
+                            QStringLiteral("abcdYefgh"),           QStringLiteral("abcdYefgh"),
+                            QStringLiteral("1234567890123"),       QStringLiteral("1234567800123")};
+    // Beside them, whole numbers too large for a cell of their own, the same one over several
+    // rows (a running total) and others between.
+    const QStringList numbers{QStringLiteral("3000000000"), QStringLiteral("3000000000"), QStringLiteral("-3000000000"),
+                              QStringLiteral("3000000001"), QStringLiteral("3000000001")};
+    Recordset rs;
+    rs.AppendField(QStringLiteral("text"), adLongVarWChar);
+    rs.AppendField(QStringLiteral("total"), adVarWChar, 20);
+    rs.Open();
+    QString buffer;
+    for (int round = 0; round < 3; ++round)
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            buffer.resize(0);
+            buffer += texts[i];
+            const std::array<const QString *, 2> cells{&buffer, &numbers[i % numbers.size()]};
+            rs.AddRow(cells);
+        }
+    ASSERT_EQ(rs.RecordCount(), 3 * texts.size());
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        ASSERT_EQ(rs.Cell(r, 0).Text, texts[r % texts.size()]) << r;
+        ASSERT_EQ(rs.Cell(r, 1).Text, numbers[(r % texts.size()) % numbers.size()]) << r;
+    }
 }
 
 } // namespace
