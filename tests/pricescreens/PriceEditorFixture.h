@@ -12,7 +12,7 @@
 #include "pricescreens/frmKakakuSEI.h"
 #include "pricescreens/frmKakakuSYU.h"
 #include "support/app/ClockControl.h"
-#include "support/app/ScreenDriving.h"
+#include "support/app/ScreenDrivingNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,29 +21,6 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
-
-using ScreenDriving::Activate;
-using ScreenDriving::CellChoices;
-using ScreenDriving::CellLeftBy;
-using ScreenDriving::ChooseInCell;
-using ScreenDriving::ClickHeader;
-using ScreenDriving::ClickTab;
-using ScreenDriving::Describe;
-using ScreenDriving::EditCell;
-using ScreenDriving::ExpectCellKeepsRefusal;
-using ScreenDriving::ExpectEnterWalk;
-using ScreenDriving::ExpectNumberBoxesSayWhy;
-using ScreenDriving::GrabWithOpenList;
-using ScreenDriving::GridColumn;
-using ScreenDriving::kEveryWayOfLeaving;
-using ScreenDriving::KeyIntoOpenCell;
-using ScreenDriving::Named;
-using ScreenDriving::RowReading;
-using ScreenDriving::RowTexts;
-using ScreenDriving::SingleLineTabStops;
-using ScreenDriving::TypeInCell;
-using ScreenDriving::TypeInOpenCell;
-using ScreenDriving::Visit;
 
 // One editor and what the shared tests need to know of it.
 struct EditorKind {

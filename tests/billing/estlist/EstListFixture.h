@@ -3,7 +3,7 @@
 #pragma once
 
 #include "support/app/ListFixture.h"
-#include "support/app/ScreenDriving.h"
+#include "support/app/ScreenDrivingNames.h"
 #include "support/TempProgramFolder.h"
 
 #include "billing/frmCsEstimateList.h"
@@ -17,29 +17,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <memory>
-
-using ScreenDriving::Activate;
-using ScreenDriving::CellChoices;
-using ScreenDriving::CellLeftBy;
-using ScreenDriving::ChooseInCell;
-using ScreenDriving::ClickHeader;
-using ScreenDriving::ClickTab;
-using ScreenDriving::Describe;
-using ScreenDriving::EditCell;
-using ScreenDriving::ExpectCellKeepsRefusal;
-using ScreenDriving::ExpectEnterWalk;
-using ScreenDriving::ExpectNumberBoxesSayWhy;
-using ScreenDriving::GrabWithOpenList;
-using ScreenDriving::GridColumn;
-using ScreenDriving::kEveryWayOfLeaving;
-using ScreenDriving::KeyIntoOpenCell;
-using ScreenDriving::Named;
-using ScreenDriving::RowReading;
-using ScreenDriving::RowTexts;
-using ScreenDriving::SingleLineTabStops;
-using ScreenDriving::TypeInCell;
-using ScreenDriving::TypeInOpenCell;
-using ScreenDriving::Visit;
 
 class EstListFixture : public ListFixture {
 protected:

@@ -5,7 +5,7 @@
 
 #include "support/app/LedgerScreen.h"
 #include "support/app/ListFixture.h"
-#include "support/app/ScreenDriving.h"
+#include "support/app/ScreenDrivingNames.h"
 
 #include "billing/basListedEstimates.h"
 #include "billing/frmCsPayList.h"
@@ -22,29 +22,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-using ScreenDriving::Activate;
-using ScreenDriving::CellChoices;
-using ScreenDriving::CellLeftBy;
-using ScreenDriving::ChooseInCell;
-using ScreenDriving::ClickHeader;
-using ScreenDriving::ClickTab;
-using ScreenDriving::Describe;
-using ScreenDriving::EditCell;
-using ScreenDriving::ExpectCellKeepsRefusal;
-using ScreenDriving::ExpectEnterWalk;
-using ScreenDriving::ExpectNumberBoxesSayWhy;
-using ScreenDriving::GrabWithOpenList;
-using ScreenDriving::GridColumn;
-using ScreenDriving::kEveryWayOfLeaving;
-using ScreenDriving::KeyIntoOpenCell;
-using ScreenDriving::Named;
-using ScreenDriving::RowReading;
-using ScreenDriving::RowTexts;
-using ScreenDriving::SingleLineTabStops;
-using ScreenDriving::TypeInCell;
-using ScreenDriving::TypeInOpenCell;
-using ScreenDriving::Visit;
 
 class PayListFixture : public ListFixture {
 protected:
