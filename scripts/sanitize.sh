@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs the tests
 # there. Any finding (a leak, an access out of bounds, undefined behaviour) stops the test program
-# that meets it, so the run fails. Arguments go to ctest (e.g. -R Price).
+# that meets it, so the run fails. Each test program is one test there, running all its tests in
+# one process (tests/CMakeLists.txt). Arguments go to ctest (e.g. -R test_prices_store).
 #   KELMORA_SANITIZE_JOBS      the parallel build and test jobs (default: the number of cores).
 #   KELMORA_SANITIZE_PROGRAMS  a regular expression over the test programs' names (test_core_log,
 #                              test_billing_payments, ...): only those are built and run. Empty
@@ -20,7 +21,7 @@ CTEST_ARGS=()
 if [ -z "$PROGRAMS" ]; then
   cmake --build build-asan --parallel "$JOBS"
 else
-  # Each test program labels its tests with its own name (tests/CMakeLists.txt).
+  # Each test program is labelled with its own name (tests/CMakeLists.txt).
   mapfile -t chosen < <(cmake --build build-asan --target help | sed -n 's/^\(test_[A-Za-z0-9_]*\):.*/\1/p' |
                         sort -u | grep -E "$PROGRAMS" || true)
   if [ ${#chosen[@]} -eq 0 ]; then
