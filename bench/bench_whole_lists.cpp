@@ -6,34 +6,35 @@
 // and the list screens as their search screens open them (the paid list, the bulk payment list
 // with every open stage and the ledger by reception date, each search's 検索 pressed and the
 // list shown filled).
-// Each list runs in a process of its own, started afresh, which prints per size:
-//  - time: the median of three warm runs, each beside raw SQLite stepping the SELECT texts the
-//    list ran (bench/support/RawSqlite.h), the two in turn; target 2 s at 100,000 estimates, the
-//    bulk payment list 0.2 s;
+// Each list runs in processes of its own, started afresh: in full mode three starts of each list,
+// every list once and then every list again, so that the starts of one list are spread over the
+// size's whole run and a machine whose speed swings for a minute or two slows one of them, not
+// all. A start runs the list once after start-up, once more to warm up (taking the statements it
+// runs), then twice warm, each warm run beside raw SQLite stepping the SELECT texts the list ran
+// (bench/support/RawSqlite.h), the two in turn. Per size it prints, over the starts:
+//  - time: the median of the warm runs; target 2 s at 100,000 estimates, the bulk payment list
+//    0.2 s; beside it the lowest and highest of the starts' own medians;
 //  - list / raw SQLite: the median of the pairs' ratios; target 1.8 times at every size;
 //  - processor time a row (warm), which should not grow with the size;
-//  - memory beyond the program: the process's peak resident memory while the list ran less what
-//    it held before (the database's pages read through its memory map left out); a file is
-//    written as it is read, so its figure stays flat (target 64 MB at every size); the four lists
-//    that hold a record set of every row, at 300,000 estimates, half what they took while each
-//    cell was a text of its own (as this benchmark measured them: the paid list 404 MB, the
-//    ledger list 500 MB, the work plan 368 MB, the sales per ordering institution 430 MB);
-//  - the first run after start-up against the warm median, by processor time (what the list
-//    costs, whatever else the machine runs); target 1.3 times. A single first run swings with
-//    what the machine's other work does to its caches and with the machine's speed between it
-//    and the warm runs minutes later, so in full mode the list is also started twice more in
-//    processes that run it first and then warm (one run to warm up, one measured) at once, and
-//    the median of the three starts' ratios is taken. Beside it the page faults of the
-//    first run and of a warm one: memory the process writes for the first time costs a fault a
-//    page, which is where a first run's extra time goes. Before a size's lists the database file
-//    is cached as the program's own reads cache it (CacheAsTheProgramReadsIt).
+//  - memory beyond the program: the highest of the starts' peak resident memory while the list
+//    ran less what it held before (the database's pages read through its memory map left out); a
+//    file is written as it is read, so its figure stays flat (target 64 MB at every size); the
+//    four lists that hold a record set of every row, at 300,000 estimates, half what they took
+//    while each cell was a text of its own (as this benchmark measured them: the paid list
+//    404 MB, the ledger list 500 MB, the work plan 368 MB, the sales per ordering institution
+//    430 MB);
+//  - the first run after start-up against the warm runs of the same start, by processor time
+//    (what the list costs, whatever else the machine runs), the median of the starts' ratios;
+//    target 1.3 times. Beside it the page faults of the first start's first run and of a warm
+//    one: memory the process writes for the first time costs a fault a page, which is where a
+//    first run's extra time goes. Before a size's lists the database file is cached as the
+//    program's own reads cache it (CacheAsTheProgramReadsIt).
 // A miss prints ABOVE TARGET.
 //
 //   bench_whole_lists                   every list at every size
 //   bench_whole_lists --dump DIR [N]    each list's file or rows over the database of N estimates
 //                                       (100,000 by default) into DIR/<list>.out, to compare
-//   bench_whole_lists --list NAME --size N [--dump FILE]   one list in this process
-//   bench_whole_lists --list NAME --size N --first-only    its first run and one warm run
+//   bench_whole_lists --list NAME --size N [--dump FILE]   one start of one list, in this process
 #include "BenchMode.h"
 #include "BenchProgram.h"
 #include "support/EstimateBenchDb.h"
@@ -86,6 +87,7 @@ constexpr double kTargetFirst = 1.3;        // the first run against the warm me
 constexpr double kTargetFileMb = 64;        // a file's memory beyond the program, at every size
 constexpr double kTargetRatio = 1.8;        // a list against raw SQLite stepping its statements
 constexpr double kTargetShownSeconds = 0.2; // the bulk payment list, 検索 to shown, at 100,000
+constexpr int kStarts = 3;                  // the processes each list is started in, in full mode
 
 double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -191,7 +193,7 @@ const List kLists[] = {
 };
 
 // Runs one list in this process and prints its figures on one line for the parent.
-int RunChild(const QString &name, int size, const QString &dump, bool firstOnly)
+int RunChild(const QString &name, int size, const QString &dump)
 {
     const QString path = EstimateBenchDb::ReadyOrReported(size);
     if (path.isEmpty())
@@ -379,7 +381,8 @@ int RunChild(const QString &name, int size, const QString &dump, bool firstOnly)
             }
             return 0;
         }
-        // The first run after start-up, then the warm ones in turn with raw SQLite.
+        // The first run after start-up; then a run that warms up and gives the statements the
+        // list runs; then the warm runs, each beside raw SQLite stepping those statements.
         ResetPeak();
         const long before = StatusKb("VmRSS");
         // The database's pages a list reads through the memory map count in the resident memory
@@ -390,25 +393,14 @@ int RunChild(const QString &name, int size, const QString &dump, bool firstOnly)
         long f0 = PageFaults();
         t.start();
         const qsizetype count = run();
-        const double first = double(t.nsecsElapsed()) / 1e9;
-        const double firstCpu = CpuSeconds() - c0;
-        const long firstFaults = PageFaults() - f0;
+        std::printf("FIRST %lld %.4f %.4f %ld\n", static_cast<long long>(count), double(t.nsecsElapsed()) / 1e9,
+                    CpuSeconds() - c0, PageFaults() - f0);
         const long peakFirst = StatusKb("VmHWM");
-        if (firstOnly) {
-            // Beside it the warm run it is measured against, taken at once (after one more to warm
-            // up, as the warm median is), so that both meet the machine alike.
-            run();
-            c0 = CpuSeconds();
-            run();
-            std::printf("FIRST %.4f %.4f %.4f\n", first, firstCpu, CpuSeconds() - c0);
-            return 0;
-        }
         std::vector<std::string> texts;
         for (const QString &jet : RawSqlite::Selects(program.Traced([&] { run(); })))
             texts.push_back(conn->Translate(jet).toStdString());
-        std::vector<double> lists, cpus, raws, ratios, faults;
         long long rawRows = 0;
-        for (int i = -WarmUps(1); i < Rounds(3); ++i) {
+        for (int i = 0; i < Rounds(2); ++i) {
             c0 = CpuSeconds();
             f0 = PageFaults();
             t.restart();
@@ -419,18 +411,10 @@ int RunChild(const QString &name, int size, const QString &dump, bool firstOnly)
             double raw = 0;
             if (!RawSqlite::StepOnce(conn, texts, raw, rawRows))
                 return 1;
-            if (i < 0)
-                continue;
-            lists.push_back(s);
-            cpus.push_back(cpu);
-            faults.push_back(double(runFaults));
-            raws.push_back(raw);
-            ratios.push_back(raw > 0 ? s / raw : 0);
+            std::printf("WARM %.4f %.4f %.4f %ld\n", s, raw, cpu, runFaults);
         }
         const long peak = std::max(peakFirst, StatusKb("VmHWM")) - (StatusKb("RssFile") - fileBefore);
-        std::printf("RESULT %lld %.4f %.4f %.4f %.4f %.4f %.3f %.1f %ld %.0f\n", static_cast<long long>(count), first,
-                    Median(lists), Median(raws), Median(ratios), firstCpu, Median(cpus), double(peak - before) / 1024.0,
-                    firstFaults, Median(faults));
+        std::printf("MEMORY %.1f\n", double(peak - before) / 1024.0);
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s (%s)\n", qPrintable(e.Description()), qPrintable(e.Source()));
         return 1;
@@ -438,19 +422,63 @@ int RunChild(const QString &name, int size, const QString &dump, bool firstOnly)
     return 0;
 }
 
-// Runs a list in a process of its own; answers the figures of its line that starts with the
-// given word (empty on a failure).
-QStringList RunInProcess(const QString &self, const QStringList &args, const QByteArray &word = "RESULT")
+// A list's figures over its starts at one size.
+struct Figures {
+    bool failed = false;
+    long long rows = 0;
+    std::vector<double> firsts, firstRatios;                   // a start's first run: its time, and its processor time
+                                                               // against the median of the same start's warm runs
+    std::vector<double> warms, raws, ratios, cpus, warmFaults; // every warm run of every start
+    std::vector<double> startWarms;                            // each start's warm median
+    long firstFaults = 0;                                      // the first start's first run
+    double mb = 0;                                             // the highest of the starts'
+
+    // Takes what a start printed (FIRST, WARM and MEMORY lines); false when a line is missing.
+    bool Take(const QList<QByteArray> &lines)
+    {
+        std::vector<double> walls, cpusHere;
+        double firstCpu = -1;
+        bool memory = false;
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> f = line.trimmed().split(' ');
+            if (f.value(0) == "FIRST" && f.size() >= 5) {
+                if (firsts.empty())
+                    firstFaults = f[4].toLong();
+                rows = f[1].toLongLong();
+                firsts.push_back(f[2].toDouble());
+                firstCpu = f[3].toDouble();
+            } else if (f.value(0) == "WARM" && f.size() >= 5) {
+                const double s = f[1].toDouble(), raw = f[2].toDouble();
+                walls.push_back(s);
+                cpusHere.push_back(f[3].toDouble());
+                raws.push_back(raw);
+                ratios.push_back(raw > 0 ? s / raw : 0);
+                warmFaults.push_back(f[4].toDouble());
+            } else if (f.value(0) == "MEMORY" && f.size() >= 2) {
+                mb = std::max(mb, f[1].toDouble());
+                memory = true;
+            }
+        }
+        if (firstCpu < 0 || walls.empty() || !memory)
+            return false;
+        warms.insert(warms.end(), walls.begin(), walls.end());
+        cpus.insert(cpus.end(), cpusHere.begin(), cpusHere.end());
+        startWarms.push_back(Median(walls));
+        const double warmCpu = Median(cpusHere);
+        firstRatios.push_back(warmCpu > 0 ? firstCpu / warmCpu : 0);
+        return true;
+    }
+};
+
+// Runs a list in a process of its own; answers the lines it printed (none on a failure).
+QList<QByteArray> RunInProcess(const QString &self, const QStringList &args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(self, args);
     if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return {};
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
-        if (line.startsWith(word + ' '))
-            return QString::fromUtf8(line.mid(word.size() + 1)).split(u' ');
-    return {};
+    return p.readAllStandardOutput().split('\n');
 }
 
 } // namespace
@@ -501,8 +529,7 @@ int main(int argc, char **argv)
         return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
     };
     if (args.contains(QStringLiteral("--list")))
-        return RunChild(option("--list"), option("--size").toInt(), option("--dump"),
-                        args.contains(QStringLiteral("--first-only")));
+        return RunChild(option("--list"), option("--size").toInt(), option("--dump"));
 
     const QString self = app.applicationFilePath();
     if (args.contains(QStringLiteral("--dump"))) {
@@ -537,44 +564,44 @@ int main(int argc, char **argv)
             return 1;
         CacheAsTheProgramReadsIt(db);
         std::printf("\n%d estimates: time (warm median) | list / raw SQLite | cpu a row | memory beyond the program "
-                    "| first run / warm (processor time%s)\n",
-                    size, ShortRun() ? "" : "; the median of three starts");
-        for (const List &l : kLists) {
-            const QStringList r = RunInProcess(self, {QStringLiteral("--list"), QString::fromLatin1(l.name),
-                                                      QStringLiteral("--size"), QString::number(size)});
-            if (r.size() < 8) {
+                    "| first run / warm (processor time)%s\n",
+                    size, ShortRun() ? "" : "; each over three starts of the list");
+        // Each list is started afresh several times, the starts of one list spread over the
+        // size's whole run (every list once, then every list again): a machine whose speed
+        // swings for a minute or two then slows one start of a list, not all of them.
+        std::vector<Figures> figures(std::size(kLists));
+        for (int start = 0; start < Sized(kStarts, 1); ++start) {
+            for (size_t i = 0; i < std::size(kLists); ++i) {
+                Figures &f = figures[i];
+                if (f.failed)
+                    continue;
+                const QList<QByteArray> lines =
+                    RunInProcess(self, {QStringLiteral("--list"), QString::fromLatin1(kLists[i].name),
+                                        QStringLiteral("--size"), QString::number(size)});
+                f.failed = !f.Take(lines);
+            }
+        }
+        for (size_t i = 0; i < std::size(kLists); ++i) {
+            const List &l = kLists[i];
+            const Figures &f = figures[i];
+            if (f.failed) {
                 std::printf("  %s FAILED\n", TitleColumn(l.title).constData());
                 ++failed;
                 continue;
             }
-            const long long rows = r[0].toLongLong();
-            const double warm = r[2].toDouble(), ratio = r[4].toDouble(), cpu = r[6].toDouble(), mb = r[7].toDouble();
-            // Each start's first run against the warm runs of the same process by processor time:
-            // what the list itself costs, whatever else the machine runs meanwhile.
-            std::vector<double> firsts{r[1].toDouble()}, firstRatios{cpu > 0 ? r[5].toDouble() / cpu : 0};
-            for (int again = 0; again < Sized(2, 0); ++again) {
-                const QStringList f =
-                    RunInProcess(self,
-                                 {QStringLiteral("--list"), QString::fromLatin1(l.name), QStringLiteral("--size"),
-                                  QString::number(size), QStringLiteral("--first-only")},
-                                 "FIRST");
-                if (f.size() >= 3 && f[2].toDouble() > 0) {
-                    firsts.push_back(f[0].toDouble());
-                    firstRatios.push_back(f[1].toDouble() / f[2].toDouble());
-                }
-            }
-            const double first = Median(firsts), firstRatio = Median(firstRatios);
-            const long long firstFaults = r.value(8).toLongLong(), warmFaults = r.value(9).toLongLong();
+            const double warm = Median(f.warms), ratio = Median(f.ratios), cpu = Median(f.cpus), mb = f.mb;
+            const double first = Median(f.firsts), firstRatio = Median(f.firstRatios);
+            const auto [lowest, highest] = std::minmax_element(f.startWarms.begin(), f.startWarms.end());
             const bool slow = size == 100000 && warm > l.secondsAt100k;
             const bool heavy = (l.file && mb > kTargetFileMb) || (size == 300000 && l.mbAt300k > 0 && mb > l.mbAt300k);
             std::printf("  %s %7lld rows %7.3f s%s | x%.2f%s | %5.2f us | %+7.1f MB%s | %.2f%s (first %.3f s, "
-                        "%lld page faults against %lld)\n",
-                        TitleColumn(l.title).constData(), rows, warm, slow ? " ABOVE TARGET" : "", ratio,
-                        ratio > kTargetRatio ? " ABOVE TARGET" : "", rows > 0 ? cpu / double(rows) * 1e6 : 0.0, mb,
+                        "%ld page faults against %.0f; the starts' warm medians %.3f-%.3f s)\n",
+                        TitleColumn(l.title).constData(), f.rows, warm, slow ? " ABOVE TARGET" : "", ratio,
+                        ratio > kTargetRatio ? " ABOVE TARGET" : "", f.rows > 0 ? cpu / double(f.rows) * 1e6 : 0.0, mb,
                         heavy ? " ABOVE TARGET" : "", firstRatio, firstRatio > kTargetFirst ? " ABOVE TARGET" : "",
-                        first, firstFaults, warmFaults);
-            std::fflush(stdout);
+                        first, f.firstFaults, Median(f.warmFaults), *lowest, *highest);
         }
+        std::fflush(stdout);
     }
     std::printf("\ntargets: 2 s at 100,000 estimates (the bulk payment list %.1f s); list / raw SQLite %.1f; a file's "
                 "memory %.0f MB; at 300,000 estimates the paid list %.0f MB, the ledger list %.0f MB, the work plan "
