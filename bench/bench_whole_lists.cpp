@@ -192,7 +192,8 @@ const List kLists[] = {
     {"ledger_screen", "ledger list (売掛台帳) shown, by reception date", false, 0, kTargetSeconds},
 };
 
-// Runs one list in this process and prints its figures on one line for the parent.
+// Runs one start of one list in this process and prints its figures for the parent: a FIRST line,
+// a WARM line for each warm run and a MEMORY line.
 int RunChild(const QString &name, int size, const QString &dump)
 {
     const QString path = EstimateBenchDb::ReadyOrReported(size);
@@ -426,12 +427,12 @@ int RunChild(const QString &name, int size, const QString &dump)
 struct Figures {
     bool failed = false;
     long long rows = 0;
-    std::vector<double> firsts, firstRatios;                   // a start's first run: its time, and its processor time
-                                                               // against the median of the same start's warm runs
-    std::vector<double> warms, raws, ratios, cpus, warmFaults; // every warm run of every start
-    std::vector<double> startWarms;                            // each start's warm median
-    long firstFaults = 0;                                      // the first start's first run
-    double mb = 0;                                             // the highest of the starts'
+    std::vector<double> firsts, firstRatios;             // a start's first run: its time, and its processor time
+                                                         // against the median of the same start's warm runs
+    std::vector<double> warms, ratios, cpus, warmFaults; // every warm run of every start
+    std::vector<double> startWarms;                      // each start's warm median
+    long firstFaults = 0;                                // the first start's first run
+    double mb = 0;                                       // the highest of the starts'
 
     // Takes what a start printed (FIRST, WARM and MEMORY lines); false when a line is missing.
     bool Take(const QList<QByteArray> &lines)
@@ -451,7 +452,6 @@ struct Figures {
                 const double s = f[1].toDouble(), raw = f[2].toDouble();
                 walls.push_back(s);
                 cpusHere.push_back(f[3].toDouble());
-                raws.push_back(raw);
                 ratios.push_back(raw > 0 ? s / raw : 0);
                 warmFaults.push_back(f[4].toDouble());
             } else if (f.value(0) == "MEMORY" && f.size() >= 2) {
@@ -564,8 +564,8 @@ int main(int argc, char **argv)
             return 1;
         CacheAsTheProgramReadsIt(db);
         std::printf("\n%d estimates: time (warm median) | list / raw SQLite | cpu a row | memory beyond the program "
-                    "| first run / warm (processor time)%s\n",
-                    size, ShortRun() ? "" : "; each over three starts of the list");
+                    "| first run / warm (processor time); each over %d start(s) of the list\n",
+                    size, Sized(kStarts, 1));
         // Each list is started afresh several times, the starts of one list spread over the
         // size's whole run (every list once, then every list again): a machine whose speed
         // swings for a minute or two then slows one start of a list, not all of them.
