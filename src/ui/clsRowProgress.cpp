@@ -16,14 +16,21 @@ clsRowProgress::clsRowProgress(QWidget *parent, const QString &objectName, const
     m_dialog->setMinimumDuration(500);
     m_dialog->setAutoReset(false);
     m_dialog->setValue(0);
+    m_moved.start();
 }
 
 clsRowProgress::~clsRowProgress() = default;
 
 void clsRowProgress::SetDone(qsizetype done)
 {
-    if (m_dialog && done % kStep == 0)
-        m_dialog->setValue(int(std::min<qsizetype>(done, m_dialog->maximum())));
+    if (!m_dialog || done % kStep != 0)
+        return;
+    // The last rows always show.
+    const int value = int(std::min<qsizetype>(done, m_dialog->maximum()));
+    if (value < m_dialog->maximum() && m_moved.elapsed() < kIntervalMs)
+        return;
+    m_dialog->setValue(value);
+    m_moved.restart();
 }
 
 void clsRowProgress::Close() { m_dialog.reset(); }

@@ -8,7 +8,9 @@
 #include "ui/basListFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -112,8 +114,8 @@ TEST(ListFile, EveryRecordLosingACharacterIsNamedOnce)
     EXPECT_EQ(w.Loss().EstNos, nos);
 }
 
-// A long file shows its progress over the screen while it is written; a short one, or one
-// without a screen, shows none.
+// A long file shows its progress over the screen while it is written, moving every so many rows
+// but not more often than the screen can show; a short one, or one without a screen, shows none.
 TEST(ListFile, LongFilesShowTheirProgressOverTheScreen)
 {
     TempProgramFolder dir;
@@ -121,12 +123,21 @@ TEST(ListFile, LongFilesShowTheirProgressOverTheScreen)
     screen.setWindowTitle("顧客見積一覧");
     const qsizetype rows = ListFileWriter::kProgressRows + 234;
     {
+        QElapsedTimer since;
+        since.start();
         ListFileWriter w(dir.FilePath("long.csv"), rows, &screen);
         auto *progress = screen.findChild<QProgressDialog *>("prgListFile");
         ASSERT_NE(progress, nullptr);
         EXPECT_EQ(progress->maximum(), rows);
         EXPECT_EQ(progress->windowTitle(), "顧客見積一覧");
-        for (qsizetype i = 0; i < rows; ++i)
+        for (qsizetype i = 0; i < clsRowProgress::kStep; ++i)
+            w.WriteRecord({QString::number(i)});
+        // Rows written faster than the window can move leave it where it was.
+        if (since.elapsed() < clsRowProgress::kIntervalMs) {
+            EXPECT_EQ(progress->value(), 0);
+        }
+        QThread::msleep(clsRowProgress::kIntervalMs + 20);
+        for (qsizetype i = clsRowProgress::kStep; i < rows; ++i)
             w.WriteRecord({QString::number(i)});
         EXPECT_EQ(progress->value(), 1000);
         w.Finish();
