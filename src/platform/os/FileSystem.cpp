@@ -40,14 +40,46 @@ QString RandomSuffix()
 
 const QString kJournal = QStringLiteral("-journal");
 
-// Whether the name holds nothing, or a regular file with this one name (lstat: a link is not
-// followed).
-bool MissingOrPlain(const QByteArray &path)
+// What stands under the name, as a replacement of the kind sees it (lstat: a link is not
+// followed): 0 when it may be replaced (nothing there, or a file of the kind), -1 when something
+// else stands there (its status in *found), or the errno of an lstat that could not tell.
+int Examine(const QByteArray &path, ReplaceTarget kind, struct stat *found)
 {
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
-        return errno == ENOENT;
-    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+    *found = {};
+    if (::lstat(path.constData(), found) != 0) {
+        const int err = errno;
+        *found = {};
+        return err == ENOENT ? 0 : err;
+    }
+    if (!S_ISREG(found->st_mode))
+        return -1;
+    return kind != ReplaceTarget::OwnFile || found->st_nlink == 1 ? 0 : -1;
+}
+
+// The file a chain of symbolic links at path ends in (path itself when it is no link, also when
+// nothing is there); empty with ELOOP in *err for a chain that never ends.
+QString FollowLinks(const QString &path, int *err)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(Native(at).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        char to[4096];
+        const ssize_t n = ::readlink(Native(at).constData(), to, sizeof to);
+        if (n <= 0 || n == ssize_t(sizeof to)) {
+            *err = n < 0 ? errno : ENAMETOOLONG;
+            return QString();
+        }
+        at = QDir::cleanPath(QFileInfo(at).absoluteDir().filePath(QFile::decodeName(QByteArray(to, int(n)))));
+    }
+    *err = ELOOP;
+    return QString();
+}
+
+QString CannotWriteText(const QString &path, int err)
+{
+    return QStringLiteral("ファイル '%1' に書き込めません。%2").arg(QDir::toNativeSeparators(path), ErrorText(err));
 }
 
 } // namespace
@@ -93,35 +125,136 @@ int OpenOwnFile(const QString &path, OwnFileAccess access, QString *refusal, int
     return fd;
 }
 
+QString NotRegularFileText(const QString &path, unsigned mode)
+{
+    const QString what = S_ISLNK(mode)                    ? QStringLiteral("シンボリックリンク")
+                         : S_ISFIFO(mode)                 ? QStringLiteral("名前付きパイプ")
+                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("デバイス")
+                         : S_ISSOCK(mode)                 ? QStringLiteral("ソケット")
+                         : S_ISDIR(mode)                  ? QStringLiteral("フォルダ")
+                                                          : QStringLiteral("特殊なファイル");
+    return QStringLiteral("ファイル '%1' に書き込めません。通常のファイルではなく%2です。安全のため、何も書き込んで"
+                          "いません。")
+        .arg(QDir::toNativeSeparators(path), what);
+}
+
+// ---- FileReplacer ----
+
+FileReplacer::~FileReplacer() { Cancel(); }
+
+void FileReplacer::Cancel()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    // The temporary file goes with its object, unless it was renamed into place.
+    m_temp.reset();
+}
+
+bool FileReplacer::Fail(int err, const QString &refusal)
+{
+    Cancel();
+    m_error = err;
+    m_refusal = refusal.isEmpty() ? CannotWriteText(m_path, err) : refusal;
+    return false;
+}
+
+bool FileReplacer::Open(const QString &path, ReplaceTarget target)
+{
+    Cancel();
+    m_path = path;
+    m_target = path;
+    m_kind = target;
+    m_error = 0;
+    m_refusal.clear();
+    if (target == ReplaceTarget::FollowedLink) {
+        int err = 0;
+        m_target = FollowLinks(path, &err);
+        if (m_target.isEmpty())
+            return Fail(err);
+    }
+    const QByteArray native = Native(m_target);
+    struct stat found {};
+    const int examined = Examine(native, target, &found);
+    if (examined > 0)
+        return Fail(examined);
+    if (examined < 0)
+        return Fail(ELOOP,
+                    target == ReplaceTarget::OwnFile ? NotOwnFileText(path) : NotRegularFileText(path, found.st_mode));
+    // A file there that this process may not write is not replaced behind its back (the rename
+    // needs only the folder's permission).
+    const bool exists = found.st_mode != 0;
+    if (exists && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+        return Fail(errno);
+    m_temp = std::make_unique<OwnTempFile>();
+    if (!m_temp->Create(m_target, target == ReplaceTarget::OwnFile ? 0644 : 0666))
+        return Fail(m_temp->Error());
+    m_fd = ::open(Native(m_temp->Path()).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0)
+        return Fail(errno);
+    if (exists && ::fchmod(m_fd, found.st_mode & 07777) != 0)
+        return Fail(errno);
+    return true;
+}
+
+bool FileReplacer::Write(QByteArrayView bytes)
+{
+    if (m_fd < 0)
+        return false;
+    const char *at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, at, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Fail(n < 0 ? errno : EIO);
+        at += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool FileReplacer::Commit()
+{
+    if (m_fd < 0) {
+        if (m_refusal.isEmpty())
+            Fail(EBADF);
+        return false;
+    }
+    // What is still in the system's cache reaches the disk here, where a full disk or a failing
+    // device answers.
+    if (::fsync(m_fd) != 0)
+        return Fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return Fail(errno);
+    if (!m_temp->RenameOver(m_target, m_kind)) {
+        const int err = m_temp->Error();
+        struct stat found {};
+        if (err == ELOOP && Examine(Native(m_target), m_kind, &found) < 0)
+            return Fail(err, m_kind == ReplaceTarget::OwnFile ? NotOwnFileText(m_path)
+                                                              : NotRegularFileText(m_path, found.st_mode));
+        return Fail(err);
+    }
+    m_temp.reset();
+    return true;
+}
+
+bool ReplaceFileWhole(const QString &path, QByteArrayView bytes, ReplaceTarget target, QString *refusal)
+{
+    FileReplacer file;
+    if (file.Open(path, target) && file.Write(bytes) && file.Commit())
+        return true;
+    if (refusal)
+        *refusal = file.Refusal();
+    return false;
+}
+
 bool WriteOwnFileWhole(const QString &path, const QByteArray &bytes, QString *refusal)
 {
-    auto fail = [&](int code) {
-        if (refusal)
-            *refusal = code == ELOOP ? NotOwnFileText(path)
-                                     : QStringLiteral("ファイル '%1' に書き込めません。%2")
-                                           .arg(QDir::toNativeSeparators(path), ErrorText(code));
-        return false;
-    };
-    if (!MissingOrPlain(Native(path)))
-        return fail(ELOOP);
-    OwnTempFile temp;
-    if (!temp.Create(path))
-        return fail(temp.Error());
-    QFile out;
-    const int fd = ::open(Native(temp.Path()).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno);
-    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return fail(EIO);
-    }
-    const bool written = out.write(bytes) == bytes.size() && out.flush() && ::fsync(fd) == 0;
-    out.close();
-    if (!written)
-        return fail(EIO);
-    if (!temp.RenameOver(path))
-        return fail(temp.Error());
-    return true;
+    return ReplaceFileWhole(path, bytes, ReplaceTarget::OwnFile, refusal);
 }
 
 QString ExpandHome(const QString &path)
@@ -251,15 +384,15 @@ void OwnTempFile::Release()
     m_renamed = false;
 }
 
-bool OwnTempFile::Create(const QString &target)
+bool OwnTempFile::Create(const QString &target, unsigned mode)
 {
     Release();
     m_error = 0;
     const QString prefix = TempPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = prefix + RandomSuffix();
-        // The mode the database would get if SQLite made it itself (the umask applies).
-        const int fd = ::open(Native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        // 0644 is the mode the database would get if SQLite made it itself (the umask applies).
+        const int fd = ::open(Native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -308,15 +441,16 @@ bool OwnTempFile::RenameTo(const QString &target)
     return true;
 }
 
-bool OwnTempFile::RenameOver(const QString &target)
+bool OwnTempFile::RenameOver(const QString &target, ReplaceTarget kind)
 {
     m_error = 0;
     if (m_path.isEmpty()) {
         m_error = ENOENT;
         return false;
     }
-    if (!MissingOrPlain(Native(target))) {
-        m_error = ELOOP;
+    struct stat found {};
+    if (const int examined = Examine(Native(target), kind, &found); examined != 0) {
+        m_error = examined > 0 ? examined : ELOOP;
         return false;
     }
     if (::rename(Native(m_path).constData(), Native(target).constData()) != 0) {

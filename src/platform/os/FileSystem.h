@@ -3,7 +3,9 @@
 // files the program makes beside a file it creates.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <memory>
 
 namespace FileSystem {
 
@@ -54,11 +56,73 @@ int OpenOwnFile(const QString &path, OwnFileAccess access, QString *refusal = nu
 // symbolic link, a second hard link, a named pipe, a device or a folder), naming the file.
 QString NotOwnFileText(const QString &path);
 
-// Replaces the file whole with the bytes, as a file of the program's own: the bytes go to a new
-// temporary file beside it (OwnTempFile) that is renamed over it; a file found under the name
-// that is no plain file of its own (symbolic link, hard link, pipe) is refused and stays. False
-// with the reason (Japanese, naming the file) in *refusal.
+// What may stand under the name a file replaces (FileReplacer).
+enum class ReplaceTarget {
+    // A file of the program's own beside the database or in its data folders: nothing, or a
+    // regular file with this one name; a symbolic link, a second hard link or a named pipe is
+    // refused (NotOwnFileText).
+    OwnFile,
+    // A file the clerk named (a list file, a PDF): nothing, or a regular file; a symbolic link,
+    // a named pipe, a device, a socket or a folder is refused and nothing is written anywhere.
+    ChosenFile,
+    // The settings file: a symbolic link is followed to the file it names, which is then taken
+    // as a ChosenFile (a workshop may keep the file elsewhere and link it in).
+    FollowedLink,
+};
+
+class OwnTempFile;
+
+// The one way the program replaces a file whole. The content goes to a new temporary file beside
+// the target (OwnTempFile); every write, the fsync and the close are checked, and only when all
+// of them succeeded is the temporary file renamed over the target (a replaced file keeps its
+// permissions). Anything that fails (a full disk, a read-only file or file system, a folder that
+// takes no file, a name that stands for no file of the kind) leaves the earlier file exactly as
+// it was, removes the temporary file and says why in Refusal(), in Japanese, naming the file.
+// A replacer destroyed without Commit puts nothing in place.
+class FileReplacer {
+public:
+    FileReplacer() = default;
+    ~FileReplacer();
+    FileReplacer(const FileReplacer &) = delete;
+    FileReplacer &operator=(const FileReplacer &) = delete;
+
+    // Checks what stands under the name (an existing file must be writable) and creates the
+    // temporary file. False with the refusal.
+    bool Open(const QString &path, ReplaceTarget target);
+    // Writes the bytes whole (a short write is carried on; a failure ends the replacement).
+    bool Write(QByteArrayView bytes);
+    // Fsyncs and closes the temporary file and renames it over the target. False with the
+    // refusal when this or any earlier step failed.
+    bool Commit();
+    // Ends the replacement without putting anything in place.
+    void Cancel();
+    bool IsOpen() const { return m_fd >= 0; }
+    // Why the replacement failed: "ファイル '…' に書き込めません。" and the cause (or, for a name
+    // that stands for no file of the kind, what stands there). Empty while nothing failed.
+    QString Refusal() const { return m_refusal; }
+    // The errno of the step that failed (ELOOP for a name that stands for no file of the kind).
+    int Error() const { return m_error; }
+
+private:
+    bool Fail(int err, const QString &refusal = QString());
+    QString m_path;   // the name as given, for the messages
+    QString m_target; // the file replaced (a FollowedLink's file)
+    ReplaceTarget m_kind = ReplaceTarget::ChosenFile;
+    std::unique_ptr<OwnTempFile> m_temp;
+    int m_fd = -1;
+    int m_error = 0;
+    QString m_refusal;
+};
+
+// The bytes through a FileReplacer. False with its refusal.
+bool ReplaceFileWhole(const QString &path, QByteArrayView bytes, ReplaceTarget target, QString *refusal = nullptr);
+
+// ReplaceFileWhole of a file of the program's own (ReplaceTarget::OwnFile).
 bool WriteOwnFileWhole(const QString &path, const QByteArray &bytes, QString *refusal = nullptr);
+
+// The refusal of a name the clerk chose that stands for no regular file (a symbolic link, a named
+// pipe, a device, a socket, a folder) of the given st_mode, naming the file.
+QString NotRegularFileText(const QString &path, unsigned mode);
 
 // A temporary file of the program's own beside a target file: ".<target name>.XXXXXX" in the
 // target's folder (so a rename moves it into place on the same file system). It is held locked
@@ -72,18 +136,19 @@ public:
     OwnTempFile(const OwnTempFile &) = delete;
     OwnTempFile &operator=(const OwnTempFile &) = delete;
 
-    // Creates a new, empty file beside target. False with the errno in Error().
-    bool Create(const QString &target);
+    // Creates a new, empty file beside target, with mode (less the umask). False with the
+    // errno in Error().
+    bool Create(const QString &target, unsigned mode = 0644);
     QString Path() const { return m_path; }
     int Error() const { return m_error; }
 
     // Renames the file to target, which must not exist (an existing file is never replaced).
     // False with the errno in Error(); the temporary file then stays until the destructor.
     bool RenameTo(const QString &target);
-    // Renames the file to target, replacing a file of that name; a target that is no plain file
-    // of the program's own (a symbolic link, a second hard link, a named pipe) is refused and
-    // stays (ELOOP). False with the errno in Error().
-    bool RenameOver(const QString &target);
+    // Renames the file to target, replacing a file of that name; a target that is not what
+    // kind admits (for an own file: a symbolic link, a second hard link, a named pipe) is refused
+    // and stays (ELOOP). False with the errno in Error().
+    bool RenameOver(const QString &target, ReplaceTarget kind = ReplaceTarget::OwnFile);
 
     // Removes the temporary files of the program's own beside target (".<name>.XXXXXX" and their
     // "-journal") that no living process holds. Returns how many were removed.

@@ -1,6 +1,6 @@
 #include "PrivateProfile.h"
 
-#include "platform/os/TextFile.h"
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QFile>
@@ -139,7 +139,8 @@ void InsertLine(IniText &ini, int i, const QString &text)
     ini.lines.insert(i, Encode(ini, text, ini.eol));
 }
 
-// Writes the whole file through a temporary file renamed into place.
+// Writes the whole file through the one checked way to replace a file (a symbolic link at the
+// name is followed to the file it names, as the reads follow it).
 bool Save(const QString &path, const IniText &ini)
 {
     QByteArray bytes;
@@ -149,7 +150,7 @@ bool Save(const QString &path, const IniText &ini)
         bytes += l.raw;
         bytes += l.eol;
     }
-    return WriteFileWhole(path, bytes);
+    return FileSystem::ReplaceFileWhole(path, bytes, FileSystem::ReplaceTarget::FollowedLink);
 }
 
 bool SectionHeader(const QString &line, QString *name)
@@ -337,6 +338,27 @@ bool WriteString(const QString &file, const QString &section, const QString &key
             insertAt = i + 1;
     InsertLine(ini, insertAt, TrimBlanks(key) + QLatin1Char('=') + v);
     return Save(file, ini);
+}
+
+bool CanWrite(const QString &file, QString *refusal)
+{
+    FileSystem::FileReplacer out;
+    bool written = out.Open(file, FileSystem::ReplaceTarget::FollowedLink);
+    QFile in(file);
+    if (written && !in.exists()) {
+        // Nothing to write back: the folder took the temporary file, which goes again.
+        out.Cancel();
+        return true;
+    }
+    if (written && !in.open(QIODevice::ReadOnly)) {
+        if (refusal)
+            *refusal = QStringLiteral("ファイル '%1' を読み込めません。").arg(file);
+        return false;
+    }
+    written = written && out.Write(in.readAll()) && out.Commit();
+    if (!written && refusal)
+        *refusal = out.Refusal();
+    return written;
 }
 
 bool DeleteKey(const QString &file, const QString &section, const QString &key)

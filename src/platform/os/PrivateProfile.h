@@ -56,11 +56,19 @@ QString GetString(const QString &file, const QString &section, const QString &ke
 // existing value (a new section goes at the end of the file, a new key after the last key of
 // its section). A line break in the value is written as a space. Returns false when the file
 // cannot be written or a name could not be read back (empty, a line break, "]" in a section
-// name, "=" in a key name). The file is replaced whole through a temporary file, so it is
-// never left half written; only the key's line changes (or is added), every other line is
+// name, "=" in a key name). The file is replaced whole through a temporary file
+// (FileSystem::FileReplacer: every write, the fsync and the close are checked before the rename),
+// so a write that fails, on a full disk too, leaves the file exactly as it was; only the key's line changes (or is added), every other line is
 // kept byte for byte. In a CP932 file a line with characters CP932 cannot hold is written in
 // UTF-8, which still reads back.
 bool WriteString(const QString &file, const QString &section, const QString &key, const QString &value);
+
+// Whether a write to the file would succeed now: the file's own bytes are written back through
+// the same checked replacement every write takes (a temporary file beside it, every write, the
+// fsync and the close checked), so a read-only file or file system, a full disk or a folder that
+// takes no new file answers false, with the reason (Japanese, naming the file) in *refusal. The
+// file's content stays as it was either way.
+bool CanWrite(const QString &file, QString *refusal = nullptr);
 
 // Removes one key (missing: no error).
 bool DeleteKey(const QString &file, const QString &section, const QString &key);

@@ -1,5 +1,6 @@
 #include "platform/report/ReportRenderer.h"
 
+#include "platform/os/FileSystem.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/runtime/AppError.h"
 
@@ -7,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -203,29 +205,37 @@ void PaintPage(QPainter &p, const Page &page)
 
 void WritePdf(const PageModel &model, const QString &path)
 {
-    QPdfWriter w(path);
-    w.setResolution(1440); // one unit = one twip
-    w.setTitle(model.documentName);
-    w.setCreator(QStringLiteral("Kelmora"));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    auto pageSize = [](const Page &pg) {
-        return QPageSize(QSizeF(pg.width / 20.0, pg.height / 20.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
-    };
-    if (!model.pages.empty())
-        w.setPageSize(pageSize(model.pages.front()));
-    QPainter p;
-    if (!p.begin(&w))
-        AppError::RaiseApp(QStringLiteral("PDF ファイル %1 を書けません。").arg(path), kSource);
-    for (size_t i = 0; i < model.pages.size(); ++i) {
-        if (i > 0) {
-            w.setPageSize(pageSize(model.pages[i]));
-            w.newPage();
+    // The document is made in memory and replaces the file whole, as every file the program
+    // writes does: a full disk or a failed write leaves an earlier file of the name as it was.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter w(&pdf);
+        w.setResolution(1440); // one unit = one twip
+        w.setTitle(model.documentName);
+        w.setCreator(QStringLiteral("Kelmora"));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        auto pageSize = [](const Page &pg) {
+            return QPageSize(QSizeF(pg.width / 20.0, pg.height / 20.0), QPageSize::Point, QString(),
+                             QPageSize::ExactMatch);
+        };
+        if (!model.pages.empty())
+            w.setPageSize(pageSize(model.pages.front()));
+        QPainter p;
+        if (!p.begin(&w))
+            AppError::RaiseApp(QStringLiteral("PDF ファイル %1 を書けません。").arg(path), kSource);
+        for (size_t i = 0; i < model.pages.size(); ++i) {
+            if (i > 0) {
+                w.setPageSize(pageSize(model.pages[i]));
+                w.newPage();
+            }
+            PaintPage(p, model.pages[i]);
         }
-        PaintPage(p, model.pages[i]);
+        p.end();
     }
-    p.end();
-    if (!QFile::exists(path))
-        AppError::RaiseApp(QStringLiteral("PDF ファイル %1 を書けません。").arg(path), kSource);
+    QString refusal;
+    if (!FileSystem::ReplaceFileWhole(path, pdf.data(), FileSystem::ReplaceTarget::ChosenFile, &refusal))
+        AppError::RaiseApp(refusal, kSource);
 }
 
 QStringList PrinterNames()

@@ -22,31 +22,28 @@ TEST(TextFile, WholeFileInCp932WithCrLf)
     EXPECT_EQ(dir.ReadFile(QStringLiteral("list.csv")), QByteArray());
 }
 
-TEST(TextFile, WriterTruncatesOrAppends)
+TEST(TextFile, WriterWritesLinesAndTexts)
 {
     TempProgramFolder dir;
     const QString f = dir.FilePath(QStringLiteral("ledger.txt"));
     {
         Cp932TextWriter w;
-        ASSERT_TRUE(w.Open(f));
+        ASSERT_TRUE(w.OpenReplacing(f));
         EXPECT_TRUE(w.WriteLine(QStringLiteral("一")));
         EXPECT_TRUE(w.Write(QStringLiteral("a\tb")));
         EXPECT_TRUE(w.WriteLine(QString()));
         EXPECT_TRUE(w.Close());
+        EXPECT_TRUE(w.Refusal().isEmpty());
     }
-    {
-        Cp932TextWriter w;
-        ASSERT_TRUE(w.Open(f, true));
-        EXPECT_TRUE(w.WriteLine(QStringLiteral("二")));
-    } // closed by destruction
-    EXPECT_EQ(dir.ReadFile(QStringLiteral("ledger.txt")),
-              ToCp932(QStringLiteral("一")) + "\r\na\tb\r\n" + ToCp932(QStringLiteral("二")) + "\r\n");
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("ledger.txt")), ToCp932(QStringLiteral("一")) + "\r\na\tb\r\n");
     Cp932TextWriter w;
-    ASSERT_TRUE(w.Open(f));
-    w.Close();
+    ASSERT_TRUE(w.OpenReplacing(f));
+    EXPECT_TRUE(w.Close());
     EXPECT_EQ(dir.ReadFile(QStringLiteral("ledger.txt")), QByteArray());
     EXPECT_FALSE(w.WriteLine(QStringLiteral("closed")));
-    EXPECT_FALSE(w.Open(dir.FilePath(QStringLiteral("no/such/x.txt"))));
+    EXPECT_FALSE(w.OpenReplacing(dir.FilePath(QStringLiteral("no/such/x.txt"))));
+    EXPECT_EQ(w.Refusal(), QStringLiteral("ファイル '%1' に書き込めません。ファイルまたはフォルダが見つかりません。")
+                               .arg(dir.FilePath(QStringLiteral("no/such/x.txt"))));
 }
 
 // A replacing writer puts its file in place only when closed after writes that all succeeded;
