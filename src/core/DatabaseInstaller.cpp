@@ -207,6 +207,12 @@ void CreateDatabase(const QString &path)
                        kSource);
 }
 
+bool MakesDatabase(const Target &target)
+{
+    const QFileInfo file(target.Path);
+    return target.MayCreate && !file.isDir() && (!file.exists() || (file.isFile() && file.size() == 0));
+}
+
 bool EnsureDatabase(const Target &target)
 {
     const QFileInfo file(target.Path);

@@ -36,6 +36,10 @@ struct Target {
 // Returns true when a new file was made.
 bool EnsureDatabase(const Target &target);
 
+// Whether EnsureDatabase and CheckOpened would make the database on this start: a first start
+// that finds no file, or an empty one, where the settings name it.
+bool MakesDatabase(const Target &target);
+
 // Creates a new database file at path from the script; path must not exist.
 void CreateDatabase(const QString &path);
 

@@ -9,6 +9,8 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QFile>
+
 clsDbManager::clsDbManager() = default;
 
 clsDbManager::~clsDbManager() { DBClose(); }
@@ -90,14 +92,34 @@ DatabaseInstaller::Target DatabaseTarget()
     return target;
 }
 
+// A first start that cannot note in the settings file that it has served makes no database: the
+// mark would stay, and a later start would make a new, empty database in place of one that has
+// gone missing (a share not mounted, a folder moved).
+[[noreturn]] void RefuseUnmarkable(const DatabaseInstaller::Target &target, const QString &settings, const QString &why)
+{
+    AppError::RaiseApp(QStringLiteral("データベース '%1' は作成していません。初回の起動の印 (設定ファイル '%2' の [DB] "
+                                      "にある %3=1) を消せないためです。%4\n設定ファイルに書き込めるようにしてから、"
+                                      "もう一度起動してください。")
+                           .arg(target.Path, settings, clsDbManager::NewDatabaseKey(), why),
+                       kSource);
+}
+
 } // namespace clsDbManager_detail
 
 void clsDbManager::DBOpen()
 {
     const DatabaseInstaller::Target target = clsDbManager_detail::DatabaseTarget();
+    if (DatabaseInstaller::MakesDatabase(target)) {
+        // Checked before anything is made: the mark must be cleared once the database is open.
+        clsProfile profile;
+        QString why;
+        if (!profile.CanSave(&why))
+            clsDbManager_detail::RefuseUnmarkable(target, profile.Path(), why);
+    }
     int32_t timeout = 5;
     m_conn = NewConnection(target.Path, timeout);
-    if (DatabaseInstaller::EnsureDatabase(target) && gLogger)
+    const bool made = DatabaseInstaller::EnsureDatabase(target);
+    if (made && gLogger)
         gLogger->WriteLog(QStringLiteral("データベース作成：") + target.Path);
     m_conn->Open(target.Path, timeout);
     try {
@@ -108,8 +130,22 @@ void clsDbManager::DBOpen()
         throw;
     }
     // A database has been opened with these settings: from now on a missing one is reported.
-    if (target.MayCreate)
-        clsProfile().SaveValue(QStringLiteral("DB"), NewDatabaseKey(), QStringLiteral("0"));
+    clsProfile profile;
+    if (!target.MayCreate || profile.SaveValue(QStringLiteral("DB"), NewDatabaseKey(), QStringLiteral("0")))
+        return;
+    QString why;
+    profile.CanSave(&why);
+    if (made) {
+        // The settings file became unwritable since it was checked: the new, empty database goes
+        // again, so that no later start takes a missing database for a first start's.
+        m_conn->Close();
+        QFile::remove(target.Path);
+        clsDbManager_detail::RefuseUnmarkable(target, profile.Path(), why);
+    }
+    // A database that was there already is opened; the mark stays until a start can clear it.
+    if (gLogger)
+        gLogger->WriteLog(QStringLiteral("設定ファイル '%1' の [DB] にある %2=1 を消せません。%3")
+                              .arg(profile.Path(), NewDatabaseKey(), why));
 }
 
 void clsDbManager::DBClose()

@@ -82,16 +82,25 @@ quint64 clsProfile::FileReads()
     return g_fileReads;
 }
 
-void clsProfile::DeleteSection(const QString &PSection)
+bool clsProfile::DeleteSection(const QString &PSection)
 {
-    PrivateProfile::DeleteSection(Path(), PSection);
+    const bool written = PrivateProfile::DeleteSection(Path(), PSection);
     Forget(Path());
+    return written;
 }
 
-void clsProfile::SaveValue(const QString &PSection, const QString &PKey, const QString &PSetting)
+bool clsProfile::SaveValue(const QString &PSection, const QString &PKey, const QString &PSetting)
 {
-    PrivateProfile::WriteString(Path(), PSection, PKey, PSetting);
+    const bool written = PrivateProfile::WriteString(Path(), PSection, PKey, PSetting);
     Forget(Path());
+    return written;
+}
+
+bool clsProfile::CanSave(QString *refusal) const
+{
+    const bool writable = PrivateProfile::CanWrite(Path(), refusal);
+    Forget(Path());
+    return writable;
 }
 
 QString clsProfile::GetValue(const QString &PSection, const QString &PKey, const QString &PDefault) const

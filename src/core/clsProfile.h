@@ -21,10 +21,15 @@ public:
     // data folder's when that exists, else the empty text.
     static QString Locate();
 
-    // Removes the whole section (a missing one is no error). Write failures are ignored.
-    void DeleteSection(const QString &PSection);
-    // Writes the value, creating the section and key as needed. Write failures are ignored.
-    void SaveValue(const QString &PSection, const QString &PKey, const QString &PSetting);
+    // Removes the whole section (a missing one is no error). A file that cannot be written (a
+    // read-only file or file system, a full disk) stays exactly as it was, and false is answered;
+    // most callers go on without a word, as the window positions do.
+    bool DeleteSection(const QString &PSection);
+    // Writes the value, creating the section and key as needed; a failure as DeleteSection.
+    bool SaveValue(const QString &PSection, const QString &PKey, const QString &PSetting);
+    // Whether a SaveValue would succeed now (PrivateProfile::CanWrite), with the reason
+    // (Japanese, naming the file) in *refusal when not. The file's content stays as it is.
+    bool CanSave(QString *refusal = nullptr) const;
     // The value of the key, or PDefault when the key or section is absent. A key present with
     // an empty value gives "". Values are cut to 999 bytes, never inside a character.
     QString GetValue(const QString &PSection, const QString &PKey, const QString &PDefault) const;

@@ -17,6 +17,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/AppEventFilter.h"
 #include "support/ReadOnlyPath.h"
+#include "support/TestMount.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SqliteShell.h"
 #include "support/app/StoreChecks.h"
@@ -443,6 +444,84 @@ TEST_F(StartupTest, OnlyAFirstStartMakesTheDatabase)
     CloseMainWindow();
 }
 
+// A first start whose settings file cannot be written (a read-only file, a read-only file system,
+// a full disk) makes no database: it could not clear its mark, and a later start would take a
+// missing database for a first start's. The message names the database, the settings file and
+// why; the settings file keeps every byte. Once the file can be written the start makes the
+// database and clears the mark. A first start that finds a database opens it even where the mark
+// cannot be cleared, and a later start without that database still makes none.
+TEST_F(StartupTest, AFirstStartThatCannotClearItsMarkMakesNoDatabase)
+{
+    // The database in a folder of its own, so that only the settings file's place is read-only.
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString db = data.filePath(QStringLiteral("Kelmora.mdb"));
+    const QByteArray ini = FirstStartIniText().replace("Path=data\n", "Path=" + data.path().toUtf8() + "\n");
+    const auto marker = [] {
+        return clsProfile().GetValue(QStringLiteral("DB"), QStringLiteral("NewDatabase"), QStringLiteral("?"));
+    };
+    const auto refused = [&](const QString &why) {
+        return QStringLiteral("データベース '%1' は作成していません。初回の起動の印 (設定ファイル '%2' の [DB] にある "
+                              "NewDatabase=1) を消せないためです。ファイル '%2' に書き込めません。%3\n設定ファイルに"
+                              "書き込めるようにしてから、もう一度起動してください。")
+            .arg(db, IniPath(), why);
+    };
+    const auto refusesAndKeepsAll = [&](const QString &why) {
+        const QByteArray before = Folder().ReadFile(QStringLiteral("Kelmora.ini"));
+        Msgs().ExpectMsg(901, refused(why));
+        EXPECT_EQ(Main(), kExitStartFailed);
+        EXPECT_EQ(MainWindow(), nullptr);
+        Msgs().Verify();
+        EXPECT_EQ(Folder().ReadFile(QStringLiteral("Kelmora.ini")), before);
+        EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(marker(), QStringLiteral("1"));
+    };
+    WriteIni(ini);
+    {
+        SCOPED_TRACE("a read-only settings file");
+        ReadOnlyPath readOnly(IniPath());
+        if (!readOnly.Holds())
+            GTEST_SKIP() << "cannot make a file read-only here";
+        refusesAndKeepsAll(QStringLiteral("アクセスが許可されていません。"));
+    }
+    QString skip;
+    {
+        SCOPED_TRACE("a read-only file system");
+        const auto mount = TestMount::ReadOnly(Folder().Path(), &skip);
+        if (!mount)
+            GTEST_SKIP() << skip.toStdString();
+        refusesAndKeepsAll(QStringLiteral("読み取り専用の場所です。"));
+    }
+    {
+        SCOPED_TRACE("a full disk");
+        const auto disk = TestMount::SmallDisk(Folder().Path(), 256 * 1024, &skip);
+        ASSERT_TRUE(disk) << skip.toStdString();
+        WriteIni(ini);
+        QDir().mkpath(LogFolder());
+        ASSERT_TRUE(disk->LeaveFree(0));
+        refusesAndKeepsAll(QStringLiteral("ディスクの空き容量が足りません。"));
+    }
+
+    EXPECT_EQ(Main(), 0);
+    EXPECT_TRUE(QFileInfo(db).size() > 0);
+    EXPECT_EQ(marker(), QStringLiteral("0"));
+    CloseMainWindow();
+
+    // A database there, the mark set again and the file read-only: the database opens, the mark
+    // stays and the log says why; without the database, no start makes one in its place.
+    clsProfile().SaveValue(QStringLiteral("DB"), QStringLiteral("NewDatabase"), QStringLiteral("1"));
+    ReadOnlyPath readOnly(IniPath());
+    EXPECT_EQ(Main(), 0);
+    EXPECT_NE(MainWindow(), nullptr);
+    EXPECT_EQ(marker(), QStringLiteral("1"));
+    EXPECT_TRUE(LogMessages().contains(QStringLiteral("設定ファイル '%1' の [DB] にある NewDatabase=1 を消せません。"
+                                                      "ファイル '%1' に書き込めません。アクセスが許可されていません。")
+                                           .arg(IniPath())));
+    CloseMainWindow();
+    ASSERT_TRUE(QFile::remove(db));
+    refusesAndKeepsAll(QStringLiteral("アクセスが許可されていません。"));
+}
+
 // A start that was killed while it made the database leaves its temporary file; the next start
 // removes it (and its journal), but never one another start is still filling.
 TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
@@ -467,7 +546,7 @@ TEST_F(StartupTest, LeftoverTemporaryFilesOfACreationAreRemoved)
 }
 
 // A settings file with a stray byte and a CP932 comment keeps every byte of its other lines when
-// the main window stores its position on closing.
+// the main window stores its position on closing; on a full disk it keeps every byte.
 TEST_F(StartupTest, ClosingTheWindowKeepsTheOtherLinesOfTheSettingsFile)
 {
     CopyInstalledDatabase();
@@ -482,6 +561,29 @@ TEST_F(StartupTest, ClosingTheWindowKeepsTheOtherLinesOfTheSettingsFile)
     const QByteArray after = Folder().ReadFile(QStringLiteral("Kelmora.ini"));
     EXPECT_TRUE(after.startsWith(original)) << after.toStdString();
     EXPECT_TRUE(after.mid(original.size()).startsWith("[frmMenu]\n")) << after.mid(original.size()).toStdString();
+
+    // On a full disk the window's place cannot be stored: the settings file keeps every byte, and
+    // the next start reads it as it was.
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_TRUE(QFile::copy(DbPath(), data.filePath(QStringLiteral("Kelmora.mdb"))));
+    const QByteArray ini = QByteArray(original).replace("Path=data\n", "Path=" + data.path().toUtf8() + "\n");
+    QString skip;
+    const auto disk = TestMount::SmallDisk(Folder().Path(), 256 * 1024, &skip);
+    if (!disk)
+        GTEST_SKIP() << skip.toStdString();
+    WriteIni(ini);
+    QDir().mkpath(LogFolder());
+    EXPECT_EQ(Main(), 0);
+    ASSERT_TRUE(disk->LeaveFree(0));
+    CloseMainWindow();
+    EXPECT_EQ(Folder().ReadFile(QStringLiteral("Kelmora.ini")), ini);
+    EXPECT_EQ(QDir(Folder().Path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".fill"), QStringLiteral("Kelmora.ini")}));
+    ASSERT_TRUE(QFile::remove(disk->FilePath(QStringLiteral(".fill"))));
+    EXPECT_EQ(Main(), 0);
+    EXPECT_NE(MainWindow(), nullptr);
+    CloseMainWindow();
 }
 
 // A database made by an earlier version, whose postal-code address indexes used the program's
