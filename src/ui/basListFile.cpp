@@ -206,8 +206,12 @@ ListFileWriter::~ListFileWriter() = default;
 
 void ListFileWriter::Fail() const
 {
-    AppError::RaiseApp(QStringLiteral("ファイル '%1' に書き込めません。").arg(QDir::toNativeSeparators(m_path)),
-                       kSource);
+    // The writer's refusal names the file and why (a full disk, a read-only place, a name that
+    // stands for no regular file).
+    const QString why = m_writer.Refusal();
+    AppError::RaiseApp(
+        why.isEmpty() ? QStringLiteral("ファイル '%1' に書き込めません。").arg(QDir::toNativeSeparators(m_path)) : why,
+        kSource);
 }
 
 void ListFileWriter::Flush()

@@ -15,8 +15,11 @@
 // (ListFileLoss::Note), so that the clerk can correct the names; the file is still written.
 //
 // A file replaces the chosen one only once every line is written: the lines go to a temporary
-// file in the same folder that is renamed at the end, so an export that fails leaves no
-// half-written file and an earlier file of that name as it was.
+// file in the same folder that is renamed at the end once every write, the fsync and the close
+// succeeded (FileSystem::FileReplacer), so an export that fails (a full disk too) leaves no
+// half-written file and an earlier file of that name as it was, and the refusal names the file
+// and why. A chosen name that is a symbolic link, a named pipe or a device is refused: nothing is
+// written there nor where it leads.
 #pragma once
 
 #include "platform/os/TextFile.h"
@@ -67,8 +70,8 @@ public:
     // From this many records on, a writer with a parent window shows how far it is.
     static constexpr qsizetype kProgressRows = clsRowProgress::kMinRows;
 
-    // Opens the file for about rows records. Raises AppError (ERR_APP) when the folder takes no
-    // file. A parent and at least kProgressRows records bring a progress window over the parent
+    // Opens the file for about rows records. Raises AppError (ERR_APP) when the file cannot be
+    // written there, naming it and why. A parent and at least kProgressRows records bring a progress window over the parent
     // (it shows itself when the export lasts).
     explicit ListFileWriter(const QString &path, qsizetype rows = 0, QWidget *parent = nullptr);
     // An unfinished writer puts nothing in place.
@@ -87,7 +90,8 @@ public:
     void WriteEstimateRecord(const QString &EstNo, const QStringList &fields, uint64_t bare = 0);
     // The same from views of the texts (a long file's fields, none copied into a list).
     void WriteEstimateRecord(const QString &EstNo, std::span<const QStringView> fields, uint64_t bare = 0);
-    // Puts the file in place; raises AppError when that fails (an earlier file then stays).
+    // Puts the file in place; raises AppError when that fails (an earlier file then stays),
+    // naming the file and why.
     void Finish();
     // Records written so far.
     qsizetype Count() const { return m_count; }

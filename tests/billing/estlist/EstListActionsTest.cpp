@@ -369,7 +369,8 @@ TEST_F(EstListActionsTest, CsvThatCannotBeWrittenOrHasNothing)
             GTEST_SKIP() << "cannot make a folder read-only here";
         const QString path = folder + "/EstList.csv";
         Msgs().ExpectFileDialog(path);
-        Msgs().ExpectMsg(901, "ファイル '" + QDir::toNativeSeparators(path) + "' に書き込めません。");
+        Msgs().ExpectMsg(901, "ファイル '" + QDir::toNativeSeparators(path) +
+                                  "' に書き込めません。アクセスが許可されていません。");
         f->cmdCsv->click();
         Msgs().Verify();
     }

@@ -20,9 +20,16 @@
 #include "platform/runtime/Runtime.h"
 #include "reports/clsReportManager.h"
 #include "ui/basListFile.h"
+#include "core/basError.h"
+#include "support/TestMount.h"
 
 #include <QDir>
 #include <QPushButton>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,6 +217,157 @@ TEST_F(ExportSafetyTest, HostileNamesThroughEveryWriter)
             EXPECT_FALSE(f.at(3).contains('\r') || f.at(3).contains('\n'));
         }
     }
+}
+
+// Every way a list file is written (the five payment files, the ledger file, EstListCsv), each
+// writing to path as its screen does: whether it says it wrote (a failure reported, 901).
+QList<std::pair<const char *, std::function<bool(const QString &)>>> EveryListFile()
+{
+    const auto builder = [] {
+        auto rm = std::make_shared<clsReportManager>();
+        rm->Prepare(gDbManager->Connection());
+        return rm;
+    };
+    const auto paidRows = [](clsReportManager &rm) {
+        int32_t count = 0;
+        Recordset rs;
+        rm.GetStPaymentDataSearch(QString(), QString(), QString(), QString(), "1", false, false, false, false, count,
+                                  rs);
+        return rs;
+    };
+    return {
+        {"EstListCsv",
+         [](const QString &path) {
+             clsCsEstimateManager::ListWithMst rows =
+                 Shared<clsCsEstimateManager>().OpenListWithMst(QString(), "[顧客見積情報].[見積ID]");
+             frmCsEstimateList screen;
+             return screen.WriteEstListCsv(path, rows);
+         }},
+        {"NoPayListCsv",
+         [=](const QString &path) {
+             PaymentListRecords r;
+             builder()->GetNoPayList(r.Ests, r.Custs, r.Charts, QString(), QString(), QString(), QString(), "9", false,
+                                     false, false, false);
+             return WriteNoPayListCsv(path, "", "", "", "9", r);
+         }},
+        {"PayListCsv",
+         [=](const QString &path) {
+             PaymentListRecords r;
+             builder()->GetPayList(r.Ests, r.Custs, r.Charts, QString(), QString(), QString());
+             return WritePayListCsv(path, "", "", r);
+         }},
+        {"PayListCsv as read",
+         [=](const QString &path) {
+             const auto rm = builder();
+             clsReportManager::ListRows rows = rm->OpenPayList("", "");
+             return WritePayListCsv(path, "", "", rows) >= 0;
+         }},
+        {"PaidExportFile",
+         [=](const QString &path) {
+             const auto rm = builder();
+             Recordset rs = paidRows(*rm);
+             QString clip;
+             return WritePaidExportFile(path, rs, clip);
+         }},
+        {"PaidExportFile as read",
+         [=](const QString &path) {
+             const auto rm = builder();
+             QString clip;
+             return WritePaidExportFile(
+                        path, 1,
+                        [&](const std::function<void(Recordset &)> &write) {
+                            int32_t n = 0;
+                            rm->ReadPaidFileRows("", "", "", "", false, false, false, false, n, write);
+                        },
+                        clip) >= 0;
+         }},
+        {"UrikakeListCsv",
+         [=](const QString &path) {
+             const auto rm = builder();
+             const UrikakeSearch search{3, "", "", 0, 0};
+             clsReportManager::UrikakeRows rows = OpenUrikakeListData(*rm, search, QString());
+             // As the ledger screen writes it: a failure raised is reported.
+             try {
+                 return WriteUrikakeListCsv(path, search, rows) >= 0;
+             } catch (...) {
+                 ShowError();
+                 return false;
+             }
+         }},
+    };
+}
+
+// A name that is a symbolic link (to the database, as one planted in the remembered export
+// folder would be), a named pipe, or one on a full disk: every list file is refused with a
+// message naming the file and why, nothing is written there nor where the link leads, an earlier
+// file of the name stays and no temporary file is left. Where a file can be written, each of the
+// ways writes it.
+TEST_F(ExportSafetyTest, EveryListFileRefusesALinkAPipeAndAFullDisk)
+{
+    const QString folder = Folder().FilePath("out");
+    QDir().mkpath(folder);
+    const QString path = folder + "/list.csv";
+    const QByteArray p = QFile::encodeName(path);
+    const QByteArray db = QFile::encodeName(DbPath());
+    const QByteArray dbBefore = Folder().ReadFile("data/Kelmora.mdb");
+    const QString notRegular =
+        "ファイル '" + path + "' に書き込めません。通常のファイルではなく%1です。安全のため、何も書き込んでいません。";
+    for (const auto &[what, write] : EveryListFile()) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(::symlink(db.constData(), p.constData()), 0);
+        Msgs().ExpectMsg(901, notRegular.arg("シンボリックリンク"));
+        EXPECT_FALSE(write(path));
+        Msgs().Verify();
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        ASSERT_EQ(::unlink(p.constData()), 0);
+
+        ASSERT_EQ(::mkfifo(p.constData(), 0600), 0);
+        Msgs().ExpectMsg(901, notRegular.arg("名前付きパイプ"));
+        EXPECT_FALSE(write(path));
+        Msgs().Verify();
+        ASSERT_EQ(::unlink(p.constData()), 0);
+
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList());
+        EXPECT_TRUE(write(path));
+        EXPECT_GT(QFileInfo(path).size(), 0);
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    EXPECT_EQ(Folder().ReadFile("data/Kelmora.mdb"), dbBefore);
+
+    QString skip;
+    const auto disk = TestMount::SmallDisk(folder, 256 * 1024, &skip);
+    if (!disk)
+        GTEST_SKIP() << skip.toStdString();
+    // What each writes where there is room, to tell which fit the room left.
+    QList<QByteArray> whole;
+    for (const auto &[what, write] : EveryListFile()) {
+        EXPECT_TRUE(write(Folder().FilePath("whole.csv")));
+        whole << Folder().ReadFile("whole.csv");
+    }
+    // Full to the last byte, and one page left (a small file fits it, a longer one does not).
+    for (const qint64 free : {0, 4096}) {
+        SCOPED_TRACE(free);
+        Folder().WriteFile("out/list.csv", "earlier\r\n");
+        ASSERT_TRUE(disk->LeaveFree(free));
+        qsizetype i = 0;
+        for (const auto &[what, write] : EveryListFile()) {
+            SCOPED_TRACE(what);
+            const QByteArray &expected = whole.at(i++);
+            const bool fits = (expected.size() + 4095) / 4096 * 4096 <= free;
+            if (!fits)
+                Msgs().ExpectMsg(901, "ファイル '" + path + "' に書き込めません。ディスクの空き容量が足りません。");
+            EXPECT_EQ(write(path), fits);
+            Msgs().Verify();
+            EXPECT_EQ(Folder().ReadFile("out/list.csv"), fits ? expected : QByteArray("earlier\r\n"));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{".fill", "list.csv"}));
+            Folder().WriteFile("out/list.csv", "earlier\r\n");
+        }
+        ASSERT_TRUE(QFile::remove(disk->FilePath(".fill")));
+    }
+    // Both kinds were met.
+    EXPECT_TRUE(std::any_of(whole.cbegin(), whole.cend(), [](const QByteArray &b) { return b.size() <= 4096; }));
+    EXPECT_TRUE(std::any_of(whole.cbegin(), whole.cend(), [](const QByteArray &b) { return b.size() > 4096; }));
 }
 
 // Condition texts and other fields: the searched name of a condition line is neutralised and,

@@ -138,8 +138,8 @@ TEST_F(PaidSearchTest, NothingFoundCancelledOrNotWritten)
         if (!readOnly.Holds())
             GTEST_SKIP() << "cannot make a folder read-only here";
         const QString path = folder + "/入金.csv";
-        Msgs().ExpectFileDialog(path).ExpectMsg(901,
-                                                "ファイル '" + QDir::toNativeSeparators(path) + "' に書き込めません。");
+        Msgs().ExpectFileDialog(path).ExpectMsg(901, "ファイル '" + QDir::toNativeSeparators(path) +
+                                                         "' に書き込めません。アクセスが許可されていません。");
         f->cmdSearch->click();
         Msgs().Verify();
     }

@@ -202,7 +202,7 @@ TEST_F(PaymentFilesTest, PaidExportEqualsTheGoldenFileAndClipboardText)
     }
 }
 
-// A folder that takes no file: 901 names the file, false, the earlier file stays whole, no
+// A folder that takes no file: 901 names the file and why, false, the earlier file stays whole, no
 // temporary file is left, and the clipboard text is not replaced.
 TEST_F(PaymentFilesTest, FilesThatCannotBeWritten)
 {
@@ -216,7 +216,8 @@ TEST_F(PaymentFilesTest, FilesThatCannotBeWritten)
         if (!readOnly.Holds())
             GTEST_SKIP() << "cannot make a folder read-only here";
         const QString path = folder + "/a.csv";
-        const QString refused = "ファイル '" + QDir::toNativeSeparators(path) + "' に書き込めません。";
+        const QString refused =
+            "ファイル '" + QDir::toNativeSeparators(path) + "' に書き込めません。アクセスが許可されていません。";
         Msgs().ExpectMsg(901, refused).ExpectMsg(901, refused).ExpectMsg(901, refused);
         EXPECT_FALSE(WriteNoPayListCsv(path, "", "", "", "9", NoPay()));
         EXPECT_FALSE(WritePayListCsv(path, "", "", recs));

@@ -63,7 +63,8 @@ TEST(ListFile, WrittenWholeInCp932OrNotAtAll)
         ListFileWriter bad(missing);
         FAIL() << "a folder that does not exist took the file";
     } catch (const AppError &e) {
-        EXPECT_EQ(e.Description(), "ファイル '" + QDir::toNativeSeparators(missing) + "' に書き込めません。");
+        EXPECT_EQ(e.Description(), "ファイル '" + QDir::toNativeSeparators(missing) +
+                                       "' に書き込めません。ファイルまたはフォルダが見つかりません。");
     }
 }
 
