@@ -52,8 +52,8 @@ public:
         }
         auto made = std::unique_ptr<TestMount>(new TestMount(folder));
         if (!made->RemountReadOnly()) {
-            *skip = QStringLiteral("cannot make a bound folder read-only: ") +
-                    QString::fromLocal8Bit(std::strerror(errno));
+            *skip =
+                QStringLiteral("cannot make a bound folder read-only: ") + QString::fromLocal8Bit(std::strerror(errno));
             return nullptr;
         }
         return made;

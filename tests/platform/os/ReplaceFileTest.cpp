@@ -145,8 +145,8 @@ TEST(ReplaceFile, AFullDiskNeverEmptiesAFile)
                 EXPECT_EQ(ReadBytes(path), w.expected(before, level.content));
             } else {
                 EXPECT_EQ(ReadBytes(path), before);
-                EXPECT_EQ(refusal, QStringLiteral("ファイル '%1' に書き込めません。ディスクの空き容量が足りません。")
-                                       .arg(path));
+                EXPECT_EQ(refusal,
+                          QStringLiteral("ファイル '%1' に書き込めません。ディスクの空き容量が足りません。").arg(path));
             }
             EXPECT_EQ(FilesIn(disk->Path()), QStringList{QStringLiteral("Kelmora.ini")});
         }
@@ -217,8 +217,9 @@ TEST(ReplaceFile, AChosenNameThatIsNoRegularFileIsRefused)
         {"a device", [&] { return ::mknod(n.constData(), S_IFCHR | 0600, makedev(1, 3)); }, "デバイス"},
         {"a folder", [&] { return ::mkdir(n.constData(), 0700); }, "フォルダ"},
     };
-    const QString refused = QStringLiteral("ファイル '%1' に書き込めません。通常のファイルではなく%2です。安全のため、何も"
-                                           "書き込んでいません。");
+    const QString refused =
+        QStringLiteral("ファイル '%1' に書き込めません。通常のファイルではなく%2です。安全のため、何も"
+                       "書き込んでいません。");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.make() != 0) {
