@@ -3,6 +3,7 @@
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestMount.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +117,48 @@ TEST_F(ReportOutput, PdfFilesEmbedTheIpaFonts)
             << fonts.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A PDF saved on a full disk, or under a name that is a symbolic link, is refused naming the file
+// and why: an earlier PDF of the name stays whole, nothing is written where the link leads.
+TEST_F(ReportOutput, APdfThatCannotBeSavedLeavesTheEarlierFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString other = dir.filePath(QStringLiteral("Kelmora.mdb"));
+    ASSERT_TRUE(QFile(other).open(QIODevice::WriteOnly));
+    const QString link = dir.filePath(QStringLiteral("link.pdf"));
+    ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(link).constData()), 0);
+    DocReport linked(DocRows(SomeRows()), 3);
+    EXPECT_FALSE(linked.SavePdf(link));
+    EXPECT_EQ(errors,
+              QStringList{QStringLiteral("ファイル '%1' に書き込めません。通常のファイルではなくシンボリックリンク"
+                                         "です。安全のため、何も書き込んでいません。")
+                              .arg(link)});
+    EXPECT_EQ(QFileInfo(other).size(), 0);
+    errors.clear();
+
+    QString skip;
+    const auto disk = TestMount::SmallDisk(dir.filePath(QStringLiteral("disk")), 1024 * 1024, &skip);
+    if (!disk)
+        GTEST_SKIP() << skip.toStdString();
+    const QString path = disk->FilePath(QStringLiteral("report.pdf"));
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("%PDF- earlier");
+    }
+    ASSERT_TRUE(disk->LeaveFree(4096));
+    DocReport r(DocRows(SomeRows()), 3);
+    EXPECT_FALSE(r.SavePdf(path));
+    EXPECT_EQ(
+        errors,
+        QStringList{QStringLiteral("ファイル '%1' に書き込めません。ディスクの空き容量が足りません。").arg(path)});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("%PDF- earlier"));
+    EXPECT_EQ(QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".fill"), QStringLiteral("report.pdf")}));
 }
 
 TEST_F(ReportOutput, ShowGoesThroughThePreviewHook)
