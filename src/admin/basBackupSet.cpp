@@ -92,7 +92,10 @@ void CopyDatabase(const QString &dbFile, const QString &copy)
 void SweepAbandonedCopies(const QString &folder) noexcept
 {
     try {
-        DatabaseFile::RemoveAbandonedCopies(folder, QStringLiteral("Kelmora[0-9]{14}[.]mdb"));
+        // Every file the program writes into the folder goes through a temporary copy beside
+        // it: the database copy, the settings copy and the note of a safety set.
+        DatabaseFile::RemoveAbandonedCopies(folder,
+                                            QStringLiteral("Kelmora[0-9]{14}(?:[.]mdb|[.]ini|_リストア前[.]txt)"));
     } catch (...) {
     }
 }
@@ -105,6 +108,16 @@ void SweepBackupFolder() noexcept
             folder = GetDefBackupPath();
         SweepAbandonedCopies(folder);
     } catch (...) {
+    }
+}
+
+void CompleteSet(const QString &dbCopy, const QString &settingsCopy)
+{
+    try {
+        CopySettings(settingsCopy);
+    } catch (...) {
+        QFile::remove(dbCopy);
+        throw;
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
+#include <unistd.h>
 
 using WidgetKit::TwipsToPx;
 
@@ -169,7 +170,9 @@ void frmCsRestore::RefreshBackupList()
     };
     QList<Entry> sets;
     if (QFileInfo(folder).isDir()) {
-        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::System)) {
+        // A set is a regular file of the program's own: a link, a named pipe or a device under a
+        // set's name is none, and is not offered.
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
             if (file.suffix().compare(QStringLiteral("mdb"), Qt::CaseInsensitive) != 0)
                 continue;
             const QString stamp = GetBackupStamp(file.fileName());
@@ -259,10 +262,19 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     if (!BackupSet::Ask(BackupSet::Lines(QStringLiteral("バックアップデータのリストアを行います。"),
                                          QStringLiteral("よろしいでしょうか？"))))
         return;
-    if (!QFileInfo(dbCopy).isFile()) {
+    if (!QFileInfo::exists(dbCopy) && !QFileInfo(dbCopy).isSymLink()) {
         BackupSet::Warn(BackupSet::Lines(QStringLiteral("バックアップ先のファイルが存在しません。"), dbCopy));
         return;
     }
+    // What took the listed set's name since (a link, perhaps to the database in use, a second
+    // hard link, a named pipe) is refused naming it, before anything is copied or waited for.
+    QString refusal;
+    const int fd = FileSystem::OpenOwnFile(dbCopy, FileSystem::OwnFileAccess::Read, &refusal);
+    if (fd < 0) {
+        BackupSet::Warn(refusal);
+        return;
+    }
+    ::close(fd);
 
     WaitCursorScope wait;
     // Only a sound database of this program, holding every table and column a start needs, is
@@ -291,7 +303,7 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     BackupSet::CopyDatabase(dbFile, safetyCopy);
     const QString safetySettings = BuildPath(safetyFolder, BackupSet::FileName(stamp, QStringLiteral(".ini")));
     const QString safetyNote = BeforeRestoreNote(safetyFolder, stamp);
-    BackupSet::CopySettings(safetySettings);
+    BackupSet::CompleteSet(safetyCopy, safetySettings);
     WriteBeforeRestoreNote(safetyNote, dbCopy);
 
     const int timeout = clsDbManager::ConnectionTimeout();
