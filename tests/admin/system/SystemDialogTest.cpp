@@ -295,6 +295,7 @@ TEST_F(SystemDialogTest, ShowsTheStoredValuesAndSavesEverySettingUnderItsNo)
 TEST_F(SystemDialogTest, ValuesNoControlCanShow)
 {
     SetValues({{1, "13"}, {2, "10.0"}, {3, "abc"}, {5, "7"}, {7, "5"}, {8, ""}, {42, "9"}, {44, QString()}, {9, "4"}});
+    const QString priceStandardName = Setting(4);
     QStringList lines;
     for (const auto &[no, v] : QList<std::pair<int, QString>>{
              {1, "13"}, {3, "abc"}, {5, "7"}, {7, "5"}, {8, ""}, {9, "4"}, {42, "9"}}) {
@@ -320,8 +321,10 @@ TEST_F(SystemDialogTest, ValuesNoControlCanShow)
     Choose(*f, "optEstMode", 1);
     Choose(*f, "optPrtIns", 2); // No 9: the clerk's choice replaces the value it could not show
     Save(*f);
-    const QList<std::pair<int, QString>> saved = {{1, "13"}, {2, "10"}, {3, "abc"}, {4, "<null>"}, {5, "7"}, {7, "5"},
-                                                  {8, ""},   {9, "2"},  {42, "9"},  {44, "0"},     {38, "1"}};
+    // (An empty text is stored as NULL, as every empty setting is.)
+    const QList<std::pair<int, QString>> saved = {
+        {1, "13"}, {2, "10"}, {3, "abc"}, {4, priceStandardName}, {5, "7"}, {7, "5"},
+        {8, "<null>"}, {9, "2"}, {42, "9"}, {44, "0"}, {38, "1"}};
     for (const auto &[no, v] : saved)
         EXPECT_EQ(Setting(no), v) << no;
 
@@ -466,6 +469,9 @@ TEST_F(SystemDialogTest, CancelRestoresTheStoredValues)
 {
     StoreWorkshop();
     SetValues({{9, "7"}});
+    const QString notice = "次のシステム設定は、保存されている値をこの画面に表示できません。画面で変更しない限り、"
+                           "保存されている値のまま残します。\nNo 9（被保険者名印刷）：「7」";
+    Msgs().ExpectMsg(902, notice);
     auto f = Open();
     f->txtOffice->SetText("別の会社");
     Choose(*f, "optPrtIns", 2);
@@ -479,6 +485,7 @@ TEST_F(SystemDialogTest, CancelRestoresTheStoredValues)
     EXPECT_TRUE(f->IsEdited());
 
     Msgs().ExpectMsg(302, QString(), vbYes);
+    Msgs().ExpectMsg(902, notice);
     f->cmdEsc->click();
     Msgs().Verify();
     EXPECT_TRUE(f->isVisible());

@@ -259,8 +259,9 @@ TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
         const AppError e = RaisedError([&] { Kdb().KDBOpen(disk.Path(), "Kakaku_2026.mdb"); });
         EXPECT_EQ(e.Description(), "ファイル '" + archive + "' を作成できません。" + c.cause);
         EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
-        if (c.leave < 0)
+        if (c.leave < 0) {
             ASSERT_TRUE(disk.SetReadOnly(false));
+        }
     }
     disk.Empty();
     Kdb().KDBOpen(disk.Path(), "Kakaku_2026.mdb");
