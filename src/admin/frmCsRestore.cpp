@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
+#include <cerrno>
 #include <unistd.h>
 
 using WidgetKit::TwipsToPx;
@@ -71,12 +72,15 @@ void WriteBeforeRestoreNote(const QString &note, const QString &restoredCopy)
     FileSystem::WriteOwnFileWhole(note, text.toUtf8());
 }
 
-// Deletes the file (read-only or not: the folder decides); raises when it stays.
+// Deletes the file (read-only or not: the folder decides; a link goes, never what it points to);
+// raises saying why when it stays.
 void DeleteFile(const QString &path)
 {
-    if (!QFile::remove(path) && QFileInfo::exists(path))
-        AppError::RaiseApp(QStringLiteral("ファイル '%1' を削除できません。").arg(path),
-                           QStringLiteral("frmCsRestore"));
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return;
+    const int err = errno;
+    AppError::RaiseApp(QStringLiteral("ファイル '%1' を削除できません。%2").arg(path, FileSystem::ErrorText(err)),
+                       QStringLiteral("frmCsRestore"));
 }
 
 } // namespace
