@@ -380,13 +380,12 @@ void frmSystem::BindBoxSettings()
     Bind(NoDetailLines, {}, {});
     Bind(NoDebug, {}, {});
     // The price year changes only through the price revision.
-    Bind(
-        NoPriceYear,
-        [this](const QString &v) {
-            txtPrcYear->SetText(v);
-            return true;
-        },
-        {});
+    Bind(NoPriceYear,
+         [this](const QString &v) {
+             txtPrcYear->SetText(v);
+             return true;
+         },
+         {});
 }
 
 void frmSystem::BuildPrintTab(QFrame *frame)

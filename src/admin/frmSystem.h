@@ -138,13 +138,13 @@ private:
     bool m_loadTried = false;
     bool m_optionChanged = false;
     QString m_prevZip;
-    clsOffice m_office;          // the company record as last read (or saved)
-    QMap<int, QString> m_stored; // the settings as last read, by No
-    QMap<int, QString> m_items;  // their 設定項目 as read, naming them in a refusal
-    QList<int> m_unshown;        // the Nos whose stored value no control could show
+    clsOffice m_office;           // the company record as last read (or saved)
+    QMap<int, QString> m_stored;  // the settings as last read, by No
+    QMap<int, QString> m_items;   // their 設定項目 as read, naming them in a refusal
+    QList<int> m_unshown;         // the Nos whose stored value no control could show
     QMap<int, QString> m_shownAs; // what each control gave right after the settings were shown
-    clsReadStamp m_read;         // the company row ("") and the settings (by No) as read
-    QVector<Binding> m_bindings; // ordered by No
+    clsReadStamp m_read;          // the company row ("") and the settings (by No) as read
+    QVector<Binding> m_bindings;  // ordered by No
     QMap<QString, QList<QAbstractButton *>> m_options;
     QList<clsCtlTracker *> m_trackers;
 };

@@ -210,9 +210,10 @@ TEST_F(BackupScreenTest, FullDiskIsSaidAndLeavesNothing)
         disk.Empty();
         ASSERT_TRUE(disk.FillLeaving(leave));
         ExpectQuestion(kQuestion);
-        Msgs().ExpectMsg(901, QStringLiteral("データベース '%1' を '%2' にコピーできません。データベース '%2' に書き込め"
-                                             "ません。ディスクの空き容量が足りません。")
-                                  .arg(DbPath(), dbCopy));
+        Msgs().ExpectMsg(901,
+                         QStringLiteral("データベース '%1' を '%2' にコピーできません。データベース '%2' に書き込め"
+                                        "ません。ディスクの空き容量が足りません。")
+                             .arg(DbPath(), dbCopy));
         f->cmdSearch->click();
         Msgs().Verify();
         EXPECT_TRUE(FilesIn(folder).isEmpty());
@@ -253,8 +254,9 @@ TEST_F(BackupScreenTest, RefusedSettingsCopyLeavesNoSet)
         Msgs().ExpectMsg(901, FileSystem::NotOwnFileText(iniCopy));
         f->cmdSearch->click();
         Msgs().Verify();
-        EXPECT_EQ(QDir(DefaultFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList{QFileInfo(iniCopy).fileName()});
+        EXPECT_EQ(
+            QDir(DefaultFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QFileInfo(iniCopy).fileName()});
         EXPECT_EQ(Bytes(elsewhere), QByteArray("not the program's"));
         EXPECT_TRUE(DatabaseSessionOpen());
         EXPECT_TRUE(f->isVisible());

@@ -297,12 +297,10 @@ TEST_F(SystemDialogTest, ValuesNoControlCanShow)
     SetValues({{1, "13"}, {2, "10.0"}, {3, "abc"}, {5, "7"}, {7, "5"}, {8, ""}, {42, "9"}, {44, QString()}, {9, "4"}});
     const QString priceStandardName = Setting(4);
     QStringList lines;
-    for (const auto &[no, v] : QList<std::pair<int, QString>>{
-             {1, "13"}, {3, "abc"}, {5, "7"}, {7, "5"}, {8, ""}, {9, "4"}, {42, "9"}}) {
+    for (const auto &[no, v] :
+         QList<std::pair<int, QString>>{{1, "13"}, {3, "abc"}, {5, "7"}, {7, "5"}, {8, ""}, {9, "4"}, {42, "9"}}) {
         const QString item = One(QStringLiteral("SELECT [設定項目] FROM [システム設定] WHERE [No] = %1").arg(no));
-        lines << QStringLiteral("No %1%2：「%3」")
-                     .arg(no)
-                     .arg(item.isEmpty() ? QString() : "（" + item + "）", v);
+        lines << QStringLiteral("No %1%2：「%3」").arg(no).arg(item.isEmpty() ? QString() : "（" + item + "）", v);
     }
     const QString notice = "次のシステム設定は、保存されている値をこの画面に表示できません。画面で変更しない限り、"
                            "保存されている値のまま残します。\n" +
@@ -322,15 +320,14 @@ TEST_F(SystemDialogTest, ValuesNoControlCanShow)
     Choose(*f, "optPrtIns", 2); // No 9: the clerk's choice replaces the value it could not show
     Save(*f);
     // (An empty text is stored as NULL, as every empty setting is.)
-    const QList<std::pair<int, QString>> saved = {
-        {1, "13"}, {2, "10"}, {3, "abc"}, {4, priceStandardName}, {5, "7"}, {7, "5"},
-        {8, "<null>"}, {9, "2"}, {42, "9"}, {44, "0"}, {38, "1"}};
+    const QList<std::pair<int, QString>> saved = {{1, "13"}, {2, "10"}, {3, "abc"},    {4, priceStandardName},
+                                                  {5, "7"},  {7, "5"},  {8, "<null>"}, {9, "2"},
+                                                  {42, "9"}, {44, "0"}, {38, "1"}};
     for (const auto &[no, v] : saved)
         EXPECT_EQ(Setting(no), v) << no;
 
     Msgs().ExpectMsg(302, QString(), vbYes);
-    Msgs().ExpectMsg(902, notice.section(u'\n', 0, 0) + "\n" +
-                              QStringList(lines.mid(0, 5) + lines.mid(6)).join(u'\n'));
+    Msgs().ExpectMsg(902, notice.section(u'\n', 0, 0) + "\n" + QStringList(lines.mid(0, 5) + lines.mid(6)).join(u'\n'));
     f->cmdEsc->click();
     Msgs().Verify();
 }
