@@ -25,6 +25,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace BackupSet {
 
 QString FileName(const QString &stamp, const QString &extension)
@@ -92,7 +96,10 @@ void CopyDatabase(const QString &dbFile, const QString &copy)
 void SweepAbandonedCopies(const QString &folder) noexcept
 {
     try {
-        DatabaseFile::RemoveAbandonedCopies(folder, QStringLiteral("Kelmora[0-9]{14}[.]mdb"));
+        // Every file the program writes into the folder goes through a temporary copy beside
+        // it: the database copy, the settings copy and the note of a safety set.
+        DatabaseFile::RemoveAbandonedCopies(folder,
+                                            QStringLiteral("Kelmora[0-9]{14}(?:[.]mdb|[.]ini|_リストア前[.]txt)"));
     } catch (...) {
     }
 }
@@ -108,15 +115,41 @@ void SweepBackupFolder() noexcept
     }
 }
 
+void CompleteSet(const QString &dbCopy, const QString &settingsCopy)
+{
+    try {
+        CopySettings(settingsCopy);
+    } catch (...) {
+        QFile::remove(dbCopy);
+        throw;
+    }
+}
+
 void CopySettings(const QString &copy)
 {
     const QString settings = clsProfile().Path();
-    QFile in(settings);
-    if (!in.open(QIODevice::ReadOnly))
-        AppError::RaiseApp(QStringLiteral("ファイル '%1' を読み込めません。").arg(settings),
-                           QStringLiteral("CopySettings"));
+    // Read whole, or refused saying why.
+    QByteArray bytes;
+    const int fd = ::open(QFile::encodeName(settings).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int err = fd < 0 ? errno : 0;
+    char buffer[65536];
+    while (!err) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            bytes.append(buffer, n);
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+            err = errno;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (err)
+        AppError::RaiseApp(
+            QStringLiteral("ファイル '%1' を読み込めません。%2").arg(settings, FileSystem::ErrorText(err)),
+            QStringLiteral("CopySettings"));
     QString refusal;
-    if (!FileSystem::WriteOwnFileWhole(copy, in.readAll(), &refusal))
+    if (!FileSystem::WriteOwnFileWhole(copy, bytes, &refusal))
         AppError::RaiseApp(refusal, QStringLiteral("CopySettings"));
 }
 

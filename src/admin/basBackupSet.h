@@ -48,14 +48,19 @@ QString BrowseFolder(QWidget *parent, const QString &start);
 // place; a failed copy leaves no file. What earlier copies into copy's folder that were killed
 // before their end left there is swept first. Raises.
 void CopyDatabase(const QString &dbFile, const QString &copy);
-// Sweeps the folder of what killed copies of database sets left (a half-written ".mdb" under its
-// temporary name and its journal); finished sets and copies still being written stay. Never fails.
+// Sweeps the folder of what killed writes of sets left (a half-written database copy, settings
+// copy or note under its temporary name, and a copy's journal); finished sets and files still
+// being written stay. Never fails.
 void SweepAbandonedCopies(const QString &folder) noexcept;
 // The same for the backup folder of the settings file (the default folder when none is set),
 // without making it. Never fails.
 void SweepBackupFolder() noexcept;
 // Copies the settings file in use to copy, replacing it whole. Raises.
 void CopySettings(const QString &copy);
+// Completes a set whose database copy is written with its settings copy; when that cannot be
+// written the database copy goes too, so that no half set is left to be listed, and the failure
+// is raised.
+void CompleteSet(const QString &dbCopy, const QString &settingsCopy);
 
 // Closes the database session, runs work on the closed file and opens the session again, also
 // when the work failed. When the opening fails and recover is given, recover runs on the closed

@@ -109,7 +109,7 @@ void frmCsBackup::RunBackup()
     if (!BackupSet::WithSessionClosed(this, [&] { BackupSet::CopyDatabase(dbFile, dbCopy); }))
         return;
     SaveBackupPath(folder);
-    BackupSet::CopySettings(settingsCopy);
+    BackupSet::CompleteSet(dbCopy, settingsCopy);
     wait.End();
     BackupSet::Inform(BackupSet::Lines(QStringLiteral("バックアップしました。"), dbCopy));
     accept();

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 using WidgetKit::TwipsToPx;
 
@@ -70,12 +72,15 @@ void WriteBeforeRestoreNote(const QString &note, const QString &restoredCopy)
     FileSystem::WriteOwnFileWhole(note, text.toUtf8());
 }
 
-// Deletes the file (read-only or not: the folder decides); raises when it stays.
+// Deletes the file (read-only or not: the folder decides; a link goes, never what it points to);
+// raises saying why when it stays.
 void DeleteFile(const QString &path)
 {
-    if (!QFile::remove(path) && QFileInfo::exists(path))
-        AppError::RaiseApp(QStringLiteral("ファイル '%1' を削除できません。").arg(path),
-                           QStringLiteral("frmCsRestore"));
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return;
+    const int err = errno;
+    AppError::RaiseApp(QStringLiteral("ファイル '%1' を削除できません。%2").arg(path, FileSystem::ErrorText(err)),
+                       QStringLiteral("frmCsRestore"));
 }
 
 } // namespace
@@ -169,7 +174,9 @@ void frmCsRestore::RefreshBackupList()
     };
     QList<Entry> sets;
     if (QFileInfo(folder).isDir()) {
-        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::System)) {
+        // A set is a regular file of the program's own: a link, a named pipe or a device under a
+        // set's name is none, and is not offered.
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
             if (file.suffix().compare(QStringLiteral("mdb"), Qt::CaseInsensitive) != 0)
                 continue;
             const QString stamp = GetBackupStamp(file.fileName());
@@ -259,10 +266,19 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     if (!BackupSet::Ask(BackupSet::Lines(QStringLiteral("バックアップデータのリストアを行います。"),
                                          QStringLiteral("よろしいでしょうか？"))))
         return;
-    if (!QFileInfo(dbCopy).isFile()) {
+    if (!QFileInfo::exists(dbCopy) && !QFileInfo(dbCopy).isSymLink()) {
         BackupSet::Warn(BackupSet::Lines(QStringLiteral("バックアップ先のファイルが存在しません。"), dbCopy));
         return;
     }
+    // What took the listed set's name since (a link, perhaps to the database in use, a second
+    // hard link, a named pipe) is refused naming it, before anything is copied or waited for.
+    QString refusal;
+    const int fd = FileSystem::OpenOwnFile(dbCopy, FileSystem::OwnFileAccess::Read, &refusal);
+    if (fd < 0) {
+        BackupSet::Warn(refusal);
+        return;
+    }
+    ::close(fd);
 
     WaitCursorScope wait;
     // Only a sound database of this program, holding every table and column a start needs, is
@@ -291,7 +307,7 @@ void frmCsRestore::RestoreSet(const QString &dbCopy)
     BackupSet::CopyDatabase(dbFile, safetyCopy);
     const QString safetySettings = BuildPath(safetyFolder, BackupSet::FileName(stamp, QStringLiteral(".ini")));
     const QString safetyNote = BeforeRestoreNote(safetyFolder, stamp);
-    BackupSet::CopySettings(safetySettings);
+    BackupSet::CompleteSet(safetyCopy, safetySettings);
     WriteBeforeRestoreNote(safetyNote, dbCopy);
 
     const int timeout = clsDbManager::ConnectionTimeout();

@@ -315,7 +315,12 @@ void frmSystem::BuildDefaultsTab(QFrame *frame)
         *d.box = box;
         AddRow(plan, fraPlan, QString::fromUtf16(d.caption), box, QStringLiteral("日後"));
         Bind(
-            d.no, [box](const QString &v) { box->SetText(v); }, [box] { return box->Text(); });
+            d.no,
+            [box](const QString &v) {
+                box->SetText(v);
+                return box->Text() == v;
+            },
+            [box] { return box->Text(); });
     }
 
     BindBoxSettings();
@@ -343,6 +348,7 @@ void frmSystem::BindBoxSettings()
             const int i = cboYstartm->findText(v, Qt::MatchExactly | Qt::MatchCaseSensitive);
             if (i >= 0)
                 cboYstartm->setCurrentIndex(i);
+            return i >= 0;
         },
         [this] { return cboYstartm->currentText(); });
     for (const auto &[no, box] : {std::pair<int, ImNumber *>{NoSuppTax, numSupptax}, {NoTax, numTax}}) {
@@ -355,6 +361,9 @@ void frmSystem::BindBoxSettings()
                     n->Clear();
                 else if (IsNumeric(v) && CDbl(v) >= n->MinValue() && CDbl(v) <= n->MaxValue())
                     n->SetValue(CDbl(v));
+                else
+                    return false;
+                return true;
             },
             [n] { return CStr(n->Number()); });
     }
@@ -362,12 +371,21 @@ void frmSystem::BindBoxSettings()
     Bind(
         NoPriceStdName, {}, [this] { return cboPrcBaseNo->currentText(); }, NoPriceStd);
     Bind(
-        NoPriceStd, [this](const QString &v) { SetCboAsstData(cboPrcBaseNo, v); },
+        NoPriceStd,
+        [this](const QString &v) {
+            SetCboAsstData(cboPrcBaseNo, v);
+            return cboPrcBaseNo->currentIndex() >= 0 || Trim(v).isEmpty();
+        },
         [this] { return GetCboAsstData(cboPrcBaseNo); });
     Bind(NoDetailLines, {}, {});
     Bind(NoDebug, {}, {});
     // The price year changes only through the price revision.
-    Bind(NoPriceYear, [this](const QString &v) { txtPrcYear->SetText(v); }, {});
+    Bind(NoPriceYear,
+         [this](const QString &v) {
+             txtPrcYear->SetText(v);
+             return true;
+         },
+         {});
 }
 
 void frmSystem::BuildPrintTab(QFrame *frame)
@@ -465,14 +483,16 @@ QHBoxLayout *frmSystem::AddOptionRow(QWidget *parent, QGridLayout *grid, const Q
         no,
         [group](const QString &v) {
             int32_t index = 0;
-            if (OptionIndexOf(v, index))
-                SetOptIndex(group, index);
+            if (!OptionIndexOf(v, index))
+                return false;
+            SetOptIndex(group, index);
+            return GetOptIndex(group, -1) == index;
         },
         [group] { return QString::number(GetOptIndex(group, 1)); });
     return row;
 }
 
-void frmSystem::Bind(int no, std::function<void(const QString &)> load, std::function<QString()> collect, int partner)
+void frmSystem::Bind(int no, std::function<bool(const QString &)> load, std::function<QString()> collect, int partner)
 {
     m_bindings.append(Binding{no, partner, std::move(load), std::move(collect)});
 }
@@ -528,6 +548,11 @@ bool frmSystem::ShowStoredData(bool atOpening)
         return false;
     }
     SetSysSetData(settings);
+    const QString unshown = UnshownSettingsText();
+    if (!unshown.isEmpty()) {
+        WidgetKit::SetWaitCursor(false);
+        ShowMsg(902, unshown);
+    }
     return true;
 }
 
@@ -565,11 +590,14 @@ void frmSystem::SetOfficeData(const clsOffice &office)
 }
 
 // Each setting goes to its control by its No. A value the control cannot take leaves the
-// control as it is; nothing is reported.
+// control as it is and is noted: the save keeps it as stored while the clerk leaves the control as
+// it was shown.
 void frmSystem::SetSysSetData(const QList<clsSysSetting> &settings)
 {
     m_stored.clear();
     m_items.clear();
+    m_unshown.clear();
+    m_shownAs.clear();
     for (const clsSysSetting &s : settings) {
         bool ok = false;
         const int no = Trim(s.No).toInt(&ok);
@@ -582,11 +610,37 @@ void frmSystem::SetSysSetData(const QList<clsSysSetting> &settings)
         const auto it = m_stored.constFind(b.no);
         if (it == m_stored.constEnd() || !b.load)
             continue;
+        bool shown = false;
         try {
-            b.load(*it);
+            shown = b.load(*it);
         } catch (...) {
         }
+        if (!shown)
+            m_unshown.append(b.no);
     }
+    for (const Binding &b : std::as_const(m_bindings)) {
+        if (b.collect)
+            m_shownAs.insert(b.no, b.collect());
+    }
+}
+
+// The settings whose stored value no control could show, one per line: its No, its item and the
+// value ("" when all were shown).
+QString frmSystem::UnshownSettingsText() const
+{
+    QStringList lines;
+    for (int no : m_unshown) {
+        const QString item = m_items.value(no);
+        lines << QStringLiteral("No %1%2：「%3」")
+                     .arg(no)
+                     .arg(item.isEmpty() ? QString() : QStringLiteral("（") + item + QStringLiteral("）"),
+                          m_stored.value(no));
+    }
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("次のシステム設定は、保存されている値をこの画面に表示できません。画面で変更しない限り、"
+                          "保存されている値のまま残します。\n") +
+           lines.join(u'\n');
 }
 
 // The record to save: the boxes right-trimmed (the key as it stands), the columns the tab
@@ -622,6 +676,11 @@ QList<clsSysSetting> frmSystem::GetSysSetData() const
         clsSysSetting s;
         s.No = QString::number(b.no);
         s.SetValue = b.collect ? b.collect() : m_stored.value(b.no);
+        // A stored value the screen could not show (or whose partner it could not) stays as
+        // stored while the clerk leaves the control as it was shown.
+        const bool unshown = m_unshown.contains(b.no) || (b.partner != 0 && m_unshown.contains(b.partner));
+        if (unshown && b.collect && s.SetValue == m_shownAs.value(b.no))
+            s.SetValue = m_stored.value(b.no);
         out.append(s);
     }
     return out;

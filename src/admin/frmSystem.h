@@ -101,7 +101,7 @@ private:
     struct Binding {
         int no = 0;
         int partner = 0;
-        std::function<void(const QString &)> load; // may be empty: carried only
+        std::function<bool(const QString &)> load; // may be empty: carried only; false: not shown
         std::function<QString()> collect;          // empty: written back as read
     };
 
@@ -113,7 +113,7 @@ private:
     // Adds an option group's row (caption and buttons) bound to setting no; answers the row.
     QHBoxLayout *AddOptionRow(QWidget *parent, QGridLayout *grid, const QString &caption, int no, const QString &name,
                               const QList<std::pair<int, QString>> &buttons);
-    void Bind(int no, std::function<void(const QString &)> load, std::function<QString()> collect, int partner = 0);
+    void Bind(int no, std::function<bool(const QString &)> load, std::function<QString()> collect, int partner = 0);
 
     // Reads the company record and the settings and shows them on controls set back to their
     // design state; false (after message 121) when either is missing.
@@ -123,6 +123,7 @@ private:
     void SetSysSetData(const QList<clsSysSetting> &settings);
     clsOffice GetOfficeData() const;
     QList<clsSysSetting> GetSysSetData() const;
+    QString UnshownSettingsText() const;
     void SetEdited(bool value);
     bool SaveSystemData();
     // Raises the refusal when the company row or one of the settings to write changed since read.
@@ -137,11 +138,13 @@ private:
     bool m_loadTried = false;
     bool m_optionChanged = false;
     QString m_prevZip;
-    clsOffice m_office;          // the company record as last read (or saved)
-    QMap<int, QString> m_stored; // the settings as last read, by No
-    QMap<int, QString> m_items;  // their 設定項目 as read, naming them in a refusal
-    clsReadStamp m_read;         // the company row ("") and the settings (by No) as read
-    QVector<Binding> m_bindings; // ordered by No
+    clsOffice m_office;           // the company record as last read (or saved)
+    QMap<int, QString> m_stored;  // the settings as last read, by No
+    QMap<int, QString> m_items;   // their 設定項目 as read, naming them in a refusal
+    QList<int> m_unshown;         // the Nos whose stored value no control could show
+    QMap<int, QString> m_shownAs; // what each control gave right after the settings were shown
+    clsReadStamp m_read;          // the company row ("") and the settings (by No) as read
+    QVector<Binding> m_bindings;  // ordered by No
     QMap<QString, QList<QAbstractButton *>> m_options;
     QList<clsCtlTracker *> m_trackers;
 };

@@ -1,5 +1,6 @@
 #include "masters/basZipCsv.h"
 
+#include "platform/os/FileSystem.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/InsertNew.h"
 #include "platform/runtime/Runtime.h"
@@ -9,6 +10,11 @@
 #include <QIODevice>
 #include <QSet>
 #include <QStringList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -286,9 +292,24 @@ QList<clsZip> Parse(const QByteArray &cp932)
 void ReadRows(const QString &path, const std::function<void(const clsZip &)> &row,
               const std::function<void(qint64, qint64)> &progress)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        AppError::RaiseApp(QStringLiteral("郵便番号ファイル %1 を読み込めません。").arg(path));
+    const auto refuse = [&path](const QString &why) {
+        AppError::RaiseApp(QStringLiteral("郵便番号ファイル %1 を読み込めません。%2").arg(path, why));
+    };
+    // Only a regular file is read: a folder, a named pipe or a device under the name is refused
+    // (without waiting for a pipe's writer).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        refuse(FileSystem::ErrorText(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        refuse(QStringLiteral("通常のファイルではありません (フォルダ、名前付きパイプなど)。"));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        refuse(FileSystem::ErrorText(EIO));
+    }
     const qint64 size = file.size();
     try {
         ForEachRow(file, row, [&](qint64 read) {
@@ -297,7 +318,7 @@ void ReadRows(const QString &path, const std::function<void(const clsZip &)> &ro
         });
     } catch (const AppError &e) {
         if (file.error() != QFileDevice::NoError)
-            AppError::RaiseApp(QStringLiteral("郵便番号ファイル %1 を読み込めません。").arg(path));
+            refuse(FileSystem::ErrorText(EIO));
         throw;
     }
 }

@@ -13,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -330,33 +332,49 @@ const clsKDBManager::Staged *clsKDBManager::FindStaged(const QString &file) cons
 }
 
 // A copy of `from` under a new temporary name beside `file` (ending in ".tmp", so that no list
-// of archives shows it), writable by the program.
+// of archives shows it), writable by the program. Every write, the flush to the disk and the
+// close are checked: a copy cut short (a full disk, a read-only folder) is removed and refused,
+// naming the archive and the cause in Japanese.
 QString clsKDBManager::StageCopy(const QString &file, const QString &from)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         RaiseMissing(from, "KDBOpen");
     const QFileInfo target(file);
-    QTemporaryFile copy(target.absolutePath() + QStringLiteral("/") + target.fileName() +
-                        QStringLiteral(".XXXXXX.tmp"));
-    copy.setAutoRemove(false);
-    bool ok = copy.open();
-    while (ok && !source.atEnd()) {
+    QByteArray name = QFile::encodeName(target.absolutePath() + QStringLiteral("/") + target.fileName() +
+                                        QStringLiteral(".XXXXXX.tmp"));
+    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
+    while (!err && !source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
-        ok = !chunk.isEmpty() && copy.write(chunk) == chunk.size();
+        if (chunk.isEmpty()) {
+            err = EIO;
+            break;
+        }
+        for (qsizetype done = 0; !err && done < chunk.size();) {
+            const ssize_t n = ::write(fd, chunk.constData() + done, size_t(chunk.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n < 0 && errno != EINTR)
+                err = errno;
+        }
     }
-    ok = ok && copy.flush();
-    if (copy.isOpen())
-        copy.close();
-    if (!ok) {
-        const QString reason = copy.errorString();
-        if (!copy.fileName().isEmpty())
-            QFile::remove(copy.fileName());
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。(%2)").arg(file, reason),
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    // The source's permissions, and the program may always write its copy.
+    struct stat st {};
+    if (!err && ::fstat(source.handle(), &st) == 0)
+        ::fchmod(fd, (st.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    if (fd >= 0 && ::close(fd) != 0 && !err)
+        err = errno;
+    if (err) {
+        if (fd >= 0)
+            ::unlink(name.constData());
+        AppError::Raise(ERR_DB,
+                        QStringLiteral("ファイル '%1' を作成できません。%2").arg(file, FileSystem::ErrorText(err)),
                         SourceOf("KDBOpen"));
     }
-    copy.setPermissions(source.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return copy.fileName();
+    return QFile::decodeName(name);
 }
 
 ::Connection *clsKDBManager::RequireArchive() const

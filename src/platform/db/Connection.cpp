@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -77,6 +78,13 @@ QString FileProblem(sqlite3 *h, int code, const QString &file)
     switch (code) {
     case SQLITE_READONLY_DBMOVED:
         return QStringLiteral("データベース '%1' は開いている間に移動または削除されました。").arg(file);
+    case SQLITE_READONLY_ROLLBACK:
+        // A journal beside the file holds changes a program left half made; only a connection that
+        // may write can take them back, and a file opened to be read (a backup set, an archive)
+        // is not changed for that.
+        return QStringLiteral("データベース '%1' には書き込みの途中で終わった変更が残っています "
+                              "(作業用のファイル '%1-journal')。読み取り専用で開いているため、使用できません。")
+            .arg(file);
     case SQLITE_READONLY_DIRECTORY:
         return QStringLiteral("データベース '%1' に書き込めません。そのフォルダが読み取り専用で、作業用のファイル "
                               "(ジャーナル) を作成できません。")
@@ -594,9 +602,10 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
         lastError = sqlite3_extended_errcode(h);
         QString msg = FileProblem(h, lastError, file);
         if (msg.isEmpty())
-            msg = QStringLiteral("ファイル '%1' を開けません。(%2)").arg(file, QString::fromUtf8(sqlite3_errmsg(h)));
+            msg = QStringLiteral("ファイル '%1' を開けません (エラー番号 %2)。").arg(file).arg(lastError);
+        const QString engine = QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_close_v2(h);
-        AppError::Raise(ERR_DB, msg, SourceName(member));
+        AppError::RaiseWithDetail(ERR_DB, msg, SourceName(member), engine);
     }
     return h;
 }
@@ -922,14 +931,17 @@ void Connection::CreateDatabase(const QString &path)
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, "CREATE TABLE jet_new_file (x); DROP TABLE jet_new_file;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+        const int code = h ? sqlite3_extended_errcode(h) : rc;
         QString msg = FileSystem::ErrorText(h ? sqlite3_system_errno(h) : 0);
+        if (msg.isEmpty() && (code & 0xff) == SQLITE_FULL)
+            msg = FileSystem::ErrorText(ENOSPC);
         if (msg.isEmpty())
-            msg = QStringLiteral("(%1)").arg(h ? QString::fromUtf8(sqlite3_errmsg(h))
-                                               : QString::fromUtf8(sqlite3_errstr(rc)));
+            msg = QStringLiteral("(エラー番号 %1)").arg(code);
+        const QString engine = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(h);
         QFile::remove(file);
-        AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。%2").arg(path, msg),
-                        SourceName("CreateDatabase"));
+        AppError::RaiseWithDetail(ERR_DB, QStringLiteral("ファイル '%1' を作成できません。%2").arg(path, msg),
+                                  SourceName("CreateDatabase"), engine);
     }
     sqlite3_close_v2(h);
 }

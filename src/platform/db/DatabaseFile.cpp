@@ -20,14 +20,39 @@ namespace {
 
 QString SourceName(const char *member) { return QStringLiteral("DatabaseFile.") + QLatin1String(member); }
 
-// One raw handle, closed on every way out.
+// Why a step on a database file failed: as the clerk reads it (Japanese, naming the file: a full
+// disk, a read-only place, a file that is no database, a lock held too long and the task holding
+// it; the same words a statement's failure gets) and as the engine put it, for the log only.
+struct Failure {
+    QString Text;
+    QString Engine;
+    bool Busy = false;
+    bool Failed() const { return !Text.isEmpty(); }
+};
+
+Failure FailureOf(sqlite3 *db, int code, const QString &file)
+{
+    Failure f;
+    f.Engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    f.Busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    f.Text = Connection::FileProblemText(db, f.Busy ? SQLITE_BUSY : code, QDir::toNativeSeparators(file));
+    if (f.Text.isEmpty())
+        f.Text = QStringLiteral("データベース '%1' の読み書きに失敗しました (エラー番号 %2)。")
+                     .arg(QDir::toNativeSeparators(file))
+                     .arg(code);
+    return f;
+}
+
+// One raw handle, closed on every way out. Its failures name the file as shownAs (the file the
+// clerk knows, not a temporary name it is written under).
 class Handle {
 public:
-    Handle(const QString &path, int flags, int busyTimeoutSeconds)
+    Handle(const QString &path, int flags, int busyTimeoutSeconds, const QString &shownAs = QString())
+        : m_shownAs(shownAs.isEmpty() ? path : shownAs)
     {
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
-            m_error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+            m_openFailure = FailureOf(m_db, m_db ? sqlite3_extended_errcode(m_db) : rc, m_shownAs);
             Close();
             return;
         }
@@ -39,9 +64,14 @@ public:
     Handle &operator=(const Handle &) = delete;
 
     sqlite3 *Db() const { return m_db; }
-    // Why the opening failed ("" when open).
-    const QString &OpenError() const { return m_error; }
-    QString Message() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : m_error; }
+    const QString &ShownAs() const { return m_shownAs; }
+    // Why the opening failed (nothing when open).
+    const Failure &OpenFailure() const { return m_openFailure; }
+    // The handle's last failure, or the opening's.
+    Failure LastFailure() const
+    {
+        return m_db ? FailureOf(m_db, sqlite3_extended_errcode(m_db), m_shownAs) : m_openFailure;
+    }
     void Close()
     {
         sqlite3_close_v2(m_db);
@@ -50,30 +80,31 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
-    QString m_error;
+    QString m_shownAs;
+    Failure m_openFailure;
 };
 
-// Copies every page of source's main database into destination's, in one step. Answers "" or
-// why it failed: a lock not granted (held names the file that was held, and the task holding it)
-// and the file problems in Japanese as the statements say them, else SQLite's description.
-struct CopyFailure {
-    QString Text;
-    bool Busy = false;
-};
-CopyFailure CopyPages(const Handle &source, const Handle &destination, const QString &held)
+// Copies every page of source's main database into destination's, in one step. Answers nothing
+// or why it failed: a lock not granted names held, the file that was held (and the task holding
+// it); a file that is no database or is damaged names the source, everything else (a full disk, a
+// read-only place, a failed write) the destination.
+Failure CopyPages(const Handle &source, const Handle &destination, const QString &held)
 {
     sqlite3_backup *b = sqlite3_backup_init(destination.Db(), "main", source.Db(), "main");
     if (!b)
-        return {destination.Message()};
+        return destination.LastFailure();
     const int step = sqlite3_backup_step(b, -1);
     const int finish = sqlite3_backup_finish(b);
     if (step == SQLITE_DONE && finish == SQLITE_OK)
         return {};
-    if ((step & 0xff) == SQLITE_BUSY || (step & 0xff) == SQLITE_LOCKED)
-        return {Connection::FileProblemText(destination.Db(), SQLITE_BUSY, held), true};
     // A lasting failure (the source no database, an I/O error) is kept on the destination's
     // handle; a lock that was not granted is not.
-    return {finish != SQLITE_OK ? destination.Message() : QString::fromUtf8(sqlite3_errstr(step))};
+    const int code = finish != SQLITE_OK ? sqlite3_extended_errcode(destination.Db()) : step;
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return FailureOf(destination.Db(), code, held);
+    const bool sourceAtFault = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return FailureOf(destination.Db(), code, sourceAtFault ? source.ShownAs() : destination.ShownAs());
 }
 
 // The rows of a pragma that answers rows of one text column; "" on success, else the error.
@@ -137,12 +168,12 @@ Schema SchemaOfScript(const QString &sqliteSql)
 {
     Handle h(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, 0);
     if (!h.Db())
-        AppError::Raise(ERR_DB, h.OpenError(), SourceName("SchemaOfScript"));
+        AppError::Raise(ERR_DB, h.OpenFailure().Engine, SourceName("SchemaOfScript"));
     // Indexes on the program's own functions are built with them.
     JetFunctions::Register(h.Db());
     char *message = nullptr;
     if (sqlite3_exec(h.Db(), sqliteSql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = message ? QString::fromUtf8(message) : h.Message();
+        const QString why = message ? QString::fromUtf8(message) : h.LastFailure().Engine;
         sqlite3_free(message);
         AppError::Raise(ERR_DB, why, SourceName("SchemaOfScript"));
     }
@@ -175,39 +206,34 @@ QString Check(const QString &path, CheckLevel level, const Schema &required)
         return QStringLiteral("ファイル '%1' が見つかりません。").arg(path);
     Handle h(path, SQLITE_OPEN_READONLY, 0);
     if (!h.Db())
-        return h.OpenError();
+        return h.OpenFailure().Text;
     // What the engine found wrong with the file is said as a start-up says it (a file that is no
-    // database, a damaged one, a schema that cannot be read), in Japanese and naming the file.
-    const auto said = [&](const QString &engine) {
-        const QString text =
-            Connection::FileProblemText(h.Db(), sqlite3_extended_errcode(h.Db()), QDir::toNativeSeparators(path));
-        return text.isEmpty() ? engine : text;
-    };
+    // database, a damaged one, a schema that cannot be read, changes left half made), in
+    // Japanese and naming the file.
     // Indexes on the program's own functions are checked with them.
     JetFunctions::Register(h.Db());
     QStringList rows;
-    QString error =
-        PragmaRows(h.Db(), level == CheckLevel::Quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rows);
-    if (!error.isEmpty())
-        return said(error);
+    if (!PragmaRows(h.Db(), level == CheckLevel::Quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rows)
+             .isEmpty())
+        return h.LastFailure().Text;
     if (rows != QStringList{QStringLiteral("ok")})
         return Connection::FileProblemText(h.Db(), SQLITE_CORRUPT, QDir::toNativeSeparators(path));
     if (required.isEmpty())
         return QString();
     Schema present;
-    error = SchemaOf(h.Db(), required, present);
-    if (!error.isEmpty())
-        return said(error);
+    if (!SchemaOf(h.Db(), required, present).isEmpty())
+        return h.LastFailure().Text;
     const QString missing = MissingFrom(required, present);
     return missing.isEmpty() ? missing : missing + QStringLiteral("。");
 }
 
 void BackupTo(const QString &source, const QString &target, int busyTimeoutSeconds)
 {
-    auto fail = [&](const QString &why) {
-        AppError::Raise(ERR_DB,
-                        QStringLiteral("データベース '%1' を '%2' にコピーできません。(%3)").arg(source, target, why),
-                        SourceName("BackupTo"));
+    // The clerk reads what failed and why in Japanese; the engine's words go with it to the log.
+    auto fail = [&](const QString &why, const QString &engine = QString()) {
+        AppError::RaiseWithDetail(
+            ERR_DB, QStringLiteral("データベース '%1' を '%2' にコピーできません。%3").arg(source, target, why),
+            SourceName("BackupTo"), engine);
     };
     if (!QFileInfo(source).isFile())
         fail(QStringLiteral("ファイルが見つかりません。"));
@@ -220,32 +246,28 @@ void BackupTo(const QString &source, const QString &target, int busyTimeoutSecon
     if (!temp.Create(target))
         fail(FileSystem::ErrorText(temp.Error()));
 
-    QString error;
-    QString busy;
+    Failure failure;
     {
         Handle from(source, SQLITE_OPEN_READONLY, busyTimeoutSeconds);
-        Handle into(temp.Path(), SQLITE_OPEN_READWRITE, busyTimeoutSeconds);
+        Handle into(temp.Path(), SQLITE_OPEN_READWRITE, busyTimeoutSeconds, target);
         if (!from.Db())
-            error = from.OpenError();
+            failure = from.OpenFailure();
         else if (!into.Db())
-            error = into.OpenError();
-        else {
-            const CopyFailure copied = CopyPages(from, into, source);
-            if (copied.Busy)
-                busy = copied.Text;
-            error = copied.Text;
-        }
+            failure = into.OpenFailure();
+        else
+            failure = CopyPages(from, into, source);
     }
     // A lock held too long is said as a save says it.
-    if (!busy.isEmpty())
-        AppError::Raise(ERR_DB, busy, SourceName("BackupTo"));
-    if (error.isEmpty())
-        error = Check(temp.Path(), CheckLevel::Quick);
+    if (failure.Busy)
+        AppError::RaiseWithDetail(ERR_DB, failure.Text, SourceName("BackupTo"), failure.Engine);
+    if (failure.Failed())
+        fail(failure.Text, failure.Engine); // the temporary file and its journal go with temp
+    QString error = Check(temp.Path(), CheckLevel::Quick);
     const QString journal = temp.Path() + QStringLiteral("-journal");
     if (error.isEmpty() && !temp.RenameOver(target))
         error = temp.Error() == ELOOP ? FileSystem::NotOwnFileText(target) : FileSystem::ErrorText(temp.Error());
     if (!error.isEmpty())
-        fail(error); // the temporary file and its journal go with temp
+        fail(error);
     QFile::remove(journal);
 }
 
@@ -256,26 +278,26 @@ int RemoveAbandonedCopies(const QString &folder, const QString &targetNames)
 
 void RestoreInto(const QString &source, const QString &target, int busyTimeoutSeconds)
 {
-    auto fail = [&](const QString &why) {
-        AppError::Raise(ERR_DB,
-                        QStringLiteral("データベース '%1' に '%2' を書き込めません。(%3)").arg(target, source, why),
-                        SourceName("RestoreInto"));
+    auto fail = [&](const QString &why, const QString &engine = QString()) {
+        AppError::RaiseWithDetail(
+            ERR_DB, QStringLiteral("データベース '%1' に '%2' を書き込めません。%3").arg(target, source, why),
+            SourceName("RestoreInto"), engine);
     };
     if (!QFileInfo(source).isFile() || !QFileInfo(target).isFile())
         fail(QStringLiteral("ファイルが見つかりません。"));
     Handle from(source, SQLITE_OPEN_READONLY, busyTimeoutSeconds);
     if (!from.Db())
-        fail(from.OpenError());
+        fail(from.OpenFailure().Text, from.OpenFailure().Engine);
     Handle into(target, SQLITE_OPEN_READWRITE, busyTimeoutSeconds);
     if (!into.Db())
-        fail(into.OpenError());
-    const CopyFailure copied = CopyPages(from, into, target);
+        fail(into.OpenFailure().Text, into.OpenFailure().Engine);
+    const Failure copied = CopyPages(from, into, target);
     // A lock held too long (another workstation's save, a maintenance task) is said as a save
     // says it, naming the task.
     if (copied.Busy)
-        AppError::Raise(ERR_DB, copied.Text, SourceName("RestoreInto"));
-    if (!copied.Text.isEmpty())
-        fail(copied.Text);
+        AppError::RaiseWithDetail(ERR_DB, copied.Text, SourceName("RestoreInto"), copied.Engine);
+    if (copied.Failed())
+        fail(copied.Text, copied.Engine);
 }
 
 } // namespace DatabaseFile

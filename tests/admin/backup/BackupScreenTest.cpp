@@ -7,11 +7,14 @@
 #include "app/MainWindow.h"
 #include "app/frmMenu.h"
 #include "platform/os/PrivateProfile.h"
+#include "platform/os/FileSystem.h"
 #include "platform/widgets/ImText.h"
+#include "support/SmallDisk.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,6 +187,80 @@ TEST_F(BackupScreenTest, FailedCopyLeavesNoFileAndCanBeRetried)
     f->cmdSearch->click();
     Msgs().Verify();
     EXPECT_EQ(FilesIn(DefaultFolder()).size(), 2);
+}
+
+// A backup folder on a disk filled to the last byte, or a few pages short of the copy, is refused
+// in Japanese, naming both files and the full disk, after the database was opened again; nothing
+// is left in the folder, and once there is room the same opening makes the set.
+TEST_F(BackupScreenTest, FullDiskIsSaidAndLeavesNothing)
+{
+    SmallDisk disk(Folder().FilePath(QStringLiteral("usb")), 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    const QString folder = disk.Path() + QStringLiteral("/bk");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString stamp = clock.Stamp();
+    const QString dbCopy = folder + QStringLiteral("/Kelmora") + stamp + QStringLiteral(".mdb");
+    ASSERT_GT(QFileInfo(DbPath()).size(), 64 * 1024);
+    auto f = Open();
+    f->txtDir->SetText(folder);
+    int starts = Starts();
+    for (qint64 leave : {qint64(0), qint64(8192), qint64(64 * 1024)}) {
+        SCOPED_TRACE(leave);
+        disk.Empty();
+        ASSERT_TRUE(disk.FillLeaving(leave));
+        ExpectQuestion(kQuestion);
+        Msgs().ExpectMsg(901,
+                         QStringLiteral("データベース '%1' を '%2' にコピーできません。データベース '%2' に書き込め"
+                                        "ません。ディスクの空き容量が足りません。")
+                             .arg(DbPath(), dbCopy));
+        f->cmdSearch->click();
+        Msgs().Verify();
+        EXPECT_TRUE(FilesIn(folder).isEmpty());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(Starts(), ++starts);
+        EXPECT_TRUE(DatabaseSessionOpen());
+    }
+    // The engine's own words are in the log, not in the message.
+    EXPECT_TRUE(LogMessages().join(u'\n').contains(QStringLiteral("full"))) << LogMessages().join(u'\n').toStdString();
+
+    disk.Empty();
+    ExpectQuestion(kQuestion);
+    Msgs().ExpectBox(QStringLiteral("バックアップしました。\r\n") + dbCopy);
+    f->cmdSearch->click();
+    Msgs().Verify();
+    EXPECT_EQ(FilesIn(folder).size(), 2);
+}
+
+// A backup whose settings copy cannot be written (its name is a symbolic link, or a named pipe)
+// is refused naming the file, and its database copy goes too: no set is left for the restore
+// screen to list, and the link's target and the pipe stay as they were.
+TEST_F(BackupScreenTest, RefusedSettingsCopyLeavesNoSet)
+{
+    QDir().mkpath(DefaultFolder());
+    const QString stamp = clock.Stamp();
+    const QString iniCopy = DefaultFolder() + QStringLiteral("/Kelmora") + stamp + QStringLiteral(".ini");
+    const QString elsewhere = Folder().FilePath(QStringLiteral("elsewhere.txt"));
+    WriteBytes(elsewhere, "not the program's");
+    for (const bool byLink : {true, false}) {
+        SCOPED_TRACE(byLink ? "link" : "pipe");
+        QFile::remove(iniCopy);
+        if (byLink)
+            ASSERT_TRUE(QFile::link(elsewhere, iniCopy));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(iniCopy).constData(), 0600), 0);
+        auto f = Open();
+        ExpectQuestion(kQuestion);
+        Msgs().ExpectMsg(901, FileSystem::NotOwnFileText(iniCopy));
+        f->cmdSearch->click();
+        Msgs().Verify();
+        EXPECT_EQ(
+            QDir(DefaultFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QFileInfo(iniCopy).fileName()});
+        EXPECT_EQ(Bytes(elsewhere), QByteArray("not the program's"));
+        EXPECT_TRUE(DatabaseSessionOpen());
+        EXPECT_TRUE(f->isVisible());
+    }
 }
 
 // When the database cannot be opened again, the error is shown, the screen closes and the menu

@@ -11,6 +11,8 @@
 #include "core/clsProfile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/widgets/ImText.h"
+#include "support/LeftJournal.h"
+#include "support/SmallDisk.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -208,6 +211,29 @@ TEST_F(RestoreScreenTest, DeleteRemovesBothFilesOfTheSet)
     EXPECT_EQ(Starts(), 1);
 }
 
+// A set on a disk mounted read-only cannot be deleted: the refusal names the file and says why,
+// and both files stay listed.
+TEST_F(RestoreScreenTest, DeleteOnAReadOnlyDiskSaysWhy)
+{
+    SmallDisk disk(Folder().FilePath(QStringLiteral("usb")), 4 * 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    const QString copy = disk.Path() + QStringLiteral("/Kelmora20240501093015.mdb");
+    const QString settingsCopy = disk.Path() + QStringLiteral("/Kelmora20240501093015.ini");
+    MakeCopy(copy);
+    WriteBytes(settingsCopy, "[DB]\n");
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    auto f = Open(disk.Path());
+    Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
+    Msgs().ExpectBox(kDeleteQuestion);
+    Msgs().ExpectMsg(901, QStringLiteral("ファイル '%1' を削除できません。読み取り専用の場所です。").arg(settingsCopy));
+    f->cmdSearch[1]->click();
+    Msgs().Verify();
+    EXPECT_EQ(FilesIn(disk.Path()), (QStringList{QFileInfo(settingsCopy).fileName(), QFileInfo(copy).fileName()}));
+    EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2024年05月01日　09時30分15秒")});
+    EXPECT_TRUE(disk.SetReadOnly(false));
+}
+
 // The warnings of both buttons change nothing: an empty list (asked before anything else), no
 // selection, a typed folder that is missing, a missing database file, a refused question, and a
 // copy gone since the list was filled.
@@ -358,6 +384,9 @@ TEST_F(RestoreScreenTest, WhatAKilledCopyLeftIsSweptAtTheNextStartAndTheNextCopy
         WriteBytes(InDefault(QStringLiteral(".Kelmora20260331120000.mdb.Ab12Cd")), QByteArray(4096, 'h'));
         WriteBytes(InDefault(QStringLiteral(".Kelmora20260331120000.mdb.Ab12Cd-journal")), "journal");
         WriteBytes(InDefault(QStringLiteral(".Kelmora20260330120000.mdb.Zz99zz-journal")), "journal without its copy");
+        // the settings copy and the note of a set, killed while they were written
+        WriteBytes(InDefault(QStringLiteral(".Kelmora20260331120000.ini.Qw12Er")), "[DB]\n");
+        WriteBytes(InDefault(QStringLiteral(".Kelmora20260331120000_リストア前.txt.Ty34Ui")), "リストア前");
     };
     WriteBytes(InDefault(QStringLiteral(".notes.txt.Ab12Cd")), "someone else's");
     QStringList kept{QFileInfo(finished).fileName(), QFileInfo(inUse.Path()).fileName(),
@@ -463,6 +492,62 @@ TEST_F(RestoreScreenTest, RefusesACopyThatIsNoSoundDatabaseOfThisProgram)
     EXPECT_EQ(Bytes(DbPath()), database);
     EXPECT_EQ(FilesIn(DefaultFolder()), files);
     EXPECT_EQ(Starts(), 1);
+}
+
+// A name of a set under which lies no regular file of the program's own (a symbolic link, here to
+// the database in use, a named pipe) is not listed; where one took the name of a listed set, the
+// restore refuses it at once naming the file, before any safety set is made. A set with the
+// journal of a write that ended half way beside it is refused naming the journal. The database
+// keeps every byte and the folder every file.
+TEST_F(RestoreScreenTest, RefusesASetThatIsNoRegularFileOrHasAJournalLeft)
+{
+    const QString link = InDefault(QStringLiteral("Kelmora20240501093015.mdb"));
+    const QString pipe = InDefault(QStringLiteral("Kelmora20240502093015.mdb"));
+    const QString set = InDefault(QStringLiteral("Kelmora20240503093015.mdb"));
+    const QString halfWritten = InDefault(QStringLiteral("Kelmora20240504093015.mdb"));
+    QDir().mkpath(DefaultFolder());
+    ASSERT_TRUE(QFile::link(DbPath(), link));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    MakeCopy(set);
+    ASSERT_TRUE(CopyWithLeftJournal(set, halfWritten));
+    const QString journalLeft =
+        QStringLiteral("データベース '%1' には書き込みの途中で終わった変更が残っています (作業用のファイル "
+                       "'%1-journal')。読み取り専用で開いているため、使用できません。")
+            .arg(halfWritten);
+    const QByteArray database = Bytes(DbPath());
+    // (Pipes and links too.)
+    const auto names = [this] {
+        return QDir(DefaultFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList files = names();
+    auto f = Open();
+    EXPECT_EQ(Entries(*f), (QStringList{QStringLiteral("2024年05月04日　09時30分15秒"),
+                                        QStringLiteral("2024年05月03日　09時30分15秒")}));
+
+    Select(*f, QStringLiteral("2024年05月04日　09時30分15秒"));
+    Msgs().ExpectBox(kRestoreQuestion);
+    Msgs().ExpectBox(kRefused + halfWritten + QStringLiteral("\r\n") + journalLeft);
+    f->cmdSearch[0]->click();
+    Msgs().Verify();
+
+    // The listed set's name taken since by a link to the database in use, then by a pipe.
+    for (const bool byLink : {true, false}) {
+        SCOPED_TRACE(byLink ? "link" : "pipe");
+        QFile::remove(set);
+        if (byLink)
+            ASSERT_TRUE(QFile::link(DbPath(), set));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(set).constData(), 0600), 0);
+        Select(*f, QStringLiteral("2024年05月03日　09時30分15秒"));
+        Msgs().ExpectBox(kRestoreQuestion);
+        Msgs().ExpectBox(FileSystem::NotOwnFileText(set));
+        f->cmdSearch[0]->click();
+        Msgs().Verify();
+        EXPECT_EQ(Bytes(DbPath()), database);
+        EXPECT_EQ(names(), files);
+    }
+    EXPECT_EQ(Starts(), 1);
+    EXPECT_TRUE(QFile::exists(halfWritten + QStringLiteral("-journal")));
 }
 
 // While another process holds the database's write lock, the restore waits for the time-out of

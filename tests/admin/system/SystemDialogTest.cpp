@@ -288,12 +288,26 @@ TEST_F(SystemDialogTest, ShowsTheStoredValuesAndSavesEverySettingUnderItsNo)
     EXPECT_TRUE(Written("設定").isEmpty() && Written("企業").isEmpty());
 }
 
-// Stored values a control cannot show: the control stays as designed and the save writes what
-// the control then holds.
+// Stored values a control cannot show: the control stays as designed, the opening names each
+// such setting with its stored value, and the save keeps the stored value of every one the clerk
+// left as shown (its partner's too: the price standard's name with its code); a control the clerk
+// changed saves what it holds. キャンセル reads them again and names them again.
 TEST_F(SystemDialogTest, ValuesNoControlCanShow)
 {
-    SetValues({{1, "13"}, {2, "10.0"}, {3, "abc"}, {5, "7"}, {7, "5"}, {8, ""}, {42, "9"}, {44, QString()}});
+    SetValues({{1, "13"}, {2, "10.0"}, {3, "abc"}, {5, "7"}, {7, "5"}, {8, ""}, {42, "9"}, {44, QString()}, {9, "4"}});
+    const QString priceStandardName = Setting(4);
+    QStringList lines;
+    for (const auto &[no, v] :
+         QList<std::pair<int, QString>>{{1, "13"}, {3, "abc"}, {5, "7"}, {7, "5"}, {8, ""}, {9, "4"}, {42, "9"}}) {
+        const QString item = One(QStringLiteral("SELECT [設定項目] FROM [システム設定] WHERE [No] = %1").arg(no));
+        lines << QStringLiteral("No %1%2：「%3」").arg(no).arg(item.isEmpty() ? QString() : "（" + item + "）", v);
+    }
+    const QString notice = "次のシステム設定は、保存されている値をこの画面に表示できません。画面で変更しない限り、"
+                           "保存されている値のまま残します。\n" +
+                           lines.join(u'\n');
+    Msgs().ExpectMsg(902, notice);
     auto f = Open();
+    Msgs().Verify();
     EXPECT_EQ(f->cboYstartm->currentIndex(), -1);
     EXPECT_EQ(f->numSupptax->Value(), "10");
     EXPECT_EQ(f->cboPrcBaseNo->currentIndex(), -1);
@@ -303,11 +317,19 @@ TEST_F(SystemDialogTest, ValuesNoControlCanShow)
     EXPECT_EQ(Selected(*f, "optUseProductNm"), 0);
 
     Choose(*f, "optEstMode", 1);
+    Choose(*f, "optPrtIns", 2); // No 9: the clerk's choice replaces the value it could not show
     Save(*f);
-    const QList<std::pair<int, QString>> saved = {{1, "<null>"}, {2, "10"}, {3, "0"},  {4, "<null>"}, {5, "<null>"},
-                                                  {7, "1"},      {8, "1"},  {42, "1"}, {44, "0"},     {38, "1"}};
+    // (An empty text is stored as NULL, as every empty setting is.)
+    const QList<std::pair<int, QString>> saved = {{1, "13"}, {2, "10"}, {3, "abc"},    {4, priceStandardName},
+                                                  {5, "7"},  {7, "5"},  {8, "<null>"}, {9, "2"},
+                                                  {42, "9"}, {44, "0"}, {38, "1"}};
     for (const auto &[no, v] : saved)
         EXPECT_EQ(Setting(no), v) << no;
+
+    Msgs().ExpectMsg(302, QString(), vbYes);
+    Msgs().ExpectMsg(902, notice.section(u'\n', 0, 0) + "\n" + QStringList(lines.mid(0, 5) + lines.mid(6)).join(u'\n'));
+    f->cmdEsc->click();
+    Msgs().Verify();
 }
 
 // The tax rates take 0 to 100 with one decimal: a refused entry (an emptied box too: a rate is
@@ -444,6 +466,9 @@ TEST_F(SystemDialogTest, CancelRestoresTheStoredValues)
 {
     StoreWorkshop();
     SetValues({{9, "7"}});
+    const QString notice = "次のシステム設定は、保存されている値をこの画面に表示できません。画面で変更しない限り、"
+                           "保存されている値のまま残します。\nNo 9（被保険者名印刷）：「7」";
+    Msgs().ExpectMsg(902, notice);
     auto f = Open();
     f->txtOffice->SetText("別の会社");
     Choose(*f, "optPrtIns", 2);
@@ -457,6 +482,7 @@ TEST_F(SystemDialogTest, CancelRestoresTheStoredValues)
     EXPECT_TRUE(f->IsEdited());
 
     Msgs().ExpectMsg(302, QString(), vbYes);
+    Msgs().ExpectMsg(902, notice);
     f->cmdEsc->click();
     Msgs().Verify();
     EXPECT_TRUE(f->isVisible());

@@ -129,7 +129,9 @@ TEST_F(StartupTest, DatabaseThatCannotBeOpenedEndsTheStart)
     ASSERT_EQ(log.size(), 6) << log.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(log.mid(0, 4), StartLines());
     EXPECT_TRUE(log[4].startsWith(description + QStringLiteral(" ("))) << log[4].toStdString();
-    EXPECT_TRUE(log[4].endsWith(QLatin1Char(')')));
+    // The engine's own words are in the log only.
+    EXPECT_TRUE(log[4].endsWith(QStringLiteral(") 詳細: file is not a database"))) << log[4].toStdString();
+    EXPECT_FALSE(description.contains(QStringLiteral("database"))) << description.toStdString();
     EXPECT_EQ(log[5], QStringLiteral("KELMORA normal ENDED"));
 }
 

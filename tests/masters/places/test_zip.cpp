@@ -14,6 +14,8 @@
 #include <QFile>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct ZipRow {
@@ -359,6 +361,8 @@ TEST_F(ZipTest, AFaultyNationalListLeavesTheDictionaryAsItWas)
     Folder().WriteFile("list/nul.csv", good + ListLine("0600002", "北海道", "札幌市中央区", "北二条西")
                                                   .replace(ToCp932(QStringLiteral("二条")), QByteArray("\x00", 1)));
     Folder().WriteFile("list/tab.csv", good + good + ListLine("0600002", "北海道", "札幌市\t中央区", "北二条西"));
+    QDir().mkpath(Folder().FilePath("list/folder.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Folder().FilePath("list/pipe.csv")).constData(), 0600), 0);
     const struct {
         const char *file, *text;
     } cases[] = {
@@ -372,7 +376,11 @@ TEST_F(ZipTest, AFaultyNationalListLeavesTheDictionaryAsItWas)
         {"list/code.csv", "郵便番号ファイルの 2 行目が全国版郵便番号データの形式ではありません。"},
         {"list/broken.csv", "郵便番号ファイルの 3 行目が全国版郵便番号データの形式ではありません。"},
         {"list/empty.csv", "郵便番号ファイルにデータがありません。"},
-        {"list/missing.csv", "郵便番号ファイル %1 を読み込めません。"},
+        {"list/missing.csv", "郵便番号ファイル %1 を読み込めません。ファイルまたはフォルダが見つかりません。"},
+        {"list/folder.csv",
+         "郵便番号ファイル %1 を読み込めません。通常のファイルではありません (フォルダ、名前付きパイプなど)。"},
+        {"list/pipe.csv",
+         "郵便番号ファイル %1 を読み込めません。通常のファイルではありません (フォルダ、名前付きパイプなど)。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);

@@ -4,6 +4,8 @@
 
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DatabaseTaskMark.h"
+#include "support/LeftJournal.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +218,92 @@ TEST_F(DatabaseFileTest, CheckNamesWhatIsWrong)
                     << c.file.toStdString() << ": " << answer.toStdString();
         }
     }
+}
+
+// A set whose journal still holds changes half made is said to be so, naming the journal, and is
+// left as it is: reading it never takes the changes back.
+TEST_F(DatabaseFileTest, CheckNamesAJournalLeftBesideTheFile)
+{
+    const QString copy = Backup(QStringLiteral("Kelmora20240501093015.mdb"));
+    ASSERT_TRUE(CopyWithLeftJournal(path, copy));
+    const QByteArray bytes = Bytes(copy);
+    for (auto level : {DatabaseFile::CheckLevel::Quick, DatabaseFile::CheckLevel::Integrity})
+        EXPECT_EQ(DatabaseFile::Check(copy, level),
+                  QStringLiteral("データベース '%1' には書き込みの途中で終わった変更が残っています (作業用のファイル "
+                                 "'%1-journal')。読み取り専用で開いているため、使用できません。")
+                      .arg(copy));
+    EXPECT_EQ(Bytes(copy), bytes);
+    EXPECT_TRUE(QFile::exists(copy + QStringLiteral("-journal")));
+}
+
+// On a disk filled to the last byte, or to a few pages short of what the copy needs, a backup and
+// a restore are refused in Japanese, naming the file and the full disk (the engine's words go to
+// the detail, for the log): the backup leaves no file, the restore leaves the database as it was.
+// A disk mounted read-only is said to be so.
+TEST_F(DatabaseFileTest, FullOrReadOnlyDiskIsSaidInJapanese)
+{
+    SmallDisk disk(dir.filePath(QStringLiteral("disk")), 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    const QString folder = disk.Path() + QStringLiteral("/bk");
+    const QString data = disk.Path() + QStringLiteral("/data.mdb");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString full = QStringLiteral("ディスクの空き容量が足りません。");
+    auto expectJapanese = [](const AppError &e, const std::string &what) {
+        EXPECT_EQ(e.Number(), ERR_DB) << what;
+        EXPECT_FALSE(e.Description().contains(QStringLiteral("full"))) << what << ": " << e.Description().toStdString();
+        EXPECT_FALSE(e.Detail().isEmpty()) << what;
+    };
+    const qint64 size = QFileInfo(path).size();
+    for (qint64 leave : {qint64(0), qint64(4096), qint64(16384), size / 2}) {
+        const std::string what = "free " + std::to_string(leave);
+        disk.Empty();
+        ASSERT_TRUE(disk.FillLeaving(leave)) << what;
+        const QString target = folder + QStringLiteral("/Kelmora20240501093015.mdb");
+        const AppError backup = Failure([&] { DatabaseFile::BackupTo(path, target); });
+        expectJapanese(backup, what);
+        EXPECT_EQ(backup.Description(),
+                  QStringLiteral("データベース '%1' を '%2' にコピーできません。データベース '%2' に書き込めません。")
+                          .arg(path, target) +
+                      full)
+            << what;
+        EXPECT_EQ(FilesIn(folder), QStringList()) << what;
+
+        // The database of the disk, small, takes the larger copy back.
+        disk.Empty();
+        QFile::remove(data);
+        Connection::CreateDatabase(data);
+        {
+            Connection c;
+            c.Open(data);
+            c.ExecuteScript(QStringLiteral("CREATE TABLE [顧客] ([ID] INTEGER PRIMARY KEY, [名前] TEXT);"
+                                           "INSERT INTO [顧客] VALUES (1, '北村');"));
+        }
+        ASSERT_TRUE(disk.FillLeaving(leave)) << what;
+        const QByteArray before = Bytes(data);
+        const AppError restore = Failure([&] { DatabaseFile::RestoreInto(path, data); });
+        expectJapanese(restore, what);
+        EXPECT_TRUE(restore.Description().startsWith(
+            QStringLiteral("データベース '%1' に '%2' を書き込めません。データベース '%1' ").arg(data, path)))
+            << what << ": " << restore.Description().toStdString();
+        EXPECT_TRUE(restore.Description().endsWith(full)) << what << ": " << restore.Description().toStdString();
+        disk.Empty();
+        EXPECT_EQ(Count(data), QStringLiteral("1|北村")) << what;
+        EXPECT_EQ(Bytes(data), before) << what;
+    }
+
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    const AppError restore = Failure([&] { DatabaseFile::RestoreInto(path, data); });
+    expectJapanese(restore, "read-only");
+    EXPECT_EQ(restore.Description(),
+              QStringLiteral("データベース '%1' に '%2' を書き込めません。データベース '%1' に書き込めません。"
+                             "ファイルまたはフォルダが読み取り専用です。")
+                  .arg(data, path));
+    const AppError backup =
+        Failure([&] { DatabaseFile::BackupTo(path, folder + QStringLiteral("/Kelmora20240501093015.mdb")); });
+    EXPECT_TRUE(backup.Description().endsWith(QStringLiteral("読み取り専用の場所です。")))
+        << backup.Description().toStdString();
+    EXPECT_TRUE(disk.SetReadOnly(false));
 }
 
 // The tables and columns a script makes, as the program's own database script is read for what

@@ -5,6 +5,7 @@
 
 #include "app/basStartup.h"
 #include "core/basMain.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -225,6 +226,48 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
         QFile::remove(KakakuFile("memo.Ab12Cd.tmp"));
         MakeArchive(KakakuDir(), "2024.mdb", "INSERT INTO [価格種目] ([ID], [種目]) VALUES (1, '古い');");
     }
+}
+
+// An archive folder on a full disk (to the last byte, or short of the copy by a page) or on one
+// mounted read-only: the run's copy of an archive is refused naming the archive and the cause in
+// Japanese, and no copy is left in the folder.
+TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
+{
+    SmallDisk disk(Folder().FilePath("kakaku-disk"), 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    MakeArchive(disk.Path(), "Kakaku_2026.mdb");
+    const QString archive = disk.Path() + "/Kakaku_2026.mdb";
+    ASSERT_GT(QFileInfo(archive).size(), 8192);
+    const QStringList files = QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden);
+    const struct {
+        const char *what;
+        qint64 leave; // -1: read-only
+        QString cause;
+    } cases[] = {
+        {"full", 0, "ディスクの空き容量が足りません。"},
+        {"a page short", QFileInfo(archive).size() - 4096, "ディスクの空き容量が足りません。"},
+        {"read-only", -1, "読み取り専用の場所です。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        disk.Empty();
+        if (c.leave >= 0)
+            ASSERT_TRUE(disk.FillLeaving(c.leave));
+        else
+            ASSERT_TRUE(disk.SetReadOnly(true));
+        const AppError e = RaisedError([&] { Kdb().KDBOpen(disk.Path(), "Kakaku_2026.mdb"); });
+        EXPECT_EQ(e.Description(), "ファイル '" + archive + "' を作成できません。" + c.cause);
+        EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
+        if (c.leave < 0) {
+            ASSERT_TRUE(disk.SetReadOnly(false));
+        }
+    }
+    disk.Empty();
+    Kdb().KDBOpen(disk.Path(), "Kakaku_2026.mdb");
+    EXPECT_NE(Kdb().Connection(), nullptr);
+    Kdb().KDBDiscard();
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
 TEST_F(ArchiveTest, OpeningAndClosingArchives)
