@@ -151,17 +151,29 @@ public:
     {
         DataAccess::Guarded(
             [&] {
-                const qsizetype count = recs.size();
-                for (qsizetype i = 0; i < count; ++i) {
-                    const Rec &rec = recs.at(i);
-                    if (i == 0)
-                        DeleteRows(rec.*(m_columns[0].Field));
-                    m_sqlMaker.RemoveAll();
-                    for (int c = 0; c < int(m_columns.size()); ++c)
-                        m_sqlMaker.AddData(m_columns[c].Name,
-                                           c == m_positionColumn ? QString::number(i + 1) : rec.*(m_columns[c].Field));
-                    DataAccess::Run(m_conn, m_sqlMaker.GetSqlForInsert());
-                }
+                if (recs.isEmpty())
+                    return;
+                DeleteRows(recs.first().*(m_columns[0].Field));
+                InsertRows(recs);
+            },
+            DataAccess::kNoSource);
+    }
+
+    // Replaces every row of the parent by the records, in list order: an empty list leaves the
+    // parent none (a parent saved whole keeps no row of a kind it no longer has). A record of
+    // another parent is refused before anything is written. Failures are raised as error
+    // 0x80040201 without a source.
+    void SaveData(const QString &parentKey, const QList<Rec> &recs)
+    {
+        DataAccess::Guarded(
+            [&] {
+                for (const Rec &rec : recs)
+                    if (rec.*(m_columns[0].Field) != parentKey)
+                        DataAccess::RaiseError(m_columns[0].Name + QStringLiteral(" ") + rec.*(m_columns[0].Field) +
+                                               QStringLiteral(" の行は ") + parentKey +
+                                               QStringLiteral(" の行として保存できません。"));
+                DeleteRows(parentKey);
+                InsertRows(recs);
             },
             DataAccess::kNoSource);
     }
@@ -193,6 +205,19 @@ public:
     clsSQLMaker &SqlMaker() { return m_sqlMaker; }
 
 private:
+    void InsertRows(const QList<Rec> &recs)
+    {
+        const qsizetype count = recs.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const Rec &rec = recs.at(i);
+            m_sqlMaker.RemoveAll();
+            for (int c = 0; c < int(m_columns.size()); ++c)
+                m_sqlMaker.AddData(m_columns[c].Name,
+                                   c == m_positionColumn ? QString::number(i + 1) : rec.*(m_columns[c].Field));
+            DataAccess::Run(m_conn, m_sqlMaker.GetSqlForInsert());
+        }
+    }
+
     void DeleteRows(const QString &parentKey)
     {
         m_sqlMaker.RemoveAll();

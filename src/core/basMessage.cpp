@@ -109,18 +109,26 @@ struct HeldStep {
     QString Subject, Note;
     std::function<void()> Action;
 };
+int gHoldDepth = 0; // the scopes open now
 bool gHolding = false;
 std::vector<HeldStep> &Held()
 {
     static std::vector<HeldStep> held;
     return held;
 }
+std::function<void(const QString &)> &HeldQuestionHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
 
 } // namespace
 
 HeldMessages::HeldMessages()
 {
-    Held().clear();
+    // An outer scope's notices stay where they are.
+    if (gHoldDepth++ == 0)
+        Held().clear();
     gHolding = true;
 }
 
@@ -130,8 +138,12 @@ bool HeldMessages::Active() { return gHolding; }
 
 void HeldMessages::Release()
 {
-    if (!gHolding)
+    if (!m_open)
         return;
+    m_open = false;
+    if (--gHoldDepth > 0)
+        return;
+    gHoldDepth = 0;
     gHolding = false;
     std::vector<HeldStep> steps;
     steps.swap(Held());
@@ -147,6 +159,13 @@ void HeldMessages::Release()
     }
 }
 
+std::function<void(const QString &)> SetHeldQuestionHook(std::function<void(const QString &)> hook)
+{
+    std::function<void(const QString &)> previous = std::move(HeldQuestionHook());
+    HeldQuestionHook() = std::move(hook);
+    return previous;
+}
+
 void AfterHeldMessages(std::function<void()> action)
 {
     if (gHolding)
@@ -157,8 +176,9 @@ void AfterHeldMessages(std::function<void()> action)
 
 int ShowMsg(int code, const QString &subject, const QString &note)
 {
-    const MsgRow *held = Find(code);
-    if (gHolding && !(held && held->answers)) {
+    const MsgRow *row = Find(code);
+    const bool question = row && row->answers;
+    if (gHolding && !question) {
         Held().push_back(HeldStep{code, subject, note, {}});
         return 0;
     }
@@ -166,9 +186,17 @@ int ShowMsg(int code, const QString &subject, const QString &note)
     r.Prompt = GetMsgText(code, subject);
     if (!note.isEmpty())
         r.Prompt += QStringLiteral("\n\n") + note;
+    if (gHolding) {
+        // The box would keep the database held until the clerk answers: refused, the caller's
+        // handler rolls back and reports it once nothing is held.
+        if (const auto &hook = HeldQuestionHook())
+            hook(r.Prompt);
+        AppError::RaiseApp(QStringLiteral("保守作業がデータベースを使用している間は確認を表示できないため、"
+                                          "作業を中止しました。（") +
+                           r.Prompt + QStringLiteral("）"));
+    }
     r.Style = GetMsgStyle(code);
     r.MsgCode = code;
     const int answer = MsgBox(r);
-    const MsgRow *row = Find(code);
-    return (row && row->answers) ? answer : 0;
+    return question ? answer : 0;
 }

@@ -26,19 +26,30 @@ int ShowMsg(int code, const QString &subject, const QString &note);
 // message box is put up: a box left open by the clerk would keep every other workstation from
 // saving. Inside the scope, ShowMsg of a notice (a code without an answer, ShowError among them)
 // and the actions given to AfterHeldMessages (opening a log) wait, in the order they came, until
-// Release: the caller releases once it has committed or rolled back. A question cannot wait for
-// the answer it needs: it is asked before the scope begins. Scopes do not nest.
+// the scope is released once the caller has committed or rolled back. A question cannot wait for
+// the answer it needs: it is asked before the scope begins, and one asked inside is refused (the
+// program's error is raised, nothing is shown; the hook below is told first). A scope begun
+// inside another adds to what the outer one holds: its release shows nothing while the outer
+// scope still holds the database.
 class HeldMessages {
 public:
     HeldMessages();
     ~HeldMessages(); // releases what is still held
     HeldMessages(const HeldMessages &) = delete;
     HeldMessages &operator=(const HeldMessages &) = delete;
-    // Shows the held messages and runs the held actions, in order; the scope then holds nothing.
+    // Ends the scope. The outermost one shows the held messages and runs the held actions, in
+    // order; nothing is held then.
     void Release();
     // Whether a scope holds the messages now.
     static bool Active();
+
+private:
+    bool m_open = true;
 };
+
+// Told of every question asked inside a held scope (its whole text) before it is refused; the
+// tests install one that fails the running test. Returns the previous hook.
+std::function<void(const QString &prompt)> SetHeldQuestionHook(std::function<void(const QString &prompt)> hook);
 
 // Runs the action after the held messages are shown (at once when no scope holds them).
 void AfterHeldMessages(std::function<void()> action);

@@ -80,8 +80,10 @@ void GetMstItemInput(const clsCsEstimateDraft &Draft, QList<clsMstItem> &MstItem
     }
 }
 
-void RegisterCsEstimateTemplate(Connection *Conn, const clsCsEstimateDraft &Draft, clsMstEstimate &Header)
+bool RegisterCsEstimateTemplate(Connection *Conn, const clsCsEstimateDraft &Draft, clsMstEstimate &Header)
 {
+    // Always a new template: never one stored under the code meanwhile.
+    Header.ProductId.clear();
     Header.PriceSedYear = gPriceYear;
     Header.UpdUserNo = CStr(gEditorNo);
     QList<clsMstItem> items;
@@ -89,20 +91,15 @@ void RegisterCsEstimateTemplate(Connection *Conn, const clsCsEstimateDraft &Draf
     QList<clsMstCmpltElmt> cpElms;
     GetMstItemInput(Draft, items, mkElms, cpElms);
     SumMstClassTotals(mkElms, cpElms, Header);
+    NumberLinesWithinItems(mkElms, &clsMstMakeElmt::ProductItemNo);
+    NumberLinesWithinItems(cpElms, &clsMstCmpltElmt::ProductItemNo);
 
-    // A failure is rolled back before it is raised.
-    DataAccess::InTransaction(Conn, [&] {
-        Shared<clsMstEstimateManager>().SaveData(Header);
-        for (clsMstItem &it : items)
-            it.ProductId = Header.ProductId;
-        for (clsMstMakeElmt &l : mkElms)
-            l.ProductId = Header.ProductId;
-        for (clsMstCmpltElmt &l : cpElms)
-            l.ProductId = Header.ProductId;
-        NumberLinesWithinItems(mkElms, &clsMstMakeElmt::ProductItemNo);
-        NumberLinesWithinItems(cpElms, &clsMstCmpltElmt::ProductItemNo);
-        Shared<clsMstItemManager>().SaveData(items);
-        Shared<clsMstMakeElmtManager>().SaveData(mkElms);
-        Shared<clsMstCmpltElmtManager>().SaveData(cpElms);
-    });
+    // The dialog found the code free before the transaction; another workstation may have stored
+    // a template under it since. A failure is rolled back before it is raised.
+    bool stored = false;
+    DataAccess::InTransaction(
+        Conn, [&] { stored = Shared<clsMstEstimateManager>().SaveWhole(Header, items, mkElms, cpElms); });
+    if (!stored)
+        Header.ProductId.clear();
+    return stored;
 }

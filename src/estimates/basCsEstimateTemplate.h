@@ -28,6 +28,8 @@ void GetMstItemInput(const clsCsEstimateDraft &Draft, QList<clsMstItem> &MstItem
 
 // Stores the draft's items and lines as a new template under Header's 製品コード and 製品名称
 // (the price year and the editor as now): Header numbered with its class totals, items and lines
-// with 製品ID and 要素No, all four tables or none. An error (an overflow of a total included) is
-// raised after the rollback.
-void RegisterCsEstimateTemplate(Connection *Conn, const clsCsEstimateDraft &Draft, clsMstEstimate &Header);
+// with 製品ID and 要素No, all four tables or none. False, nothing stored, when a template holds
+// the code by then (the code is checked again inside the transaction: another workstation may
+// have stored one since the dialog's check); the caller says so with message 112. An error (an
+// overflow of a total included) is raised after the rollback.
+bool RegisterCsEstimateTemplate(Connection *Conn, const clsCsEstimateDraft &Draft, clsMstEstimate &Header);

@@ -294,11 +294,19 @@ void frmCsEstimateLineTabs::cmdInsEstMst_Click()
         if (!dialog.Updated())
             return;
 
-        BusyScope busy(this);
         clsMstEstimate header;
         header.ProductCd = dialog.ProductCd();
         header.ProductNm = dialog.ProductNm();
-        RegisterCsEstimateTemplate(gDbManager->Connection(), draft, header);
+        bool stored = false;
+        {
+            BusyScope busy(this);
+            stored = RegisterCsEstimateTemplate(gDbManager->Connection(), draft, header);
+        }
+        // A template stored under the code since the dialog's check is never replaced.
+        if (!stored) {
+            ShowMsg(112, QStringLiteral("製品コード"));
+            return;
+        }
         ShowProduct(header.ProductCd, header.ProductNm);
     } catch (const AppError &e) {
         if (e.Number() == ERR_OVERFLOW)

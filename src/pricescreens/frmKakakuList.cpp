@@ -6,6 +6,8 @@
 #include "core/basMessage.h"
 #include "core/clsDbManager.h"
 #include "pickers/basTableFillers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseTaskMark.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/FractionBar.h"
@@ -464,13 +466,22 @@ void frmKakakuList::cmdUpdate_Click()
     SetBusy(true);
     WaitCursorScope wait;
     bool rebuilt = false;
-    try {
-        BarProgress progress(prgBsElm);
-        DataAccess::InTransaction(gDbManager->Connection(), [&] { rebuilt = setKakakuSelect(progress); });
-    } catch (...) {
-        ShowError();
+    {
+        // The rebuild holds the database for its whole run, as the other maintenance tasks do:
+        // the other workstations' refused saves name it, and its messages (the rebuild's own
+        // among them) wait until it holds nothing.
+        HeldMessages held;
+        try {
+            Connection *conn = gDbManager->Connection();
+            const DatabaseTaskMark mark(conn->Handle(), QStringLiteral("価格データ更新"));
+            BarProgress progress(prgBsElm);
+            DataAccess::InTransaction(conn, [&] { rebuilt = setKakakuSelect(progress); });
+        } catch (...) {
+            ShowError();
+        }
+        wait.End();
+        held.Release();
     }
-    wait.End();
     // A failed rebuild has already shown its own message.
     if (rebuilt)
         ShowMsg(902, QStringLiteral("価格改訂が完了しました。"));

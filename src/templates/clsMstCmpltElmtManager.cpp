@@ -40,6 +40,11 @@ bool clsMstCmpltElmtManager::GetData(const QString &ProductId, int32_t ProductIt
 
 void clsMstCmpltElmtManager::SaveData(const QList<clsMstCmpltElmt> &MstCpElms) { m->SaveData(MstCpElms); }
 
+void clsMstCmpltElmtManager::SaveData(const QString &ProductId, const QList<clsMstCmpltElmt> &MstCpElms)
+{
+    m->SaveData(ProductId, MstCpElms);
+}
+
 void clsMstCmpltElmtManager::SaveData2(const clsMstCmpltElmt &MstCmpltElmt)
 {
     m->SaveData2(MstCmpltElmt, {QStringLiteral("価格"), QStringLiteral("単価")});

@@ -28,6 +28,9 @@ public:
     // Deletes every line of the first record's 製品ID, then inserts every record in list order;
     // an empty list changes nothing. Failures are raised as error 0x80040201.
     void SaveData(const QList<clsMstCmpltElmt> &MstCpElms);
+    // Replaces every line of the template by the records (each of that 製品ID), in list order: an
+    // empty list leaves the template none. Failures are raised as error 0x80040201.
+    void SaveData(const QString &ProductId, const QList<clsMstCmpltElmt> &MstCpElms);
     // Rewrites 価格 and 単価 of the one line with the record's key (none
     // matching changes nothing). Failures are raised as error 0x80040201.
     void SaveData2(const clsMstCmpltElmt &MstCmpltElmt);

@@ -4,6 +4,9 @@
 #include "core/basMain.h"
 #include "core/clsAutoIdsManager.h"
 #include "core/basDataAccess.h"
+#include "templates/clsMstCmpltElmtManager.h"
+#include "templates/clsMstItemManager.h"
+#include "templates/clsMstMakeElmtManager.h"
 
 namespace {
 
@@ -68,6 +71,17 @@ Recordset clsMstEstimateManager::GetSelectList(const QString &WhereString, const
     return DataAccess::Open(m_conn, sql);
 }
 
+bool clsMstEstimateManager::ProductCodeTaken(const QString &ProductCd, const QString &OwnId)
+{
+    const QString code = m_sqlMaker.StoredText(QStringLiteral("製品コード"), ProductCd);
+    QList<clsMstEstimate> same;
+    GetList(same,
+            QStringLiteral("[製品コード] = '") + EscapeSql(code) + QStringLiteral("' AND [製品ID] <> '") +
+                EscapeSql(OwnId) + QStringLiteral("'"),
+            QStringLiteral("[製品コード]"));
+    return !same.isEmpty();
+}
+
 void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
 {
     DataAccess::Guarded(
@@ -118,6 +132,25 @@ void clsMstEstimateManager::SaveData(clsMstEstimate &MstEst)
                     QStringLiteral("）はほかの画面または端末で削除されています。何も保存していません。"));
         },
         DataAccess::kNoSource);
+}
+
+bool clsMstEstimateManager::SaveWhole(clsMstEstimate &MstEst, QList<clsMstItem> &MstItems,
+                                      QList<clsMstMakeElmt> &MstMkElms, QList<clsMstCmpltElmt> &MstCpElms)
+{
+    if (ProductCodeTaken(MstEst.ProductCd, MstEst.ProductId))
+        return false;
+    SaveData(MstEst);
+    const QString id = MstEst.ProductId;
+    for (clsMstItem &r : MstItems)
+        r.ProductId = id;
+    for (clsMstMakeElmt &r : MstMkElms)
+        r.ProductId = id;
+    for (clsMstCmpltElmt &r : MstCpElms)
+        r.ProductId = id;
+    Shared<clsMstItemManager>().SaveData(id, MstItems);
+    Shared<clsMstMakeElmtManager>().SaveData(id, MstMkElms);
+    Shared<clsMstCmpltElmtManager>().SaveData(id, MstCpElms);
+    return true;
 }
 
 void clsMstEstimateManager::DeleteData(const QString &ProductId)

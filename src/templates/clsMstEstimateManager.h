@@ -6,7 +6,10 @@
 
 #include "core/clsSQLMaker.h"
 #include "platform/db/Recordset.h"
+#include "templates/clsMstCmpltElmt.h"
 #include "templates/clsMstEstimate.h"
+#include "templates/clsMstItem.h"
+#include "templates/clsMstMakeElmt.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +33,13 @@ public:
     // condition, for the record picker.
     Recordset GetSelectList(const QString &WhereString = QString(), const QString &OrderString = QString());
 
+    // Whether a template other than the one of OwnId (when empty: any template) holds the code,
+    // looked up as it will be stored (without trailing blanks, cut to its column). SaveData takes
+    // over the template of its code, so every writer of a new or changed code asks this, and asks
+    // again inside its write transaction before it saves (another workstation may have taken the
+    // code since), refusing with message 112.
+    bool ProductCodeTaken(const QString &ProductCd, const QString &OwnId = QString());
+
     // Inserts or updates one header. A stored header with the record's 製品コード wins: its
     // 製品ID goes into the record and that row is updated. A record still without 製品ID gets
     // the next number of the sequence "製品ID" and is inserted; when no number can be drawn the
@@ -37,6 +47,16 @@ public:
     // return MstEst.ProductId holds the key written.
     // Any failure is raised as error 0x80040201 with its description.
     void SaveData(clsMstEstimate &MstEst);
+
+    // Stores a template whole inside the caller's write transaction: its header (a new template
+    // when MstEst has no 製品ID: a number is drawn and put in MstEst), then its items, element
+    // lines and part lines, each kind replacing what the template held (an empty list leaves it
+    // none); every record of the lists takes the header's 製品ID. The code is checked first,
+    // inside the transaction: when another template holds it (another workstation may have stored
+    // one since the clerk's input was checked), nothing is written and the answer is false
+    // (message 112 for the caller). Failures are raised; the caller rolls back.
+    bool SaveWhole(clsMstEstimate &MstEst, QList<clsMstItem> &MstItems, QList<clsMstMakeElmt> &MstMkElms,
+                   QList<clsMstCmpltElmt> &MstCpElms);
 
     // Deletes the header of that 製品ID (its items and lines stay for their own stores).
     // Failures are raised as error 0x80040201.

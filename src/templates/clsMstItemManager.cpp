@@ -33,4 +33,9 @@ bool clsMstItemManager::GetData(const QString &ProductId, int32_t ProductItemNo,
 
 void clsMstItemManager::SaveData(const QList<clsMstItem> &MstItems) { m->SaveData(MstItems); }
 
+void clsMstItemManager::SaveData(const QString &ProductId, const QList<clsMstItem> &MstItems)
+{
+    m->SaveData(ProductId, MstItems);
+}
+
 void clsMstItemManager::DeleteData(const QString &ProductId) { m->DeleteData(ProductId); }

@@ -27,6 +27,9 @@ public:
     // Deletes every item of the first record's 製品ID, then inserts every record in list order;
     // an empty list changes nothing. Failures are raised as error 0x80040201.
     void SaveData(const QList<clsMstItem> &MstItems);
+    // Replaces every item of the template by the records (each of that 製品ID), in list order: an
+    // empty list leaves the template none. Failures are raised as error 0x80040201.
+    void SaveData(const QString &ProductId, const QList<clsMstItem> &MstItems);
     // Deletes every item of the template. Failures are raised as error 0x80040201.
     void DeleteData(const QString &ProductId);
 

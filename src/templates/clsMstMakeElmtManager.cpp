@@ -40,6 +40,11 @@ bool clsMstMakeElmtManager::GetData(const QString &ProductId, int32_t ProductIte
 
 void clsMstMakeElmtManager::SaveData(const QList<clsMstMakeElmt> &MstMkElms) { m->SaveData(MstMkElms); }
 
+void clsMstMakeElmtManager::SaveData(const QString &ProductId, const QList<clsMstMakeElmt> &MstMkElms)
+{
+    m->SaveData(ProductId, MstMkElms);
+}
+
 void clsMstMakeElmtManager::SaveData2(const clsMstMakeElmt &MstMakeElmt)
 {
     m->SaveData2(MstMakeElmt, {QStringLiteral("小人価格"), QStringLiteral("中人価格"), QStringLiteral("大人価格"),

@@ -630,7 +630,7 @@ bool frmMsEstimate::CheckInput()
     }
     const QString storedCd = StoredProductCode();
     if (code != storedCd) {
-        if (ProductCodeTaken(code)) {
+        if (Shared<clsMstEstimateManager>().ProductCodeTaken(code, m_editMode == 1 ? m_productId : QString())) {
             ShowMsg(112, QStringLiteral("製品コード"));
             txtProductCd->setFocus();
             return false;
@@ -656,18 +656,6 @@ QString frmMsEstimate::StoredProductCode() const
     if (m_editMode == 1 && Shared<clsMstEstimateManager>().GetData(m_productId, h))
         return h.ProductCd;
     return QString();
-}
-
-bool frmMsEstimate::ProductCodeTaken(const QString &code) const
-{
-    const QString id = m_editMode == 1 ? m_productId : QString();
-    QList<clsMstEstimate> same;
-    Shared<clsMstEstimateManager>().GetList(same,
-                                            QStringLiteral("[製品コード] = '") + EscapeSql(code) +
-                                                QStringLiteral("' and [製品ID] <>'") + EscapeSql(id) +
-                                                QStringLiteral("'"),
-                                            QStringLiteral("[製品コード]"));
-    return !same.isEmpty();
 }
 
 // Items are the rows with 種目 and 採型区分, numbered 1, 2, 3... in row order; their lines
@@ -742,34 +730,14 @@ bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
             m_read.Verify(conn, m_readName);
         // The code was free when the input was checked, before the transaction; another
         // workstation may have taken it since.
-        if (h.ProductCd != StoredProductCode() && ProductCodeTaken(h.ProductCd)) {
+        if (!Shared<clsMstEstimateManager>().SaveWhole(h, items, mks, cps)) {
             DataAccess::RollbackQuietly(conn);
             ShowMsg(112, QStringLiteral("製品コード"));
             txtProductCd->setFocus();
             return false;
         }
-        Shared<clsMstEstimateManager>().SaveData(h);
-        const QString id = h.ProductId;
-        for (auto &it : items)
-            it.ProductId = id;
-        for (auto &l : mks)
-            l.ProductId = id;
-        for (auto &l : cps)
-            l.ProductId = id;
-        if (items.isEmpty())
-            Shared<clsMstItemManager>().DeleteData(id);
-        else
-            Shared<clsMstItemManager>().SaveData(items);
-        if (mks.isEmpty())
-            Shared<clsMstMakeElmtManager>().DeleteData(id);
-        else
-            Shared<clsMstMakeElmtManager>().SaveData(mks);
-        if (cps.isEmpty())
-            Shared<clsMstCmpltElmtManager>().DeleteData(id);
-        else
-            Shared<clsMstCmpltElmtManager>().SaveData(cps);
         conn->CommitTrans();
-        m_productId = id;
+        m_productId = h.ProductId;
         savedCd = h.ProductCd;
         return true;
     } catch (...) {

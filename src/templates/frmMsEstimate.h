@@ -219,10 +219,8 @@ private:
 
     // Save, delete.
     bool CheckInput();
-    // The stored code of the template shown ("" for a new one), and whether another template than
-    // the one shown holds a code.
+    // The stored code of the template shown ("" for a new one).
     QString StoredProductCode() const;
-    bool ProductCodeTaken(const QString &code) const;
     // The items of the grid (the rows with 種目 and 採型区分) and their lines, numbered as stored.
     void NumberItemsAndLines(QList<clsMstItem> &items, QList<clsMstMakeElmt> &mks, QList<clsMstCmpltElmt> &cps);
     bool SaveMstEstimate(QString &savedCd);

@@ -114,11 +114,7 @@ void frmMstEstimateDialog::cmdInsert_Click()
             txtProductNm->setFocus();
             return;
         }
-        QList<clsMstEstimate> same;
-        Shared<clsMstEstimateManager>().GetList(
-            same, QStringLiteral("[製品コード] = '") + EscapeSql(code) + QStringLiteral("'"),
-            QStringLiteral("[製品コード]"));
-        if (!same.isEmpty()) {
+        if (Shared<clsMstEstimateManager>().ProductCodeTaken(code)) {
             ShowMsg(112, QStringLiteral("製品コード"));
             txtProductCd->setFocus();
             return;

@@ -7,14 +7,58 @@
 #include "app/MainWindow.h"
 #include "app/frmMenu.h"
 #include "core/basCommon.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseTaskMark.h"
 #include "platform/os/PrivateProfile.h"
+#include "platform/runtime/AppError.h"
 #include "platform/widgets/FractionBar.h"
 #include "platform/widgets/WidgetKit.h"
 #include "support/TempProgramFolder.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+// Started as another workstation's program by the rebuild test: stores one setting in the
+// database file the environment names, waiting one second for the lock, prints "stored" or the
+// refusal, and ends without running any test.
+[[maybe_unused]] const bool kOtherWorkstationSave = [] {
+    const char *file = std::getenv("KELMORA_TEST_SAVE_SETTING");
+    if (!file)
+        return false;
+    QString said = QStringLiteral("stored");
+    try {
+        Connection other;
+        other.Open(QString::fromUtf8(file), 1);
+        other.Execute(QStringLiteral("UPDATE [システム設定] SET [設定値] = '他端末' WHERE [No] = 12"));
+        other.Close();
+    } catch (const AppError &e) {
+        said = e.Description();
+    } catch (const std::exception &e) {
+        said = QString::fromUtf8(e.what());
+    }
+    std::fputs(said.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+    std::_Exit(0);
+}();
+
+// Another workstation's program saves a setting on the database file now; what it says.
+QString SaveOnAnotherWorkstation(const QString &dbPath)
+{
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELMORA_TEST_SAVE_SETTING"), dbPath);
+    other.setProcessEnvironment(env);
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.start(QCoreApplication::applicationFilePath(), {});
+    if (!other.waitForFinished(30000))
+        return QStringLiteral("did not end: ") + other.errorString();
+    return QString::fromUtf8(other.readAll()).trimmed();
+}
 
 using B = frmKakakuList;
 
@@ -328,6 +372,48 @@ TEST_F(PriceBrowserTest, RebuildsThePickListWhileTheWindowIsBusy)
 
     // Idle again: closing is not refused.
     EXPECT_TRUE(f->close());
+}
+
+// 価格データ更新 is a maintenance task: while it runs, another workstation's save is refused
+// naming it; its messages, the rebuild's own failure among them, come once it holds nothing, and
+// the other workstation then stores at once.
+TEST_F(PriceBrowserTest, TheRebuildIsATaskWhoseMessagesComeWithNothingHeld)
+{
+    auto f = OpenBrowser();
+    const QString question = "価格データ更新処理を開始します。よろしいですか。";
+    const QString named = QStringLiteral("データベース '%1' では保守作業「価格データ更新」を実行中です。作業が終わって"
+                                         "からやり直してください。")
+                              .arg(DbPath());
+    QStringList said;
+    QTimer::singleShot(0, f.get(), [&] {
+        EXPECT_GT(Conn()->TransLevel(), 0);
+        EXPECT_EQ(DatabaseTaskMark::Holder(DbPath()), "価格データ更新");
+        said << SaveOnAnotherWorkstation(DbPath());
+    });
+    const auto afterwards = [&] {
+        EXPECT_EQ(Conn()->TransLevel(), 0);
+        EXPECT_EQ(DatabaseTaskMark::Holder(DbPath()), QString());
+        said << SaveOnAnotherWorkstation(DbPath());
+    };
+    Msgs().ExpectMsg(904, question, vbYes).ExpectMsgWhile(902, "価格改訂が完了しました。", afterwards);
+    f->cmdUpdate->click();
+    Msgs().Verify();
+    EXPECT_EQ(said, (QStringList{named, "stored"}));
+    EXPECT_EQ(One("SELECT [設定値] FROM [システム設定] WHERE [No] = 12"), "他端末");
+
+    // A failed rebuild: its own 901 too comes after the task, its rows back.
+    Conn()->Execute("UPDATE [システム設定] SET [設定値] = NULL WHERE [No] = 12");
+    const QStringList rebuilt = Column("SELECT [製作要素] & '/' & [原材料] FROM [基本要素選択] ORDER BY [ID]");
+    Conn()->ExecuteScript("CREATE TRIGGER [止める] BEFORE INSERT ON [基本要素選択] WHEN NEW.[ID] = 8"
+                          " BEGIN SELECT RAISE(ABORT, '書き込めません'); END;");
+    said.clear();
+    Msgs().ExpectMsg(904, question, vbYes).ExpectMsgWhile(901, "書き込めません", afterwards);
+    f->cmdUpdate->click();
+    Msgs().Verify();
+    EXPECT_EQ(said, QStringList{"stored"});
+    EXPECT_EQ(One("SELECT [設定値] FROM [システム設定] WHERE [No] = 12"), "他端末");
+    EXPECT_EQ(Column("SELECT [製作要素] & '/' & [原材料] FROM [基本要素選択] ORDER BY [ID]"), rebuilt);
+    EXPECT_FALSE(f->Busy());
 }
 
 TEST_F(PriceBrowserTest, ReopensWhereItWasClosed)

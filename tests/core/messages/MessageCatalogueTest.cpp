@@ -284,4 +284,77 @@ TEST(MessageExpectations, ModalScreensAreHandedToTheTest)
     EXPECT_TRUE(d.property("driven").toBool());
 }
 
+// ---- messages held while a maintenance task holds the database ----
+
+// Notices and actions wait, in order, until the outermost scope ends: a scope begun and ended
+// inside another keeps the outer one's notices and shows nothing of its own while the outer one
+// still holds the database.
+TEST(HeldMessages, NestedScopesKeepEveryNoticeUntilTheOuterOneEnds)
+{
+    MessageExpectations m;
+    QStringList done;
+    {
+        HeldMessages outer;
+        ShowMsg(902, QStringLiteral("外側の通知"));
+        {
+            HeldMessages inner;
+            ShowMsg(901, QStringLiteral("内側の誤り"));
+            AfterHeldMessages([&] { done << QStringLiteral("ログ"); });
+            inner.Release();
+            EXPECT_TRUE(HeldMessages::Active());
+        }
+        EXPECT_TRUE(m.Shown().isEmpty());
+        EXPECT_TRUE(done.isEmpty());
+        ShowMsg(902, QStringLiteral("外側の二つ目"));
+        m.ExpectMsg(902, QStringLiteral("外側の通知"))
+            .ExpectMsg(901, QStringLiteral("内側の誤り"))
+            .ExpectMsg(902, QStringLiteral("外側の二つ目"));
+    }
+    EXPECT_FALSE(HeldMessages::Active());
+    EXPECT_EQ(done, QStringList{QStringLiteral("ログ")});
+    EXPECT_EQ(m.Shown().size(), 3);
+    // Nothing stays held for the next scope.
+    {
+        HeldMessages next;
+    }
+    EXPECT_EQ(m.Shown().size(), 3);
+}
+
+// A question inside a scope is refused: nothing is shown, the program's error is raised for the
+// caller to roll back, and the tests' hook fails the running test. Outside a scope it is asked.
+TEST(HeldMessages, AQuestionInsideAScopeIsRefused)
+{
+    MessageExpectations m;
+    QStringList told;
+    const auto previous = SetHeldQuestionHook([&](const QString &prompt) { told << prompt; });
+    {
+        HeldMessages held;
+        {
+            HeldMessages nested;
+            try {
+                ShowMsg(904, QStringLiteral("続けますか。"));
+                ADD_FAILURE() << "the question was not refused";
+            } catch (const AppError &e) {
+                EXPECT_EQ(e.Number(), ERR_APP);
+                EXPECT_TRUE(e.Description().contains(QStringLiteral("続けますか。")));
+            }
+        }
+        EXPECT_THROW(ShowMsg(202, QStringLiteral("顧客")), AppError);
+        EXPECT_TRUE(m.Shown().isEmpty());
+    }
+    SetHeldQuestionHook(previous);
+    EXPECT_EQ(told, (QStringList{QStringLiteral("続けますか。"), QStringLiteral("顧客を削除しますか？")}));
+    m.ExpectMsg(904, QStringLiteral("続けますか。"), vbYes);
+    EXPECT_EQ(ShowMsg(904, QStringLiteral("続けますか。")), vbYes);
+
+    // Where the tests do not listen for it themselves, the refused question fails the test.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            MessageExpectations fresh;
+            HeldMessages held;
+            EXPECT_THROW(ShowMsg(992, QStringLiteral("変更を反映しますか？")), AppError);
+        },
+        "a question asked while the database is held: 変更を反映しますか？");
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TabStrip.h"
+#include "support/app/SecondWorkstation.h"
 #include "templates/clsMstCmpltElmtManager.h"
 #include "templates/clsMstEstimateManager.h"
 #include "templates/clsMstItemManager.h"
@@ -19,6 +20,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -507,6 +513,91 @@ TEST_F(CsEstimateTemplateTest, RegisterStoresNothingWhenRefusedOrFailing)
     }
     EXPECT_TRUE(f->txtProductCd->Text().isEmpty());
     EXPECT_TRUE(f->lblProductNm->text().isEmpty());
+}
+
+// Another workstation stores a template under the code after the dialog found it free: at once
+// (a second connection), or in a transaction that holds the database while the registration
+// waits for it and commits only then. The registration makes a new template or nothing: 112 once
+// nothing is held, the other workstation's template whole (name, 備考, items, lines), nothing
+// else written, the screen's product as it was.
+TEST_F(CsEstimateTemplateTest, RegisterNeverReplacesATemplateStoredMeanwhile)
+{
+    auto f = Open(0);
+    SetItem(*f, 1, {"下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1"});
+    P::HeldMakeElmts(*f) << SampleElement("1", "", "支柱", "両側金属支柱", "1", "20000");
+    P::HeldCmpltElmts(*f) << SamplePart("1", "", "足部", "型A", "架空工業", "P-5", "2", "7");
+    const QStringList others = {
+        "INSERT INTO [マスタ見積情報] ([製品ID], [製品コード], [製品名称], [価格設定年度], [小人価格], [中人価格], "
+        "[大人価格], [備考]) VALUES ('000000000951', 'NEW-01', '他端末の型', '2024', 9000, 9000, 9000, "
+        "'他端末の備考')",
+        "INSERT INTO [マスタ見積種目] ([製品ID], [製品種目No], [種目], [採型区分], [名称], [形式]) VALUES "
+        "('000000000951', 1, '殻構造義足', '大腿義足', '大腿義足', '差込式'), "
+        "('000000000951', 2, '下肢装具', '短下肢装具', '短下肢装具', '片側支柱')",
+        "INSERT INTO [マスタ見積完成要素] ([製品ID], [製品種目No], [要素No], [部品名称], [数量], [価格], [単価]) "
+        "VALUES ('000000000951', 1, 1, '膝継手', 1, 6000, 6000), ('000000000951', 2, 1, '足継手', 1, 3000, 3000)"};
+    const auto withoutTemplates = [](Tables t) {
+        for (const char *table : {"マスタ見積情報", "マスタ見積種目", "マスタ見積完成要素"})
+            t.remove(QString::fromUtf8(table));
+        return t;
+    };
+    const auto register_ = [&](const std::function<void()> &afterTheDialogsCheck) {
+        Tables afterOthers;
+        Msgs().ExpectModal(QStringLiteral("frmMstEstimateDialog"), [&](QDialog *d) {
+            auto *dlg = static_cast<frmMstEstimateDialog *>(d);
+            dlg->txtProductCd->SetText(QStringLiteral("NEW-01"));
+            dlg->txtProductNm->SetText(QStringLiteral("見積からの型"));
+            dlg->cmdInsert->click();
+            afterTheDialogsCheck();
+            return dlg->result();
+        });
+        Msgs().ExpectMsg(112, QStringLiteral("製品コードが重複しています。"));
+        TransLevelAtMessages levels(Conn());
+        f->cmdInsEstMst->click();
+        Msgs().Verify();
+        EXPECT_EQ(levels.Levels, QList<int>{0});
+        EXPECT_EQ(Rows("SELECT * FROM [マスタ見積情報]", {"製品ID", "製品コード", "製品名称", "備考"}),
+                  QStringList{"000000000951|NEW-01|他端末の型|他端末の備考"});
+        EXPECT_EQ(Rows("SELECT * FROM [マスタ見積種目] ORDER BY [製品種目No]", {"製品種目No", "採型区分"}),
+                  (QStringList{"1|大腿義足", "2|短下肢装具"}));
+        EXPECT_EQ(Rows("SELECT * FROM [マスタ見積完成要素] ORDER BY [製品種目No]", {"製品種目No", "部品名称"}),
+                  (QStringList{"1|膝継手", "2|足継手"}));
+        EXPECT_TRUE(f->txtProductCd->Text().isEmpty());
+        EXPECT_TRUE(f->lblProductNm->text().isEmpty());
+    };
+
+    {
+        SCOPED_TRACE("stored at once");
+        const Tables before = Snapshot();
+        register_([&] { OnSecondWorkstation(DbPath(), others); });
+        // Every other table as it was: the other workstation's rows are all that changed.
+        EXPECT_EQ(withoutTemplates(Snapshot()), withoutTemplates(before));
+    }
+    for (const char *table : {"マスタ見積完成要素", "マスタ見積種目", "マスタ見積情報"})
+        Conn()->Execute("DELETE FROM [" + QString::fromUtf8(table) + "]");
+    {
+        SCOPED_TRACE("committed while the registration waits");
+        const Tables before = Snapshot();
+        std::promise<void> locked;
+        std::thread other;
+        register_([&] {
+            // Holds the database with the template written, and commits a moment later, while
+            // the registration waits for the lock (the busy time-out is 5 seconds).
+            other = std::thread([&] {
+                sqlite3 *db = nullptr;
+                sqlite3_open_v2(DbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+                sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                for (const QString &sql : others)
+                    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+                locked.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close_v2(db);
+            });
+            locked.get_future().wait();
+        });
+        other.join();
+        EXPECT_EQ(withoutTemplates(Snapshot()), withoutTemplates(before));
+    }
 }
 
 // ---------------------------------------------------------------------------------------

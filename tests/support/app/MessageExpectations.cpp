@@ -1,5 +1,6 @@
 #include "support/app/MessageExpectations.h"
 
+#include "core/basMessage.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDialog>
@@ -23,6 +24,11 @@ MessageExpectations::MessageExpectations()
     m_prevModal = SetModalHook([this](QDialog *d) { return OnModal(d); });
     m_prevFile = SetFileDialogHook([this](const FileDialogRequest &r) { return OnFileDialog(r); });
     m_prevOpen = SetDesktopOpenHook([this](const QString &path) { m_opened << path; });
+    // A question while a maintenance task holds the database is the program's fault, whatever
+    // the test expected.
+    m_prevHeldQuestion = SetHeldQuestionHook([](const QString &prompt) {
+        ADD_FAILURE() << "a question asked while the database is held: " << prompt.toStdString();
+    });
 }
 
 MessageExpectations::~MessageExpectations()
@@ -32,6 +38,7 @@ MessageExpectations::~MessageExpectations()
     SetModalHook(m_prevModal);
     SetFileDialogHook(m_prevFile);
     SetDesktopOpenHook(m_prevOpen);
+    SetHeldQuestionHook(m_prevHeldQuestion);
 }
 
 MessageExpectations &MessageExpectations::ExpectMsg(int code, const QString &text, int answer)

@@ -2,7 +2,8 @@
 // tests, without a window. Expectations are met in the order they were queued; a box, screen or
 // dialog that no expectation waits for fails the running test (with its text) and gets the
 // default answer (a screen: Rejected; a file dialog: cancel). Expectations still waiting when the
-// object goes (or at Verify) fail the test too.
+// object goes (or at Verify) fail the test too, and so does a question the program asks while a
+// maintenance task holds the database (which the program refuses).
 #pragma once
 
 #include "core/ModalHost.h"
@@ -71,4 +72,5 @@ private:
     ModalHook m_prevModal;
     FileDialogHook m_prevFile;
     DesktopOpenHook m_prevOpen;
+    std::function<void(const QString &)> m_prevHeldQuestion;
 };

@@ -360,6 +360,68 @@ TEST_F(TemplateStoresTest, LineSavesReplaceTheTemplatesLines)
     EXPECT_EQ(all[0].ProductId, other);
 }
 
+// A template saved whole: every kind of line replaced, an empty list leaving the template none of
+// that kind (the other template keeps all of its); a new template never takes over the template of
+// its code, a changed one never another's: nothing is written then. A line of another template
+// in the lists is refused.
+TEST_F(TemplateStoresTest, WholeSaveReplacesEveryKindAndNeverTakesAnothersCode)
+{
+    const QString id = SaveTemplate(Header("T-1", "t"), 2);
+    const QString other = SaveTemplate(Header("T-2", "other"), 1);
+    const auto countsOf = [&](const QString &pid) {
+        const QString where = "[製品ID] = '" + pid + "'";
+        return QList<int>{Count("マスタ見積種目", where), Count("マスタ見積基本製作要素", where),
+                          Count("マスタ見積完成要素", where)};
+    };
+
+    clsMstEstimate h = Header("T-1", "t again", id);
+    QList<clsMstItem> its{Item(QString(), 1)};
+    QList<clsMstMakeElmt> mks{MkElm(QString(), 1, 1)};
+    QList<clsMstCmpltElmt> cps;
+    ASSERT_TRUE(headers().SaveWhole(h, its, mks, cps));
+    EXPECT_EQ(h.ProductId, id);
+    EXPECT_EQ(countsOf(id), (QList<int>{1, 1, 0}));
+    EXPECT_EQ(countsOf(other), (QList<int>{1, 2, 1}));
+    its.clear();
+    mks.clear();
+    ASSERT_TRUE(headers().SaveWhole(h, its, mks, cps));
+    EXPECT_EQ(countsOf(id), (QList<int>{0, 0, 0}));
+
+    const struct {
+        const char *why;
+        clsMstEstimate header;
+    } taken[] = {
+        {"a new template under a stored code", Header("T-2", "new")},
+        {"a new template under a stored code, with trailing blanks", Header("T-2  ", "new")},
+        {"a stored template changed to another's code", Header("T-2", "t", id)},
+    };
+    for (const auto &c : taken) {
+        SCOPED_TRACE(c.why);
+        const int headersBefore = Count("マスタ見積情報");
+        const QString number = Cell("SELECT [最終値] FROM [採番] WHERE [項目名] = '製品ID'", "最終値");
+        clsMstEstimate t = c.header;
+        QList<clsMstItem> ti{Item(QString(), 1, "義手")};
+        QList<clsMstMakeElmt> tm;
+        QList<clsMstCmpltElmt> tc;
+        EXPECT_FALSE(headers().SaveWhole(t, ti, tm, tc));
+        EXPECT_EQ(Count("マスタ見積情報"), headersBefore);
+        EXPECT_EQ(Cell("SELECT [製品名称] FROM [マスタ見積情報] WHERE [製品ID] = '" + other + "'", "製品名称"),
+                  "other");
+        EXPECT_EQ(countsOf(other), (QList<int>{1, 2, 1}));
+        EXPECT_EQ(Cell("SELECT [最終値] FROM [採番] WHERE [項目名] = '製品ID'", "最終値"), number);
+    }
+    EXPECT_TRUE(headers().ProductCodeTaken("T-2"));
+    EXPECT_TRUE(headers().ProductCodeTaken("T-2 ", id));
+    EXPECT_FALSE(headers().ProductCodeTaken("T-2", other));
+    EXPECT_FALSE(headers().ProductCodeTaken("T-3"));
+
+    // A line of another template in the list: refused, nothing of this template is replaced.
+    ASSERT_TRUE(headers().SaveWhole(h, its, mks, cps));
+    QList<clsMstCmpltElmt> mixed{CpElm(id, 1, 1), CpElm(other, 1, 2)};
+    EXPECT_THROW(cpElms().SaveData(id, mixed), AppError);
+    EXPECT_EQ(countsOf(other), (QList<int>{1, 2, 1}));
+}
+
 // A failing third insert raises the program's error; the caller's rollback brings the old
 // lines back.
 TEST_F(TemplateStoresTest, FailingInsertIsUndoneByTheCallersRollback)
