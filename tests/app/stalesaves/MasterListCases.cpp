@@ -198,6 +198,21 @@ ListChange Moving(int col)
 // 表示順: the list read again in the display order, where ▲/▼ show.
 void Sorted(frmMasterList &f) { f.cmdSort_Click(); }
 
+// A list's two ways of writing over the same rows: the clerk's change of row 901 saved by 反映
+// (the refusal names the row as changed: whoseSaved), and ▲/▼ of that row from the cell of
+// column moveCol (named as read: whoseRead).
+struct ListScreens {
+    std::function<std::unique_ptr<StaleSaveScreen>()> Saved;
+    std::function<std::unique_ptr<StaleSaveScreen>()> Moved;
+};
+
+template <class Form>
+ListScreens Lists(const QStringList &seed, const ListAside &aside, const ListChange &change, const QString &whoseSaved,
+                  int moveCol, const QString &whoseRead)
+{
+    return {List<Form>(seed, change, whoseSaved, aside), List<Form>(seed, Moving(moveCol), whoseRead, aside, true, Sorted)};
+}
+
 const QString kClaimRow =
     QStringLiteral("INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [電話], [有効Flg]) "
                    "VALUES (901, 'C901', '札幌支払基金', '29990101000000', NULL, 0)");
@@ -247,75 +262,52 @@ const auto ClaimsMoved =
 const ListAside kPrefecturesAside{QStringLiteral("903"),
                                   {Cell(4, QStringLiteral("北見市"))},
                                   {Cell(3, QStringLiteral("青森県")), Cell(4, QStringLiteral("弘前市"))}};
-const auto Prefectures =
-    List<frmPrefectureData>({kPrefectureRow, kPrefectureAside}, Typing(4, QStringLiteral("札幌市")),
-                            QStringLiteral("都道府県マスタの%1行目（北海道　札幌市）"), kPrefecturesAside);
+const QStringList kPrefecturesSeed{kPrefectureRow, kPrefectureAside};
+const auto Prefectures = Lists<frmPrefectureData>(kPrefecturesSeed, kPrefecturesAside, Typing(4, QStringLiteral("札幌市")),
+                                                  QStringLiteral("都道府県マスタの%1行目（北海道　札幌市）"), 4,
+                                                  QStringLiteral("都道府県マスタの%1行目（北海道　小樽市）"));
 const auto PrefectureDeleted =
-    List<frmPrefectureData>({kPrefectureRow, kPrefectureAside}, Ticking(5),
-                            QStringLiteral("都道府県マスタの%1行目（北海道　小樽市）"), kPrefecturesAside);
-const auto PrefecturesMoved = List<frmPrefectureData>({kPrefectureRow, kPrefectureAside}, Moving(4),
-                                                      QStringLiteral("都道府県マスタの%1行目（北海道　小樽市）"),
-                                                      kPrefecturesAside, true, Sorted);
-const QStringList kProducersSeed{
-    "INSERT INTO [製作担当者] ([製作担当者No], [製作担当者コード], [製作担当者], [順番], [有効Flg]) "
-    "VALUES (901, 'P901', '佐藤 一郎', '20250101000000', 0), (903, 'P903', '田中 三郎', '20250101000002', 0)"};
-const ListAside kProducersAside =
-    CodeAndName(QStringLiteral("田中 四郎"), QStringLiteral("P777"), QStringLiteral("鈴木 五郎"), 4);
-const auto Producers =
-    List<frmChargeData>(kProducersSeed, Typing(4, QStringLiteral("佐藤 次郎")),
-                        QStringLiteral("製作担当者マスタの%1行目（P901　佐藤 次郎）"), kProducersAside);
-const auto ProducersMoved =
-    List<frmChargeData>(kProducersSeed, Moving(4), QStringLiteral("製作担当者マスタの%1行目（P901　佐藤 一郎）"),
-                        kProducersAside, true, Sorted);
-const QStringList kInstitutionsSeed{
-    "INSERT INTO [受注先] ([受注先No], [受注先コード], [受注先], [順番], [FAX], [有効flg]) VALUES "
-    "(901, 'H901', '札幌中央病院', '20250101000000', NULL, 0), (903, 'H903', '旭川病院', '20250101000002', NULL, 0)"};
-const ListAside kInstitutionsAside =
-    CodeAndName(QStringLiteral("旭川総合病院"), QStringLiteral("H777"), QStringLiteral("函館病院"), 4);
-const auto Institutions =
-    List<frmOrderData>(kInstitutionsSeed, Typing(4, QStringLiteral("札幌中央総合病院")),
-                       QStringLiteral("受注先マスタの%1行目（H901　札幌中央総合病院）"), kInstitutionsAside);
-const auto InstitutionsMoved =
-    List<frmOrderData>(kInstitutionsSeed, Moving(4), QStringLiteral("受注先マスタの%1行目（H901　札幌中央病院）"),
-                       kInstitutionsAside, true, Sorted);
-const QStringList kDoctorsSeed{
-    "INSERT INTO [主治医] ([主治医No], [主治医コード], [主治医], [順番], [受注先No], [有効Flg]) VALUES "
-    "(901, 'D901', '高橋 守', '20250101000000', NULL, 0), (903, 'D903', '伊藤 修', '20250101000002', NULL, 0)"};
-const ListAside kDoctorsAside =
-    CodeAndName(QStringLiteral("伊藤 修一"), QStringLiteral("D777"), QStringLiteral("山本 一"), 4);
-const auto Doctors = List<frmDoctorData>(kDoctorsSeed, Typing(4, QStringLiteral("高橋 誠")),
-                                         QStringLiteral("主治医マスタの%1行目（D901　高橋 誠）"), kDoctorsAside);
-const auto DoctorsMoved = List<frmDoctorData>(
-    kDoctorsSeed, Moving(4), QStringLiteral("主治医マスタの%1行目（D901　高橋 守）"), kDoctorsAside, true, Sorted);
-const QStringList kDevicesSeed{"INSERT INTO [装具] ([装具No], [装具], [順番], [有効Flg]) "
-                               "VALUES (901, '長下肢装具', '20250101000000', 0), (903, '膝装具', '20250101000002', 0)"};
-const ListAside kDevicesAside{
-    QStringLiteral("903"), {Cell(3, QStringLiteral("靴型装具"))}, {Cell(3, QStringLiteral("体幹装具"))}};
-const auto Devices = List<frmCsEquipment>(kDevicesSeed, Typing(3, QStringLiteral("短下肢装具")),
-                                          QStringLiteral("装具の%1行目（短下肢装具）"), kDevicesAside);
-const auto DevicesMoved = List<frmCsEquipment>(kDevicesSeed, Moving(3), QStringLiteral("装具の%1行目（長下肢装具）"),
-                                               kDevicesAside, true, Sorted);
+    List<frmPrefectureData>(kPrefecturesSeed, Ticking(5), QStringLiteral("都道府県マスタの%1行目（北海道　小樽市）"),
+                            kPrefecturesAside);
+const auto Producers = Lists<frmChargeData>(
+    {"INSERT INTO [製作担当者] ([製作担当者No], [製作担当者コード], [製作担当者], [順番], [有効Flg]) "
+     "VALUES (901, 'P901', '佐藤 一郎', '20250101000000', 0), (903, 'P903', '田中 三郎', '20250101000002', 0)"},
+    CodeAndName(QStringLiteral("田中 四郎"), QStringLiteral("P777"), QStringLiteral("鈴木 五郎"), 4),
+    Typing(4, QStringLiteral("佐藤 次郎")), QStringLiteral("製作担当者マスタの%1行目（P901　佐藤 次郎）"), 4,
+    QStringLiteral("製作担当者マスタの%1行目（P901　佐藤 一郎）"));
+const auto Institutions = Lists<frmOrderData>(
+    {"INSERT INTO [受注先] ([受注先No], [受注先コード], [受注先], [順番], [FAX], [有効flg]) VALUES "
+     "(901, 'H901', '札幌中央病院', '20250101000000', NULL, 0), (903, 'H903', '旭川病院', '20250101000002', NULL, 0)"},
+    CodeAndName(QStringLiteral("旭川総合病院"), QStringLiteral("H777"), QStringLiteral("函館病院"), 4),
+    Typing(4, QStringLiteral("札幌中央総合病院")), QStringLiteral("受注先マスタの%1行目（H901　札幌中央総合病院）"), 4,
+    QStringLiteral("受注先マスタの%1行目（H901　札幌中央病院）"));
+const auto Doctors = Lists<frmDoctorData>(
+    {"INSERT INTO [主治医] ([主治医No], [主治医コード], [主治医], [順番], [受注先No], [有効Flg]) VALUES "
+     "(901, 'D901', '高橋 守', '20250101000000', NULL, 0), (903, 'D903', '伊藤 修', '20250101000002', NULL, 0)"},
+    CodeAndName(QStringLiteral("伊藤 修一"), QStringLiteral("D777"), QStringLiteral("山本 一"), 4),
+    Typing(4, QStringLiteral("高橋 誠")), QStringLiteral("主治医マスタの%1行目（D901　高橋 誠）"), 4,
+    QStringLiteral("主治医マスタの%1行目（D901　高橋 守）"));
+const auto Devices = Lists<frmCsEquipment>(
+    {"INSERT INTO [装具] ([装具No], [装具], [順番], [有効Flg]) "
+     "VALUES (901, '長下肢装具', '20250101000000', 0), (903, '膝装具', '20250101000002', 0)"},
+    {QStringLiteral("903"), {Cell(3, QStringLiteral("靴型装具"))}, {Cell(3, QStringLiteral("体幹装具"))}},
+    Typing(3, QStringLiteral("短下肢装具")), QStringLiteral("装具の%1行目（短下肢装具）"), 3,
+    QStringLiteral("装具の%1行目（長下肢装具）"));
 // 法別 comes with the database: 2 (国保) is typed over.
-const QStringList kInsuranceLawsSeed{
-    "INSERT INTO [法別] ([法別No], [法別], [順番], [有効Flg]) VALUES (901, '更生医療', '20250101000000', 0)"};
-const ListAside kInsuranceLawsAside{
-    QStringLiteral("2"), {Cell(3, QStringLiteral("国民健康保険"))}, {Cell(3, QStringLiteral("労災保険"))}};
-const auto InsuranceLaws =
-    List<frmIns>(kInsuranceLawsSeed, Ticking(4), QStringLiteral("法別マスタの%1行目（更生医療）"), kInsuranceLawsAside);
-const auto InsuranceLawsMoved = List<frmIns>(
-    kInsuranceLawsSeed, Moving(3), QStringLiteral("法別マスタの%1行目（更生医療）"), kInsuranceLawsAside, true, Sorted);
+const auto InsuranceLaws = Lists<frmIns>(
+    {"INSERT INTO [法別] ([法別No], [法別], [順番], [有効Flg]) VALUES (901, '更生医療', '20250101000000', 0)"},
+    {QStringLiteral("2"), {Cell(3, QStringLiteral("国民健康保険"))}, {Cell(3, QStringLiteral("労災保険"))}}, Ticking(4),
+    QStringLiteral("法別マスタの%1行目（更生医療）"), 3, QStringLiteral("法別マスタの%1行目（更生医療）"));
 // The pairs' 法別 typed as its number shows its name.
-const QStringList kLawClaimsSeed{kClaimRow, "INSERT INTO [法別請求対応] ([法別請求先No], [法別No], [請求先No], [順番]) "
-                                            "VALUES (901, 1, 901, '20250101000000'), (903, 2, 901, '20250101000002')"};
-const ListAside kLawClaimsAside{QStringLiteral("903"),
-                                {{frmInsuranceData::kIns, QStringLiteral("3"), QStringLiteral("共済")}},
-                                {{frmInsuranceData::kIns, QStringLiteral("4"), QStringLiteral("組合健保")},
-                                 Cell(frmInsuranceData::kClaimCd, QStringLiteral("C901"))}};
-const auto LawClaims = List<frmInsuranceData>(
-    kLawClaimsSeed, Ticking(8), QStringLiteral("法別－請求先マスタの%1行目（社保　C901）"), kLawClaimsAside);
-const auto LawClaimsMoved =
-    List<frmInsuranceData>(kLawClaimsSeed, Moving(frmInsuranceData::kIns),
-                           QStringLiteral("法別－請求先マスタの%1行目（社保　C901）"), kLawClaimsAside, true, Sorted);
+const auto LawClaims = Lists<frmInsuranceData>(
+    {kClaimRow, "INSERT INTO [法別請求対応] ([法別請求先No], [法別No], [請求先No], [順番]) "
+                "VALUES (901, 1, 901, '20250101000000'), (903, 2, 901, '20250101000002')"},
+    {QStringLiteral("903"),
+     {{frmInsuranceData::kIns, QStringLiteral("3"), QStringLiteral("共済")}},
+     {{frmInsuranceData::kIns, QStringLiteral("4"), QStringLiteral("組合健保")},
+      Cell(frmInsuranceData::kClaimCd, QStringLiteral("C901"))}},
+    Ticking(8), QStringLiteral("法別－請求先マスタの%1行目（社保　C901）"), frmInsuranceData::kIns,
+    QStringLiteral("法別－請求先マスタの%1行目（社保　C901）"));
 
 // 請求先: the row renamed with another 電話, deleted, or a column the grid never shows written
 // from NULL to an empty text.
@@ -330,47 +322,47 @@ KELMORA_STALE_SAVE_CASE({"ClaimList_HiddenNullBecameEmpty",
 KELMORA_STALE_SAVE_CASE({"ClaimList_MovedRowChanged",
                          ClaimsMoved,
                          {"UPDATE [請求先] SET [電話] = '011-000-0000' WHERE [請求先No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"PrefectureList_RowDeleted", Prefectures, {"DELETE FROM [都道府県] WHERE [管理No] = 901"}});
+KELMORA_STALE_SAVE_CASE({"PrefectureList_RowDeleted", Prefectures.Saved, {"DELETE FROM [都道府県] WHERE [管理No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"PrefectureList_TickedRowChanged",
                          PrefectureDeleted,
                          {"UPDATE [都道府県] SET [市区郡] = '余市郡' WHERE [管理No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"ProducerList_RowChanged",
-                         Producers,
+                         Producers.Saved,
                          {"UPDATE [製作担当者] SET [製作担当者コード] = 'P909' WHERE [製作担当者No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"InstitutionList_HiddenColumnChanged",
-                         Institutions,
+                         Institutions.Saved,
                          {"UPDATE [受注先] SET [FAX] = '011-000-0001' WHERE [受注先No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"DoctorList_InstitutionChanged",
-                         Doctors,
+                         Doctors.Saved,
                          {"UPDATE [主治医] SET [受注先No] = 5 WHERE [主治医No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"DeviceList_RowDeleted", Devices, {"DELETE FROM [装具] WHERE [装具No] = 901"}});
+KELMORA_STALE_SAVE_CASE({"DeviceList_RowDeleted", Devices.Saved, {"DELETE FROM [装具] WHERE [装具No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"InsuranceLawList_TickedRowChanged",
-                         InsuranceLaws,
+                         InsuranceLaws.Saved,
                          {"UPDATE [法別] SET [順番] = '20260101000000' WHERE [法別No] = 901"}});
 // ▲/▼ of every list: the row moved changed elsewhere.
 KELMORA_STALE_SAVE_CASE({"PrefectureList_MovedRowChanged",
-                         PrefecturesMoved,
+                         Prefectures.Moved,
                          {"UPDATE [都道府県] SET [順番] = '20250101000001' WHERE [管理No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"ProducerList_MovedRowChanged",
-                         ProducersMoved,
+                         Producers.Moved,
                          {"UPDATE [製作担当者] SET [製作担当者コード] = 'P909' WHERE [製作担当者No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"InstitutionList_MovedRowChanged",
-                         InstitutionsMoved,
+                         Institutions.Moved,
                          {"UPDATE [受注先] SET [FAX] = '011-000-0001' WHERE [受注先No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"DoctorList_MovedRowChanged",
-                         DoctorsMoved,
+                         Doctors.Moved,
                          {"UPDATE [主治医] SET [受注先No] = 5 WHERE [主治医No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"DeviceList_MovedRowChanged",
-                         DevicesMoved,
+                         Devices.Moved,
                          {"UPDATE [装具] SET [有効Flg] = 0, [装具] = '長下肢装具B' WHERE [装具No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"InsuranceLawList_MovedRowChanged",
-                         InsuranceLawsMoved,
+                         InsuranceLaws.Moved,
                          {"UPDATE [法別] SET [法別] = '育成医療' WHERE [法別No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"LawClaimList_MovedRowChanged",
-                         LawClaimsMoved,
+                         LawClaims.Moved,
                          {"UPDATE [法別請求対応] SET [請求先No] = 1 WHERE [法別請求先No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"LawClaimList_TickedRowChanged",
-                         LawClaims,
+                         LawClaims.Saved,
                          {"UPDATE [法別請求対応] SET [請求先No] = 1 WHERE [法別請求先No] = 901"}});
 
 // Rows the list does not write may change meanwhile, and rows may be added: the clerk's row is
