@@ -210,7 +210,8 @@ template <class Form>
 ListScreens Lists(const QStringList &seed, const ListAside &aside, const ListChange &change, const QString &whoseSaved,
                   int moveCol, const QString &whoseRead)
 {
-    return {List<Form>(seed, change, whoseSaved, aside), List<Form>(seed, Moving(moveCol), whoseRead, aside, true, Sorted)};
+    return {List<Form>(seed, change, whoseSaved, aside),
+            List<Form>(seed, Moving(moveCol), whoseRead, aside, true, Sorted)};
 }
 
 const QString kClaimRow =
@@ -263,12 +264,12 @@ const ListAside kPrefecturesAside{QStringLiteral("903"),
                                   {Cell(4, QStringLiteral("北見市"))},
                                   {Cell(3, QStringLiteral("青森県")), Cell(4, QStringLiteral("弘前市"))}};
 const QStringList kPrefecturesSeed{kPrefectureRow, kPrefectureAside};
-const auto Prefectures = Lists<frmPrefectureData>(kPrefecturesSeed, kPrefecturesAside, Typing(4, QStringLiteral("札幌市")),
-                                                  QStringLiteral("都道府県マスタの%1行目（北海道　札幌市）"), 4,
-                                                  QStringLiteral("都道府県マスタの%1行目（北海道　小樽市）"));
-const auto PrefectureDeleted =
-    List<frmPrefectureData>(kPrefecturesSeed, Ticking(5), QStringLiteral("都道府県マスタの%1行目（北海道　小樽市）"),
-                            kPrefecturesAside);
+const auto Prefectures =
+    Lists<frmPrefectureData>(kPrefecturesSeed, kPrefecturesAside, Typing(4, QStringLiteral("札幌市")),
+                             QStringLiteral("都道府県マスタの%1行目（北海道　札幌市）"), 4,
+                             QStringLiteral("都道府県マスタの%1行目（北海道　小樽市）"));
+const auto PrefectureDeleted = List<frmPrefectureData>(
+    kPrefecturesSeed, Ticking(5), QStringLiteral("都道府県マスタの%1行目（北海道　小樽市）"), kPrefecturesAside);
 const auto Producers = Lists<frmChargeData>(
     {"INSERT INTO [製作担当者] ([製作担当者No], [製作担当者コード], [製作担当者], [順番], [有効Flg]) "
      "VALUES (901, 'P901', '佐藤 一郎', '20250101000000', 0), (903, 'P903', '田中 三郎', '20250101000002', 0)"},
@@ -299,15 +300,15 @@ const auto InsuranceLaws = Lists<frmIns>(
     {QStringLiteral("2"), {Cell(3, QStringLiteral("国民健康保険"))}, {Cell(3, QStringLiteral("労災保険"))}}, Ticking(4),
     QStringLiteral("法別マスタの%1行目（更生医療）"), 3, QStringLiteral("法別マスタの%1行目（更生医療）"));
 // The pairs' 法別 typed as its number shows its name.
-const auto LawClaims = Lists<frmInsuranceData>(
-    {kClaimRow, "INSERT INTO [法別請求対応] ([法別請求先No], [法別No], [請求先No], [順番]) "
-                "VALUES (901, 1, 901, '20250101000000'), (903, 2, 901, '20250101000002')"},
-    {QStringLiteral("903"),
-     {{frmInsuranceData::kIns, QStringLiteral("3"), QStringLiteral("共済")}},
-     {{frmInsuranceData::kIns, QStringLiteral("4"), QStringLiteral("組合健保")},
-      Cell(frmInsuranceData::kClaimCd, QStringLiteral("C901"))}},
-    Ticking(8), QStringLiteral("法別－請求先マスタの%1行目（社保　C901）"), frmInsuranceData::kIns,
-    QStringLiteral("法別－請求先マスタの%1行目（社保　C901）"));
+const auto LawClaims =
+    Lists<frmInsuranceData>({kClaimRow, "INSERT INTO [法別請求対応] ([法別請求先No], [法別No], [請求先No], [順番]) "
+                                        "VALUES (901, 1, 901, '20250101000000'), (903, 2, 901, '20250101000002')"},
+                            {QStringLiteral("903"),
+                             {{frmInsuranceData::kIns, QStringLiteral("3"), QStringLiteral("共済")}},
+                             {{frmInsuranceData::kIns, QStringLiteral("4"), QStringLiteral("組合健保")},
+                              Cell(frmInsuranceData::kClaimCd, QStringLiteral("C901"))}},
+                            Ticking(8), QStringLiteral("法別－請求先マスタの%1行目（社保　C901）"),
+                            frmInsuranceData::kIns, QStringLiteral("法別－請求先マスタの%1行目（社保　C901）"));
 
 // 請求先: the row renamed with another 電話, deleted, or a column the grid never shows written
 // from NULL to an empty text.
@@ -322,7 +323,9 @@ KELMORA_STALE_SAVE_CASE({"ClaimList_HiddenNullBecameEmpty",
 KELMORA_STALE_SAVE_CASE({"ClaimList_MovedRowChanged",
                          ClaimsMoved,
                          {"UPDATE [請求先] SET [電話] = '011-000-0000' WHERE [請求先No] = 901"}});
-KELMORA_STALE_SAVE_CASE({"PrefectureList_RowDeleted", Prefectures.Saved, {"DELETE FROM [都道府県] WHERE [管理No] = 901"}});
+KELMORA_STALE_SAVE_CASE({"PrefectureList_RowDeleted",
+                         Prefectures.Saved,
+                         {"DELETE FROM [都道府県] WHERE [管理No] = 901"}});
 KELMORA_STALE_SAVE_CASE({"PrefectureList_TickedRowChanged",
                          PrefectureDeleted,
                          {"UPDATE [都道府県] SET [市区郡] = '余市郡' WHERE [管理No] = 901"}});

@@ -12,10 +12,11 @@ public:
     void SetUp() override
     {
         DbTest::SetUp();
-        db.ExecuteScript(QStringLiteral("CREATE TABLE a (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT);"
-                                        "CREATE TABLE b (id INTEGER PRIMARY KEY, v TEXT);"
-                                        "CREATE TABLE log (v TEXT);"
-                                        "CREATE TRIGGER a_log AFTER UPDATE ON a BEGIN INSERT INTO log VALUES (new.v); END;"));
+        db.ExecuteScript(
+            QStringLiteral("CREATE TABLE a (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT);"
+                           "CREATE TABLE b (id INTEGER PRIMARY KEY, v TEXT);"
+                           "CREATE TABLE log (v TEXT);"
+                           "CREATE TRIGGER a_log AFTER UPDATE ON a BEGIN INSERT INTO log VALUES (new.v); END;"));
         Connection::SetWriteWatch([this](const Connection::Write &w) {
             told << w.Table + QLatin1Char('@') + w.Action + (w.File == path ? QString() : QStringLiteral(" elsewhere"));
         });
@@ -49,7 +50,8 @@ public:
 TEST_F(WriteWatchTest, EveryWrittenTableWithTheFunctionThatBeganTheTransaction)
 {
     const QString here = Connection::ActionName(std::source_location::current());
-    EXPECT_EQ(here, "{anonymous}::WriteWatchTest_EveryWrittenTableWithTheFunctionThatBeganTheTransaction_Test::TestBody");
+    EXPECT_EQ(here,
+              "{anonymous}::WriteWatchTest_EveryWrittenTableWithTheFunctionThatBeganTheTransaction_Test::TestBody");
     // Outside a transaction: no action. Reads, temporary tables and the engine's own tables
     // (the AUTOINCREMENT counter) are never told.
     db.Execute("INSERT INTO a (v) VALUES ('x')");
