@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <source_location>
 #include <utility>
 
 namespace DataAccess {
@@ -195,11 +197,12 @@ inline void RollbackQuietly(Connection *conn) noexcept
 
 // Runs body in a transaction of its own (a savepoint inside the caller's): committed when the
 // body ends, rolled back when it fails, the failure going on unchanged. A BeginTrans that fails
-// leaves nothing to roll back.
-template <class F>
-void InTransaction(Connection *conn, F &&body)
+// leaves nothing to roll back. where names the code that runs it (the transaction's beginner);
+// no template, so that the compiler takes it where the call is written.
+inline void InTransaction(Connection *conn, const std::function<void()> &body,
+                          std::source_location where = std::source_location::current())
 {
-    conn->BeginTrans();
+    conn->BeginTrans(where);
     try {
         body();
         conn->CommitTrans();

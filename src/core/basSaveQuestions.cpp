@@ -99,7 +99,8 @@ void AskPending(Book &book, Book *outer, const std::function<void(bool)> &asking
 
 } // namespace
 
-bool SaveTransaction(Connection *conn, const std::function<bool()> &body, const std::function<void(bool)> &asking)
+bool SaveTransaction(Connection *conn, const std::function<bool()> &body, const std::function<void(bool)> &asking,
+                     std::source_location where)
 {
     Book book;
     Book *const outer = gBook;
@@ -110,7 +111,7 @@ bool SaveTransaction(Connection *conn, const std::function<bool()> &body, const 
     for (;;) {
         book.Reached.clear();
         gBook = &book;
-        conn->BeginTrans();
+        conn->BeginTrans(where);
         bool done = false;
         try {
             done = body();

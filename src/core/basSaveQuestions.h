@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <functional>
+#include <source_location>
 
 class Connection;
 
@@ -30,5 +31,7 @@ int SaveQuestion(const QString &key, const QString &basis, const QString &whose,
 // Runs body in one write transaction on conn: committed when it returns true, rolled back when it
 // returns false or fails (the failure goes on after the rollback). A question body reaches is
 // asked as above between attempts; asking(true) is called before a question and asking(false)
-// after it (the busy pointer off meanwhile). True when committed.
-bool SaveTransaction(Connection *conn, const std::function<bool()> &body, const std::function<void(bool)> &asking = {});
+// after it (the busy pointer off meanwhile). True when committed. where names the save (the
+// transaction's beginner) for a write watch.
+bool SaveTransaction(Connection *conn, const std::function<bool()> &body, const std::function<void(bool)> &asking = {},
+                     std::source_location where = std::source_location::current());

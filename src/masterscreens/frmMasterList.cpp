@@ -571,6 +571,12 @@ void frmMasterList::cmdUpDown_Click(int index)
     TakeInPendingEdit(false);
     m_busy = true;
     const int col = grid->Col();
+    // What the move changes in the grid, should the write be refused: the display orders shown
+    // and what the rows were read as.
+    QStringList seqs;
+    for (int row = 1; row < grid->Rows(); ++row)
+        seqs << grid->TextMatrix(row, m_seqCol);
+    const clsReadStamp read = m_read;
     try {
         grid->SetRedraw(false);
         ExchangeRows(c, t);
@@ -596,10 +602,18 @@ void frmMasterList::cmdUpDown_Click(int index)
         TrackCurrentCell();
         grid->SetRedraw(true);
     } catch (...) {
+        // Neither write stands: the two rows go back to their places with the display orders
+        // they showed, and every row the clerk typed in stays as typed and marked (the list is
+        // not read again).
+        m_read = read;
+        ExchangeRows(c, t);
+        for (int row = 1; row < grid->Rows() && row <= seqs.size(); ++row)
+            grid->SetTextMatrix(row, m_seqCol, seqs.at(row - 1));
+        grid->SetCurrentCell(c, col);
+        grid->ShowCell(c, col);
+        TrackCurrentCell();
         grid->SetRedraw(true);
         ShowError();
-        // Neither write stands: the list shows again what the table holds.
-        LoadList();
     }
     m_busy = false;
 }

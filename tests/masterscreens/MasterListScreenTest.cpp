@@ -314,7 +314,7 @@ TEST_P(MasterListScreenTest, HeaderSorting)
 
 // 表示順: valid rows first, ascending 順番, with ▲/▼. A move writes both 順番 at once; edge moves
 // and moves of a row not saved yet write nothing; two rows with one 順番 get two, in the order
-// shown; a failed second write undoes the first and the list is read again.
+// shown; a failed second write undoes the first and the two rows go back, the typing kept.
 TEST_P(MasterListScreenTest, DisplayOrderAndMoves)
 {
     Seed();
@@ -356,7 +356,8 @@ TEST_P(MasterListScreenTest, DisplayOrderAndMoves)
     EXPECT_EQ(Snapshot(T().table), added);
     EXPECT_EQ(g->TextMatrix(5, 3), "新規");
 
-    // The second write fails: neither stands and the list shows the table again.
+    // The second write fails: neither stands, the two rows stay where they were and the row
+    // typed stays typed (the list is not read again).
     Conn()->ExecuteScript(QString("CREATE TRIGGER t_fail BEFORE UPDATE ON [%1] WHEN NEW.[%2] = 4 "
                                   "BEGIN SELECT RAISE(ABORT, '更新できません'); END;")
                               .arg(T().table, T().key));
@@ -364,7 +365,10 @@ TEST_P(MasterListScreenTest, DisplayOrderAndMoves)
     Msgs().ExpectMsg(901, "更新できません");
     UpDown(*f, 1)->click();
     EXPECT_EQ(Snapshot(T().table), added);
-    EXPECT_EQ(Column(g, 1), QStringList({"1", "4", "2", "3", ""}));
+    EXPECT_EQ(Column(g, 1), QStringList({"1", "4", "2", "3", "", ""}));
+    EXPECT_EQ(Column(g, 2).mid(0, 3), QStringList({"20250101000002", "20250301000000", "20250301000001"}));
+    EXPECT_EQ(g->TextMatrix(5, 3), "新規");
+    EXPECT_EQ(g->Row(), 1);
 }
 
 // ▲/▼ exchange exactly the two rows in the stored order, whatever 順番 they held (shared

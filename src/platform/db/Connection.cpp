@@ -357,11 +357,26 @@ bool WordIs(const QString &s, const SqlTok &t, const char *w)
 
 } // namespace
 
+// A table a statement writes into, as the engine names it while it prepares the statement: the
+// database's name in the connection ("main", an attached one) and the table.
+struct WrittenTable {
+    std::string Db;
+    std::string Table;
+    bool operator==(const WrittenTable &) const = default;
+};
+
 struct CachedStatement {
     JetStatement st;
     sqlite3_stmt *stmt = nullptr;
     int uses = 0;
+    std::vector<WrittenTable> writes; // told again to a write watch each time the statement runs
 };
+
+Connection::WriteWatch &WriteWatchInUse()
+{
+    static Connection::WriteWatch watch;
+    return watch;
+}
 
 struct Connection::Impl {
     sqlite3 *db = nullptr;
@@ -371,6 +386,33 @@ struct Connection::Impl {
     int level = 0;
     int lastError = 0;
     QHash<QString, CachedStatement *> cache;
+    QString action;                              // who began the outermost open transaction
+    std::vector<WrittenTable> *noting = nullptr; // the writes of a statement being prepared
+
+    // The engine's authorizer: every insert, update and delete a statement being prepared makes,
+    // noted for the statement and told to a write watch. Denies nothing.
+    static int Authorize(void *self, int code, const char *table, const char *, const char *db, const char *)
+    {
+        if ((code != SQLITE_INSERT && code != SQLITE_UPDATE && code != SQLITE_DELETE) || !table || !db ||
+            std::strcmp(db, "temp") == 0 || std::strncmp(table, "sqlite_", 7) == 0)
+            return SQLITE_OK;
+        auto *impl = static_cast<Impl *>(self);
+        const WrittenTable written{db, table};
+        if (impl->noting && std::find(impl->noting->begin(), impl->noting->end(), written) == impl->noting->end())
+            impl->noting->push_back(written);
+        impl->Tell(written);
+        return SQLITE_OK;
+    }
+
+    void Tell(const WrittenTable &written) const
+    {
+        const WriteWatch &watch = WriteWatchInUse();
+        if (!watch || !db)
+            return;
+        const char *file = sqlite3_db_filename(db, written.Db.c_str());
+        watch(Write{QString::fromUtf8(file ? file : ""), QString::fromStdString(written.Table),
+                    level > 0 ? action : QString()});
+    }
 
     ~Impl() { ClearCache(); }
 
@@ -480,8 +522,20 @@ struct Connection::Impl {
     sqlite3_stmt *Prepared(CachedStatement &c, const char *member)
     {
         ++c.uses;
-        if (!c.stmt)
-            c.stmt = Prepare(db, c.st.Sql, member);
+        if (!c.stmt) {
+            c.writes.clear();
+            noting = &c.writes;
+            try {
+                c.stmt = Prepare(db, c.st.Sql, member);
+            } catch (...) {
+                noting = nullptr;
+                throw;
+            }
+            noting = nullptr;
+        } else {
+            for (const WrittenTable &written : c.writes)
+                Tell(written);
+        }
         return c.stmt;
     }
     // A statement run once so far is not kept prepared: most texts with values in them are
@@ -561,6 +615,7 @@ sqlite3 *Connection::Impl::OpenHandle(const QString &file, int flags, const char
         AppError::Raise(ERR_DB, QStringLiteral("ファイル '%1' を開けません。%2").arg(file, reason), SourceName(member));
     }
     sqlite3_extended_result_codes(h, 1);
+    sqlite3_set_authorizer(h, &Impl::Authorize, this);
     if (wait) {
         wait->file = nullptr;
         sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &wait->file);
@@ -948,6 +1003,29 @@ void Connection::CreateDatabase(const QString &path)
 
 void Connection::SetBusyClock(BusyClock clock) { BusyClockInUse() = std::move(clock); }
 
+void Connection::SetWriteWatch(WriteWatch watch) { WriteWatchInUse() = std::move(watch); }
+
+QString Connection::ActionName(const std::source_location &where)
+{
+    // "bool Class::Member(int) const", "Class::Member(int)::<lambda()>": the qualified name
+    // before the first parenthesis, after the return type's blank (outside template brackets).
+    const QString full = QString::fromUtf8(where.function_name());
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < full.size(); ++i) {
+        const QChar ch = full.at(i);
+        if (ch == u'<')
+            ++depth;
+        else if (ch == u'>')
+            --depth;
+        else if (depth == 0 && ch == u' ')
+            start = i + 1;
+        else if (depth == 0 && ch == u'(')
+            return full.mid(start, i - start);
+    }
+    return full.mid(start);
+}
+
 void Connection::Open(const QString &path, int busyTimeoutSeconds)
 {
     OpenWith(path, busyTimeoutSeconds, SQLITE_OPEN_READWRITE, "Open");
@@ -1267,12 +1345,13 @@ long Connection::InsertRows(const QString &table, const QStringList &columns, co
     });
 }
 
-int Connection::BeginTrans()
+int Connection::BeginTrans(std::source_location where)
 {
     p->RequireOpen("BeginTrans");
-    if (p->level == 0)
+    if (p->level == 0) {
         p->Run(QStringLiteral("BEGIN IMMEDIATE"), "BeginTrans");
-    else
+        p->action = ActionName(where);
+    } else
         p->Run(QStringLiteral("SAVEPOINT jet_level_%1").arg(p->level + 1), "BeginTrans");
     return ++p->level;
 }

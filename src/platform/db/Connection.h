@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <cstdint>
 
 struct sqlite3;
@@ -126,7 +127,9 @@ public:
     long InsertRows(const QString &table, const QStringList &columns, const QList<QStringList> &rows);
 
     // Transactions; nested BeginTrans become savepoints. Returns the new level (1 = outermost).
-    int BeginTrans();
+    // where is the code that begins it: the function that began the outermost one names the
+    // action a write watch reports.
+    int BeginTrans(std::source_location where = std::source_location::current());
     void CommitTrans();
     void RollbackTrans();
     int TransLevel() const;
@@ -156,6 +159,23 @@ public:
     // while no connection waits.
     using BusyClock = std::function<std::chrono::steady_clock::time_point()>;
     static void SetBusyClock(BusyClock clock);
+
+    // A statement's write as a write watch is told of it: the database file, the table (an
+    // insert, an update or a delete, also one a trigger makes; neither a temporary table nor the
+    // engine's own), and the function that began the outermost open transaction, as
+    // "Class::Member" ("" outside any transaction).
+    struct Write {
+        QString File;
+        QString Table;
+        QString Action;
+    };
+    using WriteWatch = std::function<void(const Write &)>;
+    // For every connection: watch is told of each table a statement writes into, every time the
+    // statement runs (whether or not it meets a row). For tests that record what an action
+    // writes; an empty function (the default) tells nothing.
+    static void SetWriteWatch(WriteWatch watch);
+    // The name a write watch gives the function of a source location ("Class::Member").
+    static QString ActionName(const std::source_location &where);
 
     struct Impl;
 

@@ -16,6 +16,8 @@ class CustomerEditor : public StaleSaveScreen {
 public:
     explicit CustomerEditor(int mode = 1) : m_mode(mode) {}
 
+    QString Action() const override { return QStringLiteral("frmCustomer::SaveCustomer"); }
+
     void Open(StaleSaveFixture &fx) override
     {
         fx.Exec({"INSERT INTO [顧客情報] ([顧客ID],[顧客枝番],[顧客番号],[名前1],[名前2],[フリガナ1],[フリガナ2],"
@@ -28,6 +30,24 @@ public:
         m_form->SetCustSubId(1);
         ASSERT_TRUE(m_form->Loaded());
         ScreenDriving::Activate(m_form.get());
+    }
+
+    // The clerk's 住所2 and e-mail besides the change of 住所1.
+    void TypeAside(StaleSaveFixture &) override
+    {
+        ScreenDriving::Visit(m_form->txtAddr2, m_form->txtTelNo,
+                             [&] { m_form->txtAddr2->SetText(QStringLiteral("北村ビル2階")); });
+        ScreenDriving::Visit(m_form->txtEmail, m_form->txtTelNo,
+                             [&] { m_form->txtEmail->SetText(QStringLiteral("kitamura@example.jp")); });
+    }
+
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        EXPECT_EQ(m_form->txtAddr1->Text(), QStringLiteral("北一条西3丁目"));
+        EXPECT_EQ(m_form->txtAddr2->Text(), QStringLiteral("北村ビル2階"));
+        EXPECT_EQ(m_form->txtEmail->Text(), QStringLiteral("kitamura@example.jp"));
+        EXPECT_EQ(m_form->txtTelNo->Text(), QStringLiteral("011-231-4455")); // as read, not as changed elsewhere
+        EXPECT_TRUE(m_form->IsEdited());
     }
 
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
@@ -52,6 +72,16 @@ class CustomerDelete : public CustomerEditor {
 public:
     CustomerDelete() : CustomerEditor(2) {}
 
+    QString Action() const override { return QStringLiteral("frmCustomer::cmdDel_Click"); }
+
+    // Nothing can be typed on the screen of a deletion: it still shows the customer as read.
+    void TypeAside(StaleSaveFixture &) override { ASSERT_FALSE(m_form->txtAddr1->isEnabled()); }
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        EXPECT_EQ(m_form->txtAddr1->Text(), QStringLiteral("大通西10丁目"));
+        EXPECT_EQ(m_form->txtTelNo->Text(), QStringLiteral("011-231-4455"));
+    }
+
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
     {
         fx.Msgs().ExpectMsg(202, QStringLiteral("顧客を削除しますか？"), vbYes);
@@ -73,6 +103,14 @@ KELMORA_STALE_SAVE_CASE({"CustomerEditor_PhoneChanged",
 KELMORA_STALE_SAVE_CASE({"CustomerEditor_CustomerDeleted",
                          MakeCustomerEditor,
                          {"DELETE FROM [顧客情報] WHERE [顧客ID] = '00000007'"}});
+// The save writes the customer's charts and insurance rows back as the screen shows them.
+KELMORA_STALE_SAVE_CASE({"CustomerEditor_ChartAdded",
+                         MakeCustomerEditor,
+                         {"INSERT INTO [顧客カルテ] ([顧客ID],[顧客枝番],[カルテNo],[病名原因]) "
+                          "VALUES ('00000007',1,1,'右大腿切断')"}});
+KELMORA_STALE_SAVE_CASE({"CustomerEditor_InsuranceAdded",
+                         MakeCustomerEditor,
+                         {"INSERT INTO [顧客保険] ([顧客ID],[顧客枝番],[項番],[法別No]) VALUES ('00000007',1,1,2)"}});
 KELMORA_STALE_SAVE_CASE({"CustomerDelete_PhoneChanged",
                          MakeCustomerDelete,
                          {"UPDATE [顧客情報] SET [電話] = '011-000-0000' WHERE [顧客ID] = '00000007'"}});

@@ -6,15 +6,30 @@
 #include "core/clsReadStamp.h"
 #include "core/basMessage.h"
 #include "estimates/frmCsEstimate.h"
+#include "platform/widgets/ImText.h"
 #include "support/app/EstimateFixture.h"
 #include "support/app/ScreenDriving.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
 
 class EstimateDelete : public StaleSaveScreen {
 public:
+    QString Action() const override { return QStringLiteral("DeleteCsEstimate"); }
+
+    // Nothing can be typed on the screen of a deletion: it still shows the estimate as read.
+    void TypeAside(StaleSaveFixture &) override
+    {
+        m_shown = {m_form->txtEstName->Text(), m_form->txtEstMemo->Text(), m_form->lblEstTotal[0]->text()};
+    }
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        EXPECT_EQ(QStringList({m_form->txtEstName->Text(), m_form->txtEstMemo->Text(), m_form->lblEstTotal[0]->text()}),
+                  m_shown);
+    }
+
     void Open(StaleSaveFixture &fx) override
     {
         SampleEstimate e = MakeSampleEstimate();
@@ -42,6 +57,7 @@ public:
 private:
     std::unique_ptr<frmCsEstimate> m_form;
     QString m_whose;
+    QStringList m_shown;
 };
 
 std::unique_ptr<StaleSaveScreen> MakeEstimateDelete() { return std::make_unique<EstimateDelete>(); }
@@ -56,6 +72,12 @@ KELMORA_STALE_SAVE_CASE({"EstimateDelete_ClaimRemoved",
 KELMORA_STALE_SAVE_CASE({"EstimateDelete_LineChanged",
                          MakeEstimateDelete,
                          {"UPDATE [顧客見積完成要素] SET [数量] = 2 WHERE [要素No] = 1"}});
+KELMORA_STALE_SAVE_CASE({"EstimateDelete_ItemChanged",
+                         MakeEstimateDelete,
+                         {"UPDATE [顧客見積種目] SET [形式] = '片側支柱' WHERE [見積種目No] = 2"}});
+KELMORA_STALE_SAVE_CASE({"EstimateDelete_ElementLineRemoved",
+                         MakeEstimateDelete,
+                         {"DELETE FROM [顧客見積基本製作要素] WHERE [見積種目No] = 1 AND [要素No] = 6"}});
 KELMORA_STALE_SAVE_CASE({"EstimateDelete_LedgerDiscountStored",
                          MakeEstimateDelete,
                          {"UPDATE [顧客見積情報] SET [値引額] = 3000"}});

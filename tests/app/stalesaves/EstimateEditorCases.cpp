@@ -23,6 +23,8 @@ class EstimateEditor : public StaleSaveScreen {
 public:
     explicit EstimateEditor(Typed typed) : m_typed(typed) {}
 
+    QString Action() const override { return QStringLiteral("clsCsEstimateSaver::Save"); }
+
     void Open(StaleSaveFixture &fx) override
     {
         SampleEstimate e = MakeSampleEstimate();
@@ -44,6 +46,16 @@ public:
         m_form->SetEstId(e.Est.EstId);
         ASSERT_TRUE(m_form->Loaded());
         ScreenDriving::Activate(m_form.get());
+    }
+
+    // Besides the change, the estimate's name (its memo where the memo is the change).
+    void TypeAside(StaleSaveFixture &) override { Aside()->SetText(kAside); }
+
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        EXPECT_EQ(Aside()->Text(), kAside);
+        EXPECT_EQ(Changed()->Text(), m_changed);
+        EXPECT_TRUE(m_form->IsEdited());
     }
 
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
@@ -70,12 +82,26 @@ public:
             fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(m_whose));
         else
             fx.Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+        m_changed = Changed()->Text();
         m_form->cmdExec->click();
         EXPECT_EQ(m_form->Updated(), !refused);
     }
 
 private:
+    inline static const QString kAside = QStringLiteral("両側長下肢装具（再製作）");
+    ImText *Aside() const { return m_typed == Typed::EstimateMemo ? m_form->txtEstName : m_form->txtEstMemo; }
+    ImText *Changed() const
+    {
+        switch (m_typed) {
+        case Typed::EstimateMemo: return m_form->txtEstMemo;
+        case Typed::CustomerPhone: return m_form->txtTelNo;
+        case Typed::ChartDisease: break;
+        }
+        return m_form->txtDiseaseNm;
+    }
+
     Typed m_typed;
+    QString m_changed;
     std::unique_ptr<frmCsEstimate> m_form;
     QString m_whose;
 };
@@ -91,6 +117,12 @@ KELMORA_STALE_SAVE_CASE({"EstimateEditor_PaidInBulk",
 KELMORA_STALE_SAVE_CASE({"EstimateEditor_ItemRemoved",
                          MakeMemo,
                          {"DELETE FROM [顧客見積種目] WHERE [見積種目No] = 2"}});
+KELMORA_STALE_SAVE_CASE({"EstimateEditor_ElementLineChanged",
+                         MakeMemo,
+                         {"UPDATE [顧客見積基本製作要素] SET [数量] = 2 WHERE [見積種目No] = 1 AND [要素No] = 2"}});
+KELMORA_STALE_SAVE_CASE({"EstimateEditor_PartLineChanged",
+                         MakeMemo,
+                         {"UPDATE [顧客見積完成要素] SET [数量] = 2 WHERE [要素No] = 1"}});
 KELMORA_STALE_SAVE_CASE({"EstimateEditor_CustomerPhoneChangedToo",
                          MakePhone,
                          {"UPDATE [顧客情報] SET [電話] = '03-3999-0000'"}});

@@ -14,6 +14,8 @@ const QString kEst8 = QStringLiteral("'0000000008'");
 
 class LedgerList : public StaleSaveScreen {
 public:
+    QString Action() const override { return QStringLiteral("SaveUrikake"); }
+
     void Open(StaleSaveFixture &fx) override
     {
         ListWorld::SeedListData(fx.Conn());
@@ -21,6 +23,23 @@ public:
         FlexGrid *g = m_form->flxEstList;
         m_row = RowOfEstimate(g, frmCsUrikakeList::ColEstId, QStringLiteral("0000000008"));
         ASSERT_GT(m_row, 0);
+    }
+
+    // The ledger stores the rows that did not change elsewhere: what the clerk types besides the
+    // refused change goes on the same row, its 入金方法 chosen.
+    void TypeAside(StaleSaveFixture &) override
+    {
+        ASSERT_TRUE(
+            ScreenDriving::EditCell(m_form->flxEstList, m_row, frmCsUrikakeList::ColPayment, QStringLiteral("振込")));
+    }
+
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        FlexGrid *g = m_form->flxEstList;
+        EXPECT_EQ(g->TextMatrix(m_row, frmCsUrikakeList::ColPayment), QStringLiteral("振込"));
+        EXPECT_EQ(g->TextMatrix(m_row, frmCsUrikakeList::ColArticles), QStringLiteral("特注"));
+        EXPECT_TRUE(g->Checked(m_row, frmCsUrikakeList::ColUpdate));
+        EXPECT_TRUE(m_form->DataChanged());
     }
 
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override

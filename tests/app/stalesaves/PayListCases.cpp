@@ -8,6 +8,7 @@
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "reports/clsReportManager.h"
+#include "platform/widgets/ImValueBox.h"
 #include "support/app/ScreenDriving.h"
 
 namespace {
@@ -16,6 +17,8 @@ const QString kPaidEst8 = QStringLiteral("'0000000008'");
 
 class PayList : public StaleSaveScreen {
 public:
+    QString Action() const override { return QStringLiteral("frmCsPayList::SavePayments"); }
+
     void Open(StaleSaveFixture &fx) override
     {
         ListWorld::SeedListData(fx.Conn());
@@ -32,6 +35,19 @@ public:
         FlexGrid *g = m_form->flxEstList;
         m_row = RowOfEstimate(g, frmCsPayList::ColEstId, QStringLiteral("0000000008"));
         ASSERT_GT(m_row, 0);
+    }
+
+    // The list stores the rows that did not change elsewhere and a row holds one typed date: what
+    // the clerk types besides is the bulk date of the rows ticked next.
+    void TypeAside(StaleSaveFixture &) override { ASSERT_TRUE(m_form->imBulkPayDate->SetValue("2026/09/30")); }
+
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        FlexGrid *g = m_form->flxEstList;
+        EXPECT_EQ(m_form->imBulkPayDate->Value(), QStringLiteral("2026/09/30"));
+        EXPECT_EQ(g->TextMatrix(m_row, frmCsPayList::ColPayDate), QStringLiteral("2026/09/01"));
+        EXPECT_TRUE(g->Checked(m_row, frmCsPayList::ColUpdate));
+        EXPECT_TRUE(m_form->DataChanged());
     }
 
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override

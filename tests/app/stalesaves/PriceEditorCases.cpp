@@ -10,17 +10,45 @@
 #include "pricescreens/frmKakakuSYU.h"
 #include "support/app/ScreenDriving.h"
 
+#include "platform/widgets/ImValueBox.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 
 namespace {
 
-// One editor on row 9001 of its table; the clerk ticks 無効 and saves.
+// One editor on row 9001 of its table; the clerk ticks 無効 and saves. Besides, the clerk types
+// into the box of that name (an old price, a 形式).
 class PriceEditor : public StaleSaveScreen {
 public:
-    PriceEditor(std::function<std::unique_ptr<PriceRowEditor>()> make, QString row, QString subject)
-        : m_make(std::move(make)), m_row(std::move(row)), m_subject(std::move(subject))
+    PriceEditor(std::function<std::unique_ptr<PriceRowEditor>()> make, QString row, QString subject, QString aside,
+                QString asideText)
+        : m_make(std::move(make)), m_row(std::move(row)), m_subject(std::move(subject)), m_aside(std::move(aside)),
+          m_asideText(std::move(asideText))
     {}
+
+    QString Action() const override { return QStringLiteral("PriceRowEditor::SaveRow"); }
+
+    void TypeAside(StaleSaveFixture &) override
+    {
+        QWidget *box = ScreenDriving::Named(m_form.get(), m_aside);
+        if (auto *number = qobject_cast<ImNumber *>(box))
+            ASSERT_TRUE(number->SetValue(m_asideText));
+        else
+            ScreenDriving::Named<QComboBox>(m_form.get(), m_aside)->setEditText(m_asideText);
+    }
+
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        QWidget *box = ScreenDriving::Named(m_form.get(), m_aside);
+        if (auto *number = qobject_cast<ImNumber *>(box))
+            EXPECT_EQ(number->Value(), m_asideText);
+        else
+            EXPECT_EQ(ScreenDriving::Named<QComboBox>(m_form.get(), m_aside)->currentText(), m_asideText);
+        EXPECT_EQ(m_form->chkUseFlg->isChecked(), m_ticked);
+        EXPECT_TRUE(m_form->IsChanged());
+    }
 
     void Open(StaleSaveFixture &fx) override
     {
@@ -35,6 +63,7 @@ public:
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
     {
         m_form->chkUseFlg->setChecked(!m_form->chkUseFlg->isChecked());
+        m_ticked = m_form->chkUseFlg->isChecked();
         ASSERT_TRUE(m_form->IsChanged());
         if (outcome == StaleSaveOutcome::Refused)
             fx.Msgs().ExpectMsg(refusal, refusal == 121
@@ -48,15 +77,19 @@ private:
     std::function<std::unique_ptr<PriceRowEditor>()> m_make;
     QString m_row;
     QString m_subject;
+    QString m_aside, m_asideText;
+    bool m_ticked = false;
     std::unique_ptr<PriceRowEditor> m_form;
 };
 
 template <class Form>
-std::function<std::unique_ptr<StaleSaveScreen>()> Editing(const char *row, const char *subject)
+std::function<std::unique_ptr<StaleSaveScreen>()> Editing(const char *row, const char *subject, const char *aside,
+                                                          const char *asideText)
 {
-    return [row, subject] {
+    return [row, subject, aside, asideText] {
         return std::make_unique<PriceEditor>([] { return std::make_unique<Form>(); }, QString::fromUtf8(row),
-                                             QString::fromUtf8(subject));
+                                             QString::fromUtf8(subject), QString::fromUtf8(aside),
+                                             QString::fromUtf8(asideText));
     };
 }
 
@@ -64,7 +97,7 @@ const auto kBase = Editing<frmKakakuKI>(
     "INSERT INTO [価格基本] ([ID], [順番], [種目], [採型区分], [名称], [形式], [適用], [採型採寸区分], [新価格１], "
     "[新価格２], [新価格３], [旧価格１], [旧価格２], [旧価格３], [有効Flg]) VALUES (9001, '1', '義足', '', "
     "'大腿義足', NULL, 0, 0, 60000, 50000, 40000, 59000, 49000, 39000, 0)",
-    "基本価格");
+    "基本価格", "numOldKakaku1", "58000");
 
 // 基本価格: a price changed, the row deleted, NULL become an empty text.
 KELMORA_STALE_SAVE_CASE({"PriceBaseEditor_NewPriceChanged",
@@ -78,14 +111,14 @@ KELMORA_STALE_SAVE_CASE(
     {"PriceAddEditor_PriceChanged",
      Editing<frmKakakuADD>("INSERT INTO [価格加算] ([ID], [順番], [種目], [採型区分], [加算要素], [交付修理区分], "
                            "[新価格], [旧価格], [有効Flg]) VALUES (9001, '1', '義足', '', '断端袋', 0, 3000, 2900, 0)",
-                           "価格加算"),
+                           "価格加算", "numOldKakaku", "2850"),
      {"UPDATE [価格加算] SET [旧価格] = 2800 WHERE [ID] = 9001"}});
 KELMORA_STALE_SAVE_CASE(
     {"PriceElementEditor_PriceChanged",
      Editing<frmKakakuSEI>("INSERT INTO [価格要素] ([ID], [順番], [種目], [採型区分], [製作要素], [原材料], "
                            "[新価格１], [新価格２], [新価格３], [旧価格１], [旧価格２], [旧価格３], [有効Flg]) "
                            "VALUES (9001, '1', '義足', '', 'ソケット', '樹脂', 9000, 8000, 7000, 8900, 7900, 6900, 0)",
-                           "価格要素"),
+                           "価格要素", "numOldKakaku1", "8800"),
      {"UPDATE [価格要素] SET [原材料] = '皮革' WHERE [ID] = 9001"}});
 KELMORA_STALE_SAVE_CASE(
     {"PricePartsEditor_PriceChanged",
@@ -93,13 +126,13 @@ KELMORA_STALE_SAVE_CASE(
          "INSERT INTO [価格部品] ([ID], [種目], [名称], [形式], [メーカ名], [部品コード], [使用設定], "
          "[新価格], [旧価格], [有効Flg]) VALUES (9001, '義足', '膝継手', 'K1', '北星', 'KJ-01', '1', "
          "120000, 118000, 0)",
-         "価格部品"),
+         "価格部品", "numOldKakaku", "117000"),
      {"UPDATE [価格部品] SET [新価格] = 125000 WHERE [ID] = 9001"}});
 KELMORA_STALE_SAVE_CASE(
     {"PriceItemEditor_RowChanged",
      Editing<frmKakakuSYU>("INSERT INTO [価格種目] ([ID], [種目], [採型区分], [名称], [形式], [有効Flg]) "
                            "VALUES (9001, '義足', '', '大腿義足', '吸着式', 0)",
-                           "価格種目"),
+                           "価格種目", "cboForm", "吸着式ソケット"),
      {"UPDATE [価格種目] SET [形式] = '差込式' WHERE [ID] = 9001"}});
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "support/app/AppFixture.h"
 
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,12 +43,21 @@ enum class StaleSaveOutcome {
 class StaleSaveScreen {
 public:
     virtual ~StaleSaveScreen() = default;
+    // The user action the save runs, as the connection's write watch names it: the function that
+    // begins its transaction ("frmMasterList::WriteRows"). Known before the screen opens.
+    virtual QString Action() const = 0;
     // Seeds what the screen shows (through fx), opens it and lets it read.
     virtual void Open(StaleSaveFixture &fx) = 0;
+    // Before a refused save: the clerk types something the refusal does not concern (another
+    // row, the new-entry row, another box) and leaves it unsaved.
+    virtual void TypeAside(StaleSaveFixture &fx) = 0;
     // The clerk's change and the save. The screen's own questions and its closing message are
     // queued here on fx.Msgs(); for Refused, the refusal (refusal, usually 901) is queued where the
     // screen shows it, and nothing after it.
     virtual void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) = 0;
+    // After the refusal: what TypeAside typed is still there, typed and marked as changed, and so
+    // is the refused change itself (a refusal never reads the screen's rows again).
+    virtual void ExpectTypingKept(StaleSaveFixture &fx) = 0;
 };
 
 struct StaleSaveCase {
@@ -61,6 +72,31 @@ inline void PrintTo(const StaleSaveCase &c, std::ostream *os) { *os << c.Name; }
 
 std::vector<StaleSaveCase> &StaleSaveCases();
 bool RegisterStaleSaveCase(StaleSaveCase c);
+
+// A screen's cases by their name's first part ("PrefectureList" of "PrefectureList_RowDeleted").
+QString StaleSaveScreenOf(const StaleSaveCase &c);
+
+// The tables each user action writes into the database file while the object lives, as the
+// connection's write watch tells them (the action "" for a write outside any transaction).
+class ActionWrites {
+public:
+    explicit ActionWrites(const QString &dbPath);
+    ~ActionWrites();
+    ActionWrites(const ActionWrites &) = delete;
+    ActionWrites &operator=(const ActionWrites &) = delete;
+    const QMap<QString, QSet<QString>> &Tables() const { return m_tables; }
+
+private:
+    QString m_file;
+    QMap<QString, QSet<QString>> m_tables;
+};
+
+// What a run of a case of screen wrote and no case of that screen and action looks at (no case
+// has the other workstation write that table between the read and a save of that action), one
+// line per action: empty when every table written is looked at. A write outside any transaction
+// is named too: no action stands behind it.
+QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QString &screen,
+                           const QMap<QString, QSet<QString>> &written);
 
 #define KELMORA_STALE_SAVE_CONCAT2(a, b) a##b
 #define KELMORA_STALE_SAVE_CONCAT(a, b) KELMORA_STALE_SAVE_CONCAT2(a, b)

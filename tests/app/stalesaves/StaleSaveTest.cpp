@@ -6,11 +6,11 @@
 #include "support/app/SecondWorkstation.h"
 #include "support/app/StoreChecks.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 std::vector<StaleSaveCase> &StaleSaveCases()
 {
@@ -36,47 +36,34 @@ QString StaleSaveFixture::One(const QString &sql)
     return rs.Eof() ? QString() : rs.Fields(0).Value();
 }
 
-namespace {
-
-// The tables a connection writes while the object lives, as the engine reports every row it
-// inserts, updates or deletes.
-class WrittenTables {
-public:
-    explicit WrittenTables(Connection *conn) : m_handle(conn->Handle())
-    {
-        sqlite3_update_hook(m_handle, &WrittenTables::Note, this);
-    }
-    ~WrittenTables() { sqlite3_update_hook(m_handle, nullptr, nullptr); }
-    WrittenTables(const WrittenTables &) = delete;
-    WrittenTables &operator=(const WrittenTables &) = delete;
-    const QSet<QString> &Tables() const { return m_tables; }
-
-private:
-    static void Note(void *self, int, const char *, const char *table, sqlite3_int64)
-    {
-        static_cast<WrittenTables *>(self)->m_tables.insert(QString::fromUtf8(table));
-    }
-    sqlite3 *m_handle;
-    QSet<QString> m_tables;
-};
-
-// A screen's cases by their name's first part ("PrefectureList" of "PrefectureList_RowDeleted").
-QString ScreenOf(const StaleSaveCase &c)
+QString StaleSaveScreenOf(const StaleSaveCase &c)
 {
     const QString name = QString::fromStdString(c.Name);
     return name.section(QLatin1Char('_'), 0, 0);
 }
 
-// The tables the other workstation writes in any case of the screen: where a save of that screen
-// is checked against a change made elsewhere.
-QSet<QString> LookedAt(const QString &screen)
+ActionWrites::ActionWrites(const QString &dbPath) : m_file(QFileInfo(dbPath).canonicalFilePath())
+{
+    Connection::SetWriteWatch([this](const Connection::Write &w) {
+        if (QFileInfo(w.File).canonicalFilePath() == m_file)
+            m_tables[w.Action].insert(w.Table);
+    });
+}
+
+ActionWrites::~ActionWrites() { Connection::SetWriteWatch({}); }
+
+namespace {
+
+// The tables the other workstation writes in any case of the screen whose save runs action:
+// where that save is checked against a change made elsewhere.
+QSet<QString> LookedAt(const std::vector<StaleSaveCase> &cases, const QString &screen, const QString &action)
 {
     static const QRegularExpression table(
         QStringLiteral("(?:UPDATE|INSERT\\s+INTO|DELETE\\s+FROM)\\s+\\[?([^\\]\\s(]+)"),
         QRegularExpression::CaseInsensitiveOption);
     QSet<QString> looked;
-    for (const StaleSaveCase &c : StaleSaveCases()) {
-        if (ScreenOf(c) != screen)
+    for (const StaleSaveCase &c : cases) {
+        if (StaleSaveScreenOf(c) != screen || c.Make()->Action() != action)
             continue;
         for (const QString &sql : c.Elsewhere)
             for (auto m = table.globalMatch(sql); m.hasNext();)
@@ -99,6 +86,32 @@ const QMap<QString, QSet<QString>> kRegisteredTyped = {
       QStringLiteral("請求先"), QStringLiteral("都道府県")}},
 };
 
+} // namespace
+
+QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QString &screen,
+                           const QMap<QString, QSet<QString>> &written)
+{
+    QStringList findings;
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        QStringList unlooked = (it.value() - kNothingRead - kRegisteredTyped.value(screen)).values();
+        if (it.key().isEmpty()) {
+            unlooked.sort();
+            if (!unlooked.isEmpty())
+                findings << QStringLiteral("a save of %1 writes %2 outside any transaction")
+                                .arg(screen, unlooked.join(QStringLiteral(", ")));
+            continue;
+        }
+        unlooked = (QSet<QString>(unlooked.begin(), unlooked.end()) - LookedAt(cases, screen, it.key())).values();
+        unlooked.sort();
+        if (!unlooked.isEmpty())
+            findings << QStringLiteral("%1 on %2 writes %3 where no case of that action changes a row elsewhere")
+                            .arg(it.key(), screen, unlooked.join(QStringLiteral(", ")));
+    }
+    return findings;
+}
+
+namespace {
+
 class StaleSaveTest : public StaleSaveFixture, public ::testing::WithParamInterface<StaleSaveCase> {};
 
 TEST_P(StaleSaveTest, ChangedElsewhereStoresNothing)
@@ -106,35 +119,37 @@ TEST_P(StaleSaveTest, ChangedElsewhereStoresNothing)
     const StaleSaveCase &c = GetParam();
     auto screen = c.Make();
     screen->Open(*this);
+    screen->TypeAside(*this);
     OnSecondWorkstation(DbPath(), c.Elsewhere);
     const QString stored = DatabaseText(Conn());
     screen->EditAndSave(*this, StaleSaveOutcome::Refused, c.Refusal);
     Msgs().Verify();
     EXPECT_EQ(DatabaseText(Conn()), stored);
+    screen->ExpectTypingKept(*this);
 }
 
-// The same change stores when nothing changed elsewhere; and every table it writes is one that a
-// case of the screen changes elsewhere (so that a change there is shown to be refused).
+// The same change stores when nothing changed elsewhere, through the action the case names; and
+// every table the save writes is one that a case of that screen and action changes elsewhere (so
+// that a change there is shown to be refused).
 TEST_P(StaleSaveTest, UnchangedElsewhereStores)
 {
     const StaleSaveCase &c = GetParam();
     auto screen = c.Make();
     screen->Open(*this);
     const QString read = DatabaseText(Conn());
-    QSet<QString> written;
+    QMap<QString, QSet<QString>> written;
     {
-        WrittenTables noted(Conn());
+        ActionWrites noted(DbPath());
         screen->EditAndSave(*this, StaleSaveOutcome::Stored, c.Refusal);
         written = noted.Tables();
     }
     Msgs().Verify();
     EXPECT_NE(DatabaseText(Conn()), read);
-    QStringList unlooked =
-        (written - LookedAt(ScreenOf(c)) - kNothingRead - kRegisteredTyped.value(ScreenOf(c))).values();
-    unlooked.sort();
-    EXPECT_TRUE(unlooked.isEmpty()) << "the save of " << ScreenOf(c).toStdString() << " writes "
-                                    << unlooked.join(QStringLiteral(", ")).toStdString()
-                                    << " where no case of that screen changes a row elsewhere";
+    EXPECT_TRUE(written.contains(screen->Action()))
+        << "the save runs " << QStringList(written.keys()).join(QStringLiteral(", ")).toStdString() << ", not "
+        << screen->Action().toStdString();
+    const QStringList findings = UnlookedWrites(StaleSaveCases(), StaleSaveScreenOf(c), written);
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingScreen, StaleSaveTest, ::testing::ValuesIn(StaleSaveCases()),

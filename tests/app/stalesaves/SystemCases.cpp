@@ -13,6 +13,22 @@ namespace {
 
 class SystemDialog : public StaleSaveScreen {
 public:
+    QString Action() const override { return QStringLiteral("frmSystem::SaveSystemData"); }
+
+    // Besides the FAX, the e-mail address.
+    void TypeAside(StaleSaveFixture &) override
+    {
+        ScreenDriving::Visit(m_form->txtEmail, m_form->txtFax,
+                             [&] { m_form->txtEmail->SetText(QStringLiteral("office@example.jp")); });
+    }
+
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        EXPECT_EQ(m_form->txtEmail->Text(), QStringLiteral("office@example.jp"));
+        EXPECT_EQ(m_form->txtFax->Text(), QStringLiteral("011-231-9999"));
+        EXPECT_TRUE(m_form->IsEdited());
+    }
+
     void Open(StaleSaveFixture &) override
     {
         m_form = std::make_unique<frmSystem>();

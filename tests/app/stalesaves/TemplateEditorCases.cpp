@@ -17,6 +17,21 @@ class TemplateEditor : public StaleSaveScreen {
 public:
     explicit TemplateEditor(int mode = 1) : m_mode(mode) {}
 
+    QString Action() const override { return QStringLiteral("frmMsEstimate::SaveMstEstimate"); }
+
+    // Besides the 備考, the template's name.
+    void TypeAside(StaleSaveFixture &) override
+    {
+        m_form->txtProductNm->SetText(QStringLiteral("長下肢装具採型（両側）"));
+    }
+
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        EXPECT_EQ(m_form->txtProductNm->Text(), QStringLiteral("長下肢装具採型（両側）"));
+        EXPECT_EQ(m_form->txtMemo->Text(), QStringLiteral("両側"));
+        EXPECT_TRUE(m_form->IsEdited());
+    }
+
     void Open(StaleSaveFixture &fx) override
     {
         fx.Exec({"INSERT INTO [マスタ見積情報] ([製品ID], [製品コード], [製品名称], [価格設定年度], [小人価格], "
@@ -56,6 +71,16 @@ class TemplateDelete : public TemplateEditor {
 public:
     TemplateDelete() : TemplateEditor(2) {}
 
+    QString Action() const override { return QStringLiteral("frmMsEstimate::cmdDel_Click"); }
+
+    // Nothing can be typed on the screen of a deletion: it still shows the template as read.
+    void TypeAside(StaleSaveFixture &) override { ASSERT_FALSE(m_form->txtMemo->isEnabled()); }
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        EXPECT_EQ(m_form->txtProductNm->Text(), QStringLiteral("長下肢装具採型"));
+        EXPECT_EQ(m_form->txtMemo->Text(), QString());
+    }
+
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
     {
         fx.Msgs().ExpectMsg(202, QStringLiteral("マスタ見積を削除しますか？"), vbYes);
@@ -81,6 +106,10 @@ KELMORA_STALE_SAVE_CASE({"TemplateEditor_ItemChanged",
 KELMORA_STALE_SAVE_CASE({"TemplateEditor_LineDeleted",
                          MakeTemplateEditor,
                          {"DELETE FROM [マスタ見積完成要素] WHERE [製品ID] = '000000000901'"}});
+KELMORA_STALE_SAVE_CASE({"TemplateEditor_ElementLineAdded",
+                         MakeTemplateEditor,
+                         {"INSERT INTO [マスタ見積基本製作要素] ([製品ID], [製品種目No], [要素No], [製作要素], [数量]) "
+                          "VALUES ('000000000901', 1, 1, '基本価格', 1)"}});
 KELMORA_STALE_SAVE_CASE({"TemplateDelete_RemarksChanged",
                          MakeTemplateDelete,
                          {"UPDATE [マスタ見積情報] SET [備考] = '片側' WHERE [製品ID] = '000000000901'"}});
@@ -88,6 +117,10 @@ KELMORA_STALE_SAVE_CASE({"TemplateDelete_PartLineAdded",
                          MakeTemplateDelete,
                          {"INSERT INTO [マスタ見積完成要素] ([製品ID], [製品種目No], [要素No], [部品名称], [数量], "
                           "[価格], [単価]) VALUES ('000000000901', 1, 2, '膝継手', 1, 2000, 2000)"}});
+KELMORA_STALE_SAVE_CASE({"TemplateDelete_ElementLineAdded",
+                         MakeTemplateDelete,
+                         {"INSERT INTO [マスタ見積基本製作要素] ([製品ID], [製品種目No], [要素No], [製作要素], [数量]) "
+                          "VALUES ('000000000901', 1, 1, '基本価格', 1)"}});
 KELMORA_STALE_SAVE_CASE({"TemplateDelete_ItemChanged",
                          MakeTemplateDelete,
                          {"UPDATE [マスタ見積種目] SET [形式] = '片側支柱' WHERE [製品ID] = '000000000901'"}});

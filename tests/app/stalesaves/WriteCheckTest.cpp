@@ -1,0 +1,80 @@
+// The check behind every case's stored run, shown on a fixture action: a table the action writes
+// that no case of that action looks at is named, and so is a write outside any transaction.
+#include "app/stalesaves/StaleSaveCase.h"
+
+#include "core/basDataAccess.h"
+
+#include <source_location>
+
+namespace {
+
+// The fixture's user action: the statements in one transaction it begins (none without a
+// connection). Answers the action's name as the write watch gives it.
+QString WriteFixtureRows(Connection *conn, const QStringList &statements)
+{
+    if (conn)
+        DataAccess::InTransaction(conn, [&] {
+            for (const QString &sql : statements)
+                DataAccess::Run(conn, sql);
+        });
+    return Connection::ActionName(std::source_location::current());
+}
+
+class FixtureScreen : public StaleSaveScreen {
+public:
+    QString Action() const override { return WriteFixtureRows(nullptr, {}); }
+    void Open(StaleSaveFixture &) override {}
+    void TypeAside(StaleSaveFixture &) override {}
+    void EditAndSave(StaleSaveFixture &, StaleSaveOutcome, int) override {}
+    void ExpectTypingKept(StaleSaveFixture &) override {}
+};
+
+// A screen of another action than the fixture's.
+class OtherActionScreen : public FixtureScreen {
+public:
+    QString Action() const override { return QStringLiteral("frmOther::Save"); }
+};
+
+std::unique_ptr<StaleSaveScreen> MakeFixtureScreen() { return std::make_unique<FixtureScreen>(); }
+std::unique_ptr<StaleSaveScreen> MakeOtherActionScreen() { return std::make_unique<OtherActionScreen>(); }
+
+TEST_F(StaleSaveFixture, CheckNamesATableAnActionWritesThatNoCaseOfItLooksAt)
+{
+    const QString action = WriteFixtureRows(nullptr, {});
+    QMap<QString, QSet<QString>> written;
+    {
+        ActionWrites noted(DbPath());
+        WriteFixtureRows(Conn(), {"INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番]) "
+                                  "VALUES (951, 'C951', '見本', '1')",
+                                  "INSERT INTO [装具] ([装具No], [装具], [順番]) VALUES (951, '見本', '1')"});
+        written = noted.Tables();
+    }
+    ASSERT_EQ(written.keys(), QStringList({action}));
+    EXPECT_EQ(written.value(action), QSet<QString>({"請求先", "装具"}));
+
+    // The fixture's cases look at 請求先 only; a case of another action and one of another screen
+    // that look at 装具 count for nothing.
+    std::vector<StaleSaveCase> cases{
+        {"Fixture_ClaimChanged", MakeFixtureScreen, {"UPDATE [請求先] SET [電話] = '1' WHERE [請求先No] = 951"}},
+        {"Fixture_DeviceOfAnotherAction", MakeOtherActionScreen, {"DELETE FROM [装具] WHERE [装具No] = 951"}},
+        {"Other_DeviceChanged", MakeFixtureScreen, {"DELETE FROM [装具] WHERE [装具No] = 951"}},
+    };
+    EXPECT_EQ(UnlookedWrites(cases, QStringLiteral("Fixture"), written),
+              QStringList({action + " on Fixture writes 装具 where no case of that action changes a row elsewhere"}));
+
+    // A case of the action that looks at 装具 too: nothing is left.
+    cases.push_back(
+        {"Fixture_DeviceChanged", MakeFixtureScreen, {"UPDATE [装具] SET [装具] = '別' WHERE [装具No] = 951"}});
+    EXPECT_TRUE(UnlookedWrites(cases, QStringLiteral("Fixture"), written).isEmpty());
+
+    // A write outside any transaction has no action behind it, whatever the cases look at.
+    {
+        ActionWrites noted(DbPath());
+        Conn()->Execute("UPDATE [装具] SET [装具] = '別' WHERE [装具No] = 951");
+        written = noted.Tables();
+    }
+    EXPECT_EQ(UnlookedWrites(cases, QStringLiteral("Fixture"), written),
+              QStringList({"a save of Fixture writes 装具 outside any transaction"}));
+}
+
+} // namespace
