@@ -865,8 +865,10 @@ void ReceivedNeverExceedsProbeTest::PartyChange(const Step &s)
         ASSERT_TRUE(TypeInCell(g, k, frmCsEstimate::BcClaimCd, second ? "S0001" : "S0002"));
         dropped << was[k - 1];
         expected[k - 1] = "|0";
-        named << QStringLiteral("請求先：") + party
-              << QStringLiteral("新しい請求先：") + (second ? QStringLiteral("架空市社会保険事務所") : kSecondParty);
+        if (HoldsMoney(was[k - 1]))
+            named << QStringLiteral("請求先：") + party
+                  << QStringLiteral("新しい請求先：") +
+                         (second ? QStringLiteral("架空市社会保険事務所") : kSecondParty);
     }
     if (emptied)
         expected.removeAt(emptied - 1);
