@@ -103,19 +103,19 @@ TEST_F(PayPrintTest, BalanceIsWhatTheLedgerSaysIsOwed)
     EXPECT_EQ(ListsDisagree({8}), "");
 
     auto f = Open("9");
-    const auto preview = [&] {
+    const auto preview = [&](const QString &pdf) {
         PageModel pages;
-        Msgs().ExpectModal("ReportPreview", [&pages](QDialog *d) {
+        Msgs().ExpectModal("ReportPreview", [&pages, pdf](QDialog *d) {
             auto *preview = static_cast<ReportPreview *>(d);
             pages = preview->TheReport().Pages();
-            EXPECT_TRUE(preview->TheReport().SavePdf(ArtifactPath("repStNoPayment2_ledger_discount.pdf")));
+            EXPECT_TRUE(preview->TheReport().SavePdf(ArtifactPath(pdf)));
             return int(QDialog::Accepted);
         });
         f->cmdPrint[0]->click();
         Msgs().Verify();
         return pages;
     };
-    PageModel pages = preview();
+    PageModel pages = preview("repStNoPayment2_ledger_discount.pdf");
     const qsizetype at = Texts(pages, "txtEstNo").indexOf("202500008");
     ASSERT_GE(at, 0);
     const QStringList balances = Texts(pages, "txtEstBalance");
@@ -133,7 +133,7 @@ TEST_F(PayPrintTest, BalanceIsWhatTheLedgerSaysIsOwed)
     EXPECT_EQ(Claims(8), QStringList{"2026/04/10/40800"});
     EXPECT_EQ(LedgerCell(8, frmCsUrikakeList::ColBalance), "0");
     EXPECT_EQ(ListsDisagree({8}), "");
-    pages = preview();
+    pages = preview("repStNoPayment2_ledger_discount_paid.pdf");
     EXPECT_FALSE(Texts(pages, "txtEstNo").contains("202500008"));
 }
 
