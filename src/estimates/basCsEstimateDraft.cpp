@@ -204,11 +204,13 @@ void TakeChartChangedElsewhere(Connection *Conn, const clsCsEstimateDraft &Draft
         DataAccess::RaiseError(clsReadStamp::ChangedText(whose));
 }
 
-QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties)
+QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties,
+                                         const QList<int> &RowClaimNos)
 {
     QList<clsCsEstAsk> claims;
     for (qsizetype k = 0; k < Inss.size() && k < Parties.size(); ++k) {
         clsCsEstAsk ask;
+        ask.AskNo = QString::number(RowClaimNos.value(k));
         ask.InsNo = Inss[k].InsNo;
         ask.ClaimNo = Parties[k].ClaimNo;
         ask.ClaimNm = Parties[k].ClaimNm;
@@ -222,10 +224,8 @@ bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B)
     return Trim(A.InsNo) == Trim(B.InsNo) && RTrim(A.ClaimNm) == RTrim(B.ClaimNm);
 }
 
-QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now, qsizetype WasRows)
+QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now)
 {
-    if (WasRows < 0)
-        WasRows = Was.size();
     QList<qsizetype> same(Now.size(), -1);
     QList<bool> taken(Was.size(), false);
     for (qsizetype j = 0; j < Now.size(); ++j)
@@ -235,14 +235,20 @@ QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstA
                 same[j] = i;
             }
     // The self-paying party of a row whose typed name was corrected is still that row's payer (a
-    // row left without a name, as a customer picked again leaves it, names no payer).
+    // row left without a name, as a customer picked again leaves it, names no payer). The row is
+    // the one the claim was read with: 0 names none.
     const QString selfPay = QStringLiteral("99");
     const auto named = [&](const clsCsEstAsk &a) { return Trim(a.InsNo) == selfPay && !RTrim(a.ClaimNm).isEmpty(); };
-    for (qsizetype j = 0; j < Now.size() && j < WasRows; ++j)
-        if (same[j] < 0 && !taken[j] && named(Was[j]) && named(Now[j])) {
-            taken[j] = true;
-            same[j] = j;
-        }
+    const auto row = [](const clsCsEstAsk &a) { return CLng(Val(a.AskNo)); };
+    for (qsizetype j = 0; j < Now.size(); ++j) {
+        if (same[j] >= 0 || !named(Now[j]) || row(Now[j]) == 0)
+            continue;
+        for (qsizetype i = 0; i < Was.size() && same[j] < 0; ++i)
+            if (!taken[i] && named(Was[i]) && row(Was[i]) == row(Now[j])) {
+                taken[i] = true;
+                same[j] = i;
+            }
+    }
     return same;
 }
 

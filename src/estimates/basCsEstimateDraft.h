@@ -43,22 +43,25 @@ void TakeCustomerChangedElsewhere(Connection *Conn, const clsCsEstimateDraft &Dr
 void TakeChartChangedElsewhere(Connection *Conn, const clsCsEstimateDraft &Draft, const QString &ShownCustId,
                                const QString &ShownCustSubId, clsChart &Typed);
 
-// One claim per billing row, in order: its 法別No and its party's 請求先No and 請求先, no amounts
-// or dates yet.
-QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties);
+// One claim per billing row, in order: its 法別No, its party's 請求先No and 請求先, and in 請求No
+// the row's own claim number (RowClaimNos, one per billing row): the 請求No of the stored claim
+// the row was read with, or a number below 0 of the row's own. No amounts or dates yet.
+QList<clsCsEstAsk> CsClaimsOfBillingRows(const QList<clsIns> &Inss, const QList<clsClaim> &Parties,
+                                         const QList<int> &RowClaimNos);
 
 // A claim's payer is the pair 法別 and 請求先: whether A and B are claims of one payer.
 bool SamePayer(const clsCsEstAsk &A, const clsCsEstAsk &B);
 
 // Which claim of Was each claim of Now is (its index in Was, -1 for a claim new in Now): the
 // claim of the same payer (SamePayer), wherever it stood; else, for a self-paying party (法別
-// 99), the self-paying claim that stood in the same row (its typed name corrected; both
-// named). The first
-// WasRows claims of Was stand in rows 1, 2, ... (all of them when WasRows is below 0), the others
-// stand in none. Each claim of Was is one claim of Now at most. Money received belongs to its
-// payer's claim: it goes with the claim found, and a claim of Was that none of Now is is gone
-// with its amounts and dates; a 請求先 changed within one 法別 is another payer.
-QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now, qsizetype WasRows = -1);
+// 99), the self-paying claim of the same billing row, both named (its typed name corrected). A
+// claim's billing row is its 請求No: a stored claim's own, and for a claim of the billing rows
+// the one its row was read with (CsClaimsOfBillingRows), never its place among the rows, so that
+// a row emptied above or below moves no money. Each claim of Was is one claim of Now at most.
+// Money received belongs to its payer's claim: it goes with the claim found, and a claim of Was
+// that none of Now is is gone with its amounts and dates; a 請求先 changed within one 法別 is
+// another payer.
+QList<qsizetype> SameClaims(const QList<clsCsEstAsk> &Was, const QList<clsCsEstAsk> &Now);
 
 // The stage the draft's dates give: the last of 受付日 (8), 見積日 (7), 券受日 (6), 採型日 (5),
 // 仮合実績日 (4), 完成実績日 (3) and 納品実績日 (2) that is given, 9 with none; 1 when the draft

@@ -8,7 +8,10 @@
 class clsCsEstAsk {
 public:
     QString EstId;      // 見積ID
-    QString AskNo;      // 請求No: read back as stored; a save numbers the claims by position
+    QString AskNo;      // 請求No: read back as stored; a save numbers the claims by position. In the
+                        // editor's draft, the claim its billing row was read with (a number below 0:
+                        // none), so that a claim is matched by its row, never by its place
+                        // (CsClaimsOfBillingRows, SameClaims)
     QString InsNo;      // 法別No (99: the self-paying party)
     QString ClaimNo;    // 請求先No
     QString ClaimNm;    // 請求先

@@ -25,6 +25,8 @@
 #include "masters/clsDoctorManager.h"
 #include "masters/clsInsClaim.h"
 #include "masters/clsInsClaimManager.h"
+#include "masters/clsIns.h"
+#include "masters/clsInsManager.h"
 #include "masters/clsOrderManager.h"
 #include "masters/clsPrefecture.h"
 #include "masters/clsPrefectureManager.h"
@@ -124,6 +126,18 @@ QList<DroppedReceipt> DroppedReceipts(const clsCsEstimateDraft &Draft, const Sto
     return dropped;
 }
 
+// The payer a question names: "請求先：" and its 請求先, or, for a claim without one, "法別：" and
+// the name of its 法別 (its number where no 法別 of that number is stored).
+QString PayerName(const clsCsEstAsk &Claim)
+{
+    if (const QString party = RTrim(Claim.ClaimNm); !party.isEmpty())
+        return QStringLiteral("請求先：") + party;
+    clsIns ins;
+    const QString no = Trim(Claim.InsNo);
+    const bool stored = Val(no) > 0 && Shared<clsInsManager>().GetData(CLng(Val(no)), ins);
+    return QStringLiteral("法別：") + (stored ? RTrim(ins.InsNm) : QStringLiteral("法別No ") + no);
+}
+
 // A save that drops claims holding received money or a 入金日 stores only when the user confirms
 // it; the question names each payer with its amount and date, and the party now billing its 法別,
 // No preselected. No stores nothing; Yes drops exactly the claims named.
@@ -136,7 +150,7 @@ bool ConfirmDroppedReceipts(const clsCsEstimateDraft &Draft, const StoredEstimat
         QStringLiteral("入金済の請求が削除されます。") + kCrLf + QStringLiteral("このまま登録しますか？") + kCrLf;
     for (const DroppedReceipt &d : dropped) {
         const clsCsEstAsk &ask = d.Claim;
-        text += kCrLf + QStringLiteral("請求先：") + RTrim(ask.ClaimNm) + QStringLiteral("　領収金額：") +
+        text += kCrLf + PayerName(ask) + QStringLiteral("　領収金額：") +
                 Format(CCur(Val(ask.PayPrice)), QStringLiteral("#,##0"));
         // The date and the new party on a line of their own, so that no item is wrapped apart.
         QString more;

@@ -257,6 +257,7 @@ void frmCsEstimateBasicTab::BuildBillingGrid(QFrame *frame)
                           {270, 660, 1140, 1185, 1290, 2040});
     flxIns->SetColHidden(BcInsNo, true);
     flxIns->SetColHidden(BcClaimNo, true);
+    GiveRowsOwnClaimNos(1);
     for (int col : {BcInsNm, BcClaimCd, BcClaimNm})
         flxIns->SetColAlignment(col, Qt::AlignLeft | Qt::AlignVCenter);
     FitRows(flxIns, InsRows);
@@ -465,6 +466,7 @@ void frmCsEstimateBasicTab::ResetBasicLists()
 void frmCsEstimateBasicTab::ResetBasicTab()
 {
     flxIns->ClearData();
+    GiveRowsOwnClaimNos(1);
     lblAge->clear();
     lblPartialPayment->setVisible(true);
     numPartialPayment->setVisible(true);

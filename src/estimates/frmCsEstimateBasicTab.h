@@ -125,7 +125,9 @@ protected:
     void ShowHeaderBoxes(const clsCsEstimate &Header);
     void ReadHeaderBoxes(clsCsEstimate &Header) const;
     // Claims into the billing rows of flxIns (the first four), each with its 法別 name and its
-    // party's number and code.
+    // party's number and code. Each row stands for its claim from now on (RowClaimNo): a stored
+    // claim's row for its 請求No, a claim not stored (a customer's insurance law) and each row
+    // left empty for none, with a number of the row's own.
     void ShowBillingRows(const QList<clsCsEstAsk> &Claims);
     // The product frame emptied: ClearKind 0 all of it, 1 what a template pick replaces
     // (製品コード, 製品名称, 内金額).
@@ -153,6 +155,10 @@ protected:
     // The billing rows of flxIns (rows with a 法別No), top to bottom: 法別No, and 請求先No,
     // 請求先コード and 請求先. The k-th row's claim stands in slot k - 1 of the print tab.
     void GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const override;
+    // The claim each row stands for (ShowBillingRows gives it; a row keeps it whatever is typed
+    // in it or in the rows around it).
+    int RowClaimNo(int Row) const override;
+    QList<int> BillingRowClaimNos() const override;
     // lblPriceKbn and the side chosen in cboLR.
     QString PriceClass() const override;
     QString ChartSide() const override;
@@ -185,6 +191,14 @@ private:
     clsReadStamp m_customerRead;
     clsChart m_chartAsRead;
     clsReadStamp m_chartRead;
+    // The claim each row of flxIns stands for (index 0 unused; RowClaimNo), and the last number
+    // a row was given of its own (they count down from -1, so that no two rows ever share one).
+    int m_rowClaimNo[InsRows + 1] = {};
+    int m_lastOwnRowNo = 0;
+    // Rows From to InsRows stand for no stored claim: each gets a number of its own.
+    void GiveRowsOwnClaimNos(int From);
+    // Whether row r of flxIns is a billing row (its 法別No is not empty).
+    bool IsBillingRow(int r) const;
 
     // The customer picker (every customer whose names begin with the typed ones, always as a
     // list): the chosen customer with its insurance rows as billing rows and its only chart, or

@@ -32,6 +32,8 @@
 #include <QPalette>
 #include <QRadioButton>
 
+#include <algorithm>
+
 void frmCsEstimateBasicTab::ReadBasicInto(clsCsEstimateDraft &Draft) const
 {
     clsCsEstimate &h = Draft.Header;
@@ -53,7 +55,7 @@ void frmCsEstimateBasicTab::ReadBasicInto(clsCsEstimateDraft &Draft) const
     Draft.ChartAsRead = m_chartAsRead;
     Draft.ChartRead = m_chartRead;
     GetInsClaimInput(Draft.Inss, Draft.Parties);
-    Draft.Claims = CsClaimsOfBillingRows(Draft.Inss, Draft.Parties);
+    Draft.Claims = CsClaimsOfBillingRows(Draft.Inss, Draft.Parties, BillingRowClaimNos());
 }
 
 void frmCsEstimateBasicTab::ShowBasicPart(const clsCsEstimateDraft &Draft)
@@ -106,6 +108,12 @@ void frmCsEstimateBasicTab::ShowBillingRows(const QList<clsCsEstAsk> &Claims)
         }
         flxIns->SetTextMatrix(i, BcClaimNm, a.ClaimNm);
     }
+    // A stored claim's row stands for it until the rows are shown again; the other rows for no
+    // stored claim.
+    GiveRowsOwnClaimNos(1);
+    for (int i = 1; i <= count; ++i)
+        if (const int no = CLng(Val(Claims[i - 1].AskNo)); no > 0)
+            m_rowClaimNo[i] = no;
     flxIns->SetRow(1);
     flxIns->SetRedraw(true);
 }
@@ -248,16 +256,17 @@ void frmCsEstimateBasicTab::SetPartialPaymentState()
     numPartialPayment->setPalette(pal);
 }
 
+bool frmCsEstimateBasicTab::IsBillingRow(int r) const { return !RTrim(flxIns->TextMatrix(r, BcInsNo)).isEmpty(); }
+
 void frmCsEstimateBasicTab::GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const
 {
     Inss.clear();
     Claims.clear();
     for (int r = 1; r < flxIns->Rows(); ++r) {
-        const QString insNo = RTrim(flxIns->TextMatrix(r, BcInsNo));
-        if (insNo.isEmpty())
+        if (!IsBillingRow(r))
             continue;
         clsIns ins;
-        ins.InsNo = insNo;
+        ins.InsNo = RTrim(flxIns->TextMatrix(r, BcInsNo));
         clsClaim claim;
         claim.ClaimNo = RTrim(flxIns->TextMatrix(r, BcClaimNo));
         claim.ClaimCd = RTrim(flxIns->TextMatrix(r, BcClaimCd));
@@ -265,6 +274,23 @@ void frmCsEstimateBasicTab::GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim
         Inss << ins;
         Claims << claim;
     }
+}
+
+int frmCsEstimateBasicTab::RowClaimNo(int Row) const { return Row >= 1 && Row <= InsRows ? m_rowClaimNo[Row] : 0; }
+
+QList<int> frmCsEstimateBasicTab::BillingRowClaimNos() const
+{
+    QList<int> nos;
+    for (int r = 1; r < flxIns->Rows(); ++r)
+        if (IsBillingRow(r))
+            nos << RowClaimNo(r);
+    return nos;
+}
+
+void frmCsEstimateBasicTab::GiveRowsOwnClaimNos(int From)
+{
+    for (int r = std::max(From, 1); r <= InsRows; ++r)
+        m_rowClaimNo[r] = --m_lastOwnRowNo;
 }
 
 QString frmCsEstimateBasicTab::PriceClass() const { return lblPriceKbn->text(); }

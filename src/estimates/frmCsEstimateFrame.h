@@ -140,6 +140,12 @@ protected:
     // Basic tab: the billing rows (法別No, and 請求先No, 請求先コード and 請求先), the price
     // class of the customer (大人, 中人, 小人) and the side of the chart; 内金額's state.
     virtual void GetInsClaimInput(QList<clsIns> &Inss, QList<clsClaim> &Claims) const = 0;
+    // Basic tab: the claim each row of the billing grid stands for, from the rows' showing to the
+    // save: the 請求No of the stored claim the row was read with, or a number below 0 of the row's
+    // own. Of grid row Row (1 to 4), and of the billing rows top to bottom as GetInsClaimInput
+    // gives them.
+    virtual int RowClaimNo(int Row) const = 0;
+    virtual QList<int> BillingRowClaimNos() const = 0;
     virtual QString PriceClass() const = 0;
     virtual QString ChartSide() const = 0;
     virtual void SetPartialPaymentState() = 0;

@@ -40,6 +40,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <iterator>
+
 namespace frmCsEstimatePrintTab_detail {
 
 const QString kAmount = QStringLiteral("#,##0");
@@ -102,6 +105,7 @@ void frmCsEstimatePrintTab::GetPrintSettings(QList<PrintLine> &Settings) const
         line.PayPrice = numPayPrice[k]->Value();
         line.PayPrtDate = idtPayPrtDate[k]->Value();
         line.PayDate = idtPayDate[k]->Value();
+        line.ClaimNo = LineClaimNo[k];
         Settings << line;
     }
 }
@@ -121,26 +125,24 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
     GetPrintSettings(old);
     const int count = static_cast<int>(std::min<qsizetype>(inss.size(), PrintRows));
 
-    // Each billing party takes its own line (SameClaims: the same 法別 and 請求先) among the lines
-    // shown and those whose party went since the claims were shown: a payer taken out and chosen
-    // again, in any row, comes back with its money and dates. A party without one starts empty
-    // (also another 請求先 of the same 法別), and a line whose party is gone is kept aside with
-    // its amounts and dates.
+    // Each billing party takes its own line (SameClaims: the same 法別 and 請求先, or the
+    // self-paying party of the row the line's claim was read with) among the lines shown and
+    // those whose party went since the claims were shown: a payer taken out and chosen again, in
+    // any row, comes back with its money and dates. A party without one starts empty (also
+    // another 請求先 of the same 法別), and a line whose party is gone is kept aside with its
+    // amounts and dates. The save asks about the stored claims by the same match.
     const QList<PrintLine> lines = old + GoneLines;
-    QList<clsCsEstAsk> was, now;
+    const QList<int> rowClaimNos = BillingRowClaimNos();
+    QList<clsCsEstAsk> was;
     for (const PrintLine &line : lines) {
         clsCsEstAsk claim;
+        claim.AskNo = QString::number(line.ClaimNo);
         claim.InsNo = line.InsNo;
         claim.ClaimNm = line.ClaimNm;
         was << claim;
     }
-    for (int i = 0; i < count; ++i) {
-        clsCsEstAsk claim;
-        claim.InsNo = inss[i].InsNo;
-        claim.ClaimNm = parties[i].ClaimNm;
-        now << claim;
-    }
-    const QList<qsizetype> source = SameClaims(was, now, old.size());
+    const QList<clsCsEstAsk> now = CsClaimsOfBillingRows(inss.mid(0, count), parties, rowClaimNos);
+    const QList<qsizetype> source = SameClaims(was, now);
     QList<bool> taken(lines.size(), false);
     for (const qsizetype s : source)
         if (s >= 0)
@@ -155,6 +157,7 @@ void frmCsEstimatePrintTab::RefreshPrintTab()
     for (int i = 0; i < PrintRows; ++i) {
         const bool billing = i < count;
         const PrintLine *line = billing && source[i] >= 0 ? &lines[source[i]] : nullptr;
+        LineClaimNo[i] = line ? line->ClaimNo : billing ? rowClaimNos.value(i) : 0;
         if (billing) {
             flxPrint->SetTextMatrix(i + 1, PcInsNo, inss[i].InsNo);
             flxPrint->SetTextMatrix(i + 1, PcClaimNm, parties[i].ClaimNm);
@@ -683,6 +686,7 @@ void frmCsEstimatePrintTab::ShowClaimRows(const QList<clsCsEstAsk> &Claims)
     // Four print lines: further claims have no line to stand in.
     const int count = static_cast<int>(std::min<qsizetype>(Claims.size(), PrintRows));
     GoneLines.clear();
+    std::fill(std::begin(LineClaimNo), std::end(LineClaimNo), 0);
     flxPrint->SetRedraw(false);
     flxPrint->ClearData();
     double asked = 0, paid = 0;
@@ -691,6 +695,7 @@ void frmCsEstimatePrintTab::ShowClaimRows(const QList<clsCsEstAsk> &Claims)
         flxPrint->SetTextMatrix(i, PcInsNo, a.InsNo);
         flxPrint->SetTextMatrix(i, PcClaimNm, a.ClaimNm);
         const int k = i - 1;
+        LineClaimNo[k] = RowClaimNo(i);
         numAskPrice[k]->SetValue(a.AskPrice);
         idtAskPrtDate[k]->SetValue(a.AskPrtDate);
         numPayPrice[k]->SetValue(a.PayPrice);
@@ -720,6 +725,7 @@ void frmCsEstimatePrintTab::ResetPrintTab()
 {
     flxPrint->ClearData();
     GoneLines.clear();
+    std::fill(std::begin(LineClaimNo), std::end(LineClaimNo), 0);
     for (QLabel *l : {lblAskPrice, lblAskDiff, lblPayPrice, lblPayDiff})
         l->setText(QStringLiteral("0"));
 }
@@ -728,6 +734,7 @@ void frmCsEstimatePrintTab::ClearPrintPart()
 {
     flxPrint->ClearData();
     GoneLines.clear();
+    std::fill(std::begin(LineClaimNo), std::end(LineClaimNo), 0);
     ResetPrintDates();
     for (int i = 0; i < PrintRows; ++i) {
         numAskPrice[i]->SetValue(0.0);

@@ -87,7 +87,8 @@ protected:
     bool SetRcvMarkVisible();
     // Rebuilds the print lines and claim rows from the billing rows of flxIns: each billing
     // party takes its ticks, amounts and dates from its own line (SameClaims: the same 法別 and
-    // 請求先, or the self-paying party of the same row), wherever that line stood, also a line whose party went since
+    // 請求先, or the self-paying party of the row the line's claim was read with, RowClaimNo),
+    // wherever that line stood, also a line whose party went since
     // the claims were shown; a party without one starts empty, and a line whose party is gone
     // goes aside with its money. 内金額 then shows claim 1's 領収金額 (what the payer now in
     // claim 1 holds); the first billing rows where there never was a line take 内金額 into
@@ -145,7 +146,13 @@ private:
         QString PayPrice;
         QString PayPrtDate;
         QString PayDate;
+        // The claim the line stands for (RowClaimNo): that of the billing row it was shown for
+        // first, kept wherever its payer moves.
+        int ClaimNo = 0;
     };
+    // The claim each print line stands for (PrintLine::ClaimNo), 0 for a line without a billing
+    // row.
+    int LineClaimNo[PrintRows] = {};
     // The print lines whose billing party went since the claims were shown (ShowClaimRows) or
     // the screen was cleared, with their ticks, amounts and dates: the party chosen again takes
     // its line back (RefreshPrintTab).

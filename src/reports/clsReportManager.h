@@ -234,7 +234,9 @@ public:
     // after each: a list screen fills its grid as the rows are read, never holding them all.
     using RowWindow = std::function<void(Recordset &rows)>;
     // The unpaid list (the query of MakeSQLNoPayList), also with the amount received so far
-    // over every claim (Utikin), the balance and the per-row amounts the layout adds up. With
+    // over every claim (Utikin), the balance (EstBalance: what is still owed, the whole total
+    // less the receivables ledger's 値引額 as what is owed counts it, less Utikin, as the ledger
+    // and the bulk payment reckon it) and the per-row amounts the layout adds up. With
     // Prints as well as Window, each window's prints of its rows' estimates and claims beside it
     // (WindowPrints).
     void GetStNoPaymentData(const QString &OrderCd, const QString &OrderNm, const QString &DateFrom,

@@ -7,6 +7,7 @@
 #include "customers/clsCustomer.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "estimates/clsCsEstimate.h"
+#include "estimates/basReceivedExcess.h"
 #include "platform/db/Connection.h"
 #include "platform/os/LargeMemory.h"
 #include "platform/runtime/AppError.h"
@@ -14,6 +15,7 @@
 #include "reports/rows/ClaimSlots.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -31,6 +33,10 @@ struct RecordColumns {
     FieldColumns<clsCustomer> customer;
     FieldColumns<clsChart> chart;
 };
+
+// The ledger's 値引額, which the unpaid list reads beside the list's own columns for its balance.
+const char16_t *const kDiscountName = u"値引額";
+const QString kDiscountColumn = QStringLiteral("     , [顧客見積情報].[値引額]             AS 値引額");
 
 // The customer of a list's row.
 const FieldColumns<clsCustomer> kCustomer{
@@ -193,8 +199,9 @@ struct PaymentPlaces {
     };
     std::array<Slot, ClaimSlotFiller::kSlots> payers{};
     int estId = -1, name = -1, price = -1, paidOn = -1, asked = -1, received = -1;
-    // The unpaid list's own columns.
+    // The unpaid list's own columns, and where its records hold the ledger's 値引額.
     int utikin = -1, balance = -1, allUtikin = -1, allTotal = -1, allBalance = -1;
+    size_t discount = 0;
 };
 
 // The columns of the query and of the record set a list of the kind reads and writes.
@@ -230,6 +237,8 @@ PaymentPlaces FindPlaces(const RowReader &q, const RowSet &rows, Kind kind)
     at.asked = out(QStringLiteral("AskPrice"));
     at.received = out(QStringLiteral("PayPrice"));
     if (kind == Kind::Unpaid) {
+        at.discount = at.read.size();
+        at.read.push_back(in(kDiscountName));
         at.utikin = out(QStringLiteral("Utikin"));
         at.balance = out(QStringLiteral("EstBalance"));
         at.allUtikin = out(QStringLiteral("AllUtikinTotal"));
@@ -285,16 +294,19 @@ public:
         m_rows.Set(m_at.received, m_amounts.Of(received));
     }
     // The unpaid list's amounts: the amount received so far counts every claim, whether it took a
-    // slot or not.
-    void WriteUnpaid(double estTotal, const SlotsByEstimate::Estimate &found)
+    // slot or not; the balance is what is still owed, by the rule the receivables ledger and the
+    // bulk payment go by: the total less the ledger's 値引額 (one below 0 takes nothing off, as
+    // OwedDiscount says), less what was received.
+    void WriteUnpaid(double estTotal, const PaymentRecord &r, const SlotsByEstimate::Estimate &found)
     {
         const double utikin = found.ReceivedSoFar;
         const double whole = RoundHalfEven(estTotal);
+        const double balance = CCur(whole - OwedDiscount(std::round(Val(r[m_at.discount]))) - utikin);
         m_rows.Set(m_at.utikin, m_amounts.Of(utikin));
-        m_rows.Set(m_at.balance, m_amounts.Of(whole - utikin));
+        m_rows.Set(m_at.balance, m_amounts.Of(balance));
         m_rows.Set(m_at.allUtikin, m_amounts.Of(utikin));
         m_rows.Set(m_at.allTotal, m_amounts.Of(whole));
-        m_rows.Set(m_at.allBalance, m_amounts.Of(whole - utikin));
+        m_rows.Set(m_at.allBalance, m_amounts.Of(balance));
     }
 
 private:
@@ -309,9 +321,13 @@ private:
 // handed to it kWindowRows at a time (the last window with the rest), the record set emptied
 // after each; with prints as well, each row's estimate's and claims' beside them (WindowPrints),
 // made from the rows read (the query's printed text, PrintedText).
-void AddRows(Connection *conn, Kind kind, const PaymentQueries::ListQuery &query, int32_t &RecordCount,
+void AddRows(Connection *conn, Kind kind, const PaymentQueries::ListQuery &listed, int32_t &RecordCount,
              const RowSet &rows, const Window *window = nullptr, WindowPrints *prints = nullptr)
 {
+    // The unpaid list's balance takes the ledger's 値引額 off: its rows read it too.
+    PaymentQueries::ListQuery query = listed;
+    if (kind == Kind::Unpaid)
+        query.Columns += kDiscountColumn;
     // The rows are read one at a time as they are built, not held twice.
     RowWindows windows(rows, window, prints);
     prints = windows.Prints();
@@ -342,7 +358,7 @@ void AddRows(Connection *conn, Kind kind, const PaymentQueries::ListQuery &query
             return;
         writer.WriteSlots(found);
         if (kind == Kind::Unpaid)
-            writer.WriteUnpaid(estTotal, found);
+            writer.WriteUnpaid(estTotal, r, found);
     };
     if (withSlots) {
         SlotWindow claims(kind == Kind::Unpaid, prints != nullptr);

@@ -200,6 +200,10 @@ protected:
                         return true;
                 return false;
             };
+            // The ledger's 値引額 as what is owed counts it (one below 0 takes nothing off), and
+            // what the ledger's 売掛額 reads (NAN where the ledger does not list the estimate).
+            const double discount = std::max(std::round(EstValue(est, "値引額").toDouble()), 0.0);
+            double ledgerOwed = NAN, ledgerAsked = NAN;
             // The ledger lists every estimate with claims that its joins find (a customer and a
             // chart).
             if (find(ledger, "EstId", id)) {
@@ -212,13 +216,20 @@ protected:
                                     std::max(std::round(ledger.Value("Discount").toDouble()), 0.0);
                 if (find(open, "EstId", id) != (owed > 0))
                     fail("ledger 残高あり", find(open, "EstId", id) ? "listed" : "not listed", received);
+                ledgerOwed = owed;
+                ledgerAsked = std::round(ledger.Value("AskPrice").toDouble());
             }
             Recordset &list = stage == "99" ? uncollected : unpaid;
             if (stage != "1" && find(list, "EstId", id)) {
                 if (list.Value("Utikin").toDouble() != received)
                     fail("unpaid 内金", list.Value("Utikin"), received);
-                if (list.Value("EstBalance").toDouble() != total - received)
+                // 残高 is what is still owed: the total less the ledger's 値引額 less what was
+                // received, the ledger's 売掛額 where the claims ask the whole total.
+                const double balance = list.Value("EstBalance").toDouble();
+                if (balance != total - discount - received)
                     fail("unpaid 残高", list.Value("EstBalance"), received);
+                if (!std::isnan(ledgerOwed) && balance != ledgerOwed + (std::round(total) - ledgerAsked))
+                    fail("unpaid 残高 against the ledger's 売掛額", list.Value("EstBalance"), ledgerOwed);
                 slotsAgree(list, {"PayPrice"}, "unpaid");
             }
             if (stage == "1" && (find(unpaid, "EstId", id) || find(uncollected, "EstId", id)))

@@ -282,8 +282,8 @@ TEST_F(PayListRefusalTest, ListReadAsItIsSearchedShowsTheSameRowsAndRefusesAChan
     ASSERT_FALSE(selects.isEmpty());
     const QString &read = selects[0];
     EXPECT_FALSE(read.contains("[顧客見積情報].*")) << read.toStdString();
-    // 見積ID to 入金完了日, then what 反映 compares.
-    EXPECT_EQ(Conn()->OpenRecordset(read).FieldCount(), 12 + int(clsCsEstimateManager::ListedColumns().size()));
+    // 見積ID to 入金完了日, the ledger's 値引額 (for 残高), then what 反映 compares.
+    EXPECT_EQ(Conn()->OpenRecordset(read).FieldCount(), 13 + int(clsCsEstimateManager::ListedColumns().size()));
     f.Load();
     ASSERT_TRUE(f.Loaded());
     FlexGrid *g = f.flxEstList;

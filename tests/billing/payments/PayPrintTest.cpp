@@ -10,6 +10,7 @@
 #include "support/app/PrintCapture.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <optional>
 
 namespace {
@@ -85,6 +86,55 @@ TEST_F(PayPrintTest, PrintAsksFirst)
     ASSERT_EQ(printed().size(), 1u);
     EXPECT_EQ(Texts(printed()[0], "txtEstNo"), EstNos(g));
     EXPECT_EQ(EstNos(g), (QStringList{"202500006", "202500005", "202500007"}));
+}
+
+// The printed list's 残高 is what the receivables ledger says is still owed: an estimate given a
+// ledger 値引額 of 5,000 prints its total less the 値引額 and what it received, as the ledger's
+// 売掛額 reads, and the list's sums count it so; once the bulk payment has received it, the
+// ledger reads 0, the paid list holds what was received and the unpaid list no longer lists it.
+TEST_F(PayPrintTest, BalanceIsWhatTheLedgerSaysIsOwed)
+{
+    Conn()->Execute("UPDATE [顧客見積請求] SET [領収金額] = 10000 WHERE [見積ID] = '0000000008'");
+    Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
+    ASSERT_TRUE(EnterLedgerDiscount(8, "5,000"));
+    Msgs().Verify();
+    EXPECT_EQ(EstValue(8, "見積総合計"), "45800");
+    EXPECT_EQ(LedgerCell(8, frmCsUrikakeList::ColBalance), "30,800");
+    EXPECT_EQ(ListsDisagree({8}), "");
+
+    auto f = Open("9");
+    const auto preview = [&](const QString &pdf) {
+        PageModel pages;
+        Msgs().ExpectModal("ReportPreview", [&pages, pdf](QDialog *d) {
+            auto *preview = static_cast<ReportPreview *>(d);
+            pages = preview->TheReport().Pages();
+            EXPECT_TRUE(preview->TheReport().SavePdf(ArtifactPath(pdf)));
+            return int(QDialog::Accepted);
+        });
+        f->cmdPrint[0]->click();
+        Msgs().Verify();
+        return pages;
+    };
+    PageModel pages = preview("repStNoPayment2_ledger_discount.pdf");
+    const qsizetype at = Texts(pages, "txtEstNo").indexOf("202500008");
+    ASSERT_GE(at, 0);
+    const QStringList balances = Texts(pages, "txtEstBalance");
+    EXPECT_EQ(balances.value(at).remove(QRegularExpression("[^0-9,-]")), "30,800");
+    EXPECT_EQ(Texts(pages, "txtUtikin").value(at).remove(QRegularExpression("[^0-9,-]")), "10,000");
+    // The list's total is the sum of the balances it prints.
+    double sum = 0;
+    for (const QString &b : balances)
+        sum += QString(b).remove(QRegularExpression("[^0-9-]")).toDouble();
+    EXPECT_EQ(Texts(pages, "txtAllEstBalanceTotalTL").value(0).remove(QRegularExpression("[^0-9-]")).toDouble(), sum);
+
+    FlexGrid *g = f->flxEstList;
+    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
+    PressExec(f.get());
+    EXPECT_EQ(Claims(8), QStringList{"2026/04/10/40800"});
+    EXPECT_EQ(LedgerCell(8, frmCsUrikakeList::ColBalance), "0");
+    EXPECT_EQ(ListsDisagree({8}), "");
+    pages = preview("repStNoPayment2_ledger_discount_paid.pdf");
+    EXPECT_FALSE(Texts(pages, "txtEstNo").contains("202500008"));
 }
 
 // Printing repeats the search: when it finds nothing now, 122 "対象データ" and no preview.

@@ -5,9 +5,10 @@
 // open, the estimate editor: the estimate re-opened, a discount or a claim's payment changed, 内金額
 // typed, a billing row removed, saved by 反映 or on closing; a line's price typed, saved, the
 // estimate re-opened and the line's 数量 changed; a billing row given another 請求先 of its 法別
-// (the self-paying party's typed name corrected); the receivables ledger: a 値引額 entered, also
-// one below 0), each step run on the real widgets with every message box answered through the test
-// hooks. After each step:
+// (the self-paying party's typed name corrected), also with a row emptied above or below it; the
+// self-paying row emptied while another row takes 自己負担 for another name; the receivables
+// ledger: a 値引額 entered, also one below 0), each step run on the real widgets with every message
+// box answered through the test hooks. After each step:
 // - no estimate holds more received than its 見積総合計 unless the clerk confirmed it (or it
 //   came so);
 // - 反映 that stored stored exactly what the rows say: a paid row fully received, less the
@@ -15,8 +16,9 @@
 //   estimates untouched; 反映 that did not store (refused, declined) changed nothing;
 // - the editor's save stored what was typed, asked before making or raising an excess of
 //   received over the total (naming it) and before dropping a claim that holds money or a 入金日
-//   (its payer is the pair 法別 and 請求先: another 請求先 is another payer), and a save declined
-//   there stored nothing;
+//   (its payer is the pair 法別 and 請求先: another 請求先 is another payer; a claim is the row it
+//   was read with, wherever the rows around it were emptied), naming the amount, the date and
+//   the party now billing its 法別, and a save declined there stored nothing;
 // - the claim rows, the receivables ledger, the unpaid and paid lists and the sales per
 //   ordering institution agree.
 // Sequences are tables of steps; a step's kind names the handler that runs it (kStepKinds):
@@ -74,6 +76,9 @@ enum class StepKind {
                       // party's typed name corrected instead), saved by 反映: the money its payer
                       // held goes only when the clerk says so, never to the new 請求先
     NegativeDiscount, // a ledger 値引額 below 0 stored by 反映: it counts 0 in what is owed
+    SelfPayMoved,     // in the editor, a free row given 自己負担 for another name and the self-paying
+                      // row emptied, saved by 反映: its money goes only when the clerk says so, the
+                      // question naming both parties, never to the new one
 };
 
 // One step: the estimate's row it works on (0: none or any), a text (a date, or an editor step's
@@ -141,6 +146,7 @@ public:
     void OverDiscount(const Step &s);
     void PartyChange(const Step &s);
     void NegativeDiscount(const Step &s) { EnterDiscount(s, QString::fromUtf8(s.text)); }
+    void SelfPayMoved(const Step &s);
 
 protected:
     // The estimates a generated sequence draws its rows from.
@@ -166,11 +172,14 @@ protected:
     // The estimate open in the editor.
     std::unique_ptr<frmCsEstimate> OpenInEditor(int est);
     // Saves what the open editor shows (by 反映 or by closing), then closes it: a declined save
-    // stores nothing, and no other estimate changes; a claim holding money or a 入金日 (dropped,
-    // "請求No|入金日|領収金額" as the world holds it, "" none) goes only
-    // when the clerk says so. True when the save stored.
+    // stores nothing, and no other estimate changes; the claims the step drops that hold money or
+    // a 入金日 (dropped, "請求No|入金日|領収金額" as the world holds them) go only when the clerk
+    // says so, the question naming each amount and date and every text of named. True when the
+    // save stored.
     bool SaveAndClose(frmCsEstimate &f, const Step &s, const World &before, bool byClosing,
-                      const QString &dropped = QString());
+                      const QStringList &dropped = {}, const QStringList &named = {});
+    // Leaves the billing grid of the open editor: the claim rows follow the billing rows.
+    static void LeaveBillingGrid(frmCsEstimate &f);
     // Answers a question of the editor's save (the step's answer, or a drawn one), keeping what
     // it asked and answered.
     int AnswerQuestion(const MsgBoxRequest &r, QString &asked, int &answer);
@@ -243,6 +252,7 @@ const StepKindRow kStepKinds[] = {
     {StepKind::OverDiscount, "値引額 over what is open", 4, false, &ReceivedNeverExceedsProbeTest::OverDiscount},
     {StepKind::PartyChange, "請求先 changed within one 法別", 6, true, &ReceivedNeverExceedsProbeTest::PartyChange},
     {StepKind::NegativeDiscount, "negative 値引額", 4, false, &ReceivedNeverExceedsProbeTest::NegativeDiscount},
+    {StepKind::SelfPayMoved, "自己負担 moved to another row", 5, true, &ReceivedNeverExceedsProbeTest::SelfPayMoved},
 };
 
 // The changes of the editor steps: 割引:基本割引1, 入金:claim (received in full by ＊, dated),
@@ -254,9 +264,11 @@ const char *const kChanges[] = {"割引:70",       "割引:70",   "割引:95", "
 // The ledger steps' 値引額 as typed, and the billing rows a removal step empties.
 const char *const kDiscounts[] = {"5,000", "1000", "0", "30000"};
 const char *const kRemovals[] = {"削除:1", "削除:2", "削除:3"};
-// The ledger steps' 値引額 below 0, and the billing rows a 請求先 step changes.
+// The ledger steps' 値引額 below 0, and the billing rows a 請求先 step changes, also with the row
+// above (上) or below (下) it emptied first.
 const char *const kNegativeDiscounts[] = {"-5,000", "-1000", "-30000"};
-const char *const kPartyRows[] = {"請求先:1", "請求先:2", "請求先:3"};
+const char *const kPartyRows[] = {"請求先:1",    "請求先:2",    "請求先:3",   "請求先:2:上",
+                                  "請求先:3:上", "請求先:1:下", "請求先:2:下"};
 // What a first-row step does to the first billing row (FirstClaim).
 const char *const kFirstRowChanges[] = {"空", "替", "移"};
 // The 数量 a re-opened hand-priced line is given.
@@ -633,7 +645,7 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
         f->idtPayDate[k - 1]->SetValue(day);
         expected = day + '|' + QString::number(f->numPayPrice[k - 1]->Value().toDouble());
     }
-    if (!SaveAndClose(*f, s, before, byClosing, dropped))
+    if (!SaveAndClose(*f, s, before, byClosing, {dropped}))
         return;
     const World after = ReadWorld();
     const EstState &now = after[s.est];
@@ -648,8 +660,14 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
     }
 }
 
+void ReceivedNeverExceedsProbeTest::LeaveBillingGrid(frmCsEstimate &f)
+{
+    f.flxIns->setFocus();
+    f.txtTelNo->setFocus();
+}
+
 bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s, const World &before, bool byClosing,
-                                                 const QString &dropped)
+                                                 const QStringList &dropped, const QStringList &named)
 {
     m_saved = m_closeAsked = false;
     m_overTotal.clear();
@@ -670,14 +688,23 @@ bool ReceivedNeverExceedsProbeTest::SaveAndClose(frmCsEstimate &f, const Step &s
     }
     // A claim holding money or a 入金日 is dropped only when the clerk says so, asked naming the
     // amount and the date.
-    EXPECT_EQ(!m_dropped.isEmpty(), HoldsMoney(dropped)) << m_dropped.toStdString();
-    if (HoldsMoney(dropped)) {
+    const bool holding = std::any_of(dropped.begin(), dropped.end(), HoldsMoney);
+    EXPECT_EQ(!m_dropped.isEmpty(), holding) << m_dropped.toStdString();
+    for (const QString &claim : dropped) {
+        if (!HoldsMoney(claim))
+            continue;
         EXPECT_TRUE(m_dropped.contains(QStringLiteral("領収金額：") +
-                                       Format(dropped.section('|', 2).toDouble(), QStringLiteral("#,##0"))))
+                                       Format(claim.section('|', 2).toDouble(), QStringLiteral("#,##0"))))
             << m_dropped.toStdString();
-        if (const QString day = dropped.section('|', 1, 1); !day.isEmpty()) {
+        if (const QString day = claim.section('|', 1, 1); !day.isEmpty()) {
             EXPECT_TRUE(m_dropped.contains(QStringLiteral("入金日：") + day)) << m_dropped.toStdString();
         }
+    }
+    // Every payer named: by its 請求先, or by its 法別 where it has none.
+    EXPECT_FALSE(m_dropped.contains(QStringLiteral("請求先：　"))) << m_dropped.toStdString();
+    if (holding) {
+        for (const QString &text : named)
+            EXPECT_TRUE(m_dropped.contains(text)) << text.toStdString() << " in " << m_dropped.toStdString();
     }
     const bool asked = !m_overTotal.isEmpty();
     if ((asked && m_overTotalAnswer != vbYes) || (!m_dropped.isEmpty() && m_droppedAnswer != vbYes)) {
@@ -794,7 +821,7 @@ void ReceivedNeverExceedsProbeTest::FirstClaim(const Step &s)
             expected << "|0";
         }
     }
-    if (!SaveAndClose(*f, s, before, false, was[0]))
+    if (!SaveAndClose(*f, s, before, false, {was[0]}))
         return;
     m_outcomes.dropped += HoldsMoney(was[0]) ? 1 : 0;
     QStringList now;
@@ -808,8 +835,11 @@ void ReceivedNeverExceedsProbeTest::PartyChange(const Step &s)
 {
     const World before = ReadWorld();
     const QStringList was = before[s.est].claims;
-    const int k = QString::fromUtf8(s.text).section(':', 1).toInt();
-    if (k < 1 || k > was.size())
+    const QStringList how = QString::fromUtf8(s.text).split(':');
+    const int k = how.value(1).toInt();
+    // The row emptied first, above or below the changed one (0: none).
+    const int emptied = how.value(2) == "上" ? k - 1 : how.value(2) == "下" ? k + 1 : 0;
+    if (k < 1 || k > was.size() || (!how.value(2).isEmpty() && (emptied < 1 || emptied > was.size())))
         return; // no such billing row
     auto f = OpenInEditor(s.est);
     ASSERT_TRUE(f);
@@ -818,22 +848,75 @@ void ReceivedNeverExceedsProbeTest::PartyChange(const Step &s)
     QStringList expected;
     for (const QString &claim : was)
         expected << claim.section('|', 1);
-    QString dropped;
+    QStringList dropped, named;
+    if (emptied) {
+        ASSERT_TRUE(ChooseInCell(g, emptied, frmCsEstimate::BcInsNm, QString()));
+        LeaveBillingGrid(*f);
+        dropped << was[emptied - 1];
+    }
+    const QString party = g->TextMatrix(k, frmCsEstimate::BcClaimNm);
     if (g->TextMatrix(k, frmCsEstimate::BcInsNo) == "99") {
         // The self-paying party's typed name corrected on its row: still that payer.
-        const QString name = g->TextMatrix(k, frmCsEstimate::BcClaimNm);
         ASSERT_TRUE(TypeInCell(g, k, frmCsEstimate::BcClaimNm,
-                               name.endsWith("（訂正）") ? name.chopped(4) : name + "（訂正）"));
+                               party.endsWith("（訂正）") ? party.chopped(4) : party + "（訂正）"));
     } else {
         // Another party of the same 法別: another payer, which starts with nothing.
-        const bool second = g->TextMatrix(k, frmCsEstimate::BcClaimNm) == kSecondParty;
+        const bool second = party == kSecondParty;
         ASSERT_TRUE(TypeInCell(g, k, frmCsEstimate::BcClaimCd, second ? "S0001" : "S0002"));
-        dropped = was[k - 1];
+        dropped << was[k - 1];
         expected[k - 1] = "|0";
+        if (HoldsMoney(was[k - 1]))
+            named << QStringLiteral("請求先：") + party
+                  << QStringLiteral("新しい請求先：") +
+                         (second ? QStringLiteral("架空市社会保険事務所") : kSecondParty);
     }
-    if (!SaveAndClose(*f, s, before, false, dropped))
+    if (emptied)
+        expected.removeAt(emptied - 1);
+    if (!SaveAndClose(*f, s, before, false, dropped, named))
         return;
-    m_outcomes.dropped += HoldsMoney(dropped) ? 1 : 0;
+    m_outcomes.dropped += int(std::count_if(dropped.begin(), dropped.end(), HoldsMoney));
+    QStringList now;
+    for (const QString &claim : ReadWorld().value(s.est).claims)
+        now << claim.section('|', 1);
+    EXPECT_EQ(now, expected) << "money received moved to another payer, or was dropped unasked";
+}
+
+void ReceivedNeverExceedsProbeTest::SelfPayMoved(const Step &s)
+{
+    const World before = ReadWorld();
+    const QStringList was = before[s.est].claims;
+    auto f = OpenInEditor(s.est);
+    ASSERT_TRUE(f);
+    FlexGrid *g = f->flxIns;
+    // The self-paying row, and the first row without a payer.
+    int self = 0, free = 0;
+    for (int r = 1; r <= frmCsEstimate::InsRows; ++r) {
+        const QString insNo = g->TextMatrix(r, frmCsEstimate::BcInsNo);
+        if (insNo == "99" && !self)
+            self = r;
+        if (insNo.isEmpty() && !free)
+            free = r;
+    }
+    if (!self || !free || self > was.size())
+        return; // no self-paying row, or no room for another
+    const QString selfPay = Conn()->OpenRecordset("SELECT [法別] FROM [法別] WHERE [法別No] = 99").Value(0);
+    const QString party = g->TextMatrix(self, frmCsEstimate::BcClaimNm);
+    const QString other = party == "見本 花子" ? QStringLiteral("見本 次郎") : QStringLiteral("見本 花子");
+    ASSERT_TRUE(ChooseInCell(g, free, frmCsEstimate::BcInsNm, selfPay));
+    ASSERT_TRUE(TypeInCell(g, free, frmCsEstimate::BcClaimNm, other));
+    ASSERT_TRUE(ChooseInCell(g, self, frmCsEstimate::BcInsNm, QString()));
+    // Each payer's money as "入金日|領収金額" in claim order: the self-paying row's gone, the new
+    // party's nothing.
+    QStringList expected;
+    for (const QString &claim : was)
+        expected << claim.section('|', 1);
+    expected.removeAt(self - 1);
+    expected.insert(std::min<qsizetype>(free - 1, expected.size()), "|0");
+    const QStringList dropped{was[self - 1]};
+    if (!SaveAndClose(*f, s, before, false, dropped,
+                      {QStringLiteral("請求先：") + party, QStringLiteral("新しい請求先：") + other}))
+        return;
+    m_outcomes.dropped += HoldsMoney(dropped[0]) ? 1 : 0;
     QStringList now;
     for (const QString &claim : ReadWorld().value(s.est).claims)
         now << claim.section('|', 1);
@@ -1232,6 +1315,32 @@ TEST_F(CrossPathProbeTest, PartyChangedWithinOneLawAndNegativeDiscount)
     EXPECT_EQ(EstValue(m_c, "値引額"), "-5000");
     EXPECT_EQ(Claims(m_c), (QStringList{"2026/03/20/431987", "2026/04/12/47998"}));
     EXPECT_EQ(LedgerCell(m_c, frmCsUrikakeList::ColBalance), "0");
+    EXPECT_EQ(ListsDisagree({m_a, m_b, m_c}), "");
+}
+
+// A claim is the row it was read with, whatever rows are emptied around it. A's open 生活保護 row
+// emptied above its 自己負担 row, whose typed name is then corrected: nothing asked, 47,998 kept.
+// A's 社保 row given 第二社会保険事務所 below an emptied row: asked about 335,990 (declined). A's
+// 自己負担 row emptied while row 3 takes 自己負担 for 見本 花子: asked, naming 見本 太郎's 47,998,
+// its 入金日 and 見本 花子 (declined, then confirmed): 見本 花子 holds nothing. C's 社保 row (its
+// 内金 of 50,000) emptied above the 自己負担 row whose name is corrected: asked about the 50,000
+// only (confirmed). B's open 自己負担 row moved the same way: nothing asked.
+TEST_F(CrossPathProbeTest, RowsEmptiedAroundThePayingRow)
+{
+    using K = StepKind;
+    RunSequence({
+        {K::PartyChange, m_a, "請求先:3:上"},
+        {K::PartyChange, m_a, "請求先:1:下", vbNo},
+        {K::SelfPayMoved, m_a, "", vbNo},
+        {K::SelfPayMoved, m_a, "", vbYes},
+        {K::PartyChange, m_c, "請求先:2:上", vbYes},
+        {K::SelfPayMoved, m_b},
+    });
+    EXPECT_EQ(m_outcomes.declined, 2);
+    EXPECT_EQ(m_outcomes.dropped, 2);
+    EXPECT_EQ(Claims(m_a), (QStringList{"2026/03/25/335990", "/0"}));
+    EXPECT_EQ(Claims(m_c), QStringList{"/0"});
+    EXPECT_EQ(Claims(m_b), (QStringList{"/0", "/0"}));
     EXPECT_EQ(ListsDisagree({m_a, m_b, m_c}), "");
 }
 

@@ -439,6 +439,28 @@ TEST_F(CsEstimateSaveTest, DroppingReceivedMoneyIsConfirmedFirst)
     EXPECT_EQ(StoredClaims(estId).size(), 1);
 }
 
+// A claim holding money without a 請求先 (its payer only a 法別) is named in the question by its
+// 法別, not by an empty 請求先.
+TEST_F(CsEstimateSaveTest, DroppedClaimWithoutPartyIsNamedByItsLaw)
+{
+    SampleEstimate s = MakeSampleEstimate();
+    clsCsEstAsk &welfare = s.Asks[1];
+    welfare.ClaimNo = QStringLiteral("0");
+    welfare.ClaimNm.clear();
+    welfare.PayPrice = welfare.AskPrice;
+    welfare.PayDate = QStringLiteral("2026/03/18");
+    StoreSampleEstimate(s);
+    auto f = Open(1, s.Est.EstId);
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, frmCsEstimate::BcInsNm, QString()));
+    const Tables before = Snapshot();
+    Msgs().ExpectBox(
+        QStringLiteral("入金済の請求が削除されます。\r\nこのまま登録しますか？\r\n\r\n法別：生活保護　領収金額：") +
+        Format(Val(welfare.PayPrice), QStringLiteral("#,##0")) + QStringLiteral("\r\n　入金日：2026/03/18"));
+    f->cmdExec->click();
+    Msgs().Verify();
+    EXPECT_EQ(Snapshot(), before);
+}
+
 // Money received belongs to its payer's claim, the pair 法別 and 請求先. The first billing row
 // emptied (the sample: 社保 received 335,990, 生活保護 open, 自己負担 received), or emptied while
 // an empty row is given a payer (社保 with a 内金 of 50,000 and 自己負担 open: as many claims as
@@ -449,12 +471,18 @@ TEST_F(CsEstimateSaveTest, DroppingReceivedMoneyIsConfirmedFirst)
 // holds what it held (amount and date), the new payer nothing, 内金額 what claim 1 holds; the
 // ledger's 売掛額, the unpaid list and a receipt read the same. 社保 emptied, the grid left and 社保
 // chosen again (in its own row or another) is the same claim, and so is the 自己負担 row whose
-// typed name was corrected: it keeps its money and date, and nothing is asked.
+// typed name was corrected: it keeps its money and date, and nothing is asked. A claim is the row
+// it was read with, also with rows emptied above or below it: the 自己負担 row emptied while
+// another row takes 自己負担 for another name is asked about (both parties named), and a name
+// corrected on its own row below an emptied row keeps its money unasked.
 TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
 {
     // One edit of a billing cell (column kLeave: the grid left, the claim rows following it;
     // kPick: the estimate's customer picked again, its insurance laws the billing rows).
     constexpr int kLeave = -1, kPick = -2;
+    // The estimate stored: the sample (社保 and 自己負担 received, 生活保護 open), or two claims,
+    // 社保 with a 内金 of 50,000 and 自己負担 open, or as received in full (both received).
+    enum Shape { kSample, kAdvance, kTwoReceived };
     struct CellEdit {
         int row;
         int col;
@@ -463,16 +491,16 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
     const int ins = frmCsEstimate::BcInsNm, code = frmCsEstimate::BcClaimCd, party = frmCsEstimate::BcClaimNm;
     const struct {
         const char *name;
-        bool twoClaims;
+        Shape shape;
         std::vector<CellEdit> edits;
         QString question;     // the payers and the money named, "" nothing asked
         QStringList claims;   // 法別No|請求先|入金日|領収金額 stored
         QString balance;      // the ledger's 売掛額
-        QString unpaid;       // the unpaid list's 内金 and 残高
+        QString unpaid;       // the unpaid list's 内金 and 残高, "" not listed (paid)
         QStringList receipts; // a receipt's amount, claim by claim
     } cases[] = {
         {"sample, row 1 emptied",
-         false,
+         kSample,
          {{1, ins, ""}},
          "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25",
          {"10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
@@ -480,7 +508,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "47998|431987",
          {"0", "47998"}},
         {"内金 on row 1, row 1 emptied and row 3 given a payer",
-         true,
+         kAdvance,
          {{1, ins, ""}, {3, ins, "生活保護"}},
          "請求先：架空市社会保険事務所　領収金額：50,000\r\n　入金日：2026/03/20",
          {"99|見本 太郎||0", "10|||0"},
@@ -488,7 +516,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "0|479985",
          {"0", "0"}},
         {"sample, row 1 emptied, the grid left, 社保 chosen again in row 1",
-         false,
+         kSample,
          {{1, ins, ""}, {0, kLeave, ""}, {1, ins, "社保"}, {1, code, "S0001"}},
          "",
          {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
@@ -496,7 +524,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "383988|95997",
          {"335990", "0", "47998"}},
         {"内金 on row 1, row 1 emptied, the grid left, 社保 chosen again in row 3",
-         true,
+         kAdvance,
          {{1, ins, ""}, {0, kLeave, ""}, {3, ins, "社保"}, {3, code, "S0001"}},
          "",
          {"99|見本 太郎||0", "1|架空市社会保険事務所|2026/03/20|50000"},
@@ -504,7 +532,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "50000|429985",
          {"0", "50000"}},
         {"sample, the customer picked again",
-         false,
+         kSample,
          {{0, kPick, ""}},
          "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：（なし）\r\n"
          "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：（なし）",
@@ -513,7 +541,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "0|479985",
          {"0", "0", "0"}},
         {"sample, row 1 given another 請求先 of 社保",
-         false,
+         kSample,
          {{1, code, "S0002"}, {0, kLeave, ""}},
          "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：第二社会保険事務所",
          {"1|第二社会保険事務所||0", "10|架空市福祉事務所||0", "99|見本 太郎|2026/03/13|47998"},
@@ -521,7 +549,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "47998|431987",
          {"0", "0", "47998"}},
         {"内金 on row 1, row 1 emptied and the open 自己負担 row given 社保 and another 請求先",
-         true,
+         kAdvance,
          {{1, ins, ""}, {2, ins, "社保"}, {2, code, "S0002"}, {0, kLeave, ""}},
          "請求先：架空市社会保険事務所　領収金額：50,000\r\n　入金日：2026/03/20　新しい請求先：第二社会保険事務所",
          {"1|第二社会保険事務所||0"},
@@ -529,7 +557,7 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "0|479985",
          {"0"}},
         {"sample, row 1 given another 請求先 while the 自己負担 row is given 共済",
-         false,
+         kSample,
          {{1, code, "S0002"}, {3, ins, "共済"}},
          "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：第二社会保険事務所\r\n"
          "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13",
@@ -538,13 +566,55 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
          "0|479985",
          {"0", "0", "0"}},
         {"sample, the 自己負担 party's typed name corrected on its row",
-         false,
+         kSample,
          {{3, party, "見本 太朗"}, {0, kLeave, ""}},
          "",
          {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 太朗|2026/03/13|47998"},
          "95,997",
          "383988|95997",
          {"335990", "0", "47998"}},
+        // A claim is the row it was read with, never its place among the filled rows: rows emptied
+        // above or below a row move no money to another party and keep none from its own.
+        {"sample, 見本 花子 typed as 自己負担 in row 4 and the 自己負担 row 3 emptied",
+         kSample,
+         {{4, ins, "自己負担"}, {4, party, "見本 花子"}, {3, ins, ""}},
+         "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 花子",
+         {"1|架空市社会保険事務所|2026/03/25|335990", "10|架空市福祉事務所||0", "99|見本 花子||0"},
+         "95,997",
+         "335990|143995",
+         {"335990", "0", "0"}},
+        {"two rows, 見本 花子 typed as 自己負担 in row 3 and the 自己負担 row 2 emptied, the grid left",
+         kTwoReceived,
+         {{3, ins, "自己負担"}, {3, party, "見本 花子"}, {2, ins, ""}, {0, kLeave, ""}},
+         "請求先：見本 太郎　領収金額：47,998\r\n　入金日：2026/03/13　新しい請求先：見本 花子",
+         {"1|架空市社会保険事務所|2026/03/25|431987", "99|見本 花子||0"},
+         "0",
+         "431987|47998",
+         {"431987", "0"}},
+        {"sample, row 1 emptied, then the 自己負担 party's typed name corrected on its row",
+         kSample,
+         {{1, ins, ""}, {0, kLeave, ""}, {3, party, "見本 太朗"}, {0, kLeave, ""}},
+         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25",
+         {"10|架空市福祉事務所||0", "99|見本 太朗|2026/03/13|47998"},
+         "95,997",
+         "47998|431987",
+         {"0", "47998"}},
+        {"sample, the open row 2 emptied above the 自己負担 row, whose typed name is corrected",
+         kSample,
+         {{2, ins, ""}, {3, party, "見本 太朗"}},
+         "",
+         {"1|架空市社会保険事務所|2026/03/25|335990", "99|見本 太朗|2026/03/13|47998"},
+         "0",
+         "",
+         {"335990", "47998"}},
+        {"sample, row 1 given another 請求先 of 社保 and the open row 2 below it emptied",
+         kSample,
+         {{1, code, "S0002"}, {2, ins, ""}, {0, kLeave, ""}},
+         "請求先：架空市社会保険事務所　領収金額：335,990\r\n　入金日：2026/03/25　新しい請求先：第二社会保険事務所",
+         {"1|第二社会保険事務所||0", "99|見本 太郎|2026/03/13|47998"},
+         "0",
+         "47998|431987",
+         {"0", "47998"}},
     };
     SampleEstimatesOfOneCustomer samples;
     // Another party of 社保.
@@ -555,8 +625,8 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
     Shared<clsClaimManager>().SaveData(second, 1);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SampleEstimate s = MakeSampleEstimate({.TwoClaims = c.twoClaims});
-        if (c.twoClaims) {
+        SampleEstimate s = MakeSampleEstimate({.TwoClaims = c.shape != kSample});
+        if (c.shape == kAdvance) {
             s.Asks[0].PayPrice = QStringLiteral("50000");
             s.Asks[0].PayDate = QStringLiteral("2026/03/20");
             s.Asks[1].PayPrice = QStringLiteral("0");
@@ -635,10 +705,13 @@ TEST_F(CsEstimateSaveTest, FirstBillingRowKeepsMoneyWithItsPayer)
             if (unpaid.Value("EstId") == estId)
                 listed = unpaid.Value("Utikin") + '|' + unpaid.Value("EstBalance");
         EXPECT_EQ(listed, c.unpaid);
+        // The paid list lists it only when the unpaid list does not: every claim holds its 入金日.
         Recordset paid;
         builder.GetStPaymentData(QString(), QString(), count, paid);
+        bool listedPaid = false;
         for (; !paid.Eof(); paid.MoveNext())
-            EXPECT_NE(paid.Value("EstId"), estId) << "the paid list lists it";
+            listedPaid = listedPaid || paid.Value("EstId") == estId;
+        EXPECT_EQ(listedPaid, c.unpaid.isEmpty()) << "the paid list";
     }
 }
 
