@@ -1,6 +1,7 @@
-// The three ways a clerk puts a number into a box or a grid cell: typed key by key, pasted with
-// Ctrl+V, and committed whole by an input method (its full-width digits). The number tests run
-// each of their cases all three ways.
+// The ways a clerk puts a number into a box or a grid cell: typed key by key, pasted with Ctrl+V,
+// committed whole by an input method (its full-width digits), and, into a box, dropped. The number
+// tests run each of their cases the first three ways (kEveryWay); the walk of every number box
+// drops them too, and the X server's walk puts them in by the middle button.
 #pragma once
 
 #include "platform/widgets/FlexGrid.h"
@@ -8,19 +9,25 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
 namespace TypedNumbers {
 
-enum class Way { Keys, Paste, InputMethod };
+// Selection: the X selection put in by the middle button, which only the X server tests can do
+// (their walk's Put); Enter does nothing for it.
+enum class Way { Keys, Paste, InputMethod, Drop, Selection };
 inline constexpr Way kEveryWay[] = {Way::Keys, Way::Paste, Way::InputMethod};
 inline const char *Describe(Way way)
 {
-    return way == Way::Keys    ? "typed key by key"
-           : way == Way::Paste ? "pasted with Ctrl+V"
-                               : "an input method's commit";
+    return way == Way::Keys          ? "typed key by key"
+           : way == Way::Paste       ? "pasted with Ctrl+V"
+           : way == Way::InputMethod ? "an input method's commit"
+           : way == Way::Drop        ? "dropped"
+                                     : "the X selection by the middle button";
 }
 
 // The text as an input method commits it: ASCII digits and signs in their full-width forms.
@@ -32,11 +39,23 @@ inline QString FullWidth(const QString &text)
     return out;
 }
 
-// Puts the text into the edit (over all it holds, selected first) the given way.
+// Puts the text into the edit (over all it holds, selected first; a drop falls on the emptied
+// edit, since a drop puts its text in where it falls) the given way.
 inline void Enter(QLineEdit *edit, const QString &text, Way way)
 {
     edit->selectAll();
     switch (way) {
+    case Way::Drop: {
+        edit->del(); // the clerk's own deletion of what the box held
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(edit->width() - 2, edit->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier); // as a drag comes in
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        break;
+    }
     case Way::Keys:
         for (QChar ch : text)
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -51,6 +70,7 @@ inline void Enter(QLineEdit *edit, const QString &text, Way way)
         QApplication::sendEvent(edit, &commit);
         break;
     }
+    case Way::Selection: break;
     }
 }
 
