@@ -183,7 +183,8 @@ TEST_F(MasterGridUnderXTest, ABlankIsNeverStoredForARequiredText)
           "(1, 'D01', '見本 医師', '1', 0)"}},
         {"都道府県",
          make((frmPrefectureData *)nullptr),
-         {"INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) VALUES (1, '東京都', '千代田区', '1')"}},
+         // (a row needs one of its two names: the seed has no 市区郡, so a blank 都道府県 leaves none)
+         {"INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) VALUES (1, '東京都', NULL, '1')"}},
         {"法別請求対応",
          make((frmInsuranceData *)nullptr),
          {"DELETE FROM [請求先]", "DELETE FROM [法別]",

@@ -3,8 +3,8 @@
 // every tab (number boxes, text boxes that take a number, typed number combos and the cells of the
 // editable grids that refuse letters) and puts odd entries into each, each way in. Each must read
 // the entry whole and say nothing, or refuse it whole with message 101 naming the box or cell, the
-// old value kept. The boxes are not listed by hand. A walk under the X server puts the entries in
-// by the middle button too (Put).
+// old value kept. The boxes are not listed by hand. A walk of other ways overrides Ways, IntoCells
+// and Put.
 #pragma once
 
 #include "support/app/EstimateFixture.h"
@@ -209,7 +209,8 @@ protected:
             if (grid->ColHidden(col) || !grid->isVisible())
                 continue;
             const QString where =
-                QStringLiteral("%1 %2 (%3)").arg(MenuScreens::NameOf(screen), MenuScreens::NameOf(grid), grid->TextMatrix(0, col));
+                QStringLiteral("%1 %2 (%3)")
+                    .arg(MenuScreens::NameOf(screen), MenuScreens::NameOf(grid), grid->TextMatrix(0, col));
             QStringList before;
             for (int c = 0; c < grid->Cols(); ++c)
                 before << grid->TextMatrix(row, c);
@@ -288,4 +289,3 @@ protected:
 public:
     QStringList m_screens, m_boxes, m_faults;
 };
-

@@ -1,7 +1,7 @@
 // The ways a clerk puts a number into a box or a grid cell: typed key by key, pasted with Ctrl+V,
 // committed whole by an input method (its full-width digits), and, into a box, dropped. The number
 // tests run each of their cases the first three ways (kEveryWay); the walk of every number box
-// drops them too, and the X server's walk puts them in by the middle button.
+// (NumberEntryWalk) drops them too.
 #pragma once
 
 #include "platform/widgets/FlexGrid.h"
@@ -17,17 +17,14 @@
 
 namespace TypedNumbers {
 
-// Selection: the X selection put in by the middle button, which only the X server tests can do
-// (their walk's Put); Enter does nothing for it.
-enum class Way { Keys, Paste, InputMethod, Drop, Selection };
+enum class Way { Keys, Paste, InputMethod, Drop };
 inline constexpr Way kEveryWay[] = {Way::Keys, Way::Paste, Way::InputMethod};
 inline const char *Describe(Way way)
 {
     return way == Way::Keys          ? "typed key by key"
            : way == Way::Paste       ? "pasted with Ctrl+V"
            : way == Way::InputMethod ? "an input method's commit"
-           : way == Way::Drop        ? "dropped"
-                                     : "the X selection by the middle button";
+                                     : "dropped";
 }
 
 // The text as an input method commits it: ASCII digits and signs in their full-width forms.
@@ -70,7 +67,6 @@ inline void Enter(QLineEdit *edit, const QString &text, Way way)
         QApplication::sendEvent(edit, &commit);
         break;
     }
-    case Way::Selection: break;
     }
 }
 
