@@ -85,7 +85,17 @@ QImage CellAfterArrows(FlexGrid *grid, int row, int col)
     return CellImage(grid, row, col);
 }
 
-class TabsUnderXTest : public CsEstimateFixture {};
+class TabsUnderXTest : public CsEstimateFixture {
+protected:
+    // A new estimate shown on 帳票印刷, its grid given the focus as a tab gives it.
+    static FlexGrid *PrintGridFocused(frmCsEstimate &f)
+    {
+        f.tabCsEst->SetTab(frmCsEstimate::TabPrint);
+        FlexGrid *grid = f.flxPrint;
+        grid->setFocus(Qt::TabFocusReason);
+        return XInput::WaitFor([&] { return grid->hasFocus(); }) ? grid : nullptr;
+    }
+};
 
 // Every screen of the menu with tabs, and the template editor: a click on each tab (and back on
 // the first) puts the caret in that tab's first entry box or grid cell.
@@ -158,10 +168,8 @@ TEST_F(TabsUnderXTest, ACurrentCheckCellIsMarkedHoweverItBecameCurrent)
     SKIP_WITHOUT_X();
     auto f = XInput::NewScreenShown<frmCsEstimate>();
     ASSERT_NE(f, nullptr);
-    f->tabCsEst->SetTab(frmCsEstimate::TabPrint);
-    FlexGrid *grid = f->flxPrint;
-    grid->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+    FlexGrid *grid = PrintGridFocused(*f);
+    ASSERT_NE(grid, nullptr);
     ASSERT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(1, int(frmCsEstimate::PcEst)));
     XInput::Settle();
     const QImage byFocus = CellImage(grid, 1, frmCsEstimate::PcEst);
@@ -216,10 +224,8 @@ TEST_F(TabsUnderXTest, AGridWithoutTheFocusMarksItsCellFaintly)
     SKIP_WITHOUT_X();
     auto f = XInput::NewScreenShown<frmCsEstimate>();
     ASSERT_NE(f, nullptr);
-    f->tabCsEst->SetTab(frmCsEstimate::TabPrint);
-    FlexGrid *grid = f->flxPrint;
-    grid->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+    FlexGrid *grid = PrintGridFocused(*f);
+    ASSERT_NE(grid, nullptr);
     grid->SetCurrentCell(1, frmCsEstimate::PcItm);
     XInput::Settle();
     const QColor solid = grid->palette().color(QPalette::Active, QPalette::Highlight);

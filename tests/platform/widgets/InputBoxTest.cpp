@@ -1,6 +1,7 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TypedNumber.h"
+#include "support/app/TypedNumbers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -507,13 +508,7 @@ TEST_F(InputBoxTest, EveryWayInReadsWholeOrRefusesWhole)
             commit.setCommitString(text);
             QApplication::sendEvent(box, &commit);
         } else {
-            QMimeData data;
-            data.setText(text);
-            const QPoint at(box->width() - 2, box->height() / 2);
-            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier); // as a drag comes in
-            QApplication::sendEvent(box, &enter);
-            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box, &drop);
+            TypedNumbers::Drop(box, text);
         }
         other->setFocus();
     };

@@ -36,23 +36,28 @@ inline QString FullWidth(const QString &text)
     return out;
 }
 
+// Drops the text on the edit's end, as a drag from another program brings it in.
+inline void Drop(QLineEdit *edit, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(edit->width() - 2, edit->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+}
+
 // Puts the text into the edit (over all it holds, selected first; a drop falls on the emptied
 // edit, since a drop puts its text in where it falls) the given way.
 inline void Enter(QLineEdit *edit, const QString &text, Way way)
 {
     edit->selectAll();
     switch (way) {
-    case Way::Drop: {
+    case Way::Drop:
         edit->del(); // the clerk's own deletion of what the box held
-        QMimeData data;
-        data.setText(text);
-        const QPoint at(edit->width() - 2, edit->height() / 2);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier); // as a drag comes in
-        QApplication::sendEvent(edit, &enter);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &drop);
+        Drop(edit, text);
         break;
-    }
     case Way::Keys:
         for (QChar ch : text)
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
