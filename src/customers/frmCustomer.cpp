@@ -728,7 +728,7 @@ void frmCustomer::optIns_Click(int index)
 // that failed half-way leaves the screen on the key it had.
 bool frmCustomer::SaveCustomer(int index, QString &custNo)
 {
-    if (RTrim(txtName1->Text()).isEmpty() && RTrim(txtName2->Text()).isEmpty()) {
+    if (IsEmptyText(txtName1->Text()) && IsEmptyText(txtName2->Text())) {
         ShowMsg(902, QStringLiteral("氏名を入力してください。"));
         txtName1->setFocus();
         return false;
@@ -861,7 +861,7 @@ void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, 
     // Every row of the key is written anew, so a new customer or branch takes the rows shown.
     Shared<clsCsInsManager>().DeleteData(custId, custSubId, 0);
     for (int r = 1; r < flxIns->Rows(); ++r) {
-        if (RTrim(flxIns->TextMatrix(r, frmCustomer_detail::IcInsNm)).isEmpty())
+        if (IsEmptyText(flxIns->TextMatrix(r, frmCustomer_detail::IcInsNm)))
             continue;
         clsCsIns ins;
         ins.CustId = custId;

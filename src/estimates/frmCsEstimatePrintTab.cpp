@@ -353,7 +353,7 @@ bool frmCsEstimatePrintTab::ConfirmEmptyClaims(const QList<int32_t> (&Chosen)[5]
     for (int r = 1; r <= PrintRows; ++r) {
         const bool ticked =
             std::any_of(std::begin(Chosen), std::end(Chosen), [r](const QList<int32_t> &l) { return l.contains(r); });
-        if (ticked && IsBillingLine(r) && RTrim(flxPrint->TextMatrix(r, PcClaimNm)).isEmpty()) {
+        if (ticked && IsBillingLine(r) && IsEmptyText(flxPrint->TextMatrix(r, PcClaimNm))) {
             const QString law = RTrim(flxPrint->DisplayText(r, PcInsNo));
             laws << (law.isEmpty() ? RTrim(flxPrint->TextMatrix(r, PcInsNo)) : law);
         }

@@ -143,7 +143,7 @@ void RepriceGridLines(const LinePage &page, int unitCol, int handCol, UnitOf uni
     } redraw{g};
     g->SetRedraw(false);
     for (int r = 1; r < g->Rows(); ++r) {
-        if (RTrim(g->TextMatrix(r, page.NameCol)).isEmpty())
+        if (IsEmptyText(g->TextMatrix(r, page.NameCol)))
             continue;
         const double unit = unitOf(r);
         g->SetTextMatrix(r, unitCol, CStr(unit));

@@ -82,6 +82,11 @@ MasterListDescription frmDoctorData::Describe()
 
 // The institution code is typed or chosen from the list of every institution, read anew at
 // each edit: an empty first entry, then code and name of each. The name cell is never edited.
+bool frmDoctorData::TakesEntry(int row, int col) const
+{
+    return col == ColOrderCd ? !Ticked(row) : frmMasterList::TakesEntry(row, col);
+}
+
 bool frmDoctorData::StartOtherEdit(int, int col)
 {
     if (col != ColOrderCd)
@@ -127,6 +132,6 @@ void frmDoctorData::PaintLeftCell(int row, int col)
         return;
     grid->SetCellBackColor(row, ColOrderNm, grid->CellBackColor(row, col));
     grid->SetCellForeColor(row, ColOrderNm, grid->CellForeColor(row, col));
-    if (!grid->TextMatrix(row, col).isEmpty())
+    if (!CellEmpty(row, col))
         grid->SetCellFontBold(row, ColOrderNm, true);
 }

@@ -20,6 +20,7 @@ public:
 
 protected:
     bool StartOtherEdit(int row, int col) override;
+    bool TakesEntry(int row, int col) const override;
     void EndEdit(int row, int col) override;
     void PaintLeftCell(int row, int col) override;
 };

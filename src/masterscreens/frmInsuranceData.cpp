@@ -102,7 +102,7 @@ MasterListDescription frmInsuranceData::Describe()
     return s;
 }
 
-bool frmInsuranceData::Empty(int row, int col) const { return grid->TextMatrix(row, col).isEmpty(); }
+bool frmInsuranceData::Empty(int row, int col) const { return CellEmpty(row, col); }
 
 // ---------------------------------------------------------------------------------------------
 // Editing
@@ -123,6 +123,13 @@ void frmInsuranceData::grid_BeforeEdit(int row, int col, bool *cancel)
         *cancel = true;
         ShowError();
     }
+}
+
+bool frmInsuranceData::TakesEntry(int row, int col) const
+{
+    if (col == m_tickCol)
+        return Val(grid->TextMatrix(row, m_keyCol)) != 0;
+    return col == kIns || col == kClaimCd;
 }
 
 // A 法別 chosen hands its number over; a typed text is read as its leading number. A number no
@@ -166,7 +173,7 @@ void frmInsuranceData::EndEdit(int row, int col)
             const QString text = grid->TextMatrix(row, col);
             if (text != m_oldText) {
                 MarkChanged(row);
-                if (!Trim(text).isEmpty()) {
+                if (!IsEmptyText(text)) {
                     grid->SetCellBackColor(row, col, White);
                     grid->SetCellForeColor(row, col, Blue);
                     grid->SetCellFontBold(row, col, true);

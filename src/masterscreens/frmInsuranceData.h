@@ -18,6 +18,7 @@ public:
 
 protected:
     void grid_BeforeEdit(int row, int col, bool *cancel) override;
+    bool TakesEntry(int row, int col) const override;
     void EndEdit(int row, int col) override;
     int LeaveCell(int left, int oldRow, int oldCol, int newRow, int newCol) override;
     int CheckLeftRow(int row) override;

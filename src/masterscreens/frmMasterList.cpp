@@ -124,6 +124,7 @@ void frmMasterList::BuildControls()
     // A sheet: Tab walks the cells, a typed code is left by → for its name, and a click on the
     // current cell opens no editor whose caret would take the next text into the code.
     grid->SetSheetKeys(true);
+    grid->SetTabStops([this](int row, int col) { return TakesEntry(row, col); });
     grid->SetHeaderSort(true);
 
     lblUpDown = new QLabel(QStringLiteral("（並べ替え）"), this);
@@ -203,10 +204,14 @@ bool frmMasterList::IsNewOrChanged(int row) const
     return s == m_desc.newState || s == m_desc.changedState;
 }
 
+// A cell of blanks only (half- or full-width) is empty: a blank typed into a row is never stored
+// as its name or code.
+bool frmMasterList::CellEmpty(int row, int col) const { return IsEmptyText(grid->TextMatrix(row, col)); }
+
 bool frmMasterList::AllEmpty(int row, const QVector<int> &cols) const
 {
     for (int c : cols)
-        if (!grid->TextMatrix(row, c).isEmpty())
+        if (!CellEmpty(row, c))
             return false;
     return true;
 }
@@ -270,7 +275,7 @@ void frmMasterList::ResetBlankRow(int row)
 void frmMasterList::PaintContent(int row)
 {
     for (int c : m_colour) {
-        const bool empty = grid->TextMatrix(row, c).isEmpty();
+        const bool empty = CellEmpty(row, c);
         grid->SetCellBackColor(row, c, empty ? Blue : White);
         grid->SetCellForeColor(row, c, empty ? White : Black);
     }
@@ -278,7 +283,7 @@ void frmMasterList::PaintContent(int row)
 
 void frmMasterList::PaintLeftCell(int row, int col)
 {
-    const bool filled = !grid->TextMatrix(row, col).isEmpty();
+    const bool filled = !CellEmpty(row, col);
     grid->SetCellBackColor(row, col, filled ? White : Blue);
     grid->SetCellForeColor(row, col, filled ? Blue : White);
     if (filled)
@@ -663,6 +668,13 @@ void frmMasterList::grid_BeforeEdit(int row, int col, bool *cancel)
 }
 
 bool frmMasterList::StartOtherEdit(int, int) { return false; }
+
+bool frmMasterList::TakesEntry(int row, int col) const
+{
+    if (col == m_tickCol)
+        return HasKey(row);
+    return IsText(col) && !Ticked(row);
+}
 
 void frmMasterList::EndEdit(int, int) {}
 

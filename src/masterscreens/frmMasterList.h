@@ -85,6 +85,9 @@ protected:
     virtual int ChangeScan();
     // Before an edit of a column that is neither a text nor the tick column (refused here).
     virtual bool StartOtherEdit(int row, int col);
+    // Whether the cell takes an entry (as grid_BeforeEdit lets it): Tab passes over one that does
+    // not, such as the tick of a row not yet saved.
+    virtual bool TakesEntry(int row, int col) const;
     // After an edit has ended in a cell.
     virtual void EndEdit(int row, int col);
     // Colours a cell just left after a change, by whether it holds text.
@@ -97,6 +100,7 @@ protected:
     QString State(int row) const;
     void SetState(int row, const QString &state);
     bool IsNewOrChanged(int row) const;
+    bool CellEmpty(int row, int col) const;
     bool AllEmpty(int row, const QVector<int> &cols) const;
     bool SameCells(int a, int b, const QVector<int> &cols) const;
     // The finding of the first text longer than its check limit (0: none).

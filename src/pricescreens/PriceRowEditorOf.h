@@ -152,12 +152,10 @@ protected:
     // to be found by, and is refused like an empty one.
     bool KeysEmpty() const override
     {
-        const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); };
         for (const Field &f : m_fields) {
             if (f.kind != Key && f.kind != KeyAsTyped)
                 continue;
-            const QString text = static_cast<QComboBox *>(f.ctl)->currentText();
-            if (!std::all_of(text.cbegin(), text.cend(), blank))
+            if (!IsEmptyText(static_cast<QComboBox *>(f.ctl)->currentText()))
                 return false;
         }
         return true;

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -314,7 +315,12 @@ void frmKakakuList::ApplyLayout(int tab)
         m_combos[i]->setVisible(shown);
     }
     cboForm->resize(TwipsToPx(t.FormWidth), cboForm->height());
-    frExtract->setFixedHeight(TwipsToPx(t.FrameHeight));
+    // The frame keeps the height of the tallest tab's, so that the tab row below it stays where the
+    // clerk saw it: a click where a tab stood a moment before never lands in the list or a filter.
+    int height = 0;
+    for (const PriceTab &each : kTabs)
+        height = std::max(height, each.FrameHeight);
+    frExtract->setFixedHeight(TwipsToPx(height));
 }
 
 void frmKakakuList::SetPrcFilters(int tab)

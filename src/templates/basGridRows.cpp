@@ -33,7 +33,7 @@ void MakeCurrent(FlexGrid *grid, int row)
 bool GridRowUsed(const FlexGrid *grid, int row)
 {
     for (int c = 1; c < grid->Cols(); ++c)
-        if (!RTrim(grid->TextMatrix(row, c)).isEmpty())
+        if (!IsEmptyText(grid->TextMatrix(row, c)))
             return true;
     return false;
 }

@@ -137,8 +137,8 @@ void SetupItemGridLists(FlexGrid *grid, bool typedKinds)
 
 bool IsItemRow(const FlexGrid *items, int row)
 {
-    return row >= 1 && row <= ItemGridRows && row < items->Rows() && !RTrim(items->TextMatrix(row, IgItem)).isEmpty() &&
-           !RTrim(items->TextMatrix(row, IgPickKbn)).isEmpty();
+    return row >= 1 && row <= ItemGridRows && row < items->Rows() && !IsEmptyText(items->TextMatrix(row, IgItem)) &&
+           !IsEmptyText(items->TextMatrix(row, IgPickKbn));
 }
 
 ItemRowTexts ItemRowOf(const FlexGrid *items, int row)

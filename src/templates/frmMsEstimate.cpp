@@ -618,12 +618,12 @@ bool frmMsEstimate::CheckInput()
 {
     const QString code = RTrim(txtProductCd->Text());
     const QString name = RTrim(txtProductNm->Text());
-    if (code.isEmpty()) {
+    if (IsEmptyText(code)) {
         ShowMsg(101, QStringLiteral("製品コード"));
         txtProductCd->setFocus();
         return false;
     }
-    if (name.isEmpty()) {
+    if (IsEmptyText(name)) {
         ShowMsg(101, QStringLiteral("製品名称"));
         txtProductNm->setFocus();
         return false;

@@ -104,12 +104,12 @@ void frmMstEstimateDialog::cmdInsert_Click()
     try {
         const QString code = RTrim(txtProductCd->Text());
         const QString name = RTrim(txtProductNm->Text());
-        if (code.isEmpty()) {
+        if (IsEmptyText(code)) {
             ShowMsg(101, QStringLiteral("製品コード"));
             txtProductCd->setFocus();
             return;
         }
-        if (name.isEmpty()) {
+        if (IsEmptyText(name)) {
             ShowMsg(101, QStringLiteral("通称"));
             txtProductNm->setFocus();
             return;

@@ -372,15 +372,23 @@ int16_t FilterKeyDate(int16_t KeyAscii)
 
 bool CheckClipNum() { return WidgetKit::ClipboardTextConsistsOf(NumChars); }
 
-bool CheckClipDate() { return WidgetKit::ClipboardTextConsistsOf(DateChars); }
+bool CheckClipDate()
+{
+    // Full-width digits and slashes count as theirs (TakeDateCell reads them so).
+    const QString text = QApplication::clipboard()->text();
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return DateChars.contains(NarrowTypedChar(c)); });
+}
 
 namespace {
-// Esc, Enter and Backspace pass; any other key goes through the cell's filter; a paste the
-// clipboard check refuses becomes 0.
+// Esc, Enter and Backspace pass; any other key goes through the cell's filter, a full-width one
+// (a digit sent by a keyboard in a Japanese input mode or a remote desktop) as its half-width one,
+// which the cell then takes in its place; a paste the clipboard check refuses becomes 0.
 int FilterCellKey(int KeyAscii, int16_t (*filter)(int16_t), bool (*clipOk)())
 {
     if (KeyAscii == 27 || KeyAscii == 13 || KeyAscii == 8)
         return KeyAscii;
+    if (KeyAscii > 0 && KeyAscii <= 0xFFFF)
+        KeyAscii = NarrowTypedChar(QChar(char16_t(KeyAscii))).unicode();
     const int key = filter(static_cast<int16_t>(KeyAscii));
     if (key == 22 && !clipOk())
         return 0;
@@ -397,8 +405,8 @@ bool PasteGoesInWhole() { return true; }
 
 int FilterNumCellKey(int KeyAscii)
 {
-    if (KeyAscii == '.')
-        return KeyAscii;
+    if (KeyAscii == '.' || KeyAscii == 0xFF0E) // ．
+        return '.';
     return FilterCellKey(KeyAscii, FilterKeyNum, PasteGoesInWhole);
 }
 
@@ -439,7 +447,7 @@ bool TakeNumberCell(FlexGrid *Grid, int Row, int Col, const QString &Restore, bo
 
 bool TakeDateCell(FlexGrid *Grid, int Row, int Col, const QString &Restore)
 {
-    const QString typed = Grid->TextMatrix(Row, Col);
+    const QString typed = NarrowTypedChars(Grid->TextMatrix(Row, Col));
     const QString date = NormalizeDateStr(typed);
     if (date.isEmpty() && !RTrim(typed).isEmpty()) {
         RefuseCellEntry(Grid, Row, Col, Restore, QStringLiteral("正しい日付"));

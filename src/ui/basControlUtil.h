@@ -97,13 +97,15 @@ int16_t FilterKeyDate(int16_t KeyAscii);
 bool CheckClipNum();
 bool CheckClipDate();
 // A key typed into a number cell's editor, as the editor then takes it: Esc, Enter and Backspace
-// pass, and so does a point; any other key goes through FilterKeyNum; a paste (Ctrl+V) passes
+// pass, and so does a point; any other key goes through FilterKeyNum, a full-width digit, sign,
+// comma or point (a keyboard in a Japanese input mode, a remote desktop) as its half-width one; a paste (Ctrl+V) passes
 // whatever the clipboard holds ("1e3" is refused whole when the cell is left, with the cell's
 // message, never swallowed in silence). A number cell's editor cuts
 // nothing: what the clerk types or pastes goes in whole, and TakeNumberCell reads it whole or
 // refuses it whole when the cell is left.
 int FilterNumCellKey(int KeyAscii);
-// The same for a date cell's editor (FilterKeyDate, CheckClipDate).
+// The same for a date cell's editor (FilterKeyDate, CheckClipDate; full-width digits and slashes,
+// typed or pasted, count as theirs).
 int FilterDateCellKey(int KeyAscii);
 // Takes in what was typed into a number cell the moment it is left: the cell gets the plain
 // number (ReadTypedNumber, the number boxes' reader too; the column's format shows it), an empty

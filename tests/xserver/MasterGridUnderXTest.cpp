@@ -7,9 +7,14 @@
 #include "masterscreens/MasterListFixture.h"
 #include "xserver/XInput.h"
 
+#include "masterscreens/frmChargeData.h"
 #include "masterscreens/frmClaimData.h"
+#include "masterscreens/frmCsEquipment.h"
+#include "masterscreens/frmDoctorData.h"
 #include "masterscreens/frmIns.h"
 #include "masterscreens/frmInsuranceData.h"
+#include "masterscreens/frmOrderData.h"
+#include "masterscreens/frmPrefectureData.h"
 
 #include <QAbstractItemView>
 
@@ -66,7 +71,8 @@ TEST_F(MasterGridUnderXTest, TheClaimGridKeepsWhatWasTypedInItsCells)
     EXPECT_EQ(g->TextMatrix(row, code), "k01");
     EXPECT_EQ(g->TextMatrix(row, name), "abc");
 
-    // Tab walks the cells (無効, then the next new-entry row) and leaves the grid after the last.
+    // Tab walks the cells that take an entry and leaves the grid after the last: the 無効 of a row
+    // not yet saved takes nothing and is passed over, so the keys typed next land in a cell.
     QList<std::pair<int, int>> walked;
     for (int i = 0; i < 8 && g->hasFocus(); ++i) {
         const std::pair<int, int> at(g->Row(), g->Col());
@@ -75,8 +81,21 @@ TEST_F(MasterGridUnderXTest, TheClaimGridKeepsWhatWasTypedInItsCells)
         if (g->hasFocus())
             walked << std::pair<int, int>(g->Row(), g->Col());
     }
-    EXPECT_EQ(walked, (QList<std::pair<int, int>>{{row, tick}, {row + 1, code}, {row + 1, name}, {row + 1, tick}}));
+    EXPECT_EQ(walked, (QList<std::pair<int, int>>{{row + 1, code}, {row + 1, name}}));
     EXPECT_TRUE(f->cbExec->hasFocus());
+    EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(row + 1, name)) << "left from the last cell that takes";
+    // Shift+Tab back into the grid and on: the keys typed after it land in the code.
+    XInput::Key(XInput::Tab, {XInput::ShiftL});
+    ASSERT_TRUE(XInput::WaitFor([&] { return g->hasFocus(); }));
+    FocusGrid(g, row, name);
+    XInput::Key(XInput::Tab);
+    ASSERT_TRUE(XInput::WaitFor([&] { return g->Row() == row + 1; }));
+    EXPECT_EQ(g->Col(), code);
+    Type(QStringLiteral("z"));
+    ASSERT_TRUE(XInput::WaitFor([&] { return g->IsEditing(); }));
+    XInput::Key(XInput::Escape);
+    ASSERT_TRUE(XInput::WaitFor([&] { return !g->IsEditing(); }));
+
     // Enter on the empty new-entry row leaves the grid the same way, for 反映.
     FocusGrid(g, row + 1, code);
     XInput::Key(XInput::Return);
@@ -89,6 +108,12 @@ TEST_F(MasterGridUnderXTest, TheClaimGridKeepsWhatWasTypedInItsCells)
     Recordset rs = Conn()->OpenRecordset(QStringLiteral("SELECT [請求先] FROM [請求先] WHERE [請求先コード] = 'k01'"));
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs.Value(0), "abc");
+
+    // A saved row's 無効 takes its tick: Tab stops on it.
+    FocusGrid(g, 1, name);
+    XInput::Key(XInput::Tab);
+    ASSERT_TRUE(XInput::WaitFor([&] { return g->Col() != name; }));
+    EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(1, tick));
 }
 
 // Right after opening, a Space types into the first text cell (a filled list's first row, an
@@ -116,6 +141,93 @@ TEST_F(MasterGridUnderXTest, TheFirstSpaceTicksNothing)
     auto claim = Shown<frmClaimData>();
     ASSERT_EQ(GridOf(*claim)->Rows(), 2) << "no billing party yet";
     check(*claim, 3, 5);
+}
+
+// A blank is empty: Space in the first cell (the editor opens with a blank in place of the stored
+// name or code), Alt+X and Enter on the question's preselected はい. A stored row is refused with
+// the list's message and the window stays open with nothing stored; on an empty list the new row
+// of a blank is no change at all, and nothing is inserted. On all eight lists.
+TEST_F(MasterGridUnderXTest, ABlankIsNeverStoredForARequiredText)
+{
+    SKIP_WITHOUT_X();
+    struct List {
+        const char *table;
+        std::function<std::unique_ptr<frmMasterList>()> make;
+        QStringList seed; // one stored row (after the table was emptied)
+    };
+    const auto make = [](auto *tag) {
+        return [] { return std::unique_ptr<frmMasterList>(new std::remove_pointer_t<decltype(tag)>()); };
+    };
+    const QList<List> lists = {
+        {"法別",
+         make((frmIns *)nullptr),
+         {"INSERT INTO [法別] ([法別No], [法別], [順番], [有効Flg]) VALUES (1, '社保', '1', 0)"}},
+        {"装具",
+         make((frmCsEquipment *)nullptr),
+         {"INSERT INTO [装具] ([装具No], [装具], [順番], [有効Flg]) VALUES (1, '短下肢装具', '1', 0)"}},
+        {"製作担当者",
+         make((frmChargeData *)nullptr),
+         {"INSERT INTO [製作担当者] ([製作担当者No], [製作担当者コード], [製作担当者], [順番], [有効Flg]) VALUES "
+          "(1, 'T01', '見本 一郎', '1', 0)"}},
+        {"請求先",
+         make((frmClaimData *)nullptr),
+         {"INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [有効Flg]) VALUES "
+          "(1, 'S001', '架空市社会保険事務所', '1', 0)"}},
+        {"受注先",
+         make((frmOrderData *)nullptr),
+         {"INSERT INTO [受注先] ([受注先No], [受注先コード], [受注先], [順番], [有効Flg]) VALUES "
+          "(1, 'H01', '架空病院', '1', 0)"}},
+        {"主治医",
+         make((frmDoctorData *)nullptr),
+         {"INSERT INTO [主治医] ([主治医No], [主治医コード], [主治医], [順番], [有効Flg]) VALUES "
+          "(1, 'D01', '見本 医師', '1', 0)"}},
+        {"都道府県",
+         make((frmPrefectureData *)nullptr),
+         // (a row needs one of its two names: the seed has no 市区郡, so a blank 都道府県 leaves none)
+         {"INSERT INTO [都道府県] ([管理No], [都道府県], [市区郡], [順番]) VALUES (1, '東京都', NULL, '1')"}},
+        {"法別請求対応",
+         make((frmInsuranceData *)nullptr),
+         {"DELETE FROM [請求先]", "DELETE FROM [法別]",
+          "INSERT INTO [法別] ([法別No], [法別], [順番], [有効Flg]) VALUES (1, '社保', '1', 0)",
+          "INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [有効Flg]) VALUES "
+          "(1, 'S001', '架空市社会保険事務所', '1', 0)",
+          "INSERT INTO [法別請求対応] ([法別請求先No], [法別No], [請求先No], [順番]) VALUES (1, 1, 1, '1')"}},
+    };
+    for (const List &list : lists) {
+        for (const bool withRow : {true, false}) {
+            const QString table = QString::fromUtf8(list.table);
+            SCOPED_TRACE((table + (withRow ? " with a row" : " empty")).toStdString());
+            Exec("DELETE FROM [" + table + "]");
+            if (withRow)
+                for (const QString &sql : list.seed)
+                    Exec(sql);
+            const QString before = Snapshot(table);
+            auto f = list.make();
+            f->Load();
+            ASSERT_TRUE(f->Loaded());
+            ASSERT_TRUE(XInput::ShowActive(f.get()));
+            FlexGrid *g = GridOf(*f);
+            ASSERT_TRUE(XInput::WaitFor([&] { return g->hasFocus(); }));
+            ASSERT_EQ(g->Row(), 1);
+            XInput::Key(' ');
+            ASSERT_TRUE(XInput::WaitFor([&] { return g->IsEditing(); }));
+            if (withRow) {
+                Msgs().ExpectMsg(201, f->Description().subject + "は変更されています。保存しますか？");
+                Msgs().ExpectMsg(901, f->Description().emptyText);
+            }
+            XInput::Key('x', {XInput::AltL});
+            ASSERT_TRUE(XInput::WaitFor([&] { return Msgs().AllMet() && !g->IsEditing(); }));
+            XInput::Settle();
+            EXPECT_EQ(f->isVisible(), withRow) << "a refused row keeps the window open; a blank new row is no change";
+            EXPECT_EQ(Snapshot(table), before) << "nothing stored";
+            if (withRow) {
+                EXPECT_EQ(g->Row(), 1);
+                Msgs().ExpectMsg(201, QString(), vbNo);
+                f->close();
+            }
+            Msgs().Verify();
+        }
+    }
 }
 
 TEST_F(MasterGridUnderXTest, TheFirstDownInACellListMarksItsFirstRealEntry)

@@ -18,6 +18,7 @@
 #include "platform/widgets/FirstEntryFocus.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TabStrip.h"
+#include "pricescreens/frmKakakuList.h"
 #include "templates/frmMsEstimate.h"
 
 #include <QAbstractButton>
@@ -84,7 +85,17 @@ QImage CellAfterArrows(FlexGrid *grid, int row, int col)
     return CellImage(grid, row, col);
 }
 
-class TabsUnderXTest : public CsEstimateFixture {};
+class TabsUnderXTest : public CsEstimateFixture {
+protected:
+    // A new estimate shown on 帳票印刷, its grid given the focus as a tab gives it.
+    static FlexGrid *PrintGridFocused(frmCsEstimate &f)
+    {
+        f.tabCsEst->SetTab(frmCsEstimate::TabPrint);
+        FlexGrid *grid = f.flxPrint;
+        grid->setFocus(Qt::TabFocusReason);
+        return XInput::WaitFor([&] { return grid->hasFocus(); }) ? grid : nullptr;
+    }
+};
 
 // Every screen of the menu with tabs, and the template editor: a click on each tab (and back on
 // the first) puts the caret in that tab's first entry box or grid cell.
@@ -157,10 +168,8 @@ TEST_F(TabsUnderXTest, ACurrentCheckCellIsMarkedHoweverItBecameCurrent)
     SKIP_WITHOUT_X();
     auto f = XInput::NewScreenShown<frmCsEstimate>();
     ASSERT_NE(f, nullptr);
-    f->tabCsEst->SetTab(frmCsEstimate::TabPrint);
-    FlexGrid *grid = f->flxPrint;
-    grid->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+    FlexGrid *grid = PrintGridFocused(*f);
+    ASSERT_NE(grid, nullptr);
     ASSERT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(1, int(frmCsEstimate::PcEst)));
     XInput::Settle();
     const QImage byFocus = CellImage(grid, 1, frmCsEstimate::PcEst);
@@ -178,6 +187,83 @@ TEST_F(TabsUnderXTest, ACurrentCheckCellIsMarkedHoweverItBecameCurrent)
     XInput::Settle();
     const QImage byClick = CellImage(grid, 1, frmCsEstimate::PcDtl);
     EXPECT_EQ(byClick, CellAfterArrows(grid, 1, frmCsEstimate::PcDtl)) << "marked otherwise by a click";
+}
+
+// 価格マスタ's tab row stays where it is whichever tab is shown (the filter frame above it has two
+// rows of boxes on four tabs and one on 加算要素価格): a click on each tab in turn, and back, finds
+// every tab where it stood before.
+TEST_F(TabsUnderXTest, ThePriceTabRowStaysPut)
+{
+    SKIP_WITHOUT_X();
+    frmKakakuList f;
+    f.Load();
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&f));
+    QTabBar *bar = f.stPrice->tabBar();
+    const QPoint at = bar->mapTo(&f, QPoint(0, 0));
+    QList<QRect> tabs;
+    for (int i = 0; i < f.stPrice->Tabs(); ++i)
+        tabs << bar->tabRect(i);
+    for (const int i : {2, 3, 2, 0, 4, 2, 1, 0}) {
+        XInput::Click(bar, tabs[i].center());
+        ASSERT_TRUE(XInput::WaitFor([&] { return f.stPrice->Tab() == i; })) << "tab " << i;
+        XInput::Settle();
+        EXPECT_EQ(bar->mapTo(&f, QPoint(0, 0)), at) << "the tab row moved on tab " << i;
+        EXPECT_EQ(bar->tabRect(i), tabs[i]);
+        if (i == 2) {
+            EXPECT_TRUE(f.grab().save(ArtifactPath(QStringLiteral("frmKakakuList_tab_add.png"))));
+        }
+    }
+}
+
+// One place looks current at a time: 帳票印刷's grid marks its current cell in the solid colour of
+// the focused control while it has the focus, and only in a pale tint once a click put the caret
+// in a box beside it; the focus back in the grid marks it as before.
+TEST_F(TabsUnderXTest, AGridWithoutTheFocusMarksItsCellFaintly)
+{
+    SKIP_WITHOUT_X();
+    auto f = XInput::NewScreenShown<frmCsEstimate>();
+    ASSERT_NE(f, nullptr);
+    FlexGrid *grid = PrintGridFocused(*f);
+    ASSERT_NE(grid, nullptr);
+    grid->SetCurrentCell(1, frmCsEstimate::PcItm);
+    XInput::Settle();
+    const QColor solid = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    // The colour most of the cell is painted in (around its tick box).
+    const auto marked = [&] {
+        const QImage cell = CellImage(grid, 1, frmCsEstimate::PcItm);
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+                ++counts[cell.pixel(x, y)];
+        QRgb most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(most))
+                most = it.key();
+        return QColor(most);
+    };
+    EXPECT_EQ(marked(), solid) << "the focused grid marks its cell as the focused control";
+
+    QLineEdit *box = nullptr;
+    for (QLineEdit *line : f->tabCsEst->currentWidget()->findChildren<QLineEdit *>())
+        if (line->isVisible() && line->isEnabled() && !line->isReadOnly() && !grid->isAncestorOf(line)) {
+            box = line;
+            break;
+        }
+    ASSERT_NE(box, nullptr) << "a box beside the grid";
+    XInput::Click(box);
+    ASSERT_TRUE(XInput::WaitFor([&] { return box->hasFocus(); }));
+    XInput::Settle();
+    EXPECT_TRUE(f->grab().save(ArtifactPath(QStringLiteral("frmCsEstimate_print_grid_without_focus.png"))));
+    EXPECT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(1, int(frmCsEstimate::PcItm)));
+    const QColor faint = marked();
+    EXPECT_NE(faint, solid) << "the grid without the focus marks its cell as strongly as the focused box";
+    EXPECT_GT(faint.lightness(), solid.lightness() + 40) << "a pale tint";
+
+    grid->setFocus(Qt::OtherFocusReason); // a click would flip the tick
+    ASSERT_TRUE(XInput::WaitFor([&] { return grid->hasFocus(); }));
+    XInput::Settle();
+    EXPECT_EQ(marked(), solid);
 }
 
 // F4 and Alt+Down on a list cell without an open editor open its list at once; on a text cell

@@ -45,8 +45,9 @@ enum Sym : unsigned {
 
 // Presses and releases a key, with modifier keys held down around it.
 void Key(unsigned sym, std::initializer_list<unsigned> held = {});
-// A left click at a point of a widget (its centre by default).
-void Click(QWidget *w, QPoint at = QPoint(-1, -1));
+// A click at a point of a widget (its centre by default), with the left button (1) or another (2
+// the middle button, which puts the X selection into a box).
+void Click(QWidget *w, QPoint at = QPoint(-1, -1), unsigned button = 1);
 // Lets the server and the program handle everything sent so far: a round trip to the server,
 // then the program's pending events.
 void Settle();

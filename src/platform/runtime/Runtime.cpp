@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include <cerrno>
 #include <cfenv>
@@ -1317,6 +1318,11 @@ QString RTrim(const QString &s)
     while (e > 0 && s.at(e - 1) == QLatin1Char(' '))
         --e;
     return s.left(e);
+}
+
+bool IsEmptyText(const QString &s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); });
 }
 
 QString StrConvWide(const QString &s)

@@ -107,6 +107,10 @@ QString Format(const QDate &value, const QString &pattern);
 QString Trim(const QString &s);
 QString LTrim(const QString &s);
 QString RTrim(const QString &s);
+// Whether a text counts as empty where a text is required: none at all, or blanks only, half-width
+// or full-width ("　"). Every check that requires a name, a code or another text asks this, so that
+// a blank typed by mistake is never stored for one.
+bool IsEmptyText(const QString &s);
 // StrConv vbWide / vbNarrow: ASCII, half-width katakana (with voiced marks combined) and the
 // space to and from their full-width forms.
 QString StrConvWide(const QString &s);

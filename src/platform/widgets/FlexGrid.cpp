@@ -412,6 +412,27 @@ public:
         return editor;
     }
 
+    // One place looks current at a time: while the focus is in another control, the grid's
+    // current cell (or row) is marked in a pale tint with its own text colour, not in the solid
+    // colour of the control the clerk types into.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected) || m_grid->m_focusInside)
+            return;
+        const QColor solid = option->palette.color(QPalette::Active, QPalette::Highlight);
+        const QColor base = option->backgroundBrush.style() != Qt::NoBrush
+                                ? option->backgroundBrush.color()
+                                : option->palette.color(QPalette::Active, QPalette::Base);
+        const QColor pale((solid.red() + 3 * base.red()) / 4, (solid.green() + 3 * base.green()) / 4,
+                          (solid.blue() + 3 * base.blue()) / 4);
+        const QColor text = option->palette.color(QPalette::Active, QPalette::Text);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            option->palette.setColor(group, QPalette::Highlight, pale);
+            option->palette.setColor(group, QPalette::HighlightedText, text);
+        }
+    }
+
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QString raw = index.data(Qt::EditRole).toString();
@@ -1003,11 +1024,24 @@ bool FlexGrid::EnterStep()
 
 void FlexGrid::SheetTab(bool forward)
 {
-    int row = Row(), col = Col();
-    if (row >= 0 && NextCell(row, col, forward))
+    const int fromRow = Row(), fromCol = Col();
+    int row = fromRow, col = fromCol;
+    // A cell that takes nothing is passed over one step at a time, as Tab pressed again would: the
+    // screen sees every move (leaving a row may add the row Tab goes on to).
+    for (;;) {
+        if (row < 0 || !NextCell(row, col, forward)) {
+            // Past the last (first) cell: the grid is left from the cell Tab started on.
+            if (Row() != fromRow || Col() != fromCol)
+                StepTo(fromRow, fromCol);
+            LeaveAsTab(forward);
+            return;
+        }
         StepTo(row, col);
-    else
-        LeaveAsTab(forward);
+        if (Row() != row || Col() != col)
+            return; // the screen kept or put the cursor elsewhere (a finding)
+        if (!m_tabStops || m_tabStops(row, col))
+            return;
+    }
 }
 
 bool FlexGrid::focusNextPrevChild(bool next)
@@ -1340,9 +1374,11 @@ void FlexGrid::OnFocusChanged(QWidget *old, QWidget *now)
         return; // a popup (a cell editor's list, a context menu) holds the focus while it is open
     if (inside && !m_focusInside) {
         m_focusInside = true;
+        viewport()->update(); // the current cell is marked as the focused control's again
         emit EnterGrid();
     } else if (!inside && m_focusInside) {
         m_focusInside = false;
+        viewport()->update();
         emit LeaveGrid();
     }
 }

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 
 class FlexGridModel;
 class FlexGridDelegate;
@@ -133,6 +134,10 @@ public:
     // row; a click on the current cell opens no editor, as the first click did not.
     void SetSheetKeys(bool on);
     bool SheetKeys() const { return m_sheetKeys; }
+    // The cells a sheet's Tab stops on: Tab and Shift+Tab pass over a cell that takes nothing (a
+    // tick a row cannot have yet), so that the keys typed next are never lost on it. Without it
+    // Tab stops on every cell.
+    void SetTabStops(std::function<bool(int row, int col)> takesEntry) { m_tabStops = std::move(takesEntry); }
     // Moves the focus out of the grid to where Tab goes from its last cell (Shift+Tab from its
     // first): a sheet is left by Enter as by Tab.
     void LeaveAsTab(bool forward = true) { QTableView::focusNextPrevChild(forward); }
@@ -253,6 +258,7 @@ private:
     FlexGridDelegate *m_delegate;
     bool m_editable = false;
     bool m_sheetKeys = false;
+    std::function<bool(int, int)> m_tabStops;
     bool m_editTyped = false; // the open editor was opened by a typed key
     bool m_headerSort = false;
     bool m_renumberAfterSort = true;

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QValidator>
 
 namespace {
@@ -241,9 +242,18 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
     QString inserted = newText.mid(prefix, newText.size() - prefix - suffix);
     QString filtered;
     filtered.reserve(inserted.size());
-    for (QChar c : inserted)
-        if (c.category() != QChar::Other_Control && IsAllowedChar(c))
+    for (QChar c : inserted) {
+        if (c.category() == QChar::Other_Control)
+            continue;
+        if (IsAllowedChar(c)) {
             filtered.append(c);
+            continue;
+        }
+        // A full-width digit where the box takes digits counts as the digit it is.
+        const QChar narrow = NarrowTypedChar(c);
+        if (narrow != c && narrow.isDigit() && IsAllowedChar(narrow))
+            filtered.append(narrow);
+    }
     const QString kept = newText.left(prefix) + newText.right(suffix);
     if (bound && m_takesNumber) {
         const QString result = newText.left(prefix) + filtered + newText.right(suffix);
@@ -299,6 +309,12 @@ void ImText::contextMenuEvent(QContextMenuEvent *e)
 void ImText::dropEvent(QDropEvent *e)
 {
     AsUserEdit([&] { QLineEdit::dropEvent(e); }, true);
+}
+
+void ImText::mouseReleaseEvent(QMouseEvent *e)
+{
+    // The middle button puts the X selection in at once, as a paste does.
+    AsUserEdit([&] { QLineEdit::mouseReleaseEvent(e); }, e->button() == Qt::MiddleButton);
 }
 
 // ---- several lines ----

@@ -96,10 +96,12 @@ protected:
     void inputMethodEvent(QInputMethodEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
     void dropEvent(QDropEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     // Runs a user's edit with m_userEdit set; whole for a text put in at once (a paste, a drop, an
-    // input method's commit), as against a key typed.
+    // input method's commit, the X selection by the middle button), as against a key typed. Every
+    // way a clerk puts text in passes here and then FitEdit, the one check of what goes in.
     template <class F>
     void AsUserEdit(F &&f, bool whole = false)
     {

@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QValidator>
 #include <algorithm>
@@ -76,6 +79,10 @@ bool ImValueBox::CommitEdit()
     if (!m_editing)
         return true;
     const QString typed = text();
+    // Nothing typed: the value stays as it is (an empty box stays empty, also after an entry that
+    // was refused and put back).
+    if (typed == EditTextOfValue())
+        return true;
     const bool ok = TakeText(typed);
     Refresh();
     if (!ok) {
@@ -123,6 +130,20 @@ void ImValueBox::inputMethodEvent(QInputMethodEvent *e)
     PutWhole(e->commitString(), [&] { QLineEdit::inputMethodEvent(e); });
 }
 
+void ImValueBox::dropEvent(QDropEvent *e)
+{
+    const QMimeData *data = e->mimeData();
+    PutWhole(data && data->hasText() ? data->text() : QString(), [&] { QLineEdit::dropEvent(e); });
+}
+
+void ImValueBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    // The middle button puts the X selection in at once, as a paste does.
+    QClipboard *clip = QApplication::clipboard();
+    const bool selection = e->button() == Qt::MiddleButton && clip->supportsSelection() && !isReadOnly();
+    PutWhole(selection ? clip->text(QClipboard::Selection) : QString(), [&] { QLineEdit::mouseReleaseEvent(e); });
+}
+
 void ImValueBox::PutWhole(const QString &entry, const std::function<void()> &edit)
 {
     const QString before = text();
@@ -153,14 +174,18 @@ QDateTime At(const QDate &d, const QTime &t) { return d.isValid() ? QDateTime(d,
 
 ImDate::ImDate(QWidget *parent) : ImValueBox(parent)
 {
-    setValidator(new CharValidator(this, QStringLiteral("0123456789/ :"), [this](const QString &t) {
-        if (m_yearOnly)
-            return t.size() <= 4 && !t.contains(QLatin1Char('/')) && !t.contains(QLatin1Char(' ')) &&
-                   !t.contains(QLatin1Char(':'));
-        if (m_withTime)
-            return t.size() <= 19;
-        return t.size() <= 10 && !t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char(':'));
-    }));
+    // Full-width digits, slashes and colons, typed or pasted, count as the half-width ones.
+    setValidator(new CharValidator(
+        this, QStringLiteral("0123456789/ :"),
+        [this](const QString &t) {
+            if (m_yearOnly)
+                return t.size() <= 4 && !t.contains(QLatin1Char('/')) && !t.contains(QLatin1Char(' ')) &&
+                       !t.contains(QLatin1Char(':'));
+            if (m_withTime)
+                return t.size() <= 19;
+            return t.size() <= 10 && !t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char(':'));
+        },
+        NarrowTypedChars));
     Refresh();
 }
 

@@ -1,8 +1,10 @@
 // Input boxes for typed values (dates, numbers). While the box has the focus it shows the
 // plain edit text; otherwise the formatted display text. The value is taken when the edit
 // ends (focus leaves, or Enter); a text that does not make a valid value is refused and the
-// box returns to its previous value. A paste or an input method's text with a character no value
-// of the box holds is refused at once, whole. Change fires for every typed change and for every
+// box returns to its previous value. A text put in at once (a paste, an input method's commit, a
+// drop, the X selection by the middle button) with a character no value of the box holds is
+// refused at once, whole (EditRefused, which names the box). Leaving a box without typing keeps
+// its value: an empty box stays empty. Change fires for every typed change and for every
 // change of the value made by the program.
 #pragma once
 
@@ -41,6 +43,8 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
     bool m_internal = false;
     bool m_editing = false;

@@ -11,6 +11,26 @@ QString NarrowTypedNumber(const QString &text)
     return s.trimmed();
 }
 
+QChar NarrowTypedChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E)
+        return QChar(char16_t(u - 0xFEE0));
+    if (u == 0x2212)
+        return QLatin1Char('-');
+    if (u == 0x3000)
+        return QLatin1Char(' ');
+    return c;
+}
+
+QString NarrowTypedChars(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = NarrowTypedChar(c);
+    return out;
+}
+
 bool ReadTypedNumber(const QString &text, bool &empty, double &value)
 {
     QString s = NarrowTypedNumber(text);

@@ -9,6 +9,13 @@
 // gone (a blank inside stays, and makes the text no number).
 QString NarrowTypedNumber(const QString &text);
 
+// A character typed in its full-width form, as a keyboard in a Japanese input mode or a remote
+// desktop sends digits, signs and the slash, as its half-width one ("５" is "5", "／" "/", "－" and
+// the minus sign "−" "-", "　" " "); any other character as it is. The digits a box or a cell takes
+// are taken in either width, typed, pasted or committed alike.
+QChar NarrowTypedChar(QChar c);
+QString NarrowTypedChars(const QString &text);
+
 // The text read as NarrowTypedNumber gives it. A comma is taken only
 // where it groups the whole part by three ("10,000", "１０，０００" and " 10000 " all read 10000;
 // "1,23" and "12,34" are no number), and a point without decimals after it is none ("5." reads 5).

@@ -439,7 +439,7 @@ TEST_F(CustomerEditorTest, CloseAsks201WithItsThreeAnswers)
 
     auto g = Open(1, kId);
     g->txtName1->SetText("  ");
-    g->txtName2->SetText("");
+    g->txtName2->SetText("　"); // a full-width blank is no name either
     Msgs().ExpectMsg(201, QString(), vbYes);
     Msgs().ExpectMsg(902, "氏名を入力してください。");
     EXPECT_FALSE(g->close());

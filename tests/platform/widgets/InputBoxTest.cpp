@@ -1,11 +1,14 @@
 #include "platform/widgets/ImText.h"
 #include "platform/widgets/ImValueBox.h"
 #include "platform/widgets/TypedNumber.h"
+#include "support/app/TypedNumbers.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -466,6 +469,89 @@ TEST_F(InputBoxTest, NumberTextBoxesCountDigitsAndRefuseWhole)
     EXPECT_EQ(ImText::NumberDigits(QStringLiteral("0007")), 1);
     EXPECT_EQ(ImText::NumberDigits(QStringLiteral("-1,000.50")), 6);
     EXPECT_EQ(ImText::NumberDigits(QStringLiteral("0")), 0);
+}
+
+// Every way a text goes into a box meets the same rule: typed, pasted, committed by an input method
+// or dropped, an entry is read whole (full-width digits as the digits they are) or refused whole
+// with the box's signal, the old value kept; an empty box stays empty. (The X selection by the
+// middle button is walked under the X server.)
+TEST_F(InputBoxTest, EveryWayInReadsWholeOrRefusesWhole)
+{
+    auto *apply = Add<ImNumber>("txApply");
+    auto *days = Add<ImText>("txtDays");
+    auto *code = Add<ImText>("txtZip");
+    auto *date = Add<ImDate>("dtDate");
+    Show();
+    apply->SetFormat(QStringLiteral("0"));
+    apply->SetRange(0, 9);
+    apply->SetAllowEmpty(false);
+    days->SetMaxLength(2);
+    days->SetFormat(QStringLiteral("9"));
+    days->SetTakesNumber(true);
+    code->SetMaxLength(8);
+    code->SetFormat(QStringLiteral("9"));
+    code->SetAllowedChars(QStringLiteral("-"));
+    QSignalSpy applyRefused(apply, &ImNumber::EditRefused);
+    QSignalSpy daysRefused(days, &ImText::NumberRefused);
+    QSignalSpy dateRefused(date, &ImDate::EditRefused);
+    enum Way { Keys, Paste, Commit, Drop };
+    const auto enter = [&](QLineEdit *box, const QString &text, Way way) {
+        box->setFocus();
+        box->selectAll();
+        if (way == Keys) {
+            Type(box, text);
+        } else if (way == Paste) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == Commit) {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(box, &commit);
+        } else {
+            TypedNumbers::Drop(box, text);
+        }
+        other->setFocus();
+    };
+    for (Way way : {Keys, Paste, Commit, Drop}) {
+        SCOPED_TRACE(int(way));
+        // 適用, empty: "1e3" put in at once is refused whole and the box stays empty, not 0.
+        if (way != Keys) {
+            apply->Clear();
+            applyRefused.clear();
+            enter(apply, QStringLiteral("1e3"), way);
+            EXPECT_EQ(applyRefused.count(), 1);
+            EXPECT_TRUE(apply->IsNull()) << apply->Value().toStdString();
+            EXPECT_EQ(apply->text(), QString());
+            days->SetText(QStringLiteral("14"));
+            daysRefused.clear();
+            enter(days, QStringLiteral("1e3"), way);
+            EXPECT_EQ(daysRefused.count(), 1);
+            EXPECT_EQ(days->Text(), QStringLiteral("14"));
+            date->SetValue(QStringLiteral("2026/03/13"));
+            dateRefused.clear();
+            enter(date, QStringLiteral("2026年3月"), way);
+            EXPECT_EQ(dateRefused.count(), 1);
+            EXPECT_EQ(date->Value(), QStringLiteral("2026/03/13"));
+        }
+        // Full-width digits are digits: in a number box, a day count, a box of digits and a date.
+        apply->Clear();
+        enter(apply, QStringLiteral("７"), way);
+        EXPECT_EQ(apply->Value(), QStringLiteral("7"));
+        days->SetText(way == Drop ? QString() : QStringLiteral("14")); // a drop puts its text in where it falls
+        enter(days, QStringLiteral("２１"), way);
+        EXPECT_EQ(days->Text(), QStringLiteral("21"));
+        code->SetText(QString());
+        enter(code, QStringLiteral("１２３-４５６７"), way);
+        EXPECT_EQ(code->Text(), QStringLiteral("123-4567"));
+        date->SetValue(QString());
+        enter(date, QStringLiteral("２０２６／０４／１５"), way);
+        EXPECT_EQ(date->Value(), QStringLiteral("2026/04/15"));
+    }
+    // Entered and left without typing, an empty box that takes no empty entry stays empty.
+    apply->Clear();
+    apply->setFocus();
+    other->setFocus();
+    EXPECT_TRUE(apply->IsNull());
 }
 
 TEST_F(InputBoxTest, TypedKanaBecomeHalfWidthKatakanaForReadings)

@@ -1,6 +1,7 @@
-// The three ways a clerk puts a number into a box or a grid cell: typed key by key, pasted with
-// Ctrl+V, and committed whole by an input method (its full-width digits). The number tests run
-// each of their cases all three ways.
+// The ways a clerk puts a number into a box or a grid cell: typed key by key, pasted with Ctrl+V,
+// committed whole by an input method (its full-width digits), and, into a box, dropped. The number
+// tests run each of their cases the first three ways (kEveryWay); the walk of every number box
+// (NumberEntryWalk) drops them too.
 #pragma once
 
 #include "platform/widgets/FlexGrid.h"
@@ -8,19 +9,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
 namespace TypedNumbers {
 
-enum class Way { Keys, Paste, InputMethod };
+enum class Way { Keys, Paste, InputMethod, Drop };
 inline constexpr Way kEveryWay[] = {Way::Keys, Way::Paste, Way::InputMethod};
 inline const char *Describe(Way way)
 {
-    return way == Way::Keys    ? "typed key by key"
-           : way == Way::Paste ? "pasted with Ctrl+V"
-                               : "an input method's commit";
+    return way == Way::Keys          ? "typed key by key"
+           : way == Way::Paste       ? "pasted with Ctrl+V"
+           : way == Way::InputMethod ? "an input method's commit"
+                                     : "dropped";
 }
 
 // The text as an input method commits it: ASCII digits and signs in their full-width forms.
@@ -32,11 +36,28 @@ inline QString FullWidth(const QString &text)
     return out;
 }
 
-// Puts the text into the edit (over all it holds, selected first) the given way.
+// Drops the text on the edit's end, as a drag from another program brings it in.
+inline void Drop(QLineEdit *edit, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(edit->width() - 2, edit->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+}
+
+// Puts the text into the edit (over all it holds, selected first; a drop falls on the emptied
+// edit, since a drop puts its text in where it falls) the given way.
 inline void Enter(QLineEdit *edit, const QString &text, Way way)
 {
     edit->selectAll();
     switch (way) {
+    case Way::Drop:
+        edit->del(); // the clerk's own deletion of what the box held
+        Drop(edit, text);
+        break;
     case Way::Keys:
         for (QChar ch : text)
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);

@@ -233,7 +233,14 @@ TEST_F(MsEstimateEditorTest, ChecksBeforeSaving)
     auto f = Open(0);
     Msgs().ExpectMsg(101, "製品コードを入力して下さい。");
     f->cmdExec->click();
+    // Blanks only, half- or full-width, are no code and no name.
+    f->txtProductCd->SetText("　 ");
+    Msgs().ExpectMsg(101, "製品コードを入力して下さい。");
+    f->cmdExec->click();
     f->txtProductCd->SetText("X");
+    Msgs().ExpectMsg(101, "製品名称を入力して下さい。");
+    f->cmdExec->click();
+    f->txtProductNm->SetText("　　");
     Msgs().ExpectMsg(101, "製品名称を入力して下さい。");
     f->cmdExec->click();
     f->txtProductNm->SetText("name");

@@ -432,6 +432,32 @@ TEST(ClipboardCheckTest, RefusesOtherCharactersAndKeepsTheClipboard)
         EXPECT_EQ(FilterNumCellKey(k), 0) << k;
 }
 
+// A key sent as a full-width character (a keyboard in a Japanese input mode, a remote desktop) goes
+// into a number or date cell as its half-width one, never dropped; a full-width date pasted into
+// a date cell is taken as the date it is.
+TEST(KeyFilterTest, FullWidthKeysCountAsTheirHalfWidthOnes)
+{
+    const struct {
+        int key;
+        int num;  // what a number cell takes
+        int date; // what a date cell takes
+    } cases[] = {
+        {0xFF10, '0', '0'}, {0xFF15, '5', '5'}, {0xFF19, '9', '9'}, {0xFF0C, ',', 0},
+        {0xFF0D, '-', 0},   {0x2212, '-', 0},   {0xFF0B, '+', 0},   {0xFF0E, '.', 0},
+        {0xFF0F, 0, '/'},   {0xFF41, 0, 0},     {0x3042, 0, 0},     {0x3000, 0, 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(FilterNumCellKey(c.key), c.num) << std::hex << c.key;
+        EXPECT_EQ(FilterDateCellKey(c.key), c.date) << std::hex << c.key;
+    }
+    QClipboard *clip = QGuiApplication::clipboard();
+    clip->setText(QStringLiteral("２０２５／０４／０１"));
+    if (clip->text() != QStringLiteral("２０２５／０４／０１"))
+        GTEST_SKIP() << "no clipboard on this platform";
+    EXPECT_EQ(FilterDateCellKey(22), 22);
+    clip->clear();
+}
+
 TEST(OptionGroupTest, SetAndGetByIndex)
 {
     QWidget parent;

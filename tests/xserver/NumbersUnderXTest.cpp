@@ -1,0 +1,76 @@
+// The X selection put into a box by the middle button, under a real X server with a window manager:
+// it passes the same gate as a paste. A box that takes a number reads it whole (full-width digits
+// as the digits they are) or refuses it whole with its signal, the old value kept ("1e3" is never
+// 13, "15円" never 15); a number box the same, an empty one staying empty.
+#include "support/app/AppFixture.h"
+#include "xserver/XInput.h"
+
+#include "platform/widgets/ImText.h"
+#include "platform/widgets/ImValueBox.h"
+
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+namespace {
+
+class NumbersUnderXTest : public AppFixture {
+protected:
+    // The selection put in at the box's end by a real middle click; waits for the box to take it
+    // in (the selection is read from the X server) or to refuse it.
+    static void Middle(QLineEdit *box, const QString &text, const std::function<bool()> &done)
+    {
+        QApplication::clipboard()->setText(text, QClipboard::Selection);
+        QTest::qWait(QApplication::doubleClickInterval() + 100); // a click of its own
+        XInput::Click(box, QPoint(box->width() - 4, box->height() / 2), 2);
+        XInput::WaitFor(done);
+        XInput::Settle();
+    }
+};
+
+TEST_F(NumbersUnderXTest, TheMiddleButtonPutsTheSelectionInWholeOrNotAtAll)
+{
+    SKIP_WITHOUT_X();
+    QWidget w;
+    auto *lay = new QVBoxLayout(&w);
+    auto *days = new ImText(&w);
+    days->setObjectName(QStringLiteral("txtTmpSetPlnDate"));
+    days->SetMaxLength(2);
+    days->SetFormat(QStringLiteral("9"));
+    days->SetTakesNumber(true);
+    auto *apply = new ImNumber(&w);
+    apply->setObjectName(QStringLiteral("txApply"));
+    apply->SetFormat(QStringLiteral("0"));
+    apply->SetRange(0, 9);
+    apply->SetAllowEmpty(false);
+    lay->addWidget(days);
+    lay->addWidget(apply);
+    w.resize(300, 120);
+    ASSERT_TRUE(XInput::ShowActive(&w));
+    ASSERT_TRUE(QApplication::clipboard()->supportsSelection());
+    QSignalSpy daysRefused(days, &ImText::NumberRefused);
+    QSignalSpy applyRefused(apply, &ImNumber::EditRefused);
+
+    days->SetText(QString());
+    Middle(days, QStringLiteral("４５"), [&] { return !days->Text().isEmpty(); });
+    EXPECT_EQ(days->Text(), QStringLiteral("45"));
+    for (const QString &odd : {QStringLiteral("1e3"), QStringLiteral("15円")}) {
+        SCOPED_TRACE(odd.toStdString());
+        days->SetText(QString());
+        daysRefused.clear();
+        Middle(days, odd, [&] { return daysRefused.count() > 0 || !days->Text().isEmpty(); });
+        EXPECT_EQ(daysRefused.count(), 1);
+        EXPECT_EQ(days->Text(), QString()) << "never the digits around the letters";
+
+        apply->Clear();
+        applyRefused.clear();
+        Middle(apply, odd, [&] { return applyRefused.count() > 0 || !apply->text().isEmpty(); });
+        EXPECT_EQ(applyRefused.count(), 1);
+        days->setFocus();
+        XInput::Settle();
+        EXPECT_TRUE(apply->IsNull()) << "an empty box stays empty: " << apply->Value().toStdString();
+    }
+    EXPECT_TRUE(w.grab().save(ArtifactPath(QStringLiteral("middle_button_boxes.png"))));
+}
+
+} // namespace
