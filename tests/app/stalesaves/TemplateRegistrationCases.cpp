@@ -17,6 +17,8 @@ namespace {
 
 class TemplateRegistration : public StaleSaveScreen {
 public:
+    QString Action() const override { return QStringLiteral("RegisterCsEstimateTemplate"); }
+
     void Open(StaleSaveFixture &) override
     {
         SampleEstimate e = MakeSampleEstimate();
@@ -26,6 +28,16 @@ public:
         m_form->SetEstId(e.Est.EstId);
         ASSERT_TRUE(m_form->Loaded());
         ScreenDriving::Activate(m_form.get());
+    }
+
+    // Typed on the estimate's name, which the registration neither stores nor reads again.
+    void TypeAside(StaleSaveFixture &) override { m_form->txtEstName->SetText(kAside); }
+
+    void ExpectTypingKept(StaleSaveFixture &) override
+    {
+        EXPECT_EQ(m_form->txtEstName->Text(), kAside);
+        EXPECT_EQ(m_form->txtEstMemo->Text(), QStringLiteral("型として登録"));
+        EXPECT_TRUE(m_form->IsEdited());
     }
 
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
@@ -54,6 +66,7 @@ public:
     }
 
 private:
+    inline static const QString kAside = QStringLiteral("両側長下肢装具（型の元）");
     std::unique_ptr<frmCsEstimate> m_form;
 };
 
