@@ -124,7 +124,7 @@ TEST_F(PriceBrowserTest, EachTabShowsItsOwnFilters)
          Column("SELECT DISTINCT [採型区分] FROM [価格基本] ORDER BY [採型区分]")},
         {B::TabAdd,
          {"種目", "採型区分", "加算要素", "-", "-"},
-         750,
+         1215, // one row of filters, in a frame as tall as the others': the tab row stays put
          2655,
          Column("SELECT DISTINCT [採型区分] FROM [価格加算] ORDER BY [採型区分]")},
         {B::TabElmt,

@@ -389,7 +389,7 @@ TEST_F(CsEstimateLinesTest, NumberCellsTakeNumberKeysOnly)
     } cells[] = {
         {F::TabMkElm, F::McSuryo, "a1.x2", "1.2", "1.23.5"},
         {F::TabMkElm, F::McPrice, "1,2a.3-+ ", "1,2.3-+", "1,2.3-+3.5"},
-        {F::TabCpElm, F::CcSuryo, "ｱ9９8", "98", "983.5"},
+        {F::TabCpElm, F::CcSuryo, "ｱ9９8", "998", "9983.5"}, // a full-width digit key is its digit
         {F::TabCpElm, F::CcPrice, "5e3", "53", "533.5"},
     };
     QClipboard *clip = QApplication::clipboard();
