@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -101,11 +102,34 @@ public:
         return qint64(fs.f_bavail) * qint64(fs.f_frsize);
     }
 
-    // The mount becomes read-only (what it holds stays).
-    bool RemountReadOnly()
+    // Fills the disk until no more than leave bytes are free (0: not one byte more can be written).
+    bool FillLeaving(qint64 leave)
     {
-        return ::mount(nullptr, Native(m_folder).constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        const QByteArray fill = Native(FilePath(QStringLiteral(".fill")));
+        const int fd = ::open(fill.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        static const char kBlock[65536] = {};
+        while (FreeBytes() > leave) {
+            const qint64 want = std::min<qint64>(sizeof kBlock, std::max<qint64>(FreeBytes() - leave, 1));
+            if (::write(fd, kBlock, size_t(want)) <= 0)
+                break;
+        }
+        ::fsync(fd);
+        ::close(fd);
+        return FreeBytes() <= leave;
     }
+
+    // Takes the fill away: the disk is as large as it was made.
+    void Empty() { ::unlink(Native(FilePath(QStringLiteral(".fill"))).constData()); }
+
+    // The mount becomes read-only (what it holds stays), or writable again.
+    bool SetReadOnly(bool readOnly)
+    {
+        return ::mount(nullptr, Native(m_folder).constData(), nullptr,
+                       MS_REMOUNT | MS_BIND | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+    }
+    bool RemountReadOnly() { return SetReadOnly(true); }
 
 private:
     explicit TestMount(const QString &folder) : m_folder(QDir(folder).absolutePath()) {}

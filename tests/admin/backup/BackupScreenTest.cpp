@@ -9,7 +9,7 @@
 #include "platform/os/PrivateProfile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/widgets/ImText.h"
-#include "support/SmallDisk.h"
+#include "support/TestMount.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -194,10 +194,11 @@ TEST_F(BackupScreenTest, FailedCopyLeavesNoFileAndCanBeRetried)
 // is left in the folder, and once there is room the same opening makes the set.
 TEST_F(BackupScreenTest, FullDiskIsSaidAndLeavesNothing)
 {
-    SmallDisk disk(Folder().FilePath(QStringLiteral("usb")), 1024 * 1024);
-    if (!disk.Mounted())
-        GTEST_SKIP() << disk.Reason().toStdString();
-    const QString folder = disk.Path() + QStringLiteral("/bk");
+    QString skip;
+    const auto disk = TestMount::SmallDisk(Folder().FilePath(QStringLiteral("usb")), 1024 * 1024, &skip);
+    if (!disk)
+        GTEST_SKIP() << skip.toStdString();
+    const QString folder = disk->Path() + QStringLiteral("/bk");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString stamp = clock.Stamp();
     const QString dbCopy = folder + QStringLiteral("/Kelmora") + stamp + QStringLiteral(".mdb");
@@ -207,8 +208,8 @@ TEST_F(BackupScreenTest, FullDiskIsSaidAndLeavesNothing)
     int starts = Starts();
     for (qint64 leave : {qint64(0), qint64(8192), qint64(64 * 1024)}) {
         SCOPED_TRACE(leave);
-        disk.Empty();
-        ASSERT_TRUE(disk.FillLeaving(leave));
+        disk->Empty();
+        ASSERT_TRUE(disk->FillLeaving(leave));
         ExpectQuestion(kQuestion);
         Msgs().ExpectMsg(901,
                          QStringLiteral("データベース '%1' を '%2' にコピーできません。データベース '%2' に書き込め"
@@ -224,7 +225,7 @@ TEST_F(BackupScreenTest, FullDiskIsSaidAndLeavesNothing)
     // The engine's own words are in the log, not in the message.
     EXPECT_TRUE(LogMessages().join(u'\n').contains(QStringLiteral("full"))) << LogMessages().join(u'\n').toStdString();
 
-    disk.Empty();
+    disk->Empty();
     ExpectQuestion(kQuestion);
     Msgs().ExpectBox(QStringLiteral("バックアップしました。\r\n") + dbCopy);
     f->cmdSearch->click();

@@ -12,7 +12,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/widgets/ImText.h"
 #include "support/LeftJournal.h"
-#include "support/SmallDisk.h"
+#include "support/TestMount.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -215,23 +215,24 @@ TEST_F(RestoreScreenTest, DeleteRemovesBothFilesOfTheSet)
 // and both files stay listed.
 TEST_F(RestoreScreenTest, DeleteOnAReadOnlyDiskSaysWhy)
 {
-    SmallDisk disk(Folder().FilePath(QStringLiteral("usb")), 4 * 1024 * 1024);
-    if (!disk.Mounted())
-        GTEST_SKIP() << disk.Reason().toStdString();
-    const QString copy = disk.Path() + QStringLiteral("/Kelmora20240501093015.mdb");
-    const QString settingsCopy = disk.Path() + QStringLiteral("/Kelmora20240501093015.ini");
+    QString skip;
+    const auto disk = TestMount::SmallDisk(Folder().FilePath(QStringLiteral("usb")), 4 * 1024 * 1024, &skip);
+    if (!disk)
+        GTEST_SKIP() << skip.toStdString();
+    const QString copy = disk->Path() + QStringLiteral("/Kelmora20240501093015.mdb");
+    const QString settingsCopy = disk->Path() + QStringLiteral("/Kelmora20240501093015.ini");
     MakeCopy(copy);
     WriteBytes(settingsCopy, "[DB]\n");
-    ASSERT_TRUE(disk.SetReadOnly(true));
-    auto f = Open(disk.Path());
+    ASSERT_TRUE(disk->SetReadOnly(true));
+    auto f = Open(disk->Path());
     Select(*f, QStringLiteral("2024年05月01日　09時30分15秒"));
     Msgs().ExpectBox(kDeleteQuestion);
     Msgs().ExpectMsg(901, QStringLiteral("ファイル '%1' を削除できません。読み取り専用の場所です。").arg(settingsCopy));
     f->cmdSearch[1]->click();
     Msgs().Verify();
-    EXPECT_EQ(FilesIn(disk.Path()), (QStringList{QFileInfo(settingsCopy).fileName(), QFileInfo(copy).fileName()}));
+    EXPECT_EQ(FilesIn(disk->Path()), (QStringList{QFileInfo(settingsCopy).fileName(), QFileInfo(copy).fileName()}));
     EXPECT_EQ(Entries(*f), QStringList{QStringLiteral("2024年05月01日　09時30分15秒")});
-    EXPECT_TRUE(disk.SetReadOnly(false));
+    EXPECT_TRUE(disk->SetReadOnly(false));
 }
 
 // The warnings of both buttons change nothing: an empty list (asked before anything else), no

@@ -5,7 +5,7 @@
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DatabaseTaskMark.h"
 #include "support/LeftJournal.h"
-#include "support/SmallDisk.h"
+#include "support/TestMount.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,11 +242,12 @@ TEST_F(DatabaseFileTest, CheckNamesAJournalLeftBesideTheFile)
 // A disk mounted read-only is said to be so.
 TEST_F(DatabaseFileTest, FullOrReadOnlyDiskIsSaidInJapanese)
 {
-    SmallDisk disk(dir.filePath(QStringLiteral("disk")), 1024 * 1024);
-    if (!disk.Mounted())
-        GTEST_SKIP() << disk.Reason().toStdString();
-    const QString folder = disk.Path() + QStringLiteral("/bk");
-    const QString data = disk.Path() + QStringLiteral("/data.mdb");
+    QString skip;
+    const auto disk = TestMount::SmallDisk(dir.filePath(QStringLiteral("disk")), 1024 * 1024, &skip);
+    if (!disk)
+        GTEST_SKIP() << skip.toStdString();
+    const QString folder = disk->Path() + QStringLiteral("/bk");
+    const QString data = disk->Path() + QStringLiteral("/data.mdb");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString full = QStringLiteral("ディスクの空き容量が足りません。");
     auto expectJapanese = [](const AppError &e, const std::string &what) {
@@ -257,8 +258,8 @@ TEST_F(DatabaseFileTest, FullOrReadOnlyDiskIsSaidInJapanese)
     const qint64 size = QFileInfo(path).size();
     for (qint64 leave : {qint64(0), qint64(4096), qint64(16384), size / 2}) {
         const std::string what = "free " + std::to_string(leave);
-        disk.Empty();
-        ASSERT_TRUE(disk.FillLeaving(leave)) << what;
+        disk->Empty();
+        ASSERT_TRUE(disk->FillLeaving(leave)) << what;
         const QString target = folder + QStringLiteral("/Kelmora20240501093015.mdb");
         const AppError backup = Failure([&] { DatabaseFile::BackupTo(path, target); });
         expectJapanese(backup, what);
@@ -270,7 +271,7 @@ TEST_F(DatabaseFileTest, FullOrReadOnlyDiskIsSaidInJapanese)
         EXPECT_EQ(FilesIn(folder), QStringList()) << what;
 
         // The database of the disk, small, takes the larger copy back.
-        disk.Empty();
+        disk->Empty();
         QFile::remove(data);
         Connection::CreateDatabase(data);
         {
@@ -279,7 +280,7 @@ TEST_F(DatabaseFileTest, FullOrReadOnlyDiskIsSaidInJapanese)
             c.ExecuteScript(QStringLiteral("CREATE TABLE [顧客] ([ID] INTEGER PRIMARY KEY, [名前] TEXT);"
                                            "INSERT INTO [顧客] VALUES (1, '北村');"));
         }
-        ASSERT_TRUE(disk.FillLeaving(leave)) << what;
+        ASSERT_TRUE(disk->FillLeaving(leave)) << what;
         const QByteArray before = Bytes(data);
         const AppError restore = Failure([&] { DatabaseFile::RestoreInto(path, data); });
         expectJapanese(restore, what);
@@ -287,12 +288,12 @@ TEST_F(DatabaseFileTest, FullOrReadOnlyDiskIsSaidInJapanese)
             QStringLiteral("データベース '%1' に '%2' を書き込めません。データベース '%1' ").arg(data, path)))
             << what << ": " << restore.Description().toStdString();
         EXPECT_TRUE(restore.Description().endsWith(full)) << what << ": " << restore.Description().toStdString();
-        disk.Empty();
+        disk->Empty();
         EXPECT_EQ(Count(data), QStringLiteral("1|北村")) << what;
         EXPECT_EQ(Bytes(data), before) << what;
     }
 
-    ASSERT_TRUE(disk.SetReadOnly(true));
+    ASSERT_TRUE(disk->SetReadOnly(true));
     const AppError restore = Failure([&] { DatabaseFile::RestoreInto(path, data); });
     expectJapanese(restore, "read-only");
     EXPECT_EQ(restore.Description(),
@@ -303,7 +304,7 @@ TEST_F(DatabaseFileTest, FullOrReadOnlyDiskIsSaidInJapanese)
         Failure([&] { DatabaseFile::BackupTo(path, folder + QStringLiteral("/Kelmora20240501093015.mdb")); });
     EXPECT_TRUE(backup.Description().endsWith(QStringLiteral("読み取り専用の場所です。")))
         << backup.Description().toStdString();
-    EXPECT_TRUE(disk.SetReadOnly(false));
+    EXPECT_TRUE(disk->SetReadOnly(false));
 }
 
 // The tables and columns a script makes, as the program's own database script is read for what

@@ -5,7 +5,7 @@
 
 #include "app/basStartup.h"
 #include "core/basMain.h"
-#include "support/SmallDisk.h"
+#include "support/TestMount.h"
 
 namespace {
 
@@ -233,13 +233,14 @@ TEST_F(ArchiveTest, TheNextStartFinishesARunCutOffAfterItsCommit)
 // Japanese, and no copy is left in the folder.
 TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
 {
-    SmallDisk disk(Folder().FilePath("kakaku-disk"), 1024 * 1024);
-    if (!disk.Mounted())
-        GTEST_SKIP() << disk.Reason().toStdString();
-    MakeArchive(disk.Path(), "Kakaku_2026.mdb");
-    const QString archive = disk.Path() + "/Kakaku_2026.mdb";
+    QString skip;
+    const auto disk = TestMount::SmallDisk(Folder().FilePath("kakaku-disk"), 1024 * 1024, &skip);
+    if (!disk)
+        GTEST_SKIP() << skip.toStdString();
+    MakeArchive(disk->Path(), "Kakaku_2026.mdb");
+    const QString archive = disk->Path() + "/Kakaku_2026.mdb";
     ASSERT_GT(QFileInfo(archive).size(), 8192);
-    const QStringList files = QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden);
+    const QStringList files = QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden);
     const struct {
         const char *what;
         qint64 leave; // -1: read-only
@@ -251,23 +252,23 @@ TEST_F(ArchiveTest, ACopyThatCannotBeWrittenIsRefusedSayingWhy)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        disk.Empty();
+        disk->Empty();
         if (c.leave >= 0)
-            ASSERT_TRUE(disk.FillLeaving(c.leave));
+            ASSERT_TRUE(disk->FillLeaving(c.leave));
         else
-            ASSERT_TRUE(disk.SetReadOnly(true));
-        const AppError e = RaisedError([&] { Kdb().KDBOpen(disk.Path(), "Kakaku_2026.mdb"); });
+            ASSERT_TRUE(disk->SetReadOnly(true));
+        const AppError e = RaisedError([&] { Kdb().KDBOpen(disk->Path(), "Kakaku_2026.mdb"); });
         EXPECT_EQ(e.Description(), "ファイル '" + archive + "' を作成できません。" + c.cause);
-        EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
+        EXPECT_EQ(QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
         if (c.leave < 0) {
-            ASSERT_TRUE(disk.SetReadOnly(false));
+            ASSERT_TRUE(disk->SetReadOnly(false));
         }
     }
-    disk.Empty();
-    Kdb().KDBOpen(disk.Path(), "Kakaku_2026.mdb");
+    disk->Empty();
+    Kdb().KDBOpen(disk->Path(), "Kakaku_2026.mdb");
     EXPECT_NE(Kdb().Connection(), nullptr);
     Kdb().KDBDiscard();
-    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), files);
+    EXPECT_EQ(QDir(disk->Path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
 TEST_F(ArchiveTest, OpeningAndClosingArchives)
