@@ -22,10 +22,6 @@
 
 namespace {
 
-using ScreenDriving::Activate;
-using ScreenDriving::RowReading;
-using ScreenDriving::TypeInCell;
-
 using ListEditing = std::function<void(frmMasterList &, FlexGrid *, int row)>;
 
 // One master list as a case drives it: the rows it shows, the clerk's change of the row of key
@@ -50,7 +46,7 @@ public:
         m_form = m_case.Make();
         m_form->Load();
         ASSERT_TRUE(m_form->Loaded());
-        Activate(m_form.get());
+        ScreenDriving::Activate(m_form.get());
         if (m_case.Reread)
             m_case.Reread(*m_form);
     }
@@ -58,7 +54,7 @@ public:
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
     {
         FlexGrid *g = m_form->grid;
-        const int row = RowReading(g, 1, QStringLiteral("901"));
+        const int row = ScreenDriving::RowReading(g, 1, QStringLiteral("901"));
         ASSERT_GT(row, 0);
         if (outcome == StaleSaveOutcome::Refused)
             fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(m_case.Whose.contains(QStringLiteral("%1"))
@@ -91,7 +87,9 @@ std::function<std::unique_ptr<StaleSaveScreen>()> List(QStringList seed, ListEdi
 // Types into a cell of the row and leaves it.
 ListEditing Typing(int col, const QString &text)
 {
-    return [col, text](frmMasterList &, FlexGrid *g, int row) { ASSERT_TRUE(TypeInCell(g, row, col, text)); };
+    return [col, text](frmMasterList &, FlexGrid *g, int row) {
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, col, text));
+    };
 }
 
 // Ticks the row's 削除 (or 無効) box with Space.
@@ -120,7 +118,7 @@ const auto ClaimsMoved = List<frmClaimData>(
     {kClaimRow, "INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [有効Flg]) "
                 "VALUES (902, 'C902', '小樽支払基金', '29990101000001', 0)"},
     [](frmMasterList &f, FlexGrid *g, int) {
-        const int row = RowReading(g, 1, QStringLiteral("901"));
+        const int row = ScreenDriving::RowReading(g, 1, QStringLiteral("901"));
         ASSERT_EQ(g->TextMatrix(row - 1, 1), "902");
         g->SetCurrentCell(row, 3);
         f.cmdUpDown[0]->click();

@@ -30,15 +30,12 @@
 
 namespace {
 
-using MenuScreens::NameOf;
-using TypedNumbers::Way;
-
 // Entries that are no number ("1e3", "15円", "-", "1,23", a blank inside), a fraction, full-width
 // digits and more digits than any box takes.
 const QString kEntries[] = {
     QStringLiteral("1e3"), QStringLiteral("15円"), QStringLiteral("1.5"), QStringLiteral("１２"),
     QStringLiteral("-"),   QStringLiteral("1,23"), QStringLiteral("1 2"), QStringLiteral("12345678901234")};
-constexpr Way kWays[] = {Way::Paste, Way::InputMethod};
+constexpr TypedNumbers::Way kWays[] = {TypedNumbers::Way::Paste, TypedNumbers::Way::InputMethod};
 
 class EveryNumberBoxTest : public PriceFixture {
 protected:
@@ -70,7 +67,7 @@ protected:
     void Walk(QDialog *screen)
     {
         ++m_depth;
-        const QString name = NameOf(screen);
+        const QString name = MenuScreens::NameOf(screen);
         m_screens << name;
         screen->show();
         const QList<TabStrip *> strips = screen->findChildren<TabStrip *>();
@@ -94,7 +91,7 @@ protected:
     {
         QApplication::setActiveWindow(screen);
         screen->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(screen)) << NameOf(screen).toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen)) << MenuScreens::NameOf(screen).toStdString();
         m_opening = false;
         for (QComboBox *combo : screen->findChildren<QComboBox *>()) {
             if (!combo->isVisible() || !combo->isEnabled() || combo->isEditable() || combo->currentIndex() > 0)
@@ -152,14 +149,14 @@ protected:
     // Each entry each way into the box, then the clerk leaves it.
     void TryBox(QDialog *screen, QWidget *box, const std::function<QString()> &value, QLineEdit *edit)
     {
-        const QString where = NameOf(screen) + QStringLiteral(" ") + NameOf(box);
+        const QString where = MenuScreens::NameOf(screen) + QStringLiteral(" ") + MenuScreens::NameOf(box);
         m_boxes << where;
         ASSERT_NE(edit, nullptr) << where.toStdString();
         // Visited and left once first: a box that takes no empty value shows 0 from then on.
         box->setFocus();
         screen->setFocus();
         QCoreApplication::processEvents();
-        for (Way way : kWays) {
+        for (TypedNumbers::Way way : kWays) {
             for (const QString &entry : kEntries) {
                 const QString trace = QStringLiteral("%1: %2, %3").arg(where, entry, TypedNumbers::Describe(way));
                 SCOPED_TRACE(trace.toStdString());
@@ -186,12 +183,13 @@ protected:
             if (grid->ColHidden(col) || !grid->isVisible())
                 continue;
             const QString where =
-                QStringLiteral("%1 %2 (%3)").arg(NameOf(screen), NameOf(grid), grid->TextMatrix(0, col));
+                QStringLiteral("%1 %2 (%3)")
+                    .arg(MenuScreens::NameOf(screen), MenuScreens::NameOf(grid), grid->TextMatrix(0, col));
             QStringList before;
             for (int c = 0; c < grid->Cols(); ++c)
                 before << grid->TextMatrix(row, c);
             m_shown.clear();
-            if (!EnterCell(grid, row, col, QStringLiteral("abc"), Way::InputMethod))
+            if (!EnterCell(grid, row, col, QStringLiteral("abc"), TypedNumbers::Way::InputMethod))
                 continue;
             // A number cell says so when it refuses letters; any other cell gets its text back.
             const bool number = std::any_of(m_shown.begin(), m_shown.end(), [](const MsgBoxRequest &r) {
@@ -205,7 +203,7 @@ protected:
                 continue;
             }
             m_boxes << where;
-            for (Way way : kWays) {
+            for (TypedNumbers::Way way : kWays) {
                 for (const QString &entry : kEntries) {
                     const QString trace = QStringLiteral("%1: %2, %3").arg(where, entry, TypedNumbers::Describe(way));
                     SCOPED_TRACE(trace.toStdString());
@@ -219,7 +217,7 @@ protected:
         }
     }
     // TypedNumbers::EnterInCell, closing an editor that takes no typed text (a list) unused.
-    static bool EnterCell(FlexGrid *grid, int row, int col, const QString &text, Way way)
+    static bool EnterCell(FlexGrid *grid, int row, int col, const QString &text, TypedNumbers::Way way)
     {
         grid->setFocus();
         if (!grid->EditCell(row, col))
