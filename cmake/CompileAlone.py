@@ -79,7 +79,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 def changed_since(root, commit):
     """The files that differ from the commit, relative to ROOT; None where everything counts."""
     done = subprocess.run(["git", "-C", root, "diff", "--name-only", commit, "--", "."], capture_output=True,
-                          text=True, check=True)
+                          text=True)
+    if done.returncode != 0:
+        print(f"no commit {commit} to compare with (a shallow clone?): every source is compiled")
+        return None
     changed = set(done.stdout.split())
     if any(p == "cmake/pch.h" or p.endswith(("CMakeLists.txt", ".cmake")) for p in changed):
         return None
