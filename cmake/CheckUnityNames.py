@@ -5,10 +5,12 @@ compiles, in an order that follows their names, so
   - no two sources of one target may hold the same file-local name: a name in an anonymous
     namespace, or a function or variable declared `static` (or a `const` variable) outside any
     class or function; and
-  - no source may open a namespace outside a function (`using namespace X;` at namespace scope):
-    it would reach every source joined after it. A using-directive or using-declaration inside a
-    function is fine, and so is a using-directive inside a named namespace that no other source
-    of the target opens (the module's own).
+  - no source may open a namespace outside a function (`using namespace X;` at namespace scope)
+    nor bring a name of one in (`using X::Y;`, `using enum E;`) at file scope or in an anonymous
+    namespace: either reaches every source joined after it, which then compiles in the unit and
+    not on its own. A using-directive or using-declaration inside a function is fine, and so is
+    one inside a named namespace that no other source of the target opens (the module's own); a
+    header's using-declaration inside a named namespace is part of what that namespace offers.
 
 A source that keeps such a name for a reason of its own is compiled alone
 (SKIP_UNITY_BUILD_INCLUSION) and is left out of the first check.
@@ -119,6 +121,7 @@ class Scanner:
         self.toks = toks
         self.names = []  # (qualified name, line, kind)
         self.directives = []  # (namespace, line, the named namespaces it stands in)
+        self.declarations = []  # (name, line, the named namespaces it stands in, in an anonymous one)
         self.opened = set()  # the named namespaces the source opens
 
     def run(self):
@@ -249,7 +252,11 @@ class Scanner:
                 if anonymous:
                     # The same alias in two sources is one declaration made twice.
                     self.add(path, words[1] + "=" + "".join(words[3:]), line, "type alias")
-            return  # a using-declaration names an entity declared elsewhere
+                return
+            # A using-declaration (using X::Y;, using enum E;) names an entity declared elsewhere in
+            # the scope that holds it, for every source joined after it there.
+            self.declarations.append(("".join(words[1:]).replace("enum", "enum "), line, "::".join(path), anonymous))
+            return
         if first in ("static_assert", "friend"):
             return
         if first == "typedef":
@@ -429,6 +436,25 @@ def main(argv):
                 if others:
                     reported.add((path, line))
                     findings.append(f"{path}:{line}: opens namespace {ns} inside namespace {inside}, which "
+                                    f"{others[0]} opens too ({target})")
+            # A using-declaration reaches as far: at the top or in an anonymous namespace every
+            # source joined after it (and every includer of a header), in a named namespace the
+            # sources that open it too. Inside a header's named namespace it is part of what that
+            # namespace offers its includers.
+            for name, line, inside, anonymous in scanned[path].declarations:
+                if (path, line) in reported:
+                    continue
+                if not inside:
+                    reported.add((path, line))
+                    where = "in an anonymous namespace" if anonymous else "at file scope"
+                    findings.append(f"{path}:{line}: brings {name} in {where} (using-declaration)")
+                    continue
+                if how != "joined":
+                    continue
+                others = [p for p, h in targets[target] if h == "joined" and p != path and inside in scanned[p].opened]
+                if others:
+                    reported.add((path, line))
+                    findings.append(f"{path}:{line}: brings {name} in inside namespace {inside}, which "
                                     f"{others[0]} opens too ({target})")
     for f in findings:
         print(f)

@@ -29,8 +29,6 @@
 #include <cerrno>
 #include <unistd.h>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 const QString kPrefix = QStringLiteral("Kelmora");
@@ -117,9 +115,10 @@ void frmCsRestore::BuildControls()
     const int entry = lstBackupdata->fontMetrics().horizontalAdvance(StampText(QStringLiteral("20260101000000")) +
                                                                      BeforeRestoreMark());
     lstBackupdata->setMinimumSize(
-        std::max(TwipsToPx(3600), entry + 2 * lstBackupdata->frameWidth() +
-                                      lstBackupdata->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + TwipsToPx(240)),
-        TwipsToPx(2400));
+        std::max(WidgetKit::TwipsToPx(3600), entry + 2 * lstBackupdata->frameWidth() +
+                                                 lstBackupdata->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                                 WidgetKit::TwipsToPx(240)),
+        WidgetKit::TwipsToPx(2400));
     lblFixed[2] = new QLabel(fraNoUsed);
     lblFixed[2]->setObjectName(QStringLiteral("lblFixed"));
     lblFixed[2]->setProperty("Index", 2);

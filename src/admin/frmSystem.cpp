@@ -35,8 +35,6 @@
 #include <algorithm>
 #include <cmath>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 const QString kCaption = QStringLiteral("システムプロパティ");
@@ -65,13 +63,17 @@ const QList<std::pair<int, QString>> kPaper = {{1, QStringLiteral("A4")}, {2, QS
 const QList<std::pair<int, QString>> kIssueDate = {
     {1, QStringLiteral("年月日")}, {2, QStringLiteral("年月")}, {3, QStringLiteral("年")}, {4, QStringLiteral("なし")}};
 
-void SetMargins(QLayout *l) { l->setContentsMargins(TwipsToPx(150), TwipsToPx(120), TwipsToPx(150), TwipsToPx(120)); }
+void SetMargins(QLayout *l)
+{
+    l->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(120), WidgetKit::TwipsToPx(150),
+                          WidgetKit::TwipsToPx(120));
+}
 
 QGridLayout *MakeGrid()
 {
     auto *g = new QGridLayout;
-    g->setHorizontalSpacing(TwipsToPx(90));
-    g->setVerticalSpacing(TwipsToPx(75));
+    g->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    g->setVerticalSpacing(WidgetKit::TwipsToPx(75));
     return g;
 }
 
@@ -88,7 +90,7 @@ QGroupBox *MakeGroup(QWidget *parent, const QString &title, QGridLayout *&grid)
 QHBoxLayout *WithUnit(QWidget *box, QWidget *parent, const QString &unit)
 {
     auto *h = new QHBoxLayout;
-    h->setSpacing(TwipsToPx(60));
+    h->setSpacing(WidgetKit::TwipsToPx(60));
     h->addWidget(box);
     if (!unit.isEmpty())
         h->addWidget(new QLabel(unit, parent));
@@ -176,8 +178,9 @@ void frmSystem::BuildControls()
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
-    root->setSpacing(TwipsToPx(120));
+    root->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
+                             WidgetKit::TwipsToPx(150));
+    root->setSpacing(WidgetKit::TwipsToPx(120));
     root->addWidget(lblTitle);
     root->addWidget(tabSystem, 1);
     root->addLayout(MakeButtonRow({cmdExec, cmdEsc, cmdClose}));
@@ -234,11 +237,11 @@ void frmSystem::BuildCompanyTab(QFrame *frame)
     kindRow->insertWidget(1, txtChkAcnt);
     txtAcntNo = MakeImText(fraTransfer, QStringLiteral("txtAcntNo"), 26, ImeMode::KatakanaHalf, 4200);
     AddRow(transfer, fraTransfer, QStringLiteral("名義："), txtAcntNo);
-    transfer->setColumnMinimumWidth(0, TwipsToPx(1300));
+    transfer->setColumnMinimumWidth(0, WidgetKit::TwipsToPx(1300));
     transfer->setColumnStretch(2, 1);
 
     grid->addWidget(fraTransfer, grid->rowCount(), 0, 1, 3);
-    grid->setColumnMinimumWidth(0, TwipsToPx(1300));
+    grid->setColumnMinimumWidth(0, WidgetKit::TwipsToPx(1300));
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(grid->rowCount(), 1);
     auto *outer = new QVBoxLayout(frame);
@@ -253,7 +256,7 @@ void frmSystem::BuildDefaultsTab(QFrame *frame)
     QGroupBox *fraGeneral = MakeGroup(frame, QStringLiteral("　各種設定　"), general);
     cboYstartm = new QComboBox(fraGeneral);
     cboYstartm->setObjectName(QStringLiteral("cboYstartm"));
-    cboYstartm->setFixedWidth(TwipsToPx(800));
+    cboYstartm->setFixedWidth(WidgetKit::TwipsToPx(800));
     numSupptax = new ImNumber(fraGeneral);
     numTax = new ImNumber(fraGeneral);
     numSupptax->setObjectName(QStringLiteral("numSupptax"));
@@ -263,11 +266,11 @@ void frmSystem::BuildDefaultsTab(QFrame *frame)
         n->SetRange(0.0, 100.0);
         // A rate is never left out: an emptied box is refused, not taken for 0 %.
         n->SetRefuseEmpty(true);
-        n->setFixedWidth(TwipsToPx(800));
+        n->setFixedWidth(WidgetKit::TwipsToPx(800));
     }
     cboPrcBaseNo = new QComboBox(fraGeneral);
     cboPrcBaseNo->setObjectName(QStringLiteral("cboPrcBaseNo"));
-    cboPrcBaseNo->setFixedWidth(TwipsToPx(3000));
+    cboPrcBaseNo->setFixedWidth(WidgetKit::TwipsToPx(3000));
     txtPrcYear = MakeImText(fraGeneral, QStringLiteral("txtPrcYear"), 4, ImeMode::Off, 800);
     txtPrcYear->setReadOnly(true);
     txtPrcYear->setFocusPolicy(Qt::NoFocus);
@@ -461,7 +464,7 @@ QHBoxLayout *frmSystem::AddOptionRow(QWidget *parent, QGridLayout *grid, const Q
     auto *holder = new QWidget(parent);
     auto *h = new QHBoxLayout(holder);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(TwipsToPx(120));
+    h->setSpacing(WidgetKit::TwipsToPx(120));
     QList<QAbstractButton *> group;
     for (const auto &[index, text] : buttons) {
         auto *b = new QRadioButton(text, holder);

@@ -26,8 +26,6 @@
 #include <QVBoxLayout>
 #include <optional>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 const QString kSourceFile = QStringLiteral("ziplist.mdb");
@@ -67,7 +65,7 @@ frmZipUpdate::frmZipUpdate(QWidget *parent) : QDialog(parent)
     lblTotalCount->setObjectName(QStringLiteral("lblTotalCount"));
     for (QLabel *l : {lblCount, lblTotalCount}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(TwipsToPx(900));
+        l->setMinimumWidth(WidgetKit::TwipsToPx(900));
     }
     auto *counts = new QHBoxLayout;
     counts->addStretch();
@@ -76,18 +74,20 @@ frmZipUpdate::frmZipUpdate(QWidget *parent) : QDialog(parent)
     counts->addWidget(new QLabel(QStringLiteral("／"), fraStatus));
     counts->addWidget(lblTotalCount);
     auto *status = new QVBoxLayout(fraStatus);
-    status->setContentsMargins(TwipsToPx(240), TwipsToPx(150), TwipsToPx(240), TwipsToPx(180));
-    status->setSpacing(TwipsToPx(90));
+    status->setContentsMargins(WidgetKit::TwipsToPx(240), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(240),
+                               WidgetKit::TwipsToPx(180));
+    status->setSpacing(WidgetKit::TwipsToPx(90));
     status->addWidget(prgZip);
     status->addLayout(counts);
 
     cbZipData = MakeButton(this, QStringLiteral("cbZipData"), QStringLiteral("郵便番号簿取込(&K)"));
-    cbZipData->setMinimumWidth(TwipsToPx(2100));
+    cbZipData->setMinimumWidth(WidgetKit::TwipsToPx(2100));
     cbClose = MakeButton(this, QStringLiteral("cbClose"), WidgetKit::CaptionClose);
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(180), TwipsToPx(180), TwipsToPx(180), TwipsToPx(180));
-    root->setSpacing(TwipsToPx(180));
+    root->setContentsMargins(WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180),
+                             WidgetKit::TwipsToPx(180));
+    root->setSpacing(WidgetKit::TwipsToPx(180));
     root->addWidget(lblTitle);
     root->addWidget(Source->Frame());
     root->addWidget(fraStatus);

@@ -47,8 +47,6 @@
 #include <QPushButton>
 #include <QRadialGradient>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 // What a button does: opens its screen (or runs its task). nullptr while the screen is not part
@@ -244,7 +242,8 @@ void frmMenu::BuildControls()
 
     // Geometry in twips.
     auto place = [](QWidget *w, int left, int top, int width, int height) {
-        w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+        w->setGeometry(WidgetKit::TwipsToPx(left), WidgetKit::TwipsToPx(top), WidgetKit::TwipsToPx(width),
+                       WidgetKit::TwipsToPx(height));
     };
     const int formWidth = 9900;
     const int formHeight = 8850;
@@ -344,7 +343,7 @@ void frmMenu::BuildControls()
         l->setStyleSheet(QStringLiteral("color: #4a5a6a;"));
     place(lblVerCaption, margin, bottomTop + 180, 1000, 300);
     lblVerCaption->adjustSize();
-    lblVerCaption->resize(lblVerCaption->width(), TwipsToPx(300));
+    lblVerCaption->resize(lblVerCaption->width(), WidgetKit::TwipsToPx(300));
 
     cbEnd = new QPushButton(QStringLiteral("終了"), central);
     cbEnd->setObjectName(QStringLiteral("cbEnd"));
@@ -352,12 +351,12 @@ void frmMenu::BuildControls()
     connect(cbEnd, &QPushButton::clicked, this, &QWidget::close);
 
     // The version label and ".0" directly after it.
-    lblVer->setGeometry(lblVerCaption->geometry().right() + 1, lblVerCaption->y(), TwipsToPx(600),
+    lblVer->setGeometry(lblVerCaption->geometry().right() + 1, lblVerCaption->y(), WidgetKit::TwipsToPx(600),
                         lblVerCaption->height());
-    lblVerSuffix->setGeometry(lblVer->geometry().right() + 1, lblVerCaption->y(), TwipsToPx(400),
+    lblVerSuffix->setGeometry(lblVer->geometry().right() + 1, lblVerCaption->y(), WidgetKit::TwipsToPx(400),
                               lblVerCaption->height());
 
-    setFixedSize(TwipsToPx(formWidth), TwipsToPx(std::max(formHeight, bottomTop + 600 + 300)));
+    setFixedSize(WidgetKit::TwipsToPx(formWidth), WidgetKit::TwipsToPx(std::max(formHeight, bottomTop + 600 + 300)));
 
     // Tab order: the new estimate, the group buttons, each frame's buttons, then the rest.
     QWidget *prev = cbCsEstimate;

@@ -20,8 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 const QString kPaySearch = QStringLiteral("PaySearch");
 const QString kPayChkIns = QStringLiteral("PayChkIns");
@@ -34,8 +32,8 @@ QGroupBox *MakeConditionFrame(QWidget *parent, const QString &name, const QStrin
     auto *g = new QGroupBox(caption, parent);
     g->setObjectName(name);
     grid = new QGridLayout(g);
-    grid->setHorizontalSpacing(TwipsToPx(90));
-    grid->setVerticalSpacing(TwipsToPx(75));
+    grid->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    grid->setVerticalSpacing(WidgetKit::TwipsToPx(75));
     grid->setColumnStretch(1, 1);
     return g;
 }
@@ -46,7 +44,7 @@ void AddConditionRow(QGridLayout *grid, const QString &caption, std::initializer
     QWidget *parent = grid->parentWidget();
     grid->addWidget(MakeCaption(parent, caption), row, 0);
     auto *line = new QHBoxLayout;
-    line->setSpacing(TwipsToPx(60));
+    line->setSpacing(WidgetKit::TwipsToPx(60));
     for (QWidget *w : controls)
         line->addWidget(w);
     line->addStretch();
@@ -68,11 +66,11 @@ CodeBoxes MakeCodeBoxes(QWidget *parent, const QString &codeName, int codeChars,
 {
     CodeBoxes b;
     b.Code = MakeImText(parent, codeName, codeChars, ImeMode::Off);
-    b.Code->setFixedWidth(TwipsToPx(1100));
+    b.Code->setFixedWidth(WidgetKit::TwipsToPx(1100));
     if (!nameName.isEmpty())
         b.Name = MakeImText(parent, nameName, nameChars, ImeMode::Hiragana);
     b.Button = MakeButton(parent, buttonName, QStringLiteral("▼"));
-    b.Button->setFixedSize(TwipsToPx(300), b.Code->sizeHint().height());
+    b.Button->setFixedSize(WidgetKit::TwipsToPx(300), b.Code->sizeHint().height());
     return b;
 }
 
@@ -83,7 +81,7 @@ QComboBox *MakeCharCombo(QWidget *parent, const QString &name, int maxChars, int
         edit->SetMaxLength(maxChars);
         edit->SetImeMode(ImeMode::Hiragana);
     }
-    c->setFixedWidth(TwipsToPx(widthTwips));
+    c->setFixedWidth(WidgetKit::TwipsToPx(widthTwips));
     return c;
 }
 
@@ -93,7 +91,7 @@ ImDate *MakeDateBox(QWidget *parent, const QString &name, int index)
     d->setObjectName(name);
     if (index >= 0)
         d->setProperty("Index", index);
-    d->setFixedWidth(TwipsToPx(1300));
+    d->setFixedWidth(WidgetKit::TwipsToPx(1300));
     return d;
 }
 

@@ -32,8 +32,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 // A line of guidance beside a list's count, shown only when it has something to say.
@@ -164,7 +162,8 @@ void frmCsEstimateList::BuildControls()
     for (int i = 0; i < 3; ++i) {
         QWidget *page = tabEstList->AddTab(QString::fromUtf16(captions[i]));
         auto *pageLayout = new QVBoxLayout(page);
-        pageLayout->setContentsMargins(TwipsToPx(90), TwipsToPx(90), TwipsToPx(90), TwipsToPx(90));
+        pageLayout->setContentsMargins(WidgetKit::TwipsToPx(90), WidgetKit::TwipsToPx(90), WidgetKit::TwipsToPx(90),
+                                       WidgetKit::TwipsToPx(90));
         QWidget *frame = i == TabConditions  ? BuildConditions(page)
                          : i == TabCustomers ? BuildCustomerList(page)
                                              : BuildEstimateList(page);
@@ -177,12 +176,13 @@ void frmCsEstimateList::BuildControls()
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
-    root->setSpacing(TwipsToPx(120));
+    root->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
+                             WidgetKit::TwipsToPx(150));
+    root->setSpacing(WidgetKit::TwipsToPx(120));
     root->addWidget(lblTitle);
     root->addWidget(tabEstList, 1);
     root->addLayout(MakeButtonRow({cmdClose}));
-    setFixedSize(TwipsToPx(12600), TwipsToPx(9600));
+    setFixedSize(WidgetKit::TwipsToPx(12600), WidgetKit::TwipsToPx(9600));
 
     connect(tabEstList, &TabStrip::Click, this, [this](int previous) { tabEstList_Click(previous); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -271,7 +271,7 @@ QWidget *frmCsEstimateList::BuildEstimateList(QWidget *page)
     count->addWidget(txtEstCnt);
     count->addStretch();
     count->addWidget(cmdSelect);
-    count->addSpacing(TwipsToPx(240));
+    count->addSpacing(WidgetKit::TwipsToPx(240));
     for (QPushButton *b : {cmdEdit, cmdDelete})
         count->addWidget(b);
     auto *outputs = new QHBoxLayout;

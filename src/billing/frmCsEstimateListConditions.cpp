@@ -22,8 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 // The stage ticks in the order they stand, with their captions.
@@ -43,7 +41,7 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     QWidget *p = fraPersonal;
     txtCsNo = MakeImText(p, QStringLiteral("txtCsNo"), 12, ImeMode::Off, 1300);
     cmdCustSelect = MakeButton(p, QStringLiteral("cmdCustSelect"), QStringLiteral("▼"));
-    cmdCustSelect->setFixedSize(TwipsToPx(300), txtCsNo->sizeHint().height());
+    cmdCustSelect->setFixedSize(WidgetKit::TwipsToPx(300), txtCsNo->sizeHint().height());
     cmdCustSelect->setEnabled(false);
     txtName1 = MakeImText(p, QStringLiteral("txtName1"), 30, ImeMode::Hiragana, 1500);
     txtName2 = MakeImText(p, QStringLiteral("txtName2"), 30, ImeMode::Hiragana, 1500);
@@ -59,13 +57,13 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     txtTelNo = MakeImText(p, QStringLiteral("txtTelNo"), 30, ImeMode::Off, 1800);
     cboIns = new QComboBox(p);
     cboIns->setObjectName(QStringLiteral("cboIns"));
-    cboIns->setFixedWidth(TwipsToPx(1800));
+    cboIns->setFixedWidth(WidgetKit::TwipsToPx(1800));
     const CodeBoxes claim = MakeCodeBoxes(p, QStringLiteral("txtClaimCd"), 20, QStringLiteral("txtClaimNm"), 80,
                                           QStringLiteral("cmdClaimSelect"));
     txtClaimCd = claim.Code;
     txtClaimNm = claim.Name;
     cmdClaimSelect = claim.Button;
-    txtClaimNm->setFixedWidth(TwipsToPx(1900));
+    txtClaimNm->setFixedWidth(WidgetKit::TwipsToPx(1900));
     AddConditionRow(grid, QStringLiteral("顧客番号："), {txtCsNo, cmdCustSelect});
     AddConditionRow(grid, QStringLiteral("氏名："), {txtName1, txtName2});
     AddConditionRow(grid, QStringLiteral("ﾌﾘｶﾞﾅ："), {txtKana1, txtKana2});
@@ -84,7 +82,7 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     auto *ticks = new QWidget(b);
     auto *tickGrid = new QGridLayout(ticks);
     tickGrid->setContentsMargins(0, 0, 0, 0);
-    tickGrid->setHorizontalSpacing(TwipsToPx(60));
+    tickGrid->setHorizontalSpacing(WidgetKit::TwipsToPx(60));
     tickGrid->setVerticalSpacing(0);
     int at = 0;
     for (const auto &[stage, caption] : kStages) {
@@ -135,7 +133,7 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     txtOrderCd = order.Code;
     txtOrderNm = order.Name;
     cmdOrderSelect = order.Button;
-    txtOrderNm->setFixedWidth(TwipsToPx(2300));
+    txtOrderNm->setFixedWidth(WidgetKit::TwipsToPx(2300));
     cboDoctor = MakeCharCombo(k, QStringLiteral("cboDoctor"), 15, 2400);
     AddConditionRow(grid, QStringLiteral("病名原因："), {txtDiseaseNm});
     AddConditionRow(grid, QStringLiteral("受注先："), {txtOrderCd, txtOrderNm, cmdOrderSelect});
@@ -145,7 +143,7 @@ QWidget *frmCsEstimateList::BuildConditions(QWidget *page)
     // 個人情報 over カルテ情報 on the left, 基本情報 over 期間情報 on the right.
     auto *layout = new QGridLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(TwipsToPx(120));
+    layout->setSpacing(WidgetKit::TwipsToPx(120));
     layout->addWidget(fraPersonal, 0, 0);
     layout->addWidget(fraChart, 1, 0);
     layout->addWidget(fraBasic, 0, 1);

@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using WidgetKit::TwipsToPx;
 using F = frmRecordsetList;
 
 namespace {
@@ -74,11 +73,11 @@ frmCsPayList::frmCsPayList(QWidget *parent) : frmRecordsetList(PayListDesign(), 
     auto *caption = new QLabel(QStringLiteral("一括入金日"), this);
     imBulkPayDate = new ImDate(this);
     imBulkPayDate->setObjectName(QStringLiteral("imBulkPayDate"));
-    imBulkPayDate->setFixedWidth(TwipsToPx(1300));
+    imBulkPayDate->setFixedWidth(WidgetKit::TwipsToPx(1300));
     auto *note = new QLabel(QStringLiteral("※入金日はYYYY/MM/DD形式で入力"), this);
     ExtraRow()->addWidget(caption);
     ExtraRow()->addWidget(imBulkPayDate);
-    ExtraRow()->addSpacing(TwipsToPx(200));
+    ExtraRow()->addSpacing(WidgetKit::TwipsToPx(200));
     ExtraRow()->addWidget(note);
     ExtraRow()->addStretch();
 
@@ -86,7 +85,7 @@ frmCsPayList::frmCsPayList(QWidget *parent) : frmRecordsetList(PayListDesign(), 
     cmdDate = new QPushButton(QStringLiteral("▼"), this);
     cmdDate->setObjectName(QStringLiteral("cmdDate"));
     cmdDate->setFocusPolicy(Qt::NoFocus);
-    cmdDate->setFixedWidth(TwipsToPx(255));
+    cmdDate->setFixedWidth(WidgetKit::TwipsToPx(255));
     cmdDate->hide();
     connect(cmdDate, &QPushButton::clicked, this, [this] { cmdDate_Click(); });
 

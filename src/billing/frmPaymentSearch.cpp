@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 frmPaymentSearch::frmPaymentSearch(const Setup &setup, QWidget *parent) : QueryUnloadDialog(parent), m_setup(setup)
 {
     InitScreen(this, setup.FormName, setup.Title);
@@ -34,12 +32,12 @@ frmPaymentSearch::frmPaymentSearch(const Setup &setup, QWidget *parent) : QueryU
     txtOrderCd = order.Code;
     txtOrderNm = order.Name;
     cmdOrderSelect = order.Button;
-    txtOrderNm->setFixedWidth(TwipsToPx(3000));
+    txtOrderNm->setFixedWidth(WidgetKit::TwipsToPx(3000));
     idtDateFrom = MakeDateBox(frame, QStringLiteral("idtDateFrom"));
     idtDateTo = MakeDateBox(frame, QStringLiteral("idtDateTo"));
     cboStatus = new QComboBox(frame);
     cboStatus->setObjectName(QStringLiteral("cboStatus"));
-    cboStatus->setFixedWidth(TwipsToPx(1800));
+    cboStatus->setFixedWidth(WidgetKit::TwipsToPx(1800));
 
     AddConditionRow(grid, QStringLiteral("受注先："), {txtOrderCd, txtOrderNm, cmdOrderSelect});
     AddConditionRow(grid, setup.DateCaption, {idtDateFrom, MakeTilde(frame), idtDateTo});

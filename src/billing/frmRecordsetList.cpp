@@ -20,8 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 const QString kSecondName = QStringLiteral("[顧客情報].[名前2]");
@@ -86,8 +84,8 @@ void frmRecordsetList::BuildControls()
     g->SetHeaderSort(true);
     g->SetEditable(m_design.Edits);
     // Room for the columns and a vertical scroll bar.
-    g->setMinimumWidth(TwipsToPx(width) + 24);
-    g->setMinimumHeight(TwipsToPx(285) * 22);
+    g->setMinimumWidth(WidgetKit::TwipsToPx(width) + 24);
+    g->setMinimumHeight(WidgetKit::TwipsToPx(285) * 22);
     top->addWidget(g, 1);
 
     lblRecCnt = new QLabel(this);
@@ -95,7 +93,7 @@ void frmRecordsetList::BuildControls()
     lblRecCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblRecCnt->setFrameShape(QFrame::Panel);
     lblRecCnt->setFrameShadow(QFrame::Sunken);
-    lblRecCnt->setFixedWidth(TwipsToPx(1200));
+    lblRecCnt->setFixedWidth(WidgetKit::TwipsToPx(1200));
     auto *countRow = new QHBoxLayout;
     countRow->addStretch();
     countRow->addWidget(lblRecCnt);
@@ -117,7 +115,7 @@ void frmRecordsetList::BuildControls()
     buttons->addWidget(cmdPrint[0]);
     buttons->addWidget(cmdPrint[1]);
     buttons->addWidget(cmdCsv);
-    buttons->addSpacing(TwipsToPx(600));
+    buttons->addSpacing(WidgetKit::TwipsToPx(600));
     buttons->addWidget(cmdClose);
     top->addLayout(buttons);
 

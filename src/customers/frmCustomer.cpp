@@ -15,6 +15,7 @@
 #include "customers/clsCustomer.h"
 #include "customers/clsCustomerManager.h"
 #include "customers/frmCustomerChart.h"
+#include "customers/frmCustomerKit.h"
 #include "customers/clsCsIns.h"
 #include "customers/clsCsInsManager.h"
 #include "masters/clsDoctor.h"
@@ -50,69 +51,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-using WidgetKit::TwipsToPx;
-
-namespace frmCustomer_detail {
-
-const QString kSubject = QStringLiteral("顧客情報");
-const QString kAutoNumber = QStringLiteral("(自動採番)");
-const QString kAddRowCd = QStringLiteral("(追加)");
-constexpr int kPrefBytes = 8;
-constexpr int kCityBytes = 12;
-// The price classes of the price tables: adult, middle and child; empty prices as an adult.
-const QStringList kPriceClasses{QString(), QStringLiteral("大人"), QStringLiteral("中人"), QStringLiteral("小人")};
-constexpr int kSexGroup = 6;
-constexpr int kFamilyGroup = 5;
-constexpr int kSelfPayInsNo = 99;
-
-// The condition of one customer branch's rows.
-QString KeyCondition(const QString &custId, int16_t custSubId)
-{
-    return QStringLiteral("[顧客ID] = ") + DataAccess::Quoted(custId) + QStringLiteral(" AND [顧客枝番] = ") +
-           QString::number(custSubId);
-}
-
-// Insurance grid columns.
-enum { IcInsNo = 1, IcInsNm = 2 };
-// Chart grid columns.
-enum {
-    CcChartNo = 1,
-    CcChartCd = 2,
-    CcDisease = 3,
-    CcHospDate = 4,
-    CcLR = 5,
-    CcOrderCd = 6,
-    CcOrderNm = 7,
-    CcDoctorNm = 8,
-    CcMemo = 9
-};
-
-FlexGrid *MakeGrid(QWidget *parent, const QString &name, const QStringList &headers, const QList<int> &widths)
-{
-    auto *g = new FlexGrid(parent);
-    g->setObjectName(name);
-    g->SetCols(headers.size());
-    g->SetRows(2);
-    g->SetFixedRows(1);
-    g->SetFixedCols(1);
-    g->SetRowHeightTwips(285);
-    for (int c = 0; c < headers.size(); ++c) {
-        g->SetTextMatrix(0, c, headers[c]);
-        g->SetColWidth(c, widths[c]);
-    }
-    return g;
-}
-
-QString SysDateText() { return gSysDate.toString(QStringLiteral("yyyy/MM/dd")); }
-
-void WriteLog(const QString &text)
-{
-    if (gLogger)
-        gLogger->WriteLog(text);
-}
-
-} // namespace frmCustomer_detail
-
 frmCustomer::frmCustomer(QWidget *parent) : QueryUnloadDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmCustomer"), frmCustomer_detail::kSubject);
@@ -146,31 +84,31 @@ void frmCustomer::BuildControls()
     txtKana2->SetNarrowKana(true);
     idtBirth = new ImDate(fp);
     idtBirth->setObjectName(QStringLiteral("idtBirth"));
-    idtBirth->setFixedWidth(TwipsToPx(1400));
+    idtBirth->setFixedWidth(WidgetKit::TwipsToPx(1400));
     lblAge = MakeDisplayLabel(fp, QStringLiteral("lblAge"), 500, Qt::AlignRight);
-    lblAge->setFixedWidth(TwipsToPx(500));
+    lblAge->setFixedWidth(WidgetKit::TwipsToPx(500));
     cboSex = new QComboBox(fp);
     cboSex->setObjectName(QStringLiteral("cboSex"));
-    cboSex->setFixedWidth(TwipsToPx(900));
+    cboSex->setFixedWidth(WidgetKit::TwipsToPx(900));
     cboFamilyType = new QComboBox(fp);
     cboFamilyType->setObjectName(QStringLiteral("cboFamilyType"));
-    cboFamilyType->setFixedWidth(TwipsToPx(900));
+    cboFamilyType->setFixedWidth(WidgetKit::TwipsToPx(900));
     // The price class the estimates price this customer with; empty prices as an adult.
     cboPriceKbn = new QComboBox(fp);
     cboPriceKbn->setObjectName(QStringLiteral("cboPriceKbn"));
     cboPriceKbn->addItems(frmCustomer_detail::kPriceClasses);
-    cboPriceKbn->setFixedWidth(TwipsToPx(900));
+    cboPriceKbn->setFixedWidth(WidgetKit::TwipsToPx(900));
     txtZip = MakeImText(fp, QStringLiteral("txtZip"), 8, ImeMode::Off, 1100);
     txtZip->SetFormat(QStringLiteral("9"));
     txtZip->SetAllowedChars(QStringLiteral("-"));
     cmdSetZip = new QPushButton(QStringLiteral("〒"), fp);
     cmdSetZip->setObjectName(QStringLiteral("cmdSetZip"));
     cmdSetZip->setAutoDefault(false);
-    cmdSetZip->setFixedWidth(TwipsToPx(450));
+    cmdSetZip->setFixedWidth(WidgetKit::TwipsToPx(450));
     cboPref = MakeTextCombo(fp, QStringLiteral("cboPref"), frmCustomer_detail::kPrefBytes);
-    cboPref->setFixedWidth(TwipsToPx(1300));
+    cboPref->setFixedWidth(WidgetKit::TwipsToPx(1300));
     cboCity = MakeTextCombo(fp, QStringLiteral("cboCity"), frmCustomer_detail::kCityBytes);
-    cboCity->setFixedWidth(TwipsToPx(1800));
+    cboCity->setFixedWidth(WidgetKit::TwipsToPx(1800));
     txtAddr1 = MakeImText(fp, QStringLiteral("txtAddr1"), 100, ImeMode::Hiragana);
     txtAddr2 = MakeImText(fp, QStringLiteral("txtAddr2"), 100, ImeMode::Hiragana);
     txtTelNo = MakeImText(fp, QStringLiteral("txtTelNo"), 30, ImeMode::Off, 1800);
@@ -178,14 +116,14 @@ void frmCustomer::BuildControls()
     txtEmail = MakeImText(fp, QStringLiteral("txtEmail"), 128, ImeMode::Off);
 
     auto *left = new QGridLayout;
-    left->setHorizontalSpacing(TwipsToPx(90));
-    left->setVerticalSpacing(TwipsToPx(90));
+    left->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    left->setVerticalSpacing(WidgetKit::TwipsToPx(90));
     int row = 0;
     auto line = [&](const QString &caption, std::initializer_list<QWidget *> widgets, bool stretch = true) {
         if (!caption.isEmpty())
             left->addWidget(MakeCaption(fp, caption), row, 0);
         auto *h = new QHBoxLayout;
-        h->setSpacing(TwipsToPx(90));
+        h->setSpacing(WidgetKit::TwipsToPx(90));
         for (QWidget *w : widgets)
             h->addWidget(w);
         if (stretch)
@@ -223,13 +161,13 @@ void frmCustomer::BuildControls()
     flxIns->SetEditable(true);
     flxIns->horizontalHeader()->setStretchLastSection(true);
     flxIns->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    flxIns->setFixedWidth(TwipsToPx(3600) + 2 * flxIns->frameWidth());
-    flxIns->setFixedHeight(TwipsToPx(285 * (InsRows + 1)) + 2 * flxIns->frameWidth() + 4);
+    flxIns->setFixedWidth(WidgetKit::TwipsToPx(3600) + 2 * flxIns->frameWidth());
+    flxIns->setFixedHeight(WidgetKit::TwipsToPx(285 * (InsRows + 1)) + 2 * flxIns->frameWidth() + 4);
     txtCsMemo = MakeImText(fp, QStringLiteral("txtCsMemo"), 255, ImeMode::Hiragana);
 
     auto *right = new QGridLayout;
-    right->setHorizontalSpacing(TwipsToPx(90));
-    right->setVerticalSpacing(TwipsToPx(90));
+    right->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    right->setVerticalSpacing(WidgetKit::TwipsToPx(90));
     right->addWidget(MakeCaption(fp, QStringLiteral("被保険者名：")), 0, 0);
     auto *opts = new QHBoxLayout;
     opts->addWidget(optIns[0]);
@@ -245,9 +183,10 @@ void frmCustomer::BuildControls()
     right->setColumnStretch(1, 1);
 
     auto *personal = new QHBoxLayout(fp);
-    personal->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
+    personal->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
+                                 WidgetKit::TwipsToPx(150));
     personal->addLayout(left, 1);
-    personal->addSpacing(TwipsToPx(300));
+    personal->addSpacing(WidgetKit::TwipsToPx(300));
     personal->addLayout(right);
 
     // Charts.
@@ -263,7 +202,7 @@ void frmCustomer::BuildControls()
     flxChart->SetColAlignment(frmCustomer_detail::CcLR, Qt::AlignCenter);
     flxChart->SetSelectByRow(true);
     flxChart->horizontalHeader()->setStretchLastSection(true);
-    flxChart->setMinimumHeight(TwipsToPx(285 * 6) + 2 * flxChart->frameWidth() + 4);
+    flxChart->setMinimumHeight(WidgetKit::TwipsToPx(285 * 6) + 2 * flxChart->frameWidth() + 4);
     cmdViewChart = MakeButton(fc, QStringLiteral("cmdViewChart"), QStringLiteral("詳細..."));
     cmdDelChart = MakeButton(fc, QStringLiteral("cmdDelChart"), QStringLiteral("削除..."));
     auto *chartButtons = new QVBoxLayout;
@@ -271,7 +210,8 @@ void frmCustomer::BuildControls()
     chartButtons->addWidget(cmdDelChart);
     chartButtons->addStretch();
     auto *charts = new QHBoxLayout(fc);
-    charts->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
+    charts->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
+                               WidgetKit::TwipsToPx(150));
     charts->addWidget(flxChart, 1);
     charts->addLayout(chartButtons);
 
@@ -285,13 +225,14 @@ void frmCustomer::BuildControls()
     QHBoxLayout *buttons = MakeButtonRow({cmdExec[0], cmdExec[1], cmdCancel, cmdDel, cmdClose});
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
-    root->setSpacing(TwipsToPx(120));
+    root->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
+                             WidgetKit::TwipsToPx(150));
+    root->setSpacing(WidgetKit::TwipsToPx(120));
     root->addLayout(titleRow);
     root->addWidget(fraData[0]);
     root->addWidget(fraData[1], 1);
     root->addLayout(buttons);
-    resize(TwipsToPx(14400), TwipsToPx(10200));
+    resize(WidgetKit::TwipsToPx(14400), WidgetKit::TwipsToPx(10200));
 
     connect(flxIns, &FlexGrid::BeforeEdit, this,
             [this](int r, int c, bool *cancel) { flxIns_BeforeEdit(r, c, cancel); });
@@ -717,291 +658,4 @@ void frmCustomer::optIns_Click(int index)
     } else {
         txtInsured->setEnabled(true);
     }
-}
-
-// ---------------------------------------------------------------------------------------
-// Saving, deleting, closing
-// ---------------------------------------------------------------------------------------
-
-// Index 0 saves the customer shown (a new one in add mode), 1 saves it as a new branch.
-// The key and number of the stored row become the screen's only after the commit, so a save
-// that failed half-way leaves the screen on the key it had.
-bool frmCustomer::SaveCustomer(int index, QString &custNo)
-{
-    if (IsEmptyText(txtName1->Text()) && IsEmptyText(txtName2->Text())) {
-        ShowMsg(902, QStringLiteral("氏名を入力してください。"));
-        txtName1->setFocus();
-        return false;
-    }
-    Connection *conn = gDbManager->Connection();
-    QString custId;
-    int16_t custSubId = 0;
-    bool cancelled = false;
-    // A refusal found inside the transaction is shown only once it is rolled back, so that no
-    // other workstation waits on the database while the message is up; so are the questions of
-    // the customer and institution registrations (asked between attempts, SaveTransaction).
-    QString refusal;
-    QStringList renumbered;
-    bool stored = false;
-    try {
-        stored = SaveTransaction(conn, [&] {
-            cancelled = false;
-            refusal.clear();
-            // Over the key shown, nothing is stored when its rows changed since the screen
-            // read them. A new branch replaces nothing of it.
-            if (index == 0 && !m_custId.isEmpty())
-                m_read.Verify(conn, m_readName);
-            // A chart renumbered by an attempt that stopped at a question keeps its new number
-            // and its line.
-            if (index == 0)
-                renumbered << RenumberNewCharts(m_custId, m_custSubId);
-            WriteCustomer(index, custId, custSubId, custNo, cancelled, refusal);
-            return !cancelled;
-        });
-    } catch (...) {
-        ShowError();
-        return false;
-    }
-    if (!stored) {
-        if (!refusal.isEmpty())
-            ShowMsg(902, refusal);
-        return false;
-    }
-    m_custId = custId;
-    m_custSubId = custSubId;
-    frmCustomer_detail::WriteLog(
-        (m_editMode == 0 ? QStringLiteral("顧客登録 顧客ID－枝番：") : QStringLiteral("顧客更新 顧客ID－枝番：")) +
-        m_custId + QStringLiteral(" - ") + QString::number(m_custSubId));
-    if (!renumbered.isEmpty())
-        ShowMsg(902, renumbered.join(QStringLiteral("\r\n")));
-    return true;
-}
-
-// Inside the save's transaction: a new chart of the grid whose number a stored chart or an
-// estimate of the branch took since it was drawn gets the next free number (the grid row too).
-// The lines that tell the clerk which, one per chart renumbered.
-QStringList frmCustomer::RenumberNewCharts(const QString &custId, int16_t custSubId)
-{
-    QStringList told;
-    if (custId.isEmpty())
-        return told;
-    const int32_t stored = CustomerKeys::HighestChartNo(gDbManager->Connection(), custId, custSubId);
-    int32_t next = std::max(stored, GetGridNextNo(flxChart, frmCustomer_detail::CcChartNo) - 1);
-    QSet<int32_t> taken;
-    for (int r = 1; r < m_addRow; ++r) {
-        const QString no = RTrim(flxChart->TextMatrix(r, frmCustomer_detail::CcChartNo));
-        if (m_readChartNos.contains(no)) {
-            taken.insert(CLng(no));
-            continue;
-        }
-        // A drawn number stays while nothing stored holds it (an estimate carried over with a
-        // higher カルテNo meanwhile takes nothing from it); one taken gets the number after the
-        // highest, in the range of every other new chart.
-        const int32_t drawn = CLng(no);
-        if (!taken.contains(drawn) && !CustomerKeys::ChartNoInUse(gDbManager->Connection(), custId, custSubId, drawn)) {
-            taken.insert(drawn);
-            continue;
-        }
-        next = CustomerKeys::NextChartNo(next);
-        taken.insert(next);
-        flxChart->SetTextMatrix(r, frmCustomer_detail::CcChartNo, QString::number(next));
-        told << QStringLiteral("カルテNo ") + no +
-                    QStringLiteral(" はほかの画面または端末で使われたため、新しいカルテ（") +
-                    RTrim(flxChart->TextMatrix(r, frmCustomer_detail::CcDisease)) + QStringLiteral("）はカルテNo ") +
-                    QString::number(next) + QStringLiteral(" で登録します。");
-    }
-    return told;
-}
-
-// The writes of one save inside its transaction; cancelled when the user stopped it at one of
-// the questions of the customer or institution registration, or when refused (the refusal to
-// show once the transaction is rolled back).
-void frmCustomer::WriteCustomer(int index, QString &custId, int16_t &custSubId, QString &custNo, bool &cancelled,
-                                QString &refusal)
-{
-    clsCustomer c;
-    c.CustId = m_custId;
-    c.CustSubId = index == 1 ? QString() : QString::number(m_custSubId);
-    c.CustNo = RTrim(txtCsNo->Text());
-    c.CustNm1 = RTrim(txtName1->Text());
-    c.CustNm2 = RTrim(txtName2->Text());
-    c.CustKn1 = RTrim(txtKana1->Text());
-    c.CustKn2 = RTrim(txtKana2->Text());
-    c.Sex = GetCboAsstData(cboSex);
-    c.Birth = idtBirth->Value();
-    c.Zip = RTrim(txtZip->Text());
-    c.Pref = RTrim(cboPref->currentText());
-    c.City = RTrim(cboCity->currentText());
-    c.Addr1 = RTrim(txtAddr1->Text());
-    c.Addr2 = RTrim(txtAddr2->Text());
-    c.Tel = RTrim(txtTelNo->Text());
-    c.Fax = RTrim(txtFax->Text());
-    c.mail = RTrim(txtEmail->Text());
-    c.PriceType = cboPriceKbn->currentText();
-    c.Insured = RTrim(txtInsured->Text());
-    c.FamilyType = GetCboAsstData(cboFamilyType);
-    c.Memo = RTrim(txtCsMemo->Text());
-    c.UpdUserNo = QString::number(gEditorNo);
-    if (!Shared<clsCustomerManager>().SaveData(c)) {
-        cancelled = true;
-        return;
-    }
-    custId = c.CustId;
-    custSubId = CInt(c.CustSubId);
-    custNo = c.CustNo;
-    const QString subText = QString::number(custSubId);
-
-    if (!c.Pref.isEmpty() || !c.City.isEmpty()) {
-        clsPrefecture pair;
-        pair.Pref = c.Pref;
-        pair.City = c.City;
-        Shared<clsPrefectureManager>().SaveData(pair, 1);
-    }
-
-    // Every row of the key is written anew, so a new customer or branch takes the rows shown.
-    Shared<clsCsInsManager>().DeleteData(custId, custSubId, 0);
-    for (int r = 1; r < flxIns->Rows(); ++r) {
-        if (IsEmptyText(flxIns->TextMatrix(r, frmCustomer_detail::IcInsNm)))
-            continue;
-        clsCsIns ins;
-        ins.CustId = custId;
-        ins.CustSubId = subText;
-        ins.InsNo = RTrim(flxIns->TextMatrix(r, frmCustomer_detail::IcInsNo));
-        Shared<clsCsInsManager>().SaveData(ins);
-    }
-
-    // The charts are written anew; a stored chart that left the grid goes, unless estimates
-    // came to name it since it was removed.
-    refusal = RemovedChartInUse(custId, custSubId);
-    if (!refusal.isEmpty()) {
-        cancelled = true;
-        return;
-    }
-    Shared<clsChartManager>().DeleteData(custId, custSubId, 0);
-    for (int r = 1; r < m_addRow; ++r) {
-        clsChart chart;
-        clsOrder order;
-        clsDoctor doctor;
-        GetChartRow(r, chart, order, doctor);
-        chart.CustId = custId;
-        chart.CustSubId = subText;
-        if (!Shared<clsOrderManager>().AutoSave(order)) {
-            cancelled = true;
-            return;
-        }
-        chart.OrderNo = order.OrderNo;
-        chart.OrderNm = order.OrderNm;
-        doctor.OrderNo = order.OrderNo;
-        Shared<clsDoctorManager>().AutoSave(doctor);
-        chart.DoctorNo = doctor.DoctorNo;
-        Shared<clsChartManager>().SaveData(chart);
-    }
-}
-
-// Inside the save's transaction: the refusal ("" for none) when a stored chart of the key that
-// the grid no longer holds is named by estimates.
-QString frmCustomer::RemovedChartInUse(const QString &custId, int16_t custSubId) const
-{
-    QSet<QString> shown;
-    for (int r = 1; r < m_addRow; ++r)
-        shown.insert(RTrim(flxChart->TextMatrix(r, frmCustomer_detail::CcChartNo)));
-    QList<clsChart> stored;
-    Shared<clsChartManager>().GetList(stored, frmCustomer_detail::KeyCondition(custId, custSubId),
-                                      QStringLiteral("[顧客ID],[顧客枝番],[カルテNo]"));
-    for (const clsChart &chart : stored) {
-        if (shown.contains(chart.ChartNo))
-            continue;
-        const QString refusal = CustomerKeys::InUseRefusal(
-            gDbManager->Connection(),
-            QStringLiteral("カルテNo ") + chart.ChartNo + QStringLiteral("（") + chart.DiseaseNm + QStringLiteral("）"),
-            custId, custSubId, CLng(chart.ChartNo));
-        if (!refusal.isEmpty())
-            return refusal;
-    }
-    return QString();
-}
-
-void frmCustomer::cmdExec_Click(int index)
-{
-    try {
-        QString custNo;
-        if (!SaveCustomer(index, custNo))
-            return;
-        if (m_editMode == 0)
-            ShowMsg(902, QStringLiteral("顧客番号:") + custNo + QStringLiteral(" で新規登録しました。"));
-        else
-            ShowMsg(902, QStringLiteral("保存しました。"));
-        if (index == 1)
-            m_editMode = 0;
-        m_updated = true;
-        SetEdited(false);
-        CloseScreen(QDialog::Accepted);
-    } catch (...) {
-        ShowError();
-    }
-}
-
-void frmCustomer::cmdCancel_Click()
-{
-    if (ShowMsg(302, frmCustomer_detail::kSubject) != vbYes)
-        return;
-    RunWithWaitCursor([this] {
-        RefreshScreen();
-        SetEdited(false);
-    });
-}
-
-void frmCustomer::cmdDel_Click()
-{
-    Connection *conn = gDbManager->Connection();
-    try {
-        // A branch that estimates name stays: they read their customer through it. (The store
-        // refuses it too, should an estimate come between this question and the delete.)
-        const QString refusal = CustomerKeys::InUseRefusal(conn, QStringLiteral("この顧客"), m_custId, m_custSubId);
-        if (!refusal.isEmpty()) {
-            ShowMsg(902, refusal);
-            return;
-        }
-    } catch (...) {
-        ShowError();
-        return;
-    }
-    if (ShowMsg(202, QStringLiteral("顧客")) != vbYes)
-        return;
-    try {
-        DataAccess::InTransaction(conn, [&] {
-            // A delete stores over what the screen read: a customer whose row, insurance rows or
-            // charts changed since (or gained a chart) is left as it is.
-            m_read.Verify(conn, m_readName);
-            Shared<clsCustomerManager>().DeleteData(m_custId, m_custSubId);
-        });
-        frmCustomer_detail::WriteLog(QStringLiteral("顧客削除 顧客ID－枝番：") + m_custId + QStringLiteral(" - ") +
-                                     QString::number(m_custSubId));
-        ShowMsg(902, QStringLiteral("削除しました。"));
-        m_updated = true;
-        CloseScreen(QDialog::Accepted);
-    } catch (...) {
-        ShowError();
-    }
-}
-
-bool frmCustomer::QueryUnload()
-{
-    if (!m_loaded || m_editMode == 2 || !IsEdited())
-        return true;
-    return AskToSave(frmCustomer_detail::kSubject, [this] {
-        QString custNo;
-        if (!SaveCustomer(0, custNo))
-            return false;
-        m_updated = true;
-        return true;
-    });
-}
-
-void frmCustomer::Form_Unload()
-{
-    if (m_loaded)
-        SaveFormPos(this);
-    m_trackers.clear();
-    m_ime.reset();
 }

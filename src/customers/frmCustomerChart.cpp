@@ -29,8 +29,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 const QString kSubject = QStringLiteral("顧客カルテ");
@@ -66,24 +64,25 @@ void frmCustomerChart::BuildControls()
     txtDiseaseNm = MakeImText(fraData, QStringLiteral("txtDiseaseNm"), 60, ImeMode::Hiragana, 0);
     cboLR = new QComboBox(fraData);
     cboLR->setObjectName(QStringLiteral("cboLR"));
-    cboLR->setFixedWidth(TwipsToPx(1000));
+    cboLR->setFixedWidth(WidgetKit::TwipsToPx(1000));
     idtHospDate = new ImDate(fraData);
     idtHospDate->setObjectName(QStringLiteral("idtHospDate"));
-    idtHospDate->setFixedWidth(TwipsToPx(1500));
+    idtHospDate->setFixedWidth(WidgetKit::TwipsToPx(1500));
     txtOrderCd = MakeImText(fraData, QStringLiteral("txtOrderCd"), 20, ImeMode::Off, 1500);
     txtOrderNm = MakeImText(fraData, QStringLiteral("txtOrderNm"), 80, ImeMode::Hiragana, 0);
     cmdOrderSelect = new QPushButton(QStringLiteral("▼"), fraData);
     cmdOrderSelect->setObjectName(QStringLiteral("cmdOrderSelect"));
     cmdOrderSelect->setAutoDefault(false);
-    cmdOrderSelect->setFixedWidth(TwipsToPx(420));
+    cmdOrderSelect->setFixedWidth(WidgetKit::TwipsToPx(420));
     cboDoctor = MakeTextCombo(fraData, QStringLiteral("cboDoctor"), kDoctorBytes);
-    cboDoctor->setFixedWidth(TwipsToPx(2600));
+    cboDoctor->setFixedWidth(WidgetKit::TwipsToPx(2600));
     txtMemo = MakeImText(fraData, QStringLiteral("txtMemo"), 255, ImeMode::Hiragana, 0);
 
     auto *g = new QGridLayout(fraData);
-    g->setHorizontalSpacing(TwipsToPx(90));
-    g->setVerticalSpacing(TwipsToPx(120));
-    g->setContentsMargins(TwipsToPx(240), TwipsToPx(240), TwipsToPx(240), TwipsToPx(240));
+    g->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    g->setVerticalSpacing(WidgetKit::TwipsToPx(120));
+    g->setContentsMargins(WidgetKit::TwipsToPx(240), WidgetKit::TwipsToPx(240), WidgetKit::TwipsToPx(240),
+                          WidgetKit::TwipsToPx(240));
     int row = 0;
     auto line = [&](const QString &caption, QLayout *fields) {
         g->addWidget(MakeCaption(fraData, caption), row, 0);
@@ -119,12 +118,13 @@ void frmCustomerChart::BuildControls()
     QHBoxLayout *buttons = MakeButtonRow({cmdExec, cmdCancel, cmdDel, cmdClose});
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(180), TwipsToPx(180), TwipsToPx(180), TwipsToPx(180));
-    root->setSpacing(TwipsToPx(150));
+    root->setContentsMargins(WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180),
+                             WidgetKit::TwipsToPx(180));
+    root->setSpacing(WidgetKit::TwipsToPx(150));
     root->addLayout(titleRow);
     root->addWidget(fraData);
     root->addLayout(buttons);
-    resize(TwipsToPx(9000), sizeHint().height());
+    resize(WidgetKit::TwipsToPx(9000), sizeHint().height());
 
     OnLostFocus(cboLR, [this] { cboLR_LostFocus(); });
     OnGotFocus(txtOrderCd, [this] { m_prevOrderCd = RTrim(txtOrderCd->Text()); });

@@ -27,8 +27,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 const char16_t *const kTabCaptions[12] = {u"あ", u"か", u"さ", u"た", u"な", u"は",
@@ -68,22 +66,22 @@ void frmCustomerList::BuildControls()
         t->SetMaxLength(50);
         t->SetNarrowKana(true);
         t->SetImeMode(ImeMode::KatakanaHalf);
-        t->setFixedWidth(TwipsToPx(1700));
+        t->setFixedWidth(WidgetKit::TwipsToPx(1700));
         return t;
     };
     txtKana1 = makeKana(QStringLiteral("txtKana1"));
     txtKana2 = makeKana(QStringLiteral("txtKana2"));
     cboPref = MakeTextCombo(frExtract, QStringLiteral("cboPref"), 0);
-    cboPref->setFixedWidth(TwipsToPx(1400));
+    cboPref->setFixedWidth(WidgetKit::TwipsToPx(1400));
     cboCity = MakeTextCombo(frExtract, QStringLiteral("cboCity"), 0);
-    cboCity->setFixedWidth(TwipsToPx(1900));
+    cboCity->setFixedWidth(WidgetKit::TwipsToPx(1900));
     auto *filters = new QHBoxLayout(frExtract);
-    filters->setSpacing(TwipsToPx(90));
+    filters->setSpacing(WidgetKit::TwipsToPx(90));
     filters->addWidget(new QLabel(QStringLiteral("氏名フリガナ（姓／名）："), frExtract));
     filters->addWidget(txtKana1);
     filters->addWidget(new QLabel(QStringLiteral("／"), frExtract));
     filters->addWidget(txtKana2);
-    filters->addSpacing(TwipsToPx(360));
+    filters->addSpacing(WidgetKit::TwipsToPx(360));
     filters->addWidget(new QLabel(QStringLiteral("住所（都道府県／市区郡）："), frExtract));
     filters->addWidget(cboPref);
     filters->addWidget(new QLabel(QStringLiteral("／"), frExtract));
@@ -131,14 +129,15 @@ void frmCustomerList::BuildControls()
         bottom->addWidget(b);
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
-    root->setSpacing(TwipsToPx(120));
+    root->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
+                             WidgetKit::TwipsToPx(150));
+    root->setSpacing(WidgetKit::TwipsToPx(120));
     root->addWidget(lblTitle);
     root->addWidget(frExtract);
     root->addWidget(stKana);
     root->addWidget(flxData, 1);
     root->addLayout(bottom);
-    resize(TwipsToPx(12900), TwipsToPx(9000));
+    resize(WidgetKit::TwipsToPx(12900), WidgetKit::TwipsToPx(9000));
 
     ConnectControls();
 }

@@ -12,9 +12,6 @@
 
 namespace {
 
-using CsEstimateHeader::kColumns;
-using CsEstimateHeader::kFields;
-using CsEstimateHeader::kTable;
 using Use = CsEstimateHeader::Use;
 
 // Which reader fills the column: GetList leaves the receivables and the person in charge empty,
@@ -40,9 +37,9 @@ bool Written(Use use) { return use == Use::Saved || use == Use::DataOnly; }
 clsCsEstimate ReadRow(const Recordset &rs, Reader reader)
 {
     clsCsEstimate r;
-    for (std::size_t i = 0; i < kColumns.size(); ++i)
-        if (Read(kColumns[i].Use, reader))
-            r.*(kFields[i]) = rs.Value(kColumns[i].ColumnName());
+    for (std::size_t i = 0; i < CsEstimateHeader::kColumns.size(); ++i)
+        if (Read(CsEstimateHeader::kColumns[i].Use, reader))
+            r.*(CsEstimateHeader::kFields[i]) = rs.Value(CsEstimateHeader::kColumns[i].ColumnName());
     return r;
 }
 
@@ -79,7 +76,7 @@ void clsCsEstimateManager::Prepare(Connection *Conn)
 {
     m_conn = Conn;
     m_sqlMaker = clsSQLMaker();
-    m_sqlMaker.Prepare(Conn, kTable);
+    m_sqlMaker.Prepare(Conn, CsEstimateHeader::kTable);
 }
 
 void clsCsEstimateManager::GetList(QList<clsCsEstimate> &CsEsts, const QString &WhereString, const QString &OrderString)
@@ -140,12 +137,12 @@ void clsCsEstimateManager::SaveData(clsCsEstimate &CsEst)
             CsEst.EstNo = gYYYY + estNo;
         } else {
         }
-        for (std::size_t i = 0; i < kColumns.size(); ++i) {
-            const QString name = kColumns[i].ColumnName();
-            if (kColumns[i].Use == Use::Key && !isNew)
+        for (std::size_t i = 0; i < CsEstimateHeader::kColumns.size(); ++i) {
+            const QString name = CsEstimateHeader::kColumns[i].ColumnName();
+            if (CsEstimateHeader::kColumns[i].Use == Use::Key && !isNew)
                 m_sqlMaker.AddKey(name, CsEst.EstId);
-            else if (kColumns[i].Use == Use::Key || Written(kColumns[i].Use))
-                m_sqlMaker.AddData(name, CsEst.*(kFields[i]));
+            else if (CsEstimateHeader::kColumns[i].Use == Use::Key || Written(CsEstimateHeader::kColumns[i].Use))
+                m_sqlMaker.AddData(name, CsEst.*(CsEstimateHeader::kFields[i]));
         }
         const long changed =
             DataAccess::Run(m_conn, isNew ? m_sqlMaker.GetSqlForInsert() : m_sqlMaker.GetSqlForUpdate());

@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 frmCalcPrice::frmCalcPrice(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCalcPrice"));
@@ -27,25 +25,25 @@ frmCalcPrice::frmCalcPrice(QWidget *parent) : QDialog(parent)
     numPercent->SetFormat(QStringLiteral("####0"));
     numPercent->SetRange(0, 100);
     numPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    numPercent->setFixedWidth(TwipsToPx(600));
+    numPercent->setFixedWidth(WidgetKit::TwipsToPx(600));
     SetEntryCaption(numPercent, QStringLiteral("残金の割合"));
     SayWhyRefused(numPercent);
     lblPrice = new QLabel(QStringLiteral("0"), this);
     lblPrice->setObjectName(QStringLiteral("lblPrice"));
     lblPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblPrice->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblPrice->setMinimumWidth(TwipsToPx(1400));
+    lblPrice->setMinimumWidth(WidgetKit::TwipsToPx(1400));
     cmdExec = new QPushButton(QStringLiteral("反映"), this);
     cmdExec->setObjectName(QStringLiteral("cmdExec"));
     cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     for (QPushButton *b : {cmdExec, cmdCancel}) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(TwipsToPx(1100));
+        b->setMinimumWidth(WidgetKit::TwipsToPx(1100));
     }
 
     auto *line = new QHBoxLayout;
-    line->setSpacing(TwipsToPx(60));
+    line->setSpacing(WidgetKit::TwipsToPx(60));
     line->addWidget(new QLabel(QStringLiteral("残金の"), this));
     line->addWidget(numPercent);
     line->addWidget(new QLabel(QStringLiteral("％"), this));
@@ -53,14 +51,14 @@ frmCalcPrice::frmCalcPrice(QWidget *parent) : QDialog(parent)
     line->addWidget(lblPrice, 1);
     line->addWidget(new QLabel(QStringLiteral("）"), this));
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(TwipsToPx(120));
+    buttons->setSpacing(WidgetKit::TwipsToPx(120));
     buttons->addStretch();
     buttons->addWidget(cmdExec);
     buttons->addWidget(cmdCancel);
     auto *root = new QVBoxLayout(this);
-    const int margin = TwipsToPx(180);
+    const int margin = WidgetKit::TwipsToPx(180);
     root->setContentsMargins(margin, margin, margin, margin);
-    root->setSpacing(TwipsToPx(180));
+    root->setSpacing(WidgetKit::TwipsToPx(180));
     root->addLayout(line);
     root->addLayout(buttons);
     root->setSizeConstraint(QLayout::SetFixedSize);
@@ -75,7 +73,7 @@ frmCalcPrice::~frmCalcPrice() = default;
 bool frmCalcPrice::Loaded()
 {
     try {
-        move(TwipsToPx(m_xpos), TwipsToPx(m_ypos));
+        move(WidgetKit::TwipsToPx(m_xpos), WidgetKit::TwipsToPx(m_ypos));
         lblPrice->setText(QStringLiteral("0"));
         m_computed = 0;
         numPercent->SetValue(100.0);

@@ -20,8 +20,6 @@
 
 namespace {
 
-using WidgetKit::TwipsToPx;
-
 const QString kSubject = QStringLiteral("見積");
 
 frmCsEstimate::EstimateListOpener &EstimateListHook()
@@ -412,11 +410,12 @@ void frmCsEstimate::BuildControls()
     QLayout *bottom = BuildCommandRow();
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(120), TwipsToPx(90), TwipsToPx(120), TwipsToPx(120));
-    root->setSpacing(TwipsToPx(90));
+    root->setContentsMargins(WidgetKit::TwipsToPx(120), WidgetKit::TwipsToPx(90), WidgetKit::TwipsToPx(120),
+                             WidgetKit::TwipsToPx(120));
+    root->setSpacing(WidgetKit::TwipsToPx(90));
     root->addWidget(header);
     root->addWidget(tabCsEst, 1);
     root->addLayout(bottom);
     // 680 px high: with a window manager's title bar it fits a 1366×768 desktop under its panel.
-    resize(TwipsToPx(16200), TwipsToPx(10200));
+    resize(WidgetKit::TwipsToPx(16200), WidgetKit::TwipsToPx(10200));
 }

@@ -51,7 +51,6 @@
 
 namespace {
 
-using DataAccess::Quoted;
 constexpr int kSexGroup = 6;
 constexpr int kFamilyGroup = 5;
 constexpr int kSideGroup = 3;
@@ -417,7 +416,7 @@ void frmCsEstimateBasicTab::cboLR_LostFocus()
 void frmCsEstimateBasicTab::cboProducer_LostFocus()
 {
     try {
-        SetComboText(cboCharge1, cboProducer->currentText());
+        WidgetKit::SetComboText(cboCharge1, cboProducer->currentText());
     } catch (...) {
         ShowError();
     }

@@ -72,14 +72,14 @@ void frmCsEstimateBasicTab::ShowBasicPart(const clsCsEstimateDraft &Draft)
         if (templates.size() == 1)
             lblProductNm->setText(templates.front().ProductNm);
     }
-    SetComboText(cboProducer, h.ProducerNm);
+    WidgetKit::SetComboText(cboProducer, h.ProducerNm);
     // 耐用年数 first: changing it rewrites 耐用完了日 from the working date, and the stored
     // end date must be what stays.
     numLifeYear->SetValue(Val(h.LifeYear));
     idtLifeEnd->SetValue(h.LifeEnd);
     lblCategory->setText(h.Category);
     lblFrame->setText(h.Frame);
-    SetComboText(cboCharge1, h.Charge1Nm);
+    WidgetKit::SetComboText(cboCharge1, h.Charge1Nm);
     SetPartialPaymentState();
     if (!Draft.Claims.isEmpty())
         numPartialPayment->SetValue(Draft.Claims.front().PayPrice);
@@ -121,12 +121,12 @@ void frmCsEstimateBasicTab::ShowBillingRows(const QList<clsCsEstAsk> &Claims)
 void frmCsEstimateBasicTab::ClearProductFrame(int ClearKind)
 {
     if (ClearKind == 0) {
-        SetComboText(cboProducer, QString());
+        WidgetKit::SetComboText(cboProducer, QString());
         numLifeYear->SetValue(0.0);
         idtLifeEnd->SetValue(QString());
         lblCategory->clear();
         lblFrame->clear();
-        SetComboText(cboCharge1, QString());
+        WidgetKit::SetComboText(cboCharge1, QString());
     }
     txtProductCd->SetText(QString());
     lblProductNm->clear();
@@ -151,8 +151,8 @@ void frmCsEstimateBasicTab::ShowCustomer(const clsCustomer &Cust, const clsReadS
         lblAge->setText(QString::number(GetAge(idtBirth->Value(), gSysDate.toString(QStringLiteral("yyyy/MM/dd")))));
     SetCboAsstData(cboSex, Cust.Sex);
     txtZip->SetText(Cust.Zip);
-    SetComboText(cboPref, Cust.Pref);
-    SetComboText(cboCity, Cust.City);
+    WidgetKit::SetComboText(cboPref, Cust.Pref);
+    WidgetKit::SetComboText(cboCity, Cust.City);
     txtAddr1->SetText(Cust.Addr1);
     txtAddr2->SetText(Cust.Addr2);
     txtTelNo->SetText(Cust.Tel);
@@ -185,7 +185,7 @@ void frmCsEstimateBasicTab::ShowChart(const clsChart &Chart, const clsReadStamp 
         txtOrderCd->SetText(QString());
         cboDoctor->clear();
     }
-    SetComboText(cboDoctor, Chart.DoctorNm);
+    WidgetKit::SetComboText(cboDoctor, Chart.DoctorNm);
     lblChartMemo->setText(Chart.Memo);
 }
 

@@ -134,7 +134,7 @@ QWidget *frmCsEstimateFrame::BuildHeader()
     g->addLayout(Row({lblCsNo, Caption(h, QStringLiteral("氏名：")), lblName}), 1, 1);
     g->addWidget(Caption(h, QStringLiteral("見積名称：")), 2, 0);
     auto *name = new QHBoxLayout;
-    name->setSpacing(TwipsToPx(kGap));
+    name->setSpacing(WidgetKit::TwipsToPx(kGap));
     name->addWidget(txtEstName, 1);
     name->addWidget(cmdAutoName);
     g->addLayout(name, 2, 1);
@@ -148,17 +148,17 @@ QWidget *frmCsEstimateFrame::BuildHeader()
     cmdClear = MakeButton(area, QStringLiteral("cmdClear"), QStringLiteral("見積クリア(&C)"));
     cmdReCome = MakeButton(area, QStringLiteral("cmdReCome"), QStringLiteral("再来受付(&R)"));
     auto *commands = new QGridLayout;
-    commands->setSpacing(TwipsToPx(60));
+    commands->setSpacing(WidgetKit::TwipsToPx(60));
     QPushButton *const order[6] = {cmdPrivateClear, cmdNew, cmdEstList, cmdNewPrice, cmdClear, cmdReCome};
     for (int i = 0; i < 6; ++i) {
-        order[i]->setMinimumWidth(TwipsToPx(1700));
+        order[i]->setMinimumWidth(WidgetKit::TwipsToPx(1700));
         KeepPlaceWhenHidden(order[i]);
         commands->addWidget(order[i], i / 3, i % 3);
     }
 
     auto *al = new QHBoxLayout(area);
     al->setContentsMargins(0, 0, 0, 0);
-    al->setSpacing(TwipsToPx(120));
+    al->setSpacing(WidgetKit::TwipsToPx(120));
     al->addWidget(fraHeader, 1);
     al->addLayout(commands);
     return area;
@@ -175,7 +175,8 @@ void frmCsEstimateFrame::BuildTabStrip()
         QWidget *page = tabCsEst->AddTab(captions[i]);
         fraData[i] = MakeIndexed(new QFrame(page), QStringLiteral("fraData"), i);
         auto *pl = new QVBoxLayout(page);
-        pl->setContentsMargins(TwipsToPx(90), TwipsToPx(90), TwipsToPx(90), TwipsToPx(90));
+        pl->setContentsMargins(WidgetKit::TwipsToPx(90), WidgetKit::TwipsToPx(90), WidgetKit::TwipsToPx(90),
+                               WidgetKit::TwipsToPx(90));
         pl->addWidget(fraData[i]);
     }
 }
@@ -191,12 +192,12 @@ QLayout *frmCsEstimateFrame::BuildCommandRow()
     cmdDel = MakeButton(w, QStringLiteral("cmdDel"), WidgetKit::CaptionDelete);
     cmdClose = MakeButton(w, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
     auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(TwipsToPx(kGap));
+    bottom->setSpacing(WidgetKit::TwipsToPx(kGap));
     bottom->addWidget(lblTitle, 1);
     bottom->addWidget(lblModeTitle);
-    bottom->addSpacing(TwipsToPx(600));
+    bottom->addSpacing(WidgetKit::TwipsToPx(600));
     for (QPushButton *b : {cmdExec, cmdCancel, cmdDel, cmdClose}) {
-        b->setMinimumWidth(TwipsToPx(1400));
+        b->setMinimumWidth(WidgetKit::TwipsToPx(1400));
         bottom->addWidget(b);
     }
     return bottom;
@@ -212,14 +213,14 @@ QWidget *frmCsEstimateFrame::BuildTotals(QWidget *parent, int index)
     lblEstTotal[index] = MakeIndexed(Amount(box, QString()), QStringLiteral("lblEstTotal"), index);
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(TwipsToPx(kGap));
+    h->setSpacing(WidgetKit::TwipsToPx(kGap));
     h->addStretch();
     const std::pair<const char16_t *, QLabel *> totals[] = {{u"基本製作要素小計：", lblSubtotal1[index]},
                                                             {u"完成要素小計：", lblSubtotal2[index]},
                                                             {u"消費税相当額：", lblTax[index]},
                                                             {u"総合計：", lblEstTotal[index]}};
     for (const auto &[caption, label] : totals) {
-        h->addSpacing(TwipsToPx(120));
+        h->addSpacing(WidgetKit::TwipsToPx(120));
         h->addWidget(Caption(box, QString::fromUtf16(caption)));
         h->addWidget(label);
     }
@@ -239,11 +240,11 @@ QWidget *frmCsEstimateFrame::BuildRowButtons(QWidget *parent, int index)
         MakeIndexed(new QPushButton(QStringLiteral("全行削除"), box), QStringLiteral("cmdAllDel"), index);
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(TwipsToPx(60));
+    h->setSpacing(WidgetKit::TwipsToPx(60));
     for (QPushButton *b :
          {cmdUp[index], cmdDown[index], cmdAdd[index], cmdCopy[index], cmdLineDel[index], cmdAllDel[index]}) {
         b->setAutoDefault(false);
-        b->setFixedWidth(TwipsToPx(b->text().size() > 1 ? 1000 : 600));
+        b->setFixedWidth(WidgetKit::TwipsToPx(b->text().size() > 1 ? 1000 : 600));
         h->addWidget(b);
     }
     return box;

@@ -152,7 +152,7 @@ void frmCsEstimateScheduleTab::SetupRateLists()
 void frmCsEstimateScheduleTab::ResetRates()
 {
     for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3})
-        SetComboText(c, QStringLiteral("100"));
+        WidgetKit::SetComboText(c, QStringLiteral("100"));
     SelectDefaultTax();
 }
 
@@ -216,10 +216,10 @@ void frmCsEstimateScheduleTab::ReadScheduleInto(clsCsEstimateDraft &Draft) const
 void frmCsEstimateScheduleTab::ShowSchedulePart(const clsCsEstimateDraft &Draft)
 {
     const clsCsEstimate &h = Draft.Header;
-    SetComboText(cboDiscount1, h.Discount1);
-    SetComboText(cboDiscount2, h.Discount2);
-    SetComboText(cboDiscount3, h.Discount3);
-    SetComboText(cboTax, h.Tax);
+    WidgetKit::SetComboText(cboDiscount1, h.Discount1);
+    WidgetKit::SetComboText(cboDiscount2, h.Discount2);
+    WidgetKit::SetComboText(cboDiscount3, h.Discount3);
+    WidgetKit::SetComboText(cboTax, h.Tax);
     for (const auto &[box, field] : ScheduleDates())
         box->SetValue(h.*field);
     txtEstMemo->SetText(h.Memo);
@@ -229,7 +229,7 @@ void frmCsEstimateScheduleTab::ClearSchedulePart(int ClearKind)
 {
     if (ClearKind == 0) {
         for (QComboBox *c : {cboDiscount1, cboDiscount2, cboDiscount3})
-            SetComboText(c, QStringLiteral("100"));
+            WidgetKit::SetComboText(c, QStringLiteral("100"));
         txtEstMemo->SetText(QString());
     }
     for (const auto &[box, field] : ScheduleDates())

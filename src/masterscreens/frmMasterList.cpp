@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <exception>
 
-using WidgetKit::TwipsToPx;
 using Role = MasterListColumn::Role;
 
 const QColor frmMasterList::Blue(0, 0, 255);
@@ -63,7 +62,8 @@ frmMasterList::~frmMasterList() = default;
 void frmMasterList::BuildControls()
 {
     auto place = [](QWidget *w, int left, int top, int width, int height) {
-        w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+        w->setGeometry(WidgetKit::TwipsToPx(left), WidgetKit::TwipsToPx(top), WidgetKit::TwipsToPx(width),
+                       WidgetKit::TwipsToPx(height));
     };
     const int margin = 240;
     const int bandHeight = 780;
@@ -154,7 +154,7 @@ void frmMasterList::BuildControls()
     cbDel->setVisible(false);
     cbDel->setEnabled(false);
 
-    setFixedSize(TwipsToPx(formWidth), TwipsToPx(formHeight));
+    setFixedSize(WidgetKit::TwipsToPx(formWidth), WidgetKit::TwipsToPx(formHeight));
 
     // Tab order: the grid first (last where the description puts the buttons first).
     QList<QWidget *> order = {cbExec, cbEsc, cbDel, cbClose, cmdUpDown[0], cmdUpDown[1], cmdSort, cmdBottom};

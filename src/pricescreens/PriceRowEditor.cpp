@@ -23,8 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 const QString kAutoNumber = QStringLiteral("(自動採番)");
@@ -34,7 +32,7 @@ constexpr double kMaxPrice = 9999999;
 QHBoxLayout *Row(std::initializer_list<QWidget *> controls)
 {
     auto *h = new QHBoxLayout;
-    h->setSpacing(TwipsToPx(90));
+    h->setSpacing(WidgetKit::TwipsToPx(90));
     for (QWidget *w : controls)
         h->addWidget(w);
     h->addStretch();
@@ -67,7 +65,7 @@ PriceRowEditor::PriceRowEditor(const Setup &setup, QWidget *parent) : QueryUnloa
         d->setObjectName(name);
         d->SetWithTime(true);
         d->setEnabled(false);
-        d->setFixedWidth(TwipsToPx(2300));
+        d->setFixedWidth(WidgetKit::TwipsToPx(2300));
         return d;
     };
     dtAddDate = makeDate(QStringLiteral("dtAddDate"));
@@ -86,13 +84,14 @@ PriceRowEditor::PriceRowEditor(const Setup &setup, QWidget *parent) : QueryUnloa
     connect(cbClose, &QPushButton::clicked, this, [this] { reject(); });
 
     m_form = new QGridLayout;
-    m_form->setHorizontalSpacing(TwipsToPx(120));
-    m_form->setVerticalSpacing(TwipsToPx(90));
+    m_form->setHorizontalSpacing(WidgetKit::TwipsToPx(120));
+    m_form->setVerticalSpacing(WidgetKit::TwipsToPx(90));
     m_form->setColumnStretch(1, 1);
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(180), TwipsToPx(180), TwipsToPx(180), TwipsToPx(180));
-    root->setSpacing(TwipsToPx(180));
+    root->setContentsMargins(WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180),
+                             WidgetKit::TwipsToPx(180));
+    root->setSpacing(WidgetKit::TwipsToPx(180));
     root->addLayout(titleRow);
     root->addLayout(m_form);
 }
@@ -127,8 +126,8 @@ void PriceRowEditor::AddUseFlgRow()
 void PriceRowEditor::AddPriceBands(const QList<ImNumber *> &newPrices, const QList<ImNumber *> &oldPrices)
 {
     auto *bands = new QGridLayout;
-    bands->setHorizontalSpacing(TwipsToPx(90));
-    bands->setVerticalSpacing(TwipsToPx(60));
+    bands->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    bands->setVerticalSpacing(WidgetKit::TwipsToPx(60));
     const QString headings[] = {QStringLiteral("（15歳以上）"), QStringLiteral("（6～14歳）"),
                                 QStringLiteral("（0～5歳）")};
     for (int i = 0; i < 3; ++i) {
@@ -165,7 +164,7 @@ void PriceRowEditor::FinishLayout(int widthTwips)
         l->setEnabled(false);
         return l;
     };
-    m_form->setRowMinimumHeight(m_formRow++, TwipsToPx(120));
+    m_form->setRowMinimumHeight(m_formRow++, WidgetKit::TwipsToPx(120));
     m_form->addWidget(greyed(QStringLiteral("登録日：")), m_formRow, 0);
     m_form->addLayout(Row({dtAddDate, greyed(QStringLiteral("更新日：")), dtUpdate}), m_formRow++, 1);
     m_form->addWidget(greyed(QStringLiteral("編集者：")), m_formRow, 0);
@@ -184,14 +183,14 @@ void PriceRowEditor::FinishLayout(int widthTwips)
     order << dtAddDate << dtUpdate << m_staffNo << m_staffName << cbExec << cbEsc << cbClose;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
-    setFixedSize(TwipsToPx(widthTwips), sizeHint().height());
+    setFixedSize(WidgetKit::TwipsToPx(widthTwips), sizeHint().height());
     SayWhyEntriesRefused(this);
 }
 
 QComboBox *PriceRowEditor::MakeKeyCombo(const QString &name, int maxBytes, int widthTwips)
 {
     QComboBox *c = MakeTextCombo(this, name, maxBytes);
-    c->setFixedWidth(TwipsToPx(widthTwips));
+    c->setFixedWidth(WidgetKit::TwipsToPx(widthTwips));
     c->setMaxVisibleItems(20);
     return c;
 }
@@ -200,7 +199,7 @@ QComboBox *PriceRowEditor::MakeCodedCombo(const QString &name, int widthTwips)
 {
     auto *c = new QComboBox(this);
     c->setObjectName(name);
-    c->setFixedWidth(TwipsToPx(widthTwips));
+    c->setFixedWidth(WidgetKit::TwipsToPx(widthTwips));
     return c;
 }
 
@@ -216,7 +215,7 @@ ImNumber *PriceRowEditor::MakePriceBox(const QString &name)
     n->SetFormat(QStringLiteral("#,##0"));
     n->SetRange(0, kMaxPrice);
     n->SetAllowEmpty(false); // an emptied box holds 0
-    n->setFixedWidth(TwipsToPx(1300));
+    n->setFixedWidth(WidgetKit::TwipsToPx(1300));
     return n;
 }
 

@@ -36,8 +36,6 @@
 #include <array>
 #include <memory>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 // The combos in chain order and the index of each one's caption in Label_top.
@@ -165,14 +163,15 @@ void frmKakakuList::BuildFilters()
     for (int i = 0; i < PriceGrid::Filters; ++i) {
         QComboBox *c = MakeTextCombo(frExtract, QString::fromUtf16(names[i]), 0);
         c->setMaxVisibleItems(20);
-        c->setGeometry(TwipsToPx(places[i].Left + captionWidth + 60), TwipsToPx(rowTop[places[i].Row]),
-                       TwipsToPx(kComboWidth), TwipsToPx(comboHeight));
+        c->setGeometry(WidgetKit::TwipsToPx(places[i].Left + captionWidth + 60),
+                       WidgetKit::TwipsToPx(rowTop[places[i].Row]), WidgetKit::TwipsToPx(kComboWidth),
+                       WidgetKit::TwipsToPx(comboHeight));
         m_combos[i] = c;
         QLabel *caption = MakeCaption(frExtract, QString());
         caption->setObjectName(QStringLiteral("Label_top"));
         caption->setProperty("Index", kCaptionIndex[i]);
-        caption->setGeometry(TwipsToPx(places[i].Left), TwipsToPx(rowTop[places[i].Row]), TwipsToPx(captionWidth),
-                             TwipsToPx(comboHeight));
+        caption->setGeometry(WidgetKit::TwipsToPx(places[i].Left), WidgetKit::TwipsToPx(rowTop[places[i].Row]),
+                             WidgetKit::TwipsToPx(captionWidth), WidgetKit::TwipsToPx(comboHeight));
         caption->setBuddy(c);
         Label_top[kCaptionIndex[i]] = caption;
     }
@@ -182,7 +181,7 @@ void frmKakakuList::BuildFilters()
     cboForm = m_combos[CboForm];
     cboPartsCd = m_combos[CboPartsCd];
     cboItem->lineEdit()->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
-    frExtract->setMinimumWidth(TwipsToPx(7680 + captionWidth + 60 + kComboWidth + 240));
+    frExtract->setMinimumWidth(WidgetKit::TwipsToPx(7680 + captionWidth + 60 + kComboWidth + 240));
 }
 
 void frmKakakuList::BuildControls()
@@ -192,7 +191,7 @@ void frmKakakuList::BuildControls()
         l->setObjectName(QStringLiteral("Label_top"));
         l->setProperty("Index", index);
         l->setStyleSheet(QStringLiteral("background-color: #1f4e79;"));
-        l->setFixedHeight(TwipsToPx(90));
+        l->setFixedHeight(WidgetKit::TwipsToPx(90));
         Label_top[index] = l;
         return l;
     };
@@ -210,7 +209,8 @@ void frmKakakuList::BuildControls()
     for (int t = 0; t < PriceGrid::Tabs; ++t) {
         QWidget *page = stPrice->AddTab(QString::fromUtf16(kTabs[t].Caption));
         auto *lay = new QVBoxLayout(page);
-        lay->setContentsMargins(TwipsToPx(45), TwipsToPx(45), TwipsToPx(45), TwipsToPx(45));
+        lay->setContentsMargins(WidgetKit::TwipsToPx(45), WidgetKit::TwipsToPx(45), WidgetKit::TwipsToPx(45),
+                                WidgetKit::TwipsToPx(45));
         m_grids[t] = PriceGrid::OfTab(t).Create(page);
         lay->addWidget(m_grids[t]);
         connect(m_grids[t], &FlexGrid::DblClick, this, [this, t](int, int) { flx_DblClick(t); });
@@ -227,24 +227,25 @@ void frmKakakuList::BuildControls()
     cbEdit = MakeButton(this, QStringLiteral("cbEdit"), QStringLiteral("編集(&E)"));
     cmdUpdate = MakeButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("選択ﾘｽﾄ更新(&U)"));
     cbClose = MakeButton(this, QStringLiteral("cbClose"), WidgetKit::CaptionClose);
-    cmdUpdate->setMinimumWidth(TwipsToPx(1800));
+    cmdUpdate->setMinimumWidth(WidgetKit::TwipsToPx(1800));
     prgBsElm = new FractionBar(this);
     prgBsElm->setObjectName(QStringLiteral("prgBsElm"));
-    prgBsElm->setFixedWidth(TwipsToPx(3600));
+    prgBsElm->setFixedWidth(WidgetKit::TwipsToPx(3600));
     prgBsElm->setVisible(false);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cbAdd, cbCopy, cbEdit})
         buttons->addWidget(b);
-    buttons->addSpacing(TwipsToPx(360));
+    buttons->addSpacing(WidgetKit::TwipsToPx(360));
     buttons->addWidget(cmdUpdate);
-    buttons->addSpacing(TwipsToPx(120));
+    buttons->addSpacing(WidgetKit::TwipsToPx(120));
     buttons->addWidget(prgBsElm);
     buttons->addStretch();
     buttons->addWidget(cbClose);
 
     auto *body = new QVBoxLayout;
-    body->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(120));
-    body->setSpacing(TwipsToPx(90));
+    body->setContentsMargins(WidgetKit::TwipsToPx(120), WidgetKit::TwipsToPx(120), WidgetKit::TwipsToPx(120),
+                             WidgetKit::TwipsToPx(120));
+    body->setSpacing(WidgetKit::TwipsToPx(90));
     body->addWidget(Label_top[6]);
     body->addWidget(frExtract);
     body->addWidget(stPrice, 1);
@@ -255,7 +256,7 @@ void frmKakakuList::BuildControls()
     root->addWidget(Label_top[4]);
     root->addLayout(body, 1);
     root->addWidget(Label_top[5]);
-    resize(TwipsToPx(16800), TwipsToPx(9600));
+    resize(WidgetKit::TwipsToPx(16800), WidgetKit::TwipsToPx(9600));
 
     ConnectControls();
 }
@@ -314,13 +315,13 @@ void frmKakakuList::ApplyLayout(int tab)
         caption->setVisible(shown);
         m_combos[i]->setVisible(shown);
     }
-    cboForm->resize(TwipsToPx(t.FormWidth), cboForm->height());
+    cboForm->resize(WidgetKit::TwipsToPx(t.FormWidth), cboForm->height());
     // The frame keeps the height of the tallest tab's, so that the tab row below it stays where the
     // clerk saw it: a click where a tab stood a moment before never lands in the list or a filter.
     int height = 0;
     for (const PriceTab &each : kTabs)
         height = std::max(height, each.FrameHeight);
-    frExtract->setFixedHeight(TwipsToPx(height));
+    frExtract->setFixedHeight(WidgetKit::TwipsToPx(height));
 }
 
 void frmKakakuList::SetPrcFilters(int tab)

@@ -43,8 +43,6 @@
 #include <QVBoxLayout>
 #include <optional>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 const QString kMdb = QStringLiteral(".mdb");
@@ -86,7 +84,7 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
     cboChgKakaku = new QComboBox(this);
     cboChgKakaku->setObjectName(QStringLiteral("cboChgKakaku"));
     cboChgKakaku->setEditable(false);
-    cboChgKakaku->setMinimumWidth(TwipsToPx(1500));
+    cboChgKakaku->setMinimumWidth(WidgetKit::TwipsToPx(1500));
     cboChgKakaku->setEnabled(false);
     cboChgKakaku->installEventFilter(this);
     lblFixed[1] =
@@ -94,7 +92,7 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
     auto *switchRow = new QWidget(this);
     auto *switchLayout = new QHBoxLayout(switchRow);
     switchLayout->setContentsMargins(0, 0, 0, 0);
-    switchLayout->setSpacing(TwipsToPx(90));
+    switchLayout->setSpacing(WidgetKit::TwipsToPx(90));
     switchLayout->addWidget(cboChgKakaku);
     switchLayout->addWidget(lblFixed[1]);
     switchLayout->addStretch();
@@ -112,7 +110,7 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
     idtSelYear->setObjectName(QStringLiteral("idtSelYear"));
     idtSelYear->SetYearOnly(true);
     idtSelYear->setAlignment(Qt::AlignCenter);
-    idtSelYear->setFixedWidth(TwipsToPx(900));
+    idtSelYear->setFixedWidth(WidgetKit::TwipsToPx(900));
     lblFixed[0] = IndexedLabel(this, QStringLiteral("lblFixed"), 0, QStringLiteral("年度価格データの改訂を行います。"));
     for (QWidget *w : {static_cast<QWidget *>(idtSelYear), static_cast<QWidget *>(lblFixed[0])}) {
         QSizePolicy p = w->sizePolicy();
@@ -120,8 +118,8 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
         w->setSizePolicy(p);
     }
     auto *yearRow = new QHBoxLayout;
-    yearRow->setContentsMargins(TwipsToPx(240), 0, 0, 0);
-    yearRow->setSpacing(TwipsToPx(90));
+    yearRow->setContentsMargins(WidgetKit::TwipsToPx(240), 0, 0, 0);
+    yearRow->setSpacing(WidgetKit::TwipsToPx(90));
     yearRow->addWidget(idtSelYear);
     yearRow->addWidget(lblFixed[0]);
     yearRow->addStretch();
@@ -131,20 +129,21 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
     fraStatus->setObjectName(QStringLiteral("fraNoUsed"));
     fraStatus->setProperty("Index", 1);
     auto *rows = new QGridLayout(fraStatus);
-    rows->setContentsMargins(TwipsToPx(240), TwipsToPx(150), TwipsToPx(240), TwipsToPx(180));
-    rows->setHorizontalSpacing(TwipsToPx(90));
-    rows->setVerticalSpacing(TwipsToPx(90));
+    rows->setContentsMargins(WidgetKit::TwipsToPx(240), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(240),
+                             WidgetKit::TwipsToPx(180));
+    rows->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    rows->setVerticalSpacing(WidgetKit::TwipsToPx(90));
     for (int r = 0; r < RowCount; ++r) {
         auto *caption = new QLabel(QString::fromUtf16(kRows[r].caption), fraStatus);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Bars[r] = new FractionBar(fraStatus);
         Bars[r]->setObjectName(QString::fromLatin1(kRows[r].bar));
-        Bars[r]->setMinimumWidth(TwipsToPx(3600));
-        Bars[r]->setFixedHeight(TwipsToPx(240));
+        Bars[r]->setMinimumWidth(WidgetKit::TwipsToPx(3600));
+        Bars[r]->setFixedHeight(WidgetKit::TwipsToPx(240));
         for (int k = 0; k < 2; ++k) {
             Counts[r][k] = IndexedLabel(fraStatus, QString::fromLatin1(kRows[r].counts), k, QStringLiteral("0"));
             Counts[r][k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            Counts[r][k]->setMinimumWidth(TwipsToPx(750));
+            Counts[r][k]->setMinimumWidth(WidgetKit::TwipsToPx(750));
         }
         rows->addWidget(caption, r, 0);
         rows->addWidget(Bars[r], r, 1);
@@ -155,12 +154,13 @@ frmKakakuUpdate::frmKakakuUpdate(QWidget *parent) : QDialog(parent)
     rows->setColumnStretch(1, 1);
 
     cbKakaku = MakeButton(this, QStringLiteral("cbKakaku"), QStringLiteral("価格改訂(&K)"));
-    cbKakaku->setMinimumWidth(TwipsToPx(1700));
+    cbKakaku->setMinimumWidth(WidgetKit::TwipsToPx(1700));
     cbClose = MakeButton(this, QStringLiteral("cbClose"), WidgetKit::CaptionClose);
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(180), TwipsToPx(180), TwipsToPx(180), TwipsToPx(180));
-    root->setSpacing(TwipsToPx(150));
+    root->setContentsMargins(WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180),
+                             WidgetKit::TwipsToPx(180));
+    root->setSpacing(WidgetKit::TwipsToPx(150));
     root->addWidget(Label_top);
     root->addWidget(fraSource);
     root->addLayout(yearRow);

@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 frmStMoneyEndSearch::frmStMoneyEndSearch(QWidget *parent) : QDialog(parent)
 {
     InitScreen(this, QStringLiteral("frmStMoneyEndSearch"), QStringLiteral("入金済み検索"));
@@ -36,11 +34,11 @@ frmStMoneyEndSearch::frmStMoneyEndSearch(QWidget *parent) : QDialog(parent)
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
 
     auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(TwipsToPx(120));
+    layout->setSpacing(WidgetKit::TwipsToPx(120));
     layout->addWidget(lblTitle);
     layout->addWidget(frame);
     layout->addLayout(MakeButtonRow({cmdSearch, cmdClose}));
-    setFixedWidth(TwipsToPx(6600));
+    setFixedWidth(WidgetKit::TwipsToPx(6600));
 }
 
 void frmStMoneyEndSearch::Load()

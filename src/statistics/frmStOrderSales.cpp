@@ -23,8 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 // A date box's condition text: "yyyy/mm/dd", or empty.
@@ -48,21 +46,22 @@ frmStOrderSales::frmStOrderSales(QWidget *parent) : QDialog(parent)
     txtOrderCd = order.Code;
     txtOrderNm = order.Name;
     cmdOrderSelect = order.Button;
-    txtOrderCd->setFixedWidth(TwipsToPx(1500));
-    txtOrderNm->setFixedWidth(TwipsToPx(4200));
+    txtOrderCd->setFixedWidth(WidgetKit::TwipsToPx(1500));
+    txtOrderNm->setFixedWidth(WidgetKit::TwipsToPx(4200));
     idtDateFrom = MakeDateBox(f, QStringLiteral("idtDateFrom"));
     idtDateTo = MakeDateBox(f, QStringLiteral("idtDateTo"));
     Label1 = new QLabel(QStringLiteral("※完成年月日を指定しない場合には、完成後の全てが対象となります。"), f);
     Label1->setObjectName(QStringLiteral("Label1"));
 
     auto *grid = new QGridLayout(f);
-    grid->setContentsMargins(TwipsToPx(240), TwipsToPx(180), TwipsToPx(240), TwipsToPx(180));
-    grid->setHorizontalSpacing(TwipsToPx(90));
-    grid->setVerticalSpacing(TwipsToPx(150));
+    grid->setContentsMargins(WidgetKit::TwipsToPx(240), WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(240),
+                             WidgetKit::TwipsToPx(180));
+    grid->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    grid->setVerticalSpacing(WidgetKit::TwipsToPx(150));
     const auto row = [grid, f](int r, const QString &caption, std::initializer_list<QWidget *> widgets) {
         grid->addWidget(MakeCaption(f, caption), r, 0);
         auto *line = new QHBoxLayout;
-        line->setSpacing(TwipsToPx(90));
+        line->setSpacing(WidgetKit::TwipsToPx(90));
         for (QWidget *w : widgets)
             line->addWidget(w);
         line->addStretch();
@@ -78,8 +77,9 @@ frmStOrderSales::frmStOrderSales(QWidget *parent) : QDialog(parent)
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(180), TwipsToPx(180), TwipsToPx(180), TwipsToPx(180));
-    root->setSpacing(TwipsToPx(180));
+    root->setContentsMargins(WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180),
+                             WidgetKit::TwipsToPx(180));
+    root->setSpacing(WidgetKit::TwipsToPx(180));
     root->addWidget(lblTitle);
     root->addWidget(fraNoUsed);
     root->addLayout(MakeButtonRow({cmdPrint[0], cmdPrint[1], cmdClose}));

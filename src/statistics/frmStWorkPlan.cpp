@@ -32,8 +32,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 // The number of the system setting that names the paper of the work plan, and its B5 value.
@@ -47,7 +45,7 @@ QGroupBox *MakeOptionFrame(QWidget *parent, const QString &frameName, const QStr
     auto *frame = new QGroupBox(caption, parent);
     frame->setObjectName(frameName);
     auto *row = new QHBoxLayout(frame);
-    row->setSpacing(TwipsToPx(240));
+    row->setSpacing(WidgetKit::TwipsToPx(240));
     for (int i = 0; i < 2; ++i) {
         buttons[size_t(i)] = MakeIndexed(new QRadioButton(captions[i], frame), name, i);
         row->addWidget(buttons[size_t(i)]);
@@ -73,14 +71,14 @@ void frmStWorkPlan::BuildControls()
     // 抽出条件: 受注先, 製作担当者, 日付範囲.
     QGridLayout *grid = nullptr;
     fraCondition = MakeConditionFrame(this, QStringLiteral("fraCondition"), QStringLiteral("抽出条件"), grid);
-    grid->setVerticalSpacing(TwipsToPx(90));
+    grid->setVerticalSpacing(WidgetKit::TwipsToPx(90));
     QWidget *c = fraCondition;
     const CodeBoxes order = MakeCodeBoxes(c, QStringLiteral("txtOrderCd"), 20, QStringLiteral("txtOrderNm"), 80,
                                           QStringLiteral("cmdOrderSelect"));
     txtOrderCd = order.Code;
     txtOrderNm = order.Name;
     cmdOrderSelect = order.Button;
-    txtOrderNm->setFixedWidth(TwipsToPx(3400));
+    txtOrderNm->setFixedWidth(WidgetKit::TwipsToPx(3400));
     cboProducer = MakeCharCombo(c, QStringLiteral("cboProducer"), 25, 2600);
     idtDateFrom = MakeDateBox(c, QStringLiteral("idtDateFrom"));
     idtDateTo = MakeDateBox(c, QStringLiteral("idtDateTo"));
@@ -98,7 +96,7 @@ void frmStWorkPlan::BuildControls()
     fraPricePrt = MakeOptionFrame(this, QStringLiteral("fraPricePrt"), QStringLiteral("金額の印字"),
                                   QStringLiteral("optPricePrt"), pricePrts, optPricePrt);
     auto *options = new QHBoxLayout;
-    options->setSpacing(TwipsToPx(150));
+    options->setSpacing(WidgetKit::TwipsToPx(150));
     options->addWidget(fraPrtType, 1);
     options->addWidget(fraPricePrt, 1);
 
@@ -108,14 +106,15 @@ void frmStWorkPlan::BuildControls()
     cmdClose = MakeButton(this, QStringLiteral("cmdClose"), WidgetKit::CaptionClose);
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(150), TwipsToPx(150), TwipsToPx(150), TwipsToPx(150));
-    root->setSpacing(TwipsToPx(120));
+    root->setContentsMargins(WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(150),
+                             WidgetKit::TwipsToPx(150));
+    root->setSpacing(WidgetKit::TwipsToPx(120));
     root->addWidget(lblTitle);
     root->addWidget(fraCondition);
     root->addLayout(options);
     root->addStretch();
     root->addLayout(MakeButtonRow({cmdPrint[0], cmdPrint[1], cmdClose}));
-    setFixedSize(TwipsToPx(7800), TwipsToPx(4400));
+    setFixedSize(WidgetKit::TwipsToPx(7800), WidgetKit::TwipsToPx(4400));
 
     for (int i = 0; i < 2; ++i)
         connect(cmdPrint[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdPrint_Click(i); });

@@ -20,8 +20,6 @@
 
 namespace {
 
-using DataAccess::Quoted;
-
 const QChar kTab = QLatin1Char('\t');
 
 // The orthosis and seating 種目: the user chooses their 採型/採寸 (1 採型 or 2 採寸), which their
@@ -99,7 +97,7 @@ void CheckPick(FlexGrid *grid, int row, int upTo, const QString &value)
     QString conditions;
     for (int c = IgItem; c <= upTo; ++c)
         conditions += QStringLiteral(" AND ") + QString::fromUtf16(names[c - IgItem]) + QStringLiteral(" = ") +
-                      Quoted(c == upTo ? value : CellText(grid, row, c));
+                      DataAccess::Quoted(c == upTo ? value : CellText(grid, row, c));
     CheckGridPick<clsPriceItem>(grid, row, IgSel, Shared<clsPriceItemManager>(), QStringLiteral("[Id] = "),
                                 conditions + QStringLiteral(" AND [有効Flg] = 0"));
 }

@@ -12,9 +12,6 @@
 
 namespace {
 
-using DataAccess::Equalities;
-using DataAccess::Quoted;
-
 const QString kPartCdExpr = QStringLiteral("IIF(ISNULL([部品コード]), '', [部品コード])");
 const QString kUsable = QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0");
 const QString kAnd = QStringLiteral(" AND ");
@@ -97,7 +94,7 @@ void CheckElementPick(const LinePage &page, int row, QList<std::pair<QString, QS
     terms.prepend({QStringLiteral("[採型区分]"), RTrim(page.PickKbn->text())});
     terms.prepend({QStringLiteral("[種目]"), RTrim(page.Item->text())});
     CheckGridPick<clsBaseElmtSelect>(page.Grid, row, EgSel, Shared<clsBaseElmtSelectManager>(),
-                                     QStringLiteral("[ID] = "), kAnd + Equalities(terms));
+                                     QStringLiteral("[ID] = "), kAnd + DataAccess::Equalities(terms));
 }
 
 // After 製作要素 changed: its only material fills 原材料等; a material that is none of its
@@ -107,9 +104,9 @@ void SettleMaterials(const LinePage &page, int row)
     QList<clsBaseElmtSelect> rows;
     Shared<clsBaseElmtSelectManager>().GetList(
         rows,
-        Equalities({{QStringLiteral("[種目]"), RTrim(page.Item->text())},
-                    {QStringLiteral("[採型区分]"), RTrim(page.PickKbn->text())},
-                    {QStringLiteral("[製作要素]"), Text(page.Grid, row, EgMakeElmt)}}),
+        DataAccess::Equalities({{QStringLiteral("[種目]"), RTrim(page.Item->text())},
+                                {QStringLiteral("[採型区分]"), RTrim(page.PickKbn->text())},
+                                {QStringLiteral("[製作要素]"), Text(page.Grid, row, EgMakeElmt)}}),
         QStringLiteral("[ID]"));
     SettleGridColumn(page.Grid, row, EgMaterials, page.PriceCol, rows, &clsBaseElmtSelect::Materials);
 }
@@ -147,7 +144,7 @@ void PriceElementLine(const LinePage &page, const QList<ElementPrice> &prices, i
 void CheckPartPick(const LinePage &page, int row, const QString &conditions)
 {
     CheckGridPick<clsPriceParts>(page.Grid, row, PgSel, Shared<clsPricePartsManager>(), QStringLiteral("[ID] = "),
-                                 kAnd + Equalities({{QStringLiteral("[種目]"), RTrim(page.Item->text())}}) +
+                                 kAnd + DataAccess::Equalities({{QStringLiteral("[種目]"), RTrim(page.Item->text())}}) +
                                      conditions + kUsable);
 }
 
@@ -160,7 +157,7 @@ QList<clsPriceParts> UsableParts(const LinePage &page, int row, bool withCode)
     if (withCode)
         terms.append({kPartCdExpr, Text(page.Grid, row, PgPartsCd)});
     QList<clsPriceParts> rows;
-    Shared<clsPricePartsManager>().GetList(rows, Equalities(terms) + kUsable, QStringLiteral("[ID]"));
+    Shared<clsPricePartsManager>().GetList(rows, DataAccess::Equalities(terms) + kUsable, QStringLiteral("[ID]"));
     return rows;
 }
 
@@ -380,7 +377,7 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
         if (v.isEmpty()) {
             ClearGridCells(g, row, PgPartsNm, row, PgPrice);
         } else {
-            CheckPartPick(page, row, kAnd + Equalities({{QStringLiteral("[名称]"), v}}));
+            CheckPartPick(page, row, kAnd + DataAccess::Equalities({{QStringLiteral("[名称]"), v}}));
             SettlePartForm(page, row);
             quantityOne();
         }
@@ -390,8 +387,8 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
             ClearGridCells(g, row, PgForm, row, PgPrice);
         } else {
             CheckPartPick(page, row,
-                          kAnd + Equalities({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)},
-                                             {QStringLiteral("[形式]"), v}}));
+                          kAnd + DataAccess::Equalities({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)},
+                                                         {QStringLiteral("[形式]"), v}}));
             SettlePartCode(page, row);
             quantityOne();
         }
@@ -399,9 +396,9 @@ void PartsGridAfterEdit(const LinePage &page, const LineGridRules &rules, int ro
     case PgPartsCd:
         CheckPartPick(page, row,
                       kAnd +
-                          Equalities({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)},
-                                      {QStringLiteral("[形式]"), Text(g, row, PgForm)}}) +
-                          kAnd + kPartCdExpr + QStringLiteral(" = ") + Quoted(v));
+                          DataAccess::Equalities({{QStringLiteral("[名称]"), Text(g, row, PgPartsNm)},
+                                                  {QStringLiteral("[形式]"), Text(g, row, PgForm)}}) +
+                          kAnd + kPartCdExpr + QStringLiteral(" = ") + DataAccess::Quoted(v));
         SettlePartMaker(page, row);
         quantityOne();
         break;

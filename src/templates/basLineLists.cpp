@@ -11,9 +11,6 @@
 
 namespace basLineLists_detail {
 
-using DataAccess::Equalities;
-using DataAccess::Quoted;
-
 const QChar kTab = QLatin1Char('\t');
 
 QString Blank(bool typed) { return typed ? QStringLiteral("| ") : QStringLiteral(" "); }
@@ -26,9 +23,10 @@ QString MakeElmtBulkList(const QString &item, const QString &pickKbn)
     if (item.isEmpty() && pickKbn.isEmpty())
         return list;
     QList<clsBaseElmtSelect> rows;
-    Shared<clsBaseElmtSelectManager>().GetList(
-        rows, QStringLiteral("[種目] = ") + Quoted(item) + QStringLiteral(" AND [採型区分] = ") + Quoted(pickKbn),
-        QStringLiteral("[ID]"));
+    Shared<clsBaseElmtSelectManager>().GetList(rows,
+                                               QStringLiteral("[種目] = ") + DataAccess::Quoted(item) +
+                                                   QStringLiteral(" AND [採型区分] = ") + DataAccess::Quoted(pickKbn),
+                                               QStringLiteral("[ID]"));
     for (const clsBaseElmtSelect &r : rows)
         list +=
             QLatin1Char('|') + r.ID + basLineLists_detail::kTab + r.MakeElmt + basLineLists_detail::kTab + r.Materials;
@@ -53,9 +51,10 @@ QString PartsBulkList(const QString &item)
     if (item.isEmpty())
         return list;
     QList<clsPriceParts> rows;
-    Shared<clsPricePartsManager>().GetList(
-        rows, QStringLiteral("[種目] = ") + Quoted(item) + QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
-        QStringLiteral("[ID]"));
+    Shared<clsPricePartsManager>().GetList(rows,
+                                           QStringLiteral("[種目] = ") + DataAccess::Quoted(item) +
+                                               QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
+                                           QStringLiteral("[ID]"));
     for (const clsPriceParts &r : rows)
         list += QLatin1Char('|') + r.ID + basLineLists_detail::kTab + r.Name + basLineLists_detail::kTab + r.Form +
                 basLineLists_detail::kTab + r.PartsCd + basLineLists_detail::kTab + r.MakerNm +
@@ -79,9 +78,9 @@ QString MaterialsList(const QString &item, const QString &pickKbn, const QString
 {
     QList<clsBaseElmtSelect> rows;
     Shared<clsBaseElmtSelectManager>().GetList(rows,
-                                               Equalities({{QStringLiteral("[種目]"), item},
-                                                           {QStringLiteral("[採型区分]"), pickKbn},
-                                                           {QStringLiteral("[製作要素]"), makeElmt}}),
+                                               DataAccess::Equalities({{QStringLiteral("[種目]"), item},
+                                                                       {QStringLiteral("[採型区分]"), pickKbn},
+                                                                       {QStringLiteral("[製作要素]"), makeElmt}}),
                                                QStringLiteral("[ID]"));
     QString list = basLineLists_detail::Blank(typed);
     for (const clsBaseElmtSelect &r : rows)
@@ -104,7 +103,7 @@ QString PartsCodeList(const QString &item, const QString &partsNm, const QString
     QList<clsPriceParts> rows;
     Shared<clsPricePartsManager>().GetList(
         rows,
-        Equalities(
+        DataAccess::Equalities(
             {{QStringLiteral("[種目]"), item}, {QStringLiteral("[名称]"), partsNm}, {QStringLiteral("[形式]"), form}}) +
             QStringLiteral(" AND [使用設定] = 1 AND [有効Flg] = 0"),
         QStringLiteral("[部品コード],[メーカ名] DESC"));

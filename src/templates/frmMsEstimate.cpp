@@ -38,8 +38,6 @@
 #include <algorithm>
 #include <limits>
 
-using WidgetKit::TwipsToPx;
-
 namespace frmMsEstimate_detail {
 
 const QString kSubject = QStringLiteral("マスタ見積");
@@ -48,12 +46,6 @@ frmMsEstimate::PrintHandler &PrintHook()
 {
     static frmMsEstimate::PrintHandler handler;
     return handler;
-}
-
-frmMsEstimate::CustomerEstimateCounter &CustomerEstimateHook()
-{
-    static frmMsEstimate::CustomerEstimateCounter counter;
-    return counter;
 }
 
 // A sunken label showing an amount (right-aligned) or another value.
@@ -75,11 +67,6 @@ QString Amount(int64_t v) { return Format(static_cast<double>(v), QStringLiteral
 } // namespace frmMsEstimate_detail
 
 void frmMsEstimate::SetPrintHandler(PrintHandler handler) { frmMsEstimate_detail::PrintHook() = std::move(handler); }
-
-void frmMsEstimate::SetCustomerEstimateCounter(CustomerEstimateCounter counter)
-{
-    frmMsEstimate_detail::CustomerEstimateHook() = std::move(counter);
-}
 
 frmMsEstimate::frmMsEstimate(QWidget *parent) : QueryUnloadDialog(parent)
 {
@@ -103,13 +90,14 @@ void frmMsEstimate::BuildControls()
     QHBoxLayout *bottom = BuildActions();
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(120));
+    root->setContentsMargins(WidgetKit::TwipsToPx(120), WidgetKit::TwipsToPx(120), WidgetKit::TwipsToPx(120),
+                             WidgetKit::TwipsToPx(120));
     root->addLayout(titleRow);
     root->addWidget(fraHeader);
     root->addWidget(tabMstEst, 1);
     root->addLayout(bottom);
     // 680 px high: with a window manager's title bar it fits a 1366×768 desktop under its panel.
-    resize(TwipsToPx(15600), TwipsToPx(10200));
+    resize(WidgetKit::TwipsToPx(15600), WidgetKit::TwipsToPx(10200));
 
     ConnectControls();
 }
@@ -121,7 +109,7 @@ void frmMsEstimate::BuildHeader()
     fraHeader->setObjectName(QStringLiteral("fraHeader"));
     txtProductCd = MakeImText(fraHeader, QStringLiteral("txtProductCd"), 12, ImeMode::Off, 1800);
     txtProductNm = MakeImText(fraHeader, QStringLiteral("txtProductNm"), 50, ImeMode::Hiragana);
-    txtProductNm->setMinimumWidth(TwipsToPx(5200));
+    txtProductNm->setMinimumWidth(WidgetKit::TwipsToPx(5200));
     cmdAutoName = new QPushButton(QStringLiteral("自動"), fraHeader);
     cmdAutoName->setObjectName(QStringLiteral("cmdAutoName"));
     cmdAutoName->setAutoDefault(false);
@@ -129,12 +117,12 @@ void frmMsEstimate::BuildHeader()
     lblPriceBase = frmMsEstimate_detail::ValueLabel(fraHeader, QStringLiteral("lblPriceBase"), 900, Qt::AlignCenter);
 
     auto *hg = new QGridLayout;
-    hg->setHorizontalSpacing(TwipsToPx(90));
-    hg->setVerticalSpacing(TwipsToPx(90));
+    hg->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    hg->setVerticalSpacing(WidgetKit::TwipsToPx(90));
     hg->addWidget(MakeCaption(fraHeader, QStringLiteral("製品コード：")), 0, 0);
     auto *cdRow = new QHBoxLayout;
     cdRow->addWidget(txtProductCd);
-    cdRow->addSpacing(TwipsToPx(240));
+    cdRow->addSpacing(WidgetKit::TwipsToPx(240));
     cdRow->addWidget(MakeCaption(fraHeader, QStringLiteral("価格設定年度：")));
     cdRow->addWidget(lblPriceBase);
     cdRow->addStretch();
@@ -154,8 +142,8 @@ void frmMsEstimate::BuildHeader()
     lblPriceMiddle = frmMsEstimate_detail::ValueLabel(fraHeader, QStringLiteral("lblPriceMiddle"), 1300);
     lblPriceBig = frmMsEstimate_detail::ValueLabel(fraHeader, QStringLiteral("lblPriceBig"), 1300);
     auto *tg = new QGridLayout;
-    tg->setHorizontalSpacing(TwipsToPx(60));
-    tg->setVerticalSpacing(TwipsToPx(60));
+    tg->setHorizontalSpacing(WidgetKit::TwipsToPx(60));
+    tg->setVerticalSpacing(WidgetKit::TwipsToPx(60));
     const std::pair<const char16_t *, QLabel *> totals[] = {
         {u"基本製作要素小計：", lblSubtotal1}, {u"小人合計：", lblPriceSmall},   {u"完成要素小計：", lblSubtotal2},
         {u"中人合計：", lblPriceMiddle},       {u"消費税相当額：", lblTaxTotal}, {u"大人合計：", lblPriceBig},
@@ -166,7 +154,7 @@ void frmMsEstimate::BuildHeader()
     }
     auto *headerRow = new QHBoxLayout(fraHeader);
     headerRow->addLayout(hg, 1);
-    headerRow->addSpacing(TwipsToPx(240));
+    headerRow->addSpacing(WidgetKit::TwipsToPx(240));
     headerRow->addLayout(tg);
 }
 
@@ -189,7 +177,8 @@ void frmMsEstimate::BuildTabStrip()
         QWidget *page = tabMstEst->AddTab(pageCaptions[p]);
         fraData[p] = MakeIndexed(new QFrame(page), QStringLiteral("fraData"), p);
         auto *pl = new QVBoxLayout(page);
-        pl->setContentsMargins(TwipsToPx(60), TwipsToPx(60), TwipsToPx(60), TwipsToPx(60));
+        pl->setContentsMargins(WidgetKit::TwipsToPx(60), WidgetKit::TwipsToPx(60), WidgetKit::TwipsToPx(60),
+                               WidgetKit::TwipsToPx(60));
         pl->addWidget(fraData[p]);
 
         cmdUp[p] = MakeIndexed(new QPushButton(QStringLiteral("▲"), fraData[p]), QStringLiteral("cmdUp"), p);
@@ -216,7 +205,7 @@ void frmMsEstimate::BuildGrids()
     imgItem->setObjectName(QStringLiteral("imgItem"));
     imgItem->setFrameShape(QFrame::Box);
     imgItem->setAlignment(Qt::AlignCenter);
-    imgItem->setFixedSize(TwipsToPx(3600), TwipsToPx(2700));
+    imgItem->setFixedSize(WidgetKit::TwipsToPx(3600), WidgetKit::TwipsToPx(2700));
     imtHosoku = new ImTextArea(fraData[0]);
     imtHosoku->setObjectName(QStringLiteral("imtHosoku"));
     imtHosoku->setReadOnly(true);
@@ -258,7 +247,7 @@ void frmMsEstimate::LayOutPages()
         auto *buttons = new QVBoxLayout;
         for (QPushButton *b : {cmdUp[p], cmdDown[p], cmdAdd[p], cmdCopy[p], cmdLineDel[p], cmdAllDel[p]}) {
             b->setAutoDefault(false);
-            b->setFixedWidth(TwipsToPx(1000));
+            b->setFixedWidth(WidgetKit::TwipsToPx(1000));
             buttons->addWidget(b);
         }
         buttons->addStretch();
@@ -267,7 +256,7 @@ void frmMsEstimate::LayOutPages()
         FlexGrid *grid = p == 0 ? flxItem : p == 1 ? flxMkElm : flxCpElm;
         if (p > 0) {
             cboSelectItem[p] = MakeIndexed(new QComboBox(fraData[p]), QStringLiteral("cboSelectItem"), p);
-            cboSelectItem[p]->setFixedWidth(TwipsToPx(800));
+            cboSelectItem[p]->setFixedWidth(WidgetKit::TwipsToPx(800));
             lblItemIdx[p] = MakeIndexed(
                 frmMsEstimate_detail::ValueLabel(fraData[p], QStringLiteral("lblItemIdx"), 400, Qt::AlignCenter),
                 QStringLiteral("lblItemIdx"), p);
@@ -304,7 +293,7 @@ void frmMsEstimate::LayOutPages()
             sum->addWidget(new QLabel(
                 p == 1 ? QStringLiteral("種目別製作要素合計：") : QStringLiteral("種目別完成要素合計："), fraData[p]));
             sum->addWidget(lblSumPrice[p]);
-            sum->addSpacing(TwipsToPx(1000));
+            sum->addSpacing(WidgetKit::TwipsToPx(1000));
             fl->addLayout(sum);
         }
     }
@@ -605,143 +594,6 @@ bool frmMsEstimate::CalcTotal()
         m_sumParts = p;
         return true;
     } catch (...) {
-        ShowError();
-        return false;
-    }
-}
-
-// ---------------------------------------------------------------------------------------
-// Check and save
-// ---------------------------------------------------------------------------------------
-
-bool frmMsEstimate::CheckInput()
-{
-    const QString code = RTrim(txtProductCd->Text());
-    const QString name = RTrim(txtProductNm->Text());
-    if (IsEmptyText(code)) {
-        ShowMsg(101, QStringLiteral("製品コード"));
-        txtProductCd->setFocus();
-        return false;
-    }
-    if (IsEmptyText(name)) {
-        ShowMsg(101, QStringLiteral("製品名称"));
-        txtProductNm->setFocus();
-        return false;
-    }
-    const QString storedCd = StoredProductCode();
-    if (code != storedCd) {
-        if (Shared<clsMstEstimateManager>().ProductCodeTaken(code, m_editMode == 1 ? m_productId : QString())) {
-            ShowMsg(112, QStringLiteral("製品コード"));
-            txtProductCd->setFocus();
-            return false;
-        }
-        // The customer estimates that carry the old code keep it; the user decides whether the
-        // template's code changes all the same.
-        const auto &counter = frmMsEstimate_detail::CustomerEstimateHook();
-        const qsizetype used =
-            counter ? counter(QStringLiteral("[製品コード] = '") + EscapeSql(storedCd) + QStringLiteral("' "),
-                              QStringLiteral("[見積ID]"))
-                    : 0;
-        if (used > 0 &&
-            ShowMsg(992, QStringLiteral("変更前の製品コードは顧客見積に登録されています。変更を反映しますか？")) !=
-                vbYes)
-            return false;
-    }
-    return true;
-}
-
-QString frmMsEstimate::StoredProductCode() const
-{
-    clsMstEstimate h;
-    if (m_editMode == 1 && Shared<clsMstEstimateManager>().GetData(m_productId, h))
-        return h.ProductCd;
-    return QString();
-}
-
-// Items are the rows with 種目 and 採型区分, numbered 1, 2, 3... in row order; their lines
-// follow them. Lines of a row that is no item have nothing to belong to and are left out.
-void frmMsEstimate::NumberItemsAndLines(QList<clsMstItem> &items, QList<clsMstMakeElmt> &mks,
-                                        QList<clsMstCmpltElmt> &cps)
-{
-    QHash<QString, QString> itemNo; // row number -> stored item number
-    for (int r = 1; r <= ItemRows; ++r) {
-        if (!IsItemRow(r))
-            continue;
-        clsMstItem it;
-        it.ProductItemNo = QString::number(items.size() + 1);
-        it.Item = RTrim(flxItem->TextMatrix(r, IcItem));
-        it.PickKbn = RTrim(flxItem->TextMatrix(r, IcPickKbn));
-        it.Name = RTrim(flxItem->TextMatrix(r, IcName));
-        it.Form = RTrim(flxItem->TextMatrix(r, IcForm));
-        it.PickStyle = RTrim(flxItem->TextMatrix(r, IcPickStyle));
-        it.GrantRepair = RTrim(flxItem->TextMatrix(r, IcGrantRepair));
-        itemNo.insert(QString::number(r), it.ProductItemNo);
-        items.append(it);
-    }
-    auto renumber = [&](auto &lines) {
-        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-            const QString row = QString::number(static_cast<int>(Val(lines[i].ProductItemNo)));
-            if (!itemNo.contains(row))
-                lines.removeAt(i);
-            else
-                lines[i].ProductItemNo = itemNo.value(row);
-        }
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const auto &a, const auto &b) { return Val(a.ProductItemNo) < Val(b.ProductItemNo); });
-        NumberLinesWithinItems(lines, &std::remove_reference_t<decltype(lines.front())>::ProductItemNo);
-    };
-    renumber(mks);
-    renumber(cps);
-}
-
-bool frmMsEstimate::SaveMstEstimate(QString &savedCd)
-{
-    QList<clsMstMakeElmt> mks;
-    QList<clsMstCmpltElmt> cps;
-    GetAllMkElms(mks);
-    GetAllCpElms(cps);
-
-    QList<clsMstItem> items;
-    NumberItemsAndLines(items, mks, cps);
-
-    if (mks.isEmpty() && cps.isEmpty()) {
-        ShowMsg(124, QStringLiteral("見積明細(基本・製作要素／完成要素)"));
-        return false;
-    }
-    if (!CalcTotal())
-        return false;
-
-    clsMstEstimate h;
-    h.ProductId = m_editMode == 1 ? m_productId : QString();
-    h.ProductCd = RTrim(txtProductCd->Text());
-    h.ProductNm = RTrim(txtProductNm->Text());
-    h.Memo = RTrim(txtMemo->Text());
-    h.PriceSedYear = lblPriceBase->text();
-    h.PriceSmall = CStr(m_sumSmall);
-    h.PriceMiddle = CStr(m_sumMiddle);
-    h.PriceBig = CStr(m_sumBig);
-    h.UpdUserNo = CStr(gEditorNo);
-
-    Connection *conn = gDbManager->Connection();
-    conn->BeginTrans();
-    try {
-        // Over the template shown, nothing is stored when its rows changed since they were read.
-        if (m_editMode == 1)
-            m_read.Verify(conn, m_readName);
-        // The code was free when the input was checked, before the transaction; another
-        // workstation may have taken it since.
-        if (!Shared<clsMstEstimateManager>().SaveWhole(h, items, mks, cps)) {
-            DataAccess::RollbackQuietly(conn);
-            ShowMsg(112, QStringLiteral("製品コード"));
-            txtProductCd->setFocus();
-            return false;
-        }
-        conn->CommitTrans();
-        m_productId = h.ProductId;
-        savedCd = h.ProductCd;
-        return true;
-    } catch (...) {
-        DataAccess::RollbackQuietly(conn);
         ShowError();
         return false;
     }

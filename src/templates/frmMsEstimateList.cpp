@@ -26,8 +26,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 const QString kCodeOrder = QStringLiteral("[製品コード]");
@@ -97,7 +95,7 @@ void frmMsEstimateList::BuildControls()
     lblTop = new QLabel(this);
     lblTop->setObjectName(QStringLiteral("lblTop"));
     lblTop->setStyleSheet(QStringLiteral("background-color: #1f4e79;"));
-    lblTop->setFixedHeight(TwipsToPx(90));
+    lblTop->setFixedHeight(WidgetKit::TwipsToPx(90));
     lblTitle = MakeTitleLabel(this, QStringLiteral("マ　ス　タ　見　積　一　覧"));
 
     BuildFilters();
@@ -114,7 +112,7 @@ void frmMsEstimateList::BuildControls()
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdAdd, cmdCopy, cmdEdit, cmdDelete})
         buttons->addWidget(b);
-    buttons->addSpacing(TwipsToPx(360));
+    buttons->addSpacing(WidgetKit::TwipsToPx(360));
     buttons->addWidget(cmdListPrt);
     buttons->addWidget(cmdEstPrt);
     buttons->addStretch();
@@ -123,11 +121,12 @@ void frmMsEstimateList::BuildControls()
     lblBottom = new QLabel(this);
     lblBottom->setObjectName(QStringLiteral("lblBottom"));
     lblBottom->setStyleSheet(QStringLiteral("background-color: #1f4e79;"));
-    lblBottom->setFixedHeight(TwipsToPx(90));
+    lblBottom->setFixedHeight(WidgetKit::TwipsToPx(90));
 
     auto *body = new QVBoxLayout;
-    body->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(120));
-    body->setSpacing(TwipsToPx(90));
+    body->setContentsMargins(WidgetKit::TwipsToPx(120), WidgetKit::TwipsToPx(120), WidgetKit::TwipsToPx(120),
+                             WidgetKit::TwipsToPx(120));
+    body->setSpacing(WidgetKit::TwipsToPx(90));
     body->addWidget(lblTitle);
     body->addWidget(fraHeader);
     auto *list = new QVBoxLayout;
@@ -142,7 +141,7 @@ void frmMsEstimateList::BuildControls()
     root->addWidget(lblTop);
     root->addLayout(body, 1);
     root->addWidget(lblBottom);
-    resize(TwipsToPx(11900), TwipsToPx(9000));
+    resize(WidgetKit::TwipsToPx(11900), WidgetKit::TwipsToPx(9000));
 
     ConnectControls();
 }
@@ -156,12 +155,12 @@ void frmMsEstimateList::BuildFilters()
     txtProductCd->setObjectName(QStringLiteral("txtProductCd"));
     txtProductCd->SetMaxLength(12);
     txtProductCd->SetImeMode(ImeMode::Off);
-    txtProductCd->setFixedWidth(TwipsToPx(1800));
+    txtProductCd->setFixedWidth(WidgetKit::TwipsToPx(1800));
     txtProductNm = new ImText(fraHeader);
     txtProductNm->setObjectName(QStringLiteral("txtProductNm"));
     txtProductNm->SetMaxLength(50);
     txtProductNm->SetImeMode(ImeMode::Hiragana);
-    txtProductNm->setMinimumWidth(TwipsToPx(5000));
+    txtProductNm->setMinimumWidth(WidgetKit::TwipsToPx(5000));
     cboItem = MakeTextCombo(fraHeader, QStringLiteral("cboItem"), 0);
     cboPickKbn = MakeTextCombo(fraHeader, QStringLiteral("cboPickKbn"), 0);
     cboName = MakeTextCombo(fraHeader, QStringLiteral("cboName"), 0);
@@ -169,17 +168,17 @@ void frmMsEstimateList::BuildFilters()
     const std::pair<QComboBox *, int> comboWidths[] = {
         {cboItem, 2400}, {cboPickKbn, 1700}, {cboName, 2200}, {cboForm, 2200}};
     for (const auto &[combo, width] : comboWidths) {
-        combo->setFixedWidth(TwipsToPx(width));
+        combo->setFixedWidth(WidgetKit::TwipsToPx(width));
         combo->setMaxVisibleItems(20);
     }
 
     auto *fg = new QGridLayout(fraHeader);
-    fg->setHorizontalSpacing(TwipsToPx(90));
-    fg->setVerticalSpacing(TwipsToPx(90));
+    fg->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    fg->setVerticalSpacing(WidgetKit::TwipsToPx(90));
     auto *row1 = new QHBoxLayout;
     row1->addWidget(MakeCaption(fraHeader, QStringLiteral("製品ｺｰﾄﾞ：")));
     row1->addWidget(txtProductCd);
-    row1->addSpacing(TwipsToPx(240));
+    row1->addSpacing(WidgetKit::TwipsToPx(240));
     row1->addWidget(MakeCaption(fraHeader, QStringLiteral("製品名称：")));
     row1->addWidget(txtProductNm, 1);
     fg->addLayout(row1, 0, 0);
@@ -189,7 +188,7 @@ void frmMsEstimateList::BuildFilters()
     for (const auto &[caption, combo] : combos) {
         row2->addWidget(MakeCaption(fraHeader, QString::fromUtf16(caption)));
         row2->addWidget(combo);
-        row2->addSpacing(TwipsToPx(120));
+        row2->addSpacing(WidgetKit::TwipsToPx(120));
     }
     row2->addStretch();
     fg->addLayout(row2, 1, 0);
@@ -236,7 +235,7 @@ void frmMsEstimateList::BuildGrid()
         g->SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         g->SetColFormat(c, QStringLiteral("#,##0"));
     }
-    g->setMinimumHeight(TwipsToPx(4800));
+    g->setMinimumHeight(WidgetKit::TwipsToPx(4800));
 }
 
 // What the controls do.

@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WidgetKit::TwipsToPx;
-
 frmMstEstimateDialog::frmMstEstimateDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMstEstimateDialog"));
@@ -36,19 +34,19 @@ frmMstEstimateDialog::frmMstEstimateDialog(QWidget *parent) : QDialog(parent)
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setFrameShape(QFrame::Panel);
     lblTitle->setFrameShadow(QFrame::Raised);
-    lblTitle->setMinimumHeight(TwipsToPx(480));
+    lblTitle->setMinimumHeight(WidgetKit::TwipsToPx(480));
 
     txtProductCd = new ImText(this);
     txtProductCd->setObjectName(QStringLiteral("txtProductCd"));
     txtProductCd->SetMaxLength(12);
     txtProductCd->SetImeMode(ImeMode::Off);
-    txtProductCd->setFixedWidth(TwipsToPx(1800));
+    txtProductCd->setFixedWidth(WidgetKit::TwipsToPx(1800));
 
     txtProductNm = new ImText(this);
     txtProductNm->setObjectName(QStringLiteral("txtProductNm"));
     txtProductNm->SetMaxLength(50);
     txtProductNm->SetImeMode(ImeMode::Hiragana);
-    txtProductNm->setMinimumWidth(TwipsToPx(5400));
+    txtProductNm->setMinimumWidth(WidgetKit::TwipsToPx(5400));
 
     auto *lblCd = new QLabel(QStringLiteral("製品コード："), this);
     lblCd->setBuddy(txtProductCd);
@@ -56,8 +54,8 @@ frmMstEstimateDialog::frmMstEstimateDialog(QWidget *parent) : QDialog(parent)
     lblNm->setBuddy(txtProductNm);
 
     auto *fields = new QGridLayout;
-    fields->setHorizontalSpacing(TwipsToPx(90));
-    fields->setVerticalSpacing(TwipsToPx(120));
+    fields->setHorizontalSpacing(WidgetKit::TwipsToPx(90));
+    fields->setVerticalSpacing(WidgetKit::TwipsToPx(120));
     fields->addWidget(lblCd, 0, 0, Qt::AlignRight);
     fields->addWidget(txtProductCd, 0, 1, Qt::AlignLeft);
     fields->addWidget(lblNm, 1, 0, Qt::AlignRight);
@@ -69,7 +67,7 @@ frmMstEstimateDialog::frmMstEstimateDialog(QWidget *parent) : QDialog(parent)
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     for (QPushButton *b : {cmdInsert, cmdClose}) {
         b->setAutoDefault(false);
-        b->setMinimumSize(TwipsToPx(1335), TwipsToPx(420));
+        b->setMinimumSize(WidgetKit::TwipsToPx(1335), WidgetKit::TwipsToPx(420));
     }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -77,8 +75,9 @@ frmMstEstimateDialog::frmMstEstimateDialog(QWidget *parent) : QDialog(parent)
     buttons->addWidget(cmdClose);
 
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(TwipsToPx(180), TwipsToPx(180), TwipsToPx(180), TwipsToPx(180));
-    root->setSpacing(TwipsToPx(180));
+    root->setContentsMargins(WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180), WidgetKit::TwipsToPx(180),
+                             WidgetKit::TwipsToPx(180));
+    root->setSpacing(WidgetKit::TwipsToPx(180));
     root->addWidget(lblTitle);
     root->addLayout(fields);
     root->addLayout(buttons);

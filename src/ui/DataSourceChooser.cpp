@@ -22,18 +22,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using WidgetKit::TwipsToPx;
-
 DataSourceChooser::DataSourceChooser(QWidget *parent, const QString &frameName)
     : QObject(parent), m_driveByType(GetDriveByType)
 {
     m_frame = new QGroupBox(QStringLiteral("データファイルの場所"), parent);
     m_frame->setObjectName(frameName);
     m_grid = new QGridLayout(m_frame);
-    m_grid->setContentsMargins(TwipsToPx(240), TwipsToPx(150), TwipsToPx(240), TwipsToPx(180));
-    m_grid->setHorizontalSpacing(TwipsToPx(120));
-    m_grid->setVerticalSpacing(TwipsToPx(90));
-    m_grid->setColumnMinimumWidth(0, TwipsToPx(240));
+    m_grid->setContentsMargins(WidgetKit::TwipsToPx(240), WidgetKit::TwipsToPx(150), WidgetKit::TwipsToPx(240),
+                               WidgetKit::TwipsToPx(180));
+    m_grid->setHorizontalSpacing(WidgetKit::TwipsToPx(120));
+    m_grid->setVerticalSpacing(WidgetKit::TwipsToPx(90));
+    m_grid->setColumnMinimumWidth(0, WidgetKit::TwipsToPx(240));
     m_grid->setColumnStretch(1, 1);
 
     txtDir = MakeImText(m_frame, QStringLiteral("txtDir"), 0, ImeMode::Off, 5400);
@@ -44,7 +43,7 @@ DataSourceChooser::DataSourceChooser(QWidget *parent, const QString &frameName)
     auto *dirRow = new QWidget(m_frame);
     auto *dirLayout = new QHBoxLayout(dirRow);
     dirLayout->setContentsMargins(0, 0, 0, 0);
-    dirLayout->setSpacing(TwipsToPx(60));
+    dirLayout->setSpacing(WidgetKit::TwipsToPx(60));
     dirLayout->addWidget(txtDir, 1);
     dirLayout->addWidget(cbShowFiler);
 

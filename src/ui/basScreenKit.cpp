@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QToolTip>
 
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 // A value's label: its layout reads the width it was given, never the width of the value it
@@ -66,7 +64,7 @@ QLabel *MakeTitleLabel(QWidget *parent, const QString &text)
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Raised);
-    l->setMinimumHeight(TwipsToPx(480));
+    l->setMinimumHeight(WidgetKit::TwipsToPx(480));
     return l;
 }
 
@@ -78,7 +76,7 @@ QLabel *MakeModeLabel(QWidget *parent)
     f.setPointSize(14);
     f.setBold(true);
     l->setFont(f);
-    l->setMinimumWidth(TwipsToPx(1500));
+    l->setMinimumWidth(WidgetKit::TwipsToPx(1500));
     return l;
 }
 
@@ -162,8 +160,8 @@ QLabel *MakeDisplayLabel(QWidget *parent, const QString &name, int widthTwips, Q
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(align | Qt::AlignVCenter);
-    l->setMinimumWidth(TwipsToPx(widthTwips));
-    l->setMinimumHeight(TwipsToPx(300));
+    l->setMinimumWidth(WidgetKit::TwipsToPx(widthTwips));
+    l->setMinimumHeight(WidgetKit::TwipsToPx(300));
     return l;
 }
 
@@ -174,7 +172,7 @@ ImText *MakeImText(QWidget *parent, const QString &name, int maxChars, ImeMode i
     t->SetMaxLength(maxChars);
     t->SetImeMode(ime);
     if (widthTwips > 0)
-        t->setFixedWidth(TwipsToPx(widthTwips));
+        t->setFixedWidth(WidgetKit::TwipsToPx(widthTwips));
     return t;
 }
 
@@ -183,7 +181,7 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    b->setMinimumSize(TwipsToPx(1335), TwipsToPx(420));
+    b->setMinimumSize(WidgetKit::TwipsToPx(1335), WidgetKit::TwipsToPx(420));
     return b;
 }
 

@@ -64,9 +64,6 @@ QComboBox *MakeTextCombo(QWidget *parent, const QString &name, int maxBytes);
 // Sets the byte limit of what the user types into a combo made by MakeTextCombo; a text the
 // program sets (from the list or a look-up) stays whole.
 void SetComboMaxBytes(QComboBox *combo, int maxBytes);
-// Shows a text in a typed combo (WidgetKit, where the refusal of a typed entry uses it too).
-using WidgetKit::SetComboText;
-
 // A member of a control array: the array's name as objectName and its index as property "Index".
 template <class W>
 W *MakeIndexed(W *w, const QString &name, int index)

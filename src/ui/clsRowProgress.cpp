@@ -23,13 +23,14 @@ clsRowProgress::~clsRowProgress() = default;
 
 void clsRowProgress::SetDone(qsizetype done)
 {
-    if (!m_dialog || done % kStep != 0)
+    if (!m_dialog)
         return;
-    // The last rows always show.
-    const int value = int(std::min<qsizetype>(done, m_dialog->maximum()));
-    if (value < m_dialog->maximum() && m_moved.elapsed() < kIntervalMs)
+    // The last row always shows, whatever step and interval it falls on: the window ends at the
+    // run's count.
+    const bool last = done >= m_dialog->maximum();
+    if (!last && (done % kStep != 0 || m_moved.elapsed() < kIntervalMs))
         return;
-    m_dialog->setValue(value);
+    m_dialog->setValue(int(std::min<qsizetype>(done, m_dialog->maximum())));
     m_moved.restart();
 }
 

@@ -2,7 +2,8 @@
 // in a window over the screen that started it. Only runs of at least kMinRows rows get one; it
 // shows itself once the run lasts half a second, moves every kStep rows but at most every
 // kIntervalMs milliseconds (each move paints the window and lets the screen answer, which a run
-// of hundreds of rows a millisecond need not wait for) and goes with the object.
+// of hundreds of rows a millisecond need not wait for), reaches the run's last row whenever that
+// comes (1,234 rows end at 1,234) and goes with the object.
 #pragma once
 
 #include <QElapsedTimer>

@@ -19,9 +19,6 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-using WidgetKit::PxToTwips;
-using WidgetKit::TwipsToPx;
-
 namespace {
 
 // ADO type codes beyond the record set's own list, for the column alignment.
@@ -86,7 +83,7 @@ frmSelectList::frmSelectList(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmSelectList"));
     setWindowTitle(QStringLiteral("マスタ選択"));
     setFont(WidgetKit::ScreenFont());
-    setMinimumSize(TwipsToPx(MinWidth), TwipsToPx(MinHeight));
+    setMinimumSize(WidgetKit::TwipsToPx(MinWidth), WidgetKit::TwipsToPx(MinHeight));
 
     lblTopColor = new QLabel(this);
     lblTopColor->setObjectName(QStringLiteral("lblTopColor"));
@@ -101,7 +98,7 @@ frmSelectList::frmSelectList(QWidget *parent) : QDialog(parent)
     Label_Title->setFont(titleFont);
     Label_Title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     Label_Title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label_Title->setContentsMargins(TwipsToPx(240), 0, 0, 0);
+    Label_Title->setContentsMargins(WidgetKit::TwipsToPx(240), 0, 0, 0);
 
     flxData = new FlexGrid(this);
     flxData->setObjectName(QStringLiteral("flxData"));
@@ -129,7 +126,7 @@ frmSelectList::frmSelectList(QWidget *parent) : QDialog(parent)
     cbClose->setObjectName(QStringLiteral("cbClose"));
     for (QPushButton *b : {cbSelect, cbEstDetail, cbClose}) {
         b->setAutoDefault(false);
-        b->resize(TwipsToPx(ButtonWidth), TwipsToPx(ButtonHeight));
+        b->resize(WidgetKit::TwipsToPx(ButtonWidth), WidgetKit::TwipsToPx(ButtonHeight));
     }
 
     connect(cbSelect, &QPushButton::clicked, this, &frmSelectList::cbSelect_Click);
@@ -139,7 +136,7 @@ frmSelectList::frmSelectList(QWidget *parent) : QDialog(parent)
     connect(flxData, &FlexGrid::DblClick, this, &frmSelectList::flxData_DblClick);
     connect(flxData, &FlexGrid::AfterSort, this, &frmSelectList::flxData_AfterSort);
 
-    resize(TwipsToPx(MinWidth), TwipsToPx(DesignHeight));
+    resize(WidgetKit::TwipsToPx(MinWidth), WidgetKit::TwipsToPx(DesignHeight));
     LayoutControls();
 }
 
@@ -201,7 +198,7 @@ void frmSelectList::SetupGrid()
     for (int i = 0; i < fields; ++i) {
         const QString header = RTrim(m_rs.FieldAt(i).Name);
         g->SetTextMatrix(0, i + 1, header);
-        g->SetColWidth(i + 1, PxToTwips(fm.horizontalAdvance(header)) + 400);
+        g->SetColWidth(i + 1, WidgetKit::PxToTwips(fm.horizontalAdvance(header)) + 400);
     }
     g->SetColWidth(0, 600);
     for (int i = 0; i < fields; ++i) {
@@ -275,11 +272,11 @@ void frmSelectList::FillGrid()
             if (t.size() >= widest[c] - 1)
                 longest = std::max(longest, fm.horizontalAdvance(t));
         }
-        const int want = std::min(MaxColWidth, PxToTwips(longest) + 400);
+        const int want = std::min(MaxColWidth, WidgetKit::PxToTwips(longest) + 400);
         if (g->ColWidth(c) < want)
             g->SetColWidth(c, want);
     }
-    g->SetColWidth(0, std::max(600, PxToTwips(fm.horizontalAdvance(QString::number(records))) + 300));
+    g->SetColWidth(0, std::max(600, WidgetKit::PxToTwips(fm.horizontalAdvance(QString::number(records))) + 300));
 
     if (master) {
         g->SetColHidden(4, true);
@@ -298,7 +295,7 @@ void frmSelectList::FitWidth()
     }
     width = std::min(width, MaxOpenWidth);
     width = std::max(width, MinWidth);
-    resize(TwipsToPx(width), height());
+    resize(WidgetKit::TwipsToPx(width), height());
 }
 
 void frmSelectList::resizeEvent(QResizeEvent *e)
@@ -311,10 +308,11 @@ void frmSelectList::resizeEvent(QResizeEvent *e)
 void frmSelectList::LayoutControls()
 {
     // Inner size in twips; the minimum size keeps it at least 6500 by 5000.
-    const int w = PxToTwips(width());
-    const int h = PxToTwips(height());
+    const int w = WidgetKit::PxToTwips(width());
+    const int h = WidgetKit::PxToTwips(height());
     auto place = [](QWidget *c, int left, int top, int width, int height) {
-        c->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
+        c->setGeometry(WidgetKit::TwipsToPx(left), WidgetKit::TwipsToPx(top), WidgetKit::TwipsToPx(width),
+                       WidgetKit::TwipsToPx(height));
     };
     place(lblTopColor, 0, 0, w, TopBandHeight);
     place(Label_Title, 0, 0, w, TopBandHeight);

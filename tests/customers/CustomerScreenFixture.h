@@ -5,7 +5,7 @@
 #include "customers/store/CustomerTestBase.h"
 
 #include "support/TempProgramFolder.h"
-#include "support/app/ScreenDrivingNames.h"
+#include "support/app/ScreenDriving.h"
 
 class CustomerScreenFixture : public CustomerTestBase {
 protected:

@@ -19,7 +19,7 @@ protected:
         auto f = std::make_unique<frmKakakuList>();
         f->Load();
         EXPECT_TRUE(f->Loaded());
-        Activate(f.get());
+        ScreenDriving::Activate(f.get());
         return f;
     }
 
@@ -49,7 +49,7 @@ protected:
     // The user enters the combo, makes its text the given one and leaves it for the grid.
     static void Leave(QComboBox *combo, FlexGrid *grid, const QString &text)
     {
-        Visit(combo, grid, [&] { combo->setEditText(text); });
+        ScreenDriving::Visit(combo, grid, [&] { combo->setEditText(text); });
     }
     // The user clicks a column header of the grid.
     static void ClickHeader(FlexGrid *g, int col) { emit g->horizontalHeader()->sectionClicked(col - 1); }

@@ -228,7 +228,7 @@ TEST_F(PriceEditorTest, EveryPriceBoxSaysWhyItRefuses)
         SCOPED_TRACE(kind.Name.toStdString());
         auto f = Open(kind, 0);
         ASSERT_TRUE(f);
-        EXPECT_EQ(ExpectNumberBoxesSayWhy(f.get()), captions.value(kind.Name));
+        EXPECT_EQ(ScreenDriving::ExpectNumberBoxesSayWhy(f.get()), captions.value(kind.Name));
     }
 }
 

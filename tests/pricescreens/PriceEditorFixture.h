@@ -12,7 +12,7 @@
 #include "pricescreens/frmKakakuSEI.h"
 #include "pricescreens/frmKakakuSYU.h"
 #include "support/app/ClockControl.h"
-#include "support/app/ScreenDrivingNames.h"
+#include "support/app/ScreenDriving.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +77,7 @@ protected:
         editor->SetItemId(id);
         if (!editor->Loaded())
             return nullptr;
-        Activate(editor.get());
+        ScreenDriving::Activate(editor.get());
         return std::unique_ptr<F>(static_cast<F *>(editor.release()));
     }
     template <class F>

@@ -20,9 +20,6 @@
 
 namespace {
 
-using ScreenDriving::Activate;
-using ScreenDriving::Visit;
-
 class OrderSalesScreenTest : public ListLayoutFixture {
 protected:
     QByteArray IniText() const override { return ShippedIniText(); }
@@ -41,7 +38,7 @@ protected:
         auto f = std::make_unique<frmStOrderSales>();
         f->Load();
         EXPECT_TRUE(f->Loaded());
-        Activate(f.get());
+        ScreenDriving::Activate(f.get());
         return f;
     }
     // The pages of the preview 0 opens.
@@ -86,7 +83,7 @@ TEST_F(OrderSalesScreenTest, OpensEmptyWithItsCaptions)
 TEST_F(OrderSalesScreenTest, PickedCodeFillsTheNameThatHeadsThePrintout)
 {
     auto f = Open();
-    Visit(f->txtOrderCd, f->idtDateFrom, [&] { f->txtOrderCd->SetText("B2"); });
+    ScreenDriving::Visit(f->txtOrderCd, f->idtDateFrom, [&] { f->txtOrderCd->SetText("B2"); });
     EXPECT_EQ(f->txtOrderCd->Text(), "B200");
     EXPECT_EQ(f->txtOrderNm->Text(), "桜ヶ丘整形外科クリニック");
     EXPECT_TRUE(f->grab().save(ArtifactPath("frmStOrderSales_conditions.png")));

@@ -35,4 +35,21 @@ inline int TypeOf(const QString &name)
     return types.value(name, -1);
 }
 
+// The declared width of a text column (adVarWChar), shared or added, in characters: the longest
+// value its record set takes; 0 for a name the table does not declare as text.
+inline int TextWidthOf(const QString &name)
+{
+    static const QHash<QString, int> widths = [] {
+        QHash<QString, int> t;
+#define KELMORA_TEST_COLUMN_WIDTH(name, type, width, fill, from)                                                       \
+    if (type == adVarWChar)                                                                                            \
+        t.insert(QStringLiteral(#name), width);
+        KELMORA_ESTIMATE_COLUMNS(KELMORA_TEST_COLUMN_WIDTH)
+        KELMORA_ESTIMATE_ADDED_COLUMNS(KELMORA_TEST_COLUMN_WIDTH)
+#undef KELMORA_TEST_COLUMN_WIDTH
+        return t;
+    }();
+    return widths.value(name, 0);
+}
+
 } // namespace EstimateColumnTable

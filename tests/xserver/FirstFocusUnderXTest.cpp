@@ -50,8 +50,6 @@
 
 namespace {
 
-using MenuScreens::NameOf;
-
 // The control with the focus once the screen is shown as the active window (a combo box's own
 // line edit counts as the combo box).
 QWidget *FocusOnOpening(QWidget *screen)
@@ -111,44 +109,45 @@ protected:
     // with it on the cell the clerk types into first.
     void ExpectOpensInFirstEntry(QWidget *screen)
     {
-        const std::string name = NameOf(screen).toStdString();
+        const std::string name = MenuScreens::NameOf(screen).toStdString();
         QWidget *focus = FocusOnOpening(screen);
-        opened << NameOf(screen) + QStringLiteral(":") + NameOf(focus);
+        opened << MenuScreens::NameOf(screen) + QStringLiteral(":") + MenuScreens::NameOf(focus);
         ASSERT_NE(focus, nullptr) << name;
         EXPECT_FALSE(qobject_cast<QAbstractButton *>(focus) || qobject_cast<QTabBar *>(focus))
-            << name << " opens on " << NameOf(focus).toStdString();
+            << name << " opens on " << MenuScreens::NameOf(focus).toStdString();
         // The first box, list or editable grid in the order Enter walks.
         QWidget *first = FirstEntryFocus::FirstEntry(screen);
         ASSERT_NE(first, nullptr) << name;
-        EXPECT_EQ(NameOf(focus), NameOf(first)) << name << " opens in another box than its first";
+        EXPECT_EQ(MenuScreens::NameOf(focus), MenuScreens::NameOf(first))
+            << name << " opens in another box than its first";
 
         const QList<QWidget *> order = EnterMovesOn::ReadingOrder(screen);
         const QHash<QWidget *, QString> before = Showing(screen);
         XInput::Key(kTyped);
         XInput::WaitFor([&] { return Showing(screen) != before; });
         XInput::Settle();
-        EXPECT_TRUE(screen->grab().save(ArtifactPath(QStringLiteral("focus-%1.png").arg(NameOf(screen)))));
+        EXPECT_TRUE(screen->grab().save(ArtifactPath(QStringLiteral("focus-%1.png").arg(MenuScreens::NameOf(screen)))));
         const QHash<QWidget *, QString> after = Showing(screen);
         QStringList landed;
         for (auto it = after.cbegin(); it != after.cend(); ++it)
             if (before.value(it.key()) != it.value()) {
-                const QString holder = NameOf(EntryHolding(it.key(), order));
+                const QString holder = MenuScreens::NameOf(EntryHolding(it.key(), order));
                 if (!landed.contains(holder))
                     landed << holder;
             }
-        typed << NameOf(screen) + QStringLiteral(":") + landed.join(u'+');
+        typed << MenuScreens::NameOf(screen) + QStringLiteral(":") + landed.join(u'+');
         // A list or ledger grid (a picker, 売掛台帳) has no cell a typed digit goes into: the key
         // changes nothing else there. A box and a master list take it.
         auto *list = qobject_cast<frmMasterList *>(screen);
         auto *grid = qobject_cast<FlexGrid *>(first);
         if (grid && !list) {
-            EXPECT_TRUE(landed.isEmpty() || landed == QStringList{NameOf(first)})
+            EXPECT_TRUE(landed.isEmpty() || landed == QStringList{MenuScreens::NameOf(first)})
                 << name << ": the key landed elsewhere";
             EXPECT_TRUE(first->hasFocus()) << name;
             grid->FinishEdit(false);
             return;
         }
-        EXPECT_EQ(landed, QStringList{NameOf(first)}) << name << ": the typed key landed elsewhere";
+        EXPECT_EQ(landed, QStringList{MenuScreens::NameOf(first)}) << name << ": the typed key landed elsewhere";
         if (grid) {
             EXPECT_TRUE(grid->IsEditing()) << name << ": the typed key opened no editor";
             auto *editor = grid->Editor();

@@ -119,7 +119,7 @@ TEST_F(EstimateUnderXTest, SideListAndGridCellListUnderRealKeys)
     auto f = XInput::NewScreenShown<frmCsEstimate>();
     ASSERT_NE(f, nullptr);
     f->txtDiseaseNm->SetText("右下腿切断");
-    SetComboText(f->cboLR, QString());
+    WidgetKit::SetComboText(f->cboLR, QString());
 
     OpenAndCloseKeepsTheName(f.get(), f->cboLR, f->txtDiseaseNm, false);
     OpenAndCloseKeepsTheName(f.get(), f->cboLR, f->txtDiseaseNm, true);

@@ -68,8 +68,6 @@ namespace {
 constexpr int kDesktopWidth = 1366;
 constexpr int kDesktopHeight = 768 - 40;
 
-using MenuScreens::NameOf;
-
 // The frame the window manager drew around a window, as it announces it on the window
 // (_NET_FRAME_EXTENTS); no margins while it has not.
 QMargins FrameExtents(QWidget *window)
@@ -103,7 +101,7 @@ QMargins FrameExtents(QWidget *window)
 // every button the screen shows lies whole inside it. The screen is saved as a PNG.
 void ExpectFits(QWidget *screen)
 {
-    const std::string name = NameOf(screen).toStdString();
+    const std::string name = MenuScreens::NameOf(screen).toStdString();
     ASSERT_TRUE(XInput::ShowActive(screen)) << name;
     // A window without a title bar of its own (the calendar) gets no frame.
     QMargins frame;
@@ -125,9 +123,9 @@ void ExpectFits(QWidget *screen)
         if (scrolled)
             continue;
         const QRect at(b->mapTo(screen, QPoint(0, 0)), b->size());
-        EXPECT_TRUE(screen->rect().contains(at)) << name << ": " << NameOf(b).toStdString() << " is cut";
+        EXPECT_TRUE(screen->rect().contains(at)) << name << ": " << MenuScreens::NameOf(b).toStdString() << " is cut";
     }
-    EXPECT_TRUE(screen->grab().save(ArtifactPath(QStringLiteral("fit-%1.png").arg(NameOf(screen)))));
+    EXPECT_TRUE(screen->grab().save(ArtifactPath(QStringLiteral("fit-%1.png").arg(MenuScreens::NameOf(screen)))));
     // A screen with tabs: each tab as well, since each lays its fields out in the same room (a
     // strip of index tabs without pages has nothing of its own to show).
     for (TabStrip *tabs : screen->findChildren<TabStrip *>()) {
@@ -137,8 +135,10 @@ void ExpectFits(QWidget *screen)
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->SetTab(i);
             XInput::Settle();
-            EXPECT_TRUE(screen->grab().save(
-                ArtifactPath(QStringLiteral("fit-%1-%2-%3.png").arg(NameOf(screen), NameOf(tabs)).arg(i))));
+            EXPECT_TRUE(
+                screen->grab().save(ArtifactPath(QStringLiteral("fit-%1-%2-%3.png")
+                                                     .arg(MenuScreens::NameOf(screen), MenuScreens::NameOf(tabs))
+                                                     .arg(i))));
         }
         tabs->SetTab(shown);
     }
@@ -248,7 +248,7 @@ TEST_F(ScreenFitUnderXTest, EveryEditorAndDialogFitsALaptopDesktop)
     for (const auto &make : editors) {
         std::unique_ptr<PriceRowEditor> f = make();
         f->SetEditMode(0);
-        ASSERT_TRUE(f->Loaded()) << NameOf(f.get()).toStdString();
+        ASSERT_TRUE(f->Loaded()) << MenuScreens::NameOf(f.get()).toStdString();
         ExpectFits(f.get());
     }
 }
@@ -260,7 +260,7 @@ QMap<QString, QRect> Places(QWidget *area, const QString &prefix = QString())
     QMap<QString, QRect> out;
     QMap<QString, int> seen;
     for (QWidget *w : area->findChildren<QWidget *>()) {
-        const QString name = NameOf(w);
+        const QString name = MenuScreens::NameOf(w);
         const int k = seen[name]++;
         if (w->isVisible())
             out.insert(QStringLiteral("%1%2 %3").arg(prefix, name).arg(k),

@@ -10,9 +10,6 @@
 
 namespace {
 
-using ReportFontFit::kLonger;
-using ReportFontFit::Measure;
-
 // The 法別 list field and the payer column it shows.
 QString InsListColumn(const QString &field)
 {
@@ -51,7 +48,10 @@ CsDocumentFrame::Options repCsEstAskA4NoM::ClaimOptions(const QString &layoutNam
     o.CompanyLabels = {{QStringLiteral("lblBank"), &clsOffice::Bank},
                        {QStringLiteral("lblChkAcnt"), &clsOffice::ChkAcnt},
                        {QStringLiteral("lblAcntNo"), &clsOffice::AcntNo}};
-    o.HeaderFits = {{QString(), QStringLiteral("lblAcntNo"), {{10, 14}, {8, kLonger}}, Measure::HalfBytes}};
+    o.HeaderFits = {{QString(),
+                     QStringLiteral("lblAcntNo"),
+                     {{10, 14}, {8, ReportFontFit::kLonger}},
+                     ReportFontFit::Measure::HalfBytes}};
     o.AccountTypeLabel = QStringLiteral("lblFixed25");
     return o;
 }
@@ -82,9 +82,9 @@ CsDocumentFrame::Options StampBoxOptions()
                                     [](const ReportFontFit::Fit &f) { return f.Box == QLatin1String("txtClaim"); });
     *claim = {EstimateColumnName(EstimateColumn::ClaimNm),
               QStringLiteral("txtClaim"),
-              {{18, 10}, {13.5, 14}, {9.5, kLonger}},
-              Measure::Chars};
-    o.HeaderFits.front().Rows = {{10, 12}, {8, kLonger}};
+              {{18, 10}, {13.5, 14}, {9.5, ReportFontFit::kLonger}},
+              ReportFontFit::Measure::Chars};
+    o.HeaderFits.front().Rows = {{10, 12}, {8, ReportFontFit::kLonger}};
     o.RowsPerPageLess = 3;
     return o;
 }

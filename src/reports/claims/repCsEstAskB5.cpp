@@ -4,9 +4,6 @@
 
 namespace {
 
-using ReportFontFit::kLonger;
-using ReportFontFit::Measure;
-
 // The B5 estimate's 30 fields (the addressee, the patient's name and address, the totals as 円
 // texts, the line amounts empty for 0), line fits and person in charge, with the claim number,
 // the copy and its title, and the company's transfer account.
@@ -19,7 +16,10 @@ CsDocumentFrame::Options ClaimB5Options()
     o.CompanyLabels = {{QStringLiteral("lblBank"), &clsOffice::Bank},
                        {QStringLiteral("lblAcntNo"), &clsOffice::AcntNo},
                        {QStringLiteral("lblChkAcnt"), &clsOffice::ChkAcnt}};
-    o.HeaderFits = {{QString(), QStringLiteral("lblAcntNo"), {{10, 12}, {8, kLonger}}, Measure::HalfBytes}};
+    o.HeaderFits = {{QString(),
+                     QStringLiteral("lblAcntNo"),
+                     {{10, 12}, {8, ReportFontFit::kLonger}},
+                     ReportFontFit::Measure::HalfBytes}};
     o.AccountTypeLabel = QStringLiteral("Label1");
     return o;
 }

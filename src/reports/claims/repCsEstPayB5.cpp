@@ -5,9 +5,6 @@
 
 namespace {
 
-using ReportFontFit::kLonger;
-using ReportFontFit::Measure;
-
 // The A4 receipt's fields with TaxRate after Price, and the B5 fits: the element name, the part
 // form and the maker name, and the person in charge of the B5 documents.
 CsDocumentFrame::Options ReceiptB5Options()
@@ -17,8 +14,8 @@ CsDocumentFrame::Options ReceiptB5Options()
 
     o.Fits = {{EstimateColumnName(EstimateColumn::Elmt),
                QStringLiteral("txtElmt"),
-               {{8, 8}, {7, kLonger}},
-               Measure::HalfBytes}};
+               {{8, 8}, {7, ReportFontFit::kLonger}},
+               ReportFontFit::Measure::HalfBytes}};
     o.Labels.clear();
     CsEstimateTables::AddB5Fits(o);
     return o;

@@ -26,9 +26,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using ScreenDriving::Activate;
-using ScreenDriving::Visit;
-
 namespace {
 
 // Every option group: its setting's No and its buttons' Indexes.
@@ -121,7 +118,7 @@ protected:
         auto f = std::make_unique<frmSystem>();
         EXPECT_EQ(f->Loaded(), loaded);
         if (loaded)
-            Activate(f.get());
+            ScreenDriving::Activate(f.get());
         return f;
     }
     static QAbstractButton *Option(frmSystem &f, const QString &name, int index)
@@ -152,7 +149,7 @@ protected:
     }
     static void Type(QWidget *box, QWidget *next, const QString &text)
     {
-        Visit(box, next, [&] {
+        ScreenDriving::Visit(box, next, [&] {
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(box, Qt::Key_Delete);
             QTest::keyClicks(box, text);
@@ -263,7 +260,8 @@ TEST_F(SystemDialogTest, ShowsTheStoredValuesAndSavesEverySettingUnderItsNo)
     f->tabSystem->SetTab(1);
     Type(f->numTax, f->numSupptax, "8.5");
     f->tabSystem->SetTab(0);
-    Visit(f->txtOffice, f->txtUserNm, [&] { f->txtOffice->SetText("株式会社北星義肢製作所　札幌工房  "); });
+    ScreenDriving::Visit(f->txtOffice, f->txtUserNm,
+                         [&] { f->txtOffice->SetText("株式会社北星義肢製作所　札幌工房  "); });
     f->txtTradeNo->SetText("T4430001099999");
     Save(*f);
     EXPECT_FALSE(f->IsEdited());
@@ -381,7 +379,7 @@ TEST_F(SystemDialogTest, DayCountsTakeFullWidthDigits)
     commit(f->txtDelvPlnDate, "１２３");
     Msgs().Verify();
     EXPECT_EQ(f->txtDelvPlnDate->Text(), delivery);
-    Visit(f->txtAskPlnDate, f->txtPayInPlnDate, [&] {
+    ScreenDriving::Visit(f->txtAskPlnDate, f->txtPayInPlnDate, [&] {
         QTest::keyClick(f->txtAskPlnDate, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(f->txtAskPlnDate, Qt::Key_Delete);
         for (const QString &key : {QStringLiteral("３"), QStringLiteral("５")})
@@ -629,7 +627,7 @@ TEST_F(SystemDialogTest, PostalCodeFillsTheFirstAddressLine)
         Exec(QStringLiteral("UPDATE [企業情報] SET [郵便番号] = '%1', [住所１] = '手書きの住所', [住所２] = '２階'")
                  .arg(c.stored));
         auto f = Open();
-        Visit(f->txtZip, f->txtAddr2, [&] { f->txtZip->SetText(c.typed); });
+        ScreenDriving::Visit(f->txtZip, f->txtAddr2, [&] { f->txtZip->SetText(c.typed); });
         EXPECT_EQ(f->txtAddr1->Text(), c.address) << c.typed;
         EXPECT_EQ(f->txtAddr2->Text(), "２階");
         EXPECT_EQ(f->txtZip->Text(), QString(c.typed).left(10));

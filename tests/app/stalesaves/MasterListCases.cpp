@@ -22,11 +22,6 @@
 
 namespace {
 
-using ScreenDriving::Activate;
-using ScreenDriving::EditCell;
-using ScreenDriving::RowReading;
-using ScreenDriving::TypeInCell;
-
 using ListEditing = std::function<void(frmMasterList &, FlexGrid *, int row)>;
 
 // The clerk's change of the row of key 901, and what shows it after a refusal: the row as the
@@ -90,7 +85,7 @@ public:
         m_form = m_case.Make();
         m_form->Load();
         ASSERT_TRUE(m_form->Loaded());
-        Activate(m_form.get());
+        ScreenDriving::Activate(m_form.get());
         if (m_case.Reread)
             m_case.Reread(*m_form);
     }
@@ -98,20 +93,20 @@ public:
     void TypeAside(StaleSaveFixture &) override
     {
         FlexGrid *g = m_form->grid;
-        m_asideRow = RowReading(g, 1, m_case.Aside.Key);
-        m_asideNewRow = RowReading(g, 0, QStringLiteral("*"));
+        m_asideRow = ScreenDriving::RowReading(g, 1, m_case.Aside.Key);
+        m_asideNewRow = ScreenDriving::RowReading(g, 0, QStringLiteral("*"));
         ASSERT_GT(m_asideRow, 0);
         ASSERT_GT(m_asideNewRow, 0);
         for (const TypedCell &t : m_case.Aside.OverRow)
-            ASSERT_TRUE(EditCell(g, m_asideRow, t.Col, t.Typed));
+            ASSERT_TRUE(ScreenDriving::EditCell(g, m_asideRow, t.Col, t.Typed));
         for (const TypedCell &t : m_case.Aside.NewRow)
-            ASSERT_TRUE(EditCell(g, m_asideNewRow, t.Col, t.Typed));
+            ASSERT_TRUE(ScreenDriving::EditCell(g, m_asideNewRow, t.Col, t.Typed));
     }
 
     void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome outcome, int refusal) override
     {
         FlexGrid *g = m_form->grid;
-        m_row = RowReading(g, 1, QStringLiteral("901"));
+        m_row = ScreenDriving::RowReading(g, 1, QStringLiteral("901"));
         ASSERT_GT(m_row, 0);
         if (outcome == StaleSaveOutcome::Refused)
             fx.Msgs().ExpectMsg(refusal, clsReadStamp::ChangedText(m_case.Whose.contains(QStringLiteral("%1"))
@@ -159,7 +154,7 @@ std::function<std::unique_ptr<StaleSaveScreen>()> List(QStringList seed, ListCha
 // Types into a cell of the row and leaves it; after a refusal the text stays, the row marked.
 ListChange Typing(int col, const QString &text)
 {
-    return {[col, text](frmMasterList &, FlexGrid *g, int row) { ASSERT_TRUE(TypeInCell(g, row, col, text)); },
+    return {[col, text](frmMasterList &, FlexGrid *g, int row) { ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, col, text)); },
             [col, text](frmMasterList &f, FlexGrid *g, int row) {
                 EXPECT_EQ(g->TextMatrix(row, col), text);
                 EXPECT_EQ(g->TextMatrix(row, StateColumn(f)), f.Description().changedState);
@@ -249,7 +244,7 @@ const auto ClaimsMoved =
                         "INSERT INTO [請求先] ([請求先No], [請求先コード], [請求先], [順番], [有効Flg]) "
                         "VALUES (902, 'C902', '小樽支払基金', '29990101000001', 0)"},
                        {[](frmMasterList &f, FlexGrid *g, int) {
-                            const int row = RowReading(g, 1, QStringLiteral("901"));
+                            const int row = ScreenDriving::RowReading(g, 1, QStringLiteral("901"));
                             ASSERT_EQ(g->TextMatrix(row - 1, 1), "902");
                             g->SetCurrentCell(row, 3);
                             f.cmdUpDown[0]->click();

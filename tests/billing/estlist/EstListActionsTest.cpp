@@ -101,7 +101,7 @@ TEST_F(EstListActionsTest, EditRewritesTheRowInPlace)
 {
     auto f = OnList();
     FlexGrid *g = f->flxEstList;
-    ClickHeader(g, L::EcEstSum);
+    ScreenDriving::ClickHeader(g, L::EcEstSum);
     const int row = RowOf(*f, "12"); // 980,000: the last row
     ASSERT_EQ(row, 19);
     QStringList before;
@@ -286,7 +286,7 @@ TEST_F(EstListActionsTest, NothingToPrint)
 TEST_F(EstListActionsTest, PrintFollowsTheSortsAndTheExclusion)
 {
     auto f = OnList();
-    ClickHeader(f->flxEstList, L::EcOrder);
+    ScreenDriving::ClickHeader(f->flxEstList, L::EcOrder);
     const PageModel byOrder = Previewed(*f, 0);
     const QStringList orders = Texts(byOrder, "txtOrder");
     EXPECT_EQ(orders, Col(f->flxEstList, L::EcOrder)); // the grid's order
@@ -296,7 +296,7 @@ TEST_F(EstListActionsTest, PrintFollowsTheSortsAndTheExclusion)
         EXPECT_EQ(rules[size_t(i)], i > 0 && orders[i] != orders[i - 1] ? BorderStyle::Double : BorderStyle::Dashed)
             << i << " " << orders[i].toStdString();
 
-    ClickHeader(f->flxEstList, L::EcEstSum);
+    ScreenDriving::ClickHeader(f->flxEstList, L::EcEstSum);
     const PageModel bySum = Previewed(*f, 3);
     for (BorderStyle b : TopRules(bySum))
         EXPECT_EQ(b, BorderStyle::Dashed);
@@ -330,7 +330,7 @@ TEST_F(EstListActionsTest, CsvEqualsTheGoldenFile)
     for (auto &[stage, box] : f->chkProcKbn)
         box->setChecked(stage == 1 || stage == 2);
     f->tabEstList->SetTab(L::TabEstimates);
-    ClickHeader(f->flxEstList, L::EcEstSum);
+    ScreenDriving::ClickHeader(f->flxEstList, L::EcEstSum);
 
     const QString path = Folder().FilePath("export/見積一覧.csv");
     QDir().mkpath(Folder().FilePath("export"));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "support/app/ListFixture.h"
-#include "support/app/ScreenDrivingNames.h"
+#include "support/app/ScreenDriving.h"
 #include "support/TempProgramFolder.h"
 
 #include "billing/frmCsEstimateList.h"
@@ -28,10 +28,10 @@ protected:
         f->SetOpenMode(openMode);
         f->Load();
         EXPECT_TRUE(f->Loaded());
-        Activate(f.get());
+        ScreenDriving::Activate(f.get());
         return f;
     }
-    static QStringList Col(FlexGrid *g, int col) { return GridColumn(g, col); }
+    static QStringList Col(FlexGrid *g, int col) { return ScreenDriving::GridColumn(g, col); }
     // The 見積ID of the estimate list's rows as numbers ("1", "24").
     static QStringList ListedEstNos(frmCsEstimateList &f)
     {
@@ -46,7 +46,7 @@ protected:
         QWidget *focus = box;
         if (auto *c = qobject_cast<QComboBox *>(box))
             focus = c->lineEdit();
-        Visit(focus, next, [&] {
+        ScreenDriving::Visit(focus, next, [&] {
             if (auto *t = qobject_cast<ImText *>(box))
                 t->SetText(text);
             else if (auto *d = qobject_cast<ImDate *>(box))

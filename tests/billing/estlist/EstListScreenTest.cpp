@@ -206,12 +206,12 @@ TEST_F(EstListScreenTest, HeaderSortAndItsOrderText)
     f->tabEstList->SetTab(L::TabEstimates);
     FlexGrid *g = f->flxEstList;
     EXPECT_EQ(f->EstOrderText(), "");
-    ClickHeader(g, L::EcEstSum);
-    ClickHeader(g, L::EcName);
+    ScreenDriving::ClickHeader(g, L::EcEstSum);
+    ScreenDriving::ClickHeader(g, L::EcName);
     EXPECT_EQ(f->EstOrderText(), "[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ,[顧客見積情報].[見積総合計] ASC, "
                                  "[顧客見積情報].[見積ID] ASC");
-    ClickHeader(g, L::EcEstSum);
-    ClickHeader(g, L::EcEstSum);
+    ScreenDriving::ClickHeader(g, L::EcEstSum);
+    ScreenDriving::ClickHeader(g, L::EcEstSum);
     EXPECT_EQ(f->LastSortedCol(), L::EcEstSum);
     EXPECT_EQ(f->EstOrderText(), "[顧客見積情報].[見積総合計] DESC,[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC , "
                                  "[顧客見積情報].[見積ID] ASC");
@@ -240,7 +240,7 @@ TEST_F(EstListScreenTest, HeaderSortAndItsOrderText)
     FlexGrid *c = f->flxCustList;
     const int mary = Col(c, L::CcCustId).indexOf("00000005") + 1;
     c->SetChecked(mary, L::CcCheck, true);
-    ClickHeader(c, L::CcKana);
+    ScreenDriving::ClickHeader(c, L::CcKana);
     EXPECT_EQ(c->TextMatrix(1, L::CcKana), "ｵﾆｰﾙ ﾒｱﾘｰ");
     EXPECT_TRUE(c->Checked(1, L::CcCheck));
     EXPECT_EQ(c->TextMatrix(0, L::CcKana), "フリガナ ▲");
@@ -377,7 +377,7 @@ TEST_F(EstListScreenTest, CodeBoxesPickersAndDoctors)
 {
     auto f = Open(1);
     QWidget *away = f->txtDiseaseNm;
-    Visit(f->txtOrderCd, away, [] {});
+    ScreenDriving::Visit(f->txtOrderCd, away, [] {});
     f->cboDoctor->setEditText("中");
     Type(f->txtOrderCd, away, "B2");
     EXPECT_EQ(f->txtOrderCd->Text(), "B200");
@@ -385,7 +385,7 @@ TEST_F(EstListScreenTest, CodeBoxesPickersAndDoctors)
     ASSERT_EQ(f->cboDoctor->count(), 1);
     EXPECT_EQ(f->cboDoctor->itemText(0), "中村 陽子");
     EXPECT_EQ(f->cboDoctor->currentText(), "中");
-    Visit(f->txtOrderCd, away, [] {}); // the picked code left as it is: nothing more
+    ScreenDriving::Visit(f->txtOrderCd, away, [] {}); // the picked code left as it is: nothing more
 
     Msgs().ExpectModal("frmSelectList", [](QDialog *d) {
         auto *p = static_cast<frmSelectList *>(d);
@@ -476,7 +476,7 @@ TEST_F(EstListScreenTest, PrefectureCitiesAndDatePairs)
     EXPECT_EQ(f->idtRecvDate[1]->Value(), "2026/03/31");
     // Typing passes through dates on its way ("2026/5/1" before "2026/5/15"): only the date the
     // box is left with counts.
-    Visit(f->idtLifeEnd[0], away, [&] {
+    ScreenDriving::Visit(f->idtLifeEnd[0], away, [&] {
         f->idtLifeEnd[0]->setText("2026/5/1");
         f->idtLifeEnd[0]->setText("2026/5/15");
     });
@@ -549,7 +549,7 @@ TEST_F(EstListScreenTest, ScreenShots)
     f->flxCustList->SetChecked(1, L::CcCheck, false);
     f->flxCustList->SetChecked(3, L::CcCheck, false);
     f->tabEstList->SetTab(L::TabEstimates);
-    ClickHeader(f->flxEstList, L::EcOrder);
+    ScreenDriving::ClickHeader(f->flxEstList, L::EcOrder);
     EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsEstimateList_tab2_estimates.png")));
 }
 

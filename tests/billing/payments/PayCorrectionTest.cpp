@@ -22,7 +22,7 @@ protected:
     void Pay(frmCsPayList *f, int est, const QString &date)
     {
         FlexGrid *g = f->flxEstList;
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, est), P::ColPayDate, date));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, est), P::ColPayDate, date));
         PressExec(f);
     }
     // Clears the row's date, ticks 未払 (answering Yes) and ticks 更新 that way.
@@ -33,7 +33,7 @@ protected:
         // A stored payment's date cleared: the list says to tick 未払.
         if (!g->TextMatrix(row, P::ColPayDate).isEmpty() && !EstValue(est, "入金完了日").isEmpty())
             Msgs().ExpectMsg(902, P::ClearedPaidText(g->TextMatrix(row, P::ColEstNo)));
-        ASSERT_TRUE(TypeInCell(g, row, P::ColPayDate, ""));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, P::ColPayDate, ""));
         Msgs().Verify();
         EXPECT_FALSE(g->Checked(row, P::ColUpdate));
         MarkUncollected(g, row);
@@ -69,7 +69,7 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
     EXPECT_EQ(Claims(8), QStringList{"2026/04/15/45800"});
 
     Pay(f.get(), 7, "2026/04/10");
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 7), P::ColPayDate, "2026/04/12"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 7), P::ColPayDate, "2026/04/12"));
     PressExec(f.get());
     EXPECT_EQ(Claims(7), (QStringList{"2026/04/12/189450", "2025/12/20/21050"}));
     EXPECT_EQ(EstValue(7, "入金完了日").left(10), "2026/04/12");
@@ -104,7 +104,7 @@ TEST_F(PayCorrectionTest, ClearedPaymentGivesBackWhatTheClaimsHeld)
         const QStringList claims = Claims(c.est), otherClaims = Claims(c.other);
         const QString stage = EstValue(c.est, "処理区分"), paidOn = EstValue(c.est, "入金完了日");
         ClearToUncollected(w.get(), c.est);
-        ASSERT_TRUE(TypeInCell(wg, RowOf(wg, c.other), P::ColPayDate, "2026/04/10"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(wg, RowOf(wg, c.other), P::ColPayDate, "2026/04/10"));
         const int row = RowOf(wg, c.est);
         Msgs().ExpectMsg(
             901,
@@ -171,8 +171,8 @@ TEST_F(PayCorrectionTest, RowChangedElsewhereSinceTheSearchIsNeverStored)
         if (c.uncollected)
             ClearToUncollected(f.get(), 8);
         else
-            ASSERT_TRUE(TypeInCell(g, row, P::ColPayDate, "2026/09/01"));
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, c.paid), P::ColPayDate, "2026/09/01"));
+            ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, P::ColPayDate, "2026/09/01"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, c.paid), P::ColPayDate, "2026/09/01"));
         const QString stored = DatabaseText(Conn());
         // Paid elsewhere, the estimate is no longer listed: the editor is where it shows.
         const bool paidNow = EstValue(8, "処理区分") == "1";
@@ -207,7 +207,7 @@ TEST_F(PayCorrectionTest, PaymentGoesToTheLowestClaimOrIsRefused)
     auto f = Open("2");
     FlexGrid *g = f->flxEstList;
     for (int est : {6, 7})
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, est), P::ColPayDate, "2026/04/10"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, est), P::ColPayDate, "2026/04/10"));
     PressExec(f.get());
     EXPECT_EQ(Claims(6), QStringList{"2026/04/10/98450"});
     EXPECT_EQ(Claims(7), (QStringList{"2026/04/10/189450", "2026/04/10/21050"}));
@@ -217,7 +217,7 @@ TEST_F(PayCorrectionTest, PaymentGoesToTheLowestClaimOrIsRefused)
     auto w = Open("4");
     FlexGrid *wg = w->flxEstList;
     for (int est : {5, 10, 11})
-        ASSERT_TRUE(TypeInCell(wg, RowOf(wg, est), P::ColPayDate, "2026/04/10"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(wg, RowOf(wg, est), P::ColPayDate, "2026/04/10"));
     const QString refusal = clsPayListStore::NoClaimsText("202600010") + "\n" +
                             clsPayListStore::NoClaimsText("202600011") + "\n" + clsPayListStore::kNoClaimsAdvice;
     Msgs().ExpectMsg(901, refusal);
@@ -237,7 +237,7 @@ TEST_F(PayCorrectionTest, PaymentGoesToTheLowestClaimOrIsRefused)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(EstValue(5, "入金完了日"), "");
     // Marked 未回収, an estimate without claims is stored: nothing is received.
-    ASSERT_TRUE(TypeInCell(wg, RowOf(wg, 5), P::ColPayDate, ""));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(wg, RowOf(wg, 5), P::ColPayDate, ""));
     for (int est : {10, 11})
         ClearToUncollected(w.get(), est);
     PressExec(w.get());
@@ -274,7 +274,7 @@ TEST_F(PayCorrectionTest, EachPayerReceivesItsShare)
     auto f = Open("2");
     FlexGrid *g = f->flxEstList;
     for (const Case &c : cases)
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, c.est), P::ColPayDate, "2026/04/10"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, c.est), P::ColPayDate, "2026/04/10"));
     PressExec(f.get());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,7 +310,7 @@ TEST_F(PayCorrectionTest, EachPayerReceivesItsShare)
     Conn()->Execute("UPDATE [顧客見積情報] SET [処理区分] = 2, [入金完了日] = NULL WHERE [見積ID] = '0000000005'");
     auto w = Open("2");
     FlexGrid *wg = w->flxEstList;
-    ASSERT_TRUE(TypeInCell(wg, RowOf(wg, 5), P::ColPayDate, "2026/04/10"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(wg, RowOf(wg, 5), P::ColPayDate, "2026/04/10"));
     const QString question = ReceivedOverTotalQuestion(150000, 143000, 0, "202500005");
     Msgs().ExpectMsg(905, question); // the default answer: No
     w->cmdExec->click();

@@ -5,7 +5,7 @@
 
 #include "support/app/LedgerScreen.h"
 #include "support/app/ListFixture.h"
-#include "support/app/ScreenDrivingNames.h"
+#include "support/app/ScreenDriving.h"
 
 #include "billing/basListedEstimates.h"
 #include "billing/frmCsPayList.h"
@@ -55,10 +55,10 @@ protected:
         f->SetProcKbnNm(status == "99" ? "未回収" : "入金待");
         f->Load();
         EXPECT_TRUE(f->Loaded());
-        Activate(f.get());
+        ScreenDriving::Activate(f.get());
         return f;
     }
-    static QStringList Col(FlexGrid *g, int col) { return GridColumn(g, col); }
+    static QStringList Col(FlexGrid *g, int col) { return ScreenDriving::GridColumn(g, col); }
     // The grid's 見積ID as numbers ("5").
     static QStringList Ids(FlexGrid *g)
     {
@@ -140,7 +140,7 @@ protected:
         for (int r = 1; r < g->Rows(); ++r) {
             if (g->TextMatrix(r, frmCsUrikakeList::ColEstId).toInt() != est)
                 continue;
-            if (!TypeInCell(g, r, frmCsUrikakeList::ColDiscount, typed))
+            if (!ScreenDriving::TypeInCell(g, r, frmCsUrikakeList::ColDiscount, typed))
                 return false;
             f->cmdExec->click();
             f->close();

@@ -29,7 +29,7 @@ protected:
     void PaymentOfEstimate8IsRefused(frmCsPayList &f)
     {
         FlexGrid *g = f.flxEstList;
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/09/01"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/09/01"));
         const QString stored = DatabaseText(Conn());
         Msgs().ExpectMsg(901, clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, false));
         f.cmdExec->click();
@@ -83,15 +83,15 @@ TEST_F(PayListRefusalTest, ImpossiblePayDateIsRefusedWhole)
     auto f = Open("3");
     FlexGrid *g = f->flxEstList;
     const int paid = RowOf(g, 8), open = RowOf(g, 9);
-    ASSERT_TRUE(TypeInCell(g, paid, P::ColPayDate, "2026/04/10"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, paid, P::ColPayDate, "2026/04/10"));
     const QString stored = DatabaseText(Conn());
     for (const char *typed : {"2026/13/45", "20261345", "2026/02/30", "17520101"}) {
         SCOPED_TRACE(typed);
         for (const int row : {paid, open})
-            for (const CellLeftBy by : kEveryWayOfLeaving) {
-                ExpectCellKeepsRefusal(Msgs(), g, row, P::ColPayDate, typed,
-                                       QString("%1行目の「入金日」に正しい日付を入力して下さい。").arg(row), f->cmdExec,
-                                       by);
+            for (const ScreenDriving::CellLeftBy by : ScreenDriving::kEveryWayOfLeaving) {
+                ScreenDriving::ExpectCellKeepsRefusal(
+                    Msgs(), g, row, P::ColPayDate, typed,
+                    QString("%1行目の「入金日」に正しい日付を入力して下さい。").arg(row), f->cmdExec, by);
                 g->FinishEdit(false);
                 EXPECT_EQ(g->Checked(row, P::ColUpdate), row == paid);
                 EXPECT_FALSE(g->Checked(row, P::ColUnpaid));
@@ -111,8 +111,8 @@ TEST_F(PayListRefusalTest, NothingTickedIsNeverSaved)
     auto f = Open("3");
     FlexGrid *g = f->flxEstList;
     ExpectNothingToStore(f->cmdExec);
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, ""));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 8), P::ColPayDate, ""));
     ExpectNothingToStore(f->cmdExec);
     ExpectNothingToStore(OpenLedger()->cmdExec);
 }
@@ -126,12 +126,12 @@ TEST_F(PayListRefusalTest, ClearedDateOfAStoredPaymentSaysWhatToTick)
     const QStringList claims = Claims(8);
     auto f = Open("3");
     FlexGrid *g = f->flxEstList;
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
     PressExec(f.get());
     ASSERT_EQ(EstValue(8, "処理区分"), "1");
 
     Msgs().ExpectMsg(902, P::ClearedPaidText(No(8)));
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, ""));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 8), P::ColPayDate, ""));
     Msgs().Verify();
     EXPECT_FALSE(g->Checked(RowOf(g, 8), P::ColUpdate));
     ExpectNothingToStore(f->cmdExec);
@@ -157,13 +157,13 @@ TEST_F(PayListRefusalTest, ChangedRowIsLeftOutAndTheOthersStored)
 {
     auto f = Open("3");
     FlexGrid *g = f->flxEstList;
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
     PressExec(f.get());
     OnSecondWorkstation(DbPath(), {"UPDATE [顧客見積情報] SET [値引額] = 3000 WHERE [見積ID] = " + Key(8)});
     Msgs().ExpectMsg(902, P::ClearedPaidText(No(8)));
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, ""));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 8), P::ColPayDate, ""));
     MarkUncollected(g, RowOf(g, 8));
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 9), P::ColPayDate, "2026/04/10"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 9), P::ColPayDate, "2026/04/10"));
     const QString stored = DatabaseText(Conn());
     const QString refusal = clsPayListStore::ChangedText({RowOfList(g, 8)}, {RowOfList(g, 8).EstId}, true);
     EXPECT_TRUE(refusal.contains("見積番号：【" + No(8) + "】" + clsPayListStore::kPaidNowAdvice));
@@ -205,13 +205,13 @@ TEST_F(PayListRefusalTest, MemoOrTimeStampStoredElsewhereIsNoReasonToRefuse)
     f.ReadList(builder);
     f.Load();
     ASSERT_TRUE(f.Loaded());
-    Activate(&f);
+    ScreenDriving::Activate(&f);
     FlexGrid *g = f.flxEstList;
     ASSERT_GE(g->Rows(), 4);
     QStringList ids;
     for (int row = 1; row <= 3; ++row) {
         ids << g->TextMatrix(row, P::ColEstId);
-        ASSERT_TRUE(TypeInCell(g, row, P::ColPayDate, "2026/09/01"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, P::ColPayDate, "2026/09/01"));
     }
     const QString key = "'" + ids[1] + "'";
     OnSecondWorkstation(DbPath(), {"UPDATE [顧客見積情報] SET [備考] = '電話あり', [更新日] = #2026/09/01 10:00:00# "
@@ -254,7 +254,7 @@ TEST_F(PayListRefusalTest, ChangeBetweenTheSearchAndTheShowingIsRefused)
     f.SetProcKbn("3");
     f.Load();
     ASSERT_TRUE(f.Loaded());
-    Activate(&f);
+    ScreenDriving::Activate(&f);
     PaymentOfEstimate8IsRefused(f);
     EXPECT_EQ(EstValue(8, "入金完了日").left(10), "2026/08/27");
 }
@@ -294,7 +294,7 @@ TEST_F(PayListRefusalTest, ListReadAsItIsSearchedShowsTheSameRowsAndRefusesAChan
     whole.reset();
 
     OnSecondWorkstation(DbPath(), PaidElsewhere(8, "2026/08/27"));
-    Activate(&f);
+    ScreenDriving::Activate(&f);
     PaymentOfEstimate8IsRefused(f);
 }
 

@@ -110,7 +110,7 @@ TEST_F(PayListTest, TypedPayDates)
     FlexGrid *g = f->flxEstList;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        ASSERT_TRUE(TypeInCell(g, 1, P::ColPayDate, c.typed));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, 1, P::ColPayDate, c.typed));
         EXPECT_EQ(g->TextMatrix(1, P::ColPayDate), c.shown);
         EXPECT_EQ(g->Checked(1, P::ColUpdate), c.update);
         EXPECT_EQ(g->Checked(1, P::ColUnpaid), c.unpaid);
@@ -127,8 +127,8 @@ TEST_F(PayListTest, TypedPayDates)
 
     // A row that never was 未回収 does not become 未払 when its date is cleared.
     auto w = Open("2");
-    ASSERT_TRUE(TypeInCell(w->flxEstList, 1, P::ColPayDate, "20260410"));
-    ASSERT_TRUE(TypeInCell(w->flxEstList, 1, P::ColPayDate, ""));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(w->flxEstList, 1, P::ColPayDate, "20260410"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(w->flxEstList, 1, P::ColPayDate, ""));
     EXPECT_FALSE(w->flxEstList->Checked(1, P::ColUnpaid));
 }
 
@@ -182,7 +182,7 @@ TEST_F(PayListTest, UnpaidTickAsks904)
     Flip(g, 1, P::ColUnpaid); // already ticked: stays, asks nothing
     EXPECT_TRUE(g->Checked(1, P::ColUnpaid));
 
-    ASSERT_TRUE(TypeInCell(g, 2, P::ColPayDate, "20260410"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, 2, P::ColPayDate, "20260410"));
     Flip(g, 2, P::ColUnpaid);
     EXPECT_FALSE(g->Checked(2, P::ColUnpaid));
 }
@@ -193,7 +193,7 @@ TEST_F(PayListTest, ExecStoresAndShowsTheNewStage)
 {
     auto f = Open("2");
     FlexGrid *g = f->flxEstList;
-    ASSERT_TRUE(TypeInCell(g, 1, P::ColPayDate, "20260410"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, 1, P::ColPayDate, "20260410"));
     Msgs().ExpectMsg(904, QString(), vbYes);
     Flip(g, 3, P::ColUnpaid);
     Msgs().ExpectMsg(902, "保存しました。");
@@ -220,7 +220,7 @@ TEST_F(PayListTest, ClosingWithEditsAsks201)
     const QString question = "入金情報は変更されています。保存しますか？";
     {
         auto f = Open("2");
-        ASSERT_TRUE(TypeInCell(f->flxEstList, 1, P::ColPayDate, "20260410"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(f->flxEstList, 1, P::ColPayDate, "20260410"));
         Msgs().ExpectMsg(201, question, vbCancel);
         f->cmdClose->click();
         Msgs().Verify();
@@ -234,7 +234,7 @@ TEST_F(PayListTest, ClosingWithEditsAsks201)
     }
     {
         auto f = Open("2");
-        ASSERT_TRUE(TypeInCell(f->flxEstList, 1, P::ColPayDate, "20260410"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(f->flxEstList, 1, P::ColPayDate, "20260410"));
         Msgs().ExpectMsg(201, question, vbYes);
         f->cmdClose->click();
         Msgs().Verify();
@@ -264,7 +264,7 @@ TEST_F(PayListTest, PayDateStillOpenIsTakenIn)
     {
         auto f = Open("2");
         FlexGrid *g = f->flxEstList;
-        ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 5), P::ColPayDate, "20260410"));
+        ASSERT_TRUE(ScreenDriving::TypeInOpenCell(g, RowOf(g, 5), P::ColPayDate, "20260410"));
         Msgs().ExpectMsg(902, "保存しました。");
         f->cmdExec->click();
         Msgs().Verify();
@@ -276,7 +276,7 @@ TEST_F(PayListTest, PayDateStillOpenIsTakenIn)
     {
         auto f = Open("2");
         FlexGrid *g = f->flxEstList;
-        ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 6), P::ColPayDate, "2026/04/11"));
+        ASSERT_TRUE(ScreenDriving::TypeInOpenCell(g, RowOf(g, 6), P::ColPayDate, "2026/04/11"));
         Msgs().ExpectMsg(201, "入金情報は変更されています。保存しますか？", vbYes);
         f->close();
         Msgs().Verify();
@@ -296,9 +296,9 @@ TEST_F(PayListTest, HeaderSortsAndTheirOrderText)
     EXPECT_EQ(Ids(g), (QStringList{"5", "6", "7", "8", "9"}));
     EXPECT_EQ(f->OrderText(), "");
 
-    ClickHeader(g, P::ColCustNm);
-    ClickHeader(g, P::ColCmpltDate);
-    ClickHeader(g, P::ColCmpltDate);
+    ScreenDriving::ClickHeader(g, P::ColCustNm);
+    ScreenDriving::ClickHeader(g, P::ColCmpltDate);
+    ScreenDriving::ClickHeader(g, P::ColCmpltDate);
     EXPECT_EQ(g->TextMatrix(0, P::ColCmpltDate), "完成日 ▼");
     EXPECT_EQ(g->TextMatrix(0, P::ColCustNm), "顧客名称");
     EXPECT_EQ(Col(g, 0), (QStringList{"1", "2", "3", "4", "5"}));
@@ -307,13 +307,13 @@ TEST_F(PayListTest, HeaderSortsAndTheirOrderText)
     EXPECT_EQ(f->OrderText(), "[顧客見積情報].[完成実績日] DESC,[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ");
     EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
 
-    ClickHeader(g, P::ColUnpaid);
-    ClickHeader(g, P::ColCustNm);
+    ScreenDriving::ClickHeader(g, P::ColUnpaid);
+    ScreenDriving::ClickHeader(g, P::ColCustNm);
     EXPECT_EQ(f->SortedCol(), P::ColCustNm);
     EXPECT_EQ(f->OrderText(), "[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ,[顧客見積情報].[完成実績日] DESC");
     EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
 
-    ClickHeader(g, P::ColEstPrice);
+    ScreenDriving::ClickHeader(g, P::ColEstPrice);
     EXPECT_EQ(Ids(g), (QStringList{"8", "6", "5", "9", "7"}));
     EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
 }
@@ -329,10 +329,10 @@ TEST_F(PayListTest, NumberKeysSortAsNumbers)
                             .arg(QString(n[0]).toInt(), 10, 10, QChar('0')));
     auto f = Open("3");
     FlexGrid *g = f->flxEstList;
-    ClickHeader(g, P::ColEstNo);
+    ScreenDriving::ClickHeader(g, P::ColEstNo);
     EXPECT_EQ(Col(g, P::ColEstNo), (QStringList{"9", "99", "100", "1000", "A-1"}));
     EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
-    ClickHeader(g, P::ColEstNo);
+    ScreenDriving::ClickHeader(g, P::ColEstNo);
     EXPECT_EQ(Col(g, P::ColEstNo), (QStringList{"A-1", "1000", "100", "99", "9"}));
     EXPECT_EQ(Ids(Search("3", f->OrderText())), Ids(g));
 
@@ -362,7 +362,7 @@ TEST_F(PayListTest, CurrentRowShading)
     EXPECT_EQ(g->CellBackColor(3, P::ColPayDate), cyan);
     EXPECT_EQ(g->CellBackColor(4, P::ColPayDate), grey);
 
-    ClickHeader(g, P::ColEstNo);
+    ScreenDriving::ClickHeader(g, P::ColEstNo);
     EXPECT_EQ(f->HighlightedRow(), 0);
     for (int r = 1; r < g->Rows(); ++r)
         EXPECT_EQ(g->CellBackColor(r, P::ColEstNm), QColor(Qt::white)) << r;

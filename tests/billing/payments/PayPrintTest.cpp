@@ -45,11 +45,11 @@ TEST_F(PayPrintTest, PreviewFollowsTheHeaderSorts)
     f->SetDateFrom("2025/10/01");
     f->SetProcKbnNm("完成後");
     FlexGrid *g = f->flxEstList;
-    ClickHeader(g, P::ColCustNm);
-    ClickHeader(g, P::ColCmpltDate);
-    ClickHeader(g, P::ColCmpltDate);
+    ScreenDriving::ClickHeader(g, P::ColCustNm);
+    ScreenDriving::ClickHeader(g, P::ColCmpltDate);
+    ScreenDriving::ClickHeader(g, P::ColCmpltDate);
     EXPECT_EQ(f->OrderText(), "[顧客見積情報].[完成実績日] DESC,[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ");
-    ASSERT_TRUE(TypeInCell(g, 1, P::ColPayDate, "20260410")); // not stored: not printed
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, 1, P::ColPayDate, "20260410")); // not stored: not printed
 
     PageModel pages;
     Msgs().ExpectModal("ReportPreview", [&pages](QDialog *d) {
@@ -74,7 +74,7 @@ TEST_F(PayPrintTest, PrintAsksFirst)
 {
     auto f = Open("2");
     FlexGrid *g = f->flxEstList;
-    ClickHeader(g, P::ColEstPrice);
+    ScreenDriving::ClickHeader(g, P::ColEstPrice);
     Msgs().ExpectMsg(203, "印刷を開始しますか？", vbNo);
     f->cmdPrint[1]->click();
     Msgs().Verify();

@@ -218,7 +218,7 @@ TEST_F(PaySaveTest, FullPaymentLeavesTheLedgerDiscount)
     auto f = Open("9");
     FlexGrid *g = f->flxEstList;
     for (const Case &c : cases)
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, c.est), P::ColPayDate, "2026/04/10"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, c.est), P::ColPayDate, "2026/04/10"));
     PressExec(f.get());
 
     Lists lists = ReadLists();
@@ -240,7 +240,7 @@ TEST_F(PaySaveTest, FullPaymentLeavesTheLedgerDiscount)
     // Taken back: the claims as they were.
     for (const Case &c : cases) {
         Msgs().ExpectMsg(902, P::ClearedPaidText(QString("2025%1").arg(c.est, 5, 10, QChar('0'))));
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, c.est), P::ColPayDate, ""));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, c.est), P::ColPayDate, ""));
         Msgs().Verify();
         MarkUncollected(g, RowOf(g, c.est));
     }

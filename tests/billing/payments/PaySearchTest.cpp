@@ -25,7 +25,7 @@ protected:
         auto f = std::make_unique<frmCsPaySearch>();
         f->Load();
         EXPECT_TRUE(f->Loaded());
-        Activate(f.get());
+        ScreenDriving::Activate(f.get());
         return f;
     }
     static QStringList Items(QComboBox *c)

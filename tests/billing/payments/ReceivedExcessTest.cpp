@@ -72,7 +72,7 @@ TEST_F(ReceivedExcessTest, AskedWhereverReceivedWouldExceedTheTotalLessTheDiscou
              f.SetEditMode(1);
              f.SetEstId(Id(est));
              ASSERT_TRUE(f.Loaded());
-             Activate(&f);
+             ScreenDriving::Activate(&f);
              f.cmdMovePrice[1]->click();
              f.idtPayDate[1]->SetValue(QStringLiteral("2026/04/10"));
              SaveAndClose(f, answer);
@@ -88,7 +88,7 @@ TEST_F(ReceivedExcessTest, AskedWhereverReceivedWouldExceedTheTotalLessTheDiscou
          [this](int est, int answer) {
              auto f = Open("9");
              FlexGrid *g = f->flxEstList;
-             ASSERT_TRUE(TypeInCell(g, RowOf(g, est), P::ColPayDate, "2026/04/12"));
+             ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, est), P::ColPayDate, "2026/04/12"));
              SaveAndClose(*f, answer);
          },
          383988,
@@ -103,9 +103,9 @@ TEST_F(ReceivedExcessTest, AskedWhereverReceivedWouldExceedTheTotalLessTheDiscou
          [this](int est, int answer) {
              auto f = OpenLedger();
              FlexGrid *g = f->flxEstList;
-             const int row = RowReading(g, frmCsUrikakeList::ColEstId, Id(est));
+             const int row = ScreenDriving::RowReading(g, frmCsUrikakeList::ColEstId, Id(est));
              ASSERT_NE(row, 0);
-             ASSERT_TRUE(TypeInCell(g, row, frmCsUrikakeList::ColDiscount, "5,000"));
+             ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, frmCsUrikakeList::ColDiscount, "5,000"));
              SaveAndClose(*f, answer);
          },
          479985,
@@ -152,9 +152,9 @@ TEST_F(ReceivedExcessTest, NegativeDiscountCountsNothingOwedOnEveryPath)
     {
         auto f = OpenLedger();
         FlexGrid *g = f->flxEstList;
-        const int row = RowReading(g, frmCsUrikakeList::ColEstId, Id(est));
+        const int row = ScreenDriving::RowReading(g, frmCsUrikakeList::ColEstId, Id(est));
         ASSERT_NE(row, 0);
-        ASSERT_TRUE(TypeInCell(g, row, frmCsUrikakeList::ColDiscount, "-5,000"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, frmCsUrikakeList::ColDiscount, "-5,000"));
         EXPECT_EQ(g->TextMatrix(row, frmCsUrikakeList::ColBalance), "95,997");
         SaveAndClose(*f, vbYes);
     }
@@ -163,7 +163,7 @@ TEST_F(ReceivedExcessTest, NegativeDiscountCountsNothingOwedOnEveryPath)
     {
         auto f = Open("9");
         FlexGrid *g = f->flxEstList;
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, est), P::ColPayDate, "2026/04/12"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, est), P::ColPayDate, "2026/04/12"));
         SaveAndClose(*f, vbYes);
     }
     EXPECT_EQ(Claims(est), QStringList({"2026/03/25/335990", "2026/04/12/95997", "2026/03/13/47998"}));
@@ -195,7 +195,7 @@ TEST_F(ReceivedExcessTest, NegativeDiscountCountsNothingOwedOnEveryPath)
     f.SetEditMode(1);
     f.SetEstId(Id(est));
     ASSERT_TRUE(f.Loaded());
-    Activate(&f);
+    ScreenDriving::Activate(&f);
     EXPECT_EQ(f.numPayPrice[0]->Number(), 335990);
     EXPECT_EQ(f.numPayPrice[1]->Number(), 95997);
     EXPECT_EQ(f.numPayPrice[2]->Number(), 47998);

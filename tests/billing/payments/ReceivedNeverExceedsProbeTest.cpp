@@ -411,7 +411,7 @@ void ReceivedNeverExceedsProbeTest::CheckWorld(const QString &where)
 void ReceivedNeverExceedsProbeTest::TypeDate(const Step &s)
 {
     if (const int row = Row(s.est))
-        TypeInCell(m_list->flxEstList, row, P::ColPayDate, QString::fromUtf8(s.text));
+        ScreenDriving::TypeInCell(m_list->flxEstList, row, P::ColPayDate, QString::fromUtf8(s.text));
 }
 
 void ReceivedNeverExceedsProbeTest::ImpossibleDate(const Step &s)
@@ -423,7 +423,7 @@ void ReceivedNeverExceedsProbeTest::ImpossibleDate(const Step &s)
     const QString date = g->TextMatrix(row, P::ColPayDate);
     const bool update = g->Checked(row, P::ColUpdate), unpaid = g->Checked(row, P::ColUnpaid);
     m_cellRefusals.clear();
-    TypeInCell(g, row, P::ColPayDate, QString::fromUtf8(s.text));
+    ScreenDriving::TypeInCell(g, row, P::ColPayDate, QString::fromUtf8(s.text));
     EXPECT_EQ(m_cellRefusals, QStringList{QString("%1行目の「入金日」に正しい日付を入力して下さい。").arg(row)});
     EXPECT_EQ(g->TextMatrix(row, P::ColPayDate), date);
     EXPECT_EQ(g->Checked(row, P::ColUpdate), update);
@@ -433,7 +433,7 @@ void ReceivedNeverExceedsProbeTest::ImpossibleDate(const Step &s)
 void ReceivedNeverExceedsProbeTest::ClearDate(const Step &s)
 {
     if (const int row = Row(s.est))
-        TypeInCell(m_list->flxEstList, row, P::ColPayDate, QString());
+        ScreenDriving::TypeInCell(m_list->flxEstList, row, P::ColPayDate, QString());
 }
 
 void ReceivedNeverExceedsProbeTest::MarkUncollected(const Step &s)
@@ -611,7 +611,7 @@ std::unique_ptr<frmCsEstimate> ReceivedNeverExceedsProbeTest::OpenInEditor(int e
     EXPECT_TRUE(f->Loaded());
     if (!f->Loaded())
         return nullptr;
-    Activate(f.get());
+    ScreenDriving::Activate(f.get());
     return f;
 }
 
@@ -631,9 +631,9 @@ void ReceivedNeverExceedsProbeTest::SaveInEditor(const Step &s, bool byClosing)
         if (k > claims)
             return; // no such billing row
         dropped = before[s.est].claims[k - 1];
-        ASSERT_TRUE(ChooseInCell(f->flxIns, k, frmCsEstimate::BcInsNm, QString()));
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, k, frmCsEstimate::BcInsNm, QString()));
     } else if (change[0] == "割引") {
-        SetComboText(f->cboDiscount1, change[1]);
+        WidgetKit::SetComboText(f->cboDiscount1, change[1]);
     } else if (change[0] == "内金") {
         f->numPartialPayment->SetValue(change[1].toDouble());
     } else if (k >= 1 && k <= claims) {
@@ -765,8 +765,8 @@ void ReceivedNeverExceedsProbeTest::HandPrice(const Step &s)
     auto f = OpenInEditor(s.est);
     ASSERT_TRUE(f);
     FlexGrid *g = line(*f);
-    ASSERT_TRUE(TypeInCell(g, 1, frmCsEstimate::McSuryo, "1"));
-    ASSERT_TRUE(TypeInCell(g, 1, frmCsEstimate::McPrice, "12,345"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, 1, frmCsEstimate::McSuryo, "1"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, 1, frmCsEstimate::McPrice, "12,345"));
     if (!SaveAndClose(*f, s, before, false))
         return;
     EXPECT_EQ(stored(), "12345|12345");
@@ -775,7 +775,7 @@ void ReceivedNeverExceedsProbeTest::HandPrice(const Step &s)
     f = OpenInEditor(s.est);
     ASSERT_TRUE(f);
     g = line(*f);
-    ASSERT_TRUE(TypeInCell(g, 1, frmCsEstimate::McSuryo, QString::fromUtf8(s.text)));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, 1, frmCsEstimate::McSuryo, QString::fromUtf8(s.text)));
     const QString amount = QString::number(12345 * QString::fromUtf8(s.text).toInt());
     EXPECT_EQ(g->TextMatrix(1, frmCsEstimate::McPrice), amount) << "the clerk's price was not kept";
     if (SaveAndClose(*f, s, before, false)) {
@@ -812,12 +812,12 @@ void ReceivedNeverExceedsProbeTest::FirstClaim(const Step &s)
     for (qsizetype i = 1; i < was.size(); ++i)
         expected << was[i].section('|', 1);
     if (change == "替") {
-        ASSERT_TRUE(ChooseInCell(g, 1, frmCsEstimate::BcInsNm, other));
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(g, 1, frmCsEstimate::BcInsNm, other));
         expected.prepend("|0");
     } else {
-        ASSERT_TRUE(ChooseInCell(g, 1, frmCsEstimate::BcInsNm, QString()));
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(g, 1, frmCsEstimate::BcInsNm, QString()));
         if (change == "移" && was.size() < 3) {
-            ASSERT_TRUE(ChooseInCell(g, int(was.size()) + 1, frmCsEstimate::BcInsNm, other));
+            ASSERT_TRUE(ScreenDriving::ChooseInCell(g, int(was.size()) + 1, frmCsEstimate::BcInsNm, other));
             expected << "|0";
         }
     }

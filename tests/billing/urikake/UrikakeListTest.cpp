@@ -32,16 +32,6 @@
 #include <QRadioButton>
 #include <memory>
 
-using ScreenDriving::Activate;
-using ScreenDriving::CellChoices;
-using ScreenDriving::ChooseInCell;
-using ScreenDriving::ClickHeader;
-using ScreenDriving::EditCell;
-using ScreenDriving::RowTexts;
-using ScreenDriving::TypeInCell;
-using ScreenDriving::TypeInOpenCell;
-using ScreenDriving::Visit;
-
 namespace {
 
 using L = frmCsUrikakeList;
@@ -94,32 +84,32 @@ TEST_F(UrikakeListTest, GridShowsTheLedger)
     EXPECT_EQ(f->cmdExec->text(), "反映(&U)");
     EXPECT_EQ(f->cmdCsv->text(), "CSV出力(&C)");
     const int row = RowOf(g, 2);
-    EXPECT_EQ(RowTexts(g, row, L::ColProducer, L::ColUrikake), (QStringList{"清水 技師",
-                                                                            "202500002",
-                                                                            "山田　花子",
-                                                                            "桜ヶ丘整形外科クリニック",
-                                                                            "中村 陽子",
-                                                                            "長下肢装具（両側支柱）",
-                                                                            "長下肢装具",
-                                                                            "長下肢装具一式",
-                                                                            "2025/05/08",
-                                                                            "352000",
-                                                                            "後期高齢/自己負担",
-                                                                            "2025/06/05",
-                                                                            "2025/06/15",
-                                                                            "2025/05/18",
-                                                                            "2025/06/15",
-                                                                            "2025/06/18",
-                                                                            "352000",
-                                                                            "2025/08/02",
-                                                                            "現金",
-                                                                            "352000",
-                                                                            "1,000",
-                                                                            "-1,000",
-                                                                            "Ⅱ"}));
+    EXPECT_EQ(ScreenDriving::RowTexts(g, row, L::ColProducer, L::ColUrikake), (QStringList{"清水 技師",
+                                                                                           "202500002",
+                                                                                           "山田　花子",
+                                                                                           "桜ヶ丘整形外科クリニック",
+                                                                                           "中村 陽子",
+                                                                                           "長下肢装具（両側支柱）",
+                                                                                           "長下肢装具",
+                                                                                           "長下肢装具一式",
+                                                                                           "2025/05/08",
+                                                                                           "352000",
+                                                                                           "後期高齢/自己負担",
+                                                                                           "2025/06/05",
+                                                                                           "2025/06/15",
+                                                                                           "2025/05/18",
+                                                                                           "2025/06/15",
+                                                                                           "2025/06/18",
+                                                                                           "352000",
+                                                                                           "2025/08/02",
+                                                                                           "現金",
+                                                                                           "352000",
+                                                                                           "1,000",
+                                                                                           "-1,000",
+                                                                                           "Ⅱ"}));
     // The amounts show as "#,##0".
     EXPECT_EQ(g->ColFormat(L::ColEstPrice), "#,##0");
-    EXPECT_EQ(RowTexts(g, row, L::ColPayDate1, 33),
+    EXPECT_EQ(ScreenDriving::RowTexts(g, row, L::ColPayDate1, 33),
               (QStringList{"2025/08/02", "316800", "2025/08/02", "35200", "", "0", "", "0"}));
     for (int r = 1; r < g->Rows(); ++r)
         EXPECT_EQ(g->CellForeColor(r, L::ColBalance), QColor(255, 0, 0));
@@ -140,7 +130,7 @@ TEST_F(UrikakeListTest, EditableCells)
     const int row = RowOf(g, 1);
     ASSERT_EQ(g->TextMatrix(row, L::ColDiscount), "0");
     const QString balance = g->TextMatrix(row, L::ColBalance);
-    ASSERT_TRUE(TypeInCell(g, row, L::ColDiscount, "1000"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, L::ColDiscount, "1000"));
     EXPECT_EQ(g->TextMatrix(row, L::ColDiscount), "1,000");
     EXPECT_EQ(g->TextMatrix(row, L::ColBalance), "-1,000");
     EXPECT_EQ(balance, "0");
@@ -159,31 +149,31 @@ TEST_F(UrikakeListTest, EditableCells)
     for (const auto &a : amounts) {
         if (a.refused)
             Msgs().ExpectMsg(101, refused);
-        ASSERT_TRUE(TypeInCell(g, other, L::ColDiscount, a.typed));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, other, L::ColDiscount, a.typed));
         Msgs().Verify();
         EXPECT_EQ(g->TextMatrix(other, L::ColDiscount), a.shown) << a.typed;
     }
     // The cell takes 10 digits, its commas not counted; more are refused naming the largest.
-    ASSERT_TRUE(TypeInCell(g, other, L::ColDiscount, "1,000,000,000"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, other, L::ColDiscount, "1,000,000,000"));
     EXPECT_EQ(g->TextMatrix(other, L::ColDiscount), "1,000,000,000");
     Msgs().ExpectMsg(101, QString("%1行目の「値引額」に9,999,999,999以内の整数を入力して下さい。").arg(other));
-    ASSERT_TRUE(TypeInCell(g, other, L::ColDiscount, "12,345,678,901"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, other, L::ColDiscount, "12,345,678,901"));
     Msgs().Verify();
     EXPECT_EQ(g->TextMatrix(other, L::ColDiscount), "1,000,000,000");
-    ASSERT_TRUE(TypeInCell(g, other, L::ColDiscount, "1,234"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, other, L::ColDiscount, "1,234"));
     // The same amount again (1000 over 1,000 as estimate 2 came) marks nothing.
     const int four = RowOf(g, 4);
     ASSERT_EQ(g->TextMatrix(RowOf(g, 2), L::ColDiscount), "1,000");
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 2), L::ColDiscount, "1000"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 2), L::ColDiscount, "1000"));
     EXPECT_FALSE(g->Checked(RowOf(g, 2), L::ColUpdate));
 
-    EXPECT_EQ(CellChoices(g, four, L::ColEquipMent), (QStringList{"", "短下肢装具", "長下肢装具"}));
-    EXPECT_EQ(CellChoices(g, four, L::ColPayment), (QStringList{"", "振込", "現金"}));
-    EXPECT_EQ(CellChoices(g, four, L::ColUrikake), (QStringList{"", "Ⅰ", "Ⅱ"}));
-    ASSERT_TRUE(ChooseInCell(g, four, L::ColPayment, "振込"));
+    EXPECT_EQ(ScreenDriving::CellChoices(g, four, L::ColEquipMent), (QStringList{"", "短下肢装具", "長下肢装具"}));
+    EXPECT_EQ(ScreenDriving::CellChoices(g, four, L::ColPayment), (QStringList{"", "振込", "現金"}));
+    EXPECT_EQ(ScreenDriving::CellChoices(g, four, L::ColUrikake), (QStringList{"", "Ⅰ", "Ⅱ"}));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(g, four, L::ColPayment, "振込"));
     EXPECT_EQ(g->TextMatrix(four, L::ColPayment), "振込");
     EXPECT_TRUE(g->Checked(four, L::ColUpdate));
-    ASSERT_TRUE(EditCell(g, four, L::ColEquipMent, "長下肢装具"));
+    ASSERT_TRUE(ScreenDriving::EditCell(g, four, L::ColEquipMent, "長下肢装具"));
     EXPECT_EQ(g->TextMatrix(four, L::ColEquipMent), "長下肢装具");
     ASSERT_TRUE(g->EditCell(four, L::ColArticles));
     EXPECT_EQ(g->EditMaxLength(), 80);
@@ -209,7 +199,7 @@ TEST_F(UrikakeListTest, EditableCells)
     EXPECT_TRUE(f->grab().save(ArtifactPath("frmCsUrikakeList_edited.png")));
 
     // The empty entry clears a value; the row is stored with what it shows.
-    ASSERT_TRUE(ChooseInCell(g, RowOf(g, 2), L::ColUrikake, ""));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(g, RowOf(g, 2), L::ColUrikake, ""));
     // Estimates 1 and 3 are paid in full: each 値引額 is asked about (received above the total
     // less it).
     Msgs().ExpectMsg(905, QString(), vbYes).ExpectMsg(905, QString(), vbYes);
@@ -265,7 +255,7 @@ TEST_F(UrikakeListTest, EditBackToWhatWasReadUnticksTheRow)
         const QString before = DatabaseText(Conn());
         for (const CellEdit &e : c.edits) {
             const QString text = e.text ? QString::fromUtf8(e.text) : read[e.col];
-            ASSERT_TRUE(EditCell(g, row, e.col, text)) << text.toStdString();
+            ASSERT_TRUE(ScreenDriving::EditCell(g, row, e.col, text)) << text.toStdString();
             EXPECT_EQ(g->Checked(row, L::ColUpdate), e.ticked) << text.toStdString();
             EXPECT_EQ(f->DataChanged(), e.ticked) << text.toStdString();
         }
@@ -282,15 +272,15 @@ TEST_F(UrikakeListTest, EditBackToWhatWasReadUnticksTheRow)
     auto f = Open();
     FlexGrid *g = f->flxEstList;
     const int row = RowOf(g, 1);
-    ASSERT_TRUE(TypeInCell(g, row, L::ColDiscount, "5,000"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, L::ColDiscount, "5,000"));
     // The sample's estimate 1 is paid in full: the 値引額 is asked about.
     Msgs().ExpectMsg(905, QString(), vbYes).ExpectMsg(902, "保存しました。");
     f->cmdExec->click();
     Msgs().Verify();
     ASSERT_EQ(EstValue(1, "値引額"), "5000");
-    ASSERT_TRUE(TypeInCell(g, row, L::ColDiscount, "0"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, L::ColDiscount, "0"));
     EXPECT_TRUE(g->Checked(row, L::ColUpdate));
-    ASSERT_TRUE(TypeInCell(g, row, L::ColDiscount, "5,000"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, L::ColDiscount, "5,000"));
     EXPECT_FALSE(g->Checked(row, L::ColUpdate));
     EXPECT_FALSE(f->DataChanged());
 }
@@ -303,10 +293,10 @@ TEST_F(UrikakeListTest, SavingOtherFieldsKeepsTheStoredDiscount)
     auto f = Open();
     FlexGrid *g = f->flxEstList;
     EXPECT_EQ(g->TextMatrix(RowOf(g, 1), L::ColDiscount), "1,235");
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 1), L::ColArticles, "特注"));
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 3), L::ColDiscount, "2,000"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 1), L::ColArticles, "特注"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 3), L::ColDiscount, "2,000"));
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, 1), L::ColArticles, round ? "特注２" : "特注"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 1), L::ColArticles, round ? "特注２" : "特注"));
         if (round == 0)
             Msgs().ExpectMsg(905, QString(), vbYes); // 3 is paid in full: its larger 値引額 is asked about
         Msgs().ExpectMsg(902, "保存しました。");
@@ -330,7 +320,7 @@ TEST_F(UrikakeListTest, EveryRowOfTheSameStoredDiscountKeepsIt)
     for (int r = 1; r < g->Rows(); ++r) {
         EXPECT_EQ(g->TextMatrix(r, L::ColDiscount), "1,235") << r;
         ids << g->TextMatrix(r, L::ColEstId);
-        ASSERT_TRUE(TypeInCell(g, r, L::ColArticles, "特注"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, r, L::ColArticles, "特注"));
     }
     Msgs().ExpectMsg(902, "保存しました。");
     f->cmdExec->click();
@@ -347,8 +337,8 @@ TEST_F(UrikakeListTest, SavingAndClosing)
     {
         auto f = Open();
         FlexGrid *g = f->flxEstList;
-        ASSERT_TRUE(ChooseInCell(g, RowOf(g, 1), L::ColPayment, "現金"));
-        ASSERT_TRUE(ChooseInCell(g, RowOf(g, 4), L::ColPayment, "現金"));
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(g, RowOf(g, 1), L::ColPayment, "現金"));
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(g, RowOf(g, 4), L::ColPayment, "現金"));
         Conn()->Execute("CREATE TRIGGER [refuse] BEFORE UPDATE ON [顧客見積情報] WHEN NEW.[見積ID] = '0000000004' "
                         "BEGIN SELECT RAISE(ABORT, '書き込めません'); END");
         Msgs().ExpectMsg(901);
@@ -371,7 +361,7 @@ TEST_F(UrikakeListTest, SavingAndClosing)
     }
     {
         auto f = Open();
-        ASSERT_TRUE(ChooseInCell(f->flxEstList, RowOf(f->flxEstList, 1), L::ColPayment, "現金"));
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxEstList, RowOf(f->flxEstList, 1), L::ColPayment, "現金"));
         Msgs().ExpectMsg(201, question, vbYes);
         f->cmdClose->click();
         Msgs().Verify();
@@ -386,8 +376,8 @@ TEST_F(UrikakeListTest, DeletedEstimateFailsTheSave)
 {
     auto f = Open();
     FlexGrid *g = f->flxEstList;
-    ASSERT_TRUE(ChooseInCell(g, RowOf(g, 1), L::ColPayment, "現金"));
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 4), L::ColArticles, "特注"));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(g, RowOf(g, 1), L::ColPayment, "現金"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 4), L::ColArticles, "特注"));
     Conn()->Execute("DELETE FROM [顧客見積情報] WHERE [見積ID] = '0000000004'");
     Msgs().ExpectMsg(901, "見積番号：【202500004】の見積が見つかりません。");
     f->cmdExec->click();
@@ -406,7 +396,7 @@ TEST_F(UrikakeListTest, CellStillOpenIsTakenIn)
     {
         auto f = Open();
         FlexGrid *g = f->flxEstList;
-        ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 1), L::ColArticles, "特注インソール"));
+        ASSERT_TRUE(ScreenDriving::TypeInOpenCell(g, RowOf(g, 1), L::ColArticles, "特注インソール"));
         Msgs().ExpectMsg(902, "保存しました。");
         f->cmdExec->click();
         Msgs().Verify();
@@ -414,7 +404,7 @@ TEST_F(UrikakeListTest, CellStillOpenIsTakenIn)
         EXPECT_EQ(EstValue(1, "品名"), "特注インソール");
         EXPECT_FALSE(f->DataChanged());
 
-        ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 3), L::ColDiscount, "500"));
+        ASSERT_TRUE(ScreenDriving::TypeInOpenCell(g, RowOf(g, 3), L::ColDiscount, "500"));
         Msgs().ExpectBox("編集中のデータがあります。反映させてからCSV出力を実行してください。");
         f->cmdCsv->click();
         Msgs().Verify();
@@ -427,7 +417,7 @@ TEST_F(UrikakeListTest, CellStillOpenIsTakenIn)
     {
         auto f = Open();
         FlexGrid *g = f->flxEstList;
-        ASSERT_TRUE(TypeInOpenCell(g, RowOf(g, 3), L::ColDiscount, "2,500"));
+        ASSERT_TRUE(ScreenDriving::TypeInOpenCell(g, RowOf(g, 3), L::ColDiscount, "2,500"));
         Msgs().ExpectMsg(201, "売掛台帳処理は変更されています。保存しますか？", vbYes);
         Msgs().ExpectMsg(905, QString(), vbYes); // 3 is paid in full
         f->close();
@@ -459,7 +449,7 @@ TEST_F(UrikakeListTest, RefusedDiscountStopsTheSave)
 
             next += 100;
             g->FinishEdit(false);
-            ASSERT_TRUE(TypeInOpenCell(g, row, L::ColDiscount, QString::number(next)));
+            ASSERT_TRUE(ScreenDriving::TypeInOpenCell(g, row, L::ColDiscount, QString::number(next)));
             Msgs().ExpectMsg(905, QString(), vbYes); // 3 is paid in full
             Msgs().ExpectMsg(902, "保存しました。");
             f->cmdExec->click();
@@ -472,7 +462,7 @@ TEST_F(UrikakeListTest, RefusedDiscountStopsTheSave)
     // stays and nothing is stored.
     auto f = Open();
     FlexGrid *g = f->flxEstList;
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 1), L::ColDiscount, "500"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 1), L::ColDiscount, "500"));
     const QString stored = DatabaseText(Conn());
     ASSERT_NE(ScreenDriving::KeyIntoOpenCell(g, RowOf(g, 3), L::ColDiscount, "12,34"), nullptr);
     Msgs().ExpectMsg(101, QStringLiteral("%1行目の「値引額」に整数を入力して下さい。").arg(RowOf(g, 3)));
@@ -489,7 +479,7 @@ TEST_F(UrikakeListTest, FileRefusedUntilStored)
 {
     auto f = Open();
     FlexGrid *g = f->flxEstList;
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 1), L::ColDiscount, "500"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 1), L::ColDiscount, "500"));
     Msgs().ExpectBox("編集中のデータがあります。反映させてからCSV出力を実行してください。");
     f->cmdCsv->click();
     Msgs().Verify();
@@ -521,7 +511,7 @@ TEST_F(UrikakeListTest, SearchOpensTheList)
     auto s = std::make_unique<frmCsUrikakeSystem>();
     s->Load();
     ASSERT_TRUE(s->Loaded());
-    Activate(s.get());
+    ScreenDriving::Activate(s.get());
     EXPECT_EQ(s->windowTitle(), "売掛台帳検索");
     EXPECT_TRUE(s->optSearchDay[0]->isChecked());
     EXPECT_TRUE(s->optLedger[1]->isChecked());
@@ -541,7 +531,7 @@ TEST_F(UrikakeListTest, SearchOpensTheList)
 
     // A date typed for the claim date chooses it; a click on the delivery option then searches by
     // delivery date with that pair's own (empty) dates.
-    Visit(s->idtDateFrom[2], s->cmdSearch, [&] { QTest::keyClicks(s->idtDateFrom[2], "2099/01/01"); });
+    ScreenDriving::Visit(s->idtDateFrom[2], s->cmdSearch, [&] { QTest::keyClicks(s->idtDateFrom[2], "2099/01/01"); });
     EXPECT_TRUE(s->optSearchDay[2]->isChecked());
     EXPECT_EQ(s->idtDateTo[2]->Value(), "2099/01/01");
     s->optSearchDay[1]->setChecked(true);
@@ -575,8 +565,8 @@ TEST_F(UrikakeListTest, RowChangedElsewhereIsLeftOutAndTheOthersStored)
 {
     auto f = Open("1900/01/01", "2099/12/31");
     FlexGrid *g = f->flxEstList;
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), L::ColArticles, "特注"));
-    ASSERT_TRUE(ChooseInCell(g, RowOf(g, 1), L::ColPayment, "現金"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 8), L::ColArticles, "特注"));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(g, RowOf(g, 1), L::ColPayment, "現金"));
     OnSecondWorkstation(DbPath(), {"UPDATE [顧客見積情報] SET [値引額] = 3000 WHERE [見積ID] = '0000000008'"});
     const QString stored = DatabaseText(Conn());
     UrikakeEdit changed;
@@ -609,14 +599,14 @@ TEST_F(UrikakeListTest, RowChangedElsewhereIsLeftOutAndTheOthersStored)
     auto again = Open("1900/01/01", "2099/12/31");
     FlexGrid *a = again->flxEstList;
     EXPECT_EQ(a->TextMatrix(RowOf(a, 8), L::ColDiscount), "3,000");
-    ASSERT_TRUE(TypeInCell(a, RowOf(a, 8), L::ColArticles, "特注"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(a, RowOf(a, 8), L::ColArticles, "特注"));
     Msgs().ExpectMsg(902, "保存しました。");
     again->cmdExec->click();
     Msgs().Verify();
     EXPECT_EQ(EstValue(8, "品名"), "特注");
     EXPECT_EQ(EstValue(8, "値引額"), "3000");
     // What this ledger stored is what it read from then on: stored again without a refusal.
-    ASSERT_TRUE(TypeInCell(a, RowOf(a, 8), L::ColArticles, "特注２"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(a, RowOf(a, 8), L::ColArticles, "特注２"));
     Msgs().ExpectMsg(902, "保存しました。");
     again->cmdExec->click();
     Msgs().Verify();
@@ -631,7 +621,7 @@ TEST_F(UrikakeListTest, MemoOrTimeStampStoredElsewhereIsNoReasonToRefuse)
     auto f = Open("1900/01/01", "2099/12/31");
     FlexGrid *g = f->flxEstList;
     for (int est : {1, 4, 8})
-        ASSERT_TRUE(TypeInCell(g, RowOf(g, est), L::ColArticles, "特注"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, est), L::ColArticles, "特注"));
     OnSecondWorkstation(DbPath(), {"UPDATE [顧客見積情報] SET [備考] = '電話あり', [更新日] = #2026/09/01 10:00:00# "
                                    "WHERE [見積ID] = '0000000008'",
                                    "UPDATE [顧客見積請求] SET [領収書発行日] = #2026/09/01#, [更新日] = "
@@ -679,7 +669,7 @@ TEST_F(UrikakeListTest, BalanceSearchKeepsRowsByTheShownBalance)
     auto s = std::make_unique<frmCsUrikakeSystem>();
     s->Load();
     ASSERT_TRUE(s->Loaded());
-    Activate(s.get());
+    ScreenDriving::Activate(s.get());
     s->optSearchDay[3]->setChecked(true);
     s->optLedger[0]->setChecked(true);
     for (const int balance : {1, 2}) {

@@ -14,7 +14,6 @@
 namespace {
 
 using L = frmCsUrikakeList;
-using TypedNumbers::Way;
 
 class UrikakeWholeNumbersTest : public ListFixture {};
 
@@ -38,7 +37,7 @@ TEST_F(UrikakeWholeNumbersTest, DiscountCellReadsTheWholeNumber)
         {"100.5", "", message.arg(QString())},
         {"000012345678901", "", message.arg(QStringLiteral("9,999,999,999以内の"))},
     };
-    for (Way way : TypedNumbers::kEveryWay) {
+    for (TypedNumbers::Way way : TypedNumbers::kEveryWay) {
         for (const auto &c : cases) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.typed, TypedNumbers::Describe(way)).toStdString());
             g->SetTextMatrix(row, L::ColDiscount, QStringLiteral("4,321"));
@@ -49,7 +48,8 @@ TEST_F(UrikakeWholeNumbersTest, DiscountCellReadsTheWholeNumber)
             EXPECT_EQ(g->TextMatrix(row, L::ColDiscount), c.refused.isEmpty() ? c.read : QStringLiteral("4,321"));
         }
     }
-    ASSERT_TRUE(TypedNumbers::EnterInCell(g, row, L::ColDiscount, QStringLiteral("00000000000002500"), Way::Paste));
+    ASSERT_TRUE(TypedNumbers::EnterInCell(g, row, L::ColDiscount, QStringLiteral("00000000000002500"),
+                                          TypedNumbers::Way::Paste));
     EXPECT_EQ(g->TextMatrix(row, L::ColDiscount), QStringLiteral("2,500"));
     // Estimate 3 is paid in full: the 値引額 that makes an excess is asked about first.
     Msgs().ExpectMsg(905, QString(), vbYes).ExpectMsg(902, QStringLiteral("保存しました。"));

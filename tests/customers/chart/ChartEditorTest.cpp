@@ -49,7 +49,7 @@ protected:
         f->SetOrder(&order);
         f->SetDoctor(&doctor);
         EXPECT_TRUE(f->Loaded());
-        Activate(f.get());
+        ScreenDriving::Activate(f.get());
         return f;
     }
     QStringList Doctors(frmCustomerChart &f)
@@ -89,7 +89,7 @@ TEST_F(ChartEditorTest, AddRowAcceptFillsTheObjectsOnly)
     f->cboDoctor->setEditText("佐藤 健一");
     // A code that one institution starts with is taken without the picker; the doctor list
     // then offers that institution's doctors and the typed doctor stays.
-    Visit(f->txtOrderCd, f->txtMemo, [&] { f->txtOrderCd->SetText("H001"); });
+    ScreenDriving::Visit(f->txtOrderCd, f->txtMemo, [&] { f->txtOrderCd->SetText("H001"); });
     EXPECT_EQ(f->txtOrderNm->Text(), "北斗総合病院");
     EXPECT_EQ(Doctors(*f), QStringList{"佐藤 健一"});
     EXPECT_EQ(f->cboDoctor->currentText(), "佐藤 健一");
@@ -169,7 +169,7 @@ TEST_F(ChartEditorTest, SideWordFollowsTheSideBox)
     };
     for (const auto &c : cases) {
         f->txtDiseaseNm->SetText(c.disease);
-        Visit(f->cboLR, f->txtMemo, [&] { f->cboLR->setCurrentIndex(f->cboLR->findText(c.side)); });
+        ScreenDriving::Visit(f->cboLR, f->txtMemo, [&] { f->cboLR->setCurrentIndex(f->cboLR->findText(c.side)); });
         EXPECT_EQ(f->txtDiseaseNm->Text(), c.result) << c.disease.toStdString() << "/" << c.side.toStdString();
     }
 }
@@ -192,15 +192,15 @@ TEST_F(ChartEditorTest, InstitutionPickerAndDoctorList)
         p->cbSelect->click();
         return int(QDialog::Accepted);
     });
-    Visit(f->txtOrderCd, f->txtMemo, [&] { f->txtOrderCd->SetText("H00"); });
+    ScreenDriving::Visit(f->txtOrderCd, f->txtMemo, [&] { f->txtOrderCd->SetText("H00"); });
     Msgs().Verify();
     EXPECT_EQ(f->txtOrderCd->Text(), "H002");
     EXPECT_EQ(f->txtOrderNm->Text(), "桜ヶ丘整形外科クリニック");
     EXPECT_EQ(Doctors(*f), QStringList{"高橋 美咲"});
     EXPECT_EQ(f->cboDoctor->currentText(), "新しい先生");
 
-    Visit(f->txtOrderCd, f->txtMemo, [] {});                               // unchanged
-    Visit(f->txtOrderCd, f->txtMemo, [&] { f->txtOrderCd->SetText(""); }); // emptied: all doctors
+    ScreenDriving::Visit(f->txtOrderCd, f->txtMemo, [] {});                               // unchanged
+    ScreenDriving::Visit(f->txtOrderCd, f->txtMemo, [&] { f->txtOrderCd->SetText(""); }); // emptied: all doctors
     EXPECT_EQ(Doctors(*f), (QStringList{"高橋 美咲", "佐藤 健一"}));
     EXPECT_EQ(f->txtOrderNm->Text(), "桜ヶ丘整形外科クリニック");
 

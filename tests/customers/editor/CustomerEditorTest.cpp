@@ -49,7 +49,7 @@ protected:
         f->SetCustSubId(static_cast<int16_t>(sub));
         EXPECT_EQ(f->Loaded(), loaded);
         if (loaded)
-            Activate(f.get());
+            ScreenDriving::Activate(f.get());
         return f;
     }
 
@@ -75,14 +75,14 @@ protected:
         Msgs().ExpectModal("frmCustomerChart", [&](QDialog *d) {
             auto *c = static_cast<frmCustomerChart *>(d);
             EXPECT_EQ(c->EditMode(), expectedMode);
-            Activate(c);
+            ScreenDriving::Activate(c);
             fill(*c);
             c->cmdExec->click();
             return c->result();
         });
         f.cmdViewChart->click();
         Msgs().Verify();
-        Activate(&f);
+        ScreenDriving::Activate(&f);
     }
     // Removes a chart row through the chart editor's delete mode.
     void DeleteChart(frmCustomer &f, int row)
@@ -163,7 +163,7 @@ TEST_F(CustomerEditorTest, AddCustomerWithInsuranceAndTwoCharts)
     EXPECT_EQ(f->lblAge->text(), "67"); // the birthday of 2026 is still to come
     f->cboSex->setCurrentIndex(f->cboSex->findText("男"));
     f->cboFamilyType->setCurrentIndex(f->cboFamilyType->findText("本人"));
-    Visit(f->txtZip, f->txtAddr2, [&] { f->txtZip->SetText("060-0042"); }); // one code: taken at once
+    ScreenDriving::Visit(f->txtZip, f->txtAddr2, [&] { f->txtZip->SetText("060-0042"); }); // one code: taken at once
     EXPECT_EQ(f->txtZip->Text(), "060-0042");
     EXPECT_EQ(f->cboPref->currentText(), "北海道");
     EXPECT_EQ(f->cboCity->currentText(), "札幌市中央区");
@@ -177,12 +177,12 @@ TEST_F(CustomerEditorTest, AddCustomerWithInsuranceAndTwoCharts)
     EXPECT_FALSE(f->txtInsured->isEnabled());
     f->txtCsMemo->SetText("右膝に金属プレートあり");
 
-    EXPECT_TRUE(ChooseInCell(f->flxIns, 1, 2, "国保"));
+    EXPECT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 1, 2, "国保"));
     EXPECT_EQ(f->flxIns->TextMatrix(1, 1), "2");
-    EXPECT_TRUE(ChooseInCell(f->flxIns, 2, 2, "身体障害者"));
-    EXPECT_EQ(CellChoices(f->flxIns, 4, 2), (QStringList{"", "自己負担"}));
-    EXPECT_EQ(CellChoices(f->flxIns, 3, 2).size(), 16); // the empty entry and every category
-    EXPECT_TRUE(ChooseInCell(f->flxIns, 4, 2, "自己負担"));
+    EXPECT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, 2, "身体障害者"));
+    EXPECT_EQ(ScreenDriving::CellChoices(f->flxIns, 4, 2), (QStringList{"", "自己負担"}));
+    EXPECT_EQ(ScreenDriving::CellChoices(f->flxIns, 3, 2).size(), 16); // the empty entry and every category
+    EXPECT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 4, 2, "自己負担"));
     EXPECT_FALSE(f->flxIns->EditCell(1, 0)); // only the name column is edited
     f->flxChart->SetRow(1);
     f->cmdDelChart->click(); // the add row cannot be deleted: no chart editor opens
@@ -246,10 +246,10 @@ TEST_F(CustomerEditorTest, EnterMovesOnInReadingOrder)
 {
     auto f = Open(0);
     QWidget *insured = f->optIns[1]->isChecked() ? f->optIns[1] : f->optIns[0];
-    ExpectEnterWalk(f.get(), {f->txtName1,      f->txtName2,    f->txtKana1, f->txtKana2, f->idtBirth, f->cboSex,
-                              f->cboFamilyType, f->cboPriceKbn, f->txtZip,   f->cboPref,  f->cboCity,  f->txtAddr1,
-                              f->txtAddr2,      f->txtTelNo,    f->txtFax,   f->txtEmail, insured,     f->txtInsured,
-                              f->flxIns,        f->txtCsMemo,   f->flxChart});
+    ScreenDriving::ExpectEnterWalk(
+        f.get(), {f->txtName1,    f->txtName2, f->txtKana1, f->txtKana2,   f->idtBirth, f->cboSex,    f->cboFamilyType,
+                  f->cboPriceKbn, f->txtZip,   f->cboPref,  f->cboCity,    f->txtAddr1, f->txtAddr2,  f->txtTelNo,
+                  f->txtFax,      f->txtEmail, insured,     f->txtInsured, f->flxIns,   f->txtCsMemo, f->flxChart});
 
     f->idtBirth->setFocus();
     QTest::keyClicks(f->idtBirth, "1958/07/21");
@@ -272,7 +272,8 @@ TEST_F(CustomerEditorTest, NameOfAPasteWithNulIsSavedWhole)
 {
     auto f = Open(0);
     QApplication::clipboard()->setText(QStringLiteral("北") + QChar(0) + QStringLiteral("村"));
-    Visit(f->txtName1, f->txtName2, [&] { QTest::keyClick(f->txtName1, Qt::Key_V, Qt::ControlModifier); });
+    ScreenDriving::Visit(f->txtName1, f->txtName2,
+                         [&] { QTest::keyClick(f->txtName1, Qt::Key_V, Qt::ControlModifier); });
     f->txtName2->SetText("誠司");
     EXPECT_EQ(f->txtName1->Text(), "北村");
     Msgs().ExpectMsg(902, "顧客番号:202600001 で新規登録しました。");
@@ -391,7 +392,7 @@ TEST_F(CustomerEditorTest, CancelReloadsTheStoredCustomer)
     StoreKitamura();
     auto f = Open(1, kId);
     f->txtName1->SetText("喜多村");
-    EXPECT_TRUE(ChooseInCell(f->flxIns, 4, 2, ""));
+    EXPECT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 4, 2, ""));
     DeleteChart(*f, 1);
     EXPECT_EQ(GridColumn(f->flxChart, 1), (QStringList{"3", "0"}));
     EXPECT_EQ(GridColumn(f->flxChart, 0), (QStringList{"1", "2"}));
@@ -411,7 +412,7 @@ TEST_F(CustomerEditorTest, CancelReloadsTheStoredCustomer)
     // In add mode the form is emptied again.
     auto g = Open(0);
     g->txtName1->SetText("山本");
-    EXPECT_TRUE(ChooseInCell(g->flxIns, 1, 2, "社保"));
+    EXPECT_TRUE(ScreenDriving::ChooseInCell(g->flxIns, 1, 2, "社保"));
     Msgs().ExpectMsg(302, QString(), vbYes);
     g->cmdCancel->click();
     EXPECT_EQ(g->txtName1->Text(), "");
@@ -466,11 +467,11 @@ TEST_F(CustomerEditorTest, MoreThanFourInsuranceRowsAreShownAndSaved)
     EXPECT_EQ(f->flxIns->Rows(), 7);
     EXPECT_EQ(GridColumn(f->flxIns, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(GridColumn(f->flxIns, 2), (QStringList{"社保", "国保", "", "自己負担", "交通事故", "労災"}));
-    EXPECT_EQ(CellChoices(f->flxIns, 4, 2), (QStringList{"", "自己負担"}));
-    EXPECT_EQ(CellChoices(f->flxIns, 6, 2).size(), 16);
+    EXPECT_EQ(ScreenDriving::CellChoices(f->flxIns, 4, 2), (QStringList{"", "自己負担"}));
+    EXPECT_EQ(ScreenDriving::CellChoices(f->flxIns, 6, 2).size(), 16);
 
-    EXPECT_TRUE(ChooseInCell(f->flxIns, 2, 2, ""));
-    EXPECT_TRUE(ChooseInCell(f->flxIns, 6, 2, "生活保護"));
+    EXPECT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, 2, ""));
+    EXPECT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 6, 2, "生活保護"));
     Msgs().ExpectMsg(902, "保存しました。");
     f->cmdExec[0]->click();
     EXPECT_EQ(InsRows(kId, 1), (QStringList{"1:1", "2:99", "3:9", "4:10"}));
@@ -492,7 +493,7 @@ TEST_F(CustomerEditorTest, FailedOrCancelledSaveRollsBackAndKeepsTheScreen)
     auto f = Open(0);
     f->txtName1->SetText("北村");
     f->txtKana1->SetText("ｷﾀﾑﾗ");
-    EXPECT_TRUE(ChooseInCell(f->flxIns, 1, 2, "国保"));
+    EXPECT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 1, 2, "国保"));
     Exec("ALTER TABLE [顧客保険] RENAME TO [顧客保険_休止]");
 
     QString customersWhenShown = "<not shown>";
@@ -558,9 +559,9 @@ TEST_F(CustomerEditorTest, AddressHelpersAndAge)
     EXPECT_EQ(f->txtZip->Text(), "060-0042");
     EXPECT_EQ(f->txtAddr1->Text(), "大通西");
 
-    Visit(f->txtZip, f->txtTelNo, [] {});                                   // unchanged
-    Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText(""); });         // empty
-    Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText("070-0031"); }); // searched as 0700031
+    ScreenDriving::Visit(f->txtZip, f->txtTelNo, [] {});                                   // unchanged
+    ScreenDriving::Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText(""); });         // empty
+    ScreenDriving::Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText("070-0031"); }); // searched as 0700031
     EXPECT_EQ(f->cboCity->currentText(), "旭川市");
     EXPECT_EQ(f->txtAddr1->Text(), "一条通");
     Msgs().ExpectMsg(902, "該当する郵便番号情報は登録されていません。");
@@ -575,9 +576,9 @@ TEST_F(CustomerEditorTest, AddressHelpersAndAge)
     f->cboCity->setEditText("旭川市");
     f->txtAddr1->SetText("一条通");
     f->txtAddr2->SetText("8丁目");
-    Visit(f->cboPref, f->txtTelNo, [] {}); // unchanged
+    ScreenDriving::Visit(f->cboPref, f->txtTelNo, [] {}); // unchanged
     EXPECT_EQ(f->txtAddr2->Text(), "8丁目");
-    Visit(f->cboPref, f->txtTelNo, [&] { f->cboPref->setEditText("東京都"); });
+    ScreenDriving::Visit(f->cboPref, f->txtTelNo, [&] { f->cboPref->setEditText("東京都"); });
     EXPECT_EQ(f->cboCity->currentText(), "");
     EXPECT_EQ(f->txtAddr1->Text(), "");
     EXPECT_EQ(f->txtAddr2->Text(), "");

@@ -41,7 +41,7 @@ protected:
         auto f = std::make_unique<frmCustomerList>();
         f->Load();
         EXPECT_TRUE(f->Loaded());
-        Activate(f.get());
+        ScreenDriving::Activate(f.get());
         return f;
     }
     static QStringList Col(frmCustomerList &f, int col)
@@ -54,7 +54,7 @@ protected:
     // Types into a filter box and leaves it.
     static void Filter(QWidget *box, QWidget *next, const QString &text)
     {
-        Visit(box, next, [&] {
+        ScreenDriving::Visit(box, next, [&] {
             if (auto *t = qobject_cast<ImText *>(box))
                 t->SetText(text);
             else
@@ -181,7 +181,8 @@ TEST_F(CustomerListScreenTest, FilterPastedWithNulFiltersByTheText)
     auto f = Open();
     f->stKana->SetTab(frmCustomerList::TabAll);
     QApplication::clipboard()->setText(QStringLiteral("旭川") + QChar(0) + QStringLiteral("市"));
-    Visit(f->cboCity, f->flxData, [&] { QTest::keyClick(f->cboCity->lineEdit(), Qt::Key_V, Qt::ControlModifier); });
+    ScreenDriving::Visit(f->cboCity, f->flxData,
+                         [&] { QTest::keyClick(f->cboCity->lineEdit(), Qt::Key_V, Qt::ControlModifier); });
     EXPECT_EQ(f->cboCity->currentText(), "旭川市");
     EXPECT_EQ(Col(*f, 1), (QStringList{"00000003", "00000006"}));
 }
@@ -214,7 +215,7 @@ TEST_F(CustomerListScreenTest, RowsFollowTheEditorWithoutQueryingAgain)
     Msgs().ExpectModal("frmCustomer", [&](QDialog *d) {
         auto *e = static_cast<frmCustomer *>(d);
         EXPECT_EQ(e->EditMode(), 0);
-        Activate(e);
+        ScreenDriving::Activate(e);
         e->txtName1->SetText("山本");
         e->txtName2->SetText("和子");
         e->txtKana1->SetText("ﾔﾏﾓﾄ");
@@ -238,7 +239,7 @@ TEST_F(CustomerListScreenTest, RowsFollowTheEditorWithoutQueryingAgain)
         auto *e = static_cast<frmCustomer *>(d);
         EXPECT_EQ(e->EditMode(), 1);
         EXPECT_EQ(e->CustId(), "00000002");
-        Activate(e);
+        ScreenDriving::Activate(e);
         e->txtName2->SetText("由美");
         Msgs().ExpectMsg(902, "保存しました。");
         e->cmdExec[0]->click();
@@ -253,7 +254,7 @@ TEST_F(CustomerListScreenTest, RowsFollowTheEditorWithoutQueryingAgain)
     f->flxData->SetRow(2);
     Msgs().ExpectModal("frmCustomer", [&](QDialog *d) {
         auto *e = static_cast<frmCustomer *>(d);
-        Activate(e);
+        ScreenDriving::Activate(e);
         e->txtAddr1->SetText("南一条西5丁目");
         Msgs().ExpectMsg(902, "保存しました。");
         e->cmdExec[1]->click();

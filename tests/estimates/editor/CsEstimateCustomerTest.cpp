@@ -18,14 +18,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
-using ScreenDriving::CellChoices;
-using ScreenDriving::ChooseInCell;
-using ScreenDriving::EditCell;
-using ScreenDriving::ExpectEnterWalk;
-using ScreenDriving::Named;
-using ScreenDriving::TypeInCell;
-using ScreenDriving::Visit;
-
 namespace {
 
 const QString kCustomerSaveQuestion = QStringLiteral("見積は変更されています。保存しますか？");
@@ -130,7 +122,7 @@ TEST_F(CsEstimateCustomerTest, EraEntrySetsTheBirthDate)
     for (const Case &c : cases) {
         if (c.refused)
             Msgs().ExpectBox(c.typed + QStringLiteral("は日付として入力できません。 h010203 のように入力してください"));
-        Visit(f->txtEra, f->txtTelNo, [&] {
+        ScreenDriving::Visit(f->txtEra, f->txtTelNo, [&] {
             EXPECT_EQ(f->txtEra->Text(), QString()); // entering empties the hint
             Type(f->txtEra, c.typed);
         });
@@ -141,7 +133,7 @@ TEST_F(CsEstimateCustomerTest, EraEntrySetsTheBirthDate)
         EXPECT_EQ(f->txtEra->Text(), kEraHint);
     }
     // Emptying the birth date empties both labels.
-    Visit(f->idtBirth, f->txtTelNo, [&] { f->idtBirth->setText(QString()); });
+    ScreenDriving::Visit(f->idtBirth, f->txtTelNo, [&] { f->idtBirth->setText(QString()); });
     EXPECT_EQ(f->lblAge->text(), QString());
     EXPECT_EQ(f->lblEra->text(), QString());
 }
@@ -154,8 +146,8 @@ TEST_F(CsEstimateCustomerTest, NamesFindTheCustomerWithBillingRowsAndChart)
 {
     auto f = Open(0);
     QSignalSpy products(f->cmdProductSelect, &QPushButton::clicked);
-    Visit(f->txtName1, f->txtTelNo, [] {});
-    Visit(f->txtName1, f->txtTelNo, [&] { f->txtName1->SetText(QStringLiteral("北村")); });
+    ScreenDriving::Visit(f->txtName1, f->txtTelNo, [] {});
+    ScreenDriving::Visit(f->txtName1, f->txtTelNo, [&] { f->txtName1->SetText(QStringLiteral("北村")); });
     EXPECT_EQ(f->lblName->text(), QStringLiteral("北村"));
 
     // 氏名に同じ: the insured name follows the names.
@@ -164,7 +156,7 @@ TEST_F(CsEstimateCustomerTest, NamesFindTheCustomerWithBillingRowsAndChart)
     EXPECT_EQ(f->txtInsured->Text(), QStringLiteral("北村"));
     ExpectPicker(QStringLiteral("顧客"), {QStringLiteral("202600001"), QStringLiteral("202600002")}, 3,
                  QStringLiteral("202600001"));
-    Visit(f->txtName2, f->txtTelNo, [&] { f->txtName2->SetText(QStringLiteral("健")); });
+    ScreenDriving::Visit(f->txtName2, f->txtTelNo, [&] { f->txtName2->SetText(QStringLiteral("健")); });
     Msgs().Verify();
 
     EXPECT_EQ(f->lblCsId->text(), QStringLiteral("00000101"));
@@ -191,15 +183,15 @@ TEST_F(CsEstimateCustomerTest, NamesFindTheCustomerWithBillingRowsAndChart)
     EXPECT_EQ(f->cboDoctor->currentText(), QStringLiteral("佐藤 健一"));
 
     // A numbered customer is not searched again from its names.
-    Visit(f->txtName2, f->txtTelNo, [&] { f->txtName2->SetText(QStringLiteral("健二")); });
+    ScreenDriving::Visit(f->txtName2, f->txtTelNo, [&] { f->txtName2->SetText(QStringLiteral("健二")); });
     EXPECT_EQ(f->lblName->text(), QStringLiteral("北村　健二"));
     EXPECT_EQ(products.count(), 0);
 
     // The typed product code presses the template picker only when it changed to a code.
-    Visit(f->txtProductCd, f->txtTelNo, [] {});
-    Visit(f->txtProductCd, f->txtTelNo, [&] { f->txtProductCd->SetText(QStringLiteral("KA-01")); });
+    ScreenDriving::Visit(f->txtProductCd, f->txtTelNo, [] {});
+    ScreenDriving::Visit(f->txtProductCd, f->txtTelNo, [&] { f->txtProductCd->SetText(QStringLiteral("KA-01")); });
     EXPECT_EQ(products.count(), 1);
-    Visit(f->txtProductCd, f->txtTelNo, [&] { f->txtProductCd->SetText(QString()); });
+    ScreenDriving::Visit(f->txtProductCd, f->txtTelNo, [&] { f->txtProductCd->SetText(QString()); });
     EXPECT_EQ(products.count(), 1);
 
     // The picked customer is unsaved: closing asks.
@@ -290,10 +282,10 @@ TEST_F(CsEstimateCustomerTest, ChartPickerListsTheCustomersCharts)
 TEST_F(CsEstimateCustomerTest, PostalCodesAndPrefecture)
 {
     auto f = Open(0);
-    Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText(QStringLiteral("1_3")); }); // matches nothing
+    ScreenDriving::Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText(QStringLiteral("1_3")); }); // matches nothing
     EXPECT_EQ(f->cboPref->currentText(), QString());
     f->txtAddr2->SetText(QStringLiteral("3階"));
-    Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText(QStringLiteral("123-45")); });
+    ScreenDriving::Visit(f->txtZip, f->txtTelNo, [&] { f->txtZip->SetText(QStringLiteral("123-45")); });
     EXPECT_EQ(f->txtZip->Text(), QStringLiteral("123-4567"));
     EXPECT_EQ(f->cboPref->currentText(), QStringLiteral("東京都"));
     EXPECT_EQ(f->cboCity->currentText(), QStringLiteral("千代田区"));
@@ -301,8 +293,8 @@ TEST_F(CsEstimateCustomerTest, PostalCodesAndPrefecture)
     EXPECT_EQ(f->txtAddr2->Text(), QString());
 
     // Only a prefecture: its codes are listed; the one chosen fills the address.
-    SetComboText(f->cboPref, QStringLiteral("北海道"));
-    SetComboText(f->cboCity, QString());
+    WidgetKit::SetComboText(f->cboPref, QStringLiteral("北海道"));
+    WidgetKit::SetComboText(f->cboCity, QString());
     f->txtAddr1->SetText(QString());
     ExpectPicker(QStringLiteral("郵便番号"),
                  {QStringLiteral("0600001"), QStringLiteral("0600042"), QStringLiteral("0700031")}, 1,
@@ -314,9 +306,9 @@ TEST_F(CsEstimateCustomerTest, PostalCodesAndPrefecture)
     EXPECT_EQ(f->txtAddr1->Text(), QStringLiteral("一条通"));
 
     f->txtAddr2->SetText(QStringLiteral("8丁目"));
-    Visit(f->cboPref, f->txtTelNo, [] {}); // unchanged
+    ScreenDriving::Visit(f->cboPref, f->txtTelNo, [] {}); // unchanged
     EXPECT_EQ(f->txtAddr2->Text(), QStringLiteral("8丁目"));
-    Visit(f->cboPref, f->txtTelNo, [&] { f->cboPref->setEditText(QStringLiteral("東京都")); });
+    ScreenDriving::Visit(f->cboPref, f->txtTelNo, [&] { f->cboPref->setEditText(QStringLiteral("東京都")); });
     EXPECT_EQ(f->cboCity->currentText(), QString());
     EXPECT_EQ(f->txtAddr1->Text(), QString());
     EXPECT_EQ(f->txtAddr2->Text(), QString());
@@ -330,9 +322,9 @@ TEST_F(CsEstimateCustomerTest, InstitutionKeepsTheDoctorText)
 {
     auto f = Open(0);
     f->cboDoctor->setEditText(QStringLiteral("山田 太郎"));
-    Visit(f->txtOrderCd, f->txtTelNo, [] {}); // unchanged: nothing
+    ScreenDriving::Visit(f->txtOrderCd, f->txtTelNo, [] {}); // unchanged: nothing
     ExpectPicker(QStringLiteral("受注先"), {QStringLiteral("H001"), QStringLiteral("H002")}, 2, QStringLiteral("H002"));
-    Visit(f->txtOrderCd, f->txtTelNo, [&] { f->txtOrderCd->SetText(QStringLiteral("H00")); });
+    ScreenDriving::Visit(f->txtOrderCd, f->txtTelNo, [&] { f->txtOrderCd->SetText(QStringLiteral("H00")); });
     Msgs().Verify();
     EXPECT_EQ(f->txtOrderCd->Text(), QStringLiteral("H002"));
     EXPECT_EQ(f->txtOrderNm->Text(), QStringLiteral("桜ヶ丘整形外科クリニック"));
@@ -340,7 +332,7 @@ TEST_F(CsEstimateCustomerTest, InstitutionKeepsTheDoctorText)
     ASSERT_EQ(f->cboDoctor->count(), 1);
     EXPECT_EQ(f->cboDoctor->itemText(0), QStringLiteral("高橋 美咲"));
 
-    Visit(f->txtOrderCd, f->txtTelNo, [&] { f->txtOrderCd->SetText(QStringLiteral("H01")); });
+    ScreenDriving::Visit(f->txtOrderCd, f->txtTelNo, [&] { f->txtOrderCd->SetText(QStringLiteral("H01")); });
     EXPECT_EQ(f->txtOrderNm->Text(), QStringLiteral("北斗リハビリテーション病院"));
     EXPECT_EQ(f->cboDoctor->currentText(), QStringLiteral("山田 太郎"));
     EXPECT_EQ(f->cboDoctor->itemText(0), QStringLiteral("田中 誠"));
@@ -356,7 +348,7 @@ TEST_F(CsEstimateCustomerTest, LifeYearsGiveTheEndDate)
     f->numLifeYear->SetValue(0.0);
     EXPECT_EQ(f->idtLifeEnd->Value(), QStringLiteral("2027/02/28"));
     gSysDate = QDate(2026, 4, 1);
-    Visit(f->numLifeYear, f->txtTelNo, [&] { Type(f->numLifeYear, QStringLiteral("5")); });
+    ScreenDriving::Visit(f->numLifeYear, f->txtTelNo, [&] { Type(f->numLifeYear, QStringLiteral("5")); });
     EXPECT_EQ(f->idtLifeEnd->Value(), QStringLiteral("2031/04/01"));
 }
 
@@ -371,8 +363,9 @@ TEST_F(CsEstimateCustomerTest, BillingGridListsAndParties)
     f->txtName2->SetText(QStringLiteral("健一"));
     f->txtInsured->SetText(QStringLiteral("北村 一郎"));
 
-    EXPECT_EQ(CellChoices(f->flxIns, 4, F::BcInsNm), (QStringList{QString(), QStringLiteral("自己負担")}));
-    const QStringList insChoices = CellChoices(f->flxIns, 1, F::BcInsNm);
+    EXPECT_EQ(ScreenDriving::CellChoices(f->flxIns, 4, F::BcInsNm),
+              (QStringList{QString(), QStringLiteral("自己負担")}));
+    const QStringList insChoices = ScreenDriving::CellChoices(f->flxIns, 1, F::BcInsNm);
     EXPECT_EQ(insChoices.size(), 16); // the empty entry and the 15 valid 法別, by 順番
     EXPECT_EQ(insChoices.mid(0, 3), (QStringList{QString(), QStringLiteral("自己負担"), QStringLiteral("自費")}));
     EXPECT_FALSE(insChoices.contains(QStringLiteral("船員")));
@@ -380,11 +373,11 @@ TEST_F(CsEstimateCustomerTest, BillingGridListsAndParties)
         EXPECT_FALSE(f->flxIns->EditCell(1, col)) << col;
 
     // No 法別: every valid party, newest first; a 法別: only its valid links.
-    EXPECT_EQ(CellChoices(f->flxIns, 1, F::BcClaimCd).mid(1),
+    EXPECT_EQ(ScreenDriving::CellChoices(f->flxIns, 1, F::BcClaimCd).mid(1),
               (QStringList{QStringLiteral("C004"), QStringLiteral("C002"), QStringLiteral("C001")}));
-    ASSERT_TRUE(ChooseInCell(f->flxIns, 1, F::BcInsNm, QStringLiteral("社保")));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 1, F::BcInsNm, QStringLiteral("社保")));
     EXPECT_EQ(BillingRow(*f, 1), QStringLiteral("1|社保|||"));
-    EXPECT_EQ(CellChoices(f->flxIns, 1, F::BcClaimCd),
+    EXPECT_EQ(ScreenDriving::CellChoices(f->flxIns, 1, F::BcClaimCd),
               (QStringList{QString(), QStringLiteral("C004"), QStringLiteral("C001")}));
 
     struct Step {
@@ -401,20 +394,20 @@ TEST_F(CsEstimateCustomerTest, BillingGridListsAndParties)
         {1, QString(), QStringLiteral("1|社保|||")},
     };
     for (const Step &s : steps) {
-        ASSERT_TRUE(EditCell(f->flxIns, s.row, F::BcClaimCd, s.code)) << s.code.toStdString();
+        ASSERT_TRUE(ScreenDriving::EditCell(f->flxIns, s.row, F::BcClaimCd, s.code)) << s.code.toStdString();
         EXPECT_EQ(BillingRow(*f, s.row), s.expected) << s.code.toStdString();
     }
 
     // 自費: the customer's own names.
-    ASSERT_TRUE(ChooseInCell(f->flxIns, 2, F::BcInsNm, QStringLiteral("自費")));
-    EXPECT_EQ(CellChoices(f->flxIns, 2, F::BcClaimCd),
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, F::BcInsNm, QStringLiteral("自費")));
+    EXPECT_EQ(ScreenDriving::CellChoices(f->flxIns, 2, F::BcClaimCd),
               (QStringList{QStringLiteral("氏名"), QStringLiteral("被保険者名"), QStringLiteral("直接入力")}));
-    ASSERT_TRUE(ChooseInCell(f->flxIns, 2, F::BcClaimCd, QStringLiteral("氏名")));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, F::BcClaimCd, QStringLiteral("氏名")));
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("20|自費|||北村　健一"));
-    ASSERT_TRUE(ChooseInCell(f->flxIns, 2, F::BcClaimCd, QStringLiteral("被保険者名")));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, F::BcClaimCd, QStringLiteral("被保険者名")));
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("20|自費|||北村 一郎"));
-    ASSERT_TRUE(ChooseInCell(f->flxIns, 2, F::BcClaimCd, QStringLiteral("直接入力")));
-    ASSERT_TRUE(TypeInCell(f->flxIns, 2, F::BcClaimNm, QStringLiteral("北村 花子")));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, F::BcClaimCd, QStringLiteral("直接入力")));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(f->flxIns, 2, F::BcClaimNm, QStringLiteral("北村 花子")));
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("20|自費|||北村 花子"));
 
     // 内金額 is open while a billing row is left behind; the empty 保険名 takes the rows out and
@@ -422,8 +415,8 @@ TEST_F(CsEstimateCustomerTest, BillingGridListsAndParties)
     LeaveGrid(*f);
     EXPECT_TRUE(f->numPartialPayment->isEnabled());
     f->numPartialPayment->SetValue(3000.0);
-    ASSERT_TRUE(ChooseInCell(f->flxIns, 1, F::BcInsNm, QString()));
-    ASSERT_TRUE(ChooseInCell(f->flxIns, 2, F::BcInsNm, QString()));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 1, F::BcInsNm, QString()));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, F::BcInsNm, QString()));
     EXPECT_EQ(BillingRow(*f, 2), QStringLiteral("||||北村 花子"));
     LeaveGrid(*f);
     EXPECT_FALSE(f->numPartialPayment->isEnabled());
@@ -461,7 +454,7 @@ TEST_F(CsEstimateCustomerTest, PartialPaymentSurvivesClaimRowResets)
 
     // Every billing row taken out and the grid left: 内金額 closes and keeps its value.
     for (int r = 1; r <= 3; ++r)
-        ASSERT_TRUE(ChooseInCell(f->flxIns, r, F::BcInsNm, QString()));
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, r, F::BcInsNm, QString()));
     LeaveGrid(*f);
     EXPECT_FALSE(f->numPartialPayment->isEnabled());
     EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("5000"));
@@ -472,14 +465,14 @@ TEST_F(CsEstimateCustomerTest, PartialPaymentSurvivesClaimRowResets)
 
     // A billing row again, of another payer: the 5,000 went with 社保 and moves to no other
     // payer; claim 1 holds nothing and 内金額 shows it.
-    ASSERT_TRUE(ChooseInCell(f->flxIns, 2, F::BcInsNm, QStringLiteral("国保")));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 2, F::BcInsNm, QStringLiteral("国保")));
     LeaveGrid(*f);
     EXPECT_TRUE(f->numPartialPayment->isEnabled());
     EXPECT_EQ(f->numPayPrice[0]->Value(), QStringLiteral("0"));
     EXPECT_EQ(f->numPartialPayment->Value(), QStringLiteral("0"));
     EXPECT_EQ(claim1(), QStringLiteral("0"));
     // 社保 chosen again, above it: claim 1 is 社保's with its 5,000 again.
-    ASSERT_TRUE(ChooseInCell(f->flxIns, 1, F::BcInsNm, QStringLiteral("社保")));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 1, F::BcInsNm, QStringLiteral("社保")));
     LeaveGrid(*f);
     EXPECT_EQ(f->numPayPrice[0]->Value(), QStringLiteral("5000"));
     EXPECT_EQ(f->numPayPrice[1]->Value(), QStringLiteral("0"));
@@ -502,9 +495,9 @@ TEST_F(CsEstimateCustomerTest, PictureOfThePickedCustomer)
     ExpectPicker(QStringLiteral("顧客"), {QStringLiteral("202600001")}, 3, QStringLiteral("202600001"));
     f->cmdCustSelect->click();
     Msgs().Verify();
-    ASSERT_TRUE(EditCell(f->flxIns, 1, frmCsEstimate::BcClaimCd, QStringLiteral("C001")));
-    ASSERT_TRUE(ChooseInCell(f->flxIns, 3, frmCsEstimate::BcClaimCd, QStringLiteral("氏名")));
-    Visit(f->txtEra, f->txtTelNo, [&] { Type(f->txtEra, QStringLiteral("s330721")); });
+    ASSERT_TRUE(ScreenDriving::EditCell(f->flxIns, 1, frmCsEstimate::BcClaimCd, QStringLiteral("C001")));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(f->flxIns, 3, frmCsEstimate::BcClaimCd, QStringLiteral("氏名")));
+    ScreenDriving::Visit(f->txtEra, f->txtTelNo, [&] { Type(f->txtEra, QStringLiteral("s330721")); });
     f->cboProducer->setEditText(QStringLiteral("製作 一郎"));
     f->numLifeYear->SetValue(3.0);
     f->idtPickPtnDate->SetValue(QStringLiteral("2026/04/03"));
@@ -529,15 +522,16 @@ TEST_F(CsEstimateCustomerTest, EnterMovesOnInReadingOrder)
                              f->idtBirth,   f->txtEra,   f->cboSex,   f->cboFamilyType, insured};
     if (f->txtInsured->isEnabled())
         walk << f->txtInsured;
-    walk << QList<QWidget *>{f->txtZip,       f->cboPref, f->cboCity,     f->txtAddr1,     f->txtAddr2,
-                             f->txtTelNo,     f->txtFax,  f->txtCsMemo,   f->txtChartCd,   Named(f.get(), "txtGrantNo"),
-                             f->txtDiseaseNm, f->cboLR,   f->idtHospDate, f->txtOrderCd,   f->txtOrderNm,
-                             f->cboDoctor,    f->flxIns,  f->cboProducer, f->txtProductCd, f->numLifeYear,
-                             f->idtLifeEnd};
+    walk << QList<QWidget *>{
+        f->txtZip,       f->cboPref, f->cboCity,     f->txtAddr1,     f->txtAddr2,
+        f->txtTelNo,     f->txtFax,  f->txtCsMemo,   f->txtChartCd,   ScreenDriving::Named(f.get(), "txtGrantNo"),
+        f->txtDiseaseNm, f->cboLR,   f->idtHospDate, f->txtOrderCd,   f->txtOrderNm,
+        f->cboDoctor,    f->flxIns,  f->cboProducer, f->txtProductCd, f->numLifeYear,
+        f->idtLifeEnd};
     if (f->numPartialPayment->isEnabled())
         walk << f->numPartialPayment;
     walk << QList<QWidget *>{f->idtPickPtnDate2, f->idtDelvFinDate2, f->idtPayPrtDate2, f->cboCharge1, f->cmdExec};
-    ExpectEnterWalk(f.get(), walk);
+    ScreenDriving::ExpectEnterWalk(f.get(), walk);
 
     f->idtBirth->setFocus();
     QTest::keyClicks(f->idtBirth, "1958/07/21");

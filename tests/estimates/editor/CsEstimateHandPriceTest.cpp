@@ -12,8 +12,6 @@
 namespace {
 
 using F = frmCsEstimate;
-using ScreenDriving::RowReading;
-using ScreenDriving::TypeInCell;
 
 class CsEstimateHandPriceTest : public CsEstimatePriceFixture {
 protected:
@@ -109,13 +107,13 @@ TEST_F(CsEstimateHandPriceTest, TypedPriceSurvivesSavingAndReopening)
         {
             auto f = OpenOnTab(estId, c.tab);
             FlexGrid *g = Grid(*f, c.tab);
-            const int row = RowReading(g, nameCol, c.name);
+            const int row = ScreenDriving::RowReading(g, nameCol, c.name);
             ASSERT_GT(row, 0);
             if (*c.price) {
-                ASSERT_TRUE(TypeInCell(g, row, qtyCol, "1"));
-                ASSERT_TRUE(TypeInCell(g, row, priceCol, c.price));
+                ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, qtyCol, "1"));
+                ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, priceCol, c.price));
             }
-            ASSERT_TRUE(TypeInCell(g, row, qtyCol, c.qty));
+            ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, qtyCol, c.qty));
             Save(*f);
             EXPECT_TRUE(TryClose(*f));
         }
@@ -123,9 +121,9 @@ TEST_F(CsEstimateHandPriceTest, TypedPriceSurvivesSavingAndReopening)
 
         auto f = OpenOnTab(estId, c.tab);
         FlexGrid *g = Grid(*f, c.tab);
-        const int row = RowReading(g, nameCol, c.name);
+        const int row = ScreenDriving::RowReading(g, nameCol, c.name);
         ASSERT_GT(row, 0);
-        ASSERT_TRUE(TypeInCell(g, row, qtyCol, c.reopened));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, qtyCol, c.reopened));
         EXPECT_EQ(g->TextMatrix(row, priceCol), c.amount);
         const QString shownTotal = f->lblEstTotal[0]->text();
         Save(*f);
@@ -145,8 +143,10 @@ TEST_F(CsEstimateHandPriceTest, NewPricesRepriceOnlyWhatTheTablesPrice)
     {
         auto f = OpenOnTab(estId, F::TabMkElm);
         FlexGrid *g = f->flxMkElm;
-        ASSERT_TRUE(TypeInCell(g, RowReading(g, F::McMakeElmt, "基本価格"), F::McPrice, "12,345"));
-        ASSERT_TRUE(TypeInCell(g, RowReading(g, F::McMakeElmt, "仕上げ"), F::McPrice, "8,000"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, ScreenDriving::RowReading(g, F::McMakeElmt, "基本価格"), F::McPrice,
+                                              "12,345"));
+        ASSERT_TRUE(
+            ScreenDriving::TypeInCell(g, ScreenDriving::RowReading(g, F::McMakeElmt, "仕上げ"), F::McPrice, "8,000"));
         Save(*f);
         EXPECT_TRUE(TryClose(*f));
     }
@@ -165,10 +165,10 @@ TEST_F(CsEstimateHandPriceTest, NewPricesRepriceOnlyWhatTheTablesPrice)
         f->findChild<QPushButton *>(b.button)->click();
         Msgs().Verify();
         FlexGrid *g = f->flxMkElm;
-        const int basic = RowReading(g, F::McMakeElmt, "基本価格");
-        const int finish = RowReading(g, F::McMakeElmt, "仕上げ");
-        ASSERT_TRUE(TypeInCell(g, basic, F::McSuryo, "2"));
-        ASSERT_TRUE(TypeInCell(g, finish, F::McSuryo, "2"));
+        const int basic = ScreenDriving::RowReading(g, F::McMakeElmt, "基本価格");
+        const int finish = ScreenDriving::RowReading(g, F::McMakeElmt, "仕上げ");
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, basic, F::McSuryo, "2"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, finish, F::McSuryo, "2"));
         EXPECT_EQ(g->TextMatrix(basic, F::McPrice), "300000");
         EXPECT_EQ(g->TextMatrix(finish, F::McPrice), "16000");
         if (b.question == 205) {

@@ -17,7 +17,6 @@
 namespace {
 
 using F = frmCsEstimate;
-using ScreenDriving::RowTexts;
 
 class CsEstimateItemsTest : public CsEstimatePriceFixture {
 protected:
@@ -112,7 +111,7 @@ TEST_F(CsEstimateItemsTest, ItemCascadeEdgeCases)
             it->SetCurrentCell(s.row, F::IcSel);
         else
             ASSERT_TRUE(Edit(it, s.row, s.col, s.text)) << s.what;
-        EXPECT_EQ(RowTexts(it, s.row, F::IcSel, F::IcGrantRepair), s.expected) << s.what;
+        EXPECT_EQ(ScreenDriving::RowTexts(it, s.row, F::IcSel, F::IcGrantRepair), s.expected) << s.what;
     }
     // 採型区分 without 種目 takes typing and offers nothing; with one, the 種目's values.
     EXPECT_EQ(ScreenDriving::CellChoices(it, 4, F::IcPickKbn), QStringList());
@@ -152,7 +151,8 @@ TEST_F(CsEstimateItemsTest, SwitchesAndLinesFollowTheItemRows)
     ChooseItem(*f, F::TabMkElm, "3");
     f->tabCsEst->SetTab(F::TabItem);
     ASSERT_TRUE(Edit(it, 2, F::IcPickKbn, " "));
-    EXPECT_EQ(RowTexts(it, 2, F::IcItem, F::IcForm), (QStringList{"下肢装具", " ", "", ""})); // the blank entry
+    EXPECT_EQ(ScreenDriving::RowTexts(it, 2, F::IcItem, F::IcForm),
+              (QStringList{"下肢装具", " ", "", ""})); // the blank entry
     ScreenDriving::Visit(it, f->txtEstName, [] {});
     EXPECT_EQ(held("2"), 0);
     EXPECT_GT(held("1"), 0);
@@ -163,7 +163,8 @@ TEST_F(CsEstimateItemsTest, SwitchesAndLinesFollowTheItemRows)
     // Row 2 an item again, chosen on the parts tab, then emptied: the switch falls back to 1.
     f->tabCsEst->SetTab(F::TabItem);
     ASSERT_TRUE(Edit(it, 2, F::IcPickKbn, "長下肢装具"));
-    EXPECT_EQ(RowTexts(it, 2, F::IcItem, F::IcForm), (QStringList{"下肢装具", "長下肢装具", "長下肢装具", "両側支柱"}));
+    EXPECT_EQ(ScreenDriving::RowTexts(it, 2, F::IcItem, F::IcForm),
+              (QStringList{"下肢装具", "長下肢装具", "長下肢装具", "両側支柱"}));
     f->tabCsEst->SetTab(F::TabCpElm);
     ChooseItem(*f, F::TabCpElm, "2");
     f->tabCsEst->SetTab(F::TabItem);
@@ -245,7 +246,7 @@ TEST_F(CsEstimateItemsTest, EstimateNameFromTheItems)
         SetSetting(17, c.s17);
         SetSetting(18, c.s18);
         SetSetting(19, c.s19);
-        SetComboText(f->cboLR, c.side);
+        WidgetKit::SetComboText(f->cboLR, c.side);
         f->flxItem->ClearData();
         for (int r = 0; r < c.rows.size(); ++r) {
             const QString values[] = {c.rows[r].kind, c.rows[r].name, c.rows[r].form, c.rows[r].pickStyle,

@@ -20,7 +20,6 @@ namespace {
 
 using F = frmCsEstimate;
 using P = CsEstimateProbe;
-using ScreenDriving::RowTexts;
 
 const QColor kGrey(0xE0, 0xE0, 0xE0);
 
@@ -63,7 +62,7 @@ TEST_F(CsEstimateLinesTest, ElementLineEdits)
         const auto &[cls, price] = classes[i];
         f->lblPriceKbn->setText(cls);
         ASSERT_TRUE(Edit(mk, i + 1, F::McMakeElmt, "支柱"));
-        EXPECT_EQ(RowTexts(mk, i + 1, F::McSel, F::McPrice),
+        EXPECT_EQ(ScreenDriving::RowTexts(mk, i + 1, F::McSel, F::McPrice),
                   (QStringList{"", "支柱", "両側金属支柱", "1", price, price}))
             << cls.toStdString();
     }
@@ -105,7 +104,7 @@ TEST_F(CsEstimateLinesTest, ElementLineEdits)
             mk->SetCurrentCell(s.row, F::McSel);
         else
             ASSERT_TRUE(Edit(mk, s.row, s.col, s.text)) << s.what;
-        EXPECT_EQ(RowTexts(mk, s.row, F::McSel, F::McPrice), s.line) << s.what;
+        EXPECT_EQ(ScreenDriving::RowTexts(mk, s.row, F::McSel, F::McPrice), s.line) << s.what;
     }
     // The lists: the item's 基本要素選択 rows, the materials of 加算, none for a line without
     // element (typed only).
@@ -191,12 +190,13 @@ TEST_F(CsEstimateLinesTest, PartLineEdits)
     };
     for (const Step &s : steps) {
         ASSERT_TRUE(Edit(cp, s.row, s.col, s.text)) << s.what;
-        EXPECT_EQ(RowTexts(cp, s.row, F::CcSel, F::CcPrice), s.line) << s.what;
+        EXPECT_EQ(ScreenDriving::RowTexts(cp, s.row, F::CcSel, F::CcPrice), s.line) << s.what;
     }
     // An empty code confirmed prices the part without a code.
     ClearGridCells(cp, 6, F::CcMaker, 6, F::CcPrice);
     ASSERT_TRUE(Edit(cp, 6, F::CcPartsCd, ""));
-    EXPECT_EQ(RowTexts(cp, 6, F::CcPartsCd, F::CcPrice), (QStringList{"", "サンプル製作所", "1", "20000", "20000"}));
+    EXPECT_EQ(ScreenDriving::RowTexts(cp, 6, F::CcPartsCd, F::CcPrice),
+              (QStringList{"", "サンプル製作所", "1", "20000", "20000"}));
     // The code list shows maker, price and remark; the form list the forms of the name.
     EXPECT_EQ(ScreenDriving::CellChoices(cp, 2, F::CcPartsCd), (QStringList{" ", "K-100", "K-100", "K-101"}));
     EXPECT_EQ(ScreenDriving::CellChoices(cp, 2, F::CcForm), (QStringList{" ", "単軸", "多軸"}));
@@ -248,7 +248,7 @@ TEST_F(CsEstimateLinesTest, TypedAmountsAndHandPricedQuantities)
             Msgs().ExpectMsg(101, s.refused);
         ASSERT_TRUE(ScreenDriving::TypeInCell(mk, s.row, s.col, s.typed));
         Msgs().Verify();
-        EXPECT_EQ(RowTexts(mk, s.row, F::McSuryo, F::McPrice), s.line);
+        EXPECT_EQ(ScreenDriving::RowTexts(mk, s.row, F::McSuryo, F::McPrice), s.line);
         EXPECT_EQ(f->lblSumPrice[F::TabMkElm]->text(), s.sum);
     }
     EXPECT_EQ(mk->DisplayText(1, F::McPrice), "37,035");
@@ -270,7 +270,7 @@ TEST_F(CsEstimateLinesTest, TypedAmountsAndHandPricedQuantities)
             Msgs().ExpectMsg(101, s.refused);
         ASSERT_TRUE(ScreenDriving::TypeInCell(cp, s.row, s.col, s.typed));
         Msgs().Verify();
-        EXPECT_EQ(RowTexts(cp, s.row, F::CcSuryo, F::CcPrice), s.line);
+        EXPECT_EQ(ScreenDriving::RowTexts(cp, s.row, F::CcSuryo, F::CcPrice), s.line);
         EXPECT_EQ(f->lblSumPrice[F::TabCpElm]->text(), s.sum);
     }
 }
@@ -312,7 +312,7 @@ TEST_F(CsEstimateLinesTest, HandPriceSurvivesEveryQuantity)
     for (const Step &s : steps) {
         SCOPED_TRACE((QString::number(s.row) + ":" + s.typed).toStdString());
         ASSERT_TRUE(ScreenDriving::TypeInCell(mk, s.row, s.col, s.typed));
-        EXPECT_EQ(RowTexts(mk, s.row, F::McSuryo, F::McPrice), s.line);
+        EXPECT_EQ(ScreenDriving::RowTexts(mk, s.row, F::McSuryo, F::McPrice), s.line);
     }
     ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 1, F::McSuryo, "0"));
 
@@ -321,14 +321,14 @@ TEST_F(CsEstimateLinesTest, HandPriceSurvivesEveryQuantity)
     EXPECT_NEAR(P::HeldMakeElmts(*f).value(0).HandUnit.toDouble() * 3, 10001.0, 1e-6);
     f->tabCsEst->SetTab(F::TabMkElm);
     ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 1, F::McSuryo, "3"));
-    EXPECT_EQ(RowTexts(mk, 1, F::McSuryo, F::McPrice), (QStringList{"3", "0", "10001"}));
+    EXPECT_EQ(ScreenDriving::RowTexts(mk, 1, F::McSuryo, F::McPrice), (QStringList{"3", "0", "10001"}));
     ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 2, F::McSuryo, "1"));
-    EXPECT_EQ(RowTexts(mk, 2, F::McSuryo, F::McPrice), (QStringList{"1", "20000", "18000"}));
+    EXPECT_EQ(ScreenDriving::RowTexts(mk, 2, F::McSuryo, F::McPrice), (QStringList{"1", "20000", "18000"}));
     // Another material and back prices the line from the tables again.
     ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 2, F::McMaterials, "樹脂"));
     ASSERT_TRUE(Edit(mk, 2, F::McMaterials, "両側金属支柱"));
     ASSERT_TRUE(ScreenDriving::TypeInCell(mk, 2, F::McSuryo, "2"));
-    EXPECT_EQ(RowTexts(mk, 2, F::McSuryo, F::McPrice), (QStringList{"2", "20000", "40000"}));
+    EXPECT_EQ(ScreenDriving::RowTexts(mk, 2, F::McSuryo, F::McPrice), (QStringList{"2", "20000", "40000"}));
 
     // Parts: a part no table lists, priced by hand, through 0 and none.
     f->tabCsEst->SetTab(F::TabCpElm);
@@ -342,7 +342,7 @@ TEST_F(CsEstimateLinesTest, HandPriceSurvivesEveryQuantity)
     for (const Step &s : partSteps) {
         SCOPED_TRACE(("part:" + s.typed).toStdString());
         ASSERT_TRUE(ScreenDriving::TypeInCell(cp, s.row, s.col, s.typed));
-        EXPECT_EQ(RowTexts(cp, s.row, F::CcSuryo, F::CcPrice), s.line);
+        EXPECT_EQ(ScreenDriving::RowTexts(cp, s.row, F::CcSuryo, F::CcPrice), s.line);
     }
     f->tabCsEst->SetTab(F::TabItem);
     ASSERT_EQ(P::HeldCmpltElmts(*f).size(), 1);
@@ -350,7 +350,7 @@ TEST_F(CsEstimateLinesTest, HandPriceSurvivesEveryQuantity)
     f->tabCsEst->SetTab(F::TabCpElm);
     ASSERT_TRUE(ScreenDriving::TypeInCell(cp, 1, F::CcSuryo, "0"));
     ASSERT_TRUE(ScreenDriving::TypeInCell(cp, 1, F::CcSuryo, "3"));
-    EXPECT_EQ(RowTexts(cp, 1, F::CcSuryo, F::CcPrice), (QStringList{"3", "0", "4500"}));
+    EXPECT_EQ(ScreenDriving::RowTexts(cp, 1, F::CcSuryo, F::CcPrice), (QStringList{"3", "0", "4500"}));
 }
 
 // A stored line the tables do not price (the sample's 仕上げ, 7,000 × 1) takes its unit price from
@@ -679,7 +679,7 @@ TEST_F(CsEstimateLinesTest, EstimateComposedFromThePriceTables)
     f->tabCsEst->SetTab(F::TabCpElm);
     ChooseItem(*f, F::TabCpElm, "1");
     ASSERT_TRUE(Edit(f->flxCpElm, 1, F::CcPartsNm, "足継手"));
-    EXPECT_EQ(RowTexts(f->flxCpElm, 1, F::CcForm, F::CcPrice),
+    EXPECT_EQ(ScreenDriving::RowTexts(f->flxCpElm, 1, F::CcForm, F::CcPrice),
               (QStringList{"遊動", "A-1", "サンプル製作所", "1", "6000", "6000"}));
     // 20,000 + 2 × 5,000 + 100,000 and 6,000, tax 10 %.
     EXPECT_EQ((QStringList{f->lblSubtotal1[3]->text(), f->lblSubtotal2[3]->text(), f->lblTax[3]->text(),

@@ -21,7 +21,6 @@ namespace {
 
 using F = frmCsEstimate;
 using P = CsEstimateProbe;
-using ScreenDriving::Visit;
 
 const QString kSocial = QStringLiteral("架空市社会保険事務所");
 const QString kWelfare = QStringLiteral("架空市福祉事務所");
@@ -73,7 +72,7 @@ protected:
     // the tabs).
     static void Enter(F &f, QWidget *box, const QString &text)
     {
-        Visit(box, f.txtEstName, [&] {
+        ScreenDriving::Visit(box, f.txtEstName, [&] {
             QApplication::processEvents(); // the box selects its text on entry
             Type(box, text);
         });
@@ -153,7 +152,7 @@ TEST_F(CsEstimatePrintTabTest, SumsAndDifferences)
     f->numAskPrice[0]->SetValue(1000.0);
     P::SetEdited(*f, false);
     P::SetInProcess(*f, true);
-    Visit(f->numAskPrice[0], f->txtEstName, [] {});
+    ScreenDriving::Visit(f->numAskPrice[0], f->txtEstName, [] {});
     P::SetInProcess(*f, false);
     EXPECT_EQ(f->lblAskPrice->text(), QStringLiteral("110,000"));
     EXPECT_FALSE(f->IsEdited());
@@ -377,7 +376,7 @@ TEST_F(CsEstimatePrintTabTest, AmountBoxesSayWhyTheyRefuse)
         f->tabCsEst->SetTab(c.tab);
         const QString before = c.box->Value();
         Msgs().ExpectMsg(101, QStringLiteral("「%1」").arg(QString::fromUtf8(c.caption)) + range);
-        Visit(c.box, f->txtEstName, [&] {
+        ScreenDriving::Visit(c.box, f->txtEstName, [&] {
             QApplication::processEvents(); // the box selects its text on entry
             Type(c.box, QString::fromLatin1(c.typed));
         });
@@ -415,7 +414,7 @@ TEST_F(CsEstimatePrintTabTest, AmountBoxesSayWhyTheyRefuse)
     for (const char *typed : {"1,0", "150", "-5"}) {
         SCOPED_TRACE(typed);
         Msgs().ExpectMsg(101, QStringLiteral("「残金の割合」に0～100の数値を入力して下さい。"));
-        Visit(dlg.numPercent, dlg.cmdCancel, [&] {
+        ScreenDriving::Visit(dlg.numPercent, dlg.cmdCancel, [&] {
             QApplication::processEvents();
             Type(dlg.numPercent, QString::fromLatin1(typed));
         });
@@ -431,7 +430,7 @@ TEST_F(CsEstimatePrintTabTest, AmountBoxesSayWhyTheyRefuse)
 TEST_F(CsEstimatePrintTabTest, SimplePrintFrameDates)
 {
     auto f = Open(0);
-    Visit(f->idtPickPtnDate2, f->txtEstName, [&] {
+    ScreenDriving::Visit(f->idtPickPtnDate2, f->txtEstName, [&] {
         Type(f->idtPickPtnDate2, QStringLiteral("2026/4/1"));
         Type(f->idtPickPtnDate2, QStringLiteral("5"));
         EXPECT_EQ(f->idtPickPtnDate2->text(), QStringLiteral("2026/4/15"));

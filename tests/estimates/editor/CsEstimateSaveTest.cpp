@@ -108,8 +108,8 @@ protected:
         f.txtKana2->SetText(QStringLiteral("ｹﾝｲﾁ"));
         f.idtBirth->SetValue(QStringLiteral("1958/07/21"));
         f.txtZip->SetText(QStringLiteral("060-0042"));
-        SetComboText(f.cboPref, QStringLiteral("北海道"));
-        SetComboText(f.cboCity, QStringLiteral("札幌市中央区"));
+        WidgetKit::SetComboText(f.cboPref, QStringLiteral("北海道"));
+        WidgetKit::SetComboText(f.cboCity, QStringLiteral("札幌市中央区"));
         f.txtAddr1->SetText(QStringLiteral("大通西10丁目"));
         f.txtTelNo->SetText(QStringLiteral("011-231-4455"));
         f.lblPriceKbn->setText(QStringLiteral("大人"));
@@ -117,7 +117,7 @@ protected:
         f.txtDiseaseNm->SetText(QStringLiteral("左大腿切断"));
         f.txtOrderCd->SetText(QStringLiteral("H0099"));
         f.txtOrderNm->SetText(QStringLiteral("北斗整形外科"));
-        SetComboText(f.cboDoctor, QStringLiteral("新規 医師"));
+        WidgetKit::SetComboText(f.cboDoctor, QStringLiteral("新規 医師"));
 
         const QStringList rows[] = {{"1", "社保", "", "N0001", "北斗健康保険組合"},
                                     {"99", "自己負担", "0", "", "北村 健一"},
@@ -145,8 +145,8 @@ protected:
         CsEstimateProbe::HeldCmpltElmts(f) = {
             SamplePart("3", "", "足継手", "遊動", "サンプル製作所", "A-1", "2", "12000")};
 
-        SetComboText(f.cboProducer, QStringLiteral("製作 一郎"));
-        SetComboText(f.cboCharge1, QStringLiteral("新人 三郎"));
+        WidgetKit::SetComboText(f.cboProducer, QStringLiteral("製作 一郎"));
+        WidgetKit::SetComboText(f.cboCharge1, QStringLiteral("新人 三郎"));
         f.idtRecvDate->SetValue(QStringLiteral("2026/03/30"));
         f.numAskPrice[0]->SetValue(400000.0);
         f.idtAskPrtDate[0]->SetValue(QStringLiteral("2026/04/02"));
@@ -257,7 +257,7 @@ TEST_F(CsEstimateSaveTest, EditedEstimateIsStoredAsShown)
     const Tables before = Snapshot();
 
     // A discount, a line's price, the memo; the unpaid claim is paid, so every claim is.
-    SetComboText(f->cboDiscount1, QStringLiteral("70"));
+    WidgetKit::SetComboText(f->cboDiscount1, QStringLiteral("70"));
     CsEstimateProbe::HeldMakeElmts(*f)[1].Price = QStringLiteral("45000");
     f->txtEstMemo->SetText(QStringLiteral("再調整"));
     f->idtPayDate[1]->SetValue(QStringLiteral("2026/04/10"));
@@ -353,7 +353,7 @@ TEST_F(CsEstimateSaveTest, ReceivedAboveTheTotalIsConfirmedFirst)
     const QString estId = s.Est.EstId;
     auto f = Open(1, estId);
     ASSERT_EQ(f->lblPayPrice->text(), QStringLiteral("479,985"));
-    SetComboText(f->cboDiscount1, QStringLiteral("70"));
+    WidgetKit::SetComboText(f->cboDiscount1, QStringLiteral("70"));
     ASSERT_TRUE(CsEstimateProbe::RecalcTotals(*f));
     ASSERT_EQ(f->lblEstTotal[0]->text(), QStringLiteral("377,410"));
     const QString question = ReceivedOverTotalQuestion(479985, 377410);
@@ -389,7 +389,7 @@ TEST_F(CsEstimateSaveTest, ReceivedAboveTheTotalIsConfirmedFirst)
     Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
-    SetComboText(f->cboDiscount1, QStringLiteral("69"));
+    WidgetKit::SetComboText(f->cboDiscount1, QStringLiteral("69"));
     ASSERT_TRUE(CsEstimateProbe::RecalcTotals(*f));
     const double raisedTotal = Val(f->lblEstTotal[0]->text().remove(','));
     Msgs().ExpectBox(ReceivedOverTotalQuestion(479985, raisedTotal), vbNo);
@@ -398,7 +398,7 @@ TEST_F(CsEstimateSaveTest, ReceivedAboveTheTotalIsConfirmedFirst)
     EXPECT_EQ(StoredHeader(estId).EstSum, QStringLiteral("377410"));
 
     // Back within the total: no question.
-    SetComboText(f->cboDiscount1, QStringLiteral("95"));
+    WidgetKit::SetComboText(f->cboDiscount1, QStringLiteral("95"));
     Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();

@@ -12,8 +12,6 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 
-using ScreenDriving::Activate;
-using ScreenDriving::Visit;
 using P = CsEstimateProbe;
 
 namespace {
@@ -32,7 +30,7 @@ protected:
     static void EnterPickDate(frmCsEstimate &f, const QString &date)
     {
         f.tabCsEst->SetTab(frmCsEstimate::TabSchedule);
-        Visit(f.idtPickPtnDate, f.txtEstMemo, [&] { f.idtPickPtnDate->setText(date); });
+        ScreenDriving::Visit(f.idtPickPtnDate, f.txtEstMemo, [&] { f.idtPickPtnDate->setText(date); });
     }
 };
 
@@ -98,7 +96,7 @@ TEST_F(CsEstimateScheduleTest, CopiesFollowTheirSources)
 
     // While 採型日 is typed, the copies follow once the text is a date.
     f->tabCsEst->SetTab(frmCsEstimate::TabSchedule);
-    Visit(f->idtPickPtnDate, f->txtEstMemo, [&] {
+    ScreenDriving::Visit(f->idtPickPtnDate, f->txtEstMemo, [&] {
         Type(f->idtPickPtnDate, QStringLiteral("2024/4/15"));
         EXPECT_EQ(f->lblOpnDate1->text(), QStringLiteral("2024/04/15"));
     });
@@ -142,7 +140,7 @@ TEST_F(CsEstimateScheduleTest, DiscountsStayDiscounts)
         SCOPED_TRACE(c.typed);
         const QString before = c.combo->currentText();
         Msgs().ExpectMsg(101, QString::fromUtf8(c.message));
-        Visit(c.combo, f->txtEstMemo, [&] {
+        ScreenDriving::Visit(c.combo, f->txtEstMemo, [&] {
             EditOf(c.combo)->selectAll();
             Type(EditOf(c.combo), QString::fromLatin1(c.typed));
         });
@@ -151,7 +149,7 @@ TEST_F(CsEstimateScheduleTest, DiscountsStayDiscounts)
         EXPECT_EQ(f->lblEstTotal[0]->text(), total);
     }
     Msgs().SaveLastPng(QStringLiteral("frmCsEstimate_discount_refused.png"));
-    Activate(f.get());
+    ScreenDriving::Activate(f.get());
     f->cboDiscount1->setFocus();
     EditOf(f->cboDiscount1)->selectAll();
     Type(EditOf(f->cboDiscount1), QStringLiteral("-10"));
@@ -181,7 +179,7 @@ TEST_F(CsEstimateScheduleTest, DiscountsStayDiscounts)
         const QString expected = QString::fromLatin1(discount) == QStringLiteral("150") ? QStringLiteral("705,650")
                                                                                         : QStringLiteral("49,170");
         EXPECT_EQ(g->lblEstTotal[0]->text(), expected);
-        Visit(g->cboDiscount1, g->txtEstMemo, [] {});
+        ScreenDriving::Visit(g->cboDiscount1, g->txtEstMemo, [] {});
         EXPECT_EQ(g->cboDiscount1->currentText(), QString::fromLatin1(discount));
         EXPECT_EQ(P::EstimateInput(*g).Discount1, QString::fromLatin1(discount));
         if (QString::fromLatin1(discount) != QStringLiteral("150"))
@@ -232,7 +230,7 @@ TEST_F(CsEstimateScheduleTest, FullWidthDigitsCountAsDigits)
         if (QString::fromUtf8(c.typed) == QStringLiteral("１０００"))
             Msgs().ExpectMsg(101,
                              QStringLiteral("「（基本価格＋製作要素）の１つ目の％」に0～100の整数を入力して下さい。"));
-        Visit(c.combo, f->txtEstMemo, [&] {
+        ScreenDriving::Visit(c.combo, f->txtEstMemo, [&] {
             EditOf(c.combo)->selectAll();
             commit(EditOf(c.combo), QString::fromUtf8(c.typed));
         });

@@ -30,7 +30,6 @@ namespace {
 
 using F = frmCsEstimate;
 using P = CsEstimateProbe;
-using ScreenDriving::RowTexts;
 
 const QString kRepriceProblem = QStringLiteral(
     "更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内容をご確認ください。");
@@ -214,9 +213,9 @@ TEST_F(CsEstimateTemplateTest, PickTakesTheTemplatesPricesForTheClass)
         ASSERT_EQ(f->tabCsEst->Tab(), F::TabMkElm);
         EXPECT_EQ(Elements(*f), Sorted(elements));
         EXPECT_EQ(Parts(*f), QStringList{"2:膝継手:単軸:K-100:1:50000"});
-        EXPECT_EQ(RowTexts(f->flxItem, 1, F::IcSel, F::IcGrantRepair),
+        EXPECT_EQ(ScreenDriving::RowTexts(f->flxItem, 1, F::IcSel, F::IcGrantRepair),
                   (QStringList{"", "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1", "1"}));
-        EXPECT_EQ(RowTexts(f->flxItem, 2, F::IcItem, F::IcForm),
+        EXPECT_EQ(ScreenDriving::RowTexts(f->flxItem, 2, F::IcItem, F::IcForm),
                   (QStringList{"殻構造義足", "大腿義足", "大腿義足", "差込式"}));
         EXPECT_TRUE(f->flxItem->TextMatrix(3, F::IcItem).isEmpty());
         // Item 1 on view on the element tab, the parts tab showing none until it is entered.
@@ -662,12 +661,12 @@ TEST_F(CsEstimateTemplateTest, RepricingCoversHeldLinesAndBothGridsAndLogsProble
     P::UpdKakakuPrice(*f);
     Msgs().Verify();
 
-    EXPECT_EQ(RowTexts(f->flxMkElm, 1, F::McMakeElmt, F::McPrice),
+    EXPECT_EQ(ScreenDriving::RowTexts(f->flxMkElm, 1, F::McMakeElmt, F::McPrice),
               (QStringList{"支柱", "両側金属支柱", "2", "20000", "40000"}));
     EXPECT_EQ(f->lblSumPrice[F::TabMkElm]->text(), QStringLiteral("40,000"));
-    EXPECT_EQ(RowTexts(f->flxCpElm, 1, F::CcPartsNm, F::CcPrice),
+    EXPECT_EQ(ScreenDriving::RowTexts(f->flxCpElm, 1, F::CcPartsNm, F::CcPrice),
               (QStringList{"二重継手", "型", "D-1", "架空工業", "1", "7000", "7000"}));
-    EXPECT_EQ(RowTexts(f->flxCpElm, 2, F::CcPartsNm, F::CcPrice),
+    EXPECT_EQ(ScreenDriving::RowTexts(f->flxCpElm, 2, F::CcPartsNm, F::CcPrice),
               (QStringList{"ない部品", "型", "N-1", "架空工業", "1", "0", "1"}));
     EXPECT_EQ(f->lblSumPrice[F::TabCpElm]->text(), QStringLiteral("7,001"));
     EXPECT_EQ(Elements(*f), Sorted({"1:なし:不明:1:1", "1:二重:部材:1:3000", "1:支柱::1:555",

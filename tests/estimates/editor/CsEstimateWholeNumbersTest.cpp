@@ -14,7 +14,6 @@
 namespace {
 
 using F = frmCsEstimate;
-using TypedNumbers::Way;
 
 class CsEstimateWholeNumbersTest : public CsEstimatePriceFixture {};
 
@@ -48,7 +47,7 @@ TEST_F(CsEstimateWholeNumbersTest, LineCellsReadTheWholeNumber)
         {F::McSuryo, "-100", "", qty + "99以内の整数を入力して下さい。"},
         {F::McSuryo, "50.5", "", qty + "整数を入力して下さい。"},
     };
-    for (Way way : TypedNumbers::kEveryWay) {
+    for (TypedNumbers::Way way : TypedNumbers::kEveryWay) {
         for (const auto &c : cases) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.typed, TypedNumbers::Describe(way)).toStdString());
             const QString before = c.col == F::McSuryo ? QStringLiteral("3") : QStringLiteral("4321");
@@ -60,8 +59,8 @@ TEST_F(CsEstimateWholeNumbersTest, LineCellsReadTheWholeNumber)
             EXPECT_EQ(g->TextMatrix(1, c.col), c.refused.isEmpty() ? c.read : before);
         }
     }
-    ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, F::McSuryo, "01", Way::Keys));
-    ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, F::McPrice, "000000150000", Way::Paste));
+    ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, F::McSuryo, "01", TypedNumbers::Way::Keys));
+    ASSERT_TRUE(TypedNumbers::EnterInCell(g, 1, F::McPrice, "000000150000", TypedNumbers::Way::Paste));
     Msgs().ExpectMsg(902, QStringLiteral("保存しました。"));
     f->cmdExec->click();
     Msgs().Verify();
@@ -89,11 +88,11 @@ TEST_F(CsEstimateWholeNumbersTest, DiscountBoxesReadTheWholeNumber)
         QString read; // "" when refused
     } cases[] = {{"0050", "50"}, {"000100", "100"}, {"+70", "70"}, {"50.5", ""}, {"100.5", ""}, {"1000", ""}};
     for (const auto &b : boxes) {
-        for (Way way : TypedNumbers::kEveryWay) {
+        for (TypedNumbers::Way way : TypedNumbers::kEveryWay) {
             for (const auto &c : cases) {
                 SCOPED_TRACE(
                     QStringLiteral("%1: %2, %3").arg(b.caption, c.typed, TypedNumbers::Describe(way)).toStdString());
-                SetComboText(b.box, QStringLiteral("95"));
+                WidgetKit::SetComboText(b.box, QStringLiteral("95"));
                 b.box->setFocus();
                 if (c.read.isEmpty())
                     Msgs().ExpectMsg(101, QStringLiteral("「%1」に0～100の整数を入力して下さい。").arg(b.caption));

@@ -55,7 +55,7 @@ void Move(frmCsEstimate &f, std::mt19937 &rng, QStringList &log)
     switch (pick(6)) {
     case 0: {
         const QString d = QStringList{"100", "95", "70", "70"}[pick(4)];
-        SetComboText(f.cboDiscount1, d);
+        WidgetKit::SetComboText(f.cboDiscount1, d);
         log << "基本割引1=" + d;
         break;
     }

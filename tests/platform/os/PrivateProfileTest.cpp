@@ -9,13 +9,6 @@
 #include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
-using PrivateProfile::DeleteKey;
-using PrivateProfile::DeleteSection;
-using PrivateProfile::GetString;
-using PrivateProfile::KeyNames;
-using PrivateProfile::SectionNames;
-using PrivateProfile::WriteString;
-
 namespace {
 
 const QByteArray kSample = "; installation settings\n"
@@ -59,10 +52,12 @@ TEST(PrivateProfile, ReadsValuesDefaultsAndEmptyValues)
         {"Misc", "SYSDATE", "", "2024/03/05"},
     };
     for (const Row &r : rows)
-        EXPECT_EQ(GetString(f, S(r.section), S(r.key), S(r.def)), S(r.expected)) << r.section << "/" << r.key;
-    EXPECT_EQ(GetString(dir.FilePath(QStringLiteral("missing.ini")), S("DB"), S("UserId"), S("Admin")), S("Admin"));
-    EXPECT_EQ(SectionNames(f), QStringList({S("DB"), S("Log"), S("Misc")}));
-    EXPECT_EQ(KeyNames(f, S("log")), QStringList({S("Path"), S("SaveDays"), S("Quoted")}));
+        EXPECT_EQ(PrivateProfile::GetString(f, S(r.section), S(r.key), S(r.def)), S(r.expected))
+            << r.section << "/" << r.key;
+    EXPECT_EQ(PrivateProfile::GetString(dir.FilePath(QStringLiteral("missing.ini")), S("DB"), S("UserId"), S("Admin")),
+              S("Admin"));
+    EXPECT_EQ(PrivateProfile::SectionNames(f), QStringList({S("DB"), S("Log"), S("Misc")}));
+    EXPECT_EQ(PrivateProfile::KeyNames(f, S("log")), QStringList({S("Path"), S("SaveDays"), S("Quoted")}));
     EXPECT_FALSE(QFile::exists(dir.FilePath(QStringLiteral("missing.ini"))));
 }
 
@@ -72,17 +67,17 @@ TEST(PrivateProfile, CutsLongValuesAtACharacterBoundary)
     const QString f = dir.FilePath(QStringLiteral("K.ini"));
     const QString ascii(1200, QLatin1Char('a'));
     const QString kanji = QString(998, QLatin1Char('x')) + S("山田");
-    ASSERT_TRUE(WriteString(f, S("S"), S("Long"), ascii));
-    ASSERT_TRUE(WriteString(f, S("S"), S("Kanji"), kanji));
-    EXPECT_EQ(GetString(f, S("S"), S("Long"), QString()), ascii.left(999));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("S"), S("Long"), ascii));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("S"), S("Kanji"), kanji));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("S"), S("Long"), QString()), ascii.left(999));
     // UTF-8: 998 bytes, then a three-byte character does not fit.
-    EXPECT_EQ(GetString(f, S("S"), S("Kanji"), QString()), kanji.left(998));
-    EXPECT_EQ(GetString(f, S("S"), S("None"), ascii), ascii.left(999)); // the default too
-    EXPECT_EQ(GetString(f, S("S"), S("Long"), QString(), 10), ascii.left(10));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("S"), S("Kanji"), QString()), kanji.left(998));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("S"), S("None"), ascii), ascii.left(999)); // the default too
+    EXPECT_EQ(PrivateProfile::GetString(f, S("S"), S("Long"), QString(), 10), ascii.left(10));
 
     // In a CP932 file a kanji counts two bytes.
     dir.WriteFile(QStringLiteral("sj.ini"), "[S]\r\nK=" + QByteArray(997, 'x') + ToCp932(S("山田")) + "\r\n");
-    EXPECT_EQ(GetString(dir.FilePath(QStringLiteral("sj.ini")), S("S"), S("K"), QString()),
+    EXPECT_EQ(PrivateProfile::GetString(dir.FilePath(QStringLiteral("sj.ini")), S("S"), S("K"), QString()),
               QString(997, QLatin1Char('x')) + S("山"));
 }
 
@@ -94,10 +89,10 @@ TEST(PrivateProfile, WritesKeepCommentsOrderAndLineEnds)
     dir.WriteFile(QStringLiteral("K.ini"), crlf);
     const QString f = dir.FilePath(QStringLiteral("K.ini"));
 
-    ASSERT_TRUE(WriteString(f, S("log"), S("savedays"), S("30")));         // replaces, keeps the name
-    ASSERT_TRUE(WriteString(f, S("DB"), S("ConnectionTimeout"), S("10"))); // new key: end of section
-    ASSERT_TRUE(WriteString(f, S("frmMenu"), S("Top"), S("1200")));        // new section: end of file
-    ASSERT_TRUE(WriteString(f, S("FRMMENU"), S("Left"), S("300")));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("log"), S("savedays"), S("30")));         // replaces, keeps the name
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("DB"), S("ConnectionTimeout"), S("10"))); // new key: end of section
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("frmMenu"), S("Top"), S("1200")));        // new section: end of file
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("FRMMENU"), S("Left"), S("300")));
 
     const QByteArray expected = "; installation settings\r\n"
                                 "[DB]\r\n"
@@ -118,30 +113,30 @@ TEST(PrivateProfile, WritesKeepCommentsOrderAndLineEnds)
                                 "Top=1200\r\n"
                                 "Left=300\r\n";
     EXPECT_EQ(dir.ReadFile(QStringLiteral("K.ini")), expected);
-    EXPECT_EQ(GetString(f, S("frmmenu"), S("top"), QString()), S("1200"));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("frmmenu"), S("top"), QString()), S("1200"));
 }
 
 TEST(PrivateProfile, CreatesTheFileAndDeletesKeysAndSections)
 {
     TempProgramFolder dir;
     const QString f = dir.FilePath(QStringLiteral("new.ini"));
-    ASSERT_TRUE(WriteString(f, S("Backup"), S("Path"), S("/srv/バックアップ")));
-    ASSERT_TRUE(WriteString(f, S("SaveFile"), S("EstCsvPath"), S("/home/a")));
-    ASSERT_TRUE(WriteString(f, S("SaveFile"), S("EstCsvFile"), S("見積.csv")));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("Backup"), S("Path"), S("/srv/バックアップ")));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("SaveFile"), S("EstCsvPath"), S("/home/a")));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("SaveFile"), S("EstCsvFile"), S("見積.csv")));
     EXPECT_EQ(dir.ReadFile(QStringLiteral("new.ini")),
               QByteArray("[Backup]\nPath=/srv/バックアップ\n[SaveFile]\nEstCsvPath=/home/a\nEstCsvFile=見積.csv\n"));
 
-    ASSERT_TRUE(DeleteKey(f, S("savefile"), S("estcsvpath")));
-    ASSERT_TRUE(DeleteKey(f, S("SaveFile"), S("NoSuchKey")));
-    ASSERT_TRUE(DeleteSection(f, S("BACKUP")));
-    ASSERT_TRUE(DeleteSection(f, S("NoSuchSection")));
+    ASSERT_TRUE(PrivateProfile::DeleteKey(f, S("savefile"), S("estcsvpath")));
+    ASSERT_TRUE(PrivateProfile::DeleteKey(f, S("SaveFile"), S("NoSuchKey")));
+    ASSERT_TRUE(PrivateProfile::DeleteSection(f, S("BACKUP")));
+    ASSERT_TRUE(PrivateProfile::DeleteSection(f, S("NoSuchSection")));
     EXPECT_EQ(dir.ReadFile(QStringLiteral("new.ini")), QByteArray("[SaveFile]\nEstCsvFile=見積.csv\n"));
-    EXPECT_EQ(GetString(f, S("Backup"), S("Path"), S("dflt")), S("dflt"));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("Backup"), S("Path"), S("dflt")), S("dflt"));
 
     // Deleting from a missing file creates nothing.
     const QString none = dir.FilePath(QStringLiteral("none.ini"));
-    EXPECT_TRUE(DeleteSection(none, S("A")));
-    EXPECT_TRUE(DeleteKey(none, S("A"), S("B")));
+    EXPECT_TRUE(PrivateProfile::DeleteSection(none, S("A")));
+    EXPECT_TRUE(PrivateProfile::DeleteKey(none, S("A"), S("B")));
     EXPECT_FALSE(QFile::exists(none));
     // No temporary files stay behind.
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList({S("new.ini")}));
@@ -152,21 +147,21 @@ TEST(PrivateProfile, KeepsTheFilesEncoding)
     TempProgramFolder dir;
     const QString f = dir.FilePath(QStringLiteral("sj.ini"));
     dir.WriteFile(QStringLiteral("sj.ini"), "[Text]\r\nPath=" + ToCp932(S("テキスト")) + "\r\n");
-    EXPECT_EQ(GetString(f, S("Text"), S("Path"), QString()), S("テキスト"));
-    ASSERT_TRUE(WriteString(f, S("Image"), S("Path"), S("画像")));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("Text"), S("Path"), QString()), S("テキスト"));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("Image"), S("Path"), S("画像")));
     EXPECT_EQ(dir.ReadFile(QStringLiteral("sj.ini")),
               "[Text]\r\nPath=" + ToCp932(S("テキスト")) + "\r\n[Image]\r\nPath=" + ToCp932(S("画像")) + "\r\n");
 
     // A value CP932 cannot hold is not lost: the file turns UTF-8 and still reads back.
-    ASSERT_TRUE(WriteString(f, S("Image"), S("Type"), S("한글")));
-    EXPECT_EQ(GetString(f, S("Text"), S("Path"), QString()), S("テキスト"));
-    EXPECT_EQ(GetString(f, S("Image"), S("Type"), QString()), S("한글"));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("Image"), S("Type"), S("한글")));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("Text"), S("Path"), QString()), S("テキスト"));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("Image"), S("Type"), QString()), S("한글"));
 
     // A UTF-8 file with a byte order mark keeps it.
     const QString b = dir.FilePath(QStringLiteral("bom.ini"));
     dir.WriteFile(QStringLiteral("bom.ini"), "\xEF\xBB\xBF[A]\nK=値\n");
-    EXPECT_EQ(GetString(b, S("A"), S("K"), QString()), S("値"));
-    ASSERT_TRUE(WriteString(b, S("A"), S("K"), S("新")));
+    EXPECT_EQ(PrivateProfile::GetString(b, S("A"), S("K"), QString()), S("値"));
+    ASSERT_TRUE(PrivateProfile::WriteString(b, S("A"), S("K"), S("新")));
     EXPECT_EQ(dir.ReadFile(QStringLiteral("bom.ini")), QByteArray("\xEF\xBB\xBF[A]\nK=新\n"));
 }
 
@@ -174,20 +169,20 @@ TEST(PrivateProfile, RefusesWhatWouldNotReadBack)
 {
     TempProgramFolder dir;
     const QString f = dir.FilePath(QStringLiteral("K.ini"));
-    ASSERT_TRUE(WriteString(f, S("A"), S("K"), S("1")));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("A"), S("K"), S("1")));
     // A line break in a value cannot start a new key or section.
-    ASSERT_TRUE(WriteString(f, S("A"), S("Note"), S("x\r\n[DB]\nPath=/evil")));
-    EXPECT_EQ(GetString(f, S("A"), S("Note"), QString()), S("x [DB] Path=/evil"));
-    EXPECT_EQ(SectionNames(f), QStringList({S("A")}));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("A"), S("Note"), S("x\r\n[DB]\nPath=/evil")));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("A"), S("Note"), QString()), S("x [DB] Path=/evil"));
+    EXPECT_EQ(PrivateProfile::SectionNames(f), QStringList({S("A")}));
     struct Row {
         const char *section, *key;
     };
     const Row bad[] = {{"", "K"}, {"A", ""}, {"A]", "K"}, {"A", "K=1"}, {"A", "a\nb"}, {"A\n", "K"}, {"A", ";K"}};
     for (const Row &r : bad)
-        EXPECT_FALSE(WriteString(f, S(r.section), S(r.key), S("v"))) << r.section << "/" << r.key;
+        EXPECT_FALSE(PrivateProfile::WriteString(f, S(r.section), S(r.key), S("v"))) << r.section << "/" << r.key;
     EXPECT_EQ(dir.ReadFile(QStringLiteral("K.ini")), QByteArray("[A]\nK=1\nNote=x [DB] Path=/evil\n"));
     // A folder that does not exist cannot take the file.
-    EXPECT_FALSE(WriteString(dir.FilePath(QStringLiteral("no/such/K.ini")), S("A"), S("K"), S("1")));
+    EXPECT_FALSE(PrivateProfile::WriteString(dir.FilePath(QStringLiteral("no/such/K.ini")), S("A"), S("K"), S("1")));
 }
 
 TEST(PrivateProfile, ReadsEachLineInItsOwnEncodingAndWritesOnlyTheKeysLine)
@@ -213,21 +208,21 @@ TEST(PrivateProfile, ReadsEachLineInItsOwnEncodingAndWritesOnlyTheKeysLine)
                                 "Top=100\n"
                                 "Left=200";
     dir.WriteFile(QStringLiteral("K.ini"), original);
-    EXPECT_EQ(GetString(f, S("PayBank"), S("Bank1"), QString()), S("みずほ銀行 本店"));
-    EXPECT_EQ(GetString(f, S("PayBank"), S("ChkAcnt1"), QString()), S("普通 1234567 ヤマダ"));
-    EXPECT_EQ(GetString(f, S("PayBank"), S("Bank3"), QString()), S("三菱ＵＦＪ銀行"));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("PayBank"), S("Bank1"), QString()), S("みずほ銀行 本店"));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("PayBank"), S("ChkAcnt1"), QString()), S("普通 1234567 ヤマダ"));
+    EXPECT_EQ(PrivateProfile::GetString(f, S("PayBank"), S("Bank3"), QString()), S("三菱ＵＦＪ銀行"));
 
     // A screen saving its position changes its own line and nothing else.
-    ASSERT_TRUE(WriteString(f, S("frmMenu"), S("Top"), S("300")));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("frmMenu"), S("Top"), S("300")));
     QByteArray expected = original;
     expected.replace("Top=100", "Top=300");
     EXPECT_EQ(dir.ReadFile(QStringLiteral("K.ini")), expected);
 
     // A new key after the last line gives that line its line end; a rewritten value is UTF-8, as
     // most of the file's Japanese lines are; a deleted key takes only its line.
-    ASSERT_TRUE(WriteString(f, S("frmMenu"), S("Width"), S("5")));
-    ASSERT_TRUE(WriteString(f, S("PayBank"), S("Bank1"), S("りそな銀行")));
-    ASSERT_TRUE(DeleteKey(f, S("PayBank"), S("Bank2")));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("frmMenu"), S("Width"), S("5")));
+    ASSERT_TRUE(PrivateProfile::WriteString(f, S("PayBank"), S("Bank1"), S("りそな銀行")));
+    ASSERT_TRUE(PrivateProfile::DeleteKey(f, S("PayBank"), S("Bank2")));
     expected.replace("Left=200", "Left=200\nWidth=5\n");
     expected.replace("Bank1=みずほ銀行 本店", "Bank1=りそな銀行");
     expected.replace("Bank2=ゆうちょ\xFF銀行\n", "");
@@ -238,8 +233,8 @@ TEST(PrivateProfile, ReadsEachLineInItsOwnEncodingAndWritesOnlyTheKeysLine)
     const QString sj = dir.FilePath(QStringLiteral("sj.ini"));
     dir.WriteFile(QStringLiteral("sj.ini"), "[" + ToCp932(S("画像")) + "]\r\nPath=" + ToCp932(S("写真")) +
                                                 "\r\nKana=" + ToCp932(S("ﾃｽ")) + "\r\n");
-    EXPECT_EQ(SectionNames(sj), QStringList({S("画像")}));
-    ASSERT_TRUE(WriteString(sj, S("画像"), S("Type"), S("図")));
+    EXPECT_EQ(PrivateProfile::SectionNames(sj), QStringList({S("画像")}));
+    ASSERT_TRUE(PrivateProfile::WriteString(sj, S("画像"), S("Type"), S("図")));
     EXPECT_TRUE(dir.ReadFile(QStringLiteral("sj.ini")).endsWith("Type=" + ToCp932(S("図")) + "\r\n"));
-    EXPECT_EQ(GetString(sj, S("画像"), S("Path"), QString()), S("写真"));
+    EXPECT_EQ(PrivateProfile::GetString(sj, S("画像"), S("Path"), QString()), S("写真"));
 }

@@ -20,11 +20,6 @@
 
 namespace {
 
-using TemplateSeed::Cp;
-using TemplateSeed::Header;
-using TemplateSeed::Item;
-using TemplateSeed::ProductTemplate;
-
 const QString kDone = "価格改訂が完了しました。";
 const QString kProblems =
     "更新処理中に該当するデータが存在しない。またはデータが複数存在しました。ログ内容をご確認ください。";
@@ -54,13 +49,13 @@ protected:
         Conn()->ExecuteScript(kOwnRowsSql);
         Conn()->Execute("INSERT INTO [価格部品] ([ID], [種目], [名称], [形式], [使用設定], [新価格], [有効Flg])"
                         " VALUES (9000003, '下肢装具', '自作ベルト', '標準', 1, 2500, 0)");
-        ProductTemplate(Conn(), "00000001", "L-100");
-        Header(Conn(), "00000002", "P-5", "部品だけ", "6000", "6000", "6000");
-        Item(Conn(), "00000002", 1, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1");
-        Cp(Conn(), "00000002", 1, 1, "足継手", "遊動", "サンプル製作所", "A-1", "1", "6000");
-        Header(Conn(), "00000003", "O-1", "自作部品", "2500", "2500", "2500");
-        Item(Conn(), "00000003", 1, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1");
-        Cp(Conn(), "00000003", 1, 1, "自作ベルト", "標準", "自作", "", "1", "2500");
+        TemplateSeed::ProductTemplate(Conn(), "00000001", "L-100");
+        TemplateSeed::Header(Conn(), "00000002", "P-5", "部品だけ", "6000", "6000", "6000");
+        TemplateSeed::Item(Conn(), "00000002", 1, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1");
+        TemplateSeed::Cp(Conn(), "00000002", 1, 1, "足継手", "遊動", "サンプル製作所", "A-1", "1", "6000");
+        TemplateSeed::Header(Conn(), "00000003", "O-1", "自作部品", "2500", "2500", "2500");
+        TemplateSeed::Item(Conn(), "00000003", 1, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "1");
+        TemplateSeed::Cp(Conn(), "00000003", 1, 1, "自作ベルト", "標準", "自作", "", "1", "2500");
         source = Folder().FilePath("media/2025");
         WriteSource(source);
         OpenDialog();

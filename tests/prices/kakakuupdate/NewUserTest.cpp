@@ -24,7 +24,6 @@
 namespace {
 
 using F = frmMsEstimate;
-using ScreenDriving::EditCell;
 
 class NewUserTest : public KakakuFixture<AppFixture>, public KakakuUpdateDriver {
 protected:
@@ -186,16 +185,16 @@ TEST_F(NewUserTest, FirstRevisionFromTheSamplesThenATemplateBuiltAndPrinted)
     ASSERT_TRUE(f->Loaded());
     f->show();
     FlexGrid *it = f->flxItem;
-    ASSERT_TRUE(EditCell(it, 1, F::IcItem, "下肢装具"));
-    ASSERT_TRUE(EditCell(it, 1, F::IcPickKbn, "短下肢装具"));
+    ASSERT_TRUE(ScreenDriving::EditCell(it, 1, F::IcItem, "下肢装具"));
+    ASSERT_TRUE(ScreenDriving::EditCell(it, 1, F::IcPickKbn, "短下肢装具"));
     EXPECT_EQ(it->TextMatrix(1, F::IcName), "短下肢装具（見本）");
-    ASSERT_TRUE(EditCell(it, 1, F::IcForm, "両側支柱"));
-    ASSERT_TRUE(EditCell(it, 1, F::IcPickStyle, "採型"));
-    ASSERT_TRUE(EditCell(it, 1, F::IcGrantRepair, "交付"));
-    ASSERT_TRUE(EditCell(it, 2, F::IcItem, "車椅子"));
+    ASSERT_TRUE(ScreenDriving::EditCell(it, 1, F::IcForm, "両側支柱"));
+    ASSERT_TRUE(ScreenDriving::EditCell(it, 1, F::IcPickStyle, "採型"));
+    ASSERT_TRUE(ScreenDriving::EditCell(it, 1, F::IcGrantRepair, "交付"));
+    ASSERT_TRUE(ScreenDriving::EditCell(it, 2, F::IcItem, "車椅子"));
     EXPECT_EQ(it->TextMatrix(2, F::IcPickKbn), "＊");
-    ASSERT_TRUE(EditCell(it, 2, F::IcName, "普通型（見本）"));
-    ASSERT_TRUE(EditCell(it, 2, F::IcForm, "標準"));
+    ASSERT_TRUE(ScreenDriving::EditCell(it, 2, F::IcName, "普通型（見本）"));
+    ASSERT_TRUE(ScreenDriving::EditCell(it, 2, F::IcForm, "標準"));
     auto chooseItem = [&](int page, const QString &no) {
         QComboBox *cbo = f->cboSelectItem[page];
         cbo->setCurrentIndex(cbo->findText(no));
@@ -204,26 +203,26 @@ TEST_F(NewUserTest, FirstRevisionFromTheSamplesThenATemplateBuiltAndPrinted)
 
     f->tabMstEst->SetTab(F::PageMkElm);
     FlexGrid *mk = f->flxMkElm;
-    ASSERT_TRUE(EditCell(mk, 1, F::McMakeElmt, "基本価格"));
+    ASSERT_TRUE(ScreenDriving::EditCell(mk, 1, F::McMakeElmt, "基本価格"));
     EXPECT_EQ(mk->TextMatrix(1, F::McPrice), "50400");
-    ASSERT_TRUE(EditCell(mk, 2, F::McMakeElmt, "支柱"));
-    ASSERT_TRUE(EditCell(mk, 2, F::McMaterials, "両側金属支柱（見本）"));
-    ASSERT_TRUE(EditCell(mk, 2, F::McSuryo, "2"));
+    ASSERT_TRUE(ScreenDriving::EditCell(mk, 2, F::McMakeElmt, "支柱"));
+    ASSERT_TRUE(ScreenDriving::EditCell(mk, 2, F::McMaterials, "両側金属支柱（見本）"));
+    ASSERT_TRUE(ScreenDriving::EditCell(mk, 2, F::McSuryo, "2"));
     EXPECT_EQ(mk->TextMatrix(2, F::McPrice), "18200");
     chooseItem(F::PageMkElm, "2");
-    ASSERT_TRUE(EditCell(mk, 1, F::McMakeElmt, "基本価格"));
-    ASSERT_TRUE(EditCell(mk, 1, F::McMaterials, "オーダーメイド"));
+    ASSERT_TRUE(ScreenDriving::EditCell(mk, 1, F::McMakeElmt, "基本価格"));
+    ASSERT_TRUE(ScreenDriving::EditCell(mk, 1, F::McMaterials, "オーダーメイド"));
     EXPECT_EQ(mk->TextMatrix(1, F::McPrice), "135500");
-    ASSERT_TRUE(EditCell(mk, 2, F::McMakeElmt, "加算"));
-    ASSERT_TRUE(EditCell(mk, 2, F::McMaterials, "ブレーキ延長（見本）"));
+    ASSERT_TRUE(ScreenDriving::EditCell(mk, 2, F::McMakeElmt, "加算"));
+    ASSERT_TRUE(ScreenDriving::EditCell(mk, 2, F::McMaterials, "ブレーキ延長（見本）"));
     EXPECT_EQ(mk->TextMatrix(2, F::McPrice), "9500");
 
     f->tabMstEst->SetTab(F::PageCpElm);
     FlexGrid *cp = f->flxCpElm;
     chooseItem(F::PageCpElm, "1");
-    ASSERT_TRUE(EditCell(cp, 1, F::CcPartsNm, "足継手（見本）"));
-    ASSERT_TRUE(EditCell(cp, 1, F::CcForm, "遊動"));
-    ASSERT_TRUE(EditCell(cp, 1, F::CcPartsCd, "E-044"));
+    ASSERT_TRUE(ScreenDriving::EditCell(cp, 1, F::CcPartsNm, "足継手（見本）"));
+    ASSERT_TRUE(ScreenDriving::EditCell(cp, 1, F::CcForm, "遊動"));
+    ASSERT_TRUE(ScreenDriving::EditCell(cp, 1, F::CcPartsCd, "E-044"));
     EXPECT_EQ(cp->TextMatrix(1, F::CcPrice), "16800");
 
     f->txtProductCd->SetText("S-1");

@@ -10,6 +10,7 @@
 #include "ListLayoutFixture.h"
 #include "reports/workers_accident/WorkSamples.h"
 #include "templates/TemplateSeed.h"
+#include "support/EstimateColumnTable.h"
 
 #include "core/SharedInstances.h"
 #include "masters/clsOfficeManager.h"
@@ -57,17 +58,22 @@
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
-// The longest value of each text column that carries a name, an address or a line's text, in
-// characters: the size the record sets of the documents give it, and for the names kept in the
-// masters the longest their list screens accept (billing party 40, ordering institution 25,
-// production staff 25, doctor 15); the estimate's name (見積名称) holds at most the 50 characters
-// of the documents' EstName wherever it is printed. Half-width columns (codes, numbers) hold
-// half-width characters. A payer slot's column counts by its kind ("Claim3" as "Claim"). Columns
-// not listed take their widest value (WidestValues, dates, amounts) or keep the builder's value
-// (eras, codes the layouts read, titles the builder writes itself).
+// Every text column of the estimate documents' rows is tried at the width the column table
+// declares for it (KELMORA_ESTIMATE_COLUMNS and the columns the families add,
+// EstimateColumnTable::TextWidthOf), so a new column prints at its longest without an edit here.
+// Kept by hand: the columns whose longest value is narrower than their record set's width (a name
+// kept in the masters holds at most what its list screen accepts: billing party 40, ordering
+// institution 25, production staff 25, doctor 15; the estimate's name (見積名称) at most the 50
+// characters of the documents' EstName wherever it is printed; the line texts what the price
+// tables hold; a caption and its value sharing a column count as the value), the columns of the
+// lists and the opinion, which the table does not declare, and the half-width ones (codes,
+// numbers). A payer slot's column counts by its kind ("Claim3" as "Claim"). Columns neither
+// table nor list gives take their widest value (WidestValues, dates, amounts) or keep the
+// builder's value (BuilderWritten).
 struct Longest {
     int chars;
     bool halfWidth = false;
@@ -75,7 +81,7 @@ struct Longest {
 const QHash<QString, Longest> &LongestColumns()
 {
     static const QHash<QString, Longest> t{
-        // the estimate documents and the workers' accident forms
+        // the estimate documents and the workers' accident forms, narrower than declared
         {"ClaimNm", {40}},
         {"Claim", {40}},
         {"EstName", {50}},
@@ -143,6 +149,27 @@ const QHash<QString, QString> &WidestValues()
     return t;
 }
 const QString kWidestDate = QStringLiteral("2028/12/28");
+// Text columns of the table that the row builder writes itself from a choice of a few texts, and
+// that the layouts print as written: the issue date and birth date in 和暦, the sex and family
+// captions, the subtotal lines' titles and formulas, the eras of the workers' accident forms.
+bool BuilderWritten(const QString &column)
+{
+    static const QSet<QString> t{"PrtDate", "Birthday", "Sex",     "FamilyType", "SumTitle",
+                                 "SumCal",  "JuryoEra", "IninEra", "SeikyuEra",  "MitumoriEra"};
+    return t.contains(column);
+}
+// The longest value a text column is tried at: the hand-kept width, else the table's declared
+// one; none for a column filled otherwise.
+std::optional<Longest> LongestOf(const QString &kind)
+{
+    if (LongestColumns().contains(kind))
+        return LongestColumns().value(kind);
+    if (WidestValues().contains(kind) || BuilderWritten(kind))
+        return std::nullopt;
+    if (const int width = EstimateColumnTable::TextWidthOf(kind); width > 0)
+        return Longest{width};
+    return std::nullopt;
+}
 // Text columns that carry a date (the estimate list's 採型 and 納品): filled like the date columns.
 bool DateText(const QString &column)
 {
@@ -190,7 +217,8 @@ Recordset Lengthened(const Recordset &source, const QString &maxAmount, const QS
     Recordset rs;
     for (int c = 0; c < source.FieldCount(); ++c) {
         const FieldInfo &f = source.FieldAt(c);
-        rs.AppendField(f.Name, f.Type, std::max(f.DefinedSize, LongestColumns().value(ColumnKind(f.Name)).chars));
+        const std::optional<Longest> longest = LongestOf(ColumnKind(f.Name));
+        rs.AppendField(f.Name, f.Type, std::max(f.DefinedSize, longest ? longest->chars : 0));
     }
     rs.Open();
     Recordset from = source;
@@ -211,9 +239,8 @@ Recordset Lengthened(const Recordset &source, const QString &maxAmount, const QS
             if (AlwaysEmpty(layout, f.Name) || (empty && !fillEmpty && !Slot(f.Name) && !(lineRow && LineOnly(kind)))) {
                 if (!value.IsNull())
                     rs.Fields(c).SetValue(value.Value());
-            } else if (LongestColumns().contains(kind)) {
-                const Longest l = LongestColumns().value(kind);
-                rs.Fields(c).SetValue(LongText(l.chars, l.halfWidth));
+            } else if (const std::optional<Longest> l = LongestOf(kind); l && !DateText(f.Name)) {
+                rs.Fields(c).SetValue(LongText(l->chars, l->halfWidth));
             } else if (WidestValues().contains(kind) && (!LineOnly(kind) || lineRow || fillEmpty)) {
                 rs.Fields(c).SetValue(WidestValues().value(kind));
             } else if (f.Type == adDBTimeStamp || f.Type == adDate || DateText(f.Name)) {

@@ -21,12 +21,6 @@
 
 namespace {
 
-using TemplateSeed::Cp;
-using TemplateSeed::Header;
-using TemplateSeed::Item;
-using TemplateSeed::Mk;
-using TemplateSeed::ProductTemplate;
-
 constexpr int kLeftEst = 748;  // left margin of repMstEstimate
 constexpr int kLeftList = 808; // left margin of repMstEstList
 
@@ -63,11 +57,11 @@ protected:
     // line: n + 5 lines, one more with the part.
     void Lines(const QString &id, const QString &cd, int n, const QString &partsForm = QString())
     {
-        Header(Conn(), id, cd, "行数" + QString::number(n), "1000", "2000", QString::number(110 * n));
+        TemplateSeed::Header(Conn(), id, cd, "行数" + QString::number(n), "1000", "2000", QString::number(110 * n));
         for (int i = 1; i <= n; ++i)
-            Mk(Conn(), id, 1, i, "要素" + QString::number(i), "材料", "1", "100", "100", "110");
+            TemplateSeed::Mk(Conn(), id, 1, i, "要素" + QString::number(i), "材料", "1", "100", "100", "110");
         if (!partsForm.isEmpty())
-            Cp(Conn(), id, 1, 1, "部品", partsForm, "メーカー", "P-1", "1", "0");
+            TemplateSeed::Cp(Conn(), id, 1, 1, "部品", partsForm, "メーカー", "P-1", "1", "0");
     }
     Recordset EstimateRows(const QString &where = QString())
     {
@@ -100,7 +94,7 @@ protected:
 
 TEST_F(PrintoutsTest, DocumentOfATwoItemTemplate)
 {
-    ProductTemplate(Conn());
+    TemplateSeed::ProductTemplate(Conn());
     repMstEstimate rep;
     rep.SetRecordset(EstimateRows());
     ASSERT_TRUE(rep.Run());
@@ -165,16 +159,18 @@ TEST_F(PrintoutsTest, LongTextsCondenseIntoTheirBoxes)
     // characters, a maker name of more than 16, a long part name and form. The whole list prints,
     // every text stays in its own box and a text wider than its box is condensed or set smaller to fit it, so
     // neighbouring texts neither overprint nor lose their ends.
-    ProductTemplate(Conn());
+    TemplateSeed::ProductTemplate(Conn());
     const QString name = "長下肢装具（両側金属支柱・膝継手リングロック・足継手ダブルクレンザック）";
     const QString maker = "架空医療機器工業株式会社 義肢装具事業部 東日本営業所";
     const QString part = "足継手ダブルクレンザック（調整式・ステンレス製・左右一組）";
     const QString form = "DK-2000R ステンレス 左右一組 調整ねじ付き 補修部品共";
-    Header(Conn(), "00000002", "L-200", "長下肢装具 両側支柱 膝継手リングロック 足継手ダブルクレンザック 左右", "90000",
-           "90000", "90000");
-    Item(Conn(), "00000002", 1, "下肢装具", "長下肢装具（両側支柱・リングロック）", name, "両側支柱", "1");
-    Mk(Conn(), "00000002", 1, 1, "基本価格", QString(), "1", "60000", "60000", "60000");
-    Cp(Conn(), "00000002", 1, 1, part, form, maker, "DK-2000R-STAINLESS-PAIR-01", "1", "30000");
+    TemplateSeed::Header(Conn(), "00000002", "L-200",
+                         "長下肢装具 両側支柱 膝継手リングロック 足継手ダブルクレンザック 左右", "90000", "90000",
+                         "90000");
+    TemplateSeed::Item(Conn(), "00000002", 1, "下肢装具", "長下肢装具（両側支柱・リングロック）", name, "両側支柱",
+                       "1");
+    TemplateSeed::Mk(Conn(), "00000002", 1, 1, "基本価格", QString(), "1", "60000", "60000", "60000");
+    TemplateSeed::Cp(Conn(), "00000002", 1, 1, part, form, maker, "DK-2000R-STAINLESS-PAIR-01", "1", "30000");
 
     repMstEstimate rep;
     rep.SetRecordset(EstimateRows());
@@ -270,9 +266,9 @@ TEST_F(PrintoutsTest, EmptyRecordSetPrintsNoLine)
 
 TEST_F(PrintoutsTest, ListInTheOrderOfItsRecordSet)
 {
-    ProductTemplate(Conn());
-    Header(Conn(), "00000002", "A-9", "価格ゼロ", "0", "0", "0");
-    Header(Conn(), "00000003", "Z-1", "短下肢装具 片側支柱", "30000", "31000", "32000");
+    TemplateSeed::ProductTemplate(Conn());
+    TemplateSeed::Header(Conn(), "00000002", "A-9", "価格ゼロ", "0", "0", "0");
+    TemplateSeed::Header(Conn(), "00000003", "Z-1", "短下肢装具 片側支柱", "30000", "31000", "32000");
     Recordset rs;
     clsReportManager().GetMstEstListData(QString(), rs, "[製品コード] DESC");
     repMstEstList rep;
@@ -307,7 +303,7 @@ TEST_F(PrintoutsTest, ListInTheOrderOfItsRecordSet)
 TEST_F(PrintoutsTest, PrintToolPrintsWithoutADialogAndPageSetUpComesFromTheSettingsFile)
 {
     WriteIni(DefaultIniText() + "\n[repMstEstList]\nPageLeftMargin=10mm\nOrientation=2\n");
-    ProductTemplate(Conn());
+    TemplateSeed::ProductTemplate(Conn());
     int printed = 0;
     Report::SetPrintHook([&](Report &, const PageModel &m) { printed += m.PageCount(); });
 
@@ -336,7 +332,7 @@ protected:
     {
         PrintoutsTest::SetUp();
         InstallReportHooks();
-        ProductTemplate(Conn());
+        TemplateSeed::ProductTemplate(Conn());
     }
     void TearDown() override
     {

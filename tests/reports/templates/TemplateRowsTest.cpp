@@ -10,12 +10,6 @@
 
 namespace {
 
-using TemplateSeed::Cp;
-using TemplateSeed::Header;
-using TemplateSeed::Item;
-using TemplateSeed::Mk;
-using TemplateSeed::ProductTemplate;
-
 // The builder's shared private routines, opened for the tests.
 class Probe : public clsReportManager {
 public:
@@ -56,7 +50,7 @@ QStringList Doc(const QStringList &line, const QStringList &totals = {"377500", 
 
 TEST_F(TemplateRowsTest, DocumentRowsOfATwoItemTemplateColumnByColumn)
 {
-    ProductTemplate(Conn());
+    TemplateSeed::ProductTemplate(Conn());
     const QString e;
     //                 Elmt        Item        PickKbn       Name          Style   Materials  Form   Maker  Code  SumTitle  Suryo Unit Price
     const QList<QStringList> expected{
@@ -104,16 +98,16 @@ TEST_F(TemplateRowsTest, LineKindsAndTheirEdgeCases)
     Connection *c = Conn();
     // A wheelchair, an orthosis with a lone full-width asterisk as 名称 and a 採型採寸 code no
     // code list has, and one whose 名称 only contains an asterisk.
-    Header(c, "00000002", "W-1", "車椅子", "100", "100", "100");
-    Item(c, "00000002", 1, "車椅子", "普通型", "普通型", "標準", "1");
-    Item(c, "00000002", 2, "下肢装具", "＊", "＊", "両側支柱", "9");
-    Item(c, "00000002", 3, "下肢装具", "短下肢装具", "短下肢*装具", "*", "2");
-    Mk(c, "00000002", 1, 1, "基本価格", "レディメイド", "1", "72000", "80000", "80000");
-    Mk(c, "00000002", 2, 1, "基本価格", "", "2", "1001", "1001", "1001");
-    Mk(c, "00000002", 2, 2, "支柱", "両側金属支柱", "3", "1000", "1000", "1000");
-    Mk(c, "00000002", 3, 1, "基本価格", "", "0", "0", "0", "0");
-    Mk(c, "00000002", 3, 2, "足部", "足部覆い", "", "500", "500", "500");
-    Cp(c, "00000002", 1, 1, "ブレーキ", "＊", "見本機器", "B-1", "0", "0");
+    TemplateSeed::Header(c, "00000002", "W-1", "車椅子", "100", "100", "100");
+    TemplateSeed::Item(c, "00000002", 1, "車椅子", "普通型", "普通型", "標準", "1");
+    TemplateSeed::Item(c, "00000002", 2, "下肢装具", "＊", "＊", "両側支柱", "9");
+    TemplateSeed::Item(c, "00000002", 3, "下肢装具", "短下肢装具", "短下肢*装具", "*", "2");
+    TemplateSeed::Mk(c, "00000002", 1, 1, "基本価格", "レディメイド", "1", "72000", "80000", "80000");
+    TemplateSeed::Mk(c, "00000002", 2, 1, "基本価格", "", "2", "1001", "1001", "1001");
+    TemplateSeed::Mk(c, "00000002", 2, 2, "支柱", "両側金属支柱", "3", "1000", "1000", "1000");
+    TemplateSeed::Mk(c, "00000002", 3, 1, "基本価格", "", "0", "0", "0", "0");
+    TemplateSeed::Mk(c, "00000002", 3, 2, "足部", "足部覆い", "", "500", "500", "500");
+    TemplateSeed::Cp(c, "00000002", 1, 1, "ブレーキ", "＊", "見本機器", "B-1", "0", "0");
     const QStringList cols{"Elmt", "Item", "PickKbn", "Name", "PickStyle", "Materials", "PartsForm", "Suryo", "Unit"};
     const QString e;
     EXPECT_EQ(DocRows("[製品ID] = '00000002'", cols),
@@ -141,14 +135,14 @@ TEST_F(TemplateRowsTest, SumsTaxAndTemplatesWithoutLinesOfAKind)
 {
     Connection *c = Conn();
     // Elements 10,000 and parts 2,345 at 8 %: tax 987, total 13,332.
-    Header(c, "00000003", "A-2", "部品あり", "12000", "12200", "12345");
-    Mk(c, "00000003", 1, 1, "ソケット", "熱可塑性樹脂", "1", "9000", "9500", "10000");
-    Cp(c, "00000003", 1, 1, "足部", "SACH足", "サンプル製作所", "", "1", "2345");
+    TemplateSeed::Header(c, "00000003", "A-2", "部品あり", "12000", "12200", "12345");
+    TemplateSeed::Mk(c, "00000003", 1, 1, "ソケット", "熱可塑性樹脂", "1", "9000", "9500", "10000");
+    TemplateSeed::Cp(c, "00000003", 1, 1, "足部", "SACH足", "サンプル製作所", "", "1", "2345");
     // No element lines; then no part lines.
-    Header(c, "00000004", "A-1", "部品だけ", "500", "500", "500");
-    Cp(c, "00000004", 1, 1, "足部", "SACH足", "サンプル製作所", "", "1", "500");
-    Header(c, "00000005", "A-3", "要素だけ", "700", "700", "700");
-    Mk(c, "00000005", 1, 1, "ソケット", "熱可塑性樹脂", "1", "700", "700", "700");
+    TemplateSeed::Header(c, "00000004", "A-1", "部品だけ", "500", "500", "500");
+    TemplateSeed::Cp(c, "00000004", 1, 1, "足部", "SACH足", "サンプル製作所", "", "1", "500");
+    TemplateSeed::Header(c, "00000005", "A-3", "要素だけ", "700", "700", "700");
+    TemplateSeed::Mk(c, "00000005", 1, 1, "ソケット", "熱可塑性樹脂", "1", "700", "700", "700");
 
     const QStringList cols{"ProductCd", "Elmt", "SumTitle", "Price", "PriceBig"};
     const QString e;
@@ -194,17 +188,18 @@ TEST_F(TemplateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
                   cp = "マスタ見積完成要素";
     c->Execute(QStringLiteral("INSERT INTO [補助設定] ([分類], [設定値], [表示名]) VALUES (1, '7', '%1')")
                    .arg(wide("補助設定", "表示名")));
-    Header(c, wide(head, "製品ID"), wide(head, "製品コード"), wide(head, "製品名称"), "100", "100", "100");
+    TemplateSeed::Header(c, wide(head, "製品ID"), wide(head, "製品コード"), wide(head, "製品名称"), "100", "100",
+                         "100");
     const QString id = wide(head, "製品ID");
-    Item(c, id, 1, "下肢装具", wide(item, "採型区分"), wide(item, "名称"), wide(item, "形式"), "7");
-    Item(c, id, 2, "車椅子", "普通型", "自走式", "", "1");
-    Item(c, id, 3, wide(item, "種目"), "採型区分", "名称", "", "1");
-    Mk(c, id, 1, 1, "基本価格", "", "1", "100", "100", "100");
-    Mk(c, id, 1, 2, wide(mk, "製作要素"), wide(mk, "原材料等"), "1", "100", "100", "100");
-    Mk(c, id, 2, 1, "基本価格", wide(mk, "原材料等"), "1", "100", "100", "100");
-    Mk(c, id, 3, 1, "基本価格", "", "1", "100", "100", "100");
-    Cp(c, id, 1, 1, wide(cp, "部品名称"), wide(cp, "形式等"), wide(cp, "メーカー名"), wide(cp, "部品コード"), "1",
-       "100");
+    TemplateSeed::Item(c, id, 1, "下肢装具", wide(item, "採型区分"), wide(item, "名称"), wide(item, "形式"), "7");
+    TemplateSeed::Item(c, id, 2, "車椅子", "普通型", "自走式", "", "1");
+    TemplateSeed::Item(c, id, 3, wide(item, "種目"), "採型区分", "名称", "", "1");
+    TemplateSeed::Mk(c, id, 1, 1, "基本価格", "", "1", "100", "100", "100");
+    TemplateSeed::Mk(c, id, 1, 2, wide(mk, "製作要素"), wide(mk, "原材料等"), "1", "100", "100", "100");
+    TemplateSeed::Mk(c, id, 2, 1, "基本価格", wide(mk, "原材料等"), "1", "100", "100", "100");
+    TemplateSeed::Mk(c, id, 3, 1, "基本価格", "", "1", "100", "100", "100");
+    TemplateSeed::Cp(c, id, 1, 1, wide(cp, "部品名称"), wide(cp, "形式等"), wide(cp, "メーカー名"),
+                     wide(cp, "部品コード"), "1", "100");
 
     const QList<QStringList> rows = DocRows(QString());
     ASSERT_EQ(rows.size(), 10);
@@ -226,9 +221,9 @@ TEST_F(TemplateRowsTest, TextsAsLongAsTheirStoredColumnsPrint)
 TEST_F(TemplateRowsTest, ListRowsAddToEachPriceTheTaxOfItsOwn)
 {
     Connection *c = Conn();
-    Header(c, "00000001", "B", "二番", "300", "400", "500");
-    Header(c, "00000002", "A", "一番", "12000", "12200", "12345");
-    Header(c, "00000003", "C", "三番", "0", "0", "0");
+    TemplateSeed::Header(c, "00000001", "B", "二番", "300", "400", "500");
+    TemplateSeed::Header(c, "00000002", "A", "一番", "12000", "12200", "12345");
+    TemplateSeed::Header(c, "00000003", "C", "三番", "0", "0", "0");
     const QStringList cols{"ProductCd", "ProductNm", "PriceBig", "PriceMiddle", "PriceSmall"};
     Recordset rs;
     clsReportManager().GetMstEstListData(QString(), rs);
@@ -247,9 +242,9 @@ TEST_F(TemplateRowsTest, ListRowsAddToEachPriceTheTaxOfItsOwn)
 TEST_F(TemplateRowsTest, FailuresReachTheCallerAsTheProgramsErrorWithTheMembersName)
 {
     Connection *c = Conn();
-    Header(c, "00000001", "A", "正常", "100", "100", "100");
-    Header(c, "00000002", "B", "価格なし", "", "100", "100");
-    Mk(c, "00000002", 1, 1, "ソケット", "熱可塑性樹脂", "1", "100", "100", "100");
+    TemplateSeed::Header(c, "00000001", "A", "正常", "100", "100", "100");
+    TemplateSeed::Header(c, "00000002", "B", "価格なし", "", "100", "100");
+    TemplateSeed::Mk(c, "00000002", 1, 1, "ソケット", "熱可塑性樹脂", "1", "100", "100", "100");
 
     struct Case {
         const char *what;

@@ -28,11 +28,6 @@
 #include <QPushButton>
 #include <optional>
 
-using ScreenDriving::Activate;
-using ScreenDriving::ClickHeader;
-using ScreenDriving::GridColumn;
-using ScreenDriving::RowTexts;
-
 namespace {
 
 using L = frmStMoneyEndList;
@@ -69,13 +64,13 @@ protected:
         f->SetDateTo(to);
         f->Load();
         EXPECT_TRUE(f->Loaded());
-        Activate(f.get());
+        ScreenDriving::Activate(f.get());
         return f;
     }
     static QStringList Ids(FlexGrid *g)
     {
         QStringList out;
-        for (const QString &id : GridColumn(g, L::CcEstId))
+        for (const QString &id : ScreenDriving::GridColumn(g, L::CcEstId))
             out << QString::number(id.toLongLong());
         return out;
     }
@@ -88,7 +83,7 @@ TEST_F(MoneyEndTest, SearchListsEveryPaidEstimate)
     frmStMoneyEndSearch s;
     s.Load();
     ASSERT_TRUE(s.Loaded());
-    Activate(&s);
+    ScreenDriving::Activate(&s);
     EXPECT_EQ(s.windowTitle(), "入金済み検索");
     EXPECT_TRUE(s.idtDateFrom->IsNull());
     EXPECT_TRUE(s.grab().save(ArtifactPath("frmStMoneyEndSearch.png")));
@@ -101,7 +96,7 @@ TEST_F(MoneyEndTest, SearchListsEveryPaidEstimate)
         EXPECT_EQ(f->lblTitle->text(), "　入　金　済　み　一　覧");
         EXPECT_EQ(Ids(g), (QStringList{"1", "2", "3", "4"}));
         EXPECT_EQ(f->lblRecCnt->text(), "4件");
-        EXPECT_EQ(RowTexts(g, 0, 2, 9),
+        EXPECT_EQ(ScreenDriving::RowTexts(g, 0, 2, 9),
                   (QStringList{"完成日", "状況", "顧客名称", "見積番号", "見積名称", "受注先", "見積金額", "入金日"}));
         QStringList shownRow;
         for (int c = 0; c <= 9; ++c)
@@ -132,14 +127,14 @@ TEST_F(MoneyEndTest, SortsOrderTheFile)
 {
     auto f = Open("2025/07/01", "2025/09/30");
     FlexGrid *g = f->flxEstList;
-    ClickHeader(g, L::CcEstPrice);
-    EXPECT_EQ(GridColumn(g, L::CcEstPrice), (QStringList{"72600", "98450", "352000", "640200"}));
-    ClickHeader(g, L::CcCustNm);
-    ClickHeader(g, L::CcEstPrice);
+    ScreenDriving::ClickHeader(g, L::CcEstPrice);
+    EXPECT_EQ(ScreenDriving::GridColumn(g, L::CcEstPrice), (QStringList{"72600", "98450", "352000", "640200"}));
+    ScreenDriving::ClickHeader(g, L::CcCustNm);
+    ScreenDriving::ClickHeader(g, L::CcEstPrice);
     const QString order = f->OrderText();
     EXPECT_TRUE(order.startsWith("[顧客見積情報].[見積総合計] ")) << order.toStdString();
     EXPECT_TRUE(order.contains(",[顧客情報].[名前1] ASC , [顧客情報].[名前2] ASC ")) << order.toStdString();
-    EXPECT_EQ(GridColumn(g, 0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(ScreenDriving::GridColumn(g, 0), (QStringList{"1", "2", "3", "4"}));
 
     Conn()->Execute("UPDATE [顧客見積情報] SET [見積名称] = '整形靴 再製作' WHERE [見積ID] = '0000000004'");
     const QString path = Folder().FilePath("入金済.csv");
@@ -152,7 +147,7 @@ TEST_F(MoneyEndTest, SortsOrderTheFile)
     const bool descending = order.startsWith("[顧客見積情報].[見積総合計] DESC");
     EXPECT_TRUE(lines[descending ? 1 : 4].contains("\"下腿義足（PTB式）\""));
     EXPECT_TRUE(lines[descending ? 4 : 1].contains("\"整形靴 再製作\""));
-    EXPECT_TRUE(GridColumn(g, L::CcEstNm).contains("整形靴"));
+    EXPECT_TRUE(ScreenDriving::GridColumn(g, L::CcEstNm).contains("整形靴"));
 
     Conn()->Execute("UPDATE [顧客見積情報] SET [処理区分] = 2");
     Msgs().ExpectMsg(122, "出力データがありません。");
@@ -165,7 +160,7 @@ TEST_F(MoneyEndTest, SortsOrderTheFile)
 TEST_F(MoneyEndTest, PrintAndPreviewReadTheRowsAgain)
 {
     auto f = Open();
-    ClickHeader(f->flxEstList, L::CcEstPrice);
+    ScreenDriving::ClickHeader(f->flxEstList, L::CcEstPrice);
     Conn()->Execute("UPDATE [顧客見積請求] SET [請求金額] = 80000 WHERE [見積ID] = '0000000004'");
 
     Msgs().ExpectMsg(203, "印刷を開始しますか？", 7);

@@ -26,9 +26,6 @@
 
 namespace {
 
-using TemplateSeed::Header;
-using TemplateSeed::Item;
-using TemplateSeed::ProductTemplate;
 using L = frmMsEstimateList;
 
 class MsEstimateListTest : public PriceFixture {
@@ -41,16 +38,16 @@ protected:
         c->Execute("UPDATE [採番] SET [最終値] = '00000100' WHERE [項目名] = '製品ID'");
         // Prostheses and orthoses (one template of both), a seating device, a wheelchair, a
         // template without items and one whose item has no 種目.
-        ProductTemplate(c, "00000001", "L-100");
-        Header(c, "00000002", "A%1", "骨格構造 下腿", "1000", "2000", "3000");
-        Item(c, "00000002", 1, "骨格構造義足", "下腿義足", "下腿義足", "PTB式", "0");
-        Header(c, "00000003", "AB1", "座位保持", "12345", "500", "12345");
-        Item(c, "00000003", 1, "座位保持装置", "モールド型", "モールド型", "", "1");
-        Header(c, "00000004", "W-1", "車椅子 普通型", "90000", "100000", "100000");
-        Item(c, "00000004", 1, "車椅子", "普通型", "普通型", "標準", "0");
-        Header(c, "00000005", "N-1", "種目なし", "0", "0", "0");
-        Header(c, "00000006", "E-1", "種目が空", "10", "10", "10");
-        Item(c, "00000006", 1, "", "", "", "", "0");
+        TemplateSeed::ProductTemplate(c, "00000001", "L-100");
+        TemplateSeed::Header(c, "00000002", "A%1", "骨格構造 下腿", "1000", "2000", "3000");
+        TemplateSeed::Item(c, "00000002", 1, "骨格構造義足", "下腿義足", "下腿義足", "PTB式", "0");
+        TemplateSeed::Header(c, "00000003", "AB1", "座位保持", "12345", "500", "12345");
+        TemplateSeed::Item(c, "00000003", 1, "座位保持装置", "モールド型", "モールド型", "", "1");
+        TemplateSeed::Header(c, "00000004", "W-1", "車椅子 普通型", "90000", "100000", "100000");
+        TemplateSeed::Item(c, "00000004", 1, "車椅子", "普通型", "普通型", "標準", "0");
+        TemplateSeed::Header(c, "00000005", "N-1", "種目なし", "0", "0", "0");
+        TemplateSeed::Header(c, "00000006", "E-1", "種目が空", "10", "10", "10");
+        TemplateSeed::Item(c, "00000006", 1, "", "", "", "", "0");
         Report::SetPreviewHook([this](Report &r) {
             previewed << r.Caption;
             pages << r.Pages();
@@ -167,7 +164,7 @@ TEST_F(MsEstimateListTest, FiltersNarrowTheGridWhenTheUserLeavesThem)
     EXPECT_EQ(Codes(*f).size(), 6);
 
     // Leaving a filter unchanged does not read the list again.
-    Header(Conn(), "00000007", "Z-9", "後から", "1", "1", "1");
+    TemplateSeed::Header(Conn(), "00000007", "Z-9", "後から", "1", "1", "1");
     f->txtProductNm->setFocus();
     f->flxEstList->setFocus();
     EXPECT_EQ(Codes(*f).size(), 6);

@@ -15,11 +15,6 @@
 
 namespace {
 
-using TemplateSeed::Cp;
-using TemplateSeed::Header;
-using TemplateSeed::Item;
-using TemplateSeed::Mk;
-using TemplateSeed::ProductTemplate;
 using Row = clsPriceProgress::Row;
 
 const QString kProblemMessage =
@@ -77,8 +72,8 @@ TEST_F(RepricingTest, NoTemplates)
 // taken and the line logged with the three unit prices; the message shows and the log opens once.
 TEST_F(RepricingTest, LinesAndTotalsFromTheTablesInUse)
 {
-    ProductTemplate(Conn(), "00000001", "L-100");
-    Header(Conn(), "00000002", "E-1", "空の見積", "1", "2", "3"); // no lines at all
+    TemplateSeed::ProductTemplate(Conn(), "00000001", "L-100");
+    TemplateSeed::Header(Conn(), "00000002", "E-1", "空の見積", "1", "2", "3"); // no lines at all
     Conn()->Execute(
         "UPDATE [価格要素] SET [新価格１] = 12000, [新価格２] = 11000, [新価格３] = 10000 WHERE [ID] = 601");
     Conn()->Execute("UPDATE [価格部品] SET [新価格] = 5000 WHERE [ID] = 704");
@@ -118,15 +113,15 @@ TEST_F(RepricingTest, ProblemLinesAreLoggedOnceAndAnnouncedOnce)
         "INSERT INTO [価格部品] ([ID], [種目], [名称], [形式], [部品コード], [使用設定], [新価格], [有効Flg])"
         " VALUES (708, '殻構造義足', '膝継手', '単軸', 'K-100', 1, 51000, 0)");
     const QString id = "00000007";
-    Header(Conn(), id, "P-1", "問題のある見積", "0", "0", "0");
-    Item(Conn(), id, 1, "殻構造義足", "大腿義足", "大腿義足", "差込式", "0");
-    Item(Conn(), id, 2, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "");
-    Mk(Conn(), id, 1, 1, "ソケット", "カーボン", "1", "9", "9", "9");      // found nowhere
-    Mk(Conn(), id, 1, 2, "ソケット", "熱硬化性樹脂", "1", "0", "0", "0");  // 38000/40000/40000
-    Mk(Conn(), id, 2, 1, "基本価格", "", "1", "9", "9", "9");              // no 採型採寸: 0, not logged
-    Mk(Conn(), id, 3, 1, "半月", "金属", "1", "9", "9", "9");              // no item 3
-    Cp(Conn(), id, 1, 1, "膝継手", "単軸", "架空工業", "K-100", "1", "0"); // 701 and 708 differ
-    Cp(Conn(), id, 1, 2, "膝継手", "油圧式", "架空工業", "", "1", "9");    // found nowhere
+    TemplateSeed::Header(Conn(), id, "P-1", "問題のある見積", "0", "0", "0");
+    TemplateSeed::Item(Conn(), id, 1, "殻構造義足", "大腿義足", "大腿義足", "差込式", "0");
+    TemplateSeed::Item(Conn(), id, 2, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "");
+    TemplateSeed::Mk(Conn(), id, 1, 1, "ソケット", "カーボン", "1", "9", "9", "9");     // found nowhere
+    TemplateSeed::Mk(Conn(), id, 1, 2, "ソケット", "熱硬化性樹脂", "1", "0", "0", "0"); // 38000/40000/40000
+    TemplateSeed::Mk(Conn(), id, 2, 1, "基本価格", "", "1", "9", "9", "9"); // no 採型採寸: 0, not logged
+    TemplateSeed::Mk(Conn(), id, 3, 1, "半月", "金属", "1", "9", "9", "9"); // no item 3
+    TemplateSeed::Cp(Conn(), id, 1, 1, "膝継手", "単軸", "架空工業", "K-100", "1", "0"); // 701 and 708 differ
+    TemplateSeed::Cp(Conn(), id, 1, 2, "膝継手", "油圧式", "架空工業", "", "1", "9");    // found nowhere
     const int mark = LogMessages().size();
 
     Msgs().ExpectMsg(902, kProblemMessage);
@@ -161,9 +156,9 @@ TEST_F(RepricingTest, LinesTheTablesDoNotPriceKeepTheirAmounts)
                     "([ID],[順番],[種目],[採型区分],[製作要素],[原材料],[新価格１],[新価格２],[新価格３],[有効Flg]) "
                     "VALUES (9001,'90','殻構造義足','大腿義足','特注','部材',12000,11000,0,0)");
     const QString id = "00000011";
-    Header(Conn(), id, "H-1", "手で付けた価格", "0", "0", "0");
-    Item(Conn(), id, 1, "殻構造義足", "大腿義足", "大腿義足", "差込式", "0");
-    Item(Conn(), id, 2, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", ""); // no 採型採寸
+    TemplateSeed::Header(Conn(), id, "H-1", "手で付けた価格", "0", "0", "0");
+    TemplateSeed::Item(Conn(), id, 1, "殻構造義足", "大腿義足", "大腿義足", "差込式", "0");
+    TemplateSeed::Item(Conn(), id, 2, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", ""); // no 採型採寸
     struct Case {
         const char *why;
         bool part;
@@ -188,11 +183,11 @@ TEST_F(RepricingTest, LinesTheTablesDoNotPriceKeepTheirAmounts)
     for (const Case &c : cases) {
         ++no;
         if (c.part) {
-            Cp(Conn(), id, c.item, no, c.name, c.detail, "架空工業", c.code, c.qty, c.stored);
+            TemplateSeed::Cp(Conn(), id, c.item, no, c.name, c.detail, "架空工業", c.code, c.qty, c.stored);
             parts << "p" + QString::number(c.item) + "-" + QString::number(no) + ":" + c.after;
         } else {
             const QStringList v = c.stored.split('/');
-            Mk(Conn(), id, c.item, no, c.name, c.detail, c.qty, v[0], v[1], v[2]);
+            TemplateSeed::Mk(Conn(), id, c.item, no, c.name, c.detail, c.qty, v[0], v[1], v[2]);
             expected << QString::number(c.item) + "-" + QString::number(no) + ":" + c.after;
         }
     }
@@ -235,15 +230,15 @@ TEST_F(RepricingTest, LinesTheTablesDoNotPriceKeepTheirAmounts)
 TEST_F(RepricingTest, ItemByNumberAndQuantitiesThatAreNoNumber)
 {
     const QString id = "00000009";
-    Header(Conn(), id, "G-1", "番号に隙間", "0", "0", "0");
-    Item(Conn(), id, 2, "殻構造義足", "大腿義足", "大腿義足", "吸着式", "0");
-    Item(Conn(), id, 5, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "2");
-    Mk(Conn(), id, 5, 1, "基本価格", "", "1", "0", "0", "0"); // 採寸: 50000/48000/45000
-    Mk(Conn(), id, 2, 1, "基本価格", "", "1", "0", "0", "0"); // 吸着式: 180000
-    Mk(Conn(), id, 2, 2, "ソケット", "熱硬化性樹脂", "", "9", "9", "9");
-    Mk(Conn(), id, 2, 3, "ソケット", "熱硬化性樹脂", "二", "9", "9", "9");
-    Cp(Conn(), id, 5, 1, "足継手", "遊動", "サンプル製作所", "A-1", "", "9");
-    Cp(Conn(), id, 2, 1, "膝継手", "多軸", "架空工業", "K-200", "1", "0");
+    TemplateSeed::Header(Conn(), id, "G-1", "番号に隙間", "0", "0", "0");
+    TemplateSeed::Item(Conn(), id, 2, "殻構造義足", "大腿義足", "大腿義足", "吸着式", "0");
+    TemplateSeed::Item(Conn(), id, 5, "下肢装具", "長下肢装具", "長下肢装具", "両側支柱", "2");
+    TemplateSeed::Mk(Conn(), id, 5, 1, "基本価格", "", "1", "0", "0", "0"); // 採寸: 50000/48000/45000
+    TemplateSeed::Mk(Conn(), id, 2, 1, "基本価格", "", "1", "0", "0", "0"); // 吸着式: 180000
+    TemplateSeed::Mk(Conn(), id, 2, 2, "ソケット", "熱硬化性樹脂", "", "9", "9", "9");
+    TemplateSeed::Mk(Conn(), id, 2, 3, "ソケット", "熱硬化性樹脂", "二", "9", "9", "9");
+    TemplateSeed::Cp(Conn(), id, 5, 1, "足継手", "遊動", "サンプル製作所", "A-1", "", "9");
+    TemplateSeed::Cp(Conn(), id, 2, 1, "膝継手", "多軸", "架空工業", "K-200", "1", "0");
 
     EXPECT_TRUE(UpdateMstPrice("2025", progress));
     EXPECT_EQ(Lines(id), (QStringList{"2-1:180000/180000/180000", "2-2:0/0/0", "2-3:0/0/0", "5-1:45000/48000/50000",
@@ -257,8 +252,8 @@ TEST_F(RepricingTest, ItemByNumberAndQuantitiesThatAreNoNumber)
 // to roll back.
 TEST_F(RepricingTest, AFailureStopsTheRun)
 {
-    ProductTemplate(Conn(), "00000001", "A-1");
-    ProductTemplate(Conn(), "00000002", "B-1");
+    TemplateSeed::ProductTemplate(Conn(), "00000001", "A-1");
+    TemplateSeed::ProductTemplate(Conn(), "00000002", "B-1");
     Conn()->Execute("UPDATE [価格要素] SET [新価格１] = NULL WHERE [ID] = 603");
     const int mark = LogMessages().size();
 

@@ -61,7 +61,7 @@ public:
     void SetCboItems()
     {
         cboDiscount->addItems({QStringLiteral("100"), QStringLiteral("95"), QStringLiteral("70")});
-        SetComboText(cboDiscount, QStringLiteral("95"));
+        WidgetKit::SetComboText(cboDiscount, QStringLiteral("95"));
     }
     ImNumber *numPay, *numRate, *numBand;
     QComboBox *cboDiscount, *cboRate;
@@ -154,7 +154,7 @@ TEST_F(EntryRefusalTest, TypedCombosTakeNumbersInTheirRange)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        SetComboText(f.cboDiscount, QStringLiteral("95"));
+        WidgetKit::SetComboText(f.cboDiscount, QStringLiteral("95"));
         if (c.refused)
             Msgs().ExpectMsg(101, refusal);
         Retype(f, f.cboDiscount, QString::fromUtf8(c.typed));
@@ -171,7 +171,7 @@ TEST_F(EntryRefusalTest, TypedCombosTakeNumbersInTheirRange)
                  {"8.25", false, "8.25"}, {"１０．５", false, "10.5"}, {"", false, ""}};
     for (const auto &c : rates) {
         SCOPED_TRACE(c.typed);
-        SetComboText(f.cboRate, QStringLiteral("10"));
+        WidgetKit::SetComboText(f.cboRate, QStringLiteral("10"));
         if (c.refused)
             Msgs().ExpectMsg(101, rateRefusal);
         Retype(f, f.cboRate, QString::fromUtf8(c.typed));
@@ -179,7 +179,7 @@ TEST_F(EntryRefusalTest, TypedCombosTakeNumbersInTheirRange)
         EXPECT_EQ(f.cboRate->currentText(), QString::fromLatin1(c.shown));
     }
     // A value the program set (a stored estimate's) stays as it is while the clerk passes by.
-    SetComboText(f.cboDiscount, QStringLiteral("150"));
+    WidgetKit::SetComboText(f.cboDiscount, QStringLiteral("150"));
     f.cboDiscount->setFocus();
     f.txtOther->setFocus();
     EXPECT_EQ(f.cboDiscount->currentText(), QStringLiteral("150"));
@@ -249,7 +249,7 @@ TEST_F(EntryRefusalTest, RefusedEntryStopsTheSaveAndKeepsTheFocus)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         f.numPay->SetValue(5000.0);
-        SetComboText(f.cboDiscount, QStringLiteral("95"));
+        WidgetKit::SetComboText(f.cboDiscount, QStringLiteral("95"));
         const QString old = shown(c.box);
         const auto typeIn = [&] {
             c.box->setFocus();

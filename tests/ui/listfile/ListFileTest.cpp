@@ -116,7 +116,8 @@ TEST(ListFile, EveryRecordLosingACharacterIsNamedOnce)
 }
 
 // A long file shows its progress over the screen while it is written, moving every so many rows
-// but not more often than the screen can show; a short one, or one without a screen, shows none.
+// but not more often than the screen can show, and ending at its last row (1,234 of 1,234); a
+// short one, or one without a screen, shows none.
 TEST(ListFile, LongFilesShowTheirProgressOverTheScreen)
 {
     TempProgramFolder dir;
@@ -138,9 +139,12 @@ TEST(ListFile, LongFilesShowTheirProgressOverTheScreen)
             EXPECT_EQ(progress->value(), 0);
         }
         QThread::msleep(clsRowProgress::kIntervalMs + 20);
-        for (qsizetype i = clsRowProgress::kStep; i < rows; ++i)
+        for (qsizetype i = clsRowProgress::kStep; i < rows - 1; ++i)
             w.WriteRecord({QString::number(i)});
+        // At the step the interval allows; the last row, between two steps, shows at once.
         EXPECT_EQ(progress->value(), 1000);
+        w.WriteRecord({QString::number(rows - 1)});
+        EXPECT_EQ(progress->value(), rows);
         w.Finish();
         EXPECT_EQ(screen.findChild<QProgressDialog *>("prgListFile"), nullptr);
     }

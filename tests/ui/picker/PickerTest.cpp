@@ -16,8 +16,6 @@
 
 namespace {
 
-using WidgetKit::PxToTwips;
-
 struct Col {
     QString name;
     int type;
@@ -290,10 +288,10 @@ TEST_F(PickerTest, WindowSizeLimits)
     narrow.SetRecordset(
         MakeSet({{QStringLiteral("No"), adInteger, 4}}, {{QStringLiteral("1")}, {QStringLiteral("2")}}));
     narrow.Load();
-    EXPECT_EQ(PxToTwips(narrow.width()), 6495); // 6500 twips in whole pixels
+    EXPECT_EQ(WidgetKit::PxToTwips(narrow.width()), 6495); // 6500 twips in whole pixels
     narrow.resize(10, 10);
-    EXPECT_GE(PxToTwips(narrow.width()), 6495);
-    EXPECT_GE(PxToTwips(narrow.height()), 4995);
+    EXPECT_GE(WidgetKit::PxToTwips(narrow.width()), 6495);
+    EXPECT_GE(WidgetKit::PxToTwips(narrow.height()), 4995);
 
     QList<Col> cols;
     QStringList row;
@@ -305,8 +303,8 @@ TEST_F(PickerTest, WindowSizeLimits)
     wide.SetTblName(QStringLiteral("受注先"));
     wide.SetRecordset(MakeSet(cols, {row, row}));
     wide.Load();
-    EXPECT_LE(PxToTwips(wide.width()), 11900);
-    EXPECT_GE(PxToTwips(wide.width()), 11880);
+    EXPECT_LE(WidgetKit::PxToTwips(wide.width()), 11900);
+    EXPECT_GE(WidgetKit::PxToTwips(wide.width()), 11880);
 }
 
 TEST_F(PickerTest, ShowSelectListOutcomes)

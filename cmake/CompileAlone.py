@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Compiles every source a unity build joins on its own, for its syntax only (-fsyntax-only), with
+the very flags, include paths and precompiled header of its target, so that a source that leans
+on what an earlier source of its unit declared or included (a using-declaration, a helper, a
+header) is named: it would not compile with -DKELMORA_UNITY=OFF, nor once the units are cut
+differently.
+
+    CompileAlone.py BUILD UNITS [JOBS] [--since COMMIT|all]
+
+BUILD is a configured and built tree (its compile_commands.json gives each target's command),
+UNITS the list of sources per target the configure step writes (unity-sources.txt:
+"target<TAB>path<TAB>how", joined sources only are compiled here; a source compiled alone is
+compiled so by the build already). JOBS compiles run at once (the machine's cores by default).
+Only the sources that differ from COMMIT (committed or not) and those that include a header that
+does are compiled, and all of them where the precompiled header or a CMake file differs: every
+source costs a compile that loads the precompiled header on its own (some 4 to 10 core-seconds,
+too much for every source in every run). COMMIT is --since, else $KELMORA_ALONE_SINCE, else
+HEAD~1 (the last commit, or the branch a merge commit brings); "all" compiles every source.
+Prints one finding per source with the compiler's first errors and fails when there is any.
+"""
+
+import concurrent.futures
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+import time
+
+# The object a command writes: <build>/<dir>/CMakeFiles/<target>.dir/<...>.o
+TARGET_OF_OUTPUT = re.compile(r"CMakeFiles/([^/]+)\.dir/")
+
+
+def target_commands(build):
+    """The compile command of each target (any one of its compiles: they share their flags), as an
+    argument list with the output and the source left out, and its working folder."""
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    commands = {}
+    for e in entries:
+        args = e.get("arguments") or shlex.split(e["command"])
+        out = e.get("output")
+        if out is None and "-o" in args:
+            out = args[args.index("-o") + 1]
+        m = TARGET_OF_OUTPUT.search(out or "")
+        if not m or m.group(1) in commands or not e["file"].endswith((".cpp", ".cxx")):
+            continue
+        kept = []
+        skip = False
+        for a in args:
+            if skip:
+                skip = False
+                continue
+            if a in ("-o", "-MF", "-MT", "-MQ"):
+                skip = True
+                continue
+            if a in ("-c", "-MD", "-MMD") or a == e["file"] or os.path.join(e["directory"], a) == e["file"]:
+                continue
+            kept.append(a)
+        commands[m.group(1)] = (kept, e["directory"])
+    return commands
+
+
+def compile_alone(root, job):
+    target, path, (args, directory) = job
+    full = os.path.join(root, path)
+    done = subprocess.run(args + ["-fsyntax-only", full], cwd=directory, capture_output=True, text=True)
+    if done.returncode == 0:
+        return None
+    errors = [l for l in done.stderr.splitlines() if ": error: " in l or ": fatal error: " in l]
+    return f"{path} ({target}) does not compile on its own:\n    " + "\n    ".join(
+        (errors or done.stderr.splitlines())[:5])
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def changed_since(root, commit):
+    """The files that differ from the commit, relative to ROOT; None where everything counts."""
+    done = subprocess.run(["git", "-C", root, "diff", "--name-only", commit, "--", "."], capture_output=True,
+                          text=True)
+    if done.returncode != 0:
+        print(f"no commit {commit} to compare with (a shallow clone?): every source is compiled")
+        return None
+    changed = set(done.stdout.split())
+    if any(p == "cmake/pch.h" or p.endswith(("CMakeLists.txt", ".cmake")) for p in changed):
+        return None
+    return changed
+
+
+def touched(root, path, changed):
+    """The source differs, or includes a header that does."""
+    if path in changed:
+        return True
+    with open(os.path.join(root, path), encoding="utf-8") as f:
+        includes = INCLUDE.findall(f.read())
+    headers = [c for c in changed if c.endswith(".h")]
+    return any(h == i or h.endswith("/" + i) for i in includes for h in headers)
+
+
+def main(argv):
+    since = os.environ.get("KELMORA_ALONE_SINCE", "HEAD~1")
+    if "--since" in argv:
+        at = argv.index("--since")
+        since = argv[at + 1]
+        argv = argv[:at] + argv[at + 2:]
+    if since == "all":
+        since = None
+    if len(argv) < 3:
+        print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
+        return 2
+    build, units = argv[1], argv[2]
+    jobs = int(argv[3]) if len(argv) > 3 else os.cpu_count() or 1
+    root = None
+    commands = target_commands(build)
+    work = []
+    missing = set()
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                root = line.split("=", 1)[1].strip()
+    with open(units, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            target, path, how = line.split("\t")
+            if how != "joined" or not path.endswith(".cpp"):
+                continue
+            if target not in commands:
+                missing.add(target)
+                continue
+            work.append((target, path, commands[target]))
+    changed = changed_since(root, since) if since else None
+    if changed is not None:
+        work = [w for w in work if touched(root, w[1], changed)]
+    findings = [f"{t}: no compile command in {build}/compile_commands.json (built?)" for t in sorted(missing)]
+    start = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for finding in pool.map(lambda job: compile_alone(root, job), work):
+            if finding:
+                findings.append(finding)
+    for f in findings:
+        print(f)
+    if findings:
+        print(f"{len(findings)} source(s) that do not compile on their own (README, Test).")
+        return 1
+    which = f"changed since {since}" if changed is not None else "every joined one"
+    print(f"compile alone: ok ({len(work)} sources, {which}, {jobs} at once, {time.monotonic() - start:.0f} s)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
