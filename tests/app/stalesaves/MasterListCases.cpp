@@ -154,7 +154,9 @@ std::function<std::unique_ptr<StaleSaveScreen>()> List(QStringList seed, ListCha
 // Types into a cell of the row and leaves it; after a refusal the text stays, the row marked.
 ListChange Typing(int col, const QString &text)
 {
-    return {[col, text](frmMasterList &, FlexGrid *g, int row) { ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, col, text)); },
+    return {[col, text](frmMasterList &, FlexGrid *g, int row) {
+                ASSERT_TRUE(ScreenDriving::TypeInCell(g, row, col, text));
+            },
             [col, text](frmMasterList &f, FlexGrid *g, int row) {
                 EXPECT_EQ(g->TextMatrix(row, col), text);
                 EXPECT_EQ(g->TextMatrix(row, StateColumn(f)), f.Description().changedState);

@@ -128,7 +128,7 @@ TEST_F(PayPrintTest, BalanceIsWhatTheLedgerSaysIsOwed)
     EXPECT_EQ(Texts(pages, "txtAllEstBalanceTotalTL").value(0).remove(QRegularExpression("[^0-9-]")).toDouble(), sum);
 
     FlexGrid *g = f->flxEstList;
-    ASSERT_TRUE(TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, RowOf(g, 8), P::ColPayDate, "2026/04/10"));
     PressExec(f.get());
     EXPECT_EQ(Claims(8), QStringList{"2026/04/10/40800"});
     EXPECT_EQ(LedgerCell(8, frmCsUrikakeList::ColBalance), "0");

@@ -850,19 +850,19 @@ void ReceivedNeverExceedsProbeTest::PartyChange(const Step &s)
         expected << claim.section('|', 1);
     QStringList dropped, named;
     if (emptied) {
-        ASSERT_TRUE(ChooseInCell(g, emptied, frmCsEstimate::BcInsNm, QString()));
+        ASSERT_TRUE(ScreenDriving::ChooseInCell(g, emptied, frmCsEstimate::BcInsNm, QString()));
         LeaveBillingGrid(*f);
         dropped << was[emptied - 1];
     }
     const QString party = g->TextMatrix(k, frmCsEstimate::BcClaimNm);
     if (g->TextMatrix(k, frmCsEstimate::BcInsNo) == "99") {
         // The self-paying party's typed name corrected on its row: still that payer.
-        ASSERT_TRUE(TypeInCell(g, k, frmCsEstimate::BcClaimNm,
-                               party.endsWith("（訂正）") ? party.chopped(4) : party + "（訂正）"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, k, frmCsEstimate::BcClaimNm,
+                                              party.endsWith("（訂正）") ? party.chopped(4) : party + "（訂正）"));
     } else {
         // Another party of the same 法別: another payer, which starts with nothing.
         const bool second = party == kSecondParty;
-        ASSERT_TRUE(TypeInCell(g, k, frmCsEstimate::BcClaimCd, second ? "S0001" : "S0002"));
+        ASSERT_TRUE(ScreenDriving::TypeInCell(g, k, frmCsEstimate::BcClaimCd, second ? "S0001" : "S0002"));
         dropped << was[k - 1];
         expected[k - 1] = "|0";
         if (HoldsMoney(was[k - 1]))
@@ -902,9 +902,9 @@ void ReceivedNeverExceedsProbeTest::SelfPayMoved(const Step &s)
     const QString selfPay = Conn()->OpenRecordset("SELECT [法別] FROM [法別] WHERE [法別No] = 99").Value(0);
     const QString party = g->TextMatrix(self, frmCsEstimate::BcClaimNm);
     const QString other = party == "見本 花子" ? QStringLiteral("見本 次郎") : QStringLiteral("見本 花子");
-    ASSERT_TRUE(ChooseInCell(g, free, frmCsEstimate::BcInsNm, selfPay));
-    ASSERT_TRUE(TypeInCell(g, free, frmCsEstimate::BcClaimNm, other));
-    ASSERT_TRUE(ChooseInCell(g, self, frmCsEstimate::BcInsNm, QString()));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(g, free, frmCsEstimate::BcInsNm, selfPay));
+    ASSERT_TRUE(ScreenDriving::TypeInCell(g, free, frmCsEstimate::BcClaimNm, other));
+    ASSERT_TRUE(ScreenDriving::ChooseInCell(g, self, frmCsEstimate::BcInsNm, QString()));
     // Each payer's money as "入金日|領収金額" in claim order: the self-paying row's gone, the new
     // party's nothing.
     QStringList expected;
