@@ -34,6 +34,7 @@
 #include "estimates/frmCsEstimate.h"
 #include "masters/clsClaim.h"
 #include "masters/clsClaimManager.h"
+#include "platform/widgets/ImText.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/runtime/Runtime.h"
 #include "support/app/EstimateFixture.h"
