@@ -5,7 +5,9 @@
 #include "support/app/AppFixture.h"
 #include "xserver/XInput.h"
 
+#include "admin/frmSystem.h"
 #include "platform/widgets/ImText.h"
+#include "platform/widgets/TabStrip.h"
 #include "platform/widgets/ImValueBox.h"
 
 #include <QClipboard>
@@ -70,7 +72,36 @@ TEST_F(NumbersUnderXTest, TheMiddleButtonPutsTheSelectionInWholeOrNotAtAll)
         XInput::Settle();
         EXPECT_TRUE(apply->IsNull()) << "an empty box stays empty: " << apply->Value().toStdString();
     }
+    // Refused after one taken, the box keeps the one it took.
+    apply->Clear();
+    Middle(apply, QStringLiteral("4"), [&] { return !apply->text().isEmpty(); });
+    EXPECT_EQ(apply->text(), QStringLiteral("4"));
+    applyRefused.clear();
+    Middle(apply, QStringLiteral("1e3"), [&] { return applyRefused.count() > 0; });
+    EXPECT_EQ(applyRefused.count(), 1);
+    EXPECT_EQ(apply->text(), QStringLiteral("4"));
     EXPECT_TRUE(w.grab().save(ArtifactPath(QStringLiteral("middle_button_boxes.png"))));
+}
+
+// In the opened システム情報, a selection refused after one taken leaves the box with what it took
+// (not with what it held when the clerk entered it) and message 101 names the box.
+TEST_F(NumbersUnderXTest, ARefusedSelectionKeepsWhatTheBoxTookBefore)
+{
+    SKIP_WITHOUT_X();
+    frmSystem f;
+    ASSERT_TRUE(f.Loaded());
+    ASSERT_TRUE(XInput::ShowActive(&f));
+    f.tabSystem->SetTab(1);
+    ImText *days = f.txtTmpSetPlnDate;
+    days->SetText(QString());
+    Middle(days, QStringLiteral("４５"), [&] { return !days->Text().isEmpty(); });
+    EXPECT_EQ(days->Text(), QStringLiteral("45"));
+    Msgs().ExpectMsg(101, QStringLiteral("「仮合予定日」に0～99の整数を入力して下さい。"));
+    Middle(days, QStringLiteral("1e3"), [&] { return Msgs().AllMet(); });
+    EXPECT_TRUE(Msgs().AllMet()) << "message 101 naming the box";
+    EXPECT_EQ(days->Text(), QStringLiteral("45"));
+    EXPECT_TRUE(days->hasFocus());
+    Msgs().Verify();
 }
 
 } // namespace

@@ -268,7 +268,10 @@ QString ImText::FitEdit(const QString &oldText, const QString &edited) const
         if (m_numberOnLeaving || !m_userEdit || (!foreign && !RefusesNumber(oldText, result, inserted)))
             return result;
         m_numberRefused = true;
-        return m_entered;
+        // A text put in at once is refused on its own: what the box held just before stays (a
+        // selection taken a moment ago is not lost with the one refused after it). A key that does
+        // not fit brings back what the box had when the clerk entered it.
+        return m_wholeEntry ? oldText : m_entered;
     }
     if (bound)
         filtered = CutToLimits(kept, filtered, m_maxChars, m_maxBytes);

@@ -50,7 +50,7 @@ public:
     // zeros, a sign, commas and blanks count for nothing ("0050" fits a box of 2). An edit that
     // does not fit, or that brings a sign, a point or a comma the box does not take (which would
     // make it another number), is refused whole: the box has back the text it had when the clerk
-    // entered it (selected whole), and NumberRefused follows the edit. A number is never cut short, nor taken as
+    // entered it (a text put in at once: the text it had just before), selected whole, and NumberRefused follows the edit. A number is never cut short, nor taken as
     // the digits around a dropped character: a paste or an input method's text that brings a
     // character no number of the box holds ("1e3", "15円") is refused whole, while such a key
     // typed alone is passed over. Once the clerk leaves the box, it shows the plain number ("0050"

@@ -155,8 +155,8 @@ void ImValueBox::PutWhole(const QString &entry, const std::function<void()> &edi
     if (validator()->validate(probe, pos) != QValidator::Invalid)
         return;
     // A character no value of the box holds: the text is refused whole, as an edit that does not
-    // make a value is when the clerk leaves the box, and the box shows its value again.
-    Refresh();
+    // make a value is when the clerk leaves the box. The box keeps the text it had just before,
+    // even one not yet taken as its value (a selection put in a moment ago).
     selectAll();
     QApplication::beep();
     emit EditRefused(entry);

@@ -186,6 +186,17 @@ protected:
             for (const QString &entry : EntriesFor(way)) {
                 const QString trace = QStringLiteral("%1: %2, %3").arg(where, entry, TypedNumbers::Describe(way));
                 SCOPED_TRACE(trace.toStdString());
+                if (way == Way::Drop) {
+                    // A drop puts its text in where it falls: the clerk empties the box and leaves
+                    // it first, so that a refused drop keeps the box as it was just before (empty).
+                    box->setFocus();
+                    edit->selectAll();
+                    edit->del();
+                    screen->setFocus();
+                    QCoreApplication::processEvents();
+                    if (!edit->text().isEmpty())
+                        continue; // a box that refuses to be emptied (消費税): no drop falls on an empty one
+                }
                 const QString old = value();
                 box->setFocus();
                 m_shown.clear();
