@@ -416,6 +416,11 @@ def main(argv):
         # A using-directive reaches the sources joined after it wherever they stand in the
         # namespace that holds it: at the top (or in an anonymous namespace) every one of them, in
         # a named namespace those that open that namespace too. In a header, every includer.
+        def opened_elsewhere(path, inside):
+            """Another joined source of the target that opens the namespace too, or None."""
+            return next((p for p, h in targets[target] if h == "joined" and p != path and inside in scanned[p].opened),
+                        None)
+
         for path, how in targets[target]:
             if not path.startswith(prefixes):
                 continue
@@ -432,11 +437,11 @@ def main(argv):
                     continue
                 if how != "joined":
                     continue
-                others = [p for p, h in targets[target] if h == "joined" and p != path and inside in scanned[p].opened]
-                if others:
+                other = opened_elsewhere(path, inside)
+                if other:
                     reported.add((path, line))
                     findings.append(f"{path}:{line}: opens namespace {ns} inside namespace {inside}, which "
-                                    f"{others[0]} opens too ({target})")
+                                    f"{other} opens too ({target})")
             # A using-declaration reaches as far: at the top or in an anonymous namespace every
             # source joined after it (and every includer of a header), in a named namespace the
             # sources that open it too. Inside a header's named namespace it is part of what that
@@ -451,11 +456,11 @@ def main(argv):
                     continue
                 if how != "joined":
                     continue
-                others = [p for p, h in targets[target] if h == "joined" and p != path and inside in scanned[p].opened]
-                if others:
+                other = opened_elsewhere(path, inside)
+                if other:
                     reported.add((path, line))
                     findings.append(f"{path}:{line}: brings {name} in inside namespace {inside}, which "
-                                    f"{others[0]} opens too ({target})")
+                                    f"{other} opens too ({target})")
     for f in findings:
         print(f)
     if findings:
