@@ -24,9 +24,14 @@ PREFIXes, the opened namespaces are looked for only in the sources whose paths s
 (src/: the program's). Prints one line per finding and fails when there is any.
 """
 
+import os
 import re
 import sys
 from collections import defaultdict
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from UnitySources import read_units  # noqa: E402
 
 TOKEN = re.compile(
     r"""
@@ -379,13 +384,8 @@ def main(argv):
         return 2
     root, units, prefixes = argv[1], argv[2], tuple(argv[3:]) or ("",)
     targets = defaultdict(list)
-    with open(units, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line:
-                continue
-            target, path, how = line.split("\t")
-            targets[target].append((path, how))
+    for target, path, how in read_units(units):
+        targets[target].append((path, how))
 
     findings = []
     scanned = {}

@@ -7,15 +7,17 @@ differently.
 
     CompileAlone.py BUILD UNITS [JOBS] [--since COMMIT|all]
 
-BUILD is a configured and built tree (its compile_commands.json gives each target's command),
-UNITS the list of sources per target the configure step writes (unity-sources.txt:
-"target<TAB>path<TAB>how", joined sources only are compiled here; a source compiled alone is
-compiled so by the build already). JOBS compiles run at once (the machine's cores by default).
-Only the sources that differ from COMMIT (committed or not) and those that include a header that
-does are compiled, and all of them where the precompiled header or a CMake file differs: every
-source costs a compile that loads the precompiled header on its own (some 4 to 10 core-seconds,
-too much for every source in every run). COMMIT is --since, else $KELMORA_ALONE_SINCE, else
-HEAD~1 (the last commit, or the branch a merge commit brings); "all" compiles every source.
+BUILD is a configured and built tree (its compile_commands.json gives each target's command, its
+Unity/ folders the units), UNITS the list of sources per target the configure step writes
+(unity-sources.txt: "target<TAB>path<TAB>how"). Only joined sources are compiled here: a source
+compiled alone is compiled so by the build already, and so is the source that opens a unit
+(nothing stands before it). JOBS compiles run at once (the machine's cores by default), each at
+the lowest priority, so that the check takes the processor time the tests beside it leave.
+Every source costs a compile that loads the precompiled header on its own (some 1 to 4
+core-seconds). COMMIT is --since, else $KELMORA_ALONE_SINCE, else HEAD~1 (the last commit, or the
+branch a merge commit brings): then only the sources that differ from it (committed or not) and
+those that include a header that does are compiled, and all of them where the precompiled header
+or a CMake file differs. "all" compiles every source: CI's run (.ci/run).
 Prints one finding per source with the compiler's first errors and fails when there is any.
 """
 
@@ -27,6 +29,10 @@ import shlex
 import subprocess
 import sys
 import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from UnitySources import read_units, unit_openers  # noqa: E402
 
 # The object a command writes: <build>/<dir>/CMakeFiles/<target>.dir/<...>.o
 TARGET_OF_OUTPUT = re.compile(r"CMakeFiles/([^/]+)\.dir/")
@@ -65,7 +71,8 @@ def target_commands(build):
 def compile_alone(root, job):
     target, path, (args, directory) = job
     full = os.path.join(root, path)
-    done = subprocess.run(args + ["-fsyntax-only", full], cwd=directory, capture_output=True, text=True)
+    done = subprocess.run(args + ["-fsyntax-only", full], cwd=directory, capture_output=True, text=True,
+                          preexec_fn=lambda: os.nice(19))
     if done.returncode == 0:
         return None
     errors = [l for l in done.stderr.splitlines() if ": error: " in l or ": fatal error: " in l]
@@ -120,18 +127,14 @@ def main(argv):
         for line in f:
             if line.startswith("CMAKE_HOME_DIRECTORY:"):
                 root = line.split("=", 1)[1].strip()
-    with open(units, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line:
-                continue
-            target, path, how = line.split("\t")
-            if how != "joined" or not path.endswith(".cpp"):
-                continue
-            if target not in commands:
-                missing.add(target)
-                continue
-            work.append((target, path, commands[target]))
+    openers = unit_openers(build, root)
+    for target, path, how in read_units(units):
+        if how != "joined" or not path.endswith(".cpp") or (target, path) in openers:
+            continue
+        if target not in commands:
+            missing.add(target)
+            continue
+        work.append((target, path, commands[target]))
     changed = changed_since(root, since) if since else None
     if changed is not None:
         work = [w for w in work if touched(root, w[1], changed)]
@@ -147,7 +150,8 @@ def main(argv):
         print(f"{len(findings)} source(s) that do not compile on their own (README, Test).")
         return 1
     which = f"changed since {since}" if changed is not None else "every joined one"
-    print(f"compile alone: ok ({len(work)} sources, {which}, {jobs} at once, {time.monotonic() - start:.0f} s)")
+    print(f"compile alone: ok ({len(work)} sources, {which} but the {len(openers)} that open a unit, {jobs} at once, "
+          f"{time.monotonic() - start:.0f} s)")
     return 0
 
 
