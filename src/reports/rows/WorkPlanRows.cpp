@@ -13,6 +13,7 @@
 #include "core/SharedInstances.h"
 #include "core/basCommon.h"
 #include "core/basDataAccess.h"
+#include "estimates/basReceivedExcess.h"
 #include "estimates/clsCsEstAskManager.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Prefetch.h"
@@ -24,6 +25,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -94,7 +96,7 @@ struct PlanQuery {
 };
 
 // The query's columns by position.
-enum In { iEstId, iName1, iName2, iOrder, iProducer, iEstNm, iDoctor, iAmount, iFirstDate };
+enum In { iEstId, iName1, iName2, iOrder, iProducer, iEstNm, iDoctor, iAmount, iDiscount, iFirstDate };
 constexpr int kFirstStepColumn = iFirstDate + int(kSteps.size());
 
 // The estimates with a customer and a chart under the search's conditions, each once with its
@@ -117,7 +119,7 @@ PlanQuery WorkPlanQuery(const StatisticsRows::StatisticsSearch &Search)
         "SELECT [顧客見積情報].[見積ID] AS [見積ID], [顧客情報].[名前1] AS [名前1], [顧客情報].[名前2] AS [名前2], "
         "[顧客カルテ].[受注先] AS [受注先], [顧客見積情報].[製作担当者] AS [製作担当者], "
         "[顧客見積情報].[見積名称] AS [見積名称], [顧客カルテ].[主治医] AS [主治医], "
-        "[顧客見積情報].[見積総合計] AS [見積金額]");
+        "[顧客見積情報].[見積総合計] AS [見積金額], [顧客見積情報].[値引額] AS [値引額]");
     for (const Step &step : kSteps)
         columns += QStringLiteral(", [顧客見積情報].[") + QString::fromUtf16(step.Column) + QStringLiteral("] AS [") +
                    QString::fromUtf16(step.Column) + QStringLiteral("]");
@@ -368,7 +370,12 @@ struct PlannedEstimate {
     std::array<int32_t, kSteps.size()> Dates{}; // the listed steps' dates by number (DateRanks)
     const QString *EstTotal = nullptr, *EstBalance = nullptr, *Utikin = nullptr; // the amounts' texts
     int64_t Total = 0;
+    int64_t Discount = 0; // the ledger's 値引額 as what is owed counts it (OwedDiscount)
     ClaimSummary Paid;
+
+    // 残高: what is still owed, as the receivables ledger reads it: the total less the 値引額
+    // less what the claims received.
+    int64_t Owed() const { return Total - Discount - Paid.Received; }
 };
 
 // The listed estimates in blocks that never move: a list of many is neither copied as it grows
@@ -563,6 +570,8 @@ void ReadEstimates(Connection *conn, const PlanQuery &query, bool byOrder, PlanS
             est.EstTotal = &st.texts.Amount(*amount);
         else
             est.EstTotal = &st.texts.Of(q, iAmount);
+        const std::optional<int64_t> discount = q.StoredInteger(iDiscount);
+        est.Discount = int64_t(OwedDiscount(discount ? double(*discount) : std::round(Val(q.Value(iDiscount)))));
         for (uint32_t s = 0; s < kSteps.size(); ++s) {
             if (query.StepColumns && q.Value(kFirstStepColumn + int(s)) != QLatin1String("1"))
                 continue;
@@ -616,7 +625,7 @@ void WorkOutAmounts(PlanState &st)
         est.Total = WholeYen(*est.EstTotal);
         if (est.EstTotal->isEmpty())
             est.EstTotal = &st.texts.Amount(0);
-        est.EstBalance = &st.texts.Amount(est.Total - est.Paid.Received);
+        est.EstBalance = &st.texts.Amount(est.Owed());
         est.Utikin = &st.texts.Amount(est.Paid.Received);
     });
 }
@@ -662,7 +671,7 @@ public:
         m_counted[e] = true;
         Total = &m_total.Add(first ? est.Total : 0);
         Received = &m_received.Add(first ? est.Paid.Received : 0);
-        Balance = &m_balance.Add(first ? est.Total - est.Paid.Received : 0);
+        Balance = &m_balance.Add(first ? est.Owed() : 0);
     }
     const QString *Total = nullptr, *Received = nullptr, *Balance = nullptr;
 

@@ -468,6 +468,12 @@ TEST_F(WorkPlanLayoutTest, TotalsCountEachEstimateOnce)
                                 listed + ")")
                 .Value(0)
                 .toLongLong();
+        // The ledger's 値引額 of each listed estimate, one below 0 taking nothing off.
+        const qint64 discount =
+            Conn()
+                ->OpenRecordset("SELECT SUM(MAX(COALESCE([値引額], 0), 0)) FROM [顧客見積情報] WHERE " + listed)
+                .Value(0)
+                .toLongLong();
         ASSERT_GT(total, 0);
         const auto shown = [](qint64 v) { return QStringList{Format(QString::number(v), "#,##0")}; };
         // The texts of a control over every page of a report.
@@ -486,7 +492,7 @@ TEST_F(WorkPlanLayoutTest, TotalsCountEachEstimateOnce)
                     : std::unique_ptr<ListLayoutBase>(Laid<repStWorkPlanTO2>(rs, {}, {}, range.from, range.to));
             EXPECT_EQ(printed(withTotals, "EstTotal"), shown(total)) << prtType;
             EXPECT_EQ(printed(withTotals, "TotalUtikin"), shown(received)) << prtType;
-            EXPECT_EQ(printed(withTotals, "EstBalanceTotal"), shown(total - received)) << prtType;
+            EXPECT_EQ(printed(withTotals, "EstBalanceTotal"), shown(total - discount - received)) << prtType;
             std::vector<std::unique_ptr<ListLayoutBase>> without;
             if (prtType == 1) {
                 without.push_back(Laid<repStWorkPlanTD>(rs, {}, {}, range.from, range.to));

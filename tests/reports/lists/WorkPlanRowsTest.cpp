@@ -211,6 +211,27 @@ UPDATE [顧客見積情報] SET [見積総合計] = 70000 WHERE [見積ID] = '00
     EXPECT_EQ(rs.Value("AllEstBalanceTotal"), "-2600");
 }
 
+// 残高 is what the receivables ledger says is still owed: the total less its 値引額 (one below 0
+// takes nothing off) less what the claims received, on the row and in the running total.
+TEST_F(WorkPlanRowsTest, TheBalanceIsWhatTheLedgerSaysIsOwed)
+{
+    Conn()->ExecuteScript(R"SQL(
+INSERT INTO [顧客見積請求] ([見積ID],[請求No],[法別No],[請求金額],[領収金額]) VALUES ('0000000012',1,1,100000,1250);
+UPDATE [顧客見積情報] SET [値引額] = 5000 WHERE [見積ID] = '0000000012';
+UPDATE [顧客見積情報] SET [値引額] = -300 WHERE [見積ID] = '0000000004';
+)SQL");
+    struct Case {
+        const char *date, *balance;
+    } cases[] = {{"2026/03/02", "973750"}, {"2025/07/18", "0"}}; // 4: 72,600 received of 72,600
+    for (const Case &c : cases) {
+        Recordset rs = Plan({1, 0, "", "", "", c.date, c.date});
+        ASSERT_EQ(rs.RecordCount(), 1) << c.date;
+        rs.MoveFirst();
+        EXPECT_EQ(rs.Value("EstBalance"), c.balance) << c.date;
+        EXPECT_EQ(rs.Value("AllEstBalanceTotal"), c.balance) << c.date;
+    }
+}
+
 // Running totals over the rows in their order, an estimate counted once per row; past 2^31 yen
 // they go on in 64 bits. Without amounts the six amount columns stay empty and the slots and
 // texts stay as they were.
@@ -236,7 +257,14 @@ TEST_F(WorkPlanRowsTest, RunningTotalsAndTheListWithoutAmounts)
         ASSERT_EQ(rs.Value("AllEstBalanceTotal").toLongLong(), balance);
     }
     EXPECT_EQ(counted.size(), 23);
-    EXPECT_EQ(balance, est - paid);
+    // 残高 is what is owed: the totals less the ledger's 値引額 (one below 0 taking nothing off).
+    const long long discount =
+        Conn()
+            ->OpenRecordset(
+                "SELECT SUM(MAX(COALESCE([値引額], 0), 0)) FROM [顧客見積情報] WHERE [見積ID] <= '0000000023'")
+            .Value(0)
+            .toLongLong();
+    EXPECT_EQ(balance, est - discount - paid);
     EXPECT_EQ(est, Conn()
                        ->OpenRecordset("SELECT SUM([見積総合計]) FROM [顧客見積情報] WHERE [見積ID] <= '0000000023'")
                        .Value(0)
@@ -397,19 +425,26 @@ UPDATE [顧客見積情報] SET [見積総合計] = '98,450' WHERE [見積ID] = 
         "('0000000001','0000000002','0000000003','0000000004') GROUP BY [見積ID] ORDER BY [見積ID]");
     QStringList received = Column(paid, "r");
     ASSERT_EQ(received.size(), 4);
+    Recordset discounts =
+        Conn()->OpenRecordset("SELECT MAX(COALESCE([値引額], 0), 0) AS [d] FROM [顧客見積情報] WHERE [見積ID] IN "
+                              "('0000000001','0000000002','0000000003','0000000004') ORDER BY [見積ID]");
+    const QStringList discount = Column(discounts, "d");
+    ASSERT_EQ(discount.size(), 4);
     QSet<QString> totals;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         totals << rs.Value("EstTotal") + "|" + rs.Value("EstBalance") + "|" + rs.Value("Utikin");
     const struct {
         QString total;
         qint64 whole;
-        QString received;
-    } expected[] = {{"98450", 98450, received[0]},
-                    {"98450", 98450, received[1]},
-                    {"98450.5", 98450, received[2]},
-                    {"98,450", 98, received[3]}};
+        QString received, discount;
+    } expected[] = {{"98450", 98450, received[0], discount[0]},
+                    {"98450", 98450, received[1], discount[1]},
+                    {"98450.5", 98450, received[2], discount[2]},
+                    {"98,450", 98, received[3], discount[3]}};
     for (const auto &e : expected) {
-        const QString key = e.total + "|" + QString::number(e.whole - e.received.toLongLong()) + "|" + e.received;
+        const QString key = e.total + "|" +
+                            QString::number(e.whole - e.discount.toLongLong() - e.received.toLongLong()) + "|" +
+                            e.received;
         EXPECT_TRUE(totals.contains(key)) << key.toStdString();
     }
 }
