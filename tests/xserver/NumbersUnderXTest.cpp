@@ -22,9 +22,8 @@ protected:
     // in (the selection is read from the X server) or to refuse it.
     static void Middle(QLineEdit *box, const QString &text, const std::function<bool()> &done)
     {
-        QApplication::clipboard()->setText(text, QClipboard::Selection);
         QTest::qWait(QApplication::doubleClickInterval() + 100); // a click of its own
-        XInput::Click(box, QPoint(box->width() - 4, box->height() / 2), 2);
+        EXPECT_EQ(XInput::PutSelection(box, text), QString());
         XInput::WaitFor(done);
         XInput::Settle();
     }
