@@ -184,6 +184,11 @@ QString PutSelection(QLineEdit *box, const QString &text)
         return QStringLiteral("the middle click did not reach the box");
     if (releases.selection != text)
         return QStringLiteral("the X selection was \"%1\" at the click").arg(releases.selection);
+    // A box that selects its text on entry or after a refusal does not make that text the X
+    // selection (the next middle click would put the box's own text in).
+    const QString after = QApplication::clipboard()->text(QClipboard::Selection);
+    if (after != text)
+        return QStringLiteral("the X selection became \"%1\" after the click").arg(after);
     return QString();
 }
 
