@@ -68,9 +68,9 @@ TEST_F(EveryNumberBoxUnderXTest, EveryNumberBoxTakesTheSelectionWholeOrNotAtAll)
     took.start();
     WalkTheMenu();
 
-    for (const char *box :
-         {"frmSystem txtTmpSetPlnDate", "frmSystem txtPayInPlnDate", "frmCsEstimate cboDiscount1",
-          "frmCsEstimate flxMkElm (価格)", "frmKakakuKI numNewKakaku1", "frmMsEstimate flxMkElm (数量)"})
+    for (const char *box : {"frmSystem txtTmpSetPlnDate", "frmSystem txtPayInPlnDate", "frmCsEstimate cboDiscount1",
+                            "frmCsEstimate flxMkElm (価格)", "frmKakakuKI numNewKakaku1",
+                            "frmMsEstimate flxMkElm (数量)", "frmCsUrikakeList flxEstList (値引額)"})
         EXPECT_TRUE(m_boxes.contains(QString::fromUtf8(box))) << box;
     EXPECT_TRUE(m_unreached.isEmpty()) << "middle clicks not made as meant: " << m_unreached.join(u'\n').toStdString();
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.size() << " selections not read whole:\n"

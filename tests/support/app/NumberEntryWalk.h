@@ -66,6 +66,9 @@ protected:
         SampleEstimate sample = MakeSampleEstimate();
         StoreSampleEstimate(sample);
         TemplateSeed::ProductTemplate(Conn());
+        // The sample estimate on ledger Ⅰ, so that the ledger's search (台帳 Ⅰ, 残高 あり) lists it
+        // and its 値引額 cell is walked too.
+        Conn()->Execute(QStringLiteral("UPDATE [顧客見積情報] SET [売掛区分] = 'Ⅰ'"));
         m_prevMsg = SetMsgBoxHook([this](const MsgBoxRequest &r) {
             m_shown << r;
             return r.DefaultAnswer();
