@@ -123,19 +123,24 @@ void Key(unsigned sym, std::initializer_list<unsigned> held)
 #endif
 }
 
-void Click(QWidget *w, QPoint at, unsigned button)
+void Click(QWidget *w, QPoint at, unsigned button, int holdMs)
 {
 #ifdef KELMORA_HAVE_XTEST
     const QPoint local = at.x() < 0 ? w->rect().center() : at;
     const QPoint global = w->mapToGlobal(local);
     Fake(XCB_MOTION_NOTIFY, 0, global.x(), global.y());
     Fake(XCB_BUTTON_PRESS, uint8_t(button));
+    if (holdMs > 0) {
+        Settle();
+        QTest::qWait(holdMs);
+    }
     Fake(XCB_BUTTON_RELEASE, uint8_t(button));
     Settle();
 #else
     Q_UNUSED(w);
     Q_UNUSED(at);
     Q_UNUSED(button);
+    Q_UNUSED(holdMs);
 #endif
 }
 
