@@ -22,9 +22,8 @@ protected:
     // in (the selection is read from the X server) or to refuse it.
     static void Middle(QLineEdit *box, const QString &text, const std::function<bool()> &done)
     {
-        QApplication::clipboard()->setText(text, QClipboard::Selection);
         QTest::qWait(QApplication::doubleClickInterval() + 100); // a click of its own
-        XInput::Click(box, QPoint(box->width() - 4, box->height() / 2), 2);
+        EXPECT_EQ(XInput::PutSelection(box, text), QString());
         XInput::WaitFor(done);
         XInput::Settle();
     }
@@ -102,6 +101,49 @@ TEST_F(NumbersUnderXTest, ARefusedSelectionKeepsWhatTheBoxTookBefore)
     EXPECT_EQ(days->Text(), QStringLiteral("45"));
     EXPECT_TRUE(days->hasFocus());
     Msgs().Verify();
+}
+
+// A clerk selects a number elsewhere, clicks into a box that holds a value (which selects the
+// box's text, so that typing replaces it) and then puts the selection into another box with the
+// middle button: the selection is still the clerk's, never the text of the box clicked into.
+TEST_F(NumbersUnderXTest, ClickingIntoABoxKeepsTheClerksSelection)
+{
+    SKIP_WITHOUT_X();
+    QWidget w;
+    auto *lay = new QVBoxLayout(&w);
+    auto *price = new ImNumber(&w);
+    price->setObjectName(QStringLiteral("numPrice"));
+    price->SetFormat(QStringLiteral("0"));
+    price->SetRange(0, 99999999);
+    price->SetValue(QStringLiteral("1234"));
+    auto *day = new ImDate(&w);
+    day->setObjectName(QStringLiteral("idtDay"));
+    day->SetValue(QStringLiteral("2026/03/13"));
+    auto *empty = new ImNumber(&w);
+    empty->setObjectName(QStringLiteral("numEmpty"));
+    empty->SetFormat(QStringLiteral("0"));
+    empty->SetRange(0, 99999999);
+    for (QWidget *box : std::initializer_list<QWidget *>{price, day, empty})
+        lay->addWidget(box);
+    w.resize(300, 150);
+    ASSERT_TRUE(XInput::ShowActive(&w));
+    for (ImValueBox *box : std::initializer_list<ImValueBox *>{price, day}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        empty->setFocus();
+        empty->Clear();
+        XInput::Settle();
+        QApplication::clipboard()->setText(QStringLiteral("77"), QClipboard::Selection);
+        // A hand's click: the press is handled before the release comes.
+        XInput::Click(box, QPoint(-1, -1), 1, 150);
+        EXPECT_EQ(box->selectedText(), box->text()) << "entering selects the box's text";
+        EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("77"));
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        EXPECT_EQ(XInput::PutSelection(empty, QApplication::clipboard()->text(QClipboard::Selection)), QString());
+        EXPECT_EQ(empty->text(), QStringLiteral("77"));
+    }
+    // The boxes clicked into keep their values.
+    EXPECT_EQ(price->Value(), QStringLiteral("1234"));
+    EXPECT_EQ(day->Value(), QStringLiteral("2026/03/13"));
 }
 
 } // namespace

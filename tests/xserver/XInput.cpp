@@ -4,11 +4,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -54,11 +58,30 @@ xcb_keycode_t CodeOf(unsigned sym)
     return code;
 }
 
+// Whether the server has the window where the program thinks it is: a window manager places a
+// window just opened a moment after the program mapped it, and a click made from the program's
+// idea of the place would land elsewhere until the program hears of the move.
+bool PlacedAsShown(QWidget *window)
+{
+    xcb_connection_t *c = Conn();
+    if (!c || !window->windowHandle())
+        return false;
+    auto cookie = xcb_translate_coordinates(c, xcb_window_t(window->winId()), Root(), 0, 0);
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(c, cookie, nullptr);
+    if (!reply)
+        return false;
+    const QPoint onServer(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return onServer == window->mapToGlobal(QPoint(0, 0));
+}
+
 void Fake(uint8_t type, uint8_t detail, int x = 0, int y = 0)
 {
     xcb_test_fake_input(Conn(), type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? Root() : XCB_NONE,
                         int16_t(x), int16_t(y), 0);
 }
+#else
+bool PlacedAsShown(QWidget *) { return true; }
 #endif
 
 } // namespace
@@ -100,20 +123,78 @@ void Key(unsigned sym, std::initializer_list<unsigned> held)
 #endif
 }
 
-void Click(QWidget *w, QPoint at, unsigned button)
+void Click(QWidget *w, QPoint at, unsigned button, int holdMs)
 {
 #ifdef KELMORA_HAVE_XTEST
     const QPoint local = at.x() < 0 ? w->rect().center() : at;
     const QPoint global = w->mapToGlobal(local);
     Fake(XCB_MOTION_NOTIFY, 0, global.x(), global.y());
     Fake(XCB_BUTTON_PRESS, uint8_t(button));
+    if (holdMs > 0) {
+        Settle();
+        QTest::qWait(holdMs);
+    }
     Fake(XCB_BUTTON_RELEASE, uint8_t(button));
     Settle();
 #else
     Q_UNUSED(w);
     Q_UNUSED(at);
     Q_UNUSED(button);
+    Q_UNUSED(holdMs);
 #endif
+}
+
+namespace {
+
+// Counts the middle button's releases that reach a widget, before any filter of its own, and
+// keeps the X selection as it stood at the first.
+class MiddleReleases : public QObject {
+public:
+    int count = 0;
+    QString selection;
+
+protected:
+    bool eventFilter(QObject *, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(ev)->button() == Qt::MiddleButton &&
+            count++ == 0)
+            selection = QApplication::clipboard()->text(QClipboard::Selection);
+        return false;
+    }
+};
+
+} // namespace
+
+QString PutSelection(QLineEdit *box, const QString &text)
+{
+    const QPointer<QLineEdit> alive(box); // a cell's editor may close while the click is made
+    // The box's window just opened may not stand where the program placed it yet (the window
+    // manager places and raises it a moment later): the click waits until the server has the
+    // window where the program shows it, active, with the box on top at the point clicked.
+    const QPoint at(box->width() - 4, box->height() / 2);
+    if (!WaitFor([&] {
+            return alive && box->window()->isActiveWindow() && PlacedAsShown(box->window()) &&
+                   QApplication::widgetAt(box->mapToGlobal(at)) == box;
+        }))
+        return QStringLiteral("the box is not on top at the point clicked");
+    QApplication::clipboard()->setText(text, QClipboard::Selection);
+    MiddleReleases releases;
+    box->installEventFilter(&releases);
+    Click(box, at, 2);
+    WaitFor([&] { return releases.count > 0 || !alive; });
+    if (alive)
+        box->removeEventFilter(&releases);
+    Settle();
+    if (releases.count == 0)
+        return QStringLiteral("the middle click did not reach the box");
+    if (releases.selection != text)
+        return QStringLiteral("the X selection was \"%1\" at the click").arg(releases.selection);
+    // A box that selects its text on entry or after a refusal does not make that text the X
+    // selection (the next middle click would put the box's own text in).
+    const QString after = QApplication::clipboard()->text(QClipboard::Selection);
+    if (after != text)
+        return QStringLiteral("the X selection became \"%1\" after the click").arg(after);
+    return QString();
 }
 
 void Settle()

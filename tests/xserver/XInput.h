@@ -11,6 +11,7 @@
 #include <memory>
 
 class QComboBox;
+class QLineEdit;
 class QWidget;
 
 // Skips the test with the reason where the X server tests cannot run (XInput::Missing).
@@ -46,8 +47,13 @@ enum Sym : unsigned {
 // Presses and releases a key, with modifier keys held down around it.
 void Key(unsigned sym, std::initializer_list<unsigned> held = {});
 // A click at a point of a widget (its centre by default), with the left button (1) or another (2
-// the middle button, which puts the X selection into a box).
-void Click(QWidget *w, QPoint at = QPoint(-1, -1), unsigned button = 1);
+// the middle button, which puts the X selection into a box). Held for holdMs, the program handles
+// the press (and what it queues on it) before the release comes, as with a hand's click.
+void Click(QWidget *w, QPoint at = QPoint(-1, -1), unsigned button = 1, int holdMs = 0);
+// Makes the text the X selection and puts it into the box with a real middle click at the box's
+// end, once the box shows on top at that point. Says what went wrong ("" when the box had the
+// click with the text as the selection).
+QString PutSelection(QLineEdit *box, const QString &text);
 // Lets the server and the program handle everything sent so far: a round trip to the server,
 // then the program's pending events.
 void Settle();

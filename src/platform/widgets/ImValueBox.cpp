@@ -99,12 +99,19 @@ void ImValueBox::focusInEvent(QFocusEvent *e)
         Refresh();
     }
     QLineEdit::focusInEvent(e);
-    if (!isReadOnly())
+    if (isReadOnly())
+        return;
+    // Entered by the left button, the text is selected once the click ends (mouseReleaseEvent):
+    // selected while the button is down, the release would make it the X selection in place of
+    // what the clerk selected elsewhere, and the next middle click would put the box's own text in.
+    m_selectOnRelease = e->reason() == Qt::MouseFocusReason && (QApplication::mouseButtons() & Qt::LeftButton);
+    if (!m_selectOnRelease)
         QMetaObject::invokeMethod(this, &QLineEdit::selectAll, Qt::QueuedConnection);
 }
 
 void ImValueBox::focusOutEvent(QFocusEvent *e)
 {
+    m_selectOnRelease = false;
     QLineEdit::focusOutEvent(e);
     // The box's own context menu (or another popup) takes the focus only while it is open.
     if (m_editing && e->reason() != Qt::PopupFocusReason && !FocusMoves::InPopup(QApplication::focusWidget())) {
@@ -142,6 +149,11 @@ void ImValueBox::mouseReleaseEvent(QMouseEvent *e)
     QClipboard *clip = QApplication::clipboard();
     const bool selection = e->button() == Qt::MiddleButton && clip->supportsSelection() && !isReadOnly();
     PutWhole(selection ? clip->text(QClipboard::Selection) : QString(), [&] { QLineEdit::mouseReleaseEvent(e); });
+    if (m_selectOnRelease && e->button() == Qt::LeftButton) {
+        m_selectOnRelease = false;
+        if (!hasSelectedText()) // a part the clerk selected by dragging stays as chosen
+            selectAll();
+    }
 }
 
 void ImValueBox::PutWhole(const QString &entry, const std::function<void()> &edit)

@@ -5,7 +5,9 @@
 // drop, the X selection by the middle button) with a character no value of the box holds is
 // refused at once, whole (EditRefused, which names the box). Leaving a box without typing keeps
 // its value: an empty box stays empty. Change fires for every typed change and for every
-// change of the value made by the program.
+// change of the value made by the program. Entering a box selects its text, so that what is typed
+// replaces it; that selection is the box's, never made the X selection (the clerk's selection
+// elsewhere stays what the middle button puts in).
 #pragma once
 
 #include "ImeHints.h"
@@ -48,6 +50,11 @@ protected:
 
     bool m_internal = false;
     bool m_editing = false;
+
+private:
+    // Entered by a press of the left button: the text is selected as the click ends, not copied
+    // to the X selection by the click's release as a clerk's own selection is.
+    bool m_selectOnRelease = false;
 };
 
 // Date box: typed as yyyy/mm/dd (or 8 digits, or yyyy/m/d); an empty value is allowed. A box

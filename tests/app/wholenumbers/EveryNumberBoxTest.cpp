@@ -20,9 +20,9 @@ TEST_F(EveryNumberBoxTest, EveryNumberBoxAndCellReadsWholeOrRefusesWhole)
                                "frmCustomer", "frmCustomerChart"})
         EXPECT_TRUE(m_screens.contains(QString::fromLatin1(screen)))
             << screen << ": " << m_screens.join(u' ').toStdString();
-    for (const char *box :
-         {"frmSystem txtTmpSetPlnDate", "frmSystem txtPayInPlnDate", "frmSystem numTax", "frmCsEstimate cboDiscount1",
-          "frmCsEstimate flxMkElm (価格)", "frmKakakuKI numNewKakaku1", "frmMsEstimate flxMkElm (数量)"})
+    for (const char *box : {"frmSystem txtTmpSetPlnDate", "frmSystem txtPayInPlnDate", "frmSystem numTax",
+                            "frmCsEstimate cboDiscount1", "frmCsEstimate flxMkElm (価格)", "frmKakakuKI numNewKakaku1",
+                            "frmMsEstimate flxMkElm (数量)", "frmCsUrikakeList flxEstList (値引額)"})
         EXPECT_TRUE(m_boxes.contains(QString::fromUtf8(box))) << box;
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.size() << " entries not read whole:\n"
                                     << m_faults.join(u'\n').toStdString();

@@ -3,8 +3,9 @@
 // every tab (number boxes, text boxes that take a number, typed number combos and the cells of the
 // editable grids that refuse letters) and puts odd entries into each, each way in. Each must read
 // the entry whole and say nothing, or refuse it whole with message 101 naming the box or cell, the
-// old value kept. The boxes are not listed by hand. A walk of other ways overrides Ways, IntoCells
-// and Put.
+// old value kept; a way a cell's editor turns away on purpose (the middle button) puts nothing in
+// and says nothing. The boxes are not listed by hand. A walk of other ways overrides Ways,
+// IntoCells and Put.
 #pragma once
 
 #include "support/app/EstimateFixture.h"
@@ -65,6 +66,9 @@ protected:
         SampleEstimate sample = MakeSampleEstimate();
         StoreSampleEstimate(sample);
         TemplateSeed::ProductTemplate(Conn());
+        // The sample estimate on ledger Ⅰ, so that the ledger's search (台帳 Ⅰ, 残高 あり) lists it
+        // and its 値引額 cell is walked too.
+        Conn()->Execute(QStringLiteral("UPDATE [顧客見積情報] SET [売掛区分] = 'Ⅰ'"));
         m_prevMsg = SetMsgBoxHook([this](const MsgBoxRequest &r) {
             m_shown << r;
             return r.DefaultAnswer();
@@ -169,6 +173,9 @@ protected:
     // The ways tried: into a box, and (those a cell's editor takes) into a cell.
     virtual QList<Way> Ways() const { return {Way::Keys, Way::Paste, Way::InputMethod, Way::Drop}; }
     virtual bool IntoCells(Way way) const { return way != Way::Drop; } // a cell's editor takes no drop
+    // A cell's editor turns the middle button away on purpose (its text would pass by the key
+    // check): a middle click into a cell puts nothing in and says nothing.
+    static bool CellIgnores(Way way) { return way == Way::Selection; }
     // Puts the text into the box's edit the given way.
     virtual void Put(QLineEdit *edit, const QString &text, Way way) { TypedNumbers::Enter(edit, text, way); }
 
@@ -186,25 +193,27 @@ protected:
             for (const QString &entry : EntriesFor(way)) {
                 const QString trace = QStringLiteral("%1: %2, %3").arg(where, entry, TypedNumbers::Describe(way));
                 SCOPED_TRACE(trace.toStdString());
-                if (way == Way::Drop) {
-                    // A drop puts its text in where it falls: the clerk empties the box and leaves
-                    // it first, so that a refused drop keeps the box as it was just before (empty).
+                if (TypedNumbers::FallsWhereItLands(way)) {
+                    // A drop or a middle click puts its text in where it falls, at the box's end
+                    // here: the clerk empties the box and leaves it first. A box that takes no
+                    // empty value shows its 0 or its old value again, and the text falls beside it.
                     box->setFocus();
                     edit->selectAll();
                     edit->del();
                     screen->setFocus();
                     QCoreApplication::processEvents();
-                    if (!edit->text().isEmpty())
-                        continue; // a box that refuses to be emptied (消費税): no drop falls on an empty one
                 }
                 const QString old = value();
                 box->setFocus();
+                QCoreApplication::processEvents();
+                // What the box reads: the entry, or the entry beside what the box shows.
+                const QString read = TypedNumbers::FallsWhereItLands(way) ? edit->text() + entry : entry;
                 m_shown.clear();
                 Put(edit, entry, way);
                 screen->setFocus();
                 QCoreApplication::processEvents();
                 ExpectWholeOrRefused(value(), old, QStringLiteral("「") + EntryCaption(box) + QStringLiteral("」に"),
-                                     entry, trace);
+                                     read, trace);
             }
         }
     }
@@ -249,6 +258,10 @@ protected:
                     const QString old = grid->TextMatrix(row, col);
                     m_shown.clear();
                     ASSERT_TRUE(EnterCell(grid, row, col, entry, way));
+                    if (CellIgnores(way)) {
+                        ExpectNothing(grid->TextMatrix(row, col), old, trace);
+                        continue;
+                    }
                     ExpectWholeOrRefused(grid->TextMatrix(row, col), old, QStringLiteral("%1行目の「").arg(row), entry,
                                          trace);
                 }
@@ -287,7 +300,23 @@ protected:
             return;
         const bool refused = now == old && said.size() == 1 && said[0].contains(names);
         if (!refused)
-            m_faults << QStringLiteral("%1 -> \"%2\" (was \"%3\") %4").arg(trace, now, old, said.join(u'/'));
+            Fault(trace, now, old, said);
+    }
+
+    // The entry put nothing in: the old value stayed and nothing was said.
+    void ExpectNothing(const QString &now, const QString &old, const QString &trace)
+    {
+        QStringList said;
+        for (const MsgBoxRequest &r : m_shown)
+            said << r.Prompt;
+        if (now != old || !said.isEmpty())
+            Fault(trace, now, old, said);
+    }
+
+    // Notes an entry not handled as it should be, with what the box holds and what was said.
+    void Fault(const QString &trace, const QString &now, const QString &old, const QStringList &said)
+    {
+        m_faults << QStringLiteral("%1 -> \"%2\" (was \"%3\") %4").arg(trace, now, old, said.join(u'/'));
     }
 
     MsgBoxHook m_prevMsg;

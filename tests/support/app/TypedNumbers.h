@@ -1,7 +1,8 @@
 // The ways a clerk puts a number into a box or a grid cell: typed key by key, pasted with Ctrl+V,
-// committed whole by an input method (its full-width digits), and, into a box, dropped. The number
-// tests run each of their cases the first three ways (kEveryWay); the walk of every number box
-// (NumberEntryWalk) drops them too.
+// committed whole by an input method (its full-width digits), and, into a box, dropped or put in
+// as the X selection by the middle button. The number tests run each of their cases the first
+// three ways (kEveryWay); the walk of every number box (NumberEntryWalk) drops them too, and under
+// the X server puts them in by real middle clicks.
 #pragma once
 
 #include "platform/widgets/FlexGrid.h"
@@ -17,14 +18,15 @@
 
 namespace TypedNumbers {
 
-enum class Way { Keys, Paste, InputMethod, Drop };
+enum class Way { Keys, Paste, InputMethod, Drop, Selection };
 inline constexpr Way kEveryWay[] = {Way::Keys, Way::Paste, Way::InputMethod};
 inline const char *Describe(Way way)
 {
     return way == Way::Keys          ? "typed key by key"
            : way == Way::Paste       ? "pasted with Ctrl+V"
            : way == Way::InputMethod ? "an input method's commit"
-                                     : "dropped";
+           : way == Way::Drop        ? "dropped"
+                                     : "the X selection by the middle button";
 }
 
 // The text as an input method commits it: ASCII digits and signs in their full-width forms.
@@ -48,16 +50,20 @@ inline void Drop(QLineEdit *edit, const QString &text)
     QApplication::sendEvent(edit, &drop);
 }
 
-// Puts the text into the edit (over all it holds, selected first; a drop falls on the emptied
-// edit, since a drop puts its text in where it falls) the given way.
+// Whether the way puts its text in where it falls (at the point dropped or clicked), beside what
+// the box holds, rather than over the selected text.
+inline bool FallsWhereItLands(Way way) { return way == Way::Drop || way == Way::Selection; }
+
+// Puts the text into the edit the given way: typed, pasted or committed over all it holds
+// (selected first); dropped or put in by the middle button at the edit's end, beside what it
+// holds. The X selection is put in by a middle click made by the program itself; the tests under
+// the X server click for real instead.
 inline void Enter(QLineEdit *edit, const QString &text, Way way)
 {
-    edit->selectAll();
+    if (!FallsWhereItLands(way))
+        edit->selectAll();
     switch (way) {
-    case Way::Drop:
-        edit->del(); // the clerk's own deletion of what the box held
-        Drop(edit, text);
-        break;
+    case Way::Drop: Drop(edit, text); break;
     case Way::Keys:
         for (QChar ch : text)
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -72,6 +78,10 @@ inline void Enter(QLineEdit *edit, const QString &text, Way way)
         QApplication::sendEvent(edit, &commit);
         break;
     }
+    case Way::Selection:
+        QApplication::clipboard()->setText(text, QClipboard::Selection);
+        QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier, QPoint(edit->width() - 2, edit->height() / 2));
+        break;
     }
 }
 

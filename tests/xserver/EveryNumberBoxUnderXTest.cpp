@@ -1,0 +1,82 @@
+// Every number box of the program, under a real X server with a window manager, takes the X
+// selection put in by a real middle click whole or refuses it whole with message 101 naming the
+// box, the old value kept (an empty box stays empty); a middle click into a grid's number cell
+// puts nothing in and says nothing (the cell's editor turns the middle button away). The boxes
+// are not listed by hand: the walk (NumberEntryWalk) opens every screen of the menu and the
+// editors its screens open, as the offscreen walk of the other ways does.
+#include "support/app/NumberEntryWalk.h"
+#include "xserver/XInput.h"
+
+#include <QElapsedTimer>
+#include <QStyleHints>
+#include <iostream>
+
+namespace {
+
+class EveryNumberBoxUnderXTest : public NumberEntryWalk {
+protected:
+    void SetUp() override
+    {
+        NumberEntryWalk::SetUp();
+        // Each middle click is a click of its own, however soon after the last one on the same
+        // box, without the walk waiting out the double-click time.
+        m_doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+    }
+    void TearDown() override
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(m_doubleClick);
+        NumberEntryWalk::TearDown();
+    }
+    QList<Way> Ways() const override { return {Way::Selection}; }
+    bool IntoCells(Way) const override { return true; }
+    void Put(QLineEdit *edit, const QString &text, Way way) override
+    {
+        if (way != Way::Selection) { // the walk's probe of a cell: letters committed
+            NumberEntryWalk::Put(edit, text, way);
+            return;
+        }
+        // The middle click brings the focus into a box, as a clerk's does: a box that selects its
+        // text on entry does so between the selection being made and the click putting it in.
+        if (!InCell(edit)) {
+            edit->window()->setFocus();
+            XInput::Settle();
+        }
+        const QString wrong = XInput::PutSelection(edit, text);
+        if (!wrong.isEmpty())
+            m_unreached << MenuScreens::NameOf(edit->window()) + QStringLiteral(" ") + MenuScreens::NameOf(edit) +
+                               QStringLiteral(": ") + wrong;
+    }
+
+    static bool InCell(QWidget *edit)
+    {
+        for (QWidget *w = edit->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<FlexGrid *>(w))
+                return true;
+        return false;
+    }
+
+    int m_doubleClick = 0;
+    QStringList m_unreached;
+};
+
+TEST_F(EveryNumberBoxUnderXTest, EveryNumberBoxTakesTheSelectionWholeOrNotAtAll)
+{
+    SKIP_WITHOUT_X();
+    ASSERT_TRUE(QApplication::clipboard()->supportsSelection());
+    QElapsedTimer took;
+    took.start();
+    WalkTheMenu();
+
+    for (const char *box : {"frmSystem txtTmpSetPlnDate", "frmSystem txtPayInPlnDate", "frmCsEstimate cboDiscount1",
+                            "frmCsEstimate flxMkElm (価格)", "frmKakakuKI numNewKakaku1",
+                            "frmMsEstimate flxMkElm (数量)", "frmCsUrikakeList flxEstList (値引額)"})
+        EXPECT_TRUE(m_boxes.contains(QString::fromUtf8(box))) << box;
+    EXPECT_TRUE(m_unreached.isEmpty()) << "middle clicks not made as meant: " << m_unreached.join(u'\n').toStdString();
+    EXPECT_TRUE(m_faults.isEmpty()) << m_faults.size() << " selections not read whole:\n"
+                                    << m_faults.join(u'\n').toStdString();
+    std::cerr << m_boxes.size() << " boxes and cells in " << took.elapsed() << " ms\n"
+              << "entries: " << m_boxes.join(u'\n').toStdString() << std::endl;
+}
+
+} // namespace
