@@ -7,6 +7,7 @@
 #include "support/app/StoreChecks.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -34,6 +35,61 @@ QString StaleSaveFixture::One(const QString &sql)
 {
     Recordset rs = Conn()->OpenRecordset(sql);
     return rs.Eof() ? QString() : rs.Fields(0).Value();
+}
+
+std::vector<StaleSaveCase> &KeptCases()
+{
+    static std::vector<StaleSaveCase> cases;
+    return cases;
+}
+
+bool RegisterKeptCase(StaleSaveCase c)
+{
+    KeptCases().push_back(std::move(c));
+    return true;
+}
+
+std::vector<StaleSaveCase> EveryStaleSaveCase()
+{
+    std::vector<StaleSaveCase> all = StaleSaveCases();
+    all.insert(all.end(), KeptCases().begin(), KeptCases().end());
+    return all;
+}
+
+QStringList LinesNotKept(const QString &read, const QString &left, const QString &after,
+                         const QStringList &replacedTables)
+{
+    // The table of each line: the "[name]" line heading its rows.
+    const auto tableOf = [](const QString &text) {
+        QHash<QString, QString> table;
+        QString current;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+                current = line.mid(1, line.size() - 2);
+            else
+                table.insert(line, current);
+        }
+        return table;
+    };
+    const QHash<QString, QString> tablesRead = tableOf(read), tablesLeft = tableOf(left);
+    const QStringList afterLines = after.split(QLatin1Char('\n'));
+    const QSet<QString> now(afterLines.begin(), afterLines.end());
+    QStringList lost;
+    for (const QString &changed : ChangedRowLines(read, left)) {
+        const QString line = changed.mid(1);
+        const bool added = changed.startsWith(QLatin1Char('+'));
+        if (replacedTables.contains(added ? tablesLeft.value(line) : tablesRead.value(line)))
+            continue;
+        if (added != now.contains(line))
+            lost << (added ? QStringLiteral("gone: ") : QStringLiteral("back: ")) + line;
+    }
+    return lost;
+}
+
+void StaleSaveScreen::ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left)
+{
+    const QStringList lost = LinesNotKept(read, left, DatabaseText(fx.Conn()));
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
 }
 
 QString StaleSaveScreenOf(const StaleSaveCase &c)
@@ -112,6 +168,17 @@ QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QStrin
 
 namespace {
 
+// Leaves out the tables an action made and dropped again inside its own transaction (the price
+// revision's work tables): no other workstation ever saw them.
+QMap<QString, QSet<QString>> WithoutWorkTables(QMap<QString, QSet<QString>> written, Connection *conn)
+{
+    const QStringList tables = conn->Tables();
+    const QSet<QString> there(tables.begin(), tables.end());
+    for (auto it = written.begin(); it != written.end(); ++it)
+        it.value() &= there;
+    return written;
+}
+
 class StaleSaveTest : public StaleSaveFixture, public ::testing::WithParamInterface<StaleSaveCase> {};
 
 TEST_P(StaleSaveTest, ChangedElsewhereStoresNothing)
@@ -141,16 +208,52 @@ TEST_P(StaleSaveTest, UnchangedElsewhereStores)
     {
         ActionWrites noted(DbPath());
         screen->EditAndSave(*this, StaleSaveOutcome::Stored, c.Refusal);
-        written = noted.Tables();
+        written = WithoutWorkTables(noted.Tables(), Conn());
     }
     Msgs().Verify();
     EXPECT_NE(DatabaseText(Conn()), read);
     EXPECT_TRUE(written.contains(screen->Action()))
         << "the save runs " << QStringList(written.keys()).join(QStringLiteral(", ")).toStdString() << ", not "
         << screen->Action().toStdString();
-    const QStringList findings = UnlookedWrites(StaleSaveCases(), StaleSaveScreenOf(c), written);
+    const QStringList findings = UnlookedWrites(EveryStaleSaveCase(), StaleSaveScreenOf(c), written);
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
 }
+
+class StaleSaveKeptTest : public StaleSaveFixture, public ::testing::WithParamInterface<StaleSaveCase> {};
+
+// An action that reads nothing it writes over, run after the other workstation wrote rows of the
+// tables it writes: those rows are kept (or what the action makes is made from them), and every
+// table the action writes is one a case of that action has the other workstation write.
+TEST_P(StaleSaveKeptTest, ChangedElsewhereIsKept)
+{
+    const StaleSaveCase &c = GetParam();
+    auto screen = c.Make();
+    screen->Open(*this);
+    const QString read = DatabaseText(Conn());
+    OnSecondWorkstation(DbPath(), c.Elsewhere);
+    const QString left = DatabaseText(Conn());
+    ASSERT_NE(left, read) << "the other workstation changed nothing";
+    QMap<QString, QSet<QString>> written;
+    {
+        ActionWrites noted(DbPath());
+        screen->EditAndSave(*this, StaleSaveOutcome::Kept, 0);
+        written = WithoutWorkTables(noted.Tables(), Conn());
+    }
+    Msgs().Verify();
+    EXPECT_EQ(Conn()->TransLevel(), 0);
+    screen->ExpectKept(*this, read, left);
+    if (screen->WritesRows())
+        EXPECT_TRUE(written.contains(screen->Action()))
+            << "the action runs " << QStringList(written.keys()).join(QStringLiteral(", ")).toStdString() << ", not "
+            << screen->Action().toStdString();
+    else
+        EXPECT_FALSE(written.contains(screen->Action()));
+    const QStringList findings = UnlookedWrites(EveryStaleSaveCase(), StaleSaveScreenOf(c), written);
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKeepingAction, StaleSaveKeptTest, ::testing::ValuesIn(KeptCases()),
+                         [](const ::testing::TestParamInfo<StaleSaveCase> &info) { return info.param.Name; });
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingScreen, StaleSaveTest, ::testing::ValuesIn(StaleSaveCases()),
                          [](const ::testing::TestParamInfo<StaleSaveCase> &info) { return info.param.Name; });
