@@ -6,6 +6,7 @@
 #include "app/stalesaves/StaleSaveCase.h"
 
 #include "admin/frmZipUpdate.h"
+#include "core/ModalHost.h"
 #include "core/basMain.h"
 #include "pricescreens/frmKakakuList.h"
 #include "support/app/KakakuFixture.h"
