@@ -136,7 +136,8 @@ public:
         fx.WriteIni(StaleSaveFixture::DefaultIniText() + "\n" + kKakakuSection);
         InstallKakakuOrg(KakakuFolderPath());
         m_source = fx.Folder().FilePath(QStringLiteral("media/2031"));
-        WriteCp932Lines(m_source + QStringLiteral("/価格種目.csv"), {QStringLiteral("1,下肢装具,長下肢装具,長下肢装具,両側支柱")});
+        WriteCp932Lines(m_source + QStringLiteral("/価格種目.csv"),
+                        {QStringLiteral("1,下肢装具,長下肢装具,長下肢装具,両側支柱")});
         WriteCp932Lines(m_source + QStringLiteral("/価格基本.csv"),
                         {QStringLiteral("201,1,下肢装具,長下肢装具,長下肢装具,両側支柱,,1,61000,59000,56000,60000,"
                                         "58000,55000")});
@@ -151,8 +152,9 @@ public:
         Connection *conn = fx.Conn();
         TemplateSeed::Header(conn, QStringLiteral("00000002"), QStringLiteral("P-5"), QStringLiteral("部品だけ"),
                              QStringLiteral("6000"), QStringLiteral("6000"), QStringLiteral("6000"));
-        TemplateSeed::Item(conn, QStringLiteral("00000002"), 1, QStringLiteral("下肢装具"), QStringLiteral("長下肢装具"),
-                           QStringLiteral("長下肢装具"), QStringLiteral("両側支柱"), QStringLiteral("1"));
+        TemplateSeed::Item(conn, QStringLiteral("00000002"), 1, QStringLiteral("下肢装具"),
+                           QStringLiteral("長下肢装具"), QStringLiteral("長下肢装具"), QStringLiteral("両側支柱"),
+                           QStringLiteral("1"));
         TemplateSeed::Cp(conn, QStringLiteral("00000002"), 1, 1, QStringLiteral("足継手"), QStringLiteral("遊動"),
                          QStringLiteral("サンプル製作所"), QStringLiteral("A-1"), QStringLiteral("1"),
                          QStringLiteral("6000"));
@@ -177,11 +179,11 @@ public:
     {
         // Replaced by design: the official price rows (from the files), the selection list (from
         // them), and the template's prices (from them and its lines as stored at run time).
-        const QStringList lost = LinesNotKept(
-            read, left, DatabaseText(fx.Conn()),
-            {QStringLiteral("価格種目"), QStringLiteral("価格基本"), QStringLiteral("価格加算"), QStringLiteral("価格要素"),
-             QStringLiteral("価格部品"), QStringLiteral("基本要素選択"), QStringLiteral("マスタ見積情報"),
-             QStringLiteral("マスタ見積完成要素")});
+        const QStringList lost =
+            LinesNotKept(read, left, DatabaseText(fx.Conn()),
+                         {QStringLiteral("価格種目"), QStringLiteral("価格基本"), QStringLiteral("価格加算"),
+                          QStringLiteral("価格要素"), QStringLiteral("価格部品"), QStringLiteral("基本要素選択"),
+                          QStringLiteral("マスタ見積情報"), QStringLiteral("マスタ見積完成要素")});
         EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(gPriceYear, QStringLiteral("2031"));
         // The workshop's own rows the other workstation added are kept beside the new official ones.
