@@ -61,8 +61,8 @@ public:
 
     void Run(StaleSaveFixture &fx) override
     {
-        fx.Msgs().ExpectBox(QStringLiteral("バックアップには数分の時間がかかる場合があります。\r\nバックアップを行いますか？"),
-                            vbOK);
+        fx.Msgs().ExpectBox(
+            QStringLiteral("バックアップには数分の時間がかかる場合があります。\r\nバックアップを行いますか？"), vbOK);
         fx.Msgs().ExpectBox(QStringLiteral("バックアップしました。\r\n") + Copy());
         m_form->cmdSearch->click();
     }
@@ -120,7 +120,8 @@ public:
     {
         fx.Msgs().ExpectBox(QStringLiteral("バックアップデータのリストアを行います。\r\nよろしいでしょうか？"), vbOK);
         fx.Msgs().ExpectBox(QStringLiteral("リストアしました。\r\n") + SetCopy() +
-                            QStringLiteral("\r\nリストア前のデータベースは次のファイルに保存しました。\r\n") + Safety());
+                            QStringLiteral("\r\nリストア前のデータベースは次のファイルに保存しました。\r\n") +
+                            Safety());
         m_form->cmdSearch[0]->click();
     }
 

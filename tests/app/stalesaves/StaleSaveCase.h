@@ -12,6 +12,7 @@
 // are kept, or the action's result is made from them.
 #pragma once
 
+#include "platform/db/Connection.h"
 #include "support/app/AppFixture.h"
 
 #include <QMap>
@@ -23,8 +24,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-class Connection;
 
 // The fixture the cases drive the screens with: the application started on a database made from
 // the installed script (AppFixture), with its tools opened up for the rows.
@@ -126,6 +125,7 @@ public:
 private:
     QString m_file;
     QMap<QString, QSet<QString>> m_tables;
+    std::function<void(const Connection::Write &)> m_before;
 };
 
 // What a run of a case of screen wrote and no case of that screen and action looks at (no case
@@ -134,6 +134,10 @@ private:
 // is named too: no action stands behind it.
 QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QString &screen,
                            const QMap<QString, QSet<QString>> &written);
+
+// The actions of the whole run's write log (WriteLog::Read) that no case runs (no case's Action()),
+// one line each with the tables it wrote: empty when every action that wrote has a case.
+QStringList ActionsWithoutCase(const std::vector<StaleSaveCase> &cases, const QMap<QString, QSet<QString>> &written);
 
 #define KELMORA_STALE_SAVE_CONCAT2(a, b) a##b
 #define KELMORA_STALE_SAVE_CONCAT(a, b) KELMORA_STALE_SAVE_CONCAT2(a, b)

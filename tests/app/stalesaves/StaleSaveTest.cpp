@@ -5,6 +5,7 @@
 #include "core/basDataAccess.h"
 #include "support/app/SecondWorkstation.h"
 #include "support/app/StoreChecks.h"
+#include "support/WriteLog.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -100,13 +101,16 @@ QString StaleSaveScreenOf(const StaleSaveCase &c)
 
 ActionWrites::ActionWrites(const QString &dbPath) : m_file(QFileInfo(dbPath).canonicalFilePath())
 {
-    Connection::SetWriteWatch([this](const Connection::Write &w) {
+    // The watch set before (the whole run's write log) is told too, and put back at the end.
+    m_before = Connection::SetWriteWatch([this](const Connection::Write &w) {
+        if (m_before)
+            m_before(w);
         if (QFileInfo(w.File).canonicalFilePath() == m_file)
             m_tables[w.Action].insert(w.Table);
     });
 }
 
-ActionWrites::~ActionWrites() { Connection::SetWriteWatch({}); }
+ActionWrites::~ActionWrites() { Connection::SetWriteWatch(std::move(m_before)); }
 
 namespace {
 
@@ -162,6 +166,23 @@ QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QStrin
         if (!unlooked.isEmpty())
             findings << QStringLiteral("%1 on %2 writes %3 where no case of that action changes a row elsewhere")
                             .arg(it.key(), screen, unlooked.join(QStringLiteral(", ")));
+    }
+    return findings;
+}
+
+QStringList ActionsWithoutCase(const std::vector<StaleSaveCase> &cases, const QMap<QString, QSet<QString>> &written)
+{
+    QSet<QString> run;
+    for (const StaleSaveCase &c : cases)
+        run.insert(c.Make()->Action());
+    QStringList findings;
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        if (run.contains(it.key()))
+            continue;
+        QStringList tables = it.value().values();
+        tables.sort();
+        findings << QStringLiteral("%1 writes %2 and no stale-save case runs it")
+                        .arg(it.key(), tables.join(QStringLiteral(", ")));
     }
     return findings;
 }
@@ -257,5 +278,18 @@ INSTANTIATE_TEST_SUITE_P(EveryKeepingAction, StaleSaveKeptTest, ::testing::Value
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingScreen, StaleSaveTest, ::testing::ValuesIn(StaleSaveCases()),
                          [](const ::testing::TestParamInfo<StaleSaveCase> &info) { return info.param.Name; });
+
+// After the whole run (the cleanup of the write log's fixture, tests/CMakeLists.txt): every user
+// action any test program ran that wrote the program's database has a case here.
+TEST(StaleSaveSuiteWrites, EveryActionThatWroteHasACase)
+{
+    const QString folder = qEnvironmentVariable("KELMORA_WRITE_LOG");
+    if (qEnvironmentVariableIsEmpty("KELMORA_WRITE_LOG_CHECK") || folder.isEmpty())
+        GTEST_SKIP() << "run after the others when the run keeps a write log (KELMORA_WRITE_LOG)";
+    const QMap<QString, QSet<QString>> written = WriteLog::Read(folder);
+    EXPECT_FALSE(written.isEmpty()) << "nothing in the write log of " << folder.toStdString();
+    const QStringList findings = ActionsWithoutCase(EveryStaleSaveCase(), written);
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
+}
 
 } // namespace

@@ -1,8 +1,13 @@
 // The check behind every case's stored run, shown on a fixture action: a table the action writes
-// that no case of that action looks at is named, and so is a write outside any transaction.
+// that no case of that action looks at is named, and so is a write outside any transaction. And
+// the check after the whole run: an action of the program that wrote and that no case runs.
 #include "app/stalesaves/StaleSaveCase.h"
 
 #include "core/basDataAccess.h"
+#include "core/basSchemaUpgrade.h"
+#include "support/WriteLog.h"
+
+#include <QTemporaryDir>
 
 #include <source_location>
 
@@ -35,6 +40,13 @@ public:
     QString Action() const override { return QStringLiteral("frmOther::Save"); }
 };
 
+// A screen whose action is the schema upgrade.
+class UpgradeScreen : public FixtureScreen {
+public:
+    QString Action() const override { return QStringLiteral("UpgradeDatabaseSchema"); }
+};
+
+std::unique_ptr<StaleSaveScreen> MakeUpgradeScreen() { return std::make_unique<UpgradeScreen>(); }
 std::unique_ptr<StaleSaveScreen> MakeFixtureScreen() { return std::make_unique<FixtureScreen>(); }
 std::unique_ptr<StaleSaveScreen> MakeOtherActionScreen() { return std::make_unique<OtherActionScreen>(); }
 
@@ -75,6 +87,38 @@ TEST_F(StaleSaveFixture, CheckNamesATableAnActionWritesThatNoCaseOfItLooksAt)
     }
     EXPECT_EQ(UnlookedWrites(cases, QStringLiteral("Fixture"), written),
               QStringList({"a save of Fixture writes 装具 outside any transaction"}));
+}
+
+// The write log records the program's own actions only (the schema upgrade here, not the test's
+// fixture action), each table once; the check names an action of the log that no case runs, and
+// nothing once a case runs it.
+TEST_F(StaleSaveFixture, RunLogNamesAnActionThatWroteWithoutACase)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Connection::WriteWatch before = WriteLog::Install(folder.path());
+    WriteFixtureRows(Conn(), {"INSERT INTO [装具] ([装具No], [装具], [順番]) VALUES (951, '見本', '1')"});
+    Exec({"UPDATE [システム設定] SET [設定値] = '020104' WHERE [No] = 99"});
+    UpgradeDatabaseSchema();
+    UpgradeDatabaseSchema();
+    Connection::SetWriteWatch(std::move(before));
+    const QMap<QString, QSet<QString>> written = WriteLog::Read(folder.path());
+    ASSERT_EQ(written.keys(), QStringList({"UpgradeDatabaseSchema"}));
+    EXPECT_TRUE(written.value("UpgradeDatabaseSchema").contains("システム設定"));
+
+    std::vector<StaleSaveCase> cases{
+        {"Fixture_ClaimChanged", MakeFixtureScreen, {"UPDATE [請求先] SET [電話] = '1' WHERE [請求先No] = 951"}}};
+    const QStringList findings = ActionsWithoutCase(cases, written);
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_TRUE(findings[0].startsWith("UpgradeDatabaseSchema writes ")) << findings[0].toStdString();
+    EXPECT_TRUE(findings[0].endsWith(" and no stale-save case runs it")) << findings[0].toStdString();
+    cases.push_back({"Fixture_Upgrade", MakeUpgradeScreen, {}});
+    EXPECT_TRUE(ActionsWithoutCase(cases, written).isEmpty());
+
+    EXPECT_TRUE(WriteLog::IsProgramSource("/work/kelmora/src/core/basSchemaUpgrade.cpp"));
+    EXPECT_TRUE(WriteLog::IsProgramSource("../../src/core/basSchemaUpgrade.cpp"));
+    EXPECT_FALSE(WriteLog::IsProgramSource("/work/kelmora/tests/app/stalesaves/WriteCheckTest.cpp"));
+    EXPECT_FALSE(WriteLog::IsProgramSource(""));
 }
 
 } // namespace
