@@ -8,7 +8,7 @@
 
 namespace WriteLog {
 
-bool IsProgramSource(const QString &file)
+QString ProgramSource(const QString &file)
 {
     // Absolute, or relative to the build folder where the compiler cache shortened it: the
     // innermost of the source tree's src/ and tests/ folders decides.
@@ -17,7 +17,9 @@ bool IsProgramSource(const QString &file)
         return path.startsWith(name.sliced(1)) && path.lastIndexOf(name) < 0 ? 0 : path.lastIndexOf(name);
     };
     const qsizetype src = folder(QLatin1String("/src/")), tests = folder(QLatin1String("/tests/"));
-    return src >= 0 && src > tests;
+    if (src < 0 || src <= tests)
+        return QString();
+    return path.mid(path.at(src) == QLatin1Char('/') ? src + 1 : src);
 }
 
 Connection::WriteWatch Install(const QString &folder)
@@ -30,10 +32,11 @@ Connection::WriteWatch Install(const QString &folder)
         if (*before)
             (*before)(w);
         // The program's database (the settings' Kelmora.mdb), not a price archive or a copy.
-        if (w.Action.isEmpty() || !IsProgramSource(w.ActionFile) ||
+        const QString source = ProgramSource(w.ActionFile);
+        if (w.Action.isEmpty() || source.isEmpty() ||
             QFileInfo(w.File).fileName().compare(QLatin1String("Kelmora.mdb"), Qt::CaseInsensitive) != 0)
             return;
-        const QString line = w.Action + QLatin1Char('\t') + w.Table;
+        const QString line = w.Action + QLatin1Char('\t') + source + QLatin1Char('\t') + w.Table;
         if (seen->contains(line))
             return;
         seen->insert(line);
@@ -44,9 +47,9 @@ Connection::WriteWatch Install(const QString &folder)
     return *before;
 }
 
-QMap<QString, QSet<QString>> Read(const QString &folder)
+QMap<QString, Action> Read(const QString &folder)
 {
-    QMap<QString, QSet<QString>> written;
+    QMap<QString, Action> written;
     for (const QFileInfo &file :
          QDir(folder).entryInfoList({QStringLiteral("writes-*.tsv")}, QDir::Files, QDir::Name)) {
         QFile log(file.filePath());
@@ -54,8 +57,11 @@ QMap<QString, QSet<QString>> Read(const QString &folder)
             continue;
         for (const QByteArray &line : log.readAll().split('\n')) {
             const QList<QByteArray> parts = line.split('\t');
-            if (parts.size() == 2)
-                written[QString::fromUtf8(parts[0])].insert(QString::fromUtf8(parts[1]));
+            if (parts.size() != 3)
+                continue;
+            Action &action = written[QString::fromUtf8(parts[0])];
+            action.File = QString::fromUtf8(parts[1]);
+            action.Tables.insert(QString::fromUtf8(parts[2]));
         }
     }
     return written;

@@ -1,9 +1,11 @@
 // The whole run's write log. With KELMORA_WRITE_LOG naming a folder when a test program starts,
-// the program records every user action of the program that writes the program's database (a
+// the program records every action of the program that writes the program's database (a
 // function of src/ that began the outermost transaction, as the connection's write watch names
-// it) with each table it writes, one "action<TAB>table" line the first time a program meets the
-// pair, in writes-<pid>.tsv of that folder. After the run, the stale-save program's check
-// (StaleSaveSuiteWrites) reads the folder: an action that wrote and has no case is named there.
+// it) with its source file and each table it writes, one "action<TAB>file<TAB>table" line the
+// first time a program meets it, in writes-<pid>.tsv of that folder (file relative to the source
+// tree: "src/..."). After the run, the stale-save program's check (StaleSaveSuiteWrites) reads
+// the folder: an action that wrote and has neither a case nor a line in the writer registry is
+// named there.
 #pragma once
 
 #include "platform/db/Connection.h"
@@ -18,10 +20,16 @@ namespace WriteLog {
 // back with Connection::SetWriteWatch).
 Connection::WriteWatch Install(const QString &folder);
 
-// Whether a source file (as the write watch names it) is one of the program's own.
-bool IsProgramSource(const QString &file);
+// A source file as the write watch names it, relative to the source tree when it is one of the
+// program's own ("src/core/basSchemaUpgrade.cpp"), else "".
+QString ProgramSource(const QString &file);
 
-// Every action in the folder's logs with the tables it wrote.
-QMap<QString, QSet<QString>> Read(const QString &folder);
+// What the logs say of one action.
+struct Action {
+    QString File; // its source file, "src/..."
+    QSet<QString> Tables;
+};
+// Every action in the folder's logs.
+QMap<QString, Action> Read(const QString &folder);
 
 } // namespace WriteLog

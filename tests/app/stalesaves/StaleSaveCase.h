@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "support/WriteLog.h"
 #include "support/app/AppFixture.h"
 
 #include <QMap>
@@ -135,9 +136,16 @@ private:
 QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QString &screen,
                            const QMap<QString, QSet<QString>> &written);
 
-// The actions of the whole run's write log (WriteLog::Read) that no case runs (no case's Action()),
-// one line each with the tables it wrote: empty when every action that wrote has a case.
-QStringList ActionsWithoutCase(const std::vector<StaleSaveCase> &cases, const QMap<QString, QSet<QString>> &written);
+// The lines of the writer registry (writers.txt) that name a function of a file, as "path<TAB>
+// function" ("*" for a whole file: a store, the database layer), whatever their kind.
+QSet<QString> WriterRegistry(const QString &file);
+
+// The actions of the whole run's write log (WriteLog::Read) that no case runs (no case's Action())
+// and that the registry does not list (a store's member a test calls outside any screen's
+// transaction is met at its callers), one line each with the tables it wrote: empty when every
+// action that wrote has a case.
+QStringList ActionsWithoutCase(const std::vector<StaleSaveCase> &cases, const QSet<QString> &registry,
+                               const QMap<QString, WriteLog::Action> &written);
 
 #define KELMORA_STALE_SAVE_CONCAT2(a, b) a##b
 #define KELMORA_STALE_SAVE_CONCAT(a, b) KELMORA_STALE_SAVE_CONCAT2(a, b)

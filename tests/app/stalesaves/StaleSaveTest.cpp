@@ -5,8 +5,8 @@
 #include "core/basDataAccess.h"
 #include "support/app/SecondWorkstation.h"
 #include "support/app/StoreChecks.h"
-#include "support/WriteLog.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
@@ -170,19 +170,40 @@ QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QStrin
     return findings;
 }
 
-QStringList ActionsWithoutCase(const std::vector<StaleSaveCase> &cases, const QMap<QString, QSet<QString>> &written)
+QSet<QString> WriterRegistry(const QString &file)
+{
+    QSet<QString> lines;
+    QFile registry(file);
+    if (!registry.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QString &line : QString::fromUtf8(registry.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList parts = line.simplified().split(QLatin1Char(' '));
+        if (parts.size() < 3 || parts[0].startsWith(QLatin1Char('#')))
+            continue;
+        if (parts[0] == QLatin1String("runner"))
+            lines.insert(parts[1] + QStringLiteral("\t*"));
+        else if (parts[0] != QLatin1String("ignore"))
+            lines.insert(parts[1] + QLatin1Char('\t') + parts[2]);
+    }
+    return lines;
+}
+
+QStringList ActionsWithoutCase(const std::vector<StaleSaveCase> &cases, const QSet<QString> &registry,
+                               const QMap<QString, WriteLog::Action> &written)
 {
     QSet<QString> run;
     for (const StaleSaveCase &c : cases)
         run.insert(c.Make()->Action());
     QStringList findings;
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
-        if (run.contains(it.key()))
+        const QString &file = it.value().File;
+        if (run.contains(it.key()) || registry.contains(file + QLatin1Char('\t') + it.key()) ||
+            registry.contains(file + QStringLiteral("\t*")))
             continue;
-        QStringList tables = it.value().values();
+        QStringList tables = it.value().Tables.values();
         tables.sort();
-        findings << QStringLiteral("%1 writes %2 and no stale-save case runs it")
-                        .arg(it.key(), tables.join(QStringLiteral(", ")));
+        findings << QStringLiteral("%1 (%2) writes %3 and no stale-save case runs it")
+                        .arg(it.key(), file, tables.join(QStringLiteral(", ")));
     }
     return findings;
 }
@@ -286,9 +307,12 @@ TEST(StaleSaveSuiteWrites, EveryActionThatWroteHasACase)
     const QString folder = qEnvironmentVariable("KELMORA_WRITE_LOG");
     if (qEnvironmentVariableIsEmpty("KELMORA_WRITE_LOG_CHECK") || folder.isEmpty())
         GTEST_SKIP() << "run after the others when the run keeps a write log (KELMORA_WRITE_LOG)";
-    const QMap<QString, QSet<QString>> written = WriteLog::Read(folder);
+    const QMap<QString, WriteLog::Action> written = WriteLog::Read(folder);
     EXPECT_FALSE(written.isEmpty()) << "nothing in the write log of " << folder.toStdString();
-    const QStringList findings = ActionsWithoutCase(EveryStaleSaveCase(), written);
+    const QSet<QString> registry =
+        WriterRegistry(QStringLiteral(KELMORA_SOURCE_DIR "/tests/app/stalesaves/writers.txt"));
+    ASSERT_FALSE(registry.isEmpty());
+    const QStringList findings = ActionsWithoutCase(EveryStaleSaveCase(), registry, written);
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -102,23 +102,43 @@ TEST_F(StaleSaveFixture, RunLogNamesAnActionThatWroteWithoutACase)
     UpgradeDatabaseSchema();
     UpgradeDatabaseSchema();
     Connection::SetWriteWatch(std::move(before));
-    const QMap<QString, QSet<QString>> written = WriteLog::Read(folder.path());
+    const QMap<QString, WriteLog::Action> written = WriteLog::Read(folder.path());
     ASSERT_EQ(written.keys(), QStringList({"UpgradeDatabaseSchema"}));
-    EXPECT_TRUE(written.value("UpgradeDatabaseSchema").contains("システム設定"));
+    EXPECT_EQ(written.value("UpgradeDatabaseSchema").File, "src/core/basSchemaUpgrade.cpp");
+    EXPECT_TRUE(written.value("UpgradeDatabaseSchema").Tables.contains("システム設定"));
 
+    // Neither a case of the action nor a line of the registry for it or its file: named.
     std::vector<StaleSaveCase> cases{
         {"Fixture_ClaimChanged", MakeFixtureScreen, {"UPDATE [請求先] SET [電話] = '1' WHERE [請求先No] = 951"}}};
-    const QStringList findings = ActionsWithoutCase(cases, written);
+    QSet<QString> registry{"src/core/basSchemaUpgrade.cpp\tRunSteps", "src/core/other.cpp\tUpgradeDatabaseSchema"};
+    const QStringList findings = ActionsWithoutCase(cases, registry, written);
     ASSERT_EQ(findings.size(), 1);
-    EXPECT_TRUE(findings[0].startsWith("UpgradeDatabaseSchema writes ")) << findings[0].toStdString();
+    EXPECT_TRUE(findings[0].startsWith("UpgradeDatabaseSchema (src/core/basSchemaUpgrade.cpp) writes "))
+        << findings[0].toStdString();
     EXPECT_TRUE(findings[0].endsWith(" and no stale-save case runs it")) << findings[0].toStdString();
+    // A case that runs it, a registry line for it, or for its whole file (a store): nothing.
     cases.push_back({"Fixture_Upgrade", MakeUpgradeScreen, {}});
-    EXPECT_TRUE(ActionsWithoutCase(cases, written).isEmpty());
+    EXPECT_TRUE(ActionsWithoutCase(cases, registry, written).isEmpty());
+    cases.pop_back();
+    EXPECT_TRUE(ActionsWithoutCase(
+                    cases, registry + QSet<QString>{"src/core/basSchemaUpgrade.cpp\tUpgradeDatabaseSchema"}, written)
+                    .isEmpty());
+    EXPECT_TRUE(
+        ActionsWithoutCase(cases, registry + QSet<QString>{"src/core/basSchemaUpgrade.cpp\t*"}, written).isEmpty());
 
-    EXPECT_TRUE(WriteLog::IsProgramSource("/work/kelmora/src/core/basSchemaUpgrade.cpp"));
-    EXPECT_TRUE(WriteLog::IsProgramSource("../../src/core/basSchemaUpgrade.cpp"));
-    EXPECT_FALSE(WriteLog::IsProgramSource("/work/kelmora/tests/app/stalesaves/WriteCheckTest.cpp"));
-    EXPECT_FALSE(WriteLog::IsProgramSource(""));
+    // The registry as the file gives it: every kind of line but ignore, runners as whole files.
+    const QSet<QString> listed = WriterRegistry(KELMORA_SOURCE_DIR "/tests/app/stalesaves/writers.txt");
+    EXPECT_TRUE(listed.contains("src/core/basSchemaUpgrade.cpp\tUpgradeDatabaseSchema"));
+    EXPECT_TRUE(listed.contains("src/masters/clsClaimManager.cpp\t*"));
+    EXPECT_TRUE(listed.contains("src/platform/db/Connection.cpp\t*"));
+    EXPECT_FALSE(listed.contains("SaveValue\tthe"));
+
+    EXPECT_EQ(WriteLog::ProgramSource("/work/kelmora/src/core/basSchemaUpgrade.cpp"), "src/core/basSchemaUpgrade.cpp");
+    EXPECT_EQ(WriteLog::ProgramSource("../../src/core/basSchemaUpgrade.cpp"), "src/core/basSchemaUpgrade.cpp");
+    EXPECT_EQ(WriteLog::ProgramSource("src/core/basSchemaUpgrade.cpp"), "src/core/basSchemaUpgrade.cpp");
+    EXPECT_EQ(WriteLog::ProgramSource("/work/kelmora/tests/app/stalesaves/WriteCheckTest.cpp"), "");
+    EXPECT_EQ(WriteLog::ProgramSource("/work/src/kelmora/tests/app/WriteCheckTest.cpp"), "");
+    EXPECT_EQ(WriteLog::ProgramSource(""), "");
 }
 
 } // namespace
