@@ -125,6 +125,12 @@ TEST_F(StaleSaveFixture, RunLogNamesAnActionThatWroteWithoutACase)
                     .isEmpty());
     EXPECT_TRUE(
         ActionsWithoutCase(cases, registry + QSet<QString>{"src/core/basSchemaUpgrade.cpp\t*"}, written).isEmpty());
+    // A function of an anonymous namespace is listed by its own name.
+    const QMap<QString, WriteLog::Action> install{
+        {"{anonymous}::Install", {"src/core/DatabaseInstaller.cpp", {"採番"}}}};
+    EXPECT_EQ(ActionsWithoutCase(cases, registry, install).size(), 1);
+    EXPECT_TRUE(ActionsWithoutCase(cases, registry + QSet<QString>{"src/core/DatabaseInstaller.cpp\tInstall"}, install)
+                    .isEmpty());
 
     // The registry as the file gives it: every kind of line but ignore, runners as whole files.
     const QSet<QString> listed = WriterRegistry(KELMORA_SOURCE_DIR "/tests/app/stalesaves/writers.txt");
