@@ -50,8 +50,7 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        const QStringList lost = LinesNotKept(read, left, DatabaseText(fx.Conn()), {QStringLiteral("基本要素選択")});
-        EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
+        ExpectRowsKept(fx, read, left, {QStringLiteral("基本要素選択")});
         // The pair and the element the other workstation priced are in the list; its own line of
         // the list is not (the list is the price tables' pairs, nothing else).
         EXPECT_EQ(fx.One("SELECT COUNT(*) FROM [基本要素選択] WHERE [種目] = '他端末義足' AND [採型区分] = '他端末' "
@@ -103,8 +102,7 @@ public:
 
     void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left) override
     {
-        const QStringList lost = LinesNotKept(read, left, DatabaseText(fx.Conn()), {QStringLiteral("郵便番号簿")});
-        EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
+        ExpectRowsKept(fx, read, left, {QStringLiteral("郵便番号簿")});
         EXPECT_EQ(TableRowsText(fx.Conn(), QStringLiteral("郵便番号簿")),
                   QStringLiteral("01101|0600001|北海道|札幌市中央区|北一条西|\n"));
     }
@@ -179,12 +177,10 @@ public:
     {
         // Replaced by design: the official price rows (from the files), the selection list (from
         // them), and the template's prices (from them and its lines as stored at run time).
-        const QStringList lost =
-            LinesNotKept(read, left, DatabaseText(fx.Conn()),
-                         {QStringLiteral("価格種目"), QStringLiteral("価格基本"), QStringLiteral("価格加算"),
-                          QStringLiteral("価格要素"), QStringLiteral("価格部品"), QStringLiteral("基本要素選択"),
-                          QStringLiteral("マスタ見積情報"), QStringLiteral("マスタ見積完成要素")});
-        EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
+        ExpectRowsKept(fx, read, left,
+                       {QStringLiteral("価格種目"), QStringLiteral("価格基本"), QStringLiteral("価格加算"),
+                        QStringLiteral("価格要素"), QStringLiteral("価格部品"), QStringLiteral("基本要素選択"),
+                        QStringLiteral("マスタ見積情報"), QStringLiteral("マスタ見積完成要素")});
         EXPECT_EQ(gPriceYear, QStringLiteral("2031"));
         // The workshop's own rows the other workstation added are kept beside the new official ones.
         EXPECT_EQ(fx.One("SELECT [新価格] FROM [価格部品] WHERE [ID] = 9000101"), "2500");

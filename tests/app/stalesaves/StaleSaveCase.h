@@ -92,6 +92,9 @@ public:
 // back. Lines of the tables named are left out (what the action replaces by design).
 QStringList LinesNotKept(const QString &read, const QString &left, const QString &after,
                          const QStringList &replacedTables = {});
+// Fails the test on every line LinesNotKept names in the database as it is now.
+void ExpectRowsKept(StaleSaveFixture &fx, const QString &read, const QString &left,
+                    const QStringList &replacedTables = {});
 
 struct StaleSaveCase {
     std::string Name; // the test's name: letters, digits, '_'
