@@ -10,6 +10,7 @@
 #include "support/app/RealPrint.h"
 #include "support/TempProgramFolder.h"
 
+#include "platform/db/Connection.h"
 #include "platform/report/PageCheck.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/runtime/Runtime.h"
