@@ -2,6 +2,7 @@
 
 #include "core/DatabaseInstaller.h"
 #include "core/ModalHost.h"
+#include "core/basDataAccess.h"
 #include "core/basMain.h"
 #include "core/clsDbManager.h"
 #include "core/clsLogger.h"
@@ -105,7 +106,13 @@ void UpgradeDatabaseSchema() noexcept
 {
     try {
         Log(QStringLiteral("テーブルメンテナンスの開始"));
-        RunSteps(gDbManager->Connection());
+        Connection *conn = gDbManager->Connection();
+        if (!conn || !conn->IsOpen())
+            RunSteps(conn); // refuses the closed database
+        // The steps in one transaction: two workstations starting on an older database read the
+        // version and write it one after the other, and a step that fails leaves none of the
+        // others behind.
+        DataAccess::InTransaction(conn, [conn] { RunSteps(conn); });
     } catch (...) {
         QString description;
         try {

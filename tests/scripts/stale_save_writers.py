@@ -19,7 +19,10 @@ lambda belongs to the function it is written in). A function writes rows when it
   - a call of a writing member: Save…, Delete…, Insert… (InsertRows), Update…, Upd…, Up<Upper>…,
     Restore…, Replace…, AutoSave, CopyData, Store;
   - a call of a function that the scan found writing in a file the registry exempts whole (a
-    store): a store's member of any name (RestorePayments, UpdateID, …) is met at its callers.
+    store): a store's member of any name (RestorePayments, UpdateID, …) is met at its callers;
+  - a call of a free function the registry lists as a writer, in a function that begins the
+    transaction around it (BeginTrans, InTransaction, SaveTransaction): that caller is the user
+    action the connection's write watch names.
 
 The registry holds one line per user action (a save, a delete, ▲/▼, an import, a restore, a
 maintenance task), each on the function of the program that writes for it:
@@ -36,7 +39,8 @@ maintenance task), each on the function of the program that writes for it:
 <path> is relative to SRC's parent; "#" starts a comment line. The check fails on a writing
 function without its line, a line naming a file or function that writes nothing (or is gone), a
 line without a case or reason, a second line for one function, and a case file (in CASES,
-without ".cpp") that is not there or registers no case (KELMORA_STALE_SAVE_CASE). An awaiting
+without ".cpp") that is not there or registers no case (KELMORA_STALE_SAVE_CASE or
+KELMORA_STALE_SAVE_KEPT_CASE). An awaiting
 line names the case file another branch brings: it is noted while the file is missing and fails
 once the file is there, until the line is made covered.
 """
@@ -250,6 +254,26 @@ def main():
             if found:
                 writing.setdefault((rel, name), []).extend(found)
 
+    # A free function the registry names as a writer writes for the caller that begins the
+    # transaction around it (BeginTrans, InTransaction, SaveTransaction, through a lambda too):
+    # that caller is the user action, with a line of its own.
+    free_writers = set()
+    for (path, function), (kind, _, _) in lines.items():
+        if kind in ('covered', 'exempt', 'awaiting') and function != '*' and '::' not in function \
+                and (path, function) in writing and function not in ignored and len(function) > 3:
+            free_writers.add(function)
+    begins = re.compile(r'\b(BeginTrans|InTransaction|SaveTransaction)\s*\(')
+    for rel, (code, literals, funcs) in files.items():
+        if rel in whole or rel in runners:
+            continue
+        for name, start, end in funcs:
+            if not begins.search(code[start:end]):
+                continue
+            found = [s for s in sites(code, '', start, end, free_writers, ignored)
+                     if s.split('(')[0].strip() in free_writers and s.split('(')[0].strip() != name.split('::')[-1]]
+            if found:
+                writing.setdefault((rel, name), []).extend(found)
+
     for (rel, name), found in sorted(writing.items()):
         if (rel, name) in lines or rel in whole or rel in runners:
             continue
@@ -288,7 +312,8 @@ def main():
                 ok = os.path.isfile(case_file)
                 if ok:
                     with open(case_file, encoding='utf-8', errors='replace') as f:
-                        ok = 'KELMORA_STALE_SAVE_CASE(' in f.read()
+                        text = f.read()
+                        ok = 'KELMORA_STALE_SAVE_CASE(' in text or 'KELMORA_STALE_SAVE_KEPT_CASE(' in text
                 if not ok:
                     failures.append('%s: %s %s: case file %s.cpp is not there or registers no case'
                                     % (where, path, function, case))

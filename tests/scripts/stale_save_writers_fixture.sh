@@ -17,7 +17,7 @@ expect() {
         missing=$((missing + 1))
     fi
 }
-for shape in UsingRun LowerCase ReplaceInto InsertOrReplace SelectInto Rows FromParts Raw Payments Renumber Exec Copy; do
+for shape in UsingRun LowerCase ReplaceInto InsertOrReplace SelectInto Rows FromParts Raw Payments Renumber Exec Copy Rebuild; do
     expect "frmShapes::$shape writes rows"
 done
 expect "frmPlain.h ShowIt writes no rows"
@@ -25,10 +25,10 @@ expect "frmRun.h MarkIt is exempt without a reason"
 expect "frmNew.h SaveIt: case file NoSuchCases.cpp is not there or registers no case"
 expect "note: "
 expect "DeleteIt awaits its case file DeleteCases.cpp"
-expect "15 finding(s)"
-if grep -qE "frmShapes::Read |clsPayStore|PlainCases" <<<"$out"; then
+expect "16 finding(s)"
+if grep -qE "frmShapes::Read |frmShapes::Nested|clsPayStore|PlainCases" <<<"$out"; then
     echo "writers fixture: named what writes nothing or is in order:"
-    grep -E "frmShapes::Read |clsPayStore|PlainCases" <<<"$out"
+    grep -E "frmShapes::Read |frmShapes::Nested|clsPayStore|PlainCases" <<<"$out"
     missing=$((missing + 1))
 fi
 if ((status != 1 || missing > 0)); then

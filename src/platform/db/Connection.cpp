@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -387,6 +388,7 @@ struct Connection::Impl {
     int lastError = 0;
     QHash<QString, CachedStatement *> cache;
     QString action;                              // who began the outermost open transaction
+    QString actionFile;                          // the source file it is written in
     std::vector<WrittenTable> *noting = nullptr; // the writes of a statement being prepared
 
     // The engine's authorizer: every insert, update and delete a statement being prepared makes,
@@ -411,7 +413,7 @@ struct Connection::Impl {
             return;
         const char *file = sqlite3_db_filename(db, written.Db.c_str());
         watch(Write{QString::fromUtf8(file ? file : ""), QString::fromStdString(written.Table),
-                    level > 0 ? action : QString()});
+                    level > 0 ? action : QString(), level > 0 ? actionFile : QString()});
     }
 
     ~Impl() { ClearCache(); }
@@ -1003,7 +1005,10 @@ void Connection::CreateDatabase(const QString &path)
 
 void Connection::SetBusyClock(BusyClock clock) { BusyClockInUse() = std::move(clock); }
 
-void Connection::SetWriteWatch(WriteWatch watch) { WriteWatchInUse() = std::move(watch); }
+Connection::WriteWatch Connection::SetWriteWatch(WriteWatch watch)
+{
+    return std::exchange(WriteWatchInUse(), std::move(watch));
+}
 
 QString Connection::ActionName(const std::source_location &where)
 {
@@ -1351,6 +1356,7 @@ int Connection::BeginTrans(std::source_location where)
     if (p->level == 0) {
         p->Run(QStringLiteral("BEGIN IMMEDIATE"), "BeginTrans");
         p->action = ActionName(where);
+        p->actionFile = QString::fromUtf8(where.file_name());
     } else
         p->Run(QStringLiteral("SAVEPOINT jet_level_%1").arg(p->level + 1), "BeginTrans");
     return ++p->level;

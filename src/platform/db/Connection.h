@@ -163,17 +163,19 @@ public:
     // A statement's write as a write watch is told of it: the database file, the table (an
     // insert, an update or a delete, also one a trigger makes; neither a temporary table nor the
     // engine's own), and the function that began the outermost open transaction, as
-    // "Class::Member" ("" outside any transaction).
+    // "Class::Member" ("" outside any transaction), with the source file it is written in.
     struct Write {
         QString File;
         QString Table;
         QString Action;
+        QString ActionFile;
     };
     using WriteWatch = std::function<void(const Write &)>;
     // For every connection: watch is told of each table a statement writes into, every time the
     // statement runs (whether or not it meets a row). For tests that record what an action
-    // writes; an empty function (the default) tells nothing.
-    static void SetWriteWatch(WriteWatch watch);
+    // writes; an empty function (the default) tells nothing. Answers the watch it replaces, so
+    // that a watch set for a while can tell the one before it and put it back.
+    static WriteWatch SetWriteWatch(WriteWatch watch);
     // The name a write watch gives the function of a source location ("Class::Member").
     static QString ActionName(const std::source_location &where);
 

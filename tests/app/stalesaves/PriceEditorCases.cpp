@@ -2,6 +2,7 @@
 // 121, as before) since the editor read it.
 #include "app/stalesaves/StaleSaveCase.h"
 
+#include "core/ModalHost.h"
 #include "core/clsReadStamp.h"
 #include "pricescreens/frmKakakuADD.h"
 #include "pricescreens/frmKakakuKAN.h"
@@ -18,14 +19,15 @@
 
 namespace {
 
-// One editor on row 9001 of its table; the clerk ticks 無効 and saves. Besides, the clerk types
-// into the box of that name (an old price, a 形式).
+// One editor on row 9001 of its table; the clerk ticks 無効 and saves (with 反映, or closing the
+// editor and answering 201 with yes: a refused save keeps it open). Besides, the clerk types into
+// the box of that name (an old price, a 形式).
 class PriceEditor : public StaleSaveScreen {
 public:
     PriceEditor(std::function<std::unique_ptr<PriceRowEditor>()> make, QString row, QString subject, QString aside,
-                QString asideText)
+                QString asideText, bool closing = false)
         : m_make(std::move(make)), m_row(std::move(row)), m_subject(std::move(subject)), m_aside(std::move(aside)),
-          m_asideText(std::move(asideText))
+          m_asideText(std::move(asideText)), m_closing(closing)
     {}
 
     QString Action() const override { return QStringLiteral("PriceRowEditor::SaveRow"); }
@@ -65,11 +67,17 @@ public:
         m_form->chkUseFlg->setChecked(!m_form->chkUseFlg->isChecked());
         m_ticked = m_form->chkUseFlg->isChecked();
         ASSERT_TRUE(m_form->IsChanged());
+        if (m_closing)
+            fx.Msgs().ExpectMsg(201, m_subject + QStringLiteral("は変更されています。保存しますか？"), vbYes);
         if (outcome == StaleSaveOutcome::Refused)
             fx.Msgs().ExpectMsg(refusal, refusal == 121
                                              ? m_subject + QStringLiteral("が見つかりません。")
                                              : clsReadStamp::ChangedText(m_subject + QStringLiteral(" ID 9001")));
-        m_form->cbExec->click();
+        if (m_closing) {
+            m_form->cbClose->click();
+            EXPECT_EQ(m_form->isVisible(), outcome == StaleSaveOutcome::Refused);
+        } else
+            m_form->cbExec->click();
         EXPECT_EQ(m_form->Updated(), outcome == StaleSaveOutcome::Stored);
     }
 
@@ -78,26 +86,27 @@ private:
     QString m_row;
     QString m_subject;
     QString m_aside, m_asideText;
+    bool m_closing = false;
     bool m_ticked = false;
     std::unique_ptr<PriceRowEditor> m_form;
 };
 
 template <class Form>
 std::function<std::unique_ptr<StaleSaveScreen>()> Editing(const char *row, const char *subject, const char *aside,
-                                                          const char *asideText)
+                                                          const char *asideText, bool closing = false)
 {
-    return [row, subject, aside, asideText] {
+    return [row, subject, aside, asideText, closing] {
         return std::make_unique<PriceEditor>([] { return std::make_unique<Form>(); }, QString::fromUtf8(row),
                                              QString::fromUtf8(subject), QString::fromUtf8(aside),
-                                             QString::fromUtf8(asideText));
+                                             QString::fromUtf8(asideText), closing);
     };
 }
 
-const auto kBase = Editing<frmKakakuKI>(
+const char *const kBaseRow =
     "INSERT INTO [価格基本] ([ID], [順番], [種目], [採型区分], [名称], [形式], [適用], [採型採寸区分], [新価格１], "
     "[新価格２], [新価格３], [旧価格１], [旧価格２], [旧価格３], [有効Flg]) VALUES (9001, '1', '義足', '', "
-    "'大腿義足', NULL, 0, 0, 60000, 50000, 40000, 59000, 49000, 39000, 0)",
-    "基本価格", "numOldKakaku1", "58000");
+    "'大腿義足', NULL, 0, 0, 60000, 50000, 40000, 59000, 49000, 39000, 0)";
+const auto kBase = Editing<frmKakakuKI>(kBaseRow, "基本価格", "numOldKakaku1", "58000");
 
 // 基本価格: a price changed, the row deleted, NULL become an empty text.
 KELMORA_STALE_SAVE_CASE({"PriceBaseEditor_NewPriceChanged",
@@ -107,6 +116,10 @@ KELMORA_STALE_SAVE_CASE({"PriceBaseEditor_RowDeleted", kBase, {"DELETE FROM [価
 KELMORA_STALE_SAVE_CASE({"PriceBaseEditor_NullBecameEmpty",
                          kBase,
                          {"UPDATE [価格基本] SET [形式] = '' WHERE [ID] = 9001"}});
+// Closing the editor with the change unsaved runs the same save after the question.
+KELMORA_STALE_SAVE_CASE({"PriceBaseEditorClosing_NewPriceChanged",
+                         Editing<frmKakakuKI>(kBaseRow, "基本価格", "numOldKakaku1", "58000", true),
+                         {"UPDATE [価格基本] SET [新価格２] = 55555 WHERE [ID] = 9001"}});
 KELMORA_STALE_SAVE_CASE(
     {"PriceAddEditor_PriceChanged",
      Editing<frmKakakuADD>("INSERT INTO [価格加算] ([ID], [順番], [種目], [採型区分], [加算要素], [交付修理区分], "

@@ -4,8 +4,16 @@
 // written elsewhere, the same change is stored. A case is a row registered from any source of
 // this folder (KELMORA_STALE_SAVE_CASE), so each screen's rows stand beside the code that drives
 // it and one test program runs them all.
+//
+// An action that reads nothing it writes over (a maintenance task that rebuilds or replaces what
+// it writes from what it reads at run time, a copy of the whole file) has a kept case instead
+// (KELMORA_STALE_SAVE_KEPT_CASE): the screen opens and reads, the other workstation writes rows
+// of the tables the action writes, the clerk runs the action, and the other workstation's rows
+// are kept, or the action's result is made from them.
 #pragma once
 
+#include "platform/db/Connection.h"
+#include "support/WriteLog.h"
 #include "support/app/AppFixture.h"
 
 #include <QMap>
@@ -18,15 +26,16 @@
 #include <string>
 #include <vector>
 
-class Connection;
-
 // The fixture the cases drive the screens with: the application started on a database made from
 // the installed script (AppFixture), with its tools opened up for the rows.
 class StaleSaveFixture : public AppFixture {
 public:
     using AppFixture::Conn;
     using AppFixture::DbPath;
+    using AppFixture::DefaultIniText;
+    using AppFixture::Folder;
     using AppFixture::Msgs;
+    using AppFixture::WriteIni;
     // Runs statements on the program's own connection (seeding before the screen opens).
     void Exec(const QStringList &statements);
     // The first column of the first row of a query, "" for none or NULL.
@@ -37,6 +46,7 @@ public:
 enum class StaleSaveOutcome {
     Refused, // rows changed elsewhere since the read: the refusal, nothing stored
     Stored,  // nothing changed elsewhere: the save stores the change
+    Kept,    // an action that reads nothing it writes over: rows changed elsewhere are kept
 };
 
 // One screen as a case drives it. An object lives for one run of one case.
@@ -58,7 +68,33 @@ public:
     // After the refusal: what TypeAside typed is still there, typed and marked as changed, and so
     // is the refused change itself (a refusal never reads the screen's rows again).
     virtual void ExpectTypingKept(StaleSaveFixture &fx) = 0;
+    // For a kept case, after the action: what the other workstation wrote is still there (read:
+    // the database when the screen had read it, left: as the other workstation left it). By
+    // default every row line the other workstation changed is as it left it.
+    virtual void ExpectKept(StaleSaveFixture &fx, const QString &read, const QString &left);
+    // Whether the action writes rows through statements (a copy of the whole file writes none
+    // that the write watch is told of).
+    virtual bool WritesRows() const { return true; }
 };
+
+// A screen of a kept case: nothing typed aside; Run is the clerk's action with its messages
+// queued on fx.Msgs().
+class KeptScreen : public StaleSaveScreen {
+public:
+    void TypeAside(StaleSaveFixture &) override {}
+    void ExpectTypingKept(StaleSaveFixture &) override {}
+    void EditAndSave(StaleSaveFixture &fx, StaleSaveOutcome, int) override { Run(fx); }
+    virtual void Run(StaleSaveFixture &fx) = 0;
+};
+
+// The row lines the other workstation changed (ChangedRowLines of read and left) that are not
+// as it left them after the action: a line it added that is gone, a line it took away that is
+// back. Lines of the tables named are left out (what the action replaces by design).
+QStringList LinesNotKept(const QString &read, const QString &left, const QString &after,
+                         const QStringList &replacedTables = {});
+// Fails the test on every line LinesNotKept names in the database as it is now.
+void ExpectRowsKept(StaleSaveFixture &fx, const QString &read, const QString &left,
+                    const QStringList &replacedTables = {});
 
 struct StaleSaveCase {
     std::string Name; // the test's name: letters, digits, '_'
@@ -72,6 +108,10 @@ inline void PrintTo(const StaleSaveCase &c, std::ostream *os) { *os << c.Name; }
 
 std::vector<StaleSaveCase> &StaleSaveCases();
 bool RegisterStaleSaveCase(StaleSaveCase c);
+// The kept cases, and every case of either table.
+std::vector<StaleSaveCase> &KeptCases();
+bool RegisterKeptCase(StaleSaveCase c);
+std::vector<StaleSaveCase> EveryStaleSaveCase();
 
 // A screen's cases by their name's first part ("PrefectureList" of "PrefectureList_RowDeleted").
 QString StaleSaveScreenOf(const StaleSaveCase &c);
@@ -89,6 +129,7 @@ public:
 private:
     QString m_file;
     QMap<QString, QSet<QString>> m_tables;
+    std::function<void(const Connection::Write &)> m_before;
 };
 
 // What a run of a case of screen wrote and no case of that screen and action looks at (no case
@@ -98,9 +139,24 @@ private:
 QStringList UnlookedWrites(const std::vector<StaleSaveCase> &cases, const QString &screen,
                            const QMap<QString, QSet<QString>> &written);
 
+// The lines of the writer registry (writers.txt) that name a function of a file, as "path<TAB>
+// function" ("*" for a whole file: a store, the database layer), whatever their kind.
+QSet<QString> WriterRegistry(const QString &file);
+
+// The actions of the whole run's write log (WriteLog::Read) that no case runs (no case's Action())
+// and that the registry does not list (a store's member a test calls outside any screen's
+// transaction is met at its callers), one line each with the tables it wrote: empty when every
+// action that wrote has a case.
+QStringList ActionsWithoutCase(const std::vector<StaleSaveCase> &cases, const QSet<QString> &registry,
+                               const QMap<QString, WriteLog::Action> &written);
+
 #define KELMORA_STALE_SAVE_CONCAT2(a, b) a##b
 #define KELMORA_STALE_SAVE_CONCAT(a, b) KELMORA_STALE_SAVE_CONCAT2(a, b)
 // Registers the case when the test program starts: KELMORA_STALE_SAVE_CASE({"Name", make, {...}});
 #define KELMORA_STALE_SAVE_CASE(...)                                                                                   \
     [[maybe_unused]] static const bool KELMORA_STALE_SAVE_CONCAT(kStaleSaveCase, __COUNTER__) =                        \
         RegisterStaleSaveCase(StaleSaveCase __VA_ARGS__)
+// Registers a kept case: KELMORA_STALE_SAVE_KEPT_CASE({"Name", make, {...}});
+#define KELMORA_STALE_SAVE_KEPT_CASE(...)                                                                              \
+    [[maybe_unused]] static const bool KELMORA_STALE_SAVE_CONCAT(kStaleSaveKeptCase, __COUNTER__) =                    \
+        RegisterKeptCase(StaleSaveCase __VA_ARGS__)

@@ -98,4 +98,20 @@ TEST_F(WriteWatchTest, NoWatchNothingTold)
     EXPECT_TRUE(told.isEmpty());
 }
 
+// The watch is told the source file of the function that began the transaction, and setting a
+// watch hands back the one it replaces, to be put back.
+TEST_F(WriteWatchTest, TellsTheBeginnersFileAndHandsBackTheWatchItReplaces)
+{
+    QStringList files;
+    Connection::WriteWatch before =
+        Connection::SetWriteWatch([&files](const Connection::Write &w) { files << w.ActionFile; });
+    ASSERT_TRUE(before);
+    InOwnTransaction("DELETE FROM log");
+    db.Execute("DELETE FROM log");
+    EXPECT_EQ(files, QStringList({QString::fromUtf8(std::source_location::current().file_name()), QString()}));
+    Connection::SetWriteWatch(std::move(before));
+    db.Execute("DELETE FROM b");
+    EXPECT_EQ(Told(), QStringList({"b@"}));
+}
+
 } // namespace
