@@ -42,10 +42,12 @@ protected:
             edit->window()->setFocus();
             XInput::Settle();
         }
+        // Named before the click: a cell's editor may be gone after it.
+        const QString name = MenuScreens::NameOf(edit->window()) + QStringLiteral(" ") + MenuScreens::NameOf(edit) +
+                             QStringLiteral(": ");
         const QString wrong = XInput::PutSelection(edit, text);
         if (!wrong.isEmpty())
-            m_unreached << MenuScreens::NameOf(edit->window()) + QStringLiteral(" ") + MenuScreens::NameOf(edit) +
-                               QStringLiteral(": ") + wrong;
+            m_unreached << name + wrong;
     }
 
     static bool InCell(QWidget *edit)

@@ -171,17 +171,21 @@ QString PutSelection(QLineEdit *box, const QString &text)
     // The box's window just opened may not stand where the program placed it yet (the window
     // manager places and raises it a moment later): the click waits until the server has the
     // window where the program shows it, active, with the box on top at the point clicked.
+    // On a machine busy with other work that takes longer than a key's wait.
+    const int placing = 20000;
     const QPoint at(box->width() - 4, box->height() / 2);
-    if (!WaitFor([&] {
-            return alive && box->window()->isActiveWindow() && PlacedAsShown(box->window()) &&
-                   QApplication::widgetAt(box->mapToGlobal(at)) == box;
-        }))
+    if (!WaitFor(
+            [&] {
+                return alive && box->window()->isActiveWindow() && PlacedAsShown(box->window()) &&
+                       QApplication::widgetAt(box->mapToGlobal(at)) == box;
+            },
+            placing))
         return QStringLiteral("the box is not on top at the point clicked");
     QApplication::clipboard()->setText(text, QClipboard::Selection);
     MiddleReleases releases;
     box->installEventFilter(&releases);
     Click(box, at, 2);
-    WaitFor([&] { return releases.count > 0 || !alive; });
+    WaitFor([&] { return releases.count > 0 || !alive; }, placing);
     if (alive)
         box->removeEventFilter(&releases);
     Settle();
@@ -212,9 +216,9 @@ void Settle()
     }
 }
 
-bool WaitFor(const std::function<bool()> &condition)
+bool WaitFor(const std::function<bool()> &condition, int ms)
 {
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(ms);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

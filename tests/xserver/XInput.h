@@ -57,8 +57,8 @@ QString PutSelection(QLineEdit *box, const QString &text);
 // Lets the server and the program handle everything sent so far: a round trip to the server,
 // then the program's pending events.
 void Settle();
-// Settles until the condition holds (at most a few seconds); true when it held.
-bool WaitFor(const std::function<bool()> &condition);
+// Settles until the condition holds (at most ms milliseconds); true when it held.
+bool WaitFor(const std::function<bool()> &condition, int ms = 5000);
 // Shows the window and waits until the window manager made it the active window.
 bool ShowActive(QWidget *window);
 // Saves the box's window with the box's open list painted in at its place, a PNG under
