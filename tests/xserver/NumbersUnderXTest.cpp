@@ -135,6 +135,8 @@ TEST_F(NumbersUnderXTest, ClickingIntoABoxKeepsTheClerksSelection)
         QApplication::clipboard()->setText(QStringLiteral("77"), QClipboard::Selection);
         // A hand's click: the press is handled before the release comes.
         XInput::Click(box, QPoint(-1, -1), 1, 150);
+        // The box selects its text once the click has ended (a busy machine may take a moment).
+        XInput::WaitFor([&] { return box->selectedText() == box->text(); });
         EXPECT_EQ(box->selectedText(), box->text()) << "entering selects the box's text";
         EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("77"));
         QTest::qWait(QApplication::doubleClickInterval() + 100);

@@ -578,23 +578,32 @@ TEST_F(CsEstimateTemplateTest, RegisterNeverReplacesATemplateStoredMeanwhile)
         const Tables before = Snapshot();
         std::promise<void> locked;
         std::thread other;
+        QStringList otherFailed; // the other workstation's statements that did not run
         register_([&] {
             // Holds the database with the template written, and commits a moment later, while
-            // the registration waits for the lock (the busy time-out is 5 seconds).
+            // the registration waits for the lock (the busy time-out is 5 seconds). It waits for
+            // the program's own brief locks as a workstation does, so that on a busy machine it
+            // still takes the lock first.
             other = std::thread([&] {
                 sqlite3 *db = nullptr;
                 sqlite3_open_v2(DbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-                sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                sqlite3_busy_timeout(db, 20000);
+                const auto run = [&](const QString &sql) {
+                    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                        otherFailed << sql.left(40) + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+                };
+                run(QStringLiteral("BEGIN IMMEDIATE"));
                 for (const QString &sql : others)
-                    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+                    run(sql);
                 locked.set_value();
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                run(QStringLiteral("COMMIT"));
                 sqlite3_close_v2(db);
             });
             locked.get_future().wait();
         });
         other.join();
+        EXPECT_TRUE(otherFailed.isEmpty()) << otherFailed.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(withoutTemplates(Snapshot()), withoutTemplates(before));
     }
 }
