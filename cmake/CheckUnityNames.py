@@ -421,6 +421,11 @@ def main(argv):
             return next((p for p, h in targets[target] if h == "joined" and p != path and inside in scanned[p].opened),
                         None)
 
+        def report(path, line, text):
+            """One finding per line of a source, however many targets join it."""
+            reported.add((path, line))
+            findings.append(f"{path}:{line}: {text}")
+
         for path, how in targets[target]:
             if not path.startswith(prefixes):
                 continue
@@ -428,20 +433,12 @@ def main(argv):
                 if (path, line) in reported:
                     continue
                 if not inside:
-                    reported.add((path, line))
-                    findings.append(f"{path}:{line}: opens namespace {ns} outside a function (using namespace)")
-                    continue
-                if how == "header":
-                    reported.add((path, line))
-                    findings.append(f"{path}:{line}: opens namespace {ns} in namespace {inside} of a header")
-                    continue
-                if how != "joined":
-                    continue
-                other = opened_elsewhere(path, inside)
-                if other:
-                    reported.add((path, line))
-                    findings.append(f"{path}:{line}: opens namespace {ns} inside namespace {inside}, which "
-                                    f"{other} opens too ({target})")
+                    report(path, line, f"opens namespace {ns} outside a function (using namespace)")
+                elif how == "header":
+                    report(path, line, f"opens namespace {ns} in namespace {inside} of a header")
+                elif how == "joined" and (other := opened_elsewhere(path, inside)):
+                    report(path, line, f"opens namespace {ns} inside namespace {inside}, which {other} opens too "
+                                       f"({target})")
             # A using-declaration reaches as far: at the top or in an anonymous namespace every
             # source joined after it (and every includer of a header), in a named namespace the
             # sources that open it too. Inside a header's named namespace it is part of what that
@@ -450,17 +447,11 @@ def main(argv):
                 if (path, line) in reported:
                     continue
                 if not inside:
-                    reported.add((path, line))
                     where = "in an anonymous namespace" if anonymous else "at file scope"
-                    findings.append(f"{path}:{line}: brings {name} in {where} (using-declaration)")
-                    continue
-                if how != "joined":
-                    continue
-                other = opened_elsewhere(path, inside)
-                if other:
-                    reported.add((path, line))
-                    findings.append(f"{path}:{line}: brings {name} in inside namespace {inside}, which "
-                                    f"{other} opens too ({target})")
+                    report(path, line, f"brings {name} in {where} (using-declaration)")
+                elif how == "joined" and (other := opened_elsewhere(path, inside)):
+                    report(path, line, f"brings {name} in inside namespace {inside}, which {other} opens too "
+                                       f"({target})")
     for f in findings:
         print(f)
     if findings:
