@@ -11,13 +11,19 @@ BUILD is a configured and built tree (its compile_commands.json gives each targe
 Unity/ folders the units), UNITS the list of sources per target the configure step writes
 (unity-sources.txt: "target<TAB>path<TAB>how"). Only joined sources are compiled here: a source
 compiled alone is compiled so by the build already, and so is the source that opens a unit
-(nothing stands before it). JOBS compiles run at once (the machine's cores by default), each at
+(nothing stands before it). JOBS compiles run at once (the cores it may use by default), each at
 the lowest priority, so that the check takes the processor time the tests beside it leave.
-Every source costs a compile that loads the precompiled header on its own (some 1 to 4
-core-seconds). COMMIT is --since, else $KELMORA_ALONE_SINCE, else HEAD~1 (the last commit, or the
-branch a merge commit brings): then only the sources that differ from it (committed or not) and
-those that include a header that does are compiled, and all of them where the precompiled header
-or a CMake file differs. "all" compiles every source: CI's run (.ci/run).
+
+The compiles are clang's where it is installed (CLANG below, or $KELMORA_ALONE_CLANG; empty: the
+build's own compiler). The build's compiler redoes, in every source, the template instantiations
+its precompiled header left pending: some 1 to 4 core-seconds a source, most of it that. Clang
+makes its own copy of each precompiled header once, from the build's command for it, with those
+instantiations done (-fpch-instantiate-templates), and then costs well under a second a source.
+Only errors count: the warnings are the build's to name.
+
+COMMIT is --since, else $KELMORA_ALONE_SINCE, else "all": every source. With a commit, only the
+sources that differ from it (committed or not) and those that include a header that does are
+compiled, and all of them where the precompiled header or a CMake file differs.
 Prints one finding per source with the compiler's first errors and fails when there is any.
 """
 
@@ -26,8 +32,10 @@ import json
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
@@ -36,40 +44,85 @@ from UnitySources import read_units, unit_openers  # noqa: E402
 
 # The object a command writes: <build>/<dir>/CMakeFiles/<target>.dir/<...>.o
 TARGET_OF_OUTPUT = re.compile(r"CMakeFiles/([^/]+)\.dir/")
+# The clang the test packages install (scripts/install-deps.sh --test).
+CLANG = "clang++-16"
+# The header CMake writes for a target's precompiled header; the build compiles it from <it>.cxx.
+PCH_HEADER = "cmake_pch.hxx"
+
+
+def without_output(args, source, directory):
+    """A compile command's arguments without its output, its dependency file and its source."""
+    kept = []
+    skip = False
+    for a in args:
+        if skip:
+            skip = False
+            continue
+        if a in ("-o", "-MF", "-MT", "-MQ"):
+            skip = True
+            continue
+        if a in ("-c", "-MD", "-MMD") or a == source or os.path.join(directory, a) == source:
+            continue
+        kept.append(a)
+    return kept
 
 
 def target_commands(build):
     """The compile command of each target (any one of its compiles: they share their flags), as an
-    argument list with the output and the source left out, and its working folder."""
+    argument list with the output and the source left out, and its working folder; and the
+    command that compiles each precompiled header, by the header the targets include."""
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     commands = {}
+    headers = {}
     for e in entries:
         args = e.get("arguments") or shlex.split(e["command"])
         out = e.get("output")
         if out is None and "-o" in args:
             out = args[args.index("-o") + 1]
+        if e["file"].endswith(PCH_HEADER + ".cxx"):
+            kept = without_output(args, e["file"], e["directory"])
+            header = e["file"][:-len(".cxx")]
+            # "-x c++-header -include <header>": the header alone is compiled, as a header.
+            kept = [a for i, a in enumerate(kept) if a != header and not (a == "-include" and i + 1 < len(kept)
+                                                                         and kept[i + 1] == header)]
+            headers[header] = ([a for a in kept if a not in ("-x", "c++-header")], e["directory"], len(headers))
+            continue
         m = TARGET_OF_OUTPUT.search(out or "")
         if not m or m.group(1) in commands or not e["file"].endswith((".cpp", ".cxx")):
             continue
-        kept = []
-        skip = False
-        for a in args:
-            if skip:
-                skip = False
-                continue
-            if a in ("-o", "-MF", "-MT", "-MQ"):
-                skip = True
-                continue
-            if a in ("-c", "-MD", "-MMD") or a == e["file"] or os.path.join(e["directory"], a) == e["file"]:
-                continue
-            kept.append(a)
-        commands[m.group(1)] = (kept, e["directory"])
-    return commands
+        commands[m.group(1)] = (without_output(args, e["file"], e["directory"]), e["directory"])
+    return commands, headers
+
+
+def clang_header(clang, header, command, pch):
+    """Clang's own precompiled header PCH from the build's command for HEADER: PCH, or a finding."""
+    args, directory, _ = command
+    done = subprocess.run([clang] + args[1:] + ["-w", "-fpch-instantiate-templates", "-x", "c++-header", header,
+                                                "-o", pch], cwd=directory, capture_output=True, text=True,
+                          preexec_fn=lambda: os.nice(19))
+    if done.returncode != 0:
+        return None, f"{header}: clang does not compile the precompiled header:\n    " + "\n    ".join(
+            done.stderr.splitlines()[:5])
+    return pch, None
+
+
+def for_clang(clang, args, pchs):
+    """A source's compile command for clang: its precompiled header is clang's copy, warnings off."""
+    out = [clang]
+    i = 1
+    while i < len(args):
+        if args[i] == "-include" and i + 1 < len(args) and args[i + 1] in pchs:
+            out += ["-include-pch", pchs[args[i + 1]]]
+            i += 2
+            continue
+        out.append(args[i])
+        i += 1
+    return out + ["-w"]
 
 
 def compile_alone(root, job):
-    target, path, (args, directory) = job
+    target, path, args, directory = job
     full = os.path.join(root, path)
     done = subprocess.run(args + ["-fsyntax-only", full], cwd=directory, capture_output=True, text=True,
                           preexec_fn=lambda: os.nice(19))
@@ -107,7 +160,7 @@ def touched(root, path, changed):
 
 
 def main(argv):
-    since = os.environ.get("KELMORA_ALONE_SINCE", "HEAD~1")
+    since = os.environ.get("KELMORA_ALONE_SINCE", "all")
     if "--since" in argv:
         at = argv.index("--since")
         since = argv[at + 1]
@@ -118,9 +171,9 @@ def main(argv):
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 2
     build, units = argv[1], argv[2]
-    jobs = int(argv[3]) if len(argv) > 3 else os.cpu_count() or 1
+    jobs = int(argv[3]) if len(argv) > 3 else len(os.sched_getaffinity(0))
     root = None
-    commands = target_commands(build)
+    commands, headers = target_commands(build)
     work = []
     missing = set()
     with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
@@ -134,13 +187,29 @@ def main(argv):
         if target not in commands:
             missing.add(target)
             continue
-        work.append((target, path, commands[target]))
+        work.append((target, path) + commands[target])
     changed = changed_since(root, since) if since else None
     if changed is not None:
         work = [w for w in work if touched(root, w[1], changed)]
     findings = [f"{t}: no compile command in {build}/compile_commands.json (built?)" for t in sorted(missing)]
     start = time.monotonic()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+    clang_name = os.environ.get("KELMORA_ALONE_CLANG", CLANG)
+    clang = shutil.which(clang_name) if clang_name else None
+    with tempfile.TemporaryDirectory(prefix="compile-alone-") as into, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        if clang and work:
+            used = {a for w in work for a in w[2]}
+            pchs = {}
+            for header, (pch, finding) in zip(headers, pool.map(
+                    lambda h: clang_header(clang, h, headers[h], os.path.join(into, f"{headers[h][2]}.pch"))
+                    if h in used else (None, None), headers)):
+                if finding:
+                    findings.append(finding)
+                elif pch:
+                    pchs[header] = pch
+            if findings:
+                work = []
+            work = [(t, p, for_clang(clang, args, pchs), d) for t, p, args, d in work]
         for finding in pool.map(lambda job: compile_alone(root, job), work):
             if finding:
                 findings.append(finding)
@@ -150,8 +219,11 @@ def main(argv):
         print(f"{len(findings)} source(s) that do not compile on their own (README, Test).")
         return 1
     which = f"changed since {since}" if changed is not None else "every joined one"
+    compiler = os.path.basename(clang) if clang else f"the build's compiler ({clang_name or 'asked'}: not found)"
+    if not clang_name:
+        compiler = "the build's compiler"
     print(f"compile alone: ok ({len(work)} sources, {which} but the {len(openers)} that open a unit, {jobs} at once, "
-          f"{time.monotonic() - start:.0f} s)")
+          f"{compiler}, {time.monotonic() - start:.0f} s)")
     return 0
 
 

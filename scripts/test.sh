@@ -16,5 +16,7 @@ cd build
 # stale-save check names an action that wrote and has no case (tests/support/WriteLog.h).
 export KELMORA_WRITE_LOG="$PWD/write-log"
 # The print tests print through a private print system, and the X server tests run on a private
-# X server with a window manager; both live as long as the run.
-bash ../scripts/print-system.sh bash ../scripts/x-server.sh ctest --output-on-failure --parallel "$(nproc)"
+# X server with a window manager; both live as long as the run. One slot more than the cores: the
+# check that every source compiles on its own (SourcesCompileAlone) holds one for most of the run
+# while its compiles take only the processor time the tests leave.
+bash ../scripts/print-system.sh bash ../scripts/x-server.sh ctest --output-on-failure --parallel "$(($(nproc) + 1))"

@@ -360,7 +360,7 @@ void frmMenu::BuildControls()
 
     // Tab order: the new estimate, the group buttons, each frame's buttons, then the rest.
     QWidget *prev = cbCsEstimate;
-    auto chain = [&prev, this](QWidget *next) {
+    auto chain = [&prev](QWidget *next) {
         setTabOrder(prev, next);
         prev = next;
     };

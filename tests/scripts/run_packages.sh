@@ -9,8 +9,8 @@ trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 RUN=$(bash "$ROOT/scripts/install-deps.sh" --list)
 ALL=$(bash "$ROOT/scripts/install-deps.sh" --list-test)
-for p in libgtest-dev libbenchmark-dev clang-format cups printer-driver-cups-pdf xvfb openbox libxcb-xtest0-dev \
-         poppler-utils sqlite3; do
+for p in libgtest-dev libbenchmark-dev clang-format clang-16 libclang-rt-16-dev lld-16 cups printer-driver-cups-pdf \
+         xvfb openbox libxcb-xtest0-dev poppler-utils sqlite3; do
   grep -qxF "$p" <<<"$RUN" && fail "run.sh would install the test package $p"
   grep -qxF "$p" <<<"$ALL" || fail "test.sh would not install $p"
 done

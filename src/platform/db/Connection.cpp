@@ -1014,7 +1014,9 @@ QString Connection::ActionName(const std::source_location &where)
 {
     // "bool Class::Member(int) const", "Class::Member(int)::<lambda()>": the qualified name
     // before the first parenthesis, after the return type's blank (outside template brackets).
-    const QString full = QString::fromUtf8(where.function_name());
+    // Clang names an anonymous namespace "(anonymous namespace)", GCC "{anonymous}": one name.
+    QString full = QString::fromUtf8(where.function_name());
+    full.replace(QStringLiteral("(anonymous namespace)"), QStringLiteral("{anonymous}"));
     int depth = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i < full.size(); ++i) {

@@ -78,7 +78,7 @@ void KeepFreedMemory()
     // in, grown inside one step of a query, lies in advised room.
     mallopt(M_TOP_PAD, int(kHeapStep));
     // (The sanitizer's allocator has no such heap: there the room would only be memory it checks.)
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(KELMORA_ADDRESS_SANITIZER)
     gAdvisedEnd.store(HeapEnd(), std::memory_order_relaxed);
     void *volatile room = std::malloc(kHeapStep);
     std::free(room);

@@ -6,6 +6,16 @@
 
 #include <cstddef>
 
+// Built with AddressSanitizer (GCC says so by __SANITIZE_ADDRESS__, clang by a feature): its
+// allocator has no heap of the system's to keep or advise.
+#if defined(__SANITIZE_ADDRESS__)
+#define KELMORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace LargeMemory {
 
 // Makes the memory a large list frees stay with the program for the next list: up to 256 MB

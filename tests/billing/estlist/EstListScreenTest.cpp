@@ -308,7 +308,7 @@ TEST_F(EstListScreenTest, SelectionModeChoosesOneEstimate)
         EXPECT_EQ(f->EstId(), "");
     }
 
-    Msgs().ExpectModal("frmCsEstimateList", [this](QDialog *d) {
+    Msgs().ExpectModal("frmCsEstimateList", [](QDialog *d) {
         auto *f = static_cast<frmCsEstimateList *>(d);
         EXPECT_EQ(f->OpenMode(), 0);
         EXPECT_EQ(f->tabEstList->Tab(), L::TabConditions);
@@ -336,7 +336,7 @@ TEST_F(EstListScreenTest, DetailModeFromTheRecordPicker)
         static_cast<frmSelectList *>(d)->cbEstDetail->click();
         return int(QDialog::Rejected);
     });
-    Msgs().ExpectModal("frmCsEstimateList", [this](QDialog *d) {
+    Msgs().ExpectModal("frmCsEstimateList", [](QDialog *d) {
         auto *f = static_cast<frmCsEstimateList *>(d);
         EXPECT_EQ(f->txtName1->Text(), "山田");
         EXPECT_EQ(f->txtName2->Text(), "");

@@ -18,8 +18,8 @@ protected:
             "CREATE TABLE [部品] ([ID] COUNTER, [名称] TEXT(50), [部品コード] TEXT(20), [価格] CURRENCY)",
             "CREATE TABLE [見積] ([見積ID] TEXT(10), [顧客ID] TEXT(10), [顧客枝番] LONG, [部品ID] LONG)",
             "INSERT INTO [顧客情報] VALUES ('C001', 1, '山田', '太郎', 'ﾔﾏﾀﾞ', #1980/05/01#, 12500, 0.5, True, NULL)",
-            "INSERT INTO [顧客情報] VALUES ('C002', 1, '鈴木', NULL, 'ｽｽﾞｷ', #12/31/1975#, 3000.25, 1.25, False, "
-            "'memo')",
+            ("INSERT INTO [顧客情報] VALUES ('C002', 1, '鈴木', NULL, 'ｽｽﾞｷ', #12/31/1975#, 3000.25, 1.25, False, "
+             "'memo')"),
             "INSERT INTO [顧客情報] VALUES ('C003', 2, 'O''Neil', 'Ann', 'abc', #2001/01/15#, 0, NULL, True, '10%_a')",
             "INSERT INTO [部品] ([名称], [部品コード], [価格]) VALUES ('ソケット', NULL, 1000)",
             "INSERT INTO [部品] ([名称], [部品コード], [価格]) VALUES ('ソケット', 'A-1', 2000)",

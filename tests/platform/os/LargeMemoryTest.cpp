@@ -53,7 +53,7 @@ TEST(LargeMemory, HugePageAdviceLeavesTheListAsItIs)
 // memory the first had, its pages already there, so writing it costs no page faults.
 TEST(LargeMemory, FreedLargeBlocksStayForTheNextList)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KELMORA_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
 #else
     LargeMemory::KeepFreedMemory();
@@ -86,7 +86,7 @@ TEST(LargeMemory, FreedLargeBlocksStayForTheNextList)
 // another size, is as any other.
 TEST(LargeMemory, ALargeBlockGivenBackServesTheNextOfItsSize)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KELMORA_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
 #else
     LargeMemory::KeepFreedMemory();
@@ -128,7 +128,7 @@ TEST(LargeMemory, ALargeBlockGivenBackServesTheNextOfItsSize)
 // the system offers huge pages on request, each takes a fault per huge page, not one per page.
 TEST(LargeMemory, NewHeapMemoryTakesHugePages)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KELMORA_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
 #else
     std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
