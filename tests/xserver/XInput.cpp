@@ -179,8 +179,18 @@ QString PutSelection(QLineEdit *box, const QString &text)
                 return alive && box->window()->isActiveWindow() && PlacedAsShown(box->window()) &&
                        QApplication::widgetAt(box->mapToGlobal(at)) == box;
             },
-            placing))
-        return QStringLiteral("the box is not on top at the point clicked");
+            placing)) {
+        if (!alive)
+            return QStringLiteral("the box closed before the click");
+        // What stood in the way, for the one who reads the failure.
+        const QWidget *there = QApplication::widgetAt(box->mapToGlobal(at));
+        return QStringLiteral("the box is not on top at the point clicked (window %1, %2; %3 there)")
+            .arg(box->window()->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("not active"),
+                 PlacedAsShown(box->window()) ? QStringLiteral("placed as shown") : QStringLiteral("not placed yet"),
+                 there
+                     ? QString::fromLatin1(there->metaObject()->className()) + QStringLiteral(" ") + there->objectName()
+                     : QStringLiteral("nothing"));
+    }
     QApplication::clipboard()->setText(text, QClipboard::Selection);
     MiddleReleases releases;
     box->installEventFilter(&releases);
