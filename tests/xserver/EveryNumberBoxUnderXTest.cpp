@@ -50,6 +50,11 @@ protected:
             m_unreached << name + wrong;
     }
 
+    // A cell's editor closes when the focus moves: the window manager's activation of a window
+    // just opened would close it between its opening and the click, so the window is active and
+    // placed first.
+    void BeforeCellEditor(FlexGrid *grid) override { XInput::WaitActivePlaced(grid->window(), 20000); }
+
     static bool InCell(QWidget *edit)
     {
         for (QWidget *w = edit->parentWidget(); w; w = w->parentWidget())

@@ -211,6 +211,11 @@ QString PutSelection(QLineEdit *box, const QString &text)
     return QString();
 }
 
+bool WaitActivePlaced(QWidget *window, int ms)
+{
+    return WaitFor([&] { return window->isActiveWindow() && PlacedAsShown(window); }, ms);
+}
+
 void Settle()
 {
 #ifdef KELMORA_HAVE_XTEST

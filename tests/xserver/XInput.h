@@ -61,6 +61,9 @@ void Settle();
 bool WaitFor(const std::function<bool()> &condition, int ms = 5000);
 // Shows the window and waits until the window manager made it the active window.
 bool ShowActive(QWidget *window);
+// Waits until the window is the active one and the server has it where the program shows it (at
+// most ms milliseconds); true when it is.
+bool WaitActivePlaced(QWidget *window, int ms);
 // Saves the box's window with the box's open list painted in at its place, a PNG under
 // build/artifacts.
 void SaveWithOpenList(QComboBox *box, const QString &fileName);

@@ -178,6 +178,8 @@ protected:
     static bool CellIgnores(Way way) { return way == Way::Selection; }
     // Puts the text into the box's edit the given way.
     virtual void Put(QLineEdit *edit, const QString &text, Way way) { TypedNumbers::Enter(edit, text, way); }
+    // Called before a cell's editor opens (its grid's window shown).
+    virtual void BeforeCellEditor(FlexGrid *) {}
 
     // Each entry each way into the box, then the clerk leaves it.
     void TryBox(QDialog *screen, QWidget *box, const std::function<QString()> &value, QLineEdit *edit)
@@ -271,6 +273,7 @@ protected:
     // TypedNumbers::EnterInCell, closing an editor that takes no typed text (a list) unused.
     bool EnterCell(FlexGrid *grid, int row, int col, const QString &text, Way way)
     {
+        BeforeCellEditor(grid);
         grid->setFocus();
         if (!grid->EditCell(row, col))
             return false;
